@@ -1,0 +1,36 @@
+# Entry points for users and CI. The real build is CMake + Ninja.
+#   make test   install what is missing, build under ASan/UBSan with warnings as errors, run every test
+#   make run    install what is missing, build optimised, start the controller in build/run/38/
+#   make bench  build optimised and run the benchmarks
+
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: all deps test run bench clean
+
+all: build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+
+deps:
+	@tools/install_deps.sh
+
+build/asan/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWIN38_SANITIZE=ON -DWIN38_BENCH=OFF
+
+build/release/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+test: build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+run: all
+	mkdir -p build/run/38
+	cd build/run/38 && WIN38_HEADLESS=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )} ../../release/win38 $(ARGS)
+
+bench: all
+	build/release/win38_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,95 @@
+// The one message loop of the process, standing in for the window message loop.
+//
+// Everything runs on one thread. Events are: posted messages, window timers and watched
+// descriptors. After each dispatched event the loop calls its after-event hook (the shell
+// installs Run_pending_task there). Pumping is re-entrant: a handler may pump again (a task
+// delay, a modal dialog, a synchronous link request), and events keep being served inside it.
+//
+// Time comes from one clock, real or virtual. The virtual clock never sleeps: when nothing is
+// pending, waiting jumps straight to the next timer or deadline, so timers fire in time order
+// and an hour of control runs in well under a second. Its millisecond tick starts near 2^32 so
+// that the wrap is exercised. Local wall time follows the clock; setting it moves an offset of
+// the process, never the host's clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// Broken-down local time, as the wall clock is read and set.
+struct Local_time {
+    int year;         // e.g. 2026
+    int month;        // 1-12
+    int day;          // 1-31
+    int hour;         // 0-23
+    int minute;       // 0-59
+    int second;       // 0-59
+    int millisecond;  // 0-999
+    int weekday;      // 0 Sunday .. 6 Saturday (filled on read, ignored on set)
+};
+
+enum class Clock_mode { real, virtual_time };
+
+// Chooses the clock. For the virtual clock, start_local is the local time it starts from
+// (seconds since 1970 as a local-time count, i.e. what mktime's inverse gives for local
+// fields); a negative value means "the host's local time now". Resets all loop state:
+// timers, posted messages, watches, the quit flag. Call once before anything else; tests
+// call it again to start afresh.
+void Loop_init(Clock_mode mode, int64_t start_local = -1);
+Clock_mode Loop_clock_mode();
+
+// The 32-bit millisecond tick (GetTickCount): wraps; compare with unsigned differences.
+uint32_t Tick_count();
+
+// Local wall time. Set_local_time moves the process's offset only; returns false for a
+// time that does not exist.
+Local_time Get_local_time();
+bool Set_local_time(const Local_time& t);
+// The same as seconds since 1970 counted in local time (not UTC).
+int64_t Local_seconds();
+
+// Posts a message: the function runs from the loop, after everything posted before it.
+void Post(std::function<void()> fn);
+
+// Window timers (SetTimer / KillTimer): a timer fires every period_ms until killed; setting
+// an id that is already set replaces its period and restarts it. Ids are the caller's.
+// Returns false when the period is 0 or the id is 0.
+using Timer_fn = std::function<void(unsigned id)>;
+bool Set_timer(unsigned id, uint32_t period_ms, Timer_fn fn);
+// Returns false when no timer with this id is set.
+bool Kill_timer(unsigned id);
+bool Timer_is_set(unsigned id);
+
+// Descriptor watches: fn runs from the loop whenever fd is readable (and, with want_write,
+// writable). Watching an fd again replaces the watch.
+using Fd_fn = std::function<void(int fd, bool readable, bool writable)>;
+void Watch_fd(int fd, bool want_write, Fd_fn fn);
+void Unwatch_fd(int fd);
+
+// The hook run after each dispatched event (Run_pending_task while tasks are pending).
+void Set_after_event(std::function<void()> fn);
+
+// Dispatches every event that is due now and returns without waiting (PumpMessages).
+// Returns the number of events dispatched.
+int Pump_pending();
+
+// Dispatches events until the tick reaches the deadline (a task delay): sleeps in the real
+// clock, jumps in the virtual one. Returns early when quit is requested.
+void Pump_until(uint32_t deadline_tick);
+
+// Runs the loop for the given milliseconds of its clock (a test's "advance").
+void Advance(uint32_t ms);
+
+// Waits for and dispatches at least one event (blocking in the real clock; in the virtual
+// clock it jumps to the next timer). Returns false when there is nothing left that could
+// ever fire (no timer, no watch, nothing posted) or quit was requested.
+bool Pump_one();
+
+// Runs until Quit; returns the quit code.
+int Run();
+void Quit(int code);
+bool Quit_requested();
+int Quit_code();
+
+}  // namespace platform
