@@ -1,0 +1,78 @@
+// Program entry.
+//
+// The command line belongs to the firmware (argv[1..] joined with single blanks); the
+// program's own switches come from the environment (WIN38_HEADLESS, WIN38_CLOCK, ...).
+// The run prepares the loop and the shell services, starts the kernel, and serves the loop
+// until it is asked to end (Ctrl-C, SIGTERM).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kernel/calendar.h"
+#include "kernel/message.h"
+#include "kernel/shell.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+#include "platform/loop.h"
+#include "platform/signals.h"
+#include "win/headless_shell.h"
+#include "win/run_options.h"
+
+namespace {
+
+// After every event the loop runs what the tasks left queued.
+void Run_queued_tasks()
+{
+    while (task_queue_len > 0 && Run_pending_task() != 0) {
+    }
+}
+
+void Print_task_table()
+{
+    static char text[41 * 64];
+    text[0] = '\0';
+    List_task_statistics(text, 1, 40);
+    PcPrintf("%s", text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Run_options options;
+    std::string error;
+    if (!Parse_run_options(std::getenv("WIN38_HEADLESS"), std::getenv("WIN38_CLOCK"), std::getenv("WIN38_SCRIPT"),
+                           &options, &error)) {
+        std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.script.empty()) {
+        std::fprintf(stderr, "ERROR: test scripts are not supported by this build yet\n");
+        return 2;
+    }
+
+    platform::Loop_init(options.virtual_clock ? platform::Clock_mode::virtual_time : platform::Clock_mode::real,
+                        options.virtual_start);
+    Install_headless_shell(Headless_settings{});
+    platform::Set_after_event(Run_queued_tasks);
+    platform::On_termination_request([](int) { platform::Quit(0); });
+
+    const std::string command_line = Join_command_line(argc, argv);
+    date_rec now{};
+    Read_clock(&now);
+    PcPrintf("win38: controller (mode 38), %s clock, %04d-%02d-%02d %02d:%02d:%02d\n",
+             options.virtual_clock ? "virtual" : "real", now.century * 100 + now.year, now.month, now.day, now.hour,
+             now.minute, now.second);
+    if (!command_line.empty()) PcPrintf("win38: command line \"%s\" (console commands are not served yet)\n",
+                                        command_line.c_str());
+
+    Init_timer_slots();
+    Init_buffer_statistics();
+    Kernel_start();
+    Print_task_table();
+    PcPrintf("win38: kernel running; Ctrl-C ends the run\n");
+
+    const int code = platform::Run();
+    PcPrintf("win38: ended\n");
+    return code;
+}

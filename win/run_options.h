@@ -1,0 +1,25 @@
+// The program's own switches, taken from the environment (the command line belongs to the
+// firmware, which parses it as one line).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Run_options {
+    bool headless = false;
+    bool virtual_clock = false;
+    int64_t virtual_start = -1;  // local seconds since 1970; -1 = the host's local time now
+    std::string script;          // test script path, empty for none
+};
+
+// Parses the environment values (each may be null). Returns false with a message in error
+// for a value it cannot accept; the options then hold the defaults for that value.
+bool Parse_run_options(const char* headless, const char* clock, const char* script,
+                       Run_options* out, std::string* error);
+
+// Seconds since 1970 of a local date and time counted as if it were UTC, or -1 when the
+// fields do not name a real moment between 1970 and 2099.
+int64_t Local_fields_to_seconds(int year, int month, int day, int hour, int minute, int second);
+
+// The command line as the firmware sees it: argv[1..] joined with single blanks, unquoted.
+std::string Join_command_line(int argc, char** argv);
