@@ -94,6 +94,9 @@ int Release_buffer(task_msg* msg, int task_id);
 // The allocator under the two above: 0, or 8 when no memory is left; 0 or -55.
 int Alloc_message_buffer(int32_t pool_handle, task_msg** out);
 int Free_message_buffer(task_msg* msg);
+// Test hook: while installed, every buffer allocation first asks it and fails (as if memory
+// were exhausted) when it answers true. Empty restores normal allocation.
+void Set_buffer_alloc_fail_hook(bool (*fails)());
 
 void Trace_task_message(const task_msg* msg, int task_id);
 void Count_timer_message(const task_msg* msg, int task_id);
@@ -120,7 +123,12 @@ int Ring_put_front(msg_ring* ring, void* element);
 
 extern int32_t disabled_interrupt_level;
 void Disable_interrupts();
+// An Enable without its Disable is logged and leaves the level at 0.
 void Enable_interrupts();
+
+// Diagnostic stop with a message box on the LCD; flag 0 does nothing. Called by nothing in
+// the desktop edition; until the LCD message box exists it logs that it is not available.
+void Show_pause_box(int flag);
 
 // Test access to the plain counters that always count.
 extern uint32_t dbg_buff_get_buffer_ok, dbg_buff_get_buffer_bad;

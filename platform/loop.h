@@ -32,8 +32,8 @@ struct Local_time {
 enum class Clock_mode { real, virtual_time };
 
 // Chooses the clock. For the virtual clock, start_local is the local time it starts from
-// (seconds since 1970 as a local-time count, i.e. what mktime's inverse gives for local
-// fields); a negative value means "the host's local time now". Resets all loop state:
+// (seconds since 1970 as a local-time count, i.e. timegm() of the local broken-down fields);
+// a negative value means "the host's local time now". Resets all loop state:
 // timers, posted messages, watches, the quit flag. Call once before anything else; tests
 // call it again to start afresh.
 void Loop_init(Clock_mode mode, int64_t start_local = -1);
@@ -70,8 +70,11 @@ void Unwatch_fd(int fd);
 // The hook run after each dispatched event (Run_pending_task while tasks are pending).
 void Set_after_event(std::function<void()> fn);
 
-// Dispatches every event that is due now and returns without waiting (PumpMessages).
-// Returns the number of events dispatched.
+// Dispatches every event that was pending when it was called and returns without waiting
+// (PumpMessages): posted messages, ready descriptors, then timers due, in deadline order.
+// What handlers post meanwhile waits for the next call, so it always returns. It never moves
+// the virtual clock: a wait in virtual time must use Pump_until. Returns the number of events
+// dispatched.
 int Pump_pending();
 
 // Dispatches events until the tick reaches the deadline (a task delay): sleeps in the real
@@ -86,7 +89,7 @@ void Advance(uint32_t ms);
 // ever fire (no timer, no watch, nothing posted) or quit was requested.
 bool Pump_one();
 
-// Runs until Quit; returns the quit code.
+// Runs until Quit (or until nothing is left that could ever fire); returns the quit code.
 int Run();
 void Quit(int code);
 bool Quit_requested();

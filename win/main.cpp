@@ -20,13 +20,6 @@
 
 namespace {
 
-// After every event the loop runs what the tasks left queued.
-void Run_queued_tasks()
-{
-    while (task_queue_len > 0 && Run_pending_task() != 0) {
-    }
-}
-
 void Print_task_table()
 {
     static char text[41 * 64];

@@ -1,0 +1,204 @@
+// Refrigerant saturation: the constants table, the worked R22 figures, the ends of the fitted
+// range and their counters, round trips for every refrigerant, and unknown refrigerant numbers.
+#include "kernel/refrigerant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "kernel/shell.h"
+#include "kernel/units.h"
+
+namespace {
+
+constexpr int R22 = 3;
+
+std::string captured_log;
+
+int Capture_vprint(const char* fmt, va_list ap)
+{
+    char line[256];
+    const int n = std::vsnprintf(line, sizeof line, fmt, ap);
+    captured_log += line;
+    return n;
+}
+
+class Refrigerant : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        captured_log.clear();
+        Shell_services services{};
+        services.vprint = Capture_vprint;
+        Install_shell_services(services);
+        pres_before = out_of_range_pres;
+        temp_before = out_of_range_temp;
+    }
+    void TearDown() override { Reset_shell_services(); }
+
+    uint32_t Pres_counted() const { return out_of_range_pres - pres_before; }
+    uint32_t Temp_counted() const { return out_of_range_temp - temp_before; }
+
+    uint32_t pres_before = 0;
+    uint32_t temp_before = 0;
+};
+
+struct pinned_row {
+    int index;
+    const char* name;
+    float a, b, c;
+};
+
+TEST_F(Refrigerant, TablePinnedRowsHoldTheirConstants)
+{
+    const pinned_row pinned[] = {
+        {0, "R12", 9.16371f, -1964.26f, 244.445f},
+        {3, "R22", 9.54024f, -1938.42f, 244.296f},
+        {4, "R23", 10.17745f, -1812.7443f, 260.556f},
+        {9, "R134a", 9.85263f, -2127.77f, 242.389f},
+        {20, "R404A", 10.1371f, -2186.78f, 262.077f},
+        {25, "R409A", 10.22239f, -2317.1106f, 253.166f},
+        {28, "R417A", 10.35433f, -2430.142f, 273.0f},
+        {34, "R600a", 9.39751f, -2267.2493f, 253.671f},
+        {36, "R744", 11.0909f, -2136.37f, 283.343f},
+        {37, "R1270", 9.50943f, -2003.42f, 258.782f},
+    };
+    for (const pinned_row& p : pinned) {
+        const refrigerant_rec* row = Refrigerant_row(p.index);
+        ASSERT_NE(row, nullptr) << p.index;
+        EXPECT_STREQ(row->name, p.name) << p.index;
+        EXPECT_EQ(row->a, p.a) << p.name;
+        EXPECT_EQ(row->b, p.b) << p.name;
+        EXPECT_EQ(row->c, p.c) << p.name;
+    }
+    const refrigerant_rec* r407a = Refrigerant_row(21);
+    const refrigerant_rec* r407c = Refrigerant_row(23);
+    EXPECT_STREQ(r407a->name, "R407A");
+    EXPECT_STREQ(r407c->name, "R407C");
+    EXPECT_EQ(r407a->a, r407c->a);
+    EXPECT_EQ(r407a->b, r407c->b);
+    EXPECT_EQ(r407a->c, r407c->c);
+}
+
+// Independent of the table's digits: each fitted curve boils near its published normal boiling
+// point at one atmosphere, which catches a row moved to the wrong number or a garbled constant.
+TEST_F(Refrigerant, CurvesBoilNearPublishedNormalBoilingPoints)
+{
+    const struct {
+        int index;
+        float celsius;
+    } boiling[] = {
+        {0, -29.8f},  {1, -81.3f},  {3, -40.8f},  {4, -82.1f},   {6, 3.6f},     {7, 27.8f},
+        {8, -48.1f},  {9, -26.1f},  {12, -88.6f}, {14, -42.1f},  {20, -46.5f},  {29, -33.6f},
+        {30, -45.4f}, {31, -88.7f}, {32, -47.1f}, {33, -0.5f},   {34, -11.7f},  {35, -33.3f},
+        {37, -47.6f},
+    };
+    for (const auto& b : boiling) {
+        EXPECT_NEAR(Sat_temp_from_pressure(b.index, 1.01325f), b.celsius, 1.0f)
+            << Refrigerant_row(b.index)->name;
+    }
+}
+
+TEST_F(Refrigerant, R22WorkedFigures)
+{
+    EXPECT_NEAR(Temp_from_psig(R22, 68.5f), 40.0f, 0.05f);
+    EXPECT_NEAR(Psig_from_temp(R22, 40.0f), 68.5f, 0.05f);
+    EXPECT_NEAR(Psia_from_temp(R22, 40.0f), 68.54f + 14.696f, 0.01f);
+    EXPECT_EQ(Pres_counted(), 0u);
+    EXPECT_EQ(Temp_counted(), 0u);
+    EXPECT_EQ(captured_log, "");
+}
+
+TEST_F(Refrigerant, PressureBelowTenthOfBarIsCountedAndRaised)
+{
+    // -14.6 psig is about 0.0066 bar absolute.
+    const float at_floor = Sat_temp_from_pressure(R22, 0.1f);
+    EXPECT_EQ(Pres_counted(), 0u);
+    EXPECT_NEAR(C_to_F(at_floor), -113.11f, 0.01f);
+
+    EXPECT_EQ(Temp_from_psig(R22, -14.6f), C_to_F(at_floor));
+    EXPECT_EQ(Pres_counted(), 1u);
+    EXPECT_EQ(Temp_counted(), 0u);
+
+    // Vacuum readings and nonsense below zero still give the floor's value, never NaN.
+    EXPECT_EQ(Sat_temp_from_pressure(R22, 0.0f), at_floor);
+    EXPECT_EQ(Sat_temp_from_pressure(R22, -5.0f), at_floor);
+    EXPECT_EQ(Pres_counted(), 3u);
+}
+
+TEST_F(Refrigerant, PressureAboveFiveHundredBarIsCountedAndUsed)
+{
+    const float at_top = Sat_temp_from_pressure(R22, 500.0f);
+    EXPECT_NEAR(at_top, 338.58f, 0.01f);
+    EXPECT_EQ(Pres_counted(), 0u);
+    EXPECT_NEAR(Sat_temp_from_pressure(R22, 501.0f), 338.93f, 0.01f);
+    EXPECT_EQ(Pres_counted(), 1u);
+}
+
+TEST_F(Refrigerant, TemperatureOutsideSixtyCelsiusIsCountedAndUsed)
+{
+    EXPECT_NEAR(Psig_from_temp(R22, 200.0f), 632.97f, 0.05f);
+    EXPECT_EQ(Temp_counted(), 1u);
+    EXPECT_EQ(Pres_counted(), 0u);
+
+    const struct {
+        float celsius;
+        uint32_t counted;
+    } edges[] = {{60.0f, 0}, {-60.0f, 0}, {60.01f, 1}, {-60.01f, 1}, {80.0f, 1}};
+    for (const auto& e : edges) {
+        const uint32_t before = out_of_range_temp;
+        const float bar = Sat_pressure_from_temp(R22, e.celsius);
+        EXPECT_EQ(out_of_range_temp - before, e.counted) << e.celsius;
+        EXPECT_NEAR(Sat_temp_from_pressure(R22, bar), e.celsius, 0.01f)
+            << e.celsius;
+    }
+}
+
+TEST_F(Refrigerant, CountersStopAtTheirMaximumInsteadOfWrapping)
+{
+    out_of_range_pres = UINT32_MAX;
+    out_of_range_temp = UINT32_MAX;
+    Sat_temp_from_pressure(R22, 0.0f);
+    Sat_pressure_from_temp(R22, 100.0f);
+    EXPECT_EQ(out_of_range_pres, UINT32_MAX);
+    EXPECT_EQ(out_of_range_temp, UINT32_MAX);
+    out_of_range_pres = pres_before;
+    out_of_range_temp = temp_before;
+}
+
+// Stored pressures and temperatures are in tenths, so a round trip must land within half a tenth.
+TEST_F(Refrigerant, EveryRefrigerantRoundTripsWithinHalfATenth)
+{
+    for (int r = 0; r < REFRIGERANT_COUNT; ++r) {
+        const char* name = Refrigerant_row(r)->name;
+        for (float psig : {0.0f, 20.0f, 68.5f, 150.0f, 300.0f}) {
+            EXPECT_NEAR(Psig_from_temp(r, Temp_from_psig(r, psig)), psig, 0.05f) << name << " " << psig;
+        }
+        for (float f : {-70.0f, -20.0f, 25.0f, 90.0f, 135.0f}) {
+            const float psig = Psig_from_temp(r, f);
+            if (Psig_to_bar(psig) < 0.1f) continue;  // below the floor the pressure is raised
+            EXPECT_NEAR(Temp_from_psig(r, psig), f, 0.05f) << name << " " << f;
+        }
+    }
+    EXPECT_EQ(captured_log, "");
+}
+
+TEST_F(Refrigerant, UnknownNumberIsReportedAndWorkedAsR22)
+{
+    const float r22_temp = Temp_from_psig(R22, 68.5f);
+    const float r22_pres = Psig_from_temp(R22, 40.0f);
+    for (int code : {-1, 38, 255}) {
+        captured_log.clear();
+        EXPECT_EQ(Refrigerant_row(code), nullptr) << code;
+        EXPECT_EQ(Temp_from_psig(code, 68.5f), r22_temp) << code;
+        EXPECT_EQ(captured_log, "ERROR: unknown refrigerant " + std::to_string(code) + ", R22 used\n");
+        captured_log.clear();
+        EXPECT_EQ(Psig_from_temp(code, 40.0f), r22_pres) << code;
+        EXPECT_EQ(captured_log, "ERROR: unknown refrigerant " + std::to_string(code) + ", R22 used\n");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Files, paths and directory search of the host, standing in for the Windows C runtime's file
+// calls and FindFirstFile / FindNextFile.
+//
+// Names arrive in Windows form ("WIN38.RAM", ".\\x", "..\\Mmi\\phrases.tbl", "C:\\dir\\f") and
+// are mapped to Linux paths by Map_path:
+//   - '\\' and '/' both separate components; "." is dropped and ".." goes up one level.
+//   - A relative name is taken from the current directory, which is the data folder.
+//   - A drive letter with a separator ("C:\\dir") and a leading separator ("\\dir", "/dir")
+//     name the root of the one Linux file system; a drive letter without one ("C:x") is
+//     relative. UNC names ("\\\\server\\share") are refused.
+//   - Each component is matched to an existing file or folder whatever the case of its name,
+//     an exact match first (else the first case-insensitive match in name order). Components
+//     that do not exist yet keep their spelling.
+//   - Confinement: unless the caller passes PATH_ANYWHERE, the result must lie within the
+//     parent of the data folder (the run tree, where the firmware's own developer folders
+//     "..\\Mmi", "..\\Database", "..\\Bmp" and "..\\win" sit beside the data folder) or within
+//     a folder registered with Fs_allow_root (e.g. a database folder chosen in the settings).
+//     Nothing reaches above it.
+//   - Refused: an empty name, a NUL byte, a name over FS_NAME_MAX bytes, a component over 255
+//     bytes, control characters, and the characters : * ? " < > | inside components (the
+//     wildcards are allowed in the last component of a search pattern only).
+// Every call reports its failure reason through Fs_last_error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Open flags, with the values of the Windows C runtime so that the firmware's numbers mean the
+// same (0 is "open an existing file for reading").
+constexpr int FILE_READ = 0x0000;
+constexpr int FILE_WRITE = 0x0001;
+constexpr int FILE_RDWR = 0x0002;
+constexpr int FILE_APPEND = 0x0008;
+constexpr int FILE_CREATE = 0x0100;
+constexpr int FILE_TRUNC = 0x0200;
+constexpr int FILE_EXCL = 0x0400;
+constexpr int FILE_TEXT = 0x4000;    // line ends are not translated on this host
+constexpr int FILE_BINARY = 0x8000;  // the same as FILE_TEXT here
+// A file created by this open gets mode 0600 (read and write for the owner) instead of 0644.
+constexpr int FILE_OWNER_ONLY = 0x10000;
+
+// Seek origins.
+constexpr int FILE_SEEK_SET = 0;
+constexpr int FILE_SEEK_CUR = 1;
+constexpr int FILE_SEEK_END = 2;
+
+// Bits of the mode word (as the Windows runtime's stat has them).
+constexpr uint32_t FILE_MODE_DIR = 0x4000;
+constexpr uint32_t FILE_MODE_REG = 0x8000;
+constexpr uint32_t FILE_MODE_OWNER_READ = 0x0100;
+constexpr uint32_t FILE_MODE_OWNER_WRITE = 0x0080;
+constexpr uint32_t FILE_MODE_OWNER_EXEC = 0x0040;
+
+constexpr size_t FS_NAME_MAX = 1024;  // longest name accepted, in bytes
+constexpr size_t FS_PATH_MAX = 4096;  // longest mapped path, terminator included
+
+// Map_path options.
+constexpr unsigned PATH_ANYWHERE = 1;  // no confinement (names the user picked in a dialog)
+constexpr unsigned PATH_PATTERN = 2;   // the last component may hold '*' and '?'
+
+// Failure reasons.
+enum Fs_error : int {
+    FS_OK = 0,
+    FS_REFUSED = 1,     // the name is malformed or lies outside the allowed folders
+    FS_TOO_LONG = 2,    // the name or the mapped path is too long
+    FS_NOT_FOUND = 3,
+    FS_DENIED = 4,      // permission denied
+    FS_IS_DIR = 5,      // a folder where a file was wanted
+    FS_BAD_HANDLE = 6,  // a handle this layer did not open
+    FS_FAILED = 7,      // any other failure of the host
+};
+// The reason of the latest failed call of this layer (FS_OK after a success).
+int Fs_last_error();
+
+// Status of a file; times are UTC seconds since 1970.
+struct Fs_status {
+    uint32_t mode;  // FILE_MODE_DIR or FILE_MODE_REG, plus permission bits 0777
+    int64_t size;
+    int64_t atime;
+    int64_t mtime;
+    int64_t ctime;
+};
+
+// Maps a Windows-style name to an absolute Linux path in out (size bytes). Returns 0, or -1
+// with Fs_last_error telling why (FS_REFUSED, FS_TOO_LONG, FS_FAILED).
+int Map_path(std::string_view name, char* out, size_t size, unsigned options = 0);
+// Registers a folder (any name Map_path accepts with PATH_ANYWHERE) under which names are
+// allowed as well; at most 16. Returns 0 or -1.
+int Fs_allow_root(std::string_view folder);
+// Forgets the registered folders.
+void Fs_clear_roots();
+
+// Opens a file (never a folder); a descriptor or -1.
+int Fs_open(std::string_view name, int flags);
+// Reads up to count bytes, fewer only at the end of the file; the count or -1.
+int64_t Fs_read(int fd, void* buffer, size_t count);
+// Writes all count bytes; the count or -1.
+int64_t Fs_write(int fd, const void* buffer, size_t count);
+// Moves the position; the new position or -1 (also for a position before the start).
+int64_t Fs_seek(int fd, int64_t offset, int origin);
+// The size of an open file, or -1.
+int64_t Fs_size(int fd);
+// Sets the size of an open file (extending with zeros); 0 or -1.
+int Fs_truncate(int fd, int64_t size);
+// Closes a descriptor this layer opened; 0 or -1.
+int Fs_close(int fd);
+
+// Status of a named file or folder; 0 or -1.
+int Fs_stat(std::string_view name, Fs_status* out);
+// Sets access and modification times (UTC seconds); 0 or -1.
+int Fs_set_times(std::string_view name, int64_t atime, int64_t mtime);
+// Renames (replacing an existing file of the new name); 0 or -1.
+int Fs_rename(std::string_view old_name, std::string_view new_name);
+// Removes a file; 0 or -1.
+int Fs_remove(std::string_view name);
+// Gives the owner write permission; 0 or -1.
+int Fs_make_writable(std::string_view name);
+// The current directory (a Linux path) into buffer; its length, or -1 when it does not fit.
+int Fs_current_dir(char* buffer, size_t size);
+
+// Directory search over a pattern whose last component may hold '*' and '?' (letters compare
+// without case; "*.*" matches every name). Entries come in name order, "." and ".." included
+// when they match.
+struct Fs_find_data {
+    char name[256];
+    uint32_t mode;  // as Fs_status
+    int64_t size;
+    int64_t mtime;  // UTC seconds
+};
+// Starts a search and fills out with the first entry; a search handle, or -1 when nothing
+// matches or the folder cannot be read (at most 16 searches are open at once).
+int Fs_find_first(std::string_view pattern, Fs_find_data* out);
+// The next entry: 0, or -1 when there is none left.
+int Fs_find_next(int handle, Fs_find_data* out);
+// Ends a search; 0 or -1.
+int Fs_find_close(int handle);
+
+}  // namespace platform

@@ -1,0 +1,417 @@
+// The one message loop: posted messages, window timers and descriptor watches on one thread,
+// driven by a real (CLOCK_MONOTONIC) or a virtual clock.
+//
+// Internally every instant is a 64-bit millisecond count that never wraps; the 32-bit tick
+// handed out is its low half. The virtual count starts at 0xFFFF0000 so that the tick wraps
+// about 65 s after start. Pumping works in rounds: a round serves what was pending when it
+// began (posted messages, then ready descriptors, then timers due, in deadline order with
+// ties by the order they were set), so nested pumps and handlers that keep posting can never
+// make a round endless, and a timer is re-armed before its callback runs, so a nested pump
+// never sees the same expiry again.
+//
+// Local time is kept as milliseconds "counted in local time": the local broken-down fields
+// read as if they were UTC (timegm). The virtual clock holds it as start + elapsed, with no
+// host time zone involved; the real clock takes the host's localtime_r. Setting the time
+// only moves the process's offset.
+#include "platform/loop.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t VIRTUAL_BASE_MS = 0xFFFF0000LL;
+
+struct Posted {
+    uint64_t seq;
+    std::function<void()> fn;
+};
+
+struct Timer {
+    uint32_t period_ms;
+    int64_t due_ms;
+    uint64_t set_order;   // ties between equal deadlines go to the earlier set
+    uint64_t generation;  // changes on every set, so a stale snapshot entry is recognised
+    Timer_fn fn;
+};
+
+struct Watch {
+    bool want_write;
+    uint64_t generation;
+    Fd_fn fn;
+};
+
+struct Loop_state {
+    Clock_mode mode = Clock_mode::real;
+    int64_t virtual_now_ms = VIRTUAL_BASE_MS;
+    int64_t virtual_start_local_ms = 0;
+    int64_t offset_ms = 0;
+    std::deque<Posted> posted;
+    uint64_t next_post_seq = 1;
+    std::map<unsigned, Timer> timers;
+    std::map<int, Watch> watches;
+    uint64_t next_generation = 1;
+    std::function<void()> after_event;
+    bool quit = false;
+    int quit_code = 0;
+};
+
+Loop_state loop;
+
+int64_t Monotonic_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int64_t Now_ms()
+{
+    return loop.mode == Clock_mode::virtual_time ? loop.virtual_now_ms : Monotonic_ms();
+}
+
+// Floor division, so that times before 1970 still split into a second and 0-999 ms.
+int64_t Floor_div(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// The host's local time now, as milliseconds counted in local time.
+int64_t Host_local_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const time_t secs = ts.tv_sec;
+    tm fields{};
+    if (!localtime_r(&secs, &fields)) return int64_t(secs) * 1000;
+    return int64_t(timegm(&fields)) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Local time before the offset is applied.
+int64_t Base_local_ms()
+{
+    if (loop.mode == Clock_mode::virtual_time)
+        return loop.virtual_start_local_ms + (loop.virtual_now_ms - VIRTUAL_BASE_MS);
+    return Host_local_ms();
+}
+
+void Run_after_event()
+{
+    if (!loop.after_event) return;
+    // The hook may replace itself while it runs.
+    const std::function<void()> hook = loop.after_event;
+    hook();
+}
+
+// Dispatches the posted messages that were queued before `limit`.
+int Dispatch_posted(uint64_t limit)
+{
+    int count = 0;
+    while (!loop.quit && !loop.posted.empty() && loop.posted.front().seq < limit) {
+        std::function<void()> fn = std::move(loop.posted.front().fn);
+        loop.posted.pop_front();
+        if (fn) fn();
+        ++count;
+        Run_after_event();
+    }
+    return count;
+}
+
+// Builds the poll set of the current watches.
+void Fill_poll_set(std::vector<pollfd>& fds)
+{
+    fds.clear();
+    for (const auto& [fd, w] : loop.watches) {
+        short events = POLLIN;
+        if (w.want_write) events = short(events | POLLOUT);
+        fds.push_back(pollfd{fd, events, 0});
+    }
+}
+
+// Serves descriptors that poll reported in `fds`. A watch removed or replaced by an earlier
+// handler of the same round is skipped.
+int Dispatch_ready(const std::vector<pollfd>& fds)
+{
+    struct Ready {
+        int fd;
+        uint64_t generation;
+        bool readable;
+        bool writable;
+        bool invalid;
+    };
+    std::vector<Ready> ready;
+    for (const pollfd& p : fds) {
+        if (p.revents == 0) continue;
+        auto it = loop.watches.find(p.fd);
+        if (it == loop.watches.end()) continue;
+        const bool invalid = (p.revents & POLLNVAL) != 0;
+        ready.push_back(Ready{p.fd, it->second.generation,
+                              invalid || (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0,
+                              (p.revents & POLLOUT) != 0, invalid});
+    }
+    int count = 0;
+    for (const Ready& r : ready) {
+        if (loop.quit) break;
+        auto it = loop.watches.find(r.fd);
+        if (it == loop.watches.end() || it->second.generation != r.generation) continue;
+        const Fd_fn fn = it->second.fn;
+        // A closed descriptor would be reported on every poll for ever; its watch ends here
+        // and the owner hears of it once, as readable, so its read sees the failure.
+        if (r.invalid) loop.watches.erase(it);
+        if (fn) fn(r.fd, r.readable, r.writable);
+        ++count;
+        Run_after_event();
+    }
+    return count;
+}
+
+// Polls the watches without waiting and serves the ready ones.
+int Dispatch_watches()
+{
+    if (loop.watches.empty() || loop.quit) return 0;
+    std::vector<pollfd> fds;
+    Fill_poll_set(fds);
+    if (poll(fds.data(), nfds_t(fds.size()), 0) <= 0) return 0;
+    return Dispatch_ready(fds);
+}
+
+// Fires, in deadline order, the timers that were due at `now`.
+int Dispatch_timers(int64_t now)
+{
+    struct Due {
+        int64_t due_ms;
+        uint64_t set_order;
+        unsigned id;
+        uint64_t generation;
+    };
+    std::vector<Due> due;
+    for (const auto& [id, t] : loop.timers)
+        if (t.due_ms <= now) due.push_back(Due{t.due_ms, t.set_order, id, t.generation});
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.due_ms != b.due_ms ? a.due_ms < b.due_ms : a.set_order < b.set_order;
+    });
+    int count = 0;
+    for (const Due& d : due) {
+        if (loop.quit) break;
+        auto it = loop.timers.find(d.id);
+        // Killed, re-set, or already fired by a nested pump since the snapshot.
+        if (it == loop.timers.end() || it->second.generation != d.generation ||
+            it->second.due_ms != d.due_ms)
+            continue;
+        Timer& t = it->second;
+        // Re-armed before the call; a timer that fell behind (real clock) skips the missed
+        // periods instead of firing in a burst, as window timers do.
+        t.due_ms += t.period_ms;
+        const int64_t current = Now_ms();
+        if (t.due_ms <= current) t.due_ms = current + t.period_ms;
+        // The callback may kill or re-set this very timer, so it runs from a copy.
+        const Timer_fn fn = t.fn;
+        if (fn) fn(d.id);
+        ++count;
+        Run_after_event();
+    }
+    return count;
+}
+
+// One round: what is pending now, nothing that arrives while it runs.
+int Run_round()
+{
+    const uint64_t post_limit = loop.next_post_seq;
+    const int64_t now = Now_ms();
+    int count = Dispatch_posted(post_limit);
+    count += Dispatch_watches();
+    if (!loop.quit) count += Dispatch_timers(now);
+    return count;
+}
+
+bool Earliest_due(int64_t* out)
+{
+    bool any = false;
+    for (const auto& [id, t] : loop.timers) {
+        if (!any || t.due_ms < *out) *out = t.due_ms;
+        any = true;
+    }
+    return any;
+}
+
+// Waits until `until` (or for ever with until < 0) or a watched descriptor is ready, in the
+// real clock. Ready descriptors are served here.
+int Wait_real(int64_t until)
+{
+    int timeout = -1;
+    if (until >= 0) {
+        const int64_t left = until - Monotonic_ms();
+        if (left <= 0) return 0;
+        timeout = int(std::min<int64_t>(left, 1000 * 60 * 60));
+    }
+    std::vector<pollfd> fds;
+    Fill_poll_set(fds);
+    const int n = poll(fds.empty() ? nullptr : fds.data(), nfds_t(fds.size()), timeout);
+    if (n <= 0) return 0;
+    return Dispatch_ready(fds);
+}
+
+// In the virtual clock nothing is pending: time jumps to the next timer or to `until`.
+// With watches only and no deadline, waiting for a descriptor is the only way on.
+int Wait_virtual(int64_t until)
+{
+    int64_t next = 0;
+    const bool have_timer = Earliest_due(&next);
+    if (!have_timer && until < 0) {
+        if (loop.watches.empty()) return 0;
+        std::vector<pollfd> fds;
+        Fill_poll_set(fds);
+        if (poll(fds.data(), nfds_t(fds.size()), -1) <= 0) return 0;
+        return Dispatch_ready(fds);
+    }
+    int64_t target = have_timer ? next : until;
+    if (until >= 0 && until < target) target = until;
+    if (target > loop.virtual_now_ms) loop.virtual_now_ms = target;
+    return 0;
+}
+
+void Pump_until_ms(int64_t target)
+{
+    while (!loop.quit) {
+        const int dispatched = Run_round();
+        if (loop.quit || Now_ms() >= target) return;
+        if (dispatched > 0 || !loop.posted.empty()) continue;
+        if (loop.mode == Clock_mode::virtual_time)
+            Wait_virtual(target);
+        else
+            Wait_real(target);
+    }
+}
+
+bool Valid_fields(const Local_time& t)
+{
+    return t.year >= 1900 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= 31 && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 59 && t.millisecond >= 0 && t.millisecond <= 999;
+}
+
+}  // namespace
+
+void Loop_init(Clock_mode mode, int64_t start_local)
+{
+    loop = Loop_state{};
+    loop.mode = mode;
+    if (mode == Clock_mode::virtual_time)
+        loop.virtual_start_local_ms = start_local >= 0 ? start_local * 1000 : Host_local_ms();
+}
+
+Clock_mode Loop_clock_mode() { return loop.mode; }
+
+uint32_t Tick_count() { return uint32_t(uint64_t(Now_ms())); }
+
+int64_t Local_seconds() { return Floor_div(Base_local_ms() + loop.offset_ms, 1000); }
+
+Local_time Get_local_time()
+{
+    const int64_t ms = Base_local_ms() + loop.offset_ms;
+    const time_t secs = time_t(Floor_div(ms, 1000));
+    tm f{};
+    gmtime_r(&secs, &f);
+    return Local_time{f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min,
+                      f.tm_sec,         int(ms - Floor_div(ms, 1000) * 1000), f.tm_wday};
+}
+
+bool Set_local_time(const Local_time& t)
+{
+    if (!Valid_fields(t)) return false;
+    tm f{};
+    f.tm_year = t.year - 1900;
+    f.tm_mon = t.month - 1;
+    f.tm_mday = t.day;
+    f.tm_hour = t.hour;
+    f.tm_min = t.minute;
+    f.tm_sec = t.second;
+    const time_t secs = timegm(&f);
+    // timegm normalises 31 April into 1 May; such a date does not exist.
+    if (f.tm_mday != t.day || f.tm_mon != t.month - 1 || f.tm_year != t.year - 1900) return false;
+    loop.offset_ms = int64_t(secs) * 1000 + t.millisecond - Base_local_ms();
+    return true;
+}
+
+void Post(std::function<void()> fn)
+{
+    loop.posted.push_back(Posted{loop.next_post_seq++, std::move(fn)});
+}
+
+bool Set_timer(unsigned id, uint32_t period_ms, Timer_fn fn)
+{
+    if (id == 0 || period_ms == 0) return false;
+    const uint64_t g = loop.next_generation++;
+    loop.timers[id] = Timer{period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn)};
+    return true;
+}
+
+bool Kill_timer(unsigned id) { return loop.timers.erase(id) != 0; }
+
+bool Timer_is_set(unsigned id) { return loop.timers.count(id) != 0; }
+
+void Watch_fd(int fd, bool want_write, Fd_fn fn)
+{
+    if (fd < 0) return;
+    loop.watches[fd] = Watch{want_write, loop.next_generation++, std::move(fn)};
+}
+
+void Unwatch_fd(int fd) { loop.watches.erase(fd); }
+
+void Set_after_event(std::function<void()> fn) { loop.after_event = std::move(fn); }
+
+int Pump_pending() { return loop.quit ? 0 : Run_round(); }
+
+void Pump_until(uint32_t deadline_tick)
+{
+    // Deadlines already passed (by the signed difference) are "now".
+    const int32_t ahead = int32_t(deadline_tick - Tick_count());
+    Pump_until_ms(Now_ms() + std::max<int32_t>(ahead, 0));
+}
+
+void Advance(uint32_t ms) { Pump_until_ms(Now_ms() + int64_t(ms)); }
+
+bool Pump_one()
+{
+    while (!loop.quit) {
+        if (Run_round() > 0) return true;
+        if (loop.quit) return false;
+        if (!loop.posted.empty()) continue;
+        if (loop.timers.empty() && loop.watches.empty()) return false;
+        int64_t next = -1;
+        if (!Earliest_due(&next)) next = -1;
+        const int served = loop.mode == Clock_mode::virtual_time ? Wait_virtual(next)
+                                                                 : Wait_real(next);
+        if (served > 0) return true;
+    }
+    return false;
+}
+
+int Run()
+{
+    while (Pump_one()) {
+    }
+    return loop.quit_code;
+}
+
+void Quit(int code)
+{
+    loop.quit = true;
+    loop.quit_code = code;
+}
+
+bool Quit_requested() { return loop.quit; }
+
+int Quit_code() { return loop.quit_code; }
+
+}  // namespace platform

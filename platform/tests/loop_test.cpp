@@ -1,0 +1,267 @@
+// The message loop: timer order and semantics in virtual time, re-entrant pumping, posted
+// messages, the tick wrap, local time and descriptor watches.
+#include "platform/loop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 2026-03-14 15:09:26 as a local-time count.
+constexpr int64_t START = 1773500966;
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Loop_init(platform::Clock_mode::virtual_time, START);
+        start_tick = platform::Tick_count();
+    }
+    void TearDown() override { platform::Loop_init(platform::Clock_mode::virtual_time, START); }
+
+    // Milliseconds of virtual time since the test started.
+    uint32_t Elapsed() const { return platform::Tick_count() - start_tick; }
+
+    uint32_t start_tick = 0;
+    std::vector<std::string> log;
+};
+
+TEST_F(LoopTest, TimersFireInDeadlineOrderWithTiesBySetOrder)
+{
+    auto note = [this](const char* name) {
+        return [this, name](unsigned) { log.push_back(name + std::string("@") + std::to_string(Elapsed())); };
+    };
+    platform::Set_timer(1, 300, note("a"));
+    platform::Set_timer(2, 200, note("b"));
+    platform::Set_timer(3, 600, note("c"));
+    platform::Advance(600);
+    EXPECT_EQ(log, (std::vector<std::string>{"b@200", "a@300", "b@400", "a@600", "b@600", "c@600"}));
+    EXPECT_EQ(Elapsed(), 600u);
+}
+
+TEST_F(LoopTest, ResettingAnIdReplacesPeriodAndRestarts)
+{
+    std::vector<uint32_t> fired;
+    auto fn = [&](unsigned) { fired.push_back(Elapsed()); };
+    platform::Set_timer(7, 1000, fn);
+    platform::Advance(900);
+    EXPECT_TRUE(platform::Set_timer(7, 500, fn));
+    platform::Advance(1100);
+    EXPECT_EQ(fired, (std::vector<uint32_t>{1400, 1900}));
+    EXPECT_FALSE(platform::Set_timer(0, 100, fn));
+    EXPECT_FALSE(platform::Set_timer(8, 0, fn));
+    EXPECT_FALSE(platform::Timer_is_set(8));
+    EXPECT_TRUE(platform::Kill_timer(7));
+    EXPECT_FALSE(platform::Kill_timer(7));
+}
+
+TEST_F(LoopTest, KillingOrResettingInsideOwnCallbackIsSafe)
+{
+    int kills = 0, resets = 0;
+    platform::Set_timer(1, 100, [&](unsigned id) {
+        ++kills;
+        platform::Kill_timer(id);
+    });
+    // Replacing the callback destroys the running one; its captures must stay usable.
+    std::string tag = "first";
+    platform::Set_timer(2, 100, [&, tag](unsigned id) {
+        ++resets;
+        platform::Set_timer(id, 250, [&](unsigned) { ++resets; });
+        log.push_back(tag);
+    });
+    platform::Advance(1000);
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(platform::Timer_is_set(1));
+    EXPECT_EQ(resets, 1 + 3);  // at 100, then 350, 600, 850
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+}
+
+TEST_F(LoopTest, NestedPumpDoesNotFireTheSameExpiryTwice)
+{
+    std::vector<std::string> fired;
+    bool nested = false;
+    platform::Set_timer(1, 1000, [&](unsigned) {
+        fired.push_back("a@" + std::to_string(Elapsed()));
+        if (!nested) {
+            nested = true;
+            platform::Pump_pending();
+            platform::Pump_until(platform::Tick_count() + 1500);
+        }
+    });
+    // Due at the same instant as the first expiry of 1: served once, by whichever pump.
+    platform::Set_timer(2, 1000, [&](unsigned id) {
+        fired.push_back("b@" + std::to_string(Elapsed()));
+        platform::Kill_timer(id);
+    });
+    platform::Advance(3000);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@1000", "b@1000", "a@2000", "a@3000"}));
+}
+
+TEST_F(LoopTest, PostedMessagesRunFifoAndAfterEventHookFollowsEach)
+{
+    std::string order;
+    int hooks = 0;
+    platform::Set_after_event([&] {
+        ++hooks;
+        order += '|';
+    });
+    platform::Post([&] {
+        order += '1';
+        platform::Post([&] { order += '3'; });
+    });
+    platform::Post([&] { order += '2'; });
+    EXPECT_EQ(platform::Pump_pending(), 2);
+    EXPECT_EQ(platform::Pump_pending(), 1);
+    EXPECT_EQ(order, "1|2|3|");
+    EXPECT_EQ(hooks, 3);
+}
+
+TEST_F(LoopTest, PumpPendingTerminatesWithSelfRepostingHandlerAndKeepsTime)
+{
+    const uint32_t before = platform::Tick_count();
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        platform::Post(again);
+    };
+    platform::Post(again);
+    platform::Set_timer(1, 10, [&](unsigned) { ++runs; });
+    EXPECT_EQ(platform::Pump_pending(), 1);
+    EXPECT_EQ(platform::Pump_pending(), 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(platform::Tick_count(), before);
+}
+
+TEST_F(LoopTest, TickWrapsSoonAfterStartAndTimersCrossIt)
+{
+    const uint32_t t0 = platform::Tick_count();
+    EXPECT_GT(t0, 0xFFF00000u);
+    std::vector<uint32_t> ticks;
+    platform::Set_timer(1, 20000, [&](unsigned) { ticks.push_back(platform::Tick_count()); });
+    platform::Advance(80000);
+    ASSERT_EQ(ticks.size(), 4u);
+    EXPECT_LT(ticks[3], t0);  // wrapped
+    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - t0, 20000u * (i + 1));
+    // A deadline given past the wrap is reached, not taken as already passed.
+    platform::Loop_init(platform::Clock_mode::virtual_time, START);
+    const uint32_t s = platform::Tick_count();
+    platform::Pump_until(s + 70000);
+    EXPECT_EQ(platform::Tick_count() - s, 70000u);
+    EXPECT_LT(platform::Tick_count(), s);
+}
+
+TEST_F(LoopTest, LocalTimeFollowsVirtualClockAndSetMovesOffset)
+{
+    platform::Local_time t = platform::Get_local_time();
+    EXPECT_EQ(t.year, 2026);
+    EXPECT_EQ(t.month, 3);
+    EXPECT_EQ(t.day, 14);
+    EXPECT_EQ(t.hour, 15);
+    EXPECT_EQ(t.minute, 9);
+    EXPECT_EQ(t.second, 26);
+    EXPECT_EQ(t.weekday, 6);  // Saturday
+    platform::Advance(1500);
+    EXPECT_EQ(platform::Get_local_time().second, 27);
+    EXPECT_EQ(platform::Get_local_time().millisecond, 500);
+
+    // 2024-02-29 23:59:59 (a leap day), then time keeps running from there.
+    const uint32_t tick = platform::Tick_count();
+    ASSERT_TRUE(platform::Set_local_time({2024, 2, 29, 23, 59, 59, 0, 0}));
+    EXPECT_EQ(platform::Tick_count(), tick);  // the tick is untouched
+    EXPECT_EQ(platform::Local_seconds(), 1709251199);
+    platform::Advance(1000);
+    t = platform::Get_local_time();
+    EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday}),
+              (std::vector<int>{2024, 3, 1, 0, 0, 0, 5}));
+}
+
+TEST_F(LoopTest, SetLocalTimeRefusesNonexistentTimes)
+{
+    const int64_t before = platform::Local_seconds();
+    const platform::Local_time bad[] = {
+        {2023, 2, 29, 0, 0, 0, 0, 0},   {2024, 4, 31, 0, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0, 0},
+        {2024, 0, 1, 0, 0, 0, 0, 0},    {2024, 1, 0, 0, 0, 0, 0, 0},  {2024, 1, 1, 24, 0, 0, 0, 0},
+        {2024, 1, 1, 0, 60, 0, 0, 0},   {2024, 1, 1, 0, 0, 60, 0, 0}, {2024, 1, 1, 0, 0, 0, 1000, 0},
+        {1899, 12, 31, 0, 0, 0, 0, 0},
+    };
+    for (const auto& t : bad) {
+        EXPECT_FALSE(platform::Set_local_time(t)) << t.year << "-" << t.month << "-" << t.day;
+    }
+    EXPECT_EQ(platform::Local_seconds(), before);
+}
+
+TEST_F(LoopTest, RealClockLocalTimeIsHostLocalTimePlusOffset)
+{
+    platform::Loop_init(platform::Clock_mode::real);
+    const time_t now = time(nullptr);
+    tm host{};
+    localtime_r(&now, &host);
+    const int64_t host_local = int64_t(timegm(&host));
+    EXPECT_NEAR(double(platform::Local_seconds()), double(host_local), 2.0);
+    platform::Local_time t = platform::Get_local_time();
+    t.hour = (t.hour + 1) % 24;
+    const int64_t before = platform::Local_seconds();
+    ASSERT_TRUE(platform::Set_local_time(t));
+    const int64_t moved = platform::Local_seconds() - before;
+    EXPECT_TRUE(std::llabs(moved - 3600) <= 2 || std::llabs(moved + 82800) <= 2) << moved;
+}
+
+TEST_F(LoopTest, FdWatchServesPipeAndUnwatchStops)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    std::string got;
+    platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
+        char buf[16];
+        const ssize_t n = readable ? read(fd, buf, sizeof buf) : 0;
+        if (n > 0) got.append(buf, size_t(n));
+    });
+    EXPECT_EQ(platform::Pump_pending(), 0);
+    ASSERT_EQ(write(p[1], "hi", 2), 2);
+    EXPECT_TRUE(platform::Pump_one());
+    EXPECT_EQ(got, "hi");
+    platform::Unwatch_fd(p[0]);
+    ASSERT_EQ(write(p[1], "x", 1), 1);
+    EXPECT_EQ(platform::Pump_pending(), 0);
+    EXPECT_FALSE(platform::Pump_one());  // nothing left that could fire
+    close(p[0]);
+    close(p[1]);
+}
+
+TEST_F(LoopTest, ClosedWatchedFdIsReportedOnceThenDropped)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    int calls = 0;
+    platform::Watch_fd(p[0], false, [&](int, bool readable, bool) { calls += readable ? 1 : 100; });
+    close(p[0]);
+    close(p[1]);
+    platform::Pump_pending();
+    platform::Pump_pending();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LoopTest, QuitEndsRunAndNestedPumps)
+{
+    int after_quit = 0;
+    platform::Set_timer(1, 100, [&](unsigned) {
+        platform::Post([&] { ++after_quit; });
+        platform::Quit(7);
+        platform::Pump_until(platform::Tick_count() + 1000);  // returns at once
+    });
+    EXPECT_EQ(platform::Run(), 7);
+    EXPECT_TRUE(platform::Quit_requested());
+    EXPECT_EQ(platform::Quit_code(), 7);
+    EXPECT_EQ(after_quit, 0);
+    EXPECT_FALSE(platform::Pump_one());
+    platform::Loop_init(platform::Clock_mode::virtual_time, START);
+    EXPECT_FALSE(platform::Quit_requested());
+    EXPECT_FALSE(platform::Pump_one());  // nothing could ever fire
+}
+
+}  // namespace
