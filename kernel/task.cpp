@@ -274,24 +274,41 @@ void Run_queued_tasks()
     }
 }
 
-int ajsend(int task_id, int, task_msg** msg)
+namespace {
+
+// The checks both send calls make before queueing: an empty message or an invalid id is
+// logged under the caller's name and refused (-1); a task absent in this mode or edition gets
+// its message released silently (0). Otherwise the task's index and true.
+bool Accept_send(const char* call, int task_id, task_msg** msg, int* index, int* result)
 {
     if (!msg || !*msg) {
-        PcPrintf("ERROR: ajsend(%d) ignored (no message)\n", task_id);
-        return -1;
+        PcPrintf("ERROR: %s(%d) ignored (no message)\n", call, task_id);
+        *result = -1;
+        return false;
     }
     if (task_id < TASK_ID_FIRST || task_id > TASK_ID_LAST) {
-        PcPrintf("ERROR: ajsend(%d) ignored (invalid task id)\n", task_id);
+        PcPrintf("ERROR: %s(%d) ignored (invalid task id)\n", call, task_id);
         Count_trashed_message();
         Release_buffer(*msg, task_id);
-        return -1;
+        *result = -1;
+        return false;
     }
-    const int index = task_id - TASK_INDEX_OFFSET;
-    const task_rec& rec = task_table[index];
+    *index = task_id - TASK_INDEX_OFFSET;
+    const task_rec& rec = task_table[*index];
     if ((Is_gateway_mode() && !rec.gateway) || !rec.entry) {
         Release_buffer(*msg, task_id);
-        return 0;
+        *result = 0;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+int ajsend(int task_id, int, task_msg** msg)
+{
+    int index = 0, result = 0;
+    if (!Accept_send("ajsend", task_id, msg, &index, &result)) return result;
     const int noted = task_stack_len > 0 ? task_table[task_stack[0].task_index].priority
                                          : MAST_PRIORITY;
     if (Queue_task(uint8_t(index), *msg) == 0) return -73;
@@ -309,22 +326,8 @@ int ajsend(int task_id, int, task_msg** msg)
 
 int ajsenw(int task_id, int, task_msg** msg)
 {
-    if (!msg || !*msg) {
-        PcPrintf("ERROR: ajsenw(%d) ignored (no message)\n", task_id);
-        return -1;
-    }
-    if (task_id < TASK_ID_FIRST || task_id > TASK_ID_LAST) {
-        PcPrintf("ERROR: ajsenw(%d) ignored (invalid task id)\n", task_id);
-        Count_trashed_message();
-        Release_buffer(*msg, task_id);
-        return -1;
-    }
-    const int index = task_id - TASK_INDEX_OFFSET;
-    const task_rec& rec = task_table[index];
-    if ((Is_gateway_mode() && !rec.gateway) || !rec.entry) {
-        Release_buffer(*msg, task_id);
-        return 0;
-    }
+    int index = 0, result = 0;
+    if (!Accept_send("ajsenw", task_id, msg, &index, &result)) return result;
     if (On_stack(index)) {
         PcPrintf("ERROR: ajsenw(%d) ignored (task is already running)\n", task_id);
         Count_trashed_message();

@@ -11,6 +11,7 @@
 
 #include "Mmi/interim/lcd_charset.h"
 #include "kernel/shell.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -38,24 +39,7 @@ bool Is_white(char c)
 // '*' absorbs one more character, so the cost stays bounded by pattern x name.
 bool Match_one(const char* p, const char* pend, const char* name)
 {
-    const char* star = nullptr;
-    const char* star_name = nullptr;
-    while (*name) {
-        if (p < pend && *p == '*') {
-            star = ++p;
-            star_name = name;
-        } else if (p < pend && (*p == '?' || Lower(*p) == Lower(*name))) {
-            ++p;
-            ++name;
-        } else if (star) {
-            p = star;
-            name = ++star_name;
-        } else {
-            return false;
-        }
-    }
-    while (p < pend && *p == '*') ++p;
-    return p == pend;
+    return platform::Wildcard_match(p, pend, name);
 }
 
 // The number of bytes a UTF-8 sequence begun by b claims, 1 for a byte that begins none.

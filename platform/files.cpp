@@ -252,27 +252,6 @@ uint32_t Mode_word(const struct stat& st)
 }
 
 // Wildcard match of one name, letters without case.
-bool Match(const char* p, const char* name)
-{
-    const char* star = nullptr;
-    const char* star_name = nullptr;
-    while (*name) {
-        if (*p == '*') {
-            star = ++p;
-            star_name = name;
-        } else if (*p && (*p == '?' || Fold(*p) == Fold(*name))) {
-            ++p;
-            ++name;
-        } else if (star) {
-            p = star;
-            name = ++star_name;
-        } else {
-            return false;
-        }
-    }
-    while (*p == '*') ++p;
-    return *p == 0;
-}
 
 struct Search {
     bool open = false;
@@ -509,7 +488,7 @@ int Fs_find_first(std::string_view pattern, Fs_find_data* out)
     Search& s = searches[handle];
     s.names.clear();
     while (const dirent* e = readdir(d))
-        if (Match(mask.c_str(), e->d_name)) s.names.emplace_back(e->d_name);
+        if (Wildcard_match(mask.c_str(), mask.c_str() + mask.size(), e->d_name)) s.names.emplace_back(e->d_name);
     closedir(d);
     std::sort(s.names.begin(), s.names.end());
     s.dir = dir;
@@ -530,6 +509,31 @@ int Fs_find_close(int handle)
     if (handle < 0 || handle >= 16 || !searches[handle].open) return Fail(FS_BAD_HANDLE);
     searches[handle] = Search{};
     return Succeed();
+}
+
+// The pattern [p, pend) against a whole name, without regard to case: '*' matches any run,
+// '?' any one character. Iterative: on a mismatch the last '*' absorbs one more character,
+// so the cost stays bounded by pattern x name.
+bool Wildcard_match(const char* p, const char* pend, const char* name)
+{
+    const char* star = nullptr;
+    const char* star_name = nullptr;
+    while (*name) {
+        if (p < pend && *p == '*') {
+            star = ++p;
+            star_name = name;
+        } else if (p < pend && (*p == '?' || Fold(*p) == Fold(*name))) {
+            ++p;
+            ++name;
+        } else if (star) {
+            p = star;
+            name = ++star_name;
+        } else {
+            return false;
+        }
+    }
+    while (p < pend && *p == '*') ++p;
+    return p == pend;
 }
 
 }  // namespace platform

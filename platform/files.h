@@ -121,6 +121,10 @@ int Fs_make_writable(std::string_view name);
 // The current directory (a Linux path) into buffer; its length, or -1 when it does not fit.
 int Fs_current_dir(char* buffer, size_t size);
 
+// Whether the pattern [p, pend) matches the whole name, without regard to case: '*' matches
+// any run of characters, '?' any one.
+bool Wildcard_match(const char* p, const char* pend, const char* name);
+
 // Directory search over a pattern whose last component may hold '*' and '?' (letters compare
 // without case; "*.*" matches every name). Entries come in name order, "." and ".." included
 // when they match.

@@ -18,20 +18,13 @@
 #include "Database/db_access.h"
 #include "Database/interim/param_shapes.h"
 #include "kernel/shell.h"
+#include "kernel/tests/log_capture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string captured;
-
-int Capture(const char* fmt, va_list ap)
-{
-    char line[1024];
-    const int n = std::vsnprintf(line, sizeof line, fmt, ap);
-    captured += line;
-    return n;
-}
+std::string& captured = test_log::Text();
 
 // Zone -5:00 without daylight-saving time: local = UTC - 18000.
 constexpr int64_t ZONE_SECONDS = -18000;
@@ -43,10 +36,7 @@ protected:
         Db_interim_reset();
         Db_putval(-500, syst_utc_time_zone_offset);
         Db_putval(0, syst_dst_enable);
-        captured.clear();
-        Shell_services s{};
-        s.vprint = Capture;
-        Install_shell_services(s);
+        test_log::Install();
 
         old_cwd = fs::current_path();
         char tmpl[] = "/tmp/win38_flash_XXXXXX";

@@ -10,30 +10,20 @@
 #include <string>
 
 #include "kernel/shell.h"
+#include "kernel/tests/log_capture.h"
 #include "kernel/units.h"
 
 namespace {
 
 constexpr int R22 = 3;
 
-std::string captured_log;
-
-int Capture_vprint(const char* fmt, va_list ap)
-{
-    char line[256];
-    const int n = std::vsnprintf(line, sizeof line, fmt, ap);
-    captured_log += line;
-    return n;
-}
+std::string& captured_log = test_log::Text();
 
 class Refrigerant : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        captured_log.clear();
-        Shell_services services{};
-        services.vprint = Capture_vprint;
-        Install_shell_services(services);
+        test_log::Install();
         pres_before = out_of_range_pres;
         temp_before = out_of_range_temp;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/shell.h"
+#include "kernel/tests/log_capture.h"
 #include "kernel/text_utils.h"
 
 namespace {
@@ -17,24 +18,13 @@ namespace {
 // Byte 8 is a lead byte (page 0x4E); 255 leads a code point whose low byte is 0.
 constexpr char LEAD = '\x08';
 
-std::string captured;
-
-int Capture(const char* fmt, va_list ap)
-{
-    char line[512];
-    const int n = std::vsnprintf(line, sizeof line, fmt, ap);
-    captured += line;
-    return n;
-}
+std::string& captured = test_log::Text();
 
 class TextUtils : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        captured.clear();
-        Shell_services s{};
-        s.vprint = Capture;
-        Install_shell_services(s);
+        test_log::Install();
     }
     void TearDown() override { Reset_shell_services(); }
 };
