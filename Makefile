@@ -19,7 +19,7 @@ build/asan/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWIN38_SANITIZE=ON -DWIN38_BENCH=OFF
 
 build/release/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWIN38_WERROR=OFF
 
 test: build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
