@@ -5,6 +5,7 @@
 // status and leave the stored value unchanged on failure.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "Database/pnum.h"
@@ -57,15 +58,99 @@ using db::LSTORD;
 using db::LDFMT;
 using db::CRITER;
 
+// Index argument forms. An index argument is a 1-based index or one of these; DIMLIST,
+// DIMLIST_OVERRIDE and BPLIST are followed by a pointer. Board-point-indexed parameters take a
+// first argument that is a point type (0 to 22), a point-reference PNUM, BPINDEX, BPLIST or
+// BPILIST.
+constexpr int ALL = 0xFFFF;              // every element of the dimension
+constexpr int RANGE = 0xFFFE;            // first, last (1-based, inclusive)
+constexpr int BPINDEX = 0xFFFC;          // one board-point index, ALL, or RANGE first, last
+constexpr int BPLIST = 0xFFFB;           // pointer to a count byte and that many index bytes
+constexpr int BPILIST = 0xFFFA;          // a count n, then n board-point indexes
+constexpr int DIMLIST = 0xFFF9;          // pointer to a dimension_list: all indexes from it
+constexpr int DIMLIST_OVERRIDE = 0xFFF8; // as DIMLIST, then an item number for the last one
+
+// Most argument slots an access may use; callers that prepare their own slot array give this
+// many entries.
+constexpr int DB_ARG_SLOTS = 15;
+
+// Values of point-reference elements that allocate and free a board-point slot.
+constexpr int32_t BP_ALLOCATE = 0xFFFF;
+constexpr int32_t BP_FREE = 65500;
+
 // Status of the most recent read.
 extern int last_get_err;
 
-int32_t Db_getval(uint16_t pnum, ...);
-float Db_getfval(uint16_t pnum, ...);
+// The engines. op is an operation code (db_op_code of Database/pdef.h); ap the caller's index
+// arguments, or none to take them from `slots` in place; with ap the arguments are collected
+// into `slots` (DB_ARG_SLOTS entries). The buffer holds every selected element in the request
+// type's width (text: element size bytes each; raw: the stored width each).
+//
+// Db_read returns the status, or for the allocated-flag operations (Db_aget*, Db_cget*) the
+// board-point index (0 on failure). A failed element reads as the parameter's default.
+// request: type 0 to 6 in the low four bits, 0 or the language + 1 in the high four.
+int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slots);
+// Db_write returns the status; a failed element keeps its stored value.
+int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_t* slots);
+
+// Reads. Each returns the status (the a/c forms the board-point index or 0).
+int Db_get(int request, void* out, uint16_t pnum, ...);
+int Db_getb(uint8_t* out, uint16_t pnum, ...);
+int Db_getw(uint16_t* out, uint16_t pnum, ...);
+int Db_getf(float* out, uint16_t pnum, ...);
+int Db_gett(int16_t* out, uint16_t pnum, ...);
 int Db_geti(int32_t* out, uint16_t pnum, ...);
 int Db_gets(char* out, uint16_t pnum, ...);
+int Db_geta(uint8_t* out, uint16_t pnum, ...);
+// Text in a given language 0 to 7; TYPE (nothing written) for any other.
+int Db_gets_in_lang(char* out, int language, uint16_t pnum, ...);
+int Db_agetb(uint8_t* out, uint16_t pnum, ...);
+int Db_agetf(float* out, uint16_t pnum, ...);
+int Db_ageti(int32_t* out, uint16_t pnum, ...);
+int Db_cgetb(uint8_t* out, uint16_t pnum, ...);
+int Db_cgetf(float* out, uint16_t pnum, ...);
+int Db_cgeti(int32_t* out, uint16_t pnum, ...);
+// The first selected element as a long (floats rounded half away from zero) or a float; the
+// status is left in last_get_err. A failed element gives the default; a refused request (the
+// current language outside 0 to 7) gives 0.
+int32_t Db_getval(uint16_t pnum, ...);
+float Db_getfval(uint16_t pnum, ...);
 
-int Db_putval(int32_t value, uint16_t pnum, ...);
-int Gl_putval(int32_t value, uint16_t pnum, ...);
+// Local writes: stored, counted, never forwarded to the peer unit.
+int Db_put(int request, const void* in, uint16_t pnum, ...);
+int Db_putb(const uint8_t* in, uint16_t pnum, ...);
+int Db_putw(const uint16_t* in, uint16_t pnum, ...);
+int Db_putf(const float* in, uint16_t pnum, ...);
+int Db_putt(const int16_t* in, uint16_t pnum, ...);
 int Db_puti(const int32_t* in, uint16_t pnum, ...);
 int Db_puts(const char* in, uint16_t pnum, ...);
+int Db_puta(const uint8_t* in, uint16_t pnum, ...);
+// One value into every selected element.
+int Db_putval(int32_t value, uint16_t pnum, ...);
+int Db_putfval(float value, uint16_t pnum, ...);
+// As Db_putval, the change hook seeing the forced flag (2).
+int Db_forceval(int32_t value, uint16_t pnum, ...);
+// The parameter's default into every selected element; Db_vputdefault takes the index
+// arguments as a list.
+int Db_putdefault(uint16_t pnum, ...);
+int Db_vputdefault(uint16_t pnum, va_list ap);
+
+// Global writes: changes of parameters whose scope is not L are forwarded to the peer unit.
+// Gl_hbput tells the change hooks (operation 30) not to notify other units.
+int Gl_hbput(int request, const void* in, uint16_t pnum, ...);
+int Gl_put(int request, const void* in, uint16_t pnum, ...);
+int Gl_putb(const uint8_t* in, uint16_t pnum, ...);
+int Gl_putw(const uint16_t* in, uint16_t pnum, ...);
+int Gl_putf(const float* in, uint16_t pnum, ...);
+int Gl_putt(const int16_t* in, uint16_t pnum, ...);
+int Gl_puti(const int32_t* in, uint16_t pnum, ...);
+int Gl_puts(const char* in, uint16_t pnum, ...);
+int Gl_puta(const uint8_t* in, uint16_t pnum, ...);
+int Gl_putval(int32_t value, uint16_t pnum, ...);
+int Gl_putfval(float value, uint16_t pnum, ...);
+// Remote write: every successfully written element is forwarded, changed or not.
+int R38_puta(const uint8_t* in, uint16_t pnum, ...);
+
+// Counts one change of a parameter changed outside the write engine (controller only, when the
+// parameter is tracked by quik_prl; saturates at 0xFFFF).
+void Db_count_change(uint16_t pnum);

@@ -54,3 +54,22 @@ struct db_conv_args {
 // A converter: one cell of the read or the write matrix. Returns AOK, a hook's status,
 // TYPE or VAL.
 using db_converter = int (*)(db_conv_args* args);
+
+// Change and read hooks attached at run time, by record index; none means the definition
+// table's own hook stands. Tests attach their hooks here, and so can the hooks subsystem while
+// its hooks are attached one by one. The engines and the converters find a record's hooks only
+// through Db_change_hook and Db_read_hook.
+extern param_change_hook db_change_hook_override[PARAM_COUNT];
+extern param_read_hook db_read_hook_override[PARAM_COUNT];
+
+inline param_change_hook Db_change_hook(int pidx)
+{
+    const param_change_hook h = db_change_hook_override[pidx];
+    return h ? h : pdef[pidx].change_hook;
+}
+
+inline param_read_hook Db_read_hook(int pidx)
+{
+    const param_read_hook h = db_read_hook_override[pidx];
+    return h ? h : pdef[pidx].read_hook;
+}

@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "Database/interim/param_shapes.h"
+#include "Database/defaults.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -24,7 +24,7 @@ void Releasing_entry(task_msg* msg)
 void Fresh_kernel()
 {
     platform::Loop_init(platform::Clock_mode::virtual_time, 0);
-    Db_interim_reset();
+    Db_fill_defaults();
     ok_to_access_db = false;
     unit_type = UNIT_CONTROLLER;
     Shell_services services{};

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "Database/db_access.h"
-#include "Database/interim/param_shapes.h"
+#include "Database/defaults.h"
 #include "kernel/shell.h"
 #include "kernel/tests/log_capture.h"
 
@@ -33,7 +33,7 @@ class FileLayer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Db_interim_reset();
+        Db_fill_defaults();
         Db_putval(-500, syst_utc_time_zone_offset);
         Db_putval(0, syst_dst_enable);
         test_log::Install();

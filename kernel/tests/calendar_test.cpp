@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "Database/interim/param_shapes.h"
+#include "Database/defaults.h"
 #include "kernel/system.h"
 #include "platform/loop.h"
 
@@ -78,7 +78,7 @@ protected:
     {
         setenv("TZ", "America/New_York", 1);
         tzset();
-        Db_interim_reset();
+        Db_fill_defaults();
         unit_type = UNIT_CONTROLLER;
         Db_putval(-500, syst_utc_time_zone_offset);
     }

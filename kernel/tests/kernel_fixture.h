@@ -1,4 +1,4 @@
-// A shared fixture for kernel tests: a fresh interim database, an empty task table and kernel,
+// A shared fixture for kernel tests: a fresh database, an empty task table and kernel,
 // cleared message statistics, the virtual clock from a fixed local time, and a shell whose
 // PcPrintf lines are captured for the test to read.
 #pragma once
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/interim/param_shapes.h"
+#include "Database/defaults.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         platform::Loop_init(platform::Clock_mode::virtual_time, FIXTURE_START);
-        Db_interim_reset();
+        Db_fill_defaults();
         ok_to_access_db = false;
         unit_type = UNIT_CONTROLLER;
         Reset_task_table();

@@ -188,7 +188,7 @@ TEST_F(Message_test, FailureRunOverTheThresholdIsLoggedAndRecorded)
                  {3, syst_max_buff_fail_lon, 8}, {4, syst_max_buff_fail_alarm, 0}};
     for (auto c : cases) {
         SCOPED_TRACE(c.pool);
-        Db_interim_reset();
+        Db_fill_defaults();
         kernel_test::Log_clear();
         Database_ready();
         Db_putval(2, c.threshold);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "Database/interim/param_shapes.h"
+#include "Database/defaults.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
@@ -368,6 +368,16 @@ protected:
 TEST_F(Partner, EndOfConnectionToAllFreesEachUsedSlot)
 {
     Send_partner_message(814, nullptr, 0xffff, 201, 200);
+    // Freeing a slot is a global write of two global parameters: each freed slot also sends
+    // the pending change block to this unit's DBIF.
+    std::vector<delivery> changes;
+    std::erase_if(deliveries, [&](const delivery& d) {
+        if (d.code != 829) return false;
+        changes.push_back(d);
+        return true;
+    });
+    ASSERT_EQ(changes.size(), 2u);
+    for (const delivery& d : changes) EXPECT_EQ(d.task, DBIF);
     ASSERT_EQ(deliveries.size(), 2u);
     EXPECT_EQ(deliveries[0].task, ETHR);
     EXPECT_EQ(deliveries[0].link_class, 1);

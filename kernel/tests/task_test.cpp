@@ -217,7 +217,7 @@ TEST_F(Task_test, DroppedAndInvalidTargets)
         SCOPED_TRACE(c.id);
         Reset_task_table();
         Log_clear();
-        Db_interim_reset();
+        Db_fill_defaults();
         ok_to_access_db = true;
         unit_type = c.gateway ? UNIT_GATEWAY : UNIT_CONTROLLER;
         if (c.install_refr) Install(refriid);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/interim/param_shapes.h"
+#include "Database/defaults.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         platform::Loop_init(platform::Clock_mode::virtual_time, START);
-        Db_interim_reset();
+        Db_fill_defaults();
         Init_timer_slots();
         unit_type = UNIT_CONTROLLER;
         clock_offset_secs = 0;

@@ -1,0 +1,334 @@
+// The read engine: every read of the parameter database, behind the Db_get* family.
+//
+// Db_read resolves the PNUM and index arguments (index_args), walks the selected elements and
+// hands each to the read converter of its (storage type, request type) pair, which also runs
+// the parameter's read hook. An element that cannot be read gets the parameter's default in
+// the caller's buffer. Failures are entered in the access-error parameters and the status of
+// the last read is kept in last_get_err. All per-call state lives on the stack; hooks, the
+// failure record and the trace cost nothing unless they apply.
+#include <cstdio>
+#include <cstring>
+
+#include "Database/converters.h"
+#include "Database/db_trace.h"
+#include "Database/index_args.h"
+
+int last_get_err = AOK;
+param_change_hook db_change_hook_override[PARAM_COUNT];
+param_read_hook db_read_hook_override[PARAM_COUNT];
+
+namespace {
+
+constexpr int LANGUAGES = 8;
+
+uint8_t* Value_of(uint16_t pnum) { return pdef[Db_pidx(pnum)].value; }
+
+int32_t Get_long(const uint8_t* p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void Put_long(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
+
+void Saturating_increment(uint8_t* counter)
+{
+    if (*counter < 255) ++*counter;
+}
+
+void Increment_long(uint16_t pnum)
+{
+    uint8_t* p = Value_of(pnum);
+    const int32_t v = Get_long(p);
+    if (v < INT32_MAX) Put_long(p, v + 1);
+}
+
+// The default of a record converted into the request type, for `count` elements from buffer
+// position `position`. A PNUM without record fills a byte 0.
+void Fill_default(int pidx, uint32_t count, uint8_t* out, uint32_t position, int req)
+{
+    int32_t d = 0;
+    uint8_t s = DB_BYTE;
+    uint32_t e = 1;
+    if (pidx >= 0) {
+        d = pdef[pidx].dflt;
+        s = pdef[pidx].storage;
+        e = pdef[pidx].esize;
+    }
+    if (s == DB_FLOAT && req != DB_FLOAT && req != DB_RAW) d = int32_t(Db_round_tenths(d));
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t pos = position + i;
+        switch (req) {
+        case DB_BYTE: out[pos] = d >= 0 && d <= 255 ? uint8_t(d) : 0; break;
+        case DB_WORD: {
+            const uint16_t v = d >= 0 && d <= 65535 ? uint16_t(d) : 0;
+            std::memcpy(out + pos * 2, &v, 2);
+            break;
+        }
+        case DB_SWORD: {
+            const int16_t v = d >= -32768 && d <= 32767 ? int16_t(d) : 0;
+            std::memcpy(out + pos * 2, &v, 2);
+            break;
+        }
+        case DB_FLOAT: {
+            const float v = s == DB_FLOAT ? float(double(d) / 10.0) : float(d);
+            std::memcpy(out + pos * 4, &v, 4);
+            break;
+        }
+        case DB_LONG: Put_long(out + pos * 4, d); break;
+        case DB_TEXT: {
+            const uint32_t w = s == DB_TEXT || s == DB_RAW ? e : 1;
+            std::memset(out + pos * w, d & 0xFF, w);
+            out[pos * w + w - 1] = 0;
+            break;
+        }
+        case DB_RAW: {
+            uint8_t* p = out + pos * e;
+            if (s == DB_TEXT || s == DB_RAW || s == DB_BYTE) std::memset(p, d & 0xFF, e);
+            else std::memcpy(p, &d, e <= 4 ? e : 4);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// The type of the point behind a board-point index for the allocated-flag operations: the
+// owner's own type, or for owners of any type (and the address forms) the type the allocation
+// map holds for the slot.
+int Point_type_for(const db_access* a, int bpidx)
+{
+    int type = a->owner->point_type;
+    if (type > 16) type = Db_slot_type(a->rec->point_class, bpidx);
+    return type;
+}
+
+// The allocated and configured checks of Db_aget* and Db_cget*.
+int Check_allocated(const db_access* a, int bpidx, bool configured)
+{
+    const int type = Point_type_for(a, bpidx);
+    if (type > 16) return BPALLO;
+    const int num_pidx = Db_pidx(Db_point_type_pnum(type, 0));
+    if (num_pidx < 0 || bpidx > int(Pdef_element_count(num_pidx))) return BPALLO;
+    uint16_t num;
+    std::memcpy(&num, pdef[num_pidx].value + (bpidx - 1) * 2, 2);
+    if (num == BP_FREE) return BPALLO;
+    if (configured && num == 0) return BPCNFG;
+    return AOK;
+}
+
+bool Is_bp_num_table(int pnum) { return pnum >= 4701 && pnum <= 4717; }
+
+}  // namespace
+
+void Db_record_failure(int pidx, int pnum, int owner_or_arg, int status, int op,
+                       const int32_t loc[3])
+{
+    static const int32_t no_location[3] = {0, 0, 0};
+    const int32_t* where = loc;
+    if (status == PNUM || pidx < 0) {
+        Increment_long(erro_bad_pnum_count);
+        Put_long(Value_of(erro_latest_pnum), pnum);
+        where = no_location;
+    } else if (status == BPPNUM) {
+        Increment_long(erro_bad_pnum_count);
+        Put_long(Value_of(erro_latest_pnum), owner_or_arg + 10000 * pnum);
+        where = no_location;
+    } else {
+        const bool read = op >= 0 && op < DB_OP_COUNT && db_op_table[op].read;
+        uint8_t* counts = Value_of(read ? erro_read_count : erro_write_count);
+        Saturating_increment(counts + pidx);
+        int32_t latest = pnum;
+        if (owner_or_arg >= 0 && owner_or_arg != pidx && owner_or_arg < PARAM_COUNT) {
+            Saturating_increment(counts + owner_or_arg);
+            latest = pdef[owner_or_arg].pnum + 10000 * pnum;
+        }
+        Put_long(Value_of(erro_latest_pnum), latest);
+    }
+    Increment_long(erro_total_count);
+    *Value_of(erro_latest_fnc) = uint8_t(op);
+    *Value_of(erro_latest_result_code) = uint8_t(status);
+    uint8_t* dims = Value_of(erro_latest_dimensions);
+    for (int d = 0; d < 3; ++d) Put_long(dims + 4 * d, where[d]);
+}
+
+int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slots)
+{
+    intptr_t own_slots[DB_ARG_SLOTS];
+    if (!slots) slots = own_slots;
+    if (op < 0 || op >= DB_OP_COUNT || !out) {
+        last_get_err = TYPE;
+        return TYPE;
+    }
+    const db_op_rec& o = db_op_table[op];
+    auto* buffer = static_cast<uint8_t*>(out);
+
+    const int req = request & 0x0F;
+    const int nibble = (request >> 4) & 0x0F;
+    const int language = nibble ? nibble - 1 : sram_language;
+    const bool request_ok = request >= 0 && request <= 0xFF && req < DB_TYPE_COUNT &&
+                            language >= 0 && language < LANGUAGES;
+
+    db_access a;
+    Db_resolve(&a, pnum, ap, slots);
+    int status = a.status;
+    int result_bpidx = 0;
+    int32_t fail_loc[3] = {0, 0, 0};
+    const bool resolved = status == AOK;
+    if (resolved && !request_ok) status = TYPE;
+
+    if (status == AOK && a.selected > 0) {
+        const pdef_rec* rec = a.rec;
+        const param_read_hook hook = Db_read_hook(a.pidx);
+        dimension_list list;
+        param_change_ctx ctx;
+        ctx.pnum = a.pnum;
+        ctx.pidx = a.pidx;
+        ctx.dims = &list;
+        ctx.flag = 0;
+        ctx.size = 0;
+        ctx.language = uint8_t(language);
+        ctx.value = 0;
+        if (hook) {
+            std::memset(&list, 0, sizeof list);
+            list.index[0] = op;
+        }
+        int32_t idx0[3] = {0, 0, 0};
+        db_conv_args args;
+        args.base = rec->value;
+        args.buffer = buffer;
+        args.element = 0;
+        args.position = 0;
+        args.pidx = a.pidx;
+        args.indexes = idx0;
+        args.dflt = rec->dflt;
+        args.min = rec->min;
+        args.max = rec->max;
+        args.ctx = &ctx;
+        args.collect = 0;
+        args.changed = 0;
+        args.global = 0;
+        args.change_hook = 0;
+        args.read_hook = hook != nullptr;
+        args.op = uint8_t(op);
+        args.language = uint8_t(language);
+        const db_converter convert = db_read_matrix[rec->storage][req];
+        const bool bp_mode = a.mode != DBM_ORDINARY;
+        const int bp_count = bp_mode ? dim_table[rec->dim_ids[0]].count : 0;
+        uint32_t position = 0;
+        do {
+            int st;
+            for (int d = 0; d < 3; ++d) idx0[d] = a.cur[d] - 1;
+            args.position = position;
+            int bpidx = 0;
+            if (!bp_mode) {
+                args.element = a.linear;
+                if (hook) Db_enter_indexes(&a, 0, &list);
+                st = convert(&args);
+            } else {
+                bpidx = Db_current_bpidx(&a);
+                result_bpidx = bpidx;
+                if (bpidx < 1 || bpidx > bp_count) {
+                    st = a.mode == DBM_POINT_TYPE ? BPCNFG : BPALLO;
+                } else if ((st = Db_check_point_form(&a)) == AOK && o.allocated) {
+                    st = Check_allocated(&a, bpidx, o.configured);
+                }
+                if (st != AOK) {
+                    Fill_default(a.pidx, 1, buffer, position, req);
+                } else {
+                    args.element = uint32_t(bpidx - 1);
+                    if (hook) Db_enter_indexes(&a, bpidx, &list);
+                    st = convert(&args);
+                }
+            }
+            if (st != AOK && status == AOK) {
+                status = st;
+                Db_current_location(&a, fail_loc);
+                if (a.mode >= DBM_BPINDEX) fail_loc[0] = bpidx;
+            }
+            if (o.single) break;
+            ++position;
+        } while (Db_next_element(&a));
+    }
+
+    if (status != AOK) {
+        const bool expected = (status == BPCNFG || status == BPALLO) &&
+                              (o.allocated || Is_bp_num_table(a.pnum));
+        if (!expected) {
+            Db_record_failure(a.pidx, status == PNUM ? pnum : a.pnum,
+                              status == BPPNUM ? a.extra : a.owner_pidx, status, op, fail_loc);
+        }
+        if (!resolved && request_ok) Fill_default(a.pidx, 1, buffer, 0, req);
+    }
+    last_get_err = status;
+
+    if (Db_read_trace_on()) {
+        char suffix[32] = "";
+        if (o.allocated) std::snprintf(suffix, sizeof suffix, " (bpidx = %d)", status ? 0 : result_bpidx);
+        Db_trace(0, request, a.pidx, status, op, out, a.pnum, slots, suffix);
+    }
+    if (o.allocated) return status == AOK ? result_bpidx : 0;
+    return status;
+}
+
+namespace {
+
+int Vread(int op, int request, void* out, uint16_t pnum, va_list* ap)
+{
+    intptr_t slots[DB_ARG_SLOTS];
+    return Db_read(op, request, out, pnum, ap, slots);
+}
+
+}  // namespace
+
+#define DB_READ_ENTRY(op, request, out, pnum)         \
+    va_list ap;                                       \
+    va_start(ap, pnum);                               \
+    const int result = Vread(op, request, out, pnum, &ap); \
+    va_end(ap);                                       \
+    return result
+
+int Db_get(int request, void* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GET, request, out, pnum); }
+int Db_getb(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETB, DB_BYTE, out, pnum); }
+int Db_getw(uint16_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETW, DB_WORD, out, pnum); }
+int Db_getf(float* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETF, DB_FLOAT, out, pnum); }
+int Db_gett(int16_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETT, DB_SWORD, out, pnum); }
+int Db_geti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETI, DB_LONG, out, pnum); }
+int Db_gets(char* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETS, DB_TEXT, out, pnum); }
+int Db_geta(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETA, DB_RAW, out, pnum); }
+int Db_agetb(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_AGETB, DB_BYTE, out, pnum); }
+int Db_agetf(float* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_AGETF, DB_FLOAT, out, pnum); }
+int Db_ageti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_AGETI, DB_LONG, out, pnum); }
+int Db_cgetb(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_CGETB, DB_BYTE, out, pnum); }
+int Db_cgetf(float* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_CGETF, DB_FLOAT, out, pnum); }
+int Db_cgeti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_CGETI, DB_LONG, out, pnum); }
+
+int Db_gets_in_lang(char* out, int language, uint16_t pnum, ...)
+{
+    // A language outside 0 to 7 keeps a nibble the engine refuses, never the current one.
+    const int nibble = language >= 0 && language < LANGUAGES ? language + 1 : 0x0F;
+    DB_READ_ENTRY(OP_DB_GETS, DB_TEXT | (nibble << 4), out, pnum);
+}
+
+#undef DB_READ_ENTRY
+
+int32_t Db_getval(uint16_t pnum, ...)
+{
+    int32_t value = 0;
+    va_list ap;
+    va_start(ap, pnum);
+    Vread(OP_DB_GETVAL, DB_LONG, &value, pnum, &ap);
+    va_end(ap);
+    return value;
+}
+
+float Db_getfval(uint16_t pnum, ...)
+{
+    float value = 0.0f;
+    va_list ap;
+    va_start(ap, pnum);
+    Vread(OP_DB_GETFVAL, DB_FLOAT, &value, pnum, &ap);
+    va_end(ap);
+    return value;
+}

@@ -1,0 +1,238 @@
+// The read engine: entry points and request types, the default fill of failed elements, the
+// access-error record, the board-point checks of the a/c forms and the read hook.
+#include "Database/tests/engine_fixture.h"
+
+namespace {
+
+using engine_test::Engine;
+using engine_test::Store;
+using engine_test::Stored;
+
+using Read_engine = Engine;
+
+int32_t Error_long(uint16_t pnum, uint32_t element = 0) { return Stored<int32_t>(pnum, element); }
+
+TEST_F(Read_engine, EveryRequestTypeThroughItsEntryPoint)
+{
+    Store<int16_t>(rfsg_temp_target, 1, 235);  // SG 2 holds 23.5
+    uint8_t b = 0;
+    uint16_t w = 0;
+    float f = 0;
+    int16_t t = 0;
+    int32_t l = 0;
+    uint8_t raw[2] = {};
+    EXPECT_EQ(Db_getb(&b, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(b, 24);
+    EXPECT_EQ(Db_getw(&w, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(w, 24);
+    EXPECT_EQ(Db_getf(&f, rfsg_temp_target, 2), AOK);
+    EXPECT_FLOAT_EQ(f, 23.5f);
+    EXPECT_EQ(Db_gett(&t, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(t, 24);
+    EXPECT_EQ(Db_geti(&l, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(l, 24);
+    EXPECT_EQ(Db_geta(raw, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(raw[0] | raw[1] << 8, 235);
+    EXPECT_EQ(Db_get(DB_LONG, &l, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(Db_getval(rfsg_temp_target, 2), 24);
+    EXPECT_FLOAT_EQ(Db_getfval(rfsg_temp_target, 2), 23.5f);
+    EXPECT_EQ(last_get_err, AOK);
+
+    char text[17] = "xxxxxxxxxxxxxxxx";
+    ASSERT_EQ(Db_puts("Low temp", refr_oil_type, 3), AOK);
+    EXPECT_EQ(Db_gets(text, refr_oil_type, 3), AOK);
+    EXPECT_STREQ(text, "Low temp");
+    EXPECT_EQ(Db_gets_in_lang(text, 7, refr_oil_type, 3), AOK);
+    EXPECT_STREQ(text, "Low temp");
+}
+
+TEST_F(Read_engine, ValueReadsReturnTheFirstElementAndLeaveTheirStatus)
+{
+    Store<uint8_t>(rfct_mlc_include_circuit, 0, 9);
+    Store<uint8_t>(rfct_mlc_include_circuit, 1, 8);
+    EXPECT_EQ(Db_getval(rfct_mlc_include_circuit, ALL, ALL), 9);
+    EXPECT_EQ(last_get_err, AOK);
+    EXPECT_EQ(Db_getval(1016), 0);  // no such parameter
+    EXPECT_EQ(last_get_err, PNUM);
+    EXPECT_EQ(Db_getval(rfcp_unld_pct, 1, 1, 5), 50);  // UL has 4: the default
+    EXPECT_EQ(last_get_err, DIM);
+}
+
+TEST_F(Read_engine, AllOverTwoDimensionsWritesEveryElementLastIndexFastest)
+{
+    for (uint32_t e = 0; e < 200; ++e) Store<uint8_t>(rfct_mlc_include_circuit, e, uint8_t(e));
+    uint8_t out[201];
+    out[200] = 0xEE;
+    EXPECT_EQ(Db_getb(out, rfct_mlc_include_circuit, ALL, ALL), AOK);
+    for (int e = 0; e < 200; ++e) ASSERT_EQ(out[e], e);
+    EXPECT_EQ(out[200], 0xEE);
+    uint8_t two[2];
+    EXPECT_EQ(Db_getb(two, rfct_mlc_include_circuit, 2, RANGE, 39, 40), AOK);
+    EXPECT_EQ(two[0], 40 + 38);
+    EXPECT_EQ(two[1], 40 + 39);
+}
+
+TEST_F(Read_engine, FailedReadFillsTheDefaultInTheRequestType)
+{
+    // Index 99 is outside every dimension used here.
+    struct fill_case {
+        const char* what;
+        uint16_t pnum;
+        int request;
+        std::vector<uint8_t> expected;
+    };
+    const float two = 2.0f;
+    std::vector<uint8_t> two_bytes(4);
+    std::memcpy(two_bytes.data(), &two, 4);
+    const fill_case cases[] = {
+        {"byte of float tenths, rounded", rfsg_temp_range, DB_BYTE, {2}},
+        {"float of float tenths", rfsg_temp_range, DB_FLOAT, two_bytes},
+        {"raw of float tenths", rfsg_temp_range, DB_RAW, {20, 0}},
+        {"text of a text parameter", refr_racks_id, DB_TEXT, {0, 0}},
+        {"sword default", rfsg_roc_accum_limit, DB_SWORD, {2, 0}},
+        {"long of byte 50", rfcp_unld_pct, DB_LONG, {50, 0, 0, 0}},
+        {"text of a byte parameter", rfcp_unld_pct, DB_TEXT, {0}},
+        {"raw of a byte parameter", rfcp_unld_pct, DB_RAW, {50}},
+        {"word of a byte parameter", rfcp_unld_pct, DB_WORD, {50, 0}},
+    };
+    for (const fill_case& c : cases) {
+        uint8_t out[8];
+        std::memset(out, 0xEE, sizeof out);
+        EXPECT_EQ(Db_get(c.request, out, c.pnum, 99, 99, 99), DIM) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(out, out + c.expected.size()), c.expected) << c.what;
+        EXPECT_EQ(out[c.expected.size()], 0xEE) << c.what;
+    }
+    // A float parameter's default through a float request keeps its tenths.
+    float f = 0;
+    EXPECT_EQ(Db_getf(&f, rfsg_mlc_target_offst), AOK);
+    EXPECT_FLOAT_EQ(f, 1.0f);
+    // No record: a byte 0, whatever the request.
+    int32_t l = 77;
+    EXPECT_EQ(Db_geti(&l, 1016), PNUM);
+    EXPECT_EQ(l, 0);
+    // A refused request writes nothing.
+    l = 77;
+    EXPECT_EQ(Db_get(7, &l, rfcp_unld_pct, 1, 1, 1), TYPE);
+    EXPECT_EQ(l, 77);
+    char text[4] = "abc";
+    EXPECT_EQ(Db_gets_in_lang(text, 8, refr_oil_type, 1), TYPE);
+    EXPECT_STREQ(text, "abc");
+}
+
+TEST_F(Read_engine, FailuresAreRecordedInTheAccessErrorParameters)
+{
+    const int pidx = Db_pidx(rfcp_unld_pct);
+    EXPECT_EQ(Db_getval(rfcp_unld_pct, 2, 10, 1), 50);
+    EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(pidx)), 1);
+    EXPECT_EQ(Error_long(erro_total_count), 1);
+    EXPECT_EQ(Error_long(erro_latest_pnum), rfcp_unld_pct);
+    EXPECT_EQ(Stored<uint8_t>(erro_latest_fnc), OP_DB_GETVAL);
+    EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code), DIM);
+
+    Db_getval(1016);
+    EXPECT_EQ(Error_long(erro_bad_pnum_count), 1);
+    EXPECT_EQ(Error_long(erro_latest_pnum), 1016);
+    EXPECT_EQ(Error_long(erro_latest_dimensions, 0), 0);
+
+    uint8_t v;
+    Db_getb(&v, digi_current_value, refr_num_of_sctn_groups);
+    EXPECT_EQ(Error_long(erro_bad_pnum_count), 2);
+    EXPECT_EQ(Error_long(erro_latest_pnum), refr_num_of_sctn_groups + 10000 * digi_current_value);
+
+    // A failure through a point reference counts the parameter and the reference, and names
+    // both; the location is the reference's element.
+    Store<uint8_t>(rfsg_despht_relay, 2, 0);
+    Db_getb(&v, digi_current_value, rfsg_despht_relay, 3);
+    EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(Db_pidx(digi_current_value))), 1);
+    EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(Db_pidx(rfsg_despht_relay))), 1);
+    EXPECT_EQ(Error_long(erro_latest_pnum), rfsg_despht_relay + 10000 * digi_current_value);
+    EXPECT_EQ(Error_long(erro_latest_dimensions, 0), 3);
+    EXPECT_EQ(Error_long(erro_total_count), 4);
+
+    // Per-record counts stop at 255.
+    for (int i = 0; i < 300; ++i) Db_getval(rfcp_unld_pct, 0, 1, 1);
+    EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(pidx)), 255);
+}
+
+TEST_F(Read_engine, BoardPointElementsFailAloneAndKeepTheOthers)
+{
+    Store<uint8_t>(digi_current_value, 4, 1);  // point 5 is on
+    const uint8_t list[] = {3, 5, 0, 5};
+    uint8_t out[3];
+    std::memset(out, 0xEE, sizeof out);
+    EXPECT_EQ(Db_getb(out, digi_current_value, BPLIST, list), BPALLO);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 0);  // the default
+    EXPECT_EQ(out[2], 1);
+    // By point type, an address without a point is "not configured".
+    EXPECT_EQ(Db_getb(out, digi_current_value, 1, 4, 4), BPCNFG);
+    EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code), BPCNFG);
+}
+
+TEST_F(Read_engine, AllocatedFormsReturnThePointAndTreatMissingPointsAsAnswers)
+{
+    Store<uint8_t>(rfsg_despht_relay, 0, 12);  // SG 1 names RO point 12
+    Store<uint8_t>(digi_current_value, 11, 1);
+    const uint32_t before = uint32_t(Error_long(erro_total_count));
+    uint8_t v = 0xEE;
+    // The point's slot is free (BP_NUM 65500, the default).
+    EXPECT_EQ(Db_agetb(&v, digi_current_value, rfsg_despht_relay, 1), 0);
+    EXPECT_EQ(v, 0);
+    // Allocated without an address: the a form reads it, the c form does not.
+    Store<uint16_t>(dbsy_digi_ro_bdpt_num, 11, 0);
+    v = 0xEE;
+    EXPECT_EQ(Db_agetb(&v, digi_current_value, rfsg_despht_relay, 1), 12);
+    EXPECT_EQ(v, 1);
+    v = 0xEE;
+    EXPECT_EQ(Db_cgetb(&v, digi_current_value, rfsg_despht_relay, 1), 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(last_get_err, BPCNFG);
+    Store<uint16_t>(dbsy_digi_ro_bdpt_num, 11, 503);
+    EXPECT_EQ(Db_cgetb(&v, digi_current_value, rfsg_despht_relay, 1), 12);
+    EXPECT_EQ(uint32_t(Error_long(erro_total_count)), before);
+    // Points of a reference of any type are checked under the type the allocation map holds.
+    Store<uint8_t>(rfsg_despht_in, 0, 3);
+    float f;
+    EXPECT_EQ(Db_agetf(&f, anlg_current_value, rfsg_despht_in, 1), 0);
+    Store<uint8_t>(dbsy_nclass_ntype, 0 * 255 + 2, 3);  // analog slot 3 holds a VO
+    Store<uint16_t>(dbsy_anlg_vo_bdpt_num, 2, 0);
+    EXPECT_EQ(Db_agetf(&f, anlg_current_value, rfsg_despht_in, 1), 3);
+}
+
+int refusals = 0;
+int32_t seen_op = -1, seen_sg = -1;
+
+int Refusing_read_hook(param_change_ctx* ctx)
+{
+    seen_op = ctx->dims->index[0];
+    seen_sg = ctx->dims->index[DIM_SG];
+    ++refusals;
+    return ctx->value == 7 ? 42 : AOK;
+}
+
+TEST_F(Read_engine, ReadHookSeesTheElementAndItsRefusalReadsTheDefault)
+{
+    db_read_hook_override[Db_pidx(rfsg_roc_accum_limit)] = Refusing_read_hook;
+    Store<int16_t>(rfsg_roc_accum_limit, 3, 7);
+    Store<int16_t>(rfsg_roc_accum_limit, 2, 5);
+    int16_t out[2] = {};
+    EXPECT_EQ(Db_gett(out, rfsg_roc_accum_limit, RANGE, 3, 4), 42);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(out[1], 2);  // the default
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(seen_op, OP_DB_GETT);
+    EXPECT_EQ(seen_sg, 4);
+    EXPECT_EQ(Error_long(erro_latest_dimensions, 0), 4);
+}
+
+TEST_F(Read_engine, SlotArrayFormReadsThePreparedArguments)
+{
+    Store<uint8_t>(rfcp_unld_pct, 1 * 36 + 2 * 4 + 3, 77);
+    intptr_t slots[DB_ARG_SLOTS] = {2, 3, 4};
+    int32_t v = 0;
+    EXPECT_EQ(Db_read(OP_DB_GETI, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), AOK);
+    EXPECT_EQ(v, 77);
+    EXPECT_EQ(Db_read(DB_OP_COUNT, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), TYPE);
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// The write engine: entry points and request types, limits, change hooks, change counting,
+// forwarding to the peer unit, board-point slot allocation and freeing.
+#include "Database/tests/engine_fixture.h"
+
+namespace {
+
+using engine_test::Engine;
+using engine_test::Queued_bytes;
+using engine_test::Store;
+using engine_test::Stored;
+
+class Write_engine : public Engine {
+protected:
+    void SetUp() override
+    {
+        Engine::SetUp();
+        hook_calls.clear();
+        refuse_with = AOK;
+    }
+    static void Track(uint16_t pnum) { Store<uint16_t>(quik_prl, uint32_t(Db_pidx(pnum)), 1); }
+    static uint16_t Changes(uint16_t pnum) { return Stored<uint16_t>(quik_prc, uint32_t(Db_pidx(pnum))); }
+
+public:
+    struct hook_call {
+        int32_t flag;
+        int32_t value;
+        int32_t old;
+        int32_t op;
+        int32_t sg;
+    };
+    static inline std::vector<hook_call> hook_calls;
+    static inline int refuse_with = AOK;
+
+    static int Recording_hook(param_change_ctx* ctx)
+    {
+        int32_t old;
+        std::memcpy(&old, ctx->old, 4);
+        hook_calls.push_back({ctx->flag, int32_t(ctx->value), old, ctx->dims->index[0],
+                              ctx->dims->index[DIM_SG]});
+        return refuse_with;
+    }
+};
+
+TEST_F(Write_engine, EveryRequestTypeThroughItsEntryPoint)
+{
+    const uint8_t b = 4;
+    const uint16_t w = 700;
+    const float f = 12.34f;
+    const int16_t t = -5;
+    const int32_t l = 70000;
+    const uint8_t raw[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_EQ(Db_putb(&b, refr_num_of_sctn_groups), AOK);
+    EXPECT_EQ(Stored<uint8_t>(refr_num_of_sctn_groups), 4);
+    EXPECT_EQ(Db_putw(&w, refr_rack_alarm_duration, 2), AOK);
+    EXPECT_EQ(Stored<uint16_t>(refr_rack_alarm_duration, 1), 700);
+    EXPECT_EQ(Db_putf(&f, rfsg_temp_target, 3), AOK);
+    EXPECT_EQ(Stored<int16_t>(rfsg_temp_target, 2), 123);
+    EXPECT_EQ(Db_putt(&t, rfsg_roc_accum_limit, 1), AOK);
+    EXPECT_EQ(Stored<int16_t>(rfsg_roc_accum_limit, 0), -5);
+    EXPECT_EQ(Db_puti(&l, refr_rack_alarm_time_remaining, 5), AOK);
+    EXPECT_EQ(Stored<int32_t>(refr_rack_alarm_time_remaining, 4), 70000);
+    EXPECT_EQ(Db_puts("Mineral", refr_oil_type, 1), AOK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(pdef[Db_pidx(refr_oil_type)].value), "Mineral");
+    EXPECT_EQ(Db_puta(raw, refr_suct_dewpt), AOK);
+    EXPECT_EQ(std::memcmp(pdef[Db_pidx(refr_suct_dewpt)].value, raw, 12), 0);
+    EXPECT_EQ(Db_putfval(-0.26f, rfsg_temp_target, 1), AOK);
+    EXPECT_EQ(Stored<int16_t>(rfsg_temp_target, 0), -3);
+    EXPECT_EQ(Db_put(DB_LONG, &l, refr_rack_alarm_time_remaining, 1), AOK);
+    EXPECT_EQ(Gl_putb(&b, rfcp_unld_pct, 1, 1, 1), AOK);
+    EXPECT_EQ(Gl_putw(&w, refr_rack_alarm_duration, 1), AOK);
+    EXPECT_EQ(Gl_putf(&f, rfsg_temp_target, 1), AOK);
+    EXPECT_EQ(Gl_putt(&t, rfsg_roc_accum_limit, 2), AOK);
+    EXPECT_EQ(Gl_puti(&l, refr_rack_alarm_time_remaining, 2), AOK);
+    EXPECT_EQ(Gl_puts("Synthetic", refr_oil_type, 2), AOK);
+    EXPECT_EQ(Gl_puta(raw, refr_suct_dewpt), AOK);
+    EXPECT_EQ(Gl_putfval(1.5f, rfsg_temp_target, 2), AOK);
+    EXPECT_EQ(Gl_put(DB_BYTE, &b, rfcp_unld_pct, 1, 1, 2), AOK);
+    EXPECT_EQ(Gl_hbput(DB_BYTE, &b, rfcp_unld_pct, 1, 1, 3), AOK);
+    EXPECT_EQ(Db_getval(rfcp_unld_pct, 1, 1, 3), 4);
+}
+
+TEST_F(Write_engine, RefusedWritesLeaveTheStoredValue)
+{
+    struct refusal {
+        const char* what;
+        int status;
+        int (*write)();
+    };
+    const refusal cases[] = {
+        {"above max", VAL, [] { return Db_putval(6, refr_num_of_sctn_groups); }},
+        {"index out of range", DIM, [] { return Db_putval(1, refr_num_of_sctn_groups + 1, 6); }},
+        {"no such parameter", PNUM, [] { return Db_putval(1, 1016); }},
+        {"request type 7", TYPE, [] { const int32_t v = 1; return Db_put(7, &v, refr_num_of_sctn_groups); }},
+        {"language nibble", TYPE, [] { const int32_t v = 1; return Db_put(0x14, &v, refr_num_of_sctn_groups); }},
+        {"text into a number", TYPE, [] { return Db_puts("3", refr_num_of_sctn_groups); }},
+    };
+    Store<uint8_t>(refr_num_of_sctn_groups, 0, 2);
+    Store<uint8_t>(refr_two_stage_cntl_enabl, 0, 2);
+    for (const refusal& c : cases) {
+        EXPECT_EQ(c.write(), c.status) << c.what;
+        EXPECT_EQ(Stored<uint8_t>(refr_num_of_sctn_groups), 2) << c.what;
+        EXPECT_EQ(Stored<uint8_t>(refr_two_stage_cntl_enabl), 2) << c.what;
+    }
+    EXPECT_EQ(Stored<uint8_t>(erro_write_count, uint32_t(Db_pidx(refr_num_of_sctn_groups))), 4);
+    EXPECT_EQ(Stored<uint8_t>(erro_latest_fnc), OP_DB_PUTS);
+    // The default passes the limits even outside them: parm_offset has min -1, default -2.
+    EXPECT_EQ(Db_putval(-2, parm_offset, 1), AOK);
+    EXPECT_EQ(Db_putval(-3, parm_offset, 1), VAL);
+    EXPECT_EQ(Stored<int32_t>(parm_offset), -2);
+}
+
+TEST_F(Write_engine, ValueFormsFillEverySelectedElementAndCountOneChange)
+{
+    Track(refr_two_stage_cntl_enabl);
+    EXPECT_EQ(Db_putval(1, refr_two_stage_cntl_enabl, ALL), AOK);
+    for (uint32_t e = 0; e < 5; ++e) EXPECT_EQ(Stored<uint8_t>(refr_two_stage_cntl_enabl, e), 1);
+    EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 1);
+    EXPECT_EQ(Db_putval(1, refr_two_stage_cntl_enabl, ALL), AOK);  // nothing changed
+    EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 1);
+    // One value per element for the array forms.
+    const uint8_t values[3] = {7, 8, 9};
+    EXPECT_EQ(Db_putb(values, refr_two_stage_cntl_enabl, RANGE, 2, 4), AOK);
+    EXPECT_EQ(Db_getval(refr_two_stage_cntl_enabl, 4), 9);
+    EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 2);
+    // Counting belongs to the controller, saturates, and needs the parameter tracked.
+    unit_type = UNIT_GATEWAY;
+    EXPECT_EQ(Db_putval(3, refr_two_stage_cntl_enabl, 1), AOK);
+    EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 2);
+    unit_type = UNIT_CONTROLLER;
+    Store<uint16_t>(quik_prc, uint32_t(Db_pidx(refr_two_stage_cntl_enabl)), 0xFFFF);
+    Db_count_change(refr_two_stage_cntl_enabl);
+    EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 0xFFFF);
+    EXPECT_EQ(Db_putval(4, refr_num_of_sctn_groups), AOK);
+    EXPECT_EQ(Changes(refr_num_of_sctn_groups), 0);
+}
+
+TEST_F(Write_engine, GlobalChangesReachThePeerUnitUnlessLocal)
+{
+    struct forward_case {
+        const char* what;
+        int (*write)();
+        bool queued;
+    };
+    Store<uint8_t>(syst_mmiunits_pres, 0, 1);
+    Store<uint8_t>(refr_num_of_sctn_groups, 0, 2);
+    const forward_case cases[] = {
+        {"local write", [] { return Db_putval(3, refr_num_of_sctn_groups); }, false},
+        {"global change", [] { return Gl_putval(4, refr_num_of_sctn_groups); }, true},
+        {"global, unchanged", [] { return Gl_putval(4, refr_num_of_sctn_groups); }, false},
+        {"global change of a local parameter", [] { return Gl_putval(2, syst_mmiunits_pres); }, false},
+        {"remote, unchanged", [] { const uint8_t v = 4; return R38_puta(&v, refr_num_of_sctn_groups); }, true},
+        {"global refused by the limits", [] { return Gl_putval(9, refr_num_of_sctn_groups); }, false},
+    };
+    for (const forward_case& c : cases) {
+        const int before = Queued_bytes();
+        c.write();
+        EXPECT_EQ(Queued_bytes() > before, c.queued) << c.what;
+    }
+    EXPECT_EQ(Stored<uint8_t>(syst_mmiunits_pres), 2);
+}
+
+TEST_F(Write_engine, ForwardedElementsCarryTheirAddress)
+{
+    Gl_putval(1, digi_current_value, BPINDEX, 9);
+    int n = 0;
+    const uint8_t* block = Pending_param_changes(&n);
+    ASSERT_GE(n, 7);
+    uint16_t pnum, i1, i2;
+    std::memcpy(&pnum, block, 2);
+    std::memcpy(&i1, block + 3, 2);
+    std::memcpy(&i2, block + 5, 2);
+    EXPECT_EQ(pnum, digi_current_value);
+    EXPECT_EQ(block[2] & 0x0F, 2);
+    EXPECT_EQ(i1, BPINDEX);
+    EXPECT_EQ(i2, 9);
+}
+
+TEST_F(Write_engine, ChangeHooksSeeEveryStoreAndMayRefuse)
+{
+    Attach_change_hook(rfsg_roc_accum_limit, Recording_hook);
+    Track(rfsg_roc_accum_limit);
+    EXPECT_EQ(Db_putval(9, rfsg_roc_accum_limit, 3), AOK);
+    EXPECT_EQ(Db_putval(9, rfsg_roc_accum_limit, 3), AOK);
+    EXPECT_EQ(Db_forceval(9, rfsg_roc_accum_limit, 3), AOK);
+    ASSERT_EQ(hook_calls.size(), 3u);
+    EXPECT_EQ(hook_calls[0].flag, 1);
+    EXPECT_EQ(hook_calls[0].value, 9);
+    EXPECT_EQ(hook_calls[0].old, 2);
+    EXPECT_EQ(hook_calls[0].op, OP_DB_PUTVAL);
+    EXPECT_EQ(hook_calls[0].sg, 3);
+    EXPECT_EQ(hook_calls[1].flag, 0);
+    EXPECT_EQ(hook_calls[2].flag, 2);
+    EXPECT_EQ(hook_calls[2].op, OP_DB_FORCEVAL);
+
+    refuse_with = 42;
+    const int before = Queued_bytes();
+    EXPECT_EQ(Gl_putval(11, rfsg_roc_accum_limit, 3), 42);
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 3), 9);
+    EXPECT_EQ(Queued_bytes(), before);
+    EXPECT_EQ(Changes(rfsg_roc_accum_limit), 1);
+    EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code), 42);
+}
+
+int Nested_hook(param_change_ctx* ctx)
+{
+    // A hook writes another parameter through the engine, inside the write that called it.
+    return Db_putval(int32_t(ctx->value) + 1, refr_two_stage_cntl_enabl, 1);
+}
+
+TEST_F(Write_engine, HooksMayWriteThroughTheEngine)
+{
+    Attach_change_hook(refr_num_of_sctn_groups, Nested_hook);
+    EXPECT_EQ(Db_putval(3, refr_num_of_sctn_groups), AOK);
+    EXPECT_EQ(Db_getval(refr_two_stage_cntl_enabl, 1), 4);
+    // The nested write's refusal refuses the outer one.
+    EXPECT_EQ(Db_putval(5, refr_num_of_sctn_groups), AOK);
+    Attach_change_hook(refr_two_stage_cntl_enabl, [](param_change_ctx*) { return int(VAL); });
+    EXPECT_EQ(Db_putval(2, refr_num_of_sctn_groups), VAL);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 5);
+}
+
+TEST_F(Write_engine, BoardPointElementsFailAlone)
+{
+    const uint8_t list[] = {3, 4, 0, 6};
+    EXPECT_EQ(Db_putval(1, digi_current_value, BPLIST, list), BPALLO);
+    EXPECT_EQ(Stored<uint8_t>(digi_current_value, 3), 1);
+    EXPECT_EQ(Stored<uint8_t>(digi_current_value, 5), 1);
+    Store<uint8_t>(dbsy_digi_oi_bp_index, 0, 12);  // OI board 1 channel 1
+    const uint8_t on[2] = {1, 1};
+    EXPECT_EQ(Db_putb(on, digi_current_value, 0, 1, RANGE, 1, 2), BPCNFG);
+    EXPECT_EQ(Stored<uint8_t>(digi_current_value, 11), 1);
+}
+
+// Stands for the board-point number hook of the hooks subsystem: keeps the allocation map.
+int Map_keeping_hook(param_change_ctx* ctx)
+{
+    const int type = pdef[ctx->pidx].point_type;
+    const int cls = Db_point_type_class(type);
+    const int slot = ctx->dims->index[pdef[ctx->pidx].dim_ids[0]];
+    const uint8_t mark = ctx->value == BP_FREE ? 0xFF : uint8_t(type);
+    Store<uint8_t>(dbsy_nclass_ntype, uint32_t(cls * 255 + slot - 1), mark);
+    return AOK;
+}
+
+class Allocation : public Write_engine {
+protected:
+    void SetUp() override
+    {
+        Write_engine::SetUp();
+        for (uint16_t p = dbsy_digi_oi_bdpt_num; p <= dbsy_octl_gn_bdpt_num; ++p)
+            Attach_change_hook(p, Map_keeping_hook);
+    }
+};
+
+TEST_F(Allocation, AllocatingTakesTheFirstFreeSlotOfTheClass)
+{
+    Store<uint8_t>(dbsy_nclass_ntype, 255 + 0, 1);  // digital slot 1 is taken
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 7), AOK);
+    const uint32_t element = 1 * 40 + 6;
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean, element), 2);
+    EXPECT_EQ(Stored<uint16_t>(dbsy_digi_oi_bdpt_num, 1), 0);
+    EXPECT_EQ(Stored<uint8_t>(dbsy_nclass_ntype, 255 + 1), 0);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum, 1), rfct_clean);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim1, 1), 2);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim2, 1), 7);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim3, 1), 0);
+    char tag[17];
+    EXPECT_EQ(Db_gets(tag, dbsy_digi_oi_bdpt_tag, BPINDEX, 2), AOK);
+    EXPECT_STRNE(tag, "");
+    // Once more: the element already holds a point.
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 7), AOK);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean, element), 2);
+    EXPECT_EQ(Stored<uint8_t>(dbsy_nclass_ntype, 255 + 2), 0xFF);
+    // An analog reference of any type takes a sensor-input slot.
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfsg_despht_in, 1), AOK);
+    EXPECT_EQ(Stored<uint8_t>(rfsg_despht_in), 1);
+    EXPECT_EQ(Stored<uint16_t>(dbsy_anlg_si_bdpt_num), 0);
+}
+
+TEST_F(Allocation, FreeingReleasesTheSlot)
+{
+    EXPECT_EQ(Db_putval(BP_FREE, rfct_clean, 1, 1), AOK);  // holds no point: nothing
+    EXPECT_EQ(Stored<uint8_t>(dbsy_nclass_ntype, 255), 0xFF);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), AOK);
+    Store<uint16_t>(dbsy_digi_oi_bdpt_num, 0, 503);
+    EXPECT_EQ(Db_putval(BP_FREE, rfct_clean, 1, 1), AOK);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean), 0);
+    EXPECT_EQ(Stored<uint16_t>(dbsy_digi_oi_bdpt_num), BP_FREE);
+    EXPECT_EQ(Stored<uint8_t>(dbsy_nclass_ntype, 255), 0xFF);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum), 0);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim1), 0);
+}
+
+TEST_F(Allocation, GlobalWritesMayNotAllocateOrFree)
+{
+    EXPECT_EQ(Gl_putval(BP_ALLOCATE, rfct_clean, 1, 1), GLPUT);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), AOK);
+    EXPECT_EQ(Gl_putval(BP_FREE, rfct_clean, 1, 1), GLPUT);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean), 1);
+    const uint16_t word = 0xFFFF;
+    EXPECT_EQ(Gl_putw(&word, rfct_clean, 1, 2), GLPUT);
+}
+
+TEST_F(Allocation, AFullClassCountsTheFailures)
+{
+    std::memset(pdef[Db_pidx(dbsy_nclass_ntype)].value + 255, 0, 255);  // digital all taken
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), BPALLO);
+    EXPECT_EQ(Stored<uint16_t>(erro_bp_alloc), 10001);
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 2), BPALLO);
+    EXPECT_EQ(Stored<uint16_t>(erro_bp_alloc), 10002);
+    std::memset(pdef[Db_pidx(dbsy_nclass_ntype)].value, 0, 255);  // analog too
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfsg_despht_in, 1), BPALLO);
+    EXPECT_EQ(Stored<uint16_t>(erro_bp_alloc), 1);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean), 0);
+}
+
+TEST_F(Allocation, AnAllocationTheElementRefusesGivesTheSlotBack)
+{
+    Attach_change_hook(rfct_clean, [](param_change_ctx*) { return 42; });
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), 42);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean), 0);
+    EXPECT_EQ(Stored<uint16_t>(dbsy_digi_oi_bdpt_num), BP_FREE);
+    EXPECT_EQ(Stored<uint8_t>(dbsy_nclass_ntype, 255), 0xFF);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum), 0);
+}
+
+TEST_F(Allocation, AFreeingTheElementRefusesKeepsThePointItNames)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), AOK);
+    Store<uint16_t>(dbsy_digi_oi_bdpt_num, 0, 503);
+    Attach_change_hook(rfct_clean, [](param_change_ctx*) { return 42; });
+    EXPECT_EQ(Db_putval(BP_FREE, rfct_clean, 1, 1), 42);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean), 1);
+    EXPECT_EQ(Stored<uint16_t>(dbsy_digi_oi_bdpt_num), 503);
+    EXPECT_EQ(Stored<uint8_t>(dbsy_nclass_ntype, 255), 0);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum), rfct_clean);
+}
+
+TEST_F(Write_engine, PutdefaultWritesTheDefaultInTheStorageForm)
+{
+    Store<int16_t>(rfsg_temp_range, 1, 99);
+    Store<uint8_t>(rfcp_unld_pct, 5, 1);
+    std::memcpy(pdef[Db_pidx(refr_oil_type)].value, "Old", 4);
+    EXPECT_EQ(Db_putdefault(rfsg_temp_range, 2), AOK);
+    EXPECT_EQ(Stored<int16_t>(rfsg_temp_range, 1), 20);
+    EXPECT_EQ(Db_putdefault(rfcp_unld_pct, 1, 2, 2), AOK);
+    EXPECT_EQ(Stored<uint8_t>(rfcp_unld_pct, 5), 50);
+    EXPECT_EQ(Db_putdefault(refr_oil_type, 1), AOK);
+    EXPECT_EQ(pdef[Db_pidx(refr_oil_type)].value[0], 0);
+    EXPECT_EQ(Db_putdefault(1016), PNUM);
+}
+
+TEST_F(Write_engine, SlotArrayFormWritesThePreparedArguments)
+{
+    intptr_t slots[DB_ARG_SLOTS] = {2, 3, 4};
+    const int32_t v = 77;
+    EXPECT_EQ(Db_write(OP_DB_PUTI, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), AOK);
+    EXPECT_EQ(Stored<uint8_t>(rfcp_unld_pct, 1 * 36 + 2 * 4 + 3), 77);
+    EXPECT_EQ(Db_write(OP_DB_GETI, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), TYPE);
+}
+
+}  // namespace

@@ -1,0 +1,419 @@
+// The write engine: every write of the parameter database, behind the local Db_put*, the
+// global Gl_put* and the remote R38_puta entry points.
+//
+// Db_write resolves the PNUM and index arguments (index_args), walks the selected elements and
+// hands each to the write converter of its (request type, storage type) pair, which checks the
+// limits, stores, detects the change and runs the change hook (restoring the old value when the
+// hook refuses). Around that the engine allocates and frees board-point slots when a
+// point-reference element is written with 0xFFFF or 65500, counts one change per call, hands
+// changes of global and remote writes to the peer-unit queue and records failures. Change hooks
+// may write other parameters: every call keeps its state on its own stack.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Database/converters.h"
+#include "Database/db_trace.h"
+#include "Database/designator.h"
+#include "Database/index_args.h"
+#include "kernel/system.h"
+#include "network/interim/link_services.h"
+
+namespace {
+
+uint8_t* Value_of(uint16_t pnum) { return pdef[Db_pidx(pnum)].value; }
+
+uint16_t Get_word(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+void Put_word(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+
+// The boot records of each point class: owner PNUM, then its three indexes.
+const uint16_t boot_records[3][4] = {
+    {boot_anlg_pnum, boot_anlg_dim1, boot_anlg_dim2, boot_anlg_dim3},
+    {boot_digi_pnum, boot_digi_dim1, boot_digi_dim2, boot_digi_dim3},
+    {boot_octl_pnum, boot_octl_dim1, boot_octl_dim2, boot_octl_dim3},
+};
+
+// The point type whose tables a point reference of any type allocates in: sensor inputs for
+// analog points, on/off inputs for digital points, the first device type for object control.
+const uint8_t class_default_type[3] = {2, 0, 4};
+
+// An input element taken as an integer for the special values of point references. Text and
+// raw input is never special.
+bool Input_integer(const uint8_t* in, uint32_t position, int req, int32_t* value)
+{
+    switch (req) {
+    case DB_BYTE: *value = in[position]; return true;
+    case DB_WORD: *value = Get_word(in + position * 2); return true;
+    case DB_SWORD: {
+        int16_t v;
+        std::memcpy(&v, in + position * 2, 2);
+        *value = v;
+        return true;
+    }
+    case DB_LONG: std::memcpy(value, in + position * 4, 4); return true;
+    case DB_FLOAT: {
+        float f;
+        std::memcpy(&f, in + position * 4, 4);
+        if (!(std::fabs(f) < 2147483647.0f)) return false;
+        *value = int32_t(f);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool Is_forwarded(const db_op_rec& o, const param_change_ctx& ctx, const pdef_rec& rec)
+{
+    if (!o.global) return false;
+    return o.remote || (ctx.flag == 1 && rec.cls[1] != 'L');
+}
+
+// Hands one written element to the peer-unit queue with its address: the owner's indexes,
+// preceded by the point type or point reference in those modes, or BPINDEX and the index in
+// the list modes.
+void Queue_element(const db_access& a, const param_change_ctx& ctx, int bpidx)
+{
+    uint16_t idx[4] = {0, 0, 0, 0};
+    int n = 0;
+    switch (a.mode) {
+    case DBM_ORDINARY:
+        for (int d = 0; d < a.dims; ++d) idx[n++] = uint16_t(a.cur[d]);
+        break;
+    case DBM_POINT_TYPE:
+    case DBM_POINT_REF:
+        idx[n++] = uint16_t(a.extra);
+        for (int d = 0; d < a.dims; ++d) idx[n++] = uint16_t(a.cur[d]);
+        break;
+    default:
+        idx[n++] = uint16_t(BPINDEX);
+        idx[n++] = uint16_t(bpidx);
+        break;
+    }
+    Queue_param_change(&ctx.value, a.pidx, n, idx[0], idx[1], idx[2], idx[3]);
+}
+
+void Trace_alloc(int op, int req, const void* in, const db_access& a, int status,
+                 const char* suffix)
+{
+    if (Db_write_trace_on()) Db_trace(0, req, a.pidx, status, op, in, a.pnum, a.slots, suffix);
+}
+
+void Write_boot_records(int point_class, int slot, int32_t pnum, const int32_t loc[3])
+{
+    const uint16_t* rec = boot_records[point_class];
+    Db_putval(pnum, rec[0], BPINDEX, slot);
+    for (int d = 0; d < 3; ++d) Db_putval(loc[d], rec[d + 1], BPINDEX, slot);
+}
+
+// 0xFFFF written into a point-reference element: takes the first free slot of the element's
+// point class, marks it in the type's BP_NUM table, stores it in the element, records the owner
+// and tags the point. A failure after the slot was marked gives the slot back.
+int Allocate_slot(const db_op_rec& o, int op, int req, const void* in, const db_access& a,
+                  dimension_list* list, bool trace)
+{
+    if (o.global) return GLPUT;
+    const pdef_rec& rec = *a.rec;
+    if (rec.value[a.linear * rec.esize] != 0) return AOK;
+    const int cls = rec.point_class;
+    if (cls > PCLASS_OBJECT) return BPPNUM;
+    const int slots = Db_class_slots(cls);
+    int slot = 0;
+    for (int s = 1; s <= slots && slot == 0; ++s) {
+        if (Db_slot_type(cls, s) == 0xFF) slot = s;
+    }
+    if (slot == 0) {
+        uint8_t* counter = Value_of(erro_bp_alloc);
+        uint16_t v = Get_word(counter);
+        if (v / 10000 != cls) v = uint16_t(cls * 10000);
+        if (v < 0xFFFF) ++v;
+        Put_word(counter, v);
+        return BPALLO;
+    }
+    const int type = rec.point_type <= 16 ? rec.point_type : class_default_type[cls];
+    if (trace) Trace_alloc(op, req, in, a, AOK, " (begin ALLOC)");
+    const uint16_t bp_num = uint16_t(Db_point_type_pnum(type, 0));
+    int st = Db_putval(0, bp_num, BPINDEX, slot);
+    if (st == AOK) {
+        st = Db_putval(slot, uint16_t(a.pnum), DIMLIST, list);
+        if (st != AOK) {
+            Db_putval(BP_FREE, bp_num, BPINDEX, slot);
+        } else {
+            int32_t loc[3];
+            Db_current_location(&a, loc);
+            Write_boot_records(cls, slot, a.pnum, loc);
+            char tag[17];
+            Db_designator(tag, a.pnum, loc[0], loc[1], loc[2]);
+            Db_puts(tag, uint16_t(Db_point_type_pnum(type, 1)), BPINDEX, slot);
+        }
+    }
+    if (trace) Trace_alloc(op, req, in, a, st, " (end ALLOC)");
+    return st;
+}
+
+// 65500 written into a point-reference element: frees the slot it holds in the type's BP_NUM
+// table, clears the element and the owner records. When the element refuses to be cleared, the
+// slot is taken again with its old address, so the element never names a freed slot.
+int Free_slot(const db_op_rec& o, int op, int req, const void* in, const db_access& a,
+              dimension_list* list, bool trace)
+{
+    if (o.global) return GLPUT;
+    const pdef_rec& rec = *a.rec;
+    const int slot = rec.value[a.linear * rec.esize];
+    if (slot == 0) return AOK;
+    const int cls = rec.point_class;
+    if (cls > PCLASS_OBJECT) return BPPNUM;
+    int type = rec.point_type;
+    if (type > 16) type = Db_slot_type(cls, slot);
+    if (type > 16) type = class_default_type[cls];
+    const uint16_t bp_num = uint16_t(Db_point_type_pnum(type, 0));
+    const int num_pidx = Db_pidx(bp_num);
+    uint16_t old_number = BP_FREE;
+    if (slot <= int(Pdef_element_count(num_pidx)))
+        old_number = Get_word(pdef[num_pidx].value + (slot - 1) * 2);
+    if (trace) Trace_alloc(op, req, in, a, AOK, " (begin FREE)");
+    int st = Db_putval(BP_FREE, bp_num, BPINDEX, slot);
+    if (st == AOK) {
+        st = Db_putval(0, uint16_t(a.pnum), DIMLIST, list);
+        if (st != AOK) {
+            Db_putval(0, bp_num, BPINDEX, slot);
+            if (old_number != 0 && old_number != BP_FREE)
+                Db_putval(old_number, bp_num, BPINDEX, slot);
+        } else {
+            const int32_t none[3] = {0, 0, 0};
+            Write_boot_records(cls, slot, 0, none);
+        }
+    }
+    if (trace) Trace_alloc(op, req, in, a, st, " (end FREE)");
+    return st;
+}
+
+bool Is_controller() { return unit_type == UNIT_CONTROLLER; }
+
+void Count_change(int pidx)
+{
+    if (!Is_controller()) return;
+    const uint8_t* prl = Value_of(quik_prl) + pidx * 2;
+    uint8_t* prc = Value_of(quik_prc) + pidx * 2;
+    if (Get_word(prl) == 0) return;
+    const uint16_t n = Get_word(prc);
+    if (n < 0xFFFF) Put_word(prc, uint16_t(n + 1));
+}
+
+}  // namespace
+
+int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_t* slots)
+{
+    intptr_t own_slots[DB_ARG_SLOTS];
+    if (!slots) slots = own_slots;
+    if (op < 0 || op >= DB_OP_COUNT || db_op_table[op].read || !in) return TYPE;
+    const db_op_rec& o = db_op_table[op];
+    const auto* input = static_cast<const uint8_t*>(in);
+
+    db_access a;
+    Db_resolve(&a, pnum, ap, slots);
+    int status = a.status;
+    int32_t fail_loc[3] = {0, 0, 0};
+    if (status == AOK && (request < 0 || request >= DB_TYPE_COUNT)) status = TYPE;
+    const bool trace = Db_write_trace_on();
+    const char* suffix = "";
+
+    if (status == AOK && a.selected > 0) {
+        const pdef_rec* rec = a.rec;
+        const param_change_hook hook = Db_change_hook(a.pidx);
+        const bool point_ref = rec->obj_class == OBJ_POINT_REF;
+        const bool tracked = Get_word(Value_of(quik_prl) + a.pidx * 2) != 0;
+        dimension_list list;
+        if (hook || point_ref) std::memset(&list, 0, sizeof list);
+        list.index[0] = op;
+        param_change_ctx ctx;
+        ctx.pnum = a.pnum;
+        ctx.pidx = a.pidx;
+        ctx.dims = &list;
+        ctx.size = 0;
+        ctx.language = sram_language;
+        ctx.value = 0;
+        const int32_t preset_flag = op == OP_DB_FORCEVAL ? 2 : 0;
+        int32_t idx0[3] = {0, 0, 0};
+        db_conv_args args;
+        args.base = rec->value;
+        args.buffer = const_cast<uint8_t*>(input);
+        args.element = 0;
+        args.position = 0;
+        args.pidx = a.pidx;
+        args.indexes = idx0;
+        args.dflt = rec->dflt;
+        args.min = rec->min;
+        args.max = rec->max;
+        args.ctx = &ctx;
+        args.collect = hook || o.global || tracked;
+        args.changed = 0;
+        args.global = o.global;
+        args.change_hook = hook != nullptr;
+        args.read_hook = 0;
+        args.op = uint8_t(op);
+        args.language = sram_language;
+        const db_converter convert = db_write_matrix[request][rec->storage];
+        const bool bp_mode = a.mode != DBM_ORDINARY;
+        const int bp_count = bp_mode ? dim_table[rec->dim_ids[0]].count : 0;
+        bool any_changed = false;
+        uint32_t position = 0;
+        do {
+            const uint32_t at = o.single ? 0 : position;
+            for (int d = 0; d < 3; ++d) idx0[d] = a.cur[d] - 1;
+            args.position = at;
+            args.changed = 0;
+            ctx.flag = preset_flag;
+            int st = AOK;
+            int bpidx = 0;
+            bool converted = false;
+            if (!bp_mode) {
+                int32_t v = 0;
+                if (point_ref) Db_enter_indexes(&a, 0, &list);
+                if (point_ref && Input_integer(input, at, request, &v) && v == BP_ALLOCATE) {
+                    st = Allocate_slot(o, op, request, in, a, &list, trace && at == 0);
+                    suffix = " (end ALLOC)";
+                } else if (point_ref && Input_integer(input, at, request, &v) && v == BP_FREE) {
+                    st = Free_slot(o, op, request, in, a, &list, trace && at == 0);
+                    suffix = " (end FREE)";
+                } else {
+                    if (hook && !point_ref) Db_enter_indexes(&a, 0, &list);
+                    args.element = a.linear;
+                    st = convert(&args);
+                    converted = true;
+                }
+            } else {
+                bpidx = Db_current_bpidx(&a);
+                if (bpidx < 1 || bpidx > bp_count) {
+                    st = a.mode == DBM_POINT_TYPE ? BPCNFG : BPALLO;
+                } else if ((st = Db_check_point_form(&a)) == AOK) {
+                    args.element = uint32_t(bpidx - 1);
+                    if (hook) Db_enter_indexes(&a, bpidx, &list);
+                    st = convert(&args);
+                    converted = true;
+                }
+            }
+            if (converted) {
+                if (args.changed) any_changed = true;
+                if (st == AOK && Is_forwarded(o, ctx, *rec)) Queue_element(a, ctx, bpidx);
+            }
+            if (st != AOK && status == AOK) {
+                status = st;
+                Db_current_location(&a, fail_loc);
+                if (a.mode >= DBM_BPINDEX) fail_loc[0] = bpidx;
+            }
+            ++position;
+        } while (Db_next_element(&a));
+        if (any_changed && tracked) Count_change(a.pidx);
+    }
+
+    if (status != AOK) {
+        Db_record_failure(a.pidx, status == PNUM ? pnum : a.pnum,
+                          status == BPPNUM ? a.extra : a.owner_pidx, status, op, fail_loc);
+    }
+    if (trace) Db_trace(0, request, a.pidx, status, op, in, a.pnum, slots, suffix);
+    return status;
+}
+
+void Db_count_change(uint16_t pnum)
+{
+    const int pidx = Db_pidx(pnum);
+    if (pidx >= 0) Count_change(pidx);
+}
+
+namespace {
+
+int Vwrite(int op, int request, const void* in, uint16_t pnum, va_list* ap)
+{
+    intptr_t slots[DB_ARG_SLOTS];
+    return Db_write(op, request, in, pnum, ap, slots);
+}
+
+}  // namespace
+
+#define DB_WRITE_ENTRY(op, request, in, pnum)               \
+    va_list ap;                                             \
+    va_start(ap, pnum);                                     \
+    const int result = Vwrite(op, request, in, pnum, &ap);  \
+    va_end(ap);                                             \
+    return result
+
+int Db_put(int request, const void* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUT, request, in, pnum); }
+int Db_putb(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTB, DB_BYTE, in, pnum); }
+int Db_putw(const uint16_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTW, DB_WORD, in, pnum); }
+int Db_putf(const float* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTF, DB_FLOAT, in, pnum); }
+int Db_putt(const int16_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTT, DB_SWORD, in, pnum); }
+int Db_puti(const int32_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTI, DB_LONG, in, pnum); }
+int Db_puts(const char* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTS, DB_TEXT, in, pnum); }
+int Db_puta(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTA, DB_RAW, in, pnum); }
+int Db_putval(int32_t value, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTVAL, DB_LONG, &value, pnum); }
+int Db_putfval(float value, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTFVAL, DB_FLOAT, &value, pnum); }
+int Db_forceval(int32_t value, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_FORCEVAL, DB_LONG, &value, pnum); }
+int Gl_hbput(int request, const void* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_HBPUT, request, in, pnum); }
+int Gl_put(int request, const void* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUT, request, in, pnum); }
+int Gl_putb(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTB, DB_BYTE, in, pnum); }
+int Gl_putw(const uint16_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTW, DB_WORD, in, pnum); }
+int Gl_putf(const float* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTF, DB_FLOAT, in, pnum); }
+int Gl_putt(const int16_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTT, DB_SWORD, in, pnum); }
+int Gl_puti(const int32_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTI, DB_LONG, in, pnum); }
+int Gl_puts(const char* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTS, DB_TEXT, in, pnum); }
+int Gl_puta(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTA, DB_RAW, in, pnum); }
+int Gl_putval(int32_t value, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTVAL, DB_LONG, &value, pnum); }
+int Gl_putfval(float value, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTFVAL, DB_FLOAT, &value, pnum); }
+int R38_puta(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_38_PUTA, DB_RAW, in, pnum); }
+
+#undef DB_WRITE_ENTRY
+
+int Db_vputdefault(uint16_t pnum, va_list ap)
+{
+    // The record behind a generic PNUM decides the request, so its selector is looked at first.
+    va_list peek;
+    va_copy(peek, ap);
+    int resolved = pnum;
+    if (pnum <= 4) resolved = Db_generic_pnum(pnum, va_arg(peek, int));
+    va_end(peek);
+
+    const int pidx = Db_pidx(resolved);
+    alignas(4) uint8_t value[64] = {};
+    int request = DB_LONG;
+    if (pidx >= 0) {
+        const pdef_rec& r = pdef[pidx];
+        const size_t e = r.esize < sizeof value ? r.esize : sizeof value - 1;
+        switch (r.storage) {
+        case DB_FLOAT: {
+            request = DB_FLOAT;
+            const float f = float(double(r.dflt) / 10.0);
+            std::memcpy(value, &f, 4);
+            break;
+        }
+        case DB_TEXT:
+            request = DB_TEXT;
+            if (e > 0) std::memset(value, r.dflt & 0xFF, e - 1);
+            break;
+        case DB_RAW:
+            request = DB_RAW;
+            std::memset(value, r.dflt & 0xFF, e);
+            break;
+        default: std::memcpy(value, &r.dflt, 4); break;
+        }
+    }
+    va_list args;
+    va_copy(args, ap);
+    const int result = Vwrite(OP_DB_PUTDEFAULT, request, value, pnum, &args);
+    va_end(args);
+    return result;
+}
+
+int Db_putdefault(uint16_t pnum, ...)
+{
+    va_list ap;
+    va_start(ap, pnum);
+    const int result = Db_vputdefault(pnum, ap);
+    va_end(ap);
+    return result;
+}
