@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Mmi/interim/phrase_interim.h"
+#include "Mmi/phrases.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

@@ -28,9 +28,21 @@ void Default_send_via_dde(task_msg* msg, int task_id)
 
 bool Default_monitor_level_on(int) { return false; }
 
+// Without a window there is nothing to draw on.
+void Default_gdi_text(int, int, const char*, int, int) {}
+void Default_gdi_fill_rect(const gdi_rect*) {}
+void Default_gdi_line(const gfx_line*) {}
+void Default_gdi_frame(const gdi_rect*, int) {}
+void Default_gdi_icon(uint16_t, int, int, int, int, int) {}
+void Default_gdi_axis_label(int32_t, int, int) {}
+void Default_repaint_lcd() {}
+void Default_update_lcd_window() {}
+
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
     Default_monitor_level_on,
+    Default_gdi_text, Default_gdi_fill_rect, Default_gdi_line, Default_gdi_frame, Default_gdi_icon,
+    Default_gdi_axis_label, Default_repaint_lcd, Default_update_lcd_window,
 };
 
 Shell_services installed = default_services;
@@ -45,6 +57,14 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.move_mouse_to_lcd) installed.move_mouse_to_lcd = default_services.move_mouse_to_lcd;
     if (!installed.send_via_dde) installed.send_via_dde = default_services.send_via_dde;
     if (!installed.monitor_level_on) installed.monitor_level_on = default_services.monitor_level_on;
+    if (!installed.gdi_text) installed.gdi_text = default_services.gdi_text;
+    if (!installed.gdi_fill_rect) installed.gdi_fill_rect = default_services.gdi_fill_rect;
+    if (!installed.gdi_line) installed.gdi_line = default_services.gdi_line;
+    if (!installed.gdi_frame) installed.gdi_frame = default_services.gdi_frame;
+    if (!installed.gdi_icon) installed.gdi_icon = default_services.gdi_icon;
+    if (!installed.gdi_axis_label) installed.gdi_axis_label = default_services.gdi_axis_label;
+    if (!installed.repaint_lcd) installed.repaint_lcd = default_services.repaint_lcd;
+    if (!installed.update_lcd_window) installed.update_lcd_window = default_services.update_lcd_window;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -66,3 +86,17 @@ void PumpMessages() { installed.pump_messages(); }
 void MoveMouseToLcd() { installed.move_mouse_to_lcd(); }
 void SendViaDDE(task_msg* msg, int task_id) { installed.send_via_dde(msg, task_id); }
 bool MonitorLevelOn(int level) { return installed.monitor_level_on(level); }
+void GdiText(int x, int y, const char* text, int count, int attr)
+{
+    installed.gdi_text(x, y, text, count, attr);
+}
+void GdiFillRect(const gdi_rect* rect) { installed.gdi_fill_rect(rect); }
+void GdiLine(const gfx_line* line) { installed.gdi_line(line); }
+void GdiFrame(const gdi_rect* rect, int style) { installed.gdi_frame(rect, style); }
+void GdiIcon(uint16_t icon, int frame, int x, int y, int attr, int flag)
+{
+    installed.gdi_icon(icon, frame, x, y, attr, flag);
+}
+void GdiAxisLabel(int32_t value, int column, int y) { installed.gdi_axis_label(value, column, y); }
+void RepaintLcd() { installed.repaint_lcd(); }
+void UpdateLcdWindow() { installed.update_lcd_window(); }

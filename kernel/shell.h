@@ -10,6 +10,15 @@
 #include <cstdint>
 
 struct task_msg;
+struct gfx_line;
+
+// The rectangle of GdiFillRect ({x, y, width, height, spare, attribute}) and of GdiFrame
+// ({x, y, width, height, thickness, attribute}), in LCD pixels.
+struct gdi_rect {
+    int32_t x, y, width, height;
+    int32_t extra;  // GdiFillRect: spare; GdiFrame: thickness
+    int32_t attr;
+};
 
 struct Shell_services {
     // Formats and appends a developer trace text (log file and session window); returns the
@@ -23,6 +32,25 @@ struct Shell_services {
     void (*send_via_dde)(task_msg* msg, int task_id);
     // Answers whether the developer trace is on at this level.
     bool (*monitor_level_on)(int level);
+
+    // Desktop graphics of the LCD window (called only while bAmxStyle is 0). Each draws into
+    // the window's bitmap and invalidates what it drew; none has a result.
+    // count cells of LCD text at pixel (x, y), one 8 x 10 cell each, in attr's colours.
+    void (*gdi_text)(int x, int y, const char* text, int count, int attr);
+    // Fills the rectangle with attr's background.
+    void (*gdi_fill_rect)(const gdi_rect* rect);
+    // The single line or polyline of the record, clipped to its viewport.
+    void (*gdi_line)(const gfx_line* line);
+    // A box outline of rect.extra pixels in attr's colour; styles 2 and 3 rounded.
+    void (*gdi_frame)(const gdi_rect* rect, int style);
+    // One frame of an icon at pixel (x, y) (Render_icon; unknown icons draw nothing).
+    void (*gdi_icon)(uint16_t icon, int frame, int x, int y, int attr, int flag);
+    // A graph axis number at cell column `column`, centred on pixel line y.
+    void (*gdi_axis_label)(int32_t value, int column, int y);
+    // Repaints the LCD window from the device image (device-styled display).
+    void (*repaint_lcd)();
+    // Lets the LCD window paint what is pending (desktop graphics).
+    void (*update_lcd_window)();
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -37,3 +65,11 @@ void PumpMessages();
 void MoveMouseToLcd();
 void SendViaDDE(task_msg* msg, int task_id);
 bool MonitorLevelOn(int level);
+void GdiText(int x, int y, const char* text, int count, int attr);
+void GdiFillRect(const gdi_rect* rect);
+void GdiLine(const gfx_line* line);
+void GdiFrame(const gdi_rect* rect, int style);
+void GdiIcon(uint16_t icon, int frame, int x, int y, int attr, int flag);
+void GdiAxisLabel(int32_t value, int column, int y);
+void RepaintLcd();
+void UpdateLcdWindow();

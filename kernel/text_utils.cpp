@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "Mmi/interim/lcd_charset.h"
+#include "Mmi/lcd_charset.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 

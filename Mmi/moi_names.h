@@ -1,0 +1,13 @@
+// The name-part pools of the object ids from VIF_ on (screens excepted): consecutive
+// NUL-terminated name parts in id order, one pool per kind (see Mmi/moi_names.cpp).
+#pragma once
+
+extern const char moi_pool_vif[];
+extern const char moi_pool_gef[];
+extern const char moi_pool_puf[];
+extern const char moi_pool_ico[];
+extern const char moi_pool_lis[];
+extern const char moi_pool_arf[];
+extern const char moi_pool_enf[];
+extern const char moi_pool_kef[];
+extern const char moi_pool_exf[];
