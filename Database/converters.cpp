@@ -562,18 +562,19 @@ void Db_element_indexes(int pidx, uint32_t element, int32_t idx[3])
     }
 }
 
+const uint16_t db_boot_records[3][4] = {
+    {boot_anlg_pnum, boot_anlg_dim1, boot_anlg_dim2, boot_anlg_dim3},
+    {boot_digi_pnum, boot_digi_dim1, boot_digi_dim2, boot_digi_dim3},
+    {boot_octl_pnum, boot_octl_dim1, boot_octl_dim2, boot_octl_dim3},
+};
+
 int Db_slot_owner(int point_class, int slot, int32_t idx[3])
 {
-    static constexpr uint16_t boot_sets[3][4] = {
-        {boot_anlg_pnum, boot_anlg_dim1, boot_anlg_dim2, boot_anlg_dim3},
-        {boot_digi_pnum, boot_digi_dim1, boot_digi_dim2, boot_digi_dim3},
-        {boot_octl_pnum, boot_octl_dim1, boot_octl_dim2, boot_octl_dim3},
-    };
     idx[0] = idx[1] = idx[2] = 0;
     if (point_class < 0 || point_class > 2 || slot < 1) return 0;
     int32_t values[4];
     for (int i = 0; i < 4; ++i) {
-        const int pidx = Db_pidx(boot_sets[point_class][i]);
+        const int pidx = Db_pidx(db_boot_records[point_class][i]);
         if (pidx < 0 || uint32_t(slot) > Pdef_element_count(pidx)) return 0;
         const pdef_rec& r = pdef[pidx];
         if (!Is_numeric(r.storage)) return 0;

@@ -53,6 +53,10 @@ void Db_element_indexes(int pidx, uint32_t element, int32_t idx[3]);
 // class outside 0 to 2 or a slot outside the class.
 int Db_slot_owner(int point_class, int slot, int32_t idx[3]);
 
+// The boot records of each point class (0 analog, 1 digital, 2 object control): the PNUMs of
+// the owner's PNUM table and of its three index tables, each indexed by slot.
+extern const uint16_t db_boot_records[3][4];
+
 // Writes the default display name of element `element` of record pidx into out: at most
 // out_size - 1 characters and a NUL. Over the dimensions ANLG, DIGI and OCTL the name owner is
 // the point-reference element that holds the slot; otherwise the parameter itself. The owner's

@@ -131,13 +131,6 @@ void Resolve_owner_dims(db_access* a, va_list* ap, bool* overflow)
 
 }  // namespace
 
-int32_t Dim_translate_index(int dim_id, int32_t n, const dimension_list* list)
-{
-    (void)dim_id;
-    (void)list;
-    return n;
-}
-
 int Db_generic_pnum(int pnum, int32_t selector)
 {
     if (pnum < 0 || pnum > 4) return pnum;

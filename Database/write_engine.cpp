@@ -32,12 +32,6 @@ uint16_t Get_word(const uint8_t* p)
 
 void Put_word(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
-// The boot records of each point class: owner PNUM, then its three indexes.
-const uint16_t boot_records[3][4] = {
-    {boot_anlg_pnum, boot_anlg_dim1, boot_anlg_dim2, boot_anlg_dim3},
-    {boot_digi_pnum, boot_digi_dim1, boot_digi_dim2, boot_digi_dim3},
-    {boot_octl_pnum, boot_octl_dim1, boot_octl_dim2, boot_octl_dim3},
-};
 
 // The point type whose tables a point reference of any type allocates in: sensor inputs for
 // analog points, on/off inputs for digital points, the first device type for object control.
@@ -106,7 +100,7 @@ void Trace_alloc(int op, int req, const void* in, const db_access& a, int status
 
 void Write_boot_records(int point_class, int slot, int32_t pnum, const int32_t loc[3])
 {
-    const uint16_t* rec = boot_records[point_class];
+    const uint16_t* rec = db_boot_records[point_class];
     Db_putval(pnum, rec[0], BPINDEX, slot);
     for (int d = 0; d < 3; ++d) Db_putval(loc[d], rec[d + 1], BPINDEX, slot);
 }

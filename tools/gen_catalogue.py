@@ -32,6 +32,33 @@ import os
 import sys
 
 LINKED = set()
+# The default functions, built in Database/defaults.cpp.
+LINKED |= {
+    'Parm_offset_default', 'Parm_count_default', 'Refr_accum_small_diff_default',
+    'Refr_accum_small_adj_default', 'Refr_accum_medium_diff_default',
+    'Refr_accum_medium_adj_default', 'Refr_accum_large_diff_default',
+    'Refr_accum_large_adj_default', 'Refr_suct_dewpt_default', 'Rfsg_edited_name_default',
+    'Rfcd_split_name_default', 'Hvcd_stage_sp_default', 'Hvac_ct_nvostatus_default',
+    'Hvac_ct_nvotemps_default', 'Hvac_ct_nvochanvals_default', 'Hvac_ct_nvocfgresp_default',
+    'Hvac_ct_occupied_setpoint_default', 'Hvac_ct_unoccupied_setpoint_default',
+    'Hvac_ct_lockout_setpoint_default', 'Lite_cutler_breaker_timing_default',
+    'Octl_rtc_current_value3_default', 'Octl_rtc_current_value2_default',
+    'Octl_rtc_current_value_default', 'Octl_dc_status_default', 'Octl_dc_system_temps_default',
+    'Octl_dc_input_val1_default', 'Octl_dc_input_val2_default', 'Octl_dc_status_out_default',
+    'Octl_dm_update_value_default', 'Octl_dm_current_value_default', 'Parm_number_default',
+    'Parm_dim1_default', 'Parm_dim2_default', 'Parm_dim3_default', 'Parm_dtype_default',
+    'Parm_esize_default', 'Quik_prl_default', 'Quik_new_db_time_default',
+    'Quik_38_neuron_id_default', 'Quik_s38_fname8_default', 'Syst_pvcs_revision_default',
+    'Syst_mmiunits_pres_default', 'Syst_mmiunits_temp_default', 'Syst_mmiunits_time_default',
+    'Syst_mmiunits_date_default', 'Syst_38_cpu_type_default', 'Syst_uconn_info_default',
+    'Syst_num_of_qrc38s_default', 'Syst_address_of_qrc38_default',
+    'Syst_database_clear_date_default', 'Syst_acct_codes_default', 'Syst_connect_origin_default',
+    'Syst_si_current_value_deadband_default', 'Syst_io_network_status_default',
+    'Syst_comm_timeout_std_default', 'Rese_reset_count_default', 'Erro_clear_date_default',
+    'Comm_init_string_default', 'Comm_phone_dial_command_default', 'Audt_is_here_default',
+    'Audt_lang_enabl_default', 'Cal_formula_line_default', 'Mis_conv_name_default',
+    'Acfg_relay_delay_default',
+}
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOGUE = os.path.join(ROOT, 'Database', 'catalogue', 'catalogue.tsv')

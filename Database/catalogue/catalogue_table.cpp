@@ -3,6 +3,71 @@
 // dimensions.tsv; do not edit by hand.
 #include "Database/pdef.h"
 
+void Acfg_relay_delay_default(param_change_ctx* ctx);
+void Audt_is_here_default(param_change_ctx* ctx);
+void Audt_lang_enabl_default(param_change_ctx* ctx);
+void Cal_formula_line_default(param_change_ctx* ctx);
+void Comm_init_string_default(param_change_ctx* ctx);
+void Comm_phone_dial_command_default(param_change_ctx* ctx);
+void Erro_clear_date_default(param_change_ctx* ctx);
+void Hvac_ct_lockout_setpoint_default(param_change_ctx* ctx);
+void Hvac_ct_nvocfgresp_default(param_change_ctx* ctx);
+void Hvac_ct_nvochanvals_default(param_change_ctx* ctx);
+void Hvac_ct_nvostatus_default(param_change_ctx* ctx);
+void Hvac_ct_nvotemps_default(param_change_ctx* ctx);
+void Hvac_ct_occupied_setpoint_default(param_change_ctx* ctx);
+void Hvac_ct_unoccupied_setpoint_default(param_change_ctx* ctx);
+void Hvcd_stage_sp_default(param_change_ctx* ctx);
+void Lite_cutler_breaker_timing_default(param_change_ctx* ctx);
+void Mis_conv_name_default(param_change_ctx* ctx);
+void Octl_dc_input_val1_default(param_change_ctx* ctx);
+void Octl_dc_input_val2_default(param_change_ctx* ctx);
+void Octl_dc_status_default(param_change_ctx* ctx);
+void Octl_dc_status_out_default(param_change_ctx* ctx);
+void Octl_dc_system_temps_default(param_change_ctx* ctx);
+void Octl_dm_current_value_default(param_change_ctx* ctx);
+void Octl_dm_update_value_default(param_change_ctx* ctx);
+void Octl_rtc_current_value2_default(param_change_ctx* ctx);
+void Octl_rtc_current_value3_default(param_change_ctx* ctx);
+void Octl_rtc_current_value_default(param_change_ctx* ctx);
+void Parm_count_default(param_change_ctx* ctx);
+void Parm_dim1_default(param_change_ctx* ctx);
+void Parm_dim2_default(param_change_ctx* ctx);
+void Parm_dim3_default(param_change_ctx* ctx);
+void Parm_dtype_default(param_change_ctx* ctx);
+void Parm_esize_default(param_change_ctx* ctx);
+void Parm_number_default(param_change_ctx* ctx);
+void Parm_offset_default(param_change_ctx* ctx);
+void Quik_38_neuron_id_default(param_change_ctx* ctx);
+void Quik_new_db_time_default(param_change_ctx* ctx);
+void Quik_prl_default(param_change_ctx* ctx);
+void Quik_s38_fname8_default(param_change_ctx* ctx);
+void Refr_accum_large_adj_default(param_change_ctx* ctx);
+void Refr_accum_large_diff_default(param_change_ctx* ctx);
+void Refr_accum_medium_adj_default(param_change_ctx* ctx);
+void Refr_accum_medium_diff_default(param_change_ctx* ctx);
+void Refr_accum_small_adj_default(param_change_ctx* ctx);
+void Refr_accum_small_diff_default(param_change_ctx* ctx);
+void Refr_suct_dewpt_default(param_change_ctx* ctx);
+void Rese_reset_count_default(param_change_ctx* ctx);
+void Rfcd_split_name_default(param_change_ctx* ctx);
+void Rfsg_edited_name_default(param_change_ctx* ctx);
+void Syst_38_cpu_type_default(param_change_ctx* ctx);
+void Syst_acct_codes_default(param_change_ctx* ctx);
+void Syst_address_of_qrc38_default(param_change_ctx* ctx);
+void Syst_comm_timeout_std_default(param_change_ctx* ctx);
+void Syst_connect_origin_default(param_change_ctx* ctx);
+void Syst_database_clear_date_default(param_change_ctx* ctx);
+void Syst_io_network_status_default(param_change_ctx* ctx);
+void Syst_mmiunits_date_default(param_change_ctx* ctx);
+void Syst_mmiunits_pres_default(param_change_ctx* ctx);
+void Syst_mmiunits_temp_default(param_change_ctx* ctx);
+void Syst_mmiunits_time_default(param_change_ctx* ctx);
+void Syst_num_of_qrc38s_default(param_change_ctx* ctx);
+void Syst_pvcs_revision_default(param_change_ctx* ctx);
+void Syst_si_current_value_deadband_default(param_change_ctx* ctx);
+void Syst_uconn_info_default(param_change_ctx* ctx);
+
 alignas(4) uint8_t db_image[DB_IMAGE_HEADER_SIZE + DB_VALUE_AREA_SIZE];
 alignas(4) uint8_t db_work_area[DB_WORK_AREA_SIZE];
 
@@ -1071,8 +1136,8 @@ const dim_rec dim_table[DIM_TABLE_SIZE] = {
 };
 
 const pdef_rec pdef[PARAM_COUNT] = {
-    {1000,0,db_image+256,nullptr,nullptr,nullptr,nullptr,nullptr,-1,1048575,-2,{'V','L'},40,4,255,255,255,4,1,{151,0,0}},
-    {1001,12,db_image+12656,nullptr,nullptr,nullptr,nullptr,nullptr,0,3100,0,{'P','L'},10,1,255,255,255,2,0,{0,0,0}},
+    {1000,0,db_image+256,nullptr,nullptr,nullptr,Parm_offset_default,nullptr,-1,1048575,-2,{'V','L'},40,4,255,255,255,4,1,{151,0,0}},
+    {1001,12,db_image+12656,nullptr,nullptr,nullptr,Parm_count_default,nullptr,0,3100,0,{'P','L'},10,1,255,255,255,2,0,{0,0,0}},
     {1002,23,db_image+12658,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1003,47,db_image+12659,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1004,73,db_image+12664,nullptr,nullptr,nullptr,nullptr,nullptr,0,37,3,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
@@ -1091,12 +1156,12 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1018,338,db_image+14412,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1019,359,db_image+14418,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
     {1021,382,db_image+15218,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1026,409,db_image+15223,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1027,431,db_image+15233,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1028,452,db_image+15243,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1029,475,db_image+15253,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1030,497,db_image+15263,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1031,519,db_image+15273,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
+    {1026,409,db_image+15223,nullptr,nullptr,nullptr,Refr_accum_small_diff_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
+    {1027,431,db_image+15233,nullptr,nullptr,nullptr,Refr_accum_small_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
+    {1028,452,db_image+15243,nullptr,nullptr,nullptr,Refr_accum_medium_diff_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
+    {1029,475,db_image+15253,nullptr,nullptr,nullptr,Refr_accum_medium_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
+    {1030,497,db_image+15263,nullptr,nullptr,nullptr,Refr_accum_large_diff_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
+    {1031,519,db_image+15273,nullptr,nullptr,nullptr,Refr_accum_large_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
     {1032,540,db_image+15283,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1033,568,db_image+15284,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1034,591,db_image+15286,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
@@ -1106,7 +1171,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1038,675,db_image+15303,nullptr,nullptr,nullptr,nullptr,nullptr,1,4,1,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1039,699,db_image+15308,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1040,714,db_image+15313,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1041,737,db_image+15318,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,12,0,{0,0,0}},
+    {1041,737,db_image+15318,nullptr,nullptr,nullptr,Refr_suct_dewpt_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,12,0,{0,0,0}},
     {1042,753,db_image+15330,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1043,770,db_image+15335,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1050,791,db_image+15340,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
@@ -1118,7 +1183,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1104,927,db_image+15402,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1105,943,db_image+15412,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1106,968,db_image+15422,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
-    {1108,993,db_image+15432,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{186,0,0}},
+    {1108,993,db_image+15432,nullptr,nullptr,nullptr,Rfsg_edited_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{186,0,0}},
     {1109,1010,db_image+15487,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1110,1033,db_image+15492,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1111,1057,db_image+15498,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
@@ -1485,7 +1550,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1538,8823,db_image+169048,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1539,8842,db_image+169053,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,2,{165,54,0}},
     {1540,8864,db_image+169093,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1541,8882,db_image+169098,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,2,{165,192,0}},
+    {1541,8882,db_image+169098,nullptr,nullptr,nullptr,Rfcd_split_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,2,{165,192,0}},
     {1542,8898,db_image+169338,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,0,{'C','G'},0,0,255,255,255,1,2,{165,91,0}},
     {1543,8914,db_image+169398,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1544,8930,db_image+169404,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
@@ -2257,7 +2322,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3256,24529,db_image+340165,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,3,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3360,24546,db_image+340210,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3361,24558,db_image+340255,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,176,0}},
-    {3362,24574,db_image+340616,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,600,{'C','G'},15,2,255,255,255,2,2,{21,55,0}},
+    {3362,24574,db_image+340616,nullptr,nullptr,nullptr,Hvcd_stage_sp_default,nullptr,-32768,32767,600,{'C','G'},15,2,255,255,255,2,2,{21,55,0}},
     {3366,24588,db_image+340976,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,10,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3367,24608,db_image+341066,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3400,24626,db_image+341111,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{23,21,6}},
@@ -2341,10 +2406,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3498,26196,db_image+356276,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,255,2,1,1,{21,0,0}},
     {3500,26206,db_image+356321,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3501,26219,db_image+356366,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
-    {3503,26234,db_image+356486,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
-    {3504,26252,db_image+359366,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,19,1,{145,0,0}},
-    {3506,26269,db_image+361646,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,31,1,{145,0,0}},
-    {3507,26289,db_image+365366,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,31,1,{145,0,0}},
+    {3503,26234,db_image+356486,nullptr,nullptr,nullptr,Hvac_ct_nvostatus_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
+    {3504,26252,db_image+359366,nullptr,nullptr,nullptr,Hvac_ct_nvotemps_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,19,1,{145,0,0}},
+    {3506,26269,db_image+361646,nullptr,nullptr,nullptr,Hvac_ct_nvochanvals_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,31,1,{145,0,0}},
+    {3507,26289,db_image+365366,nullptr,nullptr,nullptr,Hvac_ct_nvocfgresp_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,31,1,{145,0,0}},
     {3508,26308,db_image+369086,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3510,26334,db_image+369131,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3511,26359,db_image+369176,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -2356,9 +2421,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3517,26506,db_image+370256,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,71,0}},
     {3518,26536,db_image+370436,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,65,0}},
     {3519,26557,db_image+370886,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,66,0}},
-    {3520,26575,db_image+371922,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,67,0}},
-    {3521,26601,db_image+372372,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,67,0}},
-    {3522,26629,db_image+372822,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,67,0}},
+    {3520,26575,db_image+371922,nullptr,nullptr,nullptr,Hvac_ct_occupied_setpoint_default,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,67,0}},
+    {3521,26601,db_image+372372,nullptr,nullptr,nullptr,Hvac_ct_unoccupied_setpoint_default,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,67,0}},
+    {3522,26629,db_image+372822,nullptr,nullptr,nullptr,Hvac_ct_lockout_setpoint_default,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,67,0}},
     {3523,26654,db_image+373272,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,67,0}},
     {3524,26683,db_image+373497,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,67,0}},
     {3525,26703,db_image+373722,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
@@ -2590,7 +2655,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4067,31428,db_image+428880,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4068,31453,db_image+428940,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4069,31475,db_image+429060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{119,120,0}},
-    {4070,31503,db_image+429270,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,6,0,{0,0,0}},
+    {4070,31503,db_image+429270,nullptr,nullptr,nullptr,Lite_cutler_breaker_timing_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,6,0,{0,0,0}},
     {4071,31530,db_image+429276,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4072,31553,db_image+429336,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4073,31576,db_image+429396,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,10,{'C','G'},15,2,255,255,255,2,1,{122,0,0}},
@@ -2711,15 +2776,15 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4283,34070,db_image+872020,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {4284,34080,db_image+872025,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {4290,34090,db_image+872070,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4299,34103,db_image+872071,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,9,1,{145,0,0}},
-    {4300,34127,db_image+873151,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
-    {4301,34151,db_image+875791,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
+    {4299,34103,db_image+872071,nullptr,nullptr,nullptr,Octl_rtc_current_value3_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,9,1,{145,0,0}},
+    {4300,34127,db_image+873151,nullptr,nullptr,nullptr,Octl_rtc_current_value2_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
+    {4301,34151,db_image+875791,nullptr,nullptr,nullptr,Octl_rtc_current_value_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
     {4302,34174,db_image+878431,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
-    {4310,34190,db_image+878551,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,30,1,{145,0,0}},
-    {4311,34205,db_image+882151,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
-    {4312,34226,db_image+885031,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
-    {4313,34245,db_image+887911,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
-    {4314,34264,db_image+890551,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,14,1,{145,0,0}},
+    {4310,34190,db_image+878551,nullptr,nullptr,nullptr,Octl_dc_status_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,30,1,{145,0,0}},
+    {4311,34205,db_image+882151,nullptr,nullptr,nullptr,Octl_dc_system_temps_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
+    {4312,34226,db_image+885031,nullptr,nullptr,nullptr,Octl_dc_input_val1_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
+    {4313,34245,db_image+887911,nullptr,nullptr,nullptr,Octl_dc_input_val2_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
+    {4314,34264,db_image+890551,nullptr,nullptr,nullptr,Octl_dc_status_out_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,14,1,{145,0,0}},
     {4337,34283,db_image+892232,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},30,2,2,255,2,4,1,{145,0,0}},
     {4338,34307,db_image+892712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4339,34338,db_image+892832,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},30,2,2,255,2,4,1,{145,0,0}},
@@ -2844,15 +2909,15 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4689,36739,db_image+940740,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,2,2,1,{145,0,0}},
     {4690,36764,db_image+940980,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,18,1,{145,0,0}},
     {4691,36786,db_image+943140,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
-    {4692,36802,db_image+943260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
-    {4693,36823,db_image+945900,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,2,255,2,53,1,{145,0,0}},
+    {4692,36802,db_image+943260,nullptr,nullptr,nullptr,Octl_dm_update_value_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,22,1,{145,0,0}},
+    {4693,36823,db_image+945900,nullptr,nullptr,nullptr,Octl_dm_current_value_default,nullptr,0,255,255,{'C','G'},50,6,2,255,2,53,1,{145,0,0}},
     {4694,36845,db_image+952260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,2,255,2,21,1,{145,0,0}},
     {4695,36869,db_image+954780,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4696,36886,db_image+954900,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4697,36904,db_image+955020,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4698,36919,db_image+955140,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4699,36942,db_image+955142,nullptr,nullptr,nullptr,nullptr,nullptr,0,21,20,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4700,36956,db_image+955143,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4700,36956,db_image+955143,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4701,36969,db_image+955144,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,0,1,2,1,{80,0,0}},
     {4702,36991,db_image+955654,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,1,1,2,1,{80,0,0}},
     {4703,37013,db_image+956164,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,2,0,2,1,{30,0,0}},
@@ -2918,32 +2983,32 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4776,38291,db_work_area+54714,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{137,38,0}},
     {4777,38309,db_work_area+55479,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{137,38,0}},
     {4779,38327,db_work_area+56244,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {4780,38348,db_image+1004164,nullptr,nullptr,nullptr,nullptr,nullptr,1000,9899,0,{'P','L'},10,1,255,255,255,2,1,{151,0,0}},
-    {4781,38360,db_image+1010364,nullptr,nullptr,nullptr,nullptr,nullptr,2,9999,1,{'V','L'},10,1,255,255,255,2,1,{151,0,0}},
-    {4782,38370,db_image+1016564,nullptr,nullptr,nullptr,nullptr,nullptr,2,9999,1,{'V','L'},10,1,255,255,255,2,1,{151,0,0}},
-    {4783,38380,db_image+1022764,nullptr,nullptr,nullptr,nullptr,nullptr,2,9999,1,{'V','L'},10,1,255,255,255,2,1,{151,0,0}},
-    {4784,38390,db_image+1028964,nullptr,nullptr,nullptr,nullptr,nullptr,0,6,0,{'V','L'},0,0,255,255,255,1,1,{151,0,0}},
-    {4785,38401,db_image+1032064,nullptr,nullptr,nullptr,nullptr,nullptr,1,70,0,{'V','L'},0,0,255,255,255,1,1,{151,0,0}},
+    {4780,38348,db_image+1004164,nullptr,nullptr,nullptr,Parm_number_default,nullptr,1000,9899,0,{'P','L'},10,1,255,255,255,2,1,{151,0,0}},
+    {4781,38360,db_image+1010364,nullptr,nullptr,nullptr,Parm_dim1_default,nullptr,2,9999,1,{'V','L'},10,1,255,255,255,2,1,{151,0,0}},
+    {4782,38370,db_image+1016564,nullptr,nullptr,nullptr,Parm_dim2_default,nullptr,2,9999,1,{'V','L'},10,1,255,255,255,2,1,{151,0,0}},
+    {4783,38380,db_image+1022764,nullptr,nullptr,nullptr,Parm_dim3_default,nullptr,2,9999,1,{'V','L'},10,1,255,255,255,2,1,{151,0,0}},
+    {4784,38390,db_image+1028964,nullptr,nullptr,nullptr,Parm_dtype_default,nullptr,0,6,0,{'V','L'},0,0,255,255,255,1,1,{151,0,0}},
+    {4785,38401,db_image+1032064,nullptr,nullptr,nullptr,Parm_esize_default,nullptr,1,70,0,{'V','L'},0,0,255,255,255,1,1,{151,0,0}},
     {4790,38412,db_image+1035164,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'P','L'},10,1,255,255,255,2,1,{151,0,0}},
-    {4791,38421,db_image+1041364,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'P','L'},10,1,255,255,255,2,1,{151,0,0}},
+    {4791,38421,db_image+1041364,nullptr,nullptr,nullptr,Quik_prl_default,nullptr,0,65535,0,{'P','L'},10,1,255,255,255,2,1,{151,0,0}},
     {4792,38430,db_image+1047564,nullptr,nullptr,nullptr,nullptr,nullptr,1,65535,1,{'P','L'},10,1,255,255,255,2,0,{0,0,0}},
-    {4793,38441,db_image+1047568,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'P','L'},40,4,255,255,255,4,0,{0,0,0}},
+    {4793,38441,db_image+1047568,nullptr,nullptr,nullptr,Quik_new_db_time_default,nullptr,-2147483648,2147483647,0,{'P','L'},40,4,255,255,255,4,0,{0,0,0}},
     {4794,38458,db_image+1047572,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'P','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {4795,38477,db_work_area+56248,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{138,0,0}},
-    {4796,38495,db_work_area+56254,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},45,5,255,255,255,9,1,{174,0,0}},
+    {4795,38477,db_work_area+56248,nullptr,nullptr,nullptr,Quik_38_neuron_id_default,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{138,0,0}},
+    {4796,38495,db_work_area+56254,nullptr,nullptr,nullptr,Quik_s38_fname8_default,nullptr,0,255,0,{'R','L'},45,5,255,255,255,9,1,{174,0,0}},
     {4797,38511,db_image+1047576,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','L'},40,4,255,255,255,4,1,{201,0,0}},
-    {4800,38528,db_image+1047616,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,33,1,{160,0,0}},
-    {4801,38547,db_image+1048210,nullptr,nullptr,nullptr,nullptr,nullptr,1,2,1,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4802,38566,db_image+1048211,nullptr,nullptr,nullptr,nullptr,nullptr,3,4,3,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4803,38585,db_image+1048212,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4804,38604,db_image+1048213,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4805,38623,db_image+1048214,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4806,38640,db_image+1048215,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{198,0,0}},
-    {4807,38656,db_image+1048219,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4808,38675,db_image+1048220,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{23,0,0}},
+    {4800,38528,db_image+1047616,nullptr,nullptr,nullptr,Syst_pvcs_revision_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,33,1,{160,0,0}},
+    {4801,38547,db_image+1048210,nullptr,nullptr,nullptr,Syst_mmiunits_pres_default,nullptr,1,2,1,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4802,38566,db_image+1048211,nullptr,nullptr,nullptr,Syst_mmiunits_temp_default,nullptr,3,4,3,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4803,38585,db_image+1048212,nullptr,nullptr,nullptr,Syst_mmiunits_time_default,nullptr,0,1,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4804,38604,db_image+1048213,nullptr,nullptr,nullptr,Syst_mmiunits_date_default,nullptr,0,3,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4805,38623,db_image+1048214,nullptr,nullptr,nullptr,Syst_38_cpu_type_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4806,38640,db_image+1048215,nullptr,nullptr,nullptr,Syst_uconn_info_default,nullptr,0,255,255,{'C','G'},0,0,255,255,255,1,1,{198,0,0}},
+    {4807,38656,db_image+1048219,nullptr,nullptr,nullptr,Syst_num_of_qrc38s_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4808,38675,db_image+1048220,nullptr,nullptr,nullptr,Syst_address_of_qrc38_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{23,0,0}},
     {4809,38697,db_image+1048230,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4810,38725,db_image+1048231,nullptr,nullptr,nullptr,nullptr,nullptr,0,20,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4811,38748,db_image+1048232,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
+    {4811,38748,db_image+1048232,nullptr,nullptr,nullptr,Syst_database_clear_date_default,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {4812,38773,db_image+1048236,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{23,10,0}},
     {4813,38794,db_image+1048356,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,0,{0,0,0}},
     {4814,38818,db_image+1048374,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -2958,7 +3023,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4824,38983,db_image+1048564,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
     {4825,39004,db_image+1048572,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
     {4826,39023,db_image+1048580,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{36,0,0}},
-    {4827,39039,db_image+1048608,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{36,18,0}},
+    {4827,39039,db_image+1048608,nullptr,nullptr,nullptr,Syst_acct_codes_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{36,18,0}},
     {4828,39055,db_image+1049070,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,7,{'C','G'},0,0,255,255,255,1,1,{198,0,0}},
     {4829,39071,db_image+1049074,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,0,{0,0,0}},
     {4830,39087,db_image+1049090,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -2973,12 +3038,12 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4839,39239,db_image+1049102,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{84,0,0}},
     {4840,39264,db_image+1049116,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{84,0,0}},
     {4841,39291,db_image+1049132,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{198,12,0}},
-    {4842,39307,db_image+1049196,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,0,{0,0,0}},
+    {4842,39307,db_image+1049196,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,-500,{'C','G'},35,3,255,255,255,2,0,{0,0,0}},
     {4843,39333,db_image+1049198,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4844,39359,db_image+1049199,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4846,39381,db_image+1049200,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{12,0,0}},
     {4847,39404,db_image+1049216,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4848,39426,db_image+1049217,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{198,0,0}},
+    {4848,39426,db_image+1049217,nullptr,nullptr,nullptr,Syst_connect_origin_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{198,0,0}},
     {4849,39446,db_image+1049222,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{198,0,0}},
     {4850,39467,db_image+1049230,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,0,{0,0,0}},
     {4851,39483,db_image+1049246,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{151,0,0}},
@@ -2994,8 +3059,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4861,39696,db_image+1052432,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{23,0,0}},
     {4863,39713,db_image+1052592,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4864,39743,db_image+1052593,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4865,39768,db_image+1052594,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{190,0,0}},
-    {4866,39799,db_image+1052682,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,254,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
+    {4865,39768,db_image+1052594,nullptr,nullptr,nullptr,Syst_si_current_value_deadband_default,nullptr,-32768,32767,2,{'C','G'},15,2,255,255,255,2,1,{190,0,0}},
+    {4866,39799,db_image+1052682,nullptr,nullptr,nullptr,Syst_io_network_status_default,nullptr,0,65535,254,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4867,39822,db_image+1052684,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4868,39836,db_image+1052685,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4869,39850,db_image+1052686,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3022,7 +3087,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4890,40264,db_image+1052724,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {4891,40284,db_image+1052728,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4895,40305,db_image+1052730,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4896,40327,db_image+1052732,nullptr,nullptr,nullptr,nullptr,nullptr,0,900,120,{'C','G'},10,1,255,255,255,2,1,{141,0,0}},
+    {4896,40327,db_image+1052732,nullptr,nullptr,nullptr,Syst_comm_timeout_std_default,nullptr,0,900,120,{'C','G'},10,1,255,255,255,2,1,{141,0,0}},
     {4897,40349,db_image+1052766,nullptr,nullptr,nullptr,nullptr,nullptr,0,900,120,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4898,40371,db_image+1052768,nullptr,nullptr,nullptr,nullptr,nullptr,0,900,120,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4899,40393,db_image+1052770,nullptr,nullptr,nullptr,nullptr,nullptr,0,900,120,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
@@ -3078,7 +3143,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4964,41514,db_image+1066476,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{12,0,0}},
     {4965,41532,db_image+1066492,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{12,0,0}},
     {4970,41556,db_image+1066508,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,41,1,{6,0,0}},
-    {4971,41569,db_image+1066592,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{10,0,0}},
+    {4971,41569,db_image+1066592,nullptr,nullptr,nullptr,Rese_reset_count_default,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{10,0,0}},
     {4972,41586,db_image+1066604,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{5,10,0}},
     {4973,41605,db_image+1066784,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {4974,41627,db_image+1066788,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
@@ -3086,7 +3151,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4976,41671,db_image+1066794,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4977,41688,db_image+1066796,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {4979,41704,db_image+1066800,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {4981,41723,db_work_area+56292,nullptr,nullptr,nullptr,nullptr,nullptr,10100,123199,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
+    {4981,41723,db_work_area+56292,nullptr,nullptr,nullptr,Erro_clear_date_default,nullptr,10100,123199,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
     {4982,41739,db_work_area+56296,nullptr,nullptr,nullptr,nullptr,nullptr,0,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
     {4983,41756,db_work_area+56300,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{151,0,0}},
     {4984,41772,db_work_area+59400,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{151,0,0}},
@@ -3109,7 +3174,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5005,42084,db_image+1067009,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5006,42099,db_image+1067010,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5007,42114,db_image+1067011,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5008,42126,db_image+1067012,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,39,1,{123,0,0}},
+    {5008,42126,db_image+1067012,nullptr,nullptr,nullptr,Comm_init_string_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,39,1,{123,0,0}},
     {5009,42143,db_image+1067480,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5010,42158,db_image+1067481,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{6,0,0}},
     {5011,42180,db_image+1067483,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{153,0,0}},
@@ -3122,7 +3187,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5018,42319,db_image+1067932,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{153,154,0}},
     {5019,42342,db_image+1067956,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{153,0,0}},
     {5020,42358,db_image+1067964,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','G'},0,0,255,255,255,1,1,{153,0,0}},
-    {5021,42383,db_image+1067972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{153,0,0}},
+    {5021,42383,db_image+1067972,nullptr,nullptr,nullptr,Comm_phone_dial_command_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{153,0,0}},
     {5022,42407,db_image+1068100,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{153,0,0}},
     {5023,42429,db_image+1068116,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{153,0,0}},
     {5024,42452,db_image+1068124,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{153,0,0}},
@@ -3182,10 +3247,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5111,43534,db_image+1076703,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,11,1,{34,0,0}},
     {5112,43546,db_image+1109704,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,1,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {5113,43561,db_image+1109706,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5114,43577,db_image+1109707,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5114,43577,db_image+1109707,nullptr,nullptr,nullptr,Audt_is_here_default,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5115,43590,db_image+1109708,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {5116,43605,db_image+1109710,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5117,43619,db_image+1109711,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{203,0,0}},
+    {5117,43619,db_image+1109711,nullptr,nullptr,nullptr,Audt_lang_enabl_default,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{203,0,0}},
     {5130,43635,db_image+1109718,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'P','G'},10,1,2,255,0,2,1,{30,0,0}},
     {5131,43650,db_image+1110228,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,2,255,0,1,1,{30,0,0}},
     {5132,43665,db_image+1110483,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,2,255,0,1,1,{30,0,0}},
@@ -3268,7 +3333,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5297,45024,db_image+1258424,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,32,0,{0,0,0}},
     {5298,45044,db_image+1258456,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,39,0,{0,0,0}},
     {5400,45071,db_image+1258495,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5401,45091,db_image+1258496,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,8,2,{42,92,0}},
+    {5401,45091,db_image+1258496,nullptr,nullptr,nullptr,Cal_formula_line_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,8,2,{42,92,0}},
     {5402,45108,db_image+1268480,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
     {5403,45126,db_image+1268576,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
     {5404,45144,db_image+1268672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{42,0,0}},
@@ -3310,7 +3375,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5538,45789,db_image+1276426,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
     {5539,45814,db_image+1276522,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{131,0,0}},
     {5561,45841,db_image+1276570,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5562,45856,db_image+1276571,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{188,0,0}},
+    {5562,45856,db_image+1276571,nullptr,nullptr,nullptr,Mis_conv_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{188,0,0}},
     {5563,45870,db_image+1276681,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{188,0,0}},
     {5564,45887,db_image+1276692,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{188,0,0}},
     {5565,45904,db_image+1276712,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{188,0,0}},
@@ -3696,7 +3761,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7120,53139,db_image+1382470,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7121,53163,db_image+1382471,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {7122,53185,db_image+1382476,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{32,0,0}},
-    {7123,53202,db_image+1382485,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{6,0,0}},
+    {7123,53202,db_image+1382485,nullptr,nullptr,nullptr,Acfg_relay_delay_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{6,0,0}},
     {7124,53219,db_image+1382487,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{6,0,0}},
     {7139,53242,db_image+1382490,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {7140,53260,db_image+1382500,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},

@@ -130,6 +130,8 @@ TEST_F(Write_engine, ValueFormsFillEverySelectedElementAndCountOneChange)
     Store<uint16_t>(quik_prc, uint32_t(Db_pidx(refr_two_stage_cntl_enabl)), 0xFFFF);
     Db_count_change(refr_two_stage_cntl_enabl);
     EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 0xFFFF);
+    // An untracked parameter is not counted.
+    Store<uint16_t>(quik_prl, uint32_t(Db_pidx(refr_num_of_sctn_groups)), 0);
     EXPECT_EQ(Db_putval(4, refr_num_of_sctn_groups), AOK);
     EXPECT_EQ(Changes(refr_num_of_sctn_groups), 0);
 }

@@ -1,0 +1,39 @@
+// Translations between list numbering and slot numbering of racks, suction groups and circuits,
+// and the writes of control code that respect an operator override.
+//
+// Racks and suction groups are configured sparsely: lists count only what exists, while the
+// database indexes by slot. The translations read the configuration parameters directly; the
+// override-aware writes go through the ordinary read and write engines.
+#pragma once
+
+#include <cstdint>
+
+#include "Database/engine_types.h"
+#include "Database/index_args.h"  // Dim_translate_index
+
+// The slot (1 to 5) of the n-th existing rack, counting slots in order; 0 when n is 0 or below
+// or fewer than n racks exist. The list is not read.
+int32_t Dim_rack_slot(const dimension_list* list, int32_t n);
+
+// The id of the suction group at position n of the rack the list selects (list[RK]); 0 when the
+// rack entry or n lies outside 1 to 5.
+int32_t Dim_sg_slot(const dimension_list* list, int32_t n);
+
+// ctx->dims[RK] := the first rack whose suction-group row holds ctx->dims[SG], or 0.
+void Dimlist_set_rack(param_change_ctx* ctx);
+
+// Finds circuit id ctx->dims[SC] in the circuit table (suction groups, then positions, in
+// order) and sets CT, SG and RK from the first match; all three 0 without one.
+void Dimlist_set_sg_ct(param_change_ctx* ctx);
+
+// Control-code writes of a point that hold off while the operator overrides it. Each reads the
+// point's override state with the same index arguments first; in a holding state it returns
+// that state and writes nothing, otherwise it returns the status of a global write. The value
+// is taken as double or int so that the argument list that follows is well defined; callers
+// pass a float or a byte as they have it.
+// The analog value (held by states 2, 4, 5) into anlg_current_value.
+int Anlg_put_unless_overridden(double value, ...);
+// The digital override state itself (held by 4, 5) into digi_override_status (value 0 to 255).
+int Digi_put_unless_overridden(int value, ...);
+// The digital value (held by 2, 4, 5) into digi_current_value (value 0 to 255).
+int Digi_value_put_unless_overridden(int value, ...);
