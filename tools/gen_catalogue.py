@@ -14,7 +14,9 @@ element), dims (dimension names, first dimension first, comma-separated; empty f
 kind and scope (the two class letters), format (data-format name), min, max and default (in
 storage units: float parameters in tenths; text and raw limits per byte, default the fill byte),
 obj_class, point_type, point_class (255 for none), choices (the choice texts, kept as data),
-change_hook, read_hook, name_func, default_func (function names, empty for none).
+change_hook, read_hook, name_func, default_func (function names, empty for none), source (which
+of kind, scope, format, min, max and default are stated facts, and the rule of
+tools/catalogue_rules.py that chose each of the others).
 
 A function named in the catalogue is linked into the table only once it exists: add its name to
 LINKED below when it is built. Until then its slot is empty.
@@ -170,6 +172,8 @@ def read_catalogue(dims):
         if obj[0] not in (0, 1, 2, 255) or not (obj[1] <= 22 or obj[1] == 255) \
                 or obj[2] not in (0, 1, 2, 255):
             fail(where, f'board-point columns {obj}')
+        if not row.get('source', '').startswith('stated'):
+            fail(where, 'source column missing or not beginning with stated')
         funcs = {c: row[c] for c, _, _ in FUNCTION_COLUMNS}
         for c, f in funcs.items():
             if f and not f.replace('_', '').isalnum():

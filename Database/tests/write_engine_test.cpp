@@ -117,14 +117,16 @@ TEST_F(Write_engine, ValueFormsFillEverySelectedElementAndCountOneChange)
     EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 1);
     EXPECT_EQ(Db_putval(1, refr_two_stage_cntl_enabl, ALL), AOK);  // nothing changed
     EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 1);
-    // One value per element for the array forms.
-    const uint8_t values[3] = {7, 8, 9};
+    // One value per element for the array forms, in element order.
+    const uint8_t values[3] = {1, 0, 0};
     EXPECT_EQ(Db_putb(values, refr_two_stage_cntl_enabl, RANGE, 2, 4), AOK);
-    EXPECT_EQ(Db_getval(refr_two_stage_cntl_enabl, 4), 9);
+    const uint8_t after[5] = {1, 1, 0, 0, 1};  // elements count from 1
+    for (uint32_t e = 0; e < 5; ++e)
+        EXPECT_EQ(Stored<uint8_t>(refr_two_stage_cntl_enabl, e), after[e]) << e;
     EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 2);
     // Counting belongs to the controller, saturates, and needs the parameter tracked.
     unit_type = UNIT_GATEWAY;
-    EXPECT_EQ(Db_putval(3, refr_two_stage_cntl_enabl, 1), AOK);
+    EXPECT_EQ(Db_putval(0, refr_two_stage_cntl_enabl, 1), AOK);
     EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 2);
     unit_type = UNIT_CONTROLLER;
     Store<uint16_t>(quik_prc, uint32_t(Db_pidx(refr_two_stage_cntl_enabl)), 0xFFFF);
@@ -206,19 +208,20 @@ TEST_F(Write_engine, ChangeHooksSeeEveryStoreAndMayRefuse)
 int Nested_hook(param_change_ctx* ctx)
 {
     // A hook writes another parameter through the engine, inside the write that called it.
-    return Db_putval(int32_t(ctx->value) + 1, refr_two_stage_cntl_enabl, 1);
+    return Db_putval(int32_t(ctx->value) % 2, refr_two_stage_cntl_enabl, 1);
 }
 
 TEST_F(Write_engine, HooksMayWriteThroughTheEngine)
 {
     Attach_change_hook(refr_num_of_sctn_groups, Nested_hook);
     EXPECT_EQ(Db_putval(3, refr_num_of_sctn_groups), AOK);
-    EXPECT_EQ(Db_getval(refr_two_stage_cntl_enabl, 1), 4);
+    EXPECT_EQ(Db_getval(refr_two_stage_cntl_enabl, 1), 1);
+    EXPECT_EQ(Db_putval(4, refr_num_of_sctn_groups), AOK);
+    EXPECT_EQ(Db_getval(refr_two_stage_cntl_enabl, 1), 0);
     // The nested write's refusal refuses the outer one.
-    EXPECT_EQ(Db_putval(5, refr_num_of_sctn_groups), AOK);
     Attach_change_hook(refr_two_stage_cntl_enabl, [](param_change_ctx*) { return int(VAL); });
-    EXPECT_EQ(Db_putval(2, refr_num_of_sctn_groups), VAL);
-    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 5);
+    EXPECT_EQ(Db_putval(5, refr_num_of_sctn_groups), VAL);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 4);
 }
 
 TEST_F(Write_engine, BoardPointElementsFailAlone)
