@@ -51,7 +51,6 @@ constexpr int PARTNER_SLOTS = 3;
 constexpr int NODE_TIME_OBJECT = 165;
 constexpr int BUILDING_HOURS_OBJECT = 243;
 
-constexpr uint32_t days_before_month[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 struct rtim_state {
     uint8_t sync_state = 1;
@@ -701,12 +700,8 @@ void Update_system_clock(int elapsed)
     date_rec r{};
     Get_date_time(&r);
     const int year = r.century * 100 + r.year;
-    const int month = r.month >= 1 && r.month <= 12 ? r.month : 1;
     const int32_t day_sec = r.hour * 3600 + r.minute * 60 + r.second;
-    const int64_t leap_days = (month <= 2 ? year - 1969 : year - 1968) / 4;
-    const int64_t secs = int64_t(year - 1970) * 31536000 + int64_t(days_before_month[month - 1]) * 86400 +
-                         int64_t(r.day - 1) * 86400 + day_sec + leap_days * 86400;
-    const uint32_t total = uint32_t(secs);
+    const uint32_t total = Secs_since_1970(&r);
 
     Db_putval(year, syst_current_year);
     Db_putval(r.month, syst_current_month);
@@ -746,8 +741,8 @@ void Update_system_clock(int elapsed)
 
     Db_putval(Day_type(r), syst_current_bit_day);
 
-    if (this_unit_addr == 0 && day_sec == 0 && st.midnight_sent != secs) {
-        st.midnight_sent = secs;
+    if (this_unit_addr == 0 && day_sec == 0 && st.midnight_sent != int64_t(total)) {
+        st.midnight_sent = int64_t(total);
         Send_midnight_clock(r);
     }
 }

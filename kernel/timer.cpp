@@ -22,9 +22,6 @@ namespace {
 
 timer_slot slots[TIMER_SLOT_COUNT];
 
-// Cumulative days before each month in a year of 365 days.
-constexpr uint32_t days_before_month[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 timer_slot* Slot(int timer_id)
 {
     if (timer_id < 1 || timer_id > TIMER_SLOT_COUNT) return nullptr;
@@ -174,13 +171,18 @@ void Read_clock(date_rec* r)
     if (!r) return;
     const platform::Local_time t = platform::Get_local_time();
     if (Is_gateway_mode() && clock_offset_secs != 0) {
-        // Seconds since 1970 with a leap day every fourth year, as the controller counts them.
-        const int64_t year = t.year;
-        const int64_t leap_days = ((t.month <= 2 ? year - 1969 : year - 1968) / 4);
-        const int64_t secs = (year - 1970) * 31536000 +
-                             int64_t(days_before_month[(t.month - 1) % 12]) * 86400 +
-                             int64_t(t.day - 1) * 86400 + t.hour * 3600 + t.minute * 60 +
-                             t.second + leap_days * 86400 - clock_offset_secs;
+        // The PC's time as the controller counts it, less the controller's offset.
+        date_rec pc{};
+        pc.second = uint8_t(t.second);
+        pc.minute = uint8_t(t.minute);
+        pc.hour = uint8_t(t.hour);
+        pc.day = uint8_t(t.day);
+        pc.month = uint8_t(t.month);
+        pc.year = uint8_t(t.year % 100);
+        pc.century = uint8_t(t.year / 100);
+        pc.weekday = uint8_t(t.weekday == 0 ? 7 : t.weekday);
+        const uint32_t pc_secs = Secs_since_1970(&pc);
+        const int64_t secs = pc_secs == 0 ? -1 : int64_t(pc_secs) - clock_offset_secs;
         // Outside the calendar's range the PC's own time below is the better answer.
         if (secs >= 0 && secs <= int64_t(LAST_CALENDAR_SECOND) &&
             Secs_to_date_time(r, uint32_t(secs)) == 0)

@@ -10,9 +10,12 @@
 
 #include "kernel/calendar.h"
 #include "kernel/message.h"
+#include "kernel/rtim.h"
 #include "kernel/shell.h"
+#include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "Mmi/interim/mmi_task_least.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "win/headless_shell.h"
@@ -61,6 +64,9 @@ int main(int argc, char** argv)
 
     Init_timer_slots();
     Init_buffer_statistics();
+    Mmi_least_install();
+    Rtim_install();
+    Smon_install();
     Kernel_start();
     Print_task_table();
     PcPrintf("win38: kernel running; Ctrl-C ends the run\n");

@@ -1,0 +1,466 @@
+// The database start-up check from crafted headers and files, the staged load, restore and
+// conversion, and the image writer against a disk that fails the Nth write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Database/image.h"
+#include "Database/repair.h"
+#include "Database/snapshot_least.h"
+#include "Database/tests/engine_fixture.h"
+#include "Database/transfer.h"
+#include "Mmi/interim/boot_ui_interim.h"
+#include "Mmi/message_box.h"
+#include "Mmi/phrases.h"
+#include "flash/file_layer.h"
+#include "kernel/bytes.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+
+namespace {
+
+using engine_test::log_lines;
+
+constexpr unsigned KEY_TIMER = 59;
+
+class Image : public engine_test::Engine {
+protected:
+    void SetUp() override
+    {
+        Engine::SetUp();
+        platform::Loop_init(platform::Clock_mode::virtual_time, 1376655748);
+        mmi_init_counter = 1;
+        LCDstyle = 0;
+        load_fname12[0] = 0;
+        ok_to_access_db = false;
+        this_38_addr = 1;
+        Cal_reset_run_flag();
+        xfer_source_version = IMG_VERSION_CURRENT;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("image_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(dir_);
+        platform::Fs_allow_root(dir_.string());
+        std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir_.string().c_str());
+        Make_valid_image();
+        std::memset(db_image + IMG_BOOT_MSG, 0, 2 * IMG_MSG_SIZE);
+        boxes_.clear();
+        // The operator: answers every waiting boot box, and notes which box it was.
+        platform::Set_timer(KEY_TIMER, 100, [this](unsigned) {
+            if (!draw_messagebox || !msg_box.key_callback) return;
+            boxes_.push_back(msg_box.text);
+            Msgbox_filter_key(BOOT_KEY_CLEAR);
+            Msgbox_filter_key(BOOT_KEY_CONVERT);
+        });
+    }
+    void TearDown() override
+    {
+        platform::Kill_timer(KEY_TIMER);
+        File_fail_nth_write(0);
+        unit_type = UNIT_CONTROLLER;
+        std::filesystem::remove_all(dir_);
+        Engine::TearDown();
+    }
+    static void Make_valid_image()
+    {
+        Db_describe_layout();
+        put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
+        put_u16le(db_image + IMG_B38_BLOCKS, 0);
+        put_u16le(db_image + IMG_L38_BLOCKS, 0);
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::string Read(const char* name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Writes an area file: description, NUL, the transfer of `kind` in 528-byte blocks (the last
+    // padded to 528). Returns the block count; keep_blocks cuts the file after that many.
+    int Write_area(const char* name, int kind, const char* desc, int keep_blocks = 0)
+    {
+        static uint8_t buffer[IMG_AREA_BLOCK + XFER_SLACK];
+        static xfer_ctx ctx;
+        version_info info;
+        Db_version_info(&info, IMG_VERSION_CURRENT, -1);
+        EXPECT_EQ(Db_prepare_to_save(&ctx, buffer, IMG_AREA_BLOCK, kind, &info), AOK);
+        std::ofstream out(Path(name), std::ios::binary);
+        out.write(desc, std::streamsize(std::strlen(desc) + 1));
+        int blocks = 0;
+        for (;;) {
+            const int st = Db_save(&ctx);
+            EXPECT_TRUE(st == XFER_BLOCK || st == XFER_FINISHED) << st;
+            if (st == XFER_FINISHED) std::memset(buffer + ctx.last_block_length, 0,
+                                                 size_t(IMG_AREA_BLOCK - ctx.last_block_length));
+            ++blocks;
+            if (keep_blocks == 0 || blocks <= keep_blocks)
+                out.write(reinterpret_cast<const char*>(buffer), IMG_AREA_BLOCK);
+            if (st != XFER_BLOCK) break;
+        }
+        return blocks;
+    }
+    bool Logged(const std::string& line) const
+    {
+        for (const auto& l : log_lines)
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+    std::string Boot() const { return Db_boot_msg(); }
+    uint32_t Signature() const { return get_u32le(db_image + IMG_SIGNATURE); }
+
+    std::filesystem::path dir_;
+    std::vector<std::string> boxes_;
+};
+
+// The decision table of the start-up check over crafted headers.
+struct header_case {
+    const char* name;
+    void (*craft)();
+    int outcome;
+    const char* boot;      // boot message afterwards
+    const char* box;       // start of the waiting box's text, or none
+};
+
+const header_case header_cases[] = {
+    {"zeroed header", [] { std::memset(db_image, 0, IMG_RESERVED); }, DB_INIT_CLEARED,
+     "DB cleared (no prior DB existed)", nullptr},
+    {"unchanged layout", [] {}, DB_INIT_KEPT, "", nullptr},
+    {"older version, same layout", [] {
+         put_u32le(db_image + IMG_VERSION, 2071);
+         put_u32le(db_image + IMG_SRAM_VER_EXT, 2071);
+     }, DB_INIT_KEPT, "", nullptr},
+    {"later release", [] {
+         put_u32le(db_image + IMG_VERSION, 2080);
+         put_u32le(db_image + IMG_SRAM_VER_EXT, 2080);
+     }, DB_INIT_CLEARED, "DB cleared (ver R02.080=>R02.077)", "The Old Version is a later Release"},
+    {"other edition", [] { put_u32le(db_image + IMG_SRAM_VER_EXT, 202077); }, DB_INIT_CLEARED,
+     "DB cleared (ver S02.077=>R02.077)", "Version Incompatibility"},
+    {"rebuilding", [] { put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_REBUILDING); },
+     DB_INIT_CLEARED, "DB cleared (bad signature/version)", "The database has been corrupted"},
+    {"version out of range", [] { put_u32le(db_image + IMG_VERSION, 470); }, DB_INIT_CLEARED,
+     "DB cleared (bad signature/version)", "The database needs to be cleared."},
+    {"conversion died after the header", [] {
+         put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_CONVERTING);
+     }, DB_INIT_CLEARED, "DB cleared (Load/Upgrade failed)", "The database needs to be cleared."},
+    {"parm_pidx below 2", [] { put_u16le(db_image + IMG_PARM_PIDX, 1); }, DB_INIT_CLEARED,
+     "bad sram_parm_pidx: 1", "The database needs to be cleared."},
+    {"scheme above 5", [] { db_image[IMG_SCHEME_NUM] = 6; }, DB_INIT_CLEARED, "scheme 6=>5",
+     "The database needs to be cleared."},
+    {"parm_offset[0] not 0", [] { put_u32le(db_image + DB_IMAGE_HEADER_SIZE, 8); },
+     DB_INIT_CLEARED, "bad OLD_PARM_OFFSET[0]: 8", "The database needs to be cleared."},
+    {"descriptive array outside the area", [] {
+         const int pidx = get_u16le(db_image + IMG_PARM_PIDX);
+         put_u32le(db_image + DB_IMAGE_HEADER_SIZE + 4 * (pidx + 5), DB_VALUE_AREA_SIZE - 10);
+     }, DB_INIT_CLEARED, "bad OLD_PARM_OFFSET[", "The database needs to be cleared."},
+    {"record 4 bytes past its predecessor", [] {
+         uint8_t* at = db_image + DB_IMAGE_HEADER_SIZE + 4 * 2;
+         put_u32le(at, get_u32le(at) + 4);
+     }, DB_INIT_CLEARED, "offs[2]>", "The database needs to be cleared."},
+};
+
+TEST_F(Image, StartUpDecisionFromCraftedHeaders)
+{
+    for (const auto& c : header_cases) {
+        SCOPED_TRACE(c.name);
+        Db_fill_defaults();
+        Make_valid_image();
+        Db_set_boot_msg("previous start");
+        boxes_.clear();
+        ok_to_access_db = false;
+        c.craft();
+        EXPECT_EQ(Db_init(), c.outcome);
+        EXPECT_EQ(std::string(Db_boot_msg()).rfind(c.boot, 0), 0u) << Db_boot_msg();
+        EXPECT_STREQ(Db_prev_msg(), "previous start");
+        if (c.box) {
+            ASSERT_EQ(boxes_.size(), 1u);
+            EXPECT_EQ(boxes_[0].rfind(c.box, 0), 0u) << boxes_[0];
+        } else {
+            EXPECT_TRUE(boxes_.empty());
+        }
+        // Every path ends with a valid image of the current layout, ready for use.
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+        EXPECT_EQ(get_u32le(db_image + IMG_VERSION), uint32_t(IMG_VERSION_CURRENT));
+        EXPECT_TRUE(ok_to_access_db);
+        EXPECT_EQ(Db_check_sram_header(nullptr), 1);
+        if (c.outcome == DB_INIT_CLEARED) {
+            EXPECT_EQ(engine_test::Stored<uint8_t>(alms_db_cleared_flag), 1);
+        }
+    }
+}
+
+TEST_F(Image, ClearKeepsRunningAfterAConversionDiedButMarksTheVersion)
+{
+    // A power loss while a conversion unpacked: the version carries the failure mark while the
+    // box waits, and the clear then restamps the image.
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_CONVERTING);
+    uint32_t version_seen = 0;
+    platform::Set_timer(KEY_TIMER - 1, 50, [&](unsigned) {
+        if (draw_messagebox && !version_seen) version_seen = get_u32le(db_image + IMG_VERSION);
+    });
+    EXPECT_EQ(Db_init(), DB_INIT_CLEARED);
+    platform::Kill_timer(KEY_TIMER - 1);
+    EXPECT_EQ(version_seen, uint32_t(IMG_VERSION_CURRENT + IMG_VERSION_FAILED));
+}
+
+TEST_F(Image, BootBoxesDoNotWaitWhenTheLcdStyleSaysSo)
+{
+    LCDstyle = 0xFF;
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_REBUILDING);
+    EXPECT_EQ(Db_init(), DB_INIT_CLEARED);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Image, GatewayStampsAndDefaultsWithoutBoxes)
+{
+    unit_type = UNIT_GATEWAY;
+    std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
+    engine_test::Store<uint8_t>(dbsy_upgrade_counter, 0, 9);
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 0);
+    EXPECT_EQ(Db_check_sram_header(nullptr), 1);
+}
+
+TEST_F(Image, KeptImageFinishesTheStart)
+{
+    engine_test::Store<uint8_t>(syst_uconn_info, 0, 9);
+    engine_test::Store<uint8_t>(syst_auth_level, 2, 0);
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(syst_uconn_info, 0), 1);  // this_38_addr
+    EXPECT_EQ(engine_test::Stored<uint8_t>(syst_uconn_info, 1), 0xFF);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(syst_auth_level, 2), 7);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 3);
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_software_time), 1376655748);
+}
+
+TEST_F(Image, FixPassRepairsAKeptImage)
+{
+    // A 16-bit parameter holding a value above its maximum that is not its default.
+    int pidx = -1;
+    for (int p = 0; p < PARAM_COUNT && pidx < 0; ++p)
+        if (pdef[p].storage == DB_WORD && pdef[p].cls[0] == 'C' && pdef[p].max < 60000 &&
+            pdef[p].dflt != 65000 && pdef[p].dim_count == 0)
+            pidx = p;
+    ASSERT_GE(pidx, 0);
+    put_u16le(pdef[pidx].value, 65000);
+    EXPECT_EQ(Db_init(), DB_INIT_REPAIRED);
+    char expect[40];
+    std::snprintf(expect, sizeof expect, "FIX n=1 pn1=%d v1=65000", pdef[pidx].pnum);
+    EXPECT_STREQ(Db_boot_msg(), expect);
+    EXPECT_EQ(get_u16le(pdef[pidx].value), uint16_t(pdef[pidx].dflt));
+}
+
+TEST_F(Image, ConversionBacksUpAndUnpacksIntoTheCurrentLayout)
+{
+    engine_test::Store<uint8_t>(alms_db_cleared_flag, 0, 0);
+    engine_test::Store<int32_t>(syst_load_time, 0, 123456);
+    db_image[IMG_SCHEME_NUM] = 4;
+    EXPECT_EQ(Db_init(), DB_INIT_CONVERTED);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].rfind("The Version Number has not changed", 0), 0u);
+    EXPECT_NE(boxes_[0].find("FROM Old Version R02.077"), std::string::npos);
+    EXPECT_EQ(Boot().rfind("DB Upgrade from R02.077, ", 0), 0u) << Boot();
+    EXPECT_STREQ(Db_prev_msg(), "scheme 4=>5");
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 123456);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(alms_db_cleared_flag), 0);
+    EXPECT_EQ(db_image[IMG_SCHEME_NUM], IMG_SCHEME_CURRENT);
+    EXPECT_TRUE(Logged("Backed up final DB block"));
+    EXPECT_TRUE(Logged("Upgraded DB block 1"));
+    // The backup holds access codes: readable by its owner only.
+    EXPECT_EQ(std::filesystem::status(Path("latest.b38")).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
+TEST_F(Image, FailedBackupClearsAfterTheOperatorAgrees)
+{
+    db_image[IMG_SCHEME_NUM] = 4;
+    File_fail_nth_write(3);
+    EXPECT_EQ(Db_init(), DB_INIT_CONVERTED);
+    File_fail_nth_write(0);
+    EXPECT_STREQ(Db_boot_msg(), "DB cleared (DB Backup error 15)");
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].rfind("A conversion error has occurred.", 0), 0u);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(alms_db_cleared_flag), 1);
+}
+
+TEST_F(Image, StagedLoadReplacesTheDatabase)
+{
+    engine_test::Store<int32_t>(hist_clear_time, 0, 777);
+    engine_test::Store<uint8_t>(dbsy_upgrade_counter, 0, 42);
+    const int backup = Write_area("latest.b38", XFER_KIND_ALL, "backup");
+    const int staged = Write_area("latest.l38", XFER_KIND_DATABASE, "staged");
+    engine_test::Store<uint8_t>(hist_state, 0, 4);
+    std::memcpy(db_image + IMG_LD_FILENAME, "NEWDB", 6);
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_STAGED);
+    put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+    put_u16le(db_image + IMG_L38_BLOCKS, uint16_t(staged));
+    EXPECT_EQ(Db_init(), DB_INIT_LOADED);
+    char expect[40];
+    std::snprintf(expect, sizeof expect, "DB Loaded (NEWDB; %d blks)", staged);
+    EXPECT_STREQ(Db_boot_msg(), expect);
+    EXPECT_EQ(Audit_last_action(), 756);
+    EXPECT_EQ(engine_test::Stored<int32_t>(hist_clear_time), 0);
+    EXPECT_EQ(get_u16le(db_image + IMG_L38_BLOCKS), 0);
+    EXPECT_TRUE(Logged("Loaded Staged DB block 1"));
+    char name[10] = {};
+    Db_gets(name, syst_load_file_name);
+    EXPECT_STREQ(name, "NEWDB");
+}
+
+TEST_F(Image, StagedLoadRefusals)
+{
+    struct refusal {
+        uint16_t b38, l38;
+        const char* desc;
+        const char* boot;
+    } cases[] = {
+        {0, 3, "ok", "Load DB aborted - bad Backup Area"},
+        {2, 0, "ok", "Load DB aborted - bad Staging Area"},
+        {2, 251, "ok", "Load DB aborted - bad Staging Area"},
+        {2, 1, "0123456789012345678901234567890", "Load DB aborted - Staged DB err=15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boot);
+        Make_valid_image();
+        Write_area("latest.l38", XFER_KIND_DATABASE, c.desc);
+        engine_test::Store<uint8_t>(dbsy_upgrade_counter, 0, 42);
+        put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_STAGED);
+        put_u16le(db_image + IMG_B38_BLOCKS, c.b38);
+        put_u16le(db_image + IMG_L38_BLOCKS, c.l38);
+        log_lines.clear();
+        EXPECT_EQ(Db_init(), DB_INIT_LOADED);
+        EXPECT_STREQ(Db_boot_msg(), c.boot);
+        EXPECT_TRUE(Logged(c.boot));
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+    }
+}
+
+TEST_F(Image, IncompleteStagedStreamRestoresTheBackup)
+{
+    engine_test::Store<int32_t>(syst_load_time, 0, 555);
+    const int backup = Write_area("latest.b38", XFER_KIND_ALL, "backup");
+    engine_test::Store<int32_t>(syst_load_time, 0, 999);
+    const int all = Write_area("latest.l38", XFER_KIND_DATABASE, "staged", 2);
+    ASSERT_GT(all, 2);
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_STAGED);
+    put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+    put_u16le(db_image + IMG_L38_BLOCKS, 2);
+    EXPECT_EQ(Db_init(), DB_INIT_LOADED);
+    char expect[48];
+    std::snprintf(expect, sizeof expect, "DB Restored from Backup (%d blks)", backup);
+    EXPECT_STREQ(Db_boot_msg(), expect);
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 555);
+    EXPECT_EQ(Audit_last_action(), 757);
+}
+
+TEST_F(Image, InterruptedLoadRestoresTheBackupOrClears)
+{
+    engine_test::Store<int32_t>(syst_load_time, 0, 4321);
+    const int backup = Write_area("latest.b38", XFER_KIND_ALL, "backup");
+    engine_test::Store<int32_t>(hist_clear_time, 0, 1);
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_LOADING);
+    put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+    EXPECT_EQ(Db_init(), DB_INIT_RESTORED);
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 4321);
+
+    // Without a readable backup the restore fails and the database is cleared.
+    std::filesystem::remove(Path("latest.b38"));
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_LOADING);
+    put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+    EXPECT_EQ(Db_init(), DB_INIT_RESTORED);
+    EXPECT_STREQ(Db_boot_msg(), "DB cleared (Restore failed)");
+}
+
+TEST_F(Image, SavedImageRestoresAndIsKept)
+{
+    engine_test::Store<int32_t>(syst_load_time, 0, 2468);
+    ASSERT_EQ(Db_save_image("WIN38.RAM", "my store"), AOK);
+    EXPECT_EQ(std::filesystem::status(Path("WIN38.RAM")).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    Db_fill_defaults();
+    std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
+    ASSERT_TRUE(LoadSnapshot("WIN38.RAM", nullptr, 5));
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 2468);
+}
+
+TEST_F(Image, SnapshotNamedOnTheCommandLineIsLoaded)
+{
+    engine_test::Store<int32_t>(hist_clear_time, 0, 1357);
+    engine_test::Store<uint8_t>(dbsy_upgrade_counter, 0, 17);
+    ASSERT_EQ(Db_save_image("SNAP.S38", "snapshot"), AOK);
+    Db_fill_defaults();
+    Make_valid_image();
+    std::snprintf(load_fname12, sizeof load_fname12, "SNAP.S38");
+    EXPECT_EQ(Db_init(), DB_INIT_LOADED);
+    EXPECT_STREQ(Db_boot_msg(), "DB Loaded (SNAP.S38)");
+    EXPECT_EQ(load_fname12[0], 0);
+    EXPECT_EQ(engine_test::Stored<int32_t>(hist_clear_time), 0);
+    char desc[32] = {};
+    Db_gets(desc, syst_load_file_desc);
+    EXPECT_STREQ(desc, "snapshot");
+
+    std::snprintf(load_fname12, sizeof load_fname12, "NONE.S38");
+    EXPECT_EQ(Db_init(), DB_INIT_LOADED);
+    EXPECT_STREQ(Db_boot_msg(), "DB cleared (Load DB failed)");
+}
+
+TEST_F(Image, WriterFailingAtAnyWriteKeepsThePreviousFile)
+{
+    engine_test::Store<int32_t>(hist_clear_time, 0, 1111);
+    ASSERT_EQ(Db_save_image("WIN38.RAM", "first"), AOK);
+    const std::string before = Read("WIN38.RAM");
+    engine_test::Store<int32_t>(hist_clear_time, 0, 2222);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        File_fail_nth_write(n);
+        const int st = Db_save_image("WIN38.RAM", "second");
+        File_fail_nth_write(0);
+        if (st == AOK) {
+            EXPECT_NE(Read("WIN38.RAM"), before);
+            EXPECT_GT(n, 2);
+            break;
+        }
+        EXPECT_EQ(st, db::FILE);
+        ASSERT_EQ(Read("WIN38.RAM"), before);
+        EXPECT_FALSE(std::filesystem::exists(Path("WIN38.RAM.tmp")));
+    }
+}
+
+TEST_F(Image, VersionInfoAndScheme)
+{
+    struct vcase {
+        int32_t version, stamp;
+        char letter;
+        int32_t number, ext;
+        const char* text;
+    } cases[] = {
+        {2077, -1, 'R', 2077, 2077, "R02.077"},
+        {2077, 502077, 'E', 2077, 502077, "E02.077"},
+        {2077, 402077, 'M', 2077, 402077, "M02.077"},
+        {-1, 302050, 'L', 2050, 302050, "L02.050"},
+        {-1, 635, 'S', 635, 635, "000.635"},
+        {-1, 665, 'L', 665, 665, "000.665"},
+        {1500, 1400, 'R', 1500, 1500, "R01.500"},
+        {700, 1, 'R', 700, 700, "000.700"},
+    };
+    for (const auto& c : cases) {
+        version_info info;
+        Db_version_info(&info, c.version, c.stamp);
+        EXPECT_EQ(info.letter, c.letter) << c.text;
+        EXPECT_EQ(info.number, c.number) << c.text;
+        EXPECT_EQ(info.ext_number, c.ext) << c.text;
+        EXPECT_STREQ(info.text, c.text);
+        EXPECT_EQ(info.same_edition, c.letter == 'R');
+    }
+    const int32_t bounds[][2] = {{369, 0}, {370, 1}, {539, 1}, {540, 2}, {541, 2},
+                                 {542, 3}, {999, 3}, {1000, 4}, {1029, 4}, {1030, 5}};
+    for (const auto& b : bounds) EXPECT_EQ(Db_scheme_of_version(b[0]), b[1]) << b[0];
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The FIX pass, the clear, the staged-load request, the realignment of per-parameter arrays,
+// change tracking, formula conversion, calculated-point values and the logged-point check.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/image.h"
+#include "Database/repair.h"
+#include "Database/tests/engine_fixture.h"
+#include "history/interim/history_least.h"
+#include "kernel/bytes.h"
+
+namespace {
+
+using engine_test::log_lines;
+using engine_test::Store;
+using engine_test::Stored;
+
+class Repair : public engine_test::Engine {
+protected:
+    void SetUp() override
+    {
+        Engine::SetUp();
+        ok_to_access_db = false;
+        Db_describe_layout();
+        put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
+        Cal_reset_run_flag();
+        xfer_source_version = IMG_VERSION_CURRENT;
+    }
+    void TearDown() override
+    {
+        ok_to_access_db = false;
+        Engine::TearDown();
+    }
+    // The first scalar record of kind C and the given storage type that fits the test.
+    static int Find(int storage, bool (*fits)(const pdef_rec&))
+    {
+        for (int p = 0; p < PARAM_COUNT; ++p)
+            if (pdef[p].storage == storage && pdef[p].cls[0] == 'C' && fits(pdef[p])) return p;
+        return -1;
+    }
+    int Count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const auto& l : log_lines) n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(Repair, FixPassAcceptsTheDefaultAndRepairsOutOfRange)
+{
+    const int p = Find(DB_BYTE, [](const pdef_rec& r) {
+        return r.dim_count == 0 && r.max < 200 && r.dflt <= r.max;
+    });
+    ASSERT_GE(p, 0);
+    pdef[p].value[0] = uint8_t(pdef[p].dflt);
+    char msg[IMG_MSG_SIZE] = "untouched";
+    EXPECT_EQ(Db_fix_values(msg), 0);
+    EXPECT_STREQ(msg, "untouched");
+    pdef[p].value[0] = uint8_t(pdef[p].max + 4);
+    EXPECT_EQ(Db_fix_values(msg), VAL);
+    EXPECT_EQ(pdef[p].value[0], uint8_t(pdef[p].dflt));
+    EXPECT_EQ(Count("FIX p=" + std::to_string(pdef[p].pnum) + " v="), 1);
+}
+
+TEST_F(Repair, FixPassCapsItsLogAtTenErrorsARecord)
+{
+    // A word array with limits tighter than its width.
+    const int p = Find(DB_WORD, [](const pdef_rec& r) {
+        return r.dim_count == 1 && Pdef_element_count(int(&r - pdef)) >= 25 && r.max < 60000 &&
+               r.dflt != 60001;
+    });
+    ASSERT_GE(p, 0);
+    for (int e = 0; e < 25; ++e) put_u16le(pdef[p].value + 2 * e, 60001);
+    char msg[IMG_MSG_SIZE] = "";
+    EXPECT_EQ(Db_fix_values(msg), VAL);
+    const std::string pnum = std::to_string(pdef[p].pnum);
+    EXPECT_EQ(Count("FIX p=" + pnum + " v=60001"), 10);
+    EXPECT_EQ(Count("FIX p=" + pnum + " errcount=25"), 1);
+    EXPECT_EQ(std::string(msg), "FIX n=1 pn1=" + pnum + " v1=60001");
+    EXPECT_EQ(Count(msg), 1);  // also the trace line
+    for (int e = 0; e < 25; ++e) EXPECT_EQ(get_u16le(pdef[p].value + 2 * e), uint16_t(pdef[p].dflt));
+}
+
+TEST_F(Repair, FixPassTerminatesAFullText)
+{
+    const int p = Find(DB_TEXT, [](const pdef_rec& r) { return r.dim_count == 0 && r.esize == 9; });
+    ASSERT_GE(p, 0);
+    std::memset(pdef[p].value, 'A', 9);
+    char msg[IMG_MSG_SIZE] = "";
+    EXPECT_EQ(Db_fix_values(msg), VAL);
+    EXPECT_EQ(pdef[p].value[8], 0);
+    EXPECT_EQ(pdef[p].value[7], 'A');
+    EXPECT_EQ(Count("FIX p=" + std::to_string(pdef[p].pnum) + " v=-1(no \\0)"), 1);
+}
+
+TEST_F(Repair, ClearAfterStartKeepsVolatileAndHeldRecords)
+{
+    int volatile_p = -1, held_p = -1, plain_p = -1;
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const pdef_rec& d = pdef[p];
+        if (d.dim_count != 0 || d.storage != DB_BYTE || d.max < 77 || d.min > 77) continue;
+        if (d.cls[0] == 'R' && volatile_p < 0) volatile_p = p;
+        if (d.cls[0] == 'H' && held_p < 0) held_p = p;
+        if (d.cls[0] == 'C' && plain_p < 0 && d.pnum != alms_db_cleared_flag) plain_p = p;
+    }
+    ASSERT_GE(volatile_p, 0);
+    ASSERT_GE(plain_p, 0);
+    for (int p : {volatile_p, held_p, plain_p})
+        if (p >= 0) pdef[p].value[0] = 77;
+    ok_to_access_db = true;
+    Db_clear(0, "DB cleared (via 38 at addr 3) and more text beyond");
+    EXPECT_EQ(pdef[volatile_p].value[0], 77);
+    if (held_p >= 0) {
+        EXPECT_EQ(pdef[held_p].value[0], 77);
+    }
+    EXPECT_EQ(pdef[plain_p].value[0], uint8_t(pdef[plain_p].dflt));
+    EXPECT_EQ(Stored<uint8_t>(alms_db_cleared_flag), 1);
+    EXPECT_STREQ(Db_boot_msg(), "DB cleared (via 38 at addr 3) and m");
+    EXPECT_EQ(get_u32le(db_image + IMG_SIGNATURE), IMG_SIGNATURE_VALID);
+
+    // At start-up everything goes, the volatile values too.
+    ok_to_access_db = false;
+    Db_clear(1, nullptr);
+    EXPECT_EQ(pdef[volatile_p].value[0], uint8_t(pdef[volatile_p].dflt));
+}
+
+TEST_F(Repair, StagedLoadRequestChecksTheBlockCounts)
+{
+    const struct { uint16_t b38, l38; bool ok; } cases[] = {
+        {3, 1, true}, {3, 250, true}, {3, 251, false}, {3, 0, false}, {0, 5, false}};
+    for (const auto& c : cases) {
+        put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
+        put_u16le(db_image + IMG_B38_BLOCKS, c.b38);
+        put_u16le(db_image + IMG_L38_BLOCKS, c.l38);
+        EXPECT_EQ(Db_check_staged_load(), c.ok) << c.l38;
+        EXPECT_EQ(get_u32le(db_image + IMG_SIGNATURE),
+                  c.ok ? IMG_SIGNATURE_STAGED : IMG_SIGNATURE_VALID);
+        if (!c.ok) {
+            EXPECT_EQ(get_u16le(db_image + IMG_B38_BLOCKS) + get_u16le(db_image + IMG_L38_BLOCKS), 0);
+        }
+    }
+}
+
+TEST_F(Repair, RemapMovesElementsAfterAnInsertedRecord)
+{
+    // The stored layout lacked record 5: its PNUM list is the current one without it.
+    constexpr int missing = 5;
+    uint8_t* numbers = pdef[Db_pidx(parm_number)].value;
+    for (int k = missing; k < PARAM_COUNT - 1; ++k)
+        put_u16le(numbers + 2 * k, get_u16le(numbers + 2 * (k + 1)));
+    put_u16le(pdef[Db_pidx(parm_count)].value, PARAM_COUNT - 1);
+    // syst_param_monitor_level held, in stored order, the stored record number k + 1.
+    uint8_t* level = pdef[Db_pidx(syst_param_monitor_level)].value;
+    for (int k = 0; k < PARAM_COUNT - 1; ++k) level[k] = uint8_t(k + 1);
+    Db_remap_param_arrays("R");
+    EXPECT_EQ(get_u32le(db_image + IMG_SIGNATURE), IMG_SIGNATURE_REBUILDING);
+    for (int j = 0; j < missing; ++j) EXPECT_EQ(level[j], uint8_t(j + 1));
+    EXPECT_EQ(level[missing], uint8_t(pdef[Db_pidx(syst_param_monitor_level)].dflt));
+    for (int j = missing + 1; j < PARAM_COUNT; ++j) ASSERT_EQ(level[j], uint8_t(j)) << j;
+}
+
+TEST_F(Repair, RemapLeavesAnUnchangedOrderAlone)
+{
+    uint8_t* level = pdef[Db_pidx(syst_param_monitor_level)].value;
+    for (int k = 0; k < PARAM_COUNT; ++k) level[k] = uint8_t(k * 7);
+    Db_remap_param_arrays("R");
+    EXPECT_EQ(get_u32le(db_image + IMG_SIGNATURE), IMG_SIGNATURE_VALID);
+    for (int k = 0; k < PARAM_COUNT; ++k) ASSERT_EQ(level[k], uint8_t(k * 7));
+}
+
+TEST_F(Repair, ChangeTrackingFollowsTheScope)
+{
+    uint8_t* prl = pdef[Db_pidx(quik_prl)].value;
+    uint8_t* prc = pdef[Db_pidx(quik_prc)].value;
+    std::memset(prl, 0, 2 * PARAM_COUNT);
+    std::memset(prc, 0, 2 * PARAM_COUNT);
+    int local = -1, global = -1;
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        if (pdef[p].cls[1] == 'G' && global < 0) global = p;
+        if (pdef[p].cls[1] != 'G' && local < 0) local = p;
+    }
+    put_u16le(prl + 2 * local, 9);
+    put_u16le(prc + 2 * local, 9);
+    Store<uint16_t>(quik_rl_38, 0, 42);
+    Db_init_change_tracking();
+    EXPECT_EQ(get_u16le(prl + 2 * global), 42);
+    EXPECT_EQ(get_u16le(prc + 2 * global), 1);
+    EXPECT_EQ(get_u16le(prl + 2 * local), 0);
+    EXPECT_EQ(get_u16le(prc + 2 * local), 0);
+}
+
+TEST_F(Repair, FormulasOfVersionZeroAreConvertedOnce)
+{
+    Store<uint8_t>(cal_formula_version, 0, 0);
+    Store<uint8_t>(cal_formula_units, 0, 1);
+    uint8_t* line = pdef[Db_pidx(cal_formula_line)].value;  // point 1, steps 1 to 4
+    line[0] = 'y';
+    put_u16le(line + 2, 1);  // old refrigerant code 1 becomes 3
+    line[8] = '^';           // raised by 7
+    line[16] = 'k';          // raised only for sources before 2050
+    line[24] = 'y';
+    put_u16le(line + 26, 38);  // outside the table: left alone
+    xfer_source_version = 2000;
+    Cal_convert_formulas();
+    EXPECT_EQ(get_u16le(line + 2), 3);
+    EXPECT_EQ(line[8], '^' + 7);
+    EXPECT_EQ(line[16], 'l');
+    EXPECT_EQ(get_u16le(line + 26), 38);
+    EXPECT_EQ(Stored<uint8_t>(cal_formula_version), 4);
+    // Marked converted: a second run changes nothing even with the version lowered again.
+    Store<uint8_t>(cal_formula_version, 0, 0);
+    Cal_convert_formulas();
+    EXPECT_EQ(get_u16le(line + 2), 3);
+}
+
+TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)
+{
+    const struct { int type, pnum, arg2; bool keep; } cases[] = {
+        {0, digi_current_value, 0, true}, {2, digi_current_value, 0, false},
+        {5, 4300, 1, true},  {5, 4300, 0, false}, {13, 4313, 2, true},
+        {4, 1234, 0, true},  {17, digi_current_value, 0, false},
+    };
+    int i = 1;
+    for (const auto& c : cases) {
+        Db_putval(100, hist_ldp_create_time, i);
+        Store<uint8_t>(hist_ldp_node_type, uint32_t(i - 1), uint8_t(c.type));
+        Db_putval(c.pnum, hist_ldp_param_num, i);
+        Db_putval(c.arg2, hist_ldp_param_args, i, 2);
+        ++i;
+    }
+    Hist_check_ldps();
+    i = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Db_getval(hist_ldp_create_time, i) != 0, c.keep) << c.type << " " << c.pnum;
+        ++i;
+    }
+}
+
+}  // namespace
