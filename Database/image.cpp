@@ -21,7 +21,7 @@
 #include "Database/snapshot_least.h"
 #include "Database/transfer.h"
 #include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/interim/screen_interim.h"
+#include "Mmi/screens.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "Mmi/phrases.h"

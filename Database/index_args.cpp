@@ -9,6 +9,9 @@
 
 #include <cstring>
 
+// The user interface's current selection; the engines only read it.
+dimension_list cur_dim{};
+
 namespace {
 
 constexpr int SLOT_COUNT = 15;

@@ -14,8 +14,8 @@
 
 #include "Mmi/fonts.h"
 #include "Mmi/icons.h"
-#include "Mmi/interim/painter_interim.h"
-#include "Mmi/interim/screen_id_interim.h"
+#include "Mmi/painter.h"
+#include "Mmi/screens.h"
 #include "Mmi/lcd_charset.h"
 #include "kernel/shell.h"
 

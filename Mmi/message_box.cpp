@@ -13,9 +13,9 @@
 
 #include "Mmi/draw.h"
 #include "Mmi/interim/audit_interim.h"
-#include "Mmi/interim/msg_line_interim.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/interim/popup_interim.h"
-#include "Mmi/interim/screen_interim.h"
+#include "Mmi/screens.h"
 #include "Mmi/interim/text_edit_interim.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"

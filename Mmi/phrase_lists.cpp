@@ -5,7 +5,7 @@
 // never read outside a record.
 #include "Mmi/phrase_lists.h"
 
-#include "Mmi/interim/line_value.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/phrase_lists_data.h"
 #include "Mmi/phrases.h"
 #include "kernel/text_utils.h"

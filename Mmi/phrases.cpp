@@ -18,7 +18,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/interim/output_log.h"
-#include "Mmi/interim/screen_interim.h"
+#include "Mmi/screens.h"
 #include "Mmi/interim/shell_phrases_interim.h"
 #include "Mmi/interim/uconn_interim.h"
 #include "Mmi/lcd_charset.h"

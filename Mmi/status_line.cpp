@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "Mmi/draw.h"
-#include "Mmi/interim/msg_line_interim.h"
-#include "Mmi/interim/screen_interim.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screens.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/phrases.h"

@@ -37,12 +37,15 @@ void Default_gdi_icon(uint16_t, int, int, int, int, int) {}
 void Default_gdi_axis_label(int32_t, int, int) {}
 void Default_repaint_lcd() {}
 void Default_update_lcd_window() {}
+void Default_grid_scroll_bar(const grid_scroll_bar_rec*) {}
+void Default_grid_scroll_pos(int32_t) {}
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
     Default_monitor_level_on,
     Default_gdi_text, Default_gdi_fill_rect, Default_gdi_line, Default_gdi_frame, Default_gdi_icon,
     Default_gdi_axis_label, Default_repaint_lcd, Default_update_lcd_window,
+    Default_grid_scroll_bar, Default_grid_scroll_pos,
 };
 
 Shell_services installed = default_services;
@@ -65,6 +68,8 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.gdi_axis_label) installed.gdi_axis_label = default_services.gdi_axis_label;
     if (!installed.repaint_lcd) installed.repaint_lcd = default_services.repaint_lcd;
     if (!installed.update_lcd_window) installed.update_lcd_window = default_services.update_lcd_window;
+    if (!installed.grid_scroll_bar) installed.grid_scroll_bar = default_services.grid_scroll_bar;
+    if (!installed.grid_scroll_pos) installed.grid_scroll_pos = default_services.grid_scroll_pos;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -100,3 +105,8 @@ void GdiIcon(uint16_t icon, int frame, int x, int y, int attr, int flag)
 void GdiAxisLabel(int32_t value, int column, int y) { installed.gdi_axis_label(value, column, y); }
 void RepaintLcd() { installed.repaint_lcd(); }
 void UpdateLcdWindow() { installed.update_lcd_window(); }
+void GridScrollBar(const grid_scroll_bar_rec* bar)
+{
+    if (bar) installed.grid_scroll_bar(bar);
+}
+void GridScrollPos(int32_t position) { installed.grid_scroll_pos(position); }

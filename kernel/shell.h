@@ -20,6 +20,14 @@ struct gdi_rect {
     int32_t attr;
 };
 
+// The desktop scroll bar beside a grid: enabled or not, its range, page and position, and its
+// place in LCD pixels (a zero size hides it).
+struct grid_scroll_bar_rec {
+    int32_t enabled;
+    int32_t minimum, maximum, page, position;
+    int32_t x, y, width, height;
+};
+
 struct Shell_services {
     // Formats and appends a developer trace text (log file and session window); returns the
     // formatted length.
@@ -51,6 +59,10 @@ struct Shell_services {
     void (*repaint_lcd)();
     // Lets the LCD window paint what is pending (desktop graphics).
     void (*update_lcd_window)();
+    // Enables or disables, sizes, places and sets the range of the grid scroll bar.
+    void (*grid_scroll_bar)(const grid_scroll_bar_rec* bar);
+    // Moves the grid scroll bar's thumb to position.
+    void (*grid_scroll_pos)(int32_t position);
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -73,3 +85,5 @@ void GdiIcon(uint16_t icon, int frame, int x, int y, int attr, int flag);
 void GdiAxisLabel(int32_t value, int column, int y);
 void RepaintLcd();
 void UpdateLcdWindow();
+void GridScrollBar(const grid_scroll_bar_rec* bar);
+void GridScrollPos(int32_t position);

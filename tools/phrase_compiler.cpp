@@ -21,6 +21,7 @@
 #include "kernel/line_reader.h"
 #include "kernel/text_utils.h"
 #include "platform/files.h"
+#include "tools/generated_output.h"
 
 const phrase_source_data* compiled_phrases = nullptr;
 
@@ -170,12 +171,5 @@ int main(int argc, char** argv)
     out += "},\n    field_names,\n    message_names,\n};\n\n}  // namespace\n\n"
            "const phrase_source_data* compiled_phrases = &data;\n";
 
-    const std::string tmp = std::string(argv[2]) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0 ||
-        std::rename(tmp.c_str(), argv[2]) != 0) {
-        std::fprintf(stderr, "phrase_compiler: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return Write_generated_file("phrase_compiler", argv[2], out);
 }

@@ -16,6 +16,7 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "Mmi/interim/mmi_task_least.h"
+#include "Mmi/screen_files.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "win/headless_shell.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
 
     Init_timer_slots();
     Init_buffer_statistics();
+    Register_compiled_screens();
     Mmi_least_install();
     Rtim_install();
     Smon_install();

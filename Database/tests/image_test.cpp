@@ -41,7 +41,7 @@ protected:
         Cal_reset_run_flag();
         xfer_source_version = IMG_VERSION_CURRENT;
         dir_ = std::filesystem::temp_directory_path() /
-               ("image_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("image_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         platform::Fs_allow_root(dir_.string());
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir_.string().c_str());

@@ -1,7 +1,6 @@
 // The least form of the user-interface services of the database start; see boot_ui_interim.h.
 #include "Mmi/interim/boot_ui_interim.h"
 
-#include "Mmi/lcd_frame.h"
 #include "Mmi/phrases.h"
 #include "kernel/shell.h"
 
@@ -11,8 +10,6 @@ namespace {
 uint16_t last_action = 0;
 int action_count = 0;
 }  // namespace
-
-void Clear_lcd_screen() { Fill_cells(0, 0, 40, 24, 0); }
 
 void Audit_action(uint16_t code, const char* before, const char* after)
 {

@@ -1,6 +1,6 @@
 // The user-interface services the database start needs, in their least working form until the
-// user-interface task, the screen engine and the audit trail exist: the task's start progress,
-// the clearing of the LCD screen and the recording of operator actions.
+// user-interface task, the screen engine and the audit trail exist: the task's start progress
+// and the recording of operator actions.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,6 @@
 // Start progress of the user-interface task: 0 before its first start, 1 after start phase
 // 1, 2 after start phase 2.
 extern uint8_t mmi_init_counter;
-
-// Blanks all 40 x 24 cells of the current frame in colour 0.
-void Clear_lcd_screen();
 
 // Records an operator action by its phrase code. Here the latest code and a count are kept and
 // the action goes to the developer trace.

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "Mmi/interim/painter_interim.h"
+#include "Mmi/painter.h"
 #include "Mmi/status_line.h"
 
 void Clear_test_keys()

@@ -9,8 +9,8 @@
 
 #include "Mmi/draw.h"
 #include "Mmi/fonts.h"
-#include "Mmi/interim/painter_interim.h"
-#include "Mmi/interim/screen_id_interim.h"
+#include "Mmi/painter.h"
+#include "Mmi/screens.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"

@@ -10,9 +10,9 @@
 
 #include "Database/db_access.h"
 #include "Mmi/interim/audit_interim.h"
-#include "Mmi/interim/msg_line_interim.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/interim/popup_interim.h"
-#include "Mmi/interim/screen_interim.h"
+#include "Mmi/screens.h"
 #include "Mmi/interim/text_edit_interim.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
@@ -70,6 +70,21 @@ bool Touched_outside(int left, int top, int width, int height)
     return false;
 }
 
+// True when every cell of rows first..last is blank (the title and message lines belong to
+// the screen refresh).
+bool Rows_blank(int first, int last)
+{
+    for (int r = first; r <= last; ++r)
+        for (int c = 0; c < LCD_COLS; ++c) {
+            const lcd_cell& cell = cur_lcd_frame->cells[r][c];
+            if (cell.code != 0 || cell.attr != 0) return false;
+        }
+    return true;
+}
+
+// The screen under the boxes: no texts, no fields.
+const screen_rec blank_screen = {nullptr, nullptr, 0, 1, 1, 0, 0, 0, 0, "Blank", 0, 0, 0, 0, 0, 0};
+
 int Pixel(int x, int y)
 {
     const uint8_t b = cur_lcd_frame->pixels[y][x / 2];
@@ -88,6 +103,7 @@ protected:
         lcd_type = LCDTYPE_S4;
         Init_lcd(image.data(), nullptr);
         msg_box = {};
+        current_screen = &blank_screen;
         draw_messagebox = 0;
         erase_messagebox = 0;
         popup_list = {};
@@ -102,6 +118,7 @@ protected:
         draw_messagebox = 0;
         erase_messagebox = 0;
         popup_list = {};
+        current_screen = nullptr;
         bAmxStyle = 1;
         Init_lcd(nullptr, nullptr);
         Reset_shell_services();
@@ -227,13 +244,13 @@ TEST_F(MessageBoxTest, CountedBoxIsSeenForItsDrawsAndRemovedByTheNextRefresh)
     EXPECT_EQ(cur_lcd_frame->cells[11][17].code, 'H');
     Refresh_screen();
     EXPECT_FALSE(erase_messagebox);
-    EXPECT_FALSE(Touched_outside(0, 23, 40, 1));
+    EXPECT_TRUE(Rows_blank(1, 22));
 
     Message_box(1, nullptr, "Once", nullptr);
     EXPECT_FALSE(draw_messagebox);
     EXPECT_TRUE(erase_messagebox);
     Refresh_screen();
-    EXPECT_FALSE(Touched_outside(0, 23, 40, 1));
+    EXPECT_TRUE(Rows_blank(1, 22));
 }
 
 TEST_F(MessageBoxTest, BoxWithCallbackStaysUntilTheCallbackClosesIt)
@@ -248,7 +265,7 @@ TEST_F(MessageBoxTest, BoxWithCallbackStaysUntilTheCallbackClosesIt)
     }
     EXPECT_EQ(Msgbox_filter_key('7'), 0);
     EXPECT_FALSE(draw_messagebox);  // the callback's refresh removed it
-    EXPECT_FALSE(Touched_outside(0, 23, 40, 1));
+    EXPECT_TRUE(Rows_blank(1, 22));
     // With the box gone, keys reach the dispatch unchanged.
     EXPECT_EQ(Msgbox_filter_key(21), 21);
 }
@@ -271,7 +288,7 @@ TEST_F(MessageBoxTest, CountZeroClosesAndKeepsTheCallback)
     EXPECT_EQ(msg_box.key_callback, Msgbox_close_digit_key);
     Refresh_screen();
     EXPECT_FALSE(draw_messagebox);
-    EXPECT_FALSE(Touched_outside(0, 23, 40, 1));
+    EXPECT_TRUE(Rows_blank(1, 22));
 }
 
 TEST_F(MessageBoxTest, NewBoxBlanksTheAreaOfTheShownOne)

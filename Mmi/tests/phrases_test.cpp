@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "Mmi/interim/line_value.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/moi.h"
 #include "Mmi/phrase_lists.h"
@@ -25,7 +25,7 @@ protected:
         Build_phrase_table();
         sram_language = LANG_ENGLISH;
         dir_ = std::filesystem::temp_directory_path() /
-               ("phrases_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("phrases_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         platform::Fs_allow_root(dir_.string());
         test_log::Install();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Mmi/interim/menu_funcs_interim.h"
-#include "Mmi/interim/msg_line_interim.h"
-#include "Mmi/interim/painter_interim.h"
-#include "Mmi/interim/screen_interim.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/painter.h"
+#include "Mmi/screens.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/phrases.h"

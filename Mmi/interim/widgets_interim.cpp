@@ -1,0 +1,26 @@
+// Least widgets and watch: see the header.
+#include "Mmi/interim/widgets_interim.h"
+
+#include <cstdio>
+
+#include "Database/db_access.h"
+
+uint8_t grid_process_keys = 0;
+uint8_t pbar_process_keys = 0;
+int32_t alt_watch_option = 0;
+uint16_t alt_watch_pnum = 0;
+dimension_list alt_watch_dim{};
+
+void Draw_bar_graph(int, int, int) {}
+void Draw_sched_bar(int, int, int) {}
+void Draw_grid(int, int, int) { grid_process_keys = 1; }
+void Draw_page_bar(int, int, int) { pbar_process_keys = 1; }
+
+void Format_watch_value(char* out, uint16_t pnum, int width, const dimension_list* dim)
+{
+    if (width < 0) width = 0;
+    const int32_t v = Db_getval(pnum, DIMLIST, dim);
+    if (last_get_err == PNUM) std::snprintf(out, size_t(width) + 1, "%s", "Invalid Watch Parameter");
+    else if (last_get_err != AOK) std::snprintf(out, size_t(width) + 1, "%s", "Out of Bounds");
+    else std::snprintf(out, size_t(width) + 1, "%d", int(v));
+}

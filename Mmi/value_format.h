@@ -1,0 +1,28 @@
+// Value formatting of screen lines and the page index of paged list screens.
+//
+// A line's get function fills `line_value`; `Format_line_value` turns it into text by the
+// served field's type (lists, numbers, board points, times, durations, bit masks, masked
+// numbers) and justifies it into `field_text`. `Get_page_index` with `flds_per_page` maps a
+// field's item offset onto the list element its line shows.
+#pragma once
+
+#include <cstdint>
+
+constexpr int FIELD_TEXT_SIZE = 44;  // 40 characters, a terminator and room for a cut pair
+
+// The text of one screen line as drawn.
+extern char field_text[FIELD_TEXT_SIZE];
+// 1-based number of the page shown, the page at which the current list starts, and the list
+// elements a page shows (0 on screens that are no paged list).
+extern int32_t page_num;
+extern int32_t page_offset;
+extern int32_t flds_per_page;
+
+// Formats `line_value` for `global_v_fld` into `line_value.text` and `field_text`.
+void Format_line_value();
+// The 0-based page of the list: page_num - page_offset - 1; a negative result resets
+// page_offset to 0 and gives 0.
+uint8_t Get_page_index();
+// The element a field with item offset o shows: o plus the page's first element when both
+// flds_per_page and o are non-zero, else o.
+int List_item_of(uint16_t o);

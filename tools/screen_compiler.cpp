@@ -1,0 +1,170 @@
+// The screen compiler: turns the project's screen description files into the screen table.
+//
+//   screen_compiler SCREEN_FOLDER OUT.CPP
+//
+// Every "GG-NNNN.scr" of the folder is read with the firmware's own reader, so the build
+// refuses exactly what the controller's reader refuses; the file's name must agree with the
+// group and number inside it, and the pair must be one of the screen ids. The records are
+// packed into the byte lists the screen engine unpacks, and the table maps every screen id to
+// its record (null where no file describes it yet). The compiler links the firmware without a
+// screen table, so it defines an empty one itself.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Mmi/moi.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
+#include "platform/files.h"
+#include "tools/generated_output.h"
+
+const screen_rec* const* compiled_screen_table = nullptr;
+extern const int compiled_screen_count = 0;
+
+namespace {
+
+struct compiled {
+    std::string file;
+    screen_source src;
+    std::vector<uint8_t> texts, fields;
+};
+
+bool Source_name(const char* name, int* group, int* number)
+{
+    // "GG-NNNN.scr", the extension in any case.
+    if (std::strlen(name) != 11 || name[2] != '-' || name[7] != '.') return false;
+    for (int i : {0, 1, 3, 4, 5, 6})
+        if (name[i] < '0' || name[i] > '9') return false;
+    char ext[4] = {name[8], name[9], name[10], 0};
+    for (char& ch : ext) ch = char(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+    if (std::strcmp(ext, "scr") != 0) return false;
+    *group = (name[0] - '0') * 10 + (name[1] - '0');
+    *number = std::atoi(std::string(name + 3, 4).c_str());
+    return true;
+}
+
+void Put_literal(std::string& out, const char* text)
+{
+    char esc[8];
+    out.push_back('"');
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(char(c));
+        } else if (c >= 32 && c < 127 && c != '?') {
+            out.push_back(char(c));
+        } else {
+            std::snprintf(esc, sizeof esc, "\\%03o", c);
+            out += esc;
+        }
+    }
+    out.push_back('"');
+}
+
+void Put_bytes(std::string& out, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    out += "const uint8_t " + name + "[] = {";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out += i % 16 == 0 ? "\n    " : " ";
+        out += std::to_string(bytes[i]) + ",";
+    }
+    out += "\n};\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screen_compiler SCREEN_FOLDER OUT.CPP\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    platform::Fs_allow_root(folder);
+    Build_moi_names();
+
+    std::map<uint16_t, compiled> screens;
+    platform::Fs_find_data found{};
+    const int search = platform::Fs_find_first(folder + "/*.scr", &found);
+    bool failed = false;
+    for (int more = search; more >= 0; more = platform::Fs_find_next(search, &found)) {
+        int group = 0, number = 0;
+        if (!Source_name(found.name, &group, &number)) {
+            std::fprintf(stderr, "screen_compiler: %s is not named GG-NNNN.scr\n", found.name);
+            failed = true;
+            continue;
+        }
+        char scn[16];
+        std::snprintf(scn, sizeof scn, "SCN_%02d_%04d", group, number);
+        const mmi_object_id id = Name_to_moi(scn);
+        if (id == 0) {
+            std::fprintf(stderr, "screen_compiler: %s: no screen id is %s\n", found.name, scn);
+            failed = true;
+            continue;
+        }
+        compiled& c = screens[id];
+        c.file = folder + "/" + found.name;
+        if (Read_screen_source(c.file.c_str(), &c.src) != SCREEN_FILE_OK) {
+            failed = true;
+            continue;
+        }
+        if (c.src.group != group || c.src.number != number) {
+            std::fprintf(stderr, "screen_compiler: %s describes screen %02d-%04d\n", found.name,
+                         c.src.group, c.src.number);
+            failed = true;
+            continue;
+        }
+        c.texts.resize(size_t(c.src.text_count) * 9 + 1);
+        c.fields.resize(size_t(c.src.field_count) * 40 + 1);
+        const int nt = Pack_screen_texts(c.src.texts, c.src.text_count, c.texts.data(), int(c.texts.size()));
+        const int nf = Pack_screen_fields(c.src.fields, c.src.field_count, c.fields.data(), int(c.fields.size()));
+        if (nt < 0 || nf < 0) {
+            std::fprintf(stderr, "screen_compiler: %s cannot be packed\n", found.name);
+            failed = true;
+            continue;
+        }
+        c.texts.resize(size_t(nt));
+        c.fields.resize(size_t(nf));
+    }
+    if (search >= 0) platform::Fs_find_close(search);
+    if (failed) return 1;
+    if (screens.count(SCN_MAIN_MENU) == 0) {
+        std::fprintf(stderr, "screen_compiler: %s holds no main menu (01-0001.scr)\n", argv[1]);
+        return 1;
+    }
+
+    std::string out =
+        "// Generated by the screen compiler from Mmi/screens/*.scr; do not edit.\n"
+        "#include \"Mmi/screen_files.h\"\n\nnamespace {\n";
+    for (const auto& [id, c] : screens) {
+        const std::string n = std::to_string(id);
+        out += "\n";
+        if (!c.texts.empty()) Put_bytes(out, "texts_" + n, c.texts);
+        if (!c.fields.empty()) Put_bytes(out, "fields_" + n, c.fields);
+        const screen_source& s = c.src;
+        out += "const screen_rec screen_" + n + " = {" +
+               (c.texts.empty() ? "nullptr" : "texts_" + n) + ", " +
+               (c.fields.empty() ? "nullptr" : "fields_" + n) + ", " + std::to_string(s.start_line) +
+               ", " + std::to_string(s.group) + ", " + std::to_string(s.number) + ", " +
+               std::to_string(s.text_count) + ", " + std::to_string(s.field_count) + ", " +
+               std::to_string(s.u_flag) + ", " + std::to_string(s.attribute) + ", ";
+        Put_literal(out, s.title);
+        out += ", " + std::to_string(s.next_page) + ", " + std::to_string(s.enf) + ", " +
+               std::to_string(s.kef) + ", " + std::to_string(s.exf) + ", " +
+               std::to_string(c.texts.size()) + ", " + std::to_string(c.fields.size()) + "};\n";
+    }
+    out += "\nconst screen_rec* const table[SCN_COUNT] = {";
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const auto it = screens.find(uint16_t(SCN_FIRST + i));
+        out += i % 8 == 0 ? "\n    " : " ";
+        out += it == screens.end() ? "nullptr," : "&screen_" + std::to_string(it->first) + ",";
+    }
+    out += "\n};\n\n}  // namespace\n\n"
+           "const screen_rec* const* compiled_screen_table = table;\n"
+           "extern const int compiled_screen_count = SCN_COUNT;\n";
+
+    return Write_generated_file("screen_compiler", argv[2], out);
+}
