@@ -9,20 +9,31 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "Database/db_access.h"
+#include "Database/formats.h"
+#include "Database/image.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/interim/audit_interim.h"
 #include "Mmi/interim/dispatch_needs_interim.h"
 #include "Mmi/interim/editor_interim.h"
 #include "Mmi/interim/node_link_interim.h"
+#include "Mmi/interim/popup_interim.h"
+#include "Mmi/interim/screen_needs_interim.h"
+#include "Mmi/icons.h"
+#include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
+#include "Mmi/phrase_lists.h"
 #include "Mmi/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
+#include "kernel/message.h"
+#include "kernel/shell.h"
 
 line_value_rec line_value;
 
@@ -37,6 +48,17 @@ constexpr uint16_t SCN_LOCAL_MENU_DIALOG = 6276;
 constexpr uint16_t SCN_F5_SELECT_DIALOG = 6281;
 constexpr uint16_t PHRASE_ANALOG_LIMIT = 3389;  // then 3390 digital, 3391 external devices
 constexpr uint16_t PNUM_INTERNET_APPLY = 5661;
+constexpr uint16_t LIS_LANGUAGE = 6520;
+constexpr uint16_t VIF_AUDIT_BLOT = 4196;
+constexpr uint16_t PHRASE_PG_DN = 2271;       // "PG DN"
+constexpr uint16_t PHRASE_PG_DN_MORE = 2272;  // "PG DN" for more
+constexpr uint16_t PHRASE_PG_UP = 2273;       // "PG UP" for previous
+constexpr uint16_t PHRASE_CARET = 1;
+constexpr uint16_t PHRASE_LEFTBRACE = 2;
+constexpr uint16_t PHRASE_RIGHTBRACE = 3;
+constexpr int WEXO_LANGUAGE_CODE = 121;
+constexpr int LCD_ROWS = 24;
+constexpr int LCD_COLS = 40;
 
 template <typename F>
 F Member(const F* table, mmi_object_id first, mmi_object_id count, mmi_object_id id)
@@ -191,12 +213,35 @@ int Call_exf(mmi_object_id id)
 
 // ---- key dispatch ----
 
+namespace {
+
+// F11: the desktop cycles the display language, or toggles English and its own language.
+void Next_display_language()
+{
+    const uint8_t own = Lang_index_map(uint8_t(DisplayLanguageSetting() & 0xFF));
+    if (own >= 1 && own <= 7)
+        sram_language = sram_language == 0 ? own : 0;
+    else
+        sram_language = uint8_t((sram_language + 1) % 8);
+    db_image[IMG_LANG_ID] = Mmi_lang_index_map(sram_language);
+    Reload_device_library();
+    Show_msg_line(Get_list_text(LIS_LANGUAGE, sram_language));
+    Set_msg_timeout(3);
+    Raise_refresh_mode(REFRESH_CLEAR);
+    RelabelForLanguage();
+    const uint8_t language = sram_language;
+    SendToWexo(WEXO_LANGUAGE_CODE, 0, int(sizeof language), &language);
+}
+
+}  // namespace
+
 void Function_key()
 {
     if (Screen_key_function(key_pressed))
         return;
     if (key_pressed == KEY_F2 && current_screen_id != SCN_VIEW_ACCESS_PORTAL) {
         End_edit_field();
+        Stop_mmi_timer(mmi_timer_close_dlg_id);
         if (!Is_dialog(SCN_F2_AUTH_DIALOG)) {
             Overlay_dialog(Get_screen_rec(SCN_F2_AUTH_DIALOG), -1);
         } else if (prev_dialog_screen && prev_dialog_screen != dialog_screen &&
@@ -206,6 +251,8 @@ void Function_key()
             End_dialog();
         }
         need_auth = 0;
+    } else if (key_pressed == KEY_F11 && UseSession()) {
+        Next_display_language();
     }
     if (refresh_mode)
         Refresh_screen();
@@ -258,6 +305,10 @@ void Other_key(uint8_t key)
                 Show_phrase_msg(screen_access_result);
             }
         }
+    }
+    if (!Is_dialog(SCN_F2_AUTH_DIALOG)) {
+        Stop_mmi_timer(mmi_timer_close_dlg_id);
+        Stop_mmi_timer(mmi_timer_enter_nav);
     }
     if (used)
         return;
@@ -315,6 +366,9 @@ void Dispatch_key(uint8_t key)
     }
     key_pressed = key;
     if (Msgbox_with_callback()) {
+        // Keys that belong to the alternate sequence must not answer the box.
+        if (key_idx_alt != 0)
+            return;
         key = msg_box.key_callback(key);
         key_pressed = key;
         if (erase_messagebox)
@@ -348,6 +402,7 @@ void Dispatch_key(uint8_t key)
             End_edit_field();
             Raise_refresh_mode(REFRESH_EDIT);
         } else if (!Screen_key_function(key)) {
+            Stop_mmi_timer(mmi_timer_close_dlg_id);
             if (!dialog_screen) {
                 Leave_screen();
                 if (refresh_mode)
@@ -371,42 +426,137 @@ void Dispatch_key(uint8_t key)
 
 // ---- clicks ----
 
-uint8_t Translate_click(uint8_t key)
+namespace {
+
+bool Is_right_click(uint8_t key) { return key == KEY_RCLICK || key == KEY_RCLICK_SHIFTED; }
+
+uint8_t Right_click_on_cursor(uint8_t key)
 {
-    if (key != KEY_LCLICK && key != KEY_RCLICK && key != KEY_LCLICK_SHIFT && key != KEY_RCLICK_SHIFTED)
-        return key;
-    const bool right = key == KEY_RCLICK || key == KEY_RCLICK_SHIFTED;
-    const bool shifted = key >= KEY_SHIFTED;
-    const int row = mmi_click_row, col = mmi_click_col;
-    if (row < 0 || row > 23 || col < 0 || col > 39)
-        return 0;
-    if (edit_mode != EDIT_NONE) {
-        if (!right) {
-            v_fld[current_location].event_flags |= FLD_EVENT_CLICK;
-            return KEY_ENTER;
-        }
-        const screen_field& c = v_fld[current_location];
-        const bool on = row == c.row && col >= c.column && col < c.column + c.width;
-        return on ? (shifted ? KEY_RCLICK_SHIFT : KEY_RCLICK_FIELD) : KEY_ESC;
+    return key == KEY_RCLICK_SHIFTED ? KEY_RCLICK_SHIFT : KEY_RCLICK_FIELD;
+}
+
+bool Is_page_phrase(uint16_t phrase)
+{
+    return phrase == PHRASE_PG_DN || phrase == PHRASE_PG_DN_MORE || phrase == PHRASE_PG_UP;
+}
+
+uint8_t Page_phrase_key(uint16_t phrase) { return phrase == PHRASE_PG_UP ? KEY_PGUP : KEY_PGDN; }
+
+int Field_count()
+{
+    return screen_copy.field_count <= SCREEN_FIELD_MAX ? screen_copy.field_count : SCREEN_FIELD_MAX;
+}
+
+int Text_count()
+{
+    return screen_copy.text_count <= SCREEN_TEXT_MAX ? screen_copy.text_count : SCREEN_TEXT_MAX;
+}
+
+// Rows a field covers: an icon its height, the current grid its shown rows with the header.
+int Field_rows(int index, const screen_field& f)
+{
+    if (f.type == FT_IC || f.type == FT_ME) {
+        const icon_rec* icon = Get_icon_rec(f.object);
+        return icon && icon->height > 0 ? icon->height : 1;
     }
+    if ((f.event_flags & FLD_EVENT_GRID) && grid_current && grid_loc == index)
+        return grid_current->visible_rows > 0 ? grid_current->visible_rows : 1;
+    return 1;
+}
+
+bool Covers(int row, int col, int top, int left, int width, int rows)
+{
+    return row >= top && row < top + rows && col >= left && col < left + width;
+}
+
+// The pop-up list answers for clicks inside its frame; -1 when the click is outside it.
+int Popup_click(uint8_t key, int row, int col)
+{
+    const popup_list_rec& p = popup_list;
+    const int bottom = p.top + p.visible_count;  // the row below the list
+    if (row < p.top - 1 || row > bottom || col < p.left - 1 || col > p.left + p.width)
+        return -1;
+    if (p.state == POPUP_CHAR_PICKER)
+        return 0;
+    if (row == v_fld[current_location].row) {
+        if (Is_right_click(key))
+            return Right_click_on_cursor(key);
+        const int sel = p.selected_row;
+        const bool sub_list = sel >= 0 && sel < POPUP_ROWS && p.marks[sel] != 0;
+        return col == p.left + p.width - 1 && sub_list ? KEY_RIGHT : KEY_ENTER;
+    }
+    if (row == p.top - 1)
+        return KEY_PGUP;
+    if (row == bottom)
+        return KEY_PGDN;
+    goto_popup_row = 1;
+    return KEY_GOTO;
+}
+
+// A soft-key label "Fn=" on the message line gives the key of Fn; 0 when none is clicked.
+uint8_t Soft_key_click(int col)
+{
+    char line[MSG_LINE_WIDTH + 1];
+    std::memcpy(line, msg_line.text, MSG_LINE_WIDTH);
+    line[MSG_LINE_WIDTH] = 0;
+    const int len = int(std::strlen(line));
+    if (col >= len || line[col] == ' ')
+        return 0;
+    int start = col;
+    while (start > 0 && line[start - 1] != ' ')
+        --start;
+    if (start + 2 >= len || line[start] != 'F' || line[start + 2] != '=')
+        return 0;
+    const int n = line[start + 1] - '0';
+    if (n < 1 || n > 8)
+        return 0;
+    return uint8_t(n <= 4 ? n : n + 124);
+}
+
+// Searches the fields (of the dialog, when one is open) and then the page texts for the one
+// under (row, col). Returns the key, or -1 when nothing answers.
+int Field_click(uint8_t key, int row, int col)
+{
     const int first = dialog_screen ? dlg_v_fld_offset : 0;
-    const int count = screen_copy.field_count <= SCREEN_FIELD_MAX ? screen_copy.field_count : SCREEN_FIELD_MAX;
-    for (int i = first; i < count; ++i) {
+    const int count = Field_count();
+    int i = first;
+    while (i < count) {
         screen_field& f = v_fld[i];
-        if (row != f.row || col < f.column || col >= f.column + f.width)
+        if ((f.event_flags & FLD_EVENT_PAGEBAR) && row == f.row && col >= f.column &&
+            col < f.column + f.width) {
+            End_edit_field();
+            if (col == f.column)
+                return KEY_PAGEBAR_FIRST;
+            if (col == f.column + f.width - 1)
+                return KEY_PAGEBAR_LAST;
+            return key;
+        }
+        const int rows = Field_rows(i, f);
+        if (!Covers(row, col, f.row, f.column, f.width, rows) || !Call_vif(f.vif)) {
+            ++i;
             continue;
-        if (!Call_vif(f.vif))
-            continue;
+        }
+        if ((f.event_flags & FLD_EVENT_GRID) && Is_right_click(key))
+            return KEY_PLUSMINUS;
         if (f.n != 1) {
-            if (f.object == 2271 || f.object == 2272)
-                return KEY_PGDN;
-            if (f.object == 2273)
-                return KEY_PGUP;
+            if (Is_page_phrase(f.object))
+                return Page_phrase_key(f.object);
+            if (f.type == FT_IC) {
+                // The label beside an icon answers for it: look again a little to the right,
+                // from this field on. The column grows each time, so the search ends.
+                if (row > f.row)
+                    --row;
+                col += 3;
+                if (col >= LCD_COLS)
+                    return -1;
+                continue;
+            }
+            ++i;
             continue;
         }
         if (i == current_location) {
-            if (right)
-                return shifted ? KEY_RCLICK_SHIFT : KEY_RCLICK_FIELD;
+            if (Is_right_click(key))
+                return Right_click_on_cursor(key);
             f.event_flags |= FLD_EVENT_CLICK;
             return KEY_ENTER;
         }
@@ -414,6 +564,55 @@ uint8_t Translate_click(uint8_t key)
         goto_popup_row = 0;
         return KEY_GOTO;
     }
+    const int tfirst = dialog_screen ? dlg_f_fld_offset : 0;
+    for (int t = tfirst; t < Text_count(); ++t) {
+        const screen_text& x = f_fld[t];
+        if (Is_page_phrase(x.phrase) && Covers(row, col, x.row, x.column, x.width, 1))
+            return Page_phrase_key(x.phrase);
+    }
+    return -1;
+}
+
+}  // namespace
+
+uint8_t Translate_click(uint8_t key)
+{
+    if (key != KEY_LCLICK && key != KEY_RCLICK && key != KEY_LCLICK_SHIFT && key != KEY_RCLICK_SHIFTED)
+        return key;
+    const bool right = Is_right_click(key);
+    const int row = mmi_click_row, col = mmi_click_col;
+    // The shell sets the cell; one outside the LCD answers nothing rather than reading past it.
+    if (row < 0 || row >= LCD_ROWS || col < 0 || col >= LCD_COLS)
+        return 0;
+    if (current_location >= SCREEN_FIELD_MAX)
+        return 0;
+    const bool popup_open = popup_list.state != POPUP_CLOSED;
+    if (popup_open) {
+        const int k = Popup_click(key, row, col);
+        if (k >= 0)
+            return uint8_t(k);
+    }
+    if (row == MSG_LINE_ROW) {
+        const uint8_t k = Soft_key_click(col);
+        if (k)
+            return k;
+    }
+    screen_field& cur = v_fld[current_location];
+    if (Is_grid_edit_dialog() && !Covers(row, col, cur.row, cur.column, cur.width, 1)) {
+        // The click closes the cell's dialog and then acts on what lies under it.
+        Post_to_mmi(uint8_t(key & 0x7F));
+        return KEY_ESC;
+    }
+    if (popup_open || edit_mode != EDIT_NONE) {
+        if (!right) {
+            cur.event_flags |= FLD_EVENT_CLICK;
+            return KEY_ENTER;
+        }
+        return Covers(row, col, cur.row, cur.column, cur.width, 1) ? Right_click_on_cursor(key) : uint8_t(KEY_ESC);
+    }
+    const int k = Field_click(key, row, col);
+    if (k >= 0)
+        return uint8_t(k);
     if (row == 0 && !dialog_screen)
         return page_num >= 2 ? KEY_PGUP : KEY_ESC;
     return right ? KEY_ESC : 0;
@@ -421,20 +620,232 @@ uint8_t Translate_click(uint8_t key)
 
 // ---- audit before-images and notifications ----
 
+namespace {
+
+struct saved_context {
+    uint8_t language;
+    screen_field* field;
+    line_value_rec value;
+};
+
+saved_context Begin_audit_text()
+{
+    saved_context s{sram_language, global_v_fld, line_value};
+    getting_audit_text = 1;
+    for (auto& lang : audit_pending_text)
+        for (auto& line : lang) {
+            std::memset(line, ' ', AUDIT_LINE_SIZE - 1);
+            line[AUDIT_LINE_SIZE - 1] = 0;
+        }
+    return s;
+}
+
+void End_audit_text(const saved_context& s)
+{
+    line_value = s.value;
+    Set_global_v_fld(s.field);
+    sram_language = s.language;
+    db_image[IMG_LANG_ID] = Mmi_lang_index_map(sram_language);
+    getting_audit_text = 0;
+}
+
+// Copies text into a line at col, cut at the line's end.
+void Put_at(char* line, int col, const char* text, int width)
+{
+    if (col < 0 || col >= LCD_COLS)
+        return;
+    for (int k = 0; k < width && col + k < LCD_COLS && text[k]; ++k)
+        line[col + k] = text[k];
+}
+
+// Which audit languages take part; the others get an empty line 0.
+void Languages_taking_part(bool all, bool part[AUDIT_LANGS])
+{
+    for (int l = 0; l < AUDIT_LANGS; ++l) {
+        part[l] = all || l == sram_language || Db_getval(audt_lang_enabl, l + 1) != 0;
+        if (!part[l])
+            audit_pending_text[l][0][0] = 0;
+    }
+}
+
+// An edit of the audit languages or of the display language is written in all languages.
+bool Audits_all_languages(const screen_field& f)
+{
+    if (f.pnum == audt_lang_enabl)
+        return true;
+    return f.puf >= FIRST_PUF && f.puf < FIRST_PUF + COUNT_PUF &&
+           puf_table[f.puf - FIRST_PUF] == &Set_language;
+}
+
+// The field's value text, as its get function gives it in the current language.
+const char* Field_text(screen_field& f)
+{
+    Set_global_v_fld(&f);
+    Call_gef(f.gef);
+    return line_value.text;
+}
+
+struct marker {
+    int row;
+    int col;
+    uint16_t phrase;
+};
+
+// The rows of context lines 1-4 (-1 none) and the columns of their markers.
+void Context_rows(int field_row, int first_text, int rows[6], int cols[6])
+{
+    constexpr int MAX_BRACES = 24;
+    marker carets[2] = {{-1, 0, 0}, {-1, 0, 0}};
+    marker braces[MAX_BRACES];
+    int nb = 0;
+    for (int t = first_text; t < Text_count(); ++t) {
+        const screen_text& x = f_fld[t];
+        if (x.phrase == PHRASE_CARET && x.row < field_row) {
+            const marker m{x.row, x.column, x.phrase};
+            if (carets[0].row < 0 || m.row < carets[0].row) {
+                carets[1] = carets[0];
+                carets[0] = m;
+            } else if (carets[1].row < 0 || m.row < carets[1].row) {
+                carets[1] = m;
+            }
+        } else if ((x.phrase == PHRASE_LEFTBRACE || x.phrase == PHRASE_RIGHTBRACE) && nb < MAX_BRACES) {
+            int r = x.row;
+            // A "{" in the last column opens the block of the row below it.
+            if (x.phrase == PHRASE_LEFTBRACE && x.column == LCD_COLS - 1) {
+                r += x.row == 2 ? 2 : 1;
+                if (r == field_row)
+                    continue;
+            }
+            if (r < field_row)
+                braces[nb++] = {r, x.column, x.phrase};
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        if (carets[k].row >= 0) {
+            rows[1 + k] = carets[k].row;
+            cols[1 + k] = carets[k].col;
+        }
+    // Walk up from the field: nearest first, a "}" after a "{" at the same place.
+    auto before = [](const marker& a, const marker& b) {
+        if (a.row != b.row) return a.row > b.row;
+        if (a.col != b.col) return a.col > b.col;
+        return a.phrase == PHRASE_LEFTBRACE && b.phrase == PHRASE_RIGHTBRACE;
+    };
+    for (int a = 1; a < nb; ++a)
+        for (int b = a; b > 0 && before(braces[b], braces[b - 1]); --b)
+            std::swap(braces[b], braces[b - 1]);
+    int closed = 0, found = 0;
+    for (int k = 0; k < nb && found < 2; ++k) {
+        if (braces[k].phrase == PHRASE_RIGHTBRACE) {
+            ++closed;
+        } else if (closed > 0) {
+            --closed;
+        } else {
+            const int line = found == 0 ? 4 : 3;
+            rows[line] = braces[k].row;
+            cols[line] = braces[k].col;
+            ++found;
+        }
+    }
+}
+
+}  // namespace
+
 void Capture_before_image()
 {
-    if (dialog_screen && !Is_dialog(SCN_F2_AUTH_DIALOG))
+    const bool other_dialog = dialog_screen && !Is_dialog(SCN_F2_AUTH_DIALOG);
+    if (other_dialog)
         audit_mode = 1;
-    if (audit_mode == 1 && edit_mode == EDIT_COMMITTING)
-        edit_mode = EDIT_NONE;
-    if (Field_is_graphic(global_v_fld))
+    if (audit_mode == 0)
+        return;
+    if (audit_mode == 1) {
+        if (edit_mode == EDIT_NONE)
+            return;
+        if (edit_mode == EDIT_COMMITTING)
+            edit_mode = EDIT_NONE;
+    }
+    if (Field_is_graphic(global_v_fld)) {
         audit_mode = 0;
+        return;
+    }
+    const screen_field field = *global_v_fld;
+    const int base_row = other_dialog ? int(dlg_y + dialog_offset) : 2;
+    const saved_context saved = Begin_audit_text();
+
+    int rows[6] = {base_row, -1, -1, -1, -1, field.row};
+    int cols[6] = {0, 0, 0, 0, 0, 0};
+    const int first_text = dialog_screen ? dlg_f_fld_offset : 0;
+    const int first_field = dialog_screen ? dlg_v_fld_offset : 0;
+    Context_rows(field.row, first_text, rows, cols);
+
+    bool part[AUDIT_LANGS];
+    Languages_taking_part(Audits_all_languages(field), part);
+    for (int l = 0; l < AUDIT_LANGS; ++l) {
+        if (!part[l])
+            continue;
+        sram_language = uint8_t(l);
+        for (int line = 0; line < 6; ++line) {
+            if (rows[line] < 0)
+                continue;
+            char* out = audit_pending_text[l][line];
+            for (int t = first_text; t < Text_count(); ++t) {
+                const screen_text& x = f_fld[t];
+                if (x.row != rows[line] || x.phrase <= PHRASE_RIGHTBRACE || x.column >= LCD_COLS)
+                    continue;
+                const int width = x.column + x.width > LCD_COLS ? LCD_COLS - x.column : x.width;
+                char text[LCD_COLS + 1];
+                Justify_text(text, Get_phrase(x.phrase), x.justification, width);
+                Put_at(out, x.column, text, width);
+            }
+            for (int i = first_field; i < Field_count(); ++i) {
+                screen_field& f = v_fld[i];
+                if (f.row != rows[line] || Field_is_graphic(&f) || !Call_vif(f.vif))
+                    continue;
+                char fill[LCD_COLS + 1];
+                const int width = f.width < LCD_COLS ? f.width : LCD_COLS;
+                if (f.vif == VIF_AUDIT_BLOT || (mmi_comm_fld_char != 0 && Field_awaits_node_data(f.pnum))) {
+                    std::memset(fill, f.vif == VIF_AUDIT_BLOT ? '-' : char(mmi_comm_fld_char), size_t(width));
+                    fill[width] = 0;
+                    Put_at(out, f.column, fill, width);
+                } else {
+                    Put_at(out, f.column, Field_text(f), LCD_COLS);
+                }
+            }
+        }
+        for (int line = 1; line <= 4; ++line)
+            if (rows[line] >= 0)
+                for (int c = 0; c < cols[line] && c < LCD_COLS; ++c)
+                    audit_pending_text[l][line][c] = ' ';
+    }
+    End_audit_text(saved);
 }
 
 void Capture_grid_before_image()
 {
-    if (!Field_is_graphic(global_v_fld))
-        audit_mode = 1;
+    if (edit_mode == EDIT_NONE || Field_is_graphic(global_v_fld))
+        return;
+    audit_mode = 1;
+    const screen_field field = *global_v_fld;
+    const saved_context saved = Begin_audit_text();
+    bool part[AUDIT_LANGS];
+    Languages_taking_part(Audits_all_languages(field), part);
+    for (int l = 0; l < AUDIT_LANGS; ++l) {
+        if (!part[l])
+            continue;
+        sram_language = uint8_t(l);
+        Put_at(audit_pending_text[l][0], 0, audit_alt_name, LCD_COLS);
+        char name[AUDIT_LINE_SIZE];
+        Device_param_name(audit_alt_fx, audit_alt_pnum, name, sizeof name);
+        Put_at(audit_pending_text[l][1], 0, name, LCD_COLS);
+        const int first_field = dialog_screen ? dlg_v_fld_offset : 0;
+        for (int i = first_field; i < Field_count(); ++i) {
+            screen_field& f = v_fld[i];
+            if (Field_is_graphic(&f) || !Call_vif(f.vif))
+                continue;
+            Put_at(audit_pending_text[l][2], f.column, Field_text(f), LCD_COLS);
+        }
+    }
+    End_audit_text(saved);
 }
 
 void Post_mmi_refresh(uint16_t screen_id, int unit)

@@ -39,6 +39,11 @@ void Default_repaint_lcd() {}
 void Default_update_lcd_window() {}
 void Default_grid_scroll_bar(const grid_scroll_bar_rec*) {}
 void Default_grid_scroll_pos(int32_t) {}
+// Without a desktop there are no menus to re-text, no editor to tell and no session window.
+void Default_relabel_for_language() {}
+void Default_send_to_wexo(int, int, int, const void*) {}
+bool Default_use_session() { return false; }
+int Default_display_language_setting() { return 0; }
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -46,6 +51,8 @@ const Shell_services default_services = {
     Default_gdi_text, Default_gdi_fill_rect, Default_gdi_line, Default_gdi_frame, Default_gdi_icon,
     Default_gdi_axis_label, Default_repaint_lcd, Default_update_lcd_window,
     Default_grid_scroll_bar, Default_grid_scroll_pos,
+    Default_relabel_for_language, Default_send_to_wexo, Default_use_session,
+    Default_display_language_setting,
 };
 
 Shell_services installed = default_services;
@@ -70,6 +77,11 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.update_lcd_window) installed.update_lcd_window = default_services.update_lcd_window;
     if (!installed.grid_scroll_bar) installed.grid_scroll_bar = default_services.grid_scroll_bar;
     if (!installed.grid_scroll_pos) installed.grid_scroll_pos = default_services.grid_scroll_pos;
+    if (!installed.relabel_for_language) installed.relabel_for_language = default_services.relabel_for_language;
+    if (!installed.send_to_wexo) installed.send_to_wexo = default_services.send_to_wexo;
+    if (!installed.use_session) installed.use_session = default_services.use_session;
+    if (!installed.display_language_setting)
+        installed.display_language_setting = default_services.display_language_setting;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -110,3 +122,12 @@ void GridScrollBar(const grid_scroll_bar_rec* bar)
     if (bar) installed.grid_scroll_bar(bar);
 }
 void GridScrollPos(int32_t position) { installed.grid_scroll_pos(position); }
+void RelabelForLanguage() { installed.relabel_for_language(); }
+void SendToWexo(int code, int kind, int size, const void* data)
+{
+    // A negative size or a missing buffer would hand the receiver an unbounded read.
+    if (size < 0 || (size > 0 && !data)) return;
+    installed.send_to_wexo(code, kind, size, data);
+}
+bool UseSession() { return installed.use_session(); }
+int DisplayLanguageSetting() { return installed.display_language_setting(); }

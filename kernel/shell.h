@@ -63,6 +63,16 @@ struct Shell_services {
     void (*grid_scroll_bar)(const grid_scroll_bar_rec* bar);
     // Moves the grid scroll bar's thumb to position.
     void (*grid_scroll_pos)(int32_t position);
+
+    // Re-texts the desktop menus and dialogs after a change of the display language.
+    void (*relabel_for_language)();
+    // Sends a notification (code, kind, size bytes of data) to the field-reference editor.
+    void (*send_to_wexo)(int code, int kind, int size, const void* data);
+    // Answers whether the desktop session (console) window is in use.
+    bool (*use_session)();
+    // The display-language setting of the desktop, numbered as the settings file numbers
+    // languages (0 when none is set).
+    int (*display_language_setting)();
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -87,3 +97,7 @@ void RepaintLcd();
 void UpdateLcdWindow();
 void GridScrollBar(const grid_scroll_bar_rec* bar);
 void GridScrollPos(int32_t position);
+void RelabelForLanguage();
+void SendToWexo(int code, int kind, int size, const void* data);
+bool UseSession();
+int DisplayLanguageSetting();

@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     if (search >= 0) platform::Fs_find_close(search);
     if (failed) return 1;
     if (screens.count(SCN_MAIN_MENU) == 0) {
-        std::fprintf(stderr, "screen_compiler: %s holds no main menu (01-0001.scr)\n", argv[1]);
+        std::fprintf(stderr, "screen_compiler: %s holds no main menu (00-0001.scr)\n", argv[1]);
         return 1;
     }
 

@@ -1,6 +1,8 @@
 // Least forms of the grid header, the user-interface task's timers and the alternate display.
 #include "Mmi/interim/screen_needs_interim.h"
 
+#include "Mmi/interim/dispatch_needs_interim.h"
+
 grid_rec* grid_current = nullptr;
 int32_t grid_loc = -1;
 int32_t grid_top = 0;
@@ -15,6 +17,6 @@ int Grid_current_screen_row()
     return grid_current->screen_row + header + (grid_current->selected_row - grid_current->top_row);
 }
 
-void Stop_close_dialog_timer() {}
+void Stop_close_dialog_timer() { Stop_mmi_timer(mmi_timer_close_dlg_id); }
 void Restart_mmi_tick(int ticks) { mmi_tick_restart_ticks = ticks; }
 void Alt_refresh() {}

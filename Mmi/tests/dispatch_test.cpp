@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
@@ -14,6 +16,20 @@
 #include "Mmi/moi.h"
 #include "Mmi/phrases.h"
 #include "Mmi/screens.h"
+#include "Mmi/icons.h"
+#include "Mmi/interim/audit_interim.h"
+#include "Mmi/interim/dispatch_needs_interim.h"
+#include "Mmi/interim/editor_interim.h"
+#include "Mmi/interim/node_link_interim.h"
+#include "Mmi/interim/popup_interim.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/painter.h"
+#include "Mmi/phrase_lists.h"
+#include "Mmi/value_format.h"
+#include "Database/image.h"
+#include "Database/pdef.h"
+#include "kernel/shell.h"
+#include "kernel/timer.h"
 
 namespace {
 
@@ -102,6 +118,379 @@ TEST_F(DispatchTest, LineValueResetKeepsWidestLimits)
     EXPECT_STREQ(line_value.text, "");
     Set_line_value_float(-2.5f);
     EXPECT_FLOAT_EQ(Line_value_float(), -2.5f);
+}
+
+// ---- key and click dispatch on a small hand-made screen ----
+
+screen_field Field(uint8_t row, uint8_t col, uint8_t width, uint8_t n, uint16_t object = 0)
+{
+    screen_field f = screen_field_default;
+    f.row = row;
+    f.column = col;
+    f.width = width;
+    f.n = n;
+    f.object = object;
+    f.type = FT_ST;
+    f.vif = 0;
+    f.gef = 0;
+    f.puf = 0;
+    f.event_flags = 0;
+    return f;
+}
+
+screen_text Text(uint8_t row, uint8_t col, uint8_t width, uint16_t phrase)
+{
+    screen_text t = screen_text_default;
+    t.row = row;
+    t.column = col;
+    t.width = width;
+    t.phrase = phrase;
+    t.justification = JUST_LEFT;
+    return t;
+}
+
+class KeyDispatchTest : public DispatchTest {
+protected:
+    std::vector<const screen_rec*> table;
+    screen_rec dialog_a{}, dialog_b{}, f2_dialog{}, main_menu{};
+    void SetUp() override
+    {
+        DispatchTest::SetUp();
+        sram_language = 0;
+        msg_line = {};
+        msg_box = {};
+        popup_list = {};
+        edit_mode = EDIT_NONE;
+        arrow_keys = 1;
+        current_screen = nullptr;
+        dialog_screen = prev_dialog_screen = nullptr;
+        dlg_v_fld_offset = dlg_f_fld_offset = 0;
+        refresh_mode = 0;
+        page_num = 1;
+        current_location = 0;
+        goto_location = -1;
+        goto_popup_row = 0;
+        node_request = {};
+        key_idx_alt = 0;
+        audit_mode = 0;
+        screen_copy = {};
+        for (auto* r : {&dialog_a, &dialog_b, &f2_dialog, &main_menu}) {
+            *r = {};
+            r->group = DIALOG_GROUP;
+        }
+        main_menu.group = 1;
+        table.assign(SCN_COUNT, nullptr);
+        table[6100 - SCN_FIRST] = &dialog_a;
+        table[6101 - SCN_FIRST] = &dialog_b;
+        table[6278 - SCN_FIRST] = &f2_dialog;
+        table[SCN_MAIN_MENU - SCN_FIRST] = &main_menu;
+        main_menu.number = 7;
+        Register_screen_table(table.data(), SCN_COUNT);
+        // Cursor field, a second field, a "PG DN" for more text field, a "PG UP" static text,
+        // a page bar and an editable-looking grid.
+        v_fld[0] = Field(3, 0, 10, 1);
+        v_fld[1] = Field(5, 0, 10, 1);
+        v_fld[2] = Field(20, 30, 5, 0, 2272);
+        v_fld[3] = Field(22, 10, 10, 0);
+        v_fld[3].event_flags = FLD_EVENT_PAGEBAR;
+        screen_copy.field_count = 4;
+        f_fld[0] = Text(21, 0, 5, 2273);
+        screen_copy.text_count = 1;
+        std::strcpy(msg_line.text, "F1=Help  F6=Next   x");
+    }
+    void TearDown() override
+    {
+        Register_screen_table(nullptr, 0);
+        current_screen = nullptr;
+        current_screen_id = SCN_MAIN_MENU;
+        dialog_screen = prev_dialog_screen = nullptr;
+        popup_list = {};
+        edit_mode = EDIT_NONE;
+        audit_mode = 0;
+        screen_copy = {};
+        for (int i = 0; i < 10; ++i) {
+            v_fld[i] = screen_field_default;
+            f_fld[i] = screen_text_default;
+        }
+        Reset_shell_services();
+        DispatchTest::TearDown();
+    }
+    uint8_t Click(uint8_t key, int row, int col)
+    {
+        mmi_click_row = row;
+        mmi_click_col = col;
+        return Translate_click(key);
+    }
+};
+
+TEST_F(KeyDispatchTest, ClicksOnTheScreenBecomeKeys)
+{
+    struct { uint8_t key; int row, col, page; uint8_t expect; const char* what; } cases[] = {
+        {KEY_LCLICK, 3, 4, 1, KEY_ENTER, "left on the cursor field"},
+        {KEY_RCLICK, 3, 4, 1, KEY_RCLICK_FIELD, "right on the cursor field"},
+        {KEY_RCLICK_SHIFTED, 3, 4, 1, KEY_RCLICK_SHIFT, "shifted right on the cursor field"},
+        {KEY_LCLICK, 5, 9, 1, KEY_GOTO, "another field becomes the target"},
+        {KEY_LCLICK, 5, 10, 1, 0, "just past a field's width: nothing"},
+        {KEY_RCLICK, 5, 10, 1, KEY_ESC, "right click on nothing"},
+        {KEY_LCLICK, 20, 32, 1, KEY_PGDN, "PG DN for more text field"},
+        {KEY_LCLICK, 21, 2, 1, KEY_PGUP, "PG UP static text"},
+        {KEY_LCLICK, 22, 10, 1, KEY_PAGEBAR_FIRST, "page bar first column"},
+        {KEY_LCLICK, 22, 19, 1, KEY_PAGEBAR_LAST, "page bar last column"},
+        {KEY_RCLICK, 22, 14, 1, KEY_RCLICK, "page bar middle: the click key itself"},
+        {KEY_LCLICK, 23, 5, 1, KEY_F1, "soft key F1 on its label"},
+        {KEY_LCLICK, 23, 13, 1, 130, "soft key F6 is 130"},
+        {KEY_LCLICK, 23, 19, 1, 0, "message line text that is not a label"},
+        {KEY_LCLICK, 0, 20, 3, KEY_PGUP, "title row on page 3"},
+        {KEY_LCLICK, 0, 20, 1, KEY_ESC, "title row on page 1"},
+        {KEY_LCLICK, 24, 0, 1, 0, "row outside the LCD"},
+        {KEY_LCLICK, 3, -1, 1, 0, "column outside the LCD"},
+        {KEY_ENTER, 3, 4, 1, KEY_ENTER, "other keys pass"},
+    };
+    for (const auto& c : cases) {
+        page_num = c.page;
+        goto_location = -1;
+        EXPECT_EQ(Click(c.key, c.row, c.col), c.expect) << c.what;
+    }
+    Click(KEY_LCLICK, 5, 1);
+    EXPECT_EQ(goto_location, 1);
+    EXPECT_EQ(goto_popup_row, 0);
+    v_fld[0].event_flags = 0;
+    Click(KEY_LCLICK, 3, 1);
+    EXPECT_TRUE(v_fld[0].event_flags & FLD_EVENT_CLICK);
+}
+
+TEST_F(KeyDispatchTest, TheLabelBesideAnIconAnswersForIt)
+{
+    // An icon (not a cursor stop) two rows high with the field it labels three columns right.
+    v_fld[1] = Field(8, 0, 3, 0, ICO_FAN);
+    v_fld[1].type = FT_IC;
+    v_fld[2] = Field(8, 3, 10, 1);
+    screen_copy.field_count = 3;
+    const icon_rec* icon = Get_icon_rec(ICO_FAN);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Click(KEY_LCLICK, 8, 1), KEY_GOTO);
+    EXPECT_EQ(goto_location, 2);
+    if (icon->height > 1) {
+        goto_location = -1;
+        EXPECT_EQ(Click(KEY_LCLICK, 9, 1), KEY_GOTO) << "the icon's second row moves up";
+        EXPECT_EQ(goto_location, 2);
+    }
+}
+
+TEST_F(KeyDispatchTest, ClicksWhileEditingOrOverAPopupList)
+{
+    edit_mode = EDIT_OPEN;
+    EXPECT_EQ(Click(KEY_LCLICK, 10, 10), KEY_ENTER) << "a left click commits";
+    EXPECT_EQ(Click(KEY_RCLICK, 3, 2), KEY_RCLICK_FIELD);
+    EXPECT_EQ(Click(KEY_RCLICK, 10, 10), KEY_ESC);
+    edit_mode = EDIT_NONE;
+
+    popup_list.state = POPUP_LIST;
+    popup_list.left = 5;
+    popup_list.width = 10;
+    popup_list.top = 2;
+    popup_list.visible_count = 4;  // rows 2-5, frame rows 1 and 6
+    popup_list.selected_row = 1;
+    popup_list.marks[1] = '>';
+    struct { uint8_t key; int row, col; uint8_t expect; const char* what; } cases[] = {
+        {KEY_LCLICK, 3, 8, KEY_ENTER, "the cursor field's row"},
+        {KEY_LCLICK, 3, 14, KEY_RIGHT, "last column with a sub-list"},
+        {KEY_RCLICK, 3, 8, KEY_RCLICK_FIELD, "right on the selected row"},
+        {KEY_LCLICK, 1, 8, KEY_PGUP, "row above the list"},
+        {KEY_LCLICK, 6, 8, KEY_PGDN, "row below the list"},
+        {KEY_LCLICK, 4, 8, KEY_GOTO, "another row"},
+        {KEY_LCLICK, 10, 30, KEY_ENTER, "outside the list: commits"},
+        {KEY_RCLICK, 10, 30, KEY_ESC, "outside the list, right: cancels"},
+    };
+    for (const auto& c : cases) {
+        goto_popup_row = 0;
+        EXPECT_EQ(Click(c.key, c.row, c.col), c.expect) << c.what;
+    }
+    goto_popup_row = 0;
+    Click(KEY_LCLICK, 4, 8);
+    EXPECT_EQ(goto_popup_row, 1);
+    popup_list.state = POPUP_CHAR_PICKER;
+    EXPECT_EQ(Click(KEY_LCLICK, 3, 8), 0);
+}
+
+TEST_F(KeyDispatchTest, EscClosesADialogOrReturnsToTheOneBelow)
+{
+    dialog_screen = &dialog_b;
+    prev_dialog_screen = &dialog_a;
+    Dispatch_key(KEY_ESC);
+    EXPECT_EQ(dialog_screen, &dialog_a);
+    prev_dialog_screen = nullptr;
+    Dispatch_key(KEY_ESC);
+    EXPECT_EQ(dialog_screen, nullptr);
+}
+
+TEST_F(KeyDispatchTest, AnOutstandingReadRequestLetsOnlyNavigationKeysPass)
+{
+    node_request.busy = 1;
+    node_request.kind = 3;
+    screen_copy.next_page = 6100;
+    v_fld[0].neighbour[3] = 1;
+    Dispatch_key(KEY_DOWN);
+    EXPECT_EQ(current_location, 0) << "any other request stops every key";
+    allow_page_down = 1;
+    Dispatch_key(KEY_DOWN);
+    EXPECT_EQ(current_location, 1) << "one key may pass";
+    EXPECT_EQ(allow_page_down, 0);
+    current_location = 0;
+    node_request.kind = 1;
+    Dispatch_key(KEY_DOWN);
+    Dispatch_key('5');
+    EXPECT_EQ(current_location, 0) << "cursor keys wait for the node";
+    Dispatch_key(KEY_PGDN);
+    EXPECT_EQ(current_screen_id, 6100) << "page keys pass";
+}
+
+TEST_F(KeyDispatchTest, MessageBoxKeysAreDroppedDuringTheAlternateSequence)
+{
+    static int seen;
+    seen = 0;
+    draw_messagebox = 1;
+    msg_box.key_callback = [](uint8_t k) -> uint8_t { seen = k; return 0; };
+    key_idx_alt = 2;
+    Dispatch_key('7');
+    EXPECT_EQ(seen, 0);
+    key_idx_alt = 0;
+    Dispatch_key('7');
+    EXPECT_EQ(seen, '7');
+    draw_messagebox = 0;
+    msg_box = {};
+}
+
+TEST_F(KeyDispatchTest, KeysStopTheCloseDialogAndEnterTimersExceptUnderTheLogin)
+{
+    Init_timer_slots();
+    int close_id = 0, nav_id = 0;
+    ASSERT_EQ(Create_timer(&close_id, 0, [](int) {}), 0);
+    ASSERT_EQ(Create_timer(&nav_id, 0, [](int) {}), 0);
+    mmi_timer_close_dlg_id = close_id;
+    mmi_timer_enter_nav = nav_id;
+    dialog_screen = &f2_dialog;
+    Start_timer(close_id, 50);
+    Start_timer(nav_id, 2);
+    Dispatch_key('1');
+    EXPECT_GT(Timer_remaining(close_id), 0) << "the login dialog keeps them";
+    dialog_screen = &dialog_a;
+    Dispatch_key('1');
+    EXPECT_EQ(Timer_remaining(close_id), 0);
+    EXPECT_EQ(Timer_remaining(nav_id), 0);
+    mmi_timer_close_dlg_id = mmi_timer_enter_nav = 0;
+    Delete_timer(close_id);
+    Delete_timer(nav_id);
+}
+
+struct wexo_call { int code, kind, size, data; };
+std::vector<wexo_call> wexo_calls;
+int relabels;
+int desktop_language;
+
+TEST_F(KeyDispatchTest, F11CyclesTheLanguagesOrTogglesWithTheDesktopOne)
+{
+    Shell_services s{};
+    s.use_session = [] { return true; };
+    s.display_language_setting = [] { return desktop_language; };
+    s.relabel_for_language = [] { ++relabels; };
+    s.send_to_wexo = [](int code, int kind, int size, const void* data) {
+        wexo_calls.push_back({code, kind, size, *static_cast<const uint8_t*>(data)});
+    };
+    Install_shell_services(s);
+    wexo_calls.clear();
+    relabels = 0;
+    const int reloads = device_library_reloads;
+
+    desktop_language = 0;
+    std::vector<int> seen;
+    for (int k = 0; k < 8; ++k) {
+        key_pressed = KEY_F11;
+        Function_key();
+        seen.push_back(sram_language);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}));
+    EXPECT_EQ(relabels, 8);
+    EXPECT_EQ(device_library_reloads - reloads, 8);
+    ASSERT_EQ(wexo_calls.size(), 8u);
+    EXPECT_EQ(wexo_calls[0].code, 121);
+    EXPECT_EQ(wexo_calls[0].data, 1);
+
+    desktop_language = 4;  // the settings' 4 is the phrase tables' 6
+    key_pressed = KEY_F11;
+    Function_key();
+    EXPECT_EQ(sram_language, 6);
+    EXPECT_EQ(db_image[IMG_LANG_ID], 4);
+    EXPECT_EQ(std::string(msg_line.text).find(Get_list_text_lang(6520, 6, 6)), 0u);
+    Function_key();
+    EXPECT_EQ(sram_language, 0);
+
+    Reset_shell_services();
+    Function_key();
+    EXPECT_EQ(sram_language, 0) << "without the session window F11 does nothing";
+}
+
+TEST_F(KeyDispatchTest, PostMmiRefreshNegatesARepeat)
+{
+    Post_mmi_refresh(SCN_MAIN_MENU, 2);
+    EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), 2 * 1000000 + 1 * 10000 + 7);
+    Post_mmi_refresh(SCN_MAIN_MENU, 2);
+    EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), -(2 * 1000000 + 1 * 10000 + 7));
+    Post_mmi_refresh(SCN_MAIN_MENU, 2);
+    EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), 2 * 1000000 + 1 * 10000 + 7);
+    Post_mmi_refresh(6200, 2);  // no such screen: nothing changes
+    EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), 2 * 1000000 + 1 * 10000 + 7);
+}
+
+TEST_F(KeyDispatchTest, BeforeImageTakesTheContextRowsAboveTheField)
+{
+    // Row 2 base text, "^" marks on rows 4 and 6, a "{" block opened on row 8 and a closed
+    // block on row 10 that must not count; the edited field is on row 12.
+    f_fld[0] = Text(2, 0, 10, 2186);   // "Operation Successful" cut to 10
+    f_fld[1] = Text(4, 5, 1, 1);
+    f_fld[2] = Text(4, 6, 10, 2637);   // "Select"
+    f_fld[3] = Text(6, 0, 1, 1);
+    f_fld[4] = Text(8, 2, 1, 2);
+    f_fld[5] = Text(8, 0, 10, 2637);
+    f_fld[6] = Text(10, 0, 1, 2);
+    f_fld[7] = Text(10, 1, 1, 3);
+    f_fld[8] = Text(12, 0, 8, 2637);
+    screen_copy.text_count = 9;
+    v_fld[0] = Field(12, 20, 10, 1, 3263);  // "Access accepted" as the old value
+    screen_copy.field_count = 1;
+    Set_global_v_fld(&v_fld[0]);
+    audit_mode = 1;
+    edit_mode = EDIT_COMMITTING;
+    Db_putval(0, audt_lang_enabl, 2);
+    Capture_before_image();
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_EQ(global_v_fld, &v_fld[0]) << "the served field is restored";
+    EXPECT_EQ(getting_audit_text, 0);
+    const auto& en = audit_pending_text[0];
+    EXPECT_EQ(std::string(en[0], 10), "Operation ");
+    EXPECT_EQ(std::string(en[1], 12), "      Select") << "left of the marker blanked";
+    EXPECT_EQ(std::string(en[2]).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(std::string(en[3]).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(std::string(en[4], 8), "  lect  ") << "the open block on row 8, from its marker";
+    EXPECT_EQ(std::string(en[5], 6), "Select");
+    EXPECT_EQ(std::string(en[5] + 20, 15), "Access accepted");
+    EXPECT_EQ(audit_pending_text[1][0][0], 0) << "a disabled language takes no part";
+    EXPECT_EQ(std::strlen(en[6]), 40u);
+}
+
+TEST_F(KeyDispatchTest, BeforeImageNeedsAnEditUnlessADialogAudits)
+{
+    Set_global_v_fld(&v_fld[0]);
+    audit_pending_text[0][0][0] = 'Z';
+    audit_mode = 1;
+    edit_mode = EDIT_NONE;
+    Capture_before_image();
+    EXPECT_EQ(audit_pending_text[0][0][0], 'Z') << "no edit, no image";
+    v_fld[0].type = FT_IC;
+    edit_mode = EDIT_OPEN;
+    Capture_before_image();
+    EXPECT_EQ(audit_mode, 0) << "graphic fields are not audited";
+    EXPECT_EQ(audit_pending_text[0][0][0], 'Z');
 }
 
 }  // namespace

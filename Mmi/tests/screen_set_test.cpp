@@ -1,0 +1,177 @@
+// The project's screen set: every named screen is compiled into the table with its title,
+// every link names a screen of the table, and every screen is reached from the main menu by
+// following the lines' links.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "Mmi/moi.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
+
+namespace {
+
+struct named_screen {
+    uint16_t id;
+    const char* title;
+};
+
+// The screens the controller names, with their titles.
+const named_screen named_screens[] = {
+    {5616, "Main Menu"}, {5618, "View Access Portal"}, {5619, "Help 1"},
+    {5621, "Refrigeration Menu"}, {5622, "RACK_SCRN"}, {5624, "Rack Status Menu"},
+    {5625, "SUCT_STAT2_SCRN"}, {5639, "EVAPS_SCRN"}, {5640, "CASE_STAT1_SCRN"},
+    {5642, "CASE_SET1_SCRN"}, {5643, "CASE_SRV1_SCRN"}, {5644, "CASE_SRV2_SCRN"},
+    {5645, "CASE_SRV3_SCRN"}, {5646, "CASE_SRV4_SCRN"}, {5647, "Circuit status"},
+    {5648, "BRVN_STAT1_SCRN"}, {5649, "CKT_SET1_SCRN"}, {5650, "CKT_SRV1_SCRN"},
+    {5651, "REFR_CIRC_SI_ADJUST"}, {5652, "CKT_SRV3_SCRN"}, {5653, "SUBC_STAT_SCRN"},
+    {5654, "SUBC_SET_SCRN"}, {5655, "SBCOOL_SRV_SCRN"}, {5656, "CKT_SCHD_SCRN"},
+    {5658, "Subcool Service"}, {5659, "CASE_SRV1_SCRN"}, {5661, "CASE_SCHD_SCRN"},
+    {5662, "CKT_SRV4_SCRN"}, {5664, "CKT_MAN_DEFROST"}, {5665, "REFR_SUBC_SI_ADJUST"},
+    {5666, "JQV_STAT1_SCRN"}, {5668, "JQV Defrost Sched"}, {5669, "JQV Service Screen"},
+    {5671, "CASE_SOFT_ALARM_OVERRIDE"}, {5672, "CASE_SRV4_SCRN"}, {5673, "EEPR Manual Op"},
+    {5675, "BRVN Defrost Sched"}, {5676, "BRVN Service Screen"}, {5682, "Evap Overview"},
+    {5683, "Evap Detail Grid"}, {5685, "Evap Detail Grid"}, {5686, "Pack Overview"},
+    {5687, "Pack Detail Grid"}, {5688, "Suct Optimization Menu"}, {5690, "Main Condenser Status"},
+    {5692, "Air-cool cond set - Tgt"}, {5693, "COND_SET2_SCRN"}, {5695, "Evap Cond Status"},
+    {5696, "COND_SRV3_SCRN"}, {5697, "SUCT_SRV2_SCRN"}, {5698, "SUCT_SRV1_SCRN"},
+    {5699, "REFR_COND_SI_ADJUST"}, {5700, "Air Cooled Cond - M.hrs"}, {5701, "Evap Cond Status"},
+    {5704, "Maint Hrs - Evap cond."}, {5705, "Water cooled cond status"},
+    {5707, "Evap Cond Settings -ci/co"}, {5708, "Evap cond set - Tgt"}, {5709, "Evap cond Service"},
+    {5711, "Condenser Drive Status"}, {5713, "Evap Multi CICO"}, {5716, "WCC - M.hrs"},
+    {5729, "Rack Overview 1"}, {5730, "Rack Overview 2"}, {5731, "Rack Overview 3"},
+    {5732, "Rack Overview WCC"}, {5733, "Rack Service Menu"}, {5737, "RS_CNFG_SELECT_SCRN"},
+    {5738, "RS_CNFG_MENU_SCRN"}, {5739, "Configure Rack Info"}, {5746, "RS_CNFG_ALRM_MENU"},
+    {5755, "Config QRC525 "}, {5762, "RS_CNFG_38EVAP1_SCRN"}, {5764, "RS_CNFG_SCEVAP_SCRN"},
+    {5776, "Config 521 Evaps #1"}, {5785, "Alarm Cfg QR52x"}, {5793, "Evap Generic Group"},
+    {5797, "Generic Evap Status - Detail"}, {5798, "Generic Evap Status - Page 2"},
+    {5801, "Generic Evap Status - Page 1"}, {5802, "Config BRVN Evaps #1"},
+    {5809, "Config JQV Evaps #1"}, {5817, "CASE_STAT525_SCRN"}, {5818, "CASE_SET525_SCRN"},
+    {5819, "CASE_SRV525_SCRN"}, {5820, "CASE_SRV525_1_SCRN"}, {5821, "CASE_SRV525_2_SCRN"},
+    {5822, "CASE_SRV525_3_SCRN"}, {5823, "Pack Config"}, {5824, "Pack Circuits Config"},
+    {5825, "Pack Grid Config"}, {5826, "Evap Config"}, {5833, "HVAC_SCRN"},
+    {5834, "HVAC Config Summary"}, {5838, "Cooling Status"}, {5839, "Cooling Settings"},
+    {5840, "Cooling Schedules - NSB"}, {5841, "Service Menu"}, {5845, "Cooling Scheds - Damper"},
+    {5849, "RTC Cooling Status"}, {5850, "Cooling Settings"}, {5854, "Heating Status"},
+    {5855, "Heating Settings"}, {5856, "Heating Schedules - NSB"}, {5858, "Heating Settings"},
+    {5859, "RTC Heating Status"}, {5860, "RTC Heating Settings"}, {5861, "Dehumidify Status"},
+    {5862, "Dehumid. Settings"}, {5863, "RTC Fan Status"}, {5864, "RTC Damper Status"},
+    {5865, "Dehumidify Status w/DW"}, {5866, "RTC Dehumidify Status"},
+    {5867, "Dehumidify Settings"}, {5868, "HVAC sensors"}, {5869, "Cooling Service Menu"},
+    {5870, "Dehumid. Settings"}, {5871, "HVAC Condenser Status"}, {5872, "Cond. Status #2"},
+    {5873, "Condenser Settings"}, {5876, "Dehumid Schedules"}, {5877, "Heating Settings"},
+    {5878, "Cooling Settings"}, {5879, "HVAC Config. Menu"}, {5886, "Damper Configuration"},
+    {5899, "HVAC RTU Config"}, {5903, "RTC HVAC Config"}, {5919, "Carrier HVAC Config"},
+    {5925, "HVAC Generic Device Setup"}, {5926, "Hvac Generic Group"},
+    {5927, "HVAC generic parameters"}, {5930, "Generic HVAC Status - Page 2"},
+    {5931, "Generic HVAC Status - Page 3"}, {5932, "Munters HVAC Status - Page 1"},
+    {5933, "Munters HVAC Settings"}, {5935, "Smart Coil Config"}, {5942, "QNLAR HVAC Config"},
+    {5957, "Cooling Service Menu"}, {5962, "Carrier Settings"}, {5963, "LITE_MENU"},
+    {5964, "LITE_ZONE_LIST"}, {5965, "Light Zone Status"}, {5977, "LITE_CNFG_MENU"},
+    {5981, "LITE_CNFG38_SCRN1"}, {5990, "ALRM_SCRN"}, {5991, "Alarm Config Menu"},
+    {5995, "ALRM_SCRN"}, {6003, "Network Alarm Log 2"}, {6004, "Network Alarm Log 3"},
+    {6005, "Network Alarm Log 4"}, {6028, "Alarm Log"}, {6037, "Alarm Configuration"},
+    {6045, "Alarm Cfg Misc 52x"}, {6052, "Alarm Configuration"}, {6055, "Authorization"},
+    {6057, "Store Info"}, {6059, "SINF_OPR_HRS_SCRN"}, {6060, "SINF_HOLIDAY_SCRN"},
+    {6061, "SINF_DAY_SAV_SCRN"}, {6063, "MGR_OVR_MENU"}, {6070, "UNITS_LANG_CONFIG"},
+    {6071, "Preferences"}, {6073, "Contact Info"}, {6074, "LEAK_DETECTORS_MENU"},
+    {6076, "YOKO_LEAK_CFG"}, {6077, "SIMPLE_LEAK_CFG"}, {6081, "YOKO_LEAK_STATUS"},
+    {6085, "QRC 38 Info"}, {6089, "COMM_SCRN"}, {6093, "List RO points"}, {6128, "Internet Config"},
+    {6135, "Main - Configuration"}, {6137, "RACK_CNFG_SCRN"}, {6138, "Pack Config"},
+    {6201, "Hist Display Cfg"}, {6202, "Hist Display Cfg"}, {6203, "Hist Display Cfg"},
+    {6204, "Hist Display Cfg"}, {6205, "Hist Display Cfg"}, {6206, "HISTORY_MENU"},
+    {6210, "Misc Pts Cfg - Main Menu"}, {6217, "Miscellaneous - Main Menu"},
+    {6229, "Misc SI Service"}, {6236, "Calcs (Cnfg & Status) - Detail"}, {6237, "User Screen"},
+    {6241, "ENERGY_MENU_SCREEN"}, {6272, "Sched Man"}, {6276, "Local Menu Dialog"},
+    {6278, "F2 Authorization Dialog"}, {6281, "F5 Select Dialog"},
+    {6282, "Rack Alarm Suspend Dialog"}, {6293, "QR7 Man Case Dialog"},
+    {6294, "QR7 Man Case Dialog"},
+};
+
+class ScreenSet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Build_moi_names();
+        Register_compiled_screens();
+    }
+};
+
+TEST_F(ScreenSet, EveryNamedScreenIsRegisteredWithItsTitle)
+{
+    for (const named_screen& n : named_screens) {
+        const screen_rec* s = Get_screen_rec(n.id);
+        ASSERT_NE(s, nullptr) << "screen " << n.id;
+        EXPECT_STREQ(s->title, n.title) << "screen " << n.id;
+        // The record answers to the name its id carries.
+        char name[16];
+        std::snprintf(name, sizeof name, "SCN_%02d_%04d", s->group, s->number);
+        EXPECT_EQ(Name_to_moi(name), n.id) << name;
+        EXPECT_EQ(Find_screen(s->group * 10000 + s->number), n.id);
+    }
+}
+
+TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
+{
+    for (uint16_t id : {6276, 6278, 6281, 6282, 6293, 6294}) {
+        const screen_rec* s = Get_screen_rec(id);
+        ASSERT_NE(s, nullptr) << id;
+        EXPECT_EQ(s->group, DIALOG_GROUP) << id;
+    }
+}
+
+// Walks the links (and continuation pages) from the main menu; every registered screen must
+// be reached and every link must name a registered screen.
+TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
+{
+    std::vector<bool> seen(SCN_COUNT, false);
+    std::deque<uint16_t> todo{SCN_MAIN_MENU};
+    seen[0] = true;
+    static screen_field fields[SCREEN_FIELD_MAX];
+    static screen_text texts[SCREEN_TEXT_MAX];
+    while (!todo.empty()) {
+        const uint16_t id = todo.front();
+        todo.pop_front();
+        const screen_rec* s = Get_screen_rec(id);
+        ASSERT_NE(s, nullptr) << "link to screen " << id << " without a record";
+        ASSERT_EQ(Unpack_screen_texts(texts, SCREEN_TEXT_MAX, s), s->text_count) << id;
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count) << id;
+        std::vector<uint16_t> next;
+        for (int i = 0; i < s->field_count; ++i)
+            if (fields[i].link != 0) next.push_back(fields[i].link);
+        if (s->next_page != 0) next.push_back(s->next_page);
+        for (uint16_t to : next) {
+            ASSERT_GE(to, SCN_FIRST) << "from " << id;
+            ASSERT_LE(to, SCN_LAST) << "from " << id;
+            if (!seen[to - SCN_FIRST]) {
+                seen[to - SCN_FIRST] = true;
+                todo.push_back(to);
+            }
+        }
+    }
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        if (Get_screen_rec(uint16_t(SCN_FIRST + i)) != nullptr) {
+            EXPECT_TRUE(seen[i]) << "screen " << SCN_FIRST + i << " cannot be reached";
+        }
+    }
+}
+
+// A menu's lines chain Up and Down through each other, so the cursor walks the whole menu.
+TEST_F(ScreenSet, MenuLinesChainUpAndDown)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    const screen_rec* menu = Get_screen_rec(SCN_MAIN_MENU);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, menu), menu->field_count);
+    ASSERT_GE(menu->field_count, 8);
+    for (int i = 0; i < menu->field_count; ++i) {
+        EXPECT_NE(fields[i].link, 0) << i;
+        EXPECT_EQ(fields[i].neighbour[1], i == 0 ? NO_NEIGHBOUR : i - 1);
+        EXPECT_EQ(fields[i].neighbour[3], i + 1 == menu->field_count ? NO_NEIGHBOUR : i + 1);
+    }
+}
+
+}  // namespace
