@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "Mmi/moi.h"
+#include "Mmi/phrases.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 
@@ -172,6 +174,32 @@ TEST_F(ScreenSet, MenuLinesChainUpAndDown)
         EXPECT_EQ(fields[i].neighbour[1], i == 0 ? NO_NEIGHBOUR : i - 1);
         EXPECT_EQ(fields[i].neighbour[3], i + 1 == menu->field_count ? NO_NEIGHBOUR : i + 1);
     }
+}
+
+// A menu line shows the title of the screen it opens, cut to the line's width; the line that
+// opens the menu's next page says "More". Checked in English, the language the titles are in.
+TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    int lines = 0;
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr) continue;
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        for (int f = 0; f < s->field_count; ++f) {
+            const screen_field& line = fields[f];
+            if (line.link == 0) continue;
+            ++lines;
+            const screen_rec* to = Get_screen_rec(line.link);
+            ASSERT_NE(to, nullptr) << "screen " << SCN_FIRST + i << " line " << f;
+            const std::string want = line.link == s->next_page
+                                         ? std::string("More")
+                                         : std::string(to->title).substr(0, line.width);
+            EXPECT_EQ(Get_phrase_lang(line.object, 0), want)
+                << "screen " << SCN_FIRST + i << " line " << f << " -> " << line.link;
+        }
+    }
+    EXPECT_GT(lines, 0);
 }
 
 }  // namespace
