@@ -178,13 +178,15 @@ TEST_F(ScreenSet, MenuLinesChainUpAndDown)
 
 // A menu line shows the title of the screen it opens, cut to the line's width; the line that
 // opens the menu's next page says "More". Checked in English, the language the titles are in.
+// The main menu names the area of each line in plain words; every other menu line shows the
+// title of the screen it opens, cut to the line.
 TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
     int lines = 0;
     for (int i = 0; i < SCN_COUNT; ++i) {
         const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
-        if (s == nullptr) continue;
+        if (s == nullptr || SCN_FIRST + i == SCN_MAIN_MENU) continue;
         ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
         for (int f = 0; f < s->field_count; ++f) {
             const screen_field& line = fields[f];
@@ -200,6 +202,17 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
         }
     }
     EXPECT_GT(lines, 0);
+}
+
+TEST_F(ScreenSet, MainMenuNamesTheAreas)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    const screen_rec* s = Get_screen_rec(SCN_MAIN_MENU);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), 9);
+    const char* const areas[9] = {"Refrigeration", "HVAC", "Lighting", "Alarms", "History",
+                                  "Configuration", "Network", "Miscellaneous", "Diagnostics"};
+    for (int f = 0; f < 9; ++f) EXPECT_STREQ(Get_phrase_lang(fields[f].object, 0), areas[f]) << f;
 }
 
 }  // namespace
