@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Mmi/interim/editor_interim.h"
+#include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
 #include "Mmi/interim/popup_interim.h"
 #include "Mmi/lcd_frame.h"

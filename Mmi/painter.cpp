@@ -17,7 +17,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/draw.h"
 #include "Mmi/icons.h"
-#include "Mmi/interim/editor_interim.h"
+#include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
 #include "Mmi/interim/popup_interim.h"
 #include "Mmi/interim/text_edit_interim.h"

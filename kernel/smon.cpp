@@ -14,7 +14,7 @@
 
 #include "Database/db_access.h"
 #include "Database/image.h"
-#include "Mmi/interim/mmi_task_least.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/phrases.h"
 #include "Mmi/status_line.h"
 #include "kernel/calendar.h"

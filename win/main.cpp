@@ -3,7 +3,9 @@
 // The command line belongs to the firmware (argv[1..] joined with single blanks); the
 // program's own switches come from the environment (WIN38_HEADLESS, WIN38_CLOCK, ...).
 // The run prepares the loop and the shell services, starts the kernel, and serves the loop
-// until it is asked to end (Ctrl-C, SIGTERM).
+// until it is asked to end (Ctrl-C, SIGTERM). With WIN38_SCRIPT the run plays the test script
+// instead and ends with its result: 0 passed, 1 failed (or the quit code of a termination
+// request that came first).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,12 +17,13 @@
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "Mmi/interim/mmi_task_least.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/screen_files.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "win/headless_shell.h"
 #include "win/run_options.h"
+#include "win/script.h"
 
 namespace {
 
@@ -43,10 +46,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ERROR: %s\n", error.c_str());
         return 2;
     }
-    if (!options.script.empty()) {
-        std::fprintf(stderr, "ERROR: test scripts are not supported by this build yet\n");
-        return 2;
-    }
 
     platform::Loop_init(options.virtual_clock ? platform::Clock_mode::virtual_time : platform::Clock_mode::real,
                         options.virtual_start);
@@ -66,11 +65,17 @@ int main(int argc, char** argv)
     Init_timer_slots();
     Init_buffer_statistics();
     Register_compiled_screens();
-    Mmi_least_install();
+    Mmi_install();
     Rtim_install();
     Smon_install();
     Kernel_start();
     Print_task_table();
+    if (!options.script.empty()) {
+        PcPrintf("win38: running the script \"%s\"\n", options.script.c_str());
+        const int result = Run_script_file(options.script);
+        PcPrintf("win38: script %s (exit code %d)\n", result == 0 ? "passed" : "ended", result);
+        return result;
+    }
     PcPrintf("win38: kernel running; Ctrl-C ends the run\n");
 
     const int code = platform::Run();

@@ -1,4 +1,4 @@
-// Least navigation, editor, audit, grid and alternate-display forms for the key dispatch.
+// Least audit, grid and alternate-display forms for the key dispatch.
 #include "Mmi/interim/dispatch_needs_interim.h"
 
 #include "Mmi/dispatch.h"
@@ -31,54 +31,6 @@ void Device_param_name(int, int, char* out, int size)
         out[0] = 0;
 }
 
-void Go_to_screen(uint16_t id)
-{
-    const screen_rec* s = Get_screen_rec(id);
-    if (!s)
-        return;
-    if (current_screen)
-        Call_exf(current_screen->exf);
-    current_screen = s;
-    current_screen_id = id;
-    Raise_refresh_mode(REFRESH_REBUILD);
-}
-
-void Go_home() { Go_to_screen(SCN_MAIN_MENU); }
-void Leave_screen() { Go_to_screen(SCN_MAIN_MENU); }
-
-void Enter_field(int)
-{
-    const uint16_t link = v_fld[current_location].link;
-    if (link)
-        Go_to_screen(link);
-}
-
-void Go_to_clicked_field()
-{
-    if (goto_location >= 0 && goto_location < SCREEN_FIELD_MAX) {
-        Set_cursor_field(uint8_t(goto_location));
-        Raise_refresh_mode(REFRESH_ALL);
-    }
-}
-
-void Change_page(int direction)
-{
-    if (direction == 3 && screen_copy.next_page)
-        Go_to_screen(screen_copy.next_page);
-}
-
-void Move_cursor(int direction)
-{
-    if (direction < 0 || direction > 3)
-        return;
-    const uint8_t n = v_fld[current_location].neighbour[direction];
-    if (n != NO_NEIGHBOUR && n < screen_copy.field_count) {
-        Set_cursor_field(n);
-        Raise_refresh_mode(REFRESH_ALL);
-    }
-}
-
-uint16_t Edit_field_key(uint8_t) { return 0; }
 void Audit_commit() {}
 void Grid_key(int) {}
 void Alt_key(uint8_t) {}

@@ -1,4 +1,4 @@
-// What the key dispatch needs of the screen history, the field editor, the audit trail, the
+// What the key dispatch needs of the audit trail, the
 // grid widget, the alternate display, the user-interface task's timers and the device
 // library, in their least working forms. Each issue that builds
 // one of them replaces its part of this file.
@@ -6,16 +6,6 @@
 
 #include <cstdint>
 
-// Screen history: the least navigation (no history kept).
-void Go_to_screen(uint16_t id);      // makes id the current screen, rebuild
-void Go_home();                      // the main menu
-void Leave_screen();                 // the main menu
-void Enter_field(int command);       // Enter on the cursor field: open its link
-void Go_to_clicked_field();          // cursor := goto_location
-void Change_page(int direction);     // 3: the next-page screen; 1: nothing
-void Move_cursor(int direction);     // along the cursor field's neighbour (0 L, 1 U, 2 R, 3 D)
-// Field editor: no typed editors yet; returns 0 (no screen to go to).
-uint16_t Edit_field_key(uint8_t key);
 // Audit trail: nothing is recorded yet.
 void Audit_commit();
 // Grid widget: no grid takes keys yet.

@@ -19,7 +19,7 @@
 #include "Mmi/icons.h"
 #include "Mmi/interim/audit_interim.h"
 #include "Mmi/interim/dispatch_needs_interim.h"
-#include "Mmi/interim/editor_interim.h"
+#include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
 #include "Mmi/interim/popup_interim.h"
 #include "Mmi/msg_line.h"

@@ -6,7 +6,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Mmi/interim/editor_interim.h"
+#include "Mmi/editor.h"
 #include "Mmi/interim/popup_interim.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"

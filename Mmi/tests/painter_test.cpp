@@ -10,7 +10,7 @@
 #include "Database/defaults.h"
 #include "Database/engine_types.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/interim/editor_interim.h"
+#include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
 #include "Mmi/interim/popup_interim.h"
 #include "Mmi/interim/uconn_interim.h"

@@ -12,7 +12,7 @@
 #include "Database/defaults.h"
 #include "Database/pnum.h"
 #include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/interim/editor_interim.h"
+#include "Mmi/editor.h"
 #include "Mmi/interim/popup_interim.h"
 #include "Mmi/interim/screen_needs_interim.h"
 #include "Mmi/lcd_charset.h"

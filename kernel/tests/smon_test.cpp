@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "Mmi/interim/mmi_task_least.h"
+#include "Mmi/mmi_task.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
@@ -48,7 +48,7 @@ void Record(task_msg* m)
                ok_to_access_db, system_bootup};
     std::memcpy(d.clock, Msg_payload(m), sizeof d.clock);
     deliveries.push_back(d);
-    if (id == mmiid) Mmi_least_task(m);
+    if (id == mmiid) Mmit_task(m);
     else Release_buffer(m, id);
 }
 
@@ -87,7 +87,7 @@ protected:
         this_38_addr = 1;
         this_38_connport = 0;
         rs485_or_eth485 = 0;
-        Mmi_least_install();
+        Mmi_install();
         Smon_install();
         // Every task SMON starts is replaced by a recorder (MMIT's also counts its phases).
         for (int32_t id : {alarmid, mmiid, iohanid, rtcid, dbintid, modemid, pchanid, histid,

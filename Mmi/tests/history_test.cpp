@@ -1,0 +1,344 @@
+// Screen history and navigation: links and menus walked and unwound by Escape, pages turned
+// by keys and by arrows, Home and the start screen, the fall-backs of an empty history, a full
+// history, and an integer edit restored on the way back.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/defaults.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
+#include "Mmi/history.h"
+#include "Mmi/interim/boot_ui_interim.h"
+#include "Mmi/interim/popup_interim.h"
+#include "Mmi/lcd_charset.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/painter.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "kernel/shell.h"
+#include "win/lcd_image.h"
+
+namespace {
+
+constexpr uint16_t PH_ALARMS = 230;   // "Alarms"
+constexpr uint16_t PH_ACCOUNT = 139;  // "Account"
+constexpr uint16_t SCN_A = 5700, SCN_B = 5701, SCN_LIST = 5702;
+
+void Put_number(std::vector<uint8_t>& out, uint16_t v)
+{
+    if (v <= 9) {
+        out.push_back(static_cast<uint8_t>(255 - v));
+    } else {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v & 0xFF));
+    }
+}
+
+std::vector<uint8_t> Pack_fields(const std::vector<screen_field>& fields)
+{
+    std::vector<uint8_t> out;
+    screen_field prev = screen_field_default;
+    for (const screen_field& f : fields) {
+        const uint32_t flags = (f.e == prev.e ? 1u << 6 : 0) | (f.n == prev.n ? 1u << 7 : 0);
+        for (int shift : {16, 8, 0}) out.push_back(static_cast<uint8_t>(flags >> shift));
+        for (uint8_t b : {f.row, f.column, f.width, f.justification, f.g, f.type}) out.push_back(b);
+        for (uint16_t w : {f.pnum, f.b, f.o, f.event_flags}) Put_number(out, w);
+        for (uint8_t n : f.neighbour) out.push_back(n);
+        for (uint16_t w : {f.vif, f.object, f.gef, f.puf, f.arf, f.link}) Put_number(out, w);
+        prev = f;
+    }
+    return out;
+}
+
+// A field showing a phrase in column 0, linked to screen link, with up/down neighbours.
+screen_field Line(uint8_t row, uint16_t phrase, uint16_t link = 0, uint8_t up = NO_NEIGHBOUR,
+                  uint8_t down = NO_NEIGHBOUR, uint8_t type = FT_ST)
+{
+    screen_field f = screen_field_default;
+    f.row = row;
+    f.column = 0;
+    f.width = 10;
+    f.g = 0;
+    f.type = type;
+    f.n = 1;
+    f.object = phrase;
+    f.link = link;
+    f.neighbour[1] = up;
+    f.neighbour[3] = down;
+    return f;
+}
+
+struct test_screen {
+    std::vector<uint8_t> fields;
+    screen_rec rec{};
+};
+
+class HistoryTest : public ::testing::Test {
+protected:
+    std::map<uint16_t, test_screen> screens;
+    std::vector<const screen_rec*> table;
+
+    void SetUp() override
+    {
+        Db_fill_defaults();
+        Shell_services s{};
+        s.vprint = [](const char*, va_list) { return 0; };
+        s.update_lcd_window = [] {};
+        s.repaint_lcd = [] {};
+        Install_shell_services(s);
+        bAmxStyle = 1;
+        Init_lcd(nullptr, nullptr);
+        mmi_init_counter = 2;
+        msg_line = {};
+        msg_box = {};
+        popup_list = {};
+        dialog_screen = prev_dialog_screen = nullptr;
+        dlg_save_location = -1;
+        End_edit_field();
+        table.assign(SCN_COUNT, nullptr);
+        // Main menu: a link to A on row 2.
+        Add(SCN_MAIN_MENU, {Line(2, PH_ALARMS, SCN_A)});
+        // A: two lines, the second linked to B.
+        Add(SCN_A, {Line(2, PH_ALARMS, 0, 1, 1), Line(3, PH_ACCOUNT, SCN_B, 0, 0)});
+        Add(SCN_B, {Line(2, PH_ACCOUNT, SCN_LIST)});
+        // A paged list: its second line wraps down to the first; it continues on itself.
+        Add(SCN_LIST, {Line(2, PH_ALARMS, 0, 1, 1), Line(3, PH_ACCOUNT, 0, 0, 0)}, 2, SCN_LIST);
+        History_reset();
+        Refresh_screen();
+    }
+    void TearDown() override
+    {
+        Register_screen_table(nullptr, 0);
+        current_screen = nullptr;
+        Set_global_v_fld(nullptr);
+        Reset_shell_services();
+    }
+    void Add(uint16_t id, const std::vector<screen_field>& fields, uint8_t attribute = 0,
+             uint16_t next_page = 0)
+    {
+        test_screen& s = screens[id];
+        s.fields = Pack_fields(fields);
+        s.rec.fields = s.fields.data();
+        s.rec.fields_size = static_cast<uint16_t>(s.fields.size());
+        s.rec.field_count = static_cast<uint8_t>(fields.size());
+        s.rec.group = 1;
+        s.rec.number = id;
+        s.rec.attribute = attribute;
+        s.rec.next_page = next_page;
+        s.rec.title = "Test";
+        table[id - SCN_FIRST] = &s.rec;
+        Register_screen_table(table.data(), SCN_COUNT);
+    }
+    void Key(uint8_t key)
+    {
+        Dispatch_key(key);
+        Refresh_screen();
+    }
+    void Cursor_to(uint8_t n)
+    {
+        Set_cursor_field(n);
+        Refresh_screen();
+    }
+    std::string Row(int row) { return lcd_image::Text_row(*cur_lcd_frame, row).substr(0, 10); }
+};
+
+TEST_F(HistoryTest, LinksPushAndEscapeReturnsToEachLevelWithItsCursor)
+{
+    Key(KEY_ENTER);
+    ASSERT_EQ(current_screen_id, SCN_A);
+    Key(KEY_DOWN);
+    ASSERT_EQ(current_location, 1);
+    Key(KEY_ENTER);
+    EXPECT_EQ(current_screen_id, SCN_B);
+    EXPECT_EQ(scr_depth, 2);
+    EXPECT_EQ(Row(2), "Account   ");
+    EXPECT_TRUE(History_contains(SCN_A));
+    EXPECT_FALSE(History_contains(SCN_B)) << "the current screen is not a saved level";
+    Key(KEY_ESC);
+    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(current_location, 1) << "the cursor returns to the line that was entered";
+    EXPECT_EQ(Row(3), "Account   ");
+    Key(KEY_ESC);
+    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(scr_depth, 0);
+    EXPECT_EQ(Row(2), "Alarms    ");
+}
+
+TEST_F(HistoryTest, MenuItemReplacesTheMenuUnlessAskedToPushIt)
+{
+    Add(SCN_MAIN_MENU, {Line(2, PH_ALARMS, SCN_A, 255, 255, FT_ME)});
+    History_reset();
+    Refresh_screen();
+    Enter_field(1);
+    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(scr_depth, 0);
+    Go_to_screen(SCN_MAIN_MENU);
+    Refresh_screen();
+    special_push_stack = 1;
+    Enter_field(1);
+    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(scr_depth, 2);
+    EXPECT_EQ(screen_history[1].screen, SCN_MAIN_MENU);
+    EXPECT_EQ(special_push_stack, 0);
+}
+
+TEST_F(HistoryTest, PagesPushOneLevelEachAndEscapeLeavesAllOfThem)
+{
+    Go_to_screen(SCN_LIST);
+    Refresh_screen();
+    Key(KEY_PGDN);
+    Cursor_to(1);
+    Key(KEY_PGDN);
+    EXPECT_EQ(page_num, 3);
+    EXPECT_EQ(scr_depth, 3);
+    Key(KEY_PGUP);
+    EXPECT_EQ(page_num, 2);
+    EXPECT_EQ(current_location, 1) << "page 2 keeps the line the cursor stood on";
+    Key(KEY_PGDN);
+    Key(KEY_ESC);
+    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(page_num, 1);
+    EXPECT_EQ(scr_depth, 0);
+}
+
+TEST_F(HistoryTest, DownPastTheLastLineTurnsThePageOnlyWithArrowNavigation)
+{
+    struct { int32_t arrow_nav; int32_t page; } cases[] = {{1, 2}, {0, 1}};
+    for (auto c : cases) {
+        History_reset();
+        Db_putval(c.arrow_nav, syst_arrow_nav);
+        Go_to_screen(SCN_LIST);
+        Refresh_screen();
+        Cursor_to(1);
+        Key(KEY_DOWN);
+        EXPECT_EQ(page_num, c.page) << c.arrow_nav;
+        // Up on the first line of page 1 never turns back.
+        if (page_num == 1) {
+            EXPECT_EQ(current_location, 0) << "the cursor wraps to the first line";
+            Key(KEY_UP);
+            EXPECT_EQ(page_num, 1);
+        }
+    }
+}
+
+TEST_F(HistoryTest, HomeAlternatesBetweenTheStartScreenAndTheMainMenu)
+{
+    Add(5833, {Line(2, PH_ALARMS)});
+    Add(SCN_MAIN_MENU, {Line(2, PH_ALARMS, SCN_A, 255, 255, FT_ME)});
+    Db_putval(1, syst_main_screen);
+    History_reset();
+    Select_start_screen();
+    Refresh_screen();
+    EXPECT_EQ(current_screen_id, 5833);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, 5833);
+    Db_putval(0, syst_main_screen);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+}
+
+TEST_F(HistoryTest, StartScreenFallsBackWhenItsGroupIsGoneAndPortalWinsWhileLocked)
+{
+    Db_putval(9, syst_main_screen);  // suction group 4, on no rack
+    Select_start_screen();
+    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(Db_getval(syst_main_screen), 0);
+    Db_putval(1, syst_auth_view_enable);
+    Db_putval(2, syst_main_screen);
+    Select_start_screen();
+    EXPECT_EQ(current_screen_id, 5618);
+}
+
+TEST_F(HistoryTest, EscapeOnAnEmptyHistoryFallsBackByScreen)
+{
+    struct { uint16_t from, to; int32_t depth; } cases[] = {
+        {5730, 5622, 2}, {5833, SCN_MAIN_MENU, 0}, {SCN_A, SCN_A, 0}};
+    for (auto c : cases) {
+        History_reset();
+        current_screen_id = c.from;
+        EXPECT_EQ(History_back(1), 2);
+        EXPECT_EQ(current_screen_id, c.to) << c.from;
+        EXPECT_EQ(scr_depth, c.depth) << c.from;
+    }
+    History_reset();
+    current_screen_id = 5730;
+    History_back(1);
+    EXPECT_EQ(screen_history[0].screen, SCN_MAIN_MENU);
+    EXPECT_EQ(screen_history[1].screen, 5621);
+    EXPECT_EQ(screen_history[1].cursor, 1);
+}
+
+TEST_F(HistoryTest, AFullHistoryRefusesTheNextPushAndKeepsItsLevels)
+{
+    for (int i = 0; i < HISTORY_MAX_DEPTH; ++i) {
+        current_screen_id = static_cast<uint16_t>(SCN_FIRST + i);
+        ASSERT_EQ(History_push(1), 0);
+    }
+    current_screen_id = SCN_B;
+    EXPECT_EQ(History_push(1), 1);
+    EXPECT_EQ(scr_depth, HISTORY_MAX_DEPTH);
+    EXPECT_EQ(screen_history[HISTORY_MAX_DEPTH - 1].screen, SCN_FIRST + HISTORY_MAX_DEPTH - 1);
+    EXPECT_EQ(Set_return_callback([](int32_t) {}), 1);
+    Go_to_screen(SCN_A);  // still changes the screen, unsaved
+    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(scr_depth, HISTORY_MAX_DEPTH);
+}
+
+TEST_F(HistoryTest, BackToTheNewestLevelChangesNothingAndDeeperPopsToIt)
+{
+    Go_to_screen(SCN_A);
+    Go_to_screen(SCN_B);
+    Go_to_screen(SCN_LIST);
+    History_back_to(SCN_B);
+    EXPECT_EQ(current_screen_id, SCN_LIST);
+    EXPECT_EQ(scr_depth, 3);
+    History_back_to(SCN_A);
+    EXPECT_EQ(current_screen_id, SCN_B) << "the screen opened from A is current";
+    EXPECT_EQ(scr_depth, 2);
+}
+
+TEST_F(HistoryTest, AnIntegerEditOpenWhenLeavingIsRestoredOnReturn)
+{
+    edit_mode = EDIT_OPEN;
+    edit_copy.value.kind = LINE_KIND_INT;
+    edit_copy.value.value = 3;
+    Go_to_screen(SCN_A);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    edit_copy.value.value = 0;
+    History_back(1);
+    EXPECT_EQ(edit_location, 0);
+    EXPECT_EQ(edit_copy.value.value, 3);
+    EXPECT_EQ(edit_copy.value.kind, LINE_KIND_INT);
+}
+
+TEST_F(HistoryTest, ReturnCallbackReachesTheScreensOpenedFromItsLevel)
+{
+    const dynlist_func cb = [](int32_t) {};
+    Go_to_screen(SCN_A);
+    Refresh_screen();
+    ASSERT_EQ(Set_return_callback(cb), 0);
+    Go_to_screen(SCN_LIST);
+    Refresh_screen();
+    EXPECT_EQ(history_list_callback, cb);
+    Change_page(3);
+    ASSERT_EQ(page_num, 2);
+    History_back(1);
+    EXPECT_EQ(history_list_callback, cb) << "page 1 was opened from the level of the callback";
+    History_back(1);
+    EXPECT_EQ(history_list_callback, nullptr);
+}
+
+}  // namespace

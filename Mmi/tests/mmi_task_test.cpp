@@ -1,0 +1,152 @@
+// The user-interface task: start phases, keys through Post_to_mmi with the shift state and
+// the hidden sequences, the remote message box's source check, and the node-request time-out
+// on the one-second tick, all in virtual time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Mmi/dispatch.h"
+#include "Mmi/interim/mmi_task_needs_interim.h"
+#include "Mmi/interim/node_link_interim.h"
+#include "Mmi/message_box.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screen_files.h"
+#include "kernel/message.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "kernel/tests/kernel_fixture.h"
+#include "kernel/timer.h"
+#include "platform/loop.h"
+
+namespace {
+
+class MmiTaskTest : public kernel_test::Kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        Kernel_fixture::SetUp();
+        Init_timer_slots();
+        Register_compiled_screens();
+        this_unit_addr = 3;
+        node_request = {};
+        draw_messagebox = erase_messagebox = 0;
+        Mmi_install();
+        // Kernel_start runs SMON's start-up; a stand-in keeps it from starting MMIT itself.
+        Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+        Kernel_start();
+        Run_queued_tasks();
+        Mmi_install();
+    }
+    void Start(int phases)
+    {
+        for (int i = 0; i < phases; ++i) Send(kernel_test::New_message(0, MSG_KIND_START));
+    }
+    static void Send(task_msg* m)
+    {
+        ajsend(mmiid, 2, &m);
+        Run_queued_tasks();
+    }
+    static void Key(uint8_t k)
+    {
+        Post_to_mmi(k);
+        Run_queued_tasks();
+    }
+};
+
+TEST_F(MmiTaskTest, StartPhasesCreateTheTimersInTwoSteps)
+{
+    Start(1);
+    EXPECT_EQ(mmi_init_counter, 1);
+    EXPECT_NE(mmi_shift_timer, 0);
+    EXPECT_EQ(mmi_timer_normal_id, 0) << "only the shift timer exists between the phases";
+    Key('1');
+    EXPECT_EQ(mmi_awake, 1) << "a key before phase 2 only wakes the display";
+    Start(2);
+    EXPECT_EQ(mmi_init_counter, 2) << "a later start message does nothing";
+    EXPECT_NE(mmi_timer_key_enable_id, 0);
+    EXPECT_GT(Timer_remaining(mmi_timer_normal_id), 0);
+}
+
+TEST_F(MmiTaskTest, ShiftMakesTheNextKeyShiftedOrTimesOutAs128)
+{
+    Start(2);
+    Key(KEY_SHIFT);
+    EXPECT_EQ(amxshift_pressed, 1);
+    Key(KEY_HOME);
+    EXPECT_EQ(amxshift_pressed, 0);
+    EXPECT_EQ(Hidden_key_position(0), 1) << "Shift + Home arrives as 143";
+    Key(KEY_SHIFT);
+    EXPECT_EQ(Hidden_key_position(0), 1) << "Shift inside the first sequence keeps its place";
+    EXPECT_EQ(Hidden_key_position(2), 0) << "the third sequence breaks on Shift";
+    platform::Advance(2100);
+    Run_queued_tasks();
+    EXPECT_EQ(amxshift_pressed, 0) << "the shift timer posts key 128";
+    EXPECT_EQ(Hidden_key_position(0), 0);
+}
+
+TEST_F(MmiTaskTest, HiddenSequenceIsASettingAndRejectsBadInput)
+{
+    const uint8_t keys[] = {'7', '7'};
+    EXPECT_FALSE(Set_hidden_key_sequence(3, keys, 2));
+    EXPECT_FALSE(Set_hidden_key_sequence(2, keys, 0));
+    EXPECT_EQ(kernel_test::Log_count("ERROR: hidden key sequence"), 2);
+    ASSERT_TRUE(Set_hidden_key_sequence(2, keys, 2));
+    Start(2);
+    Key('7');
+    EXPECT_EQ(Hidden_key_position(2), 1);
+    Key('7');
+    EXPECT_EQ(Hidden_key_position(2), 0) << "completed and consumed";
+}
+
+TEST_F(MmiTaskTest, RemoteMessageBoxOnlyFromOwnDbif)
+{
+    Start(2);
+    const char text[] = "Hello";
+    for (uint16_t src : {uint16_t(4 * 256 + 200), uint16_t(3 * 256 + 201), uint16_t(3 * 256 + 200)}) {
+        task_msg* m = kernel_test::New_message(256);
+        Msg_set_src(m, src);
+        put_u32le(Msg_payload(m) + 4, 1);
+        std::memcpy(Msg_payload(m) + 8, text, 5);   // no terminator: bounded by the length
+        Msg_set_len(m, 8 + 5);
+        Send(m);
+    }
+    EXPECT_EQ(kernel_test::Log_count("ERROR: MMIT: message box from"), 2);
+    EXPECT_EQ(keyboard_disabled, 1);
+    EXPECT_STREQ(msg_box.text, "Hello");
+    Key('1');
+    EXPECT_EQ(keyboard_disabled, 1) << "keys are swallowed under a remote box";
+}
+
+TEST_F(MmiTaskTest, NodeRequestTimesOutOnTheTick)
+{
+    Start(2);
+    node_request.busy = 1;
+    node_request.kind = 1;
+    node_request.countdown = 2;
+    node_request.timeout_phrase = 3285;
+    pending_node_phrase = 0;
+    platform::Advance(1050);
+    Run_queued_tasks();
+    EXPECT_EQ(node_request.busy, 1);
+    platform::Advance(1000);
+    Run_queued_tasks();
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(pending_node_phrase, 42);
+    EXPECT_NE(std::strstr(msg_line.text, "not found"), nullptr) << msg_line.text;
+}
+
+TEST_F(MmiTaskTest, UnrelatedDataIsLoggedAsIgnored)
+{
+    Start(2);
+    node_request.busy = 1;
+    node_request.msg_code = 848;
+    node_request.sequence = 5;
+    task_msg* m = kernel_test::New_message(848);
+    Msg_set_seq(m, 6);
+    Send(m);
+    EXPECT_EQ(kernel_test::Log_count("MMI ignore: fc=848 #=6"), 1);
+    EXPECT_EQ(node_request.busy, 1);
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// The test-script runner: the parser turns lines into steps (every fault named with its line),
+// the runner feeds them to the user-interface task as keypad keys and clicks, moves the loop's
+// clock and checks the LCD frame. See script.h.
+#include "win/script.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Mmi/dispatch.h"
+#include "Mmi/lcd_frame.h"
+#include "kernel/message.h"
+#include "kernel/shell.h"
+#include "kernel/task.h"
+#include "platform/loop.h"
+#include "win/lcd_image.h"
+
+namespace {
+
+constexpr uint32_t ADVANCE_MAX_MS = 3000000000u;  // about 34 days, well inside the 32-bit tick
+constexpr int SETTLE_ROUNDS_MAX = 10000;          // a step whose events never stop is cut off
+constexpr int UNANSWERED_REPEAT_MAX = 3;
+
+struct key_name {
+    const char* name;
+    int code;
+};
+
+const key_name key_names[] = {
+    {"F1", 1},          {"F2", 2},           {"F3", 3},           {"F4", 4},
+    {"F9", 9},          {"F11", 11},         {"F12", 12},         {"Prev", 13},
+    {"Next", 14},       {"Home", 15},        {"Esc", 16},         {"PgUp", 17},
+    {"PgDn", 18},       {"+/-", 20},         {"Enter", 21},       {"Left", 22},
+    {"Up", 23},         {"Right", 24},       {"Down", 25},        {"Backspace", 26},
+    {"Click", 30},      {"RightClick", 31},  {"Shift", 127},      {"Shift+F1", 129},
+    {"Shift+F2", 130},  {"Shift+F3", 131},   {"Shift+F4", 132},   {"F5", 129},
+    {"F6", 130},        {"F7", 131},         {"F8", 132},         {"Shift+Home", 143},
+    {"Shift+Left", 150}, {"Shift+Right", 152}, {"Shift+Click", 158}, {"Shift+RightClick", 159},
+    {"Cut", 161},       {"Copy", 162},       {"Paste", 163},      {"Delete", 176},
+    {"Insert", 177},
+};
+
+// Run state shared with the dialog answers.
+struct script_state {
+    bool answer_pending = false;
+    std::string answer;
+    std::string unanswered_title;
+    int unanswered_count = 0;
+    bool failed = false;
+};
+script_state state;
+
+bool Same_text_nocase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (Is_blank(s.front()) || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+    while (!s.empty() && (Is_blank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; rest keeps its inner blanks, leading blanks removed.
+std::string_view First_word(std::string_view s, std::string_view* rest)
+{
+    size_t i = 0;
+    while (i < s.size() && !Is_blank(s[i])) ++i;
+    std::string_view word = s.substr(0, i);
+    s.remove_prefix(i);
+    while (!s.empty() && Is_blank(s.front())) s.remove_prefix(1);
+    *rest = s;
+    return word;
+}
+
+// A decimal integer of up to nine digits, nothing else.
+bool Parse_count(std::string_view s, int* out)
+{
+    if (s.empty() || s.size() > 9) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
+}
+
+// Seconds with up to three decimals into milliseconds.
+bool Parse_seconds(std::string_view s, uint32_t* ms)
+{
+    const size_t dot = s.find('.');
+    std::string_view whole = s.substr(0, dot);
+    std::string_view frac = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
+    if (whole.empty() || whole.size() > 7 || frac.size() > 3) return false;
+    if (dot != std::string_view::npos && frac.empty()) return false;
+    uint64_t v = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    uint64_t f = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const char c = i < frac.size() ? frac[i] : '0';
+        if (c < '0' || c > '9') return false;
+        f = f * 10 + uint64_t(c - '0');
+    }
+    const uint64_t total = v * 1000 + f;
+    if (total > ADVANCE_MAX_MS) return false;
+    *ms = uint32_t(total);
+    return true;
+}
+
+bool Printable(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) return false;
+    return true;
+}
+
+bool Fail(std::string* error, int line_no, const std::string& what)
+{
+    *error = "script line " + std::to_string(line_no) + ": " + what;
+    return false;
+}
+
+bool Ends_with_nocase(std::string_view s, std::string_view tail)
+{
+    return s.size() > tail.size() && Same_text_nocase(s.substr(s.size() - tail.size()), tail);
+}
+
+// Lets every task and timer that the step made due run before the next step.
+void Settle()
+{
+    for (int round = 0; round < SETTLE_ROUNDS_MAX && !platform::Quit_requested(); ++round) {
+        Run_queued_tasks();
+        if (platform::Pump_pending() == 0) break;
+    }
+}
+
+void Post_key(int key)
+{
+    Post_to_mmi(static_cast<uint8_t>(key));
+    Settle();
+}
+
+bool Run_step(const Script_step& s, bool* stop)
+{
+    switch (s.op) {
+    case Script_op::key:
+        Post_key(s.key);
+        return true;
+    case Script_op::text:
+        for (char c : s.text) {
+            Post_key(static_cast<unsigned char>(c));
+            if (platform::Quit_requested()) break;
+        }
+        return true;
+    case Script_op::click:
+        mmi_click_row = s.row;
+        mmi_click_col = s.col;
+        Post_key(30);
+        return true;
+    case Script_op::command:
+        PcPrintf("script line %d: command \"%s\" not available (no console in this build)\n", s.line,
+                 s.text.c_str());
+        return true;
+    case Script_op::advance:
+        platform::Advance(s.ms);
+        Settle();
+        return true;
+    case Script_op::answer:
+        state.answer_pending = true;
+        state.answer = s.text;
+        return true;
+    case Script_op::dump_lcd: {
+        const bool png = Ends_with_nocase(s.text, ".png");
+        const bool ok = png ? lcd_image::Dump_lcd_png(s.text) : lcd_image::Dump_lcd_text(s.text);
+        if (!ok) {
+            PcPrintf("ERROR: script line %d: cannot write \"%s\"%s\n", s.line, s.text.c_str(),
+                     png ? " (no device image, or the file cannot be written)" : "");
+            return false;
+        }
+        return true;
+    }
+    case Script_op::expect_lcd: {
+        const std::string row = lcd_image::Text_row(*cur_lcd_frame, s.row);
+        if (row.find(s.text) == std::string::npos) {
+            PcPrintf("ERROR: script line %d: LCD row %d holds \"%s\", expected \"%s\"\n", s.line, s.row,
+                     row.c_str(), s.text.c_str());
+            return false;
+        }
+        return true;
+    }
+    case Script_op::quit:
+        *stop = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int Script_key_code(std::string_view name)
+{
+    for (const key_name& k : key_names)
+        if (Same_text_nocase(name, k.name)) return k.code;
+    if (name.size() == 1 && Printable(name)) return static_cast<unsigned char>(name[0]);
+    return -1;
+}
+
+bool Script_dump_path_ok(std::string_view path)
+{
+    if (path.empty() || !Printable(path)) return false;
+    if (path.front() == '/' || path.front() == '\\') return false;
+    if (path.find(':') != std::string_view::npos) return false;  // drive letters and streams
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    const char last = path.back();
+    if (last == '/' || last == '\\') return false;
+    return Ends_with_nocase(path, ".txt") || Ends_with_nocase(path, ".png");
+}
+
+bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bool* is_step,
+                       std::string* error)
+{
+    *is_step = false;
+    // Only the line end is cut at the right: a trailing blank of an expected text may matter.
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    while (!line.empty() && Is_blank(line.front())) line.remove_prefix(1);
+    if (Trim(line).empty() || line.front() == '#') return true;
+    *is_step = true;
+    if (!Printable(line)) return Fail(error, line_no, "control or non-ASCII character in the line");
+
+    std::string_view rest;
+    const std::string_view verb = First_word(line, &rest);
+    Script_step s;
+    s.line = line_no;
+    if (verb == "key") {
+        const std::string_view name = Trim(rest);
+        if (name.empty()) return Fail(error, line_no, "key needs a key name");
+        s.op = Script_op::key;
+        s.key = Script_key_code(name);
+        if (s.key < 0) return Fail(error, line_no, "unknown key \"" + std::string(name) + "\"");
+    } else if (verb == "text") {
+        if (rest.empty()) return Fail(error, line_no, "text needs characters");
+        s.op = Script_op::text;
+        s.text = std::string(rest);
+    } else if (verb == "click") {
+        std::string_view tail;
+        const std::string_view r = First_word(Trim(rest), &tail);
+        if (!Parse_count(r, &s.row) || !Parse_count(Trim(tail), &s.col) || s.row >= LCD_ROWS ||
+            s.col >= LCD_COLS)
+            return Fail(error, line_no, "click needs ROW (0-23) and COL (0-39)");
+        s.op = Script_op::click;
+    } else if (verb == "command") {
+        if (Trim(rest).empty()) return Fail(error, line_no, "command needs a console line");
+        s.op = Script_op::command;
+        s.text = std::string(Trim(rest));
+    } else if (verb == "advance") {
+        if (!Parse_seconds(Trim(rest), &s.ms))
+            return Fail(error, line_no, "advance needs SECONDS (0 to 3000000, up to three decimals)");
+        s.op = Script_op::advance;
+    } else if (verb == "answer") {
+        const std::string_view button = Trim(rest);
+        if (button.empty()) return Fail(error, line_no, "answer needs a button name");
+        s.op = Script_op::answer;
+        s.text = std::string(button);
+    } else if (verb == "dump") {
+        std::string_view file;
+        const std::string_view what = First_word(rest, &file);
+        file = Trim(file);
+        if (what != "lcd") return Fail(error, line_no, "dump knows only \"dump lcd FILE\"");
+        if (!Script_dump_path_ok(file))
+            return Fail(error, line_no,
+                        "dump lcd needs a FILE.txt or FILE.png inside the data folder (no absolute path, no \"..\")");
+        s.op = Script_op::dump_lcd;
+        s.text = std::string(file);
+    } else if (verb == "expect") {
+        std::string_view tail;
+        const std::string_view what = First_word(rest, &tail);
+        if (what != "lcd") return Fail(error, line_no, "expect knows only \"expect lcd ROW TEXT\"");
+        std::string_view text;
+        const std::string_view r = First_word(tail, &text);
+        if (!Parse_count(r, &s.row) || s.row >= LCD_ROWS)
+            return Fail(error, line_no, "expect lcd needs ROW (0-23)");
+        if (text.empty()) return Fail(error, line_no, "expect lcd needs TEXT");
+        s.op = Script_op::expect_lcd;
+        s.text = std::string(text);
+    } else if (verb == "quit") {
+        if (!Trim(rest).empty()) return Fail(error, line_no, "quit takes nothing");
+        s.op = Script_op::quit;
+    } else {
+        return Fail(error, line_no, "unknown step \"" + std::string(verb) + "\"");
+    }
+    *step = s;
+    return true;
+}
+
+bool Parse_script(std::string_view text, std::vector<Script_step>* steps, std::string* error)
+{
+    steps->clear();
+    error->clear();
+    int line_no = 0;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        const std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        ++line_no;
+        Script_step s;
+        bool is_step = false;
+        std::string e;
+        if (!Parse_script_line(line, line_no, &s, &is_step, &e))
+            *error += e + "\n";
+        else if (is_step)
+            steps->push_back(s);
+    }
+    return error->empty();
+}
+
+int Run_script_steps(const std::vector<Script_step>& steps)
+{
+    Reset_script_state();
+    Settle();
+    for (const Script_step& s : steps) {
+        if (platform::Quit_requested()) break;
+        bool stop = false;
+        if (!Run_step(s, &stop)) return 1;
+        if (state.failed) return 1;
+        if (stop) return 0;
+    }
+    if (state.failed) return 1;
+    if (platform::Quit_requested()) {
+        PcPrintf("script ended by a termination request\n");
+        return platform::Quit_code();
+    }
+    if (state.answer_pending) PcPrintf("script: answer \"%s\" was not used by any box\n", state.answer.c_str());
+    return 0;
+}
+
+int Run_script_text(std::string_view text)
+{
+    std::vector<Script_step> steps;
+    std::string error;
+    if (!Parse_script(text, &steps, &error)) {
+        std::istringstream lines(error);
+        std::string one;
+        while (std::getline(lines, one)) PcPrintf("ERROR: %s\n", one.c_str());
+        return 1;
+    }
+    return Run_script_steps(steps);
+}
+
+int Run_script_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        PcPrintf("ERROR: cannot read the script \"%s\"\n", path.c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Run_script_text(text.str());
+}
+
+int Script_dialog_answer(const char* title, const char* const* buttons, int count)
+{
+    if (count < 1 || !buttons) return 0;
+    const std::string name = title ? title : "";
+    if (state.answer_pending) {
+        state.answer_pending = false;
+        state.unanswered_count = 0;
+        state.unanswered_title.clear();
+        for (int i = 0; i < count; ++i)
+            if (buttons[i] && Same_text_nocase(buttons[i], state.answer)) return i;
+        PcPrintf("ERROR: the scripted answer \"%s\" is no button of \"%s\"\n", state.answer.c_str(), name.c_str());
+        state.failed = true;
+        platform::Quit(1);
+        return 0;
+    }
+    int choice = 0;
+    for (int i = 0; i < count; ++i)
+        if (buttons[i] && Same_text_nocase(buttons[i], "Cancel")) choice = i;
+    PcPrintf("script: \"%s\" answered %s without a scripted answer\n", name.c_str(),
+             buttons[choice] ? buttons[choice] : "");
+    if (name == state.unanswered_title) {
+        ++state.unanswered_count;
+    } else {
+        state.unanswered_title = name;
+        state.unanswered_count = 1;
+    }
+    if (state.unanswered_count >= UNANSWERED_REPEAT_MAX) {
+        PcPrintf("ERROR: \"%s\" answered %d times in a row without a script; the run ends\n", name.c_str(),
+                 state.unanswered_count);
+        state.failed = true;
+        platform::Quit(1);
+    }
+    return choice;
+}
+
+void Reset_script_state() { state = script_state{}; }
