@@ -26,35 +26,11 @@
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
 #include "win/lcd_image.h"
+#include "Mmi/tests/screen_packing.h"
 
 namespace {
 
-void Put_number(std::vector<uint8_t>& out, uint16_t v)
-{
-    if (v <= 9) {
-        out.push_back(static_cast<uint8_t>(255 - v));
-    } else {
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        out.push_back(static_cast<uint8_t>(v & 0xFF));
-    }
-}
-
-// Packs every field whole, as the screen compiler does.
-std::vector<uint8_t> Pack_fields(const std::vector<screen_field>& fields)
-{
-    std::vector<uint8_t> out;
-    screen_field prev = screen_field_default;
-    for (const screen_field& f : fields) {
-        const uint32_t flags = (f.e == prev.e ? 1u << 6 : 0) | (f.n == prev.n ? 1u << 7 : 0);
-        for (int shift : {16, 8, 0}) out.push_back(static_cast<uint8_t>(flags >> shift));
-        for (uint8_t b : {f.row, f.column, f.width, f.justification, f.g, f.type}) out.push_back(b);
-        for (uint16_t w : {f.pnum, f.b, f.o, f.event_flags}) Put_number(out, w);
-        for (uint8_t n : f.neighbour) out.push_back(n);
-        for (uint16_t w : {f.vif, f.object, f.gef, f.puf, f.arf, f.link}) Put_number(out, w);
-        prev = f;
-    }
-    return out;
-}
+using screen_packing::Pack_fields;
 
 // An editable field of parameter pnum served by the generic get and put functions.
 screen_field Param_field(uint8_t row, uint8_t type, uint16_t pnum, uint16_t puf = FIRST_PUF)

@@ -26,6 +26,7 @@
 #include "Mmi/value_format.h"
 #include "kernel/shell.h"
 #include "win/lcd_image.h"
+#include "Mmi/tests/screen_packing.h"
 
 namespace {
 
@@ -33,31 +34,7 @@ constexpr uint16_t PH_ALARMS = 230;   // "Alarms"
 constexpr uint16_t PH_ACCOUNT = 139;  // "Account"
 constexpr uint16_t SCN_A = 5700, SCN_B = 5701, SCN_LIST = 5702;
 
-void Put_number(std::vector<uint8_t>& out, uint16_t v)
-{
-    if (v <= 9) {
-        out.push_back(static_cast<uint8_t>(255 - v));
-    } else {
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        out.push_back(static_cast<uint8_t>(v & 0xFF));
-    }
-}
-
-std::vector<uint8_t> Pack_fields(const std::vector<screen_field>& fields)
-{
-    std::vector<uint8_t> out;
-    screen_field prev = screen_field_default;
-    for (const screen_field& f : fields) {
-        const uint32_t flags = (f.e == prev.e ? 1u << 6 : 0) | (f.n == prev.n ? 1u << 7 : 0);
-        for (int shift : {16, 8, 0}) out.push_back(static_cast<uint8_t>(flags >> shift));
-        for (uint8_t b : {f.row, f.column, f.width, f.justification, f.g, f.type}) out.push_back(b);
-        for (uint16_t w : {f.pnum, f.b, f.o, f.event_flags}) Put_number(out, w);
-        for (uint8_t n : f.neighbour) out.push_back(n);
-        for (uint16_t w : {f.vif, f.object, f.gef, f.puf, f.arf, f.link}) Put_number(out, w);
-        prev = f;
-    }
-    return out;
-}
+using screen_packing::Pack_fields;
 
 // A field showing a phrase in column 0, linked to screen link, with up/down neighbours.
 screen_field Line(uint8_t row, uint16_t phrase, uint16_t link = 0, uint8_t up = NO_NEIGHBOUR,
