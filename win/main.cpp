@@ -18,6 +18,8 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "Mmi/mmi_task.h"
+#include "Mmi/lcd_charset.h"
+#include "Mmi/lcd_frame.h"
 #include "Mmi/screen_files.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
@@ -26,6 +28,9 @@
 #include "win/script.h"
 
 namespace {
+
+// The device image the LCD is rendered into; it belongs to the shell.
+uint8_t lcd_image_buffer[LCD_IMAGE_MAX];
 
 void Print_task_table()
 {
@@ -64,6 +69,10 @@ int main(int argc, char** argv)
 
     Init_timer_slots();
     Init_buffer_statistics();
+    // Without a window the LCD is seen through its device image: 320 x 240 colour until the
+    // settings file chooses the style.
+    lcd_type = 2;
+    Init_lcd(lcd_image_buffer, nullptr);
     Register_compiled_screens();
     Mmi_install();
     Rtim_install();
