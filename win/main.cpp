@@ -11,20 +11,15 @@
 #include <string>
 
 #include "kernel/calendar.h"
-#include "kernel/message.h"
-#include "kernel/rtim.h"
 #include "kernel/shell.h"
-#include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "Mmi/mmi_task.h"
-#include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/screen_files.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "win/headless_shell.h"
 #include "win/run_options.h"
+#include "win/startup.h"
 #include "win/script.h"
 
 namespace {
@@ -67,17 +62,9 @@ int main(int argc, char** argv)
     if (!command_line.empty()) PcPrintf("win38: command line \"%s\" (console commands are not served yet)\n",
                                         command_line.c_str());
 
-    Init_timer_slots();
-    Init_buffer_statistics();
     // Without a window the LCD is seen through its device image: 320 x 240 colour until the
     // settings file chooses the style.
-    lcd_type = 2;
-    Init_lcd(lcd_image_buffer, nullptr);
-    Register_compiled_screens();
-    Mmi_install();
-    Rtim_install();
-    Smon_install();
-    Kernel_start();
+    Start_firmware(lcd_image_buffer, 2);
     Print_task_table();
     if (!options.script.empty()) {
         PcPrintf("win38: running the script \"%s\"\n", options.script.c_str());

@@ -1,0 +1,24 @@
+// The firmware start of a run.
+#include "win/startup.h"
+
+#include "Mmi/lcd_charset.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/screen_files.h"
+#include "kernel/message.h"
+#include "kernel/rtim.h"
+#include "kernel/smon.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+
+void Start_firmware(uint8_t* image, uint8_t lcd_style)
+{
+    Init_timer_slots();
+    Init_buffer_statistics();
+    lcd_type = lcd_style;
+    Init_lcd(image, nullptr);
+    Register_compiled_screens();
+    Mmi_install();
+    Rtim_install();
+    Smon_install();
+    Kernel_start();
+}
