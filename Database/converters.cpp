@@ -611,29 +611,34 @@ void Db_default_display_name(int pidx, uint32_t element, uint8_t language, uint8
         }
     }
     const int owner_pidx = owner > 0 ? Db_pidx(owner) : -1;
-    param_name_func fn = Db_name_func(owner_pidx);
-    if (!fn) {
-        if (out_size >= 2) std::memcpy(out, "?", 2);
-        return;
-    }
-    const pdef_rec& o = pdef[owner_pidx];
+    if (!Db_run_name_func(owner_pidx, idx, op, NAME_SIZE, language, out, out_size) && out_size >= 2)
+        std::memcpy(out, "?", 2);
+}
+
+bool Db_run_name_func(int pidx, const int32_t idx[3], uint8_t op, int size, uint8_t language, char* out,
+                      size_t out_size)
+{
+    const param_name_func fn = Db_name_func(pidx);
+    if (!fn || out_size == 0) return false;
+    const pdef_rec& o = pdef[pidx];
     dimension_list list{};
     list.index[0] = op;
     for (int d = 0; d < o.dim_count && d < 3; ++d)
         if (o.dim_ids[d] != DIM_NONE && o.dim_ids[d] < DIM_TABLE_SIZE)
             list.index[o.dim_ids[d]] = idx[d];
-    // The name function writes into a buffer of our own, so a narrow element cannot overflow.
     char name[MAX_ELEMENT] = {};
+    const int room = size < int(MAX_ELEMENT) - 1 ? size : int(MAX_ELEMENT) - 1;
     param_change_ctx ctx{};
-    ctx.pnum = owner;
-    ctx.pidx = owner_pidx;
+    ctx.pnum = o.pnum;
+    ctx.pidx = pidx;
     ctx.dims = &list;
-    ctx.size = NAME_SIZE;
+    ctx.size = room;
     ctx.language = language;
     ctx.value = reinterpret_cast<intptr_t>(name);
     fn(&ctx);
-    name[NAME_SIZE] = 0;
+    name[room] = 0;
     const size_t n = strnlen(name, out_size - 1);
     std::memcpy(out, name, n);
     out[n] = 0;
+    return true;
 }

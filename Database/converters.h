@@ -64,3 +64,11 @@ extern const uint16_t db_boot_records[3][4];
 // an owner without one (or without a record) gives "?". Nothing is written when out_size is 0.
 void Db_default_display_name(int pidx, uint32_t element, uint8_t language, uint8_t op, char* out,
                              size_t out_size);
+
+// Runs the name function of record pidx for the element at the 1-based indexes idx (entry 0 of
+// its dimension list holding op) in `language`, with at most `size` characters (below the
+// callback record's 72 bytes). The function writes into a scratch buffer of our own, so a
+// narrow output cannot overflow; out gets at most out_size - 1 characters and a NUL. Returns
+// false, writing nothing, when the record has no name function.
+bool Db_run_name_func(int pidx, const int32_t idx[3], uint8_t op, int size, uint8_t language, char* out,
+                      size_t out_size);

@@ -280,20 +280,8 @@ void Db_pdesc(char* out, int pnum, int i1, int i2, int i3)
             Db_gets(name, point_names[r.point_class], BPINDEX, i1);
             std::snprintf(text, sizeof text, "%.*s", DESC_LENGTH, name);
         }
-    } else if (const param_name_func fn = Db_name_func(pidx)) {
-        dimension_list list{};
-        for (int d = 0; d < r.dim_count; ++d) list.index[r.dim_ids[d]] = idx[d];
-        char name[DB_PDESC_SIZE] = "";
-        param_change_ctx ctx{};
-        ctx.pnum = pnum;
-        ctx.pidx = pidx;
-        ctx.dims = &list;
-        ctx.size = DESC_LENGTH;
-        ctx.language = sram_language;
-        ctx.value = reinterpret_cast<intptr_t>(name);
-        fn(&ctx);
-        name[DESC_LENGTH] = 0;
-        std::snprintf(text, sizeof text, "%s", name);
+    } else {
+        Db_run_name_func(pidx, idx, 0, DESC_LENGTH, sram_language, text, sizeof text);
     }
     if (text[0] == 0) {
         int n = std::snprintf(text, sizeof text, "%s", Pdef_name(pidx));
