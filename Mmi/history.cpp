@@ -500,15 +500,7 @@ void Enter_field(uint8_t run_put)
         refresh_mode = REFRESH_NONE;
         return;
     }
-    End_dialog();
-    Exit_current_screen();
-    if (put_screen_on_stack == 1)
-        History_push(1);
-    put_screen_on_stack = 1;
-    page_num = 1;
-    page_offset = 0;
-    Make_current(link);
-    refresh_mode = REFRESH_REBUILD;
+    Go_to_screen(link);
 }
 
 void Change_page(int32_t direction)
