@@ -46,13 +46,6 @@ int32_t Get_i32(const uint8_t* p)
 
 void Put_i32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 
-uint16_t Get_u16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 bool Is_controller() { return unit_type == UNIT_CONTROLLER; }
 
 void Count_changes()
@@ -61,8 +54,8 @@ void Count_changes()
     const uint8_t* prl = pdef[Db_pidx(quik_prl)].value;
     uint8_t* prc = pdef[Db_pidx(quik_prc)].value;
     for (int p = 0; p < PARAM_COUNT; ++p) {
-        if (!changed[p] || Get_u16(prl + 2 * p) == 0) continue;
-        const uint16_t n = Get_u16(prc + 2 * p);
+        if (!changed[p] || get_u16ne(prl + 2 * p) == 0) continue;
+        const uint16_t n = get_u16ne(prc + 2 * p);
         if (n < 0xFFFF) {
             const uint16_t m = uint16_t(n + 1);
             std::memcpy(prc + 2 * p, &m, 2);
@@ -301,10 +294,10 @@ int Restore_repair(xfer_ctx* c)
         const int32_t off = Get_i32(area + 4 * k);
         if (off < 0) continue;
         uint64_t count = 1;
-        for (int d = 0; d < 3; ++d) count *= Get_u16(arr[1 + d] + 2 * k);
+        for (int d = 0; d < 3; ++d) count *= get_u16ne(arr[1 + d] + 2 * k);
         const uint32_t esize = used[k];
         uint32_t new_esize = esize;
-        if (k < pidx && esize == 4 && arr[5][k] == 2 && Get_u16(arr[1] + 2 * k) == 1 &&
+        if (k < pidx && esize == 4 && arr[5][k] == 2 && get_u16ne(arr[1] + 2 * k) == 1 &&
             Restore_sizes()[k] > 3)
             new_esize = 2;
         const uint64_t bytes = k == last ? restore_bytes / esize * new_esize : count * esize;

@@ -19,6 +19,7 @@
 #include "Database/engine_types.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
+#include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
@@ -42,15 +43,6 @@ constexpr uint8_t STYLE_RECEIVE_NUMERIC = '-';
 const pdef_rec& Rec(int pnum) { return pdef[Db_pidx(pnum)]; }
 uint8_t* Val(int pnum) { return Rec(pnum).value; }
 uint32_t Count(int pnum) { return Pdef_element_count(Db_pidx(pnum)); }
-
-uint16_t Get16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-void Put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-
 
 // Alarm settings copied per owned point: owner reference, point class, the setting and its copy.
 struct alarm_copy {
@@ -180,7 +172,7 @@ bool Image_plausible(const uint8_t* area, uint32_t* count, uint32_t* number_offs
     int32_t db_offset;
     std::memcpy(&signature, db_image + 0x00, 4);
     std::memcpy(&version, db_image + 0x04, 4);
-    const uint16_t parm_pidx = Get16(db_image + 0x08);
+    const uint16_t parm_pidx = get_u16ne(db_image + 0x08);
     std::memcpy(&db_offset, db_image + 0x0C, 4);
     if (signature < 0x0569FE58u || signature > 0x0569FE5Eu) return false;
     if (version < 471 || version > 99999 || db_offset != int32_t(DB_IMAGE_HEADER_SIZE)) return false;
@@ -190,7 +182,7 @@ bool Image_plausible(const uint8_t* area, uint32_t* count, uint32_t* number_offs
     std::memcpy(&count_at, area + 4, 4);
     std::memcpy(&numbers_at, area + size_t(parm_pidx) * 4, 4);
     if (count_at < 0 || uint32_t(count_at) + 2 > DB_VALUE_AREA_SIZE) return false;
-    *count = Get16(area + count_at);
+    *count = get_u16ne(area + count_at);
     if (*count == 0 || *count > records) return false;
     if (numbers_at < 0 || uint64_t(numbers_at) + uint64_t(*count) * 2 > DB_VALUE_AREA_SIZE)
         return false;
@@ -206,7 +198,7 @@ uint8_t* Db_stored_value(int pnum)
     uint32_t count = 0, numbers = 0;
     if (!Image_plausible(area, &count, &numbers)) return nullptr;
     for (int k = int(count) - 1; k >= 0; --k) {
-        if (Get16(area + numbers + size_t(k) * 2) != pnum) continue;
+        if (get_u16ne(area + numbers + size_t(k) * 2) != pnum) continue;
         int32_t offset;
         std::memcpy(&offset, area + size_t(k) * 4, 4);
         if (offset < 0 || uint32_t(offset) >= DB_VALUE_AREA_SIZE) return nullptr;
@@ -440,7 +432,7 @@ void Rebuild_bp_lists()
         for (int m = 1; m <= slots && m <= SLOTS; ++m) {
             const int at = c * SLOTS + (m - 1);
             bp_info* rec = reinterpret_cast<bp_info*>(t.info + at * 8);
-            const uint16_t n = Get16(numbers + (m - 1) * 2);
+            const uint16_t n = get_u16ne(numbers + (m - 1) * 2);
             if (n == BP_NUM_FREE) {
                 rec->type = t.ntype[at];
                 rec->form = t.iotyp[at];
@@ -560,10 +552,10 @@ void Visit(dependency_walk& w, int obj, int depth)
             const uint8_t code = line[0];
             if (code == CODE_END) break;
             if (code == CODE_SCHEDULE) Set_bit(Val(cal_recalc_per_minute), obj);
-            const int16_t operand = int16_t(Get16(line + 2));
+            const int16_t operand = int16_t(get_u16ne(line + 2));
             if (code < CODE_REF_FIRST || code > CODE_REF_LAST || operand == 0) continue;
             if (!Link(w, Cal_code_node_type(code), operand, depth)) {
-                Put16(line + 2, 0);
+                put_u16ne(line + 2, 0);
                 Db_count_change(cal_formula_line);
             }
         }
@@ -571,7 +563,7 @@ void Visit(dependency_walk& w, int obj, int depth)
         const bool relay = obj < CAL_OBJ_MIS_VO;
         const int i = relay ? obj - CAL_OBJ_MIS_RO : obj - CAL_OBJ_MIS_VO;
         const uint16_t pnum = relay ? mis_ro_oi_control_point : mis_vo_si_control_point;
-        const int16_t ref = int16_t(Get16(Val(pnum) + i * 2));
+        const int16_t ref = int16_t(get_u16ne(Val(pnum) + i * 2));
         if (ref != 0 && !Link(w, relay ? 0 : 2, ref, depth)) Db_putval(0, pnum, i + 1);
     }
     Val(cal_depend_order)[w.order_len++] = uint8_t(obj + 1);
@@ -676,7 +668,7 @@ void Db_build_point_names(int with_tags)
             const pdef_rec& tags = Rec(pt.pnum[1]);
             const int slots = int(Count(pt.pnum[0]));
             for (int m = 1; m <= slots; ++m) {
-                const uint16_t n = Get16(numbers + (m - 1) * 2);
+                const uint16_t n = get_u16ne(numbers + (m - 1) * 2);
                 if (n == BP_NUM_FREE) continue;
                 int32_t idx[3];
                 const int owner = Owner_of(pt.point_class, m, idx);
@@ -687,7 +679,7 @@ void Db_build_point_names(int with_tags)
                     std::memset(stored, 0, tags.esize);
                     std::memcpy(stored, tag, strnlen(tag, tags.esize - 1));
                 } else if (n == BP_NUM_NO_ADDR) {
-                    Put16(numbers + (m - 1) * 2, BP_NUM_FREE);
+                    put_u16ne(numbers + (m - 1) * 2, BP_NUM_FREE);
                     Db_count_change(pt.pnum[0]);
                 }
             }
@@ -721,7 +713,7 @@ void Db_save_boot_tables(int mode)
             if (b == 0 || b > slots) continue;
             int32_t idx[3];
             Db_element_indexes(pidx, e, idx);
-            Put16(Val(db_boot_records[c][0]) + (b - 1) * 2, r.pnum);
+            put_u16ne(Val(db_boot_records[c][0]) + (b - 1) * 2, r.pnum);
             for (int d = 0; d < 3; ++d) {
                 const bool counted = d < r.dim_count && dim_table[r.dim_ids[d]].count > 1;
                 Val(db_boot_records[c][d + 1])[b - 1] = counted ? uint8_t(idx[d]) : 0;

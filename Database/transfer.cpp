@@ -56,13 +56,6 @@ int32_t Get_i32(const uint8_t* p)
     return v;
 }
 
-uint16_t Get_u16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 // ---- Shape cache (identical on both sides) ----
 
 void Cache_push(xfer_ctx* c, const uint16_t counts[3])
@@ -130,7 +123,7 @@ bool Read_stored_layout(stored_layout* s)
     const int32_t pidx = get_u16le(db_image + IMG_PARM_PIDX);
     const int32_t count_at = Get_i32(s->offs + 4);
     if (count_at < 4 * IMG_MAX_RECORDS || count_at + 2 > int32_t(DB_VALUE_AREA_SIZE)) return false;
-    s->count = Get_u16(s->area + count_at);
+    s->count = get_u16ne(s->area + count_at);
     if (s->count > IMG_MAX_RECORDS || pidx < 2 || pidx + 6 > s->count) return false;
     const uint8_t* parts[6];
     for (int i = 0; i < 6; ++i) {
@@ -151,7 +144,7 @@ bool Read_stored_layout(stored_layout* s)
 bool Stored_record(const stored_layout& s, int k, send_rec* r)
 {
     const int32_t off = Get_i32(s.offs + 4 * k);
-    r->pnum = Get_u16(s.numbers + 2 * k);
+    r->pnum = get_u16ne(s.numbers + 2 * k);
     r->storage = s.dtype[k];
     r->esize = s.esize[k];
     if (r->storage >= DB_TYPE_COUNT || r->esize == 0 || r->esize > XFER_ELEMENT_MAX) return false;
@@ -163,7 +156,7 @@ bool Stored_record(const stored_layout& s, int k, send_rec* r)
     uint64_t n = 1;
     r->dim_count = 0;
     for (int d = 0; d < 3; ++d) {
-        r->counts[d] = Get_u16(s.dims[d] + 2 * k);
+        r->counts[d] = get_u16ne(s.dims[d] + 2 * k);
         if (r->counts[d] == 0) return false;
         n *= r->counts[d];
         if (r->counts[d] != 1) r->dim_count = d + 1;
@@ -178,7 +171,7 @@ bool Stored_record(const stored_layout& s, int k, send_rec* r)
 bool Stored_selected(const xfer_ctx* c, const stored_layout& s, int k)
 {
     if (Get_i32(s.offs + 4 * k) == -1) return false;
-    int pnum = Get_u16(s.numbers + 2 * k);
+    int pnum = get_u16ne(s.numbers + 2 * k);
     const int renamed = Xfer_renamed(c, pnum);
     if (renamed == 0) return false;
     if (renamed > 0) pnum = renamed;
@@ -207,7 +200,7 @@ bool Kind_selects(const xfer_ctx* c, int pidx)
     case XFER_KIND_CHANGES: {
         if (d.cls[1] == 'I') return true;
         if (d.cls[1] != 'G') return false;
-        const int32_t level = Get_u16(Value_of(quik_prl) + 2 * pidx);
+        const int32_t level = get_u16ne(Value_of(quik_prl) + 2 * pidx);
         return level > c->threshold;
     }
     default: return false;
@@ -322,9 +315,9 @@ int32_t Numeric_element(const xfer_ctx* c, uint32_t i)
     const uint8_t* p = c->src + size_t(i) * c->esize;
     switch (c->storage) {
     case DB_BYTE: return p[0];
-    case DB_WORD: return Get_u16(p);
-    case DB_SWORD: return int16_t(Get_u16(p));
-    case DB_FLOAT: return c->esize == 2 ? int16_t(Get_u16(p)) : Get_i32(p);
+    case DB_WORD: return get_u16ne(p);
+    case DB_SWORD: return int16_t(get_u16ne(p));
+    case DB_FLOAT: return c->esize == 2 ? int16_t(get_u16ne(p)) : Get_i32(p);
     default: return Get_i32(p);
     }
 }

@@ -16,22 +16,13 @@
 #include "Database/db_trace.h"
 #include "Database/designator.h"
 #include "Database/index_args.h"
+#include "kernel/bytes.h"
 #include "kernel/system.h"
 #include "network/interim/link_services.h"
 
 namespace {
 
 uint8_t* Value_of(uint16_t pnum) { return pdef[Db_pidx(pnum)].value; }
-
-uint16_t Get_word(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-void Put_word(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-
 
 // The point type whose tables a point reference of any type allocates in: sensor inputs for
 // analog points, on/off inputs for digital points, the first device type for object control.
@@ -43,7 +34,7 @@ bool Input_integer(const uint8_t* in, uint32_t position, int req, int32_t* value
 {
     switch (req) {
     case DB_BYTE: *value = in[position]; return true;
-    case DB_WORD: *value = Get_word(in + position * 2); return true;
+    case DB_WORD: *value = get_u16ne(in + position * 2); return true;
     case DB_SWORD: {
         int16_t v;
         std::memcpy(&v, in + position * 2, 2);
@@ -123,10 +114,10 @@ int Allocate_slot(const db_op_rec& o, int op, int req, const void* in, const db_
     }
     if (slot == 0) {
         uint8_t* counter = Value_of(erro_bp_alloc);
-        uint16_t v = Get_word(counter);
+        uint16_t v = get_u16ne(counter);
         if (v / 10000 != cls) v = uint16_t(cls * 10000);
         if (v < 0xFFFF) ++v;
-        Put_word(counter, v);
+        put_u16ne(counter, v);
         return BPALLO;
     }
     const int type = rec.point_type <= 16 ? rec.point_type : class_default_type[cls];
@@ -169,7 +160,7 @@ int Free_slot(const db_op_rec& o, int op, int req, const void* in, const db_acce
     const int num_pidx = Db_pidx(bp_num);
     uint16_t old_number = BP_FREE;
     if (slot <= int(Pdef_element_count(num_pidx)))
-        old_number = Get_word(pdef[num_pidx].value + (slot - 1) * 2);
+        old_number = get_u16ne(pdef[num_pidx].value + (slot - 1) * 2);
     if (trace) Trace_alloc(op, req, in, a, AOK, " (begin FREE)");
     int st = Db_putval(BP_FREE, bp_num, BPINDEX, slot);
     if (st == AOK) {
@@ -194,9 +185,9 @@ void Count_change(int pidx)
     if (!Is_controller()) return;
     const uint8_t* prl = Value_of(quik_prl) + pidx * 2;
     uint8_t* prc = Value_of(quik_prc) + pidx * 2;
-    if (Get_word(prl) == 0) return;
-    const uint16_t n = Get_word(prc);
-    if (n < 0xFFFF) Put_word(prc, uint16_t(n + 1));
+    if (get_u16ne(prl) == 0) return;
+    const uint16_t n = get_u16ne(prc);
+    if (n < 0xFFFF) put_u16ne(prc, uint16_t(n + 1));
 }
 
 }  // namespace
@@ -221,7 +212,7 @@ int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_
         const pdef_rec* rec = a.rec;
         const param_change_hook hook = Db_change_hook(a.pidx);
         const bool point_ref = rec->obj_class == OBJ_POINT_REF;
-        const bool tracked = Get_word(Value_of(quik_prl) + a.pidx * 2) != 0;
+        const bool tracked = get_u16ne(Value_of(quik_prl) + a.pidx * 2) != 0;
         dimension_list list;
         if (hook || point_ref) std::memset(&list, 0, sizeof list);
         list.index[0] = op;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 inline uint16_t get_u16le(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline uint32_t get_u32le(const uint8_t* p)
@@ -39,3 +40,14 @@ inline void put_u32be(uint8_t* p, uint32_t v)
     p[2] = uint8_t(v >> 8);
     p[3] = uint8_t(v);
 }
+
+// The host's own byte order: values kept in the unit's memory (the parameter value areas) and
+// exchanged with peers "in the unit's native order".
+inline uint16_t get_u16ne(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void put_u16ne(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void put_u32ne(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }

@@ -12,6 +12,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
+#include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
@@ -38,9 +39,6 @@ constexpr int MAX_RECORD = 2 + 1 + 4 * 2 + 1 + 255;
 uint8_t pending[PARAM_CHANGE_BLOCK_SIZE];
 int pending_length = 0;
 
-void Put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void Put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
 // Appends the value of record pidx to rec; returns the bytes written.
 int Encode_value(const pdef_rec& r, intptr_t value, uint8_t* out, uint8_t* code)
 {
@@ -48,11 +46,11 @@ int Encode_value(const pdef_rec& r, intptr_t value, uint8_t* out, uint8_t* code)
     case DB_FLOAT:
         if (r.esize == 2) {
             *code = VALUE_TENTHS16;
-            Put16(out, uint16_t(value));
+            put_u16ne(out, uint16_t(value));
             return 2;
         }
         *code = VALUE_TENTHS32;
-        Put32(out, uint32_t(value));
+        put_u32ne(out, uint32_t(value));
         return 4;
     case DB_TEXT: {
         const char* text = reinterpret_cast<const char*>(value);
@@ -76,16 +74,16 @@ int Encode_value(const pdef_rec& r, intptr_t value, uint8_t* out, uint8_t* code)
         }
         if (v >= -32768 && v <= 32767) {
             *code = VALUE_S16;
-            Put16(out, uint16_t(int16_t(v)));
+            put_u16ne(out, uint16_t(int16_t(v)));
             return 2;
         }
         if (v >= 0 && v <= 65535) {
             *code = VALUE_U16;
-            Put16(out, uint16_t(v));
+            put_u16ne(out, uint16_t(v));
             return 2;
         }
         *code = VALUE_32;
-        Put32(out, uint32_t(v));
+        put_u32ne(out, uint32_t(v));
         return 4;
     }
     }
@@ -113,10 +111,10 @@ void Queue_param_change(const void* value, int pidx, int n, uint16_t i1, uint16_
         return;
     }
     uint8_t rec[MAX_RECORD];
-    Put16(rec, r.pnum);
+    put_u16ne(rec, r.pnum);
     const uint16_t indexes[4] = {i1, i2, i3, i4};
     int len = 3;
-    for (int i = 0; i < n; ++i, len += 2) Put16(rec + len, indexes[i]);
+    for (int i = 0; i < n; ++i, len += 2) put_u16ne(rec + len, indexes[i]);
     uint8_t code = 0;
     len += Encode_value(r, v, rec + len, &code);
     rec[2] = uint8_t(code << 4 | n);
