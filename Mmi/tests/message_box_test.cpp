@@ -303,6 +303,21 @@ TEST_F(MessageBoxTest, NewBoxBlanksTheAreaOfTheShownOne)
 
 // ---- Pop-up list ----
 
+// Opens the pop-up list at (left, top) with the given width, shown rows, selected row and
+// style, and the "more" marks above and below.
+void Open_list(int left, int top, int width, int visible, int selected, int style, int above, int below)
+{
+    popup_list.state = POPUP_LIST;
+    popup_list.left = left;
+    popup_list.top = top;
+    popup_list.width = width;
+    popup_list.visible_count = visible;
+    popup_list.selected_row = selected;
+    popup_list.style = style;
+    popup_list.more_above = above;
+    popup_list.more_below = below;
+}
+
 void Set_entry(int row, const char* text, char mark = 0)
 {
     std::snprintf(popup_list.entry[row], sizeof popup_list.entry[row], "%s", text);
@@ -311,15 +326,7 @@ void Set_entry(int row, const char* text, char mark = 0)
 
 TEST_F(MessageBoxTest, ListShowsSelectedRowPaddedMarksAndMoreDots)
 {
-    popup_list.state = POPUP_LIST;
-    popup_list.left = 5;
-    popup_list.top = 3;
-    popup_list.width = 10;
-    popup_list.visible_count = 3;
-    popup_list.selected_row = 1;
-    popup_list.style = 3;
-    popup_list.more_above = 1;
-    popup_list.more_below = 1;
+    Open_list(5, 3, 10, 3, 1, 3, 1, 1);
     Set_entry(0, "Suction 1");
     Set_entry(1, "Sg 2");
     Set_entry(2, "Condenser fan", '>');
@@ -352,14 +359,7 @@ TEST_F(MessageBoxTest, MoreDotsPlacementFollowsTheWidth)
     for (const dots_case& c : cases) {
         Init_lcd(image.data(), nullptr);
         popup_list = {};
-        popup_list.state = POPUP_LIST;
-        popup_list.left = 10;
-        popup_list.top = 5;
-        popup_list.width = c.width;
-        popup_list.visible_count = 2;
-        popup_list.style = c.style;
-        popup_list.more_above = 1;
-        popup_list.more_below = 1;
+        Open_list(10, 5, c.width, 2, 0, c.style, 1, 1);
         Draw_popup_list(&popup_list);
         const size_t n = std::strlen(c.dots);
         for (size_t i = 0; i < n; ++i) {
@@ -376,13 +376,7 @@ void Fill_help() { }
 
 TEST_F(MessageBoxTest, HelpTextOfSelectedRowGoesToMessageLineOnlyWithCallback)
 {
-    popup_list.state = POPUP_LIST;
-    popup_list.left = 0;
-    popup_list.top = 2;
-    popup_list.width = 12;
-    popup_list.visible_count = 2;
-    popup_list.selected_row = 1;
-    popup_list.style = 3;
+    Open_list(0, 2, 12, 2, 1, 3, 0, 0);
     std::snprintf(popup_list.help[1], sizeof popup_list.help[1], "%s", "Device on node 12");
     Draw_popup_list(&popup_list);
     EXPECT_STREQ(msg_line.text, "");
@@ -396,14 +390,7 @@ TEST_F(MessageBoxTest, HelpTextOfSelectedRowGoesToMessageLineOnlyWithCallback)
 
 TEST_F(MessageBoxTest, RecordReachingPastTheGridIsCut)
 {
-    popup_list.state = POPUP_LIST;
-    popup_list.left = 35;
-    popup_list.top = 20;
-    popup_list.width = 10;
-    popup_list.visible_count = 30;
-    popup_list.selected_row = 0;
-    popup_list.style = 3;
-    popup_list.more_below = 1;
+    Open_list(35, 20, 10, 30, 0, 3, 0, 1);
     popup_list.marks[0] = '>';
     Set_entry(0, "0123456789");
     Set_entry(3, "never shown");
@@ -499,15 +486,7 @@ TEST_F(MessageBoxTest, PicturesOfABoxOverAScreenAndOfAList)
     golden::Expect_picture("message_box");
 
     Init_lcd(image.data(), nullptr);
-    popup_list.state = POPUP_LIST;
-    popup_list.left = 5;
-    popup_list.top = 3;
-    popup_list.width = 12;
-    popup_list.visible_count = 3;
-    popup_list.selected_row = 1;
-    popup_list.style = 3;
-    popup_list.more_above = 1;
-    popup_list.more_below = 1;
+    Open_list(5, 3, 12, 3, 1, 3, 1, 1);
     Set_entry(0, "Suction 1");
     Set_entry(1, "Suction 2");
     Set_entry(2, "Calc point", '>');
