@@ -195,13 +195,17 @@ uint16_t Edit_field_key(uint16_t key)
         if (key == KEY_MMICODE)
             key = mmicode_key;
         switch (f.type) {
-        case FT_LI:
-        case FT_DY:
-        case FT_BD:
-        case FT_TI:
-        case FT_DU:
-        case FT_ON:
-            // The list, board-point, time and bit-mask editors take no key yet.
+        case FT_LI:  // choice list
+            break;
+        case FT_DY:  // dynamic list
+            break;
+        case FT_BD:  // board point
+            break;
+        case FT_TI:  // date and time
+            break;
+        case FT_DU:  // duration
+            break;
+        case FT_ON:  // bit mask
             break;
         case FT_MASKED:
             Edit_by_kind(key, true);

@@ -1,0 +1,101 @@
+// The running user interface for tests: the firmware started as the program starts it (the
+// real user-interface task, the compiled screens, the virtual clock), plus one test screen of
+// chosen fields that tests open and drive with test-script steps (keys in, LCD text and
+// database values out).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/history.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
+#include "Mmi/interim/uconn_interim.h"
+#include "Mmi/tests/screen_packing.h"
+#include "kernel/system.h"
+#include "kernel/tests/kernel_fixture.h"
+#include "win/lcd_image.h"
+#include "win/script.h"
+#include "win/startup.h"
+
+namespace ui_test {
+
+// An editable field of parameter pnum served by the generic get and put functions, at column
+// 10, eight cells wide unless told.
+inline screen_field Param_field(uint8_t row, uint8_t type, uint16_t pnum, uint8_t width = 8)
+{
+    screen_field f = screen_field_default;
+    f.row = row;
+    f.column = 10;
+    f.width = width;
+    f.g = 0;
+    f.type = type;
+    f.e = 1;
+    f.n = 1;
+    f.pnum = pnum;
+    f.gef = FIRST_GEF;
+    f.puf = FIRST_PUF;
+    return f;
+}
+
+class Ui_task_fixture : public kernel_test::Kernel_fixture {
+protected:
+    // The screen number the test screen takes: the last slot of the table, which no screen
+    // file uses.
+    static constexpr uint16_t TEST_SCREEN = SCN_LAST;
+
+    std::vector<uint8_t> packed;
+    screen_rec rec{};
+    std::vector<const screen_rec*> table;
+    std::vector<uint8_t> image = std::vector<uint8_t>(LCD_IMAGE_MAX);
+
+    void SetUp() override
+    {
+        Kernel_fixture::SetUp();
+        Reset_script_state();
+        Start_firmware(image.data(), 2);
+        ASSERT_EQ(Run_script_text("advance 5\n"), 0) << "the start phases of the user interface";
+    }
+    void TearDown() override
+    {
+        Reset_script_state();
+        Register_compiled_screens();
+        Kernel_fixture::TearDown();
+    }
+
+    // Opens a screen of the given fields (title "Test", screen group 1, general access) with
+    // the connection logged in at level (0 supervisor ... 7 view only), cursor on field 0.
+    void Open(const std::vector<screen_field>& fields, int level = 0)
+    {
+        Db_putval(level, syst_auth_level, int(this_uconn));
+        packed = screen_packing::Pack_fields(fields);
+        rec = {};
+        rec.fields = packed.data();
+        rec.fields_size = static_cast<uint16_t>(packed.size());
+        rec.field_count = static_cast<uint8_t>(fields.size());
+        rec.group = 1;
+        rec.number = 9999;
+        rec.title = "Test";
+        table.assign(compiled_screen_table, compiled_screen_table + compiled_screen_count);
+        table.resize(SCN_COUNT, nullptr);
+        table[TEST_SCREEN - SCN_FIRST] = &rec;
+        Register_screen_table(table.data(), SCN_COUNT);
+        Go_to_screen(TEST_SCREEN);
+        Refresh_screen();
+    }
+
+    // Runs script steps; 0 when every step passed.
+    static int Run(const std::string& steps) { return Run_script_text(steps); }
+
+    // Row row of the LCD text grid.
+    static std::string Row(int row) { return lcd_image::Text_row(*cur_lcd_frame, row); }
+    // The cells of a field made by Param_field on row row.
+    static std::string Cells(int row, int width = 8) { return Row(row).substr(10, size_t(width)); }
+};
+
+}  // namespace ui_test
