@@ -15,10 +15,11 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/hooks_least.h"
+#include "Database/hooks/auth_hooks.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
-#include "Database/snapshot_least.h"
+#include "kernel/shell.h"
 #include "Database/transfer.h"
 #include "Mmi/interim/boot_ui_interim.h"
 #include "Mmi/screens.h"
@@ -32,7 +33,6 @@
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
-#include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 
@@ -840,6 +840,7 @@ int Db_init()
     Db_version_info(&running, IMG_VERSION_CURRENT, -1);
     Hist_file_names();
     Attach_simple_global_command_hook();
+    Attach_auth_hooks();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);
         Stamp_header();

@@ -18,7 +18,7 @@
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
-#include "Mmi/interim/output_log.h"
+#include "diag/output_log.h"
 #include "history/interim/history_least.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"

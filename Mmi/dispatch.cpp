@@ -16,12 +16,12 @@
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "Mmi/interim/audit_interim.h"
+#include "Mmi/audit.h"
 #include "Mmi/history.h"
 #include "Mmi/interim/dispatch_needs_interim.h"
 #include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/interim/screen_needs_interim.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
@@ -289,9 +289,11 @@ void Other_key(uint8_t key)
     uint16_t goto_screen = 0;
     const screen_field& cur = v_fld[current_location];
     bool used = false;
+    bool command = false;  // the key is a command on a non-editable line
     if (cur.e == 1 && (mmi_comm_fld_char == 0 || dialog_screen)) {
         goto_screen = Edit_field_key(key);
     } else if (dialog_screen || mmi_comm_run_enter) {
+        command = true;
         if (key == KEY_PLUSMINUS || key == '-' || key == '+' || key == KEY_ENTER) {
             const bool pm = key != KEY_ENTER;
             if (screen_access_result == 0) {
@@ -319,7 +321,8 @@ void Other_key(uint8_t key)
     } else if (edit_mode == EDIT_NONE && !Screen_key_function(key)) {
         switch (key) {
         case KEY_ENTER:
-            Enter_field(1);
+            // An Enter that the editor took has run the put function already.
+            Enter_field(command ? 1 : 0);
             break;
         case KEY_GOTO:
             if (!goto_popup_row) {

@@ -81,10 +81,10 @@ void Make_current(uint16_t screen)
 
 void Exit_current_screen() { Call_exf(screen_copy.exf); }
 
-// The grid and page-bar widgets take no navigation key yet; they report every key unused.
-bool Widget_takes_move(int32_t) { return false; }
-bool Widget_takes_enter() { return false; }
-bool Widget_takes_page(int32_t) { return false; }
+// The grid and page-bar widgets are offered navigation keys first (Mmi/grid.h).
+bool Widget_takes_move(int32_t direction) { return Widgets_take_move(direction); }
+bool Widget_takes_enter() { return Widgets_take_enter(); }
+bool Widget_takes_page(int32_t direction) { return Widgets_take_page(direction); }
 
 void Show_start_candidate(uint16_t screen)
 {

@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "Mmi/draw.h"
-#include "Mmi/interim/audit_interim.h"
+#include "Mmi/audit.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
-#include "Mmi/interim/text_edit_interim.h"
+#include "Mmi/edit_text.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/phrases.h"

@@ -18,7 +18,7 @@
 #include "Mmi/interim/dispatch_needs_interim.h"
 #include "Mmi/interim/mmi_task_needs_interim.h"
 #include "Mmi/interim/node_link_interim.h"
-#include "Mmi/interim/output_log.h"
+#include "diag/output_log.h"
 #include "Mmi/interim/screen_needs_interim.h"
 #include "Mmi/interim/uconn_interim.h"
 #include "Mmi/message_box.h"
@@ -573,6 +573,14 @@ int Hidden_key_position(int which)
     return which >= 0 && which < HIDDEN_SEQ_COUNT ? hidden_key_seq[which].pos : 0;
 }
 
+int Hidden_key_sequence(int which, uint8_t* keys)
+{
+    if (which < 0 || which >= HIDDEN_SEQ_COUNT) return 0;
+    const hidden_seq& s = hidden_key_seq[which];
+    std::memcpy(keys, s.keys, size_t(s.count));
+    return s.count;
+}
+
 bool Match_alt_key_sequence(uint8_t key)
 {
     if (key_idx_alt < 0 || key_idx_alt >= KEY_SEQ_ALT_ROW - 1) key_idx_alt = 0;
@@ -625,7 +633,8 @@ void Mmi_install()
     mmi_shift_timer = mmi_idle_timer = mmi_timer_normal_id = mmi_history_timer = 0;
     mmi_timer_key_enable_id = mmi_timer_close_dlg_id = mmi_timer_enter_nav = 0;
     key_idx_alt = 0;
-    Reset_hidden_key_sequences();
+    // The sequences themselves are settings and stay as configured; only the matching restarts.
+    for (hidden_seq& s : hidden_key_seq) s.pos = 0;
     Set_task_entry(mmiid, Mmit_task);
 }
 

@@ -56,6 +56,9 @@ bool Set_hidden_key_sequence(int which, const uint8_t* keys, int count);
 void Reset_hidden_key_sequences();
 // The current match position of a sequence (0 for which out of range).
 int Hidden_key_position(int which);
+// The keys of a sequence into keys (HIDDEN_SEQ_MAX bytes); returns their count (0 for which out
+// of range).
+int Hidden_key_sequence(int which, uint8_t* keys);
 
 // The alternate-mode sequence: two rows of KEY_SEQ_ALT_ROW entries, each ended by
 // KEY_SEQ_END (-1: the row can no longer go on).
@@ -67,7 +70,8 @@ bool Match_alt_key_sequence(uint8_t key);
 
 // The task entry; releases the message on every path.
 void Mmit_task(task_msg* msg);
-// Installs Mmit_task as MMIT's entry and clears the task state (counter 0, no timers).
+// Installs Mmit_task as MMIT's entry and clears the task state (counter 0, no timers); the
+// hidden key sequences keep their configured keys and restart their matching.
 void Mmi_install();
 
 // Requests from this unit's DBIF: each waits one tick per attempt until a buffer is free.

@@ -13,7 +13,7 @@
 #include "Database/db_access.h"
 #include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/phrases.h"
 

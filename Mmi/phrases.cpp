@@ -17,7 +17,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "Mmi/interim/output_log.h"
+#include "diag/output_log.h"
 #include "Mmi/screens.h"
 #include "Mmi/interim/shell_phrases_interim.h"
 #include "Mmi/interim/uconn_interim.h"

@@ -19,7 +19,7 @@
 #include "Mmi/interim/dispatch_needs_interim.h"
 #include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/interim/screen_needs_interim.h"
 #include "Mmi/interim/uconn_interim.h"
 #include "Mmi/lcd_frame.h"

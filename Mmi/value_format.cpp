@@ -15,7 +15,7 @@
 #include "Database/formats.h"
 #include "Database/param_info.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/interim/bitmask_interim.h"
+#include "Mmi/edit_numeric.h"
 #include "Mmi/painter.h"
 #include "Mmi/phrase_lists.h"
 #include "Mmi/phrases.h"
@@ -168,8 +168,7 @@ void Format_line_value()
     }
     case FT_ON:
         if (f.object != 0)
-            Format_bitmask_text(line_value.text, uint32_t(line_value.value),
-                                f.width < LINE_VALUE_TEXT_SIZE ? f.width : 32, Get_phrase(f.object));
+            Format_bitmask_text(&line_value, f.width, Get_phrase(f.object));
         break;
     case FT_MASKED: {
         char digits[16];

@@ -9,12 +9,13 @@
 #include "Database/defaults.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
-#include "Database/snapshot_least.h"
 #include "Mmi/interim/boot_ui_interim.h"
 #include "Mmi/phrases.h"
 #include "kernel/bytes.h"
+#include "kernel/shell.h"
 #include "kernel/system.h"
 #include "platform/files.h"
+#include "win/snapshot.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ void Prepare()
     static bool done = false;
     if (done) return;
     done = true;
+    Shell_services services = Shell();
+    Install_snapshot_services(&services);
+    Install_shell_services(services);
     const auto dir = std::filesystem::temp_directory_path() / "image_bench";
     std::filesystem::create_directories(dir);
     platform::Fs_allow_root(dir.string());

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "Mmi/interim/output_log.h"
+#include "diag/output_log.h"
 #include "flash/file_layer.h"
 
 const char* tokenchars = "";

@@ -6,6 +6,9 @@
 #include "kernel/message.h"
 #include "platform/loop.h"
 
+char load_fname12[LOAD_FNAME_SIZE] = "";
+uint8_t LCDstyle = 0;
+
 namespace {
 
 int Default_vprint(const char* fmt, va_list ap)
@@ -45,6 +48,47 @@ void Default_send_to_wexo(int, int, int, const void*) {}
 bool Default_use_session() { return false; }
 int Default_display_language_setting() { return 0; }
 
+// Without a desktop a box is only a trace line; it takes Cancel, else its first button.
+int Default_show_message(void*, unsigned type, const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    switch (type & 0x0F) {
+    case MB_OKCANCEL: case MB_YESNOCANCEL: case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+    }
+}
+void Default_session_print(const char*) {}
+void Default_clear_session_text() {}
+void Default_apply_background_colour() {}
+
+// Without the shell's snapshot module no file is read or written; the callers see a failure.
+bool Default_load_snapshot(const char* name, uint8_t*, int)
+{
+    std::fprintf(stderr, "ERROR: no snapshot loader in this program: %.40s\n", name ? name : "");
+    return false;
+}
+bool Default_save_snapshot(const char* name, char*, bool)
+{
+    std::fprintf(stderr, "ERROR: no snapshot writer in this program: %.40s\n", name ? name : "");
+    return false;
+}
+uint16_t Default_next_auto_snapshot_name(char* load, char* save, char* del)
+{
+    if (load) load[0] = 0;
+    if (save) save[0] = 0;
+    if (del) del[0] = 0;
+    return 0;
+}
+void Default_enable_load_menus() {}
+void Default_shutdown_shell() { platform::Quit(0); }
+int Default_spawn_program(char* const*)
+{
+    std::fprintf(stderr, "ERROR: this program starts no other programs\n");
+    return 2;
+}
+
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
     Default_monitor_level_on,
@@ -53,6 +97,10 @@ const Shell_services default_services = {
     Default_grid_scroll_bar, Default_grid_scroll_pos,
     Default_relabel_for_language, Default_send_to_wexo, Default_use_session,
     Default_display_language_setting,
+    Default_show_message, Default_session_print, Default_clear_session_text,
+    Default_apply_background_colour,
+    Default_load_snapshot, Default_save_snapshot, Default_next_auto_snapshot_name,
+    Default_enable_load_menus, Default_shutdown_shell, Default_spawn_program,
 };
 
 Shell_services installed = default_services;
@@ -82,6 +130,18 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.use_session) installed.use_session = default_services.use_session;
     if (!installed.display_language_setting)
         installed.display_language_setting = default_services.display_language_setting;
+    if (!installed.show_message) installed.show_message = default_services.show_message;
+    if (!installed.session_print) installed.session_print = default_services.session_print;
+    if (!installed.clear_session_text) installed.clear_session_text = default_services.clear_session_text;
+    if (!installed.apply_background_colour)
+        installed.apply_background_colour = default_services.apply_background_colour;
+    if (!installed.load_snapshot) installed.load_snapshot = default_services.load_snapshot;
+    if (!installed.save_snapshot) installed.save_snapshot = default_services.save_snapshot;
+    if (!installed.next_auto_snapshot_name)
+        installed.next_auto_snapshot_name = default_services.next_auto_snapshot_name;
+    if (!installed.enable_load_menus) installed.enable_load_menus = default_services.enable_load_menus;
+    if (!installed.shutdown_shell) installed.shutdown_shell = default_services.shutdown_shell;
+    if (!installed.spawn_program) installed.spawn_program = default_services.spawn_program;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -131,3 +191,45 @@ void SendToWexo(int code, int kind, int size, const void* data)
 }
 bool UseSession() { return installed.use_session(); }
 int DisplayLanguageSetting() { return installed.display_language_setting(); }
+
+int ShowMessage(void* owner, unsigned type, const char* fmt, ...)
+{
+    char text[SHELL_TEXT_MAX + 1];
+    va_list ap;
+    va_start(ap, fmt);
+    const int n = std::vsnprintf(text, sizeof text, fmt ? fmt : "", ap);
+    va_end(ap);
+    if (n < 0) text[0] = '\0';
+    return installed.show_message(owner, type, text);
+}
+
+int SessionPrintf(const char* fmt, ...)
+{
+    char text[SHELL_TEXT_MAX + 1];
+    va_list ap;
+    va_start(ap, fmt);
+    const int n = std::vsnprintf(text, sizeof text, fmt ? fmt : "", ap);
+    va_end(ap);
+    if (n < 0) return 0;
+    installed.session_print(text);
+    return n < SHELL_TEXT_MAX ? n : SHELL_TEXT_MAX;
+}
+
+void ClearSessionText() { installed.clear_session_text(); }
+void ApplyBackgroundColour() { installed.apply_background_colour(); }
+
+bool LoadSnapshot(const char* name, uint8_t* header, int mode)
+{
+    return installed.load_snapshot(name, header, mode);
+}
+bool SaveSnapshot(const char* name, char* description, bool with_trailer)
+{
+    return installed.save_snapshot(name, description, with_trailer);
+}
+uint16_t NextAutoSnapshotName(char* load, char* save, char* del)
+{
+    return installed.next_auto_snapshot_name(load, save, del);
+}
+void EnableLoadMenus() { installed.enable_load_menus(); }
+void ShutdownShell() { installed.shutdown_shell(); }
+int SpawnProgram(char* const argv[]) { return installed.spawn_program(argv); }

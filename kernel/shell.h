@@ -73,6 +73,32 @@ struct Shell_services {
     // The display-language setting of the desktop, numbered as the settings file numbers
     // languages (0 when none is set).
     int (*display_language_setting)();
+
+    // Desktop message box (engineer F's services). text is already formatted (at most 2000
+    // characters): "@caption\nbody" names its caption, else the owner's kind does. type holds
+    // the MB_ buttons and icon; returns the ID_ of the button chosen.
+    int (*show_message)(void* owner, unsigned type, const char* text);
+    // Writes a formatted text over the start of the session window's command line.
+    void (*session_print)(const char* text);
+    // Clears the session window's output area (when the session window is in use).
+    void (*clear_session_text)();
+    // Renews the background brush from crBg and repaints the session window's edits.
+    void (*apply_background_colour)();
+
+    // Snapshot files and the program's life. load_snapshot loads a snapshot of the database
+    // folder in load mode (2 user, 3 quick-upload base, 5 image restore); header, when given,
+    // receives the stream's first 16 bytes; a failed load leaves the database as it was.
+    bool (*load_snapshot)(const char* name, uint8_t* header, int mode);
+    // Saves the whole database; the description is cut to 30 characters in place.
+    bool (*save_snapshot)(const char* name, char* description, bool with_trailer);
+    // The quick upload's file names (load, save, delete; 9 bytes each); the load file's level.
+    uint16_t (*next_auto_snapshot_name)(char* load, char* save, char* del);
+    // Enables or greys the gateway's load commands by the connection's authorisation level.
+    void (*enable_load_menus)();
+    // Ends the program in order (code 814 to the partners, settings stored, quit posted).
+    void (*shutdown_shell)();
+    // Starts an outside program (argv null-terminated) without waiting; 0 or the error number.
+    int (*spawn_program)(char* const argv[]);
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -101,3 +127,34 @@ void RelabelForLanguage();
 void SendToWexo(int code, int kind, int size, const void* data);
 bool UseSession();
 int DisplayLanguageSetting();
+
+// Buttons (low nibble) and icons (type & 0xF0) of ShowMessage, with the platform's values.
+constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03,
+                   MB_YESNO = 0x04, MB_RETRYCANCEL = 0x05;
+constexpr unsigned MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+                   MB_ICONINFORMATION = 0x40;
+// Answers of ShowMessage.
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+// Longest text ShowMessage and SessionPrintf format; longer texts are cut.
+constexpr int SHELL_TEXT_MAX = 2000;
+
+// Formats at most SHELL_TEXT_MAX characters and shows a desktop message box; owner may be null.
+// Returns the ID_ answer.
+int ShowMessage(void* owner, unsigned type, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+int SessionPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void ClearSessionText();
+void ApplyBackgroundColour();
+
+// The snapshot named on a controller's command line (empty: none); the database start loads
+// it and empties it.
+constexpr int LOAD_FNAME_SIZE = 13;
+extern char load_fname12[LOAD_FNAME_SIZE];
+// The LCD window style setting; at 0xFF the boot boxes of the database start do not wait.
+extern uint8_t LCDstyle;
+
+bool LoadSnapshot(const char* name, uint8_t* header, int mode);
+bool SaveSnapshot(const char* name, char* description, bool with_trailer);
+uint16_t NextAutoSnapshotName(char* load, char* save, char* del);
+void EnableLoadMenus();
+void ShutdownShell();
+int SpawnProgram(char* const argv[]);

@@ -1,62 +1,80 @@
 // Shell services without windows.
 //
-// A trace line is written as the caller formatted it (no time stamp, no added line end): once
-// into the log file, which is opened for appending and closed again for every line so that a
-// crash loses nothing, and once onto standard output. A log file that cannot be opened loses
-// the line silently, as the session window would when full.
+// The terminal is the session window's stand-in: it is in use for the whole run, traces reach
+// it as the session window's output area would show them (without the carriage returns the
+// window needs), and texts for the command line appear as lines of their own. A message box is
+// written to the trace and answered by the script (Script_dialog_answer): its scripted answer,
+// else Cancel or the only button.
 #include "win/headless_shell.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "diag/monitor_level.h"
 #include "kernel/shell.h"
-#include "kernel/system.h"
 #include "platform/loop.h"
+#include "win/script.h"
+#include "win/settings.h"
+#include "win/shell_services.h"
 
 namespace {
 
-Headless_settings settings;
-
-int Headless_vprint(const char* fmt, va_list ap)
+// The terminal shows line feeds; the carriage returns added for the window go.
+void Terminal_insert(const char* text)
 {
-    va_list copy;
-    va_copy(copy, ap);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n < 0) return 0;
-    if (settings.trace_to_file) {
-        if (std::FILE* f = std::fopen(Log_file_name(), "a")) {
-            va_copy(copy, ap);
-            std::vfprintf(f, fmt, copy);
-            va_end(copy);
-            std::fclose(f);
-        }
-    }
-    if (settings.trace_to_screen) {
-        va_copy(copy, ap);
-        std::vfprintf(stdout, fmt, copy);
-        va_end(copy);
-        std::fflush(stdout);
-    }
-    return n;
+    for (const char* p = text; *p; ++p)
+        if (*p != '\r' || p[1] != '\n') std::fputc(*p, stdout);
+    std::fflush(stdout);
+}
+
+void Terminal_command_line(const char* text)
+{
+    std::printf("> %s\n", text);
+    std::fflush(stdout);
 }
 
 void Headless_pump_messages() { platform::Pump_pending(); }
 
-bool Headless_monitor_level_on(int level)
+struct Box_buttons {
+    const char* names[3];
+    int ids[3];
+    int count;
+};
+
+Box_buttons Buttons_of(unsigned type)
 {
-    return settings.monitor_level != 0 && settings.monitor_level >= level;
+    switch (type & 0x0F) {
+    case MB_OKCANCEL: return {{"OK", "Cancel"}, {IDOK, IDCANCEL}, 2};
+    case MB_ABORTRETRYIGNORE: return {{"Abort", "Retry", "Ignore"}, {IDABORT, IDRETRY, IDIGNORE}, 3};
+    case MB_YESNOCANCEL: return {{"Yes", "No", "Cancel"}, {IDYES, IDNO, IDCANCEL}, 3};
+    case MB_YESNO: return {{"No", "Yes"}, {IDNO, IDYES}, 2};
+    case MB_RETRYCANCEL: return {{"Retry", "Cancel"}, {IDRETRY, IDCANCEL}, 2};
+    default: return {{"OK"}, {IDOK}, 1};
+    }
 }
 
 }  // namespace
 
-const char* Log_file_name() { return Is_gateway_mode() ? "win38.out" : "sim38.out"; }
-
-void Install_headless_shell(const Headless_settings& s)
+int Headless_message_box(void*, unsigned type, const char* caption, const char* body)
 {
-    settings = s;
-    Shell_services services{};
-    services.vprint = Headless_vprint;
-    services.pump_messages = Headless_pump_messages;
-    services.monitor_level_on = Headless_monitor_level_on;
-    Install_shell_services(services);
+    PcPrintf("message box \"%s\": %s\n", caption ? caption : "", body ? body : "");
+    const Box_buttons b = Buttons_of(type);
+    const int choice = Script_dialog_answer(caption, b.names, b.count);
+    return b.ids[(choice >= 0 && choice < b.count) ? choice : 0];
+}
+
+void Install_headless_shell(const Headless_settings& settings)
+{
+    ini_settings[INI_PCPRINTF_FILE].value = settings.trace_to_file ? 1 : 0;
+    // The terminal is open for the whole run, whatever "SessionWin" says of the window.
+    useSession = settings.trace_to_screen ? 1 : 0;
+    if (settings.monitor_level > 0) SetMonitorLevel(settings.monitor_level);
+
+    Shell_desktop desktop{};
+    desktop.session_insert = Terminal_insert;
+    desktop.session_command_replace = Terminal_command_line;
+    desktop.message_box = Headless_message_box;
+    Shell_services extra{};
+    extra.pump_messages = Headless_pump_messages;
+    Install_desktop_services(desktop, &extra);
 }

@@ -1,15 +1,19 @@
-// The shell services of a run without windows: traces go to the terminal (the session
-// window's stand-in) and, when asked, to the log file of the instance in the current folder.
+// The shell services of a run without windows. The terminal stands in for the session window:
+// trace lines (when "PcPrintfScrn" is on) go to standard output and the session command line's
+// texts are printed there too. Message boxes are shown as trace lines and answered by the test
+// script's `answer` step, else by Cancel (or the only button), as win/script.h decides.
 #pragma once
 
 struct Headless_settings {
     bool trace_to_file = false;   // "PcPrintfFile": append every trace line to sim38.out / win38.out
-    bool trace_to_screen = true;  // "PcPrintfScrn": echo trace lines on standard output
-    int monitor_level = 0;        // the developer trace level (0 = off)
+    bool trace_to_screen = true;  // the terminal is in use as the session window (useSession)
+    int monitor_level = 0;        // a database monitor level to start with (0: leave it as it is)
 };
 
-// Installs the headless service table with these settings.
+// Installs the headless desktop and the service table with these settings.
 void Install_headless_shell(const Headless_settings& settings);
 
-// The log file name of this instance's mode: "sim38.out" (controller) or "win38.out" (gateway).
-const char* Log_file_name();
+// The answer of a headless message box of the given MB_ type: the buttons of the type are
+// offered to the script's answer (Yes/No boxes offer No first, so that an unscripted question
+// is declined). Returns the ID_ code.
+int Headless_message_box(void* owner, unsigned type, const char* caption, const char* body);

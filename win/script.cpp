@@ -10,6 +10,7 @@
 
 #include "Mmi/dispatch.h"
 #include "Mmi/lcd_frame.h"
+#include "diag/console.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/task.h"
@@ -169,10 +170,13 @@ bool Run_step(const Script_step& s, bool* stop)
         mmi_click_col = s.col;
         Post_key(30);
         return true;
-    case Script_op::command:
-        PcPrintf("script line %d: command \"%s\" not available (no console in this build)\n", s.line,
-                 s.text.c_str());
-        return true;
+    case Script_op::command: {
+        const bool ok = Console_run_line(s.text.c_str());
+        Settle();
+        // The line itself is not repeated: it may carry an access code.
+        if (!ok) PcPrintf("ERROR: script line %d: console command failed\n", s.line);
+        return ok;
+    }
     case Script_op::advance:
         platform::Advance(s.ms);
         Settle();
@@ -298,6 +302,9 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
         if (!Parse_count(r, &s.row) || s.row >= LCD_ROWS)
             return Fail(error, line_no, "expect lcd needs ROW (0-23)");
         if (text.empty()) return Fail(error, line_no, "expect lcd needs TEXT");
+        // A text in double quotes keeps its leading and trailing blanks ("" + 40 blanks: an
+        // empty row).
+        if (text.size() >= 3 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
         s.op = Script_op::expect_lcd;
         s.text = std::string(text);
     } else if (verb == "quit") {

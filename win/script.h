@@ -5,7 +5,7 @@
 // (a console line), `advance SECONDS` (of the loop's clock, up to three decimals), `answer
 // BUTTON` (the answer the next message box or dialog of the shell takes), `dump lcd FILE`
 // (.txt: the text grid, .png: the device image, written inside the data folder), `expect lcd
-// ROW TEXT` (row ROW of the LCD must contain TEXT), `quit`. Blank lines and lines starting
+// ROW TEXT` (row ROW of the LCD must contain TEXT; a TEXT in double quotes keeps its blanks), `quit`. Blank lines and lines starting
 // with '#' are skipped. A script is parsed whole before it runs: any bad line refuses it with
 // an error naming the line. After each step the loop serves whatever became due, so the tasks
 // have answered the step before the next one starts.

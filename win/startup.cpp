@@ -10,7 +10,7 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 
-void Start_firmware(uint8_t* image, uint8_t lcd_style)
+uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
 {
     Init_timer_slots();
     Init_buffer_statistics();
@@ -20,5 +20,11 @@ void Start_firmware(uint8_t* image, uint8_t lcd_style)
     Mmi_install();
     Rtim_install();
     Smon_install();
+    return lcd_type;
+}
+
+void Start_firmware(uint8_t* image, uint8_t lcd_style)
+{
+    Prepare_firmware(image, lcd_style);
     Kernel_start();
 }

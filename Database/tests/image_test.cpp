@@ -10,7 +10,6 @@
 
 #include "Database/image.h"
 #include "Database/repair.h"
-#include "Database/snapshot_least.h"
 #include "Database/tests/engine_fixture.h"
 #include "Database/transfer.h"
 #include "Mmi/interim/boot_ui_interim.h"
@@ -20,6 +19,7 @@
 #include "kernel/bytes.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "win/snapshot.h"
 
 namespace {
 
@@ -32,6 +32,9 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
+        Shell_services services = Shell();
+        Install_snapshot_services(&services);
+        Install_shell_services(services);
         platform::Loop_init(platform::Clock_mode::virtual_time, 1376655748);
         mmi_init_counter = 1;
         LCDstyle = 0;

@@ -7,6 +7,7 @@
 #include "Database/image.h"
 #include "Database/repair.h"
 #include "Database/tests/engine_fixture.h"
+#include "diag/output_log.h"
 #include "history/interim/history_least.h"
 #include "kernel/bytes.h"
 
@@ -26,6 +27,8 @@ protected:
         put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
         Cal_reset_run_flag();
         xfer_source_version = IMG_VERSION_CURRENT;
+        alt_view_len = 0;
+        alt_view_buf[0] = '\0';
     }
     void TearDown() override
     {
@@ -39,10 +42,18 @@ protected:
             if (pdef[p].storage == storage && pdef[p].cls[0] == 'C' && fits(pdef[p])) return p;
         return -1;
     }
+    // Lines of the trace and of the output log (where the FIX pass reports) starting with prefix.
     int Count(const std::string& prefix) const
     {
         int n = 0;
         for (const auto& l : log_lines) n += l.rfind(prefix, 0) == 0;
+        const std::string out(alt_view_buf, size_t(alt_view_len));
+        for (size_t at = 0; at < out.size();) {
+            const size_t lf = out.find('\n', at);
+            const size_t end = lf == std::string::npos ? out.size() : lf;
+            n += out.compare(at, prefix.size(), prefix) == 0 && end - at >= prefix.size();
+            at = end + 1;
+        }
         return n;
     }
 };

@@ -104,7 +104,6 @@ void Get_comp_num_in_string() { Get_mmi_fld(); }
 void Get_compressor_name() { Get_mmi_fld(); }
 void Get_compressor_num_in_string() { Get_mmi_fld(); }
 void Get_digital_state() { Get_mmi_fld(); }
-void Get_auth_code_entered() { Get_mmi_fld(); }
 void Get_view_code_entered() { Get_mmi_fld(); }
 void Get_H6_code_entered() { Get_mmi_fld(); }
 void Get_cutIn_value() { Get_mmi_fld(); }
@@ -163,8 +162,6 @@ void Get_first_digital_input_phrase() { Get_mmi_fld(); }
 void Get_second_digital_input_phrase() { Get_mmi_fld(); }
 void Get_reaction_or_range() { Get_mmi_fld(); }
 void Get_history_data() { Get_mmi_fld(); }
-void Get_history_graph_anlg() { Get_mmi_fld(); }
-void Get_history_graph_digi() { Get_mmi_fld(); }
 void Get_oil_pressure() { Get_mmi_fld(); }
 void Get_min_in_h_and_min() { Get_mmi_fld(); }
 void Get_mmi_fld_ignoring_override() { Get_mmi_fld(); }
@@ -294,7 +291,6 @@ void Get_leakage() { Get_mmi_fld(); }
 void Get_evap_leakage() { Get_mmi_fld(); }
 void Get_Nzone() { Get_mmi_fld(); }
 void Get_Nslope() { Get_mmi_fld(); }
-void Get_neutral_zone_graph() { Get_mmi_fld(); }
 void Get_OVL_sensor_name_and_value() { Get_mmi_fld(); }
 void Get_formatted_time() { Get_mmi_fld(); }
 void Get_formatted_localtime() { Get_mmi_fld(); }
@@ -423,15 +419,12 @@ void Get_file_in_use() { Get_mmi_fld(); }
 void Get_value_of_one() { Get_mmi_fld(); }
 void Get_Generic_name() { Get_mmi_fld(); }
 void Get_generic_evap_name() { Get_mmi_fld(); }
-void Get_editable_ip_address() { Get_mmi_fld(); }
-void Get_evap_list_grid() { Get_mmi_fld(); }
 void Get_evap_detail_grid() { Get_mmi_fld(); }
 void Get_pack_list_grid() { Get_mmi_fld(); }
 void Get_pack_detail_grid() { Get_mmi_fld(); }
 void Get_multi_evap_info() { Get_mmi_fld(); }
 void Get_pack_info() { Get_mmi_fld(); }
 void Get_grid_value() { Get_mmi_fld(); }
-void Get_pagebar() { Get_mmi_fld(); }
 void Get_group_name() { Get_mmi_fld(); }
 void Get_measures_or_settings() { Get_mmi_fld(); }
 void Get_evap() { Get_mmi_fld(); }

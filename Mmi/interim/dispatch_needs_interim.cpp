@@ -12,7 +12,6 @@ int32_t key_idx_alt = 0;
 int32_t mmi_timer_close_dlg_id = 0;
 int32_t mmi_timer_enter_nav = 0;
 int32_t device_library_reloads = 0;
-char audit_pending_text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE];
 char audit_alt_name[AUDIT_LINE_SIZE];
 int32_t audit_alt_fx = 0;
 int32_t audit_alt_pnum = 0;
@@ -31,8 +30,6 @@ void Device_param_name(int, int, char* out, int size)
         out[0] = 0;
 }
 
-void Audit_commit() {}
-void Grid_key(int) {}
 void Alt_key(uint8_t) {}
 
 uint8_t Upgrade_errors_key(uint8_t key)

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-// Audit trail: nothing is recorded yet.
-void Audit_commit();
-// Grid widget: no grid takes keys yet.
-void Grid_key(int key);
+#include "Mmi/grid.h"
+
+// Audit trail: Audit_commit and the pending entry text, for the callers of this file.
+#include "Mmi/audit.h"
 // Alternate display mode (developer views): off; its key handler takes nothing.
 extern uint8_t alt_display_mode;
 void Alt_key(uint8_t key);
@@ -33,12 +33,6 @@ extern int32_t device_library_reloads;
 // text when octl_gn_user_enable is set) into out (size bytes). No descriptions yet: empty.
 void Device_param_name(int fx, int pnum, char* out, int size);
 
-// The pending audit entry: six audited languages, seven lines of 40 characters and a
-// terminator each. A language takes part when its line 0 is not empty.
-constexpr int AUDIT_LANGS = 6;
-constexpr int AUDIT_LINES = 7;
-constexpr int AUDIT_LINE_SIZE = 41;
-extern char audit_pending_text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE];
 // Audit context of a grid cell edit: the node's name, its description slot and parameter.
 extern char audit_alt_name[AUDIT_LINE_SIZE];
 extern int32_t audit_alt_fx;

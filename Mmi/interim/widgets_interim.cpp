@@ -1,20 +1,13 @@
-// Least widgets and watch: see the header.
+// Least developer watch: see the header.
 #include "Mmi/interim/widgets_interim.h"
 
 #include <cstdio>
 
 #include "Database/db_access.h"
 
-uint8_t grid_process_keys = 0;
-uint8_t pbar_process_keys = 0;
 int32_t alt_watch_option = 0;
 uint16_t alt_watch_pnum = 0;
 dimension_list alt_watch_dim{};
-
-void Draw_bar_graph(int, int, int) {}
-void Draw_sched_bar(int, int, int) {}
-void Draw_grid(int, int, int) { grid_process_keys = 1; }
-void Draw_page_bar(int, int, int) { pbar_process_keys = 1; }
 
 void Format_watch_value(char* out, uint16_t pnum, int width, const dimension_list* dim)
 {

@@ -1,20 +1,13 @@
-// The screen widgets drawn by artwork kinds 5 to 8 and the title line's developer watch, in
-// the least form the painter needs: the grid and page bar claim the keys when drawn, the bars
-// draw nothing yet, and the watch shows a parameter's value. The graphs, grid and
-// diagnostics issues replace this file.
+// The title line's developer watch, in the least form the painter needs: the watch shows a
+// parameter's value. The widgets of artwork kinds 5 to 8 live in Mmi/graphs.h and Mmi/grid.h,
+// included here for the painter. The diagnostics issue replaces this file.
 #pragma once
 
 #include <cstdint>
 
 #include "Database/engine_types.h"
-
-extern uint8_t grid_process_keys;
-extern uint8_t pbar_process_keys;
-
-void Draw_bar_graph(int col, int row, int width);
-void Draw_sched_bar(int col, int row, int width);
-void Draw_grid(int col, int row, int width);
-void Draw_page_bar(int col, int row, int width);
+#include "Mmi/graphs.h"
+#include "Mmi/grid.h"
 
 // Developer options of the alternate display read by the title line.
 extern int32_t alt_watch_option;

@@ -767,8 +767,6 @@ uint8_t More_52x_alarms() { return 1; }
 uint8_t Have_cal_formula_units() { return 1; }
 uint8_t Have_cal_formula_units_not_rcv() { return 1; }
 uint8_t Unused_calc_points() { return 1; }
-uint8_t Undoable() { return 1; }
-uint8_t Redoable() { return 1; }
 uint8_t BRVNsensorHasChannel() { return 1; }
 uint8_t BRVNChannelBeenAssigned() { return 1; }
 uint8_t QNLAR_num_of_sched() { return 1; }

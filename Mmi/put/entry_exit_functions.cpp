@@ -97,7 +97,6 @@ void Config_compressors() {}
 void Config_circuits() {}
 void Config_pack_circuits() {}
 void Config_521_circuits() {}
-void Init_auth_code() {}
 void Init_audit_trail() {}
 void Prepare_light_sched() {}
 void Setup_phones() {}
@@ -142,7 +141,6 @@ void Prepare_AH_list() {}
 void Prepare_AH_fan_cnfg() {}
 void Init_misc_points() {}
 void Init_calpt_main() {}
-void Init_calpt_detail() {}
 void Init_conv_factors() {}
 void Init_ovr_bdpt_OI() {}
 void Init_leak_bdpt_SI() {}
@@ -229,7 +227,6 @@ void Init_generic_history_cfg() {}
 void Init_local_menu_dialog() {}
 void Init_help_dialog() {}
 void Init_search_dialog() {}
-void Init_select_dialog() {}
 void Init_RTC_init_dialog() {}
 void Init_RTC_cool_config_screen() {}
 void Init_RTC_heat_config_screen() {}

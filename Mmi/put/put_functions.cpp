@@ -34,7 +34,6 @@ void Change_evap_status_screen() { Put_mmi_fld(); }
 void Go_to_pending_screen() { Put_mmi_fld(); }
 void Set_language() { Put_mmi_fld(); }
 void Reset_refrig_relays() { Put_mmi_fld(); }
-void Put_account_code() { Put_mmi_fld(); }
 void Save_night_setback() { Put_mmi_fld(); }
 void Put_bdpt_name() { Put_mmi_fld(); }
 void Put_analog_offset() { Put_mmi_fld(); }
@@ -61,8 +60,6 @@ void Put_sort() { Put_mmi_fld(); }
 void Check_for_no_cooling_stages() { Put_mmi_fld(); }
 void Set_lighting_zone() { Put_mmi_fld(); }
 void Set_lighting_zone_from_list() { Put_mmi_fld(); }
-void Put_auth_level_as_view_only() { Put_mmi_fld(); }
-void Check_auth_code_entered() { Put_mmi_fld(); }
 void Put_cutIn_value() { Put_mmi_fld(); }
 void Put_cutOut_value() { Put_mmi_fld(); }
 void Put_evap_fan_cutIn_value() { Put_mmi_fld(); }
@@ -92,7 +89,6 @@ void Put_521_defrost_status() { Put_mmi_fld(); }
 void Enable_or_disable_shutdown() { Put_mmi_fld(); }
 void Put_521_lite_scheds() { Put_mmi_fld(); }
 void Save_case_type() { Put_mmi_fld(); }
-void Is_user_supervisor() { Put_mmi_fld(); }
 void Change_communications_screen() { Put_mmi_fld(); }
 void Put_hist_collection_state() { Put_mmi_fld(); }
 void Put_hist_datapoint_info() { Put_mmi_fld(); }
@@ -113,9 +109,6 @@ void Save_index() { Put_mmi_fld(); }
 void Save_user_index() { Put_mmi_fld(); }
 void Put_calpt_val() { Put_mmi_fld(); }
 void Put_calpt_cell() { Put_mmi_fld(); }
-void Undo() { Put_mmi_fld(); }
-void Undo_all() { Put_mmi_fld(); }
-void Redo() { Put_mmi_fld(); }
 void Save_lite_index() { Put_mmi_fld(); }
 void End_realtime_then_save_and_force() { Put_mmi_fld(); }
 void Put_hist_display_end_time() { Put_mmi_fld(); }

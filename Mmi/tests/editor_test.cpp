@@ -16,7 +16,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
@@ -148,7 +148,7 @@ TEST_F(EditorTest, EndingTheEditLeavesTheStoredValueAndShowsItAgain)
     EXPECT_NE(Cells(3).find('7'), std::string::npos);
 }
 
-TEST_F(EditorTest, DigitsBeyondTheLimitsAreRefused)
+TEST_F(EditorTest, DigitsBeyondTheLimitsShiftTheOldestOut)
 {
     Show({Param_field(3, FT_IN, syst_main_screen)});
     edit_copy.value.minimum = 0;
@@ -156,7 +156,7 @@ TEST_F(EditorTest, DigitsBeyondTheLimitsAreRefused)
     for (uint16_t k : {'2', '5', '5', '9'})
         Key(k);
     Key(KEY_ENTER);
-    EXPECT_EQ(Db_getval(syst_main_screen), 255);
+    EXPECT_EQ(Db_getval(syst_main_screen), 59) << "2559 and 559 exceed 255: two oldest digits go";
 }
 
 TEST_F(EditorTest, EnterWithoutAnEditStoresNothingButACommitAlwaysMarksTheDatabase)

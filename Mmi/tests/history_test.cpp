@@ -16,7 +16,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"

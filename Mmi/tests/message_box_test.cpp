@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "Mmi/interim/audit_interim.h"
+#include "Mmi/audit.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
-#include "Mmi/interim/text_edit_interim.h"
+#include "Mmi/edit_text.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"

@@ -92,11 +92,13 @@ TEST_F(MmiTaskTest, HiddenSequenceIsASettingAndRejectsBadInput)
     EXPECT_FALSE(Set_hidden_key_sequence(2, keys, 0));
     EXPECT_EQ(kernel_test::Log_count("ERROR: hidden key sequence"), 2);
     ASSERT_TRUE(Set_hidden_key_sequence(2, keys, 2));
+    Mmi_install();  // a restart of the task keeps the configured keys
     Start(2);
     Key('7');
     EXPECT_EQ(Hidden_key_position(2), 1);
     Key('7');
     EXPECT_EQ(Hidden_key_position(2), 0) << "completed and consumed";
+    Reset_hidden_key_sequences();
 }
 
 TEST_F(MmiTaskTest, RemoteMessageBoxOnlyFromOwnDbif)

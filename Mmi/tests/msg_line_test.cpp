@@ -7,7 +7,7 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"

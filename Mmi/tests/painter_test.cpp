@@ -12,7 +12,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/interim/node_link_interim.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/interim/uconn_interim.h"
 #include "Mmi/interim/widgets_interim.h"
 #include "Mmi/lcd_frame.h"

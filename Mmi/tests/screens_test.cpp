@@ -13,7 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/interim/boot_ui_interim.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/popup_interim.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/interim/screen_needs_interim.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"

@@ -76,10 +76,10 @@ TEST(ScriptParse, ValuesOfTheSteps)
     std::vector<Script_step> steps;
     std::string error;
     ASSERT_TRUE(Parse_script("# start\n\nkey PgDn\r\nclick 3 17\nadvance 0.25\nexpect lcd 5   a  b \n"
-                             "text  x y\n",
+                             "text  x y\nexpect lcd 23 \"   \"\nexpect lcd 1 \"q\n",
                              &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].key, 18);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[1].row, 3);
@@ -88,6 +88,8 @@ TEST(ScriptParse, ValuesOfTheSteps)
     EXPECT_EQ(steps[3].row, 5);
     EXPECT_EQ(steps[3].text, "a  b ");  // inner and trailing blanks are part of the text
     EXPECT_EQ(steps[4].text, "x y");
+    EXPECT_EQ(steps[5].text, "   ") << "quotes keep the blanks they hold";
+    EXPECT_EQ(steps[6].text, "\"q") << "a lone quote is text";
 }
 
 TEST(ScriptParse, EveryBadLineIsNamed)
@@ -181,11 +183,19 @@ TEST_F(Script_run, BadScriptRunsNothing)
     EXPECT_EQ(Log_count("ERROR: script line 2: unknown key \"Sideways\""), 1);
 }
 
-TEST_F(Script_run, QuitEndsThePassingRunAndCommandIsNotAvailable)
+TEST_F(Script_run, QuitEndsThePassingRunAfterAConsoleCommand)
 {
-    EXPECT_EQ(Run_script_text("command show tasks\nquit\nkey Up\n"), 0);
+    EXPECT_EQ(Run_script_text("command pidx 1002\nquit\nkey Up\n"), 0);
     EXPECT_TRUE(keys_seen.empty());
-    EXPECT_EQ(Log_count("script line 1: command \"show tasks\" not available"), 1);
+    EXPECT_EQ(Log_count("Db_pidx(1002) = "), 1);
+}
+
+TEST_F(Script_run, AFailingConsoleCommandFailsTheRun)
+{
+    EXPECT_EQ(Run_script_text("command nosuch\nkey Up\n"), 1);
+    EXPECT_TRUE(keys_seen.empty());
+    EXPECT_EQ(Log_count("ERROR: Unknown command: NOSUCH"), 1);
+    EXPECT_EQ(Log_count("ERROR: script line 1: console command failed"), 1);
 }
 
 TEST_F(Script_run, AdvanceMovesTheVirtualClockAndServesTimers)

@@ -1,0 +1,104 @@
+// Login and logout of a user connection. The connection is the element's UCONN index; the
+// login word carries the user slot in its high byte and the account position in its low byte.
+#include "Database/hooks/auth_hooks.h"
+
+#include "Database/db_access.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "Mmi/history.h"
+#include "Mmi/interim/uconn_interim.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screens.h"
+#include "kernel/router.h"
+#include "kernel/system.h"
+
+namespace {
+
+constexpr int LEVEL_VIEW_ONLY = 7;
+constexpr int AUDIT_USER_ROWS = 15;
+constexpr int AUDIT_ENTRY_HEAD = 255;
+constexpr int AUDIT_HEAD_SIZE = 11;
+constexpr uint16_t PHRASE_ACCESS_ACCEPTED = 3263;
+constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;
+constexpr uint16_t SCN_AUTHORIZATION = 6055;
+constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
+
+// The connection (1-based UCONN index) of the element being written.
+int Connection_of(const param_change_ctx* ctx)
+{
+    if (!ctx->dims || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT) return 0;
+    return ctx->dims->index[pdef[ctx->pidx].dim_ids[0]];
+}
+
+bool Showing(const screen_rec* screen, uint16_t id) { return screen && Screen_id_of(screen) == id; }
+
+// Moves the audit user table down one row and writes the new login into row 1.
+void Record_login(int entry, const uint8_t date[5], int word, int origin)
+{
+    for (int i = AUDIT_USER_ROWS - 1; i >= 1; --i) {
+        Gl_putval(Db_getval(audu_final_anum, i), audu_final_anum, i + 1);
+        Gl_putval(Db_getval(audu_first_anum, i), audu_first_anum, i + 1);
+        uint8_t stamp[5];
+        Db_geta(stamp, audu_ymdhm_auth, i);
+        Gl_puta(stamp, audu_ymdhm_auth, i + 1);
+        Gl_putval(Db_getval(audu_level, i), audu_level, i + 1);
+        Gl_putval(Db_getval(audu_origin, i), audu_origin, i + 1);
+    }
+    Gl_putval(entry, audu_first_anum, 1);
+    Gl_puta(date, audu_ymdhm_auth, 1);
+    Gl_putval(word, audu_level, 1);
+    Gl_putval(origin, audu_origin, 1);
+}
+
+}  // namespace
+
+int Syst_auth_level_hook(param_change_ctx* ctx)
+{
+    if (!ctx) return 0;
+    if (int32_t(ctx->value) == LEVEL_VIEW_ONLY) Gl_putval(0, syst_auth_acct_level, Connection_of(ctx));
+    return 0;
+}
+
+int Syst_auth_acct_level_hook(param_change_ctx* ctx)
+{
+    if (!ctx) return 0;
+    const int c = Connection_of(ctx);
+    const int word = int(ctx->value) & 0xFFFF;
+    if (word == 0) {
+        if (Showing(current_screen, SCN_AUTHORIZATION) || Showing(dialog_screen, SCN_F2_AUTH_DIALOG))
+            refresh_mode = REFRESH_CLEAR;
+        return 0;
+    }
+    const int p = First_partner_unit();
+    if (p != 0 && p != c) return VAL;
+    refresh_mode = REFRESH_CLEAR;
+    if (Is_gateway_mode() && c == this_uconn) Show_phrase_msg(PHRASE_ACCESS_ACCEPTED);
+    if (Showing(current_screen, SCN_VIEW_ACCESS_PORTAL) && c == this_uconn) {
+        Gl_putval(1, syst_auth_view_validated);
+        Select_start_screen();
+    }
+    Gl_putval(((word / 256) % 256) - 1, syst_auth_level, c);
+
+    const int entry = (Db_getval(audu_final_anum, 1) + 1) & 0xFFFF;
+    const int hhmm = Db_getval(syst_current_time);
+    const uint8_t date[5] = {uint8_t(Db_getval(syst_current_year) % 100), uint8_t(Db_getval(syst_current_month)),
+                             uint8_t(Db_getval(syst_current_day)), uint8_t(hhmm / 100), uint8_t(hhmm % 100)};
+    const int origin = Db_getval(syst_connect_origin, c);
+    Record_login(entry, date, word, origin);
+
+    // The entry head of the audit ring: marker, entry number (big-endian), date, login word
+    // (big-endian), origin.
+    uint8_t head[AUDIT_HEAD_SIZE] = {uint8_t(AUDIT_ENTRY_HEAD), uint8_t(entry >> 8), uint8_t(entry), date[0],
+                                     date[1], date[2], date[3], date[4], uint8_t(word >> 8), uint8_t(word),
+                                     uint8_t(origin)};
+    Gl_puta(head, audt_blocks, Db_getval(audt_next_bnum));
+    return 0;
+}
+
+void Attach_auth_hooks()
+{
+    const int level = Db_pidx(syst_auth_level);
+    if (level >= 0 && !Db_change_hook(level)) db_change_hook_override[level] = Syst_auth_level_hook;
+    const int word = Db_pidx(syst_auth_acct_level);
+    if (word >= 0 && !Db_change_hook(word)) db_change_hook_override[word] = Syst_auth_acct_level_hook;
+}

@@ -1,0 +1,57 @@
+// The undo history of a calculated point's formula on its detail screen.
+//
+// A ring of 50 snapshots of the formula (unit element, style, description, 13 lines): slot 0
+// holds the formula as the screen was opened, slots 1-49 the states after each change. The
+// screen's entry function takes a snapshot whenever the formula differs from the current slot,
+// and carries out a step that "Undo", "Cancel" or "Redo" left pending, restoring the slot it
+// reaches through the global restore command of the calculated points.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CALPT_UNDO_SLOTS = 50;
+constexpr int CALPT_FORMULA_LINES = 13;
+constexpr int CALPT_LINE_SIZE = 8;
+constexpr int CALPT_DESC_SIZE = 18;
+
+// One state of a formula.
+struct calpt_snapshot {
+    uint8_t units;                                        // as cal_formula_units
+    uint8_t style;                                        // as cal_formula_style
+    char desc[CALPT_DESC_SIZE];                           // as cal_formula_desc, not terminated
+    uint8_t lines[CALPT_FORMULA_LINES][CALPT_LINE_SIZE];  // as cal_formula_line
+};
+
+// The undo history record. The history is off while either callback is missing.
+struct calpt_undo_rec {
+    int32_t pending_step;   // 0 none, negative back, positive forward
+    int32_t current;        // the slot the formula matches now
+    int32_t oldest;         // 0 while the ring has not wrapped, else its earliest slot held
+    int32_t newest;         // the last snapshot saved
+    int32_t slot_count;     // 50
+    void (*save)();
+    void (*restore)();
+};
+
+extern calpt_undo_rec calpt_undo;
+extern calpt_snapshot calpt_undo_ring[CALPT_UNDO_SLOTS];
+
+// With no step pending: a new snapshot into the next slot. Otherwise carries out the pending
+// step and restores the slot it reaches (nothing when there is nothing to undo or redo).
+// Nothing while either callback is missing.
+void Calpt_undo_step();
+
+// Copies the formula of the calculated point cur_dim selects into the current slot.
+void Calpt_undo_save();
+// Writes the current slot's description and lines into the restore buffers and sends the
+// global restore command (21) for the point.
+void Calpt_undo_restore();
+
+// Entry function of the detail screen; put functions "Undo", "Cancel", "Redo"; conditions of
+// those lines. (Declared with the callback tables too.)
+void Init_calpt_detail();
+void Undo();
+void Undo_all();
+void Redo();
+uint8_t Undoable();
+uint8_t Redoable();

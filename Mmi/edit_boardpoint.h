@@ -1,0 +1,26 @@
+// The board-point editor: fields of type BD hold the 16-bit point number of an input or
+// output, which the user types as the digits of its address in one of three forms: the I/O
+// module form (F2, form 20), the controller form (F3, form 21) and the board form (F4:
+// board-channel, or the UWJ form of legacy I/O). The address text grows with every digit and
+// the value is the point number of the address typed so far (0 while incomplete or invalid).
+// For some parameters the editor offers instead, in a pop-up list, the calculated points whose
+// units fit. The form last used is kept in `dbsy_bp_iotyp`.
+#pragma once
+
+#include <cstdint>
+
+// Hands one key to the board-point editor of the cursor field (`global_v_fld`), working on
+// `edit_copy`. A free slot (65500) takes no key. May set `edit_key_result` through a row
+// action of the calculated-point pop-up.
+void Edit_board_point(int key);
+
+// Shows the address-form keys on the message line (kept while editing) with the key of the
+// current form highlighted; an unknown form in `dbsy_bp_iotyp` is reset to the board form.
+void Show_form_message();
+
+// Row action of the calculated-point pop-up: selects the calculated point of visible row
+// `row` (its row argument) in `cur_dim` and returns the calculated point's detail screen.
+uint16_t Calc_row_action(int32_t row);
+
+// An empty fill callback: given to the pop-up so that it keeps its help line.
+void No_help();

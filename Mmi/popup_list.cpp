@@ -1,0 +1,682 @@
+// The pop-up list record, its builder, the dynamic-list state and the list callbacks.
+//
+// Build_popup_list only places the list: it works out which entries are visible so that the
+// selected one stands on the field's row, and leaves the row texts to the editor or the list
+// callback. Each list callback answers -2 by loading its entries into `dynlist_items` (never
+// more than the array holds), -3 by writing the visible rows and the selected value into
+// `edit_copy`, and a key it knows by picking an entry (committing it when no edit is open).
+#include "Mmi/popup_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
+#include "Mmi/interim/popup_needs_interim.h"
+#include "Mmi/interim/uconn_interim.h"
+#include "Mmi/phrase_lists.h"
+#include "Mmi/phrases.h"
+#include "Mmi/screens.h"
+#include "kernel/shell.h"
+
+popup_list_rec popup_list{};
+
+int32_t dynlist_count = 0;
+int32_t dynlist_selected = 0;
+int32_t dynlist_width = 0;
+int32_t dynlist_items[DYNLIST_ITEMS_MAX] = {};
+uint8_t dynlist_in_select_dialog = 0;
+popup_row_action popup_row_actions[POPUP_ROWS] = {};
+int32_t popup_row_args[POPUP_ROWS] = {};
+char selpop_title[SELPOP_TEXT_SIZE] = {};
+char selpop_choice[SELPOP_TEXT_SIZE] = {};
+int32_t sublist_val[DYNLIST_SUBLIST_MAX] = {};
+int32_t sublist_len = 0;
+
+const uint16_t quick_none_phrases[] = {836, 469, 4, 2012, 2029, 2022, 2020, 1916, 2093, 1948, 19, 0};
+const uint16_t quick_insert_phrases[] = {1482, 0};
+
+namespace {
+
+constexpr uint16_t SCN_SELECT_DIALOG = 6281;  // "F5 Select Dialog" (99-0005)
+constexpr uint16_t PHR_NOT_CONFIGURED = 2022;
+constexpr uint16_t PHR_NONE = 2012;
+constexpr uint16_t PHR_NO_SELECTION_LIST = 1998;
+constexpr uint16_t PHR_CIRCUIT = 461;
+constexpr uint16_t PHR_MONITORING = 1895;
+constexpr uint16_t PHR_GLOBAL_DEWPOINT = 1288;
+constexpr uint16_t PHR_CIRCUIT_DEWPOINT = 462;
+constexpr uint16_t PHR_ERROR = 1099;
+constexpr int START_SCREEN_FIXED = 7;
+constexpr uint16_t start_screen_phrases[START_SCREEN_FIXED] = {1712, 1409, 1612, 1636, 1114, 230, 3088};
+constexpr int SUCTION_GROUPS = 40;   // rows of the SG dimension the start-screen list looks at
+constexpr int NETWORK_NODES = 120;
+constexpr int BP_LIST_SIZE = 256;    // a Db_getbp list: a count, then the indexes
+constexpr int GENERIC_STALE_SECONDS = 10;
+
+// The text of one entry (0-based list position) into out, at most POPUP_TEXT_MAX characters.
+using entry_text_func = void (*)(int position, char* out);
+
+void Copy_cut(char* out, const char* text, int width)
+{
+    if (width < 0) width = 0;
+    if (width > POPUP_TEXT_MAX) width = POPUP_TEXT_MAX;
+    std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%.*s", width, text ? text : "");
+}
+
+void Set_edit_text(const char* text)
+{
+    std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "%s", text);
+}
+
+// Position lists: the value of each entry is its position. count is cut at the array.
+void Init_positional(int count, int32_t current)
+{
+    if (count > DYNLIST_ITEMS_MAX) count = DYNLIST_ITEMS_MAX;
+    if (count < 0) count = 0;
+    dynlist_count = count;
+    dynlist_width = global_v_fld->width;
+    for (int k = 0; k < count; ++k)
+        dynlist_items[k] = k;
+    dynlist_selected = current >= 0 && current < count ? current : 0;
+}
+
+// Appends one value; false (and nothing written) when the array is full.
+bool Append_item(int32_t value)
+{
+    if (dynlist_count >= DYNLIST_ITEMS_MAX)
+        return false;
+    dynlist_items[dynlist_count++] = value;
+    return true;
+}
+
+// The first position (from `from`) whose value equals v, else 0.
+int32_t Position_of(int32_t v, int from)
+{
+    for (int k = from; k < dynlist_count; ++k)
+        if (dynlist_items[k] == v)
+            return k;
+    return 0;
+}
+
+// The -3 work of every list: the visible rows from their entry indexes, the selected value
+// and text into edit_copy.
+void Fill_rows(entry_text_func text_of)
+{
+    if (dynlist_selected < 0 || dynlist_selected >= dynlist_count)
+        return;
+    edit_copy.value.value = dynlist_items[dynlist_selected];
+    char text[POPUP_TEXT_MAX + 1];
+    const int rows = popup_list.visible_count < POPUP_ROWS ? popup_list.visible_count : POPUP_ROWS;
+    for (int j = 0; j < rows; ++j) {
+        const int idx = popup_list.entry_index[j];
+        if (idx < 0 || idx >= dynlist_count) {
+            popup_list.entry[j][0] = 0;
+            continue;
+        }
+        text[0] = 0;
+        text_of(idx, text);
+        Copy_cut(popup_list.entry[j], text, popup_list.width);
+    }
+    text[0] = 0;
+    text_of(dynlist_selected, text);
+    char cut[POPUP_TEXT_MAX + 1];
+    Copy_cut(cut, text, popup_list.width > 0 ? popup_list.width : dynlist_width);
+    Set_edit_text(cut);
+}
+
+// Picks entry `position` from a key and, without an open edit, commits it with the text of
+// phrase `phrase` cut to the field width.
+void Pick_and_commit(int position, uint16_t phrase)
+{
+    if (position < 0 || position >= dynlist_count)
+        return;
+    dynlist_selected = position;
+    edit_copy.value.value = dynlist_items[position];
+    if (edit_mode == EDIT_NONE) {
+        char cut[POPUP_TEXT_MAX + 1];
+        Copy_cut(cut, Get_phrase(phrase), global_v_fld->width);
+        Set_edit_text(cut);
+        key_pressed = KEY_ENTER;
+    }
+}
+
+int32_t Current_value() { return edit_copy.value.value; }
+
+// ---- the phrase sub-list ----
+
+uint16_t Sublist_phrase(int position)
+{
+    return Get_list_phrase(global_v_fld->object, dynlist_items[position]);
+}
+
+void Sublist_text(int position, char* out)
+{
+    Copy_cut(out, Get_list_text(global_v_fld->object, dynlist_items[position]), POPUP_TEXT_MAX);
+}
+
+// ---- board points ----
+
+// Which points the board-point list offers (by the field's parameter).
+void Bp_list_load()
+{
+    const uint16_t p = global_v_fld->pnum;
+    Append_item(0);  // "Not configured"
+    uint8_t list[BP_LIST_SIZE] = {};
+    if (p == hvac_mntr_phloss) {
+        int n = Db_getval(hvac_num_phase_loss_monitors);
+        if (n > dim_table[DIM_AH].count) n = dim_table[DIM_AH].count;
+        for (int k = 1; k <= n; ++k)
+            Append_item(Db_getval(hvac_mntr_phloss_real_point, k));
+        return;
+    }
+    if (p == hvcl_max_suction_index) {
+        for (int k = 1; k <= 5; ++k)
+            Append_item(Db_getval(rfsg_sctn_psi, k));
+        return;
+    }
+    int type = 2;
+    const char* pattern = "";
+    if (p == rfct_alarm_override_oi_bpidx) {
+        type = 0;
+        pattern = "MS";
+    } else if (p == rfct_clean_oi_bpidx || p == gsp_oi_bpidx) {
+        type = 0;
+    } else if (p == 9999) {
+        const int t = Db_getval(mis_ucs_point_type, cur_dim.index[DIM_MISUC]);
+        if (t >= 1 && t <= 4) {
+            type = t - 1;
+        } else {
+            if (t == 5) {
+                Append_item(1);
+                Append_item(2);
+            }
+            return;
+        }
+    }
+    if (Db_getbp(list, type, nullptr, pattern) != 0)
+        return;
+    for (int k = 1; k <= list[0]; ++k)
+        if (!Append_item(list[k]))
+            break;
+}
+
+// The point type of the list's rows (the dewpoint sources have none).
+int Bp_list_type()
+{
+    const uint16_t p = global_v_fld->pnum;
+    if (p == rfct_alarm_override_oi_bpidx || p == rfct_clean_oi_bpidx || p == gsp_oi_bpidx)
+        return 0;
+    if (p == hvac_mntr_phloss)
+        return 1;
+    if (p == 9999) {
+        const int t = Db_getval(mis_ucs_point_type, cur_dim.index[DIM_MISUC]);
+        return t >= 1 && t <= 4 ? t - 1 : -1;
+    }
+    return 2;
+}
+
+void Bp_text(int position, char* out)
+{
+    if (position == 0) {
+        Copy_cut(out, Get_phrase(PHR_NOT_CONFIGURED), POPUP_TEXT_MAX);
+        return;
+    }
+    const int type = Bp_list_type();
+    const int32_t v = dynlist_items[position];
+    if (type < 0) {
+        const uint16_t ph = v == 1 ? PHR_GLOBAL_DEWPOINT : v == 2 ? PHR_CIRCUIT_DEWPOINT : PHR_ERROR;
+        Copy_cut(out, Get_phrase(ph), POPUP_TEXT_MAX);
+        return;
+    }
+    bp_addr a{};
+    Bp_from_bpidx(&a, uint8_t(type), uint8_t(v));
+    char name[32] = {};
+    Bp_name_text(name, uint8_t(type), uint8_t(v));
+    if (global_v_fld->width >= 22)
+        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-6.6s %s", Bp_addr_text(&a), name);
+    else
+        Copy_cut(out, name, POPUP_TEXT_MAX);
+}
+
+// ---- suction-group lists ----
+
+int32_t Current_sg() { return cur_dim.index[DIM_SG] > 0 ? cur_dim.index[DIM_SG] : 1; }
+
+void Sensor_name_text(int32_t bpidx, char* out)
+{
+    char name[24] = {};
+    Db_gets(name, anlg_name, BPINDEX, int(bpidx));
+    Copy_cut(out, name, POPUP_TEXT_MAX);
+}
+
+void Despht_text(int position, char* out) { Sensor_name_text(dynlist_items[position], out); }
+
+void Start_screen_text(int position, char* out)
+{
+    if (position < START_SCREEN_FIXED) {
+        Copy_cut(out, Get_phrase(start_screen_phrases[position]), POPUP_TEXT_MAX);
+        return;
+    }
+    char name[24] = {};
+    Db_gets(name, rfsg_name, int(dynlist_items[position]));
+    Copy_cut(out, name, POPUP_TEXT_MAX);
+}
+
+void Circuit_text(int position, char* out)
+{
+    Format_circuit_name(out, POPUP_TEXT_MAX + 1, Current_sg(), dynlist_items[position]);
+}
+
+// ---- generic devices, directory results, evaporators ----
+
+void Generic_device_text(int position, char* out)
+{
+    const int32_t v = dynlist_items[position];
+    if (v == -1) {
+        Copy_cut(out, Get_phrase(PHR_NONE), POPUP_TEXT_MAX);
+    } else if (v == -2) {
+        Copy_cut(out, Get_phrase(PHR_MONITORING), POPUP_TEXT_MAX);
+    } else {
+        char name[24] = {};
+        Db_gets(name, octl_generic_devlist_name, int(v));
+        Copy_cut(out, name, POPUP_TEXT_MAX);
+    }
+}
+
+void Dir_result_text(int position, char* out)
+{
+    if (position == 0) {
+        Copy_cut(out, Get_phrase(PHR_NONE), POPUP_TEXT_MAX);
+        return;
+    }
+    char name[24] = {};
+    Db_gets(name, octl_dir_result, position, int(this_uconn));
+    Copy_cut(out, name, POPUP_TEXT_MAX);
+}
+
+void Evap_text(int position, char* out)
+{
+    const int node = dynlist_items[position];
+    bp_addr a{};
+    Bp_from_node(&a, 16, uint8_t(node));
+    char desc[24] = {};
+    Db_gets(desc, octl_description, node, 1);
+    if (desc[0] == 0)
+        Db_gets(desc, octl_name, BPINDEX, node);
+    std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%s - %s", Bp_addr_text(&a), desc);
+}
+
+void Select_text(int, char* out) { Copy_cut(out, Get_phrase(PHR_NO_SELECTION_LIST), POPUP_TEXT_MAX); }
+
+// Sizes the selection dialog's two fields: the first to w1, the second to the larger of w2 and
+// the title's length + 2.
+void Size_select_dialog(int w1, int w2)
+{
+    if (dialog_screen == nullptr)
+        return;
+    const int title = int(std::strlen(selpop_title)) + 2;
+    const int second = w2 > title ? w2 : title;
+    int seen = 0;
+    for (int k = dlg_v_fld_offset; k < SCREEN_FIELD_MAX && seen < 2; ++k) {
+        screen_field& f = v_fld[k];
+        if (f.width == 0 && f.type == 0 && f.row == 0 && f.column == 0)
+            break;
+        f.width = uint8_t(seen == 0 ? (w1 > 40 ? 40 : w1) : (second > 40 ? 40 : second));
+        ++seen;
+    }
+}
+
+}  // namespace
+
+// ---- the record ----
+
+popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e, int f, void (*fill)())
+{
+    int first_row, last_row, state;
+    if (dialog_screen != nullptr && Screen_id_of(dialog_screen) == SCN_SELECT_DIALOG) {
+        state = POPUP_IN_DIALOG;
+        first_row = dlg_y + 2;
+        last_row = dlg_y + dlg_h - 2;
+    } else {
+        state = POPUP_LIST;
+        first_row = 1;
+        last_row = fill ? 21 : 22;
+    }
+    const bool valid = a >= 0 && a < 40 && b >= first_row && b < 23 && last_row >= first_row &&
+                       last_row - first_row < POPUP_ROWS && c >= 1 && c <= 40 && e >= 1 && f >= 0 &&
+                       f < e;
+    if (!valid) {
+        rec = {};
+        return &rec;
+    }
+    int first = f + first_row - b;
+    if (first < 0) first = 0;
+    int last = last_row + f - b;
+    if (last > e - 1) last = e - 1;
+    rec.state = state;
+    rec.left = a + c > 40 ? 40 - c : a;
+    rec.top = b + first - f;
+    rec.width = c;
+    rec.visible_count = last - first + 1;
+    rec.selected_row = f - first;
+    rec.style = c <= 2 ? 0 : 3;
+    rec.capacity = last_row - first_row + 1;
+    rec.more_above = first > 0;
+    rec.more_below = e - last > 1;
+    rec.callback = fill;
+    for (int j = 0; j < POPUP_ROWS; ++j) {
+        rec.entry_index[j] = j < rec.visible_count ? first + j : 0;
+        rec.entry[j][0] = 0;
+        rec.help[j][0] = 0;
+    }
+    return &rec;
+}
+
+void Clear_popup_row_actions()
+{
+    std::memset(popup_list.marks, 0, sizeof popup_list.marks);
+    for (int j = 0; j < POPUP_ROWS; ++j) {
+        popup_row_actions[j] = nullptr;
+        popup_row_args[j] = 0;
+    }
+}
+
+uint16_t Run_popup_row_action(int32_t row)
+{
+    if (row < 0 || row >= POPUP_ROWS || popup_list.marks[row] == 0 || popup_row_actions[row] == nullptr)
+        return 0;
+    return popup_row_actions[row](row);
+}
+
+int Find_quick_entry(const uint16_t* phrases, int count, const uint16_t* table)
+{
+    if (phrases == nullptr)
+        return -1;
+    for (int k = 0; k < count; ++k)
+        for (const uint16_t* t = table; *t != 0; ++t)
+            if (phrases[k] == *t)
+                return k;
+    return -1;
+}
+
+bool Is_quick_none_key(int32_t key) { return key == '0' || key == 176; }
+bool Is_quick_insert_key(int32_t key) { return key == '1' || key == 177; }
+
+// ---- the list callbacks ----
+
+void Sublist_callback(int32_t code)
+{
+    const uint16_t list = global_v_fld->object;
+    if (code == -2) {
+        dynlist_count = dynlist_width = dynlist_selected = 0;
+        if (list == 0 || Get_list_rec(list) == nullptr)
+            return;
+        dynlist_width = global_v_fld->width;
+        int n = sublist_len;
+        if (n > DYNLIST_SUBLIST_MAX) n = DYNLIST_SUBLIST_MAX;
+        if (n < 0) n = 0;
+        dynlist_count = n;
+        for (int k = 0; k < n; ++k) {
+            dynlist_items[k] = sublist_val[k];
+            if (sublist_val[k] == Current_value())
+                dynlist_selected = k;
+        }
+    } else if (code == -3) {
+        Fill_rows(Sublist_text);
+    } else if (Is_quick_none_key(code)) {
+        for (int k = 0; k < dynlist_count; ++k) {
+            const uint16_t ph = Sublist_phrase(k);
+            for (const uint16_t* t = quick_none_phrases; ph != 0 && *t != 0; ++t)
+                if (*t == ph) {
+                    Pick_and_commit(k, ph);
+                    return;
+                }
+        }
+    }
+}
+
+void Bp_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        Bp_list_load();
+        dynlist_selected = Position_of(Current_value(), 1);
+    } else if (code == -3) {
+        Fill_rows(Bp_text);
+    } else if (Is_quick_none_key(code)) {
+        Pick_and_commit(0, PHR_NOT_CONFIGURED);
+    }
+}
+
+void Despht_list_callback(int32_t code)
+{
+    if (code == -2) {
+        const int32_t sg = Current_sg();
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        Append_item(Db_getval(rfsg_despht_in, int(sg)));
+        Append_item(Db_getval(rfsg_despht_out, int(sg)));
+        if (Db_getval(rfsg_mntr_sctn_temp_enabl, int(sg)))
+            Append_item(Db_getval(rfsg_current_sctn_temp, int(sg)));
+        // The value of an entry is its position; the sensor index is only for its text.
+        const int32_t v = Current_value();
+        dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
+    } else if (code == -3) {
+        Fill_rows(Despht_text);
+        edit_copy.value.value = dynlist_selected;
+    }
+}
+
+void Start_screen_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        for (int k = 0; k < START_SCREEN_FIXED; ++k)
+            Append_item(k);
+        // Suction groups from the second configured one on, by their rack order.
+        int configured = 0;
+        const int groups = dim_table[DIM_SG].count < SUCTION_GROUPS ? dim_table[DIM_SG].count : SUCTION_GROUPS;
+        for (int sg = 1; sg <= groups; ++sg) {
+            char name[24] = {};
+            Db_gets(name, rfsg_name, sg);
+            if (name[0] == 0)
+                continue;
+            if (++configured >= 2)
+                Append_item(sg);
+        }
+        const int32_t v = Current_value();
+        dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
+    } else if (code == -3) {
+        Fill_rows(Start_screen_text);
+        edit_copy.value.value = dynlist_selected;
+    }
+}
+
+void Generic_device_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        Append_item(-1);
+        if (Db_getval(octl_generic_list_type))
+            Append_item(-2);
+        int n = Db_getval(octl_generic_list_num);
+        if (n > dim_table[DIM_DLIST].count) n = dim_table[DIM_DLIST].count;
+        for (int k = 1; k <= n; ++k)
+            if (!Append_item(k))
+                break;
+        const int32_t v = Current_value();
+        dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
+    } else if (code == -3) {
+        Fill_rows(Generic_device_text);
+        edit_copy.value.value = dynlist_selected;
+        if (global_v_fld->row < 22)
+            popup_list.callback = Generic_device_help;
+    }
+}
+
+void Generic_device_help()
+{
+    if (popup_list.state == POPUP_CLOSED)
+        return;
+    for (int j = 0; j < popup_list.visible_count && j < POPUP_ROWS; ++j) {
+        const int idx = popup_list.entry_index[j];
+        if (idx == 0 || idx < 0 || idx >= dynlist_count || dynlist_items[idx] < 0) {
+            std::snprintf(popup_list.help[j], sizeof popup_list.help[j], " ");
+            continue;
+        }
+        char info[48] = {};
+        Db_gets(info, octl_generic_devlist_info, int(dynlist_items[idx]));
+        Copy_cut(popup_list.help[j], info, POPUP_TEXT_MAX);
+    }
+}
+
+void Dir_result_list_callback(int32_t code)
+{
+    if (code == -2) {
+        int n = Db_getval(octl_dir_result_num, int(this_uconn));
+        if (n > dim_table[DIM_FILES].count) n = dim_table[DIM_FILES].count;
+        Init_positional(n + 1, Current_value());
+    } else if (code == -3) {
+        Fill_rows(Dir_result_text);
+    }
+}
+
+void Evap_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        for (int node = 1; node <= NETWORK_NODES; ++node) {
+            const int fx = Db_getval(octl_generic_file_idx, BPINDEX, node);
+            if (fx < 1)
+                continue;
+            if (Db_getval(octl_generic_category, fx, 1) & 0x3)
+                Append_item(node);
+        }
+        const int32_t v = Current_value();
+        dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
+    } else if (code == -3) {
+        Fill_rows(Evap_text);
+        edit_copy.value.value = dynlist_selected;
+    }
+}
+
+void Select_list_callback(int32_t code)
+{
+    if (code == -1) {
+        selpop_title[0] = 0;
+        Copy_cut(selpop_choice, Get_phrase(PHR_NO_SELECTION_LIST), POPUP_TEXT_MAX);
+        const int w = int(std::strlen(selpop_choice));
+        Size_select_dialog(w, w);
+        dynlist_count = 1;
+        dynlist_items[0] = 1;
+        dynlist_selected = 0;
+        dynlist_width = w;
+    } else if (code == -2) {
+        dynlist_count = 1;
+        dynlist_items[0] = 1;
+        dynlist_selected = 0;
+        dynlist_width = int(std::strlen(Get_phrase(PHR_NO_SELECTION_LIST)));
+        if (dynlist_width < 1) dynlist_width = global_v_fld->width;
+    } else if (code == -3) {
+        Fill_rows(Select_text);
+        Copy_cut(selpop_choice, edit_copy.value.text, POPUP_TEXT_MAX);
+    }
+}
+
+void Circuit_list_callback(int32_t code)
+{
+    const int32_t sg = Current_sg();
+    int n = Db_getval(rfct_num_of_circuits, int(sg));
+    if (n > dim_table[DIM_CT].count) n = dim_table[DIM_CT].count;
+    if (code == -1 || code == -2) {
+        dynlist_count = 0;
+        for (int k = 1; k <= n; ++k)
+            Append_item(k);
+        dynlist_width = 15;
+        const int32_t current = code == -1 ? cur_dim.index[DIM_CT] : Current_value();
+        dynlist_selected = Position_of(current, 0);
+        if (code == -1) {
+            Copy_cut(selpop_title, Get_phrase(PHR_CIRCUIT), POPUP_TEXT_MAX);
+            Size_select_dialog(15, 15);
+            selpop_choice[0] = 0;
+            if (dynlist_count > 0)
+                Circuit_text(dynlist_selected, selpop_choice);
+        }
+    } else if (code == -3) {
+        Fill_rows(Circuit_text);
+        Copy_cut(selpop_choice, edit_copy.value.text, POPUP_TEXT_MAX);
+    }
+}
+
+// ---- the IP-address edit hook ----
+
+void Ip_address_edit_hook(int32_t code)
+{
+    char* t = edit_copy.value.text;
+    if (code == -1) {
+        char form[] = "   .   .   .   ";
+        const char* s = t;
+        for (int part = 0; part < 4; ++part) {
+            int col = 0;
+            while (*s >= '0' && *s <= '9') {
+                if (col < 3) form[part * 4 + col] = *s;
+                ++col;
+                ++s;
+            }
+            if (*s != '.')
+                break;
+            ++s;
+        }
+        Set_edit_text(form);
+    } else if (code == 1) {
+        char out[] = "0              ";  // a zero and 14 blanks
+        int n = 0;
+        const char* s = t;
+        for (int part = 0; part < 4; ++part) {
+            char digits[LINE_VALUE_TEXT_SIZE] = {};
+            int count = 0;
+            for (; *s && *s != '.'; ++s) {
+                if (*s < '0' || *s > '9') continue;  // the blanks of the edit form
+                if (count == 0 && *s == '0') continue;  // a leading zero
+                if (count < 3) digits[count++] = *s;
+            }
+            if (count == 0) digits[count++] = '0';
+            if (part > 0 && n < 15) out[n++] = '.';
+            for (int k = 0; k < count && n < 15; ++k) out[n++] = digits[k];
+            if (*s == '.') ++s;
+        }
+        Set_edit_text(out);
+    }
+}
+
+// ---- the read hook of the generic device values ----
+
+int Generic_value_read_hook(param_change_ctx* ctx)
+{
+    if (ctx == nullptr || ctx->dims == nullptr || !Db_getval(syst_use_get_function))
+        return 0;
+    const int node = ctx->dims->index[DIM_OCTL];
+    const int index = ctx->dims->index[DIM_GPARM];
+    if (node < 1 || node > dim_table[DIM_OCTL].count || index < 1 || index > dim_table[DIM_GPARM].count)
+        return 0;
+    if (!Node_is_generic_device(node))
+        return 0;
+    const char access = Device_param_access(Db_getval(octl_generic_file_idx, BPINDEX, node), index);
+    if (access != 'R' && access != 'W')
+        return 0;
+    const int32_t stamp = Db_getval(octl_generic_timestamp, node, index);
+    if (Db_getval(syst_current_tot_sec) - stamp <= GENERIC_STALE_SECONDS)
+        return 0;
+    const uint8_t payload[4] = {2, 1, uint8_t(index >> 8), uint8_t(index & 0xFF)};
+    Node_param_write(payload, 4, 1, node - 1, 0);
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The pop-up list of the user interface, the dynamic-list state and the list callbacks.
+//
+// One pop-up list record serves every list editor: Build_popup_list places it around the
+// selected entry (over the screen, or inside the "F5 Select Dialog") and the drawing of
+// Mmi/message_box.cpp shows it. A field of type DY gets its entries from a list callback that
+// the field's action function registers in `dynlist_callback`; the callback is told -2 to
+// initialise the list, -3 to fill the visible rows, -1 to set up the selection dialog, and any
+// other code is a key. The entries' values live in `dynlist_items`, cut at the array's size.
+#pragma once
+
+#include <cstdint>
+
+struct param_change_ctx;  // Database/engine_types.h
+
+constexpr int POPUP_ROWS = 22;       // visible rows at most
+constexpr int POPUP_TEXT_MAX = 40;   // characters of an entry or help text
+
+enum : int32_t {
+    POPUP_CLOSED = 0,
+    POPUP_LIST = 1,          // a list over the screen
+    POPUP_IN_DIALOG = 2,     // a list inside the selection dialog
+    POPUP_CHAR_PICKER = 3,   // the text editor's character picker
+};
+
+struct popup_list_rec {
+    int32_t state;
+    int32_t left;
+    int32_t top;              // row of the first visible entry
+    int32_t width;            // 1 to 40
+    int32_t visible_count;    // at most 22
+    int32_t selected_row;     // visible row of the selected entry
+    int32_t style;            // 0 for a width of 2 or less, else 3
+    void (*callback)();       // fill callback, or none
+    char help[POPUP_ROWS][POPUP_TEXT_MAX + 1];
+    int32_t entry_index[POPUP_ROWS];
+    char entry[POPUP_ROWS][POPUP_TEXT_MAX + 1];
+    char marks[POPUP_ROWS];   // 0: no mark; '>' a row with a row action
+    int32_t capacity;
+    uint8_t more_above;
+    uint8_t more_below;
+};
+
+// Cleared to zero when closed.
+extern popup_list_rec popup_list;
+
+// Places a list of count entries with entry `selected` on row `row` when it fits: column col
+// (moved left so that width columns fit), rows 1-21 (1-22 without fill callback) over the
+// screen, or inside the open "F5 Select Dialog" (state 2). An impossible list (column, row,
+// width 1-40, count >= 1, 0 <= selected < count) clears the whole record (state 0).
+// Returns &rec.
+popup_list_rec* Build_popup_list(popup_list_rec& rec, int col, int row, int width, int count,
+                                 int selected, void (*fill)());
+
+// ---- the dynamic-list state (valid while a DY field is edited) ----
+
+constexpr int DYNLIST_ITEMS_MAX = 266;   // room of dynlist_items
+constexpr int DYNLIST_SUBLIST_MAX = 255; // a sub-list is cut here
+
+extern int32_t dynlist_count;       // entries of the list
+extern int32_t dynlist_selected;    // list position of the selected entry, 0-based
+extern int32_t dynlist_width;       // columns of the pop-up
+extern int32_t dynlist_items[DYNLIST_ITEMS_MAX];  // the entries' values
+extern uint8_t dynlist_in_select_dialog;          // the list fills the selection dialog
+
+// Row actions of the visible rows: a row whose mark is '>' runs its action on Right or on a
+// click of its last column; the action returns the SCN_ id of a screen to open, or 0.
+using popup_row_action = uint16_t (*)(int32_t row);
+extern popup_row_action popup_row_actions[POPUP_ROWS];
+extern int32_t popup_row_args[POPUP_ROWS];  // the 32-bit argument of each row's action
+// Clears the marks of popup_list and every row action and argument.
+void Clear_popup_row_actions();
+// Runs the action of visible row `row` when it is marked and has one; its result, else 0.
+uint16_t Run_popup_row_action(int32_t row);
+
+// The selection dialog's title argument and the chosen entry's text.
+constexpr int SELPOP_TEXT_SIZE = POPUP_TEXT_MAX + 1;
+extern char selpop_title[SELPOP_TEXT_SIZE];
+extern char selpop_choice[SELPOP_TEXT_SIZE];
+
+// The values (in display order) and count of a restricted phrase list, for Sublist_callback.
+extern int32_t sublist_val[DYNLIST_SUBLIST_MAX];
+extern int32_t sublist_len;
+
+// ---- quick-select entries of the list editors ----
+
+// Phrase ids, each table ended by 0: the "none" entries ("<Delete>", "<Clear>", blank, "None",
+// "Not Used", "Not configured", "Not applicable", "N/A", "Off", "No", "--") and "<Insert>".
+extern const uint16_t quick_none_phrases[];
+extern const uint16_t quick_insert_phrases[];
+// The first position k < count whose phrase id phrases[k] is in table; -1 when none is.
+int Find_quick_entry(const uint16_t* phrases, int count, const uint16_t* table);
+// True for the keys that pick a quick entry: 48 '0' and 176 Delete (none), 49 '1' and 177
+// Insert (insert).
+bool Is_quick_none_key(int32_t key);
+bool Is_quick_insert_key(int32_t key);
+
+// ---- the list callbacks (registered by the fields' action functions) ----
+
+void Sublist_callback(int32_t code);
+void Bp_list_callback(int32_t code);
+void Despht_list_callback(int32_t code);
+void Generic_device_list_callback(int32_t code);
+void Dir_result_list_callback(int32_t code);
+void Evap_list_callback(int32_t code);
+void Start_screen_list_callback(int32_t code);
+void Select_list_callback(int32_t code);
+void Circuit_list_callback(int32_t code);
+// Fill callback of the generic-device pop-up: blank help for row 0, the device's info text for
+// the others.
+void Generic_device_help();
+
+// Edit hook of IP-address fields: -1 turns the dotted address of edit_copy's text into the
+// edit form "   .   .   .   ", 1 turns the edit form back into a dotted address.
+void Ip_address_edit_hook(int32_t code);
+
+// Read hook of octl_generic_value [node][index]: asks the node for a value older than 10 s
+// when syst_use_get_function is set. Returns 0; the read returns the cached value.
+int Generic_value_read_hook(param_change_ctx* ctx);

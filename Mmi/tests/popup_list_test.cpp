@@ -1,0 +1,178 @@
+// The pop-up list builder, the list callbacks' contract, the IP-address edit hook and the
+// read hook of the generic device values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/defaults.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/editor.h"
+#include "Mmi/interim/popup_needs_interim.h"
+#include "Mmi/popup_list.h"
+#include "Mmi/screens.h"
+
+namespace {
+
+class PopupListTest : public ::testing::Test {
+protected:
+    screen_field field = screen_field_default;
+    void SetUp() override
+    {
+        Db_fill_defaults();
+        popup_list = {};
+        dialog_screen = nullptr;
+        Set_global_v_fld(&field);
+        edit_copy = {};
+        edit_mode = EDIT_NONE;
+    }
+    void TearDown() override { Set_global_v_fld(nullptr); }
+};
+
+struct build_case {
+    const char* name;
+    int col, row, width, count, selected;
+    bool fill;
+    int32_t state, left, top, visible, selected_row, first_entry;
+    uint8_t above, below;
+};
+
+const build_case build_cases[] = {
+    {"long list scrolled to the selection", 0, 10, 10, 30, 25, false, POPUP_LIST, 0, 1, 14, 9, 16, 1, 0},
+    {"short list at the bottom with help", 0, 21, 10, 3, 2, true, POPUP_LIST, 0, 19, 3, 2, 0, 0, 0},
+    {"wide list moves left", 10, 5, 38, 3, 0, false, POPUP_LIST, 2, 5, 3, 0, 0, 0, 0},
+    {"selection at the top shows the rest below", 0, 1, 10, 40, 0, false, POPUP_LIST, 0, 1, 22, 0, 0, 0, 1},
+    {"selected equal to the count", 0, 5, 10, 3, 3, false, POPUP_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+    {"width 0", 0, 5, 0, 3, 0, false, POPUP_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+    {"width 41", 0, 5, 41, 3, 0, false, POPUP_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+    {"row 23", 0, 23, 10, 3, 0, false, POPUP_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+    {"no entries", 0, 5, 10, 0, 0, false, POPUP_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+};
+
+void No_fill() {}
+
+TEST_F(PopupListTest, BuildPlacesTheSelectionOnItsRow)
+{
+    for (const build_case& c : build_cases) {
+        SCOPED_TRACE(c.name);
+        popup_list.state = POPUP_LIST;
+        popup_list.left = 99;
+        Build_popup_list(popup_list, c.col, c.row, c.width, c.count, c.selected, c.fill ? No_fill : nullptr);
+        EXPECT_EQ(popup_list.state, c.state);
+        if (c.state == POPUP_CLOSED) {
+            EXPECT_EQ(popup_list.left, 0) << "a refused list clears the whole record";
+            continue;
+        }
+        EXPECT_EQ(popup_list.left, c.left);
+        EXPECT_EQ(popup_list.top, c.top);
+        EXPECT_EQ(popup_list.visible_count, c.visible);
+        EXPECT_EQ(popup_list.selected_row, c.selected_row);
+        EXPECT_EQ(popup_list.entry_index[0], c.first_entry);
+        EXPECT_EQ(popup_list.entry_index[popup_list.selected_row], c.selected);
+        EXPECT_EQ(popup_list.top + popup_list.selected_row, c.row);
+        EXPECT_EQ(popup_list.more_above, c.above);
+        EXPECT_EQ(popup_list.more_below, c.below);
+    }
+}
+
+TEST_F(PopupListTest, SublistOffersOnlyItsValuesAndCutsAtTheArray)
+{
+    field.object = 6354;  // five entries, "Off" (a none entry) at value 4
+    field.width = 8;
+    sublist_len = 2;
+    sublist_val[0] = 1;
+    sublist_val[1] = 4;
+    edit_copy.value.value = 4;
+    Sublist_callback(-2);
+    EXPECT_EQ(dynlist_count, 2);
+    EXPECT_EQ(dynlist_selected, 1);
+    EXPECT_EQ(dynlist_width, 8);
+
+    sublist_len = 100000;  // more than any list: cut, never written past the array
+    Sublist_callback(-2);
+    EXPECT_EQ(dynlist_count, DYNLIST_SUBLIST_MAX);
+}
+
+TEST_F(PopupListTest, SublistQuickNoneCommitsWithoutAnOpenEdit)
+{
+    field.object = 6354;
+    field.width = 8;
+    sublist_len = 2;
+    sublist_val[0] = 1;
+    sublist_val[1] = 4;
+    edit_copy.value.value = 1;
+    Sublist_callback(-2);
+    key_pressed = '0';
+    Sublist_callback('0');
+    EXPECT_EQ(dynlist_selected, 1);
+    EXPECT_EQ(edit_copy.value.value, 4);
+    EXPECT_EQ(key_pressed, KEY_ENTER) << "the editor is asked to commit";
+}
+
+TEST_F(PopupListTest, StartScreenListFillsRowsAndEditCopy)
+{
+    field.width = 12;
+    edit_copy.value.value = 5;
+    Start_screen_list_callback(-2);
+    ASSERT_GE(dynlist_count, 7);
+    EXPECT_EQ(dynlist_selected, 5);
+    Build_popup_list(popup_list, 0, 5, 12, dynlist_count, dynlist_selected, nullptr);
+    Start_screen_list_callback(-3);
+    EXPECT_EQ(edit_copy.value.value, 5);
+    EXPECT_STREQ(popup_list.entry[popup_list.selected_row], edit_copy.value.text);
+    EXPECT_STRNE(edit_copy.value.text, "");
+}
+
+TEST_F(PopupListTest, IpAddressHookRoundTrip)
+{
+    std::strcpy(edit_copy.value.text, "10.0.0.1");
+    Ip_address_edit_hook(-1);
+    EXPECT_STREQ(edit_copy.value.text, "10 .0  .0  .1  ");
+    Ip_address_edit_hook(1);
+    EXPECT_STREQ(edit_copy.value.text, "10.0.0.1       ");
+
+    std::strcpy(edit_copy.value.text, "010.   .255.7  ");
+    Ip_address_edit_hook(1);
+    EXPECT_STREQ(edit_copy.value.text, "10.0.255.7     ") << "leading zeros dropped, empty part 0";
+
+    std::strcpy(edit_copy.value.text, "192.168x1.1");
+    Ip_address_edit_hook(-1);
+    EXPECT_STREQ(edit_copy.value.text, "192.168.   .   ") << "parsing stops at a foreign character";
+}
+
+TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
+{
+    Db_putval(1, syst_use_get_function);
+    Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
+    interim_device_param_access = 'R';
+    const int32_t now = 1000000;
+    Db_putval(now, syst_current_tot_sec);
+    dimension_list dims{};
+    dims.index[DIM_OCTL] = 5;
+    dims.index[DIM_GPARM] = 300;
+    param_change_ctx ctx{};
+    ctx.dims = &dims;
+    ASSERT_EQ(Db_getval(octl_generic_file_idx, BPINDEX, 5), 3);
+
+    struct { int age; int requests; } cases[] = {{10, 0}, {11, 1}};
+    for (const auto& c : cases) {
+        node_param_write_calls = 0;
+        Db_putval(now - c.age, octl_generic_timestamp, 5, 300);
+        EXPECT_EQ(Generic_value_read_hook(&ctx), 0);
+        EXPECT_EQ(node_param_write_calls, c.requests) << "age " << c.age;
+    }
+    const uint8_t expected[4] = {2, 1, 300 >> 8, 300 & 0xFF};
+    EXPECT_EQ(std::memcmp(node_param_write_last.payload, expected, 4), 0);
+    EXPECT_EQ(node_param_write_last.node_index, 4);
+    EXPECT_EQ(node_param_write_last.count, 1);
+
+    node_param_write_calls = 0;
+    Db_putval(0, syst_use_get_function);
+    Generic_value_read_hook(&ctx);
+    EXPECT_EQ(node_param_write_calls, 0) << "off while syst_use_get_function is clear";
+    interim_device_param_access = 0;
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Start-up to the first LCD frame of a headless controller on the virtual clock, and the save
+// and load of a whole-database snapshot.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Database/defaults.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/phrases.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+#include "win/snapshot.h"
+#include "win/startup.h"
+
+namespace {
+
+int Quiet(const char*, va_list) { return 0; }
+int No_box(void*, unsigned, const char*) { return IDOK; }
+
+uint8_t lcd_image[LCD_IMAGE_MAX];
+
+void Quiet_shell()
+{
+    Shell_services s{};
+    s.vprint = Quiet;
+    s.show_message = No_box;
+    Install_snapshot_services(&s);
+    Install_shell_services(s);
+}
+
+void Use_folder()
+{
+    const auto dir = std::filesystem::temp_directory_path() / "startup_bench";
+    std::filesystem::create_directories(dir);
+    platform::Fs_allow_root(dir.string());
+    std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.string().c_str());
+}
+
+// From a fresh loop to the user-interface task's first drawn screen.
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    Quiet_shell();
+    Use_folder();
+    unit_type = UNIT_CONTROLLER;
+    for (auto _ : state) {
+        platform::Loop_init(platform::Clock_mode::virtual_time, 1796198400);
+        platform::Set_after_event(Run_queued_tasks);
+        mmi_init_counter = 0;
+        Start_firmware(lcd_image, 2);
+        int steps = 0;
+        while (mmi_init_counter < 2 && steps++ < 600) platform::Advance(100);
+        benchmark::DoNotOptimize(mmi_init_counter);
+    }
+    Reset_shell_services();
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotSave(benchmark::State& state)
+{
+    Quiet_shell();
+    Use_folder();
+    Db_fill_defaults();
+    for (auto _ : state) {
+        char desc[] = "bench";
+        benchmark::DoNotOptimize(SaveSnapshot("BENCH.S38", desc, true));
+    }
+    Reset_shell_services();
+}
+BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotLoad(benchmark::State& state)
+{
+    Quiet_shell();
+    Use_folder();
+    Db_fill_defaults();
+    char desc[] = "bench";
+    SaveSnapshot("BENCH.S38", desc, true);
+    for (auto _ : state) benchmark::DoNotOptimize(LoadSnapshot("BENCH.S38", nullptr, SNAPSHOT_LOAD_USER));
+    Reset_shell_services();
+}
+BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

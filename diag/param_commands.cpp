@@ -1,0 +1,689 @@
+// The parameter access commands of the console.
+//
+// A command word maps to one operation of the access engine and a request type. The
+// parameter number and the index words are read into the engine's argument slots (special
+// index forms as the engine defines them, DIMLIST pointing at the menus' `cur_dim`), the
+// engine resolves them exactly as for firmware callers, and the console prints the access
+// line through Db_trace with echo set, so a line the engine already traced is not repeated.
+// Values to be written are packed into `temp_buf`; the number of elements comes from the
+// engine's own resolution, so the buffer always holds what the engine will take from it.
+// Tag formats of GETBP pass through a formatter of our own that takes only integer
+// conversions: a typed text never reaches printf as a format.
+#include "diag/param_commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/index_args.h"
+#include "Database/load.h"
+#include "Database/param_info.h"
+#include "Database/pdef.h"
+#include "diag/console.h"
+#include "kernel/line_reader.h"
+#include "kernel/shell.h"
+
+namespace {
+
+constexpr char TYPE_LETTERS[] = "BWFTISA";
+// Most tokens an access command reads after the parameter number.
+constexpr int MAX_ARG_TOKENS = 255;
+constexpr int GETBP_MAX_ARGS = 10;
+constexpr int GETBP_PATTERN_MAX = 255;
+constexpr int BP_TAG_FIRST = 4721;
+
+const char* const GET_USAGE =
+    "Syntax:  [A|C]GET[B|W|F|T|I|S|A]  param_num  dimension_info..         or   GET[F]VAL"
+    "           param_num  dimension_info..\n";
+const char* const PUT_USAGE =
+    "Syntax:     [GL|38]PUT[B|W|F|T|I|S|A]  param_num  dimen_info.. = value(s)\n"
+    "         or [GL|38]PUT[F]VAL           param_num  dimen_info.. = value\n"
+    "         or         FORCEVAL           param_num  dimen_info.. = value\n"
+    "         or        PUTDEFAULT          param_num  dimen_info..";
+const char* const GETBP_USAGE =
+    "Syntax:  GETBP  node_type  [search_tag_fmt]  [0_to_10_numeric_args..]";
+const char* const DIMLIST_USAGE =
+    "Syntax:  DIMLIST  dimension_name  new_dimension_index\n"
+    "         or   DIMLIST  PRINT  [dimension_name]";
+
+// What a command word asks of the engine.
+struct access_kind {
+    bool known;       // the word belongs to a family
+    bool bad_letter;  // ... but its letter lies outside the family's set
+    bool read;
+    bool putdefault;
+    int op;
+    int request;
+};
+
+// A reader over nothing, for commands called by word alone; set up only when needed.
+struct empty_reader {
+    line_reader r;
+};
+
+line_reader* Args(line_reader* reader, empty_reader& spare)
+{
+    if (reader) return reader;
+    Line_reader_init(&spare.r, -1, "");
+    Read_input_line(&spare.r);
+    return &spare.r;
+}
+
+int Letter_index(char c)
+{
+    const char* p = c ? std::strchr(TYPE_LETTERS, c) : nullptr;
+    return p ? int(p - TYPE_LETTERS) : -1;
+}
+
+// A family whose plain name and one-letter forms follow the letter sequence BWFTISA from
+// first_op (the plain name takes the long form).
+access_kind Lettered(const char* rest, int first_op, bool read)
+{
+    access_kind k{};
+    if (rest[0] && (rest[1] || !std::isalpha(static_cast<unsigned char>(rest[0])))) return k;
+    k.known = true;
+    k.read = read;
+    const int letter = rest[0] ? Letter_index(rest[0]) : Letter_index('I');
+    if (letter < 0) {
+        k.bad_letter = true;
+        return k;
+    }
+    k.op = first_op + letter;
+    k.request = letter;
+    return k;
+}
+
+// AGET and CGET take only B, F and I (the plain name reads longs).
+access_kind Point_read(const char* rest, int op_b, int op_f, int op_i)
+{
+    access_kind k{};
+    if (rest[0] && (rest[1] || !std::isalpha(static_cast<unsigned char>(rest[0])))) return k;
+    k.known = true;
+    k.read = true;
+    switch (rest[0]) {
+    case 'B': k.op = op_b; k.request = DB_BYTE; break;
+    case 'F': k.op = op_f; k.request = DB_FLOAT; break;
+    case 0:
+    case 'I': k.op = op_i; k.request = DB_LONG; break;
+    default: k.bad_letter = true; break;
+    }
+    return k;
+}
+
+access_kind Classify(const char* word)
+{
+    struct exact_word {
+        const char* name;
+        int op;
+        int request;
+        bool read;
+    };
+    static const exact_word exact[] = {
+        {"GETVAL", OP_DB_GETVAL, DB_LONG, true},     {"GETFVAL", OP_DB_GETFVAL, DB_FLOAT, true},
+        {"PUTVAL", OP_DB_PUTVAL, DB_LONG, false},    {"PUTFVAL", OP_DB_PUTFVAL, DB_FLOAT, false},
+        {"FORCEVAL", OP_DB_FORCEVAL, DB_LONG, false}, {"PUTDEFAULT", OP_DB_PUTDEFAULT, DB_LONG, false},
+        {"GLPUTVAL", OP_GL_PUTVAL, DB_LONG, false},  {"GLPUTFVAL", OP_GL_PUTFVAL, DB_FLOAT, false},
+        {"38PUTVAL", OP_38_PUTVAL, DB_LONG, false},  {"38PUTFVAL", OP_38_PUTFVAL, DB_FLOAT, false},
+    };
+    for (const exact_word& e : exact) {
+        if (std::strcmp(word, e.name) == 0) {
+            access_kind k{};
+            k.known = true;
+            k.read = e.read;
+            k.putdefault = e.op == OP_DB_PUTDEFAULT;
+            k.op = e.op;
+            k.request = e.request;
+            return k;
+        }
+    }
+    if (std::strncmp(word, "AGET", 4) == 0)
+        return Point_read(word + 4, OP_DB_AGETB, OP_DB_AGETF, OP_DB_AGETI);
+    if (std::strncmp(word, "CGET", 4) == 0)
+        return Point_read(word + 4, OP_DB_CGETB, OP_DB_CGETF, OP_DB_CGETI);
+    if (std::strncmp(word, "GET", 3) == 0) return Lettered(word + 3, OP_DB_GETB, true);
+    if (std::strncmp(word, "PUT", 3) == 0) return Lettered(word + 3, OP_DB_PUTB, false);
+    if (std::strncmp(word, "GLPUT", 5) == 0) return Lettered(word + 5, OP_GL_PUTB, false);
+    if (std::strncmp(word, "38PUT", 5) == 0) return Lettered(word + 5, OP_38_PUTB, false);
+    return access_kind{};
+}
+
+void To_upper(char* out, const char* in, size_t size)
+{
+    size_t i = 0;
+    for (; i + 1 < size && in[i]; ++i) out[i] = char(std::toupper(static_cast<unsigned char>(in[i])));
+    out[i] = 0;
+}
+
+int Clamp_int(long v)
+{
+    if (v > 0x7FFFFFFFL) return 0x7FFFFFFF;
+    if (v < -0x7FFFFFFFL - 1) return -0x7FFFFFFF - 1;
+    return int(v);
+}
+
+// Every comma from the reader's position to the end of the line becomes a blank.
+void Commas_to_blanks(line_reader* r)
+{
+    for (int i = r->line_pos; i < r->line_len; ++i) {
+        if (r->line[i] == ',') r->line[i] = ' ';
+    }
+}
+
+// The argument slots being filled; tokens past the engine's slots are read but not kept.
+struct slot_list {
+    intptr_t slot[DB_ARG_SLOTS] = {};
+    int count = 0;
+    bool Add(intptr_t v)
+    {
+        if (count >= MAX_ARG_TOKENS) return false;
+        if (count < DB_ARG_SLOTS) slot[count] = v;
+        ++count;
+        return true;
+    }
+};
+
+bool Add_int_token(line_reader* r, slot_list& slots)
+{
+    int bad = 1;
+    const long v = Parse_strict_int(Next_input_token(r), &bad);
+    return !bad && slots.Add(Clamp_int(v));
+}
+
+enum class arg_result { ok, error };
+
+// Reads the parameter number and the index words. For the PUT family (put) reading stops at
+// the "=" token, which stays current; PUTDEFAULT and the GET family read to the end of the
+// line (GET also stops after a DIMLIST form).
+arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum, slot_list& slots)
+{
+    const char* first = Next_input_token(r);
+    if (!first[0]) return arg_result::error;
+    int bad = 1;
+    const long number = Parse_strict_int(first, &bad);
+    if (!bad) {
+        *pnum = Clamp_int(number);
+    } else {
+        static const char* const generic[] = {"BP_NUM", "BP_TAG", "BP_VAL", "BP_NAME"};
+        char upper[16];
+        To_upper(upper, first, sizeof upper);
+        *pnum = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (std::strlen(first) < sizeof upper && std::strcmp(upper, generic[i]) == 0) *pnum = i;
+        }
+        if (*pnum < 0) return arg_result::error;
+    }
+
+    const bool wants_values = put && !putdefault;
+    for (;;) {
+        const char* tok = Next_input_token(r);
+        if (!tok[0]) return wants_values ? arg_result::error : arg_result::ok;
+        int tok_bad = 1;
+        const long v = Parse_strict_int(tok, &tok_bad);
+        if (!tok_bad) {
+            if (!slots.Add(Clamp_int(v))) return arg_result::error;
+            continue;
+        }
+        if (put && tok[0] == '=') return putdefault ? arg_result::error : arg_result::ok;
+
+        char word[LINE_READER_TOKENS];
+        To_upper(word, tok, sizeof word);
+        const bool first_index = slots.count == 0;
+        bool ok = true;
+        if (std::strcmp(word, "ALL") == 0) {
+            ok = slots.Add(ALL);
+        } else if (std::strcmp(word, "RANGE") == 0) {
+            ok = slots.Add(RANGE) && Add_int_token(r, slots) && Add_int_token(r, slots);
+        } else if (std::strcmp(word, "DIMLIST") == 0) {
+            if (!slots.Add(DIMLIST) || !slots.Add(reinterpret_cast<intptr_t>(&cur_dim)))
+                return arg_result::error;
+            if (!put) return arg_result::ok;
+        } else if (std::strcmp(word, "DIMLIST_OVERRIDE") == 0) {
+            if (!slots.Add(DIMLIST_OVERRIDE) || !slots.Add(reinterpret_cast<intptr_t>(&cur_dim)) ||
+                !Add_int_token(r, slots))
+                return arg_result::error;
+            if (!put) return arg_result::ok;
+        } else if (std::strncmp(word, "DIMLIST", 7) == 0 || !first_index) {
+            ok = false;
+        } else if (const int type = Point_type_by_name(word); type != 255) {
+            ok = slots.Add(type);
+        } else if (std::strcmp(word, "BPLIST") == 0 || std::strcmp(word, "BPILIST") == 0) {
+            ok = slots.Add(BPILIST);
+        } else if (std::strcmp(word, "BPINDEX") == 0) {
+            ok = slots.Add(BPINDEX);
+        } else {
+            ok = false;
+        }
+        if (!ok) return arg_result::error;
+    }
+}
+
+// Packs one numeric value in the request's width at element i; true when it survived the
+// narrowing unchanged.
+bool Store_value(uint8_t* buf, uint32_t i, int request, long iv, double fv)
+{
+    switch (request) {
+    case DB_BYTE:
+    case DB_RAW: {
+        const uint8_t b = uint8_t(iv);
+        buf[i] = b;
+        return long(b) == iv;
+    }
+    case DB_WORD: {
+        const uint16_t w = uint16_t(iv);
+        std::memcpy(buf + 2 * i, &w, 2);
+        return long(w) == iv;
+    }
+    case DB_SWORD: {
+        const int16_t t = int16_t(iv);
+        std::memcpy(buf + 2 * i, &t, 2);
+        return long(t) == iv;
+    }
+    case DB_FLOAT: {
+        const float f = float(fv);
+        std::memcpy(buf + 4 * i, &f, 4);
+        return double(f) == fv;
+    }
+    default: {
+        const int32_t l = int32_t(iv);
+        std::memcpy(buf + 4 * i, &l, 4);
+        return long(l) == iv;
+    }
+    }
+}
+
+enum class fill_result { ok, nothing, invalid };
+
+// Numeric values from the tokens after "=": count elements, the last value repeated.
+fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secret, int* lost,
+                         bool* too_long)
+{
+    Commas_to_blanks(r);
+    long iv = 0;
+    double fv = 0;
+    uint32_t filled = 0;
+    bool last_exact = true;
+    for (; filled < count; ++filled) {
+        const char* tok = Next_input_token(r);
+        if (!tok[0]) break;
+        int bad = 1;
+        if (request == DB_FLOAT) {
+            fv = Parse_strict_real(tok, &bad);
+        } else {
+            iv = Parse_strict_int(tok, &bad);
+        }
+        if (bad) {
+            // What was typed for an access code is never shown.
+            Console_error("Invalid %s value:  %s (nothing written).",
+                          request == DB_FLOAT ? "float" : "integer", secret ? "****" : tok);
+            return fill_result::invalid;
+        }
+        last_exact = Store_value(temp_buf, filled, request, iv, fv);
+        if (!last_exact) ++*lost;
+    }
+    if (filled == 0) {
+        Console_error("No numeric input(s) specified:  nothing written.");
+        return fill_result::nothing;
+    }
+    if (filled == count) {
+        *too_long = Next_input_token(r)[0] != 0;
+        return fill_result::ok;
+    }
+    for (; filled < count; ++filled) {
+        Store_value(temp_buf, filled, request, iv, fv);
+        if (!last_exact) ++*lost;
+    }
+    return fill_result::ok;
+}
+
+// Texts after the "=" character, separated by backslash-zero, one element of esize bytes each.
+fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize,
+                       bool* too_long)
+{
+    if (text < end && *text == ' ') ++text;
+    if (text >= end) {
+        Console_error("No string(s) specified:  nothing written.");
+        return fill_result::nothing;
+    }
+    const char* last = text;
+    size_t last_len = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i == 0 || text < end) {
+            const char* sep = text;
+            while (sep + 1 < end && !(sep[0] == '\\' && sep[1] == '0')) ++sep;
+            if (sep + 1 >= end) sep = end;
+            last = text;
+            last_len = size_t(sep - text);
+            text = sep == end ? end : sep + 2;
+            if (text < end && *text == ' ') ++text;
+        }
+        uint8_t* elem = temp_buf + size_t(i) * esize;
+        std::memset(elem, 0, esize);
+        const size_t keep = last_len < esize - 1 ? last_len : esize - 1;
+        std::memcpy(elem, last, keep);
+    }
+    *too_long = text < end;
+    return fill_result::ok;
+}
+
+// The request and value PUTDEFAULT writes: the record's default in its own storage type.
+int Default_value(const pdef_rec* rec, uint8_t* value)
+{
+    if (!rec) {
+        std::memset(value, 0, 4);
+        return DB_LONG;
+    }
+    switch (rec->storage) {
+    case DB_FLOAT: {
+        const float f = float(double(rec->dflt) / 10.0);
+        std::memcpy(value, &f, 4);
+        return DB_FLOAT;
+    }
+    case DB_TEXT:
+        std::memset(value, 0, rec->esize);
+        if (rec->esize > 0) std::memset(value, rec->dflt & 0xFF, rec->esize - 1u);
+        return DB_TEXT;
+    case DB_RAW: std::memset(value, rec->dflt & 0xFF, rec->esize); return DB_RAW;
+    default: std::memcpy(value, &rec->dflt, 4); return DB_LONG;
+    }
+}
+
+bool Too_big(uint64_t bytes)
+{
+    if (bytes <= TEMP_BUF_SIZE) return false;
+    Console_error("Too many elements for the value buffer (%llu bytes):  nothing done.",
+                  static_cast<unsigned long long>(bytes));
+    return true;
+}
+
+bool Run_get(const char* word, const access_kind& k, line_reader* r)
+{
+    int pnum = 0;
+    slot_list slots;
+    if (Read_access_args(r, false, false, &pnum, slots) != arg_result::ok) {
+        Console_error("Syntax:  %s  param_num  dimension_info..", word);
+        return false;
+    }
+    if (Too_big(Db_vrequest_bytes(k.request, pnum, nullptr, slots.slot))) return false;
+    db_access a{};
+    Db_resolve(&a, pnum, nullptr, slots.slot);
+
+    int status = Db_read(k.op, k.request, temp_buf, pnum, nullptr, slots.slot);
+    char suffix[32] = "";
+    if (db_op_table[k.op].allocated || db_op_table[k.op].configured) {
+        std::snprintf(suffix, sizeof suffix, " (bpidx = %d)", status);
+        status = last_get_err;
+    }
+    Db_trace(1, k.request, a.pidx, status, k.op, temp_buf, a.pnum, slots.slot, suffix);
+    return true;
+}
+
+bool Run_put(const char* word, const access_kind& k, line_reader* r)
+{
+    const bool single = db_op_table[k.op].single != 0;
+    int pnum = 0;
+    slot_list slots;
+    if (Read_access_args(r, true, k.putdefault, &pnum, slots) != arg_result::ok) {
+        if (k.putdefault) {
+            Console_error("Syntax:  %s  param_num  dimension_info..", word);
+        } else {
+            Console_error("Syntax:  %s  param_num  dimension_info.. = value%s", word,
+                          single ? "" : "(s)");
+        }
+        return false;
+    }
+    db_access a{};
+    Db_resolve(&a, pnum, nullptr, slots.slot);
+
+    int status = AOK;
+    int request = k.request;
+    bool too_long = false;
+    int lost = 0;
+    if (k.putdefault) {
+        if (Too_big(a.rec ? a.rec->esize : 4)) return false;
+        request = Default_value(a.status == AOK ? a.rec : nullptr, temp_buf);
+        status = Db_write(OP_DB_PUTDEFAULT, request, temp_buf, pnum, nullptr, slots.slot);
+    } else {
+        // The engine takes one element per selected element; count them as it will.
+        uint32_t count = single || a.status != AOK ? 1 : a.selected;
+        const uint32_t esize = a.status == AOK && a.rec && a.rec->esize ? a.rec->esize : 1;
+        if (request == DB_RAW) count *= esize;
+        const uint64_t width = request == DB_TEXT ? esize : db_request_width[request];
+        if (Too_big(uint64_t(count) * width)) return false;
+
+        fill_result filled;
+        if (request == DB_TEXT) {
+            // The text starts right after the "=" character of the current token.
+            const char* tok = Current_token(r);
+            const char* text = r->line + (r->line_pos - int(std::strlen(tok))) + 1;
+            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long);
+        } else {
+            filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
+        }
+        if (filled != fill_result::ok) return false;
+        status = Db_write(k.op, request, temp_buf, pnum, nullptr, slots.slot);
+    }
+    Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
+             slots.slot, nullptr);
+    if (status == AOK) {
+        if (too_long) {
+            Console_warning(request == DB_TEXT ? "Input list too long:  extra string(s) ignored."
+                                               : "Input list too long:  extra value(s) ignored.");
+        }
+        if (lost != 0) Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
+    }
+    return true;
+}
+
+// Formats a search pattern from a typed format: only d, i, u, x, X and o conversions with
+// flags, width and precision (and "%%"), at most GETBP_MAX_ARGS of them; missing arguments
+// are 0. False for any other conversion or a result longer than the pattern's room.
+bool Format_pattern(char* out, size_t size, const char* fmt, const int* args, int nargs)
+{
+    size_t n = 0;
+    int used = 0;
+    for (const char* p = fmt; *p;) {
+        char piece[GETBP_PATTERN_MAX + 2];
+        int len = 0;
+        if (*p != '%') {
+            piece[0] = *p++;
+            len = 1;
+        } else if (p[1] == '%') {
+            piece[0] = '%';
+            len = 1;
+            p += 2;
+        } else {
+            // Rebuild the conversion from its checked parts only.
+            char spec[16];
+            int s = 0;
+            spec[s++] = *p++;
+            while (*p && std::strchr("-+ #0", *p)) {
+                if (s < 8) spec[s++] = *p;
+                ++p;
+            }
+            int width_digits = 0;
+            while (std::isdigit(static_cast<unsigned char>(*p))) {
+                if (++width_digits > 3) return false;
+                spec[s++] = *p++;
+            }
+            if (*p == '.') {
+                spec[s++] = *p++;
+                int precision_digits = 0;
+                while (std::isdigit(static_cast<unsigned char>(*p))) {
+                    if (++precision_digits > 3) return false;
+                    spec[s++] = *p++;
+                }
+            }
+            if (!*p || !std::strchr("diuxXo", *p) || used >= GETBP_MAX_ARGS) return false;
+            spec[s++] = *p++;
+            spec[s] = 0;
+            const int value = used < nargs ? args[used] : 0;
+            ++used;
+            char wide[1100];
+            const int got = std::strchr("di", spec[s - 1])
+                                ? std::snprintf(wide, sizeof wide, spec, value)
+                                : std::snprintf(wide, sizeof wide, spec, unsigned(value));
+            if (got < 0 || size_t(got) > GETBP_PATTERN_MAX) return false;
+            std::memcpy(piece, wide, size_t(got));
+            len = got;
+        }
+        if (n + size_t(len) >= size) return false;
+        std::memcpy(out + n, piece, size_t(len));
+        n += size_t(len);
+    }
+    out[n] = 0;
+    return true;
+}
+
+}  // namespace
+
+bool Is_param_access_word(const char* word) { return word && Classify(word).known; }
+
+bool Param_access_command(const char* word, line_reader* reader)
+{
+    empty_reader spare;
+    line_reader* r = Args(reader, spare);
+    const access_kind k = Classify(word);
+    if (!k.known) return false;
+    const bool get_family = k.read || std::strstr(word, "GET") != nullptr;
+    if (k.bad_letter) {
+        Console_error("%s", get_family ? GET_USAGE : PUT_USAGE);
+        return false;
+    }
+    return k.read ? Run_get(word, k, r) : Run_put(word, k, r);
+}
+
+bool Getbp_command(line_reader* reader)
+{
+    empty_reader spare;
+    line_reader* r = Args(reader, spare);
+    char type_word[LINE_READER_TOKENS];
+    To_upper(type_word, Next_input_token(r), sizeof type_word);
+    const int type = Point_type_by_name(type_word);
+
+    char fmt[LINE_READER_TOKENS];
+    std::snprintf(fmt, sizeof fmt, "%s", Next_input_token(r));
+    // A pattern typed in quotes (to hold blanks) is matched without them.
+    const size_t fmt_len = std::strlen(fmt);
+    if (fmt_len >= 2 && (fmt[0] == '"' || fmt[0] == '\'') && fmt[fmt_len - 1] == fmt[0]) {
+        std::memmove(fmt, fmt + 1, fmt_len - 2);
+        fmt[fmt_len - 2] = 0;
+    }
+
+    Commas_to_blanks(r);
+    int args[GETBP_MAX_ARGS] = {};
+    int nargs = 0;
+    bool error = type > 16;
+    for (;;) {
+        const char* tok = Next_input_token(r);
+        if (!tok[0]) break;
+        int bad = 1;
+        const long v = Parse_strict_int(tok, &bad);
+        if (bad || nargs >= GETBP_MAX_ARGS) {
+            error = true;
+            break;
+        }
+        args[nargs++] = Clamp_int(v);
+    }
+    char pattern[GETBP_PATTERN_MAX + 1];
+    if (!error) error = !Format_pattern(pattern, sizeof pattern, fmt, args, nargs);
+    if (error) {
+        Console_error("%s", GETBP_USAGE);
+        return true;
+    }
+
+    const int status = Db_getbp(temp_buf, type, nullptr, pattern);
+    const int tag_pnum = BP_TAG_FIRST + type;
+    const intptr_t slots[DB_ARG_SLOTS] = {type};
+    Db_trace(1, DB_BYTE, Db_pidx(tag_pnum), status, OP_DB_GETBP, temp_buf, tag_pnum, slots, pattern);
+    return true;
+}
+
+bool Checkbp_command(line_reader* reader)
+{
+    empty_reader spare;
+    line_reader* r = Args(reader, spare);
+    int bad = 1;
+    const long pnum = Parse_strict_int(Next_input_token(r), &bad);
+    if (bad) {
+        Console_error("Syntax:  CHECKBP  param_num  dimension_info..");
+        return false;
+    }
+    int index[3] = {};
+    for (int& i : index) {
+        int index_bad = 1;
+        const long v = Parse_strict_int(Next_input_token(r), &index_bad);
+        // The special index forms take further arguments (pointers among them) that this
+        // command does not pass; they count as invalid.
+        i = index_bad || v < 0 || v >= DIMLIST_OVERRIDE ? 0 : int(v);
+    }
+    const int bpidx = pnum >= 0 && pnum <= 0xFFFF
+                          ? Db_checkbp(uint16_t(pnum), index[0], index[1], index[2], 0, 0, 0)
+                          : 0;
+    PcPrintf("Db_checkbp(%d, %d, %d, %d) = %d\n", Clamp_int(pnum), index[0], index[1], index[2],
+             bpidx);
+    return true;
+}
+
+bool Pidx_command(line_reader* reader)
+{
+    empty_reader spare;
+    line_reader* r = Args(reader, spare);
+    int bad = 1;
+    const int pnum = Clamp_int(Parse_strict_int(Next_input_token(r), &bad));
+    PcPrintf("Db_pidx(%d) = %d\n", pnum, Db_pidx(pnum));
+    return true;
+}
+
+bool Pdesc_command(line_reader* reader)
+{
+    empty_reader spare;
+    line_reader* r = Args(reader, spare);
+    int v[4] = {};
+    for (int& x : v) {
+        int bad = 1;
+        x = Clamp_int(Parse_strict_int(Next_input_token(r), &bad));
+    }
+    char desc[DB_PDESC_SIZE] = "";
+    Db_pdesc(desc, v[0], v[1], v[2], v[3]);
+    PcPrintf("%d(%d,%d,%d): %s\n", v[0], v[1], v[2], v[3], desc);
+    return true;
+}
+
+bool Dimlist_command(line_reader* reader)
+{
+    empty_reader spare;
+    line_reader* r = Args(reader, spare);
+    char name[LINE_READER_TOKENS];
+    To_upper(name, Next_input_token(r), sizeof name);
+
+    if (std::strcmp(name, "PRINT") == 0) {
+        char only[LINE_READER_TOKENS];
+        To_upper(only, Next_input_token(r), sizeof only);
+        bool found = false;
+        for (int d = 0; d < DIM_TABLE_SIZE; ++d) {
+            if (only[0] && std::strcmp(dim_table[d].name, only) != 0) continue;
+            PcPrintf("%*s = %d\n", 5, dim_table[d].name, int(cur_dim.index[d]));
+            found = true;
+            if (only[0]) break;
+        }
+        if (only[0] && !found) Console_error("Syntax:  DIMLIST  PRINT  [dimension_name]");
+        // A listing ends the run it is part of.
+        return false;
+    }
+
+    int dim = -1;
+    for (int d = 0; d < DIM_TABLE_SIZE && dim < 0; ++d) {
+        if (name[0] && std::strcmp(dim_table[d].name, name) == 0) dim = d;
+    }
+    int bad = 1;
+    const long index = Parse_strict_int(Next_input_token(r), &bad);
+    if (dim < 0 || bad || index < 1 || index > dim_table[dim].count) {
+        Console_error("%s", DIMLIST_USAGE);
+        return false;
+    }
+    cur_dim.index[dim] = int32_t(index);
+    return true;
+}

@@ -1,0 +1,212 @@
+// The interpreter: splitting texts into commands, command words, mode gating, HELP, failures
+// that stop a run, and the strict number parsers.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "diag/console.h"
+#include "diag/tests/console_fixture.h"
+#include "kernel/system.h"
+
+using console_test::boxes;
+using console_test::Console;
+using engine_test::log_lines;
+
+TEST(Strict_parsers, IntegersAreDecimalAndWhole)
+{
+    struct row {
+        const char* text;
+        long value;
+        int bad;
+    };
+    const row rows[] = {{"0", 0, 0},       {"007", 7, 0},     {"-12", -12, 0}, {" 5", 5, 0},
+                        {"", 0, 1},        {"-0", 0, 1},      {"+0", 0, 1},    {"12a", 0, 1},
+                        {"1.0", 0, 1},     {"0x1F", 0, 1},    {"5 ", 0, 1},
+                        {"99999999999999999999", LONG_MAX, 0}};
+    for (const row& r : rows) {
+        int bad = -1;
+        EXPECT_EQ(Parse_strict_int(r.text, &bad), r.value) << r.text;
+        EXPECT_EQ(bad, r.bad) << r.text;
+    }
+    int bad = 0;
+    EXPECT_EQ(Parse_strict_int(nullptr, &bad), 0);
+    EXPECT_EQ(bad, 1);
+}
+
+TEST(Strict_parsers, UnsignedWrapsAMinusAsTheStandardConversion)
+{
+    int bad = 1;
+    EXPECT_EQ(Parse_strict_unsigned("-1", &bad), ULONG_MAX);
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(Parse_strict_unsigned("000", &bad), 0u);
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(Parse_strict_unsigned("", &bad), 0u);
+    EXPECT_EQ(bad, 1);
+}
+
+TEST(Strict_parsers, RealsTakeDecimalsAndFractions)
+{
+    struct row {
+        const char* text;
+        double value;
+        int bad;
+    };
+    const row rows[] = {{"2.5", 2.5, 0},  {"0.0", 0, 0},   {".0", 0, 0},    {"00.", 0, 0},
+                        {"1/4", 0.25, 0}, {"-3/2", -1.5, 0}, {"1e2", 100, 0}, {"+7", 7, 0},
+                        {"1/0", 0, 1},    {"1/2/3", 0, 1}, {".", 0, 1},     {"0e3", 0, 1},
+                        {"-0", 0, 1},     {"x/2", 0, 1},   {"", 0, 1},      {"nan", 0, 1},
+                        {"inf", 0, 1},    {"0x10", 0, 1},  {"+-1", 0, 1},   {"1e999", 0, 1}};
+    for (const row& r : rows) {
+        int bad = -1;
+        EXPECT_DOUBLE_EQ(Parse_strict_real(r.text, &bad), r.value) << r.text;
+        EXPECT_EQ(bad, r.bad) << r.text;
+    }
+}
+
+TEST(Point_type_names, CaseIsIgnoredAndTypesWithoutAListGive255)
+{
+    EXPECT_EQ(Point_type_by_name("si"), 2);
+    EXPECT_EQ(Point_type_by_name("SI"), 2);
+    EXPECT_EQ(Point_type_by_name("xjt"), 20);
+    EXPECT_EQ(Point_type_by_name("--"), 255);
+    EXPECT_EQ(Point_type_by_name("NOSUCH"), 255);
+    EXPECT_EQ(Point_type_by_name(nullptr), 255);
+}
+
+TEST(Strip_chars_test, RemovesEveryCharacterOfTheSet)
+{
+    char text[] = "a,b;c,,d";
+    Strip_chars(text, ",;");
+    EXPECT_STREQ(text, "abcd");
+    Strip_chars(nullptr, ",");
+    Strip_chars(text, nullptr);
+    EXPECT_STREQ(text, "abcd");
+}
+
+TEST_F(Console, CommandWordsAreMatchedInAnyCase)
+{
+    EXPECT_TRUE(Run("pidx 1002"));
+    EXPECT_TRUE(Run("Pidx 1002"));
+    EXPECT_TRUE(Run("PIDX 1002"));
+    EXPECT_EQ(Lines_with("Db_pidx(1002) = 2"), 3);
+}
+
+TEST_F(Console, TextsSplitIntoCommandsAtLineEndsAndSemicolons)
+{
+    const char* texts[] = {"pidx 1002;pidx 1002", "pidx 1002\r\npidx 1002", "pidx 1002;;pidx 1002",
+                           ">pidx 1002\n> pidx 1002", ">\npidx 1002;pidx 1002;>"};
+    for (const char* t : texts) {
+        log_lines.clear();
+        EXPECT_TRUE(Run(t)) << t;
+        EXPECT_EQ(Lines_with("Db_pidx(1002) = 2"), 2) << t;
+        EXPECT_TRUE(boxes.empty()) << t;
+    }
+}
+
+TEST_F(Console, AnUnknownWordFailsAndStopsTheRun)
+{
+    EXPECT_FALSE(Run("nosuch;pidx 1002"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Unknown command: NOSUCH");
+    EXPECT_EQ(Lines_with("ERROR: Unknown command: NOSUCH"), 1);
+    EXPECT_EQ(Lines_with("Db_pidx"), 0);
+}
+
+TEST_F(Console, ALongWordIsMatchedByItsFirstFiftyCharacters)
+{
+    EXPECT_FALSE(Run(std::string(60, 'q')));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Unknown command: " + std::string(50, 'Q'));
+}
+
+TEST_F(Console, ModeGatesCommandsOfTheOtherMode)
+{
+    struct row {
+        int mode;
+        const char* line;
+        const char* box;
+    };
+    const row rows[] = {
+        {UNIT_GATEWAY, "stopr", "Unknown command: STOPR"},
+        {UNIT_CONTROLLER, "read52x 1 2", "Unknown command: READ52X"},
+        {UNIT_CONTROLLER, "read38 4900", "READ38 may only be run from the QRA 47\n"},
+        {UNIT_CONTROLLER, "filecmd dir x", "FILECMD may only be run from the QRA 47\n"},
+    };
+    for (const row& r : rows) {
+        unit_type = r.mode;
+        boxes.clear();
+        EXPECT_FALSE(Run(r.line)) << r.line;
+        ASSERT_EQ(boxes.size(), 1u) << r.line;
+        EXPECT_EQ(boxes[0], r.box);
+    }
+}
+
+TEST_F(Console, ACommandNotInThisBuildFailsWithAnError)
+{
+    EXPECT_FALSE(Run("vars;pidx 1002"));
+    EXPECT_EQ(Lines_with("ERROR: VARS is not available yet"), 1);
+    EXPECT_EQ(Lines_with("Db_pidx"), 0);
+    unit_type = UNIT_GATEWAY;
+    EXPECT_FALSE(Run("read38 4900"));
+    EXPECT_EQ(Lines_with("ERROR: READ38 is not available yet"), 1);
+}
+
+TEST_F(Console, HelpWritesTheTextsOfTheModeAndSucceeds)
+{
+    EXPECT_TRUE(Run("help;pidx 1002"));
+    std::string all;
+    for (const std::string& l : log_lines) all += l;
+    EXPECT_EQ(all.rfind("SESSION COMMANDS -----", 0), 0u);
+    EXPECT_NE(all.find("ALARM       alm_index dim1 dim2 dim3 val (send test alarm)\n"), std::string::npos);
+    EXPECT_EQ(all.find("READ52X"), std::string::npos);
+    EXPECT_NE(all.find("HELP or ?  (this help screen)\n"), std::string::npos);
+    EXPECT_NE(all.find("\nNOTES:\nArrays require an input per byte of the array to be PUT.\n"), std::string::npos);
+    EXPECT_NE(all.find("\n" + std::string(77, '-') + "\n\n"), std::string::npos);
+    EXPECT_EQ(Lines_with("Db_pidx(1002)"), 1);
+
+    log_lines.clear();
+    unit_type = UNIT_GATEWAY;
+    EXPECT_TRUE(Run("?"));
+    all.clear();
+    for (const std::string& l : log_lines) all += l;
+    EXPECT_NE(all.find("READ52X     address  param1  [ param2 .. param22 ]\n"), std::string::npos);
+    EXPECT_NE(all.find("READRTC     address  param1  [ param2 .. param22 ]\n"), std::string::npos);
+    EXPECT_EQ(all.find("(send test alarm)"), std::string::npos);
+    EXPECT_EQ(all.find("STOPR"), std::string::npos);
+}
+
+TEST_F(Console, AWordGivenByTheMenuRunsWithoutAReader)
+{
+    EXPECT_TRUE(Session_command("pidx", nullptr));
+    EXPECT_EQ(Lines_with("Db_pidx(0) = -1"), 1);
+    EXPECT_FALSE(Session_command("stopr", nullptr));
+}
+
+TEST_F(Console, ALineTooLongForTheReaderFailsTheRun)
+{
+    EXPECT_FALSE(Run("pidx " + std::string(9000, '1')));
+    EXPECT_EQ(Lines_with("Db_pidx"), 0);
+}
+
+TEST_F(Console, EscapeOnTheSessionWindowAbortsALongCommand)
+{
+    session_key = 'a';
+    EXPECT_FALSE(Session_abort_requested("DBTXT"));
+    session_key = SESSION_KEY_ESCAPE;
+    EXPECT_TRUE(Session_abort_requested("DBTXT"));
+    EXPECT_EQ(Lines_with("Aborted DBTXT (user hit ESC)"), 1);
+    EXPECT_EQ(session_key, SESSION_KEY_ESCAPE);
+    session_key = 0;
+}
+
+TEST_F(Console, TheRunSetsTheOwnerOfItsBoxes)
+{
+    int window = 0;
+    char text[] = "pidx 1002";
+    EXPECT_TRUE(Run_session_commands(&window, text));
+    EXPECT_EQ(session_owner_window, &window);
+    EXPECT_TRUE(Run_session_commands(nullptr, nullptr));
+    EXPECT_EQ(session_owner_window, nullptr);
+}

@@ -1,0 +1,266 @@
+// The parameter access commands: every access form, element counting and narrowing, the
+// trace lines, the usage errors and which of them fail a run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/engine_types.h"
+#include "Database/load.h"
+#include "diag/console.h"
+#include "diag/param_commands.h"
+#include "diag/tests/console_fixture.h"
+
+using console_test::boxes;
+using engine_test::Stored;
+using engine_test::Store;
+
+namespace {
+
+constexpr uint16_t BYTES32 = 9026;   // hist_sram_atomic: 32 bytes, no hooks
+constexpr uint16_t TEXTS18 = 4800;   // syst_pvcs_revision: 18 texts of 33 bytes
+constexpr uint16_t FLOATS5 = 1106;   // rfsg_max_kelvin_variance: 5 floats in tenths
+constexpr uint16_t GRID5X5 = 1011;   // refr_sctn_grp_index: 5 x 5 bytes
+
+class Params : public console_test::Console {
+protected:
+    void SetUp() override
+    {
+        Console::SetUp();
+        for (uint32_t i = 0; i < 32; ++i) Store<uint8_t>(BYTES32, i, 0);
+    }
+    std::string Text(uint32_t element) const
+    {
+        const pdef_rec& r = pdef[Db_pidx(TEXTS18)];
+        return reinterpret_cast<const char*>(r.value + element * r.esize);
+    }
+};
+
+}  // namespace
+
+TEST_F(Params, PutFillsTheLastValueIntoTheRestOfTheElements)
+{
+    EXPECT_TRUE(Run("putb 9026 range 1 3 = 1 2"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 1);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 2);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 2), 2);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Lines_with("hist_sram_atomic"), 1);
+}
+
+TEST_F(Params, SurplusValuesAreIgnoredWithAWarningAfterTheWrite)
+{
+    EXPECT_TRUE(Run("putb 9026 4 = 1 2 3"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 1);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 4), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Input list too long:  extra value(s) ignored.");
+}
+
+TEST_F(Params, NarrowedValuesAreCountedAndReported)
+{
+    EXPECT_TRUE(Run("putb 9026 1 = 300"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 44);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "1 value(s) lost precision due to data-type conversion.");
+
+    // The repeated last value counts again each time it is stored.
+    boxes.clear();
+    EXPECT_TRUE(Run("putb 9026 range 1 3 = 300"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "3 value(s) lost precision due to data-type conversion.");
+}
+
+TEST_F(Params, CommasSeparateValuesLikeBlanks)
+{
+    EXPECT_TRUE(Run("putb 9026 range 1 3 = 7,8, 9"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 7);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 8);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 2), 9);
+}
+
+TEST_F(Params, FloatsTakeFractionsAndIntegersRefuseDecimals)
+{
+    EXPECT_TRUE(Run("putf 1106 1 = -3/2"));
+    EXPECT_EQ(Stored<int16_t>(FLOATS5, 0), -15);  // stored in tenths
+    EXPECT_TRUE(boxes.empty());
+
+    EXPECT_FALSE(Run("putb 9026 1 = 2.5;putb 9026 2 = 9"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Invalid integer value:  2.5 (nothing written).");
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 0);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 0);
+}
+
+TEST_F(Params, ValueErrorsFailAndWriteNothing)
+{
+    struct row {
+        const char* line;
+        const char* box;
+    };
+    const row rows[] = {
+        {"putb 9026 1 =5", "No numeric input(s) specified:  nothing written."},
+        {"putb 9026 1 =", "No numeric input(s) specified:  nothing written."},
+        {"puts 4800 1 =", "No string(s) specified:  nothing written."},
+        {"putf 1106 1 = x", "Invalid float value:  x (nothing written)."},
+        {"putb 9026 1", "Syntax:  PUTB  param_num  dimension_info.. = value(s)"},
+        {"putval 9026 1", "Syntax:  PUTVAL  param_num  dimension_info.. = value"},
+        {"putdefault 9026 1 = 4", "Syntax:  PUTDEFAULT  param_num  dimension_info.."},
+        {"getb", "Syntax:  GETB  param_num  dimension_info.."},
+        {"getb 9026 1 si", "Syntax:  GETB  param_num  dimension_info.."},
+        {"getb 9026 dimlistx", "Syntax:  GETB  param_num  dimension_info.."},
+        {"getb nosuch", "Syntax:  GETB  param_num  dimension_info.."},
+    };
+    for (const row& r : rows) {
+        boxes.clear();
+        EXPECT_FALSE(Run(r.line)) << r.line;
+        ASSERT_EQ(boxes.size(), 1u) << r.line;
+        EXPECT_EQ(boxes[0], r.box) << r.line;
+    }
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 0);
+}
+
+TEST_F(Params, WordsWithALetterOutsideTheFamilyShowItsUsage)
+{
+    EXPECT_FALSE(Run("getx 9026"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Syntax:  [A|C]GET[B|W|F|T|I|S|A]  param_num", 0), 0u);
+    boxes.clear();
+    EXPECT_FALSE(Run("agetw 9026"));
+    EXPECT_EQ(boxes.at(0).rfind("Syntax:  [A|C]GET", 0), 0u);
+    boxes.clear();
+    EXPECT_FALSE(Run("glputq 9026 = 1"));
+    EXPECT_EQ(boxes.at(0).rfind("Syntax:     [GL|38]PUT[B|W|F|T|I|S|A]", 0), 0u);
+    EXPECT_FALSE(Is_param_access_word("GET5"));
+    EXPECT_TRUE(Is_param_access_word("38PUTFVAL"));
+}
+
+TEST_F(Params, TextsFillElementsAndRepeatTheLast)
+{
+    EXPECT_TRUE(Run("puts 4800 range 1 3 = abc\\0 def"));
+    EXPECT_EQ(Text(0), "abc");
+    EXPECT_EQ(Text(1), "def");
+    EXPECT_EQ(Text(2), "def");
+    EXPECT_TRUE(boxes.empty());
+
+    // Right after the "=" the text begins; an over-long text is cut to the element.
+    EXPECT_TRUE(Run("puts 4800 1 =" + std::string(40, 'x') + "\\0 y"));
+    EXPECT_EQ(Text(0), std::string(32, 'x'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Input list too long:  extra string(s) ignored.");
+}
+
+TEST_F(Params, ASemicolonEndsATextValue)
+{
+    EXPECT_FALSE(Run("puts 4800 1 = a;b"));
+    EXPECT_EQ(Text(0), "a");
+    EXPECT_EQ(boxes.at(0), "Unknown command: B");
+}
+
+TEST_F(Params, GetAllTracesTenValuesThenDots)
+{
+    for (uint32_t i = 0; i < 32; ++i) Store<uint8_t>(BYTES32, i, uint8_t(i));
+    EXPECT_TRUE(Run("getb 9026 all"));
+    ASSERT_EQ(Lines_with("hist_sram_atomic"), 1);
+    const std::string line = Last_line();
+    EXPECT_NE(line.find(",ALL) = 0 1 2 3 4 5 6 7 8 9..."), std::string::npos) << line;
+}
+
+TEST_F(Params, GetOfTwoDimensionsAndRanges)
+{
+    Store<uint8_t>(GRID5X5, 6, 42);  // element (2, 2)
+    EXPECT_TRUE(Run("getb 1011 2 range 2 3"));
+    EXPECT_NE(Last_line().find(") = 42 0"), std::string::npos) << Last_line();
+    EXPECT_TRUE(Run("getval 1011 2 2"));
+    EXPECT_NE(Last_line().find(") = 42"), std::string::npos) << Last_line();
+}
+
+TEST_F(Params, AccessFailuresAreTracedAndTheCommandSucceeds)
+{
+    EXPECT_TRUE(Run("getval 9999;putb 9026 99 = 1;pidx 1002"));
+    EXPECT_EQ(Lines_with("ERROR(BAD_PNUM): "), 1);
+    EXPECT_EQ(Lines_with("(9999..)"), 1);
+    EXPECT_EQ(Lines_with("ERROR(DIM): hist_sram_atomic"), 1);
+    EXPECT_EQ(Lines_with("Db_pidx(1002)"), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Params, PutDefaultRestoresTheDefault)
+{
+    Store<uint8_t>(BYTES32, 1, 9);
+    EXPECT_TRUE(Run("putdefault 9026 2"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), uint8_t(pdef[Db_pidx(BYTES32)].dflt));
+}
+
+TEST_F(Params, GlobalAndControllerWritesStoreLocally)
+{
+    EXPECT_TRUE(Run("glputb 9026 1 = 5;38putval 9026 2 = 6;forceval 9026 3 = 7"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 5);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 6);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 2), 7);
+}
+
+TEST_F(Params, DimlistPointsTheAccessAtTheMenusCurrentIndexes)
+{
+    EXPECT_TRUE(Run("dimlist rk 2;dimlist sg 3"));
+    EXPECT_TRUE(Run("putb 1011 dimlist = 17"));
+    EXPECT_EQ(Stored<uint8_t>(GRID5X5, 5 + 2), 17);
+    EXPECT_FALSE(Run("dimlist nosuch 1"));
+    EXPECT_FALSE(Run("dimlist rk 6"));
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(Params, DimlistPrintListsAndEndsTheRun)
+{
+    EXPECT_TRUE(Run("dimlist rk 4"));
+    EXPECT_FALSE(Run("dimlist print rk;pidx 1002"));
+    EXPECT_EQ(Lines_with("   RK = 4"), 1);
+    EXPECT_EQ(Lines_with("Db_pidx"), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(Run("dimlist print nosuch"));
+    EXPECT_EQ(boxes.at(0), "Syntax:  DIMLIST  PRINT  [dimension_name]");
+}
+
+TEST_F(Params, SecretsAreMaskedInTheTrace)
+{
+    EXPECT_TRUE(Run("put 4826 1 = 4321;get 4826 1"));
+    for (const std::string& l : engine_test::log_lines) EXPECT_EQ(l.find("4321"), std::string::npos) << l;
+    EXPECT_EQ(Lines_with("****"), 2);
+    EXPECT_FALSE(Run("put 4826 1 = 43x1"));
+    EXPECT_EQ(boxes.at(0), "Invalid integer value:  **** (nothing written).");
+    for (const std::string& l : engine_test::log_lines) EXPECT_EQ(l.find("43x1"), std::string::npos) << l;
+}
+
+TEST_F(Params, PidxPdescAndCheckbpWriteTheirLines)
+{
+    EXPECT_TRUE(Run("pidx 1002;pidx x;pdesc 9026 3;checkbp 9026 1"));
+    EXPECT_EQ(Lines_with("Db_pidx(1002) = 2"), 1);
+    EXPECT_EQ(Lines_with("Db_pidx(0) = -1"), 1);
+    EXPECT_EQ(Lines_with("9026(3,0,0): "), 1);
+    EXPECT_EQ(Lines_with("Db_checkbp(9026, 1, 0, 0) = 0"), 1);
+    // Index words that would need further arguments never reach the engine.
+    EXPECT_TRUE(Run("checkbp 9026 65529 65528 65530"));
+    EXPECT_EQ(Lines_with("Db_checkbp(9026, 0, 0, 0) = 0"), 1);
+    EXPECT_FALSE(Run("checkbp x"));
+    EXPECT_EQ(boxes.at(0), "Syntax:  CHECKBP  param_num  dimension_info..");
+}
+
+TEST_F(Params, GetbpFormatsOnlyIntegerConversions)
+{
+    EXPECT_TRUE(Run("getbp si case%02d 7"));
+    EXPECT_EQ(Lines_with("\"case07\") ="), 1) << Last_line();
+    EXPECT_TRUE(boxes.empty());
+    const char* refused[] = {"getbp si %s", "getbp si %n", "getbp si %ld 1", "getbp si %*d 1",
+                             "getbp si %d 1 2 3 4 5 6 7 8 9 10 11", "getbp si %d x", "getbp xjt a",
+                             "getbp nosuch a", "getbp si %99999d 1"};
+    for (const char* line : refused) {
+        boxes.clear();
+        EXPECT_TRUE(Run(line)) << line;
+        ASSERT_EQ(boxes.size(), 1u) << line;
+        EXPECT_EQ(boxes[0], "Syntax:  GETBP  node_type  [search_tag_fmt]  [0_to_10_numeric_args..]");
+    }
+    // Missing arguments are taken as 0.
+    EXPECT_TRUE(Run("getbp oi \"a%d%x\" 5"));
+    EXPECT_EQ(Lines_with("\"a50\") ="), 1) << Last_line();
+}

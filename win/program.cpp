@@ -1,0 +1,407 @@
+// The program's life without windows: the operating mode from the command line, the start-up
+// order of the program entry, the session console on standard input, and the orderly end.
+//
+// The order matters to the firmware: the image "WIN38.RAM" is restored and a snapshot named on
+// the command line is recorded before Kernel_start, whose database start then loads it; the
+// rest of the command line runs as console commands only after the firmware has started.
+// Termination signals and the console's end take the same road as closing the window: the
+// exit warning (answered by the script, or Cancel), then the orderly end, which tells the
+// partners with function code 814 and posts the quit message.
+#include "win/program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/image.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "Mmi/editor.h"
+#include "Mmi/interim/alt_settings_interim.h"
+#include "Mmi/lcd_charset.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/moi.h"
+#include "Mmi/phrases.h"
+#include "diag/console.h"
+#include "flash/file_layer.h"
+#include "kernel/calendar.h"
+#include "kernel/message.h"
+#include "kernel/router.h"
+#include "kernel/shell.h"
+#include "kernel/smon.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+#include "network/interim/gateway_message.h"
+#include "platform/loop.h"
+#include "platform/signals.h"
+#include "platform/spawn.h"
+#include "win/headless_shell.h"
+#include "win/run_options.h"
+#include "win/script.h"
+#include "win/settings.h"
+#include "win/shell_services.h"
+#include "win/snapshot.h"
+#include "win/startup.h"
+
+char shell_cmdline[SHELL_CMDLINE_SIZE] = "";
+int g_i47iteration = 0;
+char szLcdDesc[SHELL_TITLE_SIZE] = "";
+char szSesDesc[SHELL_TITLE_SIZE] = "";
+
+namespace {
+
+// The device frame of the LCD: large enough for the 640 x 480 style.
+uint8_t lcd_device_frame[LCD_IMAGE_MAX];
+
+bool shut_down = false;
+bool script_run = false;
+
+// Console input: bytes of a line not yet complete.
+int console_fd = -1;
+std::string console_pending;
+bool console_overlong = false;
+
+bool Is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// One digit, or two when the character after the first is no point.
+int Read_field(const char*& p)
+{
+    if (*p < '0' || *p > '9') return -1;
+    int v = *p++ - '0';
+    if (*p && *p != '.') {
+        if (*p < '0' || *p > '9') return -1;
+        v = v * 10 + (*p++ - '0');
+    }
+    return v;
+}
+
+void Controller_mode()
+{
+    unit_type = UNIT_CONTROLLER;
+    this_unit_addr = 0;
+    this_38_addr = 0;
+    g_i47iteration = 0;
+    std::snprintf(szLcdDesc, sizeof szLcdDesc, "Sim 430");
+    std::snprintf(szSesDesc, sizeof szSesDesc, "Sim 430 (SESSION)");
+}
+
+void Run_console_line(std::string line)
+{
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return;
+    Console_run_line(line.c_str());
+}
+
+void Console_readable(int fd, bool, bool)
+{
+    char bytes[4096];
+    const int n = platform::Fd_read(fd, bytes, sizeof bytes);
+    if (n == -2) return;
+    if (n <= 0) {
+        // End of input: the console is gone, the program runs on until it is ended.
+        if (!console_pending.empty() && !console_overlong) Run_console_line(console_pending);
+        console_pending.clear();
+        Console_input_stop();
+        return;
+    }
+    Console_input_bytes(bytes, n);
+}
+
+void Terminate(int)
+{
+    // Without a script nobody could answer the exit warning: the signal ends the run.
+    if (!script_run) {
+        Program_shutdown();
+        return;
+    }
+    ExitShell();
+}
+
+// The alternate-screen settings that changed while the program ran.
+void Store_alternate_settings()
+{
+    ini_setting* browse = Ini_record(INI_BROWSE_PARAM);
+    if (browse && browse->value != 0 && browse->value != int32_t(alt_browse_pnum)) {
+        browse->value = alt_browse_pnum;
+        WriteIniSetting(browse);
+    }
+    ini_setting* screen = Ini_record(INI_BROWSE_SCREEN);
+    if (screen && screen->value != 0 && screen->value != alt_browse_snum) {
+        screen->value = alt_browse_snum;
+        WriteIniSetting(screen);
+    }
+}
+
+void Install_services()
+{
+    Headless_settings hs;
+    hs.trace_to_file = ini_settings[INI_PCPRINTF_FILE].value != 0;
+    hs.trace_to_screen = true;
+    Install_headless_shell(hs);
+    Shell_services table = Shell();
+    Install_snapshot_services(&table);
+    table.shutdown_shell = Program_shutdown;
+    table.spawn_program = Program_spawn;
+    Install_shell_services(table);
+}
+
+int32_t Format_setting(const char* key, int32_t low, int32_t high, int32_t fallback)
+{
+    const int32_t v = Ini_get_int("Win 38", key);
+    return v >= low && v <= high ? v : fallback;
+}
+
+}  // namespace
+
+void ParseCommandLineMode()
+{
+    Controller_mode();
+    char* start = shell_cmdline;
+    while (Is_blank(*start)) ++start;
+    if (std::strncmp(start, "47.", 3) != 0) return;
+    const char* p = start + 3;
+    const int a = Read_field(p);
+    if (a < 0 || a > 9 || *p != '.') return;
+    ++p;
+    const int b = Read_field(p);
+    if (b < 0 || b > 9 || *p != '.') return;
+    ++p;
+    char letter = 0;
+    const char* letter_at = nullptr;
+    if (*p && *p != '5') {
+        letter = *p;
+        letter_at = p;
+    }
+    int iteration = 0;
+    const char* end = nullptr;  // one past the last character of the form
+    if (letter_at) {
+        if (letter_at[1] == '.' && letter_at[2]) {
+            iteration = letter_at[2] >= '0' && letter_at[2] <= '9' ? letter_at[2] - '0' : 0;
+            end = letter_at + 3;
+        } else {
+            end = letter_at[1] ? letter_at + 2 : letter_at + 1;
+        }
+    }
+    int port;
+    switch (letter) {
+    case 'E': port = 1; break;
+    case 'F': port = 2; break;
+    case 'L': port = 0; break;
+    case 'M': port = 3; break;
+    default: return;
+    }
+    unit_type = UNIT_GATEWAY;
+    this_unit_addr = 100 + a;
+    this_38_addr = b;
+    this_38_connport = port;
+    g_i47iteration = iteration;
+    std::snprintf(szLcdDesc, sizeof szLcdDesc, "Win 430 - Unit %d", b);
+    std::snprintf(szSesDesc, sizeof szSesDesc, "Win 430 - Unit %d (SESSION) Conn:%c", b, letter);
+    for (char* q = shell_cmdline; q < end; ++q) *q = ' ';
+}
+
+bool Take_command_line_snapshot()
+{
+    char* line = shell_cmdline;
+    char* p = line;
+    while (Is_blank(*p)) ++p;
+    bool load = false;
+    if (std::strlen(p) >= 5 && (p[0] | 0x20) == 'l' && (p[1] | 0x20) == 'o' && (p[2] | 0x20) == 'a' &&
+        (p[3] | 0x20) == 'd' && p[4] == ' ') {
+        load = true;
+        p += 5;
+        while (Is_blank(*p)) ++p;
+    }
+    char* word = p;
+    while (*p && *p != ';' && *p != ' ') ++p;
+    const std::string text(word, size_t(p - word));
+    if (!load && text.find(".S38") == std::string::npos && text.find(".s38") == std::string::npos) return false;
+    char name[SNAPSHOT_NAME_SIZE];
+    NormalizeSnapshotName(name, text.c_str(), true);
+    std::snprintf(load_fname12, LOAD_FNAME_SIZE, "%s", name);
+    if (!name[0]) {
+        // The name is shown in the box only as far as it is printable.
+        std::string shown;
+        for (char c : text.substr(0, 60)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+        ShowMessage(nullptr, MB_OK | MB_ICONERROR, "@Sim 38 Startup Error\nCannot LOAD file: %s", shown.c_str());
+        PcPrintf("ERROR: Cannot LOAD file: %s\n", shown.c_str());
+    }
+    char* stop = *p ? p + 1 : p;
+    for (char* q = line; q < stop; ++q) *q = ' ';
+    return true;
+}
+
+int Program_run(const char* command_line, const Run_options& options, const Program_windows* windows)
+{
+    const Program_windows none{};
+    const Program_windows& w = windows ? *windows : none;
+    shut_down = false;
+    script_run = !options.script.empty();
+    std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
+    Build_moi_names();
+    const size_t len = command_line ? std::strlen(command_line) : 0;
+    if (len >= size_t(SHELL_CMDLINE_SIZE)) {
+        std::fprintf(stderr, "ERROR: the command line is longer than %d characters\n", SHELL_CMDLINE_SIZE - 1);
+        return 2;
+    }
+    std::memcpy(shell_cmdline, command_line ? command_line : "", len + 1);
+    ParseCommandLineMode();
+    ReadShellSettings();
+    if (w.install_services) w.install_services();
+    else Install_services();
+    platform::Set_after_event(Run_queued_tasks);
+    platform::On_termination_request(Terminate);
+
+    date_rec now{};
+    Read_clock(&now);
+    PcPrintf("win38: %s (mode %d), %s clock, %04d-%02d-%02d %02d:%02d:%02d\n", Is_gateway_mode() ? "gateway" : "controller",
+             unit_type, options.virtual_clock ? "virtual" : "real", now.century * 100 + now.year, now.month, now.day,
+             now.hour, now.minute, now.second);
+
+    // Without a window the LCD is seen through its device image only, so a desktop style
+    // runs as the 320 x 240 colour display (the setting itself is kept).
+    const uint8_t wanted = uint8_t(ini_settings[INI_LCD_STYLE].value);
+    const bool device = wanted == 1 || wanted == 2 || wanted == 4;
+    const uint8_t style = Prepare_firmware(lcd_device_frame, device || !options.headless ? wanted : 2);
+    bAmxStyle = style != 0;
+    if (device && style != wanted) {
+        ini_settings[INI_LCD_STYLE].value = style;
+        WriteIniSetting(&ini_settings[INI_LCD_STYLE]);
+    }
+    LCDstyle = uint8_t(ini_settings[INI_LCD_STYLE].value);
+    if (w.after_lcd_init) w.after_lcd_init();
+    Init_buffer_statistics();
+    load_fname12[0] = 0;
+
+    if (!Is_gateway_mode()) {
+        char path[DB_PATH_SIZE + 16];
+        std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, SNAPSHOT_IMAGE_NAME);
+        const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
+        if (f >= 0) {
+            File_close(f);
+            if (!LoadSnapshot(SNAPSHOT_IMAGE_NAME, nullptr, SNAPSHOT_LOAD_IMAGE))
+                PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM\n");
+        }
+        Take_command_line_snapshot();
+    }
+    SelectMonitorLevel(CMD_MON_ERRORS);
+    Kernel_start();
+
+    Db_putval(Format_setting("PresFormat", 1, 2, 1), syst_mmiunits_pres);
+    Db_putval(Format_setting("TempFormat", 3, 4, 3), syst_mmiunits_temp);
+    Db_putval(Format_setting("DateFormat", 0, 3, 0), syst_mmiunits_date);
+    Db_putval(Format_setting("TimeFormat", 0, 1, 0), syst_mmiunits_time);
+    Gl_putval(ReadIniSetting(Ini_record(INI_ARROW_NAV)), syst_arrow_nav);
+    Gl_putval(ReadIniSetting(Ini_record(INI_ENTER_NAV)), syst_enter_nav);
+
+    if (w.show_windows && !Is_gateway_mode()) w.show_windows();
+    PcPrintf("Database Path: %s\n", szDbPath);
+    Console_run_command_line(nullptr, shell_cmdline);
+    EnableLoadMenus();
+
+    int code;
+    if (script_run) {
+        PcPrintf("win38: running the script \"%s\"\n", options.script.c_str());
+        code = Run_script_file(options.script);
+        PcPrintf("win38: script %s (exit code %d)\n", code == 0 ? "passed" : "ended", code);
+        if (!shut_down) Program_shutdown();
+        // What the end posted (the 814 messages) is served before the process ends.
+        platform::Pump_pending();
+    } else {
+        if (options.headless) Console_input_start(0);
+        PcPrintf("win38: running; Ctrl-C ends the run\n");
+        code = w.run_loop ? w.run_loop() : platform::Run();
+    }
+    Console_input_stop();
+    PcPrintf("win38: ended\n");
+    return code;
+}
+
+bool ExitShell()
+{
+    if (bDbDirty && Ini_get_int("Win 38", "SaveWarn") != 0) {
+        static const char* const buttons[] = {"Yes", "No", "Cancel"};
+        const int answer = Script_dialog_answer("Database Warning", buttons, 3);
+        if (answer == 2) return false;
+        if (answer == 0) {
+            SaveDatabaseDialog(nullptr);
+            // A save that was cancelled or failed keeps the program running, so the changes
+            // are not lost on the way out.
+            if (bDbDirty) return false;
+        }
+    }
+    Program_shutdown();
+    return true;
+}
+
+void Program_shutdown()
+{
+    if (shut_down) return;
+    shut_down = true;
+    if (Is_gateway_mode()) Send_gateway_message(814, nullptr, 201, 200);
+    else Send_partner_message(814, nullptr, 0xFFFF, 201, 200);
+    Store_alternate_settings();
+    Console_input_stop();
+    PcPrintf("win38: shutting down\n");
+    platform::Quit(0);
+}
+
+const char* Spawn_error_text(int error, char* scratch)
+{
+    switch (error) {
+    case 2: return "File or Path not found\n";
+    case 7: return "Arg list exceeds 1024 bytes\n";
+    case 8: return "File is not executable\n";
+    case 12: return "Not enough memory\n";
+    default: std::snprintf(scratch, 32, "errno = %d\n", error); return scratch;
+    }
+}
+
+int Program_spawn(char* const argv[])
+{
+    if (!argv || !argv[0]) return 2;
+    const int error = platform::Spawn_detached(argv);
+    if (error == 0) return 0;
+    char scratch[32];
+    PcPrintf("ERROR attempting \"%s\":\n  ", argv[0]);
+    PcPrintf("%s", Spawn_error_text(error, scratch));
+    return error;
+}
+
+void Console_input_start(int fd)
+{
+    console_fd = fd;
+    console_pending.clear();
+    console_overlong = false;
+    platform::Watch_fd(fd, false, Console_readable);
+}
+
+void Console_input_stop()
+{
+    if (console_fd >= 0) platform::Unwatch_fd(console_fd);
+    console_fd = -1;
+}
+
+void Console_input_bytes(const char* bytes, int n)
+{
+    constexpr size_t LINE_MAX = 8095;
+    for (int i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            if (console_overlong) PcPrintf("ERROR: console line longer than %d characters refused\n", int(LINE_MAX));
+            else Run_console_line(console_pending);
+            console_pending.clear();
+            console_overlong = false;
+            continue;
+        }
+        if (console_overlong) continue;
+        if (console_pending.size() >= LINE_MAX) {
+            console_overlong = true;
+            console_pending.clear();
+            continue;
+        }
+        console_pending += c == '\0' ? ' ' : c;
+    }
+}

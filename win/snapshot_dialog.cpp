@@ -1,0 +1,221 @@
+// The save and load dialog's logic: what it lists and shows, the choice, and "OK".
+//
+// The list holds one tab-separated line per snapshot file ("name, version, date, description")
+// and is sorted as the platform's sorted list is; the choice is read back from the selected
+// line's fields, so what the user saw is what gets chosen. Boxes go through ShowMessage owned
+// by the open dialog (`wizard_dialog`), so the windowed program shows them over it and the
+// headless one answers them from the script.
+#include "win/snapshot_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "Database/image.h"
+#include "Mmi/phrases.h"
+#include "flash/file_layer.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+
+void* wizard_dialog = nullptr;
+char chosen_name[SNAPSHOT_BASE_SIZE] = "";
+char chosen_desc[SNAPSHOT_DESC_MAX + 1] = "";
+char chosen_version[8] = "";
+char chosen_date[18] = "";
+
+namespace {
+
+enum : uint16_t {
+    PH_HEADING_SAVE = 3333, PH_HEADING_LOAD = 3334, PH_INPUT_ERROR = 3336, PH_BAD_DESC = 3338,
+    PH_BAD_NAME = 3339, PH_OVERWRITE = 3344, PH_SAVE_CAPTION = 3347, PH_TITLE_SAVE = 3348,
+    PH_TITLE_LOAD = 3353,
+};
+
+// The tab-separated fields of a list line (name, version, date, description).
+struct line_fields {
+    std::string name, version, date, desc;
+};
+
+line_fields Split(const std::string& line)
+{
+    line_fields f;
+    std::string* parts[] = {&f.name, &f.version, &f.date, &f.desc};
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t tab = i < 3 ? line.find('\t', at) : std::string::npos;
+        *parts[i] = line.substr(at, tab == std::string::npos ? std::string::npos : tab - at);
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+    }
+    return f;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return s;
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+void Copy(char* out, size_t size, const std::string& text)
+{
+    const size_t n = std::min(size - 1, text.size());
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+// A phrase whose one "%d" or "%s" conversion takes the argument (the phrase file's check keeps
+// translations to the English conversions).
+std::string Phrase_with(uint16_t phrase, int number)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, Get_phrase(phrase), number);
+    return text;
+}
+
+std::string Phrase_with(uint16_t phrase, const char* arg)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, Get_phrase(phrase), arg);
+    return text;
+}
+
+struct list_context {
+    save_load_view* view;
+};
+
+void Add_entry(const snapshot_entry& e, void* context)
+{
+    auto* c = static_cast<list_context*>(context);
+    char line[128];
+    Snapshot_list_line(e, line, sizeof line);
+    c->view->lines.emplace_back(line);
+    if (c->view->mode == SNAPSHOT_DIALOG_SAVE && last_snapshot_name[0] && !chosen_name[0] &&
+        strcasecmp(e.base, last_snapshot_name) == 0) {
+        Copy(chosen_name, sizeof chosen_name, e.base);
+        Copy(chosen_desc, sizeof chosen_desc, e.desc);
+    }
+}
+
+}  // namespace
+
+std::string Save_load_title(int mode)
+{
+    return Phrase_with(mode == SNAPSHOT_DIALOG_LOAD ? PH_TITLE_LOAD : PH_TITLE_SAVE, this_38_addr);
+}
+
+void Save_load_open(save_load_view* view, int mode)
+{
+    *view = save_load_view{};
+    view->mode = mode == SNAPSHOT_DIALOG_LOAD ? SNAPSHOT_DIALOG_LOAD : SNAPSHOT_DIALOG_SAVE;
+    const bool load = view->mode == SNAPSHOT_DIALOG_LOAD;
+    view->title = Save_load_title(view->mode);
+    if (load) {
+        version_info running{};
+        Db_version_info(&running, IMG_VERSION_CURRENT, -1);
+        view->heading = Phrase_with(PH_HEADING_LOAD, running.text);
+        view->read_only = true;
+    } else {
+        view->heading = Get_phrase(PH_HEADING_SAVE);
+    }
+    view->path = szDbPath;
+    chosen_name[0] = chosen_desc[0] = chosen_version[0] = chosen_date[0] = '\0';
+    list_context context{view};
+    Snapshot_list(view->mode, Add_entry, &context);
+    std::sort(view->lines.begin(), view->lines.end(),
+              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    view->name_text = Lower(chosen_name);
+    view->desc_text = chosen_desc;
+    if (chosen_name[0]) {
+        const std::string head = view->name_text + "\t";
+        for (size_t i = 0; i < view->lines.size(); ++i)
+            if (view->lines[i].compare(0, head.size(), head) == 0) {
+                view->selected = int(i);
+                break;
+            }
+    }
+}
+
+void Save_load_select(save_load_view* view, int line)
+{
+    if (line < 0 || line >= int(view->lines.size())) return;
+    const line_fields f = Split(view->lines[size_t(line)]);
+    Copy(chosen_name, sizeof chosen_name, Upper(f.name));
+    Copy(chosen_version, sizeof chosen_version, f.version.substr(0, 7));
+    Copy(chosen_date, sizeof chosen_date, f.date.substr(0, 17));
+    Copy(chosen_desc, sizeof chosen_desc, f.desc);
+    view->selected = line;
+    view->name_text = Lower(chosen_name);
+    view->desc_text = chosen_desc;
+}
+
+int Save_load_match(const save_load_view& view, const std::string& name, const std::string& desc)
+{
+    for (size_t i = 0; i < view.lines.size(); ++i) {
+        const line_fields f = Split(view.lines[i]);
+        if (strcasecmp(f.name.c_str(), name.c_str()) == 0 && f.desc == desc) return int(i);
+    }
+    return -1;
+}
+
+save_load_outcome Save_load_ok(int mode, const std::string& name, const std::string& desc, bool name_focused)
+{
+    const bool save = mode != SNAPSHOT_DIALOG_LOAD;
+    save_load_outcome out;
+    const std::string typed_name = name.substr(0, 100);
+    if (!Snapshot_name_ok(typed_name.c_str(), save, chosen_name)) {
+        ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(PH_INPUT_ERROR), Get_phrase(PH_BAD_NAME));
+        out.focus = save ? Save_load_focus::name : Save_load_focus::list;
+        return out;
+    }
+    if (name_focused) {
+        out.focus = Save_load_focus::description;
+        return out;
+    }
+    const std::string typed_desc = desc.substr(0, 130);
+    if (save) {
+        if (!Snapshot_description_ok(typed_desc.c_str(), chosen_desc)) {
+            ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(PH_INPUT_ERROR),
+                        Get_phrase(PH_BAD_DESC));
+            out.focus = Save_load_focus::description;
+            return out;
+        }
+        char path[DB_PATH_SIZE + SNAPSHOT_NAME_SIZE + 1];
+        std::snprintf(path, sizeof path, "%s%s.S38", szDbPath, chosen_name);
+        uint32_t mtime = 0;
+        int32_t size = 0;
+        if (File_stat(path, &mtime, &size) != 0) {
+            const int answer = ShowMessage(wizard_dialog, MB_OKCANCEL | MB_ICONQUESTION, "@%s: %s\n%s: %s",
+                                           Get_phrase(PH_SAVE_CAPTION), chosen_name, Get_phrase(PH_OVERWRITE),
+                                           chosen_name);
+            if (answer != IDOK) return out;
+        }
+    } else {
+        size_t skip = typed_desc.find_first_not_of(" \t\n\r\v\f");
+        Copy(chosen_desc, sizeof chosen_desc, skip == std::string::npos ? std::string() : typed_desc.substr(skip));
+    }
+    out.done = true;
+    return out;
+}
+
+int Save_database_with_dialog(void* owner, int (*run_dialog)(void* owner, int mode))
+{
+    if (!run_dialog || run_dialog(owner, SNAPSHOT_DIALOG_SAVE) != 1) return 1;
+    char name[SNAPSHOT_NAME_SIZE];
+    NormalizeSnapshotName(name, chosen_name, true);
+    if (name[0]) {
+        char desc[SNAPSHOT_DESC_MAX + 1];
+        Copy(desc, sizeof desc, chosen_desc);
+        Snapshot_save(name, desc, false);
+    }
+    RememberLastSnapshot(name[0] ? name : chosen_name);
+    return 1;
+}

@@ -1,0 +1,164 @@
+// The LCD window's commands without windows: task toggles and their console commands, the
+// sizes of Maximize and Large Window, the close request while controllers are initialised,
+// and the grid scroll bar's arithmetic.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Database/db_access.h"
+#include "Database/defaults.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+#include "platform/loop.h"
+#include "win/lcd_commands.h"
+
+namespace {
+
+std::vector<std::string> lines;
+std::vector<std::pair<int, bool>> checks;
+std::vector<int> sizes;
+int answer = IDNO;
+std::vector<std::string> boxes;
+
+int Capture(const char* fmt, va_list ap)
+{
+    char line[512];
+    const int n = std::vsnprintf(line, sizeof line, fmt, ap);
+    lines.emplace_back(line);
+    return n;
+}
+
+int Box(void*, unsigned, const char* text)
+{
+    boxes.emplace_back(text);
+    return answer;
+}
+
+// Sets the initialisation flag's first element straight in its storage.
+void Set_init_flag(uint8_t v) { pdef[Db_pidx(octl_init_flag)].value[0] = v; }
+
+void Check(int command, bool on) { checks.emplace_back(command, on); }
+void Size(int which) { sizes.push_back(which); }
+
+class LcdCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Loop_init(platform::Clock_mode::virtual_time, 0);
+        lines.clear();
+        checks.clear();
+        sizes.clear();
+        boxes.clear();
+        Shell_services s{};
+        s.vprint = Capture;
+        s.show_message = Box;
+        Install_shell_services(s);
+        Db_fill_defaults();
+        unit_type = UNIT_CONTROLLER;
+        Reset_lcd_task_toggles();
+        Lcd_command_host host{};
+        host.check_item = Check;
+        host.set_size = Size;
+        Set_lcd_command_host(host);
+    }
+    void TearDown() override
+    {
+        Set_lcd_command_host(Lcd_command_host{});
+        Reset_shell_services();
+    }
+    bool Logged(const std::string& part) const
+    {
+        for (const std::string& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(LcdCommands, HvacToggleRunsStartThenStopAndKeepsTheCheckInStep)
+{
+    ASSERT_TRUE(Lcd_command(LCMD_HVAC_TASK));
+    EXPECT_TRUE(Lcd_task_toggle(LCMD_HVAC_TASK));
+    EXPECT_TRUE(Logged("STARTH"));
+    ASSERT_TRUE(Lcd_command(LCMD_HVAC_TASK));
+    EXPECT_FALSE(Lcd_task_toggle(LCMD_HVAC_TASK));
+    EXPECT_TRUE(Logged("STOPH"));
+    // The commands fail (not available yet); the toggle and its check mark still flipped.
+    const std::vector<std::pair<int, bool>> want = {{LCMD_HVAC_TASK, true}, {LCMD_HVAC_TASK, false}};
+    EXPECT_EQ(checks, want);
+    EXPECT_FALSE(Lcd_task_toggle(LCMD_LIGHTING_TASK));
+}
+
+TEST_F(LcdCommands, TaskTogglesBelongToTheControllerOnly)
+{
+    unit_type = UNIT_GATEWAY;
+    EXPECT_FALSE(Lcd_command(LCMD_REFRIG_TASK));
+    EXPECT_FALSE(Lcd_task_toggle(LCMD_REFRIG_TASK));
+    EXPECT_TRUE(checks.empty());
+}
+
+TEST_F(LcdCommands, MaximizeAndLargeWindowBothGiveTheLargeSize)
+{
+    EXPECT_TRUE(Lcd_command(LCMD_SYS_MAXIMIZE));
+    EXPECT_TRUE(Lcd_command(LCMD_LARGE_WINDOW));
+    EXPECT_TRUE(Lcd_command(LCMD_SMALL_WINDOW));
+    const std::vector<int> want = {LCD_SIZE_LARGE, LCD_SIZE_LARGE, LCD_SIZE_SMALL};
+    EXPECT_EQ(sizes, want);
+}
+
+TEST_F(LcdCommands, UnknownIdsGetDefaultProcessing)
+{
+    for (int id : {3440, 3441, 0xF010, 0})
+        EXPECT_FALSE(Lcd_command(id)) << id;
+}
+
+TEST_F(LcdCommands, CloseWhileInitialisingAnsweredNoKeepsRunning)
+{
+    ok_to_access_db = true;
+    Set_init_flag(253);
+    answer = IDNO;
+    EXPECT_FALSE(Lcd_close_request());
+    EXPECT_FALSE(platform::Quit_requested());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("@Initialization Warning\n"), std::string::npos);
+
+    answer = IDYES;
+    EXPECT_TRUE(Lcd_close_request());
+    EXPECT_TRUE(platform::Quit_requested());
+}
+
+TEST_F(LcdCommands, CloseWithoutInitialisationAsksNothing)
+{
+    ok_to_access_db = true;
+    Set_init_flag(0);
+    EXPECT_TRUE(Lcd_close_request());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST(GridScrollArith, EveryScrollCode)
+{
+    struct Case {
+        int code, position, thumb, direction, rows, now;
+    };
+    // A grid of 8 visible and 30 total rows.
+    const Case cases[] = {
+        {SB_LINEUP, 5, 0, 1, 1, 4},      {SB_LINEDOWN, 5, 0, 3, 1, 6},
+        {SB_PAGEUP, 10, 0, 1, 8, 2},     {SB_PAGEDOWN, 10, 0, 3, 8, 18},
+        {SB_THUMBTRACK, 4, 9, 3, 5, 9},  {SB_THUMBPOSITION, 9, 4, 1, 5, 4},
+        {SB_TOP, 7, 0, 1, 7, 0},         {SB_BOTTOM, 7, 0, 3, 23, 30},
+    };
+    for (const Case& c : cases) {
+        grid_scroll_step s{};
+        ASSERT_TRUE(Grid_scroll_arith(c.position, c.code, c.thumb, 8, 30, &s)) << c.code;
+        EXPECT_EQ(s.direction, c.direction) << c.code;
+        EXPECT_EQ(s.rows, c.rows) << c.code;
+        EXPECT_EQ(s.position, c.now) << c.code;
+    }
+    EXPECT_FALSE(Grid_scroll_arith(3, SB_ENDSCROLL, 0, 8, 30, nullptr));
+}
+
+}  // namespace
