@@ -55,3 +55,8 @@ void Undo_all();
 void Redo();
 uint8_t Undoable();
 uint8_t Redoable();
+
+// List callback of the formula screen's choice fields (registered by Dynlist_cal): at each
+// slot of a formula line only the choices that keep the formula valid there. Codes as every
+// list callback's; '0'/Delete pick the "none" entry, '1'/Insert the "<Insert>" entry.
+void Cal_list_callback(int32_t code);

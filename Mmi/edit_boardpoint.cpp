@@ -389,11 +389,8 @@ bool Popup_key(int key)
         index = index <= 0 ? last : index - 1;
         break;
     case KEY_RIGHT:
-        if (popup_list.selected_row >= 0 && popup_list.selected_row < POPUP_ROWS &&
-            popup_list.marks[popup_list.selected_row] != 0) {
-            edit_key_result = Run_popup_row_action(popup_list.selected_row);
+        if (Run_selected_row_action())
             break;
-        }
         [[fallthrough]];
     case KEY_DOWN:
         index = index >= last ? 0 : index + 1;

@@ -101,21 +101,9 @@ void Show_popup()
 void Edit_choice_list(int32_t key)
 {
     const bool was_open = edit_mode == EDIT_OPEN;
-    if (key == KEY_PLUSMINUS || key == '+' || key == '-') {
-        edit_mode = edit_mode == EDIT_NONE ? EDIT_OPEN : EDIT_NONE;
-        arrow_keys = arrow_keys ? 0 : 1;
-        if (edit_mode == EDIT_NONE)
-            return;
-    } else if (key == KEY_RCLICK_SHIFT || key == KEY_RCLICK_FIELD) {
-        if (!was_open) {
-            edit_mode = EDIT_OPEN;
-            arrow_keys = 0;
-        } else {
-            key = key == KEY_RCLICK_SHIFT ? KEY_UP : KEY_DOWN;
-        }
-    } else if (!Is_quick_none_key(key) && !Is_quick_insert_key(key) && !was_open) {
+    key = List_editor_open_key(key, true);
+    if (key < 0)
         return;
-    }
 
     if (!was_open || choice.list == nullptr) {
         Clear_popup_row_actions();
@@ -142,11 +130,8 @@ void Edit_choice_list(int32_t key)
         v = v <= choice.first ? last : v - 1;
         break;
     case KEY_RIGHT:
-        if (popup_list.selected_row >= 0 && popup_list.selected_row < POPUP_ROWS &&
-            popup_list.marks[popup_list.selected_row] != 0) {
-            edit_key_result = Run_popup_row_action(popup_list.selected_row);
+        if (Run_selected_row_action())
             break;
-        }
         v = v >= last ? choice.first : v + 1;
         break;
     case KEY_DOWN:

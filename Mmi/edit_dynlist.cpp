@@ -75,21 +75,9 @@ void Edit_dynlist(int32_t key)
 
     const bool was_open = edit_mode == EDIT_OPEN;
     const bool dialog = In_select_dialog();
-    if (key == KEY_PLUSMINUS || key == '+' || key == '-') {
-        edit_mode = edit_mode == EDIT_NONE ? EDIT_OPEN : EDIT_NONE;
-        arrow_keys = arrow_keys ? 0 : 1;
-        if (edit_mode == EDIT_NONE)
-            return;
-    } else if ((key == KEY_RCLICK_SHIFT || key == KEY_RCLICK_FIELD) && !dialog) {
-        if (!was_open) {
-            edit_mode = EDIT_OPEN;
-            arrow_keys = 0;
-        } else {
-            key = key == KEY_RCLICK_SHIFT ? KEY_UP : KEY_DOWN;
-        }
-    } else if (!Is_quick_none_key(key) && !Is_quick_insert_key(key) && !was_open) {
+    key = List_editor_open_key(key, !dialog);
+    if (key < 0)
         return;
-    }
 
     if (!was_open || dynlist_selected < 0) {
         Clear_popup_row_actions();
@@ -138,11 +126,8 @@ void Edit_dynlist(int32_t key)
         }
         break;
     case KEY_RIGHT:
-        if (popup_list.selected_row >= 0 && popup_list.selected_row < POPUP_ROWS &&
-            popup_list.marks[popup_list.selected_row] != 0) {
-            edit_key_result = Run_popup_row_action(popup_list.selected_row);
+        if (Run_selected_row_action())
             break;
-        }
         [[fallthrough]];
     case KEY_DOWN:
         if (index >= last) {

@@ -16,12 +16,14 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
+#include "Mmi/interim/list_sources_interim.h"
 #include "Mmi/interim/popup_needs_interim.h"
 #include "Mmi/interim/uconn_interim.h"
 #include "Mmi/phrase_lists.h"
 #include "Mmi/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
+#include "site/interim/calc_points_interim.h"
 
 popup_list_rec popup_list{};
 
@@ -393,6 +395,35 @@ uint16_t Run_popup_row_action(int32_t row)
     return popup_row_actions[row](row);
 }
 
+bool Run_selected_row_action()
+{
+    const int32_t row = popup_list.selected_row;
+    if (row < 0 || row >= POPUP_ROWS || popup_list.marks[row] == 0)
+        return false;
+    edit_key_result = Run_popup_row_action(row);
+    return true;
+}
+
+int32_t List_editor_open_key(int32_t key, bool clicks)
+{
+    const bool was_open = edit_mode == EDIT_OPEN;
+    if (key == KEY_PLUSMINUS || key == '+' || key == '-') {
+        edit_mode = edit_mode == EDIT_NONE ? EDIT_OPEN : EDIT_NONE;
+        arrow_keys = arrow_keys ? 0 : 1;
+        return edit_mode == EDIT_NONE ? -1 : key;
+    }
+    if (clicks && (key == KEY_RCLICK_SHIFT || key == KEY_RCLICK_FIELD)) {
+        if (was_open)
+            return key == KEY_RCLICK_SHIFT ? KEY_UP : KEY_DOWN;
+        edit_mode = EDIT_OPEN;
+        arrow_keys = 0;
+        return key;
+    }
+    if (!Is_quick_none_key(key) && !Is_quick_insert_key(key) && !was_open)
+        return -1;
+    return key;
+}
+
 int Find_quick_entry(const uint16_t* phrases, int count, const uint16_t* table)
 {
     if (phrases == nullptr)
@@ -679,4 +710,419 @@ int Generic_value_read_hook(param_change_ctx* ctx)
     const uint8_t payload[4] = {2, 1, uint8_t(index >> 8), uint8_t(index & 0xFF)};
     Node_param_write(payload, 4, 1, node - 1, 0);
     return 0;
+}
+
+// ---- shared work for the list callbacks of other files ----
+
+bool Dynlist_append(int32_t value) { return Append_item(value); }
+void Dynlist_fill_rows(void (*text_of)(int position, char* out)) { Fill_rows(text_of); }
+void Popup_copy_cut(char* out, const char* text, int width) { Copy_cut(out, text, width); }
+void Dynlist_pick_and_commit(int position, uint16_t phrase) { Pick_and_commit(position, phrase); }
+
+// ---- control sensors, humidity sources, lighting relays, control points, device lists ----
+
+namespace {
+
+constexpr uint16_t PHR_AVERAGE = 334;
+constexpr uint16_t PHR_ALL = 235;
+constexpr uint16_t PHR_ANY = 279;
+constexpr uint16_t PHR_ONE_TO_ONE = 2180;
+constexpr uint16_t PHR_DEFAULT = 779;
+constexpr uint16_t PHR_USER_DEF = 3085;
+constexpr uint16_t LIS_LIGHTING_ZONE = 6334;
+constexpr int CALC_POINTS = 96;
+constexpr int CALPT_SCREEN_KEY = 11 * 10000 + 600;  // the calculated point's screen 11-0600
+constexpr const char* UNKNOWN_SOURCE = "?????";
+
+// Minimum and maximum phrases by the kind a control measures.
+enum sensor_kind { KIND_PLAIN, KIND_DEWPOINT, KIND_HUMIDITY, KIND_TEMP };
+constexpr uint16_t min_phrase[] = {1811, 1818, 1821, 1830};
+constexpr uint16_t max_phrase[] = {1744, 1751, 1755, 1771};
+
+// Where a control's sensors live: count_pnum (0: the dimension's size) elements of the
+// point-reference array sensor_pnum (0: the source is not known here, rows show "?????").
+struct sensor_source {
+    uint16_t method;
+    uint8_t kind;
+    uint16_t count_pnum;
+    uint16_t sensor_pnum;
+    uint16_t name_pnum;  // text of a row; 0: the sensor's anlg_name
+};
+
+constexpr sensor_source sensor_sources[] = {
+    {hvac_cool_cntl_method, KIND_TEMP, hvac_num_zone_sensors, hvac_zone_temp, 0},
+    {hvac_heat_cntl_method, KIND_TEMP, hvac_num_zone_sensors, hvac_zone_temp, 0},
+    {hvac_calc_dept_use_temp_sens, KIND_TEMP, hvac_num_zone_sensors, hvac_zone_temp, 0},
+    {hvac_supp_cntl_method, KIND_TEMP, hvac_num_supp_sensors, hvac_supply_air_snsr, 0},
+    {hvac_retn_cntl_method, KIND_TEMP, hvac_num_retn_sensors, 0, 0},
+    {hvac_humi_cntl_method, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
+    {hvac_calc_dept_use_humi_sens, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
+    {rfct_humi_calc_method, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
+    {rfct_dept_sensor_to_use, KIND_DEWPOINT, hvac_num_dept_sensors, glob_dewpoint_sensor, 0},
+    {rfct_temp_cntl_method, KIND_TEMP, 0, rfct_case_temp, 0},
+    {rfct_defr_term_method, KIND_TEMP, 0, rfct_defr_term, 0},
+    {lite_control_sensor, KIND_PLAIN, lite_num_photocells, 0, 0},
+    {rfct_leak_monitor, KIND_PLAIN, glob_leak_number_of_detectors, 0, glob_leak_name},
+};
+
+// The fixed entries ahead of the sensors, and the source, of the field's parameter.
+struct sensor_list_shape {
+    const sensor_source* src;
+    int fixed;
+    uint16_t fixed_phrase[4];
+};
+
+sensor_list_shape Sensor_shape()
+{
+    sensor_list_shape s{};
+    const uint16_t p = global_v_fld->pnum;
+    for (const sensor_source& src : sensor_sources)
+        if (src.method == p)
+            s.src = &src;
+    const uint8_t kind = s.src ? s.src->kind : KIND_PLAIN;
+    if (p == rfct_defr_term_method) {
+        s.fixed = 4;
+        s.fixed_phrase[0] = PHR_ALL;
+        s.fixed_phrase[1] = PHR_ANY;
+        s.fixed_phrase[2] = PHR_AVERAGE;
+        s.fixed_phrase[3] = PHR_ONE_TO_ONE;
+    } else if (p == rfct_leak_monitor) {
+        s.fixed = 1;
+        s.fixed_phrase[0] = PHR_NONE;
+    } else {
+        s.fixed = 3;
+        s.fixed_phrase[0] = min_phrase[kind];
+        s.fixed_phrase[1] = max_phrase[kind];
+        s.fixed_phrase[2] = PHR_AVERAGE;
+    }
+    return s;
+}
+
+// The element of the source array for sensor k (1-based) of the control the cursor is on: the
+// control's own indexes (air handler, suction group and circuit) and k for the last dimension.
+int32_t Source_element(uint16_t pnum, int k)
+{
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0)
+        return 0;
+    const pdef_rec& r = pdef[pidx];
+    int idx[3] = {1, 1, 1};
+    for (int d = 0; d < r.dim_count && d < 3; ++d) {
+        const int id = r.dim_ids[d];
+        idx[d] = d == r.dim_count - 1 ? k : (cur_dim.index[id] > 0 ? cur_dim.index[id] : 1);
+    }
+    if (r.dim_count <= 1)
+        return Db_getval(pnum, idx[0]);
+    if (r.dim_count == 2)
+        return Db_getval(pnum, idx[0], idx[1]);
+    return Db_getval(pnum, idx[0], idx[1], idx[2]);
+}
+
+// Sensors of the control: the count parameter (at the control's indexes) or the size of the
+// source's last dimension, never more than that dimension holds.
+int Sensor_count(const sensor_source* src)
+{
+    if (src == nullptr)
+        return 0;
+    int limit = DYNLIST_ITEMS_MAX;
+    const uint16_t array = src->sensor_pnum ? src->sensor_pnum : src->name_pnum;
+    if (array != 0) {
+        const int pidx = Db_pidx(array);
+        if (pidx >= 0 && pdef[pidx].dim_count > 0)
+            limit = dim_table[pdef[pidx].dim_ids[pdef[pidx].dim_count - 1]].count;
+    }
+    int n = limit;
+    if (src->count_pnum != 0) {
+        const int pidx = Db_pidx(src->count_pnum);
+        n = pidx >= 0 && pdef[pidx].dim_count > 0 ? Source_element(src->count_pnum, cur_dim.index[pdef[pidx].dim_ids[0]])
+                                                  : Db_getval(src->count_pnum);
+    }
+    if (n > limit) n = limit;
+    return n < 0 ? 0 : n;
+}
+
+void Sensor_row_text(int position, char* out)
+{
+    const sensor_list_shape s = Sensor_shape();
+    if (position < s.fixed) {
+        Copy_cut(out, Get_phrase(s.fixed_phrase[position]), POPUP_TEXT_MAX);
+        return;
+    }
+    const int k = position - s.fixed + 1;
+    if (s.src && s.src->name_pnum) {
+        char name[24] = {};
+        Db_gets(name, s.src->name_pnum, k);
+        Copy_cut(out, name, POPUP_TEXT_MAX);
+    } else if (s.src && s.src->sensor_pnum) {
+        Sensor_name_text(Source_element(s.src->sensor_pnum, k), out);
+    } else {
+        Copy_cut(out, UNKNOWN_SOURCE, POPUP_TEXT_MAX);
+    }
+}
+
+// Generic parameter (field b) 1: the inside humidity, then the dewpoint sensors; 2: the
+// outside dewpoint and humidity sensors the air handler monitors. Values: the sensor index.
+int32_t Current_ah() { return cur_dim.index[DIM_AH] > 0 ? cur_dim.index[DIM_AH] : 1; }
+
+void Humidity_load()
+{
+    Append_item(0);  // "None"
+    if (global_v_fld->b == 2) {
+        if (Db_getval(hvdh_mntr_outside_dewpoint, int(Current_ah())))
+            Append_item(Db_getval(hvdh_outside_dewpoint));
+        if (Db_getval(hvdh_mntr_outside_humidity, int(Current_ah())))
+            Append_item(Db_getval(hvdh_outside_humidity));
+        return;
+    }
+    const int sensors = dim_table[DIM_HS].count;
+    int humi = Db_getval(hvac_num_humi_sensors);
+    int dept = Db_getval(hvac_num_dept_sensors);
+    if (humi > sensors) humi = sensors;
+    if (dept > sensors) dept = sensors;
+    for (int k = 1; k <= humi; ++k)
+        Append_item(Db_getval(glob_inside_humidity, k));
+    for (int k = 1; k <= dept; ++k)
+        Append_item(Db_getval(glob_dewpoint_sensor, k));
+}
+
+void Humidity_text(int position, char* out)
+{
+    if (position == 0)
+        Copy_cut(out, Get_phrase(PHR_NONE), POPUP_TEXT_MAX);
+    else
+        Sensor_name_text(dynlist_items[position], out);
+}
+
+// ---- lighting relays: byte values relay + zone x 8 ----
+
+void Lite_text(int position, char* out)
+{
+    if (position == 0) {
+        Copy_cut(out, Get_phrase(PHR_NOT_CONFIGURED), POPUP_TEXT_MAX);
+        return;
+    }
+    const int32_t v = dynlist_items[position];
+    const int zone = v / 8, relay = v % 8;
+    char name[24] = {};
+    const int type = Db_getval(lite_zone_name_type, zone);
+    if (Get_list_phrase(LIS_LIGHTING_ZONE, type) == PHR_USER_DEF || Get_list_rec(LIS_LIGHTING_ZONE) == nullptr)
+        Db_gets(name, lite_zone_edited_name, zone);
+    else
+        std::snprintf(name, sizeof name, "%s", Get_list_text(LIS_LIGHTING_ZONE, type));
+    if (Db_getval(lite_num_of_relays, zone) > 1)
+        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%s %d%c", name, zone, 'a' + relay - 1);
+    else
+        Copy_cut(out, name, POPUP_TEXT_MAX);
+}
+
+// ---- control points of miscellaneous outputs ----
+
+struct ctrl_pt_kind {
+    int point_type;   // 0 on/off inputs, 2 sensors
+    bool digital;     // calculated points of unit "OI" (else the numeric ones)
+};
+
+ctrl_pt_kind Ctrl_pt_kind()
+{
+    if (global_v_fld->pnum == mis_vo_si_control_point)
+        return {2, false};
+    return {0, true};
+}
+
+// The calculated point a board point of the list's type is bound to, 0 when none.
+int Bound_calpt(int point_type, int32_t bpidx)
+{
+    for (int c = 1; c <= CALC_POINTS; ++c)
+        if (Db_getval(dbsy_cal_bp_index, c) == bpidx && bpidx != 0 &&
+            (Db_getval(dbsy_cal_node_type, c) == 2) == (point_type == 2))
+            return c;
+    return 0;
+}
+
+uint16_t Open_calpt_screen(int32_t row)
+{
+    if (row < 0 || row >= POPUP_ROWS)
+        return 0;
+    const int32_t c = popup_row_args[row];
+    if (c < 1 || c > CALC_POINTS)
+        return 0;
+    const int id = Find_screen(CALPT_SCREEN_KEY);
+    if (id < 0)
+        return 0;
+    cur_dim.index[DIM_CALPT] = c;
+    return uint16_t(id);
+}
+
+void Ctrl_pt_text(int position, char* out)
+{
+    const ctrl_pt_kind k = Ctrl_pt_kind();
+    const int32_t v = dynlist_items[position];
+    bp_addr a{};
+    if (position == 0) {
+        Bp_from_bpidx(&a, uint8_t(k.point_type), 0);
+        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-6.6s %s", Bp_addr_text(&a), Get_phrase(PHR_NOT_CONFIGURED));
+    } else if (v < 0) {
+        char label[48] = {};
+        Point_label(label, int(-v), 1);
+        Copy_cut(out, label, POPUP_TEXT_MAX);
+    } else {
+        Bp_from_bpidx(&a, uint8_t(k.point_type), uint8_t(v));
+        char name[32] = {};
+        Bp_name_text(name, uint8_t(k.point_type), uint8_t(v));
+        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-6.6s %s", Bp_addr_text(&a), name);
+    }
+}
+
+// Marks the visible rows of calculated points and of bound board points with their action.
+void Ctrl_pt_marks()
+{
+    const ctrl_pt_kind k = Ctrl_pt_kind();
+    for (int j = 0; j < popup_list.visible_count && j < POPUP_ROWS; ++j) {
+        const int idx = popup_list.entry_index[j];
+        popup_list.marks[j] = 0;
+        popup_row_actions[j] = nullptr;
+        popup_row_args[j] = 0;
+        if (idx <= 0 || idx >= dynlist_count)
+            continue;
+        const int32_t v = dynlist_items[idx];
+        const int c = v < 0 ? int(-v) : Bound_calpt(k.point_type, v);
+        if (c == 0)
+            continue;
+        popup_list.marks[j] = '>';
+        popup_row_actions[j] = Open_calpt_screen;
+        popup_row_args[j] = c;
+    }
+}
+
+// ---- generic device lists ----
+
+int Current_device_file()
+{
+    const int node = cur_dim.index[DIM_OCTL];
+    return node >= 1 && node <= dim_table[DIM_OCTL].count ? Db_getval(octl_generic_file_idx, BPINDEX, node) : 0;
+}
+
+void Generic_param_text(int position, char* out)
+{
+    char text[GENERIC_TEXT_SIZE] = {};
+    Device_param_text(text, Current_device_file(), int(dynlist_items[position]),
+                      Db_getval(octl_gn_user_enable) != 0);
+    Copy_cut(out, text, GENERIC_PARAM_TEXT_LEN);
+}
+
+void Generic_bdpt_text(int position, char* out)
+{
+    if (position == 0) {
+        Copy_cut(out, Get_phrase(global_v_fld->pnum == octl_status_overview_val ? PHR_DEFAULT : PHR_NOT_CONFIGURED),
+                 POPUP_TEXT_MAX);
+        return;
+    }
+    char text[GENERIC_TEXT_SIZE] = {};
+    Device_point_name(text, Current_device_file(), position);
+    Copy_cut(out, text, GENERIC_POINT_NAME_LEN);
+}
+
+}  // namespace
+
+void Sensor_list_callback(int32_t code)
+{
+    if (code == -2) {
+        const sensor_list_shape s = Sensor_shape();
+        Init_positional(s.fixed + Sensor_count(s.src), Current_value());
+    } else if (code == -3) {
+        Fill_rows(Sensor_row_text);
+    }
+}
+
+void Humidity_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        Humidity_load();
+        // The value is the position; the sensor indexes serve only the row texts.
+        const int32_t v = Current_value();
+        dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
+    } else if (code == -3) {
+        Fill_rows(Humidity_text);
+        edit_copy.value.value = dynlist_selected;
+    }
+}
+
+void Lite_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        Append_item(0);
+        int zones = Db_getval(lite_num_of_zones);
+        if (zones > dim_table[DIM_LZ].count) zones = dim_table[DIM_LZ].count;
+        // A byte holds relay + zone x 8: zones beyond 31 and relays beyond 7 cannot be stored.
+        if (zones > 31) zones = 31;
+        for (int z = 1; z <= zones; ++z) {
+            if (!Lite_zone_on_panel_kind(z, global_v_fld->pnum))
+                continue;
+            int relays = Db_getval(lite_num_of_relays, z);
+            if (relays > 7) relays = 7;
+            for (int r = 1; r <= relays; ++r)
+                Append_item(r + z * 8);
+        }
+        dynlist_selected = Position_of(Current_value(), 1);
+    } else if (code == -3) {
+        Fill_rows(Lite_text);
+    } else if (Is_quick_none_key(code)) {
+        Pick_and_commit(0, PHR_NOT_CONFIGURED);
+    }
+}
+
+void Mis_ctrl_pt_list_callback(int32_t code)
+{
+    if (code == -2) {
+        const ctrl_pt_kind k = Ctrl_pt_kind();
+        dynlist_count = 0;
+        dynlist_width = global_v_fld->width;
+        Append_item(0);
+        uint8_t list[BP_LIST_SIZE] = {};
+        bool full = false;
+        if (Db_getbp(list, k.point_type, nullptr) == 0)
+            for (int j = 1; j <= list[0] && !full; ++j)
+                full = !Append_item(list[j]);
+        // The list is cut where dynlist_items ends; the calculated points follow while room is left.
+        for (int c = 1; c <= CALC_POINTS && !full; ++c) {
+            const int units = Db_getval(cal_formula_units, c);
+            if (units == 0 || (units == 2) != k.digital)
+                continue;
+            full = !Append_item(-c);
+        }
+        dynlist_selected = Position_of(Current_value(), 1);
+    } else if (code == -3) {
+        Fill_rows(Ctrl_pt_text);
+        Ctrl_pt_marks();
+    } else if (code == '3' || code == 179) {
+        Pick_and_commit(0, PHR_NOT_CONFIGURED);
+    }
+}
+
+void Generic_param_list_callback(int32_t code)
+{
+    if (code == -2) {
+        int32_t params[DYNLIST_ITEMS_MAX] = {};
+        const int n = Generic_drop_list(params, DYNLIST_ITEMS_MAX);
+        Init_positional(n, Current_value());
+        for (int k = 0; k < dynlist_count; ++k)
+            dynlist_items[k] = params[k];
+        dynlist_selected = Current_value() >= 0 && Current_value() < dynlist_count ? Current_value() : 0;
+    } else if (code == -3) {
+        Fill_rows(Generic_param_text);
+        edit_copy.value.value = dynlist_selected;
+    }
+}
+
+void Generic_bdpt_list_callback(int32_t code)
+{
+    if (code == -2) {
+        Init_positional(1 + Device_point_count(Current_device_file()), Current_value());
+    } else if (code == -3) {
+        Fill_rows(Generic_bdpt_text);
+    }
 }

@@ -71,6 +71,15 @@ extern int32_t popup_row_args[POPUP_ROWS];  // the 32-bit argument of each row's
 void Clear_popup_row_actions();
 // Runs the action of visible row `row` when it is marked and has one; its result, else 0.
 uint16_t Run_popup_row_action(int32_t row);
+// Right on the selected row: runs its action into `edit_key_result` when the row is marked; false
+// when it has none (the key then moves on).
+bool Run_selected_row_action();
+
+// The keys that open and close a list editor: +/- toggles the edit (-1 when that closed it), a
+// right click (when clicks count) opens the list, or on an open list moves up (shifted) or down.
+// Any other key than a quick key does nothing on a closed list (-1). Otherwise returns the key to
+// handle, which a click on an open list has turned into Up or Down.
+int32_t List_editor_open_key(int32_t key, bool clicks);
 
 // The selection dialog's title argument and the chosen entry's text.
 constexpr int SELPOP_TEXT_SIZE = POPUP_TEXT_MAX + 1;
@@ -108,6 +117,38 @@ void Circuit_list_callback(int32_t code);
 // Fill callback of the generic-device pop-up: blank help for row 0, the device's info text for
 // the others.
 void Generic_device_help();
+// The control-sensor choice of a control-method parameter: min, max, average, then the
+// control's sensors (defrost termination: all, any, average, one to one, then its sensors;
+// leak monitor: none, then the leak detectors). The value is the parameter's own.
+void Sensor_list_callback(int32_t code);
+// Humidity sources of the current air handler: generic parameter (field b) 1 the inside
+// humidity and dewpoint sensors, 2 the outside dewpoint or humidity sensor. Value: position.
+void Humidity_list_callback(int32_t code);
+// Relays of the lighting zones for a panel output: entry 0 "Not configured", then relay +
+// zone x 8 for every relay of every zone of the panel kind.
+void Lite_list_callback(int32_t code);
+// Control point of a miscellaneous output: entry 0 the unassigned point, the usable board
+// points (their index) and the calculated points (minus their number); rows bound to a
+// calculated point carry a row action opening that point's screen.
+void Mis_ctrl_pt_list_callback(int32_t code);
+// Parameters of the current generic device's drop-down list. Value: position.
+void Generic_param_list_callback(int32_t code);
+// Point names of the current generic device, after "Default" (octl_status_overview_val) or
+// "Not configured". Value: position.
+void Generic_bdpt_list_callback(int32_t code);
+
+// ---- shared work of the list callbacks, for lists kept in other files ----
+
+// Appends one entry value to dynlist_items; false (nothing written) when the array is full.
+bool Dynlist_append(int32_t value);
+// The -3 work of a list: the visible rows' texts (text_of writes at most POPUP_TEXT_MAX
+// characters of one list position), the selected value and text into edit_copy.
+void Dynlist_fill_rows(void (*text_of)(int position, char* out));
+// text cut to width (0 to POPUP_TEXT_MAX) into out of POPUP_TEXT_MAX + 1 bytes.
+void Popup_copy_cut(char* out, const char* text, int width);
+// Selects list position `position` from a quick key and, with no edit open, commits it with
+// the text of phrase `phrase` cut to the field width.
+void Dynlist_pick_and_commit(int position, uint16_t phrase);
 
 // Edit hook of IP-address fields: -1 turns the dotted address of edit_copy's text into the
 // edit form "   .   .   .   ", 1 turns the edit form back into a dotted address.

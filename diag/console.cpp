@@ -376,13 +376,18 @@ void Console_warning(const char* fmt, ...)
     Show_box(false, text);
 }
 
-long Parse_strict_int(const char* text, int* bad_out)
+namespace {
+
+// A whole decimal text through convert; 0 and *bad_out 1 when anything follows the number or a
+// 0 came from no digits.
+template <typename T, T (*convert)(const char*, char**, int)>
+T Parse_strict(const char* text, int* bad_out)
 {
     int bad = 1;
-    long v = 0;
+    T v = 0;
     if (text) {
         char* end = nullptr;
-        v = std::strtol(text, &end, 10);
+        v = convert(text, &end, 10);
         if (*end != 0 || (v == 0 && !Zero_digits(text))) {
             v = 0;
         } else {
@@ -393,21 +398,13 @@ long Parse_strict_int(const char* text, int* bad_out)
     return v;
 }
 
+}  // namespace
+
+long Parse_strict_int(const char* text, int* bad_out) { return Parse_strict<long, std::strtol>(text, bad_out); }
+
 unsigned long Parse_strict_unsigned(const char* text, int* bad_out)
 {
-    int bad = 1;
-    unsigned long v = 0;
-    if (text) {
-        char* end = nullptr;
-        v = std::strtoul(text, &end, 10);
-        if (*end != 0 || (v == 0 && !Zero_digits(text))) {
-            v = 0;
-        } else {
-            bad = 0;
-        }
-    }
-    if (bad_out) *bad_out = bad;
-    return v;
+    return Parse_strict<unsigned long, std::strtoul>(text, bad_out);
 }
 
 double Parse_strict_real(const char* text, int* bad_out)

@@ -192,14 +192,21 @@ void SendToWexo(int code, int kind, int size, const void* data)
 bool UseSession() { return installed.use_session(); }
 int DisplayLanguageSetting() { return installed.display_language_setting(); }
 
+int Vformat_shell_text(char* text, const char* fmt, va_list ap)
+{
+    const int n = std::vsnprintf(text, SHELL_TEXT_MAX + 1, fmt ? fmt : "", ap);
+    if (n >= 0) return n;
+    text[0] = '\0';
+    return 0;
+}
+
 int ShowMessage(void* owner, unsigned type, const char* fmt, ...)
 {
     char text[SHELL_TEXT_MAX + 1];
     va_list ap;
     va_start(ap, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt ? fmt : "", ap);
+    Vformat_shell_text(text, fmt, ap);
     va_end(ap);
-    if (n < 0) text[0] = '\0';
     return installed.show_message(owner, type, text);
 }
 
@@ -208,9 +215,9 @@ int SessionPrintf(const char* fmt, ...)
     char text[SHELL_TEXT_MAX + 1];
     va_list ap;
     va_start(ap, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt ? fmt : "", ap);
+    const int n = Vformat_shell_text(text, fmt, ap);
     va_end(ap);
-    if (n < 0) return 0;
+    if (n == 0 && text[0] == '\0') return 0;
     installed.session_print(text);
     return n < SHELL_TEXT_MAX ? n : SHELL_TEXT_MAX;
 }

@@ -137,6 +137,9 @@ constexpr unsigned MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING =
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 // Longest text ShowMessage and SessionPrintf format; longer texts are cut.
 constexpr int SHELL_TEXT_MAX = 2000;
+// Formats into text (SHELL_TEXT_MAX + 1 bytes), cut at the limit; a null format or a failed
+// conversion gives "". Returns the length the whole text would have had (0 on failure).
+int Vformat_shell_text(char* text, const char* fmt, va_list ap);
 
 // Formats at most SHELL_TEXT_MAX characters and shows a desktop message box; owner may be null.
 // Returns the ID_ answer.

@@ -235,9 +235,8 @@ void SetWindowTextF(void* window, const char* fmt, ...)
     char text[SHELL_TEXT_MAX + 1];
     va_list ap;
     va_start(ap, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt ? fmt : "", ap);
+    Vformat_shell_text(text, fmt, ap);
     va_end(ap);
-    if (n < 0) text[0] = '\0';
     if (!desktop.set_window_text) return;
     if (window && window == desktop.lcd_window) {
         uint16_t codes[SHELL_TEXT_MAX];

@@ -19,6 +19,8 @@
 
 #include "diag/console.h"
 #include "kernel/shell.h"
+#include "platform/loop.h"
+#include "win/qt/event_dispatcher.h"
 #include "win/qt/tests/qt_test_app.h"
 #include "win/session.h"
 #include "win/settings.h"
@@ -34,6 +36,9 @@ protected:
     {
         Engine::SetUp();
         Qt_test_app();
+        // A fresh loop: no quit left over from an earlier test ends the dialogs' nested loops.
+        platform::Loop_init(platform::Clock_mode::virtual_time, 1765699200);
+        Watch_qt_wakeup();
         char tmpl[] = "/tmp/win38_sesswin_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;

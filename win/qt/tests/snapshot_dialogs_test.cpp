@@ -11,15 +11,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Mmi/phrases.h"
 #include "kernel/shell.h"
+#include "platform/loop.h"
 #include "platform/files.h"
+#include "win/qt/event_dispatcher.h"
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
@@ -45,6 +49,9 @@ protected:
     {
         Engine::SetUp();
         Qt_test_app();
+        // A fresh loop: no quit left over from an earlier test ends the dialogs' nested loops.
+        platform::Loop_init(platform::Clock_mode::virtual_time, 1765699200);
+        Watch_qt_wakeup();
         dir = fs::temp_directory_path() /
               ("snapdlg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
@@ -169,28 +176,69 @@ TEST_F(SnapshotDialogTest, LoadModeShowsTheChoiceReadOnly)
     EXPECT_STREQ(chosen_desc, "plant one");
 }
 
+// Runs the windowed Save Database while a timer acts on its dialog once it shows.
+int Save_with(const std::function<void(SaveLoadDialog*)>& act)
+{
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<SaveLoadDialog*>(w); d && d->isVisible()) {
+                timer.stop();
+                act(d);
+                return;
+            }
+    });
+    timer.start();
+    const int result = Qt_save_database_dialog(nullptr);
+    timer.stop();
+    return result;
+}
+
+// Once the application was told to quit, every nested loop returns at once.
+bool Application_quitting()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&] { probe.exit(0); });
+    return probe.exec() != 0;
+}
+
 TEST_F(SnapshotDialogTest, WindowedSaveDatabaseWritesTheChoiceAndCancelWritesNothing)
 {
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<SaveLoadDialog*>(w); d && d->isVisible()) d->reject();
-    });
-    EXPECT_EQ(Qt_save_database_dialog(nullptr), 1);
+    if (Application_quitting()) GTEST_SKIP() << "an earlier test made the application quit";
+    EXPECT_EQ(Save_with([](SaveLoadDialog* d) {
+                  d->nameEdit()->setText("fresh");
+                  d->reject();
+              }),
+              1);
     EXPECT_FALSE(fs::exists(dir / "FRESH.S38"));
     EXPECT_EQ(wizard_dialog, nullptr);
 
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<SaveLoadDialog*>(w); d && d->isVisible()) {
-                d->nameEdit()->setText("fresh");
-                d->descriptionEdit()->setText("made by the dialog");
-                d->descriptionEdit()->setFocus();
-                d->ok();
-            }
-    });
-    EXPECT_EQ(Qt_save_database_dialog(nullptr), 1);
+    EXPECT_EQ(Save_with([](SaveLoadDialog* d) {
+                  d->nameEdit()->setText("fresh");
+                  d->descriptionEdit()->setText("made by the dialog");
+                  d->descriptionEdit()->setFocus();
+                  d->ok();
+              }),
+              1);
     EXPECT_TRUE(fs::exists(dir / "FRESH.S38"));
     EXPECT_STREQ(last_snapshot_name, "FRESH");
+}
+
+TEST_F(SnapshotDialogTest, SaveFlowSavesTheChoiceOfTheDialog)
+{
+    const int result = Save_database_with_dialog(nullptr, [](void*, int mode) {
+        SaveLoadDialog d(nullptr, mode);
+        d.nameEdit()->setText("flow");
+        d.descriptionEdit()->setText("saved by the flow");
+        d.descriptionEdit()->setFocus();
+        d.ok();
+        return d.result();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(fs::exists(dir / "FLOW.S38"));
+    EXPECT_STREQ(last_snapshot_name, "FLOW");
+    EXPECT_EQ(Save_database_with_dialog(nullptr, [](void*, int) { return 0; }), 1);
 }
 
 }  // namespace
