@@ -155,14 +155,18 @@ void Mmi_start()
     }
 }
 
+// A run over all nodes is under way. The flag is a per-node array; the run's state lives in its
+// first element (an unindexed read of an array fails and would never see the run).
+bool Initialising_all_nodes() { return Db_getval(octl_init_flag) == 253; }
+
 // Ends a kind-2 (initialisation) request that got no good answer; returns the next busy flag.
 int End_init_request()
 {
-    if (node_request.node_type == 5 && Db_getval(octl_init_flag) == 253) {
+    if (node_request.node_type == 5 && Initialising_all_nodes()) {
         Node_init_step(5, 252);
         return node_request.busy;
     }
-    if (node_request.node_type == 16 && Db_getval(octl_init_flag) == 253) {
+    if (node_request.node_type == 16 && Initialising_all_nodes()) {
         Gn_download_step(252);
         return node_request.busy;
     }
@@ -426,7 +430,7 @@ void Good_reply(const task_msg* msg)
         case 847: Node_init_step(11, 0); break;
         case 254:
             Node_init_step(5, 254);
-            if (Db_getval(octl_init_flag) == 253 && node_request.busy == 0) Node_init_step(5, 252);
+            if (Initialising_all_nodes() && node_request.busy == 0) Node_init_step(5, 252);
             break;
         case 255: Node_init_step(4, 0); break;
         case 848: Node_init_step(10, 0); break;
@@ -435,7 +439,7 @@ void Good_reply(const task_msg* msg)
         case 879: Show_phrase_msg(2186); node_request.busy = 0; break;
         case 890:
             Gn_download_step(254);
-            if (Db_getval(octl_init_flag) == 253 && node_request.busy == 0) Gn_download_step(252);
+            if (Initialising_all_nodes() && node_request.busy == 0) Gn_download_step(252);
             break;
         default: node_request.busy = 0; break;
         }

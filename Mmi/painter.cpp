@@ -172,8 +172,14 @@ void Paint_field(int i, int colour)
     if (text_artwork <= ARTWORK_BOX_ROUND)
         Write_cells(f.column, f.row, field_text, Fit(f.column, f.width), colour);
     Draw_artwork(f, colour);
-    if (i == current_location && f.type != FT_MASKED) {
+    if (i == current_location) {
+        // A masked field's editor also starts from the field's own kind and limits (a stale copy
+        // of the field before would pick the wrong editor); only its shown text stays stars.
         edit_copy.value = line_value;
+        if (f.type == FT_MASKED) {
+            const int n = std::snprintf(edit_copy.value.text, LINE_VALUE_TEXT_SIZE, "%d", int(line_value.value));
+            std::memset(edit_copy.value.text, '*', size_t(n < LINE_VALUE_TEXT_SIZE ? n : LINE_VALUE_TEXT_SIZE - 1));
+        }
         if (edit_copy.value.auxiliary != 0)
             reinterpret_cast<dynlist_func>(edit_copy.value.auxiliary)(-1);
     }

@@ -779,7 +779,7 @@ sensor_list_shape Sensor_shape()
     for (const sensor_source& src : sensor_sources)
         if (src.method == p)
             s.src = &src;
-    const uint8_t kind = s.src ? s.src->kind : KIND_PLAIN;
+    const uint8_t kind = s.src ? s.src->kind : uint8_t(KIND_PLAIN);
     if (p == rfct_defr_term_method) {
         s.fixed = 4;
         s.fixed_phrase[0] = PHR_ALL;
@@ -1084,7 +1084,7 @@ void Mis_ctrl_pt_list_callback(int32_t code)
         Append_item(0);
         uint8_t list[BP_LIST_SIZE] = {};
         bool full = false;
-        if (Db_getbp(list, k.point_type, nullptr) == 0)
+        if (Db_getbp(list, k.point_type, nullptr, "") == 0)
             for (int j = 1; j <= list[0] && !full; ++j)
                 full = !Append_item(list[j]);
         // The list is cut where dynlist_items ends; the calculated points follow while room is left.

@@ -507,10 +507,12 @@ int Parse_screen_source(const char* text, int len, const char* name, screen_sour
             pos = end;
             return Fail(c, SCREEN_FILE_TOO_LONG, "line longer than %s%d bytes", "", LINE_MAX);
         }
-        std::memcpy(c.line, text + pos, size_t(n));
-        c.line[n] = 0;
+        // n lies in 0..LINE_MAX here; the bound keeps the optimiser sure of it.
+        const size_t count = size_t(n) <= size_t(LINE_MAX) ? size_t(n) : 0;
+        std::memcpy(c.line, text + pos, count);
+        c.line[count] = 0;
         pos = end;
-        if (std::memchr(c.line, 0, size_t(n))) return Fail(c, SCREEN_FILE_SYNTAX, "NUL byte in the line");
+        if (std::memchr(c.line, 0, count)) return Fail(c, SCREEN_FILE_SYNTAX, "NUL byte in the line");
         const char kind = c.line[0];
         bool blank = true;
         for (int i = 0; i < n; ++i)

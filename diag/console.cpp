@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Database/board_points.h"
+#include "diag/file_commands.h"
 #include "diag/monitor_level.h"
 #include "diag/param_commands.h"
 #include "kernel/line_reader.h"
@@ -207,9 +208,9 @@ const console_command console_commands[] = {
     {"RESET38", MODE_BOTH, Not_available},
     {"UNAUTH", MODE_BOTH, Not_available},
     {"PASS38", MODE_BOTH, Not_available},
-    {"SAVERAM", MODE_BOTH, Not_available},
-    {"KILLRAM", MODE_BOTH, Not_available},
-    {"S38", MODE_BOTH, Not_available},
+    {"SAVERAM", MODE_BOTH, Saveram_command},
+    {"KILLRAM", MODE_BOTH, Killram_command},
+    {"S38", MODE_BOTH, S38_command},
     {"SAVESCREEN", MODE_BOTH, Not_available},
     {"REWRITEPHRASESNEW", MODE_BOTH, Not_available},
     {"INI", MODE_BOTH, Not_available},

@@ -319,6 +319,8 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     return code;
 }
 
+uint8_t* Program_lcd_device_frame() { return lcd_device_frame; }
+
 bool ExitShell()
 {
     if (bDbDirty && Ini_get_int("Win 38", "SaveWarn") != 0) {

@@ -56,6 +56,10 @@ struct Program_windows {
 int Program_run(const char* command_line, const Run_options& options,
                 const Program_windows* windows = nullptr);
 
+// The LCD's device frame (LCD_IMAGE_MAX bytes, alive for the whole run): what the display
+// layer renders a device style into, also when the style is chosen again later.
+uint8_t* Program_lcd_device_frame();
+
 // The user's end of the program (File Exit, closing the LCD window, a termination signal): the
 // database warning when the database changed and "SaveWarn" is on (Yes saves through the save
 // dialog, Cancel keeps the program running), then the orderly end. Returns false when the user

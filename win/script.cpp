@@ -4,7 +4,9 @@
 #include "win/script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +17,9 @@
 #include "kernel/shell.h"
 #include "kernel/task.h"
 #include "platform/loop.h"
+#include "win/lcd_commands.h"
 #include "win/lcd_image.h"
+#include "win/program.h"
 
 namespace {
 
@@ -44,13 +48,24 @@ const key_name key_names[] = {
 
 // Run state shared with the dialog answers.
 struct script_state {
-    bool answer_pending = false;
-    std::string answer;
+    struct answer_rec {
+        std::string button;
+        std::vector<std::string> fields;  // texts of the dialog's fields, in order
+    };
+    std::deque<answer_rec> answers;        // scripted answers not yet taken, oldest first
+    std::vector<std::string> taken_fields;  // the fields of the answer the last box took
     std::string unanswered_title;
     int unanswered_count = 0;
     bool failed = false;
 };
 script_state state;
+
+// The LCD window of the windowed program; all members null headless. Kept apart from the run
+// state, which every run resets.
+Script_window window_hooks{};
+
+// The name of the grab written when a window comparison fails.
+constexpr const char* WINDOW_ACTUAL_FILE = "window_actual.png";
 
 bool Same_text_nocase(std::string_view a, std::string_view b)
 {
@@ -149,8 +164,67 @@ void Settle()
 
 void Post_key(int key)
 {
-    Post_to_mmi(static_cast<uint8_t>(key));
+    // The window's key path when there is a PC key for the code; the click codes have none.
+    if (!window_hooks.key || !window_hooks.key(key)) Post_to_mmi(static_cast<uint8_t>(key));
     Settle();
+}
+
+void Type_char(char c)
+{
+    if (window_hooks.type_char && window_hooks.type_char(c)) Settle();
+    else Post_key(static_cast<unsigned char>(c));
+}
+
+bool Run_menu(const Script_step& s)
+{
+    const bool ok = window_hooks.menu ? window_hooks.menu(s.key) : Lcd_command(s.key);
+    Settle();
+    if (!ok)
+        PcPrintf("ERROR: script line %d: %d is no command of the LCD window%s\n", s.line, s.key,
+                 window_hooks.menu ? "'s menus" : "");
+    return ok;
+}
+
+bool Grab_window(const Script_step& s, lcd_image::rgb_image* grab)
+{
+    if (!window_hooks.grab_client) {
+        PcPrintf("ERROR: script line %d: there is no LCD window to look at (headless run)\n", s.line);
+        return false;
+    }
+    if (!window_hooks.grab_client(grab)) {
+        PcPrintf("ERROR: script line %d: the LCD window's client area cannot be grabbed\n", s.line);
+        return false;
+    }
+    return true;
+}
+
+bool Dump_window(const Script_step& s)
+{
+    lcd_image::rgb_image grab;
+    if (!Grab_window(s, &grab)) return false;
+    if (!lcd_image::Write_file(s.text, lcd_image::Encode_png(grab))) {
+        PcPrintf("ERROR: script line %d: cannot write \"%s\"\n", s.line, s.text.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Expect_window(const Script_step& s)
+{
+    lcd_image::rgb_image grab;
+    if (!Grab_window(s, &grab)) return false;
+    Refresh_lcd();
+    lcd_image::rgb_image device;
+    if (!lcd_image::Device_image_rgb(lcd_output, device)) {
+        PcPrintf("ERROR: script line %d: the LCD has no device image (desktop style)\n", s.line);
+        return false;
+    }
+    std::string detail;
+    if (Window_matches_device(grab, device, &detail)) return true;
+    const bool kept = lcd_image::Write_file(WINDOW_ACTUAL_FILE, lcd_image::Encode_png(grab));
+    PcPrintf("ERROR: script line %d: the LCD window differs from the device image: %s%s\n", s.line,
+             detail.c_str(), kept ? " (the window's picture is in \"window_actual.png\")" : "");
+    return false;
 }
 
 bool Run_step(const Script_step& s, bool* stop)
@@ -161,7 +235,7 @@ bool Run_step(const Script_step& s, bool* stop)
         return true;
     case Script_op::text:
         for (char c : s.text) {
-            Post_key(static_cast<unsigned char>(c));
+            Type_char(c);
             if (platform::Quit_requested()) break;
         }
         return true;
@@ -181,10 +255,22 @@ bool Run_step(const Script_step& s, bool* stop)
         platform::Advance(s.ms);
         Settle();
         return true;
-    case Script_op::answer:
-        state.answer_pending = true;
-        state.answer = s.text;
+    case Script_op::answer: {
+        // "BUTTON | field | field": the fields fill the text boxes of the dialog that takes it.
+        // Answers queue up: each box takes the oldest.
+        script_state::answer_rec a;
+        std::string_view rest = s.text;
+        const size_t bar = rest.find('|');
+        a.button = std::string(Trim(rest.substr(0, bar)));
+        while (bar != std::string_view::npos && !rest.empty()) {
+            rest.remove_prefix(rest.find('|') + 1);
+            const size_t next = rest.find('|');
+            a.fields.emplace_back(Trim(rest.substr(0, next)));
+            if (next == std::string_view::npos) break;
+        }
+        state.answers.push_back(std::move(a));
         return true;
+    }
     case Script_op::dump_lcd: {
         const bool png = Ends_with_nocase(s.text, ".png");
         const bool ok = png ? lcd_image::Dump_lcd_png(s.text) : lcd_image::Dump_lcd_text(s.text);
@@ -204,6 +290,12 @@ bool Run_step(const Script_step& s, bool* stop)
         }
         return true;
     }
+    case Script_op::exit:
+        *stop = ExitShell();
+        return true;
+    case Script_op::menu: return Run_menu(s);
+    case Script_op::dump_window: return Dump_window(s);
+    case Script_op::expect_window: return Expect_window(s);
     case Script_op::quit:
         *stop = true;
         return true;
@@ -287,16 +379,31 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
         std::string_view file;
         const std::string_view what = First_word(rest, &file);
         file = Trim(file);
-        if (what != "lcd") return Fail(error, line_no, "dump knows only \"dump lcd FILE\"");
-        if (!Script_dump_path_ok(file))
-            return Fail(error, line_no,
-                        "dump lcd needs a FILE.txt or FILE.png inside the data folder (no absolute path, no \"..\")");
-        s.op = Script_op::dump_lcd;
+        if (what == "window") {
+            // The window's picture is a PNG only.
+            if (!Script_dump_path_ok(file) || !Ends_with_nocase(file, ".png"))
+                return Fail(error, line_no,
+                            "dump window needs a FILE.png inside the data folder (no absolute path, no \"..\")");
+            s.op = Script_op::dump_window;
+        } else {
+            if (what != "lcd") return Fail(error, line_no, "dump knows only \"dump lcd FILE\" and \"dump window FILE\"");
+            if (!Script_dump_path_ok(file))
+                return Fail(error, line_no,
+                            "dump lcd needs a FILE.txt or FILE.png inside the data folder (no absolute path, no \"..\")");
+            s.op = Script_op::dump_lcd;
+        }
         s.text = std::string(file);
+    } else if (verb == "menu") {
+        if (!Parse_count(Trim(rest), &s.key) || s.key < 1 || s.key > 65535)
+            return Fail(error, line_no, "menu needs a command ID (1-65535)");
+        s.op = Script_op::menu;
+    } else if (std::string_view after; verb == "expect" && First_word(rest, &after) == "window") {
+        if (!Trim(after).empty()) return Fail(error, line_no, "expect window takes nothing");
+        s.op = Script_op::expect_window;
     } else if (verb == "expect") {
         std::string_view tail;
         const std::string_view what = First_word(rest, &tail);
-        if (what != "lcd") return Fail(error, line_no, "expect knows only \"expect lcd ROW TEXT\"");
+        if (what != "lcd") return Fail(error, line_no, "expect knows only \"expect lcd ROW TEXT\" and \"expect window\"");
         std::string_view text;
         const std::string_view r = First_word(tail, &text);
         if (!Parse_count(r, &s.row) || s.row >= LCD_ROWS)
@@ -307,6 +414,9 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
         if (text.size() >= 3 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
         s.op = Script_op::expect_lcd;
         s.text = std::string(text);
+    } else if (verb == "exit") {
+        if (!Trim(rest).empty()) return Fail(error, line_no, "exit takes nothing");
+        s.op = Script_op::exit;
     } else if (verb == "quit") {
         if (!Trim(rest).empty()) return Fail(error, line_no, "quit takes nothing");
         s.op = Script_op::quit;
@@ -354,7 +464,8 @@ int Run_script_steps(const std::vector<Script_step>& steps)
         PcPrintf("script ended by a termination request\n");
         return platform::Quit_code();
     }
-    if (state.answer_pending) PcPrintf("script: answer \"%s\" was not used by any box\n", state.answer.c_str());
+    for (const script_state::answer_rec& a : state.answers)
+        PcPrintf("script: answer \"%s\" was not used by any box\n", a.button.c_str());
     return 0;
 }
 
@@ -387,13 +498,16 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
 {
     if (count < 1 || !buttons) return 0;
     const std::string name = title ? title : "";
-    if (state.answer_pending) {
-        state.answer_pending = false;
+    state.taken_fields.clear();
+    if (!state.answers.empty()) {
+        const script_state::answer_rec a = std::move(state.answers.front());
+        state.answers.pop_front();
         state.unanswered_count = 0;
         state.unanswered_title.clear();
+        state.taken_fields = a.fields;
         for (int i = 0; i < count; ++i)
-            if (buttons[i] && Same_text_nocase(buttons[i], state.answer)) return i;
-        PcPrintf("ERROR: the scripted answer \"%s\" is no button of \"%s\"\n", state.answer.c_str(), name.c_str());
+            if (buttons[i] && Same_text_nocase(buttons[i], a.button)) return i;
+        PcPrintf("ERROR: the scripted answer \"%s\" is no button of \"%s\"\n", a.button.c_str(), name.c_str());
         state.failed = true;
         platform::Quit(1);
         return 0;
@@ -418,4 +532,42 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
     return choice;
 }
 
+bool Script_dialog_field(int index, std::string* out)
+{
+    if (index < 0 || size_t(index) >= state.taken_fields.size()) return false;
+    *out = state.taken_fields[size_t(index)];
+    return true;
+}
+
 void Reset_script_state() { state = script_state{}; }
+
+void Set_script_window(const Script_window* window) { window_hooks = window ? *window : Script_window{}; }
+
+bool Window_matches_device(const lcd_image::rgb_image& window, const lcd_image::rgb_image& device,
+                           std::string* detail)
+{
+    const uint32_t n = device.width ? window.width / device.width : 0;
+    if (n == 0 || window.width != device.width * n || window.height != device.height * n ||
+        window.rgb.size() != size_t(window.width) * window.height * 3 ||
+        device.rgb.size() != size_t(device.width) * device.height * 3) {
+        *detail = "the window shows " + std::to_string(window.width) + " x " + std::to_string(window.height) +
+                  " pixels, no whole multiple of the device's " + std::to_string(device.width) + " x " +
+                  std::to_string(device.height);
+        return false;
+    }
+    for (uint32_t y = 0; y < window.height; ++y) {
+        for (uint32_t x = 0; x < window.width; ++x) {
+            const uint8_t* w = &window.rgb[(size_t(y) * window.width + x) * 3];
+            const uint8_t* d = &device.rgb[(size_t(y / n) * device.width + x / n) * 3];
+            if (w[0] == d[0] && w[1] == d[1] && w[2] == d[2]) continue;
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "first difference at window pixel (%u, %u): #%02X%02X%02X, device pixel (%u, %u): "
+                          "#%02X%02X%02X",
+                          x, y, w[0], w[1], w[2], x / n, y / n, d[0], d[1], d[2]);
+            *detail = text;
+            return false;
+        }
+    }
+    return true;
+}

@@ -3,12 +3,26 @@
 // Steps: `key NAME` (a keypad key by name, or a single printable character), `text CHARS`
 // (each character as its key), `click ROW COL` (a left click on that LCD cell), `command LINE`
 // (a console line), `advance SECONDS` (of the loop's clock, up to three decimals), `answer
-// BUTTON` (the answer the next message box or dialog of the shell takes), `dump lcd FILE`
+// BUTTON [| FIELD ...]` (the answer the next message box or dialog of the shell takes, with the
+// texts of its fields), `dump lcd FILE`
 // (.txt: the text grid, .png: the device image, written inside the data folder), `expect lcd
-// ROW TEXT` (row ROW of the LCD must contain TEXT; a TEXT in double quotes keeps its blanks), `quit`. Blank lines and lines starting
+// ROW TEXT` (row ROW of the LCD must contain TEXT; a TEXT in double quotes keeps its blanks),
+// `exit` (the user ends the program as with File > Exit: the exit warning and the save it offers take
+// the scripted answers; the script stops when the program ends and goes on when it was cancelled),
+// `quit` (the run ends without asking), `menu ID` (the LCD window's command ID, a phrase number
+// such as 3456 Large Window, as choosing its menu item does), `dump window FILE.png` (the LCD
+// window's client area as the display shows it), `expect window` (that client area equals the
+// firmware's device image pixel for pixel). Blank lines and lines starting
 // with '#' are skipped. A script is parsed whole before it runs: any bad line refuses it with
 // an error naming the line. After each step the loop serves whatever became due, so the tasks
 // have answered the step before the next one starts.
+//
+// With windows (Set_script_window) `key` and `text` press the PC keys that give those codes in
+// the LCD window, so they take the window's own key path and its translation; a code no PC key
+// gives (the click codes) is posted as headless. `menu` triggers the window's menu action and
+// fails when its menus do not carry the id. Headless, `key`, `text` and `click` post the codes
+// to the user-interface task, `menu` runs the window's command table (win/lcd_commands.h), and
+// the window steps fail with an error.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +30,15 @@
 #include <string_view>
 #include <vector>
 
-enum class Script_op { key, text, click, command, advance, answer, dump_lcd, expect_lcd, quit };
+#include "win/lcd_image.h"
+
+enum class Script_op { key, text, click, command, advance, answer, dump_lcd, expect_lcd, exit, quit,
+                       menu, dump_window, expect_window };
 
 struct Script_step {
     Script_op op = Script_op::quit;
     int line = 0;           // line number in the script, from 1
-    int key = 0;            // key: the keypad code
+    int key = 0;            // key: the keypad code; menu: the command id
     int row = 0, col = 0;   // click: the cell; expect lcd: row
     uint32_t ms = 0;        // advance: milliseconds
     std::string text;       // text, command, answer, dump lcd (the file), expect lcd (the text)
@@ -55,11 +72,37 @@ int Run_script_text(std::string_view text);
 int Run_script_file(const std::string& path);
 
 // For the shell's message boxes and dialogs: the index of the button that answers the box
-// named title among count buttons. The answer scripted by the last `answer` step is taken (and
-// used up); without one Cancel (or the only button, else the first) is taken and logged. A
+// named title among count buttons. The oldest answer scripted by `answer` steps and not yet
+// taken is used up; without one Cancel (or the only button, else the first) is taken and logged. A
 // scripted answer that names none of the buttons, or the same box answered three times in a
 // row without a script, ends the run with an error. Returns 0 for count < 1.
 int Script_dialog_answer(const char* title, const char* const* buttons, int count);
+
+// Text field index (from 0) of the answer the last box took, given in the `answer` step as
+// "BUTTON | field | field ..."; false when the answer gave no such field.
+bool Script_dialog_field(int index, std::string* out);
+
+// What the steps need of the LCD window in the windowed program. Every member may be null.
+struct Script_window {
+    // Presses, through the window's key path, the PC key that gives keypad code `code`; false
+    // when no PC key gives it.
+    bool (*key)(int code);
+    // Types one printable character through the window's key path.
+    bool (*type_char)(char ch);
+    // Triggers the window's menu action of a command id; false when its menus carry none.
+    bool (*menu)(int command);
+    // The client area as the display shows it now; false when it cannot be grabbed.
+    bool (*grab_client)(lcd_image::rgb_image* out);
+};
+// Plugs the window in (a copy is kept); null unplugs it (headless).
+void Set_script_window(const Script_window* window);
+
+// Compares a grab of the client area with the device image: each device pixel must be shown
+// as an n x n square of equal window pixels, n the whole factor of the two widths (the heights
+// must agree with it). True when they match; otherwise false with what differs in detail
+// (the sizes, or the first differing window pixel with both colours).
+bool Window_matches_device(const lcd_image::rgb_image& window, const lcd_image::rgb_image& device,
+                           std::string* detail);
 
 // Clears the pending answer, the unanswered-box streak and the failure mark (a fresh run).
 void Reset_script_state();

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Database/db_access.h"
 #include "Database/image.h"
@@ -562,6 +563,10 @@ int SaveDatabaseDialog(void* owner)
     std::snprintf(title, sizeof title, "Save Database to Disk File from QR7-MV430 Unit %d", this_38_addr);
     static const char* const buttons[] = {"OK", "Cancel"};
     if (Script_dialog_answer(title, buttons, 2) != 0) return 1;
+    // The file name and description the user typed into the dialog, when the answer gave them.
+    std::string typed;
+    if (Script_dialog_field(0, &typed)) std::snprintf(choice.name, sizeof choice.name, "%s", typed.c_str());
+    if (Script_dialog_field(1, &typed)) std::snprintf(choice.desc, sizeof choice.desc, "%s", typed.c_str());
     char lower[SNAPSHOT_BASE_SIZE];
     int i = 0;
     for (; choice.name[i]; ++i) lower[i] = char(choice.name[i] >= 'A' && choice.name[i] <= 'Z' ? choice.name[i] + 32 : choice.name[i]);

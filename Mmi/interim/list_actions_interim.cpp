@@ -6,6 +6,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
+#include "Mmi/calpt_undo.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/interim/generic_fields_interim.h"
@@ -68,6 +69,13 @@ void Dynlist_start_screen() { dynlist_callback = Start_screen_list_callback; }
 void Dynlist_generic_device() { dynlist_callback = Generic_device_list_callback; }
 void Dynlist_dir_result() { dynlist_callback = Dir_result_list_callback; }
 void Dynlist_evaps() { dynlist_callback = Evap_list_callback; }
+void Dynlist_sensor() { dynlist_callback = Sensor_list_callback; }
+void hvac_humidity() { dynlist_callback = Humidity_list_callback; }
+void Dynlist_lite() { dynlist_callback = Lite_list_callback; }
+void Dynlist_mis_ctrl_pt() { dynlist_callback = Mis_ctrl_pt_list_callback; }
+void Dynlist_generic_plist() { dynlist_callback = Generic_param_list_callback; }
+void Dynlist_generic_bdpt() { dynlist_callback = Generic_bdpt_list_callback; }
+void Dynlist_cal() { dynlist_callback = Cal_list_callback; }
 
 void Dynlist_select()
 {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 
 bool Lite_zone_on_panel_kind(int, uint16_t) { return true; }

@@ -90,10 +90,6 @@ void Audit_nothing() {}
 void Audit_changes() {}
 void Audit_forced() {}
 void Audit_messagebox() {}
-void Dynlist_sensor() {}
-void Dynlist_lite() {}
-void Dynlist_cal() {}
-void Dynlist_mis_ctrl_pt() {}
 void Show_comp_details() {}
 void Set_alarm_class_leak() {}
 void Check_4_no_leak() {}
@@ -107,7 +103,6 @@ void Set_history_select_screen() {}
 void Set_leak_status_screen() {}
 void QR7_Details_Select() {}
 void Show_qr7_alarm_name() {}
-void Dynlist_generic_plist() {}
 void Set_generic_case() {}
 void Set_generic_hvac_device() {}
 void Set_multi_evap_section() {}
@@ -123,9 +118,7 @@ void set_devfile_info() {}
 void set_download_msg() {}
 void set_upload_msg() {}
 void set_copy_msg() {}
-void Dynlist_generic_bdpt() {}
 void set_import_msg() {}
-void hvac_humidity() {}
 void set_alarm_msg() {}
 void set_load_default_msg() {}
 void set_ext_cfg_msg() {}

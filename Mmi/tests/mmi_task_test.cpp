@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "Database/db_access.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/interim/mmi_task_needs_interim.h"
 #include "Mmi/interim/node_link_interim.h"
@@ -152,3 +155,29 @@ TEST_F(MmiTaskTest, UnrelatedDataIsLoggedAsIgnored)
 }
 
 }  // namespace
+
+// A run over all nodes keeps its state in the first element of the per-node flag; a timed-out
+// initialisation then goes on with the next node instead of ending the run.
+TEST_F(MmiTaskTest, TimedOutInitialisationGoesOnWhileTheRunOverAllNodesLasts)
+{
+    struct Case {
+        uint8_t node_type, flag;
+        int32_t pending_flag;  // Set_pending_node's flag: 1 ends the run, -1 untouched
+    };
+    const Case cases[] = {{5, 253, -1}, {16, 253, -1}, {5, 251, 1}, {16, 0, 1}, {7, 253, 1}};
+    uint8_t* flag = pdef[Db_pidx(octl_init_flag)].value;
+    Start(2);
+    for (const Case& c : cases) {
+        flag[0] = c.flag;
+        node_request.busy = 1;
+        node_request.kind = 2;
+        node_request.node_type = c.node_type;
+        node_request.countdown = 1;
+        pending_node_flag = -1;
+        platform::Advance(1000);
+        Run_queued_tasks();
+        EXPECT_EQ(pending_node_flag, c.pending_flag) << int(c.node_type) << " " << int(c.flag);
+        EXPECT_EQ(node_request.busy, 0);
+    }
+    flag[0] = 0;
+}

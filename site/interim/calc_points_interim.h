@@ -7,13 +7,24 @@
 
 // One record of the formula element table, indexed by element code 0 to 248.
 struct cal_element {
-    uint8_t group;       // element group
+    uint8_t group;       // 1 line element, 3 operand code, 4 token code, 9 unit, 10 style; 0 none
     uint8_t point_type;  // point type a value of this code reads: 0 OI, 1 RO, 2 SI, 3 VO, 0xFF none
-    uint8_t kind;        // 'e' logical, 'd' numeric, 0 none
-    uint8_t op_class;
-    uint16_t next;       // successor in the display order, 0 none
-    uint16_t phrase;     // phrase of the code's name, 0 none
+    uint8_t unit_class;  // unit kind 0-20, 100 numeric, 101 on/off and logic values, 255 any
+    uint8_t flag;        // 1 logical, 0 numeric, 255 none
+    uint16_t next;       // successor in the display order, 0 ends the chain
+    uint16_t phrase;     // phrase of the code's name; 3534-3542 a reference to line 1-9; 0 none
 };
+
+// Heads of the element chains: the formula elements, the units, the tokens, the styles.
+constexpr int CAL_FIRST_FORMULA_ELEMENT = 61;
+constexpr int CAL_FIRST_UNIT_ELEMENT = 2;
+constexpr int CAL_FIRST_TOKEN_ELEMENT = 221;
+constexpr int CAL_FIRST_STYLE_ELEMENT = 31;
+constexpr uint16_t CAL_LINE_REFERENCE_PHRASE = 3533;  // phrase 3533 + k: a reference to line k
+
+// The name of element code `code` in the current language: its phrase, or for the elements
+// whose phrase the phrase file does not hold yet, their English name; "" for none. Never null.
+const char* Cal_element_text(int code);
 static_assert(sizeof(cal_element) == 8);
 
 constexpr int CAL_ELEMENT_CODES = 249;

@@ -6,25 +6,38 @@
 // run Lcd_command. Maximising never maximises: it picks the Large size, as the caption's
 // double click does. The grid scroll bar (id 77) floats over the client where the grid code
 // places it; its actions become the scroll codes of Lcd_grid_scroll.
+//
+// Test scripts reach the window as a user does: their keys are synthetic key events of the
+// PC keys that give the codes, their menu steps trigger the menus' actions, and the window's
+// picture is grabbed from the display itself, not re-painted for the grab.
 #include "win/qt/lcd_window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRubberBand>
+#include <QWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
+#include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
 #include "kernel/timer.h"
+#include "win/draw_styles.h"
 #include "win/lcd_commands.h"
 #include "win/lcd_geometry.h"
+#include "win/lcd_image.h"
 #include "win/program.h"
+#include "win/script.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
 #include "win/qt/lcd_font.h"
@@ -37,6 +50,20 @@
 namespace {
 
 LcdWindow* lcd_window_widget = nullptr;
+// The border drag's outline on the desktop (a window of its own), made at its first use.
+QRubberBand* drag_outline = nullptr;
+// The alternate display as the window's colours last followed it.
+bool colours_alternate = false;
+
+// The colour pair follows the alternate display: the service screens' toggle switches the
+// display layer's frame and pushes it to the window, so the push is where the pair changes.
+void Follow_alternate_display()
+{
+    const bool alternate = lcd_display.alternate != 0;
+    if (alternate == colours_alternate) return;
+    colours_alternate = alternate;
+    ApplyScreenColours();
+}
 
 // Private messages travel as posted events of their own type.
 class Private_event : public QEvent {
@@ -81,11 +108,13 @@ void Hook_set_window_text(void* target, const char* text)
 
 void Hook_repaint_lcd()
 {
+    Follow_alternate_display();
     if (lcd_window_widget) lcd_window_widget->client()->repaint();
 }
 
 void Hook_update_lcd_window()
 {
+    Follow_alternate_display();
     if (lcd_window_widget) lcd_window_widget->client()->update();
 }
 
@@ -158,10 +187,13 @@ void Geo_frame_size(int* dx, int* dy)
         *dx = *dy = 0;
         return;
     }
+    // The frame from the window system (nothing until it has framed the window) plus the menu
+    // bar; the client is the rest. The laid-out sizes are not known before the first show.
     const QRect frame = lcd_window_widget->frameGeometry();
-    const QRect client = lcd_window_widget->client()->geometry();
-    *dx = frame.width() - client.width();
-    *dy = frame.height() - client.height();
+    const QMenuBar* bar = lcd_window_widget->menuBar();
+    const int menu = bar->isHidden() ? 0 : bar->sizeHint().height();
+    *dx = frame.width() - lcd_window_widget->width();
+    *dy = frame.height() - lcd_window_widget->height() + menu;
 }
 
 bool Geo_is_minimised() { return lcd_window_widget && lcd_window_widget->isMinimized(); }
@@ -175,6 +207,109 @@ void Geo_move_window(int x, int y, int width, int height)
 }
 
 void Geo_check_menu(int command, bool checked) { Host_check_item(command, checked); }
+
+void Geo_reapply_lcd_style() { Init_lcd_device(Program_lcd_device_frame(), nullptr); }
+
+void Geo_capture_mouse(bool on)
+{
+    if (!lcd_window_widget) return;
+    if (on) lcd_window_widget->client()->grabMouse();
+    else lcd_window_widget->client()->releaseMouse();
+}
+
+void Geo_show_outline(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        if (drag_outline) drag_outline->hide();
+        return;
+    }
+    if (!drag_outline) drag_outline = new QRubberBand(QRubberBand::Rectangle);
+    drag_outline->setGeometry(x, y, width, height);
+    drag_outline->show();
+}
+
+// ---- Test-script hooks ----
+
+// The PC key that gives a keypad code in the LCD window (the tables of win/keypad_input.h read
+// backwards); the printable characters are typed as themselves.
+struct script_key {
+    int code;
+    int qt_key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+};
+const script_key script_keys[] = {
+    {1, Qt::Key_F1, Qt::NoModifier, ""},          {2, Qt::Key_F2, Qt::NoModifier, ""},
+    {3, Qt::Key_F3, Qt::NoModifier, ""},          {4, Qt::Key_F4, Qt::NoModifier, ""},
+    {9, Qt::Key_F9, Qt::NoModifier, ""},          {11, Qt::Key_F11, Qt::NoModifier, ""},
+    {12, Qt::Key_F12, Qt::NoModifier, ""},        {13, Qt::Key_Left, Qt::ControlModifier, ""},
+    {14, Qt::Key_Right, Qt::ControlModifier, ""}, {15, Qt::Key_Home, Qt::NoModifier, ""},
+    {16, Qt::Key_Escape, Qt::NoModifier, ""},     {17, Qt::Key_PageUp, Qt::NoModifier, ""},
+    {18, Qt::Key_PageDown, Qt::NoModifier, ""},   {20, Qt::Key_Plus, Qt::KeypadModifier, "+"},
+    {21, Qt::Key_Return, Qt::NoModifier, "\r"},   {22, Qt::Key_Left, Qt::NoModifier, ""},
+    {23, Qt::Key_Up, Qt::NoModifier, ""},         {24, Qt::Key_Right, Qt::NoModifier, ""},
+    {25, Qt::Key_Down, Qt::NoModifier, ""},       {26, Qt::Key_Backspace, Qt::NoModifier, "\b"},
+    {127, Qt::Key_Shift, Qt::ShiftModifier, ""},  {129, Qt::Key_F5, Qt::NoModifier, ""},
+    {130, Qt::Key_F6, Qt::NoModifier, ""},        {131, Qt::Key_F7, Qt::NoModifier, ""},
+    {132, Qt::Key_F8, Qt::NoModifier, ""},        {143, Qt::Key_Home, Qt::ShiftModifier, ""},
+    {150, Qt::Key_Left, Qt::ShiftModifier, ""},   {152, Qt::Key_Right, Qt::ShiftModifier, ""},
+    {161, Qt::Key_X, Qt::ControlModifier, "\x18"}, {162, Qt::Key_C, Qt::ControlModifier, "\x03"},
+    {163, Qt::Key_V, Qt::ControlModifier, "\x16"}, {176, Qt::Key_Delete, Qt::NoModifier, ""},
+    {177, Qt::Key_Insert, Qt::NoModifier, ""},
+};
+
+void Send_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWidget* target = lcd_window_widget->client();
+    QKeyEvent press(QEvent::KeyPress, qt_key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qt_key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+bool Script_type_char(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if (!lcd_window_widget || c < 32 || c > 126) return false;
+    int key = c;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (c >= 'a' && c <= 'z') {
+        key = Qt::Key_A + (c - 'a');
+    } else if (c >= 'A' && c <= 'Z') {
+        modifiers = Qt::ShiftModifier;
+    }
+    // Qt's keys of the other printable characters carry their own codes (Key_Space is ' ').
+    Send_key(key, modifiers, QString(QChar(c)));
+    return true;
+}
+
+bool Script_key(int code)
+{
+    if (!lcd_window_widget) return false;
+    if (code >= 32 && code <= 126) return Script_type_char(char(code));
+    for (const script_key& k : script_keys)
+        if (k.code == code) {
+            Send_key(k.qt_key, k.modifiers, QString::fromLatin1(k.text));
+            return true;
+        }
+    return false;
+}
+
+bool Script_menu(int command)
+{
+    if (!lcd_window_widget) return false;
+    QAction* action = Find_menu_action(lcd_window_widget, uint32_t(command));
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+bool Script_grab_client(lcd_image::rgb_image* out)
+{
+    return lcd_window_widget && Lcd_window_screen_grab(lcd_window_widget, out);
+}
+
+const Script_window script_window = {Script_key, Script_type_char, Script_menu, Script_grab_client};
 
 }  // namespace
 
@@ -338,6 +473,16 @@ bool LcdWindow::eventFilter(QObject* watched, QEvent* e)
         return false;
     case QEvent::MouseButtonPress:
         return Lcd_mouse_event(static_cast<QMouseEvent*>(e));
+    case QEvent::MouseMove:
+        // While a border drag runs the client holds the mouse and the outline follows it.
+        if (!lcd_drag.active) return false;
+        Lcd_drag_move(int(static_cast<QMouseEvent*>(e)->position().x()),
+                      int(static_cast<QMouseEvent*>(e)->position().y()));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!lcd_drag.active || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
+        Lcd_drag_end();
+        return true;
     case QEvent::Wheel: return Lcd_wheel_event(static_cast<QWheelEvent*>(e));
     default: return false;
     }
@@ -424,6 +569,9 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
     geo.is_minimised = Geo_is_minimised;
     geo.move_window = Geo_move_window;
     geo.check_menu = Geo_check_menu;
+    geo.reapply_lcd_style = Geo_reapply_lcd_style;
+    geo.capture_mouse = Geo_capture_mouse;
+    geo.show_outline = Geo_show_outline;
     Install_lcd_geometry_host(geo);
     Lcd_command_host host{};
     host.set_size = Host_set_size;
@@ -436,8 +584,41 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
     return lcd_window_widget;
 }
 
+void Install_lcd_window_script_hooks() { Set_script_window(&script_window); }
+
+bool Lcd_window_screen_grab(LcdWindow* window, lcd_image::rgb_image* out)
+{
+    QWidget* client = window->client();
+    QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible()) return false;
+    // Mapping a window is the display server's business: wait (in real time, a few seconds at
+    // most) until it is exposed, then paint now so the display holds the current frame.
+    for (int i = 0; i < 500 && !handle->isExposed(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!handle->isExposed()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!handle->isExposed()) return false;
+    client->repaint();
+    QScreen* screen = handle->screen();
+    if (!screen) return false;
+    const QPoint at = client->mapTo(window, QPoint(0, 0));
+    const QImage shown = screen->grabWindow(window->winId(), at.x(), at.y(), client->width(), client->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB888);
+    if (shown.isNull() || shown.width() != client->width() || shown.height() != client->height()) return false;
+    out->width = uint32_t(shown.width());
+    out->height = uint32_t(shown.height());
+    out->rgb.resize(size_t(out->width) * out->height * 3);
+    for (int y = 0; y < shown.height(); ++y)
+        std::copy_n(shown.constScanLine(y), size_t(out->width) * 3, &out->rgb[size_t(y) * out->width * 3]);
+    return true;
+}
+
 void Destroy_lcd_window()
 {
+    Set_script_window(nullptr);
+    delete drag_outline;
+    drag_outline = nullptr;
     delete lcd_window_widget;
     lcd_window_widget = nullptr;
 }

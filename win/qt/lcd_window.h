@@ -63,5 +63,13 @@ LcdWindow* Lcd_window();
 // Creates the LCD window hidden, builds its menus and plugs it into the desktop table (fills
 // the members of desktop and extra the window serves). Returns the window.
 LcdWindow* Create_lcd_window(struct Shell_desktop* desktop, struct Shell_services* extra);
-// Destroys the LCD window (program end).
+// Destroys the LCD window (program end); unplugs it from the test scripts.
 void Destroy_lcd_window();
+
+namespace lcd_image { struct rgb_image; }
+// Plugs the LCD window into the test scripts (win/script.h): keys and text as the window's own
+// key events, menu steps as its menu actions, the window steps from its screen grab.
+void Install_lcd_window_script_hooks();
+// The window's client area as the display shows it (grabbed from the screen once the window is
+// exposed and painted), as RGB. False when the window is hidden or cannot be grabbed.
+bool Lcd_window_screen_grab(LcdWindow* window, lcd_image::rgb_image* out);

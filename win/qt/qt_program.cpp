@@ -2,6 +2,10 @@
 // LCD window created hidden when the services are installed, its size fitted once the LCD
 // layer knows its style, and Qt's loop as the program's message loop. The start order itself
 // is Program_run's; this file only fills its window steps.
+//
+// A run with a test script drives the real windows: the script's keys and menu steps go
+// through the LCD window, and message boxes take the script's answers (as headless), since a
+// modal box nobody can see would stop the run.
 #include "win/qt/qt_program.h"
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include "platform/loop.h"
 #include "win/lcd_geometry.h"
 #include "win/program.h"
+#include "win/headless_shell.h"
 #include "win/run_options.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
@@ -25,6 +30,8 @@
 #include "win/qt/session_window.h"
 
 namespace {
+
+bool script_run = false;
 
 // The buttons of a box type, with the answers they give.
 int Qt_message_box(void* owner, unsigned type, const char* caption, const char* body)
@@ -82,7 +89,7 @@ void Install_windowed_services()
     Shell_desktop desktop{};
     Shell_services extra{};
     Create_lcd_window(&desktop, &extra);
-    desktop.message_box = Qt_message_box;
+    desktop.message_box = script_run ? Headless_message_box : Qt_message_box;
     desktop.beep = Beep;
     Session_window_desktop(&desktop);
     extra.pump_messages = Pump;
@@ -91,6 +98,7 @@ void Install_windowed_services()
     extra.spawn_program = Program_spawn;
     Install_desktop_services(desktop, &extra);
     if (useSession) CreateSessionWindow();
+    if (script_run) Install_lcd_window_script_hooks();
 }
 
 // The display probe, the size table and the first size: the stored size when it is large
@@ -111,7 +119,13 @@ void After_lcd_init()
 
 void Show_windows()
 {
-    if (LcdWindow* w = Lcd_window()) w->showLcd(false);
+    LcdWindow* w = Lcd_window();
+    if (!w) return;
+    w->showLcd(false);
+    // The window system frames the window only now: measure again and keep the entry.
+    const int entry = lcd_size_current;
+    BuildLcdSizeTable();
+    SetLcdSize(entry);
 }
 
 int Run_loop() { return QApplication::exec(); }
@@ -121,6 +135,7 @@ int Run_loop() { return QApplication::exec(); }
 int Qt_program_run(const char* argv0, const char* command_line, const Run_options& options)
 {
     Install_loop_event_dispatcher();
+    script_run = !options.script.empty();
     static std::string name;
     name = argv0 ? argv0 : "win38";
     static char* argv[2] = {name.data(), nullptr};

@@ -50,6 +50,8 @@ TEST(ScriptParse, LinesGiveStepsOrNameTheirFault)
         {"expect lcd 0 Main Menu", true, Script_op::expect_lcd, ""},
         {"expect lcd 24 x", false, Script_op::expect_lcd, "ROW (0-23)"},
         {"expect lcd 2", false, Script_op::expect_lcd, "needs TEXT"},
+        {"exit", true, Script_op::exit, ""},
+        {"exit now", false, Script_op::exit, "exit takes nothing"},
         {"quit", true, Script_op::quit, ""},
         {"quit now", false, Script_op::quit, "quit takes nothing"},
         {"press Enter", false, Script_op::quit, "unknown step \"press\""},
@@ -224,6 +226,19 @@ TEST_F(Script_run, DialogAnswers)
     EXPECT_EQ(Log_count("script: \"Save?\" answered Cancel without a scripted answer"), 1);
     EXPECT_EQ(Script_dialog_answer("Note", ok_only, 1), 0);
     EXPECT_FALSE(platform::Quit_requested());
+
+    // Answers queue up in order; the fields of an answer go to the dialog that took it.
+    Reset_script_state();
+    EXPECT_EQ(Run_script_text("answer Cancel\nanswer OK | site1 |  Store one \n"), 0);
+    std::string field;
+    EXPECT_EQ(Script_dialog_answer("Save?", yes_no_cancel, 3), 2);
+    EXPECT_FALSE(Script_dialog_field(0, &field));
+    EXPECT_EQ(Script_dialog_answer("Name", ok_only, 1), 0);
+    ASSERT_TRUE(Script_dialog_field(0, &field));
+    EXPECT_EQ(field, "site1");
+    ASSERT_TRUE(Script_dialog_field(1, &field));
+    EXPECT_EQ(field, "Store one");
+    EXPECT_FALSE(Script_dialog_field(2, &field));
 
     // The same box three times in a row without an answer ends the run.
     Reset_script_state();

@@ -1,0 +1,136 @@
+// The control-sensor, humidity, lighting-relay, control-point and generic-device lists, driven
+// through the running user interface: the field's action function registers the list, keys
+// pick an entry and Enter commits it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/engine_types.h"
+#include "Database/pdef.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
+#include "Mmi/popup_list.h"
+#include "Mmi/tests/ui_task_fixture.h"
+
+namespace {
+
+using ui_test::Param_field;
+
+constexpr uint16_t ARF_DYNLIST_SENSOR = 6691, ARF_DYNLIST_LITE = 6692, ARF_DYNLIST_MIS_CTRL_PT = 6694;
+constexpr uint16_t ARF_HVAC_HUMIDITY = 6733, ARF_DYNLIST_GENERIC_BDPT = 6731;
+
+class ListCallbacksTest : public ui_test::Ui_task_fixture {
+protected:
+    // A dynamic-list field of pnum whose action function is arf, 16 cells wide.
+    void Open_list(uint16_t pnum, uint16_t arf, uint16_t b = 0)
+    {
+        screen_field f = Param_field(3, FT_DY, pnum, 16);
+        f.arf = arf;
+        f.b = b;
+        Open({f});
+        dynlist_tkn = 5;
+    }
+};
+
+struct list_case {
+    const char* name;
+    uint16_t pnum;
+    uint16_t arf;
+    uint16_t b;
+    int32_t stored;
+    const char* keys;
+    int32_t committed;
+    const char* shown;  // the selected row's text just before Enter
+};
+
+void Setup_sources()
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 1;
+    cur_dim.index[DIM_AH] = 1;
+    Db_puts("Term A", anlg_name, 5);
+    Db_putval(5, rfct_defr_term, 1, 1, 1);
+    Db_putval(2, glob_leak_number_of_detectors);
+    Db_puts("Leak East", glob_leak_name, 2);
+    Db_putval(1, hvac_num_zone_sensors, 1);
+    Db_putval(1, hvdh_mntr_outside_humidity, 1);
+    Db_putval(5, hvdh_outside_humidity);
+    Db_putval(2, lite_num_of_zones);
+    Db_putval(2, lite_num_of_relays, 1);
+    Db_putval(1, lite_num_of_relays, 2);
+}
+
+const list_case list_cases[] = {
+    {"defrost termination: All, Any, Average, One to one", rfct_defr_term_method, ARF_DYNLIST_SENSOR, 0, 0,
+     "key +/-\nkey Down\nkey Down\n", 2, "Average"},
+    {"cooling control: min, max, average", hvac_cool_cntl_method, ARF_DYNLIST_SENSOR, 0, 2, "key +/-\nkey Up\n", 1,
+     "Max Temp"},
+    {"leak monitor: none, then the detectors", rfct_leak_monitor, ARF_DYNLIST_SENSOR, 0, 0,
+     "key +/-\nkey Down\nkey Down\n", 2, "Leak East"},
+    {"outside humidity source", hvac_humi_cntl_method, ARF_HVAC_HUMIDITY, 2, 0, "key +/-\nkey Down\n", 1,
+     nullptr},
+    {"lighting relay: zone 1 relay b", lite_powerlink_zone, ARF_DYNLIST_LITE, 0, 0, "key +/-\nkey Down\nkey Down\n",
+     2 + 1 * 8, nullptr},
+    {"lighting relay: quick none commits Not configured", lite_powerlink_zone, ARF_DYNLIST_LITE, 0, 9, "key 0\n", 0,
+     nullptr},
+    {"status overview point: Default only", octl_status_overview_val, ARF_DYNLIST_GENERIC_BDPT, 0, 0, "key +/-\n", 0,
+     "Default"},
+};
+
+TEST_F(ListCallbacksTest, KeySequencesCommitTheChosenEntry)
+{
+    for (const list_case& c : list_cases) {
+        SCOPED_TRACE(c.name);
+        Setup_sources();
+        const int at = c.b ? c.b : 1;  // a line's b chooses its element
+        Db_putval(c.stored, c.pnum, at, 1, 1);
+        Open_list(c.pnum, c.arf, c.b);
+        ASSERT_EQ(Run(std::string(c.keys) + "advance 1\n"), 0);
+        if (c.shown != nullptr && popup_list.state != POPUP_CLOSED) {
+            EXPECT_EQ(Cells(3, 16).substr(0, std::string(c.shown).size()), c.shown);
+        }
+        ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+        EXPECT_EQ(Db_getval(c.pnum, at, 1, 1), c.committed);
+        EXPECT_EQ(edit_mode, EDIT_NONE);
+    }
+}
+
+TEST_F(ListCallbacksTest, ControlPointRowsOfCalculatedPointsOpenTheirScreen)
+{
+    ASSERT_EQ(Db_putval(2, cal_formula_units, 3), AOK);  // a digital calculated point
+    ASSERT_EQ(Db_putval(7, cal_formula_units, 4), AOK);  // a numeric one: not an on/off control point
+    Db_putval(0, mis_ro_oi_control_point, 1);
+    Open_list(mis_ro_oi_control_point, ARF_DYNLIST_MIS_CTRL_PT);
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    ASSERT_EQ(dynlist_count, 2) << "entry 0 and the digital calculated point";
+    EXPECT_EQ(dynlist_items[1], -3);
+    ASSERT_EQ(Run("key Down\nadvance 1\n"), 0);
+    EXPECT_EQ(popup_list.marks[popup_list.selected_row], '>');
+    EXPECT_NE(Cells(3, 16).find("Ca-03"), std::string::npos) << Row(3);
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 1), -3);
+    // Key 3 picks entry 0 in an open list.
+    ASSERT_EQ(Run("key +/-\nkey 3\nadvance 1\n"), 0);
+    EXPECT_EQ(dynlist_selected, 0);
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 1), 0);
+}
+
+TEST_F(ListCallbacksTest, LightingListNeverOverrunsItsByteValues)
+{
+    ASSERT_EQ(Db_putval(30, lite_num_of_zones), AOK);
+    for (int z = 1; z <= 30; ++z)
+        ASSERT_EQ(Db_putval(6, lite_num_of_relays, z), AOK);
+    screen_field f = Param_field(3, FT_DY, lite_powerlink_zone, 16);
+    Set_global_v_fld(&f);
+    edit_copy = {};
+    Lite_list_callback(-2);
+    ASSERT_GT(dynlist_count, 1);
+    for (int k = 1; k < dynlist_count; ++k) {
+        EXPECT_LE(dynlist_items[k], 255) << k;
+        EXPECT_GE(dynlist_items[k] % 8, 1) << k;
+    }
+    Set_global_v_fld(nullptr);
+}
+
+}  // namespace
