@@ -157,7 +157,7 @@ void Mmi_start()
 
 // A run over all nodes is under way. The flag is a per-node array; the run's state lives in its
 // first element (an unindexed read of an array fails and would never see the run).
-bool Initialising_all_nodes() { return Db_getval(octl_init_flag) == 253; }
+bool Initialising_all_nodes() { return Db_getval(octl_init_flag, BPINDEX, 1) == 253; }
 
 // Ends a kind-2 (initialisation) request that got no good answer; returns the next busy flag.
 int End_init_request()

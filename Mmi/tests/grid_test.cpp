@@ -9,6 +9,7 @@
 
 #include "Mmi/grid.h"
 #include "Mmi/painter.h"
+#include "Mmi/tests/golden.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/interim/grid_needs_interim.h"
 
@@ -278,3 +279,19 @@ TEST_F(Grid, PageBarKeysTurnPagesAndResetTheGrid)
 }
 
 }  // namespace
+
+// ---- the picture ----
+
+// A scrolling grid with its column headers and the selection on its third row, as the device
+// shows it.
+TEST_F(Grid, PictureOfAScrollingGridWithHeaderAndSelection)
+{
+    constexpr uint16_t PHRASE_NAME = 1919, PHRASE_ACCOUNT = 139;
+    Make(6, 14, 0, 1);
+    ASSERT_EQ(Init_grid(g, 20, 6, 1, 2, 14, 0, 0, 1, 9, 0, 0, 0, Fill_rows), GRID_OK);
+    ASSERT_EQ(Set_grid_column(g, 0, 12, PHRASE_NAME), GRID_OK);
+    ASSERT_EQ(Set_grid_column(g, 1, 8, PHRASE_ACCOUNT), GRID_OK);
+    Open({Grid_field(3)});
+    ASSERT_EQ(Run("key Down\nkey Down\nadvance 1\n"), 0);
+    golden::Expect_picture("grid_scrolling");
+}

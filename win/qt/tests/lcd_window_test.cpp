@@ -1,0 +1,236 @@
+// The LCD window as a widget (offscreen): maximising and the caption's double click give the
+// Large size and never a maximised window; a close while the networked controllers are being
+// initialised asks first and "No" keeps the program; the grid scroll bar moves the grid; the
+// private messages 1026 and 1027; and the test-script hooks press the PC keys that give each
+// keypad code through the window's own key path.
+#include "win/qt/lcd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <vector>
+
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "Mmi/grid.h"
+#include "Mmi/lcd_charset.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/phrases.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
+#include "kernel/message.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "kernel/tests/kernel_fixture.h"
+#include "platform/loop.h"
+#include "win/lcd_commands.h"
+#include "win/lcd_geometry.h"
+#include "win/lcd_image.h"
+#include "win/program.h"
+#include "win/script.h"
+#include "win/shell_services.h"
+#include "win/qt/tests/qt_test_app.h"
+
+namespace {
+
+std::vector<int> keys;
+std::vector<std::string> boxes;
+int box_answer = IDNO;
+int refreshes = 0;
+
+void Capture_mmi(task_msg* msg)
+{
+    if (Msg_kind(msg) == MSG_KIND_KEY) keys.push_back(Msg_key(msg) & 0xFF);
+    Release_buffer(msg, mmiid);
+}
+
+int Box(void*, unsigned, const char* caption, const char* body)
+{
+    boxes.push_back(std::string(caption ? caption : "") + "|" + (body ? body : ""));
+    return box_answer;
+}
+
+void Serve()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        Run_queued_tasks();
+    }
+}
+
+class LcdWindowTest : public kernel_test::Kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        Qt_test_app();
+        Kernel_fixture::SetUp();
+        Watch_qt_wakeup();
+        ASSERT_TRUE(Set_task_entry(mmiid, Capture_mmi));
+        Kernel_start();
+        keys.clear();
+        boxes.clear();
+        box_answer = IDNO;
+        refreshes = 0;
+        lcd_type = LCDTYPE_S4;
+        Init_lcd(Program_lcd_device_frame(), nullptr);
+        bAmxStyle = 1;
+        sram_language = LANG_ENGLISH;
+        Shell_desktop desktop{};
+        Shell_services extra{};
+        window = Create_lcd_window(&desktop, &extra);
+        desktop.message_box = Box;
+        Install_desktop_services(desktop, &extra);
+        Install_lcd_window_script_hooks();
+        window->show();
+        BuildLcdSizeTable();
+        SetLcdSize(lcd_size_small);
+        Serve();
+    }
+    void TearDown() override
+    {
+        Destroy_lcd_window();
+        pdef[Db_pidx(octl_init_flag)].value[0] = 0;
+        ok_to_access_db = 0;
+        bAmxStyle = 0;
+        lcd_type = 0;
+        current_screen = nullptr;
+        screen_refresh_hook = nullptr;
+        Set_current_grid(nullptr);
+        Reset_shell_services();
+        Kernel_fixture::TearDown();
+    }
+    LcdWindow* window = nullptr;
+};
+
+TEST_F(LcdWindowTest, MaximisingAndTheCaptionDoubleClickGiveTheLargeSize)
+{
+    ASSERT_NE(lcd_size_small, lcd_size_large);
+    window->setWindowState(Qt::WindowMaximized);
+    Serve();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(lcd_size_current, lcd_size_large);
+
+    SetLcdSize(lcd_size_small);
+    QMouseEvent dbl(QEvent::NonClientAreaMouseButtonDblClick, QPointF(5, -5), QPointF(5, -5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &dbl);
+    Serve();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(lcd_size_current, lcd_size_large);
+    // The client then shows the device image at twice its size.
+    EXPECT_EQ(window->client()->size(), QSize(640, 480));
+}
+
+TEST_F(LcdWindowTest, CloseWhileControllersInitialiseAsksAndNoKeepsTheProgram)
+{
+    ok_to_access_db = 1;
+    pdef[Db_pidx(octl_init_flag)].value[0] = 253;
+    box_answer = IDNO;
+    window->close();
+    Serve();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Initialization Warning"), std::string::npos) << boxes[0];
+    EXPECT_FALSE(platform::Quit_requested());
+    EXPECT_TRUE(window->isVisible());
+
+    // Not initialising: no question (the program's end itself is the exit's own tests').
+    pdef[Db_pidx(octl_init_flag)].value[0] = 251;
+    boxes.clear();
+    EXPECT_FALSE(Lcd_close_request() && !boxes.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LcdWindowTest, GridScrollBarMovesTheGrid)
+{
+    static grid_rec grid{};
+    grid = grid_rec{};
+    grid.visible_rows = 8;
+    grid.total_rows = 30;
+    Set_current_grid(&grid);
+    QScrollBar* bar = window->gridScrollBar();
+    bar->setRange(0, 30);
+    bar->setValue(0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    Serve();
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(grid.selected_row, 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Serve();
+    EXPECT_EQ(bar->value(), 9);
+    EXPECT_EQ(grid.selected_row, 9);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    Serve();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(grid.selected_row, 0);
+}
+
+TEST_F(LcdWindowTest, PrivateMessagesRedrawAndRefit)
+{
+    ASSERT_EQ(Register_compiled_screens() >= 0, true);
+    current_screen = Get_screen_rec(Find_screen(0));
+    if (!current_screen) current_screen = Get_screen_rec(5616);
+    ASSERT_NE(current_screen, nullptr);
+    mmi_init_counter = 2;
+    screen_refresh_hook = [] { ++refreshes; };
+    window->postPrivate(LCD_MSG_REDRAW);
+    EXPECT_EQ(refreshes, 0) << "a posted message waits for the loop";
+    Serve();
+    EXPECT_EQ(refreshes, 1);
+
+    // 1027 rebuilds the size table and keeps a fixed style entry.
+    SetLcdSize(LCD_SIZE_320);
+    lcd_size_count = 0;
+    window->postPrivate(LCD_MSG_REFIT);
+    Serve();
+    EXPECT_GT(lcd_size_count, 0);
+    EXPECT_EQ(lcd_size_current, LCD_SIZE_320);
+}
+
+// Every key the script hooks know reaches the user-interface task as its code through the
+// window's translation (the device-styled filter off, so every code passes).
+TEST_F(LcdWindowTest, ScriptKeysTakeTheWindowsKeyPath)
+{
+    bAmxStyle = 0;
+    const int codes[] = {1,  2,  3,  4,  9,  11, 12,  13,  14,  15,  16,  17,  18,  20,  21,  22,  23,
+                         24, 25, 26, 129, 130, 131, 132, 143, 150, 152, 161, 162, 163, 176, 177, 'a', 'Z', '5', ' ', '.'};
+    Script_step step;
+    for (int code : codes) {
+        keys.clear();
+        ASSERT_EQ(Run_script_text("key " + std::string(code >= 32 && code < 127 ? std::string(1, char(code))
+                                                                                 : std::to_string(0))),
+                  1)
+            << "a bare 0 is no key name";
+        (void)step;
+        break;
+    }
+    for (int code : codes) {
+        keys.clear();
+        std::string text;
+        if (code >= 32 && code < 127) text = std::string("text ") + char(code);
+        for (const char* name : {"F1", "F2", "F3", "F4", "F9", "F11", "F12", "Prev", "Next", "Home", "Esc", "PgUp",
+                                 "PgDn", "+/-", "Enter", "Left", "Up", "Right", "Down", "Backspace", "F5", "F6",
+                                 "F7", "F8", "Shift+Home", "Shift+Left", "Shift+Right", "Cut", "Copy", "Paste",
+                                 "Delete", "Insert"})
+            if (Script_key_code(name) == code) text = std::string("key ") + name;
+        ASSERT_FALSE(text.empty()) << code;
+        EXPECT_EQ(Run_script_text(text), 0) << text;
+        EXPECT_EQ(keys, std::vector<int>{code}) << text;
+    }
+}
+
+// A menu step triggers the window's action; an id its menus do not carry fails the step.
+TEST_F(LcdWindowTest, MenuStepTriggersTheWindowsAction)
+{
+    SetLcdSize(lcd_size_small);
+    EXPECT_EQ(Run_script_text("menu 3456\n"), 0);
+    EXPECT_EQ(lcd_size_current, lcd_size_large);
+    EXPECT_EQ(Run_script_text("menu 3455\n"), 0);
+    EXPECT_EQ(lcd_size_current, lcd_size_small);
+    EXPECT_EQ(Run_script_text("menu 3440\n"), 1);
+}
+
+}  // namespace
