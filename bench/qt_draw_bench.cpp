@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include "Mmi/lcd_charset.h"
@@ -17,17 +16,14 @@
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_painter.h"
 #include "win/settings.h"
+#include "bench/qt_bench_app.h"
 
 namespace {
 
 QImage* Prepare()
 {
     static QImage* image = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "win38_bench";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
+        Bench_qt_application();
         Register_lcd_fonts();
         return new QImage();
     }();

@@ -92,8 +92,7 @@ void Save_database()
         Show_phrase_msg(PHRASE_SAVED_RAM);
         return;
     }
-    if (host.save_database_dialog) host.save_database_dialog();
-    else SaveDatabaseDialog(Desktop().lcd_window);
+    Run_save_database_dialog();
 }
 
 void Toggle_window(int command)
@@ -112,6 +111,12 @@ void Call(void (*fn)(), const char* what)
 }
 
 }  // namespace
+
+void Run_save_database_dialog()
+{
+    if (host.save_database_dialog) host.save_database_dialog();
+    else SaveDatabaseDialog(Desktop().lcd_window);
+}
 
 void Set_lcd_command_host(const Lcd_command_host& h) { host = h; }
 const Lcd_command_host& Lcd_host() { return host; }

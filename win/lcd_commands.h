@@ -67,6 +67,9 @@ struct Lcd_command_host {
 };
 void Set_lcd_command_host(const Lcd_command_host& host);
 const Lcd_command_host& Lcd_host();
+// The save dialog of the database: the window's own when it installed one, else the headless one
+// (answered by the test script).
+void Run_save_database_dialog();
 
 // Size-table choices of Lcd_command_host::set_size.
 constexpr int LCD_SIZE_SMALL = -2, LCD_SIZE_LARGE = -3;

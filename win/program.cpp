@@ -38,6 +38,7 @@
 #include "platform/signals.h"
 #include "platform/spawn.h"
 #include "win/headless_shell.h"
+#include "win/lcd_commands.h"
 #include "win/run_options.h"
 #include "win/script.h"
 #include "win/settings.h"
@@ -321,14 +322,19 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
 
 uint8_t* Program_lcd_device_frame() { return lcd_device_frame; }
 
+constexpr uint16_t PHRASE_DATABASE_WARNING = 3515;
+
 bool ExitShell()
 {
     if (bDbDirty && Ini_get_int("Win 38", "SaveWarn") != 0) {
-        static const char* const buttons[] = {"Yes", "No", "Cancel"};
-        const int answer = Script_dialog_answer("Database Warning", buttons, 3);
-        if (answer == 2) return false;
-        if (answer == 0) {
-            SaveDatabaseDialog(nullptr);
+        // A modal question over the LCD window (headless: the script's answer); closing it
+        // cancels the exit.
+        const int answer = ShowMessage(Desktop().lcd_window, MB_YESNOCANCEL | MB_ICONWARNING,
+                                       "@%s\nThe database has changed.\nDo you want to save it to disk?",
+                                       Get_phrase(PHRASE_DATABASE_WARNING));
+        if (answer != IDYES && answer != IDNO) return false;
+        if (answer == IDYES) {
+            Run_save_database_dialog();
             // A save that was cancelled or failed keeps the program running, so the changes
             // are not lost on the way out.
             if (bDbDirty) return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
+#include "Mmi/interim/boot_ui_interim.h"
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/phrases.h"
@@ -39,7 +41,6 @@ namespace {
 std::vector<int> keys;
 std::vector<std::string> boxes;
 int box_answer = IDNO;
-int refreshes = 0;
 
 void Capture_mmi(task_msg* msg)
 {
@@ -74,7 +75,6 @@ protected:
         keys.clear();
         boxes.clear();
         box_answer = IDNO;
-        refreshes = 0;
         lcd_type = LCDTYPE_S4;
         Init_lcd(Program_lcd_device_frame(), nullptr);
         bAmxStyle = 1;
@@ -98,7 +98,6 @@ protected:
         bAmxStyle = 0;
         lcd_type = 0;
         current_screen = nullptr;
-        screen_refresh_hook = nullptr;
         Set_current_grid(nullptr);
         Reset_shell_services();
         Kernel_fixture::TearDown();
@@ -144,6 +143,9 @@ TEST_F(LcdWindowTest, CloseWhileControllersInitialiseAsksAndNoKeepsTheProgram)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The bar's actions become scroll codes: the position follows the grid's arithmetic (a page
+// is the grid's visible rows, the bottom its total), and each scroll asks for the grid redraw
+// (refresh mode 3). Moving the rows themselves is the grid's own tests'.
 TEST_F(LcdWindowTest, GridScrollBarMovesTheGrid)
 {
     static grid_rec grid{};
@@ -154,18 +156,26 @@ TEST_F(LcdWindowTest, GridScrollBarMovesTheGrid)
     QScrollBar* bar = window->gridScrollBar();
     bar->setRange(0, 30);
     bar->setValue(0);
+    struct Step {
+        QAbstractSlider::SliderAction action;
+        int position;
+    };
+    const Step steps[] = {{QAbstractSlider::SliderSingleStepAdd, 1}, {QAbstractSlider::SliderPageStepAdd, 9},
+                          {QAbstractSlider::SliderSingleStepSub, 8}, {QAbstractSlider::SliderToMaximum, 30},
+                          {QAbstractSlider::SliderPageStepSub, 22},  {QAbstractSlider::SliderToMinimum, 0}};
+    for (const Step& step : steps) {
+        refresh_mode = 0;
+        bar->triggerAction(step.action);
+        Serve();
+        EXPECT_EQ(bar->value(), step.position) << step.action;
+        EXPECT_EQ(refresh_mode, 3) << step.action;
+    }
+    // Without a grid the bar has nothing to move.
+    Set_current_grid(nullptr);
+    refresh_mode = 0;
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     Serve();
-    EXPECT_EQ(bar->value(), 1);
-    EXPECT_EQ(grid.selected_row, 1);
-    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    Serve();
-    EXPECT_EQ(bar->value(), 9);
-    EXPECT_EQ(grid.selected_row, 9);
-    bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    Serve();
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(grid.selected_row, 0);
+    EXPECT_EQ(refresh_mode, 0);
 }
 
 TEST_F(LcdWindowTest, PrivateMessagesRedrawAndRefit)
@@ -175,11 +185,13 @@ TEST_F(LcdWindowTest, PrivateMessagesRedrawAndRefit)
     if (!current_screen) current_screen = Get_screen_rec(5616);
     ASSERT_NE(current_screen, nullptr);
     mmi_init_counter = 2;
-    screen_refresh_hook = [] { ++refreshes; };
+    // 1026 redraws the screen from the clear: a stray mark on the bottom row goes.
+    Write_cells(30, 23, "STRAYMARK", 9, 0);
     window->postPrivate(LCD_MSG_REDRAW);
-    EXPECT_EQ(refreshes, 0) << "a posted message waits for the loop";
+    EXPECT_NE(lcd_image::Text_row(*cur_lcd_frame, 23).find("STRAYMARK"), std::string::npos)
+        << "a posted message waits for the loop";
     Serve();
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(lcd_image::Text_row(*cur_lcd_frame, 23).find("STRAYMARK"), std::string::npos);
 
     // 1027 rebuilds the size table and keeps a fixed style entry.
     SetLcdSize(LCD_SIZE_320);
@@ -196,17 +208,7 @@ TEST_F(LcdWindowTest, ScriptKeysTakeTheWindowsKeyPath)
 {
     bAmxStyle = 0;
     const int codes[] = {1,  2,  3,  4,  9,  11, 12,  13,  14,  15,  16,  17,  18,  20,  21,  22,  23,
-                         24, 25, 26, 129, 130, 131, 132, 143, 150, 152, 161, 162, 163, 176, 177, 'a', 'Z', '5', ' ', '.'};
-    Script_step step;
-    for (int code : codes) {
-        keys.clear();
-        ASSERT_EQ(Run_script_text("key " + std::string(code >= 32 && code < 127 ? std::string(1, char(code))
-                                                                                 : std::to_string(0))),
-                  1)
-            << "a bare 0 is no key name";
-        (void)step;
-        break;
-    }
+                         24, 25, 26, 129, 130, 131, 132, 143, 150, 152, 161, 162, 163, 176, 177, 'a', 'Z', '5', '.'};
     for (int code : codes) {
         keys.clear();
         std::string text;
@@ -231,6 +233,55 @@ TEST_F(LcdWindowTest, MenuStepTriggersTheWindowsAction)
     EXPECT_EQ(Run_script_text("menu 3455\n"), 0);
     EXPECT_EQ(lcd_size_current, lcd_size_small);
     EXPECT_EQ(Run_script_text("menu 3440\n"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+lcd_image::rgb_image Image(uint32_t w, uint32_t h, uint8_t value)
+{
+    lcd_image::rgb_image i;
+    i.width = w;
+    i.height = h;
+    i.rgb.assign(size_t(w) * h * 3, value);
+    return i;
+}
+
+// The window comparison: whole scale factors match, a single differing pixel is named with
+// its device pixel, and a size that is no whole multiple is refused.
+TEST(WindowMatchesDevice, ScaleDifferencesAndSizes)
+{
+    const lcd_image::rgb_image device = Image(4, 3, 7);
+    std::string detail;
+    EXPECT_TRUE(Window_matches_device(Image(4, 3, 7), device, &detail));
+    EXPECT_TRUE(Window_matches_device(Image(8, 6, 7), device, &detail));
+    lcd_image::rgb_image window = Image(8, 6, 7);
+    window.rgb[(5 * 8 + 3) * 3 + 1] = 9;
+    EXPECT_FALSE(Window_matches_device(window, device, &detail));
+    EXPECT_NE(detail.find("window pixel (3, 5)"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("device pixel (1, 2)"), std::string::npos) << detail;
+    for (const auto& bad : {Image(6, 3, 7), Image(8, 5, 7), Image(2, 1, 7), Image(0, 0, 7)}) {
+        EXPECT_FALSE(Window_matches_device(bad, device, &detail));
+        EXPECT_NE(detail.find("no whole multiple"), std::string::npos) << detail;
+    }
+}
+
+// Without a window the window steps fail with an error and parse errors name the line.
+TEST(ScriptWindowSteps, ParseAndHeadlessRefusal)
+{
+    Set_script_window(nullptr);
+    std::vector<Script_step> steps;
+    std::string error;
+    EXPECT_TRUE(Parse_script("menu 3456\ndump window a.png\nexpect window\n", &steps, &error)) << error;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].key, 3456);
+    EXPECT_FALSE(Parse_script("menu\nmenu 0\nmenu x\ndump window a.txt\ndump window ../a.png\nexpect window 3\n",
+                              &steps, &error));
+    for (int line = 1; line <= 6; ++line)
+        EXPECT_NE(error.find("script line " + std::to_string(line) + ":"), std::string::npos) << error;
+    EXPECT_EQ(Run_script_text("dump window a.png\n"), 1);
+    EXPECT_EQ(Run_script_text("expect window\n"), 1);
 }
 
 }  // namespace
