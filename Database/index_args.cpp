@@ -197,6 +197,7 @@ void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots)
     a->status = AOK;
     a->bad_arg = 0;
     a->slots = slots;
+    a->first_index = 0;
     a->used = 0;
     a->filled = 0;
     a->linear = 0;
@@ -214,6 +215,7 @@ void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots)
         // The index table takes its board and channel after the selector; the other standard
         // parameters take the selector itself as their first argument.
         if (!(pnum == 4 && a->pnum != pnum)) a->used = 0;
+        else a->first_index = 1;
     }
 
     a->pidx = Db_pidx(a->pnum);

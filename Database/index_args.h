@@ -55,6 +55,7 @@ struct db_access {
     int status;               // AOK, or the resolution's failure
     int bad_arg;              // BPPNUM: the unfitting point type or PNUM argument
     intptr_t* slots;          // the argument slots
+    int first_index;          // slot of the first index: 1 when generic PNUM 4 took a selector
     int used;                 // slots consumed
     int filled;               // slots already read from an argument list
 };

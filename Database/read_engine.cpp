@@ -266,7 +266,7 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
     if (Db_read_trace_on()) {
         char suffix[32] = "";
         if (o.allocated) std::snprintf(suffix, sizeof suffix, " (bpidx = %d)", status ? 0 : result_bpidx);
-        Db_trace(0, request, a.pidx, status, op, out, a.pnum, slots, suffix);
+        Db_trace(0, request, a.pidx, status, op, out, a.pnum, slots + a.first_index, suffix);
     }
     if (o.allocated) return status == AOK ? result_bpidx : 0;
     return status;

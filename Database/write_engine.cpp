@@ -86,7 +86,8 @@ void Queue_element(const db_access& a, const param_change_ctx& ctx, int bpidx)
 void Trace_alloc(int op, int req, const void* in, const db_access& a, int status,
                  const char* suffix)
 {
-    if (Db_write_trace_on()) Db_trace(0, req, a.pidx, status, op, in, a.pnum, a.slots, suffix);
+    if (Db_write_trace_on())
+        Db_trace(0, req, a.pidx, status, op, in, a.pnum, a.slots + a.first_index, suffix);
 }
 
 void Write_boot_records(int point_class, int slot, int32_t pnum, const int32_t loc[3])
@@ -301,7 +302,7 @@ int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_
         Db_record_failure(a.pidx, status == PNUM ? pnum : a.pnum,
                           status == BPPNUM ? a.extra : a.owner_pidx, status, op, fail_loc);
     }
-    if (trace) Db_trace(0, request, a.pidx, status, op, in, a.pnum, slots, suffix);
+    if (trace) Db_trace(0, request, a.pidx, status, op, in, a.pnum, slots + a.first_index, suffix);
     return status;
 }
 

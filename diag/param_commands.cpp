@@ -416,7 +416,7 @@ bool Run_get(const char* word, const access_kind& k, line_reader* r)
         std::snprintf(suffix, sizeof suffix, " (bpidx = %d)", status);
         status = last_get_err;
     }
-    Db_trace(1, k.request, a.pidx, status, k.op, temp_buf, a.pnum, slots.slot, suffix);
+    Db_trace(1, k.request, a.pidx, status, k.op, temp_buf, a.pnum, slots.slot + a.first_index, suffix);
     return true;
 }
 
@@ -466,7 +466,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
         status = Db_write(k.op, request, temp_buf, pnum, nullptr, slots.slot);
     }
     Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
-             slots.slot, nullptr);
+             slots.slot + a.first_index, nullptr);
     if (status == AOK) {
         if (too_long) {
             Console_warning(request == DB_TEXT ? "Input list too long:  extra string(s) ignored."

@@ -216,6 +216,11 @@ TEST_F(ParamInfo, WatchedAccessesAreTracedWithTheirArguments)
     EXPECT_EQ(Line(), Name("refr_suct_dewpt") +
                           "PUTA(1041) = 25 0 251 255 0 0 0 0 0 0 0 0( 2.5 -0.5 0.0 0.0 0.0 0.0 )\n");
 
+    // The generic index-table PNUM: the selector (the point type) is no index of the line.
+    Watch(dbsy_digi_ro_bp_index, 10);
+    Db_getval(4, 1, 3, 2);
+    EXPECT_EQ(Line(), Name("dbsy_digi_ro_bp_index") + "GEIV(" + std::to_string(dbsy_digi_ro_bp_index) + ",3,2) = 0\n");
+
     // A parameter nobody watches, and a watch above the monitor level, stay silent.
     uint8_t b;
     Db_getb(&b, refr_refrigerant, 1);
