@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "Database/defaults.h"
 #include "Mmi/lcd_frame.h"
@@ -14,6 +15,7 @@
 #include "kernel/task.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "win/lcd_image.h"
 #include "win/snapshot.h"
 #include "win/startup.h"
 
@@ -52,9 +54,14 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         platform::Set_after_event(Run_queued_tasks);
         mmi_init_counter = 0;
         Start_firmware(lcd_image, 2);
+        // The first frame: the start screen's title painted on the LCD's third row.
         int steps = 0;
-        while (mmi_init_counter < 2 && steps++ < 600) platform::Advance(100);
-        benchmark::DoNotOptimize(mmi_init_counter);
+        while (lcd_image::Text_row(*cur_lcd_frame, 2).find("Main Menu") == std::string::npos && steps++ < 600)
+            platform::Advance(100);
+        if (steps > 600) {
+            state.SkipWithError("the start screen never appeared");
+            break;
+        }
     }
     Reset_shell_services();
 }
