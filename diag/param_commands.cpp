@@ -496,35 +496,35 @@ bool Format_pattern(char* out, size_t size, const char* fmt, const int* args, in
             p += 2;
         } else {
             // Rebuild the conversion from its checked parts only.
-            char spec[16];
+            char conv[16];
             int s = 0;
-            spec[s++] = *p++;
+            conv[s++] = *p++;
             while (*p && std::strchr("-+ #0", *p)) {
-                if (s < 8) spec[s++] = *p;
+                if (s < 8) conv[s++] = *p;
                 ++p;
             }
             int width_digits = 0;
             while (std::isdigit(static_cast<unsigned char>(*p))) {
                 if (++width_digits > 3) return false;
-                spec[s++] = *p++;
+                conv[s++] = *p++;
             }
             if (*p == '.') {
-                spec[s++] = *p++;
+                conv[s++] = *p++;
                 int precision_digits = 0;
                 while (std::isdigit(static_cast<unsigned char>(*p))) {
                     if (++precision_digits > 3) return false;
-                    spec[s++] = *p++;
+                    conv[s++] = *p++;
                 }
             }
             if (!*p || !std::strchr("diuxXo", *p) || used >= GETBP_MAX_ARGS) return false;
-            spec[s++] = *p++;
-            spec[s] = 0;
+            conv[s++] = *p++;
+            conv[s] = 0;
             const int value = used < nargs ? args[used] : 0;
             ++used;
             char wide[1100];
-            const int got = std::strchr("di", spec[s - 1])
-                                ? std::snprintf(wide, sizeof wide, spec, value)
-                                : std::snprintf(wide, sizeof wide, spec, unsigned(value));
+            const int got = std::strchr("di", conv[s - 1])
+                                ? std::snprintf(wide, sizeof wide, conv, value)
+                                : std::snprintf(wide, sizeof wide, conv, unsigned(value));
             if (got < 0 || size_t(got) > GETBP_PATTERN_MAX) return false;
             std::memcpy(piece, wide, size_t(got));
             len = got;
