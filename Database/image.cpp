@@ -16,6 +16,8 @@
 #include "Database/defaults.h"
 #include "Database/hooks_least.h"
 #include "Database/hooks/auth_hooks.h"
+#include "Mmi/interim/audit_ring_hook_interim.h"
+#include "Mmi/interim/calpt_restore_interim.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -841,6 +843,8 @@ int Db_init()
     Hist_file_names();
     Attach_simple_global_command_hook();
     Attach_auth_hooks();
+    Attach_audit_ring_hook();
+    Attach_global_command_hook_least();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);
         Stamp_header();

@@ -58,6 +58,22 @@ TEST_F(LoginTest, CodeAndAccountLogInByTheFirstSlotHoldingBoth)
     }
 }
 
+TEST_F(LoginTest, ALoginIsRecordedInTheAuditUserTableAndTheRing)
+{
+    const int next = Db_getval(audt_next_bnum);
+    const int entry = Db_getval(audu_final_anum, 1) + 1;
+    ASSERT_EQ(Run("key F2\nadvance 1\ntext 1234\nkey Enter\ntext 22\nkey Enter\nadvance 2\n"), 0);
+    ASSERT_EQ(Level(), 4);
+    EXPECT_EQ(Db_getval(audu_first_anum, 1), entry);
+    EXPECT_EQ(Db_getval(audu_level, 1), 5 * 256 + 2);
+    EXPECT_EQ(Db_getval(audt_next_bnum), next + 1) << "the ring moved past the entry head";
+    uint8_t head[11];
+    ASSERT_EQ(Db_geta(head, audt_blocks, next), AOK);
+    EXPECT_EQ(head[0], 255);
+    EXPECT_EQ(head[1] * 256 + head[2], entry) << "entry number, high byte first";
+    EXPECT_EQ(head[8] * 256 + head[9], 5 * 256 + 2) << "login word, high byte first";
+}
+
 TEST_F(LoginTest, TheCodeAloneMovesToTheAccountLineAndShowsStars)
 {
     ASSERT_EQ(Run("key F2\nadvance 1\ntext 1234\nkey Enter\nadvance 1\n"), 0);
