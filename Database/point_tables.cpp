@@ -89,27 +89,6 @@ void Copy_element(const pdef_rec& to, int64_t to_el, const pdef_rec& from, int64
     std::memcpy(to.value + to_el * to.esize, from.value + from_el * from.esize, to.esize);
 }
 
-// A designator format may hold only integer conversions, at most three: it is applied to the
-// three indexes and nothing else.
-bool Format_is_safe(const char* f)
-{
-    int conversions = 0;
-    for (const char* p = f; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        if (!*p || !std::strchr("diuxXo", *p)) return false;
-        if (++conversions > 3) return false;
-    }
-    return true;
-}
-
 void Append_dim(char* out, const char* prefix, int index)
 {
     const size_t len = std::strlen(out);
@@ -126,7 +105,8 @@ void Db_designator(char* out, int pnum, int i1, int i2, int i3)
     const pdef_rec& r = pdef[pidx];
     if (r.obj_class == OBJ_POINT_REF && r.choice_list) {
         const char* format = static_cast<const char*>(r.choice_list);
-        if (Format_is_safe(format)) {
+        // A designator format is applied to the three indexes and nothing else.
+        if (Format_conversions_ok(format, "diuxXo", 3)) {
             std::snprintf(out, TAG_SIZE, format, i1, i2, i3);
             return;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kernel/message.h"
+#include "kernel/text_utils.h"
 #include "platform/loop.h"
 
 char load_fname12[LOAD_FNAME_SIZE] = "";
@@ -89,6 +90,52 @@ int Default_spawn_program(char* const*)
     return 2;
 }
 
+// Without a session window there is no command history to list.
+void Default_print_command_buffer() {}
+
+// Without the shell's settings module the window-geometry settings live in memory only, with
+// the settings file's defaults; a write has no file to go to and says so.
+struct window_setting_rec {
+    const char* key;
+    int32_t value;
+};
+window_setting_rec default_window_settings[] = {
+    {"TendRight", 0}, {"TendBottom", 0}, {"w320", 0}, {"h320", 10}, {"w640", 0}, {"h640", 20},
+};
+window_setting_rec* Default_window_setting(const char* key)
+{
+    if (!key) return nullptr;
+    for (window_setting_rec& s : default_window_settings)
+        if (Compare_nocase(s.key, key) == 0) return &s;
+    return nullptr;
+}
+bool Default_read_window_setting(const char* key, int32_t* value)
+{
+    const window_setting_rec* s = Default_window_setting(key);
+    if (!s || !value) return false;
+    *value = s->value;
+    return true;
+}
+int Default_write_window_setting(const char* key, int32_t value)
+{
+    window_setting_rec* s = Default_window_setting(key);
+    if (!s) return -1;
+    s->value = value;
+    std::fprintf(stderr, "ERROR: no settings file in this program: %s not written\n", s->key);
+    return -1;
+}
+
+// Without the shell's colours the LCD keeps its default pairs in memory.
+uint32_t default_lcd_colours[LCD_COLOUR_COUNT] = {0xC0C0C0, 0x800000, 0xFFFF00, 0xFF0000, 0x800000, 0xC0C0C0};
+uint32_t Default_get_lcd_colour(int which)
+{
+    return (which >= 0 && which < LCD_COLOUR_COUNT) ? default_lcd_colours[which] : 0;
+}
+void Default_set_lcd_colour(int which, uint32_t colour)
+{
+    if (which >= 0 && which < LCD_COLOUR_COUNT) default_lcd_colours[which] = colour;
+}
+
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
     Default_monitor_level_on,
@@ -101,6 +148,8 @@ const Shell_services default_services = {
     Default_apply_background_colour,
     Default_load_snapshot, Default_save_snapshot, Default_next_auto_snapshot_name,
     Default_enable_load_menus, Default_shutdown_shell, Default_spawn_program,
+    Default_print_command_buffer, Default_read_window_setting, Default_write_window_setting,
+    Default_get_lcd_colour, Default_set_lcd_colour,
 };
 
 Shell_services installed = default_services;
@@ -142,6 +191,11 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.enable_load_menus) installed.enable_load_menus = default_services.enable_load_menus;
     if (!installed.shutdown_shell) installed.shutdown_shell = default_services.shutdown_shell;
     if (!installed.spawn_program) installed.spawn_program = default_services.spawn_program;
+    if (!installed.print_command_buffer) installed.print_command_buffer = default_services.print_command_buffer;
+    if (!installed.read_window_setting) installed.read_window_setting = default_services.read_window_setting;
+    if (!installed.write_window_setting) installed.write_window_setting = default_services.write_window_setting;
+    if (!installed.get_lcd_colour) installed.get_lcd_colour = default_services.get_lcd_colour;
+    if (!installed.set_lcd_colour) installed.set_lcd_colour = default_services.set_lcd_colour;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -240,3 +294,8 @@ uint16_t NextAutoSnapshotName(char* load, char* save, char* del)
 void EnableLoadMenus() { installed.enable_load_menus(); }
 void ShutdownShell() { installed.shutdown_shell(); }
 int SpawnProgram(char* const argv[]) { return installed.spawn_program(argv); }
+void ListCommandBuffer() { installed.print_command_buffer(); }
+bool ReadWindowSetting(const char* key, int32_t* value) { return installed.read_window_setting(key, value); }
+int WriteWindowSetting(const char* key, int32_t value) { return installed.write_window_setting(key, value); }
+uint32_t GetLcdColour(int which) { return installed.get_lcd_colour(which); }
+void SetLcdColour(int which, uint32_t colour) { installed.set_lcd_colour(which, colour); }

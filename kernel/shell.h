@@ -99,6 +99,20 @@ struct Shell_services {
     void (*shutdown_shell)();
     // Starts an outside program (argv null-terminated) without waiting; 0 or the error number.
     int (*spawn_program)(char* const argv[]);
+
+    // Lists the session window's command history in the trace (the console's CMDBUF).
+    void (*print_command_buffer)();
+    // The current value of a window-geometry setting of the settings file, by its key
+    // ("TendRight", "TendBottom", "w320", "h320", "w640", "h640"; case ignored) into *value.
+    // False (value untouched) for any other key.
+    bool (*read_window_setting)(const char* key, int32_t* value);
+    // Makes value the setting's current value and writes it to the settings file at once.
+    // 0; -1 for any other key, or when the file cannot be written (the error is traced).
+    int (*write_window_setting)(const char* key, int32_t value);
+    // The LCD colours (red + 256 x green + 65536 x blue) by LCD_COLOUR_* index; reading an
+    // index outside 0 to 5 gives 0, setting one does nothing.
+    uint32_t (*get_lcd_colour)(int which);
+    void (*set_lcd_colour)(int which, uint32_t colour);
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -161,3 +175,16 @@ uint16_t NextAutoSnapshotName(char* load, char* save, char* del);
 void EnableLoadMenus();
 void ShutdownShell();
 int SpawnProgram(char* const argv[]);
+
+// The LCD colours of the services get_lcd_colour / set_lcd_colour: the stored pairs of the
+// normal (MMI) and the alternate (service) screens, and the pair in use.
+enum : int {
+    LCD_COLOUR_BG_MMI = 0, LCD_COLOUR_FG_MMI, LCD_COLOUR_BG_ALT, LCD_COLOUR_FG_ALT,
+    LCD_COLOUR_FG, LCD_COLOUR_BG, LCD_COLOUR_COUNT,
+};
+
+void ListCommandBuffer();
+bool ReadWindowSetting(const char* key, int32_t* value);
+int WriteWindowSetting(const char* key, int32_t value);
+uint32_t GetLcdColour(int which);
+void SetLcdColour(int which, uint32_t colour);

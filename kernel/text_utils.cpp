@@ -439,3 +439,23 @@ void Bit_clear(uint8_t* array, unsigned n)
 
 int Bcd_to_bin(uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
 uint8_t Bin_to_bcd(uint8_t value) { return uint8_t((value / 10) * 16 + value % 10); }
+
+bool Format_conversions_ok(const char* fmt, const char* kinds, int max_conversions)
+{
+    if (!fmt || !kinds) return false;
+    int conversions = 0;
+    for (const char* p = fmt; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        if (!*p || !std::strchr(kinds, *p)) return false;
+        if (++conversions > max_conversions) return false;
+    }
+    return true;
+}

@@ -110,3 +110,8 @@ void Bit_clear(uint8_t* array, unsigned n);
 
 int Bcd_to_bin(uint8_t bcd);
 uint8_t Bin_to_bcd(uint8_t value);
+
+// Whether fmt is safe to hand to printf with up to max_conversions arguments: at most that many
+// conversions, each one of the characters of kinds, with flags, a width and a precision of digits
+// only ("%%" aside). No '*', no length modifier, never "%n" unless kinds names it.
+bool Format_conversions_ok(const char* fmt, const char* kinds, int max_conversions);

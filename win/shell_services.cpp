@@ -19,6 +19,7 @@
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
 #include "win/program.h"
+#include "win/session.h"
 #include "win/settings.h"
 
 uint8_t useSession = 0;
@@ -70,6 +71,60 @@ void Service_move_mouse_to_lcd()
 
 bool Service_use_session() { return useSession != 0; }
 
+void Service_print_command_buffer() { PrintCommandBuffer(); }
+
+// The window-geometry records of the settings table, the only ones the console may change.
+ini_setting* Window_setting(const char* key)
+{
+    static const int ids[] = {INI_TEND_RIGHT, INI_TEND_BOTTOM, INI_W320, INI_H320, INI_W640, INI_H640};
+    if (!key) return nullptr;
+    for (const int id : ids) {
+        ini_setting* r = Ini_record(id);
+        if (r && Compare_nocase(r->key, key) == 0) return r;
+    }
+    return nullptr;
+}
+
+bool Service_read_window_setting(const char* key, int32_t* value)
+{
+    const ini_setting* r = Window_setting(key);
+    if (!r || !value) return false;
+    *value = r->value;
+    return true;
+}
+
+int Service_write_window_setting(const char* key, int32_t value)
+{
+    ini_setting* r = Window_setting(key);
+    if (!r) return -1;
+    r->value = value;
+    return WriteIniSetting(r);
+}
+
+uint32_t* Lcd_colour(int which)
+{
+    switch (which) {
+    case LCD_COLOUR_BG_MMI: return &crBgMmi;
+    case LCD_COLOUR_FG_MMI: return &crFgMmi;
+    case LCD_COLOUR_BG_ALT: return &crBgAlt;
+    case LCD_COLOUR_FG_ALT: return &crFgAlt;
+    case LCD_COLOUR_FG: return &crFg;
+    case LCD_COLOUR_BG: return &crBg;
+    default: return nullptr;
+    }
+}
+
+uint32_t Service_get_lcd_colour(int which)
+{
+    const uint32_t* c = Lcd_colour(which);
+    return c ? *c : 0;
+}
+
+void Service_set_lcd_colour(int which, uint32_t colour)
+{
+    if (uint32_t* c = Lcd_colour(which)) *c = colour;
+}
+
 int Service_display_language_setting() { return Setting(INI_LANGUAGE); }
 
 // Appends to a bounded report text; whatever does not fit is cut.
@@ -113,6 +168,11 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* extr
     if (!services.move_mouse_to_lcd) services.move_mouse_to_lcd = Service_move_mouse_to_lcd;
     if (!services.use_session) services.use_session = Service_use_session;
     if (!services.display_language_setting) services.display_language_setting = Service_display_language_setting;
+    if (!services.print_command_buffer) services.print_command_buffer = Service_print_command_buffer;
+    if (!services.read_window_setting) services.read_window_setting = Service_read_window_setting;
+    if (!services.write_window_setting) services.write_window_setting = Service_write_window_setting;
+    if (!services.get_lcd_colour) services.get_lcd_colour = Service_get_lcd_colour;
+    if (!services.set_lcd_colour) services.set_lcd_colour = Service_set_lcd_colour;
     Install_shell_services(services);
 }
 

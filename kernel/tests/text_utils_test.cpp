@@ -319,3 +319,25 @@ TEST_F(TextUtils, BcdRoundTrip)
 }
 
 }  // namespace
+
+TEST(FormatConversions, OnlyTheAllowedKindsAndCountPass)
+{
+    const struct {
+        const char* fmt;
+        const char* kinds;
+        int max;
+        bool ok;
+    } cases[] = {
+        {"plain %% text", "d", 0, true},
+        {"%-04d:%+.2x", "diuxXo", 2, true},
+        {"%d %d %d", "diuxXo", 2, false},  // one too many
+        {"%s", "diuxXo", 3, false},        // a pointer conversion
+        {"%n", "d", 1, false},
+        {"%*d", "d", 1, false},             // the width from an argument
+        {"%ld", "d", 1, false},             // a length modifier
+        {"%5.3s", "s", 1, true},
+        {"ends in %", "d", 1, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Format_conversions_ok(c.fmt, c.kinds, c.max), c.ok) << c.fmt;
+    EXPECT_FALSE(Format_conversions_ok(nullptr, "d", 1));
+}
