@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Database/board_points.h"
+#include "Mmi/phrase_tools.h"
 #include "diag/dump_commands.h"
 #include "diag/file_commands.h"
 #include "diag/monitor_level.h"
@@ -147,6 +148,8 @@ bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
 bool Pdesc(const char*, line_reader* r) { return Pdesc_command(r); }
 bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
+// Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
+bool Rewrite_phrases_new(const char*, line_reader*) { return WritePhrasesNew() >= 0; }
 
 // Every command of the console by its exact name. The parameter access families are matched
 // by pattern after this table.
@@ -168,8 +171,8 @@ const console_command console_commands[] = {
     {"PVAL", MODE_BOTH, Pval_command},
     {"PMEM", MODE_BOTH, Pmem_command},
     {"DBMEM", MODE_BOTH, Dbmem_command},
-    {"BROWSEPARAM", MODE_BOTH, Not_available},
-    {"LISTPARAM", MODE_BOTH, Not_available},
+    {"BROWSEPARAM", MODE_BOTH, Browseparam_command},
+    {"LISTPARAM", MODE_BOTH, Listparam_command},
     {"LISTSCREEN", MODE_BOTH, Not_available},
     {"VARS", MODE_BOTH, Vars_command},
     {"STARTR", MODE_38, Not_available},
@@ -215,7 +218,7 @@ const console_command console_commands[] = {
     {"KILLRAM", MODE_BOTH, Killram_command},
     {"S38", MODE_BOTH, S38_command},
     {"SAVESCREEN", MODE_BOTH, Savescreen_command},
-    {"REWRITEPHRASESNEW", MODE_BOTH, Not_available},
+    {"REWRITEPHRASESNEW", MODE_BOTH, Rewrite_phrases_new},
     {"INI", MODE_BOTH, Ini_command},
     {"RGB", MODE_BOTH, Rgb_command},
     {"VIEW", MODE_BOTH, View_command},

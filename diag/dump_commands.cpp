@@ -1,4 +1,4 @@
-// Reports on the whole parameter database: PVAL, PMEM, DBMEM and VARS.
+// Reports on the whole parameter database: PVAL, PMEM, DBMEM, BROWSEPARAM, LISTPARAM and VARS.
 //
 // PVAL takes a range "nnnn", "nnnn-nnnn" or a file of parameter numbers, describes each defined
 // parameter at index 1 of every dimension and appends the descriptions to a text file. PMEM
@@ -6,6 +6,7 @@
 // dimension, counting kind-R parameters as dynamic memory and every other one as static.
 #include "diag/dump_commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +16,11 @@
 
 #include "Database/formats.h"
 #include "Database/pdef.h"
-#include "Mmi/interim/param_describe_interim.h"
 #include "Mmi/interim/uconn_interim.h"
 #include "diag/console.h"
+#include "diag/param_listings.h"
+#include "Database/load.h"
+#include "Mmi/interim/alt_settings_interim.h"
 #include "flash/file_layer.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -39,6 +42,12 @@ constexpr int PVAL_TEXT_MAX = 10000;
 constexpr int PVAL_ROWS = 10000;
 constexpr int PVAL_WIDTH = 4000;
 constexpr int USAGE_CODES_MAX = 20;
+// BROWSEPARAM and LISTPARAM: the text is built in the shared scratch area, at most this many
+// characters, and written in pieces of at most BROWSE_PIECE characters.
+constexpr int BROWSE_TEXT_MAX = 10000;
+constexpr int BROWSE_PIECE = 2000;
+constexpr int BROWSE_ROWS = 10000;
+constexpr int BROWSE_WIDTH = 4000;
 constexpr int PREFIXES_MAX = 100;
 constexpr int PREFIX_LEN = 4;
 
@@ -57,7 +66,7 @@ bool Four_digits(const char* text)
 }
 
 // One description into the file: the first line cut to hdr columns, closed by an empty line.
-bool Write_description(int handle, int pnum, int hdr, const dimension_list& dims)
+bool Write_description(int handle, int pnum, int hdr, const alt_dim_array& dims)
 {
     static char text[PVAL_TEXT_MAX + 1];
     Describe_param(text, -1, "Param:", pnum, PVAL_ROWS, PVAL_WIDTH, sizeof text, &dims);
@@ -88,6 +97,17 @@ void Add(mem_sum* sums, int& used, int most, const char* key, const pdef_rec& d,
     }
     ++sums[i].parms;
     (Is_dynamic(d) ? sums[i].dyn : sums[i].stat) += long(bytes);
+}
+
+char* Browse_text_area() { return reinterpret_cast<char*>(temp_buf); }
+int Browse_text_size() { return std::min(int(sizeof temp_buf), BROWSE_TEXT_MAX + 1); }
+
+// Long texts go to the log in pieces the session window takes in one line each.
+void Print_in_pieces(const char* text)
+{
+    const int len = int(std::strlen(text));
+    for (int at = 0; at < len; at += BROWSE_PIECE) PcPrintf("%.*s", std::min(BROWSE_PIECE, len - at), text + at);
+    PcPrintf("\n");
 }
 
 }  // namespace
@@ -165,7 +185,7 @@ bool Pval_command(const char*, line_reader* reader)
         return false;
     }
 
-    dimension_list dims;
+    alt_dim_array dims;
     for (int32_t& i : dims.index) i = 1;
     int count = 0;
     bool written = true;
@@ -294,6 +314,23 @@ bool Dbmem_command(const char*, line_reader*)
         PcPrintf("%-5.5s%8d%7d%8d%9d%8d\n", dim_table[id].name, len, dim_parms[id],
                  int(dim_stat[id]), int(dim_dyn[id]), len ? int(dim_stat[id] / len) : 0);
     }
+    return true;
+}
+
+bool Browseparam_command(const char*, line_reader*)
+{
+    char* text = Browse_text_area();
+    Describe_param(text, -1, "Browse param", alt_browse_pnum, BROWSE_ROWS, BROWSE_WIDTH,
+                   Browse_text_size(), &alt_browse_dim);
+    Print_in_pieces(text);
+    return true;
+}
+
+bool Listparam_command(const char*, line_reader*)
+{
+    char* text = Browse_text_area();
+    List_params(text, nullptr, alt_browse_pnum, BROWSE_ROWS, Browse_text_size());
+    Print_in_pieces(text);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The console's reports on the parameter database as a whole: PVAL (descriptions of a range or
 // a file of parameters appended to a text file), PMEM (the storage table of every definition),
-// DBMEM (memory by usage code, name prefix and dimension) and VARS (the unit-addressing
-// globals). They read the definition and dimension tables and change nothing in the database.
+// DBMEM (memory by usage code, name prefix and dimension), BROWSEPARAM and LISTPARAM (the
+// parameter browser's description and list) and VARS (the unit-addressing globals). They read the definition and dimension tables and change nothing in the database.
 #pragma once
 
 struct line_reader;
@@ -18,5 +18,10 @@ bool Pval_command(const char* word, line_reader* reader);
 bool Pmem_command(const char* word, line_reader* reader);
 // DBMEM: writes the three memory tables. Always succeeds.
 bool Dbmem_command(const char* word, line_reader* reader);
+// BROWSEPARAM: writes the description of the browsed parameter at the browsed indexes.
+// Always succeeds.
+bool Browseparam_command(const char* word, line_reader* reader);
+// LISTPARAM: writes the database table from the browsed parameter on. Always succeeds.
+bool Listparam_command(const char* word, line_reader* reader);
 // VARS: writes the unit-addressing globals. Always succeeds.
 bool Vars_command(const char* word, line_reader* reader);

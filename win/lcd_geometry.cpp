@@ -15,7 +15,7 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
-#include "win/font_settings_least.h"
+#include "win/options.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
 

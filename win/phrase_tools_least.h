@@ -1,12 +1,10 @@
-// The field-reference editor's launcher and the phrase file tools in their least working form,
-// until their own work lands: each session menu command that needs them writes one trace line
-// saying it is not available, so the menu stays usable and nothing pretends to have worked.
+// The field-reference editor's launcher in its least working form, until its own work lands:
+// the session menu command writes one trace line saying it is not available, so the menu stays
+// usable and nothing pretends to have worked. The phrase file tools of the same menu are built
+// (Mmi/phrase_tools.h, included here for the menu's callers).
 #pragma once
+
+#include "Mmi/phrase_tools.h"
 
 // Session menu 3473.
 void LaunchWexo();
-// Session menu 3469, 3470, 3471 and 3472.
-void ReloadPhrases();
-void LoadTextUpdates();
-void MergePhrasesNew();
-void SaveTextUpdates();

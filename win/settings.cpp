@@ -168,14 +168,6 @@ window_place lcd_window_place = {-99, -99, -99, -99};
 window_place session_window_place = {-99, 99999, -99, -99};
 uint8_t bDoSim2RLM = 0;
 
-uint32_t crFgMmi = 0x800000, crBgMmi = 0xC0C0C0, crFgAlt = 0xFF0000, crBgAlt = 0xFFFF00;
-uint32_t crFg = 0x800000, crBg = 0xC0C0C0;
-uint32_t crGraph = 0;
-uint32_t crLine[5] = {0x0000FF, 0x00FFFF, 0xFF0000, 0x00FF00, 0xFFFF00};
-uint32_t options_custom_colours[16] = {};
-int32_t clrIcons = 1;
-lcd_font_rec lcd_logfont = {16, 0, 400, "Courier"};
-
 ini_setting* Ini_record(int id)
 {
     return (id >= 0 && id < INI_SETTING_COUNT) ? &ini_settings[id] : nullptr;
@@ -269,32 +261,6 @@ int32_t Window_key_default(int id) { return id == KEY_SESSION_Y ? 99999 : -99; }
 
 const char* Lcd_class_name() { return Is_gateway_mode() ? "LCD47" : "LCD38"; }
 const char* Session_class_name() { return Is_gateway_mode() ? "SESSION47" : "SESSION38"; }
-
-void ReadOptionSettings()
-{
-    const bool gateway = Is_gateway_mode();
-    crFgMmi = uint32_t(Ini_get_int("38 Options", gateway ? "crMmiText" : "crMmiText38"));
-    crBgMmi = uint32_t(Ini_get_int("38 Options", gateway ? "crMmiBk" : "crMmiBk38"));
-    crFgAlt = uint32_t(Ini_get_int("38 Options", gateway ? "crAltText" : "crAltText38"));
-    crBgAlt = uint32_t(Ini_get_int("38 Options", gateway ? "crAltBk" : "crAltBk38"));
-    crFg = crFgMmi;
-    crBg = crBgMmi;
-    clrIcons = Ini_get_int("38 Options", "ColorIcons");
-    crGraph = uint32_t(Ini_get_int("38 Options", "crGraph"));
-    char key[8];
-    for (int i = 0; i < 5; ++i) {
-        std::snprintf(key, sizeof key, "crLine%d", i + 1);
-        crLine[i] = uint32_t(Ini_get_int("38 Options", key));
-    }
-    for (int i = 0; i < 16; ++i) {
-        std::snprintf(key, sizeof key, "cr%02d", i + 1);
-        options_custom_colours[i] = uint32_t(Ini_get_int("38 Options", key));
-    }
-    Ini_get_text("38 Options", "lfFaceName", lcd_logfont.face_name, sizeof lcd_logfont.face_name);
-    lcd_logfont.height = Ini_get_int("38 Options", "lfHeight");
-    lcd_logfont.width = Ini_get_int("38 Options", "lfWidth");
-    lcd_logfont.weight = Ini_get_int("38 Options", "lfWeight");
-}
 
 void Terminate_db_path(char* path, size_t size)
 {

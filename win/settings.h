@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The colours, icon style and LCD font of section "38 Options" (ReadOptionSettings) are the
+// options module's; its header comes with the settings for their readers.
+#include "win/options.h"
+
 // One record of the settings table.
 struct ini_setting {
     const char* file;     // "QRA47.INI"
@@ -98,20 +102,6 @@ struct window_place {
 extern window_place lcd_window_place;      // from the LCD position keys
 extern window_place session_window_place;  // from the session position keys
 extern uint8_t bDoSim2RLM;                 // "SIMRLM"
-
-// Colours (red in the low byte) and the LCD font of the options, from section "38 Options".
-extern uint32_t crFgMmi, crBgMmi, crFgAlt, crBgAlt, crFg, crBg;
-extern uint32_t crGraph;
-extern uint32_t crLine[5];
-extern uint32_t options_custom_colours[16];
-extern int32_t clrIcons;
-struct lcd_font_rec {
-    int32_t height, width, weight;
-    char face_name[40];
-};
-extern lcd_font_rec lcd_logfont;
-// Reads the colours, the icon colour switch and the LCD font of the current mode.
-void ReadOptionSettings();
 
 // Ensures a database folder text ends in a backslash (when it fits in size bytes).
 void Terminate_db_path(char* path, size_t size);

@@ -145,8 +145,10 @@ void Scribble()
 
 std::vector<uint8_t> Snapshot_values()
 {
-    std::vector<uint8_t> v(db_image + DB_IMAGE_HEADER_SIZE, db_image + sizeof db_image);
-    v.insert(v.end(), db_work_area, db_work_area + sizeof db_work_area);
+    const size_t stored = sizeof db_image - DB_IMAGE_HEADER_SIZE;
+    std::vector<uint8_t> v(stored + sizeof db_work_area);
+    std::memcpy(v.data(), db_image + DB_IMAGE_HEADER_SIZE, stored);
+    std::memcpy(v.data() + stored, db_work_area, sizeof db_work_area);
     return v;
 }
 

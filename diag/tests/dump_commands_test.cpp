@@ -82,7 +82,7 @@ TEST_F(DumpCommands, PvalAppendsOneDescriptionToTheDefaultFile)
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0], blocks[1]);
     EXPECT_EQ(blocks[0].rfind("Param:", 0), 0u) << blocks[0];
-    EXPECT_NE(blocks[0].find("4900 (C) \n"), std::string::npos) << blocks[0];
+    EXPECT_NE(blocks[0].find("BYTE  4900 (C) "), std::string::npos) << blocks[0];
     EXPECT_NE(blocks[0].find("syst_hierarchical_nav"), std::string::npos) << blocks[0];
 }
 

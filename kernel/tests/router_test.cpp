@@ -456,8 +456,10 @@ TEST_F(Partner, ClockWithoutRecordIsRefused)
 
 std::vector<uint8_t> Notice(uint8_t reason, const char* text)
 {
-    std::vector<uint8_t> v{reason};
-    v.insert(v.end(), text, text + std::strlen(text) + 1);
+    const size_t n = std::strlen(text) + 1;
+    std::vector<uint8_t> v(1 + n);
+    v[0] = reason;
+    std::memcpy(v.data() + 1, text, n);
     return v;
 }
 

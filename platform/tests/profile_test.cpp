@@ -10,9 +10,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/tests/text_file.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -30,18 +30,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Put(const std::string& text)
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-    }
-    std::string Text() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Put(const std::string& text) { test_files::Write_text(file, text); }
+    std::string Text() const { return test_files::Read_text(file); }
     std::string Get(const char* section, const char* key, const char* def = "dflt")
     {
         char out[64];

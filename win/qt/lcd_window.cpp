@@ -43,6 +43,7 @@
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_input.h"
 #include "win/qt/lcd_painter.h"
+#include "win/qt/options_dialog.h"
 #include "win/qt/phrase_menus.h"
 #include "win/qt/session_window.h"
 #include "win/qt/snapshot_dialogs.h"
@@ -579,7 +580,10 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
     host.check_item = Host_check_item;
     host.toggle_session = Host_toggle_session;
     host.save_database_dialog = Host_save_database_dialog;
+    host.options_dialog = [] { Qt_options_dialog(); };
+    host.choose_font = Qt_choose_font;
     Set_lcd_command_host(host);
+    Install_qt_options_host();
     Install_lcd_input_hooks();
     return lcd_window_widget;
 }

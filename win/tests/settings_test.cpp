@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Database/db_trace.h"
@@ -24,6 +22,7 @@
 #include "Mmi/screen_files.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "platform/files.h"
+#include "platform/tests/text_file.h"
 #include "win/program.h"
 #include "win/shell_services.h"
 
@@ -73,18 +72,8 @@ protected:
         fs::remove_all(dir);
         Kernel_fixture::TearDown();
     }
-    void Put(const std::string& text)
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-    }
-    std::string Text() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Put(const std::string& text) { test_files::Write_text(file, text); }
+    std::string Text() const { return test_files::Read_text(file); }
 
     fs::path dir;
     std::string file;

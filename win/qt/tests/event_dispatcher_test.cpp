@@ -28,7 +28,12 @@ protected:
         Init_timer_slots();
         firmware_ticks = 0;
     }
-    void TearDown() override { Init_timer_slots(); }
+    void TearDown() override
+    {
+        Init_timer_slots();
+        // A quit asked for by a test must not end the loops of the tests after it.
+        platform::Loop_init(platform::Clock_mode::virtual_time, 0);
+    }
 };
 
 TEST_F(LoopDispatcher, FirmwareAndQtTimersFireInsideAModalDialog)
@@ -117,6 +122,11 @@ TEST_F(LoopDispatcher, QuitOfTheLoopEndsQtsLoop)
     QTimer::singleShot(200, [] { platform::Quit(7); });
     QEventLoop loop;
     EXPECT_EQ(loop.exec(), 7);
+    // Qt holds an application-wide quit until the application's own loop has run once; run it,
+    // so that the modal dialogs of the tests after this one still get their loops.
+    platform::Loop_init(platform::Clock_mode::virtual_time, 0);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// Writing the whole phrase table as "phrases.new" (28264 definitions) and reading it back as a
+// full reload, in a scratch data folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <filesystem>
+
+#include "Mmi/lcd_charset.h"
+#include "Mmi/moi.h"
+#include "Mmi/phrase_tools.h"
+#include "Mmi/phrases.h"
+#include "kernel/shell.h"
+
+namespace {
+
+int Quiet(const char*, va_list) { return 0; }
+
+// Makes a fresh table and a scratch data folder the current directory; restores on exit.
+struct Scratch {
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "phrase_tools_bench" / "run" / "38";
+    Scratch()
+    {
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        Shell_services quiet{};
+        quiet.vprint = Quiet;
+        Install_shell_services(quiet);
+        Reset_mo_buffer();
+        Build_moi_names();
+        Build_phrase_table();
+    }
+    ~Scratch()
+    {
+        Reset_shell_services();
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir.parent_path().parent_path());
+    }
+};
+
+}  // namespace
+
+static void BM_WritePhrasesNew(benchmark::State& state)
+{
+    Scratch scratch;
+    for (auto _ : state) benchmark::DoNotOptimize(WritePhrasesNew());
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(std::filesystem::file_size(scratch.dir / "phrases.new")));
+}
+BENCHMARK(BM_WritePhrasesNew)->Unit(benchmark::kMillisecond);
+
+static void BM_Reload_phrases_new(benchmark::State& state)
+{
+    Scratch scratch;
+    WritePhrasesNew();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Reset_mo_buffer();
+        Build_phrase_table();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Reload_phrases("phrases.new", 1));
+    }
+}
+BENCHMARK(BM_Reload_phrases_new)->Unit(benchmark::kMillisecond);
