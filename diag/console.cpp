@@ -23,9 +23,11 @@
 #include "Mmi/phrase_tools.h"
 #include "diag/dump_commands.h"
 #include "diag/file_commands.h"
+#include "diag/generators.h"
 #include "diag/monitor_level.h"
 #include "diag/param_commands.h"
 #include "diag/shell_commands.h"
+#include "diag/text_generators.h"
 #include "diag/timer_commands.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -226,15 +228,15 @@ const console_command console_commands[] = {
     {"VIEWSTR", MODE_BOTH, Viewstr_command},
     {"CANCELALTMODE", MODE_BOTH, Not_available},
     {"MON", MODE_BOTH, Mon},
-    {"DBTXT", MODE_BOTH, Not_available},
-    {"PHRTXT", MODE_BOTH, Not_available},
-    {"BMP2BMP", MODE_BOTH, Not_available},
-    {"BMP2ICODATA", MODE_BOTH, Not_available},
-    {"ICON2BMP", MODE_BOTH, Not_available},
-    {"S1ICON2BMP", MODE_BOTH, Not_available},
-    {"S1_ASCII", MODE_BOTH, Not_available},
-    {"L1_ASCII", MODE_BOTH, Not_available},
-    {"L1_ASIAN", MODE_BOTH, Not_available},
+    {"DBTXT", MODE_BOTH, [](const char*, line_reader*) { return Dbtxt_generate(); }},
+    {"PHRTXT", MODE_BOTH, [](const char*, line_reader*) { return Phrtxt_generate(); }},
+    {"BMP2BMP", MODE_BOTH, Bmp2bmp_command},
+    {"BMP2ICODATA", MODE_BOTH, Bmp2icodata_command},
+    {"ICON2BMP", MODE_BOTH, Icon2bmp_command},
+    {"S1ICON2BMP", MODE_BOTH, Icon2bmp_command},
+    {"S1_ASCII", MODE_BOTH, Charset_command},
+    {"L1_ASCII", MODE_BOTH, Charset_command},
+    {"L1_ASIAN", MODE_BOTH, Charset_command},
 };
 
 bool In_mode(uint8_t mode)

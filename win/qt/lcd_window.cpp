@@ -40,6 +40,8 @@
 #include "win/script.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
+#include "win/menu_registry.h"
+#include "win/qt/board_windows.h"
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_input.h"
 #include "win/qt/lcd_painter.h"
@@ -582,7 +584,14 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
     host.save_database_dialog = Host_save_database_dialog;
     host.options_dialog = [] { Qt_options_dialog(); };
     host.choose_font = Qt_choose_font;
+    host.toggle_window = Board_toggle_command;
     Set_lcd_command_host(host);
+    // The check marks of the Simulator board items follow whether their windows exist.
+    Menu_state_sources sources{};
+    sources.task_toggle = [](uint32_t command) { return Lcd_task_toggle(int(command)); };
+    sources.window_open = Board_window_open;
+    sources.open_tool_windows = Board_open_windows;
+    Install_menu_state_sources(sources);
     Install_qt_options_host();
     Install_lcd_input_hooks();
     return lcd_window_widget;

@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include "kernel/shell.h"
+#include "kernel/system.h"
 #include "platform/loop.h"
 #include "win/lcd_geometry.h"
 #include "win/program.h"
@@ -24,6 +25,7 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 #include "win/snapshot.h"
+#include "win/qt/board_windows.h"
 #include "win/qt/event_dispatcher.h"
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_window.h"
@@ -126,6 +128,11 @@ void Show_windows()
     const int entry = lcd_size_current;
     BuildLcdSizeTable();
     SetLcdSize(entry);
+    // The board simulators the settings ask for open beside it; the keys stay with the LCD.
+    if (!Is_gateway_mode()) {
+        Open_board_windows_at_start();
+        w->activateWindow();
+    }
 }
 
 int Run_loop() { return QApplication::exec(); }
@@ -148,6 +155,7 @@ int Qt_program_run(const char* argv0, const char* command_line, const Run_option
     windows.show_windows = Show_windows;
     windows.run_loop = Run_loop;
     const int code = Program_run(command_line, options, &windows);
+    Close_board_windows();
     Destroy_session_window();
     Destroy_lcd_window();
     return code;
