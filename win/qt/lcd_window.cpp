@@ -47,6 +47,7 @@
 #include "win/qt/lcd_painter.h"
 #include "win/qt/options_dialog.h"
 #include "win/qt/phrase_menus.h"
+#include "win/qt/print_jobs.h"
 #include "win/qt/session_window.h"
 #include "win/qt/snapshot_dialogs.h"
 
@@ -586,6 +587,7 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
     host.choose_font = Qt_choose_font;
     host.toggle_window = Board_toggle_command;
     Set_lcd_command_host(host);
+    Install_print_commands();
     // The check marks of the Simulator board items follow whether their windows exist.
     Menu_state_sources sources{};
     sources.task_toggle = [](uint32_t command) { return Lcd_task_toggle(int(command)); };
