@@ -396,12 +396,11 @@ bool Popup_key(int key)
         index = index >= last ? 0 : index + 1;
         break;
     case KEY_GOTO: {
-        const int row = mmi_click_row - popup_list.top;
-        if (!goto_popup_row || row < 0 || row >= popup_list.visible_count || row >= POPUP_ROWS)
+        const int row = Clicked_popup_row(true);
+        if (row < 0)
             break;
         index = popup_list.entry_index[row];
-        if (popup_list.marks[row] != 0 && mmi_click_col == popup_list.left + popup_list.width - 1)
-            edit_key_result = Run_popup_row_action(row);
+        Run_clicked_row_action(row);
         break;
     }
     case KEY_PLUSMINUS:

@@ -138,13 +138,11 @@ void Edit_choice_list(int32_t key)
         v = v >= last ? choice.first : v + 1;
         break;
     case KEY_GOTO: {
-        const int row = mmi_click_row - popup_list.top;
-        if (!goto_popup_row || popup_list.state == POPUP_CLOSED || row < 0 || row >= popup_list.visible_count ||
-            mmi_click_row == global_v_fld->row)
+        const int row = Clicked_popup_row(false);
+        if (row < 0)
             break;
         v = choice.first + popup_list.entry_index[row];
-        if (popup_list.marks[row] != 0 && mmi_click_col == popup_list.left + popup_list.width - 1)
-            edit_key_result = Run_popup_row_action(row);
+        Run_clicked_row_action(row);
         break;
     }
     default:

@@ -404,6 +404,23 @@ bool Run_selected_row_action()
     return true;
 }
 
+int Clicked_popup_row(bool own_row_counts)
+{
+    const int row = mmi_click_row - popup_list.top;
+    if (!goto_popup_row || popup_list.state == POPUP_CLOSED || row < 0 || row >= popup_list.visible_count ||
+        row >= POPUP_ROWS)
+        return -1;
+    if (!own_row_counts && global_v_fld && mmi_click_row == global_v_fld->row) return -1;
+    return row;
+}
+
+void Run_clicked_row_action(int row)
+{
+    if (row >= 0 && row < POPUP_ROWS && popup_list.marks[row] != 0 &&
+        mmi_click_col == popup_list.left + popup_list.width - 1)
+        edit_key_result = Run_popup_row_action(row);
+}
+
 int32_t List_editor_open_key(int32_t key, bool clicks)
 {
     const bool was_open = edit_mode == EDIT_OPEN;

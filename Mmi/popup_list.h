@@ -74,6 +74,12 @@ uint16_t Run_popup_row_action(int32_t row);
 // Right on the selected row: runs its action into `edit_key_result` when the row is marked; false
 // when it has none (the key then moves on).
 bool Run_selected_row_action();
+// The visible row of the open pop-up list that a click (key 27) landed on, or -1. With
+// own_row_counts false a click on the edited field's own row is no row either.
+int Clicked_popup_row(bool own_row_counts);
+// After a click on row `row`: a click on the last column of a marked row runs the row's action
+// into `edit_key_result`.
+void Run_clicked_row_action(int row);
 
 // The keys that open and close a list editor: +/- toggles the edit (-1 when that closed it), a
 // right click (when clicks count) opens the list, or on an open list moves up (shifted) or down.
