@@ -71,8 +71,6 @@ F Member(const F* table, mmi_object_id first, mmi_object_id count, mmi_object_id
 
 bool Msgbox_with_callback() { return draw_messagebox && msg_box.key_callback; }
 
-bool Is_dialog(uint16_t id) { return dialog_screen && Screen_id_of(dialog_screen) == id; }
-
 // The key function of the open dialog, else of the screen.
 uint8_t Screen_key_function(uint8_t key)
 {

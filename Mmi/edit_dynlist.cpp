@@ -24,7 +24,7 @@ constexpr int DIALOG_LIST_FITS = 19;  // entries that fit with the dialog's titl
 
 bool In_select_dialog()
 {
-    return dialog_screen != nullptr && Screen_id_of(dialog_screen) == SCN_SELECT_DIALOG;
+    return Is_dialog(SCN_SELECT_DIALOG);
 }
 
 void Typed_editor(int32_t key)

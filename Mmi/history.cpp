@@ -467,7 +467,7 @@ void Enter_field(uint8_t run_put)
     if (f.type != FT_ME && (grid_process_keys || pbar_process_keys) && Widget_takes_enter())
         return;
     if (f.link == 0) {
-        const bool f2_dialog = dialog_screen && Screen_id_of(dialog_screen) == SCN_F2_AUTH_DIALOG;
+        const bool f2_dialog = Is_dialog(SCN_F2_AUTH_DIALOG);
         if (Db_getval(syst_enter_nav) == 1 && f.e == 1 && !f2_dialog &&
             current_screen_id != SCN_AUTHORIZATION && current_screen_id != SCN_CALCS_DETAIL &&
             mmi_timer_enter_nav != 0)

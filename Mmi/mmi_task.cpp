@@ -355,8 +355,7 @@ void Key_message(uint8_t key)
         else Refresh_screen();
         return;
     }
-    if (!alt_display_mode && dialog_screen &&
-        Screen_id_of(dialog_screen) == SCN_LOCAL_MENU_DIALOG) {
+    if (!alt_display_mode && Is_dialog(SCN_LOCAL_MENU_DIALOG)) {
         if (key == KEY_LEFT) key = KEY_PREV;
         else if (key == KEY_RIGHT) key = KEY_NEXT;
         else if (key >= '1' && key <= '4') key = uint8_t(key - '0');
@@ -474,7 +473,7 @@ void Other_data_message(const task_msg* msg)
         if (Is_gateway_mode() && len == 14 &&
             get_u16le(Msg_payload(msg) + 2) == syst_auth_acct_level) {
             const bool auth_shown = current_screen_id == SCN_AUTHORIZATION ||
-                                    (dialog_screen && Screen_id_of(dialog_screen) == SCN_F2_AUTH_DIALOG);
+                                    Is_dialog(SCN_F2_AUTH_DIALOG);
             if (Msg_rc(msg) != 0 && auth_shown) {
                 Show_phrase_msg(3266);
                 refresh_mode = 4;

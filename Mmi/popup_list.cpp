@@ -340,7 +340,7 @@ void Size_select_dialog(int w1, int w2)
 popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e, int f, void (*fill)())
 {
     int first_row, last_row, state;
-    if (dialog_screen != nullptr && Screen_id_of(dialog_screen) == SCN_SELECT_DIALOG) {
+    if (Is_dialog(SCN_SELECT_DIALOG)) {
         state = POPUP_IN_DIALOG;
         first_row = dlg_y + 2;
         last_row = dlg_y + dlg_h - 2;

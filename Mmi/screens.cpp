@@ -230,6 +230,8 @@ uint16_t Screen_id_of(const screen_rec* screen)
     return 0;
 }
 
+bool Is_dialog(uint16_t id) { return dialog_screen && Screen_id_of(dialog_screen) == id; }
+
 // ---- Unpacking ----
 
 int Unpack_screen_texts(screen_text* out, int capacity, const screen_rec* screen)

@@ -133,6 +133,8 @@ const screen_rec* Get_screen_rec(uint16_t id);
 int Find_screen(int key);
 // The id of a screen record of the table; 0 for a record that is not in it.
 uint16_t Screen_id_of(const screen_rec* screen);
+// Whether the open dialog is screen id.
+bool Is_dialog(uint16_t id);
 
 // ---- Unpacking ----
 

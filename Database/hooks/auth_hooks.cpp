@@ -30,8 +30,6 @@ int Connection_of(const param_change_ctx* ctx)
     return ctx->dims->index[pdef[ctx->pidx].dim_ids[0]];
 }
 
-bool Showing(const screen_rec* screen, uint16_t id) { return screen && Screen_id_of(screen) == id; }
-
 // Moves the audit user table down one row and writes the new login into row 1.
 void Record_login(int entry, const uint8_t date[5], int word, int origin)
 {
@@ -65,7 +63,7 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     const int c = Connection_of(ctx);
     const int word = int(ctx->value) & 0xFFFF;
     if (word == 0) {
-        if (Showing(current_screen, SCN_AUTHORIZATION) || Showing(dialog_screen, SCN_F2_AUTH_DIALOG))
+        if (current_screen_id == SCN_AUTHORIZATION || Is_dialog(SCN_F2_AUTH_DIALOG))
             refresh_mode = REFRESH_CLEAR;
         return 0;
     }
@@ -73,7 +71,7 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     if (p != 0 && p != c) return VAL;
     refresh_mode = REFRESH_CLEAR;
     if (Is_gateway_mode() && c == this_uconn) Show_phrase_msg(PHRASE_ACCESS_ACCEPTED);
-    if (Showing(current_screen, SCN_VIEW_ACCESS_PORTAL) && c == this_uconn) {
+    if (current_screen_id == SCN_VIEW_ACCESS_PORTAL && c == this_uconn) {
         Gl_putval(1, syst_auth_view_validated);
         Select_start_screen();
     }

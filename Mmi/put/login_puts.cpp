@@ -44,12 +44,10 @@ constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
 constexpr int TASK_MMIT = 201;
 constexpr int TASK_DBIF = 200;
 
-bool Showing(const screen_rec* screen, uint16_t id) { return screen && Screen_id_of(screen) == id; }
-
 // The F2 dialog closes at once and keys are ignored for a second.
 void Close_auth_dialog_soon()
 {
-    if (!Showing(dialog_screen, SCN_F2_AUTH_DIALOG)) return;
+    if (!Is_dialog(SCN_F2_AUTH_DIALOG)) return;
     keyboard_disabled = 1;
     Start_timer(mmi_timer_close_dlg_id, 1);
     Start_timer(mmi_timer_key_enable_id, 10);
@@ -126,7 +124,7 @@ void Check_auth_code_entered()
     Show_phrase_msg(PHRASE_ACCESS_ACCEPTED);
     Raise_refresh_mode(REFRESH_CLEAR);
     Close_auth_dialog_soon();
-    if (Showing(current_screen, SCN_VIEW_ACCESS_PORTAL)) {
+    if (current_screen_id == SCN_VIEW_ACCESS_PORTAL) {
         Gl_putval(1, syst_auth_view_validated);
         Select_start_screen();
         Raise_refresh_mode(REFRESH_REBUILD);
