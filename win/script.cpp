@@ -260,13 +260,12 @@ bool Run_step(const Script_step& s, bool* stop)
         // Answers queue up: each box takes the oldest.
         script_state::answer_rec a;
         std::string_view rest = s.text;
-        const size_t bar = rest.find('|');
+        size_t bar = rest.find('|');
         a.button = std::string(Trim(rest.substr(0, bar)));
-        while (bar != std::string_view::npos && !rest.empty()) {
-            rest.remove_prefix(rest.find('|') + 1);
-            const size_t next = rest.find('|');
-            a.fields.emplace_back(Trim(rest.substr(0, next)));
-            if (next == std::string_view::npos) break;
+        while (bar != std::string_view::npos) {
+            rest.remove_prefix(bar + 1);
+            bar = rest.find('|');
+            a.fields.emplace_back(Trim(rest.substr(0, bar)));
         }
         state.answers.push_back(std::move(a));
         return true;
