@@ -42,11 +42,7 @@ namespace {
 screen_field blank_field;
 uint8_t last_test_key = 0;
 
-constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;
 constexpr uint16_t SCN_INTERNET_CONFIG = 6128;
-constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
-constexpr uint16_t SCN_LOCAL_MENU_DIALOG = 6276;
-constexpr uint16_t SCN_F5_SELECT_DIALOG = 6281;
 constexpr uint16_t PHRASE_ANALOG_LIMIT = 3389;  // then 3390 digital, 3391 external devices
 constexpr uint16_t PNUM_INTERNET_APPLY = 5661;
 constexpr uint16_t LIS_LANGUAGE = 6520;

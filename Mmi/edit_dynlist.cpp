@@ -17,14 +17,13 @@
 
 namespace {
 
-constexpr uint16_t SCN_SELECT_DIALOG = 6281;  // "F5 Select Dialog"
 constexpr uint8_t TOKEN_DYNAMIC_LIST = 5;
 constexpr int DIALOG_MAX_ROWS = 22;
 constexpr int DIALOG_LIST_FITS = 19;  // entries that fit with the dialog's title and frame
 
 bool In_select_dialog()
 {
-    return Is_dialog(SCN_SELECT_DIALOG);
+    return Is_dialog(SCN_F5_SELECT_DIALOG);
 }
 
 void Typed_editor(int32_t key)

@@ -35,7 +35,6 @@ uint8_t put_screen_on_stack = 1;
 
 namespace {
 
-constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;
 constexpr uint16_t SCN_REFRIGERATION_MENU = 5621;
 constexpr uint16_t SCN_RACK = 5622;
 constexpr uint16_t SCN_EVAPS = 5639;
@@ -50,12 +49,10 @@ constexpr uint16_t SCN_CONFIGURE_RACK_INFO = 5739;
 constexpr uint16_t SCN_HVAC = 5833;
 constexpr uint16_t SCN_LITE_ZONE_LIST = 5964;
 constexpr uint16_t SCN_ALARM_LOG = 6028;
-constexpr uint16_t SCN_AUTHORIZATION = 6055;
 constexpr uint16_t SCN_LIST_RO_POINTS = 6093;
 constexpr uint16_t SCN_RACK_CNFG = 6137;
 constexpr uint16_t SCN_CALCS_DETAIL = 6236;
 constexpr uint16_t SCN_USER_SCREEN = 6237;
-constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
 
 constexpr uint16_t OBJ_CLOSE = 487;          // phrase "Close"
 constexpr uint16_t PHRASE_BLANK = 4;

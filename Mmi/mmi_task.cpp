@@ -47,11 +47,7 @@ namespace {
 
 constexpr int TASK_MMIT = 201;
 constexpr int TASK_DBIF = 200;
-constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;
 constexpr uint16_t SCN_QRC38_INFO = 6085;
-constexpr uint16_t SCN_AUTHORIZATION = 6055;
-constexpr uint16_t SCN_LOCAL_MENU_DIALOG = 6276;
-constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
 constexpr uint8_t AUTH_LEVEL_LOGGED_OUT = 7;
 constexpr uint8_t RC_NO_ANSWER = 'P';
 

@@ -44,7 +44,6 @@ const uint16_t quick_insert_phrases[] = {1482, 0};
 
 namespace {
 
-constexpr uint16_t SCN_SELECT_DIALOG = 6281;  // "F5 Select Dialog" (99-0005)
 constexpr uint16_t PHR_NOT_CONFIGURED = 2022;
 constexpr uint16_t PHR_NONE = 2012;
 constexpr uint16_t PHR_NO_SELECTION_LIST = 1998;
@@ -340,7 +339,7 @@ void Size_select_dialog(int w1, int w2)
 popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e, int f, void (*fill)())
 {
     int first_row, last_row, state;
-    if (Is_dialog(SCN_SELECT_DIALOG)) {
+    if (Is_dialog(SCN_F5_SELECT_DIALOG)) {
         state = POPUP_IN_DIALOG;
         first_row = dlg_y + 2;
         last_row = dlg_y + dlg_h - 2;

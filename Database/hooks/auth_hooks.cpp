@@ -19,9 +19,6 @@ constexpr int AUDIT_USER_ROWS = 15;
 constexpr int AUDIT_ENTRY_HEAD = 255;
 constexpr int AUDIT_HEAD_SIZE = 11;
 constexpr uint16_t PHRASE_ACCESS_ACCEPTED = 3263;
-constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;
-constexpr uint16_t SCN_AUTHORIZATION = 6055;
-constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
 
 // The connection (1-based UCONN index) of the element being written.
 int Connection_of(const param_change_ctx* ctx)

@@ -39,8 +39,6 @@ constexpr uint16_t PHRASE_ACCESS_ACCEPTED = 3263;
 constexpr uint16_t PHRASE_ACCESS_DENIED = 3264;
 constexpr uint16_t PHRASE_OTHER_USER = 3266;
 constexpr uint16_t PHRASE_WAIT_SENDING = 3309;
-constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;
-constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;
 constexpr int TASK_MMIT = 201;
 constexpr int TASK_DBIF = 200;
 
