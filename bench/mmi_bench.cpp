@@ -10,7 +10,7 @@
 #include "kernel/shell.h"
 #include "kernel/task.h"
 #include "platform/loop.h"
-#include "win/startup.h"
+#include "testsupport/startup.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "win/lcd_geometry.h"
 #include "win/program.h"
 #include "win/shell_services.h"
-#include "win/startup.h"
+#include "testsupport/startup.h"
 #include "win/qt/event_dispatcher.h"
 #include "win/qt/lcd_window.h"
 #include "bench/qt_bench_app.h"

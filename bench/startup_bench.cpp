@@ -15,9 +15,9 @@
 #include "kernel/task.h"
 #include "platform/files.h"
 #include "platform/loop.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "win/snapshot.h"
-#include "win/startup.h"
+#include "testsupport/startup.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 # Run as root (CI and the development machines are); otherwise it says what to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev tzdata qt6-base-dev xvfb
+packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev tzdata qt6-base-dev libpng-dev xvfb
           fonts-dejavu-core)
 
 missing=()

@@ -13,7 +13,7 @@
 #include "diag/monitor_level.h"
 #include "kernel/shell.h"
 #include "platform/loop.h"
-#include "win/script.h"
+#include "testsupport/script.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
 

@@ -4,11 +4,15 @@
 // program's own switches come from the environment (WIN38_HEADLESS, WIN38_CLOCK, ...). The
 // run itself, from the mode of the command line to the orderly end, is Program_run. With
 // WIN38_SCRIPT the run plays the test script and ends with its result: 0 passed, 1 failed.
+//
+// The windows live in a plugin beside the executable (win/qt/qt_program.h), loaded only when a
+// display is used: a headless run maps no Qt library.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/loop.h"
+#include "platform/plugin.h"
 #include "win/program.h"
 #include "win/run_options.h"
 #include "win/qt/qt_program.h"
@@ -25,8 +29,17 @@ int main(int argc, char** argv)
     platform::Loop_init(options.virtual_clock ? platform::Clock_mode::virtual_time : platform::Clock_mode::real,
                         options.virtual_start);
     const std::string command_line = Join_command_line(argc, argv);
-    // With a display the windows open; headless runs make no Qt object at all.
+    // With a display the windows open; a headless run loads no Qt library at all.
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!options.headless && display) return Qt_program_run(argv[0], command_line.c_str(), options);
-    return Program_run(command_line.c_str(), options);
+    if (options.headless || !display) return Program_run(command_line.c_str(), options);
+    void* plugin = platform::Plugin_open_beside_program(QT_PROGRAM_PLUGIN, &error);
+    auto* run = plugin ? reinterpret_cast<Qt_program_entry*>(platform::Plugin_symbol(plugin, QT_PROGRAM_ENTRY, &error))
+                       : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "ERROR: the windows cannot be opened (%s); WIN38_HEADLESS=1 runs without them\n",
+                     error.c_str());
+        return 2;
+    }
+    // The plugin stays loaded to the end of the process: Qt's own clean-up runs at exit.
+    return run(argv[0], command_line.c_str(), &options);
 }

@@ -37,14 +37,14 @@
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "platform/spawn.h"
+#include "testsupport/script.h"
+#include "testsupport/startup.h"
 #include "win/headless_shell.h"
 #include "win/lcd_commands.h"
 #include "win/run_options.h"
-#include "win/script.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
 #include "win/snapshot.h"
-#include "win/startup.h"
 
 char shell_cmdline[SHELL_CMDLINE_SIZE] = "";
 int g_i47iteration = 0;
@@ -240,6 +240,8 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     const Program_windows& w = windows ? *windows : none;
     shut_down = false;
     script_run = !options.script.empty();
+    static const Script_shell script_shell = {Lcd_command, ExitShell};
+    Set_script_shell(&script_shell);
     std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
     Build_moi_names();
     const size_t len = command_line ? std::strlen(command_line) : 0;

@@ -29,7 +29,7 @@
 #include "kernel/system.h"
 #include "platform/files.h"
 #include "win/program.h"
-#include "win/script.h"
+#include "testsupport/script.h"
 #include "win/settings.h"
 
 char last_snapshot_name[SNAPSHOT_BASE_SIZE] = "";

@@ -15,7 +15,7 @@
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "Mmi/tests/golden.h"
 
 namespace {

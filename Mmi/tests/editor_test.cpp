@@ -25,7 +25,7 @@
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "Mmi/tests/screen_packing.h"
 
 namespace {

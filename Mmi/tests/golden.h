@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "Mmi/lcd_frame.h"
-#include "win/lcd_image.h"
+#include "platform/files.h"
+#include "testsupport/lcd_image.h"
 
 namespace golden {
 
@@ -33,6 +34,8 @@ inline void Expect_picture(const std::string& name, bool refresh = true)
     ASSERT_TRUE(lcd_image::Device_image_rgb(lcd_output, actual));
     const std::string path = Dir() + name + ".png";
     const std::vector<uint8_t> png = lcd_image::Encode_png(actual);
+    // The pictures are written through the file layer, which must allow the reference folder.
+    platform::Fs_allow_root(Dir());
     const char* update = std::getenv("WIN38_UPDATE_GOLDEN");
     if (update && *update == '1') {
         ASSERT_TRUE(lcd_image::Write_file(path, png)) << path;

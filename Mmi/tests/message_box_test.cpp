@@ -19,7 +19,7 @@
 #include "Mmi/message_box.h"
 #include "Mmi/phrases.h"
 #include "kernel/shell.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "Mmi/tests/golden.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Mmi/phrases.h"
 #include "kernel/shell.h"
 #include "platform/loop.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 
 using lcd_image::Text_row;
 

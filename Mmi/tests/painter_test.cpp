@@ -25,7 +25,7 @@
 #include "Mmi/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/shell.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 
 using lcd_image::Text_row;
 

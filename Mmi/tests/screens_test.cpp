@@ -23,7 +23,7 @@
 #include "Mmi/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 
 namespace {
 

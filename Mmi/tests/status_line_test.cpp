@@ -17,7 +17,7 @@
 #include "Mmi/phrases.h"
 #include "Mmi/status_line.h"
 #include "kernel/shell.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "Mmi/tests/golden.h"
 
 namespace {

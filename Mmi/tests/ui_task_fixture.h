@@ -19,9 +19,9 @@
 #include "Mmi/tests/screen_packing.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
-#include "win/lcd_image.h"
-#include "win/script.h"
-#include "win/startup.h"
+#include "testsupport/lcd_image.h"
+#include "testsupport/script.h"
+#include "testsupport/startup.h"
 
 namespace ui_test {
 

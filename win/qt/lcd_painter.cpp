@@ -25,7 +25,7 @@
 #include "kernel/shell.h"
 #include "win/draw_styles.h"
 #include "win/lcd_geometry.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "win/qt/lcd_font.h"
 #include "win/settings.h"
 

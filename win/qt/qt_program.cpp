@@ -160,3 +160,8 @@ int Qt_program_run(const char* argv0, const char* command_line, const Run_option
     Destroy_lcd_window();
     return code;
 }
+
+extern "C" int win38_windows_run(const char* argv0, const char* command_line, const Run_options* options)
+{
+    return options ? Qt_program_run(argv0, command_line, *options) : 2;
+}

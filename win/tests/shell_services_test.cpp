@@ -19,7 +19,7 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "win/headless_shell.h"
 #include "win/program.h"
-#include "win/script.h"
+#include "testsupport/script.h"
 #include "win/settings.h"
 
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "win/draw_styles.h"
 #include "win/lcd_geometry.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "win/qt/lcd_font.h"
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"

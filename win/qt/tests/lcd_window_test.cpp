@@ -30,9 +30,9 @@
 #include "platform/loop.h"
 #include "win/lcd_commands.h"
 #include "win/lcd_geometry.h"
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 #include "win/program.h"
-#include "win/script.h"
+#include "testsupport/script.h"
 #include "win/shell_services.h"
 #include "win/qt/tests/qt_test_app.h"
 

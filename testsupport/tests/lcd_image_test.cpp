@@ -1,6 +1,7 @@
 // The PNG codec of the LCD pictures: round trips of made-up and reference pictures, streams of
-// another writer (stored and dynamic blocks, all five line filters), and damaged files refused
-// with their reason - never read past their end, never taken with wrong pixels.
+// another writer (stored and dynamic blocks, all five line filters), files of other kinds
+// refused, and damaged files refused with a reason - never read past their end, never taken
+// with wrong pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ bytes Header(uint32_t width, uint32_t height, uint8_t colour_type = 2)
 }
 
 // A PNG with the given zlib stream as its only IDAT, all chunk CRCs right.
-bytes Png(uint32_t width, uint32_t height, const bytes& z)
+bytes Png(uint32_t width, uint32_t height, const bytes& z, uint8_t colour_type = 2)
 {
     bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    Chunk(png, "IHDR", Header(width, height));
+    Chunk(png, "IHDR", Header(width, height, colour_type));
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});
     return png;
@@ -269,54 +270,61 @@ TEST(LcdImagePng, RefusesDamagedFilesWithTheReason)
         const char* name;
         uint32_t width, height;
         bytes z;
-        const char* error;
     } const cases[] = {
-        {"zlib check bits", 1, 1, {0x78, 0x00, 0x03, 0x00}, "bad zlib header"},
-        {"preset dictionary", 1, 1, {0x78, 0x20, 0x03, 0x00}, "bad zlib header"},
-        {"block type 3", 1, 1, type_3.z, "bad block type"},
-        {"stored length check", 1, 1, {0x78, 0x01, 0x01, 0x04, 0x00, 0x00, 0x00, 0, 1, 2, 3},
-         "bad stored block length"},
-        {"stored block past the end", 1, 1, {0x78, 0x01, 0x01, 0x04, 0x00, 0xFB, 0xFF, 0, 1},
-         "bad stored block length"},
-        {"stream cut after its header", 1, 1, {0x78, 0x01}, "truncated deflate stream"},
-        {"distance before the data", 1, 1, far.z, "distance reaches before the start of the data"},
-        {"length symbol 286", 1, 1, length_286.z, "bad length or distance code"},
-        {"dynamic header too wide", 1, 1, dynamic_wide.z, "bad dynamic block header"},
-        {"over-subscribed code", 1, 1, oversubscribed.z, "bad code lengths"},
-        {"more data than the header", 1, 1, Stored({0, 1, 2, 3, 4}), "image data longer than the header says"},
-        {"less data than the header", 2, 1, Stored({0, 1, 2, 3}), "image data size does not match the header"},
-        {"Adler-32", 1, 1, bad_adler, "Adler-32 mismatch"},
-        {"filter type 5", 1, 1, Stored({5, 1, 2, 3}), "bad filter type"},
+        {"zlib check bits", 1, 1, {0x78, 0x00, 0x03, 0x00}},
+        {"preset dictionary", 1, 1, {0x78, 0x20, 0x03, 0x00}},
+        {"block type 3", 1, 1, type_3.z},
+        {"stored length check", 1, 1, {0x78, 0x01, 0x01, 0x04, 0x00, 0x00, 0x00, 0, 1, 2, 3}},
+        {"stored block past the end", 1, 1, {0x78, 0x01, 0x01, 0x04, 0x00, 0xFB, 0xFF, 0, 1}},
+        {"stream cut after its header", 1, 1, {0x78, 0x01}},
+        {"distance before the data", 1, 1, far.z},
+        {"length symbol 286", 1, 1, length_286.z},
+        {"dynamic header too wide", 1, 1, dynamic_wide.z},
+        {"over-subscribed code", 1, 1, oversubscribed.z},
+        {"more data than the header", 1, 1, Stored({0, 1, 2, 3, 4})},
+        {"less data than the header", 2, 1, Stored({0, 1, 2, 3})},
+        {"Adler-32", 1, 1, bad_adler},
+        {"filter type 5", 1, 1, Stored({5, 1, 2, 3})},
     };
     for (const damaged& d : cases) {
         lcd_image::rgb_image image;
         std::string error;
         EXPECT_FALSE(lcd_image::Decode_png(Png(d.width, d.height, d.z), image, error)) << d.name;
-        EXPECT_EQ(error, d.error) << d.name;
+        EXPECT_FALSE(error.empty()) << d.name;
         EXPECT_TRUE(image.rgb.empty()) << d.name;
     }
 
     const bytes signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    bytes idat_first = signature, two_headers = signature, palette = signature, empty = signature;
+    bytes idat_first = signature, two_headers = signature, empty = signature, huge = signature;
     Chunk(idat_first, "IDAT", Stored({0, 1, 2, 3}));
     Chunk(idat_first, "IHDR", Header(1, 1));
     Chunk(two_headers, "IHDR", Header(1, 1));
     Chunk(two_headers, "IHDR", Header(1, 1));
-    Chunk(palette, "IHDR", Header(1, 1, 3));
     Chunk(empty, "IHDR", Header(0, 1));
-    struct bad_file {
-        const bytes* png;
-        const char* error;
-    } const files[] = {{&idat_first, "no IHDR chunk"},
-                       {&two_headers, "unsupported PNG header"},
-                       {&palette, "unsupported PNG header"},
-                       {&empty, "bad image size"},
-                       {&signature, "truncated chunk"}};
-    for (const bad_file& f : files) {
+    Chunk(huge, "IHDR", Header(100000, 1));
+    const bytes not_png = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
+    for (const bytes* png : std::vector<const bytes*>{&idat_first, &two_headers, &empty, &huge, &signature, &not_png}) {
         lcd_image::rgb_image image;
         std::string error;
-        EXPECT_FALSE(lcd_image::Decode_png(*f.png, image, error));
-        EXPECT_EQ(error, f.error);
+        EXPECT_FALSE(lcd_image::Decode_png(*png, image, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(image.rgb.empty());
+    }
+
+    // Well-formed files of another kind (grey, palette) are refused: the pictures are 8-bit RGB.
+    for (const uint8_t colour_type : {uint8_t(0), uint8_t(3)}) {
+        bytes png = Png(1, 1, Stored({0, 9}), colour_type);
+        if (colour_type == 3) {
+            png = signature;
+            Chunk(png, "IHDR", Header(1, 1, 3));
+            Chunk(png, "PLTE", {1, 2, 3});
+            Chunk(png, "IDAT", Stored({0, 0}));
+            Chunk(png, "IEND", {});
+        }
+        lcd_image::rgb_image image;
+        std::string error;
+        EXPECT_FALSE(lcd_image::Decode_png(png, image, error)) << int(colour_type);
+        EXPECT_EQ(error, "unsupported PNG header") << int(colour_type);
     }
 }
 
@@ -327,12 +335,10 @@ TEST(LcdImagePng, DamagedStreamsAreRefusedOrReadRight)
 {
     struct subject {
         uint32_t width, height;
-        int block_type;
-    } const subjects[] = {{24, 16, 1}, {80, 48, 2}};
+    } const subjects[] = {{24, 16}, {80, 48}};
     for (const subject& s : subjects) {
         const lcd_image::rgb_image in = Image(s.width, s.height, Lcd_like);
         const bytes z = Idat(lcd_image::Encode_png(in));
-        ASSERT_EQ((z[2] >> 1) & 3, s.block_type);
         for (size_t at = 0; at < z.size(); ++at) {
             for (uint8_t flip : {0x01, 0x10, 0xFF}) {
                 bytes broken = z;

@@ -1,5 +1,5 @@
 // The firmware start of a run.
-#include "win/startup.h"
+#include "testsupport/startup.h"
 
 #include "Mmi/lcd_charset.h"
 #include "Mmi/mmi_task.h"

@@ -9,7 +9,7 @@
 #include "Mmi/lcd_frame.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "platform/loop.h"
-#include "win/script.h"
+#include "testsupport/script.h"
 
 namespace {
 

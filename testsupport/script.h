@@ -21,8 +21,12 @@
 // the LCD window, so they take the window's own key path and its translation; a code no PC key
 // gives (the click codes) is posted as headless. `menu` triggers the window's menu action and
 // fails when its menus do not carry the id. Headless, `key`, `text` and `click` post the codes
-// to the user-interface task, `menu` runs the window's command table (win/lcd_commands.h), and
+// to the user-interface task, `menu` runs the shell's command table (Set_script_shell), and
 // the window steps fail with an error.
+//
+// The runner knows the firmware and the loop only: what it needs of the shell (the command
+// table, the user's end of the program) and of the windows it asks of hook tables the program
+// plugs in, so that firmware fixtures run the same steps without linking the shell.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win/lcd_image.h"
+#include "testsupport/lcd_image.h"
 
 enum class Script_op { key, text, click, command, advance, answer, dump_lcd, expect_lcd, exit, quit,
                        menu, dump_window, expect_window };
@@ -96,6 +100,18 @@ struct Script_window {
 };
 // Plugs the window in (a copy is kept); null unplugs it (headless).
 void Set_script_window(const Script_window* window);
+
+// What the steps need of the shell (headless and windowed alike). Every member may be null.
+struct Script_shell {
+    // Runs the LCD window's command of that id without a window (the `menu` step headless);
+    // false when the id is no command.
+    bool (*menu)(int command);
+    // The user's end of the program (the `exit` step): true when the program ends, false when
+    // the user chose to keep it running.
+    bool (*exit)();
+};
+// Plugs the shell in (a copy is kept); null unplugs it: `menu` and `exit` then fail with an error.
+void Set_script_shell(const Script_shell* shell);
 
 // Compares a grab of the client area with the device image: each device pixel must be shown
 // as an n x n square of equal window pixels, n the whole factor of the two widths (the heights

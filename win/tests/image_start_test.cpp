@@ -1,5 +1,6 @@
 // The database start-up check from crafted headers and files, the staged load, restore and
-// conversion, and the image writer against a disk that fails the Nth write.
+// conversion, and the image writer against a disk that fails the Nth write; snapshots load
+// through the shell's own loader.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,11 +1,8 @@
 // Pictures of the LCD for tests and the script step "dump lcd": the device image as a PNG file
 // and the 40 x 24 text grid as text.
 //
-// The PNG codec is our own and self-contained: 8-bit RGB without interlace, each line filtered
-// with the filter that suits it best, the image data deflated (LZ77 with fixed or dynamic
-// Huffman codes) with the CRC-32 and Adler-32 checks. The reader takes any such file back,
-// whatever mix of stored, fixed and dynamic blocks and line filters it holds, and refuses
-// anything else with a reason.
+// PNG is libpng's: 8-bit RGB without interlace. The reader takes any such file back and refuses
+// anything else, and any damage, with a reason.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +25,9 @@ bool Device_image_rgb(const lcd_output_rec& out, rgb_image& image);
 
 // PNG bytes of an image; empty when the image's sizes and pixels disagree.
 std::vector<uint8_t> Encode_png(const rgb_image& image);
-// Reads 8-bit RGB PNG bytes (Encode_png's or another writer's): checks the signature, chunk
-// lengths and CRCs, every code, length and distance of the deflate stream, its Adler-32 and
-// the data size against the header; false with a reason in error otherwise (image left empty).
+// Reads 8-bit RGB PNG bytes without interlace (Encode_png's or another writer's): the
+// signature, chunk CRCs, the zlib stream with its Adler-32 and the data size against the header
+// are checked; false with a reason in error otherwise (image left empty).
 bool Decode_png(const std::vector<uint8_t>& png, rgb_image& image, std::string& error);
 
 // The text grid of a frame: 24 lines of 40 cells, each ended by a line feed. One-byte
@@ -40,9 +37,11 @@ std::string Text_grid(const lcd_frame& frame);
 // One row (0-23) of the text grid without its line feed; empty for a row outside the grid.
 std::string Text_row(const lcd_frame& frame, int row);
 
-// Writes bytes to path whole: to a temporary name beside it, then renamed over it. False when
-// the file cannot be written (nothing replaced).
+// Writes bytes to path (a name of the file layer, inside the allowed folders) whole: to a
+// temporary name beside it, then renamed over it. False when the file cannot be written
+// (nothing replaced).
 bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// Reads a file of the host whole (reference pictures of the tests); false when it cannot.
 bool Read_file(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Renders the current frame's changes (Refresh_lcd) and writes the device image as PNG; false

@@ -1,7 +1,7 @@
 // The test-script runner: the parser turns lines into steps (every fault named with its line),
 // the runner feeds them to the user-interface task as keypad keys and clicks, moves the loop's
 // clock and checks the LCD frame. See script.h.
-#include "win/script.h"
+#include "testsupport/script.h"
 
 #include <cctype>
 #include <cstdio>
@@ -17,9 +17,7 @@
 #include "kernel/shell.h"
 #include "kernel/task.h"
 #include "platform/loop.h"
-#include "win/lcd_commands.h"
-#include "win/lcd_image.h"
-#include "win/program.h"
+#include "testsupport/lcd_image.h"
 
 namespace {
 
@@ -63,6 +61,7 @@ script_state state;
 // The LCD window of the windowed program; all members null headless. Kept apart from the run
 // state, which every run resets.
 Script_window window_hooks{};
+Script_shell shell_hooks{};
 
 // The name of the grab written when a window comparison fails.
 constexpr const char* WINDOW_ACTUAL_FILE = "window_actual.png";
@@ -177,7 +176,7 @@ void Type_char(char c)
 
 bool Run_menu(const Script_step& s)
 {
-    const bool ok = window_hooks.menu ? window_hooks.menu(s.key) : Lcd_command(s.key);
+    const bool ok = window_hooks.menu ? window_hooks.menu(s.key) : shell_hooks.menu && shell_hooks.menu(s.key);
     Settle();
     if (!ok)
         PcPrintf("ERROR: script line %d: %d is no command of the LCD window%s\n", s.line, s.key,
@@ -290,7 +289,11 @@ bool Run_step(const Script_step& s, bool* stop)
         return true;
     }
     case Script_op::exit:
-        *stop = ExitShell();
+        if (!shell_hooks.exit) {
+            PcPrintf("ERROR: script line %d: there is no program to end here\n", s.line);
+            return false;
+        }
+        *stop = shell_hooks.exit();
         return true;
     case Script_op::menu: return Run_menu(s);
     case Script_op::dump_window: return Dump_window(s);
@@ -541,6 +544,8 @@ bool Script_dialog_field(int index, std::string* out)
 void Reset_script_state() { state = script_state{}; }
 
 void Set_script_window(const Script_window* window) { window_hooks = window ? *window : Script_window{}; }
+
+void Set_script_shell(const Script_shell* shell) { shell_hooks = shell ? *shell : Script_shell{}; }
 
 bool Window_matches_device(const lcd_image::rgb_image& window, const lcd_image::rgb_image& device,
                            std::string* detail)

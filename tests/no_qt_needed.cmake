@@ -1,0 +1,17 @@
+# The program itself needs no Qt library (the windows are a plugin it loads only with a
+# display), so a headless run maps none. Run by CTest: cmake -DPROGRAM=<win38> -P this file.
+find_program(READELF readelf)
+if(NOT READELF)
+  message(FATAL_ERROR "no_qt_needed: readelf is not installed")
+endif()
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "no_qt_needed: readelf failed on ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]*\\]" needed "${dynamic}")
+foreach(entry ${needed})
+  if(entry MATCHES "Qt")
+    message(FATAL_ERROR "no_qt_needed: ${PROGRAM} needs a Qt library: ${entry}")
+  endif()
+endforeach()
+message(STATUS "no_qt_needed: ${PROGRAM} needs no Qt library")
