@@ -22,9 +22,9 @@
 
 #include <cstring>
 
-#include "kernel/text_utils.h"
 #include "platform/loop.h"
 #include "win/board_sim.h"
+#include "win/firmware_port.h"
 #include "win/menu_registry.h"
 #include "win/qt/phrase_menus.h"
 #include "win/settings.h"
@@ -40,7 +40,7 @@ QString Lcd_qstring(const char* text)
     char buf[256];
     const int n = int(strnlen(text, 80));
     std::memcpy(buf, text, size_t(n));
-    const int len = Lcd_to_utf8_in_place(buf, n, int(sizeof buf));
+    const int len = Port_lcd_text_to_utf8(buf, n, int(sizeof buf));
     return QString::fromUtf8(buf, len);
 }
 

@@ -12,6 +12,7 @@
 // dispatcher, which only ever runs non-blocking rounds here: the program cannot reach it
 // through Qt's public interface, so it is made through the platform plugin's exported
 // factory, the one Qt itself would have called.
+#include "win/firmware_port.h"
 #include "win/qt/event_dispatcher.h"
 
 #include <sys/eventfd.h>
@@ -27,7 +28,6 @@
 #include <QSocketNotifier>
 #include <QTimerEvent>
 
-#include "kernel/shell.h"
 #include "platform/loop.h"
 #include "platform/spawn.h"
 

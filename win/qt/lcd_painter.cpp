@@ -16,16 +16,9 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "Mmi/draw.h"
-#include "Mmi/fonts.h"
-#include "Mmi/icons.h"
-#include "Mmi/lcd_charset.h"
-#include "Mmi/lcd_frame.h"
-#include "Mmi/painter.h"
-#include "kernel/shell.h"
 #include "win/draw_styles.h"
+#include "win/firmware_port.h"
 #include "win/lcd_geometry.h"
-#include "testsupport/lcd_image.h"
 #include "win/qt/lcd_font.h"
 #include "win/settings.h"
 
@@ -148,7 +141,7 @@ void Install_qt_drawing(Shell_services* services)
 void Qt_gdi_text(int x, int y, const char* text, int count, int attr)
 {
     if (!text || count <= 0) return;
-    const int n = std::min(count, LCD_COLS);
+    const int n = std::min(count, PORT_LCD_COLS);
     const int code = attr & 0x7F;
     const int cw = lcd_geom.cell_width, ch = lcd_geom.cell_height;
     const int cell_x = Lcd_map_x(x), cell_y = Lcd_map_y(y);
@@ -157,7 +150,7 @@ void Qt_gdi_text(int x, int y, const char* text, int count, int attr)
         uint8_t ch;
         int x;
     };
-    remembered glyphs[LCD_COLS];
+    remembered glyphs[PORT_LCD_COLS];
     int glyph_count = 0;
     {
         Call_painter p;
@@ -165,7 +158,7 @@ void Qt_gdi_text(int x, int y, const char* text, int count, int attr)
         const QRect rc(cell_x + p.off_x(), cell_y + p.off_y(), n * cw, ch);
         const int ox = p.printing() ? rc.left() : cell_x + lcd_geom.text_off_x;
         const int oy = p.printing() ? rc.top() : cell_y + lcd_geom.text_off_y;
-        const bool bar = text_artwork == 4 && cell_y / std::max(ch, 1) != 23;
+        const bool bar = Port_text_artwork() == 4 && cell_y / std::max(ch, 1) != 23;
 
         if (!p.printing()) {
             const QColor back = Colour(Style_back(code));
@@ -197,7 +190,7 @@ void Qt_gdi_text(int x, int y, const char* text, int count, int attr)
                 const int xi = ox + i * cw;
                 switch (plan.kind[i]) {
                 case CELL_GLYPH:
-                    if (glyph_count < LCD_COLS) glyphs[glyph_count++] = {uint8_t(plan.code_point[i]), xi};
+                    if (glyph_count < PORT_LCD_COLS) glyphs[glyph_count++] = {uint8_t(plan.code_point[i]), xi};
                     break;
                 case CELL_CHAR:
                     p->drawText(QPoint(xi, oy + ascent), QString(QChar(char16_t(plan.code_point[i]))));
@@ -228,10 +221,11 @@ void GdiGlyph(uint8_t ch, int x, int y, int code)
     const QColor ink = Colour(p.printing() ? Style_print(code) : Style_text(code));
     const QColor paper = Colour(p.printing() ? Style_print_back(code) : Style_back(code));
 
-    QImage glyph(16, LCD_FONT_LARGE_ROWS, QImage::Format_Mono);
+    QImage glyph(16, PORT_GLYPH_ROWS, QImage::Format_Mono);
     glyph.setColorTable({paper.rgb(), ink.rgb()});
-    const uint8_t(*rows)[2] = Font_large_rows(ch);
-    for (int r = 0; r < LCD_FONT_LARGE_ROWS; ++r) {
+    uint8_t rows[PORT_GLYPH_ROWS][2] = {};
+    if (!Port_large_glyph(ch, rows)) return;
+    for (int r = 0; r < PORT_GLYPH_ROWS; ++r) {
         uchar* line = glyph.scanLine(r);
         line[0] = rows[r][0];
         line[1] = rows[r][1];
@@ -243,21 +237,23 @@ void GdiGlyph(uint8_t ch, int x, int y, int code)
 
 // ---- Lines, fills, frames ----
 
-void Qt_gdi_line(const gfx_line* line)
+void Qt_gdi_line(const gfx_line* record)
 {
-    if (!line || line->count < 1 || (line->count > 1 && !line->points)) return;
+    port_line line_values;
+    if (!Port_read_line(record, &line_values)) return;
+    const port_line* line = &line_values;
     Call_painter p;
     if (!p.active()) return;
     const int ox = p.off_x(), oy = p.off_y();
     p->setPen(Screen_or_print_pen(p, line->attr & 0x7F, 1));
-    if (line->viewport) {
-        const gfx_rect& v = *line->viewport;
-        const int l = Lcd_map_x(v.x) + ox, t = Lcd_map_y(v.y) + oy;
-        p->setClipRect(QRect(l, t, Lcd_map_x(v.x + v.width) + ox - l, Lcd_map_y(v.y + v.height) + oy - t));
+    if (line->clipped) {
+        const int l = Lcd_map_x(line->clip_x) + ox, t = Lcd_map_y(line->clip_y) + oy;
+        p->setClipRect(QRect(l, t, Lcd_map_x(line->clip_x + line->clip_w) + ox - l,
+                             Lcd_map_y(line->clip_y + line->clip_h) + oy - t));
     }
 
     gdi_box drawn = {0, 0, 0, 0};
-    if (line->count == 1) {
+    if (line->points.empty()) {
         const int x0 = Lcd_map_x(line->x) + ox, y0 = Lcd_map_y(line->y) + oy;
         int x1 = x0, y1 = y0;
         if (line->dx >= 2 || line->dx <= -2) x1 = Lcd_map_x(line->x + line->dx) + ox;
@@ -271,9 +267,10 @@ void Qt_gdi_line(const gfx_line* line)
         const int32_t xs[2] = {x0, x1}, ys[2] = {y0, y1};
         drawn = Line_extent(2, xs, ys);
     } else {
-        QPolygon poly(line->count);
+        const int count = int(line->points.size());
+        QPolygon poly(count);
         int32_t minx = 0, maxx = 0, miny = 0, maxy = 0;
-        for (int i = 0; i < line->count; ++i) {
+        for (int i = 0; i < count; ++i) {
             const int px = Lcd_map_x(line->points[i].x) + ox, py = Lcd_map_y(line->points[i].y) + oy;
             poly.setPoint(i, px, py);
             if (i == 0 || px < minx) minx = px;
@@ -408,43 +405,31 @@ void Qt_gdi_axis_label(int32_t value, int column, int y)
 
 void Qt_gdi_icon(uint16_t icon, int frame, int x, int y, int attr, int flag)
 {
-    const icon_rec* rec = Get_icon_rec(icon);
-    if (!rec || rec->frames == 0 || rec->width == 0 || rec->height == 0) return;
-    frame = std::clamp(frame, 0, rec->frames - 1);
     Call_painter p;
     if (!p.active()) return;
+    port_icon_bitmap bitmap;
+    if (!Port_icon_bitmap(icon, frame, !p.printing() && clrIcons, Port_icon_framed(attr), attr, &bitmap)) return;
     const int code = attr & 0x7F;
     const QColor back = Colour(p.printing() ? Style_print_back(code) : Style_back(code));
     const QColor fore = Colour(p.printing() ? Style_print(code) : Style_text(code));
-    const bool colour = !p.printing() && clrIcons && rec->l8;
-    const uint8_t format = colour ? LCDTYPE_L8 : LCDTYPE_S1;
-    const int bpc = Bytes_per_cell(format), lpr = Lines_per_row(format);
-    const int width_px = rec->width * (colour ? 16 : 8), height_px = rec->height * lpr;
-    const bool framed = (attr & LCD_ATTR_FRAMED) != 0;
+    const bool colour = bitmap.colour;
 
-    QImage img(width_px, height_px, colour ? QImage::Format_Indexed8 : QImage::Format_Mono);
+    QImage img(bitmap.width, bitmap.height, colour ? QImage::Format_Indexed8 : QImage::Format_Mono);
     if (colour) {
         QList<QRgb> palette(256);
-        for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | lcd_bitmap_l8.palette[i];
+        const uint32_t* device = Port_colour_palette();
+        for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | device[i];
         palette[255] = back.rgb();
         palette[254] = fore.rgb();
         img.setColorTable(palette);
     } else {
         img.setColorTable({back.rgb(), fore.rgb()});
     }
-    img.fill(0);
-    const uint8_t frame_colour = Icon_frame_colour(pixel_colour_map_s4, attr);
-    uint8_t cell[16];
-    for (int r = 0; r < rec->height; ++r)
-        for (int c = 0; c < rec->width; ++c)
-            for (int l = 0; l < lpr; ++l) {
-                // Transparent pixels take the last palette entry, ink of one-bit bitmaps the one before.
-                if (!Icon_cell_line(*rec, format, frame, r, c, l, 254, 255, false, cell)) return;
-                if (framed) Icon_cell_border(*rec, format, r, c, l, frame_colour, cell);
-                std::memcpy(img.scanLine(r * lpr + l) + c * bpc, cell, size_t(bpc));
-            }
+    for (int line = 0; line < bitmap.height; ++line)
+        std::memcpy(img.scanLine(line), &bitmap.bits[size_t(line) * size_t(bitmap.bytes_per_line)],
+                    size_t(bitmap.bytes_per_line));
 
-    const gdi_box box = Icon_box(Lcd_map_x(x) + p.off_x(), Lcd_map_y(y) + p.off_y(), rec->width, rec->height,
+    const gdi_box box = Icon_box(Lcd_map_x(x) + p.off_x(), Lcd_map_y(y) + p.off_y(), bitmap.cells_wide, bitmap.cells_high,
                                  lcd_geom.cell_width, lcd_geom.cell_height, flag != 0);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->drawImage(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), img);
@@ -455,25 +440,8 @@ void Qt_gdi_icon(uint16_t icon, int frame, int x, int y, int attr, int flag)
 
 QString Lcd_text_to_unicode(const char* text)
 {
-    QString out;
-    if (!text) return out;
-    const size_t n = std::strlen(text);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t b = uint8_t(text[i]);
-        const uint8_t kind = lcd_charset[b][LCD_CHARSET_KIND];
-        if (kind == LCD_KIND_GLYPH) {
-            out += QLatin1Char('.');
-        } else if (kind == LCD_KIND_CHAR) {
-            out += QChar(char16_t(b));
-        } else if (kind > LCD_KIND_CHAR && i + 1 < n) {
-            const char32_t cp = Lcd_pair_code_point(b, uint8_t(text[i + 1]));
-            out += QString::fromUcs4(&cp, 1);
-            ++i;
-        } else {
-            out += QLatin1Char(' ');
-        }
-    }
-    return out;
+    const std::u32string points = Port_lcd_text_code_points(text);
+    return QString::fromUcs4(points.data(), qsizetype(points.size()));
 }
 
 void LcdTextOut(QPainter& dc, int x, int y, const char* fmt, ...)
@@ -499,15 +467,15 @@ void StretchBitmapToClient(QPainter& dc, const QImage& bitmap, int x, int y, con
 QImage Lcd_device_image()
 {
     lcd_image::rgb_image rgb;
-    if (!lcd_image::Device_image_rgb(lcd_output, rgb) || rgb.width == 0 || rgb.height == 0) return QImage();
+    if (!Port_device_picture(&rgb) || rgb.width == 0 || rgb.height == 0) return QImage();
     return QImage(rgb.rgb.data(), int(rgb.width), int(rgb.height), int(rgb.width * 3), QImage::Format_RGB888).copy();
 }
 
 void Lcd_paint(QPainter& painter, const QRect& dirty, const QSize& client)
 {
     if (lcd_drag.active) return;
-    if (bAmxStyle) {
-        Refresh_lcd();
+    if (Port_device_styled()) {
+        Port_refresh_lcd();
         StretchBitmapToClient(painter, Lcd_device_image(), 0, 0, client);
         return;
     }

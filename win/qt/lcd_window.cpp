@@ -28,16 +28,11 @@
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
-#include "Mmi/lcd_charset.h"
-#include "Mmi/lcd_frame.h"
-#include "kernel/shell.h"
-#include "kernel/timer.h"
 #include "win/draw_styles.h"
+#include "win/firmware_port.h"
 #include "win/lcd_commands.h"
 #include "win/lcd_geometry.h"
-#include "testsupport/lcd_image.h"
 #include "win/program.h"
-#include "testsupport/script.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
 #include "win/menu_registry.h"
@@ -63,7 +58,7 @@ bool colours_alternate = false;
 // display layer's frame and pushes it to the window, so the push is where the pair changes.
 void Follow_alternate_display()
 {
-    const bool alternate = lcd_display.alternate != 0;
+    const bool alternate = Port_lcd_alternate();
     if (alternate == colours_alternate) return;
     colours_alternate = alternate;
     ApplyScreenColours();
@@ -212,7 +207,7 @@ void Geo_move_window(int x, int y, int width, int height)
 
 void Geo_check_menu(int command, bool checked) { Host_check_item(command, checked); }
 
-void Geo_reapply_lcd_style() { Init_lcd_device(Program_lcd_device_frame(), nullptr); }
+void Geo_reapply_lcd_style() { Port_reinit_lcd_device(Program_lcd_device_frame()); }
 
 void Geo_capture_mouse(bool on)
 {
@@ -503,7 +498,7 @@ void LcdWindow::clientResized()
         lcd_want_h = size.height() + lcd_frame_dy;
         SetLcdSize(-1);
     }
-    if (!bAmxStyle && size.width() > 0 && size.height() > 0) {
+    if (!Port_device_styled() && size.width() > 0 && size.height() > 0) {
         bitmap_ = QImage(size, QImage::Format_RGB32);
         bitmap_.fill(QColor(int(crBg & 0xFF), int((crBg >> 8) & 0xFF), int((crBg >> 16) & 0xFF)));
         Set_lcd_draw_target(Lcd_draw_target{&bitmap_, Invalidate});
@@ -546,7 +541,7 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
 {
     if (lcd_window_widget) return lcd_window_widget;
     // The window carries the 60 timer slots: a new window starts with all of them free.
-    Init_timer_slots();
+    Port_init_timer_slots();
     lcd_window_widget = new LcdWindow();
     lcd_window_widget->setObjectName(QString::fromLatin1(Lcd_class_name()));
     lcd_window_widget->setWindowTitle(QString::fromLatin1(szLcdDesc));

@@ -14,9 +14,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
-#include "Mmi/icons.h"
-#include "Mmi/lcd_frame.h"
-#include "kernel/shell.h"
+#include "win/firmware_port.h"
 #include "win/lcd_geometry.h"
 #include "win/menu_registry.h"
 #include "win/qt/lcd_font.h"
@@ -87,31 +85,24 @@ QFont Preview_font()
 // to (cells x c) by (rows x h - h/3).
 void DrawPreviewIcon(uint16_t icon, int frame, int x, int y, QPainter& dc, int c, int h, const options_state& s)
 {
-    const icon_rec* rec = Get_icon_rec(icon);
-    if (!rec || rec->frames == 0 || rec->width == 0 || rec->height == 0) return;
-    frame = std::clamp(frame, 0, rec->frames - 1);
-    const bool colour = s.icons && rec->l8;
-    const uint8_t format = colour ? LCDTYPE_L8 : LCDTYPE_S1;
-    const int bpc = Bytes_per_cell(format), lpr = Lines_per_row(format);
-    QImage img(rec->width * (colour ? 16 : 8), rec->height * lpr, colour ? QImage::Format_Indexed8 : QImage::Format_Mono);
+    port_icon_bitmap bitmap;
+    if (!Port_icon_bitmap(icon, frame, s.icons != 0, false, 0, &bitmap)) return;
+    const bool colour = bitmap.colour;
+    QImage img(bitmap.width, bitmap.height, colour ? QImage::Format_Indexed8 : QImage::Format_Mono);
     if (colour) {
         QList<QRgb> palette(256);
-        for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | lcd_bitmap_l8.palette[i];
+        const uint32_t* device = Port_colour_palette();
+        for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | device[i];
         palette[254] = Colour(s.text).rgb();
         palette[255] = Colour(s.back).rgb();
         img.setColorTable(palette);
     } else {
         img.setColorTable({Colour(s.back).rgb(), Colour(s.text).rgb()});
     }
-    img.fill(0);
-    uint8_t cell[16];
-    for (int r = 0; r < rec->height; ++r)
-        for (int col = 0; col < rec->width; ++col)
-            for (int l = 0; l < lpr; ++l) {
-                if (!Icon_cell_line(*rec, format, frame, r, col, l, 254, 255, false, cell)) return;
-                std::memcpy(img.scanLine(r * lpr + l) + col * bpc, cell, size_t(bpc));
-            }
-    dc.drawImage(QRect(x, y, rec->width * c, rec->height * h - h / 3), img);
+    for (int line = 0; line < bitmap.height; ++line)
+        std::memcpy(img.scanLine(line), &bitmap.bits[size_t(line) * size_t(bitmap.bytes_per_line)],
+                    size_t(bitmap.bytes_per_line));
+    dc.drawImage(QRect(x, y, bitmap.cells_wide * c, bitmap.cells_high * h - h / 3), img);
 }
 
 // The date line in inverse (background on text colour) at the top left.
@@ -137,10 +128,10 @@ void DrawColourPreview(QPainter& dc, const options_state& s, int c, int h)
     LcdTextOut(dc, 5 * c, 5 * h, "%s", PhraseText(PHRASE_REFRIGERATION));
     LcdTextOut(dc, 5 * c, 8 * h, "%s", PhraseText(PHRASE_HVAC));
     LcdTextOut(dc, 5 * c, 11 * h, "%s", PhraseText(PHRASE_LIGHTING));
-    DrawPreviewIcon(ICO_MENU, 0, c, h + 8, dc, c, h, s);
-    DrawPreviewIcon(ICO_RACK, 0, 2 * c, 5 * h, dc, c, h, s);
-    DrawPreviewIcon(ICO_AIR_HANDLING_UNIT, 0, 2 * c, 8 * h, dc, c, h, s);
-    DrawPreviewIcon(ICO_LIGHTING, 0, 2 * c, 11 * h, dc, c, h, s);
+    DrawPreviewIcon(PORT_ICON_MENU, 0, c, h + 8, dc, c, h, s);
+    DrawPreviewIcon(PORT_ICON_RACK, 0, 2 * c, 5 * h, dc, c, h, s);
+    DrawPreviewIcon(PORT_ICON_AIR_HANDLING_UNIT, 0, 2 * c, 8 * h, dc, c, h, s);
+    DrawPreviewIcon(PORT_ICON_LIGHTING, 0, 2 * c, 11 * h, dc, c, h, s);
 }
 
 void DrawGraphPreview(QPainter& dc, const options_state& s, QSize size, int h, int button_h)

@@ -23,7 +23,7 @@
 #include <set>
 #include <vector>
 
-#include "kernel/system.h"
+#include "win/firmware_port.h"
 #include "win/lcd_commands.h"
 #include "win/menu_registry.h"
 #include "win/settings.h"
@@ -269,7 +269,7 @@ QMenu* Build_lcd_menus(QWidget* window, QMenuBar* bar, Menu_command_handler hand
     Set_menu_command_handler(window, handler);
     Track_menu(bar);
 
-    const bool gateway = Is_gateway_mode();
+    const bool gateway = Port_gateway_mode();
     Append_popup_menu(window, bar,
                       gateway ? Popup(window, {3444, 3443, 3445, 0, 3446, 3447, 0, 3450})
                               : Popup(window, {3445, 0, 3446, 3447, 0, 3450}),
@@ -314,7 +314,7 @@ void Build_session_menus(QWidget* window, QMenuBar* bar, QMenu* system_menu,
     Set_menu_command_handler(window, handler);
     Track_menu(bar);
     Append_popup_menu(window, bar,
-                      Is_gateway_mode() ? Popup(window, {3473, 0, 3438})
+                      Port_gateway_mode() ? Popup(window, {3473, 0, 3438})
                                         : Popup(window, {3473, 0, 3469, 3470, 0, 3471, 3472, 0, 3438}),
                       3441);
     Append_popup_menu(window, bar, Popup(window, {3474, 3475}), 3451);

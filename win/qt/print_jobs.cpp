@@ -24,14 +24,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Mmi/icons.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
-#include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
-#include "Mmi/screens.h"
-#include "kernel/shell.h"
 #include "platform/loop.h"
 #include "win/draw_styles.h"
+#include "win/firmware_port.h"
 #include "win/lcd_commands.h"
 #include "win/lcd_geometry.h"
 #include "win/menu_registry.h"
@@ -132,17 +127,17 @@ QFont Heading_font(QPainter& dc, int height)
 // the logo's height (and width through w).
 int PrintLogo(QPainter& dc, int x, int y, int lh, int* w)
 {
-    const icon_rec* icon = Get_icon_rec(ICO_TALVORN_BIG);
+    int cols = 0, rows = 0;
+    const uint8_t* s1 = Port_icon_one_bit(PORT_ICON_LOGO, &cols, &rows);
     int pw = 0, ph = 0;
-    if (icon && icon->s1) {
-        const int cols = icon->width, rows = icon->height;
+    if (s1) {
         QImage bits(cols * 8, rows * 10, QImage::Format_Mono);
         bits.setColor(0, qRgb(255, 255, 255));
         bits.setColor(1, qRgb(0, 0, 0));
         bits.fill(0);
         for (int line = 0; line < rows * 10; ++line)
             for (int c = 0; c < cols; ++c) {
-                const uint8_t b = icon->s1[line * cols + c];
+                const uint8_t b = s1[line * cols + c];
                 for (int k = 0; k < 8; ++k)
                     if (b & (0x80 >> k)) bits.setPixel(c * 8 + k, line, 1);
             }
@@ -178,7 +173,7 @@ void PrintScreenHeading(QPainter& dc)
 
 int PrintScreenPage()
 {
-    if (bAmxStyle) return 0;
+    if (Port_device_styled()) return 0;
     if (!Start_page()) return -1;
     QPainter& dc = job->painter;
     bPrinting = true;
@@ -197,11 +192,9 @@ int PrintScreenPage()
     RedrawLcdScreen();
     dc.setFont(font);
     dc.setPen(Qt::black);
-    if (!alt_display_mode) {
-        char lines[5][PRINT_TEXT_MAX];
-        const int n = Screen_ident_lines(lines, current_screen, UseSession());
-        for (int i = 0; i < n; ++i) LcdTextOut(dc, 0, (27 + i) * lcd_geom.cell_height, "%s", lines[i]);
-    }
+    char lines[5][PRINT_TEXT_MAX];
+    const int n = Port_screen_ident_lines(lines, UseSession());
+    for (int i = 0; i < n; ++i) LcdTextOut(dc, 0, (27 + i) * lcd_geom.cell_height, "%s", lines[i]);
     dc.setBrush(Qt::NoBrush);
     dc.drawRect(QRect(QPoint(int(0.85 * lcd_geom.print_off_x), int(0.95 * lcd_geom.print_off_y)),
                       QPoint(int(lcd_geom.screen_width + 1.2 * lcd_geom.print_off_x),
@@ -292,7 +285,7 @@ void CentreOnOwner(QWidget* dlg, QWidget* owner)
 
 QPushButton* Phrase_button(uint16_t id, QWidget* parent)
 {
-    auto* b = new QPushButton(QString::fromLatin1(Get_phrase(id)), parent);
+    auto* b = new QPushButton(QString::fromLatin1(Port_phrase(id)), parent);
     b->setProperty(CONTROL_ID_PROPERTY, int(id));
     return b;
 }
@@ -305,7 +298,7 @@ QDialog* Make_abort_dialog(QWidget* owner)
     d->setProperty(CONTROL_ID_PROPERTY, 3517);
     auto* lay = new QVBoxLayout(d);
     for (const uint16_t id : {3530, 3527, 3531}) {
-        auto* l = new QLabel(QString::fromLatin1(Get_phrase(id)), d);
+        auto* l = new QLabel(QString::fromLatin1(Port_phrase(id)), d);
         l->setProperty(CONTROL_ID_PROPERTY, int(id));
         lay->addWidget(l);
     }
@@ -360,7 +353,7 @@ int PrintJob(QWidget* owner, QPrinter* printer, int copies, int what)
 
 void PrintWithDialog(QWidget* owner, int what)
 {
-    if (what == 0 && bAmxStyle) return;
+    if (what == 0 && Port_device_styled()) return;
     QPrinter& printer = Chosen_printer();
     printer.setFromTo(1, 1);
     printer.setCopyCount(1);
@@ -389,10 +382,10 @@ void PrintSetupDialog(QWidget* owner)
 void PageSetupDialog(QWidget* owner)
 {
     QDialog d(owner);
-    d.setWindowTitle(QString::fromLatin1(Get_phrase(3516)));
+    d.setWindowTitle(QString::fromLatin1(Port_phrase(3516)));
     d.setProperty(CONTROL_ID_PROPERTY, 3516);
     auto* grid = new QGridLayout(&d);
-    auto* box = new QGroupBox(QString::fromLatin1(Get_phrase(3529)), &d);
+    auto* box = new QGroupBox(QString::fromLatin1(Port_phrase(3529)), &d);
     box->setProperty(CONTROL_ID_PROPERTY, 3529);
     auto* bl = new QVBoxLayout(box);
     QButtonGroup modes(&d);
@@ -401,14 +394,14 @@ void PageSetupDialog(QWidget* owner)
         int mode;
     } radios[] = {{3519, PRINT_BEST_FIT}, {3524, PRINT_STRETCH}, {3523, PRINT_SCALE}};
     for (const auto& r : radios) {
-        auto* b = new QRadioButton(QString::fromLatin1(Get_phrase(r.id)), box);
+        auto* b = new QRadioButton(QString::fromLatin1(Port_phrase(r.id)), box);
         b->setProperty(CONTROL_ID_PROPERTY, int(r.id));
         modes.addButton(b, r.mode);
         bl->addWidget(b);
     }
     grid->addWidget(box, 0, 0, 1, 2);
-    auto* lx = new QLabel(QString::fromLatin1(Get_phrase(3532)), &d);
-    auto* ly = new QLabel(QString::fromLatin1(Get_phrase(3533)), &d);
+    auto* lx = new QLabel(QString::fromLatin1(Port_phrase(3532)), &d);
+    auto* ly = new QLabel(QString::fromLatin1(Port_phrase(3533)), &d);
     lx->setProperty(CONTROL_ID_PROPERTY, 3532);
     ly->setProperty(CONTROL_ID_PROPERTY, 3533);
     auto* ex = new QLineEdit(&d);

@@ -15,9 +15,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "kernel/shell.h"
-#include "kernel/system.h"
 #include "platform/loop.h"
+#include "win/firmware_port.h"
 #include "win/lcd_geometry.h"
 #include "win/program.h"
 #include "win/headless_shell.h"
@@ -129,7 +128,7 @@ void Show_windows()
     BuildLcdSizeTable();
     SetLcdSize(entry);
     // The board simulators the settings ask for open beside it; the keys stay with the LCD.
-    if (!Is_gateway_mode()) {
+    if (!Port_gateway_mode()) {
         Open_board_windows_at_start();
         w->activateWindow();
     }

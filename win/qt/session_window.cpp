@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/shell.h"
+#include "win/firmware_port.h"
 #include "win/lcd_commands.h"
 #include "win/menu_registry.h"
 #include "win/phrase_tools_least.h"
