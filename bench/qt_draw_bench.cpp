@@ -16,6 +16,7 @@
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_painter.h"
 #include "win/settings.h"
+#include "win/shell_services.h"
 #include "bench/qt_bench_app.h"
 
 namespace {
@@ -36,7 +37,14 @@ QImage* Prepare()
     *image = QImage(lcd_geom.screen_width, lcd_geom.screen_height, QImage::Format_RGB32);
     Set_lcd_draw_target(Lcd_draw_target{image, nullptr});
     Shell_services services = Shell();
-    Install_qt_drawing(&services);
+    Shell_desktop drawing{};
+    Install_qt_drawing(&drawing);
+    services.gdi_text = drawing.gdi_text;
+    services.gdi_fill_rect = drawing.gdi_fill_rect;
+    services.gdi_line = drawing.gdi_line;
+    services.gdi_frame = drawing.gdi_frame;
+    services.gdi_icon = drawing.gdi_icon;
+    services.gdi_axis_label = drawing.gdi_axis_label;
     Install_shell_services(services);
     return image;
 }

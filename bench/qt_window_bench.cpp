@@ -37,7 +37,7 @@ void BM_qt_window_key_to_painted_frame(benchmark::State& state)
     Watch_qt_wakeup();
     Shell_desktop desktop{};
     Shell_services extra{};
-    LcdWindow* window = Create_lcd_window(&desktop, &extra);
+    LcdWindow* window = Create_lcd_window(&desktop);
     extra.vprint = Quiet;
     Install_desktop_services(desktop, &extra);
     platform::Set_after_event(Run_queued_tasks);

@@ -86,9 +86,9 @@ bool Write_png(const rgb_image& image, std::vector<uint8_t>& png, std::vector<pn
     return true;
 }
 
-// The libpng work of Decode_png into rgb (sized by the header); false with call.error set.
+// The libpng work of Decode_png into rgb; false with call.error set.
 bool Read_png(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height, std::vector<uint8_t>& rgb,
-              std::vector<png_bytep>& rows, png_call& call)
+              png_call& call)
 {
     png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, &call, On_png_error, On_png_warning);
     if (!p) {
@@ -111,10 +111,14 @@ bool Read_png(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& heig
     png_get_IHDR(p, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     if (depth != 8 || colour != PNG_COLOR_TYPE_RGB || interlace != PNG_INTERLACE_NONE)
         png_error(p, "unsupported PNG header");
-    rgb.resize(size_t(width) * height * bytes_per_pixel);
-    rows.resize(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = &rgb[size_t(y) * width * bytes_per_pixel];
-    png_read_image(p, rows.data());
+    // Line by line, so that memory grows with the data the file really holds, never with
+    // the sizes its header claims.
+    const size_t line_bytes = size_t(width) * bytes_per_pixel;
+    rgb.clear();
+    for (uint32_t y = 0; y < height; ++y) {
+        rgb.resize(rgb.size() + line_bytes);
+        png_read_row(p, &rgb[rgb.size() - line_bytes], nullptr);
+    }
     png_read_end(p, nullptr);
     png_destroy_read_struct(&p, &info, nullptr);
     return true;
@@ -175,11 +179,14 @@ std::vector<uint8_t> Encode_png(const rgb_image& image)
 bool Decode_png(const std::vector<uint8_t>& png, rgb_image& image, std::string& error)
 {
     image = rgb_image{};
+    if (png.size() < 8 || png_sig_cmp(png.data(), 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    std::vector<png_bytep> rows;
     png_call call;
-    if (!Read_png(png, width, height, rgb, rows, call)) {
+    if (!Read_png(png, width, height, rgb, call)) {
         error = call.error;
         return false;
     }

@@ -74,7 +74,6 @@ void Install_headless_shell(const Headless_settings& settings)
     desktop.session_insert = Terminal_insert;
     desktop.session_command_replace = Terminal_command_line;
     desktop.message_box = Headless_message_box;
-    Shell_services extra{};
-    extra.pump_messages = Headless_pump_messages;
-    Install_desktop_services(desktop, &extra);
+    desktop.pump_messages = Headless_pump_messages;
+    Install_desktop_services(desktop, nullptr);
 }

@@ -141,11 +141,6 @@ void Install_services()
     hs.trace_to_file = ini_settings[INI_PCPRINTF_FILE].value != 0;
     hs.trace_to_screen = true;
     Install_headless_shell(hs);
-    Shell_services table = Shell();
-    Install_snapshot_services(&table);
-    table.shutdown_shell = Program_shutdown;
-    table.spawn_program = Program_spawn;
-    Install_shell_services(table);
 }
 
 int32_t Format_setting(const char* key, int32_t low, int32_t high, int32_t fallback)

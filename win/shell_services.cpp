@@ -21,6 +21,7 @@
 #include "win/program.h"
 #include "win/session.h"
 #include "win/settings.h"
+#include "win/snapshot.h"
 
 uint8_t useSession = 0;
 uint8_t session_text_full = 0;
@@ -153,10 +154,10 @@ const char* Log_file_name() { return Is_gateway_mode() ? "win38.out" : "sim38.ou
 
 const Shell_desktop& Desktop() { return desktop; }
 
-void Install_desktop_services(const Shell_desktop& d, const Shell_services* extra)
+void Install_desktop_services(const Shell_desktop& d, const Shell_services* overrides)
 {
     desktop = d;
-    Shell_services services = extra ? *extra : Shell_services{};
+    Shell_services services = overrides ? *overrides : Shell_services{};
     if (!services.vprint) services.vprint = Shell_vprintf;
     if (!services.monitor_level_on) services.monitor_level_on = Monitor_level_on;
     if (!services.show_message) services.show_message = Service_show_message;
@@ -173,6 +174,24 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* extr
     if (!services.write_window_setting) services.write_window_setting = Service_write_window_setting;
     if (!services.get_lcd_colour) services.get_lcd_colour = Service_get_lcd_colour;
     if (!services.set_lcd_colour) services.set_lcd_colour = Service_set_lcd_colour;
+    Shell_services snapshots{};
+    Install_snapshot_services(&snapshots);
+    if (!services.load_snapshot) services.load_snapshot = snapshots.load_snapshot;
+    if (!services.save_snapshot) services.save_snapshot = snapshots.save_snapshot;
+    if (!services.next_auto_snapshot_name) services.next_auto_snapshot_name = snapshots.next_auto_snapshot_name;
+    if (!services.enable_load_menus) services.enable_load_menus = snapshots.enable_load_menus;
+    if (!services.shutdown_shell) services.shutdown_shell = Program_shutdown;
+    if (!services.spawn_program) services.spawn_program = Program_spawn;
+    if (!services.pump_messages) services.pump_messages = d.pump_messages;
+    if (!services.gdi_text) services.gdi_text = d.gdi_text;
+    if (!services.gdi_fill_rect) services.gdi_fill_rect = d.gdi_fill_rect;
+    if (!services.gdi_line) services.gdi_line = d.gdi_line;
+    if (!services.gdi_frame) services.gdi_frame = d.gdi_frame;
+    if (!services.gdi_icon) services.gdi_icon = d.gdi_icon;
+    if (!services.gdi_axis_label) services.gdi_axis_label = d.gdi_axis_label;
+    if (!services.grid_scroll_bar) services.grid_scroll_bar = d.grid_scroll_bar;
+    if (!services.grid_scroll_pos) services.grid_scroll_pos = d.grid_scroll_pos;
+    if (!services.relabel_for_language) services.relabel_for_language = d.relabel_for_language;
     Install_shell_services(services);
 }
 

@@ -6,13 +6,18 @@
 //
 // The logic here knows no window system. What it needs of the windows it asks of a desktop
 // table (`Shell_desktop`) that the windowed program or the headless shell installs; a member
-// left null means "no such window": nothing is shown. Install_desktop_services puts these
-// services into the firmware's service table (kernel/shell.h).
+// left null means "no such window": nothing is shown. Install_desktop_services puts every
+// service of the shell, its own and the desktop's, into the firmware's service table
+// (kernel/shell.h) in one place.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+
+struct gdi_rect;
+struct gfx_line;
+struct grid_scroll_bar_rec;
 
 // The session window is in use (from "SessionWin"; cleared when the window is destroyed).
 extern uint8_t useSession;
@@ -74,12 +79,28 @@ struct Shell_desktop {
     void (*session_window_command)(int command);
     // Restores the LCD window; with put_mouse moves the pointer over its client area; focuses it.
     void (*show_lcd_window)(bool put_mouse);
+    // Serves every pending window message (PumpMessages).
+    void (*pump_messages)();
+    // The LCD window's drawing back end for desktop graphics: the firmware's Gdi* services.
+    void (*gdi_text)(int x, int y, const char* text, int count, int attr);
+    void (*gdi_fill_rect)(const gdi_rect* rect);
+    void (*gdi_line)(const gfx_line* line);
+    void (*gdi_frame)(const gdi_rect* rect, int style);
+    void (*gdi_icon)(uint16_t icon, int frame, int x, int y, int attr, int flag);
+    void (*gdi_axis_label)(int32_t value, int column, int y);
+    // Sets up the grid's scroll bar beside the LCD, and moves its thumb.
+    void (*grid_scroll_bar)(const grid_scroll_bar_rec* bar);
+    void (*grid_scroll_pos)(int32_t position);
+    // Re-texts the windows' menus and dialogs after a change of the display language.
+    void (*relabel_for_language)();
 };
 
-// Installs the desktop table and puts the shell services into the firmware's table (the
-// members of extra that are set win over the ones this module provides, e.g. pumping and the
-// drawing calls of the windowed program).
-void Install_desktop_services(const Shell_desktop& desktop, const struct Shell_services* extra);
+// Installs the desktop table and, once, every shell service into the firmware's table: the
+// trace, boxes, session, settings, colours, snapshots, the program's end and spawning of the
+// shell, and pumping, drawing, the grid's scroll bar and relabelling of the desktop (a null
+// member of the desktop leaves the firmware's default). The members of overrides that are set
+// win over all of them (fixtures keep their own trace; a re-install keeps what is installed).
+void Install_desktop_services(const Shell_desktop& desktop, const struct Shell_services* overrides);
 const Shell_desktop& Desktop();
 
 // The trace: the file (when "PcPrintfFile" is on) and the session window (when it is in use,

@@ -21,6 +21,7 @@
 #include "win/lcd_geometry.h"
 #include "win/qt/lcd_font.h"
 #include "win/settings.h"
+#include "win/shell_services.h"
 
 QPainter* printer_dc = nullptr;
 
@@ -125,15 +126,15 @@ void Draw_artwork_bar(QPainter& p, const QRect& rc, const QColor& colour)
 void Set_lcd_draw_target(const Lcd_draw_target& t) { target = t; }
 const Lcd_draw_target& Lcd_target() { return target; }
 
-void Install_qt_drawing(Shell_services* services)
+void Install_qt_drawing(Shell_desktop* desktop)
 {
-    if (!services) return;
-    services->gdi_text = Qt_gdi_text;
-    services->gdi_fill_rect = Qt_gdi_fill_rect;
-    services->gdi_line = Qt_gdi_line;
-    services->gdi_frame = Qt_gdi_frame;
-    services->gdi_icon = Qt_gdi_icon;
-    services->gdi_axis_label = Qt_gdi_axis_label;
+    if (!desktop) return;
+    desktop->gdi_text = Qt_gdi_text;
+    desktop->gdi_fill_rect = Qt_gdi_fill_rect;
+    desktop->gdi_line = Qt_gdi_line;
+    desktop->gdi_frame = Qt_gdi_frame;
+    desktop->gdi_icon = Qt_gdi_icon;
+    desktop->gdi_axis_label = Qt_gdi_axis_label;
 }
 
 // ---- Text ----

@@ -18,7 +18,7 @@
 
 class QPainter;
 class QPixmap;
-struct Shell_services;
+struct Shell_desktop;
 
 // The target of the drawing: the LCD window's backing image (null: nothing is drawn) and the
 // window's invalidation (null: nothing is invalidated). The window sets both when it makes or
@@ -34,8 +34,8 @@ const Lcd_draw_target& Lcd_target();
 extern QPainter* printer_dc;
 
 // Puts the drawing services (gdi_text, gdi_fill_rect, gdi_line, gdi_frame, gdi_icon,
-// gdi_axis_label) into a service table before it is installed.
-void Install_qt_drawing(Shell_services* services);
+// gdi_axis_label) into a desktop table before it is installed.
+void Install_qt_drawing(Shell_desktop* desktop);
 
 // The services themselves (what the table members call).
 void Qt_gdi_text(int x, int y, const char* text, int count, int attr);

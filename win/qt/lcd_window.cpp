@@ -537,7 +537,7 @@ void Host_toggle_session() { Toggle_session_window(); }
 void Host_save_database_dialog() { Qt_save_database_dialog(lcd_window_widget); }
 }  // namespace
 
-LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
+LcdWindow* Create_lcd_window(Shell_desktop* desktop)
 {
     if (lcd_window_widget) return lcd_window_widget;
     // The window carries the 60 timer slots: a new window starts with all of them free.
@@ -553,12 +553,10 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop, Shell_services* extra)
         desktop->repaint_lcd = Hook_repaint_lcd;
         desktop->update_lcd_window = Hook_update_lcd_window;
         desktop->show_lcd_window = Hook_show_lcd_window;
-    }
-    if (extra) {
-        Install_qt_drawing(extra);
-        extra->grid_scroll_bar = Hook_grid_scroll_bar;
-        extra->grid_scroll_pos = Hook_grid_scroll_pos;
-        extra->relabel_for_language = Relabel_menus;
+        Install_qt_drawing(desktop);
+        desktop->grid_scroll_bar = Hook_grid_scroll_bar;
+        desktop->grid_scroll_pos = Hook_grid_scroll_pos;
+        desktop->relabel_for_language = Relabel_menus;
     }
     Lcd_geometry_host geo{};
     geo.font_metrics = Lcd_font_metrics_hook;

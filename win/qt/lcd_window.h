@@ -62,7 +62,7 @@ private:
 LcdWindow* Lcd_window();
 // Creates the LCD window hidden, builds its menus and plugs it into the desktop table (fills
 // the members of desktop and extra the window serves). Returns the window.
-LcdWindow* Create_lcd_window(struct Shell_desktop* desktop, struct Shell_services* extra);
+LcdWindow* Create_lcd_window(struct Shell_desktop* desktop);
 // Destroys the LCD window (program end); unplugs it from the test scripts.
 void Destroy_lcd_window();
 

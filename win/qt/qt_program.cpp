@@ -88,16 +88,12 @@ void Pump() { platform::Pump_pending(); }
 void Install_windowed_services()
 {
     Shell_desktop desktop{};
-    Shell_services extra{};
-    Create_lcd_window(&desktop, &extra);
+    Create_lcd_window(&desktop);
     desktop.message_box = script_run ? Headless_message_box : Qt_message_box;
     desktop.beep = Beep;
+    desktop.pump_messages = Pump;
     Session_window_desktop(&desktop);
-    extra.pump_messages = Pump;
-    Install_snapshot_services(&extra);
-    extra.shutdown_shell = Program_shutdown;
-    extra.spawn_program = Program_spawn;
-    Install_desktop_services(desktop, &extra);
+    Install_desktop_services(desktop, nullptr);
     if (useSession) CreateSessionWindow();
     if (script_run) Install_lcd_window_script_hooks();
 }

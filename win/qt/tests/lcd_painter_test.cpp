@@ -23,6 +23,7 @@
 #include "win/qt/lcd_font.h"
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"
+#include "win/shell_services.h"
 
 namespace {
 
@@ -53,7 +54,14 @@ protected:
         invalidated.clear();
         Set_lcd_draw_target(Lcd_draw_target{&bitmap, Record_invalidate});
         Shell_services s = Shell();
-        Install_qt_drawing(&s);
+        Shell_desktop drawing{};
+        Install_qt_drawing(&drawing);
+        s.gdi_text = drawing.gdi_text;
+        s.gdi_fill_rect = drawing.gdi_fill_rect;
+        s.gdi_line = drawing.gdi_line;
+        s.gdi_frame = drawing.gdi_frame;
+        s.gdi_icon = drawing.gdi_icon;
+        s.gdi_axis_label = drawing.gdi_axis_label;
         Install_shell_services(s);
     }
     void TearDown() override

@@ -81,7 +81,7 @@ protected:
         sram_language = LANG_ENGLISH;
         Shell_desktop desktop{};
         Shell_services extra{};
-        window = Create_lcd_window(&desktop, &extra);
+        window = Create_lcd_window(&desktop);
         desktop.message_box = Box;
         Install_desktop_services(desktop, &extra);
         Install_lcd_window_script_hooks();
