@@ -833,6 +833,11 @@ void Db_boot_message_box(int kind, uint8_t key, const char* format, ...)
     Message_box(kind, wait ? Db_boot_message_key : nullptr, text, nullptr);
     Refresh_lcd_window();
     if (!wait) return;
+    // Without a display nobody could press the key: the shell takes the box's one answer.
+    if (AnswerStartBox(text, key)) {
+        Db_boot_message_key(key);
+        return;
+    }
     PcPrintf("%s\n", "Waiting for a key to continue the database start");
     while (draw_messagebox) Task_delay(0, 0, 1, 0);
 }

@@ -31,6 +31,7 @@
 #include "win/program.h"
 #include "win/script.h"
 #include "win/settings.h"
+#include "win/shell_services.h"
 
 char last_snapshot_name[SNAPSHOT_BASE_SIZE] = "";
 
@@ -443,8 +444,14 @@ void RememberLastSnapshot(const char* name)
     Copy_text(last_snapshot_name, sizeof last_snapshot_name, base);
     Ini_put_text("Save and Load", "LastFile", base);
     if (Is_gateway_mode()) return;
+    // The windows that carry these titles show them at once (the LCD window's text passes the
+    // LCD character set, as every title of it does).
     std::snprintf(szLcdDesc, sizeof szLcdDesc, "Sim 430 - %s", base);
-    if (UseSession()) std::snprintf(szSesDesc, sizeof szSesDesc, "Sim 430 - %s (SESSION)", base);
+    SetWindowTextF(Desktop().lcd_window, "%s", szLcdDesc);
+    if (UseSession()) {
+        std::snprintf(szSesDesc, sizeof szSesDesc, "Sim 430 - %s (SESSION)", base);
+        SetWindowTextF(Desktop().session_window, "%s", szSesDesc);
+    }
 }
 
 bool Snapshot_read_entry(const uint8_t* bytes, int n, const char* base, snapshot_entry* out)
