@@ -229,19 +229,10 @@ std::string Text_grid(const lcd_frame& frame)
     return s;
 }
 
-bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned options)
 {
     if (bytes.size() > size_t(INT32_MAX)) return false;
-    const std::string temp = path + ".tmp";
-    const int h = File_create(temp.c_str(), platform::FILE_RDWR | platform::FILE_BINARY);
-    if (h < 0) return false;
-    const bool written = File_write(h, bytes.data(), int(bytes.size())) == int(bytes.size());
-    const bool closed = File_close(h) == 0;
-    if (!written || !closed || File_rename(temp.c_str(), path.c_str()) != 0) {
-        File_delete(temp.c_str());
-        return false;
-    }
-    return true;
+    return File_replace_bytes(path.c_str(), bytes.data(), int(bytes.size()), options) == FILE_REPLACED;
 }
 
 bool Read_file(const std::string& path, std::vector<uint8_t>& bytes)

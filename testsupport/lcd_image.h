@@ -37,10 +37,10 @@ std::string Text_grid(const lcd_frame& frame);
 // One row (0-23) of the text grid without its line feed; empty for a row outside the grid.
 std::string Text_row(const lcd_frame& frame, int row);
 
-// Writes bytes to path (a name of the file layer, inside the allowed folders) whole: to a
-// temporary name beside it, then renamed over it. False when the file cannot be written
-// (nothing replaced).
-bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes bytes to path whole through File_replace (a name of the data folder, or a Linux
+// path with options platform::PATH_HOST). False when the file cannot be written (nothing
+// replaced).
+bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned options = 0);
 // Reads a file of the host whole (reference pictures of the tests); false when it cannot.
 bool Read_file(const std::string& path, std::vector<uint8_t>& bytes);
 

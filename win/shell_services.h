@@ -93,11 +93,15 @@ struct Shell_desktop {
     void (*grid_scroll_pos)(int32_t position);
     // Re-texts the windows' menus and dialogs after a change of the display language.
     void (*relabel_for_language)();
+    // Answers a box of the database start at once with its key when nobody could press one
+    // (no display); false to wait for the keypad.
+    bool (*answer_start_box)(const char* text, uint8_t key);
 };
 
 // Installs the desktop table and, once, every shell service into the firmware's table: the
 // trace, boxes, session, settings, colours, snapshots, the program's end and spawning of the
-// shell, and pumping, drawing, the grid's scroll bar and relabelling of the desktop (a null
+// shell, and pumping, drawing, the grid's scroll bar, relabelling and the start boxes' answers
+// of the desktop (a null
 // member of the desktop leaves the firmware's default). The members of overrides that are set
 // win over all of them (fixtures keep their own trace; a re-install keeps what is installed).
 void Install_desktop_services(const Shell_desktop& desktop, const struct Shell_services* overrides);

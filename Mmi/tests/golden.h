@@ -34,11 +34,9 @@ inline void Expect_picture(const std::string& name, bool refresh = true)
     ASSERT_TRUE(lcd_image::Device_image_rgb(lcd_output, actual));
     const std::string path = Dir() + name + ".png";
     const std::vector<uint8_t> png = lcd_image::Encode_png(actual);
-    // The pictures are written through the file layer, which must allow the reference folder.
-    platform::Fs_allow_root(Dir());
     const char* update = std::getenv("WIN38_UPDATE_GOLDEN");
     if (update && *update == '1') {
-        ASSERT_TRUE(lcd_image::Write_file(path, png)) << path;
+        ASSERT_TRUE(lcd_image::Write_file(path, png, platform::PATH_HOST)) << path;
         return;
     }
     std::vector<uint8_t> bytes;
@@ -65,7 +63,7 @@ inline void Expect_picture(const std::string& name, bool refresh = true)
     }
     if (!where.empty()) {
         const std::string actual_path = Dir() + name + ".actual.png";
-        lcd_image::Write_file(actual_path, png);
+        lcd_image::Write_file(actual_path, png, platform::PATH_HOST);
         ADD_FAILURE() << name << ": " << where << "; actual picture written to " << actual_path;
     }
 }

@@ -67,7 +67,7 @@ LcdWindow* Create_lcd_window(struct Shell_desktop* desktop);
 void Destroy_lcd_window();
 
 namespace lcd_image { struct rgb_image; }
-// Plugs the LCD window into the test scripts (win/script.h): keys and text as the window's own
+// Plugs the LCD window into the test scripts (testsupport/script.h): keys and text as the window's own
 // key events, menu steps as its menu actions, the window steps from its screen grab.
 void Install_lcd_window_script_hooks();
 // The window's client area as the display shows it (grabbed from the screen once the window is
