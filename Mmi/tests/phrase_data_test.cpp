@@ -447,6 +447,36 @@ TEST_F(PhraseData, EveryUsedPhraseHasItsText)
     }
 }
 
+// Every static text and menu line of a screen holds its phrase within its width, less what its
+// justification adds (one cell for ";", ".", ":" and "?", two for "O"), in every language (a
+// two-byte character takes two cells).
+TEST_F(PhraseData, ScreenPhrasesFitTheirPlacesInEveryLanguage)
+{
+    static screen_text texts[SCREEN_TEXT_MAX];
+    static screen_field fields[SCREEN_FIELD_MAX];
+    int places = 0;
+    auto check = [&](uint16_t phrase, int width, uint8_t justification, const std::string& where) {
+        if (phrase <= 3 || phrase > LAST_PHRASE_ID) return;
+        width -= justification == 4 ? 2 : (justification >= 5 && justification <= 8) ? 1 : 0;
+        ++places;
+        for (int l = 0; l < PHRASE_LANGUAGES; ++l) {
+            const char* text = Get_phrase_lang(phrase, uint8_t(l));
+            EXPECT_LE(int(std::strlen(text)), width) << where << " " << Phrase_language_tag(l) << ": " << text;
+        }
+    };
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr) continue;
+        ASSERT_EQ(Unpack_screen_texts(texts, SCREEN_TEXT_MAX, s), s->text_count);
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        const std::string where = "screen " + std::to_string(SCN_FIRST + i);
+        for (int t = 0; t < s->text_count; ++t) check(texts[t].phrase, texts[t].width, texts[t].justification, where);
+        for (int f = 0; f < s->field_count; ++f)
+            if (fields[f].type == FT_ST) check(fields[f].object, fields[f].width, fields[f].justification, where);
+    }
+    EXPECT_GT(places, 0);
+}
+
 // ---- Screen titles -----------------------------------------------------------------------------
 
 // The title of a screen is its first static text: centred, at least 16 wide, with a phrase of
