@@ -16,6 +16,7 @@
 #include "fuzz/harness.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "win/snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Install_quiet_services();
     Shell_services services = Shell();
     services.monitor_level_on = Monitor_level_on;
+    // SAVERAM, S38 and the snapshot commands write and read real files in the scratch folder.
+    Install_snapshot_services(&services);
     Install_shell_services(services);
     fuzz::Enter_scratch_folder();
 

@@ -2,8 +2,9 @@
 # Runs libFuzzer targets of build/fuzz, each for a given time, one after the other.
 #   fuzz/run_fuzz.sh SECONDS TARGET...       (TARGET: console, import, ... without "_fuzz")
 # Each target starts from its committed corpus fuzz/corpus/TARGET and keeps what it finds in
-# build/fuzz/corpus/TARGET (the committed corpus is never written). Crash inputs go to
-# build/fuzz/crashes/TARGET/, the log to build/fuzz/logs/TARGET.log. A summary line per
+# build/fuzz/corpus/TARGET (the committed corpus is never written). Crash inputs (and slow
+# ones, which do not fail the run) go to build/fuzz/crashes/TARGET/, the log to
+# build/fuzz/logs/TARGET.log. A summary line per
 # target is printed; the exit status is 1 when any target found a crash.
 # FUZZ_JOBS (default 1) runs that many targets at the same time; FUZZ_FLAGS adds libFuzzer
 # options (e.g. FUZZ_FLAGS=-max_len=4096).
@@ -30,8 +31,10 @@ run_one() {
     status=$?
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-    crashes=$(find "$build/crashes/$name" -type f | wc -l)
-    echo "$name: ${seconds}s, ${execs:-?} execs, coverage ${cov:-?} counters, $crashes crash inputs, exit $status (log $log)"
+    # Slow units are kept for a look but are no failure; crashes, leaks, time-outs and memory are.
+    crashes=$(find "$build/crashes/$name" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$build/crashes/$name" -type f -name 'slow-unit-*' | wc -l)
+    echo "$name: ${seconds}s, ${execs:-?} execs, coverage ${cov:-?} counters, $crashes crash inputs, $slow slow inputs, exit $status (log $log)"
     [ "$status" -eq 0 ] && [ "$crashes" -eq 0 ]
 }
 
