@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win/script.h"
+#include "testsupport/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
