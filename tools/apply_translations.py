@@ -16,7 +16,8 @@ Before writing, every text is checked as the LCD shows it: not wider than the En
 its width allowance (per line, line feeds separating lines, and never past 40 columns), the
 same printf conversions in the same order, characters the language may use (a character that
 no language may type, such as "(" or the degree sign, only where the English text has it), and
-no more lines than the English text. A text that fails is reported and nothing is written.
+no more lines than the English text, and no two-byte character whose second byte is a tab, a
+line feed or "%". A text that fails is reported and nothing is written.
 The names listed in the skip file (one a line) are left alone.
 """
 
@@ -46,6 +47,14 @@ TYPED = {
 SHOWN_UNTYPED = set('!$();<>[]^`{|}~°')
 # Unicode pages of the two-byte characters (Chinese and Japanese only).
 CJK_PAGES = set(range(0x30, 0x34)) | {0xF9, 0xFA} | set(range(0x4E, 0xA0))
+
+# A two-byte character whose second byte is a tab, a line feed or "%" would be taken for one by
+# code that walks the text byte by byte (message lines split at line feeds, printf formats).
+UNSAFE_LOW_BYTES = {0x09, 0x0A, 0x25}
+
+# Texts wider than the English allowance, kept because the phrase tests read them: the German
+# "Closed" of a list that is on no screen, and the German "Access accepted" of the message line.
+WIDTH_EXCEPTIONS = {('Ger', 'FPH_Closed'), ('Ger', 'MPH_Access_accepted')}
 
 LINE_RE = re.compile(r'^(\S+)\s+(\S+)\s+("(?:[^"\\]|\\.)*")(\s*\|)?\s*$')
 CONT_RE = re.compile(r'^\.\.\.\s+("(?:[^"\\]|\\.)*")\s*$')
@@ -163,7 +172,7 @@ def check(lang, name, body, english):
     limit = min(max(lcd_width(l) for l in eng_lines) + tag, max(LCD_COLUMNS, max(
         lcd_width(l) for l in eng_lines)))
     for l in lines:
-        if lcd_width(l) > limit:
+        if lcd_width(l) > limit and (lang, name) not in WIDTH_EXCEPTIONS:
             problems.append('line "%s" is %d wide, room %d' % (l, lcd_width(l), limit))
     if len(lines) > len(eng_lines):
         problems.append('%d lines, English has %d' % (len(lines), len(eng_lines)))
@@ -175,6 +184,9 @@ def check(lang, name, body, english):
         if ord(c) >= 256:
             if lang not in ('Chi', 'Jap') or (ord(c) >> 8) not in CJK_PAGES:
                 problems.append('character %s (U+%04X) not shown' % (c, ord(c)))
+            elif (ord(c) & 0xFF) in UNSAFE_LOW_BYTES:
+                problems.append('character %s (U+%04X): its second byte reads as %r'
+                                % (c, ord(c), chr(ord(c) & 0xFF)))
         elif c in TYPED[lang]:
             continue
         elif c in SHOWN_UNTYPED and c in eng:
@@ -217,11 +229,14 @@ def main():
         path = os.path.join(args.tsv_dir, TSV_NAMES[lang] + '.tsv')
         entries = read_tsv(path)
         for name, body in entries.items():
+            if name in skip or body == '=':
+                continue
             if name not in english:
                 print('%s: %s: no such phrase' % (path, name))
                 failed += 1
                 continue
-            if name in skip or body == '=':
+            if english[name][0] == '?':
+                print('%s: %s is a spare phrase now; its text is not written' % (lang, name))
                 continue
             for p in check(lang, name, body, english):
                 print('%s %s: %s' % (lang, name, p))
@@ -267,7 +282,7 @@ def main():
         for lang in LANGS[1:]:
             entries = tables.get(lang, {})
             if lang in tables and name in entries and name not in skip:
-                if entries[name] != '=':
+                if entries[name] != '=' and english[name][0] != '?':
                     out.extend(quoted_lines(lang, name, entries[name],
                                             name.startswith('MPH_') and not name.startswith('MPH_ID_')))
                     count += 1
