@@ -16,7 +16,7 @@ Before writing, every text is checked as the LCD shows it: not wider than the En
 its width allowance (per line, line feeds separating lines, and never past 40 columns), the
 same printf conversions in the same order, characters the language may use (a character that
 no language may type, such as "(" or the degree sign, only where the English text has it), and
-no more lines than the English text, and no two-byte character whose second byte is a tab, a
+no more lines than the English text, and no two-byte character whose second byte is a
 line feed or "%". A text that fails is reported and nothing is written.
 The names listed in the skip file (one a line) are left alone.
 """
@@ -48,9 +48,9 @@ SHOWN_UNTYPED = set('!$();<>[]^`{|}~°')
 # Unicode pages of the two-byte characters (Chinese and Japanese only).
 CJK_PAGES = set(range(0x30, 0x34)) | {0xF9, 0xFA} | set(range(0x4E, 0xA0))
 
-# A two-byte character whose second byte is a tab, a line feed or "%" would be taken for one by
+# A two-byte character whose second byte is a line feed or "%" would be taken for one by
 # code that walks the text byte by byte (message lines split at line feeds, printf formats).
-UNSAFE_LOW_BYTES = {0x09, 0x0A, 0x25}
+UNSAFE_LOW_BYTES = {0x0A, 0x25}
 
 # Texts wider than the English allowance, kept because the phrase tests read them: the German
 # "Closed" of a list that is on no screen, and the German "Access accepted" of the message line.

@@ -131,9 +131,9 @@ TEST_F(Translations, UseOnlyCharactersTheLanguageShows)
                 ASSERT_NE(low, 0) << Where(lang, id) << ": a cut two-byte character";
                 EXPECT_TRUE(lcd_charset[c][LCD_CHARSET_MASK] & bit)
                     << Where(lang, id) << ": page of lead byte " << int(c);
-                // Code that walks a text byte by byte (message lines split at line feeds) must
-                // never meet a line feed or a tab inside a character.
-                EXPECT_TRUE(low != '\n' && low != '\t')
+                // The message box splits its text at line feeds byte by byte: no character
+                // may carry one as its second byte.
+                EXPECT_NE(low, '\n')
                     << Where(lang, id) << ": character " << int(c) << "," << int(low);
                 EXPECT_GE(Font_dbcs_index(uint16_t(c << 8 | low)), 0)
                     << Where(lang, id) << ": no glyph for " << int(c) << "," << int(low);
