@@ -15,9 +15,9 @@ window-menu phrases (names "MPH_ID_..."), which stay on one line.
 Before writing, every text is checked as the LCD shows it: not wider than the English text and
 its width allowance (per line, line feeds separating lines, and never past 40 columns), the
 same printf conversions in the same order, characters the language may use (a character that
-no language may type, such as "(" or the degree sign, only where the English text has it), and
-no more lines than the English text, and no two-byte character whose second byte is a
-line feed or "%". A text that fails is reported and nothing is written.
+no language may type, such as "(" or the degree sign, only where the English text has it),
+no more lines than the English text, and no two-byte character whose second byte is a line
+feed or "%". A text that fails is reported and nothing is written.
 The names listed in the skip file (one a line) are left alone.
 """
 
