@@ -2,12 +2,13 @@
 #   make test   install what is missing, build under ASan/UBSan with warnings as errors, run every test
 #   make run    install what is missing, build optimised, start the controller in build/run/38/
 #   make bench  build optimised and run the benchmarks
+#   make fuzz   build the libFuzzer targets with clang (build/fuzz) and run each FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps test run bench clean
+.PHONY: all deps test run bench fuzz clean
 
 all: build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
@@ -31,6 +32,19 @@ run: all
 
 bench: all
 	build/release/win38_bench
+
+# FUZZ_TARGETS names targets without "_fuzz" (default: all of fuzz/); FUZZ_JOBS runs that many
+# at once (see fuzz/run_fuzz.sh).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
+build/fuzz/build.ninja: CMakeLists.txt | deps
+	CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWIN38_FUZZ=ON \
+	  -DWIN38_SANITIZE=ON -DWIN38_WERROR=OFF -DWIN38_BENCH=OFF
+
+fuzz: build/fuzz/build.ninja
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	fuzz/run_fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

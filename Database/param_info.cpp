@@ -374,15 +374,18 @@ uint32_t Trace_indexes(line_buf& line, slot_cursor& args, const pdef_rec& owner)
             } else {
                 line.Add(")");
             }
-            selected *= last >= first ? uint64_t(last - first + 1) : 0;
+            // Any two numbers may come here: the span is taken in 64 bits (at most 2^32).
+            selected *= last >= first ? uint64_t(int64_t(last) - int64_t(first) + 1) : 0;
         } else if (arg == ALL) {
             line.Add("ALL");
-            selected *= uint64_t(count);
+            selected *= uint64_t(count < 0 ? 0 : count);
         } else {
             line.Add("%d", arg);
         }
+        // Saturated after each dimension, so the next product still fits in 64 bits.
+        selected = std::min<uint64_t>(selected, 0xFFFFFFFFu);
     }
-    return selected > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(selected);
+    return uint32_t(selected);
 }
 
 // "{count,i1,...,i10...}" of the list modes.

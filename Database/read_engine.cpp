@@ -6,6 +6,7 @@
 // the caller's buffer. Failures are entered in the access-error parameters and the status of
 // the last read is kept in last_get_err. All per-call state lives on the stack; hooks, the
 // failure record and the trace cost nothing unless they apply.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -133,7 +134,11 @@ void Db_record_failure(int pidx, int pnum, int owner_or_arg, int status, int op,
         where = no_location;
     } else if (status == BPPNUM) {
         Increment_long(erro_bad_pnum_count);
-        Put_long(Value_of(erro_latest_pnum), owner_or_arg + 10000 * pnum);
+        // The argument is the caller's, any number at all: the encoding is formed wide and
+        // saturated into the long that holds it.
+        const int64_t latest = int64_t(owner_or_arg) + 10000 * int64_t(pnum);
+        Put_long(Value_of(erro_latest_pnum),
+                 int32_t(std::clamp<int64_t>(latest, INT32_MIN, INT32_MAX)));
         where = no_location;
     } else {
         const bool read = op >= 0 && op < DB_OP_COUNT && db_op_table[op].read;

@@ -411,6 +411,15 @@ T Parse_strict(const char* text, int* bad_out)
 
 long Parse_strict_int(const char* text, int* bad_out) { return Parse_strict<long, std::strtol>(text, bad_out); }
 
+int32_t Parse_strict_int32(const char* text, int* bad_out)
+{
+    int bad = 1;
+    const long v = Parse_strict_int(text, &bad);
+    if (!bad && (v < INT32_MIN || v > INT32_MAX)) bad = 2;
+    if (bad_out) *bad_out = bad;
+    return bad ? 0 : int32_t(v);
+}
+
 unsigned long Parse_strict_unsigned(const char* text, int* bad_out)
 {
     return Parse_strict<unsigned long, std::strtoul>(text, bad_out);

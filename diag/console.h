@@ -48,6 +48,9 @@ bool Console_run_command_line(void* owner_window, const char* command_line);
 // minus and wraps as the standard unsigned conversion does; Parse_strict_real also takes a
 // fraction "a/b" of a valid number and a non-zero one (1/4 is 0.25).
 long Parse_strict_int(const char* text, int* bad_out);
+// Parse_strict_int32 takes the same texts but refuses a number outside int32_t: *bad_out is
+// 1 for an invalid text, 2 for a valid number out of that range (the result is then 0).
+int32_t Parse_strict_int32(const char* text, int* bad_out);
 unsigned long Parse_strict_unsigned(const char* text, int* bad_out);
 double Parse_strict_real(const char* text, int* bad_out);
 

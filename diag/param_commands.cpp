@@ -157,11 +157,36 @@ void To_upper(char* out, const char* in, size_t size)
     out[i] = 0;
 }
 
-int Clamp_int(long v)
+enum class number_token { number, not_number, refused };
+
+// A typed parameter number, index, count or format argument, parsed into the 32 bits of the
+// engine's argument slots. A number beyond them is refused here with an error (it is never
+// cut to fit); any other text that is not a number is left to the caller.
+number_token Int32_token(const char* tok, int32_t* out)
 {
-    if (v > 0x7FFFFFFFL) return 0x7FFFFFFF;
-    if (v < -0x7FFFFFFFL - 1) return -0x7FFFFFFF - 1;
-    return int(v);
+    int bad = 1;
+    *out = Parse_strict_int32(tok, &bad);
+    if (bad == 2) {
+        Console_error("Number out of range (%ld to %ld):  %s (nothing done).", long(INT32_MIN),
+                      long(INT32_MAX), tok);
+        return number_token::refused;
+    }
+    return bad ? number_token::not_number : number_token::number;
+}
+
+// The index forms that the engine follows with a pointer: a typed number may not stand for
+// them, or the next typed number would be taken as an address.
+bool Is_pointer_form(int32_t v) { return v == DIMLIST || v == DIMLIST_OVERRIDE || v == BPLIST; }
+
+// A typed index for an argument slot (see Int32_token); the pointer forms are refused too.
+number_token Index_token(const char* tok, int32_t* out)
+{
+    const number_token t = Int32_token(tok, out);
+    if (t == number_token::number && Is_pointer_form(*out)) {
+        Console_error("Index %d is reserved for an index form:  nothing done.", int(*out));
+        return number_token::refused;
+    }
+    return t;
 }
 
 // Every comma from the reader's position to the end of the line becomes a blank.
@@ -185,14 +210,18 @@ struct slot_list {
     }
 };
 
-bool Add_int_token(line_reader* r, slot_list& slots)
-{
-    int bad = 1;
-    const long v = Parse_strict_int(Next_input_token(r), &bad);
-    return !bad && slots.Add(Clamp_int(v));
-}
+enum class arg_result { ok, error, reported };
 
-enum class arg_result { ok, error };
+// One typed index into the next slot: error when it is not a number or the slots are full.
+arg_result Add_int_token(line_reader* r, slot_list& slots)
+{
+    int32_t v = 0;
+    switch (Index_token(Next_input_token(r), &v)) {
+    case number_token::refused: return arg_result::reported;
+    case number_token::not_number: return arg_result::error;
+    default: return slots.Add(v) ? arg_result::ok : arg_result::error;
+    }
+}
 
 // Reads the parameter number and the index words. For the PUT family (put) reading stops at
 // the "=" token, which stays current; PUTDEFAULT and the GET family read to the end of the
@@ -201,10 +230,11 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
 {
     const char* first = Next_input_token(r);
     if (!first[0]) return arg_result::error;
-    int bad = 1;
-    const long number = Parse_strict_int(first, &bad);
-    if (!bad) {
-        *pnum = Clamp_int(number);
+    int32_t number = 0;
+    const number_token pnum_kind = Int32_token(first, &number);
+    if (pnum_kind == number_token::refused) return arg_result::reported;
+    if (pnum_kind == number_token::number) {
+        *pnum = number;
     } else {
         static const char* const generic[] = {"BP_NUM", "BP_TAG", "BP_VAL", "BP_NAME"};
         char upper[16];
@@ -220,10 +250,11 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
     for (;;) {
         const char* tok = Next_input_token(r);
         if (!tok[0]) return wants_values ? arg_result::error : arg_result::ok;
-        int tok_bad = 1;
-        const long v = Parse_strict_int(tok, &tok_bad);
-        if (!tok_bad) {
-            if (!slots.Add(Clamp_int(v))) return arg_result::error;
+        int32_t v = 0;
+        const number_token kind = Index_token(tok, &v);
+        if (kind == number_token::refused) return arg_result::reported;
+        if (kind == number_token::number) {
+            if (!slots.Add(v)) return arg_result::error;
             continue;
         }
         if (put && tok[0] == '=') return putdefault ? arg_result::error : arg_result::ok;
@@ -235,15 +266,20 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
         if (std::strcmp(word, "ALL") == 0) {
             ok = slots.Add(ALL);
         } else if (std::strcmp(word, "RANGE") == 0) {
-            ok = slots.Add(RANGE) && Add_int_token(r, slots) && Add_int_token(r, slots);
+            if (!slots.Add(RANGE)) return arg_result::error;
+            for (int bound = 0; bound < 2; ++bound) {
+                const arg_result got = Add_int_token(r, slots);
+                if (got != arg_result::ok) return got;
+            }
         } else if (std::strcmp(word, "DIMLIST") == 0) {
             if (!slots.Add(DIMLIST) || !slots.Add(reinterpret_cast<intptr_t>(&cur_dim)))
                 return arg_result::error;
             if (!put) return arg_result::ok;
         } else if (std::strcmp(word, "DIMLIST_OVERRIDE") == 0) {
-            if (!slots.Add(DIMLIST_OVERRIDE) || !slots.Add(reinterpret_cast<intptr_t>(&cur_dim)) ||
-                !Add_int_token(r, slots))
+            if (!slots.Add(DIMLIST_OVERRIDE) || !slots.Add(reinterpret_cast<intptr_t>(&cur_dim)))
                 return arg_result::error;
+            const arg_result got = Add_int_token(r, slots);
+            if (got != arg_result::ok) return got;
             if (!put) return arg_result::ok;
         } else if (std::strncmp(word, "DIMLIST", 7) == 0 || !first_index) {
             ok = false;
@@ -402,8 +438,8 @@ bool Run_get(const char* word, const access_kind& k, line_reader* r)
 {
     int pnum = 0;
     slot_list slots;
-    if (Read_access_args(r, false, false, &pnum, slots) != arg_result::ok) {
-        Console_error("Syntax:  %s  param_num  dimension_info..", word);
+    if (const arg_result got = Read_access_args(r, false, false, &pnum, slots); got != arg_result::ok) {
+        if (got == arg_result::error) Console_error("Syntax:  %s  param_num  dimension_info..", word);
         return false;
     }
     if (Too_big(Db_vrequest_bytes(k.request, pnum, nullptr, slots.slot))) return false;
@@ -425,7 +461,8 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     const bool single = db_op_table[k.op].single != 0;
     int pnum = 0;
     slot_list slots;
-    if (Read_access_args(r, true, k.putdefault, &pnum, slots) != arg_result::ok) {
+    if (const arg_result got = Read_access_args(r, true, k.putdefault, &pnum, slots); got != arg_result::ok) {
+        if (got == arg_result::reported) return false;
         if (k.putdefault) {
             Console_error("Syntax:  %s  param_num  dimension_info..", word);
         } else {
@@ -579,13 +616,14 @@ bool Getbp_command(line_reader* reader)
     for (;;) {
         const char* tok = Next_input_token(r);
         if (!tok[0]) break;
-        int bad = 1;
-        const long v = Parse_strict_int(tok, &bad);
-        if (bad || nargs >= GETBP_MAX_ARGS) {
+        int32_t v = 0;
+        const number_token kind = Int32_token(tok, &v);
+        if (kind == number_token::refused) return true;
+        if (kind == number_token::not_number || nargs >= GETBP_MAX_ARGS) {
             error = true;
             break;
         }
-        args[nargs++] = Clamp_int(v);
+        args[nargs++] = v;
     }
     char pattern[GETBP_PATTERN_MAX + 1];
     if (!error) error = !Format_pattern(pattern, sizeof pattern, fmt, args, nargs);
@@ -605,25 +643,26 @@ bool Checkbp_command(line_reader* reader)
 {
     empty_reader spare;
     line_reader* r = Args(reader, spare);
-    int bad = 1;
-    const long pnum = Parse_strict_int(Next_input_token(r), &bad);
-    if (bad) {
+    int32_t pnum = 0;
+    const number_token kind = Int32_token(Next_input_token(r), &pnum);
+    if (kind == number_token::refused) return false;
+    if (kind == number_token::not_number) {
         Console_error("Syntax:  CHECKBP  param_num  dimension_info..");
         return false;
     }
     int index[3] = {};
     for (int& i : index) {
-        int index_bad = 1;
-        const long v = Parse_strict_int(Next_input_token(r), &index_bad);
+        int32_t v = 0;
+        const number_token index_kind = Int32_token(Next_input_token(r), &v);
+        if (index_kind == number_token::refused) return false;
         // The special index forms take further arguments (pointers among them) that this
         // command does not pass; they count as invalid.
-        i = index_bad || v < 0 || v >= DIMLIST_OVERRIDE ? 0 : int(v);
+        i = index_kind != number_token::number || v < 0 || v >= DIMLIST_OVERRIDE ? 0 : int(v);
     }
     const int bpidx = pnum >= 0 && pnum <= 0xFFFF
                           ? Db_checkbp(uint16_t(pnum), index[0], index[1], index[2], 0, 0, 0)
                           : 0;
-    PcPrintf("Db_checkbp(%d, %d, %d, %d) = %d\n", Clamp_int(pnum), index[0], index[1], index[2],
-             bpidx);
+    PcPrintf("Db_checkbp(%d, %d, %d, %d) = %d\n", int(pnum), index[0], index[1], index[2], bpidx);
     return true;
 }
 
@@ -631,8 +670,9 @@ bool Pidx_command(line_reader* reader)
 {
     empty_reader spare;
     line_reader* r = Args(reader, spare);
-    int bad = 1;
-    const int pnum = Clamp_int(Parse_strict_int(Next_input_token(r), &bad));
+    // A text that is no number asks about PNUM 0.
+    int32_t pnum = 0;
+    if (Int32_token(Next_input_token(r), &pnum) == number_token::refused) return false;
     PcPrintf("Db_pidx(%d) = %d\n", pnum, Db_pidx(pnum));
     return true;
 }
@@ -641,10 +681,10 @@ bool Pdesc_command(line_reader* reader)
 {
     empty_reader spare;
     line_reader* r = Args(reader, spare);
-    int v[4] = {};
-    for (int& x : v) {
-        int bad = 1;
-        x = Clamp_int(Parse_strict_int(Next_input_token(r), &bad));
+    // Missing numbers and texts that are no number count as 0.
+    int32_t v[4] = {};
+    for (int32_t& x : v) {
+        if (Int32_token(Next_input_token(r), &x) == number_token::refused) return false;
     }
     char desc[DB_PDESC_SIZE] = "";
     Db_pdesc(desc, v[0], v[1], v[2], v[3]);

@@ -1,6 +1,7 @@
 // Fuzz target: the phrase-file reader. Each input is written to a file and loaded once as a
 // complete phrase file and once as a text update; between runs the table and the arena start
-// afresh, so every run sees the shipped phrases. Log output is swallowed.
+// afresh, so every run sees the shipped phrases. Log output is swallowed. Inputs up to the
+// size the program itself reads (a whole phrase file is some 220 KB) are taken.
 #include <cstdint>
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Mmi/lcd_charset.h"
+#include "Mmi/phrase_tools.h"
 #include "Mmi/phrases.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
@@ -20,7 +22,7 @@ int Quiet(const char*, va_list) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 65536) return 0;
+    if (size > size_t(PHRASE_FILE_MAX)) return 0;
     static std::string path;
     if (path.empty()) {
         const char* tmp = std::getenv("TMPDIR");

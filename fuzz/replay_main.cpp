@@ -1,6 +1,7 @@
 // Replays saved fuzz inputs through a fuzz target without libFuzzer, so that every corpus file
 // (and every crash once found and saved) runs as an ordinary test under any compiler.
 // Usage: <target>_replay FILE-OR-FOLDER...
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,21 +29,21 @@ int Replay(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
-    int failures = 0, count = 0;
+    // Every name is made absolute first: a target may change the current folder.
+    std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path arg(argv[i]);
+        const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-                if (entry.is_regular_file()) {
-                    failures += Replay(entry.path());
-                    ++count;
-                }
+                if (entry.is_regular_file()) files.push_back(entry.path());
             }
         } else {
-            failures += Replay(arg);
-            ++count;
+            files.push_back(arg);
         }
     }
-    std::printf("replayed %d inputs\n", count);
-    return failures == 0 && count > 0 ? 0 : 1;
+    std::sort(files.begin(), files.end());
+    int failures = 0;
+    for (const auto& file : files) failures += Replay(file);
+    std::printf("replayed %zu inputs\n", files.size());
+    return failures == 0 && !files.empty() ? 0 : 1;
 }

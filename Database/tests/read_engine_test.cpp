@@ -154,6 +154,15 @@ TEST_F(Read_engine, FailuresAreRecordedInTheAccessErrorParameters)
     EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(pidx)), 255);
 }
 
+TEST_F(Read_engine, AFirstArgumentBeyondAnyParameterIsRecordedSaturated)
+{
+    uint8_t v;
+    EXPECT_EQ(Db_getb(&v, digi_current_value, INT32_MAX), BPPNUM);
+    EXPECT_EQ(Error_long(erro_latest_pnum), INT32_MAX);
+    EXPECT_EQ(Db_getb(&v, digi_current_value, INT32_MIN), BPPNUM);
+    EXPECT_EQ(Error_long(erro_latest_pnum), INT32_MIN + 10000 * digi_current_value);
+}
+
 TEST_F(Read_engine, BoardPointElementsFailAloneAndKeepTheOthers)
 {
     Store<uint8_t>(digi_current_value, 4, 1);  // point 5 is on

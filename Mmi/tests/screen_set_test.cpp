@@ -3,6 +3,7 @@
 // following the lines' links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -176,29 +177,36 @@ TEST_F(ScreenSet, MenuLinesChainUpAndDown)
     }
 }
 
-// A menu line shows the title of the screen it opens, cut to the line's width; the line that
-// opens the menu's next page says "More". Checked in English, the language the titles are in.
-// The main menu names the area of each line in plain words; every other menu line shows the
-// title of the screen it opens, cut to the line.
+// A menu line shows the title of the screen it opens: the phrase of that screen's title line
+// (its first static text); the line that opens the menu's next page says "More". No two lines
+// of a menu open the same screen.
 TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
+    static screen_text texts[SCREEN_TEXT_MAX];
     int lines = 0;
     for (int i = 0; i < SCN_COUNT; ++i) {
         const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
-        if (s == nullptr || SCN_FIRST + i == SCN_MAIN_MENU) continue;
+        if (s == nullptr) continue;
         ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        std::vector<uint16_t> opened;
         for (int f = 0; f < s->field_count; ++f) {
             const screen_field& line = fields[f];
             if (line.link == 0) continue;
             ++lines;
             const screen_rec* to = Get_screen_rec(line.link);
             ASSERT_NE(to, nullptr) << "screen " << SCN_FIRST + i << " line " << f;
-            const std::string want = line.link == s->next_page
-                                         ? std::string("More")
-                                         : std::string(to->title).substr(0, line.width);
-            EXPECT_EQ(Get_phrase_lang(line.object, 0), want)
-                << "screen " << SCN_FIRST + i << " line " << f << " -> " << line.link;
+            if (line.link == s->next_page) {
+                EXPECT_STREQ(Get_phrase_lang(line.object, 0), "More") << "screen " << SCN_FIRST + i << " line " << f;
+                continue;
+            }
+            EXPECT_EQ(std::count(opened.begin(), opened.end(), line.link), 0)
+                << "screen " << SCN_FIRST + i << " opens " << line.link << " twice";
+            opened.push_back(line.link);
+            ASSERT_GE(Unpack_screen_texts(texts, SCREEN_TEXT_MAX, to), 1) << line.link;
+            EXPECT_EQ(line.object, texts[0].phrase)
+                << "screen " << SCN_FIRST + i << " line " << f << " -> " << line.link << ": \""
+                << Get_phrase_lang(line.object, 0) << "\" for \"" << Get_phrase_lang(texts[0].phrase, 0) << "\"";
         }
     }
     EXPECT_GT(lines, 0);

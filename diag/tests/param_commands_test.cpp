@@ -264,3 +264,86 @@ TEST_F(Params, GetbpFormatsOnlyIntegerConversions)
     EXPECT_TRUE(Run("getbp oi \"a%d%x\" 5"));
     EXPECT_EQ(Lines_with("\"a50\") ="), 1) << Last_line();
 }
+
+TEST_F(Params, RangesOfAnyTwoNumbersAreADimensionError)
+{
+    const char* lines[] = {
+        "getb 1003 range 0 2147483647",
+        "putb 1003 range 0 2147483647 = 1",
+        "getb 9026 range -2147483648 2147483647",
+        "putb 9026 range 1 2147483647 = 1 2",
+        "getb 1011 range -2147483648 2147483647 range -2147483648 2147483647",
+        "getb 1011 all range 2147483647 -2147483648",
+    };
+    for (const char* line : lines) {
+        engine_test::log_lines.clear();
+        boxes.clear();
+        EXPECT_TRUE(Run(line)) << line;
+        EXPECT_EQ(Lines_with("ERROR(DIM): "), 1) << line;
+        EXPECT_TRUE(boxes.empty()) << line;
+    }
+    for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(Stored<uint8_t>(BYTES32, i), 0) << i;
+}
+
+TEST_F(Params, NumbersBeyondThirtyTwoBitsAreRefused)
+{
+    struct row {
+        const char* line;
+        const char* number;
+        bool result;
+    };
+    const row rows[] = {
+        {"puti 7254 63443647966 1 = 65536 255", "63443647966", false},
+        {"glputs 4261 750743908138 = x", "750743908138", false},
+        {"getb 99999999999", "99999999999", false},
+        {"putb -2147483649 1 = 1", "-2147483649", false},
+        {"putb 9026 range 1 4294967298 = 1", "4294967298", false},
+        {"getb 9026 -2147483649", "-2147483649", false},
+        {"putb 1011 dimlist_override 4294967297 = 1", "4294967297", false},
+        {"pidx 2147483648", "2147483648", false},
+        {"pdesc 9026 99999999999", "99999999999", false},
+        {"checkbp 4294967296 1", "4294967296", false},
+        {"checkbp 9026 1 4294967296", "4294967296", false},
+        {"getbp si case%d 4294967296", "4294967296", true},
+    };
+    for (const row& r : rows) {
+        engine_test::log_lines.clear();
+        boxes.clear();
+        EXPECT_EQ(Run(r.line), r.result) << r.line;
+        ASSERT_EQ(boxes.size(), 1u) << r.line;
+        EXPECT_EQ(boxes[0], std::string("Number out of range (-2147483648 to 2147483647):  ") + r.number +
+                                " (nothing done).")
+            << r.line;
+        // Nothing reached the engine: no access line, no description, no listing.
+        for (const std::string& l : engine_test::log_lines)
+            EXPECT_EQ(l.rfind("ERROR: ", 0), 0u) << r.line << ": " << l;
+    }
+    for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(Stored<uint8_t>(BYTES32, i), 0) << i;
+    // The edges of the range still pass.
+    EXPECT_TRUE(Run("getb 9026 2147483647;getb 9026 -2147483648;pidx -2147483648"));
+    EXPECT_EQ(Lines_with("ERROR(DIM): hist_sram_atomic"), 2);
+}
+
+TEST_F(Params, TypedIndexesNeverStandForTheFormsThatTakeAnAddress)
+{
+    struct row {
+        const char* line;
+        const char* box;
+    };
+    const row rows[] = {
+        {"getb 9026 65529 4096", "Index 65529 is reserved for an index form:  nothing done."},
+        {"putb 1011 65528 4096 1 = 1", "Index 65528 is reserved for an index form:  nothing done."},
+        {"getb 4261 65531 4096", "Index 65531 is reserved for an index form:  nothing done."},
+        {"getb 9026 range 1 65529", "Index 65529 is reserved for an index form:  nothing done."},
+    };
+    for (const row& r : rows) {
+        boxes.clear();
+        EXPECT_FALSE(Run(r.line)) << r.line;
+        ASSERT_EQ(boxes.size(), 1u) << r.line;
+        EXPECT_EQ(boxes[0], r.box) << r.line;
+    }
+    // The forms that take only numbers may still be typed as numbers: 65535 is ALL.
+    for (uint32_t i = 0; i < 32; ++i) Store<uint8_t>(BYTES32, i, uint8_t(i));
+    EXPECT_TRUE(Run("getb 9026 65535"));
+    EXPECT_NE(Last_line().find(") = 0 1 2 3 4 5 6 7 8 9..."), std::string::npos) << Last_line();
+}
