@@ -13,10 +13,11 @@
 #include <cstring>
 #include <string>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "diag/console.h"
-#include "diag/output_log.h"
+#include "text/output_log.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Mmi/lcd_charset.h"
-#include "Mmi/phrases.h"
+#include "text/lcd_charset.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 

@@ -21,7 +21,7 @@
 #include <queue>
 #include <utility>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/bytes.h"
 #include "kernel/text_utils.h"

@@ -28,7 +28,8 @@
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
 #include "kernel/timer.h"

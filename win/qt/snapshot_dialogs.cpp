@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "win/menu_registry.h"
 #include "win/snapshot_dialog.h"
 
