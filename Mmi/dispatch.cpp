@@ -43,12 +43,12 @@
 #include "ids/screens.h"
 
 line_value_rec line_value;
+uint8_t alt_display_mode = 0;
+int32_t key_idx_alt = 0;
 
 namespace {
 screen_field blank_field;
 uint8_t last_test_key = 0;
-uint8_t alt_display_mode = 0;
-int32_t key_idx_alt = 0;
 
 constexpr uint16_t PNUM_INTERNET_APPLY = 5661;
 constexpr uint16_t VIF_AUDIT_BLOT = 4196;

@@ -115,21 +115,6 @@ void Start_mmi_timer(int32_t id, int ticks)
     if (id) Start_timer(id, ticks);
 }
 
-void Stop_mmi_timer(int32_t timer_id)
-{
-    if (timer_id != 0)
-        Start_timer(timer_id, 0);
-}
-
-void Stop_close_dialog_timer() { Stop_mmi_timer(mmi_timer_close_dlg_id); }
-
-uint8_t Upgrade_errors_key(uint8_t key)
-{
-    if (key == '5')
-        Message_box(0, nullptr, nullptr, nullptr);
-    return 0;
-}
-
 uint8_t Upgrade_box_key(uint8_t key) { return Upgrade_errors_key(key); }
 
 void Mmi_start()
@@ -730,4 +715,19 @@ uint8_t Confirm_clear_database_key(uint8_t key)
         erase_messagebox = 1;
     }
     return 1;
+}
+
+void Stop_mmi_timer(int32_t timer_id)
+{
+    if (timer_id != 0)
+        Start_timer(timer_id, 0);
+}
+
+void Stop_close_dialog_timer() { Stop_mmi_timer(mmi_timer_close_dlg_id); }
+
+uint8_t Upgrade_errors_key(uint8_t key)
+{
+    if (key == '5')
+        Message_box(0, nullptr, nullptr, nullptr);
+    return 0;
 }

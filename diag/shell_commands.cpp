@@ -1,7 +1,7 @@
 // TEST, EXEC, INI, RGB, VIEW, VIEWNUM, VIEWSTR, CLS and CMDBUF: console commands that reach
 // the desktop around the firmware. Everything outside the firmware (programs, the settings
 // file, the colours, the session window) is asked of the shell's services; the output log is
-// the firmware's own (diag/output_log.h).
+// the firmware's own (text/output_log.h).
 //
 // Typed formats of VIEWNUM and VIEWSTR reach a printf only after a check that they hold at
 // most one conversion and that it takes what the command supplies.

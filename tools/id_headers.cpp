@@ -30,7 +30,7 @@
 #include <sys/stat.h>
 
 #include "Mmi/moi.h"
-#include "tools/generated_output.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -233,7 +233,9 @@ std::string Tables(const std::vector<list_line>& lists, const std::vector<long>&
     return out;
 }
 
-// Writes text to path unless the file already holds exactly that text.
+// Writes text to path unless the file already holds exactly that text, through the platform's
+// one safe writer (temporary file, flush, rename, folder flush). The tool links only the
+// platform layer: the firmware's file layer is built after the headers it writes.
 bool Write_if_changed(const std::string& path, const std::string& text)
 {
     std::ifstream old(path, std::ios::binary);
@@ -242,7 +244,16 @@ bool Write_if_changed(const std::string& path, const std::string& text)
         held << old.rdbuf();
         if (held.str() == text) return true;
     }
-    return Write_generated_file("id_headers", path.c_str(), text) == 0;
+    const platform::Fs_replace_writer writer{
+        [](int fd, void* ctx) {
+            const std::string& t = *static_cast<const std::string*>(ctx);
+            return t.empty() || platform::Fs_write(fd, t.data(), t.size()) == int64_t(t.size());
+        },
+        const_cast<std::string*>(&text), nullptr};
+    const int result = platform::Fs_replace(path, platform::PATH_HOST, writer);
+    if (result != platform::REPLACED && result != platform::REPLACED_UNSYNCED)
+        return Fail("cannot write " + path);
+    return true;
 }
 
 }  // namespace

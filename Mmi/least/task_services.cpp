@@ -4,6 +4,7 @@
 
 #include "network/least/device_descriptions.h"
 #include "network/least/node_requests.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screens.h"
 
