@@ -14,7 +14,8 @@
 #include "Database/db_trace.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "ids/field_phrases.h"
 
 const point_type_def point_type_rec[BP_TYPE_COUNT] = {
     {"OI", {4701, 4721, 4607, 4606, 4741}, 1, 99, 16, 4},
@@ -496,7 +497,7 @@ const char* Bp_addr_text(bp_addr* a)
         std::snprintf(t, size, "%03d(%d)", node, dev_point);
         if (node != 0 && dev_point == 0) t[4] = ' ';
     } else if (a->form == BP_FORM_CAL) {
-        std::snprintf(t, size, "%-2.2s-%02d", Get_phrase(403), point);
+        std::snprintf(t, size, "%-2.2s-%02d", Get_phrase(FPH_Ca), point);
     } else {
         const int shown = node <= 99 || a->form == 16 ? node : 0;
         const uint8_t legacy = Legacy_iotype();

@@ -22,7 +22,8 @@
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
@@ -446,7 +447,7 @@ void Refr_suct_dewpt_default(param_change_ctx* ctx) { Words(ctx, 0, 6, NO_VALUE)
 void Rfsg_edited_name_default(param_change_ctx* ctx)
 {
     // "Suction"; a longer translation is cut to the element.
-    Put_text(ctx, Get_phrase_lang(2859, ctx->language));
+    Put_text(ctx, Get_phrase_lang(FPH_Suction, ctx->language));
 }
 
 void Rfcd_split_name_default(param_change_ctx* ctx)

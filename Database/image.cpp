@@ -14,29 +14,25 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks_least.h"
+#include "Database/hooks/least/start_hooks.h"
 #include "Database/hooks/auth_hooks.h"
-#include "Mmi/interim/audit_ring_hook_interim.h"
-#include "Mmi/interim/calpt_restore_interim.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
 #include "kernel/shell.h"
 #include "Database/transfer.h"
-#include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/screens.h"
-#include "Mmi/lcd_frame.h"
-#include "Mmi/message_box.h"
-#include "Mmi/phrases.h"
-#include "Mmi/status_line.h"
+#include "text/phrases.h"
 #include "flash/file_layer.h"
-#include "history/interim/history_least.h"
+#include "history/least/history_services.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
+#include "kernel/start_ui.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 
 uint8_t startup_uconns[4];
 
@@ -266,17 +262,15 @@ int Stored_dim1_of_1004()
 
 // ---- The boot boxes ---------------------------------------------------------------------
 
-void Refresh_lcd_window()
-{
-    if (bAmxStyle) {
-        Refresh_lcd();
-        RepaintLcd();
-    } else {
-        UpdateLcdWindow();
-    }
-}
-
 void Close_box() { Db_boot_message_key(0); }
+
+// A progress line of the start on the status line (the format comes from the phrase table).
+void Status_printf(const char* format, int block)
+{
+    char text[128];
+    if (std::snprintf(text, sizeof text, format, block) < 0) text[0] = 0;
+    start_ui.status_text(text);
+}
 
 // The phrase of a boot box with the stored and the running version texts where it shows them.
 void Version_box(uint16_t phrase, uint8_t key, const version_info& stored,
@@ -336,7 +330,7 @@ int Unpack_area(const char* path, int blocks, int criteria, const area_texts& t,
         st = Db_load(&ctx);
         Db_set_boot_msg(t.block, b);
         Log_boot_msg();
-        if (t.status_phrase) Status_line_printf(Get_phrase(t.status_phrase), b);
+        if (t.status_phrase) Status_printf(Get_phrase(t.status_phrase), b);
         if (st == XFER_FINISHED) break;
     }
     File_close(file);
@@ -478,7 +472,7 @@ int Outcome_load(uint16_t* audit)
 
 void Outcome_restore(uint16_t* audit)
 {
-    Plain_box(3372, 0);
+    Plain_box(MPH_Restoring_Database, 0);
     Db_set_boot_msg("Restoring DB from Backup");
     Log_boot_msg();
     Stamp_header();
@@ -492,7 +486,7 @@ void Outcome_restore(uint16_t* audit)
         *audit = 757;
         Db_set_boot_msg("DB Restored from Backup (%d blks)", blocks);
     } else {
-        Plain_box(3368, 0);
+        Plain_box(MPH_Clearing_Database, 0);
         Db_clear(1, "DB cleared (Restore failed)");
     }
     Close_box();
@@ -543,7 +537,7 @@ bool Fill_backup(int file, void* ctx)
         }
         Db_set_boot_msg("Backed up DB block %d", b);
         Log_boot_msg();
-        Status_line_printf(Get_phrase(2842), b);
+        Status_printf(Get_phrase(FPH_Storing_database_block), b);
     }
     return w.status == AOK;
 }
@@ -568,7 +562,7 @@ void Outcome_convert(const version_info& stored)
 {
     Db_push_boot_msg();
     Db_set_boot_msg("Backing up DB to prep for Upgrade");
-    Plain_box(3370, 0);
+    Plain_box(MPH_Converting_Database, 0);
     Set_blocks(0, 0);
     int blocks = 0;
     int st = Backup_image(stored, &blocks);
@@ -578,7 +572,8 @@ void Outcome_convert(const version_info& stored)
         Set_signature(IMG_SIGNATURE_CONVERTING);
         Stamp_header();
         Db_set_boot_msg("Upgrading DB from Backup Area");
-        static const area_texts texts = {"Upgraded DB block %d", "Flushed Final Upgrade block %d", 3056};
+        static const area_texts texts = {"Upgraded DB block %d", "Flushed Final Upgrade block %d",
+                                          FPH_Upgrading_database_block};
         bool in_blocks = true;
         st = Unpack_area(ffpath_backupdb, blocks, 0, texts, nullptr, &in_blocks);
     }
@@ -602,11 +597,11 @@ void Outcome_convert(const version_info& stored)
         Db_set_boot_msg("Error %d during DB Backup", st);
     }
     Log_boot_msg();
-    Plain_box(3373, BOOT_KEY_CLEAR);
+    Plain_box(MPH_A_conversion_error_has_occurre, BOOT_KEY_CLEAR);
     std::memset(db_image + IMG_BOOT_MSG, 0, IMG_MSG_SIZE);
     if (upgrading) Db_set_boot_msg("DB cleared (DB Upgrade error %d)", st);
     else Db_set_boot_msg("DB cleared (DB Backup error %d)", st);
-    Plain_box(3368, 0);
+    Plain_box(MPH_Clearing_Database, 0);
     Db_clear(1, nullptr);
     Close_box();
     Reset_uconns();
@@ -614,7 +609,7 @@ void Outcome_convert(const version_info& stored)
 
 void Outcome_clear()
 {
-    Plain_box(3368, 0);
+    Plain_box(MPH_Clearing_Database, 0);
     Db_clear(1, nullptr);
     Close_box();
     Reset_uconns();
@@ -630,20 +625,20 @@ int Decide(const version_info& running, version_info* stored)
     char* msg = reinterpret_cast<char*>(db_image + IMG_BOOT_MSG);
     if (sig == IMG_SIGNATURE_VALID && in_range) {
         if (!Db_check_sram_header(msg)) {
-            Plain_box(3385, BOOT_KEY_CLEAR);
+            Plain_box(MPH_The_database_needs_to_be_clear, BOOT_KEY_CLEAR);
             return DB_INIT_CLEARED;
         }
         Db_version_info(stored, version, Get_i32(db_image + IMG_SRAM_VER_EXT));
         if (!stored->same_edition || version / 10 > IMG_VERSION_CURRENT / 10) {
             Db_set_boot_msg("ver %s=>%s", stored->text, running.text);
-            Version_box(stored->same_edition ? 3388 : 3395, BOOT_KEY_CLEAR, *stored, running);
+            Version_box(stored->same_edition ? MPH_The_Old_Version_is_a_later_Rel : MPH_Version_Incompatibility_FROM_O, BOOT_KEY_CLEAR, *stored, running);
             Db_set_boot_msg("DB cleared (ver %s=>%s)", stored->text, running.text);
             return DB_INIT_CLEARED;
         }
         stored_layout s;
         Read_layout(&s, nullptr);
         if (!Check_offsets(s, msg)) {
-            Plain_box(3385, BOOT_KEY_CLEAR);
+            Plain_box(MPH_The_database_needs_to_be_clear, BOOT_KEY_CLEAR);
             return DB_INIT_CLEARED;
         }
         bool convert = true;
@@ -655,7 +650,7 @@ int Decide(const version_info& running, version_info* stored)
         else
             convert = !Same_layout(s, msg);
         if (!convert) return DB_INIT_KEPT;
-        Version_box(version == IMG_VERSION_CURRENT ? 3393 : 3386, BOOT_KEY_CONVERT, *stored, running);
+        Version_box(version == IMG_VERSION_CURRENT ? MPH_The_Version_Number_has_not_cha : MPH_The_database_needs_to_be_conve, BOOT_KEY_CONVERT, *stored, running);
         return DB_INIT_CONVERTED;
     }
     if (sig == IMG_SIGNATURE_STAGED) return DB_INIT_LOADED;
@@ -664,13 +659,13 @@ int Decide(const version_info& running, version_info* stored)
         return DB_INIT_RESTORED;
     if (sig == IMG_SIGNATURE_CONVERTING) {
         put_u32le(db_image + IMG_VERSION, uint32_t(version + IMG_VERSION_FAILED));
-        Plain_box(3385, BOOT_KEY_CLEAR);
+        Plain_box(MPH_The_database_needs_to_be_clear, BOOT_KEY_CLEAR);
         Db_set_boot_msg("DB cleared (Load/Upgrade failed)");
         return DB_INIT_CLEARED;
     }
     if (sig == IMG_SIGNATURE_REBUILDING || sig == IMG_SIGNATURE_VALID) {
         Db_set_boot_msg("bad signature/version");
-        Plain_box(sig == IMG_SIGNATURE_REBUILDING ? 3384 : 3385, BOOT_KEY_CLEAR);
+        Plain_box(sig == IMG_SIGNATURE_REBUILDING ? MPH_The_database_has_been_corrupte : MPH_The_database_needs_to_be_clear, BOOT_KEY_CLEAR);
         Db_set_boot_msg("DB cleared (bad signature/version)");
         return DB_INIT_CLEARED;
     }
@@ -705,7 +700,7 @@ void Finish_start(uint16_t audit)
     built.century = IMG_BUILD_YEAR / 100;
     Db_putval(int32_t(Secs_since_1970(&built)), syst_software_time, 1);
     Db_putval(3, dbsy_upgrade_counter);
-    if (audit) Audit_action(audit, "", "");
+    if (audit) start_ui.audit_action(audit);
 }
 
 }  // namespace
@@ -826,12 +821,10 @@ void Db_boot_message_box(int kind, uint8_t key, const char* format, ...)
         std::vsnprintf(text, sizeof text, format, ap);
     }
     va_end(ap);
-    while (mmi_init_counter < 1) Task_delay(0, 0, 1, 0);
-    Clear_lcd_screen();
+    while (start_ui.start_phase() < 1) Task_delay(0, 0, 1, 0);
     const bool wait = key != 0 && LCDstyle != 0xFF;
     awaited_key = wait ? key : 0;
-    Message_box(kind, wait ? Db_boot_message_key : nullptr, text, nullptr);
-    Refresh_lcd_window();
+    start_ui.open_box(kind, wait ? Db_boot_message_key : nullptr, text);
     if (!wait) return;
     // Without a display nobody could press the key: the shell takes the box's one answer.
     if (AnswerStartBox(text, key)) {
@@ -839,16 +832,13 @@ void Db_boot_message_box(int kind, uint8_t key, const char* format, ...)
         return;
     }
     PcPrintf("%s\n", "Waiting for a key to continue the database start");
-    while (draw_messagebox) Task_delay(0, 0, 1, 0);
+    while (start_ui.box_open()) Task_delay(0, 0, 1, 0);
 }
 
 uint8_t Db_boot_message_key(uint8_t key)
 {
     if (key != awaited_key) return 0;
-    Message_box(0, nullptr, nullptr, nullptr);
-    draw_messagebox = 0;
-    Clear_lcd_screen();
-    Refresh_lcd_window();
+    start_ui.close_box();
     return key;
 }
 
@@ -860,8 +850,7 @@ int Db_init()
     Hist_file_names();
     Attach_simple_global_command_hook();
     Attach_auth_hooks();
-    Attach_audit_ring_hook();
-    Attach_global_command_hook_least();
+    start_ui.attach_change_hooks();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);
         Stamp_header();

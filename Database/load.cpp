@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "Database/convert_least.h"
+#include "Database/least/conversion.h"
 #include "Database/converters.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
@@ -21,6 +21,9 @@
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
+
+// The scratch area the file conversion and the image restore decode records into while they run.
+alignas(4) uint8_t temp_buf[TEMP_BUF_SIZE];
 
 namespace {
 

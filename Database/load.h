@@ -14,7 +14,7 @@
 
 #include "Database/transfer.h"
 
-// Bytes of the shell's shared scratch area `temp_buf` (one decoded record of the largest
+// Bytes of the shared scratch area `temp_buf` (one decoded record of the largest
 // parameter, or 3100 record sizes).
 constexpr uint32_t TEMP_BUF_SIZE = 327680;
 extern uint8_t temp_buf[TEMP_BUF_SIZE];

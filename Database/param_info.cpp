@@ -19,7 +19,7 @@
 #include "Database/formats.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
-#include "Mmi/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "kernel/date_rec.h"
 #include "kernel/shell.h"
 #include "kernel/timer.h"

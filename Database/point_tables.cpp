@@ -23,7 +23,7 @@
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
-#include "site/interim/calc_points_interim.h"
+#include "site/least/calc_points.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks_least.h"
+#include "Database/hooks/least/start_hooks.h"
 #include "Database/image.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
-#include "diag/output_log.h"
-#include "history/interim/history_least.h"
+#include "text/output_log.h"
+#include "history/least/history_services.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/rtim.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/interim/device_library_least.h"
+#include "network/least/device_library.h"
 
 int32_t xfer_source_version = IMG_VERSION_CURRENT;
 

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "Database/convert_least.h"
+#include "Database/least/conversion.h"
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/image.h"

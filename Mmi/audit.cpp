@@ -11,14 +11,15 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/defaults.h"
 #include "Database/formats.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/interim/audit_ring_hook_interim.h"
-#include "Mmi/interim/uconn_interim.h"
-#include "Mmi/phrases.h"
+#include "Database/hooks/least/audit_ring_hook.h"
+#include "network/least/user_connection.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/calendar.h"
@@ -591,3 +592,18 @@ void Format_audit_time(char* out, const uint8_t* time5, int code)
 }
 
 uint16_t Audit_last_action() { return last_action_phrase; }
+
+char audit_alt_name[AUDIT_LINE_SIZE];
+int32_t audit_alt_fx = 0;
+int32_t audit_alt_pnum = 0;
+
+void Clear_audit_trail()
+{
+    uint8_t enabled[AUDIT_LANGS];
+    for (int l = 0; l < AUDIT_LANGS; ++l)
+        enabled[l] = uint8_t(Db_getval(audt_lang_enabl, l + 1));
+    Db_default_prefix("audu_");
+    Db_default_prefix("audt_");
+    for (int l = 0; l < AUDIT_LANGS; ++l)
+        Db_putval(enabled[l], audt_lang_enabl, l + 1);
+}

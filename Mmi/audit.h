@@ -80,6 +80,15 @@ void Audit_commit();
 // taking-part language with arg, line 1 the optional text (null: none). Leaves audit_mode 3.
 void Audit_action(uint16_t phrase, const char* arg, const char* text);
 
+// Audit context of a grid cell edit: the node's name, its description slot and parameter.
+extern char audit_alt_name[AUDIT_LINE_SIZE];
+extern int32_t audit_alt_fx;
+extern int32_t audit_alt_pnum;
+
+// Empties the audit trail: the audit parameters return to their defaults, the audit languages
+// are kept.
+void Clear_audit_trail();
+
 // Line 6 of every taking-part language := the phrase in that language formatted with arg,
 // from column 0, at most 40 characters.
 void Audit_set_new_value_text(uint16_t phrase, const char* arg);

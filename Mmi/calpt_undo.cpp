@@ -18,21 +18,22 @@
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/interim/calpt_restore_interim.h"
+#include "Database/hooks/least/calc_point_restore.h"
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
-#include "site/interim/calc_points_interim.h"
+#include "site/least/calc_points.h"
+#include "ids/phrase_lists.h"
+#include "ids/screens.h"
+#include "ids/field_phrases.h"
 
 calpt_undo_rec calpt_undo;
 calpt_snapshot calpt_undo_ring[CALPT_UNDO_SLOTS];
 
 namespace {
 
-constexpr uint16_t SCN_MISCELLANEOUS_MAIN = 6217;
-constexpr uint16_t SCN_MISC_PTS_CFG_MAIN = 6210;
 constexpr int CALPT_COUNT = 96;
 constexpr int32_t GLOBAL_CMD_RESTORE_FORMULA = 21;
 constexpr int GLOBAL_CMD_SIZE = 32;
@@ -199,7 +200,7 @@ void Calpt_undo_restore()
 void Init_calpt_detail()
 {
     calpt_undo_rec& u = calpt_undo;
-    if (History_contains(SCN_MISCELLANEOUS_MAIN) && !History_contains(SCN_MISC_PTS_CFG_MAIN)) {
+    if (History_contains(SCN_10_0012) && !History_contains(SCN_10_0005)) {
         u = {};
         return;
     }
@@ -240,8 +241,6 @@ constexpr int ELEMENT_MIN = 124, ELEMENT_AVG = 126, ELEMENT_CALC = 131, ELEMENT_
 constexpr int ELEMENT_END = 140, ELEMENT_TRUE = 195, ELEMENT_OFF = 215, ELEMENT_EQUAL = 234;
 constexpr int REF_RESULT = 150, REF_OPERAND = 180, REF_TOKEN = 200;
 constexpr uint8_t CLASS_LOGICAL = 101, CLASS_ANY = 255;
-constexpr uint16_t PHR_CLEAR = 469, PHR_DELETE = 836, PHR_CA = 403, PHR_NOT_CONFIGURED_CAL = 2022;
-constexpr uint16_t LIS_REFRIGERANT = 6355;
 constexpr int REFRIGERANTS = 38;
 constexpr int SENSOR_TYPE = 2;
 
@@ -525,12 +524,12 @@ uint16_t Entry_phrase(int position)
 {
     const int32_t v = dynlist_items[position];
     if (cal_state.mode == MODE_ELEMENTS && v == 0) {
-        if (global_v_fld->pnum == cal_formula_style) return PHR_CLEAR;
+        if (global_v_fld->pnum == cal_formula_style) return FPH_Clear;
         if (global_v_fld->pnum == cal_formula_units && Db_getval(cal_formula_units, cur_dim.index[DIM_CALPT]) != 0)
-            return PHR_DELETE;
+            return FPH_Delete;
         return 0;
     }
-    if (cal_state.mode == MODE_POINTS && v == 0) return PHR_NOT_CONFIGURED_CAL;
+    if (cal_state.mode == MODE_POINTS && v == 0) return FPH_Not_configured;
     if (cal_state.mode == MODE_ELEMENTS || cal_state.mode >= MODE_REFRIG_UNITS) return Element(v).phrase;
     return 0;
 }
@@ -551,7 +550,7 @@ void Cal_text(int position, char* out)
     const int32_t v = dynlist_items[position];
     switch (cal_state.mode) {
     case MODE_CALPTS:
-        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-2.2s-%02d", Get_phrase(PHR_CA), int(v));
+        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-2.2s-%02d", Get_phrase(FPH_Ca), int(v));
         return;
     case MODE_REFRIG:
         Popup_copy_cut(out, Get_list_text(LIS_REFRIGERANT, int(v)), POPUP_TEXT_MAX);
@@ -563,7 +562,7 @@ void Cal_text(int position, char* out)
                 char u[16] = {};
                 std::snprintf(unit, sizeof unit, "%s:", Get_units_text(u, cal_state.unit));
             }
-            std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-7.7s%-14.14s", unit, Get_phrase(PHR_NOT_CONFIGURED_CAL));
+            std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-7.7s%-14.14s", unit, Get_phrase(FPH_Not_configured));
         } else if (v < 0) {
             char label[48] = {};
             Popup_copy_cut(out, Point_label(label, int(-v), 1), POPUP_TEXT_MAX);

@@ -18,41 +18,40 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/history.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/grid.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/node_link_interim.h"
+#include "network/least/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/interim/screen_needs_interim.h"
+#include "Mmi/least/alt_display.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "ids/phrase_lists.h"
+#include "ids/screens.h"
 
 line_value_rec line_value;
+uint8_t alt_display_mode = 0;
+int32_t key_idx_alt = 0;
 
 namespace {
 screen_field blank_field;
 uint8_t last_test_key = 0;
 
-constexpr uint16_t SCN_INTERNET_CONFIG = 6128;
-constexpr uint16_t PHRASE_ANALOG_LIMIT = 3389;  // then 3390 digital, 3391 external devices
 constexpr uint16_t PNUM_INTERNET_APPLY = 5661;
-constexpr uint16_t LIS_LANGUAGE = 6520;
 constexpr uint16_t VIF_AUDIT_BLOT = 4196;
-constexpr uint16_t PHRASE_PG_DN = 2271;       // "PG DN"
-constexpr uint16_t PHRASE_PG_DN_MORE = 2272;  // "PG DN" for more
-constexpr uint16_t PHRASE_PG_UP = 2273;       // "PG UP" for previous
-constexpr uint16_t PHRASE_CARET = 1;
-constexpr uint16_t PHRASE_LEFTBRACE = 2;
-constexpr uint16_t PHRASE_RIGHTBRACE = 3;
 constexpr int WEXO_LANGUAGE_CODE = 121;
 constexpr int LCD_ROWS = 24;
 constexpr int LCD_COLS = 40;
@@ -159,7 +158,7 @@ int Call_puf(mmi_object_id id)
     if (err != 0) {
         const int32_t kind = err / 10000;
         if (kind >= 0 && kind <= 2)
-            Message_box(-1, Upgrade_errors_key, Get_phrase(uint16_t(PHRASE_ANALOG_LIMIT + kind)), nullptr);
+            Message_box(-1, Upgrade_errors_key, Get_phrase(uint16_t(MPH_The_system_limit_of_Analog_Poi + kind)), nullptr);
         Db_putval(0, erro_bp_alloc);
     }
     return 1;
@@ -234,13 +233,13 @@ void Function_key()
 {
     if (Screen_key_function(key_pressed))
         return;
-    if (key_pressed == KEY_F2 && current_screen_id != SCN_VIEW_ACCESS_PORTAL) {
+    if (key_pressed == KEY_F2 && current_screen_id != SCN_00_0003) {
         End_edit_field();
         Stop_mmi_timer(mmi_timer_close_dlg_id);
-        if (!Is_dialog(SCN_F2_AUTH_DIALOG)) {
-            Overlay_dialog(Get_screen_rec(SCN_F2_AUTH_DIALOG), -1);
+        if (!Is_dialog(SCN_99_0002)) {
+            Overlay_dialog(Get_screen_rec(SCN_99_0002), -1);
         } else if (prev_dialog_screen && prev_dialog_screen != dialog_screen &&
-                   Screen_id_of(prev_dialog_screen) != SCN_LOCAL_MENU_DIALOG) {
+                   Screen_id_of(prev_dialog_screen) != SCN_99_0000) {
             Set_dialog(prev_dialog_screen, prev_dialog_offset);
         } else {
             End_dialog();
@@ -293,7 +292,7 @@ void Other_key(uint8_t key)
             if (screen_access_result == 0) {
                 if (pm)
                     Grid_key(-1);
-            } else if (screen_access_result == PHRASE_ACCESS_DENIED && pm) {
+            } else if (screen_access_result == MPH_Access_Denied_Improper_auth && pm) {
                 need_auth = 1;
                 key_pressed = KEY_F2;
                 Function_key();
@@ -303,7 +302,7 @@ void Other_key(uint8_t key)
             }
         }
     }
-    if (!Is_dialog(SCN_F2_AUTH_DIALOG)) {
+    if (!Is_dialog(SCN_99_0002)) {
         Stop_mmi_timer(mmi_timer_close_dlg_id);
         Stop_mmi_timer(mmi_timer_enter_nav);
     }
@@ -332,7 +331,7 @@ void Other_key(uint8_t key)
                 if (refresh_mode)
                     End_edit_field();
             } else if (key == KEY_PGDN && !dialog_screen) {
-                if (current_screen_id == SCN_INTERNET_CONFIG)
+                if (current_screen_id == SCN_07_0144)
                     Gl_putval(1, PNUM_INTERNET_APPLY);
                 Change_page(3);
                 if (refresh_mode)
@@ -343,7 +342,7 @@ void Other_key(uint8_t key)
             } else if (key == KEY_PAGEBAR_FIRST || key == KEY_PAGEBAR_LAST) {
                 End_edit_field();
                 Move_cursor(key);
-            } else if (key != KEY_SHIFT && screen_access_result == PHRASE_ACCESS_DENIED) {
+            } else if (key != KEY_SHIFT && screen_access_result == MPH_Access_Denied_Improper_auth) {
                 key_pressed = KEY_F2;
                 Function_key();
             }
@@ -393,7 +392,7 @@ void Dispatch_key(uint8_t key)
         return;
 
     if (key == KEY_HOME && edit_mode == EDIT_NONE) {
-        if (current_screen_id != SCN_VIEW_ACCESS_PORTAL && !Screen_key_function(key))
+        if (current_screen_id != SCN_00_0003 && !Screen_key_function(key))
             Go_home();
     } else if (key == KEY_ESC) {
         if (edit_mode != EDIT_NONE) {
@@ -416,7 +415,7 @@ void Dispatch_key(uint8_t key)
     } else {
         Other_key(key);
     }
-    if (Is_dialog(SCN_F5_SELECT_DIALOG) && edit_mode == EDIT_NONE)
+    if (Is_dialog(SCN_99_0005) && edit_mode == EDIT_NONE)
         End_dialog();
     if (refresh_mode)
         Refresh_screen();
@@ -435,10 +434,10 @@ uint8_t Right_click_on_cursor(uint8_t key)
 
 bool Is_page_phrase(uint16_t phrase)
 {
-    return phrase == PHRASE_PG_DN || phrase == PHRASE_PG_DN_MORE || phrase == PHRASE_PG_UP;
+    return phrase == FPH_PG_DN || phrase == FPH_PG_DN_2272 || phrase == FPH_PG_UP;
 }
 
-uint8_t Page_phrase_key(uint16_t phrase) { return phrase == PHRASE_PG_UP ? KEY_PGUP : KEY_PGDN; }
+uint8_t Page_phrase_key(uint16_t phrase) { return phrase == FPH_PG_UP ? KEY_PGUP : KEY_PGDN; }
 
 int Field_count()
 {
@@ -698,7 +697,7 @@ void Context_rows(int field_row, int first_text, int rows[6], int cols[6])
     int nb = 0;
     for (int t = first_text; t < Text_count(); ++t) {
         const screen_text& x = f_fld[t];
-        if (x.phrase == PHRASE_CARET && x.row < field_row) {
+        if (x.phrase == FPH_CARET && x.row < field_row) {
             const marker m{x.row, x.column, x.phrase};
             if (carets[0].row < 0 || m.row < carets[0].row) {
                 carets[1] = carets[0];
@@ -706,10 +705,10 @@ void Context_rows(int field_row, int first_text, int rows[6], int cols[6])
             } else if (carets[1].row < 0 || m.row < carets[1].row) {
                 carets[1] = m;
             }
-        } else if ((x.phrase == PHRASE_LEFTBRACE || x.phrase == PHRASE_RIGHTBRACE) && nb < MAX_BRACES) {
+        } else if ((x.phrase == FPH_LEFTBRACE || x.phrase == FPH_RIGHTBRACE) && nb < MAX_BRACES) {
             int r = x.row;
             // A "{" in the last column opens the block of the row below it.
-            if (x.phrase == PHRASE_LEFTBRACE && x.column == LCD_COLS - 1) {
+            if (x.phrase == FPH_LEFTBRACE && x.column == LCD_COLS - 1) {
                 r += x.row == 2 ? 2 : 1;
                 if (r == field_row)
                     continue;
@@ -727,14 +726,14 @@ void Context_rows(int field_row, int first_text, int rows[6], int cols[6])
     auto before = [](const marker& a, const marker& b) {
         if (a.row != b.row) return a.row > b.row;
         if (a.col != b.col) return a.col > b.col;
-        return a.phrase == PHRASE_LEFTBRACE && b.phrase == PHRASE_RIGHTBRACE;
+        return a.phrase == FPH_LEFTBRACE && b.phrase == FPH_RIGHTBRACE;
     };
     for (int a = 1; a < nb; ++a)
         for (int b = a; b > 0 && before(braces[b], braces[b - 1]); --b)
             std::swap(braces[b], braces[b - 1]);
     int closed = 0, found = 0;
     for (int k = 0; k < nb && found < 2; ++k) {
-        if (braces[k].phrase == PHRASE_RIGHTBRACE) {
+        if (braces[k].phrase == FPH_RIGHTBRACE) {
             ++closed;
         } else if (closed > 0) {
             --closed;
@@ -751,7 +750,7 @@ void Context_rows(int field_row, int first_text, int rows[6], int cols[6])
 
 void Capture_before_image()
 {
-    const bool other_dialog = dialog_screen && !Is_dialog(SCN_F2_AUTH_DIALOG);
+    const bool other_dialog = dialog_screen && !Is_dialog(SCN_99_0002);
     if (other_dialog)
         audit_mode = 1;
     if (audit_mode == 0)
@@ -788,7 +787,7 @@ void Capture_before_image()
             char* out = audit_pending_text[l][line];
             for (int t = first_text; t < Text_count(); ++t) {
                 const screen_text& x = f_fld[t];
-                if (x.row != rows[line] || x.phrase <= PHRASE_RIGHTBRACE || x.column >= LCD_COLS)
+                if (x.row != rows[line] || x.phrase <= FPH_RIGHTBRACE || x.column >= LCD_COLS)
                     continue;
                 const int width = x.column + x.width > LCD_COLS ? LCD_COLS - x.column : x.width;
                 char text[LCD_COLS + 1];

@@ -139,3 +139,8 @@ void Capture_grid_before_image();
 void Post_mmi_refresh(uint16_t screen_id, int unit);
 // Sends the current screen to the field-reference editor while live tracking is on.
 void Notify_field_reference();
+
+// Alternate display mode (the developer's service display): 0 while the normal screens show.
+extern uint8_t alt_display_mode;
+// Position within the alternate key sequence; non-zero while the sequence is under way.
+extern int32_t key_idx_alt;

@@ -22,12 +22,15 @@
 #include "Mmi/editor.h"
 #include "Mmi/edit_numeric.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/text_utils.h"
-#include "site/interim/calc_points_interim.h"
+#include "site/least/calc_points.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -35,10 +38,6 @@ constexpr int DIGITS_MAX = 5;
 constexpr int CAL_POINTS = 96;
 constexpr int DEPEND_WORDS = 7;         // 224 bits of dependencies per point
 constexpr uint8_t BOARD_FORM = 0;       // `dbsy_bp_iotyp` of the board form
-constexpr uint16_t PHRASE_FORMS = 3281;
-constexpr uint16_t PHRASE_FORMS_UWJ = 3282;
-constexpr uint16_t PHRASE_CAL_PREFIX = 403;
-constexpr uint16_t SCREEN_CALC_DETAIL = 6236;
 constexpr uint8_t CLASS_ONOFF = 0, CLASS_RELAY = 1, CLASS_SENSOR = 2, CLASS_VARIABLE = 3;
 constexpr int NO_CHOICE = -1;
 
@@ -345,7 +344,7 @@ void Fill_popup_rows()
         popup_row_actions[r] = Calc_row_action;
         popup_row_args[r] = cal;
         std::snprintf(popup_list.entry[r], sizeof popup_list.entry[r], "%-2.2s-%02d",
-                      Get_phrase(PHRASE_CAL_PREFIX), cal);
+                      Get_phrase(FPH_Ca), cal);
         char label[48] = "";
         Point_label(label, cal, 1);
         label[POPUP_TEXT_MAX] = 0;
@@ -569,7 +568,7 @@ void Show_form_message()
         Gl_putval(BOARD_FORM, dbsy_bp_iotyp);
         form = BOARD_FORM;
     }
-    const uint16_t phrase = Legacy() ? PHRASE_FORMS_UWJ : PHRASE_FORMS;
+    const uint16_t phrase = Legacy() ? MPH_I_O_F2_QR7CM_F3_Controller_F4_3282 : MPH_I_O_F2_QR7CM_F3_Controller_F4;
     // A prompt already kept for this edit is replaced, not shadowed.
     msg_line.timeout = 0;
     Show_phrase_msg(phrase);
@@ -590,7 +589,7 @@ uint16_t Calc_row_action(int32_t row)
 {
     if (row < 0 || row >= POPUP_ROWS) return 0;
     cur_dim.index[DIM_CALPT] = popup_row_args[row];
-    return SCREEN_CALC_DETAIL;
+    return SCN_11_0320;
 }
 
 void No_help() {}

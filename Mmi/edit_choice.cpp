@@ -16,18 +16,17 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
+#include "ids/phrase_lists.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
-constexpr uint16_t LIS_ANALOG_SENSOR = 6372;
-constexpr uint16_t LIS_UNITS = 6464;
 constexpr int FIXED_SENSOR_TYPES = 43;
 constexpr int MAX_CONVERSIONS = 10;
-constexpr uint16_t PHR_CONVERSION_FACTOR = 628;
 constexpr int UNIT_PRESSURE = 1;
 constexpr int UNIT_TEMPERATURE = 3;
 
@@ -184,7 +183,7 @@ void Analog_sensor_help()
         else if (unit == UNIT_TEMPERATURE)
             unit = Db_getval(syst_mmiunits_temp);
         char help[3 * LINE_VALUE_TEXT_SIZE + 8];
-        std::snprintf(help, sizeof help, "%s: %s (%s)", Get_phrase(PHR_CONVERSION_FACTOR), name,
+        std::snprintf(help, sizeof help, "%s: %s (%s)", Get_phrase(FPH_Conversion_Factor), name,
                       Get_list_text(LIS_UNITS, unit));
         std::snprintf(popup_list.help[j], sizeof popup_list.help[j], "%.*s", POPUP_TEXT_MAX, help);
     }

@@ -14,6 +14,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int DIALOG_LIST_FITS = 19;  // entries that fit with the dialog's titl
 
 bool In_select_dialog()
 {
-    return Is_dialog(SCN_F5_SELECT_DIALOG);
+    return Is_dialog(SCN_99_0005);
 }
 
 void Typed_editor(int32_t key)

@@ -15,8 +15,8 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
-#include "Mmi/lcd_charset.h"
-#include "Mmi/phrases.h"
+#include "text/lcd_charset.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/calendar.h"
 

@@ -14,7 +14,7 @@
 #include "Mmi/draw.h"
 #include "Mmi/fonts.h"
 #include "Mmi/lcd_frame.h"
-#include "history/interim/hist_display_least.h"
+#include "history/least/display_conversion.h"
 #include "kernel/shell.h"
 
 const int32_t graph_step_thresholds[GRAPH_STEP_COUNT] = {20, 30, 40, 80, 150, 300, 400, 760, 1500, 3000, 4000};

@@ -19,16 +19,20 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/draw.h"
 #include "Mmi/editor.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
-#include "Mmi/interim/grid_needs_interim.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/audit.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/menus/least/grid_sources.h"
+#include "network/least/user_connection.h"
 #include "kernel/shell.h"
+#include "ids/field_phrases.h"
 
 grid_rec grid_records[GRID_RECORDS] = {};
 grid_rec* grid_current = nullptr;
@@ -45,7 +49,6 @@ constexpr int CH = LCD_CELL_HEIGHT;
 constexpr int ATTR_ALERT = 26;
 constexpr int ATTR_SETTINGS_VIEW = 15;
 constexpr uint8_t AUTH_LEVEL_VIEW_ONLY = 7;
-constexpr uint16_t PHRASE_GRID_ERROR = 1099;
 constexpr int SCREEN_PACK_GRID_CONFIG = 11202;   // group x 10000 + number
 constexpr int SCREEN_EVAP_CONFIG = 11203;
 constexpr int SCREEN_PACK_DETAIL_GRID = 10285;
@@ -242,7 +245,7 @@ void Grid_audit(grid_rec& g)
     const grid_row* row = Record_of(g, g.selected_row);
     const int kind = row ? row->edit_kind[1] : -1;
     if (kind != GRID_EDIT_LIST && kind != GRID_EDIT_INT && kind != GRID_EDIT_FLOAT) {
-        Show_phrase_centered(PHRASE_GRID_ERROR);
+        Show_phrase_centered(FPH_Error);
         return;
     }
     const uint16_t param = row->value[1];
@@ -653,7 +656,7 @@ int Grid_key(int key)
     const int node = Db_getval(pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
     audit_alt_name[0] = 0;
     if (node > 0) Db_gets(audit_alt_name, octl_name, node);
-    if (audit_alt_name[0] == 0) std::snprintf(audit_alt_name, sizeof audit_alt_name, "%s", Get_phrase(PHRASE_GRID_ERROR));
+    if (audit_alt_name[0] == 0) std::snprintf(audit_alt_name, sizeof audit_alt_name, "%s", Get_phrase(FPH_Error));
     const int kind = row ? row->edit_kind[c] : 0;
     const uint16_t number = kind < 12 ? edit_dialog_number[kind] : 0;
     const int id = number ? Find_screen(DIALOG_GROUP * 10000 + number) : -1;

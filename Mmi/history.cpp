@@ -15,10 +15,14 @@
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
 #include "Mmi/icons.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
-#include "Mmi/interim/uconn_interim.h"
-#include "Mmi/interim/widgets_interim.h"
-#include "Mmi/interim/screen_needs_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/grid.h"
+#include "Mmi/mmi_task.h"
+#include "network/least/user_connection.h"
+#include "diag/least/watch_options.h"
+#include "Mmi/least/alt_display.h"
 #include "Mmi/moi.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
@@ -26,6 +30,9 @@
 #include "Mmi/value_format.h"
 #include "kernel/message.h"
 #include "kernel/timer.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 
 history_entry screen_history[HISTORY_SIZE];
 int32_t scr_depth = 0;
@@ -35,27 +42,7 @@ uint8_t put_screen_on_stack = 1;
 
 namespace {
 
-constexpr uint16_t SCN_REFRIGERATION_MENU = 5621;
-constexpr uint16_t SCN_RACK = 5622;
-constexpr uint16_t SCN_EVAPS = 5639;
-constexpr uint16_t SCN_EVAP_OVERVIEW = 5682;
-constexpr uint16_t SCN_EVAP_DETAIL_GRID = 5683;
-constexpr uint16_t SCN_PACK_DETAIL_GRID = 5687;
-constexpr uint16_t SCN_RACK_OVERVIEW_1 = 5729;
-constexpr uint16_t SCN_RACK_OVERVIEW_2 = 5730;
-constexpr uint16_t SCN_RACK_OVERVIEW_3 = 5731;
-constexpr uint16_t SCN_RS_CNFG_MENU = 5738;
-constexpr uint16_t SCN_CONFIGURE_RACK_INFO = 5739;
-constexpr uint16_t SCN_HVAC = 5833;
-constexpr uint16_t SCN_LITE_ZONE_LIST = 5964;
-constexpr uint16_t SCN_ALARM_LOG = 6028;
-constexpr uint16_t SCN_LIST_RO_POINTS = 6093;
-constexpr uint16_t SCN_RACK_CNFG = 6137;
-constexpr uint16_t SCN_CALCS_DETAIL = 6236;
-constexpr uint16_t SCN_USER_SCREEN = 6237;
 
-constexpr uint16_t OBJ_CLOSE = 487;          // phrase "Close"
-constexpr uint16_t PHRASE_BLANK = 4;
 constexpr uint8_t AUTH_LEVEL_NONE = 7;
 constexpr uint8_t KEY_AUTH_DIALOG = 2;
 constexpr int CAPTION_SECONDS = 3;
@@ -120,9 +107,9 @@ uint16_t Suction_group_start(int32_t group)
             Set_cur_dim("CP", 1);
             Set_cur_dim("CT", 1);
             if (Db_getval(rfcd_cond_style, rack) == 2)
-                return SCN_RACK_OVERVIEW_2;
-            return Db_getval(rfcd_air_paired_fans, rack) != 0 ? SCN_RACK_OVERVIEW_1
-                                                              : SCN_RACK_OVERVIEW_3;
+                return SCN_01_0802;
+            return Db_getval(rfcd_air_paired_fans, rack) != 0 ? SCN_01_0801
+                                                              : SCN_01_0803;
         }
     }
     return 0;
@@ -173,7 +160,7 @@ uint16_t Caption_of(uint16_t icon)
 {
     const uint8_t group = current_screen ? current_screen->group : screen_copy.group;
     const bool detail_grid =
-        current_screen_id == SCN_EVAP_DETAIL_GRID || current_screen_id == SCN_PACK_DETAIL_GRID;
+        current_screen_id == SCN_01_0161 || current_screen_id == SCN_01_0165;
     if (Icon_is(icon, "ICO_HOLIDAYS"))
         return group == 6 ? 1376 : 1804;
     if (Icon_is(icon, "ICO_HOST_NETWORK"))
@@ -187,7 +174,7 @@ uint16_t Caption_of(uint16_t icon)
     for (const icon_caption& c : captions)
         if (Icon_is(icon, c.name))
             return c.phrase;
-    return PHRASE_BLANK;
+    return FPH_BLANK;
 }
 
 }  // namespace
@@ -234,22 +221,22 @@ int32_t History_back(int32_t n)
         Clear_level(0);
         history_list_callback = nullptr;
         switch (current_screen_id) {
-        case SCN_RACK_OVERVIEW_1:
-        case SCN_RACK_OVERVIEW_2:
-        case SCN_RACK_OVERVIEW_3:
+        case SCN_01_0801:
+        case SCN_01_0802:
+        case SCN_01_0803:
             screen_history[0] = {HOME_SCREEN_ID, 0, 1, nullptr, -1, 0, 0};
-            screen_history[1] = {SCN_REFRIGERATION_MENU, 1, 1, nullptr, -1, 0, 0};
+            screen_history[1] = {SCN_00_0006, 1, 1, nullptr, -1, 0, 0};
             Clear_level(2);
             scr_depth = 2;
-            Make_current(SCN_RACK);
+            Make_current(SCN_00_0007);
             break;
-        case SCN_HVAC:
-        case SCN_LITE_ZONE_LIST:
-        case SCN_ALARM_LOG:
-        case SCN_USER_SCREEN:
-        case SCN_EVAP_OVERVIEW:
-        case SCN_EVAPS:
-        case SCN_LIST_RO_POINTS:
+        case SCN_01_1210:
+        case SCN_02_1099:
+        case SCN_02_1163:
+        case SCN_11_0321:
+        case SCN_01_0160:
+        case SCN_01_0117:
+        case SCN_07_0109:
             Make_current(HOME_SCREEN_ID);
             break;
         default:
@@ -261,11 +248,11 @@ int32_t History_back(int32_t n)
         return 2;
     }
     Exit_current_screen();
-    if (current_screen_id == SCN_CONFIGURE_RACK_INFO &&
-        screen_history[scr_depth - 1].screen == SCN_RACK_CNFG &&
+    if (current_screen_id == SCN_01_0907 &&
+        screen_history[scr_depth - 1].screen == SCN_07_0153 &&
         Db_getval(refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim) > 0) {
         // A rack with suction groups is configured through its own menu, not the rack list.
-        Make_current(SCN_RS_CNFG_MENU);
+        Make_current(SCN_01_0906);
         current_location = current_screen ? current_screen->start_line : 0;
         page_num = 1;
         screen_history[scr_depth].return_field = -1;
@@ -358,13 +345,13 @@ void Select_start_screen()
         history_list_callback = nullptr;
     }
     if (Db_getval(syst_auth_view_enable) == 1 && Db_getval(syst_auth_view_validated) == 0) {
-        Show_start_candidate(SCN_VIEW_ACCESS_PORTAL);
+        Show_start_candidate(SCN_00_0003);
         refresh_mode = REFRESH_REBUILD;
         return;
     }
-    static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_HVAC, SCN_LITE_ZONE_LIST,
-                                            SCN_LIST_RO_POINTS, SCN_EVAPS, SCN_ALARM_LOG,
-                                            SCN_USER_SCREEN};
+    static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_01_1210, SCN_02_1099,
+                                            SCN_07_0109, SCN_01_0117, SCN_02_1163,
+                                            SCN_11_0321};
     const int32_t v = Db_getval(syst_main_screen);
     if (v <= 0) {
         Make_current(HOME_SCREEN_ID);
@@ -453,20 +440,20 @@ void Enter_field(uint8_t run_put)
     if ((f.object == ICO_AUTHORIZATION || screen_copy.attribute != 0) && f.puf != 0 &&
         level == AUTH_LEVEL_NONE) {
         f.link = 0;
-        Show_phrase_msg(PHRASE_ACCESS_DENIED);
+        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
         need_auth = 1;
         Post_to_mmi(KEY_AUTH_DIALOG);
         return;
     }
     if (f.puf != 0 && run_put != 0 &&
-        (!disable_enter_functions || (dialog_screen && f.object == OBJ_CLOSE)))
+        (!disable_enter_functions || (dialog_screen && f.object == FPH_Close)))
         Call_puf(f.puf);
     if (f.type != FT_ME && (grid_process_keys || pbar_process_keys) && Widget_takes_enter())
         return;
     if (f.link == 0) {
-        const bool f2_dialog = Is_dialog(SCN_F2_AUTH_DIALOG);
+        const bool f2_dialog = Is_dialog(SCN_99_0002);
         if (Db_getval(syst_enter_nav) == 1 && f.e == 1 && !f2_dialog &&
-            current_screen_id != SCN_AUTHORIZATION && current_screen_id != SCN_CALCS_DETAIL &&
+            current_screen_id != SCN_02_1190 && current_screen_id != SCN_11_0320 &&
             mmi_timer_enter_nav != 0)
             Start_timer(mmi_timer_enter_nav, ENTER_NAV_TICKS);
         return;

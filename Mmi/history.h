@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "Mmi/dispatch.h"
+#include "Mmi/screens.h"
 
-constexpr uint16_t HOME_SCREEN_ID = 5616;  // "Main Menu"
+constexpr uint16_t HOME_SCREEN_ID = SCN_FIRST;  // the main menu
 constexpr int HISTORY_SIZE = 226;
 constexpr int HISTORY_MAX_DEPTH = 225;     // saved levels at most
 

@@ -16,7 +16,7 @@
 #include "Mmi/icons.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "kernel/shell.h"
 
 lcd_frame lcd_normal_frame;

@@ -3,9 +3,10 @@
 // Init_lcd runs once at start-up with the shell's image buffer; Init_lcd_device runs again
 // whenever the display settings change. The output device record itself and the frames belong
 // to the frame module (lcd_frame.h), which fills the record for a device format.
+#include "Mmi/lcd_setup.h"
+
 #include <cstring>
 
-#include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 
 // ---- Display state ----

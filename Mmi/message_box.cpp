@@ -17,9 +17,9 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/edit_text.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 
 msg_box_rec msg_box{};
 uint8_t draw_messagebox = 0;

@@ -15,17 +15,20 @@
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/history.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
-#include "Mmi/interim/mmi_task_needs_interim.h"
-#include "Mmi/interim/node_link_interim.h"
-#include "diag/output_log.h"
-#include "Mmi/interim/screen_needs_interim.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/audit.h"
+#include "Mmi/grid.h"
+#include "Mmi/least/task_services.h"
+#include "network/least/node_requests.h"
+#include "text/output_log.h"
+#include "Mmi/least/alt_display.h"
+#include "network/least/user_connection.h"
 #include "Mmi/message_box.h"
 #include "Mmi/moi.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -33,12 +36,18 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 
 uint8_t keyboard_disabled = 0;
 uint8_t mmi_awake = 0;
 uint8_t going_idle = 0;
 int32_t mmi_comm_reread_timer = 0;
 const task_msg* last_mmi_msg = nullptr;
+uint8_t mmi_init_counter = 0;
+int32_t mmi_timer_close_dlg_id = 0, mmi_timer_enter_nav = 0;
+int32_t hidden_key_seq3_pos = 0;
 int32_t mmi_shift_timer = 0, mmi_idle_timer = 0, mmi_timer_normal_id = 0, mmi_history_timer = 0,
         mmi_timer_key_enable_id = 0;
 int16_t key_seq_alt[2 * KEY_SEQ_ALT_ROW];
@@ -47,7 +56,6 @@ namespace {
 
 constexpr int TASK_MMIT = 201;
 constexpr int TASK_DBIF = 200;
-constexpr uint16_t SCN_QRC38_INFO = 6085;
 constexpr uint8_t AUTH_LEVEL_LOGGED_OUT = 7;
 constexpr uint8_t RC_NO_ANSWER = 'P';
 
@@ -141,12 +149,12 @@ void Mmi_start()
     if (miso_ro_upgrade_errors != 0) {
         char what[120];
         if (miso_ro_upgrade_errors == 1)
-            std::snprintf(what, sizeof what, "%s", Get_phrase(3367));
+            std::snprintf(what, sizeof what, "%s", Get_phrase(MPH_a_conversion_error_has_occurre));
         else
-            std::snprintf(what, sizeof what, "%d %s", int(miso_ro_upgrade_errors), Get_phrase(3369));
+            std::snprintf(what, sizeof what, "%d %s", int(miso_ro_upgrade_errors), Get_phrase(MPH_conversion_errors_have_occurre));
         char text[MSGBOX_TEXT_MAX];
         // The phrase's one %s is checked when phrases load; the inserted text is ours.
-        std::snprintf(text, sizeof text, Get_phrase(3418), what);
+        std::snprintf(text, sizeof text, Get_phrase(MPH_Misc_Relays_were_upgraded_but), what);
         Message_box(-1, Upgrade_box_key, text, nullptr);
     }
 }
@@ -190,7 +198,7 @@ void Show_service_pin_result(bool ok, int /*kind*/)
 {
     erase_messagebox = 1;
     Refresh_screen();
-    Message_box(-1, Msgbox_close_any_key, Get_phrase(ok ? 3408 : 3409), nullptr);
+    Message_box(-1, Msgbox_close_any_key, Get_phrase(ok ? MPH_Valid_service_pin_message_rece : MPH_No_service_pin_message_has_bee), nullptr);
     refresh_mode = 4;
 }
 
@@ -322,8 +330,8 @@ void Key_message(uint8_t key)
     }
     if (!mmi_awake) {
         if (Db_getval(syst_auth_view_enable)) {
-            current_screen_id = SCN_VIEW_ACCESS_PORTAL;
-            current_screen = Get_screen_rec(SCN_VIEW_ACCESS_PORTAL);
+            current_screen_id = SCN_00_0003;
+            current_screen = Get_screen_rec(SCN_00_0003);
             refresh_mode = 5;
             Refresh_screen();
         }
@@ -338,8 +346,8 @@ void Key_message(uint8_t key)
         Request_hardware_reset();
         return;
     case 1:
-        if (current_screen_id == SCN_QRC38_INFO && Db_getval(syst_auth_level, int(this_uconn)) == 0)
-            Message_box(-1, Confirm_clear_database_key, Get_phrase(3383), nullptr);
+        if (current_screen_id == SCN_07_0101 && Db_getval(syst_auth_level, int(this_uconn)) == 0)
+            Message_box(-1, Confirm_clear_database_key, Get_phrase(MPH_Do_you_wish_to_clear_the_datab), nullptr);
         return;
     case 2:
         return;
@@ -351,7 +359,7 @@ void Key_message(uint8_t key)
         else Refresh_screen();
         return;
     }
-    if (!alt_display_mode && Is_dialog(SCN_LOCAL_MENU_DIALOG)) {
+    if (!alt_display_mode && Is_dialog(SCN_99_0000)) {
         if (key == KEY_LEFT) key = KEY_PREV;
         else if (key == KEY_RIGHT) key = KEY_NEXT;
         else if (key >= '1' && key <= '4') key = uint8_t(key - '0');
@@ -386,9 +394,9 @@ void No_answer_message(const task_msg* msg)
         {890, 1285}, {891, 1285}};
     const uint16_t code = Msg_code(msg);
     for (auto n : named)
-        if (n.code == code) Show_phrase_fmt_phrase(3293, n.name);
-    if (code == 255) Show_phrase_msg(3285);
-    if (code == 828 || code == 831 || code == 902 || code == 903) Show_phrase_msg(3288);
+        if (n.code == code) Show_phrase_fmt_phrase(MPH_Operation_Failed_PCTs_not_found, n.name);
+    if (code == 255) Show_phrase_msg(MPH_Operation_Failed_QRC_52x_not_f);
+    if (code == 828 || code == 831 || code == 902 || code == 903) Show_phrase_msg(MPH_Operation_Failed_QR7_MV430_not);
     int next = 0;
     if (node_request.kind == 2) {
         next = End_init_request();
@@ -431,7 +439,7 @@ void Good_reply(const task_msg* msg)
         case 848: Node_init_step(10, 0); break;
         case 870: Ct_init_step(0); break;
         case 872: Node_init_step(13, 0); break;
-        case 879: Show_phrase_msg(2186); node_request.busy = 0; break;
+        case 879: Show_phrase_msg(FPH_Operation_Successful); node_request.busy = 0; break;
         case 890:
             Gn_download_step(254);
             if (Initialising_all_nodes() && node_request.busy == 0) Gn_download_step(252);
@@ -468,10 +476,10 @@ void Other_data_message(const task_msg* msg)
     case MMI_CODE_LOGIN_ANSWER:
         if (Is_gateway_mode() && len == 14 &&
             get_u16le(Msg_payload(msg) + 2) == syst_auth_acct_level) {
-            const bool auth_shown = current_screen_id == SCN_AUTHORIZATION ||
-                                    Is_dialog(SCN_F2_AUTH_DIALOG);
+            const bool auth_shown = current_screen_id == SCN_02_1190 ||
+                                    Is_dialog(SCN_99_0002);
             if (Msg_rc(msg) != 0 && auth_shown) {
-                Show_phrase_msg(3266);
+                Show_phrase_msg(MPH_Access_Denied_Other_user_authorized);
                 refresh_mode = 4;
             }
             return;
@@ -637,8 +645,8 @@ void Mmi_install()
     Set_task_entry(mmiid, Mmit_task);
 }
 
-void Request_hardware_reset() { Gateway_request(3297, 830); }
-void Request_clear_database() { Gateway_request(3296, 825); }
+void Request_hardware_reset() { Gateway_request(MPH_Requesting_Hardware_Reset, 830); }
+void Request_clear_database() { Gateway_request(MPH_Requesting_Clear_Database, 825); }
 void Send_idle_notification() { Send_dbif_request(32773, this_unit_addr); }
 
 void Reset_to_home_screen()
@@ -665,6 +673,7 @@ void Start_idle_timer()
 }
 
 void Start_mmi_tick() { Start_mmi_timer(mmi_timer_normal_id, Ms_to_ticks(1000)); }
+void Restart_mmi_tick(int ticks) { Start_mmi_timer(mmi_timer_normal_id, ticks); }
 
 void Stop_idle_timers()
 {
@@ -706,4 +715,19 @@ uint8_t Confirm_clear_database_key(uint8_t key)
         erase_messagebox = 1;
     }
     return 1;
+}
+
+void Stop_mmi_timer(int32_t timer_id)
+{
+    if (timer_id != 0)
+        Start_timer(timer_id, 0);
+}
+
+void Stop_close_dialog_timer() { Stop_mmi_timer(mmi_timer_close_dlg_id); }
+
+uint8_t Upgrade_errors_key(uint8_t key)
+{
+    if (key == '5')
+        Message_box(0, nullptr, nullptr, nullptr);
+    return 0;
 }

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-#include "Mmi/interim/boot_ui_interim.h"   // mmi_init_counter
-
 struct task_msg;
+
+// Start progress of the task: 0 before its first start, 1 after start phase 1, 2 after start
+// phase 2.
+extern uint8_t mmi_init_counter;
 
 // Keypad codes beyond those the dispatcher names (Mmi/dispatch.h). A key pressed after Shift
 // arrives as its code + 128 (modulo 256).
@@ -39,10 +41,17 @@ extern uint8_t going_idle;          // set while the idle log-out runs
 extern int32_t mmi_comm_reread_timer;   // seconds until the entry function re-reads node data
 extern const task_msg* last_mmi_msg;    // the data message being handled (null outside)
 
-// Timer ids (0: not created). mmi_timer_close_dlg_id and mmi_timer_enter_nav are declared
-// with the dispatcher's needs.
+// Timer ids (0: not created).
 extern int32_t mmi_shift_timer, mmi_idle_timer, mmi_timer_normal_id, mmi_history_timer,
-    mmi_timer_key_enable_id;
+    mmi_timer_key_enable_id, mmi_timer_close_dlg_id, mmi_timer_enter_nav;
+// Stops a timer of the task; an id of 0 (not created) is left alone.
+void Stop_mmi_timer(int32_t timer_id);
+// Stops the timer that closes a dialog after a login.
+void Stop_close_dialog_timer();
+// Key callback of the point-limit message boxes: "5" closes the box; no key goes further.
+uint8_t Upgrade_errors_key(uint8_t key);
+// Position within the third hidden key sequence.
+extern int32_t hidden_key_seq3_pos;
 
 // The hidden key sequences: which 0 requests a hardware reset (5 keys), 1 opens the
 // clear-database question (6 keys), 2 is consumed without an action (4 keys).
@@ -88,6 +97,9 @@ void Stop_history_timer();
 void Wake_display();
 void Start_idle_timer();
 void Start_mmi_tick();
+// Restarts the one-second tick to expire after ticks 0.1 s ticks; the refresh that follows
+// every tick then runs that much sooner (a screen asks for one 0.1 s later this way).
+void Restart_mmi_tick(int ticks);
 // Stops the idle and Enter-navigation timers; ends a validated view access.
 void Stop_idle_timers();
 // Callback of every task timer but the shift timer: sends a kind-2 message carrying the id.

@@ -13,11 +13,11 @@
 
 #include "Mmi/fonts.h"
 #include "Mmi/icons.h"
-#include "Mmi/interim/screen_numbers.h"
-#include "Mmi/lcd_charset.h"
+#include "Mmi/screen_numbers.h"
+#include "text/lcd_charset.h"
 #include "Mmi/moi_names.h"
-#include "Mmi/phrase_source.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_source.h"
+#include "text/phrases.h"
 
 const Moi_range moi_ranges[MOI_KINDS] = {
     {0, 1, ""},

@@ -1,5 +1,6 @@
 // The name-part pools of the object ids from VIF_ on (screens excepted): consecutive
-// NUL-terminated name parts in id order, one pool per kind (see Mmi/moi_names.cpp).
+// NUL-terminated name parts in id order, one pool per kind (see Mmi/moi_names.cpp; the list
+// names are generated from Mmi/phrase_lists.tbl).
 #pragma once
 
 extern const char moi_pool_vif[];

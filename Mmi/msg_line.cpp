@@ -12,10 +12,10 @@
 
 #include "Database/db_access.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/node_link_interim.h"
+#include "network/least/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 
 msg_line_rec msg_line{};
 uint8_t amxshift_pressed = 0;

@@ -18,20 +18,22 @@
 #include "Mmi/draw.h"
 #include "Mmi/icons.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/node_link_interim.h"
+#include "network/least/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/edit_text.h"
-#include "Mmi/interim/uconn_interim.h"
-#include "Mmi/interim/widgets_interim.h"
+#include "network/least/user_connection.h"
+#include "diag/least/watch_options.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
 #include "kernel/calendar.h"
 #include "kernel/smon.h"
+#include "ids/message_phrases.h"
+#include "ids/phrase_lists.h"
 
 uint8_t text_artwork = 0;
 uint8_t current_location = 0;
@@ -49,13 +51,8 @@ constexpr int COLOUR_DIALOG_ICON_CURSOR = 143;
 constexpr int CW = LCD_CELL_WIDTH;
 constexpr int CH = LCD_CELL_HEIGHT;
 constexpr uint16_t PNUM_ICON_LOWERED = 9999;
-constexpr uint16_t PHRASE_ALARM = 3267;
-constexpr uint16_t PHRASE_INIT_IO = 3283;
-constexpr uint16_t PHRASE_SCANNING = 3299;
-constexpr uint16_t PHRASE_VERIFYING = 3303;
 constexpr uint16_t NODE_MSG_NO_MASK = 833;
 constexpr int NODE_DATA_STALE_SECONDS = 60;
-constexpr uint16_t LIS_UNITS_LIST = 6464;
 
 bool alarm_shown = false;
 
@@ -303,18 +300,18 @@ void Normal_title(char* line)
         shown = false;
     } else if (s <= 119) {
         // Phrase formats are checked against the English text when phrases are loaded.
-        std::snprintf(text, sizeof text, Get_phrase(PHRASE_SCANNING), int(s));
+        std::snprintf(text, sizeof text, Get_phrase(MPH_Scanning_No_of_Nodes), int(s));
     } else if (s == 254) {
-        if (system_bootup == 0) std::snprintf(text, sizeof text, "%s", Get_phrase(PHRASE_INIT_IO));
+        if (system_bootup == 0) std::snprintf(text, sizeof text, "%s", Get_phrase(MPH_Initializing_IO_Network));
     } else {
-        std::snprintf(text, sizeof text, Get_phrase(PHRASE_VERIFYING), int(s - 1000));
+        std::snprintf(text, sizeof text, Get_phrase(MPH_Verifying_Node), int(s - 1000));
     }
     if (shown) {
         Overlay(line, 0, text);
         return;
     }
     if (Db_getval(alog_alarm_warning) == 0) return;
-    const char* alarm = Get_phrase(PHRASE_ALARM);
+    const char* alarm = Get_phrase(MPH_Alarm_3267);
     const int n = int(strnlen(alarm, LCD_COLS - 16));
     if (!alarm_shown) std::memcpy(line + 16, alarm, size_t(n));
     else std::memset(line + 16, ' ', size_t(n));
@@ -479,7 +476,7 @@ uint16_t Check_screen_access()
     bool needs_top_level = group == 9 && ((screen->number >= 402 && screen->number <= 452) ||
                                           screen->number == 457);
     for (int k : communication) needs_top_level = needs_top_level || key == k;
-    if (needs_top_level) return level == 0 ? 0 : PHRASE_ACCESS_DENIED;
+    if (needs_top_level) return level == 0 ? 0 : MPH_Access_Denied_Improper_auth;
     if (level == 0 || level == 1) return 0;
     const int attribute = s->attribute;
     bool allowed = false;
@@ -495,7 +492,7 @@ uint16_t Check_screen_access()
     } else if (attribute == SCREEN_CONFIG) {
         allowed = level == 2 || level == 4;
     }
-    return allowed ? 0 : PHRASE_ACCESS_DENIED;
+    return allowed ? 0 : MPH_Access_Denied_Improper_auth;
 }
 
 char* Get_units_text(char* out, int code)
@@ -504,6 +501,6 @@ char* Get_units_text(char* out, int code)
     if (code < 1 || code > 22) return out;
     if (code == 1) code = Db_getval(syst_mmiunits_pres);
     else if (code == 3) code = Db_getval(syst_mmiunits_temp);
-    std::snprintf(out, UNITS_TEXT_SIZE, "%s", Get_list_text(LIS_UNITS_LIST, code));
+    std::snprintf(out, UNITS_TEXT_SIZE, "%s", Get_list_text(LIS_UNITS, code));
     return out;
 }

@@ -25,7 +25,6 @@ enum : uint8_t {
 };
 
 constexpr uint8_t NO_FIELD = 255;
-constexpr uint16_t PHRASE_ACCESS_DENIED = 3264;
 constexpr int TOP_LINE_SIZE = 41;
 constexpr int UNITS_TEXT_SIZE = 41;
 
@@ -50,7 +49,7 @@ uint8_t Set_cursor_field(uint8_t n);
 uint8_t Find_field_by_object(uint16_t object, uint16_t offset);
 // True when the field of parameter pnum waits for data of a field-network node.
 bool Field_awaits_node_data(uint16_t pnum);
-// 0 when the user may change the current screen (or dialog), else PHRASE_ACCESS_DENIED.
+// 0 when the user may change the current screen (or dialog), else MPH_Access_Denied_Improper_auth.
 uint16_t Check_screen_access();
 // The text of engineering-unit code `code` into out (UNITS_TEXT_SIZE bytes, room for the
 // longest list text); "" for codes outside 1-22.

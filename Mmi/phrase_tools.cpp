@@ -13,14 +13,15 @@
 #include <cstring>
 
 #include "Database/transfer.h"
-#include "Mmi/interim/shell_phrases_interim.h"
-#include "Mmi/lcd_charset.h"
+#include "Mmi/least/phrase_handover.h"
+#include "text/lcd_charset.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
 #include "diag/console.h"
-#include "diag/output_log.h"
+#include "text/output_log.h"
 #include "flash/file_layer.h"
 #include "kernel/shell.h"
 

@@ -16,14 +16,17 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/list_sources_interim.h"
-#include "Mmi/interim/popup_needs_interim.h"
-#include "Mmi/interim/uconn_interim.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "lighting/least/list_sources.h"
+#include "Mmi/menus/least/popup_sources.h"
+#include "network/least/user_connection.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
-#include "site/interim/calc_points_interim.h"
+#include "site/least/calc_points.h"
+#include "ids/phrase_lists.h"
+#include "ids/screens.h"
+#include "ids/field_phrases.h"
 
 popup_list_rec popup_list{};
 
@@ -44,14 +47,6 @@ const uint16_t quick_insert_phrases[] = {1482, 0};
 
 namespace {
 
-constexpr uint16_t PHR_NOT_CONFIGURED = 2022;
-constexpr uint16_t PHR_NONE = 2012;
-constexpr uint16_t PHR_NO_SELECTION_LIST = 1998;
-constexpr uint16_t PHR_CIRCUIT = 461;
-constexpr uint16_t PHR_MONITORING = 1895;
-constexpr uint16_t PHR_GLOBAL_DEWPOINT = 1288;
-constexpr uint16_t PHR_CIRCUIT_DEWPOINT = 462;
-constexpr uint16_t PHR_ERROR = 1099;
 constexpr int START_SCREEN_FIXED = 7;
 constexpr uint16_t start_screen_phrases[START_SCREEN_FIXED] = {1712, 1409, 1612, 1636, 1114, 230, 3088};
 constexpr int SUCTION_GROUPS = 40;   // rows of the SG dimension the start-screen list looks at
@@ -224,13 +219,13 @@ int Bp_list_type()
 void Bp_text(int position, char* out)
 {
     if (position == 0) {
-        Copy_cut(out, Get_phrase(PHR_NOT_CONFIGURED), POPUP_TEXT_MAX);
+        Copy_cut(out, Get_phrase(FPH_Not_configured), POPUP_TEXT_MAX);
         return;
     }
     const int type = Bp_list_type();
     const int32_t v = dynlist_items[position];
     if (type < 0) {
-        const uint16_t ph = v == 1 ? PHR_GLOBAL_DEWPOINT : v == 2 ? PHR_CIRCUIT_DEWPOINT : PHR_ERROR;
+        const uint16_t ph = v == 1 ? FPH_Global_Dewpoint : v == 2 ? FPH_Circuit_Dewpoint : FPH_Error;
         Copy_cut(out, Get_phrase(ph), POPUP_TEXT_MAX);
         return;
     }
@@ -279,9 +274,9 @@ void Generic_device_text(int position, char* out)
 {
     const int32_t v = dynlist_items[position];
     if (v == -1) {
-        Copy_cut(out, Get_phrase(PHR_NONE), POPUP_TEXT_MAX);
+        Copy_cut(out, Get_phrase(FPH_None), POPUP_TEXT_MAX);
     } else if (v == -2) {
-        Copy_cut(out, Get_phrase(PHR_MONITORING), POPUP_TEXT_MAX);
+        Copy_cut(out, Get_phrase(FPH_Monitoring), POPUP_TEXT_MAX);
     } else {
         char name[24] = {};
         Db_gets(name, octl_generic_devlist_name, int(v));
@@ -292,7 +287,7 @@ void Generic_device_text(int position, char* out)
 void Dir_result_text(int position, char* out)
 {
     if (position == 0) {
-        Copy_cut(out, Get_phrase(PHR_NONE), POPUP_TEXT_MAX);
+        Copy_cut(out, Get_phrase(FPH_None), POPUP_TEXT_MAX);
         return;
     }
     char name[24] = {};
@@ -312,7 +307,7 @@ void Evap_text(int position, char* out)
     std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%s - %s", Bp_addr_text(&a), desc);
 }
 
-void Select_text(int, char* out) { Copy_cut(out, Get_phrase(PHR_NO_SELECTION_LIST), POPUP_TEXT_MAX); }
+void Select_text(int, char* out) { Copy_cut(out, Get_phrase(FPH_No_Selection_List), POPUP_TEXT_MAX); }
 
 // Sizes the selection dialog's two fields: the first to w1, the second to the larger of w2 and
 // the title's length + 2.
@@ -339,7 +334,7 @@ void Size_select_dialog(int w1, int w2)
 popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e, int f, void (*fill)())
 {
     int first_row, last_row, state;
-    if (Is_dialog(SCN_F5_SELECT_DIALOG)) {
+    if (Is_dialog(SCN_99_0005)) {
         state = POPUP_IN_DIALOG;
         first_row = dlg_y + 2;
         last_row = dlg_y + dlg_h - 2;
@@ -497,7 +492,7 @@ void Bp_list_callback(int32_t code)
     } else if (code == -3) {
         Fill_rows(Bp_text);
     } else if (Is_quick_none_key(code)) {
-        Pick_and_commit(0, PHR_NOT_CONFIGURED);
+        Pick_and_commit(0, FPH_Not_configured);
     }
 }
 
@@ -620,7 +615,7 @@ void Select_list_callback(int32_t code)
 {
     if (code == -1) {
         selpop_title[0] = 0;
-        Copy_cut(selpop_choice, Get_phrase(PHR_NO_SELECTION_LIST), POPUP_TEXT_MAX);
+        Copy_cut(selpop_choice, Get_phrase(FPH_No_Selection_List), POPUP_TEXT_MAX);
         const int w = int(std::strlen(selpop_choice));
         Size_select_dialog(w, w);
         dynlist_count = 1;
@@ -631,7 +626,7 @@ void Select_list_callback(int32_t code)
         dynlist_count = 1;
         dynlist_items[0] = 1;
         dynlist_selected = 0;
-        dynlist_width = int(std::strlen(Get_phrase(PHR_NO_SELECTION_LIST)));
+        dynlist_width = int(std::strlen(Get_phrase(FPH_No_Selection_List)));
         if (dynlist_width < 1) dynlist_width = global_v_fld->width;
     } else if (code == -3) {
         Fill_rows(Select_text);
@@ -652,7 +647,7 @@ void Circuit_list_callback(int32_t code)
         const int32_t current = code == -1 ? cur_dim.index[DIM_CT] : Current_value();
         dynlist_selected = Position_of(current, 0);
         if (code == -1) {
-            Copy_cut(selpop_title, Get_phrase(PHR_CIRCUIT), POPUP_TEXT_MAX);
+            Copy_cut(selpop_title, Get_phrase(FPH_Circuit), POPUP_TEXT_MAX);
             Size_select_dialog(15, 15);
             selpop_choice[0] = 0;
             if (dynlist_count > 0)
@@ -739,13 +734,6 @@ void Dynlist_pick_and_commit(int position, uint16_t phrase) { Pick_and_commit(po
 
 namespace {
 
-constexpr uint16_t PHR_AVERAGE = 334;
-constexpr uint16_t PHR_ALL = 235;
-constexpr uint16_t PHR_ANY = 279;
-constexpr uint16_t PHR_ONE_TO_ONE = 2180;
-constexpr uint16_t PHR_DEFAULT = 779;
-constexpr uint16_t PHR_USER_DEF = 3085;
-constexpr uint16_t LIS_LIGHTING_ZONE = 6334;
 constexpr int CALC_POINTS = 96;
 constexpr int CALPT_SCREEN_KEY = 11 * 10000 + 600;  // the calculated point's screen 11-0600
 constexpr const char* UNKNOWN_SOURCE = "?????";
@@ -798,18 +786,18 @@ sensor_list_shape Sensor_shape()
     const uint8_t kind = s.src ? s.src->kind : uint8_t(KIND_PLAIN);
     if (p == rfct_defr_term_method) {
         s.fixed = 4;
-        s.fixed_phrase[0] = PHR_ALL;
-        s.fixed_phrase[1] = PHR_ANY;
-        s.fixed_phrase[2] = PHR_AVERAGE;
-        s.fixed_phrase[3] = PHR_ONE_TO_ONE;
+        s.fixed_phrase[0] = FPH_All;
+        s.fixed_phrase[1] = FPH_Any;
+        s.fixed_phrase[2] = FPH_Average;
+        s.fixed_phrase[3] = FPH_One_to_one;
     } else if (p == rfct_leak_monitor) {
         s.fixed = 1;
-        s.fixed_phrase[0] = PHR_NONE;
+        s.fixed_phrase[0] = FPH_None;
     } else {
         s.fixed = 3;
         s.fixed_phrase[0] = min_phrase[kind];
         s.fixed_phrase[1] = max_phrase[kind];
-        s.fixed_phrase[2] = PHR_AVERAGE;
+        s.fixed_phrase[2] = FPH_Average;
     }
     return s;
 }
@@ -904,7 +892,7 @@ void Humidity_load()
 void Humidity_text(int position, char* out)
 {
     if (position == 0)
-        Copy_cut(out, Get_phrase(PHR_NONE), POPUP_TEXT_MAX);
+        Copy_cut(out, Get_phrase(FPH_None), POPUP_TEXT_MAX);
     else
         Sensor_name_text(dynlist_items[position], out);
 }
@@ -914,14 +902,14 @@ void Humidity_text(int position, char* out)
 void Lite_text(int position, char* out)
 {
     if (position == 0) {
-        Copy_cut(out, Get_phrase(PHR_NOT_CONFIGURED), POPUP_TEXT_MAX);
+        Copy_cut(out, Get_phrase(FPH_Not_configured), POPUP_TEXT_MAX);
         return;
     }
     const int32_t v = dynlist_items[position];
     const int zone = v / 8, relay = v % 8;
     char name[24] = {};
     const int type = Db_getval(lite_zone_name_type, zone);
-    if (Get_list_phrase(LIS_LIGHTING_ZONE, type) == PHR_USER_DEF || Get_list_rec(LIS_LIGHTING_ZONE) == nullptr)
+    if (Get_list_phrase(LIS_LIGHTING_ZONE, type) == FPH_User_Def || Get_list_rec(LIS_LIGHTING_ZONE) == nullptr)
         Db_gets(name, lite_zone_edited_name, zone);
     else
         std::snprintf(name, sizeof name, "%s", Get_list_text(LIS_LIGHTING_ZONE, type));
@@ -976,7 +964,7 @@ void Ctrl_pt_text(int position, char* out)
     bp_addr a{};
     if (position == 0) {
         Bp_from_bpidx(&a, uint8_t(k.point_type), 0);
-        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-6.6s %s", Bp_addr_text(&a), Get_phrase(PHR_NOT_CONFIGURED));
+        std::snprintf(out, size_t(POPUP_TEXT_MAX) + 1, "%-6.6s %s", Bp_addr_text(&a), Get_phrase(FPH_Not_configured));
     } else if (v < 0) {
         char label[48] = {};
         Point_label(label, int(-v), 1);
@@ -1029,7 +1017,7 @@ void Generic_param_text(int position, char* out)
 void Generic_bdpt_text(int position, char* out)
 {
     if (position == 0) {
-        Copy_cut(out, Get_phrase(global_v_fld->pnum == octl_status_overview_val ? PHR_DEFAULT : PHR_NOT_CONFIGURED),
+        Copy_cut(out, Get_phrase(global_v_fld->pnum == octl_status_overview_val ? FPH_Default : FPH_Not_configured),
                  POPUP_TEXT_MAX);
         return;
     }
@@ -1087,7 +1075,7 @@ void Lite_list_callback(int32_t code)
     } else if (code == -3) {
         Fill_rows(Lite_text);
     } else if (Is_quick_none_key(code)) {
-        Pick_and_commit(0, PHR_NOT_CONFIGURED);
+        Pick_and_commit(0, FPH_Not_configured);
     }
 }
 
@@ -1115,7 +1103,7 @@ void Mis_ctrl_pt_list_callback(int32_t code)
         Fill_rows(Ctrl_pt_text);
         Ctrl_pt_marks();
     } else if (code == '3' || code == 179) {
-        Pick_and_commit(0, PHR_NOT_CONFIGURED);
+        Pick_and_commit(0, FPH_Not_configured);
     }
 }
 

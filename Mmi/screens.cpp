@@ -14,22 +14,26 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/interim/boot_ui_interim.h"
 #include "Mmi/history.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/audit.h"
+#include "Mmi/grid.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/node_link_interim.h"
+#include "network/least/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/interim/screen_needs_interim.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "Mmi/least/alt_display.h"
+#include "network/least/user_connection.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/value_format.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 
 const screen_text screen_text_default = {3, 0, 40, 0, 0, 0, 34};
 const screen_field screen_field_default = {
@@ -37,7 +41,7 @@ const screen_field screen_field_default = {
     {NO_NEIGHBOUR, NO_NEIGHBOUR, NO_NEIGHBOUR, NO_NEIGHBOUR}, 0, 0, 0, 0, 0, 0};
 
 const screen_rec* current_screen = nullptr;
-uint16_t current_screen_id = SCN_MAIN_MENU;
+uint16_t current_screen_id = SCN_00_0001;
 const screen_rec* previous_screen = nullptr;
 screen_rec screen_copy = {};
 screen_text f_fld[SCREEN_TEXT_MAX];
@@ -65,7 +69,6 @@ uint16_t keypad_test_screen_id = 0;
 
 namespace {
 
-constexpr uint16_t PHRASE_CREATING_DESCRIPTION = 3274;
 constexpr int KEY_GROUP_FACTOR = 10000;
 constexpr int KEYPAD_TEST_KEY = 70104;
 constexpr uint16_t GRID_EDIT_FIRST = 1000;
@@ -457,7 +460,7 @@ void Refresh_screen()
     Paint_title_line();
 
     if (Db_getval(gdf_creation) != 0)
-        Message_box(2, nullptr, Get_phrase(PHRASE_CREATING_DESCRIPTION), nullptr);
+        Message_box(2, nullptr, Get_phrase(MPH_Creating_Description_file), nullptr);
 
     if (refresh_mode >= REFRESH_EDIT || (refresh_mode == REFRESH_TITLE && screen_copy.u_flag) ||
         Popup_open()) {

@@ -16,13 +16,6 @@
 constexpr uint16_t SCN_FIRST = 5616;
 constexpr uint16_t SCN_LAST = 6304;
 constexpr int SCN_COUNT = SCN_LAST - SCN_FIRST + 1;  // 689
-// Screens the code itself refers to in more than one place.
-constexpr uint16_t SCN_VIEW_ACCESS_PORTAL = 5618;  // "View Access Portal"
-constexpr uint16_t SCN_AUTHORIZATION = 6055;       // "Authorization"
-constexpr uint16_t SCN_LOCAL_MENU_DIALOG = 6276;   // "Local Menu Dialog"
-constexpr uint16_t SCN_F2_AUTH_DIALOG = 6278;      // "F2 Authorization Dialog"
-constexpr uint16_t SCN_F5_SELECT_DIALOG = 6281;    // "F5 Select Dialog"
-constexpr uint16_t SCN_MAIN_MENU = 5616;
 
 constexpr int SCREEN_TEXT_MAX = 100;   // texts of a screen and its dialog together
 constexpr int SCREEN_FIELD_MAX = 250;  // fields of a screen and its dialog together

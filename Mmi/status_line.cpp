@@ -14,9 +14,10 @@
 #include "Mmi/draw.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "ids/field_phrases.h"
 
 uint8_t test_keys[128] = {};
 uint8_t test_key = 0;
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int STATUS_TEXT_MAX = 40;
 constexpr int FORMAT_BUFFER = 2000;
-constexpr uint16_t PHRASE_OPERATION_SUCCESSFUL = 2186;
 constexpr int32_t SUCCESS_SECONDS = 10;
 constexpr uint8_t REFRESH_FIELDS = 3;
 
@@ -143,7 +143,7 @@ int Keypad_test_key(int key)
     test_keys[key] = 1;
     Raise_refresh_mode(REFRESH_FIELDS);
     if (All_keys_pressed()) {
-        Show_phrase_centered(PHRASE_OPERATION_SUCCESSFUL);
+        Show_phrase_centered(FPH_Operation_Successful);
         Set_msg_timeout(SUCCESS_SECONDS);
     }
     Refresh_screen();

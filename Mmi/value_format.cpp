@@ -17,10 +17,13 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/edit_numeric.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/calendar.h"
+#include "kernel/text_utils.h"
+#include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 
 char field_text[FIELD_TEXT_SIZE] = "";
 int32_t page_num = 1;
@@ -29,10 +32,6 @@ int32_t flds_per_page = 0;
 
 namespace {
 
-constexpr uint16_t LIS_ANALOG_SENSOR = 6372;
-constexpr uint16_t LIS_ON_OFF_INPUT = 6374;
-constexpr uint16_t LIS_UNITS_LIST = 6464;
-constexpr uint16_t PHRASE_CALC = 405;
 constexpr int USER_CONVERSION_BASE = 43;
 constexpr int POINT_CLASS_ANALOG = 1;   // 1-based class index of dbsy_point_info
 constexpr int POINT_CLASS_DIGITAL = 2;
@@ -69,9 +68,9 @@ bool Format_point_type(screen_field& f, int point_class)
         if (point_class == POINT_CLASS_ANALOG) {
             const uint8_t code = Db_units_get(nullptr, anlg_current_value, BPINDEX, p);
             std::snprintf(line_value.text, sizeof line_value.text, "%s (%s)",
-                          Get_phrase(PHRASE_CALC), Get_list_text(LIS_UNITS_LIST, code));
+                          Get_phrase(FPH_Calc), Get_list_text(LIS_UNITS, code));
         } else {
-            Set_text(Get_phrase(PHRASE_CALC));
+            Set_text(Get_phrase(FPH_Calc));
         }
         return true;
     }
@@ -181,4 +180,14 @@ void Format_line_value()
         break;
     }
     Justify_text(field_text, line_value.text, f.justification, f.width);
+}
+
+uint8_t Put_list_text_value(uint16_t list)
+{
+    const phrase_list_rec* rec = Get_list_rec(list);
+    if (!rec) return 0;
+    const long k = long(line_value.value) - long(rec->first);
+    if (k < 0 || k >= long(rec->count)) return 0;
+    Copy_text(line_value.text, Get_phrase(rec->phrases[k]), LINE_VALUE_TEXT_SIZE - 1);
+    return 1;
 }

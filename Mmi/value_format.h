@@ -26,3 +26,8 @@ uint8_t Get_page_index();
 // The element a field with item offset o shows: o plus the page's first element when both
 // flds_per_page and o are non-zero, else o.
 int List_item_of(uint16_t o);
+
+// For get functions: when the integer of line_value lies inside list, copies the phrase's text
+// in sram_language into line_value's text (cut to fit) and returns 1; else returns 0 and leaves
+// the text alone.
+uint8_t Put_list_text_value(uint16_t list);

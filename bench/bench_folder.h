@@ -18,7 +18,7 @@
 #include <string>
 #include <system_error>
 
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "platform/files.h"
 
 namespace bench {

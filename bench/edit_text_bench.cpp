@@ -7,9 +7,9 @@
 
 #include "Mmi/edit_text.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/clipboard_interim.h"
+#include "Mmi/clipboard.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 
@@ -78,7 +78,7 @@ void BM_Text_paste_40(benchmark::State& state)
         Edit_text_key(KEY_CLIP_PASTE, false);
         Edit_text_key(KEY_SIGN, false);  // closes; the next paste opens a fresh edit
     }
-    Reset_clipboard_interim();
+    Reset_clipboard();
 }
 BENCHMARK(BM_Text_paste_40);
 

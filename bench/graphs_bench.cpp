@@ -10,7 +10,8 @@
 #include "Database/pnum.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "Mmi/draw.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 
 namespace {

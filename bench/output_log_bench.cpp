@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "diag/output_log.h"
+#include "text/output_log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Phrase lookup, and building the phrase table of all eight languages from the compiled data.
 #include <benchmark/benchmark.h>
 
-#include "Mmi/lcd_charset.h"
-#include "Mmi/phrases.h"
+#include "text/lcd_charset.h"
+#include "text/phrases.h"
 
 static void BM_Get_phrase(benchmark::State& state)
 {

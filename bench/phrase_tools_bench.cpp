@@ -5,10 +5,11 @@
 #include <cstdarg>
 #include <filesystem>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/moi.h"
 #include "Mmi/phrase_tools.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "kernel/shell.h"
 #include "bench_folder.h"
 

@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
 #include "kernel/task.h"

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "Database/defaults.h"
-#include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/lcd_charset.h"
+#include "Mmi/mmi_task.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/screens.h"
 

@@ -7,7 +7,7 @@
 #include "Database/defaults.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/mmi_task.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"

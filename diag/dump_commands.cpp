@@ -16,11 +16,11 @@
 
 #include "Database/formats.h"
 #include "Database/pdef.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/user_connection.h"
 #include "diag/console.h"
 #include "diag/param_listings.h"
 #include "Database/load.h"
-#include "Mmi/interim/alt_settings_interim.h"
+#include "diag/least/alt_settings.h"
 #include "flash/file_layer.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "Database/point_tables.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "diag/console.h"

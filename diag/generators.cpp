@@ -13,10 +13,10 @@
 
 #include "Mmi/fonts.h"
 #include "Mmi/icons.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "diag/console.h"
 #include "flash/file_layer.h"
 #include "kernel/line_reader.h"

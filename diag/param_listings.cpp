@@ -22,11 +22,12 @@
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "Mmi/interim/alt_settings_interim.h"
-#include "Mmi/phrase_lists.h"
+#include "diag/least/alt_settings.h"
+#include "text/phrase_lists.h"
 #include "kernel/date_rec.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "ids/phrase_lists.h"
 
 alt_dim_array alt_browse_dim{};
 alt_dim_array alt_watch_dim{};
@@ -53,8 +54,6 @@ constexpr int ROOM_MIN = 41;
 constexpr int DIM_NONE_ID = -1;
 constexpr int PARAM_DDHHMMSS = 4945;
 constexpr int IOCNT_NAME_BASE = 4930;
-constexpr uint16_t LIST_HSR = 6493;
-constexpr uint16_t LIST_SITYP = 6372;
 constexpr int LABEL_SIZE = 80;
 
 struct text_out {
@@ -495,7 +494,7 @@ int Format_dim_index_label(char* out, int size, bool* underline, int pnum, int d
     case 89: Put_name(o, execi, 2, index, 8, heading, width); break;
     case 110:
     case 190: {
-        const uint16_t list = dim == 110 ? LIST_HSR : LIST_SITYP;
+        const uint16_t list = dim == 110 ? LIS_HSR : LIS_ANALOG_SENSOR;
         const phrase_list_rec* rec = Get_list_rec(list);
         const char* text = rec ? Get_list_text(list, rec->first + index - 1) : "?";
         if (dim == 110) Put(o, "%*d(%-7.7s)", width, index, text);
@@ -581,6 +580,227 @@ void Update_view_titles(int pnum, const alt_dim_array* dims)
     // views' titles come with their functions.
 }
 
+namespace {
+
+// Characters of one value in the table: a text's length, three per raw byte, else the widest
+// of the limits and the default (a decimal place more for a float); a view's own column width.
+int Value_width(const object& ob, const pdef_rec* def)
+{
+    int width = 1;
+    if (def) {
+        if (def->storage == DB_TEXT) width = int(def->esize) - 1;
+        else if (ob.raw) width = 3;
+        else width = std::max({Digits(def->min), Digits(def->max), Digits(def->dflt)}) + (def->storage == DB_FLOAT);
+    } else {
+        width = ob.peek < PEEK_TYPE_COUNT ? peek_type_table[ob.peek].width : ob.view->column_width;
+    }
+    return std::max(width, 1);
+}
+
+// Line 0: title, type name and number (always at column 13), then the class letters and the
+// release stamps of a parameter, the memory view's segment or "(memory)".
+void Put_heading_line(text_out& o, const object& ob, const pdef_rec* def, const char* title,
+                      int pnum, int selected)
+{
+    char type_name[16];
+    Type_name(type_name, sizeof type_name, ob);
+    const int type_width = ob.memview ? 7 : std::max(int(std::strlen(type_name)), 5);
+    const int title_width = std::max(11 - type_width, 0);
+    Put(o, "%-*.*s %s%-*.*s%s %s%04d%s ", title_width, title_width, title, On(selected, 8),
+        type_width, type_width, type_name, Off(selected, 8), On(selected, 0), pnum, Off(selected, 0));
+    if (def) {
+        Class_tail(o, *def);
+        const int prl = Per_param_word(quik_prl, ob.pidx), prc = Per_param_word(quik_prc, ob.pidx);
+        if (prl || prc) Put(o, "%cPRL%05d PRC%05d", prl != Current_release() ? '*' : ' ', prl, prc);
+    } else if (ob.memview) {
+        Put(o, "      Segment:%08X", unsigned(peek_seg));
+    } else {
+        Put(o, "%s", "(memory)");
+    }
+    Put(o, "\n");
+}
+
+// Lines 1-3, one per slot (groups, rows, columns): its dimension, current index and count,
+// then a parameter's minimum, maximum and default (an access code's default masked), a view's
+// captions, or the memory view's start and view offsets.
+void Put_dimension_lines(text_out& o, const object& ob, const pdef_rec* def, const slot_rec slot[3],
+                         const int idx[4], int value_width, int selected)
+{
+    const uintptr_t start = ob.base ? uintptr_t(ob.base) : 0;
+    const bool is_float = def && def->storage == DB_FLOAT;
+    const bool wide = def && def->storage != DB_TEXT && value_width >= 10;
+    static const char* const line_names[3] = {" grps: ", " rows: ", " cols: "};
+    static const char* const narrow_labels[3] = {" Min:", " Max:", " Def:"};
+    static const char* const wide_labels[3] = {"Mn:", "Mx:", "Df:"};
+    for (int line = 0; line < 3; ++line) {
+        const slot_rec& s = slot[line];
+        Put(o, "%s", line_names[line]);
+        if (s.used) {
+            const int digits = Digits(s.count);
+            Put(o, "%-5.5s%*s%s%*d%s", Dim_name(s.id), std::max(4 - digits, 0), "", On(selected, 1 + line),
+                digits, s.current, Off(selected, 1 + line));
+        } else {
+            Put(o, "%10s", "");
+        }
+        if (s.used || ob.memview) {
+            Put(o, " %s %s%4d%s ", s.used ? "of" : "  ", On(selected, 4 + line), s.used ? s.count : 0,
+                Off(selected, 4 + line));
+        } else {
+            Put(o, "%9s", "");
+        }
+        if (def) {
+            const int32_t limit = line == 0 ? def->min : line == 1 ? def->max : def->dflt;
+            const char* label = wide ? wide_labels[line] : narrow_labels[line];
+            // The default of an access code is a code itself.
+            if (line == 2 && ob.secret) Put(o, "%s%*s", label, wide ? 11 : 9, "****");
+            else if (is_float) Put(o, wide ? "%s%11.1f" : "%s%9.1f", label, double(limit) / 10.0);
+            else Put(o, wide ? "%s%11d" : "%s%9d", label, int(limit));
+        } else if (!ob.memview) {
+            Put(o, " %-13.13s", ob.view->caption[line]);
+        } else if (line == 0) {
+            Put(o, "Start:%s%08X%s", On(selected, 7), unsigned(start - peek_seg), Off(selected, 7));
+        }
+        if (line == 2 && ob.memview) {
+            const long first = Element_number(ob, idx);
+            Put(o, "View :%08X\n", unsigned(start + uintptr_t(first * ob.esize) - peek_seg));
+        } else {
+            Put(o, "\n");
+        }
+    }
+}
+
+// Line 4 (a parameter's name and hooks, or the view's name) and the rule under the head.
+void Put_name_line(text_out& o, const object& ob, const pdef_rec* def, int selected)
+{
+    if (def) {
+        Put(o, "%-30.30s ", Pdef_name(ob.pidx));
+        Hook_tail(o, *def);
+    } else {
+        const char* name = ob.memview && bo_index >= 0 ? sim_var_table[bo_index].name : ob.view->title;
+        Put(o, "%s%-10s%s\n", On(selected, 9), name, Off(selected, 9));
+    }
+    Put(o, "%s\n", UNDERSCORES);
+}
+
+// What the value table needs of the description and what it leaves for the page step.
+struct value_table {
+    int pnum;
+    const object& ob;
+    const slot_rec* slot;
+    int* idx;
+    int max_rows;
+    int max_width;
+    int lines;             // lines written so far
+    bool underline = true; // the column headings get a rule
+    int prefix_width = 0;  // characters in front of the first value of a row
+    int column_width = 0;  // characters of one value column
+};
+
+// The column headings of the columns slot (and their rule) when the dimension has labels;
+// widens the columns to the longest label.
+void Put_column_headings(text_out& o, value_table& t, int value_width)
+{
+    const slot_rec& columns = t.slot[2];
+    char heading[LABEL_SIZE];
+    bool any_label = false;
+    int longest = 0;
+    for (int k = columns.current, at = t.prefix_width; k <= columns.count && at < t.max_width; ++k) {
+        Format_dim_index_label(heading, sizeof heading, &t.underline, t.pnum, columns.id, k,
+                               Digits(columns.count), value_width, true);
+        const int n = int(std::strlen(heading));
+        any_label = any_label || n > 0;
+        longest = std::max(longest, n);
+        at += std::max(value_width, n) + 1;
+    }
+    if (!any_label) return;
+    t.column_width = std::max(value_width, longest);
+    const int width = t.column_width;
+    for (int pass = 0; pass < (t.underline ? 2 : 1) && t.lines < t.max_rows && o.size - o.len >= ROOM_MIN;
+         ++pass) {
+        const int line_start = o.len;
+        Put(o, "%*s", t.prefix_width, "");
+        for (int k = columns.current; k <= columns.count; ++k) {
+            if (o.len - line_start >= t.max_width) break;
+            if (pass == 0) {
+                Format_dim_index_label(heading, sizeof heading, &t.underline, t.pnum, columns.id, k,
+                                       Digits(columns.count), value_width, true);
+                Put(o, "%*.*s ", width, width, heading);
+            } else {
+                Put(o, "%.*s ", width, UNDERSCORES);
+                for (int u = 40; u < width; ++u) Put(o, "_");
+            }
+        }
+        Cut(o, line_start + t.max_width);
+        End_line(o, line_start);
+        ++t.lines;
+    }
+}
+
+// The rows of values: groups separated by a blank line, each row its index labels then its
+// values, every line cut at max_width, until max_rows lines or the room runs out. False (the
+// table replaced by "Out of Bounds") when an element lies outside its value area.
+bool Put_value_rows(text_out& o, value_table& t, int table_start)
+{
+    const slot_rec* slot = t.slot;
+    const object& ob = t.ob;
+    const bool is_text = ob.view && ob.view->type == VIEW_ELEMENT_TEXT;
+    char prefix[LABEL_SIZE * 3];
+    for (int group = slot[0].current; group <= slot[0].count; ++group) {
+        if (group > slot[0].current && slot[0].used) {
+            if (t.lines >= t.max_rows || o.size - o.len < ROOM_MIN) return true;
+            Put(o, "\n");
+            ++t.lines;
+        }
+        for (int row = slot[1].current; row <= slot[1].count; ++row) {
+            if (t.lines >= t.max_rows || o.size - o.len < ROOM_MIN) return true;
+            const int line_start = o.len;
+            Row_prefix(prefix, sizeof prefix, &t.underline, t.pnum, slot, group, row, t.column_width);
+            Put(o, "%s", prefix);
+            if (slot[0].used) t.idx[slot[0].pos] = group;
+            if (slot[1].used) t.idx[slot[1].pos] = row;
+            for (int column = slot[2].current; column <= slot[2].count; ++column) {
+                if (slot[2].used) t.idx[slot[2].pos] = column;
+                if (is_text) {
+                    view_text_buf[0] = 0;
+                    if (ob.view->func) ob.view->func(group, row, column);
+                    view_text_buf[VIEW_TEXT_SIZE - 1] = 0;
+                    Put(o, "%s ", view_text_buf);
+                } else {
+                    const uint8_t* element = Element_addr(ob, Element_number(ob, t.idx));
+                    if (!element) {
+                        Cut(o, table_start);
+                        Put(o, "%s", "Out of Bounds");
+                        return false;
+                    }
+                    Put_element(o, ob, element, t.column_width);
+                }
+                if (o.len - line_start >= t.max_width) {
+                    Cut(o, line_start + t.max_width);
+                    break;
+                }
+            }
+            End_line(o, line_start);
+            ++t.lines;
+        }
+    }
+    return true;
+}
+
+// The page step of the selected index field: rows of groups for the groups index, the rows
+// left for the rows index, the columns that fit in 41 characters for the columns index.
+int Page_step(int selected, int rows_left, const value_table& t)
+{
+    if (rows_left < 1) return 1;
+    switch (selected) {
+    case 1: return rows_left < t.slot[1].count ? 1 : (rows_left + 1) / (t.slot[1].count + 1);
+    case 2: return rows_left;
+    case 3: return std::max((41 - t.prefix_width) / (t.column_width + 1), 1);
+    default: return 1;
+    }
+}
+
+}  // namespace
+
 int Describe_param(char* buf, int selected, const char* title, int pnum, int max_rows,
                    int max_width, int size, const alt_dim_array* dims)
 {
@@ -596,91 +816,15 @@ int Describe_param(char* buf, int selected, const char* title, int pnum, int max
         Put(o, "%-12.12s %s%04d%s", title, On(selected, 0), pnum, Off(selected, 0));
         return 1;
     }
-    const pdef_rec* d = ob.pidx >= 0 ? &pdef[ob.pidx] : nullptr;
+    const pdef_rec* def = ob.pidx >= 0 ? &pdef[ob.pidx] : nullptr;
+    const int value_width = Value_width(ob, def);
 
-    char type_name[16];
-    Type_name(type_name, sizeof type_name, ob);
-    const int w = ob.memview ? 7 : std::max(int(std::strlen(type_name)), 5);
-    int v = 1;
-    if (d) {
-        if (d->storage == DB_TEXT) v = int(d->esize) - 1;
-        else if (ob.raw) v = 3;
-        else v = std::max({Digits(d->min), Digits(d->max), Digits(d->dflt)}) + (d->storage == DB_FLOAT);
-    } else {
-        v = ob.peek < PEEK_TYPE_COUNT ? peek_type_table[ob.peek].width : ob.view->column_width;
-    }
-    v = std::max(v, 1);
-
-    // Line 0: the number always starts at column 13.
-    Put(o, "%-*.*s %s%-*.*s%s %s%04d%s ", std::max(11 - w, 0), std::max(11 - w, 0), title,
-        On(selected, 8), w, w, type_name, Off(selected, 8), On(selected, 0), pnum, Off(selected, 0));
-    if (d) {
-        Class_tail(o, *d);
-        const int prl = Per_param_word(quik_prl, ob.pidx), prc = Per_param_word(quik_prc, ob.pidx);
-        if (prl || prc) Put(o, "%cPRL%05d PRC%05d", prl != Current_release() ? '*' : ' ', prl, prc);
-    } else if (ob.memview) {
-        Put(o, "      Segment:%08X", unsigned(peek_seg));
-    } else {
-        Put(o, "%s", "(memory)");
-    }
-    Put(o, "\n");
-
-    // Dimension lines.
+    Put_heading_line(o, ob, def, title, pnum, selected);
     int idx[4] = {1, 1, 1, 1};
     slot_rec slot[3];
     Make_slots(slot, ob, dims, idx);
-    const uintptr_t start = ob.base ? uintptr_t(ob.base) : 0;
-    const bool flt = d && d->storage == DB_FLOAT;
-    const bool wide = d && d->storage != DB_TEXT && v >= 10;
-    static const char* const line_names[3] = {" grps: ", " rows: ", " cols: "};
-    static const char* const narrow_labels[3] = {" Min:", " Max:", " Def:"};
-    static const char* const wide_labels[3] = {"Mn:", "Mx:", "Df:"};
-    for (int i = 0; i < 3; ++i) {
-        const slot_rec& s = slot[i];
-        Put(o, "%s", line_names[i]);
-        if (s.used) {
-            const int digits = Digits(s.count);
-            Put(o, "%-5.5s%*s%s%*d%s", Dim_name(s.id), std::max(4 - digits, 0), "", On(selected, 1 + i),
-                digits, s.current, Off(selected, 1 + i));
-        } else {
-            Put(o, "%10s", "");
-        }
-        if (s.used || ob.memview) {
-            Put(o, " %s %s%4d%s ", s.used ? "of" : "  ", On(selected, 4 + i), s.used ? s.count : 0,
-                Off(selected, 4 + i));
-        } else {
-            Put(o, "%9s", "");
-        }
-        if (d) {
-            const int32_t lim = i == 0 ? d->min : i == 1 ? d->max : d->dflt;
-            const char* label = wide ? wide_labels[i] : narrow_labels[i];
-            // The default of an access code is a code itself.
-            if (i == 2 && ob.secret) Put(o, "%s%*s", label, wide ? 11 : 9, "****");
-            else if (flt) Put(o, wide ? "%s%11.1f" : "%s%9.1f", label, double(lim) / 10.0);
-            else Put(o, wide ? "%s%11d" : "%s%9d", label, int(lim));
-        } else if (!ob.memview) {
-            Put(o, " %-13.13s", ob.view->caption[i]);
-        } else if (i == 0) {
-            Put(o, "Start:%s%08X%s", On(selected, 7), unsigned(start - peek_seg), Off(selected, 7));
-        }
-        if (i == 2 && ob.memview) {
-            const long first = Element_number(ob, idx);
-            Put(o, "View :%08X\n", unsigned(start + uintptr_t(first * ob.esize) - peek_seg));
-        } else {
-            Put(o, "\n");
-        }
-    }
-
-    // Line 4 and the rule.
-    if (d) {
-        Put(o, "%-30.30s ", Pdef_name(ob.pidx));
-        Hook_tail(o, *d);
-    } else {
-        const char* name = ob.memview && bo_index >= 0 ? sim_var_table[bo_index].name : ob.view->title;
-        Put(o, "%s%-10s%s\n", On(selected, 9), name, Off(selected, 9));
-    }
-    Put(o, "%s\n", UNDERSCORES);
-    int lines = 6;
+    Put_dimension_lines(o, ob, def, slot, idx, value_width, selected);
+    Put_name_line(o, ob, def, selected);
 
     if (ob.view && ob.view->type == VIEW_WHOLE_TEXT) {
         if (ob.view->func) {
@@ -693,47 +837,12 @@ int Describe_param(char* buf, int selected, const char* title, int pnum, int max
         return selected >= 1 && selected <= 3 ? std::max(ob.view->page_step[selected - 1], 1) : 1;
     }
 
-    // The value table.
-    bool underline = true;
+    value_table table{pnum, ob, slot, idx, max_rows, max_width, 6};
     char prefix[LABEL_SIZE * 3];
-    const int L = Row_prefix(prefix, sizeof prefix, &underline, pnum, slot, 1, 1, v);
-    int c = v;
-    if (slot[2].used && ob.peek != PEEK_CHAR) {
-        char heading[LABEL_SIZE];
-        bool any = false;
-        int longest = 0;
-        for (int k = slot[2].current, at = L; k <= slot[2].count && at < max_width; ++k) {
-            Format_dim_index_label(heading, sizeof heading, &underline, pnum, slot[2].id, k,
-                                   Digits(slot[2].count), v, true);
-            const int n = int(std::strlen(heading));
-            any = any || n > 0;
-            longest = std::max(longest, n);
-            at += std::max(v, n) + 1;
-        }
-        if (any) {
-            c = std::max(v, longest);
-            for (int pass = 0; pass < (underline ? 2 : 1) && lines < max_rows && o.size - o.len >= ROOM_MIN;
-                 ++pass) {
-                const int line_start = o.len;
-                Put(o, "%*s", L, "");
-                for (int k = slot[2].current; k <= slot[2].count; ++k) {
-                    if (o.len - line_start >= max_width) break;
-                    if (pass == 0) {
-                        Format_dim_index_label(heading, sizeof heading, &underline, pnum, slot[2].id,
-                                               k, Digits(slot[2].count), v, true);
-                        Put(o, "%*.*s ", c, c, heading);
-                    } else {
-                        Put(o, "%.*s ", c, UNDERSCORES);
-                        for (int u = 40; u < c; ++u) Put(o, "_");
-                    }
-                }
-                Cut(o, line_start + max_width);
-                End_line(o, line_start);
-                ++lines;
-            }
-        }
-    }
-    const int lines_before_rows = lines;
+    table.prefix_width = Row_prefix(prefix, sizeof prefix, &table.underline, pnum, slot, 1, 1, value_width);
+    table.column_width = value_width;
+    if (slot[2].used && ob.peek != PEEK_CHAR) Put_column_headings(o, table, value_width);
+    const int lines_before_rows = table.lines;
     const int table_start = o.len;
     const bool bounded = ob.view != nullptr && ob.view->type <= DB_TEXT;
     if (bounded && !Element_addr(ob, Element_number(ob, idx))) {
@@ -741,61 +850,12 @@ int Describe_param(char* buf, int selected, const char* title, int pnum, int max
         Put(o, "%s", "Out of Bounds");
         return 1;
     }
-
-    const bool is_text = ob.view && ob.view->type == VIEW_ELEMENT_TEXT;
-    bool stop = false;
-    for (int g = slot[0].current; g <= slot[0].count && !stop; ++g) {
-        if (g > slot[0].current && slot[0].used) {
-            if (lines >= max_rows || o.size - o.len < ROOM_MIN) break;
-            Put(o, "\n");
-            ++lines;
-        }
-        for (int r = slot[1].current; r <= slot[1].count; ++r) {
-            if (lines >= max_rows || o.size - o.len < ROOM_MIN) {
-                stop = true;
-                break;
-            }
-            const int line_start = o.len;
-            Row_prefix(prefix, sizeof prefix, &underline, pnum, slot, g, r, c);
-            Put(o, "%s", prefix);
-            if (slot[0].used) idx[slot[0].pos] = g;
-            if (slot[1].used) idx[slot[1].pos] = r;
-            for (int k = slot[2].current; k <= slot[2].count; ++k) {
-                if (slot[2].used) idx[slot[2].pos] = k;
-                if (is_text) {
-                    view_text_buf[0] = 0;
-                    if (ob.view->func) ob.view->func(g, r, k);
-                    view_text_buf[VIEW_TEXT_SIZE - 1] = 0;
-                    Put(o, "%s ", view_text_buf);
-                } else {
-                    const uint8_t* p = Element_addr(ob, Element_number(ob, idx));
-                    if (!p) {
-                        Cut(o, table_start);
-                        Put(o, "%s", "Out of Bounds");
-                        o.buf[size - 1] = 0;
-                        return 1;
-                    }
-                    Put_element(o, ob, p, c);
-                }
-                if (o.len - line_start >= max_width) {
-                    Cut(o, line_start + max_width);
-                    break;
-                }
-            }
-            End_line(o, line_start);
-            ++lines;
-        }
+    if (!Put_value_rows(o, table, table_start)) {
+        o.buf[size - 1] = 0;
+        return 1;
     }
     o.buf[size - 1] = 0;
-
-    const int R = max_rows - lines_before_rows;
-    if (R < 1) return 1;
-    switch (selected) {
-    case 1: return R < slot[1].count ? 1 : (R + 1) / (slot[1].count + 1);
-    case 2: return R;
-    case 3: return std::max((41 - L) / (c + 1), 1);
-    default: return 1;
-    }
+    return Page_step(selected, max_rows - lines_before_rows, table);
 }
 
 void Format_watch_value(char* out, uint16_t pnum, int width, const alt_dim_array* dims)

@@ -1,7 +1,7 @@
 // TEST, EXEC, INI, RGB, VIEW, VIEWNUM, VIEWSTR, CLS and CMDBUF: console commands that reach
 // the desktop around the firmware. Everything outside the firmware (programs, the settings
 // file, the colours, the session window) is asked of the shell's services; the output log is
-// the firmware's own (diag/output_log.h).
+// the firmware's own (text/output_log.h).
 //
 // Typed formats of VIEWNUM and VIEWSTR reach a printf only after a check that they hold at
 // most one conversion and that it takes what the command supplies.
@@ -13,10 +13,11 @@
 #include <cstring>
 #include <string>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "diag/console.h"
-#include "diag/output_log.h"
+#include "text/output_log.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 

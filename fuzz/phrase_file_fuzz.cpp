@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "Mmi/phrase_tools.h"
-#include "Mmi/phrases.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 

@@ -12,7 +12,7 @@
 
 #include "Database/defaults.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "fuzz/harness.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

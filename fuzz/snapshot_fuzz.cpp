@@ -13,7 +13,7 @@
 
 #include "Database/defaults.h"
 #include "Database/pdef.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 #include "win/snapshot.h"

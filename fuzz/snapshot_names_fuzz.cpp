@@ -12,7 +12,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "fuzz/harness.h"
 #include "kernel/shell.h"
 #include "win/snapshot.h"

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "diag/output_log.h"
+#include "text/output_log.h"
 #include "flash/file_layer.h"
 
 const char* tokenchars = "";

@@ -13,12 +13,13 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/interim/link_services.h"
+#include "network/least/link_services.h"
+#include "ids/message_phrases.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ void Send_unit_message(uint16_t code, const void* data, int unit, uint8_t sequen
         if (reason >= 101 && reason <= 107)
             std::snprintf(text, room, "%s", Get_phrase(uint16_t(3313 + (reason - 101))));
         else
-            std::snprintf(text, room, "%s%d", Get_phrase(3320), int(reason));
+            std::snprintf(text, room, "%s%d", Get_phrase(MPH_Communication_error_occurred), int(reason));
         Msg_set_len(msg, uint16_t(std::strlen(text) + 2));
         break;
     }

@@ -10,23 +10,24 @@
 // (no buffer free) never piles up behind another one.
 #include "kernel/smon.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Database/db_access.h"
 #include "Database/image.h"
-#include "Mmi/mmi_task.h"
-#include "Mmi/phrases.h"
-#include "Mmi/status_line.h"
+#include "text/phrases.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/rtim.h"
 #include "kernel/shell.h"
+#include "kernel/start_ui.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/interim/gateway_message.h"
+#include "network/least/gateway_message.h"
 #include "platform/winsock.h"
+#include "ids/field_phrases.h"
 
 uint8_t system_bootup = 0;
 int32_t is_database = 0;
@@ -52,9 +53,6 @@ constexpr uint16_t SOCKET_VERSION = 0x0202;
 // (a first start that was lost would otherwise hold the start-up for ever).
 constexpr int MMI_START_WAIT_TICKS = 300;
 
-constexpr uint16_t PH_INITIALIZING = 1468;
-constexpr uint16_t PH_INITIALIZE_FMT = 1471;
-constexpr uint16_t PH_IO_NETWORK = 1424;
 
 struct smon_state {
     uint8_t started = 0;
@@ -88,7 +86,7 @@ bool Sent_asynchronously(int32_t task_word)
 void Wait_for_mmi_first_start()
 {
     int waited = 0;
-    while (mmi_init_counter < 1 && Can_receive(mmiid)) {
+    while (start_ui.start_phase() < 1 && Can_receive(mmiid)) {
         if (waited >= MMI_START_WAIT_TICKS) {
             PcPrintf("ERROR: Start_task(%d): user interface has not started, starting it again\n",
                      int(mmiid));
@@ -121,12 +119,14 @@ bool Is_single_string_format(const char* f)
 
 void Show_network_init()
 {
-    const char* format = Get_phrase(PH_INITIALIZE_FMT);
+    const char* format = Get_phrase(FPH_Initialize);
     if (Is_single_string_format(format)) {
-        Status_line_printf(format, Get_phrase(PH_IO_NETWORK));
+        char text[128];
+        if (std::snprintf(text, sizeof text, format, Get_phrase(FPH_I_O_Network)) < 0) text[0] = 0;
+        start_ui.status_text(text);
     } else {
-        PcPrintf("ERROR: SMON: phrase %d is not a format of one text\n", PH_INITIALIZE_FMT);
-        Status_line_text(Get_phrase(PH_IO_NETWORK));
+        PcPrintf("ERROR: SMON: phrase %d is not a format of one text\n", FPH_Initialize);
+        start_ui.status_text(Get_phrase(FPH_I_O_Network));
     }
 }
 
@@ -159,7 +159,7 @@ void Controller_startup()
     system_bootup = 1;
     Start_task(alarmid, 209);
     Start_task(mmiid, 201);
-    Status_line_phrase(PH_INITIALIZING);
+    start_ui.status_text(Get_phrase(FPH_Initializing));
     Start_task(iohanid, 213);
     Db_init();
     Roll_task_statistics();
@@ -180,7 +180,7 @@ void Controller_startup()
     Start_task(rtcid, 207);
     Start_task(dlimid, 216);
     Start_supervision_timer();
-    Status_line_write(0, STATUS_LINE_ROW, " ", 40, 0);
+    start_ui.clear_status_row();
     system_bootup = 0;
     if (platform::WSAStartup(SOCKET_VERSION) != 0) PcPrintf("ERROR: Fail to enable win socket\n");
 }

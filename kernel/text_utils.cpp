@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 

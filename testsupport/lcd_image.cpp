@@ -14,7 +14,7 @@
 
 #include <png.h>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "flash/file_layer.h"
 #include "kernel/text_utils.h"

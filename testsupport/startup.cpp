@@ -1,7 +1,8 @@
 // The firmware start of a run.
 #include "testsupport/startup.h"
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screen_files.h"
 #include "kernel/message.h"

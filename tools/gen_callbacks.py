@@ -4,8 +4,9 @@
 Each row names one member of a family (VIF condition, GEF get, PUF put, ARF action, ENF entry,
 KEF key, EXF exit) by its object id. `impl` is `default` when the generator writes the member's
 standing behaviour (condition true, get and put through the generic parameter value and entry,
-action, entry and exit without effect, key not used) or `own` when the member is written by
-hand elsewhere; the generator then only declares it. Ids of a family without a row are holes:
+action, entry and exit without effect, key not used), `false` for a condition whose standing
+answer is false (`no_func`, which hides its line), or `own` when the member is written by hand
+elsewhere; the generator then only declares it. Ids of a family without a row are holes:
 their table slot is empty and the dispatchers treat them as ids outside the family.
 
 Writes:
@@ -37,7 +38,7 @@ FAMILIES = {
 }
 ORDER = ['VIF', 'GEF', 'PUF', 'ARF', 'ENF', 'KEF', 'EXF']
 DEFAULT_FILES = [
-    ('Mmi/menus/conditions.cpp', ['VIF'], 'Conditions of the screen lines (VIF_): each says true until written.'),
+    ('Mmi/menus/conditions.cpp', ['VIF'], 'Conditions of the screen lines (VIF_): each says true until written; no_func says false.'),
     ('Mmi/menus/actions.cpp', ['ARF'], 'Actions run when the cursor lands on a field (ARF_): none until written.'),
     ('Mmi/menus/key_functions.cpp', ['KEF'], 'Key functions of screens and dialogs (KEF_): no key used until written.'),
     ('Mmi/get/get_functions.cpp', ['GEF'], "Get functions (GEF_): the line's own parameter value until written."),
@@ -70,8 +71,10 @@ def read_rows(path):
                 fail(f'{path}:{n}: id {ident} outside the {fam} range')
             if not IDENT.match(name):
                 fail(f'{path}:{n}: {name!r} is no C++ name')
-            if impl not in ('default', 'own'):
-                fail(f'{path}:{n}: impl must be default or own')
+            if impl not in ('default', 'own', 'false'):
+                fail(f'{path}:{n}: impl must be default, own or false')
+            if impl == 'false' and fam != 'VIF':
+                fail(f'{path}:{n}: only a condition (VIF) can be false')
             if ident in seen_ids or name in seen_names:
                 fail(f'{path}:{n}: id {ident} or name {name} given twice')
             seen_ids.add(ident)
@@ -120,15 +123,16 @@ def main():
     for rel, fams, note in DEFAULT_FILES:
         out = [f'// {note}\n', HEADER_NOTE, '#include "Mmi/menus/callbacks.h"\n']
         if 'GEF' in fams or 'PUF' in fams:
-            out.append('#include "Mmi/interim/generic_fields_interim.h"\n')
+            out.append('#include "Mmi/get/least/generic_fields.h"\n')
         out.append('\n')
         for fam in fams:
             body = FAMILIES[fam][5]
             for _, f, name, impl in rows:
-                if f != fam or impl != 'default':
+                if f != fam or impl == 'own':
                     continue
                 sig = signature(fam, name).replace('uint8_t key', 'uint8_t')
-                out.append(f'{sig} {{ {body} }}\n' if body else f'{sig} {{}}\n')
+                own_body = 'return 0;' if impl == 'false' else body
+                out.append(f'{sig} {{ {own_body} }}\n' if own_body else f'{sig} {{}}\n')
         write(root, rel, ''.join(out))
 
 

@@ -62,6 +62,9 @@ LINKED |= {
     'Acfg_relay_delay_default',
 }
 
+# The read hooks, built with the user interface (Mmi/popup_list.cpp).
+LINKED |= {'Generic_value_read_hook'}
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOGUE = os.path.join(ROOT, 'Database', 'catalogue', 'catalogue.tsv')
 DIMENSIONS = os.path.join(ROOT, 'Database', 'catalogue', 'dimensions.tsv')

@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     }
     if (search >= 0) platform::Fs_find_close(search);
     if (failed) return 1;
-    if (screens.count(SCN_MAIN_MENU) == 0) {
+    if (screens.count(SCN_FIRST) == 0) {  // the main menu is the first screen id
         std::fprintf(stderr, "screen_compiler: %s holds no main menu (00-0001.scr)\n", argv[1]);
         return 1;
     }

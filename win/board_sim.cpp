@@ -17,7 +17,7 @@
 #include "Database/formats.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "Mmi/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "kernel/system.h"
 #include "platform/profile.h"
 #include "win/program.h"

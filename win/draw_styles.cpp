@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
 #include "win/lcd_geometry.h"

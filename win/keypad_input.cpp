@@ -6,12 +6,12 @@
 
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/boot_ui_interim.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/message.h"
 #include "win/shell_services.h"
 

@@ -11,7 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/user_connection.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "diag/console.h"
@@ -23,12 +23,11 @@
 #include "win/settings.h"
 #include "win/snapshot.h"
 #include "win/shell_services.h"
+#include "ids/message_phrases.h"
 
 namespace {
 
-constexpr uint16_t PHRASE_ACCESS_DENIED = 3266;
-constexpr uint16_t PHRASE_SAVED_RAM = 3298;
-constexpr uint16_t PHRASE_USER_AUTHORIZED = 3302;
+constexpr uint16_t MPH_Access_Denied_Improper_auth = 3266;
 constexpr int32_t AUTHORIZED_LEVEL = 257;
 constexpr uint8_t KEY_DIALOG_CANCEL = 16;
 constexpr int32_t OCTL_INITIALISING = 253;
@@ -75,13 +74,13 @@ void Make_it_so()
 {
     const int partner = First_partner_unit();
     if (partner != 0 && partner != int(this_uconn)) {
-        Show_phrase_msg(PHRASE_ACCESS_DENIED);
+        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
         return;
     }
     Gl_putval(AUTHORIZED_LEVEL, syst_auth_acct_level, int(this_uconn));
     if (Db_getval(syst_auth_acct_level, int(this_uconn)) == AUTHORIZED_LEVEL) {
         Redraw();
-        Show_phrase_msg(PHRASE_USER_AUTHORIZED);
+        Show_phrase_msg(MPH_User_Authorized);
     }
 }
 
@@ -89,7 +88,7 @@ void Save_database()
 {
     if (!Is_gateway_mode() && Ini_get_int("Win 38", "SaveRam") != 0) {
         Session_command("SAVERAM", nullptr);
-        Show_phrase_msg(PHRASE_SAVED_RAM);
+        Show_phrase_msg(MPH_Saved_RAM_file);
         return;
     }
     Run_save_database_dialog();

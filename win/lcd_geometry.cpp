@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screens.h"

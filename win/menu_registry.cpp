@@ -12,15 +12,17 @@
 #include <string>
 
 #include "Database/transfer.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"
 #include "win/lcd_geometry.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
+#include "ids/message_phrases.h"
 
 menu_record menu_records[MENU_RECORD_MAX];
 int menu_record_count = 0;
@@ -35,9 +37,6 @@ constexpr size_t MENU_TEXT_MAX = 256;
 char menu_text_buf[MENU_TEXT_MAX + 1];
 
 // The session window's text-update items: their labels carry the update file's name.
-constexpr uint16_t PHRASE_LOAD_UPDATE = 3470;
-constexpr uint16_t PHRASE_SAVE_UPDATE = 3472;
-constexpr uint16_t PHRASE_SYSTEM_MENU_HELP = 3431;
 
 // Copies at most n bytes of text into out (size bytes) without splitting a two-byte character.
 void Copy_lcd(char* out, size_t size, const char* text, size_t n)
@@ -122,7 +121,7 @@ const char* MenuText(uint16_t phrase)
         if (nl && nl > text) n = size_t(nl - text);
     }
     Copy_lcd(menu_text_buf, sizeof menu_text_buf, text, n);
-    if (phrase == PHRASE_LOAD_UPDATE || phrase == PHRASE_SAVE_UPDATE) {
+    if (phrase == MPH_Load || phrase == MPH_Save) {
         // The label is filled by hand, not through printf: a reloaded phrase file could carry
         // any conversion, and only the first "%s" has an argument.
         char* at = std::strstr(menu_text_buf, "%s");
@@ -262,7 +261,7 @@ uint16_t Menu_help_phrase(uint32_t wparam, void* menu)
     uint32_t id = item;
     if (!Is_phrase_id(item) && menu) {
         if ((flags & MF_SYSMENU) && (flags & MF_POPUP)) {
-            id = PHRASE_SYSTEM_MENU_HELP;
+            id = MPH_ID_Commands_for_working_with_a_wi;
         } else {
             for (int i = 0; i < menu_record_count; ++i) {
                 const menu_record& r = menu_records[i];
@@ -302,9 +301,9 @@ void CheckSessionMenuItem(uint32_t command, bool on)
 
 void CheckLcdMenus()
 {
-    CheckLcdMenuItem(3455, lcd_size_current == lcd_size_small);
-    CheckLcdMenuItem(3456, lcd_size_current == lcd_size_large);
-    CheckLcdMenuItem(3457, Window_open(3457));
+    CheckLcdMenuItem(MPH_ID_Small_Window_Re_size_to_small, lcd_size_current == lcd_size_small);
+    CheckLcdMenuItem(MPH_ID_Large_Window_Re_size_to_large, lcd_size_current == lcd_size_large);
+    CheckLcdMenuItem(MPH_ID_Defrost_Map_Display_defrost_ma, Window_open(MPH_ID_Defrost_Map_Display_defrost_ma));
     for (uint32_t command = 3459; command <= 3462; ++command)
         CheckLcdMenuItem(command, Task_toggle(command));
     for (uint32_t command : {3465u, 3463u, 3464u, 3466u}) CheckLcdMenuItem(command, Window_open(command));
@@ -323,10 +322,10 @@ void CheckWindowStyleMenu()
 {
     const bool desktop = bAmxStyle == 0;
     const int current = lcd_size_current;
-    CheckSessionMenuItem(3493, desktop && current >= 0 && current < LCD_SIZE_320);
-    CheckSessionMenuItem(3494, desktop && current == LCD_SIZE_640);
-    CheckSessionMenuItem(3495, desktop && current == LCD_SIZE_320);
-    CheckSessionMenuItem(3496, lcd_type == 4);
-    CheckSessionMenuItem(3497, lcd_type == 2);
-    CheckSessionMenuItem(3498, lcd_type == 1);
+    CheckSessionMenuItem(MPH_Win_Standard, desktop && current >= 0 && current < LCD_SIZE_320);
+    CheckSessionMenuItem(MPH_Win_640x480, desktop && current == LCD_SIZE_640);
+    CheckSessionMenuItem(MPH_Win_320x240, desktop && current == LCD_SIZE_320);
+    CheckSessionMenuItem(MPH_AMX_640x480_Color, lcd_type == 4);
+    CheckSessionMenuItem(MPH_AMX_320x240_Color, lcd_type == 2);
+    CheckSessionMenuItem(MPH_AMX_320x240_Monochrome, lcd_type == 1);
 }

@@ -17,6 +17,8 @@
 #include "win/lcd_geometry.h"
 #include "win/menu_registry.h"
 #include "win/settings.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 
 namespace {
 
@@ -150,13 +152,13 @@ void Options_open(options_state* s)
 
 uint16_t Options_category_phrase(const options_state& s, int i)
 {
-    static const uint16_t phrases[3] = {PHRASE_CAT_COLOR, PHRASE_CAT_GRAPH, PHRASE_CAT_ICONS};
+    static const uint16_t phrases[3] = {FPH_Color, FPH_Graph, FPH_Icons};
     return (i >= 0 && i < s.categories && i < 3) ? phrases[i] : 0;
 }
 
 uint16_t Options_page_title(int page)
 {
-    static const uint16_t titles[3] = {PHRASE_TITLE_COLOR, PHRASE_TITLE_GRAPH, PHRASE_TITLE_ICONS};
+    static const uint16_t titles[3] = {MPH_Select_main_window_colors, MPH_Select_graph_colors, MPH_Select_icon_style};
     return (page >= 0 && page < 3) ? titles[page] : 0;
 }
 

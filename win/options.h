@@ -82,12 +82,6 @@ enum : int {
 };
 enum : int { OPT_PAGE_COLOR = 0, OPT_PAGE_GRAPH = 1, OPT_PAGE_ICONS = 2 };
 
-// Phrases of the categories and page titles, and of the previews.
-constexpr uint16_t PHRASE_CAT_COLOR = 517, PHRASE_CAT_GRAPH = 1293, PHRASE_CAT_ICONS = 1429;
-constexpr uint16_t PHRASE_TITLE_COLOR = 3352, PHRASE_TITLE_GRAPH = 3350, PHRASE_TITLE_ICONS = 3351;
-constexpr uint16_t PHRASE_MAIN_MENU = 1712, PHRASE_REFRIGERATION = 2477, PHRASE_HVAC = 1409,
-                   PHRASE_LIGHTING = 1612;
-
 // The dialog's working copies and page.
 struct options_state {
     uint32_t text, back;  // normal screens

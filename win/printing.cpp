@@ -19,11 +19,13 @@
 #include "Database/pnum.h"
 #include "Database/engine_types.h"
 #include "Database/transfer.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/shell.h"
+#include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 
 int print_mode = PRINT_STRETCH;
 uint16_t print_scale_x = 0;
@@ -35,10 +37,6 @@ const uint8_t listing_type_order[LISTING_TYPE_COUNT] = {1, 0, 2, 3, 4, 10, 11, 1
 
 namespace {
 
-constexpr uint16_t LIS_ANALOG_SENSOR = 6372;
-constexpr uint16_t LIS_ANALOG_OUTPUT = 6376;
-constexpr uint16_t LIS_UNITS = 6464;
-constexpr uint16_t LIS_CASE_TYPE = 6466;
 
 // Element texts may be longer than a listing column; reads go into a buffer that holds any.
 constexpr std::size_t ELEMENT_TEXT_MAX = 256;
@@ -108,9 +106,9 @@ void ComputePrintRect(const printer_metrics* printer, print_rect_rec* rect, int 
 const char* BcastText(int code)
 {
     switch (code) {
-    case 0: return Get_phrase(1948);
-    case 1: return Get_phrase(2644);
-    case 2: return Get_phrase(2451);
+    case 0: return Get_phrase(FPH_No);
+    case 1: return Get_phrase(FPH_Send);
+    case 2: return Get_phrase(FPH_Receive);
     default: return "***";
     }
 }
@@ -118,11 +116,11 @@ const char* BcastText(int code)
 const char* InputTypeText(int code)
 {
     switch (code) {
-    case 11: return Get_phrase(3136);
-    case 12: return Get_phrase(2003);
-    case 13: return Get_phrase(1589);
-    case 14: return Get_phrase(490);
-    case 15: return Get_phrase(2182);
+    case 11: return Get_phrase(FPH_Voltage);
+    case 12: return Get_phrase(FPH_No_Voltage);
+    case 13: return Get_phrase(FPH_Latching);
+    case 14: return Get_phrase(FPH_Closed);
+    case 15: return Get_phrase(FPH_Open);
     default: return "***";
     }
 }
@@ -130,8 +128,8 @@ const char* InputTypeText(int code)
 const char* OutputTypeText(int code)
 {
     switch (code) {
-    case 13: return Get_phrase(1917);
-    case 14: return Get_phrase(1914);
+    case 13: return Get_phrase(FPH_N_Open);
+    case 14: return Get_phrase(FPH_N_Closed);
     default: return "***";
     }
 }
@@ -150,7 +148,7 @@ char* Points_listing_line(char* out, int type, uint8_t bpidx)
         Read_point_text(name, digi_name, bpidx);
         const char* bc = BcastText(Db_getval(digi_bcast, BPINDEX, int(bpidx)));
         const int vt = Db_getval(digi_value_type, BPINDEX, int(bpidx));
-        const char* last = type == 1 ? OutputTypeText(vt) : calc ? Get_phrase(405) : InputTypeText(vt);
+        const char* last = type == 1 ? OutputTypeText(vt) : calc ? Get_phrase(FPH_Calc) : InputTypeText(vt);
         std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %s   %*s%s  %*s%s", addr, name, Pad(name, 16), "", bc,
                       Pad(bc, 10), "", last);
         break;
@@ -160,7 +158,7 @@ char* Points_listing_line(char* out, int type, uint8_t bpidx)
         const char* bc = BcastText(Db_getval(anlg_bcast, BPINDEX, int(bpidx)));
         if (calc) {
             const uint8_t unit = Db_units_get(nullptr, anlg_current_value, BPINDEX, int(bpidx));
-            std::snprintf(col, sizeof col, "%s (%s)", Get_phrase(405), Get_list_text(LIS_UNITS, unit));
+            std::snprintf(col, sizeof col, "%s (%s)", Get_phrase(FPH_Calc), Get_list_text(LIS_UNITS, unit));
         } else {
             std::snprintf(col, sizeof col, "%s",
                           Get_list_text(LIS_ANALOG_SENSOR, Db_getval(anlg_value_type, BPINDEX, int(bpidx))));
@@ -211,7 +209,7 @@ char* Listing_title(char* out, int type)
 {
     static const uint16_t titles[16] = {2171, 2490, 2665, 3110, 187, 2553, 1059, 0, 3125, 361, 1024, 818, 481, 767, 0, 420};
     if (type == 7 || type == 14)
-        std::snprintf(out, PRINT_TEXT_MAX, "%s (%s)", Get_phrase(1610), Get_phrase(type == 7 ? 2792 : 724));
+        std::snprintf(out, PRINT_TEXT_MAX, "%s (%s)", Get_phrase(FPH_Light_Panel), Get_phrase(type == 7 ? FPH_Square_D : FPH_Cutler_Hammer));
     else
         std::snprintf(out, PRINT_TEXT_MAX, "%s", Get_phrase(type >= 0 && type < 16 ? titles[type] : 2020));
     return out;
@@ -223,18 +221,18 @@ char* Listing_column_header(char* out, int type)
     case 0:
     case 1:
     case 2:
-        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %-18.18s %-11.11s %s", Get_phrase(355), Get_phrase(1919),
-                      Get_phrase(353), Get_phrase(type == 2 ? 3025 : 2145));
+        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %-18.18s %-11.11s %s", Get_phrase(FPH_Bd_Pt), Get_phrase(FPH_Name),
+                      Get_phrase(FPH_Bcast), Get_phrase(type == 2 ? FPH_Type : FPH_On));
         break;
     case 3:
-        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %-18.18s %s", Get_phrase(355), Get_phrase(1919), Get_phrase(2424));
+        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %-18.18s %s", Get_phrase(FPH_Bd_Pt), Get_phrase(FPH_Name), Get_phrase(FPH_Range));
         break;
     case 4:
-        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %-18.18s %-12.12s %s", Get_phrase(155), Get_phrase(1919),
-                      Get_phrase(3025), Get_phrase(2929));
+        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %-18.18s %-12.12s %s", Get_phrase(FPH_Addr), Get_phrase(FPH_Name),
+                      Get_phrase(FPH_Type), Get_phrase(FPH_Target));
         break;
     default:
-        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %s", Get_phrase(155), Get_phrase(1919));
+        std::snprintf(out, PRINT_TEXT_MAX, "%-6.6s %s", Get_phrase(FPH_Addr), Get_phrase(FPH_Name));
         break;
     }
     return out;
@@ -268,7 +266,7 @@ int Build_points_listing(const Listing_sink& sink)
 int Screen_ident_lines(char (*lines)[PRINT_TEXT_MAX], const screen_rec* screen, bool session)
 {
     if (!screen) return 0;
-    std::snprintf(lines[0], PRINT_TEXT_MAX, "%s #%02d-%04d  %s", Get_phrase(2616), int(screen->group),
+    std::snprintf(lines[0], PRINT_TEXT_MAX, "%s #%02d-%04d  %s", Get_phrase(FPH_Screen), int(screen->group),
                   int(screen->number), screen->title ? screen->title : "");
     if (!session) return 1;
     static const char* const access[3] = {"General", "Settings", "Configuration"};

@@ -19,11 +19,11 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/alt_settings_interim.h"
-#include "Mmi/lcd_charset.h"
+#include "diag/least/alt_settings.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "diag/console.h"
 #include "flash/file_layer.h"
 #include "kernel/calendar.h"
@@ -34,7 +34,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/interim/gateway_message.h"
+#include "network/least/gateway_message.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "platform/spawn.h"
@@ -46,6 +46,7 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 #include "win/snapshot.h"
+#include "ids/message_phrases.h"
 
 char shell_cmdline[SHELL_CMDLINE_SIZE] = "";
 int g_i47iteration = 0;
@@ -334,7 +335,6 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
 
 uint8_t* Program_lcd_device_frame() { return lcd_device_frame; }
 
-constexpr uint16_t PHRASE_DATABASE_WARNING = 3515;
 
 bool ExitShell()
 {
@@ -343,7 +343,7 @@ bool ExitShell()
         // cancels the exit.
         const int answer = ShowMessage(Desktop().lcd_window, MB_YESNOCANCEL | MB_ICONWARNING,
                                        "@%s\nThe database has changed.\nDo you want to save it to disk?",
-                                       Get_phrase(PHRASE_DATABASE_WARNING));
+                                       Get_phrase(MPH_Database_Warning));
         if (answer != IDYES && answer != IDNO) return false;
         if (answer == IDYES) {
             Run_save_database_dialog();

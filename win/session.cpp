@@ -15,7 +15,8 @@
 #include <strings.h>
 
 #include "Database/param_info.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "diag/console.h"
 #include "diag/param_commands.h"

@@ -14,7 +14,7 @@
 
 #include "Database/db_trace.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "diag/monitor_level.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

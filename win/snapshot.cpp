@@ -21,8 +21,8 @@
 #include "Database/point_tables.h"
 #include "Database/transfer.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/uconn_interim.h"
-#include "Mmi/phrases.h"
+#include "network/least/user_connection.h"
+#include "text/phrases.h"
 #include "flash/file_layer.h"
 #include "kernel/octl.h"
 #include "kernel/shell.h"
@@ -32,6 +32,7 @@
 #include "testsupport/script.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
+#include "ids/message_phrases.h"
 
 char last_snapshot_name[SNAPSHOT_BASE_SIZE] = "";
 
@@ -39,11 +40,7 @@ namespace {
 
 // Phrases of the boxes and traces.
 enum : uint16_t {
-    PH_CANNOT_CREATE = 3323, PH_CANNOT_OPEN = 3324, PH_LOAD_ERROR = 3326, PH_SAVE_ERROR = 3327,
-    PH_ERROR = 3328, PH_LOAD_PREP = 3329, PH_SAVE_PREP = 3330, PH_WRITE_FINAL = 3331,
-    PH_WRITE_ERROR = 3332, PH_INVALID_FILE = 3337, PH_LOADED = 3341, PH_SAVED = 3349,
-    PH_LOAD_PARAM = 3360, PH_LOAD_HEADER = 3361, PH_SAVE_PARAM = 3362, PH_SAVE_HEADER = 3363,
-};
+    };
 
 constexpr int PATH_SIZE = DB_PATH_SIZE + 32;
 
@@ -92,7 +89,7 @@ void Fail_detail(uint16_t caption, uint16_t text, const char* detail)
 void Fail_stopped(uint16_t caption, int status, uint16_t text, const char* detail)
 {
     char body[160];
-    std::snprintf(body, sizeof body, "%s %d %s: %.60s", Get_phrase(PH_ERROR), status, Get_phrase(text), detail);
+    std::snprintf(body, sizeof body, "%s %d %s: %.60s", Get_phrase(MPH_Error_3328), status, Get_phrase(text), detail);
     Error_box(caption, body);
 }
 
@@ -193,7 +190,7 @@ bool Fill_snapshot(int file, void* ctx)
     w.reported = true;
     const int desc_len = int(std::strlen(w.description)) + 1;
     if (File_write(file, w.description, desc_len) != desc_len) {
-        Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, w.name);
+        Fail_detail(MPH_Database_Save_Error, MPH_Error_writing_to_file, w.name);
         return false;
     }
     static uint8_t buffer[SNAPSHOT_BLOCK + XFER_SLACK];
@@ -202,7 +199,7 @@ bool Fill_snapshot(int file, void* ctx)
     if (prep != AOK) {
         char status[16];
         std::snprintf(status, sizeof status, "%d", prep);
-        Fail_detail(PH_SAVE_ERROR, PH_SAVE_PREP, status);
+        Fail_detail(MPH_Database_Save_Error, MPH_Error_in_DB_Save_preparation, status);
         return false;
     }
     w.stream_length = 0;
@@ -210,7 +207,7 @@ bool Fill_snapshot(int file, void* ctx)
         const int st = Db_save(&ctx_save);
         if (st == XFER_BLOCK) {
             if (File_write(file, buffer, SNAPSHOT_BLOCK) != SNAPSHOT_BLOCK) {
-                Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, w.name);
+                Fail_detail(MPH_Database_Save_Error, MPH_Error_writing_to_file, w.name);
                 return false;
             }
             w.stream_length += SNAPSHOT_BLOCK;
@@ -219,7 +216,7 @@ bool Fill_snapshot(int file, void* ctx)
         if (st == XFER_FINISHED) {
             const int len = ctx_save.last_block_length;
             if (len < 0 || len > SNAPSHOT_BLOCK || File_write(file, buffer, len) != len) {
-                Fail_detail(PH_SAVE_ERROR, PH_WRITE_FINAL, w.name);
+                Fail_detail(MPH_Database_Save_Error, MPH_Error_writing_final_block_of, w.name);
                 return false;
             }
             w.stream_length += len;
@@ -228,9 +225,9 @@ bool Fill_snapshot(int file, void* ctx)
         if (ctx_save.pnum != 0) {
             char pnum[16];
             std::snprintf(pnum, sizeof pnum, "%d", int(ctx_save.pnum));
-            Fail_stopped(PH_SAVE_ERROR, st, PH_SAVE_PARAM, pnum);
+            Fail_stopped(MPH_Database_Save_Error, st, MPH_while_saving_Parameter, pnum);
         } else {
-            Fail_stopped(PH_SAVE_ERROR, st, PH_SAVE_HEADER, w.name);
+            Fail_stopped(MPH_Database_Save_Error, st, MPH_while_writing_Header_Info_of, w.name);
         }
         return false;
     }
@@ -241,7 +238,7 @@ bool Fill_snapshot(int file, void* ctx)
         uint8_t trailer[SNAPSHOT_TRAILER_SIZE] = {};
         Pack_release_levels(trailer);
         if (File_write(file, trailer, SNAPSHOT_TRAILER_SIZE) != SNAPSHOT_TRAILER_SIZE) {
-            Fail_detail(PH_SAVE_ERROR, PH_WRITE_FINAL, w.name);
+            Fail_detail(MPH_Database_Save_Error, MPH_Error_writing_final_block_of, w.name);
             return false;
         }
     }
@@ -256,7 +253,7 @@ bool Snapshot_save(const char* name, char* description, bool with_trailer)
     const char* shown = name ? name : "";
     char path[PATH_SIZE];
     if (!File_name_ok(name) || !Db_path(path, name, "")) {
-        Fail_detail(PH_SAVE_ERROR, PH_CANNOT_CREATE, shown);
+        Fail_detail(MPH_Database_Save_Error, MPH_Cannot_create_file, shown);
         return false;
     }
     char desc[SNAPSHOT_DESC_MAX + 1] = {};
@@ -267,15 +264,15 @@ bool Snapshot_save(const char* name, char* description, bool with_trailer)
     snapshot_write w{name, desc, with_trailer, false, 0, 0};
     const int stored = File_replace(path, Fill_snapshot, &w);
     if (stored == FILE_NOT_CREATED) {
-        Fail_detail(PH_SAVE_ERROR, PH_CANNOT_CREATE, name);
+        Fail_detail(MPH_Database_Save_Error, MPH_Cannot_create_file, name);
         return false;
     }
     if (stored != FILE_REPLACED) {
-        if (!w.reported) Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, name);
+        if (!w.reported) Fail_detail(MPH_Database_Save_Error, MPH_Error_writing_to_file, name);
         return false;
     }
     bDbDirty = 0;
-    PcPrintf(Get_phrase(PH_SAVED), int(w.records), int(w.stream_length));
+    PcPrintf(Get_phrase(MPH_Saved_parameters_bytes_to), int(w.records), int(w.stream_length));
     PcPrintf(": %s\n", name);
     return true;
 }
@@ -285,12 +282,12 @@ bool Snapshot_load(const char* name, uint8_t* header, int mode)
     const char* shown = name ? name : "";
     char path[PATH_SIZE];
     if (!File_name_ok(name) || !Db_path(path, name, "")) {
-        Fail_detail(PH_LOAD_ERROR, PH_CANNOT_OPEN, shown);
+        Fail_detail(MPH_Database_Load_Error, MPH_Cannot_open_file, shown);
         return false;
     }
     const int file = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
     if (file < 0) {
-        Fail_detail(PH_LOAD_ERROR, PH_CANNOT_OPEN, name);
+        Fail_detail(MPH_Database_Load_Error, MPH_Cannot_open_file, name);
         return false;
     }
     static uint8_t block[XFER_CARRY + SNAPSHOT_BLOCK];
@@ -299,7 +296,7 @@ bool Snapshot_load(const char* name, uint8_t* header, int mode)
     if (prep != AOK) {
         char status[16];
         std::snprintf(status, sizeof status, "%d", prep);
-        Fail_detail(PH_LOAD_ERROR, PH_LOAD_PREP, status);
+        Fail_detail(MPH_Database_Load_Error, MPH_Error_in_DB_Load_preparation, status);
         return Load_fail(file, false);
     }
     std::memcpy(saved_image, db_image, sizeof db_image);
@@ -310,12 +307,12 @@ bool Snapshot_load(const char* name, uint8_t* header, int mode)
     const size_t desc_len = got > 0 ? strnlen(desc, size_t(got)) : 0;
     if (got <= 0 || desc_len == size_t(got) || desc_len > size_t(SNAPSHOT_DESC_MAX) ||
         File_seek(file, int32_t(desc_len + 1), platform::FILE_SEEK_SET) < 0) {
-        Fail_detail(PH_LOAD_ERROR, PH_INVALID_FILE, name);
+        Fail_detail(MPH_Database_Load_Error, MPH_Invalid_file, name);
         return Load_fail(file, false);
     }
     int n = File_read(file, block + XFER_CARRY, SNAPSHOT_BLOCK);
     if (n <= 0) {
-        Fail_detail(PH_LOAD_ERROR, PH_INVALID_FILE, name);
+        Fail_detail(MPH_Database_Load_Error, MPH_Invalid_file, name);
         return Load_fail(file, false);
     }
     std::memset(db_image + IMG_LD_FILEDESC, 0, IMG_LD_FILEDESC_SIZE);
@@ -343,9 +340,9 @@ bool Snapshot_load(const char* name, uint8_t* header, int mode)
             if (ctx.state != XFER_ST_HEADER && ctx.received_pnum != 0) {
                 char pnum[16];
                 std::snprintf(pnum, sizeof pnum, "%d", int(ctx.received_pnum));
-                Fail_stopped(PH_LOAD_ERROR, st, PH_LOAD_PARAM, pnum);
+                Fail_stopped(MPH_Database_Load_Error, st, MPH_while_loading_Parameter, pnum);
             } else {
-                Fail_stopped(PH_LOAD_ERROR, st, PH_LOAD_HEADER, name);
+                Fail_stopped(MPH_Database_Load_Error, st, MPH_while_reading_Header_Info_of, name);
             }
             return Load_fail(file, true);
         }
@@ -358,7 +355,7 @@ bool Snapshot_load(const char* name, uint8_t* header, int mode)
         return true;
     }
     if (mode == SNAPSHOT_LOAD_USER || mode == SNAPSHOT_LOAD_QUICK_BASE) {
-        PcPrintf(Get_phrase(PH_LOADED), int(ctx.record_count));
+        PcPrintf(Get_phrase(MPH_Loaded_parameters_from), int(ctx.record_count));
         PcPrintf(": %s\n", name);
     }
     return true;
@@ -575,7 +572,7 @@ int SaveDatabaseDialog(void* owner)
     // script's answer (or Cancel) decides whether it is saved.
     struct Choice { char name[SNAPSHOT_BASE_SIZE]; char desc[SNAPSHOT_DESC_MAX + 1]; } choice{};
     if (last_snapshot_name[0]) {
-        Snapshot_list(3445, [](const snapshot_entry& e, void* c) {
+        Snapshot_list(MPH_ID_Save_Database_Save_database_to, [](const snapshot_entry& e, void* c) {
             auto* ch = static_cast<Choice*>(c);
             if (!ch->name[0] && std::strcmp(e.base, last_snapshot_name) == 0) {
                 std::snprintf(ch->name, sizeof ch->name, "%s", e.base);
@@ -597,12 +594,12 @@ int SaveDatabaseDialog(void* owner)
     lower[i] = 0;
     char chosen[SNAPSHOT_BASE_SIZE];
     if (!Snapshot_name_ok(lower, true, chosen)) {
-        ShowMessage(owner, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(3336), Get_phrase(3339));
+        ShowMessage(owner, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Name));
         return 1;
     }
     char desc[SNAPSHOT_DESC_MAX + 1];
     if (!Snapshot_description_ok(choice.desc, desc)) {
-        ShowMessage(owner, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(3336), Get_phrase(3338));
+        ShowMessage(owner, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Description));
         return 1;
     }
     char name[SNAPSHOT_NAME_SIZE];

@@ -13,10 +13,11 @@
 #include <strings.h>
 
 #include "Database/image.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "flash/file_layer.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "ids/message_phrases.h"
 
 void* wizard_dialog = nullptr;
 char chosen_name[SNAPSHOT_BASE_SIZE] = "";
@@ -27,10 +28,7 @@ char chosen_date[18] = "";
 namespace {
 
 enum : uint16_t {
-    PH_HEADING_SAVE = 3333, PH_HEADING_LOAD = 3334, PH_INPUT_ERROR = 3336, PH_BAD_DESC = 3338,
-    PH_BAD_NAME = 3339, PH_OVERWRITE = 3344, PH_SAVE_CAPTION = 3347, PH_TITLE_SAVE = 3348,
-    PH_TITLE_LOAD = 3353,
-};
+    };
 
 // The tab-separated fields of a list line (name, version, date, description).
 struct line_fields {
@@ -109,7 +107,7 @@ void Add_entry(const snapshot_entry& e, void* context)
 
 std::string Save_load_title(int mode)
 {
-    return Phrase_with(mode == SNAPSHOT_DIALOG_LOAD ? PH_TITLE_LOAD : PH_TITLE_SAVE, this_38_addr);
+    return Phrase_with(mode == SNAPSHOT_DIALOG_LOAD ? MPH_Step_1_of_3_Choose_a_file_to_b : MPH_Save_Database_to_Disk_File_fro, this_38_addr);
 }
 
 void Save_load_open(save_load_view* view, int mode)
@@ -121,10 +119,10 @@ void Save_load_open(save_load_view* view, int mode)
     if (load) {
         version_info running{};
         Db_version_info(&running, IMG_VERSION_CURRENT, -1);
-        view->heading = Phrase_with(PH_HEADING_LOAD, running.text);
+        view->heading = Phrase_with(MPH_Existing_Database_Files_compat, running.text);
         view->read_only = true;
     } else {
-        view->heading = Get_phrase(PH_HEADING_SAVE);
+        view->heading = Get_phrase(MPH_Existing_Database_Files);
     }
     view->path = szDbPath;
     chosen_name[0] = chosen_desc[0] = chosen_version[0] = chosen_date[0] = '\0';
@@ -172,7 +170,7 @@ save_load_outcome Save_load_ok(int mode, const std::string& name, const std::str
     save_load_outcome out;
     const std::string typed_name = name.substr(0, 100);
     if (!Snapshot_name_ok(typed_name.c_str(), save, chosen_name)) {
-        ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(PH_INPUT_ERROR), Get_phrase(PH_BAD_NAME));
+        ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Name));
         out.focus = save ? Save_load_focus::name : Save_load_focus::list;
         return out;
     }
@@ -183,8 +181,8 @@ save_load_outcome Save_load_ok(int mode, const std::string& name, const std::str
     const std::string typed_desc = desc.substr(0, 130);
     if (save) {
         if (!Snapshot_description_ok(typed_desc.c_str(), chosen_desc)) {
-            ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(PH_INPUT_ERROR),
-                        Get_phrase(PH_BAD_DESC));
+            ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error),
+                        Get_phrase(MPH_Invalid_File_Description));
             out.focus = Save_load_focus::description;
             return out;
         }
@@ -194,7 +192,7 @@ save_load_outcome Save_load_ok(int mode, const std::string& name, const std::str
         int32_t size = 0;
         if (File_stat(path, &mtime, &size) != 0) {
             const int answer = ShowMessage(wizard_dialog, MB_OKCANCEL | MB_ICONQUESTION, "@%s: %s\n%s: %s",
-                                           Get_phrase(PH_SAVE_CAPTION), chosen_name, Get_phrase(PH_OVERWRITE),
+                                           Get_phrase(MPH_Save_Database_to_Disk_File), chosen_name, Get_phrase(MPH_OK_to_overwrite_existing_file),
                                            chosen_name);
             if (answer != IDOK) return out;
         }

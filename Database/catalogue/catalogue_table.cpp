@@ -10,6 +10,7 @@ void Cal_formula_line_default(param_change_ctx* ctx);
 void Comm_init_string_default(param_change_ctx* ctx);
 void Comm_phone_dial_command_default(param_change_ctx* ctx);
 void Erro_clear_date_default(param_change_ctx* ctx);
+int Generic_value_read_hook(param_change_ctx* ctx);
 void Hvac_ct_lockout_setpoint_default(param_change_ctx* ctx);
 void Hvac_ct_nvocfgresp_default(param_change_ctx* ctx);
 void Hvac_ct_nvochanvals_default(param_change_ctx* ctx);
@@ -2721,7 +2722,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4216,32839,db_image+363184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4218,32867,db_image+363304,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,95,0}},
     {4219,32890,db_work_area+75328,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{145,95,0}},
-    {4220,32914,db_work_area+111328,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,2,{145,98,0}},
+    {4220,32914,db_work_area+111328,nullptr,Generic_value_read_hook,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,2,{145,98,0}},
     {4221,32933,db_work_area+255328,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{145,99,0}},
     {4222,32954,db_work_area+267328,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,2,{145,98,0}},
     {4223,32977,db_image+381304,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,99,0}},

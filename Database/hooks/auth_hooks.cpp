@@ -6,11 +6,13 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/history.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/user_connection.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -18,7 +20,6 @@ constexpr int LEVEL_VIEW_ONLY = 7;
 constexpr int AUDIT_USER_ROWS = 15;
 constexpr int AUDIT_ENTRY_HEAD = 255;
 constexpr int AUDIT_HEAD_SIZE = 11;
-constexpr uint16_t PHRASE_ACCESS_ACCEPTED = 3263;
 
 // The connection (1-based UCONN index) of the element being written.
 int Connection_of(const param_change_ctx* ctx)
@@ -60,15 +61,15 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     const int c = Connection_of(ctx);
     const int word = int(ctx->value) & 0xFFFF;
     if (word == 0) {
-        if (current_screen_id == SCN_AUTHORIZATION || Is_dialog(SCN_F2_AUTH_DIALOG))
+        if (current_screen_id == SCN_02_1190 || Is_dialog(SCN_99_0002))
             refresh_mode = REFRESH_CLEAR;
         return 0;
     }
     const int p = First_partner_unit();
     if (p != 0 && p != c) return VAL;
     refresh_mode = REFRESH_CLEAR;
-    if (Is_gateway_mode() && c == this_uconn) Show_phrase_msg(PHRASE_ACCESS_ACCEPTED);
-    if (current_screen_id == SCN_VIEW_ACCESS_PORTAL && c == this_uconn) {
+    if (Is_gateway_mode() && c == this_uconn) Show_phrase_msg(MPH_Access_accepted);
+    if (current_screen_id == SCN_00_0003 && c == this_uconn) {
         Gl_putval(1, syst_auth_view_validated);
         Select_start_screen();
     }

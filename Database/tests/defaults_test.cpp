@@ -7,7 +7,7 @@
 
 #include "Database/converters.h"
 #include "Database/tests/engine_fixture.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "platform/loop.h"
 
 namespace {

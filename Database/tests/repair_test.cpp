@@ -7,8 +7,8 @@
 #include "Database/image.h"
 #include "Database/repair.h"
 #include "Database/tests/engine_fixture.h"
-#include "diag/output_log.h"
-#include "history/interim/history_least.h"
+#include "text/output_log.h"
+#include "history/least/history_services.h"
 #include "kernel/bytes.h"
 
 namespace {

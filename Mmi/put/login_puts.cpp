@@ -13,9 +13,11 @@
 #include "Mmi/history.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
-#include "Mmi/interim/mmi_task_needs_interim.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/audit.h"
+#include "Mmi/grid.h"
+#include "Mmi/least/task_services.h"
+#include "network/least/user_connection.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
@@ -27,6 +29,8 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 
 int32_t auth_code_entered[2] = {0, 0};
 
@@ -35,17 +39,13 @@ namespace {
 constexpr int USER_SLOTS = 7;
 constexpr int ACCOUNTS_PER_SLOT = 66;
 constexpr int LEVEL_VIEW_ONLY = 7;
-constexpr uint16_t PHRASE_ACCESS_ACCEPTED = 3263;
-constexpr uint16_t PHRASE_ACCESS_DENIED = 3264;
-constexpr uint16_t PHRASE_OTHER_USER = 3266;
-constexpr uint16_t PHRASE_WAIT_SENDING = 3309;
 constexpr int TASK_MMIT = 201;
 constexpr int TASK_DBIF = 200;
 
 // The F2 dialog closes at once and keys are ignored for a second.
 void Close_auth_dialog_soon()
 {
-    if (!Is_dialog(SCN_F2_AUTH_DIALOG)) return;
+    if (!Is_dialog(SCN_99_0002)) return;
     keyboard_disabled = 1;
     Start_timer(mmi_timer_close_dlg_id, 1);
     Start_timer(mmi_timer_key_enable_id, 10);
@@ -104,25 +104,25 @@ void Check_auth_code_entered()
     }
     const int word = Find_login(auth_code_entered[0], auth_code_entered[1]);
     if (word == 0) {
-        Log_out_with(PHRASE_ACCESS_DENIED);
+        Log_out_with(MPH_Access_Denied_Improper_auth);
         return;
     }
     const int partner = First_partner_unit();
     if (partner != 0 && partner != int(this_uconn)) {
-        Log_out_with(PHRASE_OTHER_USER);
+        Log_out_with(MPH_Access_Denied_Other_user_authorized);
         return;
     }
     if (Is_gateway_mode()) {
         Close_auth_dialog_soon();
-        Show_phrase_msg(PHRASE_WAIT_SENDING);
+        Show_phrase_msg(MPH_Wait_sending_request_to_QR7_MV);
         Send_login_notification(word);
         return;
     }
     Gl_putval(word, syst_auth_acct_level, int(this_uconn));
-    Show_phrase_msg(PHRASE_ACCESS_ACCEPTED);
+    Show_phrase_msg(MPH_Access_accepted);
     Raise_refresh_mode(REFRESH_CLEAR);
     Close_auth_dialog_soon();
-    if (current_screen_id == SCN_VIEW_ACCESS_PORTAL) {
+    if (current_screen_id == SCN_00_0003) {
         Gl_putval(1, syst_auth_view_validated);
         Select_start_screen();
         Raise_refresh_mode(REFRESH_REBUILD);
@@ -156,7 +156,7 @@ void Is_user_supervisor()
 {
     if (Db_getval(syst_auth_level, int(this_uconn)) == 0) return;
     if (global_v_fld) global_v_fld->link = 0;
-    Show_phrase_msg(PHRASE_ACCESS_DENIED);
+    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
     Post_to_mmi(KEY_F2);
 }
 

@@ -11,8 +11,8 @@
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/uconn_interim.h"
-#include "Mmi/phrases.h"
+#include "network/least/user_connection.h"
+#include "text/phrases.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/calendar.h"
 

@@ -14,22 +14,25 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/icons.h"
 #include "Mmi/audit.h"
-#include "Mmi/interim/dispatch_needs_interim.h"
+#include "network/least/device_descriptions.h"
+#include "Mmi/grid.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/node_link_interim.h"
+#include "network/least/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "Mmi/value_format.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "kernel/shell.h"
 #include "kernel/timer.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -70,8 +73,9 @@ TEST_F(DispatchTest, TablesHoldTheNamedMembersAtTheirIds)
     EXPECT_EQ(kef_table[0], &Prev_next_refr_circuit_status);
     EXPECT_EQ(exf_table[0], &Clear_page_offset);
     EXPECT_EQ(arf_table[Name_to_moi("ARF_Clear_test_keys") - FIRST_ARF], &Clear_test_keys);
-    // Standing behaviour of members not yet written.
-    EXPECT_EQ(Call_vif(Name_to_moi("VIF_no_func")), 1);
+    // Standing behaviour of members not yet written; no_func hides its line.
+    EXPECT_EQ(Call_vif(Name_to_moi("VIF_yes_func")), 1);
+    EXPECT_EQ(Call_vif(Name_to_moi("VIF_no_func")), 0);
     EXPECT_EQ(Call_kef(FIRST_KEF, KEY_ESC), 0);
 }
 
@@ -183,7 +187,7 @@ protected:
         table[6100 - SCN_FIRST] = &dialog_a;
         table[6101 - SCN_FIRST] = &dialog_b;
         table[6278 - SCN_FIRST] = &f2_dialog;
-        table[SCN_MAIN_MENU - SCN_FIRST] = &main_menu;
+        table[SCN_00_0001 - SCN_FIRST] = &main_menu;
         main_menu.number = 7;
         Register_screen_table(table.data(), SCN_COUNT);
         // Cursor field, a second field, a "PG DN" for more text field, a "PG UP" static text,
@@ -202,7 +206,7 @@ protected:
     {
         Register_screen_table(nullptr, 0);
         current_screen = nullptr;
-        current_screen_id = SCN_MAIN_MENU;
+        current_screen_id = SCN_00_0001;
         dialog_screen = prev_dialog_screen = nullptr;
         popup_list = {};
         edit_mode = EDIT_NONE;
@@ -432,11 +436,11 @@ TEST_F(KeyDispatchTest, F11CyclesTheLanguagesOrTogglesWithTheDesktopOne)
 
 TEST_F(KeyDispatchTest, PostMmiRefreshNegatesARepeat)
 {
-    Post_mmi_refresh(SCN_MAIN_MENU, 2);
+    Post_mmi_refresh(SCN_00_0001, 2);
     EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), 2 * 1000000 + 1 * 10000 + 7);
-    Post_mmi_refresh(SCN_MAIN_MENU, 2);
+    Post_mmi_refresh(SCN_00_0001, 2);
     EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), -(2 * 1000000 + 1 * 10000 + 7));
-    Post_mmi_refresh(SCN_MAIN_MENU, 2);
+    Post_mmi_refresh(SCN_00_0001, 2);
     EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), 2 * 1000000 + 1 * 10000 + 7);
     Post_mmi_refresh(6200, 2);  // no such screen: nothing changes
     EXPECT_EQ(Db_getval(dbsy_global_mmi_refresh), 2 * 1000000 + 1 * 10000 + 7);

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "Mmi/draw.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"

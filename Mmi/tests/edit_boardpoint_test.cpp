@@ -9,7 +9,7 @@
 #include "Mmi/edit_boardpoint.h"
 #include "Mmi/editor.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/popup_list.h"
 
 namespace {

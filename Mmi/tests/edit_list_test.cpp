@@ -5,15 +5,14 @@
 #include <cstring>
 
 #include "Mmi/editor.h"
-#include "Mmi/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "Mmi/popup_list.h"
+#include "ids/phrase_lists.h"
 
 namespace {
 
 using ui_test::Param_field;
 
-constexpr uint16_t LIST_FIVE = 6354;  // five entries, values 0-4; "Off" (a none entry) is value 4
-constexpr uint16_t LIST_NO_NONE = 6376;
 
 screen_field List_field(uint8_t row, uint16_t list)
 {
@@ -51,7 +50,7 @@ TEST_F(EditListTest, ChoiceListKeySequencesCommit)
     for (const choice_case& c : choice_cases) {
         SCOPED_TRACE(c.name);
         Db_putval(c.stored, syst_main_screen);
-        Open({List_field(3, LIST_FIVE)});
+        Open({List_field(3, LIS_LIST_6354)});
         ASSERT_EQ(Run(std::string(c.keys) + "advance 1\n"), 0);
         EXPECT_EQ(Db_getval(syst_main_screen), c.committed);
         EXPECT_EQ(edit_mode, EDIT_NONE);
@@ -62,20 +61,20 @@ TEST_F(EditListTest, ChoiceListKeySequencesCommit)
 TEST_F(EditListTest, ChoiceListPopupShowsEntriesAroundTheField)
 {
     Db_putval(2, syst_main_screen);
-    Open({List_field(5, LIST_FIVE)});
+    Open({List_field(5, LIS_LIST_6354)});
     ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
     ASSERT_EQ(popup_list.state, POPUP_LIST);
     EXPECT_EQ(popup_list.top, 3) << "the current entry stands on the field's row";
     EXPECT_EQ(popup_list.visible_count, 5);
     for (int v = 0; v < 5; ++v) {
-        const std::string want = std::string(Get_list_text(LIST_FIVE, v)).substr(0, 8);
+        const std::string want = std::string(Get_list_text(LIS_LIST_6354, v)).substr(0, 8);
         EXPECT_NE(Row(3 + v).find(want), std::string::npos) << "row " << 3 + v << ": " << Row(3 + v);
     }
     ASSERT_EQ(Run("key Down\nadvance 1\n"), 0);
-    EXPECT_STREQ(edit_copy.value.text, std::string(Get_list_text(LIST_FIVE, 3)).substr(0, 8).c_str());
+    EXPECT_STREQ(edit_copy.value.text, std::string(Get_list_text(LIS_LIST_6354, 3)).substr(0, 8).c_str());
     ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(syst_main_screen), 3);
-    EXPECT_NE(Cells(5).find(std::string(Get_list_text(LIST_FIVE, 3)).substr(0, 4)), std::string::npos)
+    EXPECT_NE(Cells(5).find(std::string(Get_list_text(LIS_LIST_6354, 3)).substr(0, 4)), std::string::npos)
         << Cells(5);
 }
 

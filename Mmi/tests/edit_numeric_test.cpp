@@ -7,7 +7,7 @@
 
 #include "Mmi/edit_numeric.h"
 #include "Mmi/editor.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/calendar.h"
 
 namespace {

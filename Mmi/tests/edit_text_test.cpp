@@ -9,9 +9,9 @@
 #include "Mmi/edit_text.h"
 #include "Mmi/editor.h"
 #include "Mmi/fonts.h"
-#include "Mmi/interim/clipboard_interim.h"
-#include "Mmi/lcd_charset.h"
-#include "Mmi/phrases.h"
+#include "Mmi/clipboard.h"
+#include "text/lcd_charset.h"
+#include "text/phrases.h"
 #include "Mmi/popup_list.h"
 #include "kernel/message.h"
 
@@ -32,13 +32,13 @@ protected:
         saved_language = sram_language;
         saved_style = bAmxStyle;
         bAmxStyle = 0;  // the desktop keyboard: the picker opens with Home
-        Reset_clipboard_interim();
+        Reset_clipboard();
     }
     void TearDown() override
     {
         sram_language = saved_language;
         bAmxStyle = saved_style;
-        Reset_clipboard_interim();
+        Reset_clipboard();
         Ui_task_fixture::TearDown();
     }
 

@@ -11,7 +11,8 @@
 #include "Mmi/painter.h"
 #include "Mmi/tests/golden.h"
 #include "Mmi/tests/ui_task_fixture.h"
-#include "Mmi/interim/grid_needs_interim.h"
+#include "Mmi/menus/least/grid_sources.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
@@ -286,11 +287,10 @@ TEST_F(Grid, PageBarKeysTurnPagesAndResetTheGrid)
 // shows it.
 TEST_F(Grid, PictureOfAScrollingGridWithHeaderAndSelection)
 {
-    constexpr uint16_t PHRASE_NAME = 1919, PHRASE_ACCOUNT = 139;
-    Make(6, 14, 0, 1);
+        Make(6, 14, 0, 1);
     ASSERT_EQ(Init_grid(g, 20, 6, 1, 2, 14, 0, 0, 1, 9, 0, 0, 0, Fill_rows), GRID_OK);
-    ASSERT_EQ(Set_grid_column(g, 0, 12, PHRASE_NAME), GRID_OK);
-    ASSERT_EQ(Set_grid_column(g, 1, 8, PHRASE_ACCOUNT), GRID_OK);
+    ASSERT_EQ(Set_grid_column(g, 0, 12, FPH_Name), GRID_OK);
+    ASSERT_EQ(Set_grid_column(g, 1, 8, FPH_Account), GRID_OK);
     Open({Grid_field(3)});
     ASSERT_EQ(Run("key Down\nkey Down\nadvance 1\n"), 0);
     golden::Expect_picture("grid_scrolling");

@@ -15,9 +15,10 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
-#include "Mmi/interim/boot_ui_interim.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
@@ -27,12 +28,12 @@
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"
 #include "Mmi/tests/screen_packing.h"
+#include "ids/field_phrases.h"
+#include "ids/screens.h"
 
 namespace {
 
-constexpr uint16_t PH_ALARMS = 230;   // "Alarms"
-constexpr uint16_t PH_ACCOUNT = 139;  // "Account"
-constexpr uint16_t SCN_A = 5700, SCN_B = 5701, SCN_LIST = 5702;
+constexpr uint16_t SCN_LIST = 5702;
 
 using screen_packing::Pack_fields;
 
@@ -83,12 +84,12 @@ protected:
         End_edit_field();
         table.assign(SCN_COUNT, nullptr);
         // Main menu: a link to A on row 2.
-        Add(SCN_MAIN_MENU, {Line(2, PH_ALARMS, SCN_A)});
+        Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0178)});
         // A: two lines, the second linked to B.
-        Add(SCN_A, {Line(2, PH_ALARMS, 0, 1, 1), Line(3, PH_ACCOUNT, SCN_B, 0, 0)});
-        Add(SCN_B, {Line(2, PH_ACCOUNT, SCN_LIST)});
+        Add(SCN_01_0178, {Line(2, FPH_Alarms, 0, 1, 1), Line(3, FPH_Account, SCN_01_0179, 0, 0)});
+        Add(SCN_01_0179, {Line(2, FPH_Account, SCN_LIST)});
         // A paged list: its second line wraps down to the first; it continues on itself.
-        Add(SCN_LIST, {Line(2, PH_ALARMS, 0, 1, 1), Line(3, PH_ACCOUNT, 0, 0, 0)}, 2, SCN_LIST);
+        Add(SCN_LIST, {Line(2, FPH_Alarms, 0, 1, 1), Line(3, FPH_Account, 0, 0, 0)}, 2, SCN_LIST);
         History_reset();
         Refresh_screen();
     }
@@ -131,40 +132,40 @@ protected:
 TEST_F(HistoryTest, LinksPushAndEscapeReturnsToEachLevelWithItsCursor)
 {
     Key(KEY_ENTER);
-    ASSERT_EQ(current_screen_id, SCN_A);
+    ASSERT_EQ(current_screen_id, SCN_01_0178);
     Key(KEY_DOWN);
     ASSERT_EQ(current_location, 1);
     Key(KEY_ENTER);
-    EXPECT_EQ(current_screen_id, SCN_B);
+    EXPECT_EQ(current_screen_id, SCN_01_0179);
     EXPECT_EQ(scr_depth, 2);
     EXPECT_EQ(Row(2), "Account   ");
-    EXPECT_TRUE(History_contains(SCN_A));
-    EXPECT_FALSE(History_contains(SCN_B)) << "the current screen is not a saved level";
+    EXPECT_TRUE(History_contains(SCN_01_0178));
+    EXPECT_FALSE(History_contains(SCN_01_0179)) << "the current screen is not a saved level";
     Key(KEY_ESC);
-    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(current_screen_id, SCN_01_0178);
     EXPECT_EQ(current_location, 1) << "the cursor returns to the line that was entered";
     EXPECT_EQ(Row(3), "Account   ");
     Key(KEY_ESC);
-    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(current_screen_id, SCN_00_0001);
     EXPECT_EQ(scr_depth, 0);
     EXPECT_EQ(Row(2), "Alarms    ");
 }
 
 TEST_F(HistoryTest, MenuItemReplacesTheMenuUnlessAskedToPushIt)
 {
-    Add(SCN_MAIN_MENU, {Line(2, PH_ALARMS, SCN_A, 255, 255, FT_ME)});
+    Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0178, 255, 255, FT_ME)});
     History_reset();
     Refresh_screen();
     Enter_field(1);
-    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(current_screen_id, SCN_01_0178);
     EXPECT_EQ(scr_depth, 0);
-    Go_to_screen(SCN_MAIN_MENU);
+    Go_to_screen(SCN_00_0001);
     Refresh_screen();
     special_push_stack = 1;
     Enter_field(1);
-    EXPECT_EQ(current_screen_id, SCN_A);
+    EXPECT_EQ(current_screen_id, SCN_01_0178);
     EXPECT_EQ(scr_depth, 2);
-    EXPECT_EQ(screen_history[1].screen, SCN_MAIN_MENU);
+    EXPECT_EQ(screen_history[1].screen, SCN_00_0001);
     EXPECT_EQ(special_push_stack, 0);
 }
 
@@ -182,7 +183,7 @@ TEST_F(HistoryTest, PagesPushOneLevelEachAndEscapeLeavesAllOfThem)
     EXPECT_EQ(current_location, 1) << "page 2 keeps the line the cursor stood on";
     Key(KEY_PGDN);
     Key(KEY_ESC);
-    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(current_screen_id, SCN_00_0001);
     EXPECT_EQ(page_num, 1);
     EXPECT_EQ(scr_depth, 0);
 }
@@ -209,29 +210,29 @@ TEST_F(HistoryTest, DownPastTheLastLineTurnsThePageOnlyWithArrowNavigation)
 
 TEST_F(HistoryTest, HomeAlternatesBetweenTheStartScreenAndTheMainMenu)
 {
-    Add(5833, {Line(2, PH_ALARMS)});
-    Add(SCN_MAIN_MENU, {Line(2, PH_ALARMS, SCN_A, 255, 255, FT_ME)});
+    Add(5833, {Line(2, FPH_Alarms)});
+    Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0178, 255, 255, FT_ME)});
     Db_putval(1, syst_main_screen);
     History_reset();
     Select_start_screen();
     Refresh_screen();
     EXPECT_EQ(current_screen_id, 5833);
     Key(KEY_HOME);
-    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(current_screen_id, SCN_00_0001);
     Key(KEY_HOME);
     EXPECT_EQ(current_screen_id, 5833);
     Db_putval(0, syst_main_screen);
     Key(KEY_HOME);
-    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(current_screen_id, SCN_00_0001);
     Key(KEY_HOME);
-    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(current_screen_id, SCN_00_0001);
 }
 
 TEST_F(HistoryTest, StartScreenFallsBackWhenItsGroupIsGoneAndPortalWinsWhileLocked)
 {
     Db_putval(9, syst_main_screen);  // suction group 4, on no rack
     Select_start_screen();
-    EXPECT_EQ(current_screen_id, SCN_MAIN_MENU);
+    EXPECT_EQ(current_screen_id, SCN_00_0001);
     EXPECT_EQ(Db_getval(syst_main_screen), 0);
     Db_putval(1, syst_auth_view_enable);
     Db_putval(2, syst_main_screen);
@@ -242,7 +243,7 @@ TEST_F(HistoryTest, StartScreenFallsBackWhenItsGroupIsGoneAndPortalWinsWhileLock
 TEST_F(HistoryTest, EscapeOnAnEmptyHistoryFallsBackByScreen)
 {
     struct { uint16_t from, to; int32_t depth; } cases[] = {
-        {5730, 5622, 2}, {5833, SCN_MAIN_MENU, 0}, {SCN_A, SCN_A, 0}};
+        {5730, 5622, 2}, {5833, SCN_00_0001, 0}, {SCN_01_0178, SCN_01_0178, 0}};
     for (auto c : cases) {
         History_reset();
         current_screen_id = c.from;
@@ -253,7 +254,7 @@ TEST_F(HistoryTest, EscapeOnAnEmptyHistoryFallsBackByScreen)
     History_reset();
     current_screen_id = 5730;
     History_back(1);
-    EXPECT_EQ(screen_history[0].screen, SCN_MAIN_MENU);
+    EXPECT_EQ(screen_history[0].screen, SCN_00_0001);
     EXPECT_EQ(screen_history[1].screen, 5621);
     EXPECT_EQ(screen_history[1].cursor, 1);
 }
@@ -264,26 +265,26 @@ TEST_F(HistoryTest, AFullHistoryRefusesTheNextPushAndKeepsItsLevels)
         current_screen_id = static_cast<uint16_t>(SCN_FIRST + i);
         ASSERT_EQ(History_push(1), 0);
     }
-    current_screen_id = SCN_B;
+    current_screen_id = SCN_01_0179;
     EXPECT_EQ(History_push(1), 1);
     EXPECT_EQ(scr_depth, HISTORY_MAX_DEPTH);
     EXPECT_EQ(screen_history[HISTORY_MAX_DEPTH - 1].screen, SCN_FIRST + HISTORY_MAX_DEPTH - 1);
     EXPECT_EQ(Set_return_callback([](int32_t) {}), 1);
-    Go_to_screen(SCN_A);  // still changes the screen, unsaved
-    EXPECT_EQ(current_screen_id, SCN_A);
+    Go_to_screen(SCN_01_0178);  // still changes the screen, unsaved
+    EXPECT_EQ(current_screen_id, SCN_01_0178);
     EXPECT_EQ(scr_depth, HISTORY_MAX_DEPTH);
 }
 
 TEST_F(HistoryTest, BackToTheNewestLevelChangesNothingAndDeeperPopsToIt)
 {
-    Go_to_screen(SCN_A);
-    Go_to_screen(SCN_B);
+    Go_to_screen(SCN_01_0178);
+    Go_to_screen(SCN_01_0179);
     Go_to_screen(SCN_LIST);
-    History_back_to(SCN_B);
+    History_back_to(SCN_01_0179);
     EXPECT_EQ(current_screen_id, SCN_LIST);
     EXPECT_EQ(scr_depth, 3);
-    History_back_to(SCN_A);
-    EXPECT_EQ(current_screen_id, SCN_B) << "the screen opened from A is current";
+    History_back_to(SCN_01_0178);
+    EXPECT_EQ(current_screen_id, SCN_01_0179) << "the screen opened from A is current";
     EXPECT_EQ(scr_depth, 2);
 }
 
@@ -292,7 +293,7 @@ TEST_F(HistoryTest, AnIntegerEditOpenWhenLeavingIsRestoredOnReturn)
     edit_mode = EDIT_OPEN;
     edit_copy.value.kind = LINE_KIND_INT;
     edit_copy.value.value = 3;
-    Go_to_screen(SCN_A);
+    Go_to_screen(SCN_01_0178);
     EXPECT_EQ(edit_mode, EDIT_NONE);
     edit_copy.value.value = 0;
     History_back(1);
@@ -304,7 +305,7 @@ TEST_F(HistoryTest, AnIntegerEditOpenWhenLeavingIsRestoredOnReturn)
 TEST_F(HistoryTest, ReturnCallbackReachesTheScreensOpenedFromItsLevel)
 {
     const dynlist_func cb = [](int32_t) {};
-    Go_to_screen(SCN_A);
+    Go_to_screen(SCN_01_0178);
     Refresh_screen();
     ASSERT_EQ(Set_return_callback(cb), 0);
     Go_to_screen(SCN_LIST);

@@ -1,7 +1,8 @@
 // The LCD character set: the table's invariants, UTF-8 to LCD and back for every mapped code,
 // the conversion's edge cases and its arena, the quoted literal, the LCD set-up, and the fonts
 // (pinned glyphs, order and agreement with the character set).
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,8 @@
 #include "Mmi/fonts.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/shell.h"
 

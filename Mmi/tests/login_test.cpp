@@ -3,7 +3,7 @@
 #include "Mmi/tests/ui_task_fixture.h"
 
 #include "Mmi/dispatch.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/user_connection.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/put/login_puts.h"
 #include "Mmi/value_format.h"

@@ -9,12 +9,13 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/interim/mmi_task_needs_interim.h"
-#include "Mmi/interim/node_link_interim.h"
+#include "Mmi/least/task_services.h"
+#include "network/least/node_requests.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
@@ -121,6 +122,20 @@ TEST_F(MmiTaskTest, RemoteMessageBoxOnlyFromOwnDbif)
     EXPECT_STREQ(msg_box.text, "Hello");
     Key('1');
     EXPECT_EQ(keyboard_disabled, 1) << "keys are swallowed under a remote box";
+}
+
+TEST_F(MmiTaskTest, ExtraRefreshRunsOneTenthOfASecondLater)
+{
+    Start(2);
+    refresh_mode = REFRESH_REBUILD;
+    extra_refresh = REFRESH_ALL;
+    Refresh_screen();
+    ASSERT_EQ(refresh_mode, REFRESH_ALL) << "the extra level waits for the next tick";
+    EXPECT_EQ(Timer_remaining(mmi_timer_normal_id), 1) << "the tick is brought forward to 0.1 s";
+    platform::Advance(150);
+    Run_queued_tasks();
+    EXPECT_EQ(refresh_mode, REFRESH_NONE) << "the early tick performed the refresh";
+    EXPECT_GE(Timer_remaining(mmi_timer_normal_id), 9) << "and the tick runs each second again";
 }
 
 TEST_F(MmiTaskTest, NodeRequestTimesOutOnTheTick)

@@ -8,22 +8,22 @@
 #include "Database/defaults.h"
 #include "Mmi/editor.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/shell.h"
 #include "platform/loop.h"
 #include "testsupport/lcd_image.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 
 using lcd_image::Text_row;
 
 namespace {
 
 constexpr unsigned TICK_TIMER = 77;
-constexpr uint16_t PHRASE_ADDRESS_USED_BY = 159;  // "Address used by %s"
-constexpr uint16_t PHRASE_SCANNING = 3299;        // "Scanning, No. of Nodes: %d"
-constexpr uint16_t PHRASE_ACCESS_DENIED = 3264;
 
 std::string Row23() { return Text_row(*cur_lcd_frame, MSG_LINE_ROW); }
 
@@ -67,7 +67,7 @@ protected:
 TEST_F(MsgLineTest, TimeOutClearsTheLineOnTheFirstTickAtItsSecond)
 {
     Start_ticks(1000);
-    Show_phrase_msg(PHRASE_ACCESS_DENIED);
+    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
     Set_msg_timeout(5);
     EXPECT_EQ(msg_line.timeout, 1005);
     platform::Advance(4000);
@@ -206,17 +206,17 @@ TEST_F(MsgLineTest, NetworkProgressReplacesTheLineAndBlinksForItsBlinkingKinds)
 
 TEST_F(MsgLineTest, PhraseFormatsTakeTheirArgumentAndAMismatchedFormatIsShownAsItStands)
 {
-    Show_phrase_fmt_int(PHRASE_SCANNING, 12);
+    Show_phrase_fmt_int(MPH_Scanning_No_of_Nodes, 12);
     EXPECT_STREQ(msg_line.text, "Scanning, No. of Nodes: 12");
-    Show_phrase_fmt_str(PHRASE_ADDRESS_USED_BY, "Rack A");
+    Show_phrase_fmt_str(FPH_Address_used_by, "Rack A");
     EXPECT_STREQ(msg_line.text, "Address used by Rack A");
-    Show_phrase_fmt_str(PHRASE_SCANNING, "text");
+    Show_phrase_fmt_str(MPH_Scanning_No_of_Nodes, "text");
     EXPECT_STREQ(msg_line.text, "Scanning, No. of Nodes: %d");
     Show_msg_fmt_int("%n%d", 5);
     EXPECT_STREQ(msg_line.text, "%n%d");
     Show_msg_fmt_int("%d%%", 50);
     EXPECT_STREQ(msg_line.text, "50%");
-    Show_phrase_centered(PHRASE_ACCESS_DENIED);
+    Show_phrase_centered(MPH_Access_Denied_Improper_auth);
     EXPECT_EQ(Row23(), " Access Denied! Improper authorization. ");
 }
 

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "Mmi/fonts.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrase_lists_data.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists_data.h"
+#include "text/phrases.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 

@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/moi.h"
 #include "Mmi/phrase_tools.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "diag/console.h"
 #include "flash/file_layer.h"
 #include "kernel/tests/log_capture.h"
 #include "flash/tests/failing_writes.h"
 #include "platform/files.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 
 namespace {
 

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "Mmi/dispatch.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "Mmi/value_format.h"
+#include "text/phrases.h"
+#include "Mmi/phrase_files.h"
 #include "kernel/tests/log_capture.h"
 #include "platform/files.h"
+#include "ids/field_phrases.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/popup_needs_interim.h"
+#include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 
@@ -146,7 +146,7 @@ TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
 {
     Db_putval(1, syst_use_get_function);
     Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
-    interim_device_param_access = 'R';
+    least_device_param_access = 'R';
     const int32_t now = 1000000;
     Db_putval(now, syst_current_tot_sec);
     dimension_list dims{};
@@ -172,7 +172,22 @@ TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
     Db_putval(0, syst_use_get_function);
     Generic_value_read_hook(&ctx);
     EXPECT_EQ(node_param_write_calls, 0) << "off while syst_use_get_function is clear";
-    interim_device_param_access = 0;
+    least_device_param_access = 0;
+}
+
+TEST_F(PopupListTest, ReadingAGenericValueRunsItsReadHook)
+{
+    Db_putval(1, syst_use_get_function);
+    Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
+    least_device_param_access = 'R';
+    Db_putval(1000000, syst_current_tot_sec);
+    Db_putval(1000000 - 60, octl_generic_timestamp, 5, 300);
+    Db_putval(42, octl_generic_value, 5, 300);
+    node_param_write_calls = 0;
+    EXPECT_EQ(Db_getval(octl_generic_value, 5, 300), 42) << "the read gives the cached value";
+    EXPECT_EQ(node_param_write_calls, 1) << "and asks the node for a fresh one";
+    Db_putval(0, syst_use_get_function);
+    least_device_param_access = 0;
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
 TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
 {
     std::vector<bool> seen(SCN_COUNT, false);
-    std::deque<uint16_t> todo{SCN_MAIN_MENU};
+    std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
     static screen_field fields[SCREEN_FIELD_MAX];
     static screen_text texts[SCREEN_TEXT_MAX];
@@ -166,7 +167,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
 TEST_F(ScreenSet, MenuLinesChainUpAndDown)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
-    const screen_rec* menu = Get_screen_rec(SCN_MAIN_MENU);
+    const screen_rec* menu = Get_screen_rec(SCN_00_0001);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, menu), menu->field_count);
     ASSERT_GE(menu->field_count, 8);
@@ -215,7 +216,7 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
 TEST_F(ScreenSet, MainMenuNamesTheAreas)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
-    const screen_rec* s = Get_screen_rec(SCN_MAIN_MENU);
+    const screen_rec* s = Get_screen_rec(SCN_00_0001);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), 9);
     const char* const areas[9] = {"Refrigeration", "HVAC", "Lighting", "Alarms", "History",

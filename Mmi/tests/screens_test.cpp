@@ -11,25 +11,27 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"
-#include "Mmi/interim/boot_ui_interim.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/interim/screen_needs_interim.h"
-#include "Mmi/lcd_charset.h"
+#include "Mmi/least/alt_display.h"
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/grid.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
-constexpr uint16_t PH_ACCOUNT = 139;  // "Account"
-constexpr uint16_t PH_ALARMS = 230;   // "Alarms"
-constexpr uint16_t PH_SELECT = 2637;  // "Select"
 
 // ---- packing, as the screen compiler does: every record written whole ----
 
@@ -207,7 +209,7 @@ TEST_F(ScreensTest, PackedNumbersTakeOneByteForDigitsAndTwoOtherwise)
 
 TEST_F(ScreensTest, FieldWithOnlyBit23EqualsItsPredecessorWithNextItemOffset)
 {
-    std::vector<screen_field> one = {Field(4, 2, 10, PH_SELECT)};
+    std::vector<screen_field> one = {Field(4, 2, 10, FPH_Select)};
     one[0].o = 7;
     one[0].neighbour[3] = 0;
     test_screen s = Make_screen(1, 1, {}, one);
@@ -247,7 +249,7 @@ TEST_F(ScreensTest, EmptyFlagsGiveTheDefaultsAndToggleEditAndCursorFlags)
 
 TEST_F(ScreensTest, DamagedPackedListsAreRefusedWithAnError)
 {
-    test_screen s = Make_screen(3, 12, {Text(2, 0, 10, PH_SELECT)}, {Field(4, 0, 8, PH_ALARMS)});
+    test_screen s = Make_screen(3, 12, {Text(2, 0, 10, FPH_Select)}, {Field(4, 0, 8, FPH_Alarms)});
     struct {
         const char* what;
         uint16_t texts_size, fields_size;
@@ -261,8 +263,8 @@ TEST_F(ScreensTest, DamagedPackedListsAreRefusedWithAnError)
         SCOPED_TRACE(c.what);
         log_lines.clear();
         test_screen d = s;
-        d.fields = Pack_fields({Field(4, 0, 8, PH_ALARMS)});
-        std::vector<screen_field> fl = {Field(4, 0, 8, PH_ALARMS)};
+        d.fields = Pack_fields({Field(4, 0, 8, FPH_Alarms)});
+        std::vector<screen_field> fl = {Field(4, 0, 8, FPH_Alarms)};
         fl[0].neighbour[2] = c.neighbour;
         d.fields = Pack_fields(fl);
         d.rec.texts = d.texts.data();
@@ -350,8 +352,8 @@ TEST_F(ScreensTest, JustifyNeverSplitsATwoByteCharacter)
 
 TEST_F(ScreensTest, RebuildPaintsTextsAndFieldsIntoTheGrid)
 {
-    test_screen s = Make_screen(1, 5, {Text(2, 0, 40, PH_SELECT, JUST_CENTRE)},
-                                {Field(4, 3, 10, PH_ALARMS), Field(5, 3, 10, PH_ACCOUNT)});
+    test_screen s = Make_screen(1, 5, {Text(2, 0, 40, FPH_Select, JUST_CENTRE)},
+                                {Field(4, 3, 10, FPH_Alarms), Field(5, 3, 10, FPH_Account)});
     Place(5616, s, true);
     refresh_mode = REFRESH_REBUILD;
     Refresh_screen();
@@ -367,7 +369,7 @@ TEST_F(ScreensTest, RebuildPaintsTextsAndFieldsIntoTheGrid)
 
 TEST_F(ScreensTest, LevelOneWithoutLiveFieldsLeavesTheFieldsAlone)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, PH_ALARMS)});
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, FPH_Alarms)});
     Place(5616, s, true);
     refresh_mode = REFRESH_REBUILD;
     Refresh_screen();
@@ -384,7 +386,7 @@ TEST_F(ScreensTest, LevelOneWithoutLiveFieldsLeavesTheFieldsAlone)
 
 TEST_F(ScreensTest, InnerRefreshFromAHookReturnsAtOnce)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, PH_ALARMS)});
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, FPH_Alarms)});
     Place(5616, s, true);
     refresh_mode = REFRESH_REBUILD;
     Refresh_screen();
@@ -412,22 +414,20 @@ TEST_F(ScreensTest, NoCurrentScreenRefreshesNothing)
     EXPECT_EQ(refresh_mode, REFRESH_REBUILD);
 }
 
-TEST_F(ScreensTest, ExtraRefreshBecomesTheNextLevelAndRestartsTheTick)
+TEST_F(ScreensTest, ExtraRefreshBecomesTheNextLevel)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, PH_ALARMS)});
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, FPH_Alarms)});
     Place(5616, s, true);
-    mmi_tick_restart_ticks = 0;
     refresh_mode = REFRESH_REBUILD;
     extra_refresh = REFRESH_ALL;
     Refresh_screen();
     EXPECT_EQ(refresh_mode, REFRESH_ALL);
     EXPECT_EQ(extra_refresh, 0);
-    EXPECT_EQ(mmi_tick_restart_ticks, 1);
 }
 
 TEST_F(ScreensTest, RefusedScreenMakesNoFieldEditable)
 {
-    std::vector<screen_field> fields = {Field(4, 3, 10, PH_ALARMS)};
+    std::vector<screen_field> fields = {Field(4, 3, 10, FPH_Alarms)};
     fields[0].e = 1;
     test_screen s = Make_screen(3, 5, {}, fields, SCREEN_CONFIG);
     Place(5616, s, true);
@@ -450,9 +450,9 @@ TEST_F(ScreensTest, RefusedScreenMakesNoFieldEditable)
 
 TEST_F(ScreensTest, DialogIsCentredAndPaintedOverTheScreen)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, PH_ALARMS), Field(6, 3, 10, PH_ACCOUNT)});
-    std::vector<screen_field> df = {Field(1, 0, 10, PH_SELECT)};
-    test_screen d = Make_screen(DIALOG_GROUP, 5, {Text(0, 0, 10, PH_ALARMS)}, df);
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, FPH_Alarms), Field(6, 3, 10, FPH_Account)});
+    std::vector<screen_field> df = {Field(1, 0, 10, FPH_Select)};
+    test_screen d = Make_screen(DIALOG_GROUP, 5, {Text(0, 0, 10, FPH_Alarms)}, df);
     Place(5616, s, true);
     Place(6281, d);
     refresh_mode = REFRESH_REBUILD;
@@ -492,9 +492,9 @@ TEST_F(ScreensTest, DialogIsCentredAndPaintedOverTheScreen)
 
 TEST_F(ScreensTest, OverlaidDialogReturnsToTheDialogBeneath)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, PH_ALARMS)});
-    test_screen first = Make_screen(DIALOG_GROUP, 5, {}, {Field(1, 0, 6, PH_SELECT)});
-    test_screen auth = Make_screen(DIALOG_GROUP, 7, {}, {Field(1, 0, 7, PH_ACCOUNT)});
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, FPH_Alarms)});
+    test_screen first = Make_screen(DIALOG_GROUP, 5, {}, {Field(1, 0, 6, FPH_Select)});
+    test_screen auth = Make_screen(DIALOG_GROUP, 7, {}, {Field(1, 0, 7, FPH_Account)});
     Place(5616, s, true);
     Open_dialog(&first.rec, 2);
     Refresh_screen();
@@ -514,8 +514,8 @@ TEST_F(ScreensTest, OverlaidDialogReturnsToTheDialogBeneath)
 
 TEST_F(ScreensTest, DialogThatWouldOverflowTheArraysIsClosed)
 {
-    std::vector<screen_field> many(200, Field(4, 0, 1, PH_ALARMS));
-    std::vector<screen_field> more(60, Field(1, 0, 1, PH_SELECT));
+    std::vector<screen_field> many(200, Field(4, 0, 1, FPH_Alarms));
+    std::vector<screen_field> more(60, Field(1, 0, 1, FPH_Select));
     test_screen s = Make_screen(1, 5, {}, many);
     test_screen d = Make_screen(DIALOG_GROUP, 5, {}, more);
     Place(5616, s, true);
@@ -529,8 +529,8 @@ TEST_F(ScreensTest, DialogThatWouldOverflowTheArraysIsClosed)
 
 TEST_F(ScreensTest, DeferredDialogOpensWhenNothingElseIsOpen)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, PH_ALARMS)});
-    test_screen d = Make_screen(DIALOG_GROUP, 5, {}, {Field(1, 0, 6, PH_SELECT)});
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 3, 10, FPH_Alarms)});
+    test_screen d = Make_screen(DIALOG_GROUP, 5, {}, {Field(1, 0, 6, FPH_Select)});
     Place(5616, s, true);
     Defer_dialog(&d.rec, 0);
     edit_mode = EDIT_OPEN;
@@ -546,8 +546,8 @@ TEST_F(ScreensTest, DeferredDialogOpensWhenNothingElseIsOpen)
 
 TEST_F(ScreensTest, GridEditDialogSitsOnTheCurrentCell)
 {
-    test_screen s = Make_screen(1, 5, {}, {Field(4, 0, 30, PH_ALARMS)});
-    test_screen d = Make_screen(DIALOG_GROUP, 1001, {}, {Field(0, 0, 5, PH_SELECT)});
+    test_screen s = Make_screen(1, 5, {}, {Field(4, 0, 30, FPH_Alarms)});
+    test_screen d = Make_screen(DIALOG_GROUP, 1001, {}, {Field(0, 0, 5, FPH_Select)});
     Place(5616, s, true);
     grid_rec g{};
     g.screen_row = 3;

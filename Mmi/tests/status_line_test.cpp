@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Mmi/interim/menu_funcs_interim.h"
+#include "Mmi/menus/least/keypad_test_functions.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/status_line.h"
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"

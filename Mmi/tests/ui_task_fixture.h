@@ -15,7 +15,7 @@
 #include "Mmi/lcd_frame.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/user_connection.h"
 #include "Mmi/tests/screen_packing.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"

@@ -8,18 +8,17 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/phrase_lists.h"
-#include "Mmi/phrases.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/calendar.h"
 #include "kernel/shell.h"
+#include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 
 namespace {
 
-constexpr uint16_t LIS_ANALOG_SENSOR = 6372;
-constexpr uint16_t LIS_ON_OFF_INPUT = 6374;
-constexpr uint16_t PHRASE_A = 5;
 
 class ValueFormatTest : public ::testing::Test {
 protected:
@@ -102,7 +101,7 @@ TEST_F(ValueFormatTest, WideTimeFieldOfZeroShowsNowAndKeepsItInTheValue)
 
 TEST_F(ValueFormatTest, BitMaskShowsLabelsOnlyWhenThePhraseFitsTheWidth)
 {
-    f.object = PHRASE_A;
+    f.object = FPH_A;
     EXPECT_EQ(Format(FT_ON, 0b0101, 4), "1-3-");
     EXPECT_EQ(Format(FT_ON, 1, 1), "A");
     EXPECT_EQ(Format(FT_ON, 0, 1), "-");

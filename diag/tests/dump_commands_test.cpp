@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Database/pdef.h"
-#include "Mmi/interim/uconn_interim.h"
+#include "network/least/user_connection.h"
 #include "diag/dump_commands.h"
 #include "diag/tests/console_fixture.h"
 #include "kernel/system.h"

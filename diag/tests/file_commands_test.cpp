@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "diag/file_commands.h"
-#include "diag/output_log.h"
+#include "text/output_log.h"
 #include "diag/tests/console_fixture.h"
 #include "flash/tests/failing_writes.h"
 

@@ -12,7 +12,7 @@
 
 #include "Mmi/fonts.h"
 #include "Mmi/icons.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
 #include "diag/bmp_file.h"

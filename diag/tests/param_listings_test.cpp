@@ -11,7 +11,7 @@
 
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "Mmi/interim/alt_settings_interim.h"
+#include "diag/least/alt_settings.h"
 #include "diag/param_listings.h"
 #include "diag/tests/console_fixture.h"
 

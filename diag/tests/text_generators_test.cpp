@@ -13,12 +13,13 @@
 
 #include "Database/pdef.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "diag/tests/console_fixture.h"
 #include "flash/tests/failing_writes.h"
 #include "diag/text_generators.h"
 #include "flash/file_layer.h"
 #include "platform/tests/text_file.h"
+#include "ids/field_phrases.h"
 
 using engine_test::log_lines;
 

@@ -22,6 +22,7 @@
 #include "win/qt/lcd_window.h"
 #include "win/qt/phrase_menus.h"
 #include "win/qt/session_window.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
@@ -119,15 +120,15 @@ void Draw_date_line(QPainter& dc, const options_state& s, int h)
 void DrawColourPreview(QPainter& dc, const options_state& s, int c, int h)
 {
     Draw_date_line(dc, s, h);
-    const char* title = PhraseText(PHRASE_MAIN_MENU);
+    const char* title = PhraseText(FPH_Main_Menu);
     dc.fillRect(4 * c, 2 * h, dc.fontMetrics().horizontalAdvance(Lcd_text_to_unicode(title)), h, Colour(s.text));
     dc.setPen(Colour(s.back));
     LcdTextOut(dc, 4 * c, 2 * h, "%s", title);
     dc.fillRect(0, int(3.5 * h), 20 * c, 3, Colour(s.text));
     dc.setPen(Colour(s.text));
-    LcdTextOut(dc, 5 * c, 5 * h, "%s", PhraseText(PHRASE_REFRIGERATION));
-    LcdTextOut(dc, 5 * c, 8 * h, "%s", PhraseText(PHRASE_HVAC));
-    LcdTextOut(dc, 5 * c, 11 * h, "%s", PhraseText(PHRASE_LIGHTING));
+    LcdTextOut(dc, 5 * c, 5 * h, "%s", PhraseText(FPH_Refrigeration));
+    LcdTextOut(dc, 5 * c, 8 * h, "%s", PhraseText(FPH_HVAC));
+    LcdTextOut(dc, 5 * c, 11 * h, "%s", PhraseText(FPH_Lighting));
     DrawPreviewIcon(PORT_ICON_MENU, 0, c, h + 8, dc, c, h, s);
     DrawPreviewIcon(PORT_ICON_RACK, 0, 2 * c, 5 * h, dc, c, h, s);
     DrawPreviewIcon(PORT_ICON_AIR_HANDLING_UNIT, 0, 2 * c, 8 * h, dc, c, h, s);

@@ -37,6 +37,7 @@
 #include "win/qt/lcd_window.h"
 #include "win/qt/phrase_menus.h"
 #include "win/shell_services.h"
+#include "ids/message_phrases.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ QDialog* Make_abort_dialog(QWidget* owner)
         l->setProperty(CONTROL_ID_PROPERTY, int(id));
         lay->addWidget(l);
     }
-    QPushButton* cancel = Phrase_button(3520, d);
+    QPushButton* cancel = Phrase_button(MPH_Cancel, d);
     lay->addWidget(cancel);
     QObject::connect(cancel, &QPushButton::clicked, [] { print_cancel = true; });
     QObject::connect(d, &QDialog::rejected, [] { print_cancel = true; });
@@ -382,10 +383,10 @@ void PrintSetupDialog(QWidget* owner)
 void PageSetupDialog(QWidget* owner)
 {
     QDialog d(owner);
-    d.setWindowTitle(QString::fromLatin1(Port_phrase(3516)));
+    d.setWindowTitle(QString::fromLatin1(Port_phrase(MPH_Print_Options)));
     d.setProperty(CONTROL_ID_PROPERTY, 3516);
     auto* grid = new QGridLayout(&d);
-    auto* box = new QGroupBox(QString::fromLatin1(Port_phrase(3529)), &d);
+    auto* box = new QGroupBox(QString::fromLatin1(Port_phrase(MPH_Page_Setup)), &d);
     box->setProperty(CONTROL_ID_PROPERTY, 3529);
     auto* bl = new QVBoxLayout(box);
     QButtonGroup modes(&d);
@@ -400,8 +401,8 @@ void PageSetupDialog(QWidget* owner)
         bl->addWidget(b);
     }
     grid->addWidget(box, 0, 0, 1, 2);
-    auto* lx = new QLabel(QString::fromLatin1(Port_phrase(3532)), &d);
-    auto* ly = new QLabel(QString::fromLatin1(Port_phrase(3533)), &d);
+    auto* lx = new QLabel(QString::fromLatin1(Port_phrase(MPH_X_Axis)), &d);
+    auto* ly = new QLabel(QString::fromLatin1(Port_phrase(MPH_Y_Axis)), &d);
     lx->setProperty(CONTROL_ID_PROPERTY, 3532);
     ly->setProperty(CONTROL_ID_PROPERTY, 3533);
     auto* ex = new QLineEdit(&d);
@@ -412,8 +413,8 @@ void PageSetupDialog(QWidget* owner)
     grid->addWidget(ex, 1, 1);
     grid->addWidget(ly, 2, 0);
     grid->addWidget(ey, 2, 1);
-    QPushButton* ok = Phrase_button(3522, &d);
-    QPushButton* cancel = Phrase_button(3520, &d);
+    QPushButton* ok = Phrase_button(MPH_OK_3522, &d);
+    QPushButton* cancel = Phrase_button(MPH_Cancel, &d);
     ok->setDefault(true);
     grid->addWidget(ok, 3, 0);
     grid->addWidget(cancel, 3, 1);

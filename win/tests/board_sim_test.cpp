@@ -14,7 +14,7 @@
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
-#include "Mmi/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "platform/profile.h"
 #include "win/program.h"
 #include "win/settings.h"

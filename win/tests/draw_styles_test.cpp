@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "win/lcd_geometry.h"
 #include "win/settings.h"

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "win/lcd_geometry.h"
 #include "win/settings.h"

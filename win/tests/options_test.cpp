@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
@@ -22,6 +23,8 @@
 #include "win/lcd_geometry.h"
 #include "win/menu_registry.h"
 #include "win/settings.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 
 namespace fs = std::filesystem;
 
@@ -210,9 +213,9 @@ TEST_F(OptionsTest, OpenOffersIconsOnlyOnAColourDisplay)
         Options_open(&s);
         EXPECT_EQ(s.categories, ok ? 3 : 2);
         EXPECT_EQ(s.page, 0);
-        EXPECT_EQ(Options_category_phrase(s, 0), PHRASE_CAT_COLOR);
-        EXPECT_EQ(Options_category_phrase(s, 1), PHRASE_CAT_GRAPH);
-        EXPECT_EQ(Options_category_phrase(s, 2), ok ? PHRASE_CAT_ICONS : 0);
+        EXPECT_EQ(Options_category_phrase(s, 0), FPH_Color);
+        EXPECT_EQ(Options_category_phrase(s, 1), FPH_Graph);
+        EXPECT_EQ(Options_category_phrase(s, 2), ok ? FPH_Icons : 0);
         EXPECT_EQ(Options_select(&s, 2), ok == 1);
         EXPECT_EQ(s.text, 1u);
         EXPECT_EQ(s.back, 2u);
@@ -230,9 +233,9 @@ TEST_F(OptionsTest, EachPageShowsOnlyItsButtons)
         for (int page = 0; page < 3; ++page)
             EXPECT_EQ(Options_button_on_page(c.id, page), page == c.page) << c.id << " page " << page;
     EXPECT_FALSE(Options_button_on_page(OPT_APPLY, 0));
-    EXPECT_EQ(Options_page_title(0), PHRASE_TITLE_COLOR);
-    EXPECT_EQ(Options_page_title(1), PHRASE_TITLE_GRAPH);
-    EXPECT_EQ(Options_page_title(2), PHRASE_TITLE_ICONS);
+    EXPECT_EQ(Options_page_title(0), MPH_Select_main_window_colors);
+    EXPECT_EQ(Options_page_title(1), MPH_Select_graph_colors);
+    EXPECT_EQ(Options_page_title(2), MPH_Select_icon_style);
 }
 
 TEST_F(OptionsTest, ButtonsChangeOnlyTheWorkingCopies)

@@ -10,7 +10,7 @@
 #include "Database/point_tables.h"
 #include "Database/pnum.h"
 #include "Database/tests/engine_fixture.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "Mmi/screens.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "Database/db_trace.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "win/headless_shell.h"
 #include "win/program.h"

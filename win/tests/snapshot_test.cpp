@@ -15,7 +15,7 @@
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "Mmi/editor.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "flash/file_layer.h"
 #include "kernel/octl.h"
 #include "kernel/shell.h"

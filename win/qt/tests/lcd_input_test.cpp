@@ -13,10 +13,10 @@
 
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "Mmi/interim/boot_ui_interim.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "win/keypad_input.h"
 #include "win/qt/tests/qt_test_app.h"

@@ -12,7 +12,8 @@
 
 #include "Mmi/draw.h"
 #include "Mmi/icons.h"
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/painter.h"
 #include "kernel/shell.h"

@@ -20,7 +20,7 @@
 #include <functional>
 #include <string>
 
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "platform/loop.h"
 #include "platform/tests/text_file.h"
 #include "win/lcd_geometry.h"
@@ -30,6 +30,8 @@
 #include "win/qt/phrase_menus.h"
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 
 namespace {
 
@@ -109,14 +111,14 @@ TEST_F(OptionsDialogTest, CategoriesAndPageButtons)
         OptionsDialog d(nullptr);
         d.show();
         ASSERT_EQ(d.categories()->count(), ok ? 3 : 2);
-        EXPECT_EQ(d.categories()->item(0)->text(), Lcd_text_to_unicode(PhraseText(PHRASE_CAT_COLOR)));
-        EXPECT_EQ(d.pageTitle()->text(), Lcd_text_to_unicode(PhraseText(PHRASE_TITLE_COLOR)));
+        EXPECT_EQ(d.categories()->item(0)->text(), Lcd_text_to_unicode(PhraseText(FPH_Color)));
+        EXPECT_EQ(d.pageTitle()->text(), Lcd_text_to_unicode(PhraseText(MPH_Select_main_window_colors)));
         EXPECT_TRUE(On_screen(d.button(OPT_TEXT)));
         EXPECT_FALSE(On_screen(d.button(OPT_TRACE1)));
         EXPECT_FALSE(On_screen(d.button(OPT_ICON_MONO)));
         d.categories()->setCurrentRow(1);
         EXPECT_EQ(d.state().page, 1);
-        EXPECT_EQ(d.pageTitle()->text(), Lcd_text_to_unicode(PhraseText(PHRASE_TITLE_GRAPH)));
+        EXPECT_EQ(d.pageTitle()->text(), Lcd_text_to_unicode(PhraseText(MPH_Select_graph_colors)));
         EXPECT_FALSE(On_screen(d.button(OPT_TEXT)));
         for (int id = OPT_GRAPH_BACK; id <= OPT_GRAPH_DEFAULT; ++id) EXPECT_TRUE(On_screen(d.button(id))) << id;
         // The buttons of a page stand in one column, inside the page.

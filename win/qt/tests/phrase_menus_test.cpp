@@ -14,10 +14,11 @@
 
 #include <vector>
 
-#include "Mmi/lcd_charset.h"
+#include "text/lcd_charset.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "win/lcd_commands.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/shell.h"
 #include "platform/loop.h"
 #include "platform/files.h"

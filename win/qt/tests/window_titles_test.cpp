@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Database/defaults.h"
-#include "Mmi/phrases.h"
+#include "text/phrases.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "platform/files.h"

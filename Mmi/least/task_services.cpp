@@ -1,0 +1,36 @@
+// Least forms of the alternate mode, node steps, history graphs and screen history the
+// user-interface task calls; see task_services.h.
+#include "Mmi/least/task_services.h"
+
+#include "network/least/device_descriptions.h"
+#include "network/least/node_requests.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/screens.h"
+
+uint8_t back_door_open = 0;
+uint8_t view_code_entered = 0;
+int32_t miso_ro_upgrade_errors = 0;
+int32_t octl_upload_flag = 0;
+int32_t pending_node_phrase = 0, pending_node_flag = 0;
+
+void Make_alt_key_sequence()
+{
+    for (int16_t& k : key_seq_alt) k = KEY_SEQ_END;
+}
+void Toggle_alt_mode() { alt_display_mode = uint8_t(!alt_display_mode); }
+void Cancel_alt_mode() { alt_display_mode = 0; }
+uint8_t Alt_translate_click(uint8_t key) { return key; }
+void Set_pending_node(int phrase, int flag)
+{
+    pending_node_phrase = phrase;
+    pending_node_flag = flag;
+}
+void Node_init_step(int, int) { node_request.busy = 0; }
+void Gn_download_step(int) { node_request.busy = 0; }
+void Gn_upload_step(int) { node_request.busy = 0; }
+void Ct_init_step(int) { node_request.busy = 0; }
+void Store_node_values(int, const task_msg*) {}
+void Send_sample_requests() {}
+void Receive_samples(const task_msg*) {}
+void Receive_hist_stats(const task_msg*) {}

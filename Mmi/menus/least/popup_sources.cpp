@@ -1,0 +1,45 @@
+// Least forms of the circuit names, the device-library lookups and the node parameter request
+// used by the list callbacks.
+#include "Mmi/menus/least/popup_sources.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+
+char least_device_param_access = 0;
+node_param_write_rec node_param_write_last{};
+int32_t node_param_write_calls = 0;
+
+void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit)
+{
+    if (out == nullptr || size <= 0)
+        return;
+    char name[24] = {};
+    Db_gets(name, rfct_name, int(sg), int(circuit));
+    if (name[0] != 0)
+        std::snprintf(out, size_t(size), "%s", name);
+    else
+        std::snprintf(out, size_t(size), "Circuit %d", int(circuit));
+}
+
+bool Node_is_generic_device(int node) { return Db_getval(octl_generic_file_idx, BPINDEX, node) != 0; }
+
+char Device_param_access(int, int) { return least_device_param_access; }
+
+int Node_param_write(const uint8_t* payload, int length, int count, int node_index, int flags)
+{
+    node_param_write_rec r{};
+    if (payload != nullptr && length > 0) {
+        const size_t n = size_t(length) < sizeof r.payload ? size_t(length) : sizeof r.payload;
+        std::memcpy(r.payload, payload, n);
+    }
+    r.length = length;
+    r.count = count;
+    r.node_index = node_index;
+    r.flags = flags;
+    node_param_write_last = r;
+    ++node_param_write_calls;
+    return 0;
+}

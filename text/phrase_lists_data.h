@@ -1,0 +1,11 @@
+// The phrase-list records, indexed by list id - 6305, generated at build time from
+// Mmi/phrase_lists.tbl.
+#pragma once
+
+#include "text/phrase_lists.h"
+
+constexpr uint16_t FIRST_PHRASE_LIST = 6305;
+constexpr uint16_t LAST_PHRASE_LIST = 6596;
+constexpr int PHRASE_LIST_COUNT = LAST_PHRASE_LIST - FIRST_PHRASE_LIST + 1;
+
+extern const phrase_list_rec phrase_list_table[PHRASE_LIST_COUNT];
