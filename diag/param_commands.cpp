@@ -12,6 +12,8 @@
 #include "diag/param_commands.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -260,43 +262,76 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
     }
 }
 
-// Packs one numeric value in the request's width at element i; true when it survived the
-// narrowing unchanged.
-bool Store_value(uint8_t* buf, uint32_t i, int request, long iv, double fv)
+// How a typed number went into the request's width.
+enum class packed { exact, narrowed, out_of_type };
+
+// The name and range of the integer request types, for the refusal of a value outside them.
+struct int_type_range {
+    const char* name;
+    long lo, hi;
+};
+
+int_type_range Int_range(int request)
 {
     switch (request) {
-    case DB_BYTE:
-    case DB_RAW: {
-        const uint8_t b = uint8_t(iv);
-        buf[i] = b;
-        return long(b) == iv;
+    case DB_BYTE: return {"byte", 0, 255};
+    case DB_RAW: return {"raw byte", 0, 255};
+    case DB_WORD: return {"word", 0, 65535};
+    case DB_SWORD: return {"signed word", -32768, 32767};
+    default: return {"long", -0x7FFFFFFFL - 1, 0x7FFFFFFFL};
     }
+}
+
+// True when the float, read back at its own precision (the shortest text that gives the same
+// float), is not the number typed: 0.1 is kept as typed, 0.123456789 is not.
+bool Float_narrowed(float f, double typed)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    double back = 0;
+    std::from_chars(text, end, back);
+    return back != typed;
+}
+
+// Packs one numeric value in the request's width at element i. A value outside the request
+// type is not packed at all: storing it would wrap it into a different number.
+packed Store_value(uint8_t* buf, uint32_t i, int request, long iv, double fv)
+{
+    if (request == DB_FLOAT) {
+        const float f = float(fv);
+        if (!std::isfinite(f)) return packed::out_of_type;
+        std::memcpy(buf + 4 * i, &f, 4);
+        return Float_narrowed(f, fv) ? packed::narrowed : packed::exact;
+    }
+    const int_type_range range = Int_range(request);
+    if (iv < range.lo || iv > range.hi) return packed::out_of_type;
+    switch (request) {
+    case DB_BYTE:
+    case DB_RAW: buf[i] = uint8_t(iv); break;
     case DB_WORD: {
         const uint16_t w = uint16_t(iv);
         std::memcpy(buf + 2 * i, &w, 2);
-        return long(w) == iv;
+        break;
     }
     case DB_SWORD: {
         const int16_t t = int16_t(iv);
         std::memcpy(buf + 2 * i, &t, 2);
-        return long(t) == iv;
-    }
-    case DB_FLOAT: {
-        const float f = float(fv);
-        std::memcpy(buf + 4 * i, &f, 4);
-        return double(f) == fv;
+        break;
     }
     default: {
         const int32_t l = int32_t(iv);
         std::memcpy(buf + 4 * i, &l, 4);
-        return long(l) == iv;
+        break;
     }
     }
+    return packed::exact;
 }
 
 enum class fill_result { ok, nothing, invalid };
 
-// Numeric values from the tokens after "=": count elements, the last value repeated.
+// Numeric values from the tokens after "=": count elements, the last value repeated. A value
+// that does not fit the request type refuses the whole line with the database's type error,
+// naming the value as it was typed.
 fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secret, int* lost,
                          bool* too_long)
 {
@@ -320,7 +355,19 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
                           request == DB_FLOAT ? "float" : "integer", secret ? "****" : tok);
             return fill_result::invalid;
         }
-        last_exact = Store_value(temp_buf, filled, request, iv, fv);
+        const packed p = Store_value(temp_buf, filled, request, iv, fv);
+        if (p == packed::out_of_type) {
+            if (request == DB_FLOAT) {
+                Console_error("Value %s is outside the float range:  nothing written (%s).",
+                              secret ? "****" : tok, Db_status_name(TYPE));
+            } else {
+                const int_type_range range = Int_range(request);
+                Console_error("Value %s does not fit a %s (%ld to %ld):  nothing written (%s).",
+                              secret ? "****" : tok, range.name, range.lo, range.hi, Db_status_name(TYPE));
+            }
+            return fill_result::invalid;
+        }
+        last_exact = p == packed::exact;
         if (!last_exact) ++*lost;
     }
     if (filled == 0) {

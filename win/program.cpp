@@ -240,6 +240,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     const Program_windows& w = windows ? *windows : none;
     shut_down = false;
     script_run = !options.script.empty();
+    Set_script_answers(script_run);
     std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
     Build_moi_names();
     const size_t len = command_line ? std::strlen(command_line) : 0;

@@ -60,6 +60,10 @@ struct script_state {
 };
 script_state state;
 
+// False in a session without a test script: boxes take their default answer and nothing ends
+// the run. Kept apart from the run state, which every run resets.
+bool script_answers = true;
+
 // The LCD window of the windowed program; all members null headless. Kept apart from the run
 // state, which every run resets.
 Script_window window_hooks{};
@@ -514,6 +518,10 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
     int choice = 0;
     for (int i = 0; i < count; ++i)
         if (buttons[i] && Same_text_nocase(buttons[i], "Cancel")) choice = i;
+    if (!script_answers) {
+        PcPrintf("\"%s\" takes its default answer: %s\n", name.c_str(), buttons[choice] ? buttons[choice] : "");
+        return choice;
+    }
     PcPrintf("script: \"%s\" answered %s without a scripted answer\n", name.c_str(),
              buttons[choice] ? buttons[choice] : "");
     if (name == state.unanswered_title) {
@@ -539,6 +547,8 @@ bool Script_dialog_field(int index, std::string* out)
 }
 
 void Reset_script_state() { state = script_state{}; }
+
+void Set_script_answers(bool scripted) { script_answers = scripted; }
 
 void Set_script_window(const Script_window* window) { window_hooks = window ? *window : Script_window{}; }
 
