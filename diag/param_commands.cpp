@@ -387,7 +387,7 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
 
 // Texts after the "=" character, separated by backslash-zero, one element of esize bytes each.
 fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize,
-                       bool* too_long)
+                       bool* too_long, int* cut)
 {
     if (text < end && *text == ' ') ++text;
     if (text >= end) {
@@ -409,6 +409,7 @@ fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32
         uint8_t* elem = temp_buf + size_t(i) * esize;
         std::memset(elem, 0, esize);
         const size_t keep = last_len < esize - 1 ? last_len : esize - 1;
+        if (keep < last_len) ++*cut;
         std::memcpy(elem, last, keep);
     }
     *too_long = text < end;
@@ -505,7 +506,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             // The text starts right after the "=" character of the current token.
             const char* tok = Current_token(r);
             const char* text = r->line + (r->line_pos - int(std::strlen(tok))) + 1;
-            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long);
+            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long, &lost);
         } else {
             filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
         }
@@ -519,7 +520,12 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             Console_warning(request == DB_TEXT ? "Input list too long:  extra string(s) ignored."
                                                : "Input list too long:  extra value(s) ignored.");
         }
-        if (lost != 0) Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
+        if (lost != 0 && request == DB_TEXT) {
+            Console_warning("%d string(s) cut to the element's %d characters.", lost,
+                            a.rec && a.rec->esize ? a.rec->esize - 1 : 0);
+        } else if (lost != 0) {
+            Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
+        }
     }
     return true;
 }

@@ -187,8 +187,16 @@ TEST_F(Params, TextsFillElementsAndRepeatTheLast)
     // Right after the "=" the text begins; an over-long text is cut to the element.
     EXPECT_TRUE(Run("puts 4800 1 =" + std::string(40, 'x') + "\\0 y"));
     EXPECT_EQ(Text(0), std::string(32, 'x'));
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Input list too long:  extra string(s) ignored.");
+    EXPECT_EQ(boxes[1], "1 string(s) cut to the element's 32 characters.");
+
+    // Each text that did not fit is counted.
+    boxes.clear();
+    EXPECT_TRUE(Run("puts 4800 range 1 2 = " + std::string(33, 'y')));
+    EXPECT_EQ(Text(1), std::string(32, 'y'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "2 string(s) cut to the element's 32 characters.");
 }
 
 TEST_F(Params, ASemicolonEndsATextValue)
