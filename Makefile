@@ -4,6 +4,8 @@
 #   make bench  build optimised and run the benchmarks
 
 JOBS ?= $(shell nproc)
+# What `make run` builds: the program and whatever it loads at run time, not the tests.
+RUN_TARGETS ?= win38
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
@@ -25,9 +27,12 @@ test: build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-run: all
+run: build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p build/run/38
-	cd build/run/38 && WIN38_HEADLESS=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )} ../../release/win38 $(ARGS)
+	@headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
+	if [ "$$headless" = 0 ]; then echo "win38: windows on display $$DISPLAY; the console is the session window (LCD window: right-click the title bar or press Alt+Space, then Session)"; fi; \
+	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
 
 bench: all
 	build/release/win38_bench

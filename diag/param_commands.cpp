@@ -24,6 +24,7 @@
 #include "Database/load.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
+#include "Mmi/editor.h"
 #include "diag/console.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -516,6 +517,8 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
              slots.slot + a.first_index, nullptr);
     if (status == AOK) {
+        // The exit warning offers to save what the console changed, as it does for the LCD's edits.
+        bDbDirty = 1;
         if (too_long) {
             Console_warning(request == DB_TEXT ? "Input list too long:  extra string(s) ignored."
                                                : "Input list too long:  extra value(s) ignored.");

@@ -11,6 +11,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
+#include "Mmi/editor.h"
 #include "diag/console.h"
 #include "kernel/calendar.h"
 #include "kernel/line_reader.h"
@@ -69,6 +70,7 @@ void Test_timer_expired(int id)
 bool Fastalgo_command(const char*, line_reader*)
 {
     for (uint16_t pnum : algo_intervals) Gl_putval(1, pnum);
+    bDbDirty = 1;
     PcPrintf("All control algos set to one second operation!\n");
     return true;
 }

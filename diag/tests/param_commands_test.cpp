@@ -7,6 +7,7 @@
 
 #include "Database/engine_types.h"
 #include "Database/load.h"
+#include "Mmi/editor.h"
 #include "diag/console.h"
 #include "diag/param_commands.h"
 #include "diag/tests/console_fixture.h"
@@ -110,6 +111,22 @@ TEST_F(Params, ValuesOutsideTheRequestTypeAreRefusedAsTyped)
     }
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Stored<uint8_t>(BYTES32, i), 0) << i;
     EXPECT_EQ(Lines_with("hist_sram_atomic"), 0);
+}
+
+TEST_F(Params, AWriteMarksTheDatabaseChangedAndARefusedOneDoesNot)
+{
+    bDbDirty = 0;
+    EXPECT_FALSE(Run("putb 9026 1 = 256"));
+    EXPECT_FALSE(Run("getb 9026 1 ="));
+    EXPECT_EQ(bDbDirty, 0);
+    EXPECT_TRUE(Run("getb 9026 1"));
+    EXPECT_EQ(bDbDirty, 0);
+    EXPECT_TRUE(Run("putb 9026 1 = 5"));
+    EXPECT_EQ(bDbDirty, 1);
+    bDbDirty = 0;
+    EXPECT_TRUE(Run("putdefault 9026 1"));
+    EXPECT_EQ(bDbDirty, 1);
+    bDbDirty = 0;
 }
 
 TEST_F(Params, CommasSeparateValuesLikeBlanks)
