@@ -265,6 +265,18 @@ TEST_F(Script_run, WithoutAScriptBoxesTakeTheirDefaultAndTheSessionGoesOn)
     EXPECT_EQ(Log_count("ERROR:"), 0);
 }
 
+TEST_F(Script_run, AMenuCommandThatNeedsTheWindowFailsHeadless)
+{
+    // No window host: the sizes and dialogs cannot run, and the step says so.
+    for (const char* line : {"menu 3456\n", "menu 3452\n", "menu 3446\n"}) {
+        EXPECT_EQ(Run_script_text(line), 1) << line;
+        EXPECT_EQ(Log_count("ERROR: script line 1: command"), 1) << line;
+        kernel_test::Log_clear();
+    }
+    EXPECT_EQ(Run_script_text("menu 9999\n"), 1);
+    EXPECT_EQ(Log_count("ERROR: script line 1: 9999 is no command of the LCD window"), 1);
+}
+
 TEST_F(Script_run, AnswerNamingNoButtonFailsTheRun)
 {
     const char* const ok_only[] = {"OK"};
