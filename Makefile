@@ -1,6 +1,7 @@
 # Entry points for users and CI. The real build is CMake + Ninja.
 #   make test   install what is missing, build under ASan/UBSan with warnings as errors, run every test
-#   make run    install what is missing, build optimised, start the controller in build/run/38/
+#   make run    install what is missing, build the program optimised (not the tests), start the
+#               controller in build/run/38/
 #   make bench  build optimised and run the benchmarks
 
 JOBS ?= $(shell nproc)
@@ -31,7 +32,10 @@ run: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p build/run/38
 	@headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
-	if [ "$$headless" = 0 ]; then echo "win38: windows on display $$DISPLAY; the console is the session window (LCD window: right-click the title bar or press Alt+Space, then Session)"; fi; \
+	if [ "$$headless" = 0 ]; then \
+	  echo "win38: windows on display $$DISPLAY; the console is the session window, which opens at start when"; \
+	  echo "       SessionWin=1 is set in section [Win 38] of $${WIN38_INI:-$${XDG_CONFIG_HOME:-$$HOME/.config}/win38/QRA47.INI};"; \
+	  echo "       WIN38_HEADLESS=1 make run keeps the console on this terminal"; fi; \
 	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
 
 bench: all
