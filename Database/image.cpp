@@ -501,55 +501,67 @@ void Outcome_restore(uint16_t* audit)
     Copy_uconns();
 }
 
-// Packs the stored image in its own layout into "latest.b38"; the block count or a status.
-int Backup_image(const version_info& stored, int* blocks)
+// What the backup writer streams and finds out.
+struct backup_write {
+    const version_info* stored;
+    int status;
+    int blocks;
+};
+
+bool Fill_backup(int file, void* ctx)
 {
+    backup_write& w = *static_cast<backup_write*>(ctx);
     static uint8_t buffer[IMG_AREA_BLOCK + XFER_SLACK];
-    static xfer_ctx ctx;
-    *blocks = 0;
-    int st = Db_prepare_to_save(&ctx, buffer, IMG_AREA_BLOCK, XFER_KIND_IMAGE, &stored);
-    if (st != AOK) return st;
-    // The backup holds access codes: a stale file of wider mode is removed, the new one is
-    // created readable by its owner only.
-    File_delete(ffpath_backupdb);
-    const int file = File_open_create(ffpath_backupdb,
-                                      platform::FILE_WRITE | platform::FILE_TRUNC | platform::FILE_BINARY);
-    if (file < 0) return db::FILE;
+    static xfer_ctx xfer;
+    w.status = Db_prepare_to_save(&xfer, buffer, IMG_AREA_BLOCK, XFER_KIND_IMAGE, w.stored);
+    if (w.status != AOK) return false;
     char title[IMG_LD_FILEDESC_SIZE + 1] = {};
     Db_unit_title(title);
     title[IMG_LD_FILEDESC_SIZE - 1] = 0;
     const int title_len = int(std::strlen(title)) + 1;
-    if (File_write(file, title, title_len) != title_len) st = db::FILE;
-    for (int b = 1; st == AOK; ++b) {
-        const int sv = Db_save(&ctx);
+    if (File_write(file, title, title_len) != title_len) w.status = db::FILE;
+    for (int b = 1; w.status == AOK; ++b) {
+        const int sv = Db_save(&xfer);
         if (sv != XFER_BLOCK && sv != XFER_FINISHED) {
-            st = sv;
+            w.status = sv;
             break;
         }
         // Every block of an area file is written whole; the last is padded.
-        const int len = sv == XFER_BLOCK ? IMG_AREA_BLOCK : ctx.last_block_length;
+        const int len = sv == XFER_BLOCK ? IMG_AREA_BLOCK : xfer.last_block_length;
         if (len < 0 || len > IMG_AREA_BLOCK) {
-            st = db::FILE;
+            w.status = db::FILE;
             break;
         }
         std::memset(buffer + len, 0, size_t(IMG_AREA_BLOCK - len));
         if (File_write(file, buffer, IMG_AREA_BLOCK) != IMG_AREA_BLOCK) {
-            st = db::FILE;
+            w.status = db::FILE;
             break;
         }
         if (sv == XFER_FINISHED) {
-            *blocks = b;
-            put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(b));
-            Db_set_boot_msg("Backed up final DB block %d", b);
-            Log_boot_msg();
+            w.blocks = b;
             break;
         }
         Db_set_boot_msg("Backed up DB block %d", b);
         Log_boot_msg();
         Status_line_printf(Get_phrase(2842), b);
     }
-    if (File_close(file) != 0 && st == AOK) st = db::FILE;
-    return st;
+    return w.status == AOK;
+}
+
+// Packs the stored image in its own layout into "latest.b38" (it holds access codes: owner
+// only, as every file of the file layer); the block count or a status.
+int Backup_image(const version_info& stored, int* blocks)
+{
+    *blocks = 0;
+    backup_write w{&stored, AOK, 0};
+    const int result = File_replace(ffpath_backupdb, Fill_backup, &w);
+    if (result == FILE_NOT_FILLED && w.status != AOK) return w.status;
+    if (result != FILE_REPLACED) return db::FILE;
+    *blocks = w.blocks;
+    put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(w.blocks));
+    Db_set_boot_msg("Backed up final DB block %d", w.blocks);
+    Log_boot_msg();
+    return AOK;
 }
 
 void Outcome_convert(const version_info& stored)
@@ -821,6 +833,11 @@ void Db_boot_message_box(int kind, uint8_t key, const char* format, ...)
     Message_box(kind, wait ? Db_boot_message_key : nullptr, text, nullptr);
     Refresh_lcd_window();
     if (!wait) return;
+    // Without a display nobody could press the key: the shell takes the box's one answer.
+    if (AnswerStartBox(text, key)) {
+        Db_boot_message_key(key);
+        return;
+    }
     PcPrintf("%s\n", "Waiting for a key to continue the database start");
     while (draw_messagebox) Task_delay(0, 0, 1, 0);
 }
@@ -877,6 +894,45 @@ int Db_init()
     return outcome;
 }
 
+namespace {
+
+// What the image writer streams: the description with its NUL, then the transfer blocks.
+struct image_write {
+    const char* description;
+    int status;
+    bool started;  // the transfer could be prepared
+};
+
+bool Fill_image(int file, void* ctx)
+{
+    image_write& w = *static_cast<image_write*>(ctx);
+    static uint8_t buffer[IMG_FILE_BLOCK + XFER_SLACK];
+    static xfer_ctx xfer;
+    w.status = Db_prepare_to_save(&xfer, buffer, IMG_FILE_BLOCK, XFER_KIND_ALL, nullptr);
+    if (w.status != AOK) {
+        PcPrintf("ERROR: image save could not start (status %d)\n", w.status);
+        return false;
+    }
+    w.started = true;
+    char desc[IMG_LD_FILEDESC_SIZE] = {};
+    if (w.description) std::snprintf(desc, sizeof desc, "%s", w.description);
+    const int desc_len = int(std::strlen(desc)) + 1;
+    if (File_write(file, desc, desc_len) != desc_len) w.status = db::FILE;
+    while (w.status == AOK) {
+        const int sv = Db_save(&xfer);
+        if (sv != XFER_BLOCK && sv != XFER_FINISHED) {
+            w.status = sv;
+            break;
+        }
+        const int len = sv == XFER_BLOCK ? IMG_FILE_BLOCK : xfer.last_block_length;
+        if (len < 0 || len > IMG_FILE_BLOCK || File_write(file, buffer, len) != len) w.status = db::FILE;
+        if (sv == XFER_FINISHED) break;
+    }
+    return w.status == AOK;
+}
+
+}  // namespace
+
 int Db_save_image(const char* name, const char* description)
 {
     if (!name || !name[0] || std::strchr(name, '\\') || std::strchr(name, '/')) {
@@ -884,46 +940,19 @@ int Db_save_image(const char* name, const char* description)
         return db::FILE;
     }
     char path[DB_PATH_SIZE + 16];
-    char temp[DB_PATH_SIZE + 20];
     const int n1 = std::snprintf(path, sizeof path, "%s%s", szDbPath, name);
-    const int n2 = std::snprintf(temp, sizeof temp, "%s%s.tmp", szDbPath, name);
-    if (n1 < 0 || n1 >= int(sizeof path) || n2 < 0 || n2 >= int(sizeof temp)) {
+    if (n1 < 0 || n1 >= int(sizeof path)) {
         PcPrintf("ERROR: image file name too long: %.40s\n", name);
         return db::FILE;
     }
-    static uint8_t buffer[IMG_FILE_BLOCK + XFER_SLACK];
-    static xfer_ctx ctx;
-    int st = Db_prepare_to_save(&ctx, buffer, IMG_FILE_BLOCK, XFER_KIND_ALL, nullptr);
-    if (st != AOK) {
-        PcPrintf("ERROR: image save could not start (status %d)\n", st);
-        return st;
-    }
-    File_delete(temp);
-    const int file = File_open_create(
-        temp, platform::FILE_WRITE | platform::FILE_TRUNC | platform::FILE_BINARY);
-    if (file < 0) {
-        PcPrintf("ERROR: cannot create %.200s\n", temp);
+    image_write w{description, AOK, false};
+    const int stored = File_replace(path, Fill_image, &w);
+    if (stored == FILE_NOT_CREATED) {
+        PcPrintf("ERROR: cannot create %.200s\n", path);
         return db::FILE;
     }
-    char desc[IMG_LD_FILEDESC_SIZE] = {};
-    if (description) std::snprintf(desc, sizeof desc, "%s", description);
-    const int desc_len = int(std::strlen(desc)) + 1;
-    if (File_write(file, desc, desc_len) != desc_len) st = db::FILE;
-    while (st == AOK) {
-        const int sv = Db_save(&ctx);
-        if (sv != XFER_BLOCK && sv != XFER_FINISHED) {
-            st = sv;
-            break;
-        }
-        const int len = sv == XFER_BLOCK ? IMG_FILE_BLOCK : ctx.last_block_length;
-        if (len < 0 || len > IMG_FILE_BLOCK || File_write(file, buffer, len) != len) st = db::FILE;
-        if (sv == XFER_FINISHED) break;
-    }
-    if (File_close(file) != 0 && st == AOK) st = db::FILE;
-    if (st == AOK && File_rename(temp, path) != 0) st = db::FILE;
-    if (st != AOK) {
-        File_delete(temp);
-        PcPrintf("ERROR: image not saved to %.200s (status %d); the previous file stands\n", path, st);
-    }
+    if (stored == FILE_NOT_FILLED && !w.started) return w.status;
+    const int st = stored == FILE_REPLACED ? AOK : stored == FILE_NOT_FILLED ? w.status : db::FILE;
+    if (st != AOK) PcPrintf("ERROR: image not saved to %.200s (status %d); the previous file stands\n", path, st);
     return st;
 }

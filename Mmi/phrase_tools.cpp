@@ -3,8 +3,8 @@
 //
 // The writers format each definition line with the reader's own literal quoting
 // (Quote_lcd_string), collect the bytes in a fixed buffer with every line end made CR LF, and
-// stream it to a temporary file that is renamed over the target only when every write and
-// the close succeeded. The loaders check the file's size first, keep a copy of the table's
+// stream it through File_replace, which puts the file in place only when every write
+// succeeded. The loaders check the file's size first, keep a copy of the table's
 // pointers, and put it back when the reader stops at an error: texts only ever grow in the
 // conversion arena, so the old pointers still hold their texts (and English width tags).
 #include "Mmi/phrase_tools.h"
@@ -42,8 +42,6 @@ struct phrase_out {
     int fd;
     bool ok;
     int used;
-    char path[PATH_ROOM];
-    char temp[PATH_ROOM + 1];
     char buffer[OUT_BUFFER];
 };
 phrase_out out;
@@ -65,33 +63,26 @@ void Put(const char* text)
     }
 }
 
-// Opens the temporary file beside path; false (with the error box) when the path is empty,
-// does not fit, or cannot be created.
-bool Open_out(const char* path)
+// Writes the file at path whole: body puts its text (Put), which reaches the file as the
+// buffer fills. False (with the error box) when the path is empty or anything failed; the old
+// file then stays as it was.
+bool Write_out(const char* path, void (*body)(void* ctx), void* ctx)
 {
-    out.used = 0;
-    out.ok = false;
-    const int n = std::snprintf(out.path, sizeof out.path, "%s", path);
-    const bool fits = n > 0 && n < int(sizeof out.path) &&
-                      std::snprintf(out.temp, sizeof out.temp, "%s~", path) < int(sizeof out.temp);
-    out.fd = fits ? File_create(out.temp, platform::FILE_WRITE | platform::FILE_TEXT) : -1;
-    if (out.fd < 0) {
-        ShowMessage(session_owner_window, MB_OK | MB_ICONERROR, CREATE_FAILED, path);
-        return false;
-    }
-    out.ok = true;
-    return true;
-}
-
-// Writes what is buffered, closes, and renames the temporary file over the target; on any
-// failure removes the temporary file, shows the error box and answers false.
-bool Close_out()
-{
-    Flush();
-    const bool closed = File_close(out.fd) == 0;
-    if (out.ok && closed && File_rename(out.temp, out.path) == 0) return true;
-    File_delete(out.temp);
-    ShowMessage(session_owner_window, MB_OK | MB_ICONERROR, CREATE_FAILED, out.path);
+    struct call {
+        void (*body)(void* ctx);
+        void* ctx;
+    } c{body, ctx};
+    auto fill = [](int handle, void* p) {
+        const call& c = *static_cast<const call*>(p);
+        out.fd = handle;
+        out.used = 0;
+        out.ok = true;
+        c.body(c.ctx);
+        Flush();
+        return out.ok;
+    };
+    if (path && *path && File_replace(path, fill, &c) == FILE_REPLACED) return true;
+    ShowMessage(session_owner_window, MB_OK | MB_ICONERROR, CREATE_FAILED, path ? path : "");
     return false;
 }
 
@@ -255,13 +246,13 @@ void MergePhrasesNew()
     PcPrintf("not implemented yet\n");
 }
 
-int WritePhrasesNew()
-{
-    char path[PATH_ROOM];
-    std::snprintf(path, sizeof path, "%sphrases.new", szDbPath);
-    if (!Open_out(path)) return -1;
-    Put(SIGNATURE_LINE);
+namespace {
 
+int text_update_count;  // the entries Put_text_updates wrote
+
+void Put_phrases_new(void* ctx)
+{
+    Put(SIGNATURE_LINE);
     int count = 0;
     char name[MOI_NAME_SIZE];
     for (int id = 1; id <= LAST_PHRASE_ID; ++id) {
@@ -278,19 +269,12 @@ int WritePhrasesNew()
         }
         Put("\n");
     }
-    if (!Close_out()) return -1;
-    return PcPrintf("%d phrase defs written to %s\n", count, path);
+    *static_cast<int*>(ctx) = count;
 }
 
-int SaveTextUpdates()
+void Put_text_updates(void* ctx)
 {
-    char path[PATH_ROOM];
-    char file_name[16];
-    Text_update_path(path, XFER_SOFTWARE_VERSION);
-    Text_update_filename(file_name, XFER_SOFTWARE_VERSION);
-    // Without a name for this version the path is empty and its open fails with the same box.
-    if (!Open_out(path)) return -1;
-
+    const char* file_name = static_cast<const char*>(ctx);
     char stars[80];
     std::memset(stars, '*', 79);
     stars[79] = 0;
@@ -320,7 +304,29 @@ int SaveTextUpdates()
             Put_entry(id, lang, name);
         }
     }
-    if (!Close_out()) return -1;
+    text_update_count = count;
+}
+
+}  // namespace
+
+int WritePhrasesNew()
+{
+    char path[PATH_ROOM];
+    std::snprintf(path, sizeof path, "%sphrases.new", szDbPath);
+    int count = 0;
+    if (!Write_out(path, Put_phrases_new, &count)) return -1;
+    return PcPrintf("%d phrase defs written to %s\n", count, path);
+}
+
+int SaveTextUpdates()
+{
+    char path[PATH_ROOM];
+    char file_name[16];
+    Text_update_path(path, XFER_SOFTWARE_VERSION);
+    Text_update_filename(file_name, XFER_SOFTWARE_VERSION);
+    // Without a name for this version the path is empty and the write fails with the same box.
+    if (!Write_out(path, Put_text_updates, file_name)) return -1;
+    const int count = text_update_count;
     PcPrintf("%d text update%s written to %s\n", count, count == 1 ? "" : "s", path);
     return count;
 }

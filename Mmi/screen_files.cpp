@@ -704,16 +704,9 @@ const char* Write_screen_files(uint16_t id, const char* ext, const char* gen_by)
 
     std::snprintf(out_path, sizeof out_path, "..\\mmi\\%02d-%04d.%s", rec.group % 100,
                   rec.number % 10000, ext);
-    char tmp[SCREEN_PATH_SIZE + 1];
-    std::snprintf(tmp, sizeof tmp, "%s~", out_path);
-    const int out = File_create(tmp, platform::FILE_WRITE);
-    if (out < 0) return Refuse("cannot create %s", out_path);
-    const bool written = File_write(out, write_buffer, w.used) == w.used;
-    const bool closed = File_close(out) == 0;
-    if (!written || !closed || File_rename(tmp, out_path) != 0) {
-        File_delete(tmp);
-        return Refuse("cannot write %s", out_path);
-    }
+    const int stored = File_replace_bytes(out_path, write_buffer, w.used);
+    if (stored == FILE_NOT_CREATED) return Refuse("cannot create %s", out_path);
+    if (stored != FILE_REPLACED) return Refuse("cannot write %s", out_path);
     return out_path;
 }
 

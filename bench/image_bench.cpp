@@ -2,9 +2,6 @@
 // kept image.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 #include "Database/defaults.h"
 #include "Database/image.h"
@@ -14,23 +11,23 @@
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "platform/files.h"
 #include "win/snapshot.h"
+#include "bench_folder.h"
 
 namespace {
 
-void Prepare()
+// The services and database of an image benchmark, with the shell's table put back after it.
+struct Prepared {
+    Prepared() { Prepare(); }
+    ~Prepared() { Reset_shell_services(); }
+    static void Prepare();
+};
+
+void Prepared::Prepare()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
     Shell_services services = Shell();
     Install_snapshot_services(&services);
     Install_shell_services(services);
-    const auto dir = std::filesystem::temp_directory_path() / "image_bench";
-    std::filesystem::create_directories(dir);
-    platform::Fs_allow_root(dir.string());
-    std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.string().c_str());
     unit_type = UNIT_CONTROLLER;
     mmi_init_counter = 1;
     Db_fill_defaults();
@@ -40,14 +37,16 @@ void Prepare()
 
 void BM_ImageSave(benchmark::State& state)
 {
-    Prepare();
+    bench::Folder folder("image_save");
+    Prepared prepared;
     for (auto _ : state) benchmark::DoNotOptimize(Db_save_image("WIN38.RAM", "bench"));
 }
 BENCHMARK(BM_ImageSave)->Unit(benchmark::kMillisecond);
 
 void BM_ImageRestore(benchmark::State& state)
 {
-    Prepare();
+    bench::Folder folder("image_restore");
+    Prepared prepared;
     Db_save_image("WIN38.RAM", "bench");
     for (auto _ : state) benchmark::DoNotOptimize(LoadSnapshot("WIN38.RAM", nullptr, 5));
 }
@@ -55,7 +54,8 @@ BENCHMARK(BM_ImageRestore)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpCheckKept(benchmark::State& state)
 {
-    Prepare();
+    bench::Folder folder("image_check");
+    Prepared prepared;
     for (auto _ : state) {
         ok_to_access_db = false;
         benchmark::DoNotOptimize(Db_init());

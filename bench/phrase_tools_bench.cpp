@@ -10,19 +10,19 @@
 #include "Mmi/phrase_tools.h"
 #include "Mmi/phrases.h"
 #include "kernel/shell.h"
+#include "bench_folder.h"
 
 namespace {
 
 int Quiet(const char*, va_list) { return 0; }
 
-// Makes a fresh table and a scratch data folder the current directory; restores on exit.
+// Makes a fresh table and a scratch data folder the database path and the current directory;
+// restores both on exit.
 struct Scratch {
-    std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "phrase_tools_bench" / "run" / "38";
+    bench::Folder folder{"phrase_tools", "run/38", true};
+    const std::filesystem::path& dir = folder.data();
     Scratch()
     {
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
         Shell_services quiet{};
         quiet.vprint = Quiet;
         Install_shell_services(quiet);
@@ -30,12 +30,7 @@ struct Scratch {
         Build_moi_names();
         Build_phrase_table();
     }
-    ~Scratch()
-    {
-        Reset_shell_services();
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir.parent_path().parent_path());
-    }
+    ~Scratch() { Reset_shell_services(); }
 };
 
 }  // namespace

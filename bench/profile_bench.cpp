@@ -1,32 +1,27 @@
 // Settings file: one integer read and one write of a key in a settings file of the usual size
 // (every call locks, reads the file afresh and, for a write, replaces it by a rename).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/profile.h"
+#include "bench_folder.h"
 
 namespace {
 
 struct Settings_file {
-    std::filesystem::path dir;
+    bench::Folder folder{"profile"};
     std::string file;
     Settings_file()
     {
-        char tmpl[] = "/tmp/win38_profile_bench_XXXXXX";
-        dir = mkdtemp(tmpl);
-        file = (dir / "QRA47.INI").string();
+        file = (folder.data() / "QRA47.INI").string();
         std::ofstream out(file);
         out << "[Win 38]\n";
         for (int i = 0; i < 60; ++i) out << "Key" << i << "=" << i << "\n";
         out << "[38 Options]\n";
         for (int i = 1; i <= 16; ++i) out << "cr" << i << "=0\n";
     }
-    ~Settings_file() { std::filesystem::remove_all(dir); }
 };
 
 void BM_profile_read_int(benchmark::State& state)

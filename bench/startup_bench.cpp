@@ -2,8 +2,6 @@
 // and load of a whole-database snapshot.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "Database/defaults.h"
@@ -13,11 +11,11 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "platform/files.h"
 #include "platform/loop.h"
 #include "win/lcd_image.h"
 #include "win/snapshot.h"
 #include "win/startup.h"
+#include "bench_folder.h"
 
 namespace {
 
@@ -35,19 +33,11 @@ void Quiet_shell()
     Install_shell_services(s);
 }
 
-void Use_folder()
-{
-    const auto dir = std::filesystem::temp_directory_path() / "startup_bench";
-    std::filesystem::create_directories(dir);
-    platform::Fs_allow_root(dir.string());
-    std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.string().c_str());
-}
-
 // From a fresh loop to the user-interface task's first drawn screen.
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
+    bench::Folder folder("startup");
     Quiet_shell();
-    Use_folder();
     unit_type = UNIT_CONTROLLER;
     for (auto _ : state) {
         platform::Loop_init(platform::Clock_mode::virtual_time, 1796198400);
@@ -69,8 +59,8 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotSave(benchmark::State& state)
 {
+    bench::Folder folder("snapshot_save");
     Quiet_shell();
-    Use_folder();
     Db_fill_defaults();
     for (auto _ : state) {
         char desc[] = "bench";
@@ -82,8 +72,8 @@ BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotLoad(benchmark::State& state)
 {
+    bench::Folder folder("snapshot_load");
     Quiet_shell();
-    Use_folder();
     Db_fill_defaults();
     char desc[] = "bench";
     SaveSnapshot("BENCH.S38", desc, true);

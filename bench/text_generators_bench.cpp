@@ -13,6 +13,7 @@
 #include "Mmi/moi.h"
 #include "diag/text_generators.h"
 #include "kernel/shell.h"
+#include "bench_folder.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ namespace fs = std::filesystem;
 
 int Quiet(const char*, va_list) { return 0; }
 
-// Builds the tree under a temporary folder and makes its data folder current.
+// Builds the tree in a scratch folder and makes its data folder current (and the database
+// path); both are restored on exit.
 struct bench_tree {
-    fs::path root, old_cwd;
+    bench::Folder folder{"text_generators", "38", true};
+    const fs::path& root = folder.root();
     bench_tree()
     {
         Db_fill_defaults();
@@ -30,9 +33,7 @@ struct bench_tree {
         Shell_services s{};
         s.vprint = Quiet;
         Install_shell_services(s);
-        root = fs::temp_directory_path() / "text_generators_bench";
-        fs::remove_all(root);
-        for (const char* d : {"38", "Database", "Mmi", "src"}) fs::create_directories(root / d);
+        for (const char* d : {"Database", "Mmi", "src"}) fs::create_directories(root / d);
         for (int f = 0; f < 40; ++f) {
             std::ofstream out(root / "src" / ("file" + std::to_string(f) + ".c"));
             out << "void fn" << f << "(void)\n{\n";
@@ -55,15 +56,8 @@ struct bench_tree {
                     << pdef[p].pnum << " b=0000 o=0000 d=255,255,255,001  " << name << "  GEF_X\n";
             }
         }
-        old_cwd = fs::current_path();
-        fs::current_path(root / "38");
     }
-    ~bench_tree()
-    {
-        fs::current_path(old_cwd);
-        fs::remove_all(root);
-        Reset_shell_services();
-    }
+    ~bench_tree() { Reset_shell_services(); }
 };
 
 void BM_Dbtxt_whole_run(benchmark::State& state)

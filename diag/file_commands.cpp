@@ -183,48 +183,38 @@ bool Stripcomments_command(const char*, line_reader* reader)
         Console_error("Cannot open source file: %s", Shown_name(old_name));
         return false;
     }
-    // The new file is made whole under a temporary name: the old file may be the new one, and a
-    // failure must not leave a torn file under the new name.
-    char temp[platform::FS_NAME_MAX + 2];
-    const int temp_len = std::snprintf(temp, sizeof temp, "%s~", new_name);
-    const int out = (*new_name && temp_len < int(sizeof temp)) ? File_create(temp, platform::FILE_WRITE) : -1;
-    if (out < 0) {
-        Console_error("Cannot create output file: %s", Shown_name(new_name));
-        File_close(in);
-        return false;
-    }
+    // The new file is made whole before it replaces anything: the old file may be the new one,
+    // and a failure must not leave a torn file under the new name.
+    struct strip {
+        line_reader* r;
+        const char* new_name;
+    } job{nullptr, new_name};
     auto reader_in = File_reader(in);
-    line_reader* r = reader_in.get();
-    bool ok = true;
-    for (;;) {
-        const int got = Read_input_line(r);
-        if (got == 0) break;
-        if (got < 0) {
-            ok = false;
-            break;
+    job.r = reader_in.get();
+    auto fill = [](int out, void* ctx) {
+        strip& j = *static_cast<strip*>(ctx);
+        line_reader* r = j.r;
+        for (;;) {
+            const int got = Read_input_line(r);
+            if (got == 0) return true;
+            if (got < 0) return false;
+            r->line[r->line_len] = '\n';
+            const bool written = File_write(out, r->line, r->line_len + 1) == r->line_len + 1;
+            r->line[r->line_len] = 0;
+            if (!written) {
+                Console_error("Cannot write output file: %s", j.new_name);
+                return false;
+            }
         }
-        r->line[r->line_len] = '\n';
-        const bool written = File_write(out, r->line, r->line_len + 1) == r->line_len + 1;
-        r->line[r->line_len] = 0;
-        if (!written) {
-            Console_error("Cannot write output file: %s", new_name);
-            ok = false;
-            break;
-        }
-    }
+    };
+    const int stored = *new_name ? File_replace(new_name, fill, &job) : FILE_NOT_CREATED;
     File_close(in);
-    if (File_close(out) != 0 && ok) {
-        Console_error("Cannot write output file: %s", new_name);
-        ok = false;
-    }
-    if (ok && File_rename(temp, new_name) != 0) {
-        Console_error("Cannot create output file: %s", new_name);
-        ok = false;
-    }
-    if (!ok) {
-        File_delete(temp);
+    if (stored == FILE_NOT_CREATED) {
+        Console_error("Cannot create output file: %s", Shown_name(new_name));
         return false;
     }
+    if (stored == FILE_NOT_STORED) Console_error("Cannot write output file: %s", new_name);
+    if (stored != FILE_REPLACED) return false;
     PcPrintf("Stripped comments from %s (wrote as %s)\n", old_name, new_name);
     return true;
 }

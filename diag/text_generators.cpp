@@ -56,16 +56,15 @@ struct gen_config {
     const char* command;
     const char* work_name;
     const char* out_name;
-    const char* out_temp;  // the output is written here, then renamed to out_name
     int rec_len;
     int token_keep;   // characters kept of a token
     int name_keep;    // characters kept of the #define and object names
 };
 
 const gen_config db_config = {GEN_DB,  "DBTXT", "..\\Database\\db~.txt", "..\\Database\\db.txt",
-                              "..\\Database\\db.txt.new", DB_REC_LEN, 32, 27};
+                              DB_REC_LEN, 32, 27};
 const gen_config phr_config = {GEN_PHR, "PHRTXT", "..\\Mmi\\phr~.txt", "..\\Mmi\\phr.txt",
-                               "..\\Mmi\\phr.txt.new", PHR_REC_LEN, 40, 40};
+                               PHR_REC_LEN, 40, 40};
 
 // Source identifiers that stand for a parameter without carrying its name; searched in order.
 struct param_alias {
@@ -1160,15 +1159,6 @@ bool Run(const gen_config& config)
         PcPrintf("ERROR: Could not create file %s\n", cfg->work_name);
         return false;
     }
-    out.handle = File_create(cfg->out_temp, FILE_WRITE | FILE_TEXT);
-    if (out.handle < 0) {
-        PcPrintf("ERROR: Could not create file %s\n", cfg->out_name);
-        File_close(work_handle);
-        work_handle = -1;
-        return false;
-    }
-    out.len = 0;
-    out.failed = false;
     PcPrintf("%s is running.. (press ESC to abort)\n", cfg->command);
 
     file_count = 0;
@@ -1181,20 +1171,23 @@ bool Run(const gen_config& config)
         Build_widths();
     }
 
-    bool ok = Collect_directories() && Scan_tree() && Sorted_output();
-    if (!ok && out.failed) PcPrintf("ERROR: Could not write file %s\n", cfg->out_name);
+    // The output is written whole once the tree is scanned, and replaces the old one only then.
+    auto fill = [](int handle, void*) {
+        out.handle = handle;
+        out.len = 0;
+        out.failed = false;
+        return Sorted_output();
+    };
+    out.failed = false;
+    bool ok = Collect_directories() && Scan_tree();
+    const int stored = ok ? File_replace(cfg->out_name, fill, nullptr) : FILE_NOT_FILLED;
+    ok = stored == FILE_REPLACED;
+    if (!ok && (out.failed || stored == FILE_NOT_STORED)) PcPrintf("ERROR: Could not write file %s\n", cfg->out_name);
     File_close(work_handle);
     work_handle = -1;
-    if (File_close(out.handle) != 0) ok = false;
     SessionPrintf("%s", "");
-    if (ok && File_rename(cfg->out_temp, cfg->out_name) != 0) {
-        PcPrintf("ERROR: Could not create file %s\n", cfg->out_name);
-        ok = false;
-    }
-    if (!ok) {
-        File_delete(cfg->out_temp);
-        return false;
-    }
+    if (stored == FILE_NOT_CREATED) PcPrintf("ERROR: Could not create file %s\n", cfg->out_name);
+    if (!ok) return false;
     File_delete(cfg->work_name);
     PcPrintf("%s completed successfully (created %s)\n", cfg->command, cfg->out_name);
     return true;

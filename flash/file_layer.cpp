@@ -2,7 +2,8 @@
 //
 // Each call is a thin translation: flags pass through, handles are the host's descriptors
 // (the host side refuses any it did not open), times are converted between the host's UTC and
-// the controller's local seconds, and UTF-8 texts are converted with the text utilities. A name
+// the controller's local seconds, and UTF-8 texts are converted with the text utilities. Every
+// file is created owner-only, and stored files are replaced whole through File_replace. A name
 // the host side refuses as malformed or outside the allowed folders is logged, since it points
 // at a fault or at a hostile name, never at an ordinary missing file.
 #include "flash/file_layer.h"
@@ -26,7 +27,16 @@ int Name_failed(const char* name)
     const int reason = platform::Fs_last_error();
     if (reason == platform::FS_REFUSED || reason == platform::FS_TOO_LONG)
         PcPrintf("ERROR: file name refused: %.200s\n", name ? name : "");
+    else if (reason == platform::FS_LINK)
+        PcPrintf("ERROR: symbolic link refused: %.200s\n", name ? name : "");
     return -1;
+}
+
+// One write step under File_fail_nth_write: false once the failures have begun.
+bool Write_step_allowed()
+{
+    if (writes_before_failure > 0 && --writes_before_failure == 0) writes_failing = true;
+    return !writes_failing;
 }
 
 bool Bad_name(const char* name) { return name == nullptr || name[0] == 0; }
@@ -50,7 +60,9 @@ int Open_with(const char* name, int flags)
 int File_delete(const char* name)
 {
     if (Bad_name(name)) return -1;
-    if (platform::Fs_make_writable(name) != 0 && platform::Fs_last_error() != platform::FS_DENIED)
+    // A read-only file is removed as on the unit; a link is removed as it stands.
+    if (platform::Fs_make_writable(name) != 0 && platform::Fs_last_error() != platform::FS_DENIED &&
+        platform::Fs_last_error() != platform::FS_LINK)
         return Name_failed(name);
     return platform::Fs_remove(name) == 0 ? 0 : Name_failed(name);
 }
@@ -62,7 +74,7 @@ int File_open_create(const char* name, int flags)
 
 int File_create(const char* name, int flags)
 {
-    return Open_with(name, flags | platform::FILE_CREATE | platform::FILE_TRUNC);
+    return Open_with(name, flags | platform::FILE_CREATE | platform::FILE_TRUNC | platform::FILE_OWNER_ONLY);
 }
 
 int File_open(const char* name, int flags) { return Open_with(name, flags); }
@@ -109,6 +121,8 @@ int File_rename(const char* old_name, const char* new_name)
     const int reason = platform::Fs_last_error();
     if (reason == platform::FS_REFUSED || reason == platform::FS_TOO_LONG)
         PcPrintf("ERROR: file name refused: %.200s -> %.200s\n", old_name, new_name);
+    else if (reason == platform::FS_LINK)
+        PcPrintf("ERROR: symbolic link refused: %.200s -> %.200s\n", old_name, new_name);
     return -1;
 }
 
@@ -139,10 +153,43 @@ void File_fail_nth_write(int n)
 int File_write(int handle, const void* buffer, int count)
 {
     if (!buffer || count < 0) return -1;
-    if (writes_before_failure > 0 && --writes_before_failure == 0) writes_failing = true;
-    if (writes_failing) return -1;
+    if (!Write_step_allowed()) return -1;
     const int64_t n = platform::Fs_write(handle, buffer, size_t(count));
     return n < 0 ? -1 : int(n);
+}
+
+int File_replace(const char* name, bool (*fill)(int handle, void* ctx), void* ctx, unsigned options)
+{
+    if (Bad_name(name) || !fill) return FILE_NOT_CREATED;
+    const platform::Fs_replace_writer writer{fill, ctx, Write_step_allowed};
+    const int result = platform::Fs_replace(name, options & platform::PATH_HOST, writer);
+    switch (result) {
+    case platform::REPLACED: return FILE_REPLACED;
+    case platform::REPLACED_UNSYNCED:
+        PcPrintf("ERROR: %.200s was written, but its folder could not be flushed to disk\n", name);
+        return FILE_REPLACED;
+    case platform::REPLACE_NOT_CREATED:
+        Name_failed(name);
+        return FILE_NOT_CREATED;
+    case platform::REPLACE_NOT_FILLED: return FILE_NOT_FILLED;
+    default: return FILE_NOT_STORED;
+    }
+}
+
+int File_replace_bytes(const char* name, const void* data, int size, unsigned options)
+{
+    if ((!data && size > 0) || size < 0) return FILE_NOT_CREATED;
+    struct bytes {
+        const void* data;
+        int size;
+    } content{data, size};
+    return File_replace(
+        name,
+        [](int handle, void* ctx) {
+            const bytes* b = static_cast<const bytes*>(ctx);
+            return b->size == 0 || File_write(handle, b->data, b->size) == b->size;
+        },
+        &content, options);
 }
 
 int File_write_utf8(int handle, char* text, int count, int room)

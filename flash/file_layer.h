@@ -3,7 +3,11 @@
 // parameter blocks).
 //
 // Names are Windows-style and are mapped by platform/files.h (case-insensitive, confined to the
-// run tree). Flags are the platform's FILE_* values. File times are controller-local seconds
+// run tree, never following a symbolic link below the allowed folders: a link is refused with
+// an error, except that deleting or replacing a name removes the link, never its target).
+// Every file this layer creates, and every file it replaces, is readable and writable by its
+// owner only (0600), whatever it holds: the image, snapshots, backups, dumps, logs and the
+// developer's text files alike. Flags are the platform's FILE_* values. File times are controller-local seconds
 // since 1970, converted from and to the host's UTC with the controller's zone and
 // daylight-saving rule. Text files that begin with a UTF-8 byte-order mark are converted to the
 // LCD character set on reading.
@@ -23,7 +27,7 @@ extern char device_file_dir[DEVICE_FILE_DIR_SIZE];
 // The shared buffer that Read_file_to_buffer fills and its callers parse in place.
 extern char read_file_buffer[READ_FILE_BUFFER_SIZE + 1];
 
-// Makes the file writable, then removes it; 0 or -1.
+// Makes the file writable, then removes it (a link is removed itself); 0 or -1.
 int File_delete(const char* name);
 // Opens with flags, creating the file (read and write for the owner only) when missing;
 // a handle or -1.
@@ -55,9 +59,27 @@ int File_read(int handle, void* buffer, int count);
 int File_read_utf8(int handle, char* buffer, int count, int* raw);
 // Bytes written, or -1.
 int File_write(int handle, const void* buffer, int count);
-// For tests of writers that must survive a failing disk: from the n-th File_write after this
-// call on, every write fails (-1, nothing written) until it is called again; 0 turns it off.
+// For tests of writers that must survive a failing disk: from the n-th write step after this
+// call on, every write step fails until it is called again; 0 turns it off. A write step is a
+// File_write (-1, nothing written), or the flush, the rename or the folder flush of
+// File_replace.
 void File_fail_nth_write(int n);
+
+// File_replace's results.
+constexpr int FILE_REPLACED = 0;
+constexpr int FILE_NOT_CREATED = -1;  // the temporary file could not be made (logged when refused)
+constexpr int FILE_NOT_FILLED = -2;   // fill answered false; the caller says why
+constexpr int FILE_NOT_STORED = -3;   // flushing or renaming failed
+// The one way a stored file is written: whole, under a temporary name in its folder, flushed
+// to disk and renamed over name, then the folder flushed (platform::Fs_replace). fill writes
+// the content with File_write on the handle it is given and answers true when every write
+// succeeded. On any failure the old file stays as it was and the temporary file is gone. A
+// folder that cannot be flushed after the rename is logged, and the new file counts as
+// written. options: platform::PATH_HOST for a Linux path outside the data folder (build
+// outputs, test references). The new file is 0600.
+int File_replace(const char* name, bool (*fill)(int handle, void* ctx), void* ctx, unsigned options = 0);
+// File_replace with the content in one buffer of size bytes.
+int File_replace_bytes(const char* name, const void* data, int size, unsigned options = 0);
 // Converts count bytes of LCD text to UTF-8 in place and writes the result. room is the size
 // of the text's buffer, which the conversion may fill (less than count counts as count).
 // Returns the bytes written or -1.

@@ -135,6 +135,7 @@ void Default_set_lcd_colour(int which, uint32_t colour)
 {
     if (which >= 0 && which < LCD_COLOUR_COUNT) default_lcd_colours[which] = colour;
 }
+bool Default_answer_start_box(const char*, uint8_t) { return false; }
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -150,6 +151,7 @@ const Shell_services default_services = {
     Default_enable_load_menus, Default_shutdown_shell, Default_spawn_program,
     Default_print_command_buffer, Default_read_window_setting, Default_write_window_setting,
     Default_get_lcd_colour, Default_set_lcd_colour,
+    Default_answer_start_box,
 };
 
 Shell_services installed = default_services;
@@ -196,6 +198,7 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.write_window_setting) installed.write_window_setting = default_services.write_window_setting;
     if (!installed.get_lcd_colour) installed.get_lcd_colour = default_services.get_lcd_colour;
     if (!installed.set_lcd_colour) installed.set_lcd_colour = default_services.set_lcd_colour;
+    if (!installed.answer_start_box) installed.answer_start_box = default_services.answer_start_box;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -245,6 +248,7 @@ void SendToWexo(int code, int kind, int size, const void* data)
 }
 bool UseSession() { return installed.use_session(); }
 int DisplayLanguageSetting() { return installed.display_language_setting(); }
+bool AnswerStartBox(const char* text, uint8_t key) { return installed.answer_start_box(text, key); }
 
 int Vformat_shell_text(char* text, const char* fmt, va_list ap)
 {

@@ -113,6 +113,11 @@ struct Shell_services {
     // index outside 0 to 5 gives 0, setting one does nothing.
     uint32_t (*get_lcd_colour)(int which);
     void (*set_lcd_colour)(int which, uint32_t colour);
+
+    // A box of the database start that waits for one keypad key (text as the LCD shows it):
+    // true when the shell answers it at once with that key because nobody could press it (no
+    // display), false to wait for the keypad. The default waits.
+    bool (*answer_start_box)(const char* text, uint8_t key);
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -141,6 +146,7 @@ void RelabelForLanguage();
 void SendToWexo(int code, int kind, int size, const void* data);
 bool UseSession();
 int DisplayLanguageSetting();
+bool AnswerStartBox(const char* text, uint8_t key);
 
 // Buttons (low nibble) and icons (type & 0xF0) of ShowMessage, with the platform's values.
 constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03,

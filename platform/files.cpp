@@ -5,7 +5,10 @@
 // Mapping works on absolute component lists: the current directory (or the root) is split,
 // the name's components are applied lexically, the result is checked against the allowed
 // folders, and only then are the components below the longest existing exact prefix matched
-// against the directories' entries without regard to case.
+// against the directories' entries without regard to case. A call then opens the folder that
+// holds the name by walking down from the allowed folder with openat and O_NOFOLLOW, one
+// component at a time, and acts on the last component relative to that folder, so no link
+// below the allowed folder is ever followed, even one planted between the mapping and the call.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +47,7 @@ int Fail_errno()
     case EISDIR: return Fail(FS_IS_DIR);
     case ENAMETOOLONG: return Fail(FS_TOO_LONG);
     case EBADF: return Fail(FS_BAD_HANDLE);
+    case ELOOP: return Fail(FS_LINK);
     default: return Fail(FS_FAILED);
     }
 }
@@ -54,9 +60,16 @@ int Succeed()
 
 using Components = std::vector<std::string>;
 
-std::vector<Components>& Roots()
+// A registered folder: as the caller named it (case respelled) and its real path, which is
+// what names below it are opened through.
+struct Root {
+    Components named;
+    Components real;
+};
+
+std::vector<Root>& Roots()
 {
-    static std::vector<Components> roots;
+    static std::vector<Root> roots;
     return roots;
 }
 constexpr size_t MAX_ROOTS = 16;
@@ -120,10 +133,12 @@ bool Get_cwd(Components* out)
     return true;
 }
 
-bool Exists(const std::string& path)
+// 0 missing, 1 present, 2 a symbolic link.
+int Entry_kind(const std::string& path)
 {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    if (lstat(path.c_str(), &st) != 0) return 0;
+    return S_ISLNK(st.st_mode) ? 2 : 1;
 }
 
 // The entry of dir whose name equals name without regard to case, first in name order.
@@ -187,16 +202,36 @@ int Parse(std::string_view name, unsigned options, Components* out)
     return FS_OK;
 }
 
-// Whether a path lies in the run tree (the data folder's parent) or a registered folder.
-int Check_confined(const Components& comps, bool nocase)
+// Whether a path lies in the run tree (the data folder's parent) or a registered folder (by
+// its real path); FS_OK with the length of that folder's path in *depth.
+int Check_confined(const Components& comps, bool nocase, size_t* depth)
 {
     Components tree;
     if (!Get_cwd(&tree)) return FS_FAILED;
     if (!tree.empty()) tree.pop_back();
-    if (Within(comps, tree, nocase)) return FS_OK;
-    for (const Components& root : Roots())
-        if (Within(comps, root, nocase)) return FS_OK;
+    if (Within(comps, tree, nocase)) {
+        *depth = tree.size();
+        return FS_OK;
+    }
+    for (const Root& root : Roots()) {
+        if (Within(comps, root.real, nocase)) {
+            *depth = root.real.size();
+            return FS_OK;
+        }
+    }
     return FS_REFUSED;
+}
+
+// A name below a registered folder as the caller named it is taken below its real path.
+void To_real_root(Components* comps)
+{
+    for (const Root& root : Roots()) {
+        if (root.named == root.real || !Within(*comps, root.named, true)) continue;
+        Components out = root.real;
+        out.insert(out.end(), comps->begin() + long(root.named.size()), comps->end());
+        *comps = std::move(out);
+        return;
+    }
 }
 
 // Respells the components that exist under another letter case, from the top down.
@@ -210,32 +245,123 @@ void Resolve_case(Components* comps)
         std::string& comp = (*comps)[i];
         if (comp.find_first_of("*?") != std::string::npos) return;
         const std::string parent = Join(*comps, i);
-        if (Exists(parent == "/" ? "/" + comp : parent + "/" + comp)) continue;
+        const int kind = Entry_kind(parent == "/" ? "/" + comp : parent + "/" + comp);
+        if (kind == 2) return;  // never read below a link; the open refuses it
+        if (kind == 1) continue;
         std::string found;
         if (!Find_nocase(parent, comp, &found)) return;  // below a missing folder nothing exists
         comp = found;
+        if (Entry_kind(parent == "/" ? "/" + comp : parent + "/" + comp) == 2) return;
     }
 }
 
-int Map(std::string_view name, unsigned options, std::string* path)
+// A mapped name: its components and how many leading ones are the allowed folder it lies in
+// (the part that may be reached through links).
+struct Mapped {
+    Components comps;
+    size_t trusted = 0;
+};
+
+int Map_comps(std::string_view name, unsigned options, Mapped* out)
 {
     Components comps;
     const int reason = Parse(name, options, &comps);
     if (reason != FS_OK) return Fail(reason);
+    const bool confine = !(options & PATH_ANYWHERE);
+    if (confine) To_real_root(&comps);
     // A first check without case keeps folders outside from even being read; the exact
     // check after respelling is the one that decides.
-    const bool confine = !(options & PATH_ANYWHERE);
+    size_t depth = 0;
     if (confine) {
-        const int rough = Check_confined(comps, true);
+        const int rough = Check_confined(comps, true, &depth);
         if (rough != FS_OK) return Fail(rough);
     }
     Resolve_case(&comps);
     if (confine) {
-        const int exact = Check_confined(comps, false);
+        const int exact = Check_confined(comps, false, &depth);
         if (exact != FS_OK) return Fail(exact);
     }
-    *path = Join(comps, comps.size());
-    if (path->size() >= FS_PATH_MAX) return Fail(FS_TOO_LONG);
+    if (Join(comps, comps.size()).size() >= FS_PATH_MAX) return Fail(FS_TOO_LONG);
+    out->comps = std::move(comps);
+    out->trusted = depth;
+    return 0;
+}
+
+int Map(std::string_view name, unsigned options, std::string* path)
+{
+    Mapped m;
+    if (Map_comps(name, options, &m) != 0) return -1;
+    *path = Join(m.comps, m.comps.size());
+    return 0;
+}
+
+// The folder that holds a name, opened (O_PATH) by walking down from the allowed folder
+// without following links, and the name's last component.
+struct Parent {
+    int fd = -1;
+    std::string last;
+    Parent() = default;
+    Parent(const Parent&) = delete;
+    Parent& operator=(const Parent&) = delete;
+    ~Parent()
+    {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Whether the entry name of folder dir is a symbolic link.
+bool Is_link_at(int dir, const std::string& name)
+{
+    struct stat st;
+    return fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+int Open_parent(const Mapped& m, Parent* out)
+{
+    if (m.comps.empty()) return Fail(FS_IS_DIR);  // the root itself is no file
+    const size_t last = m.comps.size() - 1;
+    const size_t trusted = std::min(m.trusted, last);
+    int fd = open(Join(m.comps, trusted).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail_errno();
+    for (size_t i = trusted; i < last; ++i) {
+        const int next = openat(fd, m.comps[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            const int err = errno;
+            const bool link = Is_link_at(fd, m.comps[i]);
+            close(fd);
+            if (link) return Fail(FS_LINK);
+            errno = err;
+            return Fail_errno();
+        }
+        close(fd);
+        fd = next;
+    }
+    out->fd = fd;
+    out->last = m.comps[last];
+    return 0;
+}
+
+int Open_parent(std::string_view name, unsigned options, Parent* out)
+{
+    if (options & PATH_HOST) {
+        const std::string path(name);
+        const size_t slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        out->last = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (out->last.empty() || out->last == "." || out->last == "..") return Fail(FS_REFUSED);
+        out->fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return out->fd < 0 ? Fail_errno() : 0;
+    }
+    Mapped m;
+    if (Map_comps(name, options, &m) != 0) return -1;
+    return Open_parent(m, out);
+}
+
+// The status of a name that must not be a link.
+int Stat_at(const Parent& p, struct stat* st)
+{
+    if (fstatat(p.fd, p.last.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) return Fail_errno();
+    if (S_ISLNK(st->st_mode)) return Fail(FS_LINK);
     return 0;
 }
 
@@ -255,26 +381,16 @@ uint32_t Mode_word(const struct stat& st)
 
 struct Search {
     bool open = false;
-    std::string dir;
-    std::vector<std::string> names;
+    std::vector<Fs_find_data> entries;  // in name order, links left out
     size_t next = 0;
 };
 Search searches[16];
 
 int Fill(Search& s, Fs_find_data* out)
 {
-    while (s.next < s.names.size()) {
-        const std::string& n = s.names[s.next++];
-        struct stat st;
-        if (stat((s.dir + "/" + n).c_str(), &st) != 0) continue;  // vanished meanwhile
-        std::memset(out, 0, sizeof *out);
-        std::memcpy(out->name, n.c_str(), std::min(n.size(), sizeof out->name - 1));
-        out->mode = Mode_word(st);
-        out->size = st.st_size;
-        out->mtime = st.st_mtime;
-        return Succeed();
-    }
-    return Fail(FS_NOT_FOUND);
+    if (s.next >= s.entries.size()) return Fail(FS_NOT_FOUND);
+    *out = s.entries[s.next++];
+    return Succeed();
 }
 
 }  // namespace
@@ -293,11 +409,16 @@ int Map_path(std::string_view name, char* out, size_t size, unsigned options)
 int Fs_allow_root(std::string_view folder)
 {
     if (Roots().size() >= MAX_ROOTS) return Fail(FS_FAILED);
-    Components comps;
-    const int reason = Parse(folder, PATH_ANYWHERE, &comps);
+    Root root;
+    const int reason = Parse(folder, PATH_ANYWHERE, &root.named);
     if (reason != FS_OK) return Fail(reason);
-    Resolve_case(&comps);
-    Roots().push_back(std::move(comps));
+    Resolve_case(&root.named);
+    // The folder as chosen may be reached through links; what lies below it may not.
+    char real[PATH_MAX];
+    root.real = realpath(Join(root.named, root.named.size()).c_str(), real) ? Split_linux(real) : root.named;
+    for (const Root& known : Roots())
+        if (known.named == root.named && known.real == root.real) return Succeed();
+    Roots().push_back(std::move(root));
     return Succeed();
 }
 
@@ -305,9 +426,9 @@ void Fs_clear_roots() { Roots().clear(); }
 
 int Fs_open(std::string_view name, int flags)
 {
-    std::string path;
-    if (Map(name, 0, &path) != 0) return -1;
-    int oflags = O_CLOEXEC;
+    Parent parent;
+    if (Open_parent(name, 0, &parent) != 0) return -1;
+    int oflags = O_CLOEXEC | O_NOFOLLOW;
     switch (flags & 3) {
     case FILE_WRITE: oflags |= O_WRONLY; break;
     case FILE_RDWR: oflags |= O_RDWR; break;
@@ -318,7 +439,7 @@ int Fs_open(std::string_view name, int flags)
     if (flags & FILE_TRUNC) oflags |= O_TRUNC;
     if (flags & FILE_EXCL) oflags |= O_EXCL;
     const mode_t mode = (flags & FILE_OWNER_ONLY) ? 0600 : 0644;
-    const int fd = open(path.c_str(), oflags, mode);
+    const int fd = openat(parent.fd, parent.last.c_str(), oflags, mode);
     if (fd < 0) return Fail_errno();
     struct stat st;
     int reason = FS_OK;
@@ -408,10 +529,10 @@ int Fs_close(int fd)
 
 int Fs_stat(std::string_view name, Fs_status* out)
 {
-    std::string path;
-    if (Map(name, 0, &path) != 0) return -1;
+    Parent parent;
+    if (Open_parent(name, 0, &parent) != 0) return -1;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return Fail_errno();
+    if (Stat_at(parent, &st) != 0) return -1;
     if (out) {
         out->mode = Mode_word(st);
         out->size = st.st_size;
@@ -424,40 +545,122 @@ int Fs_stat(std::string_view name, Fs_status* out)
 
 int Fs_set_times(std::string_view name, int64_t atime, int64_t mtime)
 {
-    std::string path;
-    if (Map(name, 0, &path) != 0) return -1;
+    Parent parent;
+    if (Open_parent(name, 0, &parent) != 0) return -1;
+    struct stat st;
+    if (Stat_at(parent, &st) != 0) return -1;
     struct timespec times[2] = {};
     times[0].tv_sec = time_t(atime);
     times[1].tv_sec = time_t(mtime);
-    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return Fail_errno();
+    if (utimensat(parent.fd, parent.last.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return Fail_errno();
     return Succeed();
 }
 
 int Fs_rename(std::string_view old_name, std::string_view new_name)
 {
-    std::string from;
-    std::string to;
-    if (Map(old_name, 0, &from) != 0 || Map(new_name, 0, &to) != 0) return -1;
-    if (rename(from.c_str(), to.c_str()) != 0) return Fail_errno();
+    Parent from;
+    Parent to;
+    if (Open_parent(old_name, 0, &from) != 0 || Open_parent(new_name, 0, &to) != 0) return -1;
+    struct stat st;
+    if (Stat_at(from, &st) != 0) return -1;
+    if (renameat(from.fd, from.last.c_str(), to.fd, to.last.c_str()) != 0) return Fail_errno();
     return Succeed();
 }
 
 int Fs_remove(std::string_view name)
 {
-    std::string path;
-    if (Map(name, 0, &path) != 0) return -1;
-    if (unlink(path.c_str()) != 0) return Fail_errno();
+    Parent parent;
+    if (Open_parent(name, 0, &parent) != 0) return -1;
+    if (unlinkat(parent.fd, parent.last.c_str(), 0) != 0) return Fail_errno();
     return Succeed();
 }
 
 int Fs_make_writable(std::string_view name)
 {
-    std::string path;
-    if (Map(name, 0, &path) != 0) return -1;
+    Parent parent;
+    if (Open_parent(name, 0, &parent) != 0) return -1;
+    // The mode is changed through a descriptor of the file itself, so a link is never followed.
+    const int fd = openat(parent.fd, parent.last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail_errno();
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return Fail_errno();
-    if (chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) return Fail_errno();
+    const bool ok = fstat(fd, &st) == 0 && fchmod(fd, (st.st_mode & 07777) | S_IWUSR) == 0;
+    const int err = errno;
+    close(fd);
+    if (!ok) {
+        errno = err;
+        return Fail_errno();
+    }
     return Succeed();
+}
+
+int Fs_replace(std::string_view name, unsigned options, const Fs_replace_writer& writer)
+{
+    Parent parent;
+    if (Open_parent(name, options & PATH_HOST, &parent) != 0) return REPLACE_NOT_CREATED;
+    struct stat old {};
+    const bool existed = fstatat(parent.fd, parent.last.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (existed && S_ISDIR(old.st_mode)) {
+        Fail(FS_IS_DIR);
+        return REPLACE_NOT_CREATED;
+    }
+    mode_t mode = 0600;
+    if ((options & REPLACE_KEEP_MODE) && existed) {
+        struct stat kept {};
+        if (fstatat(parent.fd, parent.last.c_str(), &kept, 0) == 0) mode = kept.st_mode & 07777;
+    }
+    const std::string temp = parent.last + ".tmp." + std::to_string(getpid());
+    if (temp.size() > 255) {
+        Fail(FS_TOO_LONG);
+        return REPLACE_NOT_CREATED;
+    }
+    constexpr int TEMP_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = openat(parent.fd, temp.c_str(), TEMP_FLAGS, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a process of the same number that died while writing.
+        unlinkat(parent.fd, temp.c_str(), 0);
+        fd = openat(parent.fd, temp.c_str(), TEMP_FLAGS, 0600);
+    }
+    if (fd < 0 || size_t(fd) >= open_fds.size()) {
+        if (fd >= 0) {
+            close(fd);
+            unlinkat(parent.fd, temp.c_str(), 0);
+            Fail(FS_FAILED);
+        } else {
+            Fail_errno();
+        }
+        return REPLACE_NOT_CREATED;
+    }
+    open_fds.set(size_t(fd));
+    auto step = [&writer]() { return !writer.step || writer.step(); };
+
+    // Each step runs only when all before it succeeded; the reason of the first failure is kept.
+    int result = writer.fill(fd, writer.ctx) ? REPLACED : REPLACE_NOT_FILLED;
+    auto store = [&result](bool ok) {
+        if (result != REPLACED || ok) return;
+        if (errno != 0) Fail_errno();
+        else Fail(FS_FAILED);
+        result = REPLACE_NOT_STORED;
+    };
+    errno = 0;
+    if (result == REPLACED && mode != 0600) store(fchmod(fd, mode) == 0);
+    if (result == REPLACED) store(step() && fsync(fd) == 0);
+    open_fds.reset(size_t(fd));
+    const bool closed = close(fd) == 0 || errno == EINTR;
+    store(closed);
+    if (result == REPLACED) store(step() && renameat(parent.fd, temp.c_str(), parent.fd, parent.last.c_str()) == 0);
+    if (result != REPLACED) {
+        unlinkat(parent.fd, temp.c_str(), 0);
+        return result;
+    }
+    const int dir_fd = step() ? openat(parent.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    const bool synced = dir_fd >= 0 && fsync(dir_fd) == 0;
+    if (dir_fd >= 0) close(dir_fd);
+    if (!synced) {
+        Fail(FS_FAILED);
+        return REPLACED_UNSYNCED;
+    }
+    Succeed();
+    return REPLACED;
 }
 
 int Fs_current_dir(char* buffer, size_t size)
@@ -471,11 +674,9 @@ int Fs_current_dir(char* buffer, size_t size)
 int Fs_find_first(std::string_view pattern, Fs_find_data* out)
 {
     if (!out) return Fail(FS_FAILED);
-    std::string path;
-    if (Map(pattern, PATH_PATTERN, &path) != 0) return -1;
-    const size_t slash = path.rfind('/');
-    std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
-    std::string mask = path.substr(slash + 1);
+    Parent parent;
+    if (Open_parent(pattern, PATH_PATTERN, &parent) != 0) return -1;
+    std::string mask = parent.last;
     if (mask == "*.*") mask = "*";  // the Windows spelling of "every name"
 
     int handle = -1;
@@ -483,15 +684,30 @@ int Fs_find_first(std::string_view pattern, Fs_find_data* out)
         if (!searches[i].open) handle = i;
     if (handle < 0) return Fail(FS_FAILED);
 
-    DIR* d = opendir(dir.c_str());
-    if (!d) return Fail_errno();
+    const int dir_fd = openat(parent.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = dir_fd < 0 ? nullptr : fdopendir(dir_fd);
+    if (!d) {
+        const int err = errno;
+        if (dir_fd >= 0) close(dir_fd);
+        errno = err;
+        return Fail_errno();
+    }
     Search& s = searches[handle];
-    s.names.clear();
-    while (const dirent* e = readdir(d))
-        if (Wildcard_match(mask.c_str(), mask.c_str() + mask.size(), e->d_name)) s.names.emplace_back(e->d_name);
+    s.entries.clear();
+    while (const dirent* e = readdir(d)) {
+        if (!Wildcard_match(mask.c_str(), mask.c_str() + mask.size(), e->d_name)) continue;
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode)) continue;
+        Fs_find_data entry{};
+        std::memcpy(entry.name, e->d_name, std::min(std::strlen(e->d_name), sizeof entry.name - 1));
+        entry.mode = Mode_word(st);
+        entry.size = st.st_size;
+        entry.mtime = st.st_mtime;
+        s.entries.push_back(entry);
+    }
     closedir(d);
-    std::sort(s.names.begin(), s.names.end());
-    s.dir = dir;
+    std::sort(s.entries.begin(), s.entries.end(),
+              [](const Fs_find_data& a, const Fs_find_data& b) { return std::strcmp(a.name, b.name) < 0; });
     s.next = 0;
     if (Fill(s, out) != 0) return -1;
     s.open = true;

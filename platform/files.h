@@ -16,6 +16,12 @@
 //     "..\\Mmi", "..\\Database", "..\\Bmp" and "..\\win" sit beside the data folder) or within
 //     a folder registered with Fs_allow_root (e.g. a database folder chosen in the settings).
 //     Nothing reaches above it.
+//   - Links: below the allowed folder a path is opened one component at a time without
+//     following a symbolic link (openat with O_NOFOLLOW), so a link planted in the data folder
+//     or beside it is refused (FS_LINK), never followed out; a folder is allowed by its real
+//     path, so the way the user named it may pass through links. Only the removal and the
+//     renaming over a name act on a link itself (the link goes, never its target). A directory
+//     search leaves links out.
 //   - Refused: an empty name, a NUL byte, a name over FS_NAME_MAX bytes, a component over 255
 //     bytes, control characters, and the characters : * ? " < > | inside components (the
 //     wildcards are allowed in the last component of a search pattern only).
@@ -40,6 +46,7 @@ constexpr int FILE_EXCL = 0x0400;
 constexpr int FILE_TEXT = 0x4000;    // line ends are not translated on this host
 constexpr int FILE_BINARY = 0x8000;  // the same as FILE_TEXT here
 // A file created by this open gets mode 0600 (read and write for the owner) instead of 0644.
+// (The firmware's file layer sets it on every file it creates.)
 constexpr int FILE_OWNER_ONLY = 0x10000;
 
 // Seek origins.
@@ -60,6 +67,11 @@ constexpr size_t FS_PATH_MAX = 4096;  // longest mapped path, terminator include
 // Map_path options.
 constexpr unsigned PATH_ANYWHERE = 1;  // no confinement (names the user picked in a dialog)
 constexpr unsigned PATH_PATTERN = 2;   // the last component may hold '*' and '?'
+// Fs_replace only: the name is a Linux path taken as written (no mapping, no confinement),
+// for files the user names outside the data folder (build outputs, the settings file).
+constexpr unsigned PATH_HOST = 4;
+// Fs_replace only: the new file takes the permission bits of the file it replaces.
+constexpr unsigned REPLACE_KEEP_MODE = 8;
 
 // Failure reasons.
 enum Fs_error : int {
@@ -71,6 +83,7 @@ enum Fs_error : int {
     FS_IS_DIR = 5,      // a folder where a file was wanted
     FS_BAD_HANDLE = 6,  // a handle this layer did not open
     FS_FAILED = 7,      // any other failure of the host
+    FS_LINK = 8,        // a symbolic link where a file or folder of the allowed folders must be
 };
 // The reason of the latest failed call of this layer (FS_OK after a success).
 int Fs_last_error();
@@ -116,8 +129,35 @@ int Fs_set_times(std::string_view name, int64_t atime, int64_t mtime);
 int Fs_rename(std::string_view old_name, std::string_view new_name);
 // Removes a file; 0 or -1.
 int Fs_remove(std::string_view name);
-// Gives the owner write permission; 0 or -1.
+// Gives the owner write permission (on the file itself, opened without following a link;
+// FS_LINK for a link); 0 or -1.
 int Fs_make_writable(std::string_view name);
+
+// Replaces a file whole, the one safe way every stored file is written:
+//   1. a temporary file "<name>.tmp.<pid>" is created in the same folder, exclusively and
+//      without following a link, mode 0600 (or the replaced file's mode with
+//      REPLACE_KEEP_MODE);
+//   2. fill writes the whole content to it (Fs_write on the descriptor it is given) and
+//      answers true when every write succeeded;
+//   3. the file is flushed to disk, closed and renamed over name (a link of that name is
+//      replaced, never followed);
+//   4. the folder is flushed, so the new name survives a power cut.
+// On any failure before the rename the temporary file is removed and the old file stays as it
+// was. step, when given, is asked before the flush, the rename and the folder flush and fails
+// that step when it answers false (tests of writers on a failing disk).
+struct Fs_replace_writer {
+    bool (*fill)(int fd, void* ctx);
+    void* ctx;
+    bool (*step)();
+};
+enum Fs_replace_result : int {
+    REPLACED = 0,
+    REPLACED_UNSYNCED = 1,      // replaced, but the folder could not be flushed
+    REPLACE_NOT_CREATED = -1,   // the temporary file could not be created (see Fs_last_error)
+    REPLACE_NOT_FILLED = -2,    // fill answered false
+    REPLACE_NOT_STORED = -3,    // the flush, the close or the rename failed
+};
+int Fs_replace(std::string_view name, unsigned options, const Fs_replace_writer& writer);
 // The current directory (a Linux path) into buffer; its length, or -1 when it does not fit.
 int Fs_current_dir(char* buffer, size_t size);
 

@@ -9,6 +9,12 @@
 // make a round endless, and a timer is re-armed before its callback runs, so a nested pump
 // never sees the same expiry again.
 //
+// Descriptors are polled only when one can be ready: a round polls without waiting only while
+// some ordinary watch exists or a noticed watch (the signal pipe) has been announced by
+// Notice_ready_fd; the poll set is rebuilt only when the watches change. The scratch lists of
+// a round (ready descriptors, due timers) are kept between rounds, one set per nesting depth,
+// so an idle loop allocates nothing.
+//
 // Local time is kept as milliseconds "counted in local time": the local broken-down fields
 // read as if they were UTC (timegm). The virtual clock holds it as start + elapsed, with no
 // host time zone involved; the real clock takes the host's localtime_r. Setting the time
@@ -19,6 +25,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <utility>
@@ -45,8 +52,30 @@ struct Timer {
 
 struct Watch {
     bool want_write;
+    bool on_notice;  // ready only after Notice_ready_fd
     uint64_t generation;
     Fd_fn fn;
+};
+
+struct Ready {
+    int fd;
+    uint64_t generation;
+    bool readable;
+    bool writable;
+    bool invalid;
+};
+
+struct Due {
+    int64_t due_ms;
+    uint64_t set_order;
+    unsigned id;
+    uint64_t generation;
+};
+
+// Scratch lists of one nesting depth of the round functions.
+struct Scratch {
+    std::vector<Ready> ready;
+    std::vector<Due> due;
 };
 
 struct Loop_state {
@@ -58,6 +87,11 @@ struct Loop_state {
     uint64_t next_post_seq = 1;
     std::map<unsigned, Timer> timers;
     std::map<int, Watch> watches;
+    int ordinary_watches = 0;          // watches that may be ready at any time
+    std::vector<pollfd> poll_set;      // of all watches, rebuilt when they change
+    bool poll_set_stale = true;
+    std::deque<Scratch> scratch;       // by nesting depth; a deque keeps references stable
+    int depth = 0;
     uint64_t next_generation = 1;
     std::function<void()> after_event;
     bool quit = false;
@@ -65,6 +99,32 @@ struct Loop_state {
 };
 
 Loop_state loop;
+
+// Set by Notice_ready_fd, possibly from a signal handler; survives Loop_init so that a notice
+// that came before it is not lost.
+std::atomic<bool> fd_noticed{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the notice is set from a signal handler");
+
+// The scratch lists of the current nesting depth, for as long as the caller runs.
+class Scratch_use {
+public:
+    Scratch_use()
+    {
+        if (size_t(loop.depth) >= loop.scratch.size()) loop.scratch.emplace_back();
+        lists_ = &loop.scratch[size_t(loop.depth)];
+        ++loop.depth;
+    }
+    ~Scratch_use()
+    {
+        if (loop.depth > 0) --loop.depth;
+    }
+    Scratch_use(const Scratch_use&) = delete;
+    Scratch_use& operator=(const Scratch_use&) = delete;
+    Scratch& lists() { return *lists_; }
+
+private:
+    Scratch* lists_;
+};
 
 int64_t Monotonic_ms()
 {
@@ -127,29 +187,39 @@ int Dispatch_posted(uint64_t limit)
     return count;
 }
 
-// Builds the poll set of the current watches.
-void Fill_poll_set(std::vector<pollfd>& fds)
+// The poll set of the current watches, rebuilt only after they changed. A nested pump may
+// poll into it again; its callers read their results before any handler runs.
+std::vector<pollfd>& Poll_set()
 {
-    fds.clear();
-    for (const auto& [fd, w] : loop.watches) {
-        short events = POLLIN;
-        if (w.want_write) events = short(events | POLLOUT);
-        fds.push_back(pollfd{fd, events, 0});
+    if (loop.poll_set_stale) {
+        loop.poll_set.clear();
+        for (const auto& [fd, w] : loop.watches) {
+            short events = POLLIN;
+            if (w.want_write) events = short(events | POLLOUT);
+            loop.poll_set.push_back(pollfd{fd, events, 0});
+        }
+        loop.poll_set_stale = false;
     }
+    return loop.poll_set;
 }
 
-// Serves descriptors that poll reported in `fds`. A watch removed or replaced by an earlier
-// handler of the same round is skipped.
-int Dispatch_ready(const std::vector<pollfd>& fds)
+void Drop_watch(std::map<int, Watch>::iterator it)
 {
-    struct Ready {
-        int fd;
-        uint64_t generation;
-        bool readable;
-        bool writable;
-        bool invalid;
-    };
-    std::vector<Ready> ready;
+    if (!it->second.on_notice) --loop.ordinary_watches;
+    loop.watches.erase(it);
+    loop.poll_set_stale = true;
+}
+
+// Polls the watches with the timeout (ms, -1 for ever) and serves the ready ones. A watch
+// removed or replaced by an earlier handler of the same round is skipped.
+int Poll_and_dispatch(int timeout)
+{
+    std::vector<pollfd>& fds = Poll_set();
+    const int n = poll(fds.empty() ? nullptr : fds.data(), nfds_t(fds.size()), timeout);
+    if (n <= 0) return 0;
+    Scratch_use use;
+    std::vector<Ready>& ready = use.lists().ready;
+    ready.clear();
     for (const pollfd& p : fds) {
         if (p.revents == 0) continue;
         auto it = loop.watches.find(p.fd);
@@ -167,7 +237,7 @@ int Dispatch_ready(const std::vector<pollfd>& fds)
         const Fd_fn fn = it->second.fn;
         // A closed descriptor would be reported on every poll for ever; its watch ends here
         // and the owner hears of it once, as readable, so its read sees the failure.
-        if (r.invalid) loop.watches.erase(it);
+        if (r.invalid) Drop_watch(it);
         if (fn) fn(r.fd, r.readable, r.writable);
         ++count;
         Run_after_event();
@@ -175,26 +245,23 @@ int Dispatch_ready(const std::vector<pollfd>& fds)
     return count;
 }
 
-// Polls the watches without waiting and serves the ready ones.
+// Polls the watches without waiting and serves the ready ones, when one can be ready: an
+// ordinary watch exists, or a noticed one was announced (the notice is taken before the poll,
+// so an announcement during it is seen by the next round).
 int Dispatch_watches()
 {
     if (loop.watches.empty() || loop.quit) return 0;
-    std::vector<pollfd> fds;
-    Fill_poll_set(fds);
-    if (poll(fds.data(), nfds_t(fds.size()), 0) <= 0) return 0;
-    return Dispatch_ready(fds);
+    const bool noticed = fd_noticed.exchange(false);
+    if (loop.ordinary_watches == 0 && !noticed) return 0;
+    return Poll_and_dispatch(0);
 }
 
 // Fires, in deadline order, the timers that were due at `now`.
 int Dispatch_timers(int64_t now)
 {
-    struct Due {
-        int64_t due_ms;
-        uint64_t set_order;
-        unsigned id;
-        uint64_t generation;
-    };
-    std::vector<Due> due;
+    Scratch_use use;
+    std::vector<Due>& due = use.lists().due;
+    due.clear();
     for (const auto& [id, t] : loop.timers)
         if (t.due_ms <= now) due.push_back(Due{t.due_ms, t.set_order, id, t.generation});
     std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
@@ -254,11 +321,9 @@ int Wait_real(int64_t until)
         if (left <= 0) return 0;
         timeout = int(std::min<int64_t>(left, 1000 * 60 * 60));
     }
-    std::vector<pollfd> fds;
-    Fill_poll_set(fds);
-    const int n = poll(fds.empty() ? nullptr : fds.data(), nfds_t(fds.size()), timeout);
-    if (n <= 0) return 0;
-    return Dispatch_ready(fds);
+    // Whatever the poll finds is served now, noticed watches included.
+    fd_noticed.store(false);
+    return Poll_and_dispatch(timeout);
 }
 
 // In the virtual clock nothing is pending: time jumps to the next timer or to `until`.
@@ -269,10 +334,8 @@ int Wait_virtual(int64_t until)
     const bool have_timer = Earliest_due(&next);
     if (!have_timer && until < 0) {
         if (loop.watches.empty()) return 0;
-        std::vector<pollfd> fds;
-        Fill_poll_set(fds);
-        if (poll(fds.data(), nfds_t(fds.size()), -1) <= 0) return 0;
-        return Dispatch_ready(fds);
+        fd_noticed.store(false);
+        return Poll_and_dispatch(-1);
     }
     int64_t target = have_timer ? next : until;
     if (until >= 0 && until < target) target = until;
@@ -286,10 +349,16 @@ void Pump_until_ms(int64_t target)
         const int dispatched = Run_round();
         if (loop.quit || Now_ms() >= target) return;
         if (dispatched > 0 || !loop.posted.empty()) continue;
-        if (loop.mode == Clock_mode::virtual_time)
+        if (loop.mode == Clock_mode::virtual_time) {
             Wait_virtual(target);
-        else
-            Wait_real(target);
+        } else {
+            // A wait serves the timers that fall due inside it: it sleeps to the earlier of
+            // its deadline and the next timer.
+            int64_t until = target;
+            int64_t next = 0;
+            if (Earliest_due(&next) && next < until) until = next;
+            Wait_real(until);
+        }
     }
 }
 
@@ -304,7 +373,12 @@ bool Valid_fields(const Local_time& t)
 
 void Loop_init(Clock_mode mode, int64_t start_local)
 {
+    // The scratch lists stay: a round that called this from a handler still walks its own.
+    std::deque<Scratch> scratch = std::move(loop.scratch);
+    const int depth = loop.depth;
     loop = Loop_state{};
+    loop.scratch = std::move(scratch);
+    loop.depth = depth;
     loop.mode = mode;
     if (mode == Clock_mode::virtual_time)
         loop.virtual_start_local_ms = start_local >= 0 ? start_local * 1000 : Host_local_ms();
@@ -360,13 +434,31 @@ bool Kill_timer(unsigned id) { return loop.timers.erase(id) != 0; }
 
 bool Timer_is_set(unsigned id) { return loop.timers.count(id) != 0; }
 
-void Watch_fd(int fd, bool want_write, Fd_fn fn)
+namespace {
+
+void Add_watch(int fd, bool want_write, bool on_notice, Fd_fn fn)
 {
     if (fd < 0) return;
-    loop.watches[fd] = Watch{want_write, loop.next_generation++, std::move(fn)};
+    auto it = loop.watches.find(fd);
+    if (it != loop.watches.end()) Drop_watch(it);
+    loop.watches.emplace(fd, Watch{want_write, on_notice, loop.next_generation++, std::move(fn)});
+    if (!on_notice) ++loop.ordinary_watches;
+    loop.poll_set_stale = true;
 }
 
-void Unwatch_fd(int fd) { loop.watches.erase(fd); }
+}  // namespace
+
+void Watch_fd(int fd, bool want_write, Fd_fn fn) { Add_watch(fd, want_write, false, std::move(fn)); }
+
+void Watch_fd_on_notice(int fd, Fd_fn fn) { Add_watch(fd, false, true, std::move(fn)); }
+
+void Notice_ready_fd() { fd_noticed.store(true); }
+
+void Unwatch_fd(int fd)
+{
+    auto it = loop.watches.find(fd);
+    if (it != loop.watches.end()) Drop_watch(it);
+}
 
 void Set_after_event(std::function<void()> fn) { loop.after_event = std::move(fn); }
 

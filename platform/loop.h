@@ -66,6 +66,13 @@ bool Timer_is_set(unsigned id);
 using Fd_fn = std::function<void(int fd, bool readable, bool writable)>;
 void Watch_fd(int fd, bool want_write, Fd_fn fn);
 void Unwatch_fd(int fd);
+// A watch for a descriptor that becomes ready only after Notice_ready_fd (the self-pipe of a
+// signal handler): rounds poll it only after a notice, so an idle loop makes no system call
+// for it. A blocking wait polls it like any other.
+void Watch_fd_on_notice(int fd, Fd_fn fn);
+// Tells the loop that a descriptor watched on notice may be ready. Async-signal-safe: call it
+// from a signal handler after writing to the pipe.
+void Notice_ready_fd();
 
 // The hook run after each dispatched event (Run_pending_task while tasks are pending).
 void Set_after_event(std::function<void()> fn);

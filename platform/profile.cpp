@@ -2,10 +2,13 @@
 //
 // Reads and writes both work on the whole text of the file, read afresh under the lock, so a
 // value written by another process is seen at once. A write builds the new text in memory,
-// writes it to "<file>.tmp.<pid>" beside the file, flushes it to disk, gives it the old file's
-// mode and renames it over the file, so a reader never sees half a file and a failed write
-// leaves the old one untouched.
+// replaces the file with Fs_replace (platform/files.h: "<file>.tmp.<pid>" beside the file,
+// created exclusively without following a link, flushed, given the old file's mode and
+// renamed over the file), so a reader never sees half a file and a failed write leaves the old
+// one untouched.
 #include "platform/profile.h"
+
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -116,7 +119,7 @@ public:
     Profile_lock(const char* file, bool exclusive)
     {
         std::string name = std::string(file) + ".lock";
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
         while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
             if (errno != EINTR) {
@@ -169,18 +172,6 @@ int Read_file(const char* file, std::string* text, mode_t* mode)
     return 1;
 }
 
-bool Write_all(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // Creates the folders of a file's path that are missing (owner-only, as a settings folder is).
 void Make_parent_dirs(const char* file)
 {
@@ -193,23 +184,17 @@ void Make_parent_dirs(const char* file)
     }
 }
 
-// Replaces the file by text through a temporary file and a rename; the old mode is kept.
-int Replace_file(const char* file, const std::string& text, bool existed, mode_t mode)
+// Replaces the file by text through the file layer's one safe writer, keeping the old mode.
+int Replace_file(const char* file, const std::string& text)
 {
     Make_parent_dirs(file);
-    const std::string temp = std::string(file) + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    bool ok = Write_all(fd, text.data(), text.size());
-    if (ok && existed) ok = ::fchmod(fd, mode) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), file) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return -1;
-    }
-    return 0;
+    const Fs_replace_writer writer{
+        [](int fd, void* ctx) {
+            const std::string& t = *static_cast<const std::string*>(ctx);
+            return Fs_write(fd, t.data(), t.size()) == int64_t(t.size());
+        },
+        const_cast<std::string*>(&text), nullptr};
+    return Fs_replace(file, PATH_HOST | REPLACE_KEEP_MODE, writer) >= 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -351,13 +336,12 @@ int Profile_write_string(const char* file, const char* section, const char* key,
     Profile_lock lock(file, true);
     if (!lock.held()) return -1;
     std::string text;
-    mode_t mode = 0600;
-    const int read = Read_file(file, &text, &mode);
+    const int read = Read_file(file, &text, nullptr);
     if (read < 0) return -1;
     const std::string edited = Profile_edit(text, section, key, value);
     if (read > 0 && edited == text) return 0;
     if (edited.size() > PROFILE_FILE_MAX) return -1;
-    return Replace_file(file, edited, read > 0, mode);
+    return Replace_file(file, edited);
 }
 
 int Profile_write_int(const char* file, const char* section, const char* key, int32_t value)

@@ -1,6 +1,6 @@
 // Termination signals reach the loop through a self-pipe: the handler only writes the signal
 // number to the pipe, and the loop's watch on the read end runs the callback in order with
-// every other event.
+// every other event. The handler also notices the loop, which polls the pipe only then.
 #include "platform/signals.h"
 
 #include <csignal>
@@ -22,6 +22,7 @@ void Handler(int sig)
     if (pipe_fds[1] >= 0) {
         [[maybe_unused]] const ssize_t n = write(pipe_fds[1], &b, 1);
     }
+    Notice_ready_fd();
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ void On_termination_request(std::function<void(int)> fn)
         sigaction(SIGINT, &sa, nullptr);
         sigaction(SIGTERM, &sa, nullptr);
     }
-    Watch_fd(pipe_fds[0], false, [](int fd, bool, bool) {
+    Watch_fd_on_notice(pipe_fds[0], [](int fd, bool, bool) {
         unsigned char b = 0;
         while (read(fd, &b, 1) == 1) {
             if (on_request) on_request(b);

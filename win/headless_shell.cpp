@@ -20,6 +20,8 @@
 
 namespace {
 
+bool scripted = false;
+
 // The terminal shows line feeds; the carriage returns added for the window go.
 void Terminal_insert(const char* text)
 {
@@ -64,8 +66,24 @@ int Headless_message_box(void*, unsigned type, const char* caption, const char* 
     return b.ids[(choice >= 0 && choice < b.count) ? choice : 0];
 }
 
+bool Headless_answer_start_box(const char* text, uint8_t key)
+{
+    const char shown = key >= 0x20 && key < 0x7F ? char(key) : '?';
+    PcPrintf("message box \"Database start\": %s\n", text ? text : "");
+    if (scripted) {
+        char button[8];
+        std::snprintf(button, sizeof button, "Key %c", shown);
+        const char* const buttons[1] = {button};
+        Script_dialog_answer("Database start", buttons, 1);
+    } else {
+        PcPrintf("win38: no display and no script to press a key: the start takes key %c and goes on\n", shown);
+    }
+    return true;
+}
+
 void Install_headless_shell(const Headless_settings& settings)
 {
+    scripted = settings.scripted;
     ini_settings[INI_PCPRINTF_FILE].value = settings.trace_to_file ? 1 : 0;
     // The terminal is open for the whole run, whatever "SessionWin" says of the window.
     useSession = settings.trace_to_screen ? 1 : 0;
@@ -77,5 +95,6 @@ void Install_headless_shell(const Headless_settings& settings)
     desktop.message_box = Headless_message_box;
     Shell_services extra{};
     extra.pump_messages = Headless_pump_messages;
+    extra.answer_start_box = Headless_answer_start_box;
     Install_desktop_services(desktop, &extra);
 }

@@ -4,10 +4,13 @@
 // script's `answer` step, else by Cancel (or the only button), as win/script.h decides.
 #pragma once
 
+#include <cstdint>
+
 struct Headless_settings {
     bool trace_to_file = false;   // "PcPrintfFile": append every trace line to sim38.out / win38.out
     bool trace_to_screen = true;  // the terminal is in use as the session window (useSession)
     int monitor_level = 0;        // a database monitor level to start with (0: leave it as it is)
+    bool scripted = false;        // a test script runs (it answers the boxes of the start too)
 };
 
 // Installs the headless desktop and the service table with these settings.
@@ -17,3 +20,9 @@ void Install_headless_shell(const Headless_settings& settings);
 // offered to the script's answer (Yes/No boxes offer No first, so that an unscripted question
 // is declined). Returns the ID_ code.
 int Headless_message_box(void* owner, unsigned type, const char* caption, const char* body);
+
+// A box of the database start that waits for a keypad key: nobody can press one, so it is
+// answered at once with that key (its only answer). The box's text and the answer are traced;
+// a script takes it as any message box (the button "Key N"), else the terminal is told that the
+// start goes on with that answer. Always true.
+bool Headless_answer_start_box(const char* text, uint8_t key);

@@ -23,6 +23,7 @@
 
 #include "Mmi/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
+#include "flash/file_layer.h"
 #include "kernel/bytes.h"
 #include "kernel/text_utils.h"
 
@@ -916,17 +917,10 @@ std::string Text_grid(const lcd_frame& frame)
     return s;
 }
 
-bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned options)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    if (bytes.size() > size_t(INT32_MAX)) return false;
+    return File_replace_bytes(path.c_str(), bytes.data(), int(bytes.size()), options) == FILE_REPLACED;
 }
 
 bool Read_file(const std::string& path, std::vector<uint8_t>& bytes)

@@ -40,9 +40,10 @@ std::string Text_grid(const lcd_frame& frame);
 // One row (0-23) of the text grid without its line feed; empty for a row outside the grid.
 std::string Text_row(const lcd_frame& frame, int row);
 
-// Writes bytes to path whole: to a temporary name beside it, then renamed over it. False when
-// the file cannot be written (nothing replaced).
-bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes bytes to path whole through File_replace (a name of the data folder, or a Linux
+// path with options platform::PATH_HOST). False when the file cannot be written (nothing
+// replaced).
+bool Write_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned options = 0);
 bool Read_file(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Renders the current frame's changes (Refresh_lcd) and writes the device image as PNG; false

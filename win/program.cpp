@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -60,6 +61,9 @@ uint8_t lcd_device_frame[LCD_IMAGE_MAX];
 
 bool shut_down = false;
 bool script_run = false;
+// From the termination watch until the run proper: the firmware start pumps from inside its
+// own waits (task delays, boxes waiting for a key), which cannot return once the loop quits.
+bool starting = false;
 
 // Console input: bytes of a line not yet complete.
 int console_fd = -1;
@@ -126,8 +130,16 @@ void Note_malformed_gateway_form()
              int(std::min<ptrdiff_t>(end - p, 60)), p);
 }
 
-void Terminate(int)
+void Terminate(int signal_number)
 {
+    // During the start the request is met inside one of its waits; the start cannot be
+    // unwound, so the process ends from there, as a quit met in a nested pump does. Nothing
+    // has been saved yet: the image and the snapshots stay as they were.
+    if (starting) {
+        PcPrintf("win38: ended by signal %d during the start; nothing was saved\n", signal_number);
+        std::fflush(nullptr);
+        std::exit(0);
+    }
     // Without a script nobody could answer the exit warning: the signal ends the run.
     if (!script_run) {
         Program_shutdown();
@@ -156,6 +168,7 @@ void Install_services()
     Headless_settings hs;
     hs.trace_to_file = ini_settings[INI_PCPRINTF_FILE].value != 0;
     hs.trace_to_screen = true;
+    hs.scripted = script_run;
     Install_headless_shell(hs);
     Shell_services table = Shell();
     Install_snapshot_services(&table);
@@ -270,6 +283,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     if (w.install_services) w.install_services();
     else Install_services();
     platform::Set_after_event(Run_queued_tasks);
+    starting = true;
     platform::On_termination_request(Terminate);
 
     date_rec now{};
@@ -320,6 +334,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     PcPrintf("Database Path: %s\n", szDbPath);
     Console_run_command_line(nullptr, shell_cmdline);
     EnableLoadMenus();
+    starting = false;
 
     int code;
     if (script_run) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Database/db_trace.h"
 #include "Mmi/lcd_frame.h"
@@ -18,6 +19,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
+#include "platform/files.h"
 #include "win/program.h"
 #include "win/session.h"
 #include "win/settings.h"
@@ -151,6 +153,32 @@ unsigned Blue(uint32_t c) { return (c >> 16) & 0xFF; }
 
 const char* Log_file_name() { return Is_gateway_mode() ? "win38.out" : "sim38.out"; }
 
+namespace {
+
+// Appends to the log file through the host side of the file layer (which refuses a link and
+// creates the file owner-only, as every file of the program), not through the firmware's
+// File_write, whose failures tests inject. A refusal is reported once until a write succeeds
+// again; the report itself, coming back here, finds the refusal already shown.
+void Append_log(const char* text, size_t size)
+{
+    static bool refusal_shown = false;
+    const int fd = platform::Fs_open(Log_file_name(), platform::FILE_WRITE | platform::FILE_APPEND |
+                                                          platform::FILE_CREATE | platform::FILE_OWNER_ONLY);
+    if (fd < 0) {
+        const int reason = platform::Fs_last_error();
+        if (refusal_shown || (reason != platform::FS_LINK && reason != platform::FS_REFUSED)) return;
+        refusal_shown = true;
+        PcPrintf("ERROR: log file %s not written: %s\n", Log_file_name(),
+                 reason == platform::FS_LINK ? "it is a symbolic link" : "its name is refused");
+        return;
+    }
+    refusal_shown = false;
+    platform::Fs_write(fd, text, size);
+    platform::Fs_close(fd);
+}
+
+}  // namespace
+
 const Shell_desktop& Desktop() { return desktop; }
 
 void Install_desktop_services(const Shell_desktop& d, const Shell_services* extra)
@@ -201,12 +229,11 @@ int Shell_vprintf(const char* fmt, va_list ap)
     va_end(copy);
     if (n < 0) return 0;
     if (Setting(INI_PCPRINTF_FILE) != 0) {
-        if (std::FILE* f = std::fopen(Log_file_name(), "a")) {
-            va_copy(copy, ap);
-            std::vfprintf(f, fmt, copy);
-            va_end(copy);
-            std::fclose(f);
-        }
+        std::string text(size_t(n) + 1, '\0');
+        va_copy(copy, ap);
+        std::vsnprintf(text.data(), text.size(), fmt, copy);
+        va_end(copy);
+        Append_log(text.data(), size_t(n));
     }
     if (useSession && Setting(INI_PCPRINTF_SCRN) != 0 && !session_text_full && desktop.session_insert) {
         // The text with its added carriage returns must fit the one insert of this call.

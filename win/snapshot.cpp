@@ -2,8 +2,8 @@
 // names, the file list of the save and load dialog and the headless save dialog.
 //
 // The writer packs the transfer stream of every record into 1000-byte blocks behind the
-// description, into a temporary file readable by its owner only, and renames it over the
-// target only after every write (trailer included) succeeded. The reader copies the whole
+// description through File_replace, which puts it in place only after every write (trailer
+// included) succeeded and the file is on disk. The reader copies the whole
 // database (image and working area) before it unpacks anything, and puts the copy back when
 // the file turns out short, foreign or corrupt, so a refused file changes nothing. Every
 // failure shows the box of its step (caption and text from the phrase table) and writes the
@@ -31,6 +31,7 @@
 #include "win/program.h"
 #include "win/script.h"
 #include "win/settings.h"
+#include "win/shell_services.h"
 
 char last_snapshot_name[SNAPSHOT_BASE_SIZE] = "";
 
@@ -110,13 +111,6 @@ void Copy_base(char* out, const char* name)
     Copy_text(out, SNAPSHOT_BASE_SIZE, full);
 }
 
-bool Save_fail(int file, const char* temp)
-{
-    if (file >= 0) File_close(file);
-    File_delete(temp);
-    return false;
-}
-
 void Restore_database()
 {
     std::memcpy(db_image, saved_image, sizeof db_image);
@@ -180,18 +174,89 @@ char* NormalizeSnapshotName(char* out, const char* name, bool add_extension)
     return out;
 }
 
+namespace {
+
+// What the snapshot writer streams: the description, the transfer blocks, the trailer. Each
+// failing step shows its own box; reported tells Snapshot_save that one was shown.
+struct snapshot_write {
+    const char* name;
+    const char* description;
+    bool with_trailer;
+    bool reported;
+    int32_t records;
+    int32_t stream_length;
+};
+
+bool Fill_snapshot(int file, void* ctx)
+{
+    snapshot_write& w = *static_cast<snapshot_write*>(ctx);
+    w.reported = true;
+    const int desc_len = int(std::strlen(w.description)) + 1;
+    if (File_write(file, w.description, desc_len) != desc_len) {
+        Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, w.name);
+        return false;
+    }
+    static uint8_t buffer[SNAPSHOT_BLOCK + XFER_SLACK];
+    static xfer_ctx ctx_save;
+    const int prep = Db_prepare_to_save(&ctx_save, buffer, SNAPSHOT_BLOCK, XFER_KIND_ALL, nullptr);
+    if (prep != AOK) {
+        char status[16];
+        std::snprintf(status, sizeof status, "%d", prep);
+        Fail_detail(PH_SAVE_ERROR, PH_SAVE_PREP, status);
+        return false;
+    }
+    w.stream_length = 0;
+    for (;;) {
+        const int st = Db_save(&ctx_save);
+        if (st == XFER_BLOCK) {
+            if (File_write(file, buffer, SNAPSHOT_BLOCK) != SNAPSHOT_BLOCK) {
+                Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, w.name);
+                return false;
+            }
+            w.stream_length += SNAPSHOT_BLOCK;
+            continue;
+        }
+        if (st == XFER_FINISHED) {
+            const int len = ctx_save.last_block_length;
+            if (len < 0 || len > SNAPSHOT_BLOCK || File_write(file, buffer, len) != len) {
+                Fail_detail(PH_SAVE_ERROR, PH_WRITE_FINAL, w.name);
+                return false;
+            }
+            w.stream_length += len;
+            break;
+        }
+        if (ctx_save.pnum != 0) {
+            char pnum[16];
+            std::snprintf(pnum, sizeof pnum, "%d", int(ctx_save.pnum));
+            Fail_stopped(PH_SAVE_ERROR, st, PH_SAVE_PARAM, pnum);
+        } else {
+            Fail_stopped(PH_SAVE_ERROR, st, PH_SAVE_HEADER, w.name);
+        }
+        return false;
+    }
+    w.records = int32_t(ctx_save.record_count);
+    if (w.with_trailer) {
+        // Checked as well: a file without its whole trailer would not be found again by the
+        // quick upload and must not replace a good one.
+        uint8_t trailer[SNAPSHOT_TRAILER_SIZE] = {};
+        Pack_release_levels(trailer);
+        if (File_write(file, trailer, SNAPSHOT_TRAILER_SIZE) != SNAPSHOT_TRAILER_SIZE) {
+            Fail_detail(PH_SAVE_ERROR, PH_WRITE_FINAL, w.name);
+            return false;
+        }
+    }
+    w.reported = false;
+    return true;
+}
+
+}  // namespace
+
 bool Snapshot_save(const char* name, char* description, bool with_trailer)
 {
     const char* shown = name ? name : "";
-    char path[PATH_SIZE], temp[PATH_SIZE];
-    if (!File_name_ok(name) || !Db_path(path, name, "") || !Db_path(temp, name, ".tmp")) {
+    char path[PATH_SIZE];
+    if (!File_name_ok(name) || !Db_path(path, name, "")) {
         Fail_detail(PH_SAVE_ERROR, PH_CANNOT_CREATE, shown);
-        return false;
-    }
-    File_delete(temp);
-    const int file = File_open_create(temp, platform::FILE_WRITE | platform::FILE_TRUNC | platform::FILE_BINARY);
-    if (file < 0) {
-        Fail_detail(PH_SAVE_ERROR, PH_CANNOT_CREATE, name);
         return false;
     }
     char desc[SNAPSHOT_DESC_MAX + 1] = {};
@@ -199,65 +264,18 @@ bool Snapshot_save(const char* name, char* description, bool with_trailer)
         if (std::strlen(description) > size_t(SNAPSHOT_DESC_MAX)) description[SNAPSHOT_DESC_MAX] = 0;
         std::snprintf(desc, sizeof desc, "%s", description);
     }
-    const int desc_len = int(std::strlen(desc)) + 1;
-    if (File_write(file, desc, desc_len) != desc_len) {
-        Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, name);
-        return Save_fail(file, temp);
+    snapshot_write w{name, desc, with_trailer, false, 0, 0};
+    const int stored = File_replace(path, Fill_snapshot, &w);
+    if (stored == FILE_NOT_CREATED) {
+        Fail_detail(PH_SAVE_ERROR, PH_CANNOT_CREATE, name);
+        return false;
     }
-    static uint8_t buffer[SNAPSHOT_BLOCK + XFER_SLACK];
-    static xfer_ctx ctx;
-    const int prep = Db_prepare_to_save(&ctx, buffer, SNAPSHOT_BLOCK, XFER_KIND_ALL, nullptr);
-    if (prep != AOK) {
-        char status[16];
-        std::snprintf(status, sizeof status, "%d", prep);
-        Fail_detail(PH_SAVE_ERROR, PH_SAVE_PREP, status);
-        return Save_fail(file, temp);
-    }
-    int32_t stream_length = 0;
-    for (;;) {
-        const int st = Db_save(&ctx);
-        if (st == XFER_BLOCK) {
-            if (File_write(file, buffer, SNAPSHOT_BLOCK) != SNAPSHOT_BLOCK) {
-                Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, name);
-                return Save_fail(file, temp);
-            }
-            stream_length += SNAPSHOT_BLOCK;
-            continue;
-        }
-        if (st == XFER_FINISHED) {
-            const int len = ctx.last_block_length;
-            if (len < 0 || len > SNAPSHOT_BLOCK || File_write(file, buffer, len) != len) {
-                Fail_detail(PH_SAVE_ERROR, PH_WRITE_FINAL, name);
-                return Save_fail(file, temp);
-            }
-            stream_length += len;
-            break;
-        }
-        if (ctx.pnum != 0) {
-            char pnum[16];
-            std::snprintf(pnum, sizeof pnum, "%d", int(ctx.pnum));
-            Fail_stopped(PH_SAVE_ERROR, st, PH_SAVE_PARAM, pnum);
-        } else {
-            Fail_stopped(PH_SAVE_ERROR, st, PH_SAVE_HEADER, name);
-        }
-        return Save_fail(file, temp);
-    }
-    if (with_trailer) {
-        // Checked as well: a file without its whole trailer would not be found again by the
-        // quick upload and must not replace a good one.
-        uint8_t trailer[SNAPSHOT_TRAILER_SIZE] = {};
-        Pack_release_levels(trailer);
-        if (File_write(file, trailer, SNAPSHOT_TRAILER_SIZE) != SNAPSHOT_TRAILER_SIZE) {
-            Fail_detail(PH_SAVE_ERROR, PH_WRITE_FINAL, name);
-            return Save_fail(file, temp);
-        }
-    }
-    if (File_close(file) != 0 || File_rename(temp, path) != 0) {
-        Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, name);
-        return Save_fail(-1, temp);
+    if (stored != FILE_REPLACED) {
+        if (!w.reported) Fail_detail(PH_SAVE_ERROR, PH_WRITE_ERROR, name);
+        return false;
     }
     bDbDirty = 0;
-    PcPrintf(Get_phrase(PH_SAVED), int(ctx.record_count), int(stream_length));
+    PcPrintf(Get_phrase(PH_SAVED), int(w.records), int(w.stream_length));
     PcPrintf(": %s\n", name);
     return true;
 }
@@ -426,8 +444,14 @@ void RememberLastSnapshot(const char* name)
     Copy_text(last_snapshot_name, sizeof last_snapshot_name, base);
     Ini_put_text("Save and Load", "LastFile", base);
     if (Is_gateway_mode()) return;
+    // The windows that carry these titles show them at once (the LCD window's text passes the
+    // LCD character set, as every title of it does).
     std::snprintf(szLcdDesc, sizeof szLcdDesc, "Sim 430 - %s", base);
-    if (UseSession()) std::snprintf(szSesDesc, sizeof szSesDesc, "Sim 430 - %s (SESSION)", base);
+    SetWindowTextF(Desktop().lcd_window, "%s", szLcdDesc);
+    if (UseSession()) {
+        std::snprintf(szSesDesc, sizeof szSesDesc, "Sim 430 - %s (SESSION)", base);
+        SetWindowTextF(Desktop().session_window, "%s", szSesDesc);
+    }
 }
 
 bool Snapshot_read_entry(const uint8_t* bytes, int n, const char* base, snapshot_entry* out)

@@ -215,6 +215,48 @@ TEST_F(Image, BootBoxesDoNotWaitWhenTheLcdStyleSaysSo)
     EXPECT_TRUE(boxes_.empty());
 }
 
+// A shell without a display answers a box that waits for a key at once, with that key: the
+// start goes on as the key says (clear, convert) and never waits for the keypad.
+std::vector<std::string> start_box_answers;
+
+bool Answer_at_once(const char* text, uint8_t key)
+{
+    start_box_answers.push_back(std::string(1, char(key)) + "|" + text);
+    return true;
+}
+
+TEST_F(Image, BootBoxesTheShellAnswersDoNotWait)
+{
+    platform::Kill_timer(KEY_TIMER);
+    Shell_services services = Shell();
+    services.answer_start_box = Answer_at_once;
+    Install_shell_services(services);
+    struct {
+        uint32_t signature;
+        uint8_t scheme;
+        int outcome;
+        char key;
+        const char* text;
+    } cases[] = {
+        {IMG_SIGNATURE_REBUILDING, IMG_SCHEME_CURRENT, DB_INIT_CLEARED, '9', "The database has been corrupted"},
+        {IMG_SIGNATURE_VALID, 4, DB_INIT_CONVERTED, '1', "The Version Number has not changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Db_fill_defaults();
+        Make_valid_image();
+        put_u32le(db_image + IMG_SIGNATURE, c.signature);
+        db_image[IMG_SCHEME_NUM] = c.scheme;
+        start_box_answers.clear();
+        ok_to_access_db = false;
+        EXPECT_EQ(Db_init(), c.outcome);
+        ASSERT_EQ(start_box_answers.size(), 1u);
+        EXPECT_EQ(start_box_answers[0].rfind(std::string(1, c.key) + "|" + c.text, 0), 0u) << start_box_answers[0];
+        EXPECT_FALSE(draw_messagebox);
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+    }
+}
+
 TEST_F(Image, GatewayStampsAndDefaultsWithoutBoxes)
 {
     unit_type = UNIT_GATEWAY;

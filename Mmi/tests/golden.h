@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Mmi/lcd_frame.h"
+#include "platform/files.h"
 #include "win/lcd_image.h"
 
 namespace golden {
@@ -35,7 +36,7 @@ inline void Expect_picture(const std::string& name, bool refresh = true)
     const std::vector<uint8_t> png = lcd_image::Encode_png(actual);
     const char* update = std::getenv("WIN38_UPDATE_GOLDEN");
     if (update && *update == '1') {
-        ASSERT_TRUE(lcd_image::Write_file(path, png)) << path;
+        ASSERT_TRUE(lcd_image::Write_file(path, png, platform::PATH_HOST)) << path;
         return;
     }
     std::vector<uint8_t> bytes;
@@ -62,7 +63,7 @@ inline void Expect_picture(const std::string& name, bool refresh = true)
     }
     if (!where.empty()) {
         const std::string actual_path = Dir() + name + ".actual.png";
-        lcd_image::Write_file(actual_path, png);
+        lcd_image::Write_file(actual_path, png, platform::PATH_HOST);
         ADD_FAILURE() << name << ": " << where << "; actual picture written to " << actual_path;
     }
 }

@@ -17,6 +17,7 @@
 #include "diag/console.h"
 #include "flash/file_layer.h"
 #include "kernel/tests/log_capture.h"
+#include "flash/tests/failing_writes.h"
 #include "platform/files.h"
 
 namespace {
@@ -336,6 +337,16 @@ TEST_F(PhraseTools, MergeAndDirectoryTest)
     EXPECT_FALSE(IsDirectory("file.txt"));
     EXPECT_FALSE(IsDirectory("absent"));
     EXPECT_FALSE(IsDirectory(""));
+}
+
+// "phrases.new" is written whole at every failing step of a failing disk, and like every file
+// of the program it is its owner's only.
+TEST_F(PhraseTools, PhrasesNewSurvivesEveryFailingStepAndIsOwnerOnly)
+{
+    Write(Data() / "phrases.new", "old\n");
+    failing_writes::Expect_old_file_kept_at_every_step(Data() / "phrases.new", [] { return WritePhrasesNew() > 0; });
+    EXPECT_EQ(fs::status(Data() / "phrases.new").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Mmi/moi.h"
 #include "Mmi/phrases.h"
 #include "diag/tests/console_fixture.h"
+#include "flash/tests/failing_writes.h"
 #include "diag/text_generators.h"
 #include "flash/file_layer.h"
 #include "platform/tests/text_file.h"
@@ -359,6 +360,16 @@ TEST_F(TextGen, PhrtxtFailuresAndAbort)
     fs::remove_all(root_ / "Mmi");
     EXPECT_FALSE(Console_run_line("PHRTXT"));
     EXPECT_TRUE(Logged("ERROR: Could not create file ..\\Mmi\\phr~.txt\n"));
+}
+
+// db.txt is replaced whole: at every failing write step (of the work file or the output) the
+// earlier db.txt stays and nothing of the run is left beside it.
+TEST_F(TextGen, DbtxtKeepsTheEarlierOutputAtEveryFailingStep)
+{
+    Write("src/calls.c", "void f(void)\n{\n    g(4554);\n}\n");
+    Write("Database/db.txt", "earlier\n");
+    failing_writes::Expect_old_file_kept_at_every_step(root_ / "Database" / "db.txt",
+                                                       [] { return Dbtxt_generate(); });
 }
 
 }  // namespace

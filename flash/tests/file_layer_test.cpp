@@ -1,11 +1,12 @@
 // The firmware's file layer: extension by seeking, controller-local file times, whole-file
 // reads into the shared buffer with and without UTF-8 conversion, creation modes and the
-// logging of refused names. Each test works in a fresh data folder <tmp>/run/38.
+// logging of refused names and links, and File_replace on a failing disk. Each test works in a fresh data folder <tmp>/run/38.
 #include "flash/file_layer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,9 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "kernel/shell.h"
+#include "flash/tests/failing_writes.h"
 #include "kernel/tests/log_capture.h"
+#include "tools/generated_output.h"
 
 namespace fs = std::filesystem;
 
@@ -264,3 +267,113 @@ TEST_F(FileLayer, InjectedWriteFailureHoldsFromTheNthWriteOn)
 }
 
 }  // namespace
+
+// ---- File_replace ----
+
+namespace {
+
+// Writes the text in pieces of 4 bytes, so a failing disk can tear it anywhere.
+bool Fill_in_pieces(int handle, void* ctx)
+{
+    const std::string& text = *static_cast<const std::string*>(ctx);
+    for (size_t at = 0; at < text.size(); at += 4) {
+        const int n = int(std::min<size_t>(4, text.size() - at));
+        if (File_write(handle, text.data() + at, n) != n) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(FileLayer, ReplaceKeepsTheOldFileAtEveryFailingStep)
+{
+    Write(data / "Stored.dat", "the old contents");
+    std::string text = "the new contents, longer";
+    const int failed = failing_writes::Expect_old_file_kept_at_every_step(
+        data / "Stored.dat", [&] { return File_replace("stored.dat", Fill_in_pieces, &text) == FILE_REPLACED; });
+    // Six writes, the flush and the rename fail; a failing folder flush leaves the new file.
+    EXPECT_EQ(failed, 8);
+    EXPECT_EQ(Read(data / "Stored.dat"), text);
+    EXPECT_EQ(fs::status(data / "Stored.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    captured.clear();
+    text = "again";  // two writes, the flush, the rename, then the folder flush fails
+    File_fail_nth_write(5);
+    EXPECT_EQ(File_replace("stored.dat", Fill_in_pieces, &text), FILE_REPLACED);
+    File_fail_nth_write(0);
+    EXPECT_EQ(Read(data / "Stored.dat"), "again");
+    EXPECT_EQ(captured, "ERROR: stored.dat was written, but its folder could not be flushed to disk\n");
+
+    EXPECT_EQ(File_replace_bytes("stored.dat", "", 0), FILE_REPLACED);
+    EXPECT_EQ(Read(data / "Stored.dat"), "");
+    EXPECT_EQ(File_replace_bytes("stored.dat", nullptr, 3), FILE_NOT_CREATED);
+}
+
+TEST_F(FileLayer, ReplaceResultsNameTheFailedStep)
+{
+    std::string text = "x";
+    EXPECT_EQ(File_replace("nosuch\\f.dat", Fill_in_pieces, &text), FILE_NOT_CREATED);
+    EXPECT_EQ(File_replace("f.dat", [](int, void*) { return false; }, nullptr), FILE_NOT_FILLED);
+    File_fail_nth_write(2);
+    EXPECT_EQ(File_replace("f.dat", Fill_in_pieces, &text), FILE_NOT_STORED);
+    File_fail_nth_write(0);
+    EXPECT_FALSE(fs::exists(data / "f.dat"));
+    EXPECT_TRUE(captured.empty()) << captured;
+    EXPECT_EQ(File_replace("..\\..\\f.dat", Fill_in_pieces, &text), FILE_NOT_CREATED);
+    EXPECT_EQ(captured, "ERROR: file name refused: ..\\..\\f.dat\n");
+}
+
+// Every file the layer creates is its owner's only: a copy of a file holding access codes
+// keeps them private whatever the command that made it.
+TEST_F(FileLayer, EveryCreatedFileIsOwnerOnly)
+{
+    const auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
+    const int a = File_create("made.txt", platform::FILE_WRITE);
+    EXPECT_EQ(File_close(a), 0);
+    const int b = File_open_create("opened.txt", platform::FILE_WRITE | platform::FILE_APPEND);
+    EXPECT_EQ(File_close(b), 0);
+    EXPECT_EQ(File_replace_bytes("replaced.txt", "x", 1), FILE_REPLACED);
+    for (const char* name : {"made.txt", "opened.txt", "replaced.txt"})
+        EXPECT_EQ(fs::status(data / name).permissions() & fs::perms::all, owner_only) << name;
+}
+
+// A link in the data folder or beside it is refused with an error; deleting it removes the
+// link and never touches (nor changes the mode of) what it points to.
+TEST_F(FileLayer, LinksAreRefusedAndDeletedAsLinks)
+{
+    fs::create_directories(top / "outside");
+    Write(top / "outside" / "target.txt", "target");
+    fs::permissions(top / "outside" / "target.txt", fs::perms::owner_read);
+    fs::create_symlink(top / "outside" / "target.txt", data / "link.txt");
+    fs::create_symlink(top / "outside", top / "run" / "Mmi");
+
+    EXPECT_EQ(File_open("link.txt", platform::FILE_READ), -1);
+    EXPECT_EQ(captured, "ERROR: symbolic link refused: link.txt\n");
+    captured.clear();
+    EXPECT_EQ(File_create("..\\mmi\\new.txt", platform::FILE_WRITE), -1);
+    EXPECT_EQ(captured, "ERROR: symbolic link refused: ..\\mmi\\new.txt\n");
+    captured.clear();
+    EXPECT_EQ(File_replace_bytes("..\\mmi\\new.txt", "x", 1), FILE_NOT_CREATED);
+    EXPECT_EQ(captured, "ERROR: symbolic link refused: ..\\mmi\\new.txt\n");
+    EXPECT_FALSE(fs::exists(top / "outside" / "new.txt"));
+
+    captured.clear();
+    EXPECT_EQ(File_delete("LINK.TXT"), 0);
+    EXPECT_TRUE(captured.empty()) << captured;
+    EXPECT_FALSE(fs::is_symlink(data / "link.txt"));
+    EXPECT_EQ(Read(top / "outside" / "target.txt"), "target");
+    EXPECT_EQ(fs::status(top / "outside" / "target.txt").permissions() & fs::perms::all, fs::perms::owner_read);
+}
+
+// The build tools' generated sources go through the same writer, by their Linux path.
+TEST_F(FileLayer, GeneratedSourcesAreReplacedWholeByTheirHostPath)
+{
+    const fs::path out = top / "generated" / "tables.cpp";
+    Write(out, "// old\n");
+    const std::string text(70000, 'x');
+    failing_writes::Expect_old_file_kept_at_every_step(
+        out, [&] { return Write_generated_file("test_tool", out.c_str(), text) == 0; });
+    EXPECT_EQ(Read(out), text);
+    EXPECT_EQ(Write_generated_file("test_tool", (top / "nosuch" / "x.cpp").c_str(), text), 1);
+}

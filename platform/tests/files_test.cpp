@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/tests/text_file.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -258,6 +261,166 @@ TEST_F(FilesTest, DirectorySearchMatchesWithoutCaseInNameOrder)
     EXPECT_EQ(Fs_find_next(h, &fd), -1);
     EXPECT_EQ(Fs_find_close(h), 0);
     EXPECT_EQ(Fs_find_close(h), -1);
+}
+
+// A symbolic link in the data folder or beside it (in the run tree) is never followed out, and
+// no call reads, writes, stats or changes the mode of what it points to.
+TEST_F(FilesTest, LinksInTheAllowedFoldersAreRefused)
+{
+    const fs::path outside = top / "outside";
+    fs::create_directories(outside);
+    Touch(outside / "secret.txt", "secret");
+    fs::permissions(outside / "secret.txt", fs::perms::owner_read);
+    fs::create_symlink(outside / "secret.txt", data + "/Link.txt");
+    fs::create_symlink(outside / "secret.txt", run + "/Beside.txt");
+    fs::create_symlink(outside, data + "/LinkDir");
+    fs::create_symlink(outside, run + "/Mmi");
+    fs::create_symlink(outside / "none.txt", data + "/Dangling.txt");
+
+    struct Case {
+        const char* name;
+        int flags;
+    };
+    const Case cases[] = {
+        {"link.txt", FILE_READ},
+        {"LINK.TXT", FILE_RDWR},
+        {"link.txt", FILE_WRITE | FILE_CREATE | FILE_TRUNC},
+        {"..\\beside.txt", FILE_READ},
+        {"..\\beside.txt", FILE_WRITE | FILE_APPEND | FILE_CREATE},
+        {"linkdir\\secret.txt", FILE_READ},
+        {"linkdir\\new.txt", FILE_WRITE | FILE_CREATE},
+        {"..\\mmi\\secret.txt", FILE_READ},
+        {"..\\mmi\\new.txt", FILE_WRITE | FILE_CREATE},
+        {"dangling.txt", FILE_WRITE | FILE_CREATE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Fs_open(c.name, c.flags), -1) << c.name;
+        EXPECT_EQ(Fs_last_error(), FS_LINK) << c.name;
+        Fs_status st{};
+        EXPECT_EQ(Fs_stat(c.name, &st), -1) << c.name;
+        EXPECT_EQ(Fs_set_times(c.name, 1, 1), -1) << c.name;
+        EXPECT_EQ(Fs_make_writable(c.name), -1) << c.name;
+        EXPECT_EQ(Fs_rename(c.name, "taken.txt"), -1) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
+    EXPECT_FALSE(fs::exists(outside / "none.txt"));
+    EXPECT_FALSE(fs::exists(data + "/taken.txt"));
+    EXPECT_EQ(test_files::Read_text((outside / "secret.txt").string()), "secret");
+    EXPECT_EQ(fs::status(outside / "secret.txt").permissions() & fs::perms::all, fs::perms::owner_read);
+    struct stat target {};
+    ASSERT_EQ(stat((outside / "secret.txt").c_str(), &target), 0);
+    EXPECT_NE(target.st_mtime, 1);
+
+    // A search leaves the links out; removing a link removes the link only.
+    Fs_find_data fd{};
+    const int h = Fs_find_first("*.txt", &fd);
+    EXPECT_EQ(h, -1);
+    EXPECT_EQ(Fs_remove("link.txt"), 0);
+    EXPECT_FALSE(fs::is_symlink(data + "/Link.txt"));
+    EXPECT_TRUE(fs::exists(outside / "secret.txt"));
+}
+
+TEST_F(FilesTest, ARegisteredFolderMayBeNamedThroughALink)
+{
+    const fs::path real = top / "real_db";
+    fs::create_directories(real);
+    Touch(real / "WIN38.RAM", "image");
+    fs::create_symlink(real, top / "db_link");
+    ASSERT_EQ(Fs_allow_root((top / "db_link").string()), 0);
+    const int fd = Fs_open((top / "db_link" / "win38.ram").string(), FILE_READ);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(Fs_close(fd), 0);
+    fs::create_symlink(data + "/x", real / "inner");
+    EXPECT_EQ(Fs_open((top / "db_link" / "inner").string(), FILE_READ), -1);
+    EXPECT_EQ(Fs_last_error(), FS_LINK);
+}
+
+// ---- Fs_replace ----
+
+bool Fill_text(int fd, void* ctx)
+{
+    const std::string& text = *static_cast<const std::string*>(ctx);
+    return Fs_write(fd, text.data(), text.size()) == int64_t(text.size());
+}
+
+std::vector<std::string> Names_in(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int steps_left = 0;  // the step that fails (1 the flush, 2 the rename, 3 the folder flush)
+bool Step() { return --steps_left != 0; }
+
+TEST_F(FilesTest, ReplaceWritesWholeOwnerOnlyAndLeavesNothingOnFailure)
+{
+    const mode_t mask = umask(022);
+    Touch(data + "/Stored.dat", "old");
+    fs::permissions(data + "/Stored.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                               fs::perms::others_read);
+    std::string text = "new";
+    EXPECT_EQ(Fs_replace("stored.dat", 0, {Fill_text, &text, nullptr}), REPLACED);
+    EXPECT_EQ(test_files::Read_text(data + "/Stored.dat"), "new");
+    EXPECT_EQ(fs::status(data + "/Stored.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names_in(data), std::vector<std::string>{"Stored.dat"});
+
+    // A fill that fails and each later step that fails leave the old file and no temporary.
+    text = "newer";
+    EXPECT_EQ(Fs_replace("stored.dat", 0, {[](int, void*) { return false; }, nullptr, nullptr}), REPLACE_NOT_FILLED);
+    for (int step = 1; step <= 2; ++step) {
+        steps_left = step;
+        EXPECT_EQ(Fs_replace("stored.dat", 0, {Fill_text, &text, Step}), REPLACE_NOT_STORED) << step;
+    }
+    EXPECT_EQ(test_files::Read_text(data + "/Stored.dat"), "new");
+    EXPECT_EQ(Names_in(data), std::vector<std::string>{"Stored.dat"});
+    // A folder that cannot be flushed: the new file is in place, the caller is told.
+    steps_left = 3;
+    EXPECT_EQ(Fs_replace("stored.dat", 0, {Fill_text, &text, Step}), REPLACED_UNSYNCED);
+    EXPECT_EQ(test_files::Read_text(data + "/Stored.dat"), "newer");
+
+    // Refused names, a missing folder and a folder of the name create nothing.
+    fs::create_directories(data + "/Folder");
+    for (const char* name : {"..\\..\\escape", "nosuch\\f.dat", "folder", "a*b"})
+        EXPECT_EQ(Fs_replace(name, 0, {Fill_text, &text, nullptr}), REPLACE_NOT_CREATED) << name;
+    EXPECT_EQ(Names_in(data), (std::vector<std::string>{"Folder", "Stored.dat"}));
+    umask(mask);
+}
+
+TEST_F(FilesTest, ReplaceNeverWritesThroughALink)
+{
+    const fs::path outside = top / "outside";
+    fs::create_directories(outside);
+    Touch(outside / "secret.txt", "secret");
+    fs::create_symlink(outside / "secret.txt", data + "/Target.txt");
+    fs::create_symlink(outside, data + "/Dir");
+    // A link planted at the temporary name of this process is removed, not written through.
+    fs::create_symlink(outside / "secret.txt", data + "/Plain.txt.tmp." + std::to_string(getpid()));
+    std::string text = "mine";
+    EXPECT_EQ(Fs_replace("target.txt", 0, {Fill_text, &text, nullptr}), REPLACED);
+    EXPECT_FALSE(fs::is_symlink(data + "/Target.txt"));
+    EXPECT_EQ(test_files::Read_text(data + "/Target.txt"), "mine");
+    EXPECT_EQ(Fs_replace("plain.txt", 0, {Fill_text, &text, nullptr}), REPLACED);
+    EXPECT_EQ(Fs_replace("dir\\x.txt", 0, {Fill_text, &text, nullptr}), REPLACE_NOT_CREATED);
+    EXPECT_EQ(Fs_last_error(), FS_LINK);
+    EXPECT_EQ(test_files::Read_text((outside / "secret.txt").string()), "secret");
+    EXPECT_EQ(Names_in(outside), std::vector<std::string>{"secret.txt"});
+}
+
+TEST_F(FilesTest, ReplaceTakesAHostPathAndMayKeepTheMode)
+{
+    const fs::path elsewhere = top / "gen";
+    fs::create_directories(elsewhere);
+    Touch(elsewhere / "out.cpp", "old");
+    fs::permissions(elsewhere / "out.cpp", fs::perms::owner_all | fs::perms::group_read);
+    std::string text = "generated";
+    const std::string path = (elsewhere / "out.cpp").string();
+    EXPECT_EQ(Fs_replace(path, 0, {Fill_text, &text, nullptr}), REPLACE_NOT_CREATED) << "outside the run tree";
+    EXPECT_EQ(Fs_replace(path, PATH_HOST | REPLACE_KEEP_MODE, {Fill_text, &text, nullptr}), REPLACED);
+    EXPECT_EQ(test_files::Read_text(path), "generated");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_all | fs::perms::group_read);
 }
 
 }  // namespace

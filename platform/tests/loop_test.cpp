@@ -3,12 +3,15 @@
 #include "platform/loop.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "platform/signals.h"
 
 namespace {
 
@@ -262,6 +265,66 @@ TEST_F(LoopTest, QuitEndsRunAndNestedPumps)
     platform::Loop_init(platform::Clock_mode::virtual_time, START);
     EXPECT_FALSE(platform::Quit_requested());
     EXPECT_FALSE(platform::Pump_one());  // nothing could ever fire
+}
+
+// A wait on the real clock serves the timers that fall due inside it, as a task delay must
+// keep the one-second tasks running. Counts only: a loaded machine may skip late periods.
+TEST_F(LoopTest, RealClockWaitFiresTimersDueInsideIt)
+{
+    platform::Loop_init(platform::Clock_mode::real);
+    int fired = 0;
+    platform::Set_timer(1, 50, [&](unsigned) { ++fired; });
+    platform::Pump_until(platform::Tick_count() + 300);
+    EXPECT_GE(fired, 3);
+    const int before = fired;
+    platform::Advance(200);
+    EXPECT_GE(fired - before, 2);
+}
+
+// A watch on notice is polled by the rounds only after Notice_ready_fd; a blocking wait polls
+// it like any other watch.
+TEST_F(LoopTest, WatchOnNoticeIsPolledOnlyAfterTheNotice)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    int served = 0;
+    platform::Watch_fd_on_notice(p[0], [&](int fd, bool readable, bool) {
+        char b;
+        if (readable && read(fd, &b, 1) == 1) ++served;
+    });
+    ASSERT_EQ(write(p[1], "x", 1), 1);
+    EXPECT_EQ(platform::Pump_pending(), 0);
+    EXPECT_EQ(served, 0);
+    platform::Notice_ready_fd();
+    EXPECT_EQ(platform::Pump_pending(), 1);
+    EXPECT_EQ(served, 1);
+    // Nothing else could fire: the wait blocks in poll and finds the pipe without a notice.
+    ASSERT_EQ(write(p[1], "y", 1), 1);
+    EXPECT_TRUE(platform::Pump_one());
+    EXPECT_EQ(served, 2);
+    platform::Unwatch_fd(p[0]);
+    close(p[0]);
+    close(p[1]);
+}
+
+// A termination signal reaches its callback through the loop in both clocks, among timers.
+TEST_F(LoopTest, TerminationSignalIsServedWhileTimersRun)
+{
+    struct sigaction old_term{};
+    sigaction(SIGTERM, nullptr, &old_term);
+    int got = 0;
+    int ticks = 0;
+    platform::Set_timer(1, 500, [&](unsigned) {
+        if (++ticks == 3) raise(SIGTERM);
+    });
+    platform::On_termination_request([&](int sig) {
+        got = sig;
+        platform::Quit(0);
+    });
+    platform::Advance(3600 * 1000);
+    EXPECT_EQ(got, SIGTERM);
+    EXPECT_EQ(ticks, 3);
+    sigaction(SIGTERM, &old_term, nullptr);
 }
 
 }  // namespace

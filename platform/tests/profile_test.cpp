@@ -170,4 +170,18 @@ TEST_F(ProfileTest, TwoProcessesWritingLoseNoKey)
     }
 }
 
+// The temporary file is created exclusively and never through a link: a link planted at its
+// name cannot make the write truncate or fill the file it points to.
+TEST_F(ProfileTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough)
+{
+    Put("[A]\nk=1\n");
+    const fs::path victim = dir / "victim.txt";
+    test_files::Write_text(victim.string(), "keep me");
+    fs::create_symlink(victim, file + ".tmp." + std::to_string(getpid()));
+    ASSERT_EQ(Profile_write_int(file.c_str(), "A", "k", 2), 0);
+    EXPECT_EQ(Text(), "[A]\nk=2\n");
+    EXPECT_EQ(test_files::Read_text(victim.string()), "keep me");
+    EXPECT_FALSE(fs::exists(file + ".tmp." + std::to_string(getpid())));
+}
+
 }  // namespace

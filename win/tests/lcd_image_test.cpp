@@ -2,6 +2,7 @@
 // another writer (stored and dynamic blocks, all five line filters), and damaged files refused
 // with their reason - never read past their end, never taken with wrong pixels.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/tests/failing_writes.h"
 #include "win/lcd_image.h"
 
 namespace {
@@ -353,4 +355,27 @@ TEST(LcdImagePng, DamagedStreamsAreRefusedOrReadRight)
                 << "cut at " << cut;
         }
     }
+}
+
+// Pictures and text grids dumped into the data folder are stored whole: a failing disk at any
+// step keeps the old file, and a link beside the data folder is not written through.
+TEST(LcdImageFiles, DumpsKeepTheOldFileOnAFailingDiskAndRefuseLinks)
+{
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    char tmpl[] = "/tmp/win38_lcd_image_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path top = tmpl;
+    std::filesystem::create_directories(top / "run" / "38");
+    std::filesystem::current_path(top / "run" / "38");
+    ASSERT_TRUE(lcd_image::Write_file("dump.png", std::vector<uint8_t>{1, 2, 3}));
+    const std::vector<uint8_t> bigger(100000, 7);
+    failing_writes::Expect_old_file_kept_at_every_step(top / "run" / "38" / "dump.png",
+                                                       [&] { return lcd_image::Write_file("dump.png", bigger); });
+
+    std::filesystem::create_directories(top / "outside");
+    std::filesystem::create_symlink(top / "outside", top / "run" / "pictures");
+    EXPECT_FALSE(lcd_image::Write_file("..\\pictures\\dump.png", bigger));
+    EXPECT_TRUE(std::filesystem::is_empty(top / "outside"));
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(top);
 }

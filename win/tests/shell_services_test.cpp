@@ -165,6 +165,29 @@ TEST_F(ShellServicesTest, TraceGoesToTheLogFileAndTheOpenSessionWindow)
     EXPECT_EQ(File_text("sim38.out"), "one 1\na\nb\r\nc\nxy");
 }
 
+// The log file is the program's own: created owner-only, and never written through a link
+// planted under its name (the refusal is shown once, in the session window).
+TEST_F(ShellServicesTest, TheLogFileIsOwnerOnlyAndNeverALink)
+{
+    Install_fake_desktop(false);
+    ini_settings[INI_PCPRINTF_FILE].value = 1;
+    ini_settings[INI_PCPRINTF_SCRN].value = 1;
+    useSession = 1;
+    PcPrintf("one\n");
+    EXPECT_EQ(fs::status("sim38.out").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const fs::path target = dir.string() + "_target";
+    std::ofstream(target, std::ios::binary) << "keep\n";
+    fs::remove("sim38.out");
+    fs::create_symlink(target, "sim38.out");
+    session_output.clear();
+    PcPrintf("two\n");
+    PcPrintf("three\n");
+    EXPECT_EQ(File_text(target.c_str()), "keep\n");
+    EXPECT_EQ(session_output, "ERROR: log file sim38.out not written: it is a symbolic link\r\ntwo\r\nthree\r\n");
+    fs::remove(target);
+}
+
 TEST_F(ShellServicesTest, TraceIntoTheSessionWindowIsBoundedWithItsCarriageReturns)
 {
     Install_fake_desktop(false);

@@ -221,6 +221,36 @@ TEST_F(Snapshot, SaveErrorsAndAFailingDiskKeepThePreviousFile)
     }
 }
 
+// A snapshot named by a link in the database folder is refused, never loaded from where the
+// link points; saving under that name replaces the link, never the file it points to.
+TEST_F(Snapshot, ALinkIsNeitherLoadedNorWrittenThrough)
+{
+    char desc[] = "outside";
+    ASSERT_TRUE(SaveSnapshot("OUT.S38", desc, false));
+    const std::filesystem::path outside = dir_.string() + "_outside.S38";
+    std::filesystem::rename(Path("OUT.S38"), outside);
+    std::filesystem::create_symlink(outside, Path("LINK.S38"));
+    const std::string kept = Read("LINK.S38");
+    engine_test::Store<int32_t>(hist_clear_time, 0, 4321);
+    const std::string before = Database();
+    boxes.clear();
+    log_lines.clear();
+    EXPECT_FALSE(LoadSnapshot("LINK.S38", nullptr, SNAPSHOT_LOAD_USER));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Cannot open file: LINK.S38"), std::string::npos) << boxes[0];
+    bool refused = false;
+    for (const std::string& l : log_lines) refused |= l.rfind("ERROR: symbolic link refused: ", 0) == 0;
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(Database() == before);
+
+    char again[] = "inside";
+    ASSERT_TRUE(SaveSnapshot("LINK.S38", again, false));
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("LINK.S38")));
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    std::filesystem::remove(outside);
+}
+
 TEST_F(Snapshot, TrailerCarriesTheReleaseLevelsAndIsNotRead)
 {
     engine_test::Store<uint16_t>(quik_rl_38, 0, 321);
