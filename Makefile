@@ -1,10 +1,13 @@
 # Entry points for users and CI. The real build is CMake + Ninja.
 #   make test   install what is missing, build under ASan/UBSan with warnings as errors, run every test
-#   make run    install what is missing, build optimised, start the controller in build/run/38/
+#   make run    install what is missing, build the program optimised (not the tests), start the
+#               controller in build/run/38/
 #   make bench  build optimised and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang (build/fuzz) and run each FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
+# What `make run` builds: the program and whatever it loads at run time, not the tests.
+RUN_TARGETS ?= win38
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
@@ -26,9 +29,15 @@ test: build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-run: all
+run: build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p build/run/38
-	cd build/run/38 && WIN38_HEADLESS=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )} ../../release/win38 $(ARGS)
+	@headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
+	if [ "$$headless" = 0 ]; then \
+	  echo "win38: windows on display $$DISPLAY; the console is the session window, which opens at start when"; \
+	  echo "       SessionWin=1 is set in section [Win 38] of $${WIN38_INI:-$${XDG_CONFIG_HOME:-$$HOME/.config}/win38/QRA47.INI};"; \
+	  echo "       WIN38_HEADLESS=1 make run keeps the console on this terminal"; fi; \
+	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
 
 bench: all
 	build/release/win38_bench

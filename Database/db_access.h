@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #include "Database/pnum.h"
@@ -93,6 +94,10 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
 // Db_write returns the status; a failed element keeps its stored value.
 int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_t* slots);
 
+// The engines' entry points with C variable argument lists. Callers use the wrappers of the same
+// names below, which tell the engine how many index arguments they passed (see Db_resolve).
+namespace db_entry {
+
 // Reads. Each returns the status (the a/c forms the board-point index or 0).
 int Db_get(int request, void* out, uint16_t pnum, ...);
 int Db_getb(uint8_t* out, uint16_t pnum, ...);
@@ -133,7 +138,6 @@ int Db_forceval(int32_t value, uint16_t pnum, ...);
 // The parameter's default into every selected element; Db_vputdefault takes the index
 // arguments as a list.
 int Db_putdefault(uint16_t pnum, ...);
-int Db_vputdefault(uint16_t pnum, va_list ap);
 
 // Global writes: changes of parameters whose scope is not L are forwarded to the peer unit.
 // Gl_hbput tells the change hooks (operation 30) not to notify other units.
@@ -150,6 +154,273 @@ int Gl_putval(int32_t value, uint16_t pnum, ...);
 int Gl_putfval(float value, uint16_t pnum, ...);
 // Remote write: every successfully written element is forwarded, changed or not.
 int R38_puta(const uint8_t* in, uint16_t pnum, ...);
+
+}  // namespace db_entry
+
+// As Db_putdefault, with the index arguments as a list (the count is not known to the engine).
+int Db_vputdefault(uint16_t pnum, va_list ap);
+
+// Tells the next resolution from an argument list how many index arguments its caller passed.
+void Db_pass_index_count(int count);
+
+// Runs an entry point with its index count told to the engine; the count is cleared after
+// the call, also when the entry point refused the access before resolving it.
+template <class Call>
+inline auto Db_counted_call(size_t count, Call call)
+{
+    Db_pass_index_count(int(count));
+    const auto result = call();
+    Db_pass_index_count(-1);
+    return result;
+}
+
+// The entry points for callers: a parameter's PNUM, then one index argument per dimension
+// (or the special forms above).
+template <class... I>
+inline int Db_get(int request, void* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_get(request, out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_getb(uint8_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getb(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_getw(uint16_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getw(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_getf(float* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getf(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_gett(int16_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_gett(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_geti(int32_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_geti(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_gets(char* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_gets(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_geta(uint8_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_geta(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_gets_in_lang(char* out, int language, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_gets_in_lang(out, language, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_agetb(uint8_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_agetb(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_agetf(float* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_agetf(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_ageti(int32_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_ageti(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_cgetb(uint8_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_cgetb(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_cgetf(float* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_cgetf(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_cgeti(int32_t* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_cgeti(out, pnum, idx...); });
+}
+
+template <class... I>
+inline int32_t Db_getval(uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getval(pnum, idx...); });
+}
+
+template <class... I>
+inline float Db_getfval(uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getfval(pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_put(int request, const void* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_put(request, in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putb(const uint8_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putb(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putw(const uint16_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putw(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putf(const float* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putf(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putt(const int16_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putt(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_puti(const int32_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_puti(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_puts(const char* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_puts(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_puta(const uint8_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_puta(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putval(int32_t value, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putfval(float value, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putfval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_forceval(int32_t value, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_forceval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putdefault(uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putdefault(pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_hbput(int request, const void* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_hbput(request, in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_put(int request, const void* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_put(request, in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putb(const uint8_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putb(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putw(const uint16_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putw(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putf(const float* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putf(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putt(const int16_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putt(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_puti(const int32_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_puti(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_puts(const char* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_puts(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_puta(const uint8_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_puta(in, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putval(int32_t value, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putfval(float value, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putfval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int R38_puta(const uint8_t* in, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::R38_puta(in, pnum, idx...); });
+}
 
 // Counts one change of a parameter changed outside the write engine (controller only, when the
 // parameter is tracked by quik_prl; saturates at 0xFFFF).

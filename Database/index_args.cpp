@@ -9,8 +9,14 @@
 
 #include <cstring>
 
+#include "kernel/shell.h"
+
 // The user interface's current selection; the engines only read it.
 dimension_list cur_dim{};
+
+// Index arguments the caller of the next resolution from an argument list passed (the counting
+// entry points of db_access.h set it); -1: not known.
+static int index_args_passed = -1;
 
 namespace {
 
@@ -48,6 +54,13 @@ intptr_t Next_arg(db_access* a, va_list* ap, bool pointer, bool* overflow)
         return 0;
     }
     if (ap && a->used >= a->filled) {
+        if (a->passed >= 0 && a->used >= a->passed) {
+            // The caller passed no such argument: reading it would take whatever lies there.
+            a->missing_args = true;
+            *overflow = true;
+            a->slots[a->used] = 0;
+            return 0;
+        }
         a->filled = a->used + 1;
         a->slots[a->used] = pointer ? reinterpret_cast<intptr_t>(va_arg(*ap, void*))
                                     : intptr_t(va_arg(*ap, int));
@@ -179,7 +192,9 @@ uint8_t Db_slot_type(int point_class, int bpidx)
     return pdef[pidx].value[point_class * dim_table[DIM_BPIDX].count + (bpidx - 1)];
 }
 
-void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots)
+namespace {
+
+void Resolve_args(db_access* a, int pnum, va_list* ap, intptr_t* slots)
 {
     a->pnum = pnum;
     a->pidx = -1;
@@ -307,6 +322,26 @@ void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots)
         return;
     }
     Start_walk(a);
+}
+
+}  // namespace
+
+void Db_pass_index_count(int count) { index_args_passed = count; }
+
+void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots)
+{
+    a->passed = ap ? index_args_passed : -1;
+    index_args_passed = -1;
+    a->missing_args = false;
+    Resolve_args(a, pnum, ap, slots);
+    // Arguments beyond what the parameter takes are left unread: generic callers (the field
+    // editors) pass a field's three indexes whatever the parameter's shape.
+    if (a->missing_args) {
+        a->status = DIM;
+        a->selected = 0;
+        PcPrintf("ERROR: parameter %d was given %d index argument(s) and needs more: nothing accessed\n", pnum,
+                 a->passed);
+    }
 }
 
 int Db_current_bpidx(const db_access* a)

@@ -58,6 +58,8 @@ struct db_access {
     int first_index;          // slot of the first index: 1 when generic PNUM 4 took a selector
     int used;                 // slots consumed
     int filled;               // slots already read from an argument list
+    int passed;               // index arguments the caller passed (-1: not known)
+    bool missing_args;        // the access needed an argument the caller did not pass
 };
 
 // Resolves PNUM and index arguments (the generic PNUMs, the record, the board-point modes and
@@ -65,6 +67,9 @@ struct db_access {
 // with ap the consumed arguments are collected into `slots` (15 entries). Sets a->status to
 // AOK, PNUM, DIM or BPPNUM; an access that would need more than 15 slots fails with DIM and
 // never reads or writes past the array. The walk starts at the first selected element.
+// When the caller's argument count is known (Db_pass_index_count), an access that needs more
+// arguments than were passed fails with DIM and an "ERROR: " line instead of reading arguments
+// that are not there; arguments beyond those it takes are left unread.
 void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots);
 
 // The element the walk stands on, for the board-point modes: its board-point index (0 when the

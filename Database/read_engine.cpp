@@ -294,6 +294,8 @@ int Vread(int op, int request, void* out, uint16_t pnum, va_list* ap)
     va_end(ap);                                       \
     return result
 
+namespace db_entry {
+
 int Db_get(int request, void* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GET, request, out, pnum); }
 int Db_getb(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETB, DB_BYTE, out, pnum); }
 int Db_getw(uint16_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETW, DB_WORD, out, pnum); }
@@ -337,3 +339,5 @@ float Db_getfval(uint16_t pnum, ...)
     va_end(ap);
     return value;
 }
+
+}  // namespace db_entry

@@ -329,6 +329,8 @@ int Vwrite(int op, int request, const void* in, uint16_t pnum, va_list* ap)
     va_end(ap);                                             \
     return result
 
+namespace db_entry {
+
 int Db_put(int request, const void* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUT, request, in, pnum); }
 int Db_putb(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTB, DB_BYTE, in, pnum); }
 int Db_putw(const uint16_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_DB_PUTW, DB_WORD, in, pnum); }
@@ -354,6 +356,8 @@ int Gl_putfval(float value, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_GL_PUTFVAL, 
 int R38_puta(const uint8_t* in, uint16_t pnum, ...) { DB_WRITE_ENTRY(OP_38_PUTA, DB_RAW, in, pnum); }
 
 #undef DB_WRITE_ENTRY
+
+}  // namespace db_entry
 
 int Db_vputdefault(uint16_t pnum, va_list ap)
 {
@@ -395,6 +399,8 @@ int Db_vputdefault(uint16_t pnum, va_list ap)
     return result;
 }
 
+namespace db_entry {
+
 int Db_putdefault(uint16_t pnum, ...)
 {
     va_list ap;
@@ -403,3 +409,5 @@ int Db_putdefault(uint16_t pnum, ...)
     va_end(ap);
     return result;
 }
+
+}  // namespace db_entry

@@ -12,6 +12,8 @@
 #include "diag/param_commands.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,7 @@
 #include "Database/load.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
+#include "Mmi/editor.h"
 #include "diag/console.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -296,43 +299,76 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
     }
 }
 
-// Packs one numeric value in the request's width at element i; true when it survived the
-// narrowing unchanged.
-bool Store_value(uint8_t* buf, uint32_t i, int request, long iv, double fv)
+// How a typed number went into the request's width.
+enum class packed { exact, narrowed, out_of_type };
+
+// The name and range of the integer request types, for the refusal of a value outside them.
+struct int_type_range {
+    const char* name;
+    long lo, hi;
+};
+
+int_type_range Int_range(int request)
 {
     switch (request) {
-    case DB_BYTE:
-    case DB_RAW: {
-        const uint8_t b = uint8_t(iv);
-        buf[i] = b;
-        return long(b) == iv;
+    case DB_BYTE: return {"byte", 0, 255};
+    case DB_RAW: return {"raw byte", 0, 255};
+    case DB_WORD: return {"word", 0, 65535};
+    case DB_SWORD: return {"signed word", -32768, 32767};
+    default: return {"long", -0x7FFFFFFFL - 1, 0x7FFFFFFFL};
     }
+}
+
+// True when the float, read back at its own precision (the shortest text that gives the same
+// float), is not the number typed: 0.1 is kept as typed, 0.123456789 is not.
+bool Float_narrowed(float f, double typed)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    double back = 0;
+    std::from_chars(text, end, back);
+    return back != typed;
+}
+
+// Packs one numeric value in the request's width at element i. A value outside the request
+// type is not packed at all: storing it would wrap it into a different number.
+packed Store_value(uint8_t* buf, uint32_t i, int request, long iv, double fv)
+{
+    if (request == DB_FLOAT) {
+        const float f = float(fv);
+        if (!std::isfinite(f)) return packed::out_of_type;
+        std::memcpy(buf + 4 * i, &f, 4);
+        return Float_narrowed(f, fv) ? packed::narrowed : packed::exact;
+    }
+    const int_type_range range = Int_range(request);
+    if (iv < range.lo || iv > range.hi) return packed::out_of_type;
+    switch (request) {
+    case DB_BYTE:
+    case DB_RAW: buf[i] = uint8_t(iv); break;
     case DB_WORD: {
         const uint16_t w = uint16_t(iv);
         std::memcpy(buf + 2 * i, &w, 2);
-        return long(w) == iv;
+        break;
     }
     case DB_SWORD: {
         const int16_t t = int16_t(iv);
         std::memcpy(buf + 2 * i, &t, 2);
-        return long(t) == iv;
-    }
-    case DB_FLOAT: {
-        const float f = float(fv);
-        std::memcpy(buf + 4 * i, &f, 4);
-        return double(f) == fv;
+        break;
     }
     default: {
         const int32_t l = int32_t(iv);
         std::memcpy(buf + 4 * i, &l, 4);
-        return long(l) == iv;
+        break;
     }
     }
+    return packed::exact;
 }
 
 enum class fill_result { ok, nothing, invalid };
 
-// Numeric values from the tokens after "=": count elements, the last value repeated.
+// Numeric values from the tokens after "=": count elements, the last value repeated. A value
+// that does not fit the request type refuses the whole line with the database's type error,
+// naming the value as it was typed.
 fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secret, int* lost,
                          bool* too_long)
 {
@@ -356,7 +392,19 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
                           request == DB_FLOAT ? "float" : "integer", secret ? "****" : tok);
             return fill_result::invalid;
         }
-        last_exact = Store_value(temp_buf, filled, request, iv, fv);
+        const packed p = Store_value(temp_buf, filled, request, iv, fv);
+        if (p == packed::out_of_type) {
+            if (request == DB_FLOAT) {
+                Console_error("Value %s is outside the float range:  nothing written (%s).",
+                              secret ? "****" : tok, Db_status_name(TYPE));
+            } else {
+                const int_type_range range = Int_range(request);
+                Console_error("Value %s does not fit a %s (%ld to %ld):  nothing written (%s).",
+                              secret ? "****" : tok, range.name, range.lo, range.hi, Db_status_name(TYPE));
+            }
+            return fill_result::invalid;
+        }
+        last_exact = p == packed::exact;
         if (!last_exact) ++*lost;
     }
     if (filled == 0) {
@@ -376,7 +424,7 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
 
 // Texts after the "=" character, separated by backslash-zero, one element of esize bytes each.
 fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize,
-                       bool* too_long)
+                       bool* too_long, int* cut)
 {
     if (text < end && *text == ' ') ++text;
     if (text >= end) {
@@ -398,6 +446,7 @@ fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32
         uint8_t* elem = temp_buf + size_t(i) * esize;
         std::memset(elem, 0, esize);
         const size_t keep = last_len < esize - 1 ? last_len : esize - 1;
+        if (keep < last_len) ++*cut;
         std::memcpy(elem, last, keep);
     }
     *too_long = text < end;
@@ -495,7 +544,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             // The text starts right after the "=" character of the current token.
             const char* tok = Current_token(r);
             const char* text = r->line + (r->line_pos - int(std::strlen(tok))) + 1;
-            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long);
+            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long, &lost);
         } else {
             filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
         }
@@ -505,11 +554,18 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
              slots.slot + a.first_index, nullptr);
     if (status == AOK) {
+        // The exit warning offers to save what the console changed, as it does for the LCD's edits.
+        bDbDirty = 1;
         if (too_long) {
             Console_warning(request == DB_TEXT ? "Input list too long:  extra string(s) ignored."
                                                : "Input list too long:  extra value(s) ignored.");
         }
-        if (lost != 0) Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
+        if (lost != 0 && request == DB_TEXT) {
+            Console_warning("%d string(s) cut to the element's %d characters.", lost,
+                            a.rec && a.rec->esize ? a.rec->esize - 1 : 0);
+        } else if (lost != 0) {
+            Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
+        }
     }
     return true;
 }

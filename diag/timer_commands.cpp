@@ -6,10 +6,12 @@
 #include "diag/timer_commands.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
+#include "Mmi/editor.h"
 #include "diag/console.h"
 #include "kernel/calendar.h"
 #include "kernel/line_reader.h"
@@ -68,6 +70,7 @@ void Test_timer_expired(int id)
 bool Fastalgo_command(const char*, line_reader*)
 {
     for (uint16_t pnum : algo_intervals) Gl_putval(1, pnum);
+    bDbDirty = 1;
     PcPrintf("All control algos set to one second operation!\n");
     return true;
 }
@@ -194,7 +197,15 @@ bool Gettime_command(const char*, line_reader* reader)
         secs = uint32_t(v);
     }
     date_rec r{};
-    if (Secs_to_date_time(&r, secs) != 0) PcPrintf("ERROR:\n");
+    if (Secs_to_date_time(&r, secs) != 0) {
+        // No date to show: the calendar ends with 2099.
+        char taken[48] = "";
+        if (text[0] == '-') std::snprintf(taken, sizeof taken, " (%s taken as a 32-bit number)", text);
+        PcPrintf("ERROR: %u seconds since 1970%s lie after the end of the calendar (%u, 12/31/2099 "
+                 "23:59:59): no date to show\n",
+                 secs, taken, LAST_CALENDAR_SECOND);
+        return false;
+    }
     Write_date_lines(secs, r);
     PcPrintf("Within fallback hour: %s\n", Check_dst_changeover(&r) ? "YES" : "NO");
     return true;

@@ -4,6 +4,7 @@
 #include "testsupport/script.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -58,10 +59,31 @@ struct script_state {
 };
 script_state state;
 
+// False in a session without a test script: boxes take their default answer and nothing ends
+// the run. Kept apart from the run state, which every run resets.
+bool script_answers = true;
+
 // The LCD window of the windowed program; all members null headless. Kept apart from the run
 // state, which every run resets.
 Script_window window_hooks{};
 Script_shell shell_hooks{};
+
+// A failing step's message: in the trace, and with windows also on the terminal, where the
+// trace does not go (it goes to the session window or the trace file, if anywhere).
+__attribute__((format(printf, 1, 2))) void Script_error(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    VPcPrintf(fmt, ap);
+    if (window_hooks.grab_client || window_hooks.menu) {
+        std::fputs("win38: ", stderr);
+        std::vfprintf(stderr, fmt, copy);
+    }
+    va_end(copy);
+    va_end(ap);
+}
 
 // The name of the grab written when a window comparison fails.
 constexpr const char* WINDOW_ACTUAL_FILE = "window_actual.png";
@@ -178,20 +200,27 @@ bool Run_menu(const Script_step& s)
 {
     const bool ok = window_hooks.menu ? window_hooks.menu(s.key) : shell_hooks.menu && shell_hooks.menu(s.key);
     Settle();
-    if (!ok)
-        PcPrintf("ERROR: script line %d: %d is no command of the LCD window%s\n", s.line, s.key,
-                 window_hooks.menu ? "'s menus" : "");
-    return ok;
+    if (!ok) {
+        Script_error("ERROR: script line %d: %d is no command of the LCD window%s\n", s.line, s.key,
+                     window_hooks.menu ? "'s menus" : "");
+        return false;
+    }
+    if (Lcd_command_unavailable()) {
+        Script_error("ERROR: script line %d: command %d cannot run in this program (%s)\n", s.line, s.key,
+                     window_hooks.menu ? "its window is missing" : "headless: it needs the LCD window");
+        return false;
+    }
+    return true;
 }
 
 bool Grab_window(const Script_step& s, lcd_image::rgb_image* grab)
 {
     if (!window_hooks.grab_client) {
-        PcPrintf("ERROR: script line %d: there is no LCD window to look at (headless run)\n", s.line);
+        Script_error("ERROR: script line %d: there is no LCD window to look at (headless run)\n", s.line);
         return false;
     }
     if (!window_hooks.grab_client(grab)) {
-        PcPrintf("ERROR: script line %d: the LCD window's client area cannot be grabbed\n", s.line);
+        Script_error("ERROR: script line %d: the LCD window's client area cannot be grabbed\n", s.line);
         return false;
     }
     return true;
@@ -202,7 +231,7 @@ bool Dump_window(const Script_step& s)
     lcd_image::rgb_image grab;
     if (!Grab_window(s, &grab)) return false;
     if (!lcd_image::Write_file(s.text, lcd_image::Encode_png(grab))) {
-        PcPrintf("ERROR: script line %d: cannot write \"%s\"\n", s.line, s.text.c_str());
+        Script_error("ERROR: script line %d: cannot write \"%s\"\n", s.line, s.text.c_str());
         return false;
     }
     return true;
@@ -215,13 +244,13 @@ bool Expect_window(const Script_step& s)
     Refresh_lcd();
     lcd_image::rgb_image device;
     if (!lcd_image::Device_image_rgb(lcd_output, device)) {
-        PcPrintf("ERROR: script line %d: the LCD has no device image (desktop style)\n", s.line);
+        Script_error("ERROR: script line %d: the LCD has no device image (desktop style)\n", s.line);
         return false;
     }
     std::string detail;
     if (Window_matches_device(grab, device, &detail)) return true;
     const bool kept = lcd_image::Write_file(WINDOW_ACTUAL_FILE, lcd_image::Encode_png(grab));
-    PcPrintf("ERROR: script line %d: the LCD window differs from the device image: %s%s\n", s.line,
+    Script_error("ERROR: script line %d: the LCD window differs from the device image: %s%s\n", s.line,
              detail.c_str(), kept ? " (the window's picture is in \"window_actual.png\")" : "");
     return false;
 }
@@ -247,7 +276,7 @@ bool Run_step(const Script_step& s, bool* stop)
         const bool ok = Console_run_line(s.text.c_str());
         Settle();
         // The line itself is not repeated: it may carry an access code.
-        if (!ok) PcPrintf("ERROR: script line %d: console command failed\n", s.line);
+        if (!ok) Script_error("ERROR: script line %d: console command failed\n", s.line);
         return ok;
     }
     case Script_op::advance:
@@ -273,7 +302,7 @@ bool Run_step(const Script_step& s, bool* stop)
         const bool png = Ends_with_nocase(s.text, ".png");
         const bool ok = png ? lcd_image::Dump_lcd_png(s.text) : lcd_image::Dump_lcd_text(s.text);
         if (!ok) {
-            PcPrintf("ERROR: script line %d: cannot write \"%s\"%s\n", s.line, s.text.c_str(),
+            Script_error("ERROR: script line %d: cannot write \"%s\"%s\n", s.line, s.text.c_str(),
                      png ? " (no device image, or the file cannot be written)" : "");
             return false;
         }
@@ -282,7 +311,7 @@ bool Run_step(const Script_step& s, bool* stop)
     case Script_op::expect_lcd: {
         const std::string row = lcd_image::Text_row(*cur_lcd_frame, s.row);
         if (row.find(s.text) == std::string::npos) {
-            PcPrintf("ERROR: script line %d: LCD row %d holds \"%s\", expected \"%s\"\n", s.line, s.row,
+            Script_error("ERROR: script line %d: LCD row %d holds \"%s\", expected \"%s\"\n", s.line, s.row,
                      row.c_str(), s.text.c_str());
             return false;
         }
@@ -478,7 +507,7 @@ int Run_script_text(std::string_view text)
     if (!Parse_script(text, &steps, &error)) {
         std::istringstream lines(error);
         std::string one;
-        while (std::getline(lines, one)) PcPrintf("ERROR: %s\n", one.c_str());
+        while (std::getline(lines, one)) Script_error("ERROR: %s\n", one.c_str());
         return 1;
     }
     return Run_script_steps(steps);
@@ -488,7 +517,7 @@ int Run_script_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        PcPrintf("ERROR: cannot read the script \"%s\"\n", path.c_str());
+        Script_error("ERROR: cannot read the script \"%s\"\n", path.c_str());
         return 1;
     }
     std::ostringstream text;
@@ -509,7 +538,7 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
         state.taken_fields = a.fields;
         for (int i = 0; i < count; ++i)
             if (buttons[i] && Same_text_nocase(buttons[i], a.button)) return i;
-        PcPrintf("ERROR: the scripted answer \"%s\" is no button of \"%s\"\n", a.button.c_str(), name.c_str());
+        Script_error("ERROR: the scripted answer \"%s\" is no button of \"%s\"\n", a.button.c_str(), name.c_str());
         state.failed = true;
         platform::Quit(1);
         return 0;
@@ -517,6 +546,10 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
     int choice = 0;
     for (int i = 0; i < count; ++i)
         if (buttons[i] && Same_text_nocase(buttons[i], "Cancel")) choice = i;
+    if (!script_answers) {
+        PcPrintf("\"%s\" takes its default answer: %s\n", name.c_str(), buttons[choice] ? buttons[choice] : "");
+        return choice;
+    }
     PcPrintf("script: \"%s\" answered %s without a scripted answer\n", name.c_str(),
              buttons[choice] ? buttons[choice] : "");
     if (name == state.unanswered_title) {
@@ -526,7 +559,7 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
         state.unanswered_count = 1;
     }
     if (state.unanswered_count >= UNANSWERED_REPEAT_MAX) {
-        PcPrintf("ERROR: \"%s\" answered %d times in a row without a script; the run ends\n", name.c_str(),
+        Script_error("ERROR: \"%s\" answered %d times in a row without a script; the run ends\n", name.c_str(),
                  state.unanswered_count);
         state.failed = true;
         platform::Quit(1);
@@ -542,6 +575,8 @@ bool Script_dialog_field(int index, std::string* out)
 }
 
 void Reset_script_state() { state = script_state{}; }
+
+void Set_script_answers(bool scripted) { script_answers = scripted; }
 
 void Set_script_window(const Script_window* window) { window_hooks = window ? *window : Script_window{}; }
 

@@ -80,7 +80,13 @@ int Run_script_file(const std::string& path);
 // taken is used up; without one Cancel (or the only button, else the first) is taken and logged. A
 // scripted answer that names none of the buttons, or the same box answered three times in a
 // row without a script, ends the run with an error. Returns 0 for count < 1.
+// Outside a test script's run (Set_script_answers(false)) the box takes that same default
+// answer, says so on the terminal, and the session goes on: nothing counts repeats.
 int Script_dialog_answer(const char* title, const char* const* buttons, int count);
+
+// Whether a test script answers the shell's boxes (true by default, as in test fixtures); the
+// program clears it for a session without a script.
+void Set_script_answers(bool scripted);
 
 // Text field index (from 0) of the answer the last box took, given in the `answer` step as
 // "BUTTON | field | field ..."; false when the answer gave no such field.

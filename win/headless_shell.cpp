@@ -4,7 +4,8 @@
 // it as the session window's output area would show them (without the carriage returns the
 // window needs), and texts for the command line appear as lines of their own. A message box is
 // written to the trace and answered by the script (Script_dialog_answer): its scripted answer,
-// else Cancel or the only button.
+// else Cancel or the only button; in a session without a script that default answer is taken
+// and the session goes on.
 #include "win/headless_shell.h"
 
 #include <cstdio>

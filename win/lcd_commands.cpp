@@ -32,6 +32,9 @@ constexpr int32_t AUTHORIZED_LEVEL = 257;
 constexpr uint8_t KEY_DIALOG_CANCEL = 16;
 constexpr int32_t OCTL_INITIALISING = 253;
 
+// Set by a command that asked for a window, dialog or size this program does not have.
+bool unavailable = false;
+
 Lcd_command_host host = {};
 
 struct Task_toggle {
@@ -59,7 +62,12 @@ void Redraw()
 
 void Set_size(int which)
 {
-    if (host.set_size) host.set_size(which);
+    if (host.set_size) {
+        host.set_size(which);
+    } else {
+        PcPrintf("ERROR: the LCD window's size is not available in this program\n");
+        unavailable = true;
+    }
     Redraw();
 }
 
@@ -98,6 +106,7 @@ void Toggle_window(int command)
 {
     if (!host.toggle_window) {
         PcPrintf("ERROR: the window of command %d does not exist in this program\n", command);
+        unavailable = true;
         return;
     }
     Check(command, host.toggle_window(command));
@@ -105,8 +114,12 @@ void Toggle_window(int command)
 
 void Call(void (*fn)(), const char* what)
 {
-    if (fn) fn();
-    else PcPrintf("ERROR: %s is not available in this program\n", what);
+    if (fn) {
+        fn();
+    } else {
+        PcPrintf("ERROR: %s is not available in this program\n", what);
+        unavailable = true;
+    }
 }
 
 }  // namespace
@@ -132,8 +145,11 @@ void Reset_lcd_task_toggles()
     for (Task_toggle& t : toggles) t.on = false;
 }
 
+bool Lcd_command_unavailable() { return unavailable; }
+
 bool Lcd_command(int id)
 {
+    unavailable = false;
     const bool controller = !Is_gateway_mode();
     switch (id) {
     case LCMD_SESSION: Call(host.toggle_session, "the session window"); return true;
@@ -149,7 +165,7 @@ bool Lcd_command(int id)
     case LCMD_PRINT_SCREEN:
     case LCMD_PRINT_POINTS:
         if (host.print_with_dialog) host.print_with_dialog(id == LCMD_PRINT_SCREEN ? 0 : 1);
-        else PcPrintf("ERROR: printing is not available in this program\n");
+        else Call(nullptr, "printing");
         if (id == LCMD_PRINT_SCREEN) Redraw();
         return true;
     case LCMD_PRINT_SETUP: Call(host.print_setup, "Print Setup"); return true;

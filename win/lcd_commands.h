@@ -78,6 +78,9 @@ constexpr int LCD_SIZE_SMALL = -2, LCD_SIZE_LARGE = -3;
 // false for ids that get default processing (popups, 3440, other system commands, and the
 // controller-only ids in gateway mode).
 bool Lcd_command(int id);
+// True when the last Lcd_command asked for a window, dialog or size that this program does not
+// have (headless); the command traced why and did nothing else.
+bool Lcd_command_unavailable();
 
 // The four Simulator task toggles (HVAC, lighting, misc, refrigeration), off at start.
 bool Lcd_task_toggle(int command);

@@ -9,6 +9,8 @@
 // partners with function code 814 and posts the quit message.
 #include "win/program.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +115,20 @@ void Console_readable(int fd, bool, bool)
         return;
     }
     Console_input_bytes(bytes, n);
+}
+
+// A line that starts as the gateway form but does not complete it starts a controller; the
+// console then refuses the words as a command. Say why first, so the mistake is plain.
+void Note_malformed_gateway_form()
+{
+    const char* p = shell_cmdline;
+    while (Is_blank(*p)) ++p;
+    if (std::strncmp(p, "47.", 3) != 0) return;
+    const char* end = p;
+    while (*end && !Is_blank(*end) && *end != ';') ++end;
+    PcPrintf("ERROR: \"%.*s\" is no gateway form 47.a.b.L[.n] (a and b 0 to 9, L one of E, F, L, M): a "
+             "controller starts and the line runs as console commands\n",
+             int(std::min<ptrdiff_t>(end - p, 60)), p);
 }
 
 void Terminate(int signal_number)
@@ -251,6 +267,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     script_run = !options.script.empty();
     static const Script_shell script_shell = {Lcd_command, ExitShell};
     Set_script_shell(&script_shell);
+    Set_script_answers(script_run);
     std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
     Build_moi_names();
     const size_t len = command_line ? std::strlen(command_line) : 0;
@@ -272,6 +289,8 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     PcPrintf("win38: %s (mode %d), %s clock, %04d-%02d-%02d %02d:%02d:%02d\n", Is_gateway_mode() ? "gateway" : "controller",
              unit_type, options.virtual_clock ? "virtual" : "real", now.century * 100 + now.year, now.month, now.day,
              now.hour, now.minute, now.second);
+
+    if (!Is_gateway_mode()) Note_malformed_gateway_form();
 
     // Without a window the LCD is seen through its device image only, so a desktop style
     // runs as the 320 x 240 colour display (the setting itself is kept).

@@ -366,7 +366,7 @@ uint16_t Snapshot_next_auto_name(char* load, char* save, char* del)
     load[0] = 0;
     del[0] = 0;
     char proposed[SNAPSHOT_BASE_SIZE + 4] = {};
-    Db_gets(proposed, quik_s38_fname8);
+    Db_gets(proposed, quik_s38_fname8, 1);
     proposed[SNAPSHOT_BASE_SIZE - 1] = 0;
     char proposed_file[SNAPSHOT_NAME_SIZE];
     NormalizeSnapshotName(proposed_file, proposed, true);

@@ -159,6 +159,33 @@ TEST_F(Index_args, BoardPointModes)
               std::vector<int>{7});
 }
 
+TEST_F(Index_args, ACallPassingTooFewIndexesIsRefusedWithoutReadingMore)
+{
+    using engine_test::log_lines;
+    char name[16] = "unchanged";
+    // One dimension, no index passed: nothing is read from the missing argument.
+    EXPECT_EQ(Db_gets(name, quik_s38_fname8), DIM);
+    EXPECT_STREQ(name, "");  // a failed read gives the default
+    EXPECT_EQ(Db_puts("ZZ1", quik_s38_fname8), DIM);
+    EXPECT_EQ(Db_getval(refr_sctn_grp_index, 1), 0);
+    EXPECT_EQ(last_get_err, DIM);
+    int errors = 0;
+    for (const std::string& line : log_lines)
+        if (line.find("ERROR: parameter") != std::string::npos && line.find("needs more") != std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 3);
+
+    // The same calls with their indexes pass; extra arguments are not read.
+    EXPECT_EQ(Db_puts("ZZ1", quik_s38_fname8, 1), AOK);
+    EXPECT_EQ(Db_gets(name, quik_s38_fname8, 1), AOK);
+    EXPECT_STREQ(name, "ZZ1");
+    EXPECT_EQ(Db_putval(3, refr_sctn_grp_index, 2, 1), AOK);
+    EXPECT_EQ(Db_getval(refr_sctn_grp_index, 2, 1, 7), 3);
+    EXPECT_EQ(last_get_err, AOK);
+    // A board-point-indexed parameter takes its form's arguments too.
+    EXPECT_EQ(Db_puts("Term A", anlg_name, BPINDEX), DIM);
+}
+
 TEST_F(Index_args, GenericPnumsNameTheStandardParameters)
 {
     Store<uint8_t>(dbsy_digi_ro_bp_index, 2 * 8 + 1, 7);

@@ -48,7 +48,7 @@ void Setup_sources()
     cur_dim.index[DIM_SG] = 1;
     cur_dim.index[DIM_CT] = 1;
     cur_dim.index[DIM_AH] = 1;
-    Db_puts("Term A", anlg_name, 5);
+    Db_puts("Term A", anlg_name, BPINDEX, 5);
     Db_putval(5, rfct_defr_term, 1, 1, 1);
     Db_putval(2, glob_leak_number_of_detectors);
     Db_puts("Leak East", glob_leak_name, 2);

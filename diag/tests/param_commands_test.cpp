@@ -7,6 +7,7 @@
 
 #include "Database/engine_types.h"
 #include "Database/load.h"
+#include "Mmi/editor.h"
 #include "diag/console.h"
 #include "diag/param_commands.h"
 #include "diag/tests/console_fixture.h"
@@ -60,16 +61,72 @@ TEST_F(Params, SurplusValuesAreIgnoredWithAWarningAfterTheWrite)
 
 TEST_F(Params, NarrowedValuesAreCountedAndReported)
 {
-    EXPECT_TRUE(Run("putb 9026 1 = 300"));
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 44);
+    // More digits than a float keeps.
+    EXPECT_TRUE(Run("putf 1106 1 = 1.23456789"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "1 value(s) lost precision due to data-type conversion.");
 
     // The repeated last value counts again each time it is stored.
     boxes.clear();
-    EXPECT_TRUE(Run("putb 9026 range 1 3 = 300"));
+    EXPECT_TRUE(Run("putf 1106 range 1 3 = 0.123456789"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "3 value(s) lost precision due to data-type conversion.");
+}
+
+TEST_F(Params, FloatsThatReadBackAsTypedAreNotNarrowed)
+{
+    for (const char* value : {"0.1", "0.3", "1.1", "12.7", "-2.35", "1234567", "1e-3"}) {
+        boxes.clear();
+        EXPECT_TRUE(Run(std::string("putf 1106 1 = ") + value)) << value;
+        EXPECT_TRUE(boxes.empty()) << value << ": " << (boxes.empty() ? "" : boxes[0]);
+    }
+    EXPECT_TRUE(Run("putf 1106 1 = 2.000000001"));
+    ASSERT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(Params, ValuesOutsideTheRequestTypeAreRefusedAsTyped)
+{
+    struct row {
+        const char* line;
+        const char* box;
+    };
+    const row rows[] = {
+        {"putb 9026 1 = 256", "Value 256 does not fit a byte (0 to 255):  nothing written (TYPE)."},
+        {"putb 9026 1 = 300", "Value 300 does not fit a byte (0 to 255):  nothing written (TYPE)."},
+        {"putb 9026 1 = -1", "Value -1 does not fit a byte (0 to 255):  nothing written (TYPE)."},
+        {"putb 9026 range 1 3 = 1 2 268", "Value 268 does not fit a byte (0 to 255):  nothing written (TYPE)."},
+        {"putw 9026 1 = 65536", "Value 65536 does not fit a word (0 to 65535):  nothing written (TYPE)."},
+        {"putt 9026 1 = -32769",
+         "Value -32769 does not fit a signed word (-32768 to 32767):  nothing written (TYPE)."},
+        {"puti 9026 1 = 2147483648",
+         "Value 2147483648 does not fit a long (-2147483648 to 2147483647):  nothing written (TYPE)."},
+        {"puta 9026 1 = 256", "Value 256 does not fit a raw byte (0 to 255):  nothing written (TYPE)."},
+        {"putf 1106 1 = 1e40", "Value 1e40 is outside the float range:  nothing written (TYPE)."},
+    };
+    for (const row& r : rows) {
+        boxes.clear();
+        EXPECT_FALSE(Run(r.line)) << r.line;
+        ASSERT_EQ(boxes.size(), 1u) << r.line;
+        EXPECT_EQ(boxes[0], r.box) << r.line;
+    }
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Stored<uint8_t>(BYTES32, i), 0) << i;
+    EXPECT_EQ(Lines_with("hist_sram_atomic"), 0);
+}
+
+TEST_F(Params, AWriteMarksTheDatabaseChangedAndARefusedOneDoesNot)
+{
+    bDbDirty = 0;
+    EXPECT_FALSE(Run("putb 9026 1 = 256"));
+    EXPECT_FALSE(Run("getb 9026 1 ="));
+    EXPECT_EQ(bDbDirty, 0);
+    EXPECT_TRUE(Run("getb 9026 1"));
+    EXPECT_EQ(bDbDirty, 0);
+    EXPECT_TRUE(Run("putb 9026 1 = 5"));
+    EXPECT_EQ(bDbDirty, 1);
+    bDbDirty = 0;
+    EXPECT_TRUE(Run("putdefault 9026 1"));
+    EXPECT_EQ(bDbDirty, 1);
+    bDbDirty = 0;
 }
 
 TEST_F(Params, CommasSeparateValuesLikeBlanks)
@@ -147,8 +204,16 @@ TEST_F(Params, TextsFillElementsAndRepeatTheLast)
     // Right after the "=" the text begins; an over-long text is cut to the element.
     EXPECT_TRUE(Run("puts 4800 1 =" + std::string(40, 'x') + "\\0 y"));
     EXPECT_EQ(Text(0), std::string(32, 'x'));
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Input list too long:  extra string(s) ignored.");
+    EXPECT_EQ(boxes[1], "1 string(s) cut to the element's 32 characters.");
+
+    // Each text that did not fit is counted.
+    boxes.clear();
+    EXPECT_TRUE(Run("puts 4800 range 1 2 = " + std::string(33, 'y')));
+    EXPECT_EQ(Text(1), std::string(32, 'y'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "2 string(s) cut to the element's 32 characters.");
 }
 
 TEST_F(Params, ASemicolonEndsATextValue)

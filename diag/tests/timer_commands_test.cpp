@@ -189,15 +189,6 @@ TEST_F(TimerCommands, GetTimeConvertsSeconds)
         {"gettime 0",
          {"Seconds since 1970  : 0\n", "mm/dd/ccyy hh:mm:sec: 01/01/1970 00:00:00\n",
           "Day of Week         : Thu (4)\n", "Within fallback hour: NO\n"}},
-        {"gettime 4102444800",
-         {"ERROR:\n", "Seconds since 1970  : 4102444800\n",
-          "mm/dd/ccyy hh:mm:sec: 00/00/0000 00:00:00\n", "Day of Week         : *** (0)\n",
-          "Within fallback hour: NO\n"}},
-        // A minus wraps to the 32-bit number, far beyond 2099.
-        {"gettime -1",
-         {"ERROR:\n", "Seconds since 1970  : 4294967295\n",
-          "mm/dd/ccyy hh:mm:sec: 00/00/0000 00:00:00\n", "Day of Week         : *** (0)\n",
-          "Within fallback hour: NO\n"}},
         // 3 November 2024, 01:30: the hour New York lives twice.
         {"gettime 1730597400",
          {"Seconds since 1970  : 1730597400\n", "mm/dd/ccyy hh:mm:sec: 11/03/2024 01:30:00\n",
@@ -211,6 +202,25 @@ TEST_F(TimerCommands, GetTimeConvertsSeconds)
         log_lines.clear();
         ASSERT_TRUE(Run(c.line)) << c.line;
         EXPECT_EQ(log_lines, c.out) << c.line;
+    }
+}
+
+TEST_F(TimerCommands, GetTimeBeyondTheCalendarSaysSoAndFails)
+{
+    const struct {
+        const char* line;
+        const char* out;
+    } cases[] = {
+        {"gettime 4102444800", "ERROR: 4102444800 seconds since 1970 lie after the end of the calendar "
+                               "(4102444799, 12/31/2099 23:59:59): no date to show\n"},
+        // A minus wraps to the 32-bit number, far beyond 2099.
+        {"gettime -1", "ERROR: 4294967295 seconds since 1970 (-1 taken as a 32-bit number) lie after the end of "
+                       "the calendar (4102444799, 12/31/2099 23:59:59): no date to show\n"},
+    };
+    for (const auto& c : cases) {
+        log_lines.clear();
+        EXPECT_FALSE(Run(c.line)) << c.line;
+        EXPECT_EQ(log_lines, std::vector<std::string>{c.out}) << c.line;
     }
 }
 

@@ -250,6 +250,33 @@ TEST_F(Script_run, DialogAnswers)
     EXPECT_EQ(Log_count("ERROR: \"Again\" answered 3 times in a row without a script"), 1);
 }
 
+TEST_F(Script_run, WithoutAScriptBoxesTakeTheirDefaultAndTheSessionGoesOn)
+{
+    const char* const ok_only[] = {"OK"};
+    const char* const yes_no_cancel[] = {"Yes", "No", "Cancel"};
+    Set_script_answers(false);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Script_dialog_answer("?", ok_only, 1), 0);
+    EXPECT_EQ(Script_dialog_answer("Save?", yes_no_cancel, 3), 2);
+    Set_script_answers(true);
+    EXPECT_FALSE(platform::Quit_requested());
+    EXPECT_EQ(Log_count("\"?\" takes its default answer: OK"), 4);
+    EXPECT_EQ(Log_count("\"Save?\" takes its default answer: Cancel"), 1);
+    EXPECT_EQ(Log_count("script:"), 0);
+    EXPECT_EQ(Log_count("ERROR:"), 0);
+}
+
+TEST_F(Script_run, AMenuCommandThatNeedsTheWindowFailsHeadless)
+{
+    // No window host: the sizes and dialogs cannot run, and the step says so.
+    for (const char* line : {"menu 3456\n", "menu 3452\n", "menu 3446\n"}) {
+        EXPECT_EQ(Run_script_text(line), 1) << line;
+        EXPECT_EQ(Log_count("ERROR: script line 1: command"), 1) << line;
+        kernel_test::Log_clear();
+    }
+    EXPECT_EQ(Run_script_text("menu 9999\n"), 1);
+    EXPECT_EQ(Log_count("ERROR: script line 1: 9999 is no command of the LCD window"), 1);
+}
+
 TEST_F(Script_run, AnswerNamingNoButtonFailsTheRun)
 {
     const char* const ok_only[] = {"OK"};

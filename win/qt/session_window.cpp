@@ -355,8 +355,12 @@ bool SessionWindow::eventFilter(QObject* watched, QEvent* event)
         // A command that set an access code leaves it masked in the command line too.
         char shown[SESSION_HISTORY_SIZE + 8];
         Session_mask_command(line.left(SESSION_LINE_MAX).constData(), shown, sizeof shown);
-        if (the_window == this && std::strcmp(shown, line.left(SESSION_LINE_MAX).constData()) != 0)
+        if (the_window != this) return true;
+        if (std::strcmp(shown, line.left(SESSION_LINE_MAX).constData()) != 0)
             command_->setPlainText(QString::fromLatin1(shown));
+        // The command stays in the line, selected, so that the next one typed replaces it
+        // instead of being glued to it; Enter alone runs it again.
+        command_->selectAll();
         return true;
     }
     case Session_key_action::clear_command_line: command_->clear(); return true;

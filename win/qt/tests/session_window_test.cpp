@@ -135,6 +135,19 @@ TEST_F(SessionWindowTest, CommandLineRunsAndWalksTheHistory)
     EXPECT_EQ(window->commandLine()->toPlainText().toStdString().find("4711"), std::string::npos);
 }
 
+TEST_F(SessionWindowTest, TheNextCommandTypedReplacesTheOneThatRan)
+{
+    window->commandLine()->setFocus();
+    window->commandLine()->setPlainText("GETB 4810");
+    Key(window->commandLine(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(window->commandLine()->toPlainText().toStdString(), "GETB 4810");
+    for (const char c : std::string("HELP")) Key(window->commandLine(), c, Qt::NoModifier, QString(QChar(c)));
+    EXPECT_EQ(window->commandLine()->toPlainText().toStdString(), "HELP");
+    Key(window->commandLine(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_NE(Output().find("\n>HELP\n"), std::string::npos) << Output().substr(0, 200);
+    EXPECT_EQ(Output().find("4810HELP"), std::string::npos);
+}
+
 TEST_F(SessionWindowTest, AFullOutputAreaTakesNoTraceUntilClearAll)
 {
     const std::string chunk(1000, 'x');
