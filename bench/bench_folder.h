@@ -23,19 +23,24 @@
 
 namespace bench {
 
+// The name of the run's folder, kept in plain characters: the removal at exit runs after the
+// static path objects are gone.
+inline char run_folder_name[4096] = "";
+
 // The folder of this run, made on first use and removed when the process ends.
 inline const std::filesystem::path& Run_folder()
 {
     static const std::filesystem::path root = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "win38_bench_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
+        if (tmpl.size() >= sizeof run_folder_name || !mkdtemp(tmpl.data())) {
             std::perror("ERROR: cannot make the benchmark folder");
             std::exit(2);
         }
         platform::Fs_allow_root(tmpl);
+        std::memcpy(run_folder_name, tmpl.c_str(), tmpl.size() + 1);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(Run_folder(), ec);
+            std::filesystem::remove_all(run_folder_name, ec);
         });
         return std::filesystem::path(tmpl);
     }();

@@ -57,6 +57,8 @@ void BM_qt_window_key_to_painted_frame(benchmark::State& state)
         client->repaint();
     }
     Destroy_lcd_window();
+    // The desktop table must not keep the destroyed window for the benchmarks that follow.
+    Install_desktop_services(Shell_desktop{}, nullptr);
     Reset_shell_services();
 }
 BENCHMARK(BM_qt_window_key_to_painted_frame)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // conversion, and the image writer against a disk that fails the Nth write; snapshots load
 // through the shell's own loader.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,9 +46,13 @@ protected:
         this_38_addr = 1;
         Cal_reset_run_flag();
         xfer_source_version = IMG_VERSION_CURRENT;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("image_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
+        // A folder of this run's own: the same test of another checkout may run at once.
+        std::string tmpl = (std::filesystem::temp_directory_path() /
+                            ("image_test_" +
+                             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_XXXXXX"))
+                               .string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
         platform::Fs_allow_root(dir_.string());
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir_.string().c_str());
         Make_valid_image();
