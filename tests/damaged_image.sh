@@ -135,6 +135,9 @@ for sig in TERM INT; do
     overwrite WIN38.RAM 100 8
     cp WIN38.RAM window.ram
     rm -f sim38.out
+    # The leak check at the end of a signalled run with the windows loaded stops Qt's threads and
+    # its tracer faults under the sanitizer build; this run checks the signal path, not leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     DISPLAY=$display QT_ACCESSIBILITY=0 DBUS_SESSION_BUS_ADDRESS=disabled: "$win38" > "window_$sig.log" 2>&1 &
     pid=$!
     if ! wait_for sim38.out "Waiting for a key to continue the database start" "$START_SECONDS" "$pid"; then

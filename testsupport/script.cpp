@@ -205,7 +205,7 @@ bool Run_menu(const Script_step& s)
                      window_hooks.menu ? "'s menus" : "");
         return false;
     }
-    if (Lcd_command_unavailable()) {
+    if (shell_hooks.command_unavailable && shell_hooks.command_unavailable()) {
         Script_error("ERROR: script line %d: command %d cannot run in this program (%s)\n", s.line, s.key,
                      window_hooks.menu ? "its window is missing" : "headless: it needs the LCD window");
         return false;

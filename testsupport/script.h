@@ -115,6 +115,9 @@ struct Script_shell {
     // The user's end of the program (the `exit` step): true when the program ends, false when
     // the user chose to keep it running.
     bool (*exit)();
+    // True when the last `menu` command was known but could not run in this program (its
+    // window, dialog or size is missing); may be null.
+    bool (*command_unavailable)();
 };
 // Plugs the shell in (a copy is kept); null unplugs it: `menu` and `exit` then fail with an error.
 void Set_script_shell(const Script_shell* shell);

@@ -265,7 +265,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     const Program_windows& w = windows ? *windows : none;
     shut_down = false;
     script_run = !options.script.empty();
-    static const Script_shell script_shell = {Lcd_command, ExitShell};
+    static const Script_shell script_shell = {Lcd_command, ExitShell, Lcd_command_unavailable};
     Set_script_shell(&script_shell);
     Set_script_answers(script_run);
     std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);

@@ -265,9 +265,15 @@ TEST_F(Script_run, WithoutAScriptBoxesTakeTheirDefaultAndTheSessionGoesOn)
     EXPECT_EQ(Log_count("ERROR:"), 0);
 }
 
+// A shell without windows: the window sizes and dialogs are commands it knows but cannot run.
+bool Headless_menu(int command) { return command != 9999; }
+bool Headless_exit() { return true; }
+bool Headless_unavailable() { return true; }
+
 TEST_F(Script_run, AMenuCommandThatNeedsTheWindowFailsHeadless)
 {
-    // No window host: the sizes and dialogs cannot run, and the step says so.
+    static const Script_shell headless = {Headless_menu, Headless_exit, Headless_unavailable};
+    Set_script_shell(&headless);
     for (const char* line : {"menu 3456\n", "menu 3452\n", "menu 3446\n"}) {
         EXPECT_EQ(Run_script_text(line), 1) << line;
         EXPECT_EQ(Log_count("ERROR: script line 1: command"), 1) << line;
@@ -275,6 +281,7 @@ TEST_F(Script_run, AMenuCommandThatNeedsTheWindowFailsHeadless)
     }
     EXPECT_EQ(Run_script_text("menu 9999\n"), 1);
     EXPECT_EQ(Log_count("ERROR: script line 1: 9999 is no command of the LCD window"), 1);
+    Set_script_shell(nullptr);
 }
 
 TEST_F(Script_run, AnswerNamingNoButtonFailsTheRun)
