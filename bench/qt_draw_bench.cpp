@@ -40,12 +40,7 @@ QImage* Prepare()
     Shell_services services = Shell();
     Shell_desktop drawing{};
     Install_qt_drawing(&drawing);
-    services.gdi_text = drawing.gdi_text;
-    services.gdi_fill_rect = drawing.gdi_fill_rect;
-    services.gdi_line = drawing.gdi_line;
-    services.gdi_frame = drawing.gdi_frame;
-    services.gdi_icon = drawing.gdi_icon;
-    services.gdi_axis_label = drawing.gdi_axis_label;
+    Use_desktop_drawing(drawing, &services);
     Install_shell_services(services);
     return image;
 }

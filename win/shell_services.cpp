@@ -425,3 +425,13 @@ const char* ColorInfo(const char* prefix)
     }
     return text;
 }
+
+void Use_desktop_drawing(const Shell_desktop& desktop, Shell_services* services)
+{
+    services->gdi_text = desktop.gdi_text;
+    services->gdi_fill_rect = desktop.gdi_fill_rect;
+    services->gdi_line = desktop.gdi_line;
+    services->gdi_frame = desktop.gdi_frame;
+    services->gdi_icon = desktop.gdi_icon;
+    services->gdi_axis_label = desktop.gdi_axis_label;
+}

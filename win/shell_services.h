@@ -105,6 +105,9 @@ struct Shell_desktop {
 // member of the desktop leaves the firmware's default). The members of overrides that are set
 // win over all of them (fixtures keep their own trace; a re-install keeps what is installed).
 void Install_desktop_services(const Shell_desktop& desktop, const struct Shell_services* overrides);
+// Puts the desktop table's six drawing calls (gdi_*) into a service table, replacing what it held;
+// fixtures and benchmarks that draw through the windows' back end install the result.
+void Use_desktop_drawing(const Shell_desktop& desktop, struct Shell_services* services);
 const Shell_desktop& Desktop();
 
 // The trace: the file (when "PcPrintfFile" is on) and the session window (when it is in use,

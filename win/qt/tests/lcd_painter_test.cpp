@@ -57,12 +57,7 @@ protected:
         Shell_services s = Shell();
         Shell_desktop drawing{};
         Install_qt_drawing(&drawing);
-        s.gdi_text = drawing.gdi_text;
-        s.gdi_fill_rect = drawing.gdi_fill_rect;
-        s.gdi_line = drawing.gdi_line;
-        s.gdi_frame = drawing.gdi_frame;
-        s.gdi_icon = drawing.gdi_icon;
-        s.gdi_axis_label = drawing.gdi_axis_label;
+        Use_desktop_drawing(drawing, &s);
         Install_shell_services(s);
     }
     void TearDown() override
