@@ -79,6 +79,17 @@ void Write_text(int col, int row, const char* text, int attr)
     Write_cut(col, row, text, int(std::strlen(text)), LCD_COLS, attr);
 }
 
+// The line feed that ends the line starting at `line`, or null on the last line; the second
+// byte of a two-byte character never ends a line.
+const char* Line_end(const char* line)
+{
+    for (const char* p = line; *p != '\0'; ++p) {
+        if (*p == '\n') return p;
+        if (Is_lcd_lead(uint8_t(*p)) && p[1] != '\0') ++p;
+    }
+    return nullptr;
+}
+
 // Measures the stored text: line count (cut to 22) and the widest line (cut to 38).
 void Measure_text(const char* text, int& lines, int& widest)
 {
@@ -89,9 +100,14 @@ void Measure_text(const char* text, int& lines, int& widest)
         if (*p == '\n') {
             ++lines;
             len = 0;
-        } else if (++len > widest) {
-            widest = len;
+            continue;
         }
+        // The second byte of a two-byte character may be any byte, a line feed too.
+        if (Is_lcd_lead(uint8_t(*p)) && p[1] != '\0') {
+            ++p;
+            ++len;
+        }
+        if (++len > widest) widest = len;
     }
     if (lines > MSGBOX_LINES_MAX) lines = MSGBOX_LINES_MAX;
     if (widest > MSGBOX_LINE_MAX) widest = MSGBOX_LINE_MAX;
@@ -310,7 +326,7 @@ void Draw_message_box()
 
     const char* line = msg_box.text;
     for (int i = 0; i < height - 2; ++i) {
-        const char* end = std::strchr(line, '\n');
+        const char* end = Line_end(line);
         const int len = end ? int(end - line) : int(std::strlen(line));
         Write_cut(left + 1, top + 1 + i, line, len, width - 2, ATTR_BOX_TEXT);
         if (end == nullptr) break;

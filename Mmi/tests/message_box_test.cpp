@@ -234,6 +234,24 @@ TEST_F(MessageBoxTest, TwoByteCharacterIsNotSplitAtTheCut)
     EXPECT_EQ(cur_lcd_frame->cells[11][39].code, 0);
 }
 
+TEST_F(MessageBoxTest, ALineFeedAsTheSecondByteOfATwoByteCharacterEndsNoLine)
+{
+    // U+4E0A's cell code has 0x0A (a line feed) as its low byte.
+    const uint16_t code = Lcd_code_of_code_point(0x4E0A);
+    ASSERT_NE(code, 0);
+    ASSERT_EQ(code & 0xFF, 0x0A);
+    std::string text = "ab";
+    text += char(code >> 8);
+    text += char(code & 0xFF);
+    text += "cd\nef";
+    Message_box(-1, nullptr, text.c_str(), nullptr);
+    EXPECT_EQ(msg_box.height, 4);  // two lines, not three
+    EXPECT_EQ(msg_box.width, 8);   // six cells wide
+    const int row = msg_box.top + 1, col = msg_box.left + 1;
+    EXPECT_EQ(cur_lcd_frame->cells[row][col + 4].code, 'c');
+    EXPECT_EQ(cur_lcd_frame->cells[row + 1][col].code, 'e');
+}
+
 TEST_F(MessageBoxTest, CountedBoxIsSeenForItsDrawsAndRemovedByTheNextRefresh)
 {
     Message_box(2, nullptr, "Hello", nullptr);
