@@ -16,18 +16,11 @@
 #include "fuzz/harness.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "win/snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > 20000) return 0;
-    fuzz::Install_quiet_services();
-    Shell_services services = Shell();
-    services.monitor_level_on = Monitor_level_on;
-    // SAVERAM, S38 and the snapshot commands write and read real files in the scratch folder.
-    Install_snapshot_services(&services);
-    Install_shell_services(services);
-    fuzz::Enter_scratch_folder();
+    fuzz::Install_console_services();
 
     static bool filled = false;
     if (!filled) {

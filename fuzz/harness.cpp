@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "diag/monitor_level.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
+#include "win/snapshot.h"
 
 namespace fuzz {
 
@@ -44,6 +46,16 @@ void Install_quiet_services()
     quiet.vprint = Quiet;
     quiet.show_message = Answer_ok;
     Install_shell_services(quiet);
+}
+
+void Install_console_services()
+{
+    Install_quiet_services();
+    Shell_services services = Shell();
+    services.monitor_level_on = Monitor_level_on;
+    Install_snapshot_services(&services);
+    Install_shell_services(services);
+    Enter_scratch_folder();
 }
 
 const std::string& Enter_scratch_folder()

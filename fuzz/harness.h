@@ -21,6 +21,11 @@ constexpr uint64_t INPUT_BYTES_MAX = 64u << 20;
 // Installs shell services that swallow every trace and answer every message box with OK.
 void Install_quiet_services();
 
+// Installs the quiet services with what the console's commands need beside them: the monitor
+// level and the snapshot services (SAVERAM, S38 and the snapshot commands write and read real
+// files in the scratch folder). Then enters the scratch folder (below).
+void Install_console_services();
+
 // Creates the scratch run tree on first use (and sets the file-size cap), registers it with
 // the file layer and makes its data folder the current directory. Returns the data folder.
 const std::string& Enter_scratch_folder();
