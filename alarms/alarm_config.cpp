@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "kernel/bytes.h"
 
 bool Read_acfg_entry(int k, acfg_entry* out)
 {
@@ -16,7 +17,7 @@ bool Read_acfg_entry(int k, acfg_entry* out)
     out->level = uint8_t(Db_getval(acfg_level, i));
     uint8_t raw[2] = {0, 0};
     Db_geta(raw, acfg_setpoint, i);
-    std::memcpy(&out->setpoint, raw, sizeof out->setpoint);
+    out->setpoint = int16_t(get_u16le(raw));
     out->cycles = uint8_t(Db_getval(acfg_cycles, i));
     out->time_unit = uint8_t(Db_getval(acfg_time_unit, i));
     out->time_count = uint16_t(Db_getval(acfg_time_count, i));

@@ -77,31 +77,31 @@ int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i
     return k;
 }
 
+// The set point of entry index i in tenths, as stored.
+int16_t Setpoint_of(int i)
+{
+    uint8_t raw[2] = {0, 0};
+    Db_geta(raw, acfg_setpoint, i);
+    return int16_t(get_u16le(raw));
+}
+
 // Applies the entry's test. r is the analog value in tenths, n the integer value.
 uint8_t Apply_test(int k, int32_t r, int32_t n)
 {
     const int i = k + 1;
     bool in_alarm = false;
-    int32_t trip = 0;
+    int64_t trip = 0;
     switch (Test_of_level(uint8_t(Db_getval(acfg_level, i)))) {
-    case Test::Low:
-    case Test::High: {
-        uint8_t raw[2] = {0, 0};
-        Db_geta(raw, acfg_setpoint, i);
-        int16_t setpoint;
-        std::memcpy(&setpoint, raw, sizeof setpoint);
-        const bool low = Test_of_level(uint8_t(Db_getval(acfg_level, i))) == Test::Low;
-        in_alarm = low ? r < setpoint : r > setpoint;
-        trip = r;
-        break;
-    }
+    case Test::Low: in_alarm = r < Setpoint_of(i); trip = r; break;
+    case Test::High: in_alarm = r > Setpoint_of(i); trip = r; break;
     case Test::On: in_alarm = n != 0; trip = 10; break;
     case Test::Off: in_alarm = n == 0; trip = 0; break;
     case Test::Count:
         in_alarm = n > int32_t(Db_getval(acfg_cycles, i));
-        trip = n * 10;
+        trip = int64_t(n) * 10;
         break;
     }
+    // The event carries 16 bits; a trip value beyond them is held at the nearer end.
     if (trip > INT16_MAX)
         trip = INT16_MAX;
     if (trip < INT16_MIN)
@@ -233,13 +233,7 @@ void Clear_alarm_cfg(int k)
         return;
     }
     const int i = k + 1;
-    bool active = false;
-    for (int s = 1; s <= ALOG_SLOTS; ++s) {
-        if (Db_getval(alog_config_index, s) == k && Db_getval(alog_status, s) == 1) {
-            active = true;
-            break;
-        }
-    }
+    const bool active = Alarm_ring_holds_active(k);
     if (active)
         Gl_putval(ACFG_IN_LOG_ACTIVE, acfg_in_log, i);
     if (!active && Db_getval(acfg_trip_timer, i) == ACFG_TIMER_IDLE)

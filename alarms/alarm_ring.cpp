@@ -7,8 +7,6 @@
 // raised again and an alarm still held elsewhere keeps its state.
 #include "alarms/alarm_ring.h"
 
-#include <cstring>
-
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
@@ -16,6 +14,7 @@
 #include "alarms/alarm_event.h"
 #include "alarms/alarm_types.h"
 #include "alarms/network_alarm.h"
+#include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
@@ -34,7 +33,7 @@ void Slot_put(uint16_t pnum, int slot, int32_t value) { Gl_putval(value, pnum, s
 void Put_tenths(uint16_t pnum, int index, int16_t tenths)
 {
     uint8_t raw[2];
-    std::memcpy(raw, &tenths, sizeof raw);
+    put_u16le(raw, uint16_t(tenths));
     Gl_puta(raw, pnum, index);
 }
 
@@ -167,6 +166,18 @@ uint8_t Status_alarm_ring_class(int type)
         return alarm_types[type].alarm_class;
     default: return ALARM_CLASS_CASE_STATUS;
     }
+}
+
+bool Alarm_ring_holds_active(int k)
+{
+    uint16_t config[ALOG_SLOTS];
+    uint8_t status[ALOG_SLOTS];
+    if (Db_getw(config, alog_config_index, ALL) != AOK || Db_getb(status, alog_status, ALL) != AOK)
+        return false;
+    for (int s = 0; s < ALOG_SLOTS; ++s)
+        if (config[s] == k && status[s] != 0)
+            return true;
+    return false;
 }
 
 int Alarm_ring_newest_slot()
@@ -322,9 +333,14 @@ void Alarm_event_dispatch(const task_msg* msg)
 
 int Request_clear_alarm_log(int mode)
 {
+    if (mode < 1 || mode > 5) {
+        PcPrintf("ERROR: Request_clear_alarm_log: mode %d outside 1..5\n", mode);
+        return VAL;
+    }
+    constexpr uint32_t CLEAR_ALARM_LOG_COMMAND = 11;
     uint8_t record[32] = {};
-    const int32_t words[2] = {11, mode};
-    std::memcpy(record, words, sizeof words);
+    put_u32le(record, CLEAR_ALARM_LOG_COMMAND);
+    put_u32le(record + 4, uint32_t(mode));
     return Gl_puta(record, dbsy_global_command);
 }
 
