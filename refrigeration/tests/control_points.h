@@ -46,8 +46,24 @@ protected:
         return slot;
     }
 
+    // Allocates a point of the type in a slot of its own and gives it the next free address;
+    // stores the slot into the element of a parameter that names the point by its index.
+    template <class... I>
+    int Wire_slot(int type, uint16_t holder, I... idx)
+    {
+        const int slot = next_slot[type]++;
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
+        EXPECT_EQ(Db_putval(0, bp_num, BPINDEX, slot), AOK);
+        const int number = type == POINT_RO ? 9200 + next_relay++ : 300 + next_sensor++;
+        EXPECT_EQ(Db_putval(number, bp_num, BPINDEX, slot), AOK) << number;
+        EXPECT_EQ(Db_putval(slot, holder, idx...), AOK);
+        return slot;
+    }
+
     int next_relay = 1;
     int next_sensor = 1;
+    // Slots taken by Wire_slot, above those the references allocate.
+    int next_slot[3] = {0, 200, 200};
 };
 
 }  // namespace refr_test

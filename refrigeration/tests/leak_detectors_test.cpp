@@ -81,6 +81,7 @@ TEST_F(Leak_detectors, AlarmRelayFollowsTheThresholdsAfterItsDelays)
     Reading(1, 100.0f);
     Run_seconds(20);
     EXPECT_EQ(Relay(alarm[1]), 0);
+    EXPECT_EQ(Log().size(), 0u) << Log().front();
 }
 
 TEST_F(Leak_detectors, AnOnDelayThatRanOutBetweenTheThresholdsSwitchesAtOnce)
