@@ -270,6 +270,19 @@ float Adapted_integral_time(float base_integral_time, float e2)
 
 constexpr uint8_t FAULT_OUT_OF_RANGE = 0x02;
 
+// The running step of temp_pi and adaptive_pi (records with the same PI fields): adapt the
+// gain and the integral time to the error, then one PI step. output_span is the output range
+// the gain's output share is taken of.
+template <class P>
+void Adaptive_pi_step(P* p, float output_span)
+{
+    const float e2 = p->error * p->error;
+    p->gain = Adapted_gain(p->base_gain, e2, p->output / output_span, p->gain);
+    p->integral_time = Adapted_integral_time(p->base_integral_time, e2);
+    Pi_step(p->error, p->gain, 0, p->sample_time, p->integral_time, p->output_min, p->output_max,
+            &p->output, &p->integral);
+}
+
 }  // namespace
 
 void Regulator_fault_log_reset()
@@ -450,11 +463,7 @@ void Run_temp_pi(temp_pi* p)
         p->integral = 0;
         return;
     }
-    const float e2 = p->error * p->error;
-    p->gain = Adapted_gain(p->base_gain, e2, p->output / p->output_max, p->gain);
-    p->integral_time = Adapted_integral_time(p->base_integral_time, e2);
-    Pi_step(p->error, p->gain, 0, p->sample_time, p->integral_time, p->output_min, p->output_max,
-            &p->output, &p->integral);
+    Adaptive_pi_step(p, p->output_max);
     if (p->continuous_only) return;
     Temp_pi_stage_demand(p);
     Temp_pi_stages(p);
@@ -502,11 +511,7 @@ void Run_adaptive_pi(adaptive_pi* p)
         p->integral = 0;
         return;
     }
-    const float e2 = p->error * p->error;
-    p->gain = Adapted_gain(p->base_gain, e2, p->output / (p->output_max - p->output_min), p->gain);
-    p->integral_time = Adapted_integral_time(p->base_integral_time, e2);
-    Pi_step(p->error, p->gain, 0, p->sample_time, p->integral_time, p->output_min, p->output_max,
-            &p->output, &p->integral);
+    Adaptive_pi_step(p, p->output_max - p->output_min);
 }
 
 void Init_trend_regulator(trend_reg* t, float start)

@@ -394,6 +394,33 @@ temp_pi Running_temp_pi()
     return p;
 }
 
+TEST_F(Regulators, InitTempPiSetsEveryDefault)
+{
+    temp_pi p;
+    std::memset(&p, 0x5A, sizeof p);
+    Init_temp_pi(&p);
+    const struct {
+        const char* field;
+        float value, want;
+    } fields[] = {
+        {"reference", p.reference, 0},        {"measurement", p.measurement, 0},
+        {"off", float(p.off), 0},             {"reverse", float(p.reverse), 0},
+        {"output", p.output, 0},              {"stages_on", float(p.stages_on), 0},
+        {"stage_hold", float(p.stage_hold), 0}, {"setpoint", p.setpoint, 0},
+        {"base_gain", p.base_gain, 5},        {"base_integral_time", p.base_integral_time, 240},
+        {"output_max", p.output_max, 100},    {"output_min", p.output_min, 50},
+        {"stage_differential", p.stage_differential, 2}, {"max_stages", float(p.max_stages), 1},
+        {"span", p.span, 40},                 {"continuous_only", float(p.continuous_only), 0},
+        {"use_reference", float(p.use_reference), 1}, {"faults", float(p.faults), 0},
+        {"state", float(p.state), 0},         {"error", p.error, 0},
+        {"gain", p.gain, 1},                  {"integral_time", p.integral_time, 300},
+        {"integral", p.integral, 0},          {"stage_demand", float(p.stage_demand), 0},
+        {"low_flag", float(p.low_flag), 0},   {"high_flag", float(p.high_flag), 0},
+        {"sample_time", p.sample_time, 0},
+    };
+    for (const auto& f : fields) EXPECT_FLOAT_EQ(f.value, f.want) << f.field;
+}
+
 TEST_F(Regulators, TempPiAdaptsGainAndIntegralTimeToTheError)
 {
     temp_pi p = Running_temp_pi();
