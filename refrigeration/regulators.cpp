@@ -4,6 +4,7 @@
 #include "refrigeration/regulators.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -93,6 +94,9 @@ void Zone_step(regulator* r)
     }
 }
 
+// The most stages the signed stage count can carry.
+int Stage_limit(const regulator* r) { return std::min<int>(r->max_stages, INT8_MAX); }
+
 void Clear_stage_timers(regulator* r)
 {
     r->up_timer = 0;
@@ -116,14 +120,14 @@ void Plain_staging(regulator* r)
     switch (r->zone) {
     case 2:
         Add_saturating(&r->up_timer, r->sample_time);
-        if (r->up_timer >= fast_up && r->stages < r->max_stages) {
+        if (r->up_timer >= fast_up && r->stages < Stage_limit(r)) {
             ++r->stages;
             Clear_stage_timers(r);
         }
         break;
     case 1:
         Count_by_direction(r);
-        if (r->up_timer >= r->stage_up_delay && r->stages < r->max_stages) {
+        if (r->up_timer >= r->stage_up_delay && r->stages < Stage_limit(r)) {
             ++r->stages;
             Clear_stage_timers(r);
         }
@@ -173,7 +177,7 @@ void Last_stage_variable(regulator* r)
     const float high =
         r->stages < r->max_stages ? std::min((r->stages + 1) * v / units, v) : r->output_max;
 
-    if (r->pi_output >= high) r->stages = int8_t(std::min<int>(r->stages + 1, r->max_stages));
+    if (r->pi_output >= high) r->stages = int8_t(std::min(r->stages + 1, Stage_limit(r)));
     if (r->pi_output <= low) r->stages = int8_t(std::max(r->stages - 1, 0));
 
     Pi_step(r->error, r->gain, 0, r->sample_time, r->integral_time, low, high, &r->pi_output,
@@ -213,7 +217,7 @@ void Equal_variable_units(regulator* r)
         bool added = false;
         if (r->pi_output >= r->stages * share) {
             r->pi_output = r->stages * share;
-            r->stages = int8_t(std::min<int>(r->stages + 1, r->max_stages));
+            r->stages = int8_t(std::min(r->stages + 1, Stage_limit(r)));
             added = true;
         }
         if (r->pi_output < 0.01f) r->pi_output = 0.01f;
