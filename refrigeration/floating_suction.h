@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "refrigeration/countdowns.h"
+#include "refrigeration/regulators.h"
 
 constexpr int FLOAT_SAMPLES = 5;
 
@@ -19,6 +20,9 @@ constexpr int FLOAT_SUSPENDED = 2;  // floating suspended: the offsets are kept
 
 // The float samples of each group (by group number less one), newest first.
 extern float float_samples[REFR_MAX_GROUPS][FLOAT_SAMPLES];
+// The PI of each group's load-based floating (by group number less one); the task's set-up
+// initialises it (enable 1, upper limit 100.0, lower limit -100.0).
+extern adaptive_pi sg_float_pi[REFR_MAX_GROUPS];
 
 // For the current suction group: FLOAT_NONE, FLOAT_ACTIVE or FLOAT_SUSPENDED. A float input
 // that is missing, reports a value error or holds no finite value counts as no input
