@@ -271,3 +271,11 @@ void Floating_suction(int has_inverter)
     }
     Gl_putfval(Limit_offset(g, j, variance, e >= 0.0f), rfsg_algo_psi_adj, g);
 }
+
+void Floating_suction_reset()
+{
+    for (int g = 0; g < REFR_MAX_GROUPS; ++g) {
+        samples_taken[g] = 0;
+        for (float& f : float_samples[g]) f = 0.0f;
+    }
+}

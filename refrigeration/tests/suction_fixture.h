@@ -62,7 +62,7 @@ protected:
         for (uint8_t& f : unload_on_high_discharge_flag) f = 0;
         for (uint8_t& l : lead_compressor) l = 1;
         for (uint8_t& a : alternate_pattern) a = 0;
-        std::memset(float_samples, 0, sizeof float_samples);
+        Floating_suction_reset();
         // What the task's set-up does for the group.
         Nz_reset(&nz_records[GROUP - 1]);
         Init_adaptive_pi(&sg_float_pi[GROUP - 1], 1, 100.0f, -100.0f);
