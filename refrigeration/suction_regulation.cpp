@@ -227,6 +227,13 @@ void Rate_of_change_step(int has_inverter, float v, float vmin, float vmax, bool
     if (pass.decr && Pattern_index() < before) Rotate_after_step_down(only_unloaders);
 }
 
+// The end of every pass: never below the lowest allowed pattern; the pressure kept for the next.
+void Finish_pass(int g)
+{
+    if (Pattern_index() < pass.lowest) Set_pattern_index(pass.lowest);
+    if (pass.p_valid) last_suction_psi[g - 1] = pass.p;
+}
+
 }  // namespace
 
 void Sg_regulation(int has_inverter)
@@ -293,7 +300,7 @@ void Sg_regulation(int has_inverter)
     // 7, 8. The lowest pattern allowed.
     const bool low_running = Two_stage_high_side() && Low_side_running();
     pass.lowest = (low_running || Master_hot_gas_valve_on()) ? 2 : 1;
-    int index = Pattern_index();
+    const int index = Pattern_index();
     if (index == pass.lowest) pass.decr = false;
 
     // 9. Which points the wanted step switches.
@@ -320,7 +327,11 @@ void Sg_regulation(int has_inverter)
     }
 
     if (!Group_has_inverter_compressor() && Db_getval(rfsg_use_neutral_zone, g) != 0) {
-        // 12. Neutral-zone stepping.
+        // 12. Neutral-zone stepping; without a pressure only the unloading steps.
+        if (!pass.p_valid && !unload_on_high_discharge_flag[rack - 1]) {
+            Finish_pass(g);
+            return;
+        }
         const int chosen = Nz_regulate(pass.p, pass.reference, index, pass.lowest, Pattern_count());
         if (chosen != index) {
             pending_suct_status = chosen > index ? STATUS_INCREASING : STATUS_DECREASING;
@@ -336,9 +347,7 @@ void Sg_regulation(int has_inverter)
     Inverter_rampup(has_inverter, vmax);
 
     // 16.
-    index = Pattern_index();
-    if (index < pass.lowest) Set_pattern_index(pass.lowest);
-    if (pass.p_valid) last_suction_psi[g - 1] = pass.p;
+    Finish_pass(g);
 }
 
 int32_t Roc_accumulate()
