@@ -64,6 +64,21 @@ int Tag_circuit(uint16_t tag_pnum, uint8_t bpidx)
     return (a - '0') * 10 + (b - '0');
 }
 
+// A float input on a point of one of the group's circuits: the circuit (1..40, also left in
+// `circuit`) from the point's tag, the input set up; 0 when the point or its circuit is missing.
+int Circuit_point(float_input* in, int kind, uint8_t point_type, uint16_t tag_pnum, uint16_t number)
+{
+    bp_addr a{};
+    Bp_from_num(&a, point_type, number);
+    if (a.bpidx == 0) return 0;
+    const int c = Tag_circuit(tag_pnum, a.bpidx);
+    if (c < 1 || c > REFR_MAX_CIRCUITS) return 0;
+    circuit = uint8_t(c);
+    in->kind = kind;
+    in->bpidx = a.bpidx;
+    return c;
+}
+
 // Holds the floating through a defrost and the post-defrost delay after it.
 void Start_defrost_hold()
 {
@@ -161,13 +176,8 @@ int Float_sensor_check()
     bp_addr a{};
     switch (type) {
     case TYPE_THIS_CONTROLLER: {
-        Bp_from_num(&a, POINT_TYPE_SI, number);
-        if (a.bpidx == 0) break;
-        const int c = Tag_circuit(dbsy_anlg_si_bdpt_tag, a.bpidx);
-        if (c < 1 || c > REFR_MAX_CIRCUITS) break;
-        circuit = uint8_t(c);
-        in.kind = type;
-        in.bpidx = a.bpidx;
+        const int c = Circuit_point(&in, type, POINT_TYPE_SI, dbsy_anlg_si_bdpt_tag, number);
+        if (c == 0) break;
         result = FLOAT_ACTIVE;
         const uint8_t defrost = Db_checkbp(rfct_defr, g, c);
         if (defrost != 0 && Db_getval(digi_current_value, BPINDEX, int(defrost)) != 0) {
@@ -177,15 +187,9 @@ int Float_sensor_check()
         break;
     }
     case TYPE_CASE_CONTROLLER: {
-        Bp_from_num(&a, POINT_TYPE_52X, number);
-        if (a.bpidx == 0) break;
-        const int c = Tag_circuit(dbsy_octl_52_bdpt_tag, a.bpidx);
-        if (c < 1 || c > REFR_MAX_CIRCUITS) break;
-        circuit = uint8_t(c);
-        in.kind = type;
-        in.bpidx = a.bpidx;
+        if (Circuit_point(&in, type, POINT_TYPE_52X, dbsy_octl_52_bdpt_tag, number) == 0) break;
         result = FLOAT_ACTIVE;
-        const int status = Db_getval(octl_regulator_status, BPINDEX, int(a.bpidx));
+        const int status = Db_getval(octl_regulator_status, BPINDEX, int(in.bpidx));
         if (status == REGULATOR_DEFROST || status == REGULATOR_DRIP) {
             result = FLOAT_SUSPENDED;
             Start_defrost_hold();
