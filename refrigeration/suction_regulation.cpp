@@ -42,6 +42,7 @@ constexpr uint8_t STATUS_SATISFIED = 7;
 constexpr int DEFAULT_REACTION_TIME = 5;
 constexpr float RAMPUP_NO_POINT = 99999.0f;
 constexpr float INVERTER_RESTART_SPEED = 75.0f;
+constexpr int INVERTER_SPEED_PATTERNS = 16;
 
 // The pass being worked: its group, pressure and reference, and the flags of the step wanted.
 struct regulation_pass {
@@ -225,6 +226,14 @@ void Rate_of_change_step(int has_inverter, float v, float vmin, float vmax, bool
     }
     // Rotation only follows a step actually taken down.
     if (pass.decr && Pattern_index() < before) Rotate_after_step_down(only_unloaders);
+}
+
+// The start-up or down speed of a pattern; patterns beyond the 16 that carry speeds start at
+// the minimum speed.
+float Pattern_speed(uint16_t pnum, int index, float vmin)
+{
+    if (index < 1 || index > INVERTER_SPEED_PATTERNS) return vmin;
+    return Db_getfval(pnum, pass.group, index);
 }
 
 // The end of every pass: never below the lowest allowed pattern; the pressure kept for the next.
@@ -460,12 +469,12 @@ float Inverter_speed_step(float v, float vmin, float vmax)
     if (pass.incr) {
         if ((v >= vmax && index < Pattern_count()) || index == 1) {
             Sg_step(1, 1);
-            v = Db_getfval(rfcp_inv_startup_speed, g, Pattern_index());
+            v = Pattern_speed(rfcp_inv_startup_speed, Pattern_index(), vmin);
         } else {
             v += weight * float(k);
         }
     } else if (v <= vmin && pass.lowest == 1 && index > 1) {
-        if (index > 2) v = Db_getfval(rfcp_inv_downstart_speed, g, index - 1);
+        if (index > 2) v = Pattern_speed(rfcp_inv_downstart_speed, index - 1, vmin);
         Sg_step(0, 1);
     } else {
         v -= weight * float(k);
