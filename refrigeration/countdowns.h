@@ -3,8 +3,10 @@
 // ones are stopped at 0xFFFF, 32-bit ones at -1 (kernel/countdown.h).
 //
 // Elements are indexed 0-based: racks 0-4, suction groups by their number 1-5 less one,
-// compressors 0-8 and circuits 0-39 of their suction group, cases 0-14 of their circuit. Each
-// module that owns an element's control names the slots it uses in its own header.
+// compressors 0-8 and circuits 0-39 of their suction group, cases 0-14 of their circuit,
+// subcoolers 0-4 with their valves 0-1 and stages 0-2. Each module that owns an element's
+// control names the slots it uses in its own header; the slots the task's set-up loads are
+// named here.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,22 @@ constexpr int REFR_MAX_CASES = 15;
 constexpr int REFR_MAX_FAN_PAIRS = 12;
 constexpr int REFR_MAX_EVAP_PUMPS = 2;
 constexpr int REFR_MAX_LEAK_DETECTORS = 16;
+constexpr int REFR_MAX_SUBCOOLERS = 5;
+constexpr int REFR_MAX_SUBCOOLER_VALVES = 2;
+constexpr int REFR_MAX_SUBCOOLER_STAGES = 3;
 
 constexpr int RACK_COUNTDOWNS = 8;
 constexpr int GROUP_COUNTDOWNS = 5;
 constexpr int COMPRESSOR_COUNTDOWNS = 10;
 constexpr int CIRCUIT_COUNTDOWNS = 9;
 constexpr int LEAK_COUNTDOWNS = 4;
+constexpr int SUBCOOLER_VALVE_COUNTDOWNS = 2;
+
+// Circuit slot the set-up staggers: the anti-sweat heater cycle.
+constexpr int CIRCUIT_CD_ANTISWEAT = 0;
+// Subcooler valve slots: minimum on and minimum off time.
+constexpr int SUBCOOLER_CD_MIN_ON = 0;
+constexpr int SUBCOOLER_CD_MIN_OFF = 1;
 
 struct refr_countdown_block {
     // The interval countdowns of the cycle's passes.
@@ -39,9 +51,27 @@ struct refr_countdown_block {
     uint16_t compressor[REFR_MAX_GROUPS][REFR_MAX_COMPRESSORS][COMPRESSOR_COUNTDOWNS];
     uint16_t circuit[REFR_MAX_GROUPS][REFR_MAX_CIRCUITS][CIRCUIT_COUNTDOWNS];
     uint16_t leak[REFR_MAX_LEAK_DETECTORS][LEAK_COUNTDOWNS];
+    // Per subcooler its proof delay, per valve its minimum on and off time, per stage one.
+    uint16_t subcooler[REFR_MAX_SUBCOOLERS];
+    uint16_t subcooler_valve[REFR_MAX_SUBCOOLERS][REFR_MAX_SUBCOOLER_VALVES]
+                           [SUBCOOLER_VALVE_COUNTDOWNS];
+    uint16_t subcooler_stage[REFR_MAX_SUBCOOLERS][REFR_MAX_SUBCOOLER_STAGES];
+    // Per rack its alarm suspension, per case its soft-alarm override.
     int32_t rack32[REFR_MAX_RACKS];
     int32_t case32[REFR_MAX_GROUPS][REFR_MAX_CIRCUITS][REFR_MAX_CASES];
 };
 
 // The one block of the refrigeration countdowns.
 extern refr_countdown_block refr_cd;
+
+// One second off a 16-bit countdown that is neither stopped nor run out.
+void Countdown16_tick(uint16_t* t);
+// One second off a 32-bit countdown that is neither stopped (-1) nor below 1.
+void Countdown32_tick(int32_t* t);
+// Stops every countdown of the block.
+void Refr_stop_countdowns();
+// Ticks, once, every countdown of the configured plant: the pass intervals, and per element
+// walked (racks, fan pairs, evaporative pumps, suction groups, compressors, circuits, cases,
+// subcoolers with their valves and stages, leak detectors) its own countdowns. Countdowns of
+// elements not configured are left as they are.
+void Refr_tick_countdowns();

@@ -1,0 +1,9 @@
+// Air-cooled condenser fan control and the rack's condenser state.
+#pragma once
+
+#include <cstdint>
+
+// The step of the current rack.
+void CondenserFanControl();
+// Per rack: the physical fan at the first stage position.
+extern uint8_t lead_cond_fan[5];

@@ -1,0 +1,38 @@
+// The refrigeration task REFR: started and stopped by start messages, it runs one control cycle
+// a second over the configured racks, suction groups, compressors, circuits and condensers.
+//
+// Start states (init_message_count): 0 never started, 1 initialised (timer created, outputs
+// off), 2 running, 3 stopped. A start message moves 0 to 1, 1 to 2 (set-up, timer started),
+// 2 to 3 (timer stopped, outputs kept) and 3 to 2 (outputs off, set-up, timer started).
+#pragma once
+
+#include <cstdint>
+
+struct task_msg;
+
+extern uint8_t init_message_count;
+extern int32_t refrigeration_timer;
+
+// Installs Refr_task as the entry of REFR and returns the task to state 0 (a timer it created
+// is deleted). The firmware start calls it before the kernel starts.
+void Refr_install();
+
+// The task entry: kind 7 the start state machine, kind 2 one cycle (when racks are configured)
+// and the timer re-armed for one second; other kinds are ignored. Releases the buffer.
+void Refr_task(task_msg* msg);
+// The timer callback: sends REFR its tick, or retries after one tick when no buffer is free.
+void Refr_timer_callback(int timer_id);
+// One control cycle.
+void Refr_cycle();
+// Switches off the refrigeration relays that are not held by an operator override and clears
+// the circuits' key states.
+void Refr_outputs_off();
+// Returns the control state of every configured element to its start and starts the timer.
+void Refr_setup();
+
+// The site dew point of the last cycle, degrees F (0 when none is available).
+float Refr_site_dewpoint();
+
+// How many start messages the console's start and stop commands send in the current state.
+int Refr_start_messages_to_start();
+int Refr_start_messages_to_stop();
