@@ -23,7 +23,7 @@ protected:
         Set(refr_sctn_grp_index, 2, 1, 2);
         for (uint8_t g : {1, 2}) {
             Group_of(g, {0, 0});
-            Patterns(g, {0x3}, 1);
+            Patterns(g, {0x3, 0x3}, 2);
         }
         Run(2);
         for (uint8_t g : {1, 2})
@@ -133,8 +133,10 @@ TEST_F(Safeties, DischargePressureLatchesBetweenCutOutAndCutIn)
             EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_SHUTDOWN_HI_DISCH) << why;
             EXPECT_EQ(Val(refr_rack_pattern1_index, 1), 1) << why;
         } else {
-            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1),
-                      s.unload ? SG_UNLOADING_ON_HI_DISCH : SG_MAINTAINING_CAPACITY)
+            // A shutdown left the group on its first pattern: satisfied.
+            const int settled =
+                Val(refr_rack_pattern1_index, 1) == 1 ? SG_SYSTEM_SATISFIED : SG_MAINTAINING_CAPACITY;
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), s.unload ? SG_UNLOADING_ON_HI_DISCH : settled)
                 << why;
         }
     }
@@ -262,7 +264,7 @@ TEST_F(Safeties, CloseEvaporatorsAfterTheDelayNamesTheGroup)
     ASSERT_EQ(Db_puts("B", refr_racks_id, 1), AOK);
     Set(rfsg_sctn_grps_id, 2, 1);  // "C"
     Wire(rfsg_sctn_psi, 1);
-    Setf(rfsg_algo_reference, 20.0f, 1);
+    Setf(rfsg_target_psi, 20.0f, 1);  // the regulation's reference
     Setf(rfsg_close_evaps_setpoint, 10.0f, 1);
     Set(rfsg_close_evaps_delay, 45, 1);
     Set_sensor(rfsg_sctn_psi, 31.0f, 1);
