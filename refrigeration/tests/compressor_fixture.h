@@ -130,6 +130,13 @@ protected:
         ASSERT_EQ(Db_putfval(value, anlg_current_value, ref, idx...), AOK);
     }
 
+    // The sensor reports a value error (error 0 clears it).
+    template <class... I>
+    static void Fail_sensor(uint16_t ref, int error, I... idx)
+    {
+        ASSERT_EQ(Db_putval(error, anlg_value_error, BPINDEX, Db_getval(ref, idx...)), AOK);
+    }
+
     // A group of compressors with relays and their unloaders with relays.
     void Group_of(uint8_t g, std::initializer_list<int> unloaders)
     {

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int ALARM_PHASE_LOSS = 18;
 constexpr int ALARM_HI_DSCH_PSI = 37;
+constexpr int ALARM_HI_DSCH_TEMP = 36;
 constexpr int ALARM_LO_SUCTION_PSI = 21;
 constexpr int ALARM_HI_SUPERHEAT = 188;
 
@@ -166,6 +167,50 @@ TEST_F(Safeties, SuctionAtTheCutOutShutsTheGroupDown)
             EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << why;
         }
         Expect_group(2, 1, OVR_AUTO, CP_ON, why.c_str());
+    }
+}
+
+TEST_F(Safeties, AFailedSensorTakesTheNoSensorPath)
+{
+    // Each sensor is set to a value that trips its safety, then reports a value error: the
+    // safety then does what it does without the sensor.
+    const struct {
+        uint16_t ref;
+        uint8_t i1;
+        uint8_t i2;
+        float tripping;
+        int status_tripped;
+        int alarm;  // the type its value is reported as, at (i1, i2)
+    } cases[] = {
+        {rfsg_sctn_psi, 1, 0, 4.0f, CP_SHUTDOWN_LO_SUCT, ALARM_LO_SUCTION_PSI},
+        {rfcd_dsch_psi, 1, 0, 330.0f, CP_SHUTDOWN_HI_DISCH, ALARM_HI_DSCH_PSI},
+        {rfcp_dsch_temp, 1, 1, 250.0f, CP_SHUTDOWN_HI_TEMP, ALARM_HI_DSCH_TEMP},
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        Two_groups();
+        Setf(rfsg_psi_target_co_sp, 5.0f, 1);
+        Set(rfcp_dsch_psi_sfty_enabl, 1, 1);
+        Set(rfcp_stop_on_hi_dsch_tmp_enabl, 1, 1);
+        if (k.i2 != 0) {
+            Wire(k.ref, k.i1, k.i2);
+            Set_sensor(k.ref, k.tripping, k.i1, k.i2);
+        } else {
+            Wire(k.ref, k.i1);
+            Set_sensor(k.ref, k.tripping, k.i1);
+        }
+        Run(1);
+        ASSERT_EQ(Val(rfcp_status, 1, 1), k.status_tripped) << "PNUM " << k.ref;
+        ASSERT_EQ(Point(rfcp_outp, 1, 1), 0);
+        if (k.i2 != 0) {
+            Fail_sensor(k.ref, 1, k.i1, k.i2);
+        } else {
+            Fail_sensor(k.ref, 1, k.i1);
+        }
+        Reports().clear();
+        Run(2);
+        EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << "PNUM " << k.ref;
+        EXPECT_EQ(Report_count(k.alarm, k.i1, k.i2), 0) << "PNUM " << k.ref;
     }
 }
 
