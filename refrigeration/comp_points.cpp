@@ -1,12 +1,11 @@
 // Point and parameter access of the current refrigeration element for the compressor control.
 #include "refrigeration/comp_points.h"
 
-#include <cmath>
-
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
 #include "refrigeration/refr_walk.h"
+#include "refrigeration/suction_sensors.h"
 
 namespace comp_points {
 
@@ -20,11 +19,8 @@ bool On(uint16_t ref)
 
 bool Sensor(uint16_t ref, float* value)
 {
-    float v = 0;
-    if (Db_cgetf(&v, anlg_current_value, ref, DIMLIST, &dims) == 0) return false;
-    if (!std::isfinite(v)) return false;
-    *value = v;
-    return true;
+    const uint8_t bpidx = Db_checkbp(ref, DIMLIST, &dims);
+    return bpidx != 0 && Analog_input_value(bpidx, value);
 }
 
 uint8_t Override(uint16_t ref)

@@ -3,8 +3,8 @@
 //
 // A point is named by its point-reference parameter (rfcp_outp, rfsg_sctn_psi, ...) and read
 // with the walk's dimension list. A point without an address counts as not configured: a
-// sensor then has no value and an input or relay reads off. A sensor value that is not a
-// finite number is a failed sensor and is treated as not configured.
+// sensor then has no value and an input or relay reads off. A sensor that reports a value
+// error or holds no finite number has failed and is treated as not configured.
 #pragma once
 
 #include <cstdint>

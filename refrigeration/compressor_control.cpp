@@ -10,6 +10,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "alarms/alarm_report.h"
+#include "refrigeration/alarm_override.h"
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -331,11 +332,6 @@ uint16_t* Comp_countdown(int slot)
 
 uint16_t* Group_countdown(int slot) { return &refr_cd.group[suction_group - 1][slot]; }
 
-bool Rack_alarms_suspended()
-{
-    return rack >= 1 && rack <= REFR_MAX_RACKS && Timer32_running(&refr_cd.rack32[rack - 1]);
-}
-
 bool Walk_element_valid(const char* caller, int need)
 {
     const bool ok = ((need & WALK_RACK) == 0 || (rack >= 1 && rack <= REFR_MAX_RACKS)) &&
@@ -420,7 +416,7 @@ void Comp_on()
     }
     if (failed) {
         Put(rfcp_status, CP_ON_NO_RESPONSE);
-        if (!Rack_alarms_suspended()) Report_alarm(ALARM_COMP_FAIL, suction_group, compressor, 0, 0);
+        if (!Rack_suspension_running(rack)) Report_alarm(ALARM_COMP_FAIL, suction_group, compressor, 0, 0);
     } else {
         Put(rfcp_status, CP_ON);
         Report_alarm(ALARM_COMP_FAIL, suction_group, compressor, 0, 1);

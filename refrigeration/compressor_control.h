@@ -64,8 +64,6 @@ constexpr uint16_t COMP_PROOF_SECONDS = 300;
 // A countdown of the current compressor, or of the current group.
 uint16_t* Comp_countdown(int slot);
 uint16_t* Group_countdown(int slot);
-// True while the alarms of the current rack are suspended (its suspension countdown runs).
-bool Rack_alarms_suspended();
 // Which parts of the current element a step needs.
 constexpr int WALK_RACK = 1;
 constexpr int WALK_GROUP = 2;

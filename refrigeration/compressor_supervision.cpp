@@ -14,6 +14,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "alarms/alarm_report.h"
+#include "refrigeration/alarm_override.h"
 #include "kernel/countdown.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/compressor_control.h"
@@ -44,7 +45,7 @@ constexpr int OIL_INPUT = 1;
 
 void Report(int type, double value)
 {
-    if (!Rack_alarms_suspended()) Report_alarm(type, suction_group, compressor, 0, value);
+    if (!Rack_suspension_running(rack)) Report_alarm(type, suction_group, compressor, 0, value);
 }
 
 bool Element_ok(const char* caller)

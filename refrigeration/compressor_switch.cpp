@@ -7,6 +7,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "alarms/alarm_report.h"
+#include "refrigeration/alarm_override.h"
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
 #include "refrigeration/comp_points.h"
@@ -42,7 +43,7 @@ void Count_alarm_event(uint16_t entry_pnum, uint16_t count_pnum, uint16_t index_
     Db_puti(times, secs_pnum, DIMLIST_OVERRIDE, &dims, ALL);
     Db_putval(pos, index_pnum, DIMLIST, &dims);
     Put(count_pnum, n);
-    if (!Rack_alarms_suspended()) Report_alarm(alarm_type, i1, i2, 0, n);
+    if (!Rack_suspension_running(rack)) Report_alarm(alarm_type, i1, i2, 0, n);
 }
 
 void Comp_switch(uint8_t value, uint8_t override)
@@ -117,7 +118,7 @@ void Copeland_oil_check()
     Put(rfcp_cope_oil_timeout, counter);
     if (counter >= COPELAND_OIL_TRIP) {
         Put(rfcp_cope_oil_shutdown, 1);
-        if (!Rack_alarms_suspended())
+        if (!Rack_suspension_running(rack))
             Report_alarm(ALARM_COPELAND_OIL_FAIL, suction_group, compressor, 0, 1);
         Comp_switch(0, OVR_FORCED_OFF);
         Put(rfcp_status, CP_LOCKED_OFF_ON_OIL);

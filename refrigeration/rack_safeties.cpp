@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "alarms/alarm_report.h"
+#include "refrigeration/alarm_override.h"
 #include "kernel/refrigerant.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/compressor_control.h"
@@ -38,7 +39,7 @@ constexpr int ALARM_LO_DSCH_PSI = 192;
 
 void Report(int type, uint8_t i1, double value)
 {
-    if (!Rack_alarms_suspended()) Report_alarm(type, i1, 0, 0, value);
+    if (!Rack_suspension_running(rack)) Report_alarm(type, i1, 0, 0, value);
 }
 
 bool Valid_group(int32_t g) { return g >= 1 && g <= REFR_MAX_GROUPS; }

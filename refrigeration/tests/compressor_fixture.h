@@ -17,7 +17,7 @@
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "kernel/countdown.h"
-#include "kernel/tests/kernel_fixture.h"
+#include "kernel/rtim.h"
 #include "platform/loop.h"
 #include "refrigeration/compressor_control.h"
 #include "refrigeration/compressor_status.h"
@@ -25,6 +25,7 @@
 #include "refrigeration/neutral_zone.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/suction_regulation.h"
+#include "refrigeration/tests/control_points.h"
 
 namespace comp_test {
 
@@ -56,13 +57,12 @@ inline int Report_count(int type, int i1, int i2)
     return n;
 }
 
-class Rack_fixture : public kernel_test::Kernel_fixture {
+class Rack_fixture : public refr_test::Control_points {
 protected:
     void SetUp() override
     {
-        Kernel_fixture::SetUp();
-        const pdef_rec& map = pdef[Db_pidx(dbsy_nclass_ntype)];
-        std::memset(map.value, 0xFF, Pdef_element_count(Db_pidx(dbsy_nclass_ntype)));
+        Control_points::SetUp();
+        Update_system_clock(0);
         std::memset(&refr_cd, 0xFF, sizeof refr_cd);
         std::memset(comp_inv_state, 0, sizeof comp_inv_state);
         std::memset(alternate_pattern, 0, sizeof alternate_pattern);
@@ -71,7 +71,7 @@ protected:
         for (nz_rec& r : nz_records) Nz_reset(&r);
         Sg_regulation_reset();
         Reports().clear();
-        next_point = 1;
+        since_pass = 0;
         std::memset(&dims, 0, sizeof dims);
         rack = 1;
         suction_group = 1;
@@ -104,17 +104,8 @@ protected:
     template <class... I>
     void Wire(uint16_t ref, I... idx)
     {
-        ASSERT_EQ(Db_putval(BP_ALLOCATE, ref, idx...), AOK) << "PNUM " << ref;
-        const int32_t bpidx = Db_getval(ref, idx...);
-        const pdef_rec& r = pdef[Db_pidx(ref)];
-        const uint16_t table = r.point_type == 1   ? dbsy_digi_ro_bdpt_num
-                               : r.point_type == 0 ? dbsy_digi_oi_bdpt_num
-                                                   : dbsy_anlg_si_bdpt_num;
-        ASSERT_EQ(Db_putval(int32_t(next_point++), table, BPINDEX, bpidx), AOK);
-        // The slot map is kept by the database's start-up rebuild, which does not run here.
-        const uint8_t type = r.point_type == 1 ? 1 : r.point_type == 0 ? 0 : 2;
-        pdef[Db_pidx(dbsy_nclass_ntype)]
-            .value[r.point_class * dim_table[DIM_BPIDX].count + (bpidx - 1)] = type;
+        const uint8_t type = pdef[Db_pidx(ref)].point_type;
+        Control_points::Wire(type <= 1 ? type : refr_test::POINT_SI, true, ref, idx...);
     }
 
     // The value of a digital point through its reference.
@@ -137,6 +128,13 @@ protected:
     static void Set_sensor(uint16_t ref, float value, I... idx)
     {
         ASSERT_EQ(Db_putfval(value, anlg_current_value, ref, idx...), AOK);
+    }
+
+    // The sensor reports a value error (error 0 clears it).
+    template <class... I>
+    static void Fail_sensor(uint16_t ref, int error, I... idx)
+    {
+        ASSERT_EQ(Db_putval(error, anlg_value_error, BPINDEX, Db_getval(ref, idx...)), AOK);
     }
 
     // A group of compressors with relays and their unloaders with relays.
@@ -167,6 +165,7 @@ protected:
         for (int s = 0; s < seconds; ++s) {
             Tick();
             platform::Advance(1000);
+            Update_system_clock(1);
             if (++since_pass >= Val(syst_refr_algo_interval)) {
                 since_pass = 0;
                 Pass();
@@ -198,7 +197,6 @@ protected:
     }
 
 private:
-    int next_point = 1;
     int since_pass = 0;
 };
 

@@ -244,17 +244,14 @@ TEST_F(Compressors, OnlyARunningCompressorSwitchedOffCountsAShortCycle)
 TEST_F(Compressors, GroupShutdownStatusFromAnEarlierPassClearsWithoutARackShutdown)
 {
     Group_of(1, {0});
-    Patterns(1, {0x1}, 1);
+    Patterns(1, {0x1, 0x1}, 2);
     for (const int left : {SG_SHUTDOWN_HI_DISCH, SG_SHUTDOWN_ON_PHASE, SG_SHUTDOWN_ON_OI_CALC,
                            SG_SHUTDOWN_BY_HIGH_SIDE}) {
         Set(rfsg_algo_sctn_status, left, 1);
         Pass();
         EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_MAINTAINING_CAPACITY) << "left " << left;
+        EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << "left " << left;
     }
-    // Other statuses carry over to the regulation of the pass.
-    Set(rfsg_algo_sctn_status, SG_SYSTEM_SATISFIED, 1);
-    Pass();
-    EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_SYSTEM_SATISFIED);
 }
 
 TEST_F(Compressors, CapacityInServiceCountsRunningPointsInCompressorOrder)

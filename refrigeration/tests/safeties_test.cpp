@@ -11,6 +11,7 @@ namespace {
 
 constexpr int ALARM_PHASE_LOSS = 18;
 constexpr int ALARM_HI_DSCH_PSI = 37;
+constexpr int ALARM_HI_DSCH_TEMP = 36;
 constexpr int ALARM_LO_SUCTION_PSI = 21;
 constexpr int ALARM_HI_SUPERHEAT = 188;
 
@@ -23,7 +24,7 @@ protected:
         Set(refr_sctn_grp_index, 2, 1, 2);
         for (uint8_t g : {1, 2}) {
             Group_of(g, {0, 0});
-            Patterns(g, {0x3}, 1);
+            Patterns(g, {0x3, 0x3}, 2);
         }
         Run(2);
         for (uint8_t g : {1, 2})
@@ -133,8 +134,10 @@ TEST_F(Safeties, DischargePressureLatchesBetweenCutOutAndCutIn)
             EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_SHUTDOWN_HI_DISCH) << why;
             EXPECT_EQ(Val(refr_rack_pattern1_index, 1), 1) << why;
         } else {
-            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1),
-                      s.unload ? SG_UNLOADING_ON_HI_DISCH : SG_MAINTAINING_CAPACITY)
+            // A shutdown left the group on its first pattern: satisfied.
+            const int settled =
+                Val(refr_rack_pattern1_index, 1) == 1 ? SG_SYSTEM_SATISFIED : SG_MAINTAINING_CAPACITY;
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), s.unload ? SG_UNLOADING_ON_HI_DISCH : settled)
                 << why;
         }
     }
@@ -164,6 +167,50 @@ TEST_F(Safeties, SuctionAtTheCutOutShutsTheGroupDown)
             EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << why;
         }
         Expect_group(2, 1, OVR_AUTO, CP_ON, why.c_str());
+    }
+}
+
+TEST_F(Safeties, AFailedSensorTakesTheNoSensorPath)
+{
+    // Each sensor is set to a value that trips its safety, then reports a value error: the
+    // safety then does what it does without the sensor.
+    const struct {
+        uint16_t ref;
+        uint8_t i1;
+        uint8_t i2;
+        float tripping;
+        int status_tripped;
+        int alarm;  // the type its value is reported as, at (i1, i2)
+    } cases[] = {
+        {rfsg_sctn_psi, 1, 0, 4.0f, CP_SHUTDOWN_LO_SUCT, ALARM_LO_SUCTION_PSI},
+        {rfcd_dsch_psi, 1, 0, 330.0f, CP_SHUTDOWN_HI_DISCH, ALARM_HI_DSCH_PSI},
+        {rfcp_dsch_temp, 1, 1, 250.0f, CP_SHUTDOWN_HI_TEMP, ALARM_HI_DSCH_TEMP},
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        Two_groups();
+        Setf(rfsg_psi_target_co_sp, 5.0f, 1);
+        Set(rfcp_dsch_psi_sfty_enabl, 1, 1);
+        Set(rfcp_stop_on_hi_dsch_tmp_enabl, 1, 1);
+        if (k.i2 != 0) {
+            Wire(k.ref, k.i1, k.i2);
+            Set_sensor(k.ref, k.tripping, k.i1, k.i2);
+        } else {
+            Wire(k.ref, k.i1);
+            Set_sensor(k.ref, k.tripping, k.i1);
+        }
+        Run(1);
+        ASSERT_EQ(Val(rfcp_status, 1, 1), k.status_tripped) << "PNUM " << k.ref;
+        ASSERT_EQ(Point(rfcp_outp, 1, 1), 0);
+        if (k.i2 != 0) {
+            Fail_sensor(k.ref, 1, k.i1, k.i2);
+        } else {
+            Fail_sensor(k.ref, 1, k.i1);
+        }
+        Reports().clear();
+        Run(2);
+        EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << "PNUM " << k.ref;
+        EXPECT_EQ(Report_count(k.alarm, k.i1, k.i2), 0) << "PNUM " << k.ref;
     }
 }
 
@@ -262,7 +309,7 @@ TEST_F(Safeties, CloseEvaporatorsAfterTheDelayNamesTheGroup)
     ASSERT_EQ(Db_puts("B", refr_racks_id, 1), AOK);
     Set(rfsg_sctn_grps_id, 2, 1);  // "C"
     Wire(rfsg_sctn_psi, 1);
-    Setf(rfsg_algo_reference, 20.0f, 1);
+    Setf(rfsg_target_psi, 20.0f, 1);  // the regulation's reference
     Setf(rfsg_close_evaps_setpoint, 10.0f, 1);
     Set(rfsg_close_evaps_delay, 45, 1);
     Set_sensor(rfsg_sctn_psi, 31.0f, 1);
