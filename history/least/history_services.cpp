@@ -9,36 +9,6 @@
 #include "text/phrases.h"
 #include "kernel/shell.h"
 
-char ffpath_current_hst[HIST_PATH_SIZE];
-char ffpath_arcdata_hst[HIST_PATH_SIZE];
-char ffpath_archead_hst[HIST_PATH_SIZE];
-char ffpath_backupdb[HIST_PATH_SIZE];
-char ffpath_loaddb[HIST_PATH_SIZE];
-char ffpath_params[HIST_PATH_SIZE];
-
-namespace {
-
-void Build(char* out, const char* name)
-{
-    const int n = std::snprintf(out, HIST_PATH_SIZE, "%.*s%s", DB_PATH_SIZE, szDbPath, name);
-    if (n < 0 || n >= HIST_PATH_SIZE) {
-        out[0] = 0;
-        PcPrintf("ERROR: database path too long for %s\n", name);
-    }
-}
-
-}  // namespace
-
-void Hist_file_names()
-{
-    Build(ffpath_current_hst, "current.hst");
-    Build(ffpath_arcdata_hst, "arcdata.hst");
-    Build(ffpath_archead_hst, "archead.hst");
-    Build(ffpath_backupdb, "latest.b38");
-    Build(ffpath_loaddb, "latest.l38");
-    Build(ffpath_params, "params.p38");
-}
-
 void Hist_init()
 {
     int used = 0;

@@ -1,24 +1,12 @@
 // The history services the database start needs, in their least working form until the
-// history subsystem exists: the paths of the files of the database folder, the history start,
-// the alarm report hook, and the creation, re-validation and deletion of logged data points
-// over the database's own LDP records.
+// history task exists: the history start, the alarm report hook, and the creation,
+// re-validation and deletion of logged data points over the database's own LDP records.
 #pragma once
 
 #include <cstdint>
 
-constexpr int HIST_PATH_SIZE = 300;
-constexpr int HIST_MAX_LDPS = 600;
+#include "history/hist_store.h"
 
-// Full paths built by Hist_file_names from szDbPath.
-extern char ffpath_current_hst[HIST_PATH_SIZE];
-extern char ffpath_arcdata_hst[HIST_PATH_SIZE];
-extern char ffpath_archead_hst[HIST_PATH_SIZE];
-extern char ffpath_backupdb[HIST_PATH_SIZE];   // "latest.b38", the backup area
-extern char ffpath_loaddb[HIST_PATH_SIZE];     // "latest.l38", the staging area
-extern char ffpath_params[HIST_PATH_SIZE];     // "params.p38"
-
-// Builds the paths above from szDbPath; a path that would not fit is left empty and logged.
-void Hist_file_names();
 // The history start: corrects hist_num_of_ldps to the number of logged data points in use.
 void Hist_init();
 // Called once under the interrupt lock at the end of the database start; empty here.
