@@ -8,7 +8,7 @@
 #include "Database/pdef.h"
 #include "history/hist_cursor.h"
 #include "history/hist_store.h"
-#include "history/least/heap_store.h"
+#include "history/heap_store.h"
 #include "history/ldp_value.h"
 #include "Database/board_points.h"
 #include "kernel/router.h"
@@ -493,13 +493,17 @@ void Hist_task(task_msg* msg)
         const int id = int(Msg_timer_id(msg));
         if (id == st.second_timer) {
             Start_timer(st.second_timer, SECOND_TICKS);
-            if (ok_to_access_flash) Hist_sampler();
+            if (ok_to_access_flash) {
+                Hist_sampler();
+                Hist_save_state();
+            }
         } else if (id == st.five_second_timer) {
             Start_timer(st.five_second_timer, FIVE_SECOND_TICKS);
             if (ok_to_access_flash) {
                 Scan_case_history();
                 Hist_backup();
                 Hist_heap_check_due();
+                Hist_save_state();
             }
         }
         break;

@@ -22,6 +22,8 @@ page_state Hist_page_state(int ldp_index);
 void Hist_set_page_state(int ldp_index, const page_state& s);
 
 void Hist_install();
+// The start-up of the history store, once, by the database start-up after Hist_file_names.
+void Hist_init();
 void Hist_task(task_msg* msg);
 void Hist_timer_callback(int timer_id);
 

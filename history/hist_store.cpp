@@ -23,6 +23,7 @@ char ffpath_archead[HIST_PATH_SIZE];
 char ffpath_backupdb[HIST_PATH_SIZE];
 char ffpath_loaddb[HIST_PATH_SIZE];
 char ffpath_paramsdb[HIST_PATH_SIZE];
+char ffpath_histstate[HIST_PATH_SIZE];
 
 namespace {
 
@@ -117,6 +118,7 @@ void Hist_file_names()
     Build(ffpath_backupdb, "latest.b38");
     Build(ffpath_loaddb, "latest.l38");
     Build(ffpath_paramsdb, "params.p38");
+    Build(ffpath_histstate, "histstate.hst");
 }
 
 bool Flash_lock()

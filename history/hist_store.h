@@ -87,8 +87,9 @@ extern char ffpath_archead[HIST_PATH_SIZE];
 extern char ffpath_backupdb[HIST_PATH_SIZE];   // "latest.b38", the backup area
 extern char ffpath_loaddb[HIST_PATH_SIZE];     // "latest.l38", the staging area
 extern char ffpath_paramsdb[HIST_PATH_SIZE];   // "params.p38"
+extern char ffpath_histstate[HIST_PATH_SIZE];  // "histstate.hst", the committed history state
 
-// Enables file work and builds the six paths from szDbPath; a path that would not fit is left
+// Enables file work and builds the seven paths from szDbPath; a path that would not fit is left
 // empty and logged.
 void Hist_file_names();
 // Reserve and release the file store's resource while file work is enabled.

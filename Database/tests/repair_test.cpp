@@ -8,7 +8,8 @@
 #include "Database/repair.h"
 #include "Database/tests/engine_fixture.h"
 #include "text/output_log.h"
-#include "history/least/history_services.h"
+#include "history/hist_store.h"
+#include "history/ldp_config.h"
 #include "kernel/bytes.h"
 
 namespace {
