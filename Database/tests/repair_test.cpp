@@ -241,6 +241,8 @@ TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)
         Db_putval(c.arg2, hist_ldp_param_args, i, 2);
         ++i;
     }
+    // The history start has counted them (deleting the last one would reset the history).
+    Db_putval(i - 1, hist_num_of_ldps);
     Hist_check_ldps();
     i = 1;
     for (const auto& c : cases) {
