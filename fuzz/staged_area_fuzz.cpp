@@ -21,7 +21,7 @@
 #include "Mmi/mmi_task.h"
 #include "text/phrases.h"
 #include "fuzz/harness.h"
-#include "history/least/history_services.h"
+#include "history/hist_store.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

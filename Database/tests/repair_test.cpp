@@ -8,7 +8,8 @@
 #include "Database/repair.h"
 #include "Database/tests/engine_fixture.h"
 #include "text/output_log.h"
-#include "history/least/history_services.h"
+#include "history/hist_store.h"
+#include "history/ldp_config.h"
 #include "kernel/bytes.h"
 
 namespace {
@@ -240,6 +241,8 @@ TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)
         Db_putval(c.arg2, hist_ldp_param_args, i, 2);
         ++i;
     }
+    // The history start has counted them (deleting the last one would reset the history).
+    Db_putval(i - 1, hist_num_of_ldps);
     Hist_check_ldps();
     i = 1;
     for (const auto& c : cases) {

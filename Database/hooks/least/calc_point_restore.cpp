@@ -4,6 +4,7 @@
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "history/ldp_config.h"
 #include "kernel/bytes.h"
 
 namespace {
@@ -22,6 +23,12 @@ int Dbsy_global_command_hook_least(param_change_ctx* ctx)
     if (!ctx || pidx < 0)
         return 0;
     uint8_t* cmd = pdef[pidx].value;
+    uint8_t result = 0;
+    if (Hist_global_command(cmd, &result)) {
+        Hist_set_command_result(result);
+        put_u32le(cmd, uint32_t(-int32_t(get_u32le(cmd))));
+        return 0;
+    }
     if (int32_t(get_u32le(cmd)) != CMD_RESTORE_FORMULA)
         return 0;
     const uint32_t point = get_u32le(cmd + 4);

@@ -1,0 +1,3 @@
+#include "alarms/report_hook.h"
+
+void Alarm_report_hook() {}

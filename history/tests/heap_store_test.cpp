@@ -1,0 +1,210 @@
+// The heap store: backups into the RAM heap, flushes to flash heaps, the journal, the heap
+// check and the rebuild of the current pages at a restart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/pdef.h"
+#include "history/heap_store.h"
+#include "history/hist_sampler.h"
+#include "history/hist_store.h"
+#include "history/ldp_config.h"
+#include "history/tests/history_fixture.h"
+
+namespace {
+
+using history_test::History;
+using kernel_test::Log_count;
+
+constexpr int32_t T0 = 1700000000;
+
+int Used_bytes(const heap_info& h)
+{
+    const int start = int(h.extent >> 16), end = int(h.extent & 0xFFFF);
+    return end >= start ? end - start : end + HIST_RAM_HEAP_SIZE - start;
+}
+
+std::vector<uint8_t> File_bytes(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class HeapStore : public History {
+protected:
+    void SetUp() override
+    {
+        History::SetUp();
+        Hist_heap_store_reset();
+        Db_putval(1, hist_backup_interval);
+    }
+    // Runs a backup as the 5-second tick would, a minute of running time later.
+    void Backup()
+    {
+        on_sec += 60;
+        Db_putval(on_sec, syst_current_on_sec);
+        Hist_backup();
+    }
+    static void Samples(int ldp, int count, int32_t from, int32_t step_value = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            Hist_store_sample(ldp - 1, from + i * 5, (i * step_value * 1237) % 30000, 1, 1, 0);
+            Hist_start_queued_pages();
+        }
+    }
+    // What a restart loses: the working copies.
+    static void Lose_working_state()
+    {
+        for (uint16_t pnum : {hist_dram_page, hist_dram_info, hist_dram_dirty_idx}) {
+            const pdef_rec& r = pdef[Db_pidx(pnum)];
+            std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)) * r.esize);
+        }
+    }
+    int32_t on_sec = 0;
+};
+
+TEST_F(HeapStore, ABackupMovesOnlyWhatChangedAndCommitsTheWorkingState)
+{
+    Make_ldp(1, 1, 1);
+    Samples(1, 20, T0);
+    Backup();
+    const heap_info first = Heap_info(1);
+    const int used = int(first.extent & 0xFFFF) - int(first.extent >> 16);
+    EXPECT_EQ(used, 6 + Hist_page_state(0).fill);
+    Samples(1, 2, T0 + 100);
+    const uint16_t fill = Hist_page_state(0).fill;
+    Backup();
+    page_state committed;
+    std::memcpy(&committed, pdef[Db_pidx(hist_sram_info)].value, sizeof committed);
+    EXPECT_EQ(committed.fill, fill);
+    // The old record was passed and a longer one appended.
+    const heap_info second = Heap_info(1);
+    EXPECT_EQ(int(second.extent >> 16), used);
+    EXPECT_EQ(int(second.extent & 0xFFFF) - used, 6 + fill);
+    EXPECT_GT(second.changes, first.changes);
+}
+
+TEST_F(HeapStore, ARecordOfADeletedPointIsDroppedWithoutTheJournal)
+{
+    Make_ldp(1, 1, 1);
+    Make_ldp(2, 1, 1);
+    Db_putval(2, hist_num_of_ldps);
+    Samples(1, 10, T0);
+    Samples(2, 10, T0);
+    Backup();
+    Hist_delete_ldp(2);
+    const heap_info before = Heap_info(1);
+    Backup();
+    const heap_info after = Heap_info(1);
+    EXPECT_GT(after.changes, before.changes);
+    EXPECT_EQ(Used_bytes(after), 6 + Hist_page_state(0).fill);
+}
+
+TEST_F(HeapStore, AFullRamHeapIsFlushedToTheLowestFreeFlashHeap)
+{
+    // Sixty points of some 300 bytes each do not fit one RAM heap.
+    for (int ldp = 1; ldp <= 60; ++ldp) {
+        Make_ldp(ldp, 1, 1);
+        Samples(ldp, 150, T0, ldp);
+    }
+    Db_putval(60, hist_num_of_ldps);
+    Backup();
+    EXPECT_NE(Heap_info(2).extent, 0u);
+    EXPECT_EQ(Heap_info(1).link, 2);
+    EXPECT_EQ(Heap_count(0), 1);
+    EXPECT_TRUE(std::filesystem::exists("current.hst"));
+}
+
+TEST_F(HeapStore, APendingFlushIsAppliedOnceAtStartUp)
+{
+    uint8_t args[9] = {7};
+    const heap_info h{1234, 3, 0};
+    std::memcpy(args + 1, &h, 8);
+    uint8_t* atomic = pdef[Db_pidx(hist_sram_atomic)].value;
+    std::memcpy(atomic + 1, args, sizeof args);
+    atomic[0] = JOURNAL_FLUSH;
+    pdef[Db_pidx(hist_sram_heap)].value[5] = 0xAA;
+    Hist_atomic_replay();
+    Hist_atomic_replay();
+    EXPECT_EQ(Heap_info(7).extent, 1234u);
+    EXPECT_EQ(Heap_info(1).link, 7);
+    EXPECT_EQ(Heap_count(0), 1) << "counted once";
+    EXPECT_EQ(pdef[Db_pidx(hist_sram_heap)].value[5], 0);
+    EXPECT_EQ(atomic[0], 0);
+}
+
+TEST_F(HeapStore, AHeapLinkedToItselfBreaksTheChain)
+{
+    Hist_journal(JOURNAL_FLUSH, std::vector<uint8_t>{3, 10, 0, 0, 0, 0, 0, 3, 0}.data(), 9);
+    EXPECT_EQ(Hist_check_heaps(false), -1);
+    EXPECT_EQ(Log_count("Bad back-link, heap 3: 3 (multi-linked)"), 1);
+}
+
+// Samples, backups and flushes, then a restart that lost the working pages: the check
+// rebuilds every current page byte for byte.
+TEST_F(HeapStore, ARestartRebuildsTheCurrentPagesFromTheHeaps)
+{
+    Db_putval(HIST_ARCHIVE_FIRST, hist_sram_next_pgnum);
+    for (int ldp = 1; ldp <= 45; ++ldp) Make_ldp(ldp, 1, 1);
+    Db_putval(45, hist_num_of_ldps);
+    std::vector<std::vector<uint8_t>> pages;
+    for (int round = 0; round < 6; ++round) {
+        for (int ldp = 1; ldp <= 45; ++ldp) Samples(ldp, 60, T0 + round * 300, ldp + round);
+        Backup();
+    }
+    ASSERT_GT(Heap_count(2), 0) << "flash heaps in use";
+    for (int ldp = 1; ldp <= 45; ++ldp) {
+        const uint8_t* p = Hist_current_page(ldp);
+        pages.emplace_back(p, p + HIST_PAGE_SIZE);
+    }
+    Lose_working_state();
+    ASSERT_EQ(Hist_check_heaps(true), 0);
+    for (int ldp = 1; ldp <= 45; ++ldp) {
+        const uint8_t* p = Hist_current_page(ldp);
+        EXPECT_EQ(std::vector<uint8_t>(p, p + HIST_PAGE_SIZE), pages[size_t(ldp - 1)]) << ldp;
+    }
+    // A second check finds the compacted heaps consistent and rebuilds the same pages.
+    ASSERT_EQ(Hist_check_heaps(true), 0);
+    EXPECT_EQ(std::vector<uint8_t>(Hist_current_page(5), Hist_current_page(5) + HIST_PAGE_SIZE), pages[4]);
+}
+
+// The committed state file comes back after a restart that never saved the database; a
+// failing disk leaves the previous file whole.
+TEST_F(HeapStore, TheCommittedStateSurvivesARestartAndAFailingDisk)
+{
+    Make_ldp(1, 1, 1);
+    Samples(1, 30, T0);
+    Backup();
+    const std::vector<uint8_t> before = File_bytes("histstate.hst");
+    ASSERT_FALSE(before.empty());
+    Samples(1, 30, T0 + 200);
+    // Writing, flushing or renaming fails: the previous file stays whole.
+    for (int n = 1; n <= 3; ++n) {
+        File_fail_nth_write(n);
+        Backup();
+        File_fail_nth_write(0);
+        EXPECT_EQ(File_bytes("histstate.hst"), before) << n;
+    }
+    Backup();
+    const heap_info saved = Heap_info(1);
+    EXPECT_NE(File_bytes("histstate.hst"), before);
+    // Forget the committed parameters as a restart of an unsaved database would.
+    for (uint16_t pnum : {hist_sram_heap, hist_sram_heap_info, hist_sram_info}) {
+        const pdef_rec& r = pdef[Db_pidx(pnum)];
+        std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)) * r.esize);
+    }
+    ASSERT_TRUE(Hist_load_state());
+    EXPECT_EQ(Heap_info(1).extent, saved.extent);
+    // A damaged file is refused.
+    {
+        std::fstream f("histstate.hst", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(100);
+        f.put(char(0x5A));
+    }
+    EXPECT_FALSE(Hist_load_state());
+}
+
+}  // namespace

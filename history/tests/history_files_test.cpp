@@ -1,0 +1,107 @@
+// The history files: flash heaps in current.hst, the archive with its data cache, and what a
+// failing disk leaves behind.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "history/hist_store.h"
+#include "history/tests/history_fixture.h"
+
+namespace {
+
+using history_test::History;
+using kernel_test::Log_count;
+
+std::vector<uint8_t> Page_of(uint8_t fill, uint32_t first, uint16_t ldp = 1)
+{
+    std::vector<uint8_t> p(HIST_PAGE_SIZE, fill);
+    Hdr_set(p.data() + HIST_DATA_SIZE, 77, first, first + 100, ldp, 0);
+    return p;
+}
+
+TEST_F(History, FlashHeapReadsAndWritesCheckTheirRange)
+{
+    std::vector<uint8_t> buf(400, 0xA5), back(400);
+    EXPECT_EQ(Curhist_get(back.data(), 51, 0, 10), 0);
+    EXPECT_EQ(Log_count("Bad curhist get 1: 51,0,10"), 1);
+    EXPECT_EQ(Curhist_put(buf.data(), 2, 16000, 385), 0);
+    EXPECT_EQ(Log_count("Bad curhist put 2: 2,16000,385"), 1);
+    EXPECT_EQ(Curhist_get(back.data(), 2, 16000, 385), 0);
+    EXPECT_EQ(Log_count("Bad curhist get 2: 2,16000,385"), 1);
+    EXPECT_EQ(Curhist_get(back.data(), 3, 0, 10), 0) << "nothing written yet";
+    EXPECT_EQ(Log_count("Bad curhist get 3: 3,0,10("), 1);
+
+    EXPECT_EQ(Curhist_put(buf.data(), 3, 16000, 384), 384);
+    Close_handle(&fdw_curhist);
+    EXPECT_EQ(Curhist_get(back.data(), 3, 16000, 384), 384);
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + 384, buf.begin()));
+    EXPECT_EQ(std::filesystem::file_size("current.hst"), uint64_t(2 * HIST_FLASH_HEAP_SIZE));
+}
+
+TEST_F(History, ArchivePagesGoThroughTheirCacheSlot)
+{
+    const auto a = Page_of(0x11, 5000), b = Page_of(0x22, 6000);
+    ASSERT_EQ(Arcpage_put(a.data(), 2001), HIST_PAGE_SIZE);
+    ASSERT_EQ(Arcpage_put(b.data(), 2033), HIST_PAGE_SIZE);  // the same slot as 2001
+    Close_handle(&fdw_arcdata);
+    Close_handle(&fdw_archead);
+    // Change 2001's data on disk behind the cache: the slot now holds 2033, so reading 2001
+    // again goes to the file.
+    {
+        std::fstream f("arcdata.hst", std::ios::in | std::ios::out | std::ios::binary);
+        f.put(char(0x33));
+    }
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    ASSERT_EQ(Arcpage_get(got.data(), 2033), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x22);
+    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x33);
+    EXPECT_EQ(got[1], 0x11);
+    EXPECT_EQ(Hdr_first_time(got.data() + HIST_DATA_SIZE), 5000u);
+
+    uint8_t h[HIST_HEADER_SIZE];
+    EXPECT_EQ(Archead_get(h, 2000), 0);
+    EXPECT_EQ(Archead_get(h, HIST_ARCHIVE_FIRST + HIST_ARCHIVE_PAGES), 0);
+    EXPECT_EQ(Log_count("Bad archead get: 2000"), 1);
+    std::filesystem::remove("archead.hst");
+    EXPECT_EQ(Archead_get(h, 2033), HIST_HEADER_SIZE) << "headers come from memory";
+    EXPECT_EQ(Hdr_first_time(h), 6000u);
+}
+
+TEST_F(History, HeadersSurviveARestartOfTheStore)
+{
+    const auto a = Page_of(0x44, 7000, 9);
+    ASSERT_EQ(Arcpage_put(a.data(), 2500), HIST_PAGE_SIZE);
+    Close_handle(&fdw_archead);
+    std::memset(Hist_archead_area(), 0, 16);
+    EXPECT_EQ(Archead_load(), 500);
+    uint8_t h[HIST_HEADER_SIZE];
+    Archead_get(h, 2500);
+    EXPECT_EQ(Hdr_ldp(h), 9);
+    EXPECT_EQ(Hdr_first_time(h), 7000u);
+}
+
+// A header write that fails leaves the new data on disk and in the cache while the headers in
+// memory keep the page's old header; a data write that fails changes nothing but the cache.
+TEST_F(History, AFailingDiskLosesNoHeaderThatWasStored)
+{
+    const auto old_page = Page_of(0x55, 1000), new_page = Page_of(0x66, 2000);
+    ASSERT_EQ(Arcpage_put(old_page.data(), 2002), HIST_PAGE_SIZE);
+    for (int n = 1; n <= 2; ++n) {
+        File_fail_nth_write(n);
+        EXPECT_EQ(Arcpage_put(new_page.data(), 2002), 0) << n;
+        File_fail_nth_write(0);
+        uint8_t h[HIST_HEADER_SIZE];
+        Archead_get(h, 2002);
+        EXPECT_EQ(Hdr_first_time(h), 1000u) << n;
+        std::vector<uint8_t> got(HIST_PAGE_SIZE);
+        Close_handle(&fdw_arcdata);
+        ASSERT_EQ(Arcpage_get(got.data(), 2002), HIST_PAGE_SIZE);
+        EXPECT_EQ(got[0], n == 1 ? 0x55 : 0x66) << n;
+    }
+    EXPECT_EQ(Log_count("Bad arcpage put 2: 2002"), 1);
+    EXPECT_EQ(Log_count("Bad arcpage put 3: 2002"), 1);
+}
+
+}  // namespace

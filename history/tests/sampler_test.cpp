@@ -1,0 +1,117 @@
+// The sampler's slot grid, its catch-up and long gaps, rates, the clock going back, and the
+// value reader's choice of source.
+#include <gtest/gtest.h>
+
+#include "Database/pnum.h"
+#include "history/hist_cursor.h"
+#include "history/hist_sampler.h"
+#include "history/hist_store.h"
+#include "history/ldp_value.h"
+#include "history/tests/history_fixture.h"
+#include "kernel/calendar.h"
+#include "platform/loop.h"
+
+namespace {
+
+using history_test::History;
+
+class Sampler : public History {
+protected:
+    void SetUp() override
+    {
+        History::SetUp();
+        Hist_install();
+        Db_putval(5, hist_state);
+        Db_putval(1, hist_num_of_ldps);
+        // LDP 1 logs a plain parameter every 5 s.
+        Make_ldp(1, 1, 1);
+        Db_putval(syst_refr_algo_interval, hist_ldp_param_num, 1);
+        Db_putval(0xFFFF, hist_samp_rate_1st_ldp, 1);
+    }
+    static int32_t Now() { return int32_t(Secs_since_1970()); }
+};
+
+TEST_F(Sampler, CatchesUpSixSlotsAndCountsALongerPauseAsAGap)
+{
+    const int64_t last = kernel_test::FIXTURE_START - kernel_test::FIXTURE_START % 5;
+    const struct {
+        int32_t since_last;
+        int32_t first_sample;  // after the last slot; -1: nothing sampled
+        int32_t last_sample;
+        int long_gaps;
+    } cases[] = {{4, -1, -1, 0}, {33, 5, 30, 0}, {35, 35, 35, 1}};
+    for (const auto& c : cases) {
+        platform::Loop_init(platform::Clock_mode::virtual_time, last + c.since_last);
+        Db_putval(0, hist_long_gaps);
+        std::memset(Hist_current_page(1), 0, HIST_PAGE_SIZE);
+        Hist_set_last_slot_time(int32_t(last));
+        Hist_sampler();
+        const uint8_t* h = Hist_current_page(1) + HIST_DATA_SIZE;
+        EXPECT_EQ(int32_t(Hdr_first_time(h)), c.first_sample < 0 ? 0 : int32_t(last) + c.first_sample) << c.since_last;
+        EXPECT_EQ(int32_t(Hdr_last_time(h)), c.last_sample < 0 ? 0 : int32_t(last) + c.last_sample) << c.since_last;
+        EXPECT_EQ(Db_getval(hist_long_gaps), c.long_gaps) << c.since_last;
+    }
+}
+
+TEST_F(Sampler, ARateSamplesOnlyItsOwnSlots)
+{
+    Db_putval(3, hist_ldp_samp_rate, 1);
+    Db_putval(0xFFFF, hist_samp_rate_1st_ldp, 1);
+    for (int32_t t = 6000000; t < 6000000 + 300; t += 5) Hist_sample_slot(t);
+    const uint8_t* page = Hist_current_page(1);
+    EXPECT_EQ(Hdr_first_time(page + HIST_DATA_SIZE), 6000000u);
+    EXPECT_EQ(Hdr_last_time(page + HIST_DATA_SIZE), 6000000u + 240);
+    // 5, then a run of four more equal samples.
+    const uint8_t expected[] = {0x00, 0x05, 0x7D, 0x04, 0x00};
+    EXPECT_EQ(0, std::memcmp(page, expected, sizeof expected));
+}
+
+TEST_F(Sampler, AClockSetBackCutsThePageBack)
+{
+    Make_ldp(2, 1, 0);
+    int32_t t = 7000000;
+    for (int32_t v : {1, 2, 2, 2, 2, 2, 3}) {
+        Hist_store_sample(1, t, v, 1, 0, 0);
+        t += 5;
+    }
+    const uint8_t* page = Hist_current_page(2);
+    const uint8_t before[] = {1, 1, 0x7D, 4, 1, 0};
+    EXPECT_EQ(0, std::memcmp(page, before, sizeof before));
+    // Set back into the run of four 2s, after two of its slots: the run keeps two.
+    Hist_store_sample(1, 7000000 + 20, 9, 1, 0, 0);
+    const uint8_t expected[] = {1, 1, 0x7D, 2, 7, 0};
+    EXPECT_EQ(0, std::memcmp(page, expected, sizeof expected));
+    EXPECT_EQ(Hdr_last_time(page + HIST_DATA_SIZE), 7000000u + 20);
+    sample_cursor c{};
+    Hist_cursor_start(&c, page + HIST_DATA_SIZE, page, 1, 0);
+    Hist_cursor_next(7000000 + 15, &c);
+    EXPECT_EQ(c.value, 2);
+    Hist_cursor_next(7000000 + 20, &c);
+    EXPECT_EQ(c.value, 9);
+    // Set back before the page's first sample: a new page.
+    Hist_store_sample(1, 7000000 - 5, 4, 1, 0, 0);
+    EXPECT_EQ(Hdr_first_time(page + HIST_DATA_SIZE), 7000000u - 5);
+    EXPECT_EQ(page[0], 4);
+}
+
+TEST_F(Sampler, TheValueReaderTakesTheSourceOfTheNodeType)
+{
+    int32_t v = 0;
+    uint8_t type = 0, deadband = 0;
+    Db_putval(2, hist_ldp_data_type, 1);
+    Db_putval(hist_clear_time, hist_ldp_param_num, 1);
+    Db_putval(-123, hist_clear_time);
+    Hist_read_ldp_value(&v, &type, &deadband, 0);
+    EXPECT_EQ(v, -123);
+    EXPECT_EQ(deadband, 5);
+    Db_putval(7, hist_ldp_data_type, 1);
+    Hist_read_ldp_value(&v, &type, &deadband, 0);
+    EXPECT_EQ(v, SAMPLE_GAP);
+    // A sensor input without an address is off line; nothing is read.
+    Db_putval(2, hist_ldp_node_type, 1);
+    Db_putval(1, hist_ldp_param_args, 1, 1);
+    Hist_read_ldp_value(&v, &type, &deadband, 0);
+    EXPECT_EQ(v, SAMPLE_OFFLINE);
+}
+
+}  // namespace
