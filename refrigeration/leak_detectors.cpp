@@ -1,0 +1,3 @@
+#include "refrigeration/leak_detectors.h"
+
+void Leak_detector_step() {}
