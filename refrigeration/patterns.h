@@ -9,6 +9,7 @@
 // alternate list without the inverter is built for use while the inverter is bypassed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Most patterns of a list and most capacity points a mask carries.
@@ -31,3 +32,8 @@ int Setup_capacity_points();
 // speeds; alternate non-zero writes the alternate list instead of the working list. On an
 // allocation failure the lists keep their contents, rese_message holds the error and its time.
 void Generate_pattern(int inverter, int alternate);
+
+// The allocator of the working lists (malloc unless replaced; null restores it), so that the
+// handling of a failed allocation can be exercised.
+using pattern_alloc_func = void* (*)(size_t bytes);
+void Set_pattern_allocator(pattern_alloc_func f);
