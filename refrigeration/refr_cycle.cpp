@@ -78,6 +78,7 @@ struct cycle_state {
     float dewpoint;                   // degrees F, 0 when none
     int32_t repeat_seconds;           // since the dew-point record last changed
     uint16_t last_mark_minute;        // day minute of the last 20-minute mark
+    uint32_t broadcasts;
     bool zero_interval_logged[PASS_COUNT];
 };
 cycle_state cs;
@@ -214,7 +215,10 @@ void Broadcast_pass()
             changed = true;
         }
     }
-    if (changed && case_points > 0) Dewpoint_broadcast();
+    if (changed && case_points > 0) {
+        ++cs.broadcasts;
+        Dewpoint_broadcast();
+    }
 }
 
 // Bit 1 of the flags: the suction group's entry in the evaporator-close table is set.
@@ -361,6 +365,8 @@ void Refr_cycle()
 }
 
 float Refr_site_dewpoint() { return cs.dewpoint; }
+
+refr_cycle_view Refr_cycle_state() { return {cs.dewpoint, cs.repeat_seconds, cs.broadcasts}; }
 
 void Refr_load_pass_intervals()
 {

@@ -32,6 +32,13 @@ void Refr_setup();
 
 // The site dew point of the last cycle, degrees F (0 when none is available).
 float Refr_site_dewpoint();
+// Read-only view of the cycle's own state, for listings and tests.
+struct refr_cycle_view {
+    float dewpoint;            // the site dew point of the last cycle, degrees F
+    int32_t repeat_seconds;    // since the dew-point record last changed
+    uint32_t broadcasts;       // dew-point broadcasts to the case controllers since the reset
+};
+refr_cycle_view Refr_cycle_state();
 // Loads the refrigeration, circuit and condenser pass countdowns with their intervals.
 void Refr_load_pass_intervals();
 // Forgets the cycle's own state: the dew point, the broadcast repeat count, the last 20-minute

@@ -357,3 +357,76 @@ TEST_F(Refr_fixture, AZeroPassIntervalHoldsThePassAndIsLoggedOnce)
     EXPECT_EQ(Dewpt_slot(0), 0);
     EXPECT_EQ(Log_count("ERROR: REFR: the broadcast pass interval is 0"), 1);
 }
+
+// With case controllers on the group, an unchanged record is still sent once 30 s of broadcast
+// intervals have passed; without them nothing is sent.
+TEST_F(Refr_fixture, AnUnchangedRecordIsBroadcastAgainAfterThirtySeconds)
+{
+    struct row {
+        int interval;
+        bool case_controllers;
+        std::vector<int> sent_at;  // cycle numbers of the broadcasts within the first 75
+    };
+    const std::vector<row> rows = {
+        {10, true, {11, 41, 71}},
+        {7, true, {8, 43}},
+        {30, true, {31, 61}},
+        {10, false, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.interval);
+        Refr_install();
+        Init_timer_slots();
+        Rack(1, {1});
+        Group(1, 0, 1);
+        if (r.case_controllers) Wire(refr_test::TYPE_DC, 1, 7, "SG01CT01");
+        else Wire(refr_test::TYPE_DC, 1, 7, "SG02CT01");
+        Set_dewpt_record(0);
+        ASSERT_EQ(Db_putval(r.interval, syst_refr_bdcast_interval), AOK);
+        Start_running();
+        std::vector<int> sent;
+        uint32_t before = Refr_cycle_state().broadcasts;
+        for (int cycle = 1; cycle <= 75; ++cycle) {
+            Run_cycles(1);
+            if (Refr_cycle_state().broadcasts != before) sent.push_back(cycle);
+            before = Refr_cycle_state().broadcasts;
+        }
+        EXPECT_EQ(sent, r.sent_at);
+    }
+}
+
+// STARTR brings the task to running from any state, STOPR to stopped; each sends only the
+// start messages that its state needs.
+TEST_F(Refr_fixture, ConsoleStartAndStopReachTheirStateFromAnyState)
+{
+    struct row {
+        int messages_first;  // start messages to reach the state tested
+        bool start;
+        int state_after;
+    };
+    const row rows[] = {
+        {0, true, 2}, {1, true, 2}, {2, true, 2}, {3, true, 2},
+        {0, false, 0}, {1, false, 3}, {2, false, 3}, {3, false, 3},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.messages_first * 2 + (r.start ? 1 : 0));
+        Refr_install();
+        Init_timer_slots();
+        for (int i = 0; i < r.messages_first; ++i) Start_message();
+        EXPECT_TRUE(r.start ? Refr_console_start() : Refr_console_stop());
+        EXPECT_EQ(init_message_count, r.state_after);
+    }
+}
+
+TEST_F(Refr_fixture, WithoutAFreeTimerSlotTheTaskStaysUnstarted)
+{
+    int id = 0;
+    while (Create_timer(&id, 0, nullptr) == 0) {
+    }
+    Start_message();
+    EXPECT_EQ(init_message_count, 0);
+    EXPECT_EQ(Log_count("ERROR: REFR: no timer slot is free"), 1);
+    Init_timer_slots();
+    Start_message();
+    EXPECT_EQ(init_message_count, 1);
+}
