@@ -38,6 +38,21 @@ enum override_command : int {
     OVERRIDE_START = 3,
 };
 
+// A running suspension: while its countdown is above 0 the seconds left are shown and true is
+// returned; otherwise it ends: the countdown is stopped and the state and seconds left cleared.
+template <class... I>
+bool Run_down(int32_t* cd, uint16_t state_pnum, uint16_t left_pnum, I... idx)
+{
+    if (*cd > 0) {
+        Gl_putval(*cd, left_pnum, idx...);
+        return true;
+    }
+    Timer32_stop(cd);
+    Gl_putval(OVERRIDE_OFF, state_pnum, idx...);
+    Gl_putval(0, left_pnum, idx...);
+    return false;
+}
+
 void Rack_part(uint8_t rk)
 {
     int32_t* cd = &refr_cd.rack32[rk - 1];
@@ -57,14 +72,9 @@ void Rack_part(uint8_t rk)
     default:
         return;
     }
-    if (*cd > 0) {
-        Gl_putval(*cd, refr_rack_alarm_time_remaining, int(rk));
-        return;
+    if (!Run_down(cd, refr_rack_alarm_override, refr_rack_alarm_time_remaining, int(rk))) {
+        Report_alarm(ALARM_ALMS_SUSPEND, rk, 0, 0, SUSPEND_OFF);
     }
-    Timer32_stop(cd);
-    Gl_putval(OVERRIDE_OFF, refr_rack_alarm_override, int(rk));
-    Gl_putval(0, refr_rack_alarm_time_remaining, int(rk));
-    Report_alarm(ALARM_ALMS_SUSPEND, rk, 0, 0, SUSPEND_OFF);
 }
 
 void Clear_case_temperature_alarms(uint8_t sg, uint8_t ct, uint8_t ca)
@@ -93,13 +103,10 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
     default:
         return;
     }
-    if (*cd > 0) {
-        Gl_putval(*cd, rfct_soft_alarm_time_remaining, int(sg), int(ct), int(ca));
+    if (Run_down(cd, rfct_soft_alarm_override, rfct_soft_alarm_time_remaining, int(sg), int(ct),
+                 int(ca))) {
         return;
     }
-    Timer32_stop(cd);
-    Gl_putval(OVERRIDE_OFF, rfct_soft_alarm_override, int(sg), int(ct), int(ca));
-    Gl_putval(0, rfct_soft_alarm_time_remaining, int(sg), int(ct), int(ca));
     if (current_screen_id == SCREEN_CASE_SOFT_ALARM_OVERRIDE || current_screen_id == SCREEN_CASE_SRV4) {
         refresh_mode = REFRESH_FIELDS;
     }
