@@ -28,6 +28,7 @@
 #include "diag/param_commands.h"
 #include "diag/shell_commands.h"
 #include "diag/text_generators.h"
+#include "refrigeration/refr_task.h"
 #include "diag/timer_commands.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -150,6 +151,8 @@ bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
 bool Pdesc(const char*, line_reader* r) { return Pdesc_command(r); }
 bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
+bool Startr(const char*, line_reader*) { return Refr_console_start(); }
+bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
 bool Rewrite_phrases_new(const char*, line_reader*) { return WritePhrasesNew() >= 0; }
 
@@ -177,8 +180,8 @@ const console_command console_commands[] = {
     {"LISTPARAM", MODE_BOTH, Listparam_command},
     {"LISTSCREEN", MODE_BOTH, Not_available},
     {"VARS", MODE_BOTH, Vars_command},
-    {"STARTR", MODE_38, Not_available},
-    {"STOPR", MODE_38, Not_available},
+    {"STARTR", MODE_38, Startr},
+    {"STOPR", MODE_38, Stopr},
     {"STARTH", MODE_38, Not_available},
     {"STOPH", MODE_38, Not_available},
     {"STARTL", MODE_38, Not_available},

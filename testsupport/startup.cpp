@@ -10,6 +10,7 @@
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "refrigeration/refr_task.h"
 
 uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
 {
@@ -21,6 +22,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Mmi_install();
     Rtim_install();
     Smon_install();
+    Refr_install();
     return lcd_type;
 }
 
