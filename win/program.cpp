@@ -36,7 +36,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/least/gateway_message.h"
+#include "network/payload_order.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "platform/spawn.h"
