@@ -8,6 +8,7 @@
 #include "win/dde.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -196,6 +197,13 @@ void Watch_conv(HCONV h)
     platform::Watch_fd(c->fd, false, [h](int, bool, bool) { Drain(h); });
 }
 
+// At the end of the process every registered service's socket file goes with it.
+void Remove_socket_files()
+{
+    for (auto& [id, in] : instances)
+        if (in.listen_fd >= 0) unlink(in.socket_path.c_str());
+}
+
 HCONV Add_conv(uint32_t inst, int fd, bool client)
 {
     auto c = std::make_unique<Conversation>();
@@ -327,6 +335,11 @@ bool DdeNameService(uint32_t inst, const char* service)
         return false;
     }
     in->listen_fd = fd;
+    static bool cleanup_registered = false;
+    if (!cleanup_registered) {
+        cleanup_registered = true;
+        std::atexit(Remove_socket_files);
+    }
     platform::Watch_fd(fd, false, [inst](int, bool, bool) { Accept_ready(inst); });
     return true;
 }

@@ -21,6 +21,9 @@ int main(int argc, char** argv)
     // Started by an instance, the hub must not hold on to that instance's terminal or pipes.
     const bool foreground = argc > 1 && std::string(argv[1]) == "--foreground";
     if (!foreground) {
+        // A session of its own: a signal meant for the instance that started it (Ctrl-C on its
+        // terminal, the end of its process group) must not end the hub of every instance.
+        setsid();
         const std::string log = dir + "/hub.log";
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
         const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
