@@ -3,6 +3,7 @@
 #include "platform/link_socket.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/socket.h>
@@ -14,11 +15,22 @@ using namespace platform;
 
 namespace {
 
+// A folder of the test's own, removed when the test program ends.
 std::string Temp_dir()
 {
+    struct Folders {
+        std::vector<std::string> made;
+        ~Folders()
+        {
+            std::error_code ignored;
+            for (const auto& d : made) std::filesystem::remove_all(d, ignored);
+        }
+    };
+    static Folders folders;
     char tmpl[] = "/tmp/link_socket_test_XXXXXX";
     const char* made = mkdtemp(tmpl);
     EXPECT_NE(made, nullptr);
+    if (made) folders.made.push_back(made);
     return made ? made : "";
 }
 
