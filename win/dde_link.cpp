@@ -290,23 +290,30 @@ void OnDdeUnit(HDDEDATA data)
     PcPrintf("Connected TO: %d  Talk TO: %d  VIA:%s\n", unit[0], unit[1], unit[2] <= 3 ? path_texts[unit[2]] : "");
 }
 
+bool Dde_link_record_ok(const uint8_t* record, uint32_t size)
+{
+    if (size < uint32_t(DDE_LINK_HEADER)) {
+        PcPrintf("ERROR: link message of %u bytes is shorter than its %d-byte header; dropped\n", unsigned(size),
+                 DDE_LINK_HEADER);
+        return false;
+    }
+    const unsigned length = get_u16le(record + 12);
+    if (length > unsigned(TASK_MSG_MAX_PAYLOAD) || DDE_LINK_HEADER + length > size) {
+        PcPrintf("ERROR: link message (fc=%d) claims %u payload bytes but carries %u; dropped\n",
+                 get_u16le(record + 2), length, unsigned(size) - DDE_LINK_HEADER);
+        return false;
+    }
+    return true;
+}
+
 void OnDdeMarovel(HDDEDATA data)
 {
     if (!data) return;
     uint8_t record[DDE_LINK_MAX];
     const uint32_t size = std::min<uint32_t>(data->size, DDE_LINK_MAX);
     std::memcpy(record, data->bytes, size);
-    if (size < uint32_t(DDE_LINK_HEADER)) {
-        PcPrintf("ERROR: link message of %u bytes is shorter than its %d-byte header; dropped\n", unsigned(size),
-                 DDE_LINK_HEADER);
-        return;
-    }
+    if (!Dde_link_record_ok(record, size)) return;
     const unsigned length = get_u16le(record + 12);
-    if (length > unsigned(TASK_MSG_MAX_PAYLOAD) || DDE_LINK_HEADER + length > size) {
-        PcPrintf("ERROR: link message (fc=%d) claims %u payload bytes but carries %u; dropped\n",
-                 get_u16le(record + 2), length, unsigned(size) - DDE_LINK_HEADER);
-        return;
-    }
     task_msg* msg = nullptr;
     if (!Get_buffer(0, &msg) || !msg) {
         PcPrintf("ERROR: no message buffer for the link message (fc=%d); dropped\n", get_u16le(record + 2));

@@ -46,6 +46,9 @@ void DisconnectRlm();
 uintptr_t DdeCallback(unsigned type, unsigned fmt, HCONV conv, const char* hsz1, const char* hsz2, HDDEDATA data,
                       uintptr_t data1, uintptr_t data2);
 dde_item LookupDdeItem(const char* name);
+// Whether a received link message is whole: at least its header, a length word of at most 528
+// and that many payload bytes present. false with the trace line that says what is wrong.
+bool Dde_link_record_ok(const uint8_t* record, uint32_t size);
 void OnDdeUnit(HDDEDATA data);
 void OnDdeMarovel(HDDEDATA data);
 void RLMdataMessage(HDDEDATA data);
