@@ -1,6 +1,7 @@
 // The shipped hub program with several instances on real sockets: endpoints of the exchange
 // library in this process (or a child process that is killed), and the shell's own link as one
 // instance. What the hub did is read from its log in the link folder.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -57,12 +58,13 @@ struct Endpoint {
     int slot = 0;
 };
 
-// Serves the loop until the condition holds (a bounded wait for the other side; never a check
-// of how long it took).
+// Serves the loop until the condition holds: a bounded wait for the other side (generous, since
+// the machine may be busy), never a check of how long it took.
 template <class F>
 bool Serve_until(F done)
 {
-    for (int i = 0; i < 2000; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < give_up) {
         platform::Pump_pending();
         if (done()) return true;
         platform::Sleep_ms(2);
@@ -291,7 +293,10 @@ TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
         {"Marovel", Link_message(822, 101 * 256 + 201, 200, {})},
     };
     for (const auto& [item, data] : cases) EXPECT_FALSE(Poke(g, item, data)) << item;
-    Serve_until([] { return false; });
+    // Whatever the hub would have passed on comes before the answer to a later poke.
+    ASSERT_TRUE(Poke(g, "Percentage", {1}));
+    Serve_until([&] { return Hub_logged("database load 1%"); });
+    for (int i = 0; i < 50; ++i) platform::Pump_pending();
     EXPECT_TRUE(Marovels(c.slot).empty());
     // The conversation goes on: a good message still passes.
     EXPECT_TRUE(Poke(g, "Percentage", {42}));
