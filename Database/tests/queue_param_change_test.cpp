@@ -12,7 +12,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
-#include "network/least/link_services.h"
+#include "network/param_changes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The gateway's messages to its controller; see gateway_message.h.
-#include "network/least/gateway_message.h"
+#include "network/payload_order.h"
 
 #include <cstring>
 
@@ -76,3 +76,9 @@ void Send_gateway_message(uint16_t code, const void* data, int source_task, int 
     }
     Route_message(msg);
 }
+
+int Swap_message_payload(task_msg*, int) { return 0; }
+int Swap_by_layout(uint8_t*, const uint8_t*, int) { return 0; }
+void Trace_octl_param(const uint8_t*, int, int, uint8_t, int, int, char) {}
+int Unpack_release_levels(const uint8_t*) { return 16; }
+char* Byte_to_hex(char* buf, uint8_t) { return buf; }

@@ -6,7 +6,7 @@
 // payload's size under the interrupt lock; a record that does not fit sends the block first.
 // A flush hands the block to this unit's DBIF as 829; the link task's handling of 829 belongs
 // to the link layer that replaces this file.
-#include "network/least/link_services.h"
+#include "network/param_changes.h"
 
 #include <cstring>
 
@@ -172,3 +172,9 @@ const uint8_t* Pending_param_changes(int* length)
     if (length) *length = pending_length;
     return pending;
 }
+
+int Apply_change_block(const task_msg*) { return 0; }
+bool Forward_local_changes_controller(task_msg*) { return true; }
+bool Forward_local_changes_gateway(task_msg*) { return true; }
+void Relay_partner_changes(const task_msg*, int) {}
+int Change_record_length(const uint8_t*, int) { return 0; }
