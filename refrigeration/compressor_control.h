@@ -66,9 +66,13 @@ uint16_t* Comp_countdown(int slot);
 uint16_t* Group_countdown(int slot);
 // True while the alarms of the current rack are suspended (its suspension countdown runs).
 bool Rack_alarms_suspended();
-// True when the current rack, suction group and compressor lie inside the tables; otherwise
-// logs an error naming the caller and returns false. with_compressor also checks `compressor`.
-bool Walk_element_valid(const char* caller, bool with_compressor);
+// Which parts of the current element a step needs.
+constexpr int WALK_RACK = 1;
+constexpr int WALK_GROUP = 2;
+constexpr int WALK_COMPRESSOR = 4;
+// True when the parts of the current element that `need` names (WALK_ flags) lie inside the
+// tables; otherwise logs an error naming the caller and returns false.
+bool Walk_element_valid(const char* caller, int need);
 
 // The pass of the current rack (`rack`).
 void Compressor_control();

@@ -41,5 +41,11 @@ float Night_setback_offset();
 // or that sum in percent of the group's total when rfsg_capacity_as_percentage is set. A zero or
 // unreadable total leaves the percentage at the value it had (logged once per group).
 float Capacity_in_service();
+// One event of a count alarm of the current element: the alarm configuration entry, then the
+// element's event count, ring position and ring of event times. Nothing when the entry is
+// 0xFFFF; otherwise the new count is stored and, unless the rack's alarms are suspended,
+// reported as alarm_type with indexes (i1, i2, 0).
+void Count_alarm_event(uint16_t entry_pnum, uint16_t count_pnum, uint16_t index_pnum,
+                       uint16_t secs_pnum, int alarm_type, uint8_t i1, uint8_t i2);
 // Clears the alternate-pattern flag of the current suction group.
 void Clear_sg_flag();

@@ -3,10 +3,14 @@
 // pressure, suction temperature and superheat, desuperheating of two-stage racks, the low side
 // shut down by its high side, and the oil pump, fan and heater of screw racks.
 //
-// They work on `rack` and `suction_group` and set the flags of compressor_control.h.
+// They work on `rack` and `suction_group` and set the flags of compressor_control.h. They live
+// in namespace refr because several of their names are also the names of the menu conditions
+// that show their settings.
 #pragma once
 
 #include <cstdint>
+
+namespace refr {
 
 // Margin below the discharge cut-out from which the rack unloads, in pressure units.
 constexpr float DISCHARGE_UNLOAD_MARGIN = 15.0f;
@@ -31,3 +35,5 @@ uint8_t High_side_group();
 // Writes a compressor status to every compressor of group g (1-5), or of every group of the
 // current rack with g 0.
 void Set_group_comp_status(uint8_t g, uint8_t status);
+
+}  // namespace refr

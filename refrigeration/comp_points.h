@@ -1,0 +1,43 @@
+// Reading and writing the points of the current refrigeration element (private to the
+// compressor control, its safeties and supervision).
+//
+// A point is named by its point-reference parameter (rfcp_outp, rfsg_sctn_psi, ...) and read
+// with the walk's dimension list. A point without an address counts as not configured: a
+// sensor then has no value and an input or relay reads off. A sensor value that is not a
+// finite number is a failed sensor and is treated as not configured.
+#pragma once
+
+#include <cstdint>
+
+namespace comp_points {
+
+// The point that reference ref names at the current element has an address.
+bool Configured(uint16_t ref);
+// The on/off state of a configured digital point; false when not configured.
+bool On(uint16_t ref);
+// Reads a configured, working sensor into *value; false (and *value untouched) otherwise.
+bool Sensor(uint16_t ref, float* value);
+// The override status of a digital point (0 when not configured).
+uint8_t Override(uint16_t ref);
+// Global writes of a digital point's value and override status.
+void Put_value(uint16_t ref, uint8_t value);
+void Put_override(uint16_t ref, uint8_t status);
+// The writes that leave a point alone while the user holds it.
+void Put_value_unless_overridden(uint16_t ref, uint8_t value);
+void Put_override_unless_overridden(uint16_t ref, uint8_t status);
+void Put_analog_unless_overridden(uint16_t ref, float value);
+
+// The same for unloader u (1-4) of the current compressor.
+bool Unloader_on(int u);
+uint8_t Unloader_override(int u);
+void Put_unloader_unless_overridden(int u, uint8_t value);
+void Put_unloader_override_unless_overridden(int u, uint8_t status);
+
+// Reads of a parameter of the current element: as a long and as a float.
+int32_t Get(uint16_t pnum);
+float Getf(uint16_t pnum);
+// Global writes of a parameter of the current element.
+void Put(uint16_t pnum, int32_t value);
+void Putf(uint16_t pnum, float value);
+
+}  // namespace comp_points

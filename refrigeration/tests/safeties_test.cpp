@@ -1,0 +1,279 @@
+// Rack and suction-group safeties as the compressor walk applies them: phase loss, the shutdown
+// input, discharge pressure with its unloading margin, the suction cut-out, superheat, the low
+// side of a two-stage rack, and the oil auxiliaries of a screw rack.
+#include <gtest/gtest.h>
+
+#include "refrigeration/rack_safeties.h"
+#include "refrigeration/tests/compressor_fixture.h"
+
+namespace comp_test {
+namespace {
+
+constexpr int ALARM_PHASE_LOSS = 18;
+constexpr int ALARM_HI_DSCH_PSI = 37;
+constexpr int ALARM_LO_SUCTION_PSI = 21;
+constexpr int ALARM_HI_SUPERHEAT = 188;
+
+class Safeties : public Rack_fixture {
+protected:
+    // Rack 1 with groups 1 and 2 of two compressors each, all running on pattern 0x3.
+    void Two_groups()
+    {
+        Set(refr_num_of_sctn_grps_per_rack, 2, 1);
+        Set(refr_sctn_grp_index, 2, 1, 2);
+        for (uint8_t g : {1, 2}) {
+            Group_of(g, {0, 0});
+            Patterns(g, {0x3}, 1);
+        }
+        Run(2);
+        for (uint8_t g : {1, 2})
+            for (int c : {1, 2}) ASSERT_EQ(Val(rfcp_status, g, c), CP_ON);
+    }
+
+    // Every compressor of group g: relay, override status and status.
+    void Expect_group(uint8_t g, int relay, int override, int status, const char* why)
+    {
+        for (int c : {1, 2}) {
+            EXPECT_EQ(Point(rfcp_outp, g, c), relay) << why << ": group " << int(g) << " c" << c;
+            EXPECT_EQ(Override_of(rfcp_outp, g, c), override) << why << ": group " << int(g);
+            EXPECT_EQ(Val(rfcp_status, g, c), status) << why << ": group " << int(g) << " c" << c;
+        }
+    }
+};
+
+TEST_F(Safeties, PhaseLossShutsTheRackOrOnlyTheGroupWhoseInputIsOn)
+{
+    for (const int by_suction : {0, 1}) {
+        SetUp();
+        Two_groups();
+        Set(refr_mntr_phloss_enabl, 1, 1);
+        Set(refr_shut_on_phloss_enabl, 1, 1);
+        Set(refr_phloss_by_suction, by_suction, 1);
+        if (by_suction) {
+            Wire(rfsg_phloss, 1);
+            Wire(rfsg_phloss, 2);
+            Set_point(rfsg_phloss, 1, 2);
+        } else {
+            Wire(rfrk_phloss, 1);
+            Set_point(rfrk_phloss, 1, 1);
+        }
+        Run(1);
+        const char* why = by_suction ? "by suction" : "by rack";
+        if (by_suction) {
+            Expect_group(1, 1, OVR_AUTO, CP_ON, why);
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_MAINTAINING_CAPACITY);
+        } else {
+            Expect_group(1, 0, OVR_FORCED_OFF, CP_SHUTDOWN_ON_PHASE, why);
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_SHUTDOWN_ON_PHASE);
+        }
+        Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_ON_PHASE, why);
+        EXPECT_EQ(Val(rfsg_algo_sctn_status, 2), SG_SHUTDOWN_ON_PHASE);
+        EXPECT_EQ(Last_report(ALARM_PHASE_LOSS, 1, 0), 1) << why;
+
+        // The phase returns: the next pass releases the relays and starts the compressors.
+        Set_point(by_suction ? rfsg_phloss : rfrk_phloss, 0, by_suction ? 2 : 1);
+        Run(1);
+        Expect_group(2, 1, OVR_AUTO, CP_TURNING_ON_VFY, why);
+        EXPECT_EQ(Last_report(ALARM_PHASE_LOSS, 1, 0), 0) << why;
+    }
+}
+
+TEST_F(Safeties, PhaseLossIsReportedButDoesNotShutDownUnlessAskedTo)
+{
+    Two_groups();
+    Set(refr_mntr_phloss_enabl, 1, 1);
+    Set(refr_shut_on_phloss_enabl, 0, 1);
+    Wire(rfrk_phloss, 1);
+    Set_point(rfrk_phloss, 1, 1);
+    Run(1);
+    Expect_group(1, 1, OVR_AUTO, CP_ON, "monitored only");
+    EXPECT_EQ(Last_report(ALARM_PHASE_LOSS, 1, 0), 1);
+    // While the rack's alarms are suspended nothing is reported.
+    Reports().clear();
+    refr_cd.rack32[0] = 900;
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_PHASE_LOSS, 1, 0), 0);
+}
+
+TEST_F(Safeties, ShutdownInputStopsTheRack)
+{
+    Two_groups();
+    Set(refr_shut_on_digital, 1, 1);
+    Wire(rfrk_digi_shutdown, 1);
+    Set_point(rfrk_digi_shutdown, 1, 1);
+    Run(1);
+    Expect_group(1, 0, OVR_FORCED_OFF, CP_SHUTDOWN_ON_OI_CALC, "shutdown input");
+    Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_ON_OI_CALC, "shutdown input");
+    EXPECT_EQ(Val(rfsg_algo_sctn_status, 2), SG_SHUTDOWN_ON_OI_CALC);
+}
+
+TEST_F(Safeties, DischargePressureLatchesBetweenCutOutAndCutIn)
+{
+    Two_groups();
+    Wire(rfcd_dsch_psi, 1);
+    Set(rfcp_dsch_psi_sfty_enabl, 1, 1);  // cut-out 325, cut-in 275, unloading on
+    Patterns(1, {0x3, 0x3}, 2);
+    const struct {
+        float p;
+        int shut;    // rack shut down
+        int unload;  // groups unload
+    } steps[] = {
+        {300.0f, 0, 0}, {310.5f, 0, 1}, {324.9f, 0, 1}, {325.1f, 1, 0},
+        {300.0f, 1, 0}, {275.0f, 1, 0}, {274.9f, 0, 0}, {312.0f, 0, 1},
+    };
+    for (const auto& s : steps) {
+        Set_sensor(rfcd_dsch_psi, s.p, 1);
+        Run(1);
+        const std::string why = "pressure " + std::to_string(s.p);
+        EXPECT_EQ(Val(rfcp_high_psi_shutdown, 1), s.shut) << why;
+        EXPECT_EQ(unload_on_high_discharge_flag[0], s.unload) << why;
+        EXPECT_EQ(Last_report(ALARM_HI_DSCH_PSI, 1, 0), s.p) << why;
+        if (s.shut) {
+            Expect_group(1, 0, OVR_FORCED_OFF, CP_SHUTDOWN_HI_DISCH, why.c_str());
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_SHUTDOWN_HI_DISCH) << why;
+            EXPECT_EQ(Val(refr_rack_pattern1_index, 1), 1) << why;
+        } else {
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1),
+                      s.unload ? SG_UNLOADING_ON_HI_DISCH : SG_MAINTAINING_CAPACITY)
+                << why;
+        }
+    }
+    // Released on the pass after the pressure fell below the cut-in, running again since.
+    Expect_group(1, 1, OVR_AUTO, CP_ON, "after release");
+}
+
+TEST_F(Safeties, SuctionAtTheCutOutShutsTheGroupDown)
+{
+    Two_groups();
+    Wire(rfsg_sctn_psi, 1);
+    Setf(rfsg_psi_target_co_sp, 5.0f, 1);
+    const struct {
+        float p;
+        int shut;
+    } steps[] = {{20.0f, 0}, {5.0f, 1}, {4.0f, 1}, {5.1f, 0}};
+    for (const auto& s : steps) {
+        Set_sensor(rfsg_sctn_psi, s.p, 1);
+        Run(1);
+        const std::string why = "suction " + std::to_string(s.p);
+        EXPECT_EQ(Last_report(ALARM_LO_SUCTION_PSI, 1, 0), s.p) << why;
+        if (s.shut) {
+            Expect_group(1, 0, OVR_FORCED_OFF, CP_SHUTDOWN_LO_SUCT, why.c_str());
+            EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_SHUTDOWN_LO_SUCT) << why;
+        } else {
+            EXPECT_NE(Val(rfsg_algo_sctn_status, 1), SG_SHUTDOWN_LO_SUCT) << why;
+            EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << why;
+        }
+        Expect_group(2, 1, OVR_AUTO, CP_ON, why.c_str());
+    }
+}
+
+TEST_F(Safeties, SuperheatIsSuctionTemperatureAboveSaturation)
+{
+    Two_groups();
+    Wire(rfsg_sctn_psi, 1);
+    Wire(rfsg_current_sctn_temp, 1);
+    Set(refr_refrigerant, 3, 1);  // R22: 68.5 psig saturates at 40 F
+    Set_sensor(rfsg_sctn_psi, 68.5f, 1);
+    Set_sensor(rfsg_current_sctn_temp, 55.0f, 1);
+    Run(1);
+    EXPECT_NEAR(Db_getfval(rfsg_superheat, 1), 15.0f, 2.0f);
+    EXPECT_NEAR(Last_report(ALARM_HI_SUPERHEAT, 1, 0), 15.0, 2.0);
+    // Without a pressure there is no superheat to report.
+    Reports().clear();
+    Set(rfsg_sctn_psi, BP_FREE, 1);
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_HI_SUPERHEAT, 1, 0), 0);
+}
+
+TEST_F(Safeties, LowSideStopsWithItsHighSide)
+{
+    // Group 1 high side, group 2 low side of a two-stage rack.
+    Two_groups();
+    Set(refr_two_stage_cntl_enabl, 1, 1);
+    Set(rfsg_low_side, 1, 2);
+    Set(rfcp_shut_lo_on_sctn_psi_enabl, 0, 1);
+    Set(rfcp_shut_lo_on_sctn_tmp_enabl, 0, 1);
+    Wire(rfsg_sctn_psi, 1);
+    Set_sensor(rfsg_sctn_psi, 30.0f, 1);
+    Setf(rfsg_psi_target_co_sp, 5.0f, 1);
+    Run(1);
+    Expect_group(2, 1, OVR_AUTO, CP_ON, "high side running");
+
+    // The high side shut down by its suction cut-out: the low side follows.
+    Set_sensor(rfsg_sctn_psi, 4.0f, 1);
+    Run(2);
+    Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side shut");
+    EXPECT_EQ(Val(rfsg_algo_sctn_status, 2), SG_SHUTDOWN_BY_HIGH_SIDE);
+
+    // The high side's suction pressure above the low side's limit also stops it.
+    Set_sensor(rfsg_sctn_psi, 30.0f, 1);
+    Run(2);
+    Expect_group(2, 1, OVR_AUTO, CP_ON, "high side back");
+    Set(rfcp_shut_lo_on_sctn_psi_enabl, 1, 1);
+    Setf(rfcp_shut_psi_sp, 25.0f, 1);
+    Run(1);
+    Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side pressure");
+    Expect_group(1, 1, OVR_AUTO, CP_ON, "high side pressure");
+}
+
+TEST_F(Safeties, ScrewRackOilAuxiliariesKeepTheirHysteresis)
+{
+    Two_groups();
+    Set(rfcp_type, 1, 2);
+    Wire(rfcd_dsch_psi, 1);
+    Wire(rfsg_sctn_psi, 2);
+    Wire(rfcp_oil_pump, 1);
+    Wire(rfcp_oil_fan, 1);
+    Wire(rfcp_oil_fan_temp, 1);
+    Wire(rfcp_oil_htr, 1);
+    Wire(rfcp_oil_sump_temp, 1);
+    Set(rfcp_oil_pump_cntl_enabl, 1, 1);  // on below 90, off above 100
+    Set(rfcp_oil_fan_cntl_enabl, 1, 1);   // on above 120, off below 105
+    Set(rfcp_oil_htr_cntl_enabl, 1, 1);   // on below 70, off above 90
+    const struct {
+        float discharge, suction, fan_t, sump_t;
+        int pump, fan, heater;
+    } steps[] = {
+        {180.0f, 100.0f, 110.0f, 80.0f, 1, 0, 0},  // difference 80
+        {195.0f, 100.0f, 121.0f, 69.0f, 1, 1, 1},  // 95: kept
+        {205.0f, 100.0f, 110.0f, 85.0f, 0, 1, 1},  // 105
+        {195.0f, 100.0f, 104.0f, 91.0f, 0, 0, 0},
+    };
+    for (const auto& s : steps) {
+        Set_sensor(rfcd_dsch_psi, s.discharge, 1);
+        Set_sensor(rfsg_sctn_psi, s.suction, 2);
+        Set_sensor(rfcp_oil_fan_temp, s.fan_t, 1);
+        Set_sensor(rfcp_oil_sump_temp, s.sump_t, 1);
+        Run(1);
+        EXPECT_EQ(Point(rfcp_oil_pump, 1), s.pump) << "discharge " << s.discharge;
+        EXPECT_EQ(Point(rfcp_oil_fan, 1), s.fan) << "fan temperature " << s.fan_t;
+        EXPECT_EQ(Point(rfcp_oil_htr, 1), s.heater) << "sump temperature " << s.sump_t;
+    }
+    // The user's hold of the pump relay is kept.
+    Set(digi_override_status, 2, rfcp_oil_pump, 1);
+    Set_sensor(rfcd_dsch_psi, 150.0f, 1);
+    Run(1);
+    EXPECT_EQ(Point(rfcp_oil_pump, 1), 0);
+}
+
+TEST_F(Safeties, CloseEvaporatorsAfterTheDelayNamesTheGroup)
+{
+    Two_groups();
+    ASSERT_EQ(Db_puts("B", refr_racks_id, 1), AOK);
+    Set(rfsg_sctn_grps_id, 2, 1);  // "C"
+    Wire(rfsg_sctn_psi, 1);
+    Setf(rfsg_algo_reference, 20.0f, 1);
+    Setf(rfsg_close_evaps_setpoint, 10.0f, 1);
+    Set(rfsg_close_evaps_delay, 45, 1);
+    Set_sensor(rfsg_sctn_psi, 31.0f, 1);
+    Run(44);
+    EXPECT_EQ(Val(rfsg_close_evaps_status, 1, 1), 0xFFFF);
+    Run(2);
+    EXPECT_EQ(Val(rfsg_close_evaps_status, 1, 1), 'B' * 256 + 2);
+    Set_sensor(rfsg_sctn_psi, 29.0f, 1);
+    Run(1);
+    EXPECT_EQ(Val(rfsg_close_evaps_status, 1, 1), 0xFFFF);
+}
+
+}  // namespace
+}  // namespace comp_test
