@@ -30,3 +30,6 @@ extern adaptive_pi sg_float_pi[REFR_MAX_GROUPS];
 int Float_sensor_check();
 // Moves the current group's floating offsets when its modulation interval has run out.
 void Floating_suction(int has_inverter);
+// Forgets the float samples of every group, so that the next sample fills all five places
+// (the task's set-up and tests).
+void Floating_suction_reset();

@@ -65,3 +65,6 @@ float Nz_plus_width(int group);
 // pattern count: fills the group's record, steps it, writes the trace and the shown values, and
 // returns the index chosen. The caller stores the index and sets the group status.
 int Nz_regulate(float p, float reference, int index, int lowest, int count);
+
+// Forgets which groups' held stepping was logged (the task's set-up and tests).
+void Nz_fault_log_reset();

@@ -1,0 +1,44 @@
+// The analog inputs of the suction-group regulation.
+#include "refrigeration/suction_sensors.h"
+
+#include <cmath>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "kernel/shell.h"
+#include "refrigeration/countdowns.h"
+
+namespace {
+
+bool failure_logged[REFR_MAX_GROUPS];
+
+}  // namespace
+
+bool Analog_input_value(uint8_t bpidx, float* out)
+{
+    if (bpidx == 0) return false;
+    if (Db_getval(anlg_value_error, BPINDEX, int(bpidx)) != 0) return false;
+    const float v = Db_getfval(anlg_current_value, BPINDEX, int(bpidx));
+    if (last_get_err != AOK || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+bool Suction_pressure(int group, float* out)
+{
+    if (group < 1 || group > REFR_MAX_GROUPS) return false;
+    if (Analog_input_value(Db_checkbp(rfsg_sctn_psi, group), out)) {
+        failure_logged[group - 1] = false;
+        return true;
+    }
+    if (!failure_logged[group - 1]) {
+        failure_logged[group - 1] = true;
+        PcPrintf("ERROR: suction group %d: no valid suction pressure, capacity held\n", group);
+    }
+    return false;
+}
+
+void Suction_sensor_log_reset()
+{
+    for (bool& b : failure_logged) b = false;
+}
