@@ -267,8 +267,14 @@ void Refr_outputs_off()
     uint8_t list[256] = {};
     if (Db_getbp(list, POINT_TYPE_RO, nullptr, "RK") == AOK && list[0] != 0) {
         uint8_t status[256] = {};
-        Db_getb(status, digi_override_status, BPLIST, list);
-        for (int i = 0; i < list[0]; ++i) {
+        const int st = Db_getb(status, digi_override_status, BPLIST, list);
+        // Without the override statuses an operator's hold cannot be told apart: leave them all.
+        const int count = st == AOK ? list[0] : 0;
+        if (st != AOK) {
+            PcPrintf("ERROR: REFR: override statuses of the rack relays unreadable (%d); relays "
+                     "left as they are\n", st);
+        }
+        for (int i = 0; i < count; ++i) {
             const uint8_t bp = list[1 + i];
             bp_addr a{};
             Bp_from_bpidx(&a, POINT_TYPE_RO, bp);

@@ -181,7 +181,7 @@ TEST_F(Console, AWordGivenByTheMenuRunsWithoutAReader)
 {
     EXPECT_TRUE(Session_command("pidx", nullptr));
     EXPECT_EQ(Lines_with("Db_pidx(0) = -1"), 1);
-    EXPECT_FALSE(Session_command("stopr", nullptr));
+    EXPECT_FALSE(Session_command("stoph", nullptr));
 }
 
 TEST_F(Console, ALineTooLongForTheReaderFailsTheRun)
