@@ -3,7 +3,6 @@
 
 void Log_52x_alarm(int, int, uint8_t) {}
 void Log_generic_alarm(int, int, uint8_t) {}
-bool Is_device_alarm_family(uint8_t) { return false; }
 void Device_alarm_event(const task_msg*) {}
 void Rt_alarm_event(const task_msg*) {}
 void Cm_alarm_event(const task_msg*) {}

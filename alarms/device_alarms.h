@@ -27,11 +27,10 @@ void Log_52x_alarm(int node, int code, uint8_t state);
 // A generic device's alarm: node 1..120, alarm number 0..149, state 0 or 1.
 void Log_generic_alarm(int node, int alarm_number, uint8_t state);
 
-// True for the families that Device_alarm_event handles (15, 16, 20, 21, 22, 24, 25, 26).
-bool Is_device_alarm_family(uint8_t family);
-// Runs the family handler of payload byte 0 of a kind-1 event (length 6 or 8, option 2, as the
-// event dispatcher has checked); does nothing for another family. The buffer stays the
-// caller's.
+// Runs the family handler of payload byte 0 of a kind-1 event (2, 15, 16, 20, 21, 22, 24, 25,
+// 26; length 6 or 8, option 2, as the event dispatcher has checked); does nothing for another
+// family. The buffer stays the caller's. The alarm task installs it as the ring's device
+// handler.
 void Device_alarm_event(const task_msg* msg);
 
 // The family handlers one by one (each takes the whole event message).
