@@ -13,8 +13,6 @@
 
 struct task_msg;
 
-// Idle value of the alarm module's 32-bit second countdowns.
-constexpr int32_t ALARM_COUNTDOWN_IDLE = 1000000;
 // Number of alarm boards and of notification destinations.
 constexpr int ALARM_BOARD_COUNT = 8;
 // Alarm type of the test alarm.

@@ -58,3 +58,6 @@ void Annunciator_relay_delays();
 
 // Forgets the panel stamps and the beeper flag (the task's install).
 void Reset_annunciator_state();
+// Gives the active-alarm ring the relay calls it makes when it enters, clears and resets
+// alarms (the task's install).
+void Install_annunciator_services();
