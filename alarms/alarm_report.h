@@ -9,8 +9,7 @@
 
 #include <cstdint>
 
-// Number of alarm types.
-constexpr int ALARM_TYPE_COUNT = 226;
+#include "alarms/alarm_types.h"
 // State of an alarm event: cleared, in alarm, and the "notice" state of events that only log.
 constexpr uint8_t ALARM_STATE_CLEARED = 0;
 constexpr uint8_t ALARM_STATE_ALARM = 1;
@@ -18,8 +17,10 @@ constexpr uint8_t ALARM_STATE_NOTICE = 255;
 
 // Reports the value of alarm type `type` for the element (i1, i2, i3), 1-based where the type
 // has the dimension, 0 where it has not. value is the number the type's test expects: the
-// measured value for analog tests, an integer (count, state) for the others. Returns 1 when
-// the value is in alarm, whether or not its delay has run out; 0 otherwise.
+// measured value for analog tests, an integer (count, state) for the others (truncated toward
+// zero). Returns 1 when the value is in alarm, whether or not its delay has run out; 0
+// otherwise, and 0 in gateway mode, for an entry that is missing, disabled (0) or without alarm
+// (5). An unknown or status type and indexes the setting refuses are logged as errors.
 uint8_t Report_alarm(int type, uint8_t i1, uint8_t i2, uint8_t i3, double value);
 // The same for a value already in tenths of the stored unit.
 uint8_t Report_alarm_tenths(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value);
@@ -32,5 +33,12 @@ void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths);
 // Reports a system alarm (a type without a configuration entry) in state 0, 1 or 255.
 void Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state);
 // Records one event of a count alarm of entry k and returns how many of the recorded events lie
-// within the entry's window. times is the entry's ring of 9 event times, *pos its position.
+// within the entry's window (acfg_time_count in acfg_time_unit), looking back over the day's
+// wrap at midnight. times is the caller's ring of event times (seconds of the day) with
+// Count_window_ring_size(k) slots, *pos its position (a position outside the ring is logged and
+// taken as 0).
 uint8_t Count_events_in_window(int k, uint8_t previous_count, uint8_t* pos, int32_t* times);
+// Slots of the event ring of entry k: 9 for the digital-point count types 81 and 84, else 99.
+constexpr int COUNT_RING_SHORT = 9;
+constexpr int COUNT_RING_LONG = 99;
+int Count_window_ring_size(int k);

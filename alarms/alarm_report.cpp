@@ -1,0 +1,376 @@
+// Alarm reports: the level tests, the delay and the events sent to the alarm task.
+//
+// A configurable alarm type's setting element names a configuration entry; its test kind
+// (acfg_level) decides whether the reported value is in alarm. The first report in alarm
+// starts the delay in acfg_trip_timer, which the alarm task counts down once a second; the first
+// report after it has run out sends the 'L' event. The reports never write acfg_in_log or a
+// status element: the alarm task does when it has handled the event, so an event lost for want
+// of a buffer is sent again by the next report.
+#include "alarms/alarm_report.h"
+
+#include <cstring>
+
+#include "Database/db_access.h"
+#include "alarms/alarm_config.h"
+#include "alarms/alarm_event.h"
+#include "alarms/alarm_ring.h"
+#include "alarms/alarm_types.h"
+#include "kernel/calendar.h"
+#include "kernel/message.h"
+#include "kernel/router.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+
+namespace {
+
+constexpr int ALARM_EVENT_POOL = 4;
+constexpr int TASK_REFR = 205;
+constexpr int TASK_HVAC = 204;
+constexpr int TASK_BOOL = 215;
+constexpr int TASK_SMON = 208;
+constexpr int TASK_R485 = 211;
+constexpr int TASK_ETHL = 219;
+constexpr int TASK_IOID = 213;
+
+enum class Test { Low, High, On, Off, Count };
+
+Test Test_of_level(uint8_t level)
+{
+    switch (level) {
+    case 1: case 3: case 5: return Test::Low;
+    case 6: case 9: case 12: return Test::On;
+    case 7: case 10: return Test::Off;
+    case 8: case 11: return Test::Count;
+    default: return Test::High;  // 2, 4 and every kind outside 1..12
+    }
+}
+
+// The configuration entry of (type, i1, i2, i3), or -1 when none applies (logged where the
+// report itself is at fault).
+int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i3)
+{
+    if (!Alarm_type_valid(type)) {
+        PcPrintf("ERROR: %s: unknown alarm type %d\n", who, type);
+        return -1;
+    }
+    if (alarm_types[type].status_pnum != 0 || alarm_types[type].setting_pnum == 0) {
+        PcPrintf("ERROR: %s: alarm type %d is not a configurable type\n", who, type);
+        return -1;
+    }
+    uint16_t k = ACFG_NO_ENTRY;
+    const int st = Alarm_setting_get(type, i1, i2, i3, &k);
+    if (st != AOK) {
+        PcPrintf("ERROR: %s: type %d indexes %d,%d,%d refused (status %d)\n", who, type, i1,
+                 i2, i3, st);
+        return -1;
+    }
+    if (k == ACFG_NO_ENTRY)
+        return -1;
+    if (!Acfg_index_valid(k)) {
+        PcPrintf("ERROR: %s: type %d names configuration entry %u outside 0..%d\n", who, type,
+                 unsigned(k), ACFG_ENTRY_COUNT - 1);
+        return -1;
+    }
+    const uint8_t action = uint8_t(Db_getval(acfg_enable, k + 1));
+    if (action == ALARM_ACTION_DISABLED || action == ALARM_ACTION_NONE)
+        return -1;
+    return k;
+}
+
+// Applies the entry's test. r is the analog value in tenths, n the integer value.
+uint8_t Apply_test(int k, int32_t r, int32_t n)
+{
+    const int i = k + 1;
+    bool in_alarm = false;
+    int32_t trip = 0;
+    switch (Test_of_level(uint8_t(Db_getval(acfg_level, i)))) {
+    case Test::Low:
+    case Test::High: {
+        uint8_t raw[2] = {0, 0};
+        Db_geta(raw, acfg_setpoint, i);
+        int16_t setpoint;
+        std::memcpy(&setpoint, raw, sizeof setpoint);
+        const bool low = Test_of_level(uint8_t(Db_getval(acfg_level, i))) == Test::Low;
+        in_alarm = low ? r < setpoint : r > setpoint;
+        trip = r;
+        break;
+    }
+    case Test::On: in_alarm = n != 0; trip = 10; break;
+    case Test::Off: in_alarm = n == 0; trip = 0; break;
+    case Test::Count:
+        in_alarm = n > int32_t(Db_getval(acfg_cycles, i));
+        trip = n * 10;
+        break;
+    }
+    if (trip > INT16_MAX)
+        trip = INT16_MAX;
+    if (trip < INT16_MIN)
+        trip = INT16_MIN;
+    if (in_alarm)
+        Trip_alarm_cfg(k, int16_t(trip));
+    else
+        Clear_alarm_cfg(k);
+    return in_alarm ? 1 : 0;
+}
+
+// Whole tenths, half away from zero, held inside 32 bits.
+int32_t Tenths_of(double value)
+{
+    double t = (value < 0 ? value - 0.05 : value + 0.05) * 10.0;
+    if (!(t == t))
+        return 0;
+    if (t > 2e9)
+        t = 2e9;
+    if (t < -2e9)
+        t = -2e9;
+    return int32_t(t);
+}
+
+int32_t Integer_of(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value > 2e9)
+        return 2000000000;
+    if (value < -2e9)
+        return -2000000000;
+    return int32_t(value);
+}
+
+int Owner_of_class(uint8_t alarm_class)
+{
+    if ((alarm_class >= 3 && alarm_class <= 10) || alarm_class == 17 || alarm_class == 23)
+        return TASK_REFR;
+    if (alarm_class == 11)
+        return TASK_HVAC;
+    if (alarm_class == 13)
+        return TASK_BOOL;
+    return TASK_SMON;
+}
+
+// Takes a pool-4 buffer, fills the event and routes it; false when no buffer was free.
+bool Send_event(uint16_t code, int owner, uint8_t seq, const uint8_t payload[ALARM_EVENT_LEN])
+{
+    task_msg* m = nullptr;
+    if (Get_buffer(ALARM_EVENT_POOL, &m) != 1 || m == nullptr)
+        return false;
+    Fill_alarm_event(m, code, owner, seq, payload);
+    Route_message(m);
+    return true;
+}
+
+}  // namespace
+
+void Fill_alarm_event(task_msg* m, uint16_t code, int owner_task, uint8_t seq,
+                      const uint8_t payload[ALARM_EVENT_LEN])
+{
+    std::memset(m->bytes, 0, TASK_MSG_HEADER + ALARM_EVENT_LEN_DEVICE);
+    Msg_set_kind(m, MSG_KIND_ALARM);
+    Msg_set_code(m, code);
+    Msg_set_src(m, uint16_t(this_unit_addr * 256 + owner_task));
+    Msg_set_dst(m, uint16_t(this_unit_addr * 256 + ALARM_TASK_ID));
+    Msg_set_seq(m, seq);
+    Msg_set_flags(m, ALARM_EVENT_REQUEST_KIND);
+    Msg_set_rc(m, ALARM_EVENT_OPTION);
+    Msg_set_len(m, ALARM_EVENT_LEN);
+    std::memcpy(Msg_payload(m), payload, ALARM_EVENT_LEN);
+}
+
+uint8_t Report_alarm(int type, uint8_t i1, uint8_t i2, uint8_t i3, double value)
+{
+    if (Is_gateway_mode())
+        return 0;
+    const int k = Entry_of_report("Report_alarm", type, i1, i2, i3);
+    if (k < 0)
+        return 0;
+    return Apply_test(k, Tenths_of(value), Integer_of(value));
+}
+
+uint8_t Report_alarm_tenths(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value)
+{
+    if (Is_gateway_mode())
+        return 0;
+    const int k = Entry_of_report("Report_alarm_tenths", type, i1, i2, i3);
+    if (k < 0)
+        return 0;
+    return Apply_test(k, value, value);
+}
+
+void Trip_alarm_cfg(int k, int16_t trip_tenths)
+{
+    if (!Acfg_index_valid(k)) {
+        PcPrintf("ERROR: Trip_alarm_cfg: configuration entry %d outside 0..%d\n", k,
+                 ACFG_ENTRY_COUNT - 1);
+        return;
+    }
+    const int i = k + 1;
+    const int32_t timer = Db_getval(acfg_trip_timer, i);
+    if (timer == 0) {
+        Set_alarm_cfg_state(k, ALARM_STATE_ALARM, trip_tenths);
+        return;
+    }
+    if (timer != ACFG_TIMER_IDLE)
+        return;
+    const int type = int(Db_getval(acfg_lookup, i));
+    int32_t d = Acfg_delay_seconds(uint8_t(Db_getval(acfg_time_unit, i)),
+                                   uint16_t(Db_getval(acfg_time_count, i)));
+    if (Alarm_type_valid(type) && alarm_types[type].value_kind == ALARM_VALUE_COUNT)
+        d = 0;
+    Gl_putval(d, acfg_trip_timer, i);
+    if (d == 0) {
+        Gl_putval(1, acfg_pend_start, i);
+        Set_alarm_cfg_state(k, ALARM_STATE_ALARM, trip_tenths);
+    } else {
+        Gl_putval(int32_t(Secs_since_1970()), acfg_pend_start, i);
+    }
+}
+
+void Clear_alarm_cfg(int k)
+{
+    if (!Acfg_index_valid(k)) {
+        PcPrintf("ERROR: Clear_alarm_cfg: configuration entry %d outside 0..%d\n", k,
+                 ACFG_ENTRY_COUNT - 1);
+        return;
+    }
+    const int i = k + 1;
+    bool active = false;
+    for (int s = 1; s <= ALOG_SLOTS; ++s) {
+        if (Db_getval(alog_config_index, s) == k && Db_getval(alog_status, s) == 1) {
+            active = true;
+            break;
+        }
+    }
+    if (active)
+        Gl_putval(ACFG_IN_LOG_ACTIVE, acfg_in_log, i);
+    if (!active && Db_getval(acfg_trip_timer, i) == ACFG_TIMER_IDLE)
+        return;
+    Set_alarm_cfg_state(k, ALARM_STATE_CLEARED, 0);
+    Gl_putval(ACFG_TIMER_IDLE, acfg_trip_timer, i);
+    Gl_putval(0, acfg_pend_start, i);
+}
+
+void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths)
+{
+    if (!Acfg_index_valid(k)) {
+        PcPrintf("ERROR: Set_alarm_cfg_state: configuration entry %d outside 0..%d\n", k,
+                 ACFG_ENTRY_COUNT - 1);
+        return;
+    }
+    if (state > ALARM_STATE_ALARM) {
+        PcPrintf("ERROR: Set_alarm_cfg_state: state %d is neither 0 nor 1\n", state);
+        return;
+    }
+    const int i = k + 1;
+    const uint8_t in_log = uint8_t(Db_getval(acfg_in_log, i));
+    if (state == ALARM_STATE_ALARM && in_log == ACFG_IN_LOG_ACTIVE)
+        return;
+    if (state == ALARM_STATE_CLEARED && in_log != ACFG_IN_LOG_ACTIVE)
+        return;
+    const int type = int(Db_getval(acfg_lookup, i));
+    if (!Alarm_type_valid(type)) {
+        PcPrintf("ERROR: Set_alarm_cfg_state: entry %d holds unknown alarm type %d\n", k, type);
+        return;
+    }
+    const alarm_type_rec& rec = alarm_types[type];
+    const uint8_t payload[ALARM_EVENT_LEN] = {rec.alarm_class, state, uint8_t(k >> 8),
+                                              uint8_t(k & 0xFF), uint8_t(uint16_t(trip_tenths) >> 8),
+                                              uint8_t(trip_tenths & 0xFF)};
+    Send_event(rec.code, Owner_of_class(rec.alarm_class), ALARM_SEQ_CONFIG, payload);
+}
+
+void Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state)
+{
+    if (Is_gateway_mode())
+        return;
+    if (!Alarm_type_valid(type)) {
+        PcPrintf("ERROR: Send_alarm_event: unknown alarm type %d\n", type);
+        return;
+    }
+    if (state > ALARM_STATE_ALARM && state != ALARM_STATE_NOTICE) {
+        PcPrintf("ERROR: Send_alarm_event: type %d state %d is not 0, 1 or 255\n", type, state);
+        return;
+    }
+    const alarm_type_rec& rec = alarm_types[type];
+    if (state != ALARM_STATE_NOTICE) {
+        if (rec.status_pnum == 0) {
+            PcPrintf("ERROR: Send_alarm_event: alarm type %d has no status\n", type);
+            return;
+        }
+        if (type != 72) {
+            uint16_t action = 0;
+            if (Alarm_setting_get(type, i1, i2, i3, &action) != AOK) {
+                PcPrintf("ERROR: Send_alarm_event: type %d indexes %d,%d,%d refused\n", type,
+                         i1, i2, i3);
+                return;
+            }
+            if (action == ALARM_ACTION_DISABLED)
+                return;
+        }
+        uint8_t status = 0;
+        if (Alarm_status_get(type, i1, i2, i3, &status) != AOK) {
+            PcPrintf("ERROR: Send_alarm_event: type %d indexes %d,%d,%d refused\n", type, i1,
+                     i2, i3);
+            return;
+        }
+        if (state == ALARM_STATE_ALARM && status == ALARM_STATUS_ACTIVE)
+            return;
+        if (state == ALARM_STATE_CLEARED && status != ALARM_STATUS_ACTIVE)
+            return;
+    }
+    int owner = TASK_SMON;
+    switch (type) {
+    case 66: case 177: owner = rs485_or_eth485 != 0 ? TASK_R485 : TASK_ETHL; break;
+    case 67: case 70: owner = ALARM_TASK_ID; break;
+    case 68: case 69: case 71: case 166: case 183: case 184:
+        owner = TASK_IOID;
+        if (state == ALARM_STATE_ALARM && Db_getval(alms_io_network_fail_stat) == 1)
+            return;
+        break;
+    default: break;
+    }
+    const uint8_t payload[ALARM_EVENT_LEN] = {ALARM_CLASS_SYSTEM, state, uint8_t(type), i1, i2,
+                                              i3};
+    Send_event(rec.code, owner, ALARM_SEQ_SYSTEM, payload);
+}
+
+int Count_window_ring_size(int k)
+{
+    if (!Acfg_index_valid(k))
+        return COUNT_RING_LONG;
+    const int type = int(Db_getval(acfg_lookup, k + 1));
+    return (type == 81 || type == 84) ? COUNT_RING_SHORT : COUNT_RING_LONG;
+}
+
+uint8_t Count_events_in_window(int k, uint8_t previous_count, uint8_t* pos, int32_t* times)
+{
+    if (!Acfg_index_valid(k) || pos == nullptr || times == nullptr) {
+        PcPrintf("ERROR: Count_events_in_window: configuration entry %d or ring refused\n", k);
+        return 0;
+    }
+    const int size = Count_window_ring_size(k);
+    if (*pos >= size) {
+        PcPrintf("ERROR: Count_events_in_window: ring position %d outside 0..%d\n", *pos,
+                 size - 1);
+        *pos = 0;
+    }
+    int32_t now = Db_getval(syst_current_day_sec);
+    times[*pos] = now;
+    int n = previous_count > size ? size : previous_count;
+    if (n < size)
+        ++n;
+    const int i = k + 1;
+    const int32_t window = Acfg_delay_seconds(uint8_t(Db_getval(acfg_time_unit, i)),
+                                              uint16_t(Db_getval(acfg_time_count, i)));
+    const int older = n - 1;
+    int slot = *pos;
+    for (int j = 0; j < older; ++j) {
+        slot = slot == 0 ? size - 1 : slot - 1;
+        const int32_t t = times[slot];
+        if (now < t)
+            now += 86400;
+        if (now - t > window)
+            --n;
+    }
+    *pos = uint8_t(*pos + 1 >= size ? 0 : *pos + 1);
+    return uint8_t(n < 0 ? 0 : n);
+}

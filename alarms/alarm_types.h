@@ -1,0 +1,63 @@
+// The alarm type table: one fixed row per alarm type 0..225, the key of every alarm report.
+//
+// The rows are data: alarms/alarm_types.tsv, compiled into alarms/alarm_type_table.cpp by
+// tools/gen_alarm_types.py. A type with a status parameter is a status type (its setting element
+// holds the action, its status element the state); a type without one is configurable (its
+// setting element holds the index of an alarm configuration entry).
+#pragma once
+
+#include <cstdint>
+
+constexpr int ALARM_TYPE_COUNT = 226;
+
+// Value kinds.
+constexpr uint8_t ALARM_VALUE_ANALOG = 0;
+constexpr uint8_t ALARM_VALUE_COUNT = 1;   // an event count: never delayed
+constexpr uint8_t ALARM_VALUE_ON_OFF = 2;  // an on/off input or status
+
+// Marks of index_dims: no index, and indexes that are not database dimensions.
+constexpr uint8_t ALARM_DIM_NONE = 0xFF;
+constexpr uint8_t ALARM_DIM_UNIT = 0xFC;
+constexpr uint8_t ALARM_DIM_POINT = 0xFD;
+constexpr uint8_t ALARM_DIM_SLOT = 0xFE;
+
+// Point type of an alarm without an I/O point.
+constexpr uint8_t ALARM_POINT_NONE = 255;
+
+// Routing classes that name something beyond their route group.
+constexpr uint8_t ALARM_CLASS_CASE_STATUS = 2;  // ring class of most status-type alarms
+constexpr uint8_t ALARM_CLASS_SYSTEM = 12;
+
+struct alarm_type_rec {
+    uint16_t code;          // alarm code 100..756, the function code of its events
+    uint8_t value_kind;     // ALARM_VALUE_*
+    uint8_t alarm_class;    // routing class 0..27
+    uint8_t test_kind;      // copied into acfg_level of the type's entries
+    uint8_t point_type;     // I/O point type of the source, ALARM_POINT_NONE for none
+    uint8_t index_dims[3];  // dimension ids of the three indexes, or ALARM_DIM_*
+    uint8_t device_value;   // watched device value of the rooftop types, else 0
+    uint8_t fixed_setting;  // 1: no set point or delay of its own
+    uint16_t value_unit;    // 2 temperature, 3 temperature difference, 4 pressure, else none
+    uint16_t setting_pnum;  // the setting parameter; 0 for none
+    uint16_t status_pnum;   // the status parameter; 0 for a configurable type
+};
+
+extern const alarm_type_rec alarm_types[ALARM_TYPE_COUNT];
+
+// True for a type number inside the table.
+inline bool Alarm_type_valid(int type) { return type >= 0 && type < ALARM_TYPE_COUNT; }
+// True for a status type (a valid type with a status parameter).
+inline bool Is_status_alarm_type(int type)
+{
+    return Alarm_type_valid(type) && alarm_types[type].status_pnum != 0;
+}
+// The type whose alarm code is code; -1 when no type has it.
+int Alarm_type_of_code(uint16_t code);
+
+// The setting and status elements of a type at the alarm's indexes. A parameter takes as many
+// of (i1, i2, i3) as it has dimensions, first ones first. The reads return the database status
+// (PNUM for a type without that parameter, DIM for an index outside the parameter); the write
+// is a global write.
+int Alarm_setting_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out);
+int Alarm_status_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t* out);
+int Alarm_status_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t value);
