@@ -11,6 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_config.h"
+#include "alarms/alarm_elements.h"
 #include "alarms/alarm_report.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/annunciator.h"
@@ -202,16 +203,15 @@ void Raise_test_alarm(uint8_t state)
     Send_alarm_event(TEST_ALARM_TYPE, uint8_t(this_unit_addr), 0, 0, state);
 }
 
-// Counts a 32-bit second countdown down; true when it has just run out. An element at or below
+// Counts a 32-bit second countdown down (index 0 for one without dimension); true when it has just run out. An element at or below
 // 0 that is not idle (a stale or never-loaded countdown) counts as run out, so that no
 // countdown runs into negative values.
 bool Count_down_32(uint16_t pnum, int index)
 {
-    const int32_t t = index ? Db_getval(pnum, index) : Db_getval(pnum);
+    const int32_t t = Alarm_element(pnum, index);
     if (t == ACFG_TIMER_IDLE) return false;
     const int32_t next = t > 0 ? t - 1 : 0;
-    if (index) Db_putval(next, pnum, index);
-    else Db_putval(next, pnum);
+    Put_alarm_element(next, pnum, index);
     return next == 0;
 }
 
@@ -240,7 +240,7 @@ void Count_override_hold_offs()
 {
     for (int i = 1; i <= OVERRIDE_TIMERS; ++i) {
         if (Count_down_32(alma_override_timer, i))
-            Db_putval(ACFG_TIMER_IDLE, alma_override_timer, i);
+            Put_alarm_element(ACFG_TIMER_IDLE, alma_override_timer, i);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_config.h"
+#include "alarms/alarm_elements.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/alarm_task.h"
 #include "kernel/message.h"
@@ -122,16 +123,27 @@ void For_newest_slots(Visit visit)
     }
 }
 
-// Panel relays: configured (the reference names a point), on, and their writes.
-bool Panel_relay_configured(int n) { return Db_checkbp(acfg_annun_relay, n) != 0; }
+// Panel relays: acfg_annun_relay holds the board-point index of each relay output. A relay is
+// configured when that output exists and has an address.
+constexpr uint8_t RELAY_POINT_TYPE = 1;
+
+uint8_t Panel_relay_point(int n)
+{
+    const int32_t bp = Db_getval(acfg_annun_relay, n);
+    if (bp <= 0 || bp > 255) return 0;
+    bp_addr a{};
+    Bp_from_bpidx(&a, RELAY_POINT_TYPE, uint8_t(bp));
+    return a.type != 0xFF && a.number != BP_NUM_NO_ADDR ? uint8_t(bp) : 0;
+}
+bool Panel_relay_configured(int n) { return Panel_relay_point(n) != 0; }
 bool Panel_relay_on(int n)
 {
-    const int bp = Db_checkbp(acfg_annun_relay, n);
+    const uint8_t bp = Panel_relay_point(n);
     return bp && Db_getval(digi_current_value, BPINDEX, bp) != 0;
 }
 void Write_panel_relay(int n, uint8_t value)
 {
-    const int bp = Db_checkbp(acfg_annun_relay, n);
+    const uint8_t bp = Panel_relay_point(n);
     if (bp) Gl_putval(value, digi_current_value, BPINDEX, bp);
 }
 
@@ -160,7 +172,7 @@ uint8_t Case_sensor_relays(uint16_t select_pnum, int slot)
 {
     const int sensor = Db_getval(rfct_case_temp, Db_getval(alog_arg1, slot + 1),
                                  Db_getval(alog_arg2, slot + 1), Db_getval(alog_arg3, slot + 1));
-    return sensor ? uint8_t(Db_getval(select_pnum, sensor)) : 0;
+    return sensor ? uint8_t(Alarm_element(select_pnum, sensor)) : 0;
 }
 
 }  // namespace
@@ -346,12 +358,12 @@ void Annunciator_group_relays()
             case TYPE_LOW_CASE_TEMP: mask |= Case_sensor_relays(rfct_lt_mon_annun_rlys_sel, slot); break;
             case TYPE_DEVICE_COMM:
                 if (a1 == DEVICE_COMM_GENERIC_NODE)
-                    mask |= uint8_t(Db_getval(octl_gn_comm_annun_rlys_sel, a2));
+                    mask |= uint8_t(Alarm_element(octl_gn_comm_annun_rlys_sel, a2));
                 break;
             case TYPE_GENERIC_DEVICE: {
-                const int32_t action = Db_getval(almg_generic_qr7, a1, a2);
+                const int32_t action = Alarm_element(almg_generic_qr7, a1, a2);
                 if (action == ALARM_ACTION_NORMAL || action == ALARM_ACTION_CRITICAL)
-                    mask |= uint8_t(Db_getval(octl_gn_annun_rlys_sel, a1, a2));
+                    mask |= uint8_t(Alarm_element(octl_gn_annun_rlys_sel, a1, a2));
                 break;
             }
             default: other = true; break;
@@ -374,7 +386,9 @@ void Annunciator_relay_delays()
     if (!Panel_relay_on(RELAY_NEW_ALARM)) {
         st.new_alarm = {};
     } else if (Stamp_expired(&st.new_alarm, Panel_delay_seconds(1))) {
+        // Forgotten at once, so that a new alarm at the next step gets a whole pulse.
         Write_panel_relay(RELAY_NEW_ALARM, 0);
+        st.new_alarm = {};
     }
     bool group_on = false;
     for (int n = 1; n <= GROUP_RELAYS; ++n) group_on = group_on || Panel_relay_on(n);

@@ -14,6 +14,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_config.h"
+#include "alarms/alarm_elements.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/alarm_types.h"
 #include "kernel/bytes.h"
@@ -61,7 +62,7 @@ constexpr uint8_t DM_SENSORS_VALID = 0x10;
 
 bool Node_valid(int node) { return node >= 1 && node <= NODE_COUNT; }
 
-int32_t Node_value(uint16_t pnum, int node) { return Db_getval(pnum, BPINDEX, node); }
+int32_t Node_value(uint16_t pnum, int node) { return Alarm_element(pnum, node); }
 
 int32_t Defining_pnum(int node) { return Node_valid(node) ? Node_value(boot_octl_pnum, node) : 0; }
 
@@ -121,7 +122,7 @@ bool Circuit_override_holds(int group, int circuit)
     const int bp = Db_checkbp(rfct_alarm_override_oi_bpidx, group, circuit);
     if (!bp) return false;
     if (Db_getval(digi_current_value, BPINDEX, bp)) return true;
-    const int32_t hold_off = Db_getval(alma_override_timer, bp);
+    const int32_t hold_off = Alarm_element(alma_override_timer, bp);
     return last_get_err == AOK && hold_off != ACFG_TIMER_IDLE && hold_off > 0;
 }
 
@@ -145,17 +146,12 @@ bool Circuit_device_held(int node)
            Case_override_holds(group, circuit, case_no);
 }
 
-int32_t Element(uint16_t pnum, int i1, int i2)
-{
-    return i2 ? Db_getval(pnum, i1, i2) : Db_getval(pnum, i1);
-}
-
 // The status-type rule at (i1, i2).
 void Log_status_rule(int type, int i1, int i2, uint8_t state)
 {
     const alarm_type_rec& t = alarm_types[type];
-    if (Element(t.setting_pnum, i1, i2) == ALARM_ACTION_DISABLED) return;
-    const int32_t status = Element(t.status_pnum, i1, i2);
+    if (Alarm_element(t.setting_pnum, i1, i2) == ALARM_ACTION_DISABLED) return;
+    const int32_t status = Alarm_element(t.status_pnum, i1, i2);
     if (state == 1 ? status == ALARM_STATUS_ACTIVE : status != ALARM_STATUS_ACTIVE) return;
     Log_status_alarm(type, uint8_t(i1), uint8_t(i2), 0, state);
 }
@@ -163,7 +159,7 @@ void Log_status_rule(int type, int i1, int i2, uint8_t state)
 // A configured type: the entry its setting element at index holds.
 void Log_configured(int type, int index, int16_t value, uint8_t alarm_class, uint8_t state)
 {
-    const int32_t k = Db_getval(alarm_types[type].setting_pnum, index);
+    const int32_t k = Alarm_element(alarm_types[type].setting_pnum, index);
     if (last_get_err != AOK) return;
     Log_cfg_alarm(int(k), value, alarm_class, state);
 }
@@ -377,7 +373,7 @@ void Generic_alarm_event(const task_msg* msg)
     if (!Check_node(node, "generic device") || code == 0 || !Check_state(p[1], "generic device"))
         return;
     for (int j = 0; j < GENERIC_ALARMS; ++j) {
-        if (Db_getval(octl_generic_alarm_list, BPINDEX, node, j + 1) == code) {
+        if (Alarm_element(octl_generic_alarm_list, node, j + 1) == code) {
             Log_generic_alarm(node, j, p[1]);
             return;
         }

@@ -11,6 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_config.h"
+#include "alarms/alarm_elements.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/alarm_types.h"
 #include "kernel/calendar.h"
@@ -49,7 +50,7 @@ int Category_list_of_mode(int mode)
 bool Prepare_list(const bp_addr* point, int mode, device_list* list)
 {
     if (point->bpidx == 0) return false;
-    const int slot = Db_getval(octl_generic_file_idx, BPINDEX, point->bpidx);
+    const int slot = Alarm_element(octl_generic_file_idx, point->bpidx);
     if (last_get_err != AOK || slot == 0) return false;
     const bool by_category = (Db_getval(octl_generic_category, slot, 1) & 1) != 0;
     list->prepared = true;
@@ -68,7 +69,7 @@ bool Listed(const device_list& list, int32_t position)
         const uint16_t g = list.numbers[i];
         if (g == 0 || g > DEVICE_ALARM_NUMBER_MAX) continue;
         for (int k = 1; k <= GENERIC_ALARMS; ++k) {
-            if (Db_getval(octl_generic_alarm_list, BPINDEX, list.node, k) != g) continue;
+            if (Alarm_element(octl_generic_alarm_list, list.node, k) != g) continue;
             if (k == position) return true;
             break;  // the number's first position decides
         }

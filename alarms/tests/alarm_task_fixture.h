@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -126,7 +127,7 @@ protected:
         const pdef_rec& r = pdef[Db_pidx(ref)];
         r.value[index - 1] = bp;
         const pdef_rec& num = pdef[Db_pidx(dbsy_digi_ro_bdpt_num)];
-        const uint16_t address = uint16_t(100 * (1 + (bp - 1) / 8) + 1 + (bp - 1) % 8);
+        const uint16_t address = uint16_t(500 + bp);  // point 3 of board bp
         std::memcpy(num.value + (bp - 1) * 2, &address, 2);
         const pdef_rec& oi = pdef[Db_pidx(dbsy_digi_oi_bdpt_num)];
         std::memcpy(oi.value + (bp - 1) * 2, &address, 2);

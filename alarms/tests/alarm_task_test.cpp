@@ -79,18 +79,18 @@ TEST_F(AlarmTask, AlarmDelaysCountOnlyForActiveEntriesAndStopAtZero)
 
 TEST_F(AlarmTask, OverrideHoldOffsAndDialDelaysGoIdleWhenTheyRunOut)
 {
-    Db_putval(3, alma_override_timer, 7);
-    Db_putval(ACFG_TIMER_IDLE, alma_override_timer, 8);
+    Db_putval(3, alma_override_timer, BPINDEX, 7);
+    Db_putval(ACFG_TIMER_IDLE, alma_override_timer, BPINDEX, 8);
     Db_putval(2, comm_phone_dial_delay, 1);
     Db_putval(50, comm_phone_dial_delay, 2);
     Start_alarm_task();
     Advance_s(2.5);
-    EXPECT_EQ(Db_getval(alma_override_timer, 7), 1);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), 1);
     EXPECT_EQ(Db_getval(comm_phone_dial_delay, 1), 0xFFFF);
     EXPECT_EQ(Db_getval(comm_phone_dial_delay, 2), 48);
     Advance_s(1);
-    EXPECT_EQ(Db_getval(alma_override_timer, 7), ACFG_TIMER_IDLE);
-    EXPECT_EQ(Db_getval(alma_override_timer, 8), ACFG_TIMER_IDLE);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), ACFG_TIMER_IDLE);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 8), ACFG_TIMER_IDLE);
 }
 
 TEST_F(AlarmTask, SuspensionHoldsTheDelaysAndEndsWhenItsTimerRunsOut)

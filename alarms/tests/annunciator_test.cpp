@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "alarms/tests/alarm_task_fixture.h"
+#include "kernel/rtim.h"
 
 namespace {
 
 using alarm_test::Alarm_fixture;
 using alarm_test::board_msg;
+using alarm_test::sent;
 
 class Annunciator : public Alarm_fixture {
 protected:
@@ -137,25 +139,29 @@ TEST_F(Annunciator, BeeperFollowsItsSelectedBoardsUntilTheyGoOff)
     EXPECT_EQ(Beeper_on(), 0);
 }
 
+// After the retrip delay the board drops and the warning comes back while its alarm is
+// active; the board comes on again only for an alarm that is not acknowledged.
 TEST_F(Annunciator, RetripDropsABoardThatStillHasAnActiveAlarm)
 {
     Db_putval(1, acfg_oab_retrip_enable);
     Db_putval(1, acfg_oab_retrip_unit);
     Db_putval(2, acfg_oab_retrip_count);
-    Put_ring_entry(0, 24, 4, 1, /*ack=*/7);  // an acknowledged compressor alarm (rack group)
-    Board_message(0, 1, 2);
-    Advance_s(11);
-    Board_message(0, 0, 2);
-    Db_putval(0, alog_alarm_warning);
-    EXPECT_EQ(Point(12), 0);
-    Advance_s(119);
-    EXPECT_EQ(Point(12), 0);
-    Advance_s(1.1);
-    EXPECT_EQ(Db_getval(alog_alarm_warning), 1);
-    Advance_s(19.8);
-    EXPECT_EQ(Point(12), 0);
-    Advance_s(0.3);
-    EXPECT_EQ(Point(12), 1) << "the active alarm keeps the board on after the retrip delay";
+    for (int ack : {0, 7}) {
+        Put_ring_entry(0, 24, 4, 1, ack);  // a compressor alarm (rack group, board 2)
+        Board_message(0, 1, 2);
+        Advance_s(11);
+        Board_message(0, 0, 2);
+        Db_putval(0, alog_alarm_warning);
+        EXPECT_EQ(Point(12), 0);
+        Advance_s(119);
+        EXPECT_EQ(Db_getval(alog_alarm_warning), 0);
+        Advance_s(1.1);
+        EXPECT_EQ(Db_getval(alog_alarm_warning), 1);
+        Advance_s(19.8);
+        EXPECT_EQ(Point(12), 0);
+        Advance_s(0.3);
+        EXPECT_EQ(Point(12), ack ? 0 : 1) << "acknowledge " << ack;
+    }
 }
 
 TEST_F(Annunciator, RetripLeavesABoardWithoutAlarmsOff)
@@ -221,13 +227,30 @@ protected:
     void SetUp() override
     {
         Alarm_fixture::SetUp();
-        for (int n = 1; n <= 9; ++n) Make_relay(acfg_annun_relay, n, uint8_t(20 + n));
+        for (int n = 1; n <= 9; ++n) {
+            Make_relay(acfg_annun_relay, n, uint8_t(20 + n));
+            Db_putval(20 + n, acfg_annun_relay, n);
+        }
         Db_putval(1, acfg_annunciator_enable);
         Db_putval(30, acfg_relay_delay, 1);
         Db_putval(0, acfg_relay_delay_units, 1);
         Db_putval(1, acfg_relay_delay, 2);
         Db_putval(1, acfg_relay_delay_units, 2);
+        // The clock task keeps the running seconds that the delays compare.
+        Rtim_install();
+        Start_rtim();
         Start_alarm_task();
+    }
+    void TearDown() override
+    {
+        Rtim_install();
+        Alarm_fixture::TearDown();
+    }
+    static void Start_rtim()
+    {
+        task_msg* m = New_message(0, MSG_KIND_START);
+        ASSERT_NE(m, nullptr);
+        ajsend(rtcid, 3, &m);
     }
     // No active alarm: one step switches every relay off and forgets the statuses.
     static void Clear_panel()
@@ -247,9 +270,9 @@ TEST_F(Panel, GroupRelaysFollowTheSelectionsOfTheActiveAlarms)
 {
     // Case 1 of circuit 2 in group 1 is watched by analog sensor 17.
     Db_putval(17, rfct_case_temp, 1, 2, 1);
-    Db_putval(0x05, rfct_ht_mon_annun_rlys_sel, 17);
-    Db_putval(0x02, rfct_lt_mon_annun_rlys_sel, 17);
-    Db_putval(0x08, octl_gn_comm_annun_rlys_sel, 33);
+    Db_putval(0x05, rfct_ht_mon_annun_rlys_sel, BPINDEX, 17);
+    Db_putval(0x02, rfct_lt_mon_annun_rlys_sel, BPINDEX, 17);
+    Db_putval(0x08, octl_gn_comm_annun_rlys_sel, BPINDEX, 33);
     Db_putval(2, almg_generic_qr7, 40, 5);
     Db_putval(0x20, octl_gn_annun_rlys_sel, 40, 5);
     Db_putval(1, almg_generic_qr7, 41, 5);
@@ -287,7 +310,7 @@ TEST_F(Panel, NewAlarmPulseAndSummaryRelayRunOnTheirDelays)
     EXPECT_EQ(Point(29), 1) << "the other-alarm relay stays on";
     // Summary: relay 9 and a group relay on for longer than delay 2 (one minute).
     Db_putval(11, rfct_case_temp, 1, 1, 1);
-    Db_putval(0x01, rfct_ht_mon_annun_rlys_sel, 11);
+    Db_putval(0x01, rfct_ht_mon_annun_rlys_sel, BPINDEX, 11);
     Put_ring_entry(1, 38, 9, 1, 0, 1, 1, 1);
     Advance_s(3);
     EXPECT_EQ(Relays(), "100000101");
