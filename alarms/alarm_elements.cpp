@@ -1,6 +1,7 @@
 // Element access of alarm parameters by indexes.
 #include "alarms/alarm_elements.h"
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 
@@ -48,4 +49,12 @@ int Gl_put_alarm_element(int32_t value, uint16_t pnum, int i1, int i2, int i3)
 {
     return With_indexes(pnum, i1, i2, i3,
                         [=](auto... idx) { return Gl_putval(value, pnum, idx...); });
+}
+
+uint8_t Configured_point(uint8_t type, int32_t bp)
+{
+    if (bp <= 0 || bp > 255) return 0;
+    bp_addr a{};
+    Bp_from_bpidx(&a, type, uint8_t(bp));
+    return a.type != 0xFF && a.number != BP_NUM_NO_ADDR ? uint8_t(bp) : 0;
 }

@@ -12,3 +12,7 @@ int32_t Alarm_element(uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
 int Put_alarm_element(int32_t value, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
 // The same as a global write.
 int Gl_put_alarm_element(int32_t value, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
+
+// The board-point index bp when a point of that type exists there with an address, else 0
+// (for settings that hold a point's index as a plain number).
+uint8_t Configured_point(uint8_t type, int32_t bp);

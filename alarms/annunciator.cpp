@@ -129,11 +129,7 @@ constexpr uint8_t RELAY_POINT_TYPE = 1;
 
 uint8_t Panel_relay_point(int n)
 {
-    const int32_t bp = Db_getval(acfg_annun_relay, n);
-    if (bp <= 0 || bp > 255) return 0;
-    bp_addr a{};
-    Bp_from_bpidx(&a, RELAY_POINT_TYPE, uint8_t(bp));
-    return a.type != 0xFF && a.number != BP_NUM_NO_ADDR ? uint8_t(bp) : 0;
+    return Configured_point(RELAY_POINT_TYPE, Db_getval(acfg_annun_relay, n));
 }
 bool Panel_relay_configured(int n) { return Panel_relay_point(n) != 0; }
 bool Panel_relay_on(int n)

@@ -37,6 +37,9 @@ constexpr int32_t NODE_DC = 2050;
 constexpr int32_t NODE_GENERIC_CIRCUIT = 4280;
 constexpr int32_t NODE_GENERIC_GROUP = 4283;
 
+// Point type of a circuit's override input (a digital input).
+constexpr uint8_t OVERRIDE_INPUT_TYPE = 0;
+
 // Category bits of a generic device's description slot.
 constexpr int32_t CATEGORY_CIRCUIT = 1;
 constexpr int32_t CATEGORY_GROUP = 2;
@@ -119,7 +122,8 @@ bool Rack_of_node_suppressed(int node)
 bool Circuit_override_holds(int group, int circuit)
 {
     if (!Db_getval(rfct_alarm_override_enabled, group, circuit)) return false;
-    const int bp = Db_checkbp(rfct_alarm_override_oi_bpidx, group, circuit);
+    const int bp = Configured_point(OVERRIDE_INPUT_TYPE,
+                                    Db_getval(rfct_alarm_override_oi_bpidx, group, circuit));
     if (!bp) return false;
     if (Db_getval(digi_current_value, BPINDEX, bp)) return true;
     const int32_t hold_off = Alarm_element(alma_override_timer, bp);

@@ -126,6 +126,13 @@ protected:
     {
         const pdef_rec& r = pdef[Db_pidx(ref)];
         r.value[index - 1] = bp;
+        Make_point(bp);
+    }
+
+    // Gives the digital point bp (input and relay alike) an address of its own and switches
+    // it off.
+    static void Make_point(uint8_t bp)
+    {
         const pdef_rec& num = pdef[Db_pidx(dbsy_digi_ro_bdpt_num)];
         const uint16_t address = uint16_t(500 + bp);  // point 3 of board bp
         std::memcpy(num.value + (bp - 1) * 2, &address, 2);
