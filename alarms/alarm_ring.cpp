@@ -62,8 +62,9 @@ template <class Holds>
 uint8_t Held_elsewhere(int except, Holds holds)
 {
     uint8_t held = 0;
+    const int used = Db_getval(alog_count);
     for (int s = 0; s < ALOG_SLOTS; ++s) {
-        if (s == except || !holds(s))
+        if (s == except || (used < ALOG_SLOTS && s >= used) || !holds(s))
             continue;
         if (Slot_get(alog_status, s) != 0)
             return 1;

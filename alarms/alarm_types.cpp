@@ -16,13 +16,26 @@ int Alarm_type_of_code(uint16_t code)
 
 namespace {
 
+constexpr int OBJECT_CLASS_QUERY = 8;
+constexpr int DIM_COUNT_QUERY = 11;
+constexpr int32_t OBJ_CLASS_PER_BOARD_POINT = 2;
+
+// A parameter with one element per board point (the case controllers' and devices' alarm
+// settings) is addressed by the board-point index the alarm carries as its first index.
+bool Per_board_point(uint16_t pnum)
+{
+    return Db_pinfo(OBJECT_CLASS_QUERY, pnum) == OBJ_CLASS_PER_BOARD_POINT;
+}
+
 // Reads one element as a word with as many indexes as the parameter has dimensions.
 int Get_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out)
 {
     *out = 0;
     if (pnum == 0)
         return PNUM;
-    switch (Db_pinfo(11, pnum)) {
+    if (Per_board_point(pnum))
+        return Db_getw(out, pnum, BPINDEX, int(i1));
+    switch (Db_pinfo(DIM_COUNT_QUERY, pnum)) {
     case 0: return Db_getw(out, pnum);
     case 1: return Db_getw(out, pnum, int(i1));
     case 2: return Db_getw(out, pnum, int(i1), int(i2));
@@ -35,7 +48,9 @@ int Put_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, int32_t value
 {
     if (pnum == 0)
         return PNUM;
-    switch (Db_pinfo(11, pnum)) {
+    if (Per_board_point(pnum))
+        return Gl_putval(value, pnum, BPINDEX, int(i1));
+    switch (Db_pinfo(DIM_COUNT_QUERY, pnum)) {
     case 0: return Gl_putval(value, pnum);
     case 1: return Gl_putval(value, pnum, int(i1));
     case 2: return Gl_putval(value, pnum, int(i1), int(i2));
@@ -70,4 +85,11 @@ int Alarm_status_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t value
     if (!Alarm_type_valid(type))
         return PNUM;
     return Put_element(alarm_types[type].status_pnum, i1, i2, i3, value);
+}
+
+int Alarm_setting_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value)
+{
+    if (!Alarm_type_valid(type))
+        return PNUM;
+    return Put_element(alarm_types[type].setting_pnum, i1, i2, i3, value);
 }

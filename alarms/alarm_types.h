@@ -56,8 +56,10 @@ int Alarm_type_of_code(uint16_t code);
 
 // The setting and status elements of a type at the alarm's indexes. A parameter takes as many
 // of (i1, i2, i3) as it has dimensions, first ones first. The reads return the database status
-// (PNUM for a type without that parameter, DIM for an index outside the parameter); the write
-// is a global write.
+// (PNUM for a type without that parameter, DIM for an index outside the parameter); the writes
+// are global writes. A parameter with one element per board point (dimension OCTL) takes i1 as
+// the board-point index.
 int Alarm_setting_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out);
 int Alarm_status_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t* out);
 int Alarm_status_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t value);
+int Alarm_setting_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value);
