@@ -24,7 +24,7 @@
 #include "kernel/timer.h"
 #include "platform/loop.h"
 
-namespace alarm_test {
+namespace alarm_task_test {
 
 // A message that left for a task of another unit (or the modem and serial tasks).
 struct sent_msg {
@@ -49,7 +49,7 @@ struct board_msg {
     bool operator==(const board_msg&) const = default;
 };
 
-class Alarm_fixture : public kernel_test::Kernel_fixture {
+class Task_fixture : public kernel_test::Kernel_fixture {
 protected:
     void SetUp() override
     {
@@ -169,4 +169,4 @@ protected:
     }
 };
 
-}  // namespace alarm_test
+}  // namespace alarm_task_test

@@ -11,9 +11,9 @@
 
 namespace {
 
-using alarm_test::Alarm_fixture;
+using alarm_task_test::Task_fixture;
 
-class AlarmTask : public Alarm_fixture {};
+class AlarmTask : public Task_fixture {};
 
 TEST_F(AlarmTask, FirstStartCreatesTheTimersAndOnlyTheSecondRunsThem)
 {

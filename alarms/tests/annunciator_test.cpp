@@ -11,15 +11,15 @@
 
 namespace {
 
-using alarm_test::Alarm_fixture;
-using alarm_test::board_msg;
-using alarm_test::sent;
+using alarm_task_test::Task_fixture;
+using alarm_task_test::board_msg;
+using alarm_task_test::sent;
 
-class Annunciator : public Alarm_fixture {
+class Annunciator : public Task_fixture {
 protected:
     void SetUp() override
     {
-        Alarm_fixture::SetUp();
+        Task_fixture::SetUp();
         // Boards 1..3 hosted here on relays 11..13; the rack group uses board 2.
         for (int b = 1; b <= 3; ++b) Make_relay(glob_oab_board, b, uint8_t(10 + b));
         Db_putval(2, acfg_route_rack, 9);
@@ -222,11 +222,11 @@ TEST_F(Annunciator, ReleaseSwitchesOffOnlyBoardsNoUnacknowledgedAlarmNeeds)
     EXPECT_EQ(Db_getval(alog_alarm_warning), 0);
 }
 
-class Panel : public Alarm_fixture {
+class Panel : public Task_fixture {
 protected:
     void SetUp() override
     {
-        Alarm_fixture::SetUp();
+        Task_fixture::SetUp();
         for (int n = 1; n <= 9; ++n) {
             Make_relay(acfg_annun_relay, n, uint8_t(20 + n));
             Db_putval(20 + n, acfg_annun_relay, n);
@@ -244,7 +244,7 @@ protected:
     void TearDown() override
     {
         Rtim_install();
-        Alarm_fixture::TearDown();
+        Task_fixture::TearDown();
     }
     static void Start_rtim()
     {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using alarm_test::Alarm_fixture;
+using alarm_task_test::Task_fixture;
 
 // One ring entry as the tests compare it.
 struct entry {
@@ -29,11 +29,11 @@ std::ostream& operator<<(std::ostream& os, const entry& e)
               << " cfg " << e.config << " value " << e.value << "}";
 }
 
-class DeviceAlarms : public Alarm_fixture {
+class DeviceAlarms : public Task_fixture {
 protected:
     void SetUp() override
     {
-        Alarm_fixture::SetUp();
+        Task_fixture::SetUp();
         Start_alarm_task();
         // Rack 1 holds suction group 1.
         Db_putval(1, refr_sctn_grp_index, 1, 1);
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         refr_cd = refr_countdown_block{};
-        Alarm_fixture::TearDown();
+        Task_fixture::TearDown();
     }
 
     static void Node(int node, int defining, int sg = 1, int ct = 2, int case_no = 1)
