@@ -16,6 +16,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "alarms/alarm_config.h"
 #include "alarms/alarm_task.h"
 #include "kernel/message.h"
 #include "kernel/system.h"

@@ -205,4 +205,72 @@ TEST_F(AlarmTask, InformationRingWrapsAtItsLastElementAndKeepsItsCount)
     EXPECT_EQ(Db_getval(almi_cursor), 2);
 }
 
+// The test alarm: raised by the interval or the weekday schedule, entered in the ring for this
+// unit, and cleared on the notification tick after ten more (about 33 s).
+class TestAlarm : public Task_fixture {
+protected:
+    static int Test_alarms(int status)
+    {
+        int n = 0;
+        for (int s = 1; s <= 100; ++s)
+            if (Db_getval(alog_lookup, s) == 72 && Db_getval(alog_status, s) == status &&
+                Db_getval(alog_count) >= s)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(TestAlarm, IntervalTestRaisesAndClearsEveryInterval)
+{
+    this_unit_addr = 3;
+    Db_putval(2, alms_test_alarm);
+    Db_putval(0, acfg_test_select_days);
+    Db_putval(1, acfg_test_time_unit);
+    Db_putval(2, acfg_test_time_count);
+    Db_putval(ACFG_TIMER_IDLE, acfg_test_timer);
+    Start_alarm_task();
+    Advance_s(600);
+    EXPECT_EQ(Test_alarms(1) + Test_alarms(0), 0) << "an idle interval timer tests nothing";
+
+    Db_putval(10, acfg_test_timer);
+    Advance_s(10.5);
+    EXPECT_EQ(Test_alarms(1), 1);
+    EXPECT_EQ(Db_getval(alog_arg1, 1), 3);
+    EXPECT_EQ(Db_getval(acfg_test_timer), 120);
+    Advance_s(28);
+    EXPECT_EQ(Test_alarms(1), 1);
+    Advance_s(8);
+    EXPECT_EQ(Test_alarms(1), 0);
+    EXPECT_EQ(Db_getval(alms_test_alarm_stat), 2);
+    Advance_s(120 - 36);
+    EXPECT_EQ(Test_alarms(1), 1) << "the next test comes one interval after the last";
+}
+
+TEST_F(TestAlarm, WeekdayTestRunsOncePerDayAtOrAfterItsTime)
+{
+    Db_putval(2, alms_test_alarm);
+    Db_putval(1, acfg_test_select_days);
+    Db_putval(8 * 256 + 0, acfg_test_sched_time);  // 08:00
+    Db_putval(0x04 | 0x08, acfg_test_sched_days);  // Tuesday and Wednesday
+    Db_putval(2, syst_current_dow);                 // Tuesday
+    Db_putval(759, syst_current_time);
+    Start_alarm_task();
+    Advance_s(30);
+    EXPECT_EQ(Test_alarms(1), 0);
+    Db_putval(1420, syst_current_time);  // started late: the day's test still runs
+    Advance_s(3);
+    EXPECT_EQ(Test_alarms(1), 1);
+    Advance_s(600);
+    EXPECT_EQ(Test_alarms(0), 1);
+    EXPECT_EQ(Test_alarms(1), 0) << "one test per day";
+    Db_putval(3, syst_current_dow);
+    Db_putval(800, syst_current_time);
+    Advance_s(3);
+    EXPECT_EQ(Test_alarms(1), 1);
+    Db_putval(4, syst_current_dow);  // Thursday is not selected
+    Advance_s(600);
+    EXPECT_EQ(Test_alarms(1), 0);
+    EXPECT_EQ(Test_alarms(0), 2);
+}
+
 }  // namespace
