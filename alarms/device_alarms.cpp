@@ -153,9 +153,12 @@ bool Circuit_device_held(int node)
 // The status-type rule at (i1, i2).
 void Log_status_rule(int type, int i1, int i2, uint8_t state)
 {
-    const alarm_type_rec& t = alarm_types[type];
-    if (Alarm_element(t.setting_pnum, i1, i2) == ALARM_ACTION_DISABLED) return;
-    const int32_t status = Alarm_element(t.status_pnum, i1, i2);
+    uint16_t action = 0;
+    uint8_t status = 0;
+    if (Alarm_setting_get(type, uint8_t(i1), uint8_t(i2), 0, &action) != AOK ||
+        action == ALARM_ACTION_DISABLED)
+        return;
+    if (Alarm_status_get(type, uint8_t(i1), uint8_t(i2), 0, &status) != AOK) return;
     if (state == 1 ? status == ALARM_STATUS_ACTIVE : status != ALARM_STATUS_ACTIVE) return;
     Log_status_alarm(type, uint8_t(i1), uint8_t(i2), 0, state);
 }
@@ -163,8 +166,8 @@ void Log_status_rule(int type, int i1, int i2, uint8_t state)
 // A configured type: the entry its setting element at index holds.
 void Log_configured(int type, int index, int16_t value, uint8_t alarm_class, uint8_t state)
 {
-    const int32_t k = Alarm_element(alarm_types[type].setting_pnum, index);
-    if (last_get_err != AOK) return;
+    uint16_t k = ACFG_NO_ENTRY;
+    if (Alarm_setting_get(type, uint8_t(index), 0, 0, &k) != AOK) return;
     Log_cfg_alarm(int(k), value, alarm_class, state);
 }
 
