@@ -82,11 +82,12 @@ protected:
         Kernel_fixture::TearDown();
     }
 
-    static void Send_start()
+    // A start message to the task (the alarm task unless named).
+    static void Send_start(int32_t task = alarmid)
     {
         task_msg* m = New_message(0, MSG_KIND_START);
         ASSERT_NE(m, nullptr);
-        ajsend(alarmid, 3, &m);
+        ajsend(task, 3, &m);
     }
 
     // Both start messages: the task's timers exist and run.

@@ -238,19 +238,13 @@ protected:
         Db_putval(1, acfg_relay_delay_units, 2);
         // The clock task keeps the running seconds that the delays compare.
         Rtim_install();
-        Start_rtim();
+        Send_start(rtcid);
         Start_alarm_task();
     }
     void TearDown() override
     {
         Rtim_install();
         Task_fixture::TearDown();
-    }
-    static void Start_rtim()
-    {
-        task_msg* m = New_message(0, MSG_KIND_START);
-        ASSERT_NE(m, nullptr);
-        ajsend(rtcid, 3, &m);
     }
     // No active alarm: one step switches every relay off and forgets the statuses.
     static void Clear_panel()
