@@ -82,26 +82,18 @@ uint8_t Apply_test(int k, int32_t r, int32_t n)
 {
     const int i = k + 1;
     bool in_alarm = false;
-    int32_t trip = 0;
+    int64_t trip = 0;
     switch (Test_of_level(uint8_t(Db_getval(acfg_level, i)))) {
-    case Test::Low:
-    case Test::High: {
-        uint8_t raw[2] = {0, 0};
-        Db_geta(raw, acfg_setpoint, i);
-        int16_t setpoint;
-        std::memcpy(&setpoint, raw, sizeof setpoint);
-        const bool low = Test_of_level(uint8_t(Db_getval(acfg_level, i))) == Test::Low;
-        in_alarm = low ? r < setpoint : r > setpoint;
-        trip = r;
-        break;
-    }
+    case Test::Low: in_alarm = r < Alarm_tenths_get(acfg_setpoint, i); trip = r; break;
+    case Test::High: in_alarm = r > Alarm_tenths_get(acfg_setpoint, i); trip = r; break;
     case Test::On: in_alarm = n != 0; trip = 10; break;
     case Test::Off: in_alarm = n == 0; trip = 0; break;
     case Test::Count:
         in_alarm = n > int32_t(Db_getval(acfg_cycles, i));
-        trip = n * 10;
+        trip = int64_t(n) * 10;
         break;
     }
+    // The event carries 16 bits; a trip value beyond them is held at the nearer end.
     if (trip > INT16_MAX)
         trip = INT16_MAX;
     if (trip < INT16_MIN)
@@ -233,13 +225,7 @@ void Clear_alarm_cfg(int k)
         return;
     }
     const int i = k + 1;
-    bool active = false;
-    for (int s = 1; s <= ALOG_SLOTS; ++s) {
-        if (Db_getval(alog_config_index, s) == k && Db_getval(alog_status, s) == 1) {
-            active = true;
-            break;
-        }
-    }
+    const bool active = Alarm_ring_holds_active(k);
     if (active)
         Gl_putval(ACFG_IN_LOG_ACTIVE, acfg_in_log, i);
     if (!active && Db_getval(acfg_trip_timer, i) == ACFG_TIMER_IDLE)
@@ -272,9 +258,10 @@ void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths)
         return;
     }
     const alarm_type_rec& rec = alarm_types[type];
-    const uint8_t payload[ALARM_EVENT_LEN] = {rec.alarm_class, state, uint8_t(k >> 8),
-                                              uint8_t(k & 0xFF), uint8_t(uint16_t(trip_tenths) >> 8),
-                                              uint8_t(trip_tenths & 0xFF)};
+    const uint16_t trip = uint16_t(trip_tenths);
+    const uint8_t payload[ALARM_EVENT_LEN] = {rec.alarm_class,    state,
+                                              uint8_t(k >> 8),    uint8_t(k & 0xFF),
+                                              uint8_t(trip >> 8), uint8_t(trip & 0xFF)};
     Send_event(rec.code, Owner_of_class(rec.alarm_class), ALARM_SEQ_CONFIG, payload);
 }
 

@@ -25,7 +25,8 @@ void Log_cfg_alarm(int k, int16_t value, uint8_t alarm_class, uint8_t state);
 // Enters (1) or clears (0) the status-type alarm (type, i1, i2, i3); 255 clears every active
 // entry of the type. A type that is not a status type is refused with an error.
 void Log_status_alarm(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state);
-// Writes the global command {11, mode} so that every unit clears its alarm log.
+// Writes the global command {11, mode} so that every unit clears its alarm log; the status of
+// the write, or VAL (logged) for a mode outside 1..5.
 int Request_clear_alarm_log(int mode);
 // Clears the log: 1 the ring and states, 2 the network alarm store, 3 and 4 both, 5 the whole
 // alarm configuration. Any other mode is refused with an error.
@@ -36,6 +37,8 @@ void Alarm_ack_hook(int slot, int point);
 // The ring class of a status-type alarm of this type: its own class when that is 12, 16, 19,
 // 20, 21, 22, 24, 25 or 26, else 2.
 uint8_t Status_alarm_ring_class(int type);
+// True when a slot holds configuration entry k active.
+bool Alarm_ring_holds_active(int k);
 // The slot holding the newest entry (the one before the cursor), -1 when the ring is empty.
 int Alarm_ring_newest_slot();
 
