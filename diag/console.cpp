@@ -21,6 +21,7 @@
 
 #include "Database/board_points.h"
 #include "Mmi/phrase_tools.h"
+#include "diag/alarm_commands.h"
 #include "diag/dump_commands.h"
 #include "diag/file_commands.h"
 #include "diag/generators.h"
@@ -195,18 +196,18 @@ const console_command console_commands[] = {
     {"TIMEIT", MODE_BOTH, Timeit_command},
     {"GETSECONDS", MODE_BOTH, Getseconds_command},
     {"GETTIME", MODE_BOTH, Gettime_command},
-    {"ALARM", MODE_38, Not_available},
-    {"ALARMS", MODE_38, Not_available},
-    {"ALARM52", MODE_38, Not_available},
-    {"ALARMQMC", MODE_38, Not_available},
-    {"ALARMQR7", MODE_38, Not_available},
-    {"ALARMB", MODE_38, Not_available},
-    {"ALARMDM", MODE_38, Not_available},
-    {"ALARMDC", MODE_38, Not_available},
-    {"ALARMRTC", MODE_38, Not_available},
-    {"ALARMCT", MODE_38, Not_available},
-    {"ALARMCR", MODE_38, Not_available},
-    {"HISTAUTOCONFIG", MODE_BOTH, Not_available},
+    {"ALARM", MODE_38, Alarm_command},
+    {"ALARMS", MODE_38, Alarms_command},
+    {"ALARM52", MODE_38, Device_alarm_command},
+    {"ALARMQMC", MODE_38, Device_alarm_command},
+    {"ALARMQR7", MODE_38, Device_alarm_command},
+    {"ALARMB", MODE_38, Device_alarm_command},
+    {"ALARMDM", MODE_38, Device_alarm_command},
+    {"ALARMDC", MODE_38, Device_alarm_command},
+    {"ALARMRTC", MODE_38, Device_alarm_command},
+    {"ALARMCT", MODE_38, Device_alarm_command},
+    {"ALARMCR", MODE_38, Device_alarm_command},
+    {"HISTAUTOCONFIG", MODE_BOTH, Histautoconfig_command},
     {"READ38", MODE_BOTH, Gateway_only},
     {"RUN38", MODE_BOTH, Not_available},
     {"SAVEPARAMS", MODE_BOTH, Not_available},

@@ -5,6 +5,7 @@
 #include "Mmi/lcd_setup.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screen_files.h"
+#include "alarms/alarm_task.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
@@ -21,6 +22,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Register_compiled_screens();
     Mmi_install();
     Rtim_install();
+    Alrm_install();
     Smon_install();
     Refr_install();
     return lcd_type;
