@@ -10,6 +10,8 @@
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "network/link_entries.h"
+#include "network/link_task.h"
 
 uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
 {
@@ -21,6 +23,8 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Mmi_install();
     Rtim_install();
     Smon_install();
+    Dbif_install();
+    Link_tasks_install();
     return lcd_type;
 }
 
