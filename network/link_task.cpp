@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/hooks/least/uconn_hook.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "Mmi/least/task_services.h"
@@ -542,6 +543,7 @@ void Dbif_install()
     for (int32_t& d : dbif.deadline) d = DEADLINE_DISABLED;
     dbif.next = NEXT_DISABLED;
     Init_link_queues();
+    Attach_uconn_hook();
     Set_task_entry(dbintid, Dbif_task);
 }
 
@@ -565,6 +567,7 @@ void Dbif_task(task_msg* msg)
         this_uconn = Is_gateway_mode() ? 0 : 1;
         Reset_history_readout();
         Discard_param_changes();
+        Count_connected_units();
         // A restart keeps the timers it already has.
         if (dbif.link_timer <= 0 && Create_timer(&dbif.link_timer, 0, Dbif_timer_callback) != 0)
             dbif.link_timer = -1;
