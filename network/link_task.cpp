@@ -652,7 +652,8 @@ void Dbif_timer_callback(int timer_id)
 
 int Find_connection(int unit, int port)
 {
-    if (unit < 100 || unit > 129 || port < 0 || port > 3) return 0;
+    // The table stores unit - 100 beside the port in one byte: units 100-119.
+    if (unit < 100 || unit > 119 || port < 0 || port > 3) return 0;
     for (int slot = 1; slot <= LINK_SLOTS; ++slot) {
         if (!Slot_used(slot)) continue;
         if (Slot_unit(slot) == unit && Slot_port(slot) == port) return slot;
