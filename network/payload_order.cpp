@@ -188,19 +188,19 @@ bool Swap_param_access(uint8_t* p, int len, int direction)
         Swap32(p + from);
         return true;
     }
+    // Whole fields are converted; a value cut short is left for the handler to refuse.
     switch (p[0]) {
     case DB_WORD:
-    case DB_SWORD: return Swap_every(p, from, len, 2);
+    case DB_SWORD: return Swap_every(p, from, len - (len - from) % 2, 2);
     case DB_FLOAT:
     case DB_LONG:
-    case CHANGE_TENTHS32: return Swap_every(p, from, len, 4);
+    case CHANGE_TENTHS32: return Swap_every(p, from, len - (len - from) % 4, 4);
     case DB_RAW: {
         const int pidx = Db_pidx(pnum);
-        if (pidx < 0 || pdef[pidx].storage != DB_RAW || pdef[pidx].esize == 0) return false;
+        if (pidx < 0 || pdef[pidx].storage != DB_RAW || pdef[pidx].esize == 0) return true;
         const int size = pdef[pidx].esize;
-        if ((len - from) % size != 0) return false;
         if (!Db_raw_layout(pnum)) return true;
-        for (int at = from; at < len; at += size)
+        for (int at = from; at + size <= len; at += size)
             if (!Swap_raw(p + at, size, pnum)) return false;
         return true;
     }

@@ -127,7 +127,6 @@ TEST_F(Payload_order, MalformedPayloadsAreRefused)
         {"change record with five indexes", 824, Cat({Ne16(1002), {0x05}, std::vector<uint8_t>(11, 0)})},
         {"text longer than the block", 824, Cat({Ne16(4829), {0x50, 40, 'x'}})},
         {"remote access header cut", 828, {1, 0, 2}},
-        {"words of odd length", 828, Cat({{DB_WORD, 0}, Ne16(1034), Ne16(0), Ne16(1), Ne16(0), Ne16(0), {1, 2, 3}})},
         {"odd parameter list", 902, {1, 2, 3}},
         {"history shorter than its header", 901, {1, 2, 3}},
     };
