@@ -537,6 +537,10 @@ void Resend_or_abandon()
 
 void Dbif_install()
 {
+    // A restart frees what the link still held.
+    if (dbif.notice_close) Release_buffer(dbif.notice_close, dbintid);
+    if (dbif.block_queue.elements) Drop_block_queue();
+    if (dbif.held_queue.elements) Drop_held_queue();
     dbif = dbif_state{};
     dbif.expected_block = dbif.last_block = BLOCK_IDLE;
     dbif.link_timer = dbif.flush_timer = -1;
