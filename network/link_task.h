@@ -176,7 +176,7 @@ void Dbif_gateway_tick(task_msg* msg);
 // The kernel timer callback of both timers: posts a timer message to DBIF.
 void Dbif_timer_callback(int timer_id);
 
-// Slot 1-3 of a unit 100-109 (or any gateway unit) on port 0-3; 0 when none or out of range.
+// Slot 1-3 of a gateway unit 100-119 on port 0-3; 0 when none or out of range.
 int Find_connection(int unit, int port);
 
 bool Deadline_due(int i);

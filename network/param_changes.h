@@ -48,6 +48,9 @@ void Queue_param_change(const void* value, int pidx, int n, uint16_t i1 = 0, uin
 // it while fewer than two units are connected, and empties it. An empty block sends nothing.
 void Flush_param_changes();
 
+// Empties the pending block without sending it.
+void Discard_param_changes();
+
 // Applies the records of a received 824 with local writes; stops at a record of an unknown
 // type or one that runs past the payload. Returns the number of records applied.
 int Apply_change_block(const task_msg* msg);

@@ -11,6 +11,9 @@
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "history/hist_sampler.h"
+#include "network/link_entries.h"
+#include "network/link_task.h"
 #include "refrigeration/refr_task.h"
 
 uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
@@ -25,6 +28,9 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Alrm_install();
     Smon_install();
     Refr_install();
+    Hist_install();
+    Dbif_install();
+    Link_tasks_install();
     return lcd_type;
 }
 

@@ -37,7 +37,8 @@ void Load_params_file(task_msg* msg);
 void Database_command(task_msg* msg);
 bool Staging_reply(task_msg* msg);
 
-// 862 / 863 steps of a remote file operation on either side; true: release the buffer.
+// 862 / 863 steps of a remote file operation on either side, answered in place; true: the
+// link task answers as the command asked, false: the buffer was kept.
 bool File_operation_step(task_msg* msg);
 // Ends the running remote file operation with a status (the watchdog).
 void End_file_operation(int status);
