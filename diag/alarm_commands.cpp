@@ -11,7 +11,7 @@
 
 #include "alarms/alarm_report.h"
 #include "diag/console.h"
-#include "history/least/hist_autoconfig.h"
+#include "history/ldp_config.h"
 #include "kernel/calendar.h"
 #include "kernel/line_reader.h"
 #include "kernel/message.h"

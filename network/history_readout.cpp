@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "history/least/archive_pages.h"
+#include "history/hist_store.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
@@ -89,12 +89,12 @@ bool Memory_page(int page) { return page >= 1 && page <= MEMORY_PAGES; }
 
 bool Archive_page(int page)
 {
-    return page >= HIST_ARCHIVE_FIRST && page < HIST_ARCHIVE_FIRST + max_flash_hist_pages;
+    return page >= HIST_ARCHIVE_FIRST && page < HIST_ARCHIVE_FIRST + int(max_flash_hist_pages);
 }
 
 void Send_pages(const task_msg* end, int first, int count)
 {
-    const int last_page = HIST_ARCHIVE_FIRST - 1 + max_flash_hist_pages;
+    const int last_page = HIST_ARCHIVE_FIRST - 1 + int(max_flash_hist_pages);
     int page = first;
     for (int i = 0; i < count && page <= last_page; ++i, ++page) {
         if (page == MEMORY_PAGES + 1) page = HIST_ARCHIVE_FIRST;
@@ -102,7 +102,7 @@ void Send_pages(const task_msg* end, int first, int count)
         uint8_t* out = Msg_payload(t);
         if (Memory_page(page)) {
             Db_getb(out, hist_dram_page, page, ALL);
-        } else if (Arcpage_get(page, out) != 0) {
+        } else if (Arcpage_get(out, page) != HIST_PAGE_SIZE) {
             std::memset(out, 0xFF, HIST_PAGE_SIZE);
         }
         Msg_set_len(t, HIST_PAGE_SIZE);
@@ -202,7 +202,7 @@ void Receive_history_transaction(const task_msg* msg)
             Db_putb(Msg_payload(msg), hist_dram_page, page, ALL);
         } else {
             if (rs.first_page <= MEMORY_PAGES) page += ARCHIVE_SHIFT;
-            if (Arcpage_put(page, Msg_payload(msg)) != 0)
+            if (Arcpage_put(Msg_payload(msg), page) != HIST_PAGE_SIZE)
                 Link_log("ERROR: READHIST page %d is outside the archive\n", page);
         }
         Link_trace("Wrote to History Page %d\n", page);

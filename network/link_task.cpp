@@ -7,6 +7,7 @@
 // connection or write parameters are taken only from the units the link knows: a connected
 // slot on a controller, the controller on a gateway, and this unit itself.
 #include "network/link_task.h"
+#include "history/trend_requests.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -213,14 +213,3 @@ int Rlm_request(uint16_t requester, uint8_t*, int len)
     return 0;
 }
 
-void Serve_sample_request(task_msg* msg, int)
-{
-    Msg_set_rc(msg, LINK_RC_FAILED_1);
-    Msg_set_len(msg, 0);
-}
-
-void Serve_stats_request(task_msg* msg)
-{
-    Msg_set_rc(msg, LINK_RC_FAILED_1);
-    Msg_set_len(msg, 0);
-}

@@ -47,6 +47,3 @@ void End_file_operation(int status);
 // the answer's length.
 int Rlm_request(uint16_t requester, uint8_t* payload, int len);
 
-// History services of the read-out: 900 and 901 requests answered in place.
-void Serve_sample_request(task_msg* msg, int seconds);
-void Serve_stats_request(task_msg* msg);

@@ -2,11 +2,39 @@
 // history read-out (826/827) and the link entries' re-addressing.
 #include <gtest/gtest.h>
 
-#include "history/least/archive_pages.h"
+#include "history/hist_store.h"
+#include "text/phrases.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include "network/history_readout.h"
 #include "network/tests/link_fixture.h"
 
 namespace {
+
+// An empty archive in a data folder of this test program's own.
+void Arcpage_clear()
+{
+    static char folder[] = "/tmp/win38_network_XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder)) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    (void)made;
+    std::filesystem::current_path(folder);
+    std::strcpy(szDbPath, ".\\");
+    Hist_file_names();
+    Close_handle(&fdw_arcdata);
+    Close_handle(&fdw_archead);
+    std::filesystem::remove(std::filesystem::path(folder) / "arcdata.hst");
+    std::filesystem::remove(std::filesystem::path(folder) / "archead.hst");
+    Archead_load();
+}
 
 using namespace link_test;
 using kernel_test::Log_count;
@@ -107,7 +135,7 @@ TEST_F(Remote_access, HistoryReadOut)
     Arcpage_clear();
     uint8_t page[HIST_PAGE_SIZE];
     std::memset(page, 0x21, sizeof page);
-    Arcpage_put(2001, page);
+    Arcpage_put(page, 2001);
     Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, 0x59).data(), hist_dram_page, 599, ALL);
     Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, 0x60).data(), hist_dram_page, 600, ALL);
     const row rows[] = {
@@ -166,7 +194,7 @@ TEST_F(Gateway_readout, PagesLandUnderTheirOwnNumbers)
     std::vector<uint8_t> got(HIST_PAGE_SIZE);
     Db_getb(got.data(), hist_dram_page, 600, ALL);
     EXPECT_EQ(got[0], 0x31);
-    ASSERT_EQ(Arcpage_get(2001, got.data()), 0);
+    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
     EXPECT_EQ(got[0], 0x32);
     EXPECT_EQ(Log_count("READHIST is done: 2 page(s)"), 1);
 }
