@@ -97,8 +97,9 @@ static_assert(table[128][1] == 1 && table[196][1] == 2 && table[197][1] == 0);
 static_assert(table[8][1] == 0x4E && table[0x4E][2] == 8 && table[247][1] == 0x4F);
 static_assert(table[0xFF][2] == 0 && table[0x00][2] == 0 && table[0x30][2] == 1);
 
-// Phrase 0 of English, the result when the arena cannot take even a terminator.
-const char phrase_zero[] = "?";
+// Phrase 0 of English, the result when the arena cannot take even a terminator. Like every
+// English text it ends in two NULs, so that reading its width tag stays inside it.
+const char phrase_zero[] = "?\0";
 
 int Utf8_seq_len(uint8_t b)
 {

@@ -141,7 +141,7 @@ TEST_F(Remote_access, HistoryReadOut)
     const row rows[] = {
         {"readhist 599 3", {0x59, 0x60, 0x21}, ""},
         {"READHIST 2001 2", {0x21, 0xFF}, ""},  // a page never written reads as 255s
-        {"READHIST 2100 5", {0xFF}, ""},        // stops at the last archive page
+        {"READHIST 18000 5", {0xFF}, ""},       // stops at the last archive page
         {"READHIST 0 1", {}, "ERROR: Invalid READHIST starting page number: 0"},
         {"READHIST 1 101", {}, "ERROR: Invalid READHIST page count (must be 1-100): 101"},
         {"READHIST 1 0", {}, "ERROR: Invalid READHIST page count (must be 1-100): 0"},

@@ -355,7 +355,10 @@ TEST_F(Image, StagedLoadReplacesTheDatabase)
     std::snprintf(expect, sizeof expect, "DB Loaded (NEWDB; %d blks)", staged);
     EXPECT_STREQ(Db_boot_msg(), expect);
     EXPECT_EQ(Audit_last_action(), 756);
-    EXPECT_EQ(engine_test::Stored<int32_t>(hist_clear_time), 0);
+    // The load cleared the history's set-up time; the history start then set its store up
+    // afresh with a clear time of its own.
+    EXPECT_NE(engine_test::Stored<int32_t>(hist_clear_time), 777);
+    EXPECT_NE(engine_test::Stored<int32_t>(hist_clear_time), 0);
     EXPECT_EQ(get_u16le(db_image + IMG_L38_BLOCKS), 0);
     EXPECT_TRUE(Logged("Loaded Staged DB block 1"));
     char name[10] = {};
@@ -452,7 +455,7 @@ TEST_F(Image, SnapshotNamedOnTheCommandLineIsLoaded)
     EXPECT_EQ(Db_init(), DB_INIT_LOADED);
     EXPECT_STREQ(Db_boot_msg(), "DB Loaded (SNAP.S38)");
     EXPECT_EQ(load_fname12[0], 0);
-    EXPECT_EQ(engine_test::Stored<int32_t>(hist_clear_time), 0);
+    EXPECT_NE(engine_test::Stored<int32_t>(hist_clear_time), 1357) << "the history starts afresh";
     char desc[32] = {};
     Db_gets(desc, syst_load_file_desc);
     EXPECT_STREQ(desc, "snapshot");
