@@ -27,7 +27,9 @@ bool Analog_input_value(uint8_t bpidx, float* out)
 bool Suction_pressure(int group, float* out)
 {
     if (group < 1 || group > REFR_MAX_GROUPS) return false;
-    if (Analog_input_value(Db_checkbp(rfsg_sctn_psi, group), out)) {
+    const uint8_t bpidx = Db_checkbp(rfsg_sctn_psi, group);
+    if (bpidx == 0) return false;  // no sensor configured: nothing to report
+    if (Analog_input_value(bpidx, out)) {
         failure_logged[group - 1] = false;
         return true;
     }

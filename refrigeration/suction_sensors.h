@@ -9,8 +9,8 @@
 bool Analog_input_value(uint8_t bpidx, float* out);
 
 // The suction pressure of suction group 1..5 (its rfsg_sctn_psi sensor). False when the sensor
-// is not configured or has failed; the first failure of a group is logged, and logged again only
-// after the sensor has given a value in between.
+// is not configured or has failed; the first failure of a configured sensor is logged, and
+// logged again only after the sensor has given a value in between.
 bool Suction_pressure(int group, float* out);
 
 // Forgets which groups' failures were logged (the task's set-up and tests).
