@@ -5,6 +5,7 @@
 #include "Mmi/lcd_setup.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screen_files.h"
+#include "hvac/hvac_task.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
@@ -21,6 +22,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Mmi_install();
     Rtim_install();
     Smon_install();
+    Hvac_install();
     return lcd_type;
 }
 
