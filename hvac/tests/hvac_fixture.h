@@ -52,6 +52,14 @@ protected:
         }
     }
 
+    // One local unit (type 1), made the current unit of the steps.
+    void One_current_unit()
+    {
+        Units(1, 1);
+        hvac_unit = 1;
+        hvac_dims.index[DIM_AH] = 1;
+    }
+
     // Sends the task one start message.
     void Start_message()
     {

@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         Hvac_fixture::SetUp();
-        Units(1, 1);
-        hvac_unit = 1;
-        hvac_dims.index[DIM_AH] = 1;
+        One_current_unit();
         Store_hours(TUESDAY, 700, 2200);
     }
 

@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         Hvac_fixture::SetUp();
-        Units(1, 1);
-        hvac_unit = 1;
-        hvac_dims.index[DIM_AH] = 1;
+        One_current_unit();
     }
 
     void Return_sensors(int count, int method, const std::vector<sensor_case>& sensors)
