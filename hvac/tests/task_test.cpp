@@ -163,4 +163,48 @@ TEST_F(Hvac_task_states, DehumidifyingStatusFollowsTheFirstStage)
     EXPECT_EQ(Db_getval(hvac_status, 1), 4);
 }
 
+TEST_F(Hvac_task_states, CountdownsRunWithoutUnits)
+{
+    Units(0, 1);
+    Start();
+    uint16_t* override_left = &hvac_cd.nsetbk_override[0][NSETBK_COOL];
+    Hvac_cd_set(override_left, 2);
+    const int expected[] = {1, 0, 0};
+    for (int left : expected) {
+        Hvac_cycle();
+        EXPECT_EQ(*override_left, left);
+    }
+    EXPECT_TRUE(Hvac_cd_running(override_left)) << "run out, not stopped";
+    EXPECT_EQ(hvac_cd.nsetbk_override[1][NSETBK_COOL], 0xFFFF) << "the set-up stopped the others";
+}
+
+TEST_F(Hvac_task_states, OverriddenSpeedRelayDoesNotStayOnBesideTheOther)
+{
+    Units(1, 1);
+    ASSERT_EQ(Db_putval(1, hvfn_fan_type, 1), AOK);
+    const int low = Wire(POINT_RO, true, hvfn_lo_speed, 1);
+    const int high = Wire(POINT_RO, true, hvfn_hi_speed, 1);
+    Start();
+    const struct {
+        int low_override, high_override, hi_on, lo_on;
+        int low_after, high_after;
+    } cases[] = {
+        {2, 0, 1, 0, 0, 1},  // low forced on while high runs: low goes off
+        {0, 0, 1, 0, 1, 1},  // not overridden: the fan step owns it
+        {2, 0, 0, 0, 1, 1},  // high not running
+        {0, 2, 0, 1, 1, 0},  // high forced on while low runs: high goes off
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, low), AOK);
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, high), AOK);
+        ASSERT_EQ(Db_putval(c.low_override, digi_override_status, BPINDEX, low), AOK);
+        ASSERT_EQ(Db_putval(c.high_override, digi_override_status, BPINDEX, high), AOK);
+        hvac_fan_hi_on = uint8_t(c.hi_on);
+        hvac_fan_lo_on = uint8_t(c.lo_on);
+        Hvac_cycle();
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, low), c.low_after);
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, high), c.high_after);
+    }
+}
+
 }  // namespace
