@@ -6,6 +6,7 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/screen_files.h"
 #include "alarms/alarm_task.h"
+#include "hvac/hvac_task.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
@@ -28,6 +29,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Alrm_install();
     Smon_install();
     Refr_install();
+    Hvac_install();
     Hist_install();
     Dbif_install();
     Link_tasks_install();

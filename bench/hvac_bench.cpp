@@ -1,0 +1,51 @@
+// Cost of one HVAC control pass with all 45 units configured as local units (type 1), each with
+// zone, return and supply sensor counts set and damper and setback schedules to test; a pass
+// every cycle (syst_hvac_algo_interval 1).
+#include <benchmark/benchmark.h>
+
+#include "Database/db_access.h"
+#include "Database/defaults.h"
+#include "Database/pnum.h"
+#include "hvac/hvac_task.h"
+#include "kernel/timer.h"
+
+namespace {
+
+void Configure_units()
+{
+    Db_fill_defaults();
+    Db_putval(HVAC_MAX_UNITS, hvac_num_of_ahu);
+    Db_putval(1, syst_hvac_algo_interval);
+    for (int u = 1; u <= HVAC_MAX_UNITS; ++u) {
+        Db_putval(1, hvac_ahu_exists, u);
+        Db_putval(1, hvac_cntl_mthd, u);
+        Db_putval(1, hvfn_fan_type, u);
+        Db_putval(3, hvac_num_zone_sensors, u);
+        Db_putval(2, hvac_num_retn_sensors, u);
+        Db_putval(2, hvac_num_supp_sensors, u);
+        Db_putval(2, hvdm_num_of_scheds, u);
+        Db_putval(2, hvcl_nsetbk_num_of_scheds, u);
+        Db_putval(2, hvht_nsetbk_num_of_scheds, u);
+        for (int s = 1; s <= 2; ++s) {
+            Db_putval(127, hvdm_sched_days, u, s);
+            Db_putval(127, hvcl_nsetbk_days, u, s);
+            Db_putval(11, hvht_nsetbk_sched_type, u, s);
+        }
+    }
+}
+
+void BM_Hvac_cycle_all_units(benchmark::State& state)
+{
+    Init_timer_slots();
+    Configure_units();
+    Hvac_install();
+    Hvac_setup();
+    for (auto _ : state) {
+        Hvac_cycle();
+        benchmark::DoNotOptimize(hvac_cycle_count);
+    }
+    Hvac_install();
+}
+BENCHMARK(BM_Hvac_cycle_all_units)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The countdowns of the HVAC control: one block, stopped by the task's set-up and ticked once a
+// second by every cycle. Each counts seconds, 0xFFFF stopped (kernel/countdown.h).
+//
+// Two are scalars (the control pass and the rooftop-controller transfer); the others are per
+// unit (0-based, unit 1 at index 0), one family per delay. The steps that own a delay name
+// their family here.
+#pragma once
+
+#include <cstdint>
+
+constexpr int HVAC_MAX_UNITS = 45;
+
+// Families of the night-setback override countdowns.
+constexpr int NSETBK_COOL = 0;
+constexpr int NSETBK_DEHUM = 1;
+constexpr int NSETBK_HEAT = 2;
+constexpr int NSETBK_FAMILIES = 3;
+
+struct hvac_countdown_block {
+    uint16_t control_pass;
+    uint16_t rtc_transfer;
+    // Per unit and setback family: the time left of a night-setback override.
+    uint16_t nsetbk_override[HVAC_MAX_UNITS][NSETBK_FAMILIES];
+};
+
+extern hvac_countdown_block hvac_cd;
+
+// True when the counter is not stopped (a countdown that has run out still counts as running).
+bool Hvac_cd_running(const uint16_t* counter);
+void Hvac_cd_set(uint16_t* counter, uint16_t value);
+void Hvac_cd_stop(uint16_t* counter);
+// Loads value when the counter is stopped; then true when it is 0. Called each pass while a
+// condition holds, it starts the delay on the first call and reports its end.
+bool Hvac_cd_expired(uint16_t* counter, uint16_t value);
+
+// Stops every counter of the block.
+void Hvac_stop_countdowns();
+// One second off every counter of the block that is neither stopped nor run out.
+void Hvac_tick_countdowns();

@@ -1,0 +1,142 @@
+// Store hours, HVAC schedule families and night setback.
+#include "hvac/schedules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "hvac/hvac_task.h"
+#include "lighting/day_of_bit_day.h"
+
+namespace {
+
+constexpr int SCHED_RELATIVE = 11;
+constexpr int LAST_MINUTE = 1439;
+constexpr int TYPE_SEQUENCED = 3;
+constexpr uint16_t LONGEST_DELAY = 65534;
+
+// Signed hours x 100 + minutes to signed minutes.
+int Minutes(int32_t t)
+{
+    const int m = std::abs(int(t));
+    const int minutes = m / 100 * 60 + m % 100;
+    return t < 0 ? -minutes : minutes;
+}
+
+struct store_times {
+    int open;
+    int close;
+};
+
+// Today's opening and closing times (hours x 100 + minutes).
+store_times Store_times()
+{
+    if (const int d = Day_of_bit_day())
+        return {int(Db_getval(syst_hol_open_time, d)), int(Db_getval(syst_hol_close_time, d))};
+    const int dow = Db_getval(syst_current_dow);
+    return {int(Db_getval(syst_building_hours_open, dow)), int(Db_getval(syst_building_hours_closed, dow))};
+}
+
+bool In_window(int on, int off, int now)
+{
+    if (on < off) return on <= now && now < off;
+    return now >= on || now < off;
+}
+
+struct setback_family {
+    int countdown;
+    uint16_t type, count, on, off, days, hdays;
+    uint16_t override_enable;
+    uint16_t override_dur;
+    uint16_t active;
+};
+
+constexpr setback_family COOL{NSETBK_COOL, hvcl_nsetbk_sched_type, hvcl_nsetbk_num_of_scheds,
+                              hvcl_nsetbk_on_time, hvcl_nsetbk_off_time, hvcl_nsetbk_days,
+                              hvcl_nsetbk_hdays, hvcl_nsetbk_override_enable,
+                              hvcl_nsetbk_override_dur, hvcl_nsetbk_active};
+constexpr setback_family DEHUM{NSETBK_DEHUM, hvdh_nsetbk_sched_type, hvdh_nsetbk_num_of_scheds,
+                               hvdh_nsetbk_on_time, hvdh_nsetbk_off_time, hvdh_nsetbk_days,
+                               hvdh_nsetbk_hdays, hvdh_nsetbk_override_enable,
+                               hvdh_nsetbk_override_dur, hvdh_nsetbk_active};
+constexpr setback_family HEAT{NSETBK_HEAT, hvht_nsetbk_sched_type, hvht_nsetbk_num_of_scheds,
+                              hvht_nsetbk_on_time, hvht_nsetbk_off_time, hvht_nsetbk_days,
+                              hvht_nsetbk_hdays, hvht_nsetbk_override_enable,
+                              hvht_nsetbk_override_dur, hvht_nsetbk_active};
+
+// True while a press of the site override input suspends the family's setback.
+bool Override_running(const setback_family& f)
+{
+    const int unit = hvac_unit;
+    if (Db_getval(f.override_enable, unit) == 0) return false;
+    const int input = Db_checkbp(hvac_nsetbk_override);
+    if (input == 0) return false;
+    uint16_t* cd = &hvac_cd.nsetbk_override[unit - 1][f.countdown];
+    if (Db_getval(digi_current_value, BPINDEX, input) != 0 && !Hvac_cd_running(cd)) {
+        const long seconds = long(Db_getval(f.override_dur, unit)) * 60;
+        Hvac_cd_set(cd, uint16_t(std::clamp(seconds, 0L, long(LONGEST_DELAY))));
+    }
+    if (Hvac_cd_running(cd) && *cd == 0) Hvac_cd_stop(cd);
+    return Hvac_cd_running(cd);
+}
+
+bool Setback_active(const setback_family& f)
+{
+    const int unit = hvac_unit;
+    bool active = Db_getval(hvac_manager_override, unit) == 0 &&
+                  Hvac_sched_active(f.type, f.count, f.on, f.off, f.days, f.hdays) != 0;
+    if (active && Override_running(f)) active = false;
+    Gl_putval(active ? 1 : 0, f.active, unit);
+    return active;
+}
+
+}  // namespace
+
+bool Hvac_store_hours()
+{
+    const store_times s = Store_times();
+    const int t = Db_getval(syst_current_time);
+    if (s.open < s.close) return s.open <= t && t < s.close;
+    return t >= s.open || t < s.close;
+}
+
+int Hvac_sched_active(uint16_t type_pnum, uint16_t count_pnum, uint16_t on_pnum, uint16_t off_pnum,
+                      uint16_t days_pnum, uint16_t hdays_pnum)
+{
+    dimension_list list{};
+    list.index[DIM_AH] = hvac_unit;
+    const int count = Db_getval(count_pnum, DIMLIST, &list);
+    const auto day_bits = uint32_t(Db_getval(syst_current_bit_day));
+    const auto weekday = uint8_t(day_bits & 0xFF);
+    const auto holidays = uint8_t((day_bits >> 8) & 0xFF);
+    const int now = Db_getval(syst_current_day_min);
+    for (int i = 1; i <= count; ++i) {
+        list.index[DIM_SCHED] = i;
+        const auto days = uint8_t(Db_getval(days_pnum, DIMLIST, &list));
+        const auto hdays = uint8_t(Db_getval(hdays_pnum, DIMLIST, &list));
+        if ((days & weekday) == 0 && (hdays & holidays) == 0) continue;
+        int on = Minutes(Db_getval(on_pnum, DIMLIST, &list));
+        int off = Minutes(Db_getval(off_pnum, DIMLIST, &list));
+        if (Db_getval(type_pnum, DIMLIST, &list) == SCHED_RELATIVE) {
+            const store_times s = Store_times();
+            on = std::clamp(on + Minutes(s.open), 0, LAST_MINUTE);
+            off = std::clamp(off + Minutes(s.close), 0, LAST_MINUTE);
+        }
+        if (In_window(on, off, now)) return i & 0xFF;
+    }
+    return 0;
+}
+
+float Hvac_cool_setback() { return Setback_active(COOL) ? Db_getfval(hvcl_nsetbk_offset, hvac_unit) : 0.0f; }
+
+float Hvac_dehum_setback()
+{
+    if (!Setback_active(DEHUM)) return 0.0f;
+    const int unit = hvac_unit;
+    if (Db_getval(hvac_cntl_mthd, unit) != TYPE_SEQUENCED && Db_getval(hvdh_cntl_mthd, unit) != 0)
+        return Db_getfval(hvdh_dewpt_nsetbk_offset, unit);
+    return float(Db_getval(hvdh_humid_nsetbk_offset, unit));
+}
+
+float Hvac_heat_setback() { return Setback_active(HEAT) ? Db_getfval(hvht_nsetbk_offset, hvac_unit) : 0.0f; }

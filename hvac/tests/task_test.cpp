@@ -1,0 +1,210 @@
+// The HVAC task: its start states, the release of the HVAC relays, the set-up of the unit
+// statuses, the control pass interval and the unit values carried from unit to unit.
+#include <gtest/gtest.h>
+
+#include "hvac/tests/hvac_fixture.h"
+#include "kernel/timer.h"
+
+namespace {
+
+using hvac_test::Hvac_fixture;
+using hvac_test::POINT_RO;
+
+class Hvac_task_states : public Hvac_fixture {
+protected:
+    // A relay of the given tag whose value is 1 under the given override status.
+    int Relay(const char* tag, int override_status)
+    {
+        const int bp = next_slot[POINT_RO]++;
+        EXPECT_EQ(Db_putval(0, dbsy_digi_ro_bdpt_num, BPINDEX, bp), AOK);
+        EXPECT_EQ(Db_putval(9200 + next_relay++, dbsy_digi_ro_bdpt_num, BPINDEX, bp), AOK);
+        EXPECT_EQ(Db_puts(tag, dbsy_digi_ro_bdpt_tag, BPINDEX, bp), AOK);
+        EXPECT_EQ(Db_putval(1, digi_current_value, BPINDEX, bp), AOK);
+        EXPECT_EQ(Db_putval(override_status, digi_override_status, BPINDEX, bp), AOK);
+        return bp;
+    }
+    static int Value(int bp) { return Db_getval(digi_current_value, BPINDEX, bp); }
+    static int Override(int bp) { return Db_getval(digi_override_status, BPINDEX, bp); }
+};
+
+TEST_F(Hvac_task_states, StartMessagesWalkTheStates)
+{
+    const int held = Relay("AH01 FAN", 1);
+    const int forced_off = Relay("AH02 COOL 1", 3);
+    const int operator_on = Relay("AH02 HEAT 1", 2);
+    const int compressor = Relay("RK01 COMP 1", 1);
+    Units(2, 1);
+    ASSERT_EQ(Db_putval(0, hvac_ahu_exists, 2), AOK);
+    ASSERT_EQ(Db_putval(7, hvac_status, 2), AOK);
+
+    // State 0: the HVAC relays go off; the control's own holds are released, an operator's kept.
+    EXPECT_EQ(Hvac_start_messages_to_start(), 2);
+    EXPECT_EQ(Hvac_start_messages_to_stop(), 0);
+    Start_message();
+    EXPECT_EQ(HVAC_init_message_count, 1);
+    EXPECT_EQ(HVAC_timer, 0) << "no timer before the set-up";
+    const struct {
+        int bp, value, override_status;
+    } released[] = {{held, 0, 0}, {forced_off, 0, 0}, {operator_on, 0, 2}, {compressor, 1, 1}};
+    for (const auto& r : released) {
+        EXPECT_EQ(Value(r.bp), r.value) << r.bp;
+        EXPECT_EQ(Override(r.bp), r.override_status) << r.bp;
+    }
+
+    // State 1: set-up of the existing units, timer created and started for one second.
+    EXPECT_EQ(Hvac_start_messages_to_start(), 1);
+    EXPECT_EQ(Hvac_start_messages_to_stop(), 2);
+    ASSERT_EQ(Db_putval(9, hvac_status, 1), AOK);
+    Start_message();
+    EXPECT_EQ(HVAC_init_message_count, 2);
+    ASSERT_GT(HVAC_timer, 0);
+    EXPECT_EQ(Timer_remaining(HVAC_timer), 10);
+    EXPECT_EQ(Db_getval(hvac_status, 1), 4);
+    EXPECT_EQ(Db_getval(hvac_fan_status, 1), 2);
+    EXPECT_EQ(Db_getval(hvac_damper_status, 1), 3);
+    for (int s = 1; s <= 6; ++s) {
+        EXPECT_EQ(Db_getval(hvac_cool_status, 1, s), 8);
+        EXPECT_EQ(Db_getval(hvac_dehum_status, 1, s), 0);
+    }
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(Db_getval(hvac_heat_status, 1, s), 4);
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Db_getval(hvac_aux_heat_status, 1, s), 4);
+    EXPECT_EQ(Db_getval(hvac_status, 2), 7) << "a unit not in use keeps its status";
+
+    // State 2: stopped, everything kept.
+    EXPECT_EQ(Hvac_start_messages_to_start(), 0);
+    EXPECT_EQ(Hvac_start_messages_to_stop(), 1);
+    ASSERT_EQ(Db_putval(5, hvac_status, 1), AOK);
+    Start_message();
+    EXPECT_EQ(HVAC_init_message_count, 3);
+    EXPECT_EQ(Timer_remaining(HVAC_timer), 0);
+    EXPECT_EQ(Db_getval(hvac_status, 1), 5);
+
+    // State 3: restarted without a set-up.
+    EXPECT_EQ(Hvac_start_messages_to_start(), 1);
+    EXPECT_EQ(Hvac_start_messages_to_stop(), 0);
+    const int32_t timer = HVAC_timer;
+    Start_message();
+    EXPECT_EQ(HVAC_init_message_count, 2);
+    EXPECT_EQ(HVAC_timer, timer);
+    EXPECT_EQ(Timer_remaining(HVAC_timer), 10);
+    EXPECT_EQ(Db_getval(hvac_status, 1), 5);
+}
+
+TEST_F(Hvac_task_states, TickRunsOneCycleAndRearmsTheTimer)
+{
+    Units(1, 1);
+    Start();
+    const uint32_t cycles = hvac_cycle_count;
+    Start_timer(HVAC_timer, 0);
+    task_msg* tick = New_message(0, MSG_KIND_TIMER);
+    ASSERT_NE(tick, nullptr);
+    Hvac_task(tick);
+    EXPECT_EQ(hvac_cycle_count, cycles + 1);
+    EXPECT_EQ(Timer_remaining(HVAC_timer), 10);
+    // Any other kind is ignored.
+    Hvac_task(New_message(5, MSG_KIND_DATA));
+    EXPECT_EQ(hvac_cycle_count, cycles + 1);
+}
+
+TEST_F(Hvac_task_states, UnitsRunEveryControlInterval)
+{
+    // The least damper step writes the damper status (3, no schedule) on every pass, so a
+    // marker in it shows which cycles ran a control pass.
+    Units(2, 1);
+    ASSERT_EQ(Db_putval(3, syst_hvac_algo_interval), AOK);
+    Start();
+    ASSERT_EQ(Db_putval(0, hvac_ahu_exists, 2), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_damper_status, 2), AOK);
+    const int passes[] = {0, 0, 1, 0, 0, 1};
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_EQ(Db_putval(0, hvac_damper_status, 1), AOK);
+        Hvac_cycle();
+        EXPECT_EQ(Db_getval(hvac_damper_status, 1), passes[k] ? 3 : 0) << "cycle " << k + 1;
+        EXPECT_EQ(Db_getval(hvac_damper_status, 2), 0) << "unit 2 is not in use";
+    }
+}
+
+TEST_F(Hvac_task_states, UnitValuesCarryOverFromUnitToUnit)
+{
+    // Unit 1 has a two-speed fan that defaults to high in store hours; unit 2 a single-speed
+    // fan, which does not set the speed: the value unit 1 left is what its pass sees.
+    Units(2, 1);
+    ASSERT_EQ(Db_putval(0, syst_building_hours_open, hvac_test::TUESDAY), AOK);
+    ASSERT_EQ(Db_putval(0, syst_building_hours_closed, hvac_test::TUESDAY), AOK);
+    ASSERT_EQ(Db_putval(1, hvfn_fan_type, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvfn_def_speed_dur_store_hrs, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvfn_fan_type, 2), AOK);
+    Start();
+    hvac_fan_speed_sel = 0;
+    Hvac_cycle();
+    EXPECT_EQ(hvac_unit, 2);
+    EXPECT_EQ(hvac_fan_speed_sel, 1);
+    EXPECT_EQ(hvac_dims.index[DIM_AH], 2);
+}
+
+TEST_F(Hvac_task_states, DehumidifyingStatusFollowsTheFirstStage)
+{
+    Units(1, 1);
+    ASSERT_EQ(Db_putval(1, hvcl_num_of_cool_stages, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvfn_fan_type, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvdh_fan_speed, 1), AOK);
+    Start();
+    ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
+    Hvac_cycle();
+    EXPECT_EQ(Db_getval(hvac_status, 1), 11);
+    EXPECT_EQ(hvac_fan_speed_sel, 0) << "the dehumidifying fan speed";
+    ASSERT_EQ(Db_putval(0, hvac_dehum_status, 1, 1), AOK);
+    Hvac_cycle();
+    EXPECT_EQ(Db_getval(hvac_status, 1), 4);
+    // Without cooling stages a type-1 unit of dehumidifier type 0 is no candidate.
+    ASSERT_EQ(Db_putval(0, hvcl_num_of_cool_stages, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
+    Hvac_cycle();
+    EXPECT_EQ(Db_getval(hvac_status, 1), 4);
+}
+
+TEST_F(Hvac_task_states, CountdownsRunWithoutUnits)
+{
+    Units(0, 1);
+    Start();
+    uint16_t* override_left = &hvac_cd.nsetbk_override[0][NSETBK_COOL];
+    Hvac_cd_set(override_left, 2);
+    const int expected[] = {1, 0, 0};
+    for (int left : expected) {
+        Hvac_cycle();
+        EXPECT_EQ(*override_left, left);
+    }
+    EXPECT_TRUE(Hvac_cd_running(override_left)) << "run out, not stopped";
+    EXPECT_EQ(hvac_cd.nsetbk_override[1][NSETBK_COOL], 0xFFFF) << "the set-up stopped the others";
+}
+
+TEST_F(Hvac_task_states, OverriddenSpeedRelayDoesNotStayOnBesideTheOther)
+{
+    Units(1, 1);
+    ASSERT_EQ(Db_putval(1, hvfn_fan_type, 1), AOK);
+    const int low = Wire(POINT_RO, true, hvfn_lo_speed, 1);
+    const int high = Wire(POINT_RO, true, hvfn_hi_speed, 1);
+    Start();
+    const struct {
+        int low_override, high_override, hi_on, lo_on;
+        int low_after, high_after;
+    } cases[] = {
+        {2, 0, 1, 0, 0, 1},  // low forced on while high runs: low goes off
+        {0, 0, 1, 0, 1, 1},  // not overridden: the fan step owns it
+        {2, 0, 0, 0, 1, 1},  // high not running
+        {0, 2, 0, 1, 1, 0},  // high forced on while low runs: high goes off
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, low), AOK);
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, high), AOK);
+        ASSERT_EQ(Db_putval(c.low_override, digi_override_status, BPINDEX, low), AOK);
+        ASSERT_EQ(Db_putval(c.high_override, digi_override_status, BPINDEX, high), AOK);
+        hvac_fan_hi_on = uint8_t(c.hi_on);
+        hvac_fan_lo_on = uint8_t(c.lo_on);
+        Hvac_cycle();
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, low), c.low_after);
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, high), c.high_after);
+    }
+}
+
+}  // namespace
