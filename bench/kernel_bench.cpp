@@ -2,6 +2,8 @@
 // insert and run against a nearly full pending queue (the worst shifting case).
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_kernel.h"
+
 #include <cstdarg>
 
 #include "Database/defaults.h"
@@ -13,8 +15,6 @@
 
 namespace {
 
-int Quiet_vprint(const char*, va_list) { return 0; }
-
 void Releasing_entry(task_msg* msg)
 {
     Mark_task_running(rtcid);
@@ -23,15 +23,7 @@ void Releasing_entry(task_msg* msg)
 
 void Fresh_kernel()
 {
-    platform::Loop_init(platform::Clock_mode::virtual_time, 0);
-    Db_fill_defaults();
-    ok_to_access_db = false;
-    unit_type = UNIT_CONTROLLER;
-    Shell_services services{};
-    services.vprint = Quiet_vprint;
-    Install_shell_services(services);
-    Reset_task_table();
-    Init_buffer_statistics();
+    bench::Quiet_kernel();
     Set_task_entry(rtcid, Releasing_entry);
     Set_task_entry(boolid, Releasing_entry);
     Kernel_start();

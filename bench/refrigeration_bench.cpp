@@ -3,6 +3,8 @@
 // many virtual seconds of the running task pass per wall second.
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_kernel.h"
+
 #include <cstdarg>
 
 #include "Database/db_access.h"
@@ -18,8 +20,6 @@
 
 namespace {
 
-int Quiet_vprint(const char*, va_list) { return 0; }
-
 void Send_start()
 {
     task_msg* msg = nullptr;
@@ -30,15 +30,7 @@ void Send_start()
 
 void Full_plant()
 {
-    platform::Loop_init(platform::Clock_mode::virtual_time, 0);
-    Db_fill_defaults();
-    ok_to_access_db = false;
-    unit_type = UNIT_CONTROLLER;
-    Shell_services services{};
-    services.vprint = Quiet_vprint;
-    Install_shell_services(services);
-    Reset_task_table();
-    Init_buffer_statistics();
+    bench::Quiet_kernel();
     Init_timer_slots();
     Db_rebuild_points();
     Db_putval(5, refr_num_of_racks);
