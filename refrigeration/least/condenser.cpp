@@ -1,7 +1,0 @@
-// Least form of the air-cooled condenser control: the step does nothing; the lead fan of each
-// rack is kept for the set-up to reset.
-#include "refrigeration/condenser.h"
-
-uint8_t lead_cond_fan[5];
-
-void CondenserFanControl() {}
