@@ -15,9 +15,7 @@ bool Read_acfg_entry(int k, acfg_entry* out)
     out->enable = uint8_t(Db_getval(acfg_enable, i));
     out->lookup = uint8_t(Db_getval(acfg_lookup, i));
     out->level = uint8_t(Db_getval(acfg_level, i));
-    uint8_t raw[2] = {0, 0};
-    Db_geta(raw, acfg_setpoint, i);
-    out->setpoint = int16_t(get_u16le(raw));
+    out->setpoint = Alarm_tenths_get(acfg_setpoint, i);
     out->cycles = uint8_t(Db_getval(acfg_cycles, i));
     out->time_unit = uint8_t(Db_getval(acfg_time_unit, i));
     out->time_count = uint16_t(Db_getval(acfg_time_count, i));
@@ -40,4 +38,18 @@ int32_t Acfg_delay_seconds(uint8_t time_unit, uint16_t time_count)
     if (time_unit == 1)
         return int32_t(time_count) * 60;
     return int32_t(time_count) * 3600;
+}
+
+int16_t Alarm_tenths_get(uint16_t pnum, int index)
+{
+    uint8_t raw[2] = {0, 0};
+    Db_geta(raw, pnum, index);
+    return int16_t(get_u16le(raw));
+}
+
+int Alarm_tenths_put(uint16_t pnum, int index, int16_t tenths)
+{
+    uint8_t raw[2];
+    put_u16le(raw, uint16_t(tenths));
+    return Gl_puta(raw, pnum, index);
 }

@@ -52,6 +52,10 @@ struct acfg_entry {
 inline bool Acfg_index_valid(int k) { return k >= 0 && k < ACFG_ENTRY_COUNT; }
 // Reads entry k; false (out zeroed) for an index outside 0..499.
 bool Read_acfg_entry(int k, acfg_entry* out);
+// The stored tenths of element index (1-based) of a one-dimensional 16-bit float parameter
+// (acfg_setpoint, alog_trip_value), read and written raw; the write is a global write.
+int16_t Alarm_tenths_get(uint16_t pnum, int index);
+int Alarm_tenths_put(uint16_t pnum, int index, int16_t tenths);
 // The delay or window of an entry in seconds: count in seconds (unit 0), minutes (1), hours (2
 // and above).
 int32_t Acfg_delay_seconds(uint8_t time_unit, uint16_t time_count);

@@ -77,14 +77,6 @@ int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i
     return k;
 }
 
-// The set point of entry index i in tenths, as stored.
-int16_t Setpoint_of(int i)
-{
-    uint8_t raw[2] = {0, 0};
-    Db_geta(raw, acfg_setpoint, i);
-    return int16_t(get_u16le(raw));
-}
-
 // Applies the entry's test. r is the analog value in tenths, n the integer value.
 uint8_t Apply_test(int k, int32_t r, int32_t n)
 {
@@ -92,8 +84,8 @@ uint8_t Apply_test(int k, int32_t r, int32_t n)
     bool in_alarm = false;
     int64_t trip = 0;
     switch (Test_of_level(uint8_t(Db_getval(acfg_level, i)))) {
-    case Test::Low: in_alarm = r < Setpoint_of(i); trip = r; break;
-    case Test::High: in_alarm = r > Setpoint_of(i); trip = r; break;
+    case Test::Low: in_alarm = r < Alarm_tenths_get(acfg_setpoint, i); trip = r; break;
+    case Test::High: in_alarm = r > Alarm_tenths_get(acfg_setpoint, i); trip = r; break;
     case Test::On: in_alarm = n != 0; trip = 10; break;
     case Test::Off: in_alarm = n == 0; trip = 0; break;
     case Test::Count:
@@ -266,9 +258,10 @@ void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths)
         return;
     }
     const alarm_type_rec& rec = alarm_types[type];
-    const uint8_t payload[ALARM_EVENT_LEN] = {rec.alarm_class, state, uint8_t(k >> 8),
-                                              uint8_t(k & 0xFF), uint8_t(uint16_t(trip_tenths) >> 8),
-                                              uint8_t(trip_tenths & 0xFF)};
+    const uint16_t trip = uint16_t(trip_tenths);
+    const uint8_t payload[ALARM_EVENT_LEN] = {rec.alarm_class,    state,
+                                              uint8_t(k >> 8),    uint8_t(k & 0xFF),
+                                              uint8_t(trip >> 8), uint8_t(trip & 0xFF)};
     Send_event(rec.code, Owner_of_class(rec.alarm_class), ALARM_SEQ_CONFIG, payload);
 }
 

@@ -30,13 +30,6 @@ int32_t Now() { return int32_t(Secs_since_1970()); }
 int Slot_get(uint16_t pnum, int slot) { return int(Db_getval(pnum, slot + 1)); }
 void Slot_put(uint16_t pnum, int slot, int32_t value) { Gl_putval(value, pnum, slot + 1); }
 
-void Put_tenths(uint16_t pnum, int index, int16_t tenths)
-{
-    uint8_t raw[2];
-    put_u16le(raw, uint16_t(tenths));
-    Gl_puta(raw, pnum, index);
-}
-
 bool Class_has_relay(uint8_t c) { return relays.class_has_relay && relays.class_has_relay(c); }
 void Relay_on(uint8_t c)
 {
@@ -82,7 +75,8 @@ void Evict_slot(int s)
     if (e != ALOG_NO_CONFIG) {
         if (!Acfg_index_valid(e) || Db_getval(acfg_in_log, e + 1) == ACFG_NOT_IN_LOG)
             return;
-        const uint8_t held = Held_elsewhere(s, [e](int o) { return Slot_get(alog_config_index, o) == e; });
+        const uint8_t held =
+            Held_elsewhere(s, [e](int o) { return Slot_get(alog_config_index, o) == e; });
         Gl_putval(held, acfg_in_log, e + 1);
         return;
     }
@@ -218,7 +212,7 @@ void Log_cfg_alarm(int k, int16_t value, uint8_t alarm_class, uint8_t state)
         return;
     const int s = Cursor();
     Evict_slot(s);
-    Put_tenths(alog_trip_value, s + 1, value);
+    Alarm_tenths_put(alog_trip_value, s + 1, value);
     Gl_putval(ACFG_IN_LOG_ACTIVE, acfg_in_log, i);
     Slot_put(alog_config_index, s, k);
     Fill_new_slot(s, alarm_class, int(Db_getval(acfg_lookup, i)),
@@ -278,7 +272,7 @@ void Log_status_alarm(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t stat
     const int s = Cursor();
     Evict_slot(s);
     const uint8_t ring_class = Status_alarm_ring_class(type);
-    Put_tenths(alog_trip_value, s + 1, 1);
+    Alarm_tenths_put(alog_trip_value, s + 1, 1);
     Alarm_status_put(type, i1, i2, i3, ALARM_STATUS_ACTIVE);
     Slot_put(alog_config_index, s, ALOG_NO_CONFIG);
     Fill_new_slot(s, ring_class, type, i1, i2, i3);

@@ -63,21 +63,7 @@ inline void Alarm_task_stand_in(task_msg* msg)
 }
 
 // Raw tenths of a float-stored element.
-inline int16_t Tenths(uint16_t pnum, int index)
-{
-    uint8_t raw[2] = {0, 0};
-    Db_geta(raw, pnum, index);
-    int16_t v;
-    std::memcpy(&v, raw, sizeof v);
-    return v;
-}
-
-inline void Put_tenths(uint16_t pnum, int index, int16_t v)
-{
-    uint8_t raw[2];
-    std::memcpy(raw, &v, sizeof raw);
-    Db_puta(raw, pnum, index);
-}
+inline int16_t Tenths(uint16_t pnum, int index) { return Alarm_tenths_get(pnum, index); }
 
 // The settings of one configuration entry.
 struct Entry_setup {
@@ -130,7 +116,7 @@ public:
         Db_putval(s.action, acfg_enable, i);
         Db_putval(s.type, acfg_lookup, i);
         Db_putval(alarm_types[s.type].test_kind, acfg_level, i);
-        Put_tenths(acfg_setpoint, i, s.setpoint);
+        Alarm_tenths_put(acfg_setpoint, i, s.setpoint);
         Db_putval(s.cycles, acfg_cycles, i);
         Db_putval(s.time_unit, acfg_time_unit, i);
         Db_putval(s.time_count, acfg_time_count, i);

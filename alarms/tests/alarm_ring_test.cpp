@@ -235,7 +235,8 @@ void Dispatch(uint16_t len, uint8_t option, std::initializer_list<uint8_t> paylo
 TEST_F(Ring, SuspensionDropsRaisesAndKeepsClears)
 {
     device_families.clear();
-    Set_device_alarm_handler([](const task_msg* m) { device_families.push_back(Msg_payload(m)[0]); });
+    Set_device_alarm_handler(
+        [](const task_msg* m) { device_families.push_back(Msg_payload(m)[0]); });
     Configure_entry(0, Entry_setup{18}, 1);
     Log_cfg_alarm(0, 10, CLASS_RACK, 1);
     Status_setting(67, ALARM_ACTION_NORMAL);

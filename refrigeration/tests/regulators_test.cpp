@@ -484,6 +484,32 @@ TEST_F(Regulators, TempPiAddsAStageAtFullOutputAboveTheDifferential)
     EXPECT_EQ(p.stages_on, 1);
 }
 
+TEST_F(Regulators, TempPiHoldsAStageBackAtMinimumOutputBelowTheDifferential)
+{
+    // Demand 2 of 2 (d = 10: ceil(30/40 x 2) = 2, then ceil(29/40 x 2) = 2); the measurement
+    // 3 below the setpoint keeps the output at output_min 50, so the low flag is raised.
+    const struct {
+        int32_t stages_before;
+        int32_t hold, stages_after;
+    } cases[] = {
+        {1, 1, 1},  // one below the demand: held there
+        {0, 0, 1},  // otherwise demand less the low flag
+    };
+    for (const auto& c : cases) {
+        temp_pi p = Running_temp_pi();
+        p.max_stages = 2;
+        p.reference = 60;
+        p.measurement = 67;
+        p.stages_on = c.stages_before;
+        Run_temp_pi(&p);
+        EXPECT_FLOAT_EQ(p.output, 50);
+        EXPECT_EQ(p.stage_demand, 2);
+        EXPECT_EQ(p.low_flag, 1);
+        EXPECT_EQ(p.stage_hold, c.hold) << c.stages_before;
+        EXPECT_EQ(p.stages_on, c.stages_after) << c.stages_before;
+    }
+}
+
 TEST_F(Regulators, TempPiHoldsOnAnOutOfRangeOrFailedSensor)
 {
     for (const float bad : {121.0f, -50.5f, NaN, -Inf}) {
