@@ -11,7 +11,7 @@ RUN_TARGETS ?= win38
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps test run bench fuzz clean
+.PHONY: all deps test run site bench fuzz clean
 
 all: build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
@@ -38,6 +38,22 @@ run: build/release/build.ninja
 	  echo "       SessionWin=1 is set in section [Win 38] of $${WIN38_INI:-$${XDG_CONFIG_HOME:-$$HOME/.config}/win38/QRA47.INI};"; \
 	  echo "       WIN38_HEADLESS=1 make run keeps the console on this terminal"; fi; \
 	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
+
+# A small site: two controllers headless in the background (logs in build/run/site/c1.log and
+# c2.log) and a gateway (47.1.0.E: unit 101, talking to controller unit 0) on this terminal, all
+# linked through the link hub that the first of them starts. Ctrl-C ends the three; the hub ends
+# with the last of them.
+site: build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
+	mkdir -p build/run/site/c1 build/run/site/c2 build/run/site/g
+	@cd build/run/site; \
+	(cd c1 && WIN38_HEADLESS=1 exec ../../../release/win38 < /dev/null > ../c1.log 2>&1) & c1=$$!; \
+	sleep 1; \
+	(cd c2 && WIN38_HEADLESS=1 exec ../../../release/win38 < /dev/null > ../c2.log 2>&1) & c2=$$!; \
+	sleep 1; \
+	headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
+	(cd g && WIN38_HEADLESS=$$headless ../../../release/win38 47.1.0.E $(ARGS)); \
+	kill $$c1 $$c2 2>/dev/null; wait
 
 bench: all
 	build/release/win38_bench

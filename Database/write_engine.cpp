@@ -18,7 +18,7 @@
 #include "Database/index_args.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
-#include "network/least/link_services.h"
+#include "network/param_changes.h"
 
 namespace {
 

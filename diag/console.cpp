@@ -21,6 +21,7 @@
 
 #include "Database/board_points.h"
 #include "Mmi/phrase_tools.h"
+#include "diag/alarm_commands.h"
 #include "diag/dump_commands.h"
 #include "diag/file_commands.h"
 #include "diag/generators.h"
@@ -28,6 +29,7 @@
 #include "diag/param_commands.h"
 #include "diag/shell_commands.h"
 #include "diag/text_generators.h"
+#include "refrigeration/refr_task.h"
 #include "diag/timer_commands.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -150,6 +152,8 @@ bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
 bool Pdesc(const char*, line_reader* r) { return Pdesc_command(r); }
 bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
+bool Startr(const char*, line_reader*) { return Refr_console_start(); }
+bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
 bool Rewrite_phrases_new(const char*, line_reader*) { return WritePhrasesNew() >= 0; }
 
@@ -177,8 +181,8 @@ const console_command console_commands[] = {
     {"LISTPARAM", MODE_BOTH, Listparam_command},
     {"LISTSCREEN", MODE_BOTH, Not_available},
     {"VARS", MODE_BOTH, Vars_command},
-    {"STARTR", MODE_38, Not_available},
-    {"STOPR", MODE_38, Not_available},
+    {"STARTR", MODE_38, Startr},
+    {"STOPR", MODE_38, Stopr},
     {"STARTH", MODE_38, Not_available},
     {"STOPH", MODE_38, Not_available},
     {"STARTL", MODE_38, Not_available},
@@ -192,18 +196,18 @@ const console_command console_commands[] = {
     {"TIMEIT", MODE_BOTH, Timeit_command},
     {"GETSECONDS", MODE_BOTH, Getseconds_command},
     {"GETTIME", MODE_BOTH, Gettime_command},
-    {"ALARM", MODE_38, Not_available},
-    {"ALARMS", MODE_38, Not_available},
-    {"ALARM52", MODE_38, Not_available},
-    {"ALARMQMC", MODE_38, Not_available},
-    {"ALARMQR7", MODE_38, Not_available},
-    {"ALARMB", MODE_38, Not_available},
-    {"ALARMDM", MODE_38, Not_available},
-    {"ALARMDC", MODE_38, Not_available},
-    {"ALARMRTC", MODE_38, Not_available},
-    {"ALARMCT", MODE_38, Not_available},
-    {"ALARMCR", MODE_38, Not_available},
-    {"HISTAUTOCONFIG", MODE_BOTH, Not_available},
+    {"ALARM", MODE_38, Alarm_command},
+    {"ALARMS", MODE_38, Alarms_command},
+    {"ALARM52", MODE_38, Device_alarm_command},
+    {"ALARMQMC", MODE_38, Device_alarm_command},
+    {"ALARMQR7", MODE_38, Device_alarm_command},
+    {"ALARMB", MODE_38, Device_alarm_command},
+    {"ALARMDM", MODE_38, Device_alarm_command},
+    {"ALARMDC", MODE_38, Device_alarm_command},
+    {"ALARMRTC", MODE_38, Device_alarm_command},
+    {"ALARMCT", MODE_38, Device_alarm_command},
+    {"ALARMCR", MODE_38, Device_alarm_command},
+    {"HISTAUTOCONFIG", MODE_BOTH, Histautoconfig_command},
     {"READ38", MODE_BOTH, Gateway_only},
     {"RUN38", MODE_BOTH, Not_available},
     {"SAVEPARAMS", MODE_BOTH, Not_available},

@@ -18,7 +18,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/least/link_services.h"
+#include "network/param_changes.h"
 #include "ids/message_phrases.h"
 
 namespace {

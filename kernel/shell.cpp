@@ -136,6 +136,8 @@ void Default_set_lcd_colour(int which, uint32_t colour)
     if (which >= 0 && which < LCD_COLOUR_COUNT) default_lcd_colours[which] = colour;
 }
 bool Default_answer_start_box(const char*, uint8_t) { return false; }
+// Without a link the progress has nobody to go to.
+void Default_send_dde_pct(uint8_t) {}
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -151,7 +153,7 @@ const Shell_services default_services = {
     Default_enable_load_menus, Default_shutdown_shell, Default_spawn_program,
     Default_print_command_buffer, Default_read_window_setting, Default_write_window_setting,
     Default_get_lcd_colour, Default_set_lcd_colour,
-    Default_answer_start_box,
+    Default_answer_start_box, Default_send_dde_pct,
 };
 
 Shell_services installed = default_services;
@@ -199,6 +201,7 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.get_lcd_colour) installed.get_lcd_colour = default_services.get_lcd_colour;
     if (!installed.set_lcd_colour) installed.set_lcd_colour = default_services.set_lcd_colour;
     if (!installed.answer_start_box) installed.answer_start_box = default_services.answer_start_box;
+    if (!installed.send_dde_pct) installed.send_dde_pct = default_services.send_dde_pct;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -219,6 +222,7 @@ int PcPrintf(const char* fmt, ...)
 void PumpMessages() { installed.pump_messages(); }
 void MoveMouseToLcd() { installed.move_mouse_to_lcd(); }
 void SendViaDDE(task_msg* msg, int task_id) { installed.send_via_dde(msg, task_id); }
+void SendDdePct(uint8_t percent) { installed.send_dde_pct(percent); }
 bool MonitorLevelOn(int level) { return installed.monitor_level_on(level); }
 void GdiText(int x, int y, const char* text, int count, int attr)
 {

@@ -118,6 +118,9 @@ struct Shell_services {
     // true when the shell answers it at once with that key because nobody could press it (no
     // display), false to wait for the keypad. The default waits.
     bool (*answer_start_box)(const char* text, uint8_t key);
+
+    // Reports the progress of a database load to the link hub (0-99, 100 done, above 100 failed).
+    void (*send_dde_pct)(uint8_t percent);
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -147,6 +150,7 @@ void SendToWexo(int code, int kind, int size, const void* data);
 bool UseSession();
 int DisplayLanguageSetting();
 bool AnswerStartBox(const char* text, uint8_t key);
+void SendDdePct(uint8_t percent);
 
 // Buttons (low nibble) and icons (type & 0xF0) of ShowMessage, with the platform's values.
 constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03,

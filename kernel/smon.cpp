@@ -25,7 +25,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/least/gateway_message.h"
+#include "network/payload_order.h"
 #include "platform/winsock.h"
 #include "ids/field_phrases.h"
 

@@ -1,8 +1,154 @@
-// Rack alarm suspension and case soft-alarm override.
+// Rack alarm suspension and case soft-alarm override: the step of every control cycle that
+// starts, runs down and ends them. The countdowns live in the refrigeration countdown block.
 #include "refrigeration/alarm_override.h"
 
+#include "Database/db_access.h"
+#include "Mmi/screens.h"
+#include "alarms/alarm_report.h"
+#include "kernel/countdown.h"
 #include "refrigeration/countdowns.h"
+#include "refrigeration/refr_walk.h"
 
-void Alarm_override_step() {}
-bool Rack_suspension_running(uint8_t rk) { return rk >= 1 && rk <= 5 && refr_cd.rack32[rk - 1] != -1; }
-bool Case_override_running(uint8_t, uint8_t, uint8_t) { return false; }
+namespace {
+
+// Alarm types reported here.
+constexpr int ALARM_ALMS_SUSPEND = 178;
+constexpr int ALARM_HI_CASE_TEMP = 38;
+constexpr int ALARM_LO_CASE_TEMP = 39;
+constexpr int ALARM_LO_CASE_DUAL = 127;
+constexpr int ALARM_HI_CASE_DUAL = 128;
+// The suspension alarm trips on 0 and clears on 1.
+constexpr int SUSPEND_ON = 0;
+constexpr int SUSPEND_OFF = 1;
+// Values that clear a case temperature alarm whatever its limit.
+constexpr double CLEAR_LOW = 200.0;
+constexpr double CLEAR_HIGH = -200.0;
+
+// Screens that show a case's override and are redrawn when it ends.
+constexpr uint16_t SCREEN_CASE_SOFT_ALARM_OVERRIDE = 5671;
+constexpr uint16_t SCREEN_CASE_SRV4 = 5672;
+constexpr uint8_t REFRESH_FIELDS = 4;
+
+constexpr int CIRCUIT_OWN = 0;
+
+enum override_command : int {
+    OVERRIDE_OFF = 0,
+    OVERRIDE_RUNNING = 1,
+    OVERRIDE_CANCEL = 2,
+    OVERRIDE_START = 3,
+};
+
+// A running suspension: while its countdown is above 0 the seconds left are shown and true is
+// returned; otherwise it ends: the countdown is stopped and the state and seconds left cleared.
+template <class... I>
+bool Run_down(int32_t* cd, uint16_t state_pnum, uint16_t left_pnum, I... idx)
+{
+    if (*cd > 0) {
+        Gl_putval(*cd, left_pnum, idx...);
+        return true;
+    }
+    Timer32_stop(cd);
+    Gl_putval(OVERRIDE_OFF, state_pnum, idx...);
+    Gl_putval(0, left_pnum, idx...);
+    return false;
+}
+
+void Rack_part(uint8_t rk)
+{
+    int32_t* cd = &refr_cd.rack32[rk - 1];
+    switch (Db_getval(refr_rack_alarm_override, int(rk))) {
+    case OVERRIDE_START:
+        Gl_putval(OVERRIDE_RUNNING, refr_rack_alarm_override, int(rk));
+        Timer32_set(cd, Db_getval(refr_rack_alarm_duration, int(rk)) * 60);
+        Report_alarm(ALARM_ALMS_SUSPEND, rk, 0, 0, SUSPEND_ON);
+        return;
+    case OVERRIDE_CANCEL:
+        Gl_putval(OVERRIDE_OFF, refr_rack_alarm_override, int(rk));
+        Timer32_stop(cd);
+        Report_alarm(ALARM_ALMS_SUSPEND, rk, 0, 0, SUSPEND_OFF);
+        break;
+    case OVERRIDE_RUNNING:
+        break;
+    default:
+        return;
+    }
+    if (!Run_down(cd, refr_rack_alarm_override, refr_rack_alarm_time_remaining, int(rk))) {
+        Report_alarm(ALARM_ALMS_SUSPEND, rk, 0, 0, SUSPEND_OFF);
+    }
+}
+
+void Clear_case_temperature_alarms(uint8_t sg, uint8_t ct, uint8_t ca)
+{
+    Report_alarm(ALARM_LO_CASE_TEMP, sg, ct, ca, CLEAR_LOW);
+    Report_alarm(ALARM_HI_CASE_TEMP, sg, ct, ca, CLEAR_HIGH);
+    Report_alarm(ALARM_LO_CASE_DUAL, sg, ct, ca, CLEAR_LOW);
+    Report_alarm(ALARM_HI_CASE_DUAL, sg, ct, ca, CLEAR_HIGH);
+}
+
+void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
+{
+    int32_t* cd = &refr_cd.case32[sg - 1][ct - 1][ca - 1];
+    switch (command) {
+    case OVERRIDE_START:
+        Gl_putval(OVERRIDE_RUNNING, rfct_soft_alarm_override, int(sg), int(ct), int(ca));
+        Timer32_set(cd, Db_getval(rfct_soft_alarm_duration, int(sg), int(ct), int(ca)) * 60);
+        if (type == CIRCUIT_OWN) Clear_case_temperature_alarms(sg, ct, ca);
+        return;
+    case OVERRIDE_CANCEL:
+        Gl_putval(OVERRIDE_OFF, rfct_soft_alarm_override, int(sg), int(ct), int(ca));
+        Timer32_stop(cd);
+        break;
+    case OVERRIDE_RUNNING:
+        break;
+    default:
+        return;
+    }
+    if (Run_down(cd, rfct_soft_alarm_override, rfct_soft_alarm_time_remaining, int(sg), int(ct),
+                 int(ca))) {
+        return;
+    }
+    if (current_screen_id == SCREEN_CASE_SOFT_ALARM_OVERRIDE || current_screen_id == SCREEN_CASE_SRV4) {
+        refresh_mode = REFRESH_FIELDS;
+    }
+}
+
+void Group_cases(uint8_t sg)
+{
+    Refr_for_each_circuit(sg, [&](uint8_t ct) {
+        uint8_t commands[REFR_MAX_CASES] = {};
+        if (Db_getb(commands, rfct_soft_alarm_override, int(sg), int(ct), ALL) != AOK) return;
+        int type = -1;
+        for (int ca = 1; ca <= REFR_MAX_CASES; ++ca) {
+            if (commands[ca - 1] == OVERRIDE_OFF) continue;
+            if (type < 0) type = Db_getval(rfct_type, int(sg), int(ct));
+            Case_part(sg, ct, uint8_t(ca), commands[ca - 1], type);
+        }
+    });
+}
+
+}  // namespace
+
+void Alarm_override_step()
+{
+    Refr_for_each_rack([](uint8_t rk) {
+        // The rack part runs once per suction group of the rack, as a part of the group.
+        Refr_for_each_group(rk, [&](uint8_t sg) {
+            Rack_part(rk);
+            Group_cases(sg);
+        });
+    });
+}
+
+bool Rack_suspension_running(uint8_t rk)
+{
+    return rk >= 1 && rk <= REFR_MAX_RACKS && Timer32_running(&refr_cd.rack32[rk - 1]);
+}
+
+bool Case_override_running(uint8_t sg, uint8_t ct, uint8_t ca)
+{
+    if (sg < 1 || sg > REFR_MAX_GROUPS || ct < 1 || ct > REFR_MAX_CIRCUITS || ca < 1 ||
+        ca > REFR_MAX_CASES) {
+        return false;
+    }
+    return Timer32_running(&refr_cd.case32[sg - 1][ct - 1][ca - 1]);
+}

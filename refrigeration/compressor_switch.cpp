@@ -88,7 +88,7 @@ void Reset_inverter(int kind)
             Put_value_unless_overridden(rfcp_inv_reset, 1);
         } else {
             const int32_t drive = Get(rfcp_vfx_comp);
-            Gl_putval(1, octl_vfx_reset, BPINDEX, drive);
+            if (drive > 0) Gl_putval(1, octl_vfx_reset, BPINDEX, drive);
         }
         cp_shutdown = 1;
         Count_comp_inv_reset();
@@ -98,7 +98,7 @@ void Reset_inverter(int kind)
             Put_value_unless_overridden(rfcd_inv_reset, 1);
         } else {
             const int32_t drive = Get(rfcd_vfx_cond);
-            Gl_putval(1, octl_vfx_reset, BPINDEX, drive);
+            if (drive > 0) Gl_putval(1, octl_vfx_reset, BPINDEX, drive);
         }
         Count_cond_inv_reset();
     }

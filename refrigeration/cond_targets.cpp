@@ -140,7 +140,7 @@ void Log_sensor_fault(bool missing)
 
 void Run_target_method(float v, float t, int n, bool pressure_units)
 {
-    regulator& reg = cond_regulator[rack - 1];
+    regulator& reg = rack_regulator[rack - 1];
     cond_target_value = t;
     target_mode = uint8_t(Get(rfcd_target_mode));
     if (target_mode == TARGET_MODE_RAMP_TOGETHER) {
@@ -221,7 +221,7 @@ float Neutral_zone_in_temp(float target)
 
 void Cond_targets()
 {
-    regulator& reg = cond_regulator[rack - 1];
+    regulator& reg = rack_regulator[rack - 1];
     reg.enabled = 1;
     const int n = Cond_fan_stages();
     const int32_t type = Get(rfcd_cntl_sensor_type);

@@ -25,7 +25,7 @@ int32_t pending_cond_status;
 uint8_t lead_cond_fan[5];
 int32_t midnight_rotation_count[5];
 int32_t all_off_rotation_count[5];
-regulator cond_regulator[5];
+regulator rack_regulator[5];
 
 namespace {
 
@@ -226,7 +226,7 @@ void Fan_stage_step()
         if (Get(rfcd_cntl_mthd) == COND_METHOD_CUT_IN_OUT) {
             Cut_in_out_staging(n);
         } else {
-            const int s = cond_regulator[R()].stages;
+            const int s = rack_regulator[R()].stages;
             if (s == 0 || s < n)
                 Fan_stage_off();
             else

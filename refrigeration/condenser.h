@@ -69,5 +69,5 @@ extern int32_t pending_cond_status;
 extern uint8_t lead_cond_fan[5];
 extern int32_t midnight_rotation_count[5];
 extern int32_t all_off_rotation_count[5];
-// Per rack: the regulator of the Target method.
-extern regulator cond_regulator[5];
+// Per rack: the regulator of the Target method (reset by the set-up).
+extern regulator rack_regulator[5];

@@ -32,7 +32,21 @@ void Refr_setup();
 
 // The site dew point of the last cycle, degrees F (0 when none is available).
 float Refr_site_dewpoint();
+// Read-only view of the cycle's own state, for listings and tests.
+struct refr_cycle_view {
+    float dewpoint;            // the site dew point of the last cycle, degrees F
+    int32_t repeat_seconds;    // since the dew-point record last changed
+    uint32_t broadcasts;       // dew-point broadcasts to the case controllers since the reset
+};
+refr_cycle_view Refr_cycle_state();
+// Loads the refrigeration, circuit and condenser pass countdowns with their intervals.
+void Refr_load_pass_intervals();
+// Forgets the cycle's own state: the dew point, the broadcast repeat count, the last 20-minute
+// mark and which faults were logged.
+void Refr_cycle_reset();
 
-// How many start messages the console's start and stop commands send in the current state.
-int Refr_start_messages_to_start();
-int Refr_start_messages_to_stop();
+// The console's STARTR and STOPR: send the task the start messages that bring it to running
+// (two from state 0, one from 1 or 3) or to stopped (two from state 1, one from 2); nothing in
+// the other states. False when a message could not be sent.
+bool Refr_console_start();
+bool Refr_console_stop();

@@ -34,3 +34,48 @@ void Refr_select_rack(uint8_t rk);
 void Refr_select_group(uint8_t sg);
 void Refr_select_compressor(uint8_t cp);
 void Refr_select_circuit(uint8_t ct);
+
+// Walk helpers: each makes the element current before calling fn with its number.
+template <class Fn>
+void Refr_for_each_rack(Fn fn)
+{
+    uint8_t racks[5];
+    const int n = Refr_walk_racks(racks);
+    for (int i = 0; i < n; ++i) {
+        Refr_select_rack(racks[i]);
+        fn(racks[i]);
+    }
+}
+
+// The groups of rack rk; the rack is made current again before each group.
+template <class Fn>
+void Refr_for_each_group(uint8_t rk, Fn fn)
+{
+    uint8_t groups[5];
+    const int n = Refr_walk_groups(rk, groups);
+    for (int i = 0; i < n; ++i) {
+        Refr_select_rack(rk);
+        Refr_select_group(groups[i]);
+        fn(groups[i]);
+    }
+}
+
+template <class Fn>
+void Refr_for_each_compressor(uint8_t sg, Fn fn)
+{
+    const int n = Refr_compressor_count(sg);
+    for (int cp = 1; cp <= n; ++cp) {
+        Refr_select_compressor(uint8_t(cp));
+        fn(uint8_t(cp));
+    }
+}
+
+template <class Fn>
+void Refr_for_each_circuit(uint8_t sg, Fn fn)
+{
+    const int n = Refr_circuit_count(sg);
+    for (int ct = 1; ct <= n; ++ct) {
+        Refr_select_circuit(uint8_t(ct));
+        fn(uint8_t(ct));
+    }
+}

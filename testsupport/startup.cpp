@@ -5,11 +5,16 @@
 #include "Mmi/lcd_setup.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screen_files.h"
+#include "alarms/alarm_task.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "history/hist_sampler.h"
+#include "network/link_entries.h"
+#include "network/link_task.h"
+#include "refrigeration/refr_task.h"
 
 uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
 {
@@ -20,7 +25,12 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Register_compiled_screens();
     Mmi_install();
     Rtim_install();
+    Alrm_install();
     Smon_install();
+    Refr_install();
+    Hist_install();
+    Dbif_install();
+    Link_tasks_install();
     return lcd_type;
 }
 

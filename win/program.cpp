@@ -36,12 +36,13 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/least/gateway_message.h"
+#include "network/payload_order.h"
 #include "platform/loop.h"
 #include "platform/signals.h"
 #include "platform/spawn.h"
 #include "testsupport/script.h"
 #include "testsupport/startup.h"
+#include "win/dde_link.h"
 #include "win/headless_shell.h"
 #include "win/lcd_commands.h"
 #include "win/run_options.h"
@@ -291,6 +292,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
              now.hour, now.minute, now.second);
 
     if (!Is_gateway_mode()) Note_malformed_gateway_form();
+    InitDdeLink();
 
     // Without a window the LCD is seen through its device image only, so a desktop style
     // runs as the 320 x 240 colour display (the setting itself is kept).
@@ -382,6 +384,7 @@ void Program_shutdown()
     if (Is_gateway_mode()) Send_gateway_message(814, nullptr, 201, 200);
     else Send_partner_message(814, nullptr, 0xFFFF, 201, 200);
     Store_alternate_settings();
+    CloseDdeLink();
     Console_input_stop();
     PcPrintf("win38: shutting down\n");
     platform::Quit(0);

@@ -26,6 +26,7 @@
 #include "Mmi/mmi_task.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
+#include "network/link_task.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "platform/files.h"
@@ -343,6 +344,9 @@ void ReadShellSettings()
     for (int id = INI_MON_OCTL; id <= INI_LANGUAGE; ++id) ReadIniSetting(&ini_settings[id]);
     MonReads = ini_settings[INI_MON_READS].value;
     MonWrites = ini_settings[INI_MON_WRITES].value;
+    Mon47Load = ini_settings[INI_MON_47LOAD].value;
+    MonGlPut = ini_settings[INI_MON_GLPUT].value;
+    MonOCTL = ini_settings[INI_MON_OCTL].value;
 
     // A stored language outside 1 to 7 (or outside a byte) becomes English.
     const int32_t stored = ini_settings[INI_LANGUAGE].value;

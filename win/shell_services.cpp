@@ -20,6 +20,7 @@
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
 #include "platform/files.h"
+#include "win/dde_link.h"
 #include "win/program.h"
 #include "win/session.h"
 #include "win/settings.h"
@@ -182,6 +183,10 @@ void Append_log(const char* text, size_t size)
 
 const Shell_desktop& Desktop() { return desktop; }
 
+namespace {
+void Service_send_via_dde(task_msg* msg, int task_id) { Link_send_via_dde(msg, task_id); }
+}  // namespace
+
 void Install_desktop_services(const Shell_desktop& d, const Shell_services* overrides)
 {
     desktop = d;
@@ -210,6 +215,8 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.enable_load_menus) services.enable_load_menus = snapshots.enable_load_menus;
     if (!services.shutdown_shell) services.shutdown_shell = Program_shutdown;
     if (!services.spawn_program) services.spawn_program = Program_spawn;
+    if (!services.send_via_dde) services.send_via_dde = Service_send_via_dde;
+    if (!services.send_dde_pct) services.send_dde_pct = Link_send_dde_pct;
     if (!services.pump_messages) services.pump_messages = d.pump_messages;
     if (!services.gdi_text) services.gdi_text = d.gdi_text;
     if (!services.gdi_fill_rect) services.gdi_fill_rect = d.gdi_fill_rect;

@@ -17,7 +17,7 @@
 #include "Database/index_args.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/least/link_services.h"
+#include "network/param_changes.h"
 
 namespace engine_test {
 

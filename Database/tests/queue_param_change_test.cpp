@@ -12,7 +12,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
-#include "network/least/link_services.h"
+#include "network/param_changes.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(Change_queue, FullBlockIsSentAs829ToThisUnitsDbif)
     EXPECT_EQ(m.dst, 3 * 256 + 200);
     EXPECT_EQ(m.sub, 0);
     EXPECT_EQ(m.seq, 0);
-    EXPECT_EQ(m.link_class, 1);
+    EXPECT_EQ(m.link_class, 0);  // port bits clear: the message stays in this unit
     EXPECT_EQ(m.rc, 2);
     EXPECT_EQ(m.payload, first_block);
     EXPECT_EQ(Pending().size(), 7u);

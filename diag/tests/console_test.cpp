@@ -145,8 +145,8 @@ TEST_F(Console, ModeGatesCommandsOfTheOtherMode)
 
 TEST_F(Console, ACommandNotInThisBuildFailsWithAnError)
 {
-    EXPECT_FALSE(Run("startr;pidx 1002"));
-    EXPECT_EQ(Lines_with("ERROR: STARTR is not available yet"), 1);
+    EXPECT_FALSE(Run("starth;pidx 1002"));
+    EXPECT_EQ(Lines_with("ERROR: STARTH is not available yet"), 1);
     EXPECT_EQ(Lines_with("Db_pidx"), 0);
     unit_type = UNIT_GATEWAY;
     EXPECT_FALSE(Run("read38 4900"));
@@ -181,7 +181,7 @@ TEST_F(Console, AWordGivenByTheMenuRunsWithoutAReader)
 {
     EXPECT_TRUE(Session_command("pidx", nullptr));
     EXPECT_EQ(Lines_with("Db_pidx(0) = -1"), 1);
-    EXPECT_FALSE(Session_command("stopr", nullptr));
+    EXPECT_FALSE(Session_command("stoph", nullptr));
 }
 
 TEST_F(Console, ALineTooLongForTheReaderFailsTheRun)

@@ -25,7 +25,7 @@ protected:
         for (uint8_t& l : lead_cond_fan) l = 1;
         for (int32_t& c : midnight_rotation_count) c = 0;
         for (int32_t& c : all_off_rotation_count) c = 0;
-        for (regulator& r : cond_regulator) Init_regulator(&r);
+        for (regulator& r : rack_regulator) Init_regulator(&r);
         Cond_targets_log_reset();
         Set(rfcd_cond_style, 1, 1);
         Set(rfcd_air_paired_fans, 0, 1);

@@ -72,13 +72,13 @@ TEST_F(Cond_targets_test, WetBulbTarget)
     Targets();
     EXPECT_NEAR(Db_getfval(rfcd_wetbulb_temp), 70.0f, 0.5f);
     EXPECT_NEAR(Db_getfval(rfcd_target_temp, 1), 85.0f, 0.5f);
-    EXPECT_EQ(cond_regulator[0].enabled, 1);
+    EXPECT_EQ(rack_regulator[0].enabled, 1);
 
     Ambient(80.0f);
     Set(hvdh_outside_humidity, 0);
     Targets();
     EXPECT_FLOAT_EQ(Db_getfval(rfcd_target_temp, 1), 95.0f);
-    EXPECT_EQ(cond_regulator[0].enabled, 0);
+    EXPECT_EQ(rack_regulator[0].enabled, 0);
 }
 
 // Averaged condenser temperature sensors, exclusion 10 F below the warmest.
@@ -111,13 +111,13 @@ TEST_F(Cond_targets_test, AveragedSensors)
         EXPECT_FLOAT_EQ(Db_getfval(rfcd_sat_dsch_temp, 1), r.average);
         for (int k = 1; k <= 3; ++k)
             EXPECT_EQ(Db_getval(rfcd_avg_cond_exclude, 1, k), r.excluded[k - 1]) << r.average << " " << k;
-        EXPECT_EQ(cond_regulator[0].enabled, 1);
+        EXPECT_EQ(rack_regulator[0].enabled, 1);
     }
     for (int k = 1; k <= 3; ++k) Fail_sensor(rfcd_avg_cond_temp, 1, 1, k);
     Targets();
     EXPECT_FALSE(std::isfinite(cond_control_value));
     EXPECT_FLOAT_EQ(Db_getfval(rfcd_sat_dsch_temp, 1), 0.0f);
-    EXPECT_EQ(cond_regulator[0].enabled, 0);
+    EXPECT_EQ(rack_regulator[0].enabled, 0);
 }
 
 // The raise of the target: hot gas first, then heat reclaim unless the ambient is above its lock.
@@ -208,7 +208,7 @@ TEST_F(Cond_targets_test, RegulatorLoading)
         Set(rfcd_inv_cntl_type, r.inverter, 1);
         Set(rfcd_inv_status, 1, 1);
         Targets();
-        const regulator& reg = cond_regulator[0];
+        const regulator& reg = rack_regulator[0];
         EXPECT_FLOAT_EQ(reg.measurement, r.measurement) << r.type << r.mode << r.inverter;
         EXPECT_FLOAT_EQ(reg.setpoint, r.setpoint) << r.type << r.mode << r.inverter;
         EXPECT_FLOAT_EQ(reg.output_min, r.out_min) << r.type << r.mode << r.inverter;
@@ -218,14 +218,14 @@ TEST_F(Cond_targets_test, RegulatorLoading)
         EXPECT_FLOAT_EQ(reg.gain, 10.0f);
     }
     // The drop-leg pressure band of 10 psi scaled as the pressures are.
-    EXPECT_FLOAT_EQ(cond_regulator[0].neutral_zone, 50.0f / 9);
+    EXPECT_FLOAT_EQ(rack_regulator[0].neutral_zone, 50.0f / 9);
     // A bypassed inverter runs the regulator at full output in mode 2.
     Set(rfcd_inv_cntl_type, 2, 1);
     Set(rfcd_target_mode, 3, 1);
     Set(rfcd_inv_status, 4, 1);
     Targets();
-    EXPECT_FLOAT_EQ(cond_regulator[0].output_min, 100.0f);
-    EXPECT_EQ(cond_regulator[0].mode, 2);
+    EXPECT_FLOAT_EQ(rack_regulator[0].output_min, 100.0f);
+    EXPECT_EQ(rack_regulator[0].mode, 2);
 }
 
 // "Ramp together" below 0 F with a range of 1 F turns to "Ramp stages" below -1 and back at 1.

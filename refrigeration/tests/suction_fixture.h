@@ -45,6 +45,9 @@ protected:
     void SetUp() override
     {
         Kernel_fixture::SetUp();
+        // Tables of cases call SetUp again: the hooks as they were before the first call.
+        if (!hooks_saved_) std::memcpy(saved_hooks_, db_change_hook_override, sizeof saved_hooks_);
+        hooks_saved_ = true;
         Attach_bp_num_hooks();
         Db_rebuild_points();
         Update_system_clock(0);
@@ -77,6 +80,30 @@ protected:
         Add_analog_point(rfsg_sctn_psi, SUCTION_SLOT, SUCTION_ADDRESS);
         Set_pressure(40.0f);
     }
+
+    // Leaves the module state as a fresh program has it, for the tests that follow.
+    void TearDown() override
+    {
+        std::memset(&refr_cd, 0, sizeof refr_cd);
+        for (uint8_t& f : unload_on_high_discharge_flag) f = 0;
+        for (uint8_t& l : lead_compressor) l = 0;
+        for (uint8_t& a : alternate_pattern) a = 0;
+        for (uint8_t& n : number_of_hot_gas_defrosts) n = 0;
+        pending_suct_status = 0;
+        for (nz_rec& r : nz_records) r = nz_rec{};
+        Sg_regulation_reset();
+        Floating_suction_reset();
+        Suction_sensor_log_reset();
+        Nz_fault_log_reset();
+        std::memcpy(db_change_hook_override, saved_hooks_, sizeof saved_hooks_);
+        Kernel_fixture::TearDown();
+    }
+
+private:
+    param_change_hook saved_hooks_[PARAM_COUNT] = {};
+    bool hooks_saved_ = false;
+
+protected:
 
     static void Walk_to_group()
     {

@@ -1,0 +1,269 @@
+// The link task of a controller and a gateway: the dispatch on the command/return byte and the
+// write, read and reply tables, the count and log limit of bad messages, the connect handshake
+// with its refusals, the resends and abandon of an unanswered block, keep-alive and idle
+// supervision, all in virtual time.
+#include <gtest/gtest.h>
+
+#include "network/tests/link_fixture.h"
+
+namespace {
+
+using namespace link_test;
+using kernel_test::Log_count;
+
+class Controller_link : public Link_fixture {
+protected:
+    void SetUp() override
+    {
+        Link_fixture::SetUp();
+        Start_unit(UNIT_CONTROLLER, CONTROLLER);
+    }
+
+    // A connect request of a gateway with its database version.
+    static void Connect(int unit, int port, uint32_t version = IMG_VERSION_CURRENT, uint8_t seq = 7)
+    {
+        Receive({LINK_CODE_CONNECT, Dbif_of(unit), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 Ne32(version), seq, uint8_t(port)});
+    }
+
+    static void Ack_first_block(int unit, int port)
+    {
+        Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(unit), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 {1, 0, 0}, 0, uint8_t(port)});
+    }
+
+    static std::vector<int> Notice_reasons()
+    {
+        std::vector<int> reasons;
+        for (const sent_msg& s : Sent_with(LINK_CODE_CONNECTION_NOTICE))
+            reasons.push_back(s.payload.empty() ? -1 : s.payload[0]);
+        return reasons;
+    }
+};
+
+TEST_F(Controller_link, DispatchAndReplyTable)
+{
+    struct row {
+        const char* name;
+        uint16_t code;
+        uint8_t rc;
+        std::vector<uint8_t> payload;
+        bool answered;
+        uint8_t reply_rc;
+        const char* log;
+    };
+    const row rows[] = {
+        {"880 read: the controller's address", 880, LINK_RC_READ, {}, true, 0x20, nullptr},
+        {"815 read without controllers: no receiver", 815, LINK_RC_READ, {}, true, 0x50, nullptr},
+        {"828 write without reply is never answered", 828, LINK_RC_NO_REPLY,
+         {DB_BYTE, 0, 0xEA, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 2}, false, 0, nullptr},
+        {"828 write with reply carries the status", 828, LINK_RC_COMMAND,
+         {DB_BYTE, 0, 0xEA, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 2}, true, AOK, nullptr},
+        {"unlisted write code", 999, LINK_RC_COMMAND, {}, false, 0, "UNKNOWN WRITE FNC CODE (999)"},
+        {"unlisted read code", 998, LINK_RC_READ, {}, false, 0, "UNKNOWN READ FNC CODE (998)"},
+        {"no receiver", 824, LINK_RC_NO_RECEIVER, {}, false, 0, "Got a NO_RECEIVER msg"},
+        {"a reply the controller has no table for", 254, 0x20, {}, false, 0,
+         "UNKNOWN CMDRET CODE(32): fnc=254"},
+        {"idle notice", 32773, LINK_RC_NO_REPLY, {}, false, 0, "QRA47_IDLE_NOTIFICATION in 38"},
+    };
+    Occupy_slot(1, GATEWAY_A, 0);
+    Db_putval(0, syst_num_of_qrc38s);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Sent().clear();
+        kernel_test::Log_clear();
+        Receive({r.code, uint16_t(GATEWAY_A * 256 + 201), Dbif_of(CONTROLLER), r.rc, r.payload, 5});
+        const std::vector<sent_msg> replies = Sent_with(r.code);
+        ASSERT_EQ(replies.size(), r.answered ? 1u : 0u);
+        if (r.answered) {
+            EXPECT_EQ(replies[0].rc, r.reply_rc);
+            EXPECT_EQ(replies[0].dst, GATEWAY_A * 256 + 201);  // back to the requester
+            EXPECT_EQ(replies[0].src, Dbif_of(CONTROLLER));
+            EXPECT_EQ(replies[0].seq, 5);
+        }
+        if (r.log) {
+            EXPECT_EQ(Log_count(r.log), 1);
+        }
+    }
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 2);  // both writes were made
+    const std::vector<uint8_t> own = {0, 0, CONTROLLER};
+    Sent().clear();
+    Receive({880, uint16_t(GATEWAY_A * 256 + 201), Dbif_of(CONTROLLER), LINK_RC_READ, {}});
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].payload, own);
+}
+
+TEST_F(Controller_link, BadMessagesAreCountedAndOnlyTenLogged)
+{
+    for (int i = 0; i < 15; ++i)
+        Receive({uint16_t(950 + i), Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_COMMAND, {}});
+    EXPECT_EQ(Log_count("UNKNOWN WRITE FNC CODE"), 10);
+    EXPECT_EQ(dbif.bad_msg_count, 15u);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Controller_link, CommandsThatChangeTheUnitComeOnlyFromConnectedUnits)
+{
+    // Clear, reset, parameter file load and remote writes from a unit without a slot.
+    for (uint16_t code : {825, 830, 838, 903}) {
+        Receive({code, Dbif_of(STRANGER), Dbif_of(CONTROLLER), LINK_RC_COMMAND, {}});
+        EXPECT_EQ(Log_count("code " + std::to_string(code) + " from unit 123 refused"), 1);
+    }
+    Receive({828, Dbif_of(STRANGER), Dbif_of(CONTROLLER), LINK_RC_COMMAND,
+             {DB_BYTE, 0, 0xEA, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 4}});
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 0);
+    EXPECT_TRUE(Sent().empty());
+    // A local block of changes that claims to come from elsewhere is refused too.
+    Receive({829, Dbif_of(STRANGER), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {0xEA, 0x03, 0, 1}});
+    EXPECT_EQ(Log_count("code 829 from unit 123 refused"), 1);
+}
+
+TEST_F(Controller_link, ConnectRequestsAndTheirRefusals)
+{
+    Connect(GATEWAY_A, 0, IMG_VERSION_CURRENT / 10 * 10 + 9);  // the last digit may differ
+    EXPECT_EQ(Db_getval(syst_uconn_info, 2), 4 * 20 + 3);
+    EXPECT_EQ(Db_getval(syst_num_of_connected_units), 2);
+    ASSERT_EQ(Sent_with(LINK_CODE_START_DATAFLOW).size(), 1u);
+    const std::vector<sent_msg> first = Sent_with(LINK_CODE_DB_BLOCK);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].seq, 1);
+    EXPECT_EQ(first[0].payload.size(), 39u);
+    EXPECT_EQ(first[0].payload[26], 2);  // slot 1 + 1
+    EXPECT_TRUE(Link_transfer_active());
+
+    Connect(GATEWAY_B, PORT_C);  // while the first one loads
+    Connect(GATEWAY_B, PORT_B, IMG_VERSION_CURRENT + 10);
+    Ack_first_block(GATEWAY_A, 0);
+    EXPECT_FALSE(Link_transfer_active());
+    Connect(GATEWAY_A, 0);  // the same unit and port again
+    EXPECT_EQ(Notice_reasons(), (std::vector<int>{101, 104, 103}));
+    EXPECT_EQ(Log_count("Error: NO_AVAILABLE_CONNECTIONS"), 1);
+    EXPECT_EQ(Log_count("Error: INCOMPATIBLE_VERSION"), 1);
+    EXPECT_EQ(Log_count("Error: UNIT_ALREADY_CONNECTED"), 1);
+    const std::vector<sent_msg> notices = Sent_with(LINK_CODE_CONNECTION_NOTICE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(notices[1].payload.data() + 1)),
+              "Version Incompatibility");
+    EXPECT_EQ(notices[1].payload.size(), std::string("Version Incompatibility").size() + 2);
+}
+
+TEST_F(Controller_link, UnansweredBlockIsResentThreeTimesThenAbandoned)
+{
+    Connect(GATEWAY_A, 0);
+    struct step {
+        int seconds;       // advanced before the check
+        size_t blocks;     // 822 sent so far
+        bool connected;
+    };
+    const step steps[] = {{9, 1, true}, {1, 2, true}, {10, 3, true}, {10, 4, true}, {9, 4, true},
+                          {1, 4, false}};
+    for (const step& s : steps) {
+        Advance_seconds(s.seconds);
+        SCOPED_TRACE(Db_getval(syst_current_on_sec));
+        EXPECT_EQ(Sent_with(LINK_CODE_DB_BLOCK).size(), s.blocks);
+        EXPECT_EQ(Db_getval(syst_uconn_info, 2) != 255, s.connected);
+    }
+    EXPECT_EQ(Notice_reasons(), std::vector<int>{106});
+    EXPECT_EQ(Sent_with(LINK_CODE_END_CONNECTION).size(), 1u);
+    EXPECT_EQ(Db_getval(info_test_flag, TF_RESENDS), 3);
+    EXPECT_EQ(Db_getval(info_test_flag, TF_UPLOADS_ABANDONED), 1);
+    EXPECT_FALSE(Link_transfer_active());
+    Advance_seconds(60);  // nothing more once the connection is gone
+    EXPECT_EQ(Sent_with(LINK_CODE_DB_BLOCK).size(), 4u);
+}
+
+TEST_F(Controller_link, KeepAliveEveryThirtySecondsAndSilentPartnerDropped)
+{
+    Connect(GATEWAY_A, 0);
+    Ack_first_block(GATEWAY_A, 0);
+    Sent().clear();
+    // The partner answers for two minutes: nothing ends.
+    for (int i = 0; i < 4; ++i) {
+        Advance_seconds(30);
+        Receive({LINK_CODE_KEEP_ALIVE, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {}});
+    }
+    EXPECT_EQ(Sent_with(LINK_CODE_KEEP_ALIVE).size(), 4u);
+    EXPECT_TRUE(Sent_with(LINK_CODE_END_CONNECTION).empty());
+    // Then it falls silent: the next idle check clears its flag, the one after drops it.
+    Advance_seconds(59);
+    EXPECT_TRUE(Sent_with(LINK_CODE_END_CONNECTION).empty());
+    Advance_seconds(61);
+    EXPECT_EQ(Notice_reasons(), std::vector<int>{106});
+    ASSERT_EQ(Sent_with(LINK_CODE_END_CONNECTION).size(), 1u);
+    EXPECT_EQ(Db_getval(syst_uconn_info, 2), 255);
+    EXPECT_EQ(Db_getval(info_test_flag, TF_IDLE_DISCONNECTS), 1);
+    const size_t keep_alives = Sent_with(LINK_CODE_KEEP_ALIVE).size();
+    Advance_seconds(120);  // supervision stops with the last partner
+    EXPECT_EQ(Sent_with(LINK_CODE_KEEP_ALIVE).size(), keep_alives);
+}
+
+TEST_F(Controller_link, EndOfConnectionFreesTheSlot)
+{
+    Occupy_slot(2, GATEWAY_B, PORT_B);
+    Receive({LINK_CODE_END_CONNECTION, Dbif_of(GATEWAY_B), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+             {}, 0, PORT_B});
+    EXPECT_EQ(Db_getval(syst_uconn_info, 3), 255);
+    EXPECT_EQ(Db_getval(syst_auth_level, 3), AUTH_NONE);
+    EXPECT_EQ(Db_getval(syst_num_of_connected_units), 1);
+}
+
+class Gateway_link : public Link_fixture {
+protected:
+    void SetUp() override
+    {
+        Link_fixture::SetUp();
+        Start_unit(UNIT_GATEWAY, GATEWAY_A);
+    }
+};
+
+TEST_F(Gateway_link, FirstBlockConnectsAndSupervisionStarts)
+{
+    std::vector<uint8_t> block(39, 0);
+    block[26] = 3;  // slot 2
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, block, 1});
+    EXPECT_EQ(this_uconn, 3);
+    EXPECT_EQ(Db_getval(syst_num_of_connected_units), 2);
+    const std::vector<sent_msg> acks = Sent_with(LINK_CODE_DB_BLOCK_REQUEST);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].payload, (std::vector<uint8_t>{1, 0, 0}));
+    EXPECT_EQ(acks[0].dst, Dbif_of(CONTROLLER));
+    Advance_seconds(30);
+    EXPECT_EQ(Sent_with(LINK_CODE_KEEP_ALIVE).size(), 1u);
+    // The controller stays silent: the gateway ends at the second idle check.
+    Advance_seconds(90);
+    EXPECT_EQ(Shutdowns(), 1);
+    EXPECT_EQ(Log_count("connection lost"), 1);
+}
+
+TEST_F(Gateway_link, RepliesAreLoggedNeverAnswered)
+{
+    struct row {
+        uint16_t code;
+        uint8_t rc, seq;
+        std::vector<uint8_t> payload;
+        const char* log;
+    };
+    const row rows[] = {
+        {254, 0x20, 0, {}, "WRITERTC request was successful"},
+        {254, 0x21, 1, {}, "ERROR from RTC (READRTC denied): 33"},
+        {255, 0x22, 0, {}, "ERROR from QRC52X (WRITE52X denied): 34"},
+        {833, 0x30, 0, {}, "READ38 request to Unit 3 was successfully returned"},
+        {833, 0x21, 0, {'n', 'o', '!', 0}, "READ38 request to Unit 3 was denied:"},
+        {32776, 0x20, 0, {}, "UNKNOWN CMDRET CODE(32): fnc=32776"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.log);
+        Receive({r.code, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), r.rc, r.payload, r.seq});
+        EXPECT_EQ(Log_count(r.log), 1);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Gateway_link, EndOfConnectionOnlyFromItsController)
+{
+    Receive({LINK_CODE_END_CONNECTION, Dbif_of(4), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
+    EXPECT_EQ(Shutdowns(), 0);
+    Receive({LINK_CODE_END_CONNECTION, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
+    EXPECT_EQ(Shutdowns(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Remote parameter access (828), unit information (810), the controller list (815), the
+// history read-out (826/827) and the link entries' re-addressing.
+#include <gtest/gtest.h>
+
+#include "history/hist_store.h"
+#include "text/phrases.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include "network/history_readout.h"
+#include "network/tests/link_fixture.h"
+
+namespace {
+
+// An empty archive in a data folder of this test program's own.
+void Arcpage_clear()
+{
+    static char folder[] = "/tmp/win38_network_XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder)) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    (void)made;
+    std::filesystem::current_path(folder);
+    std::strcpy(szDbPath, ".\\");
+    Hist_file_names();
+    Close_handle(&fdw_arcdata);
+    Close_handle(&fdw_archead);
+    std::filesystem::remove(std::filesystem::path(folder) / "arcdata.hst");
+    std::filesystem::remove(std::filesystem::path(folder) / "archead.hst");
+    Archead_load();
+}
+
+using namespace link_test;
+using kernel_test::Log_count;
+
+class Remote_access : public Link_fixture {
+protected:
+    void SetUp() override
+    {
+        Link_fixture::SetUp();
+        Start_unit(UNIT_CONTROLLER, CONTROLLER);
+        Occupy_slot(1, GATEWAY_A, PORT_A);
+        Sent().clear();
+    }
+
+    static std::vector<uint8_t> Access(uint8_t type, int pnum, std::vector<uint8_t> value = {},
+                                       int i1 = 0)
+    {
+        std::vector<uint8_t> p = {type, 0};
+        for (int v : {pnum, 0, i1, 0, 0}) {
+            const std::vector<uint8_t> w = Ne16(v);
+            p.insert(p.end(), w.begin(), w.end());
+        }
+        p.insert(p.end(), value.begin(), value.end());
+        return p;
+    }
+
+    // Sends a request from the gateway's user-interface task; the answer it gets back.
+    static sent_msg Ask(uint8_t rc, std::vector<uint8_t> payload, uint16_t code = 828)
+    {
+        Sent().clear();
+        Receive({code, uint16_t(GATEWAY_A * 256 + 201), Dbif_of(CONTROLLER), rc, payload, 9});
+        const std::vector<sent_msg> answers = Sent_with(code);
+        EXPECT_EQ(answers.size(), 1u);
+        return answers.empty() ? sent_msg{} : answers[0];
+    }
+};
+
+TEST_F(Remote_access, RemoteGetAndPut)
+{
+    struct row {
+        const char* name;
+        uint8_t rc;  // read or write with reply
+        std::vector<uint8_t> request;
+        uint8_t status;
+        size_t answer_length;
+    };
+    const row rows[] = {
+        {"write a word", LINK_RC_COMMAND, Access(DB_WORD, refr_case_lights_timeout, Ne16(40000)), AOK, 14},
+        {"read it back", LINK_RC_READ, Access(DB_WORD, refr_case_lights_timeout), AOK, 14},
+        {"write one byte short", LINK_RC_COMMAND, Access(DB_WORD, refr_case_lights_timeout, {1}), VAL, 13},
+        {"write of a missing parameter", LINK_RC_COMMAND, Access(DB_BYTE, 1016, {1}), PNUM, 13},
+        {"read of a missing parameter", LINK_RC_READ, Access(DB_BYTE, 1016), PNUM, 0},
+        {"read of the build stamp", LINK_RC_READ, Access(DB_LONG, parm_count), AOK, 16},
+        {"read of every store-name byte", LINK_RC_READ, Access(DB_TEXT, syst_store_name), AOK, 12 + 16},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const sent_msg a = Ask(r.rc, r.request);
+        EXPECT_EQ(a.rc, r.status);
+        EXPECT_EQ(a.payload.size(), r.answer_length);
+        EXPECT_EQ(a.dst, GATEWAY_A * 256 + 201);
+    }
+    EXPECT_EQ(Db_getval(refr_case_lights_timeout), 40000);
+    const sent_msg read = Ask(LINK_RC_READ, Access(DB_WORD, refr_case_lights_timeout));
+    EXPECT_EQ(get_u16ne(read.payload.data() + 12), 40000);
+    EXPECT_EQ(read.wire[12], 0x9C);  // big-endian on the link
+}
+
+TEST_F(Remote_access, UnitInformationAndControllerList)
+{
+    Db_puts("10.1.2.3", ethe_peer_ipaddresses, 2);
+    sent_msg a = Ask(LINK_RC_READ, {0, 2}, 810);
+    EXPECT_EQ(Db_getval(syst_language_rlm), 2);
+    ASSERT_GE(a.payload.size(), 102u);
+    EXPECT_EQ(a.payload[0], CONTROLLER);
+    const std::string text(reinterpret_cast<const char*>(a.payload.data() + 102), a.payload.size() - 102);
+    EXPECT_EQ(text, " $10.1.2.3$ $ $ $ $ $ $ $ $");
+    Ask(LINK_RC_READ, {0, 99}, 810);  // a language the table does not know
+    EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+
+    Ask(LINK_RC_COMMAND, {3, 5, 255}, 815);
+    EXPECT_EQ(Db_getval(syst_num_of_qrc38s), 2);
+    a = Ask(LINK_RC_READ, {}, 815);
+    EXPECT_EQ(a.payload, (std::vector<uint8_t>{2, 3, 5, 255}));
+    Ask(LINK_RC_COMMAND, {255}, 815);
+    EXPECT_EQ(Ask(LINK_RC_READ, {}, 815).rc, LINK_RC_NO_RECEIVER);
+}
+
+std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s) + 1); }
+
+TEST_F(Remote_access, HistoryReadOut)
+{
+    struct row {
+        const char* command;
+        std::vector<int> pages;  // first byte of each page sent
+        const char* end_text;    // empty: success
+    };
+    Arcpage_clear();
+    uint8_t page[HIST_PAGE_SIZE];
+    std::memset(page, 0x21, sizeof page);
+    Arcpage_put(page, 2001);
+    Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, 0x59).data(), hist_dram_page, 599, ALL);
+    Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, 0x60).data(), hist_dram_page, 600, ALL);
+    const row rows[] = {
+        {"readhist 599 3", {0x59, 0x60, 0x21}, ""},
+        {"READHIST 2001 2", {0x21, 0xFF}, ""},  // a page never written reads as 255s
+        {"READHIST 2100 5", {0xFF}, ""},        // stops at the last archive page
+        {"READHIST 0 1", {}, "ERROR: Invalid READHIST starting page number: 0"},
+        {"READHIST 1 101", {}, "ERROR: Invalid READHIST page count (must be 1-100): 101"},
+        {"READHIST 1 0", {}, "ERROR: Invalid READHIST page count (must be 1-100): 0"},
+        {"format c:", {}, "ERROR: Invalid RUN38 Command: FORMAT"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.command);
+        Sent().clear();
+        Receive({LINK_CODE_RUN_COMMAND, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 Text(r.command)});
+        const std::vector<sent_msg> t = Sent_with(LINK_CODE_RUN_TRANSACTION);
+        ASSERT_EQ(t.size(), r.pages.size() + 2);
+        EXPECT_EQ(t.front().seq, 254);
+        EXPECT_EQ(t.front().payload, Text(r.command));
+        for (size_t i = 0; i < r.pages.size(); ++i) {
+            EXPECT_EQ(t[i + 1].seq, i);
+            ASSERT_EQ(t[i + 1].payload.size(), size_t(HIST_PAGE_SIZE));
+            EXPECT_EQ(t[i + 1].payload[0], r.pages[i]);
+        }
+        EXPECT_EQ(t.back().seq, 255);
+        const std::vector<uint8_t> end = *r.end_text ? Text(r.end_text) : std::vector<uint8_t>{};
+        EXPECT_EQ(t.back().payload, end);
+    }
+}
+
+class Gateway_readout : public Link_fixture {
+protected:
+    void SetUp() override
+    {
+        Link_fixture::SetUp();
+        Start_unit(UNIT_GATEWAY, GATEWAY_A);
+        Arcpage_clear();
+    }
+
+    static void Transaction(uint8_t number, std::vector<uint8_t> payload)
+    {
+        Receive({LINK_CODE_RUN_TRANSACTION, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A),
+                 LINK_RC_NO_REPLY, payload, number});
+    }
+};
+
+TEST_F(Gateway_readout, PagesLandUnderTheirOwnNumbers)
+{
+    Mon47Load = 1;
+    Transaction(254, Text("READHIST 600 2"));
+    Transaction(0, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x31));
+    Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x32));
+    Transaction(255, {});
+    Mon47Load = 0;
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    Db_getb(got.data(), hist_dram_page, 600, ALL);
+    EXPECT_EQ(got[0], 0x31);
+    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x32);
+    EXPECT_EQ(Log_count("READHIST is done: 2 page(s)"), 1);
+}
+
+TEST_F(Gateway_readout, LostTransactionEndsTheCommand)
+{
+    Transaction(254, Text("READHIST 10 3"));
+    Transaction(0, std::vector<uint8_t>(HIST_PAGE_SIZE, 1));
+    Transaction(2, std::vector<uint8_t>(HIST_PAGE_SIZE, 3));
+    EXPECT_EQ(Log_count("RUN38 SEQ ERROR (got trans 2, expected trans 1)"), 1);
+    Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 2));  // ignored: no command runs
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    Db_getb(got.data(), hist_dram_page, 11, ALL);
+    EXPECT_NE(got[0], 2);
+}
+
+TEST_F(Remote_access, R485ReaddressesHostLinkMessagesButNotItsOwn)
+{
+    struct row {
+        const char* name;
+        uint16_t src;
+        bool delivered;
+    };
+    const row rows[] = {{"from another unit", uint16_t(5 * 256 + 208), true},
+                        {"from this unit", uint16_t(CONTROLLER * 256 + 208), false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        kernel_test::Log_clear();
+        task_msg* m = New_message(999);
+        Msg_set_src(m, r.src);
+        Msg_set_dst(m, uint16_t(200 * 256 + 200));
+        Msg_set_rc(m, LINK_RC_COMMAND);
+        Msg_set_len(m, 0);
+        ajsend(marvlid, 0, &m);
+        Run_queued_tasks();
+        EXPECT_EQ(Log_count("UNKNOWN WRITE FNC CODE (999)"), r.delivered ? 1 : 0);  // reached DBIF
+    }
+}
+
+}  // namespace

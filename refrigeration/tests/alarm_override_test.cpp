@@ -1,0 +1,143 @@
+// Rack alarm suspension and case soft-alarm override, run by the refrigeration cycle in
+// virtual time: start, the seconds left, the end of the countdown and the cancel.
+#include <gtest/gtest.h>
+
+#include "Database/db_access.h"
+#include "Mmi/screens.h"
+#include "refrigeration/alarm_override.h"
+#include "refrigeration/tests/refr_fixture.h"
+
+using refr_test::Refr_fixture;
+
+namespace {
+
+class Alarm_override : public Refr_fixture {
+protected:
+    void SetUp() override
+    {
+        Refr_fixture::SetUp();
+        saved_screen = current_screen_id;
+        saved_refresh = refresh_mode;
+    }
+    void TearDown() override
+    {
+        current_screen_id = saved_screen;
+        refresh_mode = saved_refresh;
+        Refr_fixture::TearDown();
+    }
+    static int Rack_state() { return Db_getval(refr_rack_alarm_override, 1); }
+    static int Rack_left() { return Db_getval(refr_rack_alarm_time_remaining, 1); }
+    static int Case_state() { return Db_getval(rfct_soft_alarm_override, 1, 2, 3); }
+    static int Case_left() { return Db_getval(rfct_soft_alarm_time_remaining, 1, 2, 3); }
+
+    uint16_t saved_screen = 0;
+    uint8_t saved_refresh = 0;
+};
+
+}  // namespace
+
+TEST_F(Alarm_override, RackSuspensionRunsForItsMinutes)
+{
+    struct row {
+        const char* what;
+        int groups;
+        int minutes;
+        int cycles;       // cycles after the start was written
+        int state;        // override afterwards
+        int left;         // seconds shown
+        bool suspended;
+    };
+    const row rows[] = {
+        {"start: the countdown is not examined yet", 1, 2, 1, 1, 0, true},
+        {"running", 1, 2, 11, 1, 110, true},
+        {"last second", 1, 2, 120, 1, 1, true},
+        {"ended", 1, 2, 121, 0, 0, false},
+        {"two groups run the rack part twice in a cycle", 2, 2, 1, 1, 120, true},
+        {"no duration: ends one cycle later", 1, 0, 2, 0, 0, false},
+        {"a rack without suction groups never runs it", 0, 2, 5, 3, 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Refr_install();
+        Init_timer_slots();
+        if (r.groups == 2) {
+            Rack(1, {1, 2});
+        } else if (r.groups == 1) {
+            Rack(1, {1});
+        } else {
+            Rack(1, {});
+        }
+        Start_running();
+        ASSERT_EQ(Db_putval(r.minutes, refr_rack_alarm_duration, 1), AOK);
+        ASSERT_EQ(Db_putval(0, refr_rack_alarm_time_remaining, 1), AOK);
+        ASSERT_EQ(Db_putval(3, refr_rack_alarm_override, 1), AOK);
+        Run_cycles(r.cycles);
+        EXPECT_EQ(Rack_state(), r.state);
+        EXPECT_EQ(Rack_left(), r.left);
+        EXPECT_EQ(Rack_suspension_running(1), r.suspended);
+    }
+}
+
+TEST_F(Alarm_override, CancelEndsARunningSuspension)
+{
+    Rack(1, {1});
+    Start_running();
+    ASSERT_EQ(Db_putval(5, refr_rack_alarm_duration, 1), AOK);
+    ASSERT_EQ(Db_putval(3, refr_rack_alarm_override, 1), AOK);
+    Run_cycles(30);
+    ASSERT_EQ(Rack_left(), 271);
+    ASSERT_EQ(Db_putval(2, refr_rack_alarm_override, 1), AOK);
+    Run_cycles(1);
+    EXPECT_EQ(Rack_state(), 0);
+    EXPECT_EQ(Rack_left(), 0);
+    EXPECT_FALSE(Rack_suspension_running(1));
+    EXPECT_FALSE(Rack_suspension_running(0));
+    EXPECT_FALSE(Rack_suspension_running(6));
+}
+
+TEST_F(Alarm_override, CaseOverrideCountsDownAndEnds)
+{
+    Rack(1, {1});
+    Group(1, 0, 2);
+    Start_running();
+    ASSERT_EQ(Db_putval(1, rfct_soft_alarm_duration, 1, 2, 3), AOK);
+    ASSERT_EQ(Db_putval(3, rfct_soft_alarm_override, 1, 2, 3), AOK);
+    Run_cycles(1);
+    EXPECT_EQ(Case_state(), 1);
+    EXPECT_TRUE(Case_override_running(1, 2, 3));
+    EXPECT_FALSE(Case_override_running(1, 2, 4));
+    Run_cycles(20);
+    EXPECT_EQ(Case_left(), 40);
+    Run_cycles(39);
+    EXPECT_EQ(Case_left(), 1);
+    current_screen_id = 5671;
+    refresh_mode = 0;
+    Run_cycles(1);
+    EXPECT_EQ(Case_state(), 0);
+    EXPECT_EQ(Case_left(), 0);
+    EXPECT_FALSE(Case_override_running(1, 2, 3));
+    EXPECT_EQ(refresh_mode, 4);  // the screen showing it is redrawn
+}
+
+TEST_F(Alarm_override, CaseOverrideCancelAndScreensNotShowingIt)
+{
+    Rack(1, {1});
+    Group(1, 0, 2);
+    ASSERT_EQ(Db_putval(2, rfct_type, 1, 2), AOK);  // a networked circuit: no alarms to clear
+    Start_running();
+    ASSERT_EQ(Db_putval(10, rfct_soft_alarm_duration, 1, 2, 3), AOK);
+    ASSERT_EQ(Db_putval(3, rfct_soft_alarm_override, 1, 2, 3), AOK);
+    Run_cycles(3);
+    EXPECT_EQ(Case_left(), 598);
+    current_screen_id = 5616;
+    refresh_mode = 0;
+    ASSERT_EQ(Db_putval(2, rfct_soft_alarm_override, 1, 2, 3), AOK);
+    Run_cycles(1);
+    EXPECT_EQ(Case_state(), 0);
+    EXPECT_EQ(Case_left(), 0);
+    EXPECT_EQ(refresh_mode, 0);
+    // Case overrides outside the configured circuits are not run.
+    ASSERT_EQ(Db_putval(3, rfct_soft_alarm_override, 1, 3, 1), AOK);
+    Run_cycles(2);
+    EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 1, 3, 1), 3);
+}

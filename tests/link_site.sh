@@ -1,0 +1,85 @@
+#!/bin/bash
+# A small site of real instances linked through the hub program, on the real clock.
+#
+#   link_site.sh WIN38 DATA_DIR
+#
+# A controller starts the hub itself (none runs), then a gateway and a second controller join;
+# the hub pairs the gateway with the first controller and both hear of it ("Unit"). The second
+# controller is killed without a word: the hub notices and the others run on. Then the hub is
+# killed: every remaining instance hears its hub go and ends in order with code 0. Last, a new
+# controller starts a new hub over the dead one's socket.
+set -u
+win38=$1
+dir=$2
+WAIT=30
+
+fail() {
+    echo "FAIL: $*"
+    for f in "$dir"/*.log "$dir"/link/hub.log; do [ -f "$f" ] && { echo "== $f"; tail -n 20 "$f"; }; done
+    kill -9 "${pids[@]}" 2>/dev/null
+    exit 1
+}
+
+# Waits until the file holds the text; false after the time-out.
+wait_for() { # file text
+    local i
+    for ((i = 0; i < WAIT * 10; ++i)); do
+        grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+rm -rf "$dir"
+mkdir -p "$dir/c1" "$dir/c2" "$dir/g" "$dir/c3" "$dir/config" || fail "cannot make $dir"
+export TZ=America/New_York WIN38_INI=$dir/config/QRA47.INI WIN38_RUNTIME=$dir/link WIN38_HEADLESS=1
+export WIN38_HUB=$(dirname "$win38")/win38_hub
+unset WIN38_SCRIPT WIN38_CLOCK DISPLAY WAYLAND_DISPLAY
+pids=()
+
+start() { # folder log args...
+    local folder=$1 log=$2
+    shift 2
+    (cd "$dir/$folder" && exec "$win38" "$@" < /dev/null > "$dir/$log" 2>&1) &
+    pids+=($!)
+}
+
+start c1 c1.log
+wait_for "$dir/c1.log" "38 to 47 started HCONV:" || fail "the first controller did not reach a hub it started"
+start g g.log 47.1.0.E
+wait_for "$dir/g.log" "Connected TO: 0  Talk TO: 0  VIA:Ethernet port 1" || fail "the gateway was not told its unit"
+wait_for "$dir/c1.log" "Connected TO: 101  Talk TO: 101  VIA:Ethernet port 1" || fail "the controller was not told its gateway"
+start c2 c2.log
+wait_for "$dir/link/hub.log" "instance QRC_38" || fail "the second controller did not join"
+for ((i = 0; i < WAIT * 10; ++i)); do
+    [ "$(grep -c "(QRC 38, unit 0" "$dir/link/hub.log")" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(grep -c "(QRC 38, unit 0" "$dir/link/hub.log")" -ge 2 ] || fail "the second controller did not join"
+
+# The second controller dies without a word.
+c2_pid=$(ls "$dir/link" | sed -n 's/^QRC_38\.\([0-9]*\)$/\1/p' | while read -r p; do
+    [ "$(readlink /proc/$p/cwd)" = "$dir/c2" ] && echo "$p"; done)
+[ -n "$c2_pid" ] || fail "no process of the second controller"
+kill -9 "$c2_pid"
+wait_for "$dir/link/hub.log" " left: " || fail "the hub did not notice the killed controller"
+hub_pid=$(pgrep -f -n -- "$WIN38_HUB")
+[ -n "$hub_pid" ] || fail "the hub ended with instances left"
+
+# The hub dies: the instances end in order.
+kill -9 "$hub_pid"
+wait_for "$dir/c1.log" "QRA47 Server has disconnected from 38." || fail "the controller did not hear its hub go"
+wait_for "$dir/g.log" "QRA47 Server has disconnected from 38." || fail "the gateway did not hear its hub go"
+wait_for "$dir/c1.log" "win38: ended" || fail "the controller did not end"
+wait_for "$dir/g.log" "win38: ended" || fail "the gateway did not end"
+
+# A new instance starts a new hub over the dead one's socket.
+start c3 c3.log
+wait_for "$dir/c3.log" "38 to 47 started HCONV:" || fail "no new hub after the old one died"
+c3_pid=$(ls "$dir/link" | sed -n 's/^QRC_38\.\([0-9]*\)$/\1/p' | while read -r p; do
+    [ "$(readlink /proc/$p/cwd)" = "$dir/c3" ] && echo "$p"; done)
+kill -TERM "$c3_pid"
+wait_for "$dir/c3.log" "win38: ended" || fail "the last controller did not end"
+wait_for "$dir/link/hub.log" "the last instance has gone; the hub ends" || fail "the hub did not end with its last instance"
+kill -9 "${pids[@]}" 2>/dev/null
+echo "PASS"

@@ -1,0 +1,40 @@
+// The link hub: routes unit messages between the running instances of one user.
+//
+// It serves the services "QRA 47" and "QRA 47" + n (n 1 to 9) on the topic "MsgTopic" from one
+// listening socket of the link folder. An instance connects to it as a client and tells who it
+// is (mode, unit, the unit it talks to, path, the file of its own listening socket); the hub
+// then connects to the instance's own service ("QRC 38", "Win 38" + n) on "MsgTopic". Link
+// messages poked by an instance ("QRC 38 Item", "Win 38 Item") are checked and delivered,
+// byte for byte, as "Marovel" pokes to the instance of the destination unit; where several
+// instances have that unit (every controller of this desktop edition is unit 0) the one paired
+// with the sender gets it: a gateway is paired with the first free controller of the unit it
+// talks to, and both are told with a "Unit" poke. An instance that closes its conversation, or
+// whose stream breaks, is forgotten and its partner freed; when the last instance has gone the
+// hub ends. Instances that were running before the hub started are found in the link folder
+// and connected to (a controller then connects back); stale socket files are removed.
+#pragma once
+
+#include <string>
+
+namespace hub {
+
+struct Hub_options {
+    std::string dir;              // the link folder
+    bool end_when_empty = true;   // Quit the loop when the last instance has gone
+    int first_wait_ms = 10000;    // end when nobody came within this time (0: wait for ever)
+};
+
+// Starts serving (the loop must be initialised). False with a reason when another hub serves
+// the folder or the socket cannot be made.
+bool Hub_start(const Hub_options& options, std::string& reason);
+// Closes every conversation and removes the hub's socket.
+void Hub_stop();
+// The instances known now, and how many link messages were routed and dropped.
+int Hub_instance_count();
+long Hub_routed_count();
+long Hub_dropped_count();
+
+// Where the hub writes its lines (default: standard error).
+void Hub_set_log(void (*log)(const char* line));
+
+}  // namespace hub

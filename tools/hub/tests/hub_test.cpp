@@ -1,0 +1,449 @@
+// The shipped hub program with several instances on real sockets: endpoints of the exchange
+// library in this process (or a child process that is killed), and the shell's own link as one
+// instance. What the hub did is read from its log in the link folder.
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "kernel/message.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+#include "platform/link_socket.h"
+#include "platform/loop.h"
+#include "win/dde.h"
+#include "win/dde_link.h"
+#include "win/program.h"
+#include "win/settings.h"
+
+namespace {
+
+struct Received {
+    std::string item;
+    std::vector<uint8_t> bytes;
+};
+
+// One endpoint per callback slot: what it was poked with and whether its hub conversation ended.
+constexpr int SLOTS = 4;
+std::vector<Received> received[SLOTS];
+int disconnects[SLOTS];
+
+template <int N>
+uintptr_t Endpoint_callback(unsigned type, unsigned, HCONV, const char*, const char* hsz2, HDDEDATA data, uintptr_t,
+                            uintptr_t)
+{
+    if (type == XTYP_CONNECT) return 1;
+    if (type == XTYP_POKE) {
+        received[N].push_back({hsz2, std::vector<uint8_t>(data->bytes, data->bytes + data->size)});
+        return DDE_FACK;
+    }
+    if (type == XTYP_DISCONNECT) ++disconnects[N];
+    return 0;
+}
+const PFNCALLBACK callbacks[SLOTS] = {Endpoint_callback<0>, Endpoint_callback<1>, Endpoint_callback<2>,
+                                      Endpoint_callback<3>};
+
+struct Endpoint {
+    uint32_t inst = 0;
+    HCONV conv = 0;
+    int slot = 0;
+};
+
+// Serves the loop until the condition holds: a bounded wait for the other side (generous, since
+// the machine may be busy), never a check of how long it took.
+template <class F>
+bool Serve_until(F done)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < give_up) {
+        platform::Pump_pending();
+        if (done()) return true;
+        platform::Sleep_ms(2);
+    }
+    return done();
+}
+
+// A link message as poked: key word, code, source, destination, sub-address, sequence, flags,
+// option, length, then the payload.
+std::vector<uint8_t> Link_message(uint16_t code, uint16_t src, uint16_t dst, std::vector<uint8_t> payload)
+{
+    std::vector<uint8_t> m(14);
+    m[2] = uint8_t(code);
+    m[3] = uint8_t(code >> 8);
+    m[4] = uint8_t(src);
+    m[5] = uint8_t(src >> 8);
+    m[6] = uint8_t(dst);
+    m[7] = uint8_t(dst >> 8);
+    m[10] = 0x41;
+    m[12] = uint8_t(payload.size());
+    m[13] = uint8_t(payload.size() >> 8);
+    m.insert(m.end(), payload.begin(), payload.end());
+    return m;
+}
+
+std::vector<std::string> trace;
+int shutdowns = 0;
+int Capture_vprint(const char* fmt, va_list ap)
+{
+    char line[1024];
+    const int n = std::vsnprintf(line, sizeof line, fmt, ap);
+    trace.push_back(line);
+    return n;
+}
+void Count_shutdown() { ++shutdowns; }
+bool Traced(const std::string& text)
+{
+    for (const auto& t : trace)
+        if (t.find(text) != std::string::npos) return true;
+    return false;
+}
+
+extern "C" char** environ;
+
+class HubTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/hub_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        setenv("WIN38_RUNTIME", dir.c_str(), 1);
+        setenv("WIN38_HUB", "none", 1);
+        platform::Loop_init(platform::Clock_mode::real);
+        endpoints.reserve(SLOTS);  // Join hands out references into it
+        for (auto& r : received) r.clear();
+        std::memset(disconnects, 0, sizeof disconnects);
+        trace.clear();
+        shutdowns = 0;
+        Shell_services services{};
+        services.vprint = Capture_vprint;
+        services.shutdown_shell = Count_shutdown;
+        services.send_via_dde = [](task_msg* m, int task) { Link_send_via_dde(m, task); };
+        services.send_dde_pct = Link_send_dde_pct;
+        Install_shell_services(services);
+    }
+    void TearDown() override
+    {
+        for (Endpoint& e : endpoints) DdeUninitialize(e.inst);
+        Reset_dde_link();
+        Kill_hub();
+        Reset_shell_services();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        unsetenv("WIN38_HUB");
+        unit_type = UNIT_CONTROLLER;
+        g_i47iteration = 0;
+    }
+
+    // Starts the built hub program on the test's link folder and waits until it serves.
+    pid_t Start_hub()
+    {
+        const std::string program = platform::Link_program_beside_self("win38_hub");
+        EXPECT_FALSE(program.empty());
+        std::string arg0 = program;
+        char* argv[] = {arg0.data(), nullptr};
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        const std::string path = dir + "/QRA_47";
+        EXPECT_TRUE(Serve_until([&] { return platform::Link_socket_alive(path) && Hub_log().find("serving") != std::string::npos; }));
+        hub_pid = pid;
+        return pid;
+    }
+    void Kill_hub()
+    {
+        if (hub_pid <= 0) return;
+        kill(hub_pid, SIGKILL);
+        waitpid(hub_pid, nullptr, 0);
+        hub_pid = -1;
+    }
+    bool Hub_running()
+    {
+        if (hub_pid <= 0) return false;
+        if (waitpid(hub_pid, nullptr, WNOHANG) == hub_pid) {
+            hub_pid = -1;
+            return false;
+        }
+        return true;
+    }
+    std::string Hub_log()
+    {
+        std::ifstream in(dir + "/hub.log");
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    bool Hub_logged(const std::string& text) { return Hub_log().find(text) != std::string::npos; }
+    int Hub_count(const std::string& text)
+    {
+        const std::string log = Hub_log();
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    }
+
+    // An instance of the given mode and unit; a gateway talks to controller unit `talk_to`.
+    Endpoint& Join(uint8_t mode, uint8_t unit, uint8_t talk_to = 0)
+    {
+        Endpoint e;
+        e.slot = int(endpoints.size());
+        EXPECT_EQ(DdeInitialize(&e.inst, callbacks[e.slot], APPCLASS_STANDARD, 0), DMLERR_NO_ERROR);
+        platform::Link_connect_info me;
+        me.mode = mode;
+        me.unit = unit;
+        me.talk_to = talk_to;
+        me.path = 1;
+        Dde_set_identity(e.inst, me);
+        EXPECT_TRUE(DdeNameService(e.inst, mode == 38 ? "QRC 38" : "Win 38"));
+        e.conv = DdeConnect(e.inst, "QRA 47", "MsgTopic");
+        EXPECT_NE(e.conv, 0u);
+        endpoints.push_back(e);
+        const std::string name = Dde_socket_name(e.inst);
+        EXPECT_TRUE(Serve_until([&] { return Hub_logged("instance " + name + " "); }));
+        return endpoints.back();
+    }
+
+    bool Poke(const Endpoint& e, const char* item, const std::vector<uint8_t>& data, uint32_t timeout = 1000)
+    {
+        uint32_t result = 0;
+        return DdeClientTransaction(data.data(), uint32_t(data.size()), e.conv, item, CF_TEXT, XTYP_POKE, timeout,
+                                    &result) != 0;
+    }
+
+    std::vector<Received> Marovels(int slot)
+    {
+        std::vector<Received> out;
+        for (const auto& r : received[slot])
+            if (r.item == "Marovel") out.push_back(r);
+        return out;
+    }
+
+    std::string dir;
+    std::vector<Endpoint> endpoints;
+    pid_t hub_pid = -1;
+};
+
+TEST_F(HubTest, MessagesGoToTheInstanceOfTheirUnitUnchanged)
+{
+    Start_hub();
+    const Endpoint& g1 = Join(47, 101, 0);
+    const Endpoint& c1 = Join(38, 0);
+    const Endpoint& c2 = Join(38, 0);
+    const Endpoint& g2 = Join(47, 102, 0);
+    // Each gateway was paired with a controller of the unit it talks to, and both were told.
+    ASSERT_TRUE(Serve_until([&] { return received[c2.slot].size() >= 1 && received[g2.slot].size() >= 1; }));
+    ASSERT_EQ(received[g1.slot].size(), 1u);
+    EXPECT_EQ(received[g1.slot][0].item, "Unit");
+    EXPECT_EQ(received[g1.slot][0].bytes, (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_EQ(received[c1.slot][0].bytes, (std::vector<uint8_t>{101, 101, 1}));
+    EXPECT_EQ(received[c2.slot][0].bytes, (std::vector<uint8_t>{102, 102, 1}));
+
+    std::vector<uint8_t> binary(528);
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = uint8_t(255 - i);
+    struct Case {
+        const Endpoint* from;
+        uint16_t src, dst;
+        int to_slot;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {&g1, 101 * 256 + 201, 0 * 256 + 200, c1.slot, {1, 0, 2}},      // gateway to its controller
+        {&g2, 102 * 256 + 201, 0 * 256 + 200, c2.slot, binary},         // the other pair, full payload
+        {&c1, 0 * 256 + 200, 101 * 256 + 201, g1.slot, {}},            // controller back to its gateway
+        {&c2, 0 * 256 + 200, 101 * 256 + 201, g1.slot, {0, 0, 0, 0}},  // to another unit by its number
+    };
+    for (const Case& c : cases) {
+        const auto msg = Link_message(822, c.src, c.dst, c.payload);
+        const size_t before = Marovels(c.to_slot).size();
+        ASSERT_TRUE(Poke(*c.from, c.from->slot % 2 ? "QRC 38 Item" : "Win 38 Item", msg));
+        ASSERT_TRUE(Serve_until([&] { return Marovels(c.to_slot).size() == before + 1; }));
+        EXPECT_EQ(Marovels(c.to_slot).back().bytes, msg);
+    }
+    EXPECT_EQ(Marovels(g2.slot).size(), 0u);
+
+    // A unit nobody has is acknowledged and dropped, with a line saying so.
+    ASSERT_TRUE(Poke(g1, "Win 38 Item", Link_message(822, 101 * 256 + 201, 7 * 256 + 200, {})));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("no instance of unit 7"); }));
+}
+
+TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
+{
+    Start_hub();
+    const Endpoint& g = Join(47, 101, 0);
+    const Endpoint& c = Join(38, 0);
+    auto too_long = Link_message(822, 101 * 256 + 201, 200, std::vector<uint8_t>(10));
+    too_long[12] = 0x58;  // length word 600
+    too_long[13] = 0x02;
+    auto mismatch = Link_message(822, 101 * 256 + 201, 200, std::vector<uint8_t>(10));
+    mismatch[12] = 11;
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"Win 38 Item", too_long},
+        {"Win 38 Item", mismatch},
+        {"Win 38 Item", {1, 2, 3}},
+        {"Percentage", {1, 2}},
+        {"History", {0}},
+        {"Marovel", Link_message(822, 101 * 256 + 201, 200, {})},
+    };
+    for (const auto& [item, data] : cases) EXPECT_FALSE(Poke(g, item, data)) << item;
+    // Whatever the hub would have passed on comes before the answer to a later poke.
+    ASSERT_TRUE(Poke(g, "Percentage", {1}));
+    Serve_until([&] { return Hub_logged("database load 1%"); });
+    for (int i = 0; i < 50; ++i) platform::Pump_pending();
+    EXPECT_TRUE(Marovels(c.slot).empty());
+    // The conversation goes on: a good message still passes.
+    EXPECT_TRUE(Poke(g, "Percentage", {42}));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("database load 42%"); }));
+    ASSERT_TRUE(Poke(g, "Win 38 Item", Link_message(822, 101 * 256 + 201, 200, {9})));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == 1; }));
+}
+
+TEST_F(HubTest, AKilledInstanceIsNoticedAndTheOthersGoOn)
+{
+    Start_hub();
+    const Endpoint& g = Join(47, 101, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A controller in a process of its own, served by its own loop until it is killed.
+        platform::Loop_init(platform::Clock_mode::real);
+        uint32_t inst = 0;
+        DdeInitialize(&inst, callbacks[3], APPCLASS_STANDARD, 0);
+        platform::Link_connect_info me;
+        me.mode = 38;
+        Dde_set_identity(inst, me);
+        DdeNameService(inst, "QRC 38");
+        if (!DdeConnect(inst, "QRA 47", "MsgTopic")) _exit(1);
+        platform::Run();
+        _exit(0);
+    }
+    // The gateway is paired with the child; then the child dies without a word.
+    ASSERT_TRUE(Serve_until([&] { return received[g.slot].size() == 1; }));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(Serve_until([&] { return Hub_count(" left: ") == 1; }));
+    EXPECT_TRUE(Hub_running());
+    EXPECT_EQ(disconnects[g.slot], 0);
+
+    // A new controller is paired with the gateway that lost its partner, and traffic goes on.
+    const Endpoint& c = Join(38, 0);
+    ASSERT_TRUE(Serve_until([&] { return received[g.slot].size() == 2; }));
+    ASSERT_TRUE(Poke(g, "Win 38 Item", Link_message(820, 101 * 256 + 201, 200, {})));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == 1; }));
+
+    // When the last instance leaves, the hub ends.
+    for (Endpoint& e : endpoints) DdeUninitialize(e.inst);
+    endpoints.clear();
+    EXPECT_TRUE(Serve_until([&] { return !Hub_running(); }));
+    EXPECT_TRUE(Hub_logged("the last instance has gone; the hub ends"));
+    EXPECT_FALSE(platform::Link_socket_alive(dir + "/QRA_47"));
+}
+
+TEST_F(HubTest, AHubRestartsOverTheSocketOfADeadOneButNeverBesideALiveOne)
+{
+    // What a hub that died leaves behind: its socket file, and one of an instance that died too.
+    std::string reason;
+    const int dead_hub = platform::Link_listen(dir + "/QRA_47", reason);
+    const int dead_instance = platform::Link_listen(dir + "/QRC_38.99999", reason);
+    ASSERT_GE(dead_hub, 0);
+    ASSERT_GE(dead_instance, 0);
+    close(dead_hub);
+    close(dead_instance);
+
+    const pid_t first = Start_hub();
+    EXPECT_TRUE(Hub_logged("removed the stale socket QRC_38.99999"));
+    const Endpoint& g = Join(47, 101, 0);
+    const Endpoint& c = Join(38, 0);
+    ASSERT_TRUE(Poke(g, "Win 38 Item", Link_message(820, 101 * 256 + 201, 200, {})));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == 1; }));
+
+    // A second hub beside the live one gives way.
+    Start_hub();
+    EXPECT_TRUE(Serve_until([&] { return !Hub_running(); }));
+    EXPECT_TRUE(Hub_logged("is served by a running program"));
+    hub_pid = first;
+
+    // The hub dies; the instances hear it.
+    Kill_hub();
+    EXPECT_TRUE(Serve_until([&] { return disconnects[g.slot] > 0 && disconnects[c.slot] > 0; }));
+
+    // A new hub takes the dead one's place, and new instances link through it.
+    Start_hub();
+    const Endpoint& g2 = Join(47, 101, 0);
+    const Endpoint& c2 = Join(38, 0);
+    ASSERT_TRUE(Poke(g2, "Win 38 Item", Link_message(820, 101 * 256 + 201, 200, {})));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(c2.slot).size() == 1; }));
+}
+
+TEST_F(HubTest, TheShellsLinkSendsReceivesConnectsBackAndEndsWithTheHub)
+{
+    // A controller instance started before any hub: no conversation, sends fail with their line.
+    unit_type = UNIT_CONTROLLER;
+    g_i47iteration = 0;
+    bDoSim2RLM = 0;
+    EXPECT_EQ(InitDdeLink(), 0);
+    EXPECT_EQ(dde_wait, 1000);
+    EXPECT_EQ(bInDDEstartup, 0);
+    task_msg* msg = nullptr;
+    ASSERT_EQ(Get_buffer(0, &msg), 1);
+    std::memset(msg->bytes, 0, sizeof msg->bytes);
+    SendViaDDE(msg, 210);
+    EXPECT_TRUE(Traced("DdeClientTransaction SendViaDDE ERROR\n"));
+
+    // The hub comes, finds the controller and is connected back.
+    Start_hub();
+    ASSERT_TRUE(Serve_until([] { return hA47conv != 0; }));
+    EXPECT_TRUE(Traced("38 to 47 started HCONV:"));
+    const Endpoint& g = Join(47, 101, 0);
+
+    // An outgoing message of 600 bytes' length goes as 528, its length word mended.
+    ASSERT_EQ(Get_buffer(0, &msg), 1);
+    std::memset(msg->bytes, 0xA5, sizeof msg->bytes);
+    Msg_set_kind(msg, MSG_KIND_DATA);
+    Msg_set_code(msg, 822);
+    Msg_set_src(msg, 200);
+    Msg_set_dst(msg, 101 * 256 + 201);
+    Msg_set_len(msg, 600);
+    SendViaDDE(msg, 210);
+    EXPECT_TRUE(Traced("Message (fc=822) length changed from 600 to 528\n"));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(g.slot).size() == 1; }));
+    const std::vector<uint8_t> got = Marovels(g.slot)[0].bytes;
+    ASSERT_EQ(got.size(), 542u);
+    EXPECT_EQ(got[12] | got[13] << 8, 528);
+    EXPECT_EQ(got[2] | got[3] << 8, 822);
+    EXPECT_EQ(got[541], 0xA5);
+
+    // Load progress reaches the hub.
+    SendDdePct(100);
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("database load 100% (complete)"); }));
+
+    // The hub goes away: the instance closes its side and shuts down.
+    Kill_hub();
+    ASSERT_TRUE(Serve_until([] { return shutdowns == 1; }));
+    EXPECT_TRUE(Traced("QRA47 Server has disconnected from 38."));
+    EXPECT_EQ(hA47conv, 0u);
+}
+
+TEST_F(HubTest, AGatewayWithAnInstanceDigitReachesTheHubsChannelOfThatDigit)
+{
+    Start_hub();
+    unit_type = UNIT_GATEWAY;
+    g_i47iteration = 3;
+    bDoSim2RLM = 0;
+    this_unit_addr = 101;
+    EXPECT_EQ(InitDdeLink(), 1);
+    EXPECT_EQ(dde_wait, -1);
+    EXPECT_TRUE(Traced("38 to 47 started HCONV:"));
+    EXPECT_TRUE(Traced("ITER:3\n"));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("(Win 383, unit 101, talks to 0, channel QRA 473)"); }));
+    this_unit_addr = 0;
+}
+
+}  // namespace
