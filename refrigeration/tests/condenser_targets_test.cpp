@@ -1,0 +1,274 @@
+// The condenser control value and targets: the floating target of the saturated and averaged
+// types, the averaged sensors and their exclusion, the raise for hot-gas defrost and heat
+// reclaim, the points of the Cut In/Out method and the regulator of the Target method.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "refrigeration/tests/condenser_fixture.h"
+
+namespace cond_test {
+namespace {
+
+class Cond_targets_test : public Condenser_fixture {
+protected:
+    void SetUp() override
+    {
+        Condenser_fixture::SetUp();
+        Wire(glob_outside_air_temp);
+        Wire(rfct_defr_mast_hot_gas_vlv, 1);
+        Wire(rfhr_outp, 1, 1);
+    }
+
+    static void Ambient(float f) { Set_sensor(glob_outside_air_temp, f); }
+    static void Hot_gas(int on) { Set_point(rfct_defr_mast_hot_gas_vlv, on, 1); }
+    static void Heat_reclaim(int on) { Set_point(rfhr_outp, on, 1, 1); }
+
+    static void Targets()
+    {
+        Refr_select_rack(1);
+        Cond_targets();
+    }
+};
+
+// Saturated condensing type: design difference 15 above the ambient, within 60 and 117; the
+// hot-gas raise (10 F) lifts the two limits, not the target between them.
+TEST_F(Cond_targets_test, FloatingTarget)
+{
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_SAT_COND_TEMP, 1);
+    Set(rfcd_enable_hotgas_target, 1, 1);
+    struct row {
+        float ambient;
+        int hot_gas;
+        float target;
+    };
+    const row rows[] = {
+        {70.0f, 0, 85.0f}, {40.0f, 0, 60.0f}, {110.0f, 0, 117.0f},
+        {70.0f, 1, 85.0f}, {40.0f, 1, 70.0f}, {110.0f, 1, 125.0f},
+    };
+    for (const row& r : rows) {
+        Ambient(r.ambient);
+        Hot_gas(r.hot_gas);
+        Targets();
+        EXPECT_FLOAT_EQ(Db_getfval(rfcd_target_temp, 1), r.target) << r.ambient << " " << r.hot_gas;
+    }
+    // No ambient sensor: the lower limit stands in for it, 60 + 15.
+    Hot_gas(0);
+    Set(glob_outside_air_temp, 0);
+    Targets();
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_target_temp, 1), 75.0f);
+}
+
+// Wet-bulb comparison: at 100 percent humidity the wet bulb is the dry bulb. Without the
+// humidity sensor the target floats on the ambient and the regulator is held.
+TEST_F(Cond_targets_test, WetBulbTarget)
+{
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_SAT_COND_TEMP, 1);
+    Set(rfcd_avg_cond_compare, 1, 1);
+    Set_sensor(rfcd_dsch_psi, 200.0f, 1);
+    Ambient(70.0f);
+    Wire(hvdh_outside_humidity);
+    Set_sensor(hvdh_outside_humidity, 100.0f);
+    Targets();
+    EXPECT_NEAR(Db_getfval(rfcd_wetbulb_temp), 70.0f, 0.5f);
+    EXPECT_NEAR(Db_getfval(rfcd_target_temp, 1), 85.0f, 0.5f);
+    EXPECT_EQ(rack_regulator[0].enabled, 1);
+
+    Ambient(80.0f);
+    Set(hvdh_outside_humidity, 0);
+    Targets();
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_target_temp, 1), 95.0f);
+    EXPECT_EQ(rack_regulator[0].enabled, 0);
+}
+
+// Averaged condenser temperature sensors, exclusion 10 F below the warmest.
+TEST_F(Cond_targets_test, AveragedSensors)
+{
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_AVG_COND_TEMP, 1);
+    Set(rfcd_avg_cond_num, 3, 1);
+    for (int k = 1; k <= 3; ++k) {
+        Set(rfcd_avg_cond_type, 1, 1, k);
+        Wire(rfcd_avg_cond_temp, 1, k);
+    }
+    struct row {
+        float values[3];
+        int failed;  // sensor with a value error, 0 none
+        float average;
+        int excluded[3];
+    };
+    const row rows[] = {
+        {{90.0f, 88.0f, 70.0f}, 0, 89.0f, {0, 0, 1}},
+        {{90.0f, 88.0f, 80.0f}, 0, 86.0f, {0, 0, 0}},  // exactly 10 below: kept
+        {{90.0f, 95.0f, 85.0f}, 2, 87.5f, {0, 1, 0}},  // the failed warmest sets no limit
+    };
+    for (const row& r : rows) {
+        for (int k = 1; k <= 3; ++k) {
+            Set_sensor(rfcd_avg_cond_temp, r.values[k - 1], 1, k);
+            Fail_sensor(rfcd_avg_cond_temp, k == r.failed ? 1 : 0, 1, k);
+        }
+        Targets();
+        EXPECT_FLOAT_EQ(cond_control_value, r.average) << r.average;
+        EXPECT_FLOAT_EQ(Db_getfval(rfcd_sat_dsch_temp, 1), r.average);
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(Db_getval(rfcd_avg_cond_exclude, 1, k), r.excluded[k - 1]) << r.average << " " << k;
+        EXPECT_EQ(rack_regulator[0].enabled, 1);
+    }
+    for (int k = 1; k <= 3; ++k) Fail_sensor(rfcd_avg_cond_temp, 1, 1, k);
+    Targets();
+    EXPECT_FALSE(std::isfinite(cond_control_value));
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_sat_dsch_temp, 1), 0.0f);
+    EXPECT_EQ(rack_regulator[0].enabled, 0);
+}
+
+// The raise of the target: hot gas first, then heat reclaim unless the ambient is above its lock.
+TEST_F(Cond_targets_test, TargetOffset)
+{
+    Setf(rfcd_htrclm_target_offset, 30.0f, 1);
+    Setf(rfcd_htrclm_target_offset_t, 15.0f, 1);
+    struct row {
+        int hg_enabled, hg_on, hr_enabled, hr_on;
+        float ambient;
+        int kind;
+        float offset;
+    };
+    const row rows[] = {
+        {1, 1, 1, 1, 50.0f, 0, 20.0f}, {1, 1, 1, 1, 50.0f, 1, 10.0f},
+        {0, 1, 1, 1, 50.0f, 0, 30.0f}, {0, 1, 1, 1, 50.0f, 1, 15.0f},
+        {1, 0, 1, 1, 95.0f, 0, 0.0f},  {1, 0, 1, 1, 90.0f, 0, 30.0f},
+        {1, 0, 0, 1, 50.0f, 0, 0.0f},  {1, 0, 1, 0, 50.0f, 1, 0.0f},
+    };
+    Refr_select_rack(1);
+    for (const row& r : rows) {
+        Set(rfcd_enable_hotgas_target, r.hg_enabled, 1);
+        Set(rfcd_enable_htrclm_target, r.hr_enabled, 1);
+        Hot_gas(r.hg_on);
+        Heat_reclaim(r.hr_on);
+        EXPECT_FLOAT_EQ(Cond_target_offset(r.kind, r.ambient), r.offset)
+            << r.hg_enabled << r.hg_on << r.hr_enabled << r.hr_on << " " << r.ambient << " " << r.kind;
+    }
+}
+
+// Cut In/Out points: each position's settings plus the raise; the two-speed points around the
+// floating target.
+TEST_F(Cond_targets_test, CutInOutPoints)
+{
+    Set(rfcd_enable_htrclm_target, 1, 1);
+    Heat_reclaim(1);
+    Ambient(50.0f);
+    Set_sensor(rfcd_dsch_psi, 172.0f, 1);
+    Targets();
+    EXPECT_FLOAT_EQ(cond_control_value, 172.0f);
+    EXPECT_FLOAT_EQ(fan_cut_in[2], 180.0f);   // 160 + 20
+    EXPECT_FLOAT_EQ(fan_cut_out[4], 185.0f);  // 165 + 20
+
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfcd_dleg_temp, 70.0f, 1);
+    Targets();
+    EXPECT_FLOAT_EQ(cond_control_value, 70.0f);
+    EXPECT_FLOAT_EQ(fan_cut_in[1], 85.0f);  // 75 + 10
+    EXPECT_FLOAT_EQ(fan_cut_out[3], 70.0f);  // 60 + 10
+
+    // Two-speed fans on the saturated type: target 85 (ambient 70), dead band 2, difference 10.
+    Heat_reclaim(0);
+    Ambient(70.0f);
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_SAT_COND_TEMP, 1);
+    Set(rfcd_fan_style, COND_FANS_TWO_SPEED, 1);
+    Targets();
+    EXPECT_FLOAT_EQ(fan_cut_in[1], 86.0f);
+    EXPECT_FLOAT_EQ(fan_cut_out[1], 84.0f);
+    EXPECT_FLOAT_EQ(fan_cut_in[2], 96.0f);
+    EXPECT_FLOAT_EQ(fan_cut_out[2], 94.0f);
+}
+
+// Target method: what the rack's regulator is loaded with, by sensor type, target mode and
+// inverter. Temperatures go in as degrees C; pressures take the same scaling.
+TEST_F(Cond_targets_test, RegulatorLoading)
+{
+    Set(rfcd_cntl_mthd, COND_METHOD_TARGET, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfcd_dleg_temp, 86.0f, 1);
+    Wire(rfcd_dleg_psi, 1);
+    Set_sensor(rfcd_dleg_psi, 212.0f, 1);
+    Setf(rfcd_target_dsch_psi_sp, 167.0f, 1);
+    struct row {
+        int type, mode, inverter;
+        float measurement, setpoint, out_min, out_max;
+        int reg_mode;
+    };
+    const row rows[] = {
+        {COND_SENSOR_DROPLEG_TEMP, 3, 0, 30.0f, 215.0f / 9, 100.0f, 100.0f, 2},
+        {COND_SENSOR_DROPLEG_TEMP, 1, 0, 30.0f, 215.0f / 9, 25.0f, 100.0f, 1},
+        {COND_SENSOR_DROPLEG_TEMP, 3, 2, 30.0f, 215.0f / 9, 25.0f, 100.0f, 3},
+        {COND_SENSOR_DROPLEG_PRESS, 1, 0, 100.0f, 75.0f, 25.0f, 100.0f, 1},
+    };
+    for (const row& r : rows) {
+        Set(rfcd_cntl_sensor_type, r.type, 1);
+        Set(rfcd_target_mode, r.mode, 1);
+        Set(rfcd_inv_cntl_type, r.inverter, 1);
+        Set(rfcd_inv_status, 1, 1);
+        Targets();
+        const regulator& reg = rack_regulator[0];
+        EXPECT_FLOAT_EQ(reg.measurement, r.measurement) << r.type << r.mode << r.inverter;
+        EXPECT_FLOAT_EQ(reg.setpoint, r.setpoint) << r.type << r.mode << r.inverter;
+        EXPECT_FLOAT_EQ(reg.output_min, r.out_min) << r.type << r.mode << r.inverter;
+        EXPECT_FLOAT_EQ(reg.output_max, r.out_max) << r.type << r.mode << r.inverter;
+        EXPECT_EQ(reg.mode, r.reg_mode) << r.type << r.mode << r.inverter;
+        EXPECT_EQ(reg.max_stages, 4);
+        EXPECT_FLOAT_EQ(reg.gain, 10.0f);
+    }
+    // The drop-leg pressure band of 10 psi scaled as the pressures are.
+    EXPECT_FLOAT_EQ(rack_regulator[0].neutral_zone, 50.0f / 9);
+    // A bypassed inverter runs the regulator at full output in mode 2.
+    Set(rfcd_inv_cntl_type, 2, 1);
+    Set(rfcd_target_mode, 3, 1);
+    Set(rfcd_inv_status, 4, 1);
+    Targets();
+    EXPECT_FLOAT_EQ(rack_regulator[0].output_min, 100.0f);
+    EXPECT_EQ(rack_regulator[0].mode, 2);
+}
+
+// "Ramp together" below 0 F with a range of 1 F turns to "Ramp stages" below -1 and back at 1.
+TEST_F(Cond_targets_test, RampTogetherHysteresis)
+{
+    Set(rfcd_cntl_mthd, COND_METHOD_TARGET, 1);
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfcd_dleg_temp, 80.0f, 1);
+    Set(rfcd_target_mode, 2, 1);
+    Set(rfcd_inv_cntl_type, 2, 1);
+    Set(rfcd_inv_status, 1, 1);
+    const std::pair<float, int> steps[] = {{5.0f, 2}, {0.0f, 2}, {-2.0f, 3}, {0.0f, 3},
+                                           {0.9f, 3}, {1.0f, 2}, {0.0f, 2},  {-1.5f, 3}};
+    for (const auto& [ambient, mode] : steps) {
+        Ambient(ambient);
+        Targets();
+        EXPECT_EQ(target_mode, mode) << ambient;
+    }
+}
+
+// Target method on the fans: far above the target the regulator adds stages until every fan
+// runs; a missing control sensor holds the regulator off and every fan stops.
+TEST_F(Cond_targets_test, TargetMethodStagesTheFans)
+{
+    Set(rfcd_cntl_mthd, COND_METHOD_TARGET, 1);
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Set(rfcd_target_mode, 1, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfcd_dleg_temp, 120.0f, 1);
+    bool increasing_seen = false;
+    for (int s = 0; s < 600 && Relays() != "1111"; ++s) {
+        Run(1);
+        increasing_seen = increasing_seen || Status() == COND_INCREASING;
+    }
+    EXPECT_EQ(Relays(), "1111");
+    EXPECT_TRUE(increasing_seen);
+
+    Set(rfcd_dleg_temp, 0, 1);
+    Run(1);
+    EXPECT_EQ(Relays(), "0000");
+    EXPECT_EQ(Status(), COND_DECREASING);
+}
+
+}  // namespace
+}  // namespace cond_test
