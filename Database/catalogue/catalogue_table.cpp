@@ -1152,7 +1152,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1012,236,db_image+12775,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1013,253,db_image+12780,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
     {1014,272,db_image+13580,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
-    {1015,291,db_image+14380,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {1015,291,db_image+14380,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,100,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1017,313,db_work_area+25,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{186,0,0}},
     {1018,338,db_image+14381,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1019,359,db_image+14386,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
