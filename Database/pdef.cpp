@@ -77,6 +77,12 @@ int Db_pidx(int pnum)
     return pnum_index_table[pnum - PNUM_FIRST];
 }
 
+uint8_t* Param_values(int pnum)
+{
+    const int pidx = Db_pidx(pnum);
+    return pidx >= 0 ? pdef[pidx].value : nullptr;
+}
+
 const char* Pdef_name(int pidx)
 {
     if (pidx < 0 || pidx >= PARAM_COUNT) return "";

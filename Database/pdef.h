@@ -113,6 +113,9 @@ extern uint8_t db_work_area[DB_WORK_AREA_SIZE];
 // index of the next defined record (PARAM_COUNT when there is none).
 int Db_pidx(int pnum);
 
+// The first element of a parameter's values in its value area; none for an undefined PNUM.
+uint8_t* Param_values(int pnum);
+
 // The name of record pidx, or "" for an index outside the table.
 const char* Pdef_name(int pidx);
 

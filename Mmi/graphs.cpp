@@ -14,6 +14,7 @@
 #include "Mmi/draw.h"
 #include "Mmi/fonts.h"
 #include "Mmi/lcd_frame.h"
+#include "history/hist_store.h"
 #include "history/least/display_conversion.h"
 #include "kernel/shell.h"
 
@@ -38,7 +39,6 @@ constexpr int CH = LCD_CELL_HEIGHT;
 constexpr int SLOTS = 5;
 constexpr int MAX_LDP = 600;
 constexpr int MAX_SAMPLES = 60;
-constexpr int32_t MISSING_BELOW = -2000000000;
 constexpr int PARAM_TYPE_DIGITAL = 2;
 constexpr int ATTR_GRAPH = 2;
 constexpr int ATTR_TRACE = 3;
@@ -104,8 +104,6 @@ gfx_rect Plot_area(int col, int row, int width, int height, bool open_top)
     else Draw_box_cells(col, row, width, height, 1, ATTR_GRAPH, 0);
     return {col * CW, row * CH, width * CW, height * CH};
 }
-
-bool Missing(int32_t v) { return v < MISSING_BELOW; }
 
 // The value axis of an analog graph: step and range as whole steps where they divide.
 void Analog_axis(int32_t min, int32_t max, int32_t* step, int32_t* range)
@@ -217,13 +215,13 @@ void Draw_history_graph(int analog)
                 tp.range.y0 *= 10;
                 tp.range.y_span *= 10;
                 for (int i = 0; i < samples; ++i)
-                    if (!Missing(v[i])) v[i] = Hist_sample_to_display_int(v[i], ldp[k]);
+                    if (!Is_no_data(v[i])) v[i] = Hist_sample_to_display_int(v[i], ldp[k]);
             }
             for (int i = 0; i < samples;) {
                 int n = 0;
-                for (; i < samples && !Missing(v[i]); ++i) pts[n++] = {i, v[i]};
+                for (; i < samples && !Is_no_data(v[i]); ++i) pts[n++] = {i, v[i]};
                 Polyline(tp, pts, n, attr);
-                while (i < samples && Missing(v[i])) ++i;
+                while (i < samples && Is_no_data(v[i])) ++i;
             }
             continue;
         }
@@ -232,10 +230,10 @@ void Draw_history_graph(int analog)
         const int cy = To_pixels(p, 0, centre).y;
         const int c = a > 0 ? 4 : 12;
         for (int i = 0; i < samples;) {
-            while (i < samples && Missing(v[i])) ++i;
+            while (i < samples && Is_no_data(v[i])) ++i;
             if (i >= samples) break;
             const int first = i;
-            while (i < samples && !Missing(v[i])) ++i;
+            while (i < samples && !Is_no_data(v[i])) ++i;
             pts[0] = {first, centre};
             pts[1] = {i - 1, centre};
             Polyline(p, pts, 2, attr);

@@ -11,6 +11,7 @@
 
 #include "alarms/alarm_report.h"
 #include "diag/console.h"
+#include "history/hist_cursor.h"
 #include "history/ldp_config.h"
 #include "kernel/calendar.h"
 #include "kernel/line_reader.h"
@@ -137,10 +138,8 @@ void Send_device_alarm(const device_alarm_row& row, const long* a)
     Route_message(msg);
 }
 
-// The sample intervals HISTAUTOCONFIG offers, by option number 1..11.
-constexpr uint32_t hist_intervals[] = {5, 30, 60, 120, 600, 1800, 3600, 10800, 21600, 43200,
-                                       86400};
-constexpr int HIST_OPTIONS = int(sizeof hist_intervals / sizeof hist_intervals[0]);
+// HISTAUTOCONFIG offers the history's sample intervals by their rate codes 1..11.
+constexpr int HIST_OPTIONS = 11;
 
 }  // namespace
 
@@ -192,13 +191,13 @@ bool Histautoconfig_command(const char*, line_reader* reader)
     const unsigned long wanted = bad ? 0ul : static_cast<unsigned long>(secs);
     int option = 1;
     for (int o = HIST_OPTIONS; o >= 2; --o) {
-        if (hist_intervals[o - 1] <= wanted) {
+        if (uint32_t(Hist_sample_interval(o)) <= wanted) {
             option = o;
             break;
         }
     }
     Request_hist_autoconfig(uint8_t(option), Secs_since_1970(nullptr));
     PcPrintf("History Auto Configured for samples every %d seconds\n",
-             int(hist_intervals[option - 1]));
+             int(Hist_sample_interval(option)));
     return true;
 }

@@ -18,12 +18,10 @@
 
 namespace {
 
-uint8_t* Storage(uint16_t pnum) { return pdef[Db_pidx(pnum)].value; }
-
 void Fill(uint16_t pnum, const uint8_t*& data, size_t& size, size_t n)
 {
     const size_t take = size < n ? size : n;
-    std::memcpy(Storage(pnum), data, take);
+    std::memcpy(Param_values(pnum), data, take);
     data += take;
     size -= take;
 }
@@ -65,7 +63,7 @@ void Heaps(const uint8_t* data, size_t size)
     Hist_check_heaps(true);
     static heap_dump_index index;
     char message[80];
-    for (int heap = 1; heap <= 3; ++heap) Hist_heap_dump(&index, heap, Storage(hist_sram_heap), message, sizeof message);
+    for (int heap = 1; heap <= 3; ++heap) Hist_heap_dump(&index, heap, Param_values(hist_sram_heap), message, sizeof message);
     fuzz::Empty_scratch_folder();
 }
 

@@ -29,20 +29,14 @@ struct heap_store_state {
 };
 heap_store_state hs;
 
-uint8_t* Storage(uint16_t pnum)
-{
-    const int pidx = Db_pidx(pnum);
-    return pidx >= 0 ? pdef[pidx].value : nullptr;
-}
+uint8_t* Atomic() { return Param_values(hist_sram_atomic); }
+uint8_t* Ram_heap() { return Param_values(hist_sram_heap); }
+uint8_t* Work(int b) { return Param_values(hist_dram_heap) + size_t(b) * RING; }
+uint8_t* Counts() { return Param_values(hist_sram_heap_count); }
+uint8_t* Sram_info(int ldp) { return Param_values(hist_sram_info) + size_t(ldp) * 16; }
+uint8_t* Dram_info(int ldp) { return Param_values(hist_dram_info) + size_t(ldp) * 16; }
 
-uint8_t* Atomic() { return Storage(hist_sram_atomic); }
-uint8_t* Ram_heap() { return Storage(hist_sram_heap); }
-uint8_t* Work(int b) { return Storage(hist_dram_heap) + size_t(b) * RING; }
-uint8_t* Counts() { return Storage(hist_sram_heap_count); }
-uint8_t* Sram_info(int ldp) { return Storage(hist_sram_info) + size_t(ldp) * 16; }
-uint8_t* Dram_info(int ldp) { return Storage(hist_dram_info) + size_t(ldp) * 16; }
-
-void Set_info(int heap, const heap_info& h) { std::memcpy(Storage(hist_sram_heap_info) + size_t(heap - 1) * 8, &h, 8); }
+void Set_info(int heap, const heap_info& h) { std::memcpy(Param_values(hist_sram_heap_info) + size_t(heap - 1) * 8, &h, 8); }
 int Start_of(const heap_info& h) { return int(h.extent >> 16); }
 int End_of(const heap_info& h) { return int(h.extent & 0xFFFF); }
 int Used(int start, int end) { return end >= start ? end - start : end + RING - start; }
@@ -54,8 +48,6 @@ page_state Committed(int ldp)
     std::memcpy(&s, Sram_info(ldp), sizeof s);
     return s;
 }
-uint16_t Dirty(int ldp) { return get_u16ne(Storage(hist_dram_dirty_idx) + size_t(ldp) * 2); }
-void Set_dirty(int ldp, uint16_t v) { put_u16ne(Storage(hist_dram_dirty_idx) + size_t(ldp) * 2, v); }
 bool Exists(int ldp) { return Db_getval(hist_ldp_create_time, ldp + 1) != 0; }
 
 // A record header in a ring buffer, gathered byte by byte across the wrap.
@@ -144,7 +136,7 @@ constexpr int State_size()
 heap_info Heap_info(int heap)
 {
     heap_info h{};
-    if (heap >= 1 && heap <= HIST_LAST_FLASH_HEAP) std::memcpy(&h, Storage(hist_sram_heap_info) + size_t(heap - 1) * 8, 8);
+    if (heap >= 1 && heap <= HIST_LAST_FLASH_HEAP) std::memcpy(&h, Param_values(hist_sram_heap_info) + size_t(heap - 1) * 8, 8);
     return h;
 }
 
@@ -162,7 +154,7 @@ void Hist_atomic_replay()
     case JOURNAL_BACKUP_RECORD: {
         const int ldp = get_u16le(args);
         if (ldp < 1 || ldp > HIST_MAX_LDPS) break;
-        uint8_t* previous = Storage(hist_sram_previous_page) + size_t(ldp - 1) * 2;
+        uint8_t* previous = Param_values(hist_sram_previous_page) + size_t(ldp - 1) * 2;
         if (op == JOURNAL_CLEAR_LDP) {
             std::memset(Sram_info(ldp - 1), 0, 16);
             put_u16ne(previous, 0);
@@ -171,7 +163,7 @@ void Hist_atomic_replay()
             std::memcpy(Sram_info(ldp - 1), args + 4, 16);
         } else {
             std::memcpy(Sram_info(ldp - 1), Dram_info(ldp - 1), 16);
-            std::memcpy(Storage(hist_sram_heap_info), args + 2, 8);
+            std::memcpy(Param_values(hist_sram_heap_info), args + 2, 8);
         }
         break;
     }
@@ -334,16 +326,16 @@ void Backup_pass()
         if (k == NONE && !have_record) return;
         const page_state s = Hist_page_state(k == NONE ? 0 : k);
         if (k < r.ldp) {
-            const int len = int(s.fill) - int(Dirty(k));
+            const int len = int(s.fill) - int(Hist_dirty_index(k));
             if (len >= 1) {
                 if (len + HEADER > free) {
                     if (!Hist_flush_ram_heap(cut)) return;
                     after_flush();
                 }
                 free -= HEADER + len;
-                append(k, Dirty(k), len);
+                append(k, Hist_dirty_index(k), len);
                 Commit_backup_record(k, read, write);
-                Set_dirty(k, s.fill);
+                Hist_set_dirty_index(k, s.fill);
             }
             k = next_ldp(k + 1);
         } else if (r.ldp < k) {
@@ -355,11 +347,11 @@ void Backup_pass()
             Set_info(1, h1);
             hs.state_changed = true;
         } else {
-            uint16_t dirty = Dirty(k);
+            uint16_t dirty = Hist_dirty_index(k);
             if (s.fill < dirty) {
                 Output_printf("Bad hist backup dirty=%d DP%d; chg=%d\n", dirty, k + 1, s.fill);
                 dirty = s.fill;
-                Set_dirty(k, dirty);
+                Hist_set_dirty_index(k, dirty);
             }
             int idx = std::min<int>(r.idx, dirty);
             int len = s.fill - idx;
@@ -377,7 +369,7 @@ void Backup_pass()
             if (!passed) read += HEADER + r.count;
             if (len != 0) append(k, idx, len);
             Commit_backup_record(k, read, write);
-            Set_dirty(k, s.fill);
+            Hist_set_dirty_index(k, s.fill);
             k = next_ldp(k + 1);
         }
     }
@@ -492,7 +484,7 @@ void Rebuild_page_headers()
     for (int ldp = 0; ldp < HIST_MAX_LDPS; ++ldp) {
         if (!Exists(ldp)) continue;
         const page_state s = Committed(ldp);
-        const uint16_t previous = get_u16ne(Storage(hist_sram_previous_page) + size_t(ldp) * 2);
+        const uint16_t previous = Hist_previous_page(ldp);
         if (s.fill == 0) {
             Hist_start_page(ldp, s.last_value, s.repeat_count, s.start_time, previous);
             continue;
@@ -501,7 +493,7 @@ void Rebuild_page_headers()
         std::memset(page, 0, HIST_DATA_SIZE);
         Hdr_set(page + HIST_DATA_SIZE, Db_getval(hist_ldp_create_time, ldp + 1), uint32_t(s.start_time),
                 uint32_t(s.last_time), uint16_t(ldp + 1), previous);
-        Set_dirty(ldp, s.fill);
+        Hist_set_dirty_index(ldp, s.fill);
     }
 }
 
@@ -562,7 +554,7 @@ int Compact(int heap, uint8_t* ring, int buffer, int* start, int* end, bool rebu
 int Hist_check_heaps(bool rebuild)
 {
     if (!ok_to_access_flash) return 0;
-    if (rebuild) std::memcpy(Storage(hist_dram_info), Storage(hist_sram_info), size_t(HIST_MAX_LDPS) * 16);
+    if (rebuild) std::memcpy(Param_values(hist_dram_info), Param_values(hist_sram_info), size_t(HIST_MAX_LDPS) * 16);
     bool visited[HIST_LAST_FLASH_HEAP + 1] = {};
     for (int ldp = 0; ldp < HIST_MAX_LDPS; ++ldp) {
         const uint16_t fill = Exists(ldp) ? Committed(ldp).fill : 0;
@@ -685,7 +677,7 @@ void Hist_save_state()
     std::memcpy(p, STATE_MAGIC, sizeof STATE_MAGIC);
     p += sizeof STATE_MAGIC;
     for (const state_block& b : state_blocks) {
-        std::memcpy(p, Storage(b.pnum), size_t(b.size));
+        std::memcpy(p, Param_values(b.pnum), size_t(b.size));
         p += b.size;
     }
     put_u32le(p, Crc32(buffer, size_t(p - buffer)));
@@ -706,7 +698,7 @@ bool Hist_load_state()
     }
     const uint8_t* p = buffer + sizeof STATE_MAGIC;
     for (const state_block& b : state_blocks) {
-        std::memcpy(Storage(b.pnum), p, size_t(b.size));
+        std::memcpy(Param_values(b.pnum), p, size_t(b.size));
         p += b.size;
     }
     hs.state_changed = false;

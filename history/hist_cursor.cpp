@@ -18,11 +18,6 @@ bool Header_belongs(const uint8_t* h, int ldp, int32_t create_time)
     return Hdr_ldp(h) == ldp && Hdr_create_time(h) == create_time;
 }
 
-bool In_archive(int page)
-{
-    return page >= HIST_ARCHIVE_FIRST && page < HIST_ARCHIVE_FIRST + int(max_flash_hist_pages);
-}
-
 // Reads an absolute value at pos; SAMPLE_INVALID when it would run past the data or the type
 // has no coding.
 int32_t Read_value(const sample_cursor* c, uint16_t* pos)
@@ -150,7 +145,7 @@ int Hist_load_page(uint8_t* page_buffer, int page, int ldp)
         return 1;
     }
     uint8_t header[HIST_HEADER_SIZE];
-    if (known && In_archive(page) && Archead_get(header, page) == HIST_HEADER_SIZE &&
+    if (known && Is_archive_page(page) && Archead_get(header, page) == HIST_HEADER_SIZE &&
         Header_belongs(header, ldp, create) && Arcpage_get(page_buffer, page) == HIST_PAGE_SIZE)
         return 1;
     Hdr_set(page_buffer + HIST_DATA_SIZE, create, 0, 0, uint16_t(known ? ldp : 0), 0);
@@ -161,7 +156,7 @@ int Hist_find_page(uint8_t* page_buffer, int page, int ldp, uint32_t from, uint3
 {
     uint8_t* h = page_buffer + HIST_DATA_SIZE;
     const int32_t create = ldp >= 1 && ldp <= HIST_MAX_LDPS ? Create_time(ldp) : 0;
-    const bool page_ok = page == HIST_CURRENT_PAGE || page == ldp || In_archive(page);
+    const bool page_ok = page == HIST_CURRENT_PAGE || page == ldp || Is_archive_page(page);
     if (create == 0 || !page_ok) {
         put_u16le(h + 12, 0);
         return 0;
@@ -193,7 +188,7 @@ int Hist_find_page(uint8_t* page_buffer, int page, int ldp, uint32_t from, uint3
         if (previous >= 1 && previous <= HIST_MAX_LDPS) {
             std::memcpy(before, Hist_current_page(previous) + HIST_DATA_SIZE, HIST_HEADER_SIZE);
             linked = true;
-        } else if (In_archive(previous)) {
+        } else if (Is_archive_page(previous)) {
             linked = Hist_load_header(before, previous, ldp);
         }
         if (!linked || !Header_belongs(before, ldp, create) || Hdr_first_time(before) >= Hdr_first_time(header)) {
@@ -214,7 +209,7 @@ uint32_t Hist_oldest_time(int ldp)
     std::memcpy(header, Hist_current_page(ldp) + HIST_DATA_SIZE, HIST_HEADER_SIZE);
     if (!Header_belongs(header, ldp, create)) return 0;
     uint32_t first = Hdr_first_time(header), last = Hdr_last_time(header);
-    for (int previous = Hdr_previous(header); In_archive(previous); previous = Hdr_previous(header)) {
+    for (int previous = Hdr_previous(header); Is_archive_page(previous); previous = Hdr_previous(header)) {
         if (Archead_get(header, previous) != HIST_HEADER_SIZE || !Header_belongs(header, ldp, create)) break;
         if (Hdr_first_time(header) >= first || Hdr_last_time(header) >= last) break;
         first = Hdr_first_time(header);

@@ -50,18 +50,9 @@ struct sampler_state {
 constexpr uint8_t CASE_CONTROLLER_TYPE = 4;
 sampler_state st;
 
-uint8_t* Storage(uint16_t pnum)
-{
-    const int pidx = Db_pidx(pnum);
-    return pidx >= 0 ? pdef[pidx].value : nullptr;
-}
-
 bool Valid_ldp(int ldp) { return ldp >= 0 && ldp < HIST_MAX_LDPS; }
 uint8_t* Page(int ldp) { return Hist_current_page(ldp + 1); }
-uint8_t* State_bytes(int ldp) { return Storage(hist_dram_info) + size_t(ldp) * sizeof(page_state); }
-uint16_t Dirty_index(int ldp) { return get_u16ne(Storage(hist_dram_dirty_idx) + size_t(ldp) * 2); }
-void Set_dirty_index(int ldp, uint16_t v) { put_u16ne(Storage(hist_dram_dirty_idx) + size_t(ldp) * 2, v); }
-uint16_t Sram_previous_page(int ldp) { return get_u16ne(Storage(hist_sram_previous_page) + size_t(ldp) * 2); }
+uint8_t* State_bytes(int ldp) { return Param_values(hist_dram_info) + size_t(ldp) * sizeof(page_state); }
 
 // The room an absolute write needs, by data type (a no-data value is held to the same room).
 int Absolute_room(int type) { return type == 0 ? 2 : type >= 1 && type <= 3 ? 3 : 5; }
@@ -147,7 +138,7 @@ void Cut_back(int ldp, page_state& s, int32_t time, int rate, int type, int32_t 
         s.fill = c.pos;
         s.repeat_count = 0;
     }
-    if (Dirty_index(ldp) > s.fill) Set_dirty_index(ldp, s.fill);
+    if (Hist_dirty_index(ldp) > s.fill) Hist_set_dirty_index(ldp, s.fill);
     if (old_fill > s.fill) std::memset(page + s.fill, 0, size_t(old_fill - s.fill));
 }
 
@@ -166,6 +157,12 @@ void Hist_set_page_state(int ldp, const page_state& s)
 {
     if (Valid_ldp(ldp)) std::memcpy(State_bytes(ldp), &s, sizeof s);
 }
+
+uint16_t Hist_dirty_index(int ldp) { return get_u16ne(Param_values(hist_dram_dirty_idx) + size_t(ldp) * 2); }
+
+void Hist_set_dirty_index(int ldp, uint16_t v) { put_u16ne(Param_values(hist_dram_dirty_idx) + size_t(ldp) * 2, v); }
+
+uint16_t Hist_previous_page(int ldp) { return get_u16ne(Param_values(hist_sram_previous_page) + size_t(ldp) * 2); }
 
 // ---- Coding ------------------------------------------------------------------------------
 
@@ -196,7 +193,7 @@ void Hist_start_page(int ldp, int32_t value, int type, int32_t time, uint16_t pr
     std::memset(page, 0, HIST_PAGE_SIZE);
     Hdr_set(page + HIST_DATA_SIZE, Db_getval(hist_ldp_create_time, ldp + 1), uint32_t(time), uint32_t(time),
             uint16_t(ldp + 1), previous);
-    Set_dirty_index(ldp, 0);
+    Hist_set_dirty_index(ldp, 0);
     if (Is_no_data(value)) {
         Put_marker(ldp, s, value);
     } else {
@@ -217,7 +214,7 @@ void Hist_archive_page(int ldp, int32_t time, int32_t value, int type)
     int p = Db_getval(hist_sram_next_pgnum);
     if (p > last_page || p < HIST_ARCHIVE_FIRST) p = HIST_ARCHIVE_FIRST;
     const int start = p;
-    uint16_t previous = Sram_previous_page(ldp);
+    uint16_t previous = Hist_previous_page(ldp);
     for (int tries = 0; tries < 50; ++tries) {
         if (Arcpage_put(Page(ldp), p) == HIST_PAGE_SIZE) {
             previous = uint16_t(p);
@@ -240,7 +237,7 @@ void Hist_store_sample(int ldp, int32_t time, int32_t value, int rate, int type,
     uint8_t* page = Page(ldp);
     const uint8_t* header = page + HIST_DATA_SIZE;
     if (Hdr_ldp(header) != ldp + 1 || uint32_t(time) <= Hdr_first_time(header)) {
-        Hist_start_page(ldp, value, type, time, Sram_previous_page(ldp));
+        Hist_start_page(ldp, value, type, time, Hist_previous_page(ldp));
         return;
     }
     page_state s = Hist_page_state(ldp);

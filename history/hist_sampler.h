@@ -19,6 +19,11 @@ struct page_state {
 static_assert(sizeof(page_state) == 16);
 
 page_state Hist_page_state(int ldp_index);
+// The first byte of the current page of LDP index 0..599 that the heaps do not hold yet.
+uint16_t Hist_dirty_index(int ldp_index);
+void Hist_set_dirty_index(int ldp_index, uint16_t index);
+// The committed previous page of the LDP's current page.
+uint16_t Hist_previous_page(int ldp_index);
 void Hist_set_page_state(int ldp_index, const page_state& s);
 
 void Hist_install();

@@ -30,12 +30,6 @@ namespace {
 // The kernel resource that guards the file store.
 constexpr int FLASH_SEMAPHORE = 1;
 
-uint8_t* Storage(uint16_t pnum)
-{
-    const int pidx = Db_pidx(pnum);
-    return pidx >= 0 ? pdef[pidx].value : nullptr;
-}
-
 void Build(char* out, const char* name)
 {
     const int n = std::snprintf(out, HIST_PATH_SIZE, "%.*s%s", DB_PATH_SIZE, szDbPath, name);
@@ -45,13 +39,8 @@ void Build(char* out, const char* name)
     }
 }
 
-bool Archive_page(int page)
-{
-    return page >= HIST_ARCHIVE_FIRST && page < HIST_ARCHIVE_FIRST + int(max_flash_hist_pages);
-}
-
-uint16_t* Cache_pages() { return reinterpret_cast<uint16_t*>(Storage(hist_arcdata_pgnum)); }
-uint8_t* Cache_slot(int slot) { return Storage(hist_arcdata_cache) + size_t(slot) * HIST_DATA_SIZE; }
+uint16_t* Cache_pages() { return reinterpret_cast<uint16_t*>(Param_values(hist_arcdata_pgnum)); }
+uint8_t* Cache_slot(int slot) { return Param_values(hist_arcdata_cache) + size_t(slot) * HIST_DATA_SIZE; }
 
 // Opens a kept write handle on first use.
 bool Writer(int32_t* handle, const char* path)
@@ -101,12 +90,17 @@ void Hist_put_value(uint8_t* p, int width, int32_t value)
     }
 }
 
-uint8_t* Hist_archead_area() { return Storage(hist_archead); }
+bool Is_archive_page(int page)
+{
+    return page >= HIST_ARCHIVE_FIRST && page < HIST_ARCHIVE_FIRST + int(max_flash_hist_pages);
+}
+
+uint8_t* Hist_archead_area() { return Param_values(hist_archead); }
 
 uint8_t* Hist_current_page(int ldp)
 {
     if (ldp < 1 || ldp > HIST_MAX_LDPS) return nullptr;
-    return Storage(hist_dram_page) + size_t(ldp - 1) * HIST_PAGE_SIZE;
+    return Param_values(hist_dram_page) + size_t(ldp - 1) * HIST_PAGE_SIZE;
 }
 
 void Hist_file_names()
@@ -187,7 +181,7 @@ int Curhist_put(const uint8_t* buffer, int heap, int offset, int count)
 
 int Archead_get(uint8_t* buffer, int page)
 {
-    if (!Archive_page(page)) {
+    if (!Is_archive_page(page)) {
         Output_printf("Bad archead get: %d\n", page);
         return 0;
     }
@@ -198,7 +192,7 @@ int Archead_get(uint8_t* buffer, int page)
 
 int Arcpage_get(uint8_t* buffer, int page)
 {
-    if (!Archive_page(page)) {
+    if (!Is_archive_page(page)) {
         Output_printf("Bad arcpage get 1: %d\n", page);
         return 0;
     }
@@ -227,7 +221,7 @@ int Arcpage_get(uint8_t* buffer, int page)
 
 int Arcpage_put(const uint8_t* buffer, int page)
 {
-    if (!Archive_page(page)) {
+    if (!Is_archive_page(page)) {
         Output_printf("Bad arcpage put 1: %d\n", page);
         return 0;
     }

@@ -71,6 +71,9 @@ int Hist_value_width(int data_type);
 int32_t Hist_get_value(const uint8_t* p, int width, int data_type);
 void Hist_put_value(uint8_t* p, int width, int32_t value);
 
+// True for a page number of the archive: 2001 to 2000 + max_flash_hist_pages.
+bool Is_archive_page(int page);
+
 // The archive size: 16000 pages once the logged data points are set up.
 extern uint16_t max_flash_hist_pages;
 // 1 enables all history file work (set by Hist_file_names).

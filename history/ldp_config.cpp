@@ -26,12 +26,6 @@ struct ldp_format {
     bool table_type = false;  // t comes from the node type's value table
 };
 
-uint8_t* Storage(uint16_t pnum)
-{
-    const int pidx = Db_pidx(pnum);
-    return pidx >= 0 ? pdef[pidx].value : nullptr;
-}
-
 bool In(int v, std::initializer_list<int> set)
 {
     for (int x : set)
@@ -118,7 +112,7 @@ void Clear_slot(int ldp)
 {
     std::memset(Hist_current_page(ldp), 0, HIST_PAGE_SIZE);
     Hist_set_page_state(ldp - 1, page_state{});
-    put_u16ne(Storage(hist_dram_dirty_idx) + size_t(ldp - 1) * 2, 0);
+    Hist_set_dirty_index(ldp - 1, 0);
     uint8_t args[2];
     put_u16le(args, uint16_t(ldp));
     Hist_journal(JOURNAL_CLEAR_LDP, args, sizeof args);

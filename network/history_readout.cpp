@@ -87,11 +87,6 @@ task_msg* Transaction(const task_msg* end, uint8_t number)
 
 bool Memory_page(int page) { return page >= 1 && page <= MEMORY_PAGES; }
 
-bool Archive_page(int page)
-{
-    return page >= HIST_ARCHIVE_FIRST && page < HIST_ARCHIVE_FIRST + int(max_flash_hist_pages);
-}
-
 void Send_pages(const task_msg* end, int first, int count)
 {
     const int last_page = HIST_ARCHIVE_FIRST - 1 + int(max_flash_hist_pages);
@@ -142,7 +137,7 @@ void Run_history_command(task_msg* msg)
     }
     const int first = Number_word(command, 1);
     const int count = Number_word(command, 2);
-    if (!Memory_page(first) && !Archive_page(first)) {
+    if (!Memory_page(first) && !Is_archive_page(first)) {
         std::snprintf(text, sizeof text, "ERROR: Invalid READHIST starting page number: %d", first);
         Set_text(msg, text);
         return;
