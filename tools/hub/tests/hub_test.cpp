@@ -358,7 +358,7 @@ TEST_F(HubTest, AHubRestartsOverTheSocketOfADeadOneButNeverBesideALiveOne)
     close(dead_instance);
 
     const pid_t first = Start_hub();
-    EXPECT_TRUE(Hub_logged("removed the stale socket QRC_38.99999"));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("removed the stale socket QRC_38.99999"); }));
     const Endpoint& g = Join(47, 101, 0);
     const Endpoint& c = Join(38, 0);
     ASSERT_TRUE(Poke(g, "Win 38 Item", Link_message(820, 101 * 256 + 201, 200, {})));
