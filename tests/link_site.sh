@@ -7,7 +7,8 @@
 # the hub pairs the gateway with the first controller and both hear of it ("Unit"). The second
 # controller is killed without a word: the hub notices and the others run on.
 # Between the gateway and its controller parameter changes flow both ways: a global write on one
-# is applied on the other (traced there as "GL:") and never comes back to the unit that made it. Then the hub is
+# is applied on the other (traced there as "GL:") and never comes back to the unit that made it;
+# the gateway reads history pages out of the controller with RUN38 READHIST. Then the hub is
 # killed: every remaining instance hears its hub go and ends in order with code 0. Last, a new
 # controller starts a new hub over the dead one's socket.
 set -u
@@ -34,8 +35,8 @@ wait_for() { # file text
 
 rm -rf "$dir"
 mkdir -p "$dir/c1" "$dir/c2" "$dir/g" "$dir/c3" "$dir/config" || fail "cannot make $dir"
-# Received changes are traced.
-printf '[Win 38]\nMonGlPut=1\n' > "$dir/config/QRA47.INI"
+# Received changes and the link's transfers are traced.
+printf '[Win 38]\nMonGlPut=1\nMon47Load=1\n' > "$dir/config/QRA47.INI"
 # The first controller and the gateway read their consoles from pipes this script writes.
 mkfifo "$dir/c1.in" "$dir/g.in" || fail "cannot make the console pipes"
 export TZ=America/New_York WIN38_INI=$dir/config/QRA47.INI WIN38_RUNTIME=$dir/link WIN38_HEADLESS=1
@@ -77,6 +78,19 @@ wait_for "$dir/c1.log" "GL: 1104[3,0,0,0] type 2: AOK" || fail "the gateway's se
 grep -qF "GL: 1104[1" "$dir/g.log" && fail "the gateway's change came back to it"
 grep -qF "GL: 1104[2" "$dir/c1.log" && fail "the controller's change came back to it"
 grep -qF "ERROR" "$dir/g.log" "$dir/c1.log" && fail "an instance reported an error while linked"
+
+# History pages are read out of the controller into the gateway's history store, byte for byte.
+echo "PUTVAL 9031 2 7 = 77" >&3
+wait_for "$dir/c1.log" "PIV (9031,2,7) = 77" || fail "the controller's history page was not written"
+echo "RUN38 READHIST 1 2" >&4
+wait_for "$dir/g.log" "READHIST is done: 2 page(s)" || fail "the gateway did not read the controller's history"
+echo "GETVAL 9031 2 7" >&4
+wait_for "$dir/g.log" "GEIV(9031,2,7) = 77" || fail "the history page read out differs"
+# A command the controller does not know is answered as such.
+echo "RUN38 FOO" >&4
+wait_for "$dir/g.log" "ERROR: Invalid RUN38 Command: FOO" || fail "an unknown RUN38 command was not refused"
+echo "RUN38" >&4
+wait_for "$dir/g.log" "ERROR: Syntax :  RUN38 command [args..]" || fail "RUN38 without a command did not show its usage"
 start c2 c2.log
 wait_for "$dir/link/hub.log" "instance QRC_38" || fail "the second controller did not join"
 for ((i = 0; i < WAIT * 10; ++i)); do
