@@ -254,9 +254,10 @@ void Circuit_mlc_load()
         const float target = Circuit_target_temp();
         const float range = Circuit_temp_range();
         const float old = Db_getfval(rfct_mlc_loadvalue, sg, ct, 1);
-        // Without a range the load steps from cut-out to cut-in at the target.
+        // 0 at the cut-out temperature, 25 at the target, 50 at cut-in; without a range the
+        // load steps from cut-out to cut-in at the target.
         float x = 25.0f;
-        if (range > 0) x = (a - (target - range)) * 25.0f / (2.0f * range);
+        if (range > 0) x = (a - (target - range)) * 50.0f / (2.0f * range);
         else if (a < target) x = 0;
         else if (a > target) x = 50.0f;
         const float g = std::clamp((old * 10.0f + x) / 11.0f, 0.0f, 50.0f);
