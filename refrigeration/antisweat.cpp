@@ -103,9 +103,13 @@ void Analog_mode()
         const band b = Band(rfct_low_as_setting_anlg, rfct_high_as_setting_anlg);
         switch (Get(rfct_antisweat_state)) {
         case STATE_ON: percent = 100.0f; break;
-        case STATE_PROPORTIONAL:
-            percent = float(int32_t(100 * (b.dew - b.low))) / float(b.high - b.low);
+        case STATE_PROPORTIONAL: {
+            // The band of the step before: a dew point that has since left it counts at the
+            // band's edge, never as a wrapped difference.
+            const uint32_t dew = std::clamp(b.dew, b.low, b.high);
+            percent = float(int32_t(100 * (dew - b.low))) / float(b.high - b.low);
             break;
+        }
         default: break;
         }
         const uint32_t floor = uint32_t(Stored(rfct_min_antisweat_percent, true)) * 100;
