@@ -410,10 +410,11 @@ bool Circuit_shutdown_due()
         const int status = Status();
         if (status != CIRCUIT_DRIP_DOWN && status != CIRCUIT_DEFROSTING &&
             status != CIRCUIT_MANUAL_DEFROST) {
-            for (int ca = 1; ca <= Cases(); ++ca) {
-                Select_case(ca);
-                if (On(rfct_box_door)) return true;
-            }
+            uint8_t doors[REFR_MAX_CASES];
+            const int n = Cases();
+            comp_points::Case_points(rfct_box_door, n, doors);
+            for (int i = 0; i < n; ++i)
+                if (comp_points::On_at(doors[i])) return true;
         }
     }
     if (Get(rfct_leak_shutdown) != 0) {

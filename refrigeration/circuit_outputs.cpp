@@ -21,6 +21,7 @@
 #include "refrigeration/countdowns.h"
 #include "refrigeration/eepr_valve.h"
 #include "refrigeration/refr_walk.h"
+#include "refrigeration/suction_sensors.h"
 
 uint8_t take_care_of_fans[200];
 uint16_t eepr_close_dly[5][40];
@@ -99,12 +100,13 @@ void Report(int type, double value)
     Report_alarm(type, suction_group, circuit, uint8_t(dims.index[DIM_CA]), value);
 }
 
-// The case-temperature reports of the current case. While suppressed only values on the
-// normal side of a set point are reported, so active alarms can clear but none is raised.
-void Case_temp_alarms(bool suppressed)
+// The case-temperature reports of the current case, whose sensor is at board-point index bp.
+// While suppressed only values on the normal side of a set point are reported, so active
+// alarms can clear but none is raised.
+void Case_temp_alarms(bool suppressed, uint8_t bp)
 {
     float v = 0;
-    if (!comp_points::Sensor(rfct_case_temp, &v)) return;
+    if (!Analog_input_value(bp, &v)) return;
     int hi = ALARM_HI_CASE;
     int lo = ALARM_LO_CASE;
     uint16_t hi_index = almr_hi_case_temp;
@@ -130,10 +132,9 @@ void Case_temp_alarms(bool suppressed)
     if (Entry_setpoint(lo_index, &sp) && double(sp) / 10.0 < double(v)) Report(lo, v);
 }
 
-bool Case_alarms_held(int ca)
+bool Case_alarms_held(bool rack_held, int ca)
 {
-    return Rack_suspension_running(rack) ||
-           Case_override_running(suction_group, circuit, uint8_t(ca));
+    return rack_held || Case_override_running(suction_group, circuit, uint8_t(ca));
 }
 
 void Case_alarms(int status)
@@ -142,21 +143,33 @@ void Case_alarms(int status)
                             Timer16_running(Countdown(CIRCUIT_CD_ALARM_OVERRIDE)) ||
                             status == CIRCUIT_DRIP_DOWN || Defrosting(status) ||
                             status == CIRCUIT_SHUTDOWN;
+    const bool rack_held = Rack_suspension_running(rack);
     const int n = Cases();
+    uint8_t points[REFR_MAX_CASES];
+    comp_points::Case_points(rfct_case_temp, n, points);
     for (int ca = 1; ca <= n; ++ca) {
+        if (points[ca - 1] == 0) continue;
         Select_case(ca);
-        if (suppressed) Case_temp_alarms(true);
-        else if (!Case_alarms_held(ca)) Case_temp_alarms(false);
+        if (suppressed) Case_temp_alarms(true, points[ca - 1]);
+        else if (!Case_alarms_held(rack_held, ca)) Case_temp_alarms(false, points[ca - 1]);
     }
-    const bool doors = Get(rfct_box_door_enable) != 0;
-    const bool positions = Get(rfct_monitor_door_position) != 0;
-    if (!doors && !positions) return;
-    for (int ca = 1; ca <= n; ++ca) {
-        if (Case_alarms_held(ca)) continue;
-        Select_case(ca);
-        if (doors) Report(ALARM_BOX_DOOR_OPEN, On(rfct_box_door) ? 1 : 0);
-        float v = 0;
-        if (positions && comp_points::Sensor(rfct_door_position, &v)) Report(ALARM_BOX_DOOR_POSITION, v);
+    // Door inputs without a point report nothing: a missing input is never open.
+    if (Get(rfct_box_door_enable) != 0) {
+        comp_points::Case_points(rfct_box_door, n, points);
+        for (int ca = 1; ca <= n; ++ca) {
+            if (points[ca - 1] == 0 || Case_alarms_held(rack_held, ca)) continue;
+            Select_case(ca);
+            Report(ALARM_BOX_DOOR_OPEN, comp_points::On_at(points[ca - 1]) ? 1 : 0);
+        }
+    }
+    if (Get(rfct_monitor_door_position) != 0) {
+        comp_points::Case_points(rfct_door_position, n, points);
+        for (int ca = 1; ca <= n; ++ca) {
+            float v = 0;
+            if (Case_alarms_held(rack_held, ca) || !Analog_input_value(points[ca - 1], &v)) continue;
+            Select_case(ca);
+            Report(ALARM_BOX_DOOR_POSITION, v);
+        }
     }
 }
 

@@ -34,6 +34,13 @@ uint8_t Unloader_override(int u);
 void Put_unloader_unless_overridden(int u, uint8_t value);
 void Put_unloader_override_unless_overridden(int u, uint8_t status);
 
+// The board-point indexes that per-case reference ref names for cases 1..n (n at most 15) of
+// the current circuit, into out[0..n-1]; 0 where the point is not configured. The row is read
+// at once, so a circuit whose cases have no such points costs one read.
+void Case_points(uint16_t ref, int n, uint8_t* out);
+// The on/off state of the digital point at board-point index bp (false for 0).
+bool On_at(uint8_t bp);
+
 // Reads of a parameter of the current element: as a long and as a float.
 int32_t Get(uint16_t pnum);
 float Getf(uint16_t pnum);

@@ -201,11 +201,11 @@ float Circuit_control_temp()
         float high = -800.0f;
         double sum = 0;
         int count = 0;
-        for (int ca = 1; ca <= n; ++ca) {
-            list.index[DIM_CA] = ca;
-            const uint8_t bp = Db_checkbp(rfct_case_temp, DIMLIST, &list);
+        uint8_t sensors[REFR_MAX_CASES];
+        comp_points::Case_points(rfct_case_temp, n, sensors);
+        for (int i = 0; i < n; ++i) {
             float v = 0;
-            if (bp == 0 || !Analog_input_value(bp, &v)) continue;
+            if (!Analog_input_value(sensors[i], &v)) continue;
             low = std::min(low, v);
             high = std::max(high, v);
             sum += v;
