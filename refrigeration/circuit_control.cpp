@@ -29,9 +29,11 @@ uint8_t term_relay[3000];
 
 namespace {
 
+// Parameters of the current circuit.
+int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
+float Getf(uint16_t pnum) { return comp_points::Ct_getf(pnum); }
+
 using comp_points::Configured;
-using comp_points::Get;
-using comp_points::Getf;
 using comp_points::On;
 
 constexpr int CONTROL_NONE = 0;
@@ -66,7 +68,7 @@ int C() { return circuit - 1; }
 uint16_t* Countdown(int slot) { return &refr_cd.circuit[G()][C()][slot]; }
 
 int Status() { return Get(rfct_algo_status); }
-void Set_status(int s) { comp_points::Put(rfct_algo_status, s); }
+void Set_status(int s) { comp_points::Ct_put(rfct_algo_status, s); }
 
 int Cases() { return std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0, REFR_MAX_CASES); }
 
@@ -238,8 +240,8 @@ int State_step(int control)
             std::clamp<int32_t>(Db_getval(rfsg_post_defrost_delay, int(suction_group)) * 60, 0,
                                 0xFFFE));
         if (Get(rfct_defr_skip_enable) != 0)
-            comp_points::Put(rfct_defr_time_completed, Db_getval(syst_current_tot_sec));
-        comp_points::Put(rfct_manual_defr_state, MANUAL_IDLE);
+            comp_points::Ct_put(rfct_defr_time_completed, Db_getval(syst_current_tot_sec));
+        comp_points::Ct_put(rfct_manual_defr_state, MANUAL_IDLE);
         break;
     }
     case CIRCUIT_DEFROSTING: {
@@ -248,7 +250,7 @@ int State_step(int control)
                            defrost_number[G()][C()] == 0 ||
                            Get(rfct_manual_defr_state) == MANUAL_END;
         if (!ended) break;
-        if (Get(rfct_defr_dripdown_interval) == 0) comp_points::Put(rfct_defr_dripdown_interval, 60);
+        if (Get(rfct_defr_dripdown_interval) == 0) comp_points::Ct_put(rfct_defr_dripdown_interval, 60);
         Set_status(CIRCUIT_DRIP_DOWN);
         End_of_defrost_delays();
         break;
@@ -264,7 +266,7 @@ int State_step(int control)
         if (!ended) break;
         Timer16_stop(timer);
         Set_status(CIRCUIT_DRIP_DOWN);
-        comp_points::Put(rfct_manual_defr_state, MANUAL_IDLE);
+        comp_points::Ct_put(rfct_manual_defr_state, MANUAL_IDLE);
         break;
     }
     case CIRCUIT_MAN_ON:

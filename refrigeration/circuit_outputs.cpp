@@ -29,9 +29,11 @@ uint8_t eepr_dlys_added[5][40];
 
 namespace {
 
+// Parameters of the current circuit.
+int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
+float Getf(uint16_t pnum) { return comp_points::Ct_getf(pnum); }
+
 using comp_points::Configured;
-using comp_points::Get;
-using comp_points::Getf;
 using comp_points::On;
 
 constexpr int CONTROL_SOLENOID = 1;
@@ -89,7 +91,7 @@ bool Dual_temperature_active()
 // The configured set point of the alarm type's entry for the current case, in tenths.
 bool Entry_setpoint(uint16_t index_pnum, int16_t* tenths)
 {
-    const int32_t k = Get(index_pnum);
+    const int32_t k = comp_points::Get(index_pnum);
     if (k == ACFG_NO_ENTRY || k < 0 || k >= ACFG_ENTRY_COUNT) return false;
     *tenths = Alarm_tenths_get(acfg_setpoint, k + 1);
     return true;

@@ -111,6 +111,20 @@ bool On_at(uint8_t bp)
     return bp != 0 && Db_cgetb(&v, digi_current_value, BPINDEX, int(bp)) != 0 && v != 0;
 }
 
+int32_t Ct_get(uint16_t pnum) { return Db_getval(pnum, int(suction_group), int(circuit)); }
+
+float Ct_getf(uint16_t pnum) { return Db_getfval(pnum, int(suction_group), int(circuit)); }
+
+void Ct_put(uint16_t pnum, int32_t value)
+{
+    Gl_putval(value, pnum, int(suction_group), int(circuit));
+}
+
+void Ct_putf(uint16_t pnum, float value)
+{
+    Gl_putfval(value, pnum, int(suction_group), int(circuit));
+}
+
 int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &dims); }
 
 float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &dims); }

@@ -44,6 +44,13 @@ bool On_at(uint8_t bp);
 // Reads of a parameter of the current element: as a long and as a float.
 int32_t Get(uint16_t pnum);
 float Getf(uint16_t pnum);
+// Reads and global writes of a parameter of the current circuit, one element per suction group
+// and circuit, addressed by its indexes (cheaper than the dimension list).
+int32_t Ct_get(uint16_t pnum);
+float Ct_getf(uint16_t pnum);
+void Ct_put(uint16_t pnum, int32_t value);
+void Ct_putf(uint16_t pnum, float value);
+
 // Global writes of a parameter of the current element.
 void Put(uint16_t pnum, int32_t value);
 void Putf(uint16_t pnum, float value);

@@ -25,6 +25,10 @@ eepr_ctl eepr_state[5][40];
 
 namespace {
 
+// Parameters of the current circuit.
+int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
+float Getf(uint16_t pnum) { return comp_points::Ct_getf(pnum); }
+
 constexpr int CONTROL_EEPR = 2;
 constexpr uint8_t OVERRIDE_MANUAL = 2;
 constexpr float AVERAGE_AFTER_SETUP = 40.0f;
@@ -47,7 +51,7 @@ void Put_opening(uint8_t bp, float percent)
 
 bool Dual_temperature_active()
 {
-    return comp_points::Get(rfct_dual_temp_enable) != 0 && comp_points::On(rfct_dual_temp);
+    return Get(rfct_dual_temp_enable) != 0 && comp_points::On(rfct_dual_temp);
 }
 
 int Sign(float x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
@@ -185,9 +189,9 @@ void Eepr_valve_control(int sg0, int ct0, int mode)
 
 float Circuit_control_temp()
 {
-    const int n = std::clamp<int32_t>(comp_points::Get(rfct_num_of_sensors_per_circ), 0,
+    const int n = std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0,
                                       REFR_MAX_CASES);
-    const int method = n == 1 ? 3 : comp_points::Get(rfct_temp_cntl_method);
+    const int method = n == 1 ? 3 : Get(rfct_temp_cntl_method);
     dimension_list list = dims;
     float result = NO_CONTROL_TEMP;
     if (method >= 3) {
@@ -217,23 +221,23 @@ float Circuit_control_temp()
             else result = float(sum / count);
         }
     }
-    comp_points::Putf(rfct_temp_cntl_value, result);
-    return comp_points::Getf(rfct_temp_cntl_value);
+    comp_points::Ct_putf(rfct_temp_cntl_value, result);
+    return Getf(rfct_temp_cntl_value);
 }
 
 float Circuit_target_temp()
 {
-    const float target = Dual_temperature_active() ? comp_points::Getf(rfct_alt_target_temp)
-                                                   : comp_points::Getf(rfct_target_temp);
-    comp_points::Putf(rfct_current_target_temp, target);
+    const float target = Dual_temperature_active() ? Getf(rfct_alt_target_temp)
+                                                   : Getf(rfct_target_temp);
+    comp_points::Ct_putf(rfct_current_target_temp, target);
     return target;
 }
 
 float Circuit_temp_range()
 {
-    if (comp_points::Get(rfct_temp_cntl_enabl) == CONTROL_EEPR) return 0.5f;
-    return Dual_temperature_active() ? comp_points::Getf(rfct_alt_temp_range)
-                                     : comp_points::Getf(rfct_temp_range);
+    if (Get(rfct_temp_cntl_enabl) == CONTROL_EEPR) return 0.5f;
+    return Dual_temperature_active() ? Getf(rfct_alt_temp_range)
+                                     : Getf(rfct_temp_range);
 }
 
 void Circuit_mlc_load()
@@ -245,10 +249,10 @@ void Circuit_mlc_load()
                  ct, sg);
         return;
     }
-    const int status = comp_points::Get(rfct_algo_status);
+    const int status = Get(rfct_algo_status);
     const bool regulating =
         status == CIRCUIT_CUTIN || status == CIRCUIT_CUTOUT || status == CIRCUIT_MAN_ON;
-    const float a = comp_points::Getf(rfct_temp_cntl_value);
+    const float a = Getf(rfct_temp_cntl_value);
     if (regulating && !Timer16_running(&refr_cd.circuit[sg - 1][ct - 1][CIRCUIT_CD_POST_DEFROST]) &&
         a > -100.0f && a < 100.0f) {
         const float target = Circuit_target_temp();
