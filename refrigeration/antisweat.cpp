@@ -14,14 +14,14 @@
 #include "Database/db_access.h"
 #include "kernel/countdown.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
 
 namespace {
 
-// Parameters of the current circuit.
-int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
+using namespace circuit_common;
 
 
 constexpr int STATE_OFF = 0;
@@ -129,8 +129,7 @@ void Analog_mode()
 
 void Antisweat_control()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS)
+    if (!circuit_common::Current_valid())
         return;
     if (Get(rfct_antisweat_enable) != 1) return;
     if (Get(rfct_antisweat_digi_anlg) == 0) Relay_mode();

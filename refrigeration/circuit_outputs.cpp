@@ -17,6 +17,7 @@
 #include "kernel/countdown.h"
 #include "refrigeration/alarm_override.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/eepr_valve.h"
@@ -29,34 +30,14 @@ uint8_t eepr_dlys_added[5][40];
 
 namespace {
 
-// Parameters of the current circuit.
-int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
-float Getf(uint16_t pnum) { return comp_points::Ct_getf(pnum); }
+using namespace circuit_common;
 
 using comp_points::Configured;
 using comp_points::On;
 
-constexpr int CONTROL_SOLENOID = 1;
-constexpr int CONTROL_EEPR = 2;
-constexpr int DEFROST_HOT_GAS = 1;
-constexpr int DEFROST_TIME_OFF = 2;
-
-constexpr int ALARM_HI_CASE = 38;
-constexpr int ALARM_LO_CASE = 39;
-constexpr int ALARM_LO_CASE_DUAL = 127;
-constexpr int ALARM_HI_CASE_DUAL = 128;
 constexpr int ALARM_BOX_DOOR_OPEN = 140;
 constexpr int ALARM_BOX_DOOR_POSITION = 154;
 
-int G() { return suction_group - 1; }
-int C() { return circuit - 1; }
-int Slot() { return G() * REFR_MAX_CIRCUITS + C(); }
-uint16_t* Countdown(int slot) { return &refr_cd.circuit[G()][C()][slot]; }
-
-int Cases() { return std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0, REFR_MAX_CASES); }
-void Select_case(int ca) { dims.index[DIM_CA] = ca; }
-
-bool Defrosting(int status) { return status == CIRCUIT_DEFROSTING || status == CIRCUIT_MANUAL_DEFROST; }
 
 // A relay write that leaves a point the user holds alone; nothing for a point not configured.
 void Relay(uint16_t ref, uint8_t value)
@@ -83,10 +64,6 @@ void Arm_fan_delay()
     take_care_of_fans[Slot()] = 1;
 }
 
-bool Dual_temperature_active()
-{
-    return Get(rfct_dual_temp_enable) != 0 && On(rfct_dual_temp);
-}
 
 // The configured set point of the alarm type's entry for the current case, in tenths.
 bool Entry_setpoint(uint16_t index_pnum, int16_t* tenths)
@@ -348,8 +325,7 @@ void Fan_delay_after_defrost()
 
 void Circuit_outputs()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS)
+    if (!circuit_common::Current_valid())
         return;
     for (int slot : {CIRCUIT_CD_DEFROST_ALARM_DELAY, CIRCUIT_CD_ALARM_OVERRIDE,
                      CIRCUIT_CD_POST_DEFROST, CIRCUIT_CD_EEPR_CLOSE}) {

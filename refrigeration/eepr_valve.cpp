@@ -16,6 +16,7 @@
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
@@ -25,12 +26,8 @@ eepr_ctl eepr_state[5][40];
 
 namespace {
 
-// Parameters of the current circuit.
-int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
-float Getf(uint16_t pnum) { return comp_points::Ct_getf(pnum); }
+using namespace circuit_common;
 
-constexpr int CONTROL_EEPR = 2;
-constexpr uint8_t OVERRIDE_MANUAL = 2;
 constexpr float AVERAGE_AFTER_SETUP = 40.0f;
 // Errors (degrees) at which the regulation changes its behaviour.
 constexpr float DEAD_BAND = 0.1f;
@@ -49,10 +46,6 @@ void Put_opening(uint8_t bp, float percent)
     Gl_putfval(float(tenths / 10.0), anlg_current_value, BPINDEX, int(bp));
 }
 
-bool Dual_temperature_active()
-{
-    return Get(rfct_dual_temp_enable) != 0 && comp_points::On(rfct_dual_temp);
-}
 
 int Sign(float x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
