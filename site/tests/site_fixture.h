@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <initializer_list>
 
 #include "Database/hooks/least/misc_point_hooks.h"
@@ -57,6 +58,15 @@ protected:
         ASSERT_EQ(Db_putval(int32_t(day_sec / 3600 * 100 + day_sec / 60 % 60), syst_current_time), AOK);
         ASSERT_EQ(Db_putval(int32_t(day_sec / 60), syst_current_day_min), AOK);
         ASSERT_EQ(Db_putval(holidays != 0 ? holidays << 8 : Weekday_bit(dow), syst_current_bit_day), AOK);
+        if (platform::Local_seconds() != secs) {
+            // The firmware's wall clock (seconds since 1970, day numbers) follows the loop's.
+            const time_t t = time_t(secs);
+            std::tm parts{};
+            gmtime_r(&t, &parts);
+            platform::Local_time lt{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                                    parts.tm_min, parts.tm_sec, 0, 0};
+            ASSERT_TRUE(platform::Set_local_time(lt));
+        }
     }
     // Moves the loop's virtual clock and the clock parameters forward.
     void Advance(int64_t seconds, int holidays = 0)
