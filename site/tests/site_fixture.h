@@ -95,16 +95,22 @@ protected:
     static int Value(int p) { return int16_t(Db_getval(cal_point_value, p)); }
     static int Status(int p) { return Db_getval(dbsy_point_status_cal, p); }
 
-    // Allocates a variable output (device point 25 of XJT module 2 on node 20 + k), stores its
-    // slot into the holder element and returns the slot.
+    // Allocates a variable output or an on/off input (the type's first device point of XJT
+    // module 2 on node 20 + k) in slot 150 + k, stores the slot into the holder element and
+    // returns the slot.
     template <class... I>
     int Wire_output(int k, uint16_t holder, I... idx)
     {
+        return Wire_device(POINT_VO, k, holder, idx...);
+    }
+    template <class... I>
+    int Wire_device(int type, int k, uint16_t holder, I... idx)
+    {
         const int slot = 150 + k;
-        const uint16_t bp_num = point_type_rec[POINT_VO].pnum[0];
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
         EXPECT_EQ(Db_putval(0, bp_num, BPINDEX, slot), AOK);
         bp_addr a{};
-        Bp_from_parts(&a, BP_FORM_XJT, uint8_t(20 + k), 2, 25);
+        Bp_from_parts(&a, BP_FORM_XJT, uint8_t(20 + k), 2, uint8_t(min_devpt[type]));
         EXPECT_NE(a.number, 0);
         EXPECT_EQ(Db_putval(a.number, bp_num, BPINDEX, slot), AOK) << a.number;
         EXPECT_EQ(Db_putval(slot, holder, idx...), AOK);
