@@ -104,7 +104,7 @@ bool In_range16(int64_t v) { return v >= -32768 && v <= 32767; }
 
 bool Is_logical_code(uint8_t code)
 {
-    return code == UNITS_LOGICAL || ca_1st[code].flag == 1;
+    return code == UNITS_LOGICAL || (code < CAL_ELEMENT_CODES && ca_1st[code].flag == 1);
 }
 
 // One evaluation of a calculated point's program.
@@ -639,7 +639,7 @@ char* Point_label(char* out, int p, uint8_t with_source)
     const uint8_t style = uint8_t(Db_getval(cal_formula_style, p));
     char style_text[20] = "";
     if (style != 0 && style != STYLE_GENERIC_LOGICAL && style != STYLE_GENERIC_NUMERIC)
-        std::snprintf(style_text, sizeof style_text, " %.13s", ca_1st[style].group == CLASS_STYLE ? Cal_element_text(style) : "?");
+        std::snprintf(style_text, sizeof style_text, " %.13s", style < CAL_ELEMENT_CODES && ca_1st[style].group == CLASS_STYLE ? Cal_element_text(style) : "?");
     if (units == UNITS_LOGICAL) {
         std::snprintf(out + len, SIZE - len, "(%-2.2s%s)", Cal_element_text(UNITS_LOGICAL), style_text);
         return out;

@@ -451,6 +451,8 @@ TEST_F(Misc_points, PointLabelShowsSourceDescriptionOrKind)
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (OI Latch)");
     ASSERT_EQ(Db_putval(31, cal_formula_style, 3), AOK);
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (OI)");
+    ASSERT_EQ(Db_putval(255, cal_formula_style, 3), AOK);  // not a style code
+    EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (OI ?)");
     ASSERT_EQ(Db_putval(7, cal_formula_units, 3), AOK);  // SI F
     ASSERT_EQ(Db_putval(42, cal_formula_style, 3), AOK);
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (SI Minimum \xB0" "F)");
