@@ -1,5 +1,6 @@
-// Least form of the CT, CR and generic-device units on the device network: no group
-// temperature, schedule, value update or run permission is sent to any node.
+// CT, CR and generic-device units on the device network.
+#include "hvac/network_units.h"
+
 #include "hvac/unit_steps.h"
 
 void Ct_send_group_temps(int) {}
