@@ -2281,7 +2281,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3132,23663,db_image+268586,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,300,{'C','G'},11,1,255,255,255,2,1,{21,0,0}},
     {3133,23684,db_image+268676,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3134,23697,db_image+268721,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,10,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3135,23714,db_work_area+64601,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3135,23714,db_work_area+64601,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3136,23735,db_image+268766,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3137,23757,db_image+268812,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {3138,23773,db_image+268902,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},

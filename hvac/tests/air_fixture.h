@@ -10,7 +10,6 @@
 namespace hvac_test {
 
 constexpr int POINT_OI = 0;
-constexpr int POINT_VO = 3;
 
 // One alarm report of the control.
 struct report {
@@ -49,10 +48,12 @@ protected:
     {
         return Wire(POINT_OI, true, reference, idx...);
     }
+    // An analog output: its reference admits any analog point, and allocating it takes a
+    // sensor slot, whose value the control writes as it would an output's.
     template <class... I>
     int Output(uint16_t reference, I... idx)
     {
-        return Wire(POINT_VO, true, reference, idx...);
+        return Wire(POINT_SI, true, reference, idx...);
     }
     template <class... I>
     int Sensor_at(float value, uint16_t reference, I... idx)
