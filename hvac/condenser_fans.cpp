@@ -70,13 +70,18 @@ void Hvac_condenser_fans()
     Liquid_temps(1, liquid[1]);
     const float db = Getf(hvcd_stage_deadband);
     const long min_run = long(Get(hvcd_min_run_time)) * 60;
+    float stage_sp[HVAC_COND_FANS / 2];
+    for (int m = 1; m <= half; ++m) {
+        hvac_dims.index[DIM_CNDT] = m;
+        stage_sp[m - 1] = Getf(hvcd_stage_sp);
+    }
     bool switched = false;
     for (int f = 1; f <= fans; ++f) {
         hvac_dims.index[DIM_SCCF] = f;
-        hvac_dims.index[DIM_CNDT] = (f - 1) % half + 1;
-        auto st = uint8_t(Get(hvcd_fan_status));
-        if (Allocated(hvac_cond_out)) {
-            if (Override(hvac_cond_out) != 0)
+        const auto stored = uint8_t(Get(hvcd_fan_status));
+        uint8_t st = stored;
+        if (uint8_t ov = 0; Override_of(hvac_cond_out, &ov)) {
+            if (ov != 0)
                 st = On_allocated(hvac_cond_out) ? COND_FAN_OVERRIDE_ON : COND_FAN_OVERRIDE_OFF;
             else if (st == COND_FAN_OVERRIDE_ON)
                 st = COND_FAN_ON;
@@ -84,7 +89,7 @@ void Hvac_condenser_fans()
                 st = COND_FAN_OFF;
         }
         const float* t = liquid[f <= half ? 0 : 1];
-        const float sp = Getf(hvcd_stage_sp);
+        const float sp = stage_sp[(f - 1) % half];
         uint16_t* run = &hvac_cd.cond_fan_run[hvac_unit - 1][f - 1];
         switch (st) {
         case COND_FAN_OFF:
@@ -119,7 +124,7 @@ void Hvac_condenser_fans()
         default:
             break;
         }
-        Put(hvcd_fan_status, st);
+        Put_changed(hvcd_fan_status, stored, st);
     }
 }
 

@@ -42,6 +42,12 @@ struct cool_pass {
     bool have_target;   // the stage's target could be read
     float target;
     int dh;             // dehumidification demand
+    // Unit settings read once a pass.
+    bool sequenced;
+    bool have_freeze_type;
+    uint8_t freeze_type;
+    bool amb_lockout;
+    int suction_index;
 };
 cool_pass pass;
 
@@ -58,6 +64,15 @@ uint16_t Minutes_setting(uint16_t pnum)
 }
 
 bool Sequenced() { return Get(hvac_cntl_mthd) == TYPE_SEQUENCED; }
+
+// The cooling control temperature of the pass: the unit pass computed it (Hvac_control_temp)
+// before the control sequence, into hvac_calc_cool_cntl and hvac_calc_cool_temp.
+bool Cooling_control_temp(float* t)
+{
+    if (Get(hvac_calc_cool_cntl) == 0) return false;
+    *t = Getf(hvac_calc_cool_temp);
+    return true;
+}
 
 bool Main_stage(int s) { return pass.precond == 0 || s <= pass.stages - pass.precond; }
 
@@ -237,7 +252,7 @@ void Stage_rule(uint8_t* st, int s)
 // The suction-pressure limit of the unit's cooling.
 bool Suction_limit()
 {
-    const int index = Get(hvcl_max_suction_index);
+    const int index = pass.suction_index;
     if (index <= 0 || index > 0xFF) return false;
     float value = 0;
     float limit = 0;
@@ -271,7 +286,7 @@ uint8_t Protections(uint8_t st)
     else if (st == COOL_FREEZE)
         st = COOL_OFF;
 
-    if (Get(hvcl_amb_lockout_enable) != 0 && Ambient_lockout_state(st) && Hvac_cool_amb_lockout()) {
+    if (pass.amb_lockout && Ambient_lockout_state(st) && Hvac_cool_amb_lockout()) {
         Hvac_cd_stop(Countdown(hvac_cd.cool_start));
         if (Have_t_and_target() && pass.t < pass.target + hvac_cool_offset) {
             st = COOL_SWITCHING_OFF;
@@ -293,8 +308,8 @@ uint8_t Protections(uint8_t st)
     else if (st == COOL_FAN_FAILED)
         st = COOL_OFF;
 
-    if (Allocated(hvcl_cool_stages_outp)) {
-        if (Override(hvcl_cool_stages_outp) != 0)
+    if (uint8_t ov = 0; Override_of(hvcl_cool_stages_outp, &ov)) {
+        if (ov != 0)
             st = On_allocated(hvcl_cool_stages_outp) ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
         else if (st == COOL_OVERRIDE_OFF || st == COOL_OVERRIDE_ON)
             st = COOL_OFF;
@@ -317,6 +332,10 @@ void Hvac_cool_control()
     hvac_dehum_offset = Hvac_dehum_setback();
     const bool sequenced = Sequenced();
     pass = cool_pass{};
+    pass.sequenced = sequenced;
+    pass.have_freeze_type = Db_getb(&pass.freeze_type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) == AOK;
+    pass.amb_lockout = Get(hvcl_amb_lockout_enable) != 0;
+    pass.suction_index = Get(hvcl_max_suction_index);
     pass.stages = Hvac_cool_stages();
     pass.precond = std::clamp(int(Get(hvcl_num_precond_coils)), 0, pass.stages);
     bool dh_per_stage = false;
@@ -328,27 +347,29 @@ void Hvac_cool_control()
             dh_per_stage = true;
         }
     }
-    pass.have_t = Hvac_control_temp(&pass.t, 1) != 0;
+    pass.have_t = Cooling_control_temp(&pass.t);
+    // The setback is the unit's: evaluated once a pass, it holds for every stage.
+    hvac_cool_offset = Hvac_cool_setback();
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
-        auto st = uint8_t(Get(hvac_cool_status));
-        hvac_cool_offset = Hvac_cool_setback();
+        const auto stored = uint8_t(Get(hvac_cool_status));
+        uint8_t st = stored;
         pass.have_target = Db_getf(&pass.target, hvcl_target, DIMLIST, &hvac_dims) == AOK;
         st = Protections(st);
         if (sequenced)
             Hvac_cool_stage_seq(&st, s);
         else
             Stage_rule(&st, s);
-        Put(hvac_cool_status, st);
+        Put_changed(hvac_cool_status, stored, st);
     }
     if (Hvac_cool_all_off()) Set_unit_status(HVAC_STATUS_NORMAL);
 }
 
 int Hvac_freeze_protect(int status)
 {
-    uint8_t type = 0;
-    if (Db_getb(&type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) != AOK) return 0;
+    if (!pass.have_freeze_type) return 0;
+    const uint8_t type = pass.freeze_type;
     uint16_t* start = Countdown(hvac_cd.cool_start);
     if (type == FREEZE_BY_COIL_SENSOR) {
         float coil = 0;
@@ -362,7 +383,7 @@ int Hvac_freeze_protect(int status)
         }
         if (status != COOL_FREEZE) return 0;
         if (coil > sp + FREEZE_BAND) {
-            if (!Hvac_cd_expired(release, Sequenced() ? FREEZE_RELEASE_SEQUENCED : 0)) return 1;
+            if (!Hvac_cd_expired(release, pass.sequenced ? FREEZE_RELEASE_SEQUENCED : 0)) return 1;
             Hvac_cd_stop(release);
             return 0;
         }
@@ -402,7 +423,7 @@ void Hvac_precond_coils(uint8_t* status, int stage)
         else
             damper_open = Digital_allocated(hvdm_outside_damper, &v) && v == 1;
     }
-    const int freeze_type = Get(hvcl_frzprot_cntl_type);
+    const int freeze_type = pass.have_freeze_type ? pass.freeze_type : 0;
     float coil = 0;
     const bool have_coil = Coil_temp(&coil);
     bool freeze_ok = true;

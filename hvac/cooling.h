@@ -36,6 +36,8 @@ constexpr uint8_t COOL_SEQ_MIN_RUN = 16;
 // The number of cooling stages of hvac_unit: 4 for a type-3 unit, else hvcl_num_of_cool_stages
 // (at most 6).
 int Hvac_cool_stages();
+// The stage functions below work inside the pass of Hvac_cool_control (its unit settings and
+// control temperature).
 // 1 when the stage in hvac_dims must be held in freeze protection; status is its current one.
 int Hvac_freeze_protect(int status);
 // 1 when the outside temperature locks cooling of the stage in hvac_dims out.

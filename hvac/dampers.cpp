@@ -28,7 +28,8 @@ constexpr float NO_COIL_TEMP = 99999.0f;
 void Hvac_damper()
 {
     if (Get(hvdm_damper_enabled) == 0) return;
-    auto st = uint8_t(Get(hvac_damper_status));
+    const auto stored = uint8_t(Get(hvac_damper_status));
+    uint8_t st = stored;
     float outside = 0;
     if (Get(hvdm_amb_lockout_enable) != 0 && Outside_temp(&outside)) {
         float sp = 0;
@@ -39,8 +40,8 @@ void Hvac_damper()
                 st = DAMPER_CLOSED;
         }
     }
-    if (Allocated(hvdm_outside_damper)) {
-        if (Override(hvdm_outside_damper) != 0)
+    if (uint8_t ov = 0; Override_of(hvdm_outside_damper, &ov)) {
+        if (ov != 0)
             st = On_allocated(hvdm_outside_damper) ? DAMPER_OVERRIDE_OPEN : DAMPER_OVERRIDE_CLOSED;
         else if (st == DAMPER_OVERRIDE_CLOSED || st == DAMPER_OVERRIDE_OPEN)
             st = DAMPER_CLOSED;
@@ -51,7 +52,7 @@ void Hvac_damper()
                  ? DAMPER_OPEN
                  : DAMPER_CLOSED;
     }
-    Put(hvac_damper_status, st);
+    Put_changed(hvac_damper_status, stored, st);
 }
 
 void Hvac_damper_outputs()

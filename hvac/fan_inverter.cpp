@@ -43,13 +43,6 @@ struct inverter_inputs {
 
 bool Network_drive() { return hvac_fan_type == HVAC_FAN_NETWORK_DRIVE; }
 
-int32_t Drive_value(uint16_t pnum) { return Db_getval(pnum, hvfn_inv_vfx, DIMLIST, &hvac_dims); }
-
-void Put_drive(uint16_t pnum, int value)
-{
-    if (Drive_value(pnum) != value || last_get_err != AOK) Gl_putval(value, pnum, hvfn_inv_vfx, DIMLIST, &hvac_dims);
-}
-
 inverter_inputs Inputs()
 {
     const uint8_t unit = hvac_unit;

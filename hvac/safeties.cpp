@@ -122,11 +122,11 @@ void Hvac_shutdown_outputs()
     case HVAC_FAN_INVERTER:
         Put_relay(hvfn_outp, 0);
         Put_analog(hvfn_inv_speed, 0.0f);
-        Put(hvfn_inv_percentage, 0);
+        Putf(hvfn_inv_percentage, 0.0f);
         break;
     case HVAC_FAN_NETWORK_DRIVE:
         Put_relay(hvfn_outp, 0);
-        Put(hvfn_inv_percentage, 0);
+        Putf(hvfn_inv_percentage, 0.0f);
         break;
     default:
         Put_relay(hvfn_outp, 0);
@@ -134,13 +134,16 @@ void Hvac_shutdown_outputs()
     }
     Put(hvac_fan_status, FAN_OFF);
 
+    // Condenser fans of any unit that has them: every output of a shut-down unit goes off.
+    const int fan_setting = Get(hvac_num_cond_fans);
+    const int fans = fan_setting == 0 ? 0 : fan_setting == 1 ? 6 : HVAC_COND_FANS;
+    const bool sequenced = Get(hvac_cntl_mthd) == TYPE_SEQUENCED;
+    for (int f = 1; f <= (sequenced && fans == 0 ? HVAC_COND_FANS : fans); ++f) {
+        hvac_dims.index[DIM_SCCF] = f;
+        Put_relay(hvac_cond_out, 0);
+    }
     int cool_stages = Get(hvcl_num_of_cool_stages);
-    if (Get(hvac_cntl_mthd) == TYPE_SEQUENCED) {
-        const int fans = Get(hvac_num_cond_fans) == 1 ? 6 : HVAC_COND_FANS;
-        for (int f = 1; f <= fans; ++f) {
-            hvac_dims.index[DIM_SCCF] = f;
-            Put_relay(hvac_cond_out, 0);
-        }
+    if (sequenced) {
         Put_analog(hvac_bypass_damper, 0.0f);
         cool_stages = SEQUENCED_COOL_STAGES;
     }

@@ -62,8 +62,9 @@ uint16_t Proof_input()
 uint8_t Overrides(uint8_t st)
 {
     if (hvac_fan_type == HVAC_FAN_TWO_SPEED) {
-        if (!Allocated(hvfn_lo_speed)) return st;
-        if (Override(hvfn_lo_speed) != 0) {
+        uint8_t ov = 0;
+        if (!Override_of(hvfn_lo_speed, &ov)) return st;
+        if (ov != 0) {
             if (!On_allocated(hvfn_lo_speed) || hvac_fan_hi_on) {
                 hvac_fan_lo_on = 0;
                 return FAN_OVERRIDE_OFF;
@@ -71,8 +72,8 @@ uint8_t Overrides(uint8_t st)
             hvac_fan_lo_on = 1;
             return FAN_OVERRIDE_ON;
         }
-        if (!Allocated(hvfn_hi_speed)) return st;
-        if (Override(hvfn_hi_speed) == 0) {
+        if (!Override_of(hvfn_hi_speed, &ov)) return st;
+        if (ov == 0) {
             hvac_fan_lo_on = 0;
             hvac_fan_hi_on = 0;
             return st <= FAN_OVERRIDE_ON ? FAN_RUNNING : st;
@@ -84,8 +85,9 @@ uint8_t Overrides(uint8_t st)
         hvac_fan_hi_on = 1;
         return FAN_OVERRIDE_ON;
     }
-    if (!Allocated(hvfn_outp)) return st;
-    if (Override(hvfn_outp) != 0) return On_allocated(hvfn_outp) ? FAN_OVERRIDE_ON : FAN_OVERRIDE_OFF;
+    uint8_t ov = 0;
+    if (!Override_of(hvfn_outp, &ov)) return st;
+    if (ov != 0) return On_allocated(hvfn_outp) ? FAN_OVERRIDE_ON : FAN_OVERRIDE_OFF;
     return st <= FAN_OVERRIDE_ON ? FAN_RUNNING : st;
 }
 
@@ -120,7 +122,7 @@ void Inverter_off(bool run_relay_too)
         if (run_relay_too) Put_relay(hvfn_inv_run, 0);
         hvac_inv_run[unit] = 0;
     } else if (hvac_fan_type == HVAC_FAN_NETWORK_DRIVE) {
-        Db_putval(0, octl_vfx_run, hvfn_inv_vfx, DIMLIST, &hvac_dims);
+        Put_drive(octl_vfx_run, 0);
     }
     Putf(hvfn_inv_percentage, 0.0f);
 }
@@ -143,7 +145,7 @@ void Run_inverter()
             Put_analog(hvfn_inv_speed, v);
         }
     } else {
-        if (!bypass) Gl_putval(1, octl_vfx_run, hvfn_inv_vfx, DIMLIST, &hvac_dims);
+        if (!bypass) Put_drive(octl_vfx_run, 1);
         Putf(hvfn_inv_percentage, hvac_fan_speed_cmd / 10.0f);
     }
 }
@@ -250,6 +252,7 @@ void Hvac_fan_outputs()
     const bool bypass = st >= FAN_BYPASS && st <= FAN_BYPASS_NO_PROOF;
     switch (hvac_fan_type) {
     case HVAC_FAN_TWO_SPEED: {
+        if (bypass) break;
         const bool high = run && High_selected();
         const bool low = run && !High_selected();
         if (run) {

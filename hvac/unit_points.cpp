@@ -10,12 +10,6 @@
 
 namespace hvac_points {
 
-bool Allocated(uint16_t ref)
-{
-    uint8_t v = 0;
-    return Db_agetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) != 0;
-}
-
 bool Configured(uint16_t ref) { return Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
 
 bool Digital_allocated(uint16_t ref, uint8_t* value)
@@ -46,23 +40,25 @@ bool On_allocated(uint16_t ref)
     return Digital_allocated(ref, &v) && v != 0;
 }
 
-uint8_t Override(uint16_t ref)
+bool Override_of(uint16_t ref, uint8_t* status)
 {
     uint8_t v = 0;
-    return Db_agetb(&v, digi_override_status, ref, DIMLIST, &hvac_dims) != 0 ? v : 0;
+    if (Db_agetb(&v, digi_override_status, ref, DIMLIST, &hvac_dims) == 0) return false;
+    *status = v;
+    return true;
 }
 
 void Put_relay(uint16_t ref, int value)
 {
-    if (!Allocated(ref)) return;
     uint8_t now = 0;
-    if (Digital_allocated(ref, &now) && now == value) return;
+    if (!Digital_allocated(ref, &now) || now == value) return;
     Gl_putval(value, digi_current_value, ref, DIMLIST, &hvac_dims);
 }
 
 void Put_relay_override(uint16_t ref, int value, int override_status)
 {
-    if (!Allocated(ref)) return;
+    uint8_t now = 0;
+    if (!Digital_allocated(ref, &now)) return;
     Gl_putval(value, digi_current_value, ref, DIMLIST, &hvac_dims);
     Gl_putval(override_status, digi_override_status, ref, DIMLIST, &hvac_dims);
 }
@@ -99,7 +95,22 @@ void Put(uint16_t pnum, int32_t value)
     if (Get(pnum) != value || last_get_err != AOK) Gl_putval(value, pnum, DIMLIST, &hvac_dims);
 }
 
-void Putf(uint16_t pnum, float value) { Gl_putfval(value, pnum, DIMLIST, &hvac_dims); }
+void Put_changed(uint16_t pnum, int32_t stored, int32_t value)
+{
+    if (stored != value) Gl_putval(value, pnum, DIMLIST, &hvac_dims);
+}
+
+void Putf(uint16_t pnum, float value)
+{
+    if (Getf(pnum) != value || last_get_err != AOK) Gl_putfval(value, pnum, DIMLIST, &hvac_dims);
+}
+
+int32_t Drive_value(uint16_t pnum) { return Db_getval(pnum, hvfn_inv_vfx, DIMLIST, &hvac_dims); }
+
+void Put_drive(uint16_t pnum, int32_t value)
+{
+    if (Drive_value(pnum) != value || last_get_err != AOK) Gl_putval(value, pnum, hvfn_inv_vfx, DIMLIST, &hvac_dims);
+}
 
 bool Outside_temp(float* out)
 {

@@ -9,7 +9,6 @@
 
 namespace hvac_points {
 
-bool Allocated(uint16_t ref);
 bool Configured(uint16_t ref);
 // The on/off value of a digital point into *value: true when the point is allocated
 // (configured), false with *value untouched otherwise.
@@ -18,8 +17,9 @@ bool Digital_configured(uint16_t ref, uint8_t* value);
 // A configured (allocated) digital point that is on.
 bool On_configured(uint16_t ref);
 bool On_allocated(uint16_t ref);
-// The override status of an allocated digital point, 0 when not allocated.
-uint8_t Override(uint16_t ref);
+// The override status of a digital point into *status: true when the point is allocated,
+// false with *status untouched otherwise.
+bool Override_of(uint16_t ref, uint8_t* status);
 // Writes a relay's value (an allocated point only).
 void Put_relay(uint16_t ref, int value);
 // Writes a relay's value and its override status (an allocated point only).
@@ -36,9 +36,16 @@ void Put_analog(uint16_t ref, float value);
 int32_t Get(uint16_t pnum);
 float Getf(uint16_t pnum);
 int Tenths(uint16_t pnum);
-// Global writes of a parameter of the current unit (and stage); written only when it changes.
+// Global writes of a parameter of the current unit (and stage), made only when the value changes.
 void Put(uint16_t pnum, int32_t value);
+// The same when the stored value is known (read earlier in the pass): no read.
+void Put_changed(uint16_t pnum, int32_t stored, int32_t value);
 void Putf(uint16_t pnum, float value);
+
+// A value of the drive node the unit's hvfn_inv_vfx names, and its global write (only when it
+// changes).
+int32_t Drive_value(uint16_t pnum);
+void Put_drive(uint16_t pnum, int32_t value);
 
 // The site outside-air temperature (glob_outside_air_temp), when its point is allocated.
 bool Outside_temp(float* out);

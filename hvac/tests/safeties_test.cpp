@@ -38,9 +38,13 @@ TEST_F(Safeties, ShutdownSwitchesEverythingOffAndRecovers)
     const int damper = Relay(hvdm_outside_damper, 1);
     ASSERT_EQ(Db_putval(1, hvdm_num_of_scheds, 1), AOK);
     ASSERT_EQ(Db_putval(127, hvdm_sched_days, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_cond_fans, 1), AOK);
+    const int condenser = Relay(hvac_cond_out, 1, 1);
+    Sensor_at(70.0f, hvcl_liq_temp, 1, 1);
     const int smoke = Input(hvac_mntr_smoke, 1);
     Start();
     Seconds(63);
+    ASSERT_EQ(Value(condenser), 1);
     ASSERT_EQ(Cool_status(1), COOL_COOLING);
     ASSERT_EQ(Cool_status(2), COOL_COOLING);
     ASSERT_EQ(Value(fan), 1);
@@ -51,7 +55,7 @@ TEST_F(Safeties, ShutdownSwitchesEverythingOffAndRecovers)
     Seconds(1);
     EXPECT_EQ(Unit_status(), HVAC_STATUS_SMOKE);
     EXPECT_EQ(Last_report(ALARM_SMOKE, 1), 1);
-    for (int bp : {fan, stage1, stage2, reclaim, damper}) EXPECT_EQ(Value(bp), 0) << bp;
+    for (int bp : {fan, stage1, stage2, reclaim, damper, condenser}) EXPECT_EQ(Value(bp), 0) << bp;
     EXPECT_EQ(Fan_status(), FAN_OFF);
     EXPECT_EQ(Cool_status(1), COOL_OFF);
     EXPECT_EQ(Cool_status(2), COOL_OFF);
@@ -68,6 +72,7 @@ TEST_F(Safeties, ShutdownSwitchesEverythingOffAndRecovers)
     EXPECT_EQ(Unit_status(), HVAC_STATUS_NORMAL);
     EXPECT_EQ(Value(fan), 1);
     EXPECT_EQ(Value(damper), 1);
+    EXPECT_EQ(Value(condenser), 1);
     EXPECT_EQ(Last_report(ALARM_SMOKE, 1), 0);
     Seconds(59);
     EXPECT_EQ(Cool_status(1), COOL_OFF);
