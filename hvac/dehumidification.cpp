@@ -1,7 +1,7 @@
 // Dehumidification demand of a local HVAC unit.
 #include "hvac/dehumidification.h"
 
-float hvac_dehum_offset;
+
 
 float Hvac_dehum_error() { return 0.0f; }
 int Hvac_dehum_demand() { return 0; }
