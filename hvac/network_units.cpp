@@ -267,7 +267,7 @@ void Hvac_generic_device()
     const int unit = hvac_unit;
     const int node = Node_slot(hvgn_addr, unit);
     if (node == 0) return;
-    const device_slot* slot = Device_slot(Db_getval(octl_generic_file_idx, node));
+    const device_slot* slot = Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node));
     if (slot == nullptr || std::strcmp(slot->device_id, did_mun168_010x) != 0) return;
     const float inside = Inside_dewpoint(unit, Selection(node, slot->inside_dewpoint_idx));
     Gl_putval(Tenths(inside), octl_generic_value, node, GN_INSIDE_DEWPOINT);
