@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+// The pass's target offsets: hvac_cool_offset (hvac/stage_sequencer.h), the cooling setback
+// of the stage being worked on, and hvac_dehum_offset (hvac/dehumidification.h), the unit's
+// dehumidification setback, are set by Hvac_cool_control.
+#include "hvac/dehumidification.h"
+#include "hvac/stage_sequencer.h"
+
 // hvac_cool_status values.
 constexpr uint8_t COOL_OVERRIDE_OFF = 0;
 constexpr uint8_t COOL_OVERRIDE_ON = 1;
@@ -26,11 +32,6 @@ constexpr uint8_t COOL_SUCTION_LIMIT = 13;
 constexpr uint8_t COOL_SEQ_WAITING = 14;
 constexpr uint8_t COOL_SEQ_STOP_DELAY = 15;
 constexpr uint8_t COOL_SEQ_MIN_RUN = 16;
-
-// The target offsets of the current pass: the cooling night setback of the stage being worked
-// on and the dehumidification night setback of the unit (set by Hvac_cool_control).
-extern float hvac_cool_offset;
-extern float hvac_dehum_offset;
 
 // The number of cooling stages of hvac_unit: 4 for a type-3 unit, else hvcl_num_of_cool_stages
 // (at most 6).

@@ -34,14 +34,13 @@ struct hvac_countdown_block {
     uint16_t inv_proof[HVAC_MAX_UNITS];
     uint16_t inv_reset[HVAC_MAX_UNITS];
     uint16_t inv_resets_clear[HVAC_MAX_UNITS];
-    // Per unit and cooling stage: start and stop delays, the same for dehumidification, the
-    // freeze-protection release and the minimum run time of sequenced stages.
+    // Per unit and cooling stage: start and stop delays, the same for dehumidification, and
+    // the freeze-protection release.
     uint16_t cool_start[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
     uint16_t cool_stop[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
     uint16_t dehum_start[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
     uint16_t dehum_stop[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
     uint16_t freeze_release[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
-    uint16_t cool_min_run[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
     // Per unit and condenser fan: the minimum run time.
     uint16_t cond_fan_run[HVAC_MAX_UNITS][HVAC_COND_FANS];
     // Per unit and stage of the heat reclaim (4 used) and auxiliary (5) stages: start delay
@@ -52,6 +51,8 @@ struct hvac_countdown_block {
     uint16_t aux_start[HVAC_MAX_UNITS][5];
     uint16_t aux_stop[HVAC_MAX_UNITS][5];
     uint16_t aux_min_run[HVAC_MAX_UNITS][5];
+    // Per unit and stage of the sequenced cooling stages (4): the minimum run time.
+    uint16_t cool_seq_min_run[HVAC_MAX_UNITS][4];
 };
 
 extern hvac_countdown_block hvac_cd;

@@ -159,7 +159,7 @@ void Cool_running_stage(uint8_t* st, int s)
     const int unit = hvac_unit;
     uint16_t* start = &hvac_cd.cool_start[unit - 1][s - 1];
     uint16_t* stop = &hvac_cd.cool_stop[unit - 1][s - 1];
-    uint16_t* min_run = &hvac_cd.cool_min_run[unit - 1][s - 1];
+    uint16_t* min_run = &hvac_cd.cool_seq_min_run[unit - 1][s - 1];
     hvac_fan_speed_sel = 1;
     hvac_bypass_cmd = 0.0f;
     Hvac_cd_stop(start);
@@ -337,7 +337,7 @@ void Hvac_cool_stage_seq(uint8_t* st, int s)
         }
         *st = COOL_OFF;
         Hvac_cd_stop(&hvac_cd.cool_stop[unit - 1][s - 1]);
-        Hvac_cd_stop(&hvac_cd.cool_min_run[unit - 1][s - 1]);
+        Hvac_cd_stop(&hvac_cd.cool_seq_min_run[unit - 1][s - 1]);
         break;
     case COOL_START_REQUESTED:
         hvac_fan_speed_sel = 1;
