@@ -11,6 +11,8 @@
 #include "refrigeration/psychrometrics.h"
 #include "refrigeration/suction_sensors.h"
 
+float hvac_dehum_offset;
+
 namespace {
 
 constexpr int METHOD_HUMIDITY = 0;

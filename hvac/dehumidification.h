@@ -12,8 +12,9 @@
 // Dew point methods record the dew point they used in hvdh_calculated_dewpoint.
 #pragma once
 
-// The offset applied is the dehumidification setback offset of the pass, hvac_dehum_offset,
-// which the cooling control sets before it asks for any demand (hvac/cooling.h).
+// The dehumidification setback offset of the current pass (Hvac_dehum_setback). The cooling
+// control sets it once at the start of its pass, before any demand is asked for.
+extern float hvac_dehum_offset;
 
 // The dehumidification error of the stage in hvac_dims; 0 when a value it needs is missing or
 // the method is unknown.

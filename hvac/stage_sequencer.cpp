@@ -12,11 +12,14 @@
 #include "Database/db_access.h"
 #include "hvac/cooling.h"
 #include "hvac/dampers.h"
+#include "hvac/dehumidification.h"
 #include "hvac/heat_kinds.h"
 #include "hvac/heating.h"
 #include "hvac/hvac_task.h"
 #include "hvac/sensors.h"
 #include "hvac/unit_steps.h"
+
+float hvac_cool_offset;
 
 namespace {
 

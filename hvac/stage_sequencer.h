@@ -12,8 +12,10 @@
 
 #include <cstdint>
 
-// The cooling sequencer uses the offsets of the pass that the cooling control sets
-// (hvac_cool_offset, hvac_dehum_offset in hvac/cooling.h).
+// The cooling target offset of the stage (Hvac_cool_setback), set by the cooling control for
+// each stage before it calls the cooling sequencer; the sequencer also uses the pass's
+// dehumidification offset (hvac_dehum_offset, hvac/dehumidification.h).
+extern float hvac_cool_offset;
 
 // Called per stage s with its status *st after the protections.
 void Hvac_cool_stage_seq(uint8_t* st, int s);

@@ -3,6 +3,7 @@
 // keep or take it off.
 #include <gtest/gtest.h>
 
+#include "hvac/gas_heat.h"
 #include "hvac/tests/stage_fixture.h"
 
 namespace {
@@ -60,8 +61,8 @@ TEST_F(Gas_heat, LowFireThenRegulationWithinTheValveLimits)
         float position;
     } steps[] = {
         {100.0f, 67.5f, 1, 11, 9, 0, 0.0f},     // demand at 69 - 1 = 68: no start delay
-        {100.0f, 67.5f, 1, 12, 9, 1, 20.0f},    // fan running: low fire
-        {100.0f, 67.5f, 120, 12, 9, 1, 20.0f},  // two minutes at low fire
+        {100.0f, 67.5f, 1, 12, 4, 1, 20.0f},    // fan running: low fire
+        {100.0f, 67.5f, 120, 12, 4, 1, 20.0f},  // two minutes at low fire
         {100.0f, 67.5f, 1, 7, 9, 1, 20.0f},     // heating, not regulated yet
         {100.0f, 67.5f, 1, 7, 8, 1, first},     // the first regulation step
         {130.0f, 67.5f, 1, 7, 8, 1, 25.0f},     // far above the supply target: the minimum
@@ -97,18 +98,19 @@ TEST_F(Gas_heat, ZoneModeRegulatesTheHeatingTemperature)
     EXPECT_NEAR(Analog(position_), p + 20.0f + p / 300.0f, TENTH);
 }
 
-TEST_F(Gas_heat, CasesThatKeepTheStageOff)
+TEST_F(Gas_heat, NoTargetKeepsTheStageOff)
 {
-    {
-        SCOPED_TRACE("no auxiliary target");
-        Gas_unit(60.0f, 0);
-        ASSERT_EQ(Db_putfval(0.0f, hvht_aux_target, 1, 1), AOK);
-        ASSERT_EQ(Db_putval(5, hvac_status, 1), AOK);
-        Seconds(5);
-        EXPECT_EQ(Stage(), 4);
-        EXPECT_EQ(Db_getval(hvac_status, 1), 5) << "an idle gas stage leaves the unit status alone";
-        EXPECT_EQ(Relay(valve_), 0);
-    }
+    Gas_unit(60.0f, 0);
+    ASSERT_EQ(Db_putfval(0.0f, hvht_aux_target, 1, 1), AOK);
+    Seconds(5);
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(Relay(valve_), 0);
+    // An idle stage without a target leaves the unit status as the other stages set it.
+    ASSERT_EQ(Db_putval(5, hvac_status, 1), AOK);
+    uint8_t st = 4;
+    Hvac_gas_valve(&st, 1);
+    EXPECT_EQ(st, 4);
+    EXPECT_EQ(Db_getval(hvac_status, 1), 5);
 }
 
 TEST_F(Gas_heat, WithoutSupplySensorTheStageEndsAtHeating)

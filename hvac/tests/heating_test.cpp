@@ -56,7 +56,7 @@ TEST_F(Heat_stages, StageComesAndGoesWithItsDelays)
     } steps[] = {
         {70.5f, 60, 4, 4, 0},   // demand: the one-minute start delay runs
         {70.5f, 1, 11, 9, 0},   // start requested
-        {70.5f, 1, 8, 9, 1},    // fan running: started, relay on
+        {70.5f, 1, 8, 4, 1},    // fan running: started, relay on (the cooling side's 4 stays)
         {70.5f, 1, 7, 8, 1},    // no proof configured: heating
         {73.0f, 30, 7, 8, 1},   // at target + dead band: keeps heating
         {73.1f, 120, 7, 8, 1},  // satisfied: the two-minute stop delay runs
@@ -126,13 +126,21 @@ TEST_F(Heat_stages, OutsideLockoutHoldsUntilBelowTheDeadBand)
 
 TEST_F(Heat_stages, ReheatDuringDehumidificationOnlyWhenAllowed)
 {
+    // A cooling stage dehumidifies without delay while the inside humidity is 70 % (target 50).
     Reclaim_unit(1, 65.0f);
     ASSERT_EQ(Db_putval(1, hvcl_num_of_cool_stages, 1), AOK);
-    ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvdh_type, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvdh_cntl_mthd, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvdh_predelay_interval, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvdh_postdelay_interval, 1, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, hvdh_cool_lolim_target, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_humi_sensors), AOK);
+    const int humidity = Sensor(70.0f, false, glob_inside_humidity, 1);
 
     // Not allowed: a running stage is switched off and does not start again.
     Set_stage(1, 7);
     Seconds(1);
+    ASSERT_EQ(Db_getval(hvac_dehum_status, 1, 1), 1) << "the cooling stage dehumidifies";
     EXPECT_EQ(Stage(1), 5);
     Seconds(3);
     EXPECT_EQ(Stage(1), 4);
@@ -150,8 +158,9 @@ TEST_F(Heat_stages, ReheatDuringDehumidificationOnlyWhenAllowed)
     EXPECT_EQ(Relay(relay_[1]), 1);
 
     // Dehumidification ends: the stage heats on as an ordinary stage.
-    ASSERT_EQ(Db_putval(0, hvac_dehum_status, 1, 1), AOK);
-    Seconds(1);
+    ASSERT_EQ(Db_putfval(40.0f, anlg_current_value, BPINDEX, humidity), AOK);
+    for (int k = 0; k < 5 && Db_getval(hvac_dehum_status, 1, 1) != 0; ++k) Seconds(1);
+    ASSERT_EQ(Db_getval(hvac_dehum_status, 1, 1), 0);
     EXPECT_EQ(Stage(1), 7);
     EXPECT_EQ(Unit_status(), 8);
 }

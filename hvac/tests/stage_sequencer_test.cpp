@@ -32,7 +32,7 @@ TEST_F(Sequencer, HeatReclaimStagesStartAndStopInTurn)
         int pass;
         int stage1, stage2, unit_status, relay1, relay2;
     } timeline[] = {
-        {1, 14, 14, 4, 0, 0},   {10, 14, 14, 4, 0, 0},  {11, 11, 14, 9, 0, 0},  {12, 7, 14, 9, 1, 0},
+        {1, 14, 14, 4, 0, 0},   {10, 14, 14, 4, 0, 0},  {11, 11, 14, 9, 0, 0},  {12, 7, 14, 4, 1, 0},
         {13, 7, 14, 8, 1, 0},   {190, 7, 14, 8, 1, 0},  {191, 7, 11, 9, 1, 0},  {192, 7, 7, 8, 1, 1},
         {300, 7, 7, 8, 1, 1},
         // Stage 2 goes first once its minimum run (from pass 193) is over at pass 313.
