@@ -43,11 +43,11 @@ struct hvac_countdown_block {
     uint16_t freeze_release[HVAC_MAX_UNITS][HVAC_COOL_STAGES];
     // Per unit and condenser fan: the minimum run time.
     uint16_t cond_fan_run[HVAC_MAX_UNITS][HVAC_COND_FANS];
-    // Per unit and stage of the heat reclaim (4) and auxiliary (5) stages: start delay (the
-    // gas stage's low-fire time), stop delay, and the minimum run time of sequenced stages.
-    uint16_t htrm_start[HVAC_MAX_UNITS][4];
-    uint16_t htrm_stop[HVAC_MAX_UNITS][4];
-    uint16_t htrm_min_run[HVAC_MAX_UNITS][4];
+    // Per unit and stage of the heat reclaim (4 used) and auxiliary (5) stages: start delay
+    // (the gas stage's low-fire time), stop delay, and the minimum run time of sequenced stages.
+    uint16_t htrm_start[HVAC_MAX_UNITS][5];
+    uint16_t htrm_stop[HVAC_MAX_UNITS][5];
+    uint16_t htrm_min_run[HVAC_MAX_UNITS][5];
     uint16_t aux_start[HVAC_MAX_UNITS][5];
     uint16_t aux_stop[HVAC_MAX_UNITS][5];
     uint16_t aux_min_run[HVAC_MAX_UNITS][5];

@@ -13,7 +13,8 @@
 #include <cstdint>
 
 // The cooling target offset of the stage (Hvac_cool_setback), set by the cooling control for
-// each stage before it calls the cooling sequencer.
+// each stage before it calls the cooling sequencer; the sequencer also uses the pass's
+// dehumidification offset (hvac_dehum_offset, hvac/dehumidification.h).
 extern float hvac_cool_offset;
 
 // Called per stage s with its status *st after the protections.
