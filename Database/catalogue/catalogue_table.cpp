@@ -2226,7 +2226,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3022,22414,db_work_area+63655,nullptr,nullptr,nullptr,nullptr,nullptr,0,16,0,{'R','G'},4,0,255,255,255,1,2,{21,51,0}},
     {3023,22431,db_work_area+63925,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,22,0}},
     {3024,22448,db_work_area+64105,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,37,0}},
-    {3025,22469,db_work_area+64330,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3025,22469,db_work_area+64330,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3026,22488,db_work_area+64375,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,51,0}},
     {3027,22506,db_image+265521,nullptr,nullptr,nullptr,nullptr,nullptr,1,5,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3037,22528,db_image+265566,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
