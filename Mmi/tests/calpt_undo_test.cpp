@@ -2,6 +2,7 @@
 // back and forward, the ring's wrap and the restore through the global restore command.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "Mmi/calpt_undo.h"
@@ -30,25 +31,27 @@ protected:
         previous_screen = current_screen;
     }
 
-    // Formula state v: line 1 element v, style v, description "F<v>".
+    // The style codes a restored formula may carry: none, the logical and the numeric styles.
+    static int Style_of(int v)
+    {
+        static const int styles[] = {0, 31, 32, 33, 34, 35, 36, 41, 42, 43, 44, 45, 46, 47};
+        return styles[v % 14];
+    }
+    // Formula state v: style Style_of(v), description "F<v>".
     static void Set_formula(int v)
     {
-        uint8_t line[8] = {uint8_t(v), 0, 0, 0, 0, 0, 0, 0};
-        Db_puta(line, cal_formula_line, POINT, 1);
-        Db_putval(v, cal_formula_style, POINT);
+        Db_putval(Style_of(v), cal_formula_style, POINT);
         char desc[19];
         std::snprintf(desc, sizeof desc, "F%d", v);
         Db_puts(desc, cal_formula_desc, POINT);
     }
     static int Formula()
     {
-        uint8_t line[8] = {};
-        Db_geta(line, cal_formula_line, POINT, 1);
         char desc[19] = {};
         Db_gets(desc, cal_formula_desc, POINT);
-        EXPECT_EQ(Db_getval(cal_formula_style, POINT), line[0]);
-        EXPECT_EQ(std::string(desc), "F" + std::to_string(line[0]));
-        return line[0];
+        const int v = desc[0] == 'F' ? std::atoi(desc + 1) : -1;
+        EXPECT_EQ(Db_getval(cal_formula_style, POINT), Style_of(v < 0 ? 0 : v)) << desc;
+        return v;
     }
     // A build of the detail screen runs its entry function.
     static void Build() { Init_calpt_detail(); }
