@@ -145,6 +145,23 @@ int BuildDefrostMap()
 
 int Defrost_map_rows() { return row_count; }
 
+int32_t Map_current_day_minute() { return Db_getval(syst_current_day_min); }
+
+bool Map_take_changed()
+{
+    const bool changed = bDefrostChanged != 0;
+    bDefrostChanged = 0;
+    return changed;
+}
+
+char* Map_row_name(int row, char* out, size_t size)
+{
+    if (size == 0) return out;
+    out[0] = '\0';
+    if (row < 0 || row >= row_count) return out;
+    return Evap_point_name(out, size, defrost_rows[row].suction_group + 1, defrost_rows[row].circuit + 1);
+}
+
 void Map_compute_layout(int W, int H, int char_w, int char_h, map_layout* l)
 {
     *l = map_layout{};

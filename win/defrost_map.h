@@ -39,6 +39,13 @@ int BuildDefrostMap();
 // The row count of the last build.
 int Defrost_map_rows();
 
+// The minute of the day of the controller's clock.
+int32_t Map_current_day_minute();
+// True when a defrost setting changed since the last call (the changed flag is cleared).
+bool Map_take_changed();
+// The circuit name of row r of the last build ("" outside it).
+char* Map_row_name(int row, char* out, size_t size);
+
 // ---- Geometry, for a client of W x H pixels and the map font's character width and height ----
 
 struct map_rect {
