@@ -3,7 +3,7 @@
 // The chart uses the system colours of the palette: button face around it, window colour inside
 // the chart and histogram, dark shadow for the grid, the caption colours for the bars (active
 // for even suction groups, inactive for odd ones), red for the current time, and the button face
-// brightened by 0x20 per channel (saturating) for the occupancy.
+// brightened by 0x20 per channel for the occupancy (see Brighter).
 #include "win/qt/defrost_map_window.h"
 
 #include <QApplication>
@@ -47,9 +47,12 @@ QFont Map_font(int height, bool bold)
     return f;
 }
 
+// The occupancy colour: the button face 0x20 brighter per channel; a channel of 0xE0 or more
+// is taken 0x40 down instead, so that the occupancy stays visible on a light window colour.
 QColor Brighter(const QColor& c)
 {
-    return QColor(std::min(255, c.red() + 0x20), std::min(255, c.green() + 0x20), std::min(255, c.blue() + 0x20));
+    auto channel = [](int v) { return v >= 0xE0 ? v - 0x40 : v + 0x20; };
+    return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
 }
 
 // The tooltip: a top-most popup with the lines of win/defrost_map.h.
@@ -91,7 +94,7 @@ protected:
             const map_tip_line& l = tip_.lines[i];
             p.setFont(Map_font(10, l.bold));
             const int x = 4 + l.column * 15 * m.averageCharWidth();
-            const int y = 2 + l.line * m.height() + m.ascent();
+            const int y = 2 + l.line * m.height();
             LcdTextOut(p, x, y, "%s", l.text);
         }
     }
@@ -358,7 +361,7 @@ QImage Draw_defrost_map_image(int w, int h, int scroll)
             char name[40];
             Map_row_name(row, name, sizeof name);
             p.setPen(pal.color(QPalette::WindowText));
-            LcdTextOut(p, l.L + 3, y - 2 - m.descent(), "%s", name);
+            LcdTextOut(p, l.L + 3, y - ch - 2, "%s", name);
         }
     }
     // Histogram frame and the hour grid.
@@ -372,7 +375,7 @@ QImage Draw_defrost_map_image(int w, int h, int scroll)
         const int x = Map_hour_x(l, k);
         p.drawLine(x, l.T - 4, x, k == 24 ? l.T : l.B);
         p.setPen(pal.color(QPalette::ButtonText));
-        LcdTextOut(p, x - 3 * cw + 2, l.T - 8 - m.descent(), "%02d:00", k);
+        LcdTextOut(p, x - 3 * cw + 2, l.T - ch - 8, "%02d:00", k);
         p.setPen(solid);
     }
     // Bars.

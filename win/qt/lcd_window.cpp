@@ -13,6 +13,7 @@
 #include "win/qt/lcd_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -334,7 +335,21 @@ bool Script_grab_client(lcd_image::rgb_image* out)
     return lcd_window_widget && Lcd_window_screen_grab(lcd_window_widget, out);
 }
 
-const Script_window script_window = {Script_key, Script_type_char, Script_menu, Script_grab_client};
+// The defrost map's client area as it draws it now.
+bool Script_grab_map(lcd_image::rgb_image* out)
+{
+    QWidget* map = Defrost_map_window();
+    if (!map) return false;
+    const QImage img = map->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    out->width = uint32_t(img.width());
+    out->height = uint32_t(img.height());
+    out->rgb.resize(size_t(out->width) * out->height * 3);
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(out->rgb.data() + size_t(y) * out->width * 3, img.constScanLine(y), size_t(out->width) * 3);
+    return true;
+}
+
+const Script_window script_window = {Script_key, Script_type_char, Script_menu, Script_grab_client, Script_grab_map};
 
 }  // namespace
 
