@@ -1,5 +1,6 @@
 // Reading and writing the points of the current refrigeration element (private to the
-// compressor control, its safeties and supervision, and the condenser control).
+// compressor control, its safeties and supervision, the condenser control and the circuit
+// control).
 //
 // A point is named by its point-reference parameter (rfcp_outp, rfsg_sctn_psi, ...) and read
 // with the walk's dimension list. A point without an address counts as not configured: a

@@ -32,10 +32,6 @@ constexpr int SUBCOOLER_VALVE_COUNTDOWNS = 2;
 
 // Circuit slot the set-up staggers: the anti-sweat heater cycle.
 constexpr int CIRCUIT_CD_ANTISWEAT = 0;
-// Circuit slot of the minutes after a defrost in which the circuit's cases give no load; the
-// circuit control loads it at the end of drip down, the MLC step when a case controller
-// reports a defrost.
-constexpr int CIRCUIT_CD_POST_DEFROST = 2;
 // Subcooler valve slots: minimum on and minimum off time.
 constexpr int SUBCOOLER_CD_MIN_ON = 0;
 constexpr int SUBCOOLER_CD_MIN_OFF = 1;

@@ -16,13 +16,11 @@
 #include "kernel/bytes.h"
 #include "network/least/device_functions.h"
 #include "refrigeration/case_coordination.h"
+#include "refrigeration/circuit_control.h"
 #include "refrigeration/countdowns.h"
+#include "refrigeration/eepr_valve.h"
 #include "refrigeration/floating_suction.h"
 #include "refrigeration/refr_walk.h"
-
-// The load of every case of the current circuit when this unit controls it; part of the
-// circuit temperature regulation, which declares it with its valve control.
-void Circuit_mlc_load();
 
 namespace {
 

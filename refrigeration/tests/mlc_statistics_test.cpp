@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "kernel/bytes.h"
 #include "refrigeration/case_coordination.h"
+#include "refrigeration/circuit_control.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/floating_suction.h"
 #include "refrigeration/mlc_statistics.h"
