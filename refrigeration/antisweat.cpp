@@ -14,13 +14,15 @@
 #include "Database/db_access.h"
 #include "kernel/countdown.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
 
 namespace {
 
-using comp_points::Get;
+using namespace circuit_common;
+
 
 constexpr int STATE_OFF = 0;
 constexpr int STATE_ON = 1;
@@ -71,7 +73,7 @@ void Relay_mode()
     if (!Active()) {
         // Control starts again at once when the circuit is active again.
         *timer = 0;
-        comp_points::Put(rfct_antisweat_state, STATE_OFF);
+        comp_points::Ct_put(rfct_antisweat_state, STATE_OFF);
         Heater_relay(0);
         return;
     }
@@ -91,8 +93,8 @@ void Relay_mode()
         if (next == STATE_PROPORTIONAL) time = (b.dew - b.low) * cycle / (b.high - b.low);
     }
     *timer = uint16_t(std::min<uint32_t>(time, 0xFFFE));
-    comp_points::Put(rfct_antisweat_cycle_counter, int32_t(time));
-    comp_points::Put(rfct_antisweat_state, next);
+    comp_points::Ct_put(rfct_antisweat_cycle_counter, int32_t(time));
+    comp_points::Ct_put(rfct_antisweat_state, next);
     Heater_relay(next != STATE_OFF ? 1 : 0);
 }
 
@@ -114,9 +116,9 @@ void Analog_mode()
         }
         const uint32_t floor = uint32_t(Stored(rfct_min_antisweat_percent, true)) * 100;
         if (float(floor / 1000) > percent) percent = float(floor) / 1000.0f;
-        comp_points::Put(rfct_antisweat_state, b.state);
+        comp_points::Ct_put(rfct_antisweat_state, b.state);
     } else {
-        comp_points::Put(rfct_antisweat_state, STATE_OFF);
+        comp_points::Ct_put(rfct_antisweat_state, STATE_OFF);
     }
     const uint8_t bp = Db_checkbp(rfct_anlg_antisweat, DIMLIST, &dims);
     if (bp != 0 && Db_getval(anlg_override_status, BPINDEX, int(bp)) == 0)
@@ -127,8 +129,7 @@ void Analog_mode()
 
 void Antisweat_control()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS)
+    if (!circuit_common::Current_valid())
         return;
     if (Get(rfct_antisweat_enable) != 1) return;
     if (Get(rfct_antisweat_digi_anlg) == 0) Relay_mode();

@@ -17,6 +17,7 @@
 #include "alarms/alarm_report.h"
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/eepr_valve.h"
@@ -29,19 +30,14 @@ uint8_t term_relay[3000];
 
 namespace {
 
+using namespace circuit_common;
+
 using comp_points::Configured;
-using comp_points::Get;
-using comp_points::Getf;
 using comp_points::On;
 
-constexpr int CONTROL_NONE = 0;
-constexpr int CONTROL_SOLENOID = 1;
-constexpr int CONTROL_EEPR = 2;
-constexpr int DEFROST_HOT_GAS = 1;
 constexpr int MANUAL_IDLE = 0;
 constexpr int MANUAL_REQUESTED = 1;
 constexpr int MANUAL_END = 2;
-constexpr uint8_t OVERRIDE_MANUAL = 2;
 constexpr int TERM_DEFROST_SENSOR = 0;
 constexpr int TERM_DISCHARGE_AIR = 1;
 constexpr int TERM_INPUT = 2;
@@ -55,22 +51,10 @@ constexpr int LEAK_MULTI_ZONE = 1;
 constexpr int MAX_DEFROSTS = 12;
 constexpr int MAX_ZONES = 16;
 
-// Case-temperature alarm types: the normal pair and the dual-temperature pair.
-constexpr int ALARM_HI_CASE = 38;
-constexpr int ALARM_LO_CASE = 39;
-constexpr int ALARM_LO_CASE_DUAL = 127;
-constexpr int ALARM_HI_CASE_DUAL = 128;
-
-int G() { return suction_group - 1; }
-int C() { return circuit - 1; }
-uint16_t* Countdown(int slot) { return &refr_cd.circuit[G()][C()][slot]; }
 
 int Status() { return Get(rfct_algo_status); }
-void Set_status(int s) { comp_points::Put(rfct_algo_status, s); }
+void Set_status(int s) { comp_points::Ct_put(rfct_algo_status, s); }
 
-int Cases() { return std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0, REFR_MAX_CASES); }
-
-void Select_case(int ca) { dims.index[DIM_CA] = ca; }
 
 void Load_minutes(int slot, int32_t minutes)
 {
@@ -238,8 +222,8 @@ int State_step(int control)
             std::clamp<int32_t>(Db_getval(rfsg_post_defrost_delay, int(suction_group)) * 60, 0,
                                 0xFFFE));
         if (Get(rfct_defr_skip_enable) != 0)
-            comp_points::Put(rfct_defr_time_completed, Db_getval(syst_current_tot_sec));
-        comp_points::Put(rfct_manual_defr_state, MANUAL_IDLE);
+            comp_points::Ct_put(rfct_defr_time_completed, Db_getval(syst_current_tot_sec));
+        comp_points::Ct_put(rfct_manual_defr_state, MANUAL_IDLE);
         break;
     }
     case CIRCUIT_DEFROSTING: {
@@ -248,7 +232,7 @@ int State_step(int control)
                            defrost_number[G()][C()] == 0 ||
                            Get(rfct_manual_defr_state) == MANUAL_END;
         if (!ended) break;
-        if (Get(rfct_defr_dripdown_interval) == 0) comp_points::Put(rfct_defr_dripdown_interval, 60);
+        if (Get(rfct_defr_dripdown_interval) == 0) comp_points::Ct_put(rfct_defr_dripdown_interval, 60);
         Set_status(CIRCUIT_DRIP_DOWN);
         End_of_defrost_delays();
         break;
@@ -264,7 +248,7 @@ int State_step(int control)
         if (!ended) break;
         Timer16_stop(timer);
         Set_status(CIRCUIT_DRIP_DOWN);
-        comp_points::Put(rfct_manual_defr_state, MANUAL_IDLE);
+        comp_points::Ct_put(rfct_manual_defr_state, MANUAL_IDLE);
         break;
     }
     case CIRCUIT_MAN_ON:
@@ -410,10 +394,11 @@ bool Circuit_shutdown_due()
         const int status = Status();
         if (status != CIRCUIT_DRIP_DOWN && status != CIRCUIT_DEFROSTING &&
             status != CIRCUIT_MANUAL_DEFROST) {
-            for (int ca = 1; ca <= Cases(); ++ca) {
-                Select_case(ca);
-                if (On(rfct_box_door)) return true;
-            }
+            uint8_t doors[REFR_MAX_CASES];
+            const int n = Cases();
+            comp_points::Case_points(rfct_box_door, n, doors);
+            for (int i = 0; i < n; ++i)
+                if (comp_points::On_at(doors[i])) return true;
         }
     }
     if (Get(rfct_leak_shutdown) != 0) {
@@ -493,8 +478,7 @@ int Defrost_continue()
 
 void Circuit_state_step()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS)
+    if (!circuit_common::Current_valid())
         return;
     Alarm_override_input();
     const int control = Get(rfct_temp_cntl_enabl);
@@ -511,8 +495,7 @@ void Circuit_state_step()
 
 void Circuit_step()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS) {
+    if (!circuit_common::Current_valid()) {
         PcPrintf("ERROR: Circuit_step(): circuit %d of suction group %d outside the tables\n",
                  int(circuit), int(suction_group));
         return;

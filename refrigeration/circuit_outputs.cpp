@@ -17,10 +17,12 @@
 #include "kernel/countdown.h"
 #include "refrigeration/alarm_override.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/eepr_valve.h"
 #include "refrigeration/refr_walk.h"
+#include "refrigeration/suction_sensors.h"
 
 uint8_t take_care_of_fans[200];
 uint16_t eepr_close_dly[5][40];
@@ -28,32 +30,14 @@ uint8_t eepr_dlys_added[5][40];
 
 namespace {
 
+using namespace circuit_common;
+
 using comp_points::Configured;
-using comp_points::Get;
-using comp_points::Getf;
 using comp_points::On;
 
-constexpr int CONTROL_SOLENOID = 1;
-constexpr int CONTROL_EEPR = 2;
-constexpr int DEFROST_HOT_GAS = 1;
-constexpr int DEFROST_TIME_OFF = 2;
-
-constexpr int ALARM_HI_CASE = 38;
-constexpr int ALARM_LO_CASE = 39;
-constexpr int ALARM_LO_CASE_DUAL = 127;
-constexpr int ALARM_HI_CASE_DUAL = 128;
 constexpr int ALARM_BOX_DOOR_OPEN = 140;
 constexpr int ALARM_BOX_DOOR_POSITION = 154;
 
-int G() { return suction_group - 1; }
-int C() { return circuit - 1; }
-int Slot() { return G() * REFR_MAX_CIRCUITS + C(); }
-uint16_t* Countdown(int slot) { return &refr_cd.circuit[G()][C()][slot]; }
-
-int Cases() { return std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0, REFR_MAX_CASES); }
-void Select_case(int ca) { dims.index[DIM_CA] = ca; }
-
-bool Defrosting(int status) { return status == CIRCUIT_DEFROSTING || status == CIRCUIT_MANUAL_DEFROST; }
 
 // A relay write that leaves a point the user holds alone; nothing for a point not configured.
 void Relay(uint16_t ref, uint8_t value)
@@ -80,15 +64,11 @@ void Arm_fan_delay()
     take_care_of_fans[Slot()] = 1;
 }
 
-bool Dual_temperature_active()
-{
-    return Get(rfct_dual_temp_enable) != 0 && On(rfct_dual_temp);
-}
 
 // The configured set point of the alarm type's entry for the current case, in tenths.
 bool Entry_setpoint(uint16_t index_pnum, int16_t* tenths)
 {
-    const int32_t k = Get(index_pnum);
+    const int32_t k = comp_points::Get(index_pnum);
     if (k == ACFG_NO_ENTRY || k < 0 || k >= ACFG_ENTRY_COUNT) return false;
     *tenths = Alarm_tenths_get(acfg_setpoint, k + 1);
     return true;
@@ -99,12 +79,13 @@ void Report(int type, double value)
     Report_alarm(type, suction_group, circuit, uint8_t(dims.index[DIM_CA]), value);
 }
 
-// The case-temperature reports of the current case. While suppressed only values on the
-// normal side of a set point are reported, so active alarms can clear but none is raised.
-void Case_temp_alarms(bool suppressed)
+// The case-temperature reports of the current case, whose sensor is at board-point index bp.
+// While suppressed only values on the normal side of a set point are reported, so active
+// alarms can clear but none is raised.
+void Case_temp_alarms(bool suppressed, uint8_t bp)
 {
     float v = 0;
-    if (!comp_points::Sensor(rfct_case_temp, &v)) return;
+    if (!Analog_input_value(bp, &v)) return;
     int hi = ALARM_HI_CASE;
     int lo = ALARM_LO_CASE;
     uint16_t hi_index = almr_hi_case_temp;
@@ -130,10 +111,9 @@ void Case_temp_alarms(bool suppressed)
     if (Entry_setpoint(lo_index, &sp) && double(sp) / 10.0 < double(v)) Report(lo, v);
 }
 
-bool Case_alarms_held(int ca)
+bool Case_alarms_held(bool rack_held, int ca)
 {
-    return Rack_suspension_running(rack) ||
-           Case_override_running(suction_group, circuit, uint8_t(ca));
+    return rack_held || Case_override_running(suction_group, circuit, uint8_t(ca));
 }
 
 void Case_alarms(int status)
@@ -142,21 +122,33 @@ void Case_alarms(int status)
                             Timer16_running(Countdown(CIRCUIT_CD_ALARM_OVERRIDE)) ||
                             status == CIRCUIT_DRIP_DOWN || Defrosting(status) ||
                             status == CIRCUIT_SHUTDOWN;
+    const bool rack_held = Rack_suspension_running(rack);
     const int n = Cases();
+    uint8_t points[REFR_MAX_CASES];
+    comp_points::Case_points(rfct_case_temp, n, points);
     for (int ca = 1; ca <= n; ++ca) {
+        if (points[ca - 1] == 0) continue;
         Select_case(ca);
-        if (suppressed) Case_temp_alarms(true);
-        else if (!Case_alarms_held(ca)) Case_temp_alarms(false);
+        if (suppressed) Case_temp_alarms(true, points[ca - 1]);
+        else if (!Case_alarms_held(rack_held, ca)) Case_temp_alarms(false, points[ca - 1]);
     }
-    const bool doors = Get(rfct_box_door_enable) != 0;
-    const bool positions = Get(rfct_monitor_door_position) != 0;
-    if (!doors && !positions) return;
-    for (int ca = 1; ca <= n; ++ca) {
-        if (Case_alarms_held(ca)) continue;
-        Select_case(ca);
-        if (doors) Report(ALARM_BOX_DOOR_OPEN, On(rfct_box_door) ? 1 : 0);
-        float v = 0;
-        if (positions && comp_points::Sensor(rfct_door_position, &v)) Report(ALARM_BOX_DOOR_POSITION, v);
+    // Door inputs without a point report nothing: a missing input is never open.
+    if (Get(rfct_box_door_enable) != 0) {
+        comp_points::Case_points(rfct_box_door, n, points);
+        for (int ca = 1; ca <= n; ++ca) {
+            if (points[ca - 1] == 0 || Case_alarms_held(rack_held, ca)) continue;
+            Select_case(ca);
+            Report(ALARM_BOX_DOOR_OPEN, comp_points::On_at(points[ca - 1]) ? 1 : 0);
+        }
+    }
+    if (Get(rfct_monitor_door_position) != 0) {
+        comp_points::Case_points(rfct_door_position, n, points);
+        for (int ca = 1; ca <= n; ++ca) {
+            float v = 0;
+            if (Case_alarms_held(rack_held, ca) || !Analog_input_value(points[ca - 1], &v)) continue;
+            Select_case(ca);
+            Report(ALARM_BOX_DOOR_POSITION, v);
+        }
     }
 }
 
@@ -333,8 +325,7 @@ void Fan_delay_after_defrost()
 
 void Circuit_outputs()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS)
+    if (!circuit_common::Current_valid())
         return;
     for (int slot : {CIRCUIT_CD_DEFROST_ALARM_DELAY, CIRCUIT_CD_ALARM_OVERRIDE,
                      CIRCUIT_CD_POST_DEFROST, CIRCUIT_CD_EEPR_CLOSE}) {

@@ -16,6 +16,7 @@
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
@@ -25,8 +26,8 @@ eepr_ctl eepr_state[5][40];
 
 namespace {
 
-constexpr int CONTROL_EEPR = 2;
-constexpr uint8_t OVERRIDE_MANUAL = 2;
+using namespace circuit_common;
+
 constexpr float AVERAGE_AFTER_SETUP = 40.0f;
 // Errors (degrees) at which the regulation changes its behaviour.
 constexpr float DEAD_BAND = 0.1f;
@@ -45,10 +46,6 @@ void Put_opening(uint8_t bp, float percent)
     Gl_putfval(float(tenths / 10.0), anlg_current_value, BPINDEX, int(bp));
 }
 
-bool Dual_temperature_active()
-{
-    return comp_points::Get(rfct_dual_temp_enable) != 0 && comp_points::On(rfct_dual_temp);
-}
 
 int Sign(float x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
@@ -185,9 +182,9 @@ void Eepr_valve_control(int sg0, int ct0, int mode)
 
 float Circuit_control_temp()
 {
-    const int n = std::clamp<int32_t>(comp_points::Get(rfct_num_of_sensors_per_circ), 0,
+    const int n = std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0,
                                       REFR_MAX_CASES);
-    const int method = n == 1 ? 3 : comp_points::Get(rfct_temp_cntl_method);
+    const int method = n == 1 ? 3 : Get(rfct_temp_cntl_method);
     dimension_list list = dims;
     float result = NO_CONTROL_TEMP;
     if (method >= 3) {
@@ -201,11 +198,11 @@ float Circuit_control_temp()
         float high = -800.0f;
         double sum = 0;
         int count = 0;
-        for (int ca = 1; ca <= n; ++ca) {
-            list.index[DIM_CA] = ca;
-            const uint8_t bp = Db_checkbp(rfct_case_temp, DIMLIST, &list);
+        uint8_t sensors[REFR_MAX_CASES];
+        comp_points::Case_points(rfct_case_temp, n, sensors);
+        for (int i = 0; i < n; ++i) {
             float v = 0;
-            if (bp == 0 || !Analog_input_value(bp, &v)) continue;
+            if (!Analog_input_value(sensors[i], &v)) continue;
             low = std::min(low, v);
             high = std::max(high, v);
             sum += v;
@@ -217,23 +214,23 @@ float Circuit_control_temp()
             else result = float(sum / count);
         }
     }
-    comp_points::Putf(rfct_temp_cntl_value, result);
-    return comp_points::Getf(rfct_temp_cntl_value);
+    comp_points::Ct_putf(rfct_temp_cntl_value, result);
+    return Getf(rfct_temp_cntl_value);
 }
 
 float Circuit_target_temp()
 {
-    const float target = Dual_temperature_active() ? comp_points::Getf(rfct_alt_target_temp)
-                                                   : comp_points::Getf(rfct_target_temp);
-    comp_points::Putf(rfct_current_target_temp, target);
+    const float target = Dual_temperature_active() ? Getf(rfct_alt_target_temp)
+                                                   : Getf(rfct_target_temp);
+    comp_points::Ct_putf(rfct_current_target_temp, target);
     return target;
 }
 
 float Circuit_temp_range()
 {
-    if (comp_points::Get(rfct_temp_cntl_enabl) == CONTROL_EEPR) return 0.5f;
-    return Dual_temperature_active() ? comp_points::Getf(rfct_alt_temp_range)
-                                     : comp_points::Getf(rfct_temp_range);
+    if (Get(rfct_temp_cntl_enabl) == CONTROL_EEPR) return 0.5f;
+    return Dual_temperature_active() ? Getf(rfct_alt_temp_range)
+                                     : Getf(rfct_temp_range);
 }
 
 void Circuit_mlc_load()
@@ -245,10 +242,10 @@ void Circuit_mlc_load()
                  ct, sg);
         return;
     }
-    const int status = comp_points::Get(rfct_algo_status);
+    const int status = Get(rfct_algo_status);
     const bool regulating =
         status == CIRCUIT_CUTIN || status == CIRCUIT_CUTOUT || status == CIRCUIT_MAN_ON;
-    const float a = comp_points::Getf(rfct_temp_cntl_value);
+    const float a = Getf(rfct_temp_cntl_value);
     if (regulating && !Timer16_running(&refr_cd.circuit[sg - 1][ct - 1][CIRCUIT_CD_POST_DEFROST]) &&
         a > -100.0f && a < 100.0f) {
         const float target = Circuit_target_temp();

@@ -18,6 +18,7 @@
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
 #include "refrigeration/alarm_override.h"
+#include "refrigeration/circuit_common.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/suction_sensors.h"
@@ -114,8 +115,7 @@ void Drive_valve(int s, int v, int wanted, bool running)
 
 void Subcooler_control()
 {
-    if (suction_group < 1 || suction_group > REFR_MAX_GROUPS || circuit < 1 ||
-        circuit > REFR_MAX_CIRCUITS)
+    if (!circuit_common::Current_valid())
         return;
     const int s = Db_getval(rfct_subc_index, DIMLIST, &dims);
     bool& logged = bad_index_logged[suction_group - 1][circuit - 1];

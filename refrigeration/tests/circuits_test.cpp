@@ -635,5 +635,56 @@ TEST_F(Circuits, ClosingTheOverrideKeyClearsCaseAlarmsAndHoldsThemOff)
     EXPECT_EQ(Countdown(1, CIRCUIT_CD_ALARM_OVERRIDE), 60 * 60);
 }
 
+
+TEST_F(Circuits, DualTemperatureSwitchesTargetRangeRelayAndAlarmPair)
+{
+    Plain_circuit(1);
+    Set(rfct_dual_temp_enable, 1, 1, 1);
+    Wire(rfct_dual_temp, 1, 1);
+    Wire(rfct_dual_temp_ro, 1, 1);
+    Setf(rfct_alt_target_temp, 10.0f, 1, 1);
+    Setf(rfct_alt_temp_range, 1.0f, 1, 1);
+    Temp(1, 10.5f);
+    Task_setup();
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT) << "normal: 10.5 is below 33.0";
+    EXPECT_EQ(Relay_of(rfct_dual_temp_ro, 1), 0);
+    Set_point(rfct_dual_temp, 1, 1, 1);
+    Temp(1, 11.0f);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTIN) << "dual: cut-in at 11.0";
+    EXPECT_FLOAT_EQ(Db_getfval(rfct_current_target_temp, 1, 1), 10.0f);
+    EXPECT_EQ(Relay_of(rfct_dual_temp_ro, 1), 1);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE_DUAL, 1, 1), 11.0);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE, 1, 1), -200.0);
+    EXPECT_EQ(Last_report(ALARM_LO_CASE, 1, 1), 200.0);
+    Temp(1, 8.9f);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT) << "dual: cut-out below 9.0";
+}
+
+TEST_F(Circuits, DoorAlarmsReportUnlessTheCaseIsOverridden)
+{
+    constexpr int ALARM_DOOR_OPEN = 140;
+    constexpr int ALARM_DOOR_POSITION = 154;
+    Plain_circuit(1);
+    Set(rfct_box_door_enable, 1, 1, 1);
+    Set(rfct_monitor_door_position, 1, 1, 1);
+    Wire(rfct_box_door, 1, 1, 1);
+    Wire(rfct_door_position, 1, 1, 1);
+    Task_setup();
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Set_sensor(rfct_door_position, 12.5f, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Last_report(ALARM_DOOR_OPEN, 1, 1), 1.0);
+    EXPECT_EQ(Last_report(ALARM_DOOR_POSITION, 1, 1), 12.5);
+    // The case's soft-alarm override holds its door and case reports back.
+    refr_cd.case32[0][0][0] = 600;
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_DOOR_OPEN, 1, 1), 0);
+    EXPECT_EQ(Report_count(ALARM_HI_CASE, 1, 1), 0);
+}
+
 }  // namespace
 }  // namespace circuit_test
