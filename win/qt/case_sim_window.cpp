@@ -19,6 +19,7 @@
 #include "platform/loop.h"
 #include "win/board_sim.h"
 #include "win/case_sim.h"
+#include "win/qt/board_windows.h"
 #include "win/menu_registry.h"
 #include "win/qt/lcd_painter.h"
 #include "win/qt/phrase_menus.h"
@@ -98,18 +99,7 @@ CaseSimWindow::CaseSimWindow() : st_(*Case_sim_state())
             w->setFont(font_);
         QSlider* s = slider_[r];
         connect(s, &QAbstractSlider::actionTriggered, this, [this, r, s](int action) {
-            int code = 8;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: code = 0; break;
-            case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
-            case QAbstractSlider::SliderPageStepSub: code = 2; break;
-            case QAbstractSlider::SliderPageStepAdd: code = 3; break;
-            case QAbstractSlider::SliderMove: code = 5; break;
-            case QAbstractSlider::SliderToMinimum: code = 6; break;
-            case QAbstractSlider::SliderToMaximum: code = 7; break;
-            default: break;
-            }
-            const int pos = Board_slider_request(s->value(), code, s->sliderPosition());
+            const int pos = Board_slider_request(s->value(), Slider_scroll_code(action), s->sliderPosition());
             s->setSliderPosition(pos);
             char value[16];
             Case_slider_moved(r, pos, value, sizeof value);
