@@ -222,20 +222,12 @@ void Broadcast_pass()
 }
 
 // Bit 1 of the flags: the suction group's entry in the evaporator-close table is set.
+// The pass also skips a group whose own entry of its table is unused (0xFFFF).
 bool Close_evaps_requested(uint8_t rk, uint8_t sg)
 {
-    if (Db_getval(rfsg_close_evaps_on_shutdown, int(sg)) == 0) return false;
     const int32_t a = Db_getval(rfsg_close_evaps_address, int(sg));
-    if (a < 0 || a > 9) return false;
-    if (Db_getval(rfsg_close_evaps_status, int(a + 1), int(sg)) == 0xFFFF) return false;
-    char rack_id[8] = {};
-    Db_gets(rack_id, refr_racks_id, int(rk));
-    const int32_t group_id = Db_getval(rfsg_sctn_grps_id, int(sg));
-    for (int e = 1; e <= REFR_MAX_GROUPS; ++e) {
-        const int32_t w = Db_getval(rfsg_close_evaps_status, int(a + 1), e);
-        if (((w >> 8) & 0xFF) == uint8_t(rack_id[0]) && (w & 0xFF) == group_id) return true;
-    }
-    return false;
+    if (a >= 0 && a <= 9 && Db_getval(rfsg_close_evaps_status, int(a + 1), int(sg)) == 0xFFFF) return false;
+    return Close_evaporators(rk, sg);
 }
 
 void Refrigeration_pass()

@@ -22,6 +22,7 @@
 #include "refrigeration/eepr_valve.h"
 #include "refrigeration/evap_condenser.h"
 #include "refrigeration/floating_suction.h"
+#include "refrigeration/mlc_statistics.h"
 #include "refrigeration/networked_circuits.h"
 #include "refrigeration/neutral_zone.h"
 #include "refrigeration/patterns.h"
@@ -236,6 +237,9 @@ void Refr_install()
     init_message_count = NEVER_STARTED;
     refrigeration_timer = 0;
     Refr_cycle_reset();
+    Case_coordination_reset();
+    Mlc_reset();
+    Networked_circuits_reset();
     Set_task_entry(refriid, Refr_task);
 }
 

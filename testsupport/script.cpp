@@ -237,6 +237,20 @@ bool Dump_window(const Script_step& s)
     return true;
 }
 
+bool Dump_map(const Script_step& s)
+{
+    lcd_image::rgb_image grab;
+    if (!window_hooks.grab_map || !window_hooks.grab_map(&grab)) {
+        Script_error("ERROR: script line %d: there is no defrost map window to look at\n", s.line);
+        return false;
+    }
+    if (!lcd_image::Write_file(s.text, lcd_image::Encode_png(grab))) {
+        Script_error("ERROR: script line %d: cannot write \"%s\"\n", s.line, s.text.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool Expect_window(const Script_step& s)
 {
     lcd_image::rgb_image grab;
@@ -326,6 +340,7 @@ bool Run_step(const Script_step& s, bool* stop)
         return true;
     case Script_op::menu: return Run_menu(s);
     case Script_op::dump_window: return Dump_window(s);
+    case Script_op::dump_map: return Dump_map(s);
     case Script_op::expect_window: return Expect_window(s);
     case Script_op::quit:
         *stop = true;
@@ -416,8 +431,13 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
                 return Fail(error, line_no,
                             "dump window needs a FILE.png inside the data folder (no absolute path, no \"..\")");
             s.op = Script_op::dump_window;
+        } else if (what == "map") {
+            if (!Script_dump_path_ok(file) || !Ends_with_nocase(file, ".png"))
+                return Fail(error, line_no,
+                            "dump map needs a FILE.png inside the data folder (no absolute path, no \"..\")");
+            s.op = Script_op::dump_map;
         } else {
-            if (what != "lcd") return Fail(error, line_no, "dump knows only \"dump lcd FILE\" and \"dump window FILE\"");
+            if (what != "lcd") return Fail(error, line_no, "dump knows only \"dump lcd FILE\", \"dump window FILE\" and \"dump map FILE\"");
             if (!Script_dump_path_ok(file))
                 return Fail(error, line_no,
                             "dump lcd needs a FILE.txt or FILE.png inside the data folder (no absolute path, no \"..\")");

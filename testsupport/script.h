@@ -12,7 +12,8 @@
 // `quit` (the run ends without asking), `menu ID` (the LCD window's command ID, a phrase number
 // such as 3456 Large Window, as choosing its menu item does), `dump window FILE.png` (the LCD
 // window's client area as the display shows it), `expect window` (that client area equals the
-// firmware's device image pixel for pixel). Blank lines and lines starting
+// firmware's device image pixel for pixel), `dump map FILE.png` (the defrost map window's client
+// area; the map must be open). Blank lines and lines starting
 // with '#' are skipped. A script is parsed whole before it runs: any bad line refuses it with
 // an error naming the line. After each step the loop serves whatever became due, so the tasks
 // have answered the step before the next one starts.
@@ -37,7 +38,7 @@
 #include "testsupport/lcd_image.h"
 
 enum class Script_op { key, text, click, command, advance, answer, dump_lcd, expect_lcd, exit, quit,
-                       menu, dump_window, expect_window };
+                       menu, dump_window, expect_window, dump_map };
 
 struct Script_step {
     Script_op op = Script_op::quit;
@@ -103,6 +104,8 @@ struct Script_window {
     bool (*menu)(int command);
     // The client area as the display shows it now; false when it cannot be grabbed.
     bool (*grab_client)(lcd_image::rgb_image* out);
+    // The defrost map window's client area; false when the map is not open.
+    bool (*grab_map)(lcd_image::rgb_image* out);
 };
 // Plugs the window in (a copy is kept); null unplugs it (headless).
 void Set_script_window(const Script_window* window);

@@ -218,22 +218,25 @@ const char* Board_place_key(char which, char* out, size_t size)
     return out;
 }
 
-namespace {
-
-int32_t Place_get(int kind, char which)
+int32_t Window_place_get(const char* section, char which)
 {
     char key[16];
     const char plain[2] = {which, '\0'};
-    const ini_key_default* d = Ini_key_default(Section(kind), plain);
-    return platform::Profile_get_int(Settings_file_path(), Section(kind), Board_place_key(which, key, sizeof key),
+    const ini_key_default* d = Ini_key_default(section, plain);
+    return platform::Profile_get_int(Settings_file_path(), section, Board_place_key(which, key, sizeof key),
                                      d ? d->value : 0);
 }
 
-void Place_put(int kind, char which, int32_t value)
+void Window_place_put(const char* section, char which, int32_t value)
 {
     char key[16];
-    Ini_put_int(Section(kind), Board_place_key(which, key, sizeof key), value);
+    Ini_put_int(section, Board_place_key(which, key, sizeof key), value);
 }
+
+namespace {
+
+int32_t Place_get(int kind, char which) { return Window_place_get(Section(kind), which); }
+void Place_put(int kind, char which, int32_t value) { Window_place_put(Section(kind), which, value); }
 
 }  // namespace
 
@@ -353,11 +356,8 @@ int32_t Board_slider_moved(int row, int position, char* value, size_t size)
     return t;
 }
 
-bool Board_typed_key(int row, char key, int* slider_pos, char* value, size_t size)
+bool Typed_entry_key(char* entry, char key, int32_t* value)
 {
-    if (!Valid_row(row)) return false;
-    board_sim_state& s = states[BOARD_SI];
-    char* entry = s.typed[row];
     size_t len = strnlen(entry, BOARD_TYPED_MAX - 1);
     entry[len] = '\0';
     if (key >= '0' && key <= '9') {
@@ -383,6 +383,16 @@ bool Board_typed_key(int row, char key, int* slider_pos, char* value, size_t siz
     char text[24];
     std::snprintf(text, sizeof text, "%ld", n);
     Copy_text(entry, BOARD_TYPED_MAX, text);
+    *value = int32_t(n);
+    return true;
+}
+
+bool Board_typed_key(int row, char key, int* slider_pos, char* value, size_t size)
+{
+    if (!Valid_row(row)) return false;
+    board_sim_state& s = states[BOARD_SI];
+    int32_t n = 0;
+    if (!Typed_entry_key(s.typed[row], key, &n)) return false;
     if (slider_pos) *slider_pos = int(n) + SLIDER_OFFSET;
     const uint8_t bpidx = Board_row_bpidx(BOARD_SI, s.board, s.module, row);
     int32_t shown = 0;

@@ -108,6 +108,11 @@ bool Board_read_row(int kind, int row, board_row_view* out);
 // instance digit ("x380" for instance 0 in controller mode, "x1" in gateway mode).
 const char* Board_place_key(char which, char* out, size_t size);
 
+// A window position key ("x", "y", "w", "h" with the mode code and instance digit) of a
+// settings section, read with the section's default, and written.
+int32_t Window_place_get(const char* section, char which);
+void Window_place_put(const char* section, char which, int32_t value);
+
 struct board_place {
     int x, y, w, h;
 };
@@ -146,6 +151,10 @@ int32_t Board_slider_moved(int row, int position, char* value, size_t size);
 // value n (0 outside -1000 to 5000) is written for a point and *slider_pos is n + 1000; value
 // gets the shown text without unit (0.0 for an empty row).
 bool Board_typed_key(int row, char key, int* slider_pos, char* value, size_t size);
+// The typed entry of a slider (BOARD_TYPED_MAX bytes) after a key as Board_typed_key takes it;
+// false for any other key. *value is the entry's number, 0 outside -1000 to 5000 (the entry
+// then reads "0").
+bool Typed_entry_key(char* entry, char key, int32_t* value);
 // Tab on a slider: clears the row's typed entry.
 void Board_clear_typed(int row);
 

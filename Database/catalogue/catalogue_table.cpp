@@ -1450,7 +1450,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1408,6587,db_image+106260,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {1409,6599,db_image+106660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1410,6614,db_image+106860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1411,6638,db_image+107060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1411,6638,db_image+107060,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1412,6663,db_image+107260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1413,6685,db_image+107460,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,33}},
     {1414,6709,db_image+112260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},

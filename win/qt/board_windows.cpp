@@ -131,19 +131,7 @@ BoardWindow::BoardWindow(int kind)
             value_[r]->setFont(font_);
             QSlider* s = slider_[r];
             connect(s, &QAbstractSlider::actionTriggered, this, [this, r, s](int action) {
-                // Qt's own slider actions map onto the platform's scroll codes.
-                int code = 8;
-                switch (action) {
-                case QAbstractSlider::SliderSingleStepSub: code = 0; break;
-                case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
-                case QAbstractSlider::SliderPageStepSub: code = 2; break;
-                case QAbstractSlider::SliderPageStepAdd: code = 3; break;
-                case QAbstractSlider::SliderMove: code = 5; break;
-                case QAbstractSlider::SliderToMinimum: code = 6; break;
-                case QAbstractSlider::SliderToMaximum: code = 7; break;
-                default: break;
-                }
-                const int pos = Board_slider_request(s->value(), code, s->sliderPosition());
+                const int pos = Board_slider_request(s->value(), Slider_scroll_code(action), s->sliderPosition());
                 s->setSliderPosition(pos);
                 char value[BOARD_VALUE_MAX];
                 Board_slider_moved(r, pos, value, sizeof value);
@@ -556,6 +544,20 @@ QWidget* Toggle(int kind)
 }
 
 }  // namespace
+
+int Slider_scroll_code(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return 0;
+    case QAbstractSlider::SliderSingleStepAdd: return 1;
+    case QAbstractSlider::SliderPageStepSub: return 2;
+    case QAbstractSlider::SliderPageStepAdd: return 3;
+    case QAbstractSlider::SliderMove: return 5;
+    case QAbstractSlider::SliderToMinimum: return 6;
+    case QAbstractSlider::SliderToMaximum: return 7;
+    default: return 8;
+    }
+}
 
 QWidget* ToggleOiBoardWindow() { return Toggle(BOARD_OI); }
 QWidget* ToggleRoBoardWindow() { return Toggle(BOARD_RO); }

@@ -32,5 +32,7 @@ int Board_open_windows(void** out, int max);
 // Start-up in controller mode: opens the windows whose key in section "Win 38" is non-zero,
 // in the order relay output, sensor input, on/off input, and sets their check marks.
 void Open_board_windows_at_start();
+// The platform's scroll code (win/board_sim.h, Board_slider_request) of a Qt slider action.
+int Slider_scroll_code(int action);
 // Shutdown: closes every open board window without writing its key.
 void Close_board_windows();

@@ -13,6 +13,7 @@
 #include "win/qt/lcd_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -37,6 +38,8 @@
 #include "win/shell_services.h"
 #include "win/menu_registry.h"
 #include "win/qt/board_windows.h"
+#include "win/qt/case_sim_window.h"
+#include "win/qt/defrost_map_window.h"
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_input.h"
 #include "win/qt/lcd_painter.h"
@@ -47,6 +50,30 @@
 #include "win/qt/snapshot_dialogs.h"
 
 namespace {
+
+// The tool windows of the Simulator and View menus: the defrost map (3457), the case-controller
+// simulator (3466) and the board simulators.
+bool Tool_toggle_command(int command)
+{
+    if (command == 3457) return ToggleDefrostMap() != nullptr;
+    if (command == 3466) return ToggleCaseSimWindow() != nullptr;
+    return Board_toggle_command(command);
+}
+
+bool Tool_window_open(unsigned command)
+{
+    if (command == 3457) return Defrost_map_window() != nullptr;
+    if (command == 3466) return Case_sim_window() != nullptr;
+    return Board_window_open(command);
+}
+
+int Tool_open_windows(void** out, int max)
+{
+    int n = Board_open_windows(out, max);
+    for (QWidget* w : {Case_sim_window(), Defrost_map_window()})
+        if (w && out && n < max) out[n++] = w;
+    return n;
+}
 
 LcdWindow* lcd_window_widget = nullptr;
 // The border drag's outline on the desktop (a window of its own), made at its first use.
@@ -308,7 +335,21 @@ bool Script_grab_client(lcd_image::rgb_image* out)
     return lcd_window_widget && Lcd_window_screen_grab(lcd_window_widget, out);
 }
 
-const Script_window script_window = {Script_key, Script_type_char, Script_menu, Script_grab_client};
+// The defrost map's client area as it draws it now.
+bool Script_grab_map(lcd_image::rgb_image* out)
+{
+    QWidget* map = Defrost_map_window();
+    if (!map) return false;
+    const QImage img = map->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    out->width = uint32_t(img.width());
+    out->height = uint32_t(img.height());
+    out->rgb.resize(size_t(out->width) * out->height * 3);
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(out->rgb.data() + size_t(y) * out->width * 3, img.constScanLine(y), size_t(out->width) * 3);
+    return true;
+}
+
+const Script_window script_window = {Script_key, Script_type_char, Script_menu, Script_grab_client, Script_grab_map};
 
 }  // namespace
 
@@ -578,14 +619,14 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop)
     host.save_database_dialog = Host_save_database_dialog;
     host.options_dialog = [] { Qt_options_dialog(); };
     host.choose_font = Qt_choose_font;
-    host.toggle_window = Board_toggle_command;
+    host.toggle_window = Tool_toggle_command;
     Set_lcd_command_host(host);
     Install_print_commands();
     // The check marks of the Simulator board items follow whether their windows exist.
     Menu_state_sources sources{};
     sources.task_toggle = [](uint32_t command) { return Lcd_task_toggle(int(command)); };
-    sources.window_open = Board_window_open;
-    sources.open_tool_windows = Board_open_windows;
+    sources.window_open = Tool_window_open;
+    sources.open_tool_windows = Tool_open_windows;
     Install_menu_state_sources(sources);
     Install_qt_options_host();
     Install_lcd_input_hooks();

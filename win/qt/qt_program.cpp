@@ -25,6 +25,8 @@
 #include "win/shell_services.h"
 #include "win/snapshot.h"
 #include "win/qt/board_windows.h"
+#include "win/qt/case_sim_window.h"
+#include "win/qt/defrost_map_window.h"
 #include "win/qt/event_dispatcher.h"
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_window.h"
@@ -126,6 +128,7 @@ void Show_windows()
     // The board simulators the settings ask for open beside it; the keys stay with the LCD.
     if (!Port_gateway_mode()) {
         Open_board_windows_at_start();
+        Open_case_sim_at_start();
         w->activateWindow();
     }
 }
@@ -151,6 +154,8 @@ int Qt_program_run(const char* argv0, const char* command_line, const Run_option
     windows.run_loop = Run_loop;
     const int code = Program_run(command_line, options, &windows);
     Close_board_windows();
+    Close_case_sim_window();
+    Close_defrost_map();
     Destroy_session_window();
     Destroy_lcd_window();
     return code;
