@@ -7,6 +7,8 @@
 #include "Mmi/screen_files.h"
 #include "alarms/alarm_task.h"
 #include "hvac/hvac_task.h"
+#include "lighting/bool_task.h"
+#include "lighting/lite_task.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
@@ -30,6 +32,8 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Smon_install();
     Refr_install();
     Hvac_install();
+    Lite_install();
+    Bool_install();
     Hist_install();
     Dbif_install();
     Link_tasks_install();
