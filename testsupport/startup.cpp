@@ -9,6 +9,7 @@
 #include "hvac/hvac_task.h"
 #include "lighting/bool_task.h"
 #include "lighting/lite_task.h"
+#include "site/site_install.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
@@ -34,6 +35,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Hvac_install();
     Lite_install();
     Bool_install();
+    Site_install();
     Hist_install();
     Dbif_install();
     Link_tasks_install();

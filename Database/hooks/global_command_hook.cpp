@@ -1,5 +1,5 @@
-// Least form of the calculated points' restore command; see calc_point_restore.h.
-#include "Database/hooks/least/calc_point_restore.h"
+// The global command hook; see global_command_hook.h.
+#include "Database/hooks/global_command_hook.h"
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
@@ -17,7 +17,7 @@ constexpr int LINE_SIZE = 8;
 constexpr int DESC_SIZE = 18;
 }  // namespace
 
-int Dbsy_global_command_hook_least(param_change_ctx* ctx)
+int Dbsy_global_command_hook(param_change_ctx* ctx)
 {
     const int pidx = Db_pidx(dbsy_global_command);
     if (!ctx || pidx < 0)
@@ -53,9 +53,9 @@ int Dbsy_global_command_hook_least(param_change_ctx* ctx)
     return 0;
 }
 
-void Attach_global_command_hook_least()
+void Attach_global_command_hook()
 {
     const int pidx = Db_pidx(dbsy_global_command);
     if (pidx >= 0 && !Db_change_hook(pidx))
-        db_change_hook_override[pidx] = Dbsy_global_command_hook_least;
+        db_change_hook_override[pidx] = Dbsy_global_command_hook;
 }
