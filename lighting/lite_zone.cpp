@@ -363,6 +363,13 @@ uint8_t Lite_zone_overrides()
             lite_status = LITE_DEMAND_LIMIT;
             return 1;
         }
+    } else {
+        // A zone without a demand-limiting unit sheds nothing: a shed mark left from before
+        // its unit was taken away would otherwise hold its relays off.
+        for (int r = 1; r <= relays; ++r) {
+            lite_relay = uint8_t(r);
+            Set_relay_request(3);
+        }
     }
 
     if (lite_status == LITE_MANUAL_ON || lite_status == LITE_MANUAL_OFF) return 1;
