@@ -82,10 +82,10 @@ bool Usage_params(int usage, usage_params* p)
 void Send_state(int g, int usage, int n, uint8_t state)
 {
     const int node = n + 1;
-    const int slot = Db_getval(octl_generic_file_idx, node);
+    const int slot = Db_getval(octl_generic_file_idx, BPINDEX, node);
     switch (usage) {
     case GSP_USAGE_CASE_LIGHTS:
-        if (Db_getval(octl_gsp_case_lites_ctrl, node) == 0) Gn_light(n, state);
+        if (Db_getval(octl_gsp_case_lites_ctrl, BPINDEX, node) == 0) Gn_light(n, state);
         break;
     case GSP_USAGE_NIGHT_SETBACK:
         switch (uint16_t(Db_getval(octl_generic_category, slot, 1))) {
@@ -125,20 +125,20 @@ void Send_set(int g, uint8_t state)
     int quota = GSP_QUOTA;
     for (int n = 0; n < GENERIC_NODES && quota > 0; ++n) {
         const int node = n + 1;
-        const int slot = Db_getval(octl_generic_file_idx, node);
-        if (slot == 0 || Db_getval(p.assigned, node) != g) continue;
+        const int slot = Db_getval(octl_generic_file_idx, BPINDEX, node);
+        if (slot == 0 || Db_getval(p.assigned, BPINDEX, node) != g) continue;
         if (usage == GSP_USAGE_NIGHT_SETBACK && (slot < 1 || slot > DEVICE_SLOTS)) continue;
         if (skip > 0) {
             --skip;
             continue;
         }
         --quota;
-        const int last = Db_getval(p.state, node);
-        int count = Db_getval(p.sent, node);
+        const int last = Db_getval(p.state, BPINDEX, node);
+        int count = Db_getval(p.sent, BPINDEX, node);
         if (last != state) count = 0;
         if (last == state && count >= p.limit) continue;
-        Gl_putval(state, p.state, node);
-        Gl_putval(std::min(count + 1, 255), p.sent, node);
+        Gl_putval(state, p.state, BPINDEX, node);
+        Gl_putval(std::min(count + 1, 255), p.sent, BPINDEX, node);
         Send_state(g, usage, n, state);
     }
 }

@@ -158,6 +158,17 @@ protected:
         EXPECT_EQ(Db_putval(number, point_type_rec[type].pnum[0], BPINDEX, slot), AOK) << number;
         return slot;
     }
+    // A point of the type in a slot of its own (from 200 up), with the next free address;
+    // returns the slot, for parameters that hold a board-point index.
+    int Slot(int type)
+    {
+        const int slot = next_slot++;
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
+        EXPECT_EQ(Db_putval(0, bp_num, BPINDEX, slot), AOK);
+        const int number = type == POINT_DI ? 500 + next_input++ : 300 + next_sensor++;
+        EXPECT_EQ(Db_putval(number, bp_num, BPINDEX, slot), AOK) << number;
+        return slot;
+    }
     static void Set_input(int bp, int v) { ASSERT_EQ(Db_putval(v, digi_current_value, BPINDEX, bp), AOK); }
     static void Set_sensor(int bp, float v) { ASSERT_EQ(Db_putfval(v, anlg_current_value, BPINDEX, bp), AOK); }
 
@@ -165,6 +176,7 @@ protected:
     int next_relay = 1;
     int next_input = 1;
     int next_sensor = 1;
+    int next_slot = 200;
 };
 
 }  // namespace lite_test
