@@ -13,6 +13,7 @@
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
+#include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "lighting/day_of_bit_day.h"
@@ -227,6 +228,14 @@ void Bool_install()
     bool_gsp_round = 0;
     Set_task_entry(boolid, Bool_task);
 }
+
+bool Bool_console_start()
+{
+    if (bool_init_message_count == 2) return true;
+    return Start_task(boolid, BOOL_TASK_ID) == 0;
+}
+
+bool Bool_console_stop() { return bool_init_message_count != 2 || Start_task(boolid, BOOL_TASK_ID) == 0; }
 
 void Bool_task(task_msg* msg)
 {

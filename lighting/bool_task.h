@@ -47,6 +47,11 @@ extern uint8_t bool_init_message_count;
 // Installs Bool_task as the entry of BOOL and returns the task to its state before the first
 // start message (a timer it created is deleted, counters cleared).
 void Bool_install();
+// The console's STARTB and STOPB: one start message when the task is not running (state 0 or
+// 3), or when it runs (state 2); nothing otherwise. False when it could not be sent.
+bool Bool_console_start();
+bool Bool_console_stop();
+
 // The task entry: kind 7 start sequence, kind 2 one second, kind 0 codes 300 and 301.
 void Bool_task(task_msg* msg);
 // The timer callback: sends BOOL its tick, or retries after one tick when no buffer is free.

@@ -8,6 +8,7 @@
 #include "kernel/countdown.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
+#include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
 
@@ -196,6 +197,26 @@ void Lite_install()
     Stop_zone_countdowns();
     Set_task_entry(lightid, Lite_task);
 }
+
+// Sends the task n start messages; false when one could not be sent.
+static bool Send_starts(int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (Start_task(lightid, LITE_TASK_ID) != 0) return false;
+    return true;
+}
+
+bool Lite_console_start()
+{
+    switch (light_init_message_count) {
+    case 0: return Send_starts(2);
+    case 1:
+    case 3: return Send_starts(1);
+    default: return true;
+    }
+}
+
+bool Lite_console_stop() { return light_init_message_count == 2 ? Send_starts(1) : true; }
 
 void Lite_task(task_msg* msg)
 {

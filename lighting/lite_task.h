@@ -97,6 +97,12 @@ extern uint8_t light_init_message_count;
 // start message (a timer it created is deleted, the module state cleared).
 void Lite_install();
 
+// The console's STARTL and STOPL: the start messages that bring the task to running (two from
+// state 0, one from 1 or 3) or to stopped (one from 2); nothing in the other states. False
+// when a message could not be sent.
+bool Lite_console_start();
+bool Lite_console_stop();
+
 // The task entry: kind 2 one cycle, kind 7 the start sequence, others released unread.
 void Lite_task(task_msg* msg);
 // The timer callback: sends LITE its tick, or retries after one tick when no buffer is free.

@@ -288,3 +288,36 @@ TEST_F(Bool_task_test, NodeValuesMirroredIntoBoardPoints)
 
 }  // namespace
 }  // namespace lite_test
+
+namespace lite_test {
+namespace {
+
+// The console's start and stop commands bring each task to running or stopped from any state.
+TEST_F(Lite_fixture, ConsoleStartsAndStopsTheTasks)
+{
+    Begin(TUESDAY_1000);
+    struct step {
+        bool (*command)();
+        uint8_t* state;
+        int expected;
+    };
+    const step steps[] = {
+        {Lite_console_stop, &light_init_message_count, 0},  {Lite_console_start, &light_init_message_count, 2},
+        {Lite_console_start, &light_init_message_count, 2}, {Lite_console_stop, &light_init_message_count, 3},
+        {Lite_console_stop, &light_init_message_count, 3},  {Lite_console_start, &light_init_message_count, 2},
+        {Bool_console_stop, &bool_init_message_count, 0},   {Bool_console_start, &bool_init_message_count, 2},
+        {Bool_console_start, &bool_init_message_count, 2},  {Bool_console_stop, &bool_init_message_count, 3},
+        {Bool_console_start, &bool_init_message_count, 2},
+    };
+    int k = 0;
+    for (const step& s : steps) {
+        EXPECT_TRUE(s.command()) << k;
+        EXPECT_EQ(*s.state, s.expected) << k;
+        ++k;
+    }
+    EXPECT_GT(lite_timer_id, 0);
+    EXPECT_GT(bool_timer_id, 0);
+}
+
+}  // namespace
+}  // namespace lite_test
