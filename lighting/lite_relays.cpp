@@ -27,25 +27,6 @@ uint16_t Minutes_as_seconds(uint16_t pnum)
     return uint16_t(std::min(long(Db_getval(pnum, int(lite_zone))) * 60, 0xFFFEL));
 }
 
-// The forced relay state of a status: 1 on, 0 off, -1 not forced.
-int Forced_state(uint8_t status)
-{
-    switch (status) {
-    case LITE_MANUAL_ON:
-    case LITE_OVERRIDE_SWITCH:
-    case LITE_BURGLAR:
-    case LITE_FIRE:
-    case LITE_MANAGER:
-    case LITE_TIMED_ON:
-        return 1;
-    case LITE_MANUAL_OFF:
-    case LITE_DEMAND_LIMIT:
-        return 0;
-    default:
-        return -1;
-    }
-}
-
 // The largest running countdown among the zone's relays.
 uint16_t Largest_running(const uint16_t (&counts)[LITE_MAX_RELAYS], int relays)
 {
@@ -71,6 +52,36 @@ bool Any_hold(const uint16_t (&counts)[LITE_MAX_RELAYS], int status)
     for (int r = 1; r <= relays; ++r)
         if (Timer16_running(&counts[r - 1]) && Db_getval(lite_relay_status, z, r) == status) return true;
     return false;
+}
+
+// One countdown of the current relay with its arming flag and its duration parameter.
+struct timing_ref {
+    uint16_t* count;
+    uint8_t* armed;
+    uint16_t minutes_pnum;
+};
+
+void Load_if_armed(const timing_ref& c)
+{
+    if (*c.armed == 0) return;
+    if (const uint16_t d = Minutes_as_seconds(c.minutes_pnum)) Timer16_set(c.count, d);
+    *c.armed = 0;
+}
+
+// A change of request: the delay of this direction is loaded once, the other direction's
+// delay stops; the change waits while the hold (the minimum time of the opposite state) or the
+// delay runs; when it passes, the minimum time of the new state starts.
+uint8_t Timing_step(const timing_ref& delay, const timing_ref& other_delay, const timing_ref& hold,
+                    const timing_ref& minimum)
+{
+    Timer16_stop(other_delay.count);
+    Load_if_armed(delay);
+    if (Timer16_running(hold.count)) return 0;
+    *hold.armed = 1;
+    if (Timer16_running(delay.count)) return 0;
+    *other_delay.armed = 1;
+    Load_if_armed(minimum);
+    return 1;
 }
 
 }  // namespace
@@ -111,36 +122,14 @@ uint8_t Lite_relay_timing(uint8_t request)
     Timer16_tick(&t.postdelay[r], lite_cycle_seconds);
     Timer16_tick(&t.minoff[r], lite_cycle_seconds);
     Timer16_tick(&t.minon[r], lite_cycle_seconds);
-    if (request == 1) {
-        Timer16_stop(&t.postdelay[r]);
-        if (a.predelay[r]) {
-            if (const uint16_t d = Minutes_as_seconds(lite_photo_predelay_interval)) Timer16_set(&t.predelay[r], d);
-            a.predelay[r] = 0;
-        }
-        if (Timer16_running(&t.minoff[r])) return 0;
-        a.minoff[r] = 1;
-        if (Timer16_running(&t.predelay[r])) return 0;
-        a.postdelay[r] = 1;
-        if (a.minon[r]) {
-            if (const uint16_t d = Minutes_as_seconds(lite_min_on)) Timer16_set(&t.minon[r], d);
-            a.minon[r] = 0;
-        }
-        return 1;
-    }
-    Timer16_stop(&t.predelay[r]);
-    if (a.postdelay[r]) {
-        if (const uint16_t d = Minutes_as_seconds(lite_photo_postdelay_interval)) Timer16_set(&t.postdelay[r], d);
-        a.postdelay[r] = 0;
-    }
-    if (Timer16_running(&t.minon[r])) return 0;
-    a.minon[r] = 1;
-    if (Timer16_running(&t.postdelay[r])) return 0;
-    a.predelay[r] = 1;
-    if (a.minoff[r]) {
-        if (const uint16_t d = Minutes_as_seconds(lite_min_off)) Timer16_set(&t.minoff[r], d);
-        a.minoff[r] = 0;
-    }
-    return 1;
+    const timing_ref pre{&t.predelay[r], &a.predelay[r], lite_photo_predelay_interval};
+    const timing_ref post{&t.postdelay[r], &a.postdelay[r], lite_photo_postdelay_interval};
+    const timing_ref minoff{&t.minoff[r], &a.minoff[r], lite_min_off};
+    const timing_ref minon{&t.minon[r], &a.minon[r], lite_min_on};
+    // Switching on waits out the pre-delay and the minimum off time, then starts the minimum
+    // on time; switching off is the mirror image.
+    if (request == 1) return Timing_step(pre, post, minoff, minon);
+    return Timing_step(post, pre, minon, minoff);
 }
 
 void Lite_relay_write(uint8_t value, uint8_t forced)
@@ -166,7 +155,7 @@ void Lite_zone_outputs()
 {
     const int z = lite_zone;
     const int relays = Relays();
-    const int forced = Forced_state(lite_status);
+    const int forced = Lite_forced_state(lite_status);
     if (forced >= 0 && Db_getval(lite_dimmer_enable, z) != 0) {
         const int bp = Db_checkbp(lite_dimmer, z);
         if (bp != 0) Gl_putfval(forced != 0 ? 100.0f : 0.0f, anlg_current_value, BPINDEX, bp);

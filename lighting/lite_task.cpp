@@ -2,6 +2,7 @@
 #include "lighting/lite_task.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
@@ -36,24 +37,19 @@ constexpr float PI_STATE_SCALE = 100000.0f;
 constexpr float DIMMER_START_OUTPUT = 70.0f;
 constexpr int RELAY_OF_CIRCUIT = 8;  // a circuit holds zone x 8 + relay
 
-// Whether a status reads as "on" in the zone's history.
-bool Is_on_status(int status)
-{
-    switch (status) {
-    case LITE_ON:
-    case LITE_MANUAL_ON:
-    case LITE_OVERRIDE_SWITCH:
-    case LITE_BURGLAR:
-    case LITE_FIRE:
-    case LITE_MANAGER:
-    case LITE_TIMED_ON:
-    case LITE_ON_POSTDELAY:
-    case LITE_ON_MIN_ON:
-        return true;
-    default:
-        return false;
-    }
-}
+// What each zone status means: "on" in the zone's history, and the relay state it forces
+// (1 on, 0 off, -1 none).
+struct status_kind {
+    bool on;
+    int8_t forced;
+};
+constexpr status_kind STATUS_KINDS[] = {
+    {true, -1},  {false, -1},                                     // on, off
+    {true, 1},   {false, 0},                                      // manual on, manual off
+    {true, 1},   {true, 1},   {true, 1},  {true, 1},              // switch, burglar, fire, manager
+    {false, 0},  {true, 1},                                       // demand limit, timed on
+    {false, -1}, {false, -1}, {true, -1}, {true, -1},             // pre-delay, min off, post-delay, min on
+};
 
 int Zones_in_use()
 {
@@ -268,11 +264,15 @@ void Lite_control()
         Lite_zone_control(Dim_to_min(z, zones));
         Lite_zone_outputs();
         Gl_putval(lite_status, lite_zone_status, z);
-        Gl_putval(Is_on_status(lite_status) ? 1 : 0, lite_zone_status_hist, z);
+        Gl_putval(Lite_status_is_on(lite_status) ? 1 : 0, lite_zone_status_hist, z);
     }
     Panel_circuits(LIGHTING_PANELS, zones);
     Panel_circuits(BREAKER_PANELS, zones);
 }
+
+bool Lite_status_is_on(uint8_t status) { return status < std::size(STATUS_KINDS) && STATUS_KINDS[status].on; }
+
+int Lite_forced_state(uint8_t status) { return status < std::size(STATUS_KINDS) ? STATUS_KINDS[status].forced : -1; }
 
 bool Lite_zone_on_panel_kind(int zone, uint16_t pnum)
 {

@@ -54,6 +54,11 @@ enum : uint8_t {
     LITE_ON_MIN_ON = 13,
 };
 
+// True for the statuses that count as "on" in lite_zone_status_hist (0, 2, 4-7, 9, 12, 13).
+bool Lite_status_is_on(uint8_t status);
+// The relay state a status forces: 1 on (2, 4-7, 9), 0 off (3, 8), -1 none.
+int Lite_forced_state(uint8_t status);
+
 // Relay request bits (lite_relay_status).
 constexpr uint8_t LITE_REQUEST_ON = 0x01;
 constexpr uint8_t LITE_REQUEST_SHED = 0x02;

@@ -631,3 +631,31 @@ TEST_F(Lite_task, SharedPhotocellsCombineTheirHealthyReadings)
 
 }  // namespace
 }  // namespace lite_test
+
+namespace lite_test {
+namespace {
+
+// What each zone status means for the history and the relays.
+TEST(Lite_statuses, HistoryAndForcedStates)
+{
+    struct row {
+        int status;
+        bool on;
+        int forced;
+    };
+    const row rows[] = {
+        {LITE_ON, true, -1},           {LITE_OFF, false, -1},         {LITE_MANUAL_ON, true, 1},
+        {LITE_MANUAL_OFF, false, 0},   {LITE_OVERRIDE_SWITCH, true, 1}, {LITE_BURGLAR, true, 1},
+        {LITE_FIRE, true, 1},          {LITE_MANAGER, true, 1},       {LITE_DEMAND_LIMIT, false, 0},
+        {LITE_TIMED_ON, true, 1},      {LITE_OFF_PREDELAY, false, -1}, {LITE_OFF_MIN_OFF, false, -1},
+        {LITE_ON_POSTDELAY, true, -1}, {LITE_ON_MIN_ON, true, -1},    {14, false, -1},
+        {255, false, -1},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(Lite_status_is_on(uint8_t(r.status)), r.on) << r.status;
+        EXPECT_EQ(Lite_forced_state(uint8_t(r.status)), r.forced) << r.status;
+    }
+}
+
+}  // namespace
+}  // namespace lite_test
