@@ -35,6 +35,11 @@ uint32_t Energy_history_stats(int meter, uint16_t first, uint16_t last);
 // the count is 0), 8 requested first day, 9 requested last day; 0 for any other k.
 uint32_t Energy_stat_value(int k);
 
+struct task_msg;
+// Fills msg as the demand message (function code 940) from this unit's schedule task to its
+// demand-limiting task, carrying the demand in tenths of kW.
+void Emon_fill_demand_message(task_msg* msg, int16_t demand_tenths);
+
 // Returns the module state to its start (sample phase, kilowatt accumulators, day number, last
 // statistics), as a start of the schedule task does.
 void Emon_reset();

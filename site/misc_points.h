@@ -13,12 +13,13 @@
 
 #include <cstdint>
 
-constexpr int CAL_POINTS = 96;
+#include "Database/point_tables.h"  // CAL_POINTS, CAL_OBJECTS
+
 constexpr int CAL_LINES = 13;
 constexpr int CAL_LINE_SIZE = 8;
 constexpr int MIS_RELAYS = 64;
 constexpr int MIS_OUTPUTS = 48;
-constexpr int MISC_POINTS = CAL_POINTS + MIS_RELAYS + MIS_OUTPUTS;  // 208
+constexpr int MISC_POINTS = CAL_OBJECTS;  // 208
 constexpr int MISC_FIRST_RELAY = CAL_POINTS + 1;                    // 97
 constexpr int MISC_FIRST_OUTPUT = CAL_POINTS + MIS_RELAYS + 1;      // 161
 

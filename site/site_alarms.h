@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// 1 when configuration entry k (1-based) is to be evaluated now: today's bit of acfg_sched_days
+// 1 when configuration entry k (0 to 499, the alarm module's numbering) is to be evaluated now: today's bit of acfg_sched_days
 // (bit 0 Sunday) is set and syst_current_time lies in the window acfg_sched_on..acfg_sched_off
 // (equal times: the whole day); 0 otherwise and for an entry outside the table.
 uint8_t Alarm_cfg_in_schedule(int k);
