@@ -17,6 +17,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "lighting/least/list_sources.h"
+#include "lighting/lite_task.h"
 #include "Mmi/menus/least/popup_sources.h"
 #include "network/least/user_connection.h"
 #include "text/phrase_lists.h"

@@ -31,6 +31,8 @@
 #include "diag/shell_commands.h"
 #include "diag/text_generators.h"
 #include "refrigeration/refr_task.h"
+#include "lighting/bool_task.h"
+#include "lighting/lite_task.h"
 #include "diag/timer_commands.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -155,6 +157,10 @@ bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
 bool Startr(const char*, line_reader*) { return Refr_console_start(); }
 bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
+bool Startl(const char*, line_reader*) { return Lite_console_start(); }
+bool Stopl(const char*, line_reader*) { return Lite_console_stop(); }
+bool Startb(const char*, line_reader*) { return Bool_console_start(); }
+bool Stopb(const char*, line_reader*) { return Bool_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
 bool Rewrite_phrases_new(const char*, line_reader*) { return WritePhrasesNew() >= 0; }
 
@@ -186,10 +192,10 @@ const console_command console_commands[] = {
     {"STOPR", MODE_38, Stopr},
     {"STARTH", MODE_38, Not_available},
     {"STOPH", MODE_38, Not_available},
-    {"STARTL", MODE_38, Not_available},
-    {"STOPL", MODE_38, Not_available},
-    {"STARTB", MODE_38, Not_available},
-    {"STOPB", MODE_38, Not_available},
+    {"STARTL", MODE_38, Startl},
+    {"STOPL", MODE_38, Stopl},
+    {"STARTB", MODE_38, Startb},
+    {"STOPB", MODE_38, Stopb},
     {"FASTALGO", MODE_38, Fastalgo_command},
     {"STARTTIMER", MODE_BOTH, Starttimer_command},
     {"READTIMER", MODE_BOTH, Readtimer_command},

@@ -1,6 +1,6 @@
-// Least forms of the lighting-panel and device-description lookups of the list callbacks:
-// every zone belongs to every panel kind, a drop-down list is the stored parameter list, and
-// device descriptions hold no texts or points until the device library is built.
+// Least forms of the device-description lookups of the list callbacks: a drop-down list is
+// the stored parameter list, and device descriptions hold no texts or points until the device
+// library is built.
 #include "lighting/least/list_sources.h"
 
 #include <cstdio>
@@ -8,8 +8,6 @@
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-
-bool Lite_zone_on_panel_kind(int, uint16_t) { return true; }
 
 int Generic_drop_list(int32_t* params, int max)
 {

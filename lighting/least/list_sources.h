@@ -1,6 +1,5 @@
-// What the control-point, lighting and generic-device lists need of the lighting logic and the
-// device library, in their least working forms, until the lighting panels and the device
-// descriptions are built.
+// What the control-point and generic-device lists need of the device library, in their least
+// working forms, until the device descriptions are built.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +7,6 @@
 constexpr int GENERIC_TEXT_SIZE = 41;
 constexpr int GENERIC_PARAM_TEXT_LEN = 16;   // a parameter's text in a device description
 constexpr int GENERIC_POINT_NAME_LEN = 20;   // a point's name in a device description
-
-// Lighting zone `zone` belongs to the panel kind of the output field `pnum`. Here every zone
-// does, since zones carry no panel kind yet.
-bool Lite_zone_on_panel_kind(int zone, uint16_t pnum);
 
 // The parameter indexes of the current generic device's drop-down list into params (at most
 // max); returns their count. Here the non-zero entries of octl_generic_param_list, in order.

@@ -1,0 +1,282 @@
+// The lighting task: its start sequence, its cycle over the zones and the panel circuits.
+#include "lighting/lite_task.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "kernel/countdown.h"
+#include "kernel/message.h"
+#include "kernel/shell.h"
+#include "kernel/smon.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+
+uint8_t lite_zone;
+uint8_t lite_relay;
+uint8_t lite_status;
+uint8_t lite_sched_result;
+uint16_t lite_cycle_seconds;
+lite_timer_rec lite_zone_timers[LITE_MAX_ZONES];
+lite_arm_rec lite_relay_arms[LITE_MAX_ZONES];
+uint16_t dimrAlrmTmr[LITE_MAX_ZONES];
+adaptive_pi lite_dimmer_pi[LITE_MAX_ZONES];
+float lite_last_dimmer_output[LITE_MAX_ZONES];
+float lite_skylight_output[LITE_MAX_ZONES];
+uint8_t lite_keep_on_relay[LITE_MAX_ZONES];
+uint8_t lite_skylight_speed_count;
+int lite_timer_id;
+uint8_t light_init_message_count;
+
+namespace {
+
+constexpr int LITE_TASK_ID = 203;
+constexpr int START_TICKS = 100;
+constexpr float PI_STATE_SCALE = 100000.0f;
+constexpr float DIMMER_START_OUTPUT = 70.0f;
+constexpr int RELAY_OF_CIRCUIT = 8;  // a circuit holds zone x 8 + relay
+
+// What each zone status means: "on" in the zone's history, and the relay state it forces
+// (1 on, 0 off, -1 none).
+struct status_kind {
+    bool on;
+    int8_t forced;
+};
+constexpr status_kind STATUS_KINDS[] = {
+    {true, -1},  {false, -1},                                     // on, off
+    {true, 1},   {false, 0},                                      // manual on, manual off
+    {true, 1},   {true, 1},   {true, 1},  {true, 1},              // switch, burglar, fire, manager
+    {false, 0},  {true, 1},                                       // demand limit, timed on
+    {false, -1}, {false, -1}, {true, -1}, {true, -1},             // pre-delay, min off, post-delay, min on
+};
+
+int Zones_in_use()
+{
+    const int n = Db_getval(lite_num_of_zones);
+    return n < 0 ? 0 : n > LITE_MAX_ZONES ? LITE_MAX_ZONES : n;
+}
+
+int Relays_of(int zone)
+{
+    const int n = Db_getval(lite_num_of_relays, zone);
+    return n < 0 ? 0 : n > LITE_MAX_RELAYS ? LITE_MAX_RELAYS : n;
+}
+
+// True when every relay of the zone reads off (its point for zone type 1, its control point
+// otherwise).
+bool All_relays_off(int zone, int relays)
+{
+    const bool own_relays = Db_getval(lite_zone_type, zone) == LITE_ZONE_RELAYS;
+    for (int r = 1; r <= relays; ++r) {
+        int v = 0;
+        if (own_relays) {
+            const int bp = Db_checkbp(lite_zone_relays, zone, r);
+            v = bp != 0 ? Db_getval(digi_current_value, BPINDEX, bp) : 0;
+        } else {
+            v = Db_getval(lite_control_point, zone, r);
+        }
+        if (v != 0) return false;
+    }
+    return true;
+}
+
+// A dimmed zone goes to its minimum output while every zone with the same photocell type
+// (itself included) that has relays has them all off.
+uint8_t Dim_to_min(int zone, int zones)
+{
+    if (Db_getval(lite_dimmer_enable, zone) == 0) return 0;
+    const int photo = Db_getval(lite_photo_type, zone);
+    for (int z = 1; z <= zones; ++z) {
+        if (Db_getval(lite_photo_type, z) != photo) continue;
+        const int relays = Relays_of(z);
+        if (relays != 0 && All_relays_off(z, relays)) return 1;
+    }
+    return 0;
+}
+
+// The circuits of one kind of panel: each maps to a zone's relay (zone x 8 + relay) of a zone
+// of the panel's type, and follows it unless its override says on (1) or off (2).
+struct panel_kind {
+    uint16_t count;
+    uint16_t zone_map;
+    uint16_t override;
+    uint16_t state;
+    uint8_t zone_type;
+};
+
+constexpr panel_kind LIGHTING_PANELS{lite_num_of_panels, lite_powerlink_zone, lite_powerlink_ovr,
+                                     lite_powerlink_state, LITE_ZONE_PANEL};
+constexpr panel_kind BREAKER_PANELS{lite_num_of_cutlers, lite_cutler_zone, lite_cutler_ovr,
+                                    lite_cutler_state, LITE_ZONE_BREAKER};
+
+void Panel_circuits(const panel_kind& k, int zones)
+{
+    int panels = Db_getval(k.count);
+    if (panels > LITE_MAX_PANELS) panels = LITE_MAX_PANELS;
+    for (int p = 1; p <= panels; ++p) {
+        for (int c = 1; c <= LITE_PANEL_CIRCUITS; ++c) {
+            const int map = Db_getval(k.zone_map, p, c);
+            const int zone = map / RELAY_OF_CIRCUIT;
+            const int relay = map % RELAY_OF_CIRCUIT;
+            // Relay 0 names no relay: such a circuit is left alone.
+            if (zone < 1 || zone > zones || relay == 0) continue;
+            if (Db_getval(lite_zone_type, zone) != k.zone_type || relay > Relays_of(zone)) continue;
+            int state = 0;
+            switch (Db_getval(k.override, p, c)) {
+            case 1: state = 1; break;
+            case 2: state = 0; break;
+            default: state = Db_getval(lite_control_point, zone, relay); break;
+            }
+            Gl_putval(state, k.state, p, c);
+        }
+    }
+}
+
+void Start_message()
+{
+    switch (light_init_message_count) {
+    case 0:
+        light_init_message_count = 1;
+        break;
+    case 1:
+        Lite_init();
+        light_init_message_count = 2;
+        break;
+    case 2:
+        Start_timer(lite_timer_id, 0);
+        light_init_message_count = 3;
+        break;
+    default:
+        Start_timer(lite_timer_id, START_TICKS);
+        light_init_message_count = 2;
+        break;
+    }
+}
+
+void Cycle()
+{
+    if (Db_getval(lite_num_of_zones) != 0) Lite_control();
+    lite_cycle_seconds = uint16_t(Db_getval(syst_lite_algo_interval));
+    Start_timer(lite_timer_id, lite_cycle_seconds * 10);
+}
+
+// The switch, burglar and dimmer-fault countdowns start stopped, so that their first use runs
+// the whole delay.
+void Stop_zone_countdowns()
+{
+    for (int z = 0; z < LITE_MAX_ZONES; ++z) {
+        Timer16_stop(&lite_zone_timers[z].switch_hold);
+        Timer16_stop(&lite_zone_timers[z].burglar);
+        Timer16_stop(&dimrAlrmTmr[z]);
+        Clear_zone_timers(z + 1);
+    }
+}
+
+}  // namespace
+
+void Lite_install()
+{
+    if (lite_timer_id > 0) Delete_timer(lite_timer_id);
+    lite_timer_id = 0;
+    light_init_message_count = 0;
+    lite_zone = lite_relay = lite_status = lite_sched_result = 0;
+    lite_cycle_seconds = 0;
+    std::memset(lite_relay_arms, 0, sizeof lite_relay_arms);
+    for (auto& pi : lite_dimmer_pi) pi = adaptive_pi{};
+    for (int z = 0; z < LITE_MAX_ZONES; ++z) {
+        lite_last_dimmer_output[z] = 0;
+        lite_skylight_output[z] = 0;
+        lite_keep_on_relay[z] = 0;
+    }
+    lite_skylight_speed_count = 0;
+    Stop_zone_countdowns();
+    Set_task_entry(lightid, Lite_task);
+}
+
+// Sends the task n start messages; false when one could not be sent.
+static bool Send_starts(int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (Start_task(lightid, LITE_TASK_ID) != 0) return false;
+    return true;
+}
+
+bool Lite_console_start()
+{
+    switch (light_init_message_count) {
+    case 0: return Send_starts(2);
+    case 1:
+    case 3: return Send_starts(1);
+    default: return true;
+    }
+}
+
+bool Lite_console_stop() { return light_init_message_count == 2 ? Send_starts(1) : true; }
+
+void Lite_task(task_msg* msg)
+{
+    Mark_task_running(LITE_TASK_ID);
+    if (msg) {
+        switch (Msg_kind(msg)) {
+        case MSG_KIND_TIMER: Cycle(); break;
+        case MSG_KIND_START: Start_message(); break;
+        default: break;
+        }
+    }
+    Release_buffer(msg, LITE_TASK_ID);
+}
+
+void Lite_tick(int timer_id) { Send_timer_tick(timer_id, lightid, 3); }
+
+void Lite_init()
+{
+    const int zones = Zones_in_use();
+    for (int z = 1; z <= zones; ++z) {
+        Clear_zone_timers(z);
+        Gl_putval(0, lite_timed_on_stop, z);
+        adaptive_pi* pi = &lite_dimmer_pi[z - 1];
+        Init_adaptive_pi(pi, 1, 200.0f, 0.0f);
+        pi->error = float(Db_getval(lite_dimmer_pi_error, z)) / PI_STATE_SCALE;
+        pi->integral = float(Db_getval(lite_dimmer_pi_ipart, z)) / PI_STATE_SCALE;
+        pi->output = float(Db_getval(lite_dimmer_pi_output, z)) / PI_STATE_SCALE;
+        if (Db_getval(lite_dimmer_enable, z) != 0) {
+            const int max = Db_getval(lite_dimmer_max_output, z);
+            lite_last_dimmer_output[z - 1] = max != 0 ? float(max) : DIMMER_START_OUTPUT;
+        }
+    }
+    for (auto& k : lite_keep_on_relay) k = 0;
+    if (lite_timer_id <= 0 && Create_timer(&lite_timer_id, 0, Lite_tick) != 0) {
+        PcPrintf("ERROR: LITE task: no timer slot free, lighting control not started\n");
+        lite_timer_id = 0;
+        return;
+    }
+    lite_cycle_seconds = uint16_t(Db_getval(syst_lite_algo_interval));
+    Start_timer(lite_timer_id, START_TICKS);
+}
+
+void Lite_control()
+{
+    const int zones = Zones_in_use();
+    for (int z = 1; z <= zones; ++z) {
+        lite_zone = uint8_t(z);
+        lite_status = uint8_t(Db_getval(lite_zone_status, z));
+        Lite_zone_control(Dim_to_min(z, zones));
+        Lite_zone_outputs();
+        Gl_putval(lite_status, lite_zone_status, z);
+        Gl_putval(Lite_status_is_on(lite_status) ? 1 : 0, lite_zone_status_hist, z);
+    }
+    Panel_circuits(LIGHTING_PANELS, zones);
+    Panel_circuits(BREAKER_PANELS, zones);
+}
+
+bool Lite_status_is_on(uint8_t status) { return status < std::size(STATUS_KINDS) && STATUS_KINDS[status].on; }
+
+int Lite_forced_state(uint8_t status) { return status < std::size(STATUS_KINDS) ? STATUS_KINDS[status].forced : -1; }
+
+bool Lite_zone_on_panel_kind(int zone, uint16_t pnum)
+{
+    if (pnum == lite_powerlink_zone) return Db_getval(lite_zone_type, zone) == LITE_ZONE_PANEL;
+    if (pnum == lite_cutler_zone) return Db_getval(lite_zone_type, zone) == LITE_ZONE_BREAKER;
+    return true;
+}

@@ -1,0 +1,661 @@
+// The lighting task in virtual time: its start sequence, zones following schedules across
+// midnight and daylight-saving days, photocells, overrides in their order, relay timing, the
+// dimmer and the panel circuits.
+#include "lighting/tests/lite_fixture.h"
+
+#include "kernel/calendar.h"
+#include "kernel/smon.h"
+
+namespace lite_test {
+namespace {
+
+constexpr int STANDARD = 10, RELATIVE = 11;
+constexpr int ALL_DAYS = 0x7F;
+constexpr int Bit(int dow) { return 1 << (dow % 7); }
+constexpr int TUE = 2, WED = 3, SUN = 7;
+
+// Tuesday 14 May 2024.
+constexpr int64_t TUESDAY_1000 = Local_seconds_of(2024, 5, 14, 10, 0, 0);
+
+class Lite_task : public Lite_fixture {
+protected:
+    void Building_hours(int open, int close)
+    {
+        for (int d = 1; d <= 7; ++d) {
+            ASSERT_EQ(Db_putval(open, syst_building_hours_open, d), AOK);
+            ASSERT_EQ(Db_putval(close, syst_building_hours_closed, d), AOK);
+        }
+    }
+    // Advances in steps of 5 s, running the supervision's daylight-saving check after each as
+    // the start-up task does, so the clock springs forward and falls back.
+    static void Advance_dst(int seconds)
+    {
+        for (int s = 0; s < seconds; s += 5) {
+            Advance_s(5);
+            Smon_dst_check();
+        }
+    }
+    // Advances to the given local time (which must lie ahead).
+    static void Run_to(int64_t local)
+    {
+        const int64_t now = platform::Local_seconds();
+        ASSERT_GT(local, now);
+        Advance_s(double(local - now));
+    }
+};
+
+TEST_F(Lite_task, SecondStartMessageStartsTheTaskAndLaterOnesStopAndRestartIt)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1);
+    Schedule(1, 1, STANDARD, 800, 1700, ALL_DAYS);
+    Start(lightid);
+    EXPECT_EQ(lite_timer_id, 0);
+    Advance_s(20);
+    EXPECT_EQ(Relay(1), 0) << "the first start message does nothing";
+
+    Start(lightid);
+    Advance_s(9.9);
+    EXPECT_EQ(Relay(1), 0) << "the first cycle comes 100 ticks after the start";
+    Advance_s(0.2);
+    EXPECT_EQ(Relay(1), 1);
+    EXPECT_EQ(Status(), LITE_ON);
+    EXPECT_EQ(Db_getval(lite_zone_status_hist, 1), 1);
+
+    Start(lightid);  // stops
+    EXPECT_EQ(light_init_message_count, 3);
+    Schedule(1, 1, STANDARD, 800, 900, ALL_DAYS);
+    Advance_s(60);
+    EXPECT_EQ(Relay(1), 1);
+
+    Start(lightid);  // runs again, 100 ticks later
+    Advance_s(9.9);
+    EXPECT_EQ(Relay(1), 1);
+    Advance_s(0.2);
+    EXPECT_EQ(Relay(1), 0);
+    EXPECT_EQ(Status(), LITE_OFF);
+    EXPECT_EQ(Db_getval(lite_zone_status_hist, 1), 0);
+}
+
+TEST_F(Lite_task, ZonesCycleAtTheLightingInterval)
+{
+    Begin(TUESDAY_1000);
+    Zones(30, LITE_ZONE_PANEL, 6, 7);
+    for (int z = 1; z <= 30; ++z) Schedule(z, 1, STANDARD, 1000, 1002, ALL_DAYS);
+    Start_lite();
+    Advance_s(10.1);
+    for (int z = 1; z <= 30; ++z)
+        for (int r = 1; r <= 6; ++r) ASSERT_EQ(Relay(z, r), 1) << z << "/" << r;
+    // Off from 10:02; cycles every 7 s from 10:00:10 come at 10:01:55 and 10:02:02.
+    Run_to(TUESDAY_1000 + 121);
+    EXPECT_EQ(Relay(30, 6), 1);
+    Advance_s(1.5);
+    EXPECT_EQ(Relay(30, 6), 0);
+}
+
+// A relative schedule of Tuesday runs until 30 minutes past Wednesday's midnight (its off
+// offset reaches beyond the day), the off minute included.
+TEST_F(Lite_task, RelativeScheduleRunsPastMidnight)
+{
+    Begin(Local_seconds_of(2024, 5, 14, 22, 58, 0));
+    Building_hours(700, 2300);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    Schedule(1, 1, RELATIVE, 0, 130, Bit(TUE));  // 07:00 .. 00:30 (Wednesday) inclusive
+    Start_lite();
+    Run_to(Local_seconds_of(2024, 5, 14, 23, 59, 0));
+    EXPECT_EQ(Relay(1), 1);
+    Run_to(Local_seconds_of(2024, 5, 15, 0, 30, 30));
+    EXPECT_EQ(Relay(1), 1) << "the off minute is included the day after";
+    Run_to(Local_seconds_of(2024, 5, 15, 0, 31, 5));
+    EXPECT_EQ(Relay(1), 0);
+}
+
+// A relative schedule of Thursday whose on offset reaches before midnight starts on Wednesday
+// at 23:00.
+TEST_F(Lite_task, RelativeScheduleStartsTheEveningBefore)
+{
+    Begin(Local_seconds_of(2024, 5, 15, 22, 58, 0));
+    Building_hours(700, 2300);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    Schedule(1, 1, RELATIVE, -800, 0, Bit(4));  // Wednesday 23:00 .. Thursday 23:00
+    Start_lite();
+    Run_to(Local_seconds_of(2024, 5, 15, 22, 59, 58));
+    EXPECT_EQ(Relay(1), 0);
+    Run_to(Local_seconds_of(2024, 5, 15, 23, 0, 5));
+    EXPECT_EQ(Relay(1), 1) << "Thursday's schedule starts on Wednesday evening";
+    Run_to(Local_seconds_of(2024, 5, 16, 1, 0, 0));
+    EXPECT_EQ(Relay(1), 1);
+}
+
+// On the spring-forward day the clock goes from 01:59 to 03:00: a window that starts in the
+// missing hour starts at 03:00, one that ends in it ends then.
+TEST_F(Lite_task, SchedulesOnTheSpringForwardDay)
+{
+    Begin(Local_seconds_of(2024, 3, 10, 1, 58, 0));  // a Sunday
+    Zones(2, LITE_ZONE_RELAYS, 1, 1);
+    Schedule(1, 1, STANDARD, 215, 400, Bit(SUN));
+    Schedule(2, 1, STANDARD, 100, 230, Bit(SUN));
+    Start_lite();
+    Advance_dst(15);
+    EXPECT_EQ(Relay(1), 0);
+    EXPECT_EQ(Relay(2), 1);
+    Advance_dst(120);  // 03:00:15 local
+    EXPECT_EQ(Db_getval(syst_current_time), 300);
+    EXPECT_EQ(Relay(1), 1);
+    EXPECT_EQ(Relay(2), 0);
+}
+
+// On the fall-back day 01:00 to 02:00 comes twice: a window ending at 01:30 ends twice.
+TEST_F(Lite_task, SchedulesOnTheFallBackDay)
+{
+    Begin(Local_seconds_of(2024, 11, 3, 0, 50, 0));  // a Sunday
+    Update_dst_flag();  // summer time
+    Zones(1, LITE_ZONE_RELAYS, 1, 1);
+    Schedule(1, 1, STANDARD, 100, 130, Bit(SUN));
+    Start_lite();
+    const int steps[][2] = {{35 * 60, 1}, {10 * 60, 0}, {30 * 60, 1}, {30 * 60, 0}};
+    const int times[] = {125, 135, 105, 135};
+    for (int i = 0; i < 4; ++i) {
+        Advance_dst(steps[i][0]);
+        EXPECT_EQ(Db_getval(syst_current_time), times[i]) << i;
+        EXPECT_EQ(Relay(1), steps[i][1]) << i;
+    }
+}
+
+// An outside photocell in footcandles: trip 50.0 with a band of 5.0; above 300.0 the reading
+// is implausible and reads as dark.
+TEST_F(Lite_task, PhotocellHysteresisPlausibilityAndControlMethod)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 1);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(LITE_PHOTO_OUTSIDE, lite_photo_type, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
+    ASSERT_EQ(Db_putval(50, lite_photo_trip_lvl, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(5, lite_photo_range, 1), AOK);
+    const int cell = Wire(POINT_SI, lite_outside_photo);
+    Start_lite();
+    struct step {
+        float level;
+        int relay;
+        const char* what;
+    };
+    const step steps[] = {
+        {60.0f, 0, "bright"},
+        {54.0f, 0, "in the band, off stays off"},
+        {45.0f, 0, "at trip - band is not dark"},
+        {44.9f, 1, "below trip - band"},
+        {54.0f, 1, "in the band, on stays on"},
+        {55.0f, 0, "at trip + band"},
+        {300.0f, 0, "highest plausible level"},
+        {300.1f, 1, "implausible: reads as dark"},
+    };
+    for (const step& s : steps) {
+        Set_sensor(cell, s.level);
+        Advance_s(10);
+        EXPECT_EQ(Relay(1), s.relay) << s.what;
+    }
+    // "Schd and photo": dark outside the schedule stays off; "Schd or photo" switches on.
+    Set_sensor(cell, 10.0f);
+    Schedule(1, 1, STANDARD, 800, 900, ALL_DAYS);
+    Advance_s(10);
+    EXPECT_EQ(Relay(1), 0);
+    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);
+    Advance_s(10);
+    EXPECT_EQ(Relay(1), 1);
+    // With percentages a level above 100.0 is implausible.
+    ASSERT_EQ(Db_putval(1, lite_cntl_mthd, 1), AOK);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(0, lite_photo_display_type), AOK);
+    Set_sensor(cell, 100.0f);
+    Advance_s(10);
+    EXPECT_EQ(Relay(1), 0);
+    Set_sensor(cell, 100.1f);
+    Advance_s(10);
+    EXPECT_EQ(Relay(1), 1);
+}
+
+// The failsafe window lets a bright photocell count as dark; equal times make no window.
+TEST_F(Lite_task, FailsafeWindow)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 1);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(LITE_PHOTO_OUTSIDE, lite_photo_type, 1), AOK);
+    ASSERT_EQ(Db_putval(50, lite_photo_trip_lvl, 1, 1), AOK);
+    Set_sensor(Wire(POINT_SI, lite_outside_photo), 90.0f);
+    ASSERT_EQ(Db_putval(1, lite_failsafe_enable, 1), AOK);
+    Start_lite();
+    Advance_s(10.5);
+    struct window {
+        int on, off, relay;
+    };
+    for (const window w : {window{1000, 1000, 0}, window{900, 1100, 1}, window{1100, 900, 0},
+                           window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0}}) {
+        ASSERT_EQ(Db_putval(w.on, lite_failsafe_sched_ontime, 1), AOK);
+        ASSERT_EQ(Db_putval(w.off, lite_failsafe_sched_offtime, 1), AOK);
+        Advance_s(2);
+        EXPECT_EQ(Relay(1), w.relay) << w.on << "-" << w.off;
+    }
+}
+
+// The override chain in its order: demand limiting first, then a manual status, the manager
+// override, the override switch, the burglar input, a timed-on and the fire input.
+TEST_F(Lite_task, OverridesInTheirOrder)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 2, 1);
+    Schedule(1, 1, STANDARD, 800, 900, ALL_DAYS);  // off by schedule
+    ASSERT_EQ(Db_putval(1, lite_override_switch_enabl, 1), AOK);
+    ASSERT_EQ(Db_putval(0, lite_override_interval, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_override_burglar_enabl, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_override_fire_enabl, 1), AOK);
+    const int sw = Wire(POINT_DI, lite_switch_override, 1);
+    const int burglar = Wire(POINT_DI, lite_burglar_override);
+    const int fire = Wire(POINT_DI, lite_fire_override);
+    ASSERT_EQ(Db_putval(0, lite_demand_limit_unit, 1), AOK);
+    ASSERT_EQ(Db_putval(3, lite_demand_limit_level, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(5, lite_demand_limit_level, 1, 2), AOK);
+    Start_lite();
+    Advance_s(10.5);
+
+    struct row {
+        const char* what;
+        int step, manual, manager, sw, burglar, fire, status, relay;
+    };
+    const row rows[] = {
+        {"everything: the shed wins", 3, LITE_MANUAL_ON, 1, 1, 1, 1, LITE_DEMAND_LIMIT, 0},
+        {"emergency step at the normal level sheds nothing", 0x83, LITE_MANUAL_ON, 1, 1, 1, 1, LITE_MANUAL_ON, 1},
+        {"manual on before the manager", 2, LITE_MANUAL_ON, 1, 1, 1, 1, LITE_MANUAL_ON, 1},
+        {"manual off before the fire input", 0, LITE_MANUAL_OFF, 0, 0, 0, 1, LITE_MANUAL_OFF, 0},
+        {"manager before the switch", 0, LITE_OFF, 1, 1, 1, 1, LITE_MANAGER, 1},
+        {"switch before the burglar input", 0, LITE_OFF, 0, 1, 1, 1, LITE_OVERRIDE_SWITCH, 1},
+        {"burglar before fire", 0, LITE_OFF, 0, 0, 1, 1, LITE_BURGLAR, 1},
+        {"fire", 0, LITE_OFF, 0, 0, 0, 1, LITE_FIRE, 1},
+        {"nothing", 0, LITE_OFF, 0, 0, 0, 0, LITE_OFF, 0},
+    };
+    ASSERT_EQ(Db_putval(9, lite_demand_limit_emer_level, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(9, lite_demand_limit_emer_level, 1, 2), AOK);
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.step, dlim_current_step, 1), AOK);
+        ASSERT_EQ(Db_putval(r.manual, lite_zone_status, 1), AOK);
+        ASSERT_EQ(Db_putval(r.manager, lite_manager_override, 1), AOK);
+        Set_input(sw, r.sw);
+        Set_input(burglar, r.burglar);
+        Set_input(fire, r.fire);
+        Advance_s(1);
+        EXPECT_EQ(Status(), r.status) << r.what;
+        EXPECT_EQ(Relay(1, 1), r.relay) << r.what;
+        EXPECT_EQ(Relay(1, 2), r.relay) << r.what;
+    }
+    // The shed marks only the relays at or above their level; a shed relay sheds the zone.
+    ASSERT_EQ(Db_putval(3, dlim_current_step, 1), AOK);
+    Advance_s(1);
+    EXPECT_EQ(Db_getval(lite_relay_status, 1, 1) & LITE_REQUEST_SHED, LITE_REQUEST_SHED);
+    EXPECT_EQ(Db_getval(lite_relay_status, 1, 2) & LITE_REQUEST_SHED, 0);
+    // Unit 10 ("None") is never shed.
+    ASSERT_EQ(Db_putval(10, lite_demand_limit_unit, 1), AOK);
+    Advance_s(1);
+    EXPECT_EQ(Status(), LITE_OFF);
+    EXPECT_EQ(Db_getval(lite_relay_status, 1, 1), 0);
+}
+
+TEST_F(Lite_task, OverrideSwitchHoldsTheZoneAfterItsRelease)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(1, lite_override_switch_enabl, 1), AOK);
+    ASSERT_EQ(Db_putval(2, lite_override_interval, 1), AOK);  // two minutes
+    const int sw = Wire(POINT_DI, lite_switch_override, 1);
+    Start_lite();
+    Advance_s(10.5);
+    EXPECT_EQ(Status(), LITE_OFF);
+    Set_input(sw, 1);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OVERRIDE_SWITCH);
+    Set_input(sw, 0);
+    Advance_s(117);
+    EXPECT_EQ(Status(), LITE_OVERRIDE_SWITCH);
+    EXPECT_EQ(Relay(1), 1);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OFF);
+    EXPECT_EQ(Relay(1), 0);
+    // A hold time of 0 ends the override at the release.
+    ASSERT_EQ(Db_putval(0, lite_override_interval, 1), AOK);
+    Set_input(sw, 1);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OVERRIDE_SWITCH);
+    Set_input(sw, 0);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OFF);
+}
+
+TEST_F(Lite_task, BurglarInputAfterItsDelayAndTimedOnUntilItsStop)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(1, lite_override_burglar_enabl, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_burglar_predelay_interval, 1), AOK);
+    const int burglar = Wire(POINT_DI, lite_burglar_override);
+    Start_lite();
+    Advance_s(10.5);
+    Set_input(burglar, 1);
+    Advance_s(57);
+    EXPECT_EQ(Status(), LITE_OFF) << "the whole delay is waited, also the first time";
+    Advance_s(6);
+    EXPECT_EQ(Status(), LITE_BURGLAR);
+    Set_input(burglar, 0);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OFF);
+
+    const int32_t now = Db_getval(syst_current_tot_sec);
+    ASSERT_EQ(Db_putval(LITE_TIMED_ON, lite_zone_status, 1), AOK);
+    ASSERT_EQ(Db_putval(now + 30, lite_timed_on_stop, 1), AOK);
+    Advance_s(27);
+    EXPECT_EQ(Status(), LITE_TIMED_ON);
+    EXPECT_EQ(Relay(1), 1);
+    Advance_s(6);
+    EXPECT_EQ(Status(), LITE_OFF);
+    EXPECT_EQ(Db_getval(lite_timed_on_stop, 1), 0);
+}
+
+// Minimum on and off times and the pre-delay hold a relay; the zone shows which and how many
+// minutes are left.
+TEST_F(Lite_task, RelayTimingHoldsAndItsStatuses)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(2, lite_min_on, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_min_off, 1), AOK);
+    Start_lite();
+    Advance_s(10.5);  // off by schedule: min-on and pre-delay armed
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    Advance_s(3);
+    EXPECT_EQ(Relay(1), 1);
+    EXPECT_EQ(Status(), LITE_ON);
+    Schedule(1, 1, STANDARD, 800, 900, ALL_DAYS);
+    Advance_s(3);
+    EXPECT_EQ(Relay(1), 1) << "held on for its minimum on time";
+    EXPECT_EQ(Status(), LITE_ON_MIN_ON);
+    EXPECT_EQ(Db_getval(lite_zone_status_hist, 1), 1);
+    EXPECT_EQ(Db_getval(lite_delay_time_left, 1), 2);
+    Advance_s(60);
+    EXPECT_EQ(Db_getval(lite_delay_time_left, 1), 1);
+    Advance_s(57);
+    EXPECT_EQ(Relay(1), 0);
+    EXPECT_EQ(Status(), LITE_OFF);
+    // On again at once: held off for the minimum off time.
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    Advance_s(3);
+    EXPECT_EQ(Relay(1), 0);
+    EXPECT_EQ(Status(), LITE_OFF_MIN_OFF);
+    EXPECT_EQ(Db_getval(lite_zone_status_hist, 1), 0);
+    EXPECT_EQ(Db_getval(lite_delay_time_left, 1), 1);
+    Advance_s(60);
+    EXPECT_EQ(Relay(1), 1);
+}
+
+TEST_F(Lite_task, PreDelayHoldsASwitchOn)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(1, lite_photo_predelay_interval, 1), AOK);
+    Start_lite();
+    Advance_s(10.5);  // off: the pre-delay is armed
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    Advance_s(3);
+    EXPECT_EQ(Relay(1), 0);
+    EXPECT_EQ(Status(), LITE_OFF_PREDELAY);
+    EXPECT_EQ(Db_getval(lite_zone_status_hist, 1), 0);
+    EXPECT_EQ(Db_getval(lite_delay_time_left, 1), 1);
+    Advance_s(57);
+    EXPECT_EQ(Relay(1), 0);
+    Advance_s(3);
+    EXPECT_EQ(Relay(1), 1);
+    EXPECT_EQ(Status(), LITE_ON);
+}
+
+TEST_F(Lite_task, ForcedStatesClearTheRelayTiming)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(5, lite_min_on, 1), AOK);
+    Start_lite();
+    Advance_s(10.5);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    Advance_s(3);
+    Schedule(1, 1, STANDARD, 800, 900, ALL_DAYS);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_ON_MIN_ON);
+    ASSERT_EQ(Db_putval(LITE_MANUAL_OFF, lite_zone_status, 1), AOK);
+    Advance_s(3);
+    EXPECT_EQ(Relay(1), 0);
+    EXPECT_EQ(Status(), LITE_MANUAL_OFF);
+    EXPECT_EQ(Db_getval(lite_delay_time_left, 1), 0);
+}
+
+TEST_F(Lite_task, KeepARelayOnWhileTheZoneIsOff)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 3, 3);
+    ASSERT_EQ(Db_putval(1, lite_keep_a_relay_on, 1), AOK);
+    ASSERT_EQ(Db_putval(2, lite_keep_on_num, 1), AOK);
+    Start_lite();
+    Advance_s(10.5);
+    EXPECT_EQ(Status(), LITE_OFF);
+    EXPECT_EQ(Relay(1, 1), 0);
+    EXPECT_EQ(Relay(1, 2), 1);
+    EXPECT_EQ(Relay(1, 3), 0);
+    // Rotating: relay 1, 2, 3, 1, ... one cycle each.
+    ASSERT_EQ(Db_putval(1, lite_auto_rotate, 1), AOK);
+    int seen[4] = {};
+    for (int c = 0; c < 6; ++c) {
+        Advance_s(3);
+        for (int r = 1; r <= 3; ++r) seen[r] += Relay(1, r);
+        EXPECT_EQ(Relay(1, 1) + Relay(1, 2) + Relay(1, 3), 1);
+    }
+    EXPECT_EQ(seen[1], 2);
+    EXPECT_EQ(seen[2], 2);
+    EXPECT_EQ(seen[3], 2);
+}
+
+// The dimmer: output limited to max_roc per cycle from its start value, forced statuses drive
+// it to 100 or 0, its regulator state is kept in parameters, and a feedback outside the output
+// limits raises the dimmer fault after its delay.
+TEST_F(Lite_task, DimmerRateLimitForcedOutputsAndFault)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(LITE_PHOTO_INSIDE, lite_photo_type, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_cntl_mthd, 1), AOK);
+    ASSERT_EQ(Db_putval(50, lite_photo_trip_lvl, 1, 1), AOK);
+    const int cell = Wire(POINT_SI, lite_inside_photo, 1);
+    Set_sensor(cell, 0.0f);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
+    ASSERT_EQ(Db_putval(10, lite_dimmer_min_output, 1), AOK);
+    ASSERT_EQ(Db_putval(90, lite_dimmer_max_output, 1), AOK);
+    const int dimmer = Wire(POINT_SI, lite_dimmer, 1);
+    Start_lite();
+    Advance_s(10.5);
+    // The first cycle dims to the minimum (the relay is not on yet), then the regulator asks
+    // for little: either way the output falls 1.0 a cycle from 90.
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 89.0f, 0.05f);
+    Advance_s(3);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 88.0f, 0.05f);
+    EXPECT_NEAR(float(Db_getval(lite_dimmer_pi_output, 1)) / 100000.0f, lite_dimmer_pi[0].output, 0.001f);
+
+    ASSERT_EQ(Db_putval(1, lite_manager_override, 1), AOK);
+    Advance_s(3);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 100.0f, 0.05f);
+    ASSERT_EQ(Db_putval(0, lite_manager_override, 1), AOK);
+    ASSERT_EQ(Db_putval(LITE_MANUAL_OFF, lite_zone_status, 1), AOK);
+    Advance_s(3);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 0.0f, 0.05f);
+    ASSERT_EQ(Db_putval(LITE_OFF, lite_zone_status, 1), AOK);
+
+    // Fault: feedback 5 below the minimum 10, delay one minute.
+    Alarm_events().clear();
+    const int feedback = Wire(POINT_SI, lite_dimmer_feedbk, 1);
+    Set_sensor(feedback, 5.0f);
+    ASSERT_EQ(Db_putval(1, alml_zone_dimr_flt, 1), AOK);
+    ASSERT_EQ(Db_putval(1, alml_zone_dimr_flt_dly, 1), AOK);
+    Advance_s(60);
+    EXPECT_TRUE(Alarm_events().empty());
+    Advance_s(6);
+    ASSERT_FALSE(Alarm_events().empty());
+    EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 1}));
+    Set_sensor(feedback, 50.0f);
+    Advance_s(3);
+    EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 0}));
+}
+
+TEST_F(Lite_task, DimmerRegulatorStateSurvivesARestart)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
+    ASSERT_EQ(Db_putval(0, lite_dimmer_max_output, 1), AOK);
+    ASSERT_EQ(Db_putval(4200000, lite_dimmer_pi_output, 1), AOK);
+    ASSERT_EQ(Db_putval(-150000, lite_dimmer_pi_ipart, 1), AOK);
+    Start_lite();
+    EXPECT_FLOAT_EQ(lite_dimmer_pi[0].output, 42.0f);
+    EXPECT_FLOAT_EQ(lite_dimmer_pi[0].integral, -1.5f);
+    EXPECT_FLOAT_EQ(lite_last_dimmer_output[0], 70.0f) << "no maximum output: starts at 70";
+}
+
+// A skylight dimmer recomputes every lite_dimmer_speed zone evaluations; between the limits
+// its output follows the level linearly.
+TEST_F(Lite_task, SkylightDimmerFollowsTheLevelAtItsSpeed)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);
+    ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
+    const int cell = Wire(POINT_SI, lite_skylight_photo);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
+    ASSERT_EQ(Db_putval(20, lite_dimmer_min_output, 1), AOK);
+    ASSERT_EQ(Db_putval(100, lite_dimmer_max_target, 1), AOK);  // at or below: maximum
+    ASSERT_EQ(Db_putval(500, lite_dimmer_min_target, 1), AOK);  // at or above: minimum
+    ASSERT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, 1), AOK);
+    ASSERT_EQ(Db_putval(2, lite_dimmer_speed), AOK);
+    const int dimmer = Wire(POINT_SI, lite_dimmer, 1);
+    Set_sensor(cell, 300.0f);  // halfway: 20 + 200 x 80 / 400 = 60
+    Start_lite();
+    Advance_s(10.5);
+    // First cycle: the zone's relay is still off, so the dimmer is sent to its minimum, which
+    // lies within the limits and so is rate-limited from the start value 100.
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 90.0f, 0.05f);
+    Advance_s(3);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 20.0f, 0.05f)
+        << "first count: the kept output 0 is below the minimum, clamped without rate limit";
+    Advance_s(3);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 30.0f, 0.05f) << "recomputed, 10 a cycle";
+    for (int c = 0; c < 3; ++c) Advance_s(3);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 60.0f, 0.05f);
+}
+
+// Panel circuits follow the computed relay state of their zone's relay unless overridden; a
+// circuit of relay 0 or of a zone of another type is left alone.
+TEST_F(Lite_task, PanelAndBreakerCircuitsFollowTheirZones)
+{
+    Begin(TUESDAY_1000);
+    Zones(3, LITE_ZONE_PANEL, 2, 3);
+    ASSERT_EQ(Db_putval(LITE_ZONE_BREAKER, lite_zone_type, 2), AOK);
+    ASSERT_EQ(Db_putval(LITE_ZONE_RELAYS, lite_zone_type, 3), AOK);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    Schedule(2, 1, STANDARD, 0, 0, ALL_DAYS);
+    Schedule(3, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
+    ASSERT_EQ(Db_putval(1, lite_num_of_cutlers), AOK);
+    struct circuit {
+        int map, ovr, state;
+    };
+    const circuit lp[] = {{1 * 8 + 1, 0, 1}, {1 * 8 + 2, 2, 0}, {1 * 8 + 0, 0, 7},
+                          {2 * 8 + 1, 0, 7}, {3 * 8 + 1, 0, 7}, {1 * 8 + 3, 0, 7}};
+    const circuit ch[] = {{2 * 8 + 2, 0, 1}, {1 * 8 + 1, 0, 7}, {2 * 8 + 1, 1, 1}};
+    for (int c = 0; c < 6; ++c) {
+        ASSERT_EQ(Db_putval(lp[c].map, lite_powerlink_zone, 1, c + 1), AOK);
+        ASSERT_EQ(Db_putval(lp[c].ovr, lite_powerlink_ovr, 1, c + 1), AOK);
+        ASSERT_EQ(Db_putval(7, lite_powerlink_state, 1, c + 1), AOK);
+    }
+    for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(Db_putval(ch[c].map, lite_cutler_zone, 1, c + 1), AOK);
+        ASSERT_EQ(Db_putval(ch[c].ovr, lite_cutler_ovr, 1, c + 1), AOK);
+        ASSERT_EQ(Db_putval(7, lite_cutler_state, 1, c + 1), AOK);
+    }
+    Start_lite();
+    Advance_s(10.5);
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(Db_getval(lite_powerlink_state, 1, c + 1), lp[c].state) << c + 1;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Db_getval(lite_cutler_state, 1, c + 1), ch[c].state) << c + 1;
+    EXPECT_TRUE(Lite_zone_on_panel_kind(1, lite_powerlink_zone));
+    EXPECT_FALSE(Lite_zone_on_panel_kind(2, lite_powerlink_zone));
+    EXPECT_TRUE(Lite_zone_on_panel_kind(2, lite_cutler_zone));
+}
+
+// Shared inside photocells: the smallest, largest or average healthy reading, or one chosen
+// cell; no healthy cell reads as level 0.
+TEST_F(Lite_task, SharedPhotocellsCombineTheirHealthyReadings)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    ASSERT_EQ(Db_putval(1, lite_share_photocells), AOK);
+    ASSERT_EQ(Db_putval(3, lite_num_photocells), AOK);
+    int cells[4] = {};
+    const float values[4] = {0, 30.0f, 60.0f, 90.0f};
+    for (int i = 1; i <= 3; ++i) {
+        cells[i] = Wire(POINT_SI, lite_shared_photo, i);
+        Set_sensor(cells[i], values[i]);
+    }
+    ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, cells[3]), AOK);
+    lite_zone = 1;
+    struct mode_case {
+        int mode;
+        int level;
+    };
+    for (const mode_case c : {mode_case{0, 300}, mode_case{1, 600}, mode_case{2, 450},
+                              mode_case{3, 300}, mode_case{4, 600}, mode_case{5, 0}}) {
+        ASSERT_EQ(Db_putval(c.mode, lite_control_sensor, 1), AOK);
+        uint16_t level = 1234;
+        EXPECT_EQ(Shared_photo_level(&level), c.level != 0 ? 1 : 0) << c.mode;
+        EXPECT_EQ(level, c.level) << c.mode;
+    }
+    for (int i = 1; i <= 2; ++i) ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, cells[i]), AOK);
+    ASSERT_EQ(Db_putval(2, lite_control_sensor, 1), AOK);
+    uint16_t level = 1234;
+    EXPECT_EQ(Shared_photo_level(&level), 0);
+    EXPECT_EQ(level, 0);
+}
+
+}  // namespace
+}  // namespace lite_test
+
+namespace lite_test {
+namespace {
+
+// What each zone status means for the history and the relays.
+TEST(Lite_statuses, HistoryAndForcedStates)
+{
+    struct row {
+        int status;
+        bool on;
+        int forced;
+    };
+    const row rows[] = {
+        {LITE_ON, true, -1},           {LITE_OFF, false, -1},         {LITE_MANUAL_ON, true, 1},
+        {LITE_MANUAL_OFF, false, 0},   {LITE_OVERRIDE_SWITCH, true, 1}, {LITE_BURGLAR, true, 1},
+        {LITE_FIRE, true, 1},          {LITE_MANAGER, true, 1},       {LITE_DEMAND_LIMIT, false, 0},
+        {LITE_TIMED_ON, true, 1},      {LITE_OFF_PREDELAY, false, -1}, {LITE_OFF_MIN_OFF, false, -1},
+        {LITE_ON_POSTDELAY, true, -1}, {LITE_ON_MIN_ON, true, -1},    {14, false, -1},
+        {255, false, -1},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(Lite_status_is_on(uint8_t(r.status)), r.on) << r.status;
+        EXPECT_EQ(Lite_forced_state(uint8_t(r.status)), r.forced) << r.status;
+    }
+}
+
+}  // namespace
+}  // namespace lite_test
