@@ -79,17 +79,11 @@ bool Input_on(uint8_t f)
 
 void Report_fan(uint8_t f, int value) { Report_alarm(ALARM_FAN_FAIL, rack, f, 0, value); }
 
-// The control pressure of the rack: the drop-leg pressure for the drop-leg pressure type.
-uint16_t Control_pressure_ref()
-{
-    return Get(rfcd_cntl_sensor_type) == 4 ? rfcd_dleg_psi : rfcd_dsch_psi;
-}
-
 // Step 3 of the stage step: true when the override holds this pass.
 bool High_pressure_override()
 {
     float p = 0;
-    if (!Sensor(Control_pressure_ref(), &p)) return false;
+    if (!Sensor(Cond_control_pressure_ref(), &p)) return false;
     const float point = Getf(rfcd_high_pressure_sp);
     uint16_t* cd = &refr_cd.rack[R()][RACK_CD_HIGH_PRESSURE];
     const bool in_override = Get(rfcd_algo_status) == COND_HIGH_PRESSURE;
@@ -161,6 +155,11 @@ bool All_fans_off()
 }
 
 }  // namespace
+
+uint16_t Cond_control_pressure_ref()
+{
+    return Get(rfcd_cntl_sensor_type) == 4 ? rfcd_dleg_psi : rfcd_dsch_psi;
+}
 
 int32_t Cond_fan_stages()
 {

@@ -56,6 +56,10 @@ void Fan_stage_on();
 void Fan_stage_off();
 void Fan_stage_inverter();
 
+// The point reference of the current rack's control pressure: the drop-leg pressure for the
+// drop-leg pressure sensor type, else the discharge pressure.
+uint16_t Cond_control_pressure_ref();
+
 // Stages of the current rack: rfcd_num_of_fans / (rfcd_air_paired_fans + 1), within 0-12.
 int32_t Cond_fan_stages();
 
