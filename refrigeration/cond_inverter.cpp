@@ -24,7 +24,6 @@ namespace {
 
 constexpr int ALARM_COND_INV_FAIL = 45;
 constexpr int32_t STYLE_WATER_COOLED = 3;
-constexpr int32_t INV_VFX = 2;
 constexpr int32_t TOWER_FAN_DRIVE = 2;
 // The drive point type in the node status table, and the network state in which nodes are
 // watched.

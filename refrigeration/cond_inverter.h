@@ -18,6 +18,11 @@ constexpr int RACK_CD_INV_RESET_COUNT = 6;
 // Seconds of watching without trouble after which the resets are forgotten.
 constexpr uint16_t COND_INV_FORGET_SECONDS = 43200;
 
+// rfcd_inv_cntl_type: no inverter, a drive on relays and an analog output, a networked drive.
+constexpr int32_t INV_NONE = 0;
+constexpr int32_t INV_VO = 1;
+constexpr int32_t INV_VFX = 2;
+
 // cond_inv_state.
 constexpr uint8_t COND_INV_WATCHING = 0;
 constexpr uint8_t COND_INV_PROVING = 1;

@@ -11,10 +11,12 @@
 #include "kernel/countdown.h"
 #include "refrigeration/alarm_override.h"
 #include "refrigeration/comp_points.h"
+#include "refrigeration/cond_inverter.h"
 #include "refrigeration/cond_targets.h"
 #include "refrigeration/evap_condenser.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/split_condenser.h"
+#include "refrigeration/water_cooled_condenser.h"
 
 using namespace comp_points;
 
@@ -30,12 +32,6 @@ regulator rack_regulator[5];
 namespace {
 
 constexpr int ALARM_FAN_FAIL = 42;
-constexpr int32_t INV_NONE = 0;
-constexpr int32_t INV_VO = 1;
-constexpr int32_t INV_VFX = 2;
-constexpr int32_t INV_STATUS_OFF = 0;
-constexpr int32_t INV_STATUS_OK = 1;
-constexpr int32_t INV_STATUS_RESETTING = 2;
 // An inverter below this percent turns its fan too slowly for the proof input.
 constexpr float SLOW_INVERTER_PCT = 25.0f;
 
@@ -155,6 +151,23 @@ bool All_fans_off()
 }
 
 }  // namespace
+
+void Condenser_rack_step()
+{
+    switch (Get(rfcd_cond_style)) {
+    case 1:
+        CondenserFanControl();
+        break;
+    case 2:
+        Evap_condenser_step();
+        break;
+    case 3:
+        Wcc_step();
+        break;
+    default:
+        break;
+    }
+}
 
 uint16_t Cond_control_pressure_ref()
 {

@@ -48,6 +48,8 @@ constexpr int32_t FAN_ON_SPLIT = 8;
 constexpr int32_t FAN_ON_MINIMUM_RUN = 9;
 constexpr int32_t FAN_OFF_SPLIT = 10;
 
+// The condenser step of the current rack by its style: air-cooled, evaporative or water-cooled.
+void Condenser_rack_step();
 // The step of the current rack.
 void CondenserFanControl();
 // The operations on position normFanStage and physical fan fan_stage of the current rack.

@@ -11,6 +11,7 @@
 #include "kernel/countdown.h"
 #include "refrigeration/alarm_override.h"
 #include "refrigeration/comp_points.h"
+#include "refrigeration/cond_inverter.h"
 #include "refrigeration/cond_targets.h"
 #include "refrigeration/condenser.h"
 #include "refrigeration/countdowns.h"
@@ -35,8 +36,6 @@ constexpr int ALARM_FAN_FAIL = 42;
 constexpr int ALARM_WATER_PUMP_FAIL = 46;
 constexpr int ALARM_NO_WATER_FLOW = 47;
 constexpr int32_t FANS_MULTI = 1;
-constexpr int32_t INV_VO = 1;
-constexpr int32_t INV_VFX = 2;
 // Seconds of the day within which the daily pump rotation is done, and after which it is
 // armed again for the next day.
 constexpr int32_t ROTATION_WINDOW_SECONDS = 10;

@@ -35,19 +35,7 @@ protected:
     static void Pass()
     {
         Refr_select_rack(1);
-        switch (Db_getval(rfcd_cond_style, 1)) {
-        case 1:
-            CondenserFanControl();
-            break;
-        case 2:
-            Evap_condenser_step();
-            break;
-        case 3:
-            Wcc_step();
-            break;
-        default:
-            break;
-        }
+        Condenser_rack_step();
         Refr_select_rack(1);
         Heat_reclaim_control();
         Surge_valve_control();
