@@ -10,7 +10,24 @@
 
 #include <cstdint>
 
+#include "refrigeration/refr_walk.h"
+
 namespace comp_points {
+
+// Sets one entry of the walk's dimension list `dims` for the life of the object, so that a
+// step can read a point of another element (a fan, a valve, a stage) and leave the walk as it
+// found it.
+class Dim_entry {
+public:
+    Dim_entry(int dim, int32_t value) : dim_(dim), old_(dims.index[dim]) { dims.index[dim] = value; }
+    ~Dim_entry() { dims.index[dim_] = old_; }
+    Dim_entry(const Dim_entry&) = delete;
+    Dim_entry& operator=(const Dim_entry&) = delete;
+
+private:
+    int dim_;
+    int32_t old_;
+};
 
 // The point that reference ref names at the current element has an address.
 bool Configured(uint16_t ref);

@@ -11,10 +11,12 @@
 #include "kernel/countdown.h"
 #include "refrigeration/alarm_override.h"
 #include "refrigeration/comp_points.h"
+#include "refrigeration/cond_inverter.h"
 #include "refrigeration/cond_targets.h"
 #include "refrigeration/evap_condenser.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/split_condenser.h"
+#include "refrigeration/water_cooled_condenser.h"
 
 using namespace comp_points;
 
@@ -30,12 +32,6 @@ regulator rack_regulator[5];
 namespace {
 
 constexpr int ALARM_FAN_FAIL = 42;
-constexpr int32_t INV_NONE = 0;
-constexpr int32_t INV_VO = 1;
-constexpr int32_t INV_VFX = 2;
-constexpr int32_t INV_STATUS_OFF = 0;
-constexpr int32_t INV_STATUS_OK = 1;
-constexpr int32_t INV_STATUS_RESETTING = 2;
 // An inverter below this percent turns its fan too slowly for the proof input.
 constexpr float SLOW_INVERTER_PCT = 25.0f;
 
@@ -79,17 +75,11 @@ bool Input_on(uint8_t f)
 
 void Report_fan(uint8_t f, int value) { Report_alarm(ALARM_FAN_FAIL, rack, f, 0, value); }
 
-// The control pressure of the rack: the drop-leg pressure for the drop-leg pressure type.
-uint16_t Control_pressure_ref()
-{
-    return Get(rfcd_cntl_sensor_type) == 4 ? rfcd_dleg_psi : rfcd_dsch_psi;
-}
-
 // Step 3 of the stage step: true when the override holds this pass.
 bool High_pressure_override()
 {
     float p = 0;
-    if (!Sensor(Control_pressure_ref(), &p)) return false;
+    if (!Sensor(Cond_control_pressure_ref(), &p)) return false;
     const float point = Getf(rfcd_high_pressure_sp);
     uint16_t* cd = &refr_cd.rack[R()][RACK_CD_HIGH_PRESSURE];
     const bool in_override = Get(rfcd_algo_status) == COND_HIGH_PRESSURE;
@@ -161,6 +151,28 @@ bool All_fans_off()
 }
 
 }  // namespace
+
+void Condenser_rack_step()
+{
+    switch (Get(rfcd_cond_style)) {
+    case 1:
+        CondenserFanControl();
+        break;
+    case 2:
+        Evap_condenser_step();
+        break;
+    case 3:
+        Wcc_step();
+        break;
+    default:
+        break;
+    }
+}
+
+uint16_t Cond_control_pressure_ref()
+{
+    return Get(rfcd_cntl_sensor_type) == 4 ? rfcd_dleg_psi : rfcd_dsch_psi;
+}
 
 int32_t Cond_fan_stages()
 {

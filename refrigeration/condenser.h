@@ -48,6 +48,8 @@ constexpr int32_t FAN_ON_SPLIT = 8;
 constexpr int32_t FAN_ON_MINIMUM_RUN = 9;
 constexpr int32_t FAN_OFF_SPLIT = 10;
 
+// The condenser step of the current rack by its style: air-cooled, evaporative or water-cooled.
+void Condenser_rack_step();
 // The step of the current rack.
 void CondenserFanControl();
 // The operations on position normFanStage and physical fan fan_stage of the current rack.
@@ -55,6 +57,10 @@ void Fan_stage_step();
 void Fan_stage_on();
 void Fan_stage_off();
 void Fan_stage_inverter();
+
+// The point reference of the current rack's control pressure: the drop-leg pressure for the
+// drop-leg pressure sensor type, else the discharge pressure.
+uint16_t Cond_control_pressure_ref();
 
 // Stages of the current rack: rfcd_num_of_fans / (rfcd_air_paired_fans + 1), within 0-12.
 int32_t Cond_fan_stages();

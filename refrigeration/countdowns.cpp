@@ -31,6 +31,7 @@ void Tick_rack(uint8_t rk)
     for (int p = 0; p < pairs; ++p) Tick_all(refr_cd.fan_pair[r][p]);
     const int pumps = Bounded(Db_getval(rfcd_evap_num_of_pumps, int(rk)), REFR_MAX_EVAP_PUMPS);
     for (int p = 0; p < pumps; ++p) Countdown16_tick(&refr_cd.evap_pump[r][p]);
+    Tick_all(refr_cd.heat_reclaim[r]);
 }
 
 void Tick_group(uint8_t sg)

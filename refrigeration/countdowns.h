@@ -18,6 +18,7 @@ constexpr int REFR_MAX_CIRCUITS = 40;
 constexpr int REFR_MAX_CASES = 15;
 constexpr int REFR_MAX_FAN_PAIRS = 12;
 constexpr int REFR_MAX_EVAP_PUMPS = 2;
+constexpr int REFR_MAX_HEAT_RECLAIM_STAGES = 2;
 constexpr int REFR_MAX_LEAK_DETECTORS = 16;
 constexpr int REFR_MAX_SUBCOOLERS = 5;
 constexpr int REFR_MAX_SUBCOOLER_VALVES = 2;
@@ -47,6 +48,8 @@ struct refr_countdown_block {
     uint16_t rack[REFR_MAX_RACKS][RACK_COUNTDOWNS];
     uint16_t fan_pair[REFR_MAX_RACKS][REFR_MAX_FAN_PAIRS][2];
     uint16_t evap_pump[REFR_MAX_RACKS][REFR_MAX_EVAP_PUMPS];
+    // Per heat-reclaim stage its minimum off time after a shutdown.
+    uint16_t heat_reclaim[REFR_MAX_RACKS][REFR_MAX_HEAT_RECLAIM_STAGES];
     uint16_t group[REFR_MAX_GROUPS][GROUP_COUNTDOWNS];
     uint16_t compressor[REFR_MAX_GROUPS][REFR_MAX_COMPRESSORS][COMPRESSOR_COUNTDOWNS];
     uint16_t circuit[REFR_MAX_GROUPS][REFR_MAX_CIRCUITS][CIRCUIT_COUNTDOWNS];
@@ -71,7 +74,8 @@ void Countdown32_tick(int32_t* t);
 // Stops every countdown of the block.
 void Refr_stop_countdowns();
 // Ticks, once, every countdown of the configured plant: the pass intervals, and per element
-// walked (racks, fan pairs, evaporative pumps, suction groups, compressors, circuits, cases,
-// subcoolers with their valves and stages, leak detectors) its own countdowns. Countdowns of
+// walked (racks, fan pairs, evaporative pumps, heat-reclaim stages, suction groups,
+// compressors, circuits, cases, subcoolers with their valves and stages, leak detectors) its own
+// countdowns. Countdowns of
 // elements not configured are left as they are.
 void Refr_tick_countdowns();

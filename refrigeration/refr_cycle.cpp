@@ -17,7 +17,6 @@
 #include "refrigeration/compressor_switch.h"
 #include "refrigeration/condenser.h"
 #include "refrigeration/countdowns.h"
-#include "refrigeration/evap_condenser.h"
 #include "refrigeration/heat_reclaim.h"
 #include "refrigeration/leak_detectors.h"
 #include "refrigeration/mlc_statistics.h"
@@ -27,7 +26,6 @@
 #include "refrigeration/refr_task.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/subcooler.h"
-#include "refrigeration/water_cooled_condenser.h"
 
 namespace {
 
@@ -311,21 +309,7 @@ void Circuit_pass()
 
 void Condenser_pass()
 {
-    Refr_for_each_rack([](uint8_t) {
-        switch (Db_getval(rfcd_cond_style, int(rack))) {
-        case 1:
-            CondenserFanControl();
-            break;
-        case 2:
-            Evap_condenser_step();
-            break;
-        case 3:
-            Wcc_step();
-            break;
-        default:
-            break;
-        }
-    });
+    Refr_for_each_rack([](uint8_t) { Condenser_rack_step(); });
 }
 
 void Copeland_pass()

@@ -1,0 +1,238 @@
+// Heat reclaim: a stage following its demand (water heater, HVAC unit, on/off input), the daily
+// flush, the low and high discharge and low liquid-level shutdowns with their release and
+// minimum off time; the surge valve and the receiver level alarms.
+#include <gtest/gtest.h>
+
+#include "refrigeration/tests/cond_aux_fixture.h"
+
+namespace cond_test {
+namespace {
+
+using comp_test::Last_report;
+using comp_test::Report_count;
+
+constexpr int ALARM_LO_LIQUID_LEVEL = 48;
+constexpr int ALARM_LO_LIQUID_LEVEL_SWITCH = 49;
+constexpr int ALARM_LO_WATER_TEMP = 50;
+
+class Heat_reclaim : public Cond_aux_fixture {
+protected:
+    void SetUp() override
+    {
+        Cond_aux_fixture::SetUp();
+        Set(rfcd_cond_style, 0, 1);
+        Set(rfhr_cntl_enabl, 1, 1);
+        Set(rfhr_num_of_stages, 1, 1);
+        Wire(rfhr_outp, 1, 1);
+        Wire(rfhr_water_temp, 1, 1);
+        Water(110.0f);
+        Pressure(200.0f);
+    }
+    static void Water(float f) { Set_sensor(rfhr_water_temp, f, 1, 1); }
+    static int32_t Stage_status(int s = 1) { return Db_getval(rfhr_algo_status, 1, s); }
+    static int32_t Relay(int s = 1) { return Point(rfhr_outp, 1, s); }
+    static int32_t Ignores_broadcast()
+    {
+        return Db_getval(digi_ignore_broadcast, BPINDEX, Db_getval(rfhr_outp, 1, 1));
+    }
+};
+
+// A water heater stage (on at or below 120, off above 140) with the low (below 100, released
+// above 150) and high (above 300, released below 200) discharge shutdowns: a released stage
+// passes through "Off" and follows its demand in the same pass.
+TEST_F(Heat_reclaim, CalledShutDownAndReleased)
+{
+    Set(rfhr_shut_lo_dsch_psi_enabl, 1, 1);
+    Set(rfhr_shut_hi_dsch_psi_enabl, 1, 1);
+    struct step {
+        float psi, water;
+        int relay;
+        int32_t status;
+        int held;
+    };
+    const step steps[] = {
+        {200, 110, 1, HR_OFF, 0},  {200, 110, 1, HR_ON, 0},  {200, 130, 1, HR_ON, 0},
+        {200, 141, 0, HR_ON, 0},   {200, 141, 0, HR_OFF, 0}, {200, 120, 1, HR_OFF, 0},
+        {99, 120, 0, HR_SHUT_LOW_DISCH, 1},  {120, 120, 0, HR_SHUT_LOW_DISCH, 1},
+        {150, 120, 0, HR_SHUT_LOW_DISCH, 1}, {151, 110, 1, HR_OFF, 0},
+        {301, 110, 0, HR_SHUT_HIGH_DISCH, 1}, {250, 110, 0, HR_SHUT_HIGH_DISCH, 1},
+        {199, 110, 1, HR_OFF, 0},  {199, 110, 1, HR_ON, 0},
+    };
+    int row = 0;
+    for (const step& s : steps) {
+        ++row;
+        Pressure(s.psi);
+        Water(s.water);
+        Go(1);
+        EXPECT_EQ(Relay(), s.relay) << "row " << row;
+        EXPECT_EQ(Stage_status(), s.status) << "row " << row;
+        EXPECT_EQ(Ignores_broadcast(), s.held) << "row " << row;
+    }
+    EXPECT_EQ(Last_report(ALARM_LO_WATER_TEMP, 1, 1), 110.0);
+}
+
+// With a minimum off time of 300 s a shutdown that clears after 60 s holds until 300 s have
+// passed since it began.
+TEST_F(Heat_reclaim, MinimumOffTime)
+{
+    Set(rfhr_shut_lo_dsch_psi_enabl, 1, 1);
+    Set(rfhr_min_off_time, 300, 1);
+    Go(2);
+    Pressure(99.0f);
+    Go(1);
+    ASSERT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+    Pressure(151.0f);
+    Go(60);
+    EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+    Go(239);
+    EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+    EXPECT_EQ(Relay(), 0);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_OFF);
+    EXPECT_EQ(Relay(), 1);
+    EXPECT_EQ(refr_cd.heat_reclaim[0][0], TIMER16_STOPPED);
+}
+
+// The receiver level shuts the stage down: below 20 percent, released above 40; or by the
+// low-level switch.
+TEST_F(Heat_reclaim, LowLiquidLevel)
+{
+    Set(rfhr_shut_low_liq_lvl_enabl, 1, 1);
+    Set(rfsu_mntr_liq_lvl_type, 0, 1);
+    Wire(rfsu_liq_lvl_anlg_inp, 1);
+    const std::pair<float, int32_t> levels[] = {
+        {50, HR_OFF}, {15, HR_SHUT_LIQ_LEVEL}, {40, HR_SHUT_LIQ_LEVEL}, {41, HR_OFF}, {41, HR_ON}};
+    for (const auto& [level, status] : levels) {
+        Set_sensor(rfsu_liq_lvl_anlg_inp, level, 1);
+        Go(1);
+        EXPECT_EQ(Stage_status(), status) << level;
+    }
+    Set(rfsu_mntr_liq_lvl_type, 1, 1);
+    Wire(rfsu_liq_lvl_digi_inp, 1);
+    Set_point(rfsu_liq_lvl_digi_inp, 1, 1);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_SHUT_LIQ_LEVEL);
+    EXPECT_EQ(Relay(), 0);
+    Set_point(rfsu_liq_lvl_digi_inp, 0, 1);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_OFF);
+    EXPECT_EQ(Relay(), 1);
+}
+
+// The flush window from 23:50 for 20 minutes runs across midnight.
+TEST_F(Heat_reclaim, FlushWindowAcrossMidnight)
+{
+    const std::pair<int32_t, int> minutes[] = {{1429, 0}, {1430, 1}, {1439, 1}, {0, 1}, {9, 1}, {10, 0}};
+    for (const auto& [minute, in] : minutes) {
+        Set(syst_current_day_min, minute);
+        EXPECT_EQ(Time_in_window(1430, 10), in) << minute;
+    }
+    EXPECT_EQ(Time_in_window(600, 660), 0);
+}
+
+// A stage that is off and has not switched today is flushed (relay forced on) while the window
+// is open; then it follows its demand again.
+TEST_F(Heat_reclaim, DailyFlush)
+{
+    Set(rfhr_flush_cyc_enabl, 1, 1);
+    Set(rfhr_flush_start_time, 2350, 1);
+    Set(rfhr_flush_duration, 20, 1);
+    Water(150.0f);
+    Set(syst_current_day_min, 1420);
+    Go(1);
+    ASSERT_EQ(Relay(), 0);
+    ASSERT_EQ(Db_putval(0, digi_stat_cyc_today, BPINDEX, Db_getval(rfhr_outp, 1, 1)), AOK);
+    const std::pair<int32_t, int32_t> steps[] = {
+        {1430, HR_FLUSH}, {5, HR_FLUSH}, {10, HR_ON}, {11, HR_OFF}};
+    for (const auto& [minute, status] : steps) {
+        Set(syst_current_day_min, minute);
+        Go(1);
+        EXPECT_EQ(Stage_status(), status) << minute;
+        EXPECT_EQ(Relay(), status == HR_FLUSH ? 1 : 0) << minute;
+    }
+}
+
+// Demand of an HVAC unit's heat-reclaim stage and of an on/off input; a relay held by the user
+// shows "Manual On"/"Manual Off".
+TEST_F(Heat_reclaim, OtherDemandsAndManualHold)
+{
+    Set(rfhr_type, 4, 1, 1);
+    Set(rfhr_use_htrm_status, 1, 1, 1);
+    Set(rfhr_use_htrm_status_addr, 0, 1, 1);
+    Set(rfhr_use_htrm_status_unit, 2, 1, 1);
+    Set(rfhr_use_htrm_status_stge, 1, 1, 1);
+    const std::pair<int32_t, int> hvac[] = {{7, 1}, {12, 0}, {16, 1}, {0, 0}};
+    for (const auto& [status, relay] : hvac) {
+        Set(hvht_htrm_status, status, 1, 2, 1);
+        Go(1);
+        EXPECT_EQ(Relay(), relay) << status;
+    }
+    Set(rfhr_type, 6, 1, 1);
+    Wire(rfhr_global_inp, 1, 1);
+    Set_point(rfhr_global_inp, 1, 1, 1);
+    Go(1);
+    EXPECT_EQ(Relay(), 1);
+
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfhr_outp, 1, 1), AOK);
+    Set_point(rfhr_outp, 0, 1, 1);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_MANUAL_OFF);
+    EXPECT_EQ(Relay(), 0);
+}
+
+// Surge valve points 62 and 70 on the drop-leg temperature.
+TEST_F(Heat_reclaim, SurgeValve)
+{
+    Set(rfsu_cntl_enabl, 1, 1);
+    Setf(rfsu_cntl_ci_sp, 62.0f, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Wire(rfsu_outp, 1);
+    const std::pair<float, int> steps[] = {{66, 0}, {62, 1}, {68, 1}, {70, 1}, {70.1f, 0}, {65, 0}};
+    for (const auto& [temp, valve] : steps) {
+        Set_sensor(rfcd_dleg_temp, temp, 1);
+        Go(1);
+        EXPECT_EQ(Point(rfsu_outp, 1), valve) << temp;
+    }
+}
+
+// The receiver level is reported every pass for its alarm: the analog level when that sensor
+// exists, else the low-level switch; nothing while the rack's alarms are suspended or from a
+// failed sensor.
+TEST_F(Heat_reclaim, ReceiverLevelAlarms)
+{
+    Set(rfhr_cntl_enabl, 0, 1);
+    Wire(rfsu_liq_lvl_digi_inp, 1);
+    Set_point(rfsu_liq_lvl_digi_inp, 1, 1);
+    Go(1);
+    EXPECT_EQ(Last_report(ALARM_LO_LIQUID_LEVEL_SWITCH, 1, 0), 1.0);
+
+    Wire(rfsu_liq_lvl_anlg_inp, 1);
+    Set_sensor(rfsu_liq_lvl_anlg_inp, 35.0f, 1);
+    const int switch_reports = Report_count(ALARM_LO_LIQUID_LEVEL_SWITCH, 1, 0);
+    Go(2);
+    EXPECT_EQ(Report_count(ALARM_LO_LIQUID_LEVEL, 1, 0), 2);
+    EXPECT_EQ(Last_report(ALARM_LO_LIQUID_LEVEL, 1, 0), 35.0);
+    EXPECT_EQ(Report_count(ALARM_LO_LIQUID_LEVEL_SWITCH, 1, 0), switch_reports);
+
+    refr_cd.rack32[0] = 100;
+    Go(1);
+    EXPECT_EQ(Report_count(ALARM_LO_LIQUID_LEVEL, 1, 0), 2);
+    refr_cd.rack32[0] = TIMER32_STOPPED;
+    Fail_sensor(rfsu_liq_lvl_anlg_inp, 1, 1);
+    Go(1);
+    EXPECT_EQ(Report_count(ALARM_LO_LIQUID_LEVEL, 1, 0), 2);
+    EXPECT_EQ(Report_count(ALARM_LO_LIQUID_LEVEL_SWITCH, 1, 0), switch_reports);
+}
+
+// No stages: nothing is written.
+TEST_F(Heat_reclaim, NoStagesWritesNothing)
+{
+    Set(rfhr_num_of_stages, 0, 1);
+    Set(rfhr_algo_status, HR_SHUT_HIGH_DISCH, 1, 1);
+    Go(2);
+    EXPECT_EQ(Stage_status(), HR_SHUT_HIGH_DISCH);
+    EXPECT_EQ(Relay(), 0);
+}
+
+}  // namespace
+}  // namespace cond_test

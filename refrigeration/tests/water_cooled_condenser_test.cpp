@@ -1,0 +1,278 @@
+// Water-cooled condensers: pump switch-over on a lost flow, pump proof verification, hourly
+// alternation, the mixing valve with its high-pressure override and the user's hold, and the
+// cooling tower's fan and spray.
+#include <gtest/gtest.h>
+
+#include "refrigeration/tests/cond_aux_fixture.h"
+
+namespace cond_test {
+namespace {
+
+using comp_test::Last_report;
+using comp_test::Report_count;
+
+constexpr int ALARM_WATER_PUMP_FAIL = 46;
+constexpr int ALARM_NO_WATER_FLOW = 47;
+constexpr int ALARM_TOWER_FAN_FAIL = 201;
+constexpr int ALARM_TOWER_SPRAY_FAIL = 205;
+constexpr int ANY = -1;
+
+class Wcc : public Cond_aux_fixture {
+protected:
+    void SetUp() override
+    {
+        Cond_aux_fixture::SetUp();
+        Set(rfcd_cond_style, 3, 1);
+        Set(rfcd_num_of_fans, 0, 1);
+        Set(rfcd_wcc_ctrl_water_supply, 1, 1);
+        Set(rfcd_wcc_use_alt_pumps, 1, 1);
+        Wire(rfcd_wcc_pump_ctrl, 1, 1);
+        Wire(rfcd_wcc_pump_ctrl, 1, 2);
+        Wire(rfcd_wcc_temp_valve, 1);
+        Set(rfcd_wcc_pump_flow_chk_dly, 3, 1);
+        Set(syst_current_day_sec, 43201);  // not a whole hour: no alternation
+        Pressure(150.0f);
+        Wcc_setup(1);
+    }
+    static int32_t Pump_status(int p) { return Db_getval(rfcd_wcc_pump_status, 1, p); }
+    static int32_t Pump_relay(int p) { return Point(rfcd_wcc_pump_ctrl, 1, p); }
+};
+
+// Both pumps with a flow switch and a check delay of 3 passes: after the delay without flow the
+// other pump runs (switch state 1); when the flow then returns the first pump is marked failed
+// (switch state 2, pump alarm for it) and the pumps show "Locked Off"/"Locked On"; the user's
+// clear command starts again with pump 1.
+TEST_F(Wcc, PumpSwitchOverOnLostFlow)
+{
+    Wire(rfcd_wcc_water_flow, 1);
+    struct step {
+        int seconds;
+        int flow;
+        int32_t state;
+        int relay1, relay2;
+        int32_t status1, status2, algo;
+    };
+    const step steps[] = {
+        {1, 0, 0, 1, 0, WCC_ON, WCC_OFF, WCC_FLOW_CHECK_DELAY},
+        {2, 0, 0, 1, 0, WCC_ON, WCC_OFF, WCC_FLOW_CHECK_DELAY},
+        {1, 0, 1, 0, 1, WCC_OFF, WCC_ON, WCC_FLOW_CHECK_DELAY},  // the delay has run out
+        {2, 0, 1, 0, 1, WCC_OFF, WCC_ON, WCC_FLOW_CHECK_DELAY},
+        {1, 1, 2, 0, 1, WCC_LOCKED_OFF, WCC_LOCKED_ON, ANY},
+        {5, 1, 2, 0, 1, WCC_LOCKED_OFF, WCC_LOCKED_ON, ANY},
+    };
+    int second = 0;
+    for (const step& s : steps) {
+        Set_point(rfcd_wcc_water_flow, s.flow, 1);
+        Go(s.seconds);
+        second += s.seconds;
+        EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), s.state) << "second " << second;
+        EXPECT_EQ(Pump_relay(1), s.relay1) << "second " << second;
+        EXPECT_EQ(Pump_relay(2), s.relay2) << "second " << second;
+        EXPECT_EQ(Pump_status(1), s.status1) << "second " << second;
+        EXPECT_EQ(Pump_status(2), s.status2) << "second " << second;
+        if (s.algo != ANY) {
+            EXPECT_EQ(Status(), s.algo) << "second " << second;
+        }
+    }
+    EXPECT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 1), 0.0);
+    EXPECT_EQ(Last_report(ALARM_NO_WATER_FLOW, 1, 0), 1.0);
+
+    Wcc_pump_reset(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 0);
+    Go(1);
+    EXPECT_EQ(Pump_relay(1), 1);
+    EXPECT_EQ(Pump_relay(2), 0);
+}
+
+// No flow on either pump: switch state 3 and "Pump Switch-No Flow" once judged; a single
+// pump shows "Pump On-No Flow".
+TEST_F(Wcc, NoFlowOnEitherPump)
+{
+    Wire(rfcd_wcc_water_flow, 1);
+    Go(6);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 1);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 3);
+    EXPECT_EQ(Status(), WCC_FLOW_CHECK_DELAY);
+    Go(1);
+    EXPECT_EQ(Status(), WCC_PUMP_SWITCH_NO_FLOW);
+    EXPECT_EQ(Pump_relay(2), 1);
+    EXPECT_EQ(Last_report(ALARM_NO_WATER_FLOW, 1, 0), 0.0);
+
+    Set(rfcd_wcc_use_alt_pumps, 0, 1);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 0);
+    EXPECT_EQ(Status(), WCC_PUMP_ON_NO_FLOW);
+}
+
+// A pump proof is waited for 20 passes after each change of command; then a missing proof
+// gives "On-No Response" and the pump alarm, a proof "On" and its recovery.
+TEST_F(Wcc, PumpProofVerification)
+{
+    Set(rfcd_wcc_use_alt_pumps, 0, 1);
+    Wire(rfcd_wcc_pump_ctrl_proof, 1, 1);
+    Go(21);
+    EXPECT_EQ(Pump_status(1), WCC_ON_VERIFYING);
+    EXPECT_EQ(Report_count(ALARM_WATER_PUMP_FAIL, 1, 1), 0);
+    Go(1);
+    EXPECT_EQ(Pump_status(1), WCC_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 1), 0.0);
+    Set_point(rfcd_wcc_pump_ctrl_proof, 1, 1, 1);
+    Go(1);
+    EXPECT_EQ(Pump_status(1), WCC_ON);
+    EXPECT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 1), 1.0);
+}
+
+// Pumps held by the user: "Manual On"/"Manual Off"; all held off: status 12 and no valve
+// regulation; no pump at all: status 11.
+TEST_F(Wcc, PumpsHeldOrMissing)
+{
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_wcc_pump_ctrl, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_wcc_pump_ctrl, 1, 2), AOK);
+    Set_point(rfcd_wcc_pump_ctrl, 1, 1, 2);
+    Go(1);
+    EXPECT_EQ(Pump_status(1), WCC_MANUAL_OFF);
+    EXPECT_EQ(Pump_status(2), WCC_MANUAL_ON);
+    EXPECT_EQ(Pump_relay(2), 1);
+    Set_point(rfcd_wcc_pump_ctrl, 0, 1, 2);
+    Go(1);
+    EXPECT_EQ(Status(), WCC_PUMP_OVERRIDE);
+    Set(rfcd_wcc_pump_ctrl, 0, 1, 1);
+    Set(rfcd_wcc_pump_ctrl, 0, 1, 2);
+    Go(1);
+    EXPECT_EQ(Status(), WCC_NOT_CONFIGURED);
+}
+
+// Alternation every 12 hours: the pumps change only on the exact hour whose count since 1970
+// is a multiple of 12.
+TEST_F(Wcc, AlternationOnTheHour)
+{
+    const int32_t base = 1796083200;  // a multiple of 43200
+    struct step {
+        int32_t tot_sec, day_sec;
+        int running;
+    };
+    const step steps[] = {
+        {base + 1, 1, 1}, {base, 0, 2}, {base + 1, 1, 2}, {base + 3600, 3600, 2},
+        {base + 43200, 43200, 1}, {base + 43201, 43201, 1},
+    };
+    for (const step& s : steps) {
+        Set(syst_current_tot_sec, s.tot_sec);
+        Set(syst_current_day_sec, s.day_sec);
+        Go(1);
+        EXPECT_EQ(Pump_relay(s.running), 1) << s.day_sec;
+        EXPECT_EQ(Pump_relay(3 - s.running), 0) << s.day_sec;
+    }
+}
+
+// The mixing valve: regulated on the discharge pressure (target 150); at 276 (point 275) it is
+// held fully open with status 9 down to 250 (band 25); a valve held by the user shows status 5
+// and its manual value.
+TEST_F(Wcc, MixingValveOverrideAndHold)
+{
+    Pressure(160.0f);
+    Go(1);
+    EXPECT_EQ(Status(), WCC_INCREASING);
+    const float opening = Analog(rfcd_wcc_temp_valve, 1);
+    EXPECT_GT(opening, 0.0f);
+    EXPECT_LT(opening, 100.0f);
+    struct step {
+        float psi;
+        int32_t algo;
+        float valve;
+    };
+    const step steps[] = {
+        {276.0f, WCC_HIGH_PRESSURE, 100.0f}, {260.0f, WCC_HIGH_PRESSURE, 100.0f},
+        {250.1f, WCC_HIGH_PRESSURE, 100.0f}, {250.0f, WCC_AT_MAX, 100.0f},  // follows next pass
+    };
+    for (const step& s : steps) {
+        Pressure(s.psi);
+        Go(1);
+        EXPECT_EQ(Status(), s.algo) << s.psi;
+        EXPECT_FLOAT_EQ(Analog(rfcd_wcc_temp_valve, 1), s.valve) << s.psi;
+    }
+    Pressure(150.0f);
+    Go(1);
+    EXPECT_LT(Analog(rfcd_wcc_temp_valve, 1), 100.0f);
+
+    const int valve = Val(rfcd_wcc_temp_valve, 1);
+    ASSERT_EQ(Db_putval(2, anlg_override_status, BPINDEX, valve), AOK);
+    ASSERT_EQ(Db_putval(40, anlg_override_value, BPINDEX, valve), AOK);
+    Go(1);
+    EXPECT_EQ(Status(), WCC_VALVE_IN_OVERRIDE);
+    EXPECT_FLOAT_EQ(Analog(rfcd_wcc_temp_valve, 1), 40.0f);
+}
+
+// The tower fan on a relay with proof (on above 60, off below 50 of the sump temperature) and
+// the tower spray (on above 50, off below 40 outside).
+TEST_F(Wcc, TowerFanAndSpray)
+{
+    Set(rfcd_wcc_ctrl_cooling_tower, 1, 1);
+    Wire(rfcd_wcc_tower_fan, 1);
+    Wire(rfcd_wcc_tower_fan_proof, 1);
+    Wire(rfcd_wcc_tower_sump_temp, 1);
+    Set(rfcd_wcc_ctrl_tower_spray, 1, 1);
+    Wire(rfcd_wcc_tower_spray, 1);
+    Wire(glob_outside_air_temp);
+    struct step {
+        float sump, outside;
+        int seconds;
+        int fan_proof;
+        int fan;
+        int32_t fan_status;
+        int spray;
+        int32_t spray_status;
+    };
+    const step steps[] = {
+        {55, 45, 1, 0, 0, WCC_OFF, 0, WCC_OFF},
+        {61, 51, 1, 0, 1, WCC_ON_VERIFYING, 1, WCC_ON},
+        {55, 45, 20, 0, 1, WCC_ON_VERIFYING, 1, WCC_ON},
+        {55, 45, 1, 0, 1, WCC_ON_NO_RESPONSE, 1, WCC_ON},
+        {55, 45, 1, 1, 1, WCC_ON, 1, WCC_ON},
+        {49, 39, 1, 1, 0, WCC_OFF_VERIFYING, 0, WCC_OFF},
+        {49, 39, 1, 0, 0, WCC_OFF, 0, WCC_OFF},
+    };
+    for (const step& s : steps) {
+        Set_sensor(rfcd_wcc_tower_sump_temp, s.sump, 1);
+        Outside(s.outside);
+        Set_point(rfcd_wcc_tower_fan_proof, s.fan_proof, 1);
+        Go(s.seconds);
+        EXPECT_EQ(Point(rfcd_wcc_tower_fan, 1), s.fan) << s.sump;
+        EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), s.fan_status) << s.sump;
+        EXPECT_EQ(Point(rfcd_wcc_tower_spray, 1), s.spray) << s.outside;
+        EXPECT_EQ(Val(rfcd_wcc_tower_spray_status, 1), s.spray_status) << s.outside;
+    }
+    EXPECT_EQ(Last_report(ALARM_TOWER_FAN_FAIL, 1, 0), 1.0);
+    EXPECT_EQ(Report_count(ALARM_TOWER_SPRAY_FAIL, 1, 0), 0);
+}
+
+// A tower fan on a drive: run while the sump is warm, its speed from the tower regulator within
+// the speed limits; a bypassed drive gets no speed.
+TEST_F(Wcc, TowerFanOnADrive)
+{
+    Set(rfcd_wcc_ctrl_cooling_tower, 1, 1);
+    Set(rfcd_wcc_tower_fan_control, 1, 1);
+    Wire(rfcd_wcc_tower_fan, 1);
+    Wire(rfcd_wcc_tower_sump_temp, 1);
+    Wire(rfcd_inv_run, 1);
+    Wire(rfcd_inv, 1);
+    Wcc_setup(1);
+    Set_sensor(rfcd_wcc_tower_sump_temp, 70.0f, 1);
+    Go(5);
+    EXPECT_EQ(Point(rfcd_inv_run, 1), 1);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OK);
+    EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_ON);
+    const float pct = Db_getfval(rfcd_inv_pct, 1);
+    EXPECT_GE(pct, 25.0f);
+    EXPECT_LE(pct, 100.0f);
+    EXPECT_FLOAT_EQ(Analog(rfcd_inv, 1), pct);
+
+    Set_sensor(rfcd_wcc_tower_sump_temp, 45.0f, 1);
+    Go(1);
+    EXPECT_EQ(Point(rfcd_inv_run, 1), 0);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
+    EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_OFF);
+}
+
+}  // namespace
+}  // namespace cond_test
