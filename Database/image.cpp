@@ -16,6 +16,7 @@
 #include "Database/defaults.h"
 #include "Database/hooks/least/start_hooks.h"
 #include "Database/hooks/auth_hooks.h"
+#include "Database/hooks/hist_display_hooks.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -851,6 +852,7 @@ int Db_init()
     Hist_file_names();
     Attach_simple_global_command_hook();
     Attach_auth_hooks();
+    Attach_hist_display_hooks();
     start_ui.attach_change_hooks();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);

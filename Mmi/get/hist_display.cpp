@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/graphs.h"
@@ -32,15 +34,53 @@ void Get_hist_display_datapoint_name()
     std::strncpy(line_value.text, name, LINE_VALUE_TEXT_SIZE - 1);
 }
 
+// The Point line of the history screens edits the first display slot of the manual view
+// (hist_disp_dp of the selected slot, item 1): a selection outside the five slots becomes 1.
+static void Select_display_slot()
+{
+    if (cur_dim.index[DIM_HDISP] < 1 || cur_dim.index[DIM_HDISP] > TREND_SLOTS) cur_dim.index[DIM_HDISP] = 1;
+}
+
+namespace {
+
+// The points of the five slots when the samples were last retrieved.
+int32_t retrieved_points[TREND_SLOTS];
+
+void Note_points()
+{
+    const int view = std::clamp<int32_t>(Db_getval(hist_disp_auto_view), 0, 1) + 1;
+    for (int k = 0; k < TREND_SLOTS; ++k) retrieved_points[k] = Db_getval(hist_disp_dp, k + 1, view);
+}
+
+// Refresh callback of the sample screens: a slot given another point (on the screen's own Point
+// line, or by another unit) is fetched again through a rebuild, whose entry retrieves the
+// samples; otherwise the window follows the present.
+void Follow_trend_slots()
+{
+    const int32_t before[TREND_SLOTS] = {retrieved_points[0], retrieved_points[1], retrieved_points[2],
+                                         retrieved_points[3], retrieved_points[4]};
+    Note_points();
+    if (!std::equal(before, before + TREND_SLOTS, retrieved_points)) {
+        Raise_refresh_mode(REFRESH_CLEAR);
+        return;
+    }
+    Trend_check_realtime();
+}
+
+}  // namespace
+
 void Retrieve_history_samples()
 {
+    Select_display_slot();
     if (refresh_mode != REFRESH_REBUILD) Set_msg_timeout(0);
-    screen_refresh_hook = Trend_check_realtime;
+    screen_refresh_hook = Follow_trend_slots;
+    Note_points();
     Retrieve_samples();
 }
 
 void Retrieve_history_stats()
 {
+    Select_display_slot();
     if (refresh_mode != REFRESH_REBUILD) Set_msg_timeout(0);
     Request_hist_stats();
 }
