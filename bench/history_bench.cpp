@@ -36,6 +36,18 @@ void Setup(int ldps, int rate)
     Db_putval(0xFFFF, hist_samp_rate_1st_ldp, 1);
 }
 
+// One point logged at 30 s for a day: 2880 samples over several archived pages.
+void Log_a_day()
+{
+    Setup(1, 2);
+    for (int i = 0; i < 2880; ++i) {
+        Hist_store_sample(0, T0 + i * 30, (i * 37) % 900 - 300, 2, 2, 0);
+        Hist_start_queued_pages();
+    }
+    Close_handle(&fdw_arcdata);
+    Close_handle(&fdw_archead);
+}
+
 // Every 5-s slot samples 600 points; items are samples.
 void BM_Sample_slot_600_points(benchmark::State& state)
 {
@@ -59,13 +71,7 @@ BENCHMARK(BM_Sample_slot_600_points)->Unit(benchmark::kMicrosecond);
 void BM_Read_a_day_of_one_point(benchmark::State& state)
 {
     bench::Folder folder("history_reader");
-    Setup(1, 2);
-    for (int i = 0; i < 2880; ++i) {
-        Hist_store_sample(0, T0 + i * 30, (i * 37) % 900 - 300, 2, 2, 0);
-        Hist_start_queued_pages();
-    }
-    Close_handle(&fdw_arcdata);
-    Close_handle(&fdw_archead);
+    Log_a_day();
     static uint8_t page[HIST_PAGE_SIZE];
     for (auto _ : state) {
         sample_cursor c{};
@@ -91,13 +97,7 @@ BENCHMARK(BM_Read_a_day_of_one_point)->Unit(benchmark::kMicrosecond);
 void BM_Serve_a_day_for_the_graph(benchmark::State& state)
 {
     bench::Folder folder("history_trend");
-    Setup(1, 2);
-    for (int i = 0; i < 2880; ++i) {
-        Hist_store_sample(0, T0 + i * 30, (i * 37) % 900 - 300, 2, 2, 0);
-        Hist_start_queued_pages();
-    }
-    Close_handle(&fdw_arcdata);
-    Close_handle(&fdw_archead);
+    Log_a_day();
     const uint32_t end = uint32_t(T0 + 2879 * 30);
     task_msg msg{};
     for (auto _ : state) {
