@@ -15,7 +15,7 @@
 #include "Mmi/fonts.h"
 #include "Mmi/lcd_frame.h"
 #include "history/hist_store.h"
-#include "history/least/display_conversion.h"
+#include "history/point_names.h"
 #include "kernel/shell.h"
 
 const int32_t graph_step_thresholds[GRAPH_STEP_COUNT] = {20, 30, 40, 80, 150, 300, 400, 760, 1500, 3000, 4000};

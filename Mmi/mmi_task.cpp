@@ -19,6 +19,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/grid.h"
 #include "Mmi/least/task_services.h"
+#include "history/trend_requests.h"
 #include "network/least/node_requests.h"
 #include "text/output_log.h"
 #include "Mmi/least/alt_display.h"

@@ -9,6 +9,9 @@
 #include "history/hist_cursor.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
+#include "history/point_names.h"
+#include "history/trend_requests.h"
+#include "kernel/message.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ void Setup(int ldps, int rate)
     Db_putval(ldps, hist_num_of_ldps);
     Db_putval(5, hist_state);
     Db_putval(0xFFFF, hist_samp_rate_1st_ldp, 1);
+}
+
+// One point logged at 30 s for a day: 2880 samples over several archived pages.
+void Log_a_day()
+{
+    Setup(1, 2);
+    for (int i = 0; i < 2880; ++i) {
+        Hist_store_sample(0, T0 + i * 30, (i * 37) % 900 - 300, 2, 2, 0);
+        Hist_start_queued_pages();
+    }
+    Close_handle(&fdw_arcdata);
+    Close_handle(&fdw_archead);
 }
 
 // Every 5-s slot samples 600 points; items are samples.
@@ -56,13 +71,7 @@ BENCHMARK(BM_Sample_slot_600_points)->Unit(benchmark::kMicrosecond);
 void BM_Read_a_day_of_one_point(benchmark::State& state)
 {
     bench::Folder folder("history_reader");
-    Setup(1, 2);
-    for (int i = 0; i < 2880; ++i) {
-        Hist_store_sample(0, T0 + i * 30, (i * 37) % 900 - 300, 2, 2, 0);
-        Hist_start_queued_pages();
-    }
-    Close_handle(&fdw_arcdata);
-    Close_handle(&fdw_archead);
+    Log_a_day();
     static uint8_t page[HIST_PAGE_SIZE];
     for (auto _ : state) {
         sample_cursor c{};
@@ -82,5 +91,43 @@ void BM_Read_a_day_of_one_point(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2880);
 }
 BENCHMARK(BM_Read_a_day_of_one_point)->Unit(benchmark::kMicrosecond);
+
+// The same day as the graph screen gets it from the controller: one trend request of 48
+// samples of 30 minutes, answered with a page the server re-codes from the archived pages.
+void BM_Serve_a_day_for_the_graph(benchmark::State& state)
+{
+    bench::Folder folder("history_trend");
+    Log_a_day();
+    const uint32_t end = uint32_t(T0 + 2879 * 30);
+    task_msg msg{};
+    for (auto _ : state) {
+        uint8_t* p = Msg_payload(&msg);
+        put_u32le(p + SREQ_TIME, end);
+        put_u32le(p + SREQ_START, end - 47 * 1800);
+        put_u32le(p + SREQ_END, end);
+        put_u16le(p + SREQ_LDP, 1);
+        p[SREQ_RATE] = 6;
+        p[SREQ_STATE] = 1;
+        put_u32le(p + HIST_HEADER_SIZE, uint32_t(T0 - 1000));
+        Serve_sample_request(&msg, 60);
+        benchmark::DoNotOptimize(p[HIST_DATA_SIZE + SREQ_STATE]);
+    }
+    state.SetItemsProcessed(state.iterations() * 48);
+}
+BENCHMARK(BM_Serve_a_day_for_the_graph)->Unit(benchmark::kMicrosecond);
+
+// The display name of a logged parameter element, as every directory record and graph line
+// needs it.
+void BM_Point_name(benchmark::State& state)
+{
+    Db_fill_defaults();
+    const uint8_t ix[3] = {120, 15, 3};
+    char out[HIST_NAME_SIZE];
+    for (auto _ : state) {
+        Hist_point_name(out, 0xFF, rfct_mlc_loadfactor, ix);
+        benchmark::DoNotOptimize(out[0]);
+    }
+}
+BENCHMARK(BM_Point_name)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -211,8 +211,10 @@ void Hist_read_ldp_value(int32_t* value, uint8_t* data_type, uint8_t* deadband, 
         *deadband = 0;
         return;
     case 2: case 3: {
+        // The stored tenths themselves: a signed-word read would round them to whole units.
+        uint8_t raw[2] = {};
         int16_t tenths = 0;
-        Db_gett(&tenths, anlg_current_value, BPINDEX, arg1);
+        if (Db_geta(raw, anlg_current_value, BPINDEX, arg1) == AOK) std::memcpy(&tenths, raw, 2);
         *value = tenths;
         *deadband = 5;
         return;

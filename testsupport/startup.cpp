@@ -16,6 +16,7 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "history/hist_sampler.h"
+#include "history/offl_server.h"
 #include "network/link_entries.h"
 #include "network/link_task.h"
 #include "refrigeration/refr_task.h"
@@ -37,6 +38,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Bool_install();
     Site_install();
     Hist_install();
+    Offl_install();
     Dbif_install();
     Link_tasks_install();
     return lcd_type;

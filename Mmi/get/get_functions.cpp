@@ -176,7 +176,6 @@ void Get_hist_datapoint_name() { Get_mmi_fld(); }
 void Get_hist_datapoint_type() { Get_mmi_fld(); }
 void Get_hist_datapoint_units_label() { Get_mmi_fld(); }
 void Get_hist_select_status() { Get_mmi_fld(); }
-void Get_hist_display_datapoint_name() { Get_mmi_fld(); }
 void Get_hist_display_datapoint_type() { Get_mmi_fld(); }
 void Get_hist_display_dp_sample_rate() { Get_mmi_fld(); }
 void Get_hist_display_dp_units_label() { Get_mmi_fld(); }

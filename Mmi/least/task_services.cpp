@@ -1,4 +1,4 @@
-// Least forms of the alternate mode, node steps, history graphs and screen history the
+// Least forms of the alternate mode, node steps and screen history the
 // user-interface task calls; see task_services.h.
 #include "Mmi/least/task_services.h"
 
@@ -31,6 +31,3 @@ void Gn_download_step(int) { node_request.busy = 0; }
 void Gn_upload_step(int) { node_request.busy = 0; }
 void Ct_init_step(int) { node_request.busy = 0; }
 void Store_node_values(int, const task_msg*) {}
-void Send_sample_requests() {}
-void Receive_samples(const task_msg*) {}
-void Receive_hist_stats(const task_msg*) {}

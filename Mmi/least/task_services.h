@@ -1,7 +1,7 @@
 // What the user-interface task needs of the alternate display mode, the node link's
-// multi-step sequences, the history graphs and the screen history, in their least working
-// forms: the alternate mode stays off, the node steps end their sequence (busy := 0), the
-// history samples are released unread and the start screen is the main menu.
+// multi-step sequences and the screen history, in their least working forms: the alternate
+// mode stays off, the node steps end their sequence (busy := 0) and the start screen is the
+// main menu.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,6 @@ void Gn_download_step(int arg);
 void Gn_upload_step(int arg);
 void Ct_init_step(int arg);
 void Store_node_values(int kind, const task_msg* msg);
-void Send_sample_requests();
-void Receive_samples(const task_msg* msg);
-void Receive_hist_stats(const task_msg* msg);
 extern uint8_t back_door_open;
 extern uint8_t view_code_entered;
 extern int32_t miso_ro_upgrade_errors;

@@ -179,8 +179,6 @@ void Init_hist_config_list() {}
 void Init_hist_display_list() {}
 void Init_hist_autocfg_prompts() {}
 void Init_hist_clear_prompts() {}
-void Retrieve_history_samples() {}
-void Retrieve_history_stats() {}
 void Prepare_hvac_rtc_sched() {}
 void Read_status_data_from_QMC() {}
 void Read_settings1_data_from_QMC() {}

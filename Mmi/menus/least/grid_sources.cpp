@@ -26,8 +26,6 @@ int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
 
 int Grid_device_slot() { return 0; }
 
-void Get_history_graph_anlg() { Draw_history_graph(1); }
-void Get_history_graph_digi() { Draw_history_graph(0); }
 void Get_neutral_zone_graph() { Draw_neutral_zone_graph(cur_dim.index[DIM_SG]); }
 
 // The overview grid's rows come from its owner's row callback, asked again whenever fresh data

@@ -1,5 +1,5 @@
 // What the grid widget and the graphs need of the menu subsystems (device grids, networked
-// generic devices, history and refrigeration screens), in their least working forms until
+// generic devices and refrigeration screens), in their least working forms until
 // those are built: the device-grid view flags, the generic-device write (no device
 // descriptions are loaded yet, so nothing is written; the last request is kept for the
 // callers to see), the device slot of the grid's selection, and the get functions that hand
