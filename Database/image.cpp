@@ -17,6 +17,7 @@
 #include "Database/hooks/least/misc_point_hooks.h"
 #include "Database/hooks/least/start_hooks.h"
 #include "Database/hooks/auth_hooks.h"
+#include "Database/hooks/bp_num_hook.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -853,6 +854,7 @@ int Db_init()
     Attach_simple_global_command_hook();
     Attach_misc_point_hooks_least();
     Attach_auth_hooks();
+    Attach_bp_num_hooks();
     start_ui.attach_change_hooks();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);

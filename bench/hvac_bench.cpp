@@ -1,6 +1,8 @@
 // Cost of one HVAC control pass with all 45 units configured as local units (type 1), each with
-// zone, return and supply sensor counts set and damper and setback schedules to test; a pass
-// every cycle (syst_hvac_algo_interval 1).
+// zone, return and supply sensor counts set, damper and setback schedules to test, a supply fan
+// (single speed, two speeds or inverter by unit), four cooling stages (one pre-conditioning),
+// eight condenser fans and an outside-air damper with its ambient lockout; a pass every cycle
+// (syst_hvac_algo_interval 1).
 #include <benchmark/benchmark.h>
 
 #include "Database/db_access.h"
@@ -19,7 +21,13 @@ void Configure_units()
     for (int u = 1; u <= HVAC_MAX_UNITS; ++u) {
         Db_putval(1, hvac_ahu_exists, u);
         Db_putval(1, hvac_cntl_mthd, u);
-        Db_putval(1, hvfn_fan_type, u);
+        Db_putval(u % 3, hvfn_fan_type, u);
+        Db_putval(4, hvcl_num_of_cool_stages, u);
+        Db_putval(1, hvcl_num_precond_coils, u);
+        Db_putval(1, hvcl_amb_lockout_enable, u);
+        Db_putval(2, hvac_num_cond_fans, u);
+        Db_putval(1, hvdm_damper_enabled, u);
+        Db_putval(1, hvdm_amb_lockout_enable, u);
         Db_putval(3, hvac_num_zone_sensors, u);
         Db_putval(2, hvac_num_retn_sensors, u);
         Db_putval(2, hvac_num_supp_sensors, u);

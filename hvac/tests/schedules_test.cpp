@@ -164,6 +164,9 @@ TEST_F(Schedules, UnitFollowsItsScheduleThroughTheDay)
     ASSERT_EQ(Db_putval(1, hvfn_def_speed_dur_store_hrs, 1), AOK);
     ASSERT_EQ(Db_putval(0, hvfn_def_speed_dur_off_hrs, 1), AOK);
     All_days();
+    // The damper is in use, and a cooling stage evaluates the cooling setback.
+    ASSERT_EQ(Db_putval(1, hvdm_damper_enabled, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvcl_num_of_cool_stages, 1), AOK);
     ASSERT_EQ(Db_putval(1, hvdm_num_of_scheds, 1), AOK);
     ASSERT_EQ(Db_putval(600, hvdm_sched_on_time, 1, 1), AOK);
     ASSERT_EQ(Db_putval(2000, hvdm_sched_off_time, 1, 1), AOK);
@@ -198,6 +201,7 @@ TEST_F(Schedules, UnitFollowsItsScheduleThroughTheDay)
 TEST_F(Schedules, OverridePressSuspendsSetbackForItsDuration)
 {
     Cool_schedule(1, 10, 0, 0);
+    ASSERT_EQ(Db_putval(1, hvcl_num_of_cool_stages, 1), AOK);
     ASSERT_EQ(Db_putval(1, hvcl_nsetbk_override_enable, 1), AOK);
     ASSERT_EQ(Db_putval(60, hvcl_nsetbk_override_dur, 1), AOK);
     const int input = Wire(POINT_OI, true, hvac_nsetbk_override);

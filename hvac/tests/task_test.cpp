@@ -108,18 +108,20 @@ TEST_F(Hvac_task_states, TickRunsOneCycleAndRearmsTheTimer)
 
 TEST_F(Hvac_task_states, UnitsRunEveryControlInterval)
 {
-    // The least damper step writes the damper status (3, no schedule) on every pass, so a
-    // marker in it shows which cycles ran a control pass.
+    // The damper step writes the damper status (3, no schedule) on every pass of a unit with
+    // a damper, so a marker in it shows which cycles ran a control pass.
     Units(2, 1);
+    ASSERT_EQ(Db_putval(1, hvdm_damper_enabled, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvdm_damper_enabled, 2), AOK);
     ASSERT_EQ(Db_putval(3, syst_hvac_algo_interval), AOK);
     Start();
     ASSERT_EQ(Db_putval(0, hvac_ahu_exists, 2), AOK);
     ASSERT_EQ(Db_putval(0, hvac_damper_status, 2), AOK);
     const int passes[] = {0, 0, 1, 0, 0, 1};
     for (int k = 0; k < 6; ++k) {
-        ASSERT_EQ(Db_putval(0, hvac_damper_status, 1), AOK);
+        ASSERT_EQ(Db_putval(2, hvac_damper_status, 1), AOK);
         Hvac_cycle();
-        EXPECT_EQ(Db_getval(hvac_damper_status, 1), passes[k] ? 3 : 0) << "cycle " << k + 1;
+        EXPECT_EQ(Db_getval(hvac_damper_status, 1), passes[k] ? 3 : 2) << "cycle " << k + 1;
         EXPECT_EQ(Db_getval(hvac_damper_status, 2), 0) << "unit 2 is not in use";
     }
 }
@@ -148,6 +150,11 @@ TEST_F(Hvac_task_states, DehumidifyingStatusFollowsTheFirstStage)
     ASSERT_EQ(Db_putval(1, hvcl_num_of_cool_stages, 1), AOK);
     ASSERT_EQ(Db_putval(1, hvfn_fan_type, 1), AOK);
     ASSERT_EQ(Db_putval(0, hvdh_fan_speed, 1), AOK);
+    // The stage's relay is held on by the operator, so the cooling step leaves the stage's
+    // dehumidification flag to the test.
+    const int stage = Wire(POINT_RO, true, hvcl_cool_stages_outp, 1, 1);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, stage), AOK);
+    ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, stage), AOK);
     Start();
     ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
     Hvac_cycle();
@@ -186,19 +193,21 @@ TEST_F(Hvac_task_states, OverriddenSpeedRelayDoesNotStayOnBesideTheOther)
     const int high = Wire(POINT_RO, true, hvfn_hi_speed, 1);
     Start();
     const struct {
-        int low_override, high_override, hi_on, lo_on;
+        int low_override, high_override, hi_on, lo_on, speed;
         int low_after, high_after;
     } cases[] = {
-        {2, 0, 1, 0, 0, 1},  // low forced on while high runs: low goes off
-        {0, 0, 1, 0, 1, 1},  // not overridden: the fan step owns it
-        {2, 0, 0, 0, 1, 1},  // high not running
-        {0, 2, 0, 1, 1, 0},  // high forced on while low runs: high goes off
+        {2, 0, 1, 0, 1, 0, 1},  // low forced on while high runs: low goes off
+        {0, 0, 1, 0, 1, 0, 1},  // not overridden: the fan step runs the selected speed
+        {2, 0, 0, 0, 1, 1, 1},  // high not running
+        {0, 2, 0, 1, 0, 1, 0},  // high forced on while low runs: high goes off
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, low), AOK);
         ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, high), AOK);
         ASSERT_EQ(Db_putval(c.low_override, digi_override_status, BPINDEX, low), AOK);
         ASSERT_EQ(Db_putval(c.high_override, digi_override_status, BPINDEX, high), AOK);
+        ASSERT_EQ(Db_putval(c.speed, hvfn_def_speed_dur_store_hrs, 1), AOK);
+        ASSERT_EQ(Db_putval(c.speed, hvfn_def_speed_dur_off_hrs, 1), AOK);
         hvac_fan_hi_on = uint8_t(c.hi_on);
         hvac_fan_lo_on = uint8_t(c.lo_on);
         Hvac_cycle();

@@ -1,8 +1,0 @@
-// Least form of the CT, CR and generic-device units on the device network: no group
-// temperature, schedule, value update or run permission is sent to any node.
-#include "hvac/unit_steps.h"
-
-void Ct_send_group_temps(int) {}
-void Ct_send_schedules(int, int) {}
-void Cr_update(int, int, uint32_t) {}
-void Hvac_generic_device() {}

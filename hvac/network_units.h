@@ -1,0 +1,16 @@
+// CT, CR and generic-device units on the device network (steps in hvac/unit_steps.h).
+//   CT (types 4, 5): the controller's group temperatures re-broadcast on request (code 874 to
+//     this unit's I/O task) and, once a day, its two schedules for today (code 870 to the node).
+//   CR (type 6): the values of the inputs this controller measures for it, and occupancy from
+//     the rooftop schedule family, each announced by a one-byte update selector (code 879).
+//   Generic device (type 7) described as a dehumidifier: inside and outside dew points and a
+//     run permission written to the node's values.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint16_t FC_CT_GROUP_TEMPS = 874;
+constexpr uint16_t FC_CT_SCHEDULES = 870;
+constexpr uint16_t FC_CR_UPDATE = 879;
+constexpr int CT_GROUP_TEMPS_PAYLOAD = 16;
+constexpr int CT_SCHEDULE_PAYLOAD = 30;

@@ -1,0 +1,222 @@
+// The supply fan inverter: the fault machine (resets, then bypass, cleared from the fan screen),
+// the reset count cleared after 12 hours, the PI speed control and the stepped speed control.
+#include <gtest/gtest.h>
+
+#include "hvac/fan_inverter.h"
+#include "hvac/supply_fan.h"
+#include "hvac/tests/air_fixture.h"
+#include "hvac/unit_steps.h"
+
+namespace {
+
+using hvac_test::Air_fixture;
+using hvac_test::Last_report;
+using hvac_test::Report_count;
+
+constexpr int ALARM_FAN_HI_RESETS = 64;
+constexpr int ALARM_FAN_INV_FAILURE = 65;
+
+// A continuous fan on an inverter (kind 2) with every relay, its fault and proof inputs and
+// its analog speed output.
+class Fan_inverter : public Air_fixture {
+protected:
+    void SetUp() override
+    {
+        Air_fixture::SetUp();
+        ASSERT_EQ(Db_putval(HVAC_FAN_INVERTER, hvfn_fan_type, 1), AOK);
+        fan = Relay(hvfn_outp, 1);
+        run = Relay(hvfn_inv_run, 1);
+        reset = Relay(hvfn_inv_reset, 1);
+        bypass = Relay(hvfn_inv_bypass, 1);
+        fault = Input(hvfn_inv_fault, 1);
+        proof = Input(hvfn_inv_proof, 1);
+        speed = Output(hvfn_inv_speed, 1);
+    }
+    static int Override(int bp) { return Db_getval(digi_override_status, BPINDEX, bp); }
+
+    int fan = 0, run = 0, reset = 0, bypass = 0, fault = 0, proof = 0, speed = 0;
+};
+
+TEST_F(Fan_inverter, ResetsThenBypassThenClearedFromTheScreen)
+{
+    Set(proof, 1);
+    Start();
+    Seconds(5);
+    ASSERT_EQ(Fan_status(), FAN_RUNNING);
+    ASSERT_EQ(Value(run), 1);
+    EXPECT_FLOAT_EQ(Db_getfval(hvfn_inv_percentage, 1), 50.0f) << "idle unit: the minimum speed";
+    EXPECT_FLOAT_EQ(Analog(speed), 50.0f);
+
+    // A fault that stays: three resets, each holding the reset relay for 300 s, one pass apart
+    // from the run that follows; the fourth fault goes to bypass.
+    Set(fault, 1);
+    for (int n = 1; n <= 3; ++n) {
+        Seconds(1);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(hvac_inv_state[1], INV_RESETTING);
+        EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), n);
+        EXPECT_EQ(Fan_status(), FAN_INVERTER_RESET);
+        EXPECT_EQ(Value(reset), 1);
+        EXPECT_EQ(Value(run), 0);
+        EXPECT_FLOAT_EQ(Analog(speed), 0.0f);
+        Seconds(300);
+        EXPECT_EQ(Value(reset), 1);
+        Seconds(1);
+        EXPECT_EQ(hvac_inv_state[1], INV_NORMAL);
+        EXPECT_EQ(Value(reset), 0);
+        EXPECT_EQ(Value(run), 1);
+        EXPECT_EQ(Fan_status(), FAN_RUNNING);
+    }
+    Seconds(1);
+    EXPECT_EQ(hvac_inv_state[1], INV_BYPASS);
+    EXPECT_EQ(Fan_status(), FAN_BYPASS);
+    EXPECT_EQ(Value(bypass), 1);
+    EXPECT_EQ(Override(bypass), 1);
+    EXPECT_EQ(Db_getval(hvfn_inv_bypass_stat, 1), 1);
+    EXPECT_EQ(Value(fan), 1) << "the fan runs on mains";
+    EXPECT_EQ(Value(run), 0);
+    EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 3);
+    Seconds(1);
+    EXPECT_EQ(Last_report(ALARM_FAN_INV_FAILURE, 1), 1);
+    Seconds(600);
+    EXPECT_EQ(hvac_inv_state[1], INV_BYPASS) << "bypass holds until cleared";
+
+    // The fan screen clears the bypass.
+    Set(fault, 0);
+    ASSERT_EQ(Db_putval(2, hvfn_inv_bypass_stat, 1), AOK);
+    Seconds(1);
+    EXPECT_EQ(hvac_inv_state[1], INV_NORMAL);
+    EXPECT_EQ(Value(bypass), 0);
+    EXPECT_EQ(Override(bypass), 0);
+    EXPECT_EQ(Db_getval(hvfn_inv_bypass_stat, 1), 0);
+    EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 0);
+    EXPECT_EQ(Last_report(ALARM_FAN_INV_FAILURE, 1), 0);
+    EXPECT_EQ(Last_report(ALARM_FAN_HI_RESETS, 1), 0);
+    Seconds(1);
+    EXPECT_EQ(Fan_status(), FAN_RUNNING);
+    EXPECT_EQ(Value(run), 1);
+}
+
+TEST_F(Fan_inverter, MissingProofAfterTheRunCommand)
+{
+    ASSERT_EQ(Db_putval(0, hvfn_inv_max_resets, 1), AOK);
+    Start();
+    // The run relay goes on in the first pass and the proof delay (15 s) starts with it; no
+    // proof comes, and with no resets allowed the fan goes to bypass without proof.
+    Seconds(15);
+    EXPECT_EQ(hvac_inv_state[1], INV_WAIT_PROOF);
+    Seconds(1);
+    EXPECT_EQ(hvac_inv_state[1], INV_BYPASS);
+    EXPECT_EQ(Fan_status(), FAN_BYPASS_NO_PROOF);
+    EXPECT_EQ(Value(bypass), 1);
+}
+
+TEST_F(Fan_inverter, ResetCountClearsAfterTwelveHours)
+{
+    Set(proof, 1);
+    Start();
+    Seconds(2);
+    Set(fault, 1);
+    Seconds(1);
+    Set(fault, 0);
+    Seconds(301);
+    ASSERT_EQ(hvac_inv_state[1], INV_NORMAL);
+    ASSERT_EQ(Db_getval(hvfn_inv_num_resets, 1), 1);
+    Seconds(43200);
+    EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 1);
+    Seconds(1);
+    EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 0);
+}
+
+// The stepped control from the speed output's value, worked by hand: a cooling target of
+// 60.0 with the default steps (up 5 %, down 2 %), holding from 60.0 to 60.5; cooling limits
+// 60..90 %, overall 50..100 %.
+TEST_F(Fan_inverter, SteppedSpeedFollowsTheSupplyAir)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    hvac_fan_type = HVAC_FAN_INVERTER;
+    ASSERT_EQ(Db_putval(0, hvfn_inv_use_pid, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, hvfn_cool_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, hvcl_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(90.0f, hvcl_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_supp_sensors, 1), AOK);
+    const int supply = Sensor_at(60.0f, hvac_supply_air_snsr, 1, 1);
+    const struct {
+        int status;
+        float output, supply;
+        float demand;  // tenths of a percent
+    } cases[] = {
+        {HVAC_STATUS_COOLING, 70.0f, 59.0f, 750.0f},
+        {HVAC_STATUS_COOLING, 70.0f, 60.6f, 680.0f},
+        {HVAC_STATUS_COOLING, 70.0f, 60.0f, 700.0f},
+        {HVAC_STATUS_COOLING, 70.0f, 60.5f, 700.0f},
+        {HVAC_STATUS_COOL_STARTING, 88.0f, 55.0f, 900.0f},   // the cooling maximum
+        {HVAC_STATUS_COOL_STOPPING, 61.0f, 65.0f, 600.0f},   // the cooling minimum
+        {HVAC_STATUS_NORMAL, 70.0f, 59.0f, 500.0f},          // idle: the overall minimum
+        {HVAC_STATUS_SMOKE, 70.0f, 59.0f, 700.0f},           // other statuses: the output's
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.status, hvac_status, 1), AOK);
+        Set_analog(speed, c.output);
+        Set_analog(supply, c.supply);
+        Hvac_fan_speed(1);
+        EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, c.demand) << c.status << " " << c.supply;
+    }
+    // Without a supply sensor: the mode's maximum.
+    Set_analog(supply, 60.0f);
+    ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, supply), AOK);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_COOLING, hvac_status, 1), AOK);
+    Hvac_fan_speed(1);
+    EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 900.0f);
+}
+
+// PI control while cooling: a supply air colder than its target raises the speed pass by pass,
+// within the cooling limits; without a supply sensor the demand is the cooling maximum, then
+// the overall clamp. In the output stage the written percentage never exceeds the maximum.
+TEST_F(Fan_inverter, PiSpeedWhileCooling)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    hvac_fan_type = HVAC_FAN_INVERTER;
+    ASSERT_EQ(Db_putfval(55.0f, hvfn_cool_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(50.0f, hvcl_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(95.0f, hvcl_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(90.0f, hvfn_inv_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_supp_sensors, 1), AOK);
+    const int supply = Sensor_at(50.0f, hvac_supply_air_snsr, 1, 1);
+    Init_temp_pi(&hvac_fan_pi[1]);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_COOLING, hvac_status, 1), AOK);
+    float last = 0;
+    for (int pass = 0; pass < 20; ++pass) {
+        Hvac_fan_speed(1);
+        EXPECT_GE(hvac_fan_speed_cmd, last) << pass;
+        EXPECT_GE(hvac_fan_speed_cmd, 500.0f);
+        EXPECT_LE(hvac_fan_speed_cmd, 900.0f);
+        last = hvac_fan_speed_cmd;
+    }
+    EXPECT_GT(last, 500.0f) << "colder than the target: faster";
+    EXPECT_EQ(hvac_fan_pi[1].off, 0);
+    EXPECT_FLOAT_EQ(hvac_fan_pi[1].measurement, 50.0f) << "kept in degrees F between passes";
+
+    // Idle: the PI is off and the demand is the overall minimum.
+    ASSERT_EQ(Db_putval(HVAC_STATUS_NORMAL, hvac_status, 1), AOK);
+    Hvac_fan_speed(1);
+    EXPECT_EQ(hvac_fan_pi[1].off, 1);
+    EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 500.0f);
+
+    // Cooling without a supply sensor: the cooling maximum 95 %, clamped to the overall 90 %.
+    ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, supply), AOK);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_COOLING, hvac_status, 1), AOK);
+    Hvac_fan_speed(1);
+    EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 900.0f);
+
+    // The output stage writes the demand, never above the maximum.
+    hvac_fan_speed_cmd = 1000.0f;
+    ASSERT_EQ(Db_putval(FAN_RUNNING, hvac_fan_status, 1), AOK);
+    Hvac_fan_outputs();
+    EXPECT_FLOAT_EQ(Db_getfval(hvfn_inv_percentage, 1), 90.0f);
+    EXPECT_FLOAT_EQ(Analog(speed), 90.0f);
+    EXPECT_EQ(Value(run), 1);
+    EXPECT_EQ(Value(fan), 1);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The stage sequencer of type-3 units: the staggered start and stop delays, the minimum run
+// time, stages that take no place in the start order, and dehumidification decided by the
+// cooling sequencer. Heat reclaim runs through the whole unit cycle; the cooling sequencer is
+// driven pass by pass as the cooling control calls it.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "hvac/cooling.h"
+#include "hvac/stage_sequencer.h"
+#include "hvac/tests/stage_fixture.h"
+
+namespace {
+
+using hvac_test::POINT_RO;
+using hvac_test::Stage_fixture;
+
+using Sequencer = Stage_fixture;
+
+TEST_F(Sequencer, HeatReclaimStagesStartAndStopInTurn)
+{
+    Unit(3, 68.0f);
+    ASSERT_EQ(Db_putval(2, hvht_num_of_htrm_stages, 1), AOK);
+    ASSERT_EQ(Db_putfval(72.0f, hvht_target, 1, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, hvht_target, 1, 2), AOK);  // the sequencer uses stage 1's
+    const int r1 = Wire(POINT_RO, true, hvht_htrm_stages, 1, 1);
+    const int r2 = Wire(POINT_RO, true, hvht_htrm_stages, 1, 2);
+    Start();
+    // Defaults: motor delay 10 s, stage delay 3 min, minimum run time 2 min. The demand
+    // (68 <= 72 - 1) is seen in pass 1; it goes (74 > 72 + 1) from pass 301.
+    const struct {
+        int pass;
+        int stage1, stage2, unit_status, relay1, relay2;
+    } timeline[] = {
+        {1, 14, 14, 4, 0, 0},   {10, 14, 14, 4, 0, 0},  {11, 11, 14, 9, 0, 0},  {12, 7, 14, 4, 1, 0},
+        {13, 7, 14, 8, 1, 0},   {190, 7, 14, 8, 1, 0},  {191, 7, 11, 9, 1, 0},  {192, 7, 7, 8, 1, 1},
+        {300, 7, 7, 8, 1, 1},
+        // Stage 2 goes first once its minimum run (from pass 193) is over at pass 313.
+        {301, 15, 16, 8, 1, 1}, {312, 15, 16, 8, 1, 1}, {313, 15, 5, 10, 1, 0}, {314, 15, 4, 8, 1, 0},
+        // Stage 1 a stage delay after the demand went.
+        {480, 15, 4, 8, 1, 0},  {481, 5, 4, 10, 0, 0},  {482, 4, 4, 4, 0, 0},
+    };
+    int pass = 0;
+    for (const auto& t : timeline) {
+        if (t.pass == 301) Zone(74.0f);
+        Seconds(t.pass - pass);
+        pass = t.pass;
+        EXPECT_EQ(Db_getval(hvac_heat_status, 1, 1), t.stage1) << "pass " << pass;
+        EXPECT_EQ(Db_getval(hvac_heat_status, 1, 2), t.stage2) << "pass " << pass;
+        EXPECT_EQ(Unit_status(), t.unit_status) << "pass " << pass;
+        EXPECT_EQ(Relay(r1), t.relay1) << "pass " << pass;
+        EXPECT_EQ(Relay(r2), t.relay2) << "pass " << pass;
+    }
+}
+
+TEST_F(Sequencer, DemandGoneWhileWaitingReturnsToOff)
+{
+    Unit(3, 68.0f);
+    ASSERT_EQ(Db_putval(1, hvht_num_of_htrm_stages, 1), AOK);
+    Start();
+    Seconds(5);
+    ASSERT_EQ(Db_getval(hvac_heat_status, 1, 1), 14);
+    Zone(72.0f);
+    Seconds(1);
+    EXPECT_EQ(Db_getval(hvac_heat_status, 1, 1), 4);
+    EXPECT_FALSE(Hvac_cd_running(&hvac_cd.htrm_start[0][0])) << "the start delay is stopped";
+    Zone(68.0f);
+    Seconds(10);
+    EXPECT_EQ(Db_getval(hvac_heat_status, 1, 1), 14) << "a new demand waits the whole motor delay";
+    Seconds(1);
+    EXPECT_EQ(Db_getval(hvac_heat_status, 1, 1), 11);
+}
+
+// The cooling sequencer, called per stage as the cooling control does after its protections.
+class Cool_sequencer : public Stage_fixture {
+protected:
+    void SetUp() override
+    {
+        Stage_fixture::SetUp();
+        Unit(3, 76.0f);
+        Start();
+        ASSERT_EQ(Db_putfval(74.0f, hvcl_target, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(50, hvdh_humid_target, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(2, hvdh_humid_target_deadband, 1), AOK);
+        ASSERT_EQ(Db_putfval(68.0f, hvdh_cool_lolim_target, 1), AOK);
+        Humidity(40.0f);
+        Dew_points(40.0f, 50.0f);
+        hvac_cool_offset = 0.0f;
+        hvac_dehum_offset = 0.0f;
+        hvac_zone_db = 1.0f;
+        hvac_fan_hi_on = 0;
+    }
+    void Humidity(float rh) { ASSERT_EQ(Db_putfval(rh, hvac_calc_humidity, 1), AOK); }
+    void Dew_points(float discharge, float setpoint)
+    {
+        ASSERT_EQ(Db_putfval(discharge, hvac_calc_dewpoint_discharge, 1), AOK);
+        ASSERT_EQ(Db_putfval(setpoint, hvac_calc_dewpoint_setpoint, 1), AOK);
+    }
+    static int Stage(int s) { return Db_getval(hvac_cool_status, 1, s); }
+
+    // One second: the countdowns, then one pass over the four stages.
+    void Pass()
+    {
+        Hvac_tick_countdowns();
+        for (int s = 1; s <= 4; ++s) {
+            hvac_dims.index[DIM_CLS] = s;
+            auto st = uint8_t(Stage(s));
+            Hvac_cool_stage_seq(&st, s);
+            ASSERT_EQ(Db_putval(st, hvac_cool_status, 1, s), AOK);
+        }
+    }
+    // Runs passes until stage s reaches the status; returns how many it took, -1 if never.
+    int Passes_until(int s, int status, int limit)
+    {
+        for (int n = 1; n <= limit; ++n) {
+            Pass();
+            if (Stage(s) == status) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(Cool_sequencer, StartDelaysAreStaggered)
+{
+    const struct {
+        const char* what;
+        int stage2_status;
+        uint8_t fan_hi_on;
+        std::array<int, 4> start_after;  // seconds from the demand to status 12, 0 for none
+    } cases[] = {
+        {"motor delay, then a stage delay apart", 8, 0, {10, 190, 370, 550}},
+        {"high-speed fan already on", 8, 1, {0, 180, 360, 540}},
+        {"stage 2 locked out takes no place", 3, 0, {10, 0, 190, 370}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hvac_stop_countdowns();
+        for (int s = 1; s <= 4; ++s) ASSERT_EQ(Db_putval(s == 2 ? c.stage2_status : 8, hvac_cool_status, 1, s), AOK);
+        hvac_fan_hi_on = c.fan_hi_on;
+        std::array<int, 4> started{};
+        for (int n = 1; n <= 600; ++n) {
+            Pass();
+            for (int s = 0; s < 4; ++s) {
+                if (started[s] == 0 && Stage(s + 1) == 12) started[s] = n;
+                // Hold started stages where they are: the fan step is not part of this test.
+                if (Stage(s + 1) == 12) {
+                    ASSERT_EQ(Db_putval(13, hvac_cool_status, 1, s + 1), AOK);
+                }
+            }
+        }
+        for (int s = 0; s < 4; ++s) {
+            // The delay is loaded in the first pass and runs out after as many seconds.
+            const int expected = c.start_after[s] == 0 && s == 1 && c.stage2_status == 3 ? 0 : c.start_after[s] + 1;
+            EXPECT_EQ(started[s], expected) << "stage " << s + 1;
+        }
+    }
+}
+
+TEST_F(Cool_sequencer, StagesStopInReverseOrder)
+{
+    // All four stages start in turn and run past their minimum run time; then the demand goes.
+    for (int n = 0; n < 700; ++n) {
+        Pass();
+        for (int s = 1; s <= 4; ++s) ASSERT_NE(Stage(s), 9) << "no stage stops while demand lasts";
+    }
+    for (int s = 1; s <= 4; ++s) ASSERT_EQ(Stage(s), 5) << s;
+    EXPECT_EQ(Unit_status(), 5);
+    EXPECT_EQ(hvac_bypass_cmd, 0.0f);
+    Zone(72.0f);  // below 74 - 1
+    int stopped[5] = {};
+    for (int n = 1; n <= 700; ++n) {
+        Pass();
+        for (int s = 1; s <= 4; ++s)
+            if (stopped[s] == 0 && Stage(s) == 9) stopped[s] = n;
+    }
+    // Stop delays laid out when stage 4 started: 0, 180, 360, 540 from stage 4 down.
+    EXPECT_EQ(stopped[4], 1);
+    EXPECT_EQ(stopped[3], 181);
+    EXPECT_EQ(stopped[2], 361);
+    EXPECT_EQ(stopped[1], 541);
+    EXPECT_EQ(Stage(1), 8);
+    EXPECT_EQ(Unit_status(), 4) << "the last stage to stop brings the unit back";
+    EXPECT_EQ(hvac_fan_speed_sel, 0);
+}
+
+TEST_F(Cool_sequencer, MinimumRunTimeHoldsAStage)
+{
+    ASSERT_EQ(Passes_until(1, 12, 20), 11);
+    Pass();
+    ASSERT_EQ(Stage(1), 5);
+    Zone(72.0f);
+    // Stage 1 is the only one running: stop delay 0, but two minutes from its start.
+    ASSERT_EQ(Passes_until(1, 16, 5), 1);
+    EXPECT_EQ(Passes_until(1, 9, 200), 120);
+}
+
+TEST_F(Cool_sequencer, DehumidificationFromHumidityAndDewPoint)
+{
+    const struct {
+        const char* what;
+        float zone, humidity, discharge_dp, setpoint_dp;
+        bool dehumidifies;
+    } cases[] = {
+        // 72 is below 74 + 1 (no cooling to start) and below 74 - 1 (none to keep).
+        {"humidity at target + band", 72.0f, 52.0f, 40.0f, 50.0f, true},
+        {"humidity just below", 72.0f, 51.9f, 40.0f, 50.0f, false},
+        {"discharge dew point above setpoint + band", 72.0f, 40.0f, 51.1f, 50.0f, true},
+        {"zone at the low limit", 68.0f, 60.0f, 60.0f, 50.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hvac_stop_countdowns();
+        for (int s = 1; s <= 4; ++s) ASSERT_EQ(Db_putval(8, hvac_cool_status, 1, s), AOK);
+        Zone(c.zone);
+        Humidity(c.humidity);
+        Dew_points(c.discharge_dp, c.setpoint_dp);
+        const int n = Passes_until(1, 12, 20);
+        EXPECT_EQ(n, c.dehumidifies ? 11 : -1);
+        if (!c.dehumidifies) continue;
+        Pass();  // the fan runs: started
+        Pass();  // running with dehumidification demand only
+        EXPECT_EQ(Stage(1), 11);
+        EXPECT_EQ(Unit_status(), 11);
+        EXPECT_EQ(Db_getval(hvac_dehum_status, 1, 1), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Point and parameter access of the current HVAC unit for the control steps.
+#include "hvac/unit_points.h"
+
+#include <cmath>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "hvac/hvac_task.h"
+#include "refrigeration/suction_sensors.h"
+
+namespace hvac_points {
+
+bool Configured(uint16_t ref) { return Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
+
+bool Digital_allocated(uint16_t ref, uint8_t* value)
+{
+    uint8_t v = 0;
+    if (Db_agetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) == 0) return false;
+    *value = v;
+    return true;
+}
+
+bool Digital_configured(uint16_t ref, uint8_t* value)
+{
+    uint8_t v = 0;
+    if (Db_cgetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) == 0) return false;
+    *value = v;
+    return true;
+}
+
+bool On_configured(uint16_t ref)
+{
+    uint8_t v = 0;
+    return Digital_configured(ref, &v) && v != 0;
+}
+
+bool On_allocated(uint16_t ref)
+{
+    uint8_t v = 0;
+    return Digital_allocated(ref, &v) && v != 0;
+}
+
+bool Override_of(uint16_t ref, uint8_t* status)
+{
+    uint8_t v = 0;
+    if (Db_agetb(&v, digi_override_status, ref, DIMLIST, &hvac_dims) == 0) return false;
+    *status = v;
+    return true;
+}
+
+void Put_relay(uint16_t ref, int value)
+{
+    uint8_t now = 0;
+    if (!Digital_allocated(ref, &now) || now == value) return;
+    Gl_putval(value, digi_current_value, ref, DIMLIST, &hvac_dims);
+}
+
+void Put_relay_override(uint16_t ref, int value, int override_status)
+{
+    uint8_t now = 0;
+    if (!Digital_allocated(ref, &now)) return;
+    Gl_putval(value, digi_current_value, ref, DIMLIST, &hvac_dims);
+    Gl_putval(override_status, digi_override_status, ref, DIMLIST, &hvac_dims);
+}
+
+bool Sensor(uint16_t ref, float* out)
+{
+    const uint8_t bp = Db_checkbp(ref, DIMLIST, &hvac_dims);
+    return bp != 0 && Analog_input_value(bp, out);
+}
+
+bool Analog_allocated(uint16_t ref, float* out)
+{
+    float v = 0;
+    if (Db_agetf(&v, anlg_current_value, ref, DIMLIST, &hvac_dims) == 0 || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+void Put_analog(uint16_t ref, float value)
+{
+    float now = 0;
+    if (Db_agetf(&now, anlg_current_value, ref, DIMLIST, &hvac_dims) == 0 || now == value) return;
+    Gl_putfval(value, anlg_current_value, ref, DIMLIST, &hvac_dims);
+}
+
+int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
+
+float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &hvac_dims); }
+
+int Tenths(uint16_t pnum) { return int(std::lround(Getf(pnum) * 10.0f)); }
+
+void Put(uint16_t pnum, int32_t value)
+{
+    if (Get(pnum) != value || last_get_err != AOK) Gl_putval(value, pnum, DIMLIST, &hvac_dims);
+}
+
+void Put_changed(uint16_t pnum, int32_t stored, int32_t value)
+{
+    if (stored != value) Gl_putval(value, pnum, DIMLIST, &hvac_dims);
+}
+
+void Putf(uint16_t pnum, float value)
+{
+    if (Getf(pnum) != value || last_get_err != AOK) Gl_putfval(value, pnum, DIMLIST, &hvac_dims);
+}
+
+int32_t Drive_value(uint16_t pnum) { return Db_getval(pnum, hvfn_inv_vfx, DIMLIST, &hvac_dims); }
+
+void Put_drive(uint16_t pnum, int32_t value)
+{
+    if (Drive_value(pnum) != value || last_get_err != AOK) Gl_putval(value, pnum, hvfn_inv_vfx, DIMLIST, &hvac_dims);
+}
+
+bool Outside_temp(float* out)
+{
+    float v = 0;
+    if (Db_agetf(&v, anlg_current_value, glob_outside_air_temp) == 0 || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace hvac_points

@@ -1,0 +1,53 @@
+// Reading and writing the points and parameters of the current HVAC unit (hvac_unit), for the
+// control steps. A point is named by its point-reference parameter and read with the task's
+// index list hvac_dims, whose unit entry is the current unit and whose stage entries the steps
+// set. "Allocated": the reference names a point slot, with or without an address;
+// "configured": the point also has an address.
+#pragma once
+
+#include <cstdint>
+
+namespace hvac_points {
+
+bool Configured(uint16_t ref);
+// The on/off value of a digital point into *value: true when the point is allocated
+// (configured), false with *value untouched otherwise.
+bool Digital_allocated(uint16_t ref, uint8_t* value);
+bool Digital_configured(uint16_t ref, uint8_t* value);
+// A configured (allocated) digital point that is on.
+bool On_configured(uint16_t ref);
+bool On_allocated(uint16_t ref);
+// The override status of a digital point into *status: true when the point is allocated,
+// false with *status untouched otherwise.
+bool Override_of(uint16_t ref, uint8_t* status);
+// Writes a relay's value (an allocated point only).
+void Put_relay(uint16_t ref, int value);
+// Writes a relay's value and its override status (an allocated point only).
+void Put_relay_override(uint16_t ref, int value, int override_status);
+// A configured sensor without a value error: true and *out set.
+bool Sensor(uint16_t ref, float* out);
+// The current value of an allocated analog point (input or output): true and *out set.
+bool Analog_allocated(uint16_t ref, float* out);
+// Writes an analog output's value (an allocated point only).
+void Put_analog(uint16_t ref, float value);
+
+// A parameter of the current unit (and stage) as a long, a float and in tenths of its stored
+// unit (a float setting of one decimal).
+int32_t Get(uint16_t pnum);
+float Getf(uint16_t pnum);
+int Tenths(uint16_t pnum);
+// Global writes of a parameter of the current unit (and stage), made only when the value changes.
+void Put(uint16_t pnum, int32_t value);
+// The same when the stored value is known (read earlier in the pass): no read.
+void Put_changed(uint16_t pnum, int32_t stored, int32_t value);
+void Putf(uint16_t pnum, float value);
+
+// A value of the drive node the unit's hvfn_inv_vfx names, and its global write (only when it
+// changes).
+int32_t Drive_value(uint16_t pnum);
+void Put_drive(uint16_t pnum, int32_t value);
+
+// The site outside-air temperature (glob_outside_air_temp), when its point is allocated.
+bool Outside_temp(float* out);
+
+}  // namespace hvac_points
