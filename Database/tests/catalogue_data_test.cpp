@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Database/pnum.h"
+
 #include <climits>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -42,9 +45,18 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         read += r.read_hook != nullptr;
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
-        if (r.obj_class == OBJ_POINT_REF) {
+        // The rooftop, CT and generic-device node references and the phase-loss input of an
+        // air handler name their points like every reference but stay in the stored image, as
+        // the class totals (and images saved before) have them.
+        const bool stored_reference = r.pnum == rtc_addr || r.pnum == hvac_ct_addr ||
+                                      r.pnum == hvac_mntr_phloss || r.pnum == hvgn_addr;
+        if (r.obj_class == OBJ_POINT_REF && !stored_reference) {
             EXPECT_EQ(r.cls[0], 'R') << r.pnum;
             EXPECT_EQ(r.cls[1], 'B') << r.pnum;
+        }
+        if (stored_reference) {
+            EXPECT_EQ(r.obj_class, OBJ_POINT_REF) << r.pnum;
+            EXPECT_EQ(std::string(r.cls, 2), "CG") << r.pnum;
         }
     }
     EXPECT_LE(change, 727);

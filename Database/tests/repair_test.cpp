@@ -212,13 +212,14 @@ TEST_F(Repair, FormulasOfVersionZeroAreConvertedOnce)
     line[8] = '^';           // raised by 7
     line[16] = 'k';          // raised only for sources before 2050
     line[24] = 'y';
-    put_u16le(line + 26, 38);  // outside the table: left alone
+    put_u16le(line + 26, 38);  // outside the old table: not converted
     xfer_source_version = 2000;
     Cal_convert_formulas();
     EXPECT_EQ(get_u16le(line + 2), 3);
     EXPECT_EQ(line[8], '^' + 7);
     EXPECT_EQ(line[16], 'l');
-    EXPECT_EQ(get_u16le(line + 26), 38);
+    // ... and then, no refrigerant of the step check's, set to its default refrigerant.
+    EXPECT_EQ(get_u16le(line + 26), 3);
     EXPECT_EQ(Stored<uint8_t>(cal_formula_version), 4);
     // Marked converted: a second run changes nothing even with the version lowered again.
     Store<uint8_t>(cal_formula_version, 0, 0);
