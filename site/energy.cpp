@@ -16,6 +16,7 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "site/misc_points.h"
 
 namespace {
 
@@ -90,12 +91,6 @@ void Init_record(int r, int meter, int kind, uint32_t value, uint16_t day, uint1
         rec.f[F_START_LO] = uint16_t(value);
     }
     Write_record(r, rec);
-}
-
-int32_t Round_tenths(double x)
-{
-    const double t = x * 10.0;
-    return int32_t(t >= 0 ? t + 0.5 : t - 0.5);
 }
 
 // The count before v when the 16-bit count went down: a count near the top that passed 65535

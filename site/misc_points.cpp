@@ -94,12 +94,6 @@ int64_t Div_round(int64_t a, int64_t b)
     return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
 
-int32_t Round_tenths(double x)
-{
-    const double t = x * 10.0;
-    return int32_t(t >= 0 ? t + 0.5 : t - 0.5);
-}
-
 bool In_range16(int64_t v) { return v >= -32768 && v <= 32767; }
 
 bool Is_logical_code(uint8_t code)

@@ -34,6 +34,13 @@ constexpr uint8_t CAL_STATUS_INVALID = 3;
 constexpr uint8_t CAL_STATUS_NOT_TAKEN = 4;    // added to a condition line that did not give the result
 constexpr uint8_t CAL_STATUS_NOT_EVALUATED = 5;
 
+// x in tenths, rounded half away from zero (the rounding of every value the points compute).
+inline int32_t Round_tenths(double x)
+{
+    const double t = x * 10.0;
+    return int32_t(t >= 0 ? t + 0.5 : t - 0.5);
+}
+
 // Combines two statuses 0..3 by precedence: 3 over 0 over 2 over 1. Returns the winner.
 uint8_t Cal_status_combine(uint8_t a, uint8_t b);
 
