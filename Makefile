@@ -40,7 +40,7 @@ run: build/release/build.ninja
 	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
 
 # A small site: two controllers headless in the background (logs in build/run/site/c1.log and
-# c2.log) and a gateway (47.1.0.E: unit 101, talking to controller unit 0) on this terminal, all
+# c2.log) and a gateway (47.0.0.E: unit 100, the gateway of controller unit 0) on this terminal, all
 # linked through the link hub that the first of them starts. Ctrl-C ends the three; the hub ends
 # with the last of them.
 site: build/release/build.ninja
@@ -52,7 +52,7 @@ site: build/release/build.ninja
 	(cd c2 && WIN38_HEADLESS=1 exec ../../../release/win38 < /dev/null > ../c2.log 2>&1) & c2=$$!; \
 	sleep 1; \
 	headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
-	(cd g && WIN38_HEADLESS=$$headless ../../../release/win38 47.1.0.E $(ARGS)); \
+	(cd g && WIN38_HEADLESS=$$headless ../../../release/win38 47.0.0.E $(ARGS)); \
 	kill $$c1 $$c2 2>/dev/null; wait
 
 bench: all

@@ -14,8 +14,10 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
+#include "Database/hooks/least/misc_point_hooks.h"
 #include "Database/hooks/least/start_hooks.h"
 #include "Database/hooks/auth_hooks.h"
+#include "Database/hooks/bp_num_hook.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -850,7 +852,9 @@ int Db_init()
     Db_version_info(&running, IMG_VERSION_CURRENT, -1);
     Hist_file_names();
     Attach_simple_global_command_hook();
+    Attach_misc_point_hooks_least();
     Attach_auth_hooks();
+    Attach_bp_num_hooks();
     start_ui.attach_change_hooks();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);

@@ -23,7 +23,7 @@
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
-#include "site/least/calc_points.h"
+#include "site/calc_table.h"
 
 namespace {
 

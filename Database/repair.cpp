@@ -13,6 +13,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
+#include "Database/hooks/calc_steps.h"
 #include "Database/hooks/least/start_hooks.h"
 #include "Database/image.h"
 #include "Database/param_info.h"

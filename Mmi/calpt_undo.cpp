@@ -21,10 +21,11 @@
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 #include "Mmi/popup_list.h"
-#include "Database/hooks/least/calc_point_restore.h"
+#include "Database/hooks/global_command_hook.h"
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
-#include "site/least/calc_points.h"
+#include "site/calc_table.h"
+#include "site/misc_points.h"
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "ids/field_phrases.h"
@@ -188,7 +189,7 @@ void Calpt_undo_restore()
     Gl_puts(desc, cal_restore_desc);
     for (int k = 0; k < CALPT_FORMULA_LINES; ++k)
         Gl_puta(slot->lines[k], cal_restore_line, k + 1);
-    Attach_global_command_hook_least();
+    Attach_global_command_hook();
     uint8_t cmd[GLOBAL_CMD_SIZE] = {};
     put_u32le(cmd + 0, uint32_t(GLOBAL_CMD_RESTORE_FORMULA));
     put_u32le(cmd + 4, uint32_t(c));

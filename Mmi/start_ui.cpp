@@ -5,7 +5,7 @@
 
 #include "Mmi/audit.h"
 #include "Database/hooks/least/audit_ring_hook.h"
-#include "Database/hooks/least/calc_point_restore.h"
+#include "Database/hooks/global_command_hook.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
@@ -55,7 +55,7 @@ void Start_audit_action(uint16_t phrase) { Audit_action(phrase, "", ""); }
 void Attach_change_hooks()
 {
     Attach_audit_ring_hook();
-    Attach_global_command_hook_least();
+    Attach_global_command_hook();
 }
 
 void Reload_text_update()

@@ -53,6 +53,29 @@ void Full_plant()
     Send_start();
 }
 
+// Every circuit of the full plant controlled here by an EEPR valve (its step runs every
+// cycle), with 15 cases, three defrost windows a day, fans, anti-sweat heaters and the
+// circuit pass every second.
+void Every_circuit_configured()
+{
+    Full_plant();
+    Db_putval(1, syst_circ_algo_interval);
+    for (int sg = 1; sg <= 5; ++sg) {
+        for (int ct = 1; ct <= 40; ++ct) {
+            Db_putval(2, rfct_temp_cntl_enabl, sg, ct);
+            Db_putval(15, rfct_num_of_sensors_per_circ, sg, ct);
+            Db_putval(4, rfct_defr_type, sg, ct);
+            Db_putval(0, rfct_defr_term_type, sg, ct);
+            Db_putval(3, rfct_defr_num_per_day, sg, ct);
+            for (int i = 1; i <= 3; ++i) Db_putval(i * 800, rfct_defr_start_time, sg, ct, i);
+            Db_putval(1, rfct_fan_control_enable, sg, ct);
+        }
+    }
+    // Stop and start again: the set-up sees the circuits.
+    Send_start();
+    Send_start();
+}
+
 void Tear_down()
 {
     Reset_task_table();
@@ -67,6 +90,14 @@ void BM_refr_cycle_full_plant(benchmark::State& state)
     Tear_down();
 }
 BENCHMARK(BM_refr_cycle_full_plant);
+
+void BM_refr_cycle_every_circuit(benchmark::State& state)
+{
+    Every_circuit_configured();
+    for (auto _ : state) Refr_cycle();
+    Tear_down();
+}
+BENCHMARK(BM_refr_cycle_every_circuit);
 
 // One minute of the running task per iteration.
 void BM_refr_task_virtual_minute(benchmark::State& state)

@@ -8,6 +8,7 @@
 // Commands whose subsystem is not in this build stay in the table (and in HELP): running one
 // reports that it is not available yet and fails, so a run never claims work it did not do.
 #include "diag/console.h"
+#include "diag/link_commands.h"
 
 #include <cctype>
 #include <charconv>
@@ -209,7 +210,7 @@ const console_command console_commands[] = {
     {"ALARMCR", MODE_38, Device_alarm_command},
     {"HISTAUTOCONFIG", MODE_BOTH, Histautoconfig_command},
     {"READ38", MODE_BOTH, Gateway_only},
-    {"RUN38", MODE_BOTH, Not_available},
+    {"RUN38", MODE_BOTH, Run38_command},
     {"SAVEPARAMS", MODE_BOTH, Not_available},
     {"LOADPARAMS", MODE_BOTH, Not_available},
     {"FILECMD", MODE_BOTH, Gateway_only},

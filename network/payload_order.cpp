@@ -438,7 +438,7 @@ int Unpack_release_levels(const uint8_t* record)
     Db_putval(int32_t(get_u16le(record)), quik_rl_38);
     Db_putval(int32_t(get_u32le(record + 2)), quik_new_db_time);
     Db_putval(int32_t(get_u32le(record + 6)), quik_first_47_time);
-    Db_puta(record + 10, quik_38_neuron_id);
+    Db_puta(record + 10, quik_38_neuron_id, ALL);
     return RELEASE_LEVEL_SIZE;
 }
 

@@ -4,6 +4,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
+#include "Database/pdef.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/suction_sensors.h"
 
@@ -87,6 +88,41 @@ void Put_unloader_unless_overridden(int u, uint8_t value)
 void Put_unloader_override_unless_overridden(int u, uint8_t status)
 {
     Digi_put_unless_overridden(status, rfcp_unld, DIMLIST, Unloader_dims(u));
+}
+
+void Case_points(uint16_t ref, int n, uint8_t* out)
+{
+    constexpr int MAX_CASES = 15;
+    uint8_t raw[MAX_CASES] = {};
+    if (n > MAX_CASES) n = MAX_CASES;
+    if (n <= 0) return;
+    const int sg = suction_group;
+    const int ct = circuit;
+    if (Db_get(DB_BYTE, raw, ref, sg, ct, RANGE, 1, n) != AOK) {
+        for (int i = 0; i < n; ++i) out[i] = 0;
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = raw[i] != 0 ? Db_checkbp(ref, sg, ct, i + 1) : 0;
+}
+
+bool On_at(uint8_t bp)
+{
+    uint8_t v = 0;
+    return bp != 0 && Db_cgetb(&v, digi_current_value, BPINDEX, int(bp)) != 0 && v != 0;
+}
+
+int32_t Ct_get(uint16_t pnum) { return Db_getval(pnum, int(suction_group), int(circuit)); }
+
+float Ct_getf(uint16_t pnum) { return Db_getfval(pnum, int(suction_group), int(circuit)); }
+
+void Ct_put(uint16_t pnum, int32_t value)
+{
+    Gl_putval(value, pnum, int(suction_group), int(circuit));
+}
+
+void Ct_putf(uint16_t pnum, float value)
+{
+    Gl_putfval(value, pnum, int(suction_group), int(circuit));
 }
 
 int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &dims); }

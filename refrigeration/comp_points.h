@@ -1,5 +1,6 @@
 // Reading and writing the points of the current refrigeration element (private to the
-// compressor control, its safeties and supervision, and the condenser control).
+// compressor control, its safeties and supervision, the condenser control and the circuit
+// control).
 //
 // A point is named by its point-reference parameter (rfcp_outp, rfsg_sctn_psi, ...) and read
 // with the walk's dimension list. A point without an address counts as not configured: a
@@ -33,9 +34,23 @@ uint8_t Unloader_override(int u);
 void Put_unloader_unless_overridden(int u, uint8_t value);
 void Put_unloader_override_unless_overridden(int u, uint8_t status);
 
+// The board-point indexes that per-case reference ref names for cases 1..n (n at most 15) of
+// the current circuit, into out[0..n-1]; 0 where the point is not configured. The row is read
+// at once, so a circuit whose cases have no such points costs one read.
+void Case_points(uint16_t ref, int n, uint8_t* out);
+// The on/off state of the digital point at board-point index bp (false for 0).
+bool On_at(uint8_t bp);
+
 // Reads of a parameter of the current element: as a long and as a float.
 int32_t Get(uint16_t pnum);
 float Getf(uint16_t pnum);
+// Reads and global writes of a parameter of the current circuit, one element per suction group
+// and circuit, addressed by its indexes (cheaper than the dimension list).
+int32_t Ct_get(uint16_t pnum);
+float Ct_getf(uint16_t pnum);
+void Ct_put(uint16_t pnum, int32_t value);
+void Ct_putf(uint16_t pnum, float value);
+
 // Global writes of a parameter of the current element.
 void Put(uint16_t pnum, int32_t value);
 void Putf(uint16_t pnum, float value);

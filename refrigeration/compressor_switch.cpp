@@ -38,9 +38,18 @@ void Count_alarm_event(uint16_t entry_pnum, uint16_t count_pnum, uint16_t index_
     if (k == NO_ALARM_ENTRY) return;
     int32_t times[EVENT_RING_SLOTS] = {};
     uint8_t pos = uint8_t(Get(index_pnum));
-    Db_geti(times, secs_pnum, DIMLIST_OVERRIDE, &dims, ALL);
+    // The ring is the last dimension of its parameter: a compressor's (group, compressor, ring)
+    // or a rack's (rack, ring).
+    const bool per_compressor = i2 != 0;
+    if (per_compressor)
+        Db_geti(times, secs_pnum, i1, i2, ALL);
+    else
+        Db_geti(times, secs_pnum, i1, ALL);
     const uint8_t n = Count_events_in_window(int(k), uint8_t(Get(count_pnum)), &pos, times);
-    Db_puti(times, secs_pnum, DIMLIST_OVERRIDE, &dims, ALL);
+    if (per_compressor)
+        Db_puti(times, secs_pnum, i1, i2, ALL);
+    else
+        Db_puti(times, secs_pnum, i1, ALL);
     Db_putval(pos, index_pnum, DIMLIST, &dims);
     Put(count_pnum, n);
     if (!Rack_suspension_running(rack)) Report_alarm(alarm_type, i1, i2, 0, n);

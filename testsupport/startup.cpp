@@ -7,6 +7,7 @@
 #include "Mmi/screen_files.h"
 #include "alarms/alarm_task.h"
 #include "hvac/hvac_task.h"
+#include "site/site_install.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
 #include "kernel/smon.h"
@@ -30,6 +31,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Smon_install();
     Refr_install();
     Hvac_install();
+    Site_install();
     Hist_install();
     Dbif_install();
     Link_tasks_install();

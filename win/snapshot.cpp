@@ -612,7 +612,8 @@ int SaveDatabaseDialog(void* owner)
 void Snapshot_enable_load_menus()
 {
     if (!Is_gateway_mode()) return;
-    load_menus_enabled = Db_getval(syst_auth_level, int(this_uconn)) == 0;
+    // Before the controller has given this gateway its connection there is no level to read.
+    load_menus_enabled = this_uconn != 0 && Db_getval(syst_auth_level, int(this_uconn)) == 0;
 }
 
 bool Load_menus_enabled() { return load_menus_enabled; }

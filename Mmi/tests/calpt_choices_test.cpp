@@ -13,7 +13,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/tests/ui_task_fixture.h"
-#include "site/least/calc_points.h"
+#include "site/calc_table.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "hvac/tests/stage_fixture.h"
 #include "hvac/unit_steps.h"
 #include "kernel/message.h"
+#include "kernel/octl.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "network/least/device_slots.h"
@@ -324,6 +325,178 @@ TEST_F(Generic_device, AnotherDeviceGetsNothing)
     Hvac_generic_device();
     EXPECT_EQ(Value(29), 7);
     EXPECT_EQ(Value(56), 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int NODE_RT = 5;
+
+class Rooftop : public Network_units {
+protected:
+    void SetUp() override
+    {
+        Network_units::SetUp();
+        Units(1, 2);
+        hvac_unit = 1;
+        slot_ = Node(NODE_RT, rtc_addr, 11);
+        ASSERT_EQ(Db_putval(1, dbsy_node_status, NODE_RT + 1, 11), AOK);
+        // Sensor inputs 1 and 2 are of types 3 and 4, input 3 of type 1.
+        const int types[] = {3, 4, 1};
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_EQ(Db_putval(types[n - 1], uint16_t(rtc_si1_type_cfg + n - 1), 1), AOK);
+            ASSERT_EQ(Db_putval(1, rtc_si_config, 1, n), AOK);
+        }
+    }
+    // The controller's record: unit status, damper status, CO2 flag and the words of its sensor
+    // inputs of types 3, 4 and 1 in tenths.
+    void Record(int status, int damper, bool co2, int16_t t3, int16_t t4, int16_t t1)
+    {
+        uint8_t rec[22] = {};
+        rec[20] = uint8_t(status << 4);
+        rec[18] = uint8_t(damper << 4);
+        rec[21] = co2 ? 0x10 : 0;
+        const auto put = [&rec](int at, int16_t v) {
+            rec[at] = uint8_t(v);
+            rec[at + 1] = uint8_t(uint16_t(v) >> 8);
+        };
+        put(6, t3);
+        put(8, t4);
+        put(14, t1);
+        ASSERT_EQ(Db_puta(rec, octl_rtc_current_value, BPINDEX, slot_), AOK);
+    }
+    int slot_ = 0;
+};
+
+TEST_F(Rooftop, StatusAndCoolingTemperatureFromTheController)
+{
+    const struct {
+        const char* what;
+        bool online;
+        int status, sensor_use;
+        bool co2_output, co2;
+        int unit_status, damper;
+        float cool_temp;
+    } cases[] = {
+        {"offline", false, 5, 1, false, false, 12, 0, 0.0f},
+        {"average of types 3 and 4", true, 5, 1, false, false, 5, 2, 71.2f},
+        {"higher of the two while cooling", true, 5, 2, false, false, 5, 2, 72.0f},
+        {"lower of the two while heating", true, 8, 2, false, false, 8, 2, 70.5f},
+        {"type 1 input", true, 4, 0, false, false, 4, 2, -3.5f},
+        {"type 4 input", true, 4, 4, false, false, 4, 2, 72.0f},
+        {"unknown use", true, 4, 5, false, false, 4, 2, 0.0f},
+        {"no temperature in status 13", true, 13, 1, false, false, 13, 2, 0.0f},
+        {"CO2 damper", true, 6, 3, true, true, 6, 6, 70.5f},
+        {"CO2 flag without the CO2 output", true, 6, 3, false, true, 6, 2, 70.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Db_putval(c.online ? 1 : 0, dbsy_node_status, NODE_RT + 1, 11), AOK);
+        ASSERT_EQ(Db_putval(c.sensor_use, hvac_clht_sensor_use, 1), AOK);
+        ASSERT_EQ(Db_putval(c.co2_output ? 1 : 0, rtc_dmpr_cool3_is_co2_out, 1), AOK);
+        Record(c.status, 2, c.co2, 705, 720, -35);
+        Rtc_status_update(1);
+        EXPECT_EQ(Db_getval(hvac_status, 1), c.unit_status);
+        EXPECT_EQ(Db_getval(hvac_damper_status, 1), c.damper);
+        EXPECT_NEAR(Db_getfval(hvac_calc_cool_temp, 1), c.cool_temp, 0.05f);
+    }
+}
+
+TEST_F(Rooftop, SafetiesEveryTenthPass)
+{
+    ASSERT_EQ(Db_putval(1, hvac_manager_override, 1), AOK);
+    Input(true, hvac_mntr_fire);
+    Input(true, hvac_mntr_smoke, 1);
+    ASSERT_EQ(Db_putval(0, hvfn_shtdwn_on_smoke_detect, 1), AOK);
+    Record(4, 0, false, 0, 0, 0);
+    Start();
+    hvac_safety_count = 0;
+    Seconds(30);
+    Run_pending_task();
+    ASSERT_EQ(Received().size(), 3u) << "passes 10, 20 and 30";
+    uint8_t expected[22] = {};
+    uint8_t at = 0;
+    at = Append_octl_long(expected, at, NODE_RT, 206, 1);
+    at = Append_octl_long(expected, at, NODE_RT, 138, 1);  // fire, shutdown enabled
+    at = Append_octl_long(expected, at, NODE_RT, 137, 0);  // smoke on, but no shutdown on smoke
+    at = Append_octl_long(expected, at, NODE_RT, 139, 0);  // no phase-loss input
+    at = Append_octl_long(expected, at, NODE_RT, 140, 0);  // no demand-limit group
+    const auto& m = Received()[0];
+    const auto* msg = reinterpret_cast<const task_msg*>(m.data());
+    EXPECT_EQ(Msg_code(msg), 254);
+    EXPECT_EQ(Msg_src(msg), THIS_UNIT * 256 + 204);
+    EXPECT_EQ(Msg_dst(msg), THIS_UNIT * 256 + 11);
+    EXPECT_EQ(Msg_seq(msg), 0);
+    EXPECT_EQ(Msg_rc(msg), 2);
+    ASSERT_EQ(Msg_len(msg), at);
+    EXPECT_EQ(Bytes(m, MSG_OFS_PAYLOAD, at), std::vector<uint8_t>(expected, expected + at));
+
+    // Nothing leaves while the device network is not running.
+    Received().clear();
+    ASSERT_EQ(Db_putval(254, syst_io_network_status), AOK);
+    Seconds(10);
+    Run_pending_task();
+    EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(Rooftop, MeasuredValuesSentInRecordsOfAtMostTheLimit)
+{
+    ASSERT_EQ(Db_putval(5, rtc_global_update_interval), AOK);
+    Sensor(2.5f, false, rtc_target_adjust_pot, 1);
+    // Ten sensor inputs' worth of this controller's points (eight used), types 1 to 8 and
+    // then 10 and 9 on inputs 7 and 8.
+    const int types[] = {0, 1, 2, 3, 4, 5, 6, 10, 9};
+    const int objects[] = {0, 79, 78, 75, 76, 77, 72, 337, 286};
+    for (int j = 1; j <= 8; ++j) {
+        const int bp = j <= 5 ? Sensor(60.0f + float(j), false, hvac_supply_air_snsr, 1, j)
+                              : Sensor(60.0f + float(j), false, hvac_return_air_snsr, 1, j - 5);
+        ASSERT_EQ(Db_putval(types[j], uint16_t(rtc_si1_type_cfg + j - 1), 1), AOK);
+        ASSERT_EQ(Db_putval(2, rtc_si_config, 1, j), AOK);
+        ASSERT_EQ(Db_putval(Point_number(2, bp), rtc_si_recv_bdpt_config, 1, j), AOK);
+    }
+    const int discrete = Input(true, hvac_nsetbk_override);
+    ASSERT_EQ(Db_putval(2, rtc_oi_config, 1, 2), AOK);
+    ASSERT_EQ(Db_putval(Point_number(0, discrete), rtc_oi_recv_bdpt_config, 1, 2), AOK);
+    Start();
+    // As the task does after every cycle.
+    const auto tick = [] {
+        Hvac_cycle();
+        Rtc_send_values();
+        Run_pending_task();
+    };
+    for (int k = 0; k < 4; ++k) tick();
+    EXPECT_TRUE(Received().empty()) << "the transfer interval has not run out";
+    tick();
+    ASSERT_GE(Received().size(), 2u);
+    EXPECT_NEAR(Db_getfval(rtc_target_adjust_value, 1), 2.5f, 0.05f);
+
+    // The expected stream: the target adjustment alone, then the inputs' records in order,
+    // a record sent once it has passed 17 bytes (sensors) or 20 bytes (on/off inputs). Objects
+    // the node type does not describe are left out, as the record builder refuses them.
+    std::vector<std::vector<uint8_t>> expected;
+    uint8_t rec[22] = {};
+    uint8_t at = Append_octl_float(rec, 0, NODE_RT, 316, 2.5f);
+    expected.emplace_back(rec, rec + at);
+    std::memset(rec, 0, sizeof rec);
+    at = 0;
+    for (int j = 1; j <= 8; ++j) {
+        at = Append_octl_float(rec, at, NODE_RT, objects[j], 60.0f + float(j));
+        if (at > 17) {
+            expected.emplace_back(rec, rec + at);
+            std::memset(rec, 0, sizeof rec);
+            at = 0;
+        }
+    }
+    at = Append_octl_long(rec, at, NODE_RT, 81, 1);
+    if (at != 0) expected.emplace_back(rec, rec + at);
+    ASSERT_EQ(Received().size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const auto& m = Received()[k];
+        const int len = Msg_len(reinterpret_cast<const task_msg*>(m.data()));
+        EXPECT_LE(len, 22);
+        EXPECT_EQ(Bytes(m, MSG_OFS_PAYLOAD, len), expected[k]) << "record " << k;
+    }
 }
 
 }  // namespace

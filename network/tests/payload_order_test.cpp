@@ -219,3 +219,21 @@ TEST(Payload_helpers, LayoutsHexAndAddresses)
 }
 
 }  // namespace
+
+// The release-level record a gateway receives with the first database block lands in its own
+// release level, database times and the controller's six-byte node id.
+TEST_F(Payload_order, ReleaseLevelsUnpackIntoTheirParameters)
+{
+    uint8_t record[16];
+    const uint8_t wire[16] = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x04, 0x03, 0x02, 0x01,
+                              1, 2, 3, 4, 5, 6};
+    std::memcpy(record, wire, sizeof record);
+    EXPECT_EQ(Unpack_release_levels(record), 16);
+    EXPECT_EQ(Db_getval(quik_rl_38), 0x1234);
+    EXPECT_EQ(Db_getval(quik_new_db_time), 0x12345678);
+    EXPECT_EQ(Db_getval(quik_first_47_time), 0x01020304);
+    uint8_t id[6] = {};
+    ASSERT_EQ(Db_getb(id, quik_38_neuron_id, ALL), AOK);
+    EXPECT_EQ(std::vector<uint8_t>(id, id + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}

@@ -68,7 +68,9 @@ TEST_F(CapacityRegulation, DelayRunsDownByTheErrorThenSteps)
     for (const delay_case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Set(rfcp_react_time, c.react);
+        // A reaction time of 0 is refused by every write but may stand in an older database:
+        // it is stored in place.
+        Param_values(rfcp_react_time)[GROUP - 1] = uint8_t(c.react);
         Set(refr_large_pattern_step, c.large_step);
         Set_pressure(c.psi);
         for (int pass = 1; pass <= c.second_pass; ++pass) {

@@ -241,6 +241,35 @@ TEST_F(Compressors, OnlyARunningCompressorSwitchedOffCountsAShortCycle)
     EXPECT_EQ(Report_count(ALARM_SHORT_CYCLE, 1, 1), 0);
 }
 
+// The count is of the switch-offs inside the entry's window: the ring of their times is kept
+// from one switch-off to the next.
+TEST_F(Compressors, ShortCyclesAreCountedInsideTheWindowOfTheirEntry)
+{
+    Group_of(1, {0});
+    compressor = 1;
+    dims.index[DIM_SG] = 1;
+    dims.index[DIM_CP] = 1;
+    constexpr int ENTRY = 3;
+    Set(almr_comp_short_cycle, ENTRY, 1, 1);
+    ASSERT_EQ(Db_putval(1, acfg_time_unit, ENTRY + 1), AOK);  // minutes
+    ASSERT_EQ(Db_putval(10, acfg_time_count, ENTRY + 1), AOK);
+    const struct {
+        int second;  // time of day of the switch-off
+        int count;   // switch-offs in the last ten minutes
+    } cases[] = {{1000, 1}, {1200, 2}, {1400, 3}, {1700, 3}, {2300, 2}, {3000, 1}};
+    for (const auto& k : cases) {
+        Reports().clear();
+        ASSERT_EQ(Db_putval(k.second, syst_current_day_sec), AOK);
+        Set_point(rfcp_outp, 1, 1, 1);
+        Comp_switch(0, OVR_AUTO);
+        EXPECT_EQ(Last_report(ALARM_SHORT_CYCLE, 1, 1), k.count) << "at " << k.second;
+        EXPECT_EQ(Val(almr_cyc_comp_count, 1, 1), k.count) << "at " << k.second;
+        // The ring position is that of the next event; this one lies just before it.
+        EXPECT_EQ(Db_getval(almr_cyc_comp_secs, 1, 1, Val(almr_cyc_comp_index, 1, 1)), k.second);
+    }
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
 TEST_F(Compressors, GroupShutdownStatusFromAnEarlierPassClearsWithoutARackShutdown)
 {
     Group_of(1, {0});

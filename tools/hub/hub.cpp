@@ -173,6 +173,12 @@ void Pair(Member* gateway, Member* controller)
     controller->partner = gateway->socket_name;
     Log("gateway %s (unit %d) paired with controller %s (unit %d)\n", gateway->socket_name.c_str(),
         gateway->info.unit, controller->socket_name.c_str(), controller->info.unit);
+    // A controller answers only its own gateways: those whose unit modulo 20 is its number.
+    if (gateway->info.unit % 20 != controller->info.unit)
+        Log("ERROR: gateway unit %d does not belong to controller %d (that is unit %d or %d); "
+            "the controller will not answer it\n",
+            gateway->info.unit, controller->info.unit, 100 + controller->info.unit,
+            120 + controller->info.unit);
     Tell_unit(gateway, controller, gateway->info.path);
     Tell_unit(controller, gateway, gateway->info.path);
 }

@@ -10,8 +10,6 @@
 
 void Refresh_oab_boards() {}
 
-void Check_misc_conversion_steps(int) {}
-
 int Dbsy_simple_global_command_hook(param_change_ctx* ctx)
 {
     const int pidx = Db_pidx(dbsy_simple_global_command);

@@ -245,6 +245,8 @@ TEST_F(HubTest, MessagesGoToTheInstanceOfTheirUnitUnchanged)
     EXPECT_EQ(received[g1.slot][0].bytes, (std::vector<uint8_t>{0, 0, 1}));
     EXPECT_EQ(received[c1.slot][0].bytes, (std::vector<uint8_t>{101, 101, 1}));
     EXPECT_EQ(received[c2.slot][0].bytes, (std::vector<uint8_t>{102, 102, 1}));
+    // They are paired as asked, but a controller answers only its own gateways: the hub says so.
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("gateway unit 101 does not belong to controller 0"); }));
 
     std::vector<uint8_t> binary(528);
     for (size_t i = 0; i < binary.size(); ++i) binary[i] = uint8_t(255 - i);

@@ -1,5 +1,7 @@
-// The least form of the calculated-point services the database needs before the site logic is
-// built: the element table of formula codes and the label of a calculated point.
+// The element table of the calculated points: one 8-byte record per formula code 0 to 248 (its
+// class, the point type it reads, the kind of value it gives, its place in the editor's lists and
+// its name), shared by the formula interpreter, the formula hooks, the editor and the point
+// tables.
 #pragma once
 
 #include <array>
@@ -38,7 +40,12 @@ inline const std::array<cal_element, CAL_ELEMENT_CODES>& cal_element_table = ca_
 // table.
 uint8_t Cal_code_node_type(int code);
 
-// The label of calculated point p (1 to 96) into out (at least 41 bytes): its address text and,
-// when the point is defined, a blank and its source point's name (with_source and a board point
-// allocated to it), its description, or its type in parentheses. Returns out.
-char* Point_label(char* out, int p, uint8_t with_source);
+// The same table under the name the formula hooks use.
+inline const std::array<cal_element, CAL_ELEMENT_CODES>& calc_token_table = ca_1st;
+
+// Result rules of a code (Cal_result_rule): a number 0 to 22 gives result type number + 4.
+constexpr uint8_t CAL_RULE_DERIVED = 'd';  // computed from the operands' result types
+constexpr uint8_t CAL_RULE_LOGIC = 'e';    // a logic result (type 2)
+constexpr uint8_t CAL_RULE_SPECIAL = 255;  // copies of a line and codes without a result
+// The result rule of code `code`; CAL_RULE_SPECIAL outside the table.
+uint8_t Cal_result_rule(int code);

@@ -1,8 +1,7 @@
-// The least form of the calculated-point services: the formula element table (group, the point
-// type a code reads, unit class, flag, display order and phrase of every code), the names of the
-// elements the phrase file lacks, and the label of a calculated point is its address
-// text followed by its source point's name, its description or its kind.
-#include "site/least/calc_points.h"
+// The formula element table (group, the point type a code reads, unit class, flag, display order
+// and phrase of every code), the names of the elements the phrase file lacks, and the result
+// rule of each code.
+#include "site/calc_table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,6 +118,26 @@ constexpr std::array<cal_element, CAL_ELEMENT_CODES> Build_table()
     return t;
 }
 
+
+// Result rule of each code: the logic codes give type 2, the codes of a unit give that unit's
+// type (rule r: type r + 4), the computed codes derive their type from their operands, and the
+// line copies take the type of the line they copy.
+constexpr std::array<uint8_t, CAL_ELEMENT_CODES> Build_rules()
+{
+    std::array<uint8_t, CAL_ELEMENT_CODES> r{};
+    for (uint8_t& v : r) v = CAL_RULE_SPECIAL;
+    for (int c : {71, 72, 114, 115, 133, 144, 145}) r[size_t(c)] = CAL_RULE_LOGIC;
+    r[73] = 5;  // a variable output: percent
+    for (int c = 74; c <= 94; ++c) r[size_t(c)] = uint8_t(c - 74);
+    const uint8_t number_units[] = {0, 1, 2, 3, 4, 0, 6, 3, 4};
+    for (int c = 101; c <= 109; ++c) r[size_t(c)] = number_units[c - 101];
+    r[122] = 3;  // dew point and wet bulb: degrees F
+    r[123] = 3;
+    for (int c : {121, 124, 125, 126, 131}) r[size_t(c)] = CAL_RULE_DERIVED;
+    return r;
+}
+constexpr std::array<uint8_t, CAL_ELEMENT_CODES> cal_result_rules = Build_rules();
+
 }  // namespace
 
 const std::array<cal_element, CAL_ELEMENT_CODES> ca_1st = Build_table();
@@ -139,28 +158,8 @@ uint8_t Cal_code_node_type(int code)
     return ca_1st[size_t(code)].point_type;
 }
 
-char* Point_label(char* out, int p, uint8_t with_source)
+uint8_t Cal_result_rule(int code)
 {
-    constexpr size_t SIZE = 41;
-    bp_addr a{};
-    a.type = BP_FORM_CAL;
-    a.form = BP_FORM_CAL;
-    a.point = uint8_t(p >= 1 && p <= 96 ? p : 0);
-    std::snprintf(out, SIZE, "%s", Bp_addr_text(&a));
-    if (p < 1 || p > 96) return out;
-    const uint8_t units = uint8_t(Db_getval(cal_formula_units, p));
-    if (units == 0) return out;
-    const size_t len = std::strlen(out);
-    char text[41] = "";
-    uint8_t bpidx = 0;
-    if (with_source && Db_getb(&bpidx, dbsy_cal_bp_index, p) == AOK && bpidx != 0) {
-        const uint8_t type = uint8_t(Db_getval(dbsy_cal_node_type, p));
-        Bp_name_text(text, type, bpidx);
-        std::snprintf(out + len, SIZE - len, "  %s", text);
-    } else if (Db_gets(text, cal_formula_desc, p) == AOK && text[0] != '\0') {
-        std::snprintf(out + len, SIZE - len, "  %s", text);
-    } else {
-        std::snprintf(out + len, SIZE - len, " (%s)", Cal_code_node_type(units) == OI ? "OI" : "SI");
-    }
-    return out;
+    if (code < 0 || code >= CAL_ELEMENT_CODES) return CAL_RULE_SPECIAL;
+    return cal_result_rules[size_t(code)];
 }

@@ -1,0 +1,22 @@
+// The change hook of the global command record `dbsy_global_command`: a command written with a
+// global write runs on every unit that receives it, and its command word is negated when done.
+//
+//   1..4  the history's commands (automatic configuration, reset, create and delete a logged
+//         point); the result byte goes back to the requester;
+//   21    restore of a calculated point from the undo buffers (cal_restore_desc,
+//         cal_restore_line): words 1..3 (little-endian, offsets 4, 8, 12) the point 1..96, its
+//         units code (0 or a code of class 9) and its style code (0 or a code of class 10).
+//
+// Other command words are left to their own modules (0, nothing done).
+#pragma once
+
+#include "Database/engine_types.h"
+
+constexpr int GLOBAL_COMMAND_RESTORE_FORMULA = 21;
+
+// Runs the command of the record just written. Returns 0, or 6 for command 21 with an argument
+// out of range or of the wrong class (nothing changed; the write engine restores the record).
+int Dbsy_global_command_hook(param_change_ctx* ctx);
+
+// Attaches the hook above unless the command parameter already has a change hook.
+void Attach_global_command_hook();

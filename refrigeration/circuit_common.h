@@ -1,0 +1,67 @@
+// What the circuit control's modules share about the current circuit (private to the circuit
+// state machine, its outputs, the valve regulation and the anti-sweat heaters): its indexes into
+// the module tables, its countdowns, its parameters and its cases.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Database/db_access.h"
+#include "refrigeration/circuit_control.h"
+#include "refrigeration/comp_points.h"
+#include "refrigeration/countdowns.h"
+#include "refrigeration/refr_walk.h"
+
+namespace circuit_common {
+
+// Temperature control (rfct_temp_cntl_enabl) and defrost types (rfct_defr_type).
+constexpr int CONTROL_NONE = 0;
+constexpr int CONTROL_SOLENOID = 1;
+constexpr int CONTROL_EEPR = 2;
+constexpr int DEFROST_HOT_GAS = 1;
+constexpr int DEFROST_TIME_OFF = 2;
+// The override status of a point held by hand.
+constexpr uint8_t OVERRIDE_MANUAL = 2;
+
+// Case-temperature alarm types: the normal pair and the dual-temperature pair.
+constexpr int ALARM_HI_CASE = 38;
+constexpr int ALARM_LO_CASE = 39;
+constexpr int ALARM_LO_CASE_DUAL = 127;
+constexpr int ALARM_HI_CASE_DUAL = 128;
+
+// The current circuit's suction group and circuit, 0-based, and its slot of the per-circuit
+// tables.
+inline int G() { return suction_group - 1; }
+inline int C() { return circuit - 1; }
+inline int Slot() { return G() * REFR_MAX_CIRCUITS + C(); }
+inline uint16_t* Countdown(int slot) { return &refr_cd.circuit[G()][C()][slot]; }
+// The current indexes lie within the tables.
+inline bool Current_valid()
+{
+    return suction_group >= 1 && suction_group <= REFR_MAX_GROUPS && circuit >= 1 &&
+           circuit <= REFR_MAX_CIRCUITS;
+}
+
+// Parameters of the current circuit.
+inline int32_t Get(uint16_t pnum) { return comp_points::Ct_get(pnum); }
+inline float Getf(uint16_t pnum) { return comp_points::Ct_getf(pnum); }
+
+// The number of cases, and the case the per-case references of the dimension list name.
+inline int Cases()
+{
+    return std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0, REFR_MAX_CASES);
+}
+inline void Select_case(int ca) { dims.index[DIM_CA] = ca; }
+
+inline bool Defrosting(int status)
+{
+    return status == CIRCUIT_DEFROSTING || status == CIRCUIT_MANUAL_DEFROST;
+}
+
+// The dual temperature is in use: enabled and its input on.
+inline bool Dual_temperature_active()
+{
+    return Get(rfct_dual_temp_enable) != 0 && comp_points::On(rfct_dual_temp);
+}
+
+}  // namespace circuit_common

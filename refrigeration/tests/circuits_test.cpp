@@ -1,0 +1,690 @@
+// Circuits of this unit in virtual time: the thermostat around the target, defrost windows
+// (across midnight, the highest due entry, the latch that keeps an ended defrost from starting
+// again in its window, the skip with its dew-point override), every termination method, manual
+// defrost, shutdown, the EEPR valve's regulation and its close delay shared by the valves of
+// one driver, fans after defrost, leak horn and strobe, and the case alarms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "alarms/alarm_config.h"
+#include "refrigeration/tests/circuit_fixture.h"
+
+namespace circuit_test {
+namespace {
+
+using comp_test::Last_report;
+using comp_test::Report_count;
+using comp_test::Reports;
+
+constexpr int ALARM_HI_CASE = 38;
+constexpr int ALARM_LO_CASE = 39;
+constexpr int ALARM_LO_CASE_DUAL = 127;
+constexpr int ALARM_HI_CASE_DUAL = 128;
+
+class Circuits : public Circuit_fixture {};
+
+TEST_F(Circuits, ThermostatCutsOutBelowTargetLessRangeAndInAtTargetPlusRange)
+{
+    Plain_circuit(1);
+    Task_setup();
+    ASSERT_EQ(Status(1), CUTOUT);
+    const struct {
+        float t;
+        int status;
+        int relay;
+    } steps[] = {
+        {36.9f, CUTOUT, 0}, {37.0f, CUTIN, 1}, {33.0f, CUTIN, 1}, {32.9f, CUTOUT, 0},
+        {36.9f, CUTOUT, 0}, {44.0f, CUTIN, 1},
+    };
+    for (const auto& s : steps) {
+        Temp(1, s.t);
+        Run(1);
+        const std::string why = "temperature " + std::to_string(s.t);
+        EXPECT_EQ(Status(1), s.status) << why;
+        EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), s.relay) << why;
+        EXPECT_FLOAT_EQ(Db_getfval(rfct_temp_cntl_value, 1, 1), s.t) << why;
+        EXPECT_FLOAT_EQ(Db_getfval(rfct_current_target_temp, 1, 1), 35.0f) << why;
+    }
+}
+
+TEST_F(Circuits, CasePullsDownAndCyclesAroundItsTarget)
+{
+    Plain_circuit(1);
+    Task_setup();
+    // The case cools 0.2 a second while refrigerated and warms 0.1 a second otherwise.
+    int t10 = 450;
+    int cutins = 0;
+    int cutouts = 0;
+    int low = 1000;
+    int high = -1000;
+    int last = Status(1);
+    for (int s = 0; s < 900; ++s) {
+        Temp(1, float(t10) / 10.0f);
+        Run(1);
+        const int status = Status(1);
+        if (status != last) (status == CUTIN ? cutins : cutouts) += 1;
+        last = status;
+        if (cutouts > 0) {
+            low = std::min(low, t10);
+            high = std::max(high, t10);
+        }
+        t10 += Relay_of(rfct_temp_cntl, 1) != 0 ? -2 : 1;
+    }
+    EXPECT_GE(cutouts, 10);
+    EXPECT_GE(cutins, 10);
+    // Cut-out at the first reading below 33.0, cut-in at 37.0.
+    EXPECT_EQ(low, 328);
+    EXPECT_EQ(high, 370);
+}
+
+TEST_F(Circuits, OverriddenRelayShowsItsStateAndHandsBackToTheThermostat)
+{
+    Plain_circuit(1);
+    Temp(1, 45.0f);
+    Task_setup();
+    Run(2);
+    ASSERT_EQ(Status(1), CUTIN);
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfct_temp_cntl, 1, 1), AOK);
+    Set_point(rfct_temp_cntl, 0, 1, 1);
+    Run(2);
+    EXPECT_EQ(Status(1), MAN_OFF);
+    EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), 0);
+    Set_point(rfct_temp_cntl, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), MAN_ON);
+    ASSERT_EQ(Db_putval(0, digi_override_status, rfct_temp_cntl, 1, 1), AOK);
+    Set_point(rfct_temp_cntl, 0, 1, 1);
+    Temp(1, 36.0f);
+    Run(1);
+    // Back to cut-out first, then by the thermostat.
+    EXPECT_EQ(Status(1), CUTOUT);
+    Temp(1, 38.0f);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTIN);
+    EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), 1);
+}
+
+TEST_F(Circuits, DefrostWindowsInHoursAndMinutes)
+{
+    Plain_circuit(1);
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    Refr_select_circuit(1);
+    const struct {
+        std::vector<int> starts;
+        int minutes;
+        int min_time;  // 0: no minimum defrost time
+        int now;
+        int due;
+    } rows[] = {
+        {{930}, 30, 0, 929, 0},     {{930}, 30, 0, 930, 1},    {{930}, 30, 0, 959, 1},
+        {{930}, 30, 0, 1000, 0},    {{950}, 30, 0, 1019, 1},   {{950}, 30, 0, 1020, 0},
+        {{2330}, 45, 0, 2329, 0},   {{2330}, 45, 0, 2330, 1},  {{2330}, 45, 0, 2359, 1},
+        {{2330}, 45, 0, 0, 1},      {{2330}, 45, 0, 14, 1},    {{2330}, 45, 0, 15, 0},
+        {{0}, 30, 0, 0, 1},         {{0}, 30, 0, 29, 1},       {{0}, 30, 0, 30, 0},
+        {{930, 940}, 30, 0, 935, 1}, {{930, 940}, 30, 0, 945, 2}, {{930, 940}, 30, 0, 1005, 2},
+        {{930}, 30, 45, 1010, 1},   {{930}, 30, 45, 1015, 0},  {{}, 30, 0, 930, 0},
+    };
+    for (const auto& r : rows) {
+        Set(rfct_defr_num_per_day, int(r.starts.size()), 1, 1);
+        int i = 1;
+        for (int s : r.starts) Set(rfct_defr_start_time, s, 1, 1, i++);
+        Set(rfct_defr_interval, r.minutes, 1, 1);
+        Set(rfct_min_defr_enable, r.min_time != 0 ? 1 : 0, 1, 1);
+        if (r.min_time != 0) Set(rfct_min_defr_time, r.min_time, 1, 1);
+        Set(syst_current_time, r.now);
+        EXPECT_EQ(Defrost_schedule_due(), r.due)
+            << "first start " << (r.starts.empty() ? -1 : r.starts[0]) << " for " << r.minutes
+            << " min at " << r.now;
+    }
+}
+
+TEST_F(Circuits, ScheduledDefrostRunsItsWindowAndIsNotStartedAgainInIt)
+{
+    Plain_circuit(1);
+    Set(rfct_fan_control_enable, 1, 1, 1);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 2);
+    Task_setup();
+    Run(9);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 1);
+    Run(1);
+    ASSERT_EQ(Status(1), DEFROST) << "at 09:35:00";
+    EXPECT_EQ(defrost_number[0][0], 1);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 1);
+    EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), 0);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 0);
+    Run(119);
+    EXPECT_EQ(Status(1), DEFROST) << "at 09:36:59";
+    Run(1);
+    EXPECT_EQ(Status(1), DRIP) << "at 09:37:00";
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 0);
+    // Drip down for the default 60 s, then the thermostat decides (40.0: cut in).
+    Run(59);
+    EXPECT_EQ(Status(1), DRIP);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTIN);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_DEFROST_ALARM_DELAY), 15 * 60);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_POST_DEFROST), 20 * 60);
+    EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), 1);
+}
+
+TEST_F(Circuits, DefrostTerminatesByEachMethod)
+{
+    const struct {
+        const char* name;
+        int type;
+        int method;
+        int cases;
+        int each_input;
+        std::vector<float> before;  // case values that keep the defrost going
+        std::vector<float> after;   // case values that end it
+    } rows[] = {
+        {"defrost sensors, all", TERM_SENSOR, 0, 2, 1, {50, 40}, {50, 50}},
+        {"defrost sensor of case 1, all", TERM_SENSOR, 0, 2, 0, {40, 50}, {50, 40}},
+        {"discharge air, any", TERM_AIR, 1, 2, 0, {40, 40}, {40, 50}},
+        {"inputs, majority", TERM_INPUT, 2, 3, 1, {1, 0, 0}, {1, 1, 0}},
+        {"defrost sensors, average", TERM_SENSOR, 2, 2, 1, {50, 38}, {50, 41}},
+        {"defrost sensor of case 2 alone", TERM_SENSOR, 5, 2, 1, {50, 40}, {40, 50}},
+        {"discharge air, each case", TERM_AIR, 3, 2, 0, {50, 40}, {50, 50}},
+        {"hot gas return", TERM_HOT_GAS, 0, 1, 0, {45.0f}, {45.1f}},
+    };
+    for (const auto& r : rows) {
+        SetUp();
+        Clock(9, 34, 50);
+        Plain_circuit(1, 1, r.cases);
+        Schedule(1, 935, 30, r.type);
+        Set(rfct_defr_term_method, r.method, 1, 1);
+        Setf(rfct_defr_temp_term_sp, 45.0f, 1, 1);
+        Set(rfct_term_input_each_case, r.each_input, 1, 1);
+        Set(rfct_term_output_each_case, 1, 1, 1);
+        for (int ca = 1; ca <= r.cases; ++ca) {
+            Wire(rfct_defr_term, 1, 1, ca);
+            if (r.type == TERM_SENSOR) Wire(rfct_anlg_defr_term, 1, 1, ca);
+            if (r.type == TERM_INPUT) Wire(rfct_digi_defr_term, 1, 1, ca);
+        }
+        if (r.type == TERM_HOT_GAS) Wire(rfsg_hot_gas_return, 1);
+        auto apply = [&](const std::vector<float>& values) {
+            for (int ca = 1; ca <= int(values.size()); ++ca) {
+                const float v = values[size_t(ca - 1)];
+                switch (r.type) {
+                case TERM_SENSOR: Set_sensor(rfct_anlg_defr_term, v, 1, 1, ca); break;
+                case TERM_AIR: Temp(1, v, ca); break;
+                case TERM_INPUT: Set_point(rfct_digi_defr_term, int(v), 1, 1, ca); break;
+                default: Set_sensor(rfsg_hot_gas_return, v, 1); break;
+                }
+            }
+        };
+        apply(r.before);
+        Task_setup();
+        ASSERT_TRUE(Run_until_status(1, DEFROST, 30)) << r.name;
+        Run(5);
+        EXPECT_EQ(Status(1), DEFROST) << r.name;
+        EXPECT_EQ(Relay_of(rfct_defr, 1), 1) << r.name;
+        if (r.method == 3) {
+            // Each case shows whether it still needs defrost.
+            EXPECT_EQ(Point(rfct_defr_term, 1, 1, 1), 0) << r.name;
+            EXPECT_EQ(Point(rfct_defr_term, 1, 1, 2), 1) << r.name;
+        }
+        apply(r.after);
+        Run(1);
+        EXPECT_EQ(Status(1), DRIP) << r.name;
+        EXPECT_EQ(Relay_of(rfct_defr, 1), 0) << r.name;
+        EXPECT_EQ(Point(rfct_defr_term, 1, 1, 1), 0) << r.name;
+        // The window is still open: no second defrost after the drip down.
+        Run(120);
+        EXPECT_NE(Status(1), DEFROST) << r.name;
+        EXPECT_EQ(defrost_number[0][0], 1) << r.name;
+    }
+}
+
+TEST_F(Circuits, WindowAcrossMidnightRunsUntilItsEndNextDay)
+{
+    Plain_circuit(1);
+    Clock(23, 29, 30);
+    Schedule(1, 2330, 45);
+    Task_setup();
+    Run(29);
+    EXPECT_NE(Status(1), DEFROST) << "23:29:59";
+    Run(1);
+    EXPECT_EQ(Status(1), DEFROST) << "23:30:00";
+    Run(45 * 60 - 1);
+    EXPECT_EQ(Val(syst_current_time), 14);
+    EXPECT_EQ(Status(1), DEFROST) << "00:14:59";
+    Run(1);
+    EXPECT_EQ(Status(1), DRIP) << "00:15:00";
+}
+
+TEST_F(Circuits, SkipAfterARecentDefrostUnlessTheDewPointIsHigh)
+{
+    const struct {
+        int ago;        // seconds since the last completed defrost
+        int override;
+        float override_sp;
+        float dewpoint;
+        bool skipped;
+    } rows[] = {
+        {1800, 0, 50.0f, 60.0f, true},  {1800, 1, 50.0f, 55.0f, false},
+        {1800, 1, 50.0f, 50.0f, true},  {1800, 1, 50.0f, 45.0f, true},
+        {3600, 0, 50.0f, 60.0f, false},
+    };
+    for (const auto& r : rows) {
+        SetUp();
+        Clock(9, 34, 50);
+        Plain_circuit(1);
+        Schedule(1, 935, 1);
+        Set(rfct_defr_skip_enable, 1, 1, 1);
+        Set(rfct_defr_min_time_between, 1, 1, 1);
+        Set(rfct_defr_time_completed, Val(syst_current_tot_sec) + 10 - r.ago, 1, 1);
+        Set(rfct_defr_skip_override, r.override, 1, 1);
+        Setf(rfct_defr_skip_override_sp, r.override_sp, 1, 1);
+        Setf(glob_calculated_dewpoint, r.dewpoint);
+        Task_setup();
+        Run(15);
+        const std::string why = std::to_string(r.ago) + " s ago, override " +
+                                std::to_string(r.override) + ", dew point " +
+                                std::to_string(r.dewpoint);
+        EXPECT_EQ(Status(1) == DEFROST, !r.skipped) << why;
+        EXPECT_EQ(defrost_number[0][0], r.skipped ? 0 : 1) << why;
+        if (r.skipped) continue;
+        // The window of one minute ends, then the drip down; the completion is recorded.
+        ASSERT_TRUE(Run_until_status(1, DRIP, 70)) << why;
+        Run(60);
+        EXPECT_EQ(Status(1), CUTIN) << why;
+        EXPECT_EQ(Val(rfct_defr_time_completed, 1, 1), Val(syst_current_tot_sec)) << why;
+    }
+}
+
+TEST_F(Circuits, ShutdownAbortsADefrostWithoutDripDown)
+{
+    Plain_circuit(1);
+    Set(rfct_fan_control_enable, 1, 1, 1);
+    Set(rfct_defr_fans_on_during_def, 1, 1, 1);
+    Set(rfct_shutdown_oi_type, 1, 1, 1);
+    Wire(rfct_shutdown_circ, 1, 1);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 30);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 1);
+    Set_point(rfct_shutdown_circ, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), SHUTDOWN);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 0);
+    EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), 0);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 0);
+    Set_point(rfct_shutdown_circ, 0, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_DEFROST_ALARM_DELAY), 15 * 60);
+    // The window is still current but its defrost was had.
+    Run(5);
+    EXPECT_EQ(Status(1), CUTIN);
+}
+
+TEST_F(Circuits, ShutdownByScheduleDoorAndCleaningInput)
+{
+    Plain_circuit(1);
+    Wire(rfct_box_door, 1, 1, 1);
+    Set(rfct_box_door_enable, 1, 1, 1);
+    Set(rfct_box_door_shutdown, 1, 1, 1);
+    Set(rfct_clean_oi_enable, 1, 1, 1);
+    Wire(rfct_clean, 1, 1);
+    Clock(9, 34, 50);
+    Task_setup();
+    Run(1);
+    ASSERT_EQ(Status(1), CUTIN);
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), SHUTDOWN) << "door open";
+    Set_point(rfct_box_door, 0, 1, 1, 1);
+    Set_point(rfct_clean, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), SHUTDOWN) << "cleaning";
+    Set_point(rfct_clean, 0, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT) << "released";
+    // A shutdown schedule of every day from 09:35 to 09:40.
+    Set(rfct_shut_num_of_scheds, 1, 1, 1);
+    Set(rfct_shut_on_time, 935, 1, 1, 1);
+    Set(rfct_shut_off_time, 940, 1, 1, 1);
+    Set(rfct_shut_days, 0xFF, 1, 1, 1);
+    Run(4);
+    EXPECT_NE(Status(1), SHUTDOWN) << "09:34:57";
+    ASSERT_TRUE(Run_until_status(1, SHUTDOWN, 10)) << "09:35";
+}
+
+TEST_F(Circuits, ManualDefrostRunsItsTimeAndAnEndRequestEndsAScheduledOne)
+{
+    Plain_circuit(1);
+    Set(rfct_manual_defr_interval, 2, 1, 1);
+    Task_setup();
+    Run(1);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), MANUAL);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 1);
+    Run(119);
+    EXPECT_EQ(Status(1), MANUAL);
+    Run(1);
+    EXPECT_EQ(Status(1), DRIP);
+    EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0);
+
+    // A request during a scheduled defrost is ignored; an end request ends it.
+    SetUp();
+    Plain_circuit(1);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 30);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    Run(3);
+    EXPECT_EQ(Status(1), DEFROST);
+    Set(rfct_manual_defr_state, 2, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), DRIP);
+    Run(60);
+    EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0);
+    EXPECT_EQ(Status(1), CUTIN);
+}
+
+TEST_F(Circuits, FansStartTheirDelayAfterDripDown)
+{
+    Plain_circuit(1);
+    Set(rfct_fan_control_enable, 1, 1, 1);
+    Set(rfct_defr_fan_delay_cntl, 1, 1, 1);
+    Set(rfct_defr_strt_fan_ontime, 1, 1, 1);
+    Set(rfct_defr_fan_delay_time_sp, 2, 1, 1);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 1);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 0);
+    ASSERT_TRUE(Run_until_status(1, DRIP, 70));
+    Run(59);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 0) << "drip down";
+    Run(1);
+    ASSERT_NE(Status(1), DRIP);
+    // Two minutes from the last drip-down step.
+    Run(118);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 0);
+    Run(1);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 1);
+    EXPECT_EQ(take_care_of_fans[0], 0);
+}
+
+TEST_F(Circuits, HotGasMasterValveStaysOnWhileAnotherHotGasCircuitDefrosts)
+{
+    Plain_circuit(1);
+    Plain_circuit(2);
+    Wire(rfct_defr_mast_hot_gas_vlv, 1);
+    for (int ct : {1, 2}) Set(rfct_defr_type, 1, 1, ct);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 1);
+    Schedule(2, 935, 3);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    EXPECT_EQ(Point(rfct_defr_mast_hot_gas_vlv, 1), 1);
+    ASSERT_TRUE(Run_until_status(1, DRIP, 70));
+    EXPECT_EQ(Status(2), DEFROST);
+    EXPECT_EQ(Point(rfct_defr_mast_hot_gas_vlv, 1), 1);
+    ASSERT_TRUE(Run_until_status(2, DRIP, 130));
+    EXPECT_EQ(Point(rfct_defr_mast_hot_gas_vlv, 1), 0);
+}
+
+// Valve output of circuit ct at a board-channel address, with its stepper's size and rate.
+int Wire_valve(int ct, int number, int steps, int rate)
+{
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_temp_cntl_vo, 1, ct), AOK);
+    const int slot = Db_getval(rfct_temp_cntl_vo, 1, ct);
+    EXPECT_EQ(Db_putval(number, point_type_rec[refr_test::POINT_SI].pnum[0], BPINDEX, slot), AOK);
+    EXPECT_EQ(Db_putval(steps, anlg_max_steps, BPINDEX, slot), AOK);
+    EXPECT_EQ(Db_putval(rate, anlg_step_rate, BPINDEX, slot), AOK);
+    return slot;
+}
+
+TEST_F(Circuits, ValvesOfOneDriverCloseInTurnBeforeTheirDefrostRelays)
+{
+    // Circuits 1 and 2 on channel 1 of boards 5 and 6 (one driver: the board is not
+    // compared), circuit 3 on channel 2 of board 5. Fully open valves close in 20, 35, 20 s.
+    const struct {
+        int number;
+        int steps;
+    } valves[] = {{305, 1000}, {306, 1750}, {405, 1000}};
+    int slots[3];
+    for (int ct = 1; ct <= 3; ++ct) {
+        Plain_circuit(ct, 2);
+        Temp(ct, 45.0f);
+        slots[ct - 1] = Wire_valve(ct, valves[ct - 1].number, valves[ct - 1].steps, 50);
+        Schedule(ct, 935, 30);
+    }
+    Clock(9, 34, 50);
+    Task_setup();
+    Run(3);
+    for (int ct = 1; ct <= 3; ++ct)
+        ASSERT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, slots[ct - 1]), 100.0f) << ct;
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    EXPECT_EQ(Db_getval(anlg_need_step_init, BPINDEX, slots[0]), 1);
+    Run(2);
+    EXPECT_EQ(eepr_close_dly[0][0], 20);
+    EXPECT_EQ(eepr_close_dly[0][1], 35);
+    EXPECT_EQ(eepr_close_dly[0][2], 20);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_EEPR_CLOSE), 70);
+    EXPECT_EQ(Countdown(2, CIRCUIT_CD_EEPR_CLOSE), 70);
+    EXPECT_EQ(Countdown(3, CIRCUIT_CD_EEPR_CLOSE), 20);
+    for (int ct = 1; ct <= 3; ++ct) {
+        EXPECT_EQ(Db_getval(anlg_need_step_init, BPINDEX, slots[ct - 1]), 0) << ct;
+        EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, slots[ct - 1]), 0.0f) << ct;
+        EXPECT_EQ(Relay_of(rfct_defr, ct), 0) << ct;
+    }
+    Run(19);
+    EXPECT_EQ(Relay_of(rfct_defr, 3), 0);
+    Run(1);
+    EXPECT_EQ(Relay_of(rfct_defr, 3), 1);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 0);
+    Run(49);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 0);
+    EXPECT_EQ(Relay_of(rfct_defr, 2), 0);
+    Run(1);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 1);
+    EXPECT_EQ(Relay_of(rfct_defr, 2), 1);
+}
+
+TEST_F(Circuits, EeprValveOpensFullyThenRegulatesFromItsAverage)
+{
+    Plain_circuit(1, 2);
+    const int slot = Wire_valve(1, 305, 1000, 50);
+    Setf(rfct_eepr_p_gain, 1.0f);
+    Set(rfct_eepr_intgr_period, 60);
+    Temp(1, 45.0f);
+    Task_setup();
+    auto opening = [&] { return Db_getfval(anlg_current_value, BPINDEX, slot); };
+    Run(1);
+    EXPECT_EQ(Status(1), CUTIN);
+    EXPECT_FLOAT_EQ(opening(), 0.0f) << "closed while cutting in";
+    Run(1);
+    EXPECT_FLOAT_EQ(opening(), 100.0f) << "error 10.0";
+    // Error 0.5: from the average 40.0, P = 0.4, the integral gains 0.5 / 60 a second.
+    Temp(1, 35.5f);
+    Run(1);
+    EXPECT_FLOAT_EQ(opening(), 40.4f);
+    EXPECT_NEAR(eepr_state[0][0].integral, 40.0f + 0.5f / 60.0f, 1e-4);
+    Run(1);
+    EXPECT_NEAR(eepr_state[0][0].integral, 40.0f + 1.0f / 60.0f, 1e-4);
+    // Error -1.0: P = -0.9 x 1.5, the integral step -1.0 x 1.8 / 60.
+    Temp(1, 34.0f);
+    Run(1);
+    EXPECT_NEAR(eepr_state[0][0].integral, 40.0f + 1.0f / 60.0f - 0.03f, 1e-4);
+    EXPECT_FLOAT_EQ(opening(), 38.6f);
+    // No working sensor: the control temperature 444.4 opens the valve fully.
+    Fail_sensor(rfct_case_temp, 1, 1, 1, 1);
+    Run(1);
+    EXPECT_FLOAT_EQ(Db_getfval(rfct_temp_cntl_value, 1, 1), 444.4f);
+    EXPECT_FLOAT_EQ(opening(), 100.0f);
+    // A manual override holds the valve at its value in every mode.
+    ASSERT_EQ(Db_putval(30, anlg_override_value, BPINDEX, slot), AOK);
+    ASSERT_EQ(Db_putval(2, anlg_override_status, BPINDEX, slot), AOK);
+    Run(1);
+    EXPECT_EQ(Status(1), MAN_ON);
+    EXPECT_FLOAT_EQ(opening(), 30.0f);
+}
+
+TEST_F(Circuits, LoadValueFollowsTheTemperatureWithinTheRange)
+{
+    Plain_circuit(1);
+    Temp(1, 37.0f);
+    Task_setup();
+    Run(1);
+    Refr_select_circuit(1);
+    // At the cut-in temperature x = 50; the filter takes 1/11 of it a step.
+    Circuit_mlc_load();
+    EXPECT_NEAR(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 50.0f / 11.0f, 0.05f);
+    EXPECT_EQ(Val(rfct_mlc_status, 1, 1, 1), 1);
+    EXPECT_FLOAT_EQ(Db_getfval(rfct_mlc_target, 1, 1, 1), 35.0f);
+    // In defrost there is no load value.
+    Set(rfct_algo_status, DEFROST, 1, 1);
+    Circuit_mlc_load();
+    EXPECT_FLOAT_EQ(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 0.0f);
+    EXPECT_EQ(Val(rfct_mlc_status, 1, 1, 1), 0);
+}
+
+TEST_F(Circuits, LeakHornAndStrobeSwitchWithHysteresisAndTheCircuitShutsDown)
+{
+    Plain_circuit(1);
+    Wire(glob_leak_detect, 1);
+    Set(rfct_leak_monitor, 1, 1, 1);
+    Set(rfct_leak_horn_enable, 1, 1, 1);
+    Set(rfct_leak_strobe_enable, 1, 1, 1);
+    Set(rfct_leak_shutdown, 1, 1, 1);
+    Wire(rfct_leak_horn_relay, 1, 1);
+    Wire(rfct_leak_strobe_relay, 1, 1);
+    Task_setup();
+    const struct {
+        float sensor;  // ppm / 10
+        int horn;
+        int strobe;
+        bool shutdown;
+    } steps[] = {
+        {50.0f, 0, 0, false},  {100.1f, 0, 1, false}, {95.0f, 0, 1, false},
+        {300.1f, 1, 1, true},  {295.0f, 1, 1, false}, {289.9f, 0, 1, false},
+        {89.9f, 0, 0, false},
+    };
+    for (const auto& s : steps) {
+        Set_sensor(glob_leak_detect, s.sensor, 1);
+        Run(1);
+        const std::string why = "ppm " + std::to_string(s.sensor * 10);
+        EXPECT_EQ(Relay_of(rfct_leak_horn_relay, 1), s.horn) << why;
+        EXPECT_EQ(Relay_of(rfct_leak_strobe_relay, 1), s.strobe) << why;
+        EXPECT_EQ(Status(1) == SHUTDOWN, s.shutdown) << why;
+    }
+}
+
+TEST_F(Circuits, SuppressedCaseAlarmsOnlyClear)
+{
+    Plain_circuit(1);
+    Set(almr_hi_case_temp, 5, 1, 1, 1);
+    Set(almr_lo_case_temp, 6, 1, 1, 1);
+    ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, 6, 400), AOK);
+    ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, 7, 300), AOK);
+    Set(rfct_shutdown_oi_type, 1, 1, 1);
+    Wire(rfct_shutdown_circ, 1, 1);
+    Task_setup();
+    Temp(1, 45.0f);
+    Run(1);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE, 1, 1), 45.0);
+    EXPECT_EQ(Last_report(ALARM_LO_CASE, 1, 1), 45.0);
+    EXPECT_EQ(Last_report(ALARM_LO_CASE_DUAL, 1, 1), 200.0);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE_DUAL, 1, 1), -200.0);
+
+    // Shut down: 5.0 above the high set point reports nothing, 1.0 below it reports.
+    Set_point(rfct_shutdown_circ, 1, 1, 1);
+    Run(1);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_HI_CASE, 1, 1), 0);
+    EXPECT_EQ(Last_report(ALARM_LO_CASE, 1, 1), 45.0);
+    Temp(1, 39.0f);
+    Run(1);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE, 1, 1), 39.0);
+    Temp(1, 25.0f);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_LO_CASE, 1, 1), 0);
+}
+
+TEST_F(Circuits, ClosingTheOverrideKeyClearsCaseAlarmsAndHoldsThemOff)
+{
+    Plain_circuit(1);
+    const int key = Wire_slot(refr_test::POINT_RO, rfct_alarm_override_oi_bpidx, 1, 1);
+    Set(rfct_alarm_override_enabled, 1, 1, 1);
+    Set(almr_hi_case_temp, ACFG_NO_ENTRY, 1, 1, 1);
+    Set(almr_lo_case_temp, ACFG_NO_ENTRY, 1, 1, 1);
+    Task_setup();
+    Temp(1, 45.0f);
+    Run(1);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, key), AOK);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_ALARM_OVERRIDE), 100);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE, 1, 1), -200.0);
+    EXPECT_EQ(Last_report(ALARM_LO_CASE, 1, 1), 200.0);
+    ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, key), AOK);
+    Run(1);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_ALARM_OVERRIDE), 60 * 60);
+}
+
+
+TEST_F(Circuits, DualTemperatureSwitchesTargetRangeRelayAndAlarmPair)
+{
+    Plain_circuit(1);
+    Set(rfct_dual_temp_enable, 1, 1, 1);
+    Wire(rfct_dual_temp, 1, 1);
+    Wire(rfct_dual_temp_ro, 1, 1);
+    Setf(rfct_alt_target_temp, 10.0f, 1, 1);
+    Setf(rfct_alt_temp_range, 1.0f, 1, 1);
+    Temp(1, 10.5f);
+    Task_setup();
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT) << "normal: 10.5 is below 33.0";
+    EXPECT_EQ(Relay_of(rfct_dual_temp_ro, 1), 0);
+    Set_point(rfct_dual_temp, 1, 1, 1);
+    Temp(1, 11.0f);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTIN) << "dual: cut-in at 11.0";
+    EXPECT_FLOAT_EQ(Db_getfval(rfct_current_target_temp, 1, 1), 10.0f);
+    EXPECT_EQ(Relay_of(rfct_dual_temp_ro, 1), 1);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE_DUAL, 1, 1), 11.0);
+    EXPECT_EQ(Last_report(ALARM_HI_CASE, 1, 1), -200.0);
+    EXPECT_EQ(Last_report(ALARM_LO_CASE, 1, 1), 200.0);
+    Temp(1, 8.9f);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT) << "dual: cut-out below 9.0";
+}
+
+TEST_F(Circuits, DoorAlarmsReportUnlessTheCaseIsOverridden)
+{
+    constexpr int ALARM_DOOR_OPEN = 140;
+    constexpr int ALARM_DOOR_POSITION = 154;
+    Plain_circuit(1);
+    Set(rfct_box_door_enable, 1, 1, 1);
+    Set(rfct_monitor_door_position, 1, 1, 1);
+    Wire(rfct_box_door, 1, 1, 1);
+    Wire(rfct_door_position, 1, 1, 1);
+    Task_setup();
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Set_sensor(rfct_door_position, 12.5f, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Last_report(ALARM_DOOR_OPEN, 1, 1), 1.0);
+    EXPECT_EQ(Last_report(ALARM_DOOR_POSITION, 1, 1), 12.5);
+    // The case's soft-alarm override holds its door and case reports back.
+    refr_cd.case32[0][0][0] = 600;
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_DOOR_OPEN, 1, 1), 0);
+    EXPECT_EQ(Report_count(ALARM_HI_CASE, 1, 1), 0);
+}
+
+}  // namespace
+}  // namespace circuit_test
