@@ -4,6 +4,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "alarms/alarm_report.h"
+#include "hvac/network_units.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"
 #include "hvac/unit_steps.h"
@@ -84,8 +85,7 @@ void Select_unit(int unit)
 int Node_of(uint16_t reference, int unit)
 {
     bp_addr a{};
-    if (Bp_addr_get(&a, reference, unit) != AOK || a.type == 0xFF || a.form == 0xFF) return 0;
-    return a.node;
+    return Hvac_network_node(reference, unit, &a) ? a.node : 0;
 }
 
 void Inside_humidity_alarms()

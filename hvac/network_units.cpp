@@ -6,6 +6,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/index_args.h"
+#include "Database/pdef.h"
 #include "hvac/hvac_task.h"
 #include "hvac/schedules.h"
 #include "hvac/unit_steps.h"
@@ -68,8 +70,7 @@ bool Exchanges_allowed() { return !Is_gateway_mode() && Db_getval(syst_38_cpu_ty
 int Node_slot(uint16_t reference, int unit)
 {
     bp_addr a{};
-    if (Bp_addr_get(&a, reference, unit) != AOK || a.type == BP_INVALID || a.form == BP_INVALID) return 0;
-    return a.bpidx;
+    return Hvac_network_node(reference, unit, &a) ? a.bpidx : 0;
 }
 
 // Signed hours x 100 + minutes to minutes, dividing with truncation.
@@ -171,11 +172,21 @@ int32_t Selection(int node, int index) { return index > 0 ? Db_getval(octl_gener
 
 }  // namespace
 
+bool Hvac_network_node(uint16_t reference, int unit, bp_addr* out)
+{
+    *out = bp_addr{};
+    const int slot = Db_getval(reference, unit);
+    if (slot <= 0 || slot > 255) return false;
+    Bp_from_bpidx(out, Db_slot_type(PCLASS_OBJECT, slot), uint8_t(slot));
+    return out->type != BP_INVALID && out->form != BP_INVALID && out->node != 0 && out->number != BP_NUM_NO_ADDR &&
+           out->number != BP_NUM_FREE;
+}
+
 void Ct_send_group_temps(int unit)
 {
     if (!Exchanges_allowed() || Db_getval(hvac_ct_group_temp_update, unit) == 0) return;
     bp_addr a{};
-    if (Bp_addr_get(&a, hvac_ct_addr, unit) != AOK || a.type == BP_INVALID || a.bpidx == 0) return;
+    if (!Hvac_network_node(hvac_ct_addr, unit, &a)) return;
     uint8_t rec[CT_TEMPS_RECORD] = {};
     if (Db_geta(rec, hvac_ct_nvotemps, BPINDEX, int(a.bpidx)) != AOK || rec[CT_RECORD_STATUS] == 0) return;
     task_msg* msg = nullptr;

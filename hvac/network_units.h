@@ -14,3 +14,10 @@ constexpr uint16_t FC_CT_SCHEDULES = 870;
 constexpr uint16_t FC_CR_UPDATE = 879;
 constexpr int CT_GROUP_TEMPS_PAYLOAD = 16;
 constexpr int CT_SCHEDULE_PAYLOAD = 30;
+
+struct bp_addr;
+
+// The node that a network reference of the unit (rtc_addr, hvac_ct_addr, hvcr_addr, hvgn_addr)
+// names: the element holds the node's object-control slot, decoded by the node type that the
+// slot was given. False when the element is 0 or the slot holds no node with an address.
+bool Hvac_network_node(uint16_t reference, int unit, bp_addr* out);

@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "Mmi/get/least/rtc_sensor_types.h"
 #include "hvac/hvac_task.h"
+#include "hvac/network_units.h"
 #include "hvac/unit_steps.h"
 #include "kernel/octl.h"
 #include "kernel/router.h"
@@ -57,7 +58,7 @@ struct rt_node {
 rt_node Node_of_unit(int unit)
 {
     bp_addr a{};
-    if (Bp_addr_get(&a, rtc_addr, unit) != AOK || a.type == BP_INVALID || a.form == BP_INVALID) return {0, 0};
+    if (!Hvac_network_node(rtc_addr, unit, &a)) return {0, 0};
     return {int(a.bpidx), int(a.node)};
 }
 

@@ -45,11 +45,9 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         read += r.read_hook != nullptr;
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
-        // The rooftop, CT and generic-device node references and the phase-loss input of an
-        // air handler name their points like every reference but stay in the stored image, as
-        // the class totals (and images saved before) have them.
-        const bool stored_reference = r.pnum == rtc_addr || r.pnum == hvac_ct_addr ||
-                                      r.pnum == hvac_mntr_phloss || r.pnum == hvgn_addr;
+        // The phase-loss input of an air handler names its point like every reference but
+        // stays in the stored image, as the class totals (and images saved before) have it.
+        const bool stored_reference = r.pnum == hvac_mntr_phloss;
         if (r.obj_class == OBJ_POINT_REF && !stored_reference) {
             EXPECT_EQ(r.cls[0], 'R') << r.pnum;
             EXPECT_EQ(r.cls[1], 'B') << r.pnum;
