@@ -19,6 +19,7 @@
 #include "history/offl_server.h"
 #include "network/link_entries.h"
 #include "network/link_task.h"
+#include "network/least/io_task.h"
 #include "refrigeration/refr_task.h"
 
 uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
@@ -41,6 +42,7 @@ uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)
     Offl_install();
     Dbif_install();
     Link_tasks_install();
+    Ioid_install();
     return lcd_type;
 }
 
