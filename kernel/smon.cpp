@@ -162,6 +162,9 @@ void Controller_startup()
     start_ui.status_text(Get_phrase(FPH_Initializing));
     Start_task(iohanid, 213);
     Db_init();
+    // The PC's clock is this controller's clock: at the start it stands for a clock just set, so
+    // the daylight-saving flag follows it (a start in summer time would otherwise never fall back).
+    Update_dst_flag();
     Roll_task_statistics();
     is_database = 1;
     Start_task(rtcid, 207);

@@ -321,6 +321,21 @@ TEST_P(Smon_dst, SpringForwardOnTheLastSundayThroughTheClockTask)
 INSTANTIATE_TEST_SUITE_P(March2013, Smon_dst,
                          ::testing::Values(dst_case{31, true}, dst_case{24, false}));
 
+// A start takes the PC's clock as just set: started in summer time, the flag says so and the
+// autumn's fall-back will come; started in winter it does not.
+TEST_F(Smon_test, TheStartSetsTheDaylightSavingFlagFromTheClock)
+{
+    for (const auto& [month, active] : {std::pair{7, 1}, std::pair{1, 0}}) {
+        platform::Loop_init(platform::Clock_mode::virtual_time,
+                            Local_seconds_of(2013, month, 10, 12, 0, 0));
+        ASSERT_EQ(Db_putval(1 - active, syst_dst_active), AOK);
+        Kernel_start();
+        EXPECT_EQ(Db_getval(syst_dst_active), active) << "month " << month;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(Smon_test, FallBackSendsTheMarkedHourToTheClockTask)
 {
     platform::Loop_init(platform::Clock_mode::virtual_time,
