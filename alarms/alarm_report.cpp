@@ -361,3 +361,24 @@ uint8_t Count_events_in_window(int k, uint8_t previous_count, uint8_t* pos, int3
     *pos = uint8_t(*pos + 1 >= size ? 0 : *pos + 1);
     return uint8_t(n < 0 ? 0 : n);
 }
+
+uint8_t Count_ring_event(int k, uint8_t previous_count, uint16_t index_pnum, uint16_t secs_pnum,
+                         int i1, int i2)
+{
+    int32_t times[COUNT_RING_LONG] = {};
+    const bool two = i2 != 0;
+    if (two)
+        Db_geti(times, secs_pnum, i1, i2, ALL);
+    else
+        Db_geti(times, secs_pnum, i1, ALL);
+    uint8_t pos = uint8_t(two ? Db_getval(index_pnum, i1, i2) : Db_getval(index_pnum, i1));
+    const uint8_t n = Count_events_in_window(k, previous_count, &pos, times);
+    if (two) {
+        Db_puti(times, secs_pnum, i1, i2, ALL);
+        Db_putval(pos, index_pnum, i1, i2);
+    } else {
+        Db_puti(times, secs_pnum, i1, ALL);
+        Db_putval(pos, index_pnum, i1);
+    }
+    return n;
+}

@@ -42,3 +42,9 @@ uint8_t Count_events_in_window(int k, uint8_t previous_count, uint8_t* pos, int3
 constexpr int COUNT_RING_SHORT = 9;
 constexpr int COUNT_RING_LONG = 99;
 int Count_window_ring_size(int k);
+// Counts one event of entry k, previous_count events before, in the ring of event times that a
+// parameter keeps: the ring is the last dimension of secs_pnum, selected by the indexes i1 and,
+// when not 0, i2; its position is index_pnum with those indexes. Reads both, records the event,
+// writes them back (local writes) and returns the count in the window; the caller stores it.
+uint8_t Count_ring_event(int k, uint8_t previous_count, uint16_t index_pnum, uint16_t secs_pnum,
+                         int i1, int i2);

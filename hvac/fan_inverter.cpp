@@ -25,7 +25,6 @@ constexpr int ALARM_FAN_HI_RESETS = 64;
 constexpr int ALARM_FAN_INV_FAILURE = 65;
 constexpr uint16_t RESET_COUNT_CLEAR_SECONDS = 43200;
 constexpr uint16_t NO_ALARM_ENTRY = 0xFFFF;
-constexpr int EVENT_RING_SLOTS = 99;
 constexpr int IO_NETWORK_IDLE = 255;
 // The drive's node type (index 1-based) and the first drive address of the HVAC units.
 constexpr int NODE_TYPE_DRIVE = 9;
@@ -277,12 +276,8 @@ void Hvac_fan_reset_alarm()
 {
     const int32_t k = Get(almh_fan_hi_resets);
     if (k == NO_ALARM_ENTRY) return;
-    int32_t times[EVENT_RING_SLOTS] = {};
-    auto pos = uint8_t(Get(almh_cyc_fan_index));
-    Db_geti(times, almh_cyc_fan_secs, DIMLIST_OVERRIDE, &hvac_dims, ALL);
-    const uint8_t n = Count_events_in_window(int(k), uint8_t(Get(almh_cyc_fan_count)), &pos, times);
-    Db_puti(times, almh_cyc_fan_secs, DIMLIST_OVERRIDE, &hvac_dims, ALL);
-    Db_putval(pos, almh_cyc_fan_index, DIMLIST, &hvac_dims);
+    const uint8_t n = Count_ring_event(int(k), uint8_t(Get(almh_cyc_fan_count)), almh_cyc_fan_index,
+                                       almh_cyc_fan_secs, hvac_unit, 0);
     Put(almh_cyc_fan_count, n);
     Report_alarm(ALARM_FAN_HI_RESETS, hvac_unit, 0, 0, n);
 }

@@ -26,7 +26,6 @@ constexpr int ALARM_COND_HI_RESETS = 44;
 constexpr int ALARM_COPELAND_OIL_FAIL = 139;
 
 constexpr uint16_t NO_ALARM_ENTRY = 0xFFFF;
-constexpr int EVENT_RING_SLOTS = 99;
 constexpr int CAPACITY_POINTS = 32;
 
 }  // namespace
@@ -36,21 +35,8 @@ void Count_alarm_event(uint16_t entry_pnum, uint16_t count_pnum, uint16_t index_
 {
     const int32_t k = Get(entry_pnum);
     if (k == NO_ALARM_ENTRY) return;
-    int32_t times[EVENT_RING_SLOTS] = {};
-    uint8_t pos = uint8_t(Get(index_pnum));
-    // The ring is the last dimension of its parameter: a compressor's (group, compressor, ring)
-    // or a rack's (rack, ring).
-    const bool per_compressor = i2 != 0;
-    if (per_compressor)
-        Db_geti(times, secs_pnum, i1, i2, ALL);
-    else
-        Db_geti(times, secs_pnum, i1, ALL);
-    const uint8_t n = Count_events_in_window(int(k), uint8_t(Get(count_pnum)), &pos, times);
-    if (per_compressor)
-        Db_puti(times, secs_pnum, i1, i2, ALL);
-    else
-        Db_puti(times, secs_pnum, i1, ALL);
-    Db_putval(pos, index_pnum, DIMLIST, &dims);
+    const uint8_t n =
+        Count_ring_event(int(k), uint8_t(Get(count_pnum)), index_pnum, secs_pnum, i1, i2);
     Put(count_pnum, n);
     if (!Rack_suspension_running(rack)) Report_alarm(alarm_type, i1, i2, 0, n);
 }

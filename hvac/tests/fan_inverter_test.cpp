@@ -97,6 +97,32 @@ TEST_F(Fan_inverter, ResetsThenBypassThenClearedFromTheScreen)
     EXPECT_EQ(Value(run), 1);
 }
 
+// Each reset is counted for the high-resets alarm within its entry's window: the ring of reset
+// times is kept from one reset to the next.
+TEST_F(Fan_inverter, ResetsAreCountedInTheWindowOfTheirAlarmEntry)
+{
+    constexpr int ENTRY = 5;
+    ASSERT_EQ(Db_putval(ENTRY, almh_fan_hi_resets, 1), AOK);
+    ASSERT_EQ(Db_putval(1, acfg_time_unit, ENTRY + 1), AOK);  // minutes
+    ASSERT_EQ(Db_putval(10, acfg_time_count, ENTRY + 1), AOK);
+    Set(proof, 1);
+    Start();
+    Seconds(5);
+    Set(fault, 1);
+    // Resets 302 s apart at ten in the morning (the fixture runs no clock task, so the time of
+    // day is set by hand): the third finds the first more than ten minutes back.
+    const int counts[] = {1, 2, 2};
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(Db_putval(36000 + 302 * n, syst_current_day_sec), AOK);
+        Seconds(1);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Db_getval(almh_cyc_fan_count, 1), counts[n]);
+        EXPECT_EQ(Last_report(ALARM_FAN_HI_RESETS, 1), counts[n]);
+        Seconds(301);
+    }
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("ERROR(DIM)"), std::string::npos) << line;
+}
+
 TEST_F(Fan_inverter, MissingProofAfterTheRunCommand)
 {
     ASSERT_EQ(Db_putval(0, hvfn_inv_max_resets, 1), AOK);
