@@ -108,6 +108,17 @@ protected:
         Db_putval(0x7F, comm_phone_sched_days, d + 1, 1);
     }
 
+    // Starts a case of a table afresh: an empty log, an idle alarm task and destination d made
+    // with its dial delay idle.
+    static void Begin_case(int d)
+    {
+        Clear_alarm_log(1);
+        outputs.clear();
+        Alrm_install();
+        Make_destination(d);
+        Db_putval(0xFFFF, comm_phone_dial_delay, d + 1);
+    }
+
     // Raises system alarm `type` (a status type without indexes) with the given action.
     static void Raise(int type, uint16_t action = ALARM_ACTION_NORMAL)
     {
@@ -299,11 +310,7 @@ TEST_F(Notification, ActionsDecideWhatIsReported)
         {ALARM_ACTION_DISABLED, 0, 0},  // nothing to do, stays as it is
     };
     for (const auto& c : cases) {
-        Clear_alarm_log(1);
-        outputs.clear();
-        Alrm_install();
-        Make_destination(0);
-        Db_putval(0xFFFF, comm_phone_dial_delay, 1);
+        Begin_case(0);
         Start_alarm_task();
         Alarm_setting_put(176, 0, 0, 0, c.action);
         Log_status_alarm(176, 0, 0, 0, 1);
@@ -355,11 +362,7 @@ TEST_F(Notification, CriticalAlarmsAreCalledAgainUntilAcknowledged)
         {ALARM_ACTION_NORMAL, false, 1},
     };
     for (const auto& c : cases) {
-        Clear_alarm_log(1);
-        outputs.clear();
-        Alrm_install();
-        Make_destination(0);
-        Db_putval(0xFFFF, comm_phone_dial_delay, 1);
+        Begin_case(0);
         Db_putval(1, comm_phone_dial_delay_sp, 1);
         Db_putval(2, acfg_critical_dial_mins);
         Start_alarm_task();
@@ -387,11 +390,7 @@ TEST_F(Notification, ClearingsAreReportedOnceWhenAsked)
         {TEST_ALARM_TYPE, 1, 1},  // the test alarm's clearing is never reported
     };
     for (const auto& c : cases) {
-        Clear_alarm_log(1);
-        outputs.clear();
-        Alrm_install();
-        Make_destination(0);
-        Db_putval(0xFFFF, comm_phone_dial_delay, 1);
+        Begin_case(0);
         Db_putval(1, comm_phone_dial_delay_sp, 1);
         Db_putval(c.dial_cleared, comm_phone_dial_cleared, 1);
         Start_alarm_task();
@@ -418,11 +417,7 @@ TEST_F(Notification, DestinationsThatDoNotDialKeepTheirAlarmsPending)
         {"e-mail", 3, 0, 0},
     };
     for (const auto& c : cases) {
-        Clear_alarm_log(1);
-        outputs.clear();
-        Alrm_install();
-        Make_destination(c.d);
-        Db_putval(0xFFFF, comm_phone_dial_delay, c.d + 1);
+        Begin_case(c.d);
         Db_putval(c.phone_type, comm_phone_type, c.d + 1);
         Db_putval(c.ethernet_type, comm_ethernet_type, c.d + 1);
         Start_alarm_task();
@@ -469,11 +464,7 @@ TEST_F(Notification, ModemAnswersEndTheCallWithTheirFault)
         {'4', 7, 7, true, alms_modem_fail_stat},  // hangs up 5 s later, then the delay
     };
     for (const auto& c : cases) {
-        Clear_alarm_log(1);
-        outputs.clear();
-        Alrm_install();
-        Make_destination(0);
-        Db_putval(0xFFFF, comm_phone_dial_delay, 1);
+        Begin_case(0);
         Db_putval(0, erro_alarm_fault);
         Alarm_setting_put(MODEM_FAILURE_ALARM, 0, 0, 0, ALARM_ACTION_LOG_ONLY);
         Alarm_setting_put(NO_DIAL_TONE_ALARM, 0, 0, 0, ALARM_ACTION_LOG_ONLY);
