@@ -66,7 +66,7 @@ enum : uint16_t {
     PH_NODE = 155,
     PH_BOARD_POINT = 355,
     PH_SENSOR = 2664,
-    PH_MODULE = 171,
+    PH_MODULE = 173,  // "QR7-CM Module", as the list line names it
     PH_BCAST = 354,
     PH_CALCULATION = 411,
     PH_CASE = 421,

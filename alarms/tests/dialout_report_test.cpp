@@ -149,7 +149,7 @@ TEST_F(Dialout_report, SystemAlarmsNameTheUnit)
         {176, 0, 0, P(2916) + ": " + P(180), P(155) + ":  1"},  // the unit's own address
         {67, 3, 0, P(2916) + ": " + P(180), P(155) + ":  3"},
         {66, 4, 0, P(2916) + ": " + P(180), P(155) + ":  3"},   // the link partner, minus 1
-        {166, 2, 1, P(2916) + ": " + P(171), P(155) + ":  2-1.."},
+        {166, 2, 1, P(2916) + ": " + P(173), P(155) + ":  2-1.."},
     };
     for (const auto& c : cases) {
         Clear_alarm_log(1);
