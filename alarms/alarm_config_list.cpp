@@ -104,6 +104,24 @@ void Zero_all(uint16_t pnum)
     }
 }
 
+// A setting element names an entry of its own only when that entry holds the type on its point
+// type and is in use. Fresh settings hold 0 and so all name entry 0; an entry that another type
+// took is not theirs.
+bool Owned_entry(int k, int type)
+{
+    return Acfg_index_valid(k) && Cfg(acfg_lookup, k) == type &&
+           Cfg(acfg_node_type, k) == alarm_types[type].point_type && Cfg(acfg_enable, k) != ALARM_ACTION_FREE;
+}
+
+// A free entry: freed (255), or never written (every field still 0, which no stored entry
+// has: the node type of type 0 is 4).
+bool Free_entry(int k)
+{
+    const int enable = Cfg(acfg_enable, k);
+    return enable == ALARM_ACTION_FREE ||
+           (enable == 0 && Cfg(acfg_lookup, k) == 0 && Cfg(acfg_node_type, k) == 0 && Cfg(acfg_bpindex, k) == 0);
+}
+
 // The unit (air handler) the menu has selected.
 int Menu(int dim) { return cur_dim.index[dim]; }
 
@@ -374,7 +392,7 @@ void Add_alarm_cfg_item(int type, int point, int a, int b, int c, int rack)
             Alarm_setting_get(type, uint8_t(point), 0, 0, &k);
         else
             Alarm_setting_get(type, uint8_t(a), uint8_t(b), uint8_t(c), &k);
-        if (!Acfg_index_valid(k)) k = ACFG_NO_ENTRY;
+        if (!Owned_entry(k, type)) k = ACFG_NO_ENTRY;
         Row_put(list_cfgidx, row, k);
         if (k == ACFG_NO_ENTRY) {
             Row_put(list_enable, row, ALARM_ACTION_DISABLED);
@@ -522,7 +540,7 @@ bool Find_alarm_cfg_entry(const acfg_edit_rec* rec, int type, int point, int row
     } else {
         k = Row_val(list_cfgidx, row);
     }
-    if (!Acfg_index_valid(k)) return New_alarm_cfg_entry(&r, point, row) != -1;
+    if (!Owned_entry(k, type)) return New_alarm_cfg_entry(&r, point, row) != -1;
     Update_alarm_cfg_entry(&r, k + 1, point);
     return true;
 }
@@ -561,7 +579,7 @@ int New_alarm_cfg_entry(const acfg_edit_rec* rec, int point, int row)
     if (rec->enable == ALARM_ACTION_DELETE) return 0;
     int k = -1;
     for (int i = 0; i < ACFG_ENTRY_COUNT && k < 0; ++i)
-        if (Cfg(acfg_enable, i) == ALARM_ACTION_FREE) k = i;
+        if (Free_entry(i)) k = i;
     if (k < 0) {
         PcPrintf("ERROR: no free alarm configuration entry for alarm type %d\n", rec->type);
         return -1;
