@@ -272,14 +272,18 @@ void Readdressed(uint8_t type, int point_class, int bpidx, const bp_addr& from, 
 
 int Bdpt_num_hook(param_change_ctx* ctx)
 {
-    if (!ctx || ctx->flag != 1 || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT || !ctx->dims) return AOK;
+    if (!ctx || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT || !ctx->dims) return AOK;
     const pdef_rec& rec = pdef[ctx->pidx];
     const uint8_t type = rec.point_type;
     const int point_class = rec.point_class;
     if (type > TYPE_GENERIC) return AOK;
     int32_t old_value = 0;
     std::memcpy(&old_value, ctx->old, sizeof old_value);
+    old_value &= 0xFFFF;
     const int32_t new_value = int32_t(ctx->value);
+    // An equal value, forced or not, changes nothing. A forced write that does change the slot
+    // goes through every check like any other: it must not store an address unchecked.
+    if (old_value == new_value || (ctx->flag != 1 && ctx->flag != 2)) return AOK;
     if (old_value == BP_NUM_FREE && new_value != BP_NUM_NO_ADDR) return BPALLO;
     const int bpidx = ctx->dims->index[rec.dim_ids[0]];
     bp_addr from, to;

@@ -9,8 +9,8 @@
 
 #include "Database/engine_types.h"
 
-// Runs after an element of a slot table changed (changed flag exactly 1; equal and forced writes
-// do nothing). Refuses, before changing anything:
+// Runs after an element of a slot table was written; a value equal to the old one, forced or
+// not, does nothing. Refuses, before changing anything (forced writes included):
 //   BPALLO  a non-zero value written into a free slot;
 //   VAL     an address that does not decode for the type, that another slot of the type holds,
 //           whose XJT channel the other input type (OI/SI) uses, that opens a new board while
