@@ -172,6 +172,11 @@ void Default_element(uint16_t pnum, int i1, int i2, int i3)
     if (pnum == 0) return;
     const int pidx = Db_pidx(pnum);
     if (pidx < 0) return;
+    // An entry whose indexes name no element (never filled in) has nothing to reset.
+    const int used = pdef[pidx].obj_class == OBJ_BP_INDEXED ? 1 : pdef[pidx].dim_count;
+    const int indexes[3] = {i1, i2, i3};
+    for (int d = 0; d < used && d < 3; ++d)
+        if (indexes[d] == 0) return;
     if (pdef[pidx].obj_class == OBJ_BP_INDEXED) {
         Db_putdefault(pnum, BPINDEX, i1);
         return;
