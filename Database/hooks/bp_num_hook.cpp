@@ -7,11 +7,11 @@
 #include "Database/hooks/bp_num_hook.h"
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/hooks/hook_contract.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "alarms/alarm_ring.h"
@@ -282,10 +282,8 @@ int Bdpt_num_hook(param_change_ctx* ctx)
     const uint8_t type = rec.point_type;
     const int point_class = rec.point_class;
     if (type > TYPE_GENERIC) return AOK;
-    int32_t old_value = 0;
-    std::memcpy(&old_value, ctx->old, sizeof old_value);
-    old_value &= 0xFFFF;
-    const int32_t new_value = int32_t(ctx->value);
+    const int32_t old_value = Hook_old(ctx) & 0xFFFF;
+    const int32_t new_value = Hook_new(ctx);
     // An equal value, forced or not, changes nothing. A forced write that does change the slot
     // goes through every check like any other: it must not store an address unchecked.
     if (old_value == new_value || (ctx->flag != 1 && ctx->flag != 2)) return AOK;

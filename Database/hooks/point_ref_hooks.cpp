@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "Database/db_access.h"
+#include "Database/hooks/hook_contract.h"
 #include "Database/pdef.h"
 #include "kernel/system.h"
 
@@ -219,7 +220,7 @@ constexpr int OAB_ROUTE_ELEMENT = 9;
 
 bool Names_a_point(const param_change_ctx* ctx)
 {
-    return ctx && ctx->flag != 0 && ctx->value != 0 && ctx->dims && ctx->pidx >= 0 &&
+    return ctx && ctx->flag != 0 && Hook_new(ctx) != 0 && ctx->dims && ctx->pidx >= 0 &&
            ctx->pidx < PARAM_COUNT;
 }
 
