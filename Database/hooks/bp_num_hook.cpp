@@ -108,7 +108,7 @@ constexpr device_alarm_range device_alarms[] = {
 int32_t alarms_cleared_at = 0;
 
 bool Is_address(int32_t value) { return value != BP_NUM_NO_ADDR && value != BP_NUM_FREE; }
-bool Is_uwj_input(uint8_t type) { return type == TYPE_OI || type == TYPE_SI; }
+bool Is_input_type(uint8_t type) { return type == TYPE_OI || type == TYPE_SI; }
 bool Is_io_form(uint8_t form) { return form < 4; }
 
 bool Broadcast_receiver(int point_class, int bpidx)
@@ -137,7 +137,7 @@ int Board_points(const bp_addr& a)
 bool Opens_board_past_limit(uint8_t type, int point_class, int bpidx, const bp_addr& from, const bp_addr& to)
 {
     if (Db_getval(dbsy_board_count_total) < BOARD_LIMIT || to.form == BP_FORM_CAL) return false;
-    if (Is_uwj_input(type) && Broadcast_receiver(point_class, bpidx)) return false;
+    if (Is_input_type(type) && Broadcast_receiver(point_class, bpidx)) return false;
     if (Board_points(to) != 0) return false;
     const bool leaves_single = from.bpidx != 0 && from.form != BP_FORM_CAL && Board_points(from) <= 1;
     return !leaves_single;
@@ -147,7 +147,7 @@ bool Opens_board_past_limit(uint8_t type, int point_class, int bpidx, const bp_a
 // channels of the sixteen-channel forms.
 bool Uwj_form_refused(uint8_t type, const bp_addr& a)
 {
-    if (Db_getval(uwjo_legacy_iotype) != 1 || !Is_io_form(a.form) || !Is_uwj_input(type)) return false;
+    if (Db_getval(uwjo_legacy_iotype) != 1 || !Is_io_form(a.form) || !Is_input_type(type)) return false;
     const int kind = Db_getval(uwjo_cfg16_chan_typ, a.node);
     if (kind == UWJ_EIGHT) return a.wide != 0;
     if (kind < UWJ_SI16 || kind > UWJ_BOTH16) return false;
@@ -160,7 +160,7 @@ bool Uwj_form_refused(uint8_t type, const bp_addr& a)
 bool Address_accepted(uint8_t type, int point_class, int bpidx, const bp_addr& from, const bp_addr& to)
 {
     if (to.form == BP_INVALID || (to.bpidx != 0 && to.bpidx != bpidx)) return false;
-    if (to.form == BP_FORM_XJT && Is_uwj_input(type) && Xjt_input_taken(type, to)) return false;
+    if (to.form == BP_FORM_XJT && Is_input_type(type) && Xjt_input_taken(type, to)) return false;
     if (Opens_board_past_limit(type, point_class, bpidx, from, to)) return false;
     return !Uwj_form_refused(type, to);
 }
