@@ -255,6 +255,20 @@ char* Line_part(char* out, int slot, size_t from)
 
 }  // namespace
 
+int Alarm_log_count()
+{
+    int slot = Back(int(Db_getval(alog_cursor)) % SLOTS);
+    int counted = 0;
+    for (int i = 0; i < Db_getval(alog_count); ++i, slot = Back(slot))
+        if (Selected(slot) && Enabled(slot)) ++counted;
+    return counted;
+}
+
+int Alarm_log_slot(int nth)
+{
+    return nth >= 1 && nth <= Alarm_log_count() ? Log_slot(nth) : -1;
+}
+
 char* Alarm_list_line(char* out, int slot, int language)
 {
     Lang_guard lang(language);

@@ -228,7 +228,6 @@ void Get_single_compressor_status() { Get_mmi_fld(); }
 void Get_alarm_phone_results() { Get_mmi_fld(); }
 void Get_alarm_evap_cnfg_name() { Get_mmi_fld(); }
 void Get_alarm_tx_log_str() { Get_mmi_fld(); }
-void Get_alarm_log_str() { Get_mmi_fld(); }
 void Get_alarm_state_str() { Get_mmi_fld(); }
 void Get_alarm_cfg_enable() { Get_mmi_fld(); }
 void Get_alarm_cfg_cycles() { Get_mmi_fld(); }
@@ -253,7 +252,6 @@ void Get_alarm_misc_cfg_point_title() { Get_mmi_fld(); }
 void Get_alarm_misc_cfg_bdpt() { Get_mmi_fld(); }
 void Get_alarm_misc_level() { Get_mmi_fld(); }
 void Get_alarm_misc_case_type() { Get_mmi_fld(); }
-void Get_alarm_acknowledge() { Get_mmi_fld(); }
 void Get_alarm_current_phone() { Get_mmi_fld(); }
 void Get_list_fld() { Get_mmi_fld(); }
 void Get_list_bp_fld() { Get_mmi_fld(); }

@@ -23,8 +23,6 @@ void Save_and_force_config() { Put_mmi_fld(); }
 void Save_and_force_config_master() { Put_mmi_fld(); }
 void Save_and_force_ignoring_override() { Put_mmi_fld(); }
 void Put_last_cleared_date() { Put_mmi_fld(); }
-void Set_alarm_detail_index() { Put_mmi_fld(); }
-void Set_alarm_acknowledge() { Put_mmi_fld(); }
 void Set_all_alarm_acknowledge() { Put_mmi_fld(); }
 void Change_status_screen() { Put_mmi_fld(); }
 void Change_evap_setting_screen() { Put_mmi_fld(); }

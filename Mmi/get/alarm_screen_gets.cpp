@@ -1,0 +1,50 @@
+// The get functions of the alarm screens: the lines of the alarm log and the acknowledgement of
+// the entry chosen for the detail screen.
+#include <cstring>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "alarms/alarm_lists.h"
+#include "alarms/alarm_texts.h"
+#include "ids/screens.h"
+#include "text/phrases.h"
+
+namespace {
+
+void Text_value(const char* text)
+{
+    Reset_line_value();
+    line_value.kind = LINE_KIND_TEXT;
+    std::strncpy(line_value.text, text, LINE_VALUE_TEXT_SIZE - 1);
+}
+
+}  // namespace
+
+// Line b of the log entry the line shows: on the detail screen the entry chosen there
+// (alog_alarm_detail), elsewhere the r-th entry of the shown selection; blank past the last.
+void Get_alarm_log_str()
+{
+    char text[ALARM_TEXT_SIZE] = "";
+    if (!global_v_fld) return Text_value(text);
+    const int field = global_v_fld->b;
+    if (current_screen_id == SCN_02_1163) {
+        Format_alarm_log_entry(text, 0, field, int(Db_getval(alog_alarm_detail)) % 100);
+    } else {
+        const int r = List_item_of(global_v_fld->o);
+        if (r >= 1 && r <= Alarm_log_count()) Format_alarm_log_entry(text, r, field, -1);
+    }
+    Text_value(text);
+}
+
+// Who acknowledged the entry of the detail screen.
+void Get_alarm_acknowledge()
+{
+    char text[ALARM_TEXT_SIZE] = "";
+    const int slot = int(Db_getval(alog_alarm_detail)) % 100;
+    if (Db_getval(alog_acknowledge, slot + 1) != 0) Alarm_ack_text(text, slot, 0, sram_language);
+    Text_value(text);
+}
