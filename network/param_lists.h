@@ -41,6 +41,14 @@ bool Gateway_list_reset(task_msg* msg);
 // Gateway: 832. True: release the buffer.
 bool Gateway_list_block(task_msg* msg);
 
+struct xfer_ctx;
+// Writes the file at path whole (under a temporary name, renamed when complete): the unit
+// title with its NUL, then every block ctx packs into block, each written with its full 528
+// bytes (the last padded with zeros); progress, when given, is called after each block with
+// its number. Returns 0 with the number of blocks in *blocks, 15 for a file error, or the
+// packer's status. A failure leaves the previous file as it was.
+int32_t Write_block_file(const char* path, xfer_ctx* ctx, uint8_t* block, int* blocks, void (*progress)(int));
+
 // 902 and 903 on either unit: answered in place (+13 the status, payload a text with its NUL).
 void Save_params_file(task_msg* msg);
 void Load_params_file(task_msg* msg);
