@@ -236,6 +236,16 @@ int32_t Unpack_link_block(xfer_ctx* ctx, uint8_t* buffer, const uint8_t* data, i
     return r;
 }
 
+void Send_next_block()
+{
+    Drop_head_block();
+    if (const task_msg* head = Peek_head_block())
+        Link_trace("Sending   next block (%3d) to  47; len=%d\n", Msg_seq(head), Msg_len(head));
+    Send_head_block();
+    dbif.expected_block = uint8_t(dbif.expected_block + 1);
+    dbif.resend_count = 0;
+}
+
 void Keep_database_copy()
 {
     kept_image.assign(db_image, db_image + sizeof db_image);
@@ -321,12 +331,7 @@ bool Upload_block_request(task_msg* msg)
         return true;
     }
     if (b == expected && b != BLOCK_IDLE) {
-        Drop_head_block();
-        if (const task_msg* head = Peek_head_block())
-            Link_trace("Sending   next block (%3d) to  47; len=%d\n", Msg_seq(head), Msg_len(head));
-        Send_head_block();
-        dbif.expected_block = uint8_t(expected + 1);
-        dbif.resend_count = 0;
+        Send_next_block();
         return true;
     }
     if (b != 0 && b == expected - 1) return true;
@@ -433,15 +438,8 @@ void Finish_database_load()
     Update_archive_size();
     const int origin = this_38_connport == 0 ? 2 : this_38_connport == 3 ? 3 : 4;
     Db_putval(origin, syst_connect_origin, this_uconn);
-    date_rec built{};
-    built.second = IMG_BUILD_SECOND;
-    built.minute = IMG_BUILD_MINUTE;
-    built.hour = IMG_BUILD_HOUR;
-    built.day = IMG_BUILD_DAY;
-    built.month = IMG_BUILD_MONTH;
-    built.year = IMG_BUILD_YEAR % 100;
-    built.century = IMG_BUILD_YEAR / 100;
-    Db_putval(int32_t(Secs_since_1970(&built)), syst_software_time, this_uconn);
+    // The database start stamps element 1 with this program's software time.
+    Db_putval(Db_getval(syst_software_time, 1), syst_software_time, this_uconn);
     Check_device_library();
     MoveMouseToLcd();
 

@@ -65,6 +65,10 @@ bool Reupload_after_restart(task_msg* msg);
 // ended or the load failed before its final block). True when something was put back.
 bool Abandon_database_load();
 
+// Controller, on the acknowledgement of the block in flight: drops it, sends the next block of
+// the queue and expects its acknowledgement.
+void Send_next_block();
+
 // Keeps a copy of the database (image and working area) until it is dropped or put back;
 // a second call replaces the copy.
 void Keep_database_copy();

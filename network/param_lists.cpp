@@ -248,12 +248,7 @@ bool List_block_ack(task_msg* msg)
             End_transfer();
             return true;
         }
-        Drop_head_block();
-        if (const task_msg* head = Peek_head_block())
-            Link_trace("Sending   next block (%3d) to  47; len=%d\n", Msg_seq(head), Msg_len(head));
-        Send_head_block();
-        dbif.expected_block = uint8_t(expected + 1);
-        dbif.resend_count = 0;
+        Send_next_block();
         return true;
     }
     if (b == expected - 1 && b != 0) return true;
