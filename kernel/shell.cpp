@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kernel/message.h"
+#include "kernel/task.h"
 #include "kernel/text_utils.h"
 #include "platform/loop.h"
 
@@ -138,6 +139,13 @@ void Default_set_lcd_colour(int which, uint32_t colour)
 bool Default_answer_start_box(const char*, uint8_t) { return false; }
 // Without a link the progress has nobody to go to.
 void Default_send_dde_pct(uint8_t) {}
+// Without a staging window a staging reply is only traced.
+void Default_forward_staging_reply(task_msg* msg)
+{
+    PcPrintf("Staging reply %d: no staging window in this program\n", Msg_code(msg));
+    Release_buffer(msg, dbintid);
+}
+void Default_send_next_load_file() {}
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -154,6 +162,7 @@ const Shell_services default_services = {
     Default_print_command_buffer, Default_read_window_setting, Default_write_window_setting,
     Default_get_lcd_colour, Default_set_lcd_colour,
     Default_answer_start_box, Default_send_dde_pct,
+    Default_forward_staging_reply, Default_send_next_load_file,
 };
 
 Shell_services installed = default_services;
@@ -202,6 +211,9 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.set_lcd_colour) installed.set_lcd_colour = default_services.set_lcd_colour;
     if (!installed.answer_start_box) installed.answer_start_box = default_services.answer_start_box;
     if (!installed.send_dde_pct) installed.send_dde_pct = default_services.send_dde_pct;
+    if (!installed.forward_staging_reply)
+        installed.forward_staging_reply = default_services.forward_staging_reply;
+    if (!installed.send_next_load_file) installed.send_next_load_file = default_services.send_next_load_file;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -223,6 +235,8 @@ void PumpMessages() { installed.pump_messages(); }
 void MoveMouseToLcd() { installed.move_mouse_to_lcd(); }
 void SendViaDDE(task_msg* msg, int task_id) { installed.send_via_dde(msg, task_id); }
 void SendDdePct(uint8_t percent) { installed.send_dde_pct(percent); }
+void ForwardStagingReply(task_msg* msg) { installed.forward_staging_reply(msg); }
+void SendNextLoadFile() { installed.send_next_load_file(); }
 bool MonitorLevelOn(int level) { return installed.monitor_level_on(level); }
 void GdiText(int x, int y, const char* text, int count, int attr)
 {

@@ -132,6 +132,10 @@ TEST_F(Controller_changes, ChangesDuringAnUploadWaitForItsEnd)
     EXPECT_TRUE(Sent_with(LINK_CODE_CHANGE_BLOCK).empty());
     Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
              {1, 0, 0}, 0, PORT_A});
+    EXPECT_TRUE(Sent_with(LINK_CODE_CHANGE_BLOCK).empty()) << "the data blocks are still on their way";
+    for (int b = 2; Link_transfer_active() && b < BLOCK_ERROR; ++b)
+        Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 {uint8_t(b)}, 0, PORT_A});
     const std::vector<sent_msg> blocks = Sent_with(LINK_CODE_CHANGE_BLOCK);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].wire, Wire_record(1002, 0, {5}));

@@ -4,6 +4,8 @@
 // supervision, all in virtual time.
 #include <gtest/gtest.h>
 
+#include "Database/transfer.h"
+#include "network/param_lists.h"
 #include "network/tests/link_fixture.h"
 
 namespace {
@@ -26,10 +28,14 @@ protected:
                  Ne32(version), seq, uint8_t(port)});
     }
 
-    static void Ack_first_block(int unit, int port)
+    // The gateway acknowledges the first block and then every data block of the upload.
+    static void Ack_whole_upload(int unit, int port)
     {
         Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(unit), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
                  {1, 0, 0}, 0, uint8_t(port)});
+        for (int b = 2; Link_transfer_active() && b < BLOCK_ERROR; ++b)
+            Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(unit), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                     {uint8_t(b)}, 0, uint8_t(port)});
     }
 
     static std::vector<int> Notice_reasons()
@@ -133,7 +139,7 @@ TEST_F(Controller_link, ConnectRequestsAndTheirRefusals)
 
     Connect(GATEWAY_B, PORT_C);  // while the first one loads
     Connect(GATEWAY_B, PORT_B, IMG_VERSION_CURRENT + 10);
-    Ack_first_block(GATEWAY_A, 0);
+    Ack_whole_upload(GATEWAY_A, 0);
     EXPECT_FALSE(Link_transfer_active());
     Connect(GATEWAY_A, 0);  // the same unit and port again
     EXPECT_EQ(Notice_reasons(), (std::vector<int>{101, 104, 103}));
@@ -174,7 +180,7 @@ TEST_F(Controller_link, UnansweredBlockIsResentThreeTimesThenAbandoned)
 TEST_F(Controller_link, KeepAliveEveryThirtySecondsAndSilentPartnerDropped)
 {
     Connect(GATEWAY_A, 0);
-    Ack_first_block(GATEWAY_A, 0);
+    Ack_whole_upload(GATEWAY_A, 0);
     Sent().clear();
     // The partner answers for two minutes: nothing ends.
     for (int i = 0; i < 4; ++i) {
@@ -215,16 +221,33 @@ protected:
     }
 };
 
-TEST_F(Gateway_link, FirstBlockConnectsAndSupervisionStarts)
+TEST_F(Gateway_link, FinalBlockConnectsAndSupervisionStarts)
 {
+    // The data the controller would send: the connection table with this gateway in slot 2.
+    Db_putval(4 * 20 + 3, syst_uconn_info, 3);
+    static selected_param_list list;
+    list.count = 1;
+    list.pnums[0] = syst_uconn_info;
+    static xfer_ctx ctx;
+    static uint8_t buf[XFER_LINK_BLOCK + XFER_SLACK];
+    ASSERT_EQ(Db_prepare_to_save(&ctx, buf, XFER_LINK_BLOCK, XFER_KIND_LIST, &list), AOK);
+    ASSERT_EQ(Db_save(&ctx), XFER_FINISHED);
+    std::vector<uint8_t> data(buf, buf + ctx.last_block_length);
+    data[1] = 2;  // the number of the last block
+    Db_putval(255, syst_uconn_info, 3);
+
     std::vector<uint8_t> block(39, 0);
     block[26] = 3;  // slot 2
     Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, block, 1});
     EXPECT_EQ(this_uconn, 3);
+    Advance_seconds(30);
+    EXPECT_TRUE(Sent_with(LINK_CODE_KEEP_ALIVE).empty()) << "no supervision before the final block";
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, data, 2});
     EXPECT_EQ(Db_getval(syst_num_of_connected_units), 2);
     const std::vector<sent_msg> acks = Sent_with(LINK_CODE_DB_BLOCK_REQUEST);
-    ASSERT_EQ(acks.size(), 1u);
+    ASSERT_EQ(acks.size(), 2u);
     EXPECT_EQ(acks[0].payload, (std::vector<uint8_t>{1, 0, 0}));
+    EXPECT_EQ(acks[1].payload, (std::vector<uint8_t>{2}));
     EXPECT_EQ(acks[0].dst, Dbif_of(CONTROLLER));
     Advance_seconds(30);
     EXPECT_EQ(Sent_with(LINK_CODE_KEEP_ALIVE).size(), 1u);

@@ -1,0 +1,491 @@
+// The database upload to a gateway, the parameter lists and the parameter file, the database
+// clear, reset, backup and staging on a controller: two units in one process talking over the
+// link records, checked against the databases on both sides.
+#include <gtest/gtest.h>
+
+#include "Database/image.h"
+#include "Database/point_tables.h"
+#include "Database/repair.h"
+#include "Mmi/mmi_task.h"
+#include "kernel/router.h"
+#include "kernel/shell.h"
+#include "Database/transfer.h"
+#include "network/db_commands.h"
+#include "network/param_lists.h"
+#include "network/tests/two_units.h"
+
+namespace {
+
+using namespace link_test;
+using kernel_test::Log_count;
+
+class Db_transfer : public Two_units {
+protected:
+    // The controller's configuration: a global and a local value away from their defaults.
+    void Configure_controller()
+    {
+        Switch_to(CONTROLLER);
+        g1 = Find_param('G', DB_WORD);
+        g2 = Find_param('G', DB_BYTE);
+        ASSERT_NE(g1, 0);
+        ASSERT_NE(g2, 0);
+        Db_putval(pdef[Db_pidx(g1)].min + 7, g1);
+        Db_putval(pdef[Db_pidx(g2)].min + 3, g2);
+    }
+
+    std::vector<wire_record> Sent_by(int unit, uint16_t code)
+    {
+        std::vector<wire_record> out;
+        for (const wire_record& w : Wires())
+            if (w.from == unit && w.code == code) out.push_back(w);
+        return out;
+    }
+
+    int g1 = 0, g2 = 0;
+};
+
+TEST_F(Db_transfer, UploadCopiesTheDatabaseToTheGateway)
+{
+    Configure_controller();
+    Connect_gateway();
+
+    // The first block and the data blocks as they went out.
+    const std::vector<wire_record> blocks = Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK);
+    ASSERT_GE(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].seq, 1);
+    EXPECT_EQ(blocks[0].record.size() - LINK_RECORD_HEADER, size_t(FIRST_BLOCK_SIZE));
+    const int last = blocks.back().seq;
+    EXPECT_EQ(blocks[1].seq, 2);
+    EXPECT_EQ(blocks[1].record[LINK_RECORD_HEADER + 1], last) << "block 2 carries the last block's number";
+    // One acknowledgement per block, the first with the gateway's release level.
+    const std::vector<wire_record> acks = Sent_by(GATEWAY, LINK_CODE_DB_BLOCK_REQUEST);
+    ASSERT_EQ(int(acks.size()), last);
+    EXPECT_EQ(acks[0].record.size() - LINK_RECORD_HEADER, 3u);
+    EXPECT_EQ(acks.back().record[LINK_RECORD_HEADER], last);
+    // Percents below 100 until the final block reports 100.
+    ASSERT_FALSE(Percents().empty());
+    EXPECT_EQ(Percents().back(), 100);
+    for (size_t i = 0; i + 1 < Percents().size(); ++i) EXPECT_LE(Percents()[i], 99);
+
+    // Every global and local-to-gateway record arrived as the controller has it.
+    const std::vector<std::string> diff = Differences("GI");
+    // Each unit keeps its own count of connections and the origin of its own connection.
+    for (const std::string& d : diff)
+        if (d != "syst_num_of_connected_units" && d != "syst_connect_origin") ADD_FAILURE() << d << " differs";
+    Switch_to(GATEWAY);
+    EXPECT_EQ(Db_getval(g1), pdef[Db_pidx(g1)].min + 7);
+    EXPECT_TRUE(ok_to_access_db);
+    EXPECT_EQ(this_uconn, 2) << "the slot byte of the first block";
+
+    Switch_to(CONTROLLER);
+    EXPECT_FALSE(Link_transfer_active());
+}
+
+TEST_F(Db_transfer, ReleaseLevelsAtTheConnect)
+{
+    struct row {
+        const char* name;
+        int32_t level;       // quik_rl_38 before
+        uint16_t prl, prc;   // of the chosen record
+        int32_t level_after;
+        uint16_t prl_after, prc_after;
+        int32_t sum;         // quik_upload_info element 5
+    };
+    const row rows[] = {
+        {"changed record stamped", 5, 3, 4, 6, 6, 0, 4},
+        {"untracked record kept", 5, 0, 4, 6, 0, 4, 0},
+        {"unchanged record kept", 5, 3, 0, 6, 3, 0, 0},
+        {"65535 starts again", 65535, 3, 4, 1, 1, 0, 0},
+    };
+    Switch_to(CONTROLLER);
+    const int p = Db_pidx(Find_param('G', DB_WORD));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Db_putval(255, syst_uconn_info, RANGE, 2, 4);
+        Db_putval(0, quik_prc, ALL);
+        Db_putval(r.level, quik_rl_38);
+        Db_putval(r.prl, quik_prl, p + 1);
+        Db_putval(r.prc, quik_prc, p + 1);
+        Db_putval(0, quik_first_47_time);
+        Receive({LINK_CODE_CONNECT, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 Ne32(IMG_VERSION_CURRENT), 7, 0});
+        EXPECT_EQ(Db_getval(quik_rl_38), r.level_after);
+        EXPECT_EQ(Db_getval(quik_prl, p + 1), r.prl_after);
+        EXPECT_EQ(Db_getval(quik_prc, p + 1), r.prc_after);
+        // The accept's own write of the connection entry counts once beside the record.
+        EXPECT_EQ(Db_getval(quik_upload_info, 5), r.sum + (r.level == 65535 ? 0 : 1));
+        EXPECT_EQ(Db_getval(quik_upload_info, 7), r.level_after);
+        if (r.level != 65535) {
+            EXPECT_NE(Db_getval(quik_first_47_time), 0);
+        }
+        End_transfer();
+    }
+}
+
+TEST_F(Db_transfer, InterruptedUploadLeavesBothDatabasesAsTheyWere)
+{
+    Configure_controller();
+    Switch_to(GATEWAY);
+    const int gw_value = Db_getval(g1);
+    Switch_to(CONTROLLER);
+    const std::vector<uint8_t> controller_before(Values_of(units[0], 0));
+    Save(units[0]);
+    const std::vector<uint8_t> ctl_g1 = Values_of(units[0], Db_pidx(g1));
+
+    // The link breaks after the gateway loaded block 3: nothing more arrives from the
+    // controller but its end of the connection.
+    Switch_to(GATEWAY);
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    int data_blocks = 0;
+    Pump([&](const wire_record& w) {
+        if (w.from == CONTROLLER && w.code == LINK_CODE_DB_BLOCK) return ++data_blocks <= 3;
+        return true;
+    });
+    Switch_to(CONTROLLER);
+    Advance_seconds(45);  // three resends 10 s apart, then the upload is abandoned
+    Pump([](const wire_record& w) { return w.code == LINK_CODE_END_CONNECTION; });
+
+    Switch_to(GATEWAY);
+    EXPECT_EQ(Db_getval(g1), gw_value);
+    EXPECT_GE(Log_count("database was put back"), 1) << "the gateway put its database back";
+    EXPECT_EQ(Shutdowns(), 1);
+    Switch_to(CONTROLLER);
+    EXPECT_FALSE(Link_transfer_active());
+    Save(units[0]);
+    EXPECT_EQ(Values_of(units[0], Db_pidx(g1)), ctl_g1);
+}
+
+TEST_F(Db_transfer, BlockOutOfOrderFailsTheLoadWithItsCode)
+{
+    Configure_controller();
+    Switch_to(GATEWAY);
+    const int gw_value = Db_getval(g1);
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    // The link stops after block 2; then a block 5 arrives.
+    bool cut = false;
+    Pump([&](const wire_record& w) {
+        if (w.from == CONTROLLER && w.code == LINK_CODE_DB_BLOCK && w.seq == 3) cut = true;
+        return !cut;
+    });
+    Switch_to(GATEWAY);
+    ASSERT_EQ(gw_load.last_loaded, 2);
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY,
+             std::vector<uint8_t>(528, 0), 5, 0});
+    Pump();
+    Switch_to(GATEWAY);
+    EXPECT_EQ(Db_getval(g1), gw_value);
+    EXPECT_EQ(gw_load.percent, 116) << "100 plus the error";
+    EXPECT_GE(Log_count("Error: Got LOAD_TO_47 block"), 1);
+    Switch_to(CONTROLLER);
+    EXPECT_GE(Log_count("Error: Unexpected DB_LOAD_TO_47 block: 0"), 1);
+    EXPECT_FALSE(Link_transfer_active());
+}
+
+TEST_F(Db_transfer, ParameterListRule)
+{
+    struct row {
+        const char* name;
+        std::vector<uint16_t> entries;
+        bool local_only;
+        std::vector<uint16_t> expected;
+        int count;
+    };
+    // A run of defined PNUMs and the gap after it.
+    int a = 0, d = 0;
+    for (int p = 0; p + 3 < PARAM_COUNT; ++p)
+        if (pdef[p + 1].pnum == pdef[p].pnum + 1 && pdef[p + 2].pnum == pdef[p].pnum + 2 &&
+            pdef[p + 3].pnum > pdef[p + 2].pnum + 1 && pdef[p].pnum > 1000) {
+            a = pdef[p].pnum;
+            d = pdef[p + 3].pnum;
+            break;
+        }
+    ASSERT_NE(a, 0);
+    const uint16_t A = uint16_t(a), B = uint16_t(a + 1), C = uint16_t(a + 2), GAP = uint16_t(a + 3);
+    const uint16_t D = uint16_t(d);
+    const row rows[] = {
+        {"single entries in table order, once", {C, A, C}, false, {A, C}, 2},
+        {"a range", {A, 99, C}, false, {A, B, C}, 3},
+        {"a range from a missing PNUM", {GAP, 99, D}, false, {D}, 1},
+        {"a range to a missing PNUM", {B, 99, GAP}, false, {B, C}, 2},
+        {"99 first", {99, A}, false, {A}, 1},
+        {"99 last and doubled", {A, 99, 99, C}, false, {A, C}, 2},
+        {"an undefined PNUM", {GAP}, false, {}, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int n = Select_param_list(r.entries.data(), int(r.entries.size()), r.local_only);
+        EXPECT_EQ(n, r.count);
+        std::vector<uint16_t> got(selected_params.pnums, selected_params.pnums + selected_params.count);
+        EXPECT_EQ(got, r.expected);
+    }
+    // The local rule leaves global and boot records out.
+    const uint16_t global = uint16_t(Find_param('G', DB_WORD));
+    EXPECT_EQ(Select_param_list(&global, 1, true), 0);
+    EXPECT_EQ(Select_param_list(&global, 1, false), 1);
+}
+
+TEST_F(Db_transfer, LocalParametersTravelToTheGatewayOnRequest)
+{
+    Configure_controller();
+    Connect_gateway();
+    const int local = Find_param('L', DB_WORD);
+    ASSERT_NE(local, 0);
+    Switch_to(CONTROLLER);
+    Db_putval(pdef[Db_pidx(local)].min + 9, local);
+    Switch_to(GATEWAY);
+    ASSERT_NE(Db_getval(local), pdef[Db_pidx(local)].min + 9);
+    kernel_test::Log_clear();
+
+    struct row {
+        const char* name;
+        std::vector<uint8_t> list;  // big-endian PNUMs as the gateway's 831 carries them
+        const char* log;
+    };
+    const row rows[] = {
+        {"a local parameter", Be16(local), "READ38 request to Unit 3 was successfully returned"},
+        {"only a global one", Be16(g1), "No valid parameters in LOCAL_TO_47 request list"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Switch_to(GATEWAY);
+        task_msg* m = Link_buffer();
+        Link_header(m, LINK_CODE_LIST_REQUEST, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), 0, 5, 0, 1,
+                    LINK_RC_NO_REPLY);
+        // The request is built in the gateway's own order; the link converts it.
+        for (size_t i = 0; i + 1 < r.list.size(); i += 2)
+            put_u16ne(Msg_payload(m) + i, uint16_t(r.list[i] << 8 | r.list[i + 1]));
+        Msg_set_len(m, uint16_t(r.list.size()));
+        Route_message(m);
+        Pump();
+        Switch_to(GATEWAY);
+        EXPECT_EQ(Log_count(r.log), 1);
+    }
+    EXPECT_EQ(Db_getval(local), pdef[Db_pidx(local)].min + 9);
+    Switch_to(CONTROLLER);
+    EXPECT_FALSE(Link_transfer_active());
+}
+
+TEST_F(Db_transfer, ParameterFileRoundTripAndItsErrors)
+{
+    Switch_to(CONTROLLER);
+    const int p1 = Find_param('G', DB_WORD), p2 = Find_param('L', DB_WORD);
+    const int v1 = pdef[Db_pidx(p1)].min + 4, v2 = pdef[Db_pidx(p2)].min + 6;
+    Db_putval(v1, p1);
+    Db_putval(v2, p2);
+
+    auto request = [&](uint16_t code, std::vector<uint16_t> list) {
+        task_msg m{};
+        Msg_set_kind(&m, MSG_KIND_DATA);
+        Msg_set_code(&m, code);
+        Msg_set_dst(&m, Dbif_of(CONTROLLER));  // as the dispatcher leaves it: the sender
+        for (size_t i = 0; i < list.size(); ++i) put_u16ne(Msg_payload(&m) + 2 * i, list[i]);
+        Msg_set_len(&m, uint16_t(2 * list.size()));
+        if (code == LINK_CODE_SAVE_PARAMS) Save_params_file(&m);
+        else Load_params_file(&m);
+        return std::make_pair(int(Msg_rc(&m)), std::string(reinterpret_cast<char*>(Msg_payload(&m))));
+    };
+
+    auto saved = request(LINK_CODE_SAVE_PARAMS, {uint16_t(p1), uint16_t(p2)});
+    EXPECT_EQ(saved.first, 0);
+    EXPECT_EQ(saved.second, "params.p38 saved; blocks=1\n");
+    const std::string file = Read_file("params.p38");
+    char title[64] = "";
+    Db_unit_title(title);
+    EXPECT_EQ(file.size(), std::strlen(title) + 1 + 528) << "the title, then whole blocks";
+
+    Db_putval(pdef[Db_pidx(p1)].min, p1);
+    Db_putval(pdef[Db_pidx(p2)].min, p2);
+    auto loaded = request(LINK_CODE_LOAD_PARAMS, {});
+    EXPECT_EQ(loaded.first, 0);
+    EXPECT_EQ(loaded.second, "params.p38 loaded; blocks=1\n");
+    EXPECT_EQ(Db_getval(p1), v1);
+    EXPECT_EQ(Db_getval(p2), v2);
+
+    // Files that do not load: the database stays as it was.
+    struct row {
+        const char* name;
+        std::string content;
+        int status;
+    };
+    const std::string whole = file;
+    const size_t title_end = whole.find('\0') + 1;
+    const row rows[] = {
+        {"title of 31 characters", std::string(31, 'T') + '\0' + whole.substr(title_end), 15},
+        {"empty file", "", 15},
+        {"cut inside the block", whole.substr(0, title_end + XFER_HEADER_SIZE + 2), 16},
+    };
+    Db_putval(pdef[Db_pidx(p1)].min + 1, p1);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Write_file("params.p38", r.content);
+        auto result = request(LINK_CODE_LOAD_PARAMS, {});
+        EXPECT_EQ(result.first, r.status);
+        EXPECT_EQ(result.second, "Error " + std::to_string(r.status) + " attempting DB_LOAD_PARAMS");
+        EXPECT_EQ(Db_getval(p1), pdef[Db_pidx(p1)].min + 1);
+    }
+    fs::remove("params.p38");
+    auto missing = request(LINK_CODE_LOAD_PARAMS, {});
+    EXPECT_EQ(missing.first, 15);
+    auto none = request(LINK_CODE_SAVE_PARAMS, {uint16_t(GATEWAY)});
+    EXPECT_EQ(none.second, "Error: No valid parameters in DB_SAVE_PARAMS request list");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace link_test;
+using kernel_test::Log_count;
+
+// The controller with the gateway in slot 1; requests arrive as the gateway sends them.
+class Db_commands : public Two_units {
+protected:
+    void SetUp() override
+    {
+        Two_units::SetUp();
+        Switch_to(CONTROLLER);
+        mmi_init_counter = 2;  // the start's boxes can be shown
+        LCDstyle = 0xFF;       // and wait for no key
+        Db_init();             // a started database, as a running controller has
+        Occupy_slot(1, GATEWAY, 0);
+        Wires().clear();
+        next_wire = 0;
+    }
+
+    void TearDown() override
+    {
+        mmi_init_counter = 0;
+        LCDstyle = 0;
+        Two_units::TearDown();
+    }
+
+    static void From_gateway(uint16_t code, std::vector<uint8_t> payload, uint8_t seq = 0)
+    {
+        Receive({code, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, payload, seq, 0});
+    }
+
+    std::vector<wire_record> To_gateway(uint16_t code)
+    {
+        std::vector<wire_record> out;
+        for (const wire_record& w : Wires())
+            if (w.to == GATEWAY && w.code == code) out.push_back(w);
+        return out;
+    }
+
+    static std::string Text_of(const wire_record& w)
+    {
+        return std::string(reinterpret_cast<const char*>(w.record.data() + LINK_RECORD_HEADER));
+    }
+};
+
+TEST_F(Db_commands, ClearAndResetTellTheGateway)
+{
+    const int p = Find_param('G', DB_WORD);
+    struct row {
+        const char* name;
+        uint16_t code;
+        uint16_t notice;
+        const char* log;
+    };
+    const row rows[] = {
+        {"clear", LINK_CODE_CLEAR_DB, LINK_CODE_CLEAR_NOTICE, "DB cleared (via 47 at addr 103)"},
+        {"reset", LINK_CODE_HW_RESET, LINK_CODE_RESET_NOTICE, "Hardware reset requested by unit 103"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Wires().clear();
+        kernel_test::Log_clear();
+        Db_putval(pdef[Db_pidx(p)].min + 3, p);
+        const int32_t entry = Db_getval(syst_uconn_info, 2);
+        From_gateway(r.code, {});
+        const std::vector<wire_record> notices = To_gateway(r.notice);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].record[LINK_RECORD_HEADER], RESTART_NOTICE_BYTE);
+        EXPECT_GE(Log_count(r.log), 1);
+        if (r.code == LINK_CODE_CLEAR_DB) {
+            EXPECT_EQ(Db_getval(syst_uconn_info, 2), entry) << "the gateway keeps its slot";
+            EXPECT_EQ(Db_getval(p), pdef[Db_pidx(p)].dflt);
+        }
+    }
+}
+
+TEST_F(Db_commands, BackupWritesTheWholeDatabase)
+{
+    std::vector<uint8_t> request(BACKUP_PAYLOAD, 0);
+    std::memcpy(request.data(), "SITE-A12", 8);
+    std::memcpy(request.data() + 9, "Store 12 before the refit", 25);
+    From_gateway(LINK_CODE_BACKUP, request);
+    const std::vector<wire_record> done = To_gateway(LINK_CODE_STAGING_REPLY_1);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(done[0].record.begin() + LINK_RECORD_HEADER, done[0].record.end()), request);
+    const int blocks = get_u16le(db_image + IMG_B38_BLOCKS);
+    EXPECT_GT(blocks, 1);
+    char title[64] = "";
+    Db_unit_title(title);
+    EXPECT_EQ(Read_file("latest.b38").size(), std::strlen(title) + 1 + size_t(blocks) * 528);
+    EXPECT_STREQ(reinterpret_cast<const char*>(db_image + IMG_LD_FILENAME), "SITE-A12");
+    EXPECT_STREQ(reinterpret_cast<const char*>(db_image + IMG_LD_FILEDESC), "Store 12 before the refit");
+}
+
+TEST_F(Db_commands, StagingBlocksAndTheirErrors)
+{
+    const std::vector<uint8_t> full(528, 0x5A), last(100, 0x33);
+    struct step {
+        uint8_t block;
+        const std::vector<uint8_t>* data;
+    };
+    struct row {
+        const char* name;
+        std::vector<step> steps;
+        uint16_t reply;     // 837 or 839
+        const char* error;  // the text of 839
+    };
+    const row rows[] = {
+        {"three blocks", {{1, &full}, {2, &full}, {3, &last}}, LINK_CODE_STAGING_REPLY_2, nullptr},
+        {"a block again", {{1, &full}, {2, &full}, {2, &full}}, LINK_CODE_STAGING_REPLY_3,
+         "Error: QR430 received STAGING block 2, expecting block 3"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Wires().clear();
+        for (const step& s : r.steps) From_gateway(LINK_CODE_STAGING_BLOCK, *s.data, s.block);
+        const std::vector<wire_record> replies = To_gateway(r.reply);
+        ASSERT_EQ(replies.size(), 1u);
+        if (r.error) {
+            EXPECT_EQ(Text_of(replies[0]), r.error);
+        }
+        EXPECT_EQ(loaddb_count, 0);
+    }
+    // The staging file holds the description and the blocks as received.
+    const std::string staged = Read_file("latest.l38");
+    const size_t desc = staged.find('\0') + 1;
+    EXPECT_EQ(staged.size() - desc, 2u * 528 + 100);
+    EXPECT_EQ(get_u16le(db_image + IMG_L38_BLOCKS), 3);
+
+    // 250 full blocks fill the buffer: block 251 is refused.
+    Wires().clear();
+    for (int b = 1; b <= 250; ++b) From_gateway(LINK_CODE_STAGING_BLOCK, full, uint8_t(b));
+    From_gateway(LINK_CODE_STAGING_BLOCK, last, 251);
+    const std::vector<wire_record> full_errors = To_gateway(LINK_CODE_STAGING_REPLY_3);
+    ASSERT_EQ(full_errors.size(), 1u);
+    EXPECT_EQ(Text_of(full_errors[0]), "Error: QR430 STAGING buffer full during block 251");
+
+    // A reset to load without a completed staging is refused.
+    Db_putval(0, syst_uconn_info, 1);
+    put_u16le(db_image + IMG_L38_BLOCKS, 0);
+    Wires().clear();
+    From_gateway(LINK_CODE_STAGED_RESET, {});
+    const std::vector<wire_record> refused = To_gateway(LINK_CODE_STAGING_REPLY_3);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(Text_of(refused[0]), "Error: QR430 error attempting to Reset to Load Database");
+}
+
+TEST_F(Db_commands, StagingFromAnUnconnectedUnitIsRefused)
+{
+    Receive({LINK_CODE_STAGING_BLOCK, Dbif_of(STRANGER - 10), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+             std::vector<uint8_t>(10, 1), 1, 0});
+    EXPECT_EQ(loaddb_count, 0);
+    EXPECT_TRUE(To_gateway(LINK_CODE_STAGING_REPLY_2).empty());
+}
+
+}  // namespace

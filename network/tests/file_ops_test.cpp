@@ -1,0 +1,193 @@
+// Remote file operations between a gateway and its controller: files copied both ways with
+// their modification times, the directory listed in several messages, delete and rename, the
+// failures that remove a partial file, and names from the partner that would leave the folder.
+#include <gtest/gtest.h>
+
+#include "flash/file_layer.h"
+#include "kernel/router.h"
+#include "network/file_ops.h"
+#include "network/tests/two_units.h"
+
+namespace {
+
+using namespace link_test;
+using kernel_test::Log_count;
+
+class File_ops : public Two_units {
+protected:
+    void SetUp() override
+    {
+        Two_units::SetUp();
+        Switch_to(CONTROLLER);
+        Occupy_slot(1, GATEWAY, 0);
+    }
+
+    // A file command on the gateway: the start step to its own link task, as the console sends
+    // it; then the exchange runs to its end.
+    void Command(uint8_t step, const std::string& names, uint8_t rc)
+    {
+        Switch_to(GATEWAY);
+        task_msg* m = Link_buffer();
+        Link_header(m, LINK_CODE_FILE_EVENT, Dbif_of(GATEWAY), Dbif_of(GATEWAY), 0, 0, 0, 0, rc);
+        uint8_t* p = Msg_payload(m);
+        p[0] = step;
+        p[1] = 0;
+        p[2] = p[3] = 0;
+        std::memcpy(p + 4, names.data(), names.size());
+        Msg_set_len(m, uint16_t(4 + names.size()));
+        Route_message(m);
+        Pump();
+    }
+
+    static std::string Pattern(size_t n)
+    {
+        std::string s(n, 0);
+        for (size_t i = 0; i < n; ++i) s[i] = char('a' + i * 7 % 26);
+        return s;
+    }
+
+    static int64_t Mtime(const fs::path& p)
+    {
+        platform::Fs_status st{};
+        return platform::Fs_stat(p.string(), &st) == 0 ? st.mtime : -1;
+    }
+
+    static void Set_mtime(const fs::path& p, int64_t t) { platform::Fs_set_times(p.string(), t, t); }
+};
+
+TEST_F(File_ops, FilesTravelBothWaysWithTheirTimes)
+{
+    struct row {
+        const char* name;
+        uint8_t step;   // FWRITE or FREAD
+        size_t size;
+    };
+    const row rows[] = {
+        {"empty file to the controller", FOP_WRITE_REQUEST, 0},
+        {"508 bytes: a full first chunk and an empty last", FOP_WRITE_REQUEST, 508},
+        {"three chunks to the controller", FOP_WRITE_REQUEST, 1300},
+        {"one chunk to the gateway", FOP_READ_REQUEST, 100},
+        {"508 + 512 bytes to the gateway", FOP_READ_REQUEST, 1020},
+        {"three chunks to the gateway", FOP_READ_REQUEST, 1300},
+    };
+    int64_t t = 1600000000;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const bool write = r.step == FOP_WRITE_REQUEST;
+        const fs::path from = write ? "gw/data.gdf" : "ctl/data.gdf";
+        const fs::path to = write ? "ctl/data.gdf" : "gw/data.gdf";
+        const std::string content = Pattern(r.size);
+        Write_file(from, content);
+        Set_mtime(from, t += 1000);
+        Write_file(to, "old content");
+        kernel_test::Log_clear();
+        Command(r.step, std::string("data.gdf") + '\0', write ? LINK_RC_COMMAND : LINK_RC_READ);
+        EXPECT_EQ(Read_file(to), content);
+        EXPECT_EQ(Mtime(to), t) << "the received file takes the sender's time";
+        EXPECT_FALSE(fs::exists(to.string() + FOP_PARTIAL_SUFFIX));
+        EXPECT_EQ(Log_count("Operation successful"), 1);
+        Switch_to(CONTROLLER);
+        EXPECT_FALSE(file_op.running);
+    }
+}
+
+TEST_F(File_ops, ListingDeleteAndRename)
+{
+    // 40 names of 20 characters: more than one message holds.
+    for (int i = 0; i < 40; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ctl/file_%02d_abcdefghi.x", i);
+        Write_file(name, "x");
+    }
+    Command(FOP_DIR_REQUEST, "", LINK_RC_READ);
+    int parts = 0;
+    for (const wire_record& w : Wires())
+        if (w.from == CONTROLLER && w.code == LINK_CODE_FILE_EVENT) ++parts;
+    EXPECT_GE(parts, 2);
+    Switch_to(GATEWAY);
+    EXPECT_EQ(Log_count("file_00_abcdefghi.x"), 1);
+    EXPECT_EQ(Log_count("file_39_abcdefghi.x"), 1);
+    EXPECT_EQ(Log_count("Operation successful"), 1);
+
+    Command(FOP_RENAME_REQUEST, std::string("file_01_abcdefghi.x") + '\0' + "renamed.x" + '\0', LINK_RC_COMMAND);
+    EXPECT_TRUE(fs::exists("ctl/renamed.x"));
+    EXPECT_FALSE(fs::exists("ctl/file_01_abcdefghi.x"));
+    Command(FOP_DELETE_REQUEST, std::string("renamed.x") + '\0', LINK_RC_COMMAND);
+    EXPECT_FALSE(fs::exists("ctl/renamed.x"));
+}
+
+TEST_F(File_ops, FailuresAndNamesOutsideTheFolder)
+{
+    Write_file("secret.txt", "keep");
+    Write_file("ctl/keep.txt", "keep");
+    struct row {
+        const char* name;
+        uint8_t step;
+        std::string names;
+    };
+    const row rows[] = {
+        {"rename of a missing file", FOP_RENAME_REQUEST, std::string("none.x") + '\0' + "b.x" + '\0'},
+        {"delete above the folder", FOP_DELETE_REQUEST, std::string("..\\secret.txt") + '\0'},
+        {"read above the folder", FOP_READ_REQUEST, std::string("x.txt") + '\0'},
+        {"rename onto a path", FOP_RENAME_REQUEST, std::string("keep.txt") + '\0' + "../k.txt" + '\0'},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const size_t before = Wires().size();
+        Command(r.step, r.names, r.step == FOP_READ_REQUEST ? LINK_RC_READ : LINK_RC_COMMAND);
+        // The controller got the start and answered nothing.
+        int starts = 0, answers = 0;
+        for (size_t i = before; i < Wires().size(); ++i) {
+            starts += Wires()[i].from == GATEWAY && Wires()[i].record[LINK_RECORD_HEADER] == r.step + 1;
+            answers += Wires()[i].from == CONTROLLER;
+        }
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(answers, 0);
+        Switch_to(CONTROLLER);
+        EXPECT_FALSE(file_op.running);
+        // The gateway ends its half by its watchdog.
+        Switch_to(GATEWAY);
+        EXPECT_TRUE(file_op.running);
+        kernel_test::Log_clear();
+        End_file_operation(FOP_ERR_TIMEOUT);
+        EXPECT_EQ(Log_count("ERROR File operation terminated."), 1);
+    }
+    EXPECT_EQ(Read_file("secret.txt"), "keep");
+    EXPECT_EQ(Read_file("ctl/keep.txt"), "keep");
+    EXPECT_FALSE(fs::exists("k.txt"));
+
+    // Names the gateway's own user gives are checked as well: nothing is created outside.
+    Command(FOP_READ_REQUEST, std::string("..\\..\\evil.txt") + '\0', LINK_RC_READ);
+    EXPECT_FALSE(fs::exists(top / "run" / "evil.txt"));
+}
+
+TEST_F(File_ops, SilentPartnerEndsTheWriteAndThePartialFileGoes)
+{
+    Write_file("ctl/data.gdf", "the old file");
+    Write_file("gw/data.gdf", Pattern(3000));
+    // The gateway starts, the first chunk arrives, then the link stops.
+    Switch_to(GATEWAY);
+    task_msg* m = Link_buffer();
+    Link_header(m, LINK_CODE_FILE_EVENT, Dbif_of(GATEWAY), Dbif_of(GATEWAY), 0, 0, 0, 0, LINK_RC_COMMAND);
+    uint8_t* p = Msg_payload(m);
+    p[0] = FOP_WRITE_REQUEST;
+    p[1] = p[2] = p[3] = 0;
+    std::memcpy(p + 4, "data.gdf", 9);
+    Msg_set_len(m, 13);
+    Route_message(m);
+    int data = 0;
+    Pump([&](const wire_record& w) {
+        return !(w.from == GATEWAY && w.record.size() > LINK_RECORD_HEADER &&
+                 w.record[LINK_RECORD_HEADER] == FOP_WRITE_DATA && ++data > 1);
+    });
+    Switch_to(CONTROLLER);
+    EXPECT_TRUE(file_op.running);
+    EXPECT_TRUE(fs::exists(std::string("ctl/data.gdf") + FOP_PARTIAL_SUFFIX));
+    Advance_seconds(11);
+    EXPECT_FALSE(file_op.running);
+    EXPECT_FALSE(fs::exists(std::string("ctl/data.gdf") + FOP_PARTIAL_SUFFIX));
+    EXPECT_EQ(Read_file("ctl/data.gdf"), "the old file");
+    EXPECT_GE(Log_count("ERROR File operation terminated."), 1);
+}
+
+}  // namespace
