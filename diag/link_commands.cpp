@@ -42,3 +42,14 @@ bool Run38_command(const char*, line_reader* r)
     Route_message(msg);
     return true;
 }
+
+bool Read38_command(const char*, line_reader*) { return false; }
+bool Saveparams_command(const char*, line_reader*) { return false; }
+bool Loadparams_command(const char*, line_reader*) { return false; }
+bool Filecmd_command(const char*, line_reader*) { return false; }
+bool Read_node_command(const char*, line_reader*) { return false; }
+bool Write_node_command(const char*, line_reader*) { return false; }
+bool Reset38_command(const char*, line_reader*) { return false; }
+bool Unauth_command(const char*, line_reader*) { return false; }
+bool Pass38_command(const char*, line_reader*) { return false; }
+int Daily_service_code(int, int, int) { return 0; }

@@ -138,6 +138,9 @@ void Default_set_lcd_colour(int which, uint32_t colour)
 bool Default_answer_start_box(const char*, uint8_t) { return false; }
 // Without a link the progress has nobody to go to.
 void Default_send_dde_pct(uint8_t) {}
+// Without the desktop's load commands nothing waits for these.
+void Default_forward_staging_reply(task_msg*) {}
+void Default_send_next_load_file() {}
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -154,6 +157,7 @@ const Shell_services default_services = {
     Default_print_command_buffer, Default_read_window_setting, Default_write_window_setting,
     Default_get_lcd_colour, Default_set_lcd_colour,
     Default_answer_start_box, Default_send_dde_pct,
+    Default_forward_staging_reply, Default_send_next_load_file,
 };
 
 Shell_services installed = default_services;
@@ -202,6 +206,8 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.set_lcd_colour) installed.set_lcd_colour = default_services.set_lcd_colour;
     if (!installed.answer_start_box) installed.answer_start_box = default_services.answer_start_box;
     if (!installed.send_dde_pct) installed.send_dde_pct = default_services.send_dde_pct;
+    if (!installed.forward_staging_reply) installed.forward_staging_reply = default_services.forward_staging_reply;
+    if (!installed.send_next_load_file) installed.send_next_load_file = default_services.send_next_load_file;
 }
 
 void Reset_shell_services() { installed = default_services; }

@@ -121,6 +121,12 @@ struct Shell_services {
 
     // Reports the progress of a database load to the link hub (0-99, 100 done, above 100 failed).
     void (*send_dde_pct)(uint8_t percent);
+
+    // Gateway: hands a staging reply (835, 837, 839) of the controller to the open step of the
+    // load wizard; the caller keeps and releases the buffer. The default ignores it.
+    void (*forward_staging_reply)(task_msg* msg);
+    // Gateway: a file sent to the controller has finished; the next file of Load Files goes.
+    void (*send_next_load_file)();
 };
 
 // Installs a table; members left empty fall back to the defaults.

@@ -1,6 +1,6 @@
 // The least form of the conversion after a load: the rename list by source version and the
 // marks of the old point references; the value conversions themselves are not part of it.
-#include "Database/least/conversion.h"
+#include "Database/conversion.h"
 
 #include "Database/pdef.h"
 #include "Database/transfer.h"
@@ -77,3 +77,6 @@ void Db_xfer_old_renames(xfer_ctx* ctx)
 }
 
 void Db_convert_after_load(xfer_ctx*) {}
+
+void Bp_convert_old_number(int, uint16_t*) {}
+void Bp_shift_old_number(int, uint16_t*) {}
