@@ -31,5 +31,6 @@ bool Unauth_command(const char* word, line_reader* reader);
 // PASS38: the service code of the current day (never an account's password or access code).
 bool Pass38_command(const char* word, line_reader* reader);
 
-// The daily five-digit service code of a date (day 1-31, month 1-12, full year).
-int Daily_service_code(int day, int month, int year);
+// True for a plain file name (no folder, drive, "..", or control character): a name that can
+// only name a file of the database folder it is used in.
+bool Plain_file_name(const char* name);
