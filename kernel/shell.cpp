@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kernel/message.h"
+#include "kernel/task.h"
 #include "kernel/text_utils.h"
 #include "platform/loop.h"
 
@@ -138,8 +139,12 @@ void Default_set_lcd_colour(int which, uint32_t colour)
 bool Default_answer_start_box(const char*, uint8_t) { return false; }
 // Without a link the progress has nobody to go to.
 void Default_send_dde_pct(uint8_t) {}
-// Without the desktop's load commands nothing waits for these.
-void Default_forward_staging_reply(task_msg*) {}
+// Without a staging window a staging reply is only traced.
+void Default_forward_staging_reply(task_msg* msg)
+{
+    PcPrintf("Staging reply %d: no staging window in this program\n", Msg_code(msg));
+    Release_buffer(msg, dbintid);
+}
 void Default_send_next_load_file() {}
 
 const Shell_services default_services = {
@@ -206,7 +211,8 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.set_lcd_colour) installed.set_lcd_colour = default_services.set_lcd_colour;
     if (!installed.answer_start_box) installed.answer_start_box = default_services.answer_start_box;
     if (!installed.send_dde_pct) installed.send_dde_pct = default_services.send_dde_pct;
-    if (!installed.forward_staging_reply) installed.forward_staging_reply = default_services.forward_staging_reply;
+    if (!installed.forward_staging_reply)
+        installed.forward_staging_reply = default_services.forward_staging_reply;
     if (!installed.send_next_load_file) installed.send_next_load_file = default_services.send_next_load_file;
 }
 
@@ -229,6 +235,8 @@ void PumpMessages() { installed.pump_messages(); }
 void MoveMouseToLcd() { installed.move_mouse_to_lcd(); }
 void SendViaDDE(task_msg* msg, int task_id) { installed.send_via_dde(msg, task_id); }
 void SendDdePct(uint8_t percent) { installed.send_dde_pct(percent); }
+void ForwardStagingReply(task_msg* msg) { installed.forward_staging_reply(msg); }
+void SendNextLoadFile() { installed.send_next_load_file(); }
 bool MonitorLevelOn(int level) { return installed.monitor_level_on(level); }
 void GdiText(int x, int y, const char* text, int count, int attr)
 {

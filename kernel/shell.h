@@ -122,10 +122,9 @@ struct Shell_services {
     // Reports the progress of a database load to the link hub (0-99, 100 done, above 100 failed).
     void (*send_dde_pct)(uint8_t percent);
 
-    // Gateway: hands a staging reply (835, 837, 839) of the controller to the open step of the
-    // load wizard; the caller keeps and releases the buffer. The default ignores it.
+    // The gateway's staging window takes a staging reply (835, 837, 839) and releases it.
     void (*forward_staging_reply)(task_msg* msg);
-    // Gateway: a file sent to the controller has finished; the next file of Load Files goes.
+    // Starts the next queued file of the "Load Files" list (nothing when none is queued).
     void (*send_next_load_file)();
 };
 
@@ -157,6 +156,8 @@ bool UseSession();
 int DisplayLanguageSetting();
 bool AnswerStartBox(const char* text, uint8_t key);
 void SendDdePct(uint8_t percent);
+void ForwardStagingReply(task_msg* msg);
+void SendNextLoadFile();
 
 // Buttons (low nibble) and icons (type & 0xF0) of ShowMessage, with the platform's values.
 constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03,

@@ -25,7 +25,11 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "network/history_readout.h"
+#include "network/db_commands.h"
+#include "network/db_upload.h"
+#include "network/file_ops.h"
 #include "network/least/link_requests.h"
+#include "network/param_lists.h"
 #include "network/least/user_connection.h"
 #include "network/param_changes.h"
 #include "network/payload_order.h"
@@ -203,8 +207,7 @@ after Checked_command(task_msg* msg, const incoming& in, uint16_t code, const ch
 {
     if (!From_partner_or_self(in)) return Refuse(in, code);
     Link_log("%s requested by unit %d\n", what, in.sender_unit());
-    Database_command(msg);
-    return after::reply;
+    return Database_request(msg) ? after::release : after::kept;
 }
 
 // ---- Controller tables ----
@@ -270,9 +273,11 @@ after Controller_write(task_msg* msg, const incoming& in)
     }
     case LINK_CODE_BACKUP: return Checked_command(msg, in, code, "Database backup");
     case LINK_CODE_STAGING_BLOCK:
-        if (Find_connection(unit, in.port) == 0) return after::release;
-        Database_command(msg);
-        return after::reply;
+        if (Find_connection(unit, in.port) == 0) {
+            Link_log("Error: DB_LOAD_TO_38_DATA from UNCONNECTED_47\n");
+            return after::release;
+        }
+        return Database_request(msg) ? after::release : after::kept;
     case LINK_CODE_STAGED_RESET: return Checked_command(msg, in, code, "Reset to the staged database");
     case LINK_CODE_FILE_STEP: return File_operation_step(msg) ? after::reply : after::kept;
     case LINK_CODE_FILE_EVENT:
@@ -343,6 +348,7 @@ after Gateway_write(task_msg* msg, const incoming& in)
     case LINK_CODE_END_CONNECTION:
         if (!From_controller(in)) return Refuse(in, code);
         PcPrintf("The controller (unit %d) ended the connection\n", in.sender_unit());
+        Abandon_database_load();
         Release_buffer(msg, dbintid);
         ShutdownShell();
         return after::kept;
@@ -630,6 +636,7 @@ void Dbif_gateway_tick(task_msg* msg)
         } else {
             Send_connection_notice(REASON_CONTROLLER_LOST, this_unit_addr, 0, this_38_connport);
             PcPrintf("The controller (unit %d) is silent: connection lost\n", this_38_addr);
+            Abandon_database_load();
             Disable_all_deadlines();
             ShutdownShell();
             return;
