@@ -166,7 +166,7 @@ void Commas_to_blanks(line_reader* r)
 
 }  // namespace
 
-bool Plain_file_name(const char* name)
+bool Folder_file_name(const char* name)
 {
     if (!name || !*name) return false;
     if (std::strstr(name, "..")) return false;
@@ -291,7 +291,7 @@ bool Filecmd_command(const char*, line_reader* r)
             return false;
         }
         // The operation runs on the database folders of both units: a name never leaves them.
-        if (!n->empty() && !Plain_file_name(n->c_str())) {
+        if (!n->empty() && !Folder_file_name(n->c_str())) {
             PcPrintf("ERROR file name must name a file of the database folder: %s\n", n->c_str());
             return false;
         }

@@ -33,4 +33,4 @@ bool Pass38_command(const char* word, line_reader* reader);
 
 // True for a plain file name (no folder, drive, "..", or control character): a name that can
 // only name a file of the database folder it is used in.
-bool Plain_file_name(const char* name);
+bool Folder_file_name(const char* name);

@@ -64,12 +64,14 @@ bool OpeningScreenDlgProc(staging_dialog* dlg, int event, task_msg* msg);
 bool StagingTransferDlgProc(staging_dialog* dlg, int event, task_msg* msg);
 bool StagingResetDlgProc(staging_dialog* dlg, int event, task_msg* msg);
 
-// One period of the staging timer: sends the next block, stops the timer after the last.
+// One period of the staging timer: the next block goes out 300 ms later (on a loop timer, so
+// nothing stops meanwhile); the timer stops after the last block.
 void StagingTimerProc(void* window, unsigned message, unsigned timer_id, uint32_t time);
 
-// A reply 835, 837 or 839 of the controller: handed to the step that is open (ignored when none
-// of the staging steps is). The buffer stays with the caller (the database task releases it).
-void ForwardStagingReply(task_msg* msg);
+// A reply 835, 837 or 839 of the controller, as the database task hands it on through
+// ForwardStagingReply (kernel/shell.h): given to the step that is open (ignored when none of
+// the staging steps is), then the buffer is released for the database task in every case.
+void Staging_take_reply(task_msg* msg);
 
 // How the steps are shown. run_step runs a step modally and returns its result; choose_file
 // runs the load dialog (101) and returns 1 with the choice set; choose_files runs the platform's
@@ -94,8 +96,9 @@ int LoadDatabaseWizard(void* owner);
 // The File menu's Load Files: the choice of files, then the last chosen is sent at once and
 // the others are queued (a new choice discards what was left).
 void ChooseLoadFiles(void* owner);
-// The previous file has been sent: after 5 s, the next queued file goes out.
-void SendNextLoadFile();
+// The previous file has been sent (SendNextLoadFile of kernel/shell.h): after 5 s the next
+// queued file goes out. The 5 s run on a loop timer, so tasks and the link go on meanwhile.
+void Load_files_next();
 
 // The shell services this file serves (forward_staging_reply, send_next_load_file).
 struct Shell_services;
