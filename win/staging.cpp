@@ -538,6 +538,32 @@ void Load_files_next()
     });
 }
 
+std::string Load_files_folder()
+{
+    char host_path[4096];
+    if (platform::Map_path(szDbPath, host_path, sizeof host_path) < 0) return "";
+    return host_path;
+}
+
+bool Load_files_result(const std::vector<std::string>& host_paths, char* result, int size)
+{
+    if (host_paths.empty() || size <= 0) return false;
+    std::string folder = Load_files_folder();
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    std::vector<std::string> names;
+    for (const std::string& p : host_paths) {
+        const size_t slash = p.find_last_of('/');
+        const bool inside = slash != std::string::npos && p.compare(0, slash, folder) == 0 && slash == folder.size();
+        names.push_back(inside ? p.substr(slash + 1) : p);
+    }
+    std::string text = names.size() == 1 ? std::string(szDbPath) + names[0] : Without_trailing_separator(szDbPath);
+    if (names.size() == 1 && names[0].find('/') != std::string::npos) text = names[0];
+    if (names.size() > 1)
+        for (const std::string& n : names) text += " " + n;
+    std::snprintf(result, size_t(size), "%s", text.c_str());
+    return true;
+}
+
 void Install_staging_services(Shell_services* services)
 {
     services->forward_staging_reply = Staging_take_reply;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct task_msg;
 
@@ -88,6 +89,12 @@ void Set_staging_host(const Staging_host& host);
 // the loop runs until the step ends (a reply, the blocks, a failure). A step left waiting for
 // the controller longer than the bound of the headless run is cancelled with an error trace.
 int Run_staging_step_headless(void* owner, int step);
+
+// For the windowed file dialog of Load Files: the host path of the database folder, and the
+// dialog's result text built from the chosen host paths (files of the database folder by their
+// names; any other keeps its path, which Load Files then refuses). False for no path.
+std::string Load_files_folder();
+bool Load_files_result(const std::vector<std::string>& host_paths, char* result, int size);
 
 // The File menu's Load Database (gateway mode only): the four steps in order, stopping at the
 // first that does not end with 1. Returns 1.
