@@ -23,6 +23,8 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "kernel/text_utils.h"
+#include "ids/message_phrases.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
 #include "network/least/user_connection.h"
@@ -50,7 +52,6 @@ constexpr int NODE_ADDR_MAX = 99;
 constexpr int RESET_CAUSE_CONSOLE = 12;
 constexpr int AUTH_LEVEL_NONE = 7;
 constexpr int ACCT_LEVEL_NONE = 257;
-constexpr uint16_t PHRASE_USER_AUTHORIZED = 3302;
 
 const char* const read38_usage =
     "Syntax:  READ38  [ address ]  param_num(s)..\n"
@@ -77,15 +78,6 @@ bool Is_int(const char* token, long* value)
     return bad == 0;
 }
 
-bool Same_word(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    }
-    return *a == *b;
-}
-
 // A parameter list from `first` on (the current token) and the tokens after it: numbers from
 // 1000 to 9999 and THRU between two numbers. False for an empty list or any violation.
 bool Read_param_list(line_reader* r, const char* first, std::vector<uint16_t>* list)
@@ -97,7 +89,7 @@ bool Read_param_list(line_reader* r, const char* first, std::vector<uint16_t>* l
         if (Is_int(tok, &v)) {
             if (v < 1000 || v > 9999) return false;
             list->push_back(uint16_t(v));
-        } else if (Same_word(tok, "THRU")) {
+        } else if (Compare_nocase(tok, "THRU") == 0) {
             if (list->empty() || list->back() == THRU) return false;
             list->push_back(THRU);
         } else {
@@ -274,7 +266,7 @@ bool Filecmd_command(const char*, line_reader* r)
     }
     int command = -1;
     for (const auto& c : commands)
-        if (Same_word(word, c.word)) command = c.code;
+        if (Compare_nocase(word, c.word) == 0) command = c.code;
     if (command < 0) {
         PcPrintf("Invalid command format.\n");
         return false;
@@ -464,7 +456,7 @@ bool Unauth_command(const char*, line_reader*)
     Gl_putval(AUTH_LEVEL_NONE, syst_auth_level, ALL);
     if (this_uconn == 0) return true;
     Gl_putval(ACCT_LEVEL_NONE, syst_auth_acct_level, int(this_uconn));
-    if (Db_getval(syst_auth_acct_level, int(this_uconn)) == ACCT_LEVEL_NONE) Show_phrase_msg(PHRASE_USER_AUTHORIZED);
+    if (Db_getval(syst_auth_acct_level, int(this_uconn)) == ACCT_LEVEL_NONE) Show_phrase_msg(MPH_User_Authorized);
     return true;
 }
 
