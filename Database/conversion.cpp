@@ -12,6 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/formats.h"
+#include "Database/image.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Database/point_tables.h"
@@ -541,6 +542,8 @@ void Db_convert_after_load(xfer_ctx* ctx)
     const int32_t v = ctx->version;
     xfer_source_version = v;
     if (ctx->criteria == 1) Update_dst_flag();
+    // A database of the running version carries its derived tables and values as they are.
+    if (v >= IMG_VERSION_CURRENT) return;
 
     Convert_point_numbers(v);
     if (v < 1010 || (v == 1010 && All_zero(boot_anlg_pnum) && All_zero(boot_digi_pnum) && All_zero(boot_octl_pnum)))

@@ -207,12 +207,11 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
              EXPECT_STREQ(reinterpret_cast<const char*>(r.value + r.esize), "");
              EXPECT_STREQ(reinterpret_cast<const char*>(r.value + 2 * r.esize), "Dairy");
          }},
-        // The old miscellaneous I/O of 743: inputs by their new index, an output group of one
-        // member following its calculated point.
+        // The old miscellaneous I/O of 743: the input count, an output group of one member
+        // following its calculated point.
         {"old miscellaneous inputs and outputs of 743", 743,
          [] {
              Db_putval(2, miso_num_of_oi);
-             Db_putval(5, miso_oi_new_oi_index, 1);
              Db_putval(1, miso_ro);
              Db_putval(7, miso_indices_ro_in_group, 1, 1);
              Db_putval(1, miso_ro_in_group, 1);
@@ -220,15 +219,14 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          },
          [] {
              EXPECT_EQ(Db_getval(mis_oi_count), 2);
-             EXPECT_EQ(Db_getval(mis_oi, 1), 5);
-             EXPECT_EQ(Db_getval(mis_oi, 2), 0);
+             EXPECT_EQ(Db_getval(mis_oi, 2), 0);  // the old index (a run-time record) is not loaded
              EXPECT_EQ(Db_getval(mis_ro_count), 1);
              EXPECT_EQ(Db_getval(mis_ro, 1), 7);
              EXPECT_EQ(Db_getval(mis_ro_predelay, 1), 30);
              EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 1), -1);
              EXPECT_EQ(Db_getval(cal_formula_units, 1), 2);
          }},
-        {"rooftop start-up sensor types copied always", 2077,
+        {"rooftop start-up sensor types copied for every older version", 2076,
          [] { Db_putval(9, rtc_si1_type_cfg + 2, 5); },
          [] { EXPECT_EQ(Db_getval(rtc_init_si1_type_cfg + 2, 5), 9); }},
     };
