@@ -126,21 +126,19 @@ std::string History_warning(uint16_t tail)
     return "\n\n" + Phrase(MPH_WARNING_t_All_Collected_Histor) + "\n" + Phrase(tail);
 }
 
-// The texts of the steps whose phrases the phrase table leaves empty: the description of the
-// steps, and the choice as the transfer and the reset steps show it (unit, name, version,
-// upgrade note, date, description, unit).
-enum : uint16_t { PHRASE_STEPS = 3426, PHRASE_TRANSFER_CHOICE = 3427, PHRASE_RESET_CHOICE = 3428 };
-const char* Step_text(uint16_t phrase)
+// The texts of the steps that the phrase table has no phrases for (English only): the
+// description of the steps, and the choice as the transfer and the reset steps show it (unit,
+// name, version, upgrade note, date, description, unit).
+enum step_text_id : int { STEPS_TEXT, TRANSFER_CHOICE, RESET_CHOICE };
+const char* Step_text(int which)
 {
-    const char* text = Get_phrase(phrase);
-    if (text && text[0] && std::strcmp(text, "?") != 0) return text;
-    switch (phrase) {
-    case PHRASE_STEPS:
+    switch (which) {
+    case STEPS_TEXT:
         return "The new database is loaded in three steps:\n"
                "  Step 1: choose the database file.\n"
                "  Step 2: transfer the file to the Staging Area of the QR7-MV430.\n"
                "  Step 3: reset the QR7-MV430 so that it starts with the new database.";
-    case PHRASE_TRANSFER_CHOICE:
+    case TRANSFER_CHOICE:
         return "QR7-MV430 Unit %d\nFile:  %s   Version %s%s\nSaved:  %s\nDescription:  %s\n\n"
                "The file is copied to the Staging Area of Unit %d; the unit keeps running with its "
                "present database until Step 3.";
@@ -150,11 +148,11 @@ const char* Step_text(uint16_t phrase)
     }
 }
 
-std::string Choice_text(uint16_t phrase)
+std::string Choice_text(int which)
 {
     const std::string note = Upgrade_note();
     char text[SHELL_TEXT_MAX + 1];
-    std::snprintf(text, sizeof text, Step_text(phrase), int(this_38_addr), chosen_name, chosen_version,
+    std::snprintf(text, sizeof text, Step_text(which), int(this_38_addr), chosen_name, chosen_version,
                   note.c_str(), chosen_date, chosen_desc, int(this_38_addr));
     return text;
 }
@@ -330,7 +328,7 @@ bool OpeningScreenDlgProc(staging_dialog* dlg, int event, task_msg*)
     case STAGING_EV_OPEN:
         Open_step(dlg);
         dlg->title = Phrase(MPH_Load_Database_to_QR7_MV430_Uni, int(this_38_addr));
-        dlg->text = Step_text(PHRASE_STEPS) + History_warning(MPH_t_t_will_be_lost_when_you_exec);
+        dlg->text = Step_text(STEPS_TEXT) + History_warning(MPH_t_t_will_be_lost_when_you_exec);
         dlg->question = Phrase(MPH_OK_to_proceed_to_Step_1_of_the);
         Changed(dlg);
         return true;
@@ -346,7 +344,7 @@ bool StagingTransferDlgProc(staging_dialog* dlg, int event, task_msg* msg)
     case STAGING_EV_OPEN:
         Open_step(dlg);
         dlg->title = Phrase(MPH_Step_2_of_3_Transfer_File_to_t);
-        dlg->text = Choice_text(PHRASE_TRANSFER_CHOICE);
+        dlg->text = Choice_text(TRANSFER_CHOICE);
         dlg->question = Phrase(MPH_OK_to_transfer_to_the_Staging, chosen_name, int(this_38_addr));
         Changed(dlg);
         return true;
@@ -398,7 +396,7 @@ bool StagingResetDlgProc(staging_dialog* dlg, int event, task_msg* msg)
     case STAGING_EV_OPEN:
         Open_step(dlg);
         dlg->title = Phrase(MPH_Step_3_of_3_Reset_QR7_MV430_Un, int(this_38_addr));
-        dlg->text = Choice_text(PHRASE_RESET_CHOICE) + History_warning(MPH_t_t_will_be_lost_when_you_exe_3365) + "\n\n\n" + Phrase(MPH_THIS_IS_YOUR_FINAL_CHANCE_TO_C);
+        dlg->text = Choice_text(RESET_CHOICE) + History_warning(MPH_t_t_will_be_lost_when_you_exe_3365) + "\n\n\n" + Phrase(MPH_THIS_IS_YOUR_FINAL_CHANCE_TO_C);
         dlg->question = Phrase(MPH_OK_to_Reset_QR7_MV430_Unit_now, int(this_38_addr));
         Changed(dlg);
         return true;
