@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "Database/least/conversion.h"
+#include "Database/conversion.h"
 #include "Database/converters.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"

@@ -347,6 +347,11 @@ void Db_finish_start()
     Hist_check_ldps();
 }
 
+uint8_t Refrigerant_new_code(uint8_t old_code)
+{
+    return old_code < sizeof refrigerant_codes ? refrigerant_codes[old_code] : old_code;
+}
+
 void Cal_convert_formulas()
 {
     if (formulas_converted_this_run) return;

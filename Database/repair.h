@@ -43,6 +43,9 @@ void Db_finish_start();
 // Converts calculated-point formulas of older versions (at most once per run, only while
 // cal_formula_version is below 4).
 void Cal_convert_formulas();
+// The current code of a refrigerant coded by the table before the formula version 1 (also
+// used for the racks' refrigerant of databases before version 1060); codes beyond it stay.
+uint8_t Refrigerant_new_code(uint8_t old_code);
 // Writes the value of each calculated point into its board point, unless overridden.
 void Cal_write_point_values();
 // Re-validates every logged data point and deletes the invalid ones.

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "Database/least/conversion.h"
+#include "Database/conversion.h"
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/image.h"

@@ -22,7 +22,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/least/alt_display.h"
 #include "Mmi/icons.h"

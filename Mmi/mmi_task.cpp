@@ -20,7 +20,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/least/task_services.h"
 #include "history/trend_requests.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "text/output_log.h"
 #include "Mmi/least/alt_display.h"
 #include "network/least/user_connection.h"

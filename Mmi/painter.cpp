@@ -18,7 +18,7 @@
 #include "Mmi/draw.h"
 #include "Mmi/icons.h"
 #include "Mmi/editor.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/edit_text.h"
 #include "network/least/user_connection.h"

@@ -19,7 +19,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/grid.h"
 #include "Mmi/editor.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/least/alt_display.h"
 #include "network/least/user_connection.h"

@@ -148,7 +148,6 @@ struct console_command {
 
 bool Help_command(const char*, line_reader*);
 bool Not_available(const char* word, line_reader*);
-bool Gateway_only(const char* word, line_reader*);
 bool Getbp(const char*, line_reader* r) { return Getbp_command(r); }
 bool Checkbp(const char*, line_reader* r) { return Checkbp_command(r); }
 bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
@@ -215,18 +214,18 @@ const console_command console_commands[] = {
     {"ALARMCT", MODE_38, Device_alarm_command},
     {"ALARMCR", MODE_38, Device_alarm_command},
     {"HISTAUTOCONFIG", MODE_BOTH, Histautoconfig_command},
-    {"READ38", MODE_BOTH, Gateway_only},
+    {"READ38", MODE_BOTH, Read38_command},
     {"RUN38", MODE_BOTH, Run38_command},
-    {"SAVEPARAMS", MODE_BOTH, Not_available},
-    {"LOADPARAMS", MODE_BOTH, Not_available},
-    {"FILECMD", MODE_BOTH, Gateway_only},
-    {"READ52X", MODE_47, Not_available},
-    {"READRTC", MODE_47, Not_available},
-    {"WRITE52X", MODE_47, Not_available},
-    {"WRITERTC", MODE_47, Not_available},
-    {"RESET38", MODE_BOTH, Not_available},
-    {"UNAUTH", MODE_BOTH, Not_available},
-    {"PASS38", MODE_BOTH, Not_available},
+    {"SAVEPARAMS", MODE_BOTH, Saveparams_command},
+    {"LOADPARAMS", MODE_BOTH, Loadparams_command},
+    {"FILECMD", MODE_BOTH, Filecmd_command},
+    {"READ52X", MODE_47, Read_node_command},
+    {"READRTC", MODE_47, Read_node_command},
+    {"WRITE52X", MODE_47, Write_node_command},
+    {"WRITERTC", MODE_47, Write_node_command},
+    {"RESET38", MODE_BOTH, Reset38_command},
+    {"UNAUTH", MODE_BOTH, Unauth_command},
+    {"PASS38", MODE_BOTH, Pass38_command},
     {"SAVERAM", MODE_BOTH, Saveram_command},
     {"KILLRAM", MODE_BOTH, Killram_command},
     {"S38", MODE_BOTH, S38_command},
@@ -287,16 +286,6 @@ bool Not_available(const char* word, line_reader*)
 {
     PcPrintf("ERROR: %s is not available yet in this build\n", word);
     return false;
-}
-
-// READ38 and FILECMD exist in both modes but talk for a gateway only.
-bool Gateway_only(const char* word, line_reader* reader)
-{
-    if (!Is_gateway_mode()) {
-        Console_error("%s may only be run from the QRA 47\n", word);
-        return false;
-    }
-    return Not_available(word, reader);
 }
 
 const console_command* Find_command(const char* word)

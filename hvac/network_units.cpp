@@ -17,7 +17,7 @@
 #include "kernel/system.h"
 #include "lighting/day_of_bit_day.h"
 #include "network/least/device_slots.h"
-#include "network/least/msg_sequence.h"
+#include "network/nodes/node_requests.h"
 #include "refrigeration/psychrometrics.h"
 #include "refrigeration/suction_sensors.h"
 

@@ -13,7 +13,7 @@
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "kernel/shell.h"
-#include "network/least/node_types.h"
+#include "network/nodes/node_types.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 //
 // A request to a field-network node (function code 255 or 254) carries a sequence of records,
 // each an object id followed by the object's value in the node's own wire type (the object
-// list of the node type, network/least/node_types.h). Append_octl builds one record from a
+// list of the node type, network/nodes/node_types.h). Append_octl builds one record from a
 // value of any storage type, converting scale, units and width; values stand in the host's
 // byte order (the link layer swaps them). A payload of records holds at most 22 bytes (200 for
 // node type 10).

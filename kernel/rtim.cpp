@@ -24,7 +24,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/least/node_types.h"
+#include "network/nodes/node_types.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "lighting/day_of_bit_day.h"
-#include "network/least/node_schedule_writes.h"
+#include "network/nodes/generic_writes.h"
 #include "site/energy.h"
 #include "site/site_alarms.h"
 

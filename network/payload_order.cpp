@@ -21,7 +21,7 @@
 #include "kernel/system.h"
 #include "kernel/octl.h"
 #include "kernel/task.h"
-#include "network/least/node_types.h"
+#include "network/nodes/node_types.h"
 #include "network/link_task.h"
 #include "network/param_changes.h"
 #include "Database/db_trace.h"

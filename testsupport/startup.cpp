@@ -19,7 +19,7 @@
 #include "history/offl_server.h"
 #include "network/link_entries.h"
 #include "network/link_task.h"
-#include "network/least/io_task.h"
+#include "network/nodes/io_task.h"
 #include "refrigeration/refr_task.h"
 
 uint8_t Prepare_firmware(uint8_t* image, uint8_t lcd_style)

@@ -6,6 +6,7 @@
 // leaves the item in step with the user's last choice rather than with the task.
 #include "win/lcd_commands.h"
 
+#include "win/staging.h"
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -155,11 +156,14 @@ bool Lcd_command(int id)
     case LCMD_SESSION: Call(host.toggle_session, "the session window"); return true;
     case LCMD_LOAD_DATABASE:
         if (controller) return false;
-        Call(host.load_database_wizard, "Load Database");
+        // Without a window the wizard runs headless, answered by the test script.
+        if (host.load_database_wizard) host.load_database_wizard();
+        else LoadDatabaseWizard(nullptr);
         return true;
     case LCMD_LOAD_FILES:
         if (controller) return false;
-        Call(host.choose_load_files, "Load Files");
+        if (host.choose_load_files) host.choose_load_files();
+        else ChooseLoadFiles(nullptr);
         return true;
     case LCMD_SAVE_DATABASE: Save_database(); return true;
     case LCMD_PRINT_SCREEN:

@@ -5,6 +5,7 @@
 // once even when the program stops abruptly, and never reports a failure: an unopenable file
 // or a full session window only loses the line. Message boxes split an "@caption\n" head off
 // their text; a box without one takes the caption of its owner's kind.
+#include "win/staging.h"
 #include "win/shell_services.h"
 
 #include <algorithm>
@@ -217,6 +218,10 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.spawn_program) services.spawn_program = Program_spawn;
     if (!services.send_via_dde) services.send_via_dde = Service_send_via_dde;
     if (!services.send_dde_pct) services.send_dde_pct = Link_send_dde_pct;
+    Shell_services staging{};
+    Install_staging_services(&staging);
+    if (!services.forward_staging_reply) services.forward_staging_reply = staging.forward_staging_reply;
+    if (!services.send_next_load_file) services.send_next_load_file = staging.send_next_load_file;
     if (!services.pump_messages) services.pump_messages = d.pump_messages;
     if (!services.gdi_text) services.gdi_text = d.gdi_text;
     if (!services.gdi_fill_rect) services.gdi_fill_rect = d.gdi_fill_rect;

@@ -1,9 +1,9 @@
-// Least forms of the alternate mode, node steps and screen history the
+// Least forms of the alternate mode, pending-node marks and screen history the
 // user-interface task calls; see task_services.h.
 #include "Mmi/least/task_services.h"
 
 #include "network/least/device_descriptions.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screens.h"
@@ -11,7 +11,6 @@
 uint8_t back_door_open = 0;
 uint8_t view_code_entered = 0;
 int32_t miso_ro_upgrade_errors = 0;
-int32_t octl_upload_flag = 0;
 int32_t pending_node_phrase = 0, pending_node_flag = 0;
 
 void Make_alt_key_sequence()
@@ -26,8 +25,3 @@ void Set_pending_node(int phrase, int flag)
     pending_node_phrase = phrase;
     pending_node_flag = flag;
 }
-void Node_init_step(int, int) { node_request.busy = 0; }
-void Gn_download_step(int) { node_request.busy = 0; }
-void Gn_upload_step(int) { node_request.busy = 0; }
-void Ct_init_step(int) { node_request.busy = 0; }
-void Store_node_values(int, const task_msg*) {}

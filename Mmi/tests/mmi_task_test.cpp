@@ -10,7 +10,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/least/task_services.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"

@@ -11,7 +11,7 @@
 #include "Database/engine_types.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "network/least/node_requests.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "network/least/user_connection.h"
 #include "diag/least/watch_options.h"

@@ -149,8 +149,8 @@ TEST_F(Console, ACommandNotInThisBuildFailsWithAnError)
     EXPECT_EQ(Lines_with("ERROR: STARTH is not available yet"), 1);
     EXPECT_EQ(Lines_with("Db_pidx"), 0);
     unit_type = UNIT_GATEWAY;
-    EXPECT_FALSE(Run("read38 4900"));
-    EXPECT_EQ(Lines_with("ERROR: READ38 is not available yet"), 1);
+    EXPECT_FALSE(Run("cancelaltmode"));
+    EXPECT_EQ(Lines_with("ERROR: CANCELALTMODE is not available yet"), 1);
 }
 
 TEST_F(Console, HelpWritesTheTextsOfTheModeAndSucceeds)

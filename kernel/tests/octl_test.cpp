@@ -11,7 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "kernel/tests/log_capture.h"
-#include "network/least/node_types.h"
+#include "network/nodes/node_types.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kernel/message.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/least/io_task.h"
+#include "network/nodes/io_task.h"
 #include "site/tests/site_fixture.h"
 
 namespace site_test {

@@ -43,6 +43,8 @@
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_input.h"
 #include "win/qt/lcd_painter.h"
+#include "win/qt/staging_dialogs.h"
+#include "win/staging.h"
 #include "win/qt/options_dialog.h"
 #include "win/qt/phrase_menus.h"
 #include "win/qt/print_jobs.h"
@@ -617,6 +619,9 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop)
     host.check_item = Host_check_item;
     host.toggle_session = Host_toggle_session;
     host.save_database_dialog = Host_save_database_dialog;
+    Install_qt_staging_host();
+    host.load_database_wizard = [] { LoadDatabaseWizard(lcd_window_widget); };
+    host.choose_load_files = [] { ChooseLoadFiles(lcd_window_widget); };
     host.options_dialog = [] { Qt_options_dialog(); };
     host.choose_font = Qt_choose_font;
     host.toggle_window = Tool_toggle_command;

@@ -1,5 +1,5 @@
 // The I/O task in its least working form; see io_task.h.
-#include "network/least/io_task.h"
+#include "network/nodes/io_task.h"
 
 #include <cmath>
 
@@ -96,3 +96,14 @@ void Ioid_install()
     io = io_state{};
     Set_task_entry(iohanid, Ioid_task);
 }
+
+void Ioid_timer_callback(int) {}
+void Ioid_create_timer() {}
+void Ioid_start_timer(int) {}
+void Update_input_nodes() {}
+void Update_output_nodes() {}
+void Update_octl_nodes() {}
+void Update_broadcast_points() {}
+void Clear_node_statuses() {}
+void Init_io_simulation() {}
+bool Node_file_name(int, int, char*, int) { return false; }

@@ -1,0 +1,28 @@
+// The conversion after a load: a database written by an older software version is brought to
+// the current meaning of its values once the transfer has unpacked it.
+//
+// While a transfer of an older version loads, the parameters whose PNUM changed are renamed
+// through the context's rename list (and the old point-reference records are marked); once the
+// database is unpacked, Db_convert_after_load re-encodes point numbers of the older encodings
+// and runs the corrections gated by the sender's version, in the order the versions came.
+#pragma once
+
+#include <cstdint>
+
+struct xfer_ctx;
+
+// Adds the pair (old, new) to the context's rename list (ascending old PNUM, at most 100, an
+// old PNUM already present ignored); acts on a controller, or when a forwarding record is in use.
+void Db_xfer_add_rename(xfer_ctx* ctx, int old_pnum, int new_pnum);
+// Builds the rename list (and the marks of old point references) for the context's version.
+void Db_xfer_old_renames(xfer_ctx* ctx);
+// Brings the values of a just-loaded database of an older version to their current meaning.
+// Nothing for a file conversion (forwarding record); on a gateway only the revision texts.
+void Db_convert_after_load(xfer_ctx* ctx);
+
+// Re-encodes a point number of point type `type` from the encoding used before version 2020;
+// a number that does not decode becomes 0. Types outside 0-255 give 0.
+void Bp_convert_old_number(int type, uint16_t* number);
+// Raises a point number of the range 11011-18999 by 16000 (the layout before version 1030);
+// counts a change of pnum when it did. Other numbers stay.
+void Bp_shift_old_number(int pnum, uint16_t* number);

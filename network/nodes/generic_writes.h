@@ -1,0 +1,54 @@
+// Generic nodes (node type 16, each described by a device-description slot) are written and
+// read with message 890, whose first payload byte is a sub-code: single parameter writes
+// (sub-code 6), the well-known functions that map to a node's parameters through its
+// description's keys, and the download (sub-codes 3 and 5) and upload (sub-code 1) of a node's
+// parameters, paced like the other downloads.
+#pragma once
+
+#include <cstdint>
+
+constexpr int NODE_WRITE_PAYLOAD = 13;
+constexpr uint16_t GENERIC_CODE = 890;
+
+// Sends message 890 with the payload to generic node `node` (index 0-119) with link class
+// `cls`. Refused while a node request is outstanding: returns the record's busy flag; a node
+// without address: 0; else 1 when sent (0 when no buffer was free).
+uint8_t Node_param_write(const uint8_t* payload, uint8_t length, uint8_t kind, int node,
+                         uint8_t cls);
+uint8_t Node_param_write_ack(const uint8_t* payload, uint8_t length, uint8_t kind, int node);
+// Writes parameter index i (0-based) of the node's description in slot 0-9 with `value`.
+uint8_t Node_value_write(int node, int i, int slot, int32_t value, uint8_t cls);
+uint8_t Node_value_write_ack(int node, int i, int slot, int32_t value);
+
+// Download or upload of the generic node at board-point index bpidx.
+void Start_gn_download(int bpidx);
+void Start_gn_upload(int bpidx);
+// One message of a run: INIT_ALL (253) all listed nodes, INIT_NEXT (252) next node,
+// INIT_GO_ON (254) go on, anything else the selected node.
+void Gn_download_step(int command);
+void Gn_upload_step(int command);
+// The upload run's state flag (253 while a run over all listed nodes goes on).
+extern int32_t octl_upload_flag;
+
+// Well-known functions (node index 0-119); each does nothing when the node's description
+// names no parameter for it.
+void Gn_defrost_start(int node);
+void Gn_defrost_stop(int node);
+void Gn_evap_defrost_start(int node, int32_t v);
+void Gn_light(int node, uint8_t on);
+void Gn_manual_function(int node, int32_t v);
+void Gn_night_setback(int node, uint8_t on);
+void Gn_shutdown(int node, uint8_t on);
+void Gn_pack_night_setback(int node, int32_t v);
+void Gn_coordinated_defrost(int node, uint8_t on);
+void Gn_main_switch(int node, uint8_t on);
+void Gn_hvac_mode(int node, int32_t mode);
+void Gn_hvac_fan(int node, int32_t mode);
+void Gn_hvac_night_setback(int node, uint8_t on);
+// Written by the global schedules: defrost (the case-defrost function) and the night setback
+// of a node of another category (the night-setback function).
+void Gn_gsp_defrost(int node, uint8_t state);
+void Gn_gsp_night_setback_other(int node, uint8_t state);
+
+// The number of messages of a node's download or upload run for `count` parameters.
+int Gn_message_count(int count, bool qr7);

@@ -1,0 +1,18 @@
+// Requests to the IP service tasks: the list of object types an Ethernet QMC controller is to
+// upload (message 890, sub-code 7) and the host name the SNMP/mail task (SMGH, 231) of the
+// controller unit is to resolve (sub-code 9). In this edition SMGH releases what it receives.
+#pragma once
+
+#include <cstdint>
+
+constexpr int SNMP_OBJECT_TYPES = 16;
+
+// Fills the 16 object-type codes and sets *count to 16.
+void Snmp_object_types(uint32_t out[SNMP_OBJECT_TYPES], int* count);
+// Sends the list to destination (a node address of the controller unit); 0 sent, -1 no buffer
+// or a count outside 0-16.
+int Send_object_list(const uint32_t* codes, int count, uint16_t source_task, uint16_t destination);
+// Asks SMGH to resolve name (kind 1 carries it) for `address`; 0 sent, -1 when nothing is sent
+// (the name resolves here, does not fit, or no buffer).
+int Resolve_snmp_host(int unused, const char* name, uint8_t kind, uint16_t source_task,
+                      uint32_t address);
