@@ -55,6 +55,11 @@ int Install_edf(device_slot& s, char* text, int length);
 // from the base set: 0, 3 on a section error, 128 without "<UDF_DEVICE_ID>" or "<UDF_EOF>".
 int Install_udf_text(device_slot& s, const char* text, int length);
 
+// Copies the base set of s into its user copy.
+void Save_slot_base(device_slot& s);
+// The 1-based line of text at which the last parse failed; 0 when it named no place.
+int Parse_error_line(const char* text);
+
 // The basic information of an emergency description file.
 struct emf_info {
     char model[9];
