@@ -20,27 +20,33 @@ namespace {
 constexpr int RESCAN_MAX = 250;     // controllers a rescan can report
 constexpr int MAC_TAIL_OFFSET = 9;  // where the last part of a MAC address text starts
 
-bool Has_key(uint8_t key)
+// Which entries came from the rescan (a node's board type may be '>' as well).
+bool from_rescan[DUP_MAX];
+
+// Keys of node entries and of rescan entries are counted apart: a controller whose key equals
+// a node's index is still a conflict of its own.
+bool Has_key(uint8_t key, bool rescan)
 {
     for (int k = 0; k < dup_count; ++k) {
-        if (dup_entries[k].key == key) return true;
+        if (dup_entries[k].key == key && from_rescan[k] == rescan) return true;
     }
     return false;
 }
 
 // Adds an entry unless its key is listed or the list is full.
-dup_entry* Add(uint8_t key)
+dup_entry* Add(uint8_t key, bool rescan)
 {
-    if (dup_count >= DUP_MAX || Has_key(key)) return nullptr;
+    if (dup_count >= DUP_MAX || Has_key(key, rescan)) return nullptr;
     dup_entry* e = &dup_entries[dup_count++];
     *e = dup_entry{};
     e->key = key;
+    from_rescan[dup_count - 1] = rescan;
     return e;
 }
 
 void Add_node(int i)
 {
-    dup_entry* e = Add(uint8_t(i));
+    dup_entry* e = Add(uint8_t(i), false);
     if (e == nullptr) return;
     e->subnet = uint8_t(Db_getval(ndb_subnet, i + 1));
     e->address = uint8_t(Db_getval(ndb_addr, i + 1));
@@ -51,7 +57,7 @@ void Add_node(int i)
 
 void Add_controller(int i, uint16_t lon_address)
 {
-    dup_entry* e = Add(uint8_t(dup_count + i));
+    dup_entry* e = Add(uint8_t(dup_count + i), true);
     if (e == nullptr) return;
     e->subnet = DUP_RESCAN_SUBNET;
     e->address = uint8_t(lon_address & 0xFF);
