@@ -135,6 +135,35 @@ bool Left_alone(text_block block, int mode, const char* marker)
     return m != nullptr && m < block.end;
 }
 
+// How Open_section found a section.
+enum class Opened { ready, left_alone, missing, bad };
+
+// Opens a section: left alone by a modification or user block that carries its marker;
+// otherwise its fields with the first one, the record count, read and checked against max.
+Opened Open_section(text_block block, int mode, const char* marker, const char* start_tag, const char* end_tag,
+                    int32_t max, Csv* in, int32_t* count)
+{
+    if (Left_alone(block, mode, marker)) return Opened::left_alone;
+    const Section sec = Find_section(block, start_tag, end_tag);
+    if (!sec.found) return Opened::missing;
+    *in = sec.csv;
+    const char* count_at = in->p;
+    if (!in->Number(count)) return Opened::bad;
+    if (*count < 0 || *count > max) {
+        Fail(count_at);
+        return Opened::bad;
+    }
+    return Opened::ready;
+}
+
+// The result of a section parser for a section that is not ready to read.
+int Not_opened(Opened o, text_block block)
+{
+    if (o == Opened::left_alone) return DEVPARSE_OK;
+    if (o == Opened::missing) return Fail(block.begin);
+    return DEVPARSE_ERROR;
+}
+
 // Converts a parameter's value as read (text) into controller units.
 int32_t Param_value(const char* field, char type, uint8_t decimals, uint8_t units)
 {
@@ -210,14 +239,10 @@ int32_t Convert_tenths_unit(int32_t v, int units)
 
 int Install_group_texts(device_slot& s, text_block block, int mode)
 {
-    if (Left_alone(block, mode, "<NO_GROUP_MOD>")) return DEVPARSE_OK;
-    Section sec = Find_section(block, "<GROUPTEXT_SECTION_START>", "<GROUPTEXT_SECTION_END>");
-    if (!sec.found) return Fail(block.begin);
-    Csv& in = sec.csv;
+    Csv in{};
     int32_t count = 0;
-    const char* count_at = in.p;
-    if (!in.Number(&count)) return DEVPARSE_ERROR;
-    if (count < 0 || count > DEV_MAX_GROUPS) return Fail(count_at);
+    const Opened o = Open_section(block, mode, "<NO_GROUP_MOD>", "<GROUPTEXT_SECTION_START>", "<GROUPTEXT_SECTION_END>", DEV_MAX_GROUPS, &in, &count);
+    if (o != Opened::ready) return Not_opened(o, block);
     if (mode == INSTALL_BASE) s.group_count = uint16_t(count);
     for (int r = 0; r < count; ++r) {
         const char* at = in.p;
@@ -237,14 +262,10 @@ int Install_group_texts(device_slot& s, text_block block, int mode)
 
 int Install_parameters(device_slot& s, text_block block, int mode)
 {
-    if (Left_alone(block, mode, "<NO_PARAMETER_MOD>")) return DEVPARSE_OK;
-    Section sec = Find_section(block, "<PARAMETER_SECTION_START>", "<PARAMETER_SECTION_END>");
-    if (!sec.found) return Fail(block.begin);
-    Csv& in = sec.csv;
+    Csv in{};
     int32_t count = 0;
-    const char* count_at = in.p;
-    if (!in.Number(&count)) return DEVPARSE_ERROR;
-    if (count < 0 || count > DEV_MAX_PARAMS) return Fail(count_at);
+    const Opened o = Open_section(block, mode, "<NO_PARAMETER_MOD>", "<PARAMETER_SECTION_START>", "<PARAMETER_SECTION_END>", DEV_MAX_PARAMS, &in, &count);
+    if (o != Opened::ready) return Not_opened(o, block);
     if (mode == INSTALL_BASE) s.par_count = uint16_t(count);
     char field[NUMBER_FIELD_MAX + 1];
     for (int r = 0; r < count; ++r) {
@@ -297,17 +318,15 @@ int Install_parameters(device_slot& s, text_block block, int mode)
 
 int Install_xml_names(device_slot& s, text_block block, int mode)
 {
-    if (Left_alone(block, mode, "<NO_XMLNAME_MOD>")) return DEVPARSE_OK;
-    Section sec = Find_section(block, "<XMLNAME_SECTION_START>", "<XMLNAME_SECTION_END>");
-    if (!sec.found) {
+    Csv in{};
+    int32_t count = 0;
+    const Opened o = Open_section(block, mode, "<NO_XMLNAME_MOD>", "<XMLNAME_SECTION_START>", "<XMLNAME_SECTION_END>",
+                                  DEV_MAX_XML, &in, &count);
+    if (o == Opened::missing) {
         s.xml_count = 0;
         return DEVPARSE_OK;
     }
-    Csv& in = sec.csv;
-    int32_t count = 0;
-    const char* count_at = in.p;
-    if (!in.Number(&count)) return DEVPARSE_ERROR;
-    if (count < 0 || count > DEV_MAX_XML) return Fail(count_at);
+    if (o != Opened::ready) return Not_opened(o, block);
     int first = 0;
     if (mode == INSTALL_USER) {
         first = s.xml_count;
@@ -331,14 +350,10 @@ int Install_xml_names(device_slot& s, text_block block, int mode)
 
 int Install_alarm_texts(device_slot& s, text_block block, int mode)
 {
-    if (Left_alone(block, mode, "<NO_ALARM_MOD>")) return DEVPARSE_OK;
-    Section sec = Find_section(block, "<ALARM_SECTION_START>", "<ALARM_SECTION_END>");
-    if (!sec.found) return Fail(block.begin);
-    Csv& in = sec.csv;
+    Csv in{};
     int32_t count = 0;
-    const char* count_at = in.p;
-    if (!in.Number(&count)) return DEVPARSE_ERROR;
-    if (count < 0 || count > DEV_MAX_ALARMS) return Fail(count_at);
+    const Opened o = Open_section(block, mode, "<NO_ALARM_MOD>", "<ALARM_SECTION_START>", "<ALARM_SECTION_END>", DEV_MAX_ALARMS, &in, &count);
+    if (o != Opened::ready) return Not_opened(o, block);
     // The expanded form: after the first count of records the tag and a second count N follow,
     // then records until N in all.
     const char* expanded = std::strstr(in.p, "<ALARM_EXPANDED_SUPPORT>");
@@ -377,14 +392,10 @@ int Install_alarm_texts(device_slot& s, text_block block, int mode)
 
 int Install_dyn_lists(device_slot& s, text_block block, int mode)
 {
-    if (Left_alone(block, mode, "<NO_DYNLIST_MOD>")) return DEVPARSE_OK;
-    Section sec = Find_section(block, "<DYN_LIST_START>", "<DYN_LIST_END>");
-    if (!sec.found) return Fail(block.begin);
-    Csv& in = sec.csv;
+    Csv in{};
     int32_t count = 0;
-    const char* count_at = in.p;
-    if (!in.Number(&count)) return DEVPARSE_ERROR;
-    if (count < 0 || count > DEV_DYN_LISTS * DEV_TEXT_COLUMNS) return Fail(count_at);
+    const Opened o = Open_section(block, mode, "<NO_DYNLIST_MOD>", "<DYN_LIST_START>", "<DYN_LIST_END>", DEV_DYN_LISTS * DEV_TEXT_COLUMNS, &in, &count);
+    if (o != Opened::ready) return Not_opened(o, block);
     const int language_column = Current_text_column();
     for (int r = 0; r < count; ++r) {
         const char* at = in.p;

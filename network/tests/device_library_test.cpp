@@ -27,9 +27,20 @@
 
 namespace {
 
-// The sources' folder, taken while the working directory is still the one the test started in.
-const std::filesystem::path source_root =
-    std::filesystem::absolute(std::filesystem::path(__FILE__)).parent_path().parent_path().parent_path();
+// The shipped description files: found above the test program or the folder it started in
+// (the build folder lies inside the sources), taken before any test changes the folder.
+std::filesystem::path Find_shipped_files()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path dir : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::current_path(ec)}) {
+        for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (fs::is_directory(dir / "network/devices/files", ec)) return dir / "network/devices/files";
+        }
+    }
+    return {};
+}
+const std::filesystem::path shipped_files = Find_shipped_files();
 
 // A system alarm event as the alarm task receives it.
 struct alarm_seen {
@@ -630,7 +641,8 @@ TEST_F(Device_library, EmergencyFilesAreTakenFromTheLastToTheFirst)
 
 TEST_F(Device_library, ShippedDescriptionsLoad)
 {
-    const std::filesystem::path shipped = source_root / "network/devices/files";
+    const std::filesystem::path shipped = shipped_files;
+    ASSERT_FALSE(shipped.empty()) << "network/devices/files not found above the test program";
     for (const auto& e : std::filesystem::directory_iterator(shipped))
         std::filesystem::copy_file(e.path(), e.path().filename(), std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(Read_device_list(), 1);
