@@ -16,6 +16,9 @@
 #                              data folder, with its own comment lines
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
+# The data folder holds the shipped device description library, as `make run` installs it.
+file(GLOB device_files ${CMAKE_CURRENT_LIST_DIR}/../network/devices/files/*)
+file(COPY ${device_files} DESTINATION ${DATA_DIR})
 
 # Splits "NAME|REST" into name and rest; the run must have left the file NAME.
 macro(data_file_and_rest pair)

@@ -134,11 +134,15 @@ TEST_F(Smon_test, ControllerStartupStartsTasksInOrderAroundTheDatabase)
                                        modemid, alarmid, pchanid, histid,  offldid,
                                        mmiid,   marvlid, iohanid, rtcid};
     EXPECT_EQ(Started_tasks(), expected);
-    // The database start-up lies between the first IOID start and the first RTIM start.
-    ASSERT_EQ(deliveries.size(), expected.size());
-    EXPECT_FALSE(deliveries[2].db_ready);
-    EXPECT_TRUE(deliveries[3].db_ready);
-    for (const delivery& d : deliveries) {
+    // The database start-up lies between the first IOID start and the first RTIM start. (The
+    // start may also report alarms, such as a missing device library; only starts count here.)
+    std::vector<delivery> starts;
+    for (const delivery& d : deliveries)
+        if (d.kind == MSG_KIND_START) starts.push_back(d);
+    ASSERT_EQ(starts.size(), expected.size());
+    EXPECT_FALSE(starts[2].db_ready);
+    EXPECT_TRUE(starts[3].db_ready);
+    for (const delivery& d : starts) {
         EXPECT_EQ(d.bootup, 1) << d.task;
         EXPECT_EQ(d.src, Smon_addr());
         EXPECT_EQ(d.seq, 13);
