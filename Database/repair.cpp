@@ -28,7 +28,7 @@
 #include "kernel/rtim.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/least/device_library.h"
+#include "network/devices/device_library.h"
 
 int32_t xfer_source_version = IMG_VERSION_CURRENT;
 

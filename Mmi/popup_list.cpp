@@ -16,7 +16,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "lighting/least/list_sources.h"
+#include "network/devices/device_views.h"
 #include "lighting/lite_task.h"
 #include "Mmi/menus/least/popup_sources.h"
 #include "network/least/user_connection.h"

@@ -15,7 +15,7 @@
 #include "alarms/alarm_ring.h"
 #include "alarms/alarm_types.h"
 #include "kernel/calendar.h"
-#include "network/least/device_alarm_lists.h"
+#include "network/devices/device_views.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "kernel/router.h"
 #include "kernel/system.h"
 #include "lighting/day_of_bit_day.h"
-#include "network/least/device_slots.h"
+#include "network/devices/device_views.h"
 #include "network/nodes/node_requests.h"
 #include "refrigeration/psychrometrics.h"
 #include "refrigeration/suction_sensors.h"
@@ -280,9 +280,9 @@ void Hvac_generic_device()
     if (node == 0) return;
     const device_slot* slot = Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node));
     if (slot == nullptr || std::strcmp(slot->device_id, did_mun168_010x) != 0) return;
-    const float inside = Inside_dewpoint(unit, Selection(node, slot->inside_dewpoint_idx));
+    const float inside = Inside_dewpoint(unit, Selection(node, slot->family.hvac.in_hum_snsr));
     Gl_putval(Tenths(inside), octl_generic_value, node, GN_INSIDE_DEWPOINT);
-    const float outside = Outside_dewpoint(unit, Selection(node, slot->outside_dewpoint_idx));
+    const float outside = Outside_dewpoint(unit, Selection(node, slot->family.hvac.out_hum_snsr));
     Gl_putval(Tenths(outside), octl_generic_value, node, GN_OUTSIDE_DEWPOINT);
     int run = Hvac_safeties() == 1 ? 0 : 1;
     if (Db_getval(octl_generic_value, node, GN_RUN_BLOCK) != 0) run = 0;

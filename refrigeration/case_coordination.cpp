@@ -15,6 +15,8 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "network/devices/device_views.h"
+#include "network/devices/device_views.h"
 #include "network/least/device_functions.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"

@@ -14,6 +14,7 @@
 #include "Database/db_access.h"
 #include "Mmi/dispatch.h"
 #include "kernel/bytes.h"
+#include "network/devices/device_views.h"
 #include "network/least/device_functions.h"
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/circuit_control.h"

@@ -2,7 +2,8 @@
 // user-interface task calls; see task_services.h.
 #include "Mmi/least/task_services.h"
 
-#include "network/least/device_descriptions.h"
+#include "network/devices/device_library.h"
+#include "network/devices/device_views.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/mmi_task.h"

@@ -11,6 +11,7 @@
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
 #include "Mmi/menus/least/popup_sources.h"
+#include "network/devices/device_views.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 
@@ -142,11 +143,20 @@ TEST_F(PopupListTest, IpAddressHookRoundTrip)
     EXPECT_STREQ(edit_copy.value.text, "192.168.   .   ") << "parsing stops at a foreign character";
 }
 
+// Slot fx (1-10) holds a description whose parameter index is readable.
+void Readable_device_parameter(int fx, int index)
+{
+    device_slot* s = Device_slot(fx);
+    s->loaded = 1;
+    s->par_count = DEV_MAX_PARAMS;
+    s->par_access[index - 1] = 'R';
+}
+
 TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
 {
     Db_putval(1, syst_use_get_function);
     Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
-    least_device_param_access = 'R';
+    Readable_device_parameter(3, 300);
     const int32_t now = 1000000;
     Db_putval(now, syst_current_tot_sec);
     dimension_list dims{};
@@ -172,14 +182,14 @@ TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
     Db_putval(0, syst_use_get_function);
     Generic_value_read_hook(&ctx);
     EXPECT_EQ(node_param_write_calls, 0) << "off while syst_use_get_function is clear";
-    least_device_param_access = 0;
+    Clear_device_slots();
 }
 
 TEST_F(PopupListTest, ReadingAGenericValueRunsItsReadHook)
 {
     Db_putval(1, syst_use_get_function);
     Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
-    least_device_param_access = 'R';
+    Readable_device_parameter(3, 300);
     Db_putval(1000000, syst_current_tot_sec);
     Db_putval(1000000 - 60, octl_generic_timestamp, 5, 300);
     Db_putval(42, octl_generic_value, 5, 300);
@@ -187,7 +197,7 @@ TEST_F(PopupListTest, ReadingAGenericValueRunsItsReadHook)
     EXPECT_EQ(Db_getval(octl_generic_value, 5, 300), 42) << "the read gives the cached value";
     EXPECT_EQ(node_param_write_calls, 1) << "and asks the node for a fresh one";
     Db_putval(0, syst_use_get_function);
-    least_device_param_access = 0;
+    Clear_device_slots();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "kernel/octl.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/least/device_slots.h"
+#include "network/devices/device_views.h"
 #include "refrigeration/psychrometrics.h"
 
 namespace {
@@ -279,11 +279,11 @@ protected:
         hvac_dims.index[DIM_AH] = 1;
         node_ = Node(NODE_GN, hvgn_addr, 41);
         ASSERT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, node_), AOK);
-        device_slot slot{};
-        std::strcpy(slot.device_id, did_mun168_010x);
-        slot.inside_dewpoint_idx = 10;
-        slot.outside_dewpoint_idx = 11;
-        ASSERT_TRUE(Set_device_slot(2, slot));
+        device_slot* slot = Device_slot(2);
+        ASSERT_NE(slot, nullptr);
+        std::strcpy(slot->device_id, did_mun168_010x);
+        slot->family.hvac.in_hum_snsr = 10;
+        slot->family.hvac.out_hum_snsr = 11;
         ASSERT_EQ(Db_putval(1, hvac_num_humi_sensors), AOK);
         ASSERT_EQ(Db_putval(1, hvdh_mntr_outside_humidity, 1), AOK);
         Sensor(48.3f, false, glob_dewpoint_sensor, 1);
@@ -318,9 +318,9 @@ TEST_F(Generic_device, DewPointsAndRunPermission)
 
 TEST_F(Generic_device, AnotherDeviceGetsNothing)
 {
-    device_slot slot{};
-    std::strcpy(slot.device_id, "MUN168_0200");
-    ASSERT_TRUE(Set_device_slot(2, slot));
+    device_slot* slot = Device_slot(2);
+    ASSERT_NE(slot, nullptr);
+    std::strcpy(slot->device_id, "MUN168_0200");
     Value(29, 7);
     Hvac_generic_device();
     EXPECT_EQ(Value(29), 7);

@@ -12,6 +12,8 @@
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "network/devices/device_views.h"
+#include "network/devices/device_views.h"
 #include "network/least/device_functions.h"
 #include "refrigeration/tests/refr_fixture.h"
 

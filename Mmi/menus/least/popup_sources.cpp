@@ -1,4 +1,4 @@
-// Least forms of the circuit names, the device-library lookups and the node parameter request
+// Least forms of the circuit names and the node parameter request
 // used by the list callbacks.
 #include "Mmi/menus/least/popup_sources.h"
 
@@ -8,7 +8,6 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 
-char least_device_param_access = 0;
 node_param_write_rec node_param_write_last{};
 int32_t node_param_write_calls = 0;
 
@@ -25,8 +24,6 @@ void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit)
 }
 
 bool Node_is_generic_device(int node) { return Db_getval(octl_generic_file_idx, BPINDEX, node) != 0; }
-
-char Device_param_access(int, int) { return least_device_param_access; }
 
 int Node_param_write(const uint8_t* payload, int length, int count, int node_index, int flags)
 {

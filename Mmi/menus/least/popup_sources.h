@@ -1,5 +1,5 @@
-// What the list callbacks need of the screen value functions, the device library and the node
-// requests, in their least working forms, until those are built.
+// What the list callbacks need of the screen value functions and the node requests, in their
+// least working forms, until those are built.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,6 @@ void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit);
 // Node `node` (1-based) is a generic device: here, when a device-description slot is
 // assigned to it (octl_generic_file_idx non-zero).
 bool Node_is_generic_device(int node);
-
-// The access letter ('R', 'W', ...) of parameter `index` in the device description of slot fx,
-// 0 when unknown. No descriptions are loaded yet: every slot answers
-// `least_device_param_access` (0 unless a test sets it).
-char Device_param_access(int fx, int index);
-extern char least_device_param_access;
 
 // Sends a parameter request to node index `node_index` (node - 1). Here the request is only
 // recorded (the last one, and how many were asked for); returns 0.

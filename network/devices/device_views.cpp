@@ -1,0 +1,148 @@
+// Lookups of the device descriptions for screens, alarms, history and control; see
+// device_views.h.
+#include "network/devices/device_views.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Database/db_access.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "kernel/text_utils.h"
+
+const char did_mun168_010x[] = "MUN168_010x";
+
+namespace {
+
+device_desc descs[DEVICE_SLOTS];
+
+const device_slot* Loaded_slot(int fx)
+{
+    const device_slot* s = Device_slot(fx);
+    return s != nullptr && s->loaded ? s : nullptr;
+}
+
+bool User_texts() { return Db_getval(octl_gn_user_enable) != 0; }
+
+// The parameter's name in the chosen copy; null when the slot does not name the parameter.
+const char* Param_name(const device_slot* s, int index, bool user)
+{
+    if (s == nullptr || index < 1 || index > s->par_count || index > DEV_MAX_PARAMS) return nullptr;
+    return user ? s->user_par_name[index - 1] : s->par_name[index - 1];
+}
+
+}  // namespace
+
+void Clear_device_slots()
+{
+    std::memset(device_slots, 0, sizeof device_slots);
+    Device_descs_reset();
+}
+
+void Device_param_name(int fx, int pnum, char* out, int size)
+{
+    if (out == nullptr || size <= 0) return;
+    out[0] = 0;
+    const char* name = Param_name(Loaded_slot(fx), pnum, User_texts());
+    if (name != nullptr) std::snprintf(out, size_t(size), "%s", name);
+}
+
+void Device_param_text(char* out, int fx, int index, bool user_texts)
+{
+    const char* name = Param_name(Loaded_slot(fx), index, user_texts);
+    if (name != nullptr && name[0] != 0)
+        std::snprintf(out, GENERIC_TEXT_SIZE, "%s", name);
+    else
+        std::snprintf(out, GENERIC_TEXT_SIZE, "Param %d", index);
+}
+
+int Device_point_count(int fx)
+{
+    const device_slot* s = Loaded_slot(fx);
+    return s == nullptr ? 0 : (s->xml_count < DEV_MAX_XML ? s->xml_count : DEV_MAX_XML);
+}
+
+void Device_point_name(char* out, int fx, int k)
+{
+    out[0] = 0;
+    const device_slot* s = Loaded_slot(fx);
+    if (s == nullptr || k < 1 || k > Device_point_count(fx)) return;
+    const xml_name_rec& x = s->xml_name[k - 1];
+    std::snprintf(out, GENERIC_TEXT_SIZE, "%s", x.text[0] != 0 ? x.text : x.name);
+}
+
+int Generic_drop_list(int32_t* params, int max)
+{
+    if (params == nullptr || max <= 0) return 0;
+    int n = 0;
+    for (int k = 1; k <= dim_table[DIM_GALMX].count && n < max; ++k) {
+        const int32_t p = Db_getval(octl_generic_param_list, k);
+        if (p != 0) params[n++] = p;
+    }
+    return n;
+}
+
+char Device_param_access(int fx, int index)
+{
+    const device_slot* s = Loaded_slot(fx);
+    if (s == nullptr || index < 1 || index > s->par_count) return 0;
+    return s->par_access[index - 1];
+}
+
+int Device_slot_alarm_list(int slot, int list, uint16_t* numbers)
+{
+    const device_slot* s = Loaded_slot(slot);
+    if (s == nullptr || numbers == nullptr || list < 0 || list > DEV_EVAP_CASES) return 0;
+    const uint16_t* from = s->rlm_alm_list;
+    int count = s->rlm_alm_count;
+    if (list > 0) {
+        from = s->family.evap.rlm_case_alm[list - 1];
+        count = s->family.evap.rlm_case_alm_count[list - 1];
+    }
+    if (count > DEVICE_ALARM_LIST_MAX) count = DEVICE_ALARM_LIST_MAX;
+    std::memcpy(numbers, from, sizeof(uint16_t) * size_t(count));
+    return count;
+}
+
+device_desc* Device_desc_of_slot(int slot)
+{
+    if (slot < 1 || slot > DEVICE_SLOTS) return nullptr;
+    return &descs[slot - 1];
+}
+
+void Build_device_desc(int slot_index)
+{
+    if (slot_index < 0 || slot_index >= DEVICE_SLOTS) return;
+    device_desc& d = descs[slot_index];
+    d = device_desc{};
+    const device_slot& s = device_slots[slot_index];
+    if (!s.loaded) return;
+    const evap_keys& e = s.family.evap;
+    d.defrost_state_param = e.case_defrost;
+    d.channel_count_param = e.num_of_cases_idx;
+    d.mlc_style = e.mlc_target_type == 1 ? 1 : 0;
+    const int codes = e.status_mlc_count < DEVICE_STATUS_ENTRIES ? e.status_mlc_count : DEVICE_STATUS_ENTRIES;
+    for (int c = 0; c < DEVICE_CHANNELS; ++c) {
+        device_channel_desc& ch = d.channel[c];
+        ch.temp_param = e.case_temp[c];
+        ch.band1_param = d.mlc_style == 1 ? e.case_setpoint[c] : e.case_cutin[c];
+        ch.band2_param = d.mlc_style == 1 ? e.case_diff[c] : e.case_cutout[c];
+        ch.status_param = e.case_status[c];
+        ch.status_count = uint8_t(codes);
+        for (int i = 0; i < codes; ++i) {
+            ch.status_value[i] = i;
+            ch.status_kind[i] = e.status_mlc_codes[i];
+        }
+    }
+}
+
+int Device_status_kind(const device_channel_desc& ch, int32_t value)
+{
+    const int n = ch.status_count < DEVICE_STATUS_ENTRIES ? ch.status_count : DEVICE_STATUS_ENTRIES;
+    for (int i = 0; i < n; ++i) {
+        if (ch.status_value[i] == value) return ch.status_kind[i];
+    }
+    return 1;
+}
+
+void Device_descs_reset() { std::memset(descs, 0, sizeof descs); }

@@ -1,0 +1,74 @@
+// What the screens, the alarms, the history and the control tasks read of the device
+// descriptions: names and texts in the current language (user texts when asked), access
+// letters, the alarm lists, the XML names offered as a description's points, and the
+// case-controller view the refrigeration control uses.
+#pragma once
+
+#include <cstdint>
+
+#include "network/devices/device_slot.h"
+
+// The device id of the dehumidifier whose slot carries the two dewpoint selections.
+extern const char did_mun168_010x[];
+
+// Empties every slot (and the case-controller views).
+void Clear_device_slots();
+
+// The name of parameter pnum (1-based) of the description in slot fx (1-10) into out (size
+// bytes): the user's name when octl_gn_user_enable is set. Empty when there is none.
+void Device_param_name(int fx, int pnum, char* out, int size);
+
+constexpr int GENERIC_TEXT_SIZE = 41;
+constexpr int GENERIC_PARAM_TEXT_LEN = 16;   // a parameter's text in a drop-down list
+constexpr int GENERIC_POINT_NAME_LEN = 20;   // a point's name
+// The text of parameter index (1-based) of slot fx (user texts when user_texts); "Param <index>"
+// when the slot does not name it. out holds GENERIC_TEXT_SIZE bytes.
+void Device_param_text(char* out, int fx, int index, bool user_texts);
+// The points of the description in slot fx (its XML names, in name order): their number, and
+// the text of point k (1-based; its name when the text is empty). out holds GENERIC_TEXT_SIZE.
+int Device_point_count(int fx);
+void Device_point_name(char* out, int fx, int k);
+// The parameter indexes of the current generic device's drop-down list (the non-zero entries of
+// octl_generic_param_list) into params (at most max); their count.
+int Generic_drop_list(int32_t* params, int max);
+// The access letter of parameter index (1-based) of slot fx; 0 when the slot does not name it.
+char Device_param_access(int fx, int index);
+
+// Copies alarm list `list` (0 the general list, 1-4 the case lists) of slot 1-10 into numbers
+// (room for DEVICE_ALARM_LIST_MAX) and returns its count; 0 for an empty or unloaded slot.
+int Device_slot_alarm_list(int slot, int list, uint16_t* numbers);
+
+// ---- The case-controller view of a description ------------------------------------------
+
+constexpr int DEVICE_CHANNELS = DEV_EVAP_CASES;
+constexpr int DEVICE_STATUS_ENTRIES = DEV_DYN_ENTRIES;
+
+// One temperature channel: the parameters (1-300, 0 none) of its temperature and its two band
+// values, and its status parameter with the list that maps a status value to a status kind
+// (0 running, 2 defrost, others neither).
+struct device_channel_desc {
+    uint16_t temp_param;
+    uint16_t band1_param;   // cut-in, or the set point in the MLC style 1
+    uint16_t band2_param;   // cut-out, or the differential in the MLC style 1
+    uint16_t status_param;
+    uint8_t status_count;   // entries used, at most DEVICE_STATUS_ENTRIES
+    int32_t status_value[DEVICE_STATUS_ENTRIES];
+    uint8_t status_kind[DEVICE_STATUS_ENTRIES];
+};
+
+struct device_desc {
+    uint16_t defrost_state_param;  // the node's defrost-state value (0 none)
+    uint16_t channel_count_param;  // the node's number of channels (0 none)
+    uint8_t mlc_style;             // 1: the band is set point +- differential
+    device_channel_desc channel[DEVICE_CHANNELS];
+};
+
+// The view of slot 1-10, rebuilt from the evaporator keys whenever the slot loads; null for any
+// other number.
+device_desc* Device_desc_of_slot(int slot);
+// Rebuilds the view of slot 0-9 from its keys (all zero when the slot is not loaded).
+void Build_device_desc(int slot_index);
+// The status kind of a status value on a channel: 1 when the list does not hold it.
+int Device_status_kind(const device_channel_desc& ch, int32_t value);
+// Zeroes every view.
+void Device_descs_reset();
