@@ -11,6 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "flash/file_layer.h"
+#include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/octl.h"
 #include "kernel/router.h"
@@ -18,6 +19,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "network/devices/device_slot.h"
 #include "network/nodes/node_types.h"
 #include "network/payload_order.h"
 #include "site/io_timeouts.h"
@@ -319,6 +321,80 @@ void Serve_object_control(task_msg* msg)
     Route_message(answer);
 }
 
+// Generic nodes keep the values written to them (sub-code 6) in their store, record i (the
+// description's parameter i + 1, found by its number and sub-number) holding the value as a
+// big-endian 32-bit number behind a mark byte; a screen read (sub-code 2) answers the listed
+// parameters as {index, value} pairs behind the sub-code and count.
+constexpr uint8_t GENERIC_SET = 1;
+
+int Generic_slot(int node)
+{
+    bp_addr a{};
+    Bp_from_node(&a, NODE_TYPE_GENERIC, uint8_t(node));
+    if (a.bpidx == 0) return -1;
+    const int s = Db_getval(octl_generic_file_idx, BPINDEX, a.bpidx) - 1;
+    return s >= 0 && s < DEVICE_SLOTS ? s : -1;
+}
+
+void Keep_generic_value(const task_msg* msg)
+{
+    const uint8_t* p = Msg_payload(msg);
+    const int node = Msg_dst(msg) & 0xFF;
+    const int slot = Generic_slot(node);
+    if (Msg_len(msg) < 13 || slot < 0) {
+        PcPrintf("ERROR: IOID generic write to node %d dropped\n", node);
+        return;
+    }
+    const device_slot& d = device_slots[slot];
+    const uint16_t number = get_u16be(p + 2), sub = get_u16be(p + 4);
+    for (int i = 0; i < d.par_count && i < NODE_STORE_RECORDS; ++i) {
+        if (d.par_number[i] != number || d.par_subnumber[i] != sub) continue;
+        Load_store(NODE_TYPE_GENERIC, node);
+        uint8_t* record = store + i * NODE_STORE_RECORD;
+        record[0] = GENERIC_SET;
+        std::memcpy(record + 1, p + 9, 4);
+        if (!Save_store(NODE_TYPE_GENERIC, node)) PcPrintf("ERROR: IOID node %d file not written\n", node);
+        return;
+    }
+    PcPrintf("ERROR: IOID generic node %d has no parameter %u.%u\n", node, unsigned(number), unsigned(sub));
+}
+
+void Answer_generic_read(task_msg* msg)
+{
+    const int node = Msg_dst(msg) & 0xFF;
+    const int slot = Generic_slot(node);
+    const uint8_t* p = Msg_payload(msg);
+    const int len = Msg_len(msg);
+    const int n = len >= 2 ? p[1] : 0;
+    if (slot < 0 || len < 2 + 2 * n || n > 10) {
+        Answer_in_place(msg, NODE_RC_READ_FAILED);
+        return;
+    }
+    uint16_t index[10];
+    for (int k = 0; k < n; ++k) index[k] = get_u16be(p + 2 + 2 * k);
+    Load_store(NODE_TYPE_GENERIC, node);
+    const device_slot& d = device_slots[slot];
+    uint8_t* out = Msg_payload(msg);
+    out[0] = 2;
+    out[1] = uint8_t(n);
+    for (int k = 0; k < n; ++k) {
+        const int i = index[k] - 1;
+        int32_t value = 0;
+        if (i >= 0 && i < d.par_count && i < NODE_STORE_RECORDS) {
+            const uint8_t* record = store + i * NODE_STORE_RECORD;
+            value = record[0] == GENERIC_SET ? int32_t(get_u32be(record + 1)) : d.par_default[i];
+        }
+        put_u16be(out + 2 + 6 * k, index[k]);
+        put_u32be(out + 4 + 6 * k, uint32_t(value));
+    }
+    const uint16_t src = Msg_src(msg);
+    Msg_set_src(msg, Msg_dst(msg));
+    Msg_set_dst(msg, src);
+    Msg_set_len(msg, uint16_t(2 + 6 * n));
+    Msg_set_rc(msg, NODE_RC_DONE);
+    Route_message(msg);
+}
+
 void Serve_data(task_msg* msg)
 {
     switch (Msg_code(msg)) {
@@ -334,6 +410,11 @@ void Serve_data(task_msg* msg)
         const uint8_t sub = Msg_len(msg) > 0 ? Msg_payload(msg)[0] : 0;
         if (sub == 1 || sub == 3 || sub == 5) {
             Answer_in_place(msg, NODE_RC_DONE);
+            return;
+        }
+        if (sub == 6) Keep_generic_value(msg);
+        if (sub == 2 && Msg_rc(msg) == RC_WRITE) {
+            Answer_generic_read(msg);
             return;
         }
         break;
