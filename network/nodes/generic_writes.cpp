@@ -50,7 +50,7 @@ int Node_address(int node)
     if (node < 0 || node >= NODES) return 0;
     bp_addr a{};
     Bp_from_bpidx(&a, NODE_TYPE_GENERIC, uint8_t(node + 1));
-    const int32_t number = Db_getval(dbsy_octl_gn_bdpt_num, node + 1);
+    const int32_t number = Db_getval(dbsy_octl_gn_bdpt_num, BPINDEX, node + 1);
     if (number <= 0 || number >= BP_NUM_FREE) return 0;
     return a.node;
 }
@@ -171,6 +171,13 @@ void Gn_step(int command, bool upload)
         }
         r.msg_count = Gn_message_count(r.par_count, r.qr7);
         r.par_pos = 0;
+        if (r.par_count == 0) {
+            // Nothing to send: the node already holds all it can be given.
+            Show_phrase_msg(PH_SUCCESS);
+            Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, int(r.node.bpidx));
+            Gl_putval(1, status_pnum, BPINDEX, int(r.node.bpidx));
+            return;
+        }
     } else if (r.msg_no < 0 || r.msg_no >= r.msg_count) {
         const bool ok = r.msg_no == r.msg_count;
         Show_phrase_msg(ok ? PH_SUCCESS : PH_OPERATION_FAILED);
@@ -382,6 +389,7 @@ void Gn_gsp_night_setback_other(int node, uint8_t state) { Gn_night_setback(node
 
 int Gn_message_count(int count, bool qr7)
 {
+    if (count <= 0) return 1;  // no message: the run ends before it starts
     const int n = count % LIST_MAX ? count / LIST_MAX + 2 : count / LIST_MAX + 1;
     return n + (qr7 ? 2 : 0);
 }

@@ -105,7 +105,8 @@ double Read(scope s, uint16_t pnum, int index)
     return index ? Db_getval(pnum, ct_unit, index) : Db_getval(pnum, ct_unit);
 }
 
-bool Display_in_celsius() { return Db_getval(syst_mmiunits_temp) == 3; }
+// The display in degrees F (3): JQV temperatures go as the parameters hold them.
+bool Display_in_fahrenheit() { return Db_getval(syst_mmiunits_temp) == 3; }
 
 int32_t Convert(double v, uint8_t c)
 {
@@ -114,11 +115,11 @@ int32_t Convert(double v, uint8_t c)
     case DM_DIFF: return int32_t(int16_t(std::trunc(v * 5.0 / 9.0 * 100.0)));
     case DC_ABS: {
         const double t = std::round(v * 10.0);
-        return int32_t(std::trunc(Display_in_celsius() ? t : (t - 320.0) / 1.8));
+        return int32_t(std::trunc(Display_in_fahrenheit() ? t : (t - 320.0) / 1.8));
     }
     case DC_DIFF: {
         const double t = std::round(v * 10.0);
-        return int32_t(std::trunc(Display_in_celsius() ? t : t / 1.8));
+        return int32_t(std::trunc(Display_in_fahrenheit() ? t : t / 1.8));
     }
     case TENTHS: return int32_t(std::lround(v * 10.0));
     case MINUTES: {
@@ -188,9 +189,8 @@ const field dm_900[] = {
 // The board point of the evaporator's first case controller of a kind.
 int Case_node(uint16_t addr_pnum, bp_addr& a)
 {
-    a = bp_addr{};
-    if (Bp_addr_get(&a, addr_pnum, DIMLIST_OVERRIDE, &cur_dim, 1) != 0) return 0;
-    return a.bpidx ? a.node : 0;
+    const uint8_t type = addr_pnum == rfdm_addr ? NODE_TYPE_BRVN : NODE_TYPE_JQV;
+    return Ref_node(type, a, addr_pnum, DIMLIST_OVERRIDE, &cur_dim, 1);
 }
 
 void Dm_alarm_limits(uint8_t* buf)
@@ -454,7 +454,7 @@ int Dc_init_payload(int step, uint8_t* buf)
         Put(buf, 2, 2, int32_t(std::lround(Read_global(rfdc_min_send_time))));
         Put(buf, 4, 2, int32_t(std::lround(Read_global(rfdc_max_send_time))));
         Put(buf, 6, 2, int32_t(std::lround(Read_global(rfdc_max_recv_time))));
-        Put(buf, 8, 1, Display_in_celsius() ? 0 : 1);
+        Put(buf, 8, 1, Display_in_fahrenheit() ? 0 : 1);
         break;
     }
     Swap_by_layout(buf, DC_LAYOUTS[step - 1], INIT_MSG_BUF);
@@ -510,7 +510,7 @@ int Ct_init_payload(int index, uint8_t* buf)
     case 1200:
         Ct_series(buf, 2, 8, hvac_ct_version, 1);
         Fill(buf, scope::unit, ct_1200);
-        Put(buf, 20, 1, Display_in_celsius() ? 0 : 1);
+        Put(buf, 20, 1, Display_in_fahrenheit() ? 0 : 1);
         break;
     }
     Swap_by_layout(buf + 2, CT_LAYOUTS[index], INIT_MSG_BUF - 2);
@@ -524,7 +524,7 @@ int Ct_init_step(int mode)
 {
     ct_unit = cur_dim.index[DIM_AH];
     bp_addr a{};
-    if (Bp_addr_get(&a, hvac_ct_addr, ct_unit) != 0 || a.node == 0 || a.bpidx == 0) return 0;
+    if (Ref_node(NODE_TYPE_CT, a, hvac_ct_addr, ct_unit) == 0) return 0;
     const bool menu = mode == 5;
     const bool read = mode == 1;
     if (node_request.busy == 0) {

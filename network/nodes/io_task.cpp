@@ -266,7 +266,8 @@ void Serve_object_control(task_msg* msg)
         Release_buffer(msg, IOID_TASK_ID);
         return;
     }
-    if (Msg_len(msg) > TASK_MSG_MAX_PAYLOAD || Swap_message_payload(msg, SWAP_OUTGOING) != 0) {
+    // A read carries object indexes only: nothing to turn.
+    if (Msg_len(msg) > TASK_MSG_MAX_PAYLOAD || (!read && Swap_message_payload(msg, SWAP_OUTGOING) != 0)) {
         PcPrintf("ERROR: IOID malformed node request %d from %04X dropped\n", Msg_code(msg), Msg_src(msg));
         if (answered) Answer_in_place(msg, read ? NODE_RC_READ_FAILED : NODE_RC_WRITE_FAILED);
         else Release_buffer(msg, IOID_TASK_ID);
@@ -274,7 +275,7 @@ void Serve_object_control(task_msg* msg)
     }
     task_msg* answer = nullptr;
     if (answered) {
-        if (Get_buffer(0, &answer) != 0 || answer == nullptr) {
+        if (Get_buffer(0, &answer) != 1 || answer == nullptr) {
             Answer_in_place(msg, read ? NODE_RC_READ_FAILED : NODE_RC_WRITE_FAILED);
             return;
         }
@@ -294,7 +295,7 @@ void Serve_object_control(task_msg* msg)
         const int len = Msg_len(msg);
         if (!answered && Msg_subaddr(msg) == 255) {
             for (int bp = 1; bp <= NODES; ++bp) {
-                const int32_t number = Db_getval(uint16_t(FIRST_BDPT_NUM + point_type), bp);
+                const int32_t number = Db_getval(uint16_t(FIRST_BDPT_NUM + point_type), BPINDEX, bp);
                 if (number <= 0 || number >= BP_NUM_FREE) continue;
                 bp_addr a{};
                 Bp_from_num(&a, uint8_t(point_type), uint16_t(number));

@@ -29,7 +29,7 @@ const uint32_t object_types[SNMP_OBJECT_TYPES] = {
 task_msg* Header(uint16_t source_task, uint16_t destination, uint8_t cls)
 {
     task_msg* msg = nullptr;
-    if (Get_buffer(0, &msg) != 0 || msg == nullptr) return nullptr;
+    if (Get_buffer(0, &msg) != 1 || msg == nullptr) return nullptr;
     std::memset(msg->bytes, 0, TASK_MSG_HEADER);
     Msg_set_kind(msg, MSG_KIND_DATA);
     Msg_set_code(msg, CODE);

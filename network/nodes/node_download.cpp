@@ -65,8 +65,8 @@ int Init_flag() { return Db_getval(octl_init_flag, BPINDEX, 1); }
 // The board point and node of a point-reference element; false when it names none.
 bool Node_of(uint16_t addr_pnum, int element, bp_addr& a)
 {
-    a = bp_addr{};
-    return Bp_addr_get(&a, addr_pnum, element) == 0 && a.bpidx != 0 && a.node != 0;
+    const uint8_t type = addr_pnum == rtc_addr ? NODE_TYPE_RTC : NODE_TYPE_METER;
+    return Ref_node(type, a, addr_pnum, element) != 0 && a.bpidx != 0;
 }
 
 bool Node_answers(int type, int node)
@@ -192,7 +192,7 @@ int Plan_step(int t)
 int Qmc_step()
 {
     bp_addr a{};
-    if (Bp_addr_get(&a, rfqm_addr, DIMLIST, &cur_dim) != 0 || a.node == 0) return 0;
+    if (Ref_node(NODE_TYPE_QMC, a, rfqm_addr, DIMLIST, &cur_dim) == 0) return 0;
     if (node_request.busy != 0) {  // the configuration went in one message
         End_run(true);
         return 0;
@@ -307,7 +307,7 @@ void Qrc_start()
     qrc = qrc_run{};
     for (int ca = 1; ca <= CASES; ++ca) {
         bp_addr a{};
-        if (Bp_addr_get(&a, rf52_addr, DIMLIST_OVERRIDE, &cur_dim, ca) != 0 || a.node == 0 || a.bpidx == 0) continue;
+        if (Ref_node(NODE_TYPE_QRC52X, a, rf52_addr, DIMLIST_OVERRIDE, &cur_dim, ca) == 0 || a.bpidx == 0) continue;
         qrc.nodes[qrc.count] = a.node;
         qrc.bpidx[qrc.count] = a.bpidx;
         ++qrc.count;

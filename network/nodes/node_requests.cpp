@@ -42,19 +42,18 @@ const uint16_t rooftop_watched[20] = {
 uint16_t Own_mmi_addr() { return uint16_t(this_unit_addr * 256 + MMI_TASK_ID); }
 uint16_t Node_msg_addr(int node) { return uint16_t(this_38_addr * 256 + node); }
 
-// The node of the element cur_dim selects through a point-reference parameter; 0 when none.
-int Current_node(uint16_t addr_pnum)
+// The node of the element cur_dim selects through an address parameter; 0 when none.
+int Current_node(uint8_t type, uint16_t addr_pnum)
 {
     bp_addr a{};
-    if (Bp_addr_get(&a, addr_pnum, DIMLIST, &cur_dim) != 0 || a.bpidx == 0) return 0;
-    return a.node;
+    return Ref_node(type, a, addr_pnum, DIMLIST, &cur_dim);
 }
 
 // A message to a node that awaits no record: class 2 request header, own MMI as source.
 int Send_plain(uint16_t code, int node, uint8_t subaddr, const void* payload, int len)
 {
     task_msg* msg = nullptr;
-    if (Get_buffer(0, &msg) != 0 || msg == nullptr) return 0;
+    if (Get_buffer(0, &msg) != 1 || msg == nullptr) return 0;
     std::memset(msg->bytes, 0, TASK_MSG_HEADER);
     Msg_set_kind(msg, MSG_KIND_DATA);
     Msg_set_code(msg, code);
@@ -118,7 +117,7 @@ int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* pa
 
 int Wink_node()
 {
-    const int node = Current_node(rfqm_addr);
+    const int node = Current_node(NODE_TYPE_QMC, rfqm_addr);
     if (node == 0) return 0;
     Show_phrase_fmt_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
     static const uint8_t none = 0;
@@ -139,7 +138,7 @@ int Send_node_query(uint8_t type, uint8_t node)
 
 int Send_ct_values(uint8_t value, uint8_t kind)
 {
-    const int node = Current_node(hvcr_addr);
+    const int node = Current_node(NODE_TYPE_CARRIER, hvcr_addr);
     if (node == 0) return 0;
     const int sent = Send_node_req(NODE_TYPE_CARRIER, uint8_t(node), 879, &value, 1, 0, kind,
                                    NODE_TIMEOUT, 10);

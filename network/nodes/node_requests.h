@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "Database/board_points.h"
+#include "Database/db_access.h"
 #include "network/nodes/node_types.h"
 
 struct task_msg;
@@ -82,3 +84,18 @@ int Store_node_values(int node_type, const task_msg* reply);
 
 // Dotted-quad text of a host-order address into out (16 bytes); 0, or -1 without an address.
 int Format_ip_address(const uint32_t* address, char* out);
+
+// The node that an address parameter (rf52_addr, rtc_addr, ...) names at the given indexes, with
+// its board point of node type `type` in a (bpidx 0 when the node is not configured); 0 when the
+// element names no node.
+template <class... I>
+int Ref_node(uint8_t type, bp_addr& a, uint16_t pnum, I... idx)
+{
+    a = bp_addr{};
+    const int32_t node = Db_getval(pnum, idx...);
+    if (node < 1 || node > 255) return 0;
+    Bp_from_node(&a, type, uint8_t(node));
+    if (a.type == BP_INVALID) a.bpidx = 0;
+    a.node = uint8_t(node);
+    return node;
+}
