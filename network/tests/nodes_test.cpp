@@ -37,6 +37,10 @@
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_plans.h"
 #include "network/nodes/node_requests.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screen_files.h"
+#include "platform/loop.h"
 #include "refrigeration/tests/control_points.h"
 
 namespace {
@@ -555,6 +559,50 @@ TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)
     Host_name_resolves = [](const char* n) { return std::strcmp(n, "qmc1.example.net") == 0; };
     EXPECT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 1), -1) << "resolves here";
     EXPECT_EQ(Resolve_snmp_host(0, std::string(45, 'x').c_str(), 1, 201, 1), -1) << "does not fit 49";
+}
+
+// The user-interface task itself waits for the answer and counts the request's time-out down.
+class Node_timeout : public Nodes {
+protected:
+    void SetUp() override
+    {
+        Nodes::SetUp();
+        Register_compiled_screens();
+        Mmi_install();
+        for (int i = 0; i < 2; ++i) {
+            task_msg* m = kernel_test::New_message(0, MSG_KIND_START);
+            ajsend(mmiid, 2, &m);
+            Run_queued_tasks();
+        }
+        Node(NODE_TYPE_QMC, 1, 12);
+        cur_dim.index[DIM_SG] = 1;
+        cur_dim.index[DIM_CT] = 1;
+        ASSERT_EQ(Db_putval(12, rfqm_addr, DIMLIST, &cur_dim), AOK);
+    }
+    static void Seconds(int n)
+    {
+        platform::Advance(uint32_t(n) * 1000u);
+        Run_queued_tasks();
+    }
+};
+
+TEST_F(Node_timeout, AnUnansweredRequestTimesOutAfterThirtyFiveSeconds)
+{
+    ASSERT_EQ(Wink_node(), 1);  // the simulated QMC controller does not answer a wink
+    ASSERT_EQ(node_request.busy, 1);
+    // An answer with another sequence number is not the awaited one.
+    task_msg* m = kernel_test::New_message(848);
+    Msg_set_src(m, node_request.node_addr);
+    Msg_set_dst(m, node_request.dest_addr);
+    Msg_set_seq(m, uint8_t(node_request.sequence % 15 + 1));
+    Msg_set_rc(m, NODE_RC_DONE);
+    ajsend(mmiid, 2, &m);
+    Run_queued_tasks();
+    Seconds(34);
+    EXPECT_EQ(node_request.busy, 1);
+    Seconds(1);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
 }
 
 }  // namespace
