@@ -226,18 +226,7 @@ void Gn_step(int command, bool upload)
         Audit_action(1471, Get_phrase(PH_GENERIC), text);
     }
     ++r.msg_no;
-    node_request.timeout_phrase = PH_TIME_OUT;
-    node_request.error_phrase = PH_INPUT_DENIED;
-    node_request.success_phrase = PH_SUCCESS;
-    node_request.msg_code = GENERIC_CODE;
-    node_request.dest_addr = uint16_t(this_unit_addr * 256 + MMI_TASK_ID);
-    node_request.node_addr = uint16_t(this_38_addr * 256 + address);
-    node_request.sequence = Next_msg_seq();
-    node_request.countdown = NODE_TIMEOUT;
-    node_request.reread_period = 0;
-    node_request.kind = upload ? 1 : 2;
-    node_request.busy = 1;
-    node_request.node_type = NODE_TYPE_GENERIC;
+    Fill_node_request(NODE_TYPE_GENERIC, uint8_t(address), GENERIC_CODE, upload ? 1 : 2, NODE_TIMEOUT, 0, 1);
     mmi_comm_reread_timer = 0;
     Send_net_msg(node_request.node_addr, payload, len, node_request.dest_addr, GENERIC_CODE, node_request.sequence,
                  0, cls);
@@ -263,18 +252,8 @@ uint8_t Node_param_write(const uint8_t* payload, uint8_t length, uint8_t kind, i
     if (node_request.busy != 0) return node_request.busy;
     const int address = Node_address(node);
     if (address == 0 || payload == nullptr) return 0;
-    node_request.timeout_phrase = PH_TIME_OUT;
-    node_request.error_phrase = PH_INPUT_DENIED;
-    node_request.success_phrase = PH_BLANK;
-    node_request.msg_code = GENERIC_CODE;
-    node_request.dest_addr = uint16_t(this_unit_addr * 256 + MMI_TASK_ID);
-    node_request.node_addr = uint16_t(this_38_addr * 256 + address);
-    node_request.sequence = Next_msg_seq();
-    node_request.countdown = NODE_TIMEOUT;
-    node_request.reread_period = 10;
-    node_request.kind = kind;
-    node_request.busy = 0;
-    node_request.node_type = NODE_TYPE_GENERIC;
+    Fill_node_request(NODE_TYPE_GENERIC, uint8_t(address), GENERIC_CODE, kind, NODE_TIMEOUT, 10, 0, PH_TIME_OUT,
+                      PH_INPUT_DENIED, PH_BLANK);
     mmi_comm_reread_timer = 10;
     return uint8_t(Send_net_msg(node_request.node_addr, payload, length, node_request.dest_addr, GENERIC_CODE,
                                 node_request.sequence, 0, cls));

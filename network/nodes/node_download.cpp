@@ -284,18 +284,7 @@ int Send_qrc(int case_index, const uint8_t* payload, int len)
 {
     const uint8_t node = qrc.nodes[case_index];
     const uint8_t group = uint8_t(Db_getval(octl_group_id, BPINDEX, qrc.bpidx[case_index]));
-    node_request.timeout_phrase = PH_QRC_TIME_OUT;
-    node_request.error_phrase = PH_QRC_DENIED;
-    node_request.success_phrase = PH_SUCCESS;
-    node_request.msg_code = 255;
-    node_request.dest_addr = uint16_t(this_unit_addr * 256 + MMI_TASK_ID);
-    node_request.node_addr = uint16_t(this_38_addr * 256 + node);
-    node_request.sequence = Next_msg_seq();
-    node_request.countdown = NODE_TIMEOUT;
-    node_request.reread_period = 0;
-    node_request.kind = 2;
-    node_request.busy = 1;
-    node_request.node_type = NODE_TYPE_QRC52X;
+    Fill_node_request(NODE_TYPE_QRC52X, node, 255, 2, NODE_TIMEOUT, 0, 1, PH_QRC_TIME_OUT, PH_QRC_DENIED);
     return Send_octl_request_sub(node_request.node_addr, group, payload, len, node_request.dest_addr,
                                  node_request.sequence);
 }

@@ -95,9 +95,9 @@ uint8_t Next_msg_seq()
     return msg_seq;
 }
 
-int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* payload, int len,
-                  uint8_t option, uint8_t kind, uint16_t timeout, uint16_t reread,
-                  uint16_t timeout_phrase, uint16_t error_phrase, uint16_t success_phrase)
+void Fill_node_request(uint8_t node_type, uint8_t node, uint16_t code, uint8_t kind, uint16_t timeout,
+                       uint16_t reread, uint8_t busy, uint16_t timeout_phrase, uint16_t error_phrase,
+                       uint16_t success_phrase)
 {
     node_request.timeout_phrase = timeout_phrase;
     node_request.error_phrase = error_phrase;
@@ -109,8 +109,16 @@ int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* pa
     node_request.countdown = timeout;
     node_request.reread_period = reread;
     node_request.kind = kind;
-    node_request.busy = 1;
+    node_request.busy = busy;
     node_request.node_type = node_type;
+}
+
+int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* payload, int len,
+                  uint8_t option, uint8_t kind, uint16_t timeout, uint16_t reread,
+                  uint16_t timeout_phrase, uint16_t error_phrase, uint16_t success_phrase)
+{
+    Fill_node_request(node_type, node, code, kind, timeout, reread, 1, timeout_phrase, error_phrase,
+                      success_phrase);
     return Send_net_request(node_request.node_addr, payload, len, node_request.dest_addr, code,
                             node_request.sequence, option);
 }

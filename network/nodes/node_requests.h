@@ -61,6 +61,11 @@ extern const node_watch_rec node_watch_desc[NODE_TYPE_COUNT];
 // The next sequence number, cycling 1, 2, ..., 15, 1 (a stored 0 or 15 gives 1).
 uint8_t Next_msg_seq();
 
+// Fills the record for a request to `node` (sequence from Next_msg_seq, own MMI as sender).
+void Fill_node_request(uint8_t node_type, uint8_t node, uint16_t code, uint8_t kind, uint16_t timeout,
+                       uint16_t reread, uint8_t busy, uint16_t timeout_phrase = PH_TIME_OUT,
+                       uint16_t error_phrase = PH_INPUT_DENIED, uint16_t success_phrase = PH_SUCCESS);
+
 // Fills the record for a request to `node` of `node_type` (sequence, phrases, addresses) and
 // sends it as a class-2 request with the option byte; returns 1 when it went out, 0 when no
 // buffer was free (the record stays filled, so the time-out ends it).
