@@ -17,6 +17,7 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "Mmi/editor.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/mmi_task.h"
 
@@ -88,6 +89,14 @@ const node_watch_rec node_watch_desc[NODE_TYPE_COUNT] = {
     {}, {}, {}, {}, {},
 };
 static_assert(NODE_TYPE_RTC == 5);
+
+void Set_pending_node(int fld_char, int run_enter)
+{
+    if (uint8_t(fld_char) == mmi_comm_fld_char && uint8_t(run_enter) == mmi_comm_run_enter) return;
+    End_edit_field();
+    mmi_comm_fld_char = uint8_t(fld_char);
+    mmi_comm_run_enter = uint8_t(run_enter);
+}
 
 uint8_t Next_msg_seq()
 {

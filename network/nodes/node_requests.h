@@ -58,6 +58,10 @@ struct node_watch_rec {
 };
 extern const node_watch_rec node_watch_desc[NODE_TYPE_COUNT];
 
+// Ends a running field edit and stores both marks when either differs from mmi_comm_fld_char /
+// mmi_comm_run_enter; otherwise nothing.
+void Set_pending_node(int fld_char, int run_enter);
+
 // The next sequence number, cycling 1, 2, ..., 15, 1 (a stored 0 or 15 gives 1).
 uint8_t Next_msg_seq();
 
