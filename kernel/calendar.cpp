@@ -16,6 +16,7 @@
 #include "kernel/system.h"
 #include "kernel/timer.h"
 #include "platform/host_time.h"
+#include "text/lcd_charset.h"
 
 namespace {
 
@@ -455,15 +456,26 @@ char* Format_prefixed(char* out, int len, const char* prefix, const char* format
     }
 
     int pos = 0;
-    // The prefix gives way first, so the formatted part (the designator) stays whole.
+    // The prefix gives way first, so the formatted part (the designator) stays whole. Either
+    // cut keeps a two-byte character whole or leaves it out.
     if (prefix != nullptr) {
         while (prefix[pos] != '\0' && n < len - pos) {
+            if (Is_lcd_lead(uint8_t(prefix[pos]))) {
+                if (prefix[pos + 1] == '\0' || n >= len - pos - 1) break;
+                out[pos] = prefix[pos];
+                ++pos;
+            }
             out[pos] = prefix[pos];
             ++pos;
         }
     }
-    for (int i = 0; i < n && pos < len; ++i)
-        out[pos++] = text[i];
+    for (int i = 0; i < n && pos < len;) {
+        if (Is_lcd_lead(uint8_t(text[i]))) {
+            if (i + 1 >= n || pos + 1 >= len) break;
+            out[pos++] = text[i++];
+        }
+        out[pos++] = text[i++];
+    }
     out[pos] = '\0';
     return out;
 }

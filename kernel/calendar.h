@@ -68,6 +68,6 @@ void Format_date_time(char* out, const date_rec* r, int code, int order, int h24
 // Formats format and its arguments, then writes prefix shortened as far as needed so that the
 // formatted text fits whole, followed by that text, into out: at most len characters (len
 // above 2000 counts as 2000) plus a terminator, so out holds len + 1 bytes. len 0 or less
-// writes the empty text. Returns out.
+// writes the empty text. Neither cut splits a two-byte character. Returns out.
 char* Format_prefixed(char* out, int len, const char* prefix, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
