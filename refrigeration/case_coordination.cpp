@@ -17,7 +17,7 @@
 #include "kernel/system.h"
 #include "network/devices/device_views.h"
 #include "network/devices/device_views.h"
-#include "network/least/device_functions.h"
+#include "network/nodes/generic_writes.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"

@@ -15,7 +15,7 @@
 #include "Mmi/dispatch.h"
 #include "kernel/bytes.h"
 #include "network/devices/device_views.h"
-#include "network/least/device_functions.h"
+#include "network/nodes/generic_writes.h"
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/circuit_control.h"
 #include "refrigeration/countdowns.h"

@@ -1,4 +1,4 @@
-// Least forms of the alternate mode, pending-node marks and screen history the
+// Least forms of the alternate mode and the screen history that the
 // user-interface task calls; see task_services.h.
 #include "Mmi/least/task_services.h"
 
@@ -12,7 +12,6 @@
 uint8_t back_door_open = 0;
 uint8_t view_code_entered = 0;
 int32_t miso_ro_upgrade_errors = 0;
-int32_t pending_node_phrase = 0, pending_node_flag = 0;
 
 void Make_alt_key_sequence()
 {
@@ -21,8 +20,3 @@ void Make_alt_key_sequence()
 void Toggle_alt_mode() { alt_display_mode = uint8_t(!alt_display_mode); }
 void Cancel_alt_mode() { alt_display_mode = 0; }
 uint8_t Alt_translate_click(uint8_t key) { return key; }
-void Set_pending_node(int phrase, int flag)
-{
-    pending_node_phrase = phrase;
-    pending_node_flag = flag;
-}

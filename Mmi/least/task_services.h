@@ -1,7 +1,5 @@
-// What the user-interface task needs of the alternate display mode, the pending-node marks
-// and the screen history, in their least working forms: the alternate
-// mode stays off, the pending-node marks are recorded and the start screen is the
-// main menu.
+// What the user-interface task needs of the alternate display mode and the screen history, in
+// their least working forms: the alternate mode stays off and the start screen is the main menu.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +15,6 @@ void Make_alt_key_sequence();     // leaves both rows of key_seq_alt empty
 void Toggle_alt_mode();
 void Cancel_alt_mode();
 uint8_t Alt_translate_click(uint8_t key);
-void Set_pending_node(int phrase, int flag);
 extern uint8_t back_door_open;
 extern uint8_t view_code_entered;
 extern int32_t miso_ro_upgrade_errors;
-// Test access: the last Set_pending_node arguments.
-extern int32_t pending_node_phrase, pending_node_flag;

@@ -145,14 +145,14 @@ TEST_F(MmiTaskTest, NodeRequestTimesOutOnTheTick)
     node_request.kind = 1;
     node_request.countdown = 2;
     node_request.timeout_phrase = 3285;
-    pending_node_phrase = 0;
+    mmi_comm_fld_char = 0;
     platform::Advance(1050);
     Run_queued_tasks();
     EXPECT_EQ(node_request.busy, 1);
     platform::Advance(1000);
     Run_queued_tasks();
     EXPECT_EQ(node_request.busy, 0);
-    EXPECT_EQ(pending_node_phrase, 42);
+    EXPECT_EQ(mmi_comm_fld_char, '*') << "the fields wait for the node";
     EXPECT_NE(std::strstr(msg_line.text, "not found"), nullptr) << msg_line.text;
 }
 
@@ -177,9 +177,9 @@ TEST_F(MmiTaskTest, TimedOutInitialisationGoesOnWhileTheRunOverAllNodesLasts)
 {
     struct Case {
         uint8_t node_type, flag;
-        int32_t pending_flag;  // Set_pending_node's flag: 1 ends the run, -1 untouched
+        uint8_t run_enter;  // 1: the run ended (Set_pending_node(0, 1)); 7: untouched
     };
-    const Case cases[] = {{5, 253, -1}, {16, 253, -1}, {5, 251, 1}, {16, 0, 1}, {7, 253, 1}};
+    const Case cases[] = {{5, 253, 7}, {16, 253, 7}, {5, 251, 1}, {16, 0, 1}, {7, 253, 1}};
     uint8_t* flag = pdef[Db_pidx(octl_init_flag)].value;
     Start(2);
     for (const Case& c : cases) {
@@ -188,10 +188,11 @@ TEST_F(MmiTaskTest, TimedOutInitialisationGoesOnWhileTheRunOverAllNodesLasts)
         node_request.kind = 2;
         node_request.node_type = c.node_type;
         node_request.countdown = 1;
-        pending_node_flag = -1;
+        mmi_comm_fld_char = 0;
+        mmi_comm_run_enter = 7;
         platform::Advance(1000);
         Run_queued_tasks();
-        EXPECT_EQ(pending_node_flag, c.pending_flag) << int(c.node_type) << " " << int(c.flag);
+        EXPECT_EQ(mmi_comm_run_enter, c.run_enter) << int(c.node_type) << " " << int(c.flag);
         EXPECT_EQ(node_request.busy, 0);
     }
     flag[0] = 0;

@@ -84,7 +84,7 @@ TEST_F(OctlTest, ObjectSizesFollowWireTypeAndParameter)
     EXPECT_EQ(Octl_object_size(NODE_TYPE_RTC, 300), 4);     // a 32-bit parameter
     EXPECT_EQ(Octl_object_size(17, 0), -1);
     EXPECT_EQ(Octl_object_size(-1, 0), -1);
-    EXPECT_EQ(Octl_object_size(6, 0), -1);                  // no object list
+    EXPECT_EQ(Octl_object_size(7, 0), -1);                  // no object list
     EXPECT_EQ(Octl_object_size(NODE_TYPE_QRC52X, 300), -1); // beyond the count
     EXPECT_EQ(Octl_object_size(NODE_TYPE_QRC52X, -1), -1);
     Use_test_objects();
@@ -234,7 +234,7 @@ TEST_F(OctlTest, RefusalsLeaveTheIndexAndTheBufferAlone)
     };
     const refusal cases[] = {
         {4, 17, 0},                         // node type out of range
-        {4, 6, 0},                          // type without object list
+        {4, 7, 0},                          // type without object list
         {4, NODE_TYPE_QRC52X, OBJ_COUNT},   // beyond the count
         {4, NODE_TYPE_QRC52X, OBJ_NO_PARAM},
         {7, NODE_TYPE_QRC52X, OBJ_LONG},    // source type out of range

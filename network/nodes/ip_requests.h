@@ -12,6 +12,14 @@ void Snmp_object_types(uint32_t out[SNMP_OBJECT_TYPES], int* count);
 // Sends the list to destination (a node address of the controller unit); 0 sent, -1 no buffer
 // or a count outside 0-16.
 int Send_object_list(const uint32_t* codes, int count, uint16_t source_task, uint16_t destination);
+// The host's name resolution: true when the name resolves. This firmware may not reach the
+// host's resolver itself; the shell installs one (none installed: no name resolves here, so
+// every name goes to SMGH).
+extern bool (*Host_name_resolves)(const char* name);
+
+constexpr uint16_t SMGH_TASK_ID = 231;
+constexpr int HOST_NAME_BUF = 50;
+
 // Asks SMGH to resolve name (kind 1 carries it) for `address`; 0 sent, -1 when nothing is sent
 // (the name resolves here, does not fit, or no buffer).
 int Resolve_snmp_host(int unused, const char* name, uint8_t kind, uint16_t source_task,

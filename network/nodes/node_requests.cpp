@@ -17,6 +17,7 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "Mmi/editor.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/mmi_task.h"
 
@@ -42,19 +43,18 @@ const uint16_t rooftop_watched[20] = {
 uint16_t Own_mmi_addr() { return uint16_t(this_unit_addr * 256 + MMI_TASK_ID); }
 uint16_t Node_msg_addr(int node) { return uint16_t(this_38_addr * 256 + node); }
 
-// The node of the element cur_dim selects through a point-reference parameter; 0 when none.
-int Current_node(uint16_t addr_pnum)
+// The node of the element cur_dim selects through an address parameter; 0 when none.
+int Current_node(uint8_t type, uint16_t addr_pnum)
 {
     bp_addr a{};
-    if (Bp_addr_get(&a, addr_pnum, DIMLIST, &cur_dim) != 0 || a.bpidx == 0) return 0;
-    return a.node;
+    return Ref_node(type, a, addr_pnum, DIMLIST, &cur_dim);
 }
 
 // A message to a node that awaits no record: class 2 request header, own MMI as source.
 int Send_plain(uint16_t code, int node, uint8_t subaddr, const void* payload, int len)
 {
     task_msg* msg = nullptr;
-    if (Get_buffer(0, &msg) != 0 || msg == nullptr) return 0;
+    if (Get_buffer(0, &msg) != 1 || msg == nullptr) return 0;
     std::memset(msg->bytes, 0, TASK_MSG_HEADER);
     Msg_set_kind(msg, MSG_KIND_DATA);
     Msg_set_code(msg, code);
@@ -90,15 +90,23 @@ const node_watch_rec node_watch_desc[NODE_TYPE_COUNT] = {
 };
 static_assert(NODE_TYPE_RTC == 5);
 
+void Set_pending_node(int fld_char, int run_enter)
+{
+    if (uint8_t(fld_char) == mmi_comm_fld_char && uint8_t(run_enter) == mmi_comm_run_enter) return;
+    End_edit_field();
+    mmi_comm_fld_char = uint8_t(fld_char);
+    mmi_comm_run_enter = uint8_t(run_enter);
+}
+
 uint8_t Next_msg_seq()
 {
     msg_seq = msg_seq == 0 || msg_seq >= LAST_SEQUENCE ? 1 : uint8_t(msg_seq + 1);
     return msg_seq;
 }
 
-int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* payload, int len,
-                  uint8_t option, uint8_t kind, uint16_t timeout, uint16_t reread,
-                  uint16_t timeout_phrase, uint16_t error_phrase, uint16_t success_phrase)
+void Fill_node_request(uint8_t node_type, uint8_t node, uint16_t code, uint8_t kind, uint16_t timeout,
+                       uint16_t reread, uint8_t busy, uint16_t timeout_phrase, uint16_t error_phrase,
+                       uint16_t success_phrase)
 {
     node_request.timeout_phrase = timeout_phrase;
     node_request.error_phrase = error_phrase;
@@ -110,15 +118,23 @@ int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* pa
     node_request.countdown = timeout;
     node_request.reread_period = reread;
     node_request.kind = kind;
-    node_request.busy = 1;
+    node_request.busy = busy;
     node_request.node_type = node_type;
+}
+
+int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* payload, int len,
+                  uint8_t option, uint8_t kind, uint16_t timeout, uint16_t reread,
+                  uint16_t timeout_phrase, uint16_t error_phrase, uint16_t success_phrase)
+{
+    Fill_node_request(node_type, node, code, kind, timeout, reread, 1, timeout_phrase, error_phrase,
+                      success_phrase);
     return Send_net_request(node_request.node_addr, payload, len, node_request.dest_addr, code,
                             node_request.sequence, option);
 }
 
 int Wink_node()
 {
-    const int node = Current_node(rfqm_addr);
+    const int node = Current_node(NODE_TYPE_QMC, rfqm_addr);
     if (node == 0) return 0;
     Show_phrase_fmt_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
     static const uint8_t none = 0;
@@ -139,7 +155,7 @@ int Send_node_query(uint8_t type, uint8_t node)
 
 int Send_ct_values(uint8_t value, uint8_t kind)
 {
-    const int node = Current_node(hvcr_addr);
+    const int node = Current_node(NODE_TYPE_CARRIER, hvcr_addr);
     if (node == 0) return 0;
     const int sent = Send_node_req(NODE_TYPE_CARRIER, uint8_t(node), 879, &value, 1, 0, kind,
                                    NODE_TIMEOUT, 10);

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "Database/board_points.h"
+#include "Database/db_access.h"
 #include "network/nodes/node_types.h"
 
 struct task_msg;
@@ -56,8 +58,17 @@ struct node_watch_rec {
 };
 extern const node_watch_rec node_watch_desc[NODE_TYPE_COUNT];
 
+// Ends a running field edit and stores both marks when either differs from mmi_comm_fld_char /
+// mmi_comm_run_enter; otherwise nothing.
+void Set_pending_node(int fld_char, int run_enter);
+
 // The next sequence number, cycling 1, 2, ..., 15, 1 (a stored 0 or 15 gives 1).
 uint8_t Next_msg_seq();
+
+// Fills the record for a request to `node` (sequence from Next_msg_seq, own MMI as sender).
+void Fill_node_request(uint8_t node_type, uint8_t node, uint16_t code, uint8_t kind, uint16_t timeout,
+                       uint16_t reread, uint8_t busy, uint16_t timeout_phrase = PH_TIME_OUT,
+                       uint16_t error_phrase = PH_INPUT_DENIED, uint16_t success_phrase = PH_SUCCESS);
 
 // Fills the record for a request to `node` of `node_type` (sequence, phrases, addresses) and
 // sends it as a class-2 request with the option byte; returns 1 when it went out, 0 when no
@@ -82,3 +93,18 @@ int Store_node_values(int node_type, const task_msg* reply);
 
 // Dotted-quad text of a host-order address into out (16 bytes); 0, or -1 without an address.
 int Format_ip_address(const uint32_t* address, char* out);
+
+// The node that an address parameter (rf52_addr, rtc_addr, ...) names at the given indexes, with
+// its board point of node type `type` in a (bpidx 0 when the node is not configured); 0 when the
+// element names no node.
+template <class... I>
+int Ref_node(uint8_t type, bp_addr& a, uint16_t pnum, I... idx)
+{
+    a = bp_addr{};
+    const int32_t node = Db_getval(pnum, idx...);
+    if (node < 1 || node > 255) return 0;
+    Bp_from_node(&a, type, uint8_t(node));
+    if (a.type == BP_INVALID) a.bpidx = 0;
+    a.node = uint8_t(node);
+    return node;
+}

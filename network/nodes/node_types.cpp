@@ -39,6 +39,13 @@ void Apply_sources(octl_object* list, uint16_t count, const plan_object* src, in
         o.src_index = src[k].index;
         o.elem = src[k].elem;
         if (src[k].divisor > 1) o.scale = src[k].divisor;
+        if (o.wire_type == OCTL_WIRE_NONE) {
+            // No mirror parameter: the object goes in the form the plan reads it in.
+            static const uint8_t wire_of_elem[] = {OCTL_WIRE_BYTE,  OCTL_WIRE_WORD, OCTL_WIRE_FLOAT, OCTL_WIRE_SWORD,
+                                                   OCTL_WIRE_LONG,  OCTL_WIRE_TEXT, OCTL_WIRE_RAW};
+            o.wire_type = src[k].elem < sizeof wire_of_elem ? wire_of_elem[src[k].elem] : uint8_t(OCTL_WIRE_NONE);
+            if (o.wire_type == OCTL_WIRE_TEXT || o.wire_type == OCTL_WIRE_RAW) o.pnum = src[k].pnum;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
+#include "network/devices/device_slot.h"
 #include "refrigeration/tests/case_fixture.h"
 
 namespace case_test {
@@ -314,6 +315,33 @@ TEST_F(Jqv, StatusRecordCarriesTimeAndShutDown)
 
 class Generic_nodes : public Case_fixture {
 protected:
+    static constexpr uint8_t INJECT = 201, HOLD = 202;
+    void SetUp() override
+    {
+        Case_fixture::SetUp();
+        std::memset(device_slots, 0, sizeof device_slots);
+    }
+    void TearDown() override
+    {
+        std::memset(device_slots, 0, sizeof device_slots);
+        Case_fixture::TearDown();
+    }
+    // Description slot `slot` (1-10) for the generic node of board point bpidx: parameter 1 is
+    // the injection (shut-down) key, parameter 2 the defrost-hold key.
+    static void Describe(int bpidx, int slot)
+    {
+        ASSERT_EQ(Db_putval(slot, octl_generic_file_idx, BPINDEX, bpidx), AOK);
+        device_slot& d = device_slots[slot - 1];
+        d.par_count = 2;
+        d.par_number[0] = INJECT;
+        d.par_number[1] = HOLD;
+        d.par_subnumber[0] = d.par_subnumber[1] = 1;
+        d.par_type[0] = d.par_type[1] = 'I';
+        d.family.evap.case_inject_on = 1;
+        d.family.evap.defrost_hold = 2;
+    }
+    // The single-parameter writes (890) that reached a node.
+    static std::vector<bytes> Writes(int node) { return Payloads_to(uint16_t(256 + node), 890); }
     // Suction group 1 of rack A closes its evaporators through entry 3 of table 2.
     void Close_table(bool shut)
     {
@@ -329,20 +357,20 @@ TEST_F(Generic_nodes, ShutDownFollowsTheCloseEvaporatorTableOncePerChange)
 {
     Node(NODE_TYPE_GN, 4, 44, "SG01CT01");
     Node(NODE_TYPE_GN, 5, 45, "SG01CT01", 0);  // silent
+    Describe(4, 1);
     Close_table(false);
     Plant(1, 6);
     Run_seconds(3);
-    EXPECT_EQ(gn_write_count, 0u);
+    EXPECT_TRUE(Writes(44).empty());
     Close_table(true);
     Run_seconds(3);
-    ASSERT_EQ(gn_write_count, 1u);
-    EXPECT_EQ(gn_writes[0].function, 1);
-    EXPECT_EQ(gn_writes[0].node_index, 3);
-    EXPECT_EQ(gn_writes[0].state, 1);
+    ASSERT_EQ(Writes(44).size(), 1u);
+    EXPECT_EQ(Writes(44)[0], (bytes{6, 1, 0, INJECT, 0, 1, 0, 'I', 0, 0, 0, 0, 1})) << "injection key, 1";
     Close_table(false);
     Run_seconds(3);
-    ASSERT_EQ(gn_write_count, 2u);
-    EXPECT_EQ(gn_writes[1].state, 0);
+    ASSERT_EQ(Writes(44).size(), 2u);
+    EXPECT_EQ(Writes(44)[1].back(), 0);
+    EXPECT_TRUE(Writes(45).empty());
 }
 
 TEST_F(Generic_nodes, GlobalSetpointDefrostStartsAndEndsTheGroup)
@@ -356,22 +384,29 @@ TEST_F(Generic_nodes, GlobalSetpointDefrostStartsAndEndsTheGroup)
     ASSERT_EQ(Db_putval(9, octl_gsp_defrost, BPINDEX, 5), AOK);
     for (int i : {1, 2, 5}) ASSERT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, i), AOK);
 
+    Describe(1, 2);
+    Run_queued_tasks();
     Gsp_coord_defrost(4);
-    EXPECT_EQ(gn_write_count, 0u);
+    Run_queued_tasks();
+    EXPECT_TRUE(Writes(1).empty());
     ASSERT_EQ(Db_putval(1, octl_generic_value, 2, 17), AOK);
     Gsp_coord_defrost(4);
-    ASSERT_EQ(gn_write_count, 2u);
-    EXPECT_EQ(gn_writes[0].function, 2);
-    EXPECT_EQ(gn_writes[0].node_index, 0);
-    EXPECT_EQ(gn_writes[1].node_index, 1);
-    EXPECT_EQ(gn_writes[1].state, 1);
+    Run_queued_tasks();
+    ASSERT_EQ(Writes(1).size(), 1u);
+    ASSERT_EQ(Writes(2).size(), 1u);
+    EXPECT_EQ(Writes(1)[0], (bytes{6, 1, 0, HOLD, 0, 1, 0, 'I', 0, 0, 0, 0, 1})) << "defrost-hold key, 1";
+    EXPECT_TRUE(Writes(3).empty()) << "no description";
+    EXPECT_TRUE(Writes(5).empty()) << "another setpoint";
     Gsp_coord_defrost(4);
-    EXPECT_EQ(gn_write_count, 2u) << "no repeat while the group defrosts";
+    Run_queued_tasks();
+    EXPECT_EQ(Writes(1).size(), 1u) << "no repeat while the group defrosts";
     ASSERT_EQ(Db_putval(0, octl_generic_value, 2, 17), AOK);
     Gsp_coord_defrost(4);
-    ASSERT_EQ(gn_write_count, 4u);
-    EXPECT_EQ(gn_writes[2].state, 0);
-    EXPECT_EQ(gn_writes[3].state, 0);
+    Run_queued_tasks();
+    ASSERT_EQ(Writes(1).size(), 2u);
+    ASSERT_EQ(Writes(2).size(), 2u);
+    EXPECT_EQ(Writes(1)[1].back(), 0);
+    EXPECT_EQ(Writes(2)[1].back(), 0);
 
     kernel_test::Log_clear();
     Gsp_coord_defrost(0);

@@ -14,7 +14,7 @@
 #include "kernel/task.h"
 #include "network/devices/device_views.h"
 #include "network/devices/device_views.h"
-#include "network/least/device_functions.h"
+#include "network/devices/device_views.h"
 #include "refrigeration/tests/refr_fixture.h"
 
 namespace case_test {
@@ -64,7 +64,7 @@ protected:
         this_38_connport = 0;
         Set_task_entry(213, Ioid_recorder);
         Sent().clear();
-        Device_functions_reset();
+        Device_descs_reset();
         ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
         ASSERT_EQ(Db_putval(3, syst_mmiunits_temp), AOK);
         Clock(6 * 3600);

@@ -1,0 +1,608 @@
+// Field-network nodes in virtual time: requests go through the router to the I/O task, whose
+// simulated nodes keep their objects in node files of a folder of the test's own, and answer;
+// the answers reach a stand-in of the user-interface task that records them and runs the next
+// step of a download as the user-interface task does.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "flash/file_layer.h"
+#include "kernel/bytes.h"
+#include "kernel/message.h"
+#include "kernel/octl.h"
+#include "kernel/router.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+#include "network/devices/device_slot.h"
+#include "network/nodes/generic_writes.h"
+#include "network/nodes/init_messages.h"
+#include "network/nodes/io_task.h"
+#include "network/nodes/ip_requests.h"
+#include "network/nodes/node_download.h"
+#include "network/nodes/node_plans.h"
+#include "network/nodes/node_requests.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screen_files.h"
+#include "platform/loop.h"
+#include "refrigeration/tests/control_points.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int OWN_UNIT = 3;
+constexpr int QRC_NODE = 5;
+
+struct captured {
+    uint16_t code, src, dst;
+    uint8_t seq, rc;
+    std::vector<uint8_t> payload;
+};
+
+std::vector<captured>& Inbox()
+{
+    static std::vector<captured> box;
+    return box;
+}
+
+void Capture(task_msg* m)
+{
+    if (Msg_kind(m) == MSG_KIND_DATA) {
+        const uint8_t* p = Msg_payload(m);
+        const int len = Msg_len(m) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(m) : 0;
+        Inbox().push_back({Msg_code(m), Msg_src(m), Msg_dst(m), Msg_seq(m), Msg_rc(m), {p, p + len}});
+    }
+    Release_buffer(m, 0);
+}
+
+class Nodes : public refr_test::Control_points {
+protected:
+    void SetUp() override
+    {
+        Control_points::SetUp();
+        old_cwd = fs::current_path();
+        char tmpl[] = "/tmp/win38_nodes_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        top = tmpl;
+        fs::current_path(top);
+        this_unit_addr = OWN_UNIT;
+        this_38_addr = OWN_UNIT;
+        this_38_connport = 0;
+        node_request = {};
+        msg_seq = 0;
+        Inbox().clear();
+        cur_dim = dimension_list{};
+        Init_timer_slots();
+        Ioid_install();
+        // The kernel runs the tasks; a stand-in keeps SMON from starting the whole firmware.
+        Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+        Kernel_start();
+        Run_queued_tasks();
+        Set_task_entry(mmiid, Capture);
+        Set_task_entry(smgt_send_tskid, Capture);
+        ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);  // the field network is served
+        Node(NODE_TYPE_QRC52X, 1, QRC_NODE);
+    }
+    void TearDown() override
+    {
+        Ioid_install();
+        std::memset(device_slots, 0, sizeof device_slots);
+        Host_name_resolves = nullptr;
+        fs::current_path(old_cwd);
+        fs::remove_all(top);
+        Control_points::TearDown();
+    }
+
+    // A configured node of a point type in board-point slot `slot`, answering.
+    static void Node(int type, int slot, int node)
+    {
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putval(node, bp_num, BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putval(1, dbsy_node_status, type + 1, node), AOK);
+    }
+
+    // An object-control request of node type t to `node` with option rc; answers are captured.
+    static void Octl(int t, int node, uint8_t rc, const std::vector<uint8_t>& payload, uint8_t sub = 0)
+    {
+        task_msg* m = kernel_test::New_message(node_type_desc[t].code);
+        ASSERT_NE(m, nullptr);
+        Msg_set_src(m, uint16_t(OWN_UNIT * 256 + 201));
+        Msg_set_dst(m, uint16_t(OWN_UNIT * 256 + node));
+        Msg_set_subaddr(m, sub);
+        Msg_set_seq(m, 7);
+        Msg_set_rc(m, rc);
+        Msg_set_len(m, uint16_t(payload.size()));
+        std::memcpy(Msg_payload(m), payload.data(), payload.size());
+        Route_message(m);
+        Run_queued_tasks();
+    }
+
+    static std::vector<uint8_t> Node_file(const char* code, int node)
+    {
+        std::ifstream in(std::string("OCTL-") + code + "." + std::to_string(node), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<uint8_t> Record(const std::vector<uint8_t>& store, int object, int size)
+    {
+        if (store.size() != size_t(NODE_STORE_SIZE)) return {};
+        const auto* r = store.data() + object * NODE_STORE_RECORD;
+        return {r, r + size};
+    }
+
+    // The user-interface task's part in a paced run: every positive answer to the awaited
+    // request runs the next step, until the run ends. Returns the answers seen.
+    static int Drive(const std::function<void()>& next_step)
+    {
+        int answers = 0;
+        for (int guard = 0; guard < 64 && node_request.busy == 1; ++guard) {
+            Run_queued_tasks();
+            if (Inbox().empty()) break;
+            const captured c = Inbox().back();
+            Inbox().clear();
+            if (c.code != node_request.msg_code || c.seq != node_request.sequence || c.rc != NODE_RC_DONE) break;
+            ++answers;
+            node_request.busy = 2;
+            next_step();
+        }
+        return answers;
+    }
+
+    fs::path old_cwd, top;
+};
+
+TEST_F(Nodes, SequenceNumbersCycleOneToFifteenNeverZero)
+{
+    const struct {
+        uint8_t stored, next;
+    } cases[] = {{0, 1}, {1, 2}, {14, 15}, {15, 1}, {200, 1}};
+    for (const auto& c : cases) {
+        msg_seq = c.stored;
+        EXPECT_EQ(Next_msg_seq(), c.next) << int(c.stored);
+    }
+}
+
+TEST_F(Nodes, TheTypeTableNamesSeventeenTypesWithTheirCodes)
+{
+    const uint16_t codes[NODE_TYPE_COUNT] = {0, 0, 0, 0, 255, 254, 849, 851, 850, 852, 848, 847, 870, 872, 875, 879, 890};
+    for (int t = 0; t < NODE_TYPE_COUNT; ++t) EXPECT_EQ(Node_type(t)->code, codes[t]) << t;
+    EXPECT_EQ(Node_type(NODE_TYPE_COUNT), nullptr);
+    EXPECT_EQ(Node_type(NODE_TYPE_RTC)->object_count, 350);
+    EXPECT_EQ(Node_type(NODE_TYPE_RTC)->message_count, RTC_PLAN_ROWS);
+}
+
+TEST_F(Nodes, ValueRepliesStoreInfinityAndNanAsZero)
+{
+    // The first float object of the case controller with a mirror parameter.
+    const node_type_rec* t = Node_type(NODE_TYPE_QRC52X);
+    int object = -1;
+    for (int i = 0; i < t->object_count && object < 0; ++i)
+        if (t->objects[i].wire_type == OCTL_WIRE_FLOAT && Octl_object_size(NODE_TYPE_QRC52X, i) == 4) object = i;
+    ASSERT_GE(object, 0);
+    const uint16_t mirror = uint16_t(t->first_pnum + object);
+    const float half = 2.5f;
+    uint8_t half_bytes[4];
+    std::memcpy(half_bytes, &half, 4);
+    const struct {
+        uint8_t b[4];
+        float stored;
+    } cases[] = {
+        {{0x00, 0x00, 0x80, 0x7F}, 0.0f},
+        {{0x00, 0x00, 0x80, 0xFF}, 0.0f},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 0.0f},
+        {{half_bytes[0], half_bytes[1], half_bytes[2], half_bytes[3]}, 2.5f},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putfval(9.0f, mirror), AOK);
+        task_msg* m = kernel_test::New_message(255);
+        ASSERT_NE(m, nullptr);
+        Msg_set_src(m, uint16_t(OWN_UNIT * 256 + QRC_NODE));
+        uint8_t* p = Msg_payload(m);
+        p[0] = uint8_t(object);
+        std::memcpy(p + 1, c.b, 4);
+        Msg_set_len(m, 5);
+        EXPECT_EQ(Store_node_values(NODE_TYPE_QRC52X, m), 1);
+        Release_buffer(m, 0);
+        EXPECT_FLOAT_EQ(Db_getfval(mirror), c.stored) << int(c.b[3]);
+    }
+}
+
+TEST_F(Nodes, ValueReplyCutShortStoresWhatCameBeforeAndLogs)
+{
+    task_msg* m = kernel_test::New_message(255);
+    ASSERT_NE(m, nullptr);
+    uint8_t* p = Msg_payload(m);
+    p[0] = 36;  // a float object, two of its four bytes
+    Msg_set_len(m, 3);
+    EXPECT_EQ(Store_node_values(NODE_TYPE_QRC52X, m), 0);
+    Release_buffer(m, 0);
+    EXPECT_EQ(kernel_test::Log_count("ERROR: node"), 1);
+    EXPECT_EQ(Store_node_values(NODE_TYPE_QMC, nullptr), 0) << "a type without objects stores nothing";
+}
+
+TEST_F(Nodes, SimulatedNodeKeepsWrittenObjectsAcrossARestart)
+{
+    // Object 49 is a byte, object 36 a float, of the case controller.
+    ASSERT_EQ(Octl_object_size(NODE_TYPE_QRC52X, 49), 1);
+    const float v = 35.5f;
+    std::vector<uint8_t> write = {49, 7, 36};
+    write.insert(write.end(), reinterpret_cast<const uint8_t*>(&v), reinterpret_cast<const uint8_t*>(&v) + 4);
+    Octl(NODE_TYPE_QRC52X, QRC_NODE, 0, write);
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[0].src, OWN_UNIT * 256 + QRC_NODE);
+    EXPECT_EQ(Inbox()[0].dst, OWN_UNIT * 256 + 201);
+    EXPECT_EQ(Inbox()[0].seq, 7);
+    const auto store = Node_file("52", QRC_NODE);
+    EXPECT_EQ(store.size(), size_t(NODE_STORE_SIZE));
+    EXPECT_EQ(Record(store, 49, 1), (std::vector<uint8_t>{7}));
+    EXPECT_EQ(Record(store, 36, 4), (std::vector<uint8_t>{0x42, 0x0E, 0x00, 0x00})) << "link order";
+
+    Ioid_install();  // a restart: only the file remembers
+    Inbox().clear();
+    Octl(NODE_TYPE_QRC52X, QRC_NODE, 1, {36, 49});
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    std::vector<uint8_t> expected = {36};
+    expected.insert(expected.end(), reinterpret_cast<const uint8_t*>(&v), reinterpret_cast<const uint8_t*>(&v) + 4);
+    expected.insert(expected.end(), {49, 7});
+    EXPECT_EQ(Inbox()[0].payload, expected) << "answers come back in own order";
+}
+
+TEST_F(Nodes, SimulatedNodeRefusesWhatItCannotServe)
+{
+    const struct {
+        const char* what;
+        int node;
+        uint8_t rc;
+        std::vector<uint8_t> payload;
+        uint8_t status;
+    } cases[] = {
+        {"read beyond the objects", QRC_NODE, 1, {255}, NODE_RC_READ_FAILED},
+        {"write without its value", QRC_NODE, 0, {36, 1}, NODE_RC_WRITE_FAILED},
+        {"node not configured", 9, 1, {49}, NODE_RC_READ_FAILED},
+    };
+    for (const auto& c : cases) {
+        Inbox().clear();
+        Octl(NODE_TYPE_QRC52X, c.node, c.rc, c.payload);
+        ASSERT_EQ(Inbox().size(), 1u) << c.what;
+        EXPECT_EQ(Inbox()[0].rc, c.status) << c.what;
+        EXPECT_TRUE(Inbox()[0].payload.empty()) << c.what;
+    }
+    Inbox().clear();
+    Octl(NODE_TYPE_QRC52X, QRC_NODE, 9, {49, 1});
+    EXPECT_TRUE(Inbox().empty()) << "an unknown option gets no answer";
+}
+
+TEST_F(Nodes, BroadcastWriteReachesEveryConfiguredNodeOfTheType)
+{
+    Node(NODE_TYPE_QRC52X, 2, 6);
+    Octl(NODE_TYPE_QRC52X, 0, 2, {49, 3}, 255);
+    EXPECT_TRUE(Inbox().empty()) << "no answer";
+    EXPECT_EQ(Record(Node_file("52", QRC_NODE), 49, 1), (std::vector<uint8_t>{3}));
+    EXPECT_EQ(Record(Node_file("52", 6), 49, 1), (std::vector<uint8_t>{3}));
+}
+
+// The case controller of circuit SG1 CT1, alone (model 521).
+class Case_download : public Nodes {
+protected:
+    void SetUp() override
+    {
+        Nodes::SetUp();
+        cur_dim.index[DIM_SG] = 1;
+        cur_dim.index[DIM_CT] = 1;
+        ASSERT_EQ(Db_putval(QRC_NODE, rf52_addr, 1, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(0, rf52_type, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rf52_defr_light_on_during, 1, 1), AOK);
+        ASSERT_EQ(Db_putfval(35.5f, rf52_temp_target_sp, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1500, rf52_antisw_cyc_time_sp, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rf52_lite_num_of_scheds, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(730, rf52_lite_sched_ontime, 1, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(600, rf52_lite_sched_duration, 1, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(0x7F, rf52_lite_sched_days, 1, 1, 1), AOK);
+    }
+};
+
+TEST_F(Case_download, TwelveMessagesPacedByAnswersLandInTheNodeByteForByte)
+{
+    Node_init_step(NODE_TYPE_QRC52X, 0);
+    ASSERT_EQ(node_request.busy, 1);
+    EXPECT_EQ(node_request.msg_code, 255);
+    EXPECT_EQ(node_request.timeout_phrase, 3287);
+    EXPECT_EQ(node_request.kind, 2);
+    const int answers = Drive([] { Node_init_step(NODE_TYPE_QRC52X, 0); });
+    EXPECT_EQ(answers, 12);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 1);
+    EXPECT_EQ(kernel_test::Log_count("ERROR"), 0);
+
+    const auto store = Node_file("52", QRC_NODE);
+    ASSERT_EQ(store.size(), size_t(NODE_STORE_SIZE));
+    EXPECT_EQ(Record(store, 49, 1), (std::vector<uint8_t>{1})) << "plan A";
+    EXPECT_EQ(Record(store, 36, 4), (std::vector<uint8_t>{0x42, 0x0E, 0x00, 0x00})) << "35.5 as a float";
+    EXPECT_EQ(Record(store, 84, 2), (std::vector<uint8_t>{0x00, 25})) << "1500 s sent as 25 min";
+    EXPECT_EQ(Record(store, 72, 6), (std::vector<uint8_t>{0x02, 0xDA, 0x02, 0x58, 0x7F, 0x00}))
+        << "lighting schedule 1";
+    EXPECT_EQ(Record(store, 73, 6), (std::vector<uint8_t>(6, 0))) << "beyond the schedules";
+    EXPECT_EQ(Record(store, 39, 1), (std::vector<uint8_t>{0})) << "no case alarm configured";
+}
+
+TEST_F(Case_download, ANodeWithoutAddressSendsNothing)
+{
+    ASSERT_EQ(Db_putval(0, rf52_addr, 1, 1, 1), AOK);
+    EXPECT_EQ(Node_init_step(NODE_TYPE_QRC52X, 0), 0);
+    Run_queued_tasks();
+    EXPECT_TRUE(Inbox().empty());
+}
+
+TEST_F(Nodes, RooftopPlanLastMessageFollowsTheVersion)
+{
+    const struct {
+        int version, last;
+    } cases[] = {{118, 35}, {200, 35}, {117, 30}, {116, 28}, {111, 26}, {115, 26}, {110, 20}, {0, 20}};
+    for (const auto& c : cases) EXPECT_EQ(Rtc_last_message(c.version), c.last) << c.version;
+    // Rows 13 and 16 send one value three times; the last row ends the plan.
+    EXPECT_EQ(rtc_plan[13][0], 159);
+    EXPECT_EQ(rtc_plan[13][2], 167);
+    EXPECT_EQ(rtc_plan[34][5], 349);
+    EXPECT_EQ(rtc_plan[34][6], 0xFFFF);
+}
+
+TEST_F(Nodes, RooftopRunOverAllUnitsWithAnEmptyRangeEndsAtOnce)
+{
+    ASSERT_EQ(Db_putval(0, octl_init_flag, BPINDEX, 1), AOK);
+    ASSERT_EQ(Db_putval(9, octl_init_start), AOK);
+    ASSERT_EQ(Db_putval(3, octl_init_stop), AOK);
+    node_request.busy = 1;
+    EXPECT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_ALL), 0);
+    EXPECT_EQ(node_request.busy, 0);
+    Run_queued_tasks();
+    EXPECT_TRUE(Inbox().empty());
+}
+
+// Initialisation messages: one table per make, bytes worked by hand.
+struct init_case {
+    const char* what;
+    std::function<void()> set;
+    int step;
+    std::vector<uint8_t> head;  // the first bytes of the payload
+    int length;
+};
+
+class Init_messages : public Nodes {
+protected:
+    void SetUp() override
+    {
+        Nodes::SetUp();
+        cur_dim.index[DIM_SG] = 1;
+        cur_dim.index[DIM_CT] = 1;
+        cur_dim.index[DIM_AH] = 1;
+    }
+    void Check(int (*build)(int, uint8_t*), const std::vector<init_case>& cases)
+    {
+        for (const init_case& c : cases) {
+            c.set();
+            uint8_t buf[INIT_MSG_BUF];
+            EXPECT_EQ(build(c.step, buf), c.length) << c.what;
+            EXPECT_EQ(std::vector<uint8_t>(buf, buf + c.head.size()), c.head) << c.what;
+        }
+    }
+};
+
+TEST_F(Init_messages, BrevaneMessagesConvertTemperaturesToCelsiusHundredths)
+{
+    Check(Dm_init_payload,
+          {
+              {"target 41 F = 5 C, deadband 9 F = 5 C",
+               [] {
+                   ASSERT_EQ(Db_putfval(41.0f, rf52_temp_target_sp, 1, 1), AOK);
+                   ASSERT_EQ(Db_putfval(9.0f, rf52_temp_target_range_sp, 1, 1), AOK);
+               },
+               1, {0x00, 0x64, 0x01, 0xF4, 0x01, 0xF4}, 16},
+              {"bytes of message 200 need no turning",
+               [] { ASSERT_EQ(Db_putval(2, rfdm_refr_control_type, 1, 1), AOK); }, 2, {0x00, 0xC8, 2}, 12},
+              {"an alarm limit without configuration is 0x7FFF", [] {}, 6, {0x02, 0x58, 0x7F, 0xFF}, 18},
+              {"lights of a schedule with days 0 change nothing",
+               [] {
+                   ASSERT_EQ(Db_putval(1, rfdm_lite_num_of_scheds, 1, 1), AOK);
+                   ASSERT_EQ(Db_putval(800, rfdm_lite_sched_ontime, 1, 1, 1), AOK);
+                   ASSERT_EQ(Db_putval(0, rfdm_lite_sched_days, 1, 1, 1), AOK);
+               },
+               7, {0x02, 0xBC, 0, 0, 0, 0}, 30},
+              {"lights of Monday and Tuesday at 08:00 = 480 min",
+               [] { ASSERT_EQ(Db_putval(3, rfdm_lite_sched_days, 1, 1, 1), AOK); }, 7,
+               {0x02, 0xBC, 0x01, 0xE0, 0x01, 0xE0, 0, 0}, 30},
+              {"no message 11", [] {}, 11, {}, 0},
+          });
+}
+
+TEST_F(Init_messages, JqvMessagesSendTenthsOrCelsiusByTheDisplayUnits)
+{
+    Check(Dc_init_payload,
+          {
+              {"display in C: cut-in 35.0 F = 1.6 C sent as 16",
+               [] {
+                   ASSERT_EQ(Db_putval(4, syst_mmiunits_temp), AOK);
+                   ASSERT_EQ(Db_putfval(35.0f, rfdc_cutin, 1, 1), AOK);
+               },
+               1, {0x00, 0x64, 0x00, 16}, 16},
+              {"display in F: sent as stored", [] { ASSERT_EQ(Db_putval(3, syst_mmiunits_temp), AOK); }, 1,
+               {0x00, 0x64, 0x01, 0x5E}, 16},
+              {"units flag 0 with the display in F", [] {}, 11, {0x04, 0x4C, 0, 0, 0, 0, 0, 0, 0}, 10},
+          });
+}
+
+TEST_F(Init_messages, RooftopMessagesSendStoredValuesAndMinutes)
+{
+    Check(Ct_init_payload,
+          {
+              {"flush start 14:30 = 870 min",
+               [] {
+                   ASSERT_EQ(Db_putval(1430, hvac_ct_flush_start_time, 1), AOK);
+                   ASSERT_EQ(Db_putval(12, hvac_ct_flush_duration, 1), AOK);
+               },
+               9, {0x03, 0x20, 0x03, 0x66, 12}, 6},
+              {"node type is the control method less 3",
+               [] { ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK); }, 0, {0x00, 0x64, 2}, 9},
+              {"no message 13", [] {}, 13, {}, 0},
+          });
+}
+
+// A generic device in description slot 1 on node 7 (board-point slot 1).
+class Generic : public Nodes {
+protected:
+    void SetUp() override
+    {
+        Nodes::SetUp();
+        Node(NODE_TYPE_GENERIC, 1, 7);
+        ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, 1), AOK);
+        device_slot& d = device_slots[0];
+        std::strcpy(d.device_id, "TEST_0001");
+        d.par_count = 3;
+        for (int i = 0; i < 3; ++i) {
+            d.par_number[i] = uint16_t(100 + i);
+            d.par_subnumber[i] = 1;
+            d.par_access[i] = 'W';
+            d.par_type[i] = 'I';
+            d.par_default[i] = -5;
+        }
+        d.family.evap.case_defrost = 2;  // key 0137: parameter 2
+    }
+};
+
+TEST_F(Generic, ParametersWrittenAreReadBackThroughTheNodeRequests)
+{
+    EXPECT_EQ(Node_value_write_ack(0, 1, 0, 1234), 1);
+    EXPECT_EQ(node_request.busy, 0) << "a single write waits for no answer";
+    Run_queued_tasks();
+    EXPECT_TRUE(Inbox().empty());
+
+    const uint8_t read[] = {2, 2, 0, 2, 0, 3};
+    EXPECT_EQ(Node_param_write_ack(read, sizeof read, 1, 0), 1);
+    Run_queued_tasks();
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].code, 890);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[0].payload,
+              (std::vector<uint8_t>{2, 2, 0, 2, 0x00, 0x00, 0x04, 0xD2, 0, 3, 0xFF, 0xFF, 0xFF, 0xFB}))
+        << "parameter 2 as written, parameter 3 its default";
+}
+
+TEST_F(Generic, WritesWaitWhileANodeRequestIsOutstanding)
+{
+    node_request.busy = 1;
+    EXPECT_EQ(Node_value_write(0, 0, 0, 1, 0), 1) << "refused with the busy flag";
+    Run_queued_tasks();
+    node_request.busy = 0;
+    EXPECT_EQ(Node_value_write(5, 0, 0, 1, 0), 0) << "a node without address";
+    device_slots[0].family.evap.case_defrost = 0;
+    Gn_defrost_start(0);
+    EXPECT_EQ(msg_seq, 0) << "no key: nothing sent";
+}
+
+TEST_F(Generic, DownloadCountsTenParametersAMessage)
+{
+    const struct {
+        int count;
+        bool qr7;
+        int messages;
+    } cases[] = {{25, false, 3}, {30, false, 3}, {25, true, 5}, {10, false, 1}, {0, false, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Gn_message_count(c.count, c.qr7) - 1, c.messages) << c.count;
+
+    Start_gn_download(1);
+    ASSERT_EQ(node_request.busy, 1);
+    EXPECT_EQ(Drive([] { Gn_download_step(INIT_GO_ON); }), 1);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 1);
+}
+
+TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)
+{
+    uint32_t codes[SNMP_OBJECT_TYPES];
+    int count = 0;
+    Snmp_object_types(codes, &count);
+    ASSERT_EQ(count, 16);
+    EXPECT_EQ(codes[15], 0x3000Eu);
+    // The list goes to a node address: the I/O task releases 890 sub-code 7 unanswered.
+    EXPECT_EQ(Send_object_list(codes, count, 201, 12), 0);
+    EXPECT_EQ(Send_object_list(codes, 17, 201, 12), -1);
+
+    ASSERT_EQ(Db_puts("example.net", ethe_domain_name_stack), AOK);
+    EXPECT_EQ(Resolve_snmp_host(0, "qmc1", 2, 201, 0x0A000001), 0);
+    Run_queued_tasks();
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].dst, OWN_UNIT * 256 + 231);
+    EXPECT_EQ(Inbox()[0].payload, (std::vector<uint8_t>{9, 2, 10, 0, 0, 1})) << "no name for kind 2";
+    Inbox().clear();
+    EXPECT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 0x0A000001), 0);
+    Run_queued_tasks();
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].payload, (std::vector<uint8_t>{9, 1, 10, 0, 0, 1, 'q', 'm', 'c', '1', 0}));
+
+    Host_name_resolves = [](const char* n) { return std::strcmp(n, "qmc1.example.net") == 0; };
+    EXPECT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 1), -1) << "resolves here";
+    EXPECT_EQ(Resolve_snmp_host(0, std::string(45, 'x').c_str(), 1, 201, 1), -1) << "does not fit 49";
+}
+
+// The user-interface task itself waits for the answer and counts the request's time-out down.
+class Node_timeout : public Nodes {
+protected:
+    void SetUp() override
+    {
+        Nodes::SetUp();
+        Register_compiled_screens();
+        Mmi_install();
+        for (int i = 0; i < 2; ++i) {
+            task_msg* m = kernel_test::New_message(0, MSG_KIND_START);
+            ajsend(mmiid, 2, &m);
+            Run_queued_tasks();
+        }
+        Node(NODE_TYPE_QMC, 1, 12);
+        cur_dim.index[DIM_SG] = 1;
+        cur_dim.index[DIM_CT] = 1;
+        ASSERT_EQ(Db_putval(12, rfqm_addr, DIMLIST, &cur_dim), AOK);
+    }
+    static void Seconds(int n)
+    {
+        platform::Advance(uint32_t(n) * 1000u);
+        Run_queued_tasks();
+    }
+};
+
+TEST_F(Node_timeout, AnUnansweredRequestTimesOutAfterThirtyFiveSeconds)
+{
+    ASSERT_EQ(Wink_node(), 1);  // the simulated QMC controller does not answer a wink
+    ASSERT_EQ(node_request.busy, 1);
+    // An answer with another sequence number is not the awaited one.
+    task_msg* m = kernel_test::New_message(848);
+    Msg_set_src(m, node_request.node_addr);
+    Msg_set_dst(m, node_request.dest_addr);
+    Msg_set_seq(m, uint8_t(node_request.sequence % 15 + 1));
+    Msg_set_rc(m, NODE_RC_DONE);
+    ajsend(mmiid, 2, &m);
+    Run_queued_tasks();
+    Seconds(34);
+    EXPECT_EQ(node_request.busy, 1);
+    Seconds(1);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
+}
+
+}  // namespace
