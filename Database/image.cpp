@@ -16,6 +16,7 @@
 #include "Database/defaults.h"
 #include "Database/hooks/least/misc_point_hooks.h"
 #include "Database/hooks/least/start_hooks.h"
+#include "Database/hooks/point_ref_hooks.h"
 #include "Database/hooks/auth_hooks.h"
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/hist_display_hooks.h"
@@ -856,6 +857,7 @@ int Db_init()
     Attach_misc_point_hooks_least();
     Attach_auth_hooks();
     Attach_bp_num_hooks();
+    Attach_point_ref_hooks();
     Attach_hist_display_hooks();
     start_ui.attach_change_hooks();
     if (unit_type == UNIT_GATEWAY) {

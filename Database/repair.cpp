@@ -14,7 +14,7 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/hooks/calc_steps.h"
-#include "Database/hooks/least/start_hooks.h"
+#include "Database/hooks/point_ref_hooks.h"
 #include "Database/image.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"

@@ -16,8 +16,9 @@
 #include "alarms/alarm_ring.h"
 #include "alarms/annunciator.h"
 #include "alarms/device_alarms.h"
-#include "alarms/least/network_alarm_receive.h"
-#include "alarms/least/notification.h"
+#include "alarms/dialout_report.h"
+#include "alarms/network_alarm.h"
+#include "alarms/notification.h"
 #include "alarms/point_alarm.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
@@ -287,6 +288,8 @@ void Alrm_install()
     bDoCritical = 0;
     alm_lang = 0;
     Reset_annunciator_state();
+    Reset_alarm_notification();
+    Report_next_line(nullptr, 0);
     Set_device_alarm_handler(Device_alarm_event);
     Install_annunciator_services();
     Set_task_entry(alarmid, Alrm_task_entry);

@@ -65,21 +65,6 @@ annunciator_state st;
 
 bool Board_valid(int board) { return board >= 1 && board <= ALARM_BOARD_COUNT; }
 
-// The route group table of a routing class; 0 for the classes without one.
-uint16_t Route_table_of_class(int alarm_class)
-{
-    switch (alarm_class) {
-    case 0: case 1: case 2: case 9: case 26: return acfg_route_case;
-    case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 16: case 19: case 20: case 22:
-    case 23: return acfg_route_rack;
-    case 11: case 15: case 21: case 25: return acfg_route_hvac;
-    case 12: case 27: return acfg_route_syst;
-    case 13: return acfg_route_misc;
-    case 17: return acfg_route_rpsi;
-    default: return 0;
-    }
-}
-
 // Writes a board's relay point locally; nothing when the board has no configured point.
 void Write_board_relay(int board, uint8_t value)
 {
@@ -173,9 +158,23 @@ uint8_t Case_sensor_relays(uint16_t select_pnum, int slot)
 
 }  // namespace
 
+uint16_t Alarm_route_table(int alarm_class)
+{
+    switch (alarm_class) {
+    case 0: case 1: case 2: case 9: case 26: return acfg_route_case;
+    case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 16: case 19: case 20: case 22:
+    case 23: return acfg_route_rack;
+    case 11: case 15: case 21: case 25: return acfg_route_hvac;
+    case 12: case 27: return acfg_route_syst;
+    case 13: return acfg_route_misc;
+    case 17: return acfg_route_rpsi;
+    default: return 0;
+    }
+}
+
 uint8_t Alarm_class_relay(int alarm_class)
 {
-    const uint16_t table = Route_table_of_class(alarm_class);
+    const uint16_t table = Alarm_route_table(alarm_class);
     if (!table) return 0;
     const int32_t board = Db_getval(table, ROUTE_BOARD_ELEMENT);
     return Board_valid(board) ? uint8_t(board) : 0;

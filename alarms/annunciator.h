@@ -18,6 +18,9 @@ constexpr uint16_t BOARD_RELAY_CODE = 769;
 // Number of annunciator panel relays.
 constexpr int ANNUNCIATOR_RELAY_COUNT = 9;
 
+// The route group table (acfg_route_*) of routing class 0..27; 0 for the classes without one
+// (14, 18, 24) and for classes above 27.
+uint16_t Alarm_route_table(int alarm_class);
 // The alarm board 0..8 of routing class 0..27 (element 9 of the class's route group table);
 // 0 for the classes without a route group and for classes above 27.
 uint8_t Alarm_class_relay(int alarm_class);

@@ -3429,7 +3429,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5019,42342,db_image+570468,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
     {5020,42358,db_image+570476,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
     {5021,42383,db_image+570484,nullptr,nullptr,nullptr,Comm_phone_dial_command_default,nullptr,0,255,0,{'C','L'},45,5,255,255,255,16,1,{153,0,0}},
-    {5022,42407,db_image+570612,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},11,1,255,255,255,2,1,{153,0,0}},
+    {5022,42407,db_image+570612,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,65535,{'C','L'},11,1,255,255,255,2,1,{153,0,0}},
     {5023,42429,db_image+570628,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
     {5024,42452,db_image+570636,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
     {5025,42475,db_image+570644,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},

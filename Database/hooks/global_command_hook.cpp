@@ -7,6 +7,7 @@
 #include "Database/hooks/calc_steps.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "alarms/alarm_ring.h"
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
@@ -87,6 +88,10 @@ int Dbsy_global_command_hook(param_change_ctx* ctx)
     }
     if (int32_t(get_u32le(cmd)) == GLOBAL_COMMAND_RESTORE_FORMULA)
         return Restore_formula(cmd);
+    if (get_u32le(cmd) == GLOBAL_COMMAND_CLEAR_ALARM_LOG) {
+        Clear_alarm_log(int(get_u32le(cmd + 4)));
+        put_u32le(cmd, uint32_t(-GLOBAL_COMMAND_CLEAR_ALARM_LOG));
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 //
 //   1..4  the history's commands (automatic configuration, reset, create and delete a logged
 //         point); the result byte goes back to the requester;
+//   11    clear the alarm log: word 1 (offset 4) the mode 1..5 of Clear_alarm_log;
 //   21    restore of a calculated point from the undo buffers (cal_restore_desc,
 //         cal_restore_line): words 1..3 (little-endian, offsets 4, 8, 12) the point 1..96, its
 //         units code (0 or a code of class 9) and its style code (0 or a code of class 10).
@@ -12,6 +13,7 @@
 
 #include "Database/engine_types.h"
 
+constexpr int GLOBAL_COMMAND_CLEAR_ALARM_LOG = 11;
 constexpr int GLOBAL_COMMAND_RESTORE_FORMULA = 21;
 
 // Runs the command of the record just written. Returns 0, or 6 for command 21 with an argument

@@ -13,6 +13,7 @@
 #include "Mmi/fonts.h"
 #include "Mmi/icons.h"
 #include "text/lcd_charset.h"
+#include "text/phrases.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"
 #include "diag/bmp_file.h"
@@ -56,6 +57,10 @@ protected:
         Console::SetUp();
         bAmxStyle = 0;
         Build_moi_names();
+        // The Asian charset is made from the Chinese and Japanese phrases: start from the
+        // compiled table in a fresh arena, whatever earlier tests loaded into it.
+        Reset_mo_buffer();
+        Build_phrase_table();
         root_ = fs::temp_directory_path() /
                 ("generators_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);

@@ -27,6 +27,7 @@
 #include "win/firmware_port.h"
 #include "win/menu_registry.h"
 #include "win/qt/phrase_menus.h"
+#include "win/qt/sim_tool_window.h"
 #include "win/settings.h"
 
 namespace {
@@ -44,32 +45,29 @@ QString Lcd_qstring(const char* text)
     return QString::fromUtf8(buf, len);
 }
 
-class BoardWindow : public QWidget {
+class BoardWindow : public SimToolWindow {
 public:
     explicit BoardWindow(int kind);
     ~BoardWindow() override { Forget(); }
 
     // Stops the timer and forgets the window (every way of destruction).
-    void Forget();
+    void Forget() override;
     void Refresh();
-    void Toggle_bold();
-    void System_command(uint32_t command);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool event(QEvent* e) override;
+    void Resized(int client_w, int client_h) override;
+    void Save_place(int x, int y, int w, int h) override { Board_write_place(kind_, board_place{x, y, w, h}); }
+    void Save_open_key(bool open) override { Board_write_open_key(kind_, open); }
+    void Toggle_bold() override;
 
 private:
     void Make_font();
     void Layout();
     void Draw_static();
-    void Write_place();
     void Set_title(const char* lcd_text);
     void Board_title_now();
     void Point_title(int row, const char* value);
@@ -93,8 +91,6 @@ private:
     QLineEdit* state_[BOARD_ROWS] = {};
     QLineEdit* board_field_ = nullptr;
     QLineEdit* module_field_ = nullptr;
-    QMenu* system_menu_ = nullptr;
-    bool forgotten_ = false;
 };
 
 void Command_handler(int kind, uint32_t command)
@@ -167,16 +163,7 @@ BoardWindow::BoardWindow(int kind)
     Show_numbers();
 
     // The system-menu stand-in with phrase-labelled window commands and the bold font.
-    Install_qt_menu_backend();
-    Set_menu_command_handler(this, command_handlers[kind_]);
-    system_menu_ = new QMenu(this);
-    for (uint16_t phrase : {3432, 3433, 3434, 3435, 3436, 3438})
-        AppendPhraseMenuItem(this, system_menu_, nullptr, 0, phrase);
-    system_menu_->addSeparator();
-    AppendPhraseMenuItem(this, system_menu_, nullptr, 0, uint16_t(BOARD_BOLD_COMMAND));
-    connect(system_menu_, &QMenu::hovered, this, [this](QAction* a) {
-        ShowMenuHelp(a->data().toUInt() & 0xFFFF, system_menu_);
-    });
+    Build_system_menu(command_handlers[kind_]);
 
     Board_title_now();
     platform::Set_timer(def_.timer_id, 1000, [this](unsigned) { Refresh(); });
@@ -186,24 +173,14 @@ BoardWindow::BoardWindow(int kind)
 
 void BoardWindow::Forget()
 {
-    if (forgotten_) return;
-    forgotten_ = true;
-    platform::Kill_timer(def_.timer_id);
-    Set_menu_command_handler(this, nullptr);
+    if (!Forget_window(def_.timer_id, uint32_t(def_.command))) return;
     if (windows[kind_] == this) windows[kind_] = nullptr;
     st_.open = false;
-    CheckLcdMenuItem(uint32_t(def_.command), false);
 }
 
 void BoardWindow::Make_font()
 {
-    const int height = st_.client_h > 0 ? Board_font_height(kind_, st_.client_h) : 12;
-    font_ = QFont();
-    font_.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Times"),
-                       QStringLiteral("Courier")});
-    font_.setStyleHint(QFont::SansSerif);
-    font_.setPixelSize(height > 0 ? height : 1);
-    font_.setWeight(st_.bold ? QFont::Bold : QFont::Normal);
+    font_ = Row_font(st_.client_h > 0 ? Board_font_height(kind_, st_.client_h) : 12, st_.bold);
 }
 
 void BoardWindow::Layout()
@@ -259,35 +236,11 @@ void BoardWindow::paintEvent(QPaintEvent* e)
         p.drawImage(e->rect(), backing_, e->rect());
 }
 
-void BoardWindow::resizeEvent(QResizeEvent* e)
+void BoardWindow::Resized(int client_w, int client_h)
 {
-    QWidget::resizeEvent(e);
-    st_.client_w = width();
-    st_.client_h = height();
+    st_.client_w = client_w;
+    st_.client_h = client_h;
     Layout();
-    Write_place();
-}
-
-void BoardWindow::moveEvent(QMoveEvent* e)
-{
-    QWidget::moveEvent(e);
-    Write_place();
-}
-
-void BoardWindow::Write_place()
-{
-    if (forgotten_ || isMinimized() || isMaximized()) return;
-    const QRect outer = frameGeometry();
-    Board_write_place(kind_, board_place{outer.x(), outer.y(), width(), height()});
-}
-
-void BoardWindow::closeEvent(QCloseEvent* e)
-{
-    // Closed by the user: it stays closed at the next start.
-    e->ignore();
-    Board_write_open_key(kind_, false);
-    Forget();
-    DestroyWindowAndMenus(this);
 }
 
 void BoardWindow::focusInEvent(QFocusEvent* e)
@@ -301,24 +254,6 @@ bool BoardWindow::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         if (QWidget* c = Control_of(st_.focus_index)) c->setFocus();
     return QWidget::event(e);
-}
-
-void BoardWindow::contextMenuEvent(QContextMenuEvent* e)
-{
-    ShowMenuHelp((MF_SYSMENU | MF_POPUP) << 16, system_menu_);
-    system_menu_->popup(e->globalPos());
-}
-
-void BoardWindow::System_command(uint32_t command)
-{
-    switch (command) {
-    case 3432: showNormal(); break;
-    case 3435: showMinimized(); break;
-    case 3436: showMaximized(); break;
-    case 3438: close(); break;
-    case uint32_t(BOARD_BOLD_COMMAND): Toggle_bold(); break;
-    default: break;  // moving and sizing are the window manager's own
-    }
 }
 
 void BoardWindow::Toggle_bold()

@@ -23,6 +23,7 @@
 #include "win/menu_registry.h"
 #include "win/qt/lcd_painter.h"
 #include "win/qt/phrase_menus.h"
+#include "win/qt/sim_tool_window.h"
 #include "win/settings.h"
 
 namespace {
@@ -30,27 +31,25 @@ namespace {
 class CaseSimWindow;
 CaseSimWindow* case_window = nullptr;
 
-class CaseSimWindow : public QWidget {
+class CaseSimWindow : public SimToolWindow {
 public:
     CaseSimWindow();
     ~CaseSimWindow() override { Forget(); }
-    void Forget();
+    void Forget() override;
     void Refresh();
-    void System_command(uint32_t command);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void Resized(int client_w, int client_h) override;
+    void Save_place(int x, int y, int w, int h) override { Case_write_place({x, y, w, h}); }
+    void Save_open_key(bool open) override { Case_write_open_key(open); }
+    void Toggle_bold() override;
 
 private:
     void Make_font();
     void Layout();
-    void Write_place();
     void Point_title(int row);
     void Focus(int row, bool list);
     int Row_of(QObject* o, bool* list) const;
@@ -62,8 +61,6 @@ private:
     QLabel* value_[CASE_ROWS] = {};
     QSlider* slider_[CASE_ROWS] = {};
     QComboBox* list_[CASE_ROWS] = {};
-    QMenu* system_menu_ = nullptr;
-    bool forgotten_ = false;
 };
 
 void Command_handler(uint32_t command)
@@ -109,13 +106,7 @@ CaseSimWindow::CaseSimWindow() : st_(*Case_sim_state())
         connect(list_[r], &QComboBox::activated, this, [r](int item) { Case_state_chosen(r, item); });
     }
     Refresh();
-    Install_qt_menu_backend();
-    Set_menu_command_handler(this, Command_handler);
-    system_menu_ = new QMenu(this);
-    for (uint16_t phrase : {3432, 3433, 3434, 3435, 3436, 3438})
-        AppendPhraseMenuItem(this, system_menu_, nullptr, 0, phrase);
-    system_menu_->addSeparator();
-    AppendPhraseMenuItem(this, system_menu_, nullptr, 0, uint16_t(BOARD_BOLD_COMMAND));
+    Build_system_menu(Command_handler);
     setWindowTitle(QStringLiteral("Orvelle"));
     platform::Set_timer(CASE_SIM_TIMER, 1000, [this](unsigned) { Refresh(); });
     Case_write_open_key(true);
@@ -124,24 +115,14 @@ CaseSimWindow::CaseSimWindow() : st_(*Case_sim_state())
 
 void CaseSimWindow::Forget()
 {
-    if (forgotten_) return;
-    forgotten_ = true;
-    platform::Kill_timer(CASE_SIM_TIMER);
-    Set_menu_command_handler(this, nullptr);
+    if (!Forget_window(CASE_SIM_TIMER, uint32_t(CASE_SIM_COMMAND))) return;
     if (case_window == this) case_window = nullptr;
     st_.open = false;
-    CheckLcdMenuItem(uint32_t(CASE_SIM_COMMAND), false);
 }
 
 void CaseSimWindow::Make_font()
 {
-    const int height = st_.client_h > 0 ? st_.client_h / 13 : 12;
-    font_ = QFont();
-    font_.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Times"),
-                       QStringLiteral("Courier")});
-    font_.setStyleHint(QFont::SansSerif);
-    font_.setPixelSize(height > 0 ? height : 1);
-    font_.setWeight(st_.bold ? QFont::Bold : QFont::Normal);
+    font_ = Row_font(st_.client_h > 0 ? st_.client_h / 13 : 12, st_.bold);
 }
 
 void CaseSimWindow::Layout()
@@ -268,35 +249,11 @@ void CaseSimWindow::paintEvent(QPaintEvent* e)
     p.fillRect(e->rect(), palette().color(QPalette::Button));
 }
 
-void CaseSimWindow::resizeEvent(QResizeEvent* e)
+void CaseSimWindow::Resized(int client_w, int client_h)
 {
-    QWidget::resizeEvent(e);
-    st_.client_w = width();
-    st_.client_h = height();
+    st_.client_w = client_w;
+    st_.client_h = client_h;
     Layout();
-    Write_place();
-}
-
-void CaseSimWindow::moveEvent(QMoveEvent* e)
-{
-    QWidget::moveEvent(e);
-    Write_place();
-}
-
-void CaseSimWindow::Write_place()
-{
-    if (forgotten_ || isMinimized() || isMaximized()) return;
-    const QRect outer = frameGeometry();
-    Case_write_place({outer.x(), outer.y(), width(), height()});
-}
-
-void CaseSimWindow::closeEvent(QCloseEvent* e)
-{
-    // Closed by the user: it stays closed at the next start.
-    e->ignore();
-    Case_write_open_key(false);
-    Forget();
-    DestroyWindowAndMenus(this);
 }
 
 void CaseSimWindow::focusInEvent(QFocusEvent* e)
@@ -305,26 +262,11 @@ void CaseSimWindow::focusInEvent(QFocusEvent* e)
     Focus(st_.focus_row, st_.focus_list);
 }
 
-void CaseSimWindow::contextMenuEvent(QContextMenuEvent* e)
+void CaseSimWindow::Toggle_bold()
 {
-    ShowMenuHelp((MF_SYSMENU | MF_POPUP) << 16, system_menu_);
-    system_menu_->popup(e->globalPos());
-}
-
-void CaseSimWindow::System_command(uint32_t command)
-{
-    switch (command) {
-    case 3432: showNormal(); break;
-    case 3435: showMinimized(); break;
-    case 3436: showMaximized(); break;
-    case 3438: close(); break;
-    case uint32_t(BOARD_BOLD_COMMAND):
-        Case_toggle_bold();
-        Layout();
-        update();
-        break;
-    default: break;
-    }
+    Case_toggle_bold();
+    Layout();
+    update();
 }
 
 }  // namespace

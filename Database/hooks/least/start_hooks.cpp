@@ -8,8 +8,6 @@
 #include "kernel/start_ui.h"
 #include "kernel/system.h"
 
-void Refresh_oab_boards() {}
-
 int Dbsy_simple_global_command_hook(param_change_ctx* ctx)
 {
     const int pidx = Db_pidx(dbsy_simple_global_command);

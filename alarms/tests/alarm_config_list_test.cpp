@@ -1,0 +1,183 @@
+// The alarm configuration edit list: the rows each class lists, the defaults of rows without an
+// entry, and the store of edited rows that creates, updates and deletes entries.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/engine_types.h"
+#include "Database/hooks/global_command_hook.h"
+#include "alarms/alarm_config_list.h"
+#include "alarms/tests/alarm_text_fixture.h"
+
+using namespace alarm_test;
+
+namespace {
+
+class AlarmConfigList : public Alarm_text_fixture {
+protected:
+    void SetUp() override
+    {
+        Alarm_text_fixture::SetUp();
+        cur_dim.index[DIM_RK] = 1;
+        cur_dim.index[DIM_AH] = 1;
+        Db_putval(1, refr_sctn_grp_index, 1, 1);
+        Attach_global_command_hook();
+    }
+    static int Row(uint16_t pnum, int row) { return int(Db_getval(pnum, row + 1)); }
+    static std::vector<int> Types()
+    {
+        std::vector<int> t;
+        for (int r = 0; r < Db_getval(list_count); ++r) t.push_back(Row(list_lkup, r));
+        return t;
+    }
+    static void Build(int cls)
+    {
+        Db_putval(cls, list_class);
+        Build_alarm_cfg_list();
+    }
+};
+
+TEST_F(AlarmConfigList, EachClassListsItsAlarms)
+{
+    struct row {
+        int cls;
+        std::vector<int> types;
+    } rows[] = {
+        {3, {178, 18, 21, 20}},
+        {6, {49}},
+        {7, {50, 50}},
+        {8, {50, 50, 49}},
+        {12, {68, 67, 70, 200, 202, 204, 176, 225}},
+        {21, {155, 156, 157, 158, 159, 160, 54, 52}},
+        {25, {193}},
+        {14, {}}, {16, {}}, {17, {}}, {18, {}}, {24, {}}, {26, {}},
+    };
+    for (const row& r : rows) {
+        Build(r.cls);
+        EXPECT_EQ(Types(), r.types) << "class " << r.cls;
+    }
+    // Monitored suction temperature and superheat add their rows.
+    Db_putval(1, rfsg_mntr_sctn_temp_enabl, 1);
+    Db_putval(1, rfsg_superheat_display, 1);
+    Build(3);
+    EXPECT_EQ(Types(), (std::vector<int>{178, 18, 21, 20, 23, 22, 187, 188}));
+    // The host alarms are listed on the controller at address 0 only.
+    this_unit_addr = 0;
+    Build(12);
+    EXPECT_EQ(Types().front(), 66);
+    EXPECT_EQ(Db_getval(list_count), 10);
+    // Energy meter phases.
+    Build(27);
+    ASSERT_EQ(Db_getval(list_count), 18);
+    const int phases[] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
+    for (int r = 0; r < 12; ++r) EXPECT_EQ(Row(list_arg2, r), phases[r]) << "row " << r;
+}
+
+TEST_F(AlarmConfigList, NewRowsTakeTheirDefaults)
+{
+    Build(3);
+    struct row {
+        int r, setpoint, unit, count;
+    } rows[] = {{0, 0, 1, 0}, {1, 500, 1, 15}, {2, 500, 1, 15}};
+    for (const row& x : rows) {
+        EXPECT_EQ(Row(list_enable, x.r), 0);
+        EXPECT_EQ(Row(list_cfgidx, x.r), 0xFFFF);
+        EXPECT_EQ(Tenths(list_setpoint, x.r + 1), x.setpoint) << "row " << x.r;
+        EXPECT_EQ(Row(list_time_unit, x.r), x.unit);
+        EXPECT_EQ(Row(list_time_count, x.r), x.count);
+        EXPECT_EQ(Row(list_cycles, x.r), 3);
+        EXPECT_EQ(Row(list_sched_days, x.r), 127);
+        EXPECT_EQ(Row(list_rack, x.r), 1);
+    }
+    EXPECT_EQ(Row(list_level, 2), alarm_types[21].test_kind);
+    EXPECT_EQ(Row(list_nodetype, 2), alarm_types[21].point_type);
+    // Rooftop rows take the rooftop defaults: the CO2 level 1500 ppm within 60 minutes.
+    Alarm_list_defaults(126, 5);
+    EXPECT_EQ(Tenths(list_setpoint, 6), 1500);
+    EXPECT_EQ(Row(list_time_count, 5), 60);
+}
+
+TEST_F(AlarmConfigList, StoreCreatesUpdatesAndDeletes)
+{
+    Build(3);
+    const int row = 2;  // low suction pressure of group 1
+    Db_putval(ALARM_ACTION_NORMAL, list_enable, row + 1);
+    Alarm_tenths_put(list_setpoint, row + 1, 150);
+    Db_putval(5, list_time_count, row + 1);
+    ASSERT_EQ(Apply_alarm_cfg_entry(row, 0, 0), 1);
+    const int k = Row(list_cfgidx, row);
+    ASSERT_TRUE(Acfg_index_valid(k));
+    uint16_t link = 0;
+    Alarm_setting_get(21, 1, 0, 0, &link);
+    EXPECT_EQ(link, k);
+    EXPECT_EQ(Db_getval(acfg_enable, k + 1), ALARM_ACTION_NORMAL);
+    EXPECT_EQ(Db_getval(acfg_lookup, k + 1), 21);
+    EXPECT_EQ(Tenths(acfg_setpoint, k + 1), 150);
+    EXPECT_EQ(Db_getval(acfg_time_count, k + 1), 5);
+    EXPECT_EQ(Db_getval(acfg_rack, k + 1), 1);
+    EXPECT_EQ(Db_getval(acfg_cursor), k + 1);
+
+    // Built again, the row shows the entry; an edit updates the same entry.
+    Build(3);
+    EXPECT_EQ(Row(list_cfgidx, row), k);
+    EXPECT_EQ(Row(list_enable, row), ALARM_ACTION_NORMAL);
+    EXPECT_EQ(Tenths(list_setpoint, row + 1), 150);
+    Alarm_tenths_put(list_setpoint, row + 1, 120);
+    ASSERT_EQ(Apply_alarm_cfg_entry(row, 0, 0), 1);
+    EXPECT_EQ(Tenths(acfg_setpoint, k + 1), 120);
+    Build(3);
+    EXPECT_EQ(Row(list_cfgidx, row), k) << "no second entry";
+    EXPECT_EQ(Row(list_cfgidx, row + 1), 0xFFFF) << "the high limit has none";
+
+    // Delete: the entry is freed and unlinked, and the ring is cleared.
+    Put_ring(0, {72, 12, ALOG_NO_CONFIG, 1});
+    Db_putval(ALARM_ACTION_DELETE, list_enable, row + 1);
+    ASSERT_EQ(Apply_alarm_cfg_entry(row, 0, 0), 1);
+    EXPECT_EQ(Db_getval(acfg_enable, k + 1), ALARM_ACTION_FREE);
+    Alarm_setting_get(21, 1, 0, 0, &link);
+    EXPECT_EQ(link, 0xFFFF);
+    EXPECT_EQ(Db_getval(alog_count), 0);
+}
+
+TEST_F(AlarmConfigList, DeleteWithoutEntryAndFullTable)
+{
+    Build(3);
+    Db_putval(ALARM_ACTION_DELETE, list_enable, 2 + 1);
+    EXPECT_EQ(Apply_alarm_cfg_entry(2, 0, 0), 1);
+    EXPECT_EQ(Row(list_cfgidx, 2), 0xFFFF) << "nothing stored";
+    // All 500 entries in use: a new alarm cannot be stored.
+    for (int k = 1; k <= ACFG_ENTRY_COUNT; ++k) {
+        Db_putval(2, acfg_enable, k);
+        Db_putval(72, acfg_lookup, k);
+    }
+    Db_putval(ALARM_ACTION_NORMAL, list_enable, 2 + 1);
+    Log_clear();
+    EXPECT_EQ(Apply_alarm_cfg_entry(2, 0, 0), 0);
+    EXPECT_EQ(Apply_alarm_cfg_entry(50, 0, 0), 0) << "a row beyond the list";
+}
+
+TEST_F(AlarmConfigList, StatusRowsStoreTheirAction)
+{
+    Build(12);
+    const int row = 1;  // modem failure
+    ASSERT_EQ(Row(list_lkup, row), 67);
+    Alarm_status_put(67, 1, 1, 1, ALARM_STATUS_ACTIVE);
+    Db_putval(ALARM_ACTION_CRITICAL, list_enable, row + 1);
+    ASSERT_EQ(Apply_alarm_cfg_entry(row, 0, 0), 1);
+    uint16_t action = 0;
+    Alarm_setting_get(67, 1, 1, 1, &action);
+    EXPECT_EQ(action, ALARM_ACTION_CRITICAL);
+    uint8_t status = 9;
+    Alarm_status_get(67, 1, 1, 1, &status);
+    EXPECT_EQ(status, 0) << "switched on from disabled: the state starts afresh";
+    Build(12);
+    EXPECT_EQ(Row(list_enable, row), ALARM_ACTION_CRITICAL);
+    // The delete action disables a status type.
+    Db_putval(ALARM_ACTION_DELETE, list_enable, row + 1);
+    ASSERT_EQ(Apply_alarm_cfg_entry(row, 0, 0), 1);
+    Alarm_setting_get(67, 1, 1, 1, &action);
+    EXPECT_EQ(action, 0);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The alarm texts, the detail line, the list and log lines and the remote alarm record,
+// compared with lines worked by hand from the layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "alarms/alarm_detail.h"
+#include "alarms/alarm_lists.h"
+#include "alarms/remote_alarm_record.h"
+#include "alarms/tests/alarm_text_fixture.h"
+#include "kernel/calendar.h"
+
+using namespace alarm_test;
+
+namespace {
+
+class AlarmTexts : public Alarm_text_fixture {};
+
+uint32_t Secs(int h, int m)
+{
+    date_rec r{};
+    r.second = 0;
+    r.minute = uint8_t(m);
+    r.hour = uint8_t(h);
+    r.day = 14;
+    r.month = 12;
+    r.year = 26;
+    r.century = 20;
+    return Secs_since_1970(&r);
+}
+
+TEST_F(AlarmTexts, TimeAndDateForms)
+{
+    struct row {
+        int h, m, h24;
+        const char* time;
+    } rows[] = {
+        {13, 5, 0, "01:05PM"}, {13, 5, 1, "13:05  "}, {0, 30, 0, "12:30AM"}, {0, 30, 1, "00:30  "},
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) EXPECT_STREQ(Alarm_time_text(out, Secs(r.h, r.m), r.h24), r.time) << r.h;
+    EXPECT_STREQ(Alarm_date_text(out, Secs(1, 0), 0), "12/14/26");
+    EXPECT_STREQ(Alarm_date_text(out, Secs(1, 0), 2), "14/12/26");
+    // 0 is now: the clock's own time.
+    char now[ALARM_TEXT_SIZE];
+    EXPECT_STREQ(Alarm_time_text(out, 0, 1), Alarm_time_text(now, Secs_since_1970(), 1));
+}
+
+TEST_F(AlarmTexts, TypeNamesAndPoints)
+{
+    char out[ALARM_TEXT_SIZE];
+    alm_lang = 3;
+    EXPECT_STREQ(Alarm_type_text(out, 206, 100, 0), "type error");
+    EXPECT_EQ(alm_lang, 3) << "the language is restored";
+    EXPECT_STREQ(Alarm_type_text(out, 0, -1, 0), "Low Case Temp");
+    EXPECT_STREQ(Alarm_type_text(out, 20, -1, 0), "Hi Suction Press");
+    EXPECT_STREQ(Alarm_type_text(out, 112, -1, 0), "Cool 2 Proof Fail");
+    // The third input of a rooftop unit named by its configuration.
+    Db_putval(112, list_lkup, 1);
+    Db_putval(2, list_arg1, 1);
+    Db_putval(1, rtc_oi_3_type_config, 2);
+    EXPECT_STREQ(Alarm_type_text(out, 112, -1, 0), "Heat 1 proof fail");
+    // Names in another language; a generic device's alarm without a loaded description is empty.
+    EXPECT_STREQ(Alarm_type_text(out, 20, -1, 3), "Hoch Saug Druck");
+    Put_ring(3, {206, 26, ALOG_NO_CONFIG, 5, 2});
+    EXPECT_STREQ(Alarm_type_text(out, 206, 3, 0), "");
+    alm_lang = 0;
+
+    EXPECT_STREQ(Alarm_point_name(out, 4, 5, 0), " ");
+    EXPECT_STREQ(Alarm_point_name(out, 3, 17, 0), "Error bpidx:3");
+    EXPECT_STREQ(Alarm_value_text(out, 4, 0), "  *");
+    EXPECT_STREQ(Alarm_value_text(out, 2, 0), "**-*.*");
+    EXPECT_STREQ(Alarm_equipment_text(out, 0, 72, 1), "System Alarms");
+    EXPECT_STREQ(Alarm_equipment_text(out, 0, 61, 1), "HVAC: ");
+    EXPECT_STREQ(Alarm_equipment_text(out, 7, 0, 1), "***");
+}
+
+TEST_F(AlarmTexts, SetPointConditions)
+{
+    const std::string deg = Deg();
+    struct row {
+        Cfg_entry c;
+        std::string text;
+    } rows[] = {
+        {{1, 4, 0, 450, 1, 10}, "Alarm if above 45.0" + deg + " for 10 minutes"},
+        {{1, 4, 0, 450, 1, 1}, "Alarm if above 45.0" + deg + " for 1 minute"},
+        {{0, 4, 0, 325, 1, 0}, "Alarm if below 32.5" + deg + " "},
+        {{25, 1, 0, 0, 0, 30, 5}, "Alarm if above 5 Cycles in 30 seconds"},
+        {{25, 1, 0, 0, 0, 1, 5}, "Alarm if above 5 Cycles in 1 second"},
+        {{18, 0, 0, 0, 2, 2}, "Alarm if ON for 2 hours"},
+        {{139, 1, 0, 0, 1, 0}, "Alarm if tripped "},
+        {{178, 255, 0, 0, 1, 0}, "Alarm if OFF "},
+        {{180, 2, 0, 3000, 1, 10}, "Alarm if above 3000  for 10 minutes"},  // the unit of no point is a blank
+        {{18, 0, 0, 0, 7, 5}, "Alarm if ON "},
+    };
+    char out[ALARM_TEXT_SIZE];
+    int k = 0;
+    for (const row& r : rows) {
+        Put_cfg(k, r.c);
+        EXPECT_EQ(std::string(Alarm_setpoint_text(out, k, r.c.type, 0, 0)), r.text) << "type " << r.c.type;
+        ++k;
+    }
+    EXPECT_STREQ(Alarm_setpoint_text(out, 0, 191, 0, 0), "Breaker fault");
+    EXPECT_STREQ(Alarm_setpoint_text(out, 0, 2, 0, 0), "Alarm if error");
+    EXPECT_STREQ(Alarm_setpoint_text(out, 0, 72, 0, 0), "Alarm if ON");
+}
+
+TEST_F(AlarmTexts, AcknowledgementAndUnits)
+{
+    Put_ring(4, {72, 12, ALOG_NO_CONFIG, 1, 0, 0, 1, 0, 0x0312});
+    char out[ALARM_TEXT_SIZE];
+    EXPECT_STREQ(Alarm_ack_text(out, 4, 0, 0), "Level 3 Account 18");
+    EXPECT_STREQ(Alarm_ack_text(out, 4, 1, 0), "Lvl 3 Acc18");
+    EXPECT_STREQ(Alarm_ack_text(out, 4, 2, 0), "3-18");
+    EXPECT_STREQ(Alarm_code_unit_text(out, 207), "V");
+    EXPECT_STREQ(Alarm_code_unit_text(out, 221), "kWh");
+    EXPECT_STREQ(Alarm_code_unit_text(out, 20), "");
+    EXPECT_STREQ(Alarm_dial_result_text(out, 4, 0), "Not Sent");
+    Db_putval(1, alog_dial_status, 5, 1);
+    EXPECT_STREQ(Alarm_dial_result_text(out, 4, 0), "Not selected");
+}
+
+TEST_F(AlarmTexts, ListLinesByPointTypeAndClass)
+{
+    Db_puts("A", refr_racks_id, 1);
+    Db_puts("RTU-1", hvac_unit_name, 1);
+    Put_cfg(5, {20, 2, 0, 500});
+    Put_cfg(6, {97, 5, 0, 800});
+    Put_cfg(7, {25, 1, 0, 0});
+    struct row {
+        Ring_entry e;
+        std::string line;
+    } rows[] = {
+        {{178, 10, ALOG_NO_CONFIG, 1}, Cols("Alarms Suspended", "Rack A", " 0")},
+        {{66, 12, ALOG_NO_CONFIG, 3}, Cols("Host Comm Error", "QR7-MV430 Unit", " 2")},
+        {{67, 12, ALOG_NO_CONFIG, 4}, Cols("Modem Fail", "QR7-MV430 Unit", " 4")},
+        {{69, 12, ALOG_NO_CONFIG, 2, 5}, Cols("I/O Comm Error", "RO8 Board", "  5")},
+        {{166, 12, ALOG_NO_CONFIG, 3, 1}, Cols("CM Comm Error", "QR7-CM Module", " 3-1..")},
+        {{72, 12, ALOG_NO_CONFIG, 1}, Cols("Test Alarm", "QR7-MV430 Unit", " 0")},
+        {{20, 17, 5, 1}, Cols("Hi Suction Press", "", "**-*.*")},
+        {{25, 4, 7, 1, 2}, Cols("Comp Short Cycle", "", "**-*.*")},
+        {{3, 2, ALOG_NO_CONFIG, 0}, Cols("Case Temp Fail", "", "  *")},
+        {{97, 15, 6, 1}, Cols("Hi Zone 1 Temp", "RTU-1", "  *")},
+        {{225, 12, ALOG_NO_CONFIG, 11}, "Unable to load file -  device.lst       "},
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) {
+        Put_ring(10, r.e);
+        EXPECT_EQ(std::string(Alarm_list_line(out, 10, 0)), r.line) << "type " << r.e.type;
+    }
+    // Old board numbering: board and point from the point number.
+    Db_putval(1, uwjo_legacy_iotype);
+    Put_ring(10, {69, 12, ALOG_NO_CONFIG, 1, 20});
+    EXPECT_EQ(std::string(Alarm_list_line(out, 10, 0)), Cols("I/O Comm Error", "OI8 Board", "204"));
+    EXPECT_STREQ(Alarm_address_text(out, 10, 0), "204");
+    Put_ring(10, {225, 12, ALOG_NO_CONFIG, 11});
+    EXPECT_STREQ(Alarm_address_text(out, 10, 0), " 0");
+}
+
+TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
+{
+    const std::string deg = Deg();
+    Put_cfg(1, {1, 4, 0, 450});
+    Put_cfg(2, {25, 1, 0, 0});
+    Put_cfg(3, {18, 0, 0, 0});
+    Put_cfg(4, {139, 1, 0, 0});
+    Put_cfg(5, {126, 5, 0, 0});
+    Put_cfg(6, {129, 10, 0, 0});
+    Put_cfg(7, {61, 7, 0, 0});
+    const std::string at45 = "at 45.0" + deg;
+    struct row {
+        Ring_entry e;
+        std::string normal, detail, shortf;
+    } rows[] = {
+        {{72, 12, ALOG_NO_CONFIG, 1, 0, 0, 1}, std::string(12, ' ') + "Now: Trip",
+         std::string(21, ' ') + "Current Value: Trip", "Trip"},
+        {{72, 12, ALOG_NO_CONFIG, 1, 0, 0, 0}, std::string(12, ' ') + "Now: OK",
+         std::string(21, ' ') + "Current Value: Cleared", "OK"},
+        {{1, 0, 1, 1, 0, 0, 1, 450}, Pad(at45, 12) + "Now:0.0", Pad(at45, 21) + "Current Value: 0.0" + deg,
+         "0.0 " + deg},
+        {{1, 0, 1, 1, 0, 0, 0, 450}, Pad(at45, 12) + "Now:0.0", Pad(at45, 21) + "Current Value: Cleared",
+         "0.0 " + deg},
+        {{25, 4, 2, 1, 2, 0, 1, 50}, "at 5Cyc     Now:0", Pad("at 5 Cycles", 21) + "Current Value: 0", "0 Cycles"},
+        {{18, 3, 3, 1, 0, 0, 1, 10}, "when On     Now: Off", Pad("when On", 21) + "Current Value: Off", "Off"},
+        {{139, 4, 4, 1, 1, 0, 1, 10}, "when trip   Now: Off", Pad("when trip", 21) + "Current Value: Off", "Off"},
+        {{126, 15, 5, 1, 0, 0, 1, 150}, " at 150ppm  Now: Trip", Pad(" at 150ppm", 21) + "Current Value: Trip", "---"},
+        {{129, 19, 6, 1, 0, 0, 1, 0}, " ", " ", " "},
+        {{61, 11, 7, 1, 0, 0, 1, 0}, std::string(21, ' ') + "Current Value: Error",
+         std::string(21, ' ') + "Current Value: Error", "?"},
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) {
+        Put_ring(20, r.e);
+        EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)), r.normal) << "type " << r.e.type;
+        EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 0)), r.detail) << "type " << r.e.type;
+        EXPECT_EQ(std::string(Alarm_detail_text(out, -21, 0, 0)), r.shortf) << "type " << r.e.type;
+    }
+    Put_ring(20, {1, 0, 1, 1, 0, 0, 1, 450});
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 1)), at45) << "the trip part alone";
+    // A trip part wider than the column is followed by blanks, never cut.
+    Put_cfg(8, {182, 2, 0, 0, 1, 0, 0, 2, 3});
+    Db_putval(1500, glob_leak_zone_ppm, 2, 3);
+    Put_ring(20, {182, 23, 8, 2, 3, 0, 1, 1234});
+    EXPECT_EQ(std::string(Alarm_detail_text(out, -21, 0, 0)), "1500 ");
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)).substr(0, 7), "at 1234");
+}
+
+TEST_F(AlarmTexts, LogEntryFields)
+{
+    const std::string deg = Deg();
+    Put_cfg(1, {1, 4, 0, 450, 1, 10});
+    Put_ring(0, {72, 12, ALOG_NO_CONFIG, 1, 0, 0, 1, 0, 0});
+    Put_ring(1, {1, 0, 1, 0, 0, 0, 1, 450, 0x0101}, 2);
+    Db_putval(int32_t(Secs(13, 5)), alog_secs_tripped, 2);
+    Db_putval(0, list_dim1);
+    char out[ALARM_TEXT_SIZE];
+    // nth 1 is the newest active entry, nth 2 the one before it.
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 1, 1, -1)), Cols("High Case Temp", "", "  *"));
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 2, 1, -1)), Cols("Test Alarm", "QR7-MV430 Unit", " 0"));
+    Db_putval(0, syst_mmiunits_time);
+    Db_putval(0, syst_mmiunits_date);
+    const std::string normal = Pad("at 45.0" + deg, 12) + "Now:0.0";
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 0, 2, 1)), "12/14/26 01:05PM " + normal);
+    // The condition from its word on, then the acknowledgement at column 29.
+    const std::string cond = "above 45.0" + deg + " for 10 minutes";
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 0, 3, 1)), Pad(cond, 29) + "Ack: Yes");
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 0, 3, 0)), Pad("Alarm if ON", 29) + "Ack: No");
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 0, 4, 1)), "0.0 " + deg);
+    EXPECT_STREQ(Format_alarm_log_entry(out, 0, 5, 1), " ");
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 0, 7, 0)), Pad("QR7-MV430 Unit", 15) + "  0    ");
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 0, 8, 0)), "0    ");
+    EXPECT_STREQ(Format_alarm_log_entry(out, 0, 10, 0), " 0");
+    EXPECT_STREQ(Format_alarm_log_entry(out, 0, 11, 0), "Error 11");
+    // No enabled entry beyond the newest: the walk ends one place beyond the oldest visited.
+    Db_putval(0, acfg_enable, 2);
+    EXPECT_EQ(std::string(Format_alarm_log_entry(out, 2, 1, -1)), std::string(Alarm_list_line(out + 100 - 100, 98, 0)));
+}
+
+TEST_F(AlarmTexts, ConfigurationStateLines)
+{
+    Put_cfg(0, {1, 4, 0, 450, 1, 5});
+    Put_cfg(1, {72, 255, 0, 0});
+    Db_putval(0, acfg_enable, 2);
+    Db_putval(1, acfg_cursor);
+    char out[ALARM_TEXT_SIZE];
+    EXPECT_EQ(std::string(Alarm_state_text(out, 0, 1)), Pad("High Case Temp", 17) + " " + std::string(15, ' '));
+    EXPECT_STREQ(Alarm_state_text(out, 0, 2), "  OK");
+    EXPECT_STREQ(Alarm_state_text(out, 1, 1), "error");
+    EXPECT_STREQ(Alarm_state_text(out, 0, 4), "Error 4");
+    // A delay of 5 minutes started 100 s ago leaves 200 s.
+    Db_putval(int32_t(Secs_since_1970()) - 100, acfg_pend_start, 1);
+    EXPECT_STREQ(Alarm_state_text(out, 0, 2), "  200");
+    Db_putval(1, acfg_pend_start, 1);
+    EXPECT_STREQ(Alarm_state_text(out, 0, 2), " Trip");
+    // A start long past is reset to idle.
+    Db_putval(int32_t(Secs_since_1970()) - 1000, acfg_pend_start, 1);
+    EXPECT_STREQ(Alarm_state_text(out, 0, 2), " Trip");
+    EXPECT_EQ(Db_getval(acfg_pend_start, 1), 0);
+}
+
+TEST_F(AlarmTexts, RemoteRecordLineByLine)
+{
+    const std::string deg = Deg();
+    Db_puts("Store 7", syst_store_name);
+    Put_cfg(1, {1, 4, 0, 450, 1, 10});
+    Put_ring(0, {72, 12, ALOG_NO_CONFIG, 1, 0, 0, 1});
+    Put_ring(1, {1, 0, 1, 0, 0, 0, 0, 450, 0x0312}, 2);
+    Db_putval(int32_t(Secs(13, 5)), alog_secs_tripped, 2);
+    Db_putval(0, comm_phone_date_format, 5);
+    Db_putval(0, comm_phone_time_format, 5);
+    char rec[RLM_ALARM_RECORD_SIZE];
+    const std::string newest = std::string("Store 7 (#1)\n001\n000\n000\n000\n001\n001\n***\nHigh Case Temp\n\n004\nX  *\n") +
+                               "12/14/26\n01:05PM\n45.0 " + deg + "\nAlarm if above 45.0" + deg +
+                               " for 10 minutes\nLevel 3 Account 18\n0\n";
+    EXPECT_EQ(std::string(Build_rlm_alarm_record(rec, 1)), newest);
+    const std::string older = Build_rlm_alarm_record(rec, 2);
+    const std::string head = "Store 7 (#1)\n072\n001\n000\n000\n002\n000\nSystem Alarms\nTest Alarm\nQRC38\n255\nA01\n";
+    EXPECT_EQ(older.substr(0, head.size()), head);
+    EXPECT_EQ(older.substr(older.size() - 22), "Trip\nAlarm if ON\nNO\n1\n");
+    EXPECT_STREQ(Build_rlm_alarm_record(rec, 0), "");
+    EXPECT_STREQ(Build_rlm_alarm_record(rec, 3), "");
+    char trip[ALARM_TEXT_SIZE];
+    Db_putval(0, alog_status, 1);
+    EXPECT_STREQ(Alarm_trip_text(trip, 0), "OK");
+}
+
+}  // namespace

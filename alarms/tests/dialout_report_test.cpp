@@ -1,0 +1,260 @@
+// The alarm report of a call: whole eight-line blocks for system alarms, a configured sensor
+// alarm, a compressor module's alarm and a case controller's status alarm, laid out by hand
+// from the report's columns (texts centred on column 40, the address at column 68, the
+// acknowledgement at column 54, lines cut at 80), with the phrases and the alarm texts the
+// report quotes; then the selection of the next alarm and the bookkeeping after each block.
+#include "alarms/dialout_report.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Database/image.h"
+#include "Database/transfer.h"
+#include "alarms/alarm_detail.h"
+#include "alarms/alarm_ring.h"
+#include "alarms/alarm_texts.h"
+#include "alarms/alarm_types.h"
+#include "alarms/notification.h"
+#include "alarms/tests/alarm_task_fixture.h"
+#include "kernel/calendar.h"
+
+namespace {
+
+using alarm_task_test::Task_fixture;
+
+std::string P(uint16_t phrase) { return Alarm_phrase(phrase); }
+
+// Places each text at its column on a line of blanks; pad_to fills the line with blanks up to
+// that column, and the line is cut at 80.
+std::string At(const std::vector<std::pair<int, std::string>>& parts, size_t pad_to = 0)
+{
+    std::string line;
+    for (const auto& [column, text] : parts) {
+        if (line.size() < size_t(column)) line.resize(size_t(column), ' ');
+        line.replace(size_t(column), std::string::npos, text);
+    }
+    if (line.size() < pad_to) line.resize(pad_to, ' ');
+    return line.substr(0, 80);
+}
+
+int Centred(const std::string& s) { return 40 - int(s.size()) / 2; }
+
+using Text_fn = std::function<char*(char*)>;
+std::string T(const Text_fn& f)
+{
+    char out[ALARM_TEXT_SIZE] = {};
+    return f(out);
+}
+
+class Dialout_report : public Task_fixture {
+protected:
+    void SetUp() override
+    {
+        Task_fixture::SetUp();
+        this_unit_addr = this_38_addr = 1;
+        Reset_alarm_notification();  // destination 0 is served
+        Db_puts("Service", comm_phone_name, 1);
+        Db_puts("5550100", comm_phone_number, 1);
+        Db_puts("Store 12", syst_store_name);
+        Db_puts("Back room", syst_qrc38_name);
+        for (uint16_t t : {acfg_route_syst, acfg_route_rack, acfg_route_case, acfg_route_hvac,
+                           acfg_route_misc})
+            Db_putval(1, t, 1);
+    }
+
+    void TearDown() override
+    {
+        Report_next_line(nullptr, 0);
+        Task_fixture::TearDown();
+    }
+
+    static std::vector<std::string> Block()
+    {
+        std::vector<std::string> lines;
+        char text[REPORT_TEXT_SIZE];
+        for (int i = 0; i < REPORT_BLOCK_LINES; ++i) {
+            if (!Report_next_line(text, 1)) break;
+            lines.emplace_back(text);
+        }
+        return lines;
+    }
+
+    // The lines every block shares, and the block with lines 4..7 of the alarm in slot.
+    static std::vector<std::string> Expected(int slot, const std::string& heading,
+                                             const std::string& t1, const std::string& t2,
+                                             const std::string& t3, const std::string& setpoint)
+    {
+        const std::string date = T([](char* o) { return Alarm_date_text(o, 0, 0); });
+        const std::string time = T([](char* o) { return Alarm_time_text(o, 0, 0); });
+        const uint32_t tripped = uint32_t(Db_getval(alog_secs_tripped, slot + 1));
+        const std::string tdate = T([&](char* o) { return Alarm_date_text(o, tripped, 0); });
+        const std::string ttime = T([&](char* o) { return Alarm_time_text(o, tripped, 0); });
+        const std::string detail = T([&](char* o) { return Alarm_detail_text(o, slot, 1, 0); });
+        version_info v{};
+        Db_version_info(&v, XFER_SOFTWARE_VERSION, -1);
+        const std::string left = "QRC 38 Address #1";
+        const std::string middle = P(218) + ": Service";
+        const std::string right = P(3116) + " " + v.text;
+        const std::string ack =
+            Db_getval(alog_acknowledge, slot + 1)
+                ? T([&](char* o) { return Alarm_ack_text(o, slot, 0, alm_lang); })
+                : P(1948);
+        return {
+            "\r\n" + date + std::string(19, ' ') + P(751) + std::string(20, ' ') + time + "\r\n",
+            At({{0, "Store 12"}, {71, "Back room"}}) + "\r\n",
+            At({{0, left}, {Centred(middle), middle}, {80 - int(right.size()), right}}) +
+                "\r\n\r\n",
+            heading + "\r\n",
+            At({{0, t1}, {Centred(t2), t2}, {68, t3.substr(0, 12)}}, 80) + "\r\n\r\n",
+            At({{0, P(222) + ": " + tdate + " " + ttime + " " + detail}}) + "\r\n",
+            At({{0, setpoint}, {54, P(144) + ": " + ack}}) + "\r\n",
+            std::string(80, '-') + "\r\n",
+        };
+    }
+
+    static void Status_alarm(int slot, int type, int a1 = 0, int a2 = 0)
+    {
+        Put_ring_entry(slot, type, Status_alarm_ring_class(type), 1, 0, a1, a2);
+        Alarm_setting_put(type, uint8_t(a1), uint8_t(a2), 0, ALARM_ACTION_NORMAL);
+    }
+
+    static std::string Type_name(int type, int slot)
+    {
+        return T([&](char* o) { return Alarm_type_text(o, type, slot, alm_lang); });
+    }
+    static std::string Setpoint(int cfg, int type, int point)
+    {
+        return T([&](char* o) { return Alarm_setpoint_text(o, cfg, type, point, alm_lang); });
+    }
+    static std::string Point_name(int point, int kind)
+    {
+        return T([&](char* o) { return Alarm_point_name(o, point, kind, alm_lang); });
+    }
+    static std::string Address(int kind, int point)
+    {
+        return T([&](char* o) { return Alarm_value_text(o, kind, point); });
+    }
+};
+
+TEST_F(Dialout_report, SystemAlarmsNameTheUnit)
+{
+    const struct {
+        int type, a1, a2;
+        std::string t2, t3;
+    } cases[] = {
+        {176, 0, 0, P(2916) + ": " + P(180), P(155) + ":  1"},  // the unit's own address
+        {67, 3, 0, P(2916) + ": " + P(180), P(155) + ":  3"},
+        {66, 4, 0, P(2916) + ": " + P(180), P(155) + ":  3"},   // the link partner, minus 1
+        {166, 2, 1, P(2916) + ": " + P(173), P(155) + ":  2-1.."},
+    };
+    for (const auto& c : cases) {
+        Clear_alarm_log(1);
+        Status_alarm(0, c.type, c.a1, c.a2);
+        const std::vector<std::string> expected = Expected(
+            0, P(2917), Type_name(c.type, 0), c.t2, c.t3, Setpoint(ALOG_NO_CONFIG, c.type, 0));
+        EXPECT_EQ(Block(), expected) << "type " << c.type;
+        EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 1) << "type " << c.type;
+    }
+}
+
+TEST_F(Dialout_report, AConfiguredSensorAlarmNamesItsPointAndBoardAddress)
+{
+    const int k = 4;  // configuration entry
+    Db_putval(ALARM_ACTION_NORMAL, acfg_enable, k + 1);
+    Db_putval(38, acfg_lookup, k + 1);
+    Db_putval(5, acfg_bpindex, k + 1);
+    Db_putval(2, acfg_node_type, k + 1);
+    Put_ring_entry(0, 38, 9, 1, 0x0312, 1, 2, 1, k);
+    const std::vector<std::string> expected =
+        Expected(0, T([&](char* o) { return Alarm_equipment_text(o, k, 38, 1); }),
+                 Type_name(38, 0), P(2664) + ": " + Point_name(5, 2),
+                 P(355) + ":" + Address(2, 5), Setpoint(k, 38, 5));
+    EXPECT_EQ(Block(), expected);
+}
+
+TEST_F(Dialout_report, NetworkDeviceAlarmsNameTheNodeAndItsNetworkAddress)
+{
+    Status_alarm(0, 118, 7);  // a compressor module's dirty filter, node 7
+    const std::vector<std::string> module = Expected(
+        0, T([](char* o) { return Alarm_equipment_text(o, 7, 118, 1); }), Type_name(118, 0),
+        P(361) + ": " + Point_name(7, 9), P(155) + ":" + Address(9, 7),
+        Setpoint(ALOG_NO_CONFIG, 118, 0));
+    EXPECT_EQ(Block(), module);
+
+    Clear_alarm_log(1);
+    Status_alarm(0, 3, 9);  // a case controller's status alarm, node 9
+    std::string t1 = Type_name(3, 0);
+    {
+        char out[ALARM_TEXT_SIZE] = {};
+        t1.copy(out, sizeof out - 1);
+        t1 = Alarm_sensor_fail_text(out, 9, 3);
+    }
+    const std::vector<std::string> case_alarm = Expected(
+        0, T([](char* o) { return Alarm_equipment_text(o, 9, 3, 1); }), t1,
+        P(421) + ": " + Point_name(9, 4), P(155) + ":" + Address(4, 9),
+        Setpoint(ALOG_NO_CONFIG, 3, 0));
+    EXPECT_EQ(Block(), case_alarm);
+}
+
+TEST_F(Dialout_report, TwoPendingAlarmsGiveTwoBlocksNewestFirstThenNothing)
+{
+    Status_alarm(0, 176);
+    Status_alarm(1, 68);
+    const std::vector<std::string> first = Block();
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(first[4].substr(0, Type_name(68, 1).size()), Type_name(68, 1));
+    EXPECT_EQ(Db_getval(alog_dial_status, 2, 1), 1);
+    EXPECT_GT(Db_getval(alog_secs_dialed, 2, 1), 0);
+    EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 0) << "the older one waits for the next block";
+    EXPECT_EQ(Block().size(), 8u);
+    EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 1);
+
+    bDoCritical = 1;
+    char text[REPORT_TEXT_SIZE] = "x";
+    EXPECT_EQ(Report_next_line(text, 1), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(bDoCritical, 0) << "nothing more: the critical request is done";
+}
+
+TEST_F(Dialout_report, AClearedAlarmIsMarkedAsAReportedClearing)
+{
+    Status_alarm(0, 176);
+    Db_putval(0, alog_status, 1);
+    Db_putval(1, alog_dial_flags, 1, 1);
+    EXPECT_EQ(Block().size(), 8u);
+    EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 1);
+    EXPECT_EQ(Db_getval(alog_dial_status_c, 1, 1), 1);
+    EXPECT_GT(Db_getval(alog_secs_dialed_c, 1, 1), 0);
+    EXPECT_EQ(Db_getval(alog_dial_flags, 1, 1), 0);
+}
+
+TEST_F(Dialout_report, ADestinationWithoutANameShowsItsNumber)
+{
+    Db_puts("", comm_phone_name, 1);
+    Status_alarm(0, 176);
+    const std::vector<std::string> lines = Block();
+    ASSERT_EQ(lines.size(), 8u);
+    const std::string middle = P(218) + ": 5550100";
+    EXPECT_EQ(lines[2].substr(size_t(Centred(middle)), middle.size()), middle);
+}
+
+TEST_F(Dialout_report, ResetForgetsTheCurrentAlarm)
+{
+    Status_alarm(0, 176);
+    char text[REPORT_TEXT_SIZE];
+    ASSERT_EQ(Report_next_line(text, 1), 1);
+    ASSERT_EQ(Report_next_line(text, 1), 1);
+    EXPECT_EQ(Dialout_report_state().line, 2);
+    EXPECT_EQ(Dialout_report_state().slot, 0);
+    EXPECT_EQ(Report_next_line(text, 0), 0);
+    EXPECT_EQ(Dialout_report_state().line, 0);
+    EXPECT_EQ(Dialout_report_state().slot, -1);
+    EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 0) << "a block cut short is reported again";
+    EXPECT_EQ(Block().size(), 8u);
+}
+
+}  // namespace

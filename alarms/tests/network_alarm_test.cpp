@@ -1,0 +1,286 @@
+// Network alarm entries: the copies of ring entries that units send the logging unit, the
+// logger's filter, the logging unit's store of 100 copies, the remote acknowledge, and an alarm
+// that travels from one unit to the logging unit and back as link records, as the link between
+// instances carries them.
+#include "alarms/network_alarm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "alarms/alarm_report.h"
+#include "alarms/alarm_ring.h"
+#include "alarms/tests/alarm_task_fixture.h"
+#include "network/link_entries.h"
+#include "network/payload_order.h"
+
+namespace {
+
+using alarm_task_test::Task_fixture;
+using alarm_task_test::sent;
+using alarm_task_test::sent_msg;
+
+constexpr int THIS_UNIT = 1;
+constexpr int LOGGER = 2;
+
+class Network_alarm : public Task_fixture {
+protected:
+    void SetUp() override
+    {
+        Task_fixture::SetUp();
+        this_unit_addr = this_38_addr = THIS_UNIT;
+        Db_putval(1, ethe_rs485_or_eth485);
+        Db_putval(1, acfg_logger);
+        Db_putval(LOGGER, acfg_logger_addr);
+        for (int b = 1; b <= ALARM_BOARD_COUNT; ++b) Db_putval(7, acfg_oab_addr, b);
+        Start_alarm_task();
+        Advance_s(0.5);
+    }
+
+    static std::vector<sent_msg> Entries()
+    {
+        std::vector<sent_msg> out;
+        for (const sent_msg& s : sent)
+            if (s.code == NETWORK_ALARM_CODE) out.push_back(s);
+        return out;
+    }
+
+    // An 805 payload as a unit sends it: unit, type, state, indexes, time (active only).
+    static std::vector<uint8_t> Entry(int unit, int type, int state, int a1, int len = 125,
+                                      uint32_t tripped = 1000)
+    {
+        std::vector<uint8_t> p(NETWORK_ENTRY_SIZE, 0);
+        p[0] = uint8_t(unit);
+        p[1] = uint8_t(type);
+        p[2] = uint8_t(type >> 8);
+        p[3] = uint8_t(state);
+        p[4] = uint8_t(a1);
+        if (len == NETWORK_ENTRY_SIZE) {
+            std::memcpy(p.data() + 7, &tripped, 4);
+            std::memcpy(p.data() + 11, "list line", 9);
+        }
+        p.resize(size_t(len));
+        return p;
+    }
+
+    static void Receive(const std::vector<uint8_t>& payload)
+    {
+        task_msg* m = New_message(NETWORK_ALARM_CODE, MSG_KIND_DATA);
+        ASSERT_NE(m, nullptr);
+        Msg_set_src(m, uint16_t(5 * 256 + 209));
+        Msg_set_dst(m, uint16_t(this_unit_addr * 256 + 209));
+        Msg_set_rc(m, 2);
+        if (!payload.empty()) std::memcpy(Msg_payload(m), payload.data(), payload.size());
+        Msg_set_len(m, uint16_t(payload.size()));
+        ajsend(alarmid, 3, &m);
+    }
+
+    static int Stored(int slot, int byte) { return Db_getval(alog_network_data, slot + 1, byte + 1); }
+};
+
+TEST_F(Network_alarm, TheLoggersFilterChoosesTheEntriesAndTheirDestination)
+{
+    Db_putval(2, acfg_route_syst, 9);  // system alarms light board 2
+    struct {
+        int logger;
+        int alarm_class;
+        bool sent;
+        int unit;
+    } cases[] = {
+        {1, 12, true, LOGGER},   // every entry
+        {3, 12, true, LOGGER},   // board 2 only
+        {3, 9, false, 0},
+        {2, 12, false, 0},       // board 1 only
+        {10, 12, true, LOGGER},  // any class with a board
+        {10, 9, false, 0},
+        {0, 9, true, 0},         // no logger: unit 0, unfiltered
+        {11, 9, true, 0},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        Db_putval(c.logger, acfg_logger);
+        Put_ring_entry(0, 176, c.alarm_class, 1);
+        Send_alarm_entry(0, 0);
+        Advance_s(0.1);
+        const std::vector<sent_msg> e = Entries();
+        ASSERT_EQ(e.size(), c.sent ? 1u : 0u) << "logger " << c.logger << " class " << c.alarm_class;
+        if (!c.sent) continue;
+        EXPECT_EQ(e[0].dst, c.unit * 256 + 209);
+        EXPECT_EQ(e[0].src, THIS_UNIT * 256 + 209);
+        EXPECT_EQ(e[0].option, 2);
+    }
+    sent.clear();
+    Db_putval(0, ethe_rs485_or_eth485);
+    Send_alarm_entry(0, 0);
+    Advance_s(0.1);
+    EXPECT_TRUE(Entries().empty()) << "no copies without an Ethernet host link";
+}
+
+TEST_F(Network_alarm, ACopyCarriesTheEntryAndActiveCopiesTheirTimeAndTexts)
+{
+    Put_ring_entry(4, 176, 12, 0, 0x0312, 3, 4, 5);
+    Db_putval(123456789, alog_secs_tripped, 5);
+    Send_alarm_entry(4, 0);
+    Put_ring_entry(4, 176, 12, 1, 0, 3, 4, 5);
+    Send_alarm_entry(4, 0);
+    Advance_s(0.1);
+    const std::vector<sent_msg> e = Entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].payload, (std::vector<uint8_t>{THIS_UNIT, 176, 0, 2, 3, 4, 5, 0}))
+        << "cleared and acknowledged: 8 bytes, no time";
+    const std::vector<uint8_t>& p = e[1].payload;
+    ASSERT_EQ(p.size(), size_t(NETWORK_ENTRY_SIZE));
+    EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 11),
+              (std::vector<uint8_t>{THIS_UNIT, 176, 0, 1, 3, 4, 5, 0x15, 0xCD, 0x5B, 0x07}));
+    EXPECT_EQ(p[51], 0);
+    EXPECT_EQ(p[76], 0);
+    EXPECT_EQ(p[117], 0);
+    EXPECT_EQ(std::vector<uint8_t>(p.begin() + 118, p.end()), std::vector<uint8_t>(7, 0));
+}
+
+TEST_F(Network_alarm, TheLoggingUnitKeepsTheCopiesAndMarksTheOlderOnes)
+{
+    Receive(Entry(3, 176, 1, 0));
+    Receive(Entry(3, 177, 1, 0));
+    Receive(Entry(3, 176, 1, 0));  // raised again: the first copy is superseded
+    EXPECT_EQ(Db_getval(alog_network_count), 3);
+    EXPECT_EQ(Db_getval(alog_network_index), 3);
+    EXPECT_EQ(Stored(0, 3), 3);
+    EXPECT_EQ(Stored(1, 3), 1) << "another type keeps its state";
+    EXPECT_EQ(Stored(2, 3), 1);
+    EXPECT_EQ(Stored(2, 0), 3);
+    EXPECT_EQ(Stored(2, 11), 'l') << "stored whole";
+
+    Receive(Entry(3, 176, 3, 0, NETWORK_ENTRY_STATE_LEN));  // acknowledged at its unit
+    EXPECT_EQ(Stored(0, 3), 3);
+    EXPECT_EQ(Stored(2, 3), 3);
+    EXPECT_EQ(Stored(1, 3), 1);
+
+    Receive(Entry(3, 176, 2, 0, NETWORK_ENTRY_CLEARED_LEN));  // cleared, acknowledged
+    EXPECT_EQ(Stored(0, 3), 2);
+    EXPECT_EQ(Stored(2, 3), 2);
+    Receive(Entry(3, 177, 0, 0, NETWORK_ENTRY_CLEARED_LEN));  // cleared
+    EXPECT_EQ(Stored(1, 3), 0);
+    Receive(Entry(3, 177, 3, 0, NETWORK_ENTRY_STATE_LEN));
+    EXPECT_EQ(Stored(1, 3), 0) << "a cleared copy takes no acknowledge";
+    Receive(Entry(4, 176, 1, 0));
+    EXPECT_EQ(Stored(0, 3), 2) << "another unit's alarm is another alarm";
+    EXPECT_EQ(Db_getval(alog_network_count), 4);
+}
+
+TEST_F(Network_alarm, TheHundredAndFirstCopyOverwritesTheOldest)
+{
+    for (int i = 0; i < 101; ++i) Receive(Entry(3, 176, 1, i % 250));
+    EXPECT_EQ(Db_getval(alog_network_count), 100);
+    EXPECT_EQ(Db_getval(alog_network_index), 1);
+    EXPECT_EQ(Stored(0, 4), 100) << "slot 0 holds the newest";
+    EXPECT_EQ(Stored(1, 4), 1);
+}
+
+TEST_F(Network_alarm, CopiesOfOtherLengthsAreRefusedAndChangeNothing)
+{
+    Receive(Entry(3, 176, 1, 0));
+    kernel_test::Log_clear();
+    for (int len : {0, 7, 10, 124, 126}) {
+        Receive(Entry(3, 176, 0, 0, len));
+        EXPECT_EQ(Log_count("ERROR: network alarm entry"), 1) << len;
+        kernel_test::Log_clear();
+    }
+    EXPECT_EQ(Db_getval(alog_network_count), 1);
+    EXPECT_EQ(Stored(0, 3), 1);
+}
+
+TEST_F(Network_alarm, ARemoteAcknowledgeAcknowledgesEveryEntryOfTheAlarm)
+{
+    Put_ring_entry(0, 176, 12, 1, 0, 2, 0, 0);
+    Put_ring_entry(1, 176, 12, 0, 0, 2, 0, 0);
+    Put_ring_entry(2, 176, 12, 1, 0, 3, 0, 0);
+    Put_ring_entry(3, 177, 12, 1, 0, 2, 0, 0);
+    sent.clear();
+    Send_to_alarm_task(MSG_KIND_DATA, REMOTE_ACK_CODE, LOGGER * 256 + 201, 2,
+                       {176, 0, 2, 0, 0, 0x03, 0x12});
+    EXPECT_EQ(Db_getval(alog_acknowledge, 1), 0x0312);
+    EXPECT_EQ(Db_getval(alog_acknowledge, 2), 0x0312) << "cleared entries too";
+    EXPECT_EQ(Db_getval(alog_acknowledge, 3), 0);
+    EXPECT_EQ(Db_getval(alog_acknowledge, 4), 0);
+    std::vector<alarm_task_test::board_msg> off;
+    for (const auto& b : Board_messages())
+        if (b.unit == 7) off.push_back(b);
+    ASSERT_EQ(off.size(), size_t(ALARM_BOARD_COUNT)) << "every board is told to go off";
+    for (const auto& b : off) EXPECT_EQ(b.value, 0);
+
+    kernel_test::Log_clear();
+    Send_to_alarm_task(MSG_KIND_DATA, REMOTE_ACK_CODE, LOGGER * 256 + 201, 2,
+                       {177, 0, 2, 0, 0, 0x03}, 6);
+    EXPECT_EQ(Log_count("ERROR: remote acknowledge"), 1);
+    EXPECT_EQ(Db_getval(alog_acknowledge, 4), 0);
+}
+
+// The host link of both units: what leaves for another unit becomes a link record, delivered
+// when the test switches to the unit it is for.
+std::vector<std::vector<uint8_t>> link_records;
+
+void Host_link(task_msg* m)
+{
+    Swap_message_payload(m, SWAP_OUTGOING);
+    std::vector<uint8_t> record(LINK_RECORD_MAX);
+    record.resize(size_t(Link_record_from_message(m, record.data())));
+    link_records.push_back(record);
+    Release_buffer(m, 211);
+}
+
+// Switches this process to `unit` and hands it the records addressed to it.
+void Deliver_to(int unit)
+{
+    this_unit_addr = this_38_addr = unit;
+    std::vector<std::vector<uint8_t>> records;
+    records.swap(link_records);
+    for (const auto& r : records) {
+        const int dst_unit = r[7];  // high byte of the destination
+        if (dst_unit == unit) {
+            ASSERT_EQ(Link_receive(r.data(), r.size()), 0);
+        }
+    }
+    platform::Advance(100);
+}
+
+class Two_units : public Network_alarm {
+protected:
+    void SetUp() override
+    {
+        Network_alarm::SetUp();
+        link_records.clear();
+        Set_task_entry(marvlid, Host_link);
+        Set_task_entry(eth485hid, Host_link);
+    }
+};
+
+TEST_F(Two_units, AnAlarmReachesTheLoggerAndItsAcknowledgeComesBack)
+{
+    Alarm_setting_put(176, 0, 0, 0, ALARM_ACTION_NORMAL);
+    Send_alarm_event(176, 0, 0, 0, 1);
+    Advance_s(0.1);
+    const int slot = Alarm_ring_newest_slot();
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(link_records.size(), 1u);
+
+    Deliver_to(LOGGER);
+    ASSERT_EQ(Db_getval(alog_network_count), 1);
+    EXPECT_EQ(Stored(0, 0), THIS_UNIT);
+    EXPECT_EQ(Stored(0, 1), 176);
+    EXPECT_EQ(Stored(0, 3), 1);
+
+    Send_remote_ack(THIS_UNIT, 176, 0, 0, 0, 0x0312);
+    Advance_s(0.1);
+    ASSERT_EQ(link_records.size(), 1u);
+    Deliver_to(THIS_UNIT);
+    EXPECT_EQ(Db_getval(alog_acknowledge, slot + 1), 0x0312);
+
+    Send_alarm_event(176, 0, 0, 0, 0);
+    Advance_s(0.1);
+    Deliver_to(LOGGER);
+    EXPECT_EQ(Stored(0, 3), 2) << "cleared and acknowledged at the logging unit";
+}
+
+}  // namespace
