@@ -403,7 +403,9 @@ TEST_F(Converters, EmptyNameReadsAsTheDefaultDisplayName)
     a.element = 2;
     a.op = OP_DB_GETS;
     EXPECT_EQ(Read(a, DB_TEXT), AOK);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "?") << "no name function";
+    // The group's own name function: no rack holds group 3, its edited name is empty and its
+    // letter is the first of the list.
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), " ?A");
     EXPECT_EQ(buffer[15], 0);
 
     db_name_func_override[pidx] = Test_name;
