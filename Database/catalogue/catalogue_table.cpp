@@ -3,14 +3,38 @@
 // dimensions.tsv; do not edit by hand.
 #include "Database/pdef.h"
 
+void Acfg_annun_relay_name(param_change_ctx* ctx);
 void Acfg_relay_delay_default(param_change_ctx* ctx);
 void Audt_is_here_default(param_change_ctx* ctx);
 void Audt_lang_enabl_default(param_change_ctx* ctx);
 void Cal_formula_line_default(param_change_ctx* ctx);
 void Comm_init_string_default(param_change_ctx* ctx);
 void Comm_phone_dial_command_default(param_change_ctx* ctx);
+void Dlim_coupling_switch_name(param_change_ctx* ctx);
+void Dlim_emergency_switch_name(param_change_ctx* ctx);
+void Emon_addr_name(param_change_ctx* ctx);
+void Emon_pulse_input_name(param_change_ctx* ctx);
+void Emon_uwj_kw_input_name(param_change_ctx* ctx);
 void Erro_clear_date_default(param_change_ctx* ctx);
 int Generic_value_read_hook(param_change_ctx* ctx);
+void Glob_calculated_dewpoint_name(param_change_ctx* ctx);
+void Glob_dewpoint_sensor_name(param_change_ctx* ctx);
+void Glob_inside_humidity_name(param_change_ctx* ctx);
+void Glob_leak_alarm_relay_name(param_change_ctx* ctx);
+void Glob_leak_detect_name(param_change_ctx* ctx);
+void Glob_leak_shunt_relay_name(param_change_ctx* ctx);
+void Glob_leak_sys_error_name(param_change_ctx* ctx);
+void Glob_leak_yoko_ppm_name(param_change_ctx* ctx);
+void Glob_leak_yoko_zone_name(param_change_ctx* ctx);
+void Glob_leak_zone_ppm_name(param_change_ctx* ctx);
+void Glob_oab_board_name(param_change_ctx* ctx);
+void Glob_oab_enable_oi_name(param_change_ctx* ctx);
+void Glob_outside_air_temp_name(param_change_ctx* ctx);
+void Hvac_bypass_damper_name(param_change_ctx* ctx);
+void Hvac_calc_cool_temp_name(param_change_ctx* ctx);
+void Hvac_calc_heat_temp_name(param_change_ctx* ctx);
+void Hvac_cond_out_name(param_change_ctx* ctx);
+void Hvac_ct_addr_name(param_change_ctx* ctx);
 void Hvac_ct_lockout_setpoint_default(param_change_ctx* ctx);
 void Hvac_ct_nvocfgresp_default(param_change_ctx* ctx);
 void Hvac_ct_nvochanvals_default(param_change_ctx* ctx);
@@ -18,9 +42,77 @@ void Hvac_ct_nvostatus_default(param_change_ctx* ctx);
 void Hvac_ct_nvotemps_default(param_change_ctx* ctx);
 void Hvac_ct_occupied_setpoint_default(param_change_ctx* ctx);
 void Hvac_ct_unoccupied_setpoint_default(param_change_ctx* ctx);
+void Hvac_discharge_air_hum_name(param_change_ctx* ctx);
+void Hvac_discharge_air_temp_name(param_change_ctx* ctx);
+void Hvac_entering_air_hum_name(param_change_ctx* ctx);
+void Hvac_entering_air_temp_name(param_change_ctx* ctx);
+void Hvac_mntr_fire_name(param_change_ctx* ctx);
+void Hvac_mntr_phloss_real_point_name(param_change_ctx* ctx);
+void Hvac_mntr_smoke_name(param_change_ctx* ctx);
+void Hvac_nsetbk_override_name(param_change_ctx* ctx);
+void Hvac_outside_damper_name(param_change_ctx* ctx);
+void Hvac_return_air_snsr_name(param_change_ctx* ctx);
+void Hvac_status_name(param_change_ctx* ctx);
+void Hvac_supply_air_snsr_name(param_change_ctx* ctx);
+void Hvac_unit_name_name(param_change_ctx* ctx);
+void Hvac_zone_temp_name(param_change_ctx* ctx);
 void Hvcd_stage_sp_default(param_change_ctx* ctx);
+void Hvcl_coil_temp_name(param_change_ctx* ctx);
+void Hvcl_cool_stages_inp_name(param_change_ctx* ctx);
+void Hvcl_cool_stages_outp_name(param_change_ctx* ctx);
+void Hvcl_frzprot_stat_name(param_change_ctx* ctx);
+void Hvcl_liq_temp_name(param_change_ctx* ctx);
+void Hvcr_addr_name(param_change_ctx* ctx);
+void Hvdh_calculated_dewpoint_name(param_change_ctx* ctx);
+void Hvdh_compressor_fault_name(param_change_ctx* ctx);
+void Hvdh_desiccant_fault_name(param_change_ctx* ctx);
+void Hvdh_inp_name(param_change_ctx* ctx);
+void Hvdh_outp_name(param_change_ctx* ctx);
+void Hvdh_outside_dewpoint_name(param_change_ctx* ctx);
+void Hvdh_outside_humidity_name(param_change_ctx* ctx);
+void Hvdm_outside_damper_name(param_change_ctx* ctx);
+void Hvdm_outside_damper_proof_name(param_change_ctx* ctx);
+void Hvfn_hi_speed_inp_name(param_change_ctx* ctx);
+void Hvfn_hi_speed_name(param_change_ctx* ctx);
+void Hvfn_inp_name(param_change_ctx* ctx);
+void Hvfn_inv_bypass_name(param_change_ctx* ctx);
+void Hvfn_inv_fault_name(param_change_ctx* ctx);
+void Hvfn_inv_proof_name(param_change_ctx* ctx);
+void Hvfn_inv_reset_name(param_change_ctx* ctx);
+void Hvfn_inv_run_name(param_change_ctx* ctx);
+void Hvfn_inv_speed_name(param_change_ctx* ctx);
+void Hvfn_inv_vfx_name(param_change_ctx* ctx);
+void Hvfn_lo_speed_inp_name(param_change_ctx* ctx);
+void Hvfn_lo_speed_name(param_change_ctx* ctx);
+void Hvfn_outp_name(param_change_ctx* ctx);
+void Hvgn_addr_name(param_change_ctx* ctx);
+void Hvht_aux_heat_inp_name(param_change_ctx* ctx);
+void Hvht_aux_heat_stages_name(param_change_ctx* ctx);
+void Hvht_gas_valve_name(param_change_ctx* ctx);
+void Hvht_gas_valve_vo_name(param_change_ctx* ctx);
+void Hvht_htrm_inp_name(param_change_ctx* ctx);
+void Hvht_htrm_stages_name(param_change_ctx* ctx);
+void Lite_burglar_override_name(param_change_ctx* ctx);
+void Lite_ch_addr_name(param_change_ctx* ctx);
 void Lite_cutler_breaker_timing_default(param_change_ctx* ctx);
+void Lite_dimmer_feedbk_name(param_change_ctx* ctx);
+void Lite_dimmer_name(param_change_ctx* ctx);
+void Lite_fire_override_name(param_change_ctx* ctx);
+void Lite_inside_photo_name(param_change_ctx* ctx);
+void Lite_outside_photo_name(param_change_ctx* ctx);
+void Lite_panel_addr_name(param_change_ctx* ctx);
+void Lite_shared_photo_name(param_change_ctx* ctx);
+void Lite_skylight_photo_name(param_change_ctx* ctx);
+void Lite_switch_override_name(param_change_ctx* ctx);
+void Lite_zone_relays_name(param_change_ctx* ctx);
+void Lite_zone_status_hist_name(param_change_ctx* ctx);
+void Lite_zone_status_name(param_change_ctx* ctx);
 void Mis_conv_name_default(param_change_ctx* ctx);
+void Mis_oi_name(param_change_ctx* ctx);
+void Mis_ro_name(param_change_ctx* ctx);
+void Mis_si_name(param_change_ctx* ctx);
+void Mis_vo_name(param_change_ctx* ctx);
+void Movr_oi_index_name(param_change_ctx* ctx);
 void Octl_dc_input_val1_default(param_change_ctx* ctx);
 void Octl_dc_input_val2_default(param_change_ctx* ctx);
 void Octl_dc_status_default(param_change_ctx* ctx);
@@ -28,6 +120,8 @@ void Octl_dc_status_out_default(param_change_ctx* ctx);
 void Octl_dc_system_temps_default(param_change_ctx* ctx);
 void Octl_dm_current_value_default(param_change_ctx* ctx);
 void Octl_dm_update_value_default(param_change_ctx* ctx);
+void Octl_generic_oi_bdpt_name(param_change_ctx* ctx);
+void Octl_generic_si_bdpt_name(param_change_ctx* ctx);
 void Octl_rtc_current_value2_default(param_change_ctx* ctx);
 void Octl_rtc_current_value3_default(param_change_ctx* ctx);
 void Octl_rtc_current_value_default(param_change_ctx* ctx);
@@ -43,16 +137,162 @@ void Quik_38_neuron_id_default(param_change_ctx* ctx);
 void Quik_new_db_time_default(param_change_ctx* ctx);
 void Quik_prl_default(param_change_ctx* ctx);
 void Quik_s38_fname8_default(param_change_ctx* ctx);
+void Rail_dewpoint_name(param_change_ctx* ctx);
+void Rail_heat_relay_name(param_change_ctx* ctx);
+void Rail_humidity_name(param_change_ctx* ctx);
+void Rail_temperature_name(param_change_ctx* ctx);
 void Refr_accum_large_adj_default(param_change_ctx* ctx);
 void Refr_accum_large_diff_default(param_change_ctx* ctx);
 void Refr_accum_medium_adj_default(param_change_ctx* ctx);
 void Refr_accum_medium_diff_default(param_change_ctx* ctx);
 void Refr_accum_small_adj_default(param_change_ctx* ctx);
 void Refr_accum_small_diff_default(param_change_ctx* ctx);
+void Refr_case_lights_off_name(param_change_ctx* ctx);
+void Refr_case_lights_on_name(param_change_ctx* ctx);
 void Refr_suct_dewpt_default(param_change_ctx* ctx);
 void Rese_reset_count_default(param_change_ctx* ctx);
+void Rf52_addr_name(param_change_ctx* ctx);
+void Rfcd_anlg_evap_flow_name(param_change_ctx* ctx);
+void Rfcd_anlg_evap_sump_lvl_name(param_change_ctx* ctx);
+void Rfcd_avg_cond_pres_name(param_change_ctx* ctx);
+void Rfcd_avg_cond_temp_name(param_change_ctx* ctx);
+void Rfcd_bleed_valve_name(param_change_ctx* ctx);
+void Rfcd_cond_temp_name(param_change_ctx* ctx);
+void Rfcd_digi_evap_flow_name(param_change_ctx* ctx);
+void Rfcd_digi_evap_sump_lvl_name(param_change_ctx* ctx);
+void Rfcd_dleg_psi_name(param_change_ctx* ctx);
+void Rfcd_dleg_temp_name(param_change_ctx* ctx);
+void Rfcd_dsch_psi_name(param_change_ctx* ctx);
+void Rfcd_evap_dump_vlv_name(param_change_ctx* ctx);
+void Rfcd_evap_fill_vlv_name(param_change_ctx* ctx);
+void Rfcd_evap_louver_ci_sp_name(param_change_ctx* ctx);
+void Rfcd_evap_louver_co_sp_name(param_change_ctx* ctx);
+void Rfcd_evap_louver_name(param_change_ctx* ctx);
+void Rfcd_evap_pump_ci_sp_name(param_change_ctx* ctx);
+void Rfcd_evap_pump_co_sp_name(param_change_ctx* ctx);
+void Rfcd_evap_pump_inp_name(param_change_ctx* ctx);
+void Rfcd_evap_pump_outp_name(param_change_ctx* ctx);
+void Rfcd_fan_ci_sp_dleg_name(param_change_ctx* ctx);
+void Rfcd_fan_ci_sp_name(param_change_ctx* ctx);
+void Rfcd_fan_co_sp_dleg_name(param_change_ctx* ctx);
+void Rfcd_fan_co_sp_name(param_change_ctx* ctx);
+void Rfcd_fan_inp_name(param_change_ctx* ctx);
+void Rfcd_fan_outp_name(param_change_ctx* ctx);
+void Rfcd_inlet_temp_name(param_change_ctx* ctx);
+void Rfcd_inv_bypass_name(param_change_ctx* ctx);
+void Rfcd_inv_fault_name(param_change_ctx* ctx);
+void Rfcd_inv_name(param_change_ctx* ctx);
+void Rfcd_inv_proof_name(param_change_ctx* ctx);
+void Rfcd_inv_reset_name(param_change_ctx* ctx);
+void Rfcd_inv_run_name(param_change_ctx* ctx);
+void Rfcd_sat_dsch_temp_name(param_change_ctx* ctx);
+void Rfcd_split_fan_multi_name(param_change_ctx* ctx);
+void Rfcd_split_fan_name(param_change_ctx* ctx);
 void Rfcd_split_name_default(param_change_ctx* ctx);
+void Rfcd_split_vlv_multi_name(param_change_ctx* ctx);
+void Rfcd_split_vlv_name(param_change_ctx* ctx);
+void Rfcd_spr_valve_name(param_change_ctx* ctx);
+void Rfcd_target_dsch_psi_sp_name(param_change_ctx* ctx);
+void Rfcd_target_temp_name(param_change_ctx* ctx);
+void Rfcd_vfx_cond_name(param_change_ctx* ctx);
+void Rfcd_wcc_pump_ctrl_name(param_change_ctx* ctx);
+void Rfcd_wcc_pump_ctrl_proof_name(param_change_ctx* ctx);
+void Rfcd_wcc_temp_valve_name(param_change_ctx* ctx);
+void Rfcd_wcc_tower_fan_name(param_change_ctx* ctx);
+void Rfcd_wcc_tower_fan_proof_name(param_change_ctx* ctx);
+void Rfcd_wcc_tower_spray_name(param_change_ctx* ctx);
+void Rfcd_wcc_tower_spray_proof_name(param_change_ctx* ctx);
+void Rfcd_wcc_tower_sump_temp_name(param_change_ctx* ctx);
+void Rfcd_wcc_water_flow_name(param_change_ctx* ctx);
+void Rfcd_wcc_water_in_temp_name(param_change_ctx* ctx);
+void Rfcd_wcc_water_out_temp_name(param_change_ctx* ctx);
+void Rfcp_bitz_name(param_change_ctx* ctx);
+void Rfcp_bitzer_reset_name(param_change_ctx* ctx);
+void Rfcp_ct_name(param_change_ctx* ctx);
+void Rfcp_dsch_temp_name(param_change_ctx* ctx);
+void Rfcp_inp_name(param_change_ctx* ctx);
+void Rfcp_inv_bypass_name(param_change_ctx* ctx);
+void Rfcp_inv_fault_name(param_change_ctx* ctx);
+void Rfcp_inv_proof_name(param_change_ctx* ctx);
+void Rfcp_inv_reset_name(param_change_ctx* ctx);
+void Rfcp_inv_speed_name(param_change_ctx* ctx);
+void Rfcp_oil_fan_ci_sp_name(param_change_ctx* ctx);
+void Rfcp_oil_fan_co_sp_name(param_change_ctx* ctx);
+void Rfcp_oil_fan_name(param_change_ctx* ctx);
+void Rfcp_oil_fan_temp_name(param_change_ctx* ctx);
+void Rfcp_oil_htr_ci_sp_name(param_change_ctx* ctx);
+void Rfcp_oil_htr_co_sp_name(param_change_ctx* ctx);
+void Rfcp_oil_htr_name(param_change_ctx* ctx);
+void Rfcp_oil_mntr_name(param_change_ctx* ctx);
+void Rfcp_oil_psi_name(param_change_ctx* ctx);
+void Rfcp_oil_pump_ci_sp_name(param_change_ctx* ctx);
+void Rfcp_oil_pump_co_sp_name(param_change_ctx* ctx);
+void Rfcp_oil_pump_name(param_change_ctx* ctx);
+void Rfcp_oil_reset_name(param_change_ctx* ctx);
+void Rfcp_oil_sump_temp_name(param_change_ctx* ctx);
+void Rfcp_outp_name(param_change_ctx* ctx);
+void Rfcp_unld_name(param_change_ctx* ctx);
+void Rfcp_vfx_comp_name(param_change_ctx* ctx);
+void Rfct_anlg_antisweat_name(param_change_ctx* ctx);
+void Rfct_anlg_defr_term_name(param_change_ctx* ctx);
+void Rfct_antisweat_name(param_change_ctx* ctx);
+void Rfct_box_door_name(param_change_ctx* ctx);
+void Rfct_case_temp_name(param_change_ctx* ctx);
+void Rfct_clean_name(param_change_ctx* ctx);
+void Rfct_current_target_temp_name(param_change_ctx* ctx);
+void Rfct_defr_mast_hot_gas_vlv_name(param_change_ctx* ctx);
+void Rfct_defr_name(param_change_ctx* ctx);
+void Rfct_defr_term_name(param_change_ctx* ctx);
+void Rfct_digi_defr_term_name(param_change_ctx* ctx);
+void Rfct_door_position_name(param_change_ctx* ctx);
+void Rfct_dry_bulb_temp_name(param_change_ctx* ctx);
+void Rfct_dual_temp_name(param_change_ctx* ctx);
+void Rfct_dual_temp_ro_name(param_change_ctx* ctx);
+void Rfct_fan_cntl_name(param_change_ctx* ctx);
+void Rfct_inside_dewpoint_name(param_change_ctx* ctx);
+void Rfct_leak_horn_relay_name(param_change_ctx* ctx);
+void Rfct_leak_strobe_relay_name(param_change_ctx* ctx);
+void Rfct_mlc_case_name(param_change_ctx* ctx);
+void Rfct_mlc_circuit_name(param_change_ctx* ctx);
+void Rfct_name_name(param_change_ctx* ctx);
+void Rfct_shutdown_circ_name(param_change_ctx* ctx);
+void Rfct_target_temp_name(param_change_ctx* ctx);
+void Rfct_temp_cntl_name(param_change_ctx* ctx);
+void Rfct_temp_cntl_vo_name(param_change_ctx* ctx);
+void Rfdc_addr_name(param_change_ctx* ctx);
+void Rfdm_addr_name(param_change_ctx* ctx);
+void Rfdm_refrig_valve_name(param_change_ctx* ctx);
+void Rfdm_wl_anlg_name(param_change_ctx* ctx);
+void Rfgn_addr_name(param_change_ctx* ctx);
+void Rfgn_pack_name(param_change_ctx* ctx);
+void Rfhr_global_inp_name(param_change_ctx* ctx);
+void Rfhr_outp_name(param_change_ctx* ctx);
+void Rfhr_water_temp_name(param_change_ctx* ctx);
+void Rfqm_addr_name(param_change_ctx* ctx);
+void Rfrk_digi_shutdown_name(param_change_ctx* ctx);
+void Rfrk_phloss_name(param_change_ctx* ctx);
+void Rfsc_outp_name(param_change_ctx* ctx);
+void Rfsc_temp_name(param_change_ctx* ctx);
+void Rfsg_algo_reference_name(param_change_ctx* ctx);
+void Rfsg_current_capacity_name(param_change_ctx* ctx);
+void Rfsg_current_sctn_temp_name(param_change_ctx* ctx);
+void Rfsg_despht_in_name(param_change_ctx* ctx);
+void Rfsg_despht_out_name(param_change_ctx* ctx);
+void Rfsg_despht_relay_name(param_change_ctx* ctx);
+void Rfsg_despht_temp_name(param_change_ctx* ctx);
+void Rfsg_digi_night_setbk_name(param_change_ctx* ctx);
 void Rfsg_edited_name_default(param_change_ctx* ctx);
+void Rfsg_hot_gas_return_name(param_change_ctx* ctx);
+void Rfsg_name_name(param_change_ctx* ctx);
+void Rfsg_phloss_name(param_change_ctx* ctx);
+void Rfsg_sctn_psi_name(param_change_ctx* ctx);
+void Rfsg_target_psi_name(param_change_ctx* ctx);
+void Rfsg_temp_target_name(param_change_ctx* ctx);
+void Rfsu_liq_lvl_anlg_inp_name(param_change_ctx* ctx);
+void Rfsu_liq_lvl_digi_inp_name(param_change_ctx* ctx);
+void Rfsu_outp_name(param_change_ctx* ctx);
+void Rtc_addr_name(param_change_ctx* ctx);
+void Rtc_target_adjust_pot_name(param_change_ctx* ctx);
 void Syst_38_cpu_type_default(param_change_ctx* ctx);
 void Syst_acct_codes_default(param_change_ctx* ctx);
 void Syst_address_of_qrc38_default(param_change_ctx* ctx);
@@ -1178,10 +1418,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1050,791,db_image+15303,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1051,816,db_image+15308,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,1,{165,0,0}},
     {1052,841,db_work_area+36,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,1,{165,0,0}},
-    {1101,872,db_image+15318,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
+    {1101,872,db_image+15318,nullptr,nullptr,Rfsg_temp_target_name,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
     {1102,889,db_image+15328,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,20,{'C','G'},19,2,255,255,255,2,1,{186,0,0}},
     {1103,905,db_image+15338,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1104,927,db_image+15344,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
+    {1104,927,db_image+15344,nullptr,nullptr,Rfsg_target_psi_name,nullptr,nullptr,0,5000,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
     {1105,943,db_image+15354,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
     {1106,968,db_image+15364,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1108,993,db_image+15374,nullptr,nullptr,nullptr,Rfsg_edited_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{186,0,0}},
@@ -1195,13 +1435,13 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1116,1180,db_image+15810,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1117,1205,db_image+15815,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1118,1231,db_image+15820,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,40,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
-    {1119,1253,db_image+15830,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{186,0,0}},
+    {1119,1253,db_image+15830,nullptr,nullptr,Rfsg_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{186,0,0}},
     {1120,1263,db_image+15910,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
     {1121,1285,db_image+15920,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1122,1306,db_work_area+56,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1123,1328,db_image+15930,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,10,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1124,1350,db_image+15932,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
-    {1125,1368,db_image+15942,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
+    {1125,1368,db_image+15942,nullptr,nullptr,Rfsg_algo_reference_name,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1126,1388,db_image+15952,nullptr,nullptr,nullptr,nullptr,nullptr,0,26,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
     {1127,1406,db_image+15957,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1128,1431,db_image+15962,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,2,{'C','G'},35,3,255,255,255,2,1,{186,0,0}},
@@ -1228,7 +1468,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1151,1867,db_image+16426,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1152,1887,db_image+16436,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,169,0}},
     {1153,1906,db_image+17236,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,169,0}},
-    {1154,1926,db_work_area+72,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{186,0,0}},
+    {1154,1926,db_work_area+72,nullptr,nullptr,Rfsg_current_capacity_name,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1155,1948,db_image+18036,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1156,1967,db_image+18037,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,0,{0,0,0}},
     {1160,1995,db_image+18038,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
@@ -1268,14 +1508,14 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1212,2654,db_image+18618,nullptr,nullptr,nullptr,nullptr,nullptr,1,10,5,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1213,2674,db_image+18623,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1214,2697,db_image+18628,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1215,2722,db_image+18634,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1216,2742,db_image+18644,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,1000,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1215,2722,db_image+18634,nullptr,nullptr,Rfcp_oil_pump_ci_sp_name,nullptr,nullptr,-32768,32767,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1216,2742,db_image+18644,nullptr,nullptr,Rfcp_oil_pump_co_sp_name,nullptr,nullptr,-32768,32767,1000,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1217,2762,db_image+18654,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1218,2786,db_image+18660,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,1200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1219,2805,db_image+18670,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,1050,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1218,2786,db_image+18660,nullptr,nullptr,Rfcp_oil_fan_ci_sp_name,nullptr,nullptr,-32768,32767,1200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1219,2805,db_image+18670,nullptr,nullptr,Rfcp_oil_fan_co_sp_name,nullptr,nullptr,-32768,32767,1050,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1220,2824,db_image+18680,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1222,2848,db_image+18686,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,700,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1223,2867,db_image+18696,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1222,2848,db_image+18686,nullptr,nullptr,Rfcp_oil_htr_ci_sp_name,nullptr,nullptr,-32768,32767,700,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1223,2867,db_image+18696,nullptr,nullptr,Rfcp_oil_htr_co_sp_name,nullptr,nullptr,-32768,32767,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1224,2886,db_image+18706,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1225,2917,db_image+18711,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,3,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1226,2945,db_image+18716,nullptr,nullptr,nullptr,nullptr,nullptr,15,255,60,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
@@ -1326,7 +1566,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1271,3958,db_image+19681,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
     {1277,3980,db_image+19682,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
     {1278,4003,db_image+19728,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,2,{186,58,0}},
-    {1279,4025,db_work_area+3952,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'R','G'},18,2,255,255,255,2,2,{186,60,0}},
+    {1279,4025,db_work_area+3952,nullptr,nullptr,Rfct_current_target_temp_name,nullptr,nullptr,-500,2500,0,{'R','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1280,4050,db_image+19818,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1281,4075,db_image+20020,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{186,60,0}},
     {1282,4100,db_image+20820,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
@@ -1338,8 +1578,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1288,4244,db_work_area+4352,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1289,4261,db_image+28020,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1290,4273,db_image+28022,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,900,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
-    {1293,4285,db_image+28024,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1294,4302,db_image+28029,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1293,4285,db_image+28024,nullptr,nullptr,Rfct_mlc_circuit_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1294,4302,db_image+28029,nullptr,nullptr,Rfct_mlc_case_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1295,4316,db_image+28034,nullptr,nullptr,nullptr,nullptr,nullptr,0,500,0,{'C','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1296,4335,db_image+34034,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1298,4355,db_work_area+10352,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,3,{186,60,39}},
@@ -1348,7 +1588,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1303,4402,db_image+40239,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1304,4431,db_image+40439,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1305,4452,db_image+40639,nullptr,nullptr,nullptr,nullptr,nullptr,0,17,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1306,4474,db_image+40840,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
+    {1306,4474,db_image+40840,nullptr,nullptr,Rfct_target_temp_name,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1307,4491,db_image+41240,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1308,4518,db_image+41440,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,2,{186,60,0}},
     {1309,4534,db_work_area+13352,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},18,2,255,255,255,2,2,{186,60,0}},
@@ -1368,7 +1608,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1323,4815,db_image+63040,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1324,4839,db_image+63240,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1325,4865,db_image+63440,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1326,4894,db_image+63640,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,2,{186,60,0}},
+    {1326,4894,db_image+63640,nullptr,nullptr,Rfct_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,2,{186,60,0}},
     {1327,4904,db_work_area+13752,nullptr,nullptr,nullptr,nullptr,nullptr,0,7,0,{'R','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1328,4921,db_image+66840,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1329,4946,db_image+67040,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,60,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -1401,7 +1641,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1356,5580,db_image+75254,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,0,{0,0,0}},
     {1357,5601,db_image+75256,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1358,5622,db_image+75257,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {1359,5646,db_image+75258,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
+    {1359,5646,db_image+75258,nullptr,nullptr,Rfct_inside_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
     {1360,5667,db_image+75260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1361,5693,db_image+75460,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1362,5720,db_work_area+14352,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,2,{186,60,0}},
@@ -1521,9 +1761,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1505,8158,db_image+147120,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1506,8180,db_image+147125,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1507,8203,db_image+147130,nullptr,nullptr,nullptr,nullptr,nullptr,1,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1508,8218,db_image+147136,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1500,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
-    {1509,8233,db_image+147256,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1350,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
-    {1510,8248,db_image+147376,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1500,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
+    {1508,8218,db_image+147136,nullptr,nullptr,Rfcd_fan_ci_sp_name,nullptr,nullptr,0,5000,1500,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
+    {1509,8233,db_image+147256,nullptr,nullptr,Rfcd_fan_co_sp_name,nullptr,nullptr,0,5000,1350,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
+    {1510,8248,db_image+147376,nullptr,nullptr,Rfcd_target_dsch_psi_sp_name,nullptr,nullptr,0,5000,1500,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1511,8272,db_image+147386,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1512,8291,db_image+147392,nullptr,nullptr,nullptr,nullptr,nullptr,10,1500,250,{'C','G'},16,2,255,255,255,2,1,{165,0,0}},
     {1513,8306,db_image+147402,nullptr,nullptr,nullptr,nullptr,nullptr,10,1500,1000,{'C','G'},16,2,255,255,255,2,1,{165,0,0}},
@@ -1545,9 +1785,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1531,8683,db_image+147622,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1532,8714,db_image+147627,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,3,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1533,8738,db_image+147632,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,100,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1534,8766,db_image+147642,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,750,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
-    {1535,8783,db_image+147652,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,750,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
-    {1536,8803,db_image+147772,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,600,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
+    {1534,8766,db_image+147642,nullptr,nullptr,Rfcd_target_temp_name,nullptr,nullptr,0,2000,750,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
+    {1535,8783,db_image+147652,nullptr,nullptr,Rfcd_fan_ci_sp_dleg_name,nullptr,nullptr,0,5000,750,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
+    {1536,8803,db_image+147772,nullptr,nullptr,Rfcd_fan_co_sp_dleg_name,nullptr,nullptr,0,5000,600,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
     {1538,8823,db_image+147892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1539,8842,db_image+147897,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,2,{165,54,0}},
     {1540,8864,db_image+147937,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
@@ -1617,11 +1857,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1606,10233,db_image+148656,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1607,10264,db_work_area+21258,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'R','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1608,10291,db_image+148662,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,600,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
-    {1611,10312,db_image+148672,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1150,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1612,10335,db_image+148682,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1050,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1613,10358,db_image+148692,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1400,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1614,10379,db_image+148702,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,1200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1615,10400,db_image+148712,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
+    {1611,10312,db_image+148672,nullptr,nullptr,Rfcd_evap_louver_ci_sp_name,nullptr,nullptr,0,5000,1150,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1612,10335,db_image+148682,nullptr,nullptr,Rfcd_evap_louver_co_sp_name,nullptr,nullptr,0,5000,1050,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1613,10358,db_image+148692,nullptr,nullptr,Rfcd_evap_pump_ci_sp_name,nullptr,nullptr,0,5000,1400,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1614,10379,db_image+148702,nullptr,nullptr,Rfcd_evap_pump_co_sp_name,nullptr,nullptr,0,5000,1200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
+    {1615,10400,db_image+148712,nullptr,nullptr,Rfcd_sat_dsch_temp_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
     {1616,10419,db_image+148722,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1617,10447,db_image+148732,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1618,10474,db_image+148742,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
@@ -1719,7 +1959,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1751,12587,db_image+154792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,3,{186,60,39}},
     {1752,12612,db_work_area+21344,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,3,{186,60,39}},
     {1755,12643,db_image+160792,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1756,12664,db_work_area+33344,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
+    {1756,12664,db_work_area+33344,nullptr,nullptr,Rfct_clean_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
     {1757,12675,db_image+160992,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1760,12695,db_image+161192,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1761,12713,db_image+161392,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -1729,123 +1969,123 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1765,12800,db_image+162592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1766,12822,db_image+162792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1767,12843,db_image+163192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,2900,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
-    {1768,12865,db_work_area+33544,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1768,12865,db_work_area+33544,nullptr,nullptr,Rfct_leak_horn_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
     {1769,12886,db_image+163592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1770,12910,db_image+163792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,1000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1771,12933,db_image+164192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,900,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
-    {1772,12957,db_work_area+33744,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1778,12980,db_work_area+33944,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
+    {1772,12957,db_work_area+33744,nullptr,nullptr,Rfct_leak_strobe_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1778,12980,db_work_area+33944,nullptr,nullptr,Rfct_temp_cntl_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
     {1779,12998,db_image+164592,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1781,13015,db_image+164594,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1782,13032,db_image+164596,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,0,{0,0,0}},
     {1783,13055,db_image+164598,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1784,13080,db_image+164600,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1786,13100,db_image+164602,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1796,13121,db_work_area+34144,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {1797,13141,db_work_area+34145,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {1798,13162,db_work_area+34146,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1799,13177,db_work_area+34151,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1800,13193,db_work_area+34156,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{186,0,0}},
-    {1801,13211,db_work_area+34161,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1803,13228,db_work_area+34166,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1804,13242,db_work_area+34171,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1807,13262,db_work_area+34176,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1808,13272,db_image+164802,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
-    {1809,13282,db_work_area+34221,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1810,13291,db_work_area+34266,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1811,13299,db_work_area+34311,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1813,13314,db_work_area+34356,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,58,199}},
-    {1814,13324,db_image+164847,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
-    {1815,13338,db_work_area+34536,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1817,13353,db_work_area+34581,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1819,13368,db_work_area+34626,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1821,13383,db_work_area+34671,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1823,13399,db_work_area+34716,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1825,13413,db_work_area+34761,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1827,13427,db_work_area+34766,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1829,13440,db_work_area+34771,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1831,13458,db_work_area+34776,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1833,13471,db_work_area+34781,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1835,13490,db_work_area+34786,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1836,13505,db_work_area+34831,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1837,13523,db_work_area+34876,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1838,13536,db_work_area+34921,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
-    {1839,13550,db_work_area+37921,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1840,13565,db_work_area+40921,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,60,39}},
-    {1841,13580,db_work_area+43921,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1842,13595,db_work_area+44121,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1843,13609,db_work_area+44321,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1844,13619,db_work_area+44521,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1845,13634,db_work_area+44721,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1846,13661,db_work_area+44726,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
-    {1847,13676,db_work_area+44926,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
-    {1848,13696,db_work_area+47926,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1849,13716,db_image+164892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {1850,13726,db_work_area+50926,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,91,0}},
-    {1851,13740,db_image+167892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {1852,13750,db_work_area+50986,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,91,0}},
-    {1853,13763,db_image+170892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {1854,13773,db_work_area+51046,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1855,13787,db_work_area+51051,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1856,13803,db_work_area+51056,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1857,13818,db_image+173892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1858,13832,db_work_area+51061,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1859,13847,db_work_area+51066,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1860,13862,db_work_area+51071,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1861,13877,db_work_area+51076,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1862,13894,db_work_area+51081,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1863,13909,db_work_area+51086,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1864,13923,db_work_area+51091,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1866,13939,db_work_area+51096,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1868,13948,db_work_area+51101,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1870,13963,db_work_area+51106,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1871,13978,db_work_area+51111,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
-    {1872,13997,db_work_area+51311,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
-    {1873,14018,db_work_area+51326,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
-    {1874,14039,db_work_area+51341,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1876,14056,db_work_area+51346,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
-    {1878,14076,db_work_area+51356,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
-    {1880,14095,db_work_area+51366,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1881,14110,db_work_area+51371,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
-    {1882,14129,db_work_area+51411,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1883,14148,db_work_area+51416,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
-    {1884,14167,db_work_area+51456,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1886,14186,db_work_area+51461,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1887,14210,db_work_area+51466,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1888,14234,db_work_area+51471,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1889,14254,db_work_area+51476,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1891,14274,db_work_area+51481,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{175,181,0}},
-    {1895,14284,db_work_area+51491,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{175,0,0}},
-    {1897,14294,db_work_area+51496,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1899,14304,db_work_area+51501,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1901,14326,db_work_area+51506,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,166,0}},
-    {1903,14336,db_work_area+51516,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,166,0}},
-    {1907,14352,db_work_area+51526,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1909,14364,db_work_area+51531,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1910,14387,db_work_area+51536,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
-    {1911,14399,db_work_area+51541,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,166,0}},
-    {1913,14415,db_work_area+51551,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1915,14437,db_work_area+51556,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1917,14452,db_work_area+51601,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1920,14465,db_work_area+51606,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1921,14483,db_work_area+51806,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {1922,14502,db_work_area+51807,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1923,14521,db_work_area+54807,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
-    {1924,14534,db_work_area+55007,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1926,14552,db_work_area+55207,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
-    {1927,14572,db_work_area+55407,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1929,14591,db_work_area+55412,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1930,14612,db_work_area+55417,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1931,14637,db_work_area+55422,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1932,14664,db_work_area+55427,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
-    {1933,14689,db_work_area+55437,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1935,14714,db_work_area+55442,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
-    {1936,14733,db_work_area+55452,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1937,14753,db_work_area+55457,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1938,14776,db_work_area+55462,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1939,14800,db_work_area+55467,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1940,14820,db_work_area+55472,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1941,14839,db_work_area+55477,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
+    {1796,13121,db_work_area+34144,nullptr,nullptr,Refr_case_lights_on_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {1797,13141,db_work_area+34145,nullptr,nullptr,Refr_case_lights_off_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {1798,13162,db_work_area+34146,nullptr,nullptr,Rfsg_despht_in_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1799,13177,db_work_area+34151,nullptr,nullptr,Rfsg_despht_out_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1800,13193,db_work_area+34156,nullptr,nullptr,Rfsg_despht_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{186,0,0}},
+    {1801,13211,db_work_area+34161,nullptr,nullptr,Rfsg_despht_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1803,13228,db_work_area+34166,nullptr,nullptr,Rfsg_sctn_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1804,13242,db_work_area+34171,nullptr,nullptr,Rfsg_hot_gas_return_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1807,13262,db_work_area+34176,nullptr,nullptr,Rfcp_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1808,13272,db_image+164802,nullptr,nullptr,Rfcp_bitz_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
+    {1809,13282,db_work_area+34221,nullptr,nullptr,Rfcp_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1810,13291,db_work_area+34266,nullptr,nullptr,Rfcp_ct_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1811,13299,db_work_area+34311,nullptr,nullptr,Rfcp_dsch_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1813,13314,db_work_area+34356,nullptr,nullptr,Rfcp_unld_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,58,199}},
+    {1814,13324,db_image+164847,nullptr,nullptr,Rfcp_vfx_comp_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
+    {1815,13338,db_work_area+34536,nullptr,nullptr,Rfcp_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1817,13353,db_work_area+34581,nullptr,nullptr,Rfcp_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1819,13368,db_work_area+34626,nullptr,nullptr,Rfcp_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1821,13383,db_work_area+34671,nullptr,nullptr,Rfcp_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1823,13399,db_work_area+34716,nullptr,nullptr,Rfcp_oil_mntr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1825,13413,db_work_area+34761,nullptr,nullptr,Rfcp_oil_pump_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1827,13427,db_work_area+34766,nullptr,nullptr,Rfcp_oil_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1829,13440,db_work_area+34771,nullptr,nullptr,Rfcp_oil_fan_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1831,13458,db_work_area+34776,nullptr,nullptr,Rfcp_oil_htr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1833,13471,db_work_area+34781,nullptr,nullptr,Rfcp_oil_sump_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1835,13490,db_work_area+34786,nullptr,nullptr,Rfcp_oil_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1836,13505,db_work_area+34831,nullptr,nullptr,Rfcp_bitzer_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1837,13523,db_work_area+34876,nullptr,nullptr,Rfcp_oil_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1838,13536,db_work_area+34921,nullptr,nullptr,Rfct_box_door_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
+    {1839,13550,db_work_area+37921,nullptr,nullptr,Rfct_case_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
+    {1840,13565,db_work_area+40921,nullptr,nullptr,Rfct_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,60,39}},
+    {1841,13580,db_work_area+43921,nullptr,nullptr,Rfct_temp_cntl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1842,13595,db_work_area+44121,nullptr,nullptr,Rfct_fan_cntl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1843,13609,db_work_area+44321,nullptr,nullptr,Rfct_defr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1844,13619,db_work_area+44521,nullptr,nullptr,Rfct_antisweat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1845,13634,db_work_area+44721,nullptr,nullptr,Rfct_defr_mast_hot_gas_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1846,13661,db_work_area+44726,nullptr,nullptr,Rfct_dual_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
+    {1847,13676,db_work_area+44926,nullptr,nullptr,Rfct_digi_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
+    {1848,13696,db_work_area+47926,nullptr,nullptr,Rfct_anlg_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
+    {1849,13716,db_image+164892,nullptr,nullptr,Rf52_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {1850,13726,db_work_area+50926,nullptr,nullptr,Rfcd_fan_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,91,0}},
+    {1851,13740,db_image+167892,nullptr,nullptr,Rfqm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {1852,13750,db_work_area+50986,nullptr,nullptr,Rfcd_fan_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,91,0}},
+    {1853,13763,db_image+170892,nullptr,nullptr,Rfdm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {1854,13773,db_work_area+51046,nullptr,nullptr,Rfcd_dsch_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1855,13787,db_work_area+51051,nullptr,nullptr,Rfcd_inlet_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1856,13803,db_work_area+51056,nullptr,nullptr,Rfcd_dleg_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1857,13818,db_image+173892,nullptr,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1858,13832,db_work_area+51061,nullptr,nullptr,Rfcd_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1859,13847,db_work_area+51066,nullptr,nullptr,Rfcd_spr_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1860,13862,db_work_area+51071,nullptr,nullptr,Rfcd_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1861,13877,db_work_area+51076,nullptr,nullptr,Rfcd_bleed_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1862,13894,db_work_area+51081,nullptr,nullptr,Rfcd_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1863,13909,db_work_area+51086,nullptr,nullptr,Rfcd_dleg_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1864,13923,db_work_area+51091,nullptr,nullptr,Rfcd_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1866,13939,db_work_area+51096,nullptr,nullptr,Rfcd_inv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1868,13948,db_work_area+51101,nullptr,nullptr,Rfcd_split_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1870,13963,db_work_area+51106,nullptr,nullptr,Rfcd_split_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1871,13978,db_work_area+51111,nullptr,nullptr,Rfct_shutdown_circ_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
+    {1872,13997,db_work_area+51311,nullptr,nullptr,Rfcd_split_fan_multi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
+    {1873,14018,db_work_area+51326,nullptr,nullptr,Rfcd_split_vlv_multi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
+    {1874,14039,db_work_area+51341,nullptr,nullptr,Rfcd_evap_louver_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1876,14056,db_work_area+51346,nullptr,nullptr,Rfcd_evap_pump_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
+    {1878,14076,db_work_area+51356,nullptr,nullptr,Rfcd_evap_pump_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
+    {1880,14095,db_work_area+51366,nullptr,nullptr,Rfcd_cond_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1881,14110,db_work_area+51371,nullptr,nullptr,Rfcd_avg_cond_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
+    {1882,14129,db_work_area+51411,nullptr,nullptr,Rfcd_evap_dump_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1883,14148,db_work_area+51416,nullptr,nullptr,Rfcd_avg_cond_pres_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
+    {1884,14167,db_work_area+51456,nullptr,nullptr,Rfcd_evap_fill_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1886,14186,db_work_area+51461,nullptr,nullptr,Rfcd_digi_evap_sump_lvl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1887,14210,db_work_area+51466,nullptr,nullptr,Rfcd_anlg_evap_sump_lvl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1888,14234,db_work_area+51471,nullptr,nullptr,Rfcd_digi_evap_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1889,14254,db_work_area+51476,nullptr,nullptr,Rfcd_anlg_evap_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1891,14274,db_work_area+51481,nullptr,nullptr,Rfsc_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{175,181,0}},
+    {1895,14284,db_work_area+51491,nullptr,nullptr,Rfsc_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{175,0,0}},
+    {1897,14294,db_work_area+51496,nullptr,nullptr,Rfsu_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1899,14304,db_work_area+51501,nullptr,nullptr,Rfsu_liq_lvl_digi_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1901,14326,db_work_area+51506,nullptr,nullptr,Rfhr_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,166,0}},
+    {1903,14336,db_work_area+51516,nullptr,nullptr,Rfhr_global_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,166,0}},
+    {1907,14352,db_work_area+51526,nullptr,nullptr,Rfrk_phloss_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1909,14364,db_work_area+51531,nullptr,nullptr,Rfsg_current_sctn_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1910,14387,db_work_area+51536,nullptr,nullptr,Rfsg_phloss_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
+    {1911,14399,db_work_area+51541,nullptr,nullptr,Rfhr_water_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,166,0}},
+    {1913,14415,db_work_area+51551,nullptr,nullptr,Rfsu_liq_lvl_anlg_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1915,14437,db_work_area+51556,nullptr,nullptr,Rfcp_inv_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1917,14452,db_work_area+51601,nullptr,nullptr,Rfcd_inv_run_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1920,14465,db_work_area+51606,nullptr,nullptr,Rfct_dual_temp_ro_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1921,14483,db_work_area+51806,nullptr,nullptr,Rfct_dry_bulb_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {1922,14502,db_work_area+51807,nullptr,nullptr,Rfct_door_position_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
+    {1923,14521,db_work_area+54807,nullptr,nullptr,Rfdm_wl_anlg_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
+    {1924,14534,db_work_area+55007,nullptr,nullptr,Rfdm_refrig_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1926,14552,db_work_area+55207,nullptr,nullptr,Rfct_anlg_antisweat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
+    {1927,14572,db_work_area+55407,nullptr,nullptr,Rfcd_wcc_tower_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1929,14591,db_work_area+55412,nullptr,nullptr,Rfcd_wcc_tower_spray_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1930,14612,db_work_area+55417,nullptr,nullptr,Rfcd_wcc_tower_sump_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1931,14637,db_work_area+55422,nullptr,nullptr,Rfcd_wcc_tower_spray_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1932,14664,db_work_area+55427,nullptr,nullptr,Rfcd_wcc_pump_ctrl_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
+    {1933,14689,db_work_area+55437,nullptr,nullptr,Rfcd_wcc_tower_fan_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1935,14714,db_work_area+55442,nullptr,nullptr,Rfcd_wcc_pump_ctrl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
+    {1936,14733,db_work_area+55452,nullptr,nullptr,Rfcd_wcc_water_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1937,14753,db_work_area+55457,nullptr,nullptr,Rfcd_wcc_water_in_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1938,14776,db_work_area+55462,nullptr,nullptr,Rfcd_wcc_water_out_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1939,14800,db_work_area+55467,nullptr,nullptr,Rfcd_wcc_temp_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1940,14820,db_work_area+55472,nullptr,nullptr,Rfrk_digi_shutdown_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1941,14839,db_work_area+55477,nullptr,nullptr,Rfsg_digi_night_setbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
     {1942,14861,db_image+173898,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,39}},
     {1943,14879,db_image+179898,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,39}},
     {1944,14898,db_work_area+55482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,3,{186,60,39}},
@@ -1853,7 +2093,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1946,14938,db_image+185900,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1947,14963,db_image+185910,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1948,14989,db_work_area+61482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{186,0,0}},
-    {2050,15015,db_image+185920,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {2050,15015,db_image+185920,nullptr,nullptr,Rfdc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
     {2051,15025,db_image+188920,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2052,15048,db_image+189120,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {2053,15059,db_image+189520,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
@@ -1902,7 +2142,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2096,15886,db_image+217920,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {2097,15905,db_image+217922,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {2098,15924,db_image+217924,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
-    {2188,15943,db_work_area+61492,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
+    {2188,15943,db_work_area+61492,nullptr,nullptr,Emon_uwj_kw_input_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
     {2189,15961,db_image+217926,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{86,0,0}},
     {2190,15983,db_work_area+61572,nullptr,nullptr,nullptr,nullptr,nullptr,1,60,15,{'R','L'},0,0,255,255,255,1,1,{86,0,0}},
     {2191,16007,db_image+218086,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
@@ -1910,14 +2150,14 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2193,16048,db_work_area+61652,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,65537,{'R','L'},40,4,255,255,255,4,1,{86,0,0}},
     {2194,16065,db_work_area+61972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{86,0,0}},
     {2195,16083,db_image+218848,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','L'},40,4,255,255,255,4,2,{86,88,0}},
-    {2196,16096,db_work_area+62052,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
+    {2196,16096,db_work_area+62052,nullptr,nullptr,Emon_pulse_input_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
     {2197,16113,db_image+238048,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,1000,{'C','G'},40,4,255,255,255,4,1,{86,0,0}},
     {2198,16139,db_work_area+62132,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{86,0,0}},
     {2199,16158,db_image+238368,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,1,{86,0,0}},
     {2200,16174,db_image+238448,nullptr,nullptr,nullptr,nullptr,nullptr,0,80,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2201,16193,db_image+238449,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{86,0,0}},
     {2203,16213,db_work_area+62292,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{86,0,0}},
-    {2204,16229,db_work_area+62372,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{86,0,0}},
+    {2204,16229,db_work_area+62372,nullptr,nullptr,Emon_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{86,0,0}},
     {2205,16239,db_work_area+62452,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,255,{'R','L'},0,0,255,255,255,1,1,{86,0,0}},
     {2206,16255,db_image+238529,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{86,0,0}},
     {2207,16268,db_image+238609,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{86,0,0}},
@@ -1930,11 +2170,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2214,16387,db_image+241608,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,0,{0,0,0}},
     {2215,16406,db_image+241609,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,0,{0,0,0}},
     {2216,16429,db_image+241610,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
-    {2217,16457,db_work_area+62533,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {2217,16457,db_work_area+62533,nullptr,nullptr,Dlim_coupling_switch_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
     {2219,16478,db_image+241611,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2220,16503,db_image+241612,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2223,16531,db_work_area+62534,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{23,0,0}},
-    {2224,16549,db_work_area+62544,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {2224,16549,db_work_area+62544,nullptr,nullptr,Dlim_emergency_switch_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
     {2225,16571,db_work_area+62548,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,1,{76,0,0}},
     {2226,16589,db_image+241616,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {2227,16602,db_image+241620,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{12,0,0}},
@@ -1947,7 +2187,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2235,16748,db_work_area+62848,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{21,0,0}},
     {2236,16772,db_image+241806,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2237,16796,db_image+241896,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {2238,16821,db_work_area+62938,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {2238,16821,db_work_area+62938,nullptr,nullptr,Rtc_target_adjust_pot_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
     {2241,16843,db_image+241941,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2242,16857,db_image+241942,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2243,16877,db_work_area+62984,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},20,2,255,255,255,2,1,{21,0,0}},
@@ -1964,7 +2204,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2254,17103,db_image+243922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2255,17124,db_image+243967,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2256,17145,db_image+244012,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,172,0}},
-    {2257,17163,db_image+244372,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {2257,17163,db_image+244372,nullptr,nullptr,Rtc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2258,17172,db_image+244417,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2259,17190,db_image+244462,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {2260,17205,db_image+245002,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
@@ -2208,7 +2448,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3004,22036,db_image+264256,nullptr,nullptr,nullptr,nullptr,nullptr,0,45,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {3005,22052,db_image+264257,nullptr,nullptr,nullptr,nullptr,nullptr,0,7,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3006,22067,db_image+264302,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3007,22083,db_image+264347,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{21,0,0}},
+    {3007,22083,db_image+264347,nullptr,nullptr,Hvac_unit_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{21,0,0}},
     {3008,22098,db_image+265067,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3009,22120,db_image+265112,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,10,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3010,22143,db_image+265157,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,11,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -2221,7 +2461,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3017,22314,db_image+265430,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3018,22335,db_image+265475,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3019,22361,db_image+265520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3020,22386,db_work_area+63521,nullptr,nullptr,nullptr,nullptr,nullptr,0,20,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3020,22386,db_work_area+63521,nullptr,nullptr,Hvac_status_name,nullptr,nullptr,0,20,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3021,22398,db_work_area+63566,nullptr,nullptr,nullptr,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3022,22414,db_work_area+63611,nullptr,nullptr,nullptr,nullptr,nullptr,0,16,0,{'R','G'},4,0,255,255,255,1,2,{21,51,0}},
     {3023,22431,db_work_area+63881,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,22,0}},
@@ -2237,9 +2477,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3042,22638,db_image+265791,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3043,22660,db_image+265836,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3044,22682,db_image+265881,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3045,22704,db_image+265926,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
+    {3045,22704,db_image+265926,nullptr,nullptr,Hvac_calc_cool_temp_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3046,22724,db_image+266016,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
-    {3047,22744,db_image+266062,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
+    {3047,22744,db_image+266062,nullptr,nullptr,Hvac_calc_heat_temp_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3048,22764,db_image+266152,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3049,22784,db_image+266198,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3050,22804,db_image+266288,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
@@ -2279,7 +2519,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3130,23622,db_image+268450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3131,23642,db_image+268496,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,15,{'C','G'},11,1,255,255,255,2,1,{21,0,0}},
     {3132,23663,db_image+268586,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,300,{'C','G'},11,1,255,255,255,2,1,{21,0,0}},
-    {3133,23684,db_image+268676,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3133,23684,db_image+268676,nullptr,nullptr,Hvfn_inv_vfx_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3134,23697,db_image+268721,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,10,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3135,23714,db_work_area+64601,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3136,23735,db_image+268766,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -2404,8 +2644,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3495,26145,db_image+286504,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{21,59,0}},
     {3496,26166,db_image+290104,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{21,0,0}},
     {3497,26181,db_image+290194,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{21,0,0}},
-    {3498,26196,db_work_area+65996,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{21,0,0}},
-    {3500,26206,db_image+290284,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3498,26196,db_work_area+65996,nullptr,nullptr,Hvcr_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{21,0,0}},
+    {3500,26206,db_image+290284,nullptr,nullptr,Hvac_ct_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3501,26219,db_image+290329,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {3503,26234,db_image+290449,nullptr,nullptr,nullptr,Hvac_ct_nvostatus_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
     {3504,26252,db_image+293329,nullptr,nullptr,nullptr,Hvac_ct_nvotemps_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,19,1,{145,0,0}},
@@ -2543,53 +2783,53 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3750,29148,db_image+347972,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3751,29176,db_image+348062,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},20,2,255,255,255,2,1,{21,0,0}},
     {3752,29203,db_image+348152,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},20,2,255,255,255,2,1,{21,0,0}},
-    {3890,29231,db_work_area+66041,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3891,29250,db_work_area+66086,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3892,29270,db_work_area+66131,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3893,29294,db_work_area+66176,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3894,29317,db_work_area+66221,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3895,29340,db_work_area+66266,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3896,29362,db_work_area+66311,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
-    {3898,29383,db_work_area+66536,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
-    {3901,29404,db_work_area+66761,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
-    {3902,29419,db_work_area+66986,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,176,0}},
-    {3903,29433,db_work_area+67346,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3890,29231,db_work_area+66041,nullptr,nullptr,Hvac_bypass_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3891,29250,db_work_area+66086,nullptr,nullptr,Hvac_outside_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3892,29270,db_work_area+66131,nullptr,nullptr,Hvac_discharge_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3893,29294,db_work_area+66176,nullptr,nullptr,Hvac_discharge_air_hum_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3894,29317,db_work_area+66221,nullptr,nullptr,Hvac_entering_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3895,29340,db_work_area+66266,nullptr,nullptr,Hvac_entering_air_hum_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3896,29362,db_work_area+66311,nullptr,nullptr,Hvac_return_air_snsr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
+    {3898,29383,db_work_area+66536,nullptr,nullptr,Hvac_supply_air_snsr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
+    {3901,29404,db_work_area+66761,nullptr,nullptr,Hvac_zone_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
+    {3902,29419,db_work_area+66986,nullptr,nullptr,Hvac_cond_out_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,176,0}},
+    {3903,29433,db_work_area+67346,nullptr,nullptr,Hvac_mntr_smoke_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
     {3905,29449,db_image+348242,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,0,1,1,1,{21,0,0}},
-    {3906,29466,db_work_area+67391,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3907,29494,db_work_area+67436,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {3908,29509,db_work_area+67437,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {3910,29530,db_work_area+67438,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3911,29540,db_work_area+67483,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3912,29555,db_work_area+67528,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3913,29564,db_work_area+67573,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3914,29579,db_work_area+67618,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3915,29595,db_work_area+67663,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3916,29610,db_work_area+67708,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3917,29624,db_work_area+67753,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3918,29637,db_work_area+67798,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3919,29651,db_work_area+67843,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3920,29666,db_work_area+67888,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,51,0}},
-    {3922,29688,db_work_area+68158,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,51,0}},
-    {3926,29709,db_work_area+68428,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3952,29727,db_work_area+68473,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
-    {3953,29742,db_work_area+68743,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
-    {3957,29756,db_work_area+69013,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3958,29774,db_work_area+69058,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3960,29792,db_work_area+69103,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,22,0}},
-    {3962,29809,db_work_area+69283,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,37,0}},
-    {3968,29830,db_work_area+69508,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,22,0}},
-    {3970,29844,db_work_area+69688,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3972,29854,db_work_area+69733,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3973,29863,db_work_area+69778,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {3974,29885,db_work_area+69779,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {3975,29907,db_work_area+69780,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3976,29928,db_work_area+69825,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3978,29950,db_image+348288,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
-    {3980,29975,db_work_area+69870,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3981,29995,db_work_area+69915,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3990,30021,db_work_area+69960,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,37,0}},
-    {3992,30039,db_work_area+70185,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3994,30054,db_work_area+70230,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3906,29466,db_work_area+67391,nullptr,nullptr,Hvac_mntr_phloss_real_point_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3907,29494,db_work_area+67436,nullptr,nullptr,Hvac_mntr_fire_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {3908,29509,db_work_area+67437,nullptr,nullptr,Hvac_nsetbk_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {3910,29530,db_work_area+67438,nullptr,nullptr,Hvfn_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3911,29540,db_work_area+67483,nullptr,nullptr,Hvfn_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3912,29555,db_work_area+67528,nullptr,nullptr,Hvfn_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3913,29564,db_work_area+67573,nullptr,nullptr,Hvfn_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3914,29579,db_work_area+67618,nullptr,nullptr,Hvfn_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3915,29595,db_work_area+67663,nullptr,nullptr,Hvfn_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3916,29610,db_work_area+67708,nullptr,nullptr,Hvfn_lo_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3917,29624,db_work_area+67753,nullptr,nullptr,Hvfn_inv_run_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3918,29637,db_work_area+67798,nullptr,nullptr,Hvfn_hi_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3919,29651,db_work_area+67843,nullptr,nullptr,Hvfn_inv_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3920,29666,db_work_area+67888,nullptr,nullptr,Hvcl_cool_stages_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,51,0}},
+    {3922,29688,db_work_area+68158,nullptr,nullptr,Hvcl_cool_stages_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,51,0}},
+    {3926,29709,db_work_area+68428,nullptr,nullptr,Hvcl_frzprot_stat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3952,29727,db_work_area+68473,nullptr,nullptr,Hvcl_coil_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
+    {3953,29742,db_work_area+68743,nullptr,nullptr,Hvcl_liq_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
+    {3957,29756,db_work_area+69013,nullptr,nullptr,Hvfn_lo_speed_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3958,29774,db_work_area+69058,nullptr,nullptr,Hvfn_hi_speed_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3960,29792,db_work_area+69103,nullptr,nullptr,Hvht_htrm_stages_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,22,0}},
+    {3962,29809,db_work_area+69283,nullptr,nullptr,Hvht_aux_heat_stages_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,37,0}},
+    {3968,29830,db_work_area+69508,nullptr,nullptr,Hvht_htrm_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,22,0}},
+    {3970,29844,db_work_area+69688,nullptr,nullptr,Hvdh_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3972,29854,db_work_area+69733,nullptr,nullptr,Hvdh_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3973,29863,db_work_area+69778,nullptr,nullptr,Hvdh_outside_dewpoint_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {3974,29885,db_work_area+69779,nullptr,nullptr,Hvdh_outside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {3975,29907,db_work_area+69780,nullptr,nullptr,Hvdh_desiccant_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3976,29928,db_work_area+69825,nullptr,nullptr,Hvdh_compressor_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3978,29950,db_image+348288,nullptr,nullptr,Hvdh_calculated_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
+    {3980,29975,db_work_area+69870,nullptr,nullptr,Hvdm_outside_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3981,29995,db_work_area+69915,nullptr,nullptr,Hvdm_outside_damper_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3990,30021,db_work_area+69960,nullptr,nullptr,Hvht_aux_heat_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,37,0}},
+    {3992,30039,db_work_area+70185,nullptr,nullptr,Hvht_gas_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3994,30054,db_work_area+70230,nullptr,nullptr,Hvht_gas_valve_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
     {4001,30072,db_image+348378,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4002,30092,db_image+348408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4003,30114,db_image+348409,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -2612,7 +2852,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4020,30451,db_image+351592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4021,30479,db_image+351622,nullptr,nullptr,nullptr,nullptr,nullptr,0,600,0,{'C','G'},11,1,255,255,255,2,1,{122,0,0}},
     {4022,30510,db_image+351682,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
-    {4023,30535,db_work_area+70275,nullptr,nullptr,nullptr,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4023,30535,db_work_area+70275,nullptr,nullptr,Lite_zone_status_name,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{122,0,0}},
     {4024,30552,db_image+351712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4025,30572,db_image+351742,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{122,0,0}},
     {4026,30599,db_image+351802,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{122,0,0}},
@@ -2627,7 +2867,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4035,30802,db_image+352732,nullptr,nullptr,nullptr,nullptr,nullptr,0,250,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4036,30819,db_image+352762,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
     {4037,30843,db_image+352763,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4038,30862,db_image+352764,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{119,0,0}},
+    {4038,30862,db_image+352764,nullptr,nullptr,Lite_panel_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{119,0,0}},
     {4039,30878,db_image+352769,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4040,30899,db_image+352799,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4041,30916,db_image+352829,nullptr,nullptr,nullptr,nullptr,nullptr,1,6,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
@@ -2672,7 +2912,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4089,31770,db_image+356765,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4090,31787,db_work_area+73036,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4091,31805,db_image+356975,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
-    {4092,31821,db_image+357185,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{47,0,0}},
+    {4092,31821,db_image+357185,nullptr,nullptr,Lite_ch_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{47,0,0}},
     {4093,31834,db_work_area+73246,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,255,255,255,2,2,{47,48,0}},
     {4094,31858,db_work_area+73666,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,255,255,255,2,2,{47,48,0}},
     {4095,31883,db_image+357190,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','I'},10,1,255,255,255,2,2,{47,48,0}},
@@ -2681,16 +2921,16 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4098,31962,db_work_area+74086,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{47,48,0}},
     {4099,31983,db_work_area+74506,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{47,48,0}},
     {4100,32008,db_image+358872,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{47,48,0}},
-    {4101,32030,db_work_area+74926,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{122,206,0}},
-    {4102,32047,db_work_area+75106,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{185,0,0}},
-    {4103,32065,db_work_area+75114,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
-    {4104,32083,db_work_area+75144,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
-    {4105,32095,db_work_area+75174,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{122,0,0}},
-    {4106,32116,db_work_area+75204,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {4107,32136,db_work_area+75205,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {4108,32158,db_work_area+75206,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
-    {4109,32177,db_work_area+75236,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {4111,32196,db_work_area+75237,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {4101,32030,db_work_area+74926,nullptr,nullptr,Lite_zone_relays_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{122,206,0}},
+    {4102,32047,db_work_area+75106,nullptr,nullptr,Lite_shared_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{185,0,0}},
+    {4103,32065,db_work_area+75114,nullptr,nullptr,Lite_inside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
+    {4104,32083,db_work_area+75144,nullptr,nullptr,Lite_dimmer_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
+    {4105,32095,db_work_area+75174,nullptr,nullptr,Lite_switch_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{122,0,0}},
+    {4106,32116,db_work_area+75204,nullptr,nullptr,Lite_skylight_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {4107,32136,db_work_area+75205,nullptr,nullptr,Lite_burglar_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {4108,32158,db_work_area+75206,nullptr,nullptr,Lite_dimmer_feedbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
+    {4109,32177,db_work_area+75236,nullptr,nullptr,Lite_fire_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {4111,32196,db_work_area+75237,nullptr,nullptr,Lite_outside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
     {4112,32215,db_image+359712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4113,32235,db_image+359742,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
     {4114,32257,db_image+359802,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
@@ -2706,7 +2946,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4130,32472,db_image+360402,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4131,32491,db_work_area+75238,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4132,32511,db_image+360432,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
-    {4133,32530,db_work_area+75298,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4133,32530,db_work_area+75298,nullptr,nullptr,Lite_zone_status_hist_name,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4200,32552,db_image+360552,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4201,32574,db_image+360672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,14,1,{79,0,0}},
     {4202,32597,db_image+360812,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,17,1,{79,0,0}},
@@ -2750,9 +2990,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4249,33468,db_work_area+432136,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},45,5,255,255,255,12,2,{90,198,0}},
     {4250,33488,db_image+420405,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
     {4251,33508,db_image+420406,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{6,0,0}},
-    {4252,33532,db_image+420408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,97,0}},
+    {4252,33532,db_image+420408,nullptr,nullptr,Octl_generic_si_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,97,0}},
     {4253,33553,db_image+421008,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,97,0}},
-    {4254,33580,db_image+422208,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,96,0}},
+    {4254,33580,db_image+422208,nullptr,nullptr,Octl_generic_oi_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,96,0}},
     {4255,33601,db_image+422808,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,96,0}},
     {4256,33628,db_work_area+441736,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{145,182,0}},
     {4260,33653,db_image+424008,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
@@ -2771,11 +3011,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4275,33945,db_work_area+443656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,2,255,2,1,1,{145,0,0}},
     {4276,33970,db_work_area+443776,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,2,255,2,1,1,{145,0,0}},
     {4277,33993,db_image+424608,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
-    {4280,34018,db_image+424728,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {4280,34018,db_image+424728,nullptr,nullptr,Rfgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
     {4281,34028,db_image+427728,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {4282,34051,db_image+427928,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {4283,34070,db_image+428128,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {4284,34080,db_image+428133,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {4283,34070,db_image+428128,nullptr,nullptr,Rfgn_pack_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {4284,34080,db_image+428133,nullptr,nullptr,Hvgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {4290,34090,db_image+428178,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4299,34103,db_work_area+443896,nullptr,nullptr,nullptr,Octl_rtc_current_value3_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,9,1,{145,0,0}},
     {4300,34127,db_work_area+444976,nullptr,nullptr,nullptr,Octl_rtc_current_value2_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,22,1,{145,0,0}},
@@ -3207,11 +3447,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5037,42696,db_image+573194,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5038,42711,db_image+573195,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5039,42726,db_image+573196,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {5040,42745,db_work_area+560020,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{144,0,0}},
-    {5041,42760,db_work_area+560028,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {5042,42782,db_work_area+560029,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
-    {5043,42803,db_image+573204,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
-    {5044,42828,db_work_area+560034,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
+    {5040,42745,db_work_area+560020,nullptr,nullptr,Glob_oab_board_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{144,0,0}},
+    {5041,42760,db_work_area+560028,nullptr,nullptr,Glob_outside_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {5042,42782,db_work_area+560029,nullptr,nullptr,Glob_inside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
+    {5043,42803,db_image+573204,nullptr,nullptr,Glob_calculated_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
+    {5044,42828,db_work_area+560034,nullptr,nullptr,Glob_dewpoint_sensor_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
     {5045,42849,db_image+573206,nullptr,nullptr,nullptr,nullptr,nullptr,0,16,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5046,42879,db_image+573207,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{117,0,0}},
     {5047,42894,db_image+573463,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
@@ -3220,26 +3460,26 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5050,42940,db_image+577608,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5051,42962,db_image+577624,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5052,42985,db_image+577640,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{117,205,0}},
-    {5053,43008,db_image+577896,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{117,205,0}},
-    {5054,43027,db_work_area+560039,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
-    {5055,43044,db_work_area+560055,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
-    {5056,43064,db_work_area+560071,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
-    {5057,43083,db_work_area+560087,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{117,0,0}},
+    {5053,43008,db_image+577896,nullptr,nullptr,Glob_leak_zone_ppm_name,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{117,205,0}},
+    {5054,43027,db_work_area+560039,nullptr,nullptr,Glob_leak_detect_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
+    {5055,43044,db_work_area+560055,nullptr,nullptr,Glob_leak_yoko_zone_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
+    {5056,43064,db_work_area+560071,nullptr,nullptr,Glob_leak_yoko_ppm_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
+    {5057,43083,db_work_area+560087,nullptr,nullptr,Glob_leak_sys_error_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{117,0,0}},
     {5058,43103,db_work_area+560103,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{117,205,0}},
     {5063,43126,db_image+578408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5064,43151,db_image+578424,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5065,43176,db_image+578440,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{117,0,0}},
     {5066,43205,db_image+578456,nullptr,nullptr,nullptr,nullptr,nullptr,1,20000,1000,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5067,43227,db_image+578488,nullptr,nullptr,nullptr,nullptr,nullptr,1,20000,900,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
-    {5068,43250,db_work_area+560359,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{117,0,0}},
+    {5068,43250,db_work_area+560359,nullptr,nullptr,Glob_leak_alarm_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{117,0,0}},
     {5069,43272,db_image+578520,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5070,43301,db_image+578536,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5071,43323,db_image+578568,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,2900,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
-    {5072,43346,db_work_area+560375,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{117,187,0}},
+    {5072,43346,db_work_area+560375,nullptr,nullptr,Glob_leak_shunt_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{117,187,0}},
     {5073,43368,db_image+578600,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5074,43393,db_image+578616,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5090,43418,db_image+578632,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{144,0,0}},
-    {5091,43444,db_work_area+560407,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{144,0,0}},
+    {5091,43444,db_work_area+560407,nullptr,nullptr,Glob_oab_enable_oi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{144,0,0}},
     {5102,43463,db_image+578640,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
     {5103,43479,db_image+578670,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
     {5104,43495,db_image+578700,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},50,6,255,255,255,5,1,{35,0,0}},
@@ -3354,9 +3594,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5431,45422,db_work_area+637392,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},35,3,255,255,255,2,1,{42,0,0}},
     {5433,45438,db_work_area+637584,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,1,{42,0,0}},
     {5501,45454,db_work_area+637968,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5502,45467,db_image+753754,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{127,0,0}},
+    {5502,45467,db_image+753754,nullptr,nullptr,Mis_oi_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{127,0,0}},
     {5511,45474,db_work_area+637969,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5512,45487,db_image+753818,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{128,0,0}},
+    {5512,45487,db_image+753818,nullptr,nullptr,Mis_ro_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{128,0,0}},
     {5513,45494,db_image+753882,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{128,0,0}},
     {5514,45518,db_image+754010,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
     {5515,45534,db_image+754138,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
@@ -3365,9 +3605,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5518,45588,db_image+754524,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{128,0,0}},
     {5519,45608,db_image+754780,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {5521,45633,db_work_area+637970,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5522,45646,db_image+754784,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{129,0,0}},
+    {5522,45646,db_image+754784,nullptr,nullptr,Mis_si_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{129,0,0}},
     {5531,45653,db_work_area+637971,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5532,45666,db_image+754848,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{131,0,0}},
+    {5532,45666,db_image+754848,nullptr,nullptr,Mis_vo_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{131,0,0}},
     {5533,45673,db_image+754896,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{131,0,0}},
     {5534,45697,db_image+754992,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
     {5535,45716,db_image+755088,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
@@ -3395,7 +3635,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5610,46153,db_image+755952,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{133,21,0}},
     {5611,46173,db_image+756672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{133,122,0}},
     {5612,46193,db_image+757152,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{133,0,0}},
-    {5613,46214,db_work_area+638077,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{133,0,0}},
+    {5613,46214,db_work_area+638077,nullptr,nullptr,Movr_oi_index_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{133,0,0}},
     {5614,46228,db_work_area+638093,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{133,0,0}},
     {5615,46249,db_image+757184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5616,46261,db_image+757185,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3761,7 +4001,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7105,53117,db_image+815742,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7120,53139,db_image+815743,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'P','G'},2,0,255,255,255,1,0,{0,0,0}},
     {7121,53163,db_image+815744,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {7122,53185,db_image+815749,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{32,0,0}},
+    {7122,53185,db_image+815749,nullptr,nullptr,Acfg_annun_relay_name,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{32,0,0}},
     {7123,53202,db_image+815758,nullptr,nullptr,nullptr,Acfg_relay_delay_default,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{6,0,0}},
     {7124,53219,db_image+815760,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{6,0,0}},
     {7139,53242,db_image+815762,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'P','G'},10,1,255,255,255,2,1,{186,0,0}},
@@ -4070,13 +4310,13 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7730,58816,db_work_area+828074,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,1,{50,0,0}},
     {7731,58826,db_work_area+829274,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{50,0,0}},
     {7840,58839,db_work_area+829874,nullptr,nullptr,nullptr,nullptr,nullptr,0,30,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7841,58856,db_work_area+829875,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{161,0,0}},
+    {7841,58856,db_work_area+829875,nullptr,nullptr,Rail_heat_relay_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{161,0,0}},
     {7842,58872,db_work_area+829906,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'R','L'},18,2,255,255,255,2,1,{161,0,0}},
     {7843,58888,db_work_area+829966,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'R','L'},1,0,255,255,255,1,1,{161,0,0}},
     {7844,58904,db_work_area+829996,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {7845,58925,db_work_area+829997,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {7846,58939,db_work_area+829998,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {7847,58953,db_work_area+829999,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {7845,58925,db_work_area+829997,nullptr,nullptr,Rail_dewpoint_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {7846,58939,db_work_area+829998,nullptr,nullptr,Rail_humidity_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {7847,58953,db_work_area+829999,nullptr,nullptr,Rail_temperature_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
     {7848,58970,db_work_area+830000,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'R','L'},18,2,255,255,255,2,1,{161,0,0}},
     {7849,58987,db_work_area+830060,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'R','L'},1,0,255,255,255,1,1,{161,0,0}},
     {7850,59004,db_work_area+830090,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},18,2,255,255,255,2,0,{0,0,0}},

@@ -44,8 +44,9 @@ void Name_ahu_sensor(param_name_ctx* ctx, uint16_t phrase);
 void Name_cool_stage(param_name_ctx* ctx, uint16_t phrase);
 void Name_lighting_zone(param_name_ctx* ctx, uint16_t phrase);
 void Name_lighting_relay(param_name_ctx* ctx);
-// format holds one %d (the index of dimension) or, for two dimensions, two.
-void Name_numbered(param_name_ctx* ctx, uint16_t phrase, int dimension, const char* format);
+// format holds one %d (the index of dimension) or, with a second dimension, two.
+void Name_numbered(param_name_ctx* ctx, uint16_t phrase, int dimension, const char* format,
+                   int dimension2 = 0);
 void Name_phrase(param_name_ctx* ctx, uint16_t phrase);
 void Name_text_param(param_name_ctx* ctx, uint16_t text_pnum);
 void Name_leak_monitor(param_name_ctx* ctx, uint16_t phrase);

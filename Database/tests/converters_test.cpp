@@ -403,7 +403,11 @@ TEST_F(Converters, EmptyNameReadsAsTheDefaultDisplayName)
     a.element = 2;
     a.op = OP_DB_GETS;
     EXPECT_EQ(Read(a, DB_TEXT), AOK);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "?") << "no name function";
+    // The group's own name function: its edited name, then "?" (no rack holds group 3) and the
+    // first letter of the list.
+    const std::string own(reinterpret_cast<char*>(buffer));
+    ASSERT_GE(own.size(), 3u);
+    EXPECT_EQ(own.substr(own.size() - 3), " ?A");
     EXPECT_EQ(buffer[15], 0);
 
     db_name_func_override[pidx] = Test_name;
