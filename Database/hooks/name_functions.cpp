@@ -18,7 +18,7 @@
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
 #include "kernel/text_utils.h"
-#include "network/least/device_descriptions.h"
+#include "network/devices/device_views.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
