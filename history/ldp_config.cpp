@@ -331,7 +331,9 @@ void Hist_delete_ldp(uint16_t ldp)
     Clear_slot(ldp);
     Mark_rate_lists_stale();
     Db_putval(0, hist_ldp_create_time, ldp);
-    Db_putval(0, hist_ldp_samp_rate, ldp);
+    // A free slot is known by its creation time 0; its rate goes back to the lowest code the
+    // parameter takes (0 is outside its limits and would be refused).
+    Db_putdefault(hist_ldp_samp_rate, ldp);
     Db_putval(0xFF, hist_ldp_node_type, ldp);
     Db_putval(0xFF, hist_ldp_data_type, ldp);
     Db_putval(0xFF, hist_ldp_param_type, ldp);

@@ -189,8 +189,16 @@ int32_t Load_first_block(const task_msg* msg, task_msg** clock)
     Db_puts(name, quik_s38_fname8, 1);
     gw_load.cpu_type = p[FIRST_BLOCK_CPU];
     const uint8_t slot = p[FIRST_BLOCK_SLOT];
-    if (slot >= 2 && slot <= LINK_SLOTS + 1) this_uconn = slot;
-    else Link_log("Error: slot %d of the first database block ignored\n", slot);
+    if (slot >= 2 && slot <= LINK_SLOTS + 1) {
+        // The gateway's own connection entries (local: the load keeps them): the controller
+        // in entry 1, this gateway's port and unit in its slot, as the controller holds them.
+        this_uconn = slot;
+        const int port = this_38_connport == 0 ? 4 : this_38_connport;
+        Db_putval(this_38_addr, syst_uconn_info, 1);
+        Db_putval(port * 20 + this_unit_addr % 100, syst_uconn_info, slot);
+    } else {
+        Link_log("Error: slot %d of the first database block ignored\n", slot);
+    }
 
     task_msg* c = Link_buffer();
     Link_header(c, LINK_CODE_SET_CLOCK, Own_dbif(), uint16_t(this_unit_addr * 256 + rtcid), 0, 0, 0, 0,

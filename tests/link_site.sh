@@ -60,7 +60,7 @@ start g g.log 47.0.0.E
 exec 4> "$dir/g.in"
 wait_for "$dir/g.log" "Connected TO: 0  Talk TO: 0  VIA:Ethernet port 1" || fail "the gateway was not told its unit"
 wait_for "$dir/c1.log" "Connected TO: 100  Talk TO: 100  VIA:Ethernet port 1" || fail "the controller was not told its gateway"
-wait_for "$dir/g.log" "Connected to the controller (unit 0) in slot 1" || fail "the gateway did not connect to its controller"
+wait_for "$dir/g.log" "Sending Percentage( 100 )" || fail "the gateway did not load its controller's database"
 
 # A global write on the gateway reaches the controller, and one on the controller the gateway.
 echo "GLPUTFVAL 1104 1 = 23.5" >&4

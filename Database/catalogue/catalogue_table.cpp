@@ -4354,7 +4354,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {9051,59593,db_image+950372,nullptr,nullptr,nullptr,nullptr,nullptr,1,7,1,{'V','L'},0,0,255,255,255,1,1,{116,0,0}},
     {9052,59612,db_image+950972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,1,{116,0,0}},
     {9053,59631,db_image+951572,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,1,{116,0,0}},
-    {9054,59650,db_image+952172,nullptr,nullptr,nullptr,nullptr,nullptr,0,19,0,{'V','L'},4,0,255,255,255,1,1,{116,0,0}},
+    {9054,59650,db_image+952172,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},4,0,255,255,255,1,1,{116,0,0}},
     {9055,59670,db_image+952772,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','L'},10,1,255,255,255,2,1,{116,0,0}},
     {9056,59689,db_image+953972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,2,{116,82,0}},
     {9070,59709,db_work_area+1480946,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,2,{104,6,0}},

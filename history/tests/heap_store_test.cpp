@@ -96,6 +96,11 @@ TEST_F(HeapStore, ARecordOfADeletedPointIsDroppedWithoutTheJournal)
     Samples(2, 10, T0);
     Backup();
     Hist_delete_ldp(2);
+    // The slot is marked free in full: type 255 is stored, not refused, and the rate is back
+    // to its default.
+    EXPECT_EQ(Log_count("ERROR"), 0);
+    EXPECT_EQ(Db_getval(hist_ldp_samp_rate, 2), 1);
+    EXPECT_EQ(Db_getval(hist_ldp_param_type, 2), 255);
     const heap_info before = Heap_info(1);
     Backup();
     const heap_info after = Heap_info(1);

@@ -213,7 +213,7 @@ int32_t Circuit_val(uint16_t pnum, int index = 0)
 
 uint8_t Append_circuit(uint8_t* buf, uint8_t at, int object)
 {
-    const octl_object& o = node_type_desc[NODE_TYPE_QRC52X].objects[object];
+    const octl_object& o = Node_type(NODE_TYPE_QRC52X)->objects[object];
     const int pidx = Db_pidx(o.src_pnum);
     if (pidx < 0) return at;
     uint8_t value[256] = {};
@@ -229,7 +229,7 @@ int Build_qrc_row(int row, uint8_t* buf)
     uint8_t at = 0;
     for (int k = 0; k < PLAN_ROW; ++k) {
         const uint16_t object = qrc52x_plan[row][k];
-        if (object >= node_type_desc[NODE_TYPE_QRC52X].object_count) break;
+        if (object >= Node_type(NODE_TYPE_QRC52X)->object_count) break;
         if (object == QRC_SUCTION_OBJECT) {
             const int sg = cur_dim.index[DIM_SG];
             at = Append_octl_long(buf, at, NODE_TYPE_QRC52X, object, sg * 256 + this_38_addr);
