@@ -68,6 +68,23 @@ protected:
     }
 };
 
+TEST_F(PointHooks, SeventeenSlotTablesShareLimitsDefaultAndHook)
+{
+    for (int type = 0; type <= GENERIC; ++type) {
+        SCOPED_TRACE(type);
+        const int pidx = Db_pidx(Slots(type));
+        ASSERT_GE(pidx, 0);
+        const pdef_rec& r = pdef[pidx];
+        EXPECT_EQ(r.pnum, 4701 + type);
+        EXPECT_EQ(r.min, 0);
+        EXPECT_EQ(r.max, 65096);
+        EXPECT_EQ(r.dflt, 65500);
+        EXPECT_EQ(r.point_type, type);
+        EXPECT_EQ(r.point_class, type <= RO ? PCLASS_DIGITAL : type <= VO ? PCLASS_ANALOG : PCLASS_OBJECT);
+        EXPECT_EQ(Db_change_hook(pidx), &Bdpt_num_hook);
+    }
+}
+
 TEST_F(PointHooks, SlotTransitions)
 {
     struct slot_case {
