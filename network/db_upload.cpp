@@ -193,9 +193,8 @@ int32_t Load_first_block(const task_msg* msg, task_msg** clock)
         // The gateway's own connection entries (local: the load keeps them): the controller
         // in entry 1, this gateway's port and unit in its slot, as the controller holds them.
         this_uconn = slot;
-        const int port = this_38_connport == 0 ? 4 : this_38_connport;
         Db_putval(this_38_addr, syst_uconn_info, 1);
-        Db_putval(port * 20 + this_unit_addr % 100, syst_uconn_info, slot);
+        Db_putval(Uconn_entry(this_38_connport, this_unit_addr), syst_uconn_info, slot);
     } else {
         Link_log("Error: slot %d of the first database block ignored\n", slot);
     }

@@ -173,7 +173,7 @@ after Connect_request(task_msg* msg, const incoming& in)
     dbif.resend_count = 0;
     dbif.active_slot = uint8_t(slot);
     dbif.active_request = TRANSFER_UPLOAD;
-    Gl_putval((in.port == 0 ? 4 : in.port) * 20 + unit % 100, syst_uconn_info, slot + 1);
+    Gl_putval(Uconn_entry(in.port, unit), syst_uconn_info, slot + 1);
     Enable_interrupts();
 
     Link_trace("Sending QRA47_START_DATAFLOW\n");
@@ -797,6 +797,8 @@ void End_transfer()
 }
 
 bool Link_transfer_active() { return dbif.active_slot != 0; }
+
+int32_t Uconn_entry(int port, int unit) { return (port == 0 ? 4 : port) * 20 + unit % 100; }
 
 void Show_transfer_notice(task_msg* msg)
 {

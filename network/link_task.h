@@ -197,6 +197,9 @@ void Send_held_messages();
 void End_transfer();
 // True while a database upload or a LOCAL_TO_47 transfer runs.
 bool Link_transfer_active();
+// The connection-table entry (syst_uconn_info) of a linked unit: its port (0 counts as 4) x 20
+// plus its unit number modulo 100, as both ends of a connection record it.
+int32_t Uconn_entry(int port, int unit);
 
 // Shows the LCD box that the database is being retrieved (the buffer becomes code 256 to MMIT
 // and is routed) and prepares the closing message 257.

@@ -212,28 +212,26 @@ void Log(const char* text) { Output_printf_at(0, 0, "%s", text); }
 
 // ---- Units -----------------------------------------------------------------------------
 
-int32_t Convert_unit_value(int32_t v, int units)
+namespace {
+
+// v * 14.5, v * 1.8 + 32 and v * 1.8 in integers, exact and truncated toward zero; offset_x10
+// is ten times the 32 degrees in the unit of v (320 for whole degrees, 3200 for tenths).
+int32_t Convert_units(int32_t v, int units, int64_t offset_x10)
 {
-    // Integer forms of v * 14.5, v * 1.8 + 32 and v * 1.8: exact, truncated toward zero.
     const int64_t x = v;
     switch (units) {
     case UNIT_PRESSURE: return int32_t(x * 145 / 10);
-    case UNIT_TEMPERATURE: return int32_t((x * 18 + 320) / 10);
+    case UNIT_TEMPERATURE: return int32_t((x * 18 + offset_x10) / 10);
     case UNIT_TEMP_DIFFERENCE: return int32_t(x * 18 / 10);
     default: return v;
     }
 }
 
-int32_t Convert_tenths_unit(int32_t v, int units)
-{
-    const int64_t x = v;
-    switch (units) {
-    case UNIT_PRESSURE: return int32_t(x * 145 / 10);
-    case UNIT_TEMPERATURE: return int32_t((x * 18 + 3200) / 10);
-    case UNIT_TEMP_DIFFERENCE: return int32_t(x * 18 / 10);
-    default: return v;
-    }
-}
+}  // namespace
+
+int32_t Convert_unit_value(int32_t v, int units) { return Convert_units(v, units, 320); }
+
+int32_t Convert_tenths_unit(int32_t v, int units) { return Convert_units(v, units, 3200); }
 
 // ---- Sections ----------------------------------------------------------------------------
 
