@@ -19,6 +19,7 @@
 #include "kernel/text_utils.h"
 #include "network/devices/description_parsers.h"
 #include "network/devices/device_views.h"
+#include "network/file_ops.h"
 #include "platform/files.h"
 #include "text/output_log.h"
 
@@ -41,17 +42,11 @@ constexpr int ERR_USER_FILE = 3;
 
 void Set_file_err(int element, int value) { Db_putval(value, syst_file_err, element); }
 
-// A name of the device directory: a plain file name, never a path. Names come from device.lst
-// and the database, so a separator or a drive would reach outside the device directory.
-bool Plain_file_name(const char* name)
-{
-    if (name[0] == 0) return false;
-    return std::strpbrk(name, "\\/:") == nullptr && std::strcmp(name, "..") != 0 && std::strcmp(name, ".") != 0;
-}
-
 // Reads a file of the device directory whole into read_file_buffer; its length, or -1.
 int Read_device_file(const char* name)
 {
+    // Names come from device.lst and the database: a separator or a drive would reach outside
+    // the device directory.
     if (!Plain_file_name(name)) {
         PcPrintf("ERROR: device file name \"%s\" is not a plain file name\n", name);
         return -1;
