@@ -2153,7 +2153,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1854,13773,db_work_area+51046,nullptr,nullptr,Rfcd_dsch_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
     {1855,13787,db_work_area+51051,nullptr,nullptr,Rfcd_inlet_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
     {1856,13803,db_work_area+51056,nullptr,nullptr,Rfcd_dleg_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1857,13818,db_image+173892,nullptr,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1857,13818,db_image+173892,nullptr,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,1,{165,0,0}},
     {1858,13832,db_work_area+51061,nullptr,nullptr,Rfcd_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
     {1859,13847,db_work_area+51066,nullptr,nullptr,Rfcd_spr_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
     {1860,13862,db_work_area+51071,nullptr,nullptr,Rfcd_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},

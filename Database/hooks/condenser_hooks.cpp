@@ -273,8 +273,9 @@ int Rfcd_num_of_fans_hook(param_change_ctx* ctx)
     const int rk = Rack(ctx);
     const int32_t oldn = Hook_old(ctx), newn = Hook_new(ctx);
     const bool registered = Get(rk, rfcd_cntl_mthd) != 2;
-    const int32_t monitor = Get(rk, rfcd_air_monitor_fans);
     if (newn % 2 != 0) Put(rk, rfcd_air_paired_fans, 0);
+    // Read after the pairing write, whose hook may change the monitor mode.
+    const int32_t monitor = Get(rk, rfcd_air_monitor_fans);
     const bool paired = Get(rk, rfcd_air_paired_fans) != 0 && Get(rk, rfcd_cond_style) != 2;
     int32_t limit;
     if (paired) {
