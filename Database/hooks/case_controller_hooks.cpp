@@ -70,22 +70,6 @@ int Release_generic_node(param_change_ctx* ctx)
     return AOK;
 }
 
-int Auto_only(param_change_ctx* ctx)
-{
-    if (ctx->flag == 0) return AOK;
-    Auto_schedule_rack_defrosts(ctx);
-    return AOK;
-}
-
-// Start-time hooks: writing start 1 re-spreads the circuit's day; every write re-schedules.
-int Start_time(param_change_ctx* ctx)
-{
-    if (ctx->flag == 0) return AOK;
-    if (Idx(ctx, 2) == 1) Spread_circuit_defrosts(ctx, true);
-    Auto_schedule_rack_defrosts(ctx);
-    return AOK;
-}
-
 }  // namespace
 
 void Update_circuit_node_group(int sg, int ct, int type)
@@ -126,13 +110,7 @@ int Rfdm_defr_type_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rfdm_num_of_defr_hook(param_change_ctx* ctx)
-{
-    if (ctx->flag == 0) return AOK;
-    Spread_circuit_defrosts(ctx, false);
-    Auto_schedule_rack_defrosts(ctx);
-    return AOK;
-}
+int Rfdm_num_of_defr_hook(param_change_ctx* ctx) { return Defrost_count_changed(ctx); }
 
 namespace {
 constexpr int TERMINATION_SENSOR = 6;
@@ -245,9 +223,9 @@ int Rf52_defr_coord_defr_sp_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rf52_defr_num_per_day_sp_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
-int Rf52_defr_duration_sp_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
-int Rf52_defr_start_time_sp_hook(param_change_ctx* ctx) { return Start_time(ctx); }
+int Rf52_defr_num_per_day_sp_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
+int Rf52_defr_duration_sp_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
+int Rf52_defr_start_time_sp_hook(param_change_ctx* ctx) { return Defrost_start_written(ctx, false); }
 
 int Rf52_defr_fans_on_during_hook(param_change_ctx* ctx)
 {
@@ -257,8 +235,8 @@ int Rf52_defr_fans_on_during_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rf52_defr_dripdown_cntl_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
-int Rf52_defr_dripdown_delay_sp_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
+int Rf52_defr_dripdown_cntl_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
+int Rf52_defr_dripdown_delay_sp_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
 
 int Rf52_defr_hot_gas_hook(param_change_ctx* ctx)
 {
@@ -313,7 +291,7 @@ int Rf52_defr_terminate_type_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rf52_defr_is_electric_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
+int Rf52_defr_is_electric_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
 
 int Rf52_type_hook(param_change_ctx* ctx)
 {
@@ -371,8 +349,8 @@ int Rfdc_num_of_dc_in_circ_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rfdc_start_time_hook(param_change_ctx* ctx) { return Start_time(ctx); }
-int Rfdc_max_time_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
+int Rfdc_start_time_hook(param_change_ctx* ctx) { return Defrost_start_written(ctx, false); }
+int Rfdc_max_time_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
 
 int Rfdc_alarm_delay_hook(param_change_ctx* ctx)
 {

@@ -617,16 +617,14 @@ int Rfct_defr_type_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-namespace {
-
-int Auto_only(param_change_ctx* ctx)
+int Defrost_setting_changed(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
     Auto_schedule_rack_defrosts(ctx);
     return AOK;
 }
 
-int Spread_stored_then_auto(param_change_ctx* ctx)
+int Defrost_count_changed(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
     Spread_circuit_defrosts(ctx, false);
@@ -634,9 +632,15 @@ int Spread_stored_then_auto(param_change_ctx* ctx)
     return AOK;
 }
 
-}  // namespace
+int Defrost_start_written(param_change_ctx* ctx, bool even_unchanged)
+{
+    if (ctx->flag == 0 && !even_unchanged) return AOK;
+    if (Idx(ctx, 2) == 1) Spread_circuit_defrosts(ctx, true);
+    Auto_schedule_rack_defrosts(ctx);
+    return AOK;
+}
 
-int Rfct_defr_dripdown_interval_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
+int Rfct_defr_dripdown_interval_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
 
 int Rfct_defr_term_type_hook(param_change_ctx* ctx)
 {
@@ -674,16 +678,11 @@ int Rfct_defr_term_type_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rfct_defr_num_per_day_hook(param_change_ctx* ctx) { return Spread_stored_then_auto(ctx); }
-int Rfct_defr_interval_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
+int Rfct_defr_num_per_day_hook(param_change_ctx* ctx) { return Defrost_count_changed(ctx); }
+int Rfct_defr_interval_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
 
-int Rfct_defr_start_time_hook(param_change_ctx* ctx)
-{
-    // Runs also for an equal value: writing start 1 again re-spreads the day.
-    if (Idx(ctx, 2) == 1) Spread_circuit_defrosts(ctx, true);
-    Auto_schedule_rack_defrosts(ctx);
-    return AOK;
-}
+// Runs also for an equal value: writing start 1 again re-spreads the day.
+int Rfct_defr_start_time_hook(param_change_ctx* ctx) { return Defrost_start_written(ctx, true); }
 
 int Rfct_defr_term_method_hook(param_change_ctx* ctx)
 {
@@ -847,7 +846,7 @@ int Rfct_box_door_shutdown_hook(param_change_ctx* ctx)
 }
 
 int Rfct_antisweat_digi_anlg_hook(param_change_ctx* ctx) { return Rfct_antisweat_enable_hook(ctx); }
-int Rfct_defr_auto_include_drip_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
+int Rfct_defr_auto_include_drip_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
 
 int Rfct_defr_auto_error_hook(param_change_ctx* ctx)
 {
@@ -861,9 +860,9 @@ int Rfct_defr_auto_error_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Rfct_defr_auto_sched_enable_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
-int Rfct_defr_auto_sched_max_hook(param_change_ctx* ctx) { return Auto_only(ctx); }
-int Rfct_defr_auto_sched_on_circ_hook(param_change_ctx* ctx) { return Spread_stored_then_auto(ctx); }
+int Rfct_defr_auto_sched_enable_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
+int Rfct_defr_auto_sched_max_hook(param_change_ctx* ctx) { return Defrost_setting_changed(ctx); }
+int Rfct_defr_auto_sched_on_circ_hook(param_change_ctx* ctx) { return Defrost_count_changed(ctx); }
 
 int Rfct_soft_alarm_duration_hook(param_change_ctx* ctx)
 {

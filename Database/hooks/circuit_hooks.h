@@ -39,6 +39,15 @@ void Spread_circuit_defrosts(param_change_ctx* ctx, bool from_new);
 // not be placed and lost its start times). Nothing when already running.
 void Auto_schedule_rack_defrosts(param_change_ctx* ctx);
 
+// Hook bodies shared by the defrost settings of every circuit type. A change of a defrost's
+// length, kind or count re-schedules the rack (Defrost_setting_changed); a change of the count
+// or of auto-scheduling re-spreads the circuit from its stored first start first
+// (Defrost_count_changed); a written start time re-spreads from it when it is start 1, then
+// re-schedules (Defrost_start_written; also for an equal value when `even_unchanged`).
+int Defrost_setting_changed(param_change_ctx* ctx);
+int Defrost_count_changed(param_change_ctx* ctx);
+int Defrost_start_written(param_change_ctx* ctx, bool even_unchanged);
+
 // The hooks, one per parameter.
 int Rfct_defr_skip_enable_hook(param_change_ctx* ctx);
 int Rfct_generate_circuit_relay_hook(param_change_ctx* ctx);
