@@ -97,7 +97,7 @@ char* Point_text(char* out, int language, uint16_t pnum, int bpidx)
 // The loaded description of a generic node (bpidx), or null.
 const device_slot* Loaded_description(int node)
 {
-    const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, node)));
+    const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
     return s && s->loaded ? s : nullptr;
 }
 
@@ -156,13 +156,13 @@ char* Rlm_circuit_name(char* out, size_t size, int rack, int sg, int ct)
     char name[NAME_SIZE];
     if (Db_getval(rfct_type, sg, ct) == 6) {
         const int node = int(Db_getval(rfgn_addr, sg, ct, 1));
-        Text_param(name, octl_description, node, 1);
+        if (Db_gets(name, octl_description, node, 1) != AOK) name[0] = 0;
         if (name[0] == 0) {
             Point_text(name, -1, octl_name, node);
             if (name[0] == 0) std::snprintf(name, sizeof name, "no name");
         }
         const device_slot* d = Loaded_description(node);
-        const int slot = int(Db_getval(octl_generic_file_idx, node));
+        const int slot = int(Db_getval(octl_generic_file_idx, BPINDEX, node));
         const char mark = !d ? '?' : (Db_getval(octl_generic_category, slot, 1) & 1) ? 'a' : ' ';
         std::snprintf(out, size, "%s%c", name, mark);
         return out;

@@ -162,7 +162,7 @@ int32_t Rlm_gn_limit(int family_word, int choice, int slot)
 int32_t Rlm_gn_value(int bpidx, int selector)
 {
     if (bpidx <= 0 || bpidx > 120) return 0;
-    const int slot = int(Db_getval(octl_generic_file_idx, bpidx));
+    const int slot = int(Db_getval(octl_generic_file_idx, BPINDEX, bpidx));
     const device_slot* s = Loaded_slot(slot);
     if (!s) return 1;
     if (selector == 100) return ((Category(slot, 1) >> 1) & 1) | ((Category(slot, 2) & 1) << 1);
@@ -179,7 +179,7 @@ uint8_t Rlm_gn_status(const bp_addr& point, int selector)
 {
     if (point.type != 16 || point.bpidx == 0 || point.node == 0) return 0;
     if (Db_getval(dbsy_node_status, 17, point.node) == 0) return 0;
-    const int slot = int(Db_getval(octl_generic_file_idx, point.bpidx));
+    const int slot = int(Db_getval(octl_generic_file_idx, BPINDEX, point.bpidx));
     const device_slot* s = Loaded_slot(slot);
     if (!s || (Category(slot, 1) & 1) == 0 || selector < 21 || selector > 28) return 0;
     const evap_keys& e = s->family.evap;

@@ -11,6 +11,8 @@
 #include "Mmi/least/clock_confirm.h"
 #include "kernel/calendar.h"
 #include "kernel/rtim.h"
+#include "history/ldp_value.h"
+#include "network/devices/device_slot.h"
 #include "network/rlm.h"
 #include "network/tests/link_fixture.h"
 #include "text/phrase_lists.h"
@@ -403,6 +405,99 @@ TEST_F(Rlm, ValueTableByTypeAndSelector)
     kernel_test::Log_clear();
     EXPECT_TRUE(Ask(RLM_VALUES, many).data.empty());
     EXPECT_EQ(Log_count("RLM_VALUES error"), 1);
+}
+
+TEST_F(Rlm, StatusFlagsAndDeviceValues)
+{
+    Add_point(2, 1, 1, 0, 1);
+    Add_point(5, 1, 20);
+    Add_point(7, 1, 30);
+    Add_point(12, 1, 40);
+    bp_addr s{};
+    Bp_from_num(&s, 2, uint16_t(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, 1)));
+    // The sensor is the third case sensor of circuit 2 of suction group 1, which is defrosting.
+    Db_putval(1, rfct_case_temp, 1, 2, 3);
+    Db_putval(3, rfct_algo_status, 1, 2);
+    uint8_t rtc[22] = {};
+    rtc[6] = 0x34, rtc[7] = 0x12, rtc[20] = 0xA4, rtc[21] = 0x02;
+    ASSERT_EQ(Db_puta(rtc, octl_rtc_current_value, BPINDEX, 1), AOK);
+    Db_putval(30, lite_panel_addr, 2);
+    Db_putval(1, lite_powerlink_state, 2, 5);
+    have_ct_status = have_ct_temps = have_ct_channels = 1;
+    uint8_t chan[31] = {};
+    chan[30] = 0xFF;
+    ASSERT_EQ(Db_puta(chan, hvac_ct_nvochanvals, BPINDEX, 1), AOK);
+    struct row {
+        const char* name;
+        bytes request;
+        bytes reply;
+    };
+    const row rows[] = {
+        {"defrosting circuit's sensor", {1, 2, s.node, s.module, s.point, 0}, {1, 0, 0, 2}},
+        {"rooftop word 6 and the high nibble of byte 20", {2, 5, 20, 0, 0, 0}, {2, 0x12, 0x34, 0xA0}},
+        {"rooftop bit 1 of byte 21", {3, 5, 20, 0, 0, 9}, {3, 0, 1, 0xA0}},
+        {"rooftop bit 2 of byte 20", {4, 5, 20, 0, 0, 18}, {4, 0, 1, 0xA0}},
+        {"lighting panel breaker 5 of the panel with that address", {5, 7, 30, 0, 0, 4}, {5, 0, 1, 0}},
+        {"lighting panel breaker 6", {6, 7, 30, 0, 0, 5}, {6, 0, 0, 0}},
+        {"Quenlar selector 34 is always 0", {7, 12, 40, 0, 0, 34}, {7, 0, 0, 0}},
+        {"Quenlar selector 35 is bit 0 of byte 30", {8, 12, 40, 0, 0, 35}, {8, 0, 1, 0}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Ask(RLM_VALUES, r.request).data, r.reply);
+    }
+    have_ct_channels = 0;
+    EXPECT_EQ(Ask(RLM_VALUES, {9, 12, 40, 0, 0, 35}).data, (bytes{9, 0, 0, 0}));
+    have_ct_status = have_ct_temps = 0;
+}
+
+TEST_F(Rlm, GenericDeviceValuesByDescription)
+{
+    Add_point(16, 2, 12);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, 2), AOK);
+    ASSERT_EQ(Db_getval(octl_generic_file_idx, BPINDEX, 2), 1);
+    device_slot* d = Device_slot(1);
+    ASSERT_NE(d, nullptr);
+    const device_slot saved = *d;
+    *d = device_slot{};
+    d->loaded = 1;
+    d->main_switch_par = 3;
+    d->par_type[2] = 'B';
+    d->family.evap.case_temp[1] = 10;        // case temperature 2
+    d->family.evap.case_setpoint[0] = 11;    // case set point 1
+    d->par_min[10] = -50;
+    d->par_max[10] = 80;
+    Db_putval(0, octl_generic_category, 1, 1);
+    Db_putval(1, octl_generic_category, 1, 2);
+    Db_putval(7, octl_generic_value, 2, 3);
+    Db_putval(-12, octl_generic_value, 2, 10);
+    Db_putval(35, octl_generic_value, 2, 11);
+    struct row {
+        int selector;
+        int32_t value;
+    };
+    const row evaporator[] = {
+        {99, 1},     // main switch of type B: 7 reads 1
+        {26, -12},   // case temperature 2
+        {40, 35},    // case set point 1
+        {44, -50},   // its minimum
+        {48, 80},    // its maximum
+        {27, 4},     // case temperature 3 names no parameter
+        {5, 3},      // no such selector for an evaporator
+        {100, 2},    // category bits: word 2 bit 0
+    };
+    for (const row& r : evaporator) EXPECT_EQ(Rlm_gn_value(2, r.selector), r.value) << r.selector;
+    Db_putval(2, octl_generic_category, 1, 1);
+    d->family.pack.index[1] = 10;  // suction pressure
+    const row pack[] = {{0, -12}, {5, 4}, {6, 2}, {26, 2}, {100, 3}};
+    for (const row& r : pack) EXPECT_EQ(Rlm_gn_value(2, r.selector), r.value) << r.selector;
+    d->loaded = 0;
+    EXPECT_EQ(Rlm_gn_value(2, 0), 1);
+    EXPECT_EQ(Rlm_gn_value(0, 0), 0);
+    // Through the value request: four bytes high first and the status.
+    d->loaded = 1;
+    EXPECT_EQ(Ask(RLM_VALUES, {1, 16, 12, 0, 0, 0}).data, (bytes{1, 0xFF, 0xFF, 0xFF, 0xF4, 0}));
+    *d = saved;
 }
 
 TEST_F(Rlm, InfoAnswersOnePoint)
