@@ -304,6 +304,14 @@ TEST_F(Rlm, PointTypesAndPointList)
     }
 }
 
+TEST_F(Rlm, UnitLettersByDisplayUnit)
+{
+    const char* letters[] = {" ", "P", "P", "T", "T", "%", "M", "V", "A", "K", "H", "Z",
+                             "G", "F", "C", "F", "C", "M", "H", "S", "F", "lpm", "lps"};
+    for (int code = 0; code <= 22; ++code) EXPECT_STREQ(Rlm_unit_letter(code), letters[code]) << code;
+    EXPECT_STREQ(Rlm_unit_letter(23), " ");
+}
+
 TEST_F(Rlm, ObjectPagesAndCounts)
 {
     Db_putval(1, refr_num_of_racks);
