@@ -3,7 +3,7 @@
 // at descending slots, wrapping from 0 to 99. These handlers only read the ring, except the
 // acknowledge (a global write of the entry's acknowledge word) and the clear (the alarm task's
 // own clearing command).
-#include "network/rlm_alarms.h"
+#include "network/rlm.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +14,12 @@
 #include "alarms/remote_alarm_record.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
-#include "network/rlm_record_access.h"
 
 namespace {
+
+// Data bytes of the log summary and of the extended summary.
+constexpr int RLM_LOG_SUMMARY = 103;
+constexpr int RLM_LOG_SUMMARY2 = 203;
 
 constexpr int ACK_CLASS = 18;   // the annunciator class the acknowledge switches off
 constexpr uint8_t ASK_SUMMARY = 255;
@@ -61,12 +64,12 @@ int Entry_text(char* out, int n, int max)
 
 }  // namespace
 
-int Rlm_alarm_ack(uint8_t* rec)
+int Rlm_alarm_ack(rlm_request& req)
 {
     PcPrintf("RLM ALARM ACK\n");
-    const uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) < 3) {
-        PcPrintf("ERROR: RLM alarm acknowledge of %d bytes refused\n", Rlm_data_len(rec));
+    const uint8_t* data = req.data();
+    if (req.data_len < 3) {
+        PcPrintf("ERROR: RLM alarm acknowledge of %d bytes refused\n", req.data_len);
         return 0;
     }
     const uint16_t value = get_u16be(data);
@@ -81,10 +84,10 @@ int Rlm_alarm_ack(uint8_t* rec)
     return 0;
 }
 
-int Rlm_alarm_log(uint8_t* rec)
+int Rlm_alarm_log(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 1) return 0;
+    uint8_t* data = req.data();
+    if (req.data_len != 1) return 0;
     if (data[0] == ASK_SUMMARY) return Write_summary(data, false);
     const int n = data[0];
     if (n < 1 || n > ALOG_SLOTS) return 0;
@@ -97,10 +100,10 @@ int Rlm_alarm_log(uint8_t* rec)
     return reply;
 }
 
-int Rlm_alarm_clear(uint8_t* rec)
+int Rlm_alarm_clear(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 1) return 0;
+    uint8_t* data = req.data();
+    if (req.data_len != 1) return 0;
     if (data[0] == ASK_SUMMARY) return Write_summary(data, false);
     if (data[0] != ASK_CLEAR) return 0;
     PcPrintf("RLM ALARM CLEAR\n");
@@ -108,20 +111,20 @@ int Rlm_alarm_clear(uint8_t* rec)
     return 0;
 }
 
-int Rlm_alarm_log2(uint8_t* rec)
+int Rlm_alarm_log2(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 1 || data[0] != ASK_SUMMARY) return 0;
+    uint8_t* data = req.data();
+    if (req.data_len != 1 || data[0] != ASK_SUMMARY) return 0;
     return Write_summary(data, true);
 }
 
-int Rlm_alarm_texts(uint8_t* rec)
+int Rlm_alarm_texts(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    const int n = Rlm_data_len(rec);
+    uint8_t* data = req.data();
+    const int n = req.data_len;
     if (n == 1) return data[0] == ASK_SUMMARY ? Write_summary(data, true) : 0;
     if (n != 4) return 0;
-    Rlm_set_reply_unit(data[0]);
+    req.reply_unit = data[0];
     const int wanted = std::min<int>(data[1], TEXT_SLOTS);
     const uint8_t entries[TEXT_SLOTS] = {data[2], data[3]};
     std::memset(data + 4, 0, 507);

@@ -1,3 +1,3 @@
-#include "network/rlm_descriptions.h"
-int Rlm_case(uint8_t*) { return 0; }
-int Rlm_gn_info(uint8_t*) { return 0; }
+#include "network/rlm.h"
+int Rlm_case(rlm_request&) { return 0; }
+int Rlm_gn_info(rlm_request&) { return 0; }

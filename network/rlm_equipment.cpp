@@ -1,11 +1,8 @@
-#include "network/rlm_equipment.h"
-int Rlm_racks(uint8_t*) { return 0; }
-int Rlm_circuit(uint8_t*) { return 0; }
-int Rlm_circuits(uint8_t*) { return 0; }
-int Rlm_ahu(uint8_t*) { return 0; }
-int Rlm_ahus(uint8_t*) { return 0; }
-int Rlm_light_zone(uint8_t*) { return 0; }
-int Rlm_light_zones(uint8_t*) { return 0; }
-int Rlm_circuit_record(char* out, int, int, int, int) { out[0] = 0; return 0; }
-int Rlm_ahu_record(char* out, int, int) { out[0] = 0; return 0; }
-int Rlm_zone_record(char* out, int, int) { out[0] = 0; return 0; }
+#include "network/rlm.h"
+int Rlm_racks(rlm_request&) { return 0; }
+int Rlm_circuit(rlm_request&) { return 0; }
+int Rlm_circuits(rlm_request&) { return 0; }
+int Rlm_ahu(rlm_request&) { return 0; }
+int Rlm_ahus(rlm_request&) { return 0; }
+int Rlm_light_zone(rlm_request&) { return 0; }
+int Rlm_light_zones(rlm_request&) { return 0; }

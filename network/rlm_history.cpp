@@ -3,7 +3,7 @@
 // history's sample server (the same answer a gateway's trend screen gets) and are re-read with
 // a sample cursor on the request's own grid: start, start + interval, ... up to the end, at
 // most 145 times and never past the record.
-#include "network/rlm_history.h"
+#include "network/rlm.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +20,11 @@
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/rlm_record_access.h"
 #include "text/output_log.h"
 
 namespace {
+
+constexpr int RLM_MAX_SAMPLES = 145;
 
 constexpr int MAX_ENTRIES = 8;
 constexpr uint8_t PARAM_LDP = 255;       // node type of an LDP that logs a parameter element
@@ -120,15 +121,15 @@ bool Same_circuit(const owner& sensor, const owner& other)
 
 }  // namespace
 
-int Rlm_hist_cfg(uint8_t* rec)
+int Rlm_hist_cfg(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    const int n = Rlm_data_len(rec);
+    uint8_t* data = req.data();
+    const int n = req.data_len;
     if (n != 8) {
         PcPrintf("RLM_HIST_CFG length wrong: %d\n", n);
         return 0;
     }
-    Rlm_set_reply_unit(data[2]);
+    req.reply_unit = data[2];
     bp_addr point;
     Rlm_item_point(&point, data + 3);
     if (data[2] != this_unit_addr || point.bpidx == 0) return 0;
@@ -179,15 +180,15 @@ int Rlm_hist_cfg(uint8_t* rec)
     return at;
 }
 
-int Rlm_samples(uint8_t* rec)
+int Rlm_samples(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    const int n = Rlm_data_len(rec);
+    uint8_t* data = req.data();
+    const int n = req.data_len;
     if (n != 18) {
         PcPrintf("RLM_SAMPLES length wrong: %d\n", n);
         return 0;
     }
-    Rlm_set_reply_unit(data[2]);
+    req.reply_unit = data[2];
     if (data[2] != this_unit_addr) return 1;
     const int index = int(get_u16le(data + 3)) - 1;
     if (Db_getval(hist_num_of_ldps) <= 0 || index < 0 || index >= HIST_MAX_LDPS) {

@@ -6,6 +6,7 @@
 // access tables and its level must cover the equipment, or the request is refused and logged.
 // Every effective change is recorded in the audit trail under that user. Access codes are never
 // read out.
+#include "network/rlm.h"
 #include "network/rlm_params.h"
 
 #include <cmath>
@@ -23,11 +24,8 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/least/evap_names.h"
-#include "network/least/rlm_language.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/node_requests.h"
-#include "network/rlm_record_access.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -178,11 +176,11 @@ uint8_t Generic_not_served(int pnum)
 
 }  // namespace
 
-int Rlm_param_read(uint8_t* rec)
+int Rlm_param_read(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 19) return 0;
-    Rlm_set_reply_unit(data[0]);
+    uint8_t* data = req.data();
+    if (req.data_len != 19) return 0;
+    req.reply_unit = data[0];
     if (data[0] != this_unit_addr) return 0;
     for (const int at : {3, 14}) {
         const int pnum = get_u16be(data + at);
@@ -202,12 +200,12 @@ int Rlm_param_read(uint8_t* rec)
     return 25;
 }
 
-int Rlm_param_write(uint8_t* rec)
+int Rlm_param_write(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    const int n = Rlm_data_len(rec);
+    uint8_t* data = req.data();
+    const int n = req.data_len;
     if (n != 20 && n != 13) return 0;
-    Rlm_set_reply_unit(data[0]);
+    req.reply_unit = data[0];
     if (data[0] != this_unit_addr) return 0;
     const write_request w{data[3], data[4]};
     const int pnum1 = get_u16be(data + 5);
@@ -226,12 +224,12 @@ int Rlm_param_write(uint8_t* rec)
     return 21;
 }
 
-int Rlm_circuit_cmd(uint8_t* rec)
+int Rlm_circuit_cmd(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    const int n = Rlm_data_len(rec);
+    uint8_t* data = req.data();
+    const int n = req.data_len;
     if (n < 9 || n > 11) return 0;
-    Rlm_set_reply_unit(data[0]);
+    req.reply_unit = data[0];
     if (data[0] != this_unit_addr) return 0;
     const int sg = data[4], ct = data[5], command = data[6], slot = data[7], account = data[8];
     const int device = n >= 10 ? data[9] : 1;
@@ -286,11 +284,11 @@ int Rlm_circuit_cmd(uint8_t* rec)
     return n;
 }
 
-int Rlm_zone_cmd(uint8_t* rec)
+int Rlm_zone_cmd(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 7) return 0;
-    Rlm_set_reply_unit(data[0]);
+    uint8_t* data = req.data();
+    if (req.data_len != 7) return 0;
+    req.reply_unit = data[0];
     if (data[0] != this_unit_addr) return 0;
     const int zone = data[3], command = data[4], slot = data[5], account = data[6];
     if (zone < 1 || zone > LIGHT_ZONES) return 1;
@@ -315,11 +313,11 @@ int Rlm_zone_cmd(uint8_t* rec)
     return 6;
 }
 
-int Rlm_output_cmd(uint8_t* rec)
+int Rlm_output_cmd(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 8) return 0;
-    Rlm_set_reply_unit(data[2]);
+    uint8_t* data = req.data();
+    if (req.data_len != 8) return 0;
+    req.reply_unit = data[2];
     bp_addr point;
     Rlm_item_point(&point, data + 3);
     const int command = data[7];
@@ -331,11 +329,11 @@ int Rlm_output_cmd(uint8_t* rec)
     return 0;
 }
 
-int Rlm_gn_write(uint8_t* rec)
+int Rlm_gn_write(rlm_request& req)
 {
-    uint8_t* data = Rlm_data(rec);
-    if (Rlm_data_len(rec) != 10) return 0;
-    Rlm_set_reply_unit(data[0]);
+    uint8_t* data = req.data();
+    if (req.data_len != 10) return 0;
+    req.reply_unit = data[0];
     PcPrintf("ERROR: RLM generic-device write not served\n");
     return 0;
 }

@@ -1,8 +1,5 @@
-// Parameter access and operator commands of the remote data interface: set points read with
-// their limits and written through the database's global writes, defrost, lighting, output and
-// generic-device commands. Every effective write is recorded in the audit trail under the
-// requesting user. Each handler takes the whole request record and returns the data length of
-// its reply.
+// Numbers shared by the parameter requests of the remote data interface and the descriptions
+// that hand out parameter references.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +12,3 @@ constexpr uint16_t RLM_GN_PACK_COND_SP = 20003;
 
 // Status byte of a write that was not made.
 constexpr uint8_t RLM_NOT_WRITTEN = 0xFF;
-
-int Rlm_param_read(uint8_t* rec);
-int Rlm_param_write(uint8_t* rec);
-int Rlm_circuit_cmd(uint8_t* rec);
-int Rlm_zone_cmd(uint8_t* rec);
-int Rlm_output_cmd(uint8_t* rec);
-int Rlm_gn_write(uint8_t* rec);
