@@ -8,7 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
@@ -46,6 +50,28 @@ inline reply Ask(uint16_t sub, const std::vector<uint8_t>& data, int unit = UNIT
     return r;
 }
 
+// The point hooks and tables, so that tests can wire points (undo with Points_off).
+inline void Points_on()
+{
+    Attach_bp_num_hooks();
+    Db_rebuild_points();
+}
+inline void Points_off() { std::memset(db_change_hook_override, 0, sizeof db_change_hook_override); }
+
+// Allocates a point of the type for the reference element, gives it the address number and
+// returns its point item; *bpidx receives its board-point index.
+template <class... I>
+std::vector<uint8_t> Wire(int* bpidx, int type, int number, uint16_t reference, I... idx)
+{
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, reference, idx...), AOK);
+    const int slot = Db_getval(reference, idx...);
+    EXPECT_EQ(Db_putval(number, point_type_rec[type].pnum[0], BPINDEX, slot), AOK);
+    bp_addr a;
+    Bp_from_bpidx(&a, uint8_t(type), uint8_t(slot));
+    *bpidx = slot;
+    return {uint8_t(type), a.node, a.module, a.point};
+}
+
 class Rlm_fixture : public kernel_test::Kernel_fixture {
 protected:
     void SetUp() override
@@ -54,9 +80,11 @@ protected:
         saved_unit = this_unit_addr;
         this_unit_addr = UNIT;
         this_38_addr = UNIT;
+        Points_on();
     }
     void TearDown() override
     {
+        Points_off();
         this_unit_addr = saved_unit;
         Kernel_fixture::TearDown();
     }

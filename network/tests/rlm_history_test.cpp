@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Database/board_points.h"
-#include "Database/engine_types.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/point_tables.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
 #include "history/point_names.h"
@@ -140,26 +137,17 @@ protected:
     void SetUp() override
     {
         Rlm_history::SetUp();
-        Attach_bp_num_hooks();
-        Db_rebuild_points();
+        Points_on();
     }
     void TearDown() override
     {
-        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Points_off();
         Rlm_history::TearDown();
     }
-    // Allocates a point of the type for the reference element and gives it an address; its
-    // point item.
     template <class... I>
     std::vector<uint8_t> Wire(int type, int number, uint16_t reference, I... idx)
     {
-        EXPECT_EQ(Db_putval(BP_ALLOCATE, reference, idx...), AOK);
-        const int slot = Db_getval(reference, idx...);
-        EXPECT_EQ(Db_putval(number, point_type_rec[type].pnum[0], BPINDEX, slot), AOK);
-        bp_addr a;
-        Bp_from_bpidx(&a, uint8_t(type), uint8_t(slot));
-        bpidx = slot;
-        return {uint8_t(type), a.node, a.module, a.point};
+        return rlm_test::Wire(&bpidx, type, number, reference, idx...);
     }
     static void Ldp(int ldp, int node_type, uint16_t pnum, int a1, int a2, int a3)
     {
