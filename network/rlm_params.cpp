@@ -78,25 +78,6 @@ bool Is_secret(int pnum)
 float Away(float v) { return v + (v < 0 ? -0.01f : 0.01f); }
 int Tenths(float v) { return int(Away(v) * 10.0f); }
 
-// Reads one element with the index count the parameter has; false when the read fails.
-bool Read_raw16(int pnum, const uint8_t idx[3], uint16_t* out)
-{
-    uint8_t buf[64] = {};
-    const int esize = Db_pinfo(10, pnum);
-    if (esize <= 0 || esize > int(sizeof buf)) return false;
-    int st = TYPE;
-    switch (Db_pinfo(11, pnum)) {
-    case 0: st = Db_get(6, buf, uint16_t(pnum)); break;
-    case 1: st = Db_get(6, buf, uint16_t(pnum), idx[0]); break;
-    case 2: st = Db_get(6, buf, uint16_t(pnum), idx[0], idx[1]); break;
-    case 3: st = Db_get(6, buf, uint16_t(pnum), idx[0], idx[1], idx[2]); break;
-    default: return false;
-    }
-    if (st != AOK) return false;
-    *out = esize == 1 ? buf[0] : esize == 2 ? get_u16ne(buf) : [&] { uint32_t v; std::memcpy(&v, buf, 4); return uint16_t(v); }();
-    return true;
-}
-
 void Audit_as(int slot, int account, uint16_t phrase, const char* arg, const char* line2)
 {
     bRLMchange = 1;
@@ -176,6 +157,26 @@ uint8_t Generic_not_served(int pnum)
 
 }  // namespace
 
+bool Rlm_read_raw16(int pnum, const uint8_t idx[3], uint16_t* out)
+{
+    uint8_t buf[64] = {};
+    const int esize = Db_pinfo(10, pnum);
+    if (esize <= 0 || esize > int(sizeof buf)) return false;
+    int st = TYPE;
+    switch (Db_pinfo(11, pnum)) {
+    case 0: st = Db_get(6, buf, uint16_t(pnum)); break;
+    case 1: st = Db_get(6, buf, uint16_t(pnum), idx[0]); break;
+    case 2: st = Db_get(6, buf, uint16_t(pnum), idx[0], idx[1]); break;
+    case 3: st = Db_get(6, buf, uint16_t(pnum), idx[0], idx[1], idx[2]); break;
+    default: return false;
+    }
+    if (st != AOK) return false;
+    uint32_t wide = 0;
+    std::memcpy(&wide, buf, 4);
+    *out = esize == 1 ? buf[0] : esize == 2 ? get_u16ne(buf) : uint16_t(wide);
+    return true;
+}
+
 int Rlm_param_read(rlm_request& req)
 {
     uint8_t* data = req.data();
@@ -192,7 +193,7 @@ int Rlm_param_read(rlm_request& req)
             continue;
         }
         uint16_t value = 0;
-        if (!Read_raw16(pnum, data + at + 2, &value)) continue;
+        if (!Rlm_read_raw16(pnum, data + at + 2, &value)) continue;
         put_u16be(out, value);
         put_u16be(out + 2, uint16_t(Db_pinfo(1, pnum)));
         put_u16be(out + 4, uint16_t(Db_pinfo(2, pnum)));
