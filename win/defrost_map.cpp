@@ -16,7 +16,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "network/least/evap_names.h"
+#include "network/rlm.h"
 #include "text/phrases.h"
 #include "win/board_sim.h"
 
