@@ -40,31 +40,19 @@ struct position {
     int i1 = 0, i2 = 0, i3 = 0;
 };
 
-// The first circuit-table element (suction group, circuit, case) naming the point.
-bool Find_in_circuits(uint16_t pnum, uint8_t bpidx, position* at)
+// The first circuit-table element (suction group, circuit, case) naming the point: a sensor by
+// its board-point reference, a networked device by its node address.
+bool Find_in_circuits(uint16_t pnum, const bp_addr& point, position* at)
 {
+    const bool sensor = point.type == TYPE_SI;
     for (int sg = 1; sg <= SUCTION_GROUPS; ++sg)
         for (int ct = 1; ct <= CIRCUITS; ++ct)
             for (int ca = 1; ca <= CASES; ++ca)
-                if (Db_checkbp(pnum, sg, ct, ca) == bpidx) {
+                if (sensor ? Db_checkbp(pnum, sg, ct, ca) == point.bpidx : Db_getval(pnum, sg, ct, ca) == point.node) {
                     *at = {sg, ct, ca};
                     return true;
                 }
     return false;
-}
-
-uint16_t Raw_word(uint16_t pnum, int i1, int i2 = 0, int i3 = 0)
-{
-    const uint8_t idx[3] = {uint8_t(i1), uint8_t(i2), uint8_t(i3)};
-    uint16_t v = 0;
-    return Rlm_read_raw16(pnum, idx, &v) ? v : 0;
-}
-
-uint16_t Raw_at_point(uint16_t pnum, uint8_t bpidx)
-{
-    uint8_t raw[2] = {};
-    if (bpidx == 0 || Db_get(6, raw, pnum, BPINDEX, bpidx) != AOK) return 0;
-    return get_u16ne(raw);
 }
 
 // The text of the alarm configuration an alarm parameter holds, " " when it holds none; at most
@@ -128,8 +116,8 @@ void Case_sensor(rlm_reply& reply, const bp_addr& point, const position& p)
     Write_header(reply, point,
                  {rfct_target_temp, rfct_temp_range, 1, p, almr_lo_case_temp, almr_hi_case_temp,
                   {uint8_t(p.i1), uint8_t(p.i2), uint8_t(p.i3)}, uint8_t(Db_getval(rfct_manual_defr_state, p.i1, p.i2))});
-    reply.word(Raw_at_point(anlg_current_value, point.bpidx));
-    reply.word(Raw_word(rfct_target_temp, p.i1, p.i2));
+    reply.word(Rlm_raw16_at_point(anlg_current_value, point.bpidx));
+    reply.word(Rlm_raw16(rfct_target_temp, p.i1, p.i2));
     reply.byte(Db_getval(rfct_defr_interval, p.i1, p.i2));
     const int n = std::clamp<int>(Db_getval(rfct_defr_num_per_day, p.i1, p.i2), 0, DEFROSTS);
     reply.byte(n);
@@ -146,8 +134,8 @@ void Subcooler_sensor(rlm_reply& reply, const bp_addr& point, int s)
     Write_header(reply, point,
                  {rfsc_cutin_sp, rfsc_cutout_sp, 2, {s, 1, 0}, almr_lo_subcool_temp, almr_hi_subcool_temp,
                   {uint8_t(s), 0, 0}, 0});
-    reply.word(Raw_at_point(anlg_current_value, point.bpidx));
-    reply.word(Raw_word(rfsc_cutin_sp, s, 1));
+    reply.word(Rlm_raw16_at_point(anlg_current_value, point.bpidx));
+    reply.word(Rlm_raw16(rfsc_cutin_sp, s, 1));
     reply.zeros(2);
     Text(reply, " ");
     Text(reply, " ");
@@ -165,8 +153,8 @@ void Case_controller(rlm_reply& reply, const bp_addr& point, const position& p)
     Write_header(reply, point,
                  {rf52_temp_target_sp, rf52_temp_target_range_sp, uint8_t(Db_getval(rf52_type, p.i1, p.i2) == 2 ? 0 : 1), p,
                   alma_lo_case_temp, alma_hi_case_temp, {b, 0, 0}, 0});
-    reply.word(Raw_at_point(octl_case_temp, b));
-    reply.word(Raw_at_point(octl_target_temp, b));
+    reply.word(Rlm_raw16_at_point(octl_case_temp, b));
+    reply.word(Rlm_raw16_at_point(octl_target_temp, b));
     reply.byte(Db_getval(rf52_defr_duration_sp, p.i1, p.i2));
     const int n = std::clamp<int>(Db_getval(rf52_defr_num_per_day_sp, p.i1, p.i2), 0, DEFROSTS);
     reply.byte(n);
@@ -215,8 +203,8 @@ void Jqv(rlm_reply& reply, const bp_addr& point, const position& p)
     Db_geta(temps, octl_dc_system_temps, BPINDEX, b);
     Db_geta(status, octl_dc_status, BPINDEX, b);
     reply.bytes(temps, 2);
-    reply.word(Raw_word(rfdc_cutin, p.i1, p.i2));
-    reply.word(Raw_word(rfdc_cutout, p.i1, p.i2));
+    reply.word(Rlm_raw16(rfdc_cutin, p.i1, p.i2));
+    reply.word(Rlm_raw16(rfdc_cutout, p.i1, p.i2));
     reply.byte(Db_getval(rfdc_min_time, p.i1, p.i2));
     reply.byte(Db_getval(rfdc_max_time, p.i1, p.i2));
     const int n = std::clamp<int>(Db_getval(rfdm_num_of_defr, p.i1, p.i2), 0, JQV_DEFROSTS);
@@ -232,11 +220,13 @@ void Jqv(rlm_reply& reply, const bp_addr& point, const position& p)
 // The board-point parameter of kind 0-6 of the 15-byte request form.
 bool Point_of_kind(int kind, const position& p, bp_addr* point)
 {
-    static constexpr uint16_t refs[7] = {rfct_case_temp, rfsc_temp, rf52_addr, rfqm_addr, rfdm_addr, rfdc_addr, rfgn_addr};
+    static constexpr uint16_t nodes[7] = {0, 0, rf52_addr, rfqm_addr, rfdm_addr, rfdc_addr, rfgn_addr};
+    static constexpr uint8_t node_types[7] = {0, 0, TYPE_52X, 10, TYPE_DM, TYPE_DC, TYPE_GN};
     if (kind < 0 || kind > 6 || p.i1 < 1 || p.i1 > SUCTION_GROUPS || p.i2 < 1 || p.i2 > CIRCUITS || p.i3 < 1 || p.i3 > CASES)
         return false;
+    if (kind >= 2) return Rlm_node_point(point, node_types[kind], nodes[kind], p.i1, p.i2, p.i3) != 0;
     const int st = kind == 1 ? Bp_addr_get(point, rfsc_temp, Db_getval(rfct_subc_index, p.i1, p.i2))
-                             : Bp_addr_get(point, refs[kind], p.i1, p.i2, p.i3);
+                             : Bp_addr_get(point, rfct_case_temp, p.i1, p.i2, p.i3);
     return st == AOK && point->bpidx != 0;
 }
 
@@ -266,7 +256,7 @@ int Rlm_case(rlm_request& req)
     position p;
     switch (point.type) {
     case TYPE_SI:
-        if (Find_in_circuits(rfct_case_temp, point.bpidx, &p)) {
+        if (Find_in_circuits(rfct_case_temp, point, &p)) {
             Case_sensor(reply, point, p);
             break;
         }
@@ -277,15 +267,15 @@ int Rlm_case(rlm_request& req)
             }
         return 0;
     case TYPE_52X:
-        if (!Find_in_circuits(rf52_addr, point.bpidx, &p)) return 0;
+        if (!Find_in_circuits(rf52_addr, point, &p)) return 0;
         Case_controller(reply, point, p);
         break;
     case TYPE_DM:
-        if (!Find_in_circuits(rfdm_addr, point.bpidx, &p)) return 0;
+        if (!Find_in_circuits(rfdm_addr, point, &p)) return 0;
         Brevane(reply, point, p);
         break;
     case TYPE_DC:
-        if (!Find_in_circuits(rfdc_addr, point.bpidx, &p)) return 0;
+        if (!Find_in_circuits(rfdc_addr, point, &p)) return 0;
         Jqv(reply, point, p);
         break;
     case TYPE_GN:

@@ -44,22 +44,6 @@ constexpr int RECORD_AREA = 498;
 
 // ---- small readers ----
 
-// Raw stored bytes of an element, 0 when it cannot be read.
-uint16_t Raw16(int pnum, int i1, int i2 = 0, int i3 = 0)
-{
-    const uint8_t idx[3] = {uint8_t(i1), uint8_t(i2), uint8_t(i3)};
-    uint16_t v = 0;
-    return Rlm_read_raw16(pnum, idx, &v) ? v : 0;
-}
-
-// The stored current value of the analog input a point reference names; 0 without a point.
-uint16_t Input_raw(uint8_t bpidx)
-{
-    uint8_t raw[2] = {};
-    if (bpidx == 0 || Db_get(6, raw, anlg_current_value, BPINDEX, bpidx) != AOK) return 0;
-    return get_u16ne(raw);
-}
-
 float Clamp_temp(float t) { return std::clamp(t, -99.0f, 999.0f); }
 
 int16_t Word_be(const uint8_t* p) { return int16_t(get_u16be(p)); }
@@ -172,7 +156,7 @@ bool Circuit_view(circuit_view& v, int sg, int ct, int k)
         return true;
     }
     case 2: {
-        Bp_addr_get(&v.point, rf52_addr, sg, ct, k);
+        Rlm_node_point(&v.point, TYPE_52X, rf52_addr, sg, ct, k);
         const uint8_t node = v.point.bpidx;
         const bool type2 = Db_getval(rf52_type, sg, ct) == 2;
         const int method = Db_getval(rf52_temp_cntl_mthd, sg, ct);
@@ -192,7 +176,7 @@ bool Circuit_view(circuit_view& v, int sg, int ct, int k)
         return true;
     }
     case 4: {
-        Bp_addr_get(&v.point, rfdm_addr, sg, ct, k);
+        Rlm_node_point(&v.point, TYPE_DM, rfdm_addr, sg, ct, k);
         uint8_t rec[64];
         Node_record(rec, sizeof rec, octl_dm_current_value, v.point.bpidx);
         if (v.point.bpidx != 0) Db_gets_in_lang(v.name, rlm_lang, octl_name, BPINDEX, v.point.bpidx);
@@ -211,7 +195,7 @@ bool Circuit_view(circuit_view& v, int sg, int ct, int k)
         return true;
     }
     case 5: {
-        Bp_addr_get(&v.point, rfdc_addr, sg, ct, k);
+        Rlm_node_point(&v.point, TYPE_DC, rfdc_addr, sg, ct, k);
         const bool aux = Db_getval(rfdc_aux_refr_control, sg, ct) != 0;
         uint8_t temps[32], status[32];
         Node_record(temps, sizeof temps, octl_dc_system_temps, v.point.bpidx);
@@ -441,8 +425,8 @@ int Rlm_racks(rlm_request& req)
                 char name[24] = "";
                 Db_gets(name, rfsg_name, sg);
                 reply.byte(sg - 1);
-                reply.word(Raw16(rfsg_temp_target, sg));
-                reply.word(Raw16(rfsg_target_psi, sg));
+                reply.word(Rlm_raw16(rfsg_temp_target, sg));
+                reply.word(Rlm_raw16(rfsg_target_psi, sg));
                 reply.text("%s", name);
                 reply.nul();
                 reply.byte(Db_getval(rfcp_num_of_comp, sg));
@@ -452,13 +436,13 @@ int Rlm_racks(rlm_request& req)
         }
     } else if (kind == 1) {
         if (r > RACKS || g > SUCTION_GROUPS) return 0;
-        reply.word(Input_raw(Db_checkbp(rfsg_sctn_psi, g)));
-        reply.word(Input_raw(Db_checkbp(rfcd_dsch_psi, r)));
+        reply.word(Rlm_raw16_at_point(anlg_current_value, Db_checkbp(rfsg_sctn_psi, g)));
+        reply.word(Rlm_raw16_at_point(anlg_current_value, Db_checkbp(rfcd_dsch_psi, r)));
         const int compressors = std::clamp<int>(Db_getval(rfcp_num_of_comp, g), 0, MAX_COMPRESSORS);
         for (int c = 1; c <= compressors; ++c) {
-            reply.word(Raw16(rfcp_btus, g, c));
-            reply.word(Input_raw(Db_checkbp(rfcp_dsch_temp, g, c)));
-            reply.word(Input_raw(Db_checkbp(rfcp_oil_psi, g, c)));
+            reply.word(Rlm_raw16(rfcp_btus, g, c));
+            reply.word(Rlm_raw16_at_point(anlg_current_value, Db_checkbp(rfcp_dsch_temp, g, c)));
+            reply.word(Rlm_raw16_at_point(anlg_current_value, Db_checkbp(rfcp_oil_psi, g, c)));
         }
     } else {
         return 0;

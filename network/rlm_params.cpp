@@ -43,6 +43,7 @@ constexpr int CIRCUITS = 40;
 constexpr int CASES = 15;
 constexpr int CLS_STAGES = 6;
 constexpr int MMIT_TASK = 201;
+constexpr uint8_t TYPE_GN = 16;
 
 // What a user level may change: 0 Supervisor and 1 Complete System everything; 2 Refrig All
 // and 3 Refrig Set refrigeration; 4 HVAC All and 5 HVAC Set HVAC; 6 Alarms nothing.
@@ -120,8 +121,10 @@ uint8_t Write_circuit_sp(const write_request& w, int pnum, const uint8_t idx[3],
     const int k = idx[2] >= 1 && idx[2] <= CASES ? idx[2] : 1;
     const uint8_t sensor = Db_checkbp(rfct_case_temp, idx[0], idx[1], k);
     if (sensor != 0) Db_gets_in_lang(name, rlm_lang, anlg_name, BPINDEX, sensor);
-    Audit_set_point(w.slot, w.account, phrase, name, old_value, new_value);
-    return uint8_t(Gl_putfval(new_value, uint16_t(pnum), idx[0], idx[1]));
+    // Only a change the database took is recorded.
+    const int st = Gl_putfval(new_value, uint16_t(pnum), idx[0], idx[1]);
+    if (st == AOK) Audit_set_point(w.slot, w.account, phrase, name, old_value, new_value);
+    return uint8_t(st);
 }
 
 // A cooling-stage target of an air handler; the stages above keep their spacing.
@@ -138,11 +141,12 @@ uint8_t Write_cooling_target(const write_request& w, const uint8_t idx[3], int16
     for (int k = 1; k <= CLS_STAGES; ++k) old_stage[k] = Db_getfval(hvcl_target, u, k);
     char name[40] = "";
     Db_gets_in_lang(name, rlm_lang, hvac_unit_name, u);
-    Audit_set_point(w.slot, w.account, FPH_Rlm_target, name, old_value, new_value);
     const int st = Gl_putfval(new_value, hvcl_target, u, stage);
+    if (st == AOK) Audit_set_point(w.slot, w.account, FPH_Rlm_target, name, old_value, new_value);
     if (st == AOK && stage < CLS_STAGES) {
         const float spacing = old_stage[stage + 1] - old_stage[stage];
-        for (int k = 2; k <= CLS_STAGES; ++k) Gl_putfval(new_value + float(k - 1) * spacing, hvcl_target, u, k);
+        // The stages above the written one follow it; the written stage keeps its new value.
+        for (int k = stage + 1; k <= CLS_STAGES; ++k) Gl_putfval(new_value + float(k - stage) * spacing, hvcl_target, u, k);
     }
     return uint8_t(st);
 }
@@ -175,6 +179,33 @@ bool Rlm_read_raw16(int pnum, const uint8_t idx[3], uint16_t* out)
     std::memcpy(&wide, buf, 4);
     *out = esize == 1 ? buf[0] : esize == 2 ? get_u16ne(buf) : uint16_t(wide);
     return true;
+}
+
+uint16_t Rlm_raw16(int pnum, int i1, int i2, int i3)
+{
+    const uint8_t idx[3] = {uint8_t(i1), uint8_t(i2), uint8_t(i3)};
+    uint16_t v = 0;
+    return Rlm_read_raw16(pnum, idx, &v) ? v : 0;
+}
+
+uint16_t Rlm_raw16_at_point(uint16_t pnum, uint8_t bpidx)
+{
+    uint8_t raw[2] = {};
+    if (bpidx == 0 || Db_get(6, raw, pnum, BPINDEX, bpidx) != AOK) return 0;
+    return get_u16ne(raw);
+}
+
+uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2, int i3)
+{
+    const int dims = Db_pinfo(11, pnum);
+    const int32_t addr = dims == 1 ? Db_getval(pnum, i1) : dims == 2 ? Db_getval(pnum, i1, i2) : Db_getval(pnum, i1, i2, i3);
+    if (last_get_err != AOK || addr <= 0 || addr > 255) {
+        *out = bp_addr{};
+        out->type = BP_INVALID;
+        return 0;
+    }
+    Bp_from_node(out, type, uint8_t(addr));
+    return out->type == BP_INVALID ? 0 : out->bpidx;
 }
 
 int Rlm_param_read(rlm_request& req)
@@ -249,7 +280,7 @@ int Rlm_circuit_cmd(rlm_request& req)
         break;
     case 2: {
         bp_addr a;
-        if (Bp_addr_get(&a, rf52_addr, sg, ct, device) != AOK || a.bpidx == 0) return 1;
+        if (Rlm_node_point(&a, 4, rf52_addr, sg, ct, device) == 0) return 1;
         uint8_t buf[OCTL_PAYLOAD_LIMIT] = {};
         const int32_t value = command;
         const uint8_t len = Append_octl(4, buf, 0, 4, 100, &value);
@@ -260,7 +291,8 @@ int Rlm_circuit_cmd(rlm_request& req)
     }
     case 4: case 5: {
         const bool dm = type == 4;
-        const uint8_t bpidx = Db_checkbp(dm ? rfdm_addr : rfdc_addr, sg, ct, device);
+        bp_addr a;
+        const uint8_t bpidx = Rlm_node_point(&a, dm ? 11 : 13, dm ? rfdm_addr : rfdc_addr, sg, ct, device);
         if (bpidx == 0) return 1;
         const uint16_t record = dm ? octl_dm_update_value : octl_dc_status_out;
         uint8_t buf[32] = {};
@@ -271,7 +303,8 @@ int Rlm_circuit_cmd(rlm_request& req)
         break;
     }
     case 6: {
-        const uint8_t bpidx = Db_checkbp(rfgn_addr, sg, ct, device);
+        bp_addr a;
+        const uint8_t bpidx = Rlm_node_point(&a, TYPE_GN, rfgn_addr, sg, ct, device);
         if (bpidx == 0) return 1;
         if (command == 2) Gn_defrost_stop(bpidx - 1);
         else Gn_defrost_start(bpidx - 1);

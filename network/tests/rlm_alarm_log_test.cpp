@@ -132,4 +132,15 @@ TEST_F(Rlm_alarm_log, AcknowledgeWritesTheEntryAndRefusesABadSlot)
     EXPECT_EQ(Log_count("ERROR: RLM alarm acknowledge"), 2);
 }
 
+TEST_F(Rlm_alarm_log, ClearSendsTheClearingCommand)
+{
+    EXPECT_TRUE(Ask(RLM_ALARM_CLEAR, {254}).data.empty());
+    // The clear goes out as the global command {11, mode 4} that every unit's hook carries out.
+    uint8_t command[32] = {};
+    Db_geta(command, dbsy_global_command);
+    EXPECT_EQ(get_u32le(command), 11u);
+    EXPECT_EQ(get_u32le(command + 4), 4u);
+    EXPECT_EQ(Log_count("RLM ALARM CLEAR"), 1);
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(Rlm_params, CircuitSetPointWrites)
         {SUPERVISOR, 355, 35.5f, AOK, true},             // done
         {SUPERVISOR, 355, 35.5f, RLM_NOT_WRITTEN, false}, // the same value again
         {REFRIG, -125, -12.5f, AOK, true},                // a refrigeration user, a negative value
-        {SUPERVISOR, 3000, -12.5f, VAL, true},            // beyond the limits: refused by the database
+        {SUPERVISOR, 3000, -12.5f, VAL, false},           // beyond the limits: refused, not audited
         {HVAC, 200, -12.5f, RLM_NOT_WRITTEN, false},      // an HVAC user
         {NOBODY, 200, -12.5f, RLM_NOT_WRITTEN, false},    // no such user
     };
@@ -99,6 +99,10 @@ TEST_F(Rlm_params, CoolingTargetKeepsTheStageSpacing)
     ASSERT_EQ(r.size(), 13u) << "no second reference after a cooling target";
     EXPECT_EQ(r[12], AOK);
     for (int k = 1; k <= 6; ++k) EXPECT_NEAR(Db_getfval(hvcl_target, 1, k), 65.0f + 2 * (k - 1), 0.051) << k;
+    // A middle stage keeps the value written; only the stages above it follow.
+    EXPECT_EQ(Write(HVAC, hvcl_target, {1, 3, 0}, 700)[12], AOK);
+    const float want[6] = {65, 67, 70, 72, 74, 76};
+    for (int k = 1; k <= 6; ++k) EXPECT_NEAR(Db_getfval(hvcl_target, 1, k), want[k - 1], 0.051) << k;
 }
 
 TEST_F(Rlm_params, ReadsGiveValueAndLimitsButNoSecret)
