@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "refrigeration/tests/config_hooks_held.h"
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
@@ -24,6 +25,7 @@ protected:
     {
         Kernel_fixture::SetUp();
         Attach_bp_num_hooks();
+        Hold_rack_config_hooks();
         Db_rebuild_points();
         next_relay = 1;
         next_sensor = 1;

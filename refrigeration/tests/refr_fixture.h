@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "refrigeration/tests/config_hooks_held.h"
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -30,6 +31,7 @@ protected:
         Kernel_fixture::SetUp();
         Init_timer_slots();
         Attach_bp_num_hooks();
+        Hold_rack_config_hooks();
         Db_rebuild_points();
         Refr_install();
         Kernel_start();
