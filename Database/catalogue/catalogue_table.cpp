@@ -1567,7 +1567,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1231,3070,db_image+18747,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1232,3101,db_image+18752,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,2300,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
     {1233,3122,db_image+18762,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,2400,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
-    {1234,3143,db_image+18772,Rfcp_proof_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1234,3143,db_image+18772,Rfcp_proof_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1235,3159,db_image+18777,Rfcp_shut_lo_on_sctn_psi_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1236,3190,db_image+18782,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,600,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1237,3207,db_image+18792,Rfcp_shut_lo_on_sctn_tmp_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
