@@ -558,5 +558,50 @@ TEST_F(Rack_scenario, ARackConfiguredByWritesIsRunAndFollowsItsChanges)
     Run_cycles(60);
 }
 
+TEST_F(Rack_scenario, UnloadersAndTheOilHeaterOfAScrewGroupConfiguredByWrites)
+{
+    Put("PUTVAL 1010 1 = 1");
+    Put("PUTVAL 1201 1 = 2");
+    Put("PUTFVAL 1104 1 = 20");
+    Wire_points();
+    Set_pressure(TARGET + 15);
+    Start_running();
+    Run_cycles(5);
+    EXPECT_NE(Db_getval(refr_rebuild_patterns), 100);  // built at the start
+
+    // An unloader on compressor 1: its relay, equal shares, and the patterns built again.
+    Put("PUTVAL 1205 1 1 = 1");
+    EXPECT_NE(Db_getval(rfcp_unld, 1, 1, 1), 0);
+    EXPECT_EQ(Db_getval(rfcp_unld_pct, 1, 1, 1), 50);
+    EXPECT_EQ(Db_getval(rfsg_point_count, 1), 3);
+    EXPECT_EQ(Db_getval(refr_rebuild_patterns), 100);
+
+    // Screw compressors with oil heater control: the heater relay and sump sensor appear and the
+    // heater follows the sump temperature around its cut-in (70) and cut-out (90).
+    Put("PUTVAL 1202 1 = 1");
+    Put("PUTVAL 1220 1 = 1");
+    const int heater = Db_getval(rfcp_oil_htr, 1);
+    const int sump = Db_getval(rfcp_oil_sump_temp, 1);
+    ASSERT_GE(heater, 1);
+    ASSERT_GE(sump, 1);
+    ASSERT_EQ(Db_putval(9250, point_type_rec[TYPE_RO].pnum[0], BPINDEX, heater), AOK);
+    ASSERT_EQ(Db_putval(302, point_type_rec[TYPE_SI].pnum[0], BPINDEX, sump), AOK);
+    const struct {
+        float sump;
+        int heater;
+    } steps[] = {{60, 1}, {80, 1}, {95, 0}, {80, 0}, {65, 1}};
+    for (const auto& s : steps) {
+        ASSERT_EQ(Db_putfval(s.sump, anlg_current_value, BPINDEX, sump), AOK);
+        Run_cycles(30);
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, heater), s.heater) << "sump " << s.sump;
+    }
+
+    // Oil monitoring off on the only screw group: the heater's points go.
+    Put("PUTVAL 1243 1 = 0");
+    EXPECT_EQ(Db_getval(rfcp_oil_htr, 1), 0);
+    EXPECT_EQ(Db_getval(rfcp_oil_sump_temp, 1), 0);
+    Run_cycles(30);
+}
+
 }  // namespace
 }  // namespace refr_test
