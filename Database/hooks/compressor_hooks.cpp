@@ -23,8 +23,6 @@ constexpr int PROOF_INPUT = 1, PROOF_CURRENT = 2, PROOF_MODULE = 3;
 constexpr int INVERTER_VO = 1, INVERTER_VFX = 2;
 constexpr int OIL_INPUT_COPE = 2;
 
-bool Valid_group(int sg) { return sg >= 1 && sg <= SITE_GROUP_COUNT; }
-
 int Compressors(int sg) { return std::clamp<int>(Db_getval(rfcp_num_of_comp, sg), 0, GROUP_COMPRESSORS); }
 
 void Ask_pattern_rebuild() { Db_putval(REBUILD_PATTERNS, refr_rebuild_patterns); }
@@ -64,7 +62,7 @@ void Refresh_cope_oil()
 void Oil_rule(dimension_list* d, uint16_t enable, uint16_t point, uint16_t cut_in, uint16_t cut_out)
 {
     const int rk = d->index[DIM_RK];
-    if (rk < 1 || rk > RACK_COUNT) return;
+    if (!Valid_rack(rk)) return;
     bool on = false;
     if (Db_getval(enable, rk) != 0) {
         const int n = Db_getval(refr_num_of_sctn_grps_per_rack, rk);
@@ -79,14 +77,6 @@ void Oil_rule(dimension_list* d, uint16_t enable, uint16_t point, uint16_t cut_i
         Register_odp(Odp_op(on), cut_in, rk);
         Register_odp(Odp_op(on), cut_out, rk);
     }
-}
-
-// The group of a compressor hook with dims[RK] set to its rack; 0 when it names none.
-int Group_of(param_change_ctx* ctx)
-{
-    Dimlist_set_rack(ctx);
-    const int sg = ctx->dims->index[DIM_SG];
-    return Valid_group(sg) ? sg : 0;
 }
 
 }  // namespace
@@ -149,7 +139,7 @@ void Rack_oil_points(dimension_list* d)
 int Rfcp_num_of_comp_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int old_count = std::clamp<int>(Hook_old(ctx), 0, GROUP_COMPRESSORS);
     const int new_count = std::clamp<int>(Hook_new(ctx), 0, GROUP_COMPRESSORS);
@@ -183,10 +173,10 @@ int Rfcp_num_of_comp_hook(param_change_ctx* ctx)
 int Rfcp_type_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     dimension_list* d = ctx->dims;
     const int rk = d->index[DIM_RK];
-    if (rk < 1 || rk > RACK_COUNT) return AOK;
+    if (!Valid_rack(rk)) return AOK;
     if (Hook_new(ctx) != SCREW_NONSLIDE) {
         bool other_screw = false;
         const int n = Db_getval(refr_num_of_sctn_grps_per_rack, rk);
@@ -220,7 +210,7 @@ int Rfcp_num_of_unld_hook(param_change_ctx* ctx)
     const int sg = ctx->dims->index[DIM_SG];
     const int c = ctx->dims->index[DIM_CP];
     Db_putval(0, rfcp_rotate_comp_enabl, sg);
-    Group_of(ctx);
+    Set_rack_of_group(ctx);
     const int old_count = std::clamp<int>(Hook_old(ctx), 0, COMPRESSOR_UNLOADERS);
     const int new_count = std::clamp<int>(Hook_new(ctx), 0, COMPRESSOR_UNLOADERS);
     for (int u = old_count + 1; u <= new_count; ++u) Db_putval(HOOK_ALLOC, rfcp_unld, sg, c, u);
@@ -246,7 +236,7 @@ int Rfcp_inv_cntl_type_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
     Ask_pattern_rebuild();
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     const int written = ctx->dims->index[DIM_CP];
     if (!sg) return AOK;
     bool cleared = false;
@@ -301,7 +291,7 @@ int Rfcp_oil_htr_cntl_enabl_hook(param_change_ctx* ctx)
 int Rfcp_lockout_on_oil_fail_enabl_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int n = Compressors(sg);
     if (Hook_new(ctx) == 0) {
@@ -315,7 +305,7 @@ int Rfcp_lockout_on_oil_fail_enabl_hook(param_change_ctx* ctx)
 int Rfcp_oil_mntr_digi_inp_enabl_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int kind = Hook_new(ctx);
     const int n = Compressors(sg);
@@ -335,7 +325,7 @@ int Rfcp_oil_mntr_digi_inp_enabl_hook(param_change_ctx* ctx)
 int Rfcp_mntr_indv_dsch_temp_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int n = Compressors(sg);
     if (n == 0) return AOK;
@@ -352,7 +342,7 @@ int Rfcp_mntr_indv_dsch_temp_hook(param_change_ctx* ctx)
 int Rfcp_proof_type_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int n = Compressors(sg);
     const int old_type = Hook_old(ctx);
@@ -372,7 +362,7 @@ int Rfcp_proof_type_hook(param_change_ctx* ctx)
 int Rfcp_oil_mntr_enabl_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     Rack_oil_points(ctx->dims);
     const int n = Compressors(sg);
@@ -391,7 +381,7 @@ int Rfcp_oil_mntr_enabl_hook(param_change_ctx* ctx)
 int Rfcp_reset_bitz_enabl_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Group_of(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (sg) Each_compressor(Point_op(Hook_new(ctx) != 0), rfcp_bitzer_reset, sg, 1, Compressors(sg));
     return AOK;
 }

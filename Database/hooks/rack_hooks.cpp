@@ -28,9 +28,6 @@ constexpr int REBUILD_PATTERNS = 100;
 constexpr int NODE_COUNT = 120;
 constexpr int DESCRIPTION_SIZE = 16;
 
-bool Valid_rack(int rk) { return rk >= 1 && rk <= RACK_COUNT; }
-bool Valid_group(int sg) { return sg >= 1 && sg <= SITE_GROUP_COUNT; }
-
 int Groups_of(int rk) { return Valid_rack(rk) ? Db_getval(refr_num_of_sctn_grps_per_rack, rk) : 0; }
 
 // fn(sg) for each group of the rack in dims[RK], dims[SG] set to the group first.
@@ -43,14 +40,6 @@ void Each_group(dimension_list* d, Fn fn)
         d->index[DIM_SG] = sg;
         if (Valid_group(sg)) fn(sg);
     }
-}
-
-// The group of a group-level hook, with dims[RK] set to its rack; 0 when it has none.
-int Set_rack(param_change_ctx* ctx)
-{
-    Dimlist_set_rack(ctx);
-    const int sg = ctx->dims->index[DIM_SG];
-    return Valid_group(sg) ? sg : 0;
 }
 
 void Register_group(bool on, uint16_t pnum, int sg) { Register_odp(Odp_op(on), pnum, sg); }
@@ -209,6 +198,13 @@ void Add_groups(param_change_ctx* ctx, int rk, int old_count, int new_count)
 }
 
 }  // namespace
+
+int Set_rack_of_group(param_change_ctx* ctx)
+{
+    Dimlist_set_rack(ctx);
+    const int sg = ctx->dims->index[DIM_SG];
+    return Valid_group(sg) ? sg : 0;
+}
 
 int Refrigerant_max_sat_temp(int refrigerant)
 {
@@ -410,7 +406,7 @@ int Refr_shut_on_digital_hook(param_change_ctx* ctx)
 int Rfsg_cntl_sensor_type_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    Set_rack(ctx);
+    Set_rack_of_group(ctx);
     Sg_suction_psi_point(ctx->dims);
     return AOK;
 }
@@ -418,7 +414,7 @@ int Rfsg_cntl_sensor_type_hook(param_change_ctx* ctx)
 int Rfsg_mntr_sctn_temp_enabl_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Set_rack(ctx);
+    const int sg = Set_rack_of_group(ctx);
     Sg_suction_temp_point(ctx->dims);
     if (sg && Hook_new(ctx) == 0 && Db_getval(rfsg_despht_sensor, sg) == 2) Db_putval(0, rfsg_despht_sensor, sg);
     return AOK;
@@ -427,7 +423,7 @@ int Rfsg_mntr_sctn_temp_enabl_hook(param_change_ctx* ctx)
 int Rfsg_monitor_despht_temp_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Set_rack(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (sg) Db_putval(Point_op(Hook_new(ctx) != 0), rfsg_despht_temp, sg);
     return AOK;
 }
@@ -442,7 +438,7 @@ int Rfsg_yxo_use_suct_float_hook(param_change_ctx* ctx)
 int Rfsg_float_on_type_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Set_rack(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int type = Hook_new(ctx);
     const bool dynamic = type == FLOAT_DYNAMIC;
@@ -457,7 +453,7 @@ int Rfsg_float_on_type_hook(param_change_ctx* ctx)
 int Rfsg_low_side_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Set_rack(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const int first = Dim_sg_slot(ctx->dims, 1);
     const int other = sg == first ? Dim_sg_slot(ctx->dims, 2) : first;
@@ -468,7 +464,7 @@ int Rfsg_low_side_hook(param_change_ctx* ctx)
 int Rfsg_control_despht_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Set_rack(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
     const bool on = Hook_new(ctx) != 0;
     for (uint16_t p : {rfsg_despht_in, rfsg_despht_out, rfsg_despht_relay}) Db_putval(Point_op(on), p, sg);
@@ -485,7 +481,7 @@ int Rfsg_close_evaps_status_hook(param_change_ctx* ctx)
 int Rfsg_night_setbk_digi_enabl_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
-    const int sg = Set_rack(ctx);
+    const int sg = Set_rack_of_group(ctx);
     if (sg) Db_putval(Point_op(Hook_new(ctx) != 0), rfsg_digi_night_setbk, sg);
     return AOK;
 }

@@ -16,6 +16,14 @@
 constexpr int RACK_COUNT = 5;
 constexpr int SITE_GROUP_COUNT = 5;
 
+// A rack number 1 to 5 and a suction-group slot 1 to 5.
+inline bool Valid_rack(int rk) { return rk >= 1 && rk <= RACK_COUNT; }
+inline bool Valid_group(int sg) { return sg >= 1 && sg <= SITE_GROUP_COUNT; }
+
+// Sets dims[RK] of a group-level hook's list to the rack of its group (dims[SG]); returns the
+// group, or 0 when dims[SG] names none.
+int Set_rack_of_group(param_change_ctx* ctx);
+
 // The most saturated condensing temperature of refrigerant 0 (R12) to 37 (R1270), in degrees;
 // 100 for an index outside the table.
 int Refrigerant_max_sat_temp(int refrigerant);
