@@ -151,7 +151,18 @@ void Refr_accum_small_adj_default(param_change_ctx* ctx);
 void Refr_accum_small_diff_default(param_change_ctx* ctx);
 void Refr_case_lights_off_name(param_change_ctx* ctx);
 void Refr_case_lights_on_name(param_change_ctx* ctx);
+int Refr_case_lights_ovr_switch_hook(param_change_ctx* ctx);
+int Refr_manual_patterns_hook(param_change_ctx* ctx);
+int Refr_mntr_phloss_enabl_hook(param_change_ctx* ctx);
+int Refr_num_of_sctn_groups_hook(param_change_ctx* ctx);
+int Refr_num_of_sctn_grps_per_rack_hook(param_change_ctx* ctx);
+int Refr_pack_enable_hook(param_change_ctx* ctx);
+int Refr_phloss_by_suction_hook(param_change_ctx* ctx);
+int Refr_racks_id_hook(param_change_ctx* ctx);
+int Refr_refrigerant_hook(param_change_ctx* ctx);
+int Refr_shut_on_digital_hook(param_change_ctx* ctx);
 void Refr_suct_dewpt_default(param_change_ctx* ctx);
+int Refr_two_stage_cntl_enabl_hook(param_change_ctx* ctx);
 void Rese_reset_count_default(param_change_ctx* ctx);
 void Rf52_addr_name(param_change_ctx* ctx);
 int Rf52_defr_cntl_hook(param_change_ctx* ctx);
@@ -267,30 +278,51 @@ void Rfcd_wcc_water_in_temp_name(param_change_ctx* ctx);
 void Rfcd_wcc_water_out_temp_name(param_change_ctx* ctx);
 void Rfcp_bitz_name(param_change_ctx* ctx);
 void Rfcp_bitzer_reset_name(param_change_ctx* ctx);
+int Rfcp_btus_hook(param_change_ctx* ctx);
+int Rfcp_clear_inv_bypass_hook(param_change_ctx* ctx);
+int Rfcp_clear_oil_lock_hook(param_change_ctx* ctx);
 void Rfcp_ct_name(param_change_ctx* ctx);
+int Rfcp_dsch_psi_sfty_enabl_hook(param_change_ctx* ctx);
 void Rfcp_dsch_temp_name(param_change_ctx* ctx);
 void Rfcp_inp_name(param_change_ctx* ctx);
 void Rfcp_inv_bypass_name(param_change_ctx* ctx);
+int Rfcp_inv_cntl_type_hook(param_change_ctx* ctx);
 void Rfcp_inv_fault_name(param_change_ctx* ctx);
 void Rfcp_inv_proof_name(param_change_ctx* ctx);
 void Rfcp_inv_reset_name(param_change_ctx* ctx);
 void Rfcp_inv_speed_name(param_change_ctx* ctx);
+int Rfcp_lockout_on_oil_fail_enabl_hook(param_change_ctx* ctx);
+int Rfcp_max_pattern2_hook(param_change_ctx* ctx);
+int Rfcp_mntr_indv_dsch_temp_hook(param_change_ctx* ctx);
+int Rfcp_num_of_comp_hook(param_change_ctx* ctx);
+int Rfcp_num_of_unld_hook(param_change_ctx* ctx);
 void Rfcp_oil_fan_ci_sp_name(param_change_ctx* ctx);
+int Rfcp_oil_fan_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfcp_oil_fan_co_sp_name(param_change_ctx* ctx);
 void Rfcp_oil_fan_name(param_change_ctx* ctx);
 void Rfcp_oil_fan_temp_name(param_change_ctx* ctx);
 void Rfcp_oil_htr_ci_sp_name(param_change_ctx* ctx);
+int Rfcp_oil_htr_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfcp_oil_htr_co_sp_name(param_change_ctx* ctx);
 void Rfcp_oil_htr_name(param_change_ctx* ctx);
+int Rfcp_oil_mntr_digi_inp_enabl_hook(param_change_ctx* ctx);
+int Rfcp_oil_mntr_enabl_hook(param_change_ctx* ctx);
 void Rfcp_oil_mntr_name(param_change_ctx* ctx);
 void Rfcp_oil_psi_name(param_change_ctx* ctx);
 void Rfcp_oil_pump_ci_sp_name(param_change_ctx* ctx);
+int Rfcp_oil_pump_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfcp_oil_pump_co_sp_name(param_change_ctx* ctx);
 void Rfcp_oil_pump_name(param_change_ctx* ctx);
 void Rfcp_oil_reset_name(param_change_ctx* ctx);
 void Rfcp_oil_sump_temp_name(param_change_ctx* ctx);
 void Rfcp_outp_name(param_change_ctx* ctx);
+int Rfcp_proof_type_hook(param_change_ctx* ctx);
+int Rfcp_reset_bitz_enabl_hook(param_change_ctx* ctx);
+int Rfcp_shut_lo_on_sctn_psi_enabl_hook(param_change_ctx* ctx);
+int Rfcp_shut_lo_on_sctn_tmp_enabl_hook(param_change_ctx* ctx);
+int Rfcp_type_hook(param_change_ctx* ctx);
 void Rfcp_unld_name(param_change_ctx* ctx);
+int Rfcp_unld_pct_hook(param_change_ctx* ctx);
 void Rfcp_vfx_comp_name(param_change_ctx* ctx);
 void Rfct_anlg_antisweat_name(param_change_ctx* ctx);
 void Rfct_anlg_defr_term_name(param_change_ctx* ctx);
@@ -397,6 +429,9 @@ int Rfsc_num_of_valves_hook(param_change_ctx* ctx);
 void Rfsc_outp_name(param_change_ctx* ctx);
 void Rfsc_temp_name(param_change_ctx* ctx);
 void Rfsg_algo_reference_name(param_change_ctx* ctx);
+int Rfsg_close_evaps_status_hook(param_change_ctx* ctx);
+int Rfsg_cntl_sensor_type_hook(param_change_ctx* ctx);
+int Rfsg_control_despht_hook(param_change_ctx* ctx);
 void Rfsg_current_capacity_name(param_change_ctx* ctx);
 void Rfsg_current_sctn_temp_name(param_change_ctx* ctx);
 void Rfsg_despht_in_name(param_change_ctx* ctx);
@@ -405,12 +440,18 @@ void Rfsg_despht_relay_name(param_change_ctx* ctx);
 void Rfsg_despht_temp_name(param_change_ctx* ctx);
 void Rfsg_digi_night_setbk_name(param_change_ctx* ctx);
 void Rfsg_edited_name_default(param_change_ctx* ctx);
+int Rfsg_float_on_type_hook(param_change_ctx* ctx);
 void Rfsg_hot_gas_return_name(param_change_ctx* ctx);
+int Rfsg_low_side_hook(param_change_ctx* ctx);
+int Rfsg_mntr_sctn_temp_enabl_hook(param_change_ctx* ctx);
+int Rfsg_monitor_despht_temp_hook(param_change_ctx* ctx);
 void Rfsg_name_name(param_change_ctx* ctx);
+int Rfsg_night_setbk_digi_enabl_hook(param_change_ctx* ctx);
 void Rfsg_phloss_name(param_change_ctx* ctx);
 void Rfsg_sctn_psi_name(param_change_ctx* ctx);
 void Rfsg_target_psi_name(param_change_ctx* ctx);
 void Rfsg_temp_target_name(param_change_ctx* ctx);
+int Rfsg_yxo_use_suct_float_hook(param_change_ctx* ctx);
 int Rfsu_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfsu_liq_lvl_anlg_inp_name(param_change_ctx* ctx);
 void Rfsu_liq_lvl_digi_inp_name(param_change_ctx* ctx);
@@ -1504,22 +1545,22 @@ const dim_rec dim_table[DIM_TABLE_SIZE] = {
 const pdef_rec pdef[PARAM_COUNT] = {
     {1000,0,db_image+256,nullptr,nullptr,nullptr,Parm_offset_default,nullptr,-1,1048575,-2,{'V','L'},40,4,255,255,255,4,1,{151,0,0}},
     {1001,12,db_image+12656,nullptr,nullptr,nullptr,Parm_count_default,nullptr,0,3100,0,{'P','L'},10,1,255,255,255,2,0,{0,0,0}},
-    {1002,23,db_image+12658,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {1003,47,db_image+12659,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1004,73,db_image+12664,nullptr,nullptr,nullptr,nullptr,nullptr,0,37,3,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1005,90,db_image+12669,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1002,23,db_image+12658,Refr_num_of_sctn_groups_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {1003,47,db_image+12659,Refr_two_stage_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1004,73,db_image+12664,Refr_refrigerant_hook,nullptr,nullptr,nullptr,nullptr,0,37,3,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1005,90,db_image+12669,Refr_mntr_phloss_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1006,113,db_image+12674,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1007,139,db_image+12679,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{165,0,0}},
     {1008,153,db_image+12759,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {1009,171,db_image+12760,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,2,1,{165,0,0}},
-    {1010,185,db_image+12770,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1009,171,db_image+12760,Refr_racks_id_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,2,1,{165,0,0}},
+    {1010,185,db_image+12770,Refr_num_of_sctn_grps_per_rack_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1011,216,db_work_area+0,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,2,{165,186,0}},
     {1012,236,db_image+12775,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1013,253,db_image+12780,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
     {1014,272,db_image+13580,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
     {1015,291,db_image+14380,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,100,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1017,313,db_work_area+25,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{186,0,0}},
-    {1018,338,db_image+14381,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1018,338,db_image+14381,Refr_manual_patterns_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1019,359,db_image+14386,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,169,0}},
     {1021,382,db_image+15186,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1026,409,db_image+15191,nullptr,nullptr,nullptr,Refr_accum_small_diff_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
@@ -1528,7 +1569,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1029,475,db_image+15221,nullptr,nullptr,nullptr,Refr_accum_medium_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
     {1030,497,db_image+15231,nullptr,nullptr,nullptr,Refr_accum_large_diff_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
     {1031,519,db_image+15241,nullptr,nullptr,nullptr,Refr_accum_large_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1032,540,db_image+15251,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
+    {1032,540,db_image+15251,Refr_case_lights_ovr_switch_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
     {1033,568,db_image+15252,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1034,591,db_image+15254,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,0,{0,0,0}},
     {1035,616,db_image+15256,nullptr,nullptr,nullptr,nullptr,nullptr,10,99,30,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
@@ -1536,16 +1577,16 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1037,656,db_work_area+30,nullptr,nullptr,nullptr,nullptr,nullptr,3,15,5,{'R','L'},0,0,255,255,255,1,1,{186,0,0}},
     {1038,675,db_image+15266,nullptr,nullptr,nullptr,nullptr,nullptr,1,4,1,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1039,699,db_image+15271,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1040,714,db_image+15276,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1040,714,db_image+15276,Refr_phloss_by_suction_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1041,737,db_image+15281,nullptr,nullptr,nullptr,Refr_suct_dewpt_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,12,0,{0,0,0}},
-    {1042,753,db_image+15293,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1043,770,db_image+15298,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1042,753,db_image+15293,Refr_pack_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1043,770,db_image+15298,Refr_shut_on_digital_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1050,791,db_image+15303,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1051,816,db_image+15308,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,1,{165,0,0}},
     {1052,841,db_work_area+36,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,1,{165,0,0}},
     {1101,872,db_image+15318,nullptr,nullptr,Rfsg_temp_target_name,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
     {1102,889,db_image+15328,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,20,{'C','G'},19,2,255,255,255,2,1,{186,0,0}},
-    {1103,905,db_image+15338,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1103,905,db_image+15338,Rfsg_cntl_sensor_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1104,927,db_image+15344,nullptr,nullptr,Rfsg_target_psi_name,nullptr,nullptr,0,5000,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
     {1105,943,db_image+15354,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
     {1106,968,db_image+15364,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
@@ -1558,7 +1599,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1114,1135,db_image+15690,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,179,0}},
     {1115,1157,db_image+15750,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,179,0}},
     {1116,1180,db_image+15810,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1117,1205,db_image+15815,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
+    {1117,1205,db_image+15815,Rfsg_mntr_sctn_temp_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1118,1231,db_image+15820,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,40,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
     {1119,1253,db_image+15830,nullptr,nullptr,Rfsg_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{186,0,0}},
     {1120,1263,db_image+15910,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
@@ -1568,20 +1609,20 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1124,1350,db_image+15932,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{186,0,0}},
     {1125,1368,db_image+15942,nullptr,nullptr,Rfsg_algo_reference_name,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1126,1388,db_image+15952,nullptr,nullptr,nullptr,nullptr,nullptr,0,26,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
-    {1127,1406,db_image+15957,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1127,1406,db_image+15957,Rfsg_monitor_despht_temp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1128,1431,db_image+15962,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,2,{'C','G'},35,3,255,255,255,2,1,{186,0,0}},
     {1129,1452,db_image+15972,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,25,{'C','G'},35,3,255,255,255,2,1,{186,0,0}},
     {1130,1471,db_image+15982,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,60,{'C','G'},11,1,255,255,255,2,1,{186,0,0}},
     {1131,1494,db_image+15992,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1132,1517,db_image+15997,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1133,1547,db_image+16002,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1133,1547,db_image+16002,Rfsg_yxo_use_suct_float_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1134,1571,db_work_area+61,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1135,1595,db_image+16008,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{186,0,0}},
-    {1136,1615,db_image+16028,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1136,1615,db_image+16028,Rfsg_float_on_type_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1137,1634,db_image+16034,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1138,1653,db_image+16044,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,20,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1139,1677,db_image+16049,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1141,1691,db_image+16054,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1139,1677,db_image+16049,Rfsg_low_side_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1141,1691,db_image+16054,Rfsg_control_despht_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1142,1711,db_image+16060,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,800,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1143,1726,db_image+16070,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,20,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1144,1747,db_image+16080,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
@@ -1613,54 +1654,54 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1175,2243,db_image+18156,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1176,2272,db_image+18162,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1177,2298,db_image+18172,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1178,2323,db_work_area+3712,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{23,186,0}},
+    {1178,2323,db_work_area+3712,Rfsg_close_evaps_status_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{23,186,0}},
     {1179,2347,db_image+18178,nullptr,nullptr,nullptr,nullptr,nullptr,10,900,45,{'C','G'},11,1,255,255,255,2,1,{186,0,0}},
     {1180,2370,db_image+18188,nullptr,nullptr,nullptr,nullptr,nullptr,1,15,5,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1181,2392,db_image+18193,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1182,2413,db_image+18198,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
-    {1183,2436,db_image+18203,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
+    {1183,2436,db_image+18203,Rfsg_night_setbk_digi_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1184,2464,db_image+18208,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},19,2,255,255,255,2,1,{186,0,0}},
-    {1201,2490,db_image+18218,nullptr,nullptr,nullptr,nullptr,nullptr,0,9,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1202,2507,db_image+18223,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
-    {1203,2517,db_image+18228,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,2000,{'C','G'},15,2,255,255,255,2,2,{186,58,0}},
+    {1201,2490,db_image+18218,Rfcp_num_of_comp_hook,nullptr,nullptr,nullptr,nullptr,0,9,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1202,2507,db_image+18223,Rfcp_type_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
+    {1203,2517,db_image+18228,Rfcp_btus_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,2000,{'C','G'},15,2,255,255,255,2,2,{186,58,0}},
     {1204,2527,db_image+18318,nullptr,nullptr,nullptr,nullptr,nullptr,1,10,5,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1205,2543,db_image+18323,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
-    {1206,2560,db_image+18368,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,50,{'C','G'},1,0,255,255,255,1,3,{186,58,199}},
+    {1205,2543,db_image+18323,Rfcp_num_of_unld_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
+    {1206,2560,db_image+18368,Rfcp_unld_pct_hook,nullptr,nullptr,nullptr,nullptr,0,100,50,{'C','G'},1,0,255,255,255,1,3,{186,58,199}},
     {1207,2574,db_image+18548,nullptr,nullptr,nullptr,nullptr,nullptr,1,10,5,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1208,2595,db_image+18553,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,58,0}},
+    {1208,2595,db_image+18553,Rfcp_inv_cntl_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,58,0}},
     {1209,2614,db_image+18598,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},16,2,255,255,255,2,1,{186,0,0}},
     {1210,2634,db_image+18608,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,1000,{'C','G'},16,2,255,255,255,2,1,{186,0,0}},
     {1212,2654,db_image+18618,nullptr,nullptr,nullptr,nullptr,nullptr,1,10,5,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1213,2674,db_image+18623,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
-    {1214,2697,db_image+18628,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1214,2697,db_image+18628,Rfcp_oil_pump_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1215,2722,db_image+18634,nullptr,nullptr,Rfcp_oil_pump_ci_sp_name,nullptr,nullptr,-32768,32767,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1216,2742,db_image+18644,nullptr,nullptr,Rfcp_oil_pump_co_sp_name,nullptr,nullptr,-32768,32767,1000,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1217,2762,db_image+18654,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1217,2762,db_image+18654,Rfcp_oil_fan_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1218,2786,db_image+18660,nullptr,nullptr,Rfcp_oil_fan_ci_sp_name,nullptr,nullptr,-32768,32767,1200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1219,2805,db_image+18670,nullptr,nullptr,Rfcp_oil_fan_co_sp_name,nullptr,nullptr,-32768,32767,1050,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1220,2824,db_image+18680,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1220,2824,db_image+18680,Rfcp_oil_htr_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1222,2848,db_image+18686,nullptr,nullptr,Rfcp_oil_htr_ci_sp_name,nullptr,nullptr,-32768,32767,700,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1223,2867,db_image+18696,nullptr,nullptr,Rfcp_oil_htr_co_sp_name,nullptr,nullptr,-32768,32767,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1224,2886,db_image+18706,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
+    {1224,2886,db_image+18706,Rfcp_lockout_on_oil_fail_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1225,2917,db_image+18711,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,3,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1226,2945,db_image+18716,nullptr,nullptr,nullptr,nullptr,nullptr,15,255,60,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1227,2973,db_image+18721,nullptr,nullptr,nullptr,nullptr,nullptr,1,60,5,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1228,2998,db_image+18726,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
+    {1228,2998,db_image+18726,Rfcp_oil_mntr_digi_inp_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
     {1229,3027,db_image+18732,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,50,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
-    {1230,3045,db_image+18742,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1230,3045,db_image+18742,Rfcp_mntr_indv_dsch_temp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1231,3070,db_image+18747,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1232,3101,db_image+18752,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,2300,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
     {1233,3122,db_image+18762,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,2400,{'C','G'},18,2,255,255,255,2,1,{186,0,0}},
-    {1234,3143,db_image+18772,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1235,3159,db_image+18777,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1234,3143,db_image+18772,Rfcp_proof_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1235,3159,db_image+18777,Rfcp_shut_lo_on_sctn_psi_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1236,3190,db_image+18782,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,600,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
-    {1237,3207,db_image+18792,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1237,3207,db_image+18792,Rfcp_shut_lo_on_sctn_tmp_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1238,3238,db_image+18798,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,1000,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
-    {1239,3256,db_image+18808,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1239,3256,db_image+18808,Rfcp_dsch_psi_sfty_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1240,3281,db_image+18814,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,2750,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1241,3301,db_image+18824,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,3250,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1242,3321,db_image+18834,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1243,3347,db_image+18839,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
+    {1243,3347,db_image+18839,Rfcp_oil_mntr_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1244,3367,db_work_area+3812,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'R','G'},4,0,255,255,255,1,2,{186,58,0}},
     {1245,3388,db_image+18844,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,2,{186,58,0}},
     {1246,3406,db_image+18934,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,2,{186,150,0}},
@@ -1678,15 +1719,15 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1258,3669,db_image+19450,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1259,3685,db_image+19460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
     {1260,3709,db_image+19505,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1261,3732,db_image+19510,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
-    {1262,3754,db_image+19515,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
-    {1263,3776,db_image+19560,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1261,3732,db_image+19510,Rfcp_reset_bitz_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
+    {1262,3754,db_image+19515,Rfcp_clear_inv_bypass_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
+    {1263,3776,db_image+19560,Rfcp_max_pattern2_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1264,3794,db_image+19565,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1265,3815,db_image+19570,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,400,{'C','G'},15,2,255,255,255,2,1,{186,0,0}},
     {1266,3839,db_image+19580,nullptr,nullptr,nullptr,nullptr,nullptr,1,9,1,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1267,3866,db_image+19585,nullptr,nullptr,nullptr,nullptr,nullptr,5,255,90,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1268,3892,db_image+19590,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
-    {1269,3914,db_image+19635,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
+    {1269,3914,db_image+19635,Rfcp_clear_oil_lock_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
     {1270,3934,db_image+19680,nullptr,nullptr,nullptr,nullptr,nullptr,1,15,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1271,3958,db_image+19681,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
     {1277,3980,db_image+19682,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},

@@ -66,11 +66,10 @@ protected:
         Attach_bp_num_hooks();
         Bdpt_num_hook_reset();
         Db_rebuild_points();
-        // Rack 1 with group 1 at its first position, three circuits.
-        ASSERT_EQ(Db_putval(1, refr_num_of_racks), AOK);
-        ASSERT_EQ(Db_putval(1, refr_rack_exists, 1), AOK);
-        ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+        // Rack 1 with one suction group (the group count creates the rack, its group takes the
+        // first group slot), three circuits.
         ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        ASSERT_EQ(Db_getval(refr_sctn_grp_index, 1, 1), 1);
         ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, 1), AOK);
     }
     static void Run(const hook_case& c)

@@ -134,6 +134,7 @@ TEST_F(Write_engine, ValueFormsFillEverySelectedElementAndCountOneChange)
     EXPECT_EQ(Changes(refr_two_stage_cntl_enabl), 0xFFFF);
     // An untracked parameter is not counted.
     Store<uint16_t>(quik_prl, uint32_t(Db_pidx(refr_num_of_sctn_groups)), 0);
+    Store<uint16_t>(quik_prc, uint32_t(Db_pidx(refr_num_of_sctn_groups)), 0);  // the racks above added groups
     EXPECT_EQ(Db_putval(4, refr_num_of_sctn_groups), AOK);
     EXPECT_EQ(Changes(refr_num_of_sctn_groups), 0);
 }

@@ -15,8 +15,8 @@ inline int Accept_every_value(param_change_ctx*) { return 0; }
 
 inline void Hold_plant_hooks()
 {
-    static const char* const prefixes[] = {"rfct_", "rfdm_", "rf52_", "rfdc_", "rfgn_", "rfcd_",
-                                           "rfsc_", "rfsu_", "rfhr_"};
+    static const char* const prefixes[] = {"refr_", "rfsg_", "rfcp_", "rfct_", "rfdm_", "rf52_",
+                                           "rfdc_", "rfgn_", "rfcd_", "rfsc_", "rfsu_", "rfhr_"};
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
         if (pdef[pidx].change_hook == nullptr || db_change_hook_override[pidx] != nullptr) continue;
         const char* name = pdef_names + pdef[pidx].name;

@@ -39,11 +39,9 @@ protected:
         Set_settings_file_path(file.c_str());
         g_i47iteration = 0;
         map_rack_filter = map_kind_filter = 0;
-        ASSERT_EQ(Db_putval(2, refr_num_of_racks), AOK);
+        // Each rack is made by its group count: rack 1 takes group slot 1, rack 2 slot 2.
         for (int rk : {1, 2}) {
-            ASSERT_EQ(Db_putval(1, refr_rack_exists, rk), AOK);
             ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, rk), AOK);
-            ASSERT_EQ(Db_putval(rk, refr_sctn_grp_index, rk, 1), AOK);
             ASSERT_EQ(Db_puts(rk == 1 ? "A" : "B", refr_racks_id, rk), AOK);
         }
         ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, 1), AOK);
