@@ -141,6 +141,25 @@ LINKED |= {
     'Rtc_target_adjust_pot_name',
 }
 
+# The lighting, global schedule and manual override hooks (Database/hooks/schedule_hooks.cpp).
+LINKED |= {
+    'Gsp_count_hook', 'Gsp_def_auto_stagger_hook', 'Gsp_def_stagger_interval_hook',
+    'Gsp_sched_num_hook', 'Gsp_sched_ontime_hook', 'Gsp_usage_hook', 'Lite_cutler_state_hook',
+    'Lite_dimmer_enable_hook', 'Lite_nsb_sched_offtime_hook', 'Lite_nsb_sched_ontime_hook',
+    'Lite_nsb_sched_type_hook', 'Lite_num_of_relays_hook', 'Lite_num_of_zones_hook',
+    'Lite_num_photocells_hook', 'Lite_override_burglar_enabl_hook',
+    'Lite_override_fire_enabl_hook', 'Lite_override_switch_enabl_hook', 'Lite_photo_type_hook',
+    'Lite_powerlink_state_hook', 'Lite_sched_hdays_hook', 'Lite_sched_offtime_hook',
+    'Lite_sched_ontime_hook', 'Lite_sched_type_hook', 'Lite_share_photocells_hook',
+    'Lite_timed_on_count_hook', 'Lite_timed_on_stop_hook', 'Lite_timed_on_unit_hook',
+    'Lite_zone_edited_name_hook', 'Lite_zone_name_type_hook', 'Lite_zone_status_hook',
+    'Lite_zone_type_hook', 'Movr_all_units_enable_hook', 'Movr_all_zones_enable_hook',
+    'Movr_number_of_overrides_hook', 'Movr_oi_index_hook', 'Octl_gsp_defrost_hook',
+    'Rfcd_evap_dump_vlv_sched_start_hook', 'Rfcd_evap_dump_vlv_sched_stop_hook',
+    'Rfct_shut_off_time_hook', 'Rfct_shut_on_time_hook', 'Rfsg_sched_setbk_off_time_hook',
+    'Rfsg_sched_setbk_on_time_hook', 'Wk52_def_sched_hook',
+}
+
 # The read hooks, built with the user interface (Mmi/popup_list.cpp).
 LINKED |= {'Generic_value_read_hook'}
 

@@ -30,6 +30,12 @@ void Glob_leak_zone_ppm_name(param_change_ctx* ctx);
 void Glob_oab_board_name(param_change_ctx* ctx);
 void Glob_oab_enable_oi_name(param_change_ctx* ctx);
 void Glob_outside_air_temp_name(param_change_ctx* ctx);
+int Gsp_count_hook(param_change_ctx* ctx);
+int Gsp_def_auto_stagger_hook(param_change_ctx* ctx);
+int Gsp_def_stagger_interval_hook(param_change_ctx* ctx);
+int Gsp_sched_num_hook(param_change_ctx* ctx);
+int Gsp_sched_ontime_hook(param_change_ctx* ctx);
+int Gsp_usage_hook(param_change_ctx* ctx);
 void Hvac_bypass_damper_name(param_change_ctx* ctx);
 void Hvac_calc_cool_temp_name(param_change_ctx* ctx);
 void Hvac_calc_heat_temp_name(param_change_ctx* ctx);
@@ -95,23 +101,52 @@ void Hvht_htrm_stages_name(param_change_ctx* ctx);
 void Lite_burglar_override_name(param_change_ctx* ctx);
 void Lite_ch_addr_name(param_change_ctx* ctx);
 void Lite_cutler_breaker_timing_default(param_change_ctx* ctx);
+int Lite_cutler_state_hook(param_change_ctx* ctx);
+int Lite_dimmer_enable_hook(param_change_ctx* ctx);
 void Lite_dimmer_feedbk_name(param_change_ctx* ctx);
 void Lite_dimmer_name(param_change_ctx* ctx);
 void Lite_fire_override_name(param_change_ctx* ctx);
 void Lite_inside_photo_name(param_change_ctx* ctx);
+int Lite_nsb_sched_offtime_hook(param_change_ctx* ctx);
+int Lite_nsb_sched_ontime_hook(param_change_ctx* ctx);
+int Lite_nsb_sched_type_hook(param_change_ctx* ctx);
+int Lite_num_of_relays_hook(param_change_ctx* ctx);
+int Lite_num_of_zones_hook(param_change_ctx* ctx);
+int Lite_num_photocells_hook(param_change_ctx* ctx);
 void Lite_outside_photo_name(param_change_ctx* ctx);
+int Lite_override_burglar_enabl_hook(param_change_ctx* ctx);
+int Lite_override_fire_enabl_hook(param_change_ctx* ctx);
+int Lite_override_switch_enabl_hook(param_change_ctx* ctx);
 void Lite_panel_addr_name(param_change_ctx* ctx);
+int Lite_photo_type_hook(param_change_ctx* ctx);
+int Lite_powerlink_state_hook(param_change_ctx* ctx);
+int Lite_sched_hdays_hook(param_change_ctx* ctx);
+int Lite_sched_offtime_hook(param_change_ctx* ctx);
+int Lite_sched_ontime_hook(param_change_ctx* ctx);
+int Lite_sched_type_hook(param_change_ctx* ctx);
+int Lite_share_photocells_hook(param_change_ctx* ctx);
 void Lite_shared_photo_name(param_change_ctx* ctx);
 void Lite_skylight_photo_name(param_change_ctx* ctx);
 void Lite_switch_override_name(param_change_ctx* ctx);
+int Lite_timed_on_count_hook(param_change_ctx* ctx);
+int Lite_timed_on_stop_hook(param_change_ctx* ctx);
+int Lite_timed_on_unit_hook(param_change_ctx* ctx);
+int Lite_zone_edited_name_hook(param_change_ctx* ctx);
+int Lite_zone_name_type_hook(param_change_ctx* ctx);
 void Lite_zone_relays_name(param_change_ctx* ctx);
 void Lite_zone_status_hist_name(param_change_ctx* ctx);
+int Lite_zone_status_hook(param_change_ctx* ctx);
 void Lite_zone_status_name(param_change_ctx* ctx);
+int Lite_zone_type_hook(param_change_ctx* ctx);
 void Mis_conv_name_default(param_change_ctx* ctx);
 void Mis_oi_name(param_change_ctx* ctx);
 void Mis_ro_name(param_change_ctx* ctx);
 void Mis_si_name(param_change_ctx* ctx);
 void Mis_vo_name(param_change_ctx* ctx);
+int Movr_all_units_enable_hook(param_change_ctx* ctx);
+int Movr_all_zones_enable_hook(param_change_ctx* ctx);
+int Movr_number_of_overrides_hook(param_change_ctx* ctx);
+int Movr_oi_index_hook(param_change_ctx* ctx);
 void Movr_oi_index_name(param_change_ctx* ctx);
 void Octl_dc_input_val1_default(param_change_ctx* ctx);
 void Octl_dc_input_val2_default(param_change_ctx* ctx);
@@ -122,6 +157,7 @@ void Octl_dm_current_value_default(param_change_ctx* ctx);
 void Octl_dm_update_value_default(param_change_ctx* ctx);
 void Octl_generic_oi_bdpt_name(param_change_ctx* ctx);
 void Octl_generic_si_bdpt_name(param_change_ctx* ctx);
+int Octl_gsp_defrost_hook(param_change_ctx* ctx);
 void Octl_rtc_current_value2_default(param_change_ctx* ctx);
 void Octl_rtc_current_value3_default(param_change_ctx* ctx);
 void Octl_rtc_current_value_default(param_change_ctx* ctx);
@@ -164,6 +200,8 @@ void Rfcd_dleg_psi_name(param_change_ctx* ctx);
 void Rfcd_dleg_temp_name(param_change_ctx* ctx);
 void Rfcd_dsch_psi_name(param_change_ctx* ctx);
 void Rfcd_evap_dump_vlv_name(param_change_ctx* ctx);
+int Rfcd_evap_dump_vlv_sched_start_hook(param_change_ctx* ctx);
+int Rfcd_evap_dump_vlv_sched_stop_hook(param_change_ctx* ctx);
 void Rfcd_evap_fill_vlv_name(param_change_ctx* ctx);
 void Rfcd_evap_louver_ci_sp_name(param_change_ctx* ctx);
 void Rfcd_evap_louver_co_sp_name(param_change_ctx* ctx);
@@ -255,6 +293,8 @@ void Rfct_leak_strobe_relay_name(param_change_ctx* ctx);
 void Rfct_mlc_case_name(param_change_ctx* ctx);
 void Rfct_mlc_circuit_name(param_change_ctx* ctx);
 void Rfct_name_name(param_change_ctx* ctx);
+int Rfct_shut_off_time_hook(param_change_ctx* ctx);
+int Rfct_shut_on_time_hook(param_change_ctx* ctx);
 void Rfct_shutdown_circ_name(param_change_ctx* ctx);
 void Rfct_target_temp_name(param_change_ctx* ctx);
 void Rfct_temp_cntl_name(param_change_ctx* ctx);
@@ -285,6 +325,8 @@ void Rfsg_edited_name_default(param_change_ctx* ctx);
 void Rfsg_hot_gas_return_name(param_change_ctx* ctx);
 void Rfsg_name_name(param_change_ctx* ctx);
 void Rfsg_phloss_name(param_change_ctx* ctx);
+int Rfsg_sched_setbk_off_time_hook(param_change_ctx* ctx);
+int Rfsg_sched_setbk_on_time_hook(param_change_ctx* ctx);
 void Rfsg_sctn_psi_name(param_change_ctx* ctx);
 void Rfsg_target_psi_name(param_change_ctx* ctx);
 void Rfsg_temp_target_name(param_change_ctx* ctx);
@@ -308,6 +350,7 @@ void Syst_num_of_qrc38s_default(param_change_ctx* ctx);
 void Syst_pvcs_revision_default(param_change_ctx* ctx);
 void Syst_si_current_value_deadband_default(param_change_ctx* ctx);
 void Syst_uconn_info_default(param_change_ctx* ctx);
+int Wk52_def_sched_hook(param_change_ctx* ctx);
 
 alignas(4) uint8_t db_image[DB_IMAGE_HEADER_SIZE + DB_VALUE_AREA_SIZE];
 alignas(4) uint8_t db_work_area[DB_WORK_AREA_SIZE];
@@ -1428,8 +1471,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1109,1010,db_image+15429,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1110,1033,db_image+15434,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1111,1057,db_image+15440,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},19,2,255,255,255,2,1,{186,0,0}},
-    {1112,1084,db_image+15450,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
-    {1113,1109,db_image+15570,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
+    {1112,1084,db_image+15450,Rfsg_sched_setbk_on_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
+    {1113,1109,db_image+15570,Rfsg_sched_setbk_off_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
     {1114,1135,db_image+15690,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,179,0}},
     {1115,1157,db_image+15750,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,179,0}},
     {1116,1180,db_image+15810,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
@@ -1601,8 +1644,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1316,4682,db_image+43440,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,178}},
     {1317,4703,db_image+48240,nullptr,nullptr,nullptr,nullptr,nullptr,0,18,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1318,4725,db_image+48440,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1319,4747,db_image+48640,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
-    {1320,4765,db_image+53440,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
+    {1319,4747,db_image+48640,Rfct_shut_on_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
+    {1320,4765,db_image+53440,Rfct_shut_off_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
     {1321,4784,db_image+58240,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
     {1322,4799,db_image+60640,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
     {1323,4815,db_image+63040,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -1867,8 +1910,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1618,10474,db_image+148742,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1619,10503,db_image+148752,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1620,10528,db_image+148757,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1621,10559,db_image+148762,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
-    {1622,10590,db_image+148882,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
+    {1621,10559,db_image+148762,Rfcd_evap_dump_vlv_sched_start_hook,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
+    {1622,10590,db_image+148882,Rfcd_evap_dump_vlv_sched_stop_hook,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
     {1623,10620,db_image+149002,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{165,179,0}},
     {1624,10650,db_image+149062,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1625,10679,db_image+149067,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
@@ -2831,36 +2874,36 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3992,30039,db_work_area+70185,nullptr,nullptr,Hvht_gas_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
     {3994,30054,db_work_area+70230,nullptr,nullptr,Hvht_gas_valve_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
     {4001,30072,db_image+348378,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4002,30092,db_image+348408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4003,30114,db_image+348409,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4004,30134,db_image+348410,nullptr,nullptr,nullptr,nullptr,nullptr,0,30,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4005,30152,db_image+348411,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
-    {4006,30167,db_image+348441,nullptr,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4002,30092,db_image+348408,Lite_share_photocells_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4003,30114,db_image+348409,Lite_num_photocells_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4004,30134,db_image+348410,Lite_num_of_zones_hook,nullptr,nullptr,nullptr,nullptr,0,30,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4005,30152,db_image+348411,Lite_zone_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4006,30167,db_image+348441,Lite_num_of_relays_hook,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4007,30186,db_image+348471,nullptr,nullptr,nullptr,nullptr,nullptr,0,8,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4008,30205,db_image+348501,nullptr,nullptr,nullptr,nullptr,nullptr,0,11,0,{'C','G'},4,0,255,255,255,1,2,{122,179,0}},
-    {4009,30221,db_image+348862,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
-    {4010,30239,db_image+349582,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
+    {4008,30205,db_image+348501,Lite_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,11,0,{'C','G'},4,0,255,255,255,1,2,{122,179,0}},
+    {4009,30221,db_image+348862,Lite_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
+    {4010,30239,db_image+349582,Lite_sched_offtime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
     {4011,30258,db_image+350302,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,179,0}},
-    {4012,30274,db_image+350662,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,179,0}},
-    {4013,30291,db_image+351022,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4012,30274,db_image+350662,Lite_sched_hdays_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,179,0}},
+    {4013,30291,db_image+351022,Lite_photo_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
     {4014,30307,db_image+351052,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4015,30322,db_image+351082,nullptr,nullptr,nullptr,nullptr,nullptr,0,3000,0,{'C','G'},10,1,255,255,255,2,2,{122,206,0}},
     {4016,30342,db_image+351442,nullptr,nullptr,nullptr,nullptr,nullptr,0,120,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4017,30371,db_image+351472,nullptr,nullptr,nullptr,nullptr,nullptr,0,120,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4018,30401,db_image+351502,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4018,30401,db_image+351502,Lite_override_switch_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4019,30428,db_image+351532,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,2,{'C','G'},11,1,255,255,255,2,1,{122,0,0}},
-    {4020,30451,db_image+351592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4020,30451,db_image+351592,Lite_override_burglar_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4021,30479,db_image+351622,nullptr,nullptr,nullptr,nullptr,nullptr,0,600,0,{'C','G'},11,1,255,255,255,2,1,{122,0,0}},
-    {4022,30510,db_image+351682,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
-    {4023,30535,db_work_area+70275,nullptr,nullptr,Lite_zone_status_name,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{122,0,0}},
-    {4024,30552,db_image+351712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4022,30510,db_image+351682,Lite_override_fire_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4023,30535,db_work_area+70275,Lite_zone_status_hook,nullptr,Lite_zone_status_name,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4024,30552,db_image+351712,Lite_zone_name_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4025,30572,db_image+351742,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{122,0,0}},
     {4026,30599,db_image+351802,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{122,0,0}},
     {4027,30627,db_image+351862,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{122,0,0}},
     {4028,30643,db_work_area+70305,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{122,206,0}},
     {4029,30661,db_image+351922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4030,30683,db_image+351952,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
-    {4031,30704,db_image+351982,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,12,1,{122,0,0}},
+    {4031,30704,db_image+351982,Lite_zone_edited_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,12,1,{122,0,0}},
     {4032,30726,db_image+352342,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,10,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4033,30749,db_image+352372,nullptr,nullptr,nullptr,nullptr,nullptr,1,11,1,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
     {4034,30773,db_image+352552,nullptr,nullptr,nullptr,nullptr,nullptr,1,11,1,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
@@ -2873,7 +2916,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4041,30916,db_image+352829,nullptr,nullptr,nullptr,nullptr,nullptr,1,6,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4042,30933,db_image+352859,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4043,30953,db_image+353069,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
-    {4044,30972,db_work_area+70485,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{119,120,0}},
+    {4044,30972,db_work_area+70485,Lite_powerlink_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4045,30993,db_image+353249,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4047,31014,db_image+353279,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4048,31033,db_image+353489,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
@@ -2900,7 +2943,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4071,31530,db_image+356458,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4072,31553,db_image+356518,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4073,31576,db_image+356578,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,10,{'C','G'},15,2,255,255,255,2,1,{122,0,0}},
-    {4080,31596,db_image+356638,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4080,31596,db_image+356638,Lite_dimmer_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4081,31615,db_image+356668,nullptr,nullptr,nullptr,nullptr,nullptr,0,999,80,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4082,31634,db_image+356728,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,1,{122,0,0}},
     {4083,31657,db_image+356758,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -2910,7 +2953,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4087,31725,db_work_area+72826,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4088,31750,db_image+356764,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4089,31770,db_image+356765,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
-    {4090,31787,db_work_area+73036,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
+    {4090,31787,db_work_area+73036,Lite_cutler_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4091,31805,db_image+356975,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4092,31821,db_image+357185,nullptr,nullptr,Lite_ch_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{47,0,0}},
     {4093,31834,db_work_area+73246,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,255,255,255,2,2,{47,48,0}},
@@ -2931,9 +2974,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4108,32158,db_work_area+75206,nullptr,nullptr,Lite_dimmer_feedbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
     {4109,32177,db_work_area+75236,nullptr,nullptr,Lite_fire_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
     {4111,32196,db_work_area+75237,nullptr,nullptr,Lite_outside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {4112,32215,db_image+359712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4113,32235,db_image+359742,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
-    {4114,32257,db_image+359802,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
+    {4112,32215,db_image+359712,Lite_nsb_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4113,32235,db_image+359742,Lite_nsb_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
+    {4114,32257,db_image+359802,Lite_nsb_sched_offtime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
     {4115,32280,db_image+359862,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4116,32300,db_image+359892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4117,32321,db_image+359922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
@@ -2943,9 +2986,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4121,32406,db_image+360132,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4122,32427,db_image+360252,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4123,32449,db_image+360372,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,100,{'C','G'},1,0,255,255,255,1,1,{122,0,0}},
-    {4130,32472,db_image+360402,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4131,32491,db_work_area+75238,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{122,0,0}},
-    {4132,32511,db_image+360432,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
+    {4130,32472,db_image+360402,Lite_timed_on_unit_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4131,32491,db_work_area+75238,Lite_timed_on_count_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{122,0,0}},
+    {4132,32511,db_image+360432,Lite_timed_on_stop_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4133,32530,db_work_area+75298,nullptr,nullptr,Lite_zone_status_hist_name,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4200,32552,db_image+360552,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4201,32574,db_image+360672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,14,1,{79,0,0}},
@@ -2995,7 +3038,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4254,33580,db_image+422208,nullptr,nullptr,Octl_generic_oi_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,96,0}},
     {4255,33601,db_image+422808,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,96,0}},
     {4256,33628,db_work_area+441736,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{145,182,0}},
-    {4260,33653,db_image+424008,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
+    {4260,33653,db_image+424008,Octl_gsp_defrost_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4261,33670,db_image+424128,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4262,33690,db_image+424248,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4263,33710,db_image+424368,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
@@ -3624,18 +3667,18 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5567,45940,db_work_area+638042,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{188,0,0}},
     {5581,45959,db_image+755584,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{130,0,0}},
     {5582,45978,db_work_area+638062,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{130,0,0}},
-    {5600,45995,db_image+755599,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5600,45995,db_image+755599,Movr_number_of_overrides_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5601,46020,db_image+755600,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{133,0,0}},
     {5602,46030,db_image+755856,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
     {5603,46057,db_image+755872,nullptr,nullptr,nullptr,nullptr,nullptr,1,12,1,{'C','G'},0,0,255,255,255,1,1,{133,0,0}},
     {5604,46077,db_image+755888,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
     {5605,46099,db_image+755904,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},0,0,255,255,255,1,1,{133,0,0}},
-    {5606,46109,db_image+755920,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
-    {5607,46131,db_image+755936,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
+    {5606,46109,db_image+755920,Movr_all_zones_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
+    {5607,46131,db_image+755936,Movr_all_units_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
     {5610,46153,db_image+755952,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{133,21,0}},
     {5611,46173,db_image+756672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{133,122,0}},
     {5612,46193,db_image+757152,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{133,0,0}},
-    {5613,46214,db_work_area+638077,nullptr,nullptr,Movr_oi_index_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{133,0,0}},
+    {5613,46214,db_work_area+638077,Movr_oi_index_hook,nullptr,Movr_oi_index_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{133,0,0}},
     {5614,46228,db_work_area+638093,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{133,0,0}},
     {5615,46249,db_image+757184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5616,46261,db_image+757185,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3740,7 +3783,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {6060,48242,db_work_area+679786,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {6061,48260,db_work_area+679788,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {6062,48279,db_work_area+679790,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},11,1,255,255,255,2,0,{0,0,0}},
-    {6063,48297,db_work_area+679792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
+    {6063,48297,db_work_area+679792,Wk52_def_sched_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {6064,48312,db_work_area+679794,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},12,1,255,255,255,2,0,{0,0,0}},
     {6065,48333,db_work_area+679796,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},12,1,255,255,255,2,0,{0,0,0}},
     {6066,48354,db_work_area+679798,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},12,1,255,255,255,2,0,{0,0,0}},
@@ -3900,20 +3943,20 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {6567,51443,db_image+763010,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{13,0,0}},
     {6568,51465,db_image+763090,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{13,0,0}},
     {6569,51486,db_image+763170,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{13,0,0}},
-    {6800,51508,db_work_area+680575,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {6800,51508,db_work_area+680575,Gsp_count_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {6801,51518,db_image+763250,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,21,1,{101,0,0}},
-    {6802,51527,db_image+765350,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
-    {6803,51537,db_image+765450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
-    {6804,51558,db_image+765550,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6802,51527,db_image+765350,Gsp_usage_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6803,51537,db_image+765450,Gsp_def_auto_stagger_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6804,51558,db_image+765550,Gsp_sched_num_hook,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6805,51572,db_image+765650,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,179,0}},
-    {6806,51587,db_image+766850,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{101,179,0}},
+    {6806,51587,db_image+766850,Gsp_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{101,179,0}},
     {6807,51604,db_image+769250,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{101,179,0}},
     {6808,51622,db_image+771650,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,179,0}},
     {6809,51637,db_image+772850,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,179,0}},
     {6810,51653,db_image+774050,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,10,0}},
     {6811,51664,db_image+774350,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6812,51678,db_image+774450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{101,0,0}},
-    {6813,51696,db_image+776250,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6813,51696,db_image+776250,Gsp_def_stagger_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6814,51721,db_image+776350,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6815,51734,db_image+776450,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{101,0,0}},
     {7000,51749,db_image+776550,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'V','L'},0,0,255,255,255,1,0,{0,0,0}},

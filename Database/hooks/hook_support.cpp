@@ -1,0 +1,105 @@
+// Services shared by the change hooks; see hook_support.h.
+#include "Database/hooks/hook_support.h"
+
+#include "Database/db_access.h"
+#include "Database/pdef.h"
+#include "Mmi/screens.h"
+#include "kernel/bytes.h"
+#include "kernel/shell.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t Get32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+}  // namespace
+
+int Hook_index(const param_change_ctx* ctx, int n)
+{
+    if (!ctx || !ctx->dims || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT || n < 0 || n > 2) return 0;
+    const pdef_rec& r = pdef[ctx->pidx];
+    return n < r.dim_count ? int(ctx->dims->index[r.dim_ids[n]]) : 0;
+}
+
+int32_t Time_unit_factor(int32_t unit) { return unit == 0 ? 1 : unit == 1 ? 60 : 3600; }
+
+bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
+{
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0) {
+        PcPrintf("ERROR: direct store: PNUM %u undefined\n", unsigned(pnum));
+        return false;
+    }
+    const pdef_rec& r = pdef[pidx];
+    const int idx[3] = {i1, i2, i3};
+    uint32_t element = 0;
+    for (int d = 0; d < r.dim_count; ++d) {
+        const int count = dim_table[r.dim_ids[d]].count;
+        if (idx[d] < 1 || idx[d] > count) {
+            PcPrintf("ERROR: direct store: %u index %d outside 1..%d\n", unsigned(pnum), idx[d], count);
+            return false;
+        }
+        element = element * uint32_t(count) + uint32_t(idx[d] - 1);
+    }
+    uint8_t* p = r.value + element * r.esize;
+    int32_t old = 0;
+    switch (r.storage) {
+    case DB_BYTE:
+        old = p[0];
+        p[0] = uint8_t(value);
+        break;
+    case DB_WORD:
+        old = get_u16ne(p);
+        put_u16ne(p, uint16_t(value));
+        break;
+    case DB_SWORD:
+        old = int16_t(get_u16ne(p));
+        put_u16ne(p, uint16_t(value));
+        break;
+    case DB_FLOAT:
+        if (r.esize == 2) {
+            old = int16_t(get_u16ne(p));
+            put_u16ne(p, uint16_t(value));
+        } else {
+            old = int32_t(Get32(p));
+            put_u32ne(p, uint32_t(value));
+        }
+        break;
+    case DB_LONG:
+        old = int32_t(Get32(p));
+        put_u32ne(p, uint32_t(value));
+        break;
+    default:
+        PcPrintf("ERROR: direct store: %u is not numeric\n", unsigned(pnum));
+        return false;
+    }
+    int32_t now = 0;
+    switch (r.storage) {
+    case DB_BYTE: now = p[0]; break;
+    case DB_WORD: now = get_u16ne(p); break;
+    case DB_LONG: now = int32_t(Get32(p)); break;
+    default: now = r.esize == 2 ? int16_t(get_u16ne(p)) : int32_t(Get32(p)); break;
+    }
+    if (now != old) Db_count_change(pnum);
+    return true;
+}
+
+bool Screen_shown(int group, int number)
+{
+    return current_screen && current_screen->group == group && current_screen->number == number;
+}
+
+void Refresh_if_shown(uint8_t level, std::initializer_list<screen_ref> screens)
+{
+    for (const screen_ref& s : screens)
+        if (Screen_shown(s.group, s.number)) {
+            Raise_refresh_mode(level);
+            return;
+        }
+}
