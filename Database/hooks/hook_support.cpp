@@ -6,6 +6,7 @@
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
+#include "kernel/text_utils.h"
 
 #include <cstring>
 
@@ -29,12 +30,12 @@ int Hook_index(const param_change_ctx* ctx, int n)
 
 int32_t Time_unit_factor(int32_t unit) { return unit == 0 ? 1 : unit == 1 ? 60 : 3600; }
 
-bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
+uint8_t* Element_bytes(uint16_t pnum, int i1, int i2, int i3)
 {
     const int pidx = Db_pidx(pnum);
     if (pidx < 0) {
         PcPrintf("ERROR: direct store: PNUM %u undefined\n", unsigned(pnum));
-        return false;
+        return nullptr;
     }
     const pdef_rec& r = pdef[pidx];
     const int idx[3] = {i1, i2, i3};
@@ -43,11 +44,38 @@ bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
         const int count = dim_table[r.dim_ids[d]].count;
         if (idx[d] < 1 || idx[d] > count) {
             PcPrintf("ERROR: direct store: %u index %d outside 1..%d\n", unsigned(pnum), idx[d], count);
-            return false;
+            return nullptr;
         }
         element = element * uint32_t(count) + uint32_t(idx[d] - 1);
     }
-    uint8_t* p = r.value + element * r.esize;
+    return r.value + element * r.esize;
+}
+
+bool Store_raw_direct(uint16_t pnum, const uint8_t* in, int size, int i1, int i2)
+{
+    uint8_t* p = Element_bytes(pnum, i1, i2);
+    if (!p || pdef[Db_pidx(pnum)].esize != size) return false;
+    if (std::memcmp(p, in, size_t(size)) != 0) {
+        std::memcpy(p, in, size_t(size));
+        Db_count_change(pnum);
+    }
+    return true;
+}
+
+int Force_raw_element(const uint8_t* in, uint16_t pnum, int i1, int i2)
+{
+    intptr_t slots[DB_ARG_SLOTS] = {i1, i2};
+    Db_pass_index_count(2);
+    const int status = Db_write(OP_DB_FORCEVAL, DB_RAW, in, pnum, nullptr, slots);
+    Db_pass_index_count(-1);
+    return status;
+}
+
+bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
+{
+    uint8_t* p = Element_bytes(pnum, i1, i2, i3);
+    if (!p) return false;
+    const pdef_rec& r = pdef[Db_pidx(pnum)];
     int32_t old = 0;
     switch (r.storage) {
     case DB_BYTE:
@@ -102,4 +130,33 @@ void Refresh_if_shown(uint8_t level, std::initializer_list<screen_ref> screens)
             Raise_refresh_mode(level);
             return;
         }
+}
+
+namespace {
+constexpr int PENDING_BYTES = 28;
+constexpr int PENDING_BITS = 208;
+}  // namespace
+
+void Mark_recalc_bit(int n)
+{
+    if (n < 0 || n >= PENDING_BITS) {
+        PcPrintf("ERROR: recalculation bit %d outside 0..%d\n", n, PENDING_BITS - 1);
+        return;
+    }
+    uint8_t pending[PENDING_BYTES] = {};
+    Db_geta(pending, dbsy_calc_pt_pending, ALL);
+    Bit_set_msb(pending, unsigned(n));
+    Db_puta(pending, dbsy_calc_pt_pending, ALL);
+}
+
+void Mark_recalc_mask(const uint8_t* mask)
+{
+    uint8_t pending[PENDING_BYTES] = {};
+    Db_geta(pending, dbsy_calc_pt_pending, ALL);
+    bool any = false;
+    for (int i = 0; i < PENDING_BYTES; ++i) {
+        any = any || (mask[i] & ~pending[i]) != 0;
+        pending[i] |= mask[i];
+    }
+    if (any) Db_puta(pending, dbsy_calc_pt_pending, ALL);
 }

@@ -36,3 +36,18 @@ struct screen_ref {
     uint16_t number;
 };
 void Refresh_if_shown(uint8_t level, std::initializer_list<screen_ref> screens);
+
+// The recalculation set of the calculated and miscellaneous points (dbsy_calc_pt_pending, 208
+// bits from the most significant bit of its first word): sets bit n (0..207), or ORs a point's
+// recalculation mask (seven words) into it.
+void Mark_recalc_bit(int n);
+void Mark_recalc_mask(const uint8_t* mask);
+
+// The stored bytes of element (i1, i2, i3) (1-based; 0 for a dimension the parameter lacks);
+// none (and an error logged) for an undefined PNUM or an index outside the parameter.
+uint8_t* Element_bytes(uint16_t pnum, int i1 = 0, int i2 = 0, int i3 = 0);
+// Copies size bytes into element (i1, i2) of a raw parameter without a write and counts the
+// change when the bytes differ. False when the element does not exist or size is not its size.
+bool Store_raw_direct(uint16_t pnum, const uint8_t* in, int size, int i1, int i2 = 0);
+// A forced raw write (operation 28) of element (i1, i2): the hook sees the forced flag.
+int Force_raw_element(const uint8_t* in, uint16_t pnum, int i1, int i2);

@@ -501,17 +501,17 @@ int Gsp_usage_hook(param_change_ctx* ctx)
     for (int n = 1; n <= NODES; ++n) {
         bool held = false;
         for (uint16_t p : follows)
-            if (Db_getval(p, n) == s) {
-                Db_putval(0, p, n);
+            if (Db_getval(p, BPINDEX, n) == s) {
+                Db_putval(0, p, BPINDEX, n);
                 held = true;
             }
         if (!held) continue;
         switch (usage) {
-        case USAGE_LIGHTS: Db_putval(s, octl_gsp_case_lites, n); break;
-        case USAGE_SETBACK: Db_putval(s, octl_gsp_nite_setbk, n); break;
-        case USAGE_START_STOP: Db_putval(s, octl_gsp_start_stop, n); break;
+        case USAGE_LIGHTS: Db_putval(s, octl_gsp_case_lites, BPINDEX, n); break;
+        case USAGE_SETBACK: Db_putval(s, octl_gsp_nite_setbk, BPINDEX, n); break;
+        case USAGE_START_STOP: Db_putval(s, octl_gsp_start_stop, BPINDEX, n); break;
         case USAGE_DEFROST:
-        case USAGE_DEFROST2: Db_putval(s, octl_gsp_defrost, n); break;
+        case USAGE_DEFROST2: Db_putval(s, octl_gsp_defrost, BPINDEX, n); break;
         default: break;
         }
     }

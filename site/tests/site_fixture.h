@@ -8,7 +8,6 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "Database/hooks/least/misc_point_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "refrigeration/tests/control_points.h"
@@ -40,7 +39,6 @@ protected:
     void SetUp() override
     {
         Control_points::SetUp();
-        Attach_misc_point_hooks_least();
         Site_install();
         platform::Loop_init(platform::Clock_mode::virtual_time, START);
         Set_time(START);
