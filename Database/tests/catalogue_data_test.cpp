@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Database/pnum.h"
 
 #include <climits>
@@ -46,7 +48,17 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
         // The phase-loss input of an air handler names its point like every reference but
-        // stays in the stored image, as the class totals (and images saved before) have it.
+        // stays in the stored image, as the class totals (and images saved before) have it; so
+        // do the miscellaneous, override, rail-heater, annunciator and generic-device inputs and
+        // outputs, each in its own class.
+        static constexpr uint16_t kept_class[] = {octl_generic_si_bdpt, octl_generic_oi_bdpt, mis_oi, mis_ro,
+                                                  mis_si, mis_vo, movr_oi_index, acfg_annun_relay,
+                                                  rail_heat_relay, rail_dewpoint, rail_humidity,
+                                                  rail_temperature};
+        if (std::find(std::begin(kept_class), std::end(kept_class), r.pnum) != std::end(kept_class)) {
+            EXPECT_EQ(r.obj_class, OBJ_POINT_REF) << r.pnum;
+            continue;
+        }
         const bool stored_reference = r.pnum == hvac_mntr_phloss;
         if (r.obj_class == OBJ_POINT_REF && !stored_reference) {
             EXPECT_EQ(r.cls[0], 'R') << r.pnum;
