@@ -1,14 +1,14 @@
 // Services shared by the change hooks; see hook_support.h.
 #include "Database/hooks/hook_support.h"
 
+#include <cstring>
+
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"
-
-#include <cstring>
 
 namespace {
 
@@ -71,50 +71,36 @@ int Force_raw_element(const uint8_t* in, uint16_t pnum, int i1, int i2)
     return status;
 }
 
+namespace {
+
+// The numeric element at p of a record, as a signed value (floats in tenths).
+int32_t Numeric_at(const pdef_rec& r, const uint8_t* p)
+{
+    switch (r.storage) {
+    case DB_BYTE: return p[0];
+    case DB_WORD: return get_u16ne(p);
+    case DB_SWORD: return int16_t(get_u16ne(p));
+    case DB_FLOAT: return r.esize == 2 ? int16_t(get_u16ne(p)) : int32_t(Get32(p));
+    default: return int32_t(Get32(p));
+    }
+}
+
+}  // namespace
+
 bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
 {
     uint8_t* p = Element_bytes(pnum, i1, i2, i3);
     if (!p) return false;
     const pdef_rec& r = pdef[Db_pidx(pnum)];
-    int32_t old = 0;
-    switch (r.storage) {
-    case DB_BYTE:
-        old = p[0];
-        p[0] = uint8_t(value);
-        break;
-    case DB_WORD:
-        old = get_u16ne(p);
-        put_u16ne(p, uint16_t(value));
-        break;
-    case DB_SWORD:
-        old = int16_t(get_u16ne(p));
-        put_u16ne(p, uint16_t(value));
-        break;
-    case DB_FLOAT:
-        if (r.esize == 2) {
-            old = int16_t(get_u16ne(p));
-            put_u16ne(p, uint16_t(value));
-        } else {
-            old = int32_t(Get32(p));
-            put_u32ne(p, uint32_t(value));
-        }
-        break;
-    case DB_LONG:
-        old = int32_t(Get32(p));
-        put_u32ne(p, uint32_t(value));
-        break;
-    default:
+    if (r.storage > DB_LONG) {
         PcPrintf("ERROR: direct store: %u is not numeric\n", unsigned(pnum));
         return false;
     }
-    int32_t now = 0;
-    switch (r.storage) {
-    case DB_BYTE: now = p[0]; break;
-    case DB_WORD: now = get_u16ne(p); break;
-    case DB_LONG: now = int32_t(Get32(p)); break;
-    default: now = r.esize == 2 ? int16_t(get_u16ne(p)) : int32_t(Get32(p)); break;
-    }
-    if (now != old) Db_count_change(pnum);
+    const int32_t old = Numeric_at(r, p);
+    if (r.esize == 1) p[0] = uint8_t(value);
+    else if (r.esize == 2) put_u16ne(p, uint16_t(value));
+    else put_u32ne(p, uint32_t(value));
+    if (Numeric_at(r, p) != old) Db_count_change(pnum);
     return true;
 }
 

@@ -236,6 +236,22 @@ void Count_points(const param_change_ctx* ctx, uint16_t ref, int dim)
     if (first >= 1 && first <= last) Db_putval(Count_change_op(ctx), ref, RANGE, first, last);
 }
 
+// The points of the outputs between the old and new count, and their settings first .. last
+// (consecutive PNUMs) reset to 0 or to their defaults.
+void Count_outputs(const param_change_ctx* ctx, uint16_t ref, int dim, uint16_t first_pnum, uint16_t last_pnum,
+                   bool defaults)
+{
+    Count_points(ctx, ref, dim);
+    const int first = Count_change_first(ctx);
+    int last = Count_change_last(ctx);
+    if (last > Dim_count(dim)) last = Dim_count(dim);
+    if (first < 1 || first > last) return;
+    for (uint16_t pnum = first_pnum; pnum <= last_pnum; ++pnum) {
+        if (defaults) Db_putdefault(pnum, RANGE, first, last);
+        else Db_putval(0, pnum, RANGE, first, last);
+    }
+}
+
 int Rebuild_points(param_change_ctx* ctx)
 {
     if (Hook_changed(ctx)) Db_rebuild_points();
@@ -456,14 +472,8 @@ int Mis_oi_hook(param_change_ctx* ctx) { return Point_value_type_set(ctx, 11); }
 
 int Mis_ro_count_hook(param_change_ctx* ctx)
 {
-    if (!Hook_changed(ctx)) return 0;
-    Count_points(ctx, mis_ro, DIM_MISRO);
-    const int first = Count_change_first(ctx);
-    int last = Count_change_last(ctx);
-    if (last > Dim_count(DIM_MISRO)) last = Dim_count(DIM_MISRO);
-    if (first < 1 || first > last) return 0;
-    for (uint16_t pnum = mis_ro_oi_control_point; pnum <= mis_ro_end_of_delay; ++pnum)
-        Db_putval(0, pnum, RANGE, first, last);
+    // The relays' control settings start at 0.
+    if (Hook_changed(ctx)) Count_outputs(ctx, mis_ro, DIM_MISRO, mis_ro_oi_control_point, mis_ro_end_of_delay, false);
     return 0;
 }
 int Mis_ro_hook(param_change_ctx* ctx) { return Point_value_type_set(ctx, 14); }
@@ -496,14 +506,9 @@ int Mis_si_hook(param_change_ctx* ctx) { return Point_value_type_set(ctx, 1); }
 
 int Mis_vo_count_hook(param_change_ctx* ctx)
 {
-    if (!Hook_changed(ctx)) return 0;
-    Count_points(ctx, mis_vo, DIM_MISVO);
-    const int first = Count_change_first(ctx);
-    int last = Count_change_last(ctx);
-    if (last > Dim_count(DIM_MISVO)) last = Dim_count(DIM_MISVO);
-    if (first < 1 || first > last) return 0;
-    for (uint16_t pnum = mis_vo_si_control_point; pnum <= mis_vo_digi_override_state; ++pnum)
-        Db_putdefault(pnum, RANGE, first, last);
+    // The outputs' control settings start from their defaults.
+    if (Hook_changed(ctx))
+        Count_outputs(ctx, mis_vo, DIM_MISVO, mis_vo_si_control_point, mis_vo_digi_override_state, true);
     return 0;
 }
 int Mis_vo_hook(param_change_ctx* ctx) { return Point_value_type_set(ctx, 61); }

@@ -292,34 +292,14 @@ int Lite_photo_type_hook(param_change_ctx* ctx)
     if (z < 1) return 0;
     Db_putval(1, lite_cntl_mthd, z);
     const bool shared = Db_getval(lite_share_photocells) != 0;
-    switch (Hook_new(ctx)) {
-    case PHOTO_INSIDE:
-        if (!shared) Db_putval(HOOK_ALLOC, lite_inside_photo, z);
-        Site_photocell(lite_outside_photo, PHOTO_OUTSIDE, z, HOOK_FREE);
-        Site_photocell(lite_skylight_photo, PHOTO_SKYLIGHT, z, HOOK_FREE);
-        Db_putval(0, lite_failsafe_enable, z);
-        break;
-    case PHOTO_OUTSIDE:
-        Db_putval(HOOK_FREE, lite_inside_photo, z);
-        Site_photocell(lite_outside_photo, PHOTO_OUTSIDE, z, HOOK_ALLOC);
-        Site_photocell(lite_skylight_photo, PHOTO_SKYLIGHT, z, HOOK_FREE);
-        break;
-    case PHOTO_SKYLIGHT:
-        Db_putval(HOOK_FREE, lite_inside_photo, z);
-        Site_photocell(lite_outside_photo, PHOTO_OUTSIDE, z, HOOK_FREE);
-        Site_photocell(lite_skylight_photo, PHOTO_SKYLIGHT, z, HOOK_ALLOC);
-        Db_putval(0, lite_failsafe_enable, z);
-        break;
-    case PHOTO_NONE:
-        Db_putval(HOOK_FREE, lite_inside_photo, z);
-        Site_photocell(lite_outside_photo, PHOTO_OUTSIDE, z, HOOK_FREE);
-        Site_photocell(lite_skylight_photo, PHOTO_SKYLIGHT, z, HOOK_FREE);
-        Db_putval(0, lite_failsafe_enable, z);
-        Db_putval(0, lite_dimmer_enable, z);
-        break;
-    default:
-        break;
-    }
+    const int32_t type = Hook_new(ctx);
+    if (type < PHOTO_NONE || type > PHOTO_SKYLIGHT) return 0;
+    if (type != PHOTO_INSIDE) Db_putval(HOOK_FREE, lite_inside_photo, z);
+    else if (!shared) Db_putval(HOOK_ALLOC, lite_inside_photo, z);
+    Site_photocell(lite_outside_photo, PHOTO_OUTSIDE, z, type == PHOTO_OUTSIDE ? HOOK_ALLOC : HOOK_FREE);
+    Site_photocell(lite_skylight_photo, PHOTO_SKYLIGHT, z, type == PHOTO_SKYLIGHT ? HOOK_ALLOC : HOOK_FREE);
+    if (type != PHOTO_OUTSIDE) Db_putval(0, lite_failsafe_enable, z);
+    if (type == PHOTO_NONE) Db_putval(0, lite_dimmer_enable, z);
     return 0;
 }
 
