@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Database/hooks/hook_support.h"
 #include "Mmi/calpt_undo.h"
 #include "Mmi/menus/callbacks.h"
 #include "Database/engine_types.h"
@@ -23,6 +22,10 @@ protected:
     void SetUp() override
     {
         Ui_task_fixture::SetUp();
+        // The states here are snapshots of the undo ring, not formulas: the formula editor
+        // and the style hook, which would reshape them, stand aside.
+        for (uint16_t p : {cal_formula_line, cal_formula_style, cal_formula_units})
+            db_change_hook_override[Db_pidx(p)] = [](param_change_ctx*) { return 0; };
         Open({Param_field(8, FT_IN, cal_formula_units)});
         cur_dim.index[DIM_CALPT] = POINT;
         calpt_undo = {};
@@ -41,7 +44,7 @@ protected:
     // Formula state v: style Style_of(v), description "F<v>".
     static void Set_formula(int v)
     {
-        Store_direct(cal_formula_style, Style_of(v), POINT);  // a state, not a style choice
+        Db_putval(Style_of(v), cal_formula_style, POINT);
         char desc[19];
         std::snprintf(desc, sizeof desc, "F%d", v);
         Db_puts(desc, cal_formula_desc, POINT);
@@ -51,8 +54,7 @@ protected:
         char desc[19] = {};
         Db_gets(desc, cal_formula_desc, POINT);
         const int v = desc[0] == 'F' ? std::atoi(desc + 1) : -1;
-        // The style is not compared: a restore lets the formula editor classify the restored
-        // formula again.
+        EXPECT_EQ(Db_getval(cal_formula_style, POINT), Style_of(v < 0 ? 0 : v)) << desc;
         return v;
     }
     // A build of the detail screen runs its entry function.
