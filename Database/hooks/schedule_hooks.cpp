@@ -12,7 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/hooks/hook_contract.h"
 #include "Database/hooks/hook_support.h"
-#include "Database/hooks/least/defrost_schedule.h"
+#include "Database/hooks/defrost_schedule.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
 #include "Mmi/screens.h"

@@ -47,10 +47,8 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         read += r.read_hook != nullptr;
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
-        // The phase-loss input of an air handler names its point like every reference but
-        // stays in the stored image, as the class totals (and images saved before) have it; so
-        // do the miscellaneous, override, rail-heater, annunciator and generic-device inputs and
-        // outputs, each in its own class.
+        // The miscellaneous, override, rail-heater, annunciator and generic-device inputs and
+        // outputs name their points too but keep their own classes.
         static constexpr uint16_t kept_class[] = {octl_generic_si_bdpt, octl_generic_oi_bdpt, mis_oi, mis_ro,
                                                   mis_si, mis_vo, movr_oi_index, acfg_annun_relay,
                                                   rail_heat_relay, rail_dewpoint, rail_humidity,
@@ -59,7 +57,14 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
             EXPECT_EQ(r.obj_class, OBJ_POINT_REF) << r.pnum;
             continue;
         }
-        const bool stored_reference = r.pnum == hvac_mntr_phloss;
+        // The phase-loss input of an air handler and the node references of circuits and air
+        // handlers name their points like every reference but stay in the stored image, as the
+        // class totals (and images saved before) have it.
+        static constexpr uint16_t stored_references[] = {hvac_mntr_phloss, rf52_addr, rfdm_addr, rfdc_addr,
+                                                         rfgn_addr, rfgn_pack, hvgn_addr, hvac_ct_addr,
+                                                         rfcd_vfx_cond};
+        bool stored_reference = false;
+        for (uint16_t p : stored_references) stored_reference = stored_reference || r.pnum == p;
         if (r.obj_class == OBJ_POINT_REF && !stored_reference) {
             EXPECT_EQ(r.cls[0], 'R') << r.pnum;
             EXPECT_EQ(r.cls[1], 'B') << r.pnum;
