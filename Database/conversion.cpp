@@ -388,8 +388,9 @@ void Convert_old_misc_io()
         std::snprintf(standard, sizeof standard, "%s %d", Get_phrase(1852), g);
         if (members > 1 || (old_name[0] && std::strcmp(old_name, standard) != 0))
             Set_member_name(d, Group_name(g), members > 1 ? 'a' : 0);
-        Db_putval(-g, mis_ro_oi_control_point, g);
+        // The calculated point first: the control point's hook checks the reference.
         Group_formula(g, g);
+        Db_putval(-g, mis_ro_oi_control_point, g);
     }
     constexpr int MEMBERS = 5;
     int next = groups;

@@ -14,7 +14,6 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks/least/misc_point_hooks.h"
 #include "Database/hooks/least/start_hooks.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/hooks/auth_hooks.h"
@@ -854,7 +853,6 @@ int Db_init()
     Db_version_info(&running, IMG_VERSION_CURRENT, -1);
     Hist_file_names();
     Attach_simple_global_command_hook();
-    Attach_misc_point_hooks_least();
     Attach_auth_hooks();
     Attach_bp_num_hooks();
     Attach_point_ref_hooks();

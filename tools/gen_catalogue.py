@@ -141,6 +141,78 @@ LINKED |= {
     'Rtc_target_adjust_pot_name',
 }
 
+# The lighting, global schedule and manual override hooks (Database/hooks/schedule_hooks.cpp).
+LINKED |= {
+    'Gsp_count_hook', 'Gsp_def_auto_stagger_hook', 'Gsp_def_stagger_interval_hook',
+    'Gsp_sched_num_hook', 'Gsp_sched_ontime_hook', 'Gsp_usage_hook', 'Lite_cutler_state_hook',
+    'Lite_dimmer_enable_hook', 'Lite_nsb_sched_offtime_hook', 'Lite_nsb_sched_ontime_hook',
+    'Lite_nsb_sched_type_hook', 'Lite_num_of_relays_hook', 'Lite_num_of_zones_hook',
+    'Lite_num_photocells_hook', 'Lite_override_burglar_enabl_hook',
+    'Lite_override_fire_enabl_hook', 'Lite_override_switch_enabl_hook', 'Lite_photo_type_hook',
+    'Lite_powerlink_state_hook', 'Lite_sched_hdays_hook', 'Lite_sched_offtime_hook',
+    'Lite_sched_ontime_hook', 'Lite_sched_type_hook', 'Lite_share_photocells_hook',
+    'Lite_timed_on_count_hook', 'Lite_timed_on_stop_hook', 'Lite_timed_on_unit_hook',
+    'Lite_zone_edited_name_hook', 'Lite_zone_name_type_hook', 'Lite_zone_status_hook',
+    'Lite_zone_type_hook', 'Movr_all_units_enable_hook', 'Movr_all_zones_enable_hook',
+    'Movr_number_of_overrides_hook', 'Movr_oi_index_hook', 'Octl_gsp_defrost_hook',
+    'Rfcd_evap_dump_vlv_sched_start_hook', 'Rfcd_evap_dump_vlv_sched_stop_hook',
+    'Rfct_shut_off_time_hook', 'Rfct_shut_on_time_hook', 'Rfsg_sched_setbk_off_time_hook',
+    'Rfsg_sched_setbk_on_time_hook', 'Wk52_def_sched_hook',
+}
+
+# The point, device and miscellaneous input and output hooks (Database/hooks/io_hooks.cpp).
+LINKED |= {
+    'Anlg_bcast_hook', 'Anlg_calibration_hook', 'Anlg_current_value_hook', 'Anlg_max_steps_hook',
+    'Anlg_override_status_hook', 'Anlg_step_hold_current_hook', 'Anlg_step_hysteresis_hook',
+    'Anlg_step_man_failsafe_hook', 'Anlg_step_overdrive_hook', 'Anlg_step_phase_current_hook',
+    'Anlg_step_rate_hook', 'Anlg_step_soft_land_hook', 'Anlg_value_type_hook', 'Digi_bcast_hook',
+    'Digi_current_value_hook', 'Digi_override_status_hook', 'Glob_leak_alarm_relay_enable_hook',
+    'Glob_leak_monitor_zone_hook', 'Glob_leak_num_of_shunt_relay_hook',
+    'Glob_leak_number_of_detectors_hook', 'Glob_leak_system_error_hook', 'Glob_leak_type_hook',
+    'Glob_oab_enable_oi_needed_hook', 'Mis_conv_count_hook', 'Mis_conv_dbunits_hook',
+    'Mis_oi_count_hook', 'Mis_oi_hook', 'Mis_ro_count_hook', 'Mis_ro_end_of_delay_hook',
+    'Mis_ro_hook', 'Mis_ro_min_offtime_hook', 'Mis_ro_min_ontime_hook',
+    'Mis_ro_oi_control_point_hook', 'Mis_ro_postdelay_hook', 'Mis_ro_predelay_hook',
+    'Mis_si_count_hook', 'Mis_si_hook', 'Mis_ucs_point_type_hook', 'Mis_vo_count_hook',
+    'Mis_vo_digi_override_ntype_hook', 'Mis_vo_digi_override_point_hook',
+    'Mis_vo_digi_override_state_hook', 'Mis_vo_digi_override_vdc_hook', 'Mis_vo_hook',
+    'Mis_vo_si_control_point_hook', 'Mis_vo_si_hi_limit_hook', 'Mis_vo_si_lo_limit_hook',
+    'Octl_description_hook', 'Octl_generic_file_idx_hook', 'Octl_generic_oi_bdpt_alloc_hook',
+    'Octl_generic_oi_bdpt_hook', 'Octl_generic_si_bdpt_alloc_hook', 'Octl_generic_si_bdpt_hook',
+    'Octl_generic_userfile_hook', 'Octl_hist_defrost_temp_hook', 'Octl_hist_gas_temp_hook',
+    'Octl_hist_liq_temp_hook', 'Octl_hist_super_heat_hook', 'Octl_hist_super_heat_ref_hook',
+    'Octl_rtc_current_value3_hook', 'Rail_dewpoint_hook', 'Rail_dewpoint_method_hook',
+    'Rail_heat_relay_hook', 'Rail_humidity_hook', 'Rail_relay_count_hook', 'Rail_temperature_hook',
+}
+
+# The calculated-point formula hooks (Database/hooks/formula_hooks.cpp).
+LINKED |= {
+    'Cal_formula_line_hook', 'Cal_formula_style_hook', 'Cal_formula_units_hook',
+    'Cal_point_value_hook',
+}
+
+# The alarm configuration hooks (Database/hooks/alarm_config_hooks.cpp).
+LINKED |= {
+    'Acfg_annun_relay_hook', 'Acfg_annunciator_enable_hook', 'Acfg_critical_dial_mins_hook',
+    'Acfg_email_abbreviated_hook', 'Acfg_enable_hook', 'Acfg_oab_addr_hook',
+    'Acfg_printer_addr_hook', 'Acfg_route_burg_hook', 'Acfg_route_case_hook',
+    'Acfg_route_fire_hook', 'Acfg_route_hvac_hook', 'Acfg_route_misc_hook', 'Acfg_route_rack_hook',
+    'Acfg_route_rpsi_hook', 'Acfg_route_syst_hook', 'Acfg_setpoint_hook', 'Acfg_suspend_hook',
+    'Acfg_suspend_time_count_hook', 'Acfg_suspend_time_unit_hook', 'Acfg_test_select_days_hook',
+    'Acfg_test_time_count_hook', 'Acfg_test_time_unit_hook', 'Acfg_time_count_hook',
+    'Almg_generic_qr7_hook', 'Almr_box_door_open_hook', 'Almr_box_door_position_hook',
+    'Almr_hi_case_dual_hook', 'Almr_hi_case_temp_hook', 'Almr_lo_case_dual_hook',
+    'Almr_lo_case_temp_hook', 'Alms_host_cnt_physical_hook', 'Alms_io_comm_error_hook',
+    'Alms_test_alarm_hook', 'Rf52_monitor_disc_b_enable_hook', 'Rf52_monitor_disc_c_enable_hook',
+}
+
+# The history settings and history display hooks (Database/hooks/hist_display_hooks.cpp).
+LINKED |= {
+    'Hist_disp_display_rate_hook', 'Hist_disp_graph_max_hook', 'Hist_disp_graph_min_hook',
+    'Hist_disp_graph_num_of_samples_hook', 'Hist_disp_scroll_rate_hook',
+    'Hist_disp_start_time_hook', 'Hist_ldp_param_num_hook', 'Hist_state_hook',
+}
+
 # The read hooks, built with the user interface (Mmi/popup_list.cpp).
 LINKED |= {'Generic_value_read_hook'}
 

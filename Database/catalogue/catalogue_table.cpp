@@ -3,13 +3,66 @@
 // dimensions.tsv; do not edit by hand.
 #include "Database/pdef.h"
 
+int Acfg_annun_relay_hook(param_change_ctx* ctx);
 void Acfg_annun_relay_name(param_change_ctx* ctx);
+int Acfg_annunciator_enable_hook(param_change_ctx* ctx);
+int Acfg_critical_dial_mins_hook(param_change_ctx* ctx);
+int Acfg_email_abbreviated_hook(param_change_ctx* ctx);
+int Acfg_enable_hook(param_change_ctx* ctx);
+int Acfg_oab_addr_hook(param_change_ctx* ctx);
+int Acfg_printer_addr_hook(param_change_ctx* ctx);
 void Acfg_relay_delay_default(param_change_ctx* ctx);
+int Acfg_route_burg_hook(param_change_ctx* ctx);
+int Acfg_route_case_hook(param_change_ctx* ctx);
+int Acfg_route_fire_hook(param_change_ctx* ctx);
+int Acfg_route_hvac_hook(param_change_ctx* ctx);
+int Acfg_route_misc_hook(param_change_ctx* ctx);
+int Acfg_route_rack_hook(param_change_ctx* ctx);
+int Acfg_route_rpsi_hook(param_change_ctx* ctx);
+int Acfg_route_syst_hook(param_change_ctx* ctx);
+int Acfg_setpoint_hook(param_change_ctx* ctx);
+int Acfg_suspend_hook(param_change_ctx* ctx);
+int Acfg_suspend_time_count_hook(param_change_ctx* ctx);
+int Acfg_suspend_time_unit_hook(param_change_ctx* ctx);
+int Acfg_test_select_days_hook(param_change_ctx* ctx);
+int Acfg_test_time_count_hook(param_change_ctx* ctx);
+int Acfg_test_time_unit_hook(param_change_ctx* ctx);
+int Acfg_time_count_hook(param_change_ctx* ctx);
+int Almg_generic_qr7_hook(param_change_ctx* ctx);
+int Almr_box_door_open_hook(param_change_ctx* ctx);
+int Almr_box_door_position_hook(param_change_ctx* ctx);
+int Almr_hi_case_dual_hook(param_change_ctx* ctx);
+int Almr_hi_case_temp_hook(param_change_ctx* ctx);
+int Almr_lo_case_dual_hook(param_change_ctx* ctx);
+int Almr_lo_case_temp_hook(param_change_ctx* ctx);
+int Alms_host_cnt_physical_hook(param_change_ctx* ctx);
+int Alms_io_comm_error_hook(param_change_ctx* ctx);
+int Alms_test_alarm_hook(param_change_ctx* ctx);
+int Anlg_bcast_hook(param_change_ctx* ctx);
+int Anlg_calibration_hook(param_change_ctx* ctx);
+int Anlg_current_value_hook(param_change_ctx* ctx);
+int Anlg_max_steps_hook(param_change_ctx* ctx);
+int Anlg_override_status_hook(param_change_ctx* ctx);
+int Anlg_step_hold_current_hook(param_change_ctx* ctx);
+int Anlg_step_hysteresis_hook(param_change_ctx* ctx);
+int Anlg_step_man_failsafe_hook(param_change_ctx* ctx);
+int Anlg_step_overdrive_hook(param_change_ctx* ctx);
+int Anlg_step_phase_current_hook(param_change_ctx* ctx);
+int Anlg_step_rate_hook(param_change_ctx* ctx);
+int Anlg_step_soft_land_hook(param_change_ctx* ctx);
+int Anlg_value_type_hook(param_change_ctx* ctx);
 void Audt_is_here_default(param_change_ctx* ctx);
 void Audt_lang_enabl_default(param_change_ctx* ctx);
 void Cal_formula_line_default(param_change_ctx* ctx);
+int Cal_formula_line_hook(param_change_ctx* ctx);
+int Cal_formula_style_hook(param_change_ctx* ctx);
+int Cal_formula_units_hook(param_change_ctx* ctx);
+int Cal_point_value_hook(param_change_ctx* ctx);
 void Comm_init_string_default(param_change_ctx* ctx);
 void Comm_phone_dial_command_default(param_change_ctx* ctx);
+int Digi_bcast_hook(param_change_ctx* ctx);
+int Digi_current_value_hook(param_change_ctx* ctx);
+int Digi_override_status_hook(param_change_ctx* ctx);
 void Dlim_coupling_switch_name(param_change_ctx* ctx);
 void Dlim_emergency_switch_name(param_change_ctx* ctx);
 void Emon_addr_name(param_change_ctx* ctx);
@@ -20,16 +73,37 @@ int Generic_value_read_hook(param_change_ctx* ctx);
 void Glob_calculated_dewpoint_name(param_change_ctx* ctx);
 void Glob_dewpoint_sensor_name(param_change_ctx* ctx);
 void Glob_inside_humidity_name(param_change_ctx* ctx);
+int Glob_leak_alarm_relay_enable_hook(param_change_ctx* ctx);
 void Glob_leak_alarm_relay_name(param_change_ctx* ctx);
 void Glob_leak_detect_name(param_change_ctx* ctx);
+int Glob_leak_monitor_zone_hook(param_change_ctx* ctx);
+int Glob_leak_num_of_shunt_relay_hook(param_change_ctx* ctx);
+int Glob_leak_number_of_detectors_hook(param_change_ctx* ctx);
 void Glob_leak_shunt_relay_name(param_change_ctx* ctx);
 void Glob_leak_sys_error_name(param_change_ctx* ctx);
+int Glob_leak_system_error_hook(param_change_ctx* ctx);
+int Glob_leak_type_hook(param_change_ctx* ctx);
 void Glob_leak_yoko_ppm_name(param_change_ctx* ctx);
 void Glob_leak_yoko_zone_name(param_change_ctx* ctx);
 void Glob_leak_zone_ppm_name(param_change_ctx* ctx);
 void Glob_oab_board_name(param_change_ctx* ctx);
 void Glob_oab_enable_oi_name(param_change_ctx* ctx);
+int Glob_oab_enable_oi_needed_hook(param_change_ctx* ctx);
 void Glob_outside_air_temp_name(param_change_ctx* ctx);
+int Gsp_count_hook(param_change_ctx* ctx);
+int Gsp_def_auto_stagger_hook(param_change_ctx* ctx);
+int Gsp_def_stagger_interval_hook(param_change_ctx* ctx);
+int Gsp_sched_num_hook(param_change_ctx* ctx);
+int Gsp_sched_ontime_hook(param_change_ctx* ctx);
+int Gsp_usage_hook(param_change_ctx* ctx);
+int Hist_disp_display_rate_hook(param_change_ctx* ctx);
+int Hist_disp_graph_max_hook(param_change_ctx* ctx);
+int Hist_disp_graph_min_hook(param_change_ctx* ctx);
+int Hist_disp_graph_num_of_samples_hook(param_change_ctx* ctx);
+int Hist_disp_scroll_rate_hook(param_change_ctx* ctx);
+int Hist_disp_start_time_hook(param_change_ctx* ctx);
+int Hist_ldp_param_num_hook(param_change_ctx* ctx);
+int Hist_state_hook(param_change_ctx* ctx);
 void Hvac_bypass_damper_name(param_change_ctx* ctx);
 void Hvac_calc_cool_temp_name(param_change_ctx* ctx);
 void Hvac_calc_heat_temp_name(param_change_ctx* ctx);
@@ -97,35 +171,102 @@ void Hvht_htrm_stages_name(param_change_ctx* ctx);
 void Lite_burglar_override_name(param_change_ctx* ctx);
 void Lite_ch_addr_name(param_change_ctx* ctx);
 void Lite_cutler_breaker_timing_default(param_change_ctx* ctx);
+int Lite_cutler_state_hook(param_change_ctx* ctx);
+int Lite_dimmer_enable_hook(param_change_ctx* ctx);
 void Lite_dimmer_feedbk_name(param_change_ctx* ctx);
 void Lite_dimmer_name(param_change_ctx* ctx);
 void Lite_fire_override_name(param_change_ctx* ctx);
 void Lite_inside_photo_name(param_change_ctx* ctx);
+int Lite_nsb_sched_offtime_hook(param_change_ctx* ctx);
+int Lite_nsb_sched_ontime_hook(param_change_ctx* ctx);
+int Lite_nsb_sched_type_hook(param_change_ctx* ctx);
+int Lite_num_of_relays_hook(param_change_ctx* ctx);
+int Lite_num_of_zones_hook(param_change_ctx* ctx);
+int Lite_num_photocells_hook(param_change_ctx* ctx);
 void Lite_outside_photo_name(param_change_ctx* ctx);
+int Lite_override_burglar_enabl_hook(param_change_ctx* ctx);
+int Lite_override_fire_enabl_hook(param_change_ctx* ctx);
+int Lite_override_switch_enabl_hook(param_change_ctx* ctx);
 void Lite_panel_addr_name(param_change_ctx* ctx);
+int Lite_photo_type_hook(param_change_ctx* ctx);
+int Lite_powerlink_state_hook(param_change_ctx* ctx);
+int Lite_sched_hdays_hook(param_change_ctx* ctx);
+int Lite_sched_offtime_hook(param_change_ctx* ctx);
+int Lite_sched_ontime_hook(param_change_ctx* ctx);
+int Lite_sched_type_hook(param_change_ctx* ctx);
+int Lite_share_photocells_hook(param_change_ctx* ctx);
 void Lite_shared_photo_name(param_change_ctx* ctx);
 void Lite_skylight_photo_name(param_change_ctx* ctx);
 void Lite_switch_override_name(param_change_ctx* ctx);
+int Lite_timed_on_count_hook(param_change_ctx* ctx);
+int Lite_timed_on_stop_hook(param_change_ctx* ctx);
+int Lite_timed_on_unit_hook(param_change_ctx* ctx);
+int Lite_zone_edited_name_hook(param_change_ctx* ctx);
+int Lite_zone_name_type_hook(param_change_ctx* ctx);
 void Lite_zone_relays_name(param_change_ctx* ctx);
 void Lite_zone_status_hist_name(param_change_ctx* ctx);
+int Lite_zone_status_hook(param_change_ctx* ctx);
 void Lite_zone_status_name(param_change_ctx* ctx);
+int Lite_zone_type_hook(param_change_ctx* ctx);
+int Mis_conv_count_hook(param_change_ctx* ctx);
+int Mis_conv_dbunits_hook(param_change_ctx* ctx);
 void Mis_conv_name_default(param_change_ctx* ctx);
+int Mis_oi_count_hook(param_change_ctx* ctx);
+int Mis_oi_hook(param_change_ctx* ctx);
 void Mis_oi_name(param_change_ctx* ctx);
+int Mis_ro_count_hook(param_change_ctx* ctx);
+int Mis_ro_end_of_delay_hook(param_change_ctx* ctx);
+int Mis_ro_hook(param_change_ctx* ctx);
+int Mis_ro_min_offtime_hook(param_change_ctx* ctx);
+int Mis_ro_min_ontime_hook(param_change_ctx* ctx);
 void Mis_ro_name(param_change_ctx* ctx);
+int Mis_ro_oi_control_point_hook(param_change_ctx* ctx);
+int Mis_ro_postdelay_hook(param_change_ctx* ctx);
+int Mis_ro_predelay_hook(param_change_ctx* ctx);
+int Mis_si_count_hook(param_change_ctx* ctx);
+int Mis_si_hook(param_change_ctx* ctx);
 void Mis_si_name(param_change_ctx* ctx);
+int Mis_ucs_point_type_hook(param_change_ctx* ctx);
+int Mis_vo_count_hook(param_change_ctx* ctx);
+int Mis_vo_digi_override_ntype_hook(param_change_ctx* ctx);
+int Mis_vo_digi_override_point_hook(param_change_ctx* ctx);
+int Mis_vo_digi_override_state_hook(param_change_ctx* ctx);
+int Mis_vo_digi_override_vdc_hook(param_change_ctx* ctx);
+int Mis_vo_hook(param_change_ctx* ctx);
 void Mis_vo_name(param_change_ctx* ctx);
+int Mis_vo_si_control_point_hook(param_change_ctx* ctx);
+int Mis_vo_si_hi_limit_hook(param_change_ctx* ctx);
+int Mis_vo_si_lo_limit_hook(param_change_ctx* ctx);
+int Movr_all_units_enable_hook(param_change_ctx* ctx);
+int Movr_all_zones_enable_hook(param_change_ctx* ctx);
+int Movr_number_of_overrides_hook(param_change_ctx* ctx);
+int Movr_oi_index_hook(param_change_ctx* ctx);
 void Movr_oi_index_name(param_change_ctx* ctx);
 void Octl_dc_input_val1_default(param_change_ctx* ctx);
 void Octl_dc_input_val2_default(param_change_ctx* ctx);
 void Octl_dc_status_default(param_change_ctx* ctx);
 void Octl_dc_status_out_default(param_change_ctx* ctx);
 void Octl_dc_system_temps_default(param_change_ctx* ctx);
+int Octl_description_hook(param_change_ctx* ctx);
 void Octl_dm_current_value_default(param_change_ctx* ctx);
 void Octl_dm_update_value_default(param_change_ctx* ctx);
+int Octl_generic_file_idx_hook(param_change_ctx* ctx);
+int Octl_generic_oi_bdpt_alloc_hook(param_change_ctx* ctx);
+int Octl_generic_oi_bdpt_hook(param_change_ctx* ctx);
 void Octl_generic_oi_bdpt_name(param_change_ctx* ctx);
+int Octl_generic_si_bdpt_alloc_hook(param_change_ctx* ctx);
+int Octl_generic_si_bdpt_hook(param_change_ctx* ctx);
 void Octl_generic_si_bdpt_name(param_change_ctx* ctx);
+int Octl_generic_userfile_hook(param_change_ctx* ctx);
+int Octl_gsp_defrost_hook(param_change_ctx* ctx);
+int Octl_hist_defrost_temp_hook(param_change_ctx* ctx);
+int Octl_hist_gas_temp_hook(param_change_ctx* ctx);
+int Octl_hist_liq_temp_hook(param_change_ctx* ctx);
+int Octl_hist_super_heat_hook(param_change_ctx* ctx);
+int Octl_hist_super_heat_ref_hook(param_change_ctx* ctx);
 void Octl_rtc_current_value2_default(param_change_ctx* ctx);
 void Octl_rtc_current_value3_default(param_change_ctx* ctx);
+int Octl_rtc_current_value3_hook(param_change_ctx* ctx);
 void Octl_rtc_current_value_default(param_change_ctx* ctx);
 void Parm_count_default(param_change_ctx* ctx);
 void Parm_dim1_default(param_change_ctx* ctx);
@@ -139,9 +280,15 @@ void Quik_38_neuron_id_default(param_change_ctx* ctx);
 void Quik_new_db_time_default(param_change_ctx* ctx);
 void Quik_prl_default(param_change_ctx* ctx);
 void Quik_s38_fname8_default(param_change_ctx* ctx);
+int Rail_dewpoint_hook(param_change_ctx* ctx);
+int Rail_dewpoint_method_hook(param_change_ctx* ctx);
 void Rail_dewpoint_name(param_change_ctx* ctx);
+int Rail_heat_relay_hook(param_change_ctx* ctx);
 void Rail_heat_relay_name(param_change_ctx* ctx);
+int Rail_humidity_hook(param_change_ctx* ctx);
 void Rail_humidity_name(param_change_ctx* ctx);
+int Rail_relay_count_hook(param_change_ctx* ctx);
+int Rail_temperature_hook(param_change_ctx* ctx);
 void Rail_temperature_name(param_change_ctx* ctx);
 void Refr_accum_large_adj_default(param_change_ctx* ctx);
 void Refr_accum_large_diff_default(param_change_ctx* ctx);
@@ -176,6 +323,8 @@ int Rf52_defr_is_electric_hook(param_change_ctx* ctx);
 int Rf52_defr_num_per_day_sp_hook(param_change_ctx* ctx);
 int Rf52_defr_start_time_sp_hook(param_change_ctx* ctx);
 int Rf52_defr_terminate_type_hook(param_change_ctx* ctx);
+int Rf52_monitor_disc_b_enable_hook(param_change_ctx* ctx);
+int Rf52_monitor_disc_c_enable_hook(param_change_ctx* ctx);
 int Rf52_num_of_qrc521s_in_circ_hook(param_change_ctx* ctx);
 int Rf52_type_hook(param_change_ctx* ctx);
 int Rf52_tzb_open_during_defrost_hook(param_change_ctx* ctx);
@@ -207,6 +356,8 @@ int Rfcd_enable_bleed_split_hook(param_change_ctx* ctx);
 int Rfcd_enable_zodiriruzoz_hook(param_change_ctx* ctx);
 int Rfcd_evap_dump_vlv_enabl_hook(param_change_ctx* ctx);
 void Rfcd_evap_dump_vlv_name(param_change_ctx* ctx);
+int Rfcd_evap_dump_vlv_sched_start_hook(param_change_ctx* ctx);
+int Rfcd_evap_dump_vlv_sched_stop_hook(param_change_ctx* ctx);
 int Rfcd_evap_fan_motor_cnt_hook(param_change_ctx* ctx);
 int Rfcd_evap_fill_vlv_enabl_hook(param_change_ctx* ctx);
 void Rfcd_evap_fill_vlv_name(param_change_ctx* ctx);
@@ -382,6 +533,8 @@ int Rfct_monitor_door_position_hook(param_change_ctx* ctx);
 void Rfct_name_name(param_change_ctx* ctx);
 int Rfct_num_of_circuits_hook(param_change_ctx* ctx);
 int Rfct_num_of_sensors_per_circ_hook(param_change_ctx* ctx);
+int Rfct_shut_off_time_hook(param_change_ctx* ctx);
+int Rfct_shut_on_time_hook(param_change_ctx* ctx);
 void Rfct_shutdown_circ_name(param_change_ctx* ctx);
 int Rfct_shutdown_oi_type_hook(param_change_ctx* ctx);
 int Rfct_soft_alarm_duration_hook(param_change_ctx* ctx);
@@ -448,6 +601,8 @@ int Rfsg_monitor_despht_temp_hook(param_change_ctx* ctx);
 void Rfsg_name_name(param_change_ctx* ctx);
 int Rfsg_night_setbk_digi_enabl_hook(param_change_ctx* ctx);
 void Rfsg_phloss_name(param_change_ctx* ctx);
+int Rfsg_sched_setbk_off_time_hook(param_change_ctx* ctx);
+int Rfsg_sched_setbk_on_time_hook(param_change_ctx* ctx);
 void Rfsg_sctn_psi_name(param_change_ctx* ctx);
 void Rfsg_target_psi_name(param_change_ctx* ctx);
 void Rfsg_temp_target_name(param_change_ctx* ctx);
@@ -474,6 +629,7 @@ void Syst_num_of_qrc38s_default(param_change_ctx* ctx);
 void Syst_pvcs_revision_default(param_change_ctx* ctx);
 void Syst_si_current_value_deadband_default(param_change_ctx* ctx);
 void Syst_uconn_info_default(param_change_ctx* ctx);
+int Wk52_def_sched_hook(param_change_ctx* ctx);
 
 alignas(4) uint8_t db_image[DB_IMAGE_HEADER_SIZE + DB_VALUE_AREA_SIZE];
 alignas(4) uint8_t db_work_area[DB_WORK_AREA_SIZE];
@@ -1594,8 +1750,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1109,1010,db_image+15429,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
     {1110,1033,db_image+15434,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
     {1111,1057,db_image+15440,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},19,2,255,255,255,2,1,{186,0,0}},
-    {1112,1084,db_image+15450,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
-    {1113,1109,db_image+15570,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
+    {1112,1084,db_image+15450,Rfsg_sched_setbk_on_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
+    {1113,1109,db_image+15570,Rfsg_sched_setbk_off_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,2,{186,179,0}},
     {1114,1135,db_image+15690,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,179,0}},
     {1115,1157,db_image+15750,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,179,0}},
     {1116,1180,db_image+15810,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
@@ -1767,8 +1923,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1316,4682,db_image+43440,Rfct_defr_start_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,178}},
     {1317,4703,db_image+48240,Rfct_defr_term_method_hook,nullptr,nullptr,nullptr,nullptr,0,18,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1318,4725,db_image+48440,Rfct_shutdown_oi_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1319,4747,db_image+48640,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
-    {1320,4765,db_image+53440,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
+    {1319,4747,db_image+48640,Rfct_shut_on_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
+    {1320,4765,db_image+53440,Rfct_shut_off_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
     {1321,4784,db_image+58240,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
     {1322,4799,db_image+60640,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
     {1323,4815,db_image+63040,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -1894,8 +2050,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1451,7467,db_image+134060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1452,7486,db_image+134260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1454,7508,db_image+134460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1455,7532,db_work_area+14952,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','B'},2,0,255,255,255,1,3,{186,60,39}},
-    {1456,7559,db_work_area+17952,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','B'},2,0,255,255,255,1,3,{186,60,39}},
+    {1455,7532,db_work_area+14952,Rf52_monitor_disc_b_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','B'},2,0,255,255,255,1,3,{186,60,39}},
+    {1456,7559,db_work_area+17952,Rf52_monitor_disc_c_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','B'},2,0,255,255,255,1,3,{186,60,39}},
     {1457,7586,db_image+134660,Rf52_tzb_open_during_defrost_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1458,7615,db_image+134860,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
     {1459,7638,db_image+135260,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
@@ -2033,8 +2189,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1618,10474,db_image+148742,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1619,10503,db_image+148752,Rfcd_evap_dump_vlv_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1620,10528,db_image+148757,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1621,10559,db_image+148762,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
-    {1622,10590,db_image+148882,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
+    {1621,10559,db_image+148762,Rfcd_evap_dump_vlv_sched_start_hook,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
+    {1622,10590,db_image+148882,Rfcd_evap_dump_vlv_sched_stop_hook,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
     {1623,10620,db_image+149002,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{165,179,0}},
     {1624,10650,db_image+149062,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1625,10679,db_image+149067,Rfcd_evap_fill_vlv_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
@@ -2997,36 +3153,36 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3992,30039,db_work_area+70185,nullptr,nullptr,Hvht_gas_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
     {3994,30054,db_work_area+70230,nullptr,nullptr,Hvht_gas_valve_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
     {4001,30072,db_image+348378,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4002,30092,db_image+348408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4003,30114,db_image+348409,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4004,30134,db_image+348410,nullptr,nullptr,nullptr,nullptr,nullptr,0,30,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4005,30152,db_image+348411,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
-    {4006,30167,db_image+348441,nullptr,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4002,30092,db_image+348408,Lite_share_photocells_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4003,30114,db_image+348409,Lite_num_photocells_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4004,30134,db_image+348410,Lite_num_of_zones_hook,nullptr,nullptr,nullptr,nullptr,0,30,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4005,30152,db_image+348411,Lite_zone_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4006,30167,db_image+348441,Lite_num_of_relays_hook,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4007,30186,db_image+348471,nullptr,nullptr,nullptr,nullptr,nullptr,0,8,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4008,30205,db_image+348501,nullptr,nullptr,nullptr,nullptr,nullptr,0,11,0,{'C','G'},4,0,255,255,255,1,2,{122,179,0}},
-    {4009,30221,db_image+348862,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
-    {4010,30239,db_image+349582,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
+    {4008,30205,db_image+348501,Lite_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,11,0,{'C','G'},4,0,255,255,255,1,2,{122,179,0}},
+    {4009,30221,db_image+348862,Lite_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
+    {4010,30239,db_image+349582,Lite_sched_offtime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{122,179,0}},
     {4011,30258,db_image+350302,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,179,0}},
-    {4012,30274,db_image+350662,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,179,0}},
-    {4013,30291,db_image+351022,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4012,30274,db_image+350662,Lite_sched_hdays_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,179,0}},
+    {4013,30291,db_image+351022,Lite_photo_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{122,0,0}},
     {4014,30307,db_image+351052,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4015,30322,db_image+351082,nullptr,nullptr,nullptr,nullptr,nullptr,0,3000,0,{'C','G'},10,1,255,255,255,2,2,{122,206,0}},
     {4016,30342,db_image+351442,nullptr,nullptr,nullptr,nullptr,nullptr,0,120,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4017,30371,db_image+351472,nullptr,nullptr,nullptr,nullptr,nullptr,0,120,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4018,30401,db_image+351502,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4018,30401,db_image+351502,Lite_override_switch_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4019,30428,db_image+351532,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,2,{'C','G'},11,1,255,255,255,2,1,{122,0,0}},
-    {4020,30451,db_image+351592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4020,30451,db_image+351592,Lite_override_burglar_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4021,30479,db_image+351622,nullptr,nullptr,nullptr,nullptr,nullptr,0,600,0,{'C','G'},11,1,255,255,255,2,1,{122,0,0}},
-    {4022,30510,db_image+351682,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
-    {4023,30535,db_work_area+70275,nullptr,nullptr,Lite_zone_status_name,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{122,0,0}},
-    {4024,30552,db_image+351712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4022,30510,db_image+351682,Lite_override_fire_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4023,30535,db_work_area+70275,Lite_zone_status_hook,nullptr,Lite_zone_status_name,nullptr,nullptr,0,14,0,{'R','G'},4,0,255,255,255,1,1,{122,0,0}},
+    {4024,30552,db_image+351712,Lite_zone_name_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4025,30572,db_image+351742,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{122,0,0}},
     {4026,30599,db_image+351802,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{122,0,0}},
     {4027,30627,db_image+351862,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{122,0,0}},
     {4028,30643,db_work_area+70305,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{122,206,0}},
     {4029,30661,db_image+351922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4030,30683,db_image+351952,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
-    {4031,30704,db_image+351982,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,12,1,{122,0,0}},
+    {4031,30704,db_image+351982,Lite_zone_edited_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,12,1,{122,0,0}},
     {4032,30726,db_image+352342,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,10,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4033,30749,db_image+352372,nullptr,nullptr,nullptr,nullptr,nullptr,1,11,1,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
     {4034,30773,db_image+352552,nullptr,nullptr,nullptr,nullptr,nullptr,1,11,1,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
@@ -3039,7 +3195,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4041,30916,db_image+352829,nullptr,nullptr,nullptr,nullptr,nullptr,1,6,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4042,30933,db_image+352859,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4043,30953,db_image+353069,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
-    {4044,30972,db_work_area+70485,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{119,120,0}},
+    {4044,30972,db_work_area+70485,Lite_powerlink_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4045,30993,db_image+353249,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4047,31014,db_image+353279,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4048,31033,db_image+353489,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
@@ -3066,7 +3222,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4071,31530,db_image+356458,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4072,31553,db_image+356518,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,0,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4073,31576,db_image+356578,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,10,{'C','G'},15,2,255,255,255,2,1,{122,0,0}},
-    {4080,31596,db_image+356638,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
+    {4080,31596,db_image+356638,Lite_dimmer_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{122,0,0}},
     {4081,31615,db_image+356668,nullptr,nullptr,nullptr,nullptr,nullptr,0,999,80,{'C','G'},10,1,255,255,255,2,1,{122,0,0}},
     {4082,31634,db_image+356728,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,1,{122,0,0}},
     {4083,31657,db_image+356758,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3076,7 +3232,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4087,31725,db_work_area+72826,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4088,31750,db_image+356764,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4089,31770,db_image+356765,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
-    {4090,31787,db_work_area+73036,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
+    {4090,31787,db_work_area+73036,Lite_cutler_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4091,31805,db_image+356975,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4092,31821,db_image+357185,nullptr,nullptr,Lite_ch_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{47,0,0}},
     {4093,31834,db_work_area+73246,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,255,255,255,2,2,{47,48,0}},
@@ -3097,9 +3253,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4108,32158,db_work_area+75206,nullptr,nullptr,Lite_dimmer_feedbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
     {4109,32177,db_work_area+75236,nullptr,nullptr,Lite_fire_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
     {4111,32196,db_work_area+75237,nullptr,nullptr,Lite_outside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {4112,32215,db_image+359712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4113,32235,db_image+359742,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
-    {4114,32257,db_image+359802,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
+    {4112,32215,db_image+359712,Lite_nsb_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4113,32235,db_image+359742,Lite_nsb_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
+    {4114,32257,db_image+359802,Lite_nsb_sched_offtime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
     {4115,32280,db_image+359862,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4116,32300,db_image+359892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4117,32321,db_image+359922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
@@ -3109,16 +3265,16 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4121,32406,db_image+360132,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4122,32427,db_image+360252,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4123,32449,db_image+360372,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,100,{'C','G'},1,0,255,255,255,1,1,{122,0,0}},
-    {4130,32472,db_image+360402,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4131,32491,db_work_area+75238,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{122,0,0}},
-    {4132,32511,db_image+360432,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
+    {4130,32472,db_image+360402,Lite_timed_on_unit_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4131,32491,db_work_area+75238,Lite_timed_on_count_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{122,0,0}},
+    {4132,32511,db_image+360432,Lite_timed_on_stop_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{122,0,0}},
     {4133,32530,db_work_area+75298,nullptr,nullptr,Lite_zone_status_hist_name,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4200,32552,db_image+360552,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
+    {4200,32552,db_image+360552,Octl_generic_file_idx_hook,nullptr,nullptr,nullptr,nullptr,0,10,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4201,32574,db_image+360672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,14,1,{79,0,0}},
     {4202,32597,db_image+360812,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,17,1,{79,0,0}},
     {4203,32622,db_image+360982,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{79,0,0}},
     {4204,32644,db_image+361162,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{79,6,0}},
-    {4205,32666,db_image+361202,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{79,0,0}},
+    {4205,32666,db_image+361202,Octl_generic_userfile_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{79,0,0}},
     {4206,32688,db_image+361382,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4207,32710,db_image+361502,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,8,1,{79,0,0}},
     {4210,32732,db_image+361582,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
@@ -3147,7 +3303,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4237,33277,db_image+404318,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,41,1,{83,0,0}},
     {4238,33303,db_image+412518,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{83,0,0}},
     {4239,33329,db_image+412720,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {4241,33355,db_image+412724,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,2,{145,182,0}},
+    {4241,33355,db_image+412724,Octl_description_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,2,{145,182,0}},
     {4244,33372,db_image+420404,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4245,33390,db_work_area+411328,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},45,5,255,255,255,21,2,{90,198,0}},
     {4246,33406,db_work_area+428128,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{198,0,0}},
@@ -3156,12 +3312,12 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4249,33468,db_work_area+432136,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},45,5,255,255,255,12,2,{90,198,0}},
     {4250,33488,db_image+420405,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
     {4251,33508,db_image+420406,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{6,0,0}},
-    {4252,33532,db_image+420408,nullptr,nullptr,Octl_generic_si_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,97,0}},
-    {4253,33553,db_image+421008,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,97,0}},
-    {4254,33580,db_image+422208,nullptr,nullptr,Octl_generic_oi_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{145,96,0}},
-    {4255,33601,db_image+422808,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,96,0}},
+    {4252,33532,db_image+420408,Octl_generic_si_bdpt_hook,nullptr,Octl_generic_si_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,2,0,1,2,{145,97,0}},
+    {4253,33553,db_image+421008,Octl_generic_si_bdpt_alloc_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,97,0}},
+    {4254,33580,db_image+422208,Octl_generic_oi_bdpt_hook,nullptr,Octl_generic_oi_bdpt_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,0,1,1,2,{145,96,0}},
+    {4255,33601,db_image+422808,Octl_generic_oi_bdpt_alloc_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{145,96,0}},
     {4256,33628,db_work_area+441736,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{145,182,0}},
-    {4260,33653,db_image+424008,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
+    {4260,33653,db_image+424008,Octl_gsp_defrost_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4261,33670,db_image+424128,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4262,33690,db_image+424248,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4263,33710,db_image+424368,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
@@ -3183,7 +3339,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4283,34070,db_image+428128,Rfgn_pack_hook,nullptr,Rfgn_pack_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,16,2,1,1,{186,0,0}},
     {4284,34080,db_image+428133,Hvgn_addr_hook,nullptr,Hvgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,16,2,1,1,{21,0,0}},
     {4290,34090,db_image+428178,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4299,34103,db_work_area+443896,nullptr,nullptr,nullptr,Octl_rtc_current_value3_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,9,1,{145,0,0}},
+    {4299,34103,db_work_area+443896,Octl_rtc_current_value3_hook,nullptr,nullptr,Octl_rtc_current_value3_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,9,1,{145,0,0}},
     {4300,34127,db_work_area+444976,nullptr,nullptr,nullptr,Octl_rtc_current_value2_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,22,1,{145,0,0}},
     {4301,34151,db_work_area+447616,nullptr,nullptr,nullptr,Octl_rtc_current_value_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,22,1,{145,0,0}},
     {4302,34174,db_image+428179,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
@@ -3238,25 +3394,25 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4545,35220,db_work_area+461086,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,2,255,0,2,1,{30,0,0}},
     {4546,35240,db_work_area+461596,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,2,255,0,2,1,{30,0,0}},
     {4550,35264,db_image+446780,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
-    {4551,35286,db_work_area+462106,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4551,35286,db_work_area+462106,Anlg_override_status_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4552,35307,db_work_area+462361,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4553,35327,db_image+447035,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},46,5,2,255,0,16,1,{30,0,0}},
-    {4554,35337,db_work_area+462616,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,2,255,0,2,1,{30,0,0}},
-    {4555,35356,db_image+451116,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,0,2,1,{30,0,0}},
-    {4565,35373,db_image+451626,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4554,35337,db_work_area+462616,Anlg_current_value_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,2,255,0,2,1,{30,0,0}},
+    {4555,35356,db_image+451116,Anlg_calibration_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,0,2,1,{30,0,0}},
+    {4565,35373,db_image+451626,Anlg_value_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4566,35389,db_image+451881,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4567,35406,db_work_area+463126,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,2,255,0,2,1,{30,0,0}},
     {4568,35421,db_work_area+463636,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,2,255,0,2,1,{30,0,0}},
-    {4569,35432,db_image+452136,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4569,35432,db_image+452136,Anlg_bcast_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4571,35443,db_image+452391,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4572,35463,db_image+452392,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,2,255,0,2,1,{30,0,0}},
-    {4573,35478,db_image+452902,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,2,255,0,2,1,{30,0,0}},
-    {4574,35493,db_image+453412,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
-    {4575,35514,db_image+453667,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
-    {4576,35534,db_image+453922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
-    {4577,35554,db_image+454177,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
-    {4578,35577,db_work_area+464146,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,2,255,0,2,1,{30,0,0}},
-    {4579,35601,db_work_area+464656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4572,35463,db_image+452392,Anlg_max_steps_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,2,255,0,2,1,{30,0,0}},
+    {4573,35478,db_image+452902,Anlg_step_rate_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,2,255,0,2,1,{30,0,0}},
+    {4574,35493,db_image+453412,Anlg_step_hysteresis_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4575,35514,db_image+453667,Anlg_step_overdrive_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4576,35534,db_image+453922,Anlg_step_soft_land_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4577,35554,db_image+454177,Anlg_step_man_failsafe_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
+    {4578,35577,db_work_area+464146,Anlg_step_phase_current_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,2,255,0,2,1,{30,0,0}},
+    {4579,35601,db_work_area+464656,Anlg_step_hold_current_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4580,35624,db_image+454432,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4581,35644,db_work_area+464911,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4582,35661,db_image+454688,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{190,0,0}},
@@ -3264,10 +3420,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4584,35714,db_image+454864,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{190,0,0}},
     {4585,35737,db_image+454908,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
     {4586,35762,db_image+455164,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,2,255,0,2,1,{30,0,0}},
-    {4601,35785,db_work_area+465166,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'R','G'},4,0,2,255,1,1,1,{80,0,0}},
+    {4601,35785,db_work_area+465166,Digi_override_status_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'R','G'},4,0,2,255,1,1,1,{80,0,0}},
     {4602,35806,db_image+455674,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,1,1,1,{80,0,0}},
     {4606,35828,db_image+455929,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},46,5,2,255,1,16,1,{80,0,0}},
-    {4607,35838,db_work_area+465421,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','G'},4,0,2,255,1,1,1,{80,0,0}},
+    {4607,35838,db_work_area+465421,Digi_current_value_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','G'},4,0,2,255,1,1,1,{80,0,0}},
     {4608,35857,db_work_area+465676,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,2,255,1,2,1,{80,0,0}},
     {4609,35880,db_work_area+466186,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,2,255,1,2,1,{80,0,0}},
     {4610,35904,db_image+460010,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','I'},10,1,2,255,1,2,1,{80,0,0}},
@@ -3278,7 +3434,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4616,36024,db_work_area+467716,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,2,255,1,4,1,{80,0,0}},
     {4617,36045,db_image+462052,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,1,1,1,{80,0,0}},
     {4619,36061,db_work_area+468736,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,2,255,1,4,1,{80,0,0}},
-    {4620,36090,db_image+462307,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,2,255,1,1,1,{80,0,0}},
+    {4620,36090,db_image+462307,Digi_bcast_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,2,255,1,1,1,{80,0,0}},
     {4624,36101,db_work_area+469756,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,1,1,1,{80,0,0}},
     {4625,36117,db_work_area+470011,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,1,1,1,{80,0,0}},
     {4631,36139,db_work_area+470266,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,1,1,1,{80,0,0}},
@@ -3309,11 +3465,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4675,36598,db_image+467009,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4677,36615,db_image+467010,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4678,36632,db_work_area+472654,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,0,{0,0,0}},
-    {4685,36657,db_image+467130,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,2,255,2,2,1,{145,0,0}},
-    {4686,36676,db_image+467370,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,2,255,2,2,1,{145,0,0}},
-    {4687,36695,db_image+467610,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,2,255,2,2,1,{145,0,0}},
-    {4688,36718,db_image+467850,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,2,2,1,{145,0,0}},
-    {4689,36739,db_image+468090,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,2,2,1,{145,0,0}},
+    {4685,36657,db_image+467130,Octl_hist_liq_temp_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,2,255,2,2,1,{145,0,0}},
+    {4686,36676,db_image+467370,Octl_hist_gas_temp_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,2,255,2,2,1,{145,0,0}},
+    {4687,36695,db_image+467610,Octl_hist_defrost_temp_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,2,255,2,2,1,{145,0,0}},
+    {4688,36718,db_image+467850,Octl_hist_super_heat_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,2,2,1,{145,0,0}},
+    {4689,36739,db_image+468090,Octl_hist_super_heat_ref_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,2,255,2,2,1,{145,0,0}},
     {4690,36764,db_work_area+472656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},50,6,2,255,2,18,1,{145,0,0}},
     {4691,36786,db_image+468330,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {4692,36802,db_work_area+474816,nullptr,nullptr,nullptr,Octl_dm_update_value_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,22,1,{145,0,0}},
@@ -3618,14 +3774,14 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5042,42782,db_work_area+560029,nullptr,nullptr,Glob_inside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
     {5043,42803,db_image+573204,nullptr,nullptr,Glob_calculated_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
     {5044,42828,db_work_area+560034,nullptr,nullptr,Glob_dewpoint_sensor_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
-    {5045,42849,db_image+573206,nullptr,nullptr,nullptr,nullptr,nullptr,0,16,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5045,42849,db_image+573206,Glob_leak_number_of_detectors_hook,nullptr,nullptr,nullptr,nullptr,0,16,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5046,42879,db_image+573207,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{117,0,0}},
-    {5047,42894,db_image+573463,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
+    {5047,42894,db_image+573463,Glob_leak_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5048,42909,db_image+573479,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,2,{117,205,0}},
     {5049,42924,db_image+577576,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5050,42940,db_image+577608,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
-    {5051,42962,db_image+577624,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
-    {5052,42985,db_image+577640,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{117,205,0}},
+    {5051,42962,db_image+577624,Glob_leak_system_error_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
+    {5052,42985,db_image+577640,Glob_leak_monitor_zone_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{117,205,0}},
     {5053,43008,db_image+577896,nullptr,nullptr,Glob_leak_zone_ppm_name,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{117,205,0}},
     {5054,43027,db_work_area+560039,nullptr,nullptr,Glob_leak_detect_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
     {5055,43044,db_work_area+560055,nullptr,nullptr,Glob_leak_yoko_zone_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
@@ -3634,17 +3790,17 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5058,43103,db_work_area+560103,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{117,205,0}},
     {5063,43126,db_image+578408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5064,43151,db_image+578424,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
-    {5065,43176,db_image+578440,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{117,0,0}},
+    {5065,43176,db_image+578440,Glob_leak_alarm_relay_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{117,0,0}},
     {5066,43205,db_image+578456,nullptr,nullptr,nullptr,nullptr,nullptr,1,20000,1000,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5067,43227,db_image+578488,nullptr,nullptr,nullptr,nullptr,nullptr,1,20000,900,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5068,43250,db_work_area+560359,nullptr,nullptr,Glob_leak_alarm_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{117,0,0}},
-    {5069,43272,db_image+578520,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
+    {5069,43272,db_image+578520,Glob_leak_num_of_shunt_relay_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5070,43301,db_image+578536,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5071,43323,db_image+578568,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,2900,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5072,43346,db_work_area+560375,nullptr,nullptr,Glob_leak_shunt_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{117,187,0}},
     {5073,43368,db_image+578600,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5074,43393,db_image+578616,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
-    {5090,43418,db_image+578632,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{144,0,0}},
+    {5090,43418,db_image+578632,Glob_oab_enable_oi_needed_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{144,0,0}},
     {5091,43444,db_work_area+560407,nullptr,nullptr,Glob_oab_enable_oi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{144,0,0}},
     {5102,43463,db_image+578640,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
     {5103,43479,db_image+578670,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
@@ -3740,9 +3896,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5297,45024,db_image+741656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,32,0,{0,0,0}},
     {5298,45044,db_image+741688,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,39,0,{0,0,0}},
     {5400,45071,db_image+741727,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5401,45091,db_image+741728,nullptr,nullptr,nullptr,Cal_formula_line_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,8,2,{42,92,0}},
-    {5402,45108,db_image+751712,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
-    {5403,45126,db_image+751808,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
+    {5401,45091,db_image+741728,Cal_formula_line_hook,nullptr,nullptr,Cal_formula_line_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,8,2,{42,92,0}},
+    {5402,45108,db_image+751712,Cal_formula_units_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
+    {5403,45126,db_image+751808,Cal_formula_style_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
     {5404,45144,db_image+751904,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{42,0,0}},
     {5405,45161,db_image+753632,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,0,{0,0,0}},
     {5406,45178,db_image+753650,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,8,1,{92,0,0}},
@@ -3757,51 +3913,51 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5421,45369,db_work_area+633644,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{42,92,0}},
     {5422,45385,db_work_area+634892,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},35,3,255,255,255,2,2,{42,92,0}},
     {5426,45400,db_work_area+637388,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {5431,45422,db_work_area+637392,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},35,3,255,255,255,2,1,{42,0,0}},
+    {5431,45422,db_work_area+637392,Cal_point_value_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},35,3,255,255,255,2,1,{42,0,0}},
     {5433,45438,db_work_area+637584,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','G'},40,4,255,255,255,4,1,{42,0,0}},
-    {5501,45454,db_work_area+637968,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5502,45467,db_image+753754,nullptr,nullptr,Mis_oi_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{127,0,0}},
-    {5511,45474,db_work_area+637969,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5512,45487,db_image+753818,nullptr,nullptr,Mis_ro_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{128,0,0}},
-    {5513,45494,db_image+753882,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{128,0,0}},
-    {5514,45518,db_image+754010,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
-    {5515,45534,db_image+754138,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
-    {5516,45551,db_image+754266,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
-    {5517,45570,db_image+754394,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
-    {5518,45588,db_image+754524,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{128,0,0}},
+    {5501,45454,db_work_area+637968,Mis_oi_count_hook,nullptr,nullptr,nullptr,nullptr,0,64,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5502,45467,db_image+753754,Mis_oi_hook,nullptr,Mis_oi_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,0,1,1,1,{127,0,0}},
+    {5511,45474,db_work_area+637969,Mis_ro_count_hook,nullptr,nullptr,nullptr,nullptr,0,64,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5512,45487,db_image+753818,Mis_ro_hook,nullptr,Mis_ro_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,1,1,1,1,{128,0,0}},
+    {5513,45494,db_image+753882,Mis_ro_oi_control_point_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{128,0,0}},
+    {5514,45518,db_image+754010,Mis_ro_predelay_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
+    {5515,45534,db_image+754138,Mis_ro_postdelay_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
+    {5516,45551,db_image+754266,Mis_ro_min_offtime_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
+    {5517,45570,db_image+754394,Mis_ro_min_ontime_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{128,0,0}},
+    {5518,45588,db_image+754524,Mis_ro_end_of_delay_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{128,0,0}},
     {5519,45608,db_image+754780,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {5521,45633,db_work_area+637970,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5522,45646,db_image+754784,nullptr,nullptr,Mis_si_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{129,0,0}},
-    {5531,45653,db_work_area+637971,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {5532,45666,db_image+754848,nullptr,nullptr,Mis_vo_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{131,0,0}},
-    {5533,45673,db_image+754896,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{131,0,0}},
-    {5534,45697,db_image+754992,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
-    {5535,45716,db_image+755088,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
-    {5536,45735,db_image+755184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{131,0,0}},
-    {5537,45762,db_image+755232,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{131,0,0}},
-    {5538,45789,db_image+755328,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
-    {5539,45814,db_work_area+637972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'R','G'},0,0,255,255,255,1,1,{131,0,0}},
-    {5561,45841,db_work_area+638020,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5521,45633,db_work_area+637970,Mis_si_count_hook,nullptr,nullptr,nullptr,nullptr,0,64,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5522,45646,db_image+754784,Mis_si_hook,nullptr,Mis_si_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,2,0,1,1,{129,0,0}},
+    {5531,45653,db_work_area+637971,Mis_vo_count_hook,nullptr,nullptr,nullptr,nullptr,0,48,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5532,45666,db_image+754848,Mis_vo_hook,nullptr,Mis_vo_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,3,0,1,1,{131,0,0}},
+    {5533,45673,db_image+754896,Mis_vo_si_control_point_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{131,0,0}},
+    {5534,45697,db_image+754992,Mis_vo_si_lo_limit_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
+    {5535,45716,db_image+755088,Mis_vo_si_hi_limit_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
+    {5536,45735,db_image+755184,Mis_vo_digi_override_ntype_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{131,0,0}},
+    {5537,45762,db_image+755232,Mis_vo_digi_override_point_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{131,0,0}},
+    {5538,45789,db_image+755328,Mis_vo_digi_override_vdc_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
+    {5539,45814,db_work_area+637972,Mis_vo_digi_override_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'R','G'},0,0,255,255,255,1,1,{131,0,0}},
+    {5561,45841,db_work_area+638020,Mis_conv_count_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5562,45856,db_image+755424,nullptr,nullptr,nullptr,Mis_conv_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{188,0,0}},
-    {5563,45870,db_image+755534,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{188,0,0}},
+    {5563,45870,db_image+755534,Mis_conv_dbunits_hook,nullptr,nullptr,nullptr,nullptr,0,22,0,{'C','G'},0,0,255,255,255,1,1,{188,0,0}},
     {5564,45887,db_image+755544,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{188,0,0}},
     {5565,45904,db_image+755564,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{188,0,0}},
     {5566,45921,db_work_area+638022,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{188,0,0}},
     {5567,45940,db_work_area+638042,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{188,0,0}},
-    {5581,45959,db_image+755584,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{130,0,0}},
+    {5581,45959,db_image+755584,Mis_ucs_point_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{130,0,0}},
     {5582,45978,db_work_area+638062,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{130,0,0}},
-    {5600,45995,db_image+755599,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5600,45995,db_image+755599,Movr_number_of_overrides_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5601,46020,db_image+755600,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{133,0,0}},
     {5602,46030,db_image+755856,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
     {5603,46057,db_image+755872,nullptr,nullptr,nullptr,nullptr,nullptr,1,12,1,{'C','G'},0,0,255,255,255,1,1,{133,0,0}},
     {5604,46077,db_image+755888,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
     {5605,46099,db_image+755904,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},0,0,255,255,255,1,1,{133,0,0}},
-    {5606,46109,db_image+755920,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
-    {5607,46131,db_image+755936,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
+    {5606,46109,db_image+755920,Movr_all_zones_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
+    {5607,46131,db_image+755936,Movr_all_units_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{133,0,0}},
     {5610,46153,db_image+755952,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{133,21,0}},
     {5611,46173,db_image+756672,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{133,122,0}},
     {5612,46193,db_image+757152,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{133,0,0}},
-    {5613,46214,db_work_area+638077,nullptr,nullptr,Movr_oi_index_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{133,0,0}},
+    {5613,46214,db_work_area+638077,Movr_oi_index_hook,nullptr,Movr_oi_index_name,nullptr,nullptr,0,255,0,{'R','L'},3,0,0,0,1,1,1,{133,0,0}},
     {5614,46228,db_work_area+638093,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{133,0,0}},
     {5615,46249,db_image+757184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5616,46261,db_image+757185,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3906,7 +4062,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {6060,48242,db_work_area+679786,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {6061,48260,db_work_area+679788,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {6062,48279,db_work_area+679790,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},11,1,255,255,255,2,0,{0,0,0}},
-    {6063,48297,db_work_area+679792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
+    {6063,48297,db_work_area+679792,Wk52_def_sched_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {6064,48312,db_work_area+679794,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},12,1,255,255,255,2,0,{0,0,0}},
     {6065,48333,db_work_area+679796,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},12,1,255,255,255,2,0,{0,0,0}},
     {6066,48354,db_work_area+679798,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},12,1,255,255,255,2,0,{0,0,0}},
@@ -4066,20 +4222,20 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {6567,51443,db_image+763010,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{13,0,0}},
     {6568,51465,db_image+763090,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{13,0,0}},
     {6569,51486,db_image+763170,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{13,0,0}},
-    {6800,51508,db_work_area+680575,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {6800,51508,db_work_area+680575,Gsp_count_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {6801,51518,db_image+763250,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,21,1,{101,0,0}},
-    {6802,51527,db_image+765350,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
-    {6803,51537,db_image+765450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
-    {6804,51558,db_image+765550,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6802,51527,db_image+765350,Gsp_usage_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6803,51537,db_image+765450,Gsp_def_auto_stagger_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6804,51558,db_image+765550,Gsp_sched_num_hook,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6805,51572,db_image+765650,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,179,0}},
-    {6806,51587,db_image+766850,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{101,179,0}},
+    {6806,51587,db_image+766850,Gsp_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{101,179,0}},
     {6807,51604,db_image+769250,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{101,179,0}},
     {6808,51622,db_image+771650,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,179,0}},
     {6809,51637,db_image+772850,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,179,0}},
     {6810,51653,db_image+774050,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{101,10,0}},
     {6811,51664,db_image+774350,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6812,51678,db_image+774450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,1,{101,0,0}},
-    {6813,51696,db_image+776250,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
+    {6813,51696,db_image+776250,Gsp_def_stagger_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6814,51721,db_image+776350,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{101,0,0}},
     {6815,51734,db_image+776450,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{101,0,0}},
     {7000,51749,db_image+776550,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'V','L'},0,0,255,255,255,1,0,{0,0,0}},
@@ -4109,15 +4265,15 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7028,52126,db_image+803056,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,2,{23,144,0}},
     {7029,52146,db_image+803136,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,1,{29,0,0}},
     {7030,52163,db_work_area+680576,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
-    {7034,52175,db_image+803236,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},4,0,255,255,255,1,1,{19,0,0}},
+    {7034,52175,db_image+803236,Acfg_enable_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},4,0,255,255,255,1,1,{19,0,0}},
     {7035,52187,db_image+803736,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{19,0,0}},
     {7036,52202,db_image+804236,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{19,0,0}},
     {7037,52215,db_image+804736,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{19,0,0}},
     {7039,52227,db_image+805236,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{19,0,0}},
-    {7040,52239,db_image+805736,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{19,0,0}},
+    {7040,52239,db_image+805736,Acfg_setpoint_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{19,0,0}},
     {7041,52253,db_image+806736,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{19,0,0}},
     {7042,52264,db_image+807236,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{19,0,0}},
-    {7043,52279,db_work_area+680578,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{19,0,0}},
+    {7043,52279,db_work_area+680578,Acfg_time_count_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{19,0,0}},
     {7044,52295,db_work_area+681580,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,1,{19,0,0}},
     {7045,52311,db_image+807736,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{19,0,0}},
     {7046,52325,db_image+808736,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{19,0,0}},
@@ -4130,30 +4286,30 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7053,52408,db_image+812736,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{19,0,0}},
     {7061,52424,db_image+814736,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {7062,52445,db_image+814738,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7063,52466,db_image+814739,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
-    {7064,52488,db_image+814740,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7065,52508,db_work_area+683580,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7063,52466,db_image+814739,Acfg_test_select_days_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
+    {7064,52488,db_image+814740,Acfg_test_time_unit_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7065,52508,db_work_area+683580,Acfg_test_time_count_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7066,52529,db_work_area+683584,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {7070,52545,db_image+814741,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7071,52558,db_image+814742,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7072,52581,db_work_area+683588,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7070,52545,db_image+814741,Acfg_suspend_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7071,52558,db_image+814742,Acfg_suspend_time_unit_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7072,52581,db_work_area+683588,Acfg_suspend_time_count_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7073,52605,db_work_area+683592,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
     {7074,52624,db_image+814743,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'P','G'},2,0,255,255,255,1,0,{0,0,0}},
     {7075,52647,db_image+814744,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7076,52668,db_work_area+683596,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7077,52690,db_work_area+683598,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,0,{0,0,0}},
     {7078,52709,db_work_area+683600,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,0,{0,0,0}},
-    {7080,52728,db_image+814745,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7081,52744,db_image+814755,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7082,52760,db_image+814765,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7083,52776,db_image+814775,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7084,52792,db_image+814785,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7085,52808,db_image+814795,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7086,52824,db_image+814805,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7087,52840,db_image+814815,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
-    {7090,52856,db_image+814825,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{144,0,0}},
-    {7091,52870,db_image+814833,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7092,52888,db_image+814834,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,10,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7080,52728,db_image+814745,Acfg_route_syst_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7081,52744,db_image+814755,Acfg_route_rack_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7082,52760,db_image+814765,Acfg_route_case_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7083,52776,db_image+814775,Acfg_route_hvac_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7084,52792,db_image+814785,Acfg_route_misc_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7085,52808,db_image+814795,Acfg_route_burg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7086,52824,db_image+814805,Acfg_route_fire_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7087,52840,db_image+814815,Acfg_route_rpsi_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{168,0,0}},
+    {7090,52856,db_image+814825,Acfg_oab_addr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{144,0,0}},
+    {7091,52870,db_image+814833,Acfg_printer_addr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7092,52888,db_image+814834,Acfg_critical_dial_mins_hook,nullptr,nullptr,nullptr,nullptr,0,255,10,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7093,52912,db_image+814835,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7094,52924,db_image+814836,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7095,52941,db_image+814837,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'P','G'},2,0,255,255,255,1,0,{0,0,0}},
@@ -4162,12 +4318,12 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7100,53016,db_image+814840,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},45,5,255,255,255,40,0,{0,0,0}},
     {7101,53034,db_image+814880,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},45,5,255,255,255,40,0,{0,0,0}},
     {7102,53054,db_image+814920,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},45,5,255,255,255,40,2,{25,87,0}},
-    {7103,53073,db_image+815720,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{25,0,0}},
+    {7103,53073,db_image+815720,Acfg_email_abbreviated_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{25,0,0}},
     {7104,53096,db_image+815724,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},45,5,255,255,255,18,0,{0,0,0}},
     {7105,53117,db_image+815742,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7120,53139,db_image+815743,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'P','G'},2,0,255,255,255,1,0,{0,0,0}},
+    {7120,53139,db_image+815743,Acfg_annunciator_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'P','G'},2,0,255,255,255,1,0,{0,0,0}},
     {7121,53163,db_image+815744,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {7122,53185,db_image+815749,nullptr,nullptr,Acfg_annun_relay_name,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{32,0,0}},
+    {7122,53185,db_image+815749,Acfg_annun_relay_hook,nullptr,Acfg_annun_relay_name,nullptr,nullptr,0,255,0,{'P','G'},3,0,0,1,1,1,1,{32,0,0}},
     {7123,53202,db_image+815758,nullptr,nullptr,nullptr,Acfg_relay_delay_default,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{6,0,0}},
     {7124,53219,db_image+815760,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{6,0,0}},
     {7139,53242,db_image+815762,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'P','G'},10,1,255,255,255,2,1,{186,0,0}},
@@ -4192,8 +4348,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7158,53598,db_image+816592,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
     {7159,53620,db_image+816602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,2,{186,58,0}},
     {7160,53638,db_image+816692,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
-    {7161,53655,db_work_area+683602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
-    {7162,53673,db_work_area+689602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
+    {7161,53655,db_work_area+683602,Almr_hi_case_temp_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
+    {7162,53673,db_work_area+689602,Almr_lo_case_temp_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
     {7163,53691,db_image+816702,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,2,{165,91,0}},
     {7164,53705,db_image+816822,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
     {7165,53726,db_image+816832,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
@@ -4204,11 +4360,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7170,53826,db_image+816884,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{175,0,0}},
     {7171,53847,db_image+816894,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
     {7172,53868,db_image+816904,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,2,{165,166,0}},
-    {7173,53887,db_work_area+695602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
-    {7174,53905,db_work_area+701602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
+    {7173,53887,db_work_area+695602,Almr_lo_case_dual_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
+    {7174,53905,db_work_area+701602,Almr_hi_case_dual_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
     {7175,53923,db_image+816924,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
-    {7176,53943,db_work_area+707602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
-    {7177,53962,db_work_area+713602,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
+    {7176,53943,db_work_area+707602,Almr_box_door_open_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
+    {7177,53962,db_work_area+713602,Almr_box_door_position_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','B'},10,1,255,255,255,2,3,{186,60,39}},
     {7178,53985,db_image+816934,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,2,{186,58,0}},
     {7179,54005,db_image+817024,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
     {7180,54023,db_image+817034,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','G'},10,1,255,255,255,2,1,{165,0,0}},
@@ -4344,7 +4500,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7451,56578,db_work_area+722632,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,2,1,1,{145,0,0}},
     {7452,56603,db_work_area+722752,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,2,255,2,1,1,{145,0,0}},
     {7453,56629,db_work_area+722872,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,2,255,2,4,1,{145,0,0}},
-    {7460,56649,db_work_area+723352,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{145,95,0}},
+    {7460,56649,db_work_area+723352,Almg_generic_qr7_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{145,95,0}},
     {7461,56666,db_work_area+741352,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{145,95,0}},
     {7470,56688,db_work_area+759352,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,2,255,2,2,1,{145,0,0}},
     {7471,56706,db_work_area+759592,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,2,255,2,2,1,{145,0,0}},
@@ -4388,7 +4544,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7584,57428,db_work_area+800692,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,15,{'R','G'},11,1,255,255,255,2,1,{122,0,0}},
     {7601,57451,db_work_area+800752,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7602,57472,db_work_area+800753,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{23,0,0}},
-    {7603,57498,db_work_area+800763,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{141,134,0}},
+    {7603,57498,db_work_area+800763,Alms_io_comm_error_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{141,134,0}},
     {7604,57517,db_work_area+802803,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{141,134,0}},
     {7605,57541,db_work_area+804843,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7606,57562,db_work_area+804844,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -4396,7 +4552,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7608,57604,db_work_area+804846,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7609,57625,db_work_area+804847,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7610,57642,db_work_area+804848,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7611,57664,db_work_area+804849,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7611,57664,db_work_area+804849,Alms_test_alarm_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7612,57680,db_work_area+804850,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7613,57701,db_work_area+804851,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{164,163,0}},
     {7614,57721,db_work_area+805742,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{164,163,0}},
@@ -4408,7 +4564,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7632,57853,db_work_area+807846,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7633,57875,db_work_area+807847,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7634,57895,db_work_area+807848,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7635,57920,db_work_area+807849,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7635,57920,db_work_area+807849,Alms_host_cnt_physical_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7636,57943,db_work_area+807850,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7637,57959,db_work_area+807851,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {7638,57980,db_work_area+807852,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -4475,21 +4631,21 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {7729,58806,db_work_area+827474,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{50,0,0}},
     {7730,58816,db_work_area+828074,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,1,{50,0,0}},
     {7731,58826,db_work_area+829274,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{50,0,0}},
-    {7840,58839,db_work_area+829874,nullptr,nullptr,nullptr,nullptr,nullptr,0,30,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {7841,58856,db_work_area+829875,nullptr,nullptr,Rail_heat_relay_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{161,0,0}},
+    {7840,58839,db_work_area+829874,Rail_relay_count_hook,nullptr,nullptr,nullptr,nullptr,0,30,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {7841,58856,db_work_area+829875,Rail_heat_relay_hook,nullptr,Rail_heat_relay_name,nullptr,nullptr,0,255,0,{'R','L'},3,0,0,1,1,1,1,{161,0,0}},
     {7842,58872,db_work_area+829906,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'R','L'},18,2,255,255,255,2,1,{161,0,0}},
     {7843,58888,db_work_area+829966,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'R','L'},1,0,255,255,255,1,1,{161,0,0}},
-    {7844,58904,db_work_area+829996,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {7845,58925,db_work_area+829997,nullptr,nullptr,Rail_dewpoint_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {7846,58939,db_work_area+829998,nullptr,nullptr,Rail_humidity_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {7847,58953,db_work_area+829999,nullptr,nullptr,Rail_temperature_name,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {7844,58904,db_work_area+829996,Rail_dewpoint_method_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {7845,58925,db_work_area+829997,Rail_dewpoint_hook,nullptr,Rail_dewpoint_name,nullptr,nullptr,0,255,0,{'R','L'},3,0,0,2,0,1,0,{0,0,0}},
+    {7846,58939,db_work_area+829998,Rail_humidity_hook,nullptr,Rail_humidity_name,nullptr,nullptr,0,255,0,{'R','L'},3,0,0,2,0,1,0,{0,0,0}},
+    {7847,58953,db_work_area+829999,Rail_temperature_hook,nullptr,Rail_temperature_name,nullptr,nullptr,0,255,0,{'R','L'},3,0,0,2,0,1,0,{0,0,0}},
     {7848,58970,db_work_area+830000,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'R','L'},18,2,255,255,255,2,1,{161,0,0}},
     {7849,58987,db_work_area+830060,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'R','L'},1,0,255,255,255,1,1,{161,0,0}},
     {7850,59004,db_work_area+830090,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},18,2,255,255,255,2,0,{0,0,0}},
     {7851,59026,db_work_area+830092,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'R','G'},1,0,255,255,255,1,1,{161,0,0}},
     {7852,59044,db_work_area+830122,nullptr,nullptr,nullptr,nullptr,nullptr,1,255,1,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
     {7860,59060,db_image+918620,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'H','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {9000,59077,db_work_area+830123,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'R','G'},4,0,255,255,255,1,0,{0,0,0}},
+    {9000,59077,db_work_area+830123,Hist_state_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'R','G'},4,0,255,255,255,1,0,{0,0,0}},
     {9001,59088,db_image+918622,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','L'},10,1,255,255,255,2,0,{0,0,0}},
     {9004,59105,db_work_area+830124,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
     {9005,59121,db_work_area+830128,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,4,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
@@ -4521,15 +4677,15 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {9052,59612,db_image+950972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,1,{116,0,0}},
     {9053,59631,db_image+951572,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,1,{116,0,0}},
     {9054,59650,db_image+952172,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},4,0,255,255,255,1,1,{116,0,0}},
-    {9055,59670,db_image+952772,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','L'},10,1,255,255,255,2,1,{116,0,0}},
+    {9055,59670,db_image+952772,Hist_ldp_param_num_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','L'},10,1,255,255,255,2,1,{116,0,0}},
     {9056,59689,db_image+953972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},0,0,255,255,255,1,2,{116,82,0}},
     {9070,59709,db_work_area+1480946,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,2,{104,6,0}},
-    {9072,59722,db_work_area+1480968,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {9073,59743,db_work_area+1480972,nullptr,nullptr,nullptr,nullptr,nullptr,1,14,1,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {9074,59765,db_work_area+1480973,nullptr,nullptr,nullptr,nullptr,nullptr,1,11,3,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {9075,59788,db_work_area+1480976,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {9076,59808,db_work_area+1480980,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {9077,59828,db_work_area+1480984,nullptr,nullptr,nullptr,nullptr,nullptr,5,60,30,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {9072,59722,db_work_area+1480968,Hist_disp_start_time_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
+    {9073,59743,db_work_area+1480972,Hist_disp_scroll_rate_hook,nullptr,nullptr,nullptr,nullptr,1,14,1,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {9074,59765,db_work_area+1480973,Hist_disp_display_rate_hook,nullptr,nullptr,nullptr,nullptr,1,11,3,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {9075,59788,db_work_area+1480976,Hist_disp_graph_min_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
+    {9076,59808,db_work_area+1480980,Hist_disp_graph_max_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
+    {9077,59828,db_work_area+1480984,Hist_disp_graph_num_of_samples_hook,nullptr,nullptr,nullptr,nullptr,5,60,30,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
     {9090,59859,db_work_area+1480988,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,2,{104,105,0}},
     {9091,59880,db_work_area+1482188,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,2,{104,107,0}},
     {9096,59899,db_work_area+1484828,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','L'},4,0,255,255,255,1,0,{0,0,0}},

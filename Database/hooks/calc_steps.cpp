@@ -5,6 +5,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
@@ -143,5 +144,6 @@ void Check_misc_conversion_steps(int point)
         if (!Check_step(steps, s)) std::memset(steps[s - 1], 0, STEP_SIZE);
     }
     for (int s = 1; s <= STEPS; ++s)
-        if (std::memcmp(steps[s - 1], before[s - 1], STEP_SIZE) != 0) Db_puta(steps[s - 1], cal_formula_line, point, s);
+        if (std::memcmp(steps[s - 1], before[s - 1], STEP_SIZE) != 0)
+            Store_raw_direct(cal_formula_line, steps[s - 1], STEP_SIZE, point, s);
 }

@@ -5,5 +5,6 @@
 #pragma once
 
 // Checks and completes the 13 steps of calculated point 1..96; other points are refused with an
-// error line. Writes only the steps it changed (counted as changes of cal_formula_line).
+// error line. Stores only the steps it changed, directly (no change hook runs; counted as
+// changes of cal_formula_line).
 void Check_misc_conversion_steps(int point);

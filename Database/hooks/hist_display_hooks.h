@@ -1,5 +1,7 @@
-// The change hooks of the history display settings: the shown window starts on the grid of its
-// display interval, and the graph's value axis spans whole tens.
+// The change hooks of the history settings and the history display: the shown window starts on
+// the grid of its display interval and keeps its newest sample when the interval changes, the
+// graph's value axis spans whole tens, and case controllers are asked for the history values
+// that logged points name.
 #pragma once
 
 #include "Database/engine_types.h"
@@ -11,5 +13,16 @@ int Hist_disp_start_time_hook(param_change_ctx* ctx);
 // moves when the axis would span less than 10. Return 0.
 int Hist_disp_graph_min_hook(param_change_ctx* ctx);
 int Hist_disp_graph_max_hook(param_change_ctx* ctx);
+// hist_state: state 4 forgets which case controllers have sent their history. Returns 0.
+int Hist_state_hook(param_change_ctx* ctx);
+// hist_ldp_param_num: keeps the history requests to case controllers in step with the logged
+// points that name one of their history values. Returns 0.
+int Hist_ldp_param_num_hook(param_change_ctx* ctx);
+// hist_disp_scroll_rate: refused (6) unless above the display rate.
+int Hist_disp_scroll_rate_hook(param_change_ctx* ctx);
+// hist_disp_display_rate: the newest sample of the shown window stays where it was. Returns 0.
+int Hist_disp_display_rate_hook(param_change_ctx* ctx);
+// hist_disp_graph_num_of_samples: the window grows or shrinks at its start. Returns 0.
+int Hist_disp_graph_num_of_samples_hook(param_change_ctx* ctx);
 // Attaches the hooks unless hooks are already bound to the records.
 void Attach_hist_display_hooks();

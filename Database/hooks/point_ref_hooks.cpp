@@ -260,6 +260,12 @@ int Point_value_type_hook(param_change_ctx* ctx)
     return AOK;
 }
 
+int Point_value_type_set(param_change_ctx* ctx, int code)
+{
+    if (Names_a_point(ctx)) Set_value_type(ctx, code);
+    return AOK;
+}
+
 int Emon_input_hook(param_change_ctx* ctx)
 {
     if (!Names_a_point(ctx)) return AOK;

@@ -15,6 +15,9 @@ int Point_value_type_of(uint16_t pnum);
 // The value-type hook of every parameter Point_value_type_of knows: when changed is not 0 and the
 // element now names a point, writes the code into the value type of that point. Returns 0.
 int Point_value_type_hook(param_change_ctx* ctx);
+// The value-type hook of a reference with its code given: when changed is not 0 and the element
+// now names a point, writes code into that point's value type. Returns 0.
+int Point_value_type_set(param_change_ctx* ctx, int code);
 // emon_uwj_kw_input and emon_pulse_input: the value type (43 or 24), then the meter's samples,
 // last sample and the peak of its meter node are reset. Returns 0.
 int Emon_input_hook(param_change_ctx* ctx);

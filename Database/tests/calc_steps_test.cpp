@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "Database/hooks/calc_steps.h"
 #include "Database/hooks/global_command_hook.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "kernel/tests/kernel_fixture.h"
@@ -35,7 +36,7 @@ protected:
     {
         for (int k = 1; k <= 13; ++k) {
             const step s = k <= int(steps.size()) ? steps[size_t(k - 1)] : step{};
-            ASSERT_EQ(Db_puta(s.data(), cal_formula_line, p, k), AOK);
+            ASSERT_TRUE(Store_raw_direct(cal_formula_line, s.data(), 8, p, k));  // no editor
         }
     }
     static step Read(int p, int k)
@@ -123,7 +124,9 @@ TEST_F(Calc_steps, RestoreCommandCopiesTheUndoBuffersOrRefuses)
     }
     EXPECT_EQ(command(5, 2, 33), AOK);
     EXPECT_EQ(Db_getval(cal_formula_units, 5), 2);
-    EXPECT_EQ(Db_getval(cal_formula_style, 5), 33);
+    // The forced first step lets the formula editor classify the restored formula: one input
+    // copied when true is a clone.
+    EXPECT_EQ(Db_getval(cal_formula_style, 5), 36);
     char desc[19] = {};
     Db_gets(desc, cal_formula_desc, 5);
     EXPECT_STREQ(desc, "Walk-in door");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Database/pnum.h"
 
 #include <climits>
@@ -45,6 +47,16 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         read += r.read_hook != nullptr;
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
+        // The miscellaneous, override, rail-heater, annunciator and generic-device inputs and
+        // outputs name their points too but keep their own classes.
+        static constexpr uint16_t kept_class[] = {octl_generic_si_bdpt, octl_generic_oi_bdpt, mis_oi, mis_ro,
+                                                  mis_si, mis_vo, movr_oi_index, acfg_annun_relay,
+                                                  rail_heat_relay, rail_dewpoint, rail_humidity,
+                                                  rail_temperature};
+        if (std::find(std::begin(kept_class), std::end(kept_class), r.pnum) != std::end(kept_class)) {
+            EXPECT_EQ(r.obj_class, OBJ_POINT_REF) << r.pnum;
+            continue;
+        }
         // The phase-loss input of an air handler and the node references of circuits and air
         // handlers name their points like every reference but stay in the stored image, as the
         // class totals (and images saved before) have it.

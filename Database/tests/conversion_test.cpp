@@ -219,7 +219,9 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          },
          [] {
              EXPECT_EQ(Db_getval(mis_oi_count), 2);
-             EXPECT_EQ(Db_getval(mis_oi, 2), 0);  // the old index (a run-time record) is not loaded
+             // The old index (a run-time record) is not loaded: the input is a fresh point
+             // without an address, allocated by the count.
+             EXPECT_EQ(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, Db_getval(mis_oi, 2)), 0);
              EXPECT_EQ(Db_getval(mis_ro_count), 1);
              EXPECT_EQ(Db_getval(mis_ro, 1), 7);
              EXPECT_EQ(Db_getval(mis_ro_predelay, 1), 30);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/board_points.h"
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/case_controller_hooks.h"
@@ -767,7 +768,7 @@ TEST_F(Refrigeration_hooks, GenericNodesGivenUpLoseTheirDeviceFile)
         ASSERT_EQ(Write(c), AOK);
         const int node = Read(c);
         ASSERT_GT(node, 0);
-        ASSERT_EQ(Db_putval(4, octl_generic_file_idx, BPINDEX, node), AOK);
+        ASSERT_TRUE(Store_direct(octl_generic_file_idx, 4, node));  // no description loaded here
         c.value = BP_FREE;
         ASSERT_EQ(Write(c), AOK);
         EXPECT_EQ(Db_getval(octl_generic_file_idx, BPINDEX, node), 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Mmi/calpt_undo.h"
@@ -41,7 +42,7 @@ protected:
     void Line(int line, uint8_t element, uint8_t kind = 0, int16_t operand = 0)
     {
         uint8_t l[8] = {element, kind, uint8_t(operand & 0xFF), uint8_t((operand >> 8) & 0xFF), 0, 0, 0, 0};
-        Db_puta(l, cal_formula_line, POINT, line);
+        Store_raw_direct(cal_formula_line, l, 8, POINT, line);  // as it stands, no editor
     }
     // The values slot b of line o offers.
     std::vector<int32_t> Choices(int o, int b, uint16_t pnum = cal_formula_line)

@@ -22,6 +22,10 @@ protected:
     void SetUp() override
     {
         Ui_task_fixture::SetUp();
+        // The states here are snapshots of the undo ring, not formulas: the formula editor
+        // and the style hook, which would reshape them, stand aside.
+        for (uint16_t p : {cal_formula_line, cal_formula_style, cal_formula_units})
+            db_change_hook_override[Db_pidx(p)] = [](param_change_ctx*) { return 0; };
         Open({Param_field(8, FT_IN, cal_formula_units)});
         cur_dim.index[DIM_CALPT] = POINT;
         calpt_undo = {};

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"
@@ -77,8 +78,8 @@ TEST_F(Graphs, ValueAxisStepsByRange)
     Point(0, 1, 1, {5, 6, 7});
     for (const auto& c : cases) {
         labels.clear();
-        Db_putval(c.min, hist_disp_graph_min);
-        Db_putval(c.max, hist_disp_graph_max);
+        Store_direct(hist_disp_graph_min, c.min);  // any range, not cut to tens
+        Store_direct(hist_disp_graph_max, c.max);
         Draw_history_graph(1);
         EXPECT_EQ(labels, c.labels) << c.min << " .. " << c.max;
     }

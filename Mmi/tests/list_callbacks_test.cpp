@@ -56,6 +56,9 @@ void Setup_sources()
     Db_putval(1, hvdh_mntr_outside_humidity, 1);
     Db_putval(5, hvdh_outside_humidity);
     Db_putval(2, lite_num_of_zones);
+    // New zones have relays of their own; these two are switched by a lighting panel.
+    Db_putval(1, lite_num_of_panels);
+    Db_putval(0, lite_zone_type, RANGE, 1, 2);
     Db_putval(2, lite_num_of_relays, 1);
     Db_putval(1, lite_num_of_relays, 2);
 }
@@ -119,6 +122,8 @@ TEST_F(ListCallbacksTest, ControlPointRowsOfCalculatedPointsOpenTheirScreen)
 TEST_F(ListCallbacksTest, LightingListNeverOverrunsItsByteValues)
 {
     ASSERT_EQ(Db_putval(30, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
+    ASSERT_EQ(Db_putval(0, lite_zone_type, RANGE, 1, 30), AOK);  // panel zones
     for (int z = 1; z <= 30; ++z)
         ASSERT_EQ(Db_putval(6, lite_num_of_relays, z), AOK);
     screen_field f = Param_field(3, FT_DY, lite_powerlink_zone, 16);

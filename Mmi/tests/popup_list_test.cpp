@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/engine_types.h"
@@ -155,7 +156,7 @@ void Readable_device_parameter(int fx, int index)
 TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
 {
     Db_putval(1, syst_use_get_function);
-    Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
+    Store_direct(octl_generic_file_idx, 3, 5);  // the slot is filled below
     Readable_device_parameter(3, 300);
     const int32_t now = 1000000;
     Db_putval(now, syst_current_tot_sec);
@@ -188,7 +189,7 @@ TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
 TEST_F(PopupListTest, ReadingAGenericValueRunsItsReadHook)
 {
     Db_putval(1, syst_use_get_function);
-    Db_putval(3, octl_generic_file_idx, BPINDEX, 5);
+    Store_direct(octl_generic_file_idx, 3, 5);  // the slot is filled below
     Readable_device_parameter(3, 300);
     Db_putval(1000000, syst_current_tot_sec);
     Db_putval(1000000 - 60, octl_generic_timestamp, 5, 300);

@@ -2,6 +2,7 @@
 // hosting unit's bookkeeping of board messages with the relay-on delay, the retrip, the
 // internal beeper, the copy to the logging unit and the panel's group, new-alarm and summary
 // relays.
+#include "Database/hooks/hook_support.h"
 #include "alarms/annunciator.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
         Task_fixture::SetUp();
         // Boards 1..3 hosted here on relays 11..13; the rack group uses board 2.
         for (int b = 1; b <= 3; ++b) Make_relay(glob_oab_board, b, uint8_t(10 + b));
-        Db_putval(2, acfg_route_rack, 9);
+        Store_direct(acfg_route_rack, 2, 9);  // as it stands: the boards are made by hand above
         Start_alarm_task();
         Advance_s(1);
     }

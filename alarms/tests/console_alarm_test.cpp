@@ -3,6 +3,7 @@
 // the alarm board of their class.
 #include <gtest/gtest.h>
 
+#include "Database/hooks/hook_support.h"
 #include "alarms/tests/alarm_task_fixture.h"
 #include "diag/console.h"
 #include "kernel/shell.h"
@@ -25,8 +26,10 @@ protected:
         // System alarms go to board 1, hosted here on relay 11; case alarms to board 2.
         Make_relay(glob_oab_board, 1, 11);
         Make_relay(glob_oab_board, 2, 12);
-        Db_putval(1, acfg_route_syst, 9);
-        Db_putval(2, acfg_route_case, 9);
+        // Stored as they stand: the routing's hook would free the boards made above, which
+        // are not addressed to this unit here.
+        Store_direct(acfg_route_syst, 1, 9);
+        Store_direct(acfg_route_case, 2, 9);
         Start_alarm_task();
         Advance_s(1);
     }

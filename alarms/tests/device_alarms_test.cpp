@@ -1,6 +1,7 @@
 // Device alarm events through the alarm task into the active-alarm ring: each family's payload,
 // its mapping to alarm types and indexes, the holds that keep refrigeration devices from
 // raising new alarms, and events that are refused.
+#include "Database/hooks/hook_support.h"
 #include "alarms/device_alarms.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +225,7 @@ TEST_F(DeviceAlarms, CrUnitAndGenericDevicesUseTheirOwnIndexes)
     Event(0, {25, 14, 7, 0, 0, 0});
     // A generic circuit device: node 40 in slot 2, whose device alarm 0x0123 is its 6th.
     Node(40, 4280);
-    Put_alarm_element(2, octl_generic_file_idx, 40);
+    Store_direct(octl_generic_file_idx, 2, 40);  // slot 2, not loaded here
     Db_putval(1, octl_generic_category, 2, 1);
     Db_putval(0x0123, octl_generic_alarm_list, 40, 6);
     Db_putval(2, almg_generic_qr7, 40, 6);

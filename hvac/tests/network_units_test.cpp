@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Database/hooks/hook_support.h"
 #include "hvac/network_units.h"
 #include "hvac/tests/stage_fixture.h"
 #include "hvac/unit_steps.h"
@@ -278,7 +279,7 @@ protected:
         hvac_unit = 1;
         hvac_dims.index[DIM_AH] = 1;
         node_ = Node(NODE_GN, hvgn_addr, 41);
-        ASSERT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, node_), AOK);
+        ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, node_));  // the slot is filled below
         device_slot* slot = Device_slot(2);
         ASSERT_NE(slot, nullptr);
         std::strcpy(slot->device_id, did_mun168_010x);

@@ -1,6 +1,7 @@
 // The schedule and override task: its start and second counter, the global schedules'
 // evaluation and their distribution to generic nodes in rounds of 40 with send limits, manual
 // overrides with latch and interrupt, and the mirroring of node values into board points.
+#include "Database/hooks/hook_support.h"
 #include "lighting/tests/lite_fixture.h"
 
 namespace lite_test {
@@ -30,7 +31,8 @@ protected:
     // the usage's node parameter.
     static void Node(int node, int slot, uint16_t assigned, int g)
     {
-        ASSERT_EQ(Db_putval(slot, octl_generic_file_idx, BPINDEX, node), AOK);
+        // Stored as it stands: the node's description is not loaded here.
+        ASSERT_TRUE(Store_direct(octl_generic_file_idx, slot, node));
         ASSERT_EQ(Db_putval(g, assigned, BPINDEX, node), AOK);
     }
     static int Writes_to(int node)
@@ -265,14 +267,16 @@ TEST_F(Bool_task_test, NodeValuesMirroredIntoBoardPoints)
     const int si = Slot(POINT_SI);
     const int oi = Slot(POINT_DI);
     const int oi_inverted = Slot(POINT_DI);
+    // The value positions are stored as they stand: node 3 and 120 have no device here, so
+    // the placing hooks would refuse them.
     ASSERT_EQ(Db_putval(si, octl_generic_si_bdpt, 3, 1), AOK);
-    ASSERT_EQ(Db_putval(5, octl_generic_si_bdpt_alloc, 3, 1), AOK);
+    ASSERT_TRUE(Store_direct(octl_generic_si_bdpt_alloc, 5, 3, 1));
     ASSERT_EQ(Db_putval(725, octl_generic_value, 3, 5), AOK);
     ASSERT_EQ(Db_putval(oi, octl_generic_oi_bdpt, 3, 2), AOK);
-    ASSERT_EQ(Db_putval(6, octl_generic_oi_bdpt_alloc, 3, 2), AOK);
+    ASSERT_TRUE(Store_direct(octl_generic_oi_bdpt_alloc, 6, 3, 2));
     ASSERT_EQ(Db_putval(7, octl_generic_value, 3, 6), AOK);
     ASSERT_EQ(Db_putval(oi_inverted, octl_generic_oi_bdpt, 120, 5), AOK);
-    ASSERT_EQ(Db_putval(6, octl_generic_oi_bdpt_alloc, 120, 5), AOK);
+    ASSERT_TRUE(Store_direct(octl_generic_oi_bdpt_alloc, 6, 120, 5));
     ASSERT_EQ(Db_putval(12, digi_value_type, BPINDEX, oi_inverted), AOK);
     Gn_points_update();
     EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, si), 72.5f);

@@ -112,6 +112,13 @@ protected:
     {
         ASSERT_EQ(Db_putval(n, lite_num_of_zones), AOK);
         ASSERT_EQ(Db_putval(interval, syst_lite_algo_interval), AOK);
+        // Panel and breaker zones need a panel of their kind.
+        if (type == LITE_ZONE_PANEL && Db_getval(lite_num_of_panels) == 0) {
+            ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
+        }
+        if (type == LITE_ZONE_BREAKER && Db_getval(lite_num_of_cutlers) == 0) {
+            ASSERT_EQ(Db_putval(1, lite_num_of_cutlers), AOK);
+        }
         for (int z = 1; z <= n; ++z) {
             ASSERT_EQ(Db_putval(type, lite_zone_type, z), AOK);
             ASSERT_EQ(Db_putval(relays, lite_num_of_relays, z), AOK);

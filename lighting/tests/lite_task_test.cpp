@@ -531,8 +531,8 @@ TEST_F(Lite_task, SkylightDimmerFollowsTheLevelAtItsSpeed)
     Begin(TUESDAY_1000);
     Zones(1, LITE_ZONE_RELAYS, 1, 3);
     Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
-    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);
     ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, 1), AOK);
+    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);  // after the photocell, which sets it to 1
     ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
     const int cell = Wire(POINT_SI, lite_skylight_photo);
     ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
@@ -562,14 +562,14 @@ TEST_F(Lite_task, SkylightDimmerFollowsTheLevelAtItsSpeed)
 TEST_F(Lite_task, PanelAndBreakerCircuitsFollowTheirZones)
 {
     Begin(TUESDAY_1000);
+    ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
+    ASSERT_EQ(Db_putval(1, lite_num_of_cutlers), AOK);
     Zones(3, LITE_ZONE_PANEL, 2, 3);
     ASSERT_EQ(Db_putval(LITE_ZONE_BREAKER, lite_zone_type, 2), AOK);
     ASSERT_EQ(Db_putval(LITE_ZONE_RELAYS, lite_zone_type, 3), AOK);
     Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
     Schedule(2, 1, STANDARD, 0, 0, ALL_DAYS);
     Schedule(3, 1, STANDARD, 0, 0, ALL_DAYS);
-    ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
-    ASSERT_EQ(Db_putval(1, lite_num_of_cutlers), AOK);
     struct circuit {
         int map, ovr, state;
     };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_event.h"
@@ -236,7 +237,7 @@ protected:
         ASSERT_EQ(Db_puts(id, octl_generic_device_id, slot + 1), AOK);
         ASSERT_EQ(Db_puts("none", octl_generic_userfile, slot + 1), AOK);
         if (node > 0) {
-            ASSERT_EQ(Db_putval(slot + 1, octl_generic_file_idx, BPINDEX, node), AOK);
+            ASSERT_TRUE(Store_direct(octl_generic_file_idx, slot + 1, node));  // no load here
         }
     }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
@@ -472,7 +473,7 @@ protected:
     {
         Nodes::SetUp();
         Node(NODE_TYPE_GENERIC, 1, 7);
-        ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, 1), AOK);
+        ASSERT_TRUE(Store_direct(octl_generic_file_idx, 1, 1));  // the slot is filled below
         device_slot& d = device_slots[0];
         std::strcpy(d.device_id, "TEST_0001");
         d.par_count = 3;

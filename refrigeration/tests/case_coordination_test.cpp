@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/countdowns.h"
@@ -330,7 +331,7 @@ protected:
     // the injection (shut-down) key, parameter 2 the defrost-hold key.
     static void Describe(int bpidx, int slot)
     {
-        ASSERT_EQ(Db_putval(slot, octl_generic_file_idx, BPINDEX, bpidx), AOK);
+        ASSERT_TRUE(Store_direct(octl_generic_file_idx, slot, bpidx));  // the slot is filled below
         device_slot& d = device_slots[slot - 1];
         d.par_count = 2;
         d.par_number[0] = INJECT;
@@ -382,7 +383,7 @@ TEST_F(Generic_nodes, GlobalSetpointDefrostStartsAndEndsTheGroup)
     for (int i : {1, 2, 3, 5}) Node(NODE_TYPE_GN, i, i, "GN");
     for (int i : {1, 2, 3}) ASSERT_EQ(Db_putval(4, octl_gsp_defrost, BPINDEX, i), AOK);
     ASSERT_EQ(Db_putval(9, octl_gsp_defrost, BPINDEX, 5), AOK);
-    for (int i : {1, 2, 5}) ASSERT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, i), AOK);
+    for (int i : {1, 2, 5}) ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, i));
 
     Describe(1, 2);
     Run_queued_tasks();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "kernel/bytes.h"
 #include "refrigeration/case_coordination.h"
@@ -318,7 +319,7 @@ TEST_F(Mlc_records, GenericChannelsAreCasesOfTheCircuit)
     Node(NODE_TYPE_GN, 5, 35, "X");
     ASSERT_EQ(Db_putval(1, rfgn_num_of_gn_in_circ, 1, 1), AOK);
     ASSERT_EQ(Db_putval(35, rfgn_addr, 1, 1, 1), AOK);
-    ASSERT_EQ(Db_putval(3, octl_generic_file_idx, BPINDEX, 5), AOK);
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 3, 5));  // the slot is filled below
     ASSERT_EQ(Db_putval(1, octl_generic_category, 3, 2), AOK);
     device_desc* d = Device_desc_of_slot(3);
     d->channel_count_param = 9;

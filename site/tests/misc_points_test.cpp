@@ -293,10 +293,13 @@ TEST_F(Misc_points, ReceivedPointsAndTheGatewayKeepThePointValue)
 {
     Program(1, SI, {{NUMBER, 4, 55}, {SEP}, {151, 4, TRUE_OPERAND}}, 45);
     ASSERT_EQ(Db_putval(9, cal_point_value, 1), AOK);
+    EXPECT_EQ(Db_getval(cal_formula_style, 1), 45);
+    EXPECT_EQ(Value(1), 9);
     Misc_point_eval(1);
     EXPECT_EQ(Value(1), 9);
     EXPECT_EQ(Line_status(1, 1), 0);  // untouched
     Program(1, SI, {{NUMBER, 4, 55}, {SEP}, {151, 4, TRUE_OPERAND}});
+    ASSERT_EQ(Db_putval(9, cal_point_value, 1), AOK);  // leaving the received style reset it
     unit_type = UNIT_GATEWAY;
     Misc_point_eval(1);
     EXPECT_EQ(Line_value(1, 3), 55);  // the lines are evaluated for the screens
@@ -334,11 +337,13 @@ TEST_F(Misc_points, RelayWaitsForItsPreDelayAndMinimumTimes)
 {
     const int relay = Wire_slot(POINT_RO, mis_ro, 1);
     ASSERT_EQ(Db_putval(1, mis_ro_count), AOK);
+    // The calculated point first: the control point's hook checks the reference.
+    ASSERT_EQ(Db_putval(OI_UNITS, cal_formula_units, 3), AOK);
+    ASSERT_EQ(Db_putval(0, cal_formula_style, 3), AOK);  // units without a formula: set by hand
     ASSERT_EQ(Db_putval(-3, mis_ro_oi_control_point, 1), AOK);
     ASSERT_EQ(Db_putval(2, mis_ro_predelay, 1), AOK);
     ASSERT_EQ(Db_putval(1, mis_ro_postdelay, 1), AOK);
     ASSERT_EQ(Db_putval(5, mis_ro_min_ontime, 1), AOK);
-    ASSERT_EQ(Db_putval(OI_UNITS, cal_formula_units, 3), AOK);
     Db_rebuild_points();
     Misc_io_update();  // everything pending once after the rebuild
     EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, relay), 0);
@@ -451,7 +456,8 @@ TEST_F(Misc_points, PointLabelShowsSourceDescriptionOrKind)
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (OI Latch)");
     ASSERT_EQ(Db_putval(31, cal_formula_style, 3), AOK);
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (OI)");
-    ASSERT_EQ(Db_putval(255, cal_formula_style, 3), AOK);  // not a style code
+    ASSERT_EQ(Db_putval(255, cal_formula_style, 3), VAL);  // not a style code: refused ...
+    ASSERT_TRUE(Store_direct(cal_formula_style, 255, 3));    // ... but shown when stored
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (OI ?)");
     ASSERT_EQ(Db_putval(7, cal_formula_units, 3), AOK);  // SI F
     ASSERT_EQ(Db_putval(42, cal_formula_style, 3), AOK);

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "Database/hooks/least/misc_point_hooks.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "refrigeration/tests/control_points.h"
@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         Control_points::SetUp();
-        Attach_misc_point_hooks_least();
         Site_install();
         platform::Loop_init(platform::Clock_mode::virtual_time, START);
         Set_time(START);
@@ -88,7 +87,8 @@ protected:
     {
         uint8_t raw[8] = {l.code, l.type, 0, 0, l.t[0], l.t[1], l.t[2], l.t[3]};
         put_u16le(raw + 2, uint16_t(l.operand));
-        ASSERT_EQ(Db_puta(raw, cal_formula_line, p, k), AOK);
+        // Stored as it stands: these programs test the evaluation, not the formula editor.
+        ASSERT_TRUE(Store_raw_direct(cal_formula_line, raw, 8, p, k));
     }
     static int Line_status(int p, int k) { return Db_getval(cal_line_status, p, k); }
     static int Line_value(int p, int k) { return int16_t(Db_getval(cal_line_value, p, k)); }
