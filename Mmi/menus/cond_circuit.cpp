@@ -56,7 +56,7 @@ int32_t Sensor_manual_flag()
 int32_t Hist_node_type()
 {
     const int32_t node = cur_dim.index[DIM_OCTL];
-    return Db_getval(rf52_type, Db_getval(boot_octl_dim1, node), Db_getval(boot_octl_dim2, node));
+    return Db_getval(rf52_type, Db_getval(boot_octl_dim1, BPINDEX, node), Db_getval(boot_octl_dim2, BPINDEX, node));
 }
 
 }  // namespace

@@ -383,9 +383,9 @@ uint8_t Alarm_misc_cfg_count()
     const int32_t point = List_at(list_bpindex, 1);
     int32_t count = 0;
     switch (Misc_node_type()) {
-    case 0: case 1: count = Db_getval(digi_alarm_count, point); break;
-    case 2: case 3: count = Db_getval(anlg_alarm_count, point); break;
-    case 4: count = Db_getval(Misc_alarm_screen() ? octl_alarm_count : octl_alarm_count2, point); break;
+    case 0: case 1: count = Db_getval(digi_alarm_count, BPINDEX, point); break;
+    case 2: case 3: count = Db_getval(anlg_alarm_count, BPINDEX, point); break;
+    case 4: count = Db_getval(Misc_alarm_screen() ? octl_alarm_count : octl_alarm_count2, BPINDEX, point); break;
     default: return 0;
     }
     return Yes(count >= Cond_offset());
@@ -402,7 +402,7 @@ uint8_t Alarm_misc_cfg_count_and_alloc()
     case 4: index_pnum = Misc_alarm_screen() ? almm_octl_alarm_index : almm_octl_alarm_index2; break;
     default: return 0;
     }
-    const int32_t v = Db_getval(index_pnum, p, a);
+    const int32_t v = Db_getval(index_pnum, BPINDEX, p, a);
     return Yes(Alarm_misc_cfg_count() && List_at(list_enable, o) != 0 && v != NO_CONFIG);
 }
 uint8_t Alarm_misc_cfg_show_cycles()
@@ -439,8 +439,8 @@ uint8_t Alarm_qrc52_case_enabled()
     if (Cond_shown_screen() == SCN_01_0953 && Cond_value(rf52_num_of_qrc521s_in_circ) == 0) return 0;
     const int32_t node = List_at(list_bpindex, 1);
     switch (Cond_offset()) {
-    case 1: return Yes(List_at(list_enable, 1) != 0 && Db_getval(alma_lo_case_temp, node) != NO_CONFIG);
-    case 2: return Yes(List_at(list_enable, 2) != 0 && Db_getval(alma_hi_case_temp, node) != NO_CONFIG);
+    case 1: return Yes(List_at(list_enable, 1) != 0 && Db_getval(alma_lo_case_temp, BPINDEX, node) != NO_CONFIG);
+    case 2: return Yes(List_at(list_enable, 2) != 0 && Db_getval(alma_hi_case_temp, BPINDEX, node) != NO_CONFIG);
     case 11: return Yes(List_at(list_enable, 11) != 0 && Cond_value(almr_box_door_position) != NO_CONFIG);
     default: return 0;
     }
