@@ -17,7 +17,10 @@
 #include "Database/pnum.h"
 #include "Database/tests/engine_fixture.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/least/task_services.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "kernel/system.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -69,14 +72,18 @@ class Cond_fixture : public engine_test::Engine {
 protected:
     screen_field line = screen_field_default;
 
+    int saved_addr = 0;
+
     void SetUp() override
     {
         Engine::SetUp();
+        saved_addr = this_38_addr;
         Unconfigure();
     }
     void TearDown() override
     {
         Register_compiled_screens();
+        this_38_addr = saved_addr;
         Set_global_v_fld(nullptr);
         current_screen = nullptr;
         page_num = 1;
@@ -110,6 +117,12 @@ protected:
         current_screen = nullptr;
         screen_copy = screen_rec{};
         screen_copy.next_page = LINK;
+        this_38_addr = 0;
+        back_door_open = 0;
+        bdpt_list_len = 0;
+        evap_num = 0;
+        std::memset(bdpt_list, 0, sizeof bdpt_list);
+        std::memset(mmi_cells, 0, sizeof mmi_cells);
     }
 
     // Makes screen id the shown screen (a screen without lines).
