@@ -2,6 +2,7 @@
 #include "Mmi/menus/conditions_common.h"
 
 #include "Database/db_access.h"
+#include "Database/board_points.h"
 #include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Mmi/dispatch.h"
@@ -119,3 +120,79 @@ uint8_t Low_stage()
     const int32_t low = Db_getval(rfsg_low_side, s1) != 0 ? s1 : s2;
     return cur_dim.index[DIM_SG] != low;
 }
+
+// ---- circuits, cases and defrost (the current circuit) ----
+
+uint8_t Antisweat_control_enabled()
+{
+    return Cond_value(rfct_type) != 0 ? Cond_set(rf52_antisw_cntl) : Cond_set(rfct_antisweat_enable);
+}
+
+uint8_t Antisweat_analog_control_enabled() { return Antisweat_control_enabled() && Cond_set(rfct_antisweat_digi_anlg); }
+uint8_t Antisweat_digital_control_enabled() { return Antisweat_control_enabled() && Cond_is(rfct_antisweat_digi_anlg, 0); }
+uint8_t ChkIfEeprCtrl() { return Cond_is(rfct_temp_cntl_enabl, 2); }
+uint8_t ChkIfNotEeprCtrl() { return !ChkIfEeprCtrl(); }
+uint8_t ChkIfEeprCtrlAndDefr() { return ChkIfEeprCtrl() && Defrost_type(); }
+uint8_t EeprCtrlAndBackDoor() { return ChkIfEeprCtrl() && Is_back_door_open(); }
+uint8_t Dual_temp_ctrl() { return Cond_set(rfct_dual_temp_enable); }
+uint8_t Stop_def_on_time_no() { return Cond_value(rf52_defr_terminate_type) != 0; }
+uint8_t Intelligent_def_ctrl() { return Cond_set(rf52_defr_intel_cntl) && Defrost_ctrl(); }
+uint8_t Defrost_ctrl_but_NO_temp_ctrl() { return Cond_value(rfct_defr_type) != 0 && Cond_is(rfct_temp_cntl_enabl, 0); }
+uint8_t Defrost_ctrl_on_QRC521() { return Cond_set(rf52_defr_cntl) && Case_controller_521(); }
+uint8_t Defrost_ctrl_with_time() { return Cond_is(rf52_defr_terminate_type, 0); }
+uint8_t Defrost_ctrl_with_NO_time() { return Cond_value(rf52_defr_terminate_type) != 0; }
+
+uint8_t Defrost_none_or_not_term_defr_524()
+{
+    return Case_controller_524() && (!Defrost_ctrl() || Cond_value(rf52_defr_terminate_type) != 2);
+}
+
+uint8_t Number_of_shutdown_scheds()
+{
+    return Cond_list_line(Cond_value(rfct_shut_num_of_scheds), Cond_paged_item(flds_per_page));
+}
+
+uint8_t Need_intelligent_def() { return Cond_value(rf52_defr_terminate_type) != 0 && Is_QRV(); }
+uint8_t Defrost_ctrl_with_defrost_temp() { return Cond_is(rf52_defr_terminate_type, 2) || Cond_set(rf52_show_product_temp); }
+
+// ---- leak detectors ----
+
+namespace {
+constexpr int32_t LEAK_YOKOGAWA = 1;
+constexpr int32_t LEAK_IR_F4 = 2;
+}  // namespace
+
+uint8_t Number_of_leak_detectors() { return Cond_list_line(Db_getval(glob_leak_number_of_detectors), Cond_offset()); }
+
+uint8_t No_yokos_at_all()
+{
+    const int32_t n = Db_getval(glob_leak_number_of_detectors);
+    for (int32_t i = 1; i <= n; ++i)
+        if (Db_getval(glob_leak_type, i) == LEAK_YOKOGAWA) return 0;
+    return 1;
+}
+
+uint8_t Leak_is_IR_F4_R() { return Cond_is(glob_leak_type, LEAK_IR_F4); }
+uint8_t Leak_is_Yokogawa() { return cur_dim.index[DIM_LEAK] != 0 && Cond_is(glob_leak_type, LEAK_YOKOGAWA); }
+uint8_t Yokogawa() { return Db_getval(glob_leak_type, Cond_offset()) == LEAK_YOKOGAWA; }
+uint8_t Yokogawa_not() { return !Yokogawa(); }
+uint8_t Yoko_and_num_leak() { return Number_of_leak_detectors() && Yokogawa(); }
+uint8_t Not_Yoko_and_num_leak() { return Number_of_leak_detectors() && !Yokogawa(); }
+uint8_t Yokogawa_zones() { return Cond_value_item(glob_leak_monitor_zone, Cond_offset()) != 0; }
+uint8_t Yokogawa_error() { return Cond_set(glob_leak_system_error); }
+
+// ---- HVAC, miscellaneous points and alarm destinations ----
+
+uint8_t Number_of_misc_conv() { return Cond_list_line(Db_getval(mis_conv_count), Cond_paged_item(flds_per_page)); }
+uint8_t Number_of_ahus() { return Cond_list_line(Db_getval(hvac_num_of_ahu), Cond_page_item(flds_per_page)); }
+uint8_t Number_of_ahus_and_first_page() { return Number_of_ahus() && First_page(); }
+uint8_t Multiple_humidity_sensors() { return Number_of_ahus() && First_page() && Cond_value(hvac_num_humi_sensors) > 1; }
+uint8_t Is_phone_schedule_active() { return Cond_value_item(comm_phone_sched_type, Cond_offset()) == 1; }
+uint8_t Is_IP_schedule_active() { return Is_phone_schedule_active(); }
+
+uint8_t Monitor_outside_humidity()
+{
+    return Cond_set(hvdh_mntr_outside_humidity) && Db_checkbp(glob_outside_air_temp) != 0;
+}
+
+uint8_t MonitorRotation() { return Cond_set(hvdh_mntr_wheel_rotation); }
