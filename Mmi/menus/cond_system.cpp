@@ -44,7 +44,8 @@ constexpr uint8_t CLEARED_LIST = 255;     // list_dim1 of the list of cleared al
 constexpr uint16_t SCN_QRC38_NEXT = 6091; // the next page of the unit list
 constexpr uint8_t NET_STATE_BYTE = 4;     // the state byte of a network log entry (1-based)
 
-// The screen whose number field a network log page carries, with its next page.
+// A network log page: the number field its screen carries in the original numbering, and its
+// own id, which is also its next page (the same log, further on).
 struct net_log_page {
     uint16_t number;
     uint16_t next;
@@ -278,12 +279,13 @@ uint8_t Have_an_active_network_alarm() { return Have_nth_network_alarm(net_state
 uint8_t Have_an_acknowleged_network_alarm() { return Have_nth_network_alarm(net_state::acknowledged); }
 uint8_t Have_a_cleared_network_alarm() { return Have_nth_network_alarm(net_state::cleared); }
 // Whether entries of the shown log page's state remain for a next page; sets the link to the
-// next page or clears it. On a screen that is no network log page there is no next page.
+// next page or clears it. The page is known by its number field or by its screen id (the
+// screen files number these screens by group); any other screen has no next page.
 uint8_t Have_more_network_alarm_pages()
 {
     static constexpr net_state states[] = {net_state::active, net_state::acknowledged, net_state::cleared};
     for (int s = 0; s < 3; ++s) {
-        if (screen_copy.number != NET_LOG_PAGES[s].number) continue;
+        if (screen_copy.number != NET_LOG_PAGES[s].number && Cond_shown_screen() != NET_LOG_PAGES[s].next) continue;
         int32_t count = 0;
         for (int row = 0; row < Net_count(); ++row) count += Net_row_is(row, states[s]) ? 1 : 0;
         const bool more = page_num * flds_per_page < count;

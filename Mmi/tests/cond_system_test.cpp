@@ -204,6 +204,11 @@ TEST_F(SystemConditions, NetworkLogPagesSetTheirNextPage)
         EXPECT_EQ(Have_more_network_alarm_pages(), r.more) << r.number;
         EXPECT_EQ(screen_copy.next_page, r.link) << r.number;
     }
+    // the acknowledged log page known by its screen id
+    screen_copy.number = 1139;
+    Show_screen(6004);
+    EXPECT_EQ(Have_more_network_alarm_pages(), 1);
+    EXPECT_EQ(screen_copy.next_page, 6004);
 }
 
 // The local log counts entries in the shown state that pass the configuration filter: a
