@@ -2411,7 +2411,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1942,14861,db_image+173898,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,39}},
     {1943,14879,db_image+179898,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,39}},
     {1944,14898,db_work_area+55482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,3,{186,60,39}},
-    {1945,14917,db_image+185898,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
+    {1945,14917,db_image+185898,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,1,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
     {1946,14938,db_image+185900,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1947,14963,db_image+185910,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1948,14989,db_work_area+61482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{186,0,0}},

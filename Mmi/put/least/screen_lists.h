@@ -1,0 +1,28 @@
+// The lists and cells that the entry functions of list and grid screens fill for the shown
+// screen, in their least working form until those entry functions are built: the storage
+// only, empty at start; nothing fills it yet, so the point list, evaporator list and cell
+// lines it drives stay hidden.
+#pragma once
+
+#include <cstdint>
+
+// One entry of the point list of a point screen: form non-zero when the reference is read over
+// the list's own selection, the point-reference PNUM, three explicit indexes and a kind byte.
+struct bdpt_list_entry {
+    uint8_t form;
+    int32_t pnum;
+    uint8_t index[3];
+    uint8_t kind;
+};
+
+constexpr int BDPT_LIST_MAX = 255;
+constexpr int MMI_CELL_COUNT = 256;
+
+// Entry k (1-based) of the point list is bdpt_list[k - 1]; bdpt_list_len entries are in use.
+extern bdpt_list_entry bdpt_list[BDPT_LIST_MAX];
+extern uint8_t bdpt_list_len;
+// Rows of the evaporator list of the current rack.
+extern uint8_t evap_num;
+// Cells of the shown grid screen, numbered from 0: cell n belongs to the line with item
+// offset n; cell 0 also holds the ready flag of a confirmation question.
+extern int32_t mmi_cells[MMI_CELL_COUNT];

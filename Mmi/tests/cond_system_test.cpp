@@ -1,0 +1,309 @@
+// The list, alarm, history, system and energy-meter conditions: each against a database with
+// nothing configured and against a configuration worked out by hand; then the walks of the
+// alarm logs, the alarm-type list and the page links.
+#include <gtest/gtest.h>
+
+#include "Mmi/tests/cond_fixture.h"
+#include "network/least/user_connection.h"
+
+namespace {
+
+using namespace cond_test;
+
+#define M(f) #f, f
+
+// Alarm types of the type table by what the lists test: delay kind 0 on a case sensor, a
+// counted (cycle) type, an analog-kind type and a digital-kind type.
+constexpr int TYPE_CASE = 0, TYPE_CYCLES = 25, TYPE_ANALOG = 18, TYPE_DIGITAL = 19;
+
+// One enabled entry of the generic list with alarm type t.
+void Alarm_list_of(int32_t t)
+{
+    Put(list_count, 1);
+    Put_at(list_enable, 1, 1);
+    Put_at(list_lkup, t, 1);
+}
+// One alarm in the log ring at position 0 (the newest).
+void One_logged_alarm(int32_t cls)
+{
+    Put(alog_count, 1);
+    Put(alog_cursor, 1);
+    Put_at(alog_status, 1, 1);
+    Put_at(alog_class, cls, 1);
+}
+// The network log holds one entry in state s at row 0.
+void One_network_alarm(int32_t s)
+{
+    Put(alog_network_count, 1);
+    Put(alog_network_index, 1);
+    Put_at(alog_network_data, s, 1, 4);
+}
+// A miscellaneous sensor (node type 2) at board point 4 with one alarm line.
+void Misc_sensor_alarm()
+{
+    Put_at(list_nodetype, 2, 1);
+    Put_at(list_bpindex, 4, 1);
+    Put_at(anlg_alarm_count, 1, 4);
+}
+
+const cond_row system_rows[] = {
+    // pages, generic lists and grid cells
+    {M(Not_first_page), [] { page_num = 2; }, 1, 0},
+    {M(First_or_second_page), [] { page_num = 3; }, 0, 1},
+    {M(More_phone_numbers), [] { page_num = 3; }, 0, 1},
+    {M(More_ip_networks), [] { page_num = 4; }, 0, 1},
+    {M(Cell_has_data), [] { mmi_cells[1] = 5; }, 1, 0},
+    {M(Ready_for_are_you_sure), [] { mmi_cells[0] = 0x100; }, 0, 0},  // the low byte only
+    // without a parameter of its own the line reads the point number of a free slot (65500)
+    {M(Single_digit), [] { global_v_fld->pnum = rfct_defr_num_per_day; global_v_fld->b = 1; Put(rfct_defr_num_per_day, 9); }, 1, 0},
+    {M(Allow_by_param_num), [] { global_v_fld->pnum = rfct_defr_type; Put(rfct_defr_type, 1); }, 1, 0},
+    {M(Allow_by_param_num_not), [] { global_v_fld->pnum = rfct_defr_type; Put(rfct_defr_type, 1); }, 0, 1},
+    {M(Allow_by_param_num_via_list_bpidx),
+     [] { global_v_fld->pnum = anlg_alarm_count; Put_at(list_bpindex, 4, 1); Put_at(anlg_alarm_count, 2, 4); }, 1, 0},
+    // the line's b selects the suction group, the circuit comes from the selection
+    {M(Has_a_value_more_than_zero), [] { global_v_fld->pnum = rfct_defr_type; global_v_fld->b = 2; Put_at(rfct_defr_type, 4, 2, 1); }, 1, 0},
+    {M(List_count), [] { Put(list_count, 1); }, 1, 0},
+    {M(List_enable), [] { Put(list_count, 1); Put_at(list_enable, 1, 1); }, 1, 0},
+    {M(Not_scanning), [] { Put(syst_io_network_status, 255); }, 1, 0},
+    {M(List_not_scanning), [] { Put(list_count, 1); Put(syst_io_network_status, 255); }, 1, 0},
+    {M(Snmp_list_node_config_enable),
+     [] { Put(list_count, 1); Put_at(smgt_qmc_select_node, 1, 1); Put_at(smgt_qmc_detected_ip, 10, 1, 2); }, 1, 0},
+    // point list, evaporator list, units and duplicates
+    {M(Have_a_bdpt), [] { bdpt_list_len = 1; }, 1, 0},
+    {M(Have_an_qrc38), [] { Put(syst_num_of_qrc38s, 1); }, 1, 0},
+    {M(Have_more_qrc38s), [] { flds_per_page = 10; Put(syst_num_of_qrc38s, 11); }, 1, 0},
+    {M(First_case_on_circuit), [] { bdpt_list_len = 1; bdpt_list[0].kind = 1; }, 1, 0},
+    {M(Have_more_service_pages), [] { flds_per_page = 10; bdpt_list_len = 11; }, 1, 0},
+    {M(Number_of_evaporators), [] { evap_num = 1; }, 0, 0},  // strictly fewer lines than rows
+    {M(Number_of_duplicates), [] { global_v_fld->o = 0; }, 1, 0},
+    // network alarm log
+    {M(Have_a_network_alarm), [] { Put(alog_network_count, 1); }, 1, 0},
+    {M(Have_an_active_network_alarm), [] { One_network_alarm(1); }, 1, 0},
+    {M(Have_an_acknowleged_network_alarm), [] { One_network_alarm(3); }, 1, 0},
+    {M(Have_a_cleared_network_alarm), [] { One_network_alarm(0); }, 1, 0},
+    {M(Have_more_network_alarm_pages),
+     [] { screen_copy.number = 402; flds_per_page = 1; One_network_alarm(1); Put(alog_network_count, 2); Put_at(alog_network_data, 1, 2, 4); },
+     1, 0},
+    // system and history
+    {M(Is_master), [] { this_38_addr = 2; }, 0, 1},
+    {M(Is_master_and_no_logger), [] { Put(acfg_logger, 1); }, 0, 1},
+    {M(Is_windows), [] { this_38_addr = 2; }, 1, 1},
+    {M(Is_real_38), [] { this_38_addr = 2; }, 0, 0},
+    {M(Is_development_code), [] { this_38_addr = 2; }, 0, 0},
+    {M(Is_tradeshow_code), [] { this_38_addr = 2; }, 0, 0},
+    {M(Supervisor), [] { Put_at(syst_auth_level, 7, int32_t(this_uconn)); }, 0, 1},
+    {M(Is_back_door_closed), [] { back_door_open = 1; }, 0, 1},
+    {M(Database_loaded_from_QRA_47), [] { Put(syst_load_time, 5); }, 1, 0},
+    {M(Is_any_hist_to_retrieve), [] { Put(hist_num_of_ldps, 1); }, 1, 0},
+    {M(Have_hist_configured), [] { Put(hist_num_of_ldps, 1); }, 1, 0},
+    {M(Have_hist_and_supervisor), [] { Put(hist_num_of_ldps, 1); }, 1, 0},
+    {M(Auto_history_display), [] { Put(hist_disp_auto_view, 1); }, 0, 0},  // not reached from the history menu
+    {M(Num_hist_display_analog), [] { Put_at(hist_disp_dp, 7, 1, 1); Put_at(hist_ldp_node_type, 2, 7); }, 1, 0},
+    {M(Num_hist_display_digital), [] { Put_at(hist_disp_dp, 7, 1, 1); Put_at(hist_ldp_node_type, 2, 7); }, 0, 0},
+    // alarm log and alarm configuration
+    {M(Alarm_count), [] { One_logged_alarm(12); }, 1, 0},
+    {M(Alarm_count_QR7), [] { One_logged_alarm(12); }, 0, 0},
+    {M(Alarm_tx_count), [] { Put(almi_count, 1); }, 1, 0},
+    {M(Alarm_cfg_count), [] { Put_at(acfg_enable, 255, 3); Put_at(acfg_enable, 2, 500); }, 1, 0},
+    {M(Alarm_list_item_disabled), [] { Alarm_list_of(TYPE_CASE); }, 1, 0},
+    {M(Alarm_list_item_disabled_or_cycle), [] { Alarm_list_of(TYPE_CYCLES); }, 0, 0},
+    {M(Alarm_list_item_disabled_or_float), [] { Alarm_list_of(TYPE_CYCLES); }, 1, 0},
+    {M(Alarm_list_item_disabled_or_digi), [] { Alarm_list_of(TYPE_DIGITAL); }, 1, 0},
+    {M(Alarm_list_item_disabled_or_anlg), [] { Alarm_list_of(TYPE_ANALOG); }, 1, 0},
+    {M(Alarm_misc_cfg_OI_or_SI), [] { Put_at(list_nodetype, 1, 1); }, 0, 1},
+    {M(Alarm_misc_cfg_count), [] { Misc_sensor_alarm(); }, 1, 0},
+    {M(Alarm_misc_cfg_count_and_alloc),
+     [] { Misc_sensor_alarm(); Put_at(list_enable, 1, 1); Put_at(list_arg2, 1, 1); Put_at(almm_anlg_alarm_index, 7, 4, 1); }, 1, 0},
+    {M(Alarm_misc_cfg_show_cycles),
+     [] {
+         Misc_sensor_alarm();
+         Put(list_count, 1);
+         Put_at(list_enable, 1, 1);
+         Put_at(list_arg2, 1, 1);
+         Put_at(almm_anlg_alarm_index, 7, 4, 1);
+         Put_at(list_lkup, TYPE_CYCLES, 1);
+     },
+     1, 0},
+    {M(Alarm_rfct_override_enabled), [] { Put(rfct_alarm_override_enabled, 1); }, 1, 0},
+    {M(Alarm_38_case_enabled), [] { Put(almr_lo_case_temp, 3); }, 1, 0},
+    {M(Alarm_38_case_enabled_not_subcool), [] { Put(almr_lo_case_temp, 3); Put(rfct_defr_type, 1); }, 1, 0},
+    {M(Alarm_38_case_enabled_dual_temp), [] { Put(almr_lo_case_temp, 3); Put(rfct_dual_temp_enable, 1); }, 1, 0},
+    {M(Alarm_qrc52_case_enabled), [] { Put_at(list_enable, 1, 1); Put_at(list_bpindex, 4, 1); Put_at(alma_lo_case_temp, 2, 4); }, 1, 0},
+    {M(Alarm_acknowledged), [] { Put(alog_alarm_detail, 2); Put_at(alog_acknowledge, 1, 3); }, 1, 0},
+    {M(Alarm_OAB_on_unit), [] { Put_at(glob_oab_board, 1, 1); }, 1, 0},
+    {M(Alarm_OAB_on_unit_and_oi_needed), [] { Put_at(glob_oab_board, 1, 1); }, 0, 0},
+    {M(Alarm_test_selected), [] { Put(alms_test_alarm, 1); }, 1, 0},
+    {M(Alarm_test_day_select), [] { Put(alms_test_alarm, 1); Put(acfg_test_select_days, 1); }, 1, 0},
+    {M(Alarm_test_day_select_not), [] { Put(alms_test_alarm, 1); }, 1, 0},
+    {M(Alarm_suspension_selected), [] { Put(acfg_suspend, 1); }, 1, 0},
+    {M(Alarm_cleared), [] { One_logged_alarm(12); }, 1, 1},
+    // energy meters and demand limiting
+    {M(Have_OCTL_addr), [] { global_v_fld->pnum = emon_addr; }, 0, 0},
+    {M(Number_of_emons), [] { Put(emon_num_of_meters, 1); }, 1, 0},
+    {M(Have_EMON_addr), [] { Put(emon_is_an_emon, 2); }, 0, 0},
+    {M(No_emon_for_demand_limiting), [] { Put(dlim_use_emon, 1); }, 0, 1},
+    {M(This_emon_for_demand_limiting), [] { Put(dlim_use_emon, 1); }, 1, 0},
+    {M(WNP_or_demand_limiting), [] { Put(emon_is_an_emon, 3); }, 1, 0},
+    {M(No_emon_or_this_emon), [] { Put(dlim_use_emon, 2); }, 0, 1},
+    {M(This_emon_is_an_emon), [] { Put(emon_is_an_emon, 1); }, 1, 0},
+    {M(This_emon_is_uwj_kw), [] { Put(emon_is_an_emon, 4); }, 1, 0},
+    {M(This_emon_is_a_wnplus), [] { Put(emon_is_an_emon, 3); }, 1, 0},
+    {M(This_emon_is_a_watt_node), [] { Put(emon_is_an_emon, 1); }, 0, 1},
+    {M(This_emon_is_pulse_type), [] { Put(emon_is_an_emon, 2); }, 1, 0},
+    {M(This_emon_is_pulse_or_uwj_kw), [] { Put(emon_is_an_emon, 4); }, 1, 0},
+    {M(This_emon_not_pulse_or_uwj_kw), [] { Put(emon_is_an_emon, 2); }, 0, 1},
+    {M(Coupling_switch_enabled), [] { Put(dlim_use_emon, 1); Put(dlim_coupling_switch_enable, 1); }, 1, 0},
+    {M(Any_emon_days), [] { Put(emon_num_of_meters, 1); }, 0, 0},
+    {M(No_emon_days), [] { Put(emon_num_of_meters, 1); }, 1, 1},
+};
+
+class SystemConditions : public Cond_fixture {};
+
+TEST_F(SystemConditions, EachMemberUnconfiguredAndConfigured)
+{
+    Run_table(system_rows, std::size(system_rows));
+}
+
+// The network log is walked newest first from the row before the write index, wrapping from
+// row 0 to 99: with index 1 and three entries the rows are 0, 99, 98.
+TEST_F(SystemConditions, NetworkLogWalksNewestFirstAcrossTheWrap)
+{
+    Put(alog_network_count, 3);
+    Put(alog_network_index, 1);
+    Put_at(alog_network_data, 1, 1, 4);    // row 0: active
+    Put_at(alog_network_data, 2, 100, 4);  // row 99: acknowledged
+    Put_at(alog_network_data, 1, 99, 4);   // row 98: active
+    Put_at(alog_network_data, 1, 98, 4);   // row 97: beyond the count
+    const struct {
+        uint16_t o;
+        uint8_t active, acknowledged, cleared;
+    } rows[] = {{1, 1, 1, 0}, {2, 1, 0, 0}, {3, 0, 0, 0}};
+    for (const auto& r : rows) {
+        line.o = r.o;
+        EXPECT_EQ(Have_an_active_network_alarm(), r.active) << r.o;
+        EXPECT_EQ(Have_an_acknowleged_network_alarm(), r.acknowledged) << r.o;
+        EXPECT_EQ(Have_a_cleared_network_alarm(), r.cleared) << r.o;
+    }
+}
+
+// Each log page sets its own next page while entries of its state remain; any other screen
+// has no next page.
+TEST_F(SystemConditions, NetworkLogPagesSetTheirNextPage)
+{
+    Put(alog_network_count, 3);
+    for (int row = 1; row <= 3; ++row) Put_at(alog_network_data, 3, row, 4);  // acknowledged
+    flds_per_page = 2;
+    const struct {
+        uint16_t number;
+        uint8_t more;
+        uint16_t link;
+    } rows[] = {{403, 1, 6004}, {402, 0, 0}, {404, 0, 0}, {405, 0, 0}};
+    for (const auto& r : rows) {
+        screen_copy.next_page = LINK;
+        screen_copy.number = r.number;
+        EXPECT_EQ(Have_more_network_alarm_pages(), r.more) << r.number;
+        EXPECT_EQ(screen_copy.next_page, r.link) << r.number;
+    }
+    // the acknowledged log page known by its screen id
+    screen_copy.number = 1139;
+    Show_screen(6004);
+    EXPECT_EQ(Have_more_network_alarm_pages(), 1);
+    EXPECT_EQ(screen_copy.next_page, 6004);
+}
+
+// The local log counts entries in the shown state that pass the configuration filter: a
+// cleared-alarms list counts entries with a clearing time and status 0; class 26 counts even
+// with its configuration disabled; a disabled configuration hides the rest.
+TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
+{
+    Put(alog_count, 4);
+    Put(alog_cursor, 4);
+    // position 3: active, class 26, configuration disabled
+    Put_at(alog_status, 1, 4);
+    Put_at(alog_class, 26, 4);
+    Put_at(alog_config_index, 9, 4);
+    // position 2: active, configuration 10 enabled
+    Put_at(alog_status, 1, 3);
+    Put_at(alog_class, 3, 3);
+    Put_at(alog_config_index, 10, 3);
+    Put_at(acfg_enable, 2, 11);
+    // position 1: active, configuration 9 disabled
+    Put_at(alog_status, 1, 2);
+    Put_at(alog_class, 3, 2);
+    Put_at(alog_config_index, 9, 2);
+    // position 0: cleared
+    Put_at(alog_status, 0, 1);
+    Put_at(alog_class, 12, 1);
+    Put_at(alog_secs_cleared, 1000, 1);
+    const struct {
+        int32_t list;
+        uint16_t o;
+        uint8_t shown;
+    } rows[] = {{0, 2, 1}, {0, 3, 0}, {255, 1, 1}, {255, 2, 0}};
+    for (const auto& r : rows) {
+        Put(list_dim1, r.list);
+        line.o = r.o;
+        screen_copy.next_page = LINK;
+        EXPECT_EQ(Alarm_count(), r.shown) << r.list << " " << r.o;
+        EXPECT_EQ(screen_copy.next_page == LINK, r.shown == 1);
+    }
+}
+
+// Misc-point alarm lines: node type 4 reads the first count on the 52x screen and the second
+// elsewhere; node types above 4 show nothing.
+TEST_F(SystemConditions, MiscPointAlarmCountsByNodeType)
+{
+    Put_at(list_bpindex, 6, 1);
+    Put_at(octl_alarm_count, 2, 6);
+    Put_at(octl_alarm_count2, 0, 6);
+    Put_at(list_nodetype, 4, 1);
+    line.o = 2;
+    EXPECT_EQ(Alarm_misc_cfg_count(), 0);
+    Show_screen(6045);
+    EXPECT_EQ(Alarm_misc_cfg_count(), 1);
+    Put_at(list_nodetype, 5, 1);
+    EXPECT_EQ(Alarm_misc_cfg_count(), 0);
+}
+
+// Case alarm lines by offset; the first two follow the subcooling settings on a subcooler list.
+TEST_F(SystemConditions, CaseAlarmLinesByOffset)
+{
+    Put(almr_hi_case_dual, 4);
+    Put_at(almr_lo_subcool_temp, 1, 1);
+    cur_dim.index[DIM_SC] = 1;
+    const struct {
+        uint16_t o;
+        int32_t list_type;
+        uint8_t shown;
+    } rows[] = {{1, 0, 0}, {1, 1, 1}, {3, 0, 0}, {4, 0, 1}, {7, 0, 1}, {8, 0, 0}};
+    for (const auto& r : rows) {
+        Put_at(list_type, r.list_type, 1);
+        line.o = r.o;
+        EXPECT_EQ(Alarm_38_case_enabled(), r.shown) << r.o << " " << r.list_type;
+    }
+}
+
+TEST_F(SystemConditions, AcknowledgedLinePairOfTheAlarmDetail)
+{
+    Put(alog_alarm_detail, 5);
+    line.o = 0;
+    EXPECT_EQ(Alarm_acknowledged(), 1);
+    line.o = 1;
+    EXPECT_EQ(Alarm_acknowledged(), 0);
+    Put_at(alog_acknowledge, 3, 6);
+    EXPECT_EQ(Alarm_acknowledged(), 1);
+    line.o = 0;
+    EXPECT_EQ(Alarm_acknowledged(), 0);
+}
+
+TEST_F(SystemConditions, EvaporatorLinesStopBeforeTheRowCount)
+{
+    evap_num = 12;
+    page_num = 2;  // page index 1: items 11 to 20
+    line.o = 1;
+    EXPECT_EQ(Number_of_evaporators(), 1);
+    line.o = 2;
+    EXPECT_EQ(Number_of_evaporators(), 0);
+}
+
+}  // namespace
