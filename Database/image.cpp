@@ -15,7 +15,7 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/hooks/least/misc_point_hooks.h"
-#include "Database/hooks/least/start_hooks.h"
+#include "Database/hooks/system_hooks.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/hooks/auth_hooks.h"
 #include "Database/hooks/bp_num_hook.h"

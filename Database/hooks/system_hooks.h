@@ -23,6 +23,14 @@ int Dbsy_node_status_xjt_hook(param_change_ctx* ctx);
 int Dbsy_point_status_rcv_hook(param_change_ctx* ctx);
 int Dbsy_point_status_cal_hook(param_change_ctx* ctx);
 
+// Recounts syst_num_of_connected_units: the connection entries in use (not 255).
+void Count_connected_units();
+// Attach the hooks above at run time unless the definition table links them already (the
+// connection table's also counts the entries once).
+void Attach_simple_global_command_hook();
+void Attach_audit_ring_hook();
+void Attach_uconn_hook();
+
 // System settings.
 int Syst_mmiunits_pres_hook(param_change_ctx* ctx);
 int Syst_mmiunits_temp_hook(param_change_ctx* ctx);

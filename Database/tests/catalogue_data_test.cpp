@@ -45,9 +45,12 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         read += r.read_hook != nullptr;
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
-        // The phase-loss input of an air handler names its point like every reference but
-        // stays in the stored image, as the class totals (and images saved before) have it.
-        const bool stored_reference = r.pnum == hvac_mntr_phloss;
+        // The phase-loss input of an air handler and the node references of the room, CT and
+        // generic controllers and the lighting panels and channels name their points like every
+        // reference but stay in the stored image, as the class totals (and images saved
+        // before) have them.
+        const bool stored_reference = r.pnum == hvac_mntr_phloss || r.pnum == rtc_addr || r.pnum == hvac_ct_addr ||
+                                      r.pnum == hvgn_addr || r.pnum == lite_panel_addr || r.pnum == lite_ch_addr;
         if (r.obj_class == OBJ_POINT_REF && !stored_reference) {
             EXPECT_EQ(r.cls[0], 'R') << r.pnum;
             EXPECT_EQ(r.cls[1], 'B') << r.pnum;
