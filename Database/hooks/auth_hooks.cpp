@@ -10,6 +10,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "kernel/router.h"
+#include "kernel/shell.h"
 #include "kernel/system.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
@@ -26,6 +27,12 @@ int Connection_of(const param_change_ctx* ctx)
 {
     if (!ctx->dims || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT) return 0;
     return ctx->dims->index[pdef[ctx->pidx].dim_ids[0]];
+}
+
+// The audit trail's user screen (group 5, number 101) is shown.
+bool Audit_users_shown()
+{
+    return current_screen && current_screen->group == 5 && current_screen->number == 101;
 }
 
 // Moves the audit user table down one row and writes the new login into row 1.
@@ -52,6 +59,7 @@ int Syst_auth_level_hook(param_change_ctx* ctx)
 {
     if (!ctx) return 0;
     if (int32_t(ctx->value) == LEVEL_VIEW_ONLY) Gl_putval(0, syst_auth_acct_level, Connection_of(ctx));
+    EnableLoadMenus();
     return 0;
 }
 
@@ -61,7 +69,7 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     const int c = Connection_of(ctx);
     const int word = int(ctx->value) & 0xFFFF;
     if (word == 0) {
-        if (current_screen_id == SCN_02_1190 || Is_dialog(SCN_99_0002))
+        if (Audit_users_shown() || Is_dialog(SCN_99_0002))
             refresh_mode = REFRESH_CLEAR;
         return 0;
     }
