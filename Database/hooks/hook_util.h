@@ -22,6 +22,10 @@ inline int Hook_index(const param_change_ctx* ctx, int dim)
 // The air handler of the written element.
 inline int Hook_ah(const param_change_ctx* ctx) { return Hook_index(ctx, DIM_AH); }
 
+// A schedule's type changed: its on and off times (addressed by the context's dimension list)
+// return to their defaults for type 10 "Standard" and are cleared for any other type.
+void Reset_sched_times(param_change_ctx* ctx, uint16_t on, uint16_t off);
+
 // Byte `at` (4 days, 5 holiday days) of the 6-byte schedule init record init_pnum addressed by
 // the context's dimension list := the new value. Returns the status of the write (0 when the
 // element kept its value).

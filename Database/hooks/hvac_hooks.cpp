@@ -24,7 +24,6 @@ namespace {
 
 constexpr int ROOFTOP = 2, PACKAGED = 3, CT_FIRST = 4, CT_LAST = 5, CARRIER = 6, GENERIC = 7;
 constexpr int32_t MAX_ROOFTOP_DELAY = 15;
-constexpr int SCHED_STANDARD = 10;
 constexpr int CO2_SENSOR = 9;
 constexpr int SENSOR_INPUTS = 8;
 constexpr int32_t CO2_LOCKOUT_BIT = 8;
@@ -187,14 +186,7 @@ int Copy_tenths(param_change_ctx* ctx, uint16_t target)
 
 int Setback_sched_type(param_change_ctx* ctx, uint16_t on, uint16_t off)
 {
-    if (!Hook_changed(ctx)) return AOK;
-    if (Hook_new(ctx) == SCHED_STANDARD) {
-        Db_putdefault(on, DIMLIST, ctx->dims);
-        Db_putdefault(off, DIMLIST, ctx->dims);
-    } else {
-        Db_putval(0, on, DIMLIST, ctx->dims);
-        Db_putval(0, off, DIMLIST, ctx->dims);
-    }
+    if (Hook_changed(ctx)) Reset_sched_times(ctx, on, off);
     return AOK;
 }
 
@@ -884,13 +876,7 @@ int Hvdm_num_of_scheds_hook(param_change_ctx* ctx)
 int Hvdm_sched_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    if (Hook_new(ctx) == SCHED_STANDARD) {
-        Db_putdefault(hvdm_sched_on_time, DIMLIST, ctx->dims);
-        Db_putdefault(hvdm_sched_off_time, DIMLIST, ctx->dims);
-    } else {
-        Db_putval(0, hvdm_sched_on_time, DIMLIST, ctx->dims);
-        Db_putval(0, hvdm_sched_off_time, DIMLIST, ctx->dims);
-    }
+    Reset_sched_times(ctx, hvdm_sched_on_time, hvdm_sched_off_time);
     return Pack_rtc_schedule(ctx, rtc_init_damp_sched, hvdm_num_of_scheds);
 }
 

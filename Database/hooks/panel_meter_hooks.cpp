@@ -82,6 +82,17 @@ int Patch_sched_byte(param_change_ctx* ctx, uint16_t init_pnum, int at)
 
 }  // namespace
 
+void Reset_sched_times(param_change_ctx* ctx, uint16_t on, uint16_t off)
+{
+    if (Hook_new(ctx) == SCHED_STANDARD) {
+        Db_putdefault(on, DIMLIST, ctx->dims);
+        Db_putdefault(off, DIMLIST, ctx->dims);
+    } else {
+        Db_putval(0, on, DIMLIST, ctx->dims);
+        Db_putval(0, off, DIMLIST, ctx->dims);
+    }
+}
+
 int Patch_rtc_sched_byte(param_change_ctx* ctx, uint16_t init_pnum, int at)
 {
     if (!Hook_changed(ctx)) return AOK;
@@ -332,13 +343,7 @@ int Rtc_num_of_scheds_hook(param_change_ctx* ctx)
 int Rtc_sched_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    if (Hook_new(ctx) == SCHED_STANDARD) {
-        Db_putdefault(rtc_sched_ontime, DIMLIST, ctx->dims);
-        Db_putdefault(rtc_sched_offtime, DIMLIST, ctx->dims);
-    } else {
-        Db_putval(0, rtc_sched_ontime, DIMLIST, ctx->dims);
-        Db_putval(0, rtc_sched_offtime, DIMLIST, ctx->dims);
-    }
+    Reset_sched_times(ctx, rtc_sched_ontime, rtc_sched_offtime);
     return Pack_rtc_schedule(ctx, rtc_init_sched, rtc_num_of_scheds);
 }
 

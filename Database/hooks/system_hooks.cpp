@@ -36,7 +36,6 @@ constexpr int MMIT_TASK = 201;
 constexpr int DBIF_TASK = 200;
 constexpr uint16_t CODE_NAME_CHANGED = 32777;
 constexpr int32_t SCREEN_TEXT_UPDATE = 60603;
-constexpr int32_t PENDING_RESCAN = 990207;
 constexpr int AUDIT_HEAD_SIZE = 11;
 constexpr int TEST_ALARM = 72;
 constexpr int NODE_ALARM = 69, MODULE_ALARM = 166, RECEIVED_ALARM = 183, CALC_ALARM = 184;
@@ -430,13 +429,9 @@ int Syst_uconn_info_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-// The pending dialog is kept by the user-interface engine, which offers no record for it in
-// this edition: the rescan code is only acknowledged.
-int Syst_pending_dialog_snum_hook(param_change_ctx* ctx)
-{
-    if (Hook_changed(ctx) && Hook_new(ctx) == PENDING_RESCAN) Raise_refresh_mode(REFRESH_CLEAR);
-    return AOK;
-}
+// The user-interface engine of this edition keeps no pending dialog to reset, so the rescan
+// code has nothing to cancel here.
+int Syst_pending_dialog_snum_hook(param_change_ctx*) { return AOK; }
 
 int Syst_hol_config_hook(param_change_ctx* ctx)
 {
