@@ -15,6 +15,8 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/hooks/least/misc_point_hooks.h"
+#include "Database/hooks/hvac_hooks.h"
+#include "Database/hooks/panel_meter_hooks.h"
 #include "Database/hooks/system_hooks.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/hooks/auth_hooks.h"
@@ -854,6 +856,9 @@ int Db_init()
     Db_version_info(&running, IMG_VERSION_CURRENT, -1);
     Hist_file_names();
     Attach_simple_global_command_hook();
+    Attach_system_hooks();
+    Attach_hvac_hooks();
+    Attach_panel_meter_hooks();
     Attach_misc_point_hooks_least();
     Attach_auth_hooks();
     Attach_bp_num_hooks();

@@ -29,12 +29,6 @@ int Connection_of(const param_change_ctx* ctx)
     return ctx->dims->index[pdef[ctx->pidx].dim_ids[0]];
 }
 
-// The audit trail's user screen (group 5, number 101) is shown.
-bool Audit_users_shown()
-{
-    return current_screen && current_screen->group == 5 && current_screen->number == 101;
-}
-
 // Moves the audit user table down one row and writes the new login into row 1.
 void Record_login(int entry, const uint8_t date[5], int word, int origin)
 {
@@ -69,7 +63,7 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     const int c = Connection_of(ctx);
     const int word = int(ctx->value) & 0xFFFF;
     if (word == 0) {
-        if (Audit_users_shown() || Is_dialog(SCN_99_0002))
+        if (current_screen_id == SCN_02_1190 || Is_dialog(SCN_99_0002))
             refresh_mode = REFRESH_CLEAR;
         return 0;
     }

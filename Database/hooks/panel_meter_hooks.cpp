@@ -440,3 +440,51 @@ int Lite_num_of_cutlers_hook(param_change_ctx* ctx)
     if (Hook_new(ctx) == 0) Default_zones_of_type(ZONE_ON_CHANNEL);
     return AOK;
 }
+
+// ---- Attachment ------------------------------------------------------------------------------
+
+void Attach_panel_meter_hooks()
+{
+    static constexpr struct {
+        uint16_t pnum;
+        param_change_hook hook;
+    } hooks[] = {
+    {emon_is_an_emon, Emon_is_an_emon_hook},
+    {emon_num_of_meters, Emon_num_of_meters_hook},
+    {dlim_use_emon, Dlim_use_emon_hook},
+    {dlim_coupling_switch_enable, Dlim_coupling_switch_enable_hook},
+    {dlim_current_step, Dlim_current_step_hook},
+    {dlim_soft_start_step, Dlim_soft_start_step_hook},
+    {rtc_target_adjust_input, Rtc_target_adjust_input_hook},
+    {rtc_target_adjust_enable, Rtc_target_adjust_enable_hook},
+    {rtc_temp_cntl, Rtc_temp_cntl_hook},
+    {rtc_si_config, Rtc_si_config_hook},
+    {rtc_oi_config, Rtc_oi_config_hook},
+    {rtc_oi_3_type_config, Rtc_oi_3_type_config_hook},
+    {rtc_oi_4_type_config, Rtc_oi_4_type_config_hook},
+    {rtc_ro_value_type, Rtc_ro_value_type_hook},
+    {rtc_addr, Rtc_addr_hook},
+    {rtc_num_of_scheds, Rtc_num_of_scheds_hook},
+    {rtc_sched_type, Rtc_sched_type_hook},
+    {rtc_sched_ontime, Rtc_sched_ontime_hook},
+    {rtc_sched_offtime, Rtc_sched_offtime_hook},
+    {rtc_sched_days, Rtc_sched_days_hook},
+    {rtc_sched_hdays, Rtc_sched_hdays_hook},
+    {rtc_oi_value_type, Rtc_oi_value_type_hook},
+    {rtc_init_data_update_time, Rtc_init_data_update_time_hook},
+    {rtc_adjust_on_humidity, Rtc_adjust_on_humidity_hook},
+    {hvac_num_zone_sensors, Hvac_num_zone_sensors_hook},
+    {hvac_num_retn_sensors, Hvac_num_retn_sensors_hook},
+    {hvac_num_supp_sensors, Hvac_num_supp_sensors_hook},
+    {hvac_num_humi_sensors, Hvac_num_humi_sensors_hook},
+    {hvac_num_dept_sensors, Hvac_num_dept_sensors_hook},
+    {lite_num_of_panels, Lite_num_of_panels_hook},
+    {lite_keep_on_num, Lite_keep_on_num_hook},
+    {lite_powerlink_type, Lite_powerlink_type_hook},
+    {lite_num_of_cutlers, Lite_num_of_cutlers_hook},
+    };
+    for (const auto& h : hooks) {
+        const int pidx = Db_pidx(h.pnum);
+        if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = h.hook;
+    }
+}

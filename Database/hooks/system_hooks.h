@@ -108,3 +108,6 @@ int Ethe_network_mask_hook(param_change_ctx* ctx);
 int Ethe_preferred_hostname_hook(param_change_ctx* ctx);
 int Ethe_cfg_ntp_server_hook(param_change_ctx* ctx);
 int Ethe_cfg_ntp_server_nm_hook(param_change_ctx* ctx);
+
+// Attaches every hook above to its parameter unless the definition table links one there.
+void Attach_system_hooks();

@@ -7,6 +7,8 @@
 
 #include "Database/board_points.h"
 #include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/hvac_hooks.h"
+#include "Database/hooks/panel_meter_hooks.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
@@ -23,6 +25,8 @@ protected:
         Engine::SetUp();
         Attach_bp_num_hooks();
         Attach_point_ref_hooks();
+        Attach_hvac_hooks();
+        Attach_panel_meter_hooks();
         Bdpt_num_hook_reset();
         Db_rebuild_points();
         cur_dim = {};

@@ -11,6 +11,9 @@
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/hooks/auth_hooks.h"
+#include "Database/hooks/global_command_hook.h"
+#include "Database/hooks/system_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
@@ -44,6 +47,9 @@ protected:
     {
         Kernel_fixture::SetUp();
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Attach_system_hooks();
+        Attach_auth_hooks();
+        Attach_global_command_hook();
         this_unit_addr = 1;
         rs485_or_eth485 = 0;
         Install_recorders(std::make_integer_sequence<int, 35>{});
@@ -54,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
         this_unit_addr = 0;
         current_screen = nullptr;
         Kernel_fixture::TearDown();
