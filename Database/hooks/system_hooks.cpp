@@ -56,10 +56,20 @@ constexpr int MSG_CLEAR_SECONDS = 5;
 constexpr int BRAND_FAST_UART = 7;
 constexpr int SIMPLE_COMMAND_MAX = 80;
 
-bool Showing(const screen_rec* s, int group, int number) { return s && s->group == group && s->number == number; }
+// The screen group/number is shown (by its id: the shown record may belong to a table that
+// has gone).
+bool Showing(int group, int number)
+{
+    const int id = Find_screen(group * 10000 + number);
+    return id > 0 && current_screen_id == id;
+}
 
 // The audit trail screen or the audit dialog is shown.
-bool Audit_shown() { return Showing(current_screen, 5, 101) || Showing(dialog_screen, 99, 2); }
+bool Audit_shown()
+{
+    const int dialog = Find_screen(990002);
+    return Showing(5, 101) || (dialog > 0 && Is_dialog(uint16_t(dialog)));
+}
 
 int Notify_only(param_change_ctx* ctx)
 {
@@ -302,7 +312,7 @@ int Audt_blocks_hook(param_change_ctx* ctx)
         Db_putval(0, audt_view_bnum);
         Db_putval(0, audt_view_top);
     }
-    if (Showing(current_screen, 5, 201)) Raise_refresh_mode(REFRESH_CLEAR);
+    if (Showing(5, 201)) Raise_refresh_mode(REFRESH_CLEAR);
     return AOK;
 }
 
@@ -502,7 +512,7 @@ int Syst_uconn_vals_hook(param_change_ctx* ctx)
     if (!Hook_changed(ctx)) return AOK;
     const int s = Hook_index(ctx, Hook_dim(ctx, 1));
     if (s == 2 && Hook_new(ctx) == SCREEN_TEXT_UPDATE) Store_text_update_time();
-    if ((s == 1 || s == 3 || s == 4) && Showing(current_screen, 6, 603)) Raise_refresh_mode(REFRESH_CLEAR);
+    if ((s == 1 || s == 3 || s == 4) && Showing(6, 603)) Raise_refresh_mode(REFRESH_CLEAR);
     return AOK;
 }
 
@@ -520,7 +530,7 @@ int Syst_qrc38_name_hook(param_change_ctx* ctx)
 
 int Syst_software_time_hook(param_change_ctx* ctx)
 {
-    if (Hook_changed(ctx) && Showing(current_screen, 7, 101)) Raise_refresh_mode(REFRESH_CLEAR);
+    if (Hook_changed(ctx) && Showing(7, 101)) Raise_refresh_mode(REFRESH_CLEAR);
     return AOK;
 }
 
