@@ -139,6 +139,7 @@ void Mmi_start()
     Make_timer(&mmi_timer_close_dlg_id, Mmi_timer_callback);
     Make_timer(&mmi_timer_key_enable_id, Mmi_timer_callback);
     Wake_display();
+    Reset_title_blink();
     keyboard_disabled = 0;
     mmi_init_counter = 2;
     Db_putval(text_update_number, syst_uconn_vals, int(this_uconn), 1);

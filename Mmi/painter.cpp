@@ -320,6 +320,8 @@ void Normal_title(char* line)
 
 }  // namespace
 
+void Reset_title_blink() { alarm_shown = false; }
+
 void Paint_fields()
 {
     screen_field* cursor = Field(current_location);

@@ -40,6 +40,8 @@ void Paint_fields();
 void Paint_static_texts(int which);
 // Paints row 0.
 void Paint_title_line();
+// The alarm warning's blink starts with the warning shown (at every start of the user interface).
+void Reset_title_blink();
 // Puts the cursor on field n or the first applicable field along its links; returns the
 // field now current (0 when the walk ends nowhere).
 uint8_t Place_cursor(uint8_t n);

@@ -13,7 +13,7 @@
 #include "alarms/alarm_text_util.h"
 #include "alarms/alarm_texts.h"
 #include "kernel/system.h"
-#include "network/least/rlm_language.h"
+#include "network/rlm.h"
 #include "site/misc_points.h"
 
 using namespace alarm_text;

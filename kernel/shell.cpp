@@ -146,6 +146,7 @@ void Default_forward_staging_reply(task_msg* msg)
     Release_buffer(msg, dbintid);
 }
 void Default_send_next_load_file() {}
+int32_t Default_read_setting_int(const char*, const char*) { return 0; }
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -163,6 +164,7 @@ const Shell_services default_services = {
     Default_get_lcd_colour, Default_set_lcd_colour,
     Default_answer_start_box, Default_send_dde_pct,
     Default_forward_staging_reply, Default_send_next_load_file,
+    Default_read_setting_int,
 };
 
 Shell_services installed = default_services;
@@ -214,6 +216,7 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.forward_staging_reply)
         installed.forward_staging_reply = default_services.forward_staging_reply;
     if (!installed.send_next_load_file) installed.send_next_load_file = default_services.send_next_load_file;
+    if (!installed.read_setting_int) installed.read_setting_int = default_services.read_setting_int;
 }
 
 void Reset_shell_services() { installed = default_services; }

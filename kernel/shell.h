@@ -126,6 +126,10 @@ struct Shell_services {
     void (*forward_staging_reply)(task_msg* msg);
     // Starts the next queued file of the "Load Files" list (nothing when none is queued).
     void (*send_next_load_file)();
+
+    // The integer of a key of the settings file, read afresh (section and key as the settings
+    // file names them); the default returns 0.
+    int32_t (*read_setting_int)(const char* section, const char* key);
 };
 
 // Installs a table; members left empty fall back to the defaults.

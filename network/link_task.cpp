@@ -28,7 +28,7 @@
 #include "network/db_commands.h"
 #include "network/db_upload.h"
 #include "network/file_ops.h"
-#include "network/least/link_requests.h"
+#include "network/rlm.h"
 #include "network/param_lists.h"
 #include "network/least/user_connection.h"
 #include "network/param_changes.h"

@@ -144,6 +144,68 @@ LINKED |= {
 # The read hooks, built with the user interface (Mmi/popup_list.cpp).
 LINKED |= {'Generic_value_read_hook'}
 
+# The circuit, case and defrost hooks, built in Database/hooks/circuit_hooks.cpp.
+LINKED |= {
+    'Rfct_defr_skip_enable_hook', 'Rfct_generate_circuit_relay_hook',
+    'Rfct_num_of_circuits_hook', 'Rfct_type_hook', 'Rfct_num_of_sensors_per_circ_hook',
+    'Rfct_temp_cntl_enabl_hook', 'Rfct_monitor_door_position_hook', 'Rfct_defr_type_hook',
+    'Rfct_defr_dripdown_interval_hook', 'Rfct_defr_term_type_hook',
+    'Rfct_defr_num_per_day_hook', 'Rfct_defr_interval_hook', 'Rfct_defr_start_time_hook',
+    'Rfct_defr_term_method_hook', 'Rfct_shutdown_oi_type_hook', 'Rfct_dual_temp_ro_needed_hook',
+    'Rfct_fixture_type_num_hook', 'Rfct_fixture_name_num_hook', 'Rfct_antisweat_enable_hook',
+    'Rfct_edited_name_hook', 'Rfct_dual_temp_enable_hook', 'Rfct_fan_control_enable_hook',
+    'Rfct_defr_fans_on_during_def_hook', 'Rfct_defr_fan_delay_cntl_hook',
+    'Rfct_defr_strt_fan_ontime_hook', 'Rfct_term_input_each_case_hook',
+    'Rfct_term_output_each_case_hook', 'Rfct_dewpoint_method_hook',
+    'Rfct_defr_stop_fan_ontemp_hook', 'Rfct_box_door_enable_hook',
+    'Rfct_box_door_shutdown_hook', 'Rfct_antisweat_digi_anlg_hook',
+    'Rfct_defr_auto_include_drip_hook', 'Rfct_defr_auto_error_hook',
+    'Rfct_defr_auto_sched_enable_hook', 'Rfct_defr_auto_sched_max_hook',
+    'Rfct_defr_auto_sched_on_circ_hook', 'Rfct_soft_alarm_duration_hook',
+    'Rfct_clean_oi_enable_hook', 'Rfct_leak_monitor_hook', 'Rfct_leak_horn_enable_hook',
+    'Rfct_leak_strobe_enable_hook',
+}
+
+# The case-controller hooks, built in Database/hooks/case_controller_hooks.cpp.
+LINKED |= {
+    'Rfdm_ro_for_refrig_valve_hook', 'Rfdm_refr_control_type_hook', 'Rfdm_defr_type_hook',
+    'Rfdm_num_of_defr_hook', 'Rfdm_defr_term_type_hook', 'Rfdm_coord_defr_hook',
+    'Rfdm_num_of_dm_in_circ_hook', 'Rfdm_sensor_channel_hook', 'Rfdm_sensor_type_hook',
+    'Rfdm_ref_misc_time_hook', 'Rf52_num_of_qrc521s_in_circ_hook', 'Rf52_defr_cntl_hook',
+    'Rf52_defr_coord_defr_sp_hook', 'Rf52_defr_num_per_day_sp_hook',
+    'Rf52_defr_duration_sp_hook', 'Rf52_defr_start_time_sp_hook',
+    'Rf52_defr_fans_on_during_hook', 'Rf52_defr_dripdown_cntl_hook',
+    'Rf52_defr_dripdown_delay_sp_hook', 'Rf52_defr_hot_gas_hook',
+    'Rf52_defr_terminate_type_hook', 'Rf52_defr_is_electric_hook', 'Rf52_type_hook',
+    'Rf52_valve_type_hook', 'Rf52_tzb_open_during_defrost_hook', 'Rfdc_num_of_dc_in_circ_hook',
+    'Rfdc_start_time_hook', 'Rfdc_max_time_hook', 'Rfdc_alarm_delay_hook', 'Hvac_ct_addr_hook',
+    'Rfgn_addr_hook', 'Rfgn_num_of_gn_in_circ_hook', 'Rfgn_is_multi_evap_hook',
+    'Rfgn_pack_hook', 'Hvgn_addr_hook',
+}
+
+# The condenser, subcooler, surge and heat-reclaim hooks, built in Database/hooks/condenser_hooks.cpp.
+LINKED |= {
+    'Rfcd_avg_cond_type_hook', 'Rfcd_cond_style_hook', 'Rfcd_num_of_fans_hook',
+    'Rfcd_air_monitor_fans_hook', 'Rfcd_air_paired_fans_hook', 'Rfcd_cntl_sensor_type_hook',
+    'Rfcd_mntr_dleg_temp_sp_hook', 'Rfcd_cntl_mthd_hook', 'Rfcd_inv_cntl_type_hook',
+    'Rfcd_air_split_valve_enabl_hook', 'Rfcd_avg_cond_num_hook', 'Rfcd_spr_sensor_type_hook',
+    'Rfcd_avg_cond_compare_hook', 'Rfcd_auto_rotate_hook',
+    'Rfcd_monitor_inlet_temp_enable_hook', 'Rfcd_split_sensor_hook',
+    'Rfcd_clear_inv_bypass_hook', 'Rfcd_fan_style_hook', 'Rfcd_target_mode_hook',
+    'Rfcd_split_method_hook', 'Rfcd_enable_zodiriruzoz_hook', 'Rfcd_enable_bleed_hook',
+    'Rfcd_enable_bleed_split_hook', 'Rfcd_wcc_ctrl_water_supply_hook',
+    'Rfcd_wcc_mntr_water_in_temp_hook', 'Rfcd_wcc_mntr_water_out_temp_hook',
+    'Rfcd_wcc_mntr_water_flow_hook', 'Rfcd_wcc_use_alt_pumps_hook',
+    'Rfcd_wcc_mntr_dsch_temp_hook', 'Rfcd_evap_louver_cntl_enabl_hook',
+    'Rfcd_wcc_ctrl_snsr_type_hook', 'Rfcd_evap_num_of_pumps_hook',
+    'Rfcd_evap_dump_vlv_enabl_hook', 'Rfcd_evap_fill_vlv_enabl_hook',
+    'Rfcd_evap_sump_lvl_type_hook', 'Rfcd_evap_water_flow_mntr_hook',
+    'Rfcd_evap_sump_enable_hook', 'Rfcd_evap_freeze_protect_hook',
+    'Rfcd_evap_fan_motor_cnt_hook', 'Rfcd_wcc_ctrl_cooling_tower_hook',
+    'Rfcd_wcc_tower_fan_control_hook', 'Rfcd_wcc_ctrl_tower_spray_hook',
+    'Rfsc_num_of_valves_hook', 'Rfsu_cntl_enabl_hook', 'Rfsu_mntr_liq_lvl_type_hook',
+    'Rfhr_cntl_enabl_hook', 'Rfhr_num_of_stages_hook', 'Rfhr_type_hook',
+}
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOGUE = os.path.join(ROOT, 'Database', 'catalogue', 'catalogue.tsv')

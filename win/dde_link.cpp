@@ -12,7 +12,7 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/least/link_requests.h"
+#include "network/rlm.h"
 #include "network/payload_order.h"
 #include "platform/link_socket.h"
 #include "win/program.h"

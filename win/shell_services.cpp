@@ -208,6 +208,7 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.write_window_setting) services.write_window_setting = Service_write_window_setting;
     if (!services.get_lcd_colour) services.get_lcd_colour = Service_get_lcd_colour;
     if (!services.set_lcd_colour) services.set_lcd_colour = Service_set_lcd_colour;
+    if (!services.read_setting_int) services.read_setting_int = Ini_get_int;
     Shell_services snapshots{};
     Install_snapshot_services(&snapshots);
     if (!services.load_snapshot) services.load_snapshot = snapshots.load_snapshot;

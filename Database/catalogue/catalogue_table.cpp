@@ -34,6 +34,7 @@ void Hvac_bypass_damper_name(param_change_ctx* ctx);
 void Hvac_calc_cool_temp_name(param_change_ctx* ctx);
 void Hvac_calc_heat_temp_name(param_change_ctx* ctx);
 void Hvac_cond_out_name(param_change_ctx* ctx);
+int Hvac_ct_addr_hook(param_change_ctx* ctx);
 void Hvac_ct_addr_name(param_change_ctx* ctx);
 void Hvac_ct_lockout_setpoint_default(param_change_ctx* ctx);
 void Hvac_ct_nvocfgresp_default(param_change_ctx* ctx);
@@ -85,6 +86,7 @@ void Hvfn_inv_vfx_name(param_change_ctx* ctx);
 void Hvfn_lo_speed_inp_name(param_change_ctx* ctx);
 void Hvfn_lo_speed_name(param_change_ctx* ctx);
 void Hvfn_outp_name(param_change_ctx* ctx);
+int Hvgn_addr_hook(param_change_ctx* ctx);
 void Hvgn_addr_name(param_change_ctx* ctx);
 void Hvht_aux_heat_inp_name(param_change_ctx* ctx);
 void Hvht_aux_heat_stages_name(param_change_ctx* ctx);
@@ -152,57 +154,114 @@ void Refr_case_lights_on_name(param_change_ctx* ctx);
 void Refr_suct_dewpt_default(param_change_ctx* ctx);
 void Rese_reset_count_default(param_change_ctx* ctx);
 void Rf52_addr_name(param_change_ctx* ctx);
+int Rf52_defr_cntl_hook(param_change_ctx* ctx);
+int Rf52_defr_coord_defr_sp_hook(param_change_ctx* ctx);
+int Rf52_defr_dripdown_cntl_hook(param_change_ctx* ctx);
+int Rf52_defr_dripdown_delay_sp_hook(param_change_ctx* ctx);
+int Rf52_defr_duration_sp_hook(param_change_ctx* ctx);
+int Rf52_defr_fans_on_during_hook(param_change_ctx* ctx);
+int Rf52_defr_hot_gas_hook(param_change_ctx* ctx);
+int Rf52_defr_is_electric_hook(param_change_ctx* ctx);
+int Rf52_defr_num_per_day_sp_hook(param_change_ctx* ctx);
+int Rf52_defr_start_time_sp_hook(param_change_ctx* ctx);
+int Rf52_defr_terminate_type_hook(param_change_ctx* ctx);
+int Rf52_num_of_qrc521s_in_circ_hook(param_change_ctx* ctx);
+int Rf52_type_hook(param_change_ctx* ctx);
+int Rf52_tzb_open_during_defrost_hook(param_change_ctx* ctx);
+int Rf52_valve_type_hook(param_change_ctx* ctx);
+int Rfcd_air_monitor_fans_hook(param_change_ctx* ctx);
+int Rfcd_air_paired_fans_hook(param_change_ctx* ctx);
+int Rfcd_air_split_valve_enabl_hook(param_change_ctx* ctx);
 void Rfcd_anlg_evap_flow_name(param_change_ctx* ctx);
 void Rfcd_anlg_evap_sump_lvl_name(param_change_ctx* ctx);
+int Rfcd_auto_rotate_hook(param_change_ctx* ctx);
+int Rfcd_avg_cond_compare_hook(param_change_ctx* ctx);
+int Rfcd_avg_cond_num_hook(param_change_ctx* ctx);
 void Rfcd_avg_cond_pres_name(param_change_ctx* ctx);
 void Rfcd_avg_cond_temp_name(param_change_ctx* ctx);
+int Rfcd_avg_cond_type_hook(param_change_ctx* ctx);
 void Rfcd_bleed_valve_name(param_change_ctx* ctx);
+int Rfcd_clear_inv_bypass_hook(param_change_ctx* ctx);
+int Rfcd_cntl_mthd_hook(param_change_ctx* ctx);
+int Rfcd_cntl_sensor_type_hook(param_change_ctx* ctx);
+int Rfcd_cond_style_hook(param_change_ctx* ctx);
 void Rfcd_cond_temp_name(param_change_ctx* ctx);
 void Rfcd_digi_evap_flow_name(param_change_ctx* ctx);
 void Rfcd_digi_evap_sump_lvl_name(param_change_ctx* ctx);
 void Rfcd_dleg_psi_name(param_change_ctx* ctx);
 void Rfcd_dleg_temp_name(param_change_ctx* ctx);
 void Rfcd_dsch_psi_name(param_change_ctx* ctx);
+int Rfcd_enable_bleed_hook(param_change_ctx* ctx);
+int Rfcd_enable_bleed_split_hook(param_change_ctx* ctx);
+int Rfcd_enable_zodiriruzoz_hook(param_change_ctx* ctx);
+int Rfcd_evap_dump_vlv_enabl_hook(param_change_ctx* ctx);
 void Rfcd_evap_dump_vlv_name(param_change_ctx* ctx);
+int Rfcd_evap_fan_motor_cnt_hook(param_change_ctx* ctx);
+int Rfcd_evap_fill_vlv_enabl_hook(param_change_ctx* ctx);
 void Rfcd_evap_fill_vlv_name(param_change_ctx* ctx);
+int Rfcd_evap_freeze_protect_hook(param_change_ctx* ctx);
 void Rfcd_evap_louver_ci_sp_name(param_change_ctx* ctx);
+int Rfcd_evap_louver_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfcd_evap_louver_co_sp_name(param_change_ctx* ctx);
 void Rfcd_evap_louver_name(param_change_ctx* ctx);
+int Rfcd_evap_num_of_pumps_hook(param_change_ctx* ctx);
 void Rfcd_evap_pump_ci_sp_name(param_change_ctx* ctx);
 void Rfcd_evap_pump_co_sp_name(param_change_ctx* ctx);
 void Rfcd_evap_pump_inp_name(param_change_ctx* ctx);
 void Rfcd_evap_pump_outp_name(param_change_ctx* ctx);
+int Rfcd_evap_sump_enable_hook(param_change_ctx* ctx);
+int Rfcd_evap_sump_lvl_type_hook(param_change_ctx* ctx);
+int Rfcd_evap_water_flow_mntr_hook(param_change_ctx* ctx);
 void Rfcd_fan_ci_sp_dleg_name(param_change_ctx* ctx);
 void Rfcd_fan_ci_sp_name(param_change_ctx* ctx);
 void Rfcd_fan_co_sp_dleg_name(param_change_ctx* ctx);
 void Rfcd_fan_co_sp_name(param_change_ctx* ctx);
 void Rfcd_fan_inp_name(param_change_ctx* ctx);
 void Rfcd_fan_outp_name(param_change_ctx* ctx);
+int Rfcd_fan_style_hook(param_change_ctx* ctx);
 void Rfcd_inlet_temp_name(param_change_ctx* ctx);
 void Rfcd_inv_bypass_name(param_change_ctx* ctx);
+int Rfcd_inv_cntl_type_hook(param_change_ctx* ctx);
 void Rfcd_inv_fault_name(param_change_ctx* ctx);
 void Rfcd_inv_name(param_change_ctx* ctx);
 void Rfcd_inv_proof_name(param_change_ctx* ctx);
 void Rfcd_inv_reset_name(param_change_ctx* ctx);
 void Rfcd_inv_run_name(param_change_ctx* ctx);
+int Rfcd_mntr_dleg_temp_sp_hook(param_change_ctx* ctx);
+int Rfcd_monitor_inlet_temp_enable_hook(param_change_ctx* ctx);
+int Rfcd_num_of_fans_hook(param_change_ctx* ctx);
 void Rfcd_sat_dsch_temp_name(param_change_ctx* ctx);
 void Rfcd_split_fan_multi_name(param_change_ctx* ctx);
 void Rfcd_split_fan_name(param_change_ctx* ctx);
+int Rfcd_split_method_hook(param_change_ctx* ctx);
 void Rfcd_split_name_default(param_change_ctx* ctx);
+int Rfcd_split_sensor_hook(param_change_ctx* ctx);
 void Rfcd_split_vlv_multi_name(param_change_ctx* ctx);
 void Rfcd_split_vlv_name(param_change_ctx* ctx);
+int Rfcd_spr_sensor_type_hook(param_change_ctx* ctx);
 void Rfcd_spr_valve_name(param_change_ctx* ctx);
 void Rfcd_target_dsch_psi_sp_name(param_change_ctx* ctx);
+int Rfcd_target_mode_hook(param_change_ctx* ctx);
 void Rfcd_target_temp_name(param_change_ctx* ctx);
 void Rfcd_vfx_cond_name(param_change_ctx* ctx);
+int Rfcd_wcc_ctrl_cooling_tower_hook(param_change_ctx* ctx);
+int Rfcd_wcc_ctrl_snsr_type_hook(param_change_ctx* ctx);
+int Rfcd_wcc_ctrl_tower_spray_hook(param_change_ctx* ctx);
+int Rfcd_wcc_ctrl_water_supply_hook(param_change_ctx* ctx);
+int Rfcd_wcc_mntr_dsch_temp_hook(param_change_ctx* ctx);
+int Rfcd_wcc_mntr_water_flow_hook(param_change_ctx* ctx);
+int Rfcd_wcc_mntr_water_in_temp_hook(param_change_ctx* ctx);
+int Rfcd_wcc_mntr_water_out_temp_hook(param_change_ctx* ctx);
 void Rfcd_wcc_pump_ctrl_name(param_change_ctx* ctx);
 void Rfcd_wcc_pump_ctrl_proof_name(param_change_ctx* ctx);
 void Rfcd_wcc_temp_valve_name(param_change_ctx* ctx);
+int Rfcd_wcc_tower_fan_control_hook(param_change_ctx* ctx);
 void Rfcd_wcc_tower_fan_name(param_change_ctx* ctx);
 void Rfcd_wcc_tower_fan_proof_name(param_change_ctx* ctx);
 void Rfcd_wcc_tower_spray_name(param_change_ctx* ctx);
 void Rfcd_wcc_tower_spray_proof_name(param_change_ctx* ctx);
 void Rfcd_wcc_tower_sump_temp_name(param_change_ctx* ctx);
+int Rfcd_wcc_use_alt_pumps_hook(param_change_ctx* ctx);
 void Rfcd_wcc_water_flow_name(param_change_ctx* ctx);
 void Rfcd_wcc_water_in_temp_name(param_change_ctx* ctx);
 void Rfcd_wcc_water_out_temp_name(param_change_ctx* ctx);
@@ -235,42 +294,106 @@ void Rfcp_unld_name(param_change_ctx* ctx);
 void Rfcp_vfx_comp_name(param_change_ctx* ctx);
 void Rfct_anlg_antisweat_name(param_change_ctx* ctx);
 void Rfct_anlg_defr_term_name(param_change_ctx* ctx);
+int Rfct_antisweat_digi_anlg_hook(param_change_ctx* ctx);
+int Rfct_antisweat_enable_hook(param_change_ctx* ctx);
 void Rfct_antisweat_name(param_change_ctx* ctx);
+int Rfct_box_door_enable_hook(param_change_ctx* ctx);
 void Rfct_box_door_name(param_change_ctx* ctx);
+int Rfct_box_door_shutdown_hook(param_change_ctx* ctx);
 void Rfct_case_temp_name(param_change_ctx* ctx);
 void Rfct_clean_name(param_change_ctx* ctx);
+int Rfct_clean_oi_enable_hook(param_change_ctx* ctx);
 void Rfct_current_target_temp_name(param_change_ctx* ctx);
+int Rfct_defr_auto_error_hook(param_change_ctx* ctx);
+int Rfct_defr_auto_include_drip_hook(param_change_ctx* ctx);
+int Rfct_defr_auto_sched_enable_hook(param_change_ctx* ctx);
+int Rfct_defr_auto_sched_max_hook(param_change_ctx* ctx);
+int Rfct_defr_auto_sched_on_circ_hook(param_change_ctx* ctx);
+int Rfct_defr_dripdown_interval_hook(param_change_ctx* ctx);
+int Rfct_defr_fan_delay_cntl_hook(param_change_ctx* ctx);
+int Rfct_defr_fans_on_during_def_hook(param_change_ctx* ctx);
+int Rfct_defr_interval_hook(param_change_ctx* ctx);
 void Rfct_defr_mast_hot_gas_vlv_name(param_change_ctx* ctx);
 void Rfct_defr_name(param_change_ctx* ctx);
+int Rfct_defr_num_per_day_hook(param_change_ctx* ctx);
+int Rfct_defr_skip_enable_hook(param_change_ctx* ctx);
+int Rfct_defr_start_time_hook(param_change_ctx* ctx);
+int Rfct_defr_stop_fan_ontemp_hook(param_change_ctx* ctx);
+int Rfct_defr_strt_fan_ontime_hook(param_change_ctx* ctx);
+int Rfct_defr_term_method_hook(param_change_ctx* ctx);
 void Rfct_defr_term_name(param_change_ctx* ctx);
+int Rfct_defr_term_type_hook(param_change_ctx* ctx);
+int Rfct_defr_type_hook(param_change_ctx* ctx);
+int Rfct_dewpoint_method_hook(param_change_ctx* ctx);
 void Rfct_digi_defr_term_name(param_change_ctx* ctx);
 void Rfct_door_position_name(param_change_ctx* ctx);
 void Rfct_dry_bulb_temp_name(param_change_ctx* ctx);
+int Rfct_dual_temp_enable_hook(param_change_ctx* ctx);
 void Rfct_dual_temp_name(param_change_ctx* ctx);
 void Rfct_dual_temp_ro_name(param_change_ctx* ctx);
+int Rfct_dual_temp_ro_needed_hook(param_change_ctx* ctx);
+int Rfct_edited_name_hook(param_change_ctx* ctx);
 void Rfct_fan_cntl_name(param_change_ctx* ctx);
+int Rfct_fan_control_enable_hook(param_change_ctx* ctx);
+int Rfct_fixture_name_num_hook(param_change_ctx* ctx);
+int Rfct_fixture_type_num_hook(param_change_ctx* ctx);
+int Rfct_generate_circuit_relay_hook(param_change_ctx* ctx);
 void Rfct_inside_dewpoint_name(param_change_ctx* ctx);
+int Rfct_leak_horn_enable_hook(param_change_ctx* ctx);
 void Rfct_leak_horn_relay_name(param_change_ctx* ctx);
+int Rfct_leak_monitor_hook(param_change_ctx* ctx);
+int Rfct_leak_strobe_enable_hook(param_change_ctx* ctx);
 void Rfct_leak_strobe_relay_name(param_change_ctx* ctx);
 void Rfct_mlc_case_name(param_change_ctx* ctx);
 void Rfct_mlc_circuit_name(param_change_ctx* ctx);
+int Rfct_monitor_door_position_hook(param_change_ctx* ctx);
 void Rfct_name_name(param_change_ctx* ctx);
+int Rfct_num_of_circuits_hook(param_change_ctx* ctx);
+int Rfct_num_of_sensors_per_circ_hook(param_change_ctx* ctx);
 void Rfct_shutdown_circ_name(param_change_ctx* ctx);
+int Rfct_shutdown_oi_type_hook(param_change_ctx* ctx);
+int Rfct_soft_alarm_duration_hook(param_change_ctx* ctx);
 void Rfct_target_temp_name(param_change_ctx* ctx);
+int Rfct_temp_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfct_temp_cntl_name(param_change_ctx* ctx);
 void Rfct_temp_cntl_vo_name(param_change_ctx* ctx);
+int Rfct_term_input_each_case_hook(param_change_ctx* ctx);
+int Rfct_term_output_each_case_hook(param_change_ctx* ctx);
+int Rfct_type_hook(param_change_ctx* ctx);
 void Rfdc_addr_name(param_change_ctx* ctx);
+int Rfdc_alarm_delay_hook(param_change_ctx* ctx);
+int Rfdc_max_time_hook(param_change_ctx* ctx);
+int Rfdc_num_of_dc_in_circ_hook(param_change_ctx* ctx);
+int Rfdc_start_time_hook(param_change_ctx* ctx);
 void Rfdm_addr_name(param_change_ctx* ctx);
+int Rfdm_coord_defr_hook(param_change_ctx* ctx);
+int Rfdm_defr_term_type_hook(param_change_ctx* ctx);
+int Rfdm_defr_type_hook(param_change_ctx* ctx);
+int Rfdm_num_of_defr_hook(param_change_ctx* ctx);
+int Rfdm_num_of_dm_in_circ_hook(param_change_ctx* ctx);
+int Rfdm_ref_misc_time_hook(param_change_ctx* ctx);
+int Rfdm_refr_control_type_hook(param_change_ctx* ctx);
 void Rfdm_refrig_valve_name(param_change_ctx* ctx);
+int Rfdm_ro_for_refrig_valve_hook(param_change_ctx* ctx);
+int Rfdm_sensor_channel_hook(param_change_ctx* ctx);
+int Rfdm_sensor_type_hook(param_change_ctx* ctx);
 void Rfdm_wl_anlg_name(param_change_ctx* ctx);
+int Rfgn_addr_hook(param_change_ctx* ctx);
 void Rfgn_addr_name(param_change_ctx* ctx);
+int Rfgn_is_multi_evap_hook(param_change_ctx* ctx);
+int Rfgn_num_of_gn_in_circ_hook(param_change_ctx* ctx);
+int Rfgn_pack_hook(param_change_ctx* ctx);
 void Rfgn_pack_name(param_change_ctx* ctx);
+int Rfhr_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfhr_global_inp_name(param_change_ctx* ctx);
+int Rfhr_num_of_stages_hook(param_change_ctx* ctx);
 void Rfhr_outp_name(param_change_ctx* ctx);
+int Rfhr_type_hook(param_change_ctx* ctx);
 void Rfhr_water_temp_name(param_change_ctx* ctx);
 void Rfqm_addr_name(param_change_ctx* ctx);
 void Rfrk_digi_shutdown_name(param_change_ctx* ctx);
 void Rfrk_phloss_name(param_change_ctx* ctx);
+int Rfsc_num_of_valves_hook(param_change_ctx* ctx);
 void Rfsc_outp_name(param_change_ctx* ctx);
 void Rfsc_temp_name(param_change_ctx* ctx);
 void Rfsg_algo_reference_name(param_change_ctx* ctx);
@@ -288,8 +411,10 @@ void Rfsg_phloss_name(param_change_ctx* ctx);
 void Rfsg_sctn_psi_name(param_change_ctx* ctx);
 void Rfsg_target_psi_name(param_change_ctx* ctx);
 void Rfsg_temp_target_name(param_change_ctx* ctx);
+int Rfsu_cntl_enabl_hook(param_change_ctx* ctx);
 void Rfsu_liq_lvl_anlg_inp_name(param_change_ctx* ctx);
 void Rfsu_liq_lvl_digi_inp_name(param_change_ctx* ctx);
+int Rfsu_mntr_liq_lvl_type_hook(param_change_ctx* ctx);
 void Rfsu_outp_name(param_change_ctx* ctx);
 void Rtc_addr_name(param_change_ctx* ctx);
 void Rtc_target_adjust_pot_name(param_change_ctx* ctx);
@@ -1569,11 +1694,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1279,4025,db_work_area+3952,nullptr,nullptr,Rfct_current_target_temp_name,nullptr,nullptr,-500,2500,0,{'R','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1280,4050,db_image+19818,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1281,4075,db_image+20020,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{186,60,0}},
-    {1282,4100,db_image+20820,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1282,4100,db_image+20820,Rfct_defr_skip_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1283,4122,db_image+21020,nullptr,nullptr,nullptr,nullptr,nullptr,1,255,1,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1284,4149,db_image+21220,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1285,4173,db_image+21420,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
-    {1286,4200,db_image+21820,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1286,4200,db_image+21820,Rfct_generate_circuit_relay_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1287,4228,db_image+22020,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1288,4244,db_work_area+4352,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1289,4261,db_image+28020,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
@@ -1583,24 +1708,24 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1295,4316,db_image+28034,nullptr,nullptr,nullptr,nullptr,nullptr,0,500,0,{'C','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1296,4335,db_image+34034,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,3,{186,60,39}},
     {1298,4355,db_work_area+10352,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {1301,4371,db_image+40034,nullptr,nullptr,nullptr,nullptr,nullptr,0,40,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1302,4392,db_image+40039,nullptr,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1303,4402,db_image+40239,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1304,4431,db_image+40439,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1301,4371,db_image+40034,Rfct_num_of_circuits_hook,nullptr,nullptr,nullptr,nullptr,0,40,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1302,4392,db_image+40039,Rfct_type_hook,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1303,4402,db_image+40239,Rfct_num_of_sensors_per_circ_hook,nullptr,nullptr,nullptr,nullptr,0,15,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1304,4431,db_image+40439,Rfct_temp_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1305,4452,db_image+40639,nullptr,nullptr,nullptr,nullptr,nullptr,0,17,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1306,4474,db_image+40840,nullptr,nullptr,Rfct_target_temp_name,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
-    {1307,4491,db_image+41240,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1307,4491,db_image+41240,Rfct_monitor_door_position_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1308,4518,db_image+41440,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,2,{186,60,0}},
     {1309,4534,db_work_area+13352,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},18,2,255,255,255,2,2,{186,60,0}},
-    {1310,4555,db_image+41840,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1311,4570,db_image+42040,nullptr,nullptr,nullptr,nullptr,nullptr,1,900,60,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
-    {1312,4598,db_image+42440,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,3,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1310,4555,db_image+41840,Rfct_defr_type_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1311,4570,db_image+42040,Rfct_defr_dripdown_interval_hook,nullptr,nullptr,nullptr,nullptr,1,900,60,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
+    {1312,4598,db_image+42440,Rfct_defr_term_type_hook,nullptr,nullptr,nullptr,nullptr,0,4,3,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1313,4618,db_image+42640,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
-    {1314,4641,db_image+43040,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,3,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1315,4663,db_image+43240,nullptr,nullptr,nullptr,nullptr,nullptr,1,180,30,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1316,4682,db_image+43440,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,178}},
-    {1317,4703,db_image+48240,nullptr,nullptr,nullptr,nullptr,nullptr,0,18,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1318,4725,db_image+48440,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1314,4641,db_image+43040,Rfct_defr_num_per_day_hook,nullptr,nullptr,nullptr,nullptr,0,12,3,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1315,4663,db_image+43240,Rfct_defr_interval_hook,nullptr,nullptr,nullptr,nullptr,1,180,30,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1316,4682,db_image+43440,Rfct_defr_start_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,178}},
+    {1317,4703,db_image+48240,Rfct_defr_term_method_hook,nullptr,nullptr,nullptr,nullptr,0,18,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1318,4725,db_image+48440,Rfct_shutdown_oi_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1319,4747,db_image+48640,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
     {1320,4765,db_image+53440,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
     {1321,4784,db_image+58240,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
@@ -1610,64 +1735,64 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1325,4865,db_image+63440,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1326,4894,db_image+63640,nullptr,nullptr,Rfct_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,2,{186,60,0}},
     {1327,4904,db_work_area+13752,nullptr,nullptr,nullptr,nullptr,nullptr,0,7,0,{'R','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1328,4921,db_image+66840,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1328,4921,db_image+66840,Rfct_dual_temp_ro_needed_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1329,4946,db_image+67040,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,60,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1330,4972,db_work_area+13952,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1331,4995,db_image+67240,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1332,5017,db_image+67440,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1331,4995,db_image+67240,Rfct_fixture_type_num_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1332,5017,db_image+67440,Rfct_fixture_name_num_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1333,5039,db_work_area+14152,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,2,{186,60,0}},
-    {1334,5055,db_image+67640,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1334,5055,db_image+67640,Rfct_antisweat_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1335,5077,db_image+67840,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,300,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {1336,5097,db_image+68240,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,400,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {1337,5118,db_image+68640,nullptr,nullptr,nullptr,nullptr,nullptr,1,1440,20,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1338,5139,db_image+68652,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','I'},40,4,255,255,255,4,2,{186,60,0}},
     {1339,5168,db_image+69452,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1340,5197,db_image+69652,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
-    {1341,5225,db_image+69852,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,10,2,{186,60,0}},
-    {1342,5242,db_image+71852,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1341,5225,db_image+69852,Rfct_edited_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,10,2,{186,60,0}},
+    {1342,5242,db_image+71852,Rfct_dual_temp_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1343,5264,db_image+72052,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1344,5285,db_image+72452,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,2,{186,60,0}},
-    {1345,5305,db_image+72852,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
-    {1346,5329,db_image+73052,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1347,5358,db_image+73252,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1348,5383,db_image+73452,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1345,5305,db_image+72852,Rfct_fan_control_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1346,5329,db_image+73052,Rfct_defr_fans_on_during_def_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1347,5358,db_image+73252,Rfct_defr_fan_delay_cntl_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1348,5383,db_image+73452,Rfct_defr_strt_fan_ontime_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1349,5409,db_image+73652,nullptr,nullptr,nullptr,nullptr,nullptr,0,20,15,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
     {1350,5437,db_image+74052,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1351,5465,db_image+74452,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1352,5486,db_image+74652,nullptr,nullptr,nullptr,nullptr,nullptr,1,180,30,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1353,5505,db_image+74852,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1354,5531,db_image+75052,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1353,5505,db_image+74852,Rfct_term_input_each_case_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1354,5531,db_image+75052,Rfct_term_output_each_case_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1355,5558,db_image+75252,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1356,5580,db_image+75254,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,0,{0,0,0}},
-    {1357,5601,db_image+75256,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {1357,5601,db_image+75256,Rfct_dewpoint_method_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1358,5622,db_image+75257,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1359,5646,db_image+75258,nullptr,nullptr,Rfct_inside_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
-    {1360,5667,db_image+75260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1360,5667,db_image+75260,Rfct_defr_stop_fan_ontemp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1361,5693,db_image+75460,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1362,5720,db_work_area+14352,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1363,5741,db_image+75860,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
-    {1364,5762,db_image+76060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1365,5785,db_image+76260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1363,5741,db_image+75860,Rfct_box_door_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1364,5762,db_image+76060,Rfct_box_door_shutdown_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1365,5785,db_image+76260,Rfdm_ro_for_refrig_valve_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1366,5810,db_image+76460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,6}},
     {1368,5835,db_image+76860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1369,5850,db_image+77060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1370,5868,db_image+77260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1371,5891,db_image+77460,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,3,{186,60,10}},
-    {1372,5913,db_image+78660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1372,5913,db_image+78660,Rfdm_refr_control_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1373,5936,db_image+78860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1374,5957,db_image+79060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1375,5977,db_image+79260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1376,6000,db_work_area+14552,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,2,{186,60,0}},
-    {1377,6015,db_image+79460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1378,6030,db_image+79660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1379,6047,db_image+79860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1377,6015,db_image+79460,Rfdm_defr_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1378,6030,db_image+79660,Rfdm_num_of_defr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1379,6047,db_image+79860,Rfdm_defr_term_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1380,6067,db_image+80060,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1381,6082,db_image+80460,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,3,{186,60,6}},
     {1382,6102,db_image+81260,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
-    {1383,6117,db_image+81660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1384,6133,db_image+81860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1385,6156,db_image+82060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,16}},
-    {1386,6176,db_image+83460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,16}},
+    {1383,6117,db_image+81660,Rfdm_coord_defr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1384,6133,db_image+81860,Rfdm_num_of_dm_in_circ_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1385,6156,db_image+82060,Rfdm_sensor_channel_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,16}},
+    {1386,6176,db_image+83460,Rfdm_sensor_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,16}},
     {1387,6193,db_image+84860,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,3,{186,60,16}},
     {1388,6212,db_image+87660,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,3,{186,60,6}},
     {1389,6229,db_image+88460,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,3,{186,60,15}},
@@ -1679,33 +1804,33 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1395,6359,db_image+97060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1396,6379,db_image+97260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1397,6396,db_image+97460,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,3,{186,60,12}},
-    {1398,6419,db_image+99060,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,1}},
+    {1398,6419,db_image+99060,Rfdm_ref_misc_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,1}},
     {1399,6438,db_image+103060,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,12}},
     {1400,6457,db_image+104660,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,3,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1401,6479,db_image+104860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1401,6479,db_image+104860,Rf52_num_of_qrc521s_in_circ_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1402,6507,db_image+105060,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1405,6527,db_image+105260,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},19,2,255,255,255,2,2,{186,60,0}},
     {1406,6553,db_image+105660,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1407,6573,db_image+106060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1408,6587,db_image+106260,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
-    {1409,6599,db_image+106660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1410,6614,db_image+106860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1411,6638,db_image+107060,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1412,6663,db_image+107260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1413,6685,db_image+107460,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,33}},
+    {1409,6599,db_image+106660,Rf52_defr_cntl_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1410,6614,db_image+106860,Rf52_defr_coord_defr_sp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1411,6638,db_image+107060,Rf52_defr_num_per_day_sp_hook,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1412,6663,db_image+107260,Rf52_defr_duration_sp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1413,6685,db_image+107460,Rf52_defr_start_time_sp_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,33}},
     {1414,6709,db_image+112260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1415,6737,db_image+112460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1416,6765,db_image+112660,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1417,6788,db_image+113060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1418,6809,db_image+113260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1419,6837,db_image+113460,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,2,{186,60,0}},
-    {1420,6863,db_image+113660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1420,6863,db_image+113660,Rf52_defr_fans_on_during_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1421,6888,db_image+113860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1422,6913,db_image+114060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1423,6939,db_image+114260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1424,6967,db_image+114460,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
-    {1425,6995,db_image+114860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1426,7019,db_image+115060,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
+    {1425,6995,db_image+114860,Rf52_defr_dripdown_cntl_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1426,7019,db_image+115060,Rf52_defr_dripdown_delay_sp_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
     {1427,7047,db_image+115460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1428,7073,db_image+115660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1429,7090,db_image+115860,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
@@ -1713,16 +1838,16 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1431,7142,db_image+116660,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1432,7166,db_image+117060,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1433,7197,db_image+117460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1436,7226,db_image+117660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1437,7244,db_image+117860,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
-    {1438,7269,db_image+118260,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1436,7226,db_image+117660,Rf52_defr_hot_gas_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1437,7244,db_image+117860,Rf52_defr_terminate_type_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
+    {1438,7269,db_image+118260,Rf52_defr_is_electric_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1439,7291,db_image+118460,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1440,7315,db_image+118860,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,179}},
     {1441,7338,db_image+123660,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,3,{186,60,179}},
     {1442,7363,db_image+128460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
     {1443,7384,db_image+130860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,179}},
-    {1444,7406,db_image+133260,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
-    {1445,7416,db_image+133460,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1444,7406,db_image+133260,Rf52_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1445,7416,db_image+133460,Rf52_valve_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1449,7432,db_image+133660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1450,7452,db_image+133860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1451,7467,db_image+134060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -1730,7 +1855,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1454,7508,db_image+134460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1455,7532,db_work_area+14952,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','B'},2,0,255,255,255,1,3,{186,60,39}},
     {1456,7559,db_work_area+17952,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'R','B'},2,0,255,255,255,1,3,{186,60,39}},
-    {1457,7586,db_image+134660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1457,7586,db_image+134660,Rf52_tzb_open_during_defrost_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1458,7615,db_image+134860,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,2,{186,60,0}},
     {1459,7638,db_image+135260,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1461,7660,db_image+135660,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
@@ -1753,36 +1878,36 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1492,8012,db_image+146460,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1493,8026,db_image+146660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1494,8043,db_image+146860,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1500,8063,db_image+147060,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,2,{165,54,0}},
-    {1501,8082,db_image+147100,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1502,8098,db_image+147105,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1503,8115,db_image+147110,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1504,8137,db_image+147115,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1505,8158,db_image+147120,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1506,8180,db_image+147125,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1507,8203,db_image+147130,nullptr,nullptr,nullptr,nullptr,nullptr,1,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1500,8063,db_image+147060,Rfcd_avg_cond_type_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,2,{165,54,0}},
+    {1501,8082,db_image+147100,Rfcd_cond_style_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1502,8098,db_image+147105,Rfcd_num_of_fans_hook,nullptr,nullptr,nullptr,nullptr,0,12,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1503,8115,db_image+147110,Rfcd_air_monitor_fans_hook,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1504,8137,db_image+147115,Rfcd_air_paired_fans_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1505,8158,db_image+147120,Rfcd_cntl_sensor_type_hook,nullptr,nullptr,nullptr,nullptr,0,4,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1506,8180,db_image+147125,Rfcd_mntr_dleg_temp_sp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1507,8203,db_image+147130,Rfcd_cntl_mthd_hook,nullptr,nullptr,nullptr,nullptr,1,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1508,8218,db_image+147136,nullptr,nullptr,Rfcd_fan_ci_sp_name,nullptr,nullptr,0,5000,1500,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
     {1509,8233,db_image+147256,nullptr,nullptr,Rfcd_fan_co_sp_name,nullptr,nullptr,0,5000,1350,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
     {1510,8248,db_image+147376,nullptr,nullptr,Rfcd_target_dsch_psi_sp_name,nullptr,nullptr,0,5000,1500,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
-    {1511,8272,db_image+147386,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1511,8272,db_image+147386,Rfcd_inv_cntl_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1512,8291,db_image+147392,nullptr,nullptr,nullptr,nullptr,nullptr,10,1500,250,{'C','G'},16,2,255,255,255,2,1,{165,0,0}},
     {1513,8306,db_image+147402,nullptr,nullptr,nullptr,nullptr,nullptr,10,1500,1000,{'C','G'},16,2,255,255,255,2,1,{165,0,0}},
-    {1514,8321,db_image+147412,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1514,8321,db_image+147412,Rfcd_air_split_valve_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1515,8348,db_image+147417,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,2,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1516,8373,db_image+147422,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
     {1517,8403,db_image+147432,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1518,8429,db_image+147437,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1519,8459,db_image+147442,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,2750,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1520,8480,db_image+147452,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,2000,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1521,8501,db_image+147462,nullptr,nullptr,nullptr,nullptr,nullptr,0,8,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1522,8519,db_image+147467,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1521,8501,db_image+147462,Rfcd_avg_cond_num_hook,nullptr,nullptr,nullptr,nullptr,0,8,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1522,8519,db_image+147467,Rfcd_spr_sensor_type_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1523,8540,db_image+147472,nullptr,nullptr,nullptr,nullptr,nullptr,5,600,20,{'C','G'},11,1,255,255,255,2,1,{165,0,0}},
-    {1524,8561,db_image+147482,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1524,8561,db_image+147482,Rfcd_avg_cond_compare_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1525,8583,db_image+147487,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{165,91,0}},
     {1526,8614,db_image+147547,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{165,91,0}},
-    {1527,8645,db_image+147607,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1527,8645,db_image+147607,Rfcd_auto_rotate_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1529,8662,db_image+147612,nullptr,nullptr,nullptr,nullptr,nullptr,1,600,300,{'C','G'},11,1,255,255,255,2,1,{165,0,0}},
-    {1531,8683,db_image+147622,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1531,8683,db_image+147622,Rfcd_monitor_inlet_temp_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1532,8714,db_image+147627,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,3,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1533,8738,db_image+147632,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,100,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1534,8766,db_image+147642,nullptr,nullptr,Rfcd_target_temp_name,nullptr,nullptr,0,2000,750,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
@@ -1790,7 +1915,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1536,8803,db_image+147772,nullptr,nullptr,Rfcd_fan_co_sp_dleg_name,nullptr,nullptr,0,5000,600,{'C','G'},15,2,255,255,255,2,2,{165,91,0}},
     {1538,8823,db_image+147892,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1539,8842,db_image+147897,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,2,{165,54,0}},
-    {1540,8864,db_image+147937,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1540,8864,db_image+147937,Rfcd_split_sensor_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1541,8882,db_image+147942,nullptr,nullptr,nullptr,Rfcd_split_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,2,{165,192,0}},
     {1542,8898,db_work_area+21152,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,0,{'R','G'},4,0,255,255,255,1,2,{165,91,0}},
     {1543,8914,db_work_area+21212,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,0,{'R','G'},4,0,255,255,255,1,1,{165,0,0}},
@@ -1801,14 +1926,14 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1549,9014,db_image+148214,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,2750,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1550,9036,db_image+148224,nullptr,nullptr,nullptr,nullptr,nullptr,1,15,1,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1551,9058,db_work_area+21217,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1552,9079,db_image+148229,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1552,9079,db_image+148229,Rfcd_clear_inv_bypass_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1554,9101,db_image+148234,nullptr,nullptr,nullptr,nullptr,nullptr,20,200,100,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1555,9113,db_work_area+21222,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1556,9131,db_image+148244,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,250,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
-    {1557,9156,db_image+148254,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1557,9156,db_image+148254,Rfcd_fan_style_hook,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1558,9171,db_image+148260,nullptr,nullptr,nullptr,nullptr,nullptr,0,500,100,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1559,9189,db_image+148270,nullptr,nullptr,nullptr,nullptr,nullptr,10,30,20,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1560,9205,db_image+148280,nullptr,nullptr,nullptr,nullptr,nullptr,1,3,3,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1560,9205,db_image+148280,Rfcd_target_mode_hook,nullptr,nullptr,nullptr,nullptr,1,3,3,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1561,9222,db_image+148286,nullptr,nullptr,nullptr,nullptr,nullptr,1,600,100,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1562,9244,db_work_area+21228,nullptr,nullptr,nullptr,nullptr,nullptr,10,900,120,{'R','L'},11,1,255,255,255,2,1,{165,0,0}},
     {1563,9264,db_work_area+21238,nullptr,nullptr,nullptr,nullptr,nullptr,10,900,60,{'R','L'},11,1,255,255,255,2,1,{165,0,0}},
@@ -1823,36 +1948,36 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1572,9449,db_image+148372,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1573,9475,db_image+148382,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1574,9501,db_image+148388,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1575,9527,db_image+148398,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1575,9527,db_image+148398,Rfcd_split_method_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1576,9545,db_image+148404,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},18,2,255,255,255,2,2,{165,10,0}},
     {1577,9567,db_image+148434,nullptr,nullptr,nullptr,nullptr,nullptr,0,4000,500,{'C','G'},17,2,255,255,255,2,2,{165,10,0}},
     {1578,9588,db_image+148464,nullptr,nullptr,nullptr,nullptr,nullptr,0,4000,500,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1579,9603,db_image+148474,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,100,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
-    {1580,9627,db_image+148484,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1580,9627,db_image+148484,Rfcd_enable_zodiriruzoz_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1581,9651,db_image+148490,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,150,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1582,9667,db_image+148500,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,1,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1583,9685,db_image+148510,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,600,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
     {1584,9703,db_image+148520,nullptr,nullptr,nullptr,nullptr,nullptr,0,300,30,{'C','G'},10,1,255,255,255,2,1,{165,0,0}},
     {1585,9725,db_image+148530,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1586,9749,db_image+148540,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1586,9749,db_image+148540,Rfcd_enable_bleed_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1587,9767,db_image+148545,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,5,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1588,9789,db_image+148550,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
     {1589,9807,db_image+148560,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,50,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1590,9824,db_image+148570,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1590,9824,db_image+148570,Rfcd_enable_bleed_split_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1591,9848,db_image+148576,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,20,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1592,9868,db_image+148586,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1593,9896,db_image+148596,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1594,9923,db_image+148601,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1595,9951,db_image+148606,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1596,9980,db_image+148611,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1597,10005,db_image+148616,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1593,9896,db_image+148596,Rfcd_wcc_ctrl_water_supply_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1594,9923,db_image+148601,Rfcd_wcc_mntr_water_in_temp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1595,9951,db_image+148606,Rfcd_wcc_mntr_water_out_temp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1596,9980,db_image+148611,Rfcd_wcc_mntr_water_flow_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1597,10005,db_image+148616,Rfcd_wcc_use_alt_pumps_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1598,10028,db_image+148621,nullptr,nullptr,nullptr,nullptr,nullptr,1,99,12,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1599,10055,db_image+148626,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1599,10055,db_image+148626,Rfcd_wcc_mntr_dsch_temp_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1600,10079,db_work_area+21248,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'R','G'},0,0,255,255,255,1,2,{165,157,0}},
     {1601,10100,db_image+148631,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,120,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1602,10127,db_image+148636,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1603,10155,db_image+148641,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1604,10179,db_image+148646,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1602,10127,db_image+148636,Rfcd_evap_louver_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1603,10155,db_image+148641,Rfcd_wcc_ctrl_snsr_type_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1604,10179,db_image+148646,Rfcd_evap_num_of_pumps_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1605,10202,db_image+148651,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1606,10233,db_image+148656,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1607,10264,db_work_area+21258,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'R','G'},4,0,255,255,255,1,1,{165,0,0}},
@@ -1865,17 +1990,17 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1616,10419,db_image+148722,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,200,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1617,10447,db_image+148732,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,900,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1618,10474,db_image+148742,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1619,10503,db_image+148752,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1619,10503,db_image+148752,Rfcd_evap_dump_vlv_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1620,10528,db_image+148757,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1621,10559,db_image+148762,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
     {1622,10590,db_image+148882,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},10,1,255,255,255,2,2,{165,179,0}},
     {1623,10620,db_image+149002,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{165,179,0}},
     {1624,10650,db_image+149062,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1625,10679,db_image+149067,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1626,10704,db_image+149072,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1625,10679,db_image+149067,Rfcd_evap_fill_vlv_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1626,10704,db_image+149072,Rfcd_evap_sump_lvl_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1627,10728,db_image+149078,nullptr,nullptr,nullptr,nullptr,nullptr,-990,1000,300,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
     {1628,10752,db_image+149088,nullptr,nullptr,nullptr,nullptr,nullptr,-990,1000,320,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
-    {1629,10776,db_image+149098,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1629,10776,db_image+149098,Rfcd_evap_water_flow_mntr_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1630,10802,db_work_area+21263,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1631,10819,db_image+149104,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,1170,{'C','G'},18,2,255,255,255,2,1,{165,0,0}},
     {1632,10840,db_image+149114,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,100,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
@@ -1887,20 +2012,20 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1639,11004,db_work_area+21268,nullptr,nullptr,nullptr,nullptr,nullptr,0,12,0,{'R','G'},0,0,255,255,255,1,2,{165,157,0}},
     {1640,11026,db_work_area+21278,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'R','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1641,11050,db_image+149174,nullptr,nullptr,nullptr,nullptr,nullptr,1,8,1,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1642,11080,db_image+149179,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1643,11102,db_image+149184,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1645,11127,db_image+149189,nullptr,nullptr,nullptr,nullptr,nullptr,1,2,1,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1642,11080,db_image+149179,Rfcd_evap_sump_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1643,11102,db_image+149184,Rfcd_evap_freeze_protect_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1645,11127,db_image+149189,Rfcd_evap_fan_motor_cnt_hook,nullptr,nullptr,nullptr,nullptr,1,2,1,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1646,11151,db_image+149194,nullptr,nullptr,nullptr,nullptr,nullptr,0,30,10,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1647,11177,db_image+149199,nullptr,nullptr,nullptr,nullptr,nullptr,0,30,10,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1648,11203,db_image+149204,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1648,11203,db_image+149204,Rfct_antisweat_digi_anlg_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1649,11228,db_image+149404,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,300,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {1650,11253,db_image+149804,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,400,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {1651,11279,db_image+150204,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,2,{186,60,0}},
-    {1652,11306,db_image+150604,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1653,11334,db_image+150609,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1652,11306,db_image+150604,Rfcd_wcc_ctrl_cooling_tower_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1653,11334,db_image+150609,Rfcd_wcc_tower_fan_control_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1654,11361,db_image+150614,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,600,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1655,11386,db_image+150624,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1656,11411,db_image+150634,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1656,11411,db_image+150634,Rfcd_wcc_ctrl_tower_spray_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
     {1657,11437,db_image+150640,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,500,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1658,11464,db_image+150650,nullptr,nullptr,nullptr,nullptr,nullptr,0,2000,400,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1659,11491,db_image+150660,nullptr,nullptr,nullptr,nullptr,nullptr,0,200,50,{'C','G'},15,2,255,255,255,2,2,{165,6,0}},
@@ -1917,17 +2042,17 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1702,11704,db_image+150771,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{175,0,0}},
     {1703,11724,db_image+150776,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{175,82,0}},
     {1704,11738,db_image+150791,nullptr,nullptr,nullptr,nullptr,nullptr,2,3,2,{'C','G'},0,0,255,255,255,1,1,{175,0,0}},
-    {1705,11757,db_image+150796,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{175,0,0}},
+    {1705,11757,db_image+150796,Rfsc_num_of_valves_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{175,0,0}},
     {1707,11776,db_image+150802,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,500,{'C','G'},15,2,255,255,255,2,2,{175,180,0}},
     {1708,11790,db_image+150832,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,450,{'C','G'},15,2,255,255,255,2,2,{175,180,0}},
     {1709,11805,db_image+150862,nullptr,nullptr,nullptr,nullptr,nullptr,5,255,30,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {1710,11827,db_image+150863,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1710,11827,db_image+150863,Rfsu_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
     {1711,11843,db_image+150868,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,650,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1712,11859,db_image+150878,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,700,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
-    {1713,11875,db_image+150888,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,2,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
-    {1714,11898,db_image+150893,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
-    {1715,11914,db_image+150898,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1716,11933,db_image+150903,nullptr,nullptr,nullptr,nullptr,nullptr,4,6,5,{'C','G'},4,0,255,255,255,1,2,{165,166,0}},
+    {1713,11875,db_image+150888,Rfsu_mntr_liq_lvl_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,2,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
+    {1714,11898,db_image+150893,Rfhr_cntl_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
+    {1715,11914,db_image+150898,Rfhr_num_of_stages_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1716,11933,db_image+150903,Rfhr_type_hook,nullptr,nullptr,nullptr,nullptr,4,6,5,{'C','G'},4,0,255,255,255,1,2,{165,166,0}},
     {1717,11943,db_image+150914,nullptr,nullptr,nullptr,nullptr,nullptr,-990,2000,1200,{'C','G'},15,2,255,255,255,2,2,{165,166,0}},
     {1718,11954,db_image+150934,nullptr,nullptr,nullptr,nullptr,nullptr,-990,2000,1400,{'C','G'},15,2,255,255,255,2,2,{165,166,0}},
     {1719,11965,db_image+150954,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{165,0,0}},
@@ -1950,27 +2075,27 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1740,12351,db_image+151052,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,2000,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
     {1741,12377,db_image+151062,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
     {1743,12404,db_image+151317,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,0,1,1,{30,0,0}},
-    {1745,12431,db_image+151572,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1746,12459,db_image+151577,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
-    {1747,12480,db_image+151582,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
-    {1748,12508,db_image+151587,nullptr,nullptr,nullptr,nullptr,nullptr,0,20,4,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {1749,12533,db_image+151592,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1745,12431,db_image+151572,Rfct_defr_auto_include_drip_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1746,12459,db_image+151577,Rfct_defr_auto_error_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{186,0,0}},
+    {1747,12480,db_image+151582,Rfct_defr_auto_sched_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{186,0,0}},
+    {1748,12508,db_image+151587,Rfct_defr_auto_sched_max_hook,nullptr,nullptr,nullptr,nullptr,0,20,4,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
+    {1749,12533,db_image+151592,Rfct_defr_auto_sched_on_circ_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1750,12562,db_image+151792,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {1751,12587,db_image+154792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,3,{186,60,39}},
+    {1751,12587,db_image+154792,Rfct_soft_alarm_duration_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,3,{186,60,39}},
     {1752,12612,db_work_area+21344,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,3,{186,60,39}},
-    {1755,12643,db_image+160792,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1755,12643,db_image+160792,Rfct_clean_oi_enable_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1756,12664,db_work_area+33344,nullptr,nullptr,Rfct_clean_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
     {1757,12675,db_image+160992,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1760,12695,db_image+161192,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {1760,12695,db_image+161192,Rfct_leak_monitor_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1761,12713,db_image+161392,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1762,12736,db_image+161592,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1763,12755,db_image+161792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1764,12777,db_image+162192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
-    {1765,12800,db_image+162592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1765,12800,db_image+162592,Rfct_leak_horn_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1766,12822,db_image+162792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1767,12843,db_image+163192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,2900,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1768,12865,db_work_area+33544,nullptr,nullptr,Rfct_leak_horn_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1769,12886,db_image+163592,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
+    {1769,12886,db_image+163592,Rfct_leak_strobe_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1770,12910,db_image+163792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,1000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1771,12933,db_image+164192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,900,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1772,12957,db_work_area+33744,nullptr,nullptr,Rfct_leak_strobe_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
@@ -2020,15 +2145,15 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1846,13661,db_work_area+44726,nullptr,nullptr,Rfct_dual_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
     {1847,13676,db_work_area+44926,nullptr,nullptr,Rfct_digi_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
     {1848,13696,db_work_area+47926,nullptr,nullptr,Rfct_anlg_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1849,13716,db_image+164892,nullptr,nullptr,Rf52_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {1849,13716,db_image+164892,nullptr,nullptr,Rf52_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,4,2,1,3,{186,60,39}},
     {1850,13726,db_work_area+50926,nullptr,nullptr,Rfcd_fan_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,91,0}},
     {1851,13740,db_image+167892,nullptr,nullptr,Rfqm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
     {1852,13750,db_work_area+50986,nullptr,nullptr,Rfcd_fan_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,91,0}},
-    {1853,13763,db_image+170892,nullptr,nullptr,Rfdm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {1853,13763,db_image+170892,nullptr,nullptr,Rfdm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,11,2,1,3,{186,60,39}},
     {1854,13773,db_work_area+51046,nullptr,nullptr,Rfcd_dsch_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
     {1855,13787,db_work_area+51051,nullptr,nullptr,Rfcd_inlet_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
     {1856,13803,db_work_area+51056,nullptr,nullptr,Rfcd_dleg_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1857,13818,db_image+173892,nullptr,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
+    {1857,13818,db_image+173892,nullptr,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,1,{165,0,0}},
     {1858,13832,db_work_area+51061,nullptr,nullptr,Rfcd_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
     {1859,13847,db_work_area+51066,nullptr,nullptr,Rfcd_spr_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
     {1860,13862,db_work_area+51071,nullptr,nullptr,Rfcd_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
@@ -2093,8 +2218,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1946,14938,db_image+185900,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1947,14963,db_image+185910,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1948,14989,db_work_area+61482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{186,0,0}},
-    {2050,15015,db_image+185920,nullptr,nullptr,Rfdc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {2051,15025,db_image+188920,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {2050,15015,db_image+185920,nullptr,nullptr,Rfdc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,13,2,1,3,{186,60,39}},
+    {2051,15025,db_image+188920,Rfdc_num_of_dc_in_circ_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2052,15048,db_image+189120,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {2053,15059,db_image+189520,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {2054,15071,db_image+189920,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
@@ -2113,9 +2238,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2067,15342,db_image+193320,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2068,15367,db_image+193520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2069,15387,db_image+193720,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
-    {2070,15402,db_image+194120,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,15}},
+    {2070,15402,db_image+194120,Rfdc_start_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,3,{186,60,15}},
     {2071,15418,db_image+196520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {2072,15432,db_image+196720,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {2072,15432,db_image+196720,Rfdc_max_time_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2073,15446,db_image+196920,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2074,15467,db_image+197120,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {2075,15491,db_image+197520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -2129,7 +2254,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2083,15643,db_image+199520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2084,15659,db_image+199720,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {2085,15683,db_image+200120,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
-    {2086,15706,db_image+200520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {2086,15706,db_image+200520,Rfdc_alarm_delay_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2087,15723,db_image+200720,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2088,15744,db_image+200920,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2089,15762,db_image+201120,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -2644,8 +2769,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3495,26145,db_image+286504,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{21,59,0}},
     {3496,26166,db_image+290104,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{21,0,0}},
     {3497,26181,db_image+290194,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{21,0,0}},
-    {3498,26196,db_work_area+65996,nullptr,nullptr,Hvcr_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,15,2,1,1,{21,0,0}},
-    {3500,26206,db_image+290284,nullptr,nullptr,Hvac_ct_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,0,12,2,1,1,{21,0,0}},
+    {3498,26196,db_work_area+65996,nullptr,nullptr,Hvcr_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{21,0,0}},
+    {3500,26206,db_image+290284,Hvac_ct_addr_hook,nullptr,Hvac_ct_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,12,2,1,1,{21,0,0}},
     {3501,26219,db_image+290329,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {3503,26234,db_image+290449,nullptr,nullptr,nullptr,Hvac_ct_nvostatus_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
     {3504,26252,db_image+293329,nullptr,nullptr,nullptr,Hvac_ct_nvotemps_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,19,1,{145,0,0}},
@@ -3011,11 +3136,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4275,33945,db_work_area+443656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,2,255,2,1,1,{145,0,0}},
     {4276,33970,db_work_area+443776,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,2,255,2,1,1,{145,0,0}},
     {4277,33993,db_image+424608,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
-    {4280,34018,db_image+424728,nullptr,nullptr,Rfgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {4281,34028,db_image+427728,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {4282,34051,db_image+427928,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {4283,34070,db_image+428128,nullptr,nullptr,Rfgn_pack_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
-    {4284,34080,db_image+428133,nullptr,nullptr,Hvgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,0,16,2,1,1,{21,0,0}},
+    {4280,34018,db_image+424728,Rfgn_addr_hook,nullptr,Rfgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,16,2,1,3,{186,60,39}},
+    {4281,34028,db_image+427728,Rfgn_num_of_gn_in_circ_hook,nullptr,nullptr,nullptr,nullptr,0,15,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {4282,34051,db_image+427928,Rfgn_is_multi_evap_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
+    {4283,34070,db_image+428128,Rfgn_pack_hook,nullptr,Rfgn_pack_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,16,2,1,1,{186,0,0}},
+    {4284,34080,db_image+428133,Hvgn_addr_hook,nullptr,Hvgn_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,16,2,1,1,{21,0,0}},
     {4290,34090,db_image+428178,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4299,34103,db_work_area+443896,nullptr,nullptr,nullptr,Octl_rtc_current_value3_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,9,1,{145,0,0}},
     {4300,34127,db_work_area+444976,nullptr,nullptr,nullptr,Octl_rtc_current_value2_default,nullptr,0,255,0,{'R','G'},50,6,2,255,2,22,1,{145,0,0}},

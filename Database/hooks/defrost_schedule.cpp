@@ -3,6 +3,8 @@
 
 #include "Database/db_access.h"
 
+int32_t bDefrostChanged;
+
 void Defrost_schedule_of(int sg, int ct, int32_t* kind, int32_t* count, int32_t* duration,
                          uint16_t* start_pnum)
 {

@@ -10,3 +10,7 @@
 // them. Indexes outside the tables give kind and count 0.
 void Defrost_schedule_of(int sg, int ct, int32_t* kind, int32_t* count, int32_t* duration,
                          uint16_t* start_pnum);
+
+// Set when defrost start times or schedules change (the defrost hooks set it), so that the
+// defrost map redraws; the map clears it when it redraws.
+extern int32_t bDefrostChanged;

@@ -45,12 +45,14 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         read += r.read_hook != nullptr;
         name += r.name_func != nullptr;
         dflt += r.default_func != nullptr;
-        // The phase-loss input of an air handler and the node references of the room, CT and
-        // generic controllers and the lighting panels and channels name their points like every
-        // reference but stay in the stored image, as the class totals (and images saved
-        // before) have them.
-        const bool stored_reference = r.pnum == hvac_mntr_phloss || r.pnum == rtc_addr || r.pnum == hvac_ct_addr ||
-                                      r.pnum == hvgn_addr || r.pnum == lite_panel_addr || r.pnum == lite_ch_addr;
+        // The phase-loss input of an air handler and the node references of circuits and air
+        // handlers name their points like every reference but stay in the stored image, as the
+        // class totals (and images saved before) have it.
+        static constexpr uint16_t stored_references[] = {hvac_mntr_phloss, rf52_addr, rfdm_addr, rfdc_addr,
+                                                         rfgn_addr, rfgn_pack, hvgn_addr, hvac_ct_addr,
+                                                         rfcd_vfx_cond, rtc_addr, lite_panel_addr, lite_ch_addr};
+        bool stored_reference = false;
+        for (uint16_t p : stored_references) stored_reference = stored_reference || r.pnum == p;
         if (r.obj_class == OBJ_POINT_REF && !stored_reference) {
             EXPECT_EQ(r.cls[0], 'R') << r.pnum;
             EXPECT_EQ(r.cls[1], 'B') << r.pnum;

@@ -42,6 +42,11 @@ protected:
         Run_queued_tasks();
         Mmi_install();
     }
+    void TearDown() override
+    {
+        this_unit_addr = 0;
+        Kernel_fixture::TearDown();
+    }
     void Start(int phases)
     {
         for (int i = 0; i < phases; ++i) Send(kernel_test::New_message(0, MSG_KIND_START));

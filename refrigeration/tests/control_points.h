@@ -9,6 +9,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
+#include "refrigeration/tests/held_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/tests/kernel_fixture.h"
 
@@ -24,9 +25,15 @@ protected:
     {
         Kernel_fixture::SetUp();
         Attach_bp_num_hooks();
+        Hold_plant_hooks();
         Db_rebuild_points();
         next_relay = 1;
         next_sensor = 1;
+    }
+    void TearDown() override
+    {
+        Kernel_fixture::TearDown();
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
     }
 
     // Allocates the point of the reference element and, unless configured is false, gives it

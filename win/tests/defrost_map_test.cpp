@@ -15,7 +15,10 @@
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 #include "platform/profile.h"
+#include "text/phrase_lists.h"
 #include "win/program.h"
 #include "win/settings.h"
 
@@ -173,14 +176,16 @@ TEST_F(DefrostMap, PointerGivesMinuteAndRow)
 TEST_F(DefrostMap, TooltipsOfRowAndHistogram)
 {
     Circuit(1, 2, 1, 20, {100, 200, 300, 400, 500, 600, 700, 800}, 3);
-    ASSERT_EQ(Db_puts("Dairy", rfct_name, 1, 2), AOK);
+    // The circuit's display name: its edited fixture name, rack, suction group letter and number.
+    ASSERT_EQ(Db_putval(Get_list_value(LIS_CASE_FIXTURE_NAME, FPH_User_Def), rfct_fixture_name_num, 1, 2), AOK);
+    ASSERT_EQ(Db_puts("Dairy", rfct_edited_name, 1, 2), AOK);
     BuildDefrostMap();
     map_tip t;
     ASSERT_TRUE(Map_row_tip(1, 250, true, &t));
     EXPECT_EQ(t.width_chars, 31);
     ASSERT_EQ(t.count, 13);
     EXPECT_STREQ(t.lines[0].text, "Rack A");
-    EXPECT_STREQ(t.lines[1].text, "Dairy");
+    EXPECT_STREQ(t.lines[1].text, "Dairy AA2");
     EXPECT_STREQ(t.lines[3].text, "Defrosts per day: 8");
     EXPECT_STREQ(t.lines[4].text, "Duration: 20 minutes");
     EXPECT_STREQ(t.lines[5].text, "01:00 - 01:20");

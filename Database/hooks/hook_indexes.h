@@ -1,0 +1,25 @@
+// The indexes of the element a change hook was called for, read from the write's dimension
+// list: by dimension (group, circuit, case, rack) or by position among the parameter's own
+// dimensions.
+#pragma once
+
+#include <cstdint>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/engine_types.h"
+
+namespace hook_idx {
+
+inline int Sg(const param_change_ctx* ctx) { return int(ctx->dims->index[DIM_SG]); }
+inline int Ct(const param_change_ctx* ctx) { return int(ctx->dims->index[DIM_CT]); }
+// The rack entry: set by Dimlist_set_rack for group parameters, the element's own for racks.
+inline int Rk(const param_change_ctx* ctx) { return int(ctx->dims->index[DIM_RK]); }
+// The 1-based index of the parameter's n-th dimension (n from 0); 0 beyond its dimensions.
+inline int Idx(const param_change_ctx* ctx, int n)
+{
+    const pdef_rec& r = pdef[ctx->pidx];
+    if (n < 0 || n >= r.dim_count) return 0;
+    return int(ctx->dims->index[r.dim_ids[n]]);
+}
+
+}  // namespace hook_idx

@@ -1,4 +1,0 @@
-// The defrost map's changed flag (see defrost_schedule.h).
-#include "Database/hooks/least/defrost_schedule.h"
-
-int32_t bDefrostChanged;

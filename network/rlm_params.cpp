@@ -1,0 +1,373 @@
+// Parameter access and operator commands of the remote data interface.
+//
+// Set points are read raw with their limits and written with the database's global writes, so
+// limits and change hooks apply and the change reaches the partner units. Writes and commands
+// name the user (user slot and account position) they act for: that user must exist in the
+// access tables and its level must cover the equipment, or the request is refused and logged.
+// Every effective change is recorded in the audit trail under that user. Access codes are never
+// read out.
+#include "network/rlm.h"
+#include "network/rlm_params.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/formats.h"
+#include "Database/param_info.h"
+#include "Mmi/audit.h"
+#include "ids/field_phrases.h"
+#include "kernel/octl.h"
+#include "kernel/router.h"
+#include "kernel/shell.h"
+#include "kernel/system.h"
+#include "network/nodes/generic_writes.h"
+#include "network/nodes/node_requests.h"
+#include "text/phrase_lists.h"
+#include "text/phrases.h"
+
+namespace {
+
+constexpr int USER_SLOTS = 7;
+constexpr int ACCOUNTS = 66;
+constexpr int TEMP_FORMAT = 18;        // data format of temperatures
+constexpr uint16_t UNIT_TEXTS = 6464;  // phrase list of the unit texts
+constexpr uint16_t ZONE_NAMES = 6334;  // phrase list of the lighting zone names
+constexpr int ZONE_USER_NAME = 0;      // lite_zone_name_type of a user-defined name
+constexpr int LIGHT_ZONES = 30;
+constexpr int SUCTION_GROUPS = 5;
+constexpr int CIRCUITS = 40;
+constexpr int CASES = 15;
+constexpr int CLS_STAGES = 6;
+constexpr int MMIT_TASK = 201;
+constexpr uint8_t TYPE_GN = 16;
+
+// What a user level may change: 0 Supervisor and 1 Complete System everything; 2 Refrig All
+// and 3 Refrig Set refrigeration; 4 HVAC All and 5 HVAC Set HVAC; 6 Alarms nothing.
+enum area { AREA_REFRIGERATION, AREA_HVAC, AREA_LIGHTING };
+
+bool Level_covers(int level, area a)
+{
+    if (level <= 1) return true;
+    if (a == AREA_REFRIGERATION) return level == 2 || level == 3;
+    if (a == AREA_HVAC) return level == 4 || level == 5;
+    return false;
+}
+
+// True when the user slot (1-7) and account position (1-66) name a configured user whose
+// level covers the area; otherwise logs the refusal.
+bool User_may(const char* what, int slot, int account, area a)
+{
+    const bool exists = slot >= 1 && slot <= USER_SLOTS && account >= 1 && account <= ACCOUNTS &&
+                        Db_getval(syst_auth_codes, slot) > 0 && Db_getval(syst_acct_codes, slot, account) != 0;
+    if (exists && Level_covers(slot - 1, a)) return true;
+    PcPrintf("ERROR: RLM %s refused: user %d account %d has no access\n", what, slot, account);
+    return false;
+}
+
+// Parameters whose values are secrets: never read out.
+bool Is_secret(int pnum)
+{
+    return pnum == syst_auth_codes || pnum == syst_acct_codes || pnum == syst_auth_view_password ||
+           pnum == hvac_h6_auth;
+}
+
+// Moves a value 0.01 away from zero (the set-point rounding of the front end's tenths).
+float Away(float v) { return v + (v < 0 ? -0.01f : 0.01f); }
+int Tenths(float v) { return int(Away(v) * 10.0f); }
+
+void Audit_as(int slot, int account, uint16_t phrase, const char* arg, const char* line2)
+{
+    bRLMchange = 1;
+    bRLMauth = uint8_t(slot);
+    bRLMacct = uint8_t(account);
+    Audit_action(phrase, arg, line2);
+}
+
+void Audit_set_point(int slot, int account, uint16_t phrase, const char* name, float old_value, float new_value)
+{
+    const char* unit = Get_list_text_lang(UNIT_TEXTS, Fmt_unit_select(TEMP_FORMAT), rlm_lang);
+    char line2[96];
+    std::snprintf(line2, sizeof line2, Get_phrase_lang(FPH_Rlm_set_from, rlm_lang),
+                  double(Fmt_to_display(old_value, TEMP_FORMAT)), unit,
+                  double(Fmt_to_display(new_value, TEMP_FORMAT)), unit);
+    Audit_as(slot, account, phrase, name, line2);
+}
+
+void Audit_command(int slot, int account, uint16_t phrase, const char* name, uint16_t command_text)
+{
+    char line2[64];
+    std::snprintf(line2, sizeof line2, Get_phrase_lang(FPH_Rlm_set_to, rlm_lang), Get_phrase_lang(command_text, rlm_lang));
+    Audit_as(slot, account, phrase, name, line2);
+}
+
+struct write_request {
+    int slot;
+    int account;
+};
+
+// A circuit set point (target or range) of suction group i1, circuit i2; the status byte.
+uint8_t Write_circuit_sp(const write_request& w, int pnum, const uint8_t idx[3], int16_t value, uint16_t phrase)
+{
+    if (idx[0] < 1 || idx[0] > SUCTION_GROUPS || idx[1] < 1 || idx[1] > CIRCUITS) return RLM_NOT_WRITTEN;
+    const float old_value = Db_getfval(uint16_t(pnum), idx[0], idx[1]);
+    const float new_value = Away(value / 10.0f);
+    if (last_get_err != AOK || Tenths(old_value) == Tenths(new_value)) return RLM_NOT_WRITTEN;
+    if (!User_may("set-point write", w.slot, w.account, AREA_REFRIGERATION)) return RLM_NOT_WRITTEN;
+    char name[40] = "";
+    const int k = idx[2] >= 1 && idx[2] <= CASES ? idx[2] : 1;
+    const uint8_t sensor = Db_checkbp(rfct_case_temp, idx[0], idx[1], k);
+    if (sensor != 0) Db_gets_in_lang(name, rlm_lang, anlg_name, BPINDEX, sensor);
+    // Only a change the database took is recorded.
+    const int st = Gl_putfval(new_value, uint16_t(pnum), idx[0], idx[1]);
+    if (st == AOK) Audit_set_point(w.slot, w.account, phrase, name, old_value, new_value);
+    return uint8_t(st);
+}
+
+// A cooling-stage target of an air handler; the stages above keep their spacing.
+uint8_t Write_cooling_target(const write_request& w, const uint8_t idx[3], int16_t value)
+{
+    const int u = idx[0];
+    const int stage = idx[1];
+    if (stage < 1 || stage > CLS_STAGES) return RLM_NOT_WRITTEN;
+    const float old_value = Db_getfval(hvcl_target, u, stage);
+    const float new_value = Away(value / 10.0f);
+    if (last_get_err != AOK || Tenths(old_value) == Tenths(new_value)) return RLM_NOT_WRITTEN;
+    if (!User_may("set-point write", w.slot, w.account, AREA_HVAC)) return RLM_NOT_WRITTEN;
+    float old_stage[CLS_STAGES + 1] = {};
+    for (int k = 1; k <= CLS_STAGES; ++k) old_stage[k] = Db_getfval(hvcl_target, u, k);
+    char name[40] = "";
+    Db_gets_in_lang(name, rlm_lang, hvac_unit_name, u);
+    const int st = Gl_putfval(new_value, hvcl_target, u, stage);
+    if (st == AOK) Audit_set_point(w.slot, w.account, FPH_Rlm_target, name, old_value, new_value);
+    if (st == AOK && stage < CLS_STAGES) {
+        const float spacing = old_stage[stage + 1] - old_stage[stage];
+        // The stages above the written one follow it; the written stage keeps its new value.
+        for (int k = stage + 1; k <= CLS_STAGES; ++k) Gl_putfval(new_value + float(k - stage) * spacing, hvcl_target, u, k);
+    }
+    return uint8_t(st);
+}
+
+bool Is_generic_reference(int pnum) { return pnum >= RLM_GN_CASE_SP && pnum <= RLM_GN_PACK_COND_SP; }
+
+uint8_t Generic_not_served(int pnum)
+{
+    PcPrintf("ERROR: RLM write of generic-device set point %d not served\n", pnum);
+    return RLM_NOT_WRITTEN;
+}
+
+}  // namespace
+
+bool Rlm_read_raw16(int pnum, const uint8_t idx[3], uint16_t* out)
+{
+    uint8_t buf[64] = {};
+    const int esize = Db_pinfo(10, pnum);
+    if (esize <= 0 || esize > int(sizeof buf)) return false;
+    int st = TYPE;
+    switch (Db_pinfo(11, pnum)) {
+    case 0: st = Db_get(6, buf, uint16_t(pnum)); break;
+    case 1: st = Db_get(6, buf, uint16_t(pnum), idx[0]); break;
+    case 2: st = Db_get(6, buf, uint16_t(pnum), idx[0], idx[1]); break;
+    case 3: st = Db_get(6, buf, uint16_t(pnum), idx[0], idx[1], idx[2]); break;
+    default: return false;
+    }
+    if (st != AOK) return false;
+    uint32_t wide = 0;
+    std::memcpy(&wide, buf, 4);
+    *out = esize == 1 ? buf[0] : esize == 2 ? get_u16ne(buf) : uint16_t(wide);
+    return true;
+}
+
+uint16_t Rlm_raw16(int pnum, int i1, int i2, int i3)
+{
+    const uint8_t idx[3] = {uint8_t(i1), uint8_t(i2), uint8_t(i3)};
+    uint16_t v = 0;
+    return Rlm_read_raw16(pnum, idx, &v) ? v : 0;
+}
+
+uint16_t Rlm_raw16_at_point(uint16_t pnum, uint8_t bpidx)
+{
+    uint8_t raw[2] = {};
+    if (bpidx == 0 || Db_get(6, raw, pnum, BPINDEX, bpidx) != AOK) return 0;
+    return get_u16ne(raw);
+}
+
+uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2, int i3)
+{
+    const int dims = Db_pinfo(11, pnum);
+    const int32_t addr = dims == 1 ? Db_getval(pnum, i1) : dims == 2 ? Db_getval(pnum, i1, i2) : Db_getval(pnum, i1, i2, i3);
+    if (last_get_err != AOK || addr <= 0 || addr > 255) {
+        *out = bp_addr{};
+        out->type = BP_INVALID;
+        return 0;
+    }
+    Bp_from_node(out, type, uint8_t(addr));
+    return out->type == BP_INVALID ? 0 : out->bpidx;
+}
+
+int Rlm_param_read(rlm_request& req)
+{
+    uint8_t* data = req.data();
+    if (req.data_len != 19) return 0;
+    req.reply_unit = data[0];
+    if (data[0] != this_unit_addr) return 0;
+    for (const int at : {3, 14}) {
+        const int pnum = get_u16be(data + at);
+        uint8_t* out = data + at + 5;
+        std::memset(out, 0, 6);
+        if (Is_generic_reference(pnum)) continue;  // generic-device set points read as 0
+        if (Is_secret(pnum)) {
+            PcPrintf("ERROR: RLM read of protected parameter %d refused\n", pnum);
+            continue;
+        }
+        uint16_t value = 0;
+        if (!Rlm_read_raw16(pnum, data + at + 2, &value)) continue;
+        put_u16be(out, value);
+        put_u16be(out + 2, uint16_t(Db_pinfo(1, pnum)));
+        put_u16be(out + 4, uint16_t(Db_pinfo(2, pnum)));
+    }
+    return 25;
+}
+
+int Rlm_param_write(rlm_request& req)
+{
+    uint8_t* data = req.data();
+    const int n = req.data_len;
+    if (n != 20 && n != 13) return 0;
+    req.reply_unit = data[0];
+    if (data[0] != this_unit_addr) return 0;
+    const write_request w{data[3], data[4]};
+    const int pnum1 = get_u16be(data + 5);
+    const int16_t value1 = int16_t(get_u16be(data + 10));
+    if (pnum1 == rfct_target_temp) data[12] = Write_circuit_sp(w, pnum1, data + 7, value1, FPH_Rlm_target);
+    else if (pnum1 == hvcl_target) data[12] = Write_cooling_target(w, data + 7, value1);
+    else if (Is_generic_reference(pnum1)) data[12] = Generic_not_served(pnum1);
+    else data[12] = RLM_NOT_WRITTEN;
+    const bool single = pnum1 == hvcl_target || pnum1 == RLM_GN_PACK_COMP_SP || pnum1 == RLM_GN_PACK_COND_SP;
+    if (n != 20 || single) return 13;
+    const int pnum2 = get_u16be(data + 13);
+    const int16_t value2 = int16_t(get_u16be(data + 18));
+    if (pnum2 == rfct_temp_range) data[20] = Write_circuit_sp(w, pnum2, data + 15, value2, FPH_Rlm_range);
+    else if (pnum2 == RLM_GN_CASE_DIFF) data[20] = Generic_not_served(pnum2);
+    else data[20] = RLM_NOT_WRITTEN;
+    return 21;
+}
+
+int Rlm_circuit_cmd(rlm_request& req)
+{
+    uint8_t* data = req.data();
+    const int n = req.data_len;
+    if (n < 9 || n > 11) return 0;
+    req.reply_unit = data[0];
+    if (data[0] != this_unit_addr) return 0;
+    const int sg = data[4], ct = data[5], command = data[6], slot = data[7], account = data[8];
+    const int device = n >= 10 ? data[9] : 1;
+    const int interval = n >= 11 ? data[10] : 0;
+    if (sg < 1 || sg > SUCTION_GROUPS || ct < 1 || ct > CIRCUITS || device < 1 || device > CASES || command > 2)
+        return 1;
+    const int type = Db_getval(rfct_type, sg, ct);
+    if (type == 3) return 1;
+    if (type < 0 || type > 6 || type == 1) return 2;
+    if (!User_may("circuit command", slot, account, AREA_REFRIGERATION)) return 1;
+    switch (type) {
+    case 0:
+        if (command == Db_getval(rfct_manual_defr_state, sg, ct)) return n;
+        if (interval != 0) Gl_putval(interval, rfct_manual_defr_interval, sg, ct);
+        Gl_putval(command, rfct_manual_defr_state, sg, ct);
+        break;
+    case 2: {
+        bp_addr a;
+        if (Rlm_node_point(&a, 4, rf52_addr, sg, ct, device) == 0) return 1;
+        uint8_t buf[OCTL_PAYLOAD_LIMIT] = {};
+        const int32_t value = command;
+        const uint8_t len = Append_octl(4, buf, 0, 4, 100, &value);
+        if (len == 0) return 1;
+        Send_octl_request_sub(uint16_t(this_38_addr * 256 + a.node), uint8_t(Db_getval(octl_group_id, BPINDEX, a.bpidx)), buf,
+                              len, uint16_t(this_unit_addr * 256 + MMIT_TASK), Next_msg_seq());
+        break;
+    }
+    case 4: case 5: {
+        const bool dm = type == 4;
+        bp_addr a;
+        const uint8_t bpidx = Rlm_node_point(&a, dm ? 11 : 13, dm ? rfdm_addr : rfdc_addr, sg, ct, device);
+        if (bpidx == 0) return 1;
+        const uint16_t record = dm ? octl_dm_update_value : octl_dc_status_out;
+        uint8_t buf[32] = {};
+        Db_geta(buf, record, BPINDEX, bpidx);
+        put_u16be(buf, 1);
+        buf[dm ? 20 : 13] = command == 1 ? 0xE4 : command == 2 ? 0x80 : 0;
+        Gl_puta(buf, record, BPINDEX, bpidx);
+        break;
+    }
+    case 6: {
+        bp_addr a;
+        const uint8_t bpidx = Rlm_node_point(&a, TYPE_GN, rfgn_addr, sg, ct, device);
+        if (bpidx == 0) return 1;
+        if (command == 2) Gn_defrost_stop(bpidx - 1);
+        else Gn_defrost_start(bpidx - 1);
+        break;
+    }
+    }
+    char name[40];
+    Evap_point_name(name, sizeof name, sg, ct);
+    static constexpr uint16_t texts[3] = {FPH_Rlm_auto, FPH_Manual_On, FPH_Manual_Off};
+    Audit_command(slot, account, FPH_Rlm_defrost, name, texts[command]);
+    return n;
+}
+
+int Rlm_zone_cmd(rlm_request& req)
+{
+    uint8_t* data = req.data();
+    if (req.data_len != 7) return 0;
+    req.reply_unit = data[0];
+    if (data[0] != this_unit_addr) return 0;
+    const int zone = data[3], command = data[4], slot = data[5], account = data[6];
+    if (zone < 1 || zone > LIGHT_ZONES) return 1;
+    const int status = Db_getval(lite_zone_status, zone);
+    int next = status;
+    switch (command) {
+    case 0: next = status == 2 ? 0 : status == 3 ? 1 : status; break;
+    case 1: next = 2; break;
+    case 2: next = 3; break;
+    default: next = 9; break;
+    }
+    if (next == status) return 6;
+    if (!User_may("lighting command", slot, account, AREA_LIGHTING)) return 1;
+    Gl_putval(next, lite_zone_status, zone);
+    Gl_putval(next == 0 || next == 2 || next == 9 ? 1 : 0, lite_zone_status_hist, zone);
+    char name[40] = "";
+    const int name_type = Db_getval(lite_zone_name_type, zone);
+    if (name_type == ZONE_USER_NAME) Db_gets(name, lite_zone_edited_name, zone);
+    else std::snprintf(name, sizeof name, "%s", Get_list_text_lang(ZONE_NAMES, name_type, rlm_lang));
+    static constexpr uint16_t texts[4] = {FPH_Rlm_auto, FPH_Manual_On, FPH_Manual_Off, FPH_Timed_On};
+    Audit_command(slot, account, FPH_Rlm_lighting, name, texts[command < 3 ? command : 3]);
+    return 6;
+}
+
+int Rlm_output_cmd(rlm_request& req)
+{
+    uint8_t* data = req.data();
+    if (req.data_len != 8) return 0;
+    req.reply_unit = data[2];
+    bp_addr point;
+    Rlm_item_point(&point, data + 3);
+    const int command = data[7];
+    if (data[2] != this_unit_addr || point.bpidx == 0) return data[0] = 1, 1;
+    if (command > 3) return data[0] = 2, 1;
+    if (point.type > 1) return data[0] = 3, 1;
+    Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx);
+    Gl_putval(command % 2 == 0 ? 1 : 0, digi_current_value, BPINDEX, point.bpidx);
+    return 0;
+}
+
+int Rlm_gn_write(rlm_request& req)
+{
+    uint8_t* data = req.data();
+    if (req.data_len != 10) return 0;
+    req.reply_unit = data[0];
+    PcPrintf("ERROR: RLM generic-device write not served\n");
+    return 0;
+}

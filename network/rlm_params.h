@@ -1,0 +1,29 @@
+// Numbers shared by the parameter requests of the remote data interface and the descriptions
+// that hand out parameter references.
+#pragma once
+
+#include <cstdint>
+
+// Pseudo parameter numbers of generic-device set points.
+constexpr uint16_t RLM_GN_CASE_SP = 20000;
+constexpr uint16_t RLM_GN_CASE_DIFF = 20001;
+constexpr uint16_t RLM_GN_PACK_COMP_SP = 20002;
+constexpr uint16_t RLM_GN_PACK_COND_SP = 20003;
+
+// Status byte of a write that was not made.
+constexpr uint8_t RLM_NOT_WRITTEN = 0xFF;
+
+// The element of a parameter at up to three indexes (as many as it has) as its stored bytes:
+// one byte, two bytes, or the low 16 bits of four; false when the read fails.
+bool Rlm_read_raw16(int pnum, const uint8_t idx[3], uint16_t* out);
+// The same, 0 when the read fails.
+uint16_t Rlm_raw16(int pnum, int i1, int i2 = 0, int i3 = 0);
+// The stored bytes of a two-byte element of a board-point-indexed parameter at bpidx; 0 for bpidx
+// 0 or a failed read.
+uint16_t Rlm_raw16_at_point(uint16_t pnum, uint8_t bpidx);
+
+struct bp_addr;
+// The networked device whose node address a device-address parameter (rf52_addr, rfdm_addr,
+// rfdc_addr, rfgn_addr, rfgn_pack, ...) holds at the indexes, decoded as a point of the type into
+// *out; its bpidx, 0 when the element holds no configured node.
+uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);

@@ -1,0 +1,25 @@
+// Linked into every firmware test executable: the state a test leaves in the process that no
+// fixture owns is put back before the next test starts, so that a test passes the same whether
+// it runs alone (as CTest runs it) or after the others of its executable.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Database/engine_types.h"
+
+namespace {
+
+class Fresh_state : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // Change hooks a test attached by hand or through a start of the database.
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+    }
+};
+
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Fresh_state);
+    return true;
+}();
+
+}  // namespace
