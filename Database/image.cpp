@@ -14,7 +14,9 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks/least/start_hooks.h"
+#include "Database/hooks/hvac_hooks.h"
+#include "Database/hooks/panel_meter_hooks.h"
+#include "Database/hooks/system_hooks.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/hooks/auth_hooks.h"
 #include "Database/hooks/bp_num_hook.h"
@@ -853,6 +855,9 @@ int Db_init()
     Db_version_info(&running, IMG_VERSION_CURRENT, -1);
     Hist_file_names();
     Attach_simple_global_command_hook();
+    Attach_system_hooks();
+    Attach_hvac_hooks();
+    Attach_panel_meter_hooks();
     Attach_auth_hooks();
     Attach_bp_num_hooks();
     Attach_point_ref_hooks();

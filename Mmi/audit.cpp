@@ -17,7 +17,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Database/hooks/least/audit_ring_hook.h"
+#include "Database/hooks/system_hooks.h"
 #include "network/least/user_connection.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"

@@ -4,7 +4,7 @@
 #include "kernel/start_ui.h"
 
 #include "Mmi/audit.h"
-#include "Database/hooks/least/audit_ring_hook.h"
+#include "Database/hooks/system_hooks.h"
 #include "Database/hooks/global_command_hook.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/hooks/least/uconn_hook.h"
+#include "Database/hooks/system_hooks.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "Mmi/least/task_services.h"

@@ -10,6 +10,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "kernel/router.h"
+#include "kernel/shell.h"
 #include "kernel/system.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
@@ -52,6 +53,7 @@ int Syst_auth_level_hook(param_change_ctx* ctx)
 {
     if (!ctx) return 0;
     if (int32_t(ctx->value) == LEVEL_VIEW_ONLY) Gl_putval(0, syst_auth_acct_level, Connection_of(ctx));
+    EnableLoadMenus();
     return 0;
 }
 

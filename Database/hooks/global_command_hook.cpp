@@ -5,12 +5,14 @@
 
 #include "Database/db_access.h"
 #include "Database/hooks/calc_steps.h"
+#include "Database/hooks/hook_contract.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_ring.h"
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
+#include "kernel/system.h"
 #include "site/calc_table.h"
 
 namespace {
@@ -22,6 +24,10 @@ constexpr uint8_t CLASS_STYLE = 10;
 constexpr int FORMULA_LINES = 13;
 constexpr int LINE_SIZE = 8;
 constexpr int DESC_SIZE = 18;
+constexpr int GLOBAL_COMMAND_RESET_ACCESS = 31;
+constexpr uint32_t CLEAR_MODE_ALL_UNITS = 4;
+constexpr uint32_t CLEAR_MODE_THIS_UNIT = 3;
+constexpr int32_t ACCESS_RESET_LEVEL = 50;
 
 // A code argument: 0, or a code of the table of the class given.
 bool Code_of_class(uint32_t code, uint8_t cls)
@@ -40,6 +46,15 @@ int Force_raw(const uint8_t* in, uint16_t pnum, ...)
     Db_pass_index_count(-1);
     va_end(ap);
     return status;
+}
+
+// Every user code and account code back to its default, then account position 1 of every
+// code slot to level 50. The codes themselves never reach a trace or a log line.
+void Reset_access_codes()
+{
+    Db_putdefault(syst_auth_codes, ALL);
+    Db_putdefault(syst_acct_codes, ALL, ALL);
+    Db_putval(ACCESS_RESET_LEVEL, syst_acct_codes, ALL, 1);
 }
 
 int Restore_formula(uint8_t* cmd)
@@ -68,7 +83,6 @@ int Restore_formula(uint8_t* cmd)
     Force_raw(lines[0], cal_formula_line, c, 1);
     const int pidx = Db_pidx(cal_formula_line);
     if (pidx >= 0 && !Db_change_hook(pidx)) Check_misc_conversion_steps(c);
-    put_u32le(cmd, uint32_t(-GLOBAL_COMMAND_RESTORE_FORMULA));
     return 0;
 }
 
@@ -77,21 +91,32 @@ int Restore_formula(uint8_t* cmd)
 int Dbsy_global_command_hook(param_change_ctx* ctx)
 {
     const int pidx = Db_pidx(dbsy_global_command);
-    if (!ctx || pidx < 0)
-        return 0;
+    if (!ctx || pidx < 0 || ctx->flag == 0) return 0;
     uint8_t* cmd = pdef[pidx].value;
+    const int32_t code = int32_t(get_u32le(cmd));
     uint8_t result = 0;
-    if (Hist_global_command(cmd, &result)) {
+    if (code >= 1 && code <= 4 && Hist_global_command(cmd, &result)) {
         Hist_set_command_result(result);
-        put_u32le(cmd, uint32_t(-int32_t(get_u32le(cmd))));
-        return 0;
-    }
-    if (int32_t(get_u32le(cmd)) == GLOBAL_COMMAND_RESTORE_FORMULA)
-        return Restore_formula(cmd);
-    if (get_u32le(cmd) == GLOBAL_COMMAND_CLEAR_ALARM_LOG) {
+    } else if (code == GLOBAL_COMMAND_RESTORE_FORMULA) {
+        const int status = Restore_formula(cmd);
+        if (status != 0) return status;
+    } else if (code == GLOBAL_COMMAND_CLEAR_ALARM_LOG) {
         Clear_alarm_log(int(get_u32le(cmd + 4)));
-        put_u32le(cmd, uint32_t(-GLOBAL_COMMAND_CLEAR_ALARM_LOG));
+        if (get_u32le(cmd + 4) == CLEAR_MODE_ALL_UNITS && unit_type == UNIT_CONTROLLER) {
+            // The controller of unit 0 clears its own log only once the network has it.
+            if (this_unit_addr == 0) {
+                put_u32le(cmd + 4, CLEAR_MODE_THIS_UNIT);
+                put_u32le(ctx->new_bytes + 4, CLEAR_MODE_THIS_UNIT);
+            }
+            Notify_param_change(ctx);
+        }
+    } else if (code == GLOBAL_COMMAND_RESET_ACCESS) {
+        Reset_access_codes();
+    } else {
+        PcPrintf("ERROR: global command %d is not known\n", int(code));
+        return STATUS_REFUSED;
     }
+    put_u32le(cmd, uint32_t(-code));
     return 0;
 }
 

@@ -264,7 +264,7 @@ TEST_F(BoardPoints, PointReferencesEndToEnd)
         {rfct_clean, 1, 5, PCLASS_DIGITAL, 0, 1234},
         {rfct_leak_horn_relay, 1, 5, PCLASS_DIGITAL, 1, 9234},
         {rfct_temp_cntl_vo, 1, 5, PCLASS_ANALOG, 2, 65007},
-        {emon_addr, 3, 0, PCLASS_OBJECT, 4, 12},
+        {emon_addr, 3, 0, PCLASS_OBJECT, 6, 12},
     };
     for (const ref_case& c : cases) {
         SCOPED_TRACE(c.pnum);
