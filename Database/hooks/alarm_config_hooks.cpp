@@ -23,7 +23,7 @@ constexpr int FILTER_TOTAL = 162, FILTER_RUNTIME = 163;
 constexpr int ROUTE_ANNUNCIATED_LOW = 2, ROUTE_ANNUNCIATED_HIGH = 3;
 constexpr uint8_t RELAY_N_OPEN = 13;
 
-int Entry(const param_change_ctx* ctx) { return Hook_dim(ctx, DIM_ACIDX); }
+int Entry(const param_change_ctx* ctx) { return Hook_dim_index(ctx, DIM_ACIDX); }
 
 // The rooftop controller's air handler while its alarm list is shown, else 0.
 int Rooftop_unit()
@@ -64,7 +64,7 @@ int Notify(param_change_ctx* ctx)
 int Copy_case_setting(param_change_ctx* ctx, uint16_t reference, uint16_t table)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int g = Hook_index(ctx, 0), c = Hook_index(ctx, 1), k = Hook_index(ctx, 2);
+    const int g = Hook_element_index(ctx, 0), c = Hook_element_index(ctx, 1), k = Hook_element_index(ctx, 2);
     const int ref = Db_getval(reference, g, c, k);
     if (ref != 0) Db_putval(Hook_new(ctx), table, BPINDEX, ref);
     return 0;
@@ -218,7 +218,7 @@ int Almg_generic_qr7_hook(param_change_ctx* ctx)
     if (!Hook_changed(ctx)) return 0;
     const int32_t now = Hook_new(ctx);
     if (Annunciated(Hook_old(ctx)) && (now == 0 || now == 1)) {
-        Db_putval(0, octl_gn_annun_rlys_sel, Hook_index(ctx, 0), Hook_index(ctx, 1));
+        Db_putval(0, octl_gn_annun_rlys_sel, Hook_element_index(ctx, 0), Hook_element_index(ctx, 1));
         Raise_refresh_mode(REFRESH_CLEAR);
     }
     return 0;
@@ -229,7 +229,7 @@ int Alms_io_comm_error_hook(param_change_ctx* ctx)
     if (!Hook_changed(ctx)) return 0;
     const int32_t now = Hook_new(ctx);
     if (!Annunciated(Hook_old(ctx)) || !(now == 0 || now == 1 || now == 4)) return 0;
-    const int t = Hook_index(ctx, 0), n = Hook_index(ctx, 1);
+    const int t = Hook_element_index(ctx, 0), n = Hook_element_index(ctx, 1);
     if (t < 1) return 0;
     bp_addr a{};
     Bp_from_parts(&a, uint8_t(t - 1), uint8_t(n), 0, 0);

@@ -537,7 +537,7 @@ bool Manual(int status) { return status == 2 || status == 5; }
 int Cal_formula_line_hook(param_change_ctx* ctx)
 {
     if (editing) return 0;
-    const int c = Hook_index(ctx, 0), s = Hook_index(ctx, 1);
+    const int c = Hook_element_index(ctx, 0), s = Hook_element_index(ctx, 1);
     if (c < 1 || c > CAL_POINTS || s < 1 || s > STEPS) return 0;
     editing = true;
     const int status = Edit(ctx, c, s);
@@ -548,7 +548,7 @@ int Cal_formula_line_hook(param_change_ctx* ctx)
 int Cal_formula_units_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int c = Hook_index(ctx);
+    const int c = Hook_element_index(ctx);
     if (c < 1) return 0;
     const int32_t units = Hook_new(ctx), old = Hook_old(ctx);
     if ((units != 0 && Point_type_of(units) == NO_TYPE) || Db_getval(dbsy_cal_bp_index, c) != 0) return VAL;
@@ -567,7 +567,7 @@ int Cal_formula_units_hook(param_change_ctx* ctx)
 int Cal_formula_style_hook(param_change_ctx* ctx)
 {
     if (styling || !Hook_changed(ctx)) return 0;
-    const int c = Hook_index(ctx);
+    const int c = Hook_element_index(ctx);
     if (c < 1 || c > CAL_POINTS) return 0;
     return Apply_style(ctx, c);
 }
@@ -575,7 +575,7 @@ int Cal_formula_style_hook(param_change_ctx* ctx)
 int Cal_point_value_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int c = Hook_index(ctx);
+    const int c = Hook_element_index(ctx);
     if (c < 1 || c > CAL_POINTS) return 0;
     Db_putval(Db_getval(syst_current_tot_sec), cal_last_change, c);
     if (unit_type != UNIT_CONTROLLER) return 0;

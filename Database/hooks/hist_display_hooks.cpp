@@ -68,7 +68,7 @@ int Hist_state_hook(param_change_ctx* ctx)
 int Hist_ldp_param_num_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int l = Hook_index(ctx);
+    const int l = Hook_element_index(ctx);
     if (Case_history_value(Hook_old(ctx))) {
         Db_putval(0, octl_hist_data_request_needed, BPINDEX, ALL);
         for (int p = 1; p <= LOGGED_POINTS; ++p) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
@@ -158,4 +159,11 @@ int Pack_rtc_schedules(param_change_ctx* ctx, uint16_t init_pnum, uint16_t count
     for (int32_t s = first; s <= last; ++s)
         if (s >= 1) Db_puta(zero, init_pnum, ah, s);
     return 0;
+}
+
+int Hook_element_index(const param_change_ctx* ctx, int n)
+{
+    if (!ctx || !ctx->dims || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT || n < 0 || n > 2) return 0;
+    const pdef_rec& r = pdef[ctx->pidx];
+    return n < r.dim_count ? int(ctx->dims->index[r.dim_ids[n]]) : 0;
 }

@@ -26,6 +26,16 @@ constexpr int32_t HOOK_FREE = 65500;
 
 // The operation code of the write that called the hook (entry 0 of its dimension list).
 inline int Hook_op(const param_change_ctx* ctx) { return ctx->dims ? int(ctx->dims->index[0]) : 0; }
+// True when a hook has something to do: the element changed or the write was forced.
+inline bool Hook_changed(const param_change_ctx* ctx) { return ctx && ctx->flag != 0; }
+// The 1-based index of dimension id `dim` in the write's dimension list; 0 when there is none.
+inline int Hook_dim_index(const param_change_ctx* ctx, int dim)
+{
+    return ctx && ctx->dims && dim > 0 && dim < DIM_TABLE_SIZE ? int(ctx->dims->index[dim]) : 0;
+}
+// The 1-based index of the hooked parameter's first (n = 0), second or third dimension; 0 when
+// the parameter has fewer dimensions.
+int Hook_element_index(const param_change_ctx* ctx, int n = 0);
 // New and old value of a numeric element (floats in tenths).
 int32_t Hook_new(const param_change_ctx* ctx);
 int32_t Hook_old(const param_change_ctx* ctx);

@@ -7,6 +7,7 @@
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/engine_types.h"
+#include "Database/hooks/hook_contract.h"
 
 namespace hook_idx {
 
@@ -15,11 +16,6 @@ inline int Ct(const param_change_ctx* ctx) { return int(ctx->dims->index[DIM_CT]
 // The rack entry: set by Dimlist_set_rack for group parameters, the element's own for racks.
 inline int Rk(const param_change_ctx* ctx) { return int(ctx->dims->index[DIM_RK]); }
 // The 1-based index of the parameter's n-th dimension (n from 0); 0 beyond its dimensions.
-inline int Idx(const param_change_ctx* ctx, int n)
-{
-    const pdef_rec& r = pdef[ctx->pidx];
-    if (n < 0 || n >= r.dim_count) return 0;
-    return int(ctx->dims->index[r.dim_ids[n]]);
-}
+inline int Idx(const param_change_ctx* ctx, int n) { return Hook_element_index(ctx, n); }
 
 }  // namespace hook_idx

@@ -21,12 +21,6 @@ uint32_t Get32(const uint8_t* p)
 
 }  // namespace
 
-int Hook_index(const param_change_ctx* ctx, int n)
-{
-    if (!ctx || !ctx->dims || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT || n < 0 || n > 2) return 0;
-    const pdef_rec& r = pdef[ctx->pidx];
-    return n < r.dim_count ? int(ctx->dims->index[r.dim_ids[n]]) : 0;
-}
 
 int32_t Time_unit_factor(int32_t unit) { return unit == 0 ? 1 : unit == 1 ? 60 : 3600; }
 

@@ -8,17 +8,7 @@
 #include <initializer_list>
 
 #include "Database/engine_types.h"
-
-// The 1-based index of dimension dim in the write's dimension list; 0 when there is none.
-inline int Hook_dim(const param_change_ctx* ctx, int dim)
-{
-    return ctx && ctx->dims && dim > 0 && dim < DIM_TABLE_SIZE ? int(ctx->dims->index[dim]) : 0;
-}
-// The 1-based index of the hooked parameter's first (n = 0), second or third dimension; 0 when
-// the parameter has fewer dimensions.
-int Hook_index(const param_change_ctx* ctx, int n = 0);
-// True when the change hook has something to do: the element changed or the write was forced.
-inline bool Hook_changed(const param_change_ctx* ctx) { return ctx && ctx->flag != 0; }
+#include "Database/hooks/hook_contract.h"
 
 // Seconds per unit of a time count: 1 for unit 0, 60 for unit 1, 3600 for any other unit.
 int32_t Time_unit_factor(int32_t unit);

@@ -3,24 +3,11 @@
 
 #include <cstdint>
 
-#include "Database/engine_types.h"
-#include "Database/pdef.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/hooks/hook_contract.h"
 
-// The element changed (1) or the write was forced (2).
-inline bool Hook_changed(const param_change_ctx* ctx) { return ctx && ctx->flag != 0; }
-// The dimension id of the written parameter's dimension d (0..2), 0 for none.
-inline int Hook_dim(const param_change_ctx* ctx, int d)
-{
-    if (!ctx || ctx->pidx < 0 || ctx->pidx >= PARAM_COUNT || d >= pdef[ctx->pidx].dim_count) return 0;
-    return pdef[ctx->pidx].dim_ids[d];
-}
-// The 1-based index of dimension id `dim` in the write's dimension list (0 for none).
-inline int Hook_index(const param_change_ctx* ctx, int dim)
-{
-    return ctx && ctx->dims && dim > 0 && dim < DIM_TABLE_SIZE ? int(ctx->dims->index[dim]) : 0;
-}
 // The air handler of the written element.
-inline int Hook_ah(const param_change_ctx* ctx) { return Hook_index(ctx, DIM_AH); }
+inline int Hook_ah(const param_change_ctx* ctx) { return Hook_dim_index(ctx, DIM_AH); }
 
 // A schedule's type changed: its on and off times (addressed by the context's dimension list)
 // return to their defaults for type 10 "Standard" and are cleared for any other type.

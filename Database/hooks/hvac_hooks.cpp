@@ -12,6 +12,7 @@
 
 #include "Database/db_access.h"
 #include "Database/hooks/hook_contract.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/hooks/hook_util.h"
 #include "Database/pnum.h"
 #include "Mmi/message_box.h"
@@ -21,6 +22,16 @@
 #include "text/phrases.h"
 
 namespace {
+
+// Zone sensors go when a control method no longer uses them. Their count's limits (1 to 5) are
+// those of an entry, which a write of 0 would fail with the sensors left allocated: the sensors
+// are freed and the count is stored directly.
+void Drop_zone_sensors(int ah)
+{
+    const int32_t old = Db_getval(hvac_num_zone_sensors, ah);
+    for (int s = 1; s <= old; ++s) Db_putval(HOOK_FREE, hvac_zone_temp, ah, s);
+    Store_direct(hvac_num_zone_sensors, 0, ah);
+}
 
 constexpr int ROOFTOP = 2, PACKAGED = 3, CT_FIRST = 4, CT_LAST = 5, CARRIER = 6, GENERIC = 7;
 constexpr int32_t MAX_ROOFTOP_DELAY = 15;
@@ -229,7 +240,7 @@ void Undo_method(int ah, int32_t old)
         Point(HOOK_FREE, hvfn_inp, ah);
         Db_putval(0, rtc_target_adjust_enable, ah);
     } else if (old == PACKAGED) {
-        Db_putval(0, hvac_num_zone_sensors, ah);
+        Drop_zone_sensors(ah);
         Db_putval(0, hvac_num_cond_fans, ah);
         Db_putval(0, hvfn_shtdwn_on_smoke_detect, ah);
         for (uint16_t p : PACKAGED_POINTS) Point(HOOK_FREE, p, ah);
@@ -248,9 +259,10 @@ void Undo_method(int ah, int32_t old)
     } else if (old == GENERIC) {
         Point(HOOK_FREE, hvgn_addr, ah);
     } else if (old == 0 || old == 1) {
-        for (uint16_t p : {hvac_num_retn_sensors, hvac_num_supp_sensors, hvac_num_zone_sensors, hvht_aux_type, hvdh_type,
+        for (uint16_t p : {hvac_num_retn_sensors, hvac_num_supp_sensors, hvht_aux_type, hvdh_type,
                            hvfn_shtdwn_on_smoke_detect})
             Db_putval(0, p, ah);
+        Drop_zone_sensors(ah);
         Db_putval(1, hvcl_frzprot_cntl_type, ah);
         Db_putval(1, hvdh_cntl_mthd, ah);
         Db_putval(0, hvfn_fan_type, ah);
@@ -303,7 +315,7 @@ void Set_up_method(int ah, int32_t method)
 // Writing the password itself changes it but never grants access.
 int Hvac_h6_auth_hook(param_change_ctx* ctx)
 {
-    const int element = Hook_index(ctx, Hook_dim(ctx, 0));
+    const int element = Hook_element_index(ctx, 0);
     if (element == 2) return AOK;
     // Read in place: the password never passes through a traced read.
     int32_t password = 0;
@@ -337,7 +349,7 @@ int Hvac_num_of_ahu_hook(param_change_ctx* ctx)
         Db_puts("", hvac_unit_name, i);
         Register_odp(ODP_UNREGISTER, hvac_status, i);
         Db_putval(0, rtc_target_adjust_enable, i);
-        Db_putval(0, hvac_num_zone_sensors, i);
+        Drop_zone_sensors(i);
     }
     if (n < o && n == 0 && Db_getval(refr_num_of_racks) == 0) {
         Db_putval(HOOK_FREE, glob_outside_air_temp);
@@ -696,7 +708,7 @@ int Hvac_ct_air_flow_control_hook(param_change_ctx* ctx)
 int Hvac_ct_sched_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int ah = Hook_ah(ctx), s = Hook_index(ctx, DIM_CTSCH), p = Hook_index(ctx, DIM_CTPER);
+    const int ah = Hook_ah(ctx), s = Hook_dim_index(ctx, DIM_CTSCH), p = Hook_dim_index(ctx, DIM_CTPER);
     const bool first = p % 2 == 1;
     Db_putdefault(first ? hvac_ct_schedule1_on_times : hvac_ct_schedule2_on_times, ah, s, ALL);
     Db_putdefault(first ? hvac_ct_schedule1_off_times : hvac_ct_schedule2_off_times, ah, s, ALL);

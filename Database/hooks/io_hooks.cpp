@@ -85,7 +85,7 @@ void Mark_node_pending(const point_record& r, uint16_t node_pending)
 int Override_status(param_change_ctx* ctx, int group)
 {
     if (!Hook_changed(ctx) || !Controller()) return 0;
-    const int c = Point_record(group, Hook_index(ctx)).b[7];
+    const int c = Point_record(group, Hook_element_index(ctx)).b[7];
     if (c >= 1 && c <= CAL_POINTS) Mark_recalc_bit(c - 1);
     return 0;
 }
@@ -101,7 +101,7 @@ struct broadcast_tables {
 int Broadcast(param_change_ctx* ctx, const broadcast_tables& t)
 {
     if (ctx->flag != 1) return 0;
-    const int p = Hook_index(ctx);
+    const int p = Hook_element_index(ctx);
     if (p < 1) return 0;
     const point_record r = Point_record(t.group, p);
     const int32_t now = Hook_new(ctx), old = Hook_old(ctx);
@@ -135,7 +135,7 @@ int Step_setting(param_change_ctx* ctx)
 
 int Hist_value(param_change_ctx* ctx)
 {
-    const int node = Hook_dim(ctx, DIM_OCTL);
+    const int node = Hook_dim_index(ctx, DIM_OCTL);
     if (node >= 1) Store_direct(octl_hist_data_received, 1, node);
     return 0;
 }
@@ -191,7 +191,7 @@ struct generic_tables {
 int Place_generic_input(param_change_ctx* ctx, const generic_tables& t)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int o = Hook_index(ctx, 0), i = Hook_index(ctx, 1);
+    const int o = Hook_element_index(ctx, 0), i = Hook_element_index(ctx, 1);
     if (o < 1 || i < 1 || i > GENERIC_POINTS) return 0;
     if (Hook_new(ctx) == 0) {
         Db_putval(HOOK_FREE, t.points, o, i);
@@ -260,14 +260,14 @@ int Rebuild_points(param_change_ctx* ctx)
 
 int Relay_recalc(param_change_ctx* ctx)
 {
-    const int r = Hook_index(ctx);
+    const int r = Hook_element_index(ctx);
     if (Hook_changed(ctx) && Controller() && r >= 1) Mark_recalc_bit(BIT_MIS_RO + r);
     return 0;
 }
 
 int Output_recalc(param_change_ctx* ctx)
 {
-    const int v = Hook_index(ctx);
+    const int v = Hook_element_index(ctx);
     if (Hook_changed(ctx) && Controller() && v >= 1) Mark_recalc_bit(BIT_MIS_VO + v);
     return 0;
 }
@@ -283,7 +283,7 @@ float Convert_limit(float value, int from, int to)
 
 int Alloc_free(param_change_ctx* ctx, uint16_t ref)
 {
-    const int d = Hook_index(ctx);
+    const int d = Hook_element_index(ctx);
     if (Hook_changed(ctx) && d >= 1) Db_putval(Hook_new(ctx) != 0 ? HOOK_ALLOC : HOOK_FREE, ref, d);
     return 0;
 }
@@ -296,7 +296,7 @@ int Digi_override_status_hook(param_change_ctx* ctx) { return Override_status(ct
 int Anlg_current_value_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int p = Hook_index(ctx);
+    const int p = Hook_element_index(ctx);
     const point_record r = Point_record(GROUP_ANALOG, p);
     if (r.b[0] == TYPE_VO) Mark_node_pending(r, dbsy_vo_node_pending);
     if (Controller() && p >= 1) Mark_dependants(GROUP_ANALOG, p);
@@ -306,7 +306,7 @@ int Anlg_current_value_hook(param_change_ctx* ctx)
 int Anlg_calibration_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx) || !Controller()) return 0;
-    const int p = Hook_index(ctx);
+    const int p = Hook_element_index(ctx);
     const int c = Point_record(GROUP_ANALOG, p).b[7];
     if (c < 1 || c > CAL_POINTS) return 0;
     const int status = Db_getval(anlg_override_status, BPINDEX, p);
@@ -322,7 +322,7 @@ int Anlg_calibration_hook(param_change_ctx* ctx)
 int Anlg_value_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx) || !Controller() || Db_getval(uwjo_legacy_iotype) != 1) return 0;
-    const point_record r = Point_record(GROUP_ANALOG, Hook_index(ctx));
+    const point_record r = Point_record(GROUP_ANALOG, Hook_element_index(ctx));
     if (r.b[1] >= 4 || r.b[4] == 0) return 0;
     const int type = Db_getval(uwjo_cfg16_chan_typ, r.b[4]);
     if (type == 2 || type == 4) Count_uwj16_change(r.b[4]);
@@ -351,7 +351,7 @@ int Anlg_step_hold_current_hook(param_change_ctx* ctx) { return Step_setting(ctx
 int Digi_current_value_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int p = Hook_index(ctx);
+    const int p = Hook_element_index(ctx);
     if (p < 1) return 0;
     const point_record r = Point_record(GROUP_DIGITAL, p);
     if (r.b[0] == TYPE_RO) Mark_node_pending(r, dbsy_ro_node_pending);
@@ -380,7 +380,7 @@ int Octl_hist_super_heat_ref_hook(param_change_ctx* ctx) { return Hist_value(ctx
 int Octl_generic_file_idx_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int o = Hook_index(ctx);
+    const int o = Hook_element_index(ctx);
     const int32_t file = Hook_new(ctx);
     if (file > DEVICE_FILES) return VAL;
     if (o < 1) return 0;
@@ -425,7 +425,7 @@ int Octl_generic_file_idx_hook(param_change_ctx* ctx)
 int Octl_generic_userfile_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int s = Hook_index(ctx);
+    const int s = Hook_element_index(ctx);
     if (s < 1 || s > DEVICE_FILES) return VAL;
     char name[24] = {};
     std::snprintf(name, sizeof name, "%s", reinterpret_cast<const char*>(Hook_new_bytes(ctx)));
@@ -436,10 +436,10 @@ int Octl_generic_userfile_hook(param_change_ctx* ctx)
 
 int Octl_description_hook(param_change_ctx* ctx)
 {
-    if (!Hook_changed(ctx) || Hook_index(ctx, 1) != 1) return 0;
+    if (!Hook_changed(ctx) || Hook_element_index(ctx, 1) != 1) return 0;
     char text[24] = {};
     std::snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(Hook_new_bytes(ctx)));
-    Db_puts(text, octl_name, BPINDEX, Hook_index(ctx));
+    Db_puts(text, octl_name, BPINDEX, Hook_element_index(ctx));
     return 0;
 }
 
@@ -637,7 +637,7 @@ int Glob_leak_number_of_detectors_hook(param_change_ctx* ctx)
 int Glob_leak_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int d = Hook_index(ctx);
+    const int d = Hook_element_index(ctx);
     if (d < 1) return 0;
     if (Hook_old(ctx) == LEAK_YOKO) {
         Db_putval(HOOK_FREE, glob_leak_yoko_zone, d);
@@ -668,7 +668,7 @@ int Glob_leak_system_error_hook(param_change_ctx* ctx) { return Alloc_free(ctx, 
 
 int Glob_leak_monitor_zone_hook(param_change_ctx* ctx)
 {
-    const int d = Hook_index(ctx, 0), z = Hook_index(ctx, 1);
+    const int d = Hook_element_index(ctx, 0), z = Hook_element_index(ctx, 1);
     if (d >= 1 && z >= 1) Register_odp(Hook_new(ctx) != 0 ? HOOK_ALLOC : HOOK_FREE, glob_leak_zone_ppm, d, z);
     return 0;
 }
@@ -678,7 +678,7 @@ int Glob_leak_alarm_relay_enable_hook(param_change_ctx* ctx) { return Alloc_free
 int Glob_leak_num_of_shunt_relay_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int d = Hook_index(ctx);
+    const int d = Hook_element_index(ctx);
     const int first = Count_change_first(ctx);
     int last = Count_change_last(ctx);
     if (last > Dim_count(DIM_SHNT)) last = Dim_count(DIM_SHNT);

@@ -102,7 +102,7 @@ int Patch_rtc_sched_byte(param_change_ctx* ctx, uint16_t init_pnum, int at)
 int Emon_is_an_emon_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int m = Hook_index(ctx, DIM_EM);
+    const int m = Hook_dim_index(ctx, DIM_EM);
     const int32_t kind = Hook_new(ctx);
     if (kind == METER_PULSE || kind == METER_KW) {
         Db_putval(kind == METER_PULSE ? HOOK_ALLOC : HOOK_FREE, emon_pulse_input, m);
@@ -160,7 +160,7 @@ int Dlim_current_step_hook(param_change_ctx* ctx)
 int Dlim_soft_start_step_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int e = Hook_index(ctx, Hook_dim(ctx, 0));
+    const int e = Hook_element_index(ctx, 0);
     const int32_t normal = Db_getval(dlim_normal_num_of_steps);
     const int32_t emergency = Db_getval(dlim_emergency_num_of_steps);
     const int32_t limit = e == SOFT_START_NORMAL ? normal : e <= 3 ? emergency : (normal > emergency ? normal : emergency);
@@ -246,7 +246,7 @@ int Rtc_si_config_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
     const int ah = Hook_ah(ctx);
-    const int n = Hook_index(ctx, DIM_RTCSI);
+    const int n = Hook_dim_index(ctx, DIM_RTCSI);
     if (n < 1 || n > SENSOR_INPUTS) return AOK;
     const int32_t v = Hook_new(ctx);
     Put_mask_bit(rtc_init_si_config, ah, 1u << (n - 1), v != 0);
@@ -262,7 +262,7 @@ int Rtc_oi_config_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
     const int ah = Hook_ah(ctx);
-    const int n = Hook_index(ctx, DIM_RTCOI);
+    const int n = Hook_dim_index(ctx, DIM_RTCOI);
     const int b = Hook_new(ctx) != 0 ? 1 : 0;
     uint32_t mask = 0;
     switch (n) {
@@ -307,7 +307,7 @@ int Rtc_oi_4_type_config_hook(param_change_ctx* ctx)
 int Rtc_ro_value_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int n = Hook_index(ctx, DIM_RTCRO);
+    const int n = Hook_dim_index(ctx, DIM_RTCRO);
     if (n >= 1 && n <= 8) Put_mask_bit(rtc_init_ro_value_type, Hook_ah(ctx), 1u << (n - 1), Hook_new(ctx) == RELAY_VALUE_TYPE);
     return AOK;
 }
@@ -315,7 +315,7 @@ int Rtc_ro_value_type_hook(param_change_ctx* ctx)
 int Rtc_oi_value_type_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int n = Hook_index(ctx, DIM_RTCOI);
+    const int n = Hook_dim_index(ctx, DIM_RTCOI);
     if (n >= 1 && n <= 8) Put_mask_bit(rtc_init_oi_value_type, Hook_ah(ctx), 1u << (n - 1), Hook_new(ctx) == ONOFF_VALUE_TYPE);
     return AOK;
 }
@@ -423,7 +423,7 @@ int Lite_num_of_panels_hook(param_change_ctx* ctx)
 int Lite_keep_on_num_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    return Hook_new(ctx) > Db_getval(lite_num_of_relays, Hook_index(ctx, DIM_LZ)) ? VAL : AOK;
+    return Hook_new(ctx) > Db_getval(lite_num_of_relays, Hook_dim_index(ctx, DIM_LZ)) ? VAL : AOK;
 }
 
 int Lite_powerlink_type_hook(param_change_ctx* ctx)

@@ -39,7 +39,7 @@ constexpr int RELAY_NAME_SIZE = 16;
 
 int Dim_count(int dim) { return dim_table[dim].count; }
 
-int Zone(const param_change_ctx* ctx) { return Hook_dim(ctx, DIM_LZ); }
+int Zone(const param_change_ctx* ctx) { return Hook_dim_index(ctx, DIM_LZ); }
 int Zone_count() { return Db_getval(lite_num_of_zones); }
 
 bool Is_defrost_usage(int usage) { return usage == USAGE_DEFROST || usage == USAGE_DEFROST2; }
@@ -143,7 +143,7 @@ int Circuit_state(param_change_ctx* ctx, uint16_t on_time, uint16_t off_time, ui
 {
     const int32_t now = Hook_new(ctx);
     if (now == Hook_old(ctx)) return 0;
-    const int p = Hook_index(ctx, 0), r = Hook_index(ctx, 1);
+    const int p = Hook_element_index(ctx, 0), r = Hook_element_index(ctx, 1);
     const int32_t time = Db_getval(syst_current_time);
     if (now != 0) {
         Store_direct(on_time, time, p, r);
@@ -469,7 +469,7 @@ int Gsp_count_hook(param_change_ctx* ctx)
 int Gsp_usage_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int s = Hook_dim(ctx, DIM_GSP);
+    const int s = Hook_dim_index(ctx, DIM_GSP);
     if (s < 1) return 0;
     const int32_t usage = Hook_new(ctx);
     if (!Is_defrost_usage(usage)) {
@@ -504,7 +504,7 @@ int Gsp_def_auto_stagger_hook(param_change_ctx* ctx) { return Spread_if_changed(
 int Gsp_sched_num_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return 0;
-    const int s = Hook_dim(ctx, DIM_GSP);
+    const int s = Hook_dim_index(ctx, DIM_GSP);
     if (Hook_new(ctx) > NON_DEFROST_EVENTS && !Is_defrost_usage(Db_getval(gsp_usage, s))) return VAL;
     Spread_staggered_schedules();
     return 0;
@@ -538,7 +538,7 @@ int Movr_number_of_overrides_hook(param_change_ctx* ctx)
 
 int Movr_all_zones_enable_hook(param_change_ctx* ctx)
 {
-    const int o = Hook_dim(ctx, DIM_MOVR);
+    const int o = Hook_dim_index(ctx, DIM_MOVR);
     const int zones = Zone_count();
     if (Hook_changed(ctx) && Hook_new(ctx) != 0 && o >= 1 && zones > 0)
         Db_putval(1, movr_zones_selected, o, RANGE, 1, zones);
@@ -547,7 +547,7 @@ int Movr_all_zones_enable_hook(param_change_ctx* ctx)
 
 int Movr_all_units_enable_hook(param_change_ctx* ctx)
 {
-    const int o = Hook_dim(ctx, DIM_MOVR);
+    const int o = Hook_dim_index(ctx, DIM_MOVR);
     const int units = Db_getval(hvac_num_of_ahu);
     if (Hook_changed(ctx) && Hook_new(ctx) != 0 && o >= 1 && units > 0)
         Db_putval(1, movr_units_selected, o, RANGE, 1, units);

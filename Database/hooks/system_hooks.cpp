@@ -295,7 +295,7 @@ int Audt_blocks_hook(param_change_ctx* ctx)
 {
     const int pidx = Db_pidx(audt_blocks);
     if (!ctx || pidx < 0) return AOK;
-    const int32_t n = Hook_index(ctx, Hook_dim(ctx, 0));
+    const int32_t n = Hook_element_index(ctx, 0);
     if (n < 1 || n > AUDIT_RECORDS) return AOK;
     int32_t next = n + 1;
     if (next > AUDIT_RECORDS) {
@@ -344,7 +344,7 @@ int Uwjo_legacy_iotype_hook(param_change_ctx* ctx)
 int Dbsy_node_status_hook(param_change_ctx* ctx)
 {
     if (unit_type != UNIT_CONTROLLER) return AOK;
-    const int t = Hook_index(ctx, DIM_NTYPE), n = Hook_index(ctx, DIM_NADDR);
+    const int t = Hook_dim_index(ctx, DIM_NTYPE), n = Hook_dim_index(ctx, DIM_NADDR);
     if (Hook_changed(ctx)) {
         if (t >= 1 && t <= STATUS_BOARD_TYPES) Mark_pending(cal_recalc_per_status_bd, t, n, 1);
         if (t == NODE_TYPE_CONTROLLERS) Mark_pending(cal_recalc_per_status_mod, MODULE_CONTROLLER, n, 1);
@@ -359,7 +359,7 @@ int Dbsy_node_status_hook(param_change_ctx* ctx)
 int Dbsy_node_status_xjt_hook(param_change_ctx* ctx)
 {
     if (unit_type != UNIT_CONTROLLER) return AOK;
-    const int n = Hook_index(ctx, DIM_XJTND), m = Hook_index(ctx, DIM_XJTMD);
+    const int n = Hook_dim_index(ctx, DIM_XJTND), m = Hook_dim_index(ctx, DIM_XJTMD);
     if (Hook_changed(ctx)) Mark_pending(cal_recalc_per_status_mod, m, n, 1);
     const int32_t s = Hook_new(ctx);
     if (s == STATUS_UNDETERMINED) return AOK;
@@ -371,7 +371,7 @@ int Dbsy_node_status_xjt_hook(param_change_ctx* ctx)
 int Dbsy_point_status_rcv_hook(param_change_ctx* ctx)
 {
     if (unit_type != UNIT_CONTROLLER) return AOK;
-    const int g = Hook_index(ctx, DIM_NCBRO), p = Hook_index(ctx, DIM_BPIDX);
+    const int g = Hook_dim_index(ctx, DIM_NCBRO), p = Hook_dim_index(ctx, DIM_BPIDX);
     if (Hook_changed(ctx)) Mark_pending(cal_recalc_per_bpidx, g, p, 1);
     uint8_t info[POINT_ENTRY_SIZE] = {};
     Db_geta(info, dbsy_point_info, g, p);
@@ -386,7 +386,7 @@ int Dbsy_point_status_rcv_hook(param_change_ctx* ctx)
 int Dbsy_point_status_cal_hook(param_change_ctx* ctx)
 {
     if (unit_type != UNIT_CONTROLLER) return AOK;
-    const int c = Hook_index(ctx, DIM_CALPT);
+    const int c = Hook_dim_index(ctx, DIM_CALPT);
     if (Hook_changed(ctx)) Mark_pending(cal_recalc_per_calpt, c, 0, 0);
     const int32_t s = Hook_new(ctx), old = Hook_old(ctx);
     const int32_t now = Db_getval(syst_current_on_sec);
@@ -412,7 +412,7 @@ int Syst_mmiunits_date_hook(param_change_ctx* ctx) { return Notify_only(ctx); }
 
 int Syst_uconn_info_hook(param_change_ctx* ctx)
 {
-    const int c = Hook_index(ctx, DIM_UCONN);
+    const int c = Hook_dim_index(ctx, DIM_UCONN);
     const int32_t v = Hook_new(ctx);
     if (unit_type != UNIT_CONTROLLER && c > 1 && c == this_uconn && v == UCONN_FREE) {
         ShutdownShell();
@@ -492,7 +492,7 @@ int Syst_dst_fb_time_hook(param_change_ctx* ctx) { return Dst_rule_changed(ctx);
 int Syst_building_hours_open_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int32_t closed = Db_getval(syst_building_hours_closed, Hook_index(ctx, DIM_DOW));
+    const int32_t closed = Db_getval(syst_building_hours_closed, Hook_dim_index(ctx, DIM_DOW));
     if (closed != 0 && Hook_new(ctx) >= closed) return VAL;
     Notify_param_change(ctx);
     return AOK;
@@ -501,7 +501,7 @@ int Syst_building_hours_open_hook(param_change_ctx* ctx)
 int Syst_building_hours_closed_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int32_t open = Db_getval(syst_building_hours_open, Hook_index(ctx, DIM_DOW));
+    const int32_t open = Db_getval(syst_building_hours_open, Hook_dim_index(ctx, DIM_DOW));
     if (Hook_new(ctx) != 0 && open >= Hook_new(ctx)) return VAL;
     Notify_param_change(ctx);
     return AOK;
@@ -510,7 +510,7 @@ int Syst_building_hours_closed_hook(param_change_ctx* ctx)
 int Syst_uconn_vals_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    const int s = Hook_index(ctx, Hook_dim(ctx, 1));
+    const int s = Hook_element_index(ctx, 1);
     if (s == 2 && Hook_new(ctx) == SCREEN_TEXT_UPDATE) Store_text_update_time();
     if ((s == 1 || s == 3 || s == 4) && Showing(6, 603)) Raise_refresh_mode(REFRESH_CLEAR);
     return AOK;

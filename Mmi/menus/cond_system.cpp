@@ -193,7 +193,12 @@ alarm_list_entry Alarm_list_entry()
 
 // Whether the point that reference pnum names at the current selection has a stored point
 // number (parameter 0 stands for the first standard parameter of the point's type).
-bool Has_point_number(uint16_t pnum) { return pnum != 0 && Db_getval(0, pnum, DIMLIST, &cur_dim) != 0; }
+bool Has_point_number(uint16_t pnum)
+{
+    if (pnum == 0) return false;
+    const int32_t number = Db_getval(0, pnum, DIMLIST, &cur_dim);
+    return last_get_err == AOK && number != 0;
+}
 
 int32_t Meter_kind() { return Cond_value(emon_is_an_emon); }
 

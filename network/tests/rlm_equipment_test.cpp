@@ -70,9 +70,10 @@ TEST_F(Rlm_equipment, CircuitRecords)
 
     int sensor = 0;
     const std::vector<uint8_t> item = Wire(&sensor, 2, 301, rfct_case_temp, 1, 3, 1);
+    Db_putval(1, rfct_num_of_sensors_per_circ, 1, 3);
+    // Named after the count: setting the count names the circuit's sensors after their circuit.
     Db_puts("Dairy 1", anlg_name, BPINDEX, sensor);
     Db_putfval(35.5f, anlg_current_value, BPINDEX, sensor);
-    Db_putval(1, rfct_num_of_sensors_per_circ, 1, 3);
     Db_putfval(34.0f, rfct_target_temp, 1, 3);
     Db_putval(1, rfct_temp_cntl_enabl, 1, 3);
     Db_putval(3, rfct_algo_status, 1, 3);

@@ -17,6 +17,7 @@
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "network/rlm.h"
+#include "testsupport/held_hooks.h"
 
 namespace rlm_test {
 
@@ -81,6 +82,8 @@ protected:
         this_unit_addr = UNIT;
         this_38_addr = UNIT;
         Points_on();
+        // The replies are read from a database the tests set by hand.
+        test_hooks::Hold_config_hooks({""});
     }
     void TearDown() override
     {

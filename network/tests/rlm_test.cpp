@@ -14,6 +14,7 @@
 #include "history/ldp_value.h"
 #include "network/devices/device_slot.h"
 #include "network/rlm.h"
+#include "testsupport/held_hooks.h"
 #include "network/tests/link_fixture.h"
 #include "text/phrase_lists.h"
 
@@ -48,6 +49,8 @@ protected:
     {
         Link_fixture::SetUp();
         Start_unit(UNIT_CONTROLLER, CONTROLLER);
+        // The replies are read from a database the tests set by hand.
+        test_hooks::Hold_config_hooks({""});
     }
 
     // Sends a record through Rlm_request as the requesting unit would.

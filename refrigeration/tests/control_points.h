@@ -9,7 +9,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
-#include "refrigeration/tests/held_hooks.h"
+#include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/tests/kernel_fixture.h"
 
@@ -25,7 +25,7 @@ protected:
     {
         Kernel_fixture::SetUp();
         Attach_bp_num_hooks();
-        Hold_plant_hooks();
+        test_hooks::Hold_plant_hooks();
         Db_rebuild_points();
         next_relay = 1;
         next_sensor = 1;

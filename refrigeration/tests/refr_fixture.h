@@ -11,7 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/hooks/bp_num_hook.h"
-#include "refrigeration/tests/held_hooks.h"
+#include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
@@ -31,7 +31,7 @@ protected:
         Kernel_fixture::SetUp();
         Init_timer_slots();
         Attach_bp_num_hooks();
-        Hold_plant_hooks();
+        test_hooks::Hold_plant_hooks();
         Db_rebuild_points();
         Refr_install();
         Kernel_start();

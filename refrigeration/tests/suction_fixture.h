@@ -15,7 +15,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
-#include "refrigeration/tests/held_hooks.h"
+#include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/countdown.h"
 #include "kernel/rtim.h"
@@ -50,7 +50,7 @@ protected:
         if (!hooks_saved_) std::memcpy(saved_hooks_, db_change_hook_override, sizeof saved_hooks_);
         hooks_saved_ = true;
         Attach_bp_num_hooks();
-        refr_test::Hold_plant_hooks();
+        test_hooks::Hold_plant_hooks();
         Db_rebuild_points();
         Update_system_clock(0);
         Db_putval(1, refr_num_of_racks);
