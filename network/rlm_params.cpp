@@ -376,7 +376,7 @@ int Rlm_circuit_cmd(rlm_request& req)
     }
     case 6: {
         bp_addr a;
-        const uint8_t bpidx = Rlm_node_point(&a, TYPE_GN, rfgn_addr, sg, ct, device);
+        const uint8_t bpidx = Rlm_generic_point(&a, rfgn_addr, sg, ct, device);
         if (bpidx == 0) return 1;
         if (command == 2) Gn_defrost_stop(bpidx - 1);
         else Gn_defrost_start(bpidx - 1);

@@ -380,6 +380,20 @@ TEST_F(Rlm_generic, MainSwitchWrites)
     EXPECT_EQ(Write_generic_device_param(-1, rfgn_addr, 1, 2, 1, 1), 0);
 }
 
+TEST_F(Rlm_generic, DefrostCommandsReachTheDevice)
+{
+    device_slots[0].family.evap.case_defrost = 16;
+    device_slots[0].family.evap.case_defrost_off = 17;
+    Db_putval(6, rfct_type, 1, 2);
+    for (const int command : {1, 2}) {
+        const uint8_t seq = msg_seq;
+        const reply a = Ask(RLM_CIRCUIT_CMD, {UNIT, 0, 0, 0, 1, 2, uint8_t(command), SUPERVISOR, ACCOUNT});
+        EXPECT_EQ(a.data.size(), 9u) << command;
+        EXPECT_NE(msg_seq, seq) << "command " << command << " sent to the device";
+        EXPECT_EQ(Audit_last_action(), FPH_Rlm_defrost);
+    }
+}
+
 TEST_F(Rlm_generic, ListValueTexts)
 {
     device_slot& e = device_slots[0];
