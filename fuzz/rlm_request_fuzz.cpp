@@ -44,6 +44,15 @@ void Add_points()
     s->dyn_list[0].value[1] = 3;
     s->family.evap.status_mlc_count = 2;
     s->family.evap.status_mlc_codes[1] = 2;
+    // The generic device controls case 1 of circuit 1-1 and pack 1; its case alarm lists name
+    // parameters in and beyond the description.
+    Db_putval(2, rfgn_addr, 1, 1, 1);
+    Db_putval(2, rfgn_pack, 1);
+    s->family.evap.case_setpoint[0] = 7;
+    s->family.evap.rlm_temp_alm_lo_count[0] = 5;
+    const uint16_t low[5] = {1, 0, 9, 0, 400};
+    for (int k = 0; k < 5; ++k) s->family.evap.rlm_temp_alm_lo[0][k] = low[k];
+    s->main_switch_par = 4;
 }
 
 }  // namespace

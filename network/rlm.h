@@ -178,6 +178,17 @@ int32_t Rlm_gn_value(int bpidx, int selector);
 int32_t Rlm_gn_limit(int family_word, int choice, int slot);
 // 2 when the generic device's case named by the selector (21-28) is defrosting, else 0.
 uint8_t Rlm_gn_status(const bp_addr& point, int selector);
+// A temperature limit of a generic device (slot 1-10, bpidx 1-120, case 1-4): the cached value
+// of description parameter index (1-300) in degrees (tenths unless the parameter is of type 'W');
+// when the description's alarm settings are offsets, plus the case set point (scaled by the type
+// of the set-point parameter alarm_pos). In Celsius when celsius is set. 0 for an index outside
+// 1-300 or a slot outside 1-10.
+float Rlm_gn_temp(int slot, int bpidx, int case_no, int index, int alarm_pos, bool celsius);
+// The name text of a generic device (bpidx 1-120) for a kind: "?" for no node, "??" without a
+// loaded description; for a pack description and kind 5 the value text of its suction status,
+// for an evaporator description and kinds 21-24 the value text of the status of case 1-4, "err"
+// otherwise. Into out (size bytes); returns out.
+char* Rlm_gn_point_name(char* out, size_t size, int bpidx, int kind);
 
 // --- Handlers of the requests (each returns the reply's data length) ---
 // Site, login and clock (rlm_site.cpp).

@@ -24,6 +24,7 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "network/devices/device_slot.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/node_requests.h"
 #include "text/phrase_lists.h"
@@ -153,10 +154,59 @@ uint8_t Write_cooling_target(const write_request& w, const uint8_t idx[3], int16
 
 bool Is_generic_reference(int pnum) { return pnum >= RLM_GN_CASE_SP && pnum <= RLM_GN_PACK_COND_SP; }
 
-uint8_t Generic_not_served(int pnum)
+// The generic node a pseudo reference names: case set points through rfgn_addr at the three
+// indexes, pack set points through rfgn_pack at the first.
+uint8_t Generic_node(int pnum, const uint8_t idx[3])
 {
-    PcPrintf("ERROR: RLM write of generic-device set point %d not served\n", pnum);
-    return RLM_NOT_WRITTEN;
+    bp_addr a;
+    return pnum <= RLM_GN_CASE_DIFF ? Rlm_generic_point(&a, rfgn_addr, idx[0], idx[1], idx[2])
+                                    : Rlm_generic_point(&a, rfgn_pack, idx[0]);
+}
+
+// The Rlm_gn_value selectors of a pseudo reference for case n: value, minimum, maximum.
+void Generic_selectors(int pnum, int n, int out[3])
+{
+    switch (pnum) {
+    case RLM_GN_CASE_SP: out[0] = 39 + n, out[1] = 43 + n, out[2] = 47 + n; break;
+    case RLM_GN_CASE_DIFF: out[0] = 51 + n, out[1] = 55 + n, out[2] = 59 + n; break;
+    case RLM_GN_PACK_COMP_SP: out[0] = 8, out[1] = 10, out[2] = 11; break;
+    default: out[0] = 9, out[1] = 12, out[2] = 13; break;
+    }
+}
+
+// The description parameter (1-based, 0 none) a pseudo reference writes for case n.
+int Generic_param(const device_slot& d, int pnum, int n)
+{
+    switch (pnum) {
+    case RLM_GN_CASE_SP: return d.family.evap.case_setpoint[n - 1];
+    case RLM_GN_CASE_DIFF: return d.family.evap.case_diff[n - 1];
+    case RLM_GN_PACK_COMP_SP: return d.family.pack.index[8];
+    default: return d.family.pack.index[9];
+    }
+}
+
+// A set point of a generic device, written raw to the cache and sent to the device; the status
+// byte.
+uint8_t Write_generic_sp(const write_request& w, int pnum, const uint8_t idx[3], int16_t value, int n)
+{
+    const uint8_t b = Generic_node(pnum, idx);
+    const int slot = b != 0 ? int(Db_getval(octl_generic_file_idx, BPINDEX, b)) : 0;
+    const device_slot* d = Device_slot(slot);
+    if (b == 0 || d == nullptr || !d->loaded || n < 1 || n > DEV_EVAP_CASES) return RLM_NOT_WRITTEN;
+    const int param = Generic_param(*d, pnum, n);
+    if (param == 0) return 0;  // the description names no such set point
+    if (param > DEV_MAX_PARAMS) return RLM_NOT_WRITTEN;
+    if (!User_may("set-point write", w.slot, w.account, AREA_REFRIGERATION)) return RLM_NOT_WRITTEN;
+    const int32_t old_value = Db_getval(octl_generic_value, b, param);
+    const int st = Gl_putval(value, octl_generic_value, b, param);
+    if (st != AOK) return uint8_t(st);
+    Node_value_write_ack(b - 1, param - 1, slot - 1, value);
+    char name[40] = "";
+    if (pnum <= RLM_GN_CASE_DIFF) Db_gets(name, octl_description, b, n);
+    if (name[0] == 0 || std::strcmp(name, " ") == 0) Db_gets(name, octl_name, BPINDEX, b);
+    const uint16_t phrase = pnum == RLM_GN_CASE_SP ? FPH_Rlm_cutout : pnum == RLM_GN_CASE_DIFF ? FPH_Rlm_diff : FPH_Rlm_setpoint;
+    Audit_set_point(w.slot, w.account, phrase, name, float(old_value) / 10.0f, float(value) / 10.0f);
+    return 0;
 }
 
 }  // namespace
@@ -195,6 +245,20 @@ uint16_t Rlm_raw16_at_point(uint16_t pnum, uint8_t bpidx)
     return get_u16ne(raw);
 }
 
+uint8_t Rlm_generic_point(bp_addr* out, uint16_t pnum, int i1, int i2, int i3)
+{
+    const int dims = Db_pinfo(11, pnum);
+    const uint8_t b = dims == 1 ? Db_checkbp(pnum, i1) : dims == 2 ? Db_checkbp(pnum, i1, i2) : Db_checkbp(pnum, i1, i2, i3);
+    *out = bp_addr{};
+    out->type = BP_INVALID;
+    if (b == 0 || b > RLM_GN_NODES) return 0;
+    Bp_from_bpidx(out, TYPE_GN, b);
+    out->bpidx = b;
+    return out->node != 0 ? b : 0;
+}
+
+int Rlm_case_of_selector(int selector) { return selector >= 0x1A && selector <= 0x1C ? selector - 0x18 : 1; }
+
 uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2, int i3)
 {
     const int dims = Db_pinfo(11, pnum);
@@ -218,7 +282,14 @@ int Rlm_param_read(rlm_request& req)
         const int pnum = get_u16be(data + at);
         uint8_t* out = data + at + 5;
         std::memset(out, 0, 6);
-        if (Is_generic_reference(pnum)) continue;  // generic-device set points read as 0
+        if (Is_generic_reference(pnum)) {
+            const uint8_t b = Generic_node(pnum, data + at + 2);
+            if (b == 0) continue;
+            int selectors[3];
+            Generic_selectors(pnum, Rlm_case_of_selector(data[2]), selectors);
+            for (int k = 0; k < 3; ++k) put_u16be(out + 2 * k, uint16_t(Rlm_gn_value(b, selectors[k])));
+            continue;
+        }
         if (Is_secret(pnum)) {
             PcPrintf("ERROR: RLM read of protected parameter %d refused\n", pnum);
             continue;
@@ -240,18 +311,19 @@ int Rlm_param_write(rlm_request& req)
     req.reply_unit = data[0];
     if (data[0] != this_unit_addr) return 0;
     const write_request w{data[3], data[4]};
+    const int n_case = Rlm_case_of_selector(data[2]);
     const int pnum1 = get_u16be(data + 5);
     const int16_t value1 = int16_t(get_u16be(data + 10));
     if (pnum1 == rfct_target_temp) data[12] = Write_circuit_sp(w, pnum1, data + 7, value1, FPH_Rlm_target);
     else if (pnum1 == hvcl_target) data[12] = Write_cooling_target(w, data + 7, value1);
-    else if (Is_generic_reference(pnum1)) data[12] = Generic_not_served(pnum1);
+    else if (pnum1 != RLM_GN_CASE_DIFF && Is_generic_reference(pnum1)) data[12] = Write_generic_sp(w, pnum1, data + 7, value1, n_case);
     else data[12] = RLM_NOT_WRITTEN;
     const bool single = pnum1 == hvcl_target || pnum1 == RLM_GN_PACK_COMP_SP || pnum1 == RLM_GN_PACK_COND_SP;
     if (n != 20 || single) return 13;
     const int pnum2 = get_u16be(data + 13);
     const int16_t value2 = int16_t(get_u16be(data + 18));
     if (pnum2 == rfct_temp_range) data[20] = Write_circuit_sp(w, pnum2, data + 15, value2, FPH_Rlm_range);
-    else if (pnum2 == RLM_GN_CASE_DIFF) data[20] = Generic_not_served(pnum2);
+    else if (pnum2 == RLM_GN_CASE_DIFF) data[20] = Write_generic_sp(w, pnum2, data + 15, value2, n_case);
     else data[20] = RLM_NOT_WRITTEN;
     return 21;
 }
@@ -304,7 +376,7 @@ int Rlm_circuit_cmd(rlm_request& req)
     }
     case 6: {
         bp_addr a;
-        const uint8_t bpidx = Rlm_node_point(&a, TYPE_GN, rfgn_addr, sg, ct, device);
+        const uint8_t bpidx = Rlm_generic_point(&a, rfgn_addr, sg, ct, device);
         if (bpidx == 0) return 1;
         if (command == 2) Gn_defrost_stop(bpidx - 1);
         else Gn_defrost_start(bpidx - 1);
@@ -368,6 +440,20 @@ int Rlm_gn_write(rlm_request& req)
     uint8_t* data = req.data();
     if (req.data_len != 10) return 0;
     req.reply_unit = data[0];
-    PcPrintf("ERROR: RLM generic-device write not served\n");
-    return 0;
+    if (data[0] != this_unit_addr) return 0;
+    const int slot = data[3], account = data[4], i1 = data[6], i2 = data[7], i3 = data[8];
+    const uint16_t pnum = data[5] == 0 ? rfgn_addr : rfgn_pack;
+    bp_addr a;
+    const uint8_t b = Rlm_generic_point(&a, pnum, i1, i2, i3);
+    const int file = b != 0 ? int(Db_getval(octl_generic_file_idx, BPINDEX, b)) : 0;
+    if (b == 0 || file < 1 || file > DEVICE_SLOTS) return 0;
+    if (!User_may("generic-device write", slot, account, AREA_REFRIGERATION)) return 0;
+    const bool on = data[9] != 0;
+    data[10] = Write_generic_device_param(file - 1, pnum, i1, i2, i3, on ? 1 : 0);
+    if (data[10] != 0) {
+        char name[40] = "";
+        Db_gets(name, octl_name, BPINDEX, b);
+        Audit_command(slot, account, FPH_Rlm_main_switch, name, on ? FPH_Rlm_auto : FPH_Manual_Off);
+    }
+    return 11;
 }

@@ -27,3 +27,12 @@ struct bp_addr;
 // rfdc_addr, rfgn_addr, rfgn_pack, ...) holds at the indexes, decoded as a point of the type into
 // *out; its bpidx, 0 when the element holds no configured node.
 uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
+
+// Generic nodes are point indexes 1-120 of point type 16.
+constexpr int RLM_GN_NODES = 120;
+// The generic device that a point reference (rfgn_addr, rfgn_pack, ...) holds at the indexes (as
+// many as the parameter has), decoded into *out; its bpidx, 0 when the element holds no generic
+// node with an address.
+uint8_t Rlm_generic_point(bp_addr* out, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
+// The case number (1-4) of a request's case selector byte: 0x1A, 0x1B, 0x1C give 2, 3, 4, other 1.
+int Rlm_case_of_selector(int selector);

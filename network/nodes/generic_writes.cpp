@@ -6,6 +6,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
@@ -72,7 +73,7 @@ bool Is_qr7(const device_slot& d) { return std::strstr(d.device_id, "3Q7X") != n
 
 int32_t Cached_value(int node, int param)  // param 1-based
 {
-    return Db_getval(octl_generic_value, BPINDEX, node + 1, param);
+    return Db_getval(octl_generic_value, node + 1, param);
 }
 
 // Writes `value` to the parameter a key names (1-based; 0: nothing).
@@ -286,6 +287,19 @@ uint8_t Node_value_write_ack(int node, int i, int slot, int32_t value)
     return Node_value_write(node, i, slot, value, 2);
 }
 
+uint8_t Write_generic_device_param(int slot, uint16_t pnum, int i1, int i2, int i3, int32_t value)
+{
+    if (slot < 0 || slot >= DEVICE_SLOTS) return 0;
+    const int param = device_slots[slot].main_switch_par;
+    if (param == 0 || param > DEV_MAX_PARAMS) return 0;
+    const int dims = Db_pinfo(11, pnum);
+    const uint8_t bpidx = dims == 1 ? Db_checkbp(pnum, i1) : dims == 2 ? Db_checkbp(pnum, i1, i2) : Db_checkbp(pnum, i1, i2, i3);
+    if (bpidx == 0 || bpidx > NODES) return 0;
+    const int node = bpidx - 1;
+    if (Cached_value(node, param) != value) Node_value_write(node, param - 1, slot, value, 0);
+    return 1;
+}
+
 void Start_gn_download(int bpidx) { Start_run(bpidx, false); }
 void Start_gn_upload(int bpidx) { Start_run(bpidx, true); }
 void Gn_download_step(int command) { Gn_step(command, false); }
@@ -307,7 +321,7 @@ void Gn_light(int node, uint8_t on)
 {
     const evap_keys* k = Evap_keys(node);
     if (!k || k->case_light == 0) return;
-    Gl_putval(on, octl_generic_value, BPINDEX, node + 1, int(k->case_light));
+    Gl_putval(on, octl_generic_value, node + 1, int(k->case_light));
     Write_key(node, k->case_light, on);
 }
 void Gn_manual_function(int node, int32_t v)

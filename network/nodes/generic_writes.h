@@ -19,6 +19,11 @@ uint8_t Node_param_write_ack(const uint8_t* payload, uint8_t length, uint8_t kin
 // Writes parameter index i (0-based) of the node's description in slot 0-9 with `value`.
 uint8_t Node_value_write(int node, int i, int slot, int32_t value, uint8_t cls);
 uint8_t Node_value_write_ack(int node, int i, int slot, int32_t value);
+// Writes `value` to the main-switch parameter of the description in slot 0-9, for the generic
+// node that the point reference pnum holds at (i1, i2, i3). Returns 1 when the node was reached
+// (also when its cached value already equals `value`, which sends nothing), 0 for a slot outside
+// 0-9, a description without main-switch parameter, or an unassigned reference.
+uint8_t Write_generic_device_param(int slot, uint16_t pnum, int i1, int i2, int i3, int32_t value);
 
 // Download or upload of the generic node at board-point index bpidx.
 void Start_gn_download(int bpidx);
