@@ -93,6 +93,8 @@ int Hist_disp_display_rate_hook(param_change_ctx* ctx)
     if (!Hook_changed(ctx)) return 0;
     const int32_t r0 = Hook_old(ctx), r1 = Hook_new(ctx);
     if (r1 >= Db_getval(hist_disp_scroll_rate)) Store_direct(hist_disp_scroll_rate, SCROLL_OFF);
+    // A window start of 0 follows the present: there is no end to keep in place.
+    if (Db_getval(hist_disp_start_time) == 0) return 0;
     const int32_t k = Screen_shown(10, 501) ? GRAPH_SCREEN_SAMPLES : Db_getval(hist_disp_graph_num_of_samples) - 1;
     Db_putval(Db_getval(hist_disp_start_time) + k * Period(r0) - k * Period(r1), hist_disp_start_time);
     return 0;
@@ -100,7 +102,7 @@ int Hist_disp_display_rate_hook(param_change_ctx* ctx)
 
 int Hist_disp_graph_num_of_samples_hook(param_change_ctx* ctx)
 {
-    if (!Hook_changed(ctx)) return 0;
+    if (!Hook_changed(ctx) || Db_getval(hist_disp_start_time) == 0) return 0;
     const int32_t shift = (Hook_new(ctx) - Hook_old(ctx)) * Period(Db_getval(hist_disp_display_rate));
     Store_direct(hist_disp_start_time, Db_getval(hist_disp_start_time) - shift);
     return 0;

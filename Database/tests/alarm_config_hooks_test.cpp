@@ -175,6 +175,12 @@ TEST_F(Alarm_config_hooks, HistoryGraphWindow)
     const int32_t before = Db_getval(hist_disp_start_time);
     ASSERT_EQ(Db_putval(40, hist_disp_graph_num_of_samples), AOK);
     EXPECT_EQ(Db_getval(hist_disp_start_time), before - 10 * 60);
+
+    // A window that follows the present (start 0) keeps following it.
+    ASSERT_EQ(Db_putval(0, hist_disp_start_time), AOK);
+    ASSERT_EQ(Db_putval(5, hist_disp_display_rate), AOK);
+    ASSERT_EQ(Db_putval(30, hist_disp_graph_num_of_samples), AOK);
+    EXPECT_EQ(Db_getval(hist_disp_start_time), 0);
 }
 
 TEST_F(Alarm_config_hooks, CaseControllerHistoryRequests)

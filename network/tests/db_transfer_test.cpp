@@ -3,6 +3,7 @@
 // link records, checked against the databases on both sides.
 #include <gtest/gtest.h>
 
+#include "Database/hooks/hook_support.h"
 #include "Database/image.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -471,7 +472,8 @@ TEST_F(Db_commands, StagingBlocksAndTheirErrors)
     EXPECT_EQ(Text_of(full_errors[0]), "Error: QR430 STAGING buffer full during block 251");
 
     // A reset to load without a completed staging is refused.
-    Db_putval(0, syst_uconn_info, 1);
+    // Stored as it stands: a write of entry 1 would move this unit's own address.
+    Store_direct(syst_uconn_info, 0, 1);
     put_u16le(db_image + IMG_L38_BLOCKS, 0);
     Wires().clear();
     From_gateway(LINK_CODE_STAGED_RESET, {});
