@@ -73,13 +73,8 @@ uint8_t Table_byte(int pnum, int i1, int i2 = 0, int i3 = 0)
     const pdef_rec* r = Rec(pnum);
     if (!r || r->esize != 1) return 0;
     const int idx[3] = {i1, i2, i3};
-    uint32_t linear = 0;
-    for (int d = 0; d < r->dim_count; ++d) {
-        const int count = dim_table[r->dim_ids[d]].count;
-        if (idx[d] < 1 || idx[d] > count) return 0;
-        linear = linear * uint32_t(count) + uint32_t(idx[d] - 1);
-    }
-    return r->value[linear];
+    const int32_t linear = Pdef_element_at(*r, idx);
+    return linear < 0 ? 0 : r->value[linear];
 }
 
 // The number the type's BP_NUM holds for bpidx; BP_NUM_FREE for a slot outside the table.

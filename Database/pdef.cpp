@@ -98,6 +98,20 @@ uint32_t Pdef_element_count(int pidx)
     return n;
 }
 
+int32_t Pdef_element_at(const pdef_rec& r, const int idx[3], int* bad_dim)
+{
+    uint32_t linear = 0;
+    for (int d = 0; d < r.dim_count; ++d) {
+        const int count = dim_table[r.dim_ids[d]].count;
+        if (idx[d] < 1 || idx[d] > count) {
+            if (bad_dim) *bad_dim = d;
+            return -1;
+        }
+        linear = linear * uint32_t(count) + uint32_t(idx[d] - 1);
+    }
+    return int32_t(linear);
+}
+
 const char* Db_status_name(int status)
 {
     if (status < 0 || status > db::CRITER) return "??????";

@@ -122,6 +122,10 @@ const char* Pdef_name(int pidx);
 // Elements of record pidx (the product of its dimension counts; 1 for a scalar), 0 for an
 // index outside the table.
 uint32_t Pdef_element_count(int pidx);
+// The linear (storage-order) element of record r at the 1-based indexes idx (one per dimension
+// of the record; the rest are not read), or -1 when one lies outside its dimension; then
+// *bad_dim (when given) is that dimension's position (0..2).
+int32_t Pdef_element_at(const pdef_rec& r, const int idx[3], int* bad_dim = nullptr);
 
 // The name that listings print for an access status: "AOK" to "CRITER", "??????" otherwise.
 const char* Db_status_name(int status);

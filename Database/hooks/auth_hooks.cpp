@@ -3,6 +3,7 @@
 #include "Database/hooks/auth_hooks.h"
 
 #include "Database/db_access.h"
+#include "Database/hooks/hook_contract.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/history.h"
@@ -95,8 +96,6 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
 
 void Attach_auth_hooks()
 {
-    const int level = Db_pidx(syst_auth_level);
-    if (level >= 0 && !Db_change_hook(level)) db_change_hook_override[level] = Syst_auth_level_hook;
-    const int word = Db_pidx(syst_auth_acct_level);
-    if (word >= 0 && !Db_change_hook(word)) db_change_hook_override[word] = Syst_auth_acct_level_hook;
+    Attach_hook_unless_bound(syst_auth_level, Syst_auth_level_hook);
+    Attach_hook_unless_bound(syst_auth_acct_level, Syst_auth_acct_level_hook);
 }

@@ -27,12 +27,6 @@ bool Case_history_value(int32_t pnum) { return pnum >= octl_hist_liq_temp && pnu
 
 int32_t Period(int rate) { return std::max<int32_t>(0, Hist_sample_interval(rate)); }
 
-void Attach(uint16_t pnum, param_change_hook hook)
-{
-    const int pidx = Db_pidx(pnum);
-    if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = hook;
-}
-
 }  // namespace
 
 int Hist_disp_start_time_hook(param_change_ctx* ctx)
@@ -110,7 +104,7 @@ int Hist_disp_graph_num_of_samples_hook(param_change_ctx* ctx)
 
 void Attach_hist_display_hooks()
 {
-    Attach(hist_disp_start_time, Hist_disp_start_time_hook);
-    Attach(hist_disp_graph_min, Hist_disp_graph_min_hook);
-    Attach(hist_disp_graph_max, Hist_disp_graph_max_hook);
+    Attach_hook_unless_bound(hist_disp_start_time, Hist_disp_start_time_hook);
+    Attach_hook_unless_bound(hist_disp_graph_min, Hist_disp_graph_min_hook);
+    Attach_hook_unless_bound(hist_disp_graph_max, Hist_disp_graph_max_hook);
 }

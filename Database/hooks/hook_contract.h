@@ -36,6 +36,9 @@ inline int Hook_dim_index(const param_change_ctx* ctx, int dim)
 // The 1-based index of the hooked parameter's first (n = 0), second or third dimension; 0 when
 // the parameter has fewer dimensions.
 int Hook_element_index(const param_change_ctx* ctx, int n = 0);
+// Binds hook to parameter pnum at run time unless a hook is already bound there (linked in the
+// definition table or attached before).
+void Attach_hook_unless_bound(uint16_t pnum, param_change_hook hook);
 // New and old value of a numeric element (floats in tenths).
 int32_t Hook_new(const param_change_ctx* ctx);
 int32_t Hook_old(const param_change_ctx* ctx);

@@ -33,16 +33,14 @@ uint8_t* Element_bytes(uint16_t pnum, int i1, int i2, int i3)
     }
     const pdef_rec& r = pdef[pidx];
     const int idx[3] = {i1, i2, i3};
-    uint32_t element = 0;
-    for (int d = 0; d < r.dim_count; ++d) {
-        const int count = dim_table[r.dim_ids[d]].count;
-        if (idx[d] < 1 || idx[d] > count) {
-            PcPrintf("ERROR: direct store: %u index %d outside 1..%d\n", unsigned(pnum), idx[d], count);
-            return nullptr;
-        }
-        element = element * uint32_t(count) + uint32_t(idx[d] - 1);
+    int d = 0;
+    const int32_t element = Pdef_element_at(r, idx, &d);
+    if (element < 0) {
+        PcPrintf("ERROR: direct store: %u index %d outside 1..%d\n", unsigned(pnum), idx[d],
+                 int(dim_table[r.dim_ids[d]].count));
+        return nullptr;
     }
-    return r.value + element * r.esize;
+    return r.value + uint32_t(element) * r.esize;
 }
 
 bool Store_raw_direct(uint16_t pnum, const uint8_t* in, int size, int i1, int i2)

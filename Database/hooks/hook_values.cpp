@@ -10,11 +10,6 @@ uint8_t* Stored_byte(uint16_t pnum, int i1, int i2, int i3)
     const pdef_rec& r = pdef[pidx];
     if (r.esize != 1 || r.storage != 0) return nullptr;
     const int idx[3] = {i1, i2, i3};
-    uint32_t e = 0;
-    for (int k = 0; k < r.dim_count; ++k) {
-        const int count = dim_table[r.dim_ids[k]].count;
-        if (idx[k] < 1 || idx[k] > count) return nullptr;
-        e = e * uint32_t(count) + uint32_t(idx[k] - 1);
-    }
-    return r.value + e;
+    const int32_t e = Pdef_element_at(r, idx);
+    return e < 0 ? nullptr : r.value + e;
 }

@@ -1047,8 +1047,5 @@ void Attach_hvac_hooks()
     {rtc_dmpr_use_night_mode, Rtc_dmpr_use_night_mode_hook},
     {rtc_dmpr_night_mode_sched, Rtc_dmpr_night_mode_sched_hook},
     };
-    for (const auto& h : hooks) {
-        const int pidx = Db_pidx(h.pnum);
-        if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = h.hook;
-    }
+    for (const auto& h : hooks) Attach_hook_unless_bound(h.pnum, h.hook);
 }

@@ -483,8 +483,5 @@ void Attach_panel_meter_hooks()
     {lite_powerlink_type, Lite_powerlink_type_hook},
     {lite_num_of_cutlers, Lite_num_of_cutlers_hook},
     };
-    for (const auto& h : hooks) {
-        const int pidx = Db_pidx(h.pnum);
-        if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = h.hook;
-    }
+    for (const auto& h : hooks) Attach_hook_unless_bound(h.pnum, h.hook);
 }

@@ -233,21 +233,12 @@ void Count_connected_units()
     Db_putval(used, syst_num_of_connected_units);
 }
 
-namespace {
-// Attaches a hook at run time unless the definition table already links one.
-void Attach_unless_linked(uint16_t pnum, param_change_hook hook)
-{
-    const int pidx = Db_pidx(pnum);
-    if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = hook;
-}
-}  // namespace
-
-void Attach_simple_global_command_hook() { Attach_unless_linked(dbsy_simple_global_command, Dbsy_simple_global_command_hook); }
-void Attach_audit_ring_hook() { Attach_unless_linked(audt_blocks, Audt_blocks_hook); }
+void Attach_simple_global_command_hook() { Attach_hook_unless_bound(dbsy_simple_global_command, Dbsy_simple_global_command_hook); }
+void Attach_audit_ring_hook() { Attach_hook_unless_bound(audt_blocks, Audt_blocks_hook); }
 
 void Attach_uconn_hook()
 {
-    Attach_unless_linked(syst_uconn_info, Syst_uconn_info_hook);
+    Attach_hook_unless_bound(syst_uconn_info, Syst_uconn_info_hook);
     Count_connected_units();
 }
 
@@ -717,8 +708,5 @@ void Attach_system_hooks()
     {ethe_cfg_ntp_server, Ethe_cfg_ntp_server_hook},
     {ethe_cfg_ntp_server_nm, Ethe_cfg_ntp_server_nm_hook},
     };
-    for (const auto& h : hooks) {
-        const int pidx = Db_pidx(h.pnum);
-        if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = h.hook;
-    }
+    for (const auto& h : hooks) Attach_hook_unless_bound(h.pnum, h.hook);
 }
