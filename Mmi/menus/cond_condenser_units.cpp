@@ -61,6 +61,13 @@ bool Split_valve_line()
 bool Louver_control() { return Cond_set(rfcd_evap_louver_cntl_enabl) != 0; }
 int32_t Pump_count() { return Cond_value(rfcd_evap_num_of_pumps); }
 
+// Makes screen the next page (0: none); true when there is one.
+uint8_t Link_to(uint16_t screen)
+{
+    Cond_set_next_page(screen);
+    return screen != 0;
+}
+
 }  // namespace
 
 // ---- condenser style, control method and targets ----
@@ -185,64 +192,24 @@ uint8_t Evap_cond_status_page_down()
 {
     const bool vfx = Cond_is(rfcd_inv_cntl_type, INVERTER_VFX);
     const bool multi = Cond_is(rfcd_fan_style, FAN_MULTI);
-    const auto pumps_or_louvers = [] {
-        if (Pump_count() != 0) {
-            Cond_set_next_page(SCN_01_0181);
-            return 1;
-        }
-        if (Louver_control()) {
-            Cond_set_next_page(SCN_01_0188);
-            return 1;
-        }
-        Cond_set_next_page(0);
-        return 0;
-    };
+    const uint16_t louvers = Louver_control() ? SCN_01_0188 : 0;
+    const uint16_t pumps_or_louvers = Pump_count() != 0 ? SCN_01_0181 : louvers;
     switch (Cond_shown_screen()) {
     case SCN_01_0179:
-        Cond_set_next_page(Cond_is(rfcd_cntl_sensor_type, SENSOR_AVERAGE) ? SCN_01_0173
-                           : vfx                                           ? SCN_01_0189
-                                                                           : SCN_01_0180);
-        return 1;
+        return Link_to(Cond_is(rfcd_cntl_sensor_type, SENSOR_AVERAGE) ? SCN_01_0173 : vfx ? SCN_01_0189 : SCN_01_0180);
     case SCN_01_0173:
-        if (vfx) {
-            Cond_set_next_page(SCN_01_0189);
-            return 1;
-        }
-        if (Condenser_air_cooled()) {
-            Cond_set_next_page(0);
-            return 0;
-        }
-        if (multi && Condenser_evaporative()) return pumps_or_louvers();
-        Cond_set_next_page(SCN_01_0180);
-        return 1;
+        if (vfx) return Link_to(SCN_01_0189);
+        if (Condenser_air_cooled()) return Link_to(0);
+        return Link_to(multi && Condenser_evaporative() ? pumps_or_louvers : SCN_01_0180);
     case SCN_01_0189:
-        if (multi && Condenser_evaporative()) {
-            Cond_set_next_page(SCN_01_0181);
-            return 1;
-        }
-        if (multi) {
-            Cond_set_next_page(0);
-            return 0;
-        }
-        Cond_set_next_page(SCN_01_0180);
-        return 1;
+        if (multi) return Link_to(Condenser_evaporative() ? SCN_01_0181 : 0);
+        return Link_to(SCN_01_0180);
     case SCN_01_0180:
-        if (cur_dim.index[DIM_FN] == 1 && Cond_is(rfcd_fan_style, FAN_TWO_SPEED)) {
-            Cond_set_next_page(SCN_01_0180);
-            return 1;
-        }
-        return pumps_or_louvers();
+        if (cur_dim.index[DIM_FN] == 1 && Cond_is(rfcd_fan_style, FAN_TWO_SPEED)) return Link_to(SCN_01_0180);
+        return Link_to(pumps_or_louvers);
     case SCN_01_0181:
-        if (Pump_count() > 1 && int32_t(cur_dim.index[DIM_PP]) < Pump_count()) {
-            Cond_set_next_page(SCN_01_0181);
-            return 1;
-        }
-        if (Louver_control()) {
-            Cond_set_next_page(SCN_01_0188);
-            return 1;
-        }
-        Cond_set_next_page(0);
-        return 0;
+        if (Pump_count() > 1 && int32_t(cur_dim.index[DIM_PP]) < Pump_count()) return Link_to(SCN_01_0181);
+        return Link_to(louvers);
     default:
         return 1;
     }
