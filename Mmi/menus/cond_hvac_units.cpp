@@ -16,6 +16,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/hooks/hook_util.h"
 #include "Database/pnum.h"
 #include "Mmi/get/least/rtc_sensor_types.h"
 #include "Mmi/menus/callbacks.h"
@@ -155,20 +156,7 @@ bool Has_cond_fans() { return Cond_value(hvac_num_cond_fans) != 0; }
 uint16_t RTC_SI_type_mask(int32_t input)
 {
     const uint16_t p = RTC_SI_type_pnum(int(input));
-    if (p == 0) return 1;
-    switch (Cond_value(p)) {
-    case 1: return 1u << 7;
-    case 2: return 1u << 6;
-    case 3: return 1u << 3;
-    case 4: return 1u << 4;
-    case 5: return 1u << 5;
-    case 7: return 1u << 1;
-    case 8: return 1u << 2;
-    case 9: return 1u << 10;
-    case 10: return 1u << 12;
-    case 11: return 1u << 13;
-    default: return 1;
-    }
+    return p == 0 ? 1 : uint16_t(Rtc_si_mode_mask(int(Cond_value(p))));
 }
 
 int32_t RTC_SI_type_configured(int32_t type) { return Si_type_configured(type); }
