@@ -1,0 +1,407 @@
+// The conditions of the unit screens of the HVAC menus: each against a database with nothing
+// configured and against a configuration worked out by hand; then the sensor-input lookups,
+// the QNLAR output-stage list, the page-down members and the device-file members.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Mmi/menus/hvac_units.h"
+#include "Mmi/tests/cond_fixture.h"
+#include "ids/screens.h"
+#include "network/devices/device_slot.h"
+#include "network/least/user_connection.h"
+
+namespace {
+
+using namespace cond_test;
+
+#define M(f) #f, f
+
+// Sensor input n of the first unit has type t and configuration c.
+void Si(int n, int32_t t, int32_t c)
+{
+    Put(uint16_t(rtc_si1_type_cfg + n - 1), t);
+    Put_at(rtc_si_config, c, 1, n);
+}
+
+const cond_row unit_rows[] = {
+    // room-top controllers: damper, CO2, economiser and night mode
+    {M(RTC_CO2_ovrd_cfgd), [] { Put(hvdm_co2_override, 1); }, 1, 0},
+    {M(RTC_CO2_ovrd_not_cfgd), [] { Put(hvdm_co2_override, 1); }, 0, 1},
+    {M(RTC_CO2_ovrd_cfgd_and_cool3_OK), [] { Put(hvdm_co2_override, 1); Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
+    {M(RTC_CO2_config_or_override), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); }, 1, 0},
+    {M(RTC_CO2_not_cfg_or_ovrd), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_co2_override, 1); }, 0, 1},
+    {M(RTC_damper_cntl_sched_and_no_CO2), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); }, 1, 0},
+    {M(RTC_damper_num_scheds_or_CO2), [] { Put(hvdm_num_of_scheds, 2); }, 1, 0},
+    {M(RTC_CO2_override_allowed), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); }, 1, 0},
+    {M(RTC_CO2_not_config), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); }, 0, 1},
+    {M(RTC_CO2_Ctrl_RO), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); }, 1, 0},
+    {M(RTC_RO_2_Used), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_co2_override, 1); }, 0, 1},
+    {M(RTC_CO2_Ctrl_VO), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); Put(rtc_damper_ctrl_by, 1); }, 1, 0},
+    {M(RTC_uses_VO2), [] { Put(rtc_temp_cntl, 1); }, 1, 0},
+    {M(RTC_damper_night_mode_allowed), [] { Put(hvht_num_of_aux_heat_stages, 3); }, 0, 1},
+    // a schedule-driven damper without CO2 on a unit with three heating stages
+    {M(RTC_show_num_sched_on_02_1038),
+     [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); Put(hvht_num_of_aux_heat_stages, 3); }, 1, 0},
+    {M(RTC_show_pg_dn_on_02_1038), [] { Put(hvdm_damper_enabled, 1); }, 1, 0},
+    {M(RTC_damper_use_night_mode), [] { Put(rtc_dmpr_use_night_mode, 1); }, 1, 0},
+    {M(RTC_damper_not_sched_use_ngt_mode), [] { Put(rtc_dmpr_use_night_mode, 1); }, 1, 0},
+    {M(RTC_damper_ngt_mode_and_temp_ovrd), [] { Put(rtc_dmpr_use_night_mode, 1); Put(rtc_dmpr_night_mode_temp_ovrd, 1); }, 1, 0},
+    {M(RTC_damper_or_ngt_mode_use_sched), [] { Put(rtc_dmpr_night_mode_sched, 1); }, 0, 1},
+    {M(RTC_econ_NOT_config), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); }, 1, 0},
+    {M(RTC_econ_NOT_config_and_lock_damper), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_amb_lockout_enable, 1); }, 1, 0},
+    {M(RTC_econ_or_CO2), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); }, 1, 0},
+    {M(RTC_damper_sched_and_show_sched),
+     [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); Put(hvdm_num_of_scheds, 1); }, 1, 0},
+    {M(RTC_num_of_sched), [] { Put(rtc_num_of_scheds, 1); }, 1, 0},
+    {M(QNLAR_num_of_sched), [] { Put(rtc_num_of_scheds, 1); }, 1, 0},
+    // room-top controllers: unit type, dehumidification and sensor inputs
+    {M(RTC_NOT_config), [] { Put(hvac_cntl_mthd, 2); }, 0, 1},
+    {M(RTC_NOT_config_and_use_dehum), [] { Put(hvdh_type, 1); }, 1, 0},
+    {M(RTC_NOT_use_dehum_and_not_calout), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 3); }, 0, 0},
+    {M(RTC_NOT_use_dehum_and_not_outdew), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 3); }, 1, 0},
+    {M(Use_calc_dewpt_multi_temp_sensor),
+     [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); Put(hvac_num_zone_sensors, 2); }, 1, 0},
+    {M(Use_calc_dewpt_multi_humi_sensor),
+     [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); Put(hvac_num_humi_sensors, 2); }, 1, 0},
+    {M(Multi_sensor_humidity_control),
+     [] { Put(hvdh_type, 2); Put(hvdh_cntl_mthd, 2); Put(hvac_num_dept_sensors, 3); }, 1, 0},
+    {M(RTC_zone1_humid_config), [] { Si(2, 6, 1); }, 1, 0},
+    {M(RTC_zone2_humid_config), [] { Si(3, 7, 1); }, 1, 0},
+    {M(RTC_zone_humid_config), [] { Si(3, 7, 2); }, 1, 0},
+    {M(RTC_outside_humid_config), [] { Si(1, 8, 1); }, 1, 0},
+    {M(RTC_zone1_temp_config), [] { Si(8, 3, 1); }, 1, 0},
+    // zone 2 temperature given to the remote set-point adjust is no zone input
+    {M(RTC_zone2_temp_config), [] { Si(1, 4, 1); Put(rtc_target_adjust_input, 1); }, 0, 0},
+    {M(RTC_zone_temp_config), [] { Si(1, 4, 1); }, 1, 0},
+    {M(RTC_outside_temp_config), [] { Si(1, 5, 1); }, 1, 0},
+    {M(RTC_supply_config), [] { Si(1, 2, 1); }, 1, 0},
+    {M(RTC_return_config), [] { Si(1, 1, 1); }, 1, 0},
+    {M(RTC_SI_type_CO2), [] { Si(4, 9, 1); }, 1, 0},
+    {M(RTC_SI_type_not_CO2), [] { Si(1, 1, 1); }, 1, 0},
+    {M(RTC_zone1_config), [] { Si(1, 3, 1); }, 1, 0},
+    {M(RTC_zone2_config), [] { Si(1, 4, 1); }, 1, 0},
+    {M(RTC_outside_config), [] { Si(1, 5, 1); }, 1, 0},
+    {M(RTC_outside_dewpt_config), [] { Si(1, 10, 1); }, 1, 0},
+    {M(RTC_SI_config), [] { Si(1, 1, 1); }, 1, 0},
+    {M(RTC_recv_si_point), [] { Si(1, 1, 2); }, 1, 0},
+    // input 1 is a return-air input (bit 7) set to manual
+    {M(RTC_SI_in_auto_mode), [] { Si(1, 1, 1); Put(wkrt_mode_params1, 0x80); }, 0, 1},
+    {M(RTC_SI_cfg_and_auto), [] { Si(1, 1, 1); }, 1, 0},
+    {M(RTC_SI_cfg_and_auto_CO2), [] { Si(1, 9, 1); }, 1, 0},
+    {M(RTC_SI_cfg_and_auto_not_sp_adj), [] { Si(1, 11, 1); }, 0, 0},
+    {M(RTC_SI2_and_CO2), [] { Si(2, 9, 1); Put(hvdm_damper_enabled, 1); Put(hvdm_co2_override, 1); }, 1, 0},
+    {M(RTC_SI2_and_Zone_Humid), [] { Si(2, 7, 1); }, 1, 0},
+    {M(RTC_zone2_hum_for_setpoint_adj), [] { Put(rtc_target_adjust_input, 2); }, 1, 0},
+    {M(RTC_zone2_tmp_for_setpoint_adj), [] { Put(rtc_target_adjust_input, 1); }, 1, 0},
+    {M(RTC_zone2_tmp_for_setpoint_adj_not), [] { Put(rtc_target_adjust_input, 1); }, 0, 1},
+    {M(Remote_setpoint_adjust), [] { Put(rtc_target_adjust_enable, 1); }, 1, 0},
+    {M(Remote_setpoint_adjust_SI), [] { Put(rtc_target_adjust_pot, 4); }, 1, 0},
+    // a point number without an allocated input is no input
+    {M(Remote_setpoint_adjust_SI_addr), [] { Put(rtc_target_adjust_pot, 4); }, 0, 0},
+    {M(RTC_adjust_via_humidity), [] { Put(rtc_adjust_on_humidity, 1); }, 1, 0},
+    // room-top controllers: relay outputs, on/off inputs, filters and fans
+    {M(RTC_RO_config), [] { Put_at(rtc_ro_config, 1, 1, 1); }, 1, 0},
+    {M(RTC_RO_cfg_as_cool1), [] { Put_at(rtc_ro_config, 1, 1, 1); Put(rtc_temp_cntl, 1); }, 0, 0},
+    {M(RTC_RO_cfg_as_cool3), [] { Put_at(rtc_ro_config, 1, 1, 1); }, 1, 0},
+    {M(RTC_RO_cfg_as_CO2), [] { Put_at(rtc_ro_config, 1, 1, 1); Put(rtc_dmpr_cool3_is_co2_out, 1); }, 1, 0},
+    {M(RTC_RO_cfg_as_heat3), [] { Put_at(rtc_ro_config, 1, 1, 1); Put(rtc_dmpr_use_night_mode, 1); }, 0, 0},
+    {M(RTC_RO_cfg_as_ngt_mode), [] { Put_at(rtc_ro_config, 1, 1, 1); Put(rtc_dmpr_use_night_mode, 1); }, 1, 0},
+    {M(RTC_RO_cfg_as_DH), [] { Put_at(rtc_ro_config, 1, 1, 1); Put(rtc_temp_cntl, 1); Put(hvdh_type, 1); }, 1, 0},
+    {M(RTC_OI_config), [] { Put_at(rtc_oi_config, 1, 1, 1); }, 1, 0},
+    {M(RTC_recv_oi_point), [] { Put_at(rtc_oi_config, 1, 1, 1); }, 0, 0},
+    {M(RTC_smoke_OI_config), [] { Put_at(rtc_oi_config, 1, 1, 4); }, 1, 0},
+    {M(RTC_diff_psi_OI_config), [] { Put_at(rtc_oi_config, 1, 1, 4); Put(rtc_oi_4_type_config, 1); }, 1, 0},
+    // a whole multiple of 256 hours is a set point
+    {M(RTC_filter_elapse_enabled), [] { Put(rtc_filter_almstpt_total, 512); }, 1, 0},
+    {M(RTC_filter_runtime_enabled), [] { Put(rtc_filter_almstpt_runtime, 1000); }, 1, 0},
+    {M(RTC_filter_run_or_elapse_enabled), [] { Put(rtc_filter_almstpt_runtime, 1); }, 1, 0},
+    // without an addressed room-top controller there is nothing to read
+    {M(RTC_fan_locked_out), [] { Put(rtc_addr, 0); }, 0, 0},
+    {M(HVAC_fan_locked_out), [] { Put(hvfn_lockout_enable, 1); Put(hvac_fan_status, 13); }, 1, 0},
+    // HVAC units: stages, fans, inverters, models
+    {M(Number_of_heating_stages_not_zero), [] { Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
+    {M(Number_of_hr_stages_not_zero), [] { Put(hvht_num_of_htrm_stages, 1); }, 1, 0},
+    {M(Number_of_dehum_stages_not_zero), [] { Put(hvdh_num_stages, 1); }, 1, 0},
+    {M(Night_setback_cool_and_cool_stages), [] { Put(hvcl_nsetbk_enable, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
+    {M(Night_setback_heat_and_heat_stages),
+     [] { Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
+    {M(Have_hvac_38_cool_stages), [] { Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
+    {M(Have_hvac_38_heat_rclm_stages), [] { Put(hvht_num_of_htrm_stages, 2); }, 1, 0},
+    {M(Have_hvac_38_aux_heat_stages), [] { Put(hvht_num_of_aux_heat_stages, 2); }, 1, 0},
+    // a point number without an allocated point is no board point
+    {M(Return_has_bdpt), [] { Put_at(hvac_return_air_snsr, 3, 1, 1); }, 0, 0},
+    {M(Supply_has_bdpt), [] { Put_at(hvac_supply_air_snsr, 3, 1, 1); }, 0, 0},
+    {M(Humidity_has_bdpt), [] { Put_at(glob_inside_humidity, 3, 1); }, 0, 0},
+    {M(Outside_has_bdpt), [] { Put(glob_outside_air_temp, 3); }, 0, 0},
+    {M(Halvern_6_auth), [] { Put_at(hvac_h6_auth_ok, 1, this_uconn); }, 1, 0},
+    {M(Is_Halvern_6), [] { Put(hvac_cntl_mthd, 3); }, 1, 0},
+    {M(Is_not_Halvern_6), [] { Put(hvac_cntl_mthd, 3); }, 0, 1},
+    {M(Is_ct81), [] { Put(hvac_cntl_mthd, 4); }, 1, 0},
+    {M(Is_ct2048), [] { Put(hvac_cntl_mthd, 5); }, 1, 0},
+    {M(Is_a_ct81_or_ct2048), [] { Put(hvac_cntl_mthd, 5); }, 1, 0},
+    {M(Is_not_a_ct81_or_ct2048), [] { Put(hvac_cntl_mthd, 4); }, 0, 1},
+    {M(HVAC_inverter_chosen), [] { Put(hvfn_fan_type, 3); }, 1, 0},
+    {M(HVAC_inverter_not_chosen), [] { Put(hvfn_fan_type, 1); }, 1, 1},
+    {M(HVAC_inverter_fault), [] { Put(hvfn_fan_type, 2); Put(hvfn_inv_bypass_stat, 1); }, 1, 0},
+    {M(HVAC_Gas_valve_enabled), [] { Put(hvac_ct_gas_valve_enable, 1); }, 1, 0},
+    {M(HVAC_Gas_valve_not_enabled), [] { Put(hvac_ct_gas_valve_enable, 1); }, 0, 1},
+    {M(High_supply_lockout_enabled), [] { Put(hvac_high_supply_lockout, 1); }, 1, 0},
+    {M(More_hvac_alarm_menu), [] { Put(hvac_num_of_ahu, 1); }, 1, 0},
+    // QNLAR rooftop controllers
+    {M(Qnlar_var_speed_fan), [] { Put(hvac_ct_air_flow_control, 1); }, 1, 0},
+    {M(Qnlar_fixed_speed_fan), [] { Put(hvac_ct_air_flow_control, 1); }, 0, 1},
+    {M(Qnlar_dp_humidity_snsr_type), [] { Put(hvac_ct_humidity_snsr_type, 1); }, 0, 1},
+    {M(Qnlar_rh_humidity_snsr_type), [] { Put(hvac_ct_humidity_snsr_type, 1); }, 1, 0},
+    {M(Qnlar_snsr_input_assigned), [] { Put_at(hvac_ct_chan_for_cfg_type, 2, 1, 1); }, 1, 0},
+    {M(Qnlar_rh_channel_type), [] { Put_at(hvac_ct_chan_for_cfg_type, 2, 1, 1); Put(hvac_ct_humidity_snsr_type, 1); }, 1, 0},
+    {M(Qnlar_dp_channel_type), [] { Put_at(hvac_ct_chan_for_cfg_type, 2, 1, 1); }, 1, 0},
+    {M(Qnlar_output_stage_display), [] { Put(hvdm_damper_enabled, 1); }, 1, 0},
+    // Carrier rooftop units
+    {M(Carrier_recv_si_point), [] { Put_at(hvcr_si_config, 1, 1, 1); }, 1, 0},
+    {M(Carrier_recv_oi_point), [] { Put_at(hvcr_oi_config, 2, 1, 1); }, 0, 0},
+    {M(Carrier_setpoint_enabled), [] { Put(hvcr_setpoint_enable, 1); }, 1, 0},
+    {M(Is_this_carrier_centurion), [] { Put(hvcr_type, 1); }, 0, 1},
+    {M(Is_this_carrier_premier_link), [] { Put(hvcr_type, 1); }, 1, 0},
+    // Munters and Distech units: without a generic device on the unit nothing applies
+    {M(Munter_fault), [] { Put(hvgn_addr, 0); }, 0, 0},
+    {M(Munter_afs_on), [] { Put(hvgn_addr, 0); }, 0, 0},
+    {M(Munter_afs_off), [] { Put(hvgn_addr, 0); }, 0, 0},
+    {M(Number_of_cooling_stages_Mun), [] { Put(hvgn_addr, 0); }, 0, 0},
+    {M(Number_of_heating_stages_Mun), [] { Put(hvgn_addr, 0); }, 0, 0},
+    // the first shutdown line stands for status 0
+    {M(Shutdown_Mun), [] { Put(hvac_status, 2); }, 0, 1},
+    {M(Two_cooling_stages_Distech), [] { Put(hvgn_addr, 0); }, 0, 0},
+    {M(Two_heating_stages_Distech), [] { Put(hvgn_addr, 0); }, 0, 0},
+    // page-down members: a local unit without heating or dehumidification
+    {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 4); }, 0, 1},
+    {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 6); }, 0, 1},
+    {M(Page_down_heatrclm), [] { Put(hvac_cntl_mthd, 2); }, 0, 1},
+    {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 4); }, 0, 1},
+    {M(Page_down_cooling_settings), [] { Put(hvdh_type, 1); }, 1, 0},
+    {M(Page_down_heating_settings), [] { Put(hvht_num_of_htrm_stages, 1); }, 1, 0},
+    {M(Page_down_heatrclm_settings), [] { Put(hvdh_type, 2); }, 1, 0},
+    {M(Page_down_dehum_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, 1, 0},
+    {M(Page_down_damper_schedule), [] { Put(hvcl_nsetbk_enable, 1); }, 1, 0},
+    {M(Page_down_cooling_schedule), [] { Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, 1, 0},
+    {M(Page_down_heating_schedule), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 1, 0},
+};
+
+class HvacUnitConditions : public Cond_fixture {};
+
+TEST_F(HvacUnitConditions, EachMemberUnconfiguredAndConfigured)
+{
+    Run_table(unit_rows, std::size(unit_rows));
+}
+
+// The sensor-input lookups: the lowest-numbered input of a type decides; a type no input has
+// counts as not configured; the manual-mode word of a CO2 input is the second one.
+TEST_F(HvacUnitConditions, SensorInputLookups)
+{
+    Si(2, 8, 2);
+    Si(5, 8, 1);
+    EXPECT_EQ(RTC_SI_type_configured(8), 2);
+    EXPECT_EQ(RTC_SI_type_configured(10), 0);
+    EXPECT_EQ(RTC_outside_dewpt_config(), 0);
+    Si(6, 5, 1);
+    EXPECT_EQ(RTC_outside_dewpt_config(), 1) << "outside humidity and temperature give the dew point";
+
+    struct row {
+        int32_t type;
+        uint16_t o;
+        uint16_t mask;
+        int32_t params1, params2;
+        uint8_t automatic;
+    };
+    const row rows[] = {
+        {9, 1, 1u << 10, 1 << 10, 0, 1},  // CO2 looks at the second word only
+        {9, 1, 1u << 10, 0, 1 << 10, 0},
+        {3, 1, 1u << 3, 1 << 3, 0, 0},
+        {11, 1, 1u << 13, 0, 1 << 13, 1},
+        {6, 1, 1u, 0, 0, 1},              // zone 1 humidity has no bit of its own
+        {3, 9, 1u, 1, 0, 0},              // an input beyond 8
+    };
+    for (const row& r : rows) {
+        Unconfigure();
+        Si(1, r.type, 1);
+        line.o = r.o;
+        Put(wkrt_mode_params1, r.params1);
+        Put(wkrt_mode_params2, r.params2);
+        EXPECT_EQ(RTC_SI_type_mask(r.o), r.mask) << r.type;
+        EXPECT_EQ(RTC_SI_in_auto_mode(), r.automatic) << r.type << " o " << r.o;
+    }
+}
+
+// Humidity control by several sensors exists for humidity and measured dew point only.
+TEST_F(HvacUnitConditions, MultiSensorHumidityControlByMethod)
+{
+    const struct {
+        int32_t method;
+        uint8_t shown;
+    } rows[] = {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {4, 0}};
+    for (const auto& r : rows) {
+        Unconfigure();
+        Put(hvdh_type, 1);
+        Put(hvac_num_humi_sensors, 2);
+        Put(hvac_num_dept_sensors, 2);
+        Put(hvdh_cntl_mthd, r.method);
+        EXPECT_EQ(Multi_sensor_humidity_control(), r.shown) << r.method;
+    }
+}
+
+// The output-stage list of a QNLAR unit with a damper, two cooling stages, one dehumidification
+// stage, one heat-reclaim stage and two auxiliary stages through relays, on a fixed-speed fan.
+TEST_F(HvacUnitConditions, QnlarOutputStageLines)
+{
+    auto configure = [] {
+        Put(hvdm_damper_enabled, 1);
+        Put(hvcl_num_of_cool_stages, 2);
+        Put(hvdh_num_stages, 1);
+        Put(hvht_num_of_htrm_stages, 1);
+        Put(hvht_num_of_aux_heat_stages, 2);
+    };
+    const struct {
+        uint16_t o;
+        uint8_t shown;
+    } rows[] = {{0, 0}, {1, 1}, {3, 1}, {4, 0}, {8, 1}, {9, 0}, {14, 1}, {15, 0}, {18, 1},
+                {19, 1}, {20, 0}, {22, 1}, {23, 1}, {24, 0}};
+    for (const auto& r : rows) {
+        Unconfigure();
+        configure();
+        line.o = r.o;
+        EXPECT_EQ(Qnlar_output_stage_display(), r.shown) << "o " << r.o;
+    }
+    // a gas valve takes the auxiliary relays
+    Unconfigure();
+    configure();
+    Put(hvac_ct_gas_valve_enable, 1);
+    line.o = 19;
+    EXPECT_EQ(Qnlar_output_stage_display(), 0);
+    // on the overview the fan and the last relay line follow their relays
+    Unconfigure();
+    configure();
+    Show_screen(5955);
+    for (uint16_t o : {22, 23}) {
+        line.o = o;
+        EXPECT_EQ(Qnlar_output_stage_display(), 0) << "o " << o;
+        Put_at(hvac_ct_stage_rly, 1, 1, o);
+        EXPECT_EQ(Qnlar_output_stage_display(), 1) << "o " << o;
+    }
+}
+
+// Shutdown lines 1 to 4 stand for unit statuses 0 to 3; other lines never show.
+TEST_F(HvacUnitConditions, MuntersShutdownLines)
+{
+    for (int32_t status = 0; status <= 4; ++status) {
+        for (uint16_t o = 0; o <= 5; ++o) {
+            Put(hvac_status, status);
+            line.o = o;
+            EXPECT_EQ(Shutdown_Mun(), o >= 1 && o <= 4 && status == o - 1 ? 1 : 0) << status << " o " << o;
+        }
+    }
+}
+
+// The page chosen next by unit kind and configuration; a kind outside a member's range stops
+// the next-page key.
+TEST_F(HvacUnitConditions, PageDownChoosesTheNextPage)
+{
+    struct row {
+        const char* name;
+        vif_func member;
+        void (*configure)();
+        uint16_t next;
+    };
+    const row rows[] = {
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 1); Put(hvht_aux_type, 1); }, SCN_01_1231},
+        {M(Page_down_cooling), [] { Put(hvht_num_of_htrm_stages, 1); }, SCN_01_1234},
+        {M(Page_down_cooling), [] { Put(hvdh_type, 2); }, SCN_01_1242},
+        {M(Page_down_cooling), [] { Put(hvdh_type, 1); }, SCN_01_1238},
+        {M(Page_down_cooling), [] {}, SCN_01_1245},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 2); Put(rtc_temp_cntl, 1); }, SCN_01_1236},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); }, SCN_01_1243},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 2); Put(hvdm_damper_enabled, 1); }, SCN_01_1241},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 2); }, SCN_01_1240},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_01_1251},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); }, SCN_01_1252},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 2); }, SCN_01_1248},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 3); }, SCN_01_1245},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 7); Put(hvht_aux_type, 1); }, 0},
+        {M(Page_down_heating), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_htrm_stages, 1); }, SCN_01_1234},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 2); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_01_1240},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_type, 1); }, SCN_01_1252},
+        {M(Page_down_heatrclm), [] { Put(hvdh_type, 1); }, SCN_01_1238},
+        {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_01_1248},
+        {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 2); }, SCN_01_1240},
+        {M(Page_down_cooling_settings), [] { Put(hvht_aux_type, 1); }, SCN_01_1232},
+        {M(Page_down_cooling_settings), [] { Put(hvht_num_of_htrm_stages, 1); }, SCN_01_1235},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_01_1237},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); }, SCN_01_1244},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 2); }, 0},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_01_1254},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_type, 1); }, SCN_01_1247},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_01_1250},
+        {M(Page_down_heating_settings), [] { Put(hvdh_type, 1); }, SCN_01_1239},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); }, SCN_01_1244},
+        {M(Page_down_heatrclm_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); }, 0},
+        {M(Page_down_dehum_settings), [] { Put(hvac_cntl_mthd, 3); }, 0},
+        {M(Page_down_damper_schedule), [] { Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, SCN_01_1233},
+        {M(Page_down_damper_schedule), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, SCN_01_1253},
+        {M(Page_down_damper_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvcl_nsetbk_enable, 1); }, 0},
+        {M(Page_down_cooling_schedule), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_nsetbk_enable, 1); Put(hvdh_num_stages, 1); }, SCN_01_1253},
+        {M(Page_down_cooling_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, 0},
+        {M(Page_down_heating_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Unconfigure();
+        r.configure();
+        EXPECT_EQ(r.member(), r.next != 0 ? 1 : 0);
+        EXPECT_EQ(screen_copy.next_page, r.next);
+    }
+}
+
+// The page-down of the damper night-mode screen stops unless something follows it.
+TEST_F(HvacUnitConditions, DamperNightModePageDown)
+{
+    Put(hvdm_damper_enabled, 1);
+    Put(hvht_num_of_aux_heat_stages, 3);
+    EXPECT_EQ(RTC_show_pg_dn_on_02_1038(), 0);
+    EXPECT_EQ(screen_copy.next_page, 0);
+    Unconfigure();
+    Put(hvdm_damper_enabled, 1);
+    Put(hvht_num_of_aux_heat_stages, 3);
+    Put(hvdm_co2_override, 1);
+    EXPECT_EQ(RTC_show_pg_dn_on_02_1038(), 1);
+    EXPECT_EQ(screen_copy.next_page, LINK);
+}
+
+// The device-file members compare the device id of the selected description slot.
+TEST_F(HvacUnitConditions, DeviceFileIds)
+{
+    struct row {
+        const char* id;
+        uint8_t distech, dt0012, dt000a, munters;
+    };
+    const row rows[] = {
+        {"DT001216_001x", 1, 1, 0, 0}, {"DT000016_003x", 1, 0, 1, 0}, {"VKE274_010x", 0, 0, 0, 1},
+        {"DT001216_001", 0, 0, 0, 0},  {"", 0, 0, 0, 0},
+    };
+    device_slot* s = Device_slot(3);
+    ASSERT_NE(s, nullptr);
+    char saved[sizeof s->device_id];
+    std::memcpy(saved, s->device_id, sizeof saved);
+    cur_dim.index[DIM_DFILE] = 3;
+    for (const row& r : rows) {
+        std::strncpy(s->device_id, r.id, sizeof s->device_id - 1);
+        s->device_id[sizeof s->device_id - 1] = '\0';
+        EXPECT_EQ(Distech_device(), r.distech) << r.id;
+        EXPECT_EQ(Distech_DT0012xx_device(), r.dt0012) << r.id;
+        EXPECT_EQ(Distech_DT000Axx_device(), r.dt000a) << r.id;
+        EXPECT_EQ(Munters_device(), r.munters) << r.id;
+    }
+    cur_dim.index[DIM_DFILE] = 0;
+    EXPECT_EQ(Distech_device(), 0) << "no device file selected";
+    std::memcpy(s->device_id, saved, sizeof saved);
+}
+
+}  // namespace
