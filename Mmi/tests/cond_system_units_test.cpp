@@ -44,12 +44,7 @@ void One_output(int32_t kind)
 // The point service screen is shown with one entry in its list, board point 4.
 void Show_misc_service()
 {
-    static screen_rec shown{};
-    static const screen_rec* table[SCN_COUNT];
-    std::memset(table, 0, sizeof table);
-    table[SCN_11_0313 - SCN_FIRST] = &shown;
-    Register_screen_table(table, SCN_COUNT);
-    current_screen = &shown;
+    Show_bare_screen(SCN_11_0313);
     bdpt_list_len = 1;
     Put_at(list_bpindex, 4, 1);
 }
