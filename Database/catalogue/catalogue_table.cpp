@@ -2005,7 +2005,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1399,6438,db_image+103060,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,12}},
     {1400,6457,db_image+104660,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,3,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1401,6479,db_image+104860,Rf52_num_of_qrc521s_in_circ_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1402,6507,db_image+105060,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
+    {1402,6507,db_image+105060,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,2,{186,60,0}},
     {1405,6527,db_image+105260,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},19,2,255,255,255,2,2,{186,60,0}},
     {1406,6553,db_image+105660,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,2,{186,60,0}},
     {1407,6573,db_image+106060,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
