@@ -59,6 +59,17 @@ inline void Put_at(uint16_t pnum, int32_t v, int32_t i1, int32_t i2 = 0, int32_t
     else Store_at(pnum, v, {i1});
 }
 
+// Makes screen id the shown screen (a screen without lines).
+inline void Show_bare_screen(uint16_t id)
+{
+    static screen_rec shown{};
+    static const screen_rec* table[SCN_COUNT];
+    std::memset(table, 0, sizeof table);
+    table[id - SCN_FIRST] = &shown;
+    Register_screen_table(table, SCN_COUNT);
+    current_screen = &shown;
+}
+
 // One condition against the unconfigured database and after configure().
 struct cond_row {
     const char* name;
@@ -126,15 +137,7 @@ protected:
     }
 
     // Makes screen id the shown screen (a screen without lines).
-    void Show_screen(uint16_t id)
-    {
-        static screen_rec shown{};
-        static const screen_rec* table[SCN_COUNT];
-        std::memset(table, 0, sizeof table);
-        table[id - SCN_FIRST] = &shown;
-        Register_screen_table(table, SCN_COUNT);
-        current_screen = &shown;
-    }
+    void Show_screen(uint16_t id) { Show_bare_screen(id); }
 
     // Runs every row against the unconfigured state and against its configuration.
     void Run_table(const cond_row* rows, size_t count)
