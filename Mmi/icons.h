@@ -34,6 +34,13 @@ constexpr uint16_t ICO_TALVORN_BIG = 5535;
 constexpr uint16_t ICO_LIGHTING = 5554;
 constexpr uint16_t ICO_MENU = 5557;
 constexpr uint16_t ICO_RACK = 5578;
+constexpr uint16_t ICO_COMPRESSOR = 5590;   // four frames: the running compressor animates
+constexpr uint16_t ICO_ONE_OFF = 5591;      // the unloader icons of the rack screens
+constexpr uint16_t ICO_ONE_ON = 5592;
+constexpr uint16_t ICO_TWO_OFF_OFF = 5593;  // two unloaders, the lower one first
+constexpr uint16_t ICO_TWO_OFF_ON = 5594;
+constexpr uint16_t ICO_TWO_ON_OFF = 5595;
+constexpr uint16_t ICO_TWO_ON_ON = 5596;
 constexpr uint16_t ICO_DARROW_LEFT = 5609;
 constexpr uint16_t ICO_DARROW_RIGHT = 5610;
 

@@ -122,8 +122,6 @@ def main():
 
     for rel, fams, note in DEFAULT_FILES:
         out = [f'// {note}\n', HEADER_NOTE, '#include "Mmi/menus/callbacks.h"\n']
-        if 'GEF' in fams or 'PUF' in fams:
-            out.append('#include "Mmi/get/least/generic_fields.h"\n')
         out.append('\n')
         for fam in fams:
             body = FAMILIES[fam][5]

@@ -9,7 +9,6 @@
 #include "Mmi/calpt_undo.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
-#include "Mmi/get/least/generic_fields.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"

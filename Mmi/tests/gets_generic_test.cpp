@@ -1,0 +1,375 @@
+// The generic get functions against a database of defaults: which element a line reads, the
+// kind and sign mark it leaves for the editor, display-unit conversion, raw-record fields,
+// point-list entries, cell-packed indexes, rounding and sums over a rack's suction groups.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "Database/db_access.h"
+#include "Database/formats.h"
+#include "Database/pdef.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/get/gets_generic.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/painter.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "ids/field_phrases.h"
+#include "text/phrases.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+// The first ordinary parameter that satisfies want; 0 when none does.
+uint16_t Find_param(const std::function<bool(const pdef_rec&)>& want)
+{
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const pdef_rec& r = pdef[p];
+        if (r.value != nullptr && r.obj_class == OBJ_NONE && r.dim_count <= 2 && want(r)) return r.pnum;
+    }
+    return 0;
+}
+
+const pdef_rec& Rec(uint16_t pnum) { return pdef[Db_pidx(pnum)]; }
+
+class GenericGets : public Conditions_fixture {
+protected:
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        Units(1, 3);
+    }
+    static void Units(int pres, int temp)
+    {
+        ASSERT_EQ(Db_putval(pres, syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(temp, syst_mmiunits_temp), AOK);
+    }
+    // Serves the line with member as the dispatcher does before formatting.
+    void Serve(void (*member)(), uint16_t pnum, uint16_t b = 0)
+    {
+        line.pnum = pnum;
+        line.b = b;
+        Reset_line_value();
+        text_artwork = 0;
+        member();
+    }
+};
+
+TEST_F(GenericGets, LineReadsTheElementItsOffsetAndPageSelect)
+{
+    // An integer parameter over one dimension of at least 12 elements.
+    const uint16_t p = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_LONG && r.dim_count == 1 && dim_table[r.dim_ids[0]].count >= 12 && r.change_hook == nullptr;
+    });
+    ASSERT_NE(p, 0);
+    const int dim = Rec(p).dim_ids[0];
+    for (int i = 1; i <= 12; ++i) ASSERT_EQ(Db_putval(100 + i, p, i), AOK);
+    cur_dim.index[dim] = 9;
+    struct row {
+        const char* name;
+        uint16_t o;
+        int32_t page, fpp, want;
+    } rows[] = {
+        {"no list: o itself on page 2", 3, 2, 0, 103},
+        {"o 0 reads the selection", 0, 3, 5, 109},
+        {"list line on page 1", 2, 1, 5, 102},
+        {"list line on page 3", 2, 3, 5, 112},
+    };
+    for (const row& r : rows) {
+        At(r.o, r.page, r.fpp);
+        Serve(Get_mmi_fld, p);
+        EXPECT_EQ(line_value.value, r.want) << r.name;
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT) << r.name;
+    }
+}
+
+TEST_F(GenericGets, SignMarkFollowsTheLowerLimitAndTheDisplayUnit)
+{
+    const uint16_t f_neg = Find_param([](const pdef_rec& r) { return r.storage == DB_FLOAT && r.min < 0; });
+    const uint16_t f_pos = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_FLOAT && r.min >= 0 && r.format != FMT_F2DEGF;
+    });
+    const uint16_t f_degf = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_FLOAT && r.format == FMT_F2DEGF && r.min >= 0 && r.min < 320;
+    });
+    const uint16_t i_neg = Find_param([](const pdef_rec& r) { return r.storage == DB_LONG && r.min < 0; });
+    const uint16_t i_pos = Find_param([](const pdef_rec& r) { return r.storage == DB_BYTE && r.min >= 0; });
+    ASSERT_TRUE(f_neg && f_pos && f_degf && i_neg && i_pos);
+    struct row {
+        uint16_t pnum;
+        int temp_unit;
+        uint32_t kind;
+        int32_t min;
+    } rows[] = {
+        {f_neg, 3, LINE_KIND_FLOAT, -32768},
+        {f_pos, 3, LINE_KIND_FLOAT, 0},
+        {f_degf, 3, LINE_KIND_FLOAT, 0},
+        {f_degf, 4, LINE_KIND_FLOAT, -32768},  // a degrees F limit is below zero in degrees C
+        {i_neg, 3, LINE_KIND_INT, INT32_MIN},
+        {i_pos, 3, LINE_KIND_INT, 0},
+    };
+    for (const row& r : rows) {
+        Units(1, r.temp_unit);
+        At(0);
+        Serve(Get_mmi_fld, r.pnum);
+        EXPECT_EQ(line_value.kind, r.kind) << Pdef_name(Db_pidx(r.pnum));
+        EXPECT_EQ(line_value.minimum, r.min) << Pdef_name(Db_pidx(r.pnum)) << " unit " << r.temp_unit;
+        EXPECT_EQ(line_value.maximum, INT32_MAX) << "max is the dispatcher's";
+    }
+}
+
+TEST_F(GenericGets, FloatsShowInTheSelectedUnits)
+{
+    const uint16_t degf = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_FLOAT && r.format == FMT_F2DEGF && r.min <= 500 && r.max >= 500 && r.change_hook == nullptr;
+    });
+    const uint16_t psi = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_FLOAT && r.format == FMT_F2PSI && r.min <= 1450 && r.max >= 1450 && r.change_hook == nullptr;
+    });
+    ASSERT_TRUE(degf && psi);
+    ASSERT_EQ(Db_putfval(50.0f, degf, DIMLIST, &cur_dim), AOK);
+    ASSERT_EQ(Db_putfval(145.0f, psi, DIMLIST, &cur_dim), AOK);
+    struct row {
+        uint16_t pnum;
+        int pres, temp;
+        float want;
+    } rows[] = {
+        {degf, 1, 3, 50.0f}, {degf, 1, 4, 10.0f}, {degf, 2, 4, 10.0f},
+        {psi, 1, 3, 145.0f}, {psi, 2, 3, 10.0f},  {psi, 1, 4, 145.0f},
+    };
+    for (const row& r : rows) {
+        Units(r.pres, r.temp);
+        At(0);
+        Serve(Get_mmi_fld, r.pnum);
+        EXPECT_NEAR(Line_value_float(), r.want, 0.05f) << Pdef_name(Db_pidx(r.pnum)) << " units " << r.pres << "/" << r.temp;
+    }
+}
+
+TEST_F(GenericGets, TextLinesReadTheTextInTheCurrentLanguage)
+{
+    const uint16_t p = Find_param([](const pdef_rec& r) { return r.storage == DB_TEXT && r.esize >= 8 && r.dim_count == 0; });
+    ASSERT_NE(p, 0);
+    ASSERT_EQ(Db_puts("Rack A", p), AOK);
+    At(0);
+    Serve(Get_mmi_fld, p);
+    EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+    EXPECT_STREQ(line_value.text, "Rack A");
+}
+
+TEST_F(GenericGets, RawRecordFieldsByNumber)
+{
+    // Six tenths fields (suction dew points) and five bytes (store hours).
+    const uint8_t dewpt[12] = {0x85, 0xFF, 0x7B, 0x00};  // -12.3 and 12.3
+    ASSERT_EQ(Db_puta(dewpt, refr_suct_dewpt), AOK);
+    const uint8_t hours[5] = {7, 22, 1, 0, 9};
+    ASSERT_EQ(Db_puta(hours, wkrt_store_hours), AOK);
+    struct row {
+        const char* name;
+        uint16_t pnum, field;
+        uint32_t kind;
+        int32_t min;
+        float value;
+    } rows[] = {
+        {"tenths, negative", refr_suct_dewpt, 1, LINE_KIND_FLOAT, -32768, -12.3f},
+        {"tenths", refr_suct_dewpt, 2, LINE_KIND_FLOAT, -32768, 12.3f},
+        {"byte", wkrt_store_hours, 2, LINE_KIND_INT, 0, 22},
+        {"last byte", wkrt_store_hours, 5, LINE_KIND_INT, 0, 9},
+        {"field 0", wkrt_store_hours, 0, LINE_KIND_INT, 0, 0},
+        {"beyond the layout", wkrt_store_hours, 6, LINE_KIND_INT, 0, 0},
+        {"beyond the layout, tenths", refr_suct_dewpt, 7, LINE_KIND_INT, 0, 0},
+    };
+    for (const row& r : rows) {
+        At(r.field);
+        Serve(Get_mmi_fld, r.pnum);  // a raw parameter on a generic line shows its field
+        EXPECT_EQ(line_value.kind, r.kind) << r.name;
+        EXPECT_EQ(line_value.minimum, r.min) << r.name;
+        const float got = r.kind == LINE_KIND_FLOAT ? Line_value_float() : float(line_value.value);
+        EXPECT_NEAR(got, r.value, 0.001f) << r.name;
+    }
+}
+
+TEST_F(GenericGets, PointListLinesStopAtTheListEnd)
+{
+    // Two entries: board points 4 and 9 of the analog class.
+    ASSERT_EQ(Db_putval(2, list_mmi_bp, 1), AOK);
+    ASSERT_EQ(Db_putval(4, list_mmi_bp, 2), AOK);
+    ASSERT_EQ(Db_putval(9, list_mmi_bp, 3), AOK);
+    ASSERT_EQ(Db_putval(60, anlg_value_type, BPINDEX, 4), AOK);
+    ASSERT_EQ(Db_putval(61, anlg_value_type, BPINDEX, 9), AOK);
+    const int32_t want[] = {0, 60, 61, 0};
+    for (uint16_t k = 1; k <= 3; ++k) {
+        At(k);
+        Serve(Get_bp_fld, anlg_value_type);
+        EXPECT_EQ(line_value.value, want[k]) << "entry " << k;
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT) << "entry " << k;
+    }
+    At(1);
+    Serve(Get_bp_fld2, anlg_value_type);
+    EXPECT_EQ(line_value.value, 0) << "the second list is empty";
+}
+
+TEST_F(GenericGets, CellsPackUpToThreeIndexes)
+{
+    const uint16_t p2 = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_LONG && r.dim_count == 2 && dim_table[r.dim_ids[0]].count >= 3 &&
+               dim_table[r.dim_ids[1]].count >= 2;
+    });
+    ASSERT_NE(p2, 0);
+    ASSERT_EQ(Db_putval(-77, p2, 3, 2), AOK);
+    ASSERT_EQ(Db_putval(5, p2, 1, 1), AOK);
+    struct row {
+        int32_t cell;
+        int32_t want;
+    } rows[] = {{2003, -77}, {1001, 5}};
+    for (const row& r : rows) {
+        mmi_cells[4] = r.cell;
+        At(4);
+        Serve(Get_mmi_fld_via_cell, p2);
+        EXPECT_EQ(line_value.value, r.want) << r.cell;
+        EXPECT_EQ(line_value.minimum, Line_sign_mark(p2, false));
+    }
+    // Three indexes: 6 + 1000 x 5 + 1000000 x 4 reads element (6, 5, 4).
+    uint16_t p3 = 0;
+    for (int i = 0; i < PARAM_COUNT && !p3; ++i) {
+        const pdef_rec& r = pdef[i];
+        if (r.value && r.obj_class == OBJ_NONE && r.storage == DB_BYTE && r.dim_count == 3 &&
+            dim_table[r.dim_ids[0]].count >= 6 && dim_table[r.dim_ids[1]].count >= 5 &&
+            dim_table[r.dim_ids[2]].count >= 4 && r.max >= 42)
+            p3 = r.pnum;
+    }
+    if (p3 == 0) return;
+    ASSERT_EQ(Db_putval(42, p3, 6, 5, 4), AOK);
+    mmi_cells[4] = 6 + 1000 * 5 + 1000000 * 4;
+    Serve(Get_mmi_fld_via_cell, p3);
+    EXPECT_EQ(line_value.value, 42);
+    mmi_cells[4] = 77;
+    Serve(Get_mmi_cell, 0);
+    EXPECT_EQ(line_value.value, 77);
+    EXPECT_EQ(line_value.minimum, INT32_MIN);
+}
+
+TEST_F(GenericGets, FloatAsIntRoundsHalfAwayFromZero)
+{
+    const uint16_t p = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_FLOAT && r.format == FMT_FLOAT2 && r.min <= -125 && r.max >= 125 && r.change_hook == nullptr;
+    });
+    ASSERT_NE(p, 0);
+    struct row {
+        float v;
+        int32_t want;
+    } rows[] = {{12.5f, 13}, {-12.5f, -13}, {12.4f, 12}, {0.0f, 0}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putfval(r.v, p, DIMLIST, &cur_dim), AOK);
+        At(0);
+        Serve(Get_float_as_int, p);
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+        EXPECT_EQ(line_value.value, r.want) << r.v;
+        EXPECT_EQ(line_value.minimum, -3277);
+        EXPECT_EQ(line_value.maximum, 214748365);
+    }
+}
+
+TEST_F(GenericGets, SumOverTheSuctionGroupsOfTheRackAtThePosition)
+{
+    // Racks in slots 2 and 4; the second existing rack (slot 4) has two suction groups.
+    ASSERT_EQ(Db_putval(1, refr_rack_exists, 2), AOK);
+    ASSERT_EQ(Db_putval(1, refr_rack_exists, 4), AOK);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 4), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 4, 1), AOK);
+    ASSERT_EQ(Db_putval(4, refr_sctn_grp_index, 4, 2), AOK);
+    const uint16_t f = rfsg_target_psi;
+    ASSERT_EQ(Db_putfval(20.5f, f, 3), AOK);
+    ASSERT_EQ(Db_putfval(31.2f, f, 4), AOK);
+    ASSERT_EQ(Db_putfval(99.0f, f, 1), AOK);  // a group of no rack here
+    cur_dim.index[DIM_RK] = 1;
+    At(2);
+    Serve(Sum_for_all_suctions_on_rack, f);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_NEAR(Line_value_float(), 51.7f, 0.001f);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 1) << "the selection comes back";
+    At(3);
+    Serve(Sum_for_all_suctions_on_rack, f);
+    EXPECT_EQ(Line_value_float(), 0.0f) << "no third rack";
+}
+
+TEST_F(GenericGets, NumbersOfTheLineAndThePage)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t o;
+        int32_t page, fpp;
+        uint16_t object;
+        int32_t value;
+        const char* text;
+    } rows[] = {
+        {"first of two", Get_one_of_two_in_page, 0, 3, 0, 0, 5, ""},
+        {"second of two", Get_two_of_two_in_page, 0, 3, 0, 0, 6, ""},
+        {"override int", Get_override_int, 12, 1, 0, 0, 12, ""},
+        {"override num", Get_override_num, 7, 1, 0, FPH_Storing_database_block, 0, "Storing database block 7"},
+        {"override num with page", Get_override_num_with_page, 2, 3, 4, FPH_Storing_database_block, 0,
+         "Storing database block 10"},
+        {"a format taking no int prints as it stands", Get_override_num, 7, 1, 0, FPH_Rlm_set_from, 0,
+         "RLM set from %.1f%s to %.1f%s"},
+    };
+    for (const row& r : rows) {
+        At(r.o, r.page, r.fpp);
+        line.object = r.object;
+        Serve(r.member, 0);
+        EXPECT_EQ(line_value.value, r.value) << r.name;
+        EXPECT_STREQ(line_value.text, r.text) << r.name;
+    }
+}
+
+TEST_F(GenericGets, DecoratedLinesAskForTheirArtwork)
+{
+    const uint16_t p = Find_param([](const pdef_rec& r) { return r.storage == DB_LONG; });
+    struct row {
+        void (*member)();
+        uint8_t artwork;
+    } rows[] = {{Underline_string, ARTWORK_UNDERLINE}, {Underline_mmi_fld, ARTWORK_UNDERLINE},
+                {Underover_mmi_fld, ARTWORK_LINES}};
+    for (const row& r : rows) {
+        At(0);
+        line.object = FPH_X;
+        Serve(r.member, p);
+        EXPECT_EQ(text_artwork, r.artwork);
+    }
+    At(0);
+    line.object = FPH_X;
+    Serve(Underline_string, 0);
+    EXPECT_STREQ(line_value.text, "X");
+}
+
+TEST_F(GenericGets, CountShownAsYesOrNo)
+{
+    const uint16_t p = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_BYTE && r.dim_count == 0 && r.max >= 5 && r.min == 0 && r.change_hook == nullptr;
+    });
+    for (int v : {0, 1, 5}) {
+        ASSERT_EQ(Db_putval(v, p, DIMLIST, &cur_dim), AOK);
+        At(0);
+        Serve(Get_max_of_value_and_one, p);
+        EXPECT_EQ(line_value.value, v > 0 ? 1 : 0) << v;
+    }
+}
+
+TEST_F(GenericGets, FormattedStringsCheckTheirFormat)
+{
+    const uint16_t p = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_LONG && r.dim_count == 0 && r.change_hook == nullptr && r.max >= 33;
+    });
+    ASSERT_EQ(Db_putval(33, p, DIMLIST, &cur_dim), AOK);
+    At(0);
+    line.object = FPH_Storing_database_block;
+    Serve(Get_formatted_string, p);
+    EXPECT_STREQ(line_value.text, "Storing database block 33");
+    line.object = FPH_Rlm_set_from;  // four conversions: printed as it stands, never expanded
+    Serve(Get_formatted_string, p);
+    EXPECT_STREQ(line_value.text, Get_phrase(FPH_Rlm_set_from));
+}
+
+}  // namespace
