@@ -1,7 +1,7 @@
 // Least developer views: see the header.
 #include "diag/least/developer_views.h"
 
-#include "diag/least/alt_settings.h"
+#include "diag/service/alt_screens.h"
 
 char view_text_buf[VIEW_TEXT_SIZE];
 
