@@ -37,6 +37,7 @@
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "diag/service/alt_screens.h"
 
 void* session_owner_window = nullptr;
 int session_key = 0;
@@ -158,6 +159,11 @@ bool Startr(const char*, line_reader*) { return Refr_console_start(); }
 bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
 bool Startl(const char*, line_reader*) { return Lite_console_start(); }
 bool Stopl(const char*, line_reader*) { return Lite_console_stop(); }
+bool Cancel_alt(const char*, line_reader*)
+{
+    Cancel_alt_mode();
+    return true;
+}
 bool Startb(const char*, line_reader*) { return Bool_console_start(); }
 bool Stopb(const char*, line_reader*) { return Bool_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
@@ -236,7 +242,7 @@ const console_command console_commands[] = {
     {"VIEW", MODE_BOTH, View_command},
     {"VIEWNUM", MODE_BOTH, Viewnum_command},
     {"VIEWSTR", MODE_BOTH, Viewstr_command},
-    {"CANCELALTMODE", MODE_BOTH, Not_available},
+    {"CANCELALTMODE", MODE_BOTH, Cancel_alt},
     {"MON", MODE_BOTH, Mon},
     {"DBTXT", MODE_BOTH, [](const char*, line_reader*) { return Dbtxt_generate(); }},
     {"PHRTXT", MODE_BOTH, [](const char*, line_reader*) { return Phrtxt_generate(); }},
