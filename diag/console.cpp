@@ -33,6 +33,9 @@
 #include "refrigeration/refr_task.h"
 #include "lighting/bool_task.h"
 #include "lighting/lite_task.h"
+#include "hvac/hvac_task.h"
+#include "kernel/smon.h"
+#include "kernel/task.h"
 #include "diag/timer_commands.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -157,6 +160,17 @@ bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
 bool Startr(const char*, line_reader*) { return Refr_console_start(); }
 bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
+// Sends the HVAC task the start messages that bring it from its start state to running or
+// stopped; false when one could not be sent.
+constexpr int HVAC_TASK = 204;
+bool Send_hvac_starts(int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (Start_task(hvacid, HVAC_TASK) != 0) return false;
+    return true;
+}
+bool Starth(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_start()); }
+bool Stoph(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_stop()); }
 bool Startl(const char*, line_reader*) { return Lite_console_start(); }
 bool Stopl(const char*, line_reader*) { return Lite_console_stop(); }
 bool Cancel_alt(const char*, line_reader*)
@@ -195,8 +209,8 @@ const console_command console_commands[] = {
     {"VARS", MODE_BOTH, Vars_command},
     {"STARTR", MODE_38, Startr},
     {"STOPR", MODE_38, Stopr},
-    {"STARTH", MODE_38, Not_available},
-    {"STOPH", MODE_38, Not_available},
+    {"STARTH", MODE_38, Starth},
+    {"STOPH", MODE_38, Stoph},
     {"STARTL", MODE_38, Startl},
     {"STOPL", MODE_38, Stopl},
     {"STARTB", MODE_38, Startb},
