@@ -151,7 +151,7 @@ struct console_command {
 };
 
 bool Help_command(const char*, line_reader*);
-bool Not_available(const char* word, line_reader*);
+[[maybe_unused]] bool Not_available(const char* word, line_reader*);
 bool Getbp(const char*, line_reader* r) { return Getbp_command(r); }
 bool Checkbp(const char*, line_reader* r) { return Checkbp_command(r); }
 bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
@@ -205,7 +205,7 @@ const console_command console_commands[] = {
     {"DBMEM", MODE_BOTH, Dbmem_command},
     {"BROWSEPARAM", MODE_BOTH, Browseparam_command},
     {"LISTPARAM", MODE_BOTH, Listparam_command},
-    {"LISTSCREEN", MODE_BOTH, Not_available},
+    {"LISTSCREEN", MODE_BOTH, Listscreen_command},
     {"VARS", MODE_BOTH, Vars_command},
     {"STARTR", MODE_38, Startr},
     {"STOPR", MODE_38, Stopr},

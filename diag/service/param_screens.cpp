@@ -644,3 +644,24 @@ bool Edit_hex_field(uint8_t key, char* text, const char* digits, char fill)
     alt_hex_cursor = uint8_t(cur);
     return used;
 }
+
+// ---- The List param screens ----
+
+void Alt_list_draw()
+{
+    Sync_shown();
+    if (Alt_entry_pending(4)) {
+        Alt_draw_items();
+        return;
+    }
+    const int number = alt_entry_digits > 0 ? int(alt_entry_value) : int(Screen_pnum());
+    List_params(text_buf, &Screen_dims(), number, 24, VIEW_TEXT_SIZE);
+    AltScreenPrintAt(0, 0, "%s", text_buf);
+}
+
+void Alt_list_key()
+{
+    uint16_t p = Screen_pnum();
+    Alt_pnum_key(&p, true);
+    Store_screen_pnum(p);
+}
