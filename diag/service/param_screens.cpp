@@ -547,9 +547,9 @@ void Alt_param_key()
     uint16_t& P = Screen_pnum();
     const uint8_t k = key_pressed;
     if (alt_selected == ITEM_PNUM) {
-        uint16_t p = P;
-        Alt_pnum_key(&p, false);
-        Store_screen_pnum(p);
+        // The number changes in place (the item kinds follow it), then its setter keeps it.
+        Alt_pnum_key(&P, false);
+        Store_screen_pnum(P);
         return;
     }
     if (k == ALT_KEY_GOTO) alt_hex_editing = 0;
@@ -661,7 +661,7 @@ void Alt_list_draw()
 
 void Alt_list_key()
 {
-    uint16_t p = Screen_pnum();
-    Alt_pnum_key(&p, true);
-    Store_screen_pnum(p);
+    uint16_t& P = Screen_pnum();
+    Alt_pnum_key(&P, true);
+    Store_screen_pnum(P);
 }
