@@ -20,18 +20,48 @@
 
 namespace {
 
+// The memory view's state, which the browser changes and later tests of the process read.
+struct memory_view_state {
+    view_rec view;
+    special_dim_rec special[ALT_DIM_LAST - ALT_DIM_FIRST_SPECIAL + 1];
+    alt_dim_array browse, watch;
+    uint8_t type;
+    int32_t index;
+    void Save()
+    {
+        view = *View_of(MEMORY_VIEW);
+        std::memcpy(special, special_dim_table, sizeof special);
+        browse = alt_browse_dim;
+        watch = alt_watch_dim;
+        type = memory_view_type;
+        index = bo_index;
+    }
+    void Restore() const
+    {
+        *View_of(MEMORY_VIEW) = view;
+        std::memcpy(special_dim_table, special, sizeof special);
+        alt_browse_dim = browse;
+        alt_watch_dim = watch;
+        memory_view_type = type;
+        bo_index = index;
+    }
+};
+
 class Alt_browser_test : public ui_test::Ui_task_fixture {
 protected:
+    memory_view_state saved;
     void SetUp() override
     {
         Ui_task_fixture::SetUp();
         key_seq_alt_shortcut = 1;
         Alt_screens_reset();
         Build_variable_order();
+        saved.Save();
         Set_memory_view_field(9, bo_firstname);
     }
     void TearDown() override
     {
+        saved.Restore();
         key_seq_alt_shortcut = 0;
         Alt_screens_reset();
         Ui_task_fixture::TearDown();
