@@ -46,9 +46,9 @@ uint8_t back_door_open = 0;
 
 namespace {
 
-// The stored service code: shifted Home, five digit keys, end.
-const int16_t key_seq_alt_service[KEY_SEQ_ALT_ROW] = {
-    ALT_KEY_SHIFT_HOME, '7', '3', '9', '1', '6', KEY_SEQ_END};
+// The stored service code comes from the settings ("Win 38", "AltServiceCode", 1 to 99999): no
+// code is built in, and without one only the daily code opens the mode.
+constexpr int32_t SERVICE_CODE_MAX = 99999;
 
 bool screens_installed = false;
 // Set once the full sequence was entered: from then on shifted Home alone toggles the mode.
@@ -177,9 +177,8 @@ int32_t Daily_alt_code(int year, int month, int day)
 
 int32_t Service_alt_code()
 {
-    int32_t code = 0;
-    for (int i = 1; i <= 5; ++i) code = code * 10 + (key_seq_alt_service[i] - '0');
-    return code;
+    const int32_t code = Shell().read_setting_int("Win 38", "AltServiceCode");
+    return code >= 1 && code <= SERVICE_CODE_MAX ? code : -1;
 }
 
 void Make_alt_key_sequence()
@@ -197,7 +196,15 @@ void Make_alt_key_sequence()
         code /= 10;
     }
     key_seq_alt[6] = KEY_SEQ_END;
-    std::memcpy(Key_seq_alt_fixed(), key_seq_alt_service, sizeof key_seq_alt_service);
+    int16_t* fixed = Key_seq_alt_fixed();
+    fixed[0] = ALT_KEY_SHIFT_HOME;
+    fixed[6] = KEY_SEQ_END;
+    int32_t service = Service_alt_code();
+    for (int i = 5; i >= 1; --i) {
+        // Without a stored code the row is blocked after shifted Home.
+        fixed[i] = service < 0 ? int16_t(-1) : int16_t('0' + service % 10);
+        if (service >= 0) service /= 10;
+    }
 }
 
 bool Match_alt_key_sequence(uint8_t key)

@@ -133,7 +133,8 @@ extern uint8_t back_door_open;     // the hidden sequence was completed (menu co
 int16_t* Key_seq_alt_fixed();
 // The daily five-digit code (0 to 99999) of a date; the console's code of the day is the same.
 int32_t Daily_alt_code(int year, int month, int day);
-// The stored service code (five decimal digits).
+// The stored service code: the setting "AltServiceCode" of section "Win 38" (1 to 99999, typed
+// as five digits with leading zeros); -1 when none is set, and then only the daily code opens.
 int32_t Service_alt_code();
 // Fills the digit keys of both rows (or, with the shortcut, ends the first row after shifted
 // Home).

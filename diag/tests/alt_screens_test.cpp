@@ -16,12 +16,21 @@
 namespace {
 
 constexpr int HIGHLIGHT = 18;
+constexpr int32_t STORED_CODE = 7391;  // typed as 07391
+
+int32_t Settings_with_service_code(const char* section, const char* key)
+{
+    return std::string(section) == "Win 38" && std::string(key) == "AltServiceCode" ? STORED_CODE : 0;
+}
 
 class Alt_screens_test : public ui_test::Ui_task_fixture {
 protected:
     void SetUp() override
     {
         Ui_task_fixture::SetUp();
+        Shell_services with_code = Shell();
+        with_code.read_setting_int = Settings_with_service_code;
+        Install_shell_services(with_code);
         key_seq_alt_shortcut = 0;
         Alt_screens_reset();
     }
@@ -100,6 +109,22 @@ TEST_F(Alt_screens_test, KeySequencesThatOpenTheModeAndThoseThatDoNot)
     }
 }
 
+TEST_F(Alt_screens_test, WithoutAStoredCodeOnlyTheDailyCodeOpens)
+{
+    Shell_services plain = Shell();
+    plain.read_setting_int = nullptr;
+    Install_shell_services(plain);
+    Alt_screens_reset();
+    EXPECT_EQ(Service_alt_code(), -1);
+    if (Daily() != "07391") {
+        ASSERT_EQ(Run("key Shift+Home\ntext 07391\n"), 0);
+        EXPECT_EQ(alt_display_mode, 0);
+    }
+    ASSERT_EQ(Run("key Esc\n"), 0);
+    ASSERT_EQ(Open_mode(), 0);
+    EXPECT_EQ(alt_display_mode, 1);
+}
+
 TEST_F(Alt_screens_test, ShortcutSettingLetsShiftedHomeAloneOpen)
 {
     key_seq_alt_shortcut = 1;
@@ -168,6 +193,33 @@ TEST_F(Alt_screens_test, ScreenAndSelectionSurviveLeavingTheMode)
     ASSERT_EQ(Open_mode(), 0);
     ASSERT_EQ(Open_mode(), 0);
     EXPECT_EQ(alt_screen_index, ALT_SCREEN_WATCH_MENU);
+}
+
+TEST_F(Alt_screens_test, EveryKeyAndClickOnEveryScreenIsTakenSafely)
+{
+    ASSERT_EQ(Open_mode(), 0);
+    const uint8_t clicks[] = {ALT_KEY_CLICK_LEFT, ALT_KEY_CLICK_RIGHT, ALT_KEY_SHIFT_CLICK_LEFT, ALT_KEY_SHIFT_CLICK_RIGHT};
+    const int cells[][2] = {{0, 0}, {0, 39}, {23, 39}, {4, 20}, {-1, -1}, {99, 99}};
+    for (int screen = ALT_SCREEN_MAIN; screen < ALT_SCREEN_COUNT; ++screen) {
+        for (int key = 0; key < 256; ++key) {
+            Set_alt_screen(screen);
+            Alt_key(uint8_t(key));
+        }
+        for (const auto& cell : cells) {
+            for (uint8_t click : clicks) {
+                Set_alt_screen(screen);
+                mmi_click_row = cell[0];
+                mmi_click_col = cell[1];
+                Alt_key(Alt_translate_click(click));
+            }
+        }
+    }
+    // Screens out of the table are refused.
+    Set_alt_screen(0);
+    Set_alt_screen(ALT_SCREEN_COUNT);
+    EXPECT_GE(alt_screen_index, ALT_SCREEN_MAIN);
+    EXPECT_LT(alt_screen_index, ALT_SCREEN_COUNT);
+    EXPECT_EQ(alt_display_mode, 1);
 }
 
 // ---- The text writer ----
