@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "Database/pdef.h"
+#include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/mmi_task.h"
@@ -220,6 +223,22 @@ TEST_F(Alt_screens_test, EveryKeyAndClickOnEveryScreenIsTakenSafely)
     EXPECT_GE(alt_screen_index, ALT_SCREEN_MAIN);
     EXPECT_LT(alt_screen_index, ALT_SCREEN_COUNT);
     EXPECT_EQ(alt_display_mode, 1);
+}
+
+TEST_F(Alt_screens_test, SettersKeepACopyInTheDatabase)
+{
+    ASSERT_TRUE(ok_to_access_db);
+    Set_alt_browse_pnum(1234);
+    Set_alt_browse_snum(20005);
+    Set_alt_watch_option(3);
+    Set_alt_watch_pnum(4941);
+    const int pidx = Db_pidx(syst_backdoor_settings);
+    ASSERT_GE(pidx, 0);
+    ASSERT_GE(Pdef_element_count(pidx), 4u);
+    const int32_t want[4] = {1234, 20005, 3, 4941};
+    int32_t got[4];
+    std::memcpy(got, Param_values(syst_backdoor_settings), sizeof got);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], want[i]) << "element " << i + 1;
 }
 
 // ---- The text writer ----
