@@ -12,7 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/screens.h"
-#include "Mmi/least/phrase_handover.h"
+#include "Mmi/wexo_link.h"
 #include "network/least/user_connection.h"
 #include "Mmi/moi.h"
 #include "flash/file_layer.h"

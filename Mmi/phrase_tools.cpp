@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "Database/transfer.h"
-#include "Mmi/least/phrase_handover.h"
+#include "Mmi/wexo_link.h"
 #include "text/lcd_charset.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/moi.h"

@@ -33,10 +33,14 @@
 #include "refrigeration/refr_task.h"
 #include "lighting/bool_task.h"
 #include "lighting/lite_task.h"
+#include "hvac/hvac_task.h"
+#include "kernel/smon.h"
+#include "kernel/task.h"
 #include "diag/timer_commands.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "diag/service/alt_screens.h"
 
 void* session_owner_window = nullptr;
 int session_key = 0;
@@ -147,7 +151,7 @@ struct console_command {
 };
 
 bool Help_command(const char*, line_reader*);
-bool Not_available(const char* word, line_reader*);
+[[maybe_unused]] bool Not_available(const char* word, line_reader*);
 bool Getbp(const char*, line_reader* r) { return Getbp_command(r); }
 bool Checkbp(const char*, line_reader* r) { return Checkbp_command(r); }
 bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
@@ -156,8 +160,24 @@ bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
 bool Startr(const char*, line_reader*) { return Refr_console_start(); }
 bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
+// Sends the HVAC task the start messages that bring it from its start state to running or
+// stopped; false when one could not be sent.
+constexpr int HVAC_TASK = 204;
+bool Send_hvac_starts(int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (Start_task(hvacid, HVAC_TASK) != 0) return false;
+    return true;
+}
+bool Starth(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_start()); }
+bool Stoph(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_stop()); }
 bool Startl(const char*, line_reader*) { return Lite_console_start(); }
 bool Stopl(const char*, line_reader*) { return Lite_console_stop(); }
+bool Cancel_alt(const char*, line_reader*)
+{
+    Cancel_alt_mode();
+    return true;
+}
 bool Startb(const char*, line_reader*) { return Bool_console_start(); }
 bool Stopb(const char*, line_reader*) { return Bool_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
@@ -185,12 +205,12 @@ const console_command console_commands[] = {
     {"DBMEM", MODE_BOTH, Dbmem_command},
     {"BROWSEPARAM", MODE_BOTH, Browseparam_command},
     {"LISTPARAM", MODE_BOTH, Listparam_command},
-    {"LISTSCREEN", MODE_BOTH, Not_available},
+    {"LISTSCREEN", MODE_BOTH, Listscreen_command},
     {"VARS", MODE_BOTH, Vars_command},
     {"STARTR", MODE_38, Startr},
     {"STOPR", MODE_38, Stopr},
-    {"STARTH", MODE_38, Not_available},
-    {"STOPH", MODE_38, Not_available},
+    {"STARTH", MODE_38, Starth},
+    {"STOPH", MODE_38, Stoph},
     {"STARTL", MODE_38, Startl},
     {"STOPL", MODE_38, Stopl},
     {"STARTB", MODE_38, Startb},
@@ -236,7 +256,7 @@ const console_command console_commands[] = {
     {"VIEW", MODE_BOTH, View_command},
     {"VIEWNUM", MODE_BOTH, Viewnum_command},
     {"VIEWSTR", MODE_BOTH, Viewstr_command},
-    {"CANCELALTMODE", MODE_BOTH, Not_available},
+    {"CANCELALTMODE", MODE_BOTH, Cancel_alt},
     {"MON", MODE_BOTH, Mon},
     {"DBTXT", MODE_BOTH, [](const char*, line_reader*) { return Dbtxt_generate(); }},
     {"PHRTXT", MODE_BOTH, [](const char*, line_reader*) { return Phrtxt_generate(); }},

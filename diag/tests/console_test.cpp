@@ -143,16 +143,6 @@ TEST_F(Console, ModeGatesCommandsOfTheOtherMode)
     }
 }
 
-TEST_F(Console, ACommandNotInThisBuildFailsWithAnError)
-{
-    EXPECT_FALSE(Run("starth;pidx 1002"));
-    EXPECT_EQ(Lines_with("ERROR: STARTH is not available yet"), 1);
-    EXPECT_EQ(Lines_with("Db_pidx"), 0);
-    unit_type = UNIT_GATEWAY;
-    EXPECT_FALSE(Run("cancelaltmode"));
-    EXPECT_EQ(Lines_with("ERROR: CANCELALTMODE is not available yet"), 1);
-}
-
 TEST_F(Console, HelpWritesTheTextsOfTheModeAndSucceeds)
 {
     EXPECT_TRUE(Run("help;pidx 1002"));
@@ -181,7 +171,7 @@ TEST_F(Console, AWordGivenByTheMenuRunsWithoutAReader)
 {
     EXPECT_TRUE(Session_command("pidx", nullptr));
     EXPECT_EQ(Lines_with("Db_pidx(0) = -1"), 1);
-    EXPECT_FALSE(Session_command("stoph", nullptr));
+    EXPECT_TRUE(Session_command("stoph", nullptr));
 }
 
 TEST_F(Console, ALineTooLongForTheReaderFailsTheRun)

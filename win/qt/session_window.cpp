@@ -27,7 +27,7 @@
 #include "win/firmware_port.h"
 #include "win/lcd_commands.h"
 #include "win/menu_registry.h"
-#include "win/phrase_tools_least.h"
+#include "win/wexo_port.h"
 #include "win/program.h"
 #include "win/qt/phrase_menus.h"
 #include "win/session.h"

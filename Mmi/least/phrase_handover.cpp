@@ -1,4 +1,0 @@
-// No field-reference editor runs beside the desktop edition yet: nothing to send.
-#include "Mmi/least/phrase_handover.h"
-
-void SendPhraseTablesToWexo() {}
