@@ -25,7 +25,7 @@
 #include "Mmi/editor.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/least/alt_display.h"
+#include "diag/service/alt_screens.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"

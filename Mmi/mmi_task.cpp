@@ -23,7 +23,7 @@
 #include "history/trend_requests.h"
 #include "network/nodes/node_requests.h"
 #include "text/output_log.h"
-#include "Mmi/least/alt_display.h"
+#include "diag/service/alt_screens.h"
 #include "network/least/user_connection.h"
 #include "Mmi/message_box.h"
 #include "Mmi/moi.h"

@@ -22,7 +22,7 @@
 #include "Mmi/editor.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/least/alt_display.h"
+#include "diag/service/alt_screens.h"
 #include "network/least/user_connection.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"

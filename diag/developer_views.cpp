@@ -7,7 +7,7 @@
 
 #include "Database/engine_types.h"
 #include "diag/directory_view.h"
-#include "diag/least/alt_settings.h"
+#include "diag/service/alt_screens.h"
 #include "diag/param_listings.h"
 
 char view_text_buf[VIEW_TEXT_SIZE];

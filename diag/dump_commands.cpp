@@ -20,7 +20,7 @@
 #include "diag/console.h"
 #include "diag/param_listings.h"
 #include "Database/load.h"
-#include "diag/least/alt_settings.h"
+#include "diag/service/alt_screens.h"
 #include "flash/file_layer.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"

@@ -22,7 +22,7 @@
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "diag/least/alt_settings.h"
+#include "diag/service/alt_screens.h"
 #include "text/phrase_lists.h"
 #include "kernel/date_rec.h"
 #include "kernel/task.h"

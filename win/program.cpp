@@ -21,7 +21,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
-#include "diag/least/alt_settings.h"
+#include "diag/service/alt_screens.h"
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/moi.h"

@@ -1,5 +1,5 @@
-// What the user-interface task needs of the alternate display mode and the screen history, in
-// their least working forms: the alternate mode stays off and the start screen is the main menu.
+// What the user-interface task needs of the screen history and the upgrade checks, in their
+// least working forms.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,5 @@
 
 struct task_msg;
 
-void Make_alt_key_sequence();     // leaves both rows of key_seq_alt empty
-void Toggle_alt_mode();
-void Cancel_alt_mode();
-uint8_t Alt_translate_click(uint8_t key);
-extern uint8_t back_door_open;
 extern uint8_t view_code_entered;
 extern int32_t miso_ro_upgrade_errors;

@@ -18,6 +18,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/least/task_services.h"
+#include "diag/service/alt_screens.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
 #include "Mmi/put/least/screen_lists.h"

@@ -18,6 +18,7 @@
 #include "Database/tests/engine_fixture.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/least/task_services.h"
+#include "diag/service/alt_screens.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "kernel/system.h"

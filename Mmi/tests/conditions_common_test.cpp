@@ -8,6 +8,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
 #include "Mmi/least/task_services.h"
+#include "diag/service/alt_screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
 

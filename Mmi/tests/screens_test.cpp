@@ -14,7 +14,7 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/least/alt_display.h"
+#include "diag/service/alt_screens.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"

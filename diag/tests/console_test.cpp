@@ -8,7 +8,12 @@
 
 #include "diag/console.h"
 #include "diag/tests/console_fixture.h"
+#include "hvac/hvac_task.h"
+#include "kernel/message.h"
+#include "kernel/smon.h"
 #include "kernel/system.h"
+#include "kernel/task.h"
+#include "platform/loop.h"
 
 using console_test::boxes;
 using console_test::Console;
@@ -143,14 +148,35 @@ TEST_F(Console, ModeGatesCommandsOfTheOtherMode)
     }
 }
 
-TEST_F(Console, ACommandNotInThisBuildFailsWithAnError)
+// STARTH brings the HVAC task to running from any start state, STOPH to stopped, each with only
+// the start messages its state needs; both succeed.
+TEST_F(Console, HvacStartAndStopReachTheirStateFromAnyState)
 {
-    EXPECT_FALSE(Run("starth;pidx 1002"));
-    EXPECT_EQ(Lines_with("ERROR: STARTH is not available yet"), 1);
-    EXPECT_EQ(Lines_with("Db_pidx"), 0);
-    unit_type = UNIT_GATEWAY;
-    EXPECT_FALSE(Run("cancelaltmode"));
-    EXPECT_EQ(Lines_with("ERROR: CANCELALTMODE is not available yet"), 1);
+    struct row {
+        const char* command;
+        int state_before, state_after;
+    };
+    const row rows[] = {
+        {"starth", 0, 2}, {"starth", 1, 2}, {"starth", 2, 2}, {"starth", 3, 2},
+        {"stoph", 0, 0},  {"stoph", 1, 3},  {"stoph", 2, 3},  {"stoph", 3, 3},
+    };
+    platform::Loop_init(platform::Clock_mode::virtual_time, 1700000000);
+    Reset_task_table();
+    Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+    Kernel_start();
+    for (const row& r : rows) {
+        Hvac_install();
+        for (int i = 0; i < r.state_before; ++i) Start_task(hvacid, 204);
+        while (Run_pending_task() != 0) {
+        }
+        ASSERT_EQ(HVAC_init_message_count, r.state_before);
+        EXPECT_TRUE(Run(r.command)) << r.command << " from " << r.state_before;
+        while (Run_pending_task() != 0) {
+        }
+        EXPECT_EQ(HVAC_init_message_count, r.state_after) << r.command << " from " << r.state_before;
+    }
+    Hvac_install();
+    Reset_task_table();
 }
 
 TEST_F(Console, HelpWritesTheTextsOfTheModeAndSucceeds)
@@ -181,7 +207,7 @@ TEST_F(Console, AWordGivenByTheMenuRunsWithoutAReader)
 {
     EXPECT_TRUE(Session_command("pidx", nullptr));
     EXPECT_EQ(Lines_with("Db_pidx(0) = -1"), 1);
-    EXPECT_FALSE(Session_command("stoph", nullptr));
+    EXPECT_TRUE(Session_command("stoph", nullptr));
 }
 
 TEST_F(Console, ALineTooLongForTheReaderFailsTheRun)

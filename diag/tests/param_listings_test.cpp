@@ -11,7 +11,7 @@
 
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "diag/least/alt_settings.h"
+#include "diag/service/alt_screens.h"
 #include "diag/param_listings.h"
 #include "diag/tests/console_fixture.h"
 
