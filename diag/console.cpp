@@ -199,7 +199,7 @@ const console_command console_commands[] = {
     {"DBMEM", MODE_BOTH, Dbmem_command},
     {"BROWSEPARAM", MODE_BOTH, Browseparam_command},
     {"LISTPARAM", MODE_BOTH, Listparam_command},
-    {"LISTSCREEN", MODE_BOTH, Not_available},
+    {"LISTSCREEN", MODE_BOTH, Listscreen_command},
     {"VARS", MODE_BOTH, Vars_command},
     {"STARTR", MODE_38, Startr},
     {"STOPR", MODE_38, Stopr},

@@ -5,12 +5,12 @@
 // the summary into a place reserved after the heading once the total is known.
 #include "diag/directory_view.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 
 #include "Mmi/dispatch.h"
+#include "diag/developer_views.h"
 #include "diag/param_listings.h"
 #include "flash/dirent.h"
 #include "flash/file_layer.h"
@@ -48,20 +48,6 @@ constexpr file_filter filters[FILTER_COUNT] = {
 };
 constexpr const char* actions[ACTION_COUNT] = {"Directory", "Del 1st file", "Del 1st - end"};
 
-// Appends to view_text_buf, always within it and terminated.
-struct view_writer {
-    int len = 0;
-    void Put(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
-    {
-        if (len >= VIEW_TEXT_SIZE - 1) return;
-        va_list ap;
-        va_start(ap, fmt);
-        const int n = std::vsnprintf(view_text_buf + len, size_t(VIEW_TEXT_SIZE - len), fmt, ap);
-        va_end(ap);
-        if (n > 0) len = std::min(len + n, VIEW_TEXT_SIZE - 1);
-    }
-};
-
 // One open folder of the walk: its stream and its path with a separator at the end.
 struct walk_level {
     diag::DIR* dir;
@@ -94,7 +80,7 @@ void Ffs_listed_folder(char* out, int size, int f)
 
 void View_ffs_directory(int f, int b, int a)
 {
-    view_writer w;
+    view_text w;
     view_text_buf[0] = 0;
     if (f < 1 || f > FILTER_COUNT) {
         w.Put("%s", "*** Error, bad file mask ***");

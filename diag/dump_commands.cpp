@@ -21,6 +21,7 @@
 #include "diag/param_listings.h"
 #include "Database/load.h"
 #include "diag/service/alt_screens.h"
+#include "diag/service/screen_browser.h"
 #include "flash/file_layer.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
@@ -330,6 +331,14 @@ bool Listparam_command(const char*, line_reader*)
 {
     char* text = Browse_text_area();
     List_params(text, nullptr, alt_browse_pnum, BROWSE_ROWS, Browse_text_size());
+    Print_in_pieces(text);
+    return true;
+}
+
+bool Listscreen_command(const char*, line_reader*)
+{
+    char* text = Browse_text_area();
+    List_screens(text, -1, alt_browse_snum, BROWSE_ROWS, size_t(Browse_text_size()));
     Print_in_pieces(text);
     return true;
 }

@@ -103,6 +103,14 @@ int32_t Clear_access_code()
     return code >= 1 && code <= VIEW_LIMIT ? code : -1;
 }
 
+// True when the user of this connection has the supervisor level (0); an unreadable level
+// counts as no right.
+bool Supervisor_connection()
+{
+    const int32_t level = Db_getval(syst_auth_level, int(this_uconn));
+    return last_get_err == AOK && level == 0;
+}
+
 bool Is_flip_key(uint8_t key)
 {
     return key == ALT_KEY_PLUSMINUS || (key >= ALT_KEY_LEFT && key <= ALT_KEY_DOWN) || key == ALT_KEY_PREV ||
@@ -235,7 +243,7 @@ void Alt_clear_key()
             alt_clear_state = CLEAR_CHOOSING;
             return;
         }
-        if (entry->code == CLEAR_AUDIT_TRAIL && Db_getval(syst_auth_level, int(this_uconn)) != 0) {
+        if (entry->code == CLEAR_AUDIT_TRAIL && !Supervisor_connection()) {
             alt_entry_value = -1;
             alt_clear_state = CLEAR_RESULT;
             return;

@@ -49,14 +49,18 @@ protected:
         cur_lcd_frame = &lcd_alt_frame;
         alt_display_mode = 0;
         Alt_screens_ready();
+        saved_uconn_ = this_uconn;
+        this_uconn = 1;
         Output_printf_at(-1, -1, "%s", "");
     }
     void TearDown() override
     {
         Reset_task_table();
         Set_alt_screen(ALT_SCREEN_MAIN);
+        this_uconn = saved_uconn_;
         Console::TearDown();
     }
+    uint8_t saved_uconn_ = 0;
     // Presses the keys (text characters stand for their own codes), then draws the screen.
     static void Keys(std::initializer_list<int> keys)
     {
@@ -182,16 +186,21 @@ TEST_F(Screens, ClearShowsTheQuestionAndRefusesTheAuditTrailBelowSupervisor)
     Keys({'+'});
     EXPECT_EQ(Row(11).substr(0, 25), "OK to Clear Error Log? Ye");
 
-    ASSERT_EQ(Db_putval(2, syst_auth_level, int(this_uconn)), AOK);
-    ASSERT_EQ(Db_puts("", dbsy_simple_global_command), AOK);
-    Set_alt_screen(ALT_SCREEN_CLEAR);
-    Alt_select(7);
-    Keys({ALT_KEY_ENTER, '+', ALT_KEY_ENTER});
-    EXPECT_EQ(alt_clear_state, CLEAR_RESULT);
-    EXPECT_EQ(alt_entry_value, -1);
-    EXPECT_EQ(Command(), "");
-    EXPECT_EQ(Row(11).substr(0, 35), "Not authorized (must be Supervisor)");
-    EXPECT_EQ(Row(0).substr(0, 12), "NOT Cleared ");
+    // Below supervisor, and with a level that cannot be read, nothing is cleared.
+    for (const uint8_t uconn : {uint8_t(1), uint8_t(0)}) {
+        ASSERT_EQ(Db_putval(uconn == 1 ? 2 : 0, syst_auth_level, 1), AOK);
+        this_uconn = uconn;
+        ASSERT_EQ(Db_puts("", dbsy_simple_global_command), AOK);
+        Set_alt_screen(ALT_SCREEN_CLEAR);
+        Alt_select(7);
+        Keys({ALT_KEY_ENTER, '+', ALT_KEY_ENTER});
+        EXPECT_EQ(alt_clear_state, CLEAR_RESULT);
+        EXPECT_EQ(alt_entry_value, -1);
+        EXPECT_EQ(Command(), "");
+        EXPECT_EQ(Row(11).substr(0, 35), "Not authorized (must be Supervisor)");
+        EXPECT_EQ(Row(0).substr(0, 12), "NOT Cleared ");
+    }
+    this_uconn = 1;
 }
 
 TEST_F(Screens, ClearingTheDatabaseNeedsTheConfiguredCode)
