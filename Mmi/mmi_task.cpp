@@ -591,30 +591,6 @@ int Hidden_key_sequence(int which, uint8_t* keys)
     return s.count;
 }
 
-bool Match_alt_key_sequence(uint8_t key)
-{
-    if (key_idx_alt < 0 || key_idx_alt >= KEY_SEQ_ALT_ROW - 1) key_idx_alt = 0;
-    int16_t* row[2] = {key_seq_alt, key_seq_alt + KEY_SEQ_ALT_ROW};
-    const bool hit[2] = {row[0][key_idx_alt] == key, row[1][key_idx_alt] == key};
-    if (!hit[0] && !hit[1]) {
-        key_idx_alt = 0;
-        return false;
-    }
-    ++key_idx_alt;
-    if (hit[0] && row[0][key_idx_alt] == KEY_SEQ_END) {
-        // After the first full entry, the first key alone toggles the mode.
-        if (key_idx_alt > 1) row[0][1] = KEY_SEQ_END;
-        key_idx_alt = 0;
-        Toggle_alt_mode();
-        back_door_open = 1;
-        return true;
-    }
-    for (int r = 0; r < 2; ++r)
-        if (!hit[r]) row[r][key_idx_alt] = -1;
-    if (key_idx_alt == 1) Make_alt_key_sequence();
-    return false;
-}
-
 void Mmit_task(task_msg* msg)
 {
     Mark_task_running(mmiid);

@@ -5,8 +5,6 @@
 // A run sets the owner of its error boxes, turns ";" into line ends and reads the text with
 // the line reader (comments removed). Each line's first token names a command; the exact
 // names are looked up in `console_commands`, then the parameter access families by pattern.
-// Commands whose subsystem is not in this build stay in the table (and in HELP): running one
-// reports that it is not available yet and fails, so a run never claims work it did not do.
 #include "diag/console.h"
 #include "diag/link_commands.h"
 
@@ -40,6 +38,7 @@
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "diag/service/alt_screens.h"
 
 void* session_owner_window = nullptr;
 int session_key = 0;
@@ -150,7 +149,6 @@ struct console_command {
 };
 
 bool Help_command(const char*, line_reader*);
-bool Not_available(const char* word, line_reader*);
 bool Getbp(const char*, line_reader* r) { return Getbp_command(r); }
 bool Checkbp(const char*, line_reader* r) { return Checkbp_command(r); }
 bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
@@ -172,6 +170,11 @@ bool Starth(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_mess
 bool Stoph(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_stop()); }
 bool Startl(const char*, line_reader*) { return Lite_console_start(); }
 bool Stopl(const char*, line_reader*) { return Lite_console_stop(); }
+bool Cancel_alt(const char*, line_reader*)
+{
+    Cancel_alt_mode();
+    return true;
+}
 bool Startb(const char*, line_reader*) { return Bool_console_start(); }
 bool Stopb(const char*, line_reader*) { return Bool_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
@@ -250,7 +253,7 @@ const console_command console_commands[] = {
     {"VIEW", MODE_BOTH, View_command},
     {"VIEWNUM", MODE_BOTH, Viewnum_command},
     {"VIEWSTR", MODE_BOTH, Viewstr_command},
-    {"CANCELALTMODE", MODE_BOTH, Not_available},
+    {"CANCELALTMODE", MODE_BOTH, Cancel_alt},
     {"MON", MODE_BOTH, Mon},
     {"DBTXT", MODE_BOTH, [](const char*, line_reader*) { return Dbtxt_generate(); }},
     {"PHRTXT", MODE_BOTH, [](const char*, line_reader*) { return Phrtxt_generate(); }},
@@ -294,12 +297,6 @@ bool Help_command(const char*, line_reader*)
              "If there are no input values, nothing will be written (error msg pops up).\n");
     PcPrintf("%s\n\n", std::string(77, '-').c_str());
     return true;
-}
-
-bool Not_available(const char* word, line_reader*)
-{
-    PcPrintf("ERROR: %s is not available yet in this build\n", word);
-    return false;
 }
 
 const console_command* Find_command(const char* word)

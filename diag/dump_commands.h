@@ -23,7 +23,7 @@ bool Dbmem_command(const char* word, line_reader* reader);
 bool Browseparam_command(const char* word, line_reader* reader);
 // LISTPARAM: writes the database table from the browsed parameter on. Always succeeds.
 bool Listparam_command(const char* word, line_reader* reader);
-// The screen list from the browsed screen on (the text of the Screen list service screen).
+// LISTSCREEN: writes the screen list from the browsed screen on. Always succeeds.
 bool Listscreen_command(const char* word, line_reader* reader);
 // VARS: writes the unit-addressing globals. Always succeeds.
 bool Vars_command(const char* word, line_reader* reader);

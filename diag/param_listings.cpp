@@ -147,7 +147,8 @@ bool Make_object(object& ob, int pnum)
     if (!v) return false;
     ob.view = v;
     ob.memview = pnum == MEMORY_VIEW;
-    if (ob.memview && bo_index >= 0) ob.peek = sim_var_table[bo_index].type;
+    if (ob.memview && memory_view_type < PEEK_TYPE_COUNT) ob.peek = memory_view_type;
+    else if (ob.memview && bo_index >= 0) ob.peek = sim_var_table[bo_index].type;
     ob.storage = ob.peek < PEEK_TYPE_COUNT ? peek_type_table[ob.peek].storage : v->type;
     ob.esize = ob.peek < PEEK_TYPE_COUNT ? peek_type_table[ob.peek].size : std::max(int(v->esize), 1);
     ob.base = v->data;
@@ -438,6 +439,19 @@ int Point_label(text_out& o, int point_class, int index, int c, bool heading, bo
 }
 
 }  // namespace
+
+bool Param_line_dims(int pnum, int ids[3], int counts[3])
+{
+    for (int i = 0; i < 3; ++i) ids[i] = -1, counts[i] = 0;
+    object ob;
+    if (!Make_object(ob, pnum)) return false;
+    for (int i = 0; i < ob.ndims; ++i) {
+        if (ob.slot_of[i] < 0) continue;
+        ids[ob.slot_of[i]] = ob.ids[i];
+        counts[ob.slot_of[i]] = ob.counts[i];
+    }
+    return true;
+}
 
 int Dim_count(int d)
 {

@@ -88,6 +88,9 @@ extern uint16_t bo_firstaddr, bo_finaladdr, bo_firstname, bo_finalname;
 extern uint16_t bo_dimstart[][3];
 // The record the memory view shows; -1 until the orders are built.
 extern int32_t bo_index;
+// The type the memory view shows its bytes as (index into peek_type_table); 0xFF: the type of
+// the record bo_index.
+extern uint8_t memory_view_type;
 // The base from which the memory view counts offsets.
 extern uintptr_t peek_seg;
 
@@ -132,6 +135,11 @@ void Dims_text(char* out, int size, int pidx);
 // label (0, 1 or 2); a task row label clears *underline.
 int Format_dim_index_label(char* out, int size, bool* underline, int pnum, int dim, int index,
                            int width, int column_width, bool heading);
+
+// The dimension ids and element counts that the description of pnum (a parameter or a view)
+// places on its groups, rows and columns lines (index 0, 1, 2); id -1 and count 0 where a line
+// shows none. False, with every line empty, for a number that names neither.
+bool Param_line_dims(int pnum, int ids[3], int counts[3]);
 
 // Refreshes the titles and captions of the views whose text depends on the current state.
 void Update_view_titles(int pnum, const alt_dim_array* dims);

@@ -37,6 +37,7 @@ uint16_t bo_firstaddr = VAR_COUNT, bo_finaladdr = VAR_COUNT, bo_firstname = VAR_
          bo_finalname = VAR_COUNT;
 uint16_t bo_dimstart[VAR_COUNT][3];
 int32_t bo_index = -1;
+uint8_t memory_view_type = 0xFF;
 uintptr_t peek_seg = 0;
 
 #define VAR0(v, t) {&(v), #v, {1, 1, 1}, t, 0}
@@ -149,6 +150,7 @@ bool Show_memory_variable(int rec)
         alt_watch_dim.index[ALT_DIM_FIRST_SPECIAL + i] = alt_browse_dim.index[ALT_DIM_FIRST_SPECIAL + i];
     }
     bo_index = rec;
+    memory_view_type = 0xFF;
     return true;
 }
 

@@ -51,6 +51,8 @@ const int16_t key_seq_alt_service[KEY_SEQ_ALT_ROW] = {
     ALT_KEY_SHIFT_HOME, '7', '3', '9', '1', '6', KEY_SEQ_END};
 
 bool screens_installed = false;
+// Set once the full sequence was entered: from then on shifted Home alone toggles the mode.
+bool sequence_shortened = false;
 
 // ---- Main menu ----
 
@@ -106,6 +108,30 @@ void Alt_screens_ready()
     Alt_install_view_screen(AltScreenTable[ALT_SCREEN_VIEW_OUTPUT]);
 }
 
+void Alt_screens_reset()
+{
+    screens_installed = false;
+    Alt_screens_ready();
+    alt_screen_index = alt_prev_screen = ALT_SCREEN_MAIN;
+    alt_selected = 0;
+    Alt_clear_entry();
+    alt_hex_cursor = 0;
+    alt_click_key = 0;
+    alt_view_toprow = alt_view_leftcol = 1;
+    alt_browse_pnum = alt_watch_pnum = 4941;
+    alt_browse_snum = 1;
+    alt_watch_option = -1;
+    back_door_open = 0;
+    key_idx_alt = 0;
+    sequence_shortened = false;
+    if (alt_display_mode) {
+        alt_display_mode = 0;
+        lcd_display.alternate = 0;
+        cur_lcd_frame = &lcd_normal_frame;
+    }
+    Make_alt_key_sequence();
+}
+
 // ---- Settings ----
 
 bool Alt_pnum_valid(int32_t pnum)
@@ -159,7 +185,7 @@ int32_t Service_alt_code()
 void Make_alt_key_sequence()
 {
     key_seq_alt[0] = ALT_KEY_SHIFT_HOME;
-    if (key_seq_alt_shortcut) {
+    if (key_seq_alt_shortcut || sequence_shortened) {
         key_seq_alt[1] = KEY_SEQ_END;
         return;
     }
@@ -172,6 +198,35 @@ void Make_alt_key_sequence()
     }
     key_seq_alt[6] = KEY_SEQ_END;
     std::memcpy(Key_seq_alt_fixed(), key_seq_alt_service, sizeof key_seq_alt_service);
+}
+
+bool Match_alt_key_sequence(uint8_t key)
+{
+    if (key_idx_alt < 0 || key_idx_alt >= KEY_SEQ_ALT_ROW - 1) key_idx_alt = 0;
+    int16_t* daily = key_seq_alt;
+    int16_t* fixed = Key_seq_alt_fixed();
+    const bool hit_daily = daily[key_idx_alt] == key, hit_fixed = fixed[key_idx_alt] == key;
+    if (!hit_daily && !hit_fixed) {
+        key_idx_alt = 0;
+        return false;
+    }
+    ++key_idx_alt;
+    // Both rows end at the same place, so the first row's end marks completion for either code.
+    if (daily[key_idx_alt] == KEY_SEQ_END) {
+        if (key_idx_alt > 1) {
+            daily[1] = KEY_SEQ_END;
+            sequence_shortened = true;
+        }
+        key_idx_alt = 0;
+        Toggle_alt_mode();
+        back_door_open = 1;
+        return true;
+    }
+    // The row that missed this key can no longer complete in this attempt.
+    if (!hit_daily) daily[key_idx_alt] = -1;
+    if (!hit_fixed) fixed[key_idx_alt] = -1;
+    if (key_idx_alt == 1) Make_alt_key_sequence();
+    return false;
 }
 
 void Toggle_alt_mode()

@@ -83,6 +83,9 @@ enum : uint8_t {
 extern alt_screen_rec AltScreenTable[ALT_SCREEN_COUNT];
 // Fills every slot of the table through its install function, once; later calls do nothing.
 void Alt_screens_ready();
+// Puts the mode and the screens back to their start state (display off, main menu, no
+// selections, sequence not shortened, built-in settings); used by a fresh start.
+void Alt_screens_reset();
 
 // Install functions of slots 8 to 11: each fills its record (items, operations). Defined by
 // the files of those screens.

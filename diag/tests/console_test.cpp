@@ -179,6 +179,25 @@ TEST_F(Console, HvacStartAndStopReachTheirStateFromAnyState)
     Reset_task_table();
 }
 
+// Every command of the console is built: the ones that came last answer in both modes they
+// exist in, and none says it is not available.
+TEST_F(Console, NoCommandIsLeftUnavailable)
+{
+    platform::Loop_init(platform::Clock_mode::virtual_time, 1700000000);
+    Reset_task_table();
+    Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+    Kernel_start();
+    Hvac_install();
+    for (const char* word : {"starth", "stoph", "listscreen", "cancelaltmode"}) {
+        EXPECT_TRUE(Run(word)) << word;
+        while (Run_pending_task() != 0) {
+        }
+    }
+    EXPECT_EQ(Lines_with("not available"), 0);
+    Hvac_install();
+    Reset_task_table();
+}
+
 TEST_F(Console, HelpWritesTheTextsOfTheModeAndSucceeds)
 {
     EXPECT_TRUE(Run("help;pidx 1002"));
