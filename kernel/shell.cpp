@@ -46,7 +46,12 @@ void Default_grid_scroll_bar(const grid_scroll_bar_rec*) {}
 void Default_grid_scroll_pos(int32_t) {}
 // Without a desktop there are no menus to re-text, no editor to tell and no session window.
 void Default_relabel_for_language() {}
-void Default_send_to_wexo(int, int, int, const void*) {}
+// A notification goes to the editor through the editor service when one is connected.
+void Default_send_to_wexo(int code, int kind, int size, const void* data)
+{
+    if (size < 0 || !Shell().wexo_present()) return;
+    Shell().wexo_record(uint32_t(kind) << 16 | uint32_t(code & 0xFFFF), data, uint32_t(size));
+}
 bool Default_use_session() { return false; }
 int Default_display_language_setting() { return 0; }
 
