@@ -55,12 +55,10 @@ struct position {
 // its board-point reference, a networked device by its node address.
 bool Find_in_circuits(uint16_t pnum, const bp_addr& point, position* at)
 {
-    // Sensors and generic devices are held as point references, the other devices by address.
-    const bool sensor = point.type == TYPE_SI || point.type == TYPE_GN;
     for (int sg = 1; sg <= SUCTION_GROUPS; ++sg)
         for (int ct = 1; ct <= CIRCUITS; ++ct)
             for (int ca = 1; ca <= CASES; ++ca)
-                if (sensor ? Db_checkbp(pnum, sg, ct, ca) == point.bpidx : Db_getval(pnum, sg, ct, ca) == point.node) {
+                if (Db_checkbp(pnum, sg, ct, ca) == point.bpidx) {
                     *at = {sg, ct, ca};
                     return true;
                 }

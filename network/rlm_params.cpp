@@ -247,14 +247,7 @@ uint16_t Rlm_raw16_at_point(uint16_t pnum, uint8_t bpidx)
 
 uint8_t Rlm_generic_point(bp_addr* out, uint16_t pnum, int i1, int i2, int i3)
 {
-    const int dims = Db_pinfo(11, pnum);
-    const uint8_t b = dims == 1 ? Db_checkbp(pnum, i1) : dims == 2 ? Db_checkbp(pnum, i1, i2) : Db_checkbp(pnum, i1, i2, i3);
-    *out = bp_addr{};
-    out->type = BP_INVALID;
-    if (b == 0 || b > RLM_GN_NODES) return 0;
-    Bp_from_bpidx(out, TYPE_GN, b);
-    out->bpidx = b;
-    return out->node != 0 ? b : 0;
+    return Rlm_node_point(out, TYPE_GN, pnum, i1, i2, i3);
 }
 
 int Rlm_case_of_selector(int selector) { return selector >= 0x1A && selector <= 0x1C ? selector - 0x18 : 1; }
@@ -262,14 +255,13 @@ int Rlm_case_of_selector(int selector) { return selector >= 0x1A && selector <= 
 uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2, int i3)
 {
     const int dims = Db_pinfo(11, pnum);
-    const int32_t addr = dims == 1 ? Db_getval(pnum, i1) : dims == 2 ? Db_getval(pnum, i1, i2) : Db_getval(pnum, i1, i2, i3);
-    if (last_get_err != AOK || addr <= 0 || addr > 255) {
-        *out = bp_addr{};
-        out->type = BP_INVALID;
-        return 0;
-    }
-    Bp_from_node(out, type, uint8_t(addr));
-    return out->type == BP_INVALID ? 0 : out->bpidx;
+    const uint8_t b = dims == 1 ? Db_checkbp(pnum, i1) : dims == 2 ? Db_checkbp(pnum, i1, i2) : Db_checkbp(pnum, i1, i2, i3);
+    *out = bp_addr{};
+    out->type = BP_INVALID;
+    if (b == 0) return 0;
+    Bp_from_bpidx(out, type, b);
+    out->bpidx = b;
+    return out->node != 0 ? b : 0;
 }
 
 int Rlm_param_read(rlm_request& req)

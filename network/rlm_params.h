@@ -23,16 +23,14 @@ uint16_t Rlm_raw16(int pnum, int i1, int i2 = 0, int i3 = 0);
 uint16_t Rlm_raw16_at_point(uint16_t pnum, uint8_t bpidx);
 
 struct bp_addr;
-// The networked device whose node address a device-address parameter (rf52_addr, rfdm_addr,
-// rfdc_addr, rfgn_addr, rfgn_pack, ...) holds at the indexes, decoded as a point of the type into
-// *out; its bpidx, 0 when the element holds no configured node.
+// The networked device (node 1-120) that a device reference (rf52_addr, rfdm_addr, rfdc_addr,
+// rfgn_addr, rfgn_pack, ...) holds at the indexes (as many as the parameter has), decoded as a
+// point of the type into *out; its bpidx, 0 when the element holds no node with an address.
 uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
 
 // Generic nodes are point indexes 1-120 of point type 16.
 constexpr int RLM_GN_NODES = 120;
-// The generic device that a point reference (rfgn_addr, rfgn_pack, ...) holds at the indexes (as
-// many as the parameter has), decoded into *out; its bpidx, 0 when the element holds no generic
-// node with an address.
+// Rlm_node_point for the generic devices (point type 16).
 uint8_t Rlm_generic_point(bp_addr* out, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
 // The case number (1-4) of a request's case selector byte: 0x1A, 0x1B, 0x1C give 2, 3, 4, other 1.
 int Rlm_case_of_selector(int selector);

@@ -119,4 +119,33 @@ TEST_F(Rlm_case, SubcoolerSensor)
     EXPECT_EQ(Ask(RLM_CASE, {0, 0, UNIT, sub_item[0], sub_item[1], sub_item[2], sub_item[3], 0x1B}).data, want);
 }
 
+// Case controllers of the 52x, Brevane and JQV lines are held as node references: the request that
+// names the node's point and the one that names its circuit position find the same case, and the
+// record carries the node's board-point index (not its network address).
+TEST_F(Rlm_case, NetworkedCaseControllersByPointAndByPosition)
+{
+    struct row {
+        const char* name;
+        int type;
+        int kind;
+        uint16_t reference;
+        int circuit_type;
+    } rows[] = {{"52x", 4, 2, rf52_addr, 2}, {"Brevane", 11, 4, rfdm_addr, 4}, {"JQV", 13, 5, rfdc_addr, 5}};
+    int address = 40;
+    for (const row& r : rows) {
+        Db_putval(r.circuit_type, rfct_type, 2, 1);
+        int node = 0;
+        const std::vector<uint8_t> at = Wire(&node, r.type, ++address, r.reference, 2, 1, 1);
+        ASSERT_NE(node, 0) << r.name;
+        ASSERT_NE(node, address) << r.name << ": the test needs a slot apart from the address";
+        const reply by_point = Ask(RLM_CASE, {0, 0, UNIT, at[0], at[1], at[2], at[3]});
+        ASSERT_FALSE(by_point.data.empty()) << r.name;
+        EXPECT_EQ(by_point[7], node) << r.name;
+        const reply by_position = Ask(RLM_CASE, {0, 0, UNIT, uint8_t(r.kind), 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+        EXPECT_EQ(by_position.data, by_point.data) << r.name;
+        EXPECT_TRUE(Ask(RLM_CASE, {0, 0, UNIT, uint8_t(r.kind), 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}).data.empty())
+            << r.name << ": no node in case 2";
+    }
+}
+
 }  // namespace
