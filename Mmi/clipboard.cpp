@@ -2,11 +2,15 @@
 //
 // Texts are held as the LCD character set has them: one byte per character, or a lead byte
 // and its low byte for a two-byte character; a count of characters therefore walks pairs.
+// Where the shell offers the desktop clipboard, a copy also goes there as Unicode text and a
+// paste takes the desktop's text, so the LCD and other programs share one clipboard.
 #include "Mmi/clipboard.h"
 
 #include <cstddef>
 
+#include "kernel/shell.h"
 #include "text/lcd_charset.h"
+#include "text/lcd_unicode.h"
 
 namespace {
 
@@ -36,12 +40,22 @@ int CopyTextToClipboard(const char* text)
     }
     clip_text[n] = 0;
     clip_len = n;
+    static uint16_t wide[CLIPBOARD_TEXT_MAX + 1];
+    const int count = LcdToUnicode(wide, clip_text, CLIPBOARD_TEXT_MAX);
+    Shell().put_clipboard_text(wide, count);
     return 1;
 }
 
 int PasteClipboardText(char* out, int max_count)
 {
     if (out == nullptr || max_count < 1) return 0;
+    static uint16_t wide[CLIPBOARD_TEXT_MAX + 1];
+    const int limit = max_count < CLIPBOARD_TEXT_MAX ? max_count : CLIPBOARD_TEXT_MAX;
+    const int got = Shell().get_clipboard_text(wide, limit);
+    if (got >= 0) {
+        wide[got < limit ? got : limit] = 0;
+        return UnicodeToLcd(out, wide, 2 * limit);
+    }
     int n = 0;
     int chars = 0;
     while (n < clip_len && chars < max_count) {

@@ -31,7 +31,9 @@ void SendPhraseTablesToWexo();
 // The item at the last clicked cell (mode 30, 158, 31, 159) or the current item (mode 0): copies
 // its phrase name on a left click and tells the editor.
 void SendCursorItemToWexo(int mode);
-// A record from the editor (code word kind x 65536 + code, count bytes of data).
+// A record from the editor (code word kind x 65536 + code, count bytes of data): 1 export,
+// 21 live tracking on or off, 41 go to a field (checked: 4 bytes, a screen and an item within
+// it). Code 61, the phrase reload, is the shell's (Wexo_receive, win/wexo_port.h).
 void OnWexoCopyData(uint32_t code_word, const uint8_t* data, uint32_t count);
 // The full export of the user-interface tables, then the current item.
 void Init_wexo();

@@ -5,8 +5,6 @@
 // A run sets the owner of its error boxes, turns ";" into line ends and reads the text with
 // the line reader (comments removed). Each line's first token names a command; the exact
 // names are looked up in `console_commands`, then the parameter access families by pattern.
-// Commands whose subsystem is not in this build stay in the table (and in HELP): running one
-// reports that it is not available yet and fails, so a run never claims work it did not do.
 #include "diag/console.h"
 #include "diag/link_commands.h"
 
@@ -151,7 +149,6 @@ struct console_command {
 };
 
 bool Help_command(const char*, line_reader*);
-[[maybe_unused]] bool Not_available(const char* word, line_reader*);
 bool Getbp(const char*, line_reader* r) { return Getbp_command(r); }
 bool Checkbp(const char*, line_reader* r) { return Checkbp_command(r); }
 bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
@@ -300,12 +297,6 @@ bool Help_command(const char*, line_reader*)
              "If there are no input values, nothing will be written (error msg pops up).\n");
     PcPrintf("%s\n\n", std::string(77, '-').c_str());
     return true;
-}
-
-bool Not_available(const char* word, line_reader*)
-{
-    PcPrintf("ERROR: %s is not available yet in this build\n", word);
-    return false;
 }
 
 const console_command* Find_command(const char* word)

@@ -11,3 +11,7 @@ void View_ffs_directory(int f, int b, int a);
 // The caption of filter f (1 to 7) and of action a (1 to 3); "" outside.
 const char* Ffs_filter_caption(int f);
 const char* Ffs_action_caption(int a);
+// The patterns of filter f (";"-separated) and the folder it lists (szDbPath, then the filter's
+// subfolder and a separator); "" and the database folder outside 1 to 7.
+const char* Ffs_filter_patterns(int f);
+void Ffs_listed_folder(char* out, int size, int f);

@@ -22,6 +22,7 @@
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "diag/developer_views.h"
 #include "diag/service/alt_screens.h"
 #include "text/phrase_lists.h"
 #include "kernel/date_rec.h"
@@ -588,10 +589,10 @@ void Dims_text(char* out, int size, int pidx)
 void Update_view_titles(int pnum, const alt_dim_array* dims)
 {
     view_rec* v = pnum >= 1 && pnum < PNUM_FIRST ? View_of(pnum) : nullptr;
-    if (!v) return;
-    (void)dims;
+    if (!v || !dims) return;
     // The memory view's title is the variable's name, set when a variable is shown; the other
     // views' titles come with their functions.
+    Update_developer_view_titles(pnum, dims->index);
 }
 
 namespace {

@@ -14,7 +14,7 @@ namespace diag {
 
 namespace {
 
-static_assert(sizeof(platform::Fs_find_data::name) <= NAME_MAX + 1, "a found name fits the entry");
+static_assert(sizeof(platform::Fs_find_data::name) <= DIRENT_NAME_MAX + 1, "a found name fits the entry");
 
 void Take_found(DIR* dirp, const platform::Fs_find_data& data)
 {
@@ -24,7 +24,7 @@ void Take_found(DIR* dirp, const platform::Fs_find_data& data)
     dirp->found_size = data.size;
     dirp->found_mtime = data.mtime;
     std::memset(&dirp->current, 0, sizeof dirp->current);
-    std::strncpy(dirp->current.d_name, dirp->found_name, NAME_MAX);
+    std::strncpy(dirp->current.d_name, dirp->found_name, DIRENT_NAME_MAX);
 }
 
 }  // namespace

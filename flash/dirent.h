@@ -11,10 +11,10 @@
 
 namespace diag {
 
-constexpr int NAME_MAX = 260;
+constexpr int DIRENT_NAME_MAX = 260;
 
 struct dirent {
-    char d_name[NAME_MAX + 1];
+    char d_name[DIRENT_NAME_MAX + 1];
     uint8_t d_end;  // always 0
 };
 

@@ -46,7 +46,12 @@ void Default_grid_scroll_bar(const grid_scroll_bar_rec*) {}
 void Default_grid_scroll_pos(int32_t) {}
 // Without a desktop there are no menus to re-text, no editor to tell and no session window.
 void Default_relabel_for_language() {}
-void Default_send_to_wexo(int, int, int, const void*) {}
+// A notification goes to the editor through the editor service when one is connected.
+void Default_send_to_wexo(int code, int kind, int size, const void* data)
+{
+    if (size < 0 || !Shell().wexo_present()) return;
+    Shell().wexo_record(uint32_t(kind) << 16 | uint32_t(code & 0xFFFF), data, uint32_t(size));
+}
 bool Default_use_session() { return false; }
 int Default_display_language_setting() { return 0; }
 
@@ -147,6 +152,10 @@ void Default_forward_staging_reply(task_msg* msg)
 }
 void Default_send_next_load_file() {}
 int32_t Default_read_setting_int(const char*, const char*) { return 0; }
+bool Default_put_clipboard_text(const uint16_t*, int) { return false; }
+int Default_get_clipboard_text(uint16_t*, int) { return -1; }
+bool Default_wexo_present() { return false; }
+uint32_t Default_wexo_record(uint32_t, const void*, uint32_t) { return 0; }
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -165,6 +174,8 @@ const Shell_services default_services = {
     Default_answer_start_box, Default_send_dde_pct,
     Default_forward_staging_reply, Default_send_next_load_file,
     Default_read_setting_int,
+    Default_put_clipboard_text, Default_get_clipboard_text,
+    Default_wexo_present, Default_wexo_record,
 };
 
 Shell_services installed = default_services;
@@ -217,6 +228,10 @@ void Install_shell_services(const Shell_services& services)
         installed.forward_staging_reply = default_services.forward_staging_reply;
     if (!installed.send_next_load_file) installed.send_next_load_file = default_services.send_next_load_file;
     if (!installed.read_setting_int) installed.read_setting_int = default_services.read_setting_int;
+    if (!installed.put_clipboard_text) installed.put_clipboard_text = default_services.put_clipboard_text;
+    if (!installed.get_clipboard_text) installed.get_clipboard_text = default_services.get_clipboard_text;
+    if (!installed.wexo_present) installed.wexo_present = default_services.wexo_present;
+    if (!installed.wexo_record) installed.wexo_record = default_services.wexo_record;
 }
 
 void Reset_shell_services() { installed = default_services; }

@@ -130,6 +130,18 @@ struct Shell_services {
     // The integer of a key of the settings file, read afresh (section and key as the settings
     // file names them); the default returns 0.
     int32_t (*read_setting_int)(const char* section, const char* key);
+
+    // The desktop clipboard as Unicode text. put takes count 16-bit characters (a NUL follows
+    // them) and answers false when the clipboard cannot be used; get copies at most max
+    // characters into out and returns their count, or -1 when the clipboard holds no text. The
+    // defaults have no desktop clipboard.
+    bool (*put_clipboard_text)(const uint16_t* text, int count);
+    int (*get_clipboard_text)(uint16_t* out, int max);
+    // The field-reference editor: whether it is connected, and one record to it (code word
+    // kind x 65536 + code, count bytes) with its answer, 0 when it refused the record or is not
+    // there. The defaults have no editor.
+    bool (*wexo_present)();
+    uint32_t (*wexo_record)(uint32_t code_word, const void* data, uint32_t count);
 };
 
 // Installs a table; members left empty fall back to the defaults.

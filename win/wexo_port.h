@@ -4,3 +4,9 @@
 
 #include "Mmi/phrase_tools.h"
 #include "Mmi/wexo_link.h"
+
+#include <cstdint>
+
+// A record from the field-reference editor: 61 reloads the phrases (controller mode only),
+// every other code goes to OnWexoCopyData.
+void Wexo_receive(uint32_t code_word, const uint8_t* data, uint32_t count);

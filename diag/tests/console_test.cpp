@@ -8,7 +8,12 @@
 
 #include "diag/console.h"
 #include "diag/tests/console_fixture.h"
+#include "hvac/hvac_task.h"
+#include "kernel/message.h"
+#include "kernel/smon.h"
 #include "kernel/system.h"
+#include "kernel/task.h"
+#include "platform/loop.h"
 
 using console_test::boxes;
 using console_test::Console;
@@ -141,6 +146,56 @@ TEST_F(Console, ModeGatesCommandsOfTheOtherMode)
         ASSERT_EQ(boxes.size(), 1u) << r.line;
         EXPECT_EQ(boxes[0], r.box);
     }
+}
+
+// STARTH brings the HVAC task to running from any start state, STOPH to stopped, each with only
+// the start messages its state needs; both succeed.
+TEST_F(Console, HvacStartAndStopReachTheirStateFromAnyState)
+{
+    struct row {
+        const char* command;
+        int state_before, state_after;
+    };
+    const row rows[] = {
+        {"starth", 0, 2}, {"starth", 1, 2}, {"starth", 2, 2}, {"starth", 3, 2},
+        {"stoph", 0, 0},  {"stoph", 1, 3},  {"stoph", 2, 3},  {"stoph", 3, 3},
+    };
+    platform::Loop_init(platform::Clock_mode::virtual_time, 1700000000);
+    Reset_task_table();
+    Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+    Kernel_start();
+    for (const row& r : rows) {
+        Hvac_install();
+        for (int i = 0; i < r.state_before; ++i) Start_task(hvacid, 204);
+        while (Run_pending_task() != 0) {
+        }
+        ASSERT_EQ(HVAC_init_message_count, r.state_before);
+        EXPECT_TRUE(Run(r.command)) << r.command << " from " << r.state_before;
+        while (Run_pending_task() != 0) {
+        }
+        EXPECT_EQ(HVAC_init_message_count, r.state_after) << r.command << " from " << r.state_before;
+    }
+    Hvac_install();
+    Reset_task_table();
+}
+
+// Every command of the console is built: the ones that came last answer in both modes they
+// exist in, and none says it is not available.
+TEST_F(Console, NoCommandIsLeftUnavailable)
+{
+    platform::Loop_init(platform::Clock_mode::virtual_time, 1700000000);
+    Reset_task_table();
+    Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+    Kernel_start();
+    Hvac_install();
+    for (const char* word : {"starth", "stoph", "listscreen", "cancelaltmode"}) {
+        EXPECT_TRUE(Run(word)) << word;
+        while (Run_pending_task() != 0) {
+        }
+    }
+    EXPECT_EQ(Lines_with("not available"), 0);
+    Hvac_install();
+    Reset_task_table();
 }
 
 TEST_F(Console, HelpWritesTheTextsOfTheModeAndSucceeds)

@@ -14,6 +14,7 @@
 #include "win/keypad_input.h"
 #include "win/lcd_geometry.h"
 #include "win/shell_services.h"
+#include "win/wexo_port.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ void Install_lcd_input_hooks()
     Keypad_input_hooks hooks{};
     hooks.focus_session_command = Focus_session_command;
     hooks.beep = Beep;
-    // send_cursor_item stays empty: the field-reference editor link is not part of this program
-    // yet, so a Ctrl-click with the session window open goes nowhere.
+    // A Ctrl-click with the session window open names the item under the pointer.
+    hooks.send_cursor_item = SendCursorItemToWexo;
     Install_keypad_input_hooks(hooks);
 }
 

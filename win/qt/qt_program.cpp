@@ -31,6 +31,7 @@
 #include "win/qt/lcd_font.h"
 #include "win/qt/lcd_window.h"
 #include "win/qt/session_window.h"
+#include "win/qt/wexo_socket.h"
 
 namespace {
 
@@ -95,7 +96,9 @@ void Install_windowed_services()
     desktop.beep = Beep;
     desktop.pump_messages = Pump;
     Session_window_desktop(&desktop);
-    Install_desktop_services(desktop, nullptr);
+    Shell_services editor_and_clipboard{};
+    Install_wexo_services(&editor_and_clipboard);
+    Install_desktop_services(desktop, &editor_and_clipboard);
     if (useSession) CreateSessionWindow();
     if (script_run) Install_lcd_window_script_hooks();
 }
@@ -156,6 +159,7 @@ int Qt_program_run(const char* argv0, const char* command_line, const Run_option
     Close_board_windows();
     Close_case_sim_window();
     Close_defrost_map();
+    Close_wexo_socket();
     Destroy_session_window();
     Destroy_lcd_window();
     return code;

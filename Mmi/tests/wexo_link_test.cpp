@@ -1,0 +1,182 @@
+// The field-reference editor link: the order of the export and its stop at the first refused
+// record, the id classes it announces, and the checks of the editor's records.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Database/pnum.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/screens.h"
+#include "Mmi/wexo_link.h"
+#include "kernel/bytes.h"
+#include "kernel/shell.h"
+
+namespace {
+
+struct record {
+    uint16_t code, kind;
+    std::vector<uint8_t> bytes;
+};
+std::vector<record> sent;
+std::vector<std::string> trace;
+bool present = true;
+uint32_t refused_word = 0;  // the code word the editor refuses (0: none)
+
+class WexoLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sent.clear();
+        trace.clear();
+        present = true;
+        refused_word = 0;
+        Shell_services s{};
+        s.vprint = [](const char* fmt, va_list ap) {
+            char line[512];
+            const int n = std::vsnprintf(line, sizeof line, fmt, ap);
+            trace.emplace_back(line);
+            return n;
+        };
+        s.wexo_present = [] { return present; };
+        s.wexo_record = [](uint32_t word, const void* data, uint32_t count) -> uint32_t {
+            const auto* b = static_cast<const uint8_t*>(data);
+            sent.push_back({uint16_t(word & 0xFFFF), uint16_t(word >> 16), std::vector<uint8_t>(b, b + count)});
+            return word == refused_word ? 0 : 1;
+        };
+        s.show_message = [](void*, unsigned, const char* text) {
+            trace.emplace_back(std::string("box: ") + text);
+            return IDOK;
+        };
+        Install_shell_services(s);
+        saved_counter_ = mmi_init_counter;
+        mmi_init_counter = 2;
+        bLiveTracking = 0;
+    }
+    void TearDown() override
+    {
+        mmi_init_counter = saved_counter_;
+        bLiveTracking = 0;
+        Register_screen_table(nullptr, 0);
+        Reset_shell_services();
+    }
+    static int Count(uint16_t code)
+    {
+        int n = 0;
+        for (const record& r : sent) n += r.code == code;
+        return n;
+    }
+    uint8_t saved_counter_ = 0;
+};
+
+TEST_F(WexoLink, ExportSendsEveryTableInOrderThenTheCurrentItem)
+{
+    static screen_rec shown{};
+    shown.title = "Shown";
+    static const screen_rec* table[689] = {};
+    table[0] = &shown;
+    Register_screen_table(table, 689);
+    const uint16_t saved_id = current_screen_id;
+    current_screen_id = 5616;
+    Init_wexo();
+    current_screen_id = saved_id;
+    std::vector<uint16_t> order;
+    for (const record& r : sent)
+        if (order.empty() || order.back() != r.code) order.push_back(r.code);
+    EXPECT_EQ(order, (std::vector<uint16_t>{1, 2, 21, 22, 41, 42, 61, 81, 82, 83, 84, 101, 102, 141}));
+    const struct {
+        uint16_t code;
+        int count;
+    } counts[] = {{1, 1}, {2, 1}, {21, 1}, {22, 1}, {41, 1}, {42, 1}, {61, 12}, {81, 1}, {82, 8},
+                  {83, 1}, {84, 1}, {101, 292}, {102, 689}, {141, 1}};
+    for (const auto& c : counts) EXPECT_EQ(Count(c.code), c.count) << c.code;
+
+    const record& ids = sent[4];
+    ASSERT_EQ(ids.code, 41);
+    EXPECT_EQ(ids.kind, 13);
+    ASSERT_EQ(ids.bytes.size(), 52u);
+    EXPECT_EQ(get_u16le(ids.bytes.data() + 2), 7092);
+    EXPECT_EQ(get_u16le(ids.bytes.data() + 48), 7074);
+    EXPECT_EQ(sent[1].bytes.size(), 108u);
+    EXPECT_EQ(sent[2].bytes.size(), 17800u);
+    EXPECT_EQ(sent[3].kind, uint16_t(PARAM_COUNT));
+    EXPECT_EQ(sent[5].bytes.size(), 32u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[5].bytes.data() + 28), 3), "Jap");
+    // The current item, with the shown screen's part: header and title.
+    const record& item = sent.back();
+    ASSERT_EQ(item.bytes.size(), 4u + 64u);
+    EXPECT_EQ(get_u16le(item.bytes.data()), 5616);
+    EXPECT_EQ(item.bytes[2], 'v');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item.bytes.data() + 4 + 28)), "Shown");
+}
+
+TEST_F(WexoLink, ARefusedRecordEndsTheExport)
+{
+    refused_word = 3u << 16 | 61;
+    Init_wexo();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().code, 61);
+    EXPECT_EQ(sent.back().kind, 3);
+    EXPECT_EQ(Count(81), 0);
+    EXPECT_EQ(Count(141), 0);
+}
+
+TEST_F(WexoLink, ExportNeedsTheEditorAndAStartedUserInterface)
+{
+    present = false;
+    Init_wexo();
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0], "ERROR (Init_wexo): Could not find Wexo\n");
+
+    present = true;
+    trace.clear();
+    mmi_init_counter = 1;
+    Init_wexo();
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0], "box: Cannot Init Wexo until MMI Initialization is completed");
+}
+
+TEST_F(WexoLink, EditorRecordsAreCheckedBeforeUse)
+{
+    static screen_rec nine{};
+    nine.field_count = 9;
+    nine.text_count = 2;
+    static const screen_rec* table[689] = {};
+    table[0] = &nine;
+    Register_screen_table(table, 689);
+
+    OnWexoCopyData(1u << 16 | 21, nullptr, 0);
+    EXPECT_EQ(bLiveTracking, 1);
+    OnWexoCopyData(21, nullptr, 0);
+    EXPECT_EQ(bLiveTracking, 0);
+
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* line;
+    } cases[] = {
+        {{0xF0, 0x15, 'v', 0, 0}, "ERROR:  Bad goto_fld msg size: Wexo=5, expecting 4\n"},
+        {{0xF0, 0x15, 'v'}, "ERROR:  Bad goto_fld msg size: Wexo=3, expecting 4\n"},
+        {{0xF0, 0x15, 'v', 9}, "ERROR:  Bad goto_fld: scrMOI=5616 fldfmt=v fldnum=9\n"},
+        {{0xF0, 0x15, 'f', 2}, "ERROR:  Bad goto_fld: scrMOI=5616 fldfmt=f fldnum=2\n"},
+        {{0xF0, 0x15, 's', 1}, "ERROR:  Bad goto_fld: scrMOI=5616 fldfmt=s fldnum=1\n"},
+        {{0xF0, 0x15, 'x', 0}, "ERROR:  Bad goto_fld: scrMOI=5616 fldfmt=x fldnum=0\n"},
+        {{0xF1, 0x15, 'v', 0}, "ERROR:  Bad goto_fld: scrMOI=5617 fldfmt=v fldnum=0\n"},
+        {{0x00, 0x00, 1, 0}, "ERROR:  Bad goto_fld: scrMOI=0 fldfmt=? fldnum=0\n"},
+    };
+    for (const auto& c : cases) {
+        trace.clear();
+        OnWexoCopyData(41, c.bytes.data(), uint32_t(c.bytes.size()));
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_EQ(trace[0], c.line);
+    }
+    trace.clear();
+    OnWexoCopyData(99, nullptr, 0);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
