@@ -24,6 +24,7 @@
 #include "Mmi/put/least/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "kernel/text_utils.h"
 #include "text/phrases.h"
 
 namespace {
@@ -99,26 +100,11 @@ void Draw_one_line(int x, int y, int dx, int dy, int colour)
 
 enum class format_arg { text, integer, real };
 
-// True when fmt holds at most one conversion and that conversion takes `kind`; "%%" passes,
-// '*' and 'n' never do, so a phrase cannot read or write beyond its one argument.
+// A phrase used as a format takes the one argument of its kind, or is shown as it stands.
 bool Format_takes(const char* fmt, format_arg kind)
 {
-    int conversions = 0;
-    for (const char* p = fmt; *p != '\0'; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        if (*p == '\0') return false;
-        const char* accepted = kind == format_arg::text ? "s" : kind == format_arg::integer ? "dicuxX" : "feEgG";
-        if (std::strchr(accepted, *p) == nullptr || ++conversions > 1) return false;
-    }
-    return true;
+    const char* accepted = kind == format_arg::text ? "s" : kind == format_arg::integer ? "dicuxX" : "feEgG";
+    return Format_conversions_ok(fmt, accepted, 1);
 }
 
 #pragma GCC diagnostic push
