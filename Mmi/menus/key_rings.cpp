@@ -721,7 +721,7 @@ uint8_t Keypress_qr7_hvac_detail(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
     if (shown != 5930 && shown != 5931) return 0;
-    if (!Is_step_key(key)) return 1;
+    if (!Is_step_key(key)) return 0;  // other keys (Esc, Home, the cursor) stay with the engine
     update_qr7_now = 1;
     return Step_to_generic_hvac(key);
 }
@@ -730,7 +730,7 @@ uint8_t Keypress_qr7_evap_config(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
     if (shown != 5826 && shown != 5793 && shown != 5794) return 0;
-    if (!Is_step_key(key)) return 1;
+    if (!Is_step_key(key)) return 0;  // other keys (Esc, Home, the cursor) stay with the engine
     update_qr7_now = 1;
     if (shown == 5826) {
         if (Step_evaporator(key, nullptr, nullptr)) Goto_screen(shown);
@@ -754,7 +754,7 @@ uint8_t Keypress_qr7_hvac_config(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
     if (shown != 5926 && shown != 5927 && shown != 5925) return 0;
-    if (!Is_step_key(key)) return 1;
+    if (!Is_step_key(key)) return 0;  // other keys (Esc, Home, the cursor) stay with the engine
     update_qr7_now = 1;
     return Step_to_generic_hvac(key);
 }

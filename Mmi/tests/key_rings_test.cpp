@@ -227,6 +227,14 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
     EXPECT_EQ(cur_dim.index[DIM_AH], 1);
     EXPECT_EQ(Shown(), 5903);
     EXPECT_EQ(Prev_next_hvac_setting(KEY_PGUP), 0);  // not a Munters unit: the engine pages
+
+    // The device grids keep only the previous and next keys; Esc still leaves the screen.
+    Show(5930);
+    EXPECT_EQ(Call_kef(7066, KEY_ESC), 0);
+    Put_at(hvac_cntl_mthd, 7, 2);
+    EXPECT_EQ(Call_kef(7066, KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 2);
+    EXPECT_EQ(Shown(), 5930);
 }
 
 }  // namespace
