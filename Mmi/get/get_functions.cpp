@@ -201,11 +201,6 @@ void Get_VFX_status() { Get_mmi_fld(); }
 void Get_VFX_warning() { Get_mmi_fld(); }
 void Get_RTC_ovrd_num_or_cool_name() { Get_mmi_fld(); }
 void Get_RTC_ovrd_num_or_heat_name() { Get_mmi_fld(); }
-void Get_RTC_RO_auto_man() { Get_mmi_fld(); }
-void Get_RTC_OI_type() { Get_mmi_fld(); }
-void Get_RTC_OI_auto_man() { Get_mmi_fld(); }
-void Get_RTC_SI_auto_man() { Get_mmi_fld(); }
-void Get_RTC_SI_current_val() { Get_mmi_fld(); }
 void Get_RTC_fan_stat() { Get_mmi_fld(); }
 void Get_Bitzer_status() { Get_mmi_fld(); }
 void Get_pattern_index_marker() { Get_mmi_fld(); }
