@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Database/board_points.h"
+#include "Database/converters.h"
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/param_info.h"
@@ -142,8 +143,8 @@ bool Whole_ppm(uint16_t p, int f, int a1)
 {
     if (p == glob_leak_zone_ppm) return true;
     if (p != anlg_current_value) return false;
-    const int32_t size = Db_pinfo(13, boot_anlg_pnum, 1);
-    const int32_t owner = a1 >= 1 && a1 <= size ? Db_getval(boot_anlg_pnum, a1) : 0;
+    int32_t idx[3];
+    const int32_t owner = Db_slot_owner(0, a1, idx);
     return owner == glob_leak_detect || (owner == mis_si && f == 20);
 }
 

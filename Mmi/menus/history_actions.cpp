@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "Database/converters.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/param_info.h"
@@ -68,12 +69,6 @@ struct point_ref {
     int k;  // board point or device number (node types other than the database's)
 };
 
-// Reads an element of a point-owner table, 0 for a number outside it.
-int32_t Owner(uint16_t table, int k)
-{
-    const int32_t size = Db_pinfo(13, table, 1);
-    return k >= 1 && k <= size ? Db_getval(table, k) : 0;
-}
 
 point_ref Resolve(int n)
 {
@@ -87,16 +82,13 @@ point_ref Resolve(int n)
         r.b = Db_getval(hist_ldp_param_args, n, 2);
         r.c = Db_getval(hist_ldp_param_args, n, 3);
     } else {
-        uint16_t p = boot_octl_pnum, d1 = boot_octl_dim1, d2 = boot_octl_dim2, d3 = boot_octl_dim3;
-        if (r.node_type == 0 || r.node_type == 1) {
-            p = boot_digi_pnum, d1 = boot_digi_dim1, d2 = boot_digi_dim2, d3 = boot_digi_dim3;
-        } else if (r.node_type == 2 || r.node_type == 3) {
-            p = boot_anlg_pnum, d1 = boot_anlg_dim1, d2 = boot_anlg_dim2, d3 = boot_anlg_dim3;
-        }
-        r.pnum = uint16_t(Owner(p, r.k));
-        r.a = Owner(d1, r.k);
-        r.b = Owner(d2, r.k);
-        r.c = Owner(d3, r.k);
+        // Board points and devices are named by the parameter that refers to them.
+        const int point_class = r.node_type <= 1 ? 1 : r.node_type <= 3 ? 0 : 2;
+        int32_t idx[3];
+        r.pnum = uint16_t(Db_slot_owner(point_class, r.k, idx));
+        r.a = idx[0];
+        r.b = idx[1];
+        r.c = idx[2];
     }
     r.dims = r.pnum ? Db_pinfo(11, r.pnum) : 0;
     return r;
@@ -217,9 +209,13 @@ bool Lite_match(int level, int pass, const point_ref& given)
     const int z = Cur(DIM_LZ);
     const int t = r.node_type;
     if (!(t >= 0 && t <= 3) && t != NODE_DATABASE) {
-        const int e = Owner(boot_octl_dim1, r.k);
+        int32_t idx[3];
+        Db_slot_owner(2, r.k, idx);
+        const int e = idx[0];
         const int f = Db_getval(hist_ldp_param_args, r.ldp, 2);
-        r.a = Db_getval(t == 14 ? lite_cutler_zone : lite_powerlink_zone, e, f) >> 3;
+        const uint16_t zones = t == 14 ? lite_cutler_zone : lite_powerlink_zone;
+        r.a = e >= 1 && f >= 1 && e <= Db_pinfo(13, zones, 1) && f <= Db_pinfo(13, zones, 2) ? Db_getval(zones, e, f) >> 3
+                                                                                              : -1;
     }
     const plist pass1{lite_inside_photo, lite_outside_photo, lite_dimmer, lite_zone_relays};
     const plist pass2{lite_switch_override, lite_fire_override, lite_burglar_override, lite_shared_photo,
