@@ -180,7 +180,8 @@ TEST_F(ScreenSet, MenuLinesChainUpAndDown)
 
 // A menu line shows the title of the screen it opens: the phrase of that screen's title line
 // (its first static text); the line that opens the menu's next page says "More". No two lines
-// of a menu open the same screen.
+// of a menu open the same screen. The history display set-up lines (action ids 6699 to 6703)
+// name the equipment whose points they put on the display, and all open the same display.
 TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
@@ -194,6 +195,7 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
         for (int f = 0; f < s->field_count; ++f) {
             const screen_field& line = fields[f];
             if (line.link == 0) continue;
+            if (line.arf >= 6699 && line.arf <= 6703) continue;
             ++lines;
             const screen_rec* to = Get_screen_rec(line.link);
             ASSERT_NE(to, nullptr) << "screen " << SCN_FIRST + i << " line " << f;

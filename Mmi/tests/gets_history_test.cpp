@@ -1,0 +1,146 @@
+// The history screens' values: a sample by its point's data type and unit, the codes the
+// history side leaves instead of samples, the analog and on/off slots of the statistics
+// screen with their formats, and the counts and time codes of the lists and tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/get/gets_history.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/conditions_fixture.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+class HistoryGets : public Conditions_fixture {
+protected:
+    // Logs point n of the node type with the sample data type, parameter type and parameter.
+    static void Log(int n, int node_type, int data_type = 1, int param_type = 0, uint16_t pnum = 0)
+    {
+        ASSERT_EQ(Db_putval(1700000000, hist_ldp_create_time, n), AOK);
+        ASSERT_EQ(Db_putval(node_type, hist_ldp_node_type, n), AOK);
+        ASSERT_EQ(Db_putval(data_type, hist_ldp_data_type, n), AOK);
+        ASSERT_EQ(Db_putval(param_type, hist_ldp_param_type, n), AOK);
+        ASSERT_EQ(Db_putval(pnum, hist_ldp_param_num, n), AOK);
+    }
+    static void Show(int slot, int ldp) { ASSERT_EQ(Db_putval(ldp, hist_disp_dp, slot, 1), AOK); }
+    std::string Serve(void (*member)(), uint16_t o, uint16_t b = 0)
+    {
+        At(o);
+        line.b = b;
+        Reset_line_value();
+        member();
+        return line_value.text;
+    }
+};
+
+TEST_F(HistoryGets, SampleTextByDataTypeAndCode)
+{
+    const struct {
+        const char* name;
+        int data_type, param_type;
+        uint16_t pnum;
+        int32_t sample;
+        bool deleted;
+        const char* text;
+    } cases[] = {
+        {"deleted point", 1, 0, 0, 5, true, " -----"},
+        {"off-line code", 1, 0, 0, -2000000004, false, " OffLn"},
+        {"suspended code", 1, 0, 0, -2000000005, false, " Susp"},
+        {"masked code", 1, 0, 0, -2000000003, false, " *****"},
+        {"blank code", 1, 0, 0, -2000000001, false, ""},
+        {"no-data code", 1, 0, 0, -2000000002, false, " -----"},
+        {"on/off any non-zero is on", 0, 2, 0, 5, false, "On"},
+        {"on/off zero is off", 0, 2, 0, 0, false, "Off"},
+        {"whole number", 1, 0, 0, 42, false, "   42"},
+        {"generic device temperature in Celsius", 1, 18, octl_generic_value, 77, false, "   25"},
+        {"generic device decimal in Celsius", 2, 18, octl_generic_value, 770, false, " 25.0"},
+        {"generic device pressure stays psi", 2, 17, octl_generic_value, 1005, false, "100.5"},
+    };
+    ASSERT_EQ(Db_putval(4, syst_mmiunits_temp), AOK);
+    ASSERT_EQ(Db_putval(1, syst_mmiunits_pres), AOK);
+    for (const auto& c : cases) {
+        Log(1, 255, c.data_type, c.param_type, c.pnum);
+        if (c.deleted) { ASSERT_EQ(Db_putval(0, hist_ldp_create_time, 1), AOK); }
+        Show(1, 1);
+        ASSERT_EQ(Db_putval(c.sample, hist_disp_sample_buf, 1, 3), AOK);
+        EXPECT_EQ(Serve(Get_history_data, 1, 3), c.text) << c.name;
+    }
+    // A slot or sample outside the buffer shows no data.
+    EXPECT_EQ(Serve(Get_history_data, 6, 3), " -----");
+    EXPECT_EQ(Serve(Get_history_data, 1, 61), " -----");
+    Show(1, 0);
+    EXPECT_EQ(Serve(Get_hist_display_datapoint_name, 1), "Not configured");
+}
+
+TEST_F(HistoryGets, StatisticsCountAnalogAndOnOffSlotsApart)
+{
+    // Analog points in slots 1, 3 and 4; on/off points in slots 2 and 5.
+    for (int s = 1; s <= 5; ++s) {
+        Log(s, s == 2 || s == 5 ? 0 : 2, s == 2 || s == 5 ? 0 : 1);
+        Show(s, s);
+    }
+    ASSERT_EQ(Db_putval(0, hist_disp_auto_view), AOK);
+    ASSERT_EQ(Db_putval(125, hist_disp_sample_buf, 5, 1), AOK);   // on time, minutes
+    ASSERT_EQ(Db_putval(999, hist_disp_sample_buf, 5, 2), AOK);   // on percentage, tenths
+    ASSERT_EQ(Db_putval(17, hist_disp_sample_buf, 5, 3), AOK);    // cycles
+    ASSERT_EQ(Db_putval(1000, hist_disp_sample_buf, 2, 2), AOK);
+    ASSERT_EQ(Db_putval(-2000000004, hist_disp_sample_buf, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(31, hist_disp_sample_buf, 3, 2), AOK);
+
+    const struct {
+        void (*member)();
+        uint16_t o;
+        const char* text;
+    } cases[] = {
+        {Get_hist_stats_analog_dpnum, 2, "DP 3"},  {Get_hist_stats_digital_dpnum, 2, "DP 5"},
+        {Get_hist_stats_analog_dpnum, 4, "DP 4"},  {Get_hist_stats_min, 4, " -----"},
+        {Get_hist_stats_max, 2, " 31.0"},          {Get_hist_stats_on_time, 2, "02:05"},
+        {Get_hist_stats_on_percentage, 2, "99.9%"}, {Get_hist_stats_on_percentage, 1, " 100%"},
+        {Get_hist_stats_on_cycles, 2, "   17"},    {Get_hist_stats_on_time, 1, " OffLn"},
+        {Get_hist_stats_on_cycles, 3, " -----"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Serve(c.member, c.o), c.text) << c.text;
+}
+
+TEST_F(HistoryGets, CountsAndSelection)
+{
+    Log(3, 2);
+    Log(4, 2);
+    Log(9, 16);
+    Serve(Get_hist_num_of_total_datapoints, 0);
+    EXPECT_EQ(line_value.value, 3);
+    Serve(Get_hist_num_of_node_datapoints, 2);
+    EXPECT_EQ(line_value.value, 2);
+
+    // List entries 1 and 2 hold points 4 and 9; point 9 is shown in slot 3.
+    ASSERT_EQ(Db_putval(2, list_count), AOK);
+    ASSERT_EQ(Db_putval(4, list_ldp, 1), AOK);
+    ASSERT_EQ(Db_putval(9, list_ldp, 2), AOK);
+    ASSERT_EQ(Db_putval(6, hist_ldp_samp_rate, 9), AOK);
+    Show(3, 9);
+    const struct {
+        void (*member)();
+        uint16_t o;
+        int32_t value;
+    } cases[] = {
+        {Get_hist_datapoint_num, 2, 9}, {Get_hist_datapoint_num, 3, 0}, {Get_hist_select_status, 2, 1},
+        {Get_hist_select_status, 1, 0}, {Get_hist_sample_rate, 2, 6},   {Get_hist_sample_rate, 3, 0},
+    };
+    for (const auto& c : cases) {
+        Serve(c.member, c.o);
+        EXPECT_EQ(line_value.value, c.value) << c.o;
+    }
+}
+
+TEST_F(HistoryGets, SampleTimeCodeFollowsTheStep)
+{
+    const std::pair<int32_t, int> cases[] = {{5, 10}, {30, 10}, {60, 8}, {3600, 8}, {10800, 210}, {86400, 210}};
+    for (auto [step, code] : cases) EXPECT_EQ(Sample_time_code(step), code) << step;
+}
+
+}  // namespace
