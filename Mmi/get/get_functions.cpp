@@ -22,7 +22,6 @@ void Get_38_address() { Get_mmi_fld(); }
 void Get_EMON_name() { Get_mmi_fld(); }
 void Get_EMON_name_and_status() { Get_mmi_fld(); }
 void Get_Emon_stats() { Get_mmi_fld(); }
-void Get_HVAC_name() { Get_mmi_fld(); }
 void Get_HVAC_name_and_status() { Get_mmi_fld(); }
 void Get_bdpt_name() { Get_mmi_fld(); }
 void Get_evap_name() { Get_mmi_fld(); }
@@ -152,21 +151,13 @@ void Get_hist_stats_sample_rate() { Get_mmi_fld(); }
 void Get_user_point_name() { Get_mmi_fld(); }
 void Get_user_point_value() { Get_mmi_fld(); }
 void Get_existing_board_name() { Get_mmi_fld(); }
-void Get_new_calpt_num() { Get_mmi_fld(); }
 void Display_calpt_info() { Get_mmi_fld(); }
 void Get_calpt_val() { Get_mmi_fld(); }
 void Get_calpt_cell() { Get_mmi_fld(); }
 void Get_view_string() { Get_mmi_fld(); }
 void Get_521_Sensor_Name() { Get_mmi_fld(); }
-void Get_units_index() { Get_mmi_fld(); }
 void Get_units_label() { Get_mmi_fld(); }
 void Get_bp_units_label() { Get_mmi_fld(); }
-void Get_temp_symbol() { Get_mmi_fld(); }
-void Get_press_symbol() { Get_mmi_fld(); }
-void Get_date_time_from_secs_since_1970() { Get_mmi_fld(); }
-void Get_octl_version() { Get_mmi_fld(); }
-void Get_qmc_version() { Get_mmi_fld(); }
-void Get_time_remaining_in_override() { Get_mmi_fld(); }
 void Get_lighting_zone_name() { Get_mmi_fld(); }
 void Get_lite_zone_dly_str() { Get_mmi_fld(); }
 void Get_lite_zone_name() { Get_mmi_fld(); }
@@ -277,7 +268,6 @@ void Get_qnlar_temp() { Get_mmi_fld(); }
 void Get_carrier_temp() { Get_mmi_fld(); }
 void Get_circuit_or_case_name() { Get_mmi_fld(); }
 void Get_zone_control_sensor() { Get_mmi_fld(); }
-void Get_light_panel_node_count() { Get_mmi_fld(); }
 void Get_light_panel_name() { Get_mmi_fld(); }
 void Get_light_control_status() { Get_mmi_fld(); }
 void Get_RTC_elapse_filter() { Get_mmi_fld(); }
