@@ -149,10 +149,7 @@ void Get_hist_stats_on_cycles() { Get_mmi_fld(); }
 void Get_hist_stats_on_percentage() { Get_mmi_fld(); }
 void Get_hist_stats_sample_rate() { Get_mmi_fld(); }
 void Get_user_point_name() { Get_mmi_fld(); }
-void Get_user_point_value() { Get_mmi_fld(); }
 void Get_existing_board_name() { Get_mmi_fld(); }
-void Display_calpt_info() { Get_mmi_fld(); }
-void Get_calpt_val() { Get_mmi_fld(); }
 void Get_calpt_cell() { Get_mmi_fld(); }
 void Get_view_string() { Get_mmi_fld(); }
 void Get_521_Sensor_Name() { Get_mmi_fld(); }
@@ -166,7 +163,6 @@ void Get_cur_dim_zone_name() { Get_mmi_fld(); }
 void Get_powerlink_zone_name() { Get_mmi_fld(); }
 void Get_fixture_name() { Get_mmi_fld(); }
 void Get_fixture_name_curCT() { Get_mmi_fld(); }
-void Get_HVAC_night_setback_state() { Get_mmi_fld(); }
 void Get_rfct_alarm_override_name() { Get_mmi_fld(); }
 void Get_config_rack_string() { Get_mmi_fld(); }
 void Get_rack_string() { Get_mmi_fld(); }
