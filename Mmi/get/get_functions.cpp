@@ -22,7 +22,6 @@ void Get_38_address() { Get_mmi_fld(); }
 void Get_EMON_name() { Get_mmi_fld(); }
 void Get_EMON_name_and_status() { Get_mmi_fld(); }
 void Get_Emon_stats() { Get_mmi_fld(); }
-void Get_HVAC_name() { Get_mmi_fld(); }
 void Get_HVAC_name_and_status() { Get_mmi_fld(); }
 void Get_bdpt_name() { Get_mmi_fld(); }
 void Get_evap_name() { Get_mmi_fld(); }
@@ -130,23 +129,12 @@ void Get_hist_datapoint_name() { Get_mmi_fld(); }
 void Get_hist_datapoint_units_label() { Get_mmi_fld(); }
 void Get_hist_display_dp_units_label() { Get_mmi_fld(); }
 void Get_user_point_name() { Get_mmi_fld(); }
-void Get_user_point_value() { Get_mmi_fld(); }
 void Get_existing_board_name() { Get_mmi_fld(); }
-void Get_new_calpt_num() { Get_mmi_fld(); }
-void Display_calpt_info() { Get_mmi_fld(); }
-void Get_calpt_val() { Get_mmi_fld(); }
 void Get_calpt_cell() { Get_mmi_fld(); }
 void Get_view_string() { Get_mmi_fld(); }
 void Get_521_Sensor_Name() { Get_mmi_fld(); }
-void Get_units_index() { Get_mmi_fld(); }
 void Get_units_label() { Get_mmi_fld(); }
 void Get_bp_units_label() { Get_mmi_fld(); }
-void Get_temp_symbol() { Get_mmi_fld(); }
-void Get_press_symbol() { Get_mmi_fld(); }
-void Get_date_time_from_secs_since_1970() { Get_mmi_fld(); }
-void Get_octl_version() { Get_mmi_fld(); }
-void Get_qmc_version() { Get_mmi_fld(); }
-void Get_time_remaining_in_override() { Get_mmi_fld(); }
 void Get_lighting_zone_name() { Get_mmi_fld(); }
 void Get_lite_zone_dly_str() { Get_mmi_fld(); }
 void Get_lite_zone_name() { Get_mmi_fld(); }
@@ -155,7 +143,6 @@ void Get_cur_dim_zone_name() { Get_mmi_fld(); }
 void Get_powerlink_zone_name() { Get_mmi_fld(); }
 void Get_fixture_name() { Get_mmi_fld(); }
 void Get_fixture_name_curCT() { Get_mmi_fld(); }
-void Get_HVAC_night_setback_state() { Get_mmi_fld(); }
 void Get_rfct_alarm_override_name() { Get_mmi_fld(); }
 void Get_config_rack_string() { Get_mmi_fld(); }
 void Get_rack_string() { Get_mmi_fld(); }
@@ -219,7 +206,6 @@ void Get_qnlar_temp() { Get_mmi_fld(); }
 void Get_carrier_temp() { Get_mmi_fld(); }
 void Get_circuit_or_case_name() { Get_mmi_fld(); }
 void Get_zone_control_sensor() { Get_mmi_fld(); }
-void Get_light_panel_node_count() { Get_mmi_fld(); }
 void Get_light_panel_name() { Get_mmi_fld(); }
 void Get_light_control_status() { Get_mmi_fld(); }
 void Get_RTC_elapse_filter() { Get_mmi_fld(); }

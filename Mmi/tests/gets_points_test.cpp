@@ -1,0 +1,163 @@
+// Value functions of the calculated-point list, its unit and style names, the miscellaneous
+// status screen's user points and an air handler's night-setback states, against configured
+// databases in both unit systems.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/index_args.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/tests/conditions_fixture.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+class PointGets : public Conditions_fixture {
+protected:
+    void TearDown() override
+    {
+        bdpt_list_len = 0;
+        Conditions_fixture::TearDown();
+    }
+    void Serve(void (*member)(), uint16_t o, uint16_t pnum = 0)
+    {
+        line.o = o;
+        line.pnum = pnum;
+        Reset_line_value();
+        member();
+    }
+    std::string Text() const { return line_value.text; }
+    // Calculated point c at list row n, with units, value (tenths), description and status.
+    static void Calpt(int n, int c, int units, int tenths, const char* desc, int status)
+    {
+        ASSERT_EQ(Db_putval(c, list_mmi_bp, n), AOK);
+        ASSERT_EQ(Db_putval(units, cal_formula_units, c), AOK);
+        ASSERT_EQ(Db_putval(tenths, cal_point_value, c), AOK);
+        ASSERT_EQ(Db_puts(desc, cal_formula_desc, c), AOK);
+        ASSERT_EQ(Db_putval(status, dbsy_point_status_cal, c), AOK);
+        if (n > bdpt_list_len) bdpt_list_len = uint8_t(n);
+    }
+    static void Units(int pres, int temp)
+    {
+        ASSERT_EQ(Db_putval(pres, syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(temp, syst_mmiunits_temp), AOK);
+    }
+};
+
+TEST_F(PointGets, CalculatedPointListRows)
+{
+    Units(2, 4);
+    Calpt(1, 3, 7, 725, "Case air", 1);     // 72.5 F is 22.5 C
+    Calpt(2, 5, 2, 1, "Door", 0);           // on/off
+    Calpt(3, 9, 10, 415, "CO2", 1);         // ppm as a whole number
+    Calpt(4, 11, 9, -12345, "Trim", 3);     // below -999: whole, rounded away from zero
+    Calpt(5, 12, 5, 1450, "Head", 1);       // 145 psi is 10 bar
+    Calpt(6, 14, 30, 5, "Odd", 1);          // no unit
+    Serve(Display_calpt_info, 0);
+    EXPECT_EQ(Text().substr(0, 6), "Point ");
+    const char* expected[] = {
+        "Ca-03 Case air           22.5\xB0" "C  Online",
+        "Ca-05 Door                 On    Offline",
+        "Ca-09 CO2                 415ppm Online",
+        "Ca-11 Trim              -1235%   Error",
+        "Ca-12 Head               10.0Bar Online",
+        "Ca-14 Odd                  ---   Online",
+    };
+    for (uint16_t row = 1; row <= 6; ++row) {
+        Serve(Display_calpt_info, row);
+        EXPECT_EQ(Text(), expected[row - 1]) << row;
+    }
+    // A row beyond the filled list is blank.
+    Serve(Display_calpt_info, 7);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(PointGets, CalculatedPointUnitAndStyleNames)
+{
+    Units(1, 4);
+    Calpt(1, 2, 7, 0, "", 1);
+    ASSERT_EQ(Db_putval(0, cal_formula_style, 2), AOK);
+    Calpt(2, 4, 5, 0, "", 1);
+    ASSERT_EQ(Db_putval(44, cal_formula_style, 4), AOK);
+    struct name_case {
+        uint16_t o, pnum;
+        int num;
+        const char* shown;
+    };
+    const name_case cases[] = {
+        {1, cal_formula_units, 7, "SI \xB0" "C"},  // the selected temperature unit
+        {1, cal_formula_style, 0, "<Clear>"},      // no style on a point with units
+        {2, cal_formula_units, 5, "SI psi"},
+        {2, cal_formula_style, 44, "Average"},
+        {3, cal_formula_units, 0, " "},            // beyond the list
+        {1, cal_point_value, 0, ""},               // not a unit or style line
+    };
+    for (const auto& c : cases) {
+        Serve(Get_calpt_val, c.o, c.pnum);
+        EXPECT_EQ(Text(), c.shown) << c.o << " " << c.pnum;
+        EXPECT_EQ(line_value.value, c.num) << c.o << " " << c.pnum;
+    }
+    // The detail line (o 0) names the current point.
+    cur_dim.index[DIM_CALPT] = 4;
+    Serve(Get_calpt_val, 0, cal_formula_style);
+    EXPECT_EQ(Text(), "Average");
+}
+
+TEST_F(PointGets, NightSetbackStates)
+{
+    struct setback_case {
+        int heat, cool, dehum, manager;
+        const char* shown[3];
+    };
+    const setback_case cases[] = {
+        {1, 0, 0, 0, {"Active", "Inactive", "Inactive"}},
+        {1, 1, 1, 1, {"Overridden", "Overridden", "Overridden"}},
+        {0, 0, 1, 1, {"Inactive", "Inactive", "Overridden"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.heat, hvht_nsetbk_active, 1), AOK);
+        ASSERT_EQ(Db_putval(c.cool, hvcl_nsetbk_active, 1), AOK);
+        ASSERT_EQ(Db_putval(c.dehum, hvdh_nsetbk_active, 1), AOK);
+        ASSERT_EQ(Db_putval(c.manager, hvac_manager_override, 1), AOK);
+        for (uint16_t o = 0; o < 3; ++o) {
+            Serve(Get_HVAC_night_setback_state, o);
+            EXPECT_EQ(Text(), c.shown[o]) << o;
+        }
+    }
+}
+
+TEST_F(PointGets, UserPointValues)
+{
+    Units(1, 3);
+    const float dew = 50.0f, inside = 41.5f;
+    ASSERT_EQ(Db_putf(&dew, glob_calculated_dewpoint), AOK);
+    ASSERT_EQ(Db_putf(&inside, rfct_inside_dewpoint), AOK);
+    struct user_case {
+        int type, index;
+        const char* shown;
+    };
+    const user_case cases[] = {
+        {0, 1, " "},
+        {5, 0, " "},
+        {5, 1, "50.0\xB0" "F"},
+        {5, 2, "41.5\xB0" "F"},
+        {5, 3, "Error"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.type, mis_ucs_point_type, 1), AOK);
+        ASSERT_EQ(Db_putval(c.index, mis_ucs_bp_index, 1), AOK);
+        Serve(Get_user_point_value, 1);
+        EXPECT_EQ(Text(), c.shown) << c.type << " " << c.index;
+    }
+    Units(1, 4);
+    ASSERT_EQ(Db_putval(5, mis_ucs_point_type, 1), AOK);
+    ASSERT_EQ(Db_putval(1, mis_ucs_bp_index, 1), AOK);
+    Serve(Get_user_point_value, 1);
+    EXPECT_EQ(Text(), "10.0\xB0" "C");
+}
+
+}  // namespace
