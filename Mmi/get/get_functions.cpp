@@ -98,11 +98,6 @@ void Get_cool_target() { Get_mmi_fld(); }
 void Get_cool_stage_label() { Get_mmi_fld(); }
 void Get_address_bdpt_or_num() { Get_mmi_fld(); }
 void Set_condenser() { Get_mmi_fld(); }
-void Get_HVAC_RPM() { Get_mmi_fld(); }
-void Get_inverter_status() { Get_mmi_fld(); }
-void Get_compressor_status() { Get_mmi_fld(); }
-void Get_condenser_inverter_status() { Get_mmi_fld(); }
-void Get_HVAC_fan_status() { Get_mmi_fld(); }
 void Set_vertical_condenser() { Get_mmi_fld(); }
 void Set_split_valve_icon() { Get_mmi_fld(); }
 void Get_device_name() { Get_mmi_fld(); }

@@ -13,6 +13,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
+#include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
 
@@ -152,6 +153,67 @@ TEST_F(EquipmentGets, AddressAndIgnoringTheListPosition)
     Serve(Get_mmi_fld_ignoring_override, 3, rfcd_fan_status);
     EXPECT_EQ(line_value.value, 7);
     EXPECT_EQ(line.o, 3) << "the line keeps its offset";
+}
+
+// A state that changes the screen's lines rebuilds the screen once after a running state.
+TEST_F(EquipmentGets, StatesRebuildTheScreenOnceAfterARunningState)
+{
+    ASSERT_EQ(Db_putval(1800, rfcd_rpm_at_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, rfcd_max_speed, 1), AOK);
+    ASSERT_EQ(Db_putfval(50.0f, rfcd_inv_pct, 1), AOK);
+    cur_dim.index[DIM_CP] = 2;
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t status;
+        int index2;  // the compressor for a compressor state, else 0
+        int32_t s;
+        uint8_t refresh;
+        const char* text;  // nullptr: not checked
+    } rows[] = {
+        {"condenser inverter OK", Get_condenser_inverter_status, rfcd_inv_status, 0, 1, 0, " 50.0%  1500 RPM"},
+        {"condenser bypass after OK", Get_condenser_inverter_status, rfcd_inv_status, 0, 3, 5, nullptr},
+        {"condenser second bypass", Get_condenser_inverter_status, rfcd_inv_status, 0, 4, 0, nullptr},
+        {"condenser resetting", Get_condenser_inverter_status, rfcd_inv_status, 0, 2, 0, nullptr},
+        {"compressor locked before on", Get_compressor_status, rfcp_status, 2, 12, 0, nullptr},
+        {"compressor on", Get_compressor_status, rfcp_status, 2, 3, 0, nullptr},
+        {"compressor locked after on", Get_compressor_status, rfcp_status, 2, 12, 5, nullptr},
+        {"compressor locked again", Get_compressor_status, rfcp_status, 2, 12, 0, nullptr},
+        {"HVAC fan running", Get_HVAC_fan_status, hvac_fan_status, 0, 7, 0, nullptr},
+        {"HVAC fan bypass after running", Get_HVAC_fan_status, hvac_fan_status, 0, 10, 5, nullptr},
+        {"HVAC fan bypass again", Get_HVAC_fan_status, hvac_fan_status, 0, 12, 0, nullptr},
+    };
+    for (const row& r : rows) {
+        const int status = r.index2 ? Db_putval(r.s, r.status, SG, r.index2) : Db_putval(r.s, r.status, 1);
+        ASSERT_EQ(status, AOK) << r.name;
+        extra_refresh = 0;
+        Serve(r.member, 0, r.member == Get_condenser_inverter_status ? rfcd_inv_pct : r.status);
+        EXPECT_EQ(extra_refresh, r.refresh) << r.name;
+        if (r.text) {
+            EXPECT_EQ(std::string(line_value.text), r.text) << r.name;
+        }
+        if (r.s != 1) {
+            EXPECT_EQ(line_value.value, r.s) << r.name;
+        }
+    }
+    extra_refresh = 0;
+}
+
+TEST_F(EquipmentGets, FanSpeedInRpm)
+{
+    ASSERT_EQ(Db_putval(1750, hvfn_rpm_at_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(30.0f, hvfn_inv_percentage, 1), AOK);
+    struct row {
+        float max_speed;
+        int32_t fan_status;
+        const char* text;
+    } rows[] = {{60.0f, 7, "875 RPM"}, {0.0f, 7, "0 RPM"}, {60.0f, 10, " "}, {60.0f, 12, " "}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putfval(r.max_speed, hvfn_inv_speed_max, 1), AOK);
+        ASSERT_EQ(Db_putval(r.fan_status, hvac_fan_status, 1), AOK);
+        Serve(Get_HVAC_RPM);
+        EXPECT_EQ(std::string(line_value.text), r.text) << r.max_speed << " " << r.fan_status;
+    }
 }
 
 }  // namespace
