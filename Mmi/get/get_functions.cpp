@@ -15,10 +15,7 @@ void Get_duplicate_data() { Get_mmi_fld(); }
 void Get_evaporator_name() { Get_mmi_fld(); }
 void Get_evaporator_address() { Get_mmi_fld(); }
 void Get_evap_list_name() { Get_mmi_fld(); }
-void Get_38case_control_sensor() { Get_mmi_fld(); }
-void Get_term_control_sensor() { Get_mmi_fld(); }
 void Get_HVAC_control_sensor() { Get_mmi_fld(); }
-void Get_38_address() { Get_mmi_fld(); }
 void Get_EMON_name() { Get_mmi_fld(); }
 void Get_EMON_name_and_status() { Get_mmi_fld(); }
 void Get_Emon_stats() { Get_mmi_fld(); }
@@ -100,16 +97,6 @@ void Get_cool_target() { Get_mmi_fld(); }
 void Get_cool_stage_label() { Get_mmi_fld(); }
 void Get_address_bdpt_or_num() { Get_mmi_fld(); }
 void Set_condenser() { Get_mmi_fld(); }
-void Get_freezprot_stat() { Get_mmi_fld(); }
-void Get_condenser_fan_stat() { Get_mmi_fld(); }
-void Get_host_comm_38_count() { Get_mmi_fld(); }
-void Get_host_comm_38_address() { Get_mmi_fld(); }
-void Get_host_comm_38_status() { Get_mmi_fld(); }
-void Get_HVAC_RPM() { Get_mmi_fld(); }
-void Get_inverter_status() { Get_mmi_fld(); }
-void Get_compressor_status() { Get_mmi_fld(); }
-void Get_condenser_inverter_status() { Get_mmi_fld(); }
-void Get_HVAC_fan_status() { Get_mmi_fld(); }
 void Set_vertical_condenser() { Get_mmi_fld(); }
 void Set_split_valve_icon() { Get_mmi_fld(); }
 void Get_device_name() { Get_mmi_fld(); }
@@ -118,8 +105,6 @@ void Get_first_digital_input_phrase() { Get_mmi_fld(); }
 void Get_second_digital_input_phrase() { Get_mmi_fld(); }
 void Get_reaction_or_range() { Get_mmi_fld(); }
 void Get_oil_pressure() { Get_mmi_fld(); }
-void Get_min_in_h_and_min() { Get_mmi_fld(); }
-void Get_mmi_fld_ignoring_override() { Get_mmi_fld(); }
 void Get_hist_collection_state() { Get_mmi_fld(); }
 void Get_hist_carrier_unit_name() { Get_mmi_fld(); }
 void Get_hist_rtc_unit_name() { Get_mmi_fld(); }
