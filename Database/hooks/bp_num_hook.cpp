@@ -247,8 +247,8 @@ void Release_point(uint8_t type, int bpidx)
 {
     Delete_logged_points(type, bpidx);
     if (type == TYPE_GENERIC) {
-        Db_putdefault(octl_init_list, bpidx);
-        Db_putdefault(octl_upload_list, bpidx);
+        Db_putdefault(octl_init_list, BPINDEX, bpidx);
+        Db_putdefault(octl_upload_list, BPINDEX, bpidx);
     }
     Reset_alarm_configs(type, bpidx);
     Reset_device_alarms(type, bpidx);
