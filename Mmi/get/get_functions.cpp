@@ -66,8 +66,6 @@ void Get_compressor_name() { Get_mmi_fld(); }
 void Get_view_code_entered() { Get_mmi_fld(); }
 void Get_H6_code_entered() { Get_mmi_fld(); }
 void Get_correct_oil_scrn_name() { Get_mmi_fld(); }
-void Get_photocell_board() { Get_mmi_fld(); }
-void Get_dewpoint() { Get_mmi_fld(); }
 void Get_heat_target() { Get_mmi_fld(); }
 void Get_cool_target() { Get_mmi_fld(); }
 void Set_condenser() { Get_mmi_fld(); }

@@ -16,6 +16,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
@@ -342,3 +343,27 @@ void Point_value_of(uint16_t ref)
 
 void Get_dimmer_feedbk() { Point_value_of(lite_dimmer_feedbk); }
 void Get_dimmer_output() { Point_value_of(lite_dimmer); }
+
+// ---- photocell and dew point ----
+
+// The zone's photocell level: the shared calculated level, or the point of the zone's own
+// photocell of its kind (inside, outside, skylight) read through the line's parameter.
+void Get_photocell_board()
+{
+    screen_field* f = global_v_fld;
+    const int zone = Current_zone();
+    const int type = Db_getval(lite_photo_type, zone);
+    if (type == 1 && Db_getval(lite_share_photocells) != 0) f->pnum = lite_calc_level;
+    else if (type == 1) f->b = lite_inside_photo;
+    else if (type == 2) f->b = lite_outside_photo;
+    else if (type == 3) f->b = lite_skylight_photo;
+    else f->b = 0;
+    Get_mmi_fld();
+}
+
+void Get_dewpoint()
+{
+    float v = 0;
+    Db_getf(&v, hvdh_calculated_dewpoint, DIMLIST, &cur_dim);
+    Set_line_value_float(Fmt_to_display(v, FMT_F2DEGF));
+}

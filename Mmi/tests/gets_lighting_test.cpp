@@ -309,6 +309,40 @@ TEST_F(LightingGets, MinuteCountsAndClearedDate)
     EXPECT_EQ(Text(Get_last_cleared_date), "26/12/07\n");
 }
 
+// ---- photocell line and dew point ----
+
+TEST_F(LightingGets, PhotocellLineReadsThePointOfTheZonesPhotocell)
+{
+    struct row {
+        int type, share;
+        uint16_t pnum, b;
+    };
+    const std::vector<row> rows = {
+        {1, 1, lite_calc_level, 0},
+        {1, 0, lite_calc_level, lite_inside_photo},
+        {2, 0, lite_calc_level, lite_outside_photo},
+        {3, 0, lite_calc_level, lite_skylight_photo},
+        {0, 0, lite_calc_level, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + " " + std::to_string(r.share));
+        Apply_all({{lite_photo_type, r.type, ZONE}, {lite_share_photocells, r.share}});
+        line.pnum = lite_calc_level;
+        line.b = 0;
+        Text(Get_photocell_board);
+        EXPECT_EQ(line.pnum, r.pnum);
+        EXPECT_EQ(line.b, r.b);
+    }
+}
+
+TEST_F(LightingGets, DewPointInStoredUnits)
+{
+    const float dew = 48.5f;
+    ASSERT_EQ(Db_putf(&dew, hvdh_calculated_dewpoint, 1), AOK);
+    Text(Get_dewpoint);
+    EXPECT_FLOAT_EQ(Line_value_float(), 48.5f);
+}
+
 // ---- alarm destinations ----
 
 TEST_F(LightingGets, DestinationNames)
