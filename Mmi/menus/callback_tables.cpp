@@ -2453,9 +2453,9 @@ const kef_func kef_table[COUNT_KEF] = {
     Prev_next_refr_overview,  // 7048
     Prev_next_rack,  // 7049
     Prev_next_suction,  // 7050
-    nullptr,  // 7051
-    nullptr,  // 7052
-    nullptr,  // 7053
+    Prev_next_main_menu,  // 7051
+    Prev_next_store_info,  // 7052
+    Prev_next_config_menu,  // 7053
     Prev_next_hvac,  // 7054
     Prev_next_hvac_status,  // 7055
     Prev_next_hvac_service_menu,  // 7056

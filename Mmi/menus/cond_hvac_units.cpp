@@ -18,7 +18,7 @@
 #include "Database/engine_types.h"
 #include "Database/hooks/hook_util.h"
 #include "Database/pnum.h"
-#include "Mmi/get/least/rtc_sensor_types.h"
+#include "Mmi/get/rtc_sensor_types.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
 #include "Mmi/menus/hvac_units.h"

@@ -1,15 +1,8 @@
-// The keypad test's action and get functions.
+// The keypad test's get function.
 #include "Mmi/menus/least/keypad_test_functions.h"
-
-#include <cstring>
 
 #include "Mmi/painter.h"
 #include "Mmi/status_line.h"
-
-void Clear_test_keys()
-{
-    std::memset(test_keys, 0, sizeof test_keys);
-}
 
 void Get_keypad_test()
 {

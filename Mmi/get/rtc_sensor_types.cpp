@@ -1,5 +1,5 @@
-// Least form of the rooftop screens' sensor-type lookups (complete as they stand).
-#include "Mmi/get/least/rtc_sensor_types.h"
+// The rooftop controllers' sensor inputs by type.
+#include "Mmi/get/rtc_sensor_types.h"
 
 #include "Database/db_access.h"
 
@@ -15,3 +15,4 @@ int RTC_find_SI_of_type(int unit, int type)
         if (Db_getval(RTC_SI_type_pnum(n), unit) == type) return n;
     return 0;
 }
+

@@ -1,6 +1,5 @@
-// What the screen values of the rooftop controllers offer the HVAC control, in the form it
-// needs before those screens are written: the sensor input of a unit that has a given type.
-// The functions are complete as they stand; they move beside the rooftop screens.
+// The sensor inputs of the rooftop controllers by type, for their screens and the HVAC control:
+// the type setting of an input and the input of a unit that has a given type.
 #pragma once
 
 #include <cstdint>

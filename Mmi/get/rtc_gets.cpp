@@ -1,0 +1,119 @@
+// The inputs and outputs of the current air handler's rooftop controller on its screens: relay
+// outputs and on/off inputs as manual on/off or automatic on/off, the kind of on/off inputs 3
+// and 4, and the sensor inputs by their configured type with their manual mode.
+#include <cstdio>
+#include <iterator>
+
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/get/gets_generic.h"
+#include "Mmi/get/rtc_sensor_types.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/menus/hvac_units.h"
+#include "Mmi/screens.h"
+#include "ids/field_phrases.h"
+#include "text/phrases.h"
+
+namespace {
+
+constexpr uint16_t RELAY_OUTPUTS[] = {wkrt_fan,   wkrt_damper, wkrt_cool1, wkrt_cool2,
+                                      wkrt_cool3, wkrt_heat1,  wkrt_heat2, wkrt_heat3};
+constexpr uint16_t ONOFF_INPUTS[] = {wkrt_oi1_proof, wkrt_oi2_proof, wkrt_oi3_proof, wkrt_oi4_proof};
+// The value of a sensor input by its type 1..11.
+constexpr uint16_t SENSOR_VALUES[] = {0,
+                                      wkrt_return_temp,
+                                      wkrt_supply_temp,
+                                      wkrt_zone1_temp,
+                                      wkrt_zone2_temp,
+                                      wkrt_outside_temp,
+                                      wkrt_zone1_humid,
+                                      wkrt_zone2_humid,
+                                      wkrt_outside_humid,
+                                      wkrt_co2_value,
+                                      wkrt_outside_dewpoint,
+                                      wkrt_tgt_adjust_value};
+constexpr int CO2_TYPE = 9;
+constexpr uint32_t CO2_MASK = 1u << 10;
+
+int Current_ah() { return int(cur_dim.index[DIM_AH]); }
+int Line_o() { return global_v_fld ? int(global_v_fld->o) : 0; }
+int32_t Unit_value(uint16_t pnum) { return int32_t(Db_getval(pnum, Current_ah())); }
+
+// Manual: 1 on, 2 off; automatic: 4 on, 3 off with the words "Auto-On" / "Auto-Off".
+void Auto_man_value(bool on, bool manual)
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    if (manual) {
+        line_value.value = on ? 1 : 2;
+        return;
+    }
+    line_value.value = on ? 4 : 3;
+    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(on ? FPH_Auto_On : FPH_Auto_Off));
+}
+
+// The configured type of sensor input n of the current air handler; 0 outside 1..8.
+int Si_type(int n)
+{
+    const uint16_t p = RTC_SI_type_pnum(n);
+    return p ? int(Db_getval(p, Current_ah())) : 0;
+}
+
+}  // namespace
+
+void Get_RTC_RO_auto_man()
+{
+    const int o = Line_o();
+    if (o < 1 || o > int(std::size(RELAY_OUTPUTS))) return Auto_man_value(false, true);
+    const bool manual = (Unit_value(wkrt_mode_params2) >> (o - 1)) & 1;
+    Auto_man_value(Unit_value(RELAY_OUTPUTS[o - 1]) != 0, manual);
+}
+
+void Get_RTC_OI_auto_man()
+{
+    const int o = Line_o();
+    if (o < 1 || o > int(std::size(ONOFF_INPUTS))) return Auto_man_value(false, true);
+    const bool manual = (Unit_value(wkrt_mode_params1) >> (8 + o - 1)) & 1;
+    Auto_man_value(Unit_value(ONOFF_INPUTS[o - 1]) != 0, manual);
+}
+
+void Get_RTC_OI_type()
+{
+    const int o = Line_o();
+    if (o != 3 && o != 4) return;
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = Unit_value(o == 3 ? rtc_oi_3_type_config : rtc_oi_4_type_config) != 0 ? 1 : 0;
+}
+
+void Get_RTC_SI_auto_man()
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = RTC_SI_in_auto_mode() ? 0 : 1;
+}
+
+// The value of sensor input o by its type: CO2 as a whole number, the others in display units;
+// the line's N flag is cleared while the input is automatic (nothing to edit).
+void Get_RTC_SI_current_val()
+{
+    line_value.kind = LINE_KIND_FLOAT;
+    const int o = Line_o();
+    const int t = Si_type(o);
+    if (t < 1 || t >= int(std::size(SENSOR_VALUES))) {
+        line_value.value = 0;
+        return;
+    }
+    if (t == CO2_TYPE) {
+        line_value.kind = LINE_KIND_INT;
+        line_value.minimum = 0;
+        line_value.value = Unit_value(SENSOR_VALUES[t]);
+    } else {
+        Get_float_fld(SENSOR_VALUES[t], Current_ah());
+    }
+    const uint32_t mask = RTC_SI_type_mask(o);
+    const int32_t word = Unit_value(mask == CO2_MASK ? wkrt_mode_params2 : wkrt_mode_params1);
+    if ((uint32_t(word) & mask) == 0 && global_v_fld) global_v_fld->n = 0;
+}

@@ -1,0 +1,197 @@
+// Action functions: selections stored in cur_dim, links chosen from the configuration, lines
+// retargeted on output screens, and the reset that the dispatcher makes before each member.
+#include <gtest/gtest.h>
+
+#include "Mmi/menus/action_targets.h"
+#include "Mmi/tests/cond_fixture.h"
+
+namespace {
+
+using cond_test::Put;
+using cond_test::Put_at;
+
+class Action_targets : public cond_test::Cond_fixture {
+protected:
+    void Racks(std::initializer_list<int32_t> slots)
+    {
+        for (int32_t s : slots) Put_at(refr_rack_exists, 1, s);
+        Put(refr_num_of_racks, int32_t(slots.size()));
+    }
+};
+
+TEST_F(Action_targets, RackListTakesTheSlotOfTheNthExistingRack)
+{
+    struct row { int32_t page; uint16_t o; int32_t slot; } rows[] = {
+        {1, 1, 1}, {1, 3, 4}, {1, 4, 5}, {2, 4, 0},  // page index 1: the ninth rack, beyond five
+    };
+    Racks({1, 2, 4, 5});
+    for (const row& r : rows) {
+        page_num = r.page;
+        line.o = r.o;
+        Set_rack();
+        EXPECT_EQ(cur_dim.index[DIM_RK], r.slot) << r.page << "/" << r.o;
+        EXPECT_EQ(Db_getval(list_dim1), r.slot);
+    }
+}
+
+TEST_F(Action_targets, SuctionScreenLeadsThroughTheGroupChoiceOnlyWithTwoGroups)
+{
+    Put_at(refr_sctn_grp_index, 3, 1, 1);
+    Put_at(refr_num_of_sctn_grps_per_rack, 1, 1);
+    line.link = 5625;
+    Set_suction_screen();
+    EXPECT_EQ(line.link, 5625);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 3);
+
+    Put_at(refr_num_of_sctn_grps_per_rack, 2, 1);
+    Put_at(refr_sctn_grp_index, 4, 1, 2);
+    Set_suction_screen();
+    EXPECT_EQ(line.link, 5737);
+    EXPECT_EQ(refresh_mode, REFRESH_CLEAR);
+    Set_suction_screen();  // a second landing keeps the first link
+    EXPECT_EQ(saved_suction_link, 5625);
+
+    screen_field choice = screen_field_default;
+    choice.o = 2;
+    Set_global_v_fld(&choice);
+    Set_suction_and_screen();
+    EXPECT_EQ(cur_dim.index[DIM_SG], 4);
+    EXPECT_EQ(choice.link, 5625);
+}
+
+TEST_F(Action_targets, CircuitLineLeadsToTheConfigurationOfItsKind)
+{
+    struct row { int32_t type, qrc; uint16_t shown; uint16_t link; } rows[] = {
+        {0, 0, 6000, 5762}, {1, 0, 6000, 5764}, {2, 2, 6000, 5755}, {2, 0, 6000, 5776},
+        {3, 0, 6000, 0},    {4, 0, 6000, 5802}, {5, 0, 6000, 5809}, {9, 0, 6000, 0},
+        {6, 0, 6000, 5795}, {6, 0, 5824, 0},  // a generic device without a device file
+    };
+    for (const row& r : rows) {
+        Unconfigure();
+        Show_screen(r.shown);
+        line.o = 3;
+        line.link = 1234;
+        Put_at(rfct_type, r.type, 1, 3);
+        Put_at(rf52_type, r.qrc, 1, 3);
+        Set_circuit();
+        EXPECT_EQ(cur_dim.index[DIM_CT], 3);
+        EXPECT_EQ(line.link, r.link) << "type " << r.type << " screen " << r.shown;
+    }
+}
+
+TEST_F(Action_targets, CondenserLinksFollowStyleMethodAndFans)
+{
+    struct row { int32_t style, method, fans; uint16_t status, settings, maint; } rows[] = {
+        {3, 0, 0, 5705, 5693, 5716},  // water cooled
+        {1, 1, 2, 5701, 5707, 5700},  // air cooled, cut-in/cut-out, two-speed fans
+        {1, 2, 1, 5690, 5692, 5700},  // air cooled, target, several fans
+        {2, 1, 1, 5690, 5713, 5700},  // evaporative, several fans
+        {2, 2, 0, 5701, 5708, 5704},
+        {0, 0, 0, 0, 5693, 5700},
+    };
+    for (const row& r : rows) {
+        Unconfigure();
+        Put(rfcd_cond_style, r.style);
+        Put(rfcd_cntl_mthd, r.method);
+        Put(rfcd_fan_style, r.fans);
+        SCOPED_TRACE(testing::Message() << r.style << "/" << r.method << "/" << r.fans);
+        Set_condenser_status_screen();
+        EXPECT_EQ(line.link, r.status);
+        Set_condenser_settings_screen();
+        EXPECT_EQ(line.link, r.settings);
+        Set_condenser_maint_screen();
+        EXPECT_EQ(line.link, r.maint);
+    }
+}
+
+TEST_F(Action_targets, PumpAndFanChoicesRetargetThePointLines)
+{
+    screen_copy.field_count = 3;
+    v_fld[0] = screen_field_default;
+    v_fld[0].b = rfcd_fan_outp;
+    v_fld[1] = screen_field_default;
+    v_fld[1].b = rfcd_evap_pump_outp;
+    v_fld[2] = screen_field_default;
+    v_fld[2].b = 7;
+    Set_pump2_bd_pt();
+    EXPECT_EQ(v_fld[0].b, rfcd_evap_pump_outp);
+    EXPECT_EQ(v_fld[0].o, 2);
+    EXPECT_EQ(v_fld[1].o, 2);
+    EXPECT_EQ(v_fld[2].b, 7);
+    EXPECT_EQ(cur_dim.index[DIM_PP], 2);
+    Set_fan_bd_pt1();
+    EXPECT_EQ(v_fld[0].b, rfcd_fan_outp);
+    EXPECT_EQ(v_fld[1].o, 1);
+    EXPECT_EQ(cur_dim.index[DIM_FN], 1);
+
+    v_fld[2].b = 1900;
+    Set_oil_pump();
+    EXPECT_EQ(v_fld[0].b, rfcp_oil_pump);
+    EXPECT_EQ(v_fld[2].b, rfcp_oil_pump);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 0);
+}
+
+TEST_F(Action_targets, HvacScreensByControlMethod)
+{
+    Put(hvac_cntl_mthd, 7);
+    EXPECT_EQ(Select_hvac_settings_screen(), 5833);  // a Munters unit without a device slot
+    EXPECT_EQ(cur_dim.index[DIM_DFILE], 1);
+    EXPECT_EQ(Select_hvac_settings_screen(), 0);     // slot 1 describes no Munters device
+
+    Put(hvac_cntl_mthd, 0);
+    Put(hvcl_num_of_cool_stages, 2);
+    EXPECT_EQ(Select_hvac_settings_screen(), 5839);
+    Put(hvac_cntl_mthd, 6);
+    EXPECT_EQ(Select_hvac_settings_screen(), 5962);
+    EXPECT_EQ(Select_hvac_schedule_screen(), 0);
+}
+
+TEST_F(Action_targets, DispatcherResetsThePushBeforeEachMember)
+{
+    Put(hvac_cntl_mthd, 1);
+    EXPECT_EQ(Call_arf(6633), 1);  // Set_HVAC_cnfg_screen
+    EXPECT_EQ(line.link, 5899);
+    EXPECT_EQ(special_push_stack, 1);
+    EXPECT_EQ(Call_arf(6597), 1);  // Set_dim2
+    EXPECT_EQ(special_push_stack, 0);
+    EXPECT_EQ(Call_arf(6596), 0);
+    EXPECT_EQ(Call_arf(6738), 0);
+}
+
+TEST_F(Action_targets, SmallSelections)
+{
+    line.o = 23;
+    Set_authc_and_account();
+    EXPECT_EQ(cur_dim.index[DIM_AUTHC], 2);
+    EXPECT_EQ(cur_dim.index[DIM_ACCTC], 3);
+
+    line.o = 2;
+    page_num = 2;
+    Set_misc_conversion();
+    EXPECT_EQ(cur_dim.index[DIM_SICNV], 12);
+
+    const dimension_list before = cur_dim;
+    line.link = 77;
+    Set_alarm_cfg_scn();
+    Set_config_screen();
+    EXPECT_EQ(std::memcmp(&before, &cur_dim, sizeof before), 0);
+    EXPECT_EQ(line.link, 77);
+
+    Put(rfct_fixture_type_num, 3);
+    Set_fixture_list();
+    EXPECT_EQ(line.object, 6418);
+    Put(rfct_fixture_type_num, 9);
+    Set_fixture_list();
+    EXPECT_EQ(line.object, 6418);
+
+    mmi_cells[2] = 4;
+    Put_at(refr_sctn_grp_index, 5, 4, 1);
+    Set_rack_via_cell();
+    EXPECT_EQ(cur_dim.index[DIM_RK], 4);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 5);
+    line.o = 60000;  // beyond the cells: nothing read out of bounds
+    Set_rack_via_cell();
+    EXPECT_EQ(cur_dim.index[DIM_RK], 0);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The alarm configuration lines against a built list: the row a line picks on a paged list and
+// on a single-entry screen, rows past the list, set points as floats or whole tenths, level and
+// delay words, titles, the HVAC unit menu and the mark of the destination being served.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+#include "alarms/alarm_config.h"
+#include "alarms/notification.h"
+#include "kernel/system.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+constexpr int ANALOG_TYPE = 0;   // a low case temperature: set point for a time
+constexpr int CYCLES_TYPE = 25;  // compressor short cycling: counts within a time
+
+struct row_rec {
+    int type, level, enable, cycles, unit, count, tenths;
+};
+
+class AlarmCfgGets : public Conditions_fixture {
+protected:
+    int saved_unit_type = 0;
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        saved_unit_type = unit_type;
+        // Four rows; the list's class is a rack's.
+        const row_rec rows[] = {{ANALOG_TYPE, 1, 1, 0, 1, 30, 255},
+                                {CYCLES_TYPE, 8, 0, 6, 2, 2, 60},
+                                {126, 6, 1, 0, 0, 10, 125},
+                                {73, 7, 1, 0, 0, 5, -42}};
+        ASSERT_EQ(Db_putval(4, list_count), AOK);
+        int r = 1;
+        for (const row_rec& x : rows) {
+            ASSERT_EQ(Db_putval(x.type, list_lkup, r), AOK);
+            ASSERT_EQ(Db_putval(x.level, list_level, r), AOK);
+            ASSERT_EQ(Db_putval(x.enable, list_enable, r), AOK);
+            ASSERT_EQ(Db_putval(x.cycles, list_cycles, r), AOK);
+            ASSERT_EQ(Db_putval(x.unit, list_time_unit, r), AOK);
+            ASSERT_EQ(Db_putval(x.count, list_time_count, r), AOK);
+            ASSERT_EQ(Alarm_tenths_put(list_setpoint, r, int16_t(x.tenths)), AOK);
+            ++r;
+        }
+    }
+    void TearDown() override
+    {
+        unit_type = saved_unit_type;
+        Conditions_fixture::TearDown();
+    }
+    void Serve(void (*member)())
+    {
+        Reset_line_value();
+        member();
+    }
+};
+
+TEST_F(AlarmCfgGets, IntegerFieldsPickTheRowOfTheLine)
+{
+    struct {
+        const char* name;
+        void (*member)();
+        uint16_t o;
+        int32_t page, fpp;
+        int32_t expected;
+    } cases[] = {
+        {"enable single entry", Get_alarm_cfg_enable, 2, 1, 0, 0},
+        {"enable single entry 1", Get_alarm_cfg_enable, 1, 1, 0, 1},
+        {"cycles paged, page 2", Get_alarm_cfg_cycles, 1, 2, 1, 6},
+        {"time unit page 1", Get_alarm_cfg_time_unit, 2, 1, 3, 2},
+        {"time count page 2", Get_alarm_cfg_time_count, 1, 2, 3, 5},
+        {"past the list", Get_alarm_cfg_time_count, 2, 2, 3, 0},
+        {"row 0", Get_alarm_cfg_time_count, 0, 1, 3, 0},
+    };
+    for (const auto& c : cases) {
+        At(c.o, c.page, c.fpp);
+        Serve(c.member);
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT) << c.name;
+        EXPECT_EQ(line_value.value, c.expected) << c.name;
+        EXPECT_EQ(line_value.minimum, 0) << c.name;
+    }
+    At(1);
+    Serve(Get_alarm_cfg_cycles);
+    EXPECT_EQ(line.width, 2);
+}
+
+TEST_F(AlarmCfgGets, SetPointIsAFloatOrWholeTenths)
+{
+    // Row 4 is a leak alarm: whole tenths only on a ppm sensor; its point here is none.
+    struct {
+        uint16_t o;
+        bool whole;
+        float value;
+    } cases[] = {{1, false, 25.5f}, {2, false, 6.0f}, {3, true, 125}, {4, false, -4.2f}};
+    for (const auto& c : cases) {
+        At(c.o);
+        Serve(Get_alarm_cfg_setpoint);
+        if (c.whole) {
+            EXPECT_EQ(line_value.kind, LINE_KIND_INT) << c.o;
+            EXPECT_EQ(line_value.value, int32_t(c.value)) << c.o;
+            EXPECT_EQ(line.type, FT_IN) << c.o;
+        } else {
+            EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT) << c.o;
+            EXPECT_FLOAT_EQ(Line_value_float(), c.value) << c.o;
+            EXPECT_EQ(line_value.minimum, -32768) << c.o;
+        }
+    }
+}
+
+TEST_F(AlarmCfgGets, WordsOfTheRow)
+{
+    struct {
+        const char* name;
+        void (*member)();
+        uint16_t o;
+        const char* expected;
+    } cases[] = {
+        {"level below", Get_alarm_cfg_level_str, 1, "below"},
+        {"level other is above", Get_alarm_cfg_level_str, 2, "above"},
+        {"level on", Get_alarm_cfg_level_str, 3, "On"},
+        {"level off", Get_alarm_cfg_level_str, 4, "Off"},
+        {"level past the list", Get_alarm_cfg_level_str, 5, ""},
+        {"for a time", Get_alarm_cfg_time_pred, 1, "for"},
+        {"cycles in a time", Get_alarm_cfg_time_pred, 2, "in"},
+        {"type past the list", Get_alarm_cfg_type_str, 9, ""},
+    };
+    for (const auto& c : cases) {
+        At(c.o);
+        Serve(c.member);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT) << c.name;
+        EXPECT_STREQ(line_value.text, c.expected) << c.name;
+    }
+    At(1);
+    Serve(Get_alarm_cfg_type_str);
+    EXPECT_STRNE(line_value.text, "");
+}
+
+TEST_F(AlarmCfgGets, TitlesAndMenuItems)
+{
+    At(1);
+    Serve(Get_alarm_title_cleared_vs_active);
+    EXPECT_STREQ(line_value.text, "Active Alarms");
+    ASSERT_EQ(Db_putval(255, list_dim1), AOK);
+    Serve(Get_alarm_title_cleared_vs_active);
+    EXPECT_STREQ(line_value.text, "Cleared Alarms");
+
+    Serve(Get_alarm_rack_menu_screen_title);
+    EXPECT_STREQ(line_value.text, "Configure Rack Alarms");
+    EXPECT_EQ(line.width, std::strlen("Configure Rack Alarms"));
+
+    struct {
+        int method;
+        const char* label;
+    } methods[] = {{0, "AHU"}, {1, "RTU"}, {2, "RTC"}, {3, "HV6"}, {5, "CT-2048"}, {6, "Carrier"}};
+    char name[] = "North";
+    ASSERT_EQ(Db_puts(name, hvac_unit_name, 2), AOK);
+    for (const auto& m : methods) {
+        ASSERT_EQ(Db_putval(m.method, hvac_cntl_mthd, 2), AOK) << m.method;
+        At(1, 2, 1);  // page 2 of one unit a page: unit 2
+        Serve(Get_alarm_hvac_menu_item);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%7s: North", m.label);
+        EXPECT_STREQ(line_value.text, expected) << m.method;
+    }
+}
+
+TEST_F(AlarmCfgGets, MiscLevelCountsFromThePointKind)
+{
+    struct {
+        int kind, level, expected;
+    } cases[] = {{0, 10, 1}, {1, 7, 1}, {2, 3, 3}, {3, 4, 2}, {4, 5, 1}, {5, 3, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.kind, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(c.level, list_level, 2), AOK);
+        At(2);
+        Serve(Get_alarm_misc_level);
+        EXPECT_EQ(line_value.value, c.expected) << c.kind;
+    }
+}
+
+TEST_F(AlarmCfgGets, ServedDestinationMarkOnlyOnAControllerWithAlarms)
+{
+    // Destination 0 is the one served when nothing is being sent.
+    Reset_alarm_notification();
+    struct {
+        int unit;
+        int count;
+        uint16_t o;
+        const char* expected;
+    } cases[] = {{UNIT_CONTROLLER, 1, 1, "*"}, {UNIT_CONTROLLER, 1, 2, " "},
+                 {UNIT_CONTROLLER, 0, 1, " "}, {UNIT_GATEWAY, 1, 1, " "}};
+    for (const auto& c : cases) {
+        unit_type = c.unit;
+        ASSERT_EQ(Db_putval(c.count, alog_count), AOK);
+        At(c.o);
+        Serve(Get_alarm_current_phone);
+        EXPECT_STREQ(line_value.text, c.expected) << c.unit << " " << c.count << " " << c.o;
+    }
+}
+
+}  // namespace

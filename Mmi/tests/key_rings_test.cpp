@@ -1,0 +1,240 @@
+// Key functions of list screens: the screen rings, the circuit and condenser families walked
+// over a site of several racks, the file list and the text viewer.
+#include <gtest/gtest.h>
+
+#include "Mmi/least/evaporator_list.h"
+#include "Mmi/menus/key_rings.h"
+#include "Mmi/tests/cond_fixture.h"
+
+namespace {
+
+using cond_test::Put;
+using cond_test::Put_at;
+
+class Key_rings : public cond_test::Cond_fixture {
+protected:
+    void SetUp() override
+    {
+        Cond_fixture::SetUp();
+        Register_compiled_screens();
+    }
+
+    void Show(uint16_t id)
+    {
+        current_screen = Get_screen_rec(id);
+        current_screen_id = id;
+        ASSERT_NE(current_screen, nullptr) << id;
+    }
+    uint16_t Shown() { return Screen_id_of(current_screen); }
+
+    void Racks(std::initializer_list<int32_t> slots)
+    {
+        for (int32_t s : slots) Put_at(refr_rack_exists, 1, s);
+        Put(refr_num_of_racks, int32_t(slots.size()));
+    }
+    // Circuit ct of suction group sg: kind and number of evaporators.
+    void Circuit(int32_t sg, int32_t ct, int32_t type, int32_t evaps)
+    {
+        Put_at(rfct_num_of_circuits, ct, sg);
+        Put_at(rfct_type, type, sg, ct);
+        if (type == 0) Put_at(rfct_num_of_sensors_per_circ, evaps, sg, ct);
+        if (type == 2) Put_at(rf52_num_of_qrc521s_in_circ, evaps, sg, ct);
+        if (type == 4) Put_at(rfdm_num_of_dm_in_circ, evaps, sg, ct);
+    }
+    void Select(int32_t rk, int32_t sg, int32_t ct, int32_t ca)
+    {
+        cur_dim.index[DIM_RK] = rk;
+        cur_dim.index[DIM_SG] = sg;
+        cur_dim.index[DIM_CT] = ct;
+        cur_dim.index[DIM_CA] = ca;
+    }
+};
+
+TEST_F(Key_rings, MainMenuRingHopsOverAreasTheSiteLacks)
+{
+    struct row { int32_t groups, units, zones; uint16_t shown; uint8_t key; uint16_t expect; } rows[] = {
+        {1, 0, 0, 5621, 14, 5990}, {1, 0, 0, 5990, 13, 5621}, {1, 1, 1, 5621, 14, 5833},
+        {0, 1, 0, 5833, 13, 6206}, {0, 0, 1, 5990, 13, 5963}, {0, 0, 1, 5963, 13, 6206},
+        {0, 0, 0, 6206, 14, 5990}, {0, 1, 0, 6206, 14, 5833}, {1, 0, 0, 5621, 13, 6206},
+        {0, 0, 0, 5990, 14, 6241}, {0, 0, 0, 6241, 14, 6217}, {0, 0, 0, 6217, 14, 6055},
+        {0, 0, 0, 6055, 14, 6057}, {0, 0, 0, 6057, 14, 6085}, {0, 0, 0, 6085, 14, 6089},
+        {0, 0, 0, 6089, 14, 6135}, {0, 0, 0, 6135, 14, 6206}, {0, 0, 0, 6135, 13, 6089},
+    };
+    for (const row& r : rows) {
+        Put(refr_num_of_sctn_groups, r.groups);
+        Put(hvac_num_of_ahu, r.units);
+        Put(lite_num_of_zones, r.zones);
+        Show(r.shown);
+        EXPECT_EQ(Prev_next_main_menu(r.key), 1);
+        EXPECT_EQ(Shown(), r.expect) << r.shown << " key " << int(r.key);
+        EXPECT_EQ(refresh_mode, REFRESH_REBUILD);
+    }
+}
+
+TEST_F(Key_rings, ClosedRingsWalkRoundBothWays)
+{
+    struct ring { kef_func f; std::vector<uint16_t> order; } rings[] = {
+        {Prev_next_store_info, {6059, 6060, 6061, 6074, 6073, 6063, 6070, 6071}},
+        {Prev_next_config_menu, {6137, 5834, 5977, 6210, 5991}},
+    };
+    for (const ring& r : rings) {
+        Show(r.order[0]);
+        for (size_t i = 1; i <= r.order.size(); ++i) {
+            ASSERT_EQ(r.f(KEY_NEXT), 1);
+            EXPECT_EQ(Shown(), r.order[i % r.order.size()]);
+        }
+        ASSERT_EQ(r.f(KEY_PREV), 1);
+        EXPECT_EQ(Shown(), r.order.back());
+        EXPECT_EQ(r.f(KEY_PGDN), 0);
+        Show(5621);  // outside the ring: the key is left to the engine
+        EXPECT_EQ(r.f(KEY_NEXT), 0);
+        EXPECT_EQ(Shown(), 5621);
+    }
+}
+
+TEST_F(Key_rings, CircuitSettingsWalkSkipsKindsWithoutAScreenAndWraps)
+{
+    // Racks 1 and 3; group 1 of rack 1: circuit 1 two sensors, circuit 2 a BRVN controller;
+    // group 2 of rack 3: circuit 1 one 521 case controller.
+    Racks({1, 3});
+    Put_at(refr_sctn_grp_index, 1, 1, 1);
+    Put_at(refr_sctn_grp_index, 2, 3, 1);
+    Circuit(1, 1, 0, 2);
+    Circuit(1, 2, 4, 1);
+    Circuit(2, 1, 2, 1);
+    Select(1, 1, 1, 2);
+    Show(5649);
+    EXPECT_EQ(Prev_next_refr_circuit_settings(KEY_NEXT), 1);
+    EXPECT_EQ(Shown(), 5642);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 3);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 2);
+    EXPECT_EQ(current_evaporator, 1);
+    EXPECT_EQ(Prev_next_refr_circuit_settings(KEY_NEXT), 1);  // last of the site: back to the first
+    EXPECT_EQ(Shown(), 5649);
+    EXPECT_EQ(cur_dim.index[DIM_CA], 1);
+
+    // The status family has a screen for the BRVN controller.
+    EXPECT_EQ(Prev_next_refr_circuit_status(KEY_PREV), 1);
+    EXPECT_EQ(Shown(), 5640);  // the 521 status screen, wrapping backwards
+    EXPECT_EQ(Prev_next_refr_circuit_status(KEY_PREV), 1);
+    EXPECT_EQ(Shown(), 5648);
+    EXPECT_EQ(cur_dim.index[DIM_CT], 2);
+
+    // Only the own-circuit screens exist in the cleaning family: no screen anywhere, no loop.
+    Select(1, 1, 1, 1);
+    Show(5649);
+    EXPECT_EQ(Prev_next_refr_circuit_service_cln(KEY_NEXT), 1);  // the 521 controller
+    EXPECT_EQ(Shown(), 5644);
+    Circuit(2, 1, 0, 1);
+    Select(1, 1, 1, 1);
+    Show(5649);
+    EXPECT_EQ(Prev_next_refr_circuit_service_cln(KEY_NEXT), 0);
+    EXPECT_EQ(cur_dim.index[DIM_CT], 1);
+    EXPECT_EQ(Shown(), 5649);
+
+    Select(1, 4, 1, 1);  // a selection the site does not have
+    EXPECT_EQ(Prev_next_refr_circuit_settings(KEY_NEXT), 0);
+}
+
+TEST_F(Key_rings, CondenserWalkPassesRacksWithoutAirOrEvaporativeCondenser)
+{
+    struct row { int32_t style4; uint16_t expect_rack; } rows[] = {{1, 4}, {3, 3}, {0, 3}};
+    for (const row& r : rows) {
+        Unconfigure();
+        Racks({1, 3, 4});
+        Put_at(rfcd_cond_style, 1, 1);
+        Put_at(rfcd_cond_style, 2, 3);
+        Put_at(rfcd_cond_style, r.style4, 4);
+        cur_dim.index[DIM_RK] = 1;
+        Show(5690);
+        EXPECT_EQ(Prev_next_refr_condenser_status(KEY_PREV), 1);
+        EXPECT_EQ(cur_dim.index[DIM_RK], r.expect_rack);
+        EXPECT_EQ(Shown(), r.expect_rack == 3 ? 5701 : 5690);
+    }
+    Put_at(rfcd_fan_style, 1, 3);  // evaporative with several fans: the air status screen
+    cur_dim.index[DIM_RK] = 1;
+    EXPECT_EQ(Prev_next_refr_condenser_status(KEY_NEXT), 1);
+    EXPECT_EQ(Shown(), 5690);
+    EXPECT_EQ(Prev_next_refr_condenser_serv_maint(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 1);
+    EXPECT_EQ(Shown(), 5700);
+}
+
+TEST_F(Key_rings, FileListWrapsAtBothEnds)
+{
+    Put_at(octl_dir_result_num, 4, 1);
+    struct row { int32_t from; uint8_t key; int32_t to; uint8_t used; } rows[] = {
+        {1, 13, 4, 1}, {1, 23, 4, 1}, {3, 17, 2, 1}, {4, 14, 1, 1}, {2, 25, 3, 1}, {2, 21, 2, 0},
+    };
+    for (const row& r : rows) {
+        cur_dim.index[DIM_FILES] = r.from;
+        EXPECT_EQ(Keypress_file_details(r.key), r.used);
+        EXPECT_EQ(cur_dim.index[DIM_FILES], r.to) << r.from << " key " << int(r.key);
+    }
+}
+
+TEST_F(Key_rings, TextViewerMovesWithinTheText)
+{
+    struct row { int32_t w, l, x, y; uint8_t key; int32_t nx, ny; } rows[] = {
+        {100, 30, 0, 0, 18, 0, 10},   // a page down of a 30-line text shows lines 10 to 29
+        {100, 30, 0, 10, 25, 0, 0},   // down from there returns to the top
+        {100, 30, 0, 0, 23, 0, 10},   // up from the top wraps to the last page
+        {100, 10, 0, 0, 18, 0, 0},    // a text shorter than the view
+        {100, 30, 50, 0, 14, 60, 0},  // right by a view width, not past the end
+        {30, 30, 0, 0, 14, 0, 0},
+        {100, 30, 10, 0, 13, 0, 0},
+        {100, 30, 0, 15, 17, 0, 0},
+        {100, 30, 0, 0, 22, 0, 0},
+        {100, 30, 59, 0, 24, 60, 0},
+        {100, 30, 60, 0, 24, 60, 0},
+    };
+    for (const row& r : rows) {
+        txview_width = r.w;
+        txview_length = r.l;
+        txview_x = r.x;
+        txview_y = r.y;
+        refresh_mode = 0;
+        EXPECT_EQ(Keypress_txview(r.key), 1);
+        EXPECT_EQ(txview_x, r.nx) << "key " << int(r.key);
+        EXPECT_EQ(txview_y, r.ny) << "key " << int(r.key);
+        EXPECT_EQ(refresh_mode, REFRESH_ALL);
+    }
+    EXPECT_EQ(Keypress_txview(KEY_ENTER), 0);
+}
+
+TEST_F(Key_rings, DispatcherAndSmallKeys)
+{
+    EXPECT_EQ(Call_kef(7028, KEY_NEXT), 0);
+    EXPECT_EQ(Call_kef(7074, KEY_NEXT), 0);
+    EXPECT_EQ(Call_kef(7062, KEY_HOME), 1);
+    EXPECT_EQ(Call_kef(7062, KEY_NEXT), 0);
+
+    Put(lite_num_of_zones, 3);
+    cur_dim.index[DIM_LZ] = 1;
+    Show(5963);
+    EXPECT_EQ(Prev_next_lite(KEY_PREV), 1);
+    EXPECT_EQ(cur_dim.index[DIM_LZ], 3);
+    EXPECT_EQ(Prev_next_lite(KEY_ENTER), 0);
+
+    Put(hvac_num_of_ahu, 3);
+    Put_at(hvac_cntl_mthd, 2, 1);
+    Put_at(hvac_cntl_mthd, 0, 2);
+    Put_at(hvac_cntl_mthd, 2, 3);
+    cur_dim.index[DIM_AH] = 1;
+    EXPECT_EQ(Prev_next_hvac_same_type(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 3);
+    EXPECT_EQ(Prev_next_hvac_config_menu(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 1);
+    EXPECT_EQ(Shown(), 5903);
+    EXPECT_EQ(Prev_next_hvac_setting(KEY_PGUP), 0);  // not a Munters unit: the engine pages
+
+    // The device grids keep only the previous and next keys; Esc still leaves the screen.
+    Show(5930);
+    EXPECT_EQ(Call_kef(7066, KEY_ESC), 0);
+    Put_at(hvac_cntl_mthd, 7, 2);
+    EXPECT_EQ(Call_kef(7066, KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 2);
+    EXPECT_EQ(Shown(), 5930);
+}
+
+}  // namespace
