@@ -1,0 +1,369 @@
+// Value functions of the schedule, page and alarm-destination lines and of the HVAC stage
+// screens: the lighting zone's previous, current and next schedule, page numbers and
+// page-dependent labels, the names of alarm destinations, hours and minutes of a minute
+// count, dimmer values, the case-controller pin states and the HVAC stage counts and labels.
+//
+// Schedule times are stored as hours x 100 + minutes (signed for the relative schedules, an
+// offset from the building hours); the search works in minutes since midnight, where a
+// relative schedule may start before 0 (the evening before) or end at 1440 or later (after
+// midnight).
+#include "Mmi/get/gets_schedules.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/formats.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/get/gets_generic.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "ids/field_phrases.h"
+#include "kernel/calendar.h"
+#include "lighting/day_of_bit_day.h"
+#include "text/phrases.h"
+
+namespace {
+
+constexpr int MINUTES_A_DAY = 1440;
+constexpr int NO_NEXT_START = 2400;    // above every start in minutes
+constexpr int RELATIVE_SCHEDULE = 11;
+constexpr int MAX_SCHEDULES = 8;
+constexpr int FIRST_EMAIL_DESTINATION = 4;
+constexpr int EMAIL_SLOTS = 5;
+constexpr int CONTROL_METHOD_RTC = 2;
+constexpr int CONTROL_METHOD_FIXED_COOL = 3;
+constexpr int CONTROL_METHOD_NETWORKED = 7;
+
+int Current_zone() { return int(cur_dim.index[DIM_LZ]); }
+int Current_ah() { return int(cur_dim.index[DIM_AH]); }
+
+void Set_int(int32_t v)
+{
+    line_value.value = v;
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+}
+
+void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
+
+// hours x 100 + minutes as minutes, keeping the sign of v.
+int Signed_minutes(int v)
+{
+    const int a = std::abs(v);
+    const int m = a / 100 * 60 + a % 100;
+    return v < 0 ? -m : m;
+}
+
+// The next and previous weekday bits (Sunday 1 .. Saturday 64); the previous of 0 is 64.
+int Next_day_bit(int d) { return d == 64 ? 1 : (d << 1) & 0x7f; }
+int Previous_day_bit(int d)
+{
+    const int p = d >> 1;
+    return p == 0 ? 64 : p;
+}
+
+// The open and close times (minutes) that relative schedules count from today.
+void Base_hours(int* open, int* close)
+{
+    const int holiday = Day_of_bit_day();
+    if (holiday != 0) {
+        *open = Signed_minutes(Db_getval(syst_hol_open_time, holiday));
+        *close = Signed_minutes(Db_getval(syst_hol_close_time, holiday));
+        return;
+    }
+    const int dow = Db_getval(syst_current_dow);
+    *open = Signed_minutes(Db_getval(syst_building_hours_open, dow));
+    *close = Signed_minutes(Db_getval(syst_building_hours_closed, dow));
+}
+
+bool Runs_at(int start, int end, int now)
+{
+    return end >= start ? start <= now && now < end : now >= start || now < end;
+}
+
+// One schedule time as a time of day with its day mark, in the configured clock style.
+void Schedule_time(char* out, const char** mark, int minutes)
+{
+    *mark = "";
+    if (minutes >= MINUTES_A_DAY) {
+        minutes -= MINUTES_A_DAY;
+        *mark = "(T)";
+    } else if (minutes < 0) {
+        minutes += MINUTES_A_DAY;
+        *mark = "(Y)";
+    }
+    date_rec r{};
+    Secs_to_date_time(&r, uint32_t(minutes) * 60u);
+    const int h24 = Db_getval(syst_mmiunits_time);
+    Format_date_time(out, &r, 7, Db_getval(syst_mmiunits_date), h24);
+    if (h24 != 0) out[5] = 0;
+}
+
+}  // namespace
+
+void Format_schedule_line(int kind, int schedule, int start, int end)
+{
+    if (schedule <= 0) return;
+    line_value.text[0] = 0;
+    uint16_t label = 0;
+    if (kind == 0) label = FPH_Sched_previous;
+    else if (kind == 2) label = FPH_Sched_current;
+    else if (kind == 3) label = FPH_Sched_next;
+    else return;
+    char from[DATE_TEXT_SIZE];
+    char to[DATE_TEXT_SIZE];
+    const char* from_mark = "";
+    const char* to_mark = "";
+    Schedule_time(from, &from_mark, start);
+    Schedule_time(to, &to_mark, end);
+    char line[2 * LINE_VALUE_TEXT_SIZE + 2 * DATE_TEXT_SIZE];
+    std::snprintf(line, sizeof line, "%-8.8s:  %s%s  %s  %s%s", Get_phrase(label), from, from_mark,
+                  Get_phrase(FPH_Sched_to), to, to_mark);
+    Set_text(line);
+}
+
+void Find_light_schedule(int mode)
+{
+    const int zone = Current_zone();
+    const int now = Db_getval(syst_current_day_min);
+    const int bit_day = Db_getval(syst_current_bit_day);
+    const int today = bit_day & 0xff;
+    const int holidays = (bit_day >> 8) & 0xff;
+    int count = Db_getval(lite_num_of_scheds, zone);
+    if (count > MAX_SCHEDULES) count = MAX_SCHEDULES;
+
+    int previous = 0, previous_start = 0, previous_end = 0;
+    int next = 0, next_start = NO_NEXT_START, next_end = 0;
+    for (int i = 1; i <= count; ++i) {
+        const int days = Db_getval(lite_sched_days, zone, i);
+        const bool enabled = (days & today) != 0 || (holidays & Db_getval(lite_sched_hdays, zone, i)) != 0;
+        const bool relative = Db_getval(lite_sched_type, zone, i) == RELATIVE_SCHEDULE;
+        int start = Signed_minutes(Db_getval(lite_sched_ontime, zone, i));
+        int end = Signed_minutes(Db_getval(lite_sched_offtime, zone, i));
+        if (relative) {
+            int open = 0, close = 0;
+            Base_hours(&open, &close);
+            start += open;
+            end += close;
+        } else if (!enabled) {
+            continue;
+        }
+        bool running = enabled && Runs_at(start, end, now);
+        if (!running && relative) {
+            running = (start < 0 && (Next_day_bit(today) & days) != 0 && now >= start + MINUTES_A_DAY) ||
+                      (end >= MINUTES_A_DAY && (Previous_day_bit(today) & days) != 0 && now <= end - MINUTES_A_DAY);
+        }
+        if (mode == 1 && running) {
+            Format_schedule_line(2, i, start, end);
+            return;
+        }
+        if (end <= now && end >= previous_end) {
+            previous = i;
+            previous_start = start;
+            previous_end = end;
+        }
+        if (start > now && start < next_start) {
+            next = i;
+            next_start = start;
+            next_end = end;
+        }
+    }
+    if (mode == 1) {
+        if (previous != 0) Format_schedule_line(0, previous, previous_start, previous_end);
+        else if (holidays != 0)
+            std::snprintf(line_value.text, sizeof line_value.text, " %s - %s", Get_phrase(FPH_Sched_holiday),
+                          Get_phrase(FPH_No_schedule_today));
+        else
+            std::snprintf(line_value.text, sizeof line_value.text, "   %s", Get_phrase(FPH_No_schedule_today));
+    } else if (mode == 3 && next != 0) {
+        Format_schedule_line(3, next, next_start, next_end);
+    }
+}
+
+void Get_previous_schedule() { Find_light_schedule(1); }
+void Get_next_schedule() { Find_light_schedule(3); }
+
+// ---- case-controller pins ----
+
+namespace {
+void Pin_status(uint16_t pin)
+{
+    Get_mmi_fld();
+    if (line_value.value == 0) line_value.value = 6 - Db_getval(pin);
+}
+}  // namespace
+
+void Get_521_fan_status() { Pin_status(wk52_hwpin_fan); }
+void Get_521_lights_status() { Pin_status(wk52_hwpin_lite); }
+void Get_521_antisweat_status() { Pin_status(wk52_hwpin_antisw); }
+void Get_521_defrost_status()
+{
+    Get_mmi_fld();
+    if (line_value.value == 4) line_value.value = 3;
+}
+
+// ---- HVAC stage counts and labels ----
+
+namespace {
+int Page_item() { return (page_num - 1) * flds_per_page + int(global_v_fld->o); }
+}  // namespace
+
+// Units of the networked method keep the configured count: their device descriptions carry no
+// stage counts this firmware reads.
+void Get_number_of_heat_stages()
+{
+    const int j = Page_item();
+    Get_mmi_fld();
+    const int method = Db_getval(hvac_cntl_mthd, j);
+    if (method == CONTROL_METHOD_NETWORKED) return;
+    line_value.value += Db_getval(hvht_num_of_aux_heat_stages, j);
+}
+
+void Get_number_of_cool_stages()
+{
+    const int j = Page_item();
+    Get_mmi_fld();
+    if (Db_getval(hvac_cntl_mthd, j) == CONTROL_METHOD_FIXED_COOL && line_value.value != 0) line_value.value = 4;
+}
+
+void Get_cool_stage_label()
+{
+    const int ah = Current_ah();
+    const int n = Db_getval(hvcl_num_of_cool_stages, ah);
+    const int c = Db_getval(hvcl_num_precond_coils, ah);
+    const int o = int(global_v_fld->o);
+    if (c > 0 && o > n - c) {
+        const bool settings = current_screen != nullptr && current_screen->group == 2 && current_screen->number == 102;
+        if (c < 2) Set_text(settings ? " OA" : "OA");
+        else std::snprintf(line_value.text, sizeof line_value.text, settings ? " OA  %d" : "OA%d", o - (n - c));
+        return;
+    }
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = o;
+    Print_line_value(global_v_fld->object);
+    line_value.kind = LINE_KIND_TEXT;
+}
+
+void Get_address_bdpt_or_num()
+{
+    const int type = Db_getval(rfsg_float_on_type, int(cur_dim.index[DIM_SG]));
+    if (type == 1 || type == 3) Set_text(Get_phrase(FPH_Bd_Pt));
+    else if (type == 2) Set_text(Get_phrase(FPH_Address));
+    else line_value.text[0] = 0;
+}
+
+// ---- pages ----
+
+void Get_modem_stats() { Set_text(" "); }
+
+void Get_page_num() { std::snprintf(line_value.text, sizeof line_value.text, "%d", int(page_num)); }
+
+void Get_page_num_minus_1() { std::snprintf(line_value.text, sizeof line_value.text, "%d", int(page_num) - 1); }
+
+void Get_page_num_in_string()
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = page_num;
+    Print_line_value(global_v_fld->object);
+    line_value.kind = LINE_KIND_TEXT;
+}
+
+// ---- alarm destinations ----
+
+namespace {
+constexpr int DESTINATIONS = 8;
+
+// The destination's name, or its number when the name is empty.
+void Name_or_number(int o)
+{
+    line_value.text[0] = 0;
+    if (o < 1 || o > DESTINATIONS) return;
+    char s[LINE_VALUE_TEXT_SIZE] = {};
+    if (Db_gets(s, comm_phone_name, o) != AOK || s[0] == 0) {
+        s[0] = 0;
+        Db_gets(s, comm_phone_number, o);
+    }
+    s[sizeof s - 1] = 0;
+    Set_text(s);
+}
+}  // namespace
+
+void Get_phone_name_or_number()
+{
+    const int o = int(global_v_fld->o);
+    line_value.text[0] = 0;
+    if (o >= FIRST_EMAIL_DESTINATION) {
+        for (int slot = 1; slot <= EMAIL_SLOTS; ++slot) {
+            char address[64] = {};
+            if (Db_gets(address, acfg_email_send_to, o - 3, slot) != AOK || address[0] == 0) continue;
+            char* at = std::strchr(address, '@');
+            if (at != nullptr) *at = 0;
+            address[LINE_VALUE_TEXT_SIZE - 1] = 0;
+            Set_text(address);
+            return;
+        }
+        if (o <= DESTINATIONS && Db_getval(comm_ethernet_type, o) == 0) return;
+    }
+    Name_or_number(o);
+}
+
+void Get_net_name_or_address() { Name_or_number(int(global_v_fld->o)); }
+
+// ---- minute counts ----
+
+void Get_hour()
+{
+    Get_mmi_fld();
+    line_value.value /= 60;
+}
+
+void Get_min()
+{
+    Get_mmi_fld();
+    line_value.value %= 60;
+    std::snprintf(line_value.text, sizeof line_value.text, "%02d", int(line_value.value));
+}
+
+// ---- dimmer values ----
+
+namespace {
+void Point_value_of(uint16_t ref)
+{
+    float v = 0;
+    Db_cgetf(&v, anlg_current_value, ref, Current_zone());
+    Set_int(int32_t(v));
+}
+}  // namespace
+
+void Get_dimmer_feedbk() { Point_value_of(lite_dimmer_feedbk); }
+void Get_dimmer_output() { Point_value_of(lite_dimmer); }
+
+// ---- photocell and dew point ----
+
+// The zone's photocell level: the shared calculated level, or the point of the zone's own
+// photocell of its kind (inside, outside, skylight) read through the line's parameter.
+void Get_photocell_board()
+{
+    screen_field* f = global_v_fld;
+    const int zone = Current_zone();
+    const int type = Db_getval(lite_photo_type, zone);
+    if (type == 1 && Db_getval(lite_share_photocells) != 0) f->pnum = lite_calc_level;
+    else if (type == 1) f->b = lite_inside_photo;
+    else if (type == 2) f->b = lite_outside_photo;
+    else if (type == 3) f->b = lite_skylight_photo;
+    else f->b = 0;
+    Get_mmi_fld();
+}
+
+void Get_dewpoint()
+{
+    float v = 0;
+    Db_getf(&v, hvdh_calculated_dewpoint, DIMLIST, &cur_dim);
+    Set_line_value_float(Fmt_to_display(v, FMT_F2DEGF));
+}

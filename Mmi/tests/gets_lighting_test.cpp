@@ -1,0 +1,431 @@
+// The lighting, schedule, destination and HVAC stage value functions against configured
+// states: schedule lines of standard and relative schedules around midnight and on holidays,
+// the zone overview and detail rows, the zone and breaker modes, the rebuild a zone's delay
+// asks for, alarm destination names and the stage counts and labels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/formats.h"
+#include "Database/image.h"
+#include "Database/index_args.h"
+#include "Database/pdef.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
+#include "text/phrase_lists.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+using cond_test::setting;
+
+constexpr int ZONE = 1;
+constexpr int MONDAY = 2, SATURDAY = 64, SUNDAY = 1;
+
+class LightingGets : public Conditions_fixture {
+protected:
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        ASSERT_EQ(Db_putval(1, syst_mmiunits_time), AOK);  // 24-hour clock: "hh:mm"
+    }
+    // Serves the member on item offset o and returns the text it leaves.
+    std::string Text(void (*member)(), uint16_t o = 1)
+    {
+        line.o = o;
+        Reset_line_value();
+        member();
+        return line_value.text;
+    }
+    static void Apply_all(const std::vector<setting>& settings)
+    {
+        for (const auto& s : settings) ASSERT_EQ(cond_test::Put(s), AOK) << s.pnum << " " << s.value;
+    }
+public:
+    // A schedule of the zone: type 10 standard, 11 relative; times hours x 100 + minutes.
+    struct schedule {
+        int type, on, off, days, hdays;
+    };
+
+protected:
+    static void Schedules(const std::vector<schedule>& list)
+    {
+        ASSERT_EQ(Db_putval(int(list.size()), lite_num_of_scheds, ZONE), AOK);
+        int i = 1;
+        for (const auto& s : list) {
+            ASSERT_EQ(Db_putval(s.type, lite_sched_type, ZONE, i), AOK);
+            ASSERT_EQ(Db_putval(s.on, lite_sched_ontime, ZONE, i), AOK);
+            ASSERT_EQ(Db_putval(s.off, lite_sched_offtime, ZONE, i), AOK);
+            ASSERT_EQ(Db_putval(s.days, lite_sched_days, ZONE, i), AOK);
+            ASSERT_EQ(Db_putval(s.hdays, lite_sched_hdays, ZONE, i), AOK);
+            ++i;
+        }
+    }
+};
+
+// ---- schedule lines ----
+
+struct schedule_case {
+    const char* name;
+    std::vector<LightingGets::schedule> schedules;
+    int now;       // minutes since midnight
+    int bit_day;   // holiday bits << 8 | weekday bit
+    int dow;       // today's entry of the building hours
+    const char* current;
+    const char* next;
+};
+
+TEST_F(LightingGets, ScheduleLinesFollowDayTimeAndHolidays)
+{
+    // Building hours of day 2: 07:00 to 22:00; holiday type 1: 09:00 to 17:00.
+    ASSERT_EQ(Db_putval(700, syst_building_hours_open, 2), AOK);
+    ASSERT_EQ(Db_putval(2200, syst_building_hours_closed, 2), AOK);
+    ASSERT_EQ(Db_putval(700, syst_building_hours_open, 7), AOK);
+    ASSERT_EQ(Db_putval(2200, syst_building_hours_closed, 7), AOK);
+    ASSERT_EQ(Db_putval(900, syst_hol_open_time, 1), AOK);
+    ASSERT_EQ(Db_putval(1700, syst_hol_close_time, 1), AOK);
+    const LightingGets::schedule day{10, 700, 2100, MONDAY, 0};
+    const std::vector<schedule_case> cases = {
+        {"no schedules", {}, 600, MONDAY, 2, "   No schedule active today", ""},
+        {"no schedules on a holiday", {}, 600, 0x100, 2, " Holiday - No schedule active today", ""},
+        {"running", {day}, 600, MONDAY, 2, "Current :  07:00  To  21:00", ""},
+        {"ended today", {day}, 1300, MONDAY, 2, "Previous:  07:00  To  21:00", ""},
+        {"later today", {day}, 300, MONDAY, 2, "   No schedule active today", "Next    :  07:00  To  21:00"},
+        {"not on this weekday", {day}, 600, SATURDAY, 7, "   No schedule active today", ""},
+        {"holiday type enabled", {{10, 700, 2100, 0, 1}}, 600, 0x100, 2, "Current :  07:00  To  21:00", ""},
+        {"relative across both midnights", {{11, -800, 300, MONDAY, 0}}, 600, MONDAY, 2,
+         "Current :  23:00(Y)  To  01:00(T)", ""},
+        {"relative on holiday hours", {{11, 100, -100, 0, 1}}, 600, 0x100, 2, "Current :  10:00  To  16:00", ""},
+        {"Sunday schedule begins Saturday evening", {{11, -800, 0, SUNDAY, 0}}, 1400, SATURDAY, 7,
+         "Current :  23:00(Y)  To  22:00", ""},
+        {"Sunday schedule not yet begun", {{11, -800, 0, SUNDAY, 0}}, 1300, SATURDAY, 7,
+         "   No schedule active today", ""},
+        // Relative schedules are offered as next also on days they are not enabled.
+        {"Saturday schedule runs on past midnight", {{11, 0, 300, SATURDAY, 0}}, 50, SUNDAY, 2,
+         "Current :  07:00  To  01:00(T)", "Next    :  07:00  To  01:00(T)"},
+        {"later of two equal ends is previous", {{10, 100, 1200, MONDAY, 0}, {10, 600, 1200, MONDAY, 0}}, 800,
+         MONDAY, 2, "Previous:  06:00  To  12:00", ""},
+        {"earlier of two equal starts is next", {{10, 1300, 1400, MONDAY, 0}, {10, 1300, 1500, MONDAY, 0}}, 600,
+         MONDAY, 2, "   No schedule active today", "Next    :  13:00  To  14:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Schedules(c.schedules);
+        Apply_all({{syst_current_day_min, c.now}, {syst_current_bit_day, c.bit_day}, {syst_current_dow, c.dow}});
+        EXPECT_EQ(Text(Get_previous_schedule), c.current);
+        EXPECT_EQ(Text(Get_next_schedule), c.next);
+    }
+}
+
+// ---- zone overview and detail rows ----
+
+TEST_F(LightingGets, ZoneOverviewLines)
+{
+    const int user = Get_list_value(LIS_LIGHTING_ZONE, FPH_User_Def);
+    ASSERT_GE(user, 0);
+    Apply_all({{lite_zone_name_type, user, ZONE},
+               {syst_current_tot_sec, 100000},
+               {lite_timed_on_stop, 100000 + 3723, ZONE}});
+    ASSERT_EQ(Db_puts("Sales Floor", lite_zone_edited_name, ZONE), AOK);
+    struct row {
+        int state;
+        int32_t stop;
+        const char* line;
+    };
+    const std::vector<row> rows = {
+        {0, 0, "Sales Floor  On"},
+        {9, 100000 + 3723, "Sales Floor  Timed On   01:02:03"},
+        {9, 99000, "Sales Floor  Timed On   00:00:00"},  // stop passed: never negative
+        {8, 0, "Sales Floor  Down - Dem Limit"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.state);
+        Apply_all({{lite_zone_status, r.state, ZONE}, {lite_timed_on_stop, r.stop, ZONE}});
+        At(1);
+        std::string s = Text(Get_lighting_zone_name_and_status);
+        EXPECT_EQ(s, (std::string(r.line) + std::string(35, ' ')).substr(0, 35));
+    }
+}
+
+TEST_F(LightingGets, ZoneDetailRows)
+{
+    const int user = Get_list_value(LIS_LIGHTING_ZONE, FPH_User_Def);
+    Apply_all({{lite_zone_name_type, user, ZONE}, {syst_current_tot_sec, 5000}});
+    ASSERT_EQ(Db_puts("Deli", lite_zone_edited_name, ZONE), AOK);
+    // Rows: 1 zone header, 2 relay 1 without a point, 3 a panel breaker, 4 an offline breaker,
+    // 5 the dimmer without a point, 6 an unknown kind.
+    const std::vector<setting> rows = {
+        {list_nodetype, 255, 1}, {list_arg1, ZONE, 1},
+        {list_nodetype, 1, 2},   {list_arg1, ZONE, 2}, {list_arg2, 1, 2}, {list_level, 1, 2},
+        {list_nodetype, 14, 3},  {list_arg2, 2, 3},    {list_arg3, 5, 3}, {list_level, 1, 3},
+        {list_nodetype, 7, 4},   {list_arg2, 1, 4},    {list_arg3, 3, 4}, {list_level, 0, 4},
+        {list_nodetype, 3, 5},   {list_arg1, ZONE, 5}, {list_level, 1, 5},
+        {list_nodetype, 42, 6},
+    };
+    Apply_all(rows);
+    Apply_all({{lite_cutler_ovr, 0, 2, 5}, {lite_cutler_state, 1, 2, 5}});
+    struct row {
+        const char* name;
+        int o;
+        std::vector<setting> state;
+        const char* line;
+    };
+    const std::vector<row> cases = {
+        {"header in manager override", 1, {{lite_zone_status, 7, ZONE}}, "Deli        ------ Manager's Override"},
+        {"header with a timed manual override", 1,
+         {{lite_zone_status, 7, ZONE}, {movr_zones_selected, 1, 3, ZONE}, {movr_timer_remaining, 3661, 3}},
+         "Deli        ------ Mgr Override 01:01:01"},
+        {"header timed on", 1, {{lite_zone_status, 9, ZONE}, {lite_timed_on_stop, 5000 + 59, ZONE}},
+         "Deli        ------ Timed On  00:00:59"},
+        {"header other state", 1, {{lite_zone_status, 10, ZONE}}, "Deli        ------ Off (pre delay)"},
+        {"relay without a point", 2, {}, "            Relay1 Not configured"},
+        {"breaker on", 3, {}, "      Breaker 2-05 On"},
+        {"breaker manual off", 3, {{lite_cutler_ovr, 2, 2, 5}}, "      Breaker 2-05 Manual Off"},
+        {"breaker offline", 4, {}, "      Breaker 1-03 Offline"},
+        {"dimmer without a point", 5, {}, "            Dimmer Not configured"},
+        {"unknown row kind", 6, {}, ""},
+        {"beyond the list", 700, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Apply_all(c.state);
+        At(uint16_t(c.o));
+        EXPECT_EQ(Text(Get_lighting_zone_list_info, uint16_t(c.o)), c.line);
+    }
+}
+
+// ---- modes, delays and the rebuild on a changed delay ----
+
+TEST_F(LightingGets, ZoneModeAndDelayTexts)
+{
+    struct row {
+        int state;
+        int32_t num;
+        const char* mode;
+        const char* delay;
+    };
+    const std::vector<row> rows = {
+        {0, 5, "Auto-On", ""},  {1, 4, "Auto-Off", ""},    {2, 1, "", ""},        {3, 2, "", ""},
+        {8, 4, "Auto-Off", ""}, {9, 3, "", ""},            {10, 5, "Auto-On", "Pre delay"},
+        {11, 5, "Auto-On", "Min off"}, {12, 5, "Auto-On", "Post delay"}, {13, 5, "Auto-On", "Min on"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.state);
+        Apply_all({{lite_zone_status, r.state, ZONE}});
+        EXPECT_EQ(Text(Get_zone_auto_man), r.mode);
+        EXPECT_EQ(line_value.value, r.num);
+        EXPECT_EQ(Text(Get_lite_zone_dly_str), r.delay);
+    }
+}
+
+TEST_F(LightingGets, BreakerModeOfEitherPanelKind)
+{
+    struct row {
+        int first_kind, ovr, state;
+        int32_t num;
+        const char* text;
+    };
+    const std::vector<row> rows = {
+        {7, 1, 0, 1, ""}, {7, 2, 1, 2, ""}, {7, 0, 1, 3, "Auto-On"}, {14, 0, 0, 4, "Auto-Off"}, {14, 1, 0, 1, ""},
+    };
+    cur_dim.index[DIM_LP] = 2;
+    cur_dim.index[DIM_CH] = 3;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.first_kind) + " " + std::to_string(r.ovr));
+        const bool pl = r.first_kind == 7;
+        Apply_all({{list_arg2, r.first_kind, 1},
+                   {pl ? lite_powerlink_ovr : lite_cutler_ovr, r.ovr, pl ? 2 : 3, 4},
+                   {pl ? lite_powerlink_state : lite_cutler_state, r.state, pl ? 2 : 3, 4}});
+        EXPECT_EQ(Text(Get_pwrlk_auto_man, 4), r.text);
+        EXPECT_EQ(line_value.value, r.num);
+    }
+}
+
+TEST_F(LightingGets, ZoneStatusRebuildsOnlyWhenADelayStartsOrEnds)
+{
+    line.pnum = lite_zone_status;
+    // (zone state, delay seconds left, rebuild asked): entering a delay, staying in it, leaving
+    // it, entering a timed override.
+    struct step {
+        int state, delay;
+        bool rebuild;
+    };
+    const std::vector<step> steps = {
+        {0, 0, false}, {10, 30, true}, {10, 20, false}, {11, 10, false}, {0, 0, true}, {0, 0, false}, {9, 0, true},
+    };
+    Apply_all({{lite_zone_status, 0, ZONE}, {lite_delay_time_left, 0, ZONE}});
+    Text(Get_lite_zone_status);  // whatever was remembered before, start from the zone as it is
+    for (const auto& [state, delay, rebuild] : steps) {
+        SCOPED_TRACE(state);
+        Apply_all({{lite_zone_status, state, ZONE}, {lite_delay_time_left, delay, ZONE}});
+        extra_refresh = 0;
+        Text(Get_lite_zone_status);
+        EXPECT_EQ(line_value.value, state);
+        EXPECT_EQ(extra_refresh != 0, rebuild);
+    }
+}
+
+// ---- counts, numbers and the language ----
+
+TEST_F(LightingGets, CountsNumbersAndLanguage)
+{
+    Apply_all({{syst_hol_config, 1, 2}, {syst_hol_config, 1, 5}, {syst_hol_config, 3, 8}});
+    Text(Get_number_of_holidays);
+    EXPECT_EQ(line_value.value, 3);
+
+    At(2, 2, 4);  // second page of four lines a page
+    Text(Get_holiday_number, 2);
+    EXPECT_EQ(line_value.value, 6);
+    Text(Get_lighting_zone_number, 2);
+    EXPECT_EQ(line_value.value, 12);
+    Text(Get_light_sched_number, 2);
+    EXPECT_EQ(line_value.value, 4);
+    EXPECT_EQ(Text(Get_page_num), "2");
+    EXPECT_EQ(Text(Get_page_num_minus_1), "1");
+
+    sram_language = 9;
+    db_image[IMG_LANG_ID] = 9;
+    Text(Get_language);
+    EXPECT_EQ(line_value.value, 0);
+    EXPECT_EQ(sram_language, 0);
+    EXPECT_EQ(db_image[IMG_LANG_ID], Mmi_lang_index_map(0));
+}
+
+TEST_F(LightingGets, MinuteCountsAndClearedDate)
+{
+    line.pnum = lite_timed_on_stop;  // any integer parameter of the zone
+    Apply_all({{lite_timed_on_stop, 125, ZONE}});
+    cur_dim.index[DIM_LZ] = ZONE;
+    line.b = 0;
+    Text(Get_hour);
+    EXPECT_EQ(line_value.value, 2);
+    EXPECT_EQ(Text(Get_min), "05");
+    Apply_all({{lite_timed_on_stop, 261207, ZONE}});
+    EXPECT_EQ(Text(Get_last_cleared_date), "26/12/07\n");
+}
+
+// ---- photocell line and dew point ----
+
+TEST_F(LightingGets, PhotocellLineReadsThePointOfTheZonesPhotocell)
+{
+    struct row {
+        int type, share;
+        uint16_t pnum, b;
+    };
+    const std::vector<row> rows = {
+        {1, 1, lite_calc_level, 0},
+        {1, 0, lite_calc_level, lite_inside_photo},
+        {2, 0, lite_calc_level, lite_outside_photo},
+        {3, 0, lite_calc_level, lite_skylight_photo},
+        {0, 0, lite_calc_level, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + " " + std::to_string(r.share));
+        Apply_all({{lite_photo_type, r.type, ZONE}, {lite_share_photocells, r.share}});
+        line.pnum = lite_calc_level;
+        line.b = 0;
+        Text(Get_photocell_board);
+        EXPECT_EQ(line.pnum, r.pnum);
+        EXPECT_EQ(line.b, r.b);
+    }
+}
+
+TEST_F(LightingGets, DewPointInStoredUnits)
+{
+    const float dew = 48.5f;
+    ASSERT_EQ(Db_putf(&dew, hvdh_calculated_dewpoint, 1), AOK);
+    Text(Get_dewpoint);
+    EXPECT_FLOAT_EQ(Line_value_float(), 48.5f);
+}
+
+// ---- alarm destinations ----
+
+TEST_F(LightingGets, DestinationNames)
+{
+    ASSERT_EQ(Db_puts("Service", comm_phone_name, 1), AOK);
+    ASSERT_EQ(Db_puts("5551234", comm_phone_number, 2), AOK);
+    ASSERT_EQ(Db_puts("Head office", comm_phone_name, 4), AOK);
+    ASSERT_EQ(Db_puts("10.0.0.7", comm_phone_number, 6), AOK);
+    ASSERT_EQ(Db_puts("night.crew@example.com", acfg_email_send_to, 2, 2), AOK);  // destination 5
+    Apply_all({{comm_ethernet_type, 0, 4}, {comm_ethernet_type, 1, 6}});
+    struct row {
+        int o;
+        const char* phone;
+        const char* net;
+    };
+    const std::vector<row> rows = {
+        {1, "Service", "Service"},
+        {2, "5551234", "5551234"},
+        {4, "", "Head office"},            // e-mail type without an address shows nothing
+        {5, "night.crew", ""},             // first address found, cut at the at sign
+        {6, "10.0.0.7", "10.0.0.7"},       // network destination: its number
+        {9, "", ""},                       // beyond the destinations
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.o);
+        EXPECT_EQ(Text(Get_phone_name_or_number, uint16_t(r.o)), r.phone);
+        EXPECT_EQ(Text(Get_net_name_or_address, uint16_t(r.o)), r.net);
+    }
+}
+
+// ---- HVAC stages ----
+
+TEST_F(LightingGets, StageCountsAndLabels)
+{
+    struct row {
+        const char* name;
+        int method, cool, aux_heat;
+        int32_t heat_extra, cool_count;
+    };
+    const std::vector<row> rows = {
+        {"plain unit", 1, 2, 1, 1, 2},
+        {"fixed cooling", 3, 2, 2, 2, 4},
+        {"fixed cooling without stages", 3, 0, 0, 0, 0},
+        {"networked unit keeps its count", 7, 2, 2, 0, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Apply_all({{hvac_cntl_mthd, r.method, 3},
+                   {hvcl_num_of_cool_stages, r.cool, 3},
+                   {hvht_num_of_aux_heat_stages, r.aux_heat, 3}});
+        At(1, 2, 2);  // air handler (2 - 1) x 2 + 1 = 3
+        cur_dim.index[DIM_AH] = 3;
+        line.pnum = hvcl_num_of_cool_stages;
+        line.b = 0;
+        Text(Get_number_of_cool_stages, 1);
+        EXPECT_EQ(line_value.value, r.cool_count);
+        line.pnum = hvht_num_of_htrm_stages;
+        Text(Get_number_of_heat_stages, 1);
+        EXPECT_EQ(line_value.value, Db_getval(hvht_num_of_htrm_stages, 3) + r.heat_extra);
+    }
+
+    // Cool-stage labels with precondition coils, on another screen and on the cooling settings.
+    cur_dim.index[DIM_AH] = 1;
+    screen_rec settings{};
+    settings.group = 2;
+    settings.number = 102;
+    struct label {
+        int stages, coils, o;
+        const char* other;
+        const char* on_settings;
+    };
+    const std::vector<label> labels = {
+        {4, 2, 3, "OA1", " OA  1"}, {4, 2, 4, "OA2", " OA  2"}, {4, 1, 4, "OA", " OA"},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.o);
+        Apply_all({{hvcl_num_of_cool_stages, l.stages, 1}, {hvcl_num_precond_coils, l.coils, 1}});
+        current_screen = nullptr;
+        EXPECT_EQ(Text(Get_cool_stage_label, uint16_t(l.o)), l.other);
+        current_screen = &settings;
+        EXPECT_EQ(Text(Get_cool_stage_label, uint16_t(l.o)), l.on_settings);
+    }
+    current_screen = nullptr;
+}
+
+}  // namespace
