@@ -14,7 +14,10 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/engine_types.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
+#include "Database/point_tables.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "network/param_changes.h"
@@ -53,6 +56,16 @@ inline int Queued_bytes()
     int n = 0;
     Pending_param_changes(&n);
     return n;
+}
+
+// The point-number and point-reference hooks attached and the point tables rebuilt, as tests
+// that allocate and address board points need them.
+inline void Wire_points()
+{
+    Attach_bp_num_hooks();
+    Attach_point_ref_hooks();
+    Bdpt_num_hook_reset();
+    Db_rebuild_points();
 }
 
 class Engine : public ::testing::Test {

@@ -41,10 +41,7 @@ protected:
     {
         Engine::SetUp();
         recorded.clear();
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
-        Db_rebuild_points();
+        engine_test::Wire_points();
     }
     void TearDown() override
     {

@@ -22,10 +22,7 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
-        Db_rebuild_points();
+        engine_test::Wire_points();
         Store<int32_t>(syst_current_tot_sec, 0, NOW);
         Store<uint16_t>(syst_current_time, 0, CLOCK);
     }
