@@ -144,27 +144,6 @@ int Call_gef(mmi_object_id id)
     return f ? 1 : 0;
 }
 
-int Call_puf(mmi_object_id id)
-{
-    const puf_func f = Member(puf_table, FIRST_PUF, COUNT_PUF, id);
-    if (!f)
-        return 0;
-    if (!Is_grid_edit_dialog())
-        Capture_before_image();
-    reget_audit_val = 1;
-    f();
-    if (!Msgbox_with_callback())
-        Audit_commit();
-    const int32_t err = Db_getval(erro_bp_alloc);
-    if (err != 0) {
-        const int32_t kind = err / 10000;
-        if (kind >= 0 && kind <= 2)
-            Message_box(-1, Upgrade_errors_key, Get_phrase(uint16_t(MPH_The_system_limit_of_Analog_Poi + kind)), nullptr);
-        Db_putval(0, erro_bp_alloc);
-    }
-    return 1;
-}
-
 int Call_arf(mmi_object_id id)
 {
     dynlist_callback = nullptr;

@@ -103,7 +103,7 @@ struct Shell_services {
     // Lists the session window's command history in the trace (the console's CMDBUF).
     void (*print_command_buffer)();
     // The current value of a window-geometry setting of the settings file, by its key
-    // ("TendRight", "TendBottom", "w320", "h320", "w640", "h640"; case ignored) into *value.
+    // ("TendRight", "TendBottom", "w320", "h320", "w640", "h640", "Language"; case ignored) into *value.
     // False (value untouched) for any other key.
     bool (*read_window_setting)(const char* key, int32_t* value);
     // Makes value the setting's current value and writes it to the settings file at once.

@@ -9,7 +9,7 @@
 #include "Database/db_access.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
-#include "Mmi/least/clock_confirm.h"
+#include "Mmi/put/puts_clock.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/date_rec.h"

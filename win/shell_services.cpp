@@ -81,7 +81,7 @@ void Service_print_command_buffer() { PrintCommandBuffer(); }
 // The window-geometry records of the settings table, the only ones the console may change.
 ini_setting* Window_setting(const char* key)
 {
-    static const int ids[] = {INI_TEND_RIGHT, INI_TEND_BOTTOM, INI_W320, INI_H320, INI_W640, INI_H640};
+    static const int ids[] = {INI_TEND_RIGHT, INI_TEND_BOTTOM, INI_W320, INI_H320, INI_W640, INI_H640, INI_LANGUAGE};
     if (!key) return nullptr;
     for (const int id : ids) {
         ini_setting* r = Ini_record(id);

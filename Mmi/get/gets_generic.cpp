@@ -18,7 +18,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/draw.h"
 #include "Mmi/lcd_frame.h"
-#include "Mmi/least/clock_confirm.h"
+#include "Mmi/put/puts_clock.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
 #include "Mmi/put/least/screen_lists.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Database/board_points.h"
-#include "Mmi/least/clock_confirm.h"
+#include "Mmi/put/puts_clock.h"
 #include "kernel/calendar.h"
 #include "kernel/rtim.h"
 #include "history/ldp_value.h"

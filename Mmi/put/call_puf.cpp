@@ -1,0 +1,71 @@
+// The engine's side of the put-function family: Call_puf runs one member with the audit
+// before-image taken first and the board-point allocation warning shown after it.
+//
+// A configuration write whose change hook could not allocate board points leaves
+// erro_bp_alloc non-zero; its ten-thousands digit names the kind of point that ran out. The
+// warning box stays until the user presses key 5, since the configuration is incomplete until
+// the entry is undone. Members called directly by other members skip all of this.
+#include "Mmi/dispatch.h"
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/audit.h"
+#include "Mmi/message_box.h"
+#include "Mmi/mmi_task.h"
+#include "Mmi/put/put_family.h"
+#include "Mmi/screen_numbers.h"
+#include "Mmi/screens.h"
+#include "ids/message_phrases.h"
+#include "text/phrases.h"
+
+namespace {
+
+bool Msgbox_with_key_callback() { return draw_messagebox && msg_box.key_callback; }
+
+// The warning phrase of an allocation failure by the kind digit; 0 for a digit with none.
+uint16_t Allocation_warning(int32_t kind)
+{
+    switch (kind) {
+    case 0: return MPH_The_system_limit_of_Analog_Poi;
+    case 1: return MPH_The_system_limit_of_Digital_Po;
+    case 2: return MPH_The_system_limit_of_External_D;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int Call_puf(mmi_object_id id)
+{
+    if (id < FIRST_PUF || id >= FIRST_PUF + COUNT_PUF)
+        return 0;
+    const puf_func member = puf_table[id - FIRST_PUF];
+    if (!member)
+        return 0;
+    if (Is_grid_edit_dialog())
+        Capture_grid_before_image();
+    else
+        Capture_before_image();
+    reget_audit_val = 1;
+    member();
+    if (!Msgbox_with_key_callback()) {
+        Raise_refresh_mode(REFRESH_ALL);
+        Audit_commit();
+    }
+    const int32_t failure = Db_getval(erro_bp_alloc);
+    if (failure != 0) {
+        const uint16_t phrase = Allocation_warning(failure / 10000);
+        if (phrase != 0)
+            Message_box(-1, Upgrade_errors_key, Get_phrase(phrase), nullptr);
+        Db_putval(0, erro_bp_alloc);
+    }
+    return 1;
+}
+
+uint16_t Screen_by_number(int group, int number)
+{
+    const uint32_t key = uint32_t(group) * 10000u + uint32_t(number);
+    for (int i = 0; i < SCREEN_NUMBER_COUNT; ++i)
+        if (screen_number_keys[i] == key) return uint16_t(SCN_FIRST + i);
+    return 0;
+}

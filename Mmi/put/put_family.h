@@ -1,0 +1,55 @@
+// The put-function family: what its members share beyond the engine's globals.
+//
+// Put functions (object ids 5099-5513) take the value of the served line (`line_value`) and
+// turn it into a database write, a command or a screen change; the engine runs them through
+// Call_puf (Mmi/dispatch.h). A member chooses the next screen by writing the SCN_ id into the
+// link of `global_v_fld`; 0 keeps the user where he is.
+#pragma once
+
+#include <cstdint>
+
+#include "Database/db_access.h"
+#include "Database/formats.h"
+#include "Mmi/get/gets_generic.h"
+
+// The item index of a list line, form B (0-based): o + (page_num - 1) x flds_per_page - 1.
+// Form A, 1-based and counted from the page offset, is List_item_of (Mmi/value_format.h).
+int Item_index_form_b();
+
+// Writes a float the user entered in display units: converted back to the stored unit by the
+// element's data format unless the stored units are shown, then written globally with the
+// same index arguments. Returns the database status.
+template <class... I>
+int Gl_putfval_display(float value, uint16_t pnum, I... idx)
+{
+    if (!Display_units_are_stored()) {
+        uint8_t format = 0;
+        Db_counted_call(sizeof...(I), [&] { return Db_units_get(&format, pnum, idx...); });
+        value = Fmt_from_display(value, format);
+    }
+    return Gl_putf(&value, pnum, idx...);
+}
+
+// Explains on the message line (10 seconds) why a point number of point type type (0 OI,
+// 1 RO, 2 SI, 3 VO) was refused: the point that already uses that address, or the digit
+// rule of a legacy 8- or 16-point board. 1 when a message was written, else 0.
+int Explain_point_refusal(uint8_t type, uint16_t number);
+
+// The id of screen group-number (SCN_gg_nnnn) in the screen table; 0 (no screen: the user
+// stays) when the table has no screen of that number.
+uint16_t Screen_by_number(int group, int number);
+
+// A screen id the empty-configuration checks remember for Go_to_pending_screen.
+extern uint16_t pending_snum;
+
+// The two views of the device detail grids: closes an open dialog, selects view mode
+// (settings or measurements), asks for fresh values, resets the grid's rows and rebuilds the
+// screen at once, then steps the cursor onto a selectable line when a cursor line is set.
+void Switch_qr7_detail_view(int32_t mode);
+
+// The status screen of the selected HVAC unit (cur_dim AH) by its control method into *out;
+// flag chooses the overview screens of methods 4 to 6. A method above 7 leaves *out alone.
+void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t flag);
+// The configuration screen of a networked generic HVAC unit (method 7 with a device-file
+// slot) into *out; any other unit leaves *out alone.
+void Hvac_cfg_screen_for_unit(uint16_t* out);

@@ -1,0 +1,280 @@
+// The generic members of the put-function family: writes of the line's own parameter that
+// know nothing of what it means (by the kind of the entered value, into the element that the
+// line's fixed index, the current selection and the list item choose), one field of a record
+// parameter, a value of the board point on a list line, and the small members that save an
+// index, leave a screen or pick a calculated point.
+//
+// Every write is global (the change travels to the partner units). A refused write is silent:
+// the line shows the stored value again after the refresh.
+#include <cstdio>
+#include <cstring>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/formats.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/history.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/put_family.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "kernel/message.h"
+#include "text/phrases.h"
+#include "ids/field_phrases.h"
+
+namespace {
+
+constexpr int RECORD_BUF = 256;
+constexpr int CALC_POINTS = 96;
+constexpr uint16_t FIRST_POINT_NUMBER_PNUM = 4701;  // dbsy_digi_oi_bdpt_num
+constexpr uint16_t LAST_POINT_NUMBER_PNUM = 4717;   // dbsy_octl_gn_bdpt_num
+constexpr int REFUSAL_SECONDS = 10;
+
+// The global write of the entered value by its kind (only the high byte counts); index
+// arguments idx as the database takes them. Graphic and unknown kinds write nothing.
+template <class... I>
+int Write_by_kind(uint16_t pnum, I... idx)
+{
+    switch (line_value.kind & 0xFF00) {
+    case LINE_KIND_TEXT: {
+        char text[LINE_VALUE_TEXT_SIZE];
+        std::memcpy(text, line_value.text, sizeof text);
+        text[LINE_VALUE_TEXT_SIZE - 1] = 0;
+        return Gl_puts(text, pnum, idx...);
+    }
+    case LINE_KIND_INT:
+        return Gl_putval(line_value.value, pnum, idx...);
+    case LINE_KIND_FLOAT:
+        return Gl_putfval_display(Line_value_float(), pnum, idx...);
+    default:
+        return TYPE;
+    }
+}
+
+// The generic write with item index k for the last dimension (0: the cur_dim entry).
+int Write_line_value(const screen_field& f, int k)
+{
+    if (f.b != 0)
+        return Write_by_kind(f.pnum, int(f.b), DIMLIST_OVERRIDE, &cur_dim, k);
+    return Write_by_kind(f.pnum, DIMLIST_OVERRIDE, &cur_dim, k);
+}
+
+// Writes the value of the point on line k of a point list (count in element 1, then the
+// board-point indexes); a line past the count writes nothing.
+void Put_point_list_value(uint16_t list)
+{
+    const screen_field& f = *global_v_fld;
+    if (f.pnum == 0) return;
+    const int k = List_item_of(f.o);
+    const int count = Db_getval(list, 1);
+    if (k < 1 || count < k) return;
+    const int bpidx = Db_getval(list, k + 1);
+    const int status = Write_by_kind(f.pnum, BPINDEX, bpidx);
+    if ((line_value.kind & 0xFF00) != LINE_KIND_INT) return;
+    if (f.pnum < FIRST_POINT_NUMBER_PNUM || f.pnum > LAST_POINT_NUMBER_PNUM) return;
+    if (status == VAL) {
+        for (uint8_t type = 0; type < 4; ++type)
+            if (point_type_rec[type].pnum[0] == f.pnum) {
+                if (Explain_point_refusal(type, uint16_t(line_value.value))) return;
+                break;
+            }
+    }
+    Set_msg_timeout(0);
+}
+
+}  // namespace
+
+int Item_index_form_b() { return global_v_fld->o + (page_num - 1) * flds_per_page - 1; }
+
+int Explain_point_refusal(uint8_t type, uint16_t number)
+{
+    if (type > 3) return 0;
+    bp_addr point{};
+    Bp_from_num(&point, type, number);
+    if (point.type == BP_INVALID || point.bpidx == 0) return 0;
+    char name[32] = {};
+    Bp_name_text(name, type, point.bpidx);
+    char text[MSG_LINE_WIDTH * 2];
+    std::snprintf(text, sizeof text, "%s %s %s %s", Bp_addr_text(&point), Get_phrase(FPH_used_by),
+                  point_type_rec[type].code, name);
+    Show_msg_line(text);
+    Set_msg_timeout(REFUSAL_SECONDS);
+    return 1;
+}
+
+void Put_mmi_fld()
+{
+    const screen_field& f = *global_v_fld;
+    if (f.pnum == 0) return;
+    Write_line_value(f, List_item_of(f.o));
+}
+
+void Put_mmi_arr_fld()
+{
+    const screen_field& f = *global_v_fld;
+    const int pidx = Db_pidx(f.pnum);
+    const raw_layout* layout = Db_raw_layout(f.pnum);
+    const int k = List_item_of(f.o);
+    if (pidx < 0 || !layout || k < 1 || uint32_t(k) > layout->count || pdef[pidx].esize > RECORD_BUF) return;
+    uint8_t record[RECORD_BUF] = {};
+    if (f.b != 0)
+        Db_geta(record, f.pnum, int(f.b), DIMLIST, &cur_dim);
+    else
+        Db_geta(record, f.pnum, DIMLIST, &cur_dim);
+    const field_desc& d = layout->fields[k - 1];
+    if (d.offset + d.size > pdef[pidx].esize) return;  // a layout wider than its element
+    switch (line_value.kind & 0xFF00) {
+    case LINE_KIND_TEXT: {
+        char text[RECORD_BUF + 1] = {};
+        const size_t keep = d.size > 0 ? d.size - 1u : 0u;
+        std::strncpy(text, line_value.text, keep < LINE_VALUE_TEXT_SIZE - 1 ? keep : LINE_VALUE_TEXT_SIZE - 1);
+        Field_put_text(text, record, &d);
+        break;
+    }
+    case LINE_KIND_INT:
+        if (Field_put_long(line_value.value, record, &d) != 0) return;
+        break;
+    case LINE_KIND_FLOAT:
+        if (Field_put_float(Fmt_from_display(Line_value_float(), d.format), record, &d) != 0) return;
+        break;
+    default:
+        return;
+    }
+    if (f.b != 0)
+        Gl_puta(record, f.pnum, int(f.b), DIMLIST, &cur_dim);
+    else
+        Gl_puta(record, f.pnum, DIMLIST, &cur_dim);
+}
+
+void Put_bp_fld() { Put_point_list_value(list_mmi_bp); }
+void Put_bp_fld2() { Put_point_list_value(list_mmi_bp2); }
+
+void Put_int_to_float()
+{
+    const screen_field& f = *global_v_fld;
+    if (f.pnum == 0) return;
+    const int k = List_item_of(f.o);
+    const float v = float(line_value.value);
+    if (f.b != 0)
+        Gl_putfval_display(v, f.pnum, int(f.b), DIMLIST_OVERRIDE, &cur_dim, k);
+    else
+        Gl_putfval_display(v, f.pnum, DIMLIST_OVERRIDE, &cur_dim, k);
+}
+
+// The two bounds of the "run always" members: Enter on a line whose put function lies
+// between them runs it even without an edit. Neither does anything itself.
+void Run_always_aaa() {}
+void Run_always_zzz() {}
+
+void Run_always_hist_snapshot()
+{
+    if (Db_getval(hist_disp_sampling_realtime) != 0)
+        Gl_putval(0, hist_disp_sampling_realtime);
+    else if (line_value.value != 0)
+        Gl_putval(1, hist_disp_sampling_realtime);
+    Gl_putval(0, hist_disp_start_time);
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Run_always_scroll_audit_trail() { Scroll_audit_trail(); }
+
+void Run_always_set_calpt_screen()
+{
+    const int32_t point = line_value.value;
+    if (point < 1 || point > CALC_POINTS) return;
+    cur_dim.index[DIM_CALPT] = point;
+    global_v_fld->link = Screen_by_number(11, 502);
+    if (Db_getval(cal_formula_units, DIMLIST, &cur_dim) == 0) {
+        // A point without a formula opens on its formula line in edit.
+        Post_to_mmi(KEY_PLUSMINUS);
+        Post_to_mmi(KEY_DOWN);
+        Post_to_mmi(KEY_ENTER);
+    }
+}
+
+void Exit_the_screen() { Leave_screen(); }
+
+void Exit_the_graph_screen()
+{
+    if (!History_contains(Screen_by_number(1, 281)) && !History_contains(Screen_by_number(1, 285))) {
+        Leave_screen();
+        return;
+    }
+    global_v_fld->link = Screen_by_number(10, 501);
+    put_screen_on_stack = 0;  // the text view takes the graph view's place
+}
+
+void Exit_the_text_screen()
+{
+    if (History_contains(Screen_by_number(1, 281)) || History_contains(Screen_by_number(1, 285)))
+        put_screen_on_stack = 0;
+    global_v_fld->link = Screen_by_number(10, 502);
+}
+
+void Exit_qr7_alarm_screen()
+{
+    if (!History_contains(Screen_by_number(4, 6))) return;
+    for (int i = 0; i < 3; ++i) Leave_screen();
+}
+
+void Save_and_force()
+{
+    Put_mmi_fld();
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Save_and_force_config()
+{
+    if (Db_getval(ethe_status_o_config) == 0) return;
+    Put_mmi_fld();
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Save_and_force_config_master() { Save_and_force_config(); }
+
+void Save_and_force_ignoring_override()
+{
+    Put_mmi_fld_ignoring_override();
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Reset_refrig_relays() { line_value.value = 0; }
+
+void Put_sort() { Save_and_force(); }
+
+void Put_mmi_fld_ignoring_override()
+{
+    const uint16_t offset = global_v_fld->o;
+    global_v_fld->o = 0;
+    Put_mmi_fld();
+    global_v_fld->o = offset;
+}
+
+void Put_ignoring_override_refresh()
+{
+    Put_mmi_fld_ignoring_override();
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Save_index()
+{
+    Put_rfct_alarm_override_bpidx();
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Save_user_index()
+{
+    Gl_putval(line_value.value, mis_ucs_bp_index, int(global_v_fld->o));
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+void Put_rfct_alarm_override_bpidx()
+{
+    const uint16_t pnum = global_v_fld->b;
+    if (pnum == 0) return;
+    Gl_putval(line_value.value, pnum, DIMLIST, &cur_dim);
+}

@@ -1,0 +1,415 @@
+// Screen switches: put functions whose effect is the choice of the next screen, written into
+// the link of the served line (0 keeps the user where he is, "leave" keeps the link the
+// screen definition gives). The choice follows what is configured: the kind of the selected
+// evaporator, the condenser style of the selected rack, the control method of the selected
+// HVAC unit, or an empty refrigeration, HVAC or lighting configuration.
+//
+// Screens are named here by id. A target that the screen table has no screen for is 0, so
+// the line then keeps the user on the current screen.
+#include <cstring>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/grid.h"
+#include "Mmi/history.h"
+#include "Mmi/least/evaporator_list.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/painter.h"
+#include "Mmi/put/least/evap_list.h"
+#include "Mmi/put/least/generic_device_screens.h"
+#include "Mmi/put/put_family.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "kernel/system.h"
+#include "network/devices/device_slot.h"
+
+uint16_t pending_snum = 0;
+uint8_t group_selection = 0;
+
+namespace {
+
+// Evaporator screens.
+constexpr uint16_t CIRCUIT_STATUS = 5647;
+constexpr uint16_t SUBC_STAT_SCRN = 5653;
+constexpr uint16_t CASE_STAT525_SCRN = 5817;
+constexpr uint16_t CASE_STAT1_SCRN = 5640;
+constexpr uint16_t BRVN_STAT1_SCRN = 5648;
+constexpr uint16_t JQV_STAT1_SCRN = 5666;
+constexpr uint16_t EVAP_DETAIL_GRID = 5683;
+constexpr uint16_t MULTI_EVAP_SELECTOR = 0;  // not in the screen table
+constexpr uint16_t GENERIC_EVAP_STATUS = 5801;
+constexpr uint16_t CKT_SET1_SCRN = 5649;
+constexpr uint16_t SUBC_SET_SCRN = 5654;
+constexpr uint16_t CASE_SET1_SCRN = 5642;
+constexpr uint16_t CKT_SRV1_SCRN = 5650;
+constexpr uint16_t SUBCOOL_SERVICE = 5658;
+constexpr uint16_t CASE_SRV1_SCRN = 5643;
+constexpr uint16_t BRVN_SERVICE = 5676;
+constexpr uint16_t JQV_SERVICE = 5669;
+// Condenser screens.
+constexpr uint16_t WATER_COND_STATUS = 5705;
+constexpr uint16_t EVAP_COND_STATUS = 5701;
+constexpr uint16_t MAIN_COND_STATUS = 5690;
+constexpr uint16_t EVAP_COND_MAINT_HRS = 5704;
+constexpr uint16_t AIR_COND_MAINT_HRS = 5700;
+constexpr uint16_t WCC_SETTINGS = 0;  // not in the screen table
+constexpr uint16_t EVAP_COND_SET_TARGET = 5708;
+constexpr uint16_t EVAP_COND_SET_CI_CO = 5707;
+constexpr uint16_t AIR_COND_SET_TARGET = 5692;
+constexpr uint16_t COND_SET2_SCRN = 5693;
+constexpr uint16_t EVAP_COND_SERVICE = 5709;
+constexpr uint16_t COND_SRV3_SCRN = 5696;
+// Menus and configuration summaries.
+constexpr uint16_t MAIN_MENU = 5616;
+constexpr uint16_t REFRIGERATION_MENU = 5621;
+constexpr uint16_t RACK_CNFG_SCRN = 6137;
+constexpr uint16_t HVAC_CONFIG_SUMMARY = 5834;
+constexpr uint16_t LITE_CNFG_MENU = 5977;
+constexpr uint16_t MAIN_IO_COMM_STATUS_MENU = 0;  // not in the screen table
+// HVAC screens.
+constexpr uint16_t RTC_COOLING_CONFIG = 0;  // not in the screen table
+constexpr uint16_t RTC_HEATING_CONFIG = 0;
+constexpr uint16_t RTC_DEHUMID_CONFIG = 0;
+constexpr uint16_t DEHUMID_CONFIG = 0;
+constexpr uint16_t MUNTERS_HVAC_CFG = 0;
+constexpr uint16_t HVAC_GENERIC_GROUP = 5926;
+constexpr uint16_t COOLING_STATUS = 5838;
+constexpr uint16_t HEATING_STATUS = 5854;
+constexpr uint16_t HEATING_STATUS_HTRM = 5857;
+constexpr uint16_t HVAC_SENSORS = 5868;
+constexpr uint16_t DEHUMIDIFY_STATUS_DW = 5865;
+constexpr uint16_t DEHUMIDIFY_STATUS = 5861;
+constexpr uint16_t RTC_COOLING_STATUS = 5849;
+constexpr uint16_t RTC_HEATING_STATUS = 5859;
+constexpr uint16_t RTC_DEHUMIDIFY_STATUS = 5866;
+constexpr uint16_t RTC_DAMPER_STATUS = 5864;
+constexpr uint16_t RTC_FAN_STATUS = 5863;
+constexpr uint16_t SMART_COIL_HEAT_STATUS = 5874;
+constexpr uint16_t SMART_COIL_DEHUMIDIFY = 5875;
+constexpr uint16_t HVAC_CONDENSER_STATUS = 5871;
+constexpr uint16_t OVERVIEW_STATUS = 5955;
+constexpr uint16_t HVAC_MENU_3 = 0;  // not in the screen table
+constexpr uint16_t CARRIER_OVERVIEW_STATUS = 0;
+constexpr uint16_t CARRIER_STATUS_MENU = 0;
+constexpr uint16_t MUNTERS_HVAC_STATUS = 5932;
+constexpr uint16_t DISTECH_HVAC_STATUS = 5929;
+constexpr uint16_t GENERIC_HVAC_STATUS = 5930;
+
+constexpr int32_t FAN_STYLE_TWO = 2;
+constexpr int32_t GENERIC_DEVICE_METHOD = 7;
+
+uint16_t& Link() { return global_v_fld->link; }
+
+// The selected evaporator (current_evaporator counts from entry 0); a blank entry outside.
+evap_entry Current_evaporator()
+{
+    if (current_evaporator < 0 || current_evaporator >= EVAP_LIST_SIZE) return evap_entry{3, 0, 0, 0, 0};
+    return evap_list[current_evaporator];
+}
+
+// The node (board-point index) of the generic device at suction group, circuit and case;
+// 0 when none is assigned.
+int32_t Generic_node(int32_t sg, int32_t ct, int32_t ca)
+{
+    bp_addr node{};
+    if (Bp_addr_get(&node, rfgn_addr, sg, ct, ca) != AOK || node.type == BP_INVALID) return 0;
+    return node.bpidx;
+}
+
+// Selects node and its device-file slot in cur_dim; the slot number (0 none).
+int32_t Select_node(int32_t node)
+{
+    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, int(node));
+    cur_dim.index[DIM_OCTL] = node;
+    cur_dim.index[DIM_DFILE] = slot;
+    return slot;
+}
+
+// Status screen of a 52x case controller: the 525 model has its own.
+uint16_t Case_status_screen()
+{
+    return Db_getval(rf52_type, DIMLIST, &cur_dim) == 2 ? CASE_STAT525_SCRN : CASE_STAT1_SCRN;
+}
+
+const char* Slot_model(int32_t slot)
+{
+    const device_slot* s = Device_slot(int(slot));
+    return s ? s->device_id : "";
+}
+
+}  // namespace
+
+void Change_status_screen()
+{
+    const evap_entry e = Current_evaporator();
+    cur_dim.index[DIM_SG] = e.suction_group;
+    cur_dim.index[DIM_CT] = e.circuit;
+    cur_dim.index[DIM_CA] = e.evap_case;
+    switch (e.kind) {
+    case 0: Link() = CIRCUIT_STATUS; return;
+    case 1: Link() = SUBC_STAT_SCRN; return;
+    case 2: Link() = Case_status_screen(); return;
+    case 3: Link() = 0; return;
+    case 4: Link() = BRVN_STAT1_SCRN; return;
+    case 5: Link() = JQV_STAT1_SCRN; return;
+    case 6: break;
+    default: return;
+    }
+    if (Db_getval(syst_use_yxo_screens) != 0) {
+        const int32_t node = Generic_node(e.suction_group, e.circuit, e.evap_case);
+        if (node != 0) Select_node(node);
+        update_qr7_now = 0;
+        uint8_t multi = 0;
+        Circuit_evaporator_count(e.suction_group - 1, e.circuit - 1, &multi);
+        if (multi) {
+            cur_dim.index[DIM_CA] = 1;
+            Link() = MULTI_EVAP_SELECTOR;
+        } else {
+            Link() = EVAP_DETAIL_GRID;
+        }
+        group_selection = 1;
+        return;
+    }
+    const int32_t node = Generic_node(e.suction_group, e.circuit, e.evap_case);
+    Link() = node != 0 && Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, int(node))) ? GENERIC_EVAP_STATUS : 0;
+}
+
+void Change_evap_setting_screen()
+{
+    switch (Current_evaporator().kind) {
+    case 0: Link() = CKT_SET1_SCRN; break;
+    case 1: Link() = SUBC_SET_SCRN; break;
+    case 2: Link() = CASE_SET1_SCRN; break;
+    default: break;
+    }
+}
+
+void Change_condenser_status_screen()
+{
+    if (Condenser_water_cooled())
+        Link() = WATER_COND_STATUS;
+    else if (Condenser_air_cooled() && Db_getval(rfcd_fan_style, DIMLIST, &cur_dim) == FAN_STYLE_TWO)
+        Link() = EVAP_COND_STATUS;
+    else if (Cond_multi_fan())
+        Link() = MAIN_COND_STATUS;
+    else if (Condenser_evaporative())
+        Link() = EVAP_COND_STATUS;
+    else if (Condenser_air_cooled())
+        Link() = MAIN_COND_STATUS;
+    else
+        Link() = 0;
+}
+
+void Change_evap_serv_screen()
+{
+    switch (Current_evaporator().kind) {
+    case 0: Link() = CKT_SRV1_SCRN; break;
+    case 1: Link() = SUBCOOL_SERVICE; break;
+    case 2: Link() = CASE_SRV1_SCRN; break;
+    case 3: Link() = 0; break;
+    case 4: Link() = BRVN_SERVICE; break;
+    case 5: Link() = JQV_SERVICE; break;
+    default: break;
+    }
+}
+
+void Change_evap_status_screen()
+{
+    const int32_t k = int32_t(global_v_fld->o) - 1 + int32_t(Get_page_index()) * flds_per_page;
+    int32_t circuit = k >= 0 ? Db_getval(list_circ, k + 1) : 0;
+    int32_t evap_case = k >= 0 ? Db_getval(list_case, k + 1) : 0;
+    const int32_t sg = cur_dim.index[DIM_SG];
+    cur_dim.index[DIM_CT] = circuit;
+    cur_dim.index[DIM_CA] = evap_case;
+    const int32_t type = circuit != 0 ? Db_getval(rfct_type, DIMLIST, &cur_dim) : 3;
+    current_evaporator = 0;
+    evap_list[0] = evap_entry{uint8_t(type), uint8_t(sg), uint8_t(circuit), uint8_t(evap_case), 0};
+    if (circuit == 0 || evap_case == 0) {
+        Link() = 0;
+        return;
+    }
+    switch (type) {
+    case 0: Link() = CIRCUIT_STATUS; return;
+    case 2: Link() = Case_status_screen(); return;
+    case 4: Link() = BRVN_STAT1_SCRN; return;
+    case 5: Link() = JQV_STAT1_SCRN; return;
+    case 6: break;
+    default: Link() = 0; return;  // a subcooler has no status screen here
+    }
+    int32_t node = Generic_node(sg, circuit, 1);
+    int32_t slot = 0;
+    if (node != 0) {
+        slot = Select_node(node);
+        uint8_t multi = 0;
+        Circuit_evaporator_count(sg - 1, circuit - 1, &multi);
+        if (multi) {
+            evap_case = 1;
+            cur_dim.index[DIM_CA] = 1;
+            evap_list[0].evap_case = 1;
+            node = Generic_node(sg, circuit, evap_case);
+            slot = node != 0 ? Select_node(node) : 0;
+        }
+    }
+    Link() = Device_slot(int(slot)) ? GENERIC_EVAP_STATUS : 0;
+}
+
+void Go_to_pending_screen() { Link() = pending_snum; }
+
+void Set_cond_status_screen()
+{
+    if (Condenser_evaporative())
+        Link() = EVAP_COND_STATUS;
+    else if (Condenser_air_cooled())
+        Link() = MAIN_COND_STATUS;
+    else
+        Link() = 0;
+}
+
+void Set_cond_maint_hrs_screen()
+{
+    if (Condenser_evaporative())
+        Link() = EVAP_COND_MAINT_HRS;
+    else if (Condenser_air_cooled())
+        Link() = AIR_COND_MAINT_HRS;
+    else
+        Link() = 0;
+}
+
+void Check_4_no_refrig()
+{
+    if (current_screen_id == MAIN_MENU) Link() = pending_snum = REFRIGERATION_MENU;
+    if (Db_getval(refr_num_of_racks) == 0) Link() = pending_snum = RACK_CNFG_SCRN;
+}
+
+void Check_4_no_hvac()
+{
+    if (Db_getval(hvac_num_of_ahu) == 0) Link() = pending_snum = HVAC_CONFIG_SUMMARY;
+}
+
+void Check_4_no_lighting()
+{
+    if (Db_getval(lite_num_of_zones) == 0) Link() = pending_snum = LITE_CNFG_MENU;
+}
+
+void Change_condenser_settings_screen()
+{
+    if (Condenser_water_cooled())
+        Link() = WCC_SETTINGS;
+    else if (Condenser_evaporative())
+        Link() = Ctrl_method_target() ? EVAP_COND_SET_TARGET : EVAP_COND_SET_CI_CO;
+    else
+        Link() = Ctrl_method_target() ? AIR_COND_SET_TARGET : COND_SET2_SCRN;
+}
+
+void Change_condenser_serv_screen()
+{
+    if (Condenser_evaporative())
+        Link() = EVAP_COND_SERVICE;
+    else if (Condenser_air_cooled())
+        Link() = COND_SRV3_SCRN;
+    else if (Condenser_water_cooled())
+        Link() = EVAP_COND_SERVICE;
+    else
+        Link() = 0;
+}
+
+void Change_communications_screen()
+{
+    if (this_38_addr != 0) Link() = MAIN_IO_COMM_STATUS_MENU;
+}
+
+void Set_RTC_cool_scrn()
+{
+    if (Db_getval(rtc_temp_cntl, DIMLIST, &cur_dim) == 1) Link() = RTC_COOLING_CONFIG;
+}
+
+void Set_RTC_heat_scrn()
+{
+    if (Db_getval(rtc_temp_cntl, DIMLIST, &cur_dim) == 1) Link() = RTC_HEATING_CONFIG;
+}
+
+void Set_RTC_dehumid_scrn()
+{
+    Link() = Db_getval(rtc_temp_cntl, DIMLIST, &cur_dim) == 1 ? RTC_DEHUMID_CONFIG : DEHUMID_CONFIG;
+}
+
+void Settings_or_measures() { Switch_qr7_detail_view(line_value.value); }
+
+void Set_hvac_menu_screen() { Hvac_menu_screen_for_unit(&Link(), 0); }
+
+void Set_hvac_cfg_screen() { Hvac_cfg_screen_for_unit(&Link()); }
+
+void Switch_qr7_detail_view(int32_t mode)
+{
+    End_dialog();
+    view_qr7_rw = mode;
+    update_qr7_now = 1;
+    if (grid_current) {
+        grid_current->top_row = 0;
+        grid_current->selected_row = 0;
+    }
+    Raise_refresh_mode(REFRESH_REBUILD);
+    Refresh_screen();
+    if (current_location != 0) Move_cursor(1);
+}
+
+void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t flag)
+{
+    const bool cooling = Number_of_cooling_stages_not_zero();
+    switch (Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim)) {
+    case 0:
+    case 1:
+        if (cooling) *out = COOLING_STATUS;
+        else if (Have_aux_heating()) *out = HEATING_STATUS;
+        else if (Db_getval(hvht_num_of_htrm_stages, DIMLIST, &cur_dim) > 0) *out = HEATING_STATUS_HTRM;
+        else if (!Use_dehumidification()) *out = HVAC_SENSORS;
+        else if (Use_desiccant_wheel()) *out = DEHUMIDIFY_STATUS_DW;
+        else *out = DEHUMIDIFY_STATUS;
+        return;
+    case 2:
+        if (cooling || RTC_uses_anlg_temp_cntl()) *out = RTC_COOLING_STATUS;
+        else if (Have_any_heating()) *out = RTC_HEATING_STATUS;
+        else if (Use_dehumidification()) *out = RTC_DEHUMIDIFY_STATUS;
+        else if (Use_damper()) *out = RTC_DAMPER_STATUS;
+        else *out = RTC_FAN_STATUS;
+        return;
+    case 3:
+        if (cooling) *out = COOLING_STATUS;
+        else if (Have_any_heating()) *out = SMART_COIL_HEAT_STATUS;
+        else if (Use_dehumidification()) *out = SMART_COIL_DEHUMIDIFY;
+        else if (Db_getval(hvac_num_cond_fans, DIMLIST, &cur_dim) != 0) *out = HVAC_CONDENSER_STATUS;
+        else *out = HVAC_SENSORS;
+        return;
+    case 4:
+    case 5: *out = flag ? OVERVIEW_STATUS : HVAC_MENU_3; return;
+    case 6: *out = flag ? CARRIER_OVERVIEW_STATUS : CARRIER_STATUS_MENU; return;
+    case GENERIC_DEVICE_METHOD: {
+        if (cur_dim.index[DIM_DFILE] == 0) cur_dim.index[DIM_DFILE] = 1;
+        const char* model = Slot_model(cur_dim.index[DIM_DFILE]);
+        static const char* const distech[] = {"DT000016_000x", "DT000016_003x", "DT000015_003x", "DT001216_001x",
+                                              "DT001215_001x"};
+        if (std::strcmp(model, "VKE274_010x") == 0) {
+            *out = MUNTERS_HVAC_STATUS;
+            return;
+        }
+        for (const char* d : distech)
+            if (std::strcmp(model, d) == 0) {
+                *out = DISTECH_HVAC_STATUS;
+                return;
+            }
+        *out = GENERIC_HVAC_STATUS;
+        return;
+    }
+    default: return;
+    }
+}
+
+void Hvac_cfg_screen_for_unit(uint16_t* out)
+{
+    if (Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim) != GENERIC_DEVICE_METHOD || cur_dim.index[DIM_DFILE] == 0) return;
+    *out = std::strcmp(Slot_model(cur_dim.index[DIM_DFILE]), "VKE274_010x") == 0 ? MUNTERS_HVAC_CFG : HVAC_GENERIC_GROUP;
+}
