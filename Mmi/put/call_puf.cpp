@@ -12,8 +12,6 @@
 #include "Mmi/audit.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
-#include "Mmi/put/put_family.h"
-#include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
 #include "ids/message_phrases.h"
 #include "text/phrases.h"
@@ -60,12 +58,4 @@ int Call_puf(mmi_object_id id)
         Db_putval(0, erro_bp_alloc);
     }
     return 1;
-}
-
-uint16_t Screen_by_number(int group, int number)
-{
-    const uint32_t key = uint32_t(group) * 10000u + uint32_t(number);
-    for (int i = 0; i < SCREEN_NUMBER_COUNT; ++i)
-        if (screen_number_keys[i] == key) return uint16_t(SCN_FIRST + i);
-    return 0;
 }

@@ -35,10 +35,6 @@ int Gl_putfval_display(float value, uint16_t pnum, I... idx)
 // rule of a legacy 8- or 16-point board. 1 when a message was written, else 0.
 int Explain_point_refusal(uint8_t type, uint16_t number);
 
-// The id of screen group-number (SCN_gg_nnnn) in the screen table; 0 (no screen: the user
-// stays) when the table has no screen of that number.
-uint16_t Screen_by_number(int group, int number);
-
 // A screen id the empty-configuration checks remember for Go_to_pending_screen.
 extern uint16_t pending_snum;
 

@@ -34,6 +34,16 @@ constexpr uint16_t FIRST_POINT_NUMBER_PNUM = 4701;  // dbsy_digi_oi_bdpt_num
 constexpr uint16_t LAST_POINT_NUMBER_PNUM = 4717;   // dbsy_octl_gn_bdpt_num
 constexpr int REFUSAL_SECONDS = 10;
 
+// Screens the members go to or look for on the screen history.
+constexpr uint16_t CALC_POINT_DETAIL = 6236;  // "Calcs (Cnfg & Status) - Detail"
+constexpr uint16_t EVAP_DETAIL_GRID = 5683;
+constexpr uint16_t PACK_DETAIL_GRID = 5687;
+constexpr uint16_t HISTORY_TEXT_VIEW = 6227;   // "HIST_RETRIEVE_2"
+constexpr uint16_t HISTORY_GRAPH_VIEW = 6228;  // "GRAPH HISTORY"
+constexpr uint16_t ALARM_SCREEN = 5990;        // "ALRM_SCRN"
+
+bool Came_from_a_detail_grid() { return History_contains(EVAP_DETAIL_GRID) || History_contains(PACK_DETAIL_GRID); }
+
 // The global write of the entered value by its kind (only the high byte counts); index
 // arguments idx as the database takes them. Graphic and unknown kinds write nothing.
 template <class... I>
@@ -187,7 +197,7 @@ void Run_always_set_calpt_screen()
     const int32_t point = line_value.value;
     if (point < 1 || point > CALC_POINTS) return;
     cur_dim.index[DIM_CALPT] = point;
-    global_v_fld->link = Screen_by_number(11, 502);
+    global_v_fld->link = CALC_POINT_DETAIL;
     if (Db_getval(cal_formula_units, DIMLIST, &cur_dim) == 0) {
         // A point without a formula opens on its formula line in edit.
         Post_to_mmi(KEY_PLUSMINUS);
@@ -200,24 +210,23 @@ void Exit_the_screen() { Leave_screen(); }
 
 void Exit_the_graph_screen()
 {
-    if (!History_contains(Screen_by_number(1, 281)) && !History_contains(Screen_by_number(1, 285))) {
+    if (!Came_from_a_detail_grid()) {
         Leave_screen();
         return;
     }
-    global_v_fld->link = Screen_by_number(10, 501);
+    global_v_fld->link = HISTORY_TEXT_VIEW;
     put_screen_on_stack = 0;  // the text view takes the graph view's place
 }
 
 void Exit_the_text_screen()
 {
-    if (History_contains(Screen_by_number(1, 281)) || History_contains(Screen_by_number(1, 285)))
-        put_screen_on_stack = 0;
-    global_v_fld->link = Screen_by_number(10, 502);
+    if (Came_from_a_detail_grid()) put_screen_on_stack = 0;
+    global_v_fld->link = HISTORY_GRAPH_VIEW;
 }
 
 void Exit_qr7_alarm_screen()
 {
-    if (!History_contains(Screen_by_number(4, 6))) return;
+    if (!History_contains(ALARM_SCREEN)) return;
     for (int i = 0; i < 3; ++i) Leave_screen();
 }
 
