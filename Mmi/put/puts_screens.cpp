@@ -324,17 +324,17 @@ void Change_communications_screen()
 
 void Set_RTC_cool_scrn()
 {
-    if (Db_getval(rtc_temp_cntl, DIMLIST, &cur_dim) == 1) Link() = RTC_COOLING_CONFIG;
+    if (Db_getval(rtc_temp_cntl) == 1) Link() = RTC_COOLING_CONFIG;
 }
 
 void Set_RTC_heat_scrn()
 {
-    if (Db_getval(rtc_temp_cntl, DIMLIST, &cur_dim) == 1) Link() = RTC_HEATING_CONFIG;
+    if (Db_getval(rtc_temp_cntl) == 1) Link() = RTC_HEATING_CONFIG;
 }
 
 void Set_RTC_dehumid_scrn()
 {
-    Link() = Db_getval(rtc_temp_cntl, DIMLIST, &cur_dim) == 1 ? RTC_DEHUMID_CONFIG : DEHUMID_CONFIG;
+    Link() = Db_getval(rtc_temp_cntl) == 1 ? RTC_DEHUMID_CONFIG : DEHUMID_CONFIG;
 }
 
 void Settings_or_measures() { Switch_qr7_detail_view(line_value.value); }
