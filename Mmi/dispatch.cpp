@@ -76,6 +76,17 @@ uint8_t Screen_key_function(uint8_t key)
 
 bool Field_is_graphic(const screen_field* f) { return f->type == FT_IC || f->type == FT_ME; }
 
+// The condition of field f evaluated with f as the served line (conditions of list lines read
+// its item offset); the served line is left as it was.
+bool Condition_of_field(screen_field& f)
+{
+    screen_field* const served = global_v_fld;
+    Set_global_v_fld(&f);
+    const bool applies = Call_vif(f.vif) != 0;
+    Set_global_v_fld(served);
+    return applies;
+}
+
 }  // namespace
 
 screen_field* global_v_fld = &blank_field;
@@ -509,7 +520,7 @@ int Field_click(uint8_t key, int row, int col)
             return key;
         }
         const int rows = Field_rows(i, f);
-        if (!Covers(row, col, f.row, f.column, f.width, rows) || !Call_vif(f.vif)) {
+        if (!Covers(row, col, f.row, f.column, f.width, rows) || !Condition_of_field(f)) {
             ++i;
             continue;
         }
@@ -655,6 +666,14 @@ bool Audits_all_languages(const screen_field& f)
 }
 
 // The field's value text, as its get function gives it in the current language.
+// The field's condition, evaluated with the field as the served line (conditions of list
+// lines read its item offset).
+bool Field_applies(screen_field& f)
+{
+    Set_global_v_fld(&f);
+    return Call_vif(f.vif) != 0;
+}
+
 const char* Field_text(screen_field& f)
 {
     Set_global_v_fld(&f);
@@ -776,7 +795,7 @@ void Capture_before_image()
             }
             for (int i = first_field; i < Field_count(); ++i) {
                 screen_field& f = v_fld[i];
-                if (f.row != rows[line] || Field_is_graphic(&f) || !Call_vif(f.vif))
+                if (f.row != rows[line] || Field_is_graphic(&f) || !Field_applies(f))
                     continue;
                 char fill[LCD_COLS + 1];
                 const int width = f.width < LCD_COLS ? f.width : LCD_COLS;
@@ -817,7 +836,7 @@ void Capture_grid_before_image()
         const int first_field = dialog_screen ? dlg_v_fld_offset : 0;
         for (int i = first_field; i < Field_count(); ++i) {
             screen_field& f = v_fld[i];
-            if (Field_is_graphic(&f) || !Call_vif(f.vif))
+            if (Field_is_graphic(&f) || !Field_applies(f))
                 continue;
             Put_at(audit_pending_text[l][2], f.column, Field_text(f), LCD_COLS);
         }
