@@ -106,6 +106,14 @@ int32_t Generic_alarm_value(uint16_t pnum, int32_t i)
     return i < 0 ? 0 : Db_getval(pnum, DIMLIST_OVERRIDE, &cur_dim, i + 1);
 }
 
+// The value of node parameter pnum for alarm position k (1-based) of node `node`.
+int32_t Node_alarm_value(uint16_t pnum, int node, int k)
+{
+    dimension_list at = cur_dim;
+    at.index[DIM_OCTL] = node;
+    return Db_getval(pnum, DIMLIST_OVERRIDE, &at, k);
+}
+
 // The alarm of the alarm log's detail screen.
 struct logged_alarm {
     int type, a1, a2, a3;
@@ -199,7 +207,7 @@ void Get_alarm_annun_rlys()
         Bp_from_node(&node, uint8_t(x.a1 - 1), uint8_t(x.a2));
         if (node.bpidx != 0) Integer(Db_getval(octl_gn_comm_annun_rlys_sel, BPINDEX, int(node.bpidx)));
     } else if (x.type == ALARM_GENERIC) {
-        Integer(Db_getval(octl_gn_annun_rlys_sel, BPINDEX, x.a1, x.a2));
+        Integer(Node_alarm_value(octl_gn_annun_rlys_sel, x.a1, x.a2));
     }
 }
 
@@ -213,7 +221,7 @@ void Get_alarm_setting()
     } else if (x.type == ALARM_IO_COMM) {
         Integer(Db_getval(alms_io_comm_error, x.a1, x.a2));
     } else if (x.type == ALARM_GENERIC) {
-        Integer(Db_getval(almg_generic_qr7, BPINDEX, x.a1, x.a2));
+        Integer(Node_alarm_value(almg_generic_qr7, x.a1, x.a2));
     }
 }
 
