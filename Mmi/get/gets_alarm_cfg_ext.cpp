@@ -74,7 +74,8 @@ bool Current_screen_is(int number)
 // index arguments of one read: pnum and up to two indexes.
 struct action_element {
     uint16_t pnum;
-    int i1, i2;
+    int i1, i2;    // i2 0: the parameter has one index
+    bool valid() const { return i1 >= 1 && (i2 >= 1 || pnum == alms_cal_comm_error); }
 };
 
 action_element Comm_action_element(const bdpt_list_entry& e)
@@ -90,7 +91,8 @@ action_element Comm_action_element(const bdpt_list_entry& e)
 
 int32_t Read(const action_element& x)
 {
-    return x.i2 != 0 ? Db_getval(x.pnum, x.i1, x.i2) : Db_getval(x.pnum, x.i1);
+    if (!x.valid()) return 0;
+    return x.pnum == alms_cal_comm_error ? Db_getval(x.pnum, x.i1) : Db_getval(x.pnum, x.i1, x.i2);
 }
 
 void Countdown(int32_t seconds, uint16_t phrase)
@@ -146,10 +148,10 @@ void Get_alarm_io_comm_action()
     const action_element x = Comm_action_element(*e);
     const int32_t v = Read(x);
     if (v == ACTION_RETIRED) {
-        if (x.i2 != 0)
-            Gl_putval(0, x.pnum, x.i1, x.i2);
-        else
+        if (x.pnum == alms_cal_comm_error)
             Gl_putval(0, x.pnum, x.i1);
+        else
+            Gl_putval(0, x.pnum, x.i1, x.i2);
         Integer(0);
         return;
     }
@@ -191,7 +193,8 @@ void Get_gn_io_comm_annun_rlys()
     if (!e) return;
     const bp_addr a = Point_of(*e);
     Integer(a.bpidx != 0 ? Db_getval(octl_gn_comm_annun_rlys_sel, BPINDEX, int(a.bpidx)) : 0);
-    Offer(Raises_relays(Db_getval(alms_io_comm_error, e->kind + 1, e->index[0])));
+    const action_element node_action{alms_io_comm_error, e->kind + 1, e->index[0]};
+    Offer(Raises_relays(Read(node_action)));
 }
 
 void Get_alarm_annun_rlys()
@@ -219,7 +222,7 @@ void Get_alarm_setting()
         const int32_t c = Db_getval(setting, x.a1, x.a2, x.a3);
         Integer(c > 0 ? Db_getval(acfg_enable, c) : 0);
     } else if (x.type == ALARM_IO_COMM) {
-        Integer(Db_getval(alms_io_comm_error, x.a1, x.a2));
+        Integer(Read({alms_io_comm_error, x.a1, x.a2}));
     } else if (x.type == ALARM_GENERIC) {
         Integer(Node_alarm_value(almg_generic_qr7, x.a1, x.a2));
     }

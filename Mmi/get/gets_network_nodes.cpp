@@ -70,7 +70,9 @@ void Get_node_subnet()
 
 void Generic_IO_info()
 {
+    // Rows beyond the list's count show nothing (not the first node again).
     const int item = Line_item();
+    if (item < 1 || item > Listed_node(0)) return;
     const int n = Listed_node(item);
     char model[TEXT] = {}, version[TEXT] = {}, name[TEXT] = {};
     Db_gets(model, ndb_generic_model_id, n + 1);
