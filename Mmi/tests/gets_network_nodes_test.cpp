@@ -38,6 +38,8 @@ TEST_F(NetworkNodeGets, GenericNodeLineShowsVersionAsTwoPairs)
     ASSERT_EQ(Db_puts("0207", ndb_generic_model_version, 1), AOK);
     Serve(Generic_IO_info, 0, 1);
     EXPECT_EQ(Text(), " 12  MV430     Uncfg             02.07");
+    Serve(Generic_IO_info, 0, 2);   // beyond the list's count
+    EXPECT_EQ(Text(), "");
 }
 
 TEST_F(NetworkNodeGets, UnknownNodeIdInHex)
