@@ -139,7 +139,6 @@ void Prepare_overview_screen() {}
 void Prepare_Bitzer_list() {}
 void Prepare_AH_list() {}
 void Prepare_AH_fan_cnfg() {}
-void Init_misc_points() {}
 void Init_calpt_main() {}
 void Init_conv_factors() {}
 void Init_ovr_bdpt_OI() {}
@@ -261,7 +260,6 @@ void Init_sched_detail() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}
 void Init_evap_config_grid() {}
-void Init_generic_alarm_config() {}
 void get_all_files() {}
 void Init_gn_stat_list() {}
 void Init_main_menu() {}

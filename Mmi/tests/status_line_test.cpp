@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/keypad_test_functions.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"

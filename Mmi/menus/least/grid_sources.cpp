@@ -43,4 +43,3 @@ void Get_evap_list_grid()
     Attach_grid(g, global_v_fld);
 }
 
-void Get_pagebar() { Attach_pagebar(global_v_fld); }

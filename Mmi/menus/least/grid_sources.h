@@ -3,7 +3,7 @@
 // those are built: the device-grid view flags, the generic-device write (no device
 // descriptions are loaded yet, so nothing is written; the last request is kept for the
 // callers to see), the device slot of the grid's selection, and the get functions that hand
-// a field to a graph, the grid or the page bar.
+// a field to a graph or the grid.
 #pragma once
 
 #include <cstdint>

@@ -9,12 +9,6 @@
 #include "Mmi/value_format.h"
 #include "network/devices/device_slot.h"
 
-namespace {
-
-constexpr int32_t GENERIC_ALARMS = 150;
-
-}  // namespace
-
 const char qr7_device[] = "CASE";
 
 int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi)
@@ -32,13 +26,3 @@ int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi)
 }
 
 int32_t Generic_grid_page_count() { return 0; }
-
-int32_t Find_generic_alarm_index()
-{
-    const int32_t item = List_item_of(global_v_fld->o);
-    if (item == 0 || item > Db_getval(octl_generic_num_param_list)) return -1;
-    const int32_t wanted = Db_getval(octl_generic_param_list, item);
-    for (int32_t i = 0; i < GENERIC_ALARMS; ++i)
-        if (Db_getval(octl_generic_alarm_list, DIMLIST_OVERRIDE, &cur_dim, i + 1) == wanted) return i;
-    return -1;
-}

@@ -5,21 +5,18 @@
 //   another circuit counts its configured generic cases; a circuit whose first case has no
 //   node, or whose node has no description, counts 0;
 // - the page count of the generic device's detail grid: 0, as no grid is laid out yet (the
-//   page bar stays hidden);
-// - the position of the current line's alarm in the current node's alarm list, complete.
+//   page bar stays hidden).
 // The family code of one device family's ids stands here until the device library names it.
 #pragma once
 
 #include <cstdint>
+
+#include "Mmi/get/gets_alarm_cfg_ext.h"
 
 // Sections of circuit ct0 + 1 of suction group sg0 + 1; *is_multi (may be null) set to 1 for a
 // multi-evaporator device, else 0.
 int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi);
 // Pages of the detail or configuration grid of the current generic device; 0 without a grid.
 int32_t Generic_grid_page_count();
-// The position 0 to 149 of the current line's alarm (item o + page index x flds_per_page of
-// octl_generic_param_list) in octl_generic_alarm_list of the current node; -1 when the item
-// is 0, beyond octl_generic_num_param_list or not in the list.
-int32_t Find_generic_alarm_index();
 // Four characters that the device ids of one device family contain.
 extern const char qr7_device[];

@@ -1,0 +1,140 @@
+// Lines of the miscellaneous input and output lists: referenced points, relay delays and
+// overrides, values scaled by a units index, and the lists the entry function prepares.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/gets_fixture.h"
+#include "Mmi/value_format.h"
+
+namespace {
+
+using gets_test::Gets_fixture;
+
+constexpr int ROW_ELEMENT = 3;   // the misc element that list row 1 names
+
+class MiscOutputGets : public Gets_fixture {
+protected:
+    void SetUp() override
+    {
+        Gets_fixture::SetUp();
+        ASSERT_EQ(Db_putval(1, list_arg1, 1), AOK);
+        ASSERT_EQ(Db_putval(ROW_ELEMENT, list_arg1, 2), AOK);
+    }
+    void Units(int pres, int temp)
+    {
+        ASSERT_EQ(Db_putval(pres, syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(temp, syst_mmiunits_temp), AOK);
+    }
+};
+
+TEST_F(MiscOutputGets, CalculatedPointReferenceShowsItsScaledValue)
+{
+    ASSERT_EQ(Db_putval(-5, mis_vo_si_control_point, ROW_ELEMENT), AOK);
+    struct calc_case {
+        int code, stored, pres, temp;
+        const char* shown;
+        const char* unit;
+    };
+    const calc_case cases[] = {
+        {7, 452, 1, 3, "  45.2\xB0" "F ", "\xB0" "F"},
+        {7, 452, 2, 4, "   7.3\xB0" "C ", "\xB0" "C"},
+        {2, 452, 1, 3, " 452.0   ", " "},      // on/off: stored value, no unit
+        {11, 125, 1, 3, "  12.5V  ", "V"},     // a plain unit: tenths
+        {3, 125, 1, 3, "", ""},                // a code without a unit shows nothing
+    };
+    for (const auto& c : cases) {
+        Units(c.pres, c.temp);
+        ASSERT_EQ(Db_putval(c.code, cal_formula_units, 5), AOK);
+        ASSERT_EQ(Db_putval(c.stored, cal_point_value, 5), AOK);
+        Serve(Get_refnum_current_value, mis_vo_si_control_point, 1);
+        EXPECT_EQ(Text(), c.shown) << c.code << " " << c.temp;
+        Serve(Get_refnum_units_label, mis_vo_si_control_point, 1);
+        EXPECT_EQ(Text(), c.unit) << c.code;
+    }
+}
+
+TEST_F(MiscOutputGets, UnassignedReferenceSaysWhy)
+{
+    struct name_case {
+        uint16_t pnum;
+        const char* shown;
+    };
+    const name_case cases[] = {{mis_vo_digi_override_point, "00-0.0 Not applicable"},
+                               {mis_vo_si_control_point, "00-0.0 Not configured"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(0, c.pnum, ROW_ELEMENT), AOK);
+        Serve(Get_refnum_name, c.pnum, 1);
+        EXPECT_EQ(Text(), c.shown) << c.pnum;
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    }
+    // A row beyond the list's count leaves the line empty.
+    ASSERT_EQ(Db_putval(0, list_arg1, 1), AOK);
+    Serve(Get_refnum_name, mis_vo_si_control_point, 1);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(MiscOutputGets, RelayDelayCountsSecondsThenMinutes)
+{
+    ASSERT_EQ(Db_putval(0, mis_ro, ROW_ELEMENT), AOK);
+    const int32_t now = Db_getval(syst_current_tot_sec);
+    struct delay_case {
+        int32_t left;
+        const char* shown;
+    };
+    const delay_case cases[] = {{89, "89 seconds"}, {1, " 1 second"}, {130, " 2 minutes"}, {0, ""}, {-5, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(now + c.left, mis_ro_end_of_delay, ROW_ELEMENT), AOK);
+        Serve(Get_misc_RO_delay_string, mis_ro_end_of_delay, 1);
+        EXPECT_EQ(Text(), c.shown) << c.left;
+    }
+}
+
+TEST_F(MiscOutputGets, PpmValuesAreWholeTenths)
+{
+    cur_dim.index[DIM_MISVO] = 1;
+    ASSERT_EQ(Db_putval(6, mis_vo_digi_override_ntype, 1), AOK);
+    struct ppm_case {
+        float value;
+        int32_t shown;
+    };
+    const ppm_case cases[] = {{12.34f, 123}, {-12.36f, -124}, {0.05f, 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putfval(c.value, mis_vo_si_lo_limit, 1), AOK);
+        Serve(Get_float_based_on_units_index, mis_vo_si_lo_limit, 1, mis_vo_digi_override_ntype);
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+        EXPECT_EQ(line_value.value, c.shown) << c.value;
+    }
+}
+
+TEST_F(MiscOutputGets, EntryListsTheScreensPointsOnlyInItsGroup)
+{
+    ASSERT_EQ(Db_putval(2, mis_si_count), AOK);
+    ASSERT_EQ(Db_putval(7, mis_si, 1), AOK);
+    ASSERT_EQ(Db_putval(9, mis_si, 2), AOK);
+    screen_rec screen{};
+    screen.group = 11;
+    screen.number = 313;
+    current_screen = &screen;
+    screen_copy.next_page = 1234;
+    Init_misc_points();
+    EXPECT_EQ(flds_per_page, 10);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 2);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 2), 7);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 3), 9);
+    EXPECT_EQ(Db_getval(list_arg1, 3), 2);
+    EXPECT_EQ(screen_copy.next_page, 0);  // both points fit on the first page
+
+    screen.group = 1;
+    flds_per_page = 3;
+    Init_misc_points();
+    EXPECT_EQ(flds_per_page, 3);
+}
+
+}  // namespace
