@@ -202,6 +202,58 @@ TEST_F(Key_rings, TextViewerMovesWithinTheText)
     EXPECT_EQ(Keypress_txview(KEY_ENTER), 0);
 }
 
+TEST_F(Key_rings, HvacStatusWalkShowsEachUnitsStatusAndPassesUnitsWithout)
+{
+    Put(hvac_num_of_ahu, 3);
+    Put_at(hvac_cntl_mthd, 0, 1);
+    Put_at(hvcl_num_of_cool_stages, 2, 1);
+    Put_at(hvac_cntl_mthd, 4, 2);  // a networked controller: no status screen here
+    Put_at(hvac_cntl_mthd, 2, 3);
+    cur_dim.index[DIM_AH] = 1;
+    Show(5838);
+    EXPECT_EQ(Prev_next_hvac_status(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 3);
+    EXPECT_EQ(Shown(), 5863);  // RTC unit without stages, heating or damper: its fan status
+    EXPECT_EQ(Prev_next_hvac_status(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 1);
+    EXPECT_EQ(Shown(), 5838);
+    EXPECT_EQ(Prev_next_hvac_status(KEY_ENTER), 0);
+}
+
+TEST_F(Key_rings, HistoryKeysStepThePointSetAndTheWindow)
+{
+    // Logged points 1 to 8 of node type 5, point 4 of type 6.
+    Put(hist_num_of_ldps, 8);
+    for (int n = 1; n <= 8; ++n) {
+        Put_at(hist_ldp_create_time, 1000, n);
+        Put_at(hist_ldp_node_type, n == 4 ? 6 : 5, n);
+    }
+    for (int s = 1; s <= 5; ++s) Put_at(hist_disp_dp, s, s, 2);
+    EXPECT_EQ(Keypress_history(KEY_NEXT), 1);
+    const int32_t next[5] = {6, 7, 8, 0, 0};
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Db_getval(hist_disp_dp, s, 2), next[s - 1]) << s;
+    EXPECT_EQ(Keypress_history(KEY_PREV), 1);
+    const int32_t prev[5] = {6, 1, 2, 3, 5};  // slot 1 keeps its value: no fifth point before 6
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Db_getval(hist_disp_dp, s, 2), prev[s - 1]) << s;
+
+    struct row { int32_t scroll; uint8_t key; int32_t start; } rows[] = {
+        {14, KEY_PGDN, 121800}, {14, KEY_PGUP, 118200}, {13, KEY_PGDN, 120900}, {12, KEY_PGDN, 120060},
+        {6, KEY_PGUP, 118200}, {0, KEY_PGDN, 120000},  // a rate code without a rate: no step
+    };
+    Show(6228);  // the graph: 30 samples
+    for (const row& r : rows) {
+        Put(hist_disp_start_time, 120000);
+        Put(hist_disp_sampling_realtime, 1);
+        Put(hist_disp_scroll_rate, r.scroll);
+        Put(hist_disp_display_rate, 3);
+        Put(hist_disp_graph_num_of_samples, 30);
+        EXPECT_EQ(Keypress_history(r.key), 1);
+        EXPECT_EQ(Db_getval(hist_disp_start_time), r.start) << r.scroll << "/" << int(r.key);
+        EXPECT_EQ(Db_getval(hist_disp_sampling_realtime), 0);
+    }
+    EXPECT_EQ(Keypress_history(KEY_ENTER), 0);
+}
+
 TEST_F(Key_rings, DispatcherAndSmallKeys)
 {
     EXPECT_EQ(Call_kef(7028, KEY_NEXT), 0);
