@@ -84,7 +84,7 @@ int32_t Device_index(uint16_t pnum, const dimension_list& d)
 
 int32_t Device_file(int32_t octl)
 {
-    return octl > 0 ? Db_getval(octl_generic_file_idx, octl) : 0;
+    return octl > 0 ? Db_getval(octl_generic_file_idx, BPINDEX, octl) : 0;
 }
 
 struct evap_ref { int32_t rack, sg, ct, ca, type; };

@@ -217,6 +217,15 @@ TEST_F(Action_targets, BitzerLineSelectsTheModuleAndForcesTheAuditOnLocate)
     EXPECT_EQ(audit_mode, 2);
 }
 
+TEST_F(Action_targets, GenericDeviceSelectionTakesTheNodesDescriptionSlot)
+{
+    Put(hvgn_addr, 3);                      // the air handler's device is node 3
+    Put_at(octl_generic_file_idx, 2, 3);    // which uses description slot 2
+    Set_generic_hvac_device();
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 3);
+    EXPECT_EQ(cur_dim.index[DIM_DFILE], 2);
+}
+
 TEST_F(Action_targets, SmallSelections)
 {
     line.o = 23;
