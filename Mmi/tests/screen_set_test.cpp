@@ -186,7 +186,10 @@ bool Selects_or_chooses(uint16_t arf)
     static const char* const names[] = {
         "ARF_Set_rack", "ARF_Set_suction_screen", "ARF_Set_suction_and_screen",
         "ARF_Set_condenser_status_screen", "ARF_Set_HVAC_unit_and_cnfg_scr", "ARF_Set_light_zone",
-        "ARF_Set_leak_unit_and_cnfg_scr",
+        "ARF_Set_leak_unit_and_cnfg_scr", "ARF_Set_circuit_and_reset_case",
+        "ARF_Set_condenser_settings_screen", "ARF_Set_condenser_maint_screen",
+        "ARF_Set_overview_if_1_suction", "ARF_Check_have_compressors", "ARF_Check_have_evaps",
+        "ARF_Set_HVAC_cool_sts_screen", "ARF_Set_HVAC_cool_set_screen", "ARF_Set_HVAC_schedule_screen",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
