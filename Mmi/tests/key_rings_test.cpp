@@ -160,6 +160,40 @@ TEST_F(Key_rings, CondenserWalkPassesRacksWithoutAirOrEvaporativeCondenser)
     EXPECT_EQ(Shown(), 5700);
 }
 
+TEST_F(Key_rings, SameScreenSteppersWalkRacksAndGroupsInPlace)
+{
+    // Racks 1, 3 and 4; rack 1 has suction group 1, rack 3 groups 2 and 5, rack 4 group 3.
+    Racks({1, 3, 4});
+    Put_at(refr_sctn_grp_index, 1, 1, 1);
+    Put_at(refr_sctn_grp_index, 2, 3, 1);
+    Put_at(refr_sctn_grp_index, 5, 3, 2);
+    Put_at(refr_sctn_grp_index, 3, 4, 1);
+    Show(5711);  // the condenser drive status
+    struct row { int32_t rack; uint8_t key; uint8_t used; int32_t to; } racks[] = {
+        {1, KEY_PREV, 1, 4}, {4, KEY_NEXT, 1, 1}, {3, KEY_NEXT, 1, 4},
+        {2, KEY_NEXT, 0, 2},  // the current rack does not exist: the key goes to the engine
+        {1, KEY_ENTER, 0, 1},
+    };
+    for (const row& r : racks) {
+        cur_dim.index[DIM_RK] = r.rack;
+        EXPECT_EQ(Prev_next_rack(r.key), r.used) << r.rack << "/" << int(r.key);
+        EXPECT_EQ(cur_dim.index[DIM_RK], r.to) << r.rack << "/" << int(r.key);
+        EXPECT_EQ(Shown(), 5711);
+    }
+    struct group { int32_t rack, sg; uint8_t key; int32_t to_rack, to_sg; } groups[] = {
+        {3, 2, KEY_NEXT, 3, 5}, {3, 5, KEY_NEXT, 4, 3}, {4, 3, KEY_NEXT, 1, 1}, {1, 1, KEY_PREV, 4, 3},
+    };
+    Show(5622);  // the rack screen
+    for (const group& g : groups) {
+        cur_dim.index[DIM_RK] = g.rack;
+        cur_dim.index[DIM_SG] = g.sg;
+        EXPECT_EQ(Prev_next_suction(g.key), 1);
+        EXPECT_EQ(cur_dim.index[DIM_RK], g.to_rack) << g.rack << "/" << g.sg;
+        EXPECT_EQ(cur_dim.index[DIM_SG], g.to_sg) << g.rack << "/" << g.sg;
+        EXPECT_EQ(Shown(), 5622);
+    }
+}
+
 TEST_F(Key_rings, FileListWrapsAtBothEnds)
 {
     Put_at(octl_dir_result_num, 4, 1);
