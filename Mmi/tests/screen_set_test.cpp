@@ -190,6 +190,7 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_condenser_settings_screen", "ARF_Set_condenser_maint_screen",
         "ARF_Set_overview_if_1_suction", "ARF_Check_have_compressors", "ARF_Check_have_evaps",
         "ARF_Set_HVAC_cool_sts_screen", "ARF_Set_HVAC_cool_set_screen", "ARF_Set_HVAC_schedule_screen",
+        "ARF_Set_circuit",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
