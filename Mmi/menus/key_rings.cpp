@@ -782,8 +782,11 @@ uint8_t Ignore_menu_key_and_exit_key(uint8_t key)
     return key == KEY_HOME || key == KEY_ESC ? 1 : 0;
 }
 
+// Without an open pop-up (its screen shown as a plain screen) every key is left to the engine,
+// so that Esc and Home still leave it.
 uint8_t Close_popup_generic(uint8_t)
 {
+    if (!dialog_screen) return 0;
     Close_dialog();
     return 1;
 }

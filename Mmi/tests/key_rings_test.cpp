@@ -314,6 +314,13 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
     EXPECT_EQ(Shown(), 5903);
     EXPECT_EQ(Prev_next_hvac_setting(KEY_PGUP), 0);  // not a Munters unit: the engine pages
 
+    // Any key closes an open pop-up; without one the keys stay the engine's.
+    EXPECT_EQ(Call_kef(7067, KEY_ESC), 0);
+    Open_dialog(Get_screen_rec(6293), 0);
+    ASSERT_NE(dialog_screen, nullptr);
+    EXPECT_EQ(Call_kef(7067, KEY_DOWN), 1);
+    EXPECT_EQ(dialog_screen, nullptr);
+
     // The device grids keep only the previous and next keys; Esc still leaves the screen.
     Show(5930);
     EXPECT_EQ(Call_kef(7066, KEY_ESC), 0);
