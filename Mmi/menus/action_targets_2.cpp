@@ -11,10 +11,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "ids/field_phrases.h"
 
 namespace {
-
-constexpr uint16_t PHRASE_LOCATE = 1648;
 
 int32_t& Dim(int id) { return cur_dim.index[id]; }
 int32_t Page_item(int32_t per_page) { return (page_num - 1) * per_page + global_v_fld->o; }
@@ -45,5 +44,5 @@ void Set_Bitzer_unit()
         Dim(DIM_SG) = row->sg;
         Dim(DIM_CP) = row->ca;
     }
-    if (global_v_fld->object == PHRASE_LOCATE) Audit_forced();
+    if (global_v_fld->object == FPH_Locate) Audit_forced();
 }

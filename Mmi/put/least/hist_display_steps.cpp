@@ -10,13 +10,13 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "history/hist_cursor.h"
+#include "ids/screens.h"
 
 namespace {
 
 constexpr int SLOTS = 5;
 constexpr int LDP_COUNT = 600;
 constexpr int AUTO = 2;
-constexpr uint16_t SCN_HIST_RETRIEVE_2 = 6227;  // 10-0501: twelve rows a page
 
 // Seconds of a rate code; 0 for a code without a rate.
 int32_t Seconds(int32_t code) { return std::max<int32_t>(0, Hist_sample_interval(code)); }
@@ -60,7 +60,7 @@ void Set_hist_display_auto_prev()
 void Step_hist_display_time(int forward)
 {
     if (Db_getval(hist_disp_sampling_realtime) != 0) Gl_putval(0, hist_disp_sampling_realtime);
-    const int32_t n = current_screen_id == SCN_HIST_RETRIEVE_2 ? 12 : Db_getval(hist_disp_graph_num_of_samples);
+    const int32_t n = current_screen_id == SCN_10_0501 ? 12 : Db_getval(hist_disp_graph_num_of_samples);
     const int32_t d = Seconds(Db_getval(hist_disp_display_rate));
     const int32_t u = Db_getval(hist_disp_scroll_rate);
     int32_t step = 0;

@@ -9,6 +9,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -24,29 +25,29 @@ void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t /*flag*/)
     switch (m) {
     case 0:
     case 1:
-        if (cooling) *out = 5838;
-        else if (Have_aux_heating() || Unit_value(hvht_num_of_htrm_stages) > 0) *out = 5854;
-        else if (!Use_dehumidification()) *out = 5868;
-        else *out = Use_desiccant_wheel() ? 5865 : 5861;
+        if (cooling) *out = SCN_01_1215;
+        else if (Have_aux_heating() || Unit_value(hvht_num_of_htrm_stages) > 0) *out = SCN_01_1231;
+        else if (!Use_dehumidification()) *out = SCN_01_1245;
+        else *out = Use_desiccant_wheel() ? SCN_01_1242 : SCN_01_1238;
         break;
     case 2:
-        if (cooling || RTC_uses_anlg_temp_cntl()) *out = 5849;
-        else if (Have_any_heating()) *out = 5859;
-        else if (Use_dehumidification()) *out = 5866;
-        else *out = Use_damper() ? 5864 : 5863;
+        if (cooling || RTC_uses_anlg_temp_cntl()) *out = SCN_01_1226;
+        else if (Have_any_heating()) *out = SCN_01_1236;
+        else if (Use_dehumidification()) *out = SCN_01_1243;
+        else *out = Use_damper() ? SCN_01_1241 : SCN_01_1240;
         break;
     case 3:
-        if (cooling) *out = 5838;
-        else if (Have_any_heating()) *out = 5854;
-        else if (Use_dehumidification()) *out = 5861;
-        else *out = Unit_value(hvac_num_cond_fans) != 0 ? 5871 : 5868;
+        if (cooling) *out = SCN_01_1215;
+        else if (Have_any_heating()) *out = SCN_01_1231;
+        else if (Use_dehumidification()) *out = SCN_01_1238;
+        else *out = Unit_value(hvac_num_cond_fans) != 0 ? SCN_01_1248 : SCN_01_1245;
         break;
     case 4:
     case 5:
     case 6: *out = 0; break;
     case 7:
         if (cur_dim.index[DIM_DFILE] == 0) cur_dim.index[DIM_DFILE] = 1;
-        *out = Munters_device() ? 5932 : 5930;
+        *out = Munters_device() ? SCN_02_1067 : SCN_02_1065;
         break;
     default: break;
     }
