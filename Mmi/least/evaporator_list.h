@@ -1,9 +1,24 @@
-// The row of the evaporator list of the selected rack that the defrost-schedule screens show,
-// in its least form until the evaporator list is built: only the number, which nothing reads
-// yet (the list's preparation does nothing).
+// The evaporator list of the selected rack (`sel_list`) and the row of it that the evaporator
+// screens show, in their least form until the list screens are built: plain storage that the
+// list's preparation (Mmi/put/least/evaporator_list_entry.cpp) fills and the action and key
+// functions read.
 #pragma once
 
 #include <cstdint>
 
-// The 1-based row of the evaporator list that the schedule screens show.
+// The 1-based row of the evaporator list that the evaporator screens show.
 extern int32_t current_evaporator;
+
+// One row of the evaporator or Bitzer list: {kind (the circuit's `rfct_type`), suction group,
+// circuit, case or compressor, second-evaporator flag}. A kind of 255 ends the list.
+struct sel_list_entry {
+    uint8_t kind, sg, ct, ca, second;
+};
+static_assert(sizeof(sel_list_entry) == 5);
+
+// Rows 1 to SEL_LIST_MAX - 1 are list rows; row 0 serves the single-evaporator screens.
+constexpr int SEL_LIST_MAX = 600;
+extern sel_list_entry sel_list[SEL_LIST_MAX];
+
+// Row n of the list, or null when n lies outside it.
+sel_list_entry* Sel_list_row(int32_t n);

@@ -48,7 +48,8 @@ int32_t Device_of(uint16_t pnum)
     return a.bpidx;
 }
 
-int32_t File_of(int32_t octl) { return octl > 0 ? Db_getval(octl_generic_file_idx, octl) : 0; }
+// Node parameters are read by board-point index.
+int32_t File_of(int32_t octl) { return octl > 0 ? Db_getval(octl_generic_file_idx, BPINDEX, octl) : 0; }
 
 void Select_device(int32_t octl)
 {

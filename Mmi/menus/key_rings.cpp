@@ -17,6 +17,8 @@
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/put/least/hist_display_steps.h"
+#include "Mmi/put/least/hvac_menu_screen.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/message.h"
@@ -82,7 +84,7 @@ int32_t Device_index(uint16_t pnum, const dimension_list& d)
 
 int32_t Device_file(int32_t octl)
 {
-    return octl > 0 ? Db_getval(octl_generic_file_idx, octl) : 0;
+    return octl > 0 ? Db_getval(octl_generic_file_idx, BPINDEX, octl) : 0;
 }
 
 struct evap_ref { int32_t rack, sg, ct, ca, type; };
@@ -248,6 +250,11 @@ uint8_t Step_evaporator(uint8_t key, int32_t* type, int32_t* position)
     if (e.type == 6) {
         cur_dim.index[DIM_OCTL] = Device_index(rfgn_addr, cur_dim);
         cur_dim.index[DIM_DFILE] = Device_file(cur_dim.index[DIM_OCTL]);
+        if (sel_list_entry* row = Sel_list_row(current_evaporator)) {
+            row->sg = uint8_t(e.sg);
+            row->ct = uint8_t(e.ct);
+            row->ca = uint8_t(e.ca);
+        }
     }
     int first = i;
     while (first > 0 && list[first - 1].rack == e.rack) --first;
@@ -587,6 +594,15 @@ uint8_t Step_to_generic_hvac(uint8_t key)
 
 }  // namespace
 
+uint8_t Prev_next_hvac_status(uint8_t key)
+{
+    return Prev_next_hvac_screen(key, [] {
+        uint16_t scn = 0;
+        Hvac_menu_screen_for_unit(&scn, 0);
+        return scn;
+    });
+}
+
 uint8_t Prev_next_hvac_service_menu(uint8_t key)
 {
     return Prev_next_hvac_screen(key, [] {
@@ -766,10 +782,24 @@ uint8_t Ignore_menu_key_and_exit_key(uint8_t key)
     return key == KEY_HOME || key == KEY_ESC ? 1 : 0;
 }
 
+// Without an open pop-up (its screen shown as a plain screen) every key is left to the engine,
+// so that Esc and Home still leave it.
 uint8_t Close_popup_generic(uint8_t)
 {
-    End_dialog();
+    if (!dialog_screen) return 0;
+    Close_dialog();
     return 1;
+}
+
+uint8_t Keypress_history(uint8_t key)
+{
+    switch (key) {
+    case KEY_PREV: Set_hist_display_auto_prev(); return 1;
+    case KEY_NEXT: Set_hist_display_auto_next(); return 1;
+    case KEY_PGUP: Step_hist_display_time(0); return 1;
+    case KEY_PGDN: Step_hist_display_time(1); return 1;
+    default: return 0;
+    }
 }
 
 uint8_t Keypress_main_menu_0001(uint8_t key)

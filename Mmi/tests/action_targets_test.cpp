@@ -2,6 +2,8 @@
 // retargeted on output screens, and the reset that the dispatcher makes before each member.
 #include <gtest/gtest.h>
 
+#include "Mmi/audit.h"
+#include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/tests/cond_fixture.h"
 
@@ -156,6 +158,72 @@ TEST_F(Action_targets, DispatcherResetsThePushBeforeEachMember)
     EXPECT_EQ(special_push_stack, 0);
     EXPECT_EQ(Call_arf(6596), 0);
     EXPECT_EQ(Call_arf(6738), 0);
+}
+
+TEST_F(Action_targets, EvaporatorListRowSelectsItsCircuitAndCase)
+{
+    // Rack 1 has suction group 3: circuit 1 with two sensors, circuit 2 a subcooler.
+    Put_at(refr_sctn_grp_index, 3, 1, 1);
+    Put_at(refr_num_of_sctn_grps_per_rack, 1, 1);
+    Put_at(rfct_num_of_circuits, 2, 3);
+    Put_at(rfct_type, 0, 3, 1);
+    Put_at(rfct_num_of_sensors_per_circ, 2, 3, 1);
+    Put_at(rfct_type, 1, 3, 2);
+    Put_at(rfct_subc_index, 4, 3, 2);
+    cur_dim.index[DIM_RK] = 1;
+    Prepare_evaporator_list();
+    EXPECT_EQ(sel_list[4].kind, 255);
+
+    struct row { int32_t page; uint16_t o; int32_t sg, ct, ca, sc; } rows[] = {
+        {1, 1, 3, 1, 1, 0}, {1, 2, 3, 1, 2, 0},
+        {1, 3, 3, 2, 7, 4},   // the subcooler selects its subcooler, the case stays
+        {1, 4, 9, 9, 7, 0},   // the end of the list selects nothing
+        {61, 5, 9, 9, 7, 0},  // beyond the list's storage: nothing read
+    };
+    for (const row& r : rows) {
+        cur_dim.index[DIM_SG] = 9;
+        cur_dim.index[DIM_CT] = 9;
+        cur_dim.index[DIM_CA] = 7;
+        cur_dim.index[DIM_SC] = 0;
+        page_num = r.page;
+        line.o = r.o;
+        Set_evaporator_number();
+        SCOPED_TRACE(testing::Message() << r.page << "/" << r.o);
+        EXPECT_EQ(current_evaporator, (r.page - 1) * 10 + r.o);
+        EXPECT_EQ(cur_dim.index[DIM_SG], r.sg);
+        EXPECT_EQ(cur_dim.index[DIM_CT], r.ct);
+        EXPECT_EQ(cur_dim.index[DIM_CA], r.ca);
+        EXPECT_EQ(cur_dim.index[DIM_SC], r.sc);
+    }
+}
+
+TEST_F(Action_targets, BitzerLineSelectsTheModuleAndForcesTheAuditOnLocate)
+{
+    Put_at(list_mmi_bp, 2, 1);   // element 1: the count
+    Put_at(list_mmi_bp, 41, 2);
+    Put_at(list_mmi_bp, 42, 3);
+    sel_list[2] = {0, 4, 0, 3, 0};
+    flds_per_page = 8;
+    page_num = 1;
+    line.o = 2;
+    audit_mode = 0;
+    Set_Bitzer_unit();
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 42);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 4);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 3);
+    EXPECT_EQ(audit_mode, 0);
+    line.object = 1648;
+    Set_Bitzer_unit();
+    EXPECT_EQ(audit_mode, 2);
+}
+
+TEST_F(Action_targets, GenericDeviceSelectionTakesTheNodesDescriptionSlot)
+{
+    Put(hvgn_addr, 3);                      // the air handler's device is node 3
+    Put_at(octl_generic_file_idx, 2, 3);    // which uses description slot 2
+    Set_generic_hvac_device();
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 3);
+    EXPECT_EQ(cur_dim.index[DIM_DFILE], 2);
 }
 
 TEST_F(Action_targets, SmallSelections)

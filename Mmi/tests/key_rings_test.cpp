@@ -160,6 +160,40 @@ TEST_F(Key_rings, CondenserWalkPassesRacksWithoutAirOrEvaporativeCondenser)
     EXPECT_EQ(Shown(), 5700);
 }
 
+TEST_F(Key_rings, SameScreenSteppersWalkRacksAndGroupsInPlace)
+{
+    // Racks 1, 3 and 4; rack 1 has suction group 1, rack 3 groups 2 and 5, rack 4 group 3.
+    Racks({1, 3, 4});
+    Put_at(refr_sctn_grp_index, 1, 1, 1);
+    Put_at(refr_sctn_grp_index, 2, 3, 1);
+    Put_at(refr_sctn_grp_index, 5, 3, 2);
+    Put_at(refr_sctn_grp_index, 3, 4, 1);
+    Show(5711);  // the condenser drive status
+    struct row { int32_t rack; uint8_t key; uint8_t used; int32_t to; } racks[] = {
+        {1, KEY_PREV, 1, 4}, {4, KEY_NEXT, 1, 1}, {3, KEY_NEXT, 1, 4},
+        {2, KEY_NEXT, 0, 2},  // the current rack does not exist: the key goes to the engine
+        {1, KEY_ENTER, 0, 1},
+    };
+    for (const row& r : racks) {
+        cur_dim.index[DIM_RK] = r.rack;
+        EXPECT_EQ(Prev_next_rack(r.key), r.used) << r.rack << "/" << int(r.key);
+        EXPECT_EQ(cur_dim.index[DIM_RK], r.to) << r.rack << "/" << int(r.key);
+        EXPECT_EQ(Shown(), 5711);
+    }
+    struct group { int32_t rack, sg; uint8_t key; int32_t to_rack, to_sg; } groups[] = {
+        {3, 2, KEY_NEXT, 3, 5}, {3, 5, KEY_NEXT, 4, 3}, {4, 3, KEY_NEXT, 1, 1}, {1, 1, KEY_PREV, 4, 3},
+    };
+    Show(5622);  // the rack screen
+    for (const group& g : groups) {
+        cur_dim.index[DIM_RK] = g.rack;
+        cur_dim.index[DIM_SG] = g.sg;
+        EXPECT_EQ(Prev_next_suction(g.key), 1);
+        EXPECT_EQ(cur_dim.index[DIM_RK], g.to_rack) << g.rack << "/" << g.sg;
+        EXPECT_EQ(cur_dim.index[DIM_SG], g.to_sg) << g.rack << "/" << g.sg;
+        EXPECT_EQ(Shown(), 5622);
+    }
+}
+
 TEST_F(Key_rings, FileListWrapsAtBothEnds)
 {
     Put_at(octl_dir_result_num, 4, 1);
@@ -202,6 +236,58 @@ TEST_F(Key_rings, TextViewerMovesWithinTheText)
     EXPECT_EQ(Keypress_txview(KEY_ENTER), 0);
 }
 
+TEST_F(Key_rings, HvacStatusWalkShowsEachUnitsStatusAndPassesUnitsWithout)
+{
+    Put(hvac_num_of_ahu, 3);
+    Put_at(hvac_cntl_mthd, 0, 1);
+    Put_at(hvcl_num_of_cool_stages, 2, 1);
+    Put_at(hvac_cntl_mthd, 4, 2);  // a networked controller: no status screen here
+    Put_at(hvac_cntl_mthd, 2, 3);
+    cur_dim.index[DIM_AH] = 1;
+    Show(5838);
+    EXPECT_EQ(Prev_next_hvac_status(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 3);
+    EXPECT_EQ(Shown(), 5863);  // RTC unit without stages, heating or damper: its fan status
+    EXPECT_EQ(Prev_next_hvac_status(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 1);
+    EXPECT_EQ(Shown(), 5838);
+    EXPECT_EQ(Prev_next_hvac_status(KEY_ENTER), 0);
+}
+
+TEST_F(Key_rings, HistoryKeysStepThePointSetAndTheWindow)
+{
+    // Logged points 1 to 8 of node type 5, point 4 of type 6.
+    Put(hist_num_of_ldps, 8);
+    for (int n = 1; n <= 8; ++n) {
+        Put_at(hist_ldp_create_time, 1000, n);
+        Put_at(hist_ldp_node_type, n == 4 ? 6 : 5, n);
+    }
+    for (int s = 1; s <= 5; ++s) Put_at(hist_disp_dp, s, s, 2);
+    EXPECT_EQ(Keypress_history(KEY_NEXT), 1);
+    const int32_t next[5] = {6, 7, 8, 0, 0};
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Db_getval(hist_disp_dp, s, 2), next[s - 1]) << s;
+    EXPECT_EQ(Keypress_history(KEY_PREV), 1);
+    const int32_t prev[5] = {6, 1, 2, 3, 5};  // slot 1 keeps its value: no fifth point before 6
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Db_getval(hist_disp_dp, s, 2), prev[s - 1]) << s;
+
+    struct row { int32_t scroll; uint8_t key; int32_t start; } rows[] = {
+        {14, KEY_PGDN, 121800}, {14, KEY_PGUP, 118200}, {13, KEY_PGDN, 120900}, {12, KEY_PGDN, 120060},
+        {6, KEY_PGUP, 118200}, {0, KEY_PGDN, 120000},  // a rate code without a rate: no step
+    };
+    Show(6228);  // the graph: 30 samples
+    for (const row& r : rows) {
+        Put(hist_disp_start_time, 120000);
+        Put(hist_disp_sampling_realtime, 1);
+        Put(hist_disp_scroll_rate, r.scroll);
+        Put(hist_disp_display_rate, 3);
+        Put(hist_disp_graph_num_of_samples, 30);
+        EXPECT_EQ(Keypress_history(r.key), 1);
+        EXPECT_EQ(Db_getval(hist_disp_start_time), r.start) << r.scroll << "/" << int(r.key);
+        EXPECT_EQ(Db_getval(hist_disp_sampling_realtime), 0);
+    }
+    EXPECT_EQ(Keypress_history(KEY_ENTER), 0);
+}
+
 TEST_F(Key_rings, DispatcherAndSmallKeys)
 {
     EXPECT_EQ(Call_kef(7028, KEY_NEXT), 0);
@@ -227,6 +313,13 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
     EXPECT_EQ(cur_dim.index[DIM_AH], 1);
     EXPECT_EQ(Shown(), 5903);
     EXPECT_EQ(Prev_next_hvac_setting(KEY_PGUP), 0);  // not a Munters unit: the engine pages
+
+    // Any key closes an open pop-up; without one the keys stay the engine's.
+    EXPECT_EQ(Call_kef(7067, KEY_ESC), 0);
+    Open_dialog(Get_screen_rec(6293), 0);
+    ASSERT_NE(dialog_screen, nullptr);
+    EXPECT_EQ(Call_kef(7067, KEY_DOWN), 1);
+    EXPECT_EQ(dialog_screen, nullptr);
 
     // The device grids keep only the previous and next keys; Esc still leaves the screen.
     Show(5930);

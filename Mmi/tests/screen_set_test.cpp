@@ -178,6 +178,25 @@ TEST_F(ScreenSet, MenuLinesChainUpAndDown)
     }
 }
 
+// Lines whose action selects an element or chooses the screen by the configuration: a list
+// line names its element ("Rack 2") and the lines of a list open the same screen; a line whose
+// action chooses the screen names the kind of screen ("Condenser").
+bool Selects_or_chooses(uint16_t arf)
+{
+    static const char* const names[] = {
+        "ARF_Set_rack", "ARF_Set_suction_screen", "ARF_Set_suction_and_screen",
+        "ARF_Set_condenser_status_screen", "ARF_Set_HVAC_unit_and_cnfg_scr", "ARF_Set_light_zone",
+        "ARF_Set_leak_unit_and_cnfg_scr", "ARF_Set_circuit_and_reset_case",
+        "ARF_Set_condenser_settings_screen", "ARF_Set_condenser_maint_screen",
+        "ARF_Set_overview_if_1_suction", "ARF_Check_have_compressors", "ARF_Check_have_evaps",
+        "ARF_Set_HVAC_cool_sts_screen", "ARF_Set_HVAC_cool_set_screen", "ARF_Set_HVAC_schedule_screen",
+        "ARF_Set_circuit",
+    };
+    for (const char* n : names)
+        if (Name_to_moi(n) == arf) return true;
+    return false;
+}
+
 // A menu line shows the title of the screen it opens: the phrase of that screen's title line
 // (its first static text); the line that opens the menu's next page says "More". No two lines
 // of a menu open the same screen. The history display set-up lines (action ids 6699 to 6703)
@@ -196,6 +215,7 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
             const screen_field& line = fields[f];
             if (line.link == 0) continue;
             if (line.arf >= 6699 && line.arf <= 6703) continue;
+            if (Selects_or_chooses(line.arf)) continue;
             ++lines;
             const screen_rec* to = Get_screen_rec(line.link);
             ASSERT_NE(to, nullptr) << "screen " << SCN_FIRST + i << " line " << f;
