@@ -18,7 +18,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/put/least/hist_display_steps.h"
-#include "Mmi/put/least/hvac_menu_screen.h"
+#include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/message.h"

@@ -59,8 +59,6 @@ void Config_hist_display_datapoint() { Put_mmi_fld(); }
 void Clear_hist_display_datapoints() { Put_mmi_fld(); }
 void Set_hist_display_manual_view() { Put_mmi_fld(); }
 void Set_hist_display_auto_view() { Put_mmi_fld(); }
-void Set_hist_display_auto_next() { Put_mmi_fld(); }
-void Set_hist_display_auto_prev() { Put_mmi_fld(); }
 void Scroll_history() { Put_mmi_fld(); }
 void Put_calpt_val() { Put_mmi_fld(); }
 void Put_calpt_cell() { Put_mmi_fld(); }
@@ -210,7 +208,6 @@ void Set_audit_language() { Put_mmi_fld(); }
 void Popup_rack_alarm_suspension() { Put_mmi_fld(); }
 void Start_rack_alarm_suspension() { Put_mmi_fld(); }
 void Stop_rack_alarm_suspension() { Put_mmi_fld(); }
-void Close_dialog() { Put_mmi_fld(); }
 void Put_local_menu_choice() { Put_mmi_fld(); }
 void Put_selpop_choice() { Put_mmi_fld(); }
 void Set_circuit_leak() { Put_mmi_fld(); }

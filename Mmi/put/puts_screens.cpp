@@ -19,7 +19,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/painter.h"
-#include "Mmi/put/least/evap_list.h"
+#include "Mmi/least/evaporator_list.h"
 #include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
@@ -105,10 +105,10 @@ constexpr int32_t GENERIC_DEVICE_METHOD = 7;
 uint16_t& Link() { return global_v_fld->link; }
 
 // The selected evaporator (current_evaporator counts from entry 0); a blank entry outside.
-evap_entry Current_evaporator()
+sel_list_entry Current_evaporator()
 {
-    if (current_evaporator < 0 || current_evaporator >= EVAP_LIST_SIZE) return evap_entry{3, 0, 0, 0, 0};
-    return evap_list[current_evaporator];
+    if (current_evaporator < 0 || current_evaporator >= SEL_LIST_MAX) return sel_list_entry{3, 0, 0, 0, 0};
+    return sel_list[current_evaporator];
 }
 
 // The node (board-point index) of the generic device at suction group, circuit and case;
@@ -145,10 +145,10 @@ const char* Slot_model(int32_t slot)
 
 void Change_status_screen()
 {
-    const evap_entry e = Current_evaporator();
-    cur_dim.index[DIM_SG] = e.suction_group;
-    cur_dim.index[DIM_CT] = e.circuit;
-    cur_dim.index[DIM_CA] = e.evap_case;
+    const sel_list_entry e = Current_evaporator();
+    cur_dim.index[DIM_SG] = e.sg;
+    cur_dim.index[DIM_CT] = e.ct;
+    cur_dim.index[DIM_CA] = e.ca;
     switch (e.kind) {
     case 0: Link() = CIRCUIT_STATUS; return;
     case 1: Link() = SUBC_STAT_SCRN; return;
@@ -160,11 +160,11 @@ void Change_status_screen()
     default: return;
     }
     if (Db_getval(syst_use_yxo_screens) != 0) {
-        const int32_t node = Generic_node(e.suction_group, e.circuit, e.evap_case);
+        const int32_t node = Generic_node(e.sg, e.ct, e.ca);
         if (node != 0) Select_node(node);
         update_qr7_now = 0;
         uint8_t multi = 0;
-        Circuit_evaporator_count(e.suction_group - 1, e.circuit - 1, &multi);
+        Circuit_evaporator_count(e.sg - 1, e.ct - 1, &multi);
         if (multi) {
             cur_dim.index[DIM_CA] = 1;
             Link() = MULTI_EVAP_SELECTOR;
@@ -174,7 +174,7 @@ void Change_status_screen()
         group_selection = 1;
         return;
     }
-    const int32_t node = Generic_node(e.suction_group, e.circuit, e.evap_case);
+    const int32_t node = Generic_node(e.sg, e.ct, e.ca);
     Link() = node != 0 && Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, int(node))) ? GENERIC_EVAP_STATUS : 0;
 }
 
@@ -227,7 +227,7 @@ void Change_evap_status_screen()
     cur_dim.index[DIM_CA] = evap_case;
     const int32_t type = circuit != 0 ? Db_getval(rfct_type, DIMLIST, &cur_dim) : 3;
     current_evaporator = 0;
-    evap_list[0] = evap_entry{uint8_t(type), uint8_t(sg), uint8_t(circuit), uint8_t(evap_case), 0};
+    sel_list[0] = sel_list_entry{uint8_t(type), uint8_t(sg), uint8_t(circuit), uint8_t(evap_case), 0};
     if (circuit == 0 || evap_case == 0) {
         Link() = 0;
         return;
@@ -249,7 +249,7 @@ void Change_evap_status_screen()
         if (multi) {
             evap_case = 1;
             cur_dim.index[DIM_CA] = 1;
-            evap_list[0].evap_case = 1;
+            sel_list[0].ca = 1;
             node = Generic_node(sg, circuit, evap_case);
             slot = node != 0 ? Select_node(node) : 0;
         }

@@ -6,7 +6,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/evap_list.h"
+#include "Mmi/least/evaporator_list.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
@@ -30,7 +30,7 @@ protected:
     static void Select_evaporator(uint8_t kind)
     {
         current_evaporator = 0;
-        evap_list[0] = evap_entry{kind, 1, 2, 3, 0};
+        sel_list[0] = sel_list_entry{kind, 1, 2, 3, 0};
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(ScreenSwitches, EvaporatorListLineOfASubcoolerStays)
         line.link = LEFT;
         Change_evap_status_screen();
         EXPECT_EQ(line.link, r.status_list) << "type " << r.type << " from the list line";
-        EXPECT_EQ(evap_list[0].kind, r.type);
+        EXPECT_EQ(sel_list[0].kind, r.type);
         EXPECT_EQ(current_evaporator, 0);
         EXPECT_EQ(Link_after(Change_status_screen), r.status_selected) << "type " << r.type << " selected";
     }
