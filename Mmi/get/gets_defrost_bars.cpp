@@ -214,7 +214,7 @@ void Circuit_name(char* out, int s, int c, int k)
             std::snprintf(name, sizeof name, "%s", "Error");
             break;
         }
-        Db_gets(name, octl_description, BPINDEX, node, k);
+        Db_gets(name, octl_description, node, k);
         if (name[0] != 0) break;
         if (g.multi) {
             char node_name[24] = {};
