@@ -398,7 +398,7 @@ void Get_QNLAR_channel_offsets()
 void Get_door_position()
 {
     float v = 0;
-    Db_cgetf(&v, anlg_current_value, rfct_door_position, DIMLIST, &cur_dim);
+    Db_agetf(&v, anlg_current_value, rfct_door_position, DIMLIST, &cur_dim);
     if (!(v > 0)) v = 0;
     if (v > 5) v = 5;
     std::snprintf(line_value.text, sizeof line_value.text, "%d%%", int(v * 100 / 5));
