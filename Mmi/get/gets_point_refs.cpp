@@ -28,6 +28,7 @@ constexpr int32_t NODE_TYPE_PANEL = 7;
 constexpr int32_t OUTPUT_FALLING_10V = 62;
 constexpr int32_t OUTPUT_0_TO_5V = 63;
 constexpr int32_t PHOTO_FIRST_SHARED = 3;
+constexpr int32_t SHARED_PHOTOCELLS = 8;
 
 int Current_zone() { return int(cur_dim.index[DIM_LZ]); }
 
@@ -61,7 +62,7 @@ void Get_zone_control_sensor()
     case 2: Set_text(Get_phrase(FPH_Average)); break;
     default: {
         char name[24] = {};
-        if (t >= PHOTO_FIRST_SHARED) Db_gets(name, anlg_name, lite_shared_photo, int(t - 2));
+        if (t >= PHOTO_FIRST_SHARED && t - 2 <= SHARED_PHOTOCELLS) Db_gets(name, anlg_name, lite_shared_photo, int(t - 2));
         Set_text(name);
         break;
     }
@@ -79,8 +80,8 @@ void Get_light_panel_name()
         kind = Db_getval(list_arg2, 1);
     if (kind >= 0)
         Db_gets(name, octl_name, kind == NODE_TYPE_PANEL ? lite_panel_addr : lite_ch_addr, DIMLIST, &cur_dim);
-    else
-        Db_gets(name, octl_name, BPINDEX, Db_getval(list_mmi_bp, int(global_v_fld->o) + 1));
+    else if (const int node = Db_getval(list_mmi_bp, int(global_v_fld->o) + 1); node != 0)
+        Db_gets(name, octl_name, BPINDEX, node);
     Set_text(name);
 }
 
@@ -108,7 +109,7 @@ void Get_override_dimmer()
         return;
     }
     char name[24] = {};
-    Db_gets(name, anlg_name, lite_dimmer, int(z));
+    if (z <= LITE_MAX_ZONES) Db_gets(name, anlg_name, lite_dimmer, int(z));
     Set_text(name);
 }
 

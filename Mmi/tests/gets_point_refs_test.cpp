@@ -130,3 +130,17 @@ TEST_F(PointRefGets, TimeLeftOfATimedOnZone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointRefGets, PanelNameOfTheListsNodeOnOtherScreens)
+{
+    EXPECT_EQ(Serve(Get_light_panel_name), "") << "no node in the list";
+    const int node = Allocate(lite_panel_addr, 1);
+    ASSERT_GT(node, 0);
+    ASSERT_EQ(Db_puts("Panel East", octl_name, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(node, list_mmi_bp, 1), AOK);
+    EXPECT_EQ(Serve(Get_light_panel_name), "Panel East");
+}
+
+}  // namespace
