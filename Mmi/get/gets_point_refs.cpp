@@ -28,6 +28,7 @@ constexpr int32_t NODE_TYPE_PANEL = 7;
 constexpr int32_t OUTPUT_FALLING_10V = 62;
 constexpr int32_t OUTPUT_0_TO_5V = 63;
 constexpr int32_t PHOTO_FIRST_SHARED = 3;
+constexpr uint16_t STOPPED = 0xFFFF;  // a stopped countdown shows no time left
 constexpr int32_t SHARED_PHOTOCELLS = 8;
 
 int Current_zone() { return int(cur_dim.index[DIM_LZ]); }
@@ -131,7 +132,7 @@ void Get_lighting_timeout()
     int32_t s = 0;
     if (Db_getval(lite_zone_status, zone) == ZONE_TIMED_ON)
         s = Db_getval(lite_timed_on_stop, zone) - Db_getval(syst_current_tot_sec);
-    else if (zone >= 1 && zone <= LITE_MAX_ZONES)
+    else if (zone >= 1 && zone <= LITE_MAX_ZONES && lite_zone_timers[zone - 1].switch_hold != STOPPED)
         s = lite_zone_timers[zone - 1].switch_hold;
     if (s < 0) s = 0;
     line_value.kind = LINE_KIND_TEXT;

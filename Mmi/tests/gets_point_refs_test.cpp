@@ -127,6 +127,8 @@ TEST_F(PointRefGets, TimeLeftOfATimedOnZone)
     ASSERT_EQ(Db_putval(0, lite_zone_status, ZONE), AOK);
     lite_zone_timers[ZONE - 1].switch_hold = 90;
     EXPECT_EQ(Serve(Get_lighting_timeout), "00:01:30") << "the zone's first countdown";
+    lite_zone_timers[ZONE - 1].switch_hold = 0xFFFF;
+    EXPECT_EQ(Serve(Get_lighting_timeout), "00:00:00") << "stopped";
 }
 
 }  // namespace
