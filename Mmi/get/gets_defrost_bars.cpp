@@ -358,7 +358,7 @@ void Get_GTE_val()
     const int c = Row_value(list_circ, item);
     const int k = Row_value(list_case, item);
     if (Row_value(list_nodetype, item) == ROW_GENERIC) {
-        const generic_case g = Generic_case(s, c, k);
+        const generic_case g = Valid_circuit(c) && k >= 1 && k <= MAX_SECTIONS ? Generic_case(s, c, k) : generic_case{};
         if (g.slot == 0 || Db_checkbp(rfgn_addr, s, c, g.section) == 0) {
             Set_text("N/A");
             return;
