@@ -211,7 +211,6 @@ void Prepare_hvac_qnlar_sched() {}
 void Init_CT_comm_status() {}
 void Init_bdpt_CT() {}
 void Init_bdpt_CR() {}
-void Init_MLC_screen() {}
 void Adjust_Dimmer_Output_Row() {}
 void Init_JQV_Service() {}
 void Init_receive_point_comm_status() {}
