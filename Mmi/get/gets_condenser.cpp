@@ -49,6 +49,9 @@ constexpr int OIL_TIMEOUT_BY_INPUT = 2;
 
 int Current_rack() { return int(cur_dim.index[DIM_RK]); }
 
+// The icon of the field under the cursor; 0 when the cursor stands on no field.
+uint16_t Cursor_icon() { return current_location < SCREEN_FIELD_MAX ? v_fld[current_location].object : 0; }
+
 bool On_screen(int group, int number)
 {
     return current_screen != nullptr && current_screen->group == group && current_screen->number == number;
@@ -325,7 +328,7 @@ void Get_device_name()
 {
     screen_field* f = global_v_fld;
     f->width = NAME_WIDTH;
-    const uint16_t icon = v_fld[current_location].object;
+    const uint16_t icon = Cursor_icon();
     const int rack = Current_rack();
     const bool wcc = On_screen(1, 804);
     switch (icon) {
@@ -360,7 +363,7 @@ void Get_device_status()
 {
     screen_field* f = global_v_fld;
     f->row = STATUS_ROW;
-    const uint16_t icon = v_fld[current_location].object;
+    const uint16_t icon = Cursor_icon();
     const int rack = Current_rack();
     const bool wcc = On_screen(1, 804);
     switch (icon) {
@@ -456,7 +459,10 @@ void Get_521_Sensor_Name()
         return;
     }
     if (type == 2) {
-        Db_gets(line_value.text, f->pnum, DIMLIST, &cur_dim);
+        // A name parameter larger than the line's text is not read: it would not fit.
+        line_value.text[0] = 0;
+        const int32_t size = Db_pinfo(10, f->pnum);
+        if (size > 0 && size <= int32_t(sizeof line_value.text)) Db_gets(line_value.text, f->pnum, DIMLIST, &cur_dim);
         line_value.text[sizeof line_value.text - 1] = 0;
         return;
     }

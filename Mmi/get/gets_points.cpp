@@ -269,7 +269,9 @@ void Board_name(uint16_t ref, uint8_t type, uint16_t name_pnum)
     Address_prefix(prefix, sizeof prefix, type, bpidx);
     if (bpidx == 0) return Prefixed(prefix, Get_phrase(FPH_Not_configured));
     char name[LINE_VALUE_TEXT_SIZE] = {};
-    Db_gets(name, name_pnum, BPINDEX, bpidx);
+    // A text parameter larger than the line is not read: it would not fit.
+    const int32_t size = Db_pinfo(10, name_pnum);
+    if (size > 0 && size <= int32_t(sizeof name)) Db_gets(name, name_pnum, BPINDEX, bpidx);
     name[sizeof name - 1] = 0;
     Prefixed(prefix, name);
 }
