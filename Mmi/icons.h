@@ -41,6 +41,23 @@ constexpr uint16_t ICO_TWO_OFF_OFF = 5593;  // two unloaders, the lower one firs
 constexpr uint16_t ICO_TWO_OFF_ON = 5594;
 constexpr uint16_t ICO_TWO_ON_OFF = 5595;
 constexpr uint16_t ICO_TWO_ON_ON = 5596;
+// The equipment icons of the condenser and rack graphics; the paired-fan icons animate
+// both fans, the _R and _L forms only the right-hand (lower) or left-hand (upper) one.
+constexpr uint16_t ICO_CONDENSER_FAN = 5597;
+constexpr uint16_t ICO_PAIRED_COND_FAN = 5598;
+constexpr uint16_t ICO_PAIRED_COND_FAN_R = 5599;
+constexpr uint16_t ICO_PAIRED_COND_FAN_L = 5600;
+constexpr uint16_t ICO_PAIRED_COND_FANV = 5601;
+constexpr uint16_t ICO_PAIRED_COND_FANV_R = 5602;
+constexpr uint16_t ICO_PAIRED_COND_FANV_L = 5603;
+constexpr uint16_t ICO_SPLIT_OFF = 5604;
+constexpr uint16_t ICO_SPLIT_ON_EVEN = 5605;
+constexpr uint16_t ICO_SPLIT_ON_ODD = 5606;
+constexpr uint16_t ICO_CIRCUIT = 5607;
+constexpr uint16_t ICO_PUMP = 5608;
+constexpr uint16_t ICO_LOUVERS = 5611;
+constexpr uint16_t ICO_WCC = 5612;
+constexpr uint16_t ICO_DEHUM = 5613;
 constexpr uint16_t ICO_DARROW_LEFT = 5609;
 constexpr uint16_t ICO_DARROW_RIGHT = 5610;
 

@@ -1,7 +1,8 @@
 // Value functions of the lighting screens: the zone overview (name, state and the time left of a
 // timed-on zone), the zone detail list (relays, dimmer and breakers serving the zone under the
-// zone's header), the automatic or manual mode of a zone and of a panel breaker, the delay a
-// zone waits in, and the counts and numbers of the store-information and override screens.
+// zone's header), the names of zones, panel relays and fixtures, the automatic or manual mode
+// of a zone and of a panel breaker, the delay a zone waits in, and the counts and numbers of
+// the store-information and override screens.
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -19,10 +20,12 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/gets_schedules.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
+#include "kernel/calendar.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -34,6 +37,9 @@ constexpr int MANUAL_OVERRIDES = 16;
 constexpr int ZONE_NAME_WIDTH = 13;
 constexpr int OVERVIEW_WIDTH = 35;
 constexpr int LABEL_WIDTH = 19;
+constexpr int PANEL_NAME_WIDTH = 15;
+constexpr int RELAYS_A_ZONE_CODE = 8;       // a panel line's zone code: zone x 8 + relay
+constexpr int ZONE_TYPE_NOT_RELAYS = 1;     // a zone of this type is not served by panel relays
 
 // Zone states.
 constexpr int ZONE_OFF = 1;
@@ -76,6 +82,9 @@ void Set_int(int32_t v)
 
 void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
 
+// Item j of a list page: o on page page_num.
+int Page_item() { return (page_num - 1) * flds_per_page + int(global_v_fld->o); }
+
 // Item k of a paged list: o plus the page's first item.
 int Paged_item() { return int(global_v_fld->o) + int(Get_page_index()) * flds_per_page; }
 
@@ -86,20 +95,25 @@ int Timed_on_left(int zone)
     return left > 0 ? int(left) : 0;
 }
 
-// The zone's name: its type's text, or the edited name of a user-defined zone.
-void Zone_name(char* out, size_t size, int zone)
+// The zone's name: its type's text, or the edited name of a user-defined zone. The zone is
+// given by the index arguments of the two name parameters. True for a user-defined name.
+template <class... I>
+bool Zone_name_at(char* out, size_t size, I... zone)
 {
-    const int type = Db_getval(lite_zone_name_type, zone);
+    const int type = Db_getval(lite_zone_name_type, zone...);
     out[0] = 0;
     if (Get_list_phrase(LIS_LIGHTING_ZONE, type) == FPH_User_Def) {
         char name[LINE_VALUE_TEXT_SIZE] = {};
-        Db_gets(name, lite_zone_edited_name, zone);
+        Db_gets(name, lite_zone_edited_name, zone...);
         name[sizeof name - 1] = 0;
         std::snprintf(out, size, "%s", name);
-    } else {
-        std::snprintf(out, size, "%s", Get_list_text(LIS_LIGHTING_ZONE, type));
+        return true;
     }
+    std::snprintf(out, size, "%s", Get_list_text(LIS_LIGHTING_ZONE, type));
+    return false;
 }
+
+bool Zone_name(char* out, size_t size, int zone) { return Zone_name_at(out, size, zone); }
 
 // ---- zone detail rows ----
 
@@ -200,6 +214,42 @@ struct zone_conditions {
 zone_conditions seen_conditions;
 
 }  // namespace
+
+void Get_lighting_zone_name() { Zone_name(line_value.text, sizeof line_value.text, Page_item()); }
+
+void Get_lite_zone_name() { Zone_name(line_value.text, sizeof line_value.text, Current_zone()); }
+
+void Get_cur_dim_zone_name() { Zone_name_at(line_value.text, sizeof line_value.text, DIMLIST, &cur_dim); }
+
+void Get_powerlink_zone_name()
+{
+    const int j = Page_item();
+    const bool powerlink = Db_getval(list_arg2, 1) == ROW_POWERLINK_BREAKER;
+    const int v = powerlink ? Db_getval(lite_powerlink_zone, int(cur_dim.index[DIM_LP]), j)
+                            : Db_getval(lite_cutler_zone, int(cur_dim.index[DIM_CH]), j);
+    const int zone = v / RELAYS_A_ZONE_CODE;
+    const int relay = v % RELAYS_A_ZONE_CODE;
+    const int relays = zone != 0 ? Db_getval(lite_num_of_relays, zone) : 0;
+    if (zone == 0 || Db_getval(lite_zone_type, zone) == ZONE_TYPE_NOT_RELAYS || relays < relay)
+        return Set_text(Get_phrase(FPH_Not_configured));
+    char name[LINE_VALUE_TEXT_SIZE];
+    const bool user_defined = Zone_name(name, sizeof name, zone);
+    if (relays < 2) return Set_text(name);
+    const char letter = char('a' + relay - 1);
+    if (user_defined) Format_prefixed(line_value.text, PANEL_NAME_WIDTH, name, " %c", letter);
+    else Format_prefixed(line_value.text, PANEL_NAME_WIDTH, name, " %d%c", zone, letter);
+}
+
+void Get_fixture_name()
+{
+    Format_circuit_name(line_value.text, int(sizeof line_value.text), int32_t(cur_dim.index[DIM_SG]), Page_item());
+}
+
+void Get_fixture_name_curCT()
+{
+    Format_circuit_name(line_value.text, int(sizeof line_value.text), int32_t(cur_dim.index[DIM_SG]),
+                        int32_t(cur_dim.index[DIM_CT]));
+}
 
 void Get_number_of_holidays()
 {

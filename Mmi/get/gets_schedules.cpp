@@ -1,7 +1,8 @@
 // Value functions of the schedule, page and alarm-destination lines and of the HVAC stage
 // screens: the lighting zone's previous, current and next schedule, page numbers and
 // page-dependent labels, the names of alarm destinations, hours and minutes of a minute
-// count, dimmer values, the case-controller pin states and the HVAC stage counts and labels.
+// count, dimmer values, the case-controller pin states, the HVAC stage counts, labels,
+// targets (with the night-setback offset) and stage states, and the oil outputs' names.
 //
 // Schedule times are stored as hours x 100 + minutes (signed for the relative schedules, an
 // offset from the building hours); the search works in minutes since midnight, where a
@@ -13,10 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
+#include "Database/index_args.h"
+#include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
@@ -24,8 +28,10 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "lighting/day_of_bit_day.h"
+#include "text/phrase_lists.h"
 #include "text/phrases.h"
 
 namespace {
@@ -367,3 +373,128 @@ void Get_dewpoint()
     Db_getf(&v, hvdh_calculated_dewpoint, DIMLIST, &cur_dim);
     Set_line_value_float(Fmt_to_display(v, FMT_F2DEGF));
 }
+
+// ---- oil outputs and HVAC targets ----
+
+namespace {
+
+constexpr int RTC_REVISION_WITH_TARGETS = 117;  // from this revision the unit's own targets serve
+constexpr int RTC_REVISION_OFFSET = 10;
+constexpr int HVAC_COOLING = 5;
+constexpr int HVAC_HEATING = 8;
+constexpr int HVAC_DEHUMIDIFYING = 11;
+
+// The revision of the room or rooftop controller of the current air handler; 0 when its record
+// cannot be read.
+int Rtc_revision()
+{
+    bp_addr a{};
+    if (Bp_addr_get(&a, rtc_addr, Current_ah()) != AOK || a.type == BP_INVALID || a.bpidx == 0) return 0;
+    uint8_t record[32] = {};
+    if (Db_geta(record, octl_rtc_current_value2, int(a.bpidx)) != AOK) return 0;
+    return get_u16le(record + RTC_REVISION_OFFSET);
+}
+
+// Serves the line with its parameter replaced for the call.
+void Get_with_pnum(uint16_t pnum)
+{
+    screen_field* f = global_v_fld;
+    const uint16_t old = f->pnum;
+    f->pnum = pnum;
+    Get_mmi_fld();
+    f->pnum = old;
+}
+
+// Adds d to the line's number, float or whole.
+void Add_to_value(float d)
+{
+    if (line_value.kind == LINE_KIND_FLOAT) Set_line_value_float(Line_value_float() + d);
+    else line_value.value += int32_t(d);
+}
+
+float Offset_shown(uint16_t pnum) { return Fmt_to_display(Db_getfval(pnum, DIMLIST, &cur_dim), FMT_F2DEGFD); }
+
+struct target_params {
+    uint16_t stage_target[3];
+    uint16_t setback_enable, setback_offset, setback_active;
+    bool offset_added_always;  // cooling adds the offset in both cases, heating subtracts it
+};
+
+void Stage_target(const target_params& t)
+{
+    const int o = int(global_v_fld->o);
+    const int method = Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim);
+    const bool old_rtc = method == CONTROL_METHOD_RTC && Rtc_revision() < RTC_REVISION_WITH_TARGETS;
+    if (old_rtc && o >= 1 && o <= 3) Get_with_pnum(t.stage_target[o - 1]);
+    else Get_mmi_fld();
+    const bool no_override = Db_getval(hvac_manager_override, DIMLIST, &cur_dim) == 0;
+    if (old_rtc) {
+        if (no_override && Db_getval(t.setback_enable, DIMLIST, &cur_dim) != 0 && Db_getval(wkrt_night_setback_status) != 0)
+            Add_to_value(Offset_shown(t.setback_offset));
+    } else if (Db_getval(t.setback_active, DIMLIST, &cur_dim) != 0 && no_override) {
+        const float d = Offset_shown(t.setback_offset);
+        Add_to_value(t.offset_added_always ? d : -d);
+    }
+    if (t.offset_added_always && old_rtc && Db_getval(rtc_adjust_on_humidity, DIMLIST, &cur_dim) != 0)
+        Add_to_value(-Fmt_to_display(Db_getfval(wkrt_adjusted_cooling_setpoint), FMT_F2DEGFD));
+}
+
+// A stage status of a rooftop unit on analog temperature control: the mode with the damper
+// position, or the mode's "Off" text; other units show the stage's state parameter.
+void Stage_status(uint16_t state_pnum, bool cooling)
+{
+    const int ah = Current_ah();
+    const int s = Db_getval(hvac_status, ah);
+    if (Db_getval(hvac_cntl_mthd, ah) == CONTROL_METHOD_RTC && RTC_uses_anlg_temp_cntl() != 0) {
+        const double damper = double(Db_getfval(wkrt_damper_position));
+        if (cooling && s == HVAC_COOLING) std::snprintf(line_value.text, sizeof line_value.text, "Cooling %3.1f%s", damper, "%");
+        else if (cooling && s == HVAC_DEHUMIDIFYING) std::snprintf(line_value.text, sizeof line_value.text, "Dehumid %3.1f%s", damper, "%");
+        else if (!cooling && s == HVAC_HEATING) std::snprintf(line_value.text, sizeof line_value.text, "Heating %3.1f%s", damper, "%");
+        else Set_text(cooling ? "Cooling Off" : "Heating Off");
+        return;
+    }
+    const int v = Db_getval(state_pnum);
+    Set_int(v);
+    Set_text(Get_list_text(Db_choice_list_id(state_pnum, 1), v));
+}
+
+}  // namespace
+
+void Get_correct_oil_scrn_name()
+{
+    static constexpr uint16_t OUTPUT[] = {rfcp_oil_pump, rfcp_oil_fan, rfcp_oil_htr};
+    static constexpr uint16_t NAME[] = {FPH_Oil_Pump, FPH_Oil_Fan, FPH_Oil_Heater};
+    if (page_num < 1 || page_num > 3) return;
+    if (page_num == 3) screen_copy.next_page = 0;
+    const uint8_t in_use = page_num == 1 ? Oil_pump_control() : page_num == 2 ? Oil_fan_control() : Oil_separator_heater_ctrl();
+    if (in_use != 0) {
+        screen_field* f = global_v_fld;
+        f->pnum = digi_name;
+        f->b = OUTPUT[page_num - 1];
+        Get_mmi_fld();
+        return;
+    }
+    std::snprintf(line_value.text, sizeof line_value.text, "%s %s", Get_phrase(FPH_No), Get_phrase(NAME[page_num - 1]));
+}
+
+void Get_heat_target()
+{
+    Stage_target({{wkrt_heat1_tgt, wkrt_heat2_tgt, wkrt_heat3_tgt}, hvht_nsetbk_enable, hvht_nsetbk_offset, hvht_nsetbk_active, false});
+}
+
+void Get_cool_target()
+{
+    const int ah = Current_ah();
+    const int n = Db_getval(hvcl_num_of_cool_stages, ah);
+    const int c = Db_getval(hvcl_num_precond_coils, ah);
+    const int o = int(global_v_fld->o);
+    if (c > 0 && o > n - c) {
+        const int coil = c - (n - o);
+        Get_float_fld(coil == 1 ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp, DIMLIST, &cur_dim);
+        return;
+    }
+    Stage_target({{wkrt_cool1_tgt, wkrt_cool2_tgt, wkrt_cool3_tgt}, hvcl_nsetbk_enable, hvcl_nsetbk_offset, hvcl_nsetbk_active, true});
+}
+
+void Get_cool1_status() { Stage_status(wkrt_cool1_status, true); }
+void Get_heat1_status() { Stage_status(wkrt_heat1_status, false); }

@@ -1,5 +1,6 @@
-// Value functions of unit labels, device versions, date stamps, the first free calculated
-// point, timed overrides, air-handler names and node counts.
+// Value functions of unit labels (of a line's parameter, of a listed point, of a rooftop
+// controller's sensor input), device versions, date stamps, the first free calculated point,
+// timed overrides, air-handler names and node counts.
 //
 // Unit texts come from the unit list by the unit code in force for a data format; the pressure
 // and temperature unit settings hold those codes (psi 1 or bar 2, degrees F 3 or C 4).
@@ -10,10 +11,14 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
+#include "Database/index_args.h"
 #include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/gets_generic.h"
+#include "Mmi/get/rtc_sensor_types.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
@@ -25,7 +30,16 @@ namespace {
 
 constexpr int FORMAT_PRESSURE = 17;
 constexpr int FORMAT_TEMPERATURE = 18;
+constexpr int FORMAT_HUMIDITY = 16;
+constexpr int FORMAT_CO2 = 20;
 constexpr int CALCULATED_POINTS = 96;
+// Sensor types of the rooftop controllers' inputs: 1 to 11, humidity 6 to 8, CO2 9, the others
+// temperatures.
+constexpr int RTC_SENSOR_FIRST = 1;
+constexpr int RTC_SENSOR_LAST = 11;
+constexpr int RTC_SENSOR_HUMIDITY_FIRST = 6;
+constexpr int RTC_SENSOR_HUMIDITY_LAST = 8;
+constexpr int RTC_SENSOR_CO2 = 9;
 constexpr int UNIT_PRESSURE_SETTING = 1;     // the line's value that stands for the pressure unit
 constexpr int UNIT_TEMPERATURE_SETTING = 3;  // and for the temperature unit
 constexpr int NODE_TYPE_LIGHT_PANEL = 8;
@@ -139,4 +153,34 @@ void Get_light_panel_node_count()
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
     line_value.value = Db_getval(dbsy_board_count, NODE_TYPE_LIGHT_PANEL) + Db_getval(dbsy_board_count, NODE_TYPE_POWER_PANEL);
+}
+
+void Get_units_label()
+{
+    const screen_field* f = global_v_fld;
+    const int k = Line_item();
+    const uint8_t unit = f->b != 0 ? Db_units_get(nullptr, f->pnum, int(f->b), DIMLIST_OVERRIDE, &cur_dim, k)
+                                   : Db_units_get(nullptr, f->pnum, DIMLIST_OVERRIDE, &cur_dim, k);
+    Set_text(Get_list_text(LIS_UNITS, unit));
+}
+
+void Get_bp_units_label()
+{
+    const int n = Line_item();
+    uint8_t unit = 0;
+    if (n >= 1 && n <= int(bdpt_list_len)) {
+        const int bpidx = Db_getval(list_mmi_bp, n);
+        unit = Db_units_get(nullptr, global_v_fld->pnum, BPINDEX, bpidx);
+    }
+    Set_text(Get_list_text(LIS_UNITS, unit));
+}
+
+void Get_RTC_uom()
+{
+    const uint16_t type_pnum = RTC_SI_type_pnum(int(global_v_fld->o));
+    const int t = type_pnum != 0 ? Db_getval(type_pnum, int(cur_dim.index[DIM_AH])) : 0;
+    if (t < RTC_SENSOR_FIRST || t > RTC_SENSOR_LAST) return Set_text("");
+    if (t >= RTC_SENSOR_HUMIDITY_FIRST && t <= RTC_SENSOR_HUMIDITY_LAST) return Unit_text_of_format(FORMAT_HUMIDITY);
+    if (t == RTC_SENSOR_CO2) return Unit_text_of_format(FORMAT_CO2);
+    Unit_text_of_format(FORMAT_TEMPERATURE);
 }

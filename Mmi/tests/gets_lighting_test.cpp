@@ -428,4 +428,93 @@ TEST_F(LightingGets, StageCountsAndLabels)
     current_screen = nullptr;
 }
 
+// A panel line names the zone and relay its code (zone x 8 + relay) selects; zones of more
+// than one relay get the relay's letter within 15 characters.
+TEST_F(LightingGets, PanelLinesNameTheirZoneAndRelay)
+{
+    const int user = Get_list_value(LIS_LIGHTING_ZONE, FPH_User_Def);
+    struct row {
+        const char* name;
+        int first_kind, code, zone_type, relays, name_type;
+        const char* zone_name;
+        const char* text;
+    } rows[] = {
+        {"one relay: the name alone", 7, 3 * 8 + 1, 0, 1, user, "Bakery", "Bakery"},
+        {"user name, second relay", 7, 3 * 8 + 2, 0, 2, user, "Bakery", "Bakery b"},
+        {"list name, second relay", 14, 3 * 8 + 2, 0, 2, 0, "Bakery", "-- 3b"},
+        {"a name of full length keeps its letter", 7, 3 * 8 + 2, 0, 2, user, "Produce Section", "Produce Sec b"},
+        {"no zone", 7, 2, 0, 2, user, "Bakery", "Not configured"},
+        {"zone of the kind without relays", 7, 3 * 8 + 1, 1, 2, user, "Bakery", "Not configured"},
+        {"relay beyond the zone's relays", 14, 3 * 8 + 3, 0, 2, user, "Bakery", "Not configured"},
+    };
+    cur_dim.index[DIM_LP] = 2;
+    cur_dim.index[DIM_CH] = 4;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const bool pl = r.first_kind == 7;
+        Apply_all({{list_arg2, r.first_kind, 1},
+                   {pl ? lite_powerlink_zone : lite_cutler_zone, r.code, pl ? 2 : 4, 5},
+                   {lite_zone_type, r.zone_type, 3},
+                   {lite_num_of_relays, r.relays, 3},
+                   {lite_zone_name_type, r.name_type, 3}});
+        ASSERT_EQ(Db_puts(r.zone_name, lite_zone_edited_name, 3), AOK);
+        At(5, 1, 0);
+        EXPECT_EQ(Text(Get_powerlink_zone_name, 5), r.text);
+    }
+}
+
+TEST_F(LightingGets, ZoneNamesByPageAndSelection)
+{
+    const int user = Get_list_value(LIS_LIGHTING_ZONE, FPH_User_Def);
+    Apply_all({{lite_zone_name_type, user, 2}, {lite_zone_name_type, user, 5}, {lite_zone_name_type, 0, 6}});
+    ASSERT_EQ(Db_puts("Deli", lite_zone_edited_name, 2), AOK);
+    ASSERT_EQ(Db_puts("Parking", lite_zone_edited_name, 5), AOK);
+    At(2, 2, 3);  // page 2 of three lines a page: zone 5
+    EXPECT_EQ(Text(Get_lighting_zone_name, 2), "Parking");
+    At(3, 2, 3);
+    EXPECT_EQ(Text(Get_lighting_zone_name, 3), "--");
+    cur_dim.index[DIM_LZ] = 2;
+    EXPECT_EQ(Text(Get_lite_zone_name), "Deli");
+}
+
+// Stage targets of an air handler of its own control: night setback lowers the heating and
+// raises the cooling targets unless the manager overrides; precondition coils show their
+// enable temperatures.
+TEST_F(LightingGets, StageTargetsFollowNightSetback)
+{
+    Apply_all({{hvcl_num_of_cool_stages, 4, 1}, {hvcl_num_precond_coils, 1, 1}});
+    ASSERT_EQ(Db_putfval(68.0f, hvht_aux_target, 1, 2), AOK);
+    ASSERT_EQ(Db_putfval(74.0f, hvcl_target, 1, 2), AOK);
+    ASSERT_EQ(Db_putfval(4.0f, hvht_nsetbk_offset, 1), AOK);
+    ASSERT_EQ(Db_putfval(3.0f, hvcl_nsetbk_offset, 1), AOK);
+    ASSERT_EQ(Db_putfval(55.0f, hvcl_precond1_enable_tmp, 1), AOK);
+    struct row {
+        const char* name;
+        int active, override_on;
+        float heat, cool;
+    } rows[] = {
+        {"no setback", 0, 0, 68.0f, 74.0f},
+        {"setback", 1, 0, 64.0f, 77.0f},
+        {"setback overridden", 1, 1, 68.0f, 74.0f},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Apply_all({{hvht_nsetbk_active, r.active, 1}, {hvcl_nsetbk_active, r.active, 1},
+                   {hvac_manager_override, r.override_on, 1}});
+        At(2);
+        line.pnum = hvht_aux_target;
+        line.b = 0;
+        Text(Get_heat_target, 2);
+        EXPECT_FLOAT_EQ(Line_value_float(), r.heat);
+        At(2);
+        line.pnum = hvcl_target;
+        Text(Get_cool_target, 2);
+        EXPECT_FLOAT_EQ(Line_value_float(), r.cool);
+        At(4);
+        line.pnum = hvcl_target;
+        Text(Get_cool_target, 4);
+        EXPECT_FLOAT_EQ(Line_value_float(), 55.0f) << "stage 4 is the precondition coil";
+    }
+}
+
 }  // namespace

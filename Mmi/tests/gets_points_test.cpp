@@ -160,4 +160,68 @@ TEST_F(PointGets, UserPointValues)
     EXPECT_EQ(Text(), "10.0\xB0" "C");
 }
 
+// The value column of the formula grid: each formula line by its status and unit, and the
+// result line naming the point's status.
+TEST_F(PointGets, FormulaGridValueColumn)
+{
+    Units(1, 4);
+    cur_dim.index[DIM_CALPT] = 2;
+    ASSERT_EQ(Db_putval(9, cal_formula_units, 2), AOK);
+    struct row {
+        const char* name;
+        int line, unit, status, value;  // line 14 is the result: status is the point's
+        const char* text;
+    } rows[] = {
+        {"percent, large value rounded whole", 1, 9, 1, 23456, "  2346%"},
+        {"percent, tenths", 2, 9, 1, 455, "  45.5%"},
+        {"offline marks the value", 3, 9, 0, 455, "* 45.5%"},
+        {"degrees F shown in C", 4, 7, 1, 725, "  22.5\xB0" "C"},
+        {"on/off", 5, 2, 1, 1, "   On"},
+        {"no unit", 6, 0, 1, 5, ""},
+        {"unit outside the table", 7, 30, 1, 5, "?(error)"},
+        {"comparison true", 8, 2, 4, 1, "*(true)"},
+        {"comparison false, evaluated", 9, 2, 5, 0, " (false)"},
+        {"unknown status", 10, 9, 9, 5, "?(error)"},
+        {"result online", 14, 0, 1, 0, "Current Value"},
+        {"result offline", 14, 0, 0, 0, "Current Value (* = Offline)"},
+        {"result error", 14, 0, 3, 0, "Current Value (? = Error)"},
+    };
+    for (const row& r : rows) {
+        if (r.line <= 13) {
+            uint8_t record[8] = {0, uint8_t(r.unit), 0, 0, 0, 0, 0, 0};
+            ASSERT_EQ(Db_puta(record, cal_formula_line, 2, r.line), AOK) << r.name;
+            ASSERT_EQ(Db_putval(r.status, cal_line_status, 2, r.line), AOK) << r.name;
+            ASSERT_EQ(Db_putval(r.value, cal_line_value, 2, r.line), AOK) << r.name;
+        } else {
+            ASSERT_EQ(Db_putval(r.status, dbsy_point_status_cal, 2), AOK) << r.name;
+        }
+        line.b = 8;
+        Serve(Get_calpt_cell, uint16_t(r.line));
+        EXPECT_EQ(Text(), r.text) << r.name;
+    }
+}
+
+TEST_F(PointGets, UserPointNamesOnWideAndNarrowLines)
+{
+    struct row {
+        const char* name;
+        int type, index, width;
+        const char* text;
+    } rows[] = {
+        {"none, wide", 0, 3, 30, "       Not configured"},
+        {"none, narrow", 0, 3, 16, "Not configured"},
+        {"global dew point", 5, 1, 30, "       Global Dewpoint"},
+        {"circuit dew point, narrow", 5, 2, 16, "Circuit Dewpoint"},
+        {"dew point of no kind", 5, 7, 16, "Error"},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.type, mis_ucs_point_type, 1), AOK) << r.name;
+        ASSERT_EQ(Db_putval(r.index, mis_ucs_bp_index, 1), AOK) << r.name;
+        line.width = uint8_t(r.width);
+        Serve(Get_user_point_name, 1);
+        EXPECT_EQ(Text(), r.text) << r.name;
+        EXPECT_EQ(line_value.value, r.type == 0 ? 0 : r.index) << r.name;
+    }
+}
+
 }  // namespace
