@@ -106,7 +106,8 @@ void Get_alarm_cfg_setpoint()
     const int row = Cfg_row();
     if (!row) return Count_value(0);
     const int type = Row_field(list_lkup, row);
-    const uint8_t unit = Db_units_get(nullptr, anlg_current_value, BPINDEX, Row_field(list_bpindex, row));
+    const int bp = Row_field(list_bpindex, row);
+    const uint8_t unit = bp > 0 ? Db_units_get(nullptr, anlg_current_value, BPINDEX, bp) : 0;
     const int16_t tenths = Alarm_tenths_get(list_setpoint, row);
     bool whole = type == LEAK_TYPE && unit == UNIT_PPM;
     for (int t : WHOLE_SETPOINT_TYPES) whole = whole || t == type;
@@ -257,13 +258,20 @@ void Sized_format(const char* format, const char* a, const char* b = "", const c
 std::string Kind_point_name(int kind, int bpindex)
 {
     char name[LINE_VALUE_TEXT_SIZE] = "";
+    const bool has_point = bpindex > 0 && bpindex <= 255;
     switch (kind) {
     case 0:
-    case 1: Db_gets(name, digi_name, BPINDEX, bpindex); break;
+    case 1:
+        if (has_point) Db_gets(name, digi_name, BPINDEX, bpindex);
+        break;
     case 2:
-    case 3: Db_gets(name, anlg_name, BPINDEX, bpindex); break;
+    case 3:
+        if (has_point) Db_gets(name, anlg_name, BPINDEX, bpindex);
+        break;
     case 4:
-    case 9: Db_gets(name, octl_name, bpindex); break;
+    case 9:
+        if (has_point) Db_gets(name, octl_name, BPINDEX, bpindex);
+        break;
     default: return "*";
     }
     return name;
@@ -299,7 +307,8 @@ void Get_compressor_num_string()
 void Get_compressor_name()
 {
     char name[LINE_VALUE_TEXT_SIZE] = "";
-    Db_gets(name, digi_name, rfcp_outp, DIMLIST, &cur_dim);
+    const uint8_t bp = Db_checkbp(rfcp_outp, DIMLIST, &cur_dim);
+    if (bp) Db_gets(name, digi_name, BPINDEX, int(bp));
     Sized_text_value(name);
 }
 
@@ -311,7 +320,8 @@ void Get_single_compressor_status()
     const int group = (page_num - 1) * flds_per_page + o;
     if (o < 1 || group < 1) return Text_value("");
     char name[LINE_VALUE_TEXT_SIZE] = "";
-    Db_gets(name, digi_name, rfcp_outp, group, 1);
+    const uint8_t bp = Db_checkbp(rfcp_outp, group, 1);
+    if (bp) Db_gets(name, digi_name, BPINDEX, int(bp));
     float psi = 0, reference = 0;
     Db_cgetf(&psi, anlg_current_value, rfsg_sctn_psi, group);
     Db_getf(&reference, rfsg_algo_reference, group);
@@ -338,16 +348,17 @@ void Get_alarm_evap_cnfg_name()
         const int type = Row_field(list_type, r);
         const int bp = Row_field(list_bpindex, r);
         if (type == 0) {
-            Db_gets(name, anlg_name, BPINDEX, bp);
+            if (bp > 0) Db_gets(name, anlg_name, BPINDEX, bp);
         } else if (type == 1) {
-            Db_gets(name, digi_name, rfsc_outp, Row_field(list_arg1, r), 1);
+            const uint8_t out = Db_checkbp(rfsc_outp, Row_field(list_arg1, r), 1);
+            if (out) Db_gets(name, digi_name, BPINDEX, int(out));
             for (int i = int(std::strlen(name)) - 1; i >= 0; --i)
                 if (name[i] != ' ') {
                     name[i] = ' ';
                     break;
                 }
-        } else if (type >= 2 && type <= 5) {
-            Db_gets(name, octl_name, bp);
+        } else if (type >= 2 && type <= 5 && bp > 0) {
+            Db_gets(name, octl_name, BPINDEX, bp);
         }
     }
     Text_value(name);
@@ -367,7 +378,7 @@ void Get_alarm_cfg_point_name()
         Db_gets(text, hvac_unit_name, int(Db_getval(list_dim1)));
     } else if (Db_getval(list_class) == CLASS_LEAK && code == LEAK_ZONE_TYPE) {
         Db_gets(text, glob_zone_name, Row_field(list_arg1, r), Row_field(list_arg2, r));
-    } else {
+    } else if (Row_field(list_bpindex, r) > 0) {
         Alarm_point_name(text, Row_field(list_bpindex, r), kind, sram_language);
     }
     Text_value(text);
@@ -390,7 +401,7 @@ void Get_alarm_cfg_sensor_unit()
             std::snprintf(text, sizeof text, "%s", Get_phrase(FPH_Cyc));
         } else if (Db_getval(list_class) == CLASS_METER) {
             Alarm_code_unit_text(text, code);
-        } else {
+        } else if (Row_field(list_bpindex, row) > 0) {
             const uint8_t unit = Db_units_get(nullptr, anlg_current_value, BPINDEX, Row_field(list_bpindex, row));
             std::snprintf(text, sizeof text, "%s", Get_list_text(LIS_UNITS, unit));
         }
@@ -426,7 +437,8 @@ void Get_alarm_cfg_screen_title()
     case 0:
     case 1: {
         char node[LINE_VALUE_TEXT_SIZE] = "";
-        Db_gets(node, octl_name, int(Db_getval(list_bpindex, 1)));
+        const int bp = int(Db_getval(list_bpindex, 1));
+        if (bp > 0) Db_gets(node, octl_name, BPINDEX, bp);
         std::snprintf(text, sizeof text, "%s %s %s", configure, node, alarms);
         break;
     }

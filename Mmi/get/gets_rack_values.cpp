@@ -245,7 +245,7 @@ void Get_OVL_sensor_name_and_value()
     const bool model_524 = Case_controller_524() != 0;
     if (model_524 && Is_TZB()) {
         const int node = int(At_selection(rf52_addr));
-        const bool versioned = node > 0 && Db_getval(octl_qrc524_ver, node) != 0;
+        const bool versioned = node > 0 && Db_getval(octl_qrc524_ver, BPINDEX, node) != 0;
         const uint16_t first = versioned ? wk52_reg_liquid_temp : wk52_reg_case_temp;
         const uint16_t second = versioned ? wk52_reg_gas_temp : wk52_reg_liquid_temp;
         const uint16_t third = versioned ? wk52_reg_case_temp : wk52_reg_gas_temp;

@@ -115,7 +115,7 @@ void Get_list_bp_fld()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    if (!row) return Empty_of(*d);
+    if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, BPINDEX, int(Db_getval(list_bpindex, row)));
 }
 
@@ -124,7 +124,7 @@ void Get_list_bp_fld_direct()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    if (!row) return Empty_of(*d);
+    if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, int(Db_getval(list_bpindex, row)));
 }
 
@@ -133,7 +133,8 @@ void Get_list_fld_via_args()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    if (!row) return Empty_of(*d);
+    // A row without its first index argument names no element.
+    if (!row || Db_getval(list_arg1, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, int(Db_getval(list_arg1, row)), int(Db_getval(list_arg2, row)),
                     int(Db_getval(list_arg3, row)));
 }
