@@ -68,6 +68,16 @@ void Auto_man_value(bool on, bool manual)
     std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(on ? FPH_Auto_On : FPH_Auto_Off));
 }
 
+// A whole-number value (CO2 in ppm) on a line laid out for a temperature: the line is shown as
+// an integer field.
+void Whole_value(int32_t v)
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = v;
+    if (global_v_fld && global_v_fld->type == FT_FL) global_v_fld->type = FT_IN;
+}
+
 // The configured type of sensor input n of the current air handler; 0 outside 1..8.
 int Si_type(int n)
 {
@@ -121,9 +131,7 @@ void Get_RTC_SI_current_val()
         return;
     }
     if (t == CO2_TYPE) {
-        line_value.kind = LINE_KIND_INT;
-        line_value.minimum = 0;
-        line_value.value = Unit_value(SENSOR_VALUES[t]);
+        Whole_value(Unit_value(SENSOR_VALUES[t]));
     } else {
         Get_float_fld(SENSOR_VALUES[t], Current_ah());
     }
@@ -155,11 +163,6 @@ void Get_RTC_SI_offset()
     line_value.kind = LINE_KIND_FLOAT;
     line_value.value = 0;
     if (t < 1 || t >= int(std::size(SENSOR_OFFSETS))) return;
-    if (t == CO2_TYPE) {
-        line_value.kind = LINE_KIND_INT;
-        line_value.minimum = 0;
-        line_value.value = Unit_value(SENSOR_OFFSETS[t]);
-        return;
-    }
+    if (t == CO2_TYPE) return Whole_value(Unit_value(SENSOR_OFFSETS[t]));
     Get_float_fld(SENSOR_OFFSETS[t], Current_ah());
 }
