@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
@@ -146,10 +147,13 @@ void Get_pattern_index_marker()
     Text_value(At_selection(refr_rack_pattern1_index) == pattern ? "*" : " ");
 }
 
-// The line's own phrase printed with the number of the pattern it shows.
+// The line's own phrase printed with the number of the pattern it shows; nothing on a page
+// before the patterns.
 void Get_pattern_index_num()
 {
-    Int_value(Line_o() + (page_num - PATTERN_BASE_PAGE) * NUMBERS_PER_PAGE);
+    const int n = Line_o() + (page_num - PATTERN_BASE_PAGE) * NUMBERS_PER_PAGE;
+    if (n < 1) return Text_value("");
+    Int_value(n);
     Print_line_value(global_v_fld->object);
     line_value.kind = LINE_KIND_TEXT;
 }
@@ -183,7 +187,8 @@ void Get_desuper_sensor_name()
         Gl_putval(0, rfsg_despht_sensor, Current(DIM_SG));
     }
     char name[LINE_VALUE_TEXT_SIZE] = "";
-    Db_gets(name, anlg_name, SENSORS[s], DIMLIST, &cur_dim);
+    const uint8_t bp = Db_checkbp(SENSORS[s], DIMLIST, &cur_dim);
+    if (bp) Db_gets(name, anlg_name, BPINDEX, int(bp));
     Int_value(s);
     std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", name);
 }
@@ -242,6 +247,11 @@ void Get_OVL_sensor_name_and_value()
     std::memset(text, ' ', LINE_WIDTH);
     text[LINE_WIDTH] = 0;
     const int o = Line_o();
+    // No circuit chosen: no controller to describe.
+    if (Current(DIM_SG) < 1 || Current(DIM_CT) < 1) {
+        Reset_line_value();
+        return Text_value(text);
+    }
     const bool model_524 = Case_controller_524() != 0;
     if (model_524 && Is_TZB()) {
         const int node = int(At_selection(rf52_addr));
