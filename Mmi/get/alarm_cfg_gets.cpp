@@ -1,15 +1,20 @@
 // The get functions of the alarm configuration screens: one row of the configuration list the
 // alarm side builds (list_* parameters) shown as its enable, delay, cycles, set point, type,
-// level and the words between them, the titles of the configuration menus, the HVAC unit menu
-// and the configured-alarm status lines.
+// level, point, unit and address and the words between them, the titles of the configuration
+// menus, the rack, compressor and HVAC unit menu lines, the miscellaneous point alarms and the
+// configured-alarm status lines.
 //
 // A row is the line's item: its offset o on a screen that is no paged list (one alarm with its
 // details), else o plus the page's first row. Rows outside the list show 0 or nothing.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
 #include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
@@ -25,6 +30,8 @@
 #include "alarms/alarm_types.h"
 #include "kernel/system.h"
 #include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "text/phrases.h"
 
 namespace {
@@ -99,7 +106,8 @@ void Get_alarm_cfg_setpoint()
     const int row = Cfg_row();
     if (!row) return Count_value(0);
     const int type = Row_field(list_lkup, row);
-    const uint8_t unit = Db_units_get(nullptr, anlg_current_value, BPINDEX, Row_field(list_bpindex, row));
+    const int bp = Row_field(list_bpindex, row);
+    const uint8_t unit = bp > 0 ? Db_units_get(nullptr, anlg_current_value, BPINDEX, bp) : 0;
     const int16_t tenths = Alarm_tenths_get(list_setpoint, row);
     bool whole = type == LEAK_TYPE && unit == UNIT_PPM;
     for (int t : WHOLE_SETPOINT_TYPES) whole = whole || t == type;
@@ -208,4 +216,310 @@ void Get_alarm_current_phone()
     const bool serving = unit_type == UNIT_CONTROLLER && Db_getval(alog_count) != 0 &&
                          destination == Current_alarm_destination();
     Text_value(serving ? "*" : " ");
+}
+
+// ---- rack and compressor menu lines ----
+
+namespace {
+
+constexpr int RACK_ALARM_TYPE = 178;  // a rack's own alarms: the point is the controller
+constexpr int LEAK_ZONE_TYPE = 182;
+constexpr int CLASS_LEAK = 23, CLASS_METER = 27, CLASS_SYSTEM = 12, CLASS_MISC = 13;
+constexpr int KIND_HVAC = 5, KIND_HVAC_TEMP = 12;
+constexpr int NODE_CLASS = 2;  // point class of the network-node point types
+constexpr int PRESSURE_FORMAT = 17, TEMPERATURE_FORMAT = 18;
+
+int Line_o() { return global_v_fld ? int(global_v_fld->o) : 0; }
+
+// The paged row of the list; 0 outside the built list.
+int Paged_row()
+{
+    if (!global_v_fld) return 0;
+    const int r = int(global_v_fld->o) + Get_page_index() * flds_per_page;
+    return r >= 1 && r <= int(Db_getval(list_count)) && r <= ALARM_LIST_ROWS ? r : 0;
+}
+
+std::string Rack_id(int rack)
+{
+    char id[LINE_VALUE_TEXT_SIZE] = "";
+    if (rack >= 1) Db_gets(id, refr_racks_id, rack);
+    return id;
+}
+
+void Sized_format(const char* format, const char* a, const char* b = "", const char* c = "",
+                  const char* d = "")
+{
+    char text[4 * LINE_VALUE_TEXT_SIZE];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    Sized_text_value(text);
+}
+
+// The name of a point kind's first list point (kinds 0 to 4 and 9), "*" for others.
+std::string Kind_point_name(int kind, int bpindex)
+{
+    char name[LINE_VALUE_TEXT_SIZE] = "";
+    const bool has_point = bpindex > 0 && bpindex <= 255;
+    switch (kind) {
+    case 0:
+    case 1:
+        if (has_point) Db_gets(name, digi_name, BPINDEX, bpindex);
+        break;
+    case 2:
+    case 3:
+        if (has_point) Db_gets(name, anlg_name, BPINDEX, bpindex);
+        break;
+    case 4:
+    case 9:
+        if (has_point) Db_gets(name, octl_name, BPINDEX, bpindex);
+        break;
+    default: return "*";
+    }
+    return name;
+}
+
+}  // namespace
+
+void Get_config_rack_string()
+{
+    const std::string id = Rack_id(int(cur_dim.index[DIM_RK]));
+    Sized_format("%s %s %s", Get_phrase(FPH_Configure), Get_phrase(FPH_Rack), id.c_str());
+}
+
+void Get_rack_string()
+{
+    const std::string id = Rack_id(int(cur_dim.index[DIM_RK]));
+    Sized_format("%s %s", Get_phrase(FPH_Rack), id.c_str());
+}
+
+void Get_suct_or_single_comp_name()
+{
+    Get_mmi_fld();
+    if (global_v_fld) global_v_fld->width = uint8_t(std::strlen(line_value.text));
+}
+
+void Get_compressor_num_string()
+{
+    char text[2 * LINE_VALUE_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%s %d", Get_phrase(FPH_Compressor), int(cur_dim.index[DIM_CP]));
+    Sized_text_value(text);
+}
+
+void Get_compressor_name()
+{
+    char name[LINE_VALUE_TEXT_SIZE] = "";
+    const uint8_t bp = Db_checkbp(rfcp_outp, DIMLIST, &cur_dim);
+    if (bp) Db_gets(name, digi_name, BPINDEX, int(bp));
+    Sized_text_value(name);
+}
+
+// A single-compressor group of the rack: its compressor's name, its suction pressure in column
+// 22 (right-aligned with its unit) and its control reference in the ten columns after it.
+void Get_single_compressor_status()
+{
+    const int o = Line_o();
+    const int group = (page_num - 1) * flds_per_page + o;
+    if (o < 1 || group < 1) return Text_value("");
+    char name[LINE_VALUE_TEXT_SIZE] = "";
+    const uint8_t bp = Db_checkbp(rfcp_outp, group, 1);
+    if (bp) Db_gets(name, digi_name, BPINDEX, int(bp));
+    float psi = 0, reference = 0;
+    Db_cgetf(&psi, anlg_current_value, rfsg_sctn_psi, group);
+    Db_getf(&reference, rfsg_algo_reference, group);
+    char s[16], r[16];
+    std::snprintf(s, sizeof s, "%.1f", double(Fmt_to_display(psi, PRESSURE_FORMAT)));
+    std::snprintf(r, sizeof r, "%.1f", double(Fmt_to_display(reference, PRESSURE_FORMAT)));
+    const char* u = Get_list_text(LIS_UNITS, Fmt_unit_select(PRESSURE_FORMAT));
+    const int pad1 = std::max(0, 22 - int(std::strlen(name)) - int(std::strlen(s)));
+    const int pad2 = std::max(0, 10 - int(std::strlen(r)) - int(std::strlen(u)));
+    char text[4 * LINE_VALUE_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%s%*s%s%s%*s%s%s", name, pad1, "", s, u, pad2, "", r, u);
+    Text_value(text);
+}
+
+// ---- configuration list rows ----
+
+// The evaporator of the row by its kind: a sensor, a circuit's output (its last letter
+// blanked), or a case controller.
+void Get_alarm_evap_cnfg_name()
+{
+    const int r = Paged_row();
+    char name[LINE_VALUE_TEXT_SIZE] = "";
+    if (r) {
+        const int type = Row_field(list_type, r);
+        const int bp = Row_field(list_bpindex, r);
+        if (type == 0) {
+            if (bp > 0) Db_gets(name, anlg_name, BPINDEX, bp);
+        } else if (type == 1) {
+            const uint8_t out = Db_checkbp(rfsc_outp, Row_field(list_arg1, r), 1);
+            if (out) Db_gets(name, digi_name, BPINDEX, int(out));
+            for (int i = int(std::strlen(name)) - 1; i >= 0; --i)
+                if (name[i] != ' ') {
+                    name[i] = ' ';
+                    break;
+                }
+        } else if (type >= 2 && type <= 5 && bp > 0) {
+            Db_gets(name, octl_name, BPINDEX, bp);
+        }
+    }
+    Text_value(name);
+}
+
+void Get_alarm_cfg_point_name()
+{
+    const int r = Paged_row();
+    if (!r) return Text_value("");
+    const int code = Row_field(list_lkup, r);
+    const int kind = Row_field(list_nodetype, r);
+    char text[ALARM_TEXT_SIZE] = "";
+    if (code == RACK_ALARM_TYPE) {
+        const std::string id = Rack_id(Row_field(list_arg1, r));
+        std::snprintf(text, sizeof text, "%s %s", Get_phrase(FPH_Rack), id.c_str());
+    } else if (kind == KIND_HVAC || kind == KIND_HVAC_TEMP) {
+        Db_gets(text, hvac_unit_name, int(Db_getval(list_dim1)));
+    } else if (Db_getval(list_class) == CLASS_LEAK && code == LEAK_ZONE_TYPE) {
+        Db_gets(text, glob_zone_name, Row_field(list_arg1, r), Row_field(list_arg2, r));
+    } else if (Row_field(list_bpindex, r) > 0) {
+        Alarm_point_name(text, Row_field(list_bpindex, r), kind, sram_language);
+    }
+    Text_value(text);
+}
+
+// The unit beside the row's set point.
+void Get_alarm_cfg_sensor_unit()
+{
+    const int row = Cfg_row();
+    if (!row) return Text_value("");
+    const int kind = Row_field(list_nodetype, row);
+    char text[ALARM_TEXT_SIZE] = "";
+    if (kind == KIND_HVAC) {
+        Alarm_cfg_unit_text(text, row);
+    } else if (kind == KIND_HVAC_TEMP) {
+        std::snprintf(text, sizeof text, "%s", Get_list_text(LIS_UNITS, Fmt_unit_select(TEMPERATURE_FORMAT)));
+    } else {
+        const int code = Row_field(list_lkup, row);
+        if (Counts_cycles(code)) {
+            std::snprintf(text, sizeof text, "%s", Get_phrase(FPH_Cyc));
+        } else if (Db_getval(list_class) == CLASS_METER) {
+            Alarm_code_unit_text(text, code);
+        } else if (Row_field(list_bpindex, row) > 0) {
+            const uint8_t unit = Db_units_get(nullptr, anlg_current_value, BPINDEX, Row_field(list_bpindex, row));
+            std::snprintf(text, sizeof text, "%s", Get_list_text(LIS_UNITS, unit));
+        }
+    }
+    Text_value(text);
+}
+
+// The address of the row's point; the controller's own number for a rack alarm.
+void Get_alarm_cfg_board_point()
+{
+    const int r = Paged_row();
+    if (!r) return Text_value("");
+    char text[16];
+    if (Row_field(list_lkup, r) == RACK_ALARM_TYPE) {
+        std::snprintf(text, sizeof text, " %d", this_38_addr);
+        return Text_value(text);
+    }
+    const int kind = Row_field(list_nodetype, r);
+    const int bp = Row_field(list_bpindex, r);
+    if (bp <= 0 || bp > 255) return Text_value(Bp_type_class(uint8_t(kind)) == NODE_CLASS ? "  *" : "**-*.*");
+    bp_addr a{};
+    Bp_from_bpidx(&a, uint8_t(kind), uint8_t(bp));
+    Text_value(Bp_addr_text(&a));
+}
+
+void Get_alarm_cfg_screen_title()
+{
+    char text[ALARM_TEXT_SIZE] = "";
+    const int dim1 = int(Db_getval(list_dim1));
+    const char* configure = Get_phrase(FPH_Configure);
+    const char* alarms = Get_phrase(FPH_Alarms);
+    switch (int(Db_getval(list_class))) {
+    case 0:
+    case 1: {
+        char node[LINE_VALUE_TEXT_SIZE] = "";
+        const int bp = int(Db_getval(list_bpindex, 1));
+        if (bp > 0) Db_gets(node, octl_name, BPINDEX, bp);
+        std::snprintf(text, sizeof text, "%s %s %s", configure, node, alarms);
+        break;
+    }
+    case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 16: {
+        const std::string id = Rack_id(dim1);
+        std::snprintf(text, sizeof text, "%s %s %s %s", configure, Get_phrase(FPH_Rack), id.c_str(), alarms);
+        break;
+    }
+    case 11: case 15: case 21: {
+        char unit[LINE_VALUE_TEXT_SIZE] = "";
+        if (dim1 >= 1 && dim1 <= HVAC_UNITS) Db_gets(unit, hvac_unit_name, dim1);
+        std::snprintf(text, sizeof text, "%s %s %s", configure, unit, alarms);
+        break;
+    }
+    case CLASS_SYSTEM: std::snprintf(text, sizeof text, "%s", Get_phrase(FPH_Configure_System_Alarms)); break;
+    case CLASS_MISC: std::snprintf(text, sizeof text, "%s", Get_phrase(FPH_Configure_Misc_Alarms)); break;
+    case CLASS_LEAK: std::snprintf(text, sizeof text, "%s", Get_phrase(FPH_Configure_Leak_Alarms)); break;
+    case CLASS_METER: std::snprintf(text, sizeof text, "%s", Get_phrase(FPH_Configure_Meter_Alarms)); break;
+    default: break;
+    }
+    Sized_text_value(text);
+}
+
+// ---- miscellaneous point alarms (one point kind per list) ----
+
+void Get_alarm_misc_cfg_screen_title()
+{
+    static const uint16_t KINDS[] = {FPH_On_Off_Inputs, FPH_Relay_Outputs, FPH_Sensor_Inputs,
+                                     FPH_Variable_Outputs, FPH_QRC_52x_Controls};
+    const int kind = int(Db_getval(list_nodetype, 1));
+    const char* what = kind >= 0 && kind < int(std::size(KINDS)) ? Get_phrase(KINDS[kind]) : "*";
+    Sized_format("%s - %s", Get_phrase(FPH_Misc_Alarms), what);
+}
+
+void Get_alarm_misc_count()
+{
+    const int r = Paged_row();
+    const int kind = int(Db_getval(list_nodetype, 1));
+    const int bp = r ? Row_field(list_mmi_bp, r) : 0;
+    int32_t n = 0;
+    if (bp > 0) {
+        if (kind == 0 || kind == 1) n = Db_getval(digi_alarm_count, BPINDEX, bp);
+        else if (kind == 2 || kind == 3) n = Db_getval(anlg_alarm_count, BPINDEX, bp);
+        else if (kind == 4) n = Db_getval(octl_alarm_count, BPINDEX, bp) + Db_getval(octl_alarm_count2, BPINDEX, bp);
+    }
+    Count_value(n);
+}
+
+void Get_alarm_misc_cfg_point_title()
+{
+    const std::string name = Kind_point_name(int(Db_getval(list_nodetype, 1)), int(Db_getval(list_bpindex, 1)));
+    if (getting_audit_text) {
+        char text[ALARM_TEXT_SIZE];
+        std::snprintf(text, sizeof text, "%.5s %.6s - %s", Get_phrase(FPH_Alarm), Get_phrase(FPH_Config), name.c_str());
+        Sized_text_value(text);
+        if (global_v_fld) global_v_fld->column = 0;
+        return;
+    }
+    Sized_format("%s - %s", Get_phrase(FPH_Config), name.c_str());
+}
+
+// The board (or, for a network node, the point) number of the list's point; 0 without one.
+void Get_alarm_misc_cfg_bdpt()
+{
+    const int kind = int(Db_getval(list_nodetype, 1));
+    const int bp = int(Db_getval(list_bpindex, 1));
+    int32_t n = 0;
+    if (bp > 0 && bp <= 255 && kind >= 0 && kind <= 22) {
+        bp_addr a{};
+        Bp_from_bpidx(&a, uint8_t(kind), uint8_t(bp));
+        if (a.bpidx != 0) n = Bp_type_class(uint8_t(kind)) == NODE_CLASS ? a.point : a.node;
+    }
+    Count_value(n);
+}
+
+// The case type of the circuit a case-controller node of the row serves.
+void Get_alarm_misc_case_type()
+{
+    const int o = Line_o();
+    const int node = o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
+    int32_t type = 0;
+    if (node > 0) type = Db_getval(rf52_type, int(Db_getval(boot_octl_dim1, node)), int(Db_getval(boot_octl_dim2, node)));
+    Count_value(type);
 }

@@ -1,7 +1,7 @@
 // Get functions of list screens and of small derived values: a row's field of the engine's
 // dynamic list (read plainly, at the row's board point or at its index arguments), counts shown
 // one up, the neutral zone and slope of a suction group, the demand-limit step, time stamps as
-// dates and times, and account levels.
+// dates and times, account levels and audit-trail entry numbers.
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +13,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "Mmi/audit.h"
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int LIST_ROWS = 600;
 constexpr int MMDDYY_CODE = 81;
+constexpr int AUDIT_STAMP_SIZE = 5;
+// The audit number lines by their offset.
+constexpr uint16_t AUDIT_NEWEST_NUMBER = 101, AUDIT_PAGE_FORWARD = 104, AUDIT_PAGE_BACK = 105, AUDIT_OLDEST = 108;
 
 const pdef_rec* Line_param()
 {
@@ -111,7 +115,7 @@ void Get_list_bp_fld()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    if (!row) return Empty_of(*d);
+    if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, BPINDEX, int(Db_getval(list_bpindex, row)));
 }
 
@@ -120,7 +124,7 @@ void Get_list_bp_fld_direct()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    if (!row) return Empty_of(*d);
+    if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, int(Db_getval(list_bpindex, row)));
 }
 
@@ -129,7 +133,8 @@ void Get_list_fld_via_args()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    if (!row) return Empty_of(*d);
+    // A row without its first index argument names no element.
+    if (!row || Db_getval(list_arg1, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, int(Db_getval(list_arg1, row)), int(Db_getval(list_arg2, row)),
                     int(Db_getval(list_arg3, row)));
 }
@@ -188,4 +193,48 @@ void Get_acct_level_number()
     char text[16];
     std::snprintf(text, sizeof text, "%d", n);
     Text_value(text);
+}
+
+// A five-byte time stamp (year, month, day, hour, minute) of the line's item, shown with the
+// line's width as date format code.
+void Get_formatted_ymdhm()
+{
+    uint8_t stamp[AUDIT_STAMP_SIZE] = {};
+    const pdef_rec* d = Line_param();
+    if (d && d->esize >= AUDIT_STAMP_SIZE) {
+        uint8_t raw[256] = {};
+        if (Db_geta(raw, global_v_fld->pnum, DIMLIST_OVERRIDE, &cur_dim, Line_item()) == AOK)
+            std::memcpy(stamp, raw, AUDIT_STAMP_SIZE);
+    }
+    char text[DATE_TEXT_SIZE] = "";
+    Format_audit_time(text, stamp, global_v_fld->width);
+    Text_value(text);
+}
+
+// An audit-trail entry number by the line: the newest number given out, the entry the audit
+// screen shows (moved a page on or back by the view's direction) or the oldest; "%05d".
+void Get_audit_num()
+{
+    int32_t v = 0;
+    uint16_t entry = 0;
+    switch (global_v_fld->o) {
+    case AUDIT_NEWEST_NUMBER: v = Db_getval(audu_final_anum, 1); break;
+    case AUDIT_PAGE_FORWARD:
+        entry = Audit_current_entry();
+        if (Db_getval(audt_view_top) == 0) Audit_page_forward(entry);
+        v = Audit_entry_number(entry);
+        break;
+    case AUDIT_PAGE_BACK:
+        entry = Audit_current_entry();
+        if (Db_getval(audt_view_top) != 0) Audit_page_back(entry);
+        v = Audit_entry_number(entry);
+        break;
+    case AUDIT_OLDEST: v = Audit_entry_number(Audit_first_entry()); break;
+    default:
+        Get_mmi_fld();
+        v = line_value.value;
+        break;
+    }
+    Int_value(v & 0xFFFF);
+    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%05d", int(v & 0xFFFF));
 }

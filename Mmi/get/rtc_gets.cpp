@@ -1,6 +1,7 @@
 // The inputs and outputs of the current air handler's rooftop controller on its screens: relay
 // outputs and on/off inputs as manual on/off or automatic on/off, the kind of on/off inputs 3
-// and 4, and the sensor inputs by their configured type with their manual mode.
+// and 4, the sensor inputs by their configured type with their manual mode and offsets, and the
+// fan state.
 #include <cstdio>
 #include <iterator>
 
@@ -34,7 +35,20 @@ constexpr uint16_t SENSOR_VALUES[] = {0,
                                       wkrt_co2_value,
                                       wkrt_outside_dewpoint,
                                       wkrt_tgt_adjust_value};
+// The offset of a sensor input by its type 1..10 (a target adjustment has none).
+constexpr uint16_t SENSOR_OFFSETS[] = {0,
+                                       wkrt_ofst_return_temp,
+                                       wkrt_ofst_supply_temp,
+                                       wkrt_ofst_zone1_temp,
+                                       wkrt_ofst_zone2_temp,
+                                       wkrt_ofst_outside_temp,
+                                       wkrt_ofst_zone1_humid,
+                                       wkrt_ofst_zone2_humid,
+                                       wkrt_ofst_outside_humid,
+                                       wkrt_co2_ofst,
+                                       wkrt_ofst_outside_dewpt};
 constexpr int CO2_TYPE = 9;
+constexpr int32_t FAN_STATUS_REDRAW = 13;
 constexpr uint32_t CO2_MASK = 1u << 10;
 
 int Current_ah() { return int(cur_dim.index[DIM_AH]); }
@@ -52,6 +66,16 @@ void Auto_man_value(bool on, bool manual)
     }
     line_value.value = on ? 4 : 3;
     std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(on ? FPH_Auto_On : FPH_Auto_Off));
+}
+
+// A whole-number value (CO2 in ppm) on a line laid out for a temperature: the line is shown as
+// an integer field.
+void Whole_value(int32_t v)
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = v;
+    if (global_v_fld && global_v_fld->type == FT_FL) global_v_fld->type = FT_IN;
 }
 
 // The configured type of sensor input n of the current air handler; 0 outside 1..8.
@@ -107,13 +131,38 @@ void Get_RTC_SI_current_val()
         return;
     }
     if (t == CO2_TYPE) {
-        line_value.kind = LINE_KIND_INT;
-        line_value.minimum = 0;
-        line_value.value = Unit_value(SENSOR_VALUES[t]);
+        Whole_value(Unit_value(SENSOR_VALUES[t]));
     } else {
         Get_float_fld(SENSOR_VALUES[t], Current_ah());
     }
     const uint32_t mask = RTC_SI_type_mask(o);
     const int32_t word = Unit_value(mask == CO2_MASK ? wkrt_mode_params2 : wkrt_mode_params1);
     if ((uint32_t(word) & mask) == 0 && global_v_fld) global_v_fld->n = 0;
+}
+
+// The fan state of the current air handler's controller; the screen is redrawn whole when the
+// state passes into or out of 13 (its lines change with it).
+void Get_RTC_fan_stat()
+{
+    static bool was_13 = false;
+    const int32_t s = Unit_value(wkrt_fan_status);
+    if ((s == FAN_STATUS_REDRAW) != was_13) {
+        was_13 = s == FAN_STATUS_REDRAW;
+        extra_refresh = 5;
+    }
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = s;
+    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%d", int(s));
+}
+
+// The offset of sensor input o by its type: CO2 a whole number, the others in display units.
+void Get_RTC_SI_offset()
+{
+    const int t = Si_type(Line_o());
+    line_value.kind = LINE_KIND_FLOAT;
+    line_value.value = 0;
+    if (t < 1 || t >= int(std::size(SENSOR_OFFSETS))) return;
+    if (t == CO2_TYPE) return Whole_value(Unit_value(SENSOR_OFFSETS[t]));
+    Get_float_fld(SENSOR_OFFSETS[t], Current_ah());
 }

@@ -207,4 +207,85 @@ TEST_F(AlarmCfgGets, ServedDestinationMarkOnlyOnAControllerWithAlarms)
     }
 }
 
+TEST_F(AlarmCfgGets, ListTitlesByClassAndPointKind)
+{
+    char rack[] = "B";
+    ASSERT_EQ(Db_puts(rack, refr_racks_id, 2), AOK);
+    char unit[] = "Deli AHU";
+    ASSERT_EQ(Db_puts(unit, hvac_unit_name, 3), AOK);
+    struct {
+        int cls, dim1;
+        const char* expected;
+    } titles[] = {
+        {4, 2, "Configure Rack B Alarms"},    {16, 2, "Configure Rack B Alarms"},
+        {15, 3, "Configure Deli AHU Alarms"}, {12, 0, "Configure System Alarms"},
+        {13, 0, "Configure Misc. Alarms"},    {23, 0, "Configure Leak Alarms"},
+        {27, 0, "Configure Meter Alarms"},    {2, 0, ""},
+    };
+    for (const auto& t : titles) {
+        ASSERT_EQ(Db_putval(t.cls, list_class), AOK);
+        ASSERT_EQ(Db_putval(t.dim1, list_dim1), AOK);
+        Serve(Get_alarm_cfg_screen_title);
+        EXPECT_STREQ(line_value.text, t.expected) << t.cls;
+        EXPECT_EQ(line.width, std::strlen(t.expected)) << t.cls;
+    }
+    struct {
+        int kind;
+        const char* expected;
+    } kinds[] = {{0, "Misc Alarms - On/Off Inputs"}, {3, "Misc Alarms - Variable Outputs"}, {7, "Misc Alarms - *"}};
+    for (const auto& k : kinds) {
+        ASSERT_EQ(Db_putval(k.kind, list_nodetype, 1), AOK);
+        Serve(Get_alarm_misc_cfg_screen_title);
+        EXPECT_STREQ(line_value.text, k.expected) << k.kind;
+    }
+    cur_dim.index[DIM_RK] = 2;
+    Serve(Get_config_rack_string);
+    EXPECT_STREQ(line_value.text, "Configure Rack B");
+    cur_dim.index[DIM_CP] = 3;
+    Serve(Get_compressor_num_string);
+    EXPECT_STREQ(line_value.text, "Compressor 3");
+    EXPECT_EQ(line.width, std::strlen("Compressor 3"));
+}
+
+TEST_F(AlarmCfgGets, PointAddressAndUnitOfARow)
+{
+    // Row 1 a rack alarm of rack B; row 2 a sensor without a point; row 3 a node without one.
+    char rack[] = "B";
+    ASSERT_EQ(Db_puts(rack, refr_racks_id, 2), AOK);
+    const struct {
+        int type, kind, arg1;
+    } rows[] = {{178, 2, 2}, {ANALOG_TYPE, 2, 0}, {ANALOG_TYPE, 4, 0}};
+    int r = 1;
+    for (const auto& x : rows) {
+        ASSERT_EQ(Db_putval(x.type, list_lkup, r), AOK);
+        ASSERT_EQ(Db_putval(x.kind, list_nodetype, r), AOK);
+        ASSERT_EQ(Db_putval(0, list_bpindex, r), AOK);
+        ASSERT_EQ(Db_putval(x.arg1, list_arg1, r), AOK);
+        ++r;
+    }
+    const int saved = this_38_addr;
+    this_38_addr = 4;
+    struct {
+        void (*member)();
+        uint16_t o;
+        const char* expected;
+    } cases[] = {
+        {Get_alarm_cfg_board_point, 1, " 4"},
+        {Get_alarm_cfg_board_point, 2, "**-*.*"},
+        {Get_alarm_cfg_board_point, 3, "  *"},
+        {Get_alarm_cfg_point_name, 1, "Rack B"},
+    };
+    for (const auto& c : cases) {
+        At(c.o, 1, 3);
+        Serve(c.member);
+        EXPECT_STREQ(line_value.text, c.expected) << c.o;
+    }
+    this_38_addr = saved;
+    // A type that counts cycles shows "Cyc" beside its set point.
+    ASSERT_EQ(Db_putval(CYCLES_TYPE, list_lkup, 2), AOK);
+    At(2);
+    Serve(Get_alarm_cfg_sensor_unit);
+    EXPECT_STREQ(line_value.text, "Cyc");
+}
+
 }  // namespace

@@ -1,0 +1,235 @@
+// Values composed from several parameters: the desuperheat sensor choice that repairs itself,
+// the discharge pressure of a two-stage rack, leak readings, the start screen's suction
+// groups, audit numbers, the condenser target's offsets, drive status bits and the room
+// controller's sensor offsets.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
+#include "Database/index_args.h"
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+class RackValues : public Conditions_fixture {
+protected:
+    int next_point = 1;
+
+    void Serve(void (*member)(), uint16_t o = 0, uint16_t pnum = 0)
+    {
+        line.o = o;
+        line.pnum = pnum;
+        Reset_line_value();
+        member();
+    }
+    // Point hooks attached, so that a reference element can be given a point with an address.
+    void Points()
+    {
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Attach_bp_num_hooks();
+        Attach_point_ref_hooks();
+        Bdpt_num_hook_reset();
+    }
+    // Gives reference element ref[i1][i2] a configured point and returns its index.
+    template <class... I>
+    int Wire(uint16_t ref, I... idx)
+    {
+        EXPECT_EQ(Db_putval(BP_ALLOCATE, ref, idx...), AOK);
+        const int bp = Db_getval(ref, idx...);
+        const int type = pdef[Db_pidx(ref)].point_type;
+        const int kind = type <= 1 ? type : 2;
+        const int number = kind == 1 ? 9200 + next_point++ : 300 + next_point++;
+        EXPECT_EQ(Db_putval(number, Db_point_type_pnum(kind, 0), BPINDEX, bp), AOK);
+        return bp;
+    }
+};
+
+TEST_F(RackValues, DesuperheatSensorOutOfRangeIsPutBackToTheInlet)
+{
+    struct {
+        int setting, shown;
+    } cases[] = {{1, 1}, {2, 2}, {5, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.setting, rfsg_despht_sensor, 1), AOK);
+        Serve(Get_desuper_sensor_name);
+        EXPECT_EQ(line_value.value, c.shown) << c.setting;
+        EXPECT_EQ(Db_getval(rfsg_despht_sensor, 1), c.shown) << c.setting;
+    }
+}
+
+TEST_F(RackValues, LowStageDischargesIntoTheHighStageSuction)
+{
+    // The rack's first two groups; the second is the low stage. Stored as written (the rack
+    // hooks, which arrange the stages themselves, are covered elsewhere).
+    const int high = 1, low = 2;
+    Points();
+    const int suction = Wire(rfsg_sctn_psi, high);
+    const int discharge = Wire(rfcd_dsch_psi, 1);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_putval(high, refr_sctn_grp_index, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(low, refr_sctn_grp_index, 1, 2), AOK);
+    ASSERT_EQ(Db_putval(0, rfsg_low_side, high), AOK);
+    ASSERT_EQ(Db_putval(1, rfsg_low_side, low), AOK);
+    ASSERT_EQ(Db_putfval(41.0f, anlg_current_value, BPINDEX, suction), AOK);
+    ASSERT_EQ(Db_putfval(180.0f, anlg_current_value, BPINDEX, discharge), AOK);
+    struct {
+        int two_stage, group;
+        float expected;
+    } cases[] = {{1, low, 41.0f}, {1, high, 180.0f}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.two_stage, refr_two_stage_cntl_enabl, 1), AOK);
+        cur_dim.index[DIM_SG] = uint32_t(c.group);
+        Serve(Get_discharge_psi);
+        EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT) << c.group;
+        EXPECT_FLOAT_EQ(Line_value_float(), c.expected) << c.group;
+    }
+    // One stage: the line's own parameter.
+    ASSERT_EQ(Db_putval(0, refr_two_stage_cntl_enabl, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_racks), AOK);
+    Serve(Get_discharge_psi, 0, refr_num_of_racks);
+    EXPECT_EQ(line_value.value, 1);
+}
+
+TEST_F(RackValues, LeakReadingsInWholeTenthsOfPpm)
+{
+    Points();
+    const int bp = Wire(glob_leak_detect, 1);
+    struct {
+        float reading;
+        const char* expected;
+    } cases[] = {{12.34f, "123ppm"}, {-1.26f, "-13ppm"}, {0.0f, "0ppm"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putfval(c.reading, anlg_current_value, BPINDEX, bp), AOK);
+        Serve(Get_leakage);
+        EXPECT_STREQ(line_value.text, c.expected) << c.reading;
+    }
+}
+
+TEST_F(RackValues, StartScreenNamesFixedScreensThenSuctionGroupsInRackOrder)
+{
+    ASSERT_EQ(Db_putval(2, refr_num_of_racks), AOK);
+    const struct {
+        int rack, groups;
+    } racks[] = {{1, 1}, {3, 2}};  // rack 2 does not exist
+    for (const auto& r : racks) {
+        ASSERT_EQ(Db_putval(1, refr_rack_exists, r.rack), AOK);
+        ASSERT_EQ(Db_putval(r.groups, refr_num_of_sctn_grps_per_rack, r.rack), AOK);
+    }
+    ASSERT_EQ(Db_putval(0, refr_rack_exists, 2), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(4, refr_sctn_grp_index, 3, 1), AOK);
+    ASSERT_EQ(Db_putval(5, refr_sctn_grp_index, 3, 2), AOK);
+    char low[] = "Low Temp", med[] = "Med Temp", deli[] = "Deli";
+    ASSERT_EQ(Db_puts(low, rfsg_name, 1), AOK);
+    ASSERT_EQ(Db_puts(med, rfsg_name, 4), AOK);
+    ASSERT_EQ(Db_puts(deli, rfsg_name, 5), AOK);
+    struct {
+        int setting;
+        const char* expected;
+    } cases[] = {{0, "Main Menu"}, {6, "User Screen"}, {7, "Med Temp"}, {8, "Deli"}, {9, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.setting, syst_main_screen), AOK);
+        Serve(Get_start_screen);
+        EXPECT_EQ(line_value.value, c.setting);
+        EXPECT_STREQ(line_value.text, c.expected) << c.setting;
+    }
+}
+
+TEST_F(RackValues, AuditNumberOfAnEmptyTrailIsZeroes)
+{
+    Clear_audit_trail();
+    Serve(Get_audit_num, 108);
+    EXPECT_EQ(line_value.value, 0);
+    EXPECT_STREQ(line_value.text, "00000");
+    ASSERT_EQ(Db_putval(1234, audu_final_anum, 1), AOK);
+    Serve(Get_audit_num, 101);
+    EXPECT_STREQ(line_value.text, "01234");
+}
+
+TEST_F(RackValues, CondenserTargetTakesTheOffsetOfWhatRuns)
+{
+    Points();
+    ASSERT_EQ(Db_putval(0, rfcd_cntl_sensor_type, 1), AOK);
+    ASSERT_EQ(Db_putfval(85.0f, rfcd_target_temp, 1), AOK);
+    ASSERT_EQ(Db_putfval(10.0f, rfcd_hotgas_target_offset_t, 1), AOK);
+    ASSERT_EQ(Db_putfval(5.0f, rfcd_htrclm_target_offset_t, 1), AOK);
+    ASSERT_EQ(Db_putfval(80.0f, rfcd_htrclm_offset_amb_lock, 1), AOK);
+    const int reclaim = Wire(rfhr_outp, 1, 1);
+    const int hot_gas = Wire(rfct_defr_mast_hot_gas_vlv, 1);
+    const int outside = Wire(glob_outside_air_temp);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, reclaim), AOK);
+    struct {
+        int reclaim_on, hot_gas_on;
+        float outside;
+        float expected;
+        const char* status;
+    } cases[] = {
+        {0, 0, 70.0f, 85.0f, " "},
+        {1, 0, 70.0f, 90.0f, "Heat reclaim active"},
+        {1, 0, 90.0f, 85.0f, "Heat reclaim active"},  // warmer than the lock: no offset
+        {1, 1, 90.0f, 95.0f, "Hot gas defrost"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(1, rfcd_enable_htrclm_target, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rfcd_enable_hotgas_target, 1), AOK);
+        ASSERT_EQ(Db_putval(c.reclaim_on, digi_current_value, BPINDEX, reclaim), AOK);
+        ASSERT_EQ(Db_putval(c.hot_gas_on, digi_current_value, BPINDEX, hot_gas), AOK);
+        ASSERT_EQ(Db_putfval(c.outside, anlg_current_value, BPINDEX, outside), AOK);
+        Serve(Get_condenser_target);
+        EXPECT_FLOAT_EQ(Line_value_float(), c.expected) << c.status << " " << c.outside;
+        Serve(Get_alt_cond_status);
+        EXPECT_STREQ(line_value.text, c.status);
+    }
+}
+
+TEST_F(RackValues, DriveStatusBitsNameTheirState)
+{
+    ASSERT_EQ(Db_putval(0x3, rfcd_inv_status, 1), AOK);  // tripped and warning; not running, auto
+    struct {
+        void (*member)();
+        uint16_t o;
+        int32_t num;
+        const char* text;
+    } cases[] = {
+        {Get_VFX_status, 0, 0, "Drive Tripped"}, {Get_VFX_status, 2, 2, "Not Running"},
+        {Get_VFX_status, 3, 3, "Auto"},          {Get_VFX_warning, 1, 1, "Warning 1"},
+        {Get_VFX_warning, 2, 2, "--------------------"},
+        {Get_Bitzer_status, 1, 1, ""},           {Get_Bitzer_status, 2, 0, ""},
+    };
+    for (const auto& c : cases) {
+        Serve(c.member, c.o, rfcd_inv_status);
+        EXPECT_EQ(line_value.value, c.num) << c.text << " " << c.o;
+        EXPECT_STREQ(line_value.text, c.text) << c.o;
+    }
+}
+
+TEST_F(RackValues, SensorInputOffsetByItsType)
+{
+    constexpr int AH = 1;
+    ASSERT_EQ(Db_putval(9, rtc_si1_type_cfg, AH), AOK);  // CO2: whole ppm
+    ASSERT_EQ(Db_putval(1, rtc_si2_type_cfg, AH), AOK);  // return air
+    ASSERT_EQ(Db_putval(11, rtc_si3_type_cfg, AH), AOK); // target adjustment: no offset
+    ASSERT_EQ(Db_putval(25, wkrt_co2_ofst, AH), AOK);
+    ASSERT_EQ(Db_putfval(-1.5f, wkrt_ofst_return_temp, AH), AOK);
+    Serve(Get_RTC_SI_offset, 1);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 25);
+    Serve(Get_RTC_SI_offset, 2);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_FLOAT_EQ(Line_value_float(), -1.5f);
+    Serve(Get_RTC_SI_offset, 3);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_EQ(line_value.value, 0);
+}
+
+}  // namespace
