@@ -73,14 +73,6 @@ void Get_first_digital_input_phrase() { Get_mmi_fld(); }
 void Get_second_digital_input_phrase() { Get_mmi_fld(); }
 void Get_reaction_or_range() { Get_mmi_fld(); }
 void Get_oil_pressure() { Get_mmi_fld(); }
-void Get_hist_collection_state() { Get_mmi_fld(); }
-void Get_hist_carrier_unit_name() { Get_mmi_fld(); }
-void Get_hist_rtc_unit_name() { Get_mmi_fld(); }
-void Get_hist_qnlar_unit_name() { Get_mmi_fld(); }
-void Get_hist_node_addr() { Get_mmi_fld(); }
-void Get_hist_datapoint_name() { Get_mmi_fld(); }
-void Get_hist_datapoint_units_label() { Get_mmi_fld(); }
-void Get_hist_display_dp_units_label() { Get_mmi_fld(); }
 void Get_user_point_name() { Get_mmi_fld(); }
 void Get_existing_board_name() { Get_mmi_fld(); }
 void Get_calpt_cell() { Get_mmi_fld(); }

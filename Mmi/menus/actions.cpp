@@ -5,5 +5,3 @@
 void Set_evaporator_number() {}
 void Set_Bitzer_unit() {}
 void Audit_forced() {}
-void Show_qr7_alarm_name() {}
-void set_devfile_info() {}
