@@ -106,8 +106,13 @@ void Node_type_text(int32_t ldp)
 {
     if (!Valid(ldp)) return;
     const int32_t t = Db_getval(hist_ldp_node_type, ldp);
-    if (t > MAX_NODE_TYPE) Text("--");
-    else Text(Get_list_text(Db_choice_list_id(hist_ldp_node_type, 1), t));
+    if (t < 0 || t > MAX_NODE_TYPE) return Text("--");
+    // The node type's abbreviation from its choice list, or the point type's own code when the
+    // parameter has no list of its own (the list would show "?").
+    const uint16_t list = Db_choice_list_id(hist_ldp_node_type, 1);
+    const phrase_list_rec* rec = list ? Get_list_rec(list) : nullptr;
+    if (rec && t >= rec->first && t < rec->first + rec->count) Text(Get_list_text(list, t));
+    else Text(point_type_rec[t].code);
 }
 
 // Converts a whole number logged by a generic device into the selected unit: the value is

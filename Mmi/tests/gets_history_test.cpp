@@ -138,6 +138,10 @@ TEST_F(HistoryGets, CountsAndSelection)
         Serve(c.member, c.o);
         EXPECT_EQ(line_value.value, c.value) << c.o;
     }
+    // The kind of a listed point is its node type's abbreviation.
+    EXPECT_EQ(Serve(Get_hist_datapoint_type, 1), "SI");
+    EXPECT_EQ(Serve(Get_hist_datapoint_type, 2), "GN");
+    EXPECT_EQ(Serve(Get_hist_datapoint_type, 3), "");
 }
 
 TEST_F(HistoryGets, SampleTimeCodeFollowsTheStep)
