@@ -408,6 +408,8 @@ void Unit_name_of_entry(uint16_t ah_num)
     const int n = Offset() != 0 ? Entry() : 0;
     if (n == 0) return;
     const int32_t ah = Db_getval(ah_num, BPINDEX, Db_getval(list_lkup, n));
+    // A unit that serves no air handler (0) has no name to show; reading element 0 would fail.
+    if (ah < 1 || ah > Db_pinfo(13, hvac_unit_name, 1)) return;
     char name[LINE_VALUE_TEXT_SIZE] = {};
     if (Db_gets(name, hvac_unit_name, ah) == 0) Text(name);
 }

@@ -215,6 +215,7 @@ TEST_F(HistoryGets, ListEntriesNameTheirPointsAndUnits)
     } cases[] = {
         {Get_hist_carrier_unit_name, 1, "Bakery RTU"}, {Get_hist_rtc_unit_name, 1, "Sales Floor"},
         {Get_hist_carrier_unit_name, 3, ""},           {Get_hist_carrier_unit_name, 0, ""},
+        {Get_hist_qnlar_unit_name, 1, ""},  // the unit serves no air handler
         {Get_hist_datapoint_name, 3, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Serve(c.member, c.o), c.text) << c.text << " at " << c.o;
