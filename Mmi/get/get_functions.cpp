@@ -59,14 +59,6 @@ void Get_sram_version() { Get_mmi_fld(); }
 void Get_account_code() { Get_mmi_fld(); }
 void Get_view_code_entered() { Get_mmi_fld(); }
 void Get_H6_code_entered() { Get_mmi_fld(); }
-void Get_hist_collection_state() { Get_mmi_fld(); }
-void Get_hist_carrier_unit_name() { Get_mmi_fld(); }
-void Get_hist_rtc_unit_name() { Get_mmi_fld(); }
-void Get_hist_qnlar_unit_name() { Get_mmi_fld(); }
-void Get_hist_node_addr() { Get_mmi_fld(); }
-void Get_hist_datapoint_name() { Get_mmi_fld(); }
-void Get_hist_datapoint_units_label() { Get_mmi_fld(); }
-void Get_hist_display_dp_units_label() { Get_mmi_fld(); }
 void Get_JQV_service() { Get_mmi_fld(); }
 void Get_timer() { Get_mmi_fld(); }
 void Get_leak_error_name() { Get_mmi_fld(); }

@@ -23,7 +23,9 @@
 #include "Mmi/value_format.h"
 #include "history/point_names.h"
 #include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
+#include "network/devices/device_slot.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -104,8 +106,13 @@ void Node_type_text(int32_t ldp)
 {
     if (!Valid(ldp)) return;
     const int32_t t = Db_getval(hist_ldp_node_type, ldp);
-    if (t > MAX_NODE_TYPE) Text("--");
-    else Text(Get_list_text(Db_choice_list_id(hist_ldp_node_type, 1), t));
+    if (t < 0 || t > MAX_NODE_TYPE) return Text("--");
+    // The node type's abbreviation from its choice list, or the point type's own code when the
+    // parameter has no list of its own (the list would show "?").
+    const uint16_t list = Db_choice_list_id(hist_ldp_node_type, 1);
+    const phrase_list_rec* rec = list ? Get_list_rec(list) : nullptr;
+    if (rec && t >= rec->first && t < rec->first + rec->count) Text(Get_list_text(list, t));
+    else Text(point_type_rec[t].code);
 }
 
 // Converts a whole number logged by a generic device into the selected unit: the value is
@@ -133,7 +140,7 @@ float Generic_decimal(int32_t v, int f)
 // The air handler of a rooftop node reads carbon dioxide (its damper follows CO2).
 bool Co2_reading(int node)
 {
-    const int32_t ah = Db_getval(octl_rtc_ah_num, node);
+    const int32_t ah = Db_getval(octl_rtc_ah_num, BPINDEX, node);
     return Db_getval(hvdm_damper_enabled, ah) != 0
            && (Db_getval(hvdm_cntl_mthd, ah) == 3 || Db_getval(hvdm_co2_override, ah) != 0);
 }
@@ -377,4 +384,152 @@ void Get_hist_stats_on_percentage()
     if (Digital_statistic(2, v)) return;
     if (v < 1000) Print("%4.1f%%", double(v) / 10.0);
     else Print("%4u%%", unsigned(v / 10));
+}
+
+// ---- Collection state, unit names and labels of the point lists and slots ----------------
+
+namespace {
+
+constexpr int NODE_RT = 5;
+constexpr int NODE_UM = 6;
+constexpr int NODE_SI = 2;
+constexpr int NODE_GN = 16;
+constexpr char DEVICE_ONOFF_RECORD = 'B';
+// The point list of the history display set-up.
+constexpr uint8_t SCN_HIST_POINTS_GROUP = 10;
+constexpr uint16_t SCN_HIST_POINTS_NUMBER = 2;
+
+// The air handler a networked unit of the list serves, read through the node's ah_num
+// parameter (board-point index form); its name, or an empty text for a line past the list.
+void Unit_name_of_entry(uint16_t ah_num)
+{
+    Reset_line_value();
+    line_value.kind = LINE_KIND_TEXT;
+    const int n = Offset() != 0 ? Entry() : 0;
+    if (n == 0) return;
+    const int32_t ah = Db_getval(ah_num, BPINDEX, Db_getval(list_lkup, n));
+    // A unit that serves no air handler (0) has no name to show; reading element 0 would fail.
+    if (ah < 1 || ah > Db_pinfo(13, hvac_unit_name, 1)) return;
+    char name[LINE_VALUE_TEXT_SIZE] = {};
+    if (Db_gets(name, hvac_unit_name, ah) == 0) Text(name);
+}
+
+// The unit code of a generic device's logged parameter: its description record's unit, with
+// temperatures and pressures in the selected display unit; -1 when the record is an on/off one
+// or the description does not name the parameter.
+int Device_unit(int node, int a2, int a3)
+{
+    const device_slot* s = Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node));
+    const int index = a2 * 256 + a3;
+    if (s == nullptr || !s->loaded || index < 1 || index > s->par_count || index > DEV_MAX_PARAMS) return -1;
+    if (s->par_type[index - 1] == DEVICE_ONOFF_RECORD) return -1;
+    const int u = s->par_units[index - 1];
+    if (u == 3 || u == 4 || u == 15 || u == 16) return int(Db_getval(syst_mmiunits_temp));
+    if (u == 1 || u == 2) return int(Db_getval(syst_mmiunits_pres));
+    return u;
+}
+
+const char* Capacity_unit()
+{
+    if (Db_getval(rfsg_capacity_as_percentage) != 0) return Get_phrase(FPH_P8);
+    static const char* const fallback[] = {"hp", "mBtu", "kW"};
+    const int32_t t = Db_getval(rfsg_capacity_type);
+    const uint16_t list = Db_choice_list_id(rfsg_capacity_type, 1);
+    if (list != 0) return Get_list_text(list, t);
+    return t >= 0 && t <= 2 ? fallback[t] : "";
+}
+
+// The unit of an energy meter's logged parameter in LIS_UNITS; -1 for other parameters.
+int Meter_unit(uint16_t p)
+{
+    if (p == emon_wnp_reactive_pwr || p == emon_wnp_total_pwr) return 9;
+    if (p == emon_wnp_phase_frequency) return 11;
+    if (p == emon_wnp_phase_voltage) return 7;
+    if (p == emon_wnp_phase_current) return 8;
+    if (p == emon_wnp_pfavg) return 0;
+    return -1;
+}
+
+// The unit label of logged point ldp. The slot lines check the device rule before the capacity
+// rule and know the energy meters' units; the list lines do not.
+void Unit_label(int32_t ldp, bool slot_line)
+{
+    const int t = Db_getval(hist_ldp_node_type, ldp);
+    const uint16_t p = uint16_t(Db_getval(hist_ldp_param_num, ldp));
+    const int f = Db_getval(hist_ldp_param_type, ldp);
+    const int a1 = Db_getval(hist_ldp_param_args, ldp, 1);
+    const int a2 = Db_getval(hist_ldp_param_args, ldp, 2);
+    const int a3 = Db_getval(hist_ldp_param_args, ldp, 3);
+    if (t == NODE_RT && a2 == 10 && Co2_reading(a1)) return Text(Get_phrase(FPH_ppm));
+    if (t == NODE_SI) {
+        const int32_t vt = Db_getval(anlg_value_type, BPINDEX, a1);
+        if (vt >= 13 && vt <= 15) return Text(Db_getval(lite_photo_display_type) ? Get_phrase(FPH_fc) : Get_phrase(FPH_P8));
+    }
+    const auto device_rule = [&]() {
+        if (t != NODE_GN) return false;
+        const int u = Device_unit(a1, a2, a3);
+        Text(u >= 0 ? Get_list_text(LIS_UNITS, u) : " ");
+        return true;
+    };
+    if (slot_line && device_rule()) return;
+    if (p == rfsg_current_capacity) return Text(Capacity_unit());
+    if (!slot_line && device_rule()) return;
+    if (slot_line && t == NODE_UM && Meter_unit(p) >= 0) return Text(Get_list_text(LIS_UNITS, Meter_unit(p)));
+    Text(Get_list_text(LIS_UNITS, Fmt_unit_select(f)));
+}
+
+}  // namespace
+
+void Get_hist_collection_state()
+{
+    Reset_line_value();
+    line_value.kind = LINE_KIND_TEXT;
+    const int32_t state = Db_getval(hist_state);
+    Text(Get_phrase(state == 4 ? FPH_Resume_History : state == 5 ? FPH_Suspend_History : FPH_Start_History));
+}
+
+void Get_hist_carrier_unit_name() { Unit_name_of_entry(hvcr_ah_num); }
+void Get_hist_rtc_unit_name() { Unit_name_of_entry(octl_rtc_ah_num); }
+void Get_hist_qnlar_unit_name() { Unit_name_of_entry(hvac_ct_ah_num); }
+
+void Get_hist_node_addr()
+{
+    Number(0);
+    const int n = Entry();
+    if (n == 0) return;
+    bp_addr a{};
+    Bp_from_bpidx(&a, uint8_t(Db_getval(list_nodetype, 1)), uint8_t(Db_getval(list_lkup, n)));
+    line_value.value = a.number;
+}
+
+void Get_hist_datapoint_name()
+{
+    Reset_line_value();
+    line_value.kind = LINE_KIND_TEXT;
+    const int n = Entry();
+    if (n == 0) return;
+    // The point list of the display set-up mixes node types: each entry carries its own.
+    const int type = Db_getval(list_nodetype, Shown(SCN_HIST_POINTS_GROUP, SCN_HIST_POINTS_NUMBER) ? n : 1);
+    const uint8_t args[3] = {uint8_t(Db_getval(list_arg1, n)), uint8_t(Db_getval(list_arg2, n)),
+                             uint8_t(Db_getval(list_arg3, n))};
+    char name[HIST_NAME_SIZE] = {};
+    Hist_point_name(name, type, uint16_t(Db_getval(list_pnum, n)), args);
+    Text(name);
+}
+
+void Get_hist_datapoint_units_label()
+{
+    Reset_line_value();
+    line_value.kind = LINE_KIND_TEXT;
+    const int n = Entry();
+    if (n && Valid(Db_getval(list_ldp, n))) Unit_label(Db_getval(list_ldp, n), false);
+}
+
+void Get_hist_display_dp_units_label()
+{
+    Reset_line_value();
+    line_value.kind = LINE_KIND_TEXT;
+    const int32_t ldp = Slot_ldp(Offset());
+    if (Valid(ldp)) Unit_label(ldp, true);
+    else Text(Get_list_text(LIS_UNITS, 0));
 }

@@ -15,6 +15,7 @@
 #include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
+#include "network/devices/device_views.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
@@ -532,4 +533,33 @@ void Limit_RTC_dehum_type()
     }
     static const int32_t v[] = {0, 1};
     Offer(v, 2);
+}
+
+// The name of the device parameter the line stands for, on the message line with no time-out:
+// the parameter of the line's item in the node's drop-down list, named by the node's
+// description (the user's names when they are switched on).
+void Show_qr7_alarm_name()
+{
+    const int i = Cond_paged_item(flds_per_page) - 1;
+    const int32_t node = Cur(DIM_OCTL);
+    if (node <= 0 || i < 0) return;
+    const int32_t fx = Db_getval(octl_generic_file_idx, BPINDEX, node);
+    const int32_t size = Db_pinfo(13, octl_generic_param_list, 1);
+    if (fx - 1 < 0 || i + 1 > size) return;
+    const int32_t p = Db_getval(octl_generic_param_list, i + 1);
+    char name[44] = " ";
+    Device_param_name(fx, p, name + 1, 40);
+    Show_msg_line(name);
+}
+
+// The device list entry of the line on the message line, on the channel selection only.
+void set_devfile_info()
+{
+    const int i = Cond_paged_item(flds_per_page);
+    char text[44] = {};
+    const int32_t size = Db_pinfo(13, octl_generic_devlist_info, 1);
+    if (global_v_fld && global_v_fld->pnum == rscn_channel_select && i >= 1 && i <= size)
+        Db_gets(text, octl_generic_devlist_info, i);
+    text[40] = '\0';
+    Show_msg_line(text);
 }

@@ -11,6 +11,9 @@
 #include "Mmi/get/gets_history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "ids/phrase_lists.h"
+#include "text/phrase_lists.h"
+#include "Database/formats.h"
 
 namespace {
 
@@ -135,12 +138,93 @@ TEST_F(HistoryGets, CountsAndSelection)
         Serve(c.member, c.o);
         EXPECT_EQ(line_value.value, c.value) << c.o;
     }
+    // The kind of a listed point is its node type's abbreviation.
+    EXPECT_EQ(Serve(Get_hist_datapoint_type, 1), "SI");
+    EXPECT_EQ(Serve(Get_hist_datapoint_type, 2), "GN");
+    EXPECT_EQ(Serve(Get_hist_datapoint_type, 3), "");
 }
 
 TEST_F(HistoryGets, SampleTimeCodeFollowsTheStep)
 {
     const std::pair<int32_t, int> cases[] = {{5, 10}, {30, 10}, {60, 8}, {3600, 8}, {10800, 210}, {86400, 210}};
     for (auto [step, code] : cases) EXPECT_EQ(Sample_time_code(step), code) << step;
+}
+
+TEST_F(HistoryGets, CollectionStateNamesTheNextCommand)
+{
+    const std::pair<int, const char*> cases[] = {
+        {4, "Resume History"}, {5, "Suspend History"}, {0, "Start History"}, {1, "Start History"}};
+    for (auto [state, text] : cases) {
+        ASSERT_EQ(Db_putval(state, hist_state), AOK);
+        EXPECT_EQ(Serve(Get_hist_collection_state, 0), text) << state;
+    }
+}
+
+TEST_F(HistoryGets, UnitLabelsOfSlotsAndListEntries)
+{
+    const std::string fahrenheit = Get_list_text(LIS_UNITS, Fmt_unit_select(18));
+    const std::string kw = Get_list_text(LIS_UNITS, 9);
+    const std::string plain_unit_20 = Get_list_text(LIS_UNITS, Fmt_unit_select(20));
+    ASSERT_EQ(Db_putval(13, anlg_value_type, BPINDEX, 7), AOK);
+    const struct {
+        const char* name;
+        int node_type, param_type;
+        uint16_t pnum;
+        int a1;
+        int32_t photo_fc, capacity_pct;
+        std::string slot_text, list_text;
+    } cases[] = {
+        {"temperature by format", 255, 18, rfsg_sctn_psi, 1, 0, 0, fahrenheit, fahrenheit},
+        {"light level in foot-candles", 2, 20, anlg_current_value, 7, 1, 0, "fc", "fc"},
+        {"light level in per cent", 2, 20, anlg_current_value, 7, 0, 0, "%", "%"},
+        {"capacity as per cent", 255, 20, rfsg_current_capacity, 1, 0, 1, "%", "%"},
+        {"meter power on the slot line only", 6, 20, emon_wnp_total_pwr, 1, 0, 0, kw, plain_unit_20},
+        {"generic device without a description", 16, 18, octl_generic_value, 3, 0, 0, " ", " "},
+    };
+    for (const auto& c : cases) {
+        Log(1, c.node_type, 2, c.param_type, c.pnum);
+        ASSERT_EQ(Db_putval(c.a1, hist_ldp_param_args, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(c.photo_fc, lite_photo_display_type), AOK);
+        ASSERT_EQ(Db_putval(c.capacity_pct, rfsg_capacity_as_percentage), AOK);
+        Show(1, 1);
+        ASSERT_EQ(Db_putval(1, list_count), AOK);
+        ASSERT_EQ(Db_putval(1, list_ldp, 1), AOK);
+        EXPECT_EQ(Serve(Get_hist_display_dp_units_label, 1), c.slot_text) << c.name;
+        EXPECT_EQ(Serve(Get_hist_datapoint_units_label, 1), c.list_text) << c.name;
+    }
+    // An empty slot shows the blank unit; a line past the list shows nothing.
+    Show(2, 0);
+    EXPECT_EQ(Serve(Get_hist_display_dp_units_label, 2), Get_list_text(LIS_UNITS, 0));
+    EXPECT_EQ(Serve(Get_hist_datapoint_units_label, 2), "");
+}
+
+TEST_F(HistoryGets, ListEntriesNameTheirPointsAndUnits)
+{
+    constexpr int NODE = 7;
+    ASSERT_EQ(Db_putval(2, list_count), AOK);
+    ASSERT_EQ(Db_putval(NODE, list_lkup, 1), AOK);
+    ASSERT_EQ(Db_putval(2, hvcr_ah_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_putval(3, octl_rtc_ah_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_ct_ah_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_puts("Bakery RTU", hvac_unit_name, 2), AOK);
+    ASSERT_EQ(Db_puts("Sales Floor", hvac_unit_name, 3), AOK);
+    const struct {
+        void (*member)();
+        uint16_t o;
+        const char* text;
+    } cases[] = {
+        {Get_hist_carrier_unit_name, 1, "Bakery RTU"}, {Get_hist_rtc_unit_name, 1, "Sales Floor"},
+        {Get_hist_carrier_unit_name, 3, ""},           {Get_hist_carrier_unit_name, 0, ""},
+        {Get_hist_qnlar_unit_name, 1, ""},  // the unit serves no air handler
+        {Get_hist_datapoint_name, 3, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Serve(c.member, c.o), c.text) << c.text << " at " << c.o;
+
+    // The name of a database point of the list: node type of the list, parameter and indexes.
+    ASSERT_EQ(Db_putval(255, list_nodetype, 1), AOK);
+    ASSERT_EQ(Db_putval(rfsg_sctn_psi, list_pnum, 2), AOK);
+    ASSERT_EQ(Db_putval(1, list_arg1, 2), AOK);
+    EXPECT_NE(Serve(Get_hist_datapoint_name, 2), "");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/phrase_lists.h"
+#include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 #include "text/phrase_lists.h"
 
 namespace {
@@ -265,6 +267,50 @@ TEST_F(HistoryActions, AuditLinesChooseTheMode)
         member();
         EXPECT_EQ(audit_mode, mode);
     }
+}
+
+TEST_F(HistoryActions, DeviceLinesNameTheirParameterOrListEntry)
+{
+    // Node 3 uses description slot 2, whose parameter 2 is named; its drop-down list's first
+    // line stands for parameter 2.
+    constexpr int NODE = 3;
+    Clear_device_slots();
+    device_slot& d = device_slots[1];
+    d.loaded = 1;
+    d.par_count = 3;
+    std::strcpy(d.par_name[1], "Defrost Temp");
+    std::strcpy(d.user_par_name[1], "Dfr Probe");
+    ASSERT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_putval(2, octl_generic_param_list, 1), AOK);
+    ASSERT_EQ(Db_puts("MLC 2.1 case controller", octl_generic_devlist_info, 2), AOK);
+
+    const struct {
+        const char* name;
+        void (*member)();
+        int node, user_names;
+        uint16_t o, pnum;
+        const char* text;
+    } cases[] = {
+        {"standard name", Show_qr7_alarm_name, NODE, 0, 1, 0, " Defrost Temp"},
+        {"user name", Show_qr7_alarm_name, NODE, 1, 1, 0, " Dfr Probe"},
+        {"no node selected", Show_qr7_alarm_name, 0, 0, 1, 0, ""},
+        {"node without a description", Show_qr7_alarm_name, 4, 0, 1, 0, ""},
+        {"line before the list", Show_qr7_alarm_name, NODE, 0, 0, 0, ""},
+        {"device list entry", set_devfile_info, NODE, 0, 2, rscn_channel_select, "MLC 2.1 case controller"},
+        {"other parameter", set_devfile_info, NODE, 0, 2, rfsg_sctn_psi, ""},
+        {"no entry 0", set_devfile_info, NODE, 0, 0, rscn_channel_select, ""},
+    };
+    for (const auto& c : cases) {
+        msg_line = {};
+        ASSERT_EQ(Db_putval(c.user_names, octl_gn_user_enable), AOK);
+        cur_dim.index[DIM_OCTL] = c.node;
+        At(c.o);
+        line.pnum = c.pnum;
+        c.member();
+        EXPECT_STREQ(msg_line.text, c.text) << c.name;
+        EXPECT_EQ(msg_line.timeout, 0) << c.name;
+    }
+    Clear_device_slots();
 }
 
 }  // namespace

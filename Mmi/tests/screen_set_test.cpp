@@ -214,7 +214,8 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
         for (int f = 0; f < s->field_count; ++f) {
             const screen_field& line = fields[f];
             if (line.link == 0) continue;
-            if (line.arf >= 6699 && line.arf <= 6703) continue;
+            // The set-up lines and the line back to the set-up choose their screen as the cursor lands.
+            if ((line.arf >= 6699 && line.arf <= 6703) || line.arf == 6705) continue;
             if (Selects_or_chooses(line.arf)) continue;
             ++lines;
             const screen_rec* to = Get_screen_rec(line.link);
