@@ -3,24 +3,7 @@
 #include "Mmi/menus/callbacks.h"
 
 void Get_duplicate_data() { Get_mmi_fld(); }
-void Get_EMON_name() { Get_mmi_fld(); }
-void Get_EMON_name_and_status() { Get_mmi_fld(); }
-void Get_Emon_stats() { Get_mmi_fld(); }
 void Get_HVAC_name_and_status() { Get_mmi_fld(); }
-void Get_bdpt_name() { Get_mmi_fld(); }
-void Get_evap_name() { Get_mmi_fld(); }
-void Get_analog_value() { Get_mmi_fld(); }
-void Get_digital_auto_man() { Get_mmi_fld(); }
-void Get_digital_auto_man_no_bdpt() { Get_mmi_fld(); }
-void Get_analog_raw_input() { Get_mmi_fld(); }
-void Get_analog_offset() { Get_mmi_fld(); }
-void Get_octl_addr_via_bdpt_list() { Get_mmi_fld(); }
-void Get_octl_addr_via_list_mmi_bp() { Get_mmi_fld(); }
-void Get_octl_addr_via_cur_dim() { Get_mmi_fld(); }
-void Get_octl_addr_via_evap_list() { Get_mmi_fld(); }
-void Get_octl_name_via_list_mmi_bp() { Get_mmi_fld(); }
-void Set_octl_nav_via_bdpt_list() { Get_mmi_fld(); }
-void Set_octl_nav_via_cur_dim() { Get_mmi_fld(); }
 void Get_nodes_available() { Get_mmi_fld(); }
 void Get_node_comm_status() { Get_mmi_fld(); }
 void Get_online_status() { Get_mmi_fld(); }
