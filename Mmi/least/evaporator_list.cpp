@@ -4,6 +4,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
+#include "Mmi/menus/callbacks.h"
 #include "Mmi/put/least/screen_lists.h"
 
 sel_list_row sel_list[SEL_LIST_MAX] = {};
@@ -25,3 +26,6 @@ void Fill_sel_list()
         s.second = r.multi && r.evap == 2 ? 1 : 0;
     }
 }
+
+// The list screen's entry function in its least form: the rows of every configured rack.
+void Prepare_evaporator_list() { Fill_sel_list(); }

@@ -1,7 +1,7 @@
 // The evaporator list of the selected rack as the list screen's entry function leaves it, in its
 // least form until that entry function is built: the storage of the rows (`sel_list`, `evap_num`
-// rows in use) and the row chosen on the list. Nothing fills the rows yet except tests and the
-// console's database commands through Fill_sel_list.
+// rows in use) and the row chosen on the list. The entry function fills the rows of every
+// configured rack, unsorted, through Fill_sel_list.
 #pragma once
 
 #include <cstdint>

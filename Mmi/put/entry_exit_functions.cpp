@@ -15,7 +15,6 @@ void Set_per_page_to_10() {}
 void Set_per_page_to_12() {}
 void Set_per_page_to_15() {}
 void Set_per_page_to_16() {}
-void Prepare_evaporator_list() {}
 void Prepare_damper_sched() {}
 void Store_sensor_number() {}
 void Init_compressor_stat_screen() {}
