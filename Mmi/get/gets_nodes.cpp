@@ -31,6 +31,9 @@
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
 #include "network/devices/duplicate_addresses.h"
+#include "network/least/comm_logs.h"
+#include "alarms/alarm_texts.h"
+#include "Mmi/put/least/screen_lists.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -642,4 +645,203 @@ void Get_duplicate_data()
     put(20, buf);
     line[34] = e.registered ? '*' : ' ';
     Set_text(line);
+}
+
+// ---- the modem and serial logs ----
+
+namespace {
+
+// Line k of a log shows the entry k places before the newest; lines past the entries in use
+// stay blank rather than show an empty slot of the ring.
+void Log_line(const comm_log_ring& log, int max_code)
+{
+    line_value.kind = LINE_KIND_TEXT;
+    line_value.text[0] = 0;
+    const int k = O() + int(Get_page_index()) * int(flds_per_page);
+    const int count = log.count < COMM_LOG_SIZE ? int(log.count) : COMM_LOG_SIZE;
+    if (k < 0 || k >= count) return;
+    const int at = ((int(log.next) - 1 - k) % COMM_LOG_SIZE + COMM_LOG_SIZE) % COMM_LOG_SIZE;
+    char date[24], time[24];
+    Alarm_date_text(date, log.secs[at], int(Db_getval(syst_mmiunits_date)));
+    Alarm_time_text(time, log.secs[at], int(Db_getval(syst_mmiunits_time)));
+    const int code = log.code[at] > max_code ? 0 : int(log.code[at]);
+    std::snprintf(line_value.text, sizeof line_value.text, "%.10s %.9s  %d", date, time, code);
+}
+
+}  // namespace
+
+void Get_modem_log_str() { Log_line(modem_log, 19); }
+void Get_RS232_log_str() { Log_line(serial_log, 6); }
+
+// ---- the communication-status list ----
+
+namespace {
+
+constexpr int VIEW_STATUS = 0;
+constexpr int VIEW_INIT = 1;
+constexpr int VIEW_VERSIONS = 2;
+constexpr int VIEW_UPLOAD = 3;
+
+bool Is_comm_status_screen() { return current_screen != nullptr && current_screen->group == 7 && current_screen->number == 141; }
+
+}  // namespace
+
+// The header (line 0) by the view of the screen; a node line: type, address and status (the
+// version or the initialisation and upload results by the view). The entry's explicit indexes
+// hold the node number, the module and the point; its kind byte the node type.
+void Get_node_comm_status()
+{
+    line_value.kind = LINE_KIND_TEXT;
+    char* t = line_value.text;
+    const size_t n = sizeof line_value.text;
+    const int view = int(Db_getval(syst_init_stat_display));
+    if (O() == 0) {
+        if (!Is_comm_status_screen()) {
+            if (bdpt_list_len != 0) std::snprintf(t, n, "     %-5.5s  %-8.8s", Get_phrase(FPH_Addr), Get_phrase(FPH_Status));
+            else t[0] = 0;
+            return;
+        }
+        const char* type = Get_phrase(FPH_Type);
+        const char* addr = Get_phrase(FPH_Address);
+        if (view == VIEW_VERSIONS)
+            std::snprintf(t, n, "   %-4.4s   %-7.7s   %-13.13s %-4.4s", type, addr, Get_phrase(FPH_SW_Version), Get_phrase(FPH_Hdwr));
+        else if (view == VIEW_INIT || view == VIEW_UPLOAD)
+            std::snprintf(t, n, "   %-4.4s   %-7.7s %-6.6s %s", type, addr, Get_phrase(FPH_Status), Get_phrase(FPH_Time));
+        else
+            std::snprintf(t, n, "   %-4.4s   %-7.7s %-8.8s %-5.5s/%-7.7s", type, addr, Get_phrase(FPH_Status), Get_phrase(FPH_Bcast),
+                          Get_phrase(FPH_Status));
+        return;
+    }
+    const int k = Item();
+    if (k < 1 || k > int(bdpt_list_len)) return (void)(t[0] = 0);
+    const bdpt_list_entry& e = bdpt_list[k - 1];
+    const int type = e.kind;
+    const int node = e.index[0];
+    if (type < 0 || type > 16) return (void)std::snprintf(t, n, " %8.8s", "----");
+    char address[16];
+    if (Db_getval(uwjo_legacy_iotype) == 1 && type < 4)
+        std::snprintf(address, sizeof address, "%2d%02d", ((node + 15) % 256) / 16, node % 16);
+    else
+        std::snprintf(address, sizeof address, "%4d", node);
+    const char* type_text = point_type_rec[type].code;
+    const int s = int(Db_getval(dbsy_node_status, type + 1, node));
+    if (view == VIEW_VERSIONS && Is_comm_status_screen()) {
+        char version[24] = "v?.??";
+        bp_addr a{};
+        Bp_from_node(&a, uint8_t(type), uint8_t(node));
+        if (s == 2) {
+            std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", type_text, address, "********", "*****");
+            return;
+        }
+        if ((type == 4 || type == 5) && a.bpidx != 0) {
+            char raw[24] = {};
+            Db_gets(raw, octl_qrc52x_rtc_version, BPINDEX, int(a.bpidx));
+            const char* last = std::strrchr(raw, ' ');
+            const char* word = last ? last + 1 : raw;
+            int points = 0;
+            for (const char* c = word; *c; ++c) points += *c == '.';
+            if (std::strlen(raw) <= 20 && word[0] && points <= 1 && std::strlen(word) < 6)
+                std::snprintf(version, sizeof version, "v%.5s", word);
+        }
+        std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", type_text, address, version, Get_phrase(FPH_N_A));
+        return;
+    }
+    if ((view == VIEW_INIT || view == VIEW_UPLOAD) && Is_comm_status_screen()) {
+        bp_addr a{};
+        Bp_from_node(&a, uint8_t(type), uint8_t(node));
+        const bool results = (type == 4 || type == 5 || type == 11 || type == 12 || type == 13 || type == 15 || type == 16);
+        if (!results || a.bpidx == 0)
+            return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", type_text, address, Get_phrase(FPH_N_A));
+        const uint32_t when = uint32_t(Db_getval(view == VIEW_INIT ? octl_init_time : octl_upload_time, BPINDEX, int(a.bpidx)));
+        if (when == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", type_text, address, Get_phrase(FPH_Unknown));
+        const bool pass = Db_getval(view == VIEW_INIT ? octl_init_status : octl_upload_status, BPINDEX, int(a.bpidx)) != 0;
+        if (!pass && s == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", type_text, address, Get_phrase(FPH_Offline));
+        date_rec d{};
+        Secs_to_date_time(&d, when);
+        char stamp[24];
+        std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d", d.month, d.day, d.year, d.hour, d.minute);
+        std::snprintf(t, n, " %8.8s %-7.7s %-6.6s %-15.15s", type_text, address, Get_phrase(pass ? FPH_Pass : FPH_Fail), stamp);
+        return;
+    }
+    const char* status = s == 0 ? Get_phrase(FPH_Offline) : s == 1 ? Get_phrase(FPH_Online) : s == 2 ? Get_phrase(FPH_Startup)
+                       : s == 255 ? " " : Get_phrase(FPH_Error);
+    std::snprintf(t, n, " %8.8s %-7.7s %-8.8s", type_text, address, status);
+}
+
+// ---- the air handler overview ----
+
+namespace {
+
+constexpr int METHOD_DAMPER = 2;
+constexpr int METHOD_QUENLAR_A = 4;
+constexpr int METHOD_QUENLAR_B = 5;
+constexpr int METHOD_CARRIER = 6;
+constexpr int METHOD_GENERIC = 7;
+
+}  // namespace
+
+// One air handler per line: name, status and space temperature. The status lists of the unit
+// kinds are not laid out yet, so the status shows as its number with the texts added to it.
+void Get_HVAC_name_and_status()
+{
+    line_value.kind = LINE_KIND_TEXT;
+    const int k = (int(page_num) - 1) * int(flds_per_page) + O();
+    char name[24] = {};
+    if (Db_gets(name, hvac_unit_name, k) != AOK) return (void)(line_value.text[0] = 0);
+    const int method = int(Db_getval(hvac_cntl_mthd, k));
+    double value = Db_getfval(hvac_calc_cool_temp, k);
+    bool has_value = true;
+    int status = int(Db_getval(hvac_status, k));
+    const char* amend = nullptr;
+    if (method == METHOD_DAMPER && Db_getval(hvdm_damper_enabled, k) != 0) {
+        const int damper = int(Db_getval(hvac_damper_status, k));
+        const bool cooling = status >= 5 && status <= 7;
+        if (damper == 6) status = 19;
+        else if (damper == 5) status = cooling ? 17 : 16;
+        else if (damper == 4 && cooling) status = 18;
+    } else if (method == METHOD_QUENLAR_A || method == METHOD_QUENLAR_B) {
+        value = 0;
+        has_value = false;
+        status = 4;
+        const int32_t bp = Db_getval(hvac_ct_addr, k);
+        if (last_get_err == AOK && bp > 0 && bp <= 255) {
+            uint8_t temps[64] = {}, st[64] = {};
+            Db_geta(temps, hvac_ct_nvotemps, BPINDEX, int(bp));
+            Db_geta(st, hvac_ct_nvostatus, BPINDEX, int(bp));
+            const int16_t w = Word(temps, 6);
+            has_value = w != NO_VALUE;
+            value = w / 10.0;
+            const uint32_t f = uint32_t(st[4]) << 16 | uint32_t(st[3]) << 8 | st[2];
+            status = (f & 4) ? 1 : (f & 3) ? 0 : (f & 0x18) ? 2 : (f & 0x20) ? 3 : (f & 0x2000) ? 5 : 4;
+            amend = (f & 0x20) ? Get_phrase(FPH_Fire) : (f & 0x08) ? Get_phrase(FPH_Phase_Loss) : (f & 0x04) ? Get_phrase(FPH_No_Airflow)
+                  : (f & 0x01) ? Get_phrase(FPH_High_Temp) : (f & 0x02) ? Get_phrase(FPH_Low_Temp) : (f & 0x10) ? Get_phrase(FPH_Inv_Fault)
+                  : nullptr;
+        }
+    } else if (method == METHOD_CARRIER) {
+        value = Db_getfval(hvcr_nvospacetemp, k);
+        status = 0;
+    } else if (method == METHOD_GENERIC) {
+        value = 0;
+        status = 0;
+        const int32_t bp = Db_getval(hvgn_addr, k);
+        const bool described = last_get_err == AOK && bp > 0 && bp <= 255 && Db_getval(octl_generic_file_idx, BPINDEX, int(bp)) != 0;
+        if (!described) amend = Get_phrase(FPH_Invalid_file);
+    }
+    if ((method == 0 || method == 1) && status >= 4 && status <= 7) {
+        const int stages = int(Db_getval(hvcl_num_of_cool_stages, k));
+        for (int c = 1; c <= stages; ++c)
+            if (Db_getval(hvac_cool_status, k, c) == 4) amend = Get_phrase(FPH_Freeze_Stat);
+    }
+    char status_text[32];
+    if (amend && (method == METHOD_QUENLAR_A || method == METHOD_QUENLAR_B))
+        std::snprintf(status_text, sizeof status_text, "%d-%s", status, amend);
+    else if (amend)
+        std::snprintf(status_text, sizeof status_text, "%s", amend);
+    else
+        std::snprintf(status_text, sizeof status_text, "%d", status);
+    if (!has_value) {
+        std::snprintf(line_value.text, sizeof line_value.text, "%-11.11s %-20.20s %6s", name, status_text, "n/a");
+        return;
+    }
+    std::snprintf(line_value.text, sizeof line_value.text, "%-11.11s %-20.20s %5.1f%-2.2s", name, status_text, Display_temp(value), Temp_unit());
 }

@@ -14,6 +14,7 @@
 #include "Mmi/least/task_services.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "network/least/comm_logs.h"
 
 namespace {
 
@@ -123,6 +124,38 @@ TEST_F(NodeGets, ModemStateAndMaskedCodes)
         EXPECT_EQ(line.type, FT_MASKED);
     }
     view_code_entered = 0;
+}
+
+// The newest entry is line 0; line 1 of a ring whose newest entry is at slot 0 wraps to slot
+// 999; codes beyond the list show as code 0; lines past the entries stay blank.
+TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
+{
+    modem_log = {};
+    modem_log.next = 1;
+    modem_log.count = COMM_LOG_SIZE;
+    modem_log.code[0] = 25;
+    modem_log.code[999] = 3;
+    modem_log.secs[0] = 1700000000u;
+    modem_log.secs[999] = 1700000000u;
+    EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "0") << "code 25 shows as code 0";
+    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "3") << "wraps from slot 0 to 999";
+    modem_log.count = 2;
+    EXPECT_EQ(Text(Get_modem_log_str, 2), "") << "past the entries";
+    modem_log = {};
+}
+
+TEST_F(NodeGets, QuenlarUnitWithoutTemperatureShowsNa)
+{
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_ct_addr, 1), AOK);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_puts("Roof 1", hvac_unit_name, 1), AOK);
+    ASSERT_EQ(Db_putval(4, hvac_cntl_mthd, 1), AOK);
+    At(1, 1, 4);
+    Reset_line_value();
+    Get_HVAC_name_and_status();
+    const std::string line = line_value.text;
+    EXPECT_EQ(line.substr(0, 12), "Roof 1      ");
+    EXPECT_EQ(line.substr(line.size() - 3), "n/a") << line;
 }
 
 }  // namespace
