@@ -28,6 +28,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
 #include "network/devices/duplicate_addresses.h"
@@ -247,13 +248,14 @@ void Get_online_status()
     const uint8_t point_class = Bp_type_class(uint8_t(type));
     const int bcast = point_class <= 1 ? int(Db_getval(point_class == 0 ? anlg_bcast : digi_bcast, BPINDEX, bp)) : 0;
     if (a.form == BP_FORM_XJT && a.module != 0) {
-        s = int(Db_getval(dbsy_node_status_xjt, int(a.node), int(a.module)));
+        s = a.node != 0 ? int(Db_getval(dbsy_node_status_xjt, int(a.node), int(a.module))) : 0;
     } else if (bcast == 2) {
         prefix = Get_phrase(FPH_Receive);
         s = int(Db_getval(dbsy_point_status_rcv, int(point_class) + 1, bp));
     } else {
         if (bcast == 1) prefix = Get_phrase(FPH_Send);
-        s = int(Db_getval(dbsy_node_status, type + 1, int(a.node)));
+        // A node without an address has never answered.
+        s = a.node != 0 ? int(Db_getval(dbsy_node_status, type + 1, int(a.node))) : 0;
     }
     if (type == TYPE_CASE_CONTROLLER && Db_getval(octl_regulator_status, BPINDEX, bp) == REGULATOR_DEFROST)
         prefix = Get_phrase(FPH_Defrost);
@@ -682,7 +684,7 @@ constexpr int VIEW_INIT = 1;
 constexpr int VIEW_VERSIONS = 2;
 constexpr int VIEW_UPLOAD = 3;
 
-bool Is_comm_status_screen() { return current_screen != nullptr && current_screen->group == 7 && current_screen->number == 141; }
+bool Is_comm_status_screen() { return current_screen != nullptr && Screen_id_of(current_screen) == SCN_07_0106; }
 
 }  // namespace
 
@@ -724,7 +726,7 @@ void Get_node_comm_status()
     else
         std::snprintf(address, sizeof address, "%4d", node);
     const char* type_text = point_type_rec[type].code;
-    const int s = int(Db_getval(dbsy_node_status, type + 1, node));
+    const int s = node != 0 ? int(Db_getval(dbsy_node_status, type + 1, node)) : 0;
     if (view == VIEW_VERSIONS && Is_comm_status_screen()) {
         char version[24] = "v?.??";
         bp_addr a{};
