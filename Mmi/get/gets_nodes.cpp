@@ -160,6 +160,8 @@ void Get_JQV_case_temp()
     if (!List_node(Item(), 13, &bp)) return Set_text(UNDECODABLE);
     uint8_t temps[TEMPS_SIZE] = {};
     Db_geta(temps, octl_dc_system_temps, BPINDEX, bp);
+    // A unit that has not reported holds 0x7fff: shown as no value, not as 3276.7 degrees.
+    if (Word(temps, 0) == NO_VALUE) return Set_text("n/a");
     const double v = Display_temp(Word(temps, 0) / 10.0);
     line_value.kind = LINE_KIND_FLOAT;
     Set_line_value_float(float(v));
