@@ -573,12 +573,12 @@ void Get_nodes_available()
 
 void Modem_detected()
 {
-    const int mode = int(Db_getval(comm_modem_mode));
+    const int modem_mode = int(Db_getval(comm_modem_mode));
     line_value.kind = LINE_KIND_TEXT;
-    if (mode == 0 || mode == 11 || mode == 13 || mode == 14)
+    if (modem_mode == 0 || modem_mode == 11 || modem_mode == 13 || modem_mode == 14)
         Set_text(Get_phrase(FPH_Init));
     else
-        Set_text(Get_phrase(mode == 1 ? FPH_No : FPH_Yes));
+        Set_text(Get_phrase(modem_mode == 1 ? FPH_No : FPH_Yes));
 }
 
 void Get_sram_version()
