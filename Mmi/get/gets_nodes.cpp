@@ -640,9 +640,16 @@ void Get_duplicate_data()
     else std::snprintf(buf, sizeof buf, "%2d", e.subnet);
     put(15, buf);
     if (e.time > 0) {
+        // The stamp is in running seconds: its age turned into clock time; the date when it is
+        // older than a day, else the time of day.
+        const int32_t age = int32_t(Db_getval(syst_current_on_sec)) - e.time;
+        const uint32_t when = Secs_since_1970() - uint32_t(age > 0 ? age : 0);
         date_rec d{};
-        Secs_to_date_time(&d, uint32_t(e.time));
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
+        Secs_to_date_time(&d, when);
+        if (age > 86400)
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.month, d.day, d.year);
+        else
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
     } else {
         std::snprintf(buf, sizeof buf, "-- -- --");
     }

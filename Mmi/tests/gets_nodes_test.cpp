@@ -15,6 +15,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "network/least/comm_logs.h"
+#include "network/devices/duplicate_addresses.h"
 
 namespace {
 
@@ -156,6 +157,34 @@ TEST_F(NodeGets, QuenlarUnitWithoutTemperatureShowsNa)
     const std::string line = line_value.text;
     EXPECT_EQ(line.substr(0, 12), "Roof 1      ");
     EXPECT_EQ(line.substr(line.size() - 3), "n/a") << line;
+}
+
+// Device labels by kind code, "----" outside '1' to 'K'; the name or the address; the registered
+// mark; a UWJ board's sub-address as its dial setting.
+TEST_F(NodeGets, DuplicateAddressLines)
+{
+    dup_count = 3;
+    dup_entries[0] = {2, 17, 0, uint8_t('1'), 1, "Dairy"};
+    dup_entries[1] = {3, 9, 0, uint8_t('0'), 0, ""};
+    dup_entries[2] = {4, 5, 0, uint8_t('H'), 0, ""};
+    struct row {
+        uint16_t o;
+        const char* label;
+        const char* name;
+        char mark;
+    } rows[] = {{1, "521 ", "Dairy   ", '*'}, {2, "----", "  9", ' '}, {3, "UWJG", "  5", ' '}};
+    for (const row& r : rows) {
+        const std::string line = Text(Get_duplicate_data, r.o);
+        ASSERT_EQ(line.size(), 40u) << r.o;
+        EXPECT_EQ(line.substr(0, 4), r.label) << r.o;
+        EXPECT_EQ(line.substr(5, std::strlen(r.name)), r.name) << r.o;
+        EXPECT_EQ(line[34], r.mark) << r.o;
+    }
+    const std::string uwjg = Text(Get_duplicate_data, 3);
+    EXPECT_EQ(uwjg.substr(15, 3), "104") << "the sub-address of a UWJ board as its dial setting";
+    EXPECT_EQ(uwjg.substr(20, 8), "-- -- --") << "never seen";
+    EXPECT_EQ(Text(Get_duplicate_data, 4), "") << "past the entries";
+    dup_count = 0;
 }
 
 }  // namespace
