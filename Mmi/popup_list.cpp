@@ -19,6 +19,7 @@
 #include "network/devices/device_views.h"
 #include "lighting/lite_task.h"
 #include "Mmi/menus/least/popup_sources.h"
+#include "Mmi/get/gets_evaporators.h"
 #include "network/least/user_connection.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"

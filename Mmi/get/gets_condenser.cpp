@@ -15,6 +15,7 @@
 #include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/gets_rack.h"
 #include "Mmi/icons.h"

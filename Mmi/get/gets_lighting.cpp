@@ -17,6 +17,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/gets_schedules.h"
 #include "Mmi/menus/callbacks.h"

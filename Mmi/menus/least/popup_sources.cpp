@@ -1,4 +1,4 @@
-// Least forms of the circuit names and the node parameter request
+// Least forms of the generic-device test and the node parameter request
 // used by the list callbacks.
 #include "Mmi/menus/least/popup_sources.h"
 
@@ -10,18 +10,6 @@
 
 node_param_write_rec node_param_write_last{};
 int32_t node_param_write_calls = 0;
-
-void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit)
-{
-    if (out == nullptr || size <= 0)
-        return;
-    char name[24] = {};
-    Db_gets(name, rfct_name, int(sg), int(circuit));
-    if (name[0] != 0)
-        std::snprintf(out, size_t(size), "%s", name);
-    else
-        std::snprintf(out, size_t(size), "Circuit %d", int(circuit));
-}
 
 bool Node_is_generic_device(int node) { return Db_getval(octl_generic_file_idx, BPINDEX, node) != 0; }
 

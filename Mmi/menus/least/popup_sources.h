@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// The display name of circuit `circuit` of suction group `sg` into out (size bytes): the
-// circuit's own name, or "Circuit %d" while it has none.
-void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit);
-
 // Node `node` (1-based) is a generic device: here, when a device-description slot is
 // assigned to it (octl_generic_file_idx non-zero).
 bool Node_is_generic_device(int node);

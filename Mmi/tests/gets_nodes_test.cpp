@@ -1,0 +1,190 @@
+// The node value functions against configured defrost units and node lists: the unit's state
+// and values (and "** " without a unit), undecodable list nodes, the modem state and the
+// entered codes, which always show as stars.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
+#include "Database/index_args.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/least/task_services.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "network/least/comm_logs.h"
+#include "network/devices/duplicate_addresses.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+class NodeGets : public Conditions_fixture {
+protected:
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Attach_bp_num_hooks();
+        Attach_point_ref_hooks();
+        Bdpt_num_hook_reset();
+        cur_dim.index[DIM_CA] = 1;
+    }
+    std::string Text(void (*member)(), uint16_t o)
+    {
+        At(o);
+        Reset_line_value();
+        member();
+        return line_value.text;
+    }
+    // A defrost unit on circuit 1 of group 1 with the given status and temperature records.
+    int Unit(const uint8_t (&status)[30], const uint8_t (&temps)[24])
+    {
+        EXPECT_EQ(Db_putval(BP_ALLOCATE, rfdc_addr, 1, 1, 1), AOK);
+        const int bp = int(Db_getval(rfdc_addr, 1, 1, 1));
+        for (auto& hook : db_change_hook_override) hook = Accept;
+        EXPECT_EQ(Db_putval(5, rfct_type, 1, 1), AOK);
+        EXPECT_EQ(Db_puta(status, octl_dc_status, BPINDEX, bp), AOK);
+        EXPECT_EQ(Db_puta(temps, octl_dc_system_temps, BPINDEX, bp), AOK);
+        return bp;
+    }
+};
+
+TEST_F(NodeGets, WithoutDefrostUnitTheUnitLinesShowStars)
+{
+    for (auto member : {Get_JQV_status, Get_JQV_stat_str, Get_JQV_input_val1, Get_JQV_input_val2, Get_JQV_outpt_val})
+        EXPECT_EQ(Text(member, 1), "** ");
+    EXPECT_EQ(Text(Get_JQV_system_temp, 1), "n/a");
+    EXPECT_EQ(Text(Get_JQV_temp_symbol, 1), "");
+    EXPECT_EQ(Text(Flag_JQV_outpt_ovrd, 1), "");
+}
+
+TEST_F(NodeGets, DefrostUnitStateAndTemperatures)
+{
+    uint8_t st[30] = {};
+    uint8_t temps[24];
+    std::memset(temps, 0xff, sizeof temps);
+    temps[0] = 0xff, temps[1] = 0x7f;  // word 0 without value
+    temps[2] = 100, temps[3] = 0;      // word 1: 10.0
+    Unit(st, temps);
+    struct row {
+        const char* name;
+        uint8_t flags[3];
+        uint8_t out27;
+        const char* text;
+    } rows[] = {
+        {"external shutdown first", {0x01, 0x80, 0x01}, 0, "External Shutdown"},
+        {"service shutdown", {0x01, 0, 0x01}, 0, "Service Shutdown"},
+        {"running with output on", {0x01, 0, 0}, 0x01, "Cutin"},
+        {"running with output off", {0x01, 0, 0}, 0, "Cutout"},
+        {"defrosting", {0x02, 0, 0}, 0, "Defrosting"},
+        {"after defrost", {0x08, 0, 0}, 0, "Start After Defrost"},
+        {"no state", {0, 0, 0}, 0, "** "},
+    };
+    for (const row& r : rows) {
+        std::memcpy(st + 18, r.flags, 3);
+        st[27] = r.out27;
+        ASSERT_EQ(Db_puta(st, octl_dc_status, BPINDEX, int(Db_getval(rfdc_addr, 1, 1, 1))), AOK);
+        EXPECT_EQ(Text(Get_JQV_stat_str, 0), r.text) << r.name;
+    }
+    EXPECT_EQ(Text(Get_JQV_system_temp, 1), "n/a");
+    EXPECT_EQ(Text(Get_JQV_temp_symbol, 1), "") << "no unit text without value";
+    EXPECT_EQ(Text(Get_JQV_system_temp, 2), "10.0");
+    EXPECT_NE(Text(Get_JQV_temp_symbol, 2), "");
+    EXPECT_EQ(Text(Get_JQV_status, 10), "** ") << "an item without a value";
+}
+
+TEST_F(NodeGets, UndecodableListNodes)
+{
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_putval(1, list_mmi_bp, 1), AOK);  // one line, board point 0
+    for (auto member : {Get_QRC52x_case_temp, Get_BRVN_case_temp, Get_JQV_case_temp, Get_rtc_temp, Get_VFX_value,
+                        Get_bitz_status, Get_emon_value, Get_light_panel_state})
+        EXPECT_EQ(Text(member, 1), "*    ");
+    EXPECT_EQ(Text(Get_qmc_temp, 1), "err");
+}
+
+TEST_F(NodeGets, ModemStateAndMaskedCodes)
+{
+    struct row {
+        int mode;
+        const char* text;
+    } rows[] = {{0, "Init"}, {1, "No"}, {2, "Yes"}, {11, "Init"}, {12, "Yes"}, {13, "Init"}, {14, "Init"}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.mode, comm_modem_mode), AOK);
+        EXPECT_EQ(Text(Modem_detected, 0), r.text) << r.mode;
+    }
+    view_code_entered = 42;
+    for (auto member : {Get_view_code_entered, Get_H6_code_entered}) {
+        At(1);
+        line.type = FT_IN;
+        Reset_line_value();
+        member();
+        EXPECT_EQ(line.type, FT_MASKED);
+    }
+    view_code_entered = 0;
+}
+
+// The newest entry is line 0; line 1 of a ring whose newest entry is at slot 0 wraps to slot
+// 999; codes beyond the list show as code 0; lines past the entries stay blank.
+TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
+{
+    modem_log = {};
+    modem_log.next = 1;
+    modem_log.count = COMM_LOG_SIZE;
+    modem_log.code[0] = 25;
+    modem_log.code[999] = 3;
+    modem_log.secs[0] = 1700000000u;
+    modem_log.secs[999] = 1700000000u;
+    EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "0") << "code 25 shows as code 0";
+    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "3") << "wraps from slot 0 to 999";
+    modem_log.count = 2;
+    EXPECT_EQ(Text(Get_modem_log_str, 2), "") << "past the entries";
+    modem_log = {};
+}
+
+TEST_F(NodeGets, QuenlarUnitWithoutTemperatureShowsNa)
+{
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_ct_addr, 1), AOK);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_puts("Roof 1", hvac_unit_name, 1), AOK);
+    ASSERT_EQ(Db_putval(4, hvac_cntl_mthd, 1), AOK);
+    At(1, 1, 4);
+    Reset_line_value();
+    Get_HVAC_name_and_status();
+    const std::string line = line_value.text;
+    EXPECT_EQ(line.substr(0, 12), "Roof 1      ");
+    EXPECT_EQ(line.substr(line.size() - 3), "n/a") << line;
+}
+
+// Device labels by kind code, "----" outside '1' to 'K'; the name or the address; the registered
+// mark; a UWJ board's sub-address as its dial setting.
+TEST_F(NodeGets, DuplicateAddressLines)
+{
+    dup_count = 3;
+    dup_entries[0] = {2, 17, 0, uint8_t('1'), 1, "Dairy"};
+    dup_entries[1] = {3, 9, 0, uint8_t('0'), 0, ""};
+    dup_entries[2] = {4, 5, 0, uint8_t('H'), 0, ""};
+    struct row {
+        uint16_t o;
+        const char* label;
+        const char* name;
+        char mark;
+    } rows[] = {{1, "521 ", "Dairy   ", '*'}, {2, "----", "  9", ' '}, {3, "UWJG", "  5", ' '}};
+    for (const row& r : rows) {
+        const std::string line = Text(Get_duplicate_data, r.o);
+        ASSERT_EQ(line.size(), 40u) << r.o;
+        EXPECT_EQ(line.substr(0, 4), r.label) << r.o;
+        EXPECT_EQ(line.substr(5, std::strlen(r.name)), r.name) << r.o;
+        EXPECT_EQ(line[34], r.mark) << r.o;
+    }
+    const std::string uwjg = Text(Get_duplicate_data, 3);
+    EXPECT_EQ(uwjg.substr(15, 3), "104") << "the sub-address of a UWJ board as its dial setting";
+    EXPECT_EQ(uwjg.substr(20, 8), "-- -- --") << "never seen";
+    EXPECT_EQ(Text(Get_duplicate_data, 4), "") << "past the entries";
+    dup_count = 0;
+}
+
+}  // namespace
