@@ -485,6 +485,7 @@ void Get_JQV_service()
 void Get_BRVN_current_value()
 {
     const sel_list_entry* r = Sel_list_row(current_evaporator);
+    if (r != nullptr && (r->sg == 0 || r->ct == 0 || r->ca == 0)) r = nullptr;  // no evaporator chosen
     const int32_t bp = r ? Db_getval(rfdm_addr, int(r->sg), int(r->ct), int(r->ca)) : 0;
     if (r == nullptr || last_get_err != AOK || bp <= 0 || bp > 255) return Set_text("*");
     const int o = O();
