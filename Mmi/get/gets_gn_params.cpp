@@ -95,9 +95,9 @@ void Mark_staleness(int node, int e)
 
 // The node whose values the parameter lines show: the selected air handler's device for an
 // HVAC description, else the device of the selected evaporator list row.
-int Screen_node(const device_slot& s)
+int Screen_node(int slot)
 {
-    if (s.category & HVAC_CATEGORY_BIT) return Db_checkbp(hvgn_addr, int(cur_dim.index[DIM_AH]));
+    if (Db_getval(octl_generic_category, slot, 1) & HVAC_CATEGORY_BIT) return Db_checkbp(hvgn_addr, int(cur_dim.index[DIM_AH]));
     int32_t sg = 0, ct = 0, ca = 0, count = 0;
     uint8_t multi = 0;
     if (!Get_evap_list_row(int(current_evaporator), &sg, &ct, &ca, &count, &multi)) return 0;
@@ -148,7 +148,7 @@ void Get_generic_value()
     const int slot = Selected_slot();
     const device_slot* s = Loaded(slot);
     if (e < 1 || !s) return;
-    const int node = Screen_node(*s);
+    const int node = Screen_node(slot);
     if (node == 0) return;
     Format_generic_value(node, slot - 1, e - 1, nullptr);
     if (!Shows_raw_value()) Mark_staleness(node, e);

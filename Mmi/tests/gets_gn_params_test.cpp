@@ -86,7 +86,7 @@ protected:
 
 TEST_F(GnLines, ValueLineMarksStaleValuesExceptOnHvacParameterLists)
 {
-    Slot().category = 0x08;  // an HVAC description: the node of the air handler
+    Put_at(octl_generic_category, 0x08, SLOT, 1);  // an HVAC description: the air handler's node
     Put(hvgn_addr, NODE);
     Slot().par_type[1] = 'I';
     List_entry(2);
