@@ -81,6 +81,11 @@ void Send_emon_reset(int object)
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, FPH_Utility_Meter);
     uint8_t payload[OCTL_PAYLOAD_LIMIT] = {};
     const uint8_t len = Append_octl_long(payload, 0, NODE_TYPE_METER, object, 0);
+    if (len == 0) {
+        // An item the meter's object list cannot build is not sent as an empty request.
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
     Send_node_req(NODE_TYPE_METER, uint8_t(meter), METER_RESET_CODE, payload, len, 0, 3, NODE_TIMEOUT, 0);
 }
 

@@ -280,7 +280,7 @@ void Upload_JQV() { Upload_controller(NODE_TYPE_JQV); }
 
 void Init_rtc()
 {
-    if (Db_getval(dbsy_octl_rt_bdpt_num, rtc_addr, DIMLIST, &cur_dim) == 0) {
+    if (Db_checkbp(rtc_addr, DIMLIST, &cur_dim) == 0) {
         Show_phrase_msg(FPH_Unit_not_addressed);
         return;
     }
