@@ -241,5 +241,5 @@ void Put_and_warn()
     name[sizeof name - 1] = 0;
     char text[MSGBOX_TEXT_MAX + 1];
     Phrase_with_name(text, sizeof text, MPH_WARNING_If_the_values_entered, name);
-    Message_box(-1, Msgbox_close_any_key, text, nullptr);
+        Message_box(-1, Msgbox_close_any_key, text, nullptr);
 }
