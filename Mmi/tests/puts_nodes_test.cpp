@@ -205,6 +205,35 @@ TEST_F(NodePuts, ServicePinOfACompressorDrive)
     EXPECT_TRUE(Box_shows("Press the service pin\nlocated on Drive 2-9")) << msg_box.text;
 }
 
+TEST_F(NodePuts, ServicePinAddressesAndCodes)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        int sg, cp, em, lp;
+        int address;
+        uint16_t code;
+    } rows[] = {
+        {"meter", Show_pin_msg_emon, 1, 1, 4, 1, 4, 855},
+        {"compressor module", Show_pin_msg_bitz, 2, 3, 1, 1, 12, 858},
+        {"lighting panel", Show_pin_msg_lp, 1, 1, 1, 5, 5, 857},
+        {"drive of a group above 45", Show_pin_msg_vfx, 47, 1, 1, 1, 47, 856},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        cur_dim.index[DIM_SG] = r.sg;
+        cur_dim.index[DIM_CP] = r.cp;
+        cur_dim.index[DIM_EM] = r.em;
+        cur_dim.index[DIM_LP] = r.lp;
+        r.member();
+        Run_queued_tasks();
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].code, r.code) << r.name;
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + r.address) << r.name;
+        EXPECT_TRUE(Box_shows("Press the service pin")) << r.name;
+    }
+}
+
 TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
 {
     ASSERT_EQ(Db_putval(40, rfqm_addr, 1, 2, 3), AOK);
