@@ -311,5 +311,8 @@ const octl_object meter_objects[METER_OBJECTS] = {
     {0, {0, 0}, 1, OCTL_WIRE_BYTE, emon_num_of_ct_sets, 0, OCTL_ELEM_BYTE},
     {0, {1, 0}, 1, OCTL_WIRE_BYTE, emon_ct_current, 0, OCTL_ELEM_BYTE},
     {0, {2, 0}, 1, OCTL_WIRE_BYTE, emon_voltage, 0, OCTL_ELEM_BYTE},
+    // Commands, never downloaded: 3 resets the kWh counters, 4 the peak kW.
+    {0, {3, 0}, 1, OCTL_WIRE_BYTE},
+    {0, {4, 0}, 1, OCTL_WIRE_BYTE},
 };
 const uint16_t meter_plan[1][PLAN_ROW] = {{0, 1, 2, F, F, F, F, F}};

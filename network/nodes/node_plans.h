@@ -22,7 +22,7 @@ extern const uint16_t rtc_plan[RTC_PLAN_ROWS][PLAN_ROW];
 extern const plan_object rtc_sources[];
 extern const int rtc_source_count;
 
-constexpr uint16_t METER_OBJECTS = 3;
+constexpr uint16_t METER_OBJECTS = 5;
 extern const octl_object meter_objects[METER_OBJECTS];
 extern const uint16_t meter_plan[1][PLAN_ROW];
 

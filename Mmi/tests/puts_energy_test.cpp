@@ -1,0 +1,205 @@
+// Energy-meter puts: moving the day range of the history view (days, four weeks, weeks,
+// months with their year ends, and the limits that change nothing), the counter resets of a
+// meter this unit keeps and the reset request to a networked meter, the meter chosen for
+// demand limiting, the history clear and the settings warning that names the meter.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "kernel/calendar.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "network/nodes/node_requests.h"
+#include "site/energy.h"
+
+namespace {
+
+using ui_test::Param_field;
+
+constexpr uint16_t RESET_KWH_COUNTER = 5241;
+constexpr uint16_t PUT_EMON_SELECTED_FOR_DEMAND = 5248;
+constexpr uint16_t PUT_AND_WARN = 5252;
+constexpr uint16_t PUT_CT_SETS = 5251;
+
+struct sent_msg {
+    uint16_t code, src, dst;
+    std::vector<uint8_t> payload;
+};
+std::vector<sent_msg> sent;
+
+void Capture(task_msg* m)
+{
+    const uint8_t* p = Msg_payload(m);
+    const int len = Msg_len(m) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(m) : 0;
+    sent.push_back({Msg_code(m), Msg_src(m), Msg_dst(m), {p, p + len}});
+    Release_buffer(m, 0);
+}
+
+uint32_t Day(int y, int mo, int d) { return uint32_t(kernel_test::Local_seconds_of(y, mo, d, 0, 0, 0) / 86400); }
+
+class EnergyPuts : public ui_test::Ui_task_fixture {
+protected:
+    static constexpr int METER = 3;
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        sent.clear();
+        cur_dim.index[DIM_EM] = METER;
+        node_request = {};
+        ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+        ASSERT_TRUE(Set_task_entry(iohanid, Capture));
+    }
+    static screen_field Line(uint16_t puf, uint16_t pnum)
+    {
+        screen_field f = Param_field(5, FT_IN, pnum);
+        f.puf = puf;
+        return f;
+    }
+    // A meter of the kind with its node at `node` (slot 2), named.
+    static void Meter(int kind, int node, const char* name)
+    {
+        ASSERT_EQ(Db_putval(kind, emon_is_an_emon, METER), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, emon_addr, METER), AOK);
+        ASSERT_EQ(Db_putval(node, dbsy_octl_em_bdpt_num, emon_addr, METER), AOK);
+        ASSERT_EQ(Db_puts(name, octl_name, emon_addr, METER), AOK);
+    }
+    static int32_t Counter(uint16_t p) { return Db_getval(p, emon_addr, METER); }
+    static void Run_member(void (*member)(), int32_t v = 0)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+        member();
+    }
+};
+
+TEST_F(EnergyPuts, RangeMoves)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint32_t first, last;          // the range shown before
+        uint32_t want_first, want_last;  // after
+    } rows[] = {
+        {"week back from day 5 changes nothing", DecEmonWeek, 5, 9, 5, 9},
+        {"week back", DecEmonWeek, 100, 106, 93, 99},
+        {"week on", IncEmonWeek, 100, 106, 107, 113},
+        {"week on near the end changes nothing", IncEmonWeek, 65520, 65529, 65520, 65529},
+        {"day on is the day after the first day", IncEmonDay, 100, 106, 101, 101},
+        {"day on at the last day changes nothing", IncEmonDay, 65535, 65535, 65535, 65535},
+        {"day back", DecEmonDay, 100, 106, 99, 99},
+        {"day back from day 0 changes nothing", DecEmonDay, 0, 3, 0, 3},
+        {"four weeks on", IncEmonDayBig, 100, 106, 128, 128},
+        {"four weeks back", DecEmonDayBig, 100, 106, 72, 72},
+        {"four weeks back from day 27 changes nothing", DecEmonDayBig, 27, 30, 27, 30},
+        {"month back from 15 March", DecEmonMonth, Day(2007, 3, 15), Day(2007, 3, 20), Day(2007, 2, 15),
+         Day(2007, 3, 14)},
+        {"month back over the century", DecEmonMonth, Day(2000, 1, 15), Day(2000, 1, 15), Day(1999, 12, 15),
+         Day(2000, 1, 14)},
+        {"month on over the year end", IncEmonMonth, Day(2006, 12, 1), Day(2006, 12, 14), Day(2006, 12, 15),
+         Day(2007, 1, 14)},
+        {"month back to a day February lacks changes nothing", DecEmonMonth, Day(2007, 3, 30), Day(2007, 3, 31),
+         Day(2007, 3, 30), Day(2007, 3, 31)},
+    };
+    for (const row& r : rows) {
+        Energy_history_stats(METER, uint16_t(r.first), uint16_t(r.last));
+        Run_member(r.member);
+        EXPECT_EQ(Energy_stat_value(8), r.want_first) << r.name;
+        EXPECT_EQ(Energy_stat_value(9), r.want_last) << r.name;
+    }
+}
+
+TEST_F(EnergyPuts, CountersOfAMeterKeptHere)
+{
+    Meter(EMON_PULSE_METER, 4, "Pulse");
+    for (uint16_t p : {octl_emon_acc_kwh_daily, octl_emon_acc_kwh_hourly, octl_emon_acc_kwh, octl_emon_lo_kwh})
+        ASSERT_EQ(Db_putval(77, p, emon_addr, METER), AOK);
+    ASSERT_EQ(Db_putval(500, emon_total_consumption, METER, 1), AOK);
+    Open({Line(RESET_KWH_COUNTER, syst_main_screen)});
+    ASSERT_EQ(Run("text 1\nkey Enter\n"), 0);
+    for (uint16_t p : {octl_emon_acc_kwh_daily, octl_emon_acc_kwh_hourly, octl_emon_acc_kwh, octl_emon_lo_kwh})
+        EXPECT_EQ(Counter(p), 0) << p;
+    EXPECT_EQ(Db_getval(emon_total_consumption, METER, 1), 0);
+    EXPECT_EQ(Counter(octl_emon_last_acc_kwh_reset), int32_t(Secs_since_1970()));
+    EXPECT_TRUE(sent.empty()) << "no request to a meter kept here";
+
+    ASSERT_EQ(Db_putval(9, octl_emon_peak_kw, emon_addr, METER), AOK);
+    Run_member(Reset_peakKW_value);
+    EXPECT_EQ(Counter(octl_emon_peak_kw), 0);
+    EXPECT_EQ(Counter(octl_emon_last_peak_kw_reset), int32_t(Secs_since_1970()));
+    EXPECT_EQ(line_value.value, int32_t(Secs_since_1970()));
+}
+
+TEST_F(EnergyPuts, NetworkedMeterIsAskedToReset)
+{
+    Meter(3, 9, "Main");
+    struct row {
+        void (*member)();
+        uint8_t object;
+    } rows[] = {{Reset_KWH_counter, 3}, {Reset_peakKW_value, 4}};
+    for (const row& r : rows) {
+        sent.clear();
+        node_request = {};
+        Run_member(r.member);
+        Run_queued_tasks();
+        ASSERT_EQ(sent.size(), 1u) << int(r.object);
+        EXPECT_EQ(sent[0].code, 849);
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + METER);
+        ASSERT_FALSE(sent[0].payload.empty());
+        EXPECT_EQ(node_request.busy, 1);
+        EXPECT_NE(std::string(msg_line.text).find("Wait...writing to Utility Meter"), std::string::npos);
+    }
+}
+
+TEST_F(EnergyPuts, MeterForDemandLimitingIsTheSelectedOne)
+{
+    struct row {
+        int entered, stored;
+    } rows[] = {{0, 0}, {1, METER}, {7, METER}};
+    for (const row& r : rows) {
+        Open({Line(PUT_EMON_SELECTED_FOR_DEMAND, dlim_use_emon)});
+        ASSERT_EQ(Run("text " + std::to_string(r.entered) + "\nkey Enter\n"), 0);
+        EXPECT_EQ(Db_getval(dlim_use_emon), r.stored) << r.entered;
+    }
+}
+
+TEST_F(EnergyPuts, SettingsWarningNamesTheMeterUntilAKey)
+{
+    Meter(3, 9, "Main Meter");
+    Open({Line(PUT_AND_WARN, emon_ct_current)});
+    ASSERT_EQ(Run("text 5\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(emon_ct_current, METER), 5);
+    ASSERT_TRUE(draw_messagebox);
+    EXPECT_NE(std::string(msg_box.text).find("set in Main Meter, the meter will"), std::string::npos) << msg_box.text;
+    ASSERT_EQ(Run("key Down\nadvance 1\n"), 0);
+    EXPECT_FALSE(draw_messagebox);
+    // The CT sets line stores one less than the entered count.
+    Open({Line(PUT_CT_SETS, emon_num_of_ct_sets)});
+    ASSERT_EQ(Run("text 3\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(emon_num_of_ct_sets, METER), 2);
+}
+
+TEST_F(EnergyPuts, HistoryClearOnlyWithAnAnswer)
+{
+    Energy_log(METER, EMON_LOG_TOTAL, 100);
+    mmi_cells[0] = mmi_cells[1] = 1;
+    Run_member(Do_emon_hist_clear, 0);
+    EXPECT_NE(Db_getval(emon_emon_index, METER), 255) << "0 keeps the history";
+    Run_member(Do_emon_hist_clear, 1);
+    EXPECT_EQ(Db_getval(emon_emon_index, METER), 255);
+    EXPECT_EQ(mmi_cells[0], 0);
+    EXPECT_EQ(mmi_cells[1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// Node service puts: the rescan question and its answers (request, audit entry, nothing on
+// cancel, other keys ignored), the all-nodes runs refused while a request is outstanding, the
+// rooftop controller's damper code by method and software version, the service-pin request
+// to a drive with the drive's name, and the upload of a QMC controller's values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/defaults.h"
+#include "Database/engine_types.h"
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/least/evaporator_list.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/least/node_runs.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "Mmi/value_format.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "network/nodes/node_requests.h"
+
+namespace {
+
+using ui_test::Param_field;
+
+constexpr uint16_t RESCAN_NETWORK = 5178;
+
+struct sent_msg {
+    uint16_t code, src, dst;
+    uint8_t seq, rc;
+    std::vector<uint8_t> payload;
+};
+std::vector<sent_msg> sent;
+
+void Capture(task_msg* m)
+{
+    const uint8_t* p = Msg_payload(m);
+    const int len = Msg_len(m) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(m) : 0;
+    if (Msg_code(m) == 861 || (Msg_dst(m) % 256 != 0 && Msg_dst(m) % 256 < 200))
+        sent.push_back({Msg_code(m), Msg_src(m), Msg_dst(m), Msg_seq(m), Msg_rc(m), {p, p + len}});
+    Release_buffer(m, 0);
+}
+
+class NodePuts : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        sent.clear();
+        node_request = {};
+        multi_node_init = multi_node_upload = 0;
+        ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+        ASSERT_TRUE(Set_task_entry(iohanid, Capture));
+        ASSERT_TRUE(Set_task_entry(sysmnid, Capture));
+    }
+    void TearDown() override
+    {
+        bdpt_list_len = 0;
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Ui_task_fixture::TearDown();
+    }
+    static void Empty_audit_ring()
+    {
+        Db_default_prefix("audt_");
+        Db_default_prefix("audu_");
+    }
+    static bool Box_shows(const char* text) { return draw_messagebox && std::strstr(msg_box.text, text) != nullptr; }
+    static std::string Message() { return std::string(msg_line.text); }
+    void Open_rescan_line()
+    {
+        screen_field f = Param_field(5, FT_IN, syst_main_screen);
+        f.puf = RESCAN_NETWORK;
+        Open({f});
+        rec.attribute = SCREEN_SETTINGS;
+        Go_to_screen(TEST_SCREEN);
+        Refresh_screen();
+    }
+};
+
+TEST_F(NodePuts, RescanWithoutAChannelOnlyExplains)
+{
+    for (int c = 1; c <= 3; ++c) ASSERT_EQ(Db_putval(0, rscn_channel_select, c), AOK);
+    Open_rescan_line();
+    ASSERT_EQ(Run("text 1\nkey Enter\n"), 0);
+    EXPECT_TRUE(Box_shows("No channel selected!")) << msg_box.text;
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(NodePuts, RescanAnswers)
+{
+    ASSERT_EQ(Db_putval(1, rscn_channel_select, 2), AOK);
+    struct row {
+        const char* keys;
+        int payload;  // -1: nothing sent
+        const char* audit;
+    } rows[] = {
+        {"text 5\ntext 0\ntext 1\n", 1, "Complete rescan"},  // 5 and 0 leave the box open
+        {"text 2\n", 0, "Find new nodes"},
+        {"text 3\n", -1, nullptr},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        pending_dialog_snum = 0;
+        Empty_audit_ring();
+        Open_rescan_line();
+        ASSERT_EQ(Run("text 1\nkey Enter\n"), 0);
+        ASSERT_TRUE(Box_shows("network rescan operation")) << r.keys;
+        EXPECT_STREQ(msg_box.title, "Rescan Network");
+        ASSERT_EQ(Run(std::string(r.keys) + "advance 1\n"), 0);
+        EXPECT_FALSE(draw_messagebox) << r.keys;
+        if (r.payload < 0) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(Db_getval(audt_next_bnum), 1) << "a cancelled scan is not audited";
+            EXPECT_EQ(pending_dialog_snum, 0);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << r.keys;
+        EXPECT_EQ(sent[0].code, 861);
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + 208);
+        EXPECT_EQ(sent[0].src, this_unit_addr * 256 + 201);
+        EXPECT_EQ(sent[0].seq, 78);
+        EXPECT_EQ(sent[0].rc, 2);
+        EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{uint8_t(r.payload)});
+        EXPECT_EQ(pending_dialog_snum, 990207);
+        EXPECT_NE(Message().find("Rescan message sent..."), std::string::npos) << Message();
+        EXPECT_GT(Db_getval(audt_next_bnum), 1) << r.keys;
+        EXPECT_NE(std::strstr(audit_pending_text[0][6], r.audit), nullptr) << audit_pending_text[0][6];
+    }
+}
+
+TEST_F(NodePuts, AllNodeRunsWaitForTheOutstandingRequest)
+{
+    struct row {
+        void (*member)();
+        uint8_t* run;
+        int32_t shows;
+    } rows[] = {{Init_GN_alt, &multi_node_init, 1}, {Upload_GN_parameters_alt, &multi_node_upload, 3}};
+    for (const row& r : rows) {
+        node_request.busy = 1;
+        *r.run = 0;
+        ASSERT_EQ(Db_putval(0, syst_init_stat_display), AOK);
+        r.member();
+        EXPECT_EQ(*r.run, 0);
+        EXPECT_EQ(Db_getval(syst_init_stat_display), 0);
+        EXPECT_NE(Message().find("Operation Failed"), std::string::npos) << Message();
+        node_request.busy = 0;
+        r.member();
+        EXPECT_EQ(*r.run, 16);
+        EXPECT_EQ(Db_getval(syst_init_stat_display), r.shows);
+        EXPECT_EQ(Db_getval(syst_node_stat_display), 22);
+    }
+}
+
+TEST_F(NodePuts, RooftopDamperCodeByMethodAndVersion)
+{
+    cur_dim.index[DIM_AH] = 1;
+    Init_rtc();
+    EXPECT_NE(Message().find("Unit not addressed"), std::string::npos) << Message();
+
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rtc_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(12, dbsy_octl_rt_bdpt_num, rtc_addr, 1), AOK);
+    struct row {
+        int32_t method, econ, co2, version, code;
+    } rows[] = {
+        {2, 2, 0, 116, 2}, {2, 2, 0, 117, 8}, {2, 0, 1, 116, 6}, {2, 1, 0, 100, 3},
+        {3, 0, 1, 116, 4}, {3, 0, 0, 117, 9}, {0, 0, 1, 115, 0}, {1, 0, 0, 120, 1}, {5, 0, 0, 100, 66},
+    };
+    for (const row& r : rows) {
+        node_request = {};
+        ASSERT_EQ(Db_putval(r.method, hvdm_cntl_mthd, 1), AOK);
+        ASSERT_EQ(Db_putval(r.econ, hvdm_econ_cntl_mthd, 1), AOK);
+        ASSERT_EQ(Db_putval(r.co2, hvdm_co2_override, 1), AOK);
+        uint8_t record[22] = {};
+        const uint16_t v = uint16_t(r.version);
+        std::memcpy(record + 10, &v, sizeof v);
+        ASSERT_EQ(Db_puta(record, octl_rtc_current_value2, rtc_addr, 1), AOK);
+        ASSERT_EQ(Db_putval(0, wkrt_clear_eeprom), AOK);
+        Init_rtc();
+        EXPECT_EQ(Db_getval(rtc_init_damp_cntl_mthd, 1), r.code)
+            << "method " << r.method << " econ " << r.econ << " CO2 " << r.co2 << " version " << r.version;
+        EXPECT_EQ(Db_getval(wkrt_clear_eeprom), 1);
+    }
+}
+
+TEST_F(NodePuts, ServicePinOfACompressorDrive)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_vfx_comp, 2, 9), AOK);
+    ASSERT_EQ(Db_putval(18, dbsy_octl_vf_bdpt_num, rfcp_vfx_comp, 2, 9), AOK);
+    ASSERT_EQ(Db_puts("Drive 2-9", octl_name, rfcp_vfx_comp, 2, 9), AOK);
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CP] = 9;
+    Show_pin_msg_vfx();
+    Run_queued_tasks();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, 856);
+    EXPECT_EQ(sent[0].dst, this_38_addr * 256 + 18);
+    EXPECT_EQ(node_request.countdown, 601);
+    EXPECT_TRUE(Box_shows("Press the service pin\nlocated on Drive 2-9")) << msg_box.text;
+}
+
+TEST_F(NodePuts, ServicePinAddressesAndCodes)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        int sg, cp, em, lp;
+        int address;
+        uint16_t code;
+    } rows[] = {
+        {"meter", Show_pin_msg_emon, 1, 1, 4, 1, 4, 855},
+        {"compressor module", Show_pin_msg_bitz, 2, 3, 1, 1, 12, 858},
+        {"lighting panel", Show_pin_msg_lp, 1, 1, 1, 5, 5, 857},
+        {"drive of a group above 45", Show_pin_msg_vfx, 47, 1, 1, 1, 47, 856},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        cur_dim.index[DIM_SG] = r.sg;
+        cur_dim.index[DIM_CP] = r.cp;
+        cur_dim.index[DIM_EM] = r.em;
+        cur_dim.index[DIM_LP] = r.lp;
+        r.member();
+        Run_queued_tasks();
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].code, r.code) << r.name;
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + r.address) << r.name;
+        EXPECT_TRUE(Box_shows("Press the service pin")) << r.name;
+    }
+}
+
+TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
+{
+    ASSERT_EQ(Db_putval(40, rfqm_addr, 1, 2, 3), AOK);
+    bdpt_list_len = 2;
+    bdpt_list[1] = {0, rfqm_addr, {1, 2, 3}, 0};
+    screen_field f = Param_field(5, FT_IN, syst_main_screen);
+    f.o = 2;
+    Set_global_v_fld(&f);
+    page_num = 1;
+    flds_per_page = 0;
+    Upload_qmc_case();
+    Run_queued_tasks();
+    EXPECT_EQ(current_evaporator, 1);
+    EXPECT_EQ(qmc_upload_flag, 1);
+    EXPECT_EQ(cur_dim.index[DIM_CA], 3);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].dst, this_38_addr * 256 + 40);
+    ASSERT_EQ(sent[0].payload.size(), 74u);
+    uint16_t first = 0, last = 0;
+    std::memcpy(&first, sent[0].payload.data(), 2);
+    std::memcpy(&last, sent[0].payload.data() + 72, 2);
+    EXPECT_EQ(first, 109);
+    EXPECT_EQ(last, 2021);
+    Set_global_v_fld(nullptr);
+}
+
+}  // namespace
