@@ -309,6 +309,56 @@ TEST_F(HvacPuts, StageCountsAndPrecoolingCoils)
     }
 }
 
+// The cross-checks of the unit's settings: what each member stores (or leaves) for an entry.
+TEST_F(HvacPuts, UnitSettingChecks)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum, o;
+        std::vector<std::pair<uint16_t, int32_t>> settings;  // at unit 1
+        int32_t v;
+        uint16_t check;  // parameter read back at unit 1 (o as a second index when set)
+        int32_t want;
+    } rows[] = {
+        {"no heat stages becomes one", Aux_heat_save_num_stages, hvht_num_of_aux_heat_stages, 0, {}, 0,
+         hvht_num_of_aux_heat_stages, 1},
+        {"low fire below the valve minimum", Aux_heat_save_low_fire_pos, hvht_gas_valve_low_fire_pos, 0,
+         {{hvht_gas_valve_min_open, 20}, {hvht_gas_valve_low_fire_pos, 30}}, 10, hvht_gas_valve_low_fire_pos, 30},
+        {"low fire at the valve minimum", Aux_heat_save_low_fire_pos, hvht_gas_valve_low_fire_pos, 0,
+         {{hvht_gas_valve_min_open, 20}}, 20, hvht_gas_valve_low_fire_pos, 20},
+        {"cooling setback off drops its schedules", Save_night_setback, hvcl_nsetbk_enable, 0,
+         {{hvcl_nsetbk_enable, 1}, {hvcl_nsetbk_num_of_scheds, 2}}, 0, hvcl_nsetbk_num_of_scheds, 0},
+        {"dehumidification by cooling without cooling stages", Save_RTC_dehumid_type, hvdh_type, 0,
+         {{hvcl_num_of_cool_stages, 0}, {hvdh_type, 0}}, 1, hvdh_type, 0},
+        {"dehumidification by cooling with a cooling stage", Save_RTC_dehumid_type, hvdh_type, 0,
+         {{hvcl_num_of_cool_stages, 1}, {hvdh_type, 0}}, 1, hvdh_type, 1},
+        {"damper lockout by humidity", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 2,
+         {{hvdm_amb_lockout_enable, 1}}, 1, hvdm_amb_lockout_enable, 3},
+        {"damper lockout by temperature off", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 1,
+         {{hvdm_amb_lockout_enable, 3}}, 0, hvdm_amb_lockout_enable, 2},
+        {"damper lockout by CO2 temperature", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 4,
+         {{hvdm_amb_lockout_enable, 0}}, 1, hvdm_amb_lockout_enable, 8},
+    };
+    for (const row& r : rows) {
+        for (auto [pnum, v] : r.settings) Set(pnum, v, 1);
+        Line(r.pnum, r.o);
+        Enter(r.v);
+        Put(r.member);
+        EXPECT_EQ(Db_getval(r.check, 1), r.want) << r.name;
+    }
+
+    // A configuration state other than 0 needs a sensor type on the input.
+    for (auto [type, want] : {std::pair{0, 0}, {3, 1}}) {
+        Set(RTC_SI_type_pnum(5), type, 1);
+        Set(rtc_si_config, 0, 1, 5);
+        Line(rtc_si_config, 5);
+        Enter(1);
+        Put(Save_RTC_SI_config_state);
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, 5), want) << "type " << type;
+    }
+}
+
 TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
 {
     Line(wkrt_cool1);
