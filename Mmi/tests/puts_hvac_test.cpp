@@ -1,0 +1,456 @@
+// Writes to networked controllers from their screens and the HVAC unit puts: what is stored
+// here, which object-control items go to which node, the rooftop controller's override words,
+// the sensor-type and stage cross-checks, the humidity offset kept in tenths, the question
+// before analog control and the audit entries of the lock-out and filter clearing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/defaults.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/get/rtc_sensor_types.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/put/least/evap_list.h"
+#include "Mmi/least/evaporator_list.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "Database/board_points.h"
+#include "ids/message_phrases.h"
+#include "kernel/message.h"
+#include "kernel/octl.h"
+#include "kernel/task.h"
+#include "network/nodes/node_requests.h"
+#include "network/nodes/node_types.h"
+
+namespace {
+
+constexpr int RTC_NODE = 7;
+constexpr int QRC_NODE = 9;
+
+// One object-control item as it went out: object id and value (a float's bits for floats).
+using item = std::pair<int, int32_t>;
+
+struct request {
+    uint16_t code, dst;
+    uint8_t sub;
+    std::vector<item> items;
+};
+std::vector<request> sent;
+
+// Splits a payload of node type t into its items by the objects' wire sizes.
+std::vector<item> Items(int t, const uint8_t* p, int len)
+{
+    std::vector<item> out;
+    for (int at = 0; at < len;) {
+        int id = p[at++];
+        if (t == NODE_TYPE_RTC && id == 254 && at < len) id = 254 + p[at++];
+        const int size = Octl_object_size(t, id);
+        if (size < 1 || at + size > len) break;
+        int32_t v = 0;
+        if (size == 1) v = p[at];
+        if (size == 2) { uint16_t w; std::memcpy(&w, p + at, 2); v = w; }
+        if (size == 4) std::memcpy(&v, p + at, 4);
+        out.push_back({id, v});
+        at += size;
+    }
+    return out;
+}
+
+void Capture(task_msg* m)
+{
+    if (Msg_kind(m) == MSG_KIND_DATA) {
+        const int t = Msg_code(m) == 254 ? NODE_TYPE_RTC : NODE_TYPE_QRC52X;
+        sent.push_back({Msg_code(m), Msg_dst(m), Msg_subaddr(m), Items(t, Msg_payload(m), Msg_len(m))});
+    }
+    Release_buffer(m, iohanid);
+}
+
+class HvacPuts : public ui_test::Ui_task_fixture {
+protected:
+    screen_field line{};
+
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        sent.clear();
+        ASSERT_TRUE(Set_task_entry(iohanid, Capture));
+        cur_dim = {};
+        cur_dim.index[DIM_AH] = 1;
+        Set(rtc_addr, RTC_NODE, 1);
+        Set(rf52_addr, QRC_NODE, 1, 1, 1);
+        current_evaporator = 0;
+        evap_list[0] = evap_entry{2, 1, 1, 1, 0};
+        Set_global_v_fld(&line);
+        node_request = {};
+    }
+    void TearDown() override
+    {
+        Set_global_v_fld(nullptr);
+        Ui_task_fixture::TearDown();
+    }
+    template <class... I>
+    static void Set(uint16_t pnum, int32_t v, I... idx)
+    {
+        ASSERT_EQ(Db_putval(v, pnum, idx...), AOK) << pnum;
+    }
+    void Line(uint16_t pnum, uint16_t o = 0)
+    {
+        line = screen_field_default;
+        line.pnum = pnum;
+        line.o = o;
+    }
+    static void Enter(int32_t v)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+    }
+    static void Enter_float(float v)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_FLOAT;
+        Set_line_value_float(v);
+    }
+    // Runs the member and lets the routed messages arrive.
+    void Put(void (*member)())
+    {
+        Set_global_v_fld(&line);
+        member();
+        ASSERT_EQ(Run("advance 1\n"), 0);
+    }
+};
+
+TEST_F(HvacPuts, LineWriterStoresAndSendsOnlyMirroredScalars)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum;
+        int32_t value;
+        bool stored;
+        uint16_t code;  // 0: nothing sent
+        int node, object;
+    } rows[] = {
+        {"a case controller setting", Put_521_fld, wk52_defrost_run_today, 3, true, 255, QRC_NODE, wk52_defrost_run_today - 6000},
+        {"a rooftop setting is no case controller setting", Put_521_fld, wkrt_cool1, 1, false, 0, 0, 0},
+        {"a screen-only parameter past the mirrored range", Put_521_fld, wk52_dummy, 1, false, 0, 0, 0},
+        {"a rooftop setting", Put_rtc_fld, wkrt_cool1, 1, true, 254, RTC_NODE, wkrt_cool1 - 2300},
+        {"a unit setting outside the mirrored range", Put_rtc_fld, rtc_init_mode_params1, 1, false, 0, 0, 0},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        const int32_t before = Db_getval(r.pnum, DIMLIST, &cur_dim);
+        Line(r.pnum);
+        Enter(r.value);
+        Put(r.member);
+        EXPECT_EQ(Db_getval(r.pnum, DIMLIST, &cur_dim), r.stored ? r.value : before) << r.name;
+        if (r.code == 0) {
+            EXPECT_TRUE(sent.empty()) << r.name;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].code, r.code) << r.name;
+        EXPECT_EQ(sent[0].dst & 0xFF, r.node) << r.name;
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{r.object, r.value}})) << r.name;
+        EXPECT_EQ(node_request.busy, 1) << r.name;
+    }
+}
+
+TEST_F(HvacPuts, NodeWithoutAddressIsNotWritten)
+{
+    Set(rtc_addr, 0, 1);
+    Line(wkrt_cool1);
+    Enter(1);
+    Put(Put_rtc_fld);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(node_request.busy, 0) << "no request is awaited, so no time-out is reported";
+}
+
+TEST_F(HvacPuts, OverrideWordsAndStateObjects)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t o;
+        int32_t v, word1, word2;
+        int32_t want1, want2;
+        std::vector<item> items;
+        uint16_t state_pnum;
+        int32_t state;
+    } rows[] = {
+        {"output 3 manual off", Put_RTC_ro_auto_man, 3, 2, 0, 0, 0, 0x0004, {{71, 0x0004}, {88, 0}}, wkrt_cool1, 0},
+        {"output 1 manual on", Put_RTC_ro_auto_man, 1, 1, 0, 0x0004, 0, 0x0005, {{71, 0x0005}, {86, 1}}, wkrt_fan, 1},
+        {"output 8 automatic", Put_RTC_ro_auto_man, 8, 0, 0, 0x0084, 0, 0x0004, {{71, 0x0004}}, 0, 0},
+        {"input 1 automatic", Put_RTC_oi_auto_man, 1, 0, 0x0300, 0, 0x0200, 0, {{70, 0x0200}}, 0, 0},
+        {"input 4 manual on", Put_RTC_oi_auto_man, 4, 1, 0, 0, 0x0800, 0, {{70, 0x0800}, {83, 1}}, wkrt_oi4_proof, 1},
+        {"relay outputs reset", Reset_RTC_ro_auto_man, 0, 0, 0x0001, 0x00FF, 0x0001, 0, {{71, 0}}, 0, 0},
+        {"on/off inputs reset", Reset_RTC_oi_auto_man, 0, 0, 0x3F81, 0x0001, 0x3081, 0x0001, {{70, 0x3081}}, 0, 0},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        Set(wkrt_mode_params1, r.word1);
+        Set(wkrt_mode_params2, r.word2);
+        if (r.state_pnum) Set(r.state_pnum, 5);
+        Line(0, r.o);
+        Enter(r.v);
+        Put(r.member);
+        EXPECT_EQ(Db_getval(wkrt_mode_params1), r.want1) << r.name;
+        EXPECT_EQ(Db_getval(wkrt_mode_params2), r.want2) << r.name;
+        EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), r.items[0].first == 70 ? r.want1 : 0) << r.name;
+        if (r.state_pnum) {
+            EXPECT_EQ(Db_getval(r.state_pnum), r.state) << r.name;
+        }
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].items, r.items) << r.name;
+        Set(rtc_init_mode_params1, 0, 1);
+    }
+}
+
+TEST_F(HvacPuts, SensorOverridesGoToTheWordOfTheirType)
+{
+    Set(RTC_SI_type_pnum(2), 9, 1);  // CO2
+    Set(RTC_SI_type_pnum(3), 1, 1);  // return temperature: bit 7
+    Set(RTC_SI_type_pnum(4), 3, 1);  // zone 1 temperature: bit 3
+    Set(wkrt_mode_params1, 0);
+    Set(wkrt_mode_params2, 0);
+    Line(0, 2);
+    Enter(1);
+    Put(Put_RTC_si_auto_man);
+    Line(0, 3);
+    Put(Put_RTC_si_auto_man);
+    Line(0, 4);
+    Put(Put_RTC_si_auto_man);
+    EXPECT_EQ(Db_getval(wkrt_mode_params2), 1024);
+    EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x88);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 1024}}));
+    EXPECT_EQ(sent[1].items, (std::vector<item>{{70, 0x80}}));
+
+    // Back to automatic: the input configured by another unit keeps its manual mode.
+    sent.clear();
+    Set(rtc_si_config, 2, 1, 4);
+    Set(wkrt_mode_params1, 0x0F88 | 0x3000);
+    Put(Reset_RTC_si_auto_man);
+    EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x0F08);
+    EXPECT_EQ(Db_getval(wkrt_mode_params2), 0) << "the CO2 input goes back to automatic as well";
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 0x0F08}, {71, 0}}));
+}
+
+TEST_F(HvacPuts, SensorTypeChoices)
+{
+    struct row {
+        const char* name;
+        int input;
+        int32_t v;
+        std::vector<std::pair<int, int32_t>> others;  // input, type
+        bool accepted;
+    } rows[] = {
+        {"CO2 on input 5", 5, 9, {}, false},
+        {"CO2 on input 2", 2, 9, {}, true},
+        {"CO2 on input 2 while input 6 senses it", 2, 9, {{6, 9}}, false},
+        {"a type another input has", 3, 1, {{1, 1}}, false},
+        {"target adjustment is never chosen here", 3, 11, {}, false},
+        {"none, whatever the others", 3, 0, {{1, 1}}, true},
+    };
+    for (const row& r : rows) {
+        for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+        for (auto [n, t] : r.others) Set(RTC_SI_type_pnum(n), t, 1);
+        Set(RTC_SI_type_pnum(r.input), 4, 1);
+        Set(rtc_si_config, 1, 1, r.input);
+        Line(RTC_SI_type_pnum(r.input), uint16_t(r.input));
+        Enter(r.v);
+        Put(Save_RTC_SI_type_cfg);
+        EXPECT_EQ(Db_getval(RTC_SI_type_pnum(r.input), 1), r.accepted ? r.v : 4) << r.name;
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, r.input), r.accepted ? 0 : 1) << r.name;
+    }
+}
+
+TEST_F(HvacPuts, StageCountsAndPrecoolingCoils)
+{
+    Set(hvcl_num_of_cool_stages, 4, 1);
+    Set(hvcl_num_precond_coils, 1, 1);
+    for (uint16_t o = 1; o <= 4; ++o) {
+        Line(hvcl_target, o);
+        Enter_float(60.0f + o);
+        Put(Put_cool_target);
+    }
+    for (int o = 1; o <= 3; ++o) EXPECT_FLOAT_EQ(Db_getfval(hvcl_target, 1, o), 60.0f + o) << "stage " << o;
+    EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond1_enable_tmp, 1), 64.0f);
+
+    struct row {
+        const char* name;
+        uint16_t pnum;
+        int32_t v, co2_out, night_mode;
+        bool stored;
+    } rows[] = {
+        {"two cooling stages", hvcl_num_of_cool_stages, 2, 1, 1, true},
+        {"three cooling stages, third relay free", hvcl_num_of_cool_stages, 3, 0, 1, true},
+        {"three cooling stages, third relay drives CO2", hvcl_num_of_cool_stages, 3, 1, 0, false},
+        {"three heating stages, third relay in night mode", hvht_num_of_aux_heat_stages, 3, 0, 1, false},
+        {"four stages", hvcl_num_of_cool_stages, 4, 0, 0, false},
+    };
+    for (const row& r : rows) {
+        Set(r.pnum, 1, 1);
+        Set(rtc_dmpr_cool3_is_co2_out, r.co2_out, 1);
+        Set(rtc_dmpr_use_night_mode, r.night_mode, 1);
+        Line(r.pnum);
+        Enter(r.v);
+        Put(Put_rtc_stages);
+        EXPECT_EQ(Db_getval(r.pnum, 1), r.stored ? r.v : 1) << r.name;
+    }
+}
+
+// The cross-checks of the unit's settings: what each member stores (or leaves) for an entry.
+TEST_F(HvacPuts, UnitSettingChecks)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum, o;
+        std::vector<std::pair<uint16_t, int32_t>> settings;  // at unit 1
+        int32_t v;
+        uint16_t check;  // parameter read back at unit 1 (o as a second index when set)
+        int32_t want;
+    } rows[] = {
+        {"no heat stages becomes one", Aux_heat_save_num_stages, hvht_num_of_aux_heat_stages, 0, {}, 0,
+         hvht_num_of_aux_heat_stages, 1},
+        {"low fire below the valve minimum", Aux_heat_save_low_fire_pos, hvht_gas_valve_low_fire_pos, 0,
+         {{hvht_gas_valve_min_open, 20}, {hvht_gas_valve_low_fire_pos, 30}}, 10, hvht_gas_valve_low_fire_pos, 30},
+        {"low fire at the valve minimum", Aux_heat_save_low_fire_pos, hvht_gas_valve_low_fire_pos, 0,
+         {{hvht_gas_valve_min_open, 20}}, 20, hvht_gas_valve_low_fire_pos, 20},
+        {"cooling setback off drops its schedules", Save_night_setback, hvcl_nsetbk_enable, 0,
+         {{hvcl_nsetbk_enable, 1}, {hvcl_nsetbk_num_of_scheds, 2}}, 0, hvcl_nsetbk_num_of_scheds, 0},
+        {"dehumidification by cooling without cooling stages", Save_RTC_dehumid_type, hvdh_type, 0,
+         {{hvcl_num_of_cool_stages, 0}, {hvdh_type, 0}}, 1, hvdh_type, 0},
+        {"dehumidification by cooling with a cooling stage", Save_RTC_dehumid_type, hvdh_type, 0,
+         {{hvcl_num_of_cool_stages, 1}, {hvdh_type, 0}}, 1, hvdh_type, 1},
+        {"damper lockout by humidity", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 2,
+         {{hvdm_amb_lockout_enable, 1}}, 1, hvdm_amb_lockout_enable, 3},
+        {"damper lockout by temperature off", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 1,
+         {{hvdm_amb_lockout_enable, 3}}, 0, hvdm_amb_lockout_enable, 2},
+        {"damper lockout by CO2 temperature", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 4,
+         {{hvdm_amb_lockout_enable, 0}}, 1, hvdm_amb_lockout_enable, 8},
+    };
+    for (const row& r : rows) {
+        for (auto [pnum, v] : r.settings) Set(pnum, v, 1);
+        Line(r.pnum, r.o);
+        Enter(r.v);
+        Put(r.member);
+        EXPECT_EQ(Db_getval(r.check, 1), r.want) << r.name;
+    }
+
+    // A configuration state other than 0 needs a sensor type on the input.
+    for (auto [type, want] : {std::pair{0, 0}, {3, 1}}) {
+        Set(RTC_SI_type_pnum(5), type, 1);
+        Set(rtc_si_config, 0, 1, 5);
+        Line(rtc_si_config, 5);
+        Enter(1);
+        Put(Save_RTC_SI_config_state);
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, 5), want) << "type " << type;
+    }
+}
+
+TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
+{
+    Line(wkrt_cool1);
+    Enter(1);
+    Put(Write_RTC_cool_predelay);
+    EXPECT_EQ(Db_getval(hvcl_predelay_interval, 1), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(line.pnum, hvcl_predelay_interval) << "the line shows the unit's setting until rebuilt";
+
+    // In humidity mode the unit keeps tenths; the controller takes the value as entered.
+    sent.clear();
+    ASSERT_FALSE(Control_dewpoint());
+    Line(wkrt_cool2);
+    Enter(5);
+    Put(Write_RTC_dehumid_nsbk_ofs);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{wkrt_cool2 - 2300, 5}}));
+    EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), 50);
+}
+
+TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
+{
+    for (auto [key, want] : {std::pair{'2', 0}, {'1', 1}}) {
+        Set(rtc_temp_cntl, 0);
+        Line(rtc_temp_cntl);
+        Enter(1);
+        Put(Save_RTC_temp_cntl);
+        ASSERT_TRUE(draw_messagebox);
+        EXPECT_NE(std::strstr(msg_box.text, "analog control"), nullptr);
+        EXPECT_EQ(Db_getval(rtc_temp_cntl), 0) << "nothing is stored before the answer";
+        EXPECT_EQ(msg_box.key_callback(uint8_t('7')), 0);
+        EXPECT_FALSE(erase_messagebox) << "other keys leave the box open";
+        msg_box.key_callback(uint8_t(key));
+        EXPECT_TRUE(erase_messagebox);
+        EXPECT_EQ(Db_getval(rtc_temp_cntl), want) << key;
+        ASSERT_EQ(Run("advance 1\n"), 0);
+    }
+}
+
+TEST_F(HvacPuts, ClearingTheFanLockoutAndFilterTimers)
+{
+    ASSERT_EQ(Db_puts("RTU 1", hvac_unit_name, 1), AOK);
+    Set(wkrt_filter_timer_total, 500);
+    Line(wkrt_fan_lockout_clear);
+    Put(Write_RTC_fan_clear);
+    Put(Write_RTC_filter_elapse);
+    EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), 1);
+    EXPECT_EQ(Db_getval(wkrt_filter_timer_total), 0);
+    EXPECT_NE(Db_getval(rtc_filter_cleared, 1), 0);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{312, 1}}));
+    EXPECT_EQ(sent[1].items, (std::vector<item>{{298, 0}, {299, 0}}));
+    EXPECT_EQ(audit_mode, AUDIT_NONE);
+    EXPECT_EQ(Audit_last_action(), MPH_Clearing_RTC_FilterTimer);
+}
+
+// The receiver choice (wk52_dummy) holds no value of its own here, so the settings go to the
+// selected controller.
+TEST_F(HvacPuts, MainSwitchSettingsGoTogether)
+{
+    Line(wk52_mainswitch_fan, 3);
+    Enter(1);
+    Put(Enable_or_disable_shutdown);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].dst & 0xFF, QRC_NODE);
+    EXPECT_EQ(sent[0].sub, 0);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 1}, {109, 0}}));
+}
+
+TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
+{
+    const uint16_t bp_num = point_type_rec[NODE_TYPE_QRC52X].pnum[0];
+    Set(bp_num, 0, BPINDEX, 1);
+    Set(bp_num, QRC_NODE, BPINDEX, 1);
+    Set(list_bpindex, 1, 1);
+    Set(alma_lo_case_temp, 65535, BPINDEX, 1);
+    Set(alma_hi_case_temp, 65535, BPINDEX, 1);
+    Put(Send_52x_alarm_data);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].dst & 0xFF, QRC_NODE);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{39, 0}})) << "neither limit configured";
+
+    sent.clear();
+    Set(alma_lo_case_temp, 0, BPINDEX, 1);
+    Set(acfg_time_count, 2, 1);
+    Set(acfg_time_unit, 2, 1);
+    Put(Send_52x_alarm_data);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].items.size(), 3u);
+    EXPECT_EQ(sent[0].items[0].first, 41);
+    EXPECT_EQ(sent[0].items[1], (item{44, 120})) << "two hours";
+    EXPECT_EQ(sent[0].items[2], (item{39, 1}));
+}
+
+}  // namespace
