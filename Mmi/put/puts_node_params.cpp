@@ -18,7 +18,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/evap_list.h"
+#include "Mmi/least/evaporator_list.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/least/evaporator_list.h"
@@ -59,10 +59,10 @@ uint16_t Denied_phrase_of(int node_type)
 }
 
 // The evaporator the evaporator screens have selected.
-evap_entry Selected_evaporator()
+sel_list_entry Selected_evaporator()
 {
-    if (current_evaporator < 0 || current_evaporator >= EVAP_LIST_SIZE) return evap_entry{3, 0, 0, 0, 0};
-    return evap_list[current_evaporator];
+    if (current_evaporator < 0 || current_evaporator >= SEL_LIST_MAX) return sel_list_entry{3, 0, 0, 0, 0};
+    return sel_list[current_evaporator];
 }
 
 // Fills the outstanding request for a command to node and sends the record: code 255 through
@@ -167,16 +167,16 @@ int Send_rtc_octl(const uint8_t* record, int len)
 
 void Put_521_fld()
 {
-    const evap_entry e = Selected_evaporator();
-    Write_node_param_from_line(NODE_TYPE_QRC52X, e.suction_group, e.circuit, e.evap_case);
+    const sel_list_entry e = Selected_evaporator();
+    Write_node_param_from_line(NODE_TYPE_QRC52X, e.sg, e.ct, e.ca);
 }
 
 void Put_rtc_fld() { Write_node_param_from_line(NODE_TYPE_RTC, int(cur_dim.index[DIM_AH]), 0, 0); }
 
 void Put_qmc_fld()
 {
-    const evap_entry e = Selected_evaporator();
-    Write_node_param_from_line(NODE_TYPE_QMC, e.suction_group, e.circuit, e.evap_case);
+    const sel_list_entry e = Selected_evaporator();
+    Write_node_param_from_line(NODE_TYPE_QMC, e.sg, e.ct, e.ca);
 }
 
 void Start_qmc_defrost()
@@ -206,9 +206,9 @@ void Enable_or_disable_shutdown()
 
     const int32_t receivers = Db_getval(wk52_dummy);
     if (receivers < 0 || receivers > 2) return;  // stored here only
-    const evap_entry e = Selected_evaporator();
+    const sel_list_entry e = Selected_evaporator();
     bp_addr a{};
-    const int node = Ref_node(NODE_TYPE_QRC52X, a, rf52_addr, int(e.suction_group), int(e.circuit), int(e.evap_case));
+    const int node = Ref_node(NODE_TYPE_QRC52X, a, rf52_addr, int(e.sg), int(e.ct), int(e.ca));
     if (node == 0) {
         Show_phrase_msg(MPH_Operation_Failed_QRC_52x_input);
         return;

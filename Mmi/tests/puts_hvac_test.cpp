@@ -18,7 +18,7 @@
 #include "Mmi/get/rtc_sensor_types.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/evap_list.h"
+#include "Mmi/least/evaporator_list.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
@@ -87,7 +87,7 @@ protected:
         Set(rtc_addr, RTC_NODE, 1);
         Set(rf52_addr, QRC_NODE, 1, 1, 1);
         current_evaporator = 0;
-        evap_list[0] = evap_entry{2, 1, 1, 1, 0};
+        sel_list[0] = sel_list_entry{2, 1, 1, 1, 0};
         Set_global_v_fld(&line);
         node_request = {};
     }
