@@ -1,9 +1,11 @@
 // Small value functions that each turn one stored value into a line: a timer in whole minutes,
 // the names and states of leak-detection points, a stored access code (always masked), the
 // audit flag of a language, the leak sensor of a circuit, the energy meter's power factor and
-// whether the LCD output goes to a real display.
+// whether the LCD output goes to a real display. A point reference that names no point shows
+// an empty name and the state 0.
 #include <cstdio>
 
+#include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -37,7 +39,8 @@ void Get_timer()
 void Get_leak_error_name()
 {
     line_value.text[0] = 0;
-    Db_gets(line_value.text, digi_name, glob_leak_sys_error, Leak_system());
+    if (Db_checkbp(glob_leak_sys_error, Leak_system()) != 0)
+        Db_gets(line_value.text, digi_name, glob_leak_sys_error, Leak_system());
 }
 
 // The stored code is a secret: the line shows it masked, never in clear.
@@ -58,13 +61,16 @@ void Get_audit_language()
 void Get_shunt_relay_status()
 {
     line_value.kind = LINE_KIND_INT;
-    line_value.value = Db_getval(digi_current_value, glob_leak_shunt_relay, Leak_system(), Item() + 1);
+    line_value.value = 0;
+    if (Db_checkbp(glob_leak_shunt_relay, Leak_system(), Item() + 1) != 0)
+        line_value.value = Db_getval(digi_current_value, glob_leak_shunt_relay, Leak_system(), Item() + 1);
 }
 
 void Get_leak_relay_name()
 {
     line_value.text[0] = 0;
-    if (Field_pnum() != 0) Db_gets(line_value.text, digi_name, Field_pnum(), Leak_system(), Item() + 1);
+    if (Field_pnum() != 0 && Db_checkbp(Field_pnum(), Leak_system(), Item() + 1) != 0)
+        Db_gets(line_value.text, digi_name, Field_pnum(), Leak_system(), Item() + 1);
 }
 
 void Get_circuit_leak()
