@@ -123,10 +123,13 @@ void Get_user_dir_value()
     Text(Row_with_name(name) != 0 ? name : NONE_TEXT);
 }
 
+// Rows past the listing's count are left from an earlier, longer listing: they show empty.
 void Get_all_filenames()
 {
-    char name[NAME_SIZE];
-    Listed_name(name, Line_item(), Db_getval(octl_dir_location) != 0 ? 1 : int(this_uconn));
+    const int column = Db_getval(octl_dir_location) != 0 ? 1 : int(this_uconn);
+    const int item = Line_item();
+    char name[NAME_SIZE] = {};
+    if (item >= 1 && item <= Db_getval(octl_dir_result_num, column)) Listed_name(name, item, column);
     Text(name);
 }
 

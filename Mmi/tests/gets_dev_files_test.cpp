@@ -200,4 +200,17 @@ TEST_F(DevFiles, ChosenConfigurationFileNotListedBecomesNone)
     EXPECT_EQ(Text(), "None");
 }
 
+TEST_F(DevFiles, ListingLinesPastTheCountOfAShorterListingShowEmpty)
+{
+    Write("a.txt");
+    Write("b.txt");
+    Fill_dir_result();
+    std::filesystem::remove("b.txt");
+    Fill_dir_result();
+    for (const auto& [o, shown] : {std::pair{1, "a.txt"}, {2, ""}}) {
+        Serve(Get_all_filenames, 0, uint16_t(o));
+        EXPECT_EQ(Text(), shown) << o;
+    }
+}
+
 }  // namespace
