@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
@@ -16,6 +17,9 @@
 #include "flash/file_layer.h"
 #include "kernel/system.h"
 #include "network/least/user_connection.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "kernel/tests/kernel_fixture.h"
 #include "ids/field_phrases.h"
 #include "text/phrases.h"
 
@@ -211,6 +215,69 @@ TEST_F(DevFiles, ListingLinesPastTheCountOfAShorterListingShowEmpty)
         Serve(Get_all_filenames, 0, uint16_t(o));
         EXPECT_EQ(Text(), shown) << o;
     }
+}
+
+struct bool_request {
+    uint16_t code, src, dst, len;
+    uint8_t rc;
+    std::string payload;
+};
+std::vector<bool_request> bool_requests;
+
+void Capture_bool(task_msg* m)
+{
+    bool_requests.push_back({Msg_code(m), Msg_src(m), Msg_dst(m), Msg_len(m), Msg_rc(m),
+                             std::string(reinterpret_cast<const char*>(Msg_payload(m)), Msg_len(m))});
+    Release_buffer(m, etherid);
+}
+
+// On a gateway the listing and details entries also ask the controller's schedule task to run
+// the same routines there.
+class GatewayFileRequests : public kernel_test::Kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        Kernel_fixture::SetUp();
+        ok_to_access_db = true;
+        bool_requests.clear();
+        // The requests leave a gateway through the Ethernet link task towards its controller.
+        ASSERT_TRUE(Set_task_entry(etherid, Capture_bool));
+        Kernel_start();
+        unit_type = UNIT_GATEWAY;
+        this_unit_addr = 101;
+        this_38_addr = 1;
+        this_38_connport = 1;
+    }
+    void TearDown() override
+    {
+        unit_type = UNIT_CONTROLLER;
+        this_unit_addr = this_38_addr = this_38_connport = 0;
+        Kernel_fixture::TearDown();
+    }
+};
+
+TEST_F(GatewayFileRequests, ListingAndDetailsAreRequestedFromTheController)
+{
+    get_all_files();
+    const int u = int(this_uconn);
+    ASSERT_EQ(Db_putval(1, octl_dir_result_num, u), AOK);
+    ASSERT_EQ(Db_puts("a.edf", octl_dir_result, 1, u), AOK);
+    ASSERT_EQ(Db_putval(0, octl_dir_location), AOK);
+    cur_dim.index[DIM_FILES] = 1;
+    Get_file_details();
+    while (Run_pending_task() != 0) {
+    }
+    ASSERT_EQ(bool_requests.size(), 2u);
+    EXPECT_EQ(bool_requests[0].code, 300);
+    EXPECT_EQ(bool_requests[0].len, 0);
+    EXPECT_EQ(bool_requests[1].code, 301);
+    EXPECT_EQ(bool_requests[1].payload, std::string("a.edf", 6));
+    for (const bool_request& r : bool_requests) {
+        EXPECT_EQ(r.dst, this_38_addr * 256 + boolid);
+        EXPECT_EQ(r.src, this_unit_addr * 256 + mmiid);
+        EXPECT_EQ(r.rc, 2);
+    }
+    EXPECT_EQ(bool_requests[0].dst, 1 * 256 + 215);
 }
 
 }  // namespace
