@@ -9,7 +9,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
-#include "Mmi/least/dir_result.h"
+#include "Mmi/put/txview_entry.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"

@@ -258,10 +258,8 @@ void Init_sched_detail() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}
 void Init_evap_config_grid() {}
-void get_all_files() {}
 void Init_gn_stat_list() {}
 void Init_main_menu() {}
-void snmp_qmc_upload_nonpnu() {}
 void Init_grid_dyn_list() {}
 void Set_03_0303_pg_dn() {}
 void Set_03_0305_pg_dn() {}
@@ -272,8 +270,6 @@ void Init_rail_heat_settings() {}
 void Init_rail_heat_status() {}
 void Init_energy_config() {}
 void Init_generic_hvac_list() {}
-void Init_txview_from_file() {}
-void Get_file_details() {}
 void Init_YXO_430circuit_cfg() {}
 void Init_generic_si_bdpt_list() {}
 void Init_generic_oi_bdpt_list() {}
