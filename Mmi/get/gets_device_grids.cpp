@@ -93,7 +93,7 @@ int Node_of(uint16_t ref, I... idx)
 
 int Selected_node(uint16_t pnum) { return Node_of(pnum, DIMLIST, &cur_dim); }
 
-int Slot_of(int node) { return node > 0 && node <= MAX_NODES ? Db_getval(octl_generic_file_idx, node) : 0; }
+int Slot_of(int node) { return node > 0 && node <= MAX_NODES ? Db_getval(octl_generic_file_idx, BPINDEX, node) : 0; }
 
 const device_slot* Loaded_slot(int slot)
 {
@@ -425,7 +425,7 @@ int Node_alarm_state(uint16_t pnum, int i1, int i2, int i3, int addr)
         Bp_addr_get(&point, pnum, i1, i2, i3);
     } else {
         int f1 = 0, f2 = 0, f3 = 0;
-        auto matches = [&](int node) { return node != 0 && Db_getval(dbsy_octl_gn_bdpt_num, node) == addr; };
+        auto matches = [&](int node) { return node != 0 && Db_getval(dbsy_octl_gn_bdpt_num, BPINDEX, node) == addr; };
         if (pnum == rfgn_pack) {
             for (int p = 1; p <= SUCTION_GROUPS && f1 == 0; ++p)
                 if (matches(Node_of(rfgn_pack, p))) f1 = p;
@@ -716,7 +716,7 @@ void Get_multi_evap_info()
     char suffix = ' ';
     if (k >= 1 && k <= DEV_EVAP_CASES) Db_gets(name, octl_description, node, k);
     if (name[0] == 0) {
-        Db_gets(name, octl_name, node);
+        Db_gets(name, octl_name, BPINDEX, node);
         if (slot == 0) suffix = '?';
         else if (Is_multi_evap(slot)) suffix = char('a' + k - 1);
     }
@@ -772,7 +772,7 @@ void Get_qr7_device_name()
             const int node = Node_of(rfgn_addr, sg, item, 1);
             if (node == 0) return Show_text(Get_phrase(FPH_Error));
             Db_gets(out, octl_description, node, 1);
-            if (out[0] == 0) Db_gets(out, octl_name, node);
+            if (out[0] == 0) Db_gets(out, octl_name, BPINDEX, node);
         }
     } else if (History_contains(SCREEN_HVAC_GENERIC_GROUP) || History_contains(SCREEN_MUNTERS_HVAC_CFG)) {
         const int node = Node_of(hvgn_addr, DIMLIST, &cur_dim);
@@ -786,7 +786,7 @@ void Get_qr7_device_name()
         const int node = Selected_node(rfgn_addr);
         if (node == 0 || !Loaded_slot(Slot_of(node))) return Show_text(Get_phrase(FPH_Error));
         Bp_name_text(out, TYPE_GENERIC_NODE, uint8_t(node));
-        if (out[0] == 0) Db_gets(out, octl_name, node);
+        if (out[0] == 0) Db_gets(out, octl_name, BPINDEX, node);
     }
     Show_text(out);
 }
@@ -839,7 +839,7 @@ void Get_pack_info()
     char out[LINE_VALUE_TEXT_SIZE] = "";
     if (o == 6) {
         Db_gets(out, octl_description, node, 1);
-        if (out[0] == 0) Db_gets(out, octl_name, node);
+        if (out[0] == 0) Db_gets(out, octl_name, BPINDEX, node);
     } else {
         const int sel = o == 0 && Db_getval(octl_status_overview_val, node, 1) != 0 ? PACK_SUMMARY_SEL : o;
         Format_generic_summary(out, node, sel, 0);

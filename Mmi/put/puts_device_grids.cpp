@@ -47,7 +47,7 @@ int Node_of(uint16_t ref, I... idx)
     return a.bpidx;
 }
 
-int Slot_of(int node) { return node > 0 && node <= MAX_NODES ? Db_getval(octl_generic_file_idx, node) : 0; }
+int Slot_of(int node) { return node > 0 && node <= MAX_NODES ? Db_getval(octl_generic_file_idx, BPINDEX, node) : 0; }
 
 void Set_link(uint16_t screen) { global_v_fld->link = screen; }
 
