@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Database/board_points.h"
@@ -243,6 +244,9 @@ void Fill_detail_grid_row(grid_rec* g, const device_slot& s, int slot, int node,
     const int alarm = a.type != BP_INVALID && a.node != 0 ? Node_alarm_state(pnum, 0, 0, 0, a.number) : 0;
     Set_grid_cell(g, text, j, 1, s.par_access[e] == 'W' ? 1 : 0, kind, uint16_t(e), Is_stale(node, e + 1) ? 1 : 0, alarm);
 }
+
+// Entries the description holds: the walks stop there rather than show empty records as rows.
+int Described_entries(const device_slot& s) { return std::min<int>(s.par_count, DEV_MAX_PARAMS); }
 
 // Whether the detail grid shows entry e in the current view.
 bool Shown_in_view(const device_slot& s, int e)
@@ -583,9 +587,7 @@ void Get_evap_list_grid()
         if (generic) {
             if (node) Db_gets(name, octl_description, node, mult ? int(ca) : 1);
         } else {
-            bp_addr p{};
-            if (Bp_addr_get(&p, rfct_case_temp, sg, ct, ca) == AOK && p.type != BP_INVALID && p.bpidx)
-                Db_gets(name, anlg_name, int(p.bpidx));
+            if (Db_checkbp(rfct_case_temp, sg, ct, ca) != 0) Db_gets(name, anlg_name, rfct_case_temp, sg, ct, ca);
         }
         if (name[0] == 0) {
             Format_circuit_name(name, sizeof name, sg, ct);
@@ -604,10 +606,8 @@ void Get_evap_list_grid()
                 std::snprintf(temp, sizeof temp, "%0.1f", x);
             }
         } else {
-            bp_addr p{};
             float x = 0;
-            if (Bp_addr_get(&p, rfct_case_temp, sg, ct, ca) == AOK && p.type != BP_INVALID && p.bpidx)
-                Db_getf(&x, anlg_current_value, int(p.bpidx));
+            if (Db_checkbp(rfct_case_temp, sg, ct, ca) != 0) Db_getf(&x, anlg_current_value, rfct_case_temp, sg, ct, ca);
             std::snprintf(temp, sizeof temp, "%0.1f", degc ? (x - 32) * 5 / 9 : x);
         }
         Pad_left(temp, sizeof temp, 6);
@@ -652,7 +652,7 @@ void Fill_detail_grid(uint16_t pnum)
         const bool scroll = !(top >= g->total_rows - rows + 1 && top > 0);
         const int walks = group_selection != 0 ? 2 : 1;
         for (int w = 0; w < walks; ++w) {
-            for (int e = 0; e < DEV_MAX_PARAMS && j < rows; ++e) {
+            for (int e = 0; e < Described_entries(*s) && j < rows; ++e) {
                 if (group_selection != 0) {
                     const int want = w == 0 ? GROUP_ALWAYS_SHOWN : int(group_selection);
                     if (s->par_group[e] != want) continue;
@@ -670,6 +670,22 @@ void Fill_detail_grid(uint16_t pnum)
     const int m = std::min(j, g->total_rows - skipped);
     Set_grid_row(g, m, 0, 1, 0, 0, 1);
     Attach_grid(g, global_v_fld);
+}
+
+int Detail_grid_row_count(uint16_t pnum)
+{
+    const int slot = Slot_of(Selected_node(pnum));
+    const device_slot* s = Loaded_slot(slot);
+    if (!s) return 0;
+    const uint8_t quick_count = view_qr7_rw ? s->summary_set_count : s->summary_msr_count;
+    if (group_selection == 0 && quick_count > 0) return std::min<int>(quick_count, QUICK_LIST_MAX);
+    int rows = 0;
+    for (int e = 0; e < Described_entries(*s); ++e) {
+        if (group_selection != 0 && s->par_group[e] != GROUP_ALWAYS_SHOWN && s->par_group[e] != group_selection)
+            continue;
+        if (Shown_in_view(*s, e)) ++rows;
+    }
+    return rows;
 }
 
 void Get_evap_detail_grid() { Fill_detail_grid(rfgn_addr); }
@@ -695,6 +711,12 @@ void Get_grid_value()
     std::snprintf(text, sizeof text, "%s", Skip_blanks(line_value.text));
     Show_generic_limits(slot, e);
     std::snprintf(line_value.text, sizeof line_value.text, "%s", text);
+    // The editor of a number works on the number, in the units shown.
+    if (k == KIND_FLOAT) Set_line_value_float(float(std::atof(text)));
+    else if (k == KIND_INT) {
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = int32_t(std::atol(text));
+    }
     global_v_fld->type = uint8_t(k);
     global_v_fld->pnum = octl_generic_value;
     global_v_fld->o = uint16_t(e + 1);
@@ -765,9 +787,8 @@ void Get_qr7_device_name()
     if (On_screen(SCREEN_PACK_CIRCUITS_CONFIG)) {
         const int item = Line_item();
         if (Db_getval(rfct_type, sg, item) == 0) {
-            const int p = Node_of(rfct_case_temp, sg, item, 1);
-            if (p == 0) return Show_text(Get_phrase(FPH_Error));
-            Db_gets(out, anlg_name, p);
+            if (Db_checkbp(rfct_case_temp, sg, item, 1) == 0) return Show_text(Get_phrase(FPH_Error));
+            Db_gets(out, anlg_name, rfct_case_temp, sg, item, 1);
         } else {
             const int node = Node_of(rfgn_addr, sg, item, 1);
             if (node == 0) return Show_text(Get_phrase(FPH_Error));

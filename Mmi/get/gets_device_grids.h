@@ -44,3 +44,6 @@ void Request_detail_grid_values(uint16_t pnum);
 bool Get_pack_list_node(int n, int* pack, bool sorted);
 // Fills the detail grid of the node that pnum (rfgn_addr or rfgn_pack) names at the selection.
 void Fill_detail_grid(uint16_t pnum);
+// Rows the detail grid of the node that pnum names at the selection has in the current view
+// and group (the quick list's length when it is used); 0 without a loaded description.
+int Detail_grid_row_count(uint16_t pnum);
