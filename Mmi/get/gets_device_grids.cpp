@@ -551,7 +551,8 @@ void Get_evap_list_grid()
         uint8_t mult = 0;
         if (!Get_evap_list_row(r, &sg, &ct, &ca, &cnt, &mult)) break;
         Set_grid_cell_colours(g, i, 0, uint8_t(sg), uint8_t(ct), uint8_t(ca));
-        cur_dim.index[DIM_RK] = Rack_of_suction_group(sg);
+        // A suction group on no rack keeps the rack selection: rack 0 is no valid index.
+        if (const int rk = Rack_of_suction_group(sg); rk > 0) cur_dim.index[DIM_RK] = rk;
         cur_dim.index[DIM_SG] = sg;
         cur_dim.index[DIM_CT] = ct;
         cur_dim.index[DIM_CA] = ca;

@@ -171,7 +171,7 @@ void Grid_set_evap_list_selection()
     cur_dim.index[DIM_SG] = sg;
     cur_dim.index[DIM_CT] = ct;
     cur_dim.index[DIM_CA] = ca;
-    cur_dim.index[DIM_RK] = Rack_of_suction_group(sg);
+    if (const int rk = Rack_of_suction_group(sg); rk > 0) cur_dim.index[DIM_RK] = rk;
     if (Db_getval(rfct_type, sg, ct) == TYPE_OWN_CIRCUIT) {
         Set_link(SCREEN_CIRCUIT_STATUS);
         return;

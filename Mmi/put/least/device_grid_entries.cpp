@@ -61,11 +61,11 @@ void Init_pack_list_grid()
     while (rows < SUCTION_GROUPS && Get_pack_list_node(rows, &pack, Db_getval(dbsy_bp_sort) != 0)) ++rows;
     grid_rec* g = Setup(5, rows, 0, PACK_VISIBLE_ROWS);
     if (!g) return;
-    Set_grid_column(g, 0, 6, FPH_Addr);
-    Set_grid_column(g, 1, 13, FPH_Name);
-    Set_grid_column(g, 2, 6, FPH_Suction);
-    Set_grid_column(g, 3, 6, FPH_Pressure);
-    Set_grid_column(g, 4, 9, FPH_Status);
+    Set_grid_column(g, 0, 5, FPH_Addr);
+    Set_grid_column(g, 1, 12, FPH_Name);
+    Set_grid_column(g, 2, 8, FPH_Suction);
+    Set_grid_column(g, 3, 9, FPH_Pressure);
+    Set_grid_column(g, 4, 6, FPH_Status);
 }
 
 void Init_evap_detail_grid() { Detail_grid(rfgn_addr); }
