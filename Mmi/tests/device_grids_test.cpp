@@ -287,4 +287,19 @@ TEST_F(DeviceGrids, MacAddressAndRescanLines)
     }
 }
 
+TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
+{
+    Generic_device("R");
+    db_change_hook_override[Db_pidx(rfgn_num_of_gn_in_circ)] = Accept;
+    ASSERT_EQ(Db_putval(2, rfgn_num_of_gn_in_circ, SG, 1), AOK);
+    ASSERT_EQ(Db_putval(0, octl_generic_category, 1, 2), AOK);   // not a multi-evaporator device
+    Grid(10, 2);
+    Get_evap_list_grid();
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(g->rows[r].group_member, 0) << r;
+        EXPECT_EQ(g->rows[r].group_size, 1) << r;
+        EXPECT_STRNE(g->rows[r].text[0], "") << "an ungrouped row shows its address: " << r;
+    }
+}
+
 }  // namespace
