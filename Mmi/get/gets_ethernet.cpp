@@ -14,8 +14,10 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
+#include "ids/field_phrases.h"
 #include "network/link_entries.h"
 #include "network/payload_order.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ void Get_rscn_node_ipaddr()
     const int n = Line_item();
     const uint32_t ip = n >= 1 && n <= RESCAN_POSITIONS ? uint32_t(Db_getval(smgt_qmc_detected_ip, n, 1)) : 0;
     if (ip == 0) {
-        std::snprintf(line_value.text, sizeof line_value.text, "Not found");
+        std::snprintf(line_value.text, sizeof line_value.text, "%s", Get_phrase(FPH_Not_found));
         return;
     }
     char dotted[16];
