@@ -243,10 +243,6 @@ void Init_generic_wr_param_list() {}
 void Init_bdpt_GN() {}
 void Init_GN_comm_status() {}
 void Set_Generic_filenames() {}
-void Init_evap_list_grid() {}
-void Init_evap_detail_grid() {}
-void Init_pack_list_grid() {}
-void Init_pack_detail_grid() {}
 void Init_copy_node_list() {}
 void Init_init_node_list() {}
 void Init_upload_node_list() {}

@@ -170,15 +170,6 @@ void Set_generic_file() { Put_mmi_fld(); }
 void Set_init_check_flag() { Put_mmi_fld(); }
 void Set_upload_check_flag() { Put_mmi_fld(); }
 void Install_generic_device() { Put_mmi_fld(); }
-void Disallow_QMC604() { Put_mmi_fld(); }
-void Select_evap() { Put_mmi_fld(); }
-void Select_refrig_inverter() { Put_mmi_fld(); }
-void Select_hvac_inverter() { Put_mmi_fld(); }
-void Save_grid_value() { Put_mmi_fld(); }
-void Grid_set_evap_list_selection() { Put_mmi_fld(); }
-void Grid_set_pack_list_selection() { Put_mmi_fld(); }
-void Dont_put_on_stack() { Put_mmi_fld(); }
-void Popup_manual_qr7_case() { Put_mmi_fld(); }
 void GSP_calc_defrost() { Put_mmi_fld(); }
 void Copy_yxo_qr7() { Put_mmi_fld(); }
 void Set_generic_copy_check() { Put_mmi_fld(); }
@@ -191,7 +182,6 @@ void Set_rscn_show_node_idx() { Put_mmi_fld(); }
 void Remove_pack() { Put_mmi_fld(); }
 void Put_pack_name_rk() { Put_mmi_fld(); }
 void Put_pack_case_controller_count() { Put_mmi_fld(); }
-void Clear_pagebar_group() { Put_mmi_fld(); }
 void Put_qr7_main_switch() { Put_mmi_fld(); }
 void Put_gn_annun_rlys() { Put_mmi_fld(); }
 void Put_mon_annun_rlys() { Put_mmi_fld(); }

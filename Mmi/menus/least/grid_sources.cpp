@@ -24,22 +24,4 @@ int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
     return 0;
 }
 
-int Grid_device_slot() { return 0; }
-
 void Get_neutral_zone_graph() { Draw_neutral_zone_graph(cur_dim.index[DIM_SG]); }
-
-// The overview grid's rows come from its owner's row callback, asked again whenever fresh data
-// was requested (`update_qr7_now`); the refrigeration screens, once built, fill them from
-// the circuits.
-void Get_evap_list_grid()
-{
-    grid_rec* g = Get_current_grid();
-    if (!g)
-        return;
-    if (update_qr7_now && g->row_callback) {
-        update_qr7_now = 0;
-        g->row_callback(g->selected_row - g->top_row);
-    }
-    Attach_grid(g, global_v_fld);
-}
-

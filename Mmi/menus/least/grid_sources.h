@@ -2,8 +2,7 @@
 // generic devices and refrigeration screens), in their least working forms until
 // those are built: the device-grid view flags, the generic-device write (no device
 // descriptions are loaded yet, so nothing is written; the last request is kept for the
-// callers to see), the device slot of the grid's selection, and the get functions that hand
-// a field to a graph or the grid.
+// callers to see), and the get function that hands a field to a graph.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +27,5 @@ extern generic_device_put_rec generic_device_last_put;
 // (size bytes, may be null) when the value changed, else 0. No description is loaded yet:
 // the request is recorded and 0 returned.
 int Put_generic_device_value(char* out, int size, int kind, int slot, int param);
-// The description slot of the node of the grid's selection; 0 (none) while no descriptions
-// are kept.
+// The description slot of the node of the grid's selection (Mmi/get/gets_device_grids.cpp).
 int Grid_device_slot();

@@ -1,7 +1,6 @@
 // Least forms of the menu members that register the list callbacks: the dynamic-list and
-// sub-list action functions, the selection dialog's entry function and the get function of
-// IP-address fields. Each only hands its list callback or edit hook to the editors, until the
-// menu, get and entry functions themselves are written.
+// sub-list action functions and the selection dialog's entry function. Each only hands its
+// list callback to the editors, until the menu and entry functions themselves are written.
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t KIND_DIGIT_MASK = 1;  // text whose blanks and digits alone are editable
 
 void Set_sublist(const int32_t* values, int count)
 {
@@ -86,11 +84,4 @@ void Init_select_dialog()
 {
     (history_list_callback ? history_list_callback : Select_list_callback)(-1);
     Center_dialog();
-}
-
-void Get_editable_ip_address()
-{
-    Get_mmi_fld();
-    line_value.kind = KIND_DIGIT_MASK;
-    line_value.auxiliary = reinterpret_cast<uintptr_t>(&Ip_address_edit_hook);
 }

@@ -1,0 +1,305 @@
+// The device grids of networked generic devices and their lines: which description entries
+// the detail grid shows (view filters, quick list), when a cached value is marked stale and
+// when it is asked for again, the pack names, the grid selection puts, and the Ethernet MAC
+// and rescan lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
+#include "Database/pnum.h"
+#include "Mmi/get/gets_device_grids.h"
+#include "Mmi/grid.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "network/devices/device_views.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+constexpr int SG = 1;
+constexpr uint16_t SCREEN_EVAP_DETAIL_GRID = 5683;
+constexpr uint16_t SCREEN_PACK_DETAIL_GRID = 5687;
+
+class DeviceGrids : public Conditions_fixture {
+protected:
+    grid_rec* g = &grid_records[0];
+    int node = 0;
+
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Attach_bp_num_hooks();
+        Attach_point_ref_hooks();
+        Bdpt_num_hook_reset();
+        for (uint16_t p : {octl_generic_file_idx, octl_generic_category, octl_description, octl_name, octl_generic_value,
+                           octl_generic_timestamp, octl_status_overview_val, syst_current_tot_sec, rfct_type,
+                           rfct_num_of_circuits, refr_pack_enable, refr_oil_type, ethe_mac_address, smgt_qmc_detected_ip,
+                           smgt_qmc_select_node, rscn_channel_select, octl_gn_user_enable})
+            db_change_hook_override[Db_pidx(p)] = Accept;
+        Clear_device_slots();
+        *g = grid_rec{};
+        view_qr7_rw = 0;
+        group_selection = 0;
+        update_qr7_now = 0;
+        current_screen_id = SCREEN_EVAP_DETAIL_GRID;
+        cur_dim.index[DIM_SG] = SG;
+        cur_dim.index[DIM_CT] = 1;
+        cur_dim.index[DIM_CA] = 1;
+        ASSERT_EQ(Db_putval(1000000, syst_current_tot_sec), AOK);
+    }
+    void TearDown() override
+    {
+        grid_current = nullptr;
+        Clear_device_slots();
+        current_screen_id = 5616;
+        Conditions_fixture::TearDown();
+    }
+
+    // A generic device on circuit 1 of suction group 1, described by slot 1 with the given
+    // access letters (entry e named "P<e+1>", every cached value fresh).
+    void Generic_device(const std::string& access)
+    {
+        ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, SG), AOK);
+        ASSERT_EQ(Db_putval(6, rfct_type, SG, 1), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, SG, 1, 1), AOK);
+        node = Db_getval(rfgn_addr, SG, 1, 1);
+        ASSERT_GT(node, 0);
+        ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+        ASSERT_EQ(Db_putval(1, octl_generic_category, 1, 1), AOK);
+        device_slot& s = *Device_slot(1);
+        s.loaded = 1;
+        s.par_count = uint16_t(access.size());
+        for (size_t e = 0; e < access.size(); ++e) {
+            std::strncpy(s.par_name[e], ("P" + std::to_string(e + 1)).c_str(), DEV_PAR_NAME_LEN);
+            s.par_access[e] = access[e];
+            s.par_type[e] = 'I';
+            ASSERT_EQ(Db_putval(Db_getval(syst_current_tot_sec), octl_generic_timestamp, node, int(e + 1)), AOK);
+        }
+    }
+    void Grid(int visible, int total, int top = 0)
+    {
+        Request_grid_reset(g);
+        ASSERT_EQ(Init_grid(g, 40, visible, 0, 2, total, 0, 0, 4, 9, 0, 0, 0, nullptr), GRID_OK);
+        ASSERT_EQ(Set_grid_column(g, 0, 20, 0), GRID_OK);
+        ASSERT_EQ(Set_grid_column(g, 1, 20, 0), GRID_OK);
+        g->top_row = int16_t(top);
+        g->selected_row = int16_t(top);
+    }
+    // Names of the rows the detail grid filled (up to its end mark).
+    std::vector<std::string> Shown_names()
+    {
+        for (auto& r : g->rows) r = grid_row{};
+        Get_evap_detail_grid();
+        std::vector<std::string> names;
+        for (int i = 0; i < GRID_MAX_ROWS && !g->rows[i].end && g->rows[i].text[0][0]; ++i)
+            names.push_back(g->rows[i].text[0]);
+        return names;
+    }
+    std::string Msg() const { return std::string(msg_line.text).substr(0, 32); }
+};
+
+TEST_F(DeviceGrids, ViewsHideWritableOrReadOnlyEntries)
+{
+    Generic_device("RWCRW");
+    Grid(10, 5);
+    struct {
+        int view;
+        std::vector<std::string> names;
+    } cases[] = {
+        {0, {"P1", "P3", "P4"}},   // measurements: no 'W'
+        {1, {"P2", "P3", "P5"}},   // settings: no 'R'
+    };
+    for (const auto& c : cases) {
+        view_qr7_rw = c.view;
+        EXPECT_EQ(Shown_names(), c.names) << "view " << c.view;
+    }
+}
+
+TEST_F(DeviceGrids, QuickListOfThirtyScrolledToTwentyFiveShowsItsLastFive)
+{
+    Generic_device(std::string(40, 'R'));
+    device_slot& s = *Device_slot(1);
+    s.summary_msr_count = 30;
+    for (int k = 0; k < 30; ++k) s.summary_msr[k] = uint16_t(k + 1);
+    Grid(10, 30, 25);
+    EXPECT_EQ(Shown_names(), (std::vector<std::string>{"P26", "P27", "P28", "P29", "P30"}));
+    group_selection = 1;   // a group chosen: the quick list is not used
+    s.par_group[0] = 1;
+    Grid(10, 1);
+    EXPECT_EQ(Shown_names(), (std::vector<std::string>{"P1"}));
+}
+
+TEST_F(DeviceGrids, ValuesOlderThanSixtySecondsAreMarkedStale)
+{
+    Generic_device("RRR");
+    const int32_t now = Db_getval(syst_current_tot_sec);
+    const int ages[] = {0, 60, 61};
+    for (int e = 0; e < 3; ++e) ASSERT_EQ(Db_putval(now - ages[e], octl_generic_timestamp, node, e + 1), AOK);
+    Grid(10, 3);
+    Shown_names();
+    EXPECT_EQ(g->rows[0].marked[1], 0);
+    EXPECT_EQ(g->rows[1].marked[1], 0) << "60 s old is still fresh";
+    EXPECT_EQ(g->rows[2].marked[1], 1);
+}
+
+TEST_F(DeviceGrids, EntriesAreAskedForAgainAfterTenSeconds)
+{
+    Generic_device("RRRR");
+    const int32_t now = Db_getval(syst_current_tot_sec);
+    struct {
+        int entry, age;
+        bool asked;
+    } cases[] = {{1, 10, false}, {2, 11, true}, {3, 500, true}, {0, 500, false}};
+    uint8_t buf[16] = {};
+    int n = 0;
+    std::vector<int> asked;
+    for (const auto& c : cases) {
+        if (c.entry) {
+            ASSERT_EQ(Db_putval(now - c.age, octl_generic_timestamp, node, c.entry), AOK);
+        }
+        const int before = n;
+        Add_stale_entry(buf, node, &n, c.entry);
+        EXPECT_EQ(n > before, c.asked) << "entry " << c.entry << " age " << c.age;
+    }
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(buf[2] << 8 | buf[3], 2) << "big-endian entry numbers from byte 2";
+    EXPECT_EQ(buf[4] << 8 | buf[5], 3);
+}
+
+TEST_F(DeviceGrids, DetailGridAsksOnEveryFifteenthCallOrAtOnceOnRequest)
+{
+    Generic_device("RR");
+    const int32_t now = Db_getval(syst_current_tot_sec);
+    ASSERT_EQ(Db_putval(now - 100, octl_generic_timestamp, node, 1), AOK);
+    Grid(10, 2);
+    update_qr7_now = 1;
+    Show_msg_line("");
+    Shown_names();
+    EXPECT_EQ(Msg(), "Wait...reading data from Generic") << "asked at once";
+    int first_ask = 0;
+    for (int call = 1; call <= 15 && first_ask == 0; ++call) {
+        Show_msg_line("");
+        Shown_names();
+        if (Msg() == "Wait...reading data from Generic") first_ask = call;
+    }
+    EXPECT_EQ(first_ask, 15);
+}
+
+TEST_F(DeviceGrids, PackNamesAndTheirErrors)
+{
+    for (int sg = 1; sg <= 5; ++sg) ASSERT_EQ(Db_putval(0, refr_pack_enable, sg), AOK);
+    ASSERT_EQ(Db_puts("", refr_oil_type, SG), AOK);
+    line = screen_field_default;
+    Get_pack_name_rk();
+    EXPECT_STREQ(line_value.text, "Controllers");
+    ASSERT_EQ(Db_puts("POE 32", refr_oil_type, SG), AOK);
+    Get_pack_name_rk();
+    EXPECT_STREQ(line_value.text, "POE 32");
+    db_change_hook_override[Db_pidx(rfgn_pack)] = Accept;
+    db_change_hook_override[Db_pidx(refr_rack_exists)] = Accept;
+    for (int rk = 1; rk <= 5; ++rk) ASSERT_EQ(Db_putval(rk == 1, refr_rack_exists, rk), AOK);
+    ASSERT_EQ(Db_putval(200, rfgn_pack, SG), AOK);
+    struct {
+        uint16_t item;
+        const char* text;
+    } cases[] = {{1, "Error (OCTL)"}, {2, "Error (SG)"}};
+    for (const auto& c : cases) {
+        line.o = c.item;
+        Get_pack_name();
+        EXPECT_STREQ(line_value.text, c.text) << c.item;
+    }
+}
+
+TEST_F(DeviceGrids, SelectEvapBeyondTheListDoesNothingAndAPackNodeOpensThePackGrid)
+{
+    Generic_device("R");
+    current_screen_id = 5682;
+    line_value.value = 1;   // only one device is listed
+    Select_evap();
+    EXPECT_EQ(current_screen_id, 5682);
+    db_change_hook_override[Db_pidx(rfgn_pack)] = Accept;
+    ASSERT_EQ(Db_putval(node, rfgn_pack, 2), AOK);   // also the pack controller of group 2
+    line_value.value = 0;
+    Select_evap();
+    EXPECT_EQ(current_screen_id, SCREEN_PACK_DETAIL_GRID);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 2);
+}
+
+TEST_F(DeviceGrids, GridValueOfAnUnknownKindShowsErrorAndWritesNothing)
+{
+    Generic_device("W");
+    Grid(10, 1);
+    const int before = generic_device_last_put.calls;
+    struct {
+        uint8_t kind;
+        bool written;
+    } cases[] = {{3, false}, {4, true}, {6, true}, {7, true}, {8, false}};
+    for (const auto& c : cases) {
+        g->rows[0].edit_kind[1] = c.kind;
+        Show_msg_line("");
+        const int calls = generic_device_last_put.calls;
+        Save_grid_value();
+        EXPECT_EQ(generic_device_last_put.calls > calls, c.written) << int(c.kind);
+        EXPECT_EQ(std::string(msg_line.text).find("Error") != std::string::npos, !c.written) << int(c.kind);
+    }
+    EXPECT_GT(generic_device_last_put.calls, before);
+}
+
+TEST_F(DeviceGrids, MacAddressAndRescanLines)
+{
+    const int mac[] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(Db_putval(mac[k], ethe_mac_address, k + 1), AOK);
+    line = screen_field_default;
+    Get_mac_address();
+    EXPECT_STREQ(line_value.text, "00:1A:2B:3C:4D:5E");
+    line.o = 6;
+    Get_mac_address_char();
+    EXPECT_STREQ(line_value.text, "5E");
+    struct {
+        uint32_t ip;
+        int selected, reply;
+        const char* text;
+    } cases[] = {
+        {0, 1, 0, "Not found"},
+        {0x0A000105, 1, 0, "10.0.1.5 (?)"},
+        {0x0A000105, 0, 0, "10.0.1.5"},
+        {0x0A000105, 1, 1, "10.0.1.5"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(int32_t(c.ip), smgt_qmc_detected_ip, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(c.reply, smgt_qmc_detected_ip, 3, 2), AOK);
+        ASSERT_EQ(Db_putval(c.selected, smgt_qmc_select_node, 3), AOK);
+        line.o = 3;
+        Get_rscn_node_ipaddr();
+        EXPECT_STREQ(line_value.text, c.text);
+        Get_rscn_node_select();
+        EXPECT_STREQ(line_value.text, c.selected ? "X" : " ");
+    }
+}
+
+TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
+{
+    Generic_device("R");
+    db_change_hook_override[Db_pidx(rfgn_num_of_gn_in_circ)] = Accept;
+    ASSERT_EQ(Db_putval(2, rfgn_num_of_gn_in_circ, SG, 1), AOK);
+    ASSERT_EQ(Db_putval(0, octl_generic_category, 1, 2), AOK);   // not a multi-evaporator device
+    Grid(10, 2);
+    Get_evap_list_grid();
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(g->rows[r].group_member, 0) << r;
+        EXPECT_EQ(g->rows[r].group_size, 1) << r;
+        EXPECT_STRNE(g->rows[r].text[0], "") << "an ungrouped row shows its address: " << r;
+    }
+}
+
+}  // namespace
