@@ -7,6 +7,7 @@
 //
 // A generic node is the point index of its type-16 point. Its description slot (1-10) is
 // octl_generic_file_idx[node]; description entries are 0-based here and 1-based in the cache.
+#include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_device_grids.h"
 
 #include <algorithm>

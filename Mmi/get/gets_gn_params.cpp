@@ -14,6 +14,7 @@
 #include "Database/index_args.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/gets_device_grids.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/get/least/generic_value_texts.h"
@@ -169,7 +170,7 @@ void Get_generic_value_units()
     const int e = Line_entry();
     if (e < 1) return;
     char out[LINE_VALUE_TEXT_SIZE] = {};
-    Generic_unit_text(out, Selected_slot(), e);
+    Generic_unit_text(out, Selected_slot(), e - 1);
     Set_text(out);
 }
 

@@ -94,15 +94,3 @@ void Format_generic_value(int node, int slot0, int entry0, int* kind)
     }
     if (kind) *kind = k;
 }
-
-void Generic_unit_text(char* out, int slot, int e)
-{
-    out[0] = 0;
-    const device_slot* s = Device_slot(slot);
-    if (!s || !s->loaded || e < 1 || e > DEV_MAX_PARAMS || s->par_type[e - 1] == 'B') return;
-    const int units = s->par_units[e - 1];
-    int which = units;
-    if (units == 1 || units == 2) which = int(Db_getval(syst_mmiunits_pres));
-    else if (units == 3 || units == 4 || units == 15 || units == 16) which = int(Db_getval(syst_mmiunits_temp));
-    std::snprintf(out, 17, "%s", Get_list_text(UNIT_TEXTS, which));
-}

@@ -32,6 +32,3 @@ int Find_generic_list_entry(int slot0, int list0, int entry0, int node);
 // for an unknown slot or entry.
 void Format_generic_value(int node, int slot0, int entry0, int* kind);
 
-// The unit text of entry e (1-based) of slot (1-10) into out (at least 17 bytes): empty for an
-// on/off entry or an unknown slot or entry.
-void Generic_unit_text(char* out, int slot, int e);
