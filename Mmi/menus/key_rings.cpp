@@ -17,7 +17,7 @@
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
-#include "Mmi/put/least/hist_display_steps.h"
+#include "Mmi/put/puts_history.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

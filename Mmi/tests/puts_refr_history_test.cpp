@@ -1,0 +1,292 @@
+// Refrigeration configuration and history puts: the rack identifier a new rack gets, the
+// guarded deletion of suction groups, the cut-in lines that follow the condenser sensor,
+// service messages cleared, the case type's valve and next page, the history display's slots
+// and window of time, and the yes/no lines that run a history command once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/put/puts_history.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "Mmi/value_format.h"
+#include "ids/screens.h"
+
+namespace {
+
+class RefrHistoryPuts : public ui_test::Ui_task_fixture {
+protected:
+    screen_field line = {};
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        cur_dim = {};
+        page_num = 1;
+        flds_per_page = 0;
+        line = screen_field_default;
+        global_v_fld = &line;
+    }
+    void Run_member(void (*member)(), int32_t v = 0, uint16_t pnum = 0, uint16_t o = 0)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+        line.pnum = pnum;
+        line.o = o;
+        global_v_fld = &line;
+        member();
+    }
+    static void Rack(int r, const char* id)
+    {
+        ASSERT_EQ(Db_putval(1, refr_rack_exists, r), AOK);
+        ASSERT_EQ(Db_puts(id, refr_racks_id, r), AOK);
+    }
+    static std::string Rack_id(int r)
+    {
+        char id[8] = {};
+        Db_gets(id, refr_racks_id, r);
+        return std::string(id, 1);
+    }
+    static void Ldp(int n, int type)
+    {
+        ASSERT_EQ(Db_putval(1700000000, hist_ldp_create_time, n), AOK);
+        ASSERT_EQ(Db_putval(type, hist_ldp_node_type, n), AOK);
+    }
+    static int Slot(int s, int column) { return Db_getval(hist_disp_dp, s, column); }
+};
+
+TEST_F(RefrHistoryPuts, NewRackIdentifier)
+{
+    struct row {
+        const char* name;
+        std::vector<std::pair<int, const char*>> racks;
+        int want_rack;
+        const char* want_id;
+    } rows[] = {
+        {"none configured gets A in slot 1", {}, 1, "A"},
+        {"after A and C comes D", {{1, "A"}, {2, "C"}}, 3, "D"},
+        {"with 9 in use the highest free below it", {{1, "9"}, {2, "A"}, {3, "B"}}, 4, "8"},
+        {"a gap in the slots is filled first", {{1, "A"}, {3, "B"}}, 2, "C"},
+    };
+    for (const row& r : rows) {
+        for (int k = 1; k <= 5; ++k) ASSERT_EQ(Db_putval(0, refr_rack_exists, k), AOK);
+        for (auto& [slot, id] : r.racks) Rack(slot, id);
+        Run_member(Select_new_rack);
+        EXPECT_EQ(cur_dim.index[DIM_RK], r.want_rack) << r.name;
+        EXPECT_EQ(Rack_id(r.want_rack), r.want_id) << r.name;
+    }
+}
+
+TEST_F(RefrHistoryPuts, NoFreeRackChangesNothing)
+{
+    for (int k = 1; k <= 5; ++k) Rack(k, std::string(1, char('A' + k - 1)).c_str());
+    cur_dim.index[DIM_RK] = 2;
+    Run_member(Select_new_rack);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+}
+
+TEST_F(RefrHistoryPuts, DeletingSuctionGroupsAsksFirst)
+{
+    struct row {
+        uint8_t key;
+        int want_groups;
+        uint8_t want_audit;
+        bool open;
+    } rows[] = {{'5', 3, AUDIT_OPERATOR, true}, {'2', 3, AUDIT_NONE, false}, {'1', 0, AUDIT_OPERATOR, false}};
+    for (const row& r : rows) {
+        cur_dim.index[DIM_RK] = 1;
+        ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        erase_messagebox = 0;
+        Run_member(Save_num_suction_groups, 0, refr_num_of_sctn_grps_per_rack);
+        ASSERT_TRUE(draw_messagebox);
+        EXPECT_STREQ(msg_box.title, "Warning");
+        EXPECT_NE(std::string(msg_box.text).find("delete all information"), std::string::npos);
+        msg_box.key_callback(r.key);
+        EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), r.want_groups) << r.key;
+        EXPECT_EQ(audit_mode, r.want_audit) << r.key;
+        EXPECT_EQ(erase_messagebox == 0, r.open) << r.key;
+        Message_box(0, nullptr, nullptr, nullptr);
+    }
+}
+
+TEST_F(RefrHistoryPuts, CutInLinesFollowTheCondenserSensor)
+{
+    // Sensor type 1 is discharge pressure; 0 a drop-leg temperature.
+    struct row {
+        void (*member)();
+        int sensor;
+        uint16_t line_pnum, want_pnum;
+    } rows[] = {
+        {Put_cutIn_value, 1, rfcd_fan_style, rfcd_fan_style},
+        {Put_cutIn_value, 0, rfcd_fan_style, rfcd_fan_ci_sp_dleg},
+        {Put_cutOut_value, 0, rfcd_fan_style, rfcd_fan_co_sp_dleg},
+        {Put_evap_fan_cutIn_value, 1, rfcd_fan_style, rfcd_fan_ci_sp},
+        {Put_evap_fan_cutIn_value, 0, rfcd_fan_style, rfcd_fan_style},
+        {Put_evap_pump_cutOut_value, 4, rfcd_fan_style, rfcd_evap_pump_co_sp},
+        {Put_evap_louver_cutIn_value, 1, rfcd_fan_style, rfcd_evap_louver_ci_sp},
+    };
+    cur_dim.index[DIM_RK] = 1;
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.sensor, rfcd_cntl_sensor_type, DIMLIST, &cur_dim), AOK);
+        Run_member(r.member, 0, r.line_pnum);
+        EXPECT_EQ(line.pnum, r.want_pnum) << r.sensor;
+    }
+}
+
+TEST_F(RefrHistoryPuts, ServiceMessagesClearedOneOrAll)
+{
+    for (int k = 1; k <= 10; ++k) ASSERT_EQ(Db_puts("Call service", comm_service_msg, k), AOK);
+    auto blank = [](int k) {
+        char t[400] = {};
+        Db_gets(t, comm_service_msg, k);
+        return std::string(t).find_first_not_of(' ') == std::string::npos;
+    };
+    Run_member(Clear_service_messages, 0, 0, 3);
+    EXPECT_TRUE(blank(3));
+    EXPECT_FALSE(blank(4));
+    Run_member(Clear_service_messages, 0, 0, 0);
+    for (int k = 1; k <= 10; ++k) EXPECT_TRUE(blank(k)) << k;
+}
+
+TEST_F(RefrHistoryPuts, CaseTypeChoosesValveAndPage)
+{
+    struct row {
+        int type, valve;
+        uint16_t page;
+    } rows[] = {{0, 1, SCN_01_0944}, {1, 2, SCN_01_0944}, {2, 1, SCN_01_0923}};
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 1;
+    for (const row& r : rows) {
+        Run_member(Save_case_type, r.type, rf52_type);
+        EXPECT_EQ(Db_getval(rf52_valve_type, DIMLIST, &cur_dim), r.valve) << r.type;
+        EXPECT_EQ(line.link, r.page) << r.type;
+    }
+}
+
+TEST_F(RefrHistoryPuts, CollectionSwitchedOffOnlyWhenConfirmed)
+{
+    ASSERT_EQ(Db_putval(5, hist_state), AOK);
+    Run_member(Put_hist_collection_state);
+    ASSERT_TRUE(draw_messagebox);
+    msg_box.key_callback('2');
+    EXPECT_EQ(Db_getval(hist_state), 5);
+    Run_member(Put_hist_collection_state);
+    msg_box.key_callback('1');
+    EXPECT_EQ(Db_getval(hist_state), 4);
+    Message_box(0, nullptr, nullptr, nullptr);
+    Run_member(Put_hist_collection_state);
+    EXPECT_EQ(Db_getval(hist_state), 5) << "any other state resumes at once";
+}
+
+TEST_F(RefrHistoryPuts, ClearRunsOnceUntilAskedAgain)
+{
+    Ldp(1, 1);
+    Run_member(Check_hist_clear, 1);
+    Run_member(Do_hist_clear_if_yes, 1);
+    EXPECT_EQ(mmi_cells[1], 1);
+    Ldp(1, 1);
+    Run_member(Do_hist_clear_if_yes, 1);
+    EXPECT_NE(Db_getval(hist_ldp_create_time, 1), 0) << "the second entry does not reset again";
+    Run_member(Check_hist_clear, 1);
+    EXPECT_EQ(mmi_cells[1], 0);
+}
+
+TEST_F(RefrHistoryPuts, DisplayTimeSteps)
+{
+    // Display rate 3 is 60 s; the graph shows 30 samples.
+    struct row {
+        const char* name;
+        uint16_t screen;
+        int scroll;
+        int forward;
+        int32_t want_delta;
+    } rows[] = {
+        {"graph, a full window forward", SCN_10_0502, 14, 1, 1800},
+        {"graph, half a window back", SCN_10_0502, 13, 0, -900},
+        {"table of 12 rows, a full window", SCN_10_0501, 14, 1, 720},
+        {"one display step", SCN_10_0502, 12, 1, 60},
+        {"a rate of its own (code 4, 120 s)", SCN_10_0502, 4, 0, -120},
+    };
+    for (const row& r : rows) {
+        current_screen_id = r.screen;
+        ASSERT_EQ(Db_putval(3, hist_disp_display_rate), AOK);
+        ASSERT_EQ(Db_putval(30, hist_disp_graph_num_of_samples), AOK);
+        ASSERT_EQ(Db_putval(r.scroll, hist_disp_scroll_rate), AOK);
+        ASSERT_EQ(Db_putval(1, hist_disp_sampling_realtime), AOK);
+        ASSERT_EQ(Db_putval(864000, hist_disp_start_time), AOK);
+        Step_hist_display_time(r.forward);
+        EXPECT_EQ(Db_getval(hist_disp_start_time) - 864000, r.want_delta) << r.name;
+        EXPECT_EQ(Db_getval(hist_disp_sampling_realtime), 0) << r.name;
+    }
+}
+
+TEST_F(RefrHistoryPuts, WindowEndsAtTheEnteredTime)
+{
+    struct row {
+        uint16_t screen;
+        int32_t want_start;
+    } rows[] = {{SCN_10_0501, 864000 - 11 * 60}, {SCN_10_0502, 864000 - 29 * 60}, {SCN_10_0100, 864000 - 86400},
+                {SCN_01_0944, 0}};
+    for (const row& r : rows) {
+        current_screen_id = r.screen;
+        ASSERT_EQ(Db_putval(3, hist_disp_display_rate), AOK);
+        ASSERT_EQ(Db_putval(30, hist_disp_graph_num_of_samples), AOK);
+        Run_member(Put_hist_display_end_time, 864000);
+        EXPECT_EQ(Db_getval(hist_disp_start_time), r.want_start) << r.screen;
+    }
+}
+
+TEST_F(RefrHistoryPuts, ChosenPointsFillTheManualSlots)
+{
+    ASSERT_EQ(Db_putval(6, list_count), AOK);
+    for (int k = 1; k <= 6; ++k) ASSERT_EQ(Db_putval(10 + k, list_ldp, k), AOK);
+    Run_member(Clear_hist_display_datapoints);
+    for (int k = 1; k <= 6; ++k) Run_member(Config_hist_display_datapoint, 1, 0, uint16_t(k));
+    const int want[] = {11, 12, 13, 14, 16};
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Slot(s, 1), want[s - 1]) << "the sixth replaces slot 5, slot " << s;
+    Run_member(Config_hist_display_datapoint, 0, 0, 2);
+    EXPECT_EQ(Slot(2, 1), 0);
+}
+
+TEST_F(RefrHistoryPuts, AutomaticViewAndItsNextSet)
+{
+    ASSERT_EQ(Db_putval(4, hist_num_of_ldps), AOK);
+    Ldp(2, 7);
+    Ldp(3, 1);
+    Ldp(5, 7);
+    Ldp(9, 7);
+    ASSERT_EQ(Db_putval(7, list_nodetype, 1), AOK);
+    Run_member(Clear_hist_display_datapoints);
+    Run_member(Set_hist_display_auto_view);
+    EXPECT_EQ(Db_getval(hist_disp_auto_view), 1);
+    const int want[] = {2, 5, 9, 0, 0};
+    for (int s = 1; s <= 5; ++s) {
+        EXPECT_EQ(Slot(s, 2), want[s - 1]) << s;
+        EXPECT_EQ(Slot(s, 1), want[s - 1]) << "empty manual slots take the same points, slot " << s;
+    }
+    Run_member(Set_hist_display_auto_next);
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(Slot(s, 2), want[s - 1]) << "no further point keeps slot " << s;
+    Run_member(Set_hist_display_manual_view);
+    EXPECT_EQ(Db_getval(hist_disp_auto_view), 0);
+}
+
+TEST_F(RefrHistoryPuts, LightingZoneOfTheLine)
+{
+    page_num = 2;
+    flds_per_page = 8;
+    Run_member(Set_lighting_zone, 0, 0, 3);
+    EXPECT_EQ(cur_dim.index[DIM_LZ], 11);
+    ASSERT_EQ(Db_putval(4, list_lkup, 11), AOK);
+    Run_member(Set_lighting_zone_from_list, 0, 0, 3);
+    EXPECT_EQ(cur_dim.index[DIM_LZ], 4);
+}
+
+}  // namespace
