@@ -3,38 +3,8 @@
 #include "Mmi/menus/callbacks.h"
 
 void Set_all_alarm_acknowledge() { Put_mmi_fld(); }
-void Set_lighting_zone() { Put_mmi_fld(); }
-void Set_lighting_zone_from_list() { Put_mmi_fld(); }
-void Put_cutIn_value() { Put_mmi_fld(); }
-void Put_cutOut_value() { Put_mmi_fld(); }
-void Put_evap_fan_cutIn_value() { Put_mmi_fld(); }
-void Put_evap_fan_cutOut_value() { Put_mmi_fld(); }
-void Put_evap_pump_cutIn_value() { Put_mmi_fld(); }
-void Put_evap_pump_cutOut_value() { Put_mmi_fld(); }
-void Put_evap_louver_cutIn_value() { Put_mmi_fld(); }
-void Put_evap_louver_cutOut_value() { Put_mmi_fld(); }
-void Put_evap_shutdown_sched_num() { Put_mmi_fld(); }
-void Save_num_suction_groups() { Put_mmi_fld(); }
-void Select_new_rack() { Put_mmi_fld(); }
-void Put_modem_init_string() { Put_mmi_fld(); }
-void Put_521_lite_scheds() { Put_mmi_fld(); }
-void Save_case_type() { Put_mmi_fld(); }
-void Put_hist_collection_state() { Put_mmi_fld(); }
-void Put_hist_datapoint_info() { Put_mmi_fld(); }
-void Check_hist_autocfg() { Put_mmi_fld(); }
-void Do_hist_autocfg_if_yes() { Put_mmi_fld(); }
-void Check_hist_clear() { Put_mmi_fld(); }
-void Do_hist_clear_if_yes() { Put_mmi_fld(); }
-void Config_hist_display_datapoint() { Put_mmi_fld(); }
-void Clear_hist_display_datapoints() { Put_mmi_fld(); }
-void Set_hist_display_manual_view() { Put_mmi_fld(); }
-void Set_hist_display_auto_view() { Put_mmi_fld(); }
-void Scroll_history() { Put_mmi_fld(); }
 void Put_calpt_val() { Put_mmi_fld(); }
 void Put_calpt_cell() { Put_mmi_fld(); }
-void Save_lite_index() { Put_mmi_fld(); }
-void End_realtime_then_save_and_force() { Put_mmi_fld(); }
-void Put_hist_display_end_time() { Put_mmi_fld(); }
 void Clear_alarms() { Put_mmi_fld(); }
 void Send_test_alarm() { Put_mmi_fld(); }
 void Set_alarm_evap_cnfg_screen() { Put_mmi_fld(); }
@@ -48,8 +18,6 @@ void Put_list_bp_fld_direct() { Put_mmi_fld(); }
 void Put_list_bp_fld_and_refresh() { Put_mmi_fld(); }
 void Put_list_bp_fld_direct_and_refresh() { Put_mmi_fld(); }
 void Put_list_fld_via_args() { Put_mmi_fld(); }
-void Clear_service_messages() { Put_mmi_fld(); }
-void Put_modem_brand() { Put_mmi_fld(); }
 void Put_num_of_humidity_sensors() { Put_mmi_fld(); }
 void Put_num_of_dewpoint_sensors() { Put_mmi_fld(); }
 void Put_pressure_format() { Put_mmi_fld(); }
