@@ -224,4 +224,49 @@ TEST_F(AlarmAndListPuts, PrintingNeedsEntriesAndNewOnesForPrintNew)
     }
 }
 
+TEST_F(AlarmAndListPuts, MiscLevelSetsTheTypeAndLevelOfTheLine)
+{
+    struct row {
+        int node_type, level, want_type, want_level;
+    } rows[] = {{1, 2, 81, 8}, {0, 1, 83, 10}, {2, 3, 76, 3}, {3, 0, 75, 2}};
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(2, list_count), AOK);
+        ASSERT_EQ(Db_putval(r.node_type, list_nodetype, 1), AOK);
+        At(2);
+        Enter_int(r.level);
+        Put_alarm_misc_level();
+        EXPECT_EQ(Db_getval(list_lkup, 2), r.want_type) << "node type " << r.node_type;
+        EXPECT_EQ(Db_getval(list_level, 2), r.want_level) << "node type " << r.node_type;
+    }
+}
+
+TEST_F(AlarmAndListPuts, SetPointOfATenthsTypeIsDividedByTen)
+{
+    ASSERT_EQ(Db_putval(1, list_count), AOK);
+    ASSERT_EQ(Db_putval(126, list_lkup, 1), AOK);
+    At(1);
+    line.pnum = list_setpoint;
+    Enter_int(855);
+    Alarm_configure();
+    float stored = 0;
+    Db_getf(&stored, list_setpoint, 1);
+    EXPECT_FLOAT_EQ(stored, 85.5f);
+}
+
+TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
+{
+    struct row {
+        uint16_t o;
+        bool asks;
+    } rows[] = {{1, true}, {2, true}, {3, false}, {4, true}, {5, true}, {6, false}};
+    for (const row& r : rows) {
+        Message_box(0, nullptr, nullptr, nullptr);
+        draw_messagebox = 0;
+        At(r.o);
+        Clear_alarms();
+        EXPECT_EQ(draw_messagebox != 0, r.asks) << "line " << r.o;
+    }
+}
+
 }  // namespace
