@@ -136,7 +136,6 @@ void Set_num_lite_scheds() { Put_mmi_fld(); }
 void Set_software_alarm_suspension() { Put_mmi_fld(); }
 void Next_suction_group_overview() { Put_mmi_fld(); }
 void Limit_num_of_defrost() { Put_mmi_fld(); }
-void Put_alarm_io_comm_action() { Put_mmi_fld(); }
 void Put_non_inv_cond_target_ctrl() { Put_mmi_fld(); }
 void Save_rack_label() { Put_mmi_fld(); }
 void Set_node_list_type() { Put_mmi_fld(); }
@@ -184,7 +183,6 @@ void ether_slave_master() { Put_mmi_fld(); }
 void Goto_alarm_email_recips() { Put_mmi_fld(); }
 void Check_view_code_entered() { Put_mmi_fld(); }
 void Silence_internal_OAB() { Put_mmi_fld(); }
-void Set_all_language() { Put_mmi_fld(); }
 void Set_generic_group() { Put_mmi_fld(); }
 void Put_generic_ivalue() { Put_mmi_fld(); }
 void Put_generic_bvalue() { Put_mmi_fld(); }

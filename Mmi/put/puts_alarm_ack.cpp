@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/image.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
@@ -11,6 +12,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/least/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
@@ -217,4 +219,21 @@ void Clear_alarm()
     Format_alarm_log_entry(text, 0, 1, i);
     Audit_action(FPH_Alarm_cleared, nullptr, text);
     audit_mode = 0;
+}
+
+void Set_all_language()
+{
+    Gl_putval(int32_t(db_image[IMG_LANG_ID]), comm_alarm_language, ALL);
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+// The alarm action of an I/O communication failure of the line's point, stored by the point's
+// type (a type 21 point is kept with type 16) and its first index.
+void Put_alarm_io_comm_action()
+{
+    const int k = List_item_of(global_v_fld->o);
+    if (k < 1 || k > int(bdpt_list_len)) return;
+    const bdpt_list_entry& e = bdpt_list[k - 1];
+    const int type = e.kind == 21 ? 16 : e.kind;
+    Gl_putval(line_value.value, alms_io_comm_error, type + 1, int(e.index[0]));
 }

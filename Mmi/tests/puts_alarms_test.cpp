@@ -269,4 +269,23 @@ TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
     }
 }
 
+TEST_F(AlarmAndListPuts, CommFailureActionOfATypeTwentyOnePointIsKeptUnderSixteen)
+{
+    struct row {
+        uint8_t kind;
+        int want_type;
+    } rows[] = {{21, 16}, {3, 3}};
+    for (const row& r : rows) {
+        Fresh_database();
+        bdpt_list[0] = {};
+        bdpt_list[0].kind = r.kind;
+        bdpt_list[0].index[0] = 4;
+        bdpt_list_len = 1;
+        At(1);
+        Enter_int(2);
+        Put_alarm_io_comm_action();
+        EXPECT_EQ(Db_getval(alms_io_comm_error, r.want_type + 1, 4), 2) << "kind " << int(r.kind);
+    }
+}
+
 }  // namespace
