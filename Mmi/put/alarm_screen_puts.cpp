@@ -1,5 +1,7 @@
 // The put functions of the alarm screens: choosing the log entry of a line for the detail
 // screen, and acknowledging that entry from the keypad.
+#include <cstring>
+
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
@@ -8,12 +10,17 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_event.h"
 #include "alarms/alarm_lists.h"
 #include "alarms/alarm_texts.h"
 #include "alarms/annunciator.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
+#include "kernel/message.h"
+#include "kernel/router.h"
 #include "kernel/shell.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
 #include "network/least/user_connection.h"
 
 namespace {
@@ -23,6 +30,52 @@ constexpr int32_t VIEW_ONLY_LEVEL = 7;
 // The acknowledgement of a user whose level and account are both 0 (the supervisor's first
 // account) would read as "not acknowledged"; it is kept with the high bit set instead.
 constexpr int32_t ACK_LEVEL_ZERO = 0x8000;
+
+constexpr uint16_t NETWORK_ALARM_CODE = 805;
+constexpr int UI_TASK = 201;
+constexpr int ACK_FORWARD_PAYLOAD = 9;
+constexpr int BUFFER_RETRY_TICKS = 5;
+
+// Whether the logger mode m takes the acknowledgement of an alarm of class alarm_class: 1
+// always, 2 to 9 for the classes driving annunciator relay m - 1, 10 for the classes with a
+// relay; any other mode sends to unit 0.
+bool Logger_takes(int32_t m, int alarm_class)
+{
+    if (m == 1) return true;
+    if (m >= 2 && m <= 9) return Alarm_class_relay(alarm_class) == m - 1;
+    if (m == 10) return Alarm_class_relay(alarm_class) != 0;
+    return true;
+}
+
+// Sends the acknowledgement of ring slot `slot` to the alarm task of the unit that logs alarms.
+void Forward_acknowledge(int slot)
+{
+    const int32_t mode = Db_getval(acfg_logger);
+    if (!Logger_takes(mode, int(Db_getval(alog_class, slot + 1)))) return;
+    const int unit = mode >= 1 && mode <= 10 ? int(Db_getval(acfg_logger_addr)) : 0;
+    task_msg* msg = nullptr;
+    while (!Get_buffer(0, &msg)) Task_delay(0, 0, BUFFER_RETRY_TICKS, 0);
+    std::memset(msg->bytes, 0, TASK_MSG_SIZE);
+    Msg_set_kind(msg, MSG_KIND_DATA);
+    Msg_set_code(msg, NETWORK_ALARM_CODE);
+    Msg_set_src(msg, uint16_t(this_unit_addr * 256 + UI_TASK));
+    Msg_set_dst(msg, uint16_t(unit * 256 + ALARM_TASK_ID));
+    Msg_set_flags(msg, 3);
+    Msg_set_rc(msg, 2);
+    Msg_set_len(msg, ACK_FORWARD_PAYLOAD);
+    const uint16_t user = uint16_t(Db_getval(syst_auth_acct_level, int(this_uconn)));
+    uint8_t* p = Msg_payload(msg);
+    p[0] = uint8_t(this_unit_addr);
+    p[1] = uint8_t(Db_getval(alog_lookup, slot + 1));
+    p[2] = 0;
+    p[3] = uint8_t(Db_getval(alog_status, slot + 1) + 2);
+    p[4] = uint8_t(Db_getval(alog_arg1, slot + 1));
+    p[5] = uint8_t(Db_getval(alog_arg2, slot + 1));
+    p[6] = uint8_t(Db_getval(alog_arg3, slot + 1));
+    p[7] = uint8_t(user >> 8);
+    p[8] = uint8_t(user & 0xFF);
+    Route_message(msg);
+}
 
 }  // namespace
 
@@ -57,4 +110,5 @@ void Set_alarm_acknowledge()
     Audit_action(FPH_Alarm_Acknowledged, nullptr, text);
     Set_annunciator_relay(0, 18, 0);
     Raise_refresh_mode(REFRESH_CLEAR);
+    Forward_acknowledge(slot);
 }

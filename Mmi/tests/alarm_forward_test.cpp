@@ -1,0 +1,83 @@
+// The acknowledgement of a ring entry from its detail screen travels to the unit that logs
+// alarms, by the logger's mode and the annunciator relay of the entry's class.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "alarms/annunciator.h"
+#include "kernel/message.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "network/least/user_connection.h"
+
+namespace {
+
+struct forwarded {
+    uint16_t dst;
+    std::vector<uint8_t> payload;
+};
+std::vector<forwarded> sent;
+
+void Capture_alarm(task_msg* m)
+{
+    if (Msg_code(m) == 805)
+        sent.push_back({Msg_dst(m), std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
+    Release_buffer(m, alarmid);
+}
+
+class AlarmForward : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        sent.clear();
+        ASSERT_TRUE(Set_task_entry(alarmid, Capture_alarm));
+    }
+};
+
+TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
+{
+    // Case alarms (class 0) drive relay 2, rack alarms (class 3) relay 1.
+    ASSERT_EQ(Db_putval(2, acfg_route_case, 9), AOK);
+    ASSERT_EQ(Db_putval(1, acfg_route_rack, 9), AOK);
+    const int on_relay_2 = 0;
+    const int on_relay_1 = 3;
+    ASSERT_EQ(Alarm_class_relay(on_relay_2), 2);
+    ASSERT_EQ(Alarm_class_relay(on_relay_1), 1);
+    struct row {
+        const char* name;
+        int32_t mode;
+        int alarm_class;
+        bool travels;
+    } rows[] = {
+        {"mode 3, relay 2", 3, on_relay_2, true},
+        {"mode 3, relay 1", 3, on_relay_1, false},
+        {"mode 1 always", 1, on_relay_1, true},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        Db_putval(r.mode, acfg_logger);
+        Db_putval(this_unit_addr, acfg_logger_addr);
+        Db_putval(1, syst_auth_level, int(this_uconn));
+        Db_putval(0x0102, syst_auth_acct_level, int(this_uconn));
+        Db_putval(r.alarm_class, alog_class, 4);
+        Db_putval(72, alog_lookup, 4);
+        Db_putval(1, alog_status, 4);
+        Db_putval(0, alog_acknowledge, 4);
+        Db_putval(3, alog_alarm_detail);
+        Set_alarm_acknowledge();
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        ASSERT_EQ(sent.size(), r.travels ? 1u : 0u) << r.name;
+        if (!r.travels) continue;
+        EXPECT_EQ(sent[0].dst, uint16_t(this_unit_addr * 256 + 209)) << r.name;
+        const std::vector<uint8_t> want{uint8_t(this_unit_addr), 72, 0, 3, 0, 0, 0, 1, 2};
+        EXPECT_EQ(sent[0].payload, want) << r.name;
+    }
+}
+
+}  // namespace

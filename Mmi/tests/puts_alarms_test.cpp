@@ -1,0 +1,291 @@
+// The calculated-point cell puts, the list-line puts, and the alarm screens' print,
+// time-out and network acknowledge puts: what each writes for the entered value and what it
+// refuses.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/pdef.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+#include "site/calc_table.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+constexpr int POINT = 3;
+
+class AlarmAndListPuts : public Conditions_fixture {
+protected:
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        cur_dim.index[DIM_CALPT] = POINT;
+        ASSERT_EQ(Db_putval(1, syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(3, syst_mmiunits_temp), AOK);
+    }
+    void TearDown() override
+    {
+        Message_box(0, nullptr, nullptr, nullptr);
+        printing_alarms = 0;
+        bdpt_list_len = 0;
+        Conditions_fixture::TearDown();
+    }
+    static void Enter_int(int32_t v)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+    }
+    static void Enter_float(float v)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_FLOAT;
+        Set_line_value_float(v);
+    }
+    static void Set_line(int l, const uint8_t (&bytes)[8]) { ASSERT_EQ(Db_puta(bytes, cal_formula_line, POINT, l), AOK); }
+    static std::array<uint8_t, 8> Line(int l)
+    {
+        std::array<uint8_t, 8> b{};
+        Db_geta(b.data(), cal_formula_line, POINT, l);
+        return b;
+    }
+    static int16_t Value_of(int l)
+    {
+        const auto b = Line(l);
+        return int16_t(b[2] | b[3] << 8);
+    }
+    static int First_code_not_in_group(uint8_t group)
+    {
+        for (int c = 1; c < CAL_ELEMENT_CODES; ++c)
+            if (ca_1st[size_t(c)].group != group) return c;
+        return -1;
+    }
+};
+
+TEST_F(AlarmAndListPuts, OperatorCellTakesOnlyLineElements)
+{
+    const int not_an_operator = First_code_not_in_group(1);
+    ASSERT_GT(not_an_operator, 0);
+    struct row {
+        const char* name;
+        int entered, want;
+    } rows[] = {
+        {"76 is stored as 75", 76, 75},
+        {"109 is stored as 108", 109, 108},
+        {"a code that is no line element", not_an_operator, 71},
+        {"beyond the table", 249, 71},
+    };
+    for (const row& r : rows) {
+        Set_line(1, {71, 0, 0, 0, 0, 0, 0, 0});
+        At(1);
+        line.b = 1;
+        Enter_int(r.entered);
+        Put_calpt_cell();
+        EXPECT_EQ(Line(1)[0], r.want) << r.name;
+    }
+}
+
+TEST_F(AlarmAndListPuts, ValueCellFollowsTheLinesOperator)
+{
+    struct row {
+        const char* name;
+        uint8_t op;
+        bool is_float;
+        float entered;
+        int16_t want;
+    } rows[] = {
+        {"tenths, rounded up", 101, true, 12.34f, 123},
+        {"tenths, negative rounds away from zero", 101, true, -12.36f, -124},
+        {"operator 107 limits to 32767", 107, false, 40000, 32767},
+        {"time of day 2359 is stored", 114, false, 2359, 2359},
+        {"time of day 2400 is refused", 114, false, 2400, 7},
+        {"day code 38 is refused", 121, false, 38, 7},
+        {"plain integer operator", 80, false, 555, 555},
+    };
+    for (const row& r : rows) {
+        Set_line(2, {r.op, 0, 7, 0, 0, 0, 0, 0});
+        At(2);
+        line.b = 3;
+        if (r.is_float)
+            Enter_float(r.entered);
+        else
+            Enter_int(int32_t(r.entered));
+        Put_calpt_cell();
+        EXPECT_EQ(Value_of(2), r.want) << r.name;
+    }
+}
+
+TEST_F(AlarmAndListPuts, ArgumentCellsOfTheDayOperator)
+{
+    struct row {
+        int column, entered, want;
+    } rows[] = {{4, 205, 205}, {5, 200, 9}, {7, 0, 0}, {2, 205, 9}};
+    for (const row& r : rows) {
+        Set_line(3, {121, 0, 0, 0, 9, 9, 9, 9});
+        At(3);
+        line.b = uint16_t(r.column);
+        Enter_int(r.entered);
+        Put_calpt_cell();
+        const int byte = r.column >= 4 ? r.column : 4;
+        EXPECT_EQ(Line(3)[size_t(byte)], r.want) << "column " << r.column << " value " << r.entered;
+    }
+}
+
+TEST_F(AlarmAndListPuts, UnitsEightAreStoredAsSeven)
+{
+    At(0);
+    line.pnum = cal_formula_units;
+    Enter_int(8);
+    Put_calpt_val();
+    EXPECT_EQ(Db_getval(cal_formula_units, POINT), 7);
+}
+
+TEST_F(AlarmAndListPuts, ListLinePastTheCountWritesNothing)
+{
+    ASSERT_EQ(Db_putval(2, list_count), AOK);
+    for (int o : {1, 2, 3}) {
+        At(uint16_t(o));
+        line.pnum = list_time_count;
+        Enter_int(40 + o);
+        Put_list_fld();
+    }
+    EXPECT_EQ(Db_getval(list_time_count, 1), 41);
+    EXPECT_EQ(Db_getval(list_time_count, 2), 42);
+    EXPECT_NE(Db_getval(list_time_count, 3), 43);
+}
+
+TEST_F(AlarmAndListPuts, CommTimeoutIsAtLeastSixtyAndItemEightAlsoSetsFifteen)
+{
+    uint16_t p = 0;  // a long setting over one dimension of at least 15 elements
+    for (int i = 0; i < PARAM_COUNT && p == 0; ++i) {
+        const pdef_rec& d = pdef[i];
+        if (d.value && d.obj_class == OBJ_NONE && d.storage == DB_LONG && d.dim_count == 1 &&
+            dim_table[d.dim_ids[0]].count >= 15 && d.change_hook == nullptr && d.min <= 0 && d.max >= 1000)
+            p = d.pnum;
+    }
+    ASSERT_NE(p, 0);
+    struct row {
+        uint16_t item;
+        int32_t entered, want;
+    } rows[] = {{3, 10, 60}, {3, 90, 90}, {8, 120, 120}};
+    for (const row& r : rows) {
+        Fresh_database();
+        At(r.item);
+        line.pnum = p;
+        Enter_int(r.entered);
+        Set_comm_timeout();
+        EXPECT_EQ(Db_getval(p, int(r.item)), r.want) << "item " << r.item;
+        EXPECT_EQ(Db_getval(p, 15) == r.want, r.item == 8) << "item " << r.item;
+    }
+}
+
+TEST_F(AlarmAndListPuts, PrintingNeedsEntriesAndNewOnesForPrintNew)
+{
+    struct row {
+        const char* name;
+        int count;
+        uint8_t printed_mark;
+        void (*member)();
+        int32_t want_request;
+        bool want_none_message;
+    } rows[] = {
+        {"print all, empty log", 0, 0, Print_all_alarms, 0, false},
+        {"print new, empty log", 0, 0, Print_new_alarms, 0, false},
+        {"print all", 2, 1, Print_all_alarms, 1, false},
+        {"print new, all printed", 2, 1, Print_new_alarms, 0, true},
+        {"print new, one new", 2, 0, Print_new_alarms, 2, false},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        Show_msg_line("");
+        printing_alarms = 0;
+        ASSERT_EQ(Db_putval(r.count, alog_network_count), AOK);
+        ASSERT_EQ(Db_putval(r.count, alog_network_index), AOK);
+        for (int e = 1; e <= 2; ++e) ASSERT_EQ(Db_putval(1, alog_network_data, e, 125), AOK);
+        ASSERT_EQ(Db_putval(r.printed_mark, alog_network_data, 2, 125), AOK);
+        r.member();
+        EXPECT_EQ(Db_getval(comm_start_printing), r.want_request) << r.name;
+        EXPECT_EQ(printing_alarms, r.want_request != 0 ? 1 : 0) << r.name;
+        EXPECT_EQ(std::strstr(msg_line.text, "No new alarms") != nullptr, r.want_none_message) << r.name;
+        Message_box(0, nullptr, nullptr, nullptr);
+    }
+}
+
+TEST_F(AlarmAndListPuts, MiscLevelSetsTheTypeAndLevelOfTheLine)
+{
+    struct row {
+        int node_type, level, want_type, want_level;
+    } rows[] = {{1, 2, 81, 8}, {0, 1, 83, 10}, {2, 3, 76, 3}, {3, 0, 75, 2}};
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(2, list_count), AOK);
+        ASSERT_EQ(Db_putval(r.node_type, list_nodetype, 1), AOK);
+        At(2);
+        Enter_int(r.level);
+        Put_alarm_misc_level();
+        EXPECT_EQ(Db_getval(list_lkup, 2), r.want_type) << "node type " << r.node_type;
+        EXPECT_EQ(Db_getval(list_level, 2), r.want_level) << "node type " << r.node_type;
+    }
+}
+
+TEST_F(AlarmAndListPuts, SetPointOfATenthsTypeIsDividedByTen)
+{
+    ASSERT_EQ(Db_putval(1, list_count), AOK);
+    ASSERT_EQ(Db_putval(126, list_lkup, 1), AOK);
+    At(1);
+    line.pnum = list_setpoint;
+    Enter_int(855);
+    Alarm_configure();
+    float stored = 0;
+    Db_getf(&stored, list_setpoint, 1);
+    EXPECT_FLOAT_EQ(stored, 85.5f);
+}
+
+TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
+{
+    struct row {
+        uint16_t o;
+        bool asks;
+    } rows[] = {{1, true}, {2, true}, {3, false}, {4, true}, {5, true}, {6, false}};
+    for (const row& r : rows) {
+        Message_box(0, nullptr, nullptr, nullptr);
+        draw_messagebox = 0;
+        At(r.o);
+        Clear_alarms();
+        EXPECT_EQ(draw_messagebox != 0, r.asks) << "line " << r.o;
+    }
+}
+
+TEST_F(AlarmAndListPuts, CommFailureActionOfATypeTwentyOnePointIsKeptUnderSixteen)
+{
+    struct row {
+        uint8_t kind;
+        int want_type;
+    } rows[] = {{21, 16}, {3, 3}};
+    for (const row& r : rows) {
+        Fresh_database();
+        bdpt_list[0] = {};
+        bdpt_list[0].kind = r.kind;
+        bdpt_list[0].index[0] = 4;
+        bdpt_list_len = 1;
+        At(1);
+        Enter_int(2);
+        Put_alarm_io_comm_action();
+        EXPECT_EQ(Db_getval(alms_io_comm_error, r.want_type + 1, 4), 2) << "kind " << int(r.kind);
+    }
+}
+
+}  // namespace
