@@ -249,7 +249,6 @@ void Set_pattern()
     const int32_t p = (page_num - (ncomp + 3)) * STEPS_PER_PAGE + (row + 1) / 2 - 2;
     if (p == 1) {
         Show_phrase_centered(FPH_This_step_must_be_off);
-        Set_msg_timeout(0);
         return;
     }
     if (Db_getval(refr_manual_patterns, sg) == 0) return;
