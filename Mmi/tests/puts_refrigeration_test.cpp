@@ -186,6 +186,26 @@ TEST_F(RefrigerationPuts, NextSuctionGroupWrapsToTheFirstRack)
     EXPECT_NE(line.link, 0);
 }
 
+TEST_F(RefrigerationPuts, RackLabelStartsWithACapital)
+{
+    struct row {
+        const char* entered;
+        const char* stored;
+    } rows[] = {{"north", "North"}, {"North", "North"}, {"5 door", "5 door"}, {"-A-", "-A-"}, {" b", " b"}};
+    for (const row& r : rows) {
+        Fresh_database();
+        At(0);
+        line.pnum = refr_oil_type;  // any text of the rack
+        Reset_line_value();
+        line_value.kind = LINE_KIND_TEXT;
+        std::strncpy(line_value.text, r.entered, sizeof line_value.text - 1);
+        Save_rack_label();
+        char text[32] = {};
+        Db_gets(text, refr_oil_type, DIMLIST, &cur_dim);
+        EXPECT_STREQ(text, r.stored) << r.entered;
+    }
+}
+
 // Rack 1 with suction group 1 and circuits 1 (selected, own boards) and 2 (electric defrost at
 // 06:00 for 60 minutes); the limit of the group on with a maximum of 1.
 class ManualDefrost : public RefrigerationPuts {
