@@ -98,10 +98,19 @@ bool Service_read_window_setting(const char* key, int32_t* value)
     return true;
 }
 
+// The display formats (pressure, temperature, date, time) that the format lines keep in the
+// settings file; the program reads them back at start.
+bool Display_format_key(const char* key)
+{
+    for (const char* k : {"PresFormat", "TempFormat", "DateFormat", "TimeFormat"})
+        if (key && Compare_nocase(k, key) == 0) return true;
+    return false;
+}
+
 int Service_write_window_setting(const char* key, int32_t value)
 {
     ini_setting* r = Window_setting(key);
-    if (!r) return -1;
+    if (!r) return Display_format_key(key) ? Ini_put_int("Win 38", key, value) : -1;
     r->value = value;
     return WriteIniSetting(r);
 }

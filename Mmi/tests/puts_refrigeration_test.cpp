@@ -1,0 +1,299 @@
+// The refrigeration puts: capacity patterns stepped as thermometer codes with the step's
+// capacity, the locked first step, ordered leak set-point pairs, the limits of a few counts,
+// the wrap of the suction-group overview, and the manual defrost checked against the limit on
+// concurrent electric defrosts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/puts_manual_defrost.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+#include "ids/screens.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+class RefrigerationPuts : public Conditions_fixture {
+protected:
+    void TearDown() override
+    {
+        Message_box(0, nullptr, nullptr, nullptr);
+        erase_messagebox = 0;
+        draw_messagebox = 0;
+        Conditions_fixture::TearDown();
+    }
+    static void Enter(int32_t v)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+    }
+    static std::string Msg() { return msg_line.text; }
+    // Suction group 1 with two compressors: the first with two unloaders (bits 0-2), the second
+    // with one (bits 3-4); bit j has capacity 10 x (j + 1); manual patterns on.
+    static void Two_compressors()
+    {
+        ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, 1), AOK);
+        ASSERT_EQ(Db_putval(2, rfcp_num_of_unld, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rfcp_num_of_unld, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(5, rfsg_point_count, 1), AOK);
+        for (int j = 1; j <= 5; ++j) ASSERT_EQ(Db_putfval(10.0f * j, rfsg_point_capacity, 1, j), AOK);
+        ASSERT_EQ(Db_putval(1, refr_manual_patterns, 1), AOK);
+    }
+    // The pattern line of compressor k on the screen row of step p (pages after the 2 + 3
+    // compressor pages, seven steps a page, two rows a step).
+    void Pattern_line(int k, int p)
+    {
+        At(uint16_t(k));
+        page_num = 5 + (p - 1) / 7;
+        line.row = uint8_t(2 * (((p - 1) % 7) + 3) - 1);
+    }
+};
+
+TEST_F(RefrigerationPuts, PatternStepsRunThroughThermometerCodes)
+{
+    struct row {
+        const char* name;
+        int k;
+        int32_t before, after;
+        float capacity;
+    } rows[] = {
+        {"first compressor off to one stage", 1, 0x00, 0x01, 10},
+        {"one to two stages", 1, 0x01, 0x03, 30},
+        {"two to three stages", 1, 0x03, 0x07, 60},
+        {"full back to off", 1, 0x07, 0x00, 0},
+        {"not a thermometer code goes off", 1, 0x02, 0x00, 0},
+        {"second compressor keeps the first's bits", 2, 0x03, 0x0B, 70},
+        {"second compressor full to off", 2, 0x1B, 0x03, 30},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        Two_compressors();
+        Pattern_line(r.k, 4);
+        ASSERT_EQ(Db_putval(r.before, refr_rack_pattern2, 1, 4), AOK);
+        ASSERT_EQ(Db_putval(0, refr_rebuild_patterns), AOK);
+        Set_pattern();
+        EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, 4), r.after) << r.name;
+        EXPECT_FLOAT_EQ(Db_getfval(rfsg_step_capacity2, 1, 4), r.capacity) << r.name;
+        EXPECT_EQ(Db_getval(refr_rebuild_patterns), 100) << r.name;
+    }
+}
+
+TEST_F(RefrigerationPuts, FirstPatternStepAndAutomaticPatternsAreNotEdited)
+{
+    Two_compressors();
+    Pattern_line(1, 1);
+    Set_pattern();
+    EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, 1), 0);
+    EXPECT_NE(Msg().find("This step must be off"), std::string::npos);
+    ASSERT_EQ(Db_putval(0, refr_manual_patterns, 1), AOK);
+    Pattern_line(1, 9);
+    Set_pattern();
+    EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, 9), 0);
+}
+
+TEST_F(RefrigerationPuts, LeakSetPointPairsStayOrdered)
+{
+    struct row {
+        uint16_t entered, other;
+        int32_t other_value, v;
+        bool stored;
+        const char* message;
+    } rows[] = {
+        {rfct_leak_shutd_cutin, rfct_leak_shutd_cutout, 3000, 3000, false, "Invalid: Greater than cutout"},
+        {rfct_leak_shutd_cutin, rfct_leak_shutd_cutout, 3000, 2800, true, ""},
+        {rfct_leak_shutd_cutout, rfct_leak_shutd_cutin, 2900, 2900, false, "Invalid: Less than cutin"},
+        {rfct_leak_horn_cutin, rfct_leak_horn_cutout, 500, 500, false, "Invalid: Less than cutout"},
+        {rfct_leak_horn_cutin, rfct_leak_horn_cutout, 500, 600, true, ""},
+        {rfct_leak_strobe_cutout, rfct_leak_strobe_cutin, 500, 500, false, "Invalid: Greater than cutin"},
+        {glob_leak_alarm_cutin, glob_leak_alarm_cutout, 300, 300, false, "Invalid: Less than cutout"},
+        {glob_leak_shunt_cutout, glob_leak_shunt_cutin, 300, 300, false, "Invalid: Greater than cutin"},
+        {glob_leak_shunt_cutout, glob_leak_shunt_cutin, 300, 200, true, ""},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        msg_line.text[0] = 0;
+        At(0);
+        line.pnum = r.entered;
+        ASSERT_EQ(Db_putval(r.other_value, r.other, DIMLIST, &cur_dim), AOK);
+        const int32_t before = Db_getval(r.entered, DIMLIST, &cur_dim);
+        Enter(r.v);
+        Put_leak_setpoint();
+        EXPECT_EQ(Db_getval(r.entered, DIMLIST, &cur_dim), r.stored ? r.v : before) << r.message;
+        if (!r.stored) {
+            EXPECT_NE(Msg().find(r.message), std::string::npos) << Msg();
+        }
+    }
+}
+
+TEST_F(RefrigerationPuts, CountsOutsideTheirLimitsAreIgnored)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum;
+        int32_t v;
+        bool stored;
+    } rows[] = {
+        {"six defrosts", Limit_num_of_defrost, rfdm_num_of_defr, 6, true},
+        {"seven defrosts", Limit_num_of_defrost, rfdm_num_of_defr, 7, false},
+        {"eleven light schedules", Put_rf52_num_of_lite_scheds, 0, 11, true},
+        {"twelve light schedules", Put_rf52_num_of_lite_scheds, 0, 12, false},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        At(0);
+        const uint16_t p = r.pnum ? r.pnum : rfct_manual_defr_interval;
+        line.pnum = r.pnum ? 0 : p;
+        const int32_t before = Db_getval(p, DIMLIST, &cur_dim);
+        Enter(r.v);
+        r.member();
+        EXPECT_EQ(Db_getval(p, DIMLIST, &cur_dim), r.stored ? r.v : before) << r.name;
+    }
+    for (int32_t v : {0, 6}) {
+        cur_dim.index[DIM_SG] = 2;
+        Enter(v);
+        Set_cur_DIM_SG();
+        EXPECT_EQ(cur_dim.index[DIM_SG], 2) << v;
+    }
+}
+
+TEST_F(RefrigerationPuts, NextSuctionGroupWrapsToTheFirstRack)
+{
+    for (int rk = 1; rk <= 5; ++rk) {
+        for (int i = 1; i <= 5; ++i) {
+            const int32_t g = (rk == 1 || rk == 2) && i == 1 ? rk : 0;
+            ASSERT_EQ(Db_putval(g, refr_sctn_grp_index, rk, i), AOK);
+        }
+    }
+    cur_dim.index[DIM_SG] = 1;
+    Next_suction_group_overview();
+    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 2);
+    Next_suction_group_overview();
+    EXPECT_EQ(cur_dim.index[DIM_RK], 1);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 1);
+    EXPECT_NE(line.link, 0);
+}
+
+TEST_F(RefrigerationPuts, RackLabelStartsWithACapital)
+{
+    struct row {
+        const char* entered;
+        const char* stored;
+    } rows[] = {{"north", "North"}, {"North", "North"}, {"5 door", "5 door"}, {"-A-", "-A-"}, {" b", " b"}};
+    for (const row& r : rows) {
+        Fresh_database();
+        At(0);
+        line.pnum = refr_oil_type;  // any text of the rack
+        Reset_line_value();
+        line_value.kind = LINE_KIND_TEXT;
+        std::strncpy(line_value.text, r.entered, sizeof line_value.text - 1);
+        Save_rack_label();
+        char text[32] = {};
+        Db_gets(text, refr_oil_type, DIMLIST, &cur_dim);
+        EXPECT_STREQ(text, r.stored) << r.entered;
+    }
+}
+
+// Rack 1 with suction group 1 and circuits 1 (selected, own boards) and 2 (electric defrost at
+// 06:00 for 60 minutes); the limit of the group on with a maximum of 1.
+class ManualDefrost : public RefrigerationPuts {
+protected:
+    void SetUp() override
+    {
+        RefrigerationPuts::SetUp();
+        At(0);
+        line.pnum = rfct_manual_defr_state;
+        ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(2, rfct_num_of_circuits, 1), AOK);
+        ASSERT_EQ(Db_putval(0, rfct_type, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(0, rfct_type, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(4, rfct_defr_type, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(1, rfct_defr_num_per_day, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(60, rfct_defr_interval, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(600, rfct_defr_start_time, 1, 2, 1), AOK);
+        ASSERT_EQ(Db_putval(30, rfct_manual_defr_interval, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rfct_defr_auto_sched_enable, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rfct_defr_auto_sched_max, 1), AOK);
+        ASSERT_EQ(Db_putval(0, rfct_manual_defr_state, 1, 1), AOK);
+    }
+    static int32_t State() { return Db_getval(rfct_manual_defr_state, 1, 1); }
+};
+
+TEST_F(ManualDefrost, StoredOrConfirmedByTheProfile)
+{
+    struct row {
+        const char* name;
+        int32_t enable, max, now, v, algo;
+        bool box;
+        int32_t state;
+    } rows[] = {
+        {"limit off: stored at once", 0, 1, 370, 1, 0, false, 1},
+        {"overlaps the scheduled defrost", 1, 1, 350, 1, 0, true, 0},
+        {"ends before it", 1, 1, 320, 1, 0, false, 1},
+        {"limit of two allows the overlap", 1, 2, 350, 1, 0, false, 1},
+        {"limit of 0 always asks", 1, 0, 100, 1, 0, true, 0},
+        {"manual off while not defrosting: ignored", 1, 1, 350, 2, 0, false, 0},
+        {"manual off while defrosting: stored", 1, 1, 350, 2, 3, false, 2},
+    };
+    for (const row& r : rows) {
+        Message_box(0, nullptr, nullptr, nullptr);
+        draw_messagebox = 0;
+        ASSERT_EQ(Db_putval(0, rfct_manual_defr_state, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(r.enable, rfct_defr_auto_sched_enable, 1), AOK);
+        ASSERT_EQ(Db_putval(r.max, rfct_defr_auto_sched_max, 1), AOK);
+        ASSERT_EQ(Db_putval(r.now, syst_current_day_min), AOK);
+        ASSERT_EQ(Db_putval(r.algo, rfct_algo_status, 1, 1), AOK);
+        Enter(r.v);
+        Set_manual_defrost();
+        EXPECT_EQ(draw_messagebox != 0, r.box) << r.name;
+        EXPECT_EQ(State(), r.state) << r.name;
+        if (r.box) {  // the box's text and title
+            EXPECT_NE(std::strstr(msg_box.text, "the maximum allowed concurrent"), nullptr) << msg_box.text;
+            EXPECT_NE(std::strstr(msg_box.title, "Manual Defrost"), nullptr);
+        }
+    }
+}
+
+TEST_F(ManualDefrost, ConfirmationKeys)
+{
+    ASSERT_EQ(Db_putval(350, syst_current_day_min), AOK);
+    Enter(1);
+    Set_manual_defrost();
+    ASSERT_TRUE(draw_messagebox);
+    EXPECT_EQ(Msgbox_filter_key('7'), 0);
+    EXPECT_EQ(State(), 0);
+    Msgbox_filter_key('2');
+    EXPECT_EQ(State(), 0);
+    EXPECT_TRUE(erase_messagebox);
+    Message_box(0, nullptr, nullptr, nullptr);
+    Set_manual_defrost();
+    Msgbox_filter_key('1');
+    EXPECT_EQ(State(), 1);
+}
+
+TEST_F(ManualDefrost, NothingWrapsPastMidnight)
+{
+    ASSERT_EQ(Db_putval(2350, rfct_defr_start_time, 1, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(30, syst_current_day_min), AOK);
+    EXPECT_FALSE(Manual_defrost_exceeds_limit(0));
+    EXPECT_EQ(Defrost_profile()[1439], 1);
+    EXPECT_EQ(Defrost_profile()[29], 0);
+    EXPECT_EQ(Defrost_profile()[30], 1);
+    ASSERT_EQ(Db_putval(1430, syst_current_day_min), AOK);
+    EXPECT_TRUE(Manual_defrost_exceeds_limit(0));
+}
+
+}  // namespace
