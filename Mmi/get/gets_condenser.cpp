@@ -69,23 +69,10 @@ bool Point_on(uint16_t ref, I... idx)
     return Db_cgetb(&v, digi_current_value, ref, idx...) != 0 && v != 0;
 }
 
-// Serves the line with its parameter and reference replaced for the call.
-void Get_as(uint16_t pnum, uint16_t b)
-{
-    screen_field* f = global_v_fld;
-    const uint16_t old_pnum = f->pnum;
-    const uint16_t old_b = f->b;
-    f->pnum = pnum;
-    f->b = b;
-    Get_mmi_fld();
-    f->pnum = old_pnum;
-    f->b = old_b;
-}
-
 // A state value with the text of the parameter's own choices (the number when it has none).
 void Get_state_as(uint16_t pnum, uint16_t b)
 {
-    Get_as(pnum, b);
+    Get_mmi_fld_as(pnum, b);
     const uint16_t list = Db_choice_list_id(pnum, 1);
     if (list != 0) Put_list_text_value(list);
 }
@@ -337,9 +324,9 @@ void Get_device_name()
         f->width = CIRCUIT_LINE_WIDTH;
         return Format_circuit_status(1);
     case ICO_PUMP:
-        return Get_as(digi_name, wcc ? (cur_dim.index[DIM_PP] != 0 ? rfcd_wcc_pump_ctrl : rfcd_wcc_tower_spray)
+        return Get_mmi_fld_as(digi_name, wcc ? (cur_dim.index[DIM_PP] != 0 ? rfcd_wcc_pump_ctrl : rfcd_wcc_tower_spray)
                                      : rfcd_evap_pump_outp);
-    case ICO_LOUVERS: return Get_as(digi_name, rfcd_evap_louver);
+    case ICO_LOUVERS: return Get_mmi_fld_as(digi_name, rfcd_evap_louver);
     case ICO_CONDENSER_FAN:
     case ICO_PAIRED_COND_FAN:
     case ICO_PAIRED_COND_FAN_R:
@@ -347,16 +334,16 @@ void Get_device_name()
     case ICO_PAIRED_COND_FANV:
     case ICO_PAIRED_COND_FANV_R:
     case ICO_PAIRED_COND_FANV_L: {
-        if (!wcc) return Get_as(digi_name, rfcd_fan_outp);
+        if (!wcc) return Get_mmi_fld_as(digi_name, rfcd_fan_outp);
         const int control = Db_getval(rfcd_wcc_tower_fan_control, rack);
-        if (control == 0) return Get_as(digi_name, rfcd_wcc_tower_fan);
-        if (control == 1) return Get_as(anlg_name, rfcd_inv);
-        return Get_as(octl_name, rfcd_vfx_cond);
+        if (control == 0) return Get_mmi_fld_as(digi_name, rfcd_wcc_tower_fan);
+        if (control == 1) return Get_mmi_fld_as(anlg_name, rfcd_inv);
+        return Get_mmi_fld_as(octl_name, rfcd_vfx_cond);
     }
     case ICO_WCC:
-        return Get_as(anlg_name, Db_getval(rfcd_wcc_ctrl_snsr_type, rack) != 0 ? rfcd_cond_temp : rfcd_dsch_psi);
-    case ICO_DEHUM: return Get_as(digi_name, rfcd_wcc_water_flow);
-    default: return Get_as(digi_name, rfcp_outp);
+        return Get_mmi_fld_as(anlg_name, Db_getval(rfcd_wcc_ctrl_snsr_type, rack) != 0 ? rfcd_cond_temp : rfcd_dsch_psi);
+    case ICO_DEHUM: return Get_mmi_fld_as(digi_name, rfcd_wcc_water_flow);
+    default: return Get_mmi_fld_as(digi_name, rfcp_outp);
     }
 }
 

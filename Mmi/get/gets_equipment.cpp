@@ -85,19 +85,6 @@ void Inverter_state(uint16_t status_pnum, int32_t s, bool& ok_seen, float rpm_at
 }
 constexpr uint8_t UNIT_OFFLINE_BIT = 0x80;
 
-// Reads the line with its parameter and reference replaced for the call, then puts them back.
-void Read_as(uint16_t pnum, uint16_t b)
-{
-    screen_field* f = global_v_fld;
-    const uint16_t old_pnum = f->pnum;
-    const uint16_t old_b = f->b;
-    f->pnum = pnum;
-    f->b = b;
-    Get_mmi_fld();
-    f->pnum = old_pnum;
-    f->b = old_b;
-}
-
 void Set_int(int32_t v)
 {
     line_value.kind = LINE_KIND_INT;
@@ -120,7 +107,7 @@ uint8_t Unit_address_byte()
 
 void Get_freezprot_stat()
 {
-    Read_as(digi_current_value, hvcl_frzprot_stat);
+    Get_mmi_fld_as(digi_current_value, hvcl_frzprot_stat);
 }
 
 void Get_condenser_fan_stat()

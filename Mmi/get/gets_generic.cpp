@@ -169,6 +169,18 @@ int32_t Line_sign_mark(uint16_t pnum, bool is_float)
     return is_float ? LINE_MIN_SIGNED_FLOAT : LINE_MIN_SIGNED_INT;
 }
 
+void Get_mmi_fld_as(uint16_t pnum, uint16_t b)
+{
+    screen_field* f = global_v_fld;
+    const uint16_t old_pnum = f->pnum;
+    const uint16_t old_b = f->b;
+    f->pnum = pnum;
+    f->b = b;
+    Get_mmi_fld();
+    f->pnum = old_pnum;
+    f->b = old_b;
+}
+
 void Print_line_value(uint16_t format_phrase)
 {
     const char* fmt = Get_phrase(format_phrase);

@@ -44,6 +44,10 @@ int Line_item();
 // pnum: negative when its lower limit is, else 0.
 int32_t Line_sign_mark(uint16_t pnum, bool is_float);
 
+// Serves the current line as if it named parameter pnum with reference b: the generic value
+// is read with them, and the line keeps its own parameter and reference afterwards.
+void Get_mmi_fld_as(uint16_t pnum, uint16_t b);
+
 // Prints the value left in line_value into its text with a format phrase: a text value as %s,
 // an integer as an int, a float as a double; any other kind keeps the text. A format whose
 // conversions do not fit the value's kind prints the format text alone.

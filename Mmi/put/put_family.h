@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Database/db_access.h"
 #include "Database/formats.h"
@@ -28,6 +29,28 @@ int Gl_putfval_display(float value, uint16_t pnum, I... idx)
         value = Fmt_from_display(value, format);
     }
     return Gl_putf(&value, pnum, idx...);
+}
+
+// The global write of the value the user entered, by its kind (only the high byte counts):
+// text, integer, or a float in display units; index arguments idx as the database takes them.
+// Graphic and unknown kinds write nothing and give TYPE.
+template <class... I>
+int Write_entered_value(uint16_t pnum, I... idx)
+{
+    switch (line_value.kind & 0xFF00) {
+    case LINE_KIND_TEXT: {
+        char text[LINE_VALUE_TEXT_SIZE];
+        std::memcpy(text, line_value.text, sizeof text);
+        text[LINE_VALUE_TEXT_SIZE - 1] = 0;
+        return Gl_puts(text, pnum, idx...);
+    }
+    case LINE_KIND_INT:
+        return Gl_putval(line_value.value, pnum, idx...);
+    case LINE_KIND_FLOAT:
+        return Gl_putfval_display(Line_value_float(), pnum, idx...);
+    default:
+        return TYPE;
+    }
 }
 
 // Explains on the message line (10 seconds) why a point number of point type type (0 OI,

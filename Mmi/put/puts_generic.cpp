@@ -44,33 +44,12 @@ constexpr uint16_t ALARM_SCREEN = 5990;        // "ALRM_SCRN"
 
 bool Came_from_a_detail_grid() { return History_contains(EVAP_DETAIL_GRID) || History_contains(PACK_DETAIL_GRID); }
 
-// The global write of the entered value by its kind (only the high byte counts); index
-// arguments idx as the database takes them. Graphic and unknown kinds write nothing.
-template <class... I>
-int Write_by_kind(uint16_t pnum, I... idx)
-{
-    switch (line_value.kind & 0xFF00) {
-    case LINE_KIND_TEXT: {
-        char text[LINE_VALUE_TEXT_SIZE];
-        std::memcpy(text, line_value.text, sizeof text);
-        text[LINE_VALUE_TEXT_SIZE - 1] = 0;
-        return Gl_puts(text, pnum, idx...);
-    }
-    case LINE_KIND_INT:
-        return Gl_putval(line_value.value, pnum, idx...);
-    case LINE_KIND_FLOAT:
-        return Gl_putfval_display(Line_value_float(), pnum, idx...);
-    default:
-        return TYPE;
-    }
-}
-
 // The generic write with item index k for the last dimension (0: the cur_dim entry).
 int Write_line_value(const screen_field& f, int k)
 {
     if (f.b != 0)
-        return Write_by_kind(f.pnum, int(f.b), DIMLIST_OVERRIDE, &cur_dim, k);
-    return Write_by_kind(f.pnum, DIMLIST_OVERRIDE, &cur_dim, k);
+        return Write_entered_value(f.pnum, int(f.b), DIMLIST_OVERRIDE, &cur_dim, k);
+    return Write_entered_value(f.pnum, DIMLIST_OVERRIDE, &cur_dim, k);
 }
 
 // Writes the value of the point on line k of a point list (count in element 1, then the
@@ -83,7 +62,7 @@ void Put_point_list_value(uint16_t list)
     const int count = Db_getval(list, 1);
     if (k < 1 || count < k) return;
     const int bpidx = Db_getval(list, k + 1);
-    const int status = Write_by_kind(f.pnum, BPINDEX, bpidx);
+    const int status = Write_entered_value(f.pnum, BPINDEX, bpidx);
     if ((line_value.kind & 0xFF00) != LINE_KIND_INT) return;
     if (f.pnum < FIRST_POINT_NUMBER_PNUM || f.pnum > LAST_POINT_NUMBER_PNUM) return;
     if (status == VAL) {

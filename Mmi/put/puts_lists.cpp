@@ -20,28 +20,6 @@ int Line_index() { return global_v_fld->o + int(Get_page_index()) * flds_per_pag
 
 int Lines_in_list() { return int(Db_getval(list_count)); }
 
-// The global write of the entered value by its kind into pnum at idx.
-template <class... I>
-int Write_entered(uint16_t pnum, I... idx)
-{
-    switch (line_value.kind & 0xFF00) {
-    case LINE_KIND_TEXT: {
-        char text[LINE_VALUE_TEXT_SIZE];
-        std::memcpy(text, line_value.text, sizeof text);
-        text[LINE_VALUE_TEXT_SIZE - 1] = 0;
-        return Gl_puts(text, pnum, idx...);
-    }
-    case LINE_KIND_INT:
-        return Gl_putval(line_value.value, pnum, idx...);
-    case LINE_KIND_FLOAT: {
-        const float v = Line_value_float();
-        return Gl_putf(&v, pnum, idx...);
-    }
-    default:
-        return TYPE;
-    }
-}
-
 bool In_list(int k) { return k >= 1 && k <= Lines_in_list(); }
 
 // The list line's board point (element k of list_bpindex).
@@ -54,7 +32,7 @@ void Put_list_fld()
     const screen_field& f = *global_v_fld;
     const int k = Line_index();
     if (f.pnum == 0 || !In_list(k)) return;
-    Write_entered(f.pnum, k);
+    Write_entered_value(f.pnum, k);
 }
 
 void Put_list_bp_fld()
@@ -62,7 +40,7 @@ void Put_list_bp_fld()
     const screen_field& f = *global_v_fld;
     const int k = Line_index();
     if (f.pnum == 0 || !In_list(k)) return;
-    Write_entered(f.pnum, BPINDEX, Line_bpindex(k));
+    Write_entered_value(f.pnum, BPINDEX, Line_bpindex(k));
 }
 
 // The line's parameter with the board point of the line as its only index.
@@ -71,7 +49,7 @@ void Put_list_bp_fld_direct()
     const screen_field& f = *global_v_fld;
     const int position = Line_index() - 1;
     if (f.pnum == 0 || position < 0 || position >= Lines_in_list()) return;
-    Write_entered(f.pnum, Line_bpindex(position + 1));
+    Write_entered_value(f.pnum, Line_bpindex(position + 1));
 }
 
 void Put_list_bp_fld_and_refresh()
@@ -91,5 +69,5 @@ void Put_list_fld_via_args()
     const screen_field& f = *global_v_fld;
     const int k = Line_index();
     if (f.pnum == 0 || !In_list(k)) return;
-    Write_entered(f.pnum, int(Db_getval(list_arg1, k)), int(Db_getval(list_arg2, k)), int(Db_getval(list_arg3, k)));
+    Write_entered_value(f.pnum, int(Db_getval(list_arg1, k)), int(Db_getval(list_arg2, k)), int(Db_getval(list_arg3, k)));
 }
