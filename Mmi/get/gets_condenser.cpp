@@ -203,9 +203,9 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
     case 2: {
         const bp_addr a = Node_of(rf52_addr, sg, ct);
         Node_name(c, a.bpidx);
-        if (a.bpidx != 0) c.temperature = Db_getfval(octl_case_temp, int(a.bpidx));
+        if (a.bpidx != 0) c.temperature = Db_getfval(octl_case_temp, BPINDEX, int(a.bpidx));
         const uint16_t list = Db_choice_list_id(octl_regulator_status, 1);
-        const int state = a.bpidx != 0 ? Db_getval(octl_regulator_status, int(a.bpidx)) : 0;
+        const int state = a.bpidx != 0 ? Db_getval(octl_regulator_status, BPINDEX, int(a.bpidx)) : 0;
         std::snprintf(c.status, sizeof c.status, "%s", Get_list_text(list, state));
         if (Db_getval(rf52_num_of_qrc521s_in_circ, sg, ct) > 1) Drop_last_char(c.name);
         return true;
@@ -216,7 +216,7 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
         std::snprintf(c.status, sizeof c.status, "*");
         if (Node_answers(NODE_TYPE_DM, a)) {
             uint8_t record[64] = {};
-            Db_geta(record, octl_dm_current_value, int(a.bpidx));
+            Db_geta(record, octl_dm_current_value, BPINDEX, int(a.bpidx));
             c.temperature = float(int16_t(get_u16le(record + 8))) / 10.0f;
             std::snprintf(c.status, sizeof c.status, "%s", Brevane_state(get_u16le(record + 6)));
         }
@@ -229,7 +229,7 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
         std::snprintf(c.status, sizeof c.status, "*");
         if (Node_answers(NODE_TYPE_DC, a)) {
             uint8_t record[32] = {};
-            Db_geta(record, octl_dc_system_temps, int(a.bpidx));
+            Db_geta(record, octl_dc_system_temps, BPINDEX, int(a.bpidx));
             const uint16_t raw = get_u16le(record);
             if (raw != 0x7FFF) c.temperature = float(int16_t(raw)) / 10.0f;
             const line_value_rec saved = line_value;

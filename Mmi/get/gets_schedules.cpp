@@ -391,7 +391,7 @@ int Rtc_revision()
     bp_addr a{};
     if (Bp_addr_get(&a, rtc_addr, Current_ah()) != AOK || a.type == BP_INVALID || a.bpidx == 0) return 0;
     uint8_t record[32] = {};
-    if (Db_geta(record, octl_rtc_current_value2, int(a.bpidx)) != AOK) return 0;
+    if (Db_geta(record, octl_rtc_current_value2, BPINDEX, int(a.bpidx)) != AOK) return 0;
     return get_u16le(record + RTC_REVISION_OFFSET);
 }
 
