@@ -3,18 +3,6 @@
 #include "Mmi/menus/callbacks.h"
 
 void ChkIfShutdownSchedNext() {}
-void Set_per_page_to_2() {}
-void Set_per_page_to_3() {}
-void Set_per_page_to_4() {}
-void Set_per_page_to_5() {}
-void Set_per_page_to_6() {}
-void Set_per_page_to_7() {}
-void Set_per_page_to_8() {}
-void Set_per_page_to_9() {}
-void Set_per_page_to_10() {}
-void Set_per_page_to_12() {}
-void Set_per_page_to_15() {}
-void Set_per_page_to_16() {}
 void Prepare_damper_sched() {}
 void Store_sensor_number() {}
 void Init_compressor_stat_screen() {}

@@ -9,6 +9,9 @@
 
 #include "Mmi/put/least/node_runs.h"  // Request_node_data
 
+// The node-list screens' page size (no table slot of its own).
+void Set_per_page_to_13();
+
 // Sorts `count` records of `size` bytes at `base` in place, ascending by `compare` (negative
 // when a sorts first). Unstable. Without memory for the pivot it logs "RSORT failed" and leaves
 // the records as they were.
