@@ -314,6 +314,24 @@ int Unpack_screen_fields(screen_field* out, int capacity, const screen_rec* scre
 
 // ---- Build and refresh ----
 
+namespace {
+
+// The field the cursor starts on. A screen whose start line names a field the cursor never
+// stops at (a label beside its value) would leave the cursor where no arrow or digit key reaches
+// a value, so the first field the cursor may stop at starts instead; a screen without such a
+// field keeps its start line.
+uint8_t Cursor_start_line(uint8_t start, int fields)
+{
+    if (start < fields && v_fld[start].n != 0)
+        return start;
+    for (int i = 0; i < fields; ++i)
+        if (v_fld[i].n != 0)
+            return static_cast<uint8_t>(i);
+    return start;
+}
+
+}  // namespace
+
 void Raise_refresh_mode(uint8_t level)
 {
     if (refresh_mode < level) refresh_mode = level;
@@ -346,6 +364,7 @@ void Build_screen()
     screen_copy = *scr;
     screen_copy.text_count = static_cast<uint8_t>(texts);
     screen_copy.field_count = static_cast<uint8_t>(fields);
+    screen_copy.start_line = Cursor_start_line(scr->start_line, fields);
     dlg_f_fld_offset = texts;
     dlg_v_fld_offset = fields;
     dialog_text_count = 0;
