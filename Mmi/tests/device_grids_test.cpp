@@ -239,20 +239,23 @@ TEST_F(DeviceGrids, GridValueOfAnUnknownKindShowsErrorAndWritesNothing)
 {
     Generic_device("W");
     Grid(10, 1);
-    const int before = generic_device_last_put.calls;
+    device_slot& s = *Device_slot(1);
+    s.par_min[0] = -1000;
+    s.par_max[0] = 1000;
     struct {
         uint8_t kind;
         bool written;
     } cases[] = {{3, false}, {4, true}, {6, true}, {7, true}, {8, false}};
     for (const auto& c : cases) {
         g->rows[0].edit_kind[1] = c.kind;
+        ASSERT_EQ(Db_putval(-7, octl_generic_value, node, 1), AOK);
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = 5;
         Show_msg_line("");
-        const int calls = generic_device_last_put.calls;
         Save_grid_value();
-        EXPECT_EQ(generic_device_last_put.calls > calls, c.written) << int(c.kind);
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 1) != -7, c.written) << int(c.kind);
         EXPECT_EQ(std::string(msg_line.text).find("Error") != std::string::npos, !c.written) << int(c.kind);
     }
-    EXPECT_GT(generic_device_last_put.calls, before);
 }
 
 TEST_F(DeviceGrids, MacAddressAndRescanLines)

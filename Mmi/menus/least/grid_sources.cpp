@@ -10,18 +10,4 @@
 
 int32_t view_qr7_rw = 0;
 uint8_t update_qr7_now = 0;
-generic_device_put_rec generic_device_last_put{};
-
-int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
-{
-    generic_device_last_put.calls++;
-    generic_device_last_put.kind = kind;
-    generic_device_last_put.slot = slot;
-    generic_device_last_put.param = param;
-    generic_device_last_put.value = line_value.value;
-    if (out && size > 0)
-        out[0] = 0;
-    return 0;
-}
-
 void Get_neutral_zone_graph() { Draw_neutral_zone_graph(cur_dim.index[DIM_SG]); }
