@@ -316,17 +316,22 @@ int Unpack_screen_fields(screen_field* out, int capacity, const screen_rec* scre
 
 namespace {
 
-// The field the cursor starts on. A screen whose start line names a field the cursor never
-// stops at (a label beside its value) would leave the cursor where no arrow or digit key reaches
-// a value, so the first field the cursor may stop at starts instead; a screen without such a
-// field keeps its start line.
-uint8_t Cursor_start_line(uint8_t start, int fields)
+// A screen whose start line names a field the cursor never stops at (a label beside its value)
+// would leave the cursor where no arrow or digit key reaches a value. The cursor then starts on
+// the first field it may stop at that shows and runs no action on landing (so that opening the
+// screen changes nothing); with no such field the start line stands.
+int Cursor_start_line(int start, int fields)
 {
-    if (start < fields && v_fld[start].n != 0)
+    if (start >= 0 && start < fields && v_fld[start].n != 0)
         return start;
-    for (int i = 0; i < fields; ++i)
-        if (v_fld[i].n != 0)
-            return static_cast<uint8_t>(i);
+    for (int i = 0; i < fields; ++i) {
+        const screen_field& f = v_fld[i];
+        if (f.n == 0 || f.arf != 0)
+            continue;
+        Set_global_v_fld(&v_fld[i]);
+        if (Call_vif(f.vif) != 0)
+            return i;
+    }
     return start;
 }
 
@@ -364,7 +369,6 @@ void Build_screen()
     screen_copy = *scr;
     screen_copy.text_count = static_cast<uint8_t>(texts);
     screen_copy.field_count = static_cast<uint8_t>(fields);
-    screen_copy.start_line = Cursor_start_line(scr->start_line, fields);
     dlg_f_fld_offset = texts;
     dlg_v_fld_offset = fields;
     dialog_text_count = 0;
@@ -392,6 +396,8 @@ void Build_screen()
     }
 
     Call_enf(screen_copy.enf);
+    if (level == REFRESH_REBUILD && pending_location == screen_copy.start_line)
+        pending_location = Cursor_start_line(pending_location, fields);
 
     if (screen_access_result != 0) {
         for (int i = 0; i < fields; ++i) v_fld[i].e = 0;
