@@ -33,6 +33,12 @@ constexpr uint8_t KEY_ESCAPE = 2;     // posted to leave a screen the user may n
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
 
+// The alarm configuration screens of one evaporator: the controller's own circuits (not in the
+// screen table yet, so such a line stays where it is) and the 52x case controllers.
+constexpr uint16_t SCREEN_ALARM_CFG_38EVAP = 0;
+constexpr uint16_t SCREEN_ALARM_CFG_QR52X = 5785;
+constexpr int32_t EVAP_TYPE_QR52X = 2;
+
 // Alarm types whose set point is entered as an integer of tenths.
 bool Setpoint_in_tenths(int type, int format)
 {
@@ -122,6 +128,26 @@ void Set_alarm_bitz_cnfg_screen()
     Gl_putval(BOARD_NODE_TYPE, list_nodetype, 1);
     Gl_putval(1, list_count);
     Gl_putval(Db_getval(list_mmi_bp, k + 1), list_bpindex, 1);
+}
+
+void Set_alarm_evap_cnfg_screen()
+{
+    const int k = List_item_of(global_v_fld->o);
+    const int32_t type = Db_getval(list_type, k);
+    if (type < EVAP_TYPE_QR52X) {
+        global_v_fld->link = SCREEN_ALARM_CFG_38EVAP;
+        Gl_putval(2, list_nodetype, 1);
+        Gl_putval(9, list_class);
+    } else if (type == EVAP_TYPE_QR52X) {
+        global_v_fld->link = SCREEN_ALARM_CFG_QR52X;
+        Gl_putval(4, list_nodetype, 1);
+        Gl_putval(0, list_class);
+    }
+    // The chosen line becomes the one line of the evaporator's configuration screen.
+    const int32_t point = Db_getval(list_bpindex, k);
+    Gl_putval(1, list_count);
+    Gl_putval(type, list_type, 1);
+    Gl_putval(point, list_bpindex, 1);
 }
 
 void Send_test_alarm()

@@ -288,4 +288,33 @@ TEST_F(AlarmAndListPuts, CommFailureActionOfATypeTwentyOnePointIsKeptUnderSixtee
     }
 }
 
+// The evaporator line of an alarm list chooses the configuration screen of its kind (the 52x
+// case controllers', or none yet for the controller's own circuits) and becomes that screen's
+// one line; another kind keeps the line's own link.
+TEST_F(AlarmAndListPuts, EvaporatorLineChoosesItsConfigurationScreen)
+{
+    struct row {
+        int32_t type;
+        uint16_t link;
+        int32_t node_type, cls;
+    } rows[] = {{0, 0, 2, 9}, {1, 0, 2, 9}, {2, 5785, 4, 0}, {5, 777, 7, 3}};
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(3, list_count), AOK);
+        ASSERT_EQ(Db_putval(7, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(3, list_class), AOK);
+        ASSERT_EQ(Db_putval(r.type, list_type, 3), AOK);
+        ASSERT_EQ(Db_putval(44, list_bpindex, 3), AOK);
+        At(3);
+        line.link = 777;
+        Set_alarm_evap_cnfg_screen();
+        EXPECT_EQ(line.link, r.link) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_nodetype, 1), r.node_type) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_class), r.cls) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_count), 1) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_type, 1), r.type) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_bpindex, 1), 44) << "type " << r.type;
+    }
+}
+
 }  // namespace
