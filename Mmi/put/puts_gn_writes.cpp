@@ -120,6 +120,10 @@ int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
         Show_phrase_centered(FPH_Error);
         return 0;
     }
+    // A line that holds no number (a text or a picture, as a grid line before its value was
+    // edited) has nothing to write.
+    const uint32_t line_kind = line_value.kind & 0xFF00;
+    if (line_kind != LINE_KIND_INT && line_kind != LINE_KIND_FLOAT) return 0;
     const device_slot* d = Device_slot(slot);
     if (!d || param < 0 || param >= DEV_MAX_PARAMS) return 0;
     bp_addr a{};

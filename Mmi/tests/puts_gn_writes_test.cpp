@@ -166,6 +166,12 @@ TEST_F(GnWrites, RefusedValuesWriteNothing)
         EXPECT_STREQ(text, "untouched") << r.why;
         EXPECT_EQ(node_request.msg_code, 0) << r.why;
     }
+    for (uint32_t kind : {LINE_KIND_TEXT, LINE_KIND_GRAPHIC}) {
+        line_value.kind = kind;
+        line_value.value = 5;
+        EXPECT_EQ(Put_generic_device_value(nullptr, 0, GN_PUT_INTEGER, 1, P_PLAIN), 0) << "a line of kind " << kind;
+    }
+    EXPECT_EQ(Cached(P_PLAIN), -999);
     Enter_float(std::numeric_limits<float>::infinity());
     EXPECT_EQ(Put_generic_device_value(nullptr, 0, GN_PUT_FLOAT, 1, P_PLAIN), 0);
     EXPECT_EQ(Cached(P_PLAIN), -999);
