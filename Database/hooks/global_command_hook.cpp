@@ -2,6 +2,7 @@
 #include "Database/hooks/global_command_hook.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "Database/db_access.h"
 #include "Database/hooks/calc_steps.h"
@@ -76,7 +77,11 @@ int Restore_formula(uint8_t* cmd)
     uint8_t lines[FORMULA_LINES][LINE_SIZE] = {};
     for (int k = 1; k <= FORMULA_LINES; ++k) {
         Db_geta(lines[k - 1], cal_restore_line, k);
-        Db_puta(lines[k - 1], cal_formula_line, c, k);
+        // Only a line that differs is written: the line hook refuses a write of an empty line
+        // that is already empty, and a restore of an unchanged line has nothing to do.
+        uint8_t now[LINE_SIZE] = {};
+        Db_geta(now, cal_formula_line, c, k);
+        if (std::memcmp(now, lines[k - 1], LINE_SIZE) != 0) Db_puta(lines[k - 1], cal_formula_line, c, k);
     }
     // The first step once more, forced, so that the formula's own hook checks and completes the
     // restored formula; without that hook the step check runs here.

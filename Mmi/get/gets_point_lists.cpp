@@ -357,6 +357,10 @@ void Get_EMON_name_and_status()
     std::snprintf(line_value.text, sizeof line_value.text, "%-12s %10.1f", name, double(kwh));
 }
 
+namespace {
+constexpr uint32_t NO_STAT_DAY = 0xFFFF;  // the statistics' mark of a day or minute not found
+}  // namespace
+
 void Get_Emon_stats()
 {
     const int o = int(global_v_fld->o);
@@ -368,12 +372,17 @@ void Get_Emon_stats()
     case 3:
     case 4:
     case 7: std::snprintf(line_value.text, sizeof line_value.text, "%.1f", v / 10.0); break;
-    case 6: std::snprintf(line_value.text, sizeof line_value.text, "%02u:%02u", v / 60 % 24, v % 60); break;
+    case 6:
+        // A period without stored days has no peak: no time rather than one made of the marker.
+        if (v == NO_STAT_DAY) break;
+        std::snprintf(line_value.text, sizeof line_value.text, "%02u:%02u", v / 60 % 24, v % 60);
+        break;
     case 1:
     case 2:
     case 5:
     case 8:
     case 9:
+        if (v == NO_STAT_DAY) break;  // no day found: no date rather than one of the year 2149
         Secs_to_date_time(&d, v * 86400u);
         std::snprintf(line_value.text, sizeof line_value.text, "%02d/%02d/%02d", d.month, d.day, d.year % 100);
         break;
@@ -382,7 +391,7 @@ void Get_Emon_stats()
     case 12:
     case 13: {
         Secs_to_date_time(&d, Energy_stat_value(8) * 86400u);
-        const int parts[4] = {d.month, d.year, d.weekday, d.day};
+        const int parts[4] = {d.month, d.century * 100 + d.year, d.weekday, d.day};
         Set_int(parts[o - 10]);
         break;
     }

@@ -186,10 +186,6 @@ void Set_modem_brand() {}
 void Set_if_dem_lim() {}
 void Set_if_dem_lim_or_wnp() {}
 void Set_if_not_wnp() {}
-void TotalEmonHist() {}
-void MonthlyEmonHist() {}
-void WeeklyEmonHist() {}
-void DailyEmonHist() {}
 void Set_pgdn_to_neutral_zone_cfg() {}
 void Init_condenser_NZ_screen() {}
 void Init_cond_NZ_screen() {}
