@@ -18,6 +18,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/least/node_screens.h"
 #include "Mmi/menus/callbacks.h"
@@ -130,13 +131,15 @@ bool Read_record(node_record* r, uint16_t pnum, int node)
     return true;
 }
 
-// The board point of the case controller of the current evaporator row; 0 when none.
+// The board point of the case controller of the evaporator shown (the row the service screens'
+// value functions read); 0 when none.
 int Case_node(uint16_t addr_pnum)
 {
-    const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (row == nullptr || row->sg == 0 || row->ct == 0 || row->ca == 0) return 0;
+    int32_t sg = 0, ct = 0, cs = 0, count = 0;
+    uint8_t multi = 0;
+    if (!Get_evap_list_row(current_evaporator - 1, &sg, &ct, &cs, &count, &multi)) return 0;
     bp_addr a{};
-    if (Bp_addr_get(&a, addr_pnum, int(row->sg), int(row->ct), int(row->ca)) != 0) return 0;
+    if (Bp_addr_get(&a, addr_pnum, int(sg), int(ct), int(cs)) != 0) return 0;
     return a.bpidx;
 }
 
