@@ -2,5 +2,5 @@
 // task_services.h.
 #include "Mmi/least/task_services.h"
 
-uint8_t view_code_entered = 0;
+uint32_t view_code_entered = 0;
 int32_t miso_ro_upgrade_errors = 0;

@@ -11,5 +11,5 @@
 
 struct task_msg;
 
-extern uint8_t view_code_entered;
+extern uint32_t view_code_entered;
 extern int32_t miso_ro_upgrade_errors;

@@ -7,6 +7,7 @@
 #include "Database/image.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
+#include "Mmi/put/puts_audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
@@ -49,6 +50,7 @@ constexpr int UI_TASK = 201;
 constexpr uint16_t ACKNOWLEDGE_CODE = 802;
 constexpr int ACKNOWLEDGE_PAYLOAD = 7;
 constexpr int KEY_CURSOR_DOWN = 3;
+constexpr int EMAIL_RECIPIENTS_KEY = 80600;  // "EMail Recipients"
 
 // Bytes of a network log entry (1-based element of its second dimension = byte + 1).
 constexpr int NET_UNIT = 0;
@@ -236,4 +238,19 @@ void Put_alarm_io_comm_action()
     const bdpt_list_entry& e = bdpt_list[k - 1];
     const int type = e.kind == 21 ? 16 : e.kind;
     Gl_putval(line_value.value, alms_io_comm_error, type + 1, int(e.index[0]));
+}
+
+// Supervisors go on to the e-mail recipients; anyone else is refused. A screen the screen table
+// holds none of keeps the supervisor where he is.
+void Goto_alarm_email_recips()
+{
+    if (!Supervisor()) return Deny_access();
+    const int id = Find_screen(EMAIL_RECIPIENTS_KEY);
+    global_v_fld->link = id > 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
+}
+
+void Silence_internal_OAB()
+{
+    Reset_alarm_dialout();
+    Leave_screen();
 }

@@ -2,7 +2,17 @@
 // account typed as keys, the level of the connection, the messages, and the account lists.
 #include "Mmi/tests/ui_task_fixture.h"
 
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/least/task_services.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/puts_audit.h"
+#include "diag/service/alt_screens.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "kernel/date_rec.h"
+#include "kernel/timer.h"
 #include "network/least/user_connection.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/put/login_puts.h"
@@ -120,3 +130,69 @@ TEST_F(LoginTest, TheFirstAccountOfUserOneIsNeverCleared)
 }
 
 }  // namespace
+
+TEST_F(LoginTest, ViewCodeOpensOnTheSitePasswordOrTheCodeOfTheDay)
+{
+    date_rec now{};
+    Read_clock(&now);
+    const int32_t daily = Daily_alt_code(now.year, now.month, now.day);
+    const int32_t wrong = daily == 4242 ? 4243 : 4242 + 1;
+    struct Case {
+        const char* name;
+        int32_t password, typed;
+        bool accepted;
+    } cases[] = {
+        {"the site's password", 4242, 4242, true},
+        {"the code of the day", 4242, daily, true},
+        {"a wrong code", 4242, wrong, false},
+        {"no password set: 0 is no code", 0, 0, daily == 0},
+    };
+    for (const Case& c : cases) {
+        Gl_putval(c.password, syst_auth_view_password);
+        Gl_putval(0, syst_auth_view_validated);
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = c.typed;
+        Check_view_code_entered();
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        EXPECT_EQ(Db_getval(syst_auth_view_validated), c.accepted ? 1 : 0) << c.name;
+        EXPECT_EQ(view_code_entered, c.accepted ? uint32_t(c.typed) : 0u) << c.name;
+        EXPECT_EQ(Audit_last_action(), c.accepted ? FPH_User_viewing_system : MPH_Access_Denied_Improper_auth) << c.name;
+        EXPECT_EQ(audit_mode, 0) << c.name;
+        if (!c.accepted) {
+            EXPECT_NE(Message().find("Access Denied! Improper authorization."), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(LoginTest, OperationsNeedALoginAndTheRecipientsASupervisor)
+{
+    screen_field served = screen_field_default;
+    struct Case {
+        const char* name;
+        int level;
+        void (*member)();
+        bool refused;
+    } cases[] = {
+        {"not logged in", 7, [] { Deny_if_not_logged_in(); }, true},
+        {"logged in", 3, [] { Deny_if_not_logged_in(); }, false},
+        {"recipients without supervisor rights", 3, Goto_alarm_email_recips, true},
+        {"recipients for a supervisor", 0, Goto_alarm_email_recips, false},
+    };
+    for (const Case& c : cases) {
+        End_dialog();
+        msg_line = {};
+        Gl_putval(c.level, syst_auth_level, int(this_uconn));
+        served.link = 77;
+        Set_global_v_fld(&served);
+        c.member();
+        Set_global_v_fld(nullptr);
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        // A refusal leaves the line where it is and asks for a login (the key posted is F2).
+        EXPECT_EQ(dialog_screen != nullptr, c.refused) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(served.link, 0) << c.name;
+        }
+    }
+    End_dialog();
+}

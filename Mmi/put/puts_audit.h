@@ -1,0 +1,10 @@
+// What the access members of the put family share with the other put members.
+#pragma once
+
+// Refuses the operation of the served line: its link := 0, the message line shows "Access
+// Denied! Improper authorization." and key code 2 is posted to the user-interface task.
+void Deny_access();
+
+// True (and the operation refused as by Deny_access) when the user of the current connection
+// is not logged in (access level 7); else false and nothing happens.
+bool Deny_if_not_logged_in();
