@@ -310,10 +310,12 @@ void Init_overview()
     Request_unit_params(params, uint8_t(sizeof params), uint8_t(this_38_addr), 180);
 }
 
+// The next page stays while entries are left for it: a page of 12 holds entries up to
+// page x 12, so the link goes once that reaches the count (the last entry is never cut off).
 void Init_IO_Duplicates()
 {
     Init_overview();
     const int n = Find_duplicate_addresses();
     Set_per_page_to_12();
-    if ((page_num - page_offset) * 12 >= n - 1) screen_copy.next_page = 0;
+    Cut_next_page_at_end(12, n);
 }

@@ -220,4 +220,29 @@ TEST_F(BoardPointLists, LeakNoteShowsOnce)
     EXPECT_EQ(draw_messagebox, 0);
 }
 
+// Thirteen nodes share one address: the thirteenth entry needs the second page, so the first
+// page keeps its next-page link and the second drops it.
+TEST_F(BoardPointLists, DuplicateAddressPages)
+{
+    struct dup_case {
+        int nodes;
+        int page;
+        bool kept;
+    };
+    const dup_case cases[] = {{0, 1, false}, {12, 1, false}, {13, 1, true}, {13, 2, false}};
+    for (const auto& c : cases) {
+        for (int i = 1; i <= c.nodes; ++i) {
+            ASSERT_EQ(Db_putval(1, ndb_subnet, i), AOK);
+            ASSERT_EQ(Db_putval(5, ndb_addr, i), AOK);
+            ASSERT_EQ(Db_putval(uint8_t('G'), ndb_board_type, i), AOK);
+        }
+        ASSERT_EQ(Db_putval(c.nodes, ndb_no_nodes), AOK);
+        page_num = c.page;
+        screen_copy.next_page = NEXT;
+        Init_IO_Duplicates();
+        EXPECT_EQ(flds_per_page, 12);
+        EXPECT_EQ(screen_copy.next_page != 0, c.kept) << c.nodes << " duplicates, page " << c.page;
+    }
+}
+
 }  // namespace

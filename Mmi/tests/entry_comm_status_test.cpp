@@ -215,4 +215,37 @@ TEST_F(CommStatusLists, VersionReadOutAsksNamedControllersOnly)
     EXPECT_EQ(node_request.reread_period, 0) << "the version is known already";
 }
 
+// In gateway mode the status lines (item offset not 0) learn the view: PNUM 999 for the
+// versions, else 0; the header line and a controller's screen are left alone.
+TEST_F(CommStatusLists, GatewayStatusLinesLearnTheView)
+{
+    uint16_t status_gef = 0;
+    for (int i = 0; i < COUNT_GEF; ++i)
+        if (gef_table[i] == Get_node_comm_status) status_gef = uint16_t(FIRST_GEF + i);
+    ASSERT_NE(status_gef, 0);
+    struct view_case {
+        int unit;
+        int view;
+        uint16_t line_pnum;
+    };
+    const view_case cases[] = {{UNIT_GATEWAY, 2, 999}, {UNIT_GATEWAY, 0, 0}, {UNIT_CONTROLLER, 2, 77}};
+    for (const auto& c : cases) {
+        unit_type = c.unit;
+        ASSERT_EQ(Db_putval(c.view, syst_init_stat_display), AOK);
+        screen_copy.field_count = 3;
+        v_fld[0] = screen_field_default;
+        v_fld[0].gef = status_gef;
+        v_fld[0].pnum = 77;
+        v_fld[1] = v_fld[0];
+        v_fld[1].o = 1;
+        v_fld[2] = v_fld[1];
+        v_fld[2].gef = 0;
+        Init_comm_offline();
+        EXPECT_EQ(v_fld[0].pnum, 77) << c.unit << " " << c.view;
+        EXPECT_EQ(v_fld[1].pnum, c.line_pnum) << c.unit << " " << c.view;
+        EXPECT_EQ(v_fld[2].pnum, 77) << c.unit << " " << c.view;
+    }
+}
+
 }  // namespace
+
