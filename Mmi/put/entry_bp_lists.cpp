@@ -144,8 +144,7 @@ void Every_device(uint8_t type)
     Set_per_page_to_12();
     uint8_t list[LIST_BYTES] = {};
     if (Db_getbp(list, type, "") != AOK) list[0] = 0;
-    for (int k = 0; k <= list[0]; ++k) Db_putval(list[k], list_mmi_bp, k + 1);
-    bdpt_list_len = list[0];
+    Store_point_list(list);
     Db_putval(type, list_nodetype, 1);
 }
 
@@ -273,15 +272,16 @@ void Init_bdpt_LP()
     const int lp_count = lp[0];
     const int ch_count = lp_count + ch[0] < LIST_BYTES ? ch[0] : LIST_BYTES - 1 - lp_count;
     const int n = lp_count + ch_count;
-    Db_putval(n, list_mmi_bp, 1);
+    uint8_t both[LIST_BYTES] = {uint8_t(n)};
+    for (int i = 1; i <= lp_count; ++i) both[i] = lp[i];
+    for (int j = 1; j <= ch_count; ++j) both[lp_count + j] = ch[j];
+    Store_point_list(both);
     for (int i = 1; i <= lp_count; ++i) {
-        Db_putval(lp[i], list_mmi_bp, i + 1);
         Db_putval(i, list_arg1, i);
         Db_putval(TYPE_LP, list_nodetype, i);
     }
     for (int j = 1; j <= ch_count; ++j) {
         const int i = lp_count + j;
-        Db_putval(ch[j], list_mmi_bp, i + 1);
         Db_putval(TYPE_CH, list_nodetype, i);
         const int node = Panel_node(ch[j]);
         int slot = CH_PANELS + 1;
@@ -295,7 +295,6 @@ void Init_bdpt_LP()
         Db_putval(slot, list_arg1, i);
         if (slot <= CH_PANELS) cur_dim.index[DIM_CH] = slot;
     }
-    bdpt_list_len = uint8_t(n);
 }
 
 // ---- node overview and duplicate addresses ----

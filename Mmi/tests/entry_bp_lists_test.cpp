@@ -137,9 +137,11 @@ TEST_F(BoardPointLists, NetworkedDevicesOfAType)
     Point(4, 2, 7, "C");
     Point(4, 5, 3, "A");
     Point(5, 1, 9, "B");
+    for (int k = 0; k <= 5; ++k) ASSERT_EQ(Db_putval(k == 0 ? 5 : 9, list_mmi_bp, k + 1), AOK);  // a longer list before
     Init_bdpt_52();
     EXPECT_EQ(flds_per_page, 12);
     EXPECT_EQ(Listed(), (std::vector<int>{5, 2}));
+    for (int k = 3; k <= 5; ++k) EXPECT_EQ(Db_getval(list_mmi_bp, k + 1), 0) << "entry " << k << " of the list before";
     EXPECT_EQ(Db_getval(list_nodetype, 1), 4);
 }
 

@@ -16,5 +16,10 @@ int Build_bdpt_list_by_name(uint8_t type, const char* pattern, int argument, boo
 // Brings the cursor back to the point it was on before the list was rebuilt: no effect yet.
 void Restore_list_cursor();
 
+// Stores a listing (a count, then board-point indexes) into `list_mmi_bp` and `bdpt_list_len`;
+// the entries a longer list left behind it are cleared, so no line shows a point of the list
+// before.
+void Store_point_list(const uint8_t* list);
+
 // The next-page link of the screen copy goes when (page_num - page_offset) x per_page >= n.
 void Cut_next_page_at_end(int per_page, int n);
