@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Fills `list_mmi_bp` (count in element 1, board-point indexes after it) with the points of
-// `type` whose tag holds one "|"-separated piece of `pattern` formatted with `argument` (an
+// `type` whose tag holds one "|"-separated alternative of `pattern` formatted with `argument` (an
 // empty pattern takes every point), sorted as the database lists them, and sets
 // `bdpt_list_len` to their number. With `cut_next_page` the screen copy's next-page link is
 // removed when the page being built reaches the end of the list. Returns the number listed.
