@@ -1,7 +1,6 @@
-// Lines placed on the energy-history, history set-up, rooftop and calculated-point screens:
-// the period each energy-history screen opens on (by weekday and month), the screen that keeps
-// a moved period when it is rebuilt from itself, the statistics lines of a period without
-// stored days, and the total screen that ends the sequence for a meter with no stored day.
+// The energy-history screens: the period each one opens on (by weekday and month), the screen
+// that keeps a moved period when it is rebuilt from itself, the statistics lines of a period
+// without stored days, and the total screen that ends the sequence for a meter with no stored day.
 #include <gtest/gtest.h>
 
 #include <string>
