@@ -85,7 +85,7 @@ void Put_mlc()
         const int sg = int(cur_dim.index[DIM_SG]), ct = int(cur_dim.index[DIM_CT]);
         const int count = int(Db_getval(rfgn_num_of_gn_in_circ, sg, ct));
         for (int k = 1; k <= count; ++k) {
-            const int node = Db_checkbp(rfgn_addr, sg, ct, k);
+            const int node = int(Db_getval(rfgn_addr, sg, ct, k));
             if (node < 1 || node > GENERIC_NODES) continue;
             const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
             if (s && s->family.evap.mlc_target_type == 0) return;
