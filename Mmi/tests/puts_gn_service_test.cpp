@@ -194,3 +194,27 @@ TEST_F(GnService, HvacModeAndFanValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GnService, MainSwitchWithoutADescriptionSaysError)
+{
+    cur_dim.index[DIM_DFILE] = 0;
+    Serve(Put_qr7_main_switch, 0);
+    EXPECT_NE(Message().find("Error"), std::string::npos) << Message();
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(GnService, MuntersFanOffClearsOnlyARunningCommand)
+{
+    const struct {
+        int32_t before, after;
+    } cases[] = {{1, 0}, {2, 0}, {3, 3}, {0, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.before, octl_generic_value, node, 50), AOK);
+        Serve(Put_munter_fan_control, 0);  // the line's value is 0
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 50), c.after) << c.before;
+    }
+}
+
+}  // namespace
