@@ -1,0 +1,175 @@
+// File commands on the device-folder listing (details, delete after the Warning box, the copy
+// that only a gateway starts), the MLC choice refused for controllers without load control, the
+// order of the MLC list, and names typed for a configuration file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/put/entry_family.h"
+#include "Mmi/put/puts_files.h"
+#include "Mmi/put/txview_entry.h"
+#include "Mmi/tests/gets_fixture.h"
+#include "flash/file_layer.h"
+#include "ids/screens.h"
+#include "kernel/system.h"
+#include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
+#include "network/least/user_connection.h"
+
+namespace {
+
+using gets_test::Gets_fixture;
+
+class FilePuts : public Gets_fixture {
+protected:
+    std::filesystem::path old_cwd, folder;
+    char saved_dir[DEVICE_FILE_DIR_SIZE] = {};
+    uint8_t saved_uconn = 0;
+
+    void SetUp() override
+    {
+        Gets_fixture::SetUp();
+        old_cwd = std::filesystem::current_path();
+        char pattern[] = "/tmp/win38_fileputs_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::filesystem::current_path(folder);
+        std::memcpy(saved_dir, device_file_dir, sizeof saved_dir);
+        std::strcpy(device_file_dir, ".\\");
+        saved_uconn = this_uconn;
+        this_uconn = 1;
+        unit_type = UNIT_CONTROLLER;
+        page_num = 1;
+        draw_messagebox = erase_messagebox = 0;
+    }
+    void TearDown() override
+    {
+        Message_box(0, nullptr, nullptr, nullptr);
+        std::filesystem::current_path(old_cwd);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        std::memcpy(device_file_dir, saved_dir, sizeof saved_dir);
+        this_uconn = saved_uconn;
+        mmi_filepath[0] = 0;
+        Clear_device_slots();
+        Gets_fixture::TearDown();
+    }
+    // The listing shows name as its first entry.
+    static void List(const char* name)
+    {
+        ASSERT_EQ(Db_puts(name, octl_dir_result, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1, octl_dir_result_num, 1), AOK);
+    }
+    void Command(int32_t value)
+    {
+        line.link = 0;
+        Reset_line_value();
+        line_value.value = value;
+        line.o = 1;
+        File_cmd();
+    }
+};
+
+TEST_F(FilePuts, DetailsAndDeleteOnAController)
+{
+    std::ofstream("CASE01.EDF") << "x";
+    List("CASE01.EDF");
+    Command(3);  // copy: a gateway's command only
+    EXPECT_FALSE(draw_messagebox);
+    EXPECT_TRUE(std::filesystem::exists("CASE01.EDF"));
+
+    Command(1);
+    EXPECT_EQ(line.link, SCN_10_0018);
+    EXPECT_EQ(cur_dim.index[DIM_FILES], 1);
+    EXPECT_STREQ(mmi_filepath, "CASE01.EDF");
+
+    Command(2);
+    ASSERT_TRUE(draw_messagebox);
+    EXPECT_STREQ(msg_box.title, "Warning");
+    EXPECT_NE(std::strstr(msg_box.text, "Please confirm file delete"), nullptr);
+    msg_box.key_callback('2');
+    EXPECT_TRUE(std::filesystem::exists("CASE01.EDF")) << "cancelled";
+    Command(2);
+    msg_box.key_callback('5');
+    EXPECT_TRUE(std::filesystem::exists("CASE01.EDF")) << "other keys leave the box open";
+    msg_box.key_callback('1');
+    EXPECT_FALSE(std::filesystem::exists("CASE01.EDF"));
+}
+
+TEST_F(FilePuts, ListedNamesWithAFolderPartAreNotTouched)
+{
+    std::filesystem::create_directory("sub");
+    std::ofstream("sub/x.cfx") << "x";
+    for (const char* bad : {"sub/x.cfx", "..", "sub\\x.cfx"}) {
+        List(bad);
+        Command(2);
+        EXPECT_FALSE(draw_messagebox) << bad;
+    }
+    EXPECT_TRUE(std::filesystem::exists("sub/x.cfx"));
+}
+
+TEST_F(FilePuts, CompareOrdersFarApartValues)
+{
+    const struct {
+        int32_t a, b;
+        int sign;
+    } cases[] = {{1, 2, -1}, {2, 2, 0}, {7, -3, 1}, {INT32_MIN, 1, -1}, {INT32_MAX, -1, 1}};
+    for (const auto& c : cases) {
+        const int r = Compare_int_ascending(&c.a, &c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+    struct rec {
+        int32_t key;
+        int32_t tag;
+    } recs[] = {{INT32_MAX, 0}, {-5, 1}, {INT32_MIN, 2}, {3, 3}};
+    RSORT(recs, 4, sizeof(rec), Compare_int_ascending);
+    EXPECT_EQ(recs[0].tag, 2);
+    EXPECT_EQ(recs[1].tag, 1);
+    EXPECT_EQ(recs[2].tag, 3);
+    EXPECT_EQ(recs[3].tag, 0);
+}
+
+TEST_F(FilePuts, MlcRefusedWhenAControllerHasNoLoadControl)
+{
+    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+    Attach_bp_num_hooks();
+    Attach_point_ref_hooks();
+    Bdpt_num_hook_reset();
+    for (uint16_t p : {octl_generic_file_idx, rfct_num_of_circuits, rfct_type, rfgn_num_of_gn_in_circ})
+        db_change_hook_override[Db_pidx(p)] = Accept;
+    ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+    ASSERT_EQ(Db_putval(6, rfct_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, 1, 1, 1), AOK);
+    const int node = Db_getval(rfgn_addr, 1, 1, 1);
+    ASSERT_GT(node, 0);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(1, rfgn_num_of_gn_in_circ, 1, 1), AOK);
+    Device_slot(1)->loaded = 1;
+    const struct {
+        int mlc;
+        int32_t value, stored;
+    } cases[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 1}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        Device_slot(1)->family.evap.mlc_target_type = uint8_t(c.mlc);
+        line.pnum = rfct_mlc_include_circuit;
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = c.value;
+        Put_mlc();
+        EXPECT_EQ(Db_getval(rfct_mlc_include_circuit, 1, 1), c.stored) << c.mlc << " " << c.value;
+    }
+}
+
+}  // namespace

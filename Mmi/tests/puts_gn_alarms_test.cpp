@@ -1,0 +1,205 @@
+// The watched alarms of a generic node (tick and untick, the 151st refused, watch all), the
+// relay bits, and the configuration file: a written file read back gives the node the same
+// relays, values, alarms and allocations; a file of another layout or cut short restores nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/put/puts_gn_alarms.h"
+#include "Mmi/put/txview_entry.h"
+#include "Mmi/tests/gets_fixture.h"
+#include "flash/file_layer.h"
+#include "network/devices/device_views.h"
+
+namespace {
+
+using gets_test::Gets_fixture;
+
+constexpr int NODE = 3;
+
+class GnAlarms : public Gets_fixture {
+protected:
+    void SetUp() override
+    {
+        Gets_fixture::SetUp();
+        cur_dim.index[DIM_OCTL] = NODE;
+        cur_dim.index[DIM_DFILE] = 1;
+        page_num = 1;
+        draw_messagebox = erase_messagebox = 0;
+    }
+    void TearDown() override
+    {
+        Message_box(0, nullptr, nullptr, nullptr);
+        mmi_filepath[0] = 0;
+        Gets_fixture::TearDown();
+    }
+    static int32_t Alarm(int i) { return Db_getval(octl_generic_alarm_list, NODE, i); }
+    // The line shows device alarm a (the screen's parameter list entry 1).
+    void Hide(int32_t a)
+    {
+        ASSERT_EQ(Db_putval(1, octl_generic_num_param_list), AOK);
+        ASSERT_EQ(Db_putval(a, octl_generic_param_list, 1), AOK);
+        line.o = 1;
+        Set_alarm_hide();
+    }
+    // Distinct contents in every field of the file.
+    static void Fill_node(int seed)
+    {
+        for (int i = 1; i <= GN_CFG_ALARMS; ++i) {
+            ASSERT_EQ(Db_putval((i + seed) & 0x3F, octl_gn_annun_rlys_sel, NODE, i), AOK);
+            ASSERT_EQ(Db_putval(i % 4, almg_generic_qr7, NODE, i), AOK);
+            ASSERT_EQ(Db_putval(200 + i + seed, octl_generic_alarm_list, NODE, i), AOK);  // above 255 too
+        }
+        for (int i = 1; i <= GN_CFG_VALUES; ++i)
+            ASSERT_EQ(Db_putval(int32_t(i * 100003 * (i % 2 ? -1 : 1)) + seed, octl_generic_value, NODE, i), AOK);
+    }
+    static std::vector<int32_t> Snapshot()
+    {
+        std::vector<int32_t> v;
+        for (int i = 1; i <= GN_CFG_ALARMS; ++i) {
+            v.push_back(Db_getval(octl_gn_annun_rlys_sel, NODE, i));
+            v.push_back(Db_getval(almg_generic_qr7, NODE, i));
+            v.push_back(Db_getval(octl_generic_alarm_list, NODE, i));
+        }
+        for (int i = 1; i <= GN_CFG_VALUES; ++i) v.push_back(Db_getval(octl_generic_value, NODE, i));
+        return v;
+    }
+};
+
+TEST_F(GnAlarms, TickingWatchesUntickingFreesAndThe151stIsRefused)
+{
+    Hide(7);
+    EXPECT_EQ(Alarm(1), 7);
+    ASSERT_EQ(Db_putval(2, almg_generic_qr7, NODE, 1), AOK);
+    Hide(7);
+    EXPECT_EQ(Alarm(1), 0);
+    EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, 1), 0);
+
+    check_all_gn_alarms();
+    for (int i : {1, 75, 150}) {
+        EXPECT_EQ(Alarm(i), i);
+        EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, i), 2);
+    }
+    Hide(151);
+    EXPECT_TRUE(draw_messagebox);
+    EXPECT_NE(std::strstr(msg_box.text, "maximum amount of alarms"), nullptr) << msg_box.text;
+    for (int i = 1; i <= 150; ++i) ASSERT_NE(Alarm(i), 151);
+}
+
+TEST_F(GnAlarms, ClearAllAsksAndKeepsTheListOfASmallDescription)
+{
+    check_all_gn_alarms();
+    Clear_all_gn_alarms_Q();
+    ASSERT_TRUE(draw_messagebox);
+    EXPECT_STREQ(msg_box.title, "Confirm Operation");
+    msg_box.key_callback('2');
+    EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, 5), 2) << "cancelled";
+    EXPECT_NE(std::string(msg_line.text).find("Operation Cancelled"), std::string::npos);
+    Clear_all_gn_alarms_Q();
+    msg_box.key_callback('1');
+    EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, 5), 0);
+    EXPECT_EQ(Alarm(5), 5) << "no more than 150 alarms: the watch list stays";
+}
+
+TEST_F(GnAlarms, RelayBitsAreCutToSix)
+{
+    ASSERT_EQ(Db_putval(1, octl_generic_num_param_list), AOK);
+    ASSERT_EQ(Db_putval(9, octl_generic_param_list, 1), AOK);
+    ASSERT_EQ(Db_putval(9, octl_generic_alarm_list, NODE, 4), AOK);
+    line.o = 1;
+    Reset_line_value();
+    line_value.value = 0xFF;
+    Put_gn_annun_rlys();
+    EXPECT_EQ(Db_getval(octl_gn_annun_rlys_sel, NODE, 4), 0x3F);
+}
+
+TEST_F(GnAlarms, FileImageRoundTrip)
+{
+    Fill_node(1);
+    static uint8_t image[GN_CFG_FILE_MAX];
+    const int n = Build_gn_cfg_file(image, sizeof image, NODE, 1);
+    ASSERT_GT(n, GN_CFG_BODY);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(image), 15), "<CFG_DEVICE_ID>");
+    const std::vector<int32_t> written = Snapshot();
+    Fill_node(5);
+    ASSERT_NE(Snapshot(), written);
+    ASSERT_EQ(Restore_gn_cfg_file(image, n, NODE), 1);
+    EXPECT_EQ(Snapshot(), written);
+}
+
+TEST_F(GnAlarms, OtherLayoutsAndShortFilesRestoreNothing)
+{
+    Fill_node(1);
+    static uint8_t image[GN_CFG_FILE_MAX];
+    const int n = Build_gn_cfg_file(image, sizeof image, NODE, 1);
+    Fill_node(5);
+    const std::vector<int32_t> before = Snapshot();
+    const char* tag = std::strstr(reinterpret_cast<char*>(image), "<CFG_FILE_LAYOUT_TYPE>");
+    ASSERT_NE(tag, nullptr);
+    uint8_t* layout = image + (tag - reinterpret_cast<char*>(image)) + 22;
+    ASSERT_EQ(*layout, '1');
+    *layout = '2';
+    EXPECT_EQ(Restore_gn_cfg_file(image, n, NODE), 0);
+    *layout = '1';
+    EXPECT_EQ(Restore_gn_cfg_file(image, n - 1, NODE), 0);
+    EXPECT_EQ(Restore_gn_cfg_file(image, 10, NODE), 0);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(GnAlarms, WriteThenReadThroughTheConfirmation)
+{
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    char pattern[] = "/tmp/win38_gncfg_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::filesystem::current_path(pattern);
+    char saved_dir[DEVICE_FILE_DIR_SIZE];
+    std::memcpy(saved_dir, device_file_dir, sizeof saved_dir);
+    std::strcpy(device_file_dir, ".\\");
+
+    Fill_node(2);
+    const std::vector<int32_t> written = Snapshot();
+    Reset_line_value();
+    line_value.value = 1;
+    Put_read_write_val();
+    EXPECT_STREQ(mmi_filepath, "File");
+    std::strcpy(line_value.text, "store7");
+    Put_mmi_filepath();
+    read_write_yxo_qr7();
+    msg_box.key_callback('1');
+    EXPECT_NE(std::string(msg_line.text).find("Operation Successful"), std::string::npos) << msg_line.text;
+    EXPECT_TRUE(std::filesystem::exists("store7.cfx"));
+
+    Fill_node(9);
+    read_write = 0;
+    std::strcpy(mmi_filepath, "store7.cfx");
+    read_write_yxo_qr7();
+    msg_box.key_callback('1');
+    EXPECT_EQ(Snapshot(), written);
+
+    std::strcpy(mmi_filepath, "missing.cfx");
+    read_write_yxo_qr7();
+    msg_box.key_callback('1');
+    EXPECT_NE(std::string(msg_line.text).find("Operation Cancelled"), std::string::npos) << msg_line.text;
+
+    std::strcpy(line_value.text, "../escape");
+    Put_mmi_filepath();
+    EXPECT_STREQ(mmi_filepath, "missing.cfx") << "a name with a folder part is refused";
+
+    std::filesystem::current_path(old_cwd);
+    std::memcpy(device_file_dir, saved_dir, sizeof saved_dir);
+    std::filesystem::remove_all(pattern);
+}
+
+}  // namespace

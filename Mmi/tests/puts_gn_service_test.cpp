@@ -1,0 +1,220 @@
+// Service commands to a generic case controller: the confirmed commands of the YXO screens
+// (refused without login, cancelled by key 2, carried out by key 1 on the parameter the
+// description names), items that send nothing, the light command back to automatic, and the
+// HVAC mode and fan values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/board_points.h"
+#include "Database/pnum.h"
+#include "Database/catalogue/catalogue.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
+#include "network/nodes/node_requests.h"
+
+namespace {
+
+constexpr int ADDRESS = 7;
+
+// Parameter numbers the node is written at: description entry e carries number 100 + e.
+struct write_rec {
+    int param;   // description entry (1-based)
+    int32_t value;
+};
+std::vector<write_rec> writes;
+
+void Capture(task_msg* m)
+{
+    const uint8_t* p = Msg_payload(m);
+    if (Msg_code(m) == 890 && Msg_len(m) >= 13 && p[0] == 6)
+        writes.push_back({(p[2] << 8 | p[3]) - 100 + 1, int32_t(uint32_t(p[9]) << 24 | uint32_t(p[10]) << 16 |
+                                                               uint32_t(p[11]) << 8 | p[12])});
+    Release_buffer(m, 0);
+}
+
+int Accept(param_change_ctx*) { return 0; }
+
+class GnService : public ui_test::Ui_task_fixture {
+protected:
+    int node = 0;
+
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        writes.clear();
+        node_request = {};
+        ASSERT_TRUE(Set_task_entry(iohanid, Capture));
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, 1, 1, 1), AOK);
+        node = Db_getval(rfgn_addr, 1, 1, 1);
+        ASSERT_GT(node, 0);
+        ASSERT_EQ(Db_putval(ADDRESS, dbsy_octl_gn_bdpt_num, BPINDEX, node), AOK);
+        db_change_hook_override[Db_pidx(octl_generic_file_idx)] = Accept;  // no description file to load
+        ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+        ASSERT_EQ(Db_putval(node, hvgn_addr, 1), AOK);
+        device_slot& d = *Device_slot(1);
+        std::strcpy(d.device_id, "TEST_0001");
+        d.loaded = 1;
+        d.par_count = 20;
+        for (int i = 0; i < 20; ++i) {
+            d.par_number[i] = uint16_t(100 + i);
+            d.par_access[i] = 'W';
+            d.par_type[i] = 'I';
+        }
+        d.family.evap.case_defrost = 11;
+        d.family.evap.case_defrost_off = 12;
+        d.family.evap.case_nightsb = 13;
+        d.family.evap.case_inject_on = 14;
+        d.family.evap.case_light = 15;
+        d.family.evap.clean_ctrl = 16;
+        d.main_switch_par = 17;
+        for (int dim : {DIM_SG, DIM_CT, DIM_CA, DIM_AH, DIM_DFILE}) cur_dim.index[dim] = 1;
+        Db_putval(0, syst_auth_level, int(this_uconn));
+        draw_messagebox = erase_messagebox = 0;
+    }
+    void TearDown() override
+    {
+        Message_box(0, nullptr, nullptr, nullptr);
+        Clear_device_slots();
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Ui_task_fixture::TearDown();
+    }
+    void Serve(void (*member)(), int item, bool run = true)
+    {
+        screen_field f{};
+        f.o = uint16_t(item);
+        Set_global_v_fld(&f);
+        Reset_line_value();
+        member();
+        Set_global_v_fld(nullptr);
+        if (run) Run_queued_tasks();
+    }
+    void Key(uint8_t key)
+    {
+        ASSERT_TRUE(draw_messagebox);
+        msg_box.key_callback(key);
+        Run_queued_tasks();
+        node_request.busy = 0;
+    }
+    static std::string Message() { return msg_line.text; }
+};
+
+TEST_F(GnService, ConfirmedCommandsWriteTheDescribedParameter)
+{
+    const struct {
+        void (*member)();
+        int item;
+        int param;
+        int32_t value;
+    } cases[] = {
+        {Put_YXO_GN_defrost_service, 1, 11, 1}, {Put_YXO_GN_defrost_service, 2, 12, 1},
+        {Put_YXO_GN_nite_setback_service, 1, 13, 1}, {Put_YXO_GN_inject_shutdown, 2, 14, 0},
+        {Put_YXO_GN_clean_service, 1, 16, 1}, {Put_YXO_GN_light_service, 2, 15, 0},
+        {Put_YXO_GN_shutdown_service, 1, 17, 1},
+    };
+    for (const auto& c : cases) {
+        writes.clear();
+        Serve(c.member, c.item);
+        EXPECT_STREQ(msg_box.title, "Confirm Operation");
+        EXPECT_NE(std::strstr(msg_box.text, "Press (1) to continue"), nullptr);
+        Key('2');
+        EXPECT_TRUE(writes.empty()) << c.param;
+        EXPECT_NE(Message().find("Operation Cancelled"), std::string::npos);
+        Serve(c.member, c.item);
+        Key('7');
+        EXPECT_TRUE(draw_messagebox) << "other keys leave the box open";
+        Key('1');
+        ASSERT_EQ(writes.size(), 1u) << c.param;
+        EXPECT_EQ(writes[0].param, c.param);
+        EXPECT_EQ(writes[0].value, c.value);
+        EXPECT_NE(Message().find("Command sent"), std::string::npos) << Message();
+    }
+}
+
+TEST_F(GnService, NotLoggedInIsRefusedWithoutABox)
+{
+    Db_putval(7, syst_auth_level, int(this_uconn));
+    screen_field f{};
+    f.o = 1;
+    f.link = SCN_LAST;
+    Set_global_v_fld(&f);
+    Put_YXO_GN_defrost_service();  // the refusal's message goes with the escape it posts
+    Set_global_v_fld(nullptr);
+    Run_queued_tasks();
+    EXPECT_FALSE(draw_messagebox);
+    EXPECT_EQ(f.link, 0);
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(GnService, ItemsThatSendNothing)
+{
+    Serve(Put_YXO_GN_nite_setback_service, 3);
+    Key('1');
+    Serve(Put_YXO_GN_light_service, 3);
+    ASSERT_EQ(Db_putval(1, octl_gsp_case_lites_ctrl, BPINDEX, node), AOK);
+    Key('1');
+    EXPECT_EQ(Db_getval(octl_gsp_case_lites_ctrl, BPINDEX, node), 0) << "back to automatic";
+    cur_dim.index[DIM_DFILE] = 0;
+    Serve(Put_YXO_GN_shutdown_service, 1);
+    Key('1');
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(GnService, HvacModeAndFanValues)
+{
+    const struct {
+        void (*member)();
+        int item;
+        int param;
+        int32_t value;
+    } cases[] = {{Put_GN_hvac_mode, 1, 4, 0}, {Put_GN_hvac_mode, 3, 4, 3}, {Put_GN_hvac_mode, 4, 4, 6},
+                 {Put_GN_hvac_fan, 3, 5, 2}};
+    for (const auto& c : cases) {
+        writes.clear();
+        Serve(c.member, c.item);
+        node_request.busy = 0;
+        ASSERT_EQ(writes.size(), 1u) << c.item;
+        EXPECT_EQ(writes[0].param, c.param);
+        EXPECT_EQ(writes[0].value, c.value);
+    }
+    writes.clear();
+    Serve(Put_GN_hvac_mode, 5);
+    EXPECT_TRUE(writes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GnService, MainSwitchWithoutADescriptionSaysError)
+{
+    cur_dim.index[DIM_DFILE] = 0;
+    Serve(Put_qr7_main_switch, 0);
+    EXPECT_NE(Message().find("Error"), std::string::npos) << Message();
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(GnService, MuntersFanOffClearsOnlyARunningCommand)
+{
+    const struct {
+        int32_t before, after;
+    } cases[] = {{1, 0}, {2, 0}, {3, 3}, {0, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.before, octl_generic_value, node, 50), AOK);
+        Serve(Put_munter_fan_control, 0);  // the line's value is 0
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 50), c.after) << c.before;
+    }
+}
+
+}  // namespace
