@@ -60,7 +60,6 @@ void Config_compressors() {}
 void Config_circuits() {}
 void Config_pack_circuits() {}
 void Config_521_circuits() {}
-void Init_audit_trail() {}
 void Prepare_light_sched() {}
 void Setup_phones() {}
 void Setup_IP_address() {}
@@ -77,7 +76,6 @@ void Set_oil_focus() {}
 void Init_02_1038() {}
 void Init_02_1045() {}
 void Init_lite_zone_screen() {}
-void Init_lite_zone_list_screen() {}
 void Init_light_panel_breakers() {}
 void Prepare_night_setback() {}
 void Prepare_38evap_shutdown_sched() {}
