@@ -100,8 +100,6 @@ void Prepare_overview_screen() {}
 void Prepare_Bitzer_list() {}
 void Prepare_AH_list() {}
 void Prepare_AH_fan_cnfg() {}
-void Init_calpt_main() {}
-void Init_conv_factors() {}
 void Init_ovr_bdpt_OI() {}
 void Init_leak_bdpt_SI() {}
 void Init_leak_bdpt_OI() {}
