@@ -14,6 +14,7 @@
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/pnum.h"
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int CALPT_COUNT = 96;
 constexpr int32_t GLOBAL_CMD_RESTORE_FORMULA = 21;
 constexpr int GLOBAL_CMD_SIZE = 32;
+constexpr uint16_t SCREEN_VIEW_ONLY = 4;  // the access result that makes a screen view-only
 
 int Calpt() { return cur_dim.index[DIM_CALPT]; }
 
@@ -201,20 +203,30 @@ void Calpt_undo_restore()
 void Init_calpt_detail()
 {
     calpt_undo_rec& u = calpt_undo;
-    if (History_contains(SCN_10_0012) && !History_contains(SCN_10_0005)) {
+    const int p = Calpt();
+    if (Calpt_status_mode())
+        screen_access_result = SCREEN_VIEW_ONLY;
+    if (screen_access_result != 0) {
         u = {};
-        return;
-    }
-    if (current_screen != previous_screen || !u.save) {
+    } else if (current_screen != previous_screen || !u.save) {
+        formula_audit_anchor = uint16_t(Db_getval(audu_final_anum, 1));
         u = {};
         u.slot_count = CALPT_UNDO_SLOTS;
         u.save = Calpt_undo_save;
         u.restore = Calpt_undo_restore;
         u.save();
-        return;
-    }
-    if (u.pending_step != 0 || Formula_differs())
+    } else if (u.pending_step != 0 || Formula_differs()) {
         Calpt_undo_step();
+        // One entry per visit: none once other entries have been written since the entry.
+        if (formula_audit_anchor == uint16_t(Db_getval(audu_final_anum, 1)) && Valid_point(p)) {
+            char label[48] = {};
+            Audit_action(FPH_Formula_config, Point_label(label, p, 1), nullptr);
+        }
+    }
+    if (!Calpt_choice_mask(p))
+        return;
+    Misc_point_eval(p);
+    screen_refresh_hook = Calpt_refresh;
 }
 
 void Undo() { Ask_step(-1); }

@@ -56,6 +56,18 @@ void Redo();
 uint8_t Undoable();
 uint8_t Redoable();
 
+// The calculated-point screens are in status mode (view-only, no history) when the screen
+// history holds the miscellaneous menu but not the miscellaneous point setup.
+bool Calpt_status_mode();
+// Fills the detail screen's choice mask (list_enable) for point p; false when p is not in use
+// (only the unit forms are set then).
+bool Calpt_choice_mask(int p);
+// The detail screen's refresh: evaluates the point again so the result column follows.
+void Calpt_refresh();
+// The newest audit entry number when the detail screen was entered: the first change after
+// entering writes one audit entry while no other entry has been written since.
+extern uint16_t formula_audit_anchor;
+
 // List callback of the formula screen's choice fields (registered by Dynlist_cal): at each
 // slot of a formula line only the choices that keep the formula valid there. Codes as every
 // list callback's; '0'/Delete pick the "none" entry, '1'/Insert the "<Insert>" entry.

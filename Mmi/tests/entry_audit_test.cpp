@@ -1,0 +1,206 @@
+// The audit-trail view and the lighting-zone list: entries from the ring become 40-character
+// lines (head, text in the user's language, rule), blank runs and line ends packed as the ring
+// stores them; entries that do not fit are left off; a gateway without the ring shows empty
+// lines; the zone list gives a header per zone and a row per output with its device's state.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/audit.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "kernel/system.h"
+#include "text/phrases.h"
+
+int Format_audit_entry(uint16_t entry, int first_line);
+
+namespace {
+
+using cond_test::Conditions_fixture;
+using bytes = std::vector<uint8_t>;
+
+const std::string RULE(40, '_');
+
+class AuditView : public Conditions_fixture {
+protected:
+    uint16_t next = 1;
+    uint16_t number = 0;
+
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        sram_language = 0;
+        unit_type = UNIT_CONTROLLER;
+    }
+    void TearDown() override
+    {
+        sram_language = 0;
+        unit_type = UNIT_CONTROLLER;
+        Conditions_fixture::TearDown();
+    }
+
+    // Appends an entry (head from source 1, "Keypad") with its text stream; returns its record.
+    uint16_t Entry(const bytes& text)
+    {
+        const uint16_t head = next;
+        uint8_t r[AUDIT_RECORD_SIZE] = {255, 0, 0, 26, 12, 15, 8, 30, 1, 2, 1};
+        ++number;
+        r[1] = uint8_t(number >> 8);
+        r[2] = uint8_t(number);
+        EXPECT_EQ(Db_puta(r, audt_blocks, int(next++)), AOK);
+        for (size_t k = 0; k < text.size(); k += AUDIT_RECORD_SIZE) {
+            uint8_t t[AUDIT_RECORD_SIZE] = {};
+            for (size_t j = 0; j < AUDIT_RECORD_SIZE && k + j < text.size(); ++j) t[j] = text[k + j];
+            EXPECT_EQ(Db_puta(t, audt_blocks, int(next++)), AOK);
+        }
+        Db_putval(next, audt_next_bnum);
+        return head;
+    }
+
+    static bytes Text(const std::string& s) { return bytes(s.begin(), s.end()); }
+
+    static std::string Line(int k)
+    {
+        char t[64] = {};
+        Db_gets(t, list_view, k + 1);
+        return t;
+    }
+};
+
+TEST_F(AuditView, EntryTextsAsTheyAreShown)
+{
+    struct row {
+        const char* name;
+        bytes text;
+        uint8_t language;
+        std::vector<std::string> lines;  // the text lines after the head line
+    } rows[] = {
+        {"two line ends give one break", {'A', 'B', 1, 1, 'C', 'D', 1}, 0, {"AB", "CD"}},
+        {"a run of 30 blanks from column 20 stops at 40",
+         [] {
+             bytes t(20, 'x');
+             t.push_back(25);
+             t.push_back(5);
+             t.push_back('Y');
+             return t;
+         }(),
+         0,
+         {std::string(20, 'x') + std::string(20, ' ')}},
+        {"the user's language after its mark", {'O', 'n', 1, 31, 'E', 'n', 1}, 1, {"En"}},
+        {"without the user's text the first one", {'O', 'n', 1, 30, 'A', 'n', 1}, 1, {"On"}},
+        {"a run at a line start opens a line", {3, 'Z', 1}, 0, {"   Z"}},
+    };
+    for (const row& r : rows) {
+        sram_language = r.language;
+        const uint16_t e = Entry(r.text);
+        ASSERT_EQ(Format_audit_entry(e, 0), int(r.lines.size()) + 2) << r.name;
+        Db_putval(1, audt_view_top);
+        Db_putval(e, audt_view_bnum);
+        Init_audit_trail();
+        EXPECT_EQ(Line(0).substr(0, 5), std::to_string(100000 + number).substr(1)) << r.name;
+        if (r.language == 0) {
+            EXPECT_NE(Line(0).find("Keypad"), std::string::npos) << r.name << ": " << Line(0);
+        }
+        EXPECT_NE(Line(0).find("1-02"), std::string::npos) << r.name << ": " << Line(0);
+        for (size_t k = 0; k < r.lines.size(); ++k) EXPECT_EQ(Line(int(k) + 1), r.lines[k]) << r.name;
+        EXPECT_EQ(Line(int(r.lines.size()) + 1), RULE) << r.name;
+    }
+}
+
+TEST_F(AuditView, EntriesThatDoNotFitAreLeftOff)
+{
+    // Seven lines each (head, five text lines, rule): two fit in 18 lines, a third would put
+    // a text line on line 17.
+    const bytes five = {'a', 1, 'b', 1, 'c', 1, 'd', 1, 'e', 1};
+    Entry(five);
+    Entry(five);
+    const uint16_t newest = Entry(five);
+    Db_putval(1, audt_view_top);
+    Db_putval(newest, audt_view_bnum);
+    Init_audit_trail();
+    EXPECT_EQ(Line(0).substr(0, 5), "00003");
+    EXPECT_EQ(Line(7).substr(0, 5), "00002");
+    EXPECT_EQ(Line(13), RULE);
+    for (int k = 14; k < 18; ++k) EXPECT_EQ(Line(k), "") << k;
+
+    // An entry needing 17 text lines is never shown, even at the top of the page.
+    bytes long_text;
+    for (int k = 0; k < 17; ++k) long_text.insert(long_text.end(), {'L', 1});
+    const uint16_t tall = Entry(long_text);
+    EXPECT_EQ(Format_audit_entry(tall, 0), 0);
+    Db_putval(tall, audt_view_bnum);
+    Init_audit_trail();
+    for (int k = 0; k < 18; ++k) EXPECT_EQ(Line(k), "") << k;
+}
+
+TEST_F(AuditView, GatewayWithoutTheRingShowsEmptyLines)
+{
+    Entry({'A', 1});
+    Db_putval(1, audt_view_top);
+    Init_audit_trail();
+    ASSERT_NE(Line(0), "");
+    unit_type = UNIT_GATEWAY;
+    Db_putval(0, audt_is_here);
+    current_screen = nullptr;
+    previous_screen = reinterpret_cast<const screen_rec*>(&line);  // a first entry
+    Init_audit_trail();
+    previous_screen = nullptr;
+    for (int k = 0; k < 18; ++k) EXPECT_EQ(Line(k), "") << k;
+}
+
+class ZoneList : public Conditions_fixture {
+public:
+    struct row {
+        int type, zone, arg2, arg3;
+        bool operator==(const row&) const = default;
+    };
+
+protected:
+    static std::vector<row> Rows()
+    {
+        std::vector<row> out;
+        for (int r = 1, n = int(Db_getval(list_count)); r <= n; ++r)
+            out.push_back({int(Db_getval(list_nodetype, r)), int(Db_getval(list_arg1, r)), int(Db_getval(list_arg2, r)),
+                           int(Db_getval(list_arg3, r))});
+        return out;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const ZoneList::row& r)
+{
+    return os << "{" << r.type << "," << r.zone << "," << r.arg2 << "," << r.arg3 << "}";
+}
+
+TEST_F(ZoneList, AHeaderPerZoneAndARowPerOutput)
+{
+    ASSERT_EQ(Db_putval(3, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(1, lite_zone_type, 1), AOK);  // relays, none configured
+    ASSERT_EQ(Db_putval(0, lite_num_of_relays, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_zone_type, 2), AOK);  // two relays and a dimmer
+    ASSERT_EQ(Db_putval(2, lite_num_of_relays, 2), AOK);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 2), AOK);
+    ASSERT_EQ(Db_putval(0, lite_zone_type, 3), AOK);  // lighting panels
+    ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
+    ASSERT_EQ(Db_putval(3 << 3, lite_powerlink_zone, 1, 5), AOK);
+    ASSERT_EQ(Db_putval(3 << 3 | 2, lite_powerlink_zone, 1, 40), AOK);
+    ASSERT_EQ(Db_putval(2 << 3, lite_powerlink_zone, 1, 7), AOK);  // zone 2 is no panel zone
+
+    screen_copy.next_page = 5700;
+    Init_lite_zone_list_screen();
+    EXPECT_EQ(flds_per_page, 16);
+    EXPECT_EQ(Rows(), (std::vector<row>{{255, 1, 0, 0},
+                                        {255, 2, 0, 0},
+                                        {3, 2, 0, 0},
+                                        {1, 2, 1, 0},
+                                        {1, 2, 2, 0},
+                                        {255, 3, 0, 0},
+                                        {7, 3, 1, 5},
+                                        {7, 3, 1, 40}}));
+    EXPECT_EQ(screen_copy.next_page, 0) << "eight rows fit one page";
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The calculated-point screens' entry functions: the choice mask of the detail screen (unit
+// forms by the unit settings, styles of a received point, the board points and calculated
+// points that exist, references to earlier lines), one audit entry per visit of the detail
+// screen, status mode view-only without history, and the list of points in use.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "Database/engine_types.h"
+#include "Database/pdef.h"
+#include "Mmi/value_format.h"
+#include "Mmi/audit.h"
+#include "Mmi/calpt_undo.h"
+#include "Mmi/history.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "ids/field_phrases.h"
+#include "ids/screens.h"
+
+namespace {
+
+using ui_test::Param_field;
+
+constexpr int POINT = 3;
+
+class CalptScreens : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        for (uint16_t p : {cal_formula_line, cal_formula_style, cal_formula_units, cal_formula_desc})
+            db_change_hook_override[Db_pidx(p)] = [](param_change_ctx*) { return 0; };
+        Open({Param_field(8, FT_IN, cal_formula_units)});
+        cur_dim.index[DIM_CALPT] = POINT;
+        calpt_undo = {};
+    }
+    void TearDown() override
+    {
+        screen_access_result = 0;
+        History_reset();
+        Ui_task_fixture::TearDown();
+    }
+    static bool On(int code) { return Db_getval(list_enable, code + 1) != 0; }
+    static void Line(int l, uint8_t op)
+    {
+        uint8_t b[8] = {op, 0, 0, 0, 0, 0, 0, 0};
+        Db_puta(b, cal_formula_line, POINT, l);
+    }
+};
+
+TEST_F(CalptScreens, UnitFormsFollowTheUnitSettings)
+{
+    struct row {
+        int pres, temp;
+        std::set<int> off, on;
+    } rows[] = {
+        {1, 3, {6, 103, 8, 105, 109}, {5, 102, 7, 104, 108}},
+        {2, 4, {5, 102, 7, 104, 108}, {6, 103, 8, 105, 109}},
+    };
+    for (const row& r : rows) {
+        Db_putval(r.pres, syst_mmiunits_pres);
+        Db_putval(r.temp, syst_mmiunits_temp);
+        Db_putval(0, cal_formula_units, POINT);
+        EXPECT_FALSE(Calpt_choice_mask(POINT)) << "a point not in use has only its unit forms";
+        for (int c : r.off) EXPECT_FALSE(On(c)) << c;
+        for (int c : r.on) EXPECT_TRUE(On(c)) << c;
+    }
+}
+
+TEST_F(CalptScreens, AReceivedPointOffersOnlyTheReceiveStyles)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    Db_putval(5, dbsy_cal_bp_index, POINT);
+    Db_putval(2, dbsy_cal_node_type, POINT);
+    Db_putval(2, anlg_bcast, BPINDEX, 5);
+    ASSERT_TRUE(Calpt_choice_mask(POINT));
+    EXPECT_FALSE(On(0));
+    for (int style : {31, 32, 33, 34, 36, 41, 42, 43, 44, 46, 47}) EXPECT_FALSE(On(style)) << style;
+    EXPECT_TRUE(On(35));
+    EXPECT_TRUE(On(45));
+
+    Db_putval(1, anlg_bcast, BPINDEX, 5);
+    ASSERT_TRUE(Calpt_choice_mask(POINT));
+    EXPECT_TRUE(On(0));
+    EXPECT_TRUE(On(41));
+    EXPECT_FALSE(On(35));
+    EXPECT_FALSE(On(45));
+}
+
+TEST_F(CalptScreens, OtherPointsInUseAreOfferedByTheirUnits)
+{
+    Db_putval(1, syst_mmiunits_pres);
+    Db_putval(3, syst_mmiunits_temp);
+    Db_putval(2, cal_formula_units, POINT);
+    Db_putval(2, cal_formula_units, 1);      // a digital point: on/off inputs
+    Db_putval(4 + 3, cal_formula_units, 2);  // degrees: the shown temperature form
+    Db_putval(4 + 5, cal_formula_units, 4);
+    ASSERT_TRUE(Calpt_choice_mask(POINT));
+    EXPECT_TRUE(On(72));
+    EXPECT_TRUE(On(74 + 3));
+    EXPECT_TRUE(On(74 + 5));
+    EXPECT_FALSE(On(71)) << "no relay exists";
+    EXPECT_FALSE(On(74 + 4)) << "no point in degrees C";
+}
+
+TEST_F(CalptScreens, LineReferencesStopAtTheSeparatorAndFollowTheResultKind)
+{
+    // Lines: 1 input (logical), 2 minimum (numeric), 3 blank, 4 relay, 5 separator, 6 logic.
+    const uint8_t ops[] = {72, 124, 63, 71, 140, 133};
+    for (int l = 1; l <= 6; ++l) Line(l, ops[l - 1]);
+    struct row {
+        int units;
+        std::set<int> results_on;
+        bool on_off;
+    } rows[] = {{2, {151, 154}, true}, {7, {152}, false}};
+    for (const row& r : rows) {
+        Db_putval(r.units, cal_formula_units, POINT);
+        ASSERT_TRUE(Calpt_choice_mask(POINT));
+        for (int j = 1; j <= 9; ++j) EXPECT_EQ(On(150 + j), r.results_on.count(150 + j) == 1) << r.units << " " << j;
+        for (int j : {1, 2, 4}) EXPECT_TRUE(On(180 + j) && On(200 + j)) << j;
+        for (int j : {3, 5, 6, 7}) EXPECT_FALSE(On(180 + j) || On(200 + j)) << j;
+        EXPECT_EQ(On(144) && On(145), r.on_off) << r.units;
+    }
+}
+
+TEST_F(CalptScreens, OneAuditEntryPerVisitOfTheDetailScreen)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    const int before = Db_getval(audu_final_anum, 1);
+    previous_screen = nullptr;
+    Init_calpt_detail();
+    previous_screen = current_screen;
+    Init_calpt_detail();
+    EXPECT_EQ(Db_getval(audu_final_anum, 1), before) << "no change, no entry";
+    Line(1, 72);
+    Init_calpt_detail();
+    Line(2, 72);
+    Init_calpt_detail();
+    EXPECT_EQ(Db_getval(audu_final_anum, 1), before + 1);
+    EXPECT_EQ(Audit_last_action(), FPH_Formula_config);
+    EXPECT_EQ(calpt_undo.current, 2) << "both changes are in the history";
+    EXPECT_EQ(screen_refresh_hook, Calpt_refresh);
+
+    previous_screen = nullptr;  // a new visit
+    Init_calpt_detail();
+    previous_screen = current_screen;
+    Line(3, 72);
+    Init_calpt_detail();
+    EXPECT_EQ(Db_getval(audu_final_anum, 1), before + 2);
+}
+
+TEST_F(CalptScreens, StatusModeIsViewOnlyWithoutHistory)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    History_push(1);  // the history here holds the shown screen only
+    ASSERT_FALSE(Calpt_status_mode());
+    previous_screen = nullptr;
+    Init_calpt_detail();
+    EXPECT_EQ(screen_access_result, 0);
+    EXPECT_NE(calpt_undo.save, nullptr);
+    current_screen = Get_screen_rec(SCN_10_0012);
+    current_screen_id = SCN_10_0012;
+    History_push(1);
+    ASSERT_TRUE(Calpt_status_mode());
+    Init_calpt_detail();
+    EXPECT_EQ(screen_access_result, 4);
+    EXPECT_EQ(calpt_undo.save, nullptr);
+}
+
+TEST_F(CalptScreens, MainListHoldsThePointsInUse)
+{
+    for (int k : {2, 5, 96}) Db_putval(4, cal_formula_units, k);
+    screen_copy.next_page = 5700;
+    Init_calpt_main();
+    EXPECT_EQ(flds_per_page, 14);
+    EXPECT_EQ(bdpt_list_len, 3);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 3);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 2), 2);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 3), 5);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 4), 96);
+    EXPECT_EQ(screen_copy.next_page, 0);
+}
+
+}  // namespace
