@@ -17,7 +17,7 @@
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/box_lines.h"
-#include "Mmi/put/least/logged_in_check.h"
+#include "Mmi/put/puts_audit.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
