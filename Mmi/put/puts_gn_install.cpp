@@ -59,7 +59,7 @@ int Sg() { return int(cur_dim.index[DIM_SG]); }
 
 int Line_k() { return List_item_of(global_v_fld->o); }
 
-int Slot_of_node(int node) { return node >= 1 && node <= NODES ? int(Db_getval(octl_generic_file_idx, node)) : 0; }
+int Slot_of_node(int node) { return node >= 1 && node <= NODES ? int(Db_getval(octl_generic_file_idx, BPINDEX, node)) : 0; }
 
 // Slots 1-10 that some node names.
 void Slots_named(bool (&named)[DEVICE_SLOTS + 1])
@@ -117,7 +117,7 @@ void Install_entry(int node, int e, int spare)
         Db_gets(slot_file, octl_generic_filename, j);
         if (std::strcmp(slot_id, id) != 0 || std::strcmp(slot_file, file) != 0) continue;
         cur_dim.index[DIM_DFILE] = j;
-        Gl_putval(j, octl_generic_file_idx, node);
+        Gl_putval(j, octl_generic_file_idx, BPINDEX, node);
         return;
     }
     int j = 0;
@@ -139,7 +139,7 @@ void Install_entry(int node, int e, int spare)
     Gl_puts(file, octl_generic_filename, j);
     for (int w = 1; w <= 2; ++w) Gl_putval(Db_getval(octl_generic_devlist_category, e, w), octl_generic_category, j, w);
     Gl_puts("None", octl_generic_userfile, j);
-    if (node == 0 || Gl_putval(j, octl_generic_file_idx, node) != AOK) Error_box(FPH_Error_unable_to_process_file);
+    if (node == 0 || Gl_putval(j, octl_generic_file_idx, BPINDEX, node) != AOK) Error_box(FPH_Error_unable_to_process_file);
 }
 
 // The node of the parameter screens: the air handler's, the pack's or the case's.
@@ -234,14 +234,14 @@ void Install_generic_device()
     const int node = Install_node(k, list_type, v);
     if (list_type == 1 && v == 1) {
         cur_dim.index[DIM_DFILE] = 0;
-        if (node != 0) Gl_putval(0, octl_generic_file_idx, node);
+        if (node != 0) Gl_putval(0, octl_generic_file_idx, BPINDEX, node);
         if (k >= 1) {
             Gl_putval(0, rfct_type, Sg(), k);
             Gl_putval(0, rfct_mlc_include_circuit, Sg(), k);
         }
     } else if (v == 0) {
         cur_dim.index[DIM_DFILE] = 0;
-        if (node != 0) Gl_putval(0, octl_generic_file_idx, node);
+        if (node != 0) Gl_putval(0, octl_generic_file_idx, BPINDEX, node);
     } else if (const int e = Device_entry_of_choice(list_type, v); e != 0) {
         Install_entry(node, e, spare);
     }

@@ -102,7 +102,7 @@ void Indented(char* out, size_t size, uint16_t phrase)
 // allocations of the inputs its board point feeds. True when the target counts as copied.
 bool Copy_node(int source, int slot, int target)
 {
-    Gl_putval(slot, octl_generic_file_idx, target);
+    Gl_putval(slot, octl_generic_file_idx, BPINDEX, target);
     for (int a = 1; a <= GENERIC_ALARMS; ++a) {
         Gl_putval(Db_getval(octl_gn_annun_rlys_sel, source, a), octl_gn_annun_rlys_sel, target, a);
         Gl_putval(Db_getval(almg_generic_qr7, source, a), almg_generic_qr7, target, a);
@@ -131,7 +131,7 @@ void Copy_to_ticked()
 {
     const int source = int(cur_dim.index[DIM_OCTL]);
     if (!Valid_node(source)) return;
-    const int slot = int(Db_getval(octl_generic_file_idx, source));
+    const int slot = int(Db_getval(octl_generic_file_idx, BPINDEX, source));
     const int count = Listed_count();
     bool copied = false;
     for (int i = 1; i <= count; ++i) {
