@@ -162,7 +162,8 @@ void Get_generic_device()
     Db_gets(file, octl_generic_filename, s);
     const int count = int(Db_getval(octl_generic_list_num));
     for (int i = 0; i < count; ++i) {
-        const int d = int(Db_getval(octl_generic_list_idx, i + 1));
+        // The choice list holds device-list indexes counted from 0.
+        const int d = int(Db_getval(octl_generic_list_idx, i + 1)) + 1;
         char did[DEVICE_ID_SIZE] = {}, dfile[20] = {};
         if (Db_gets(did, octl_generic_devlist_id, d) != AOK || Db_gets(dfile, octl_generic_devlist_filename, d) != AOK)
             continue;

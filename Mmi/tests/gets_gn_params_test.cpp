@@ -195,13 +195,14 @@ TEST_F(GnLines, DeviceChoiceFindsTheDescriptionInTheChoiceList)
     ASSERT_EQ(Db_puts("MV43.GDF", octl_generic_devlist_filename, 9), AOK);
     ASSERT_EQ(Db_puts("Listed name", octl_generic_devlist_name, 9), AOK);
     Put(octl_generic_list_num, 2);
-    Put_at(octl_generic_list_idx, 4, 1);
-    Put_at(octl_generic_list_idx, 9, 2);
+    // The choice list names device-list entries by their index from 0.
+    Put_at(octl_generic_list_idx, 3, 1);
+    Put_at(octl_generic_list_idx, 8, 2);
     const struct {
         int32_t list_type, second;
         const char* text;
         int32_t value;
-    } cases[] = {{0, 9, "Listed name", 2}, {1, 9, "Listed name", 3}, {0, 4, "Own name", 3}, {1, 4, "Own name", 4}};
+    } cases[] = {{0, 8, "Listed name", 2}, {1, 8, "Listed name", 3}, {0, 3, "Own name", 3}, {1, 3, "Own name", 4}};
     for (const auto& c : cases) {
         Put(octl_generic_list_type, c.list_type);
         Put_at(octl_generic_list_idx, c.second, 2);

@@ -1,0 +1,275 @@
+// Generic device installation: a device choice shares an installed description, takes a free
+// or no longer named slot, or fails with the system's message when none is left or the
+// description cannot be loaded; removal on the pack circuit list turns the circuit back; the
+// float entry with the device's own units; the device list's show marks; the point types of a
+// node's inputs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "ids/screens.h"
+#include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
+
+namespace {
+
+constexpr int SG = 1;
+
+class GnInstall : public cond_test::Conditions_fixture {
+protected:
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        Attach_bp_num_hooks();
+        Attach_point_ref_hooks();
+        Bdpt_num_hook_reset();
+        for (uint16_t p : {octl_generic_file_idx, octl_generic_category, octl_generic_value, rfct_type,
+                           rfct_num_of_circuits, rfct_mlc_include_circuit, anlg_value_type, digi_value_type,
+                           octl_generic_si_bdpt, octl_generic_oi_bdpt})
+            db_change_hook_override[Db_pidx(p)] = Accept;
+        Clear_device_slots();
+        msg_box = {};
+        draw_messagebox = 0;
+        current_screen_id = SCN_01_0961;
+        cur_dim.index[DIM_SG] = SG;
+        cur_dim.index[DIM_CT] = 1;
+        ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, SG), AOK);
+        // The device list: three entries, the choices 1-3 name them in order.
+        ASSERT_EQ(Db_putval(3, octl_generic_devlist_num), AOK);
+        for (int e = 1; e <= 3; ++e) {
+            ASSERT_EQ(Db_puts(Id(e).c_str(), octl_generic_devlist_id, e), AOK);
+            ASSERT_EQ(Db_puts(("Device " + std::to_string(e)).c_str(), octl_generic_devlist_name, e), AOK);
+            ASSERT_EQ(Db_puts(File(e).c_str(), octl_generic_devlist_filename, e), AOK);
+            ASSERT_EQ(Db_putval(8, octl_generic_devlist_category, e, 1), AOK);
+            ASSERT_EQ(Db_putval(e - 1, octl_generic_list_idx, e), AOK);
+        }
+    }
+    void TearDown() override
+    {
+        Clear_device_slots();
+        current_screen_id = 5616;
+        Conditions_fixture::TearDown();
+    }
+    static std::string Id(int e) { return "DEV0" + std::to_string(e) + "_0100"; }
+    static std::string File(int e) { return "DEV0" + std::to_string(e) + ".EDF"; }
+    // A node on case k of circuit 1 (the line's item on the evaporator screens).
+    static int Case_node(int ct, int ca)
+    {
+        EXPECT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, SG, ct, ca), AOK);
+        return Db_getval(rfgn_addr, SG, ct, ca);
+    }
+    // Slot j holds device-list entry e's description, as a load leaves it.
+    static void Installed(int j, int e)
+    {
+        std::strcpy(Device_slot(j)->device_id, Id(e).c_str());
+        Device_slot(j)->loaded = 1;
+        ASSERT_EQ(Db_puts(Id(e).c_str(), octl_generic_device_id, j), AOK);
+        ASSERT_EQ(Db_puts(File(e).c_str(), octl_generic_filename, j), AOK);
+    }
+    static int Slot_of(int node) { return Db_getval(octl_generic_file_idx, BPINDEX, node); }
+    static void Name_slot(int node, int j) { ASSERT_EQ(Db_putval(j, octl_generic_file_idx, BPINDEX, node), AOK); }
+    void Choose(uint16_t o, int32_t v)
+    {
+        At(o);
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+        Install_generic_device();
+    }
+    static std::string Box() { return draw_messagebox ? msg_box.text : ""; }
+};
+
+TEST_F(GnInstall, SecondNodeSharesTheInstalledDescription)
+{
+    const int first = Case_node(1, 1), second = Case_node(1, 2);
+    Installed(4, 2);
+    Name_slot(first, 4);
+    Choose(2, 2);
+    EXPECT_EQ(Slot_of(second), 4);
+    EXPECT_EQ(cur_dim.index[DIM_DFILE], 4);
+    EXPECT_EQ(Device_slot(4)->loaded, 1) << "a shared description is not loaded again";
+    EXPECT_EQ(Box(), "");
+}
+
+TEST_F(GnInstall, FreeSlotTakesTheNewDescription)
+{
+    const int node = Case_node(1, 1);
+    Choose(1, 3);
+    EXPECT_EQ(Slot_of(node), 1);
+    char text[20] = {};
+    Db_gets(text, octl_generic_device_id, 1);
+    EXPECT_EQ(std::string(text), Id(3));
+    Db_gets(text, octl_generic_filename, 1);
+    EXPECT_EQ(std::string(text), File(3));
+    Db_gets(text, octl_generic_userfile, 1);
+    EXPECT_EQ(std::string(text), "None");
+    EXPECT_EQ(Db_getval(octl_generic_category, 1, 1), 8);
+}
+
+TEST_F(GnInstall, AllSlotsInUseTakesOneNoNodeNamesOrFails)
+{
+    const int node = Case_node(1, 1);
+    for (int j = 1; j <= DEVICE_SLOTS; ++j) Installed(j, 1 + j % 2);
+    // Nodes 100-108 name slots 2-10; slot 1 is loaded but no longer named.
+    for (int j = 2; j <= DEVICE_SLOTS; ++j) Name_slot(98 + j, j);
+    Choose(1, 3);
+    EXPECT_EQ(Slot_of(node), 1);
+    char id[20] = {};
+    Db_gets(id, octl_generic_device_id, 1);
+    EXPECT_EQ(std::string(id), Id(3));
+    std::strcpy(Device_slot(1)->device_id, id);  // as the load leaves it
+
+    // Now every slot is named: a fourth description has nowhere to go.
+    const int other = Case_node(1, 2);
+    ASSERT_EQ(Db_puts("DEV09_0100", octl_generic_devlist_id, 2), AOK);
+    Choose(2, 2);
+    EXPECT_EQ(Slot_of(other), 0);
+    EXPECT_EQ(Box(), "Error, Limit of installed files reached.");
+}
+
+TEST_F(GnInstall, DescriptionThatDoesNotLoadIsReported)
+{
+    const int node = Case_node(1, 1);
+    db_change_hook_override[Db_pidx(octl_generic_file_idx)] = [](param_change_ctx*) { return 1; };
+    Choose(1, 1);
+    EXPECT_EQ(Slot_of(node), 0);
+    EXPECT_EQ(Box(), "Error, Unable to process file.");
+}
+
+TEST_F(GnInstall, ChoicesNoneAndRemove)
+{
+    current_screen_id = SCN_01_1201;
+    ASSERT_EQ(Db_putval(1, octl_generic_list_type), AOK);
+    const int node = Case_node(2, 1);
+    // Choice 2 of list type 1 names device-list entry 1 and makes the circuit generic.
+    Choose(2, 2);
+    EXPECT_EQ(Db_getval(rfct_type, SG, 2), 6);
+    EXPECT_EQ(Slot_of(node), 1);
+    ASSERT_EQ(Db_putval(1, rfct_mlc_include_circuit, SG, 2), AOK);
+    Choose(2, 1);
+    EXPECT_EQ(Slot_of(node), 0);
+    EXPECT_EQ(Db_getval(rfct_type, SG, 2), 0);
+    EXPECT_EQ(Db_getval(rfct_mlc_include_circuit, SG, 2), 0);
+    EXPECT_EQ(cur_dim.index[DIM_DFILE], 0);
+
+    current_screen_id = SCN_01_0961;
+    ASSERT_EQ(Db_putval(0, octl_generic_list_type), AOK);
+    const int other = Case_node(1, 3);
+    Name_slot(other, 1);
+    Choose(3, 0);
+    EXPECT_EQ(Slot_of(other), 0);
+}
+
+TEST_F(GnInstall, ChoiceBeyondTheListChangesNothing)
+{
+    const int node = Case_node(1, 1);
+    for (int32_t v : {201, -1}) {
+        Choose(1, v);
+        EXPECT_EQ(Slot_of(node), 0) << v;
+        EXPECT_EQ(Box(), "") << v;
+    }
+}
+
+TEST_F(GnInstall, FloatEntryInTheDeviceUnits)
+{
+    const int node = Case_node(1, 1);
+    Name_slot(node, 1);
+    cur_dim.index[DIM_CA] = 1;
+    cur_dim.index[DIM_DFILE] = 1;
+    device_slot& s = *Device_slot(1);
+    s.loaded = 1;
+    s.par_count = 1;
+    s.par_min[0] = -500;
+    s.par_max[0] = 1000;
+    ASSERT_EQ(Db_putval(1, octl_generic_num_param_list), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_param_list, 1), AOK);
+    const struct {
+        const char* name;
+        uint8_t units;
+        int temp, pres;
+        float entered;
+        int32_t stored;  // -1: nothing written
+    } cases[] = {
+        {"degrees C shown, temperature", 3, 4, 1, 12.35f, 543},
+        {"degrees F shown, temperature", 4, 3, 1, 12.35f, 124},
+        {"bar shown, pressure", 2, 3, 2, 2.0f, 290},
+        {"degrees C shown, difference", 16, 4, 1, -2.5f, -45},
+        {"plain value", 0, 4, 2, -3.25f, -33},
+        {"above the upper limit", 0, 3, 1, 100.1f, -1},
+        {"below the lower limit", 3, 4, 1, -50.0f, -1},
+    };
+    for (const auto& c : cases) {
+        s.par_units[0] = c.units;
+        ASSERT_EQ(Db_putval(c.temp, syst_mmiunits_temp), AOK);
+        ASSERT_EQ(Db_putval(c.pres, syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(-1, octl_generic_value, node, 1), AOK);
+        At(1);
+        Reset_line_value();
+        line_value.kind = LINE_KIND_FLOAT;
+        Set_line_value_float(c.entered);
+        Put_generic_fvalue_tx();
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 1), c.stored) << c.name;
+    }
+}
+
+TEST_F(GnInstall, ShowMarksOfTheDeviceList)
+{
+    const int node = Case_node(1, 1);
+    Installed(2, 2);
+    Name_slot(node, 2);
+    ASSERT_EQ(Db_puts(Id(2).c_str(), octl_generic_devlist_id, 3), AOK);  // a second entry of that id
+    un_check_all();
+    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 1), 0);
+    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 2), 1) << "the first entry of the id in use";
+    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 3), 0);
+    At(1);
+    Set_device_hide();
+    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 1), 1);
+    Set_device_hide();
+    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 1), 0);
+    At(2);
+    Set_device_hide();
+    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 2), 1) << "a device in use stays shown";
+    check_all();
+    for (int e = 1; e <= 3; ++e) EXPECT_EQ(Db_getval(octl_generic_devlist_show, e), 1) << e;
+}
+
+TEST_F(GnInstall, PointTypesOfTheNodesInputs)
+{
+    constexpr int NODE = 7, SI = 11, OI = 12;
+    cur_dim.index[DIM_OCTL] = NODE;
+    ASSERT_EQ(Db_putval(SI, octl_generic_si_bdpt, NODE, 2), AOK);
+    ASSERT_EQ(Db_putval(OI, octl_generic_oi_bdpt, NODE, 2), AOK);
+    screen_rec inputs{};
+    current_screen = &inputs;
+    const struct {
+        uint16_t number;
+        int32_t entered;
+        uint16_t pnum;
+        int32_t stored;
+    } cases[] = {
+        {802, 1, anlg_value_type, 1}, {802, 2, anlg_value_type, 6}, {802, 5, anlg_value_type, 24},
+        {803, 3, digi_value_type, 3},
+    };
+    for (const auto& c : cases) {
+        inputs.number = c.number;
+        At(2);
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = c.entered;
+        Put_gn_bp_type();
+        EXPECT_EQ(Db_getval(c.pnum, BPINDEX, c.number == 802 ? SI : OI), c.stored) << c.number << " " << c.entered;
+    }
+    current_screen = nullptr;
+}
+
+}  // namespace
