@@ -116,10 +116,10 @@ void Set_int(int32_t v)
 // The Brevane node of the evaporator the schedule screens show; 0 when none.
 int Brevane_node()
 {
-    const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (!row || row->kind == 255 || row->sg == 0) return 0;
+    const sel_list_entry e = Picked_evaporator();
+    if (e.sg == 0 || e.ct == 0 || e.ca == 0) return 0;
     bp_addr a{};
-    if (Bp_addr_get(&a, rfdm_addr, int(row->sg), int(row->ct), int(row->ca)) != 0) return 0;
+    if (Bp_addr_get(&a, rfdm_addr, int(e.sg), int(e.ct), int(e.ca)) != 0) return 0;
     return a.bpidx;
 }
 

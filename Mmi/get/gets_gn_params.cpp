@@ -98,9 +98,9 @@ void Mark_staleness(int node, int e)
 int Screen_node(int slot)
 {
     if (Db_getval(octl_generic_category, slot, 1) & HVAC_CATEGORY_BIT) return Db_checkbp(hvgn_addr, int(cur_dim.index[DIM_AH]));
-    const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (!row || row->kind == 255 || row->sg == 0) return 0;
-    return Db_checkbp(rfgn_addr, int(row->sg), int(row->ct), int(row->ca));
+    const sel_list_entry e = Picked_evaporator();
+    if (e.sg == 0 || e.ct == 0 || e.ca == 0) return 0;
+    return Db_checkbp(rfgn_addr, int(e.sg), int(e.ct), int(e.ca));
 }
 
 // A value of entry e converted to the display unit.

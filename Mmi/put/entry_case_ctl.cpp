@@ -38,7 +38,7 @@ void Ask_again(const uint8_t (&objects)[N], uint8_t count = N)
 int Picked_controller_point()
 {
     const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (!row || row->kind == 255) return 0;
+    if (!row || row->kind == 255 || row->sg == 0 || row->ct == 0 || row->ca == 0) return 0;
     const int32_t point = Db_getval(rf52_addr, int(row->sg), int(row->ct), int(row->ca));
     return point > 0 ? int(point) : 0;
 }

@@ -158,8 +158,9 @@ int Request_node_data(uint8_t node_type, const void* payload, uint8_t length)
 
 int Request_52x_data(const void* payload, uint8_t length)
 {
+    // A row that names no case (no list built, or past its end) names no controller.
     const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (!row || row->kind == 255) return 0;
+    if (!row || row->kind == 255 || row->sg == 0 || row->ct == 0 || row->ca == 0) return 0;
     bp_addr a{};
     const int node = Ref_node(NODE_TYPE_QRC52X, a, rf52_addr, int(row->sg), int(row->ct), int(row->ca));
     if (node == 0) return 0;

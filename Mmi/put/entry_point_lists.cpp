@@ -202,8 +202,10 @@ int Evap_list_row_count()
 
 void Store_sensor_number()
 {
+    // A row that names no suction group (no list built yet, or past its end) keeps the
+    // selection the menu made.
     const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (!row || row->kind == 255) return;
+    if (!row || row->kind == 255 || row->sg == 0) return;
     cur_dim.index[DIM_SG] = row->sg;
     cur_dim.index[DIM_CT] = row->ct;
     cur_dim.index[DIM_CA] = row->ca;

@@ -10,11 +10,16 @@
 #include "Database/pnum.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/get/gets_device_grids.h"
+#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/put/entry_gn_grids.h"
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
+#include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 
 namespace {
 
@@ -245,6 +250,145 @@ TEST_F(EntryLists, PickedEvaporatorBecomesTheSelectionAndAnOnOffTerminationIsSho
     sel_list[3] = {};
     sel_list[4] = {};
     current_evaporator = 1;
+}
+
+// ---- Generic-device grid pages ----
+
+TEST(GenericGridPages, PageBarSizeByPageCount)
+{
+    const int sizes[][2] = {{1, 4},  {2, 4},  {3, 5},  {4, 5},  {5, 6},  {6, 7},  {7, 7},  {8, 8},  {9, 8},
+                            {10, 9}, {11, 10}, {12, 11}, {13, 12}, {16, 12}, {17, 13}, {40, 13}};
+    for (const auto& c : sizes) EXPECT_EQ(Pagebar_size_for(c[0]), c[1]) << c[0];
+}
+
+class GenericGrids : public EntryLists {
+protected:
+    int node = 0;
+    void SetUp() override
+    {
+        EntryLists::SetUp();
+        Clear_device_slots();
+        Rack_with_group(1);
+        Circuits(1, {{6, 1}});
+        node = Db_getval(rfgn_addr, 1, 1, 1);
+        ASSERT_GT(node, 0);
+        // The description slot of a node is the device library's to set; here the test's.
+        db_change_hook_override[Db_pidx(octl_generic_file_idx)] = Accept;
+        ASSERT_EQ(Gl_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+        cur_dim.index[DIM_SG] = 1;
+        cur_dim.index[DIM_CT] = 1;
+        cur_dim.index[DIM_CA] = 1;
+        multi_evap_func = 0;
+        group_selection = 0;
+        view_qr7_rw = 0;
+    }
+    static int Accept(param_change_ctx*) { return 0; }
+    void TearDown() override
+    {
+        db_change_hook_override[Db_pidx(octl_generic_file_idx)] = nullptr;
+        Clear_device_slots();
+        multi_evap_func = 0;
+        group_selection = 0;
+        view_qr7_rw = 0;
+        EntryLists::TearDown();
+    }
+    // Slot 1 with the given group codes (a count of 0 stands for all 16) and its categories.
+    void Device(std::vector<uint16_t> codes, uint16_t stored_count, int category, int subcategory)
+    {
+        device_slot& d = *Device_slot(1);
+        d.loaded = 1;
+        d.group_count = stored_count;
+        for (size_t g = 0; g < DEV_MAX_GROUPS; ++g) d.group_code[g] = g < codes.size() ? codes[g] : 0;
+        ASSERT_EQ(Gl_putval(category, octl_generic_category, 1, 1), AOK);
+        ASSERT_EQ(Gl_putval(subcategory, octl_generic_category, 1, 2), AOK);
+    }
+};
+
+TEST_F(GenericGrids, PagesFollowTheGroupsThatApply)
+{
+    // Groups 1-3 of a plain device; group 2 is left out of the plain pages (bit 0).
+    Device({0, 1, 0}, 3, 0, 0);
+    EXPECT_EQ(Generic_group_count(0, 1), 2);
+    EXPECT_EQ(Generic_grid_page_count(), 3);
+    struct {
+        int page;
+        uint8_t group;
+    } const pages[] = {{0, 0}, {1, 1}, {2, 3}, {3, 0}};
+    for (const auto& p : pages) {
+        group_selection = 9;
+        Generic_grid_select_page(p.page);
+        EXPECT_EQ(group_selection, p.group) << "page " << p.page;
+    }
+    EXPECT_EQ(Generic_group_at(0, 0, 1), 0);
+
+    // A stored group count of 0 means 16 groups.
+    Device({}, 0, 0, 0);
+    EXPECT_EQ(Generic_group_count(0, 1), 16);
+    EXPECT_EQ(Generic_grid_page_count(), 17);
+
+    // No description: no pages, and a page pick leaves the selection alone.
+    ASSERT_EQ(Gl_putval(0, octl_generic_file_idx, BPINDEX, node), AOK);
+    EXPECT_EQ(Generic_grid_page_count(), 0);
+    group_selection = 4;
+    Generic_grid_select_page(1);
+    EXPECT_EQ(group_selection, 4);
+}
+
+TEST_F(GenericGrids, MultiEvaporatorDevicePagesBySection)
+{
+    // Group codes: section bits 8-10, page masks 4 (section 1), 8 (section 2), 64 (common 1).
+    Device({0x100 | 8, 0x200 | 4, 0x100 | 64, 0x300}, 4, 0, 1);
+    EXPECT_EQ(Generic_grid_page_count(), 4) << "groups without the section-1 mask, plus page 0";
+    multi_evap_func = 1;
+    EXPECT_EQ(Generic_grid_page_count(), 1);
+    Generic_grid_select_page(5);
+    EXPECT_EQ(group_selection, 1) << "the first group shown with the common functions";
+    multi_evap_func = 0;
+
+    struct {
+        int32_t section, page;
+        uint8_t group;
+        int32_t section_after;
+    } const cases[] = {{2, 1, 2, 2}, {1, 1, 1, 1}, {1, 2, 3, 1}, {9, 1, 1, 1}, {0, 2, 3, 1}, {2, 0, 0, 2}};
+    for (const auto& c : cases) {
+        cur_dim.index[DIM_SECT] = c.section;
+        Generic_grid_select_page(c.page);
+        EXPECT_EQ(group_selection, c.group) << "section " << c.section << " page " << c.page;
+        EXPECT_EQ(cur_dim.index[DIM_SECT], c.section_after) << "section " << c.section;
+    }
+    EXPECT_EQ(Generic_group_section(0, 1), 2);
+    EXPECT_EQ(cur_dim.index[DIM_SECT], 2);
+}
+
+TEST_F(GenericGrids, RowsCountTheViewsParameters)
+{
+    Device({0, 0}, 2, 0, 0);
+    device_slot& d = *Device_slot(1);
+    // Entries: R in group 1, W in group 1, R in group 2, R hidden, W in every group (16).
+    const char access[] = {'R', 'W', 'R', 'R', 'W'};
+    const uint8_t groups[] = {1, 1, 2, 1, 16};
+    d.par_count = 5;
+    for (int e = 0; e < 5; ++e) {
+        d.par_access[e] = access[e];
+        d.par_group[e] = groups[e];
+        d.par_hidden[e] = e == 3;
+    }
+    struct {
+        uint8_t group;
+        int view, rows;
+    } const cases[] = {{0, 0, 2}, {0, 1, 2}, {1, 0, 1}, {1, 1, 2}, {2, 0, 1}, {2, 1, 1}};
+    for (const auto& c : cases) {
+        group_selection = c.group;
+        view_qr7_rw = c.view;
+        EXPECT_EQ(Generic_grid_row_count(rfgn_addr), c.rows) << int(c.group) << " " << c.view;
+    }
+    // With a measurements list, page 0 of the measurement view counts the listed entries only.
+    d.summary_msr_count = 2;
+    d.summary_msr[0] = 2;
+    d.summary_msr[1] = 3;
+    group_selection = 0;
+    view_qr7_rw = 0;
+    EXPECT_EQ(Generic_grid_row_count(rfgn_addr), 1) << "the hidden entry is not counted";
 }
 
 }  // namespace
