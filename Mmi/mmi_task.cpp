@@ -46,6 +46,7 @@ uint8_t keyboard_disabled = 0;
 uint8_t mmi_awake = 0;
 uint8_t going_idle = 0;
 int32_t mmi_comm_reread_timer = 0;
+uint8_t comm_toggle = 0;
 const task_msg* last_mmi_msg = nullptr;
 uint8_t mmi_init_counter = 0;
 int32_t mmi_timer_close_dlg_id = 0, mmi_timer_enter_nav = 0;
@@ -416,13 +417,19 @@ void Good_reply(const task_msg* msg)
     Show_phrase_msg(node_request.success_phrase);
     Set_pending_node(0, 1);
     if (node_request.kind == 1) {
-        mmi_comm_reread_timer = node_request.reread_period;
-        if (code == 848) Store_node_values(10, msg);
-        else if (code == 254) Store_node_values(5, msg);
-        else if (code == 255) Store_node_values(4, msg);
-        else if (code == 833) refresh_mode = 4;
-        else if (code == 870) { node_request.busy = 2; Ct_init_step(1); }
-        else if (code == 890) {
+        const int32_t rearm = comm_toggle ? 1 : node_request.reread_period;
+        mmi_comm_reread_timer = rearm;
+        if (code == 848 || code == 254 || code == 255) {
+            Store_node_values(code == 848 ? 10 : code == 254 ? 5 : 4, msg);
+            // Storing the values clears the re-read timer; the screen's own re-read cycle
+            // (status screens every 10 s) must go on after each accepted answer.
+            mmi_comm_reread_timer = rearm;
+        } else if (code == 833) {
+            refresh_mode = 4;
+        } else if (code == 870) {
+            node_request.busy = 2;
+            Ct_init_step(1);
+        } else if (code == 890) {
             node_request.busy = 2;
             Gn_upload_step(254);
             if (octl_upload_flag == 253 && node_request.busy == 0) Gn_upload_step(252);

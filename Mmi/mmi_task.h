@@ -39,6 +39,8 @@ extern uint8_t keyboard_disabled;   // keys are swallowed (a remote box, a login
 extern uint8_t mmi_awake;           // the display runs; a key while clear only wakes it
 extern uint8_t going_idle;          // set while the idle log-out runs
 extern int32_t mmi_comm_reread_timer;   // seconds until the entry function re-reads node data
+// When set, an accepted answer re-arms the re-read after 1 s instead of the request's interval.
+extern uint8_t comm_toggle;
 extern const task_msg* last_mmi_msg;    // the data message being handled (null outside)
 
 // Timer ids (0: not created).

@@ -19,7 +19,6 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
-#include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
@@ -117,11 +116,10 @@ void Set_int(int32_t v)
 // The Brevane node of the evaporator the schedule screens show; 0 when none.
 int Brevane_node()
 {
-    int32_t sg = 0, ct = 0, cs = 0, count = 0;
-    uint8_t multi = 0;
-    if (!Get_evap_list_row(current_evaporator - 1, &sg, &ct, &cs, &count, &multi)) return 0;
+    const sel_list_entry e = Picked_evaporator();
+    if (e.sg == 0 || e.ct == 0 || e.ca == 0) return 0;
     bp_addr a{};
-    if (Bp_addr_get(&a, rfdm_addr, int(sg), int(ct), int(cs)) != 0) return 0;
+    if (Bp_addr_get(&a, rfdm_addr, int(e.sg), int(e.ct), int(e.ca)) != 0) return 0;
     return a.bpidx;
 }
 

@@ -24,7 +24,6 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
-#include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
@@ -548,9 +547,11 @@ void Get_evap_list_grid()
     const bool degc = Db_getval(syst_mmiunits_temp) == TEMP_DEGC;
     for (int i = 0; i < g->visible_rows && i < GRID_MAX_ROWS && g->top_row + i < g->total_rows; ++i) {
         const int r = g->top_row + i;
-        int32_t sg = 0, ct = 0, ca = 0, cnt = 0;
-        uint8_t mult = 0;
-        if (!Get_evap_list_row(r, &sg, &ct, &ca, &cnt, &mult)) break;
+        evap_row row{};
+        if (!Evap_list_row(r, &row) || row.sg == 0) break;
+        const int32_t sg = row.sg, ct = row.ct, ca = row.evap;
+        const uint8_t mult = row.multi;
+        const int32_t cnt = Evaporator_count(sg, ct);
         Set_grid_cell_colours(g, i, 0, uint8_t(sg), uint8_t(ct), uint8_t(ca));
         // A suction group on no rack keeps the rack selection: rack 0 is no valid index.
         if (const int rk = Rack_of_suction_group(sg); rk > 0) cur_dim.index[DIM_RK] = rk;

@@ -16,7 +16,6 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/get/gets_generic.h"
-#include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/get/least/generic_value_texts.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
@@ -99,10 +98,9 @@ void Mark_staleness(int node, int e)
 int Screen_node(int slot)
 {
     if (Db_getval(octl_generic_category, slot, 1) & HVAC_CATEGORY_BIT) return Db_checkbp(hvgn_addr, int(cur_dim.index[DIM_AH]));
-    int32_t sg = 0, ct = 0, ca = 0, count = 0;
-    uint8_t multi = 0;
-    if (!Get_evap_list_row(int(current_evaporator), &sg, &ct, &ca, &count, &multi)) return 0;
-    return Db_checkbp(rfgn_addr, int(sg), int(ct), int(ca));
+    const sel_list_entry e = Picked_evaporator();
+    if (e.sg == 0 || e.ct == 0 || e.ca == 0) return 0;
+    return Db_checkbp(rfgn_addr, int(e.sg), int(e.ct), int(e.ca));
 }
 
 // A value of entry e converted to the display unit.

@@ -22,3 +22,7 @@ extern sel_list_entry sel_list[SEL_LIST_MAX];
 
 // Row n of the list, or null when n lies outside it.
 sel_list_entry* Sel_list_row(int32_t n);
+// The evaporator the screens show: row current_evaporator when it names a case, else the
+// menu's selection (cur_dim: suction group, circuit, case) for screens reached from the circuit
+// menus, where no list was built.
+sel_list_entry Picked_evaporator();

@@ -1,13 +1,13 @@
-// Shared routines of the screen-entry functions: the in-place sort of fixed-size records that
-// list screens use, and the requests through which an entry function asks a networked
-// controller, a case controller or another unit for the values its screen shows. An accepted
-// answer re-arms the screen's re-read (node_request.reread_period) and calls the entry
-// function again.
+// Shared routines of the screen-entry functions: the page-size setters of the list screens,
+// the in-place sort of fixed-size records that list screens use, and the requests through
+// which an entry function asks a networked controller, a case controller or another unit for
+// the values its screen shows. Each request fills the one node request of the user interface
+// (node_request, class 1, time-out counted down once a second); an accepted answer re-arms the
+// screen's re-read (node_request.reread_period, or 1 s while comm_toggle is set) and the
+// user-interface task calls the entry function again when it runs out.
 #pragma once
 
 #include <cstdint>
-
-#include "Mmi/put/least/node_runs.h"  // Request_node_data
 
 // The node-list screens' page size (no table slot of its own).
 void Set_per_page_to_13();
@@ -16,6 +16,14 @@ void Set_per_page_to_13();
 // when a sorts first). Unstable. Without memory for the pivot it logs "RSORT failed" and leaves
 // the records as they were.
 void RSORT(void* base, uint32_t count, uint32_t size, int (*compare)(const void*, const void*));
+// Test seam: while installed, the pivot allocation of RSORT fails when it answers true.
+void Set_rsort_alloc_fail_hook(bool (*fails)());
+
+// Asks the controller of node type node_type that the type's address parameter names at the
+// menu's selection (cur_dim) for the objects in payload: shows "Wait...reading data from"
+// the type's name, fills the node request (time-out 35 s, class 1, no re-read) and sends the
+// payload with command 20. 0 when the selection names no node or nothing went out.
+int Request_node_data(uint8_t node_type, const void* payload, uint8_t length);
 
 // Asks the case controller of the evaporator-list row `current_evaporator` for the objects in
 // `payload` (a list of object numbers). 0 when the row names no controller or nothing went out.

@@ -12,6 +12,7 @@
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/pnum.h"
+#include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/grid.h"
 #include "Mmi/menus/callbacks.h"
@@ -292,10 +293,16 @@ TEST_F(DeviceGrids, MacAddressAndRescanLines)
 
 TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
 {
+    // Rack 1 holds suction group SG; the grid's entry fills the evaporator table.
+    db_change_hook_override[Db_pidx(refr_rack_exists)] = Accept;
+    for (int rk = 1; rk <= 5; ++rk) ASSERT_EQ(Db_putval(rk == 1, refr_rack_exists, rk), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(SG, refr_sctn_grp_index, 1, 1), AOK);
     Generic_device("R");
     db_change_hook_override[Db_pidx(rfgn_num_of_gn_in_circ)] = Accept;
     ASSERT_EQ(Db_putval(2, rfgn_num_of_gn_in_circ, SG, 1), AOK);
     ASSERT_EQ(Db_putval(0, octl_generic_category, 1, 2), AOK);   // not a multi-evaporator device
+    ASSERT_EQ(Build_evap_list(0), 2);
     Grid(10, 2);
     Get_evap_list_grid();
     for (int r = 0; r < 2; ++r) {
@@ -303,6 +310,8 @@ TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
         EXPECT_EQ(g->rows[r].group_size, 1) << r;
         EXPECT_STRNE(g->rows[r].text[0], "") << "an ungrouped row shows its address: " << r;
     }
+    ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
+    EXPECT_EQ(Build_evap_list(0), 0) << "the table is left empty for the next screen";
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
@@ -257,6 +256,7 @@ TEST_F(ControllerGets, BrevaneServiceFlagsOfTheEvaporatorShown)
     ASSERT_EQ(Db_putval(2, rfdm_num_of_dm_in_circ, 1, 1), AOK);
     const int node = Db_getval(rfdm_addr, 1, 1, 2);
     ASSERT_GT(node, 0);
+    sel_list[2] = {4, 1, 1, 2, 0};  // the row the user picked in the evaporator list
     Record(octl_dm_update_value, node,
            {{11, 0x80}, {12, 0x81}, {20, 0x00}, {13, 0x01}, {14, 0xFF}, {18, 0x10}, {19, 0x27}, {9, 42}, {21, 7}});
     struct row {
@@ -268,6 +268,7 @@ TEST_F(ControllerGets, BrevaneServiceFlagsOfTheEvaporatorShown)
         EXPECT_EQ(line_value.value, r.value) << r.o;
         EXPECT_EQ(line_value.kind, LINE_KIND_INT);
     }
+    sel_list[2] = {};
     current_evaporator = 1;
 }
 

@@ -221,6 +221,9 @@ TEST_F(EvaporatorGets, RowTableOfTheConfiguredRacks)
     EXPECT_FALSE(Evap_list_row(-1, &r));
     EXPECT_EQ(Evaporator_count(SG, 2), 0);
     EXPECT_EQ(Evaporator_count(SG, 3), 1);
+    // The table outlives the test (the evaporator grid reads it): leave it empty.
+    ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
+    EXPECT_EQ(Build_evap_list(0), 0);
 }
 
 }  // namespace

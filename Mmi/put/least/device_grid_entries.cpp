@@ -7,7 +7,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_device_grids.h"
-#include "Mmi/get/least/evap_list_rows.h"
+#include "Mmi/get/gets_evaporators.h"
 #include "Mmi/grid.h"
 #include "Mmi/menus/callbacks.h"
 #include "ids/field_phrases.h"
@@ -43,10 +43,7 @@ void Detail_grid(uint16_t pnum)
 
 void Init_evap_list_grid()
 {
-    int rows = 0;
-    int32_t sg, ct, ca, cnt;
-    uint8_t multi;
-    while (rows < MAX_EVAP_ROWS && Get_evap_list_row(rows, &sg, &ct, &ca, &cnt, &multi)) ++rows;
+    const int rows = std::min(Build_evap_list(0), MAX_EVAP_ROWS);
     grid_rec* g = Setup(4, rows, 1);
     if (!g) return;
     Set_grid_column(g, 0, 6, FPH_Addr);

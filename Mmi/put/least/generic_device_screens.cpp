@@ -25,4 +25,3 @@ int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi)
     return Db_getval(rfgn_num_of_gn_in_circ, sg0 + 1, ct0 + 1);
 }
 
-int32_t Generic_grid_page_count() { return 0; }

@@ -1,18 +1,21 @@
 // The lists and cells that the entry functions of list and grid screens fill for the shown
 // screen, in their least working form until those entry functions are built: the storage
-// only, empty at start; nothing fills it yet, so the point list, evaporator list and cell
-// lines it drives stay hidden.
+// only, empty at start. The case lists and the evaporator list (Mmi/put/entry_point_lists.cpp)
+// fill it; lists of other screens stay empty until their entry functions are written.
 #pragma once
 
 #include <cstdint>
 
 // One entry of the point list of a point screen: form non-zero when the reference is read over
-// the list's own selection, the point-reference PNUM, three explicit indexes and a kind byte.
+// the list's own selection, the point-reference PNUM, three explicit indexes, a kind byte (a
+// point type, a first-in-circuit flag or a node type) and the second-line flag (1: a second
+// line for the same controller).
 struct bdpt_list_entry {
     uint8_t form;
     int32_t pnum;
     uint8_t index[3];
     uint8_t kind;
+    uint8_t second;
 };
 
 constexpr int BDPT_LIST_MAX = 255;

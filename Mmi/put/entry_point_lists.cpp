@@ -1,0 +1,220 @@
+// Entry functions and routines that fill the point list (bdpt_list), the evaporator list of the
+// selected rack (sel_list) and the case-controller lists. The list screens show eight or ten
+// entries a page; a builder cuts the screen's next-page link when the page being built already
+// reaches the end of its list.
+#include "Mmi/put/entry_point_lists.h"
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/dim_index.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/get/gets_evaporators.h"
+#include "Mmi/least/evaporator_list.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/entry_family.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+
+namespace {
+
+constexpr int RACKS = 5;
+constexpr int GROUPS_PER_RACK = 5;
+constexpr int MAX_CIRCUITS = 40;
+// evap_num is a byte: the last row it can name is 254 (evap_num 255 past it).
+constexpr int RACK_ROWS_MAX = 254;
+
+// Cuts the next-page link when the page being built reaches the end of a list of n items.
+void Cut_next_page(int n)
+{
+    if (int64_t(page_num - page_offset) * flds_per_page >= n) screen_copy.next_page = 0;
+}
+
+// Evaporator rows of a circuit of type t in the rack's evaporator list.
+int32_t Rows_of_circuit(int32_t t, int sg, int ct)
+{
+    switch (t) {
+    case 0: return Db_getval(rfct_num_of_sensors_per_circ, sg, ct);
+    case 1: return 1;
+    case 2: return Db_getval(rf52_num_of_qrc521s_in_circ, sg, ct);
+    case 4: return Db_getval(rfdm_num_of_dm_in_circ, sg, ct);
+    case 5: return Db_getval(rfdc_num_of_dc_in_circ, sg, ct);
+    case 6: return Db_getval(rfgn_num_of_gn_in_circ, sg, ct);
+    default: return 0;
+    }
+}
+
+// Calls f(sg, ct) for each circuit of the suction groups of the rack that `d` selects.
+template <class F>
+void For_each_circuit_of_rack(const dimension_list& d, F f)
+{
+    const int groups = int(Db_getval(refr_num_of_sctn_grps_per_rack, DIMLIST, &d));
+    for (int k = 1; k <= groups && k <= GROUPS_PER_RACK; ++k) {
+        const int sg = int(Dim_sg_slot(&d, k));
+        if (sg < 1 || sg > GROUPS_PER_RACK) continue;
+        const int circuits = int(Db_getval(rfct_num_of_circuits, sg));
+        for (int ct = 1; ct <= circuits && ct <= MAX_CIRCUITS; ++ct) f(sg, ct);
+    }
+}
+
+// The case-controller address parameter and count parameter of a circuit type; 0 for none.
+struct case_kind {
+    uint16_t addr, count;
+};
+case_kind Case_kind(int type)
+{
+    switch (type) {
+    case 2: return {rf52_addr, rf52_num_of_qrc521s_in_circ};
+    case 4: return {rfdm_addr, rfdm_num_of_dm_in_circ};
+    case 5: return {rfdc_addr, rfdc_num_of_dc_in_circ};
+    case 6: return {rfgn_addr, rfgn_num_of_gn_in_circ};
+    default: return {0, 0};  // type 3 has no controller count
+    }
+}
+
+}  // namespace
+
+// ---- Point list ----
+
+int Bdpt_point_configured(uint16_t pnum) { return Db_checkbp(pnum, DIMLIST, &local_dim) != 0 ? 1 : 0; }
+
+int Bdpt_list_add_params(const int32_t* list, int first)
+{
+    local_dim = cur_dim;
+    int pos = first < 0 ? 0 : first;
+    if (list) {
+        const int32_t count = list[0];
+        for (int32_t i = 1; i <= count && pos < BDPT_LIST_MAX; ++i) {
+            const int32_t pnum = list[i];
+            if (pnum <= 0 || pnum > 0xFFFF || !Bdpt_point_configured(uint16_t(pnum))) continue;
+            bdpt_list[pos] = {1, pnum, {0, 0, 0}, bdpt_list[pos].kind, 0};
+            ++pos;
+        }
+    }
+    if (pos > BDPT_LIST_MAX) pos = BDPT_LIST_MAX;
+    bdpt_list_len = uint8_t(pos);
+    return pos;
+}
+
+int Bdpt_list_add(int32_t pnum, int i1, int i2, int i3)
+{
+    if (bdpt_list_len >= BDPT_LIST_MAX) return BDPT_LIST_MAX;
+    bdpt_list_entry& e = bdpt_list[bdpt_list_len];
+    e.form = 0;
+    e.pnum = pnum;
+    e.index[0] = uint8_t(i1);
+    e.index[1] = uint8_t(i2);
+    e.index[2] = uint8_t(i3);
+    e.second = 0;
+    return ++bdpt_list_len;
+}
+
+// ---- Case-controller lists ----
+
+void Build_case_list(int type)
+{
+    Set_per_page_to_8();
+    bdpt_list_len = 0;
+    local_dim = cur_dim;
+    const case_kind k = Case_kind(type);
+    const int main_screen = Find_screen(10201);
+    if (k.addr != 0) {
+        For_each_circuit_of_rack(cur_dim, [&](int sg, int ct) {
+            if (Db_getval(rfct_type, sg, ct) != type) return;
+            const int32_t n = Db_getval(k.count, sg, ct);
+            for (int32_t e = 1; e <= n && e <= 255; ++e) {
+                if (bdpt_list_len < BDPT_LIST_MAX)
+                    bdpt_list[bdpt_list_len].kind = type == 2 ? uint8_t(e == 1) : 1;
+                Bdpt_list_add(k.addr, sg, ct, int(e));
+                // A defrost unit that also controls refrigeration shows a second line on the
+                // refrigeration overview.
+                if (type == 5 && main_screen >= 0 && current_screen_id == main_screen &&
+                    Db_getval(rfdc_aux_refr_control, sg, ct) != 0 && bdpt_list_len < BDPT_LIST_MAX) {
+                    bdpt_list[bdpt_list_len].kind = 1;
+                    Bdpt_list_add(k.addr, sg, ct, int(e));
+                    bdpt_list[bdpt_list_len - 1].second = 1;
+                }
+            }
+        });
+    }
+    Cut_next_page(bdpt_list_len);
+}
+
+void Init_smart_case_list() { Build_case_list(2); }
+void Init_QMC_case_list() { Build_case_list(3); }
+void Init_BRVN_case_list() { Build_case_list(4); }
+void Init_Generic_case_list() { Build_case_list(6); }
+void Init_JQV_case_list() { Build_case_list(5); }
+
+void Init_generic_list_for_evap()
+{
+    Build_case_list(6);
+    // The device descriptions the user may install on this circuit: evaporator devices that
+    // are shown, multi-evaporator ones exactly when the circuit is one.
+    const bool multi = Db_getval(rfgn_is_multi_evap, DIMLIST, &cur_dim) != 0;
+    const int32_t devices = Db_getval(octl_generic_devlist_num);
+    int32_t count = 0;
+    for (int32_t j = 1; j <= devices; ++j) {
+        const bool dev_multi = (Db_getval(octl_generic_devlist_category, j, 2) & 1) != 0;
+        const bool evaporator = (Db_getval(octl_generic_devlist_category, j, 1) & 1) != 0;
+        if (dev_multi != multi || !evaporator || Db_getval(octl_generic_devlist_show, j) == 0) continue;
+        ++count;
+        if (Gl_putval(j - 1, octl_generic_list_idx, count) != AOK) {
+            --count;
+            break;
+        }
+    }
+    Gl_putval(count, octl_generic_list_num);
+    Gl_putval(0, octl_generic_list_type);
+}
+
+// ---- Evaporator list ----
+
+void Prepare_evaporator_list()
+{
+    int row = 1;
+    For_each_circuit_of_rack(cur_dim, [&](int sg, int ct) {
+        const int32_t t = Db_getval(rfct_type, sg, ct);
+        const int32_t m = Rows_of_circuit(t, sg, ct);
+        for (int32_t e = 1; e <= m && row <= RACK_ROWS_MAX; ++e, ++row)
+            sel_list[row] = {uint8_t(t), uint8_t(sg), uint8_t(ct), uint8_t(t == 1 ? 0 : e), 0};
+    });
+    sel_list[row].kind = 255;
+    evap_num = uint8_t(row);
+    Set_per_page_to_10();
+    Cut_next_page(evap_num - 1);
+}
+
+int Evap_list_row_count()
+{
+    int rows = 0;
+    const int racks = int(Db_getval(refr_num_of_racks));
+    dimension_list d = cur_dim;
+    for (int rk = 1; rk <= RACKS && rk <= racks; ++rk) {
+        if (Db_getval(refr_rack_exists, rk) == 0) continue;
+        d.index[DIM_RK] = rk;
+        For_each_circuit_of_rack(d, [&](int sg, int ct) { rows += Evaporator_count(sg, ct); });
+    }
+    return rows;
+}
+
+void Store_sensor_number()
+{
+    // A row that names no suction group (no list built yet, or past its end) keeps the
+    // selection the menu made.
+    const sel_list_entry* row = Sel_list_row(current_evaporator);
+    if (!row || row->kind == 255 || row->sg == 0) return;
+    cur_dim.index[DIM_SG] = row->sg;
+    cur_dim.index[DIM_CT] = row->ct;
+    cur_dim.index[DIM_CA] = row->ca;
+    // A circuit that ends defrost on an on/off input shows that input instead of the sensor.
+    if (Db_getval(rfct_defr_term_type, DIMLIST, &cur_dim) != 2) return;
+    for (int i = 0; i < screen_copy.field_count && i < SCREEN_FIELD_MAX; ++i) {
+        if (v_fld[i].b != rfct_anlg_defr_term) continue;
+        v_fld[i].b = rfct_digi_defr_term;
+        v_fld[i].pnum = digi_current_value;
+        break;
+    }
+}

@@ -1,0 +1,22 @@
+// The lists that the entry functions of the point, case-controller and evaporator screens fill
+// for the get, put and condition functions of the same screen: the point list (bdpt_list) and
+// its adders, the evaporator list of the selected rack (sel_list, evap_num) and its counts, and
+// the case-controller lists of one controller kind.
+#pragma once
+
+#include <cstdint>
+
+// 1 when the element of pnum at local_dim holds a point that has an address, else 0.
+int Bdpt_point_configured(uint16_t pnum);
+// Copies cur_dim into local_dim and, from position `first` (0-based) on, appends an entry {read
+// at the selection, pnum} for each listed pnum (list[0] the count, then the pnums) whose point
+// is configured, while the list has room. bdpt_list_len := the next position, returned.
+int Bdpt_list_add_params(const int32_t* list, int first);
+// Appends {named indexes, pnum, i1, i2, i3, first line} with the kind byte the caller left in
+// the next entry. A full list (255 entries) takes nothing and gives 255.
+int Bdpt_list_add(int32_t pnum, int i1, int i2, int i3);
+// Builds bdpt_list with the networked case controllers of circuit type `type` (2 to 6) on the
+// selected rack, eight to a page, and cuts the next-page link on the last page.
+void Build_case_list(int type);
+// Evaporator rows over all existing racks (the evaporator grids count their rows with it).
+int Evap_list_row_count();
