@@ -17,7 +17,8 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/bdpt_list_adds.h"
+#include "Mmi/put/entry_point_lists.h"
+#include "Mmi/put/least/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -76,7 +77,12 @@ void Add(uint16_t p, int i1 = 1, int i2 = 1, int i3 = 1)
 // Entries read at the selection, in order.
 void Add_sel(std::initializer_list<int32_t> pnums)
 {
-    Bdpt_list_add_params(pnums.begin(), int32_t(pnums.size()), bdpt_list_len);
+    int32_t list[24] = {int32_t(pnums.size())};
+    int k = 1;
+    for (int32_t p : pnums)
+        if (k < 24) list[k++] = p;
+    list[0] = k - 1;
+    Bdpt_list_add_params(list, bdpt_list_len);
 }
 
 void Begin(void (*page_size)())

@@ -18,7 +18,6 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/get/least/evap_list_rows.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/least/node_screens.h"
 #include "Mmi/menus/callbacks.h"
@@ -135,11 +134,10 @@ bool Read_record(node_record* r, uint16_t pnum, int node)
 // value functions read); 0 when none.
 int Case_node(uint16_t addr_pnum)
 {
-    int32_t sg = 0, ct = 0, cs = 0, count = 0;
-    uint8_t multi = 0;
-    if (!Get_evap_list_row(current_evaporator - 1, &sg, &ct, &cs, &count, &multi)) return 0;
+    const sel_list_entry e = Picked_evaporator();
+    if (e.sg == 0 || e.ct == 0 || e.ca == 0) return 0;
     bp_addr a{};
-    if (Bp_addr_get(&a, addr_pnum, int(sg), int(ct), int(cs)) != 0) return 0;
+    if (Bp_addr_get(&a, addr_pnum, int(e.sg), int(e.ct), int(e.ca)) != 0) return 0;
     return a.bpidx;
 }
 

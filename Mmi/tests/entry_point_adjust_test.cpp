@@ -17,7 +17,8 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/bdpt_list_adds.h"
+#include "Mmi/put/entry_point_lists.h"
+#include "Mmi/put/least/screen_lists.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 

@@ -86,6 +86,8 @@ protected:
         EXPECT_EQ(Db_putval(kind, rfct_type, 1, 1), AOK);
         EXPECT_EQ(Db_putval(1, count_pnum, 1, 1), AOK);
         current_evaporator = 1;
+        // The evaporator list shows that controller on its first row.
+        *Sel_list_row(1) = sel_list_entry{uint8_t(kind), 1, 1, 1, 0};
         bp_addr a{};
         EXPECT_EQ(Bp_addr_get(&a, addr_pnum, 1, 1, 1), 0);
         return a.bpidx;
