@@ -8,6 +8,7 @@
 #include "Mmi/dispatch.h"
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/message_box.h"
@@ -58,4 +59,12 @@ int Call_puf(mmi_object_id id)
         Db_putval(0, erro_bp_alloc);
     }
     return 1;
+}
+
+void Put_text_every_element(const char* text, uint16_t pnum)
+{
+    const int p = Db_pidx(pnum);
+    if (p < 0 || pdef[p].dim_count != 1) return;
+    const int count = dim_table[pdef[p].dim_ids[0]].count;
+    for (int k = 1; k <= count; ++k) Gl_puts(text, pnum, k);
 }

@@ -11,6 +11,7 @@
 
 #include "Database/db_access.h"
 #include "Database/formats.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 
 // The item index of a list line, form B (0-based): o + (page_num - 1) x flds_per_page - 1.
@@ -57,6 +58,10 @@ int Write_entered_value(uint16_t pnum, I... idx)
 // 1 RO, 2 SI, 3 VO) was refused: the point that already uses that address, or the digit
 // rule of a legacy 8- or 16-point board. 1 when a message was written, else 0.
 int Explain_point_refusal(uint8_t type, uint16_t number);
+
+// Writes `text` into every element of the one-dimension text parameter pnum (a write with ALL
+// reads one element per index from its buffer, so a single text cannot go to all at once).
+void Put_text_every_element(const char* text, uint16_t pnum);
 
 // A screen id the empty-configuration checks remember for Go_to_pending_screen.
 extern uint16_t pending_snum;

@@ -7,6 +7,7 @@
 #include "Database/image.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
+#include "Mmi/put/put_family.h"
 #include "Mmi/put/puts_audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
@@ -133,8 +134,7 @@ void Clear_comm_logs()
         Gl_putval(0, comi_secs, log, ALL);
     }
     Gl_putval(0, comm_modem_cur);
-    char blank[2] = " ";
-    Gl_puts(blank, comm_modem_msg, ALL);
+    Put_text_every_element(" ", comm_modem_msg);
 }
 
 void Alarm_acknowledge()

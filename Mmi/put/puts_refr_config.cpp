@@ -203,7 +203,7 @@ void Clear_service_messages()
     blanks[SERVICE_MSG_SIZE] = 0;
     const int o = global_v_fld ? global_v_fld->o : 0;
     if (o == 0)
-        Gl_puts(blanks, comm_service_msg, ALL);
+        Put_text_every_element(blanks, comm_service_msg);
     else
         Gl_puts(blanks, comm_service_msg, o);
     Raise_refresh_mode(REFRESH_CLEAR);
