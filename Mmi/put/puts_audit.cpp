@@ -104,3 +104,125 @@ bool Deny_if_not_logged_in()
     Deny_access();
     return true;
 }
+
+namespace {
+
+// The audit view's scroll commands by the line's item offset.
+enum : int {
+    SCROLL_NEWEST = 101,
+    SCROLL_PAGE_NEWER = 102,
+    SCROLL_ONE_NEWER = 103,
+    SCROLL_GO_NEWEST_FIRST = 104,
+    SCROLL_GO_OLDEST_FIRST = 105,
+    SCROLL_ONE_OLDER = 106,
+    SCROLL_PAGE_OLDER = 107,
+    SCROLL_OLDEST = 108,
+};
+
+struct audit_view_pos {
+    int32_t bnum, top;
+};
+
+// After a step toward newer entries: past the newest the view shows the newest page first.
+void End_newer(audit_view_pos& v, uint16_t stepped)
+{
+    if (v.bnum != 0 && v.bnum != Audit_last_entry()) {
+        if (v.top == 0) v.bnum = stepped;
+    } else {
+        v.bnum = 0;
+        v.top = 1;
+    }
+}
+
+// After a step toward older entries: past the oldest the view shows the oldest page first.
+void End_older(audit_view_pos& v, uint16_t stepped)
+{
+    if (v.bnum != 0 && v.bnum != Audit_first_entry()) {
+        if (v.top == 1) v.bnum = stepped;
+    } else {
+        v.bnum = 0;
+        v.top = 0;
+    }
+}
+
+// The view anchored on entry e, oldest first (the page it starts is found by paging).
+void Anchor_oldest_first(audit_view_pos& v, uint16_t e)
+{
+    v.top = 0;
+    Audit_page_forward(e);
+    Audit_page_back(e);
+    v.bnum = e == Audit_first_entry() ? 0 : e;
+}
+
+}  // namespace
+
+void Scroll_audit_trail()
+{
+    if (!global_v_fld) return;
+    audit_view_pos v{Db_getval(audt_view_bnum), Db_getval(audt_view_top)};
+    uint16_t e = 0;
+    switch (global_v_fld->o) {
+    case SCROLL_NEWEST: v = {0, 1}; break;
+    case SCROLL_PAGE_NEWER: {
+        e = Audit_current_entry();
+        if (v.top == 0) Audit_page_forward(e);
+        uint16_t b = Audit_next_entry(e);
+        e = b;
+        Audit_page_forward(b);
+        v.bnum = b;
+        End_newer(v, e);
+        break;
+    }
+    case SCROLL_ONE_NEWER: {
+        uint16_t b = Audit_next_entry(Audit_current_entry());
+        e = b;
+        if (v.top == 0) Audit_page_forward(b);
+        v.bnum = b;
+        End_newer(v, e);
+        break;
+    }
+    case SCROLL_GO_NEWEST_FIRST:
+        e = Audit_find_entry(uint16_t(line_value.value));
+        if (e == 0) return;
+        v = {e == Audit_last_entry() ? 0 : int32_t(e), 1};
+        break;
+    case SCROLL_GO_OLDEST_FIRST:
+        e = Audit_find_entry(uint16_t(line_value.value));
+        if (e == 0) return;
+        Anchor_oldest_first(v, e);
+        break;
+    case SCROLL_ONE_OLDER: {
+        uint16_t b = Audit_prev_entry(Audit_current_entry());
+        e = b;
+        if (v.top == 1) Audit_page_back(b);
+        v.bnum = b;
+        End_older(v, e);
+        break;
+    }
+    case SCROLL_PAGE_OLDER: {
+        e = Audit_current_entry();
+        if (v.top == 1) Audit_page_back(e);
+        uint16_t b = Audit_prev_entry(e);
+        e = b;
+        Audit_page_back(b);
+        v.bnum = b;
+        End_older(v, e);
+        break;
+    }
+    case SCROLL_OLDEST: v = {0, 0}; break;
+    default: {
+        // A line that shows an entry: the view moves to the entry it shows.
+        Get_mmi_fld();
+        e = Audit_find_entry(uint16_t(line_value.value));
+        if (e == 0) e = Audit_first_entry();
+        if (global_v_fld->pnum == audu_first_anum || e == Audit_first_entry())
+            Anchor_oldest_first(v, e);
+        else
+            v = {e == Audit_last_entry() ? 0 : int32_t(e), 1};
+        break;
+    }
+    }
+    Db_putval(v.bnum, audt_view_bnum);
+    Db_putval(v.top, audt_view_top);
+    Raise_refresh_mode(4);
+}

@@ -137,6 +137,40 @@ TEST_F(AuditView, EntriesThatDoNotFitAreLeftOff)
     for (int k = 0; k < 18; ++k) EXPECT_EQ(Line(k), "") << k;
 }
 
+// The scroll commands of the view's bottom line move the view (first entry shown, newest or
+// oldest first); a typed entry number that is not in the ring changes nothing.
+TEST_F(AuditView, ScrollCommandsMoveTheView)
+{
+    const bytes five = {'a', 1, 'b', 1, 'c', 1, 'd', 1, 'e', 1};
+    const uint16_t first = Entry(five);
+    const uint16_t second = Entry(five);
+    Entry(five);
+    struct step {
+        uint16_t item;
+        int32_t typed, bnum, top;  // view before, then after
+        int32_t want_bnum, want_top;
+    };
+    const step steps[] = {
+        {101, 0, 7, 0, 0, 1},             // newest
+        {108, 0, 0, 1, 0, 0},             // oldest
+        {104, 2, 0, 0, second, 1},        // entry 2, newest first
+        {104, 99, 5, 0, 5, 0},            // not in the ring: unchanged
+        {105, 99, 0, 1, 0, 1},
+        {103, 0, second, 1, 0, 1},        // one newer from entry 2 reaches the newest
+        {106, 0, second, 1, 0, 0},        // one older from entry 2 reaches the oldest
+    };
+    for (const step& s : steps) {
+        Db_putval(s.bnum, audt_view_bnum);
+        Db_putval(s.top, audt_view_top);
+        At(s.item);
+        line_value.value = s.typed;
+        Scroll_audit_trail();
+        EXPECT_EQ(Db_getval(audt_view_bnum), s.want_bnum) << s.item << " typed " << s.typed;
+        EXPECT_EQ(Db_getval(audt_view_top), s.want_top) << s.item << " typed " << s.typed;
+    }
+    EXPECT_NE(first, 0);
+}
+
 TEST_F(AuditView, GatewayWithoutTheRingShowsEmptyLines)
 {
     Entry({'A', 1});
