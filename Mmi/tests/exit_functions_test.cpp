@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
@@ -22,7 +23,10 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
+#include "kernel/message.h"
 #include "kernel/system.h"
+#include "kernel/task.h"
+#include "Database/board_points.h"
 
 namespace {
 
@@ -293,6 +297,33 @@ TEST_F(ExitFunctions, SnmpSelectionChangeIsNoted)
         EXPECT_EQ(send_rescan_msg, c.rescan) << c.configured.size() << "/" << c.selected.size();
     }
     send_rescan_msg = 0;
+}
+
+struct store_msg {
+    uint16_t code, src, dst;
+};
+std::vector<store_msg> stores;
+
+void Capture_store(task_msg* m)
+{
+    if (Msg_code(m) == 254) stores.push_back({Msg_code(m), Msg_src(m), Msg_dst(m)});
+    Release_buffer(m, 0);
+}
+
+TEST_F(ExitFunctions, RooftopControllerIsAskedToStoreItsSettings)
+{
+    stores.clear();
+    ASSERT_TRUE(Set_task_entry(iohanid, Capture_store));
+    ASSERT_TRUE(Set_task_entry(sysmnid, Capture_store));
+    ASSERT_TRUE(Set_task_entry(dbintid, Capture_store));
+    cur_dim.index[DIM_AH] = 1;
+    bp_addr a{};
+    Bp_addr_get(&a, rtc_addr, DIMLIST, &cur_dim);
+    Update_rtc_eeprom();
+    ASSERT_EQ(Run("advance 1\n"), 0);
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0].dst, uint16_t(this_38_addr * 256 + (a.number & 0xFF)));
+    EXPECT_EQ(stores[0].src, uint16_t(this_unit_addr * 256 + 201));
 }
 
 }  // namespace
