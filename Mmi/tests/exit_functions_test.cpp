@@ -177,6 +177,27 @@ TEST_F(ExitFunctions, HeatingSequenceEndsWithoutHeatingAndKeepsTheLinkForSetback
     page_offset = 0;
 }
 
+TEST_F(ExitFunctions, CondenserSequenceEndsWithoutACondenser)
+{
+    cur_dim.index[DIM_RK] = 1;
+    struct Case {
+        int style;
+        uint16_t link_after;
+    } cases[] = {{0, 0}};  // the pages of the other styles are not described in this build
+    for (const Case& c : cases) {
+        Db_putval(c.style, rfcd_cond_style, 1);
+        screen_copy.next_page = 1234;
+        Set_next_cond_cfg_page();
+        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.style;
+    }
+    // Skip_cond_fan_page keeps the static link when neither the fan nor the target test holds.
+    Db_putval(0, rfcd_target_mode, 1);
+    screen_copy.next_page = 1234;
+    Skip_cond_fan_page();
+    EXPECT_EQ(screen_copy.next_page, 1234);
+    cur_dim.index[DIM_RK] = 0;
+}
+
 TEST_F(ExitFunctions, RackWithoutSuctionGroupsLosesItsName)
 {
     struct Case {
