@@ -188,10 +188,12 @@ uint8_t Call_kef(mmi_object_id id, uint8_t key)
 
 int Call_exf(mmi_object_id id)
 {
+    // Every way out of a screen marks the next entry as a first one, whether or not the
+    // screen names an exit function.
+    first_entry_into_page = 1;
     const exf_func f = Member(exf_table, FIRST_EXF, COUNT_EXF, id);
     if (!f)
         return 0;
-    first_entry_into_page = 1;
     f();
     return 1;
 }

@@ -115,7 +115,7 @@ int Call_arf(mmi_object_id id);
 int Call_enf(mmi_object_id id);
 // The key member's byte in 7029-7073, else 0 (the key falls through to the navigation).
 uint8_t Call_kef(mmi_object_id id, uint8_t key);
-// `first_entry_into_page` := 1, then the exit member. 1 in 7074-7092, else 0.
+// `first_entry_into_page` := 1 for every id, then the exit member: 1 in 7074-7092, else 0.
 int Call_exf(mmi_object_id id);
 
 // ---- key and click dispatch ----

@@ -61,7 +61,7 @@ TEST_F(DispatchTest, IdsOutsideAFamilyTakeTheStandingAnswer)
     EXPECT_EQ(Call_enf(FIRST_KEF), 0);
     first_entry_into_page = 0;
     EXPECT_EQ(Call_exf(FIRST_ENF), 0);
-    EXPECT_EQ(first_entry_into_page, 0) << "an id outside the exit family does nothing";
+    EXPECT_EQ(first_entry_into_page, 1) << "an id outside the exit family runs nothing but marks the next entry";
 }
 
 TEST_F(DispatchTest, TablesHoldTheNamedMembersAtTheirIds)
