@@ -101,7 +101,7 @@ void Init_JQV_Service()
 {
     const int s = Sel(DIM_SG), c = Sel(DIM_CT), u = Sel(DIM_CA);
     bp_addr a{};
-    if (Bp_addr_get(&a, rfdc_addr, s, c, u) != 0 || a.type == BP_INVALID || a.point == 0 || a.bpidx == 0) return;
+    if (Bp_addr_get(&a, rfdc_addr, s, c, u) != 0 || a.type == BP_INVALID || a.number == 0 || a.bpidx == 0) return;
     uint8_t record[32] = {};
     if (Db_geta(record, octl_dc_status, BPINDEX, int(a.bpidx)) != AOK) return;
     const unsigned mask = unsigned(record[25]) | unsigned(record[26]) << 8;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -143,6 +144,31 @@ TEST_F(ConfigEntry, DefrostUnitWithoutAnAddressKeepsTheOverrides)
     for (int n = 0; n < 8; ++n) jqv_ovrds[n] = n + 1;
     Init_JQV_Service();
     for (int n = 0; n < 8; ++n) EXPECT_EQ(jqv_ovrds[n], n + 1) << n;
+    for (int32_t& v : jqv_ovrds) v = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigEntry, DefrostUnitOverridesDecodedFromItsStatus)
+{
+    ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+    ASSERT_EQ(Db_putval(5, rfct_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfdc_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(21, dbsy_octl_dc_bdpt_num, rfdc_addr, 1, 1, 1), AOK);  // its address
+    const int unit = int(Db_getval(rfdc_addr, 1, 1, 1));
+    ASSERT_GT(unit, 0);
+    uint8_t st[30] = {};
+    st[25] = 0x04;  // output 2 on in the mask
+    st[26] = 0x14;  // outputs 2 and 4 overridden
+    st[27] = 0x00;  // output 0 not overridden
+    st[28] = 0x80;  // output 1 overridden, level 0: shown as 1
+    st[29] = 0x83;  // output 5 overridden to 3
+    ASSERT_EQ(Db_puta(st, octl_dc_status, BPINDEX, unit), AOK);
+    Init_JQV_Service();
+    const int32_t want[8] = {0, 1, 1, 0, 2, 3, 0, 0};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(jqv_ovrds[n], want[n]) << n;
     for (int32_t& v : jqv_ovrds) v = 0;
 }
 
