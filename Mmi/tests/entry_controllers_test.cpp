@@ -228,3 +228,33 @@ TEST(RooftopScreens, InitDialogKeepsTheRangeWithinTheUnits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControllerReads, RelativeRooftopSchedulesShowDurations)
+{
+    ASSERT_EQ(Db_putval(10, rtc_sched_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(11, rtc_sched_type, 1, 2), AOK);
+    struct Case {
+        uint8_t type;
+        uint16_t o;
+        uint8_t type_after, width_after;
+    };
+    const Case cases[] = {
+        {9, 1, 9, 8},    // absolute schedule: a time
+        {9, 2, 10, 6},   // relative schedule: a duration
+        {3, 2, 3, 8},    // not a time field
+    };
+    screen_copy.field_count = uint8_t(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        v_fld[i] = screen_field_default;
+        v_fld[i].type = cases[i].type, v_fld[i].o = cases[i].o, v_fld[i].width = 8;
+    }
+    Prepare_hvac_rtc_sched();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(v_fld[i].type, cases[i].type_after) << i;
+        EXPECT_EQ(v_fld[i].width, cases[i].width_after) << i;
+    }
+}
+
+}  // namespace
