@@ -258,3 +258,37 @@ TEST_F(ControllerReads, RelativeRooftopSchedulesShowDurations)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControllerReads, QuenlarSchedulePageSelectsTheScheduleAndEndsAfterTheLast)
+{
+    ASSERT_EQ(Db_putval(2, rtc_num_of_scheds, 1), AOK);
+    ASSERT_EQ(Db_putval(11, hvac_ct_sched_type, 1, 2, 1), AOK);  // schedule 2: first times relative
+    ASSERT_EQ(Db_putval(10, hvac_ct_sched_type, 1, 2, 2), AOK);
+    struct Case {
+        int32_t page;
+        bool keeps_next;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, false}}) {
+        page_num = c.page;
+        screen_copy.next_page = SCN_00_0001;
+        screen_copy.field_count = 3;
+        const uint16_t pnums[3] = {hvac_ct_schedule1_on_times, hvac_ct_schedule2_off_times, rtc_num_of_scheds};
+        for (int i = 0; i < 3; ++i) {
+            v_fld[i] = screen_field_default;
+            v_fld[i].type = 9, v_fld[i].pnum = pnums[i], v_fld[i].width = 8;
+        }
+        Prepare_hvac_qnlar_sched();
+        EXPECT_EQ(cur_dim.index[DIM_CTSCH], c.page);
+        EXPECT_EQ(screen_copy.next_page, c.keeps_next ? SCN_00_0001 : 0) << c.page;
+        const bool relative = c.page == 2;
+        EXPECT_EQ(v_fld[0].type, relative ? 10 : 9) << c.page;
+        EXPECT_EQ(v_fld[0].width, relative ? 6 : 8) << c.page;
+        EXPECT_EQ(v_fld[1].type, 9) << c.page;
+        EXPECT_EQ(v_fld[2].type, 9) << c.page;
+    }
+    page_num = 1;
+}
+
+}  // namespace
