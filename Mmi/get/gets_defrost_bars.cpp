@@ -21,6 +21,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/painter.h"
+#include "Mmi/put/entry_family.h"
 #include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
@@ -279,6 +280,12 @@ int Listed_cases(int s, int c)
     }
 }
 
+// Ascending by the 32-bit keys (all below 2^31: values up to 1440).
+int By_key(const void* a, const void* b)
+{
+    return int32_t(*static_cast<const uint32_t*>(a) - *static_cast<const uint32_t*>(b));
+}
+
 void Put_row(int row, int32_t kind, int c, int k, int32_t time)
 {
     Db_putval(kind, list_nodetype, row);
@@ -291,7 +298,7 @@ void Put_row(int row, int32_t kind, int c, int k, int32_t time)
 
 void Init_MLC_screen()
 {
-    flds_per_page = 15;
+    Set_per_page_to_15();
     const int s = Current_sg();
     const int32_t view = Db_getval(rfct_mlc_time_length);
     const uint16_t cases = View_of_cases(view);
@@ -306,14 +313,16 @@ void Init_MLC_screen()
             const int32_t v = Db_getval(cases, s, c, k);
             if (v > 0) keys[n++] = uint32_t(v) << 16 | uint32_t(c) << 8 | uint32_t(k);
         }
-    std::sort(keys, keys + n, [](uint32_t a, uint32_t b) { return a > b; });
+    RSORT(keys, uint32_t(n), sizeof keys[0], By_key);
+    std::reverse(keys, keys + n);
 
     Db_putval(0, list_time, ALL);
     Put_row(1, ROW_GROUP, 0, 0, Db_getval(View_of_group(view), s));
     int row = 1;
     static bool listed[MAX_CIRCUITS + 1][MAX_CASES + 1];
     std::memset(listed, 0, sizeof listed);
-    for (int i = 0; i < n; ++i) {
+    // 600 cases with a value and the group line would pass the end of the list: the smallest go.
+    for (int i = 0; i < n && row < LIST_ROWS; ++i) {
         const int c = int(keys[i] >> 8 & 0xFF);
         const int k = int(keys[i] & 0xFF);
         listed[c][k] = true;

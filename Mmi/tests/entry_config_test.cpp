@@ -1,0 +1,175 @@
+// Entry functions of the configuration screens: the next page by configuration, the element a
+// screen selects, the page counts of the rail-heat screens, the manual-defrost screen's access,
+// the dimmer line, and the defrost unit's service screen without an address.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/hooks/io_hooks.h"
+#include "Database/pnum.h"
+#include "Mmi/least/node_screens.h"
+#include "Mmi/least/page_count.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/config_flags.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "Mmi/value_format.h"
+#include "ids/screens.h"
+
+namespace {
+
+class ConfigEntry : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        for (int d : {DIM_RK, DIM_SG, DIM_CT, DIM_CA, DIM_AH, DIM_LZ}) cur_dim.index[d] = 1;
+    }
+};
+
+TEST_F(ConfigEntry, RooftopConfigNextPageOnlyWithStages)
+{
+    struct Case {
+        const char* what;
+        void (*member)();
+        uint16_t pnum;
+        int32_t stages;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"cooling, 2 stages", Init_RTC_cool_config_screen, hvcl_num_of_cool_stages, 2, true},
+        {"cooling, none", Init_RTC_cool_config_screen, hvcl_num_of_cool_stages, 0, false},
+        {"heating, 1 stage", Init_RTC_heat_config_screen, hvht_num_of_aux_heat_stages, 1, true},
+        {"heating, none", Init_RTC_heat_config_screen, hvht_num_of_aux_heat_stages, 0, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Db_putval(c.stages, c.pnum, 1), AOK) << c.what;
+        screen_copy.next_page = SCN_00_0001;
+        c.member();
+        EXPECT_EQ(screen_copy.next_page, c.keeps ? SCN_00_0001 : 0) << c.what;
+    }
+}
+
+TEST_F(ConfigEntry, NextPageLinksStayWhenTheConfigurationKeepsThem)
+{
+    // A rack without the split-condenser method: the screen's own link stays.
+    for (void (*member)() : {Init_condenser_NZ_screen, Init_evap_cond_NZ_screen}) {
+        screen_copy.next_page = SCN_00_0001;
+        member();
+        EXPECT_EQ(screen_copy.next_page, SCN_00_0001);
+    }
+}
+
+TEST_F(ConfigEntry, SelectionsAndFlagsSetOnEntry)
+{
+    // Alarm destinations follow the phone numbers from the fourth on.
+    struct Almnt {
+        int pn, before, after;
+    };
+    for (const Almnt& a : {Almnt{4, 7, 1}, Almnt{9, 7, 6}, Almnt{3, 7, 7}, Almnt{1, 2, 2}}) {
+        cur_dim.index[DIM_PN] = a.pn;
+        cur_dim.index[DIM_ALMNT] = a.before;
+        Set_ALMNT();
+        EXPECT_EQ(cur_dim.index[DIM_ALMNT], a.after) << "phone number " << a.pn;
+    }
+    ASSERT_EQ(Db_putval(3, rfct_leak_monitor, 1, 1), AOK);
+    init_leak();
+    EXPECT_EQ(cur_dim.index[DIM_LEAK], 3);
+
+    enabStepCnfg = 0;
+    stepParmChngd = 1;
+    InitStepFlags();
+    EXPECT_EQ(enabStepCnfg, 1);
+    EXPECT_EQ(stepParmChngd, 0);
+    ask_upload = 1;
+    Init_ext_cfg();
+    EXPECT_EQ(ask_upload, 0);
+}
+
+TEST_F(ConfigEntry, RailHeatPagesFromTheRelayCount)
+{
+    struct Case {
+        int32_t relays;
+        int settings_pages, status_pages;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 1}, Case{5, 1, 1}, Case{6, 2, 1}, Case{16, 4, 2}}) {
+        ASSERT_EQ(Db_putval(c.relays, rail_relay_count), AOK);
+        Init_rail_heat_settings();
+        EXPECT_EQ(flds_per_page, 5);
+        EXPECT_EQ(total_pages, c.settings_pages) << c.relays;
+        Init_rail_heat_status();
+        EXPECT_EQ(flds_per_page, 15);
+        EXPECT_EQ(total_pages, c.status_pages) << c.relays;
+    }
+    total_pages = 0;
+}
+
+TEST_F(ConfigEntry, ManualDefrostScreenOpenOnlyWhenAllowed)
+{
+    for (int32_t allow : {0, 1}) {
+        ASSERT_EQ(Db_putval(allow, syst_allow_unauth_man_defr), AOK);
+        screen_copy.attribute = SCREEN_SETTINGS;
+        screen_access_result = 77;
+        Check_allow_manual_defrost();
+        EXPECT_EQ(screen_copy.attribute, allow ? SCREEN_GENERAL : SCREEN_SETTINGS);
+        EXPECT_EQ(screen_access_result, allow ? 0 : 77);
+    }
+}
+
+TEST_F(ConfigEntry, DimmerLineMovesUpWithoutRelays)
+{
+    struct Case {
+        int32_t relays;
+        uint8_t row_after;
+    };
+    for (const Case& c : {Case{0, 8}, Case{2, 9}}) {
+        ASSERT_EQ(Db_putval(c.relays, lite_num_of_relays, 1), AOK);
+        screen_copy.field_count = 3;
+        v_fld[0] = screen_field_default, v_fld[0].row = 9, v_fld[0].column = 20;
+        v_fld[1] = screen_field_default, v_fld[1].row = 9, v_fld[1].column = 19;  // the label stays
+        v_fld[2] = screen_field_default, v_fld[2].row = 7, v_fld[2].column = 25;
+        Adjust_Dimmer_Output_Row();
+        EXPECT_EQ(v_fld[0].row, c.row_after) << c.relays;
+        EXPECT_EQ(v_fld[1].row, 9);
+        EXPECT_EQ(v_fld[2].row, 7);
+    }
+}
+
+TEST_F(ConfigEntry, DefrostUnitWithoutAnAddressKeepsTheOverrides)
+{
+    for (int n = 0; n < 8; ++n) jqv_ovrds[n] = n + 1;
+    Init_JQV_Service();
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(jqv_ovrds[n], n + 1) << n;
+    for (int32_t& v : jqv_ovrds) v = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigEntry, DefrostUnitOverridesDecodedFromItsStatus)
+{
+    ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+    ASSERT_EQ(Db_putval(5, rfct_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfdc_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(21, dbsy_octl_dc_bdpt_num, rfdc_addr, 1, 1, 1), AOK);  // its address
+    const int unit = int(Db_getval(rfdc_addr, 1, 1, 1));
+    ASSERT_GT(unit, 0);
+    uint8_t st[30] = {};
+    st[25] = 0x04;  // output 2 on in the mask
+    st[26] = 0x14;  // outputs 2 and 4 overridden
+    st[27] = 0x00;  // output 0 not overridden
+    st[28] = 0x80;  // output 1 overridden, level 0: shown as 1
+    st[29] = 0x83;  // output 5 overridden to 3
+    ASSERT_EQ(Db_puta(st, octl_dc_status, BPINDEX, unit), AOK);
+    Init_JQV_Service();
+    const int32_t want[8] = {0, 1, 1, 0, 2, 3, 0, 0};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(jqv_ovrds[n], want[n]) << n;
+    for (int32_t& v : jqv_ovrds) v = 0;
+}
+
+}  // namespace
