@@ -80,10 +80,6 @@ void Read_dh_set_data_from_RTC() {}
 void Read_ht_set_data_from_RTC() {}
 void Read_oi_status_data_from_RTC() {}
 void Read_si_status_data_from_RTC() {}
-void Set_modem_brand() {}
-void Set_if_dem_lim() {}
-void Set_if_dem_lim_or_wnp() {}
-void Set_if_not_wnp() {}
 void Set_pgdn_to_neutral_zone_cfg() {}
 void Init_condenser_NZ_screen() {}
 void Init_cond_NZ_screen() {}
@@ -142,7 +138,6 @@ void Init_rail_heat_config() {}
 void Init_rail_heat_relays() {}
 void Init_rail_heat_settings() {}
 void Init_rail_heat_status() {}
-void Init_energy_config() {}
 void Init_generic_hvac_list() {}
 void Init_YXO_430circuit_cfg() {}
 void Init_generic_si_bdpt_list() {}
