@@ -59,10 +59,6 @@ void Alarm_cfg_hvac_menu_init() {}
 void Network_alarm_log_init() {}
 void Reset_list_fields() {}
 void Check_history_state() {}
-void Init_hist_config_list() {}
-void Init_hist_display_list() {}
-void Init_hist_autocfg_prompts() {}
-void Init_hist_clear_prompts() {}
 void Prepare_hvac_rtc_sched() {}
 void Read_status_data_from_QMC() {}
 void Read_settings1_data_from_QMC() {}

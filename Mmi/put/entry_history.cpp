@@ -1,0 +1,210 @@
+// Entry functions of the history set-up and display lists.
+//
+// The configuration lists offer the candidate rows of one point type (every point of the type,
+// logging its current value), of the on-demand points, or of one networked device, and mark on
+// every row whether an LDP already logs it (list_ldp, counted from 1) so that the list's puts
+// can create or delete the LDP. The display lists show the LDPs of one node type. The prompt
+// screens of the automatic set-up and of the clearing of the set-up start with their prompt
+// cleared and lock their fields once the prompt has been answered.
+//
+// The list screens are the history set-up screens of group 9, told apart by their number;
+// a list screen of another group keeps the list it was given.
+#include <cstdint>
+#include <cstring>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "text/phrase_lists.h"
+
+namespace {
+
+constexpr int LDP_COUNT = 600;
+constexpr int LIST_ROWS = 600;
+constexpr int ODP_NODE_TYPE = 255;
+constexpr int NO_LIST = 255;
+constexpr uint8_t LIST_GROUP = 9;
+constexpr int LIT_PANEL = 7;
+constexpr int LIT_CHANNEL = 14;
+constexpr uint16_t AUTOCFG_CHOICES = 6496;
+constexpr int LIST_BYTES = 256;
+
+int Screen_number() { return current_screen ? current_screen->number : -1; }
+bool On_list_group() { return current_screen != nullptr && current_screen->group == LIST_GROUP; }
+bool Rebuilt_from_itself() { return previous_screen != nullptr && previous_screen == current_screen; }
+
+bool Ldp_in_use(int slot) { return Db_getval(hist_ldp_create_time, slot) != 0; }
+int32_t Ldp_arg(int slot, int k) { return Db_getval(hist_ldp_param_args, slot, k); }
+
+// Row r (from 0) of the list parameters.
+void Put_row(int r, int32_t pnum, int32_t a1, int32_t a2, int32_t a3, int32_t ldp, int32_t odp)
+{
+    const int e = r + 1;
+    Db_putval(pnum, list_pnum, e);
+    Db_putval(a1, list_arg1, e);
+    Db_putval(a2, list_arg2, e);
+    Db_putval(a3, list_arg3, e);
+    Db_putval(ldp, list_ldp, e);
+    Db_putval(odp, list_odp, e);
+}
+
+void Empty_list()
+{
+    Db_putval(NO_LIST, list_nodetype, 1);
+    Db_putval(0, list_mmi_bp, 1);
+    bdpt_list_len = 0;
+    Db_putval(0, list_count);
+}
+
+// The rows of the current page: [first, end).
+void Page_rows(int count, int* first, int* end)
+{
+    const int per_page = flds_per_page > 0 ? int(flds_per_page) : 1;
+    *first = int(Get_page_index()) * per_page;
+    *end = *first + per_page < count ? *first + per_page : count;
+}
+
+// The first LDP (slot + 1) logging a point of `type` at `point`, else 0.
+int32_t Ldp_of_point(int type, int point)
+{
+    for (int s = 1; s <= LDP_COUNT; ++s)
+        if (Ldp_in_use(s) && Db_getval(hist_ldp_node_type, s) == type && Ldp_arg(s, 1) == point) return s;
+    return 0;
+}
+
+// The first LDP logging on-demand parameter pnum with these arguments, else 0.
+int32_t Ldp_of_odp(int32_t pnum, const int32_t a[3])
+{
+    for (int s = 1; s <= LDP_COUNT; ++s)
+        if (Ldp_in_use(s) && Db_getval(hist_ldp_node_type, s) == ODP_NODE_TYPE &&
+            Db_getval(hist_ldp_param_num, s) == pnum && Ldp_arg(s, 1) == a[0] && Ldp_arg(s, 2) == a[1] &&
+            Ldp_arg(s, 3) == a[2])
+            return s;
+    return 0;
+}
+
+struct point_list {
+    int screen;
+    int type;
+    uint16_t logged;  // 0: the list only offers the points, nothing is logged from it
+};
+
+constexpr point_list POINT_LISTS[] = {
+    {410, 1, digi_current_value}, {411, 2, anlg_current_value}, {412, 0, digi_current_value},
+    {413, 3, anlg_current_value}, {414, 4, 0}, {416, 5, 0}, {417, 6, 0}, {418, 9, 0}, {419, 8, 0},
+    {422, 10, 0}, {423, 11, 0}, {433, 13, 0}, {435, 15, 0}, {438, 16, 0}, {452, 12, 0},
+};
+
+void Build_point_list(const point_list& l)
+{
+    uint8_t points[LIST_BYTES] = {};
+    if (Db_getbp(points, l.type, "") != AOK) points[0] = 0;
+    const int count = points[0];
+    for (int k = 0; k <= count; ++k) Db_putval(points[k], list_mmi_bp, k + 1);
+    Db_putval(l.type, list_nodetype, 1);
+    bdpt_list_len = uint8_t(count);
+    Db_putval(count, list_count);
+    int first = 0, end = 0;
+    Page_rows(count, &first, &end);
+    for (int r = first; r < end; ++r) {
+        const int point = points[r + 1];
+        Put_row(r, l.logged, point, 0, 0, l.logged != 0 ? Ldp_of_point(l.type, point) : 0, 0);
+    }
+}
+
+void Build_odp_list()
+{
+    Db_putval(ODP_NODE_TYPE, list_nodetype, 1);
+    int32_t count = Db_getval(odp_num_of_allocated_odps);
+    if (count < 0) count = 0;
+    if (count > LIST_ROWS) count = LIST_ROWS;
+    Db_putval(count, list_count);
+    int first = 0, end = 0;
+    Page_rows(int(count), &first, &end);
+    for (int r = first; r < end; ++r) {
+        const int32_t pnum = Db_getval(odp_param_num, r + 1);
+        const int32_t a[3] = {Db_getval(odp_param_args, r + 1, 1), Db_getval(odp_param_args, r + 1, 2),
+                              Db_getval(odp_param_args, r + 1, 3)};
+        Put_row(r, pnum, a[0], a[1], a[2], Ldp_of_odp(pnum, a), r + 1);
+    }
+}
+
+// The node type a display screen lists; -1 for none.
+int Display_type(int screen)
+{
+    static constexpr int TYPES[][2] = {{436, 15}, {439, 16}, {453, 12}, {460, 1}, {461, 2},  {462, 0},
+                                       {463, 3},  {464, 4},  {465, 255}, {466, 5}, {467, 6}, {468, 9},
+                                       {469, 8},  {470, 7},  {471, 11}, {472, 10}, {473, 13}};
+    for (const auto& t : TYPES)
+        if (t[0] == screen) return t[1];
+    return -1;
+}
+
+// The prompt screens start cleared on a fresh entry; once answered, a rebuild locks every field.
+void Init_prompt(bool autocfg)
+{
+    if (!Rebuilt_from_itself()) {
+        mmi_cells[0] = 0;
+        mmi_cells[1] = 0;
+        if (autocfg) {
+            const phrase_list_rec* choices = Get_list_rec(AUTOCFG_CHOICES);
+            mmi_cells[2] = choices ? choices->first : 0;
+        }
+        return;
+    }
+    if (mmi_cells[1] != 1) return;
+    const int count = screen_copy.field_count < SCREEN_FIELD_MAX ? screen_copy.field_count : SCREEN_FIELD_MAX;
+    for (int i = 0; i < count; ++i) {
+        v_fld[i].e = 0;
+        v_fld[i].n = 0;
+    }
+}
+
+}  // namespace
+
+void Init_hist_config_list()
+{
+    if (!On_list_group()) return;
+    Set_per_page_to_8();
+    const int n = Screen_number();
+    for (const point_list& l : POINT_LISTS)
+        if (l.screen == n) return Build_point_list(l);
+    if (n == 415) return Build_odp_list();
+    Empty_list();
+}
+
+void Init_hist_display_list()
+{
+    if (!On_list_group()) return;
+    Gl_putval(0, hist_disp_auto_view);
+    Set_per_page_to_6();
+    Db_putval(0, list_count);
+    const int type = Display_type(Screen_number());
+    if (type < 0) {
+        Db_putval(NO_LIST, list_nodetype, 1);
+        return;
+    }
+    Db_putval(type, list_nodetype, 1);
+    const bool lighting = type == LIT_PANEL;
+    int32_t remaining = Db_getval(hist_num_of_ldps);
+    int rows = 0;
+    for (int s = 1; s <= LDP_COUNT && remaining > 0 && rows < LIST_ROWS; ++s) {
+        if (!Ldp_in_use(s)) continue;
+        --remaining;
+        const int32_t t = Db_getval(hist_ldp_node_type, s);
+        if (!(t == type || (lighting && t == LIT_CHANNEL))) continue;
+        Put_row(rows, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
+        if (lighting) Db_putval(t, list_lkup, rows + 1);
+        ++rows;
+    }
+    Db_putval(rows, list_count);
+}
+
+void Init_hist_autocfg_prompts() { Init_prompt(true); }
+
+void Init_hist_clear_prompts() { Init_prompt(false); }

@@ -1,0 +1,184 @@
+// The history set-up and display lists: the rows each list offers, which LDP marks a row as
+// logged (the lowest slot when two log it), the display lists of one node type, the screens that
+// keep the list they were given, and the prompt screens that lock once answered.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+
+namespace {
+
+class HistoryLists : public cond_test::Conditions_fixture {
+protected:
+    screen_rec screen{};
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        page_num = 1;
+    }
+    void On_screen(int group, int number)
+    {
+        screen.group = uint8_t(group);
+        screen.number = uint16_t(number);
+        current_screen = &screen;
+    }
+    static void Point(int type, int slot, int number)
+    {
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putval(number, bp_num, BPINDEX, slot), AOK);
+    }
+    // An LDP in slot s of node type t logging pnum with args a1 a2 a3.
+    static void Ldp(int s, int t, int pnum, int a1, int a2 = 0, int a3 = 0)
+    {
+        ASSERT_EQ(Db_putval(1000 + s, hist_ldp_create_time, s), AOK);
+        ASSERT_EQ(Db_putval(t, hist_ldp_node_type, s), AOK);
+        ASSERT_EQ(Db_putval(pnum, hist_ldp_param_num, s), AOK);
+        ASSERT_EQ(Db_putval(a1, hist_ldp_param_args, s, 1), AOK);
+        ASSERT_EQ(Db_putval(a2, hist_ldp_param_args, s, 2), AOK);
+        ASSERT_EQ(Db_putval(a3, hist_ldp_param_args, s, 3), AOK);
+        ASSERT_EQ(Db_putval(Db_getval(hist_num_of_ldps) + 1, hist_num_of_ldps), AOK);
+    }
+    static int32_t Row(uint16_t pnum, int r) { return Db_getval(pnum, r + 1); }
+};
+
+TEST_F(HistoryLists, PointTypeListMarksTheLowestLdpOfEachPoint)
+{
+    Point(1, 1, 101);
+    Point(1, 2, 102);
+    Ldp(7, 1, digi_current_value, 2);
+    Ldp(3, 1, digi_current_value, 2);   // the same point, a lower slot
+    Ldp(4, 0, digi_current_value, 1);   // an input with the same index is another point
+    On_screen(9, 410);
+    Init_hist_config_list();
+    EXPECT_EQ(flds_per_page, 8);
+    ASSERT_EQ(Db_getval(list_count), 2);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 1);
+    EXPECT_EQ(int(bdpt_list_len), 2);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const int32_t point = Db_getval(list_mmi_bp, r + 2);
+        EXPECT_EQ(Row(list_pnum, r), digi_current_value);
+        EXPECT_EQ(Row(list_arg1, r), point);
+        EXPECT_EQ(Row(list_ldp, r), point == 2 ? 3 : 0);
+        EXPECT_EQ(Row(list_odp, r), 0);
+    }
+}
+
+TEST_F(HistoryLists, OnDemandListMatchesAllThreeArguments)
+{
+    const int args[2][3] = {{1, 2, 3}, {1, 2, 4}};
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_EQ(Db_putval(rfct_case_temp, odp_param_num, r + 1), AOK);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(Db_putval(args[r][k], odp_param_args, r + 1, k + 1), AOK);
+    }
+    ASSERT_EQ(Db_putval(2, odp_num_of_allocated_odps), AOK);
+    Ldp(5, 255, rfct_case_temp, 1, 2, 4);
+    Ldp(2, 255, rfct_target_temp, 1, 2, 3);  // another parameter on the same indexes
+    On_screen(9, 415);
+    Init_hist_config_list();
+    ASSERT_EQ(Db_getval(list_count), 2);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 255);
+    const int32_t ldp[2] = {0, 5};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Row(list_odp, r), r + 1);
+        EXPECT_EQ(Row(list_arg3, r), args[r][2]);
+        EXPECT_EQ(Row(list_ldp, r), ldp[r]);
+    }
+}
+
+TEST_F(HistoryLists, ScreensWithoutAListEmptyIt)
+{
+    ASSERT_EQ(Db_putval(4, list_count), AOK);
+    On_screen(9, 420);
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_count), 0);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 255);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 0);
+}
+
+struct display_case {
+    const char* name;
+    int screen;
+    std::vector<int> slots;  // the LDP slots listed, in order
+    int nodetype;
+};
+
+TEST_F(HistoryLists, DisplayListsShowTheLdpsOfTheirNodeType)
+{
+    Ldp(2, 1, digi_current_value, 4);
+    Ldp(9, 14, lite_cutler_state_actual, 3, 5);
+    Ldp(4, 7, lite_powerlink_state_actual, 2, 1);
+    Ldp(6, 1, digi_current_value, 8);
+    const display_case cases[] = {
+        {"relay outputs", 460, {2, 6}, 1},
+        {"lighting panels and channels", 470, {4, 9}, 7},
+        {"on-demand points: none logged", 465, {}, 255},
+        {"not a display list", 474, {}, 255},
+    };
+    for (const display_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(1, hist_disp_auto_view), AOK);
+        On_screen(9, c.screen);
+        Init_hist_display_list();
+        EXPECT_EQ(flds_per_page, 6);
+        EXPECT_EQ(Db_getval(hist_disp_auto_view), 0);
+        EXPECT_EQ(Db_getval(list_nodetype, 1), c.nodetype);
+        ASSERT_EQ(Db_getval(list_count), int32_t(c.slots.size()));
+        for (size_t r = 0; r < c.slots.size(); ++r) {
+            EXPECT_EQ(Row(list_ldp, int(r)), c.slots[r]);
+            EXPECT_EQ(Row(list_arg1, int(r)), Db_getval(hist_ldp_param_args, c.slots[r], 1));
+            if (c.screen == 470) {
+                EXPECT_EQ(Row(list_lkup, int(r)), Db_getval(hist_ldp_node_type, c.slots[r]));
+            }
+        }
+    }
+}
+
+TEST_F(HistoryLists, ListsOfOtherScreensKeepTheirRows)
+{
+    ASSERT_EQ(Db_putval(3, list_count), AOK);
+    ASSERT_EQ(Db_putval(5, list_nodetype, 1), AOK);
+    On_screen(10, 2);
+    Init_hist_display_list();
+    On_screen(10, 3);
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_count), 3);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 5);
+}
+
+TEST_F(HistoryLists, PromptScreensStartClearAndLockOnceAnswered)
+{
+    void (*const prompts[])() = {Init_hist_autocfg_prompts, Init_hist_clear_prompts};
+    for (auto prompt : prompts) {
+        On_screen(9, 430);
+        previous_screen = nullptr;
+        mmi_cells[0] = mmi_cells[1] = 7;
+        prompt();
+        EXPECT_EQ(mmi_cells[0], 0);
+        EXPECT_EQ(mmi_cells[1], 0);
+
+        screen_copy.field_count = 2;
+        v_fld[0].e = v_fld[1].e = 1;
+        v_fld[0].n = v_fld[1].n = 1;
+        previous_screen = current_screen;
+        prompt();  // rebuilt before an answer: still editable
+        EXPECT_EQ(v_fld[1].e, 1);
+        mmi_cells[1] = 1;
+        prompt();
+        EXPECT_EQ(v_fld[0].e, 0);
+        EXPECT_EQ(v_fld[1].n, 0);
+        previous_screen = nullptr;
+    }
+}
+
+}  // namespace
