@@ -58,7 +58,6 @@ void Alarm_evap_list_init() {}
 void Alarm_cfg_hvac_menu_init() {}
 void Network_alarm_log_init() {}
 void Reset_list_fields() {}
-void Check_history_state() {}
 void Prepare_hvac_rtc_sched() {}
 void Read_status_data_from_QMC() {}
 void Read_settings1_data_from_QMC() {}

@@ -16,10 +16,15 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "ids/message_phrases.h"
+#include "network/least/user_connection.h"
+#include "text/phrases.h"
 #include "text/phrase_lists.h"
 
 namespace {
@@ -33,6 +38,19 @@ constexpr int LIT_PANEL = 7;
 constexpr int LIT_CHANNEL = 14;
 constexpr uint16_t AUTOCFG_CHOICES = 6496;
 constexpr int LIST_BYTES = 256;
+constexpr int32_t COLLECTING = 5;
+constexpr uint16_t SETUP_DATAPOINTS = 402;  // "Setup History Datapoints", group 9
+constexpr uint8_t KEY_YES = '1';
+constexpr uint8_t KEY_NO = '2';
+
+// The start-collection prompt: 1 starts collecting, 2 declines; other keys go on as usual.
+uint8_t Start_collection_key(uint8_t key)
+{
+    if (key != KEY_YES && key != KEY_NO) return key;
+    if (key == KEY_YES) Gl_putval(COLLECTING, hist_state);
+    Message_box(0, nullptr, nullptr, nullptr);
+    return 0;
+}
 
 int Screen_number() { return current_screen ? current_screen->number : -1; }
 bool On_list_group() { return current_screen != nullptr && current_screen->group == LIST_GROUP; }
@@ -166,6 +184,15 @@ void Init_prompt(bool autocfg)
 }
 
 }  // namespace
+
+void Check_history_state()
+{
+    const bool from_setup = previous_screen != nullptr && previous_screen->group == LIST_GROUP &&
+                            previous_screen->number == SETUP_DATAPOINTS;
+    if (!from_setup || Db_getval(hist_state) == COLLECTING || Db_getval(hist_num_of_ldps) <= 0) return;
+    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) return;
+    Message_box(-1, Start_collection_key, Get_phrase(MPH_Do_you_wish_to_activate_histor), nullptr);
+}
 
 void Init_hist_config_list()
 {

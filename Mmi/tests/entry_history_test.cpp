@@ -9,10 +9,12 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
+#include "network/least/user_connection.h"
 
 namespace {
 
@@ -179,6 +181,68 @@ TEST_F(HistoryLists, PromptScreensStartClearAndLockOnceAnswered)
         EXPECT_EQ(v_fld[1].n, 0);
         previous_screen = nullptr;
     }
+}
+
+struct prompt_case {
+    const char* name;
+    int from_number;  // the screen of group 9 left
+    int state, ldps, level;
+    bool asks;
+};
+
+TEST_F(HistoryLists, HistoryMenuAsksToStartCollectionOnlyAfterSetupWithPointsAtLevelZero)
+{
+    const prompt_case cases[] = {
+        {"after the set-up, points, level 0", 402, 0, 2, 0, true},
+        {"already collecting", 402, 5, 2, 0, false},
+        {"no point logged", 402, 0, 0, 0, false},
+        {"another level", 402, 0, 2, 3, false},
+        {"from another screen", 401, 0, 2, 0, false},
+    };
+    screen_rec from{};
+    for (const prompt_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message_box(0, nullptr, nullptr, nullptr);
+        draw_messagebox = erase_messagebox = 0;
+        from.group = 9;
+        from.number = uint16_t(c.from_number);
+        previous_screen = &from;
+        ASSERT_EQ(Db_putval(c.state, hist_state), AOK);
+        ASSERT_EQ(Db_putval(c.ldps, hist_num_of_ldps), AOK);
+        ASSERT_EQ(Db_putval(c.level, syst_auth_level, int(this_uconn)), AOK);
+        Check_history_state();
+        EXPECT_EQ(draw_messagebox != 0, c.asks);
+    }
+    previous_screen = nullptr;
+    draw_messagebox = erase_messagebox = 0;
+}
+
+TEST_F(HistoryLists, StartCollectionPromptTakesOnlyOneAndTwo)
+{
+    const struct {
+        uint8_t key;
+        uint8_t passed_on;
+        int32_t state;
+        bool closes;
+    } cases[] = {{'3', '3', 0, false}, {'2', 0, 0, true}, {'1', 0, 5, true}};
+    screen_rec from{};
+    from.group = 9;
+    from.number = 402;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        previous_screen = &from;
+        ASSERT_EQ(Db_putval(0, hist_state), AOK);
+        ASSERT_EQ(Db_putval(1, hist_num_of_ldps), AOK);
+        ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+        draw_messagebox = erase_messagebox = 0;
+        Check_history_state();
+        ASSERT_NE(draw_messagebox, 0);
+        EXPECT_EQ(Msgbox_filter_key(c.key), c.passed_on);
+        EXPECT_EQ(Db_getval(hist_state), c.state);
+        EXPECT_EQ(erase_messagebox != 0, c.closes);
+    }
+    previous_screen = nullptr;
+    draw_messagebox = erase_messagebox = 0;
 }
 
 }  // namespace
