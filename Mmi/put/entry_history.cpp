@@ -11,11 +11,14 @@
 // a list screen of another group keeps the list it was given.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/param_info.h"
 #include "Database/pnum.h"
+#include "Database/catalogue/catalogue.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
@@ -183,7 +186,94 @@ void Init_prompt(bool autocfg)
     }
 }
 
+// What an LDP logs: the parameter and indexes of the point or node it is bound to, or its own
+// parameter and arguments for an on-demand point.
+struct logged {
+    int32_t pnum;
+    int32_t idx[3];
+};
+
+logged Logged_by(int slot)
+{
+    const int32_t type = Db_getval(hist_ldp_node_type, slot);
+    const int32_t a0 = Ldp_arg(slot, 1);
+    uint16_t p = 0, d1 = 0, d2 = 0, d3 = 0;
+    if (type == ODP_NODE_TYPE) {
+        return {Db_getval(hist_ldp_param_num, slot), {a0, Ldp_arg(slot, 2), Ldp_arg(slot, 3)}};
+    } else if (type == 0 || type == 1) {
+        p = boot_digi_pnum, d1 = boot_digi_dim1, d2 = boot_digi_dim2, d3 = boot_digi_dim3;
+    } else if (type == 2 || type == 3) {
+        p = boot_anlg_pnum, d1 = boot_anlg_dim1, d2 = boot_anlg_dim2, d3 = boot_anlg_dim3;
+    } else {
+        p = boot_octl_pnum, d1 = boot_octl_dim1, d2 = boot_octl_dim2, d3 = boot_octl_dim3;
+    }
+    if (a0 < 1) return {0, {0, 0, 0}};
+    return {Db_getval(p, BPINDEX, a0), {Db_getval(d1, BPINDEX, a0), Db_getval(d2, BPINDEX, a0), Db_getval(d3, BPINDEX, a0)}};
+}
+
+// A parameter of 1, 2 or 3 dimensions matches when its first index, first two or all three equal
+// the selection's.
+bool Matches_by_dimensions(const logged& l, const int32_t sel[3])
+{
+    const int32_t dims = Db_pinfo(11, l.pnum);
+    if (dims < 1 || dims > 3) return false;
+    for (int k = 0; k < dims; ++k)
+        if (l.idx[k] != sel[k]) return false;
+    return true;
+}
+
+bool Io_or_odp(int32_t type) { return (type >= 0 && type <= 3) || type == ODP_NODE_TYPE; }
+
+bool In(int32_t pnum, std::initializer_list<uint16_t> set)
+{
+    for (uint16_t p : set)
+        if (p == pnum) return true;
+    return false;
+}
+
+// Lists, in slot order, the LDPs that `belongs` accepts, sixteen to a page.
+template <typename F>
+void Build_kind_list(F belongs)
+{
+    Set_per_page_to_16();
+    int rows = 0;
+    for (int s = 1; s <= LDP_COUNT && rows < LIST_ROWS; ++s) {
+        if (!Ldp_in_use(s)) continue;
+        const int32_t type = Db_getval(hist_ldp_node_type, s);
+        if (!belongs(s, type)) continue;
+        Db_putval(type, list_nodetype, rows + 1);
+        Put_row(rows, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
+        ++rows;
+    }
+    Db_putval(rows, list_count);
+}
+
 }  // namespace
+
+void Init_case_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (kind != 1 && kind != 2) return;
+    const int32_t sel[3] = {cur_dim.index[DIM_SG], cur_dim.index[DIM_CT], cur_dim.index[DIM_CA]};
+    const int32_t cooler = cur_dim.index[DIM_SC];
+    Build_kind_list([&](int slot, int32_t type) {
+        if (!Io_or_odp(type)) return false;
+        const logged l = Logged_by(slot);
+        if (In(l.pnum, {rfsc_temp, rfsc_outp})) return kind == 2 && l.idx[0] == cooler;
+        return In(l.pnum, {rfct_case_temp, rfct_temp_cntl, rfct_defr, rfct_fan_cntl, rfct_target_temp,
+                           rfct_dual_temp, rfct_box_door, rfct_shutdown_circ, rfct_antisweat, rfct_anlg_defr_term,
+                           rfct_digi_defr_term, rfct_clean}) &&
+               Matches_by_dimensions(l, sel);
+    });
+}
+
+void Init_generic_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (kind != 71 && kind != 72) return;
+    const int32_t node = kind == 71 ? Db_getval(rfgn_addr, DIMLIST, &cur_dim) : Db_getval(rfgn_pack, DIMLIST, &cur_dim);
+    Build_kind_list([&](int slot, int32_t type) { return type == 16 && Ldp_arg(slot, 1) == node; });
+}
 
 void Check_history_state()
 {

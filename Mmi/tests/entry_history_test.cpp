@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
@@ -180,6 +181,62 @@ TEST_F(HistoryLists, PromptScreensStartClearAndLockOnceAnswered)
         EXPECT_EQ(v_fld[0].e, 0);
         EXPECT_EQ(v_fld[1].n, 0);
         previous_screen = nullptr;
+    }
+}
+
+struct kind_case {
+    const char* name;
+    void (*member)();
+    int kind;
+    std::vector<int> slots;  // the LDP slots listed; empty with keeps: the list is left as it was
+    bool keeps;
+};
+
+TEST_F(HistoryLists, KindListsShowTheLdpsOfTheSelectedElement)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 2;
+    cur_dim.index[DIM_CA] = 1;
+    cur_dim.index[DIM_SC] = 3;
+    // Sensor input 5 reads case 1 of circuit 2, sensor input 6 the same case of circuit 3.
+    const int bound[][4] = {{5, 1, 2, 1}, {6, 1, 3, 1}};
+    for (const auto& b : bound) {
+        ASSERT_EQ(Db_putval(rfct_case_temp, boot_anlg_pnum, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[1], boot_anlg_dim1, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[2], boot_anlg_dim2, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[3], boot_anlg_dim3, BPINDEX, b[0]), AOK);
+    }
+    Ldp(8, 2, anlg_current_value, 5);
+    Ldp(2, 2, anlg_current_value, 6);
+    Ldp(4, 255, rfct_clean, 1, 2);      // circuit 2's clean switch, two indexes
+    Ldp(6, 255, rfsc_temp, 3);          // the selected sub-cooler
+    Ldp(11, 16, octl_generic_value, 9);
+    Ldp(12, 16, octl_generic_value, 8);
+    ASSERT_EQ(Db_putval(9, rfgn_addr, 1, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(8, rfgn_pack, 1), AOK);
+    const kind_case cases[] = {
+        {"circuit", Init_case_history_cfg, 1, {4, 8}, false},
+        {"circuit with its sub-cooler", Init_case_history_cfg, 2, {4, 6, 8}, false},
+        {"a kind the case list does not serve", Init_case_history_cfg, 30, {}, true},
+        {"generic device", Init_generic_history_cfg, 71, {11}, false},
+        {"generic pack", Init_generic_history_cfg, 72, {12}, false},
+        {"a kind the generic list does not serve", Init_generic_history_cfg, 1, {}, true},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.kind, list_level, 1), AOK);
+        ASSERT_EQ(Db_putval(77, list_count), AOK);
+        c.member();
+        if (c.keeps) {
+            EXPECT_EQ(Db_getval(list_count), 77);
+            continue;
+        }
+        EXPECT_EQ(flds_per_page, 16);
+        ASSERT_EQ(Db_getval(list_count), int32_t(c.slots.size()));
+        for (size_t r = 0; r < c.slots.size(); ++r) {
+            EXPECT_EQ(Row(list_ldp, int(r)), c.slots[r]);
+            EXPECT_EQ(Row(list_nodetype, int(r)), Db_getval(hist_ldp_node_type, c.slots[r]));
+        }
     }
 }
 
