@@ -10,6 +10,7 @@
 // The list screens are the history set-up screens of group 9, told apart by their number;
 // a list screen of another group keeps the list it was given.
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -248,7 +249,77 @@ void Build_kind_list(F belongs)
     Db_putval(rows, list_count);
 }
 
+// The suction-group set of the rack lists.
+constexpr uint16_t SUCTION_SET[] = {
+    rfsg_sctn_psi, rfsg_target_psi, rfcp_oil_psi, rfsg_current_sctn_temp, rfsg_phloss, rfsg_algo_reference,
+    rfsg_temp_target, rfcp_outp, rfcp_inp, rfcp_ct, rfcp_dsch_temp, rfcp_inv_speed, rfcp_unld, rfsg_despht_in,
+    rfsg_despht_out, rfsg_despht_relay, rfsg_despht_temp, rfcp_vfx_comp, rfcp_inv_reset, rfcp_inv_proof,
+    rfcp_inv_fault, rfcp_inv_bypass, rfsg_hot_gas_return, rfcp_oil_reset, rfcp_oil_pump, rfcp_oil_fan,
+    rfcp_oil_fan_temp, rfcp_oil_htr, rfcp_oil_sump_temp, rfhr_outp, rfhr_water_temp, rfhr_global_inp, rfsu_outp,
+    rfsu_liq_lvl_anlg_inp, rfsu_liq_lvl_digi_inp, rfcd_dsch_psi};
+// The condenser set of the rack lists.
+constexpr uint16_t CONDENSER_SET[] = {
+    rfcd_dsch_psi, rfcd_dleg_psi, rfcd_fan_outp, rfcd_fan_inp, rfcd_target_dsch_psi_sp, rfcd_target_temp,
+    rfcd_fan_ci_sp, rfcd_fan_co_sp, rfcd_cond_temp, rfcd_fan_ci_sp_dleg, rfcd_fan_co_sp_dleg,
+    rfcd_evap_louver_ci_sp, rfcd_evap_louver_co_sp, rfcd_evap_pump_ci_sp, rfcd_evap_pump_co_sp, rfcd_inlet_temp,
+    rfcd_dleg_temp, rfrk_phloss, rfcd_inv_run, rfcd_inv, rfcd_inv_reset, rfcd_inv_proof, rfcd_inv_fault,
+    rfcd_inv_bypass, rfcd_vfx_cond, rfcd_spr_valve, rfcd_bleed_valve, rfcd_split_fan, rfcd_split_vlv,
+    rfcd_split_fan_multi, rfcd_split_vlv_multi, rfcd_evap_louver, rfcd_evap_pump_outp, rfcd_evap_pump_inp,
+    rfcd_evap_dump_vlv, rfcd_evap_fill_vlv, rfcd_digi_evap_sump_lvl, rfcd_anlg_evap_sump_lvl, rfcd_digi_evap_flow,
+    rfcd_anlg_evap_flow};
+// Parameters of the suction-group lists that belong to the rack: matched by one index against it.
+constexpr uint16_t RACK_WIDE[] = {rfcp_oil_pump, rfcp_oil_fan, rfcp_oil_fan_temp, rfcp_oil_htr, rfcp_oil_sump_temp,
+                                  rfcd_dsch_psi, rfsu_outp, rfsu_liq_lvl_digi_inp, rfsu_liq_lvl_anlg_inp,
+                                  rfhr_outp, rfhr_global_inp, rfhr_water_temp, rfcd_dleg_psi};
+
+template <size_t N>
+bool In_set(int32_t pnum, const uint16_t (&set)[N])
+{
+    for (uint16_t p : set)
+        if (p == pnum) return true;
+    return false;
+}
+
 }  // namespace
+
+void Init_rack_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (kind < 30 || kind > 34) return;
+    const int32_t rack = cur_dim.index[DIM_RK];
+    const int32_t group = cur_dim.index[DIM_SG];
+    const int32_t comp = cur_dim.index[DIM_CP];
+    Build_kind_list([&](int slot, int32_t type) {
+        if (!(Io_or_odp(type) || (kind == 31 && type == 9))) return false;
+        const logged l = Logged_by(slot);
+        if (kind == 32) return In_set(l.pnum, CONDENSER_SET) && l.idx[0] == rack;
+        if (In_set(l.pnum, RACK_WIDE)) return l.idx[0] == rack;
+        if (!In_set(l.pnum, SUCTION_SET)) return false;
+        if (kind != 31) return l.idx[0] == group;
+        const int32_t sel[3] = {group, comp, 0};
+        return Db_pinfo(11, l.pnum) <= 2 && Matches_by_dimensions(l, sel);
+    });
+}
+
+void Init_hvac_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (!((kind >= 41 && kind <= 44) || kind == 51 || kind == 52)) return;
+    const int32_t unit = cur_dim.index[DIM_AH];
+    Build_kind_list([&](int slot, int32_t type) {
+        const logged l = Logged_by(slot);
+        if (kind == 51 || kind == 52) {
+            if (type != (kind == 51 ? 5 : 12) && type != ODP_NODE_TYPE) return false;
+            const int32_t own = Db_getval(hist_ldp_param_num, slot);
+            const bool logs = kind == 51 ? In(own, {octl_rtc_current_value, octl_rtc_current_value2})
+                                         : In(own, {hvac_ct_nvostatus, hvac_ct_nvochanvals, hvac_ct_nvotemps});
+            return logs && l.idx[0] == unit;
+        }
+        if (!Io_or_odp(type)) return false;
+        if (In(l.pnum, {glob_outside_air_temp, glob_inside_humidity, glob_dewpoint_sensor})) return true;
+        return In(l.pnum, {hvac_zone_temp, hvac_supply_air_snsr, hvac_return_air_snsr}) && l.idx[0] == unit;
+    });
+}
 
 void Init_case_history_cfg()
 {

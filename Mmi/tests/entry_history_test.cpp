@@ -240,6 +240,45 @@ TEST_F(HistoryLists, KindListsShowTheLdpsOfTheSelectedElement)
     }
 }
 
+TEST_F(HistoryLists, RackAndAirHandlerKindListsMatchTheirSets)
+{
+    cur_dim.index[DIM_RK] = 2;
+    cur_dim.index[DIM_SG] = 3;
+    cur_dim.index[DIM_CP] = 4;
+    cur_dim.index[DIM_AH] = 5;
+    Ldp(1, 255, rfsg_sctn_psi, 3);        // the selected suction group
+    Ldp(2, 255, rfsg_sctn_psi, 2);        // another group
+    Ldp(3, 255, rfcp_oil_pump, 2);        // rack-wide: the selected rack
+    Ldp(4, 255, rfcd_dsch_psi, 2);        // in both sets, the rack's
+    Ldp(5, 255, rfcp_dsch_temp, 3, 4);    // compressor 4 of the group
+    Ldp(6, 255, rfcp_dsch_temp, 3, 1);    // compressor 1
+    Ldp(7, 255, rfcd_fan_outp, 2, 1);     // a condenser fan of the rack
+    Ldp(8, 255, hvac_zone_temp, 5, 1);
+    Ldp(9, 255, hvac_zone_temp, 1, 1);
+    Ldp(10, 255, glob_outside_air_temp, 0);
+    const kind_case cases[] = {
+        {"suction group", Init_rack_history_cfg, 30, {1, 3, 4, 5, 6}, false},
+        {"compressor", Init_rack_history_cfg, 31, {1, 3, 4, 5}, false},
+        {"condenser", Init_rack_history_cfg, 32, {4, 7}, false},
+        {"a kind the rack list does not serve", Init_rack_history_cfg, 41, {}, true},
+        {"air handler", Init_hvac_history_cfg, 41, {8, 10}, false},
+        {"rooftop controller: none logged", Init_hvac_history_cfg, 51, {}, false},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.kind, list_level, 1), AOK);
+        ASSERT_EQ(Db_putval(77, list_count), AOK);
+        c.member();
+        if (c.keeps) {
+            EXPECT_EQ(Db_getval(list_count), 77);
+            continue;
+        }
+        std::vector<int> listed;
+        for (int r = 0; r < Db_getval(list_count); ++r) listed.push_back(Row(list_ldp, r));
+        EXPECT_EQ(listed, c.slots);
+    }
+}
+
 struct prompt_case {
     const char* name;
     int from_number;  // the screen of group 9 left
