@@ -86,7 +86,6 @@ void Init_bdpt_CT() {}
 void Init_bdpt_CR() {}
 void Adjust_Dimmer_Output_Row() {}
 void Init_JQV_Service() {}
-void Init_lite_history_cfg() {}
 void Init_local_menu_dialog() {}
 void Init_help_dialog() {}
 void Init_search_dialog() {}

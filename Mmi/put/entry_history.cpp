@@ -321,6 +321,28 @@ void Init_hvac_history_cfg()
     });
 }
 
+void Init_lite_history_cfg()
+{
+    if (Db_getval(list_level, 1) != 61) return;
+    const int32_t zone = cur_dim.index[DIM_LZ];
+    const int32_t photo_type = Db_getval(lite_photo_type, zone);
+    const int32_t sensor = Db_getval(lite_control_sensor, zone);
+    Build_kind_list([&](int slot, int32_t type) {
+        if (!(Io_or_odp(type) || type == LIT_PANEL || type == LIT_CHANNEL)) return false;
+        const logged l = Logged_by(slot);
+        if (!In(l.pnum, {lite_inside_photo, lite_outside_photo, lite_dimmer, lite_zone_relays, lite_switch_override,
+                         lite_fire_override, lite_burglar_override, lite_shared_photo, lite_panel_addr, lite_ch_addr}))
+            return false;
+        if (In(l.pnum, {lite_fire_override, lite_burglar_override})) return true;
+        if (l.pnum == lite_outside_photo) return photo_type == 2;
+        int32_t own_zone = l.idx[0];
+        if (type == LIT_PANEL) own_zone = Db_getval(lite_powerlink_zone, l.idx[0], Ldp_arg(slot, 2)) >> 3;
+        if (type == LIT_CHANNEL) own_zone = Db_getval(lite_cutler_zone, l.idx[0], Ldp_arg(slot, 2)) >> 3;
+        if (l.pnum == lite_shared_photo) return photo_type != 2 && (sensor < 3 || sensor == own_zone + 2);
+        return own_zone == zone;
+    });
+}
+
 void Init_case_history_cfg()
 {
     const int32_t kind = Db_getval(list_level, 1);

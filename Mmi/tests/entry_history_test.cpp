@@ -279,6 +279,38 @@ TEST_F(HistoryLists, RackAndAirHandlerKindListsMatchTheirSets)
     }
 }
 
+struct lite_case {
+    const char* name;
+    int photo_type, sensor;
+    std::vector<int> slots;
+};
+
+TEST_F(HistoryLists, LightingKindListFollowsTheZoneAndItsPhotocells)
+{
+    cur_dim.index[DIM_LZ] = 2;
+    Ldp(1, 255, lite_dimmer, 2);
+    Ldp(2, 255, lite_dimmer, 3);            // another zone
+    Ldp(3, 255, lite_fire_override, 0);     // every zone
+    Ldp(4, 255, lite_outside_photo, 0);     // zones with photo type 2
+    Ldp(5, 255, lite_shared_photo, 1);      // the shared photocell of zone 1
+    ASSERT_EQ(Db_putval(61, list_level, 1), AOK);
+    const lite_case cases[] = {
+        {"outside photocell zone", 2, 0, {1, 3, 4}},
+        {"shared photocell by a low sensor code", 0, 1, {1, 3, 5}},
+        {"shared photocell of the zone the sensor code names", 0, 3, {1, 3, 5}},
+        {"shared photocell of another zone", 0, 4, {1, 3}},
+    };
+    for (const lite_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.photo_type, lite_photo_type, 2), AOK);
+        ASSERT_EQ(Db_putval(c.sensor, lite_control_sensor, 2), AOK);
+        Init_lite_history_cfg();
+        std::vector<int> listed;
+        for (int r = 0; r < Db_getval(list_count); ++r) listed.push_back(Row(list_ldp, r));
+        EXPECT_EQ(listed, c.slots);
+    }
+}
+
 struct prompt_case {
     const char* name;
     int from_number;  // the screen of group 9 left
