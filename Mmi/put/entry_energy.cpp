@@ -1,21 +1,28 @@
-// Least form of the entry functions of the energy-history screens (Total, Monthly, Weekly,
-// Daily): each runs the energy statistics of the selected meter over its period, so that the
-// screens' statistic lines and the day, week and month steps start from the period of the
-// screen. The Total screen ends the sequence when the meter has no stored day.
+// Entry functions of the energy-monitor, demand-limit and modem screens.
 //
-// The period screens keep their result when they are rebuilt from themselves (after a step),
-// so a moved range stays until the user leaves the screen.
+// The meter set-up and status sequences drop their next page when the selected meter lacks the
+// feature that page configures (demand limiting, the WattNode Plus readings). The history screens
+// (Total, Monthly, Weekly, Daily) run the energy statistics of the selected meter over their
+// period of today, so that the statistic lines and the day, week and month steps start from it;
+// the Total screen ends the sequence when the meter has no stored day. The period screens keep
+// their result when they are rebuilt from themselves (after a step), so a moved range stays until
+// the user leaves the screen. The meter lists size their page bar from the meter count, and the
+// modem screen selects the brand element of the configured modem.
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "Mmi/screens.h"
+#include "Mmi/value_format.h"
 #include "kernel/calendar.h"
 #include "site/energy.h"
 
 namespace {
 
 constexpr uint32_t SECONDS_PER_DAY = 86400;
+constexpr int32_t MODEM_BRANDS = 12;  // elements of the modem-brand dimension
 
 int Selected_meter() { return cur_dim.index[DIM_EM]; }
 
@@ -36,6 +43,12 @@ date_rec Today(uint32_t* day)
     d.hour = 0;
     *day = Secs_since_1970(&d) / SECONDS_PER_DAY;
     return d;
+}
+
+// Drops the continuation page of the sequence unless `applies`.
+void Keep_next_page_if(bool applies)
+{
+    if (!applies) screen_copy.next_page = 0;
 }
 
 bool Rebuilt_from_itself() { return previous_screen != nullptr && previous_screen == current_screen; }
@@ -62,8 +75,9 @@ void MonthlyEmonHist()
     if (d.month == 12) {
         d.month = 1;
         if (d.year == 99) {
+            // The century turns with the year: December 1999 is followed by January 2000.
             d.year = 0;
-            d.century = 20;
+            d.century = uint8_t(d.century + 1);
         } else {
             d.year = uint8_t(d.year + 1);
         }
@@ -92,4 +106,26 @@ void DailyEmonHist()
     uint32_t today = 0;
     Today(&today);
     Run_stats(today, today);
+}
+
+void Set_modem_brand()
+{
+    // Brands are counted from 0 in the setting and from 1 in the dimension; a setting beyond the
+    // dimension keeps the selection where it was.
+    const int32_t brand = Db_getval(comm_modem_brand);
+    if (brand >= 0 && brand < MODEM_BRANDS) cur_dim.index[DIM_MB] = int(brand + 1);
+}
+
+void Set_if_dem_lim() { Keep_next_page_if(This_emon_for_demand_limiting() != 0); }
+
+void Set_if_dem_lim_or_wnp() { Keep_next_page_if(WNP_or_demand_limiting() != 0); }
+
+void Set_if_not_wnp() { Keep_next_page_if(This_emon_is_a_wnplus() != 0); }
+
+void Init_energy_config()
+{
+    const bool config = current_screen != nullptr && current_screen->group == 12 && current_screen->number == 501;
+    flds_per_page = config ? 15 : 16;
+    const int32_t meters = Db_getval(emon_num_of_meters);
+    total_pages = meters > 0 ? (meters + flds_per_page - 1) / flds_per_page : 0;
 }

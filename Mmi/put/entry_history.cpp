@@ -1,0 +1,420 @@
+// Entry functions of the history set-up and display lists.
+//
+// The configuration lists offer the candidate rows of one point type (every point of the type,
+// logging its current value), of the on-demand points, or of one networked device, and mark on
+// every row whether an LDP already logs it (list_ldp, counted from 1) so that the list's puts
+// can create or delete the LDP. The display lists show the LDPs of one node type. The prompt
+// screens of the automatic set-up and of the clearing of the set-up start with their prompt
+// cleared and lock their fields once the prompt has been answered.
+//
+// The list screens are the history set-up screens of group 9, told apart by their number;
+// a list screen of another group keeps the list it was given.
+#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/param_info.h"
+#include "Database/pnum.h"
+#include "Database/catalogue/catalogue.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "ids/message_phrases.h"
+#include "network/least/user_connection.h"
+#include "text/phrases.h"
+#include "text/phrase_lists.h"
+
+namespace {
+
+constexpr int LDP_COUNT = 600;
+constexpr int LIST_ROWS = 600;
+constexpr int ODP_NODE_TYPE = 255;
+constexpr int NO_LIST = 255;
+constexpr uint8_t LIST_GROUP = 9;
+constexpr int LIT_PANEL = 7;
+constexpr int LIT_CHANNEL = 14;
+constexpr uint16_t AUTOCFG_CHOICES = 6496;
+constexpr int LIST_BYTES = 256;
+constexpr int32_t COLLECTING = 5;
+constexpr uint16_t SETUP_DATAPOINTS = 402;  // "Setup History Datapoints", group 9
+constexpr uint8_t KEY_YES = '1';
+constexpr uint8_t KEY_NO = '2';
+
+// The start-collection prompt: 1 starts collecting, 2 declines; other keys go on as usual.
+uint8_t Start_collection_key(uint8_t key)
+{
+    if (key != KEY_YES && key != KEY_NO) return key;
+    if (key == KEY_YES) Gl_putval(COLLECTING, hist_state);
+    Message_box(0, nullptr, nullptr, nullptr);
+    return 0;
+}
+
+int Screen_number() { return current_screen ? current_screen->number : -1; }
+bool On_list_group() { return current_screen != nullptr && current_screen->group == LIST_GROUP; }
+bool Rebuilt_from_itself() { return previous_screen != nullptr && previous_screen == current_screen; }
+
+bool Ldp_in_use(int slot) { return Db_getval(hist_ldp_create_time, slot) != 0; }
+int32_t Ldp_arg(int slot, int k) { return Db_getval(hist_ldp_param_args, slot, k); }
+
+// Row r (from 0) of the list parameters.
+void Put_row(int r, int32_t pnum, int32_t a1, int32_t a2, int32_t a3, int32_t ldp, int32_t odp)
+{
+    const int e = r + 1;
+    Db_putval(pnum, list_pnum, e);
+    Db_putval(a1, list_arg1, e);
+    Db_putval(a2, list_arg2, e);
+    Db_putval(a3, list_arg3, e);
+    Db_putval(ldp, list_ldp, e);
+    Db_putval(odp, list_odp, e);
+}
+
+void Empty_list()
+{
+    Db_putval(NO_LIST, list_nodetype, 1);
+    Db_putval(0, list_mmi_bp, 1);
+    bdpt_list_len = 0;
+    Db_putval(0, list_count);
+}
+
+// The rows of the current page: [first, end).
+void Page_rows(int count, int* first, int* end)
+{
+    const int per_page = flds_per_page > 0 ? int(flds_per_page) : 1;
+    *first = int(Get_page_index()) * per_page;
+    *end = *first + per_page < count ? *first + per_page : count;
+}
+
+// The first LDP (slot + 1) logging a point of `type` at `point`, else 0.
+int32_t Ldp_of_point(int type, int point)
+{
+    for (int s = 1; s <= LDP_COUNT; ++s)
+        if (Ldp_in_use(s) && Db_getval(hist_ldp_node_type, s) == type && Ldp_arg(s, 1) == point) return s;
+    return 0;
+}
+
+// The first LDP logging on-demand parameter pnum with these arguments, else 0.
+int32_t Ldp_of_odp(int32_t pnum, const int32_t a[3])
+{
+    for (int s = 1; s <= LDP_COUNT; ++s)
+        if (Ldp_in_use(s) && Db_getval(hist_ldp_node_type, s) == ODP_NODE_TYPE &&
+            Db_getval(hist_ldp_param_num, s) == pnum && Ldp_arg(s, 1) == a[0] && Ldp_arg(s, 2) == a[1] &&
+            Ldp_arg(s, 3) == a[2])
+            return s;
+    return 0;
+}
+
+struct point_list {
+    int screen;
+    int type;
+    uint16_t logged;  // 0: the list only offers the points, nothing is logged from it
+};
+
+constexpr point_list POINT_LISTS[] = {
+    {410, 1, digi_current_value}, {411, 2, anlg_current_value}, {412, 0, digi_current_value},
+    {413, 3, anlg_current_value}, {414, 4, 0}, {416, 5, 0}, {417, 6, 0}, {418, 9, 0}, {419, 8, 0},
+    {422, 10, 0}, {423, 11, 0}, {433, 13, 0}, {435, 15, 0}, {438, 16, 0}, {452, 12, 0},
+};
+
+void Build_point_list(const point_list& l)
+{
+    uint8_t points[LIST_BYTES] = {};
+    if (Db_getbp(points, l.type, "") != AOK) points[0] = 0;
+    const int count = points[0];
+    for (int k = 0; k <= count; ++k) Db_putval(points[k], list_mmi_bp, k + 1);
+    Db_putval(l.type, list_nodetype, 1);
+    bdpt_list_len = uint8_t(count);
+    Db_putval(count, list_count);
+    int first = 0, end = 0;
+    Page_rows(count, &first, &end);
+    for (int r = first; r < end; ++r) {
+        const int point = points[r + 1];
+        Put_row(r, l.logged, point, 0, 0, l.logged != 0 ? Ldp_of_point(l.type, point) : 0, 0);
+    }
+}
+
+void Build_odp_list()
+{
+    Db_putval(ODP_NODE_TYPE, list_nodetype, 1);
+    int32_t count = Db_getval(odp_num_of_allocated_odps);
+    if (count < 0) count = 0;
+    if (count > LIST_ROWS) count = LIST_ROWS;
+    Db_putval(count, list_count);
+    int first = 0, end = 0;
+    Page_rows(int(count), &first, &end);
+    for (int r = first; r < end; ++r) {
+        const int32_t pnum = Db_getval(odp_param_num, r + 1);
+        const int32_t a[3] = {Db_getval(odp_param_args, r + 1, 1), Db_getval(odp_param_args, r + 1, 2),
+                              Db_getval(odp_param_args, r + 1, 3)};
+        Put_row(r, pnum, a[0], a[1], a[2], Ldp_of_odp(pnum, a), r + 1);
+    }
+}
+
+// The node type a display screen lists; -1 for none.
+int Display_type(int screen)
+{
+    static constexpr int TYPES[][2] = {{436, 15}, {439, 16}, {453, 12}, {460, 1}, {461, 2},  {462, 0},
+                                       {463, 3},  {464, 4},  {465, 255}, {466, 5}, {467, 6}, {468, 9},
+                                       {469, 8},  {470, 7},  {471, 11}, {472, 10}, {473, 13}};
+    for (const auto& t : TYPES)
+        if (t[0] == screen) return t[1];
+    return -1;
+}
+
+// The prompt screens start cleared on a fresh entry; once answered, a rebuild locks every field.
+void Init_prompt(bool autocfg)
+{
+    if (!Rebuilt_from_itself()) {
+        mmi_cells[0] = 0;
+        mmi_cells[1] = 0;
+        if (autocfg) {
+            const phrase_list_rec* choices = Get_list_rec(AUTOCFG_CHOICES);
+            mmi_cells[2] = choices ? choices->first : 0;
+        }
+        return;
+    }
+    if (mmi_cells[1] != 1) return;
+    const int count = screen_copy.field_count < SCREEN_FIELD_MAX ? screen_copy.field_count : SCREEN_FIELD_MAX;
+    for (int i = 0; i < count; ++i) {
+        v_fld[i].e = 0;
+        v_fld[i].n = 0;
+    }
+}
+
+// What an LDP logs: the parameter and indexes of the point or node it is bound to, or its own
+// parameter and arguments for an on-demand point.
+struct logged {
+    int32_t pnum;
+    int32_t idx[3];
+};
+
+logged Logged_by(int slot)
+{
+    const int32_t type = Db_getval(hist_ldp_node_type, slot);
+    const int32_t a0 = Ldp_arg(slot, 1);
+    uint16_t p = 0, d1 = 0, d2 = 0, d3 = 0;
+    if (type == ODP_NODE_TYPE) {
+        return {Db_getval(hist_ldp_param_num, slot), {a0, Ldp_arg(slot, 2), Ldp_arg(slot, 3)}};
+    } else if (type == 0 || type == 1) {
+        p = boot_digi_pnum, d1 = boot_digi_dim1, d2 = boot_digi_dim2, d3 = boot_digi_dim3;
+    } else if (type == 2 || type == 3) {
+        p = boot_anlg_pnum, d1 = boot_anlg_dim1, d2 = boot_anlg_dim2, d3 = boot_anlg_dim3;
+    } else {
+        p = boot_octl_pnum, d1 = boot_octl_dim1, d2 = boot_octl_dim2, d3 = boot_octl_dim3;
+    }
+    if (a0 < 1) return {0, {0, 0, 0}};
+    return {Db_getval(p, BPINDEX, a0), {Db_getval(d1, BPINDEX, a0), Db_getval(d2, BPINDEX, a0), Db_getval(d3, BPINDEX, a0)}};
+}
+
+// A parameter of 1, 2 or 3 dimensions matches when its first index, first two or all three equal
+// the selection's.
+bool Matches_by_dimensions(const logged& l, const int32_t sel[3])
+{
+    const int32_t dims = Db_pinfo(11, l.pnum);
+    if (dims < 1 || dims > 3) return false;
+    for (int k = 0; k < dims; ++k)
+        if (l.idx[k] != sel[k]) return false;
+    return true;
+}
+
+bool Io_or_odp(int32_t type) { return (type >= 0 && type <= 3) || type == ODP_NODE_TYPE; }
+
+bool In(int32_t pnum, std::initializer_list<uint16_t> set)
+{
+    for (uint16_t p : set)
+        if (p == pnum) return true;
+    return false;
+}
+
+// Lists, in slot order, the LDPs that `belongs` accepts, sixteen to a page.
+template <typename F>
+void Build_kind_list(F belongs)
+{
+    Set_per_page_to_16();
+    int rows = 0;
+    for (int s = 1; s <= LDP_COUNT && rows < LIST_ROWS; ++s) {
+        if (!Ldp_in_use(s)) continue;
+        const int32_t type = Db_getval(hist_ldp_node_type, s);
+        if (!belongs(s, type)) continue;
+        Db_putval(type, list_nodetype, rows + 1);
+        Put_row(rows, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
+        ++rows;
+    }
+    Db_putval(rows, list_count);
+}
+
+// The suction-group set of the rack lists.
+constexpr uint16_t SUCTION_SET[] = {
+    rfsg_sctn_psi, rfsg_target_psi, rfcp_oil_psi, rfsg_current_sctn_temp, rfsg_phloss, rfsg_algo_reference,
+    rfsg_temp_target, rfcp_outp, rfcp_inp, rfcp_ct, rfcp_dsch_temp, rfcp_inv_speed, rfcp_unld, rfsg_despht_in,
+    rfsg_despht_out, rfsg_despht_relay, rfsg_despht_temp, rfcp_vfx_comp, rfcp_inv_reset, rfcp_inv_proof,
+    rfcp_inv_fault, rfcp_inv_bypass, rfsg_hot_gas_return, rfcp_oil_reset, rfcp_oil_pump, rfcp_oil_fan,
+    rfcp_oil_fan_temp, rfcp_oil_htr, rfcp_oil_sump_temp, rfhr_outp, rfhr_water_temp, rfhr_global_inp, rfsu_outp,
+    rfsu_liq_lvl_anlg_inp, rfsu_liq_lvl_digi_inp, rfcd_dsch_psi};
+// The condenser set of the rack lists.
+constexpr uint16_t CONDENSER_SET[] = {
+    rfcd_dsch_psi, rfcd_dleg_psi, rfcd_fan_outp, rfcd_fan_inp, rfcd_target_dsch_psi_sp, rfcd_target_temp,
+    rfcd_fan_ci_sp, rfcd_fan_co_sp, rfcd_cond_temp, rfcd_fan_ci_sp_dleg, rfcd_fan_co_sp_dleg,
+    rfcd_evap_louver_ci_sp, rfcd_evap_louver_co_sp, rfcd_evap_pump_ci_sp, rfcd_evap_pump_co_sp, rfcd_inlet_temp,
+    rfcd_dleg_temp, rfrk_phloss, rfcd_inv_run, rfcd_inv, rfcd_inv_reset, rfcd_inv_proof, rfcd_inv_fault,
+    rfcd_inv_bypass, rfcd_vfx_cond, rfcd_spr_valve, rfcd_bleed_valve, rfcd_split_fan, rfcd_split_vlv,
+    rfcd_split_fan_multi, rfcd_split_vlv_multi, rfcd_evap_louver, rfcd_evap_pump_outp, rfcd_evap_pump_inp,
+    rfcd_evap_dump_vlv, rfcd_evap_fill_vlv, rfcd_digi_evap_sump_lvl, rfcd_anlg_evap_sump_lvl, rfcd_digi_evap_flow,
+    rfcd_anlg_evap_flow};
+// Parameters of the suction-group lists that belong to the rack: matched by one index against it.
+constexpr uint16_t RACK_WIDE[] = {rfcp_oil_pump, rfcp_oil_fan, rfcp_oil_fan_temp, rfcp_oil_htr, rfcp_oil_sump_temp,
+                                  rfcd_dsch_psi, rfsu_outp, rfsu_liq_lvl_digi_inp, rfsu_liq_lvl_anlg_inp,
+                                  rfhr_outp, rfhr_global_inp, rfhr_water_temp, rfcd_dleg_psi};
+
+template <size_t N>
+bool In_set(int32_t pnum, const uint16_t (&set)[N])
+{
+    for (uint16_t p : set)
+        if (p == pnum) return true;
+    return false;
+}
+
+}  // namespace
+
+void Init_rack_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (kind < 30 || kind > 34) return;
+    const int32_t rack = cur_dim.index[DIM_RK];
+    const int32_t group = cur_dim.index[DIM_SG];
+    const int32_t comp = cur_dim.index[DIM_CP];
+    Build_kind_list([&](int slot, int32_t type) {
+        if (!(Io_or_odp(type) || (kind == 31 && type == 9))) return false;
+        const logged l = Logged_by(slot);
+        if (kind == 32) return In_set(l.pnum, CONDENSER_SET) && l.idx[0] == rack;
+        if (In_set(l.pnum, RACK_WIDE)) return l.idx[0] == rack;
+        if (!In_set(l.pnum, SUCTION_SET)) return false;
+        if (kind != 31) return l.idx[0] == group;
+        const int32_t sel[3] = {group, comp, 0};
+        return Db_pinfo(11, l.pnum) <= 2 && Matches_by_dimensions(l, sel);
+    });
+}
+
+void Init_hvac_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (!((kind >= 41 && kind <= 44) || kind == 51 || kind == 52)) return;
+    const int32_t unit = cur_dim.index[DIM_AH];
+    Build_kind_list([&](int slot, int32_t type) {
+        const logged l = Logged_by(slot);
+        if (kind == 51 || kind == 52) {
+            if (type != (kind == 51 ? 5 : 12) && type != ODP_NODE_TYPE) return false;
+            const int32_t own = Db_getval(hist_ldp_param_num, slot);
+            const bool logs = kind == 51 ? In(own, {octl_rtc_current_value, octl_rtc_current_value2})
+                                         : In(own, {hvac_ct_nvostatus, hvac_ct_nvochanvals, hvac_ct_nvotemps});
+            return logs && l.idx[0] == unit;
+        }
+        if (!Io_or_odp(type)) return false;
+        if (In(l.pnum, {glob_outside_air_temp, glob_inside_humidity, glob_dewpoint_sensor})) return true;
+        return In(l.pnum, {hvac_zone_temp, hvac_supply_air_snsr, hvac_return_air_snsr}) && l.idx[0] == unit;
+    });
+}
+
+void Init_lite_history_cfg()
+{
+    if (Db_getval(list_level, 1) != 61) return;
+    const int32_t zone = cur_dim.index[DIM_LZ];
+    const int32_t photo_type = Db_getval(lite_photo_type, zone);
+    const int32_t sensor = Db_getval(lite_control_sensor, zone);
+    Build_kind_list([&](int slot, int32_t type) {
+        if (!(Io_or_odp(type) || type == LIT_PANEL || type == LIT_CHANNEL)) return false;
+        const logged l = Logged_by(slot);
+        if (!In(l.pnum, {lite_inside_photo, lite_outside_photo, lite_dimmer, lite_zone_relays, lite_switch_override,
+                         lite_fire_override, lite_burglar_override, lite_shared_photo, lite_panel_addr, lite_ch_addr}))
+            return false;
+        if (In(l.pnum, {lite_fire_override, lite_burglar_override})) return true;
+        if (l.pnum == lite_outside_photo) return photo_type == 2;
+        int32_t own_zone = l.idx[0];
+        if (type == LIT_PANEL) own_zone = Db_getval(lite_powerlink_zone, l.idx[0], Ldp_arg(slot, 2)) >> 3;
+        if (type == LIT_CHANNEL) own_zone = Db_getval(lite_cutler_zone, l.idx[0], Ldp_arg(slot, 2)) >> 3;
+        if (l.pnum == lite_shared_photo) return photo_type != 2 && (sensor < 3 || sensor == own_zone + 2);
+        return own_zone == zone;
+    });
+}
+
+void Init_case_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (kind != 1 && kind != 2) return;
+    const int32_t sel[3] = {cur_dim.index[DIM_SG], cur_dim.index[DIM_CT], cur_dim.index[DIM_CA]};
+    const int32_t cooler = cur_dim.index[DIM_SC];
+    Build_kind_list([&](int slot, int32_t type) {
+        if (!Io_or_odp(type)) return false;
+        const logged l = Logged_by(slot);
+        if (In(l.pnum, {rfsc_temp, rfsc_outp})) return kind == 2 && l.idx[0] == cooler;
+        return In(l.pnum, {rfct_case_temp, rfct_temp_cntl, rfct_defr, rfct_fan_cntl, rfct_target_temp,
+                           rfct_dual_temp, rfct_box_door, rfct_shutdown_circ, rfct_antisweat, rfct_anlg_defr_term,
+                           rfct_digi_defr_term, rfct_clean}) &&
+               Matches_by_dimensions(l, sel);
+    });
+}
+
+void Init_generic_history_cfg()
+{
+    const int32_t kind = Db_getval(list_level, 1);
+    if (kind != 71 && kind != 72) return;
+    const int32_t node = kind == 71 ? Db_getval(rfgn_addr, DIMLIST, &cur_dim) : Db_getval(rfgn_pack, DIMLIST, &cur_dim);
+    Build_kind_list([&](int slot, int32_t type) { return type == 16 && Ldp_arg(slot, 1) == node; });
+}
+
+void Check_history_state()
+{
+    const bool from_setup = previous_screen != nullptr && previous_screen->group == LIST_GROUP &&
+                            previous_screen->number == SETUP_DATAPOINTS;
+    if (!from_setup || Db_getval(hist_state) == COLLECTING || Db_getval(hist_num_of_ldps) <= 0) return;
+    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) return;
+    Message_box(-1, Start_collection_key, Get_phrase(MPH_Do_you_wish_to_activate_histor), nullptr);
+}
+
+void Init_hist_config_list()
+{
+    if (!On_list_group()) return;
+    Set_per_page_to_8();
+    const int n = Screen_number();
+    for (const point_list& l : POINT_LISTS)
+        if (l.screen == n) return Build_point_list(l);
+    if (n == 415) return Build_odp_list();
+    Empty_list();
+}
+
+void Init_hist_display_list()
+{
+    if (!On_list_group()) return;
+    Gl_putval(0, hist_disp_auto_view);
+    Set_per_page_to_6();
+    Db_putval(0, list_count);
+    const int type = Display_type(Screen_number());
+    if (type < 0) {
+        Db_putval(NO_LIST, list_nodetype, 1);
+        return;
+    }
+    Db_putval(type, list_nodetype, 1);
+    const bool lighting = type == LIT_PANEL;
+    int32_t remaining = Db_getval(hist_num_of_ldps);
+    int rows = 0;
+    for (int s = 1; s <= LDP_COUNT && remaining > 0 && rows < LIST_ROWS; ++s) {
+        if (!Ldp_in_use(s)) continue;
+        --remaining;
+        const int32_t t = Db_getval(hist_ldp_node_type, s);
+        if (!(t == type || (lighting && t == LIT_CHANNEL))) continue;
+        Put_row(rows, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
+        if (lighting) Db_putval(t, list_lkup, rows + 1);
+        ++rows;
+    }
+    Db_putval(rows, list_count);
+}
+
+void Init_hist_autocfg_prompts() { Init_prompt(true); }
+
+void Init_hist_clear_prompts() { Init_prompt(false); }

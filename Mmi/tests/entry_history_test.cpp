@@ -1,0 +1,376 @@
+// The history set-up and display lists: the rows each list offers, which LDP marks a row as
+// logged (the lowest slot when two log it), the display lists of one node type, the screens that
+// keep the list they were given, and the prompt screens that lock once answered.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+#include "network/least/user_connection.h"
+
+namespace {
+
+class HistoryLists : public cond_test::Conditions_fixture {
+protected:
+    screen_rec screen{};
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        page_num = 1;
+    }
+    void On_screen(int group, int number)
+    {
+        screen.group = uint8_t(group);
+        screen.number = uint16_t(number);
+        current_screen = &screen;
+    }
+    static void Point(int type, int slot, int number)
+    {
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putval(number, bp_num, BPINDEX, slot), AOK);
+    }
+    // An LDP in slot s of node type t logging pnum with args a1 a2 a3.
+    static void Ldp(int s, int t, int pnum, int a1, int a2 = 0, int a3 = 0)
+    {
+        ASSERT_EQ(Db_putval(1000 + s, hist_ldp_create_time, s), AOK);
+        ASSERT_EQ(Db_putval(t, hist_ldp_node_type, s), AOK);
+        ASSERT_EQ(Db_putval(pnum, hist_ldp_param_num, s), AOK);
+        ASSERT_EQ(Db_putval(a1, hist_ldp_param_args, s, 1), AOK);
+        ASSERT_EQ(Db_putval(a2, hist_ldp_param_args, s, 2), AOK);
+        ASSERT_EQ(Db_putval(a3, hist_ldp_param_args, s, 3), AOK);
+        ASSERT_EQ(Db_putval(Db_getval(hist_num_of_ldps) + 1, hist_num_of_ldps), AOK);
+    }
+    static int32_t Row(uint16_t pnum, int r) { return Db_getval(pnum, r + 1); }
+};
+
+TEST_F(HistoryLists, PointTypeListMarksTheLowestLdpOfEachPoint)
+{
+    Point(1, 1, 101);
+    Point(1, 2, 102);
+    Ldp(7, 1, digi_current_value, 2);
+    Ldp(3, 1, digi_current_value, 2);   // the same point, a lower slot
+    Ldp(4, 0, digi_current_value, 1);   // an input with the same index is another point
+    On_screen(9, 410);
+    Init_hist_config_list();
+    EXPECT_EQ(flds_per_page, 8);
+    ASSERT_EQ(Db_getval(list_count), 2);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 1);
+    EXPECT_EQ(int(bdpt_list_len), 2);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const int32_t point = Db_getval(list_mmi_bp, r + 2);
+        EXPECT_EQ(Row(list_pnum, r), digi_current_value);
+        EXPECT_EQ(Row(list_arg1, r), point);
+        EXPECT_EQ(Row(list_ldp, r), point == 2 ? 3 : 0);
+        EXPECT_EQ(Row(list_odp, r), 0);
+    }
+}
+
+TEST_F(HistoryLists, OnDemandListMatchesAllThreeArguments)
+{
+    const int args[2][3] = {{1, 2, 3}, {1, 2, 4}};
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_EQ(Db_putval(rfct_case_temp, odp_param_num, r + 1), AOK);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(Db_putval(args[r][k], odp_param_args, r + 1, k + 1), AOK);
+    }
+    ASSERT_EQ(Db_putval(2, odp_num_of_allocated_odps), AOK);
+    Ldp(5, 255, rfct_case_temp, 1, 2, 4);
+    Ldp(2, 255, rfct_target_temp, 1, 2, 3);  // another parameter on the same indexes
+    On_screen(9, 415);
+    Init_hist_config_list();
+    ASSERT_EQ(Db_getval(list_count), 2);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 255);
+    const int32_t ldp[2] = {0, 5};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Row(list_odp, r), r + 1);
+        EXPECT_EQ(Row(list_arg3, r), args[r][2]);
+        EXPECT_EQ(Row(list_ldp, r), ldp[r]);
+    }
+}
+
+TEST_F(HistoryLists, ScreensWithoutAListEmptyIt)
+{
+    ASSERT_EQ(Db_putval(4, list_count), AOK);
+    On_screen(9, 420);
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_count), 0);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 255);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 0);
+}
+
+struct display_case {
+    const char* name;
+    int screen;
+    std::vector<int> slots;  // the LDP slots listed, in order
+    int nodetype;
+};
+
+TEST_F(HistoryLists, DisplayListsShowTheLdpsOfTheirNodeType)
+{
+    Ldp(2, 1, digi_current_value, 4);
+    Ldp(9, 14, lite_cutler_state_actual, 3, 5);
+    Ldp(4, 7, lite_powerlink_state_actual, 2, 1);
+    Ldp(6, 1, digi_current_value, 8);
+    const display_case cases[] = {
+        {"relay outputs", 460, {2, 6}, 1},
+        {"lighting panels and channels", 470, {4, 9}, 7},
+        {"on-demand points: none logged", 465, {}, 255},
+        {"not a display list", 474, {}, 255},
+    };
+    for (const display_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(1, hist_disp_auto_view), AOK);
+        On_screen(9, c.screen);
+        Init_hist_display_list();
+        EXPECT_EQ(flds_per_page, 6);
+        EXPECT_EQ(Db_getval(hist_disp_auto_view), 0);
+        EXPECT_EQ(Db_getval(list_nodetype, 1), c.nodetype);
+        ASSERT_EQ(Db_getval(list_count), int32_t(c.slots.size()));
+        for (size_t r = 0; r < c.slots.size(); ++r) {
+            EXPECT_EQ(Row(list_ldp, int(r)), c.slots[r]);
+            EXPECT_EQ(Row(list_arg1, int(r)), Db_getval(hist_ldp_param_args, c.slots[r], 1));
+            if (c.screen == 470) {
+                EXPECT_EQ(Row(list_lkup, int(r)), Db_getval(hist_ldp_node_type, c.slots[r]));
+            }
+        }
+    }
+}
+
+TEST_F(HistoryLists, ListsOfOtherScreensKeepTheirRows)
+{
+    ASSERT_EQ(Db_putval(3, list_count), AOK);
+    ASSERT_EQ(Db_putval(5, list_nodetype, 1), AOK);
+    On_screen(10, 2);
+    Init_hist_display_list();
+    On_screen(10, 3);
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_count), 3);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 5);
+}
+
+TEST_F(HistoryLists, PromptScreensStartClearAndLockOnceAnswered)
+{
+    void (*const prompts[])() = {Init_hist_autocfg_prompts, Init_hist_clear_prompts};
+    for (auto prompt : prompts) {
+        On_screen(9, 430);
+        previous_screen = nullptr;
+        mmi_cells[0] = mmi_cells[1] = 7;
+        prompt();
+        EXPECT_EQ(mmi_cells[0], 0);
+        EXPECT_EQ(mmi_cells[1], 0);
+
+        screen_copy.field_count = 2;
+        v_fld[0].e = v_fld[1].e = 1;
+        v_fld[0].n = v_fld[1].n = 1;
+        previous_screen = current_screen;
+        prompt();  // rebuilt before an answer: still editable
+        EXPECT_EQ(v_fld[1].e, 1);
+        mmi_cells[1] = 1;
+        prompt();
+        EXPECT_EQ(v_fld[0].e, 0);
+        EXPECT_EQ(v_fld[1].n, 0);
+        previous_screen = nullptr;
+    }
+}
+
+struct kind_case {
+    const char* name;
+    void (*member)();
+    int kind;
+    std::vector<int> slots;  // the LDP slots listed; empty with keeps: the list is left as it was
+    bool keeps;
+};
+
+TEST_F(HistoryLists, KindListsShowTheLdpsOfTheSelectedElement)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 2;
+    cur_dim.index[DIM_CA] = 1;
+    cur_dim.index[DIM_SC] = 3;
+    // Sensor input 5 reads case 1 of circuit 2, sensor input 6 the same case of circuit 3.
+    const int bound[][4] = {{5, 1, 2, 1}, {6, 1, 3, 1}};
+    for (const auto& b : bound) {
+        ASSERT_EQ(Db_putval(rfct_case_temp, boot_anlg_pnum, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[1], boot_anlg_dim1, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[2], boot_anlg_dim2, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[3], boot_anlg_dim3, BPINDEX, b[0]), AOK);
+    }
+    Ldp(8, 2, anlg_current_value, 5);
+    Ldp(2, 2, anlg_current_value, 6);
+    Ldp(4, 255, rfct_clean, 1, 2);      // circuit 2's clean switch, two indexes
+    Ldp(6, 255, rfsc_temp, 3);          // the selected sub-cooler
+    Ldp(11, 16, octl_generic_value, 9);
+    Ldp(12, 16, octl_generic_value, 8);
+    ASSERT_EQ(Db_putval(9, rfgn_addr, 1, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(8, rfgn_pack, 1), AOK);
+    const kind_case cases[] = {
+        {"circuit", Init_case_history_cfg, 1, {4, 8}, false},
+        {"circuit with its sub-cooler", Init_case_history_cfg, 2, {4, 6, 8}, false},
+        {"a kind the case list does not serve", Init_case_history_cfg, 30, {}, true},
+        {"generic device", Init_generic_history_cfg, 71, {11}, false},
+        {"generic pack", Init_generic_history_cfg, 72, {12}, false},
+        {"a kind the generic list does not serve", Init_generic_history_cfg, 1, {}, true},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.kind, list_level, 1), AOK);
+        ASSERT_EQ(Db_putval(77, list_count), AOK);
+        c.member();
+        if (c.keeps) {
+            EXPECT_EQ(Db_getval(list_count), 77);
+            continue;
+        }
+        EXPECT_EQ(flds_per_page, 16);
+        ASSERT_EQ(Db_getval(list_count), int32_t(c.slots.size()));
+        for (size_t r = 0; r < c.slots.size(); ++r) {
+            EXPECT_EQ(Row(list_ldp, int(r)), c.slots[r]);
+            EXPECT_EQ(Row(list_nodetype, int(r)), Db_getval(hist_ldp_node_type, c.slots[r]));
+        }
+    }
+}
+
+TEST_F(HistoryLists, RackAndAirHandlerKindListsMatchTheirSets)
+{
+    cur_dim.index[DIM_RK] = 2;
+    cur_dim.index[DIM_SG] = 3;
+    cur_dim.index[DIM_CP] = 4;
+    cur_dim.index[DIM_AH] = 5;
+    Ldp(1, 255, rfsg_sctn_psi, 3);        // the selected suction group
+    Ldp(2, 255, rfsg_sctn_psi, 2);        // another group
+    Ldp(3, 255, rfcp_oil_pump, 2);        // rack-wide: the selected rack
+    Ldp(4, 255, rfcd_dsch_psi, 2);        // in both sets, the rack's
+    Ldp(5, 255, rfcp_dsch_temp, 3, 4);    // compressor 4 of the group
+    Ldp(6, 255, rfcp_dsch_temp, 3, 1);    // compressor 1
+    Ldp(7, 255, rfcd_fan_outp, 2, 1);     // a condenser fan of the rack
+    Ldp(8, 255, hvac_zone_temp, 5, 1);
+    Ldp(9, 255, hvac_zone_temp, 1, 1);
+    Ldp(10, 255, glob_outside_air_temp, 0);
+    const kind_case cases[] = {
+        {"suction group", Init_rack_history_cfg, 30, {1, 3, 4, 5, 6}, false},
+        {"compressor", Init_rack_history_cfg, 31, {1, 3, 4, 5}, false},
+        {"condenser", Init_rack_history_cfg, 32, {4, 7}, false},
+        {"a kind the rack list does not serve", Init_rack_history_cfg, 41, {}, true},
+        {"air handler", Init_hvac_history_cfg, 41, {8, 10}, false},
+        {"rooftop controller: none logged", Init_hvac_history_cfg, 51, {}, false},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.kind, list_level, 1), AOK);
+        ASSERT_EQ(Db_putval(77, list_count), AOK);
+        c.member();
+        if (c.keeps) {
+            EXPECT_EQ(Db_getval(list_count), 77);
+            continue;
+        }
+        std::vector<int> listed;
+        for (int r = 0; r < Db_getval(list_count); ++r) listed.push_back(Row(list_ldp, r));
+        EXPECT_EQ(listed, c.slots);
+    }
+}
+
+struct lite_case {
+    const char* name;
+    int photo_type, sensor;
+    std::vector<int> slots;
+};
+
+TEST_F(HistoryLists, LightingKindListFollowsTheZoneAndItsPhotocells)
+{
+    cur_dim.index[DIM_LZ] = 2;
+    Ldp(1, 255, lite_dimmer, 2);
+    Ldp(2, 255, lite_dimmer, 3);            // another zone
+    Ldp(3, 255, lite_fire_override, 0);     // every zone
+    Ldp(4, 255, lite_outside_photo, 0);     // zones with photo type 2
+    Ldp(5, 255, lite_shared_photo, 1);      // the shared photocell of zone 1
+    ASSERT_EQ(Db_putval(61, list_level, 1), AOK);
+    const lite_case cases[] = {
+        {"outside photocell zone", 2, 0, {1, 3, 4}},
+        {"shared photocell by a low sensor code", 0, 1, {1, 3, 5}},
+        {"shared photocell of the zone the sensor code names", 0, 3, {1, 3, 5}},
+        {"shared photocell of another zone", 0, 4, {1, 3}},
+    };
+    for (const lite_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.photo_type, lite_photo_type, 2), AOK);
+        ASSERT_EQ(Db_putval(c.sensor, lite_control_sensor, 2), AOK);
+        Init_lite_history_cfg();
+        std::vector<int> listed;
+        for (int r = 0; r < Db_getval(list_count); ++r) listed.push_back(Row(list_ldp, r));
+        EXPECT_EQ(listed, c.slots);
+    }
+}
+
+struct prompt_case {
+    const char* name;
+    int from_number;  // the screen of group 9 left
+    int state, ldps, level;
+    bool asks;
+};
+
+TEST_F(HistoryLists, HistoryMenuAsksToStartCollectionOnlyAfterSetupWithPointsAtLevelZero)
+{
+    const prompt_case cases[] = {
+        {"after the set-up, points, level 0", 402, 0, 2, 0, true},
+        {"already collecting", 402, 5, 2, 0, false},
+        {"no point logged", 402, 0, 0, 0, false},
+        {"another level", 402, 0, 2, 3, false},
+        {"from another screen", 401, 0, 2, 0, false},
+    };
+    screen_rec from{};
+    for (const prompt_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message_box(0, nullptr, nullptr, nullptr);
+        draw_messagebox = erase_messagebox = 0;
+        from.group = 9;
+        from.number = uint16_t(c.from_number);
+        previous_screen = &from;
+        ASSERT_EQ(Db_putval(c.state, hist_state), AOK);
+        ASSERT_EQ(Db_putval(c.ldps, hist_num_of_ldps), AOK);
+        ASSERT_EQ(Db_putval(c.level, syst_auth_level, int(this_uconn)), AOK);
+        Check_history_state();
+        EXPECT_EQ(draw_messagebox != 0, c.asks);
+    }
+    previous_screen = nullptr;
+    draw_messagebox = erase_messagebox = 0;
+}
+
+TEST_F(HistoryLists, StartCollectionPromptTakesOnlyOneAndTwo)
+{
+    const struct {
+        uint8_t key;
+        uint8_t passed_on;
+        int32_t state;
+        bool closes;
+    } cases[] = {{'3', '3', 0, false}, {'2', 0, 0, true}, {'1', 0, 5, true}};
+    screen_rec from{};
+    from.group = 9;
+    from.number = 402;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        previous_screen = &from;
+        ASSERT_EQ(Db_putval(0, hist_state), AOK);
+        ASSERT_EQ(Db_putval(1, hist_num_of_ldps), AOK);
+        ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+        draw_messagebox = erase_messagebox = 0;
+        Check_history_state();
+        ASSERT_NE(draw_messagebox, 0);
+        EXPECT_EQ(Msgbox_filter_key(c.key), c.passed_on);
+        EXPECT_EQ(Db_getval(hist_state), c.state);
+        EXPECT_EQ(erase_messagebox != 0, c.closes);
+    }
+    previous_screen = nullptr;
+    draw_messagebox = erase_messagebox = 0;
+}
+
+}  // namespace
