@@ -100,9 +100,6 @@ void Init_rack_history_cfg() {}
 void Init_hvac_history_cfg() {}
 void Init_lite_history_cfg() {}
 void Init_generic_history_cfg() {}
-void Init_local_menu_dialog() {}
-void Init_help_dialog() {}
-void Init_search_dialog() {}
 void Init_RTC_init_dialog() {}
 void Init_RTC_cool_config_screen() {}
 void Init_RTC_heat_config_screen() {}
