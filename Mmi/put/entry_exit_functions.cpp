@@ -122,9 +122,7 @@ void Init_copy_node_list() {}
 void Init_init_node_list() {}
 void Init_upload_node_list() {}
 void Init_GSP_node_list() {}
-void Init_GSP_list() {}
 void Init_rscn_SNMP_node_list() {}
-void Init_holidays() {}
 void Init_sched_detail() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}
@@ -150,7 +148,6 @@ void Init_munter_hvac_list() {}
 void Init_munter_hvac_setting_list() {}
 void Init_rw_config() {}
 void Init_ext_cfg() {}
-void Init_unknown_node_id() {}
 void Clear_page_offset() {}
 void Clear_page_num() {}
 void Setup_heat_cfg_pg_2() {}
