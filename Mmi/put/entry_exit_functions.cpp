@@ -103,8 +103,6 @@ void Init_generic_history_cfg() {}
 void Init_RTC_init_dialog() {}
 void Init_RTC_cool_config_screen() {}
 void Init_RTC_heat_config_screen() {}
-void Init_GN_Grid() {}
-void Init_QR7_Grid() {}
 void Init_QR7_Details() {}
 void Init_evap_cond_fan_stat() {}
 void Check_allow_manual_defrost() {}

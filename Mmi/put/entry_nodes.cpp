@@ -1,6 +1,8 @@
-// Entry functions of the schedule screens and of the list of nodes whose board type is not
-// known: the page size of each list and its page count (`total_pages`), and the rows of the
-// unknown-node list.
+// Entry functions of the schedule screens and of the node lists: the page size of each list
+// and its page count (`total_pages`), the rows of the unknown-node list, the nodes of the
+// generic-device sub-network ordered by address and the I/O modules of the QR7 grid.
+//
+// Lists of list_arg1 count their elements from 0 (database index 1).
 #include <algorithm>
 
 #include "Database/db_access.h"
@@ -8,6 +10,7 @@
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/value_format.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -17,6 +20,18 @@ constexpr int32_t LIST_ROWS = 600;
 constexpr int32_t HOLIDAY_SETS = 8;
 constexpr int32_t SCHEDULES_PER_PAGE = 15;
 constexpr int32_t HOLIDAYS_PER_PAGE = 3;
+constexpr int32_t GENERIC_SUBNET = 18;
+constexpr int32_t QR7_SUBNET = 16;
+constexpr int32_t SUBNETS = 19;
+constexpr int32_t NO_INDEX = 255;
+constexpr int32_t XJT_POINT_TYPE = 20;
+constexpr int32_t MAX_MODULE = 99;
+constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
+
+int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
+
+// Element e (from 0) of list_arg1.
+void Set_arg1(int32_t e, int32_t value) { Db_putval(value, list_arg1, e + 1); }
 
 int32_t Pages(int32_t items, int32_t per_page) { return items <= 0 ? 0 : (items + per_page - 1) / per_page; }
 
@@ -41,9 +56,53 @@ void Init_unknown_node_id()
     page_offset = 0;
     flds_per_page = 1;
     // A node count beyond the node table is cut to it.
-    const int32_t nodes = std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS);
+    const int32_t nodes = Node_count();
     int32_t count = 0;
     for (int32_t j = 0; j < nodes && count < LIST_ROWS; ++j)
         if (Db_getval(ndb_board_type, j + 1) == UNKNOWN_BOARD_TYPE) Db_putval(j, list_arg1, ++count);
+    Db_putval(count, list_count);
+}
+
+void Init_GN_Grid()
+{
+    Set_per_page_to_16();
+    const int32_t nodes = Node_count();
+    int32_t count = 0;
+    int32_t nodes_found[NODE_ROWS];
+    int32_t keys[NODE_ROWS];
+    for (int32_t i = 0; i < nodes; ++i) {
+        if (Db_getval(ndb_subnet, i + 1) != GENERIC_SUBNET) continue;
+        nodes_found[count] = i;
+        keys[count] = Db_getval(ndb_addr, i + 1);
+        ++count;
+    }
+    // Ascending by address; equal addresses keep their node order.
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t best = -1;
+        for (int32_t j = 0; j < count; ++j)
+            if (keys[j] < ADDRESS_TAKEN && (best < 0 || keys[j] < keys[best])) best = j;
+        if (best < 0) break;
+        keys[best] = ADDRESS_TAKEN;
+        Set_arg1(k + 1, nodes_found[best]);
+    }
+    Set_arg1(0, count);
+    Db_putval(count, list_count);
+}
+
+void Init_QR7_Grid()
+{
+    Set_per_page_to_16();
+    if (unit_type == UNIT_CONTROLLER && Db_getval(syst_38_cpu_type) == 0)
+        for (int32_t subnet = 1; subnet <= SUBNETS; ++subnet)
+            for (int32_t address = 1; address <= NODE_ROWS; ++address)
+                Db_putval(NO_INDEX, ndb_node_to_idx, subnet, address);
+    int32_t count = 0;
+    for (int32_t n = 1; n <= MAX_MODULE; ++n) {
+        if (Db_getval(dbsy_point_count, 2, XJT_POINT_TYPE + 1, n) == 0 &&
+            Db_getval(ndb_node_to_idx, QR7_SUBNET + 1, n) == NO_INDEX)
+            continue;
+        Set_arg1(count + 1, n);
+        ++count;
+    }
     Db_putval(count, list_count);
 }

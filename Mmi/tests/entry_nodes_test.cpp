@@ -8,6 +8,7 @@
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -95,6 +96,72 @@ TEST_F(NodeListEntry, NodeCountBeyondTheTableIsCut)
     Init_unknown_node_id();
     ASSERT_EQ(Db_getval(list_count), 1);
     EXPECT_EQ(Db_getval(list_arg1, 1), 119);
+}
+
+struct node {
+    int32_t subnet, address;
+};
+
+TEST_F(NodeListEntry, GenericNodesByAddress)
+{
+    struct row {
+        const char* name;
+        std::vector<node> nodes;      // nodes 0, 1, ...
+        std::vector<int32_t> listed;  // node indexes in list order
+    };
+    const std::vector<row> rows = {
+        {"none on the subnet", {{16, 3}, {0, 1}}, {}},
+        {"sorted by address", {{18, 9}, {16, 1}, {18, 2}, {18, 5}}, {2, 3, 0}},
+        {"equal addresses keep node order", {{18, 4}, {18, 4}, {18, 1}}, {2, 0, 1}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (size_t i = 0; i < r.nodes.size(); ++i) {
+            ASSERT_EQ(Db_putval(r.nodes[i].subnet, ndb_subnet, int(i + 1)), AOK);
+            ASSERT_EQ(Db_putval(r.nodes[i].address, ndb_addr, int(i + 1)), AOK);
+        }
+        ASSERT_EQ(Db_putval(int32_t(r.nodes.size()), ndb_no_nodes), AOK);
+        Init_GN_Grid();
+        EXPECT_EQ(flds_per_page, 16);
+        ASSERT_EQ(Db_getval(list_count), int32_t(r.listed.size()));
+        EXPECT_EQ(Db_getval(list_arg1, 1), int32_t(r.listed.size()));
+        for (size_t k = 0; k < r.listed.size(); ++k) EXPECT_EQ(Db_getval(list_arg1, int(k + 2)), r.listed[k]);
+    }
+}
+
+TEST_F(NodeListEntry, QR7ModulesWithPointsOrAnIndex)
+{
+    struct row {
+        const char* name;
+        int mode;
+        int32_t cpu_type;
+        std::vector<int32_t> with_points;  // modules with XJT points
+        std::vector<int32_t> with_index;   // modules with a node index on subnet 16
+        std::vector<int32_t> listed;
+    };
+    const std::vector<row> rows = {
+        {"none", UNIT_CONTROLLER, 1, {}, {}, {}},
+        {"points or index", UNIT_CONTROLLER, 1, {7, 99}, {3, 7}, {3, 7, 99}},
+        {"controller without cpu type forgets indexes", UNIT_CONTROLLER, 0, {7}, {3}, {7}},
+        {"gateway keeps indexes", 47, 0, {7}, {3}, {3, 7}},
+    };
+    const int saved_unit = unit_type;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        unit_type = r.mode;
+        ASSERT_EQ(Db_putval(r.cpu_type, syst_38_cpu_type), AOK);
+        for (int n = 1; n <= 120; ++n) {
+            ASSERT_EQ(Db_putval(0, dbsy_point_count, 2, 21, n), AOK);
+            ASSERT_EQ(Db_putval(255, ndb_node_to_idx, 17, n), AOK);
+        }
+        for (int32_t n : r.with_points) ASSERT_EQ(Db_putval(2, dbsy_point_count, 2, 21, n), AOK);
+        for (int32_t n : r.with_index) ASSERT_EQ(Db_putval(1, ndb_node_to_idx, 17, n), AOK);
+        Init_QR7_Grid();
+        EXPECT_EQ(flds_per_page, 16);
+        ASSERT_EQ(Db_getval(list_count), int32_t(r.listed.size()));
+        for (size_t k = 0; k < r.listed.size(); ++k) EXPECT_EQ(Db_getval(list_arg1, int(k + 2)), r.listed[k]);
+    }
+    unit_type = saved_unit;
 }
 
 }  // namespace
