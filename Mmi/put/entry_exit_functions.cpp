@@ -119,9 +119,7 @@ void Set_Generic_filenames() {}
 void Init_copy_node_list() {}
 void Init_init_node_list() {}
 void Init_upload_node_list() {}
-void Init_GSP_node_list() {}
 void Init_rscn_SNMP_node_list() {}
-void Init_sched_detail() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}
 void Init_evap_config_grid() {}

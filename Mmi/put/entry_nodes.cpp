@@ -5,12 +5,16 @@
 // Lists of list_arg1 count their elements from 0 (database index 1).
 #include <algorithm>
 
+#include "Database/catalogue/catalogue.h"
+#include "Database/engine_types.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/least/page_count.h"
+#include "Mmi/put/least/bdpt_name_lists.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/value_format.h"
 #include "kernel/system.h"
+#include "network/devices/device_slot.h"
 
 namespace {
 
@@ -26,6 +30,10 @@ constexpr int32_t SUBNETS = 19;
 constexpr int32_t NO_INDEX = 255;
 constexpr int32_t XJT_POINT_TYPE = 20;
 constexpr int32_t MAX_MODULE = 99;
+constexpr int32_t NODES_PER_PAGE = 12;
+constexpr uint8_t NODE_POINT_TYPE = 16;
+constexpr uint16_t PACK_CATEGORY_BIT = 0x0002;
+constexpr int LIST_BYTES = 256;
 constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
 
 int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
@@ -34,6 +42,13 @@ int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NO
 void Set_arg1(int32_t e, int32_t value) { Db_putval(value, list_arg1, e + 1); }
 
 int32_t Pages(int32_t items, int32_t per_page) { return items <= 0 ? 0 : (items + per_page - 1) / per_page; }
+
+// A node drives a case schedule when its description slot is no pack device.
+bool Not_a_pack_device(int node)
+{
+    const device_slot* slot = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
+    return slot && (slot->category & PACK_CATEGORY_BIT) == 0;
+}
 
 }  // namespace
 
@@ -105,4 +120,34 @@ void Init_QR7_Grid()
         ++count;
     }
     Db_putval(count, list_count);
+}
+
+void Init_GSP_node_list()
+{
+    Set_per_page_to_12();
+    const int32_t usage = Db_getval(gsp_usage, int(cur_dim.index[DIM_GSP]));
+    int32_t count = 0;
+    if (usage == 2) {
+        count = Build_bdpt_list_by_name(NODE_POINT_TYPE, "RK|SG|AH", 0, false);
+    } else if (usage == 1 || (usage >= 3 && usage <= 5)) {
+        Build_bdpt_list_by_name(NODE_POINT_TYPE, "RK|SG", 0, false);
+        uint8_t list[LIST_BYTES] = {};
+        const int listed = std::clamp<int>(Db_getval(list_mmi_bp, 1), 0, LIST_BYTES - 1);
+        for (int k = 1; k <= listed; ++k) {
+            const int node = int(Db_getval(list_mmi_bp, k + 1));
+            if (Not_a_pack_device(node)) list[++list[0]] = uint8_t(node);
+        }
+        Store_point_list(list);
+        count = list[0];
+    } else {
+        count = Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
+    }
+    Db_putval(count, list_count);
+    total_pages = Pages(count, NODES_PER_PAGE);
+}
+
+void Init_sched_detail()
+{
+    Db_putval(0, list_dim1);
+    Init_GSP_node_list();
 }

@@ -1,6 +1,7 @@
 // The schedule lists' page size and page count, and the list of nodes of unknown board type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Database/db_access.h"
@@ -9,6 +10,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
+#include "network/devices/device_slot.h"
 
 namespace {
 
@@ -162,6 +166,53 @@ TEST_F(NodeListEntry, QR7ModulesWithPointsOrAnIndex)
         for (size_t k = 0; k < r.listed.size(); ++k) EXPECT_EQ(Db_getval(list_arg1, int(k + 2)), r.listed[k]);
     }
     unit_type = saved_unit;
+}
+
+TEST_F(NodeListEntry, ScheduleNodesByUsage)
+{
+    // Nodes 1-4: a rack of a case device, a suction group of a pack device, an air handler of a
+    // case device and a rack without a description.
+    struct node_def {
+        int bpidx;
+        const char* tag;
+        int slot;
+    };
+    const node_def nodes[] = {{1, "RK01", 1}, {2, "SG02", 2}, {3, "AH01", 1}, {4, "RK03", 0}};
+    const uint16_t saved_category[2] = {device_slots[0].category, device_slots[1].category};
+    device_slots[0].category = 0x0001;  // case device
+    device_slots[1].category = 0x0002;  // pack device
+    const uint16_t bp_num = point_type_rec[16].pnum[0], bp_tag = point_type_rec[16].pnum[1];
+    for (const node_def& n : nodes) {
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, n.bpidx), AOK);
+        ASSERT_EQ(Db_putval(10 + n.bpidx, bp_num, BPINDEX, n.bpidx), AOK);
+        ASSERT_EQ(Db_puts(n.tag, bp_tag, BPINDEX, n.bpidx), AOK);
+        ASSERT_EQ(Db_putval(n.slot, octl_generic_file_idx, BPINDEX, n.bpidx), AOK);
+    }
+    struct row {
+        int32_t usage;
+        std::vector<int> listed;
+    };
+    const std::vector<row> rows = {
+        {0, {1, 2, 3, 4}}, {2, {1, 2, 3, 4}}, {1, {1}}, {3, {1}}, {5, {1}}, {6, {1, 2, 3, 4}},
+    };
+    cur_dim.index[DIM_GSP] = 2;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.usage);
+        ASSERT_EQ(Db_putval(r.usage, gsp_usage, 2), AOK);
+        ASSERT_EQ(Db_putval(5, list_dim1), AOK);
+        Init_sched_detail();
+        EXPECT_EQ(Db_getval(list_dim1), 0);
+        EXPECT_EQ(flds_per_page, 12);
+        std::vector<int> listed;
+        const int count = Db_getval(list_mmi_bp, 1);
+        for (int k = 1; k <= count; ++k) listed.push_back(Db_getval(list_mmi_bp, k + 1));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, r.listed);
+        EXPECT_EQ(Db_getval(list_count), count);
+        EXPECT_EQ(total_pages, count > 0 ? 1 : 0);
+    }
+    device_slots[0].category = saved_category[0];
+    device_slots[1].category = saved_category[1];
 }
 
 }  // namespace
