@@ -117,8 +117,6 @@ void Init_generic_file_screen() {}
 void Init_generic_wr_param_list() {}
 void Set_Generic_filenames() {}
 void Init_copy_node_list() {}
-void Init_init_node_list() {}
-void Init_upload_node_list() {}
 void Init_rscn_SNMP_node_list() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}

@@ -10,7 +10,10 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/least/page_count.h"
+#include "Mmi/put/entry_family.h"
 #include "Mmi/put/least/bdpt_name_lists.h"
+#include "Mmi/put/puts_gn_schedules.h"
+#include "Database/board_points.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/value_format.h"
 #include "kernel/system.h"
@@ -48,6 +51,33 @@ bool Not_a_pack_device(int node)
 {
     const device_slot* slot = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
     return slot && (slot->category & PACK_CATEGORY_BIT) == 0;
+}
+
+// The nodes offered for initialisation or upload: every generic-device node with an address
+// and a description slot; the selected node is pre-chosen when the list put asked for it.
+void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_flag)
+{
+    if (page_num == 1) Gl_putval(0, chosen, BPINDEX, RANGE, 1, int(NODE_ROWS));
+    cur_dim.index[DIM_SECT] = 1;
+    Set_per_page_to_13();
+    Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
+    Db_putval(0, type_n_count);
+    const int selected = int(cur_dim.index[DIM_OCTL]);
+    uint8_t list[LIST_BYTES] = {};
+    const int listed = std::clamp<int>(Db_getval(list_mmi_bp, 1), 0, LIST_BYTES - 1);
+    for (int k = 1; k <= listed; ++k) {
+        const int node = int(Db_getval(list_mmi_bp, k + 1));
+        bp_addr a{};  // a node's address is the node part of its point number
+        Bp_from_bpidx(&a, NODE_POINT_TYPE, uint8_t(node));
+        if (a.node == 0 || !Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)))) continue;
+        list[++list[0]] = uint8_t(node);
+        if (check_flag && node == selected) Gl_putval(node, chosen, BPINDEX, int(list[0]));
+    }
+    Db_putval((Db_getval(type_n_count) & 0xFF) | (int32_t(list[0]) << 8), type_n_count);
+    Store_point_list(list);
+    Db_putval(list[0], list_count);
+    total_pages = Pages(list[0], 13);
+    check_flag = 0;
 }
 
 }  // namespace
@@ -151,3 +181,7 @@ void Init_sched_detail()
     Db_putval(0, list_dim1);
     Init_GSP_node_list();
 }
+
+void Init_init_node_list() { Prepare_node_choice(octl_init_list, octl_init_type_n_count, init_check_flag); }
+
+void Init_upload_node_list() { Prepare_node_choice(octl_upload_list, octl_upload_type_n_count, upload_check_flag); }

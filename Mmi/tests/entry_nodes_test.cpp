@@ -13,6 +13,7 @@
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "network/devices/device_slot.h"
+#include "Mmi/put/puts_gn_schedules.h"
 
 namespace {
 
@@ -213,6 +214,58 @@ TEST_F(NodeListEntry, ScheduleNodesByUsage)
     }
     device_slots[0].category = saved_category[0];
     device_slots[1].category = saved_category[1];
+}
+
+TEST_F(NodeListEntry, NodesToInitialiseOrUpload)
+{
+    // Nodes 1-4: with an address and a slot, with an address and no slot, with a slot and
+    // address 0, with an address and a slot.
+    struct node_def {
+        int bpidx, number, slot;
+    };
+    const node_def nodes[] = {{1, 11, 1}, {2, 12, 0}, {3, 0, 2}, {4, 14, 2}};
+    const uint16_t bp_num = point_type_rec[16].pnum[0], bp_tag = point_type_rec[16].pnum[1];
+    for (const node_def& n : nodes) {
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, n.bpidx), AOK);
+        if (n.number != 0) {
+            ASSERT_EQ(Db_putval(n.number, bp_num, BPINDEX, n.bpidx), AOK);
+        }
+        ASSERT_EQ(Db_puts("RK01", bp_tag, BPINDEX, n.bpidx), AOK);
+        ASSERT_EQ(Db_putval(n.slot, octl_generic_file_idx, BPINDEX, n.bpidx), AOK);
+    }
+    bp_addr a{};
+    Bp_from_bpidx(&a, 16, 1);
+    ASSERT_EQ(a.node, 11);
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t chosen, type_n_count;
+        uint8_t* flag;
+    };
+    const row rows[] = {
+        {"initialise", Init_init_node_list, octl_init_list, octl_init_type_n_count, &init_check_flag},
+        {"upload", Init_upload_node_list, octl_upload_list, octl_upload_type_n_count, &upload_check_flag},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        page_num = 1;
+        ASSERT_EQ(Db_putval(7, r.chosen, BPINDEX, 3), AOK);  // an old choice
+        cur_dim.index[DIM_OCTL] = 4;
+        *r.flag = 1;
+        r.member();
+        EXPECT_EQ(flds_per_page, 13);
+        EXPECT_EQ(*r.flag, 0);
+        ASSERT_EQ(Db_getval(list_count), 2);
+        EXPECT_EQ(Db_getval(list_mmi_bp, 1), 2);
+        std::vector<int> listed = {int(Db_getval(list_mmi_bp, 2)), int(Db_getval(list_mmi_bp, 3))};
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<int>{1, 4}));
+        EXPECT_EQ(Db_getval(r.type_n_count) >> 8, 2);
+        // The selected node is pre-chosen at its place in the list; the old choice is gone.
+        const int place = Db_getval(list_mmi_bp, 2) == 4 ? 1 : 2;
+        EXPECT_EQ(Db_getval(r.chosen, BPINDEX, place), 4);
+        EXPECT_EQ(Db_getval(r.chosen, BPINDEX, 3), 0);
+    }
 }
 
 }  // namespace
