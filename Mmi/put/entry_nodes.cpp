@@ -75,6 +75,8 @@ void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_
     }
     Db_putval((Db_getval(type_n_count) & 0xFF) | (int32_t(list[0]) << 8), type_n_count);
     Store_point_list(list);
+    // The second list holds the same nodes; the rest of it is cleared.
+    for (int k = 0; k < LIST_ROWS; ++k) Db_putval(k <= list[0] ? list[k] : 0, list_mmi_bp2, k + 1);
     Db_putval(list[0], list_count);
     total_pages = Pages(list[0], 13);
     check_flag = 0;

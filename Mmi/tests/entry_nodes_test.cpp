@@ -260,6 +260,7 @@ TEST_F(NodeListEntry, NodesToInitialiseOrUpload)
         std::vector<int> listed = {int(Db_getval(list_mmi_bp, 2)), int(Db_getval(list_mmi_bp, 3))};
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, (std::vector<int>{1, 4}));
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(Db_getval(list_mmi_bp2, k), Db_getval(list_mmi_bp, k));
         EXPECT_EQ(Db_getval(r.type_n_count) >> 8, 2);
         // The selected node is pre-chosen at its place in the list; the old choice is gone.
         const int place = Db_getval(list_mmi_bp, 2) == 4 ? 1 : 2;
