@@ -1,0 +1,189 @@
+// Entry functions of the schedule screens and of the node lists: the page size of each list
+// and its page count (`total_pages`), the rows of the unknown-node list, the nodes of the
+// generic-device sub-network ordered by address and the I/O modules of the QR7 grid.
+//
+// Lists of list_arg1 count their elements from 0 (database index 1).
+#include <algorithm>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/engine_types.h"
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/least/page_count.h"
+#include "Mmi/put/entry_family.h"
+#include "Mmi/put/least/bdpt_name_lists.h"
+#include "Mmi/put/puts_gn_schedules.h"
+#include "Database/board_points.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/value_format.h"
+#include "kernel/system.h"
+#include "network/devices/device_slot.h"
+
+namespace {
+
+constexpr int32_t UNKNOWN_BOARD_TYPE = 255;
+constexpr int32_t NODE_ROWS = 120;
+constexpr int32_t LIST_ROWS = 600;
+constexpr int32_t HOLIDAY_SETS = 8;
+constexpr int32_t SCHEDULES_PER_PAGE = 15;
+constexpr int32_t HOLIDAYS_PER_PAGE = 3;
+constexpr int32_t GENERIC_SUBNET = 18;
+constexpr int32_t QR7_SUBNET = 16;
+constexpr int32_t SUBNETS = 19;
+constexpr int32_t NO_INDEX = 255;
+constexpr int32_t XJT_POINT_TYPE = 20;
+constexpr int32_t MAX_MODULE = 99;
+constexpr int32_t NODES_PER_PAGE = 12;
+constexpr uint8_t NODE_POINT_TYPE = 16;
+constexpr uint16_t PACK_CATEGORY_BIT = 0x0002;
+constexpr int LIST_BYTES = 256;
+constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
+
+int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
+
+// Element e (from 0) of list_arg1.
+void Set_arg1(int32_t e, int32_t value) { Db_putval(value, list_arg1, e + 1); }
+
+int32_t Pages(int32_t items, int32_t per_page) { return items <= 0 ? 0 : (items + per_page - 1) / per_page; }
+
+// A node drives a case schedule when its description slot is no pack device.
+bool Not_a_pack_device(int node)
+{
+    const device_slot* slot = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
+    return slot && (slot->category & PACK_CATEGORY_BIT) == 0;
+}
+
+// The nodes offered for initialisation or upload: every generic-device node with an address
+// and a description slot; the selected node is pre-chosen when the list put asked for it.
+void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_flag)
+{
+    if (page_num == 1) Gl_putval(0, chosen, BPINDEX, RANGE, 1, int(NODE_ROWS));
+    cur_dim.index[DIM_SECT] = 1;
+    Set_per_page_to_13();
+    Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
+    Db_putval(0, type_n_count);
+    const int selected = int(cur_dim.index[DIM_OCTL]);
+    uint8_t list[LIST_BYTES] = {};
+    const int listed = std::clamp<int>(Db_getval(list_mmi_bp, 1), 0, LIST_BYTES - 1);
+    for (int k = 1; k <= listed; ++k) {
+        const int node = int(Db_getval(list_mmi_bp, k + 1));
+        bp_addr a{};  // a node's address is the node part of its point number
+        Bp_from_bpidx(&a, NODE_POINT_TYPE, uint8_t(node));
+        if (a.node == 0 || !Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)))) continue;
+        list[++list[0]] = uint8_t(node);
+        if (check_flag && node == selected) Gl_putval(node, chosen, BPINDEX, int(list[0]));
+    }
+    Db_putval((Db_getval(type_n_count) & 0xFF) | (int32_t(list[0]) << 8), type_n_count);
+    Store_point_list(list);
+    // The second list holds the same nodes; the rest of it is cleared.
+    for (int k = 0; k < LIST_ROWS; ++k) Db_putval(k <= list[0] ? list[k] : 0, list_mmi_bp2, k + 1);
+    Db_putval(list[0], list_count);
+    total_pages = Pages(list[0], 13);
+    check_flag = 0;
+}
+
+}  // namespace
+
+void Init_GSP_list()
+{
+    Set_per_page_to_15();
+    total_pages = Pages(Db_getval(gsp_count), SCHEDULES_PER_PAGE);
+}
+
+void Init_holidays()
+{
+    Set_per_page_to_3();
+    int32_t holidays = 0;
+    for (int32_t k = 1; k <= HOLIDAY_SETS; ++k) holidays += std::max<int32_t>(Db_getval(syst_hol_config, k), 0);
+    total_pages = Pages(holidays, HOLIDAYS_PER_PAGE);
+}
+
+void Init_unknown_node_id()
+{
+    page_offset = 0;
+    flds_per_page = 1;
+    // A node count beyond the node table is cut to it.
+    const int32_t nodes = Node_count();
+    int32_t count = 0;
+    for (int32_t j = 0; j < nodes && count < LIST_ROWS; ++j)
+        if (Db_getval(ndb_board_type, j + 1) == UNKNOWN_BOARD_TYPE) Db_putval(j, list_arg1, ++count);
+    Db_putval(count, list_count);
+}
+
+void Init_GN_Grid()
+{
+    Set_per_page_to_16();
+    const int32_t nodes = Node_count();
+    int32_t count = 0;
+    int32_t nodes_found[NODE_ROWS];
+    int32_t keys[NODE_ROWS];
+    for (int32_t i = 0; i < nodes; ++i) {
+        if (Db_getval(ndb_subnet, i + 1) != GENERIC_SUBNET) continue;
+        nodes_found[count] = i;
+        keys[count] = Db_getval(ndb_addr, i + 1);
+        ++count;
+    }
+    // Ascending by address; equal addresses keep their node order.
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t best = -1;
+        for (int32_t j = 0; j < count; ++j)
+            if (keys[j] < ADDRESS_TAKEN && (best < 0 || keys[j] < keys[best])) best = j;
+        if (best < 0) break;
+        keys[best] = ADDRESS_TAKEN;
+        Set_arg1(k + 1, nodes_found[best]);
+    }
+    Set_arg1(0, count);
+    Db_putval(count, list_count);
+}
+
+void Init_QR7_Grid()
+{
+    Set_per_page_to_16();
+    if (unit_type == UNIT_CONTROLLER && Db_getval(syst_38_cpu_type) == 0)
+        for (int32_t subnet = 1; subnet <= SUBNETS; ++subnet)
+            for (int32_t address = 1; address <= NODE_ROWS; ++address)
+                Db_putval(NO_INDEX, ndb_node_to_idx, subnet, address);
+    int32_t count = 0;
+    for (int32_t n = 1; n <= MAX_MODULE; ++n) {
+        if (Db_getval(dbsy_point_count, 2, XJT_POINT_TYPE + 1, n) == 0 &&
+            Db_getval(ndb_node_to_idx, QR7_SUBNET + 1, n) == NO_INDEX)
+            continue;
+        Set_arg1(count + 1, n);
+        ++count;
+    }
+    Db_putval(count, list_count);
+}
+
+void Init_GSP_node_list()
+{
+    Set_per_page_to_12();
+    const int32_t usage = Db_getval(gsp_usage, int(cur_dim.index[DIM_GSP]));
+    int32_t count = 0;
+    if (usage == 2) {
+        count = Build_bdpt_list_by_name(NODE_POINT_TYPE, "RK|SG|AH", 0, false);
+    } else if (usage == 1 || (usage >= 3 && usage <= 5)) {
+        Build_bdpt_list_by_name(NODE_POINT_TYPE, "RK|SG", 0, false);
+        uint8_t list[LIST_BYTES] = {};
+        const int listed = std::clamp<int>(Db_getval(list_mmi_bp, 1), 0, LIST_BYTES - 1);
+        for (int k = 1; k <= listed; ++k) {
+            const int node = int(Db_getval(list_mmi_bp, k + 1));
+            if (Not_a_pack_device(node)) list[++list[0]] = uint8_t(node);
+        }
+        Store_point_list(list);
+        count = list[0];
+    } else {
+        count = Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
+    }
+    Db_putval(count, list_count);
+    total_pages = Pages(count, NODES_PER_PAGE);
+}
+
+void Init_sched_detail()
+{
+    Db_putval(0, list_dim1);
+    Init_GSP_node_list();
+}
+
+void Init_init_node_list() { Prepare_node_choice(octl_init_list, octl_init_type_n_count, init_check_flag); }
+
+void Init_upload_node_list() { Prepare_node_choice(octl_upload_list, octl_upload_type_n_count, upload_check_flag); }
