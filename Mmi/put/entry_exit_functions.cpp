@@ -50,11 +50,6 @@ void Prepare_AH_fan_cnfg() {}
 void Set_subcooler_dim() {}
 void CaseSensorNameSetup() {}
 void Set_pgdn_to_neutral_zone_cfg() {}
-void Init_local_menu_dialog() {}
-void Init_help_dialog() {}
-void Init_search_dialog() {}
-void Init_GN_Grid() {}
-void Init_QR7_Grid() {}
 void Init_QR7_Details() {}
 void Init_evap_cond_fan_stat() {}
 void Set_Generic_device() {}
@@ -64,13 +59,7 @@ void Init_generic_file_screen() {}
 void Init_generic_wr_param_list() {}
 void Set_Generic_filenames() {}
 void Init_copy_node_list() {}
-void Init_init_node_list() {}
-void Init_upload_node_list() {}
-void Init_GSP_node_list() {}
-void Init_GSP_list() {}
 void Init_rscn_SNMP_node_list() {}
-void Init_holidays() {}
-void Init_sched_detail() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}
 void Init_evap_config_grid() {}
@@ -88,4 +77,3 @@ void Init_generic_vo_bdpt_list() {}
 void Init_munter_hvac_list() {}
 void Init_munter_hvac_setting_list() {}
 void Init_rw_config() {}
-void Init_unknown_node_id() {}
