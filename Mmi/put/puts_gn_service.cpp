@@ -269,7 +269,7 @@ void Put_munter_fan_control()
     if (Selected_slot() < 0) return;
     // The device takes 1 to start and 0 to stop; the line keeps what the user entered.
     line_value.value = v == 1 ? 1 : 0;
-    Put_generic_device_value(nullptr, 0, 1, Selected_slot(), MUNTERS_FAN_PARAM);
+    Put_generic_device_value(nullptr, 0, 1, Selected_slot() + 1, MUNTERS_FAN_PARAM);
     line_value.value = v;
 }
 
