@@ -13,6 +13,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
+#include "Mmi/put/box_lines.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "network/nodes/node_requests.h"
@@ -124,14 +125,10 @@ void ether_slave_master()
 
 void Request_QR7_Cold_Reset()
 {
-    static constexpr uint16_t LINES[] = {FPH_WARNING_You_must_rescan, FPH_the_IO_network_after,
-                                         FPH_an_QR7_CM_cold_reset, 0, FPH_Press_key_1_to_CONFIRM,
-                                         FPH_Press_key_2_to_CANCEL};
-    char text[BOX_TEXT_MAX] = {};
-    for (uint16_t phrase : LINES) {
-        if (text[0] != 0 || phrase != LINES[0]) std::strncat(text, "\n", sizeof text - std::strlen(text) - 1);
-        if (phrase != 0) std::strncat(text, Get_phrase(phrase), sizeof text - std::strlen(text) - 1);
-    }
+    char text[BOX_TEXT_MAX];
+    Box_text(text, sizeof text,
+             {{0, FPH_WARNING_You_must_rescan}, {0, FPH_the_IO_network_after}, {0, FPH_an_QR7_CM_cold_reset},
+              {0, 0}, {0, FPH_Press_key_1_to_CONFIRM}, {0, FPH_Press_key_2_to_CANCEL}});
     Message_box(-1, Cold_reset_key, text, Get_phrase(FPH_Warning));
 }
 

@@ -20,6 +20,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/box_lines.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/put/puts_gn_schedules.h"
 #include "Mmi/screens.h"
@@ -79,24 +80,7 @@ void Toggle_node_list(uint16_t list)
 
 int Minutes(int32_t hundreds) { return int(hundreds / 100) * 60 + int(hundreds % 100); }
 
-// Lines (null: empty) joined with line feeds.
-void Box_text(char* out, size_t size, std::initializer_list<const char*> lines)
-{
-    out[0] = 0;
-    bool first = true;
-    for (const char* l : lines) {
-        if (!first) std::strncat(out, "\n", size - std::strlen(out) - 1);
-        std::strncat(out, l ? l : "", size - std::strlen(out) - 1);
-        first = false;
-    }
-}
-
 char box_text[BOX_TEXT_SIZE];
-
-void Indented(char* out, size_t size, uint16_t phrase)
-{
-    std::snprintf(out, size, "     %s", Get_phrase(phrase));
-}
 
 // One target of the copy: the source's slot, alarm routing, values and alarm list, and the
 // allocations of the inputs its board point feeds. True when the target counts as copied.
@@ -275,12 +259,10 @@ void Set_upload_check_flag() { upload_check_flag = 1; }
 
 void Copy_yxo_qr7()
 {
-    char press1[64], press2[64];
-    Indented(press1, sizeof press1, FPH_Press_1_to_continue);
-    Indented(press2, sizeof press2, FPH_Press_2_to_cancel);
     Box_text(box_text, sizeof box_text,
-             {" ", press1, press2, " ", Get_phrase(FPH_Copy_config_line_1), Get_phrase(FPH_Copy_config_line_2),
-              Get_phrase(FPH_Copy_config_line_3), Get_phrase(FPH_Copy_config_line_4), Get_phrase(FPH_Copy_config_line_5)});
+             {{1, 0}, {5, FPH_Press_1_to_continue}, {5, FPH_Press_2_to_cancel}, {1, 0}, {0, FPH_Copy_config_line_1},
+              {0, FPH_Copy_config_line_2}, {0, FPH_Copy_config_line_3}, {0, FPH_Copy_config_line_4},
+              {0, FPH_Copy_config_line_5}});
     Message_box(-1, Copy_answer, box_text, Get_phrase(FPH_Confirm_Operation));
 }
 

@@ -16,6 +16,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/box_lines.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -64,17 +65,6 @@ void Write_row(int n, const scan_row& r)
     Gl_putval(r.lon, smgt_qmc_lon_address, n);
     Gl_putval(r.ip, smgt_qmc_detected_ip, n, 1);
     Gl_putval(r.reply, smgt_qmc_detected_ip, n, 2);
-}
-
-void Lines(std::initializer_list<uint16_t> phrases)
-{
-    box_text[0] = 0;
-    bool first = true;
-    for (uint16_t p : phrases) {
-        if (!first) std::strncat(box_text, "\n", sizeof box_text - std::strlen(box_text) - 1);
-        std::strncat(box_text, Get_phrase(p), sizeof box_text - std::strlen(box_text) - 1);
-        first = false;
-    }
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ void Set_rscn_show_node_idx()
 void Set_snmp_qmc_host()
 {
     if (Db_getval(ethe_using_dns) != 1) {
-        Lines({FPH_DNS_must_be_enabled, FPH_This_funcions});
+        Box_text(box_text, sizeof box_text, {{0, FPH_DNS_must_be_enabled}, {0, FPH_This_funcions}});
         Message_box(ERROR_BOX, nullptr, box_text, nullptr);
         return;
     }
@@ -136,9 +126,11 @@ void Set_snmp_qmc_host()
     const int row = std::clamp(int(Db_getval(smgt_qmc_show_idx)), 1, SCAN_ROWS);
     const uint32_t ip = uint32_t(Db_getval(smgt_qmc_detected_ip, row, 1));
     if (Resolve_snmp_host(0, name, HOST_NAME_KIND, MMI_SOURCE_TASK, ip) == 0)
-        Lines({FPH_Reconfig_QMC_hostname, FPH_Please_wait_several_seconds, FPH_Then_retrieve_the_new_name});
+        Box_text(box_text, sizeof box_text,
+                 {{0, FPH_Reconfig_QMC_hostname}, {0, FPH_Please_wait_several_seconds},
+                  {0, FPH_Then_retrieve_the_new_name}});
     else
-        Lines({FPH_Duplicated_hostname_found, FPH_Action_aborted});
+        Box_text(box_text, sizeof box_text, {{0, FPH_Duplicated_hostname_found}, {0, FPH_Action_aborted}});
     Message_box(SELF_CLOSING_BOX, nullptr, box_text, nullptr);
 }
 
