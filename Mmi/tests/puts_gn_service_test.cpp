@@ -17,6 +17,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/message.h"
 #include "kernel/task.h"
@@ -215,6 +216,45 @@ TEST_F(GnService, MuntersFanOffClearsOnlyARunningCommand)
         Serve(Put_munter_fan_control, 0);  // the line's value is 0
         EXPECT_EQ(Db_getval(octl_generic_value, node, 50), c.after) << c.before;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Starting or stopping the fan writes the fan parameter of the selected description, not of
+// the one before it (the device write counts slots from 1).
+TEST_F(GnService, MuntersFanCommandWritesTheSelectedDescription)
+{
+    device_slot& d = *Device_slot(1);
+    d.par_count = 30;
+    d.par_number[28] = 128;
+    d.par_access[28] = 'W';
+    d.par_type[28] = 'I';
+    d.par_max[28] = 1;
+    const uint16_t saved_screen = current_screen_id;
+    current_screen_id = 5933;  // the Munters HVAC settings screen: writes go to the unit's node
+    const struct {
+        int32_t entered, sent;
+    } cases[] = {{1, 1}, {2, 0}};
+    for (const auto& c : cases) {
+        writes.clear();
+        ASSERT_EQ(Db_putval(0, octl_generic_value, node, 29), AOK);
+        screen_field f{};
+        Set_global_v_fld(&f);
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = c.entered;
+        Put_munter_fan_control();
+        Set_global_v_fld(nullptr);
+        Run_queued_tasks();
+        EXPECT_EQ(line_value.value, c.entered) << "the line keeps what was entered";
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 50), c.entered);
+        ASSERT_EQ(writes.size(), 1u) << c.entered;
+        EXPECT_EQ(writes[0].param, 29);
+        EXPECT_EQ(writes[0].value, c.sent);
+    }
+    current_screen_id = saved_screen;
 }
 
 }  // namespace
