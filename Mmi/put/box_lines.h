@@ -12,4 +12,8 @@ struct box_line {
 };
 
 // The joined text in out (size bytes, cut to fit); returns out.
-char* Box_text(char* out, size_t size, std::initializer_list<box_line> lines);
+char* Box_text(char* out, size_t size, const box_line* lines, size_t count);
+inline char* Box_text(char* out, size_t size, std::initializer_list<box_line> lines)
+{
+    return Box_text(out, size, lines.begin(), lines.size());
+}

@@ -173,16 +173,15 @@ uint8_t Case_count_answer(uint8_t key)
 
 void Delete_box(char* out, size_t size, std::initializer_list<uint16_t> middle)
 {
-    out[0] = 0;
-    std::strncat(out, " \n", size - 1);
-    for (uint16_t p : middle) {
-        std::strncat(out, Get_phrase(p), size - std::strlen(out) - 1);
-        std::strncat(out, "\n", size - std::strlen(out) - 1);
-    }
-    std::strncat(out, "\n", size - std::strlen(out) - 1);
-    std::strncat(out, Get_phrase(FPH_Press_key_1_to_confirm), size - std::strlen(out) - 1);
-    std::strncat(out, "\n", size - std::strlen(out) - 1);
-    std::strncat(out, Get_phrase(FPH_Press_key_2_to_cancel), size - std::strlen(out) - 1);
+    // A blank first line, the request, an empty line and the two keys.
+    box_line lines[3 + 8] = {{1, 0}};
+    size_t n = 1;
+    for (uint16_t p : middle)
+        if (n < 8) lines[n++] = {0, p};
+    lines[n++] = {0, 0};
+    lines[n++] = {0, FPH_Press_key_1_to_confirm};
+    lines[n++] = {0, FPH_Press_key_2_to_cancel};
+    Box_text(out, size, lines, n);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "Mmi/put/puts_gn_schedules.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -231,6 +234,25 @@ TEST_F(GnSchedules, EnableOrDisableEverySchedule)
         Enable_disable_all_GSP();
         for (int s = 1; s <= 3; ++s) EXPECT_EQ(Db_getval(gsp_confirmed, s), o) << s;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The pack removal question: a blank line, the four lines of the request, an empty line and
+// the two keys, one phrase a line.
+TEST_F(GnSchedules, RemovePackAsksWithTheWholeRequest)
+{
+    Remove_pack();
+    ASSERT_TRUE(draw_messagebox);
+    EXPECT_EQ(std::string(msg_box.text), std::string(" \n") + Get_phrase(FPH_Confirm_request_to) + "\n" +
+                                             Get_phrase(FPH_Delete_all_information) + "\n" +
+                                             Get_phrase(FPH_Configured_for_this_pack) + "\n" +
+                                             Get_phrase(FPH_Controller_and_its_cases) + "\n\n" +
+                                             Get_phrase(FPH_Press_key_1_to_confirm) + "\n" +
+                                             Get_phrase(FPH_Press_key_2_to_cancel));
+    Msgbox_filter_key('2');
 }
 
 }  // namespace
