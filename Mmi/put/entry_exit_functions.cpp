@@ -58,8 +58,6 @@ void Init_generic_cfg_screen() {}
 void Init_generic_file_screen() {}
 void Init_generic_wr_param_list() {}
 void Set_Generic_filenames() {}
-void Init_copy_node_list() {}
-void Init_rscn_SNMP_node_list() {}
 void Init_pack_config() {}
 void Init_pack_config_grid() {}
 void Init_evap_config_grid() {}
@@ -68,7 +66,6 @@ void Init_main_menu() {}
 void Init_grid_dyn_list() {}
 void Set_03_0303_pg_dn() {}
 void Set_03_0305_pg_dn() {}
-void Rescan_doit() {}
 void Init_generic_hvac_list() {}
 void Init_generic_si_bdpt_list() {}
 void Init_generic_oi_bdpt_list() {}

@@ -11,6 +11,12 @@
 #include "Database/pnum.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/put/entry_family.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/put/exit_functions.h"
+#include "Mmi/put/least/config_flags.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screens.h"
+#include "Database/param_info.h"
 #include "Mmi/put/least/bdpt_name_lists.h"
 #include "Mmi/put/puts_gn_schedules.h"
 #include "Database/board_points.h"
@@ -38,6 +44,13 @@ constexpr uint8_t NODE_POINT_TYPE = 16;
 constexpr uint16_t PACK_CATEGORY_BIT = 0x0002;
 constexpr int LIST_BYTES = 256;
 constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
+constexpr int32_t COPY_NODES_PER_PAGE = 13;
+constexpr int32_t RESCAN_NODES_PER_PAGE = 15;
+constexpr size_t MAX_COMPARED_BYTES = 100000;
+// The SNMP rescan node list (01-1286) and the "Rescan Network" dialog (99-0118).
+constexpr uint8_t RESCAN_LIST_GROUP = 1;
+constexpr uint16_t RESCAN_LIST_NUMBER = 1286;
+constexpr int RESCAN_DIALOG_KEY = 990118;
 
 int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
 
@@ -82,7 +95,76 @@ void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_
     check_flag = 0;
 }
 
+// Whether byte b occurs in the stored values of the parameter named by mmi_cells cell 0, from
+// its first element to the start of its last; a cell that names no known parameter compares
+// with nothing.
+bool Stored_in_compared_param(uint8_t b)
+{
+    const int pnum = int(mmi_cells[0]);
+    void* first = nullptr;
+    if (Db_pinfo(16, pnum, &first) != 0 || first == nullptr) return false;
+    const uint8_t* from = static_cast<const uint8_t*>(first);
+    const uint8_t* to = Db_elem_addr(Db_pidx(pnum));
+    if (to == nullptr || to < from || size_t(to - from) > MAX_COMPARED_BYTES) return false;
+    return std::find(from, to + 1, b) != to + 1;
+}
+
 }  // namespace
+
+void Init_copy_node_list()
+{
+    if (page_num == 1) Gl_putval(0, list_enable, RANGE, 1, int(LIST_ROWS));
+    ask_upload = 0;
+    cur_dim.index[DIM_SECT] = 1;
+    Set_per_page_to_13();
+    Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
+    const int selected = int(cur_dim.index[DIM_OCTL]);
+    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, selected);
+    uint8_t list[LIST_BYTES] = {};
+    const int listed = std::clamp<int>(Db_getval(list_mmi_bp, 1), 0, LIST_BYTES - 1);
+    for (int k = 1; k <= listed; ++k) {
+        const int node = int(Db_getval(list_mmi_bp, k + 1));
+        if (node == selected) continue;
+        // A node described by another slot cannot take this node's configuration.
+        const int32_t its_slot = Db_getval(octl_generic_file_idx, BPINDEX, node);
+        if (its_slot != 0 && its_slot != slot) continue;
+        if (!Stored_in_compared_param(uint8_t(node))) continue;
+        list[++list[0]] = uint8_t(node);
+    }
+    Store_point_list(list);
+    for (int k = 0; k < LIST_ROWS; ++k) Db_putval(k <= list[0] ? list[k] : 0, list_mmi_bp2, k + 1);
+    Db_putval(list[0], list_count);
+    total_pages = Pages(list[0], COPY_NODES_PER_PAGE);
+}
+
+void Init_rscn_SNMP_node_list()
+{
+    Set_per_page_to_15();
+    const int32_t nodes = std::clamp<int32_t>(Db_getval(smgt_rscn_tot_nodes, 1), 0, LIST_BYTES - 1);
+    Db_putval(nodes, list_mmi_bp, 1);
+    Db_putval(nodes, list_count);
+    total_pages = Pages(nodes, RESCAN_NODES_PER_PAGE);
+    // The user's selection is taken from the configured nodes once, on arrival; a redraw of
+    // the page keeps what was edited since.
+    if (!first_entry_into_page) return;
+    int n = 0;
+    for (int k = 1; k <= SNMP_SELECT_SLOTS; ++k) {
+        const int32_t a = Db_getval(smgt_cfged_node_addr, k);
+        if (a != SNMP_SELECT_FREE) cfg_snmps[n++] = uint8_t(a);
+    }
+    while (n < SNMP_SELECT_SLOTS) cfg_snmps[n++] = SNMP_SELECT_FREE;
+}
+
+void Rescan_doit()
+{
+    if (!send_rescan_msg) return;
+    send_rescan_msg = 0;
+    if (previous_screen == nullptr || previous_screen->group != RESCAN_LIST_GROUP ||
+        previous_screen->number != RESCAN_LIST_NUMBER)
+        return;
+    const int id = Find_screen(RESCAN_DIALOG_KEY);
+    if (id >= 0) Open_dialog(Get_screen_rec(uint16_t(id)), 0);
+}
 
 void Init_GSP_list()
 {

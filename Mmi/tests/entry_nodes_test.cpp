@@ -14,6 +14,10 @@
 #include "Database/catalogue/catalogue.h"
 #include "network/devices/device_slot.h"
 #include "Mmi/put/puts_gn_schedules.h"
+#include "Mmi/put/exit_functions.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/screens.h"
 
 namespace {
 
@@ -267,6 +271,101 @@ TEST_F(NodeListEntry, NodesToInitialiseOrUpload)
         EXPECT_EQ(Db_getval(r.chosen, BPINDEX, place), 4);
         EXPECT_EQ(Db_getval(r.chosen, BPINDEX, 3), 0);
     }
+}
+
+TEST_F(NodeListEntry, CopyListOffersNodesOfTheSameDescription)
+{
+    // Node 1 is selected (slot 1); node 2 has no slot, node 3 another slot, nodes 4 and 5 the
+    // same slot. The copy screen compares with the stored node choices, which hold 1 to 4.
+    struct node_def {
+        int bpidx, slot;
+    };
+    const node_def nodes[] = {{1, 1}, {2, 0}, {3, 2}, {4, 1}, {5, 1}};
+    const uint16_t bp_num = point_type_rec[16].pnum[0], bp_tag = point_type_rec[16].pnum[1];
+    for (const node_def& n : nodes) {
+        ASSERT_EQ(Db_putval(10 + n.bpidx, bp_num, BPINDEX, n.bpidx), AOK);
+        ASSERT_EQ(Db_puts("RK01", bp_tag, BPINDEX, n.bpidx), AOK);
+        ASSERT_EQ(Db_putval(n.slot, octl_generic_file_idx, BPINDEX, n.bpidx), AOK);
+    }
+    for (int row = 1; row <= 4; ++row) ASSERT_EQ(Db_putval(row, octl_init_list, BPINDEX, 10 + row), AOK);
+    cur_dim.index[DIM_OCTL] = 1;
+    struct row {
+        const char* name;
+        int32_t compared;  // the PNUM in cell 0
+        std::vector<int> listed;
+    };
+    const row rows[] = {
+        {"same slot or none, stored, not the selected node", int32_t(octl_init_list), {2, 4}},
+        {"a cell naming no parameter keeps no node", 0, {}},
+        {"an undefined number keeps no node", 0xFFFF, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        page_num = 1;
+        ASSERT_EQ(Db_putval(1, list_enable, 7), AOK);
+        mmi_cells[0] = r.compared;
+        Init_copy_node_list();
+        EXPECT_EQ(Db_getval(list_enable, 7), 0) << "the first page clears the ticks";
+        EXPECT_EQ(flds_per_page, 13);
+        EXPECT_EQ(cur_dim.index[DIM_SECT], 1);
+        const int count = Db_getval(list_mmi_bp, 1);
+        std::vector<int> listed;
+        for (int k = 1; k <= count; ++k) listed.push_back(Db_getval(list_mmi_bp, k + 1));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, r.listed);
+        EXPECT_EQ(Db_getval(list_count), count);
+        for (int k = 1; k <= count + 1; ++k) EXPECT_EQ(Db_getval(list_mmi_bp2, k), Db_getval(list_mmi_bp, k));
+        EXPECT_EQ(total_pages, count > 0 ? 1 : 0);
+    }
+    mmi_cells[0] = 0;
+}
+
+TEST_F(NodeListEntry, RescanSelectionIsTakenOnceOnArrival)
+{
+    const int32_t configured[] = {5, 255, 9, 255, 31};
+    for (int k = 1; k <= 120; ++k)
+        ASSERT_EQ(Db_putval(k <= 5 ? configured[k - 1] : 255, smgt_cfged_node_addr, k), AOK);
+    ASSERT_EQ(Db_putval(17, smgt_rscn_tot_nodes, 1), AOK);
+    first_entry_into_page = 1;
+    Init_rscn_SNMP_node_list();
+    EXPECT_EQ(flds_per_page, 15);
+    EXPECT_EQ(Db_getval(list_count), 17);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 17);
+    EXPECT_EQ(total_pages, 2);
+    EXPECT_EQ((std::vector<int>(cfg_snmps, cfg_snmps + 4)), (std::vector<int>{5, 9, 31, 255}));
+    EXPECT_EQ(cfg_snmps[119], 255);
+    // A redraw of the page keeps the user's edit.
+    cfg_snmps[3] = 40;
+    first_entry_into_page = 0;
+    Init_rscn_SNMP_node_list();
+    EXPECT_EQ(cfg_snmps[3], 40);
+    std::fill(std::begin(cfg_snmps), std::end(cfg_snmps), uint8_t(0));
+}
+
+TEST_F(NodeListEntry, RescanPromptOnlyAfterAChangedSelection)
+{
+    screen_rec rescan_list{};
+    rescan_list.group = 1;
+    rescan_list.number = 1286;
+    screen_rec other{};
+    other.group = 7;
+    other.number = 114;
+    const screen_rec* saved = previous_screen;
+    struct row {
+        const char* name;
+        uint8_t changed;
+        const screen_rec* from;
+    };
+    const row rows[] = {{"unchanged", 0, &rescan_list}, {"changed, from elsewhere", 1, &other}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        send_rescan_msg = r.changed;
+        previous_screen = r.from;
+        Rescan_doit();
+        EXPECT_EQ(send_rescan_msg, 0);
+        EXPECT_EQ(dialog_screen, nullptr);
+    }
+    previous_screen = saved;
 }
 
 }  // namespace
