@@ -47,9 +47,10 @@ constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
 constexpr int32_t COPY_NODES_PER_PAGE = 13;
 constexpr int32_t RESCAN_NODES_PER_PAGE = 15;
 constexpr size_t MAX_COMPARED_BYTES = 100000;
-// The SNMP rescan node list (01-1286) and the "Rescan Network" dialog (99-0118).
-constexpr uint8_t RESCAN_LIST_GROUP = 1;
-constexpr uint16_t RESCAN_LIST_NUMBER = 1286;
+// The scan result, where the rescanned controllers are ticked (10-0013), and the "Rescan
+// Network" dialog (99-0118).
+constexpr uint8_t RESCAN_LIST_GROUP = 10;
+constexpr uint16_t RESCAN_LIST_NUMBER = 13;
 constexpr int RESCAN_DIALOG_KEY = 990118;
 
 int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }

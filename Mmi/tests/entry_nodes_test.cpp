@@ -345,8 +345,8 @@ TEST_F(NodeListEntry, RescanSelectionIsTakenOnceOnArrival)
 TEST_F(NodeListEntry, RescanPromptOnlyAfterAChangedSelection)
 {
     screen_rec rescan_list{};
-    rescan_list.group = 1;
-    rescan_list.number = 1286;
+    rescan_list.group = 10;
+    rescan_list.number = 13;
     screen_rec other{};
     other.group = 7;
     other.number = 114;
@@ -365,6 +365,16 @@ TEST_F(NodeListEntry, RescanPromptOnlyAfterAChangedSelection)
         EXPECT_EQ(send_rescan_msg, 0);
         EXPECT_EQ(dialog_screen, nullptr);
     }
+    // Back from the scan result with a changed selection: the rescan question opens, once.
+    send_rescan_msg = 1;
+    previous_screen = &rescan_list;
+    Rescan_doit();
+    EXPECT_EQ(send_rescan_msg, 0);
+    ASSERT_NE(dialog_screen, nullptr);
+    EXPECT_EQ(dialog_screen->group, 99);
+    EXPECT_EQ(dialog_screen->number, 118);
+    EXPECT_EQ(dialog_offset, 0);
+    Close_dialog();
     previous_screen = saved;
 }
 
