@@ -14,6 +14,8 @@
 #include "Database/pdef.h"
 #include "kernel/shell.h"
 #include "refrigeration/compressor_switch.h"
+#include "refrigeration/countdowns.h"
+#include "refrigeration/refr_walk.h"
 
 namespace {
 
@@ -391,7 +393,8 @@ int Rfcp_clear_inv_bypass_hook(param_change_ctx* ctx)
     if (ctx->flag == 0) return AOK;
     const int sg = ctx->dims->index[DIM_SG];
     const int c = ctx->dims->index[DIM_CP];
-    Db_putval(0, digi_override_status, rfcp_inv_bypass, sg, c);
+    // A compressor without a bypass output has no override to release.
+    if (Db_getval(rfcp_inv_bypass, sg, c) != 0) Db_putval(0, digi_override_status, rfcp_inv_bypass, sg, c);
     Db_putval(2, rfcp_inv_bypass_stat, sg, c);
     return AOK;
 }
@@ -404,6 +407,14 @@ int Rfcp_max_pattern2_hook(param_change_ctx* ctx)
 
 int Rfcp_clear_oil_lock_hook(param_change_ctx* ctx)
 {
-    if (Hook_new(ctx) != 0) Clear_sg_flag();
+    if (Hook_new(ctx) == 0) return AOK;
+    // A clear entered on a screen arrives outside the refrigeration walk: the flag to clear is
+    // that of the written element's suction group, not of whatever group the walk left behind.
+    const int sg = Hook_element_index(ctx, 0);
+    if (sg < 1 || sg > REFR_MAX_GROUPS) return AOK;
+    const uint8_t walk_group = suction_group;
+    suction_group = uint8_t(sg);
+    Clear_sg_flag();
+    suction_group = walk_group;
     return AOK;
 }

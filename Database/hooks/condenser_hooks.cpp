@@ -491,7 +491,8 @@ int Rfcd_clear_inv_bypass_hook(param_change_ctx* ctx)
 {
     if (ctx->flag == 0) return AOK;
     const int rk = Rack(ctx);
-    Db_putval(0, digi_override_status, rfcd_inv_bypass, rk);
+    // A condenser without a bypass output has no override to release.
+    if (Db_getval(rfcd_inv_bypass, rk) != 0) Db_putval(0, digi_override_status, rfcd_inv_bypass, rk);
     Put(rk, rfcd_inv_bypass_stat, 2);
     return AOK;
 }

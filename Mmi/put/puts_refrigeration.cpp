@@ -159,7 +159,8 @@ void Clear_oil_failure()
     if (outp > 0) Gl_putval(0, digi_override_status, BPINDEX, int(outp));
     if (maker_monitor) Put_sel(0, rfcp_cope_oil_shutdown);
     Put_sel(0, rfcp_num_of_oil_resets);
-    Digi_value_put_unless_overridden(0, rfcp_oil_reset, DIMLIST, &cur_dim);
+    // A compressor without an oil-reset output has nothing to switch off.
+    if (Point_of(rfcp_oil_reset) > 0) Digi_value_put_unless_overridden(0, rfcp_oil_reset, DIMLIST, &cur_dim);
     if (sg >= 1 && sg <= REFR_MAX_GROUPS && cp >= 1 && cp <= REFR_MAX_COMPRESSORS) {
         refr_cd.compressor[sg - 1][cp - 1][CD_OIL_DELAY] = TIMER16_STOPPED;
         refr_cd.compressor[sg - 1][cp - 1][CD_OIL_RETEST] = TIMER16_STOPPED;
