@@ -491,6 +491,23 @@ TEST_F(Rack_config, ClearingTheOilLockClearsTheSelectedGroupsAlternatePatternEac
     EXPECT_EQ(alternate_pattern[0], 1);
 }
 
+TEST_F(Rack_config, ScreenClearsOutsideTheWalkActOnTheWrittenElementAndNeedNoOutputPoint)
+{
+    One_group();
+    // A screen writes between walks: the walk's group is whatever it was left at (here none).
+    suction_group = 0;
+    alternate_pattern[0] = 1;
+    EXPECT_EQ(Db_putval(1, rfcp_clear_oil_lock, 1, 1), AOK);
+    EXPECT_EQ(alternate_pattern[0], 0);
+    EXPECT_EQ(suction_group, 0);
+    // Without inverter outputs there is no bypass override to release; the status still resets.
+    EXPECT_EQ(Db_putval(1, rfcp_clear_inv_bypass, 1, 1), AOK);
+    EXPECT_EQ(Db_getval(rfcp_inv_bypass_stat, 1, 1), 2);
+    EXPECT_EQ(Db_putval(1, rfcd_clear_inv_bypass, 1), AOK);
+    EXPECT_EQ(Db_getval(rfcd_inv_bypass_stat, 1), 2);
+    for (const std::string& line : kernel_test::Log_lines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
 // A rack set up through console writes alone: the task follows the configuration as it changes.
 class Rack_scenario : public Rack_config {
 protected:
