@@ -313,7 +313,8 @@ void Get_last_cleared_date()
 {
     Get_mmi_fld();
     const int v = int(line_value.value);
-    std::snprintf(line_value.text, sizeof line_value.text, "%2.2d/%2.2d/%2.2d\n", v / 10000, v / 100 % 100, v % 100);
+    // No line break after the date: an LCD line has no use for one and would show it as a mark.
+    std::snprintf(line_value.text, sizeof line_value.text, "%2.2d/%2.2d/%2.2d", v / 10000, v / 100 % 100, v % 100);
 }
 
 void Get_zone_auto_man()

@@ -298,7 +298,7 @@ void Get_M_analog_value()
     const double v = Line_value_float();
     uint8_t format = 0;
     const int unit = int(Db_counted_call(2, [&] { return Db_units_get(&format, anlg_current_value, BPINDEX, bp); }));
-    const bool leak = Db_getval(boot_anlg_pnum, bp) == glob_leak_detect;
+    const bool leak = Db_getval(boot_anlg_pnum, BPINDEX, bp) == glob_leak_detect;
     char t[24];
     int used;
     if (leak || unit == 6)

@@ -42,6 +42,7 @@ constexpr int RELATIVE_SCHEDULE = 11;
 constexpr int MAX_SCHEDULES = 8;
 constexpr int FIRST_EMAIL_DESTINATION = 4;
 constexpr int EMAIL_SLOTS = 5;
+constexpr int EMAIL_ADDRESS_SETS = 4;  // destinations 4 to 7
 constexpr int CONTROL_METHOD_RTC = 2;
 constexpr int CONTROL_METHOD_FIXED_COOL = 3;
 constexpr int CONTROL_METHOD_NETWORKED = 7;
@@ -304,8 +305,10 @@ void Get_phone_name_or_number()
 {
     const int o = int(global_v_fld->o);
     line_value.text[0] = 0;
+    // Only the first EMAIL_ADDRESS_SETS e-mail destinations have address sets; the last
+    // destination has none to read.
     if (o >= FIRST_EMAIL_DESTINATION) {
-        for (int slot = 1; slot <= EMAIL_SLOTS; ++slot) {
+        for (int slot = 1; o - 3 <= EMAIL_ADDRESS_SETS && slot <= EMAIL_SLOTS; ++slot) {
             char address[64] = {};
             if (Db_gets(address, acfg_email_send_to, o - 3, slot) != AOK || address[0] == 0) continue;
             char* at = std::strchr(address, '@');

@@ -306,7 +306,7 @@ TEST_F(LightingGets, MinuteCountsAndClearedDate)
     EXPECT_EQ(line_value.value, 2);
     EXPECT_EQ(Text(Get_min), "05");
     Apply_all({{lite_timed_on_stop, 261207, ZONE}});
-    EXPECT_EQ(Text(Get_last_cleared_date), "26/12/07\n");
+    EXPECT_EQ(Text(Get_last_cleared_date), "26/12/07") << "no line break on the LCD line";
 }
 
 // ---- photocell line and dew point ----
