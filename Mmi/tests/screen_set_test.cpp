@@ -195,7 +195,7 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_HVAC_cnfg_screen", "ARF_Set_alarm_cnfg_screen_hvac", "ARF_Set_misc_RO", "ARF_Set_misc_VO",
         "ARF_Set_misc_conversion", "ARF_Set_zone", "ARF_Set_leak_unit", "ARF_Set_leak_cnfg_screen",
         "ARF_Set_EMON_unit", "ARF_Set_manager_override", "ARF_Set_GSP", "ARF_Set_man_op_GSP",
-        "ARF_Set_authc", "ARF_Set_authc_and_account",
+        "ARF_Set_authc", "ARF_Set_authc_and_account", "ARF_Set_circuit_only",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
