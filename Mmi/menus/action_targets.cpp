@@ -533,7 +533,9 @@ void Set_GSP() { Dim(DIM_GSP) = Paged_item(flds_per_page); }
 
 void Set_man_op_GSP()
 {
-    const int32_t g = Cond_value(octl_gsp_start_stop);
+    // The group is a node parameter, read by the node's board-point index like its file slot.
+    const int32_t octl = Dim(DIM_OCTL);
+    const int32_t g = octl > 0 ? Db_getval(octl_gsp_start_stop, BPINDEX, octl) : 0;
     if (g == 0) Link(6272);
     else Dim(DIM_GSP) = g;
 }

@@ -190,7 +190,12 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_condenser_settings_screen", "ARF_Set_condenser_maint_screen",
         "ARF_Set_overview_if_1_suction", "ARF_Check_have_compressors", "ARF_Check_have_evaps",
         "ARF_Set_HVAC_cool_sts_screen", "ARF_Set_HVAC_cool_set_screen", "ARF_Set_HVAC_schedule_screen",
-        "ARF_Set_circuit",
+        "ARF_Set_circuit", "ARF_Set_suction_group", "ARF_Set_suction_and_overview",
+        "ARF_Check_have_heat_reclaim", "ARF_Set_evaporator_number", "ARF_Set_ahu", "ARF_Set_HVAC_unit",
+        "ARF_Set_HVAC_cnfg_screen", "ARF_Set_alarm_cnfg_screen_hvac", "ARF_Set_misc_RO", "ARF_Set_misc_VO",
+        "ARF_Set_misc_conversion", "ARF_Set_zone", "ARF_Set_leak_unit", "ARF_Set_leak_cnfg_screen",
+        "ARF_Set_EMON_unit", "ARF_Set_manager_override", "ARF_Set_GSP", "ARF_Set_man_op_GSP",
+        "ARF_Set_authc", "ARF_Set_authc_and_account", "ARF_Set_circuit_only",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
