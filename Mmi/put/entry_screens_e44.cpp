@@ -4,8 +4,8 @@
 //
 // Every member works only on the build in progress: the screen copy's next-page link, the field
 // array v_fld, flds_per_page and the menu's selection cur_dim, so whatever it changes lasts
-// until the screen is built again. A link to a screen this build does not describe leaves the
-// screen's own link as it was; a link the configuration rules out is cut (0).
+// until the screen is built again. A link to a screen this build does not describe ends the
+// pages there, as does a link the configuration rules out (0).
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -57,11 +57,11 @@ void Cut_link_when(bool cut)
     if (cut) screen_copy.next_page = 0;
 }
 
-// The link becomes screen group/number when this build describes it; else it stays.
+// The link becomes screen group/number; without that screen there is no next page.
 void Link_to(int group, int number)
 {
     const int id = Find_screen(group * 10000 + number);
-    if (id > 0 && Get_screen_rec(uint16_t(id))) screen_copy.next_page = uint16_t(id);
+    screen_copy.next_page = id > 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
 }
 
 // Schedule fields (time of day, type 9) of a relative schedule show a duration instead.
