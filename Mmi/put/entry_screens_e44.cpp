@@ -156,8 +156,9 @@ void Prepare_light_sched()
                 v_fld[f].width = 6;
             }
     }
-    // Dimmer night setback adds one page after the last schedule.
-    Cut_link_when(Dimmer_use_NSB() ? Page() * 2 > n : Page() * 2 >= n);
+    // Dimmer night setback adds one page after the last schedule page, so the pages end on the
+    // page after it; with an odd count the last schedule page is not yet that page.
+    Cut_link_when(Dimmer_use_NSB() ? (Page() - 1) * 2 >= n : Page() * 2 >= n);
 }
 
 void Prepare_38evap_shutdown_sched()

@@ -307,3 +307,51 @@ TEST_F(EntryPaging, CaseSensorNamesUseUserTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntryPaging, LightSchedulesPageOnceMoreForDimmerSetback)
+{
+    // Three schedules of zone 1, two a page; schedule 3 is relative.
+    Put(3, lite_num_of_scheds);
+    ASSERT_EQ(Db_putval(11, lite_sched_type, 1, 3), AOK);
+    struct Case {
+        int32_t dimmer, page;
+        bool cut;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{0, 2, true}, Case{1, 2, false}, Case{1, 3, true}}) {
+        Put(c.dimmer, lite_dimmer_use_nsb);
+        page_num = c.page;
+        Field(0, 0, FT_TI, 0, 1);
+        Field(1, 0, FT_TI, 0, 2);
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_light_sched();
+        EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << "dimmer " << c.dimmer << " page " << c.page;
+        // Page 2 holds schedules 3 and 4: only the first field is a relative schedule.
+        EXPECT_EQ(v_fld[0].type, c.page == 2 ? FT_DU : FT_TI) << c.page;
+        EXPECT_EQ(v_fld[1].type, FT_TI) << c.page;
+    }
+}
+
+TEST_F(EntryPaging, LastPageLinksEndWhereTheNextScreenIsMissing)
+{
+    // The continuation screens of the last compressor and the last shutdown schedule page are not
+    // described in this build: the pages end there instead of repeating.
+    Put(3, rfcp_num_of_comp);
+    page_num = 3;
+    screen_copy.next_page = SCN_00_0001;
+    Config_compressors();
+    EXPECT_EQ(screen_copy.next_page, 0);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 3);
+
+    Put(3, rfct_shut_num_of_scheds);
+    for (int32_t page : {1, 2}) {
+        page_num = page;
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_38evap_shutdown_sched();
+        EXPECT_EQ(flds_per_page, 2);
+        EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_00_0001 : 0) << page;
+    }
+}
+
+}  // namespace
