@@ -1,0 +1,357 @@
+// Entry functions of the schedule and list screens and of the screens whose fields follow the
+// configuration: where the page-down key leads, which fields change parameter, width or type,
+// which fields disappear, and the selections made on entry.
+#include <gtest/gtest.h>
+
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/least/page_count.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/put/put_family.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "Mmi/value_format.h"
+#include "ids/screens.h"
+
+namespace {
+
+class EntryPaging : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        for (int d : {DIM_RK, DIM_SG, DIM_CT, DIM_CA, DIM_AH, DIM_LZ, DIM_CP}) cur_dim.index[d] = 1;
+        page_offset = 0;
+        screen_copy.field_count = 0;
+    }
+    void TearDown() override
+    {
+        page_num = 1;
+        page_offset = 0;
+        flds_per_page = 0;
+        total_pages = 0;
+        Ui_task_fixture::TearDown();
+    }
+    static void Put(int32_t v, uint16_t pnum) { ASSERT_EQ(Db_putval(v, pnum, DIMLIST, &cur_dim), AOK) << pnum; }
+
+    screen_field& Field(int i, uint16_t pnum, uint8_t type = FT_FL, uint16_t o = 0, uint16_t b = 0)
+    {
+        screen_field& f = v_fld[i];
+        f = screen_field_default;
+        f.pnum = pnum;
+        f.type = type;
+        f.o = o;
+        f.b = b;
+        f.width = 8;
+        f.row = uint8_t(3 + i);
+        f.n = 1;
+        if (screen_copy.field_count <= i) screen_copy.field_count = uint8_t(i + 1);
+        return f;
+    }
+};
+
+TEST_F(EntryPaging, PagedListsCutTheLinkOnTheLastPage)
+{
+    struct Case {
+        const char* what;
+        void (*member)();
+        uint16_t count_pnum;
+        int32_t count;
+        int32_t page;
+        int per_page;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"night setback, 3 schedules, page 1", Prepare_night_setback, rfsg_num_of_setbk_scheds, 3, 1, 2, false},
+        {"night setback, 3 schedules, page 2", Prepare_night_setback, rfsg_num_of_setbk_scheds, 3, 2, 2, true},
+        {"night setback, none", Prepare_night_setback, rfsg_num_of_setbk_scheds, 0, 1, 2, true},
+        {"dump schedules, 4 on page 1", Prepare_evap_cond_sched, rfcd_evap_dump_vlv_num_scheds, 4, 1, 4, true},
+        {"dump schedules, 5 on page 1", Prepare_evap_cond_sched, rfcd_evap_dump_vlv_num_scheds, 5, 1, 4, false},
+        {"zones, 10", Prepare_lighting_zone_list, lite_num_of_zones, 10, 1, 10, true},
+        {"zones, 11", Init_lite_zone_screen, lite_num_of_zones, 11, 1, 10, false},
+        {"air handlers, 11, page 2", Prepare_AH_list, hvac_num_of_ahu, 11, 2, 10, true},
+        {"air handlers, 0", Prepare_AH_list, hvac_num_of_ahu, 0, 1, 10, true},
+    };
+    for (const Case& c : cases) {
+        Put(c.count, c.count_pnum);
+        page_num = c.page;
+        screen_copy.next_page = SCN_00_0001;
+        c.member();
+        EXPECT_EQ(flds_per_page, c.per_page) << c.what;
+        EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << c.what;
+    }
+}
+
+TEST_F(EntryPaging, FixedPageSetsAndSelections)
+{
+    struct Case {
+        void (*member)();
+        int32_t page;
+        bool cut;
+        int32_t pn;
+    };
+    const Case cases[] = {
+        {Setup_phones, 2, false, 2},  {Setup_phones, 3, true, 3},     {Setup_IP_address, 3, false, 6},
+        {Setup_IP_address, 4, true, 7}, {Setup_printer, 5, false, 8}, {Setup_printer, 1, false, 8},
+    };
+    for (const Case& c : cases) {
+        page_num = c.page;
+        screen_copy.next_page = SCN_00_0001;
+        c.member();
+        EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << c.page;
+        EXPECT_EQ(cur_dim.index[DIM_PN], c.pn) << c.page;
+    }
+    cur_dim.index[DIM_LP] = 4;
+    page_num = 3;
+    screen_copy.next_page = SCN_00_0001;
+    Init_light_panel_breakers();
+    EXPECT_EQ(flds_per_page, 14);
+    EXPECT_EQ(screen_copy.next_page, 0);
+    EXPECT_EQ(mmi_cells[1], 4);
+}
+
+TEST_F(EntryPaging, CompressorPagesFollowTheCount)
+{
+    Put(0, rfcp_num_of_comp);
+    screen_copy.next_page = SCN_00_0001;
+    Config_compressors();
+    EXPECT_EQ(screen_copy.next_page, 0) << "no compressors";
+    Put(3, rfcp_num_of_comp);
+    page_num = 2;
+    screen_copy.next_page = SCN_00_0001;
+    Config_compressors();
+    EXPECT_EQ(screen_copy.next_page, SCN_00_0001);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 2);
+}
+
+TEST_F(EntryPaging, CircuitPagesCountAndPlaceTheCursor)
+{
+    Put(23, rfct_num_of_circuits);
+    Field(0, rfct_num_of_circuits);
+    Field(1, rfct_type, FT_LI, 2);
+    Field(2, rfct_type, FT_LI, 1);
+    for (int32_t page : {1, 2, 3}) {
+        page_num = page;
+        screen_copy.start_line = 0;
+        screen_copy.next_page = SCN_00_0001;
+        Config_circuits();
+        EXPECT_EQ(total_pages, 3);
+        EXPECT_EQ(screen_copy.next_page, page == 3 ? 0 : SCN_00_0001) << page;
+        EXPECT_EQ(screen_copy.start_line, page == 1 ? 0 : 2) << page;
+    }
+}
+
+TEST_F(EntryPaging, LinksCutByTheConfiguration)
+{
+    struct Case {
+        const char* what;
+        void (*member)();
+        uint16_t pnum;
+        int32_t value;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"no heating setback schedules", Check_4_no_heat_scheds, hvht_nsetbk_num_of_scheds, 0, true},
+        {"two heating setback schedules", Check_4_no_heat_scheds, hvht_nsetbk_num_of_scheds, 2, false},
+        {"damper without schedules", Init_02_1045, hvdm_num_of_scheds, 0, true},
+        {"compressor without a drive", Stop_pg_dn_no_vfx, rfcp_inv_cntl_type, 2, true},
+        {"compressor without module or drive", Set_pg_dn_comp_status, rfcp_proof_type, 3, true},
+        {"no cooling tower", Set_WCC_next_cfg_pg, rfcd_wcc_ctrl_cooling_tower, 0, true},
+    };
+    for (const Case& c : cases) {
+        Put(c.value, c.pnum);
+        screen_copy.next_page = SCN_00_0001;
+        c.member();
+        EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << c.what;
+    }
+}
+
+TEST_F(EntryPaging, RelativeSchedulesShowDurations)
+{
+    // Air handler 1: schedule 1 standard, schedule 2 relative.
+    Put(0, hvht_nsetbk_sched_type);
+    ASSERT_EQ(Db_putval(11, hvht_nsetbk_sched_type, 1, 2), AOK);
+    Field(0, 0, FT_TI, 1);
+    Field(1, 0, FT_TI, 2);
+    Field(2, 0, FT_IN, 2);
+    Prepare_hvac_heating_setback();
+    EXPECT_EQ(v_fld[0].type, FT_TI);
+    EXPECT_EQ(v_fld[1].type, FT_DU);
+    EXPECT_EQ(v_fld[1].width, 6);
+    EXPECT_EQ(v_fld[2].type, FT_IN) << "only time-of-day fields change";
+}
+
+TEST_F(EntryPaging, PressureSetPointsFollowTheControlSensor)
+{
+    struct Case {
+        int32_t sensor;
+        uint16_t shown;
+    };
+    for (const Case& c : {Case{1, rfcd_target_dsch_psi_sp}, Case{4, rfcd_target_dsch_psi_sp},
+                          Case{0, rfcd_target_temp}, Case{3, rfcd_target_temp}}) {
+        Put(c.sensor, rfcd_cntl_sensor_type);
+        Field(0, rfcd_target_dsch_psi_sp);
+        Field(1, rfcd_fan_co_sp);
+        Field(2, rfcd_fan_ci_sp);
+        Update_sensor_type();
+        const bool swapped = c.shown == rfcd_target_temp;
+        EXPECT_EQ(v_fld[0].pnum, c.shown) << c.sensor;
+        EXPECT_EQ(v_fld[1].pnum, swapped ? rfcd_fan_co_sp_dleg : rfcd_fan_co_sp) << c.sensor;
+        EXPECT_EQ(v_fld[2].pnum, swapped ? rfcd_fan_ci_sp_dleg : rfcd_fan_ci_sp) << c.sensor;
+    }
+}
+
+TEST_F(EntryPaging, PairedFansShowOneIconPerPair)
+{
+    Put(1, rfcd_air_paired_fans);
+    for (int i = 0; i < 6; ++i) {
+        screen_field& f = Field(i, 0, FT_IC, uint16_t(i + 1));
+        f.object = 5529;
+        f.vif = 3534;
+    }
+    Init_condenser_stat_screen();
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0) {
+            EXPECT_EQ(v_fld[i].o, i / 2 + 1) << "fan field " << i + 1;
+            EXPECT_EQ(v_fld[i].vif, 3534) << "fan field " << i + 1;
+        } else {
+            EXPECT_EQ(v_fld[i].vif, 3535) << "fan field " << i + 1;
+        }
+    }
+}
+
+TEST_F(EntryPaging, PendingScreenPlacesTheCursorOnce)
+{
+    Field(0, 0).link = 5700;
+    Field(1, 0).link = 5701;
+    struct Case {
+        uint16_t pending;
+        uint8_t start;
+    };
+    for (const Case& c : {Case{5701, 1}, Case{5999, 7}, Case{0, 7}}) {
+        screen_copy.start_line = 7;
+        pending_snum = c.pending;
+        Set_cursor_via_pending_screen();
+        EXPECT_EQ(screen_copy.start_line, c.start) << c.pending;
+        EXPECT_EQ(pending_snum, 0);
+    }
+}
+
+TEST_F(EntryPaging, FloatingSuctionFieldFollowsTheSourceType)
+{
+    struct Case {
+        int32_t type, value;
+        uint8_t width, field_type;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {2, 12, 2, FT_IN, 12},     // a case-controller address stays
+        {2, 300, 2, FT_IN, 0},     // not an address
+        {3, 12, 6, FT_BD, 0},      // a node address is no sensor
+        {1, 65010, 6, FT_BD, 0},   // a calculated point is no controller point
+        {4, 12, 8, FT_FL, 12},     // other sources: unchanged
+    };
+    for (const Case& c : cases) {
+        Put(c.type, rfsg_float_on_type);
+        Put(c.value, rfsg_float_on_bdpt);
+        Field(0, rfsg_float_on_bdpt);
+        Prepare_floating_suction();
+        EXPECT_EQ(v_fld[0].width, c.width) << c.type << "/" << c.value;
+        EXPECT_EQ(v_fld[0].type, c.field_type) << c.type << "/" << c.value;
+        EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, DIMLIST, &cur_dim), c.stored) << c.type << "/" << c.value;
+    }
+}
+
+TEST_F(EntryPaging, SelectionsSetOnEntry)
+{
+    cur_dim.index[DIM_RK] = 3;
+    cur_dim.index[DIM_CP] = 4;
+    Init_single_comp_config();
+    for (int d : {DIM_RK, DIM_SG, DIM_CT, DIM_CP}) EXPECT_EQ(cur_dim.index[d], 1);
+    EXPECT_EQ(flds_per_page, 10);
+
+    Put(2, rfct_subc_index);
+    Set_subcooler_dim();
+    EXPECT_EQ(cur_dim.index[DIM_SC], 2);
+
+    page_offset = 3;
+    Prepare_Bitzer_list();
+    EXPECT_EQ(page_offset, 0);
+    EXPECT_EQ(flds_per_page, 12);
+
+    // Oil screens: the page picks the output the lower fields show.
+    for (int32_t page : {1, 2, 3}) {
+        page_num = page;
+        Field(0, 0, FT_FL, 0, 1801).row = 12;
+        Field(1, 0, FT_FL, 0, 1801).row = 11;
+        Set_oil_focus();
+        EXPECT_EQ(v_fld[0].b, page == 1 ? rfcp_oil_pump : page == 2 ? rfcp_oil_fan : rfcp_oil_htr);
+        EXPECT_EQ(v_fld[1].b, 1801) << "rows above 12 keep theirs";
+    }
+}
+
+TEST_F(EntryPaging, CaseSensorNamesUseUserTexts)
+{
+    for (int32_t kind : {1, 2}) {
+        Put(kind, rf52_sensor_name_type);
+        Field(0, rf52_alt_case_name, FT_LI);
+        Field(1, rf52_alt_defr_name, FT_LI);
+        CaseSensorNameSetup();
+        EXPECT_EQ(v_fld[0].pnum, kind == 2 ? rf52_ud_case_name : rf52_alt_case_name);
+        EXPECT_EQ(v_fld[1].pnum, kind == 2 ? rf52_ud_defr_name : rf52_alt_defr_name);
+        EXPECT_EQ(v_fld[1].type, kind == 2 ? FT_ST : FT_LI);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntryPaging, LightSchedulesPageOnceMoreForDimmerSetback)
+{
+    // Three schedules of zone 1, two a page; schedule 3 is relative.
+    Put(3, lite_num_of_scheds);
+    ASSERT_EQ(Db_putval(11, lite_sched_type, 1, 3), AOK);
+    struct Case {
+        int32_t dimmer, page;
+        bool cut;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{0, 2, true}, Case{1, 2, false}, Case{1, 3, true}}) {
+        Put(c.dimmer, lite_dimmer_use_nsb);
+        page_num = c.page;
+        Field(0, 0, FT_TI, 0, 1);
+        Field(1, 0, FT_TI, 0, 2);
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_light_sched();
+        EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << "dimmer " << c.dimmer << " page " << c.page;
+        // Page 2 holds schedules 3 and 4: only the first field is a relative schedule.
+        EXPECT_EQ(v_fld[0].type, c.page == 2 ? FT_DU : FT_TI) << c.page;
+        EXPECT_EQ(v_fld[1].type, FT_TI) << c.page;
+    }
+}
+
+TEST_F(EntryPaging, LastPageLinksEndWhereTheNextScreenIsMissing)
+{
+    // The continuation screens of the last compressor and the last shutdown schedule page are not
+    // described in this build: the pages end there instead of repeating.
+    Put(3, rfcp_num_of_comp);
+    page_num = 3;
+    screen_copy.next_page = SCN_00_0001;
+    Config_compressors();
+    EXPECT_EQ(screen_copy.next_page, 0);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 3);
+
+    Put(3, rfct_shut_num_of_scheds);
+    for (int32_t page : {1, 2}) {
+        page_num = page;
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_38evap_shutdown_sched();
+        EXPECT_EQ(flds_per_page, 2);
+        EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_00_0001 : 0) << page;
+    }
+}
+
+}  // namespace
