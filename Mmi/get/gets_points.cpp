@@ -97,7 +97,8 @@ void Calpt_value_text(char* out, size_t size, int u, int32_t v)
 int Listed_calpt(int n)
 {
     if (n < 1 || n > int(bdpt_list_len)) return 0;
-    const int c = Db_getval(list_mmi_bp, n);
+    // The list's first element holds its count: entry n is element n + 1.
+    const int c = Db_getval(list_mmi_bp, n + 1);
     return c >= 1 && c <= CALCULATED_POINTS ? c : 0;
 }
 

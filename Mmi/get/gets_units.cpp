@@ -169,7 +169,7 @@ void Get_bp_units_label()
     const int n = Line_item();
     uint8_t unit = 0;
     if (n >= 1 && n <= int(bdpt_list_len)) {
-        const int bpidx = Db_getval(list_mmi_bp, n);
+        const int bpidx = Db_getval(list_mmi_bp, n + 1);  // element 1 holds the count
         unit = Db_units_get(nullptr, global_v_fld->pnum, BPINDEX, bpidx);
     }
     Set_text(Get_list_text(LIS_UNITS, unit));

@@ -3,6 +3,8 @@
 // databases in both unit systems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "Database/db_access.h"
@@ -31,10 +33,13 @@ protected:
         member();
     }
     std::string Text() const { return line_value.text; }
-    // Calculated point c at list row n, with units, value (tenths), description and status.
+    // Calculated point c at list row n, with units, value (tenths), description and status; the
+    // list is laid out as the main list's entry function writes it: the count first, then row n
+    // at element n + 1.
     static void Calpt(int n, int c, int units, int tenths, const char* desc, int status)
     {
-        ASSERT_EQ(Db_putval(c, list_mmi_bp, n), AOK);
+        ASSERT_EQ(Db_putval(c, list_mmi_bp, n + 1), AOK);
+        ASSERT_EQ(Db_putval(std::max<int32_t>(n, Db_getval(list_mmi_bp, 1)), list_mmi_bp, 1), AOK);
         ASSERT_EQ(Db_putval(units, cal_formula_units, c), AOK);
         ASSERT_EQ(Db_putval(tenths, cal_point_value, c), AOK);
         ASSERT_EQ(Db_puts(desc, cal_formula_desc, c), AOK);
@@ -73,6 +78,23 @@ TEST_F(PointGets, CalculatedPointListRows)
     }
     // A row beyond the filled list is blank.
     Serve(Display_calpt_info, 7);
+    EXPECT_EQ(Text(), "");
+}
+
+// The rows follow the list as the main list's entry function builds it: with points 3 and 5 in
+// use the first row is point 3 and the second point 5 (not the count, read as a point).
+TEST_F(PointGets, CalculatedPointRowsFollowTheMainList)
+{
+    Units(2, 4);
+    ASSERT_EQ(Db_putval(7, cal_formula_units, 3), AOK);
+    ASSERT_EQ(Db_putval(2, cal_formula_units, 5), AOK);
+    page_num = 1;
+    Init_calpt_main();
+    Serve(Display_calpt_info, 1);
+    EXPECT_EQ(Text().substr(0, 5), "Ca-03");
+    Serve(Display_calpt_info, 2);
+    EXPECT_EQ(Text().substr(0, 5), "Ca-05");
+    Serve(Display_calpt_info, 3);
     EXPECT_EQ(Text(), "");
 }
 
