@@ -69,7 +69,7 @@ constexpr uint16_t REFRIGERATION_MENU = 5621;
 constexpr uint16_t RACK_CNFG_SCRN = 6137;
 constexpr uint16_t HVAC_CONFIG_SUMMARY = 5834;
 constexpr uint16_t LITE_CNFG_MENU = 5977;
-constexpr uint16_t MAIN_IO_COMM_STATUS_MENU = 0;  // not in the screen table
+constexpr uint16_t MAIN_IO_COMM_STATUS_MENU = 6194;  // "IO Comm Alarms", the menu of the I/O comm status lists
 // HVAC screens.
 constexpr uint16_t RTC_COOLING_CONFIG = 0;  // not in the screen table
 constexpr uint16_t RTC_HEATING_CONFIG = 0;

@@ -10,6 +10,7 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -136,6 +137,16 @@ TEST_F(ScreenSwitches, RooftopConfigurationKeepsTheLinkWithoutAnalogControl)
     ASSERT_EQ(Db_putval(0, rtc_temp_cntl), AOK);
     EXPECT_EQ(Link_after(Set_RTC_cool_scrn), LEFT);
     EXPECT_EQ(Link_after(Set_RTC_heat_scrn), LEFT);
+}
+
+TEST_F(ScreenSwitches, CommunicationsOfAGatewayOpenTheIoCommStatusMenu)
+{
+    const int saved = this_38_addr;
+    this_38_addr = 0;
+    EXPECT_EQ(Link_after(Change_communications_screen), LEFT) << "the controller keeps the line's link";
+    this_38_addr = 5;
+    EXPECT_EQ(Link_after(Change_communications_screen), 6194) << "a gateway: the I/O comm status menu";
+    this_38_addr = saved;
 }
 
 TEST_F(ScreenSwitches, HvacStatusScreenByControlMethod)

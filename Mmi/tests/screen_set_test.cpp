@@ -202,6 +202,23 @@ bool Selects_or_chooses(uint16_t arf)
     return false;
 }
 
+// Lines whose put function chooses the screen by the configuration or the selected element
+// ("Status" opens the status screen of whatever the evaporator is).
+bool Put_chooses(uint16_t puf)
+{
+    static const char* const names[] = {
+        "PUF_Change_status_screen", "PUF_Change_evap_setting_screen", "PUF_Change_evap_serv_screen",
+        "PUF_Change_condenser_status_screen", "PUF_Change_condenser_settings_screen",
+        "PUF_Change_condenser_serv_screen", "PUF_Set_cond_status_screen", "PUF_Set_cond_maint_hrs_screen",
+        "PUF_Check_4_no_refrig", "PUF_Check_4_no_hvac", "PUF_Check_4_no_lighting",
+        "PUF_Set_hvac_menu_screen", "PUF_Set_hvac_cfg_screen", "PUF_Set_RTC_cool_scrn",
+        "PUF_Set_RTC_heat_scrn", "PUF_Set_RTC_dehumid_scrn",
+    };
+    for (const char* n : names)
+        if (Name_to_moi(n) == puf) return true;
+    return false;
+}
+
 // A menu line shows the title of the screen it opens: the phrase of that screen's title line
 // (its first static text); the line that opens the menu's next page says "More". No two lines
 // of a menu open the same screen. The history display set-up lines (action ids 6699 to 6703)
@@ -221,7 +238,7 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
             if (line.link == 0) continue;
             // The set-up lines and the line back to the set-up choose their screen as the cursor lands.
             if ((line.arf >= 6699 && line.arf <= 6703) || line.arf == 6705) continue;
-            if (Selects_or_chooses(line.arf)) continue;
+            if (Selects_or_chooses(line.arf) || Put_chooses(line.puf)) continue;
             ++lines;
             const screen_rec* to = Get_screen_rec(line.link);
             ASSERT_NE(to, nullptr) << "screen " << SCN_FIRST + i << " line " << f;
