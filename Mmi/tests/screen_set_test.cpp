@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Mmi/moi.h"
@@ -131,6 +132,8 @@ TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
 // be reached and every link must name a registered screen.
 TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
 {
+    // The rescan and set-point screen asks "Rescan Network" on return from a changed scan result.
+    const std::pair<uint16_t, uint16_t> entry_dialogs[] = {{SCN_07_0114, SCN_99_0118}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
@@ -147,6 +150,9 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         for (int i = 0; i < s->field_count; ++i)
             if (fields[i].link != 0) next.push_back(fields[i].link);
         if (s->next_page != 0) next.push_back(s->next_page);
+        // Dialogs that a screen's entry function opens.
+        for (const auto& [from, dialog] : entry_dialogs)
+            if (from == id) next.push_back(dialog);
         for (uint16_t to : next) {
             ASSERT_GE(to, SCN_FIRST) << "from " << id;
             ASSERT_LE(to, SCN_LAST) << "from " << id;
@@ -196,6 +202,14 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_misc_conversion", "ARF_Set_zone", "ARF_Set_leak_unit", "ARF_Set_leak_cnfg_screen",
         "ARF_Set_EMON_unit", "ARF_Set_manager_override", "ARF_Set_GSP", "ARF_Set_man_op_GSP",
         "ARF_Set_authc", "ARF_Set_authc_and_account", "ARF_Set_circuit_only",
+        "ARF_Set_alarm_class", "ARF_Set_alarm_class_all", "ARF_Set_alarm_class_bitzer",
+        "ARF_Set_alarm_class_carrier", "ARF_Set_alarm_class_circuit", "ARF_Set_alarm_class_compressor",
+        "ARF_Set_alarm_class_condenser", "ARF_Set_alarm_class_energy", "ARF_Set_alarm_class_hvac",
+        "ARF_Set_alarm_class_leak", "ARF_Set_alarm_class_misc", "ARF_Set_alarm_class_other",
+        "ARF_Set_alarm_class_qnlar", "ARF_Set_alarm_class_refrigeration", "ARF_Set_alarm_class_rtc",
+        "ARF_Set_alarm_class_suction", "ARF_Set_alarm_class_system", "ARF_Set_alarm_cnfg_miscOI",
+        "ARF_Set_alarm_cnfg_miscRO", "ARF_Set_alarm_cnfg_miscSI", "ARF_Set_alarm_cnfg_miscVO",
+        "ARF_Set_alarm_cnfg_misc16", "ARF_Set_list_bpindex",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
