@@ -135,6 +135,24 @@ TEST_F(NodePuts, RescanAnswers)
     }
 }
 
+// The first line of the rescan question asked after a changed controller choice: a complete
+// rescan at once, without the question and without an audit entry.
+TEST_F(NodePuts, RescanAllSendsACompleteRescanWithoutAsking)
+{
+    sent.clear();
+    pending_dialog_snum = 0;
+    Empty_audit_ring();
+    Send_rescan_all();
+    Run_queued_tasks();
+    EXPECT_FALSE(draw_messagebox);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, 861);
+    EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{1});
+    EXPECT_EQ(pending_dialog_snum, 990207);
+    EXPECT_NE(Message().find("Rescan message sent..."), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(audt_next_bnum), 1);
+}
+
 TEST_F(NodePuts, AllNodeRunsWaitForTheOutstandingRequest)
 {
     struct row {
