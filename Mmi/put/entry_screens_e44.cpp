@@ -178,13 +178,23 @@ void Prepare_521_lite_sched()
     Build_alarm_cfg_list();
 }
 
-void Config_circuits()
+namespace {
+
+// Ten circuits a page; the next-page link ends with the rack's last circuit.
+void Page_circuits()
 {
     flds_per_page = 10;
     page_offset = 0;
     const int32_t n = At_sel(rfct_num_of_circuits);
     Cut_link_when(n - 1 < page_num * 10);
     total_pages = n / 10 + (n % 10 != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void Config_circuits()
+{
+    Page_circuits();
     if (page_num <= 1) return;
     for (int i = 0; i < Fields(); ++i)
         if (v_fld[i].pnum == rfct_type && v_fld[i].o == 1) {
@@ -195,11 +205,7 @@ void Config_circuits()
 
 void Config_pack_circuits()
 {
-    flds_per_page = 10;
-    page_offset = 0;
-    const int32_t n = At_sel(rfct_num_of_circuits);
-    Cut_link_when(n - 1 < page_num * 10);
-    total_pages = n / 10 + (n % 10 != 0 ? 1 : 0);
+    Page_circuits();
     pagebar.current_page = 0;
     group_selection = 0;
     // The pack controllers of the device library that may be offered.
