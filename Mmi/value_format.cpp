@@ -124,6 +124,11 @@ int List_item_of(uint16_t o)
     return o;
 }
 
+void Cut_next_page_at_end(int per_page, int n)
+{
+    if (int64_t(page_num - page_offset) * per_page >= n) screen_copy.next_page = 0;
+}
+
 uint8_t Get_page_index()
 {
     const int32_t index = page_num - page_offset - 1;

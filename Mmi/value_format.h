@@ -26,6 +26,9 @@ uint8_t Get_page_index();
 // The element a field with item offset o shows: o plus the page's first element when both
 // flds_per_page and o are non-zero, else o.
 int List_item_of(uint16_t o);
+// Ends a paged list: the next-page link of the screen copy goes when the pages shown so far,
+// (page_num - page_offset) x per_page elements, reach the list's n elements.
+void Cut_next_page_at_end(int per_page, int n);
 
 // For get functions: when the integer of line_value lies inside list, copies the phrase's text
 // in sram_language into line_value's text (cut to fit) and returns 1; else returns 0 and leaves

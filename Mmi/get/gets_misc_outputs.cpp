@@ -380,11 +380,6 @@ constexpr named_list NAMED_LISTS[] = {{210, 1, "MS|AB"}, {211, 2, "MS"}, {212, 0
 constexpr int NAMED_PAGE_SIZE = 8;
 constexpr int POINT_LIST_BYTES = 256;
 
-void Cut_next_page_when_done(int page_size, int n)
-{
-    if ((page_num - page_offset) * page_size >= n) screen_copy.next_page = 0;
-}
-
 void Fill_misc_list(const misc_list& l)
 {
     flds_per_page = l.page_size;
@@ -400,7 +395,7 @@ void Fill_misc_list(const misc_list& l)
         Db_putval(bp, list_bpindex, i + 1);
         Db_putval(i + f, list_arg1, i + 1);
     }
-    Cut_next_page_when_done(l.page_size, n);
+    Cut_next_page_at_end(l.page_size, n);
 }
 
 void Fill_named_list(const named_list& l)
@@ -410,7 +405,7 @@ void Fill_named_list(const named_list& l)
     Db_getbp(list, l.type, nullptr, l.pattern);
     for (int k = 0; k <= list[0]; ++k) Db_putval(list[k], list_mmi_bp, k + 1);
     bdpt_list_len = list[0];
-    Cut_next_page_when_done(NAMED_PAGE_SIZE, list[0]);
+    Cut_next_page_at_end(NAMED_PAGE_SIZE, list[0]);
 }
 
 }  // namespace

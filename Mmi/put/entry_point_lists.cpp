@@ -26,12 +26,6 @@ constexpr int MAX_CIRCUITS = 40;
 // evap_num is a byte: the last row it can name is 254 (evap_num 255 past it).
 constexpr int RACK_ROWS_MAX = 254;
 
-// Cuts the next-page link when the page being built reaches the end of a list of n items.
-void Cut_next_page(int n)
-{
-    if (int64_t(page_num - page_offset) * flds_per_page >= n) screen_copy.next_page = 0;
-}
-
 // Evaporator rows of a circuit of type t in the rack's evaporator list.
 int32_t Rows_of_circuit(int32_t t, int sg, int ct)
 {
@@ -139,7 +133,7 @@ void Build_case_list(int type)
             }
         });
     }
-    Cut_next_page(bdpt_list_len);
+    Cut_next_page_at_end(int(flds_per_page), bdpt_list_len);
 }
 
 void Init_smart_case_list() { Build_case_list(2); }
@@ -184,7 +178,7 @@ void Prepare_evaporator_list()
     sel_list[row].kind = 255;
     evap_num = uint8_t(row);
     Set_per_page_to_10();
-    Cut_next_page(evap_num - 1);
+    Cut_next_page_at_end(int(flds_per_page), evap_num - 1);
 }
 
 int Evap_list_row_count()

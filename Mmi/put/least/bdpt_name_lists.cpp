@@ -22,11 +22,6 @@ void Store_point_list(const uint8_t* list)
     bdpt_list_len = list[0];
 }
 
-void Cut_next_page_at_end(int per_page, int n)
-{
-    if ((page_num - page_offset) * per_page >= n) screen_copy.next_page = 0;
-}
-
 int Build_bdpt_list_by_name(uint8_t type, const char* pattern, int argument, bool cut_next_page)
 {
     uint8_t list[LIST_BYTES] = {};

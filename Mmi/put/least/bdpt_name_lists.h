@@ -21,5 +21,3 @@ void Restore_list_cursor();
 // before.
 void Store_point_list(const uint8_t* list);
 
-// The next-page link of the screen copy goes when (page_num - page_offset) x per_page >= n.
-void Cut_next_page_at_end(int per_page, int n);
