@@ -236,6 +236,11 @@ uint16_t Screen_id_of(const screen_rec* screen)
 
 bool Is_dialog(uint16_t id) { return dialog_screen && Screen_id_of(dialog_screen) == id; }
 
+bool Is_current_screen(int group, int number)
+{
+    return current_screen != nullptr && current_screen->group == group && current_screen->number == number;
+}
+
 // ---- Unpacking ----
 
 int Unpack_screen_texts(screen_text* out, int capacity, const screen_rec* screen)

@@ -134,6 +134,8 @@ int Find_screen(int key);
 uint16_t Screen_id_of(const screen_rec* screen);
 // Whether the open dialog is screen id.
 bool Is_dialog(uint16_t id);
+// Whether the current screen is screen group/number.
+bool Is_current_screen(int group, int number);
 
 // ---- Unpacking ----
 

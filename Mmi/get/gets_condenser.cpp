@@ -53,11 +53,6 @@ int Current_rack() { return int(cur_dim.index[DIM_RK]); }
 // The icon of the field under the cursor; 0 when the cursor stands on no field.
 uint16_t Cursor_icon() { return current_location < SCREEN_FIELD_MAX ? v_fld[current_location].object : 0; }
 
-bool On_screen(int group, int number)
-{
-    return current_screen != nullptr && current_screen->group == group && current_screen->number == number;
-}
-
 // The unit text of data format f (LIS_UNITS entry of the selected unit).
 const char* Unit_text(int f) { return Get_list_text(LIS_UNITS, Fmt_unit_select(f)); }
 
@@ -287,7 +282,7 @@ void Format_circuit_status(int mode)
 
 void Set_condenser()
 {
-    if (On_screen(2, 703) || On_screen(2, 704)) {
+    if (Is_current_screen(2, 703) || Is_current_screen(2, 704)) {
         screen_field* f = global_v_fld;
         const uint16_t b = f->b;
         line_value.value = 0;
@@ -318,7 +313,7 @@ void Get_device_name()
     f->width = NAME_WIDTH;
     const uint16_t icon = Cursor_icon();
     const int rack = Current_rack();
-    const bool wcc = On_screen(1, 804);
+    const bool wcc = Is_current_screen(1, 804);
     switch (icon) {
     case ICO_CIRCUIT:
         f->width = CIRCUIT_LINE_WIDTH;
@@ -353,7 +348,7 @@ void Get_device_status()
     f->row = STATUS_ROW;
     const uint16_t icon = Cursor_icon();
     const int rack = Current_rack();
-    const bool wcc = On_screen(1, 804);
+    const bool wcc = Is_current_screen(1, 804);
     switch (icon) {
     case ICO_COMPRESSOR: return Get_state_as(rfcp_status, f->b);
     case ICO_CIRCUIT:

@@ -37,11 +37,6 @@ constexpr int SAMPLES = 60;
 constexpr int DIGITAL_CLASS = 1;
 constexpr int MAX_NODE_TYPE = 16;
 
-bool Shown(uint8_t group, uint16_t number)
-{
-    return current_screen && current_screen->group == group && current_screen->number == number;
-}
-
 int Offset() { return global_v_fld ? global_v_fld->o : 0; }
 
 void Text(const char* s)
@@ -353,10 +348,10 @@ void Get_hist_display_end_time()
     const uint32_t start = uint32_t(Db_getval(hist_disp_start_time));
     const int32_t step = Display_step();
     uint32_t end = 0;
-    if (Shown(10, 501)) end = start + 11u * uint32_t(step);
-    else if (Shown(10, 502))
+    if (Is_current_screen(10, 501)) end = start + 11u * uint32_t(step);
+    else if (Is_current_screen(10, 502))
         end = start + uint32_t(std::max<int32_t>(Db_getval(hist_disp_graph_num_of_samples) - 1, 0)) * uint32_t(step);
-    else if (Shown(10, 100)) end = start + 86400u;
+    else if (Is_current_screen(10, 100)) end = start + 86400u;
     line_value.value = int32_t(end);
 }
 
@@ -509,7 +504,7 @@ void Get_hist_datapoint_name()
     const int n = Entry();
     if (n == 0) return;
     // The point list of the display set-up mixes node types: each entry carries its own.
-    const int type = Db_getval(list_nodetype, Shown(SCN_HIST_POINTS_GROUP, SCN_HIST_POINTS_NUMBER) ? n : 1);
+    const int type = Db_getval(list_nodetype, Is_current_screen(SCN_HIST_POINTS_GROUP, SCN_HIST_POINTS_NUMBER) ? n : 1);
     const uint8_t args[3] = {uint8_t(Db_getval(list_arg1, n)), uint8_t(Db_getval(list_arg2, n)),
                              uint8_t(Db_getval(list_arg3, n))};
     char name[HIST_NAME_SIZE] = {};

@@ -44,11 +44,6 @@ int32_t Line_selection_value()
     return Db_getval(global_v_fld->pnum, DIMLIST, &cur_dim);
 }
 
-bool On_screen(uint8_t group, uint16_t number)
-{
-    return current_screen != nullptr && current_screen->group == group && current_screen->number == number;
-}
-
 }  // namespace
 
 void Get_zone_control_sensor()
@@ -75,9 +70,9 @@ void Get_light_panel_name()
     line_value.kind = LINE_KIND_TEXT;
     char name[24] = {};
     int32_t kind = -1;
-    if (On_screen(9, 431))
+    if (Is_current_screen(9, 431))
         kind = Db_getval(list_nodetype, 1);
-    else if (On_screen(3, 205) || On_screen(3, 313))
+    else if (Is_current_screen(3, 205) || Is_current_screen(3, 313))
         kind = Db_getval(list_arg2, 1);
     if (kind >= 0)
         Db_gets(name, octl_name, kind == NODE_TYPE_PANEL ? lite_panel_addr : lite_ch_addr, DIMLIST, &cur_dim);

@@ -38,11 +38,6 @@ int32_t At_sel(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &cur_dim); }
 
 int Fields() { return screen_copy.field_count < SCREEN_FIELD_MAX ? screen_copy.field_count : SCREEN_FIELD_MAX; }
 
-bool On_screen(int group, int number)
-{
-    return current_screen && current_screen->group == group && current_screen->number == number;
-}
-
 bool Came_from_rack_overview()
 {
     return previous_screen && previous_screen->group == 1 && previous_screen->number >= 801 &&
@@ -265,7 +260,7 @@ void Set_WCC_next_cfg_pg()
 void Update_sensor_and_pg_dn()
 {
     Update_sensor_type();
-    if (!On_screen(1, 1033)) return;
+    if (!Is_current_screen(1, 1033)) return;
     if (Condenser_evaporative())
         Link_to(1, 1037);
     else if (Db_getval(rfcd_fan_style, cur_dim.index[DIM_RK]) == 1)
@@ -368,7 +363,7 @@ void Init_compressor_stat_screen()
 
 void Init_condenser_stat_screen()
 {
-    if (On_screen(2, 703) || On_screen(2, 704)) return;
+    if (Is_current_screen(2, 703) || Is_current_screen(2, 704)) return;
     if (Db_getval(rfcd_air_paired_fans, cur_dim.index[DIM_RK]) != 0) {
         for (int i = 0; i < Fields(); ++i) {
             screen_field& f = v_fld[i];
@@ -397,12 +392,12 @@ void Prepare_overview_screen() { Init_condenser_stat_screen(); }
 
 void Set_condenser_and_fan()
 {
-    if (On_screen(2, 703) || On_screen(2, 704)) {
+    if (Is_current_screen(2, 703) || Is_current_screen(2, 704)) {
         cur_dim.index[DIM_SCCF] = 1;
         return;
     }
     if (!Came_from_rack_overview()) cur_dim.index[DIM_FN] = 1;
-    if (On_screen(1, 312) && Condenser_evaporative() &&
+    if (Is_current_screen(1, 312) && Condenser_evaporative() &&
         Db_getval(rfcd_num_of_fans, cur_dim.index[DIM_RK]) <= 10) {
         for (int i = 0; i < Fields(); ++i)
             if (v_fld[i].pnum == 777 && v_fld[i].row >= 2) v_fld[i].row = uint8_t(v_fld[i].row - 2);
