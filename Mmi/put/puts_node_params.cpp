@@ -140,8 +140,11 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
     if (len == 0) return 0;
 
     const uint16_t addr_pnum = node_type == NODE_TYPE_QRC52X ? uint16_t(rf52_addr) : t->addr_pnum;
+    // A screen reached with no controller selected (no list entry, no unit) names no node: the
+    // address is not read at index 0.
+    const bool selected = node_type == NODE_TYPE_RTC ? index1 > 0 : index1 > 0 && index2 > 0 && index3 > 0;
     bp_addr a{};
-    const int node = addr_pnum == 0 ? 0
+    const int node = addr_pnum == 0 || !selected ? 0
                      : node_type == NODE_TYPE_RTC ? Ref_node(uint8_t(node_type), a, addr_pnum, index1)
                                                   : Ref_node(uint8_t(node_type), a, addr_pnum, index1, index2, index3);
     if (node == 0) {

@@ -174,6 +174,19 @@ TEST_F(HvacPuts, NodeWithoutAddressIsNotWritten)
     EXPECT_EQ(node_request.busy, 0) << "no request is awaited, so no time-out is reported";
 }
 
+// Reached from the menu with no evaporator list built, the screen names no controller: the
+// setting is kept here and nothing is asked of any node.
+TEST_F(HvacPuts, NoSelectedControllerIsNotAsked)
+{
+    sel_list[0] = sel_list_entry{};
+    Line(wk52_manual_fan);
+    Enter(1);
+    Put(Put_521_fld);
+    EXPECT_EQ(Db_getval(wk52_manual_fan), 1);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(node_request.busy, 0);
+}
+
 TEST_F(HvacPuts, OverrideWordsAndStateObjects)
 {
     struct row {
