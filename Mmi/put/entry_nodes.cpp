@@ -35,7 +35,6 @@ constexpr int32_t SCHEDULES_PER_PAGE = 15;
 constexpr int32_t HOLIDAYS_PER_PAGE = 3;
 constexpr int32_t GENERIC_SUBNET = 18;
 constexpr int32_t QR7_SUBNET = 16;
-constexpr int32_t SUBNETS = 19;
 constexpr int32_t NO_INDEX = 255;
 constexpr int32_t XJT_POINT_TYPE = 20;
 constexpr int32_t MAX_MODULE = 99;
@@ -222,10 +221,8 @@ void Init_GN_Grid()
 void Init_QR7_Grid()
 {
     Set_per_page_to_16();
-    if (unit_type == UNIT_CONTROLLER && Db_getval(syst_38_cpu_type) == 0)
-        for (int32_t subnet = 1; subnet <= SUBNETS; ++subnet)
-            for (int32_t address = 1; address <= NODE_ROWS; ++address)
-                Db_putval(NO_INDEX, ndb_node_to_idx, subnet, address);
+    // The node index table belongs to the device network (duplicate-address checks, dew-point
+    // broadcast, the unit and status lists read it): listing the modules only reads it.
     int32_t count = 0;
     for (int32_t n = 1; n <= MAX_MODULE; ++n) {
         if (Db_getval(dbsy_point_count, 2, XJT_POINT_TYPE + 1, n) == 0 &&
