@@ -151,7 +151,7 @@ TEST_F(NodeListEntry, QR7ModulesWithPointsOrAnIndex)
     const std::vector<row> rows = {
         {"none", UNIT_CONTROLLER, 1, {}, {}, {}},
         {"points or index", UNIT_CONTROLLER, 1, {7, 99}, {3, 7}, {3, 7, 99}},
-        {"controller without cpu type keeps indexes", UNIT_CONTROLLER, 0, {7}, {3}, {3, 7}},
+        {"controller without cpu type lists points only", UNIT_CONTROLLER, 0, {7}, {3}, {7}},
         {"gateway keeps indexes", 47, 0, {7}, {3}, {3, 7}},
     };
     const int saved_unit = unit_type;
