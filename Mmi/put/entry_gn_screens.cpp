@@ -34,7 +34,6 @@
 #include "kernel/bytes.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
-#include "ids/screens.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
 #include "network/devices/device_slot.h"
@@ -61,6 +60,7 @@ constexpr int HEAD_BYTES = 100;           // the part of a user file that names 
 constexpr int NAME_MAX = 64;
 constexpr int GENERIC_NODE_TYPE = 17;     // dbsy_node_status row of the generic nodes
 constexpr int STAT_ROWS = 14;
+constexpr int HVAC_SCREEN_GROUP = 2;
 
 int Selected_node() { return int(cur_dim.index[DIM_OCTL]); }
 
@@ -315,7 +315,9 @@ void Init_generic_cfg_screen()
     Fill_udf_list();
     Gl_putval(0, octl_generic_num_param_list);
     if (d) List_groups(*d);
-    Offer_config_retrieve(Device_at(current_screen_id == SCN_02_1061 ? hvgn_addr : rfgn_addr));
+    // The HVAC screens (menu group 2) configure the air handler's device, the others the case's.
+    const bool hvac = current_screen != nullptr && current_screen->group == HVAC_SCREEN_GROUP;
+    Offer_config_retrieve(Device_at(hvac ? hvgn_addr : rfgn_addr));
 }
 
 void Init_generic_file_screen() {}

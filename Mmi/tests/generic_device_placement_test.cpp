@@ -387,10 +387,26 @@ TEST_F(GenericScreens, RetrievePromptOnlyOnTheWayBackToAnOnlineNode)
         EXPECT_EQ(draw_messagebox != 0, r.prompt);
         EXPECT_EQ(ask_upload, 1);
     }
-    // Key 2 closes the box and sends nothing; other keys leave it open.
-    EXPECT_EQ(Retrieve_config_key('5'), 0);
-    EXPECT_EQ(Retrieve_config_key('2'), 0);
-    EXPECT_NE(erase_messagebox, 0);
+    // Key 2 closes the box and sends nothing; other keys leave it open; key 1 while a node
+    // request is outstanding closes it and sends nothing.
+    struct key_row {
+        uint8_t key;
+        uint8_t busy;
+        bool closes, sends;
+    };
+    const key_row keys[] = {{'5', 0, false, false}, {'2', 0, true, false}, {'1', 1, true, false}};
+    for (const key_row& k : keys) {
+        SCOPED_TRACE(k.key);
+        erase_messagebox = 0;
+        sent.clear();
+        node_request = {};
+        node_request.busy = k.busy;
+        EXPECT_EQ(Retrieve_config_key(k.key), 0);
+        node_request.busy = 0;
+        Run_queued_tasks();
+        EXPECT_EQ(erase_messagebox != 0, k.closes);
+        EXPECT_EQ(!sent.empty(), k.sends);
+    }
     unit_type = saved_unit;
 }
 
