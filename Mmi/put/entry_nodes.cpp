@@ -35,7 +35,6 @@ constexpr int32_t SCHEDULES_PER_PAGE = 15;
 constexpr int32_t HOLIDAYS_PER_PAGE = 3;
 constexpr int32_t GENERIC_SUBNET = 18;
 constexpr int32_t QR7_SUBNET = 16;
-constexpr int32_t SUBNETS = 19;
 constexpr int32_t NO_INDEX = 255;
 constexpr int32_t XJT_POINT_TYPE = 20;
 constexpr int32_t MAX_MODULE = 99;
@@ -222,15 +221,14 @@ void Init_GN_Grid()
 void Init_QR7_Grid()
 {
     Set_per_page_to_16();
-    if (unit_type == UNIT_CONTROLLER && Db_getval(syst_38_cpu_type) == 0)
-        for (int32_t subnet = 1; subnet <= SUBNETS; ++subnet)
-            for (int32_t address = 1; address <= NODE_ROWS; ++address)
-                Db_putval(NO_INDEX, ndb_node_to_idx, subnet, address);
+    // A controller without I/O hardware (CPU type 0) keeps no node indexes of its own: its
+    // modules are those with points. The index table itself is left as it is, since the
+    // duplicate-address checks, the dew-point broadcast and the status lists read it.
+    const bool own_indexes = !(unit_type == UNIT_CONTROLLER && Db_getval(syst_38_cpu_type) == 0);
     int32_t count = 0;
     for (int32_t n = 1; n <= MAX_MODULE; ++n) {
-        if (Db_getval(dbsy_point_count, 2, XJT_POINT_TYPE + 1, n) == 0 &&
-            Db_getval(ndb_node_to_idx, QR7_SUBNET + 1, n) == NO_INDEX)
-            continue;
+        const bool indexed = own_indexes && Db_getval(ndb_node_to_idx, QR7_SUBNET + 1, n) != NO_INDEX;
+        if (Db_getval(dbsy_point_count, 2, XJT_POINT_TYPE + 1, n) == 0 && !indexed) continue;
         Set_arg1(count + 1, n);
         ++count;
     }

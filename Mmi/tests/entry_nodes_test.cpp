@@ -151,7 +151,7 @@ TEST_F(NodeListEntry, QR7ModulesWithPointsOrAnIndex)
     const std::vector<row> rows = {
         {"none", UNIT_CONTROLLER, 1, {}, {}, {}},
         {"points or index", UNIT_CONTROLLER, 1, {7, 99}, {3, 7}, {3, 7, 99}},
-        {"controller without cpu type forgets indexes", UNIT_CONTROLLER, 0, {7}, {3}, {7}},
+        {"controller without cpu type lists points only", UNIT_CONTROLLER, 0, {7}, {3}, {7}},
         {"gateway keeps indexes", 47, 0, {7}, {3}, {3, 7}},
     };
     const int saved_unit = unit_type;
@@ -167,6 +167,8 @@ TEST_F(NodeListEntry, QR7ModulesWithPointsOrAnIndex)
         for (int32_t n : r.with_index) ASSERT_EQ(Db_putval(1, ndb_node_to_idx, 17, n), AOK);
         Init_QR7_Grid();
         EXPECT_EQ(flds_per_page, 16);
+        // The node index table is the network's: listing the modules leaves it as it was.
+        for (int32_t n : r.with_index) EXPECT_EQ(Db_getval(ndb_node_to_idx, 17, n), 1);
         ASSERT_EQ(Db_getval(list_count), int32_t(r.listed.size()));
         for (size_t k = 0; k < r.listed.size(); ++k) EXPECT_EQ(Db_getval(list_arg1, int(k + 2)), r.listed[k]);
     }
