@@ -275,23 +275,24 @@ void Get_GN_init_time() { Node_time(octl_init_time, octl_init_status); }
 
 void Get_generic_bdpt()
 {
-    Get_mmi_fld();
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int item = Line_item();
     const int o = global_v_fld->o;
+    const bool served = Shown(SCREEN_SENSOR_INPUTS) || Shown(SCREEN_ONOFF_INPUTS) ||
+                        Shown(SCREEN_STATUS_OVERVIEW) || Shown(SCREEN_STATUS_SINGLE);
+    // With no node selected there is nothing to read: the line shows the empty entry.
+    const bool no_node = node < 1 || node > NODES;
+    if (!served || !no_node) Get_mmi_fld();
+    if (!served) return;
     int32_t e = 0;
-    if (Shown(SCREEN_SENSOR_INPUTS)) {
+    if (Shown(SCREEN_SENSOR_INPUTS) || Shown(SCREEN_ONOFF_INPUTS)) {
         if (item < 1 || item > BOARD_INPUTS) return;
-        e = Db_getval(octl_generic_si_bdpt_alloc, node, item);
-    } else if (Shown(SCREEN_ONOFF_INPUTS)) {
-        if (item < 1 || item > BOARD_INPUTS) return;
-        e = Db_getval(octl_generic_oi_bdpt_alloc, node, item);
-    } else if (Shown(SCREEN_STATUS_OVERVIEW)) {
-        e = Db_getval(octl_status_overview_val, node, Is_multi_evap_controller() && o >= 1 ? o : 1);
-    } else if (Shown(SCREEN_STATUS_SINGLE)) {
-        e = Db_getval(octl_status_overview_val, node, 1);
-    } else {
-        return;
+        if (!no_node)
+            e = Db_getval(Shown(SCREEN_SENSOR_INPUTS) ? octl_generic_si_bdpt_alloc : octl_generic_oi_bdpt_alloc,
+                          node, item);
+    } else if (!no_node) {
+        const bool overview = Shown(SCREEN_STATUS_OVERVIEW);
+        e = Db_getval(octl_status_overview_val, node, overview && Is_multi_evap_controller() && o >= 1 ? o : 1);
     }
     Set_int(e);
     if (e == 0) {
@@ -315,6 +316,7 @@ struct input_point {
 
 input_point Shown_input_point(int node, int o)
 {
+    if (node < 1 || node > NODES) return {0, false};
     if (Shown(SCREEN_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
     if (Shown(SCREEN_ONOFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
     return {0, false};

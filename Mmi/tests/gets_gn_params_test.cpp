@@ -290,6 +290,11 @@ TEST_F(GnLines, BoardPointEntryNamesTheDescriptionEntry)
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
     Put_at(octl_status_overview_val, 2, NODE, 1);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 3), "Suction temp");
+    // No node selected (a pack without a device): the empty entry, without reading at node 0.
+    cur_dim.index[DIM_OCTL] = 0;
+    EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
+    On_screen(7, 142);
+    EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 1), "Not configured");
 }
 
 TEST_F(GnLines, CheckMarksAndScheduleLines)
