@@ -37,10 +37,17 @@ constexpr int DEVICE_ID_SIZE = 15;
 constexpr int VERSION_AT = 4;
 constexpr int VERSION_LEN = 4;
 constexpr int MODEL_LEN = 4;
-constexpr int SCREEN_SENSOR_INPUTS = 802;
-constexpr int SCREEN_ONOFF_INPUTS = 803;
-constexpr int SCREEN_STATUS_OVERVIEW = 1207;
-constexpr int SCREEN_STATUS_SINGLE = 1208;
+// The screens whose lines the board-point members serve, by group and number: the device's
+// sensor inputs (SCN_07_0142), its on/off inputs (SCN_07_0156), the status overview of its
+// sections (SCN_01_1207) and its single status value (SCN_01_1208). The group is part of the
+// test: screens of other groups share these numbers (rack overviews, HVAC schedules).
+struct screen_key {
+    int group, number;
+};
+constexpr screen_key SCREEN_SENSOR_INPUTS{7, 142};
+constexpr screen_key SCREEN_ONOFF_INPUTS{7, 156};
+constexpr screen_key SCREEN_STATUS_OVERVIEW{1, 1207};
+constexpr screen_key SCREEN_STATUS_SINGLE{1, 1208};
 constexpr int DATE_FORMAT_15 = 15;
 
 void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
@@ -57,11 +64,7 @@ void Check_mark(bool on) { Set_text(on ? "X" : " "); }
 int Sg() { return int(cur_dim.index[DIM_SG]); }
 int Ct() { return int(cur_dim.index[DIM_CT]); }
 
-// The screen number nnnn of the current screen SCN_gg_nnnn, whatever its group.
-int Screen_number()
-{
-    return current_screen ? current_screen->number : 0;
-}
+bool Shown(screen_key k) { return Is_current_screen(k.group, k.number); }
 
 // The slot of the line: its item offset, or the selected slot for offset 0.
 int Line_slot() { return global_v_fld->o != 0 ? global_v_fld->o : int(cur_dim.index[DIM_DFILE]); }
@@ -272,28 +275,24 @@ void Get_GN_init_time() { Node_time(octl_init_time, octl_init_status); }
 
 void Get_generic_bdpt()
 {
-    Get_mmi_fld();
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int item = Line_item();
     const int o = global_v_fld->o;
+    const bool served = Shown(SCREEN_SENSOR_INPUTS) || Shown(SCREEN_ONOFF_INPUTS) ||
+                        Shown(SCREEN_STATUS_OVERVIEW) || Shown(SCREEN_STATUS_SINGLE);
+    // With no node selected there is nothing to read: the line shows the empty entry.
+    const bool no_node = node < 1 || node > NODES;
+    if (!served || !no_node) Get_mmi_fld();
+    if (!served) return;
     int32_t e = 0;
-    switch (Screen_number()) {
-    case SCREEN_SENSOR_INPUTS:
+    if (Shown(SCREEN_SENSOR_INPUTS) || Shown(SCREEN_ONOFF_INPUTS)) {
         if (item < 1 || item > BOARD_INPUTS) return;
-        e = Db_getval(octl_generic_si_bdpt_alloc, node, item);
-        break;
-    case SCREEN_ONOFF_INPUTS:
-        if (item < 1 || item > BOARD_INPUTS) return;
-        e = Db_getval(octl_generic_oi_bdpt_alloc, node, item);
-        break;
-    case SCREEN_STATUS_OVERVIEW:
-        e = Db_getval(octl_status_overview_val, node, Is_multi_evap_controller() && o >= 1 ? o : 1);
-        break;
-    case SCREEN_STATUS_SINGLE:
-        e = Db_getval(octl_status_overview_val, node, 1);
-        break;
-    default:
-        return;
+        if (!no_node)
+            e = Db_getval(Shown(SCREEN_SENSOR_INPUTS) ? octl_generic_si_bdpt_alloc : octl_generic_oi_bdpt_alloc,
+                          node, item);
+    } else if (!no_node) {
+        const bool overview = Shown(SCREEN_STATUS_OVERVIEW);
+        e = Db_getval(octl_status_overview_val, node, overview && Is_multi_evap_controller() && o >= 1 ? o : 1);
     }
     Set_int(e);
     if (e == 0) {
@@ -305,16 +304,34 @@ void Get_generic_bdpt()
     Set_text(name);
 }
 
+namespace {
+
+// The board point that input o of the selected node occupies on the shown input screen, and
+// the table its number and value type are read from; 0 when the screen is neither input screen
+// or the input occupies no point (a read at point 0 would only report a failed lookup).
+struct input_point {
+    int point;
+    bool analog;
+};
+
+input_point Shown_input_point(int node, int o)
+{
+    if (node < 1 || node > NODES) return {0, false};
+    if (Shown(SCREEN_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
+    if (Shown(SCREEN_ONOFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
+    return {0, false};
+}
+
+}  // namespace
+
 void Get_gn_bp_fld()
 {
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int o = global_v_fld->o;
     if (o < 1 || o > BOARD_INPUTS) return;
-    const int number = Screen_number();
-    if (number == SCREEN_SENSOR_INPUTS)
-        Set_int(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, int(Db_getval(octl_generic_si_bdpt, node, o))));
-    else if (number == SCREEN_ONOFF_INPUTS)
-        Set_int(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, int(Db_getval(octl_generic_oi_bdpt, node, o))));
+    const input_point in = Shown_input_point(node, o);
+    if (in.point == 0) return;
+    Set_int(Db_getval(in.analog ? dbsy_anlg_si_bdpt_num : dbsy_digi_oi_bdpt_num, BPINDEX, in.point));
 }
 
 void Get_gn_bp_type()
@@ -322,12 +339,13 @@ void Get_gn_bp_type()
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int o = global_v_fld->o;
     if (o < 1 || o > BOARD_INPUTS) return;
-    const int number = Screen_number();
-    if (number == SCREEN_SENSOR_INPUTS) {
-        const int32_t t = Db_getval(anlg_value_type, BPINDEX, int(Db_getval(octl_generic_si_bdpt, node, o)));
+    const input_point in = Shown_input_point(node, o);
+    if (in.point == 0) return;
+    if (in.analog) {
+        const int32_t t = Db_getval(anlg_value_type, BPINDEX, in.point);
         Set_int(t == 1 ? 1 : t == 6 ? 2 : 0);
-    } else if (number == SCREEN_ONOFF_INPUTS) {
-        Set_int(Db_getval(digi_value_type, BPINDEX, int(Db_getval(octl_generic_oi_bdpt, node, o))));
+    } else {
+        Set_int(Db_getval(digi_value_type, BPINDEX, in.point));
     }
 }
 

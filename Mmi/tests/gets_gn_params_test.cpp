@@ -248,34 +248,53 @@ TEST_F(GnLines, BoardPointTypesOfTheInputScreens)
     Put_at(dbsy_digi_oi_bdpt_num, 602, 15);
     Put_at(digi_value_type, 3, 15);
     const struct {
-        int number;
+        int group, number;
         int32_t analog_type, type, bp;
-    } cases[] = {{802, 1, 1, 517}, {802, 6, 2, 517}, {802, 4, 0, 517}, {803, 6, 3, 602}};
+    } cases[] = {{7, 142, 1, 1, 517}, {7, 142, 6, 2, 517}, {7, 142, 4, 0, 517}, {7, 156, 6, 3, 602}};
     for (const auto& c : cases) {
-        On_screen(1, c.number);
+        On_screen(c.group, c.number);
         Put_at(anlg_value_type, c.analog_type, 14);
         Serve(Get_gn_bp_type, 0, 2);
         EXPECT_EQ(line_value.value, c.type) << c.number << " " << c.analog_type;
         Serve(Get_gn_bp_fld, 0, 2);
         EXPECT_EQ(line_value.value, c.bp) << c.number;
     }
-    On_screen(1, 804);
-    Serve(Get_gn_bp_type, 0, 2);
+    // An input that occupies no board point leaves the line as reset (no lookup at point 0).
+    Put_at(octl_generic_si_bdpt, 0, NODE, 3);
+    On_screen(7, 142);
+    Serve(Get_gn_bp_type, 0, 3);
     EXPECT_EQ(line_value.value, 0);
+    Serve(Get_gn_bp_fld, 0, 3);
+    EXPECT_EQ(line_value.value, 0);
+    // Other screens leave the line as reset, also the rack overviews that share the numbers.
+    for (int number : {802, 803, 804}) {
+        On_screen(1, number);
+        Serve(Get_gn_bp_type, 0, 2);
+        EXPECT_EQ(line_value.value, 0) << number;
+        Serve(Get_gn_bp_fld, 0, 2);
+        EXPECT_EQ(line_value.value, 0) << number;
+    }
 }
 
 TEST_F(GnLines, BoardPointEntryNamesTheDescriptionEntry)
 {
     std::strcpy(Slot().par_name[1], "Suction temp");
-    On_screen(1, 802);
+    On_screen(7, 142);
     Put_at(octl_generic_si_bdpt_alloc, 2, NODE, 1);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 1), "Suction temp");
     EXPECT_EQ(line_value.value, 2);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 2), "Not configured");
+    On_screen(2, 1207);  // the HVAC schedules share the number: the generic value stays
+    EXPECT_NE(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
     On_screen(1, 1208);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
     Put_at(octl_status_overview_val, 2, NODE, 1);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 3), "Suction temp");
+    // No node selected (a pack without a device): the empty entry, without reading at node 0.
+    cur_dim.index[DIM_OCTL] = 0;
+    EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
+    On_screen(7, 142);
+    EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 1), "Not configured");
 }
 
 TEST_F(GnLines, CheckMarksAndScheduleLines)

@@ -209,7 +209,8 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_alarm_class_qnlar", "ARF_Set_alarm_class_refrigeration", "ARF_Set_alarm_class_rtc",
         "ARF_Set_alarm_class_suction", "ARF_Set_alarm_class_system", "ARF_Set_alarm_cnfg_miscOI",
         "ARF_Set_alarm_cnfg_miscRO", "ARF_Set_alarm_cnfg_miscSI", "ARF_Set_alarm_cnfg_miscVO",
-        "ARF_Set_alarm_cnfg_misc16", "ARF_Set_list_bpindex",
+        "ARF_Set_alarm_cnfg_misc16", "ARF_Set_list_bpindex", "ARF_Set_generic_case",
+        "ARF_Set_multi_evap_section", "ARF_Set_multi_evap_common_funcs",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;

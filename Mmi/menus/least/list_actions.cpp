@@ -63,7 +63,6 @@ void Sublist_languages()
 void Dynlist_bp() { dynlist_callback = Bp_list_callback; }
 void Dynlist_despht() { dynlist_callback = Despht_list_callback; }
 void Dynlist_start_screen() { dynlist_callback = Start_screen_list_callback; }
-void Dynlist_generic_device() { dynlist_callback = Generic_device_list_callback; }
 void Dynlist_dir_result() { dynlist_callback = Dir_result_list_callback; }
 void Dynlist_evaps() { dynlist_callback = Evap_list_callback; }
 void Dynlist_sensor() { dynlist_callback = Sensor_list_callback; }
