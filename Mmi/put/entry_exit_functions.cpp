@@ -3,7 +3,6 @@
 #include "Mmi/menus/callbacks.h"
 
 void Init_generic_list_for_hvac() {}
-void Set_pgdn_to_neutral_zone_cfg() {}
 void Init_QR7_Details() {}
 void Set_Generic_device() {}
 void Init_generic_rd_param_list() {}
