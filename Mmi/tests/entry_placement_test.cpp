@@ -1,5 +1,6 @@
 // Entry members as their screens use them: the compressor configuration pages lead on to the
-// neutral-zone settings only for a suction group without inverter compressors.
+// neutral-zone settings only for a suction group without inverter compressors, and a circuit's
+// pages lead on to its shutdown schedules only when it has some.
 #include <gtest/gtest.h>
 
 #include "Database/db_access.h"
@@ -48,6 +49,28 @@ TEST_F(EntryPlacement, NeutralZonePageOnlyWithoutInverterCompressors)
         Set_pgdn_to_neutral_zone_cfg();
         EXPECT_EQ(screen_copy.next_page, c.next ? SCN_01_0114 : 0) << c.what;
         EXPECT_EQ(cur_dim.index[DIM_CP], 2) << c.what << ": the menu's compressor stays selected";
+    }
+}
+
+TEST_F(EntryPlacement, ShutdownSchedulesFollowOnlyWhenTheCircuitHasSome)
+{
+    struct Case {
+        const char* what;
+        int32_t schedules;
+        uint16_t link_before;
+        uint16_t link_after;
+    };
+    const Case cases[] = {
+        {"two schedules", 2, 0, SCN_01_0915},
+        {"one schedule replaces another link", 1, SCN_01_0114, SCN_01_0915},
+        {"no schedules and no settings screen keeps the link", 0, SCN_01_0114, SCN_01_0114},
+        {"no schedules, no link", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Db_putval(c.schedules, rfct_shut_num_of_scheds, DIMLIST, &cur_dim), AOK);
+        screen_copy.next_page = c.link_before;
+        ChkIfShutdownSchedNext();
+        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.what;
     }
 }
 
