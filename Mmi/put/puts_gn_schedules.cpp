@@ -42,7 +42,8 @@ constexpr int BOARD_INPUTS = 5;
 constexpr uint8_t GENERIC_POINT_TYPE = 16;
 constexpr int MESSAGE_SECONDS = 3;
 constexpr int ACCEPTED_SECONDS = 5;
-constexpr int SERVICE_DIALOG_KEY = 99 * 10000 + 400;
+// "Shedule Service Dialog" (screen 99-0119).
+constexpr int SERVICE_DIALOG_KEY = 99 * 10000 + 119;
 constexpr int SERVICE_DIALOG_OFFSET = 2;
 constexpr int BOX_TEXT_SIZE = 512;
 constexpr int AUDIT_VALUE_BLANKS = 25;

@@ -133,7 +133,8 @@ TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
 TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
 {
     // The rescan and set-point screen asks "Rescan Network" on return from a changed scan result.
-    const std::pair<uint16_t, uint16_t> entry_dialogs[] = {{SCN_07_0114, SCN_99_0118}};
+    // Global Schedules' service line opens the schedule service dialog.
+    const std::pair<uint16_t, uint16_t> entry_dialogs[] = {{SCN_07_0114, SCN_99_0118}, {SCN_07_0104, SCN_99_0119}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
