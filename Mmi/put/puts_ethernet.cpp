@@ -21,10 +21,11 @@
 
 namespace {
 
-// "NetCfg Enter Warning" dialogs, by group x 10000 + number.
-constexpr int ENTER_WARNING_KEY = 990203;
-constexpr int MASTER_WARNING_KEY = 990205;
-constexpr int BACKUP_WARNING_KEY = 990208;
+// "NetCfg Enter Warning" dialogs, by group x 10000 + number: one dialog serves the way into
+// the set-up and the changes of the master and backup roles.
+constexpr int ENTER_WARNING_KEY = 990107;
+constexpr int MASTER_WARNING_KEY = 990107;
+constexpr int BACKUP_WARNING_KEY = 990107;
 
 constexpr int32_t RESET_CAUSE_ETHERNET = 10;
 constexpr uint8_t QUERY_WARM_RESET = 1;

@@ -37,15 +37,16 @@
 
 namespace {
 
-// Screens the members link to; 0 where this system has no such screen.
-constexpr uint16_t ALARM_CONFIG_REFRIG = 0;   // "Alarm Config Refrig", not in the screen table
-constexpr uint16_t DEFROST_MAP = 0;           // "Defrost Map", not in the screen table
-constexpr uint16_t DYNAMIC_SUCTION_FLOAT = 0; // "Dynamic Suction Float", not in the screen table
-constexpr uint16_t CKT_SCHD_SCRN = 0;         // not in the screen table
-constexpr uint16_t SUBC_STAT_SCRN = 0;        // not in the screen table
-constexpr uint16_t CASE_SCHD_SCRN = 0;        // not in the screen table
-constexpr uint16_t BRVN_DEFROST_SCHED = 0;    // not in the screen table
-constexpr uint16_t JQV_DEFROST_SCHED = 0;     // not in the screen table
+// Screens the members link to; 0 where this system has no such screen (the line then keeps
+// the link it has).
+constexpr uint16_t ALARM_CONFIG_REFRIG = SCN_02_1132;   // "Configure Rack Alarms"
+constexpr uint16_t DEFROST_MAP = 0;                     // the defrost map is a window of the shell
+constexpr uint16_t DYNAMIC_SUCTION_FLOAT = SCN_01_0108; // "Dynamic Suction Float"
+constexpr uint16_t CKT_SCHD_SCRN = SCN_01_0134;
+constexpr uint16_t SUBC_STAT_SCRN = SCN_01_0131;
+constexpr uint16_t CASE_SCHD_SCRN = SCN_01_0139;
+constexpr uint16_t BRVN_DEFROST_SCHED = SCN_01_0153;
+constexpr uint16_t JQV_DEFROST_SCHED = SCN_01_0146;
 
 constexpr int32_t OIL_RESETS_ALARM = 31;
 constexpr int32_t CP_STATUS_CLEARED = 4;
@@ -213,7 +214,7 @@ void Set_refrig_alarm_screen() { Link() = ALARM_CONFIG_REFRIG; }
 
 void Set_defrost_map_screen()
 {
-    if (Db_getval(refr_num_of_sctn_grps_per_rack, Sel(DIM_RK)) == 1) Link() = DEFROST_MAP;
+    if (DEFROST_MAP != 0 && Db_getval(refr_num_of_sctn_grps_per_rack, Sel(DIM_RK)) == 1) Link() = DEFROST_MAP;
 }
 
 void Set_case_loading_screen()

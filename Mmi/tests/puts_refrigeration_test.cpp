@@ -297,3 +297,40 @@ TEST_F(ManualDefrost, NothingWrapsPastMidnight)
 }
 
 }  // namespace
+
+namespace {
+
+// The screen choices open this system's screens: a circuit's defrost schedule by its type (a
+// type without a schedule clears the link), the float screen only for a rack with a single
+// suction group, and a line keeps its own link where no screen exists.
+TEST_F(RefrigerationPuts, ScreenChoicesOpenTheScreensOfTheSelection)
+{
+    const struct {
+        int32_t type;
+        uint16_t link;
+    } circuits[] = {{0, SCN_01_0134}, {1, SCN_01_0131}, {2, SCN_01_0139},
+                    {3, 0},           {4, SCN_01_0153}, {5, SCN_01_0146}};
+    cur_dim.index[DIM_SG] = 1;
+    for (const auto& c : circuits) {
+        ASSERT_EQ(Db_putval(c.type, rfct_type, 1, 2), AOK);
+        At(2);
+        line.link = SCN_01_0141;
+        Change_defrost_sched_screen();
+        EXPECT_EQ(line.link, c.link) << "type " << c.type;
+        EXPECT_EQ(cur_dim.index[DIM_CT], 2);
+    }
+    cur_dim.index[DIM_RK] = 1;
+    for (int32_t groups : {1, 2}) {
+        ASSERT_EQ(Db_putval(groups, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        line.link = 0;
+        Set_case_loading_screen();
+        EXPECT_EQ(line.link, groups == 1 ? SCN_01_0108 : 0) << groups;
+        line.link = SCN_01_0141;
+        Set_defrost_map_screen();
+        EXPECT_EQ(line.link, SCN_01_0141) << groups;
+    }
+    Set_refrig_alarm_screen();
+    EXPECT_EQ(line.link, SCN_02_1132);
+}
+
+}  // namespace
