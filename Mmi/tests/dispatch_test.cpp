@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -496,6 +499,37 @@ TEST_F(KeyDispatchTest, BeforeImageNeedsAnEditUnlessADialogAudits)
     Capture_before_image();
     EXPECT_EQ(audit_mode, 0) << "graphic fields are not audited";
     EXPECT_EQ(audit_pending_text[0][0][0], 'Z');
+}
+
+// Every member of the callback families is written by hand: none keeps the generator's standing
+// body (a condition that says true, a get or put of the line's own parameter, an action, entry,
+// exit or key that does nothing).
+TEST(CallbackData, NoMemberKeepsAGeneratedDefaultBody)
+{
+    // This file is <root>/Mmi/tests/dispatch_test.cpp.
+    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(root / "Mmi" / "callbacks.tsv");
+    ASSERT_TRUE(in) << "cannot open Mmi/callbacks.tsv";
+    std::string line;
+    std::getline(in, line);
+    ASSERT_EQ(line, "id\tfamily\tname\timpl");
+    int rows = 0;
+    std::vector<std::string> defaults;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        std::string id, family, name, impl;
+        std::getline(fields, id, '\t');
+        std::getline(fields, family, '\t');
+        std::getline(fields, name, '\t');
+        std::getline(fields, impl, '\t');
+        ++rows;
+        if (impl == "default") defaults.push_back(family + "_" + name);
+    }
+    EXPECT_GT(rows, 2000);
+    std::string list;
+    for (const std::string& d : defaults) list += " " + d;
+    EXPECT_TRUE(defaults.empty()) << defaults.size() << " members keep a generated body:" << list;
 }
 
 }  // namespace
