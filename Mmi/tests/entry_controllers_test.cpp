@@ -15,6 +15,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/screens.h"
+#include "Mmi/tests/node_payloads.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
@@ -25,15 +26,8 @@
 
 namespace {
 
-std::vector<std::vector<uint8_t>> sent;
-
-void Capture(task_msg* m)
-{
-    const uint8_t* p = Msg_payload(m);
-    const int len = Msg_len(m) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(m) : 0;
-    if (Msg_dst(m) % 256 != 0 && Msg_dst(m) % 256 < 200) sent.push_back({p, p + len});
-    Release_buffer(m, 0);
-}
+std::vector<std::vector<uint8_t>>& sent = node_payloads;
+constexpr auto Capture = Capture_node_payload;
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> l) { return {l.begin(), l.end()}; }
 

@@ -28,6 +28,7 @@
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "ids/screens.h"
+#include "Mmi/tests/node_payloads.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
 #include "flash/file_layer.h"
@@ -42,15 +43,8 @@
 
 namespace {
 
-std::vector<std::vector<uint8_t>> sent;
-
-void Capture(task_msg* m)
-{
-    const uint8_t* p = Msg_payload(m);
-    const int len = Msg_len(m) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(m) : 0;
-    if (Msg_dst(m) % 256 != 0 && Msg_dst(m) % 256 < 200) sent.push_back({p, p + len});
-    Release_buffer(m, 0);
-}
+std::vector<std::vector<uint8_t>>& sent = node_payloads;
+constexpr auto Capture = Capture_node_payload;
 
 // The read request for the parameter indexes: sub-code 2, the count, 16-bit big-endian indexes.
 std::vector<uint8_t> Read_of(const std::vector<int>& indexes)
