@@ -1,11 +1,12 @@
 // Acknowledging a line of the network alarm log pages: the entry of the line is found among
-// the entries its page lists, by the page's screen.
+// the entries its page lists, by the page's screen. The communication alarm action line.
 #include <gtest/gtest.h>
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
@@ -61,6 +62,28 @@ TEST_F(NetworkAlarmAcknowledge, TheLineOfTheShownPageIsAcknowledged)
         EXPECT_EQ(State(1), r.want_older) << r.name;
         EXPECT_EQ(State(2), r.want_newer) << r.name;
     }
+}
+
+// The action of a listed point's communication alarm is a number: its line edits it as one, and
+// the entered number is stored for the point and shown again.
+TEST_F(NetworkAlarmAcknowledge, CommAlarmActionLineEditsANumber)
+{
+    bdpt_list[0] = {};
+    bdpt_list[0].kind = 1;
+    bdpt_list[0].index[0] = 3;
+    bdpt_list_len = 1;
+    At(1);
+    Reset_line_value();
+    Get_alarm_io_comm_action();
+    EXPECT_EQ(line_value.kind & 0xFF00, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 0);
+    line_value.value = 2;
+    Put_alarm_io_comm_action();
+    EXPECT_EQ(Db_getval(alms_io_comm_error, 2, 3), 2);
+    Reset_line_value();
+    Get_alarm_io_comm_action();
+    EXPECT_EQ(line_value.value, 2);
+    bdpt_list_len = 0;
 }
 
 }  // namespace
