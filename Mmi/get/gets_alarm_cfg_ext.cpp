@@ -44,7 +44,12 @@ constexpr int SCREEN_MODULE_POINTS = 505, SCREEN_CALCULATED_POINTS = 506, SCREEN
 // An action that only logs (0) or is off (1) raises no relay.
 bool Raises_relays(int32_t action) { return action != 0 && action != 1; }
 
-void Integer(int32_t n) { line_value.value = n; }
+// An integer value: an editable line edits it as a number.
+void Integer(int32_t n)
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = n;
+}
 
 void Offer(bool raise)
 {

@@ -27,6 +27,7 @@
 #include "alarms/annunciator.h"
 #include "alarms/network_alarm.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -88,11 +89,24 @@ bool Listed_on(int screen_number, uint8_t state)
     }
 }
 
+// Which entries the shown log page lists: our three network log pages by their screen ids,
+// else the page's own number.
+int Listing_of_shown_screen()
+{
+    switch (current_screen_id) {
+    case SCN_02_1138: return ACTIVE_LIST_SCREEN;
+    case SCN_02_1139: return ACKNOWLEDGED_LIST_SCREEN;
+    case SCN_02_1140: return CLEARED_LIST_SCREEN;
+    default: break;
+    }
+    const int id = int(current_screen_id) - FIRST_SCREEN_ID;
+    return id >= 0 && id < SCREEN_NUMBER_COUNT ? int(screen_number_keys[id] % 10000) : 0;
+}
+
 // The network log entry of the n-th line (1-based) of the shown list; -1 when none.
 int Network_entry_of_line(int n)
 {
-    const int id = int(current_screen_id) - FIRST_SCREEN_ID;
-    const int screen_number = id >= 0 && id < SCREEN_NUMBER_COUNT ? int(screen_number_keys[id] % 10000) : 0;
+    const int screen_number = Listing_of_shown_screen();
     int seen = 0;
     int entry = Newest_network_entry();
     for (int i = 0; i < Network_count(); ++i) {
