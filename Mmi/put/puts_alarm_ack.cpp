@@ -47,10 +47,6 @@ constexpr int32_t MIRROR_TIMEOUT_ITEM = 15;
 constexpr int32_t ETHER_ALARM_PORT = 3001;
 constexpr int32_t MAIL_PORT = 25;
 constexpr int MESSAGE_SECONDS = 3;
-constexpr int BUFFER_RETRY_TICKS = 5;
-constexpr int UI_TASK = 201;
-constexpr uint16_t ACKNOWLEDGE_CODE = 802;
-constexpr int ACKNOWLEDGE_PAYLOAD = 7;
 constexpr int KEY_CURSOR_DOWN = 3;
 constexpr int EMAIL_RECIPIENTS_KEY = 80600;  // "EMail Recipients"
 
@@ -160,26 +156,12 @@ void Alarm_acknowledge()
     const uint8_t state = uint8_t(Net_byte(entry, NET_STATE));
     if (state & STATE_ACKNOWLEDGED) return;
     Raise_refresh_mode(REFRESH_CLEAR);
-    task_msg* msg = nullptr;
-    while (!Get_buffer(0, &msg)) Task_delay(0, 0, BUFFER_RETRY_TICKS, 0);
-    std::memset(msg->bytes, 0, TASK_MSG_SIZE);
-    Msg_set_kind(msg, MSG_KIND_DATA);
-    Msg_set_code(msg, ACKNOWLEDGE_CODE);
-    Msg_set_src(msg, uint16_t(this_unit_addr * 256 + UI_TASK));
-    Msg_set_dst(msg, uint16_t(Net_byte(entry, NET_UNIT) * 256 + ALARM_TASK_ID));
-    Msg_set_flags(msg, 3);
-    Msg_set_rc(msg, 2);
-    Msg_set_len(msg, ACKNOWLEDGE_PAYLOAD);
-    const uint16_t account = uint16_t(Db_getval(syst_auth_acct_level, int(this_uconn)));
-    uint8_t* p = Msg_payload(msg);
-    p[0] = uint8_t(Net_byte(entry, NET_TYPE_LOW));
-    p[1] = uint8_t(Net_byte(entry, NET_TYPE_HIGH));
-    for (int i = 0; i < 3; ++i) p[2 + i] = uint8_t(Net_byte(entry, NET_INDEX_1 + i));
-    p[5] = uint8_t(account >> 8);
-    p[6] = uint8_t(account & 0xFF);
     const uint8_t acknowledged = uint8_t((state & STATE_ACTIVE) | STATE_ACKNOWLEDGED);
     R38_puta(&acknowledged, alog_network_data, entry + 1, NET_STATE + 1);
-    Route_message(msg);
+    const int type = Net_byte(entry, NET_TYPE_LOW) | (Net_byte(entry, NET_TYPE_HIGH) << 8);
+    Send_remote_ack(uint8_t(Net_byte(entry, NET_UNIT)), type, uint8_t(Net_byte(entry, NET_INDEX_1)),
+                    uint8_t(Net_byte(entry, NET_INDEX_1 + 1)), uint8_t(Net_byte(entry, NET_INDEX_1 + 2)),
+                    uint16_t(Db_getval(syst_auth_acct_level, int(this_uconn))));
 }
 
 void Print_all_alarms()
