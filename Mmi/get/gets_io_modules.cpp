@@ -154,6 +154,8 @@ void QR7_IO_Status()
 {
     const int o = global_v_fld->o;
     const int m = Db_getval(list_arg1, (page_num - 1) * flds_per_page + o + 1);
+    // No module listed for this line (the module list not built yet): nothing to show.
+    if (m < 1) return;
     const node_status s = Status_of(m);
     const int configured = Configured_count(m);
     char* t = line_value.text;

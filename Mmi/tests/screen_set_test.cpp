@@ -212,6 +212,7 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_alarm_cnfg_miscRO", "ARF_Set_alarm_cnfg_miscSI", "ARF_Set_alarm_cnfg_miscVO",
         "ARF_Set_alarm_cnfg_misc16", "ARF_Set_list_bpindex", "ARF_Set_generic_case",
         "ARF_Set_multi_evap_section", "ARF_Set_multi_evap_common_funcs",
+        "ARF_QR7_Details_Select",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
