@@ -135,7 +135,13 @@ void Check_allow_manual_defrost()
     screen_access_result = 0;
 }
 
-void init_leak() { cur_dim.index[DIM_LEAK] = Db_getval(rfct_leak_monitor, Sel(DIM_SG), Sel(DIM_CT)); }
+// The detector lines follow the circuit's own detector. A circuit watched by no detector (0) leaves
+// the selection as it was: the detector table has no element 0 to show.
+void init_leak()
+{
+    const int32_t detector = Db_getval(rfct_leak_monitor, Sel(DIM_SG), Sel(DIM_CT));
+    if (detector >= 1) cur_dim.index[DIM_LEAK] = detector;
+}
 
 void InitStepFlags()
 {

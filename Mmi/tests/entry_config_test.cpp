@@ -79,6 +79,10 @@ TEST_F(ConfigEntry, SelectionsAndFlagsSetOnEntry)
     ASSERT_EQ(Db_putval(3, rfct_leak_monitor, 1, 1), AOK);
     init_leak();
     EXPECT_EQ(cur_dim.index[DIM_LEAK], 3);
+    // A circuit with no detector keeps the selection (no detector element 0 to read).
+    ASSERT_EQ(Db_putval(0, rfct_leak_monitor, 1, 1), AOK);
+    init_leak();
+    EXPECT_EQ(cur_dim.index[DIM_LEAK], 3);
 
     enabStepCnfg = 0;
     stepParmChngd = 1;
