@@ -1,8 +1,7 @@
-// Least form of the value texts of generic devices that the screen value functions share, until
-// the device value lines build them: the cached value of a description entry as text by its
-// type letter and unit kind, the position of a cached value in its value list, and the unit
-// text of an entry. Conversions follow the selected display units (the devices report psi and
-// degrees F).
+// The value texts of generic devices that the screen value functions share: the cached value
+// of a description entry as text by its type letter and unit kind, the position of a cached
+// value in its value list, and the unit text of an entry. Conversions follow the selected
+// display units (the devices report psi and degrees F).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Least form of the shared generic-device value texts (see generic_value_texts.h).
-#include "Mmi/get/least/generic_value_texts.h"
+// The shared generic-device value texts (see generic_value_texts.h).
+#include "Mmi/get/generic_value_texts.h"
 
 #include <cstdio>
 #include <cstring>
