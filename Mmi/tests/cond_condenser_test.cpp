@@ -179,10 +179,7 @@ TEST_F(CondenserConditions, SubcoolerStagesOfOneValve)
 // located condenser drive show.
 TEST_F(CondenserConditions, DrivesLocatedOnTheNetwork)
 {
-    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
-    Bdpt_num_hook_reset();
+    Attach_point_hooks();
     Apply({{rfcd_inv_cntl_type, 2}, {rfcp_inv_cntl_type, 2}, {hvfn_fan_type, 3}});
     EXPECT_FALSE(Allow_if_vfx_located_cond());
     EXPECT_TRUE(Allow_if_no_vfx_located_cond());

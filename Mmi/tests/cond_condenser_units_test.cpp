@@ -134,10 +134,7 @@ TEST_F(CondenserUnitConditions, WaterSupplySharedByRacks)
 // A master hot-gas valve with a board point makes the hot-gas lines apply.
 TEST_F(CondenserUnitConditions, HotGasValveWithABoardPoint)
 {
-    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
-    Bdpt_num_hook_reset();
+    Attach_point_hooks();
     Apply({{rfcd_cond_style, 1}});
     EXPECT_FALSE(Config_condenser_hot_gas());
     ASSERT_EQ(Db_putval(0xffff, rfct_defr_mast_hot_gas_vlv, DIMLIST, &cur_dim), AOK);

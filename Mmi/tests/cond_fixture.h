@@ -24,6 +24,7 @@
 #include "kernel/system.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "Mmi/tests/point_hooks.h"
 #include "Mmi/value_format.h"
 
 namespace cond_test {

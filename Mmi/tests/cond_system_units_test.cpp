@@ -292,10 +292,7 @@ TEST_F(SystemUnitConditions, SensorConfiggedNeedsAnAddressedPoint)
     const int map = Db_pidx(dbsy_nclass_ntype);
     std::memset(pdef[map].value, 0xFF, Pdef_element_count(map));
     Db_rebuild_points();
-    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
-    Bdpt_num_hook_reset();
+    Attach_point_hooks();
     // The gas sensor of leak detector 1, an analog input.
     line.b = glob_leak_yoko_ppm;
     EXPECT_EQ(Sensor_configged(), 0);

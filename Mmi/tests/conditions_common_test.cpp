@@ -298,10 +298,7 @@ TEST_F(ConditionContract, ZoneTypeRelabelsItsLine)
 TEST_F(ConditionContract, DropLegPressureAndOutsideHumidityNeedAddressedPoints)
 {
     // The point hooks give an allocated slot its type and take its address.
-    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
-    Bdpt_num_hook_reset();
+    Attach_point_hooks();
     Apply({{hvdh_mntr_outside_humidity, 1}});
     EXPECT_FALSE(Drop_leg_pressure());
     EXPECT_FALSE(Monitor_outside_humidity());

@@ -18,6 +18,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "Mmi/tests/point_hooks.h"
 #include "Mmi/value_format.h"
 #include "kernel/shell.h"
 

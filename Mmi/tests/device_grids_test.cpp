@@ -38,10 +38,7 @@ protected:
     void SetUp() override
     {
         Conditions_fixture::SetUp();
-        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
+        Attach_point_hooks();
         for (uint16_t p : {octl_generic_file_idx, octl_generic_category, octl_description, octl_name, octl_generic_value,
                            octl_generic_timestamp, octl_status_overview_val, syst_current_tot_sec, rfct_type,
                            rfct_num_of_circuits, refr_pack_enable, refr_oil_type, ethe_mac_address, smgt_qmc_detected_ip,

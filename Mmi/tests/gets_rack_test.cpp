@@ -89,10 +89,7 @@ protected:
     static void Set_digital(int bp, int v) { ASSERT_EQ(Db_putval(v, digi_current_value, BPINDEX, bp), AOK); }
     void Points()
     {
-        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
+        Attach_point_hooks();
     }
 };
 

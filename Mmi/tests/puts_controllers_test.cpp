@@ -38,10 +38,7 @@ protected:
     void SetUp() override
     {
         Conditions_fixture::SetUp();
-        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
+        Attach_point_hooks();
         cur_dim.index[DIM_AH] = UNIT;
         msg_line = {};
         for (int32_t& v : jqv_ovrds) v = 0;

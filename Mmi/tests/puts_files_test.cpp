@@ -143,10 +143,7 @@ TEST_F(FilePuts, CompareOrdersFarApartValues)
 
 TEST_F(FilePuts, MlcRefusedWhenAControllerHasNoLoadControl)
 {
-    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
-    Bdpt_num_hook_reset();
+    Attach_point_hooks();
     for (uint16_t p : {octl_generic_file_idx, rfct_num_of_circuits, rfct_type, rfgn_num_of_gn_in_circ})
         db_change_hook_override[Db_pidx(p)] = Accept;
     ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);

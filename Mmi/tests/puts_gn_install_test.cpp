@@ -29,10 +29,7 @@ protected:
     void SetUp() override
     {
         Conditions_fixture::SetUp();
-        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
+        Attach_point_hooks();
         for (uint16_t p : {octl_generic_file_idx, octl_generic_category, octl_generic_value, rfct_type,
                            rfct_num_of_circuits, rfct_mlc_include_circuit, anlg_value_type, digi_value_type,
                            octl_generic_si_bdpt, octl_generic_oi_bdpt})

@@ -35,10 +35,7 @@ protected:
     // Point hooks attached, so that a reference element can be given a point with an address.
     void Points()
     {
-        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Bdpt_num_hook_reset();
+        Attach_point_hooks();
     }
     // Gives reference element ref[i1][i2] a configured point and returns its index.
     template <class... I>

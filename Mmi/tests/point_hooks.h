@@ -1,0 +1,18 @@
+// The database hooks the value and condition tests run with.
+#pragma once
+
+#include <cstring>
+
+#include "Database/engine_types.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
+
+// Puts the board-point and point-reference hooks of the database in place, with none of a
+// test's own overrides and the board-point counts started afresh.
+inline void Attach_point_hooks()
+{
+    std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+    Attach_bp_num_hooks();
+    Attach_point_ref_hooks();
+    Bdpt_num_hook_reset();
+}
