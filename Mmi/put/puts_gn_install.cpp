@@ -40,9 +40,6 @@ constexpr int GENERIC_CIRCUIT = 6;
 constexpr int ERROR_BOX_DRAWS = 5;
 constexpr int SELECTED_DEGC = 4;
 constexpr int SELECTED_BAR = 2;
-constexpr int SCREEN_SENSOR_INPUTS = 802;
-constexpr int SCREEN_ONOFF_INPUTS = 803;
-constexpr int MISC_SI_CONFIG_KEY = 11 * 10000 + 802;
 constexpr int ID_SIZE = 15;
 constexpr int NAME_SIZE = 18;
 constexpr int FILE_SIZE = 19;
@@ -145,9 +142,9 @@ void Install_entry(int node, int e, int spare)
 // The node of the parameter screens: the air handler's, the pack's or the case's.
 int Value_node()
 {
-    const int key = current_screen ? current_screen->group * 10000 + current_screen->number : 0;
-    if (key == 21062 || key == 21064) return Node_of(hvgn_addr, DIMLIST, &cur_dim);
-    if (key == 11202 || key == 10285) return Node_of(rfgn_pack, DIMLIST, &cur_dim);
+    const uint16_t shown = current_screen_id;
+    if (shown == SCN_02_1062 || shown == SCN_02_1064) return Node_of(hvgn_addr, DIMLIST, &cur_dim);
+    if (shown == SCN_01_1202 || shown == SCN_01_0165) return Node_of(rfgn_pack, DIMLIST, &cur_dim);
     return Node_of(rfgn_addr, DIMLIST, &cur_dim);
 }
 
@@ -313,12 +310,13 @@ void Put_gn_bp_type()
 {
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int item = global_v_fld->o;
-    if (node < 1 || node > NODES || item < 1 || item > BOARD_INPUTS || !current_screen) return;
+    if (node < 1 || node > NODES || item < 1 || item > BOARD_INPUTS) return;
     const int32_t v = line_value.value;
-    if (current_screen->number == SCREEN_SENSOR_INPUTS) {
+    // The Type column of the device's sensor and on/off input screens.
+    if (current_screen_id == SCN_07_0142) {
         const int bp = int(Db_getval(octl_generic_si_bdpt, node, item));
         if (bp != 0) Gl_putval(v == 1 ? 1 : v == 2 ? 6 : 24, anlg_value_type, BPINDEX, bp);
-    } else if (current_screen->number == SCREEN_ONOFF_INPUTS) {
+    } else if (current_screen_id == SCN_07_0156) {
         const int bp = int(Db_getval(octl_generic_oi_bdpt, node, item));
         if (bp != 0) Gl_putval(v, digi_value_type, BPINDEX, bp);
     }
@@ -326,18 +324,12 @@ void Put_gn_bp_type()
 
 void Set_generic_bdpt_screen()
 {
-    if (!current_screen) return;
-    const int group = current_screen->group, number = current_screen->number;
+    // The evaporator screens need the case's node, the pack screen the pack's and the air
+    // handler's group screen the unit's; from any other screen the points are always offered.
+    const uint16_t shown = current_screen_id;
     bool met = true;
-    if (group == 1) {
-        if (number == 1070 || number == 1203) met = Have_a_valid_evap_addr() != 0;
-        else if (number == 1202) met = Have_a_valid_pack_addr() != 0;
-    } else if (group == 2) {
-        if (number == 1061 || number == 1070) met = Have_a_valid_hvac_addr() != 0;
-    }
-    if (!met) return;
-    // The point-configuration screen is not part of every screen set: without it the line
-    // stays where it leads.
-    const int target = Find_screen(MISC_SI_CONFIG_KEY);
-    if (target >= 0) global_v_fld->link = uint16_t(target);
+    if (shown == SCN_01_0961 || shown == SCN_01_1203) met = Have_a_valid_evap_addr() != 0;
+    else if (shown == SCN_01_1202) met = Have_a_valid_pack_addr() != 0;
+    else if (shown == SCN_02_1061) met = Have_a_valid_hvac_addr() != 0;
+    if (met) global_v_fld->link = SCN_07_0128;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/point_ref_hooks.h"
@@ -247,26 +248,60 @@ TEST_F(GnInstall, PointTypesOfTheNodesInputs)
     cur_dim.index[DIM_OCTL] = NODE;
     ASSERT_EQ(Db_putval(SI, octl_generic_si_bdpt, NODE, 2), AOK);
     ASSERT_EQ(Db_putval(OI, octl_generic_oi_bdpt, NODE, 2), AOK);
-    screen_rec inputs{};
-    current_screen = &inputs;
+    ASSERT_EQ(Db_putval(0, anlg_value_type, BPINDEX, SI), AOK);
     const struct {
-        uint16_t number;
+        uint16_t screen;
         int32_t entered;
         uint16_t pnum;
+        int point;
         int32_t stored;
     } cases[] = {
-        {802, 1, anlg_value_type, 1}, {802, 2, anlg_value_type, 6}, {802, 5, anlg_value_type, 24},
-        {803, 3, digi_value_type, 3},
+        {SCN_07_0142, 1, anlg_value_type, SI, 1}, {SCN_07_0142, 2, anlg_value_type, SI, 6},
+        {SCN_07_0142, 5, anlg_value_type, SI, 24}, {SCN_07_0156, 3, digi_value_type, OI, 3},
+        {SCN_07_0128, 1, anlg_value_type, SI, 24},  // no Type column there: nothing changes
     };
     for (const auto& c : cases) {
-        inputs.number = c.number;
+        current_screen_id = c.screen;
         At(2);
         line_value.kind = LINE_KIND_INT;
         line_value.value = c.entered;
         Put_gn_bp_type();
-        EXPECT_EQ(Db_getval(c.pnum, BPINDEX, c.number == 802 ? SI : OI), c.stored) << c.number << " " << c.entered;
+        EXPECT_EQ(Db_getval(c.pnum, BPINDEX, c.point), c.stored) << c.screen << " " << c.entered;
     }
-    current_screen = nullptr;
+}
+
+TEST_F(GnInstall, PointScreenLinkNeedsTheNodeOfTheScreen)
+{
+    // Evap Generic Group and Evap Config need the case's node, Pack Grid Config the pack's, Hvac
+    // Generic Group the air handler's; other screens always lead on.
+    cur_dim.index[DIM_CA] = 1;
+    cur_dim.index[DIM_AH] = 1;
+    const struct {
+        uint16_t screen;
+        uint16_t node_ref;  // 0: no node made
+        bool leads;
+    } cases[] = {
+        {SCN_01_0961, 0, false}, {SCN_01_0961, rfgn_addr, true}, {SCN_01_1203, 0, false},
+        {SCN_01_1202, rfgn_addr, false}, {SCN_01_1202, rfgn_pack, true}, {SCN_02_1061, 0, false},
+        {SCN_02_1061, hvgn_addr, true}, {SCN_02_1082, 0, true},
+    };
+    for (const auto& c : cases) {
+        for (uint16_t ref : {rfgn_addr, rfgn_pack, hvgn_addr}) {
+            ASSERT_EQ(Db_putval(0, ref, DIMLIST, &cur_dim), AOK);
+        }
+        if (c.node_ref) {  // a node at address 7 on the reference
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, c.node_ref, DIMLIST, &cur_dim), AOK);
+            const int bp = Db_getval(c.node_ref, DIMLIST, &cur_dim);
+            const point_type_def& t = point_type_rec[pdef[Db_pidx(c.node_ref)].point_type];
+            db_change_hook_override[Db_pidx(t.pnum[0])] = Accept;
+            ASSERT_EQ(Db_putval(7, t.pnum[0], BPINDEX, bp), AOK);
+        }
+        current_screen_id = c.screen;
+        At(1);
+        global_v_fld->link = 0;
+        Set_generic_bdpt_screen();
+        EXPECT_EQ(global_v_fld->link, c.leads ? SCN_07_0128 : 0) << c.screen << " " << c.node_ref;
+    }
 }
 
 }  // namespace

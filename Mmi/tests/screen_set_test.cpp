@@ -220,7 +220,8 @@ bool Selects_or_chooses(uint16_t arf)
 }
 
 // Lines whose put function chooses the screen by the configuration or the selected element
-// ("Status" opens the status screen of whatever the evaporator is).
+// ("Status" opens the status screen of whatever the evaporator is), or selects the element the
+// screen opens on (a device file, a parameter group).
 bool Put_chooses(uint16_t puf)
 {
     static const char* const names[] = {
@@ -231,6 +232,7 @@ bool Put_chooses(uint16_t puf)
         "PUF_Set_hvac_menu_screen", "PUF_Set_hvac_cfg_screen", "PUF_Set_RTC_cool_scrn",
         "PUF_Set_RTC_heat_scrn", "PUF_Set_RTC_dehumid_scrn",
         "PUF_Set_single_comp_num", "PUF_Change_defrost_sched_screen", "PUF_Set_HVAC_alarm_class",
+        "PUF_Set_generic_file", "PUF_Set_generic_group",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == puf) return true;
