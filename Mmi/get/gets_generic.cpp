@@ -435,6 +435,8 @@ void Get_mmi_fld_via_cell()
     const pdef_rec* d = Param_of(f->pnum);
     if (!d || f->o >= MMI_CELL_COUNT) return;
     const int32_t v = mmi_cells[f->o];
+    // An empty cell (0) names no element: nothing is read and the line stays blank.
+    if (v == 0) return;
     // Raw records read as integers here, like any storage that is neither float nor text.
     if (f->b != 0)
         Read_via_cell(*d, f->pnum, v, int(f->b));

@@ -169,7 +169,13 @@ bool Light_level_type(int type) { return type >= 13 && type <= 15; }
 
 void Get_digital_auto_man() { Digital_mode(Line_point(Item()), false); }
 
-void Get_digital_auto_man_no_bdpt() { Digital_mode(int(global_v_fld->pnum), true); }
+// The line's p is a point reference without dimensions (as for its put): the mode shown is
+// that of the board point it holds, none when it holds no point.
+void Get_digital_auto_man_no_bdpt()
+{
+    const int32_t bp = Db_getval(global_v_fld->pnum);
+    Digital_mode(last_get_err == AOK && bp > 0 && bp <= 255 ? int(bp) : 0, true);
+}
 
 void Get_analog_value()
 {
