@@ -300,9 +300,10 @@ void Dir_result_text(int position, char* out)
 
 void Evap_text(int position, char* out)
 {
+    // The entries are the nodes' point indexes: the text shows the address the index stands for.
     const int node = dynlist_items[position];
     bp_addr a{};
-    Bp_from_node(&a, 16, uint8_t(node));
+    Bp_from_bpidx(&a, 16, uint8_t(node));
     char desc[24] = {};
     Db_gets(desc, octl_description, node, 1);
     if (desc[0] == 0)

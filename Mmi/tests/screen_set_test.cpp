@@ -259,6 +259,8 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
             // The set-up lines and the line back to the set-up choose their screen as the cursor lands.
             if ((line.arf >= 6699 && line.arf <= 6703) || line.arf == 6705) continue;
             if (Selects_or_chooses(line.arf) || Put_chooses(line.puf)) continue;
+            // A menu icon shows its picture, and its caption on the message line, not a title.
+            if (line.type == FT_ME) continue;
             ++lines;
             const screen_rec* to = Get_screen_rec(line.link);
             ASSERT_NE(to, nullptr) << "screen " << SCN_FIRST + i << " line " << f;
