@@ -18,6 +18,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
+#include "Mmi/least/calpt_cells.h"
 #include "Mmi/painter.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -223,6 +224,7 @@ void Init_calpt_detail()
             Audit_action(FPH_Formula_config, Point_label(label, p, 1), nullptr);
         }
     }
+    Fill_calpt_cells_least(p);
     if (!Calpt_choice_mask(p))
         return;
     Misc_point_eval(p);

@@ -133,10 +133,14 @@ void Get_list_fld_via_args()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = List_row();
-    // A row without its first index argument names no element.
-    if (!row || Db_getval(list_arg1, row) <= 0) return Empty_of(*d);
-    Read_line_param(*d, true, int(Db_getval(list_arg1, row)), int(Db_getval(list_arg2, row)),
-                    int(Db_getval(list_arg3, row)));
+    // A row without an index argument that the parameter's dimensions need names no element
+    // (a sub-cooler line of an evaporator list has only its first).
+    if (!row) return Empty_of(*d);
+    const int args[3] = {int(Db_getval(list_arg1, row)), int(Db_getval(list_arg2, row)),
+                         int(Db_getval(list_arg3, row))};
+    for (int i = 0; i < 3 && i < (d->dim_count > 0 ? d->dim_count : 1); ++i)
+        if (args[i] <= 0) return Empty_of(*d);
+    Read_line_param(*d, true, args[0], args[1], args[2]);
 }
 
 void Get_emon_selected_for_demand()

@@ -197,6 +197,7 @@ void Add_row(int type, int zone, int arg2, int arg3, int level)
     const int r = ++rows;
     Db_putval(type, list_nodetype, r);
     Db_putval(zone, list_arg1, r);
+    Db_putval(zone, list_lkup, r);  // the zone a row selects (Set_lighting_zone_from_list)
     Db_putval(arg2, list_arg2, r);
     Db_putval(arg3, list_arg3, r);
     Db_putval(level, list_level, r);

@@ -113,7 +113,14 @@ void Put_evap_louver_cutOut_value() { Put_redirected(Cond_ctrl_sens_disch_psi(),
 
 void Put_evap_shutdown_sched_num()
 {
-    screen_copy.next_page = line_value.value != 0 ? SCN_EVAP_SHUTDOWN_PAGE : SCN_EVAP_CONFIG_PAGE;
+    // With schedules the page-forward key goes on to them (the schedule pages of Shutdown
+    // Scheds); without, to the circuit's evaporator page, or nowhere while it is not built.
+    if (line_value.value != 0) {
+        screen_copy.next_page = SCN_01_0915;
+    } else {
+        const int id = Find_screen(SCN_EVAP_CONFIG_PAGE_KEY);
+        screen_copy.next_page = id > 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
+    }
     Put_mmi_fld();
 }
 

@@ -11,6 +11,8 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/value_format.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
@@ -235,6 +237,29 @@ TEST_F(ZoneList, AHeaderPerZoneAndARowPerOutput)
                                         {7, 3, 1, 5},
                                         {7, 3, 1, 40}}));
     EXPECT_EQ(screen_copy.next_page, 0) << "eight rows fit one page";
+}
+
+TEST_F(ZoneList, EachRowSelectsTheZoneItBelongsTo)
+{
+    ASSERT_EQ(Db_putval(2, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(1, lite_zone_type, 1), AOK);
+    ASSERT_EQ(Db_putval(2, lite_num_of_relays, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_zone_type, 2), AOK);
+    ASSERT_EQ(Db_putval(0, lite_num_of_relays, 2), AOK);
+    Init_lite_zone_list_screen();
+    screen_field line{};
+    Set_global_v_fld(&line);
+    page_num = 1;
+    const struct {
+        int o, zone;
+    } cases[] = {{1, 1}, {3, 1}, {4, 2}};  // zone 1 header, its second relay, zone 2 header
+    for (const auto& c : cases) {
+        line.o = uint16_t(c.o);
+        cur_dim.index[DIM_LZ] = 0;
+        Set_lighting_zone_from_list();
+        EXPECT_EQ(cur_dim.index[DIM_LZ], c.zone) << "row " << c.o;
+    }
+    Set_global_v_fld(nullptr);
 }
 
 }  // namespace

@@ -167,6 +167,33 @@ TEST_F(AlarmAndListPuts, ListLinePastTheCountWritesNothing)
     EXPECT_NE(Db_getval(list_time_count, 3), 43);
 }
 
+TEST_F(AlarmAndListPuts, ListLineViaArgsWritesTheElementItsRowNames)
+{
+    // Rows of an evaporator list: case 2 of circuit 1 of group 1, case 1 of circuit 2, and a
+    // sub-cooler row that holds only its first index.
+    const struct {
+        int a1, a2, a3;
+        bool written;
+    } rows[] = {{1, 1, 2, true}, {1, 2, 1, true}, {1, 0, 0, false}};
+    ASSERT_EQ(Db_putval(3, list_count), AOK);
+    for (int r = 1; r <= 3; ++r) {
+        ASSERT_EQ(Db_putval(rows[r - 1].a1, list_arg1, r), AOK);
+        ASSERT_EQ(Db_putval(rows[r - 1].a2, list_arg2, r), AOK);
+        ASSERT_EQ(Db_putval(rows[r - 1].a3, list_arg3, r), AOK);
+    }
+    for (int r = 1; r <= 3; ++r) {
+        At(uint16_t(r));
+        line.pnum = rfct_soft_alarm_duration;
+        Enter_int(20 + r);
+        Put_list_fld_via_args();
+        const auto& c = rows[r - 1];
+        if (c.written) {
+            EXPECT_EQ(Db_getval(rfct_soft_alarm_duration, c.a1, c.a2, c.a3), 20 + r) << "row " << r;
+        }
+    }
+    EXPECT_EQ(Db_getval(rfct_soft_alarm_duration, 1, 1, 1), 0) << "no other case is written";
+}
+
 TEST_F(AlarmAndListPuts, CommTimeoutIsAtLeastSixtyAndItemEightAlsoSetsFifteen)
 {
     uint16_t p = 0;  // a long setting over one dimension of at least 15 elements

@@ -1,8 +1,5 @@
-// The pages of the networked evaporator configuration and its shutdown schedules, in their
-// least form until those screens are built: no screen, so the page-forward key stays put.
+// The circuit's evaporator page ("Config 38evap "), in its least form until that screen is
+// built: found by its group and number when the screen table has it, else no continuation page.
 #pragma once
 
-#include <cstdint>
-
-constexpr uint16_t SCN_EVAP_CONFIG_PAGE = 0;           // "Config 38evap "
-constexpr uint16_t SCN_EVAP_SHUTDOWN_PAGE = 0;         // "Config 38evap shutdown"
+constexpr int SCN_EVAP_CONFIG_PAGE_KEY = 11042;  // group x 10000 + number
