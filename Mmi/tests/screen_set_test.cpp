@@ -239,6 +239,10 @@ bool Put_chooses(uint16_t puf)
     return false;
 }
 
+// Lines whose get function selects the element the screen opens on as the cursor lands (the
+// node behind a controller row).
+bool Get_selects(uint16_t gef) { return gef == Name_to_moi("GEF_Set_octl_nav_via_bdpt_list"); }
+
 // A menu line shows the title of the screen it opens: the phrase of that screen's title line
 // (its first static text); the line that opens the menu's next page says "More". No two lines
 // of a menu open the same screen. The history display set-up lines (action ids 6699 to 6703)
@@ -258,7 +262,7 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
             if (line.link == 0) continue;
             // The set-up lines and the line back to the set-up choose their screen as the cursor lands.
             if ((line.arf >= 6699 && line.arf <= 6703) || line.arf == 6705) continue;
-            if (Selects_or_chooses(line.arf) || Put_chooses(line.puf)) continue;
+            if (Selects_or_chooses(line.arf) || Put_chooses(line.puf) || Get_selects(line.gef)) continue;
             // A menu icon shows its picture, and its caption on the message line, not a title.
             if (line.type == FT_ME) continue;
             ++lines;
