@@ -212,7 +212,8 @@ bool Selects_or_chooses(uint16_t arf)
         "ARF_Set_alarm_cnfg_miscRO", "ARF_Set_alarm_cnfg_miscSI", "ARF_Set_alarm_cnfg_miscVO",
         "ARF_Set_alarm_cnfg_misc16", "ARF_Set_list_bpindex", "ARF_Set_generic_case",
         "ARF_Set_multi_evap_section", "ARF_Set_multi_evap_common_funcs",
-        "ARF_QR7_Details_Select",
+        "ARF_QR7_Details_Select", "ARF_Set_calpt", "ARF_Set_rack_via_cell", "ARF_Set_circuit_for_GTE",
+        "ARF_Set_octl", "ARF_Set_LP_unit", "ARF_Set_Bitzer_unit",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == arf) return true;
