@@ -26,6 +26,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -277,12 +278,14 @@ bool Holds_point(uint16_t pnum) { return Db_checkbp(pnum, DIMLIST, &cur_dim) != 
 
 void Stop_pg_dn_no_vfx() { Cut_link_when(!(Holds_point(rfcp_vfx_comp) && At_sel(rfcp_inv_cntl_type) == 2)); }
 
+// The compressor's setup continues on its Bitzer module page when the module proves it, else on
+// its drive page when it has a VFX drive; the module page leads on to the drive page itself.
 void Set_pg_dn_comp_status()
 {
     if (Holds_point(rfcp_bitz) && At_sel(rfcp_proof_type) == 3)
-        Link_to(1, 118);
+        screen_copy.next_page = SCN_01_0206;
     else if (Holds_point(rfcp_vfx_comp) && At_sel(rfcp_inv_cntl_type) == 2)
-        Link_to(1, 116);
+        screen_copy.next_page = SCN_01_0928;
     else
         screen_copy.next_page = 0;
 }
