@@ -30,6 +30,10 @@ protected:
     }
     void TearDown() override
     {
+        // The view lines redraw the screen: leave no redraw or view behind for other tests.
+        refresh_mode = 0;
+        view_qr7_rw = 0;
+        update_qr7_now = 0;
         Set_global_v_fld(nullptr);
         Conditions_fixture::TearDown();
     }
