@@ -24,6 +24,7 @@
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
+#include "Mmi/value_format.h"
 #include "kernel/shell.h"
 #include "site/calc_table.h"
 #include "site/misc_points.h"
@@ -161,9 +162,21 @@ void Sublist_text(int position, char* out)
 // ---- board points ----
 
 // Which points the board-point list offers (by the field's parameter).
+// The parameter that chooses the board-point list: the field's index parameter b, or its own
+// parameter when b is 0.
+uint16_t Bp_list_selector() { return global_v_fld->b != 0 ? global_v_fld->b : global_v_fld->pnum; }
+
+// The user point of a user-point line: the line's item, or the selected one on a line that is
+// not a list line.
+int Bp_list_user_point()
+{
+    const uint16_t o = global_v_fld->o;
+    return o != 0 ? List_item_of(o) : int(cur_dim.index[DIM_MISUC]);
+}
+
 void Bp_list_load()
 {
-    const uint16_t p = global_v_fld->pnum;
+    const uint16_t p = Bp_list_selector();
     Append_item(0);  // "Not configured"
     uint8_t list[BP_LIST_SIZE] = {};
     if (p == hvac_mntr_phloss) {
@@ -186,7 +199,7 @@ void Bp_list_load()
     } else if (p == rfct_clean_oi_bpidx || p == gsp_oi_bpidx) {
         type = 0;
     } else if (p == 9999) {
-        const int t = Db_getval(mis_ucs_point_type, cur_dim.index[DIM_MISUC]);
+        const int t = Db_getval(mis_ucs_point_type, Bp_list_user_point());
         if (t >= 1 && t <= 4) {
             type = t - 1;
         } else {
@@ -207,13 +220,13 @@ void Bp_list_load()
 // The point type of the list's rows (the dewpoint sources have none).
 int Bp_list_type()
 {
-    const uint16_t p = global_v_fld->pnum;
+    const uint16_t p = Bp_list_selector();
     if (p == rfct_alarm_override_oi_bpidx || p == rfct_clean_oi_bpidx || p == gsp_oi_bpidx)
         return 0;
     if (p == hvac_mntr_phloss)
         return 1;
     if (p == 9999) {
-        const int t = Db_getval(mis_ucs_point_type, cur_dim.index[DIM_MISUC]);
+        const int t = Db_getval(mis_ucs_point_type, Bp_list_user_point());
         return t >= 1 && t <= 4 ? t - 1 : -1;
     }
     return 2;

@@ -337,7 +337,8 @@ void Set_RTC_dehumid_scrn()
     Link() = Db_getval(rtc_temp_cntl) == 1 ? RTC_DEHUMID_CONFIG : DEHUMID_CONFIG;
 }
 
-void Settings_or_measures() { Switch_qr7_detail_view(line_value.value); }
+// The line's item chooses the view: 0 the measurements, 1 the settings.
+void Settings_or_measures() { Switch_qr7_detail_view(int32_t(global_v_fld->o)); }
 
 void Set_hvac_menu_screen() { Hvac_menu_screen_for_unit(&Link(), 0); }
 
