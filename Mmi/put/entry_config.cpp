@@ -22,6 +22,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ constexpr int JQV_OUTPUTS = 8;
 constexpr int32_t ALARM_CLASS_CASE = 9;
 
 int Sel(int dim) { return cur_dim.index[dim]; }
+
+// The pages that follow the condenser configuration screens.
+constexpr uint16_t SCN_ZODIRIRUZOZ = SCN_01_0960;     // "Zodiriruzoz"
+constexpr uint16_t SCN_EVAP_COND_DUMP = SCN_01_0945;  // "Dump Valve" of the evaporative condenser
 
 // The next page becomes screen group/number when that screen exists; otherwise it stays.
 void Next_page_to(int group, int number)
@@ -62,19 +67,21 @@ uint8_t Point_of(uint16_t pnum, int a, int b, int c = -1)
 
 }  // namespace
 
+// Cut in/out fans have no neutral zone: the split condenser goes on to its Zodiriruzoz page and
+// the evaporative condenser to its dump valve.
 void Init_condenser_NZ_screen()
 {
-    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) Next_page_to(1, 1032);
+    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) screen_copy.next_page = SCN_ZODIRIRUZOZ;
 }
 
 void Init_cond_NZ_screen()
 {
-    if (Condenser_evaporative()) Next_page_to(1, 1020);
+    if (Condenser_evaporative()) screen_copy.next_page = SCN_EVAP_COND_DUMP;
 }
 
 void Init_evap_cond_NZ_screen()
 {
-    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) Next_page_to(1, 1020);
+    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) screen_copy.next_page = SCN_EVAP_COND_DUMP;
 }
 
 void BRVN_More_light_sched()
