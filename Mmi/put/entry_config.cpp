@@ -39,13 +39,7 @@ int Sel(int dim) { return cur_dim.index[dim]; }
 // The pages that follow the condenser configuration screens.
 constexpr uint16_t SCN_ZODIRIRUZOZ = SCN_01_0960;     // "Zodiriruzoz"
 constexpr uint16_t SCN_EVAP_COND_DUMP = SCN_01_0945;  // "Dump Valve" of the evaporative condenser
-
-// The next page becomes screen group/number when that screen exists; otherwise it stays.
-void Next_page_to(int group, int number)
-{
-    const int id = Find_screen(group * 10000 + number);
-    if (id > 0) screen_copy.next_page = uint16_t(id);
-}
+constexpr uint16_t SCN_BRVN_EVAPS_6 = SCN_01_1298;    // "Config BRVN Evaps #6"
 
 int Pages(int32_t n, int per_page) { return n <= 0 ? 0 : int((n + per_page - 1) / per_page); }
 
@@ -86,7 +80,7 @@ void Init_evap_cond_NZ_screen()
 
 void BRVN_More_light_sched()
 {
-    if (Db_getval(rfdm_lite_num_of_scheds, Sel(DIM_SG), Sel(DIM_CT)) <= 2) Next_page_to(1, 1085);
+    if (Db_getval(rfdm_lite_num_of_scheds, Sel(DIM_SG), Sel(DIM_CT)) <= 2) screen_copy.next_page = SCN_BRVN_EVAPS_6;
 }
 
 void Init_CT_comm_status() { Build_comm_status_list(POINT_CT); }

@@ -50,3 +50,26 @@ TEST_F(CondenserConfigPages, NextPageByMethodAndStyle)
 }
 
 }  // namespace
+
+namespace {
+
+// The lighting schedule pages of a BRVN circuit: with two schedules or fewer the page of
+// schedules 3 and 4 is skipped.
+TEST_F(CondenserConfigPages, BrvnLightSchedulesSkipThePageOfSchedulesThreeAndFour)
+{
+    constexpr uint16_t OWN = SCN_01_1260;
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 2;
+    const struct {
+        int schedules;
+        uint16_t next;
+    } cases[] = {{0, SCN_01_1298}, {2, SCN_01_1298}, {3, OWN}, {7, OWN}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.schedules, rfdm_lite_num_of_scheds, 1, 2), AOK);
+        screen_copy.next_page = OWN;
+        BRVN_More_light_sched();
+        EXPECT_EQ(screen_copy.next_page, c.next) << c.schedules << " schedules";
+    }
+}
+
+}  // namespace
