@@ -22,6 +22,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -35,12 +36,10 @@ constexpr int32_t ALARM_CLASS_CASE = 9;
 
 int Sel(int dim) { return cur_dim.index[dim]; }
 
-// The next page becomes screen group/number when that screen exists; otherwise it stays.
-void Next_page_to(int group, int number)
-{
-    const int id = Find_screen(group * 10000 + number);
-    if (id > 0) screen_copy.next_page = uint16_t(id);
-}
+// The pages that follow the condenser configuration screens.
+constexpr uint16_t SCN_ZODIRIRUZOZ = SCN_01_0960;     // "Zodiriruzoz"
+constexpr uint16_t SCN_EVAP_COND_DUMP = SCN_01_0945;  // "Dump Valve" of the evaporative condenser
+constexpr uint16_t SCN_BRVN_EVAPS_6 = SCN_01_1298;    // "Config BRVN Evaps #6"
 
 int Pages(int32_t n, int per_page) { return n <= 0 ? 0 : int((n + per_page - 1) / per_page); }
 
@@ -62,24 +61,26 @@ uint8_t Point_of(uint16_t pnum, int a, int b, int c = -1)
 
 }  // namespace
 
+// Cut in/out fans have no neutral zone: the split condenser goes on to its Zodiriruzoz page and
+// the evaporative condenser to its dump valve.
 void Init_condenser_NZ_screen()
 {
-    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) Next_page_to(1, 1032);
+    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) screen_copy.next_page = SCN_ZODIRIRUZOZ;
 }
 
 void Init_cond_NZ_screen()
 {
-    if (Condenser_evaporative()) Next_page_to(1, 1020);
+    if (Condenser_evaporative()) screen_copy.next_page = SCN_EVAP_COND_DUMP;
 }
 
 void Init_evap_cond_NZ_screen()
 {
-    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) Next_page_to(1, 1020);
+    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) screen_copy.next_page = SCN_EVAP_COND_DUMP;
 }
 
 void BRVN_More_light_sched()
 {
-    if (Db_getval(rfdm_lite_num_of_scheds, Sel(DIM_SG), Sel(DIM_CT)) <= 2) Next_page_to(1, 1085);
+    if (Db_getval(rfdm_lite_num_of_scheds, Sel(DIM_SG), Sel(DIM_CT)) <= 2) screen_copy.next_page = SCN_BRVN_EVAPS_6;
 }
 
 void Init_CT_comm_status() { Build_comm_status_list(POINT_CT); }

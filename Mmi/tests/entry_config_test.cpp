@@ -56,7 +56,8 @@ TEST_F(ConfigEntry, RooftopConfigNextPageOnlyWithStages)
 
 TEST_F(ConfigEntry, NextPageLinksStayWhenTheConfigurationKeepsThem)
 {
-    // A rack without the split-condenser method: the screen's own link stays.
+    // A rack whose fans run on a target (not cut in/out): the screen's own link stays.
+    ASSERT_EQ(Db_putval(2, rfcd_cntl_mthd, 1), AOK);
     for (void (*member)() : {Init_condenser_NZ_screen, Init_evap_cond_NZ_screen}) {
         screen_copy.next_page = SCN_00_0001;
         member();

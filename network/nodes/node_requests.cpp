@@ -182,13 +182,20 @@ int Store_node_values(int node_type, const task_msg* reply)
                 index += p[at++];
             }
             if (index >= type->object_count) break;
-            const int size = Octl_object_size(node_type, index);
+            int size = Octl_object_size(node_type, index);
             if (size <= 0) break;
+            const octl_object& obj = type->objects[index];
+            if (obj.wire_type == OCTL_WIRE_TEXT) {
+                // A text travels cut to its terminated length: it ends at its NUL, and only one
+                // that reaches its full size without a NUL runs past the end of the reply.
+                const int room = len - at < size ? len - at : size;
+                const void* nul = std::memchr(p + at, 0, size_t(room > 0 ? room : 0));
+                if (nul) size = int(static_cast<const uint8_t*>(nul) - (p + at)) + 1;
+            }
             if (at + size > len) {
                 PcPrintf("ERROR: node %d value reply cut short at object %d\n", node, index);
                 break;
             }
-            const octl_object& obj = type->objects[index];
             const uint8_t* v = p + at;
             at += size;
             const uint16_t pnum = uint16_t(type->first_pnum + index);
