@@ -444,8 +444,13 @@ void Init_evap_cond_water_pump_stat()
 void Set_oil_focus()
 {
     const uint16_t p = page_num == 1 ? rfcp_oil_pump : page_num == 2 ? rfcp_oil_fan : rfcp_oil_htr;
-    for (int i = 0; i < Fields(); ++i)
-        if (v_fld[i].b > 1800 && v_fld[i].row >= 12) v_fld[i].b = p;
+    // An output the rack does not control has no point to name: its line stays blank.
+    const bool has_point = Db_getval(p, DIMLIST, &cur_dim) != 0;
+    for (int i = 0; i < Fields(); ++i) {
+        if (v_fld[i].b <= 1800 || v_fld[i].row < 12) continue;
+        v_fld[i].b = p;
+        if (!has_point) v_fld[i].pnum = 0;
+    }
 }
 
 void Prepare_hvac_heating_setback() { Relative_schedules_as_durations(hvht_nsetbk_sched_type); }
