@@ -32,7 +32,7 @@ constexpr uint8_t CLEARED_VIEW = 255;
 constexpr int ALMS_IO_COMM_ERROR = 69, ALMG_GENERIC_QR7 = 206;
 constexpr int IO_COMM_QR7_KIND = 17;
 constexpr int PACK_OVERVIEW = 10284;
-constexpr int BRVN_EVAPS_7 = 11086, JQV_EVAPS_7 = 11096;
+constexpr int BRVN_EVAPS_7 = 11086, JQV_EVAPS_7 = 10981;
 constexpr int CLASS_WIDE_ROWS = 12;
 
 bool On_screen(int key)

@@ -50,11 +50,11 @@ constexpr uint8_t STORE_OPTION = 2;
 // Screen keys (group x 10000 + number) of the pages chosen here.
 constexpr int HEAT_PAGE_2 = 21017, HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
 constexpr int COND_WC_PAGE = 11055, COND_AVG_PAGE = 11021, COND_AIR_2_PAGE = 11033;
-constexpr int COND_SPLIT_PAGE = 11036, COND_PAGE = 11034, EVAP_COND_2_PAGE = 11037;
-constexpr int EVAP_COND_DUMP_PAGE = 11020, NEUTRAL_ZONE_PAGE = 11047;
-constexpr int JQV_PAGE_3 = 11092, JQV_PAGE_5 = 11094;
+constexpr int COND_SPLIT_PAGE = 11036, COND_PAGE = 11034, EVAP_COND_2_PAGE = 10201;
+constexpr int EVAP_COND_DUMP_PAGE = 10945, NEUTRAL_ZONE_PAGE = 11047;
+constexpr int JQV_PAGE_3 = 10933, JQV_PAGE_5 = 10948;
 constexpr int EVAP_GENERIC_GROUP = 11070, EVAP_CONFIG_GRID = 11203;
-constexpr int NETCFG_LEAVE_WARNING = 990204;
+constexpr int NETCFG_LEAVE_WARNING = 990104;
 
 // The id of a screen this build describes, else 0.
 uint16_t Described(int key)

@@ -1,0 +1,124 @@
+// Exit functions on the configuration pages that carry them: the page-down key from the
+// condenser, evaporative condenser, HVAC heating and JQV pages goes where the configuration
+// says (or stays when the sequence ends), the dump valve page starts the dump schedule list at
+// its first schedule, the JQV defrost page makes the next page a first page, leaving the smart
+// coil dehumidify page withdraws the connection's authorization, and leaving the Ethernet setup
+// with a setting the network stack does not use opens the leave warning.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/history.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "Mmi/value_format.h"
+#include "ids/screens.h"
+#include "kernel/system.h"
+
+namespace {
+
+class ConfigExitPlacement : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        for (int d = 0; d < DIM_TABLE_SIZE; ++d) cur_dim.index[d] = 1;
+    }
+    // Shows screen id on top of the main menu.
+    void Show(uint16_t id)
+    {
+        Go_to_screen(SCN_00_0001);
+        Refresh_screen();
+        Go_to_screen(id);
+        Refresh_screen();
+        ASSERT_EQ(current_screen_id, id);
+    }
+    static void Put(int32_t v, uint16_t pnum) { Db_putval(v, pnum, DIMLIST, &cur_dim); }
+};
+
+TEST_F(ConfigExitPlacement, PageDownFollowsTheConfiguration)
+{
+    struct Case {
+        const char* what;
+        uint16_t from;
+        std::function<void()> set;
+        uint16_t to;
+    } cases[] = {
+        {"no condenser: the sequence ends", SCN_01_0159, [] { Put(0, rfcd_cond_style); }, SCN_01_0159},
+        {"evaporative condenser", SCN_01_0159, [] { Put(2, rfcd_cond_style); Put(0, rfcd_fan_style); }, SCN_01_0201},
+        {"air cooled: the fan page", SCN_01_0159, [] { Put(1, rfcd_cond_style); }, SCN_01_0909},
+        {"two-speed fans on cut-in: the dump valve", SCN_01_0201,
+         [] { Put(2, rfcd_cond_style); Put(1, rfcd_fan_style); Put(1, rfcd_cntl_mthd); }, SCN_01_0945},
+        {"other fans: the fan page", SCN_01_0201,
+         [] { Put(2, rfcd_cond_style); Put(0, rfcd_fan_style); Put(0, rfcd_target_mode); }, SCN_01_0909},
+        {"no heating: the sequence ends", SCN_02_1073,
+         [] { Put(0, hvac_cntl_mthd); Put(0, hvht_aux_type); Put(0, hvht_num_of_aux_heat_stages);
+              Put(0, hvht_num_of_htrm_stages); }, SCN_02_1073},
+        {"auxiliary heat: the heating set-up", SCN_02_1073,
+         [] { Put(0, hvac_cntl_mthd); Put(1, hvht_aux_type); }, SCN_02_1185},
+        {"JQV case that defrosts: page 3", SCN_01_0919, [] { Put(2, rfdm_num_of_defr); }, SCN_01_0933},
+        {"JQV case without defrosts: page 5", SCN_01_0919, [] { Put(0, rfdm_num_of_defr); }, SCN_01_0948},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        Show(c.from);
+        ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+        EXPECT_EQ(current_screen_id, c.to) << c.what;
+    }
+}
+
+TEST_F(ConfigExitPlacement, DumpSchedulesStartAtTheFirstSchedule)
+{
+    Put(1, rfcd_evap_dump_vlv_enabl);
+    Put(1, rfcd_evap_dump_vlv_sched_enabl);
+    Put(6, rfcd_evap_dump_vlv_num_scheds);
+    Show(SCN_01_0945);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    ASSERT_EQ(current_screen_id, SCN_01_1267);
+    EXPECT_EQ(page_num, 2);
+    EXPECT_EQ(Get_page_index(), 0);
+}
+
+TEST_F(ConfigExitPlacement, PageAfterTheJqvDefrostPageIsAFirstPage)
+{
+    Show(SCN_01_0933);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    ASSERT_EQ(current_screen_id, SCN_01_0948);
+    EXPECT_EQ(page_num, 1);
+    ASSERT_EQ(Run("key PgUp\nadvance 1\n"), 0);
+    EXPECT_EQ(current_screen_id, SCN_01_0948);
+}
+
+TEST_F(ConfigExitPlacement, LeavingSmartCoilDehumidifyWithdrawsTheAuthorization)
+{
+    Db_putval(1, hvac_h6_auth_ok, int(this_uconn));
+    Show(SCN_02_1091);
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(hvac_h6_auth_ok, int(this_uconn)), 0);
+}
+
+TEST_F(ConfigExitPlacement, LeavingTheEthernetSetupWarnsOfUnappliedSettings)
+{
+    struct Case {
+        const char* gateway;
+        int scrn2;
+        bool warned;
+    } cases[] = {{"10.0.0.1", 0, false}, {"10.0.0.9", 0, true}, {"10.0.0.9", 1, false}};
+    for (const Case& c : cases) {
+        Db_puts("10.0.0.1", ethe_default_gateway_stack);
+        Db_puts(c.gateway, ethe_default_gateway);
+        Show(SCN_07_0113);
+        Db_putval(c.scrn2, ethe_cfg_scrn2);
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+        EXPECT_EQ(dialog_screen != nullptr && dialog_screen == Get_screen_rec(SCN_99_0104), c.warned)
+            << c.gateway << " " << c.scrn2;
+        EXPECT_EQ(Db_getval(ethe_cfg_scrn2), 0);
+        End_dialog();
+    }
+}
+
+}  // namespace
