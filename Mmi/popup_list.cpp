@@ -882,17 +882,18 @@ void Sensor_row_text(int position, char* out)
 }
 
 // Generic parameter (field b) 1: the inside humidity, then the dewpoint sensors; 2: the
-// outside dewpoint and humidity sensors the air handler monitors. Values: the sensor index.
+// outside humidity and dewpoint sensors the air handler monitors, in the order the stored
+// choice is read back (humidity first). Values: the sensor index.
 int32_t Current_ah() { return cur_dim.index[DIM_AH] > 0 ? cur_dim.index[DIM_AH] : 1; }
 
 void Humidity_load()
 {
     Append_item(0);  // "None"
     if (global_v_fld->b == 2) {
-        if (Db_getval(hvdh_mntr_outside_dewpoint, int(Current_ah())))
-            Append_item(Db_getval(hvdh_outside_dewpoint));
         if (Db_getval(hvdh_mntr_outside_humidity, int(Current_ah())))
             Append_item(Db_getval(hvdh_outside_humidity));
+        if (Db_getval(hvdh_mntr_outside_dewpoint, int(Current_ah())))
+            Append_item(Db_getval(hvdh_outside_dewpoint));
         return;
     }
     const int sensors = dim_table[DIM_HS].count;

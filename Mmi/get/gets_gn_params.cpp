@@ -287,6 +287,8 @@ void Get_gn_hvac_hum_snsr()
         c = 0;
         if (e >= 1) Gl_putval(0, octl_generic_value, node, e);
     }
+    // The choice number goes with the name, so that the sensor list opens on the stored choice.
+    line_value.value = c;
     if (c == 0) {
         Set_text(Get_phrase(FPH_None));
         return;

@@ -27,6 +27,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "network/nodes/init_messages.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
@@ -59,11 +60,12 @@ constexpr int OVR_SET = 9;
 constexpr int OVR_STATE = 12;
 constexpr int OVR_NONE = 15;
 
-// Screens of the alarm class choice; 0 where the screen table holds no such screen, so the line
-// keeps the user where he is.
-constexpr uint16_t ALARM_CONFIGURATION = 0;       // "Alarm Configuration" (04-1100)
-constexpr uint16_t ALARM_CONFIGURATION_CT = 0;    // "Alarm Configuration" (04-1115)
-constexpr uint16_t ALARM_CONFIG_HVAC = 0;         // "Alarm Config HVAC" (04-1102)
+// Screens of the alarm class choice. The screen table has one alarm configuration list, which
+// shows the alarm types of the class in list_class; the controller kinds that had pages of
+// their own are shown on it too.
+constexpr uint16_t ALARM_CONFIGURATION = SCN_02_1172;     // "Alarm Configuration"
+constexpr uint16_t ALARM_CONFIGURATION_CT = SCN_02_1172;  // "Alarm Configuration", CT units
+constexpr uint16_t ALARM_CONFIG_HVAC = SCN_02_1172;       // "Alarm Config HVAC", Carrier units
 constexpr int RTC_INIT_DIALOG_KEY = 990102;        // "RTC Init Dialog"
 
 // Software version from which the rooftop controller knows the extended damper codes.

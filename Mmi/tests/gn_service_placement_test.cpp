@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Database/board_points.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
@@ -72,6 +74,38 @@ TEST_F(HumSensorLines, NoEntryOrNoDescriptionWritesNothing)
     cur_dim.index[DIM_DFILE] = 0;
     Enter(1, 4);
     for (int e = 1; e <= 20; ++e) EXPECT_EQ(Db_getval(octl_generic_value, NODE, e), 0) << e;
+}
+
+// The outside sensor list of the line and the line's read-back agree: the choice stored from
+// row k of the list is shown as the sensor of row k, and the line hands back k so that the list
+// opens on it again. Both outside sensors are monitored: humidity comes first.
+TEST_F(HumSensorLines, OutsideListRowsAreWhatTheLineReadsBack)
+{
+    Put_at(hvdh_mntr_outside_humidity, 1, 1);
+    Put_at(hvdh_mntr_outside_dewpoint, 1, 1);
+    Put(hvdh_outside_humidity, 13);
+    Put(hvdh_outside_dewpoint, 14);
+    ASSERT_EQ(Db_puts("Roof RH", anlg_name, BPINDEX, 13), AOK);
+    ASSERT_EQ(Db_puts("Roof DP", anlg_name, BPINDEX, 14), AOK);
+    line.pnum = 2;
+    line.b = 2;
+    line.width = 16;
+    Set_global_v_fld(&line);
+    hvac_humidity();
+    ASSERT_NE(dynlist_callback, nullptr);
+    dynlist_callback(-2);
+    ASSERT_EQ(dynlist_count, 3);
+    EXPECT_EQ(dynlist_items[1], 13);
+    EXPECT_EQ(dynlist_items[2], 14);
+    for (int32_t choice : {1, 2}) {
+        Enter(2, choice);
+        Reset_line_value();
+        Get_gn_hvac_hum_snsr();
+        EXPECT_EQ(line_value.value, choice);
+        char name[24] = {};
+        ASSERT_EQ(Db_gets(name, anlg_name, BPINDEX, int(dynlist_items[choice])), AOK);
+        EXPECT_STREQ(line_value.text, name) << choice;
+    }
 }
 
 }  // namespace

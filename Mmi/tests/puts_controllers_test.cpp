@@ -20,6 +20,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "text/phrases.h"
 
 namespace {
@@ -463,8 +464,10 @@ TEST_F(ControllerPuts, AlarmClassOfAnHvacUnitByItsControlMethod)
         Set(list_class, 27);
         Set(hvac_cntl_mthd, r.method, UNIT);
         Line(0, 0);
+        line.link = 0;
         Set_HVAC_alarm_class();
         EXPECT_EQ(Db_getval(list_class), r.list_class) << r.method;
+        EXPECT_EQ(line.link, SCN_02_1172) << r.method;  // every kind opens the alarm configuration list
     }
 }
 
