@@ -238,6 +238,16 @@ void Function_key()
             End_dialog();
         }
         need_auth = 0;
+    } else if (key_pressed == KEY_F1 || key_pressed == KEY_F3) {
+        // The help and search dialogs: the key opens its dialog over the screen, and closes it
+        // again when it is the one open.
+        const uint16_t id = key_pressed == KEY_F1 ? SCN_99_0105 : SCN_99_0116;
+        End_edit_field();
+        Stop_mmi_timer(mmi_timer_close_dlg_id);
+        if (Is_dialog(id))
+            End_dialog();
+        else
+            Overlay_dialog(Get_screen_rec(id), 0);
     } else if (key_pressed == KEY_F11 && UseSession()) {
         Next_display_language();
     }
