@@ -2312,7 +2312,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1803,13228,db_work_area+34166,nullptr,nullptr,Rfsg_sctn_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
     {1804,13242,db_work_area+34171,nullptr,nullptr,Rfsg_hot_gas_return_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
     {1807,13262,db_work_area+34176,nullptr,nullptr,Rfcp_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1808,13272,db_image+164802,nullptr,nullptr,Rfcp_bitz_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,58,0}},
+    {1808,13272,db_image+164802,nullptr,nullptr,Rfcp_bitz_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,9,2,1,2,{186,58,0}},
     {1809,13282,db_work_area+34221,nullptr,nullptr,Rfcp_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
     {1810,13291,db_work_area+34266,nullptr,nullptr,Rfcp_ct_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
     {1811,13299,db_work_area+34311,nullptr,nullptr,Rfcp_dsch_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},

@@ -62,7 +62,7 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
         // class totals (and images saved before) have it.
         static constexpr uint16_t stored_references[] = {hvac_mntr_phloss, rf52_addr, rfdm_addr, rfdc_addr,
                                                          rfgn_addr, rfgn_pack, hvgn_addr, hvac_ct_addr,
-                                                         rfcd_vfx_cond, rfcp_vfx_comp, hvfn_inv_vfx, rtc_addr,
+                                                         rfcd_vfx_cond, rfcp_vfx_comp, rfcp_bitz, hvfn_inv_vfx, rtc_addr,
                                                          lite_panel_addr, lite_ch_addr};
         bool stored_reference = false;
         for (uint16_t p : stored_references) stored_reference = stored_reference || r.pnum == p;

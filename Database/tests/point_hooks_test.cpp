@@ -491,6 +491,39 @@ TEST_F(PointHooks, DeviceReferencesAcceptEveryValue)
     }
 }
 
+// A compressor's module and drive references take an object point of their own type like any
+// other node point, and the module's values read through the reference.
+TEST_F(PointHooks, CompressorModuleAndDriveReferencesAllocateTheirNodePoint)
+{
+    const struct {
+        uint16_t ref;
+        uint16_t bp_num;
+    } cases[] = {{rfcp_bitz, dbsy_octl_cm_bdpt_num}, {rfcp_vfx_comp, dbsy_octl_vf_bdpt_num}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref);
+        SetUp();
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, c.ref, 2, 1), AOK);
+        const int slot = Db_getval(c.ref, 2, 1);
+        ASSERT_GE(slot, 1);
+        EXPECT_EQ(Db_getval(c.bp_num, BPINDEX, slot), 0);
+        EXPECT_EQ(Db_checkbp(c.ref, 2, 1), 0);  // allocated, no address yet
+        ASSERT_EQ(Db_putval(3, c.bp_num, BPINDEX, slot), AOK);
+        EXPECT_NE(Db_checkbp(c.ref, 2, 1), 0);
+        EXPECT_EQ(Db_putval(BP_FREE, c.ref, 2, 1), AOK);
+        EXPECT_EQ(Db_getval(c.ref, 2, 1), 0);
+        TearDown();
+    }
+    SetUp();
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_bitz, 2, 1), AOK);
+    const int slot = Db_getval(rfcp_bitz, 2, 1);
+    ASSERT_EQ(Db_putval(5, octl_bitz_comp_status, BPINDEX, slot), AOK);
+    int32_t bits = 0;
+    EXPECT_EQ(Db_ageti(&bits, octl_bitz_comp_status, rfcp_bitz, 2, 1), slot);
+    EXPECT_EQ(bits, 5);
+    // A compressor without a module reads no point through the reference.
+    EXPECT_EQ(Db_ageti(&bits, octl_bitz_comp_status, rfcp_bitz, 2, 2), 0);
+}
+
 TEST_F(PointHooks, AlarmBoxPointsFollowTheRouting)
 {
     this_38_addr = 3;

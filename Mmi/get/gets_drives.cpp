@@ -7,6 +7,11 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/pdef.h"
 #include "ids/field_phrases.h"
 #include "text/phrases.h"
 
@@ -62,9 +67,21 @@ void Get_VFX_warning()
     Int_text(o, "--------------------");
 }
 
+// A module's status byte is indexed by its board point: the line names the compressor's module
+// reference in b (read for the compressor the menus selected), or without one reads the module
+// the menus selected. A compressor without a module shows its bits clear. Other parameters are
+// read as the drive lines read theirs.
 void Get_Bitzer_status()
 {
+    const screen_field* f = global_v_fld;
     const int o = Line_o();
-    const bool set = Bit_set(Status_word(), o);
-    Int_text(set ? 1 : 0, "");
+    const int pidx = Db_pidx(f->pnum);
+    if (pidx < 0 || pdef[pidx].obj_class != OBJ_BP_INDEXED)
+        return Int_text(Bit_set(Status_word(), o) ? 1 : 0, "");
+    int32_t word = 0;
+    if (f->b != 0)
+        Db_ageti(&word, f->pnum, int(f->b), DIMLIST_OVERRIDE, &cur_dim, List_item_of(0));
+    else
+        Db_ageti(&word, f->pnum, BPINDEX, int(cur_dim.index[DIM_OCTL]));
+    Int_text(Bit_set(uint32_t(word), o) ? 1 : 0, "");
 }

@@ -210,6 +210,37 @@ TEST_F(RackValues, DriveStatusBitsNameTheirState)
     }
 }
 
+// The module bits of a compressor read through its module reference (the line's b) for the
+// compressor the menus selected, or for the module the menus selected; a compressor without a
+// module shows them clear.
+TEST_F(RackValues, BitzerBitsOfTheSelectedCompressorsModule)
+{
+    Points();
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_bitz, 2, 1), AOK);
+    const int module = Db_getval(rfcp_bitz, 2, 1);
+    ASSERT_GE(module, 1);
+    ASSERT_EQ(Db_putval(0x5, octl_bitz_comp_status, BPINDEX, module), AOK);
+    struct {
+        int cp;        // compressor selected
+        uint16_t b;    // the line's reference, or none
+        int octl;      // module selected
+        uint16_t o;
+        int32_t num;
+    } cases[] = {
+        {1, rfcp_bitz, 0, 0, 1}, {1, rfcp_bitz, 0, 1, 0}, {1, rfcp_bitz, 0, 2, 1},
+        {2, rfcp_bitz, 0, 0, 0}, {0, 0, module, 2, 1},     {0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        cur_dim.index[DIM_SG] = 2;
+        cur_dim.index[DIM_CP] = c.cp;
+        cur_dim.index[DIM_OCTL] = c.octl;
+        line.b = c.b;
+        Serve(Get_Bitzer_status, c.o, octl_bitz_comp_status);
+        EXPECT_EQ(line_value.value, c.num) << c.cp << " " << c.octl << " " << c.o;
+    }
+    line.b = 0;
+}
+
 TEST_F(RackValues, SensorInputOffsetByItsType)
 {
     constexpr int AH = 1;

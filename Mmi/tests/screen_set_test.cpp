@@ -238,7 +238,7 @@ bool Put_chooses(uint16_t puf)
         "PUF_Set_RTC_heat_scrn", "PUF_Set_RTC_dehumid_scrn",
         "PUF_Set_single_comp_num", "PUF_Change_defrost_sched_screen", "PUF_Set_HVAC_alarm_class",
         "PUF_Set_generic_file", "PUF_Set_generic_group", "PUF_Set_lighting_zone_from_list",
-        "PUF_Set_list_mmi_bp_dim",
+        "PUF_Set_list_mmi_bp_dim", "PUF_Set_alarm_bitz_cnfg_screen",
     };
     for (const char* n : names)
         if (Name_to_moi(n) == puf) return true;
