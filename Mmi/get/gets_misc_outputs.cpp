@@ -315,6 +315,10 @@ void Get_analog_man()
 {
     const int p = Analog_list_point();
     const int32_t v = p != 0 ? Db_getval(anlg_override_status, BPINDEX, p) : 0;
+    // An entry line: a whole number, 0 (automatic) or 1 (manual).
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.maximum = 1;
     line_value.value = v == 2 ? 1 : v;
 }
 

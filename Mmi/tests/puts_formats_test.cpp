@@ -5,10 +5,13 @@
 #include <map>
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/shell.h"
 
@@ -88,6 +91,43 @@ TEST_F(FormatPuts, NodeListTypeSixteenStoresNothing)
         EXPECT_EQ(Db_getval(rfct_manual_defr_interval, DIMLIST, &cur_dim), r.stored ? r.v : before) << r.v;
         EXPECT_EQ(Db_getval(syst_init_stat_display), r.init_cleared ? 0 : 1) << r.v;
     }
+}
+
+// Manual on an analog list line: the line with fixed index 1 takes its point from the
+// board-point index list, other lines from the point their point-list entry names. Manual sets
+// override status 2 and clears the raw value; 0 returns the point to automatic.
+TEST_F(FormatPuts, AnalogManualActsOnThePointOfItsLine)
+{
+    struct row {
+        uint16_t b;
+        int32_t v, status;
+    } rows[] = {{1, 1, 2}, {1, 0, 0}, {0, 1, 2}, {0, 0, 0}};
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, mis_si, 2), AOK);
+        const int point = int(Db_getval(mis_si, 2));
+        ASSERT_GE(point, 1);
+        ASSERT_EQ(Db_putval(1, anlg_override_status, BPINDEX, point), AOK);
+        ASSERT_EQ(Db_putfval(5.0f, anlg_raw_value, BPINDEX, point), AOK);
+        // Row 2 of the page names the point both ways.
+        ASSERT_EQ(Db_putval(point, list_bpindex, 2), AOK);
+        bdpt_list[1] = {};
+        bdpt_list[1].pnum = mis_si;
+        bdpt_list[1].index[0] = 2;
+        bdpt_list_len = 2;
+        At(2);
+        line.pnum = anlg_override_status;
+        line.b = r.b;
+        Enter(r.v);
+        Put_analog_man();
+        EXPECT_EQ(Db_getval(anlg_override_status, BPINDEX, point), r.status) << r.b << " " << r.v;
+        if (r.v != 0) {
+            float raw = -1;
+            Db_getf(&raw, anlg_raw_value, BPINDEX, point);
+            EXPECT_EQ(raw, 0.0f) << r.b;
+        }
+    }
+    bdpt_list_len = 0;
 }
 
 }  // namespace
