@@ -494,3 +494,16 @@ void Get_max_of_value_and_one()
     Get_mmi_fld();
     if (line_value.value > 1) line_value.value = 1;
 }
+
+bool List_row_args(int row, uint16_t pnum, int (&args)[3])
+{
+    const int pidx = Db_pidx(pnum);
+    if (row <= 0 || pidx < 0) return false;
+    args[0] = int(Db_getval(list_arg1, row));
+    args[1] = int(Db_getval(list_arg2, row));
+    args[2] = int(Db_getval(list_arg3, row));
+    const int needed = pdef[pidx].dim_count > 0 ? pdef[pidx].dim_count : 1;
+    for (int i = 0; i < 3 && i < needed; ++i)
+        if (args[i] <= 0) return false;
+    return true;
+}

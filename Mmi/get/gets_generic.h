@@ -52,3 +52,8 @@ void Get_mmi_fld_as(uint16_t pnum, uint16_t b);
 // an integer as an int, a float as a double; any other kind keeps the text. A format whose
 // conversions do not fit the value's kind prints the format text alone.
 void Print_line_value(uint16_t format_phrase);
+
+// The index arguments of row `row` of the screen's list (list_arg1 to list_arg3) into args, true
+// when every one that pnum's dimensions need (at least the first) is set: a row without them
+// (a sub-cooler line of an evaporator list has only its first) names no element of pnum.
+bool List_row_args(int row, uint16_t pnum, int (&args)[3]);

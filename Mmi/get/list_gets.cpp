@@ -132,14 +132,8 @@ void Get_list_fld_via_args()
 {
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
-    const int row = List_row();
-    // A row without an index argument that the parameter's dimensions need names no element
-    // (a sub-cooler line of an evaporator list has only its first).
-    if (!row) return Empty_of(*d);
-    const int args[3] = {int(Db_getval(list_arg1, row)), int(Db_getval(list_arg2, row)),
-                         int(Db_getval(list_arg3, row))};
-    for (int i = 0; i < 3 && i < (d->dim_count > 0 ? d->dim_count : 1); ++i)
-        if (args[i] <= 0) return Empty_of(*d);
+    int args[3] = {};
+    if (!List_row_args(List_row(), global_v_fld->pnum, args)) return Empty_of(*d);
     Read_line_param(*d, true, args[0], args[1], args[2]);
 }
 

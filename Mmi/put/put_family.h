@@ -54,6 +54,11 @@ int Write_entered_value(uint16_t pnum, I... idx)
     }
 }
 
+// Writes value to parameter p of the point that entry e (0-based) of the point list names,
+// through the entry's point reference (its local selection for the local form). Returns the
+// database status; BPPNUM for an entry past the list.
+int Put_bdpt_list_val(int32_t value, int e, uint16_t p);
+
 // Explains on the message line (10 seconds) why a point number of point type type (0 OI,
 // 1 RO, 2 SI, 3 VO) was refused: the point that already uses that address, or the digit
 // rule of a legacy 8- or 16-point board. 1 when a message was written, else 0.

@@ -4,19 +4,15 @@
 #include <cstdio>
 
 #include "Database/board_points.h"
-#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
-#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/put/least/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -50,29 +46,10 @@ float From_display_by_unit(float v, int32_t u)
 // line with fixed index 1 takes the point from the board-point index list, other lines write
 // through the point reference that entry element - 1 of the point list names (as
 // Put_analog_val does). False when the line names no point.
-// v written to parameter p of the point that point-list entry e names through its reference.
-int Put_through_entry(int32_t v, int e, uint16_t p)
-{
-    if (e < 0 || e >= int(bdpt_list_len) || e >= BDPT_LIST_MAX) return BPPNUM;
-    const bdpt_list_entry& en = bdpt_list[e];
-    const uint16_t ref = uint16_t(en.pnum);
-    if (en.form == 1) return Gl_putval(v, p, ref, DIMLIST, &local_dim);
-    const int pidx = Db_pidx(ref);
-    if (pidx < 0) return BPPNUM;
-    const int i1 = en.index[0], i2 = en.index[1], i3 = en.index[2];
-    switch (pdef[pidx].dim_count) {
-    case 0: return Gl_putval(v, p, ref);
-    case 1: return Gl_putval(v, p, ref, i1);
-    case 2: return Gl_putval(v, p, ref, i1, i2);
-    case 3: return Gl_putval(v, p, ref, i1, i2, i3);
-    default: return BPPNUM;
-    }
-}
-
 bool Put_line_point(int32_t v, uint16_t p)
 {
     const int e = Item_index_form_b();
-    if (global_v_fld->b != 1) return Put_through_entry(v, e, p) == AOK;
+    if (global_v_fld->b != 1) return Put_bdpt_list_val(v, e, p) == AOK;
     const int32_t point = Db_getval(list_bpindex, e + 1);
     if (point <= 0) return false;
     return Gl_putval(v, p, BPINDEX, int(point)) == AOK;

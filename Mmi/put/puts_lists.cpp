@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
@@ -70,12 +69,7 @@ void Put_list_fld_via_args()
     const screen_field& f = *global_v_fld;
     const int k = Line_index();
     if (f.pnum == 0 || !In_list(k)) return;
-    const int pidx = Db_pidx(f.pnum);
-    if (pidx < 0) return;
-    // A row without an index its parameter needs (a sub-cooler line of an evaporator list has
-    // only its first) names no element: nothing is written.
-    const int args[3] = {int(Db_getval(list_arg1, k)), int(Db_getval(list_arg2, k)), int(Db_getval(list_arg3, k))};
-    for (int i = 0; i < 3 && i < (pdef[pidx].dim_count > 0 ? pdef[pidx].dim_count : 1); ++i)
-        if (args[i] <= 0) return;
+    int args[3] = {};
+    if (!List_row_args(k, f.pnum, args)) return;
     Write_entered_value(f.pnum, args[0], args[1], args[2]);
 }

@@ -87,10 +87,6 @@ int Put_bdpt_list_fval(float value, int e, uint16_t p)
     return With_entry(e, true, [&](auto... idx) { return Gl_putfval_display(value, p, idx...); });
 }
 
-int Put_bdpt_list_val(int32_t value, int e, uint16_t p)
-{
-    return With_entry(e, false, [&](auto... idx) { return Gl_putval(value, p, idx...); });
-}
 
 // The override of one on/off point: 0 automatic, 1 manual on, 2 manual off (status first).
 template <class Write>
@@ -126,6 +122,11 @@ void Explain_address(int status, uint16_t field_pnum, int32_t address)
 }
 
 }  // namespace
+
+int Put_bdpt_list_val(int32_t value, int e, uint16_t p)
+{
+    return With_entry(e, false, [&](auto... idx) { return Gl_putval(value, p, idx...); });
+}
 
 void Put_bdpt_name()
 {
