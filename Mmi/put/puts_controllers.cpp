@@ -554,9 +554,15 @@ void Set_HVAC_alarm_class()
 
 // ---- lighting panels ----
 
+// The panel lists hold their count in element 1 and the node of row k in element k + 1; the row
+// counts over the pages. A row past the count names no panel: a stale node left behind a
+// shorter list must not be renamed.
 void Set_light_panel_name()
 {
-    const int32_t node = Db_getval(list_mmi_bp, int(global_v_fld->o) + 1);
+    const int item = Item();
+    const int count = int(Db_getval(list_mmi_bp, 1));
+    if (item < 1 || item > count) return;
+    const int32_t node = Db_getval(list_mmi_bp, item + 1);
     if (node <= 0) return;
     char text[LINE_VALUE_TEXT_SIZE];
     std::memcpy(text, line_value.text, sizeof text);

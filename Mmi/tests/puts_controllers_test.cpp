@@ -483,4 +483,38 @@ TEST_F(ControllerPuts, HeatLockoutTakesOnlyAPercentage)
     }
 }
 
+// A panel list of 14 nodes, twelve rows a page; a stale node stays behind the count from a
+// longer list built before. Each typed name renames the node of its own row only.
+TEST_F(ControllerPuts, PanelNameRenamesTheNodeOfItsRow)
+{
+    constexpr int COUNT = 14, STALE = 40;
+    Set(list_mmi_bp, COUNT, 1);
+    for (int k = 1; k <= COUNT; ++k) Set(list_mmi_bp, k + 2, k + 1);  // row k: node k + 2
+    Set(list_mmi_bp, STALE, COUNT + 2);
+    struct row {
+        uint16_t o;
+        int32_t page;
+        int node;  // 0: no node is renamed
+    } rows[] = {
+        {1, 1, 3},   // first row of the first page
+        {12, 1, 14},
+        {2, 2, 16},  // row 14, on the second page
+        {3, 2, 0},   // row 15 is past the list: the stale node keeps its name
+        {0, 1, 0},
+    };
+    for (const row& r : rows) {
+        for (int n = 1; n <= STALE; ++n) ASSERT_EQ(Db_puts("Old", octl_name, BPINDEX, n), AOK);
+        At(r.o, r.page, 12);
+        Reset_line_value();
+        line_value.kind = LINE_KIND_TEXT;
+        std::strcpy(line_value.text, "Panel East");
+        Set_light_panel_name();
+        for (int n = 1; n <= STALE; ++n) {
+            char name[24] = {};
+            Db_gets(name, octl_name, BPINDEX, n);
+            EXPECT_STREQ(name, n == r.node ? "Panel East" : "Old") << "row " << r.o << " page " << r.page << " node " << n;
+        }
+    }
+}
+
 }  // namespace

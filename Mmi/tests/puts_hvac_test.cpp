@@ -64,11 +64,27 @@ std::vector<item> Items(int t, const uint8_t* p, int len)
     return out;
 }
 
+// A QMC controller's items: a 16-bit object id and a 16-bit value each.
+std::vector<item> Qmc_items(const uint8_t* p, int len)
+{
+    std::vector<item> out;
+    for (int at = 0; at + 4 <= len; at += 4) {
+        uint16_t id, v;
+        std::memcpy(&id, p + at, 2);
+        std::memcpy(&v, p + at + 2, 2);
+        out.push_back({id, v});
+    }
+    return out;
+}
+
 void Capture(task_msg* m)
 {
     if (Msg_kind(m) == MSG_KIND_DATA) {
-        const int t = Msg_code(m) == 254 ? NODE_TYPE_RTC : NODE_TYPE_QRC52X;
-        sent.push_back({Msg_code(m), Msg_dst(m), Msg_subaddr(m), Items(t, Msg_payload(m), Msg_len(m))});
+        const uint16_t code = Msg_code(m);
+        const int t = code == 254 ? NODE_TYPE_RTC : NODE_TYPE_QRC52X;
+        sent.push_back({code, Msg_dst(m), Msg_subaddr(m),
+                        code == node_type_desc[NODE_TYPE_QMC].code ? Qmc_items(Msg_payload(m), Msg_len(m))
+                                                                   : Items(t, Msg_payload(m), Msg_len(m))});
     }
     Release_buffer(m, iohanid);
 }
@@ -162,6 +178,56 @@ TEST_F(HvacPuts, LineWriterStoresAndSendsOnlyMirroredScalars)
         EXPECT_EQ(sent[0].items, (std::vector<item>{{r.object, r.value}})) << r.name;
         EXPECT_EQ(node_request.busy, 1) << r.name;
     }
+}
+
+// A QMC controller's settings are found in its type's object list: the item goes out under the
+// listed object id, and Start Defrost sends 1 whatever was typed. A setting the list does not
+// hold is neither stored nor sent; a case with no controller selected keeps the value here.
+TEST_F(HvacPuts, QmcLineSendsTheListedObject)
+{
+    constexpr int QMC_NODE = 12;
+    static const octl_object qmc_list[] = {
+        {wk52_manual_fan, {0x6E, 0x00}, 1, OCTL_WIRE_WORD},         // object 110, a set point
+        {wk52_defrost_run_today, {0xE9, 0x03}, 1, OCTL_WIRE_WORD},  // object 1001, defrost start
+    };
+    const node_type_rec saved = *Node_type(NODE_TYPE_QMC);
+    node_type_desc[NODE_TYPE_QMC].objects = qmc_list;
+    node_type_desc[NODE_TYPE_QMC].object_count = 2;
+    Set(rfqm_addr, QMC_NODE, 1, 1, 1);
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum;
+        int32_t entered;
+        bool selected;
+        int32_t stored;  // -1: nothing stored
+        std::vector<item> items;
+    } rows[] = {
+        {"a set point", Put_qmc_fld, wk52_manual_fan, 38, true, 38, {{110, 38}}},
+        {"start defrost", Start_qmc_defrost, wk52_defrost_run_today, 0, true, 1, {{1001, 1}}},
+        {"a setting the list does not hold", Put_qmc_fld, wk52_mainswitch_lite, 1, true, -1, {}},
+        {"no controller selected", Put_qmc_fld, wk52_manual_fan, 40, false, 40, {}},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        node_request = {};
+        sel_list[0] = r.selected ? sel_list_entry{3, 1, 1, 1, 0} : sel_list_entry{3, 0, 0, 0, 0};
+        Set(r.pnum, 0);
+        Line(r.pnum);
+        Enter(r.entered);
+        Put(r.member);
+        EXPECT_EQ(Db_getval(r.pnum), r.stored < 0 ? 0 : r.stored) << r.name;
+        if (r.items.empty()) {
+            EXPECT_TRUE(sent.empty()) << r.name;
+            EXPECT_EQ(node_request.busy, 0) << r.name;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].code, 848) << r.name;
+        EXPECT_EQ(sent[0].dst & 0xFF, QMC_NODE) << r.name;
+        EXPECT_EQ(sent[0].items, r.items) << r.name;
+    }
+    node_type_desc[NODE_TYPE_QMC] = saved;
 }
 
 TEST_F(HvacPuts, NodeWithoutAddressIsNotWritten)
