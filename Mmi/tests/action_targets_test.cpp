@@ -246,6 +246,13 @@ TEST_F(Action_targets, DeviceListLineSelectsTheDeviceOfItsRow)
         Set_octl();
         EXPECT_EQ(cur_dim.index[DIM_OCTL], uint32_t(r.device)) << r.name;
     }
+    // A row count beyond the list's 600 rows reads no row past them.
+    Put(list_count, 700);
+    flds_per_page = 12;
+    page_num = 51;
+    line.o = 1;  // row 601
+    Set_octl();
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 0u);
 }
 
 TEST_F(Action_targets, GenericDeviceSelectionTakesTheNodesDescriptionSlot)
