@@ -208,10 +208,17 @@ void Get_mmi_fld()
         return;
     }
     const int k = Line_item();
-    if (f->b != 0)
+    if (f->b != 0) {
         Read_by_storage(*d, f->pnum, int(f->b), DIMLIST_OVERRIDE, &cur_dim, k);
-    else
+    } else if (d->obj_class == OBJ_BP_INDEXED && k == 0) {
+        // A parameter of one element per board point (a device's name) takes no index list:
+        // the line shows the element of the device or point the menus selected, and stays
+        // empty while none is selected.
+        const int selected = int(cur_dim.index[d->dim_ids[0]]);
+        if (selected != 0) Read_by_storage(*d, f->pnum, BPINDEX, selected);
+    } else {
         Read_by_storage(*d, f->pnum, DIMLIST_OVERRIDE, &cur_dim, k);
+    }
 }
 
 void Get_mmi_arr_fld()

@@ -138,7 +138,9 @@ int Append_points(uint8_t type, const char* pattern)
     return taken;
 }
 
-// Every networked device of a type: no cursor keeping and the next-page link stays.
+// Every networked device of a type: no cursor keeping and the next-page link stays. The rows
+// of the list also hold their device (row k of list_arg1, list_count rows), so that the cursor
+// landing on a row selects that device for the screen the row opens.
 void Every_device(uint8_t type)
 {
     Set_per_page_to_12();
@@ -146,6 +148,8 @@ void Every_device(uint8_t type)
     if (Db_getbp(list, type, "") != AOK) list[0] = 0;
     Store_point_list(list);
     Db_putval(type, list_nodetype, 1);
+    for (int k = 1; k <= list[0]; ++k) Db_putval(list[k], list_arg1, k);
+    Db_putval(list[0], list_count);
 }
 
 bool Detector_pairs_configured()

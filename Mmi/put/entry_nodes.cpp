@@ -172,12 +172,21 @@ void Init_GSP_list()
     total_pages = Pages(Db_getval(gsp_count), SCHEDULES_PER_PAGE);
 }
 
+// Three holidays a page. The rows are the configured holidays in order (row r of list_arg1
+// names its holiday, list_count rows), and the page-down key stops at the last page.
 void Init_holidays()
 {
     Set_per_page_to_3();
     int32_t holidays = 0;
-    for (int32_t k = 1; k <= HOLIDAY_SETS; ++k) holidays += std::max<int32_t>(Db_getval(syst_hol_config, k), 0);
+    int32_t rows = 0;
+    for (int32_t k = 1; k <= HOLIDAY_SETS; ++k) {
+        const int32_t set = std::max<int32_t>(Db_getval(syst_hol_config, k), 0);
+        holidays += set;
+        if (set != 0) Db_putval(k, list_arg1, ++rows);
+    }
+    Db_putval(rows, list_count);
     total_pages = Pages(holidays, HOLIDAYS_PER_PAGE);
+    Cut_next_page_at_end(HOLIDAYS_PER_PAGE, holidays);
 }
 
 void Init_unknown_node_id()

@@ -217,6 +217,44 @@ TEST_F(Action_targets, BitzerLineSelectsTheModuleAndForcesTheAuditOnLocate)
     EXPECT_EQ(audit_mode, 2);
 }
 
+// A device list keeps the device of row r in list_arg1[r]: the line of item o on page p is row
+// o + (p - 1) x the page size (o alone on an unpaged list). A line without an item, or one
+// past the rows, leaves no device selected, whatever was selected before.
+TEST_F(Action_targets, DeviceListLineSelectsTheDeviceOfItsRow)
+{
+    const int32_t devices[] = {7, 3, 12, 5, 9, 40, 41, 42, 43, 44, 45, 46, 88, 90};
+    for (int r = 1; r <= 14; ++r) Put_at(list_arg1, devices[r - 1], r);
+    Put_at(list_arg1, 99, 15);  // beyond the rows
+    Put(list_count, 14);
+    struct row { const char* name; int32_t per_page, page; uint16_t o; int32_t device; } rows[] = {
+        {"first line", 12, 1, 1, 7},
+        {"second line", 12, 1, 2, 3},
+        {"first line of the second page", 12, 2, 1, 88},
+        {"last row", 12, 2, 2, 90},
+        {"past the last row", 12, 2, 3, 0},
+        {"no item", 12, 1, 0, 0},
+        {"unpaged list", 0, 3, 4, 5},
+        {"unpaged list past its rows", 0, 1, 15, 0},
+        {"page far past the rows", 12, 200, 1, 0},
+    };
+    for (const row& r : rows) {
+        flds_per_page = r.per_page;
+        page_num = r.page;
+        page_offset = 0;
+        line.o = r.o;
+        cur_dim.index[DIM_OCTL] = 111;
+        Set_octl();
+        EXPECT_EQ(cur_dim.index[DIM_OCTL], uint32_t(r.device)) << r.name;
+    }
+    // A row count beyond the list's 600 rows reads no row past them.
+    Put(list_count, 700);
+    flds_per_page = 12;
+    page_num = 51;
+    line.o = 1;  // row 601
+    Set_octl();
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 0u);
+}
+
 TEST_F(Action_targets, GenericDeviceSelectionTakesTheNodesDescriptionSlot)
 {
     Put(hvgn_addr, 3);                      // the air handler's device is node 3

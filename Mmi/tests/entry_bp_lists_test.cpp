@@ -143,6 +143,10 @@ TEST_F(BoardPointLists, NetworkedDevicesOfAType)
     EXPECT_EQ(Listed(), (std::vector<int>{5, 2}));
     for (int k = 3; k <= 5; ++k) EXPECT_EQ(Db_getval(list_mmi_bp, k + 1), 0) << "entry " << k << " of the list before";
     EXPECT_EQ(Db_getval(list_nodetype, 1), 4);
+    // Each row also names its device for the line that selects it.
+    EXPECT_EQ(Db_getval(list_count), 2);
+    EXPECT_EQ(Db_getval(list_arg1, 1), 5);
+    EXPECT_EQ(Db_getval(list_arg1, 2), 2);
 }
 
 // The owner of each listed compressor module is kept in the evaporator-list row of its

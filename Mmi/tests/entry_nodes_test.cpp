@@ -70,6 +70,39 @@ TEST_F(NodeListEntry, HolidayPagesCountEverySet)
     }
 }
 
+// The rows of the holiday screen are the configured holidays in order; the page-down link
+// stays while a page follows the one being built.
+TEST_F(NodeListEntry, HolidayRowsAndTheLastPage)
+{
+    struct row {
+        const char* name;
+        std::vector<int32_t> sets;  // holidays 1 to 8
+        int32_t page;
+        std::vector<int32_t> rows;
+        bool next_page;
+    };
+    const std::vector<row> rows = {
+        {"none", {0, 0, 0, 0, 0, 0, 0, 0}, 1, {}, false},
+        {"two", {1, 1, 0, 0, 0, 0, 0, 0}, 1, {1, 2}, false},
+        {"four, first page", {1, 1, 1, 1, 0, 0, 0, 0}, 1, {1, 2, 3, 4}, true},
+        {"four, last page", {1, 1, 1, 1, 0, 0, 0, 0}, 2, {1, 2, 3, 4}, false},
+        {"seven, middle page", {1, 1, 1, 1, 1, 1, 1, 0}, 2, {1, 2, 3, 4, 5, 6, 7}, true},
+        {"seven, last page", {1, 1, 1, 1, 1, 1, 1, 0}, 3, {1, 2, 3, 4, 5, 6, 7}, false},
+        {"gaps keep the order", {0, 1, 0, 1, 0, 0, 0, 1}, 1, {2, 4, 8}, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int k = 0; k < 8; ++k) ASSERT_EQ(Db_putval(r.sets[k], syst_hol_config, k + 1), AOK);
+        page_num = r.page;
+        page_offset = 0;
+        screen_copy.next_page = 4321;
+        Init_holidays();
+        ASSERT_EQ(Db_getval(list_count), int32_t(r.rows.size()));
+        for (size_t k = 0; k < r.rows.size(); ++k) EXPECT_EQ(Db_getval(list_arg1, int(k + 1)), r.rows[k]);
+        EXPECT_EQ(screen_copy.next_page != 0, r.next_page);
+    }
+}
+
 TEST_F(NodeListEntry, UnknownNodesAreListedInOrder)
 {
     struct row {

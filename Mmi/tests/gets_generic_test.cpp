@@ -159,6 +159,24 @@ TEST_F(GenericGets, TextLinesReadTheTextInTheCurrentLanguage)
     EXPECT_STREQ(line_value.text, "Rack A");
 }
 
+// A device's name has one element per board point: a line without an item shows the name of
+// the device the menus selected, and nothing (no failed read) when none is selected.
+TEST_F(GenericGets, DeviceNameLineShowsTheSelectedDevice)
+{
+    ASSERT_EQ(Rec(octl_name).obj_class, OBJ_BP_INDEXED);
+    ASSERT_EQ(Db_puts("Meat Case", octl_name, BPINDEX, 1), AOK);
+    ASSERT_EQ(Db_puts("Dairy Case", octl_name, BPINDEX, 2), AOK);
+    struct row { uint32_t selected; const char* shown; } rows[] = {{2, "Dairy Case"}, {1, "Meat Case"}, {0, ""}};
+    for (const row& r : rows) {
+        cur_dim.index[DIM_OCTL] = r.selected;
+        At(0);
+        last_get_err = AOK;
+        Serve(Get_mmi_fld, octl_name);
+        EXPECT_STREQ(line_value.text, r.shown) << r.selected;
+        EXPECT_EQ(last_get_err, AOK) << r.selected;
+    }
+}
+
 TEST_F(GenericGets, RawRecordFieldsByNumber)
 {
     // Six tenths fields (suction dew points) and five bytes (store hours).
