@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
@@ -100,6 +101,49 @@ TEST_F(RefrigerationPuts, FirstPatternStepAndAutomaticPatternsAreNotEdited)
     Pattern_line(1, 9);
     Set_pattern();
     EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, 9), 0);
+}
+
+// The valve's auto/manual line: Manual (1) overrides the circuit's EEPR valve or the rack's
+// water-cooled condenser valve with status 2 and keeps the choice in the line's own parameter
+// of that point; any other value hands the valve back to the control. A valve that is not
+// configured stores nothing and overrides nothing.
+TEST_F(RefrigerationPuts, ValveAutoManualOverridesItsOutput)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t valve;
+        bool configured;
+        int32_t status_before, v, status, stored;
+    } rows[] = {
+        {"EEPR manual", Set_eepr_auto_man_state, rfct_temp_cntl_vo, true, 0, 1, 2, 1},
+        {"EEPR back to auto", Set_eepr_auto_man_state, rfct_temp_cntl_vo, true, 2, 0, 0, 0},
+        {"EEPR other value releases", Set_eepr_auto_man_state, rfct_temp_cntl_vo, true, 2, 2, 0, 2},
+        {"WCC manual", Set_WCC_VO_auto_man_state, rfcd_wcc_temp_valve, true, 0, 1, 2, 1},
+        {"WCC back to auto", Set_WCC_VO_auto_man_state, rfcd_wcc_temp_valve, true, 2, 0, 0, 0},
+        {"WCC without a valve", Set_WCC_VO_auto_man_state, rfcd_wcc_temp_valve, false, 0, 1, 0, 0},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        int point = 0;
+        if (r.configured) {
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, r.valve, DIMLIST, &cur_dim), AOK) << r.name;
+            point = int(Db_getval(r.valve, DIMLIST, &cur_dim));
+            ASSERT_GE(point, 1) << r.name;
+            ASSERT_EQ(Db_putval(r.status_before, anlg_override_status, BPINDEX, point), AOK) << r.name;
+        }
+        At(0);
+        line.pnum = anlg_auto_manual_cntl;
+        line.b = r.valve;
+        Enter(r.v);
+        r.member();
+        if (!r.configured) {
+            for (int bp = 1; bp <= 8; ++bp) EXPECT_EQ(Db_getval(anlg_override_status, BPINDEX, bp), 0) << r.name;
+            continue;
+        }
+        EXPECT_EQ(Db_getval(anlg_override_status, BPINDEX, point), r.status) << r.name;
+        EXPECT_EQ(Db_getval(anlg_auto_manual_cntl, BPINDEX, point), r.stored) << r.name;
+    }
 }
 
 TEST_F(RefrigerationPuts, LeakSetPointPairsStayOrdered)
