@@ -103,6 +103,37 @@ TEST_F(RefrigerationPuts, FirstPatternStepAndAutomaticPatternsAreNotEdited)
     EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, 9), 0);
 }
 
+// Lines that name no step or compressor of the group store nothing and ask for no rebuild: a
+// page before the pattern pages, a compressor past the group's count, a compressor whose bits
+// lie past the 16-bit pattern word (four compressors of five stages need 20 bits).
+TEST_F(RefrigerationPuts, PatternLinesOutsideTheGroupStoreNothing)
+{
+    struct row {
+        const char* name;
+        int comps, unloaders, k;
+        int32_t page;
+        uint8_t row;
+    } rows[] = {
+        {"page before the patterns", 2, 1, 1, 4, 9},
+        {"compressor past the count", 2, 1, 3, 5, 9},
+        {"bits past the pattern word", 4, 4, 4, 5, 9},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(r.comps, rfcp_num_of_comp, 1), AOK);
+        for (int c = 1; c <= r.comps; ++c) ASSERT_EQ(Db_putval(r.unloaders, rfcp_num_of_unld, 1, c), AOK);
+        ASSERT_EQ(Db_putval(1, refr_manual_patterns, 1), AOK);
+        ASSERT_EQ(Db_putval(0, refr_rebuild_patterns), AOK);
+        At(uint16_t(r.k));
+        page_num = r.page;
+        line.row = r.row;
+        Set_pattern();
+        for (int p = 1; p <= 7; ++p) EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, p), 0) << r.name << " step " << p;
+        EXPECT_EQ(Db_getval(refr_rebuild_patterns), 0) << r.name;
+    }
+    page_num = 1;
+}
+
 // The valve's auto/manual line: Manual (1) overrides the circuit's EEPR valve or the rack's
 // water-cooled condenser valve with status 2 and keeps the choice in the line's own parameter
 // of that point; any other value hands the valve back to the control. A valve that is not
