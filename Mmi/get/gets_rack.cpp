@@ -4,8 +4,8 @@
 // the page select), the suction target and temperature as saturation temperatures, and the
 // set points that follow the condenser's control sensor.
 //
-// The pattern screens lay seven (group 1, number 1025) or four (group 4, number 5) patterns on
-// a page; the row arithmetic below fits their line tables.
+// The pattern screens lay seven (Capacity Patterns, the pages after the compressor pages) or
+// four (group 4, number 5) patterns on a page; the row arithmetic below fits their line tables.
 #include "Mmi/get/gets_rack.h"
 
 #include <cstdio>
@@ -32,13 +32,15 @@ constexpr int ROW_BEFORE = 17;         // the line of the pattern before the run
 constexpr int ROW_BEFORE_LOWER = 18;   // its unloader line
 constexpr uint16_t NO_FUNC = FIRST_VIF + 1;
 constexpr int32_t STORED_TEMP_UNIT = 3;  // degrees F
+constexpr uint16_t CAPACITY_PATTERNS_NUMBER = 135;  // group 1
 
 enum class pattern_screen { none, seven_a_page, four_a_page };
 
 pattern_screen Shown_pattern_screen()
 {
     if (current_screen == nullptr) return pattern_screen::none;
-    if (current_screen->group == 1 && current_screen->number == 1025) return pattern_screen::seven_a_page;
+    if (current_screen->group == 1 && current_screen->number == CAPACITY_PATTERNS_NUMBER)
+        return pattern_screen::seven_a_page;
     if (current_screen->group == 4 && current_screen->number == 5) return pattern_screen::four_a_page;
     return pattern_screen::none;
 }

@@ -29,6 +29,9 @@ constexpr int RACKS = 5;
 constexpr int LINE_WIDTH = 40;
 // Pattern screens: three pages before the patterns; five markers and four numbers a page.
 constexpr int PATTERN_BASE_PAGE = 3, MARKERS_PER_PAGE = 5, NUMBERS_PER_PAGE = 4;
+// The capacity pattern pages follow the compressor pages and the two pages after them, seven
+// steps a page.
+constexpr int STEPS_PER_PAGE = 7;
 constexpr int DESUPER_SENSORS = 3;
 constexpr int LEAK_BY_ZONES = 1;
 
@@ -141,9 +144,24 @@ void Get_liq_lev_sensor_value()
     Text_value(text);
 }
 
+namespace {
+
+constexpr uint16_t CAPACITY_PATTERNS_NUMBER = 135;  // group 1
+
+bool On_capacity_pattern_pages()
+{
+    return current_screen != nullptr && current_screen->group == 1 && current_screen->number == CAPACITY_PATTERNS_NUMBER;
+}
+
+// The page the patterns start on and the lines a page of the pattern screens.
+int Pattern_base_page() { return On_capacity_pattern_pages() ? At_selection(rfcp_num_of_comp) + 3 : PATTERN_BASE_PAGE; }
+
+}  // namespace
+
 void Get_pattern_index_marker()
 {
-    const int pattern = Line_o() + (page_num - PATTERN_BASE_PAGE) * MARKERS_PER_PAGE + 1;
+    const int per_page = On_capacity_pattern_pages() ? STEPS_PER_PAGE : MARKERS_PER_PAGE;
+    const int pattern = Line_o() + (page_num - Pattern_base_page()) * per_page + 1;
     Text_value(At_selection(refr_rack_pattern1_index) == pattern ? "*" : " ");
 }
 
@@ -151,18 +169,27 @@ void Get_pattern_index_marker()
 // before the patterns.
 void Get_pattern_index_num()
 {
-    const int n = Line_o() + (page_num - PATTERN_BASE_PAGE) * NUMBERS_PER_PAGE;
+    const int per_page = On_capacity_pattern_pages() ? STEPS_PER_PAGE : NUMBERS_PER_PAGE;
+    const int n = Line_o() + (page_num - Pattern_base_page()) * per_page;
     if (n < 1) return Text_value("");
     Int_value(n);
     Print_line_value(global_v_fld->object);
     line_value.kind = LINE_KIND_TEXT;
 }
 
+// The running pattern's capacity; on the capacity pattern pages the capacity of the step whose
+// two rows hold the line (the same step the compressor icons of those rows show), from the
+// manual patterns while the group uses them.
 void Get_pattern_step_capacity()
 {
-    const int i = int(At_selection(refr_rack_pattern1_index));
+    int i = int(At_selection(refr_rack_pattern1_index));
+    uint16_t pnum = rfsg_step_capacity;
+    if (On_capacity_pattern_pages()) {
+        i = (page_num - Pattern_base_page()) * STEPS_PER_PAGE + (int(global_v_fld->row) + 1) / 2 - 2;
+        if (Manual_patterns()) pnum = rfsg_step_capacity2;
+    }
     float v = 0;
-    if (i != 0) Db_getf(&v, rfsg_step_capacity, Current(DIM_SG), i);
+    if (i >= 1) Db_getf(&v, pnum, Current(DIM_SG), i);
     Float_value(v, 0);
 }
 

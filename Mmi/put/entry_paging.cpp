@@ -238,7 +238,8 @@ void Config_compressors()
         screen_copy.next_page = 0;
         return;
     }
-    if (page_num == n) Link_to(1, 1023);
+    // After the last compressor: the compressor stages, then the pattern setup and patterns.
+    if (page_num == n) screen_copy.next_page = SCN_01_0145;
     cur_dim.index[DIM_CP] = page_num;
 }
 

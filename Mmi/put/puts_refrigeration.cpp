@@ -54,6 +54,8 @@ constexpr int32_t OVERRIDE_FORCED_OFF = 3;
 constexpr int32_t SUSPEND_ON = 3;
 constexpr int32_t SUSPEND_OFF = 2;
 constexpr int32_t MAX_PATTERN_STEPS = 80;
+constexpr int32_t MAX_ANALOG_POINTS = 255;
+constexpr int32_t OVERRIDE_MANUAL = 2;  // anlg_override_status of a point held by hand
 constexpr int32_t STEPS_PER_PAGE = 7;
 constexpr int LEAK_MESSAGE_SECONDS = 2;
 
@@ -406,10 +408,14 @@ void Put_leak_setpoint()
 }
 
 namespace {
+// The valve's auto/manual choice: Manual (1) holds the board point the reference parameter
+// holds at the selection (override status 2, the control then drives it with its manual
+// value), anything else hands it back; the line's own parameter keeps the choice.
 void Auto_man_state(uint16_t point_pnum)
 {
-    const int32_t point = Point_of(point_pnum);
-    if (point > 0) Gl_putval(line_value.value == 1 ? 2 : 0, anlg_override_status, BPINDEX, int(point));
+    const int32_t point = Get_sel(point_pnum);
+    if (point >= 1 && point <= MAX_ANALOG_POINTS)
+        Gl_putval(line_value.value == 1 ? OVERRIDE_MANUAL : 0, anlg_override_status, BPINDEX, int(point));
     Put_mmi_fld();
 }
 }  // namespace

@@ -335,13 +335,14 @@ TEST_F(EntryPaging, LightSchedulesPageOnceMoreForDimmerSetback)
 
 TEST_F(EntryPaging, LastPageLinksEndWhereTheNextScreenIsMissing)
 {
-    // The continuation screens of the last compressor and the last shutdown schedule page are not
-    // described in this build: the pages end there instead of repeating.
+    // The last compressor page leads on to the compressor stages (and the pattern pages after
+    // them); the continuation of the last shutdown schedule page is not described in this
+    // build: the pages end there instead of repeating.
     Put(3, rfcp_num_of_comp);
     page_num = 3;
     screen_copy.next_page = SCN_00_0001;
     Config_compressors();
-    EXPECT_EQ(screen_copy.next_page, 0);
+    EXPECT_EQ(screen_copy.next_page, SCN_01_0145);
     EXPECT_EQ(cur_dim.index[DIM_CP], 3);
 
     Put(3, rfct_shut_num_of_scheds);

@@ -16,6 +16,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "kernel/refrigerant.h"
 
@@ -186,10 +187,10 @@ TEST_F(RackGets, PatternScreensPickThePatternByRowAndPage)
         int32_t want;
     } rows[] = {
         // seven a page: (r + 1) / 2 + 7 page - 7 x 2 - 23; page 4, row 19 gives pattern 1 (odd)
-        {"7/page pattern 1, comp 1", 1, 1025, 19, 4, 1, 1},
-        {"7/page pattern 1, comp 2", 1, 1025, 19, 4, 2, 0},
-        {"7/page pattern 2, comp 2", 1, 1025, 21, 4, 2, 1},
-        {"7/page pattern 0 reads nothing", 1, 1025, 17, 4, 1, 0},
+        {"7/page pattern 1, comp 1", 1, 135, 19, 4, 1, 1},
+        {"7/page pattern 1, comp 2", 1, 135, 19, 4, 2, 0},
+        {"7/page pattern 2, comp 2", 1, 135, 21, 4, 2, 1},
+        {"7/page pattern 0 reads nothing", 1, 135, 17, 4, 1, 0},
         // four a page: (r + 1) / 3 + 4 page - 14; page 3, row 8 gives pattern 1
         {"4/page pattern 1, comp 1", 4, 5, 8, 3, 1, 1},
         {"4/page pattern 2, comp 1", 4, 5, 11, 3, 1, 0},
@@ -203,11 +204,50 @@ TEST_F(RackGets, PatternScreensPickThePatternByRowAndPage)
     }
     // The seven-a-page screen shows the manual patterns when the automatic ones are not shown.
     if (Show_auto_patterns() == 0) {
-        Show_group_number(1, 1025);
+        Show_group_number(1, 135);
         page_num = 4;
         Serve(Animate_icon_if_on, 2, 19, rfcp_outp, digi_current_value, ICO_COMPRESSOR);
         EXPECT_EQ(line_value.value, 1);
     }
+}
+
+// The capacity pattern pages start after the two compressor pages and the two pages that
+// follow them (page 5 here), seven steps a page, two rows a step from row 5: each step's
+// number and capacity sit on the rows of its compressor icons. The capacities come from the
+// manual patterns while the group uses them, else from the automatic ones.
+TEST_F(RackGets, CapacityPatternPagesNumberTheirStepsAndCapacities)
+{
+    Compressors({0, 0});
+    for (int p = 1; p <= 14; ++p) {
+        ASSERT_EQ(Db_putfval(10.0f * p, rfsg_step_capacity2, SG, p), AOK);
+        ASSERT_EQ(Db_putfval(100.0f * p, rfsg_step_capacity, SG, p), AOK);
+    }
+    struct row {
+        const char* name;
+        int32_t page;
+        uint8_t row;
+        uint16_t o;
+        int32_t manual;
+        const char* number;
+        float capacity;
+    } rows[] = {
+        {"first step, icon row", 5, 5, 1, 1, "Pattern 1", 10},
+        {"first step, unloader row", 5, 6, 1, 1, "Pattern 1", 10},
+        {"last step of the page", 5, 18, 7, 1, "Pattern 7", 70},
+        {"second page", 6, 5, 1, 1, "Pattern 8", 80},
+        {"automatic patterns", 6, 8, 2, 0, "Pattern 9", 900},
+        {"a page before the patterns", 4, 5, 1, 1, "", 0},
+    };
+    Show_group_number(1, 135);
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.manual, refr_manual_patterns, SG), AOK);
+        page_num = r.page;
+        Serve(Get_pattern_index_num, r.o, r.row, 0, 0, FPH_Pattern_n);
+        EXPECT_STREQ(line_value.text, r.number) << r.name;
+        Serve(Get_pattern_step_capacity, 0, r.row);
+        EXPECT_FLOAT_EQ(Line_value_float(), r.capacity) << r.name;
+    }
+    page_num = 1;
 }
 
 TEST_F(RackGets, NeighbourPatternsNeverGoBelowTheFirst)

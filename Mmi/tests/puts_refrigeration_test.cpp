@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
@@ -100,6 +101,80 @@ TEST_F(RefrigerationPuts, FirstPatternStepAndAutomaticPatternsAreNotEdited)
     Pattern_line(1, 9);
     Set_pattern();
     EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, 9), 0);
+}
+
+// Lines that name no step or compressor of the group store nothing and ask for no rebuild: a
+// page before the pattern pages, a compressor past the group's count, a compressor whose bits
+// lie past the 16-bit pattern word (four compressors of five stages need 20 bits).
+TEST_F(RefrigerationPuts, PatternLinesOutsideTheGroupStoreNothing)
+{
+    struct row {
+        const char* name;
+        int comps, unloaders, k;
+        int32_t page;
+        uint8_t row;
+    } rows[] = {
+        {"page before the patterns", 2, 1, 1, 4, 9},
+        {"compressor past the count", 2, 1, 3, 5, 9},
+        {"bits past the pattern word", 4, 4, 4, 5, 9},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(r.comps, rfcp_num_of_comp, 1), AOK);
+        for (int c = 1; c <= r.comps; ++c) ASSERT_EQ(Db_putval(r.unloaders, rfcp_num_of_unld, 1, c), AOK);
+        ASSERT_EQ(Db_putval(1, refr_manual_patterns, 1), AOK);
+        ASSERT_EQ(Db_putval(0, refr_rebuild_patterns), AOK);
+        At(uint16_t(r.k));
+        page_num = r.page;
+        line.row = r.row;
+        Set_pattern();
+        for (int p = 1; p <= 7; ++p) EXPECT_EQ(Db_getval(refr_rack_pattern2, 1, p), 0) << r.name << " step " << p;
+        EXPECT_EQ(Db_getval(refr_rebuild_patterns), 0) << r.name;
+    }
+    page_num = 1;
+}
+
+// The valve's auto/manual line: Manual (1) overrides the circuit's EEPR valve or the rack's
+// water-cooled condenser valve with status 2 and keeps the choice in the line's own parameter
+// of that point; any other value hands the valve back to the control. A valve that is not
+// configured stores nothing and overrides nothing.
+TEST_F(RefrigerationPuts, ValveAutoManualOverridesItsOutput)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t valve;
+        bool configured;
+        int32_t status_before, v, status, stored;
+    } rows[] = {
+        {"EEPR manual", Set_eepr_auto_man_state, rfct_temp_cntl_vo, true, 0, 1, 2, 1},
+        {"EEPR back to auto", Set_eepr_auto_man_state, rfct_temp_cntl_vo, true, 2, 0, 0, 0},
+        {"EEPR other value releases", Set_eepr_auto_man_state, rfct_temp_cntl_vo, true, 2, 2, 0, 2},
+        {"WCC manual", Set_WCC_VO_auto_man_state, rfcd_wcc_temp_valve, true, 0, 1, 2, 1},
+        {"WCC back to auto", Set_WCC_VO_auto_man_state, rfcd_wcc_temp_valve, true, 2, 0, 0, 0},
+        {"WCC without a valve", Set_WCC_VO_auto_man_state, rfcd_wcc_temp_valve, false, 0, 1, 0, 0},
+    };
+    for (const row& r : rows) {
+        Fresh_database();
+        int point = 0;
+        if (r.configured) {
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, r.valve, DIMLIST, &cur_dim), AOK) << r.name;
+            point = int(Db_getval(r.valve, DIMLIST, &cur_dim));
+            ASSERT_GE(point, 1) << r.name;
+            ASSERT_EQ(Db_putval(r.status_before, anlg_override_status, BPINDEX, point), AOK) << r.name;
+        }
+        At(0);
+        line.pnum = anlg_auto_manual_cntl;
+        line.b = r.valve;
+        Enter(r.v);
+        r.member();
+        if (!r.configured) {
+            for (int bp = 1; bp <= 8; ++bp) EXPECT_EQ(Db_getval(anlg_override_status, BPINDEX, bp), 0) << r.name;
+            continue;
+        }
+        EXPECT_EQ(Db_getval(anlg_override_status, BPINDEX, point), r.status) << r.name;
+        EXPECT_EQ(Db_getval(anlg_auto_manual_cntl, BPINDEX, point), r.stored) << r.name;
+    }
 }
 
 TEST_F(RefrigerationPuts, LeakSetPointPairsStayOrdered)

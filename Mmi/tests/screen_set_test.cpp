@@ -135,10 +135,11 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // The rescan and set-point screen asks "Rescan Network" on return from a changed scan result.
     // Global Schedules' service line opens the schedule service dialog.
     // Leaving Ethernet Setup with unapplied settings opens NetCfg Leave Warning; the exits of
-    // Config CONDENSERs and Config JQV Evaps #4 choose their next page from the configuration.
+    // Config CONDENSERs and Config JQV Evaps #4 choose their next page from the configuration,
+    // and the last compressor page leads on to the compressor stages.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
         {SCN_07_0114, SCN_99_0118}, {SCN_07_0104, SCN_99_0119}, {SCN_07_0113, SCN_99_0104},
-        {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}};
+        {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
