@@ -245,12 +245,14 @@ void Grid_audit(grid_rec& g)
 {
     const grid_row* row = Record_of(g, g.selected_row);
     const int kind = row ? row->edit_kind[1] : -1;
-    if (kind != GRID_EDIT_LIST && kind != GRID_EDIT_INT && kind != GRID_EDIT_FLOAT) {
+    if (kind != GRID_EDIT_LIST && kind != GRID_EDIT_DYNLIST && kind != GRID_EDIT_INT && kind != GRID_EDIT_FLOAT) {
         Show_phrase_centered(FPH_Error);
         return;
     }
     const uint16_t param = row->value[1];
-    const int put_kind = kind == GRID_EDIT_LIST ? 0 : kind == GRID_EDIT_INT ? 1 : 2;
+    // A choice from the description's value list is written as a number, which the write takes
+    // through the list, as the dialog's own put does.
+    const int put_kind = kind == GRID_EDIT_LIST ? 0 : kind == GRID_EDIT_FLOAT ? 2 : 1;
     char value[LINE_VALUE_TEXT_SIZE];
     if (!Put_generic_device_value(value, sizeof value, put_kind, Grid_device_slot(), param)) return;
     const bool pack = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_PACK_DETAIL_GRID);
@@ -258,7 +260,7 @@ void Grid_audit(grid_rec& g)
     char name[AUDIT_LINE_SIZE] = "";
     if (node > 0) Db_gets(name, octl_name, node);
     char param_name[AUDIT_LINE_SIZE];
-    Device_param_name(Grid_device_slot(), param, param_name, sizeof param_name);
+    Device_param_name(Grid_device_slot(), param + 1, param_name, sizeof param_name);
     char text[AUDIT_LINE_SIZE + LINE_VALUE_TEXT_SIZE + 4];
     std::snprintf(text, sizeof text, "%s   %s", param_name, value);
     for (int l = 0; l < AUDIT_LANGS; ++l) {
@@ -652,7 +654,8 @@ int Grid_key(int key)
     g.selected_screen_row = uint8_t(Grid_current_screen_row());
     const grid_row* row = Record_of(g, r);
     audit_alt_fx = Grid_device_slot();
-    audit_alt_pnum = row ? row->value[1] : 0;
+    // The row holds the parameter's 0-based index; the description names parameters from 1.
+    audit_alt_pnum = row ? row->value[1] + 1 : 0;
     const bool pack = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_PACK_DETAIL_GRID);
     const int node = Db_getval(pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
     audit_alt_name[0] = 0;

@@ -719,6 +719,13 @@ void Get_grid_value()
     else if (k == KIND_INT) {
         line_value.kind = LINE_KIND_INT;
         line_value.value = int32_t(std::atol(text));
+    } else if (k == KIND_LIST) {
+        // A list cell is edited by its place in the description's value list: the list opens on
+        // the entry shown, and the place chosen is what the write takes through the list.
+        const device_slot* s = Loaded_slot(slot);
+        const int list = s->par_list[e];
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = list <= DEV_DYN_LISTS ? Find_list_value(*s, list, Cached(node, e + 1) & 0xFF) : -1;
     }
     global_v_fld->type = uint8_t(k);
     global_v_fld->pnum = octl_generic_value;
