@@ -705,7 +705,7 @@ void Get_grid_value()
     const int e = r >= 0 && r < GRID_MAX_ROWS ? g->rows[r].value[1] : -1;
     const int node = Selected_node(Pack_screen() || On_screen(SCREEN_PACK_DETAIL_GRID) ? rfgn_pack : rfgn_addr);
     const int slot = Slot_of(node);
-    if (node == 0 || !Loaded_slot(slot) || e < 0) {
+    if (node == 0 || !Loaded_slot(slot) || e < 0 || e >= DEV_MAX_PARAMS) {
         Show_text("err");
         return;
     }
