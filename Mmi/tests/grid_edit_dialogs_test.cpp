@@ -172,6 +172,16 @@ TEST_F(GridEditDialogs, ChoiceIsWrittenThroughTheListByThePutAndByAnArrowKey)
     EXPECT_EQ(std::string(msg_line.text).find("Error"), std::string::npos);
     EXPECT_EQ(std::string(audit_pending_text[0][1]).rfind("P3 ", 0), 0u) << audit_pending_text[0][1];
     EXPECT_EQ(dialog_screen, nullptr);
+    // A cached value the list does not hold has no place: the list opens on its first entry
+    // and an arrow key without a choice leaves the value as it is.
+    ASSERT_EQ(Db_putval(25, octl_generic_value, node, P_LIST + 1), AOK);
+    Open_list_dialog();
+    EXPECT_EQ(line_value.value, -1);
+    EXPECT_EQ(Grid_key_entry(3), 1);
+    EXPECT_EQ(Db_getval(octl_generic_value, node, P_LIST + 1), 25);
+    Open_list_dialog();
+    Shown_list();
+    EXPECT_EQ(dynlist_selected, 0);
 }
 
 TEST_F(GridEditDialogs, NumberCellsEditAsSignedNumbers)
