@@ -1026,9 +1026,10 @@ int Current_device_file()
 }
 
 // The value list a generic parameter line offers. The screen's entry function names it per row
-// of the parameter list (octl_generic_drop_list_file: the description slot, octl_generic_drop_list_idx:
-// the list number): on a list screen the row of the cursor line; in a grid's edit dialog the row
-// of the selected cell's parameter (its 0-based index + 1), where the dialog's entry put it.
+// of the parameter list (octl_generic_drop_list_file the description slot,
+// octl_generic_drop_list_idx the list number): on a list screen the row of the cursor line; in a
+// grid's edit dialog the row of the selected cell's parameter (its 0-based index + 1), where the
+// dialog's entry put it.
 struct drop_list_ref {
     int slot;
     int list;
