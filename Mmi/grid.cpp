@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -241,24 +242,35 @@ bool Search(grid_rec& g, int& r, int& c, int step)
     return false;
 }
 
+// The node (its point index) of the grid's device: the pack controller of the selected suction
+// group on the pack screens, else the controller of the selected case; 0 when none is set.
+int Grid_node()
+{
+    const bool pack = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_PACK_DETAIL_GRID);
+    bp_addr a{};
+    if (Bp_addr_get(&a, pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
+    return a.bpidx;
+}
+
 void Grid_audit(grid_rec& g)
 {
     const grid_row* row = Record_of(g, g.selected_row);
     const int kind = row ? row->edit_kind[1] : -1;
-    if (kind != GRID_EDIT_LIST && kind != GRID_EDIT_INT && kind != GRID_EDIT_FLOAT) {
+    if (kind != GRID_EDIT_LIST && kind != GRID_EDIT_DYNLIST && kind != GRID_EDIT_INT && kind != GRID_EDIT_FLOAT) {
         Show_phrase_centered(FPH_Error);
         return;
     }
     const uint16_t param = row->value[1];
-    const int put_kind = kind == GRID_EDIT_LIST ? 0 : kind == GRID_EDIT_INT ? 1 : 2;
+    // A choice from the description's value list is written as a number, which the write takes
+    // through the list, as the dialog's own put does.
+    const int put_kind = kind == GRID_EDIT_LIST ? 0 : kind == GRID_EDIT_FLOAT ? 2 : 1;
     char value[LINE_VALUE_TEXT_SIZE];
     if (!Put_generic_device_value(value, sizeof value, put_kind, Grid_device_slot(), param)) return;
-    const bool pack = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_PACK_DETAIL_GRID);
-    const int node = Db_getval(pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
+    const int node = Grid_node();
     char name[AUDIT_LINE_SIZE] = "";
-    if (node > 0) Db_gets(name, octl_name, node);
+    if (node > 0) Db_gets(name, octl_name, BPINDEX, node);
     char param_name[AUDIT_LINE_SIZE];
-    Device_param_name(Grid_device_slot(), param, param_name, sizeof param_name);
+    Device_param_name(Grid_device_slot(), param + 1, param_name, sizeof param_name);
     char text[AUDIT_LINE_SIZE + LINE_VALUE_TEXT_SIZE + 4];
     std::snprintf(text, sizeof text, "%s   %s", param_name, value);
     for (int l = 0; l < AUDIT_LANGS; ++l) {
@@ -652,11 +664,11 @@ int Grid_key(int key)
     g.selected_screen_row = uint8_t(Grid_current_screen_row());
     const grid_row* row = Record_of(g, r);
     audit_alt_fx = Grid_device_slot();
-    audit_alt_pnum = row ? row->value[1] : 0;
-    const bool pack = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_PACK_DETAIL_GRID);
-    const int node = Db_getval(pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
+    // The row holds the parameter's 0-based index; the description names parameters from 1.
+    audit_alt_pnum = row ? row->value[1] + 1 : 0;
+    const int node = Grid_node();
     audit_alt_name[0] = 0;
-    if (node > 0) Db_gets(audit_alt_name, octl_name, node);
+    if (node > 0) Db_gets(audit_alt_name, octl_name, BPINDEX, node);
     if (audit_alt_name[0] == 0) std::snprintf(audit_alt_name, sizeof audit_alt_name, "%s", Get_phrase(FPH_Error));
     const int kind = row ? row->edit_kind[c] : 0;
     const uint16_t number = kind < 12 ? edit_dialog_number[kind] : 0;

@@ -16,6 +16,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
+#include "Mmi/grid.h"
 #include "network/devices/device_views.h"
 #include "lighting/lite_task.h"
 #include "Mmi/menus/least/popup_sources.h"
@@ -1024,12 +1025,38 @@ int Current_device_file()
     return node >= 1 && node <= dim_table[DIM_OCTL].count ? Db_getval(octl_generic_file_idx, BPINDEX, node) : 0;
 }
 
-void Generic_param_text(int position, char* out)
+// The value list a generic parameter line offers. The screen's entry function names it per row
+// of the parameter list (octl_generic_drop_list_file the description slot,
+// octl_generic_drop_list_idx the list number): on a list screen the row of the cursor line; in a
+// grid's edit dialog the row of the selected cell's parameter (its 0-based index + 1), where the
+// dialog's entry put it.
+struct drop_list_ref {
+    int slot;
+    int list;
+};
+
+drop_list_ref Cursor_drop_list()
+{
+    int row = 0;
+    if (Is_grid_edit_dialog()) {
+        const grid_rec* g = Get_current_grid();
+        const int r = g ? g->selected_row - g->top_row : -1;
+        if (r >= 0 && r < GRID_MAX_ROWS) row = g->rows[r].value[1] + 1;
+    } else if (global_v_fld) {
+        row = List_item_of(global_v_fld->o);
+    }
+    if (row < 1 || row > dim_table[DIM_GLIST].count) return {0, 0};
+    return {int(Db_getval(octl_generic_drop_list_file, row)), int(Db_getval(octl_generic_drop_list_idx, row))};
+}
+
+drop_list_ref shown_drop_list{};
+
+void Generic_list_text(int position, char* out)
 {
     char text[GENERIC_TEXT_SIZE] = {};
-    Device_param_text(text, Current_device_file(), int(dynlist_items[position]),
-                      Db_getval(octl_gn_user_enable) != 0);
-    Copy_cut(out, text, GENERIC_PARAM_TEXT_LEN);
+    Device_list_text(text, shown_drop_list.slot, shown_drop_list.list, position,
+                     Db_getval(octl_gn_user_enable) != 0);
+    Copy_cut(out, text, DEV_LIST_TEXT_LEN);
 }
 
 void Generic_bdpt_text(int position, char* out)
@@ -1128,15 +1155,10 @@ void Mis_ctrl_pt_list_callback(int32_t code)
 void Generic_param_list_callback(int32_t code)
 {
     if (code == -2) {
-        int32_t params[DYNLIST_ITEMS_MAX] = {};
-        const int n = Generic_drop_list(params, DYNLIST_ITEMS_MAX);
-        Init_positional(n, Current_value());
-        for (int k = 0; k < dynlist_count; ++k)
-            dynlist_items[k] = params[k];
-        dynlist_selected = Current_value() >= 0 && Current_value() < dynlist_count ? Current_value() : 0;
+        shown_drop_list = Cursor_drop_list();
+        Init_positional(Device_list_count(shown_drop_list.slot, shown_drop_list.list), Current_value());
     } else if (code == -3) {
-        Fill_rows(Generic_param_text);
-        edit_copy.value.value = dynlist_selected;
+        Fill_rows(Generic_list_text);
     }
 }
 

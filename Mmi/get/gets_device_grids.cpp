@@ -705,7 +705,7 @@ void Get_grid_value()
     const int e = r >= 0 && r < GRID_MAX_ROWS ? g->rows[r].value[1] : -1;
     const int node = Selected_node(Pack_screen() || On_screen(SCREEN_PACK_DETAIL_GRID) ? rfgn_pack : rfgn_addr);
     const int slot = Slot_of(node);
-    if (node == 0 || !Loaded_slot(slot) || e < 0) {
+    if (node == 0 || !Loaded_slot(slot) || e < 0 || e >= DEV_MAX_PARAMS) {
         Show_text("err");
         return;
     }
@@ -715,10 +715,23 @@ void Get_grid_value()
     Show_generic_limits(slot, e);
     std::snprintf(line_value.text, sizeof line_value.text, "%s", text);
     // The editor of a number works on the number, in the units shown.
-    if (k == KIND_FLOAT) Set_line_value_float(float(std::atof(text)));
-    else if (k == KIND_INT) {
+    // A negative limit lets the editor take a minus sign; the write checks the limits themselves.
+    const bool signed_value = Loaded_slot(slot)->par_min[e] < 0;
+    if (k == KIND_FLOAT) {
+        Set_line_value_float(float(std::atof(text)));
+        line_value.kind = LINE_KIND_FLOAT;
+        line_value.minimum = signed_value ? LINE_MIN_SIGNED_FLOAT : 0;
+    } else if (k == KIND_INT) {
         line_value.kind = LINE_KIND_INT;
         line_value.value = int32_t(std::atol(text));
+        line_value.minimum = signed_value ? LINE_MIN_SIGNED_INT : 0;
+    } else if (k == KIND_LIST) {
+        // A list cell is edited by its place in the description's value list: the list opens on
+        // the entry shown, and the place chosen is what the write takes through the list.
+        const device_slot* s = Loaded_slot(slot);
+        const int list = s->par_list[e];
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = list <= DEV_DYN_LISTS ? Find_list_value(*s, list, Cached(node, e + 1) & 0xFF) : -1;
     }
     global_v_fld->type = uint8_t(k);
     global_v_fld->pnum = octl_generic_value;

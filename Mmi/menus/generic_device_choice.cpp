@@ -4,6 +4,9 @@
 // on the screen: the air handler's device on the HVAC device set-up, the rack's pack on the pack
 // configuration, the line's circuit on the pack circuit list (or its case sensor when the circuit
 // is a plain one) and the selected circuit's case elsewhere.
+//
+// The value-list lines of generic parameters (and the grid's list-cell dialog) offer the texts
+// of the description's value list that the screen's entry function named for the line.
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
@@ -56,3 +59,5 @@ void Dynlist_generic_device()
     cur_dim.index[DIM_OCTL] = point;
     dynlist_callback = Generic_device_list_callback;
 }
+
+void Dynlist_generic_plist() { dynlist_callback = Generic_param_list_callback; }

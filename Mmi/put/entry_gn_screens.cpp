@@ -21,6 +21,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/least/page_count.h"
+#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
@@ -384,16 +385,20 @@ void Init_gn_stat_list()
     Count_call(stat_calls);
 }
 
+// The grid's edit dialog of a list cell names the value list of the cell's parameter in the
+// parameter's own row of the list parameters, where the dialog's list looks for it. The slot is
+// that of the grid's node, the description its values are shown and written through.
 void Init_grid_dyn_list()
 {
     const grid_rec* g = Get_current_grid();
-    const device_slot* d = Device_slot(int(cur_dim.index[DIM_DFILE]));
+    const int slot = Grid_device_slot();
+    const device_slot* d = Device_slot(slot);
     if (!g || !d || !d->loaded || g->selected_row < 0) return;
     const int r = g->selected_row - g->top_row;
     if (r < 0 || r >= GRID_MAX_ROWS) return;
     const int p = int(g->rows[r].value[1]);
     if (p < 0 || p >= DEV_MAX_PARAMS || p + 1 > LIST_ROWS) return;
-    Gl_putval(int(cur_dim.index[DIM_DFILE]), octl_generic_drop_list_file, p + 1);
+    Gl_putval(slot, octl_generic_drop_list_file, p + 1);
     Gl_putval(d->par_list[p], octl_generic_drop_list_idx, p + 1);
 }
 

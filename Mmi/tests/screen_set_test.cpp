@@ -93,7 +93,8 @@ const named_screen named_screens[] = {
     {6241, "ENERGY_MENU_SCREEN"}, {6272, "Sched Man"}, {6276, "Local Menu Dialog"},
     {6278, "F2 Authorization Dialog"}, {6281, "F5 Select Dialog"},
     {6282, "Rack Alarm Suspend Dialog"}, {6293, "QR7 Man Case Dialog"},
-    {6294, "QR7 Man Case Dialog"},
+    {6294, "QR7 Man Case Dialog"}, {6302, "Grid Edit Int"}, {6303, "Grid Edit Float"},
+    {6304, "Grid Edit DynList"},
 };
 
 class ScreenSet : public ::testing::Test {
@@ -121,7 +122,7 @@ TEST_F(ScreenSet, EveryNamedScreenIsRegisteredWithItsTitle)
 
 TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
 {
-    for (uint16_t id : {6276, 6278, 6281, 6282, 6293, 6294}) {
+    for (uint16_t id : {6276, 6278, 6281, 6282, 6293, 6294, 6302, 6303, 6304}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->group, DIALOG_GROUP) << id;
@@ -136,10 +137,12 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // Global Schedules' service line opens the schedule service dialog.
     // Leaving Ethernet Setup with unapplied settings opens NetCfg Leave Warning; the exits of
     // Config CONDENSERs and Config JQV Evaps #4 choose their next page from the configuration,
-    // and the last compressor page leads on to the compressor stages.
+    // and the last compressor page leads on to the compressor stages. A cell of the device
+    // configuration grids opens the edit dialog of its kind of value.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
         {SCN_07_0114, SCN_99_0118}, {SCN_07_0104, SCN_99_0119}, {SCN_07_0113, SCN_99_0104},
-        {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145}};
+        {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145},
+        {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;

@@ -47,13 +47,21 @@ void Device_param_name(int fx, int pnum, char* out, int size)
     if (name != nullptr) std::snprintf(out, size_t(size), "%s", name);
 }
 
-void Device_param_text(char* out, int fx, int index, bool user_texts)
+int Device_list_count(int fx, int list)
 {
-    const char* name = Param_name(Loaded_slot(fx), index, user_texts);
-    if (name != nullptr && name[0] != 0)
-        std::snprintf(out, GENERIC_TEXT_SIZE, "%s", name);
-    else
-        std::snprintf(out, GENERIC_TEXT_SIZE, "Param %d", index);
+    const device_slot* s = Loaded_slot(fx);
+    if (s == nullptr || list < 1 || list > DEV_DYN_LISTS) return 0;
+    const int count = s->dyn_list[list - 1].count;   // the count lives in the base list only
+    return count < DEV_DYN_ENTRIES ? count : DEV_DYN_ENTRIES;
+}
+
+void Device_list_text(char* out, int fx, int list, int k, bool user_texts)
+{
+    out[0] = 0;
+    if (k < 0 || k >= Device_list_count(fx, list)) return;
+    const device_slot* s = Loaded_slot(fx);
+    const dyn_list_rec& l = user_texts ? s->user_dyn_list[list - 1] : s->dyn_list[list - 1];
+    std::snprintf(out, GENERIC_TEXT_SIZE, "%.*s", DEV_LIST_TEXT_LEN, l.text[k]);
 }
 
 int Device_point_count(int fx)
@@ -69,17 +77,6 @@ void Device_point_name(char* out, int fx, int k)
     if (s == nullptr || k < 1 || k > Device_point_count(fx)) return;
     const xml_name_rec& x = s->xml_name[k - 1];
     std::snprintf(out, GENERIC_TEXT_SIZE, "%s", x.text[0] != 0 ? x.text : x.name);
-}
-
-int Generic_drop_list(int32_t* params, int max)
-{
-    if (params == nullptr || max <= 0) return 0;
-    int n = 0;
-    for (int k = 1; k <= dim_table[DIM_GALMX].count && n < max; ++k) {
-        const int32_t p = Db_getval(octl_generic_param_list, k);
-        if (p != 0) params[n++] = p;
-    }
-    return n;
 }
 
 char Device_param_access(int fx, int index)

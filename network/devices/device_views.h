@@ -19,18 +19,17 @@ void Clear_device_slots();
 void Device_param_name(int fx, int pnum, char* out, int size);
 
 constexpr int GENERIC_TEXT_SIZE = 41;
-constexpr int GENERIC_PARAM_TEXT_LEN = 16;   // a parameter's text in a drop-down list
 constexpr int GENERIC_POINT_NAME_LEN = 20;   // a point's name
-// The text of parameter index (1-based) of slot fx (user texts when user_texts); "Param <index>"
-// when the slot does not name it. out holds GENERIC_TEXT_SIZE bytes.
-void Device_param_text(char* out, int fx, int index, bool user_texts);
+// The value lists of the description in slot fx: the entries of list `list` (1-30), 0 when the
+// slot is not loaded or the list number names none; and the text of entry k (0-based) into out
+// (GENERIC_TEXT_SIZE bytes), at most 16 characters, from the user copy when user_texts is set.
+// An entry outside the list leaves out empty.
+int Device_list_count(int fx, int list);
+void Device_list_text(char* out, int fx, int list, int k, bool user_texts);
 // The points of the description in slot fx (its XML names, in name order): their number, and
 // the text of point k (1-based; its name when the text is empty). out holds GENERIC_TEXT_SIZE.
 int Device_point_count(int fx);
 void Device_point_name(char* out, int fx, int k);
-// The parameter indexes of the current generic device's drop-down list (the non-zero entries of
-// octl_generic_param_list) into params (at most max); their count.
-int Generic_drop_list(int32_t* params, int max);
 // The access letter of parameter index (1-based) of slot fx; 0 when the slot does not name it.
 char Device_param_access(int fx, int index);
 

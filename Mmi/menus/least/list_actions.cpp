@@ -1,6 +1,7 @@
 // Least forms of the menu members that register the list callbacks: the dynamic-list and
 // sub-list action functions and the selection dialog's entry function. Each only hands its
-// list callback to the editors, until the menu and entry functions themselves are written.
+// list callback to the editors, until the menu and entry functions themselves are written
+// (the generic-device lists' actions are in Mmi/menus/generic_device_choice.cpp).
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -69,7 +70,6 @@ void Dynlist_sensor() { dynlist_callback = Sensor_list_callback; }
 void hvac_humidity() { dynlist_callback = Humidity_list_callback; }
 void Dynlist_lite() { dynlist_callback = Lite_list_callback; }
 void Dynlist_mis_ctrl_pt() { dynlist_callback = Mis_ctrl_pt_list_callback; }
-void Dynlist_generic_plist() { dynlist_callback = Generic_param_list_callback; }
 void Dynlist_generic_bdpt() { dynlist_callback = Generic_bdpt_list_callback; }
 void Dynlist_cal() { dynlist_callback = Cal_list_callback; }
 
