@@ -14,6 +14,7 @@
 #include "Database/engine_types.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
+#include "Database/pnum.h"
 #include "Database/point_tables.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/screen_files.h"
@@ -98,6 +99,22 @@ protected:
         page_num = page;
         page_offset = 0;
         flds_per_page = fpp;
+    }
+
+    // Case 1 of the one circuit of suction group sg, a circuit of generic case controllers whose
+    // node is described by device slot 1; returns the node's point index (0 on a failure, which
+    // the test's assertions report).
+    static int Generic_case_node(int sg)
+    {
+        EXPECT_EQ(Db_putval(1, rfct_num_of_circuits, sg), AOK);
+        EXPECT_EQ(Db_putval(6, rfct_type, sg, 1), AOK);
+        EXPECT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, sg, 1, 1), AOK);
+        const int node = Db_getval(rfgn_addr, sg, 1, 1);
+        EXPECT_GT(node, 0);
+        if (node > 0) {
+            EXPECT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+        }
+        return node > 0 ? node : 0;
     }
 
     static void Apply(const std::vector<setting>& settings)

@@ -67,12 +67,8 @@ protected:
     // access letters (entry e named "P<e+1>", every cached value fresh).
     void Generic_device(const std::string& access)
     {
-        ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, SG), AOK);
-        ASSERT_EQ(Db_putval(6, rfct_type, SG, 1), AOK);
-        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, SG, 1, 1), AOK);
-        node = Db_getval(rfgn_addr, SG, 1, 1);
+        node = Generic_case_node(SG);
         ASSERT_GT(node, 0);
-        ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
         ASSERT_EQ(Db_putval(1, octl_generic_category, 1, 1), AOK);
         device_slot& s = *Device_slot(1);
         s.loaded = 1;

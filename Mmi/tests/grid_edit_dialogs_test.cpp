@@ -50,12 +50,8 @@ protected:
         cur_dim.index[DIM_SG] = SG;
         cur_dim.index[DIM_CT] = 1;
         cur_dim.index[DIM_CA] = 1;
-        ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, SG), AOK);
-        ASSERT_EQ(Db_putval(6, rfct_type, SG, 1), AOK);
-        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, SG, 1, 1), AOK);
-        node = Db_getval(rfgn_addr, SG, 1, 1);
+        node = Generic_case_node(SG);
         ASSERT_GT(node, 0);
-        ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
         cur_dim.index[DIM_DFILE] = 1;
         // Slot 1: P1 a fraction, P2 a whole number, P3 chosen from value list 3.
         device_slot& s = *Device_slot(1);
