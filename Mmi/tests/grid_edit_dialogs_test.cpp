@@ -322,10 +322,18 @@ TEST_F(GridEditDialogs, EveryKindOfCellEditsInItsOwnDialog)
             if (c.text[0]) {
                 EXPECT_STREQ(line_value.text, c.text) << what;
             }
+            // What the dialog's line shows.
+            const line_value_rec got = line_value;
+            Format_line_value();
+            const std::string shown_text = line_value.text;
             if (c.kind == GRID_EDIT_LIST) {
-                Format_line_value();
-                EXPECT_STREQ(line_value.text, "Off") << what;
+                EXPECT_EQ(shown_text, "Off") << what;
+            } else if (c.kind == GRID_EDIT_TIME) {
+                EXPECT_EQ(shown_text.rfind("06:30", 0), 0u) << what << ": " << shown_text;
+            } else if (c.kind == GRID_EDIT_DURATION) {
+                EXPECT_EQ(shown_text, "-01:30") << what;
             }
+            line_value = got;
             edit_copy.value = line_value;
             if (c.typed) std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "%s", c.typed);
             else edit_copy.value.value = c.edited;
