@@ -9,6 +9,9 @@
 #include "Mmi/grid.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -256,14 +259,16 @@ void Grid_audit(grid_rec& g)
 {
     const grid_row* row = Record_of(g, g.selected_row);
     const int kind = row ? row->edit_kind[1] : -1;
-    if (kind != GRID_EDIT_LIST && kind != GRID_EDIT_DYNLIST && kind != GRID_EDIT_INT && kind != GRID_EDIT_FLOAT) {
+    if (Grid_put_kind(kind) < 0) {
         Show_phrase_centered(FPH_Error);
         return;
     }
     const uint16_t param = row->value[1];
-    // A choice from the description's value list is written as a number, which the write takes
-    // through the list, as the dialog's own put does.
-    const int put_kind = kind == GRID_EDIT_LIST ? 0 : kind == GRID_EDIT_FLOAT ? 2 : 1;
+    const int put_kind = Grid_prepare_write(kind, Grid_device_slot(), param);
+    if (put_kind < 0) {
+        Show_phrase_centered(FPH_Error);
+        return;
+    }
     char value[LINE_VALUE_TEXT_SIZE];
     if (!Put_generic_device_value(value, sizeof value, put_kind, Grid_device_slot(), param)) return;
     const int node = Grid_node();
@@ -283,6 +288,59 @@ void Grid_audit(grid_rec& g)
 }
 
 }  // namespace
+
+// ---- Writes of edited cells ----
+
+int Grid_put_kind(int edit_kind)
+{
+    switch (edit_kind) {
+    case GRID_EDIT_LIST:
+        return 0;
+    case GRID_EDIT_FLOAT:
+        return 2;
+    // A choice from the description's value list is written as its place in the list, which
+    // the write takes through the list; times (hhmm), durations and bit words are whole numbers.
+    case GRID_EDIT_STRING:
+    case GRID_EDIT_DYNLIST:
+    case GRID_EDIT_INT:
+    case GRID_EDIT_DYNLIST2:
+    case GRID_EDIT_TIME:
+    case GRID_EDIT_DURATION:
+    case GRID_EDIT_ONOFF:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+int Grid_prepare_write(int edit_kind, int slot, int param)
+{
+    const int put_kind = Grid_put_kind(edit_kind);
+    if (put_kind < 0 || edit_kind != GRID_EDIT_STRING) return put_kind;
+    const device_slot* d = Device_slot(slot);
+    if (!d || param < 0 || param >= DEV_MAX_PARAMS) return -1;
+    const char* p = line_value.text;
+    while (*p == ' ') ++p;
+    if (*p == 0) return -1;
+    char* end = nullptr;
+    errno = 0;
+    const bool fraction = d->par_type[param] == 'F';
+    const double f = fraction ? std::strtod(p, &end) : 0;
+    const long n = fraction ? 0 : std::strtol(p, &end, 10);
+    if (end == p || errno != 0) return -1;
+    while (*end == ' ') ++end;
+    if (*end != 0) return -1;
+    if (fraction) {
+        if (!std::isfinite(f)) return -1;
+        Set_line_value_float(float(f));
+        line_value.kind = LINE_KIND_FLOAT;
+        return 2;
+    }
+    if (n < INT32_MIN || n > INT32_MAX) return -1;
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = int32_t(n);
+    return 1;
+}
 
 // ---- Set-up and setters ----
 

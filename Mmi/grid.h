@@ -34,6 +34,18 @@ constexpr uint8_t GRID_EDIT_TIME = 9;
 constexpr uint8_t GRID_EDIT_DURATION = 10;
 constexpr uint8_t GRID_EDIT_ONOFF = 11;
 
+// How a cell's edited value is written to its device parameter: the write kind of
+// Put_generic_device_value (0 on/off, 1 a whole number, taken through the parameter's value
+// list when it has one, 2 a fraction), or -1 for a kind no dialog writes.
+int Grid_put_kind(int edit_kind);
+
+// Readies `line_value` for the write of a cell of edit kind `edit_kind` whose parameter is
+// `param` (0-based) of the description in `slot`: the text typed in a text cell becomes the
+// number it reads (a fraction for a parameter of type 'F', else a whole number). The result is
+// the write kind (as Grid_put_kind), or -1 when the kind is not written or the text is no
+// number; `line_value` then is left as it was.
+int Grid_prepare_write(int edit_kind, int slot, int param);
+
 // Setter results.
 constexpr int GRID_OK = 0;
 constexpr int GRID_REFUSED = -1;

@@ -32,7 +32,9 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "alarms/point_alarm.h"
+#include "Mmi/edit_numeric.h"
 #include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 #include "kernel/router.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/generic_writes.h"
@@ -78,6 +80,9 @@ constexpr uint8_t KIND_TEXT_CELL = 6;
 constexpr uint8_t KIND_INT = 6;
 constexpr uint8_t KIND_NUMBER_CELL = 7;
 constexpr uint8_t KIND_FLOAT = 7;
+// Cells of the time dialog (hh:mm and AM/PM) and of the bit-word dialog (16 bits).
+constexpr int GRID_TIME_WIDTH = 8;
+constexpr int GRID_BITS_WIDTH = 16;
 
 bool On_screen(uint16_t id) { return current_screen_id == id; }
 bool Pack_screen() { return On_screen(SCREEN_PACK_DETAIL_GRID) || On_screen(SCREEN_PACK_GRID_CONFIG); }
@@ -714,31 +719,71 @@ void Get_grid_value()
     std::snprintf(text, sizeof text, "%s", Skip_blanks(line_value.text));
     Show_generic_limits(slot, e);
     std::snprintf(line_value.text, sizeof line_value.text, "%s", text);
+    // The cell's edit kind is the kind of the dialog's field; a cell without one of its own
+    // edits by the kind of its value.
+    const int cell_kind = g->rows[r].edit_kind[1];
+    const int kind = Grid_put_kind(cell_kind) >= 0 ? cell_kind : k;
+    const device_slot* s = Loaded_slot(slot);
+    const int32_t cached = Cached(node, e + 1);
     // The editor of a number works on the number, in the units shown.
     // A negative limit lets the editor take a minus sign; the write checks the limits themselves.
-    const bool signed_value = Loaded_slot(slot)->par_min[e] < 0;
-    if (k == KIND_FLOAT) {
+    const bool signed_value = s->par_min[e] < 0;
+    int width = g->column_width[1];
+    if (g->separator) --width;
+    width = std::max(width, 0);
+    switch (kind) {
+    case KIND_FLOAT:
         Set_line_value_float(float(std::atof(text)));
         line_value.kind = LINE_KIND_FLOAT;
         line_value.minimum = signed_value ? LINE_MIN_SIGNED_FLOAT : 0;
-    } else if (k == KIND_INT) {
+        break;
+    case KIND_INT:
         line_value.kind = LINE_KIND_INT;
         line_value.value = int32_t(std::atol(text));
         line_value.minimum = signed_value ? LINE_MIN_SIGNED_INT : 0;
-    } else if (k == KIND_LIST) {
+        break;
+    case GRID_EDIT_DYNLIST:
+    case GRID_EDIT_DYNLIST2: {
         // A list cell is edited by its place in the description's value list: the list opens on
         // the entry shown, and the place chosen is what the write takes through the list.
-        const device_slot* s = Loaded_slot(slot);
         const int list = s->par_list[e];
         line_value.kind = LINE_KIND_INT;
-        line_value.value = list <= DEV_DYN_LISTS ? Find_list_value(*s, list, Cached(node, e + 1) & 0xFF) : -1;
+        line_value.value = list >= 1 && list <= DEV_DYN_LISTS ? Find_list_value(*s, list, cached & 0xFF) : -1;
+        break;
     }
-    global_v_fld->type = uint8_t(k);
+    case GRID_EDIT_LIST:
+        // Off or On, chosen from the on/off list.
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = cached != 0 ? 1 : 0;
+        if (global_v_fld->object == 0) global_v_fld->object = LIS_LIST_6326;
+        break;
+    case GRID_EDIT_TIME:
+        // A time of day kept as hhmm: hours and minutes (with AM/PM on the 12-hour clock).
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = cached;
+        width = std::min(width, GRID_TIME_WIDTH);
+        break;
+    case GRID_EDIT_DURATION:
+        // A signed duration kept as hhmm.
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = cached;
+        line_value.minimum = signed_value ? LINE_MIN_SIGNED_INT : 0;
+        break;
+    case GRID_EDIT_ONOFF:
+        // A word of on/off bits, one position a bit from bit 0.
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = cached;
+        width = std::min(width, GRID_BITS_WIDTH);
+        Format_bitmask_text(&line_value, width, "");
+        break;
+    default:
+        break;   // a text cell edits its text as shown
+    }
+    // Both list kinds edit in the value-list editor.
+    global_v_fld->type = uint8_t(kind == GRID_EDIT_DYNLIST2 ? FT_DY : kind);
     global_v_fld->pnum = octl_generic_value;
     global_v_fld->o = uint16_t(e + 1);
-    int width = g->column_width[1];
-    if (g->separator) --width;
-    global_v_fld->width = uint8_t(std::max(width, 0));
+    global_v_fld->width = uint8_t(width);
 }
 
 void Get_multi_evap_info()

@@ -23,6 +23,7 @@
 #include "Mmi/value_format.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
+#include "ids/screens.h"
 #include "network/least/user_connection.h"
 
 int32_t txview_x = 0;
@@ -695,7 +696,7 @@ uint8_t Keypress_qr7_evap_detail(uint8_t key)
             return 1;
         }
     }
-    if (shown == 5683 && (key == KEY_F1 || key == KEY_F2)) return Detail_function_key(key, 6293);
+    if (shown == 5683 && (key == KEY_F1 || key == KEY_F2)) return Detail_function_key(key, SCN_99_0112);
     if (!Is_step_key(key)) return 0;
     if (shown == 5683) {
         int32_t type = 0;
@@ -721,7 +722,7 @@ uint8_t Keypress_qr7_evap_detail(uint8_t key)
 
 uint8_t Keypress_qr7_pack_detail(uint8_t key)
 {
-    if (key == KEY_F1 || key == KEY_F2) return Detail_function_key(key, 6294);
+    if (key == KEY_F1 || key == KEY_F2) return Detail_function_key(key, SCN_99_0113);
     if (key == 3 || key == 4) {
         Switch_detail_view(key == 3 ? 0 : 1);
         return 1;

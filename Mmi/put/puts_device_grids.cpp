@@ -19,6 +19,7 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "kernel/router.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr uint16_t SCREEN_MULTI_EVAP_SELECTOR = 5684;
 constexpr uint16_t SCREEN_PACK_OVERVIEW = 5686;
 constexpr uint16_t SCREEN_PACK_DETAIL_GRID = 5687;
 constexpr uint16_t SCREEN_PACK_GRID_CONFIG = 5825;
-constexpr uint16_t SCREEN_MANUAL_CASE_DIALOG = 6293;
+constexpr uint16_t SCREEN_MANUAL_CASE_DIALOG = SCN_99_0112;
 
 constexpr int32_t MODEL_QMC604 = 3;
 constexpr int MAX_NODES = 120;
@@ -142,14 +143,7 @@ void Save_grid_value()
     const int slot = Slot_of(node);
     if (node == 0 || slot == 0) return;
     const grid_row& row = g->rows[r];
-    int kind = -1;
-    switch (row.edit_kind[1]) {
-    case 4: kind = 0; break;
-    case 5:
-    case 6: kind = 1; break;
-    case 7: kind = 2; break;
-    default: break;
-    }
+    const int kind = Grid_prepare_write(row.edit_kind[1], slot, row.value[1]);
     if (kind < 0) {
         Show_phrase_centered(FPH_Error);
         return;

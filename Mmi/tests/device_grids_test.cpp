@@ -239,7 +239,7 @@ TEST_F(DeviceGrids, GridValueOfAnUnknownKindShowsErrorAndWritesNothing)
     struct {
         uint8_t kind;
         bool written;
-    } cases[] = {{3, false}, {4, true}, {6, true}, {7, true}, {8, false}};
+    } cases[] = {{3, false}, {4, true}, {6, true}, {7, true}, {8, true}, {11, true}, {12, false}};
     for (const auto& c : cases) {
         g->rows[0].edit_kind[1] = c.kind;
         ASSERT_EQ(Db_putval(-7, octl_generic_value, node, 1), AOK);

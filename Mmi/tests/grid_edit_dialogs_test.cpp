@@ -2,9 +2,11 @@
 // the cell's parameter, its list offers that list's texts (the user copy when user texts are
 // on) and opens on the entry in force, and a choice is written through the list, by the
 // dialog's put or by an arrow key, with the parameter itself named in the audit text. Number
-// cells edit as numbers. Rows, lists and slots that do not exist leave the list empty.
+// cells edit as numbers; text, off/on, time, duration and bit-word cells open dialogs of their
+// own. Rows, lists and slots that do not exist leave the list empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/painter.h"
 #include "Mmi/editor.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/get/gets_generic.h"
@@ -21,6 +25,8 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "ids/phrase_lists.h"
+#include "network/least/user_connection.h"
 #include "ids/screens.h"
 #include "network/devices/device_views.h"
 
@@ -254,6 +260,137 @@ TEST_F(GridEditDialogs, OnAListScreenTheLinesRowNamesTheList)
     Set_global_v_fld(&line);
     dynlist_callback(-2);
     EXPECT_EQ(dynlist_count, 0);
+}
+
+// Every other kind of cell: Enter on the cell opens the dialog of its kind, whose line shows the
+// parameter's value in the editor of that kind, and the value left in the editor is written to
+// the parameter, by the dialog's put (Enter) and by an arrow key (with the audit entry).
+TEST_F(GridEditDialogs, EveryKindOfCellEditsInItsOwnDialog)
+{
+    struct edit_case {
+        const char* name;
+        uint8_t kind;
+        uint16_t dialog;
+        char type;              // the parameter's type letter
+        int list;               // its value list
+        int32_t min, max;
+        int32_t cached;         // the value the node holds
+        uint8_t field_type;     // the dialog line's editor
+        int32_t shown;          // the editor's value (the text for a text cell)
+        const char* text;
+        int width;
+        int32_t edited;         // the value left in the editor
+        const char* typed;      // or the text typed
+        int32_t written;        // the value the node then holds
+    } cases[] = {
+        {"text, whole number", GRID_EDIT_STRING, SCN_99_1002, 'I', 0, -400, 680, 12, FT_ST, 12, "12", 18, 0, "345", 345},
+        {"text, fraction", GRID_EDIT_STRING, SCN_99_1002, 'F', 0, -400, 680, 215, FT_ST, 215, "21.5", 18, 0, " -3.5 ", -35},
+        {"off/on", GRID_EDIT_LIST, SCN_99_1000, 'B', 0, 0, 1, 0, FT_LI, 0, "", 18, 1, nullptr, 1},
+        {"second value list", GRID_EDIT_DYNLIST2, SCN_99_1005, 'B', LIST, 0, 255, 20, FT_DY, 1, "", 18, 2, nullptr, 30},
+        {"time of day", GRID_EDIT_TIME, SCN_99_1006, 'I', 0, 0, 2359, 630, FT_TI, 630, "", 8, 1745, nullptr, 1745},
+        {"duration", GRID_EDIT_DURATION, SCN_99_1007, 'I', 0, -9959, 9959, -130, FT_DU, -130, "", 18, 215, nullptr, 215},
+        {"bit word", GRID_EDIT_ONOFF, SCN_99_1008, 'I', 0, 0, 65535, 5, FT_ON, 5, "1-3-------------", 16, 6, nullptr, 6},
+    };
+    // A logged-in user at the grid.
+    current_location = 0;
+    v_fld[0].event_flags = FLD_EVENT_GRID;
+    db_change_hook_override[Db_pidx(syst_auth_level)] = Accept;
+    ASSERT_EQ(Db_putval(1, syst_auth_level, int(this_uconn)), AOK);
+    device_slot& s = *Device_slot(1);
+    for (const auto& c : cases) {
+        s.par_type[P_LIST] = c.type;
+        s.par_list[P_LIST] = uint8_t(c.list);
+        s.par_min[P_LIST] = c.min;
+        s.par_max[P_LIST] = c.max;
+        g->rows[P_LIST].edit_kind[1] = c.kind;
+        for (const bool by_arrow : {false, true}) {
+            const std::string what = std::string(c.name) + (by_arrow ? ", arrow key" : ", Enter");
+            ASSERT_EQ(Db_putval(c.cached, octl_generic_value, node, P_LIST + 1), AOK);
+            g->selected_row = P_LIST;
+            g->cell_cursor = 0;
+            dialog_screen = nullptr;
+            EXPECT_EQ(Grid_key(-1), 1) << what;
+            ASSERT_EQ(dialog_screen, Get_screen_rec(c.dialog)) << what;
+            if (c.kind == GRID_EDIT_DYNLIST2) Init_grid_dyn_list();
+            line = screen_field_default;
+            line.object = c.kind == GRID_EDIT_LIST ? LIS_LIST_6326 : 0;
+            Set_global_v_fld(&line);
+            Get_grid_value();
+            EXPECT_EQ(line.type, c.field_type) << what;
+            EXPECT_EQ(int(line.width), c.width) << what;
+            EXPECT_EQ(line_value.value, c.shown) << what;
+            if (c.text[0]) {
+                EXPECT_STREQ(line_value.text, c.text) << what;
+            }
+            // What the dialog's line shows.
+            const line_value_rec got = line_value;
+            Format_line_value();
+            const std::string shown_text = line_value.text;
+            if (c.kind == GRID_EDIT_LIST) {
+                EXPECT_EQ(shown_text, "Off") << what;
+            } else if (c.kind == GRID_EDIT_TIME) {
+                EXPECT_EQ(shown_text.rfind("06:30", 0), 0u) << what << ": " << shown_text;
+            } else if (c.kind == GRID_EDIT_DURATION) {
+                EXPECT_EQ(shown_text, "-01:30") << what;
+            }
+            line_value = got;
+            edit_copy.value = line_value;
+            if (c.typed) std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "%s", c.typed);
+            else edit_copy.value.value = c.edited;
+            Show_msg_line("");
+            audit_pending_text[0][1][0] = 0;
+            if (by_arrow) {
+                EXPECT_EQ(Grid_key_entry(3), 1) << what;
+                // The audit text: the parameter's name and the value written.
+                char value[32];
+                std::snprintf(value, sizeof value, "%d", int(c.written));
+                if (c.type == 'F') std::snprintf(value, sizeof value, "%.1f", c.written / 10.0);
+                const std::string audit = audit_pending_text[0][1];
+                EXPECT_EQ(audit.rfind("P3 ", 0), 0u) << what << ": " << audit;
+                EXPECT_EQ(audit.substr(audit.size() - std::min(audit.size(), std::strlen(value))), value) << what << ": " << audit;
+            } else {
+                line_value = edit_copy.value;
+                Save_grid_value();
+            }
+            EXPECT_EQ(Db_getval(octl_generic_value, node, P_LIST + 1), c.written) << what;
+            EXPECT_EQ(std::string(msg_line.text).find("Error"), std::string::npos) << what;
+        }
+    }
+    v_fld[0].event_flags = 0;
+}
+
+// A text that reads as no number, or a number beyond the parameter's limits, is not written;
+// the first says so on the message line.
+TEST_F(GridEditDialogs, TextCellRefusesWhatIsNoNumberInItsLimits)
+{
+    struct {
+        const char* typed;
+        bool error;
+    } cases[] = {{"abc", true}, {"12x", true}, {"", true}, {"99999999999", true}, {"681", false}, {"-401", false}};
+    device_slot& s = *Device_slot(1);
+    s.par_type[P_LIST] = 'I';
+    s.par_list[P_LIST] = 0;
+    g->rows[P_LIST].edit_kind[1] = GRID_EDIT_STRING;
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(7, octl_generic_value, node, P_LIST + 1), AOK);
+        for (const bool by_arrow : {false, true}) {
+            dialog_screen = Get_screen_rec(SCN_99_1002);
+            line = screen_field_default;
+            Set_global_v_fld(&line);
+            Get_grid_value();
+            edit_copy.value = line_value;
+            std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "%s", c.typed);
+            Show_msg_line("");
+            if (by_arrow) {
+                Grid_key_entry(3);
+            } else {
+                line_value = edit_copy.value;
+                Save_grid_value();
+            }
+            EXPECT_EQ(Db_getval(octl_generic_value, node, P_LIST + 1), 7) << c.typed;
+            EXPECT_EQ(std::string(msg_line.text).find("Error") != std::string::npos, c.error) << c.typed;
+        }
+    }
 }
 
 }  // namespace

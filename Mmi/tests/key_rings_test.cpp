@@ -5,6 +5,7 @@
 #include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/key_rings.h"
 #include "Mmi/tests/cond_fixture.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
 
     // Any key closes an open pop-up; without one the keys stay the engine's.
     EXPECT_EQ(Call_kef(7067, KEY_ESC), 0);
-    Open_dialog(Get_screen_rec(6293), 0);
+    Open_dialog(Get_screen_rec(SCN_99_0112), 0);
     ASSERT_NE(dialog_screen, nullptr);
     EXPECT_EQ(Call_kef(7067, KEY_DOWN), 1);
     EXPECT_EQ(dialog_screen, nullptr);

@@ -92,9 +92,11 @@ const named_screen named_screens[] = {
     {6229, "Misc SI Service"}, {6236, "Calcs (Cnfg & Status) - Detail"}, {6237, "User Screen"},
     {6241, "ENERGY_MENU_SCREEN"}, {6272, "Sched Man"}, {6276, "Local Menu Dialog"},
     {6278, "F2 Authorization Dialog"}, {6281, "F5 Select Dialog"},
-    {6282, "Rack Alarm Suspend Dialog"}, {6293, "QR7 Man Case Dialog"},
-    {6294, "QR7 Man Case Dialog"}, {6302, "Grid Edit Int"}, {6303, "Grid Edit Float"},
-    {6304, "Grid Edit DynList"},
+    {6282, "Rack Alarm Suspend Dialog"}, {6291, "QR7 Man Case Dialog"},
+    {6292, "QR7 Man Case Dialog"}, {6296, "Grid Edit List"}, {6297, "Grid Edit Int"},
+    {6298, "Grid Edit String"}, {6299, "Grid Edit Float"}, {6300, "Grid Edit DynList"},
+    {6301, "Grid Edit DynList"}, {6302, "Grid Edit Time"}, {6303, "Grid Edit Duration"},
+    {6304, "Grid Edit OnOff"},
 };
 
 class ScreenSet : public ::testing::Test {
@@ -122,7 +124,7 @@ TEST_F(ScreenSet, EveryNamedScreenIsRegisteredWithItsTitle)
 
 TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
 {
-    for (uint16_t id : {6276, 6278, 6281, 6282, 6293, 6294, 6302, 6303, 6304}) {
+    for (uint16_t id : {6276, 6278, 6281, 6282, 6291, 6292, 6296, 6297, 6298, 6299, 6300, 6301, 6302, 6303, 6304}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->group, DIALOG_GROUP) << id;
@@ -142,7 +144,9 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
         {SCN_07_0114, SCN_99_0118}, {SCN_07_0104, SCN_99_0119}, {SCN_07_0113, SCN_99_0104},
         {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145},
-        {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003}};
+        {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
+        {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
+        {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
