@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -56,7 +55,6 @@ constexpr int ATTR_SETTINGS_VIEW = 15;
 constexpr uint8_t AUTH_LEVEL_VIEW_ONLY = 7;
 constexpr int SCREEN_PACK_GRID_CONFIG = 11202;   // group x 10000 + number
 constexpr int SCREEN_EVAP_CONFIG = 11203;
-constexpr int SCREEN_PACK_DETAIL_GRID = 10285;
 constexpr int DIR_LEFT = 0, DIR_UP = 1, DIR_RIGHT = 2, DIR_DOWN = 3;
 
 // The edit dialog (group 99 number) of each cell edit kind; 0 none.
@@ -245,16 +243,6 @@ bool Search(grid_rec& g, int& r, int& c, int step)
     return false;
 }
 
-// The node (its point index) of the grid's device: the pack controller of the selected suction
-// group on the pack screens, else the controller of the selected case; 0 when none is set.
-int Grid_node()
-{
-    const bool pack = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_PACK_DETAIL_GRID);
-    bp_addr a{};
-    if (Bp_addr_get(&a, pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
-    return a.bpidx;
-}
-
 void Grid_audit(grid_rec& g)
 {
     const grid_row* row = Record_of(g, g.selected_row);
@@ -271,7 +259,7 @@ void Grid_audit(grid_rec& g)
     }
     char value[LINE_VALUE_TEXT_SIZE];
     if (!Put_generic_device_value(value, sizeof value, put_kind, Grid_device_slot(), param)) return;
-    const int node = Grid_node();
+    const int node = Grid_device_node();
     char name[AUDIT_LINE_SIZE] = "";
     if (node > 0) Db_gets(name, octl_name, BPINDEX, node);
     char param_name[AUDIT_LINE_SIZE];
@@ -724,7 +712,7 @@ int Grid_key(int key)
     audit_alt_fx = Grid_device_slot();
     // The row holds the parameter's 0-based index; the description names parameters from 1.
     audit_alt_pnum = row ? row->value[1] + 1 : 0;
-    const int node = Grid_node();
+    const int node = Grid_device_node();
     audit_alt_name[0] = 0;
     if (node > 0) Db_gets(audit_alt_name, octl_name, BPINDEX, node);
     if (audit_alt_name[0] == 0) std::snprintf(audit_alt_name, sizeof audit_alt_name, "%s", Get_phrase(FPH_Error));

@@ -536,10 +536,9 @@ bool Get_pack_list_node(int n, int* pack, bool sorted)
 
 // ---- Grids ----
 
-int Grid_device_slot()
-{
-    return Slot_of(Selected_node(Pack_screen() ? rfgn_pack : rfgn_addr));
-}
+int Grid_device_node() { return Selected_node(Pack_screen() ? rfgn_pack : rfgn_addr); }
+
+int Grid_device_slot() { return Slot_of(Grid_device_node()); }
 
 void Get_evap_list_grid()
 {
@@ -708,7 +707,7 @@ void Get_grid_value()
     grid_process_keys = 1;
     const int r = g->selected_row - g->top_row;
     const int e = r >= 0 && r < GRID_MAX_ROWS ? g->rows[r].value[1] : -1;
-    const int node = Selected_node(Pack_screen() || On_screen(SCREEN_PACK_DETAIL_GRID) ? rfgn_pack : rfgn_addr);
+    const int node = Grid_device_node();
     const int slot = Slot_of(node);
     if (node == 0 || !Loaded_slot(slot) || e < 0 || e >= DEV_MAX_PARAMS) {
         Show_text("err");

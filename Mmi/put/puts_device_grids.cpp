@@ -30,7 +30,6 @@ constexpr uint16_t SCREEN_EVAP_DETAIL_GRID = 5683;
 constexpr uint16_t SCREEN_MULTI_EVAP_SELECTOR = 5684;
 constexpr uint16_t SCREEN_PACK_OVERVIEW = 5686;
 constexpr uint16_t SCREEN_PACK_DETAIL_GRID = 5687;
-constexpr uint16_t SCREEN_PACK_GRID_CONFIG = 5825;
 constexpr uint16_t SCREEN_MANUAL_CASE_DIALOG = SCN_99_0112;
 
 constexpr int32_t MODEL_QMC604 = 3;
@@ -138,8 +137,7 @@ void Save_grid_value()
     if (!g || g->total_rows == 0) return;
     const int r = g->selected_row - g->top_row;
     if (r < 0 || r >= GRID_MAX_ROWS) return;
-    const bool pack = current_screen_id == SCREEN_PACK_GRID_CONFIG || current_screen_id == SCREEN_PACK_DETAIL_GRID;
-    const int node = Node_of(pack ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
+    const int node = Grid_device_node();
     const int slot = Slot_of(node);
     if (node == 0 || slot == 0) return;
     const grid_row& row = g->rows[r];

@@ -20,6 +20,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "ids/screens.h"
 #include "network/devices/device_views.h"
 
 namespace {
@@ -227,6 +228,23 @@ TEST_F(DeviceGrids, SelectEvapBeyondTheListDoesNothingAndAPackNodeOpensThePackGr
     Select_evap();
     EXPECT_EQ(current_screen_id, SCREEN_PACK_DETAIL_GRID);
     EXPECT_EQ(cur_dim.index[DIM_SG], 2);
+}
+
+TEST_F(DeviceGrids, TheGridsDeviceIsThePackControllerOnBothPackGrids)
+{
+    db_change_hook_override[Db_pidx(rfgn_pack)] = Accept;
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_pack, SG), AOK);
+    const int pack = Db_getval(rfgn_pack, SG);
+    ASSERT_GT(pack, 0);
+    ASSERT_NE(pack, node);
+    const struct {
+        uint16_t screen;
+        int node;
+    } cases[] = {{SCREEN_EVAP_DETAIL_GRID, node}, {SCREEN_PACK_DETAIL_GRID, pack}, {SCN_01_1202, pack}};
+    for (const auto& c : cases) {
+        current_screen_id = c.screen;
+        EXPECT_EQ(Grid_device_node(), c.node) << c.screen;
+    }
 }
 
 TEST_F(DeviceGrids, GridValueOfAnUnknownKindShowsErrorAndWritesNothing)

@@ -12,5 +12,9 @@ extern int32_t view_qr7_rw;
 // Asks the device grids for fresh data from the devices.
 extern uint8_t update_qr7_now;
 
-// The description slot of the node of the grid's selection (Mmi/get/gets_device_grids.cpp).
+// The node (its point index) of the grid's device: the pack controller of the selected suction
+// group on the pack grids, else the controller of the selected case; 0 when none is set
+// (Mmi/get/gets_device_grids.cpp).
+int Grid_device_node();
+// The description slot of that node.
 int Grid_device_slot();
