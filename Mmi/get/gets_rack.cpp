@@ -26,21 +26,30 @@
 
 namespace {
 
+constexpr uint16_t CAPACITY_PATTERNS_NUMBER = 135;  // group 1
+
+}  // namespace
+
+bool On_capacity_pattern_pages()
+{
+    return current_screen != nullptr && current_screen->group == 1 && current_screen->number == CAPACITY_PATTERNS_NUMBER;
+}
+
+namespace {
+
 constexpr int PATTERN_BITS = 16;
 constexpr int MAX_COMPRESSORS = 9;
 constexpr int ROW_BEFORE = 17;         // the line of the pattern before the running one
 constexpr int ROW_BEFORE_LOWER = 18;   // its unloader line
 constexpr uint16_t NO_FUNC = FIRST_VIF + 1;
 constexpr int32_t STORED_TEMP_UNIT = 3;  // degrees F
-constexpr uint16_t CAPACITY_PATTERNS_NUMBER = 135;  // group 1
 
 enum class pattern_screen { none, seven_a_page, four_a_page };
 
 pattern_screen Shown_pattern_screen()
 {
     if (current_screen == nullptr) return pattern_screen::none;
-    if (current_screen->group == 1 && current_screen->number == CAPACITY_PATTERNS_NUMBER)
-        return pattern_screen::seven_a_page;
+    if (On_capacity_pattern_pages()) return pattern_screen::seven_a_page;
     if (current_screen->group == 4 && current_screen->number == 5) return pattern_screen::four_a_page;
     return pattern_screen::none;
 }

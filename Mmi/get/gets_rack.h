@@ -17,3 +17,6 @@ int Pattern_first_bit(int sg, int comp);
 
 // True when bit `bit` of the word is set; bits outside 0 to 15 are never set.
 bool Pattern_bit(uint16_t word, int bit);
+
+// True while the capacity pattern pages (seven steps a page, after the compressor pages) show.
+bool On_capacity_pattern_pages();

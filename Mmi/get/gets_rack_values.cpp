@@ -16,6 +16,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
+#include "Mmi/get/gets_rack.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -145,13 +146,6 @@ void Get_liq_lev_sensor_value()
 }
 
 namespace {
-
-constexpr uint16_t CAPACITY_PATTERNS_NUMBER = 135;  // group 1
-
-bool On_capacity_pattern_pages()
-{
-    return current_screen != nullptr && current_screen->group == 1 && current_screen->number == CAPACITY_PATTERNS_NUMBER;
-}
 
 // The page the patterns start on and the lines a page of the pattern screens.
 int Pattern_base_page() { return On_capacity_pattern_pages() ? At_selection(rfcp_num_of_comp) + 3 : PATTERN_BASE_PAGE; }
