@@ -554,15 +554,11 @@ void Set_HVAC_alarm_class()
 
 // ---- lighting panels ----
 
-// The panel lists hold their count in element 1 and the node of row k in element k + 1; the row
-// counts over the pages. A row past the count names no panel: a stale node left behind a
-// shorter list must not be renamed.
+// The panel list names the node of each row, the row counted over the pages; a row past the list
+// names none.
 void Set_light_panel_name()
 {
-    const int item = Item();
-    const int count = int(Db_getval(list_mmi_bp, 1));
-    if (item < 1 || item > count) return;
-    const int32_t node = Db_getval(list_mmi_bp, item + 1);
+    const int32_t node = Listed_point(Item());
     if (node <= 0) return;
     char text[LINE_VALUE_TEXT_SIZE];
     std::memcpy(text, line_value.text, sizeof text);

@@ -122,11 +122,7 @@ void Save_anlg_step_parms()
 {
     const screen_field& f = *global_v_fld;
     if (f.pnum == 0) return;
-    // The list keeps its count first: point k of the list is element k + 1, as the step
-    // screen's getter and its exit read it.
-    const int k = int(Db_getval(list_dim1));
-    if (k < 1 || k > Db_getval(list_mmi_bp, 1)) return;
-    const int32_t bp = Db_getval(list_mmi_bp, k + 1);
+    const int32_t bp = Listed_point(int(Db_getval(list_dim1)));
     if (bp <= 0) return;
     Gl_putval(line_value.value, f.pnum, BPINDEX, int(bp));
 }

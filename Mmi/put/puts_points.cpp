@@ -87,7 +87,6 @@ int Put_bdpt_list_fval(float value, int e, uint16_t p)
     return With_entry(e, true, [&](auto... idx) { return Gl_putfval_display(value, p, idx...); });
 }
 
-
 // The override of one on/off point: 0 automatic, 1 manual on, 2 manual off (status first).
 template <class Write>
 void Override(int32_t v, Write write)
@@ -126,6 +125,12 @@ void Explain_address(int status, uint16_t field_pnum, int32_t address)
 int Put_bdpt_list_val(int32_t value, int e, uint16_t p)
 {
     return With_entry(e, false, [&](auto... idx) { return Gl_putval(value, p, idx...); });
+}
+
+int32_t Listed_point(int k)
+{
+    if (k < 1 || k > Db_getval(list_mmi_bp, 1)) return 0;
+    return Db_getval(list_mmi_bp, k + 1);
 }
 
 void Put_bdpt_name()
