@@ -32,8 +32,6 @@ test: build/asan/build.ninja
 run: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
 	mkdir -p build/run/38
-	@# The device description library on a fresh start; files already there are kept.
-	cp -n network/devices/files/* build/run/38/
 	@headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
 	if [ "$$headless" = 0 ]; then \
 	  echo "win38: windows on display $$DISPLAY; the console is the session window, which opens at start when"; \

@@ -41,6 +41,7 @@
 #include "ids/message_phrases.h"
 
 uint8_t startup_uconns[4];
+bool image_restore_failed = false;
 
 namespace {
 
@@ -675,7 +676,8 @@ int Decide(const version_info& running, version_info* stored)
         Db_set_boot_msg("DB cleared (bad signature/version)");
         return DB_INIT_CLEARED;
     }
-    Db_set_boot_msg("DB cleared (no prior DB existed)");
+    if (image_restore_failed) Db_set_boot_msg("DB cleared (WIN38.RAM not restored)");
+    else Db_set_boot_msg("DB cleared (no prior DB existed)");
     return DB_INIT_CLEARED;
 }
 

@@ -106,6 +106,9 @@ int Db_check_sram_header(char* message);
 // becomes of the stored image, finishes the start and sets ok_to_access_db. Returns
 // DB_INIT_KEPT ... DB_INIT_CLEARED; a gateway always DB_INIT_KEPT.
 int Db_init();
+// Set by the shell when "WIN38.RAM" was there but could not be restored: the clear that
+// follows then says so instead of calling it a first start.
+extern bool image_restore_failed;
 
 // Opens the boot message box: formats the text (a format of exactly "%s" takes its argument
 // unchanged; any other is formatted into 2032 bytes), waits until the user interface runs,

@@ -105,11 +105,16 @@ bool Screen_key(const char* text, int* key)
 
 }  // namespace
 
-bool Saveram_command(const char*, line_reader*)
+bool Save_database_image()
 {
     char title[64];
     Db_unit_title(title);
-    SaveSnapshot(IMAGE_FILE, title, false);
+    return SaveSnapshot(IMAGE_FILE, title, false);
+}
+
+bool Saveram_command(const char*, line_reader*)
+{
+    Save_database_image();
     return true;
 }
 

@@ -8,6 +8,8 @@ struct line_reader;
 // SAVERAM: saves the database image to "WIN38.RAM" (the unit title as its description, no
 // trailer); the controller restores it at its next start. Always succeeds.
 bool Saveram_command(const char* word, line_reader* reader);
+// The save of SAVERAM; true when the image was written.
+bool Save_database_image();
 // KILLRAM: deletes "WIN38.RAM" of the database folder and says so; a missing file says nothing.
 // Always succeeds.
 bool Killram_command(const char* word, line_reader* reader);

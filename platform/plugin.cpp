@@ -10,16 +10,23 @@
 
 namespace platform {
 
-void* Plugin_open_beside_program(const char* file, std::string* error)
+std::string Program_folder()
 {
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) {
+    if (n <= 0) return "";
+    std::string path(exe, size_t(n));
+    path.erase(path.find_last_of('/') + 1);
+    return path;
+}
+
+void* Plugin_open_beside_program(const char* file, std::string* error)
+{
+    std::string path = Program_folder();
+    if (path.empty()) {
         if (error) *error = "the program's own path cannot be read";
         return nullptr;
     }
-    std::string path(exe, size_t(n));
-    path.erase(path.find_last_of('/') + 1);
     path += file;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle && error) {

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The folder of the running executable with a closing '/', or "" when its path cannot be read.
+std::string Program_folder();
+
 // Loads the shared object `file` from the folder of the running executable, resolving every
 // symbol at once (against the executable's own, which it exports). Returns its handle, or null
 // with the loader's reason in *error.

@@ -73,7 +73,8 @@ start_headless() { # label
     rc=$?
     [ "$rc" -eq 0 ] || { cat "$label.log"; fail "$label: SIGTERM ended the run with $rc"; }
     if grep -qF 'ERROR: could not restore non-Runtime DB from WIN38.RAM' "$label.log"; then
-        grep -qF 'DB cleared (no prior DB existed)' "$label.log" || { cat "$label.log"; fail "$label: no clear after the refused image"; }
+        grep -qF 'DB cleared (WIN38.RAM not restored)' "$label.log" || { cat "$label.log"; fail "$label: no clear after the refused image"; }
+        grep -qF 'no prior DB existed' "$label.log" && { cat "$label.log"; fail "$label: the refused image was called a first start"; }
     elif grep -qF 'message box "Database start": ' "$label.log"; then
         grep -qE 'no display and no script to press a key: the start takes key [19] and goes on' "$label.log" ||
             { cat "$label.log"; fail "$label: the box was not answered at once"; }

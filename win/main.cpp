@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Database/image.h"
 #include "platform/loop.h"
 #include "platform/plugin.h"
 #include "win/program.h"
@@ -19,6 +20,17 @@
 
 int main(int argc, char** argv)
 {
+    // Asked about the program itself: answered before anything starts or touches a file.
+    switch (Program_request_of(argc, argv)) {
+    case Program_request::usage: std::fputs(Program_usage_text(), stdout); return 0;
+    case Program_request::version: {
+        version_info running{};
+        Db_version_info(&running, IMG_VERSION_CURRENT, -1);
+        std::printf("win38 %s (database layout %d)\n", running.text, int(IMG_SCHEME_CURRENT));
+        return 0;
+    }
+    case Program_request::run: break;
+    }
     Run_options options;
     std::string error;
     if (!Parse_run_options(std::getenv("WIN38_HEADLESS"), std::getenv("WIN38_CLOCK"), std::getenv("WIN38_SCRIPT"),
@@ -31,7 +43,8 @@ int main(int argc, char** argv)
     const std::string command_line = Join_command_line(argc, argv);
     // With a display the windows open; a headless run loads no Qt library at all.
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (options.headless || !display) return Program_run(command_line.c_str(), options);
+    if (!display) options.headless = true;
+    if (options.headless) return Program_run(command_line.c_str(), options);
     void* plugin = platform::Plugin_open_beside_program(QT_PROGRAM_PLUGIN, &error);
     auto* run = plugin ? reinterpret_cast<Qt_program_entry*>(platform::Plugin_symbol(plugin, QT_PROGRAM_ENTRY, &error))
                        : nullptr;

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/image.h"
@@ -27,6 +29,7 @@
 #include "Mmi/moi.h"
 #include "text/phrases.h"
 #include "diag/console.h"
+#include "diag/file_commands.h"
 #include "flash/file_layer.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
@@ -37,7 +40,10 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "network/payload_order.h"
+#include "platform/files.h"
+#include "platform/data_folder.h"
 #include "platform/loop.h"
+#include "platform/plugin.h"
 #include "platform/signals.h"
 #include "platform/spawn.h"
 #include "testsupport/script.h"
@@ -63,16 +69,91 @@ uint8_t lcd_device_frame[LCD_IMAGE_MAX];
 
 bool shut_down = false;
 bool script_run = false;
+bool headless_run = false;
 // From the termination watch until the run proper: the firmware start pumps from inside its
 // own waits (task delays, boxes waiting for a key), which cannot return once the loop quits.
 bool starting = false;
+
+bool Is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Console input: bytes of a line not yet complete.
 int console_fd = -1;
 std::string console_pending;
 bool console_overlong = false;
+// The console asked whether to save before the end; the next line answers.
+bool end_question = false;
 
-bool Is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+// A line typed as one word: blanks dropped, letters in upper case.
+std::string Typed_word(const std::string& line)
+{
+    std::string word;
+    for (char c : line)
+        if (!Is_blank(c)) word += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return word;
+}
+
+// The words that end a headless session from its console.
+bool Is_end_word(const std::string& line)
+{
+    const std::string word = Typed_word(line);
+    return word == "QUIT" || word == "EXIT" || word == "BYE";
+}
+
+// Whether the end of this run loses changes the user made (the controller's image is what the
+// next start restores; a gateway's edits went to its controller).
+bool Unsaved_changes() { return bDbDirty != 0 && !Is_gateway_mode(); }
+
+// Says, on the way out, that changes are not saved. Also on the terminal that started a
+// windowed run, where the session window is gone with the program.
+void Tell_unsaved(const char* how, bool terminal)
+{
+    if (!Unsaved_changes()) return;
+    static const char text[] =
+        "win38: %s: the database changes made since the last save are lost (SAVERAM saves them to WIN38.RAM, "
+        "which the next start restores)\n";
+    PcPrintf(text, how);
+    if (terminal) std::fprintf(stderr, text, how);
+}
+
+void End_from_console(const char* how)
+{
+    end_question = false;
+    Tell_unsaved(how, false);
+    Program_shutdown();
+}
+
+// QUIT, EXIT or BYE on the console: as the window's exit, the database warning first when the
+// database changed and "SaveWarn" is on; the next line answers it.
+void Console_end_request()
+{
+    if (!Unsaved_changes() || Ini_get_int("Win 38", "SaveWarn") == 0) {
+        End_from_console("ended from the console");
+        return;
+    }
+    end_question = true;
+    PcPrintf("message box \"%s\": The database has changed.\nDo you want to save it to disk?\n",
+             Get_phrase(MPH_Database_Warning));
+    PcPrintf("win38: answer YES (save it to WIN38.RAM and end), NO (end without saving) or CANCEL (go on)\n");
+}
+
+void Answer_end_question(const std::string& line)
+{
+    end_question = false;
+    const std::string word = Typed_word(line);
+    if (word == "YES" || word == "Y") {
+        if (Save_database_image()) {
+            Program_shutdown();
+            return;
+        }
+        PcPrintf("ERROR: the database was not saved; the run goes on\n");
+        return;
+    }
+    if (word == "NO" || word == "N") {
+        End_from_console("ended without saving");
+        return;
+    }
+    PcPrintf("win38: the run goes on\n");
+}
 
 // One digit, or two when the character after the first is no point.
 int Read_field(const char*& p)
@@ -98,8 +179,17 @@ void Controller_mode()
 
 void Run_console_line(std::string line)
 {
+    if (shut_down) return;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (end_question) {
+        Answer_end_question(line);
+        return;
+    }
     if (line.empty()) return;
+    if (Is_end_word(line)) {
+        Console_end_request();
+        return;
+    }
     Console_run_line(line.c_str());
 }
 
@@ -109,10 +199,13 @@ void Console_readable(int fd, bool, bool)
     const int n = platform::Fd_read(fd, bytes, sizeof bytes);
     if (n == -2) return;
     if (n <= 0) {
-        // End of input: the console is gone, the program runs on until it is ended.
+        // End of input ends the session: nobody can type another command or answer a question.
         if (!console_pending.empty() && !console_overlong) Run_console_line(console_pending);
         console_pending.clear();
         Console_input_stop();
+        if (shut_down) return;
+        PcPrintf("win38: end of input\n");
+        End_from_console("end of input");
         return;
     }
     Console_input_bytes(bytes, n);
@@ -144,6 +237,9 @@ void Terminate(int signal_number)
     }
     // Without a script nobody could answer the exit warning: the signal ends the run.
     if (!script_run) {
+        char how[48];
+        std::snprintf(how, sizeof how, "ended by signal %d", signal_number);
+        Tell_unsaved(how, !headless_run);
         Program_shutdown();
         return;
     }
@@ -172,6 +268,79 @@ void Install_services()
     hs.trace_to_screen = true;
     hs.scripted = script_run;
     Install_headless_shell(hs);
+}
+
+// Standard input that is /dev/null: a run in the background with no console at all.
+bool Input_is_null(int fd)
+{
+    struct stat in{}, null{};
+    return fstat(fd, &in) == 0 && S_ISCHR(in.st_mode) && stat("/dev/null", &null) == 0 && in.st_rdev == null.st_rdev;
+}
+
+// The data folder is this program's alone while it runs: a second program started there is
+// refused before it reads or writes anything. A folder that cannot be written is noted in
+// read_only. Returns false when the start must stop.
+bool Claim_data_folder(std::string* folder, bool* read_only)
+{
+    char path[platform::FS_PATH_MAX];
+    if (platform::Map_path(szDbPath, path, sizeof path, platform::PATH_ANYWHERE) != 0) return true;
+    *folder = path;
+    const platform::Folder_lock_state lock = platform::Lock_data_folder(path);
+    switch (lock.result) {
+    case platform::Folder_lock_result::locked: break;
+    case platform::Folder_lock_result::read_only: *read_only = true; break;
+    case platform::Folder_lock_result::held: {
+        char holder[32] = "";
+        if (lock.holder_pid > 0) std::snprintf(holder, sizeof holder, " (process %d)", lock.holder_pid);
+        std::fprintf(stderr,
+                     "ERROR: another win38 runs in the data folder %s%s; one program at a time keeps its database "
+                     "image and history there: end that one, or start this one in another folder\n",
+                     path, holder);
+        return false;
+    }
+    case platform::Folder_lock_result::failed:
+        std::fprintf(stderr, "WARNING: the data folder cannot be locked (%s): a second program started there is not refused\n",
+                     lock.error.c_str());
+        break;
+    }
+    return true;
+}
+
+// A data folder without the device description library (its index "device.lst") gets the
+// library shipped beside the program, so that the first start raises no file alarm. Files the
+// folder holds are kept.
+void Provide_device_library(const std::string& folder)
+{
+    char path[DB_PATH_SIZE + 16];
+    std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, "device.lst");
+    if (File_stat(path, nullptr, nullptr) & platform::FILE_MODE_REG) return;
+    const std::string shipped = platform::Program_folder() + "devices";
+    std::vector<std::string> copied;
+    std::string error;
+    const bool ok = platform::Copy_missing_files(shipped, folder, &copied, &error);
+    if (!copied.empty()) {
+        std::string names;
+        for (const std::string& n : copied) names += (names.empty() ? "" : ", ") + n;
+        PcPrintf("win38: the data folder had no device description library; copied from %s: %s\n", shipped.c_str(),
+                 names.c_str());
+    }
+    if (!ok) PcPrintf("ERROR: the device description library could not be copied into the data folder: %s\n", error.c_str());
+}
+
+// Why a snapshot named on the command line cannot be loaded: "" when it can be tried. A file
+// that is missing or no snapshot at all loads nothing, and the database restored from the image
+// stays (a load that fails half way would have to clear it).
+const char* Snapshot_unusable(const char* name)
+{
+    char path[DB_PATH_SIZE + 16];
+    std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, name);
+    const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
+    if (f < 0) return "no such file in the data folder";
+    uint8_t head[47];
+    const int n = File_read(f, head, sizeof head);
+    File_close(f);
+    snapshot_entry entry{};
+    return Snapshot_read_entry(head, n, name, &entry) ? "" : "not a snapshot file";
 }
 
 int32_t Format_setting(const char* key, int32_t low, int32_t high, int32_t fallback)
@@ -247,13 +416,18 @@ bool Take_command_line_snapshot()
     if (!load && text.find(".S38") == std::string::npos && text.find(".s38") == std::string::npos) return false;
     char name[SNAPSHOT_NAME_SIZE];
     NormalizeSnapshotName(name, text.c_str(), true);
-    std::snprintf(load_fname12, LOAD_FNAME_SIZE, "%s", name);
-    if (!name[0]) {
+    const char* unusable = name[0] ? Snapshot_unusable(name) : "";
+    const bool usable = name[0] && !*unusable;
+    std::snprintf(load_fname12, LOAD_FNAME_SIZE, "%s", usable ? name : "");
+    if (!usable) {
         // The name is shown in the box only as far as it is printable.
         std::string shown;
         for (char c : text.substr(0, 60)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
         ShowMessage(nullptr, MB_OK | MB_ICONERROR, "@Sim 38 Startup Error\nCannot LOAD file: %s", shown.c_str());
-        PcPrintf("ERROR: Cannot LOAD file: %s\n", shown.c_str());
+        if (!name[0]) PcPrintf("ERROR: Cannot LOAD file: %s\n", shown.c_str());
+        else
+            PcPrintf("ERROR: Cannot LOAD file: %s (%s: %s); nothing is loaded, the database stays as it was\n",
+                     shown.c_str(), name, unusable);
     }
     char* stop = *p ? p + 1 : p;
     for (char* q = line; q < stop; ++q) *q = ' ';
@@ -279,6 +453,10 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     std::memcpy(shell_cmdline, command_line ? command_line : "", len + 1);
     ParseCommandLineMode();
     ReadShellSettings();
+    std::string folder;
+    bool read_only = false;
+    if (!Claim_data_folder(&folder, &read_only)) return 1;
+    headless_run = options.headless;
     if (w.install_services) w.install_services();
     else Install_services();
     platform::Set_after_event(Run_queued_tasks);
@@ -291,6 +469,14 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
              unit_type, options.virtual_clock ? "virtual" : "real", now.century * 100 + now.year, now.month, now.day,
              now.hour, now.minute, now.second);
 
+    if (read_only) {
+        static const char text[] =
+            "WARNING: the data folder %s cannot be written: nothing done in this run is kept there (SAVERAM, "
+            "snapshots, history); start in a folder you can write to keep your work\n";
+        PcPrintf(text, folder.c_str());
+        if (!options.headless) std::fprintf(stderr, text, folder.c_str());
+    }
+    if (!read_only && !folder.empty()) Provide_device_library(folder);
     if (!Is_gateway_mode()) Note_malformed_gateway_form();
     InitDdeLink();
 
@@ -315,8 +501,10 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
         const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
         if (f >= 0) {
             File_close(f);
-            if (!LoadSnapshot(SNAPSHOT_IMAGE_NAME, nullptr, SNAPSHOT_LOAD_IMAGE))
+            if (!LoadSnapshot(SNAPSHOT_IMAGE_NAME, nullptr, SNAPSHOT_LOAD_IMAGE)) {
                 PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM\n");
+                image_restore_failed = true;
+            }
         }
         Take_command_line_snapshot();
     }
@@ -345,8 +533,10 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
         // What the end posted (the 814 messages) is served before the process ends.
         platform::Pump_pending();
     } else {
-        if (options.headless) Console_input_start(0);
-        PcPrintf("win38: running; Ctrl-C ends the run\n");
+        const bool console = options.headless && !Input_is_null(0);
+        if (console) Console_input_start(0);
+        PcPrintf(console ? "win38: running; QUIT, EXIT, end of input or Ctrl-C ends the run\n"
+                         : "win38: running; Ctrl-C ends the run\n");
         code = w.run_loop ? w.run_loop() : platform::Run();
     }
     Console_input_stop();
@@ -367,9 +557,14 @@ bool ExitShell()
                                        Get_phrase(MPH_Database_Warning));
         if (answer != IDYES && answer != IDNO) return false;
         if (answer == IDYES) {
-            Run_save_database_dialog();
+            // The controller's next plain start restores the image: with "SaveRam" the save is
+            // the image itself, else the named snapshot the user chooses and then the image.
+            const bool controller = !Is_gateway_mode();
+            if (!controller || Ini_get_int("Win 38", "SaveRam") == 0) Run_save_database_dialog();
             // A save that was cancelled or failed keeps the program running, so the changes
             // are not lost on the way out.
+            if (controller && (Ini_get_int("Win 38", "SaveRam") != 0 || !bDbDirty) && !Save_database_image())
+                return false;
             if (bDbDirty) return false;
         }
     }

@@ -67,3 +67,47 @@ std::string Join_command_line(int argc, char** argv)
     }
     return line;
 }
+
+Program_request Program_request_of(int argc, char** argv)
+{
+    if (argc < 2 || !argv[1]) return Program_request::run;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return Program_request::usage;
+    if (std::strcmp(argv[1], "--version") == 0) return Program_request::version;
+    return Program_request::run;
+}
+
+const char* Program_usage_text()
+{
+    return "Usage: win38 [47.a.b.L[.n]] [LOAD name | name.S38] [console commands separated by ';']\n"
+           "       win38 --help | -h | --version\n"
+           "\n"
+           "The desktop controller: the firmware, its LCD and keypad, the session console and the links to\n"
+           "other instances. The data folder is the current folder (settings key SimDbPath, or DbPath for a\n"
+           "gateway): the database image WIN38.RAM, snapshots (*.S38), history files and device descriptions.\n"
+           "\n"
+           "Modes:\n"
+           "  (no mode)        a controller, unit 0; WIN38.RAM is restored at start when it exists\n"
+           "  47.a.b.L[.n]     a gateway: own unit 100 + a (a 0-9), controller unit b (0-9), link L: E or F\n"
+           "                   (Ethernet port 1 or 2), L (local port), M (modem); n (0-9) tells several\n"
+           "                   gateways on one display apart\n"
+           "\n"
+           "Arguments (controller):\n"
+           "  LOAD name        start with the snapshot name.S38 of the data folder instead of WIN38.RAM\n"
+           "  name.S38         the same\n"
+           "  anything else    console commands, run once the controller has started (MON 100; STARTR)\n"
+           "\n"
+           "Environment:\n"
+           "  WIN38_HEADLESS=1                     no windows: the console is this terminal (set by make run\n"
+           "                                       when there is no display); QUIT, EXIT or end of input end it\n"
+           "  WIN38_CLOCK=real|virtual[@YYYY-MM-DDTHH:MM:SS]\n"
+           "                                       the clock; a virtual one starts at that local time\n"
+           "  WIN38_INI=path                       the settings file (default\n"
+           "                                       $XDG_CONFIG_HOME/win38/QRA47.INI)\n"
+           "  WIN38_SCRIPT=path                    play a test script headless and end with its result\n"
+           "  WIN38_RUNTIME=dir                    the folder of the link sockets (default\n"
+           "                                       $XDG_RUNTIME_DIR/win38)\n"
+           "  WIN38_HUB=program|none               the link hub to start (default win38_hub beside win38)\n"
+           "\n"
+           "One program runs in a data folder at a time. Ctrl-C ends a run; changes since the last save\n"
+           "(SAVERAM writes WIN38.RAM) are not kept.\n";
+}

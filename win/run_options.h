@@ -23,3 +23,11 @@ int64_t Local_fields_to_seconds(int year, int month, int day, int hour, int minu
 
 // The command line as the firmware sees it: argv[1..] joined with single blanks, unquoted.
 std::string Join_command_line(int argc, char** argv);
+
+// What the first argument asks of the program itself instead of a run: "--help" or "-h" the
+// usage, "--version" the version line. Anything else is the firmware's command line.
+enum class Program_request { run, usage, version };
+Program_request Program_request_of(int argc, char** argv);
+
+// The usage text: the modes, the command line and the environment switches.
+const char* Program_usage_text();

@@ -1,0 +1,102 @@
+// The data folder: its lock, its writability and the shipped files (platform/data_folder.h).
+#include "platform/data_folder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int Read_holder(int fd)
+{
+    char text[32] = {};
+    const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    const long pid = std::strtol(text, nullptr, 10);
+    return pid > 0 && pid < 0x7FFFFFFF ? int(pid) : 0;
+}
+
+}  // namespace
+
+bool Folder_writable(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
+
+Folder_lock_state Lock_data_folder(const std::string& folder)
+{
+    Folder_lock_state state;
+    const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + FOLDER_LOCK_FILE;
+    // Held already by this process (a second start in the same process): nothing to take.
+    static std::string held_path;
+    if (path == held_path) {
+        state.result = Folder_lock_result::locked;
+        return state;
+    }
+    const bool writable = Folder_writable(folder);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // In a folder that cannot be written an existing lock file still tells of a holder.
+    if (fd < 0 && !writable) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (!writable) {
+            state.result = Folder_lock_result::read_only;
+            return state;
+        }
+        state.error = path + ": " + std::strerror(errno);
+        return state;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        if (e == EWOULDBLOCK) {
+            state.result = Folder_lock_result::held;
+            state.holder_pid = Read_holder(fd);
+        } else {
+            state.error = path + ": " + std::strerror(e);
+        }
+        close(fd);
+        return state;
+    }
+    if (!writable) {
+        state.result = Folder_lock_result::read_only;
+        held_path = path;
+        return state;  // held all the same: a later instance is told of this one
+    }
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%d\n", int(getpid()));
+    // The lock holds without the number too; a refused instance then names no process.
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text, size_t(n), 0) != n) state.error = path + ": no process id written";
+    state.result = Folder_lock_result::locked;
+    held_path = path;
+    return state;
+}
+
+bool Copy_missing_files(const std::string& from, const std::string& to, std::vector<std::string>* copied,
+                        std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool ok = true;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const fs::path target = fs::path(to) / it->path().filename();
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (!fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec)) {
+            ok = false;
+            if (error) *error = target.string() + ": " + ec.message();
+            ec.clear();
+            continue;
+        }
+        if (copied) copied->push_back(it->path().filename().string());
+    }
+    if (ec) {
+        if (error) *error = from + ": " + ec.message();
+        return false;
+    }
+    return ok;
+}
+
+}  // namespace platform

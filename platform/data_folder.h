@@ -1,0 +1,42 @@
+// The data folder of a run.
+//
+// It belongs to one program at a time: a lock on the file "win38.lock" in it,
+// taken with flock and held for the life of the process (the descriptor is never closed and
+// is not passed on to spawned programs). The operating system releases it when the process
+// ends, however it ends, so a crash leaves no stale lock behind. The file holds the process id
+// of the holder, for the message of the instance that is refused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr const char* FOLDER_LOCK_FILE = "win38.lock";
+
+enum class Folder_lock_result {
+    locked,     // this process holds the folder
+    held,       // another process holds it (holder_pid when it could be read, else 0)
+    read_only,  // the folder cannot be written: nothing to protect, no lock taken
+    failed,     // the lock file cannot be opened or locked for another reason (error)
+};
+
+struct Folder_lock_state {
+    Folder_lock_result result = Folder_lock_result::failed;
+    int holder_pid = 0;
+    std::string error;
+};
+
+// Takes the lock of the folder (a Linux path). Call once per process.
+Folder_lock_state Lock_data_folder(const std::string& folder);
+
+// Whether this process may create files in the folder.
+bool Folder_writable(const std::string& folder);
+
+// Copies every regular file of from that to does not hold yet (by exact name) into to, keeping
+// the files already there. The names copied are added to copied; false with error when a file
+// could not be copied (the others are still tried).
+bool Copy_missing_files(const std::string& from, const std::string& to, std::vector<std::string>* copied,
+                        std::string* error);
+
+}  // namespace platform
