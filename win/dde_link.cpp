@@ -68,6 +68,10 @@ const char* const error_names[] = {
 };
 static_assert(sizeof error_names / sizeof error_names[0] == DMLERR_UNFOUND_QUEUE_ID - DMLERR_ADVACKTIMEOUT + 1);
 
+// The link's developer lines (conversation handles, record sizes) are written only while the
+// link trace "Mon47Load" is on; what happened on the link is written always.
+bool Link_trace_on() { return ini_settings[INI_MON_47LOAD].value != 0; }
+
 std::string Hub_program()
 {
     const char* named = std::getenv("WIN38_HUB");
@@ -151,7 +155,7 @@ uint8_t ConnectGateway()
     Dde_hub_service_name(hub, sizeof hub);
     hA47conv = DdeConnect(IdInst, hub, TOPIC);
     if (!hA47conv) return 0;
-    PcPrintf("38 to 47 started HCONV:%d ITER:%d\n", int(hA47conv), g_i47iteration);
+    if (Link_trace_on()) PcPrintf("38 to 47 started HCONV:%d ITER:%d\n", int(hA47conv), g_i47iteration);
     return 1;
 }
 
@@ -162,7 +166,7 @@ uint8_t ConnectRlm()
         PcPrintf("38 failed RLM DDE connect\n");
         return 0;
     }
-    PcPrintf("38 to RLM DDE conversation started HCONV:%d\n", int(hRlmConv));
+    if (Link_trace_on()) PcPrintf("38 to RLM DDE conversation started HCONV:%d\n", int(hRlmConv));
     return 1;
 }
 
@@ -184,7 +188,7 @@ int Link_send_via_dde(task_msg* msg, int task_id)
 
 void Link_send_dde_pct(uint8_t percent)
 {
-    if (ini_settings[INI_MON_47LOAD].value != 0) PcPrintf("Sending Percentage( %d )\n", percent);
+    if (Link_trace_on()) PcPrintf("Sending Percentage( %d )\n", percent);
     Poke_byte(hA47conv, dde_items[2].name, percent, "DdeClientTransaction SendDdePct ERROR\n");
 }
 
@@ -285,7 +289,7 @@ void OnDdeUnit(HDDEDATA data)
     if (!data) return;
     uint8_t unit[3] = {0, 0, 0};
     std::memcpy(unit, data->bytes, std::min<uint32_t>(data->size, 3));
-    PcPrintf("SIZE: %u  SIZEOF: %d\n", unsigned(data->size), 3);
+    if (Link_trace_on()) PcPrintf("SIZE: %u  SIZEOF: %d\n", unsigned(data->size), 3);
     PcPrintf("New UNIT selected --> ");
     PcPrintf("Connected TO: %d  Talk TO: %d  VIA:%s\n", unit[0], unit[1], unit[2] <= 3 ? path_texts[unit[2]] : "");
 }

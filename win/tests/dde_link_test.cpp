@@ -126,10 +126,14 @@ TEST_F(DdeLinkTest, AUnitSelectionIsOnlyTraced)
         {{0, 0, 3}, "Connected TO: 0  Talk TO: 0  VIA:Modem\n"},
         {{5, 6, 7}, "Connected TO: 5  Talk TO: 6  VIA:\n"},
     };
-    for (const auto& [bytes, line] : cases) {
-        traced.clear();
-        EXPECT_EQ(Poke("Unit", bytes), DDE_FACK);
-        EXPECT_EQ(traced, std::string("SIZE: 3  SIZEOF: 3\nNew UNIT selected --> ") + line);
+    // The record's size is a developer line, written only with the link trace on.
+    for (const int link_trace : {1, 0}) {
+        ini_settings[INI_MON_47LOAD].value = link_trace;
+        for (const auto& [bytes, line] : cases) {
+            traced.clear();
+            EXPECT_EQ(Poke("Unit", bytes), DDE_FACK);
+            EXPECT_EQ(traced, std::string(link_trace ? "SIZE: 3  SIZEOF: 3\n" : "") + "New UNIT selected --> " + line);
+        }
     }
     traced.clear();
     OnDdeUnit(nullptr);

@@ -124,6 +124,8 @@ protected:
         std::memset(disconnects, 0, sizeof disconnects);
         trace.clear();
         shutdowns = 0;
+        // The link's developer lines (the conversation handle) are checked below.
+        ini_settings[INI_MON_47LOAD].value = 1;
         Shell_services services{};
         services.vprint = Capture_vprint;
         services.shutdown_shell = Count_shutdown;
@@ -137,6 +139,7 @@ protected:
         Reset_dde_link();
         Kill_hub();
         Reset_shell_services();
+        ini_settings[INI_MON_47LOAD].value = 0;
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
         unsetenv("WIN38_HUB");
