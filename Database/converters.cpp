@@ -13,8 +13,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "Database/value_refusal.h"
+
 param_name_func db_name_func_override[PARAM_COUNT];
 param_default_func db_default_func_override[PARAM_COUNT];
+value_refusal last_value_refusal = {};
 
 namespace {
 
@@ -361,7 +364,12 @@ int Finish_store(db_conv_args* a, param_change_ctx* ctx, bool changed, uint8_t* 
 int Write_numeric(db_conv_args* a, uint8_t request, uint8_t storage)
 {
     int64_t v;
-    if (!Input_value(a, request, storage, &v) || !Within_limits(a, v)) return VAL;
+    if (!Input_value(a, request, storage, &v)) return VAL;
+    if (!Within_limits(a, v)) {
+        value_refusal& r = last_value_refusal;
+        r = {r.count + 1, a->pidx, v, a->min, a->max, storage == DB_FLOAT};
+        return VAL;
+    }
     const uint8_t esize = pdef[a->pidx].esize;
     if (param_default_func fn = Default_func_of(a, request, storage)) {
         dimension_list list;

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/formats.h"
+#include "Database/pdef.h"
+#include "Database/value_refusal.h"
 #include "Mmi/edit_boardpoint.h"
 #include "Mmi/edit_choice.h"
 #include "Mmi/edit_dynlist.h"
@@ -16,6 +19,8 @@
 #include "Mmi/edit_text.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
+#include "ids/field_phrases.h"
+#include "text/phrases.h"
 
 int32_t edit_mode = EDIT_NONE;
 int32_t arrow_keys = 1;
@@ -27,6 +32,25 @@ int32_t edit_cursor_pos = 0;
 int32_t edit_cursor_width = 1;
 
 namespace {
+
+constexpr int REFUSAL_SECONDS = 10;
+
+// Shows on the message line, for 10 seconds and in the display language, that the value lay
+// below the minimum or above the maximum, with that limit in display units.
+void Explain_value_refusal(const value_refusal& r)
+{
+    if (r.pidx < 0 || r.pidx >= PARAM_COUNT) return;
+    const bool low = r.value < r.min;
+    const int32_t limit = low ? r.min : r.max;
+    uint8_t format = 0;
+    Db_units_get(&format, pdef[r.pidx].pnum);
+    const float shown = Fmt_to_display(r.tenths ? float(limit) / 10.0f : float(limit), format);
+    char text[MSG_FORMAT_BUFFER];
+    std::snprintf(text, sizeof text, r.tenths ? "%s %.1f" : "%s %.0f",
+                  Get_phrase(low ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max), double(shown));
+    Show_msg_line(text);
+    Set_msg_timeout(REFUSAL_SECONDS);
+}
 
 uint32_t Value_kind() { return (edit_copy.value.kind & 0xFFFF) & 0xFF00; }
 
@@ -111,8 +135,15 @@ void Commit_edit_field()
     const uint16_t puf = global_v_fld->puf;
     End_edit_field();
     edit_mode = EDIT_COMMITTING;
+    const uint32_t refusals = last_value_refusal.count;
+    char shown[sizeof msg_line.text];
+    std::memcpy(shown, msg_line.text, sizeof shown);
     Call_puf(puf);
     edit_mode = EDIT_NONE;
+    // A value the database refused for its limits snaps back; say why, unless the put function
+    // said something of its own.
+    if (last_value_refusal.count != refusals && std::memcmp(shown, msg_line.text, sizeof shown) == 0)
+        Explain_value_refusal(last_value_refusal);
     if (puf != PUF_SET_SYSTEM_TIME)
         bDbDirty = 1;
 }

@@ -18,6 +18,8 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/popup_list.h"
 #include "text/lcd_charset.h"
+#include "text/phrases.h"
+#include "ids/field_phrases.h"
 #include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
@@ -174,6 +176,50 @@ TEST_F(EditorTest, EnterWithoutAnEditStoresNothingButACommitAlwaysMarksTheDataba
     Key(KEY_ENTER);
     EXPECT_EQ(Db_getval(syst_main_screen), 7);
     EXPECT_EQ(bDbDirty, 1);
+}
+
+TEST_F(EditorTest, AValueTheDatabaseRefusesSaysWhyOnTheMessageLineInTheDisplayLanguage)
+{
+    // syst_low_ct_trig_level takes 0 to 20; the field's own limits let 25 and -3 through.
+    Db_putval(5, syst_low_ct_trig_level);
+    Show({Param_field(3, FT_IN, syst_low_ct_trig_level)});
+    auto type = [&](std::initializer_list<uint16_t> keys) {
+        edit_copy.value.minimum = -100;
+        edit_copy.value.maximum = 100;
+        for (uint16_t k : keys) Key(k);
+        Key(KEY_ENTER);
+    };
+    type({'2', '5'});
+    EXPECT_EQ(Db_getval(syst_low_ct_trig_level), 5);
+    EXPECT_EQ(std::string(msg_line.text), "Invalid: Greater than max. 20");
+    type({'-', '3'});
+    EXPECT_EQ(std::string(msg_line.text), "Invalid: Less than min. 0");
+    // Spanish, and a value the database takes: the line says nothing more.
+    sram_language = 1;
+    msg_line = {};
+    type({'3', '0'});
+    EXPECT_EQ(std::string(msg_line.text), std::string(Get_phrase(FPH_Invalid_Greater_than_max)) + " 20");
+    EXPECT_NE(std::string(msg_line.text).find("Mayor que m"), std::string::npos);
+    msg_line = {};
+    type({'1', '2'});
+    EXPECT_EQ(Db_getval(syst_low_ct_trig_level), 12);
+    EXPECT_EQ(std::string(msg_line.text), "");
+    sram_language = 0;
+}
+
+TEST_F(EditorTest, ARefusedTemperatureShowsItsLimitInTheDisplayUnit)
+{
+    // wk52_reg_target_temp is stored in tenths of a degree F, -50.0 to 250.0 F; shown in
+    // degrees C the maximum is 121.1.
+    Db_putval(4, syst_mmiunits_temp);
+    Show({Param_field(3, FT_IN, wk52_reg_target_temp)});
+    edit_mode = EDIT_OPEN;
+    edit_copy.value.kind = LINE_KIND_FLOAT;
+    const float c = 130.0f;
+    std::memcpy(&edit_copy.value.value, &c, sizeof c);
+    Key(KEY_ENTER);
+    EXPECT_EQ(std::string(msg_line.text), "Invalid: Greater than max. 121.1");
+    Db_putval(3, syst_mmiunits_temp);
 }
 
 TEST_F(EditorTest, ACommittedStaticTextLosesOnlyItsTrailingBlanks)
