@@ -84,6 +84,10 @@ bool Write_out(const char* path, void (*body)(void* ctx), void* ctx)
     };
     if (path && *path && File_replace(path, fill, &c) == FILE_REPLACED) return true;
     ShowMessage(session_owner_window, MB_OK | MB_ICONERROR, CREATE_FAILED, path ? path : "");
+    // The console's own line for the failure, marked as every failed command's is.
+    PcPrintf("ERROR: ");
+    PcPrintf(CREATE_FAILED, path ? path : "");
+    PcPrintf("\n");
     return false;
 }
 

@@ -317,6 +317,10 @@ TEST_F(PhraseTools, FailedWritesKeepTheOldFile)
     EXPECT_EQ(WritePhrasesNew(), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Cannot (re)create file .\\missing\\phrases.new - maybe it is write-protected");
+    // The console's line says it too, marked as an error.
+    EXPECT_NE(Log().find("ERROR: Cannot (re)create file .\\missing\\phrases.new - maybe it is write-protected\n"),
+              std::string::npos)
+        << Log();
 }
 
 TEST_F(PhraseTools, ConsoleCommandWritesPhrasesNewAndFailsWhenItCannot)
