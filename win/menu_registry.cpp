@@ -105,12 +105,7 @@ void Install_menu_backend(const Menu_backend& b) { backend = b; }
 void Reset_menu_backend() { backend = Menu_backend{}; }
 void Install_menu_state_sources(const Menu_state_sources& s) { sources = s; }
 
-const char* PhraseText(uint16_t phrase)
-{
-    if (sram_language == LANG_CHINESE || sram_language == LANG_JAPANESE)
-        return Get_phrase_lang(phrase, LANG_ENGLISH);
-    return Get_phrase(phrase);
-}
+const char* PhraseText(uint16_t phrase) { return Get_phrase(phrase); }
 
 const char* MenuText(uint16_t phrase)
 {

@@ -89,8 +89,8 @@ void Install_menu_state_sources(const Menu_state_sources& sources);
 
 // ---- Texts ----
 
-// The phrase in the current language; English for Chinese and Japanese (6, 7), whose texts a
-// desktop menu cannot show. LCD character set.
+// The phrase in the current language (the English text where the phrase table has none for
+// it), Chinese and Japanese included: the menus are drawn in Unicode. LCD character set.
 const char* PhraseText(uint16_t phrase);
 // PhraseText; for 3263 to 3533 with a line feed after a non-empty label, the label only. 3470
 // and 3472 have their "%s" filled with the text-update file name of the program's version.

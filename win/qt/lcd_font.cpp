@@ -14,6 +14,11 @@ const char* const dejavu_files[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
 };
+// The face for the characters DejaVu lacks (Chinese and Japanese): the monospaced member of
+// WenQuanYi Micro Hei (Debian's fonts-wqy-microhei).
+const char cjk_file[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const char cjk_face[] = "WenQuanYi Micro Hei Mono";
+QString cjk_family;
 // Face names that stand for a monospaced font on the machines the settings come from.
 const char* const substituted_faces[] = {"Courier", "Courier New", "Lucida Console", "Fixedsys", "Terminal",
                                          "Consolas", "FixedSys"};
@@ -33,6 +38,10 @@ font_memo memo = {};
 QFont Base_font(const lcd_font_rec& rec)
 {
     QFont f(QString::fromLatin1(rec.face_name));
+    // Characters the face lacks come from the CJK face rather than from whatever font the
+    // machine would pick.
+    // (A list of families takes no substitution: the face goes in as what it stands for.)
+    if (!cjk_family.isEmpty()) f.setFamilies({QFont::substitute(QString::fromLatin1(rec.face_name)), cjk_family});
     f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     f.setFixedPitch(true);
     f.setKerning(false);
@@ -55,11 +64,28 @@ bool Register_lcd_fonts()
             if (!families.isEmpty()) family = families.first();
         }
     }
+    const int cjk = QFontDatabase::addApplicationFont(QString::fromLatin1(cjk_file));
+    if (cjk >= 0) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(cjk);
+        const QString wanted = QString::fromLatin1(cjk_face);
+        cjk_family = families.contains(wanted) ? wanted : families.value(0);
+    }
     if (family.isEmpty()) family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     else register_result = true;
     for (const char* face : substituted_faces) QFont::insertSubstitution(QString::fromLatin1(face), family);
     memo.valid = false;
     return register_result;
+}
+
+void Fit_font_to_cell_height(QFont& f, int height)
+{
+    if (height < 1) height = 1;
+    int size = height;
+    for (; size > 1; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).height() <= height) break;
+    }
+    f.setPixelSize(size);
 }
 
 QFont Make_lcd_font(const lcd_font_rec& rec, int height, int width)
@@ -70,14 +96,7 @@ QFont Make_lcd_font(const lcd_font_rec& rec, int height, int width)
         return memo.font;
 
     QFont f = Base_font(rec);
-    if (height < 1) height = 1;
-    // The largest pixel size whose ascent plus descent still fits the cell height asked for.
-    int size = height;
-    for (; size > 1; --size) {
-        f.setPixelSize(size);
-        if (QFontMetrics(f).height() <= height) break;
-    }
-    f.setPixelSize(size);
+    Fit_font_to_cell_height(f, height);
     if (width > 0) {
         const int natural = QFontMetrics(f).averageCharWidth();
         if (natural > 0 && natural != width) {

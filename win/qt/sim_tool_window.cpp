@@ -8,6 +8,7 @@
 #include "platform/loop.h"
 #include "win/board_sim.h"
 #include "win/menu_registry.h"
+#include "win/qt/lcd_font.h"
 #include "win/qt/phrase_menus.h"
 
 QFont SimToolWindow::Row_font(int pixel_height, bool bold)
@@ -16,8 +17,10 @@ QFont SimToolWindow::Row_font(int pixel_height, bool bold)
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Times"),
                    QStringLiteral("Courier")});
     f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixel_height > 0 ? pixel_height : 1);
     f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    // A Windows font of that height: the text, ascent and descent, fits it; rows laid out by
+    // the height do not overlap and the last row stays inside the window.
+    Fit_font_to_cell_height(f, pixel_height);
     return f;
 }
 

@@ -21,7 +21,8 @@ public:
     void System_command(uint32_t command);
 
 protected:
-    // The font of the rows: a sans-serif face of the given pixel height.
+    // The font of the rows: a sans-serif face whose text height (ascent plus descent) is at most
+    // the given height.
     static QFont Row_font(int pixel_height, bool bold);
 
     // Builds the system menu; commands chosen in it reach handler.

@@ -149,15 +149,24 @@ TEST_F(MenuRegistryTest, TextUpdateLabelsAreNeverUsedAsFormats)
     EXPECT_STREQ(MenuText(3470), "&Laden tx02_077.upd %n %s");
 }
 
-TEST_F(MenuRegistryTest, ChineseAndJapaneseMenusAreEnglish)
+TEST_F(MenuRegistryTest, MenusFollowEveryLanguageWhereThePhraseTableHasTheText)
 {
     German(3441, "&Datei\nDatei-Menue");
     sram_language = LANG_GERMAN;
     EXPECT_STREQ(MenuText(3441), "&Datei");
+    // Chinese and Japanese as any language: their own text where the table has one (the
+    // two-byte characters reach the menu as UTF-8), else the English one.
+    const char* const saved = phrase_table[LANG_JAPANESE][3441];
+    const char* japanese = Utf8_to_lcd("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB", LANG_JAPANESE);  // "ファイル"
+    ASSERT_STRNE(japanese, "?");
+    phrase_table[LANG_JAPANESE][3441] = japanese;
+    sram_language = LANG_JAPANESE;
+    char utf8[64];
+    EXPECT_STREQ(Menu_text_utf8(3441, utf8, sizeof utf8), "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB");
+    phrase_table[LANG_JAPANESE][3441] = saved;
     for (uint8_t lang : {LANG_CHINESE, LANG_JAPANESE}) {
         sram_language = lang;
-        EXPECT_STREQ(PhraseText(3441), Get_phrase_lang(3441, LANG_ENGLISH));
-        EXPECT_STREQ(MenuText(3441), "&File");
+        EXPECT_STREQ(MenuText(3441), "&File") << "no text of its own";
     }
 }
 

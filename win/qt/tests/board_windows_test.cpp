@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "Database/board_points.h"
@@ -140,3 +142,31 @@ TEST_F(BoardWindows, AClickSwitchesARelayAndEnterChangesTheBoard)
 }
 
 }  // namespace
+
+TEST_F(BoardWindows, EveryRowFitsTheWindowAtItsFirstSize)
+{
+    // The rows are laid out by the font's text height: the name labels of all eight rows, the
+    // last one included, lie inside the window, each below the one before, and so does every
+    // control of a row.
+    for (QWidget* (*toggle)() : {ToggleOiBoardWindow, ToggleRoBoardWindow, ToggleSiBoardWindow}) {
+        QWidget* w = toggle();
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::processEvents();
+        const std::string title = w->windowTitle().toStdString();
+        std::set<int> row_tops;
+        for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = child->geometry();
+            if (g.height() <= 0) continue;
+            EXPECT_LE(g.bottom(), w->height() - 1) << title << ": a control at y " << g.top() << " is cut";
+            if (qobject_cast<QLabel*>(child) && g.left() < 30) row_tops.insert(g.top());
+        }
+        EXPECT_EQ(row_tops.size(), 8u) << title;
+        int previous_bottom = -1;
+        for (int top : row_tops) {
+            EXPECT_GT(top, previous_bottom) << title;
+            previous_bottom = top;
+        }
+        toggle();
+    }
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 
 #include "Mmi/lcd_frame.h"
 #include "win/lcd_geometry.h"
@@ -30,6 +32,34 @@ TEST(LcdFont, CourierIsDrawnWithTheProgramsOwnMonospacedFont)
     // A width asked for stretches the font to it.
     const lcd_text_metric wide = Lcd_font_metrics(Make_lcd_font(courier, 20, 16));
     EXPECT_NEAR(wide.ave_char_width, 16, 1);
+}
+
+// The picture of one character drawn with the LCD font.
+QImage Drawn(const QFont& font, char32_t c)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QString::fromUcs4(&c, 1));
+    return image;
+}
+
+TEST(LcdFont, JapaneseAndChineseCharactersAreDrawnNotBoxes)
+{
+    Qt_test_app();
+    Register_lcd_fonts();
+    const QFont font = Make_lcd_font({16, 0, 400, "Courier"}, 24, 0);
+    // A code point no font has shows as the missing-glyph box (or nothing); a character of the
+    // languages shows as itself: a picture of its own, different from that box.
+    const QImage missing = Drawn(font, U'\U000F0000');
+    for (char32_t c : {U'\u30E1', U'\u51B7', U'\u8B66'}) {  // メ 冷 警
+        const QImage drawn = Drawn(font, c);
+        EXPECT_NE(drawn, missing) << unsigned(c);
+        EXPECT_NE(drawn, Drawn(font, U' ')) << unsigned(c);
+    }
+    EXPECT_NE(Drawn(font, U'\u51B7'), Drawn(font, U'\u8B66'));
 }
 
 TEST(LcdFont, SizeTableFromTheHostFontGrowsInDistinctSteps)
