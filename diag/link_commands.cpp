@@ -15,6 +15,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "diag/console.h"
+#include "diag/service/alt_screens.h"
 #include "kernel/calendar.h"
 #include "kernel/line_reader.h"
 #include "kernel/message.h"
@@ -24,6 +25,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/text_utils.h"
+#include "kernel/timer.h"
 #include "ids/message_phrases.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
@@ -462,8 +464,9 @@ bool Unauth_command(const char*, line_reader*)
 
 bool Pass38_command(const char*, line_reader*)
 {
-    // The code of the day opens the service screens: it is never written to the trace or the
-    // log file, where anyone who reads them would find it.
-    PcPrintf("PASS38: the service code of the day is not shown on the console\n");
+    // The service code of the day, as the service screens' key sequence takes it.
+    date_rec now{};
+    Read_clock(&now);
+    PcPrintf("%05d\n", int(Daily_alt_code(now.year, now.month, now.day)));
     return true;
 }

@@ -192,7 +192,9 @@ bool Autoconfig_type(uint8_t type, uint8_t rate, uint32_t stamp)
         Db_getbp(list, type, nullptr, "#");
         for (int n = 1; n <= list[0] && ok; ++n) {
             const int bp = list[n];
-            const int g = Db_getval(boot_octl_dim1, BPINDEX, bp), c = Db_getval(boot_octl_dim2, BPINDEX, bp);
+            // The suction group and circuit of a case controller; only object-control points
+            // (120 slots) have them.
+            const auto owner = [bp](uint16_t dim) { return int(Db_getval(dim, BPINDEX, bp)); };
             switch (type) {
             case 0: case 1: one(digi_current_value, bp); break;
             case 2:
@@ -200,6 +202,7 @@ bool Autoconfig_type(uint8_t type, uint8_t rate, uint32_t stamp)
                 break;
             case 3: one(anlg_current_value, bp); break;
             case 4: {
+                const int g = owner(boot_octl_dim1), c = owner(boot_octl_dim2);
                 const int kind = Db_getval(rf52_type, g, c);
                 one(octl_case_temp, bp);
                 if (Db_getval(rf52_temp_cntl_mthd, g, c) != 0) one(octl_target_temp, bp);
@@ -236,6 +239,7 @@ bool Autoconfig_type(uint8_t type, uint8_t rate, uint32_t stamp)
             case 13: {
                 static constexpr int values[7] = {10, 3, 21, 5, 11, 4, 22}, formats[7] = {18, 2, 1, 2, 18, 2, 1},
                                      types[7] = {2, 0, 0, 2, 2, 0, 0};
+                const int g = owner(boot_octl_dim1), c = owner(boot_octl_dim2);
                 const int aux = Db_getval(rfdc_aux_refr_control, g, c), control = Db_getval(rfdc_control_type, g, c);
                 for (int i = 0; i < 7; ++i) {
                     const int v = values[i];

@@ -343,5 +343,6 @@ void Vfx_inverter_check()
 bool Drive_online(uint8_t g, uint8_t c)
 {
     if (Db_getval(syst_io_network_status) != NETWORK_WATCHED) return true;
-    return Db_getval(dbsy_node_status, NODE_TYPE_DRIVE, 9 * (g - 1) + c + 9) != 0;
+    // Compressor drives sit on the nodes allocated to them: 9 x (group - 1) + compressor.
+    return Db_getval(dbsy_node_status, NODE_TYPE_DRIVE, 9 * (g - 1) + c) != 0;
 }

@@ -1,7 +1,7 @@
 // MLC load values and daily statistics. Once a minute, for every suction group that floats on
 // its cases' load, every case of the included circuits gets a load value (where its
-// temperature lies in its control band: 0 at the bottom, 25 at the top, up to 50 above it,
-// smoothed over the minutes), the case with the highest load becomes the group's MLC case, and
+// temperature lies in its control band: 0 at the bottom, 25 at the target in its middle, 50 at
+// the top, smoothed over the minutes; the circuits of this unit use the same scale), the case with the highest load becomes the group's MLC case, and
 // the minutes each case (or no case) was the MLC case are counted per day, with weekly and
 // monthly running averages renewed at midnight.
 #include "refrigeration/mlc_statistics.h"
@@ -42,7 +42,7 @@ struct case_reading {
     bool defrost;
     float temp;    // t
     float lower;   // the band's bottom: position 0
-    float width;   // the band's width: position 25 at its top
+    float width;   // the band's width: position 25 in its middle, 50 at its top
     float target;  // written as the case's target
 };
 
@@ -76,7 +76,7 @@ void Apply_case_load(int ca, const case_reading& r)
         Invalid_case(ca);
         return;
     }
-    const float x = (r.temp - r.lower) * 25.0f / r.width;
+    const float x = (r.temp - r.lower) * 50.0f / r.width;
     const float previous = Db_getfval(rfct_mlc_loadvalue, int(suction_group), int(circuit), ca);
     const float v = std::clamp((10.0f * previous + x) / 11.0f, 0.0f, 50.0f);
     const int sg = suction_group;
@@ -88,15 +88,14 @@ void Apply_case_load(int ca, const case_reading& r)
     Gl_putval(1, rfct_mlc_status, sg, ct, ca);
 }
 
-// The case controller point of case ca behind an address parameter, when its node answers;
-// 0 otherwise.
+// The case controller point of case ca: the slot its point reference holds, when the point has
+// an address and its node answers; 0 otherwise.
 int Answering_case_point(uint16_t addr_pnum, int type, int ca)
 {
-    const int node = Db_getval(addr_pnum, int(suction_group), int(circuit), ca);
-    if (node < 1 || !Node_answers(type, node)) return 0;
-    bp_addr a{};
-    Bp_from_node(&a, uint8_t(type), uint8_t(node));
-    return a.type == BP_INVALID ? 0 : a.bpidx;
+    const int bp = Db_checkbp(addr_pnum, int(suction_group), int(circuit), ca);
+    const int node = Node_of_point(type, bp);
+    if (node == 0 || !Node_answers(type, node)) return 0;
+    return bp;
 }
 
 int Case_count(uint16_t count_pnum)

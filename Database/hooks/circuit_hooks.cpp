@@ -12,6 +12,7 @@
 #include "Database/hooks/defrost_schedule.h"
 #include "Database/hooks/hook_contract.h"
 #include "Database/hooks/hook_indexes.h"
+#include "Database/hooks/name_functions.h"
 #include "Mmi/msg_line.h"
 #include "history/ldp_config.h"
 #include "ids/field_phrases.h"
@@ -174,7 +175,9 @@ void Name_circuit_cases(param_change_ctx* ctx)
     char rack_id[8] = {};
     if (rk > 0) Db_gets(rack_id, refr_racks_id, rk);
     const char rack_letter = rack_id[0] ? rack_id[0] : ' ';
-    const char group_letter = char('A' + Db_getval(rfsg_sctn_grps_id, sg) % 26);
+    // The group's letter is its identifier's list text: the blank item gives a blank, as in the
+    // circuit's own names.
+    const char group_letter = Name_sg_letter(ctx);
 
     char fixture[48] = {};
     const uint16_t phrase = Get_list_phrase(LIS_CASE_FIXTURE_NAME, Get(ctx, rfct_fixture_name_num));

@@ -1,12 +1,12 @@
 // The global command hook; see global_command_hook.h.
 #include "Database/hooks/global_command_hook.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "Database/db_access.h"
 #include "Database/hooks/calc_steps.h"
 #include "Database/hooks/hook_contract.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_ring.h"
@@ -36,19 +36,6 @@ bool Code_of_class(uint32_t code, uint8_t cls)
     return code == 0 || (code <= LAST_CODE && calc_token_table[code].group == cls);
 }
 
-// A forced raw write of one element (the change hook sees the forced flag).
-int Force_raw(const uint8_t* in, uint16_t pnum, ...)
-{
-    va_list ap;
-    va_start(ap, pnum);
-    intptr_t slots[DB_ARG_SLOTS] = {};
-    Db_pass_index_count(2);
-    const int status = Db_write(OP_DB_FORCEVAL, DB_RAW, in, pnum, &ap, slots);
-    Db_pass_index_count(-1);
-    va_end(ap);
-    return status;
-}
-
 // Every user code and account code back to its default, then account position 1 of every
 // code slot to level 50. The codes themselves never reach a trace or a log line.
 void Reset_access_codes()
@@ -56,6 +43,34 @@ void Reset_access_codes()
     Db_putdefault(syst_auth_codes, ALL);
     Db_putdefault(syst_acct_codes, ALL, ALL);
     Db_putval(ACCESS_RESET_LEVEL, syst_acct_codes, ALL, 1);
+}
+
+// What a restore replaces: the point's units, style, description and formula steps.
+struct formula_record {
+    int32_t units = 0;
+    int32_t style = 0;
+    uint8_t desc[DESC_SIZE] = {};
+    uint8_t lines[FORMULA_LINES][LINE_SIZE] = {};
+};
+
+formula_record Stored_formula(int c)
+{
+    formula_record r;
+    r.units = Db_getval(cal_formula_units, c);
+    r.style = Db_getval(cal_formula_style, c);
+    if (const uint8_t* d = Element_bytes(cal_formula_desc, c)) std::memcpy(r.desc, d, DESC_SIZE);
+    for (int k = 1; k <= FORMULA_LINES; ++k)
+        if (const uint8_t* l = Element_bytes(cal_formula_line, c, k)) std::memcpy(r.lines[k - 1], l, LINE_SIZE);
+    return r;
+}
+
+// Stores the record straight into the point's elements (no hook runs; each change is counted).
+void Store_formula(int c, const formula_record& r)
+{
+    Store_direct(cal_formula_units, r.units, c);
+    Store_direct(cal_formula_style, r.style, c);
+    Store_raw_direct(cal_formula_desc, r.desc, DESC_SIZE, c);
+    for (int k = 1; k <= FORMULA_LINES; ++k) Store_raw_direct(cal_formula_line, r.lines[k - 1], LINE_SIZE, c, k);
 }
 
 int Restore_formula(uint8_t* cmd)
@@ -69,23 +84,23 @@ int Restore_formula(uint8_t* cmd)
         return STATUS_REFUSED;
     }
     const int c = int(point);
-    if (uint32_t(Db_getval(cal_formula_units, c)) != units) Db_putval(int32_t(units), cal_formula_units, c);
-    if (uint32_t(Db_getval(cal_formula_style, c)) != style) Db_putval(int32_t(style), cal_formula_style, c);
-    char desc[DESC_SIZE + 1] = {};
-    Db_gets(desc, cal_restore_desc);
-    Db_puts(desc, cal_formula_desc, c);
-    uint8_t lines[FORMULA_LINES][LINE_SIZE] = {};
-    for (int k = 1; k <= FORMULA_LINES; ++k) {
-        Db_geta(lines[k - 1], cal_restore_line, k);
-        // Only a line that differs is written: the line hook refuses a write of an empty line
-        // that is already empty, and a restore of an unchanged line has nothing to do.
-        uint8_t now[LINE_SIZE] = {};
-        Db_geta(now, cal_formula_line, c, k);
-        if (std::memcmp(now, lines[k - 1], LINE_SIZE) != 0) Db_puta(lines[k - 1], cal_formula_line, c, k);
-    }
+    const formula_record before = Stored_formula(c);
+    formula_record restored;
+    restored.units = int32_t(units);
+    restored.style = int32_t(style);
+    if (const uint8_t* d = Element_bytes(cal_restore_desc)) std::memcpy(restored.desc, d, DESC_SIZE);
+    for (int k = 1; k <= FORMULA_LINES; ++k)
+        if (const uint8_t* l = Element_bytes(cal_restore_line, k)) std::memcpy(restored.lines[k - 1], l, LINE_SIZE);
+    Store_formula(c, restored);
     // The first step once more, forced, so that the formula's own hook checks and completes the
     // restored formula; without that hook the step check runs here.
-    Force_raw(lines[0], cal_formula_line, c, 1);
+    const int status = Force_raw_element(restored.lines[0], cal_formula_line, c, 1);
+    if (status != AOK) {
+        // A formula its hook refuses is not restored: the point keeps the one it had.
+        Store_formula(c, before);
+        PcPrintf("ERROR: restore of calculated point %d refused by its formula check (status %d)\n", c, status);
+        return STATUS_REFUSED;
+    }
     const int pidx = Db_pidx(cal_formula_line);
     if (pidx >= 0 && !Db_change_hook(pidx)) Check_misc_conversion_steps(c);
     return 0;

@@ -135,6 +135,19 @@ TEST_F(Calc_steps, RestoreCommandCopiesTheUndoBuffersOrRefuses)
     uint8_t cmd[32] = {};
     Db_geta(cmd, dbsy_global_command);
     EXPECT_EQ(int32_t(get_u32le(cmd)), -GLOBAL_COMMAND_RESTORE_FORMULA);
+
+    // A restore whose second step lands where the point's formula has its result marker: every
+    // step is stored as saved, none is lost to the editor's refusal of a write onto the marker.
+    Formula(6, {Step(72, 0, 0), Step(140)});
+    const std::vector<step> longer = {Step(72, 0, 0), Step(72, 0, 0), Step(140), Step(151, 0, 195)};
+    for (int k = 1; k <= 13; ++k) {
+        const step s = k <= 4 ? longer[size_t(k - 1)] : step{};
+        ASSERT_EQ(Db_puta(s.data(), cal_restore_line, k), AOK);
+    }
+    EXPECT_EQ(command(6, 2, 33), AOK);
+    EXPECT_EQ(Read(6, 2)[0], 72);
+    EXPECT_EQ(Read(6, 3)[0], 140);
+    EXPECT_EQ(Read(6, 4)[0], 151);
 }
 
 }  // namespace

@@ -479,6 +479,23 @@ TEST_F(Refrigeration_hooks, FixedDefrostsOverTheLimitAndCircuitsThatCannotBePlac
     EXPECT_GT(Db_getval(rfct_defr_start_time, 1, 3, 1), 0);
 }
 
+// A rack made by writing its group count (from the console or a peer) takes the identifier the
+// menu would give it: one above the highest of the other racks; one set before is kept.
+TEST_F(Refrigeration_hooks, ARackMadeByWritesTakesTheNextFreeIdentifier)
+{
+    char id[8] = {};
+    ASSERT_EQ(Db_gets(id, refr_racks_id, 1), AOK);
+    EXPECT_STREQ(id, "A");
+    ASSERT_EQ(Db_puts("C", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 3), AOK);
+    ASSERT_EQ(Db_gets(id, refr_racks_id, 3), AOK);
+    EXPECT_STREQ(id, "D");
+    ASSERT_EQ(Db_puts("7", refr_racks_id, 2), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_gets(id, refr_racks_id, 2), AOK);
+    EXPECT_STREQ(id, "7");
+}
+
 TEST_F(Refrigeration_hooks, CasesAreNamedAfterFixtureRackGroupAndCircuit)
 {
     ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
@@ -493,6 +510,11 @@ TEST_F(Refrigeration_hooks, CasesAreNamedAfterFixtureRackGroupAndCircuit)
         ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 3, ca), AOK);
         EXPECT_EQ(std::string(name), std::string("Meat Box AB3") + char('a' + ca - 1));
     }
+    // A group whose identifier is the blank item (26) shows a blank, as the circuit's own names.
+    ASSERT_EQ(Db_putval(26, rfsg_sctn_grps_id, 1), AOK);
+    ASSERT_EQ(Db_puts("Deli", rfct_edited_name, 1, 3), AOK);
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 3, 2), AOK);
+    EXPECT_STREQ(name, "Deli A 3b");
 }
 
 // --- networked case controllers -------------------------------------------------------------

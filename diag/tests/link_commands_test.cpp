@@ -18,6 +18,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "platform/loop.h"
 #include "network/least/user_connection.h"
 
 namespace {
@@ -316,17 +317,22 @@ TEST_F(LinkCommands, AccessCommands)
     EXPECT_EQ(Db_getval(syst_auth_level, 1), 7);
     for (int u = 1; u <= 4; ++u) EXPECT_NE(Db_getval(syst_auth_acct_level, u), 257) << u;
 
-    // PASS38 never writes a code, nor anything of the stored access codes.
+    // PASS38 prints the service code of the day: on 14 December 2026, n = 372 x 26 + 31 x 12 + 14
+    // = 10058 and (7919 n + 38 x 12 + 4711) mod 100000 = 54469; on 5 January 2027 n = 10080 and
+    // the code 28269. Nothing of the stored access codes is shown.
     Db_putval(24680, syst_auth_codes, 3);
-    kernel_test::Log_clear();
-    ASSERT_TRUE(Run("PASS38"));
-    for (const std::string& l : kernel_test::Log()) {
-        EXPECT_EQ(l.find("24680"), std::string::npos) << l;
-        int run = 0;
-        for (char ch : l) {
-            run = ch >= '0' && ch <= '9' ? run + 1 : 0;
-            EXPECT_LT(run, 5) << l;
-        }
+    const struct {
+        int year, month, day;
+        const char* code;
+    } days[] = {{2026, 12, 14, "54469"}, {2027, 1, 5, "28269"}};
+    for (const auto& d : days) {
+        ASSERT_TRUE(platform::Set_local_time({d.year, d.month, d.day, 10, 0, 0, 0, 0}));
+        kernel_test::Log_clear();
+        ASSERT_TRUE(Run("PASS38"));
+        std::string all;
+        for (const std::string& l : kernel_test::Log()) all += l + "|";
+        EXPECT_NE(all.find(d.code), std::string::npos) << all;
+        EXPECT_EQ(all.find("24680"), std::string::npos) << all;
     }
 }
 

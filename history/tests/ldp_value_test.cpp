@@ -1,9 +1,15 @@
-// The value a sensor point's logged data point samples.
+// The value a logged data point samples: a sensor in tenths, the communication status of the
+// point's node deciding between a value, a gap and off line, the device records by argument.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "Database/board_points.h"
 #include "Database/pnum.h"
+#include "history/hist_store.h"
+#include "history/ldp_config.h"
 #include "history/ldp_value.h"
+#include "kernel/bytes.h"
 #include "history/tests/history_fixture.h"
 
 namespace {
@@ -26,6 +32,110 @@ TEST_F(History, ASensorPointIsSampledInTenths)
         Hist_read_ldp_value(&value, &type, &deadband, 0);
         EXPECT_EQ(value, int32_t(v * 10 + (v < 0 ? -0.5f : 0.5f))) << v;
         EXPECT_EQ(deadband, 5);
+    }
+}
+
+// A device point's status is that of its node: a meter in slot 3 on node 12 reads
+// dbsy_node_status[7][12] (1 value, 2 gap, anything else off line), and sampling prints no error.
+TEST_F(History, ADevicePointReadsTheStatusOfItsNode)
+{
+    Db_putval(0, point_type_rec[6].pnum[0], BPINDEX, 3);
+    Db_putval(12, point_type_rec[6].pnum[0], BPINDEX, 3);
+    Make_ldp(1, 1, 2);
+    Db_putval(6, hist_ldp_node_type, 1);
+    Db_putval(octl_emon_cur_kw, hist_ldp_param_num, 1);
+    Db_putval(3, hist_ldp_param_args, 1, 1);
+    Db_putfval(42.5f, octl_emon_cur_kw, BPINDEX, 3);
+    kernel_test::Log_clear();
+    const struct {
+        int status;
+        bool read;
+        int32_t value;
+    } rows[] = {{1, true, 0}, {2, false, SAMPLE_GAP}, {0, false, SAMPLE_OFFLINE}, {3, false, SAMPLE_OFFLINE}};
+    for (const auto& r : rows) {
+        Db_putval(r.status, dbsy_node_status, 7, 12);
+        int32_t value = 0;
+        uint8_t type = 0, deadband = 0;
+        Hist_read_ldp_value(&value, &type, &deadband, 0);
+        if (r.read) {
+            EXPECT_NE(value, SAMPLE_GAP);
+            EXPECT_NE(value, SAMPLE_OFFLINE);
+        } else {
+            EXPECT_EQ(value, r.value) << "status " << r.status;
+        }
+    }
+    for (const std::string& l : kernel_test::Log()) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+}
+
+// The automatic configuration of a full controller: a sensor in slot 200 is logged, and nothing
+// of the object-control tables (120 slots) is read for it, so no error is printed.
+TEST_F(History, AutoconfigurationOfAHighSlotPrintsNoError)
+{
+    Db_putval(0, point_type_rec[2].pnum[0], BPINDEX, 200);
+    Db_putval(5312, point_type_rec[2].pnum[0], BPINDEX, 200);
+    kernel_test::Log_clear();
+    Hist_autoconfig(1, 1000000);
+    EXPECT_GE(Db_getval(hist_num_of_ldps), 1);
+    bool logged = false;
+    for (int n = 1; n <= HIST_MAX_LDPS; ++n)
+        logged = logged || (Db_getval(hist_ldp_node_type, n) == 2 && Db_getval(hist_ldp_param_args, n, 1) == 200);
+    EXPECT_TRUE(logged);
+    for (const std::string& l : kernel_test::Log()) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+}
+
+// A received broadcast sensor (anlg_bcast 2) is read by its received-point status, not by its node.
+TEST_F(History, ABroadcastSensorReadsItsReceivedStatus)
+{
+    Db_putval(0, point_type_rec[2].pnum[0], BPINDEX, 9);
+    Db_putval(5312, point_type_rec[2].pnum[0], BPINDEX, 9);
+    Db_putval(1, dbsy_node_status_xjt, 5, 3);
+    Db_putval(2, anlg_bcast, BPINDEX, 9);
+    Make_ldp(1, 1, 2);
+    Db_putval(2, hist_ldp_node_type, 1);
+    Db_putval(anlg_current_value, hist_ldp_param_num, 1);
+    Db_putval(9, hist_ldp_param_args, 1, 1);
+    Db_putfval(3.5f, anlg_current_value, BPINDEX, 9);
+    const struct {
+        int received;
+        int32_t value;
+    } rows[] = {{1, 35}, {2, SAMPLE_GAP}, {0, SAMPLE_OFFLINE}};
+    for (const auto& r : rows) {
+        Db_putval(r.received, dbsy_point_status_rcv, 1, 9);
+        int32_t value = 0;
+        uint8_t type = 0, deadband = 0;
+        Hist_read_ldp_value(&value, &type, &deadband, 0);
+        EXPECT_EQ(value, r.value) << "received status " << r.received;
+    }
+}
+
+// The demand controller record (node type 11) by argument: 4 the byte at 3, 5 the byte at 4, 6
+// a gap, 7 the unsigned word at 6, 8 to 16 the signed words at 8 to 24, others a gap.
+TEST_F(History, DemandControllerRecordByArgument)
+{
+    Db_putval(0, point_type_rec[11].pnum[0], BPINDEX, 4);
+    Db_putval(21, point_type_rec[11].pnum[0], BPINDEX, 4);
+    Db_putval(1, dbsy_node_status, 12, 21);
+    uint8_t rec[53] = {};
+    rec[3] = 7;
+    rec[4] = 200;
+    put_u16le(rec + 6, 40000);
+    put_u16le(rec + 8, uint16_t(int16_t(-345)));
+    put_u16le(rec + 24, 1234);
+    ASSERT_EQ(Db_puta(rec, octl_dm_current_value, BPINDEX, 4), AOK);
+    Make_ldp(1, 1, 2);
+    Db_putval(11, hist_ldp_node_type, 1);
+    Db_putval(octl_dm_current_value, hist_ldp_param_num, 1);
+    Db_putval(4, hist_ldp_param_args, 1, 1);
+    const struct {
+        int arg;
+        int32_t value;
+    } rows[] = {{4, 7}, {5, 200}, {6, SAMPLE_GAP}, {7, 40000}, {8, -345}, {16, 1234}, {3, SAMPLE_GAP}, {17, SAMPLE_GAP}};
+    for (const auto& r : rows) {
+        Db_putval(r.arg, hist_ldp_param_args, 1, 2);
+        int32_t value = 0;
+        uint8_t type = 0, deadband = 0;
+        Hist_read_ldp_value(&value, &type, &deadband, 0);
+        EXPECT_EQ(value, r.value) << "argument " << r.arg;
     }
 }
 

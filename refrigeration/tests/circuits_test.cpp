@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "alarms/alarm_config.h"
+#include "refrigeration/compressor_switch.h"
+#include "refrigeration/eepr_valve.h"
 #include "refrigeration/tests/circuit_fixture.h"
 
 namespace circuit_test {
@@ -529,6 +531,162 @@ TEST_F(Circuits, EeprValveOpensFullyThenRegulatesFromItsAverage)
     Run(1);
     EXPECT_EQ(Status(1), MAN_ON);
     EXPECT_FLOAT_EQ(opening(), 30.0f);
+}
+
+// One regulating step of the EEPR law from a given state, with Kp 1.0, an integration period of
+// 60 s, a derivative gain of 2.0 and a persistence of 0.5; target 35.0. Values worked by hand.
+TEST_F(Circuits, EeprLawStepByStep)
+{
+    Plain_circuit(1, 2);
+    const int slot = Wire_valve(1, 305, 1000, 50);
+    Setf(rfct_eepr_p_gain, 1.0f);
+    Set(rfct_eepr_intgr_period, 60);
+    Setf(rfct_eepr_d_gain, 2.0f);
+    Setf(rfct_eepr_d_persist, 0.5f);
+    Set(rfct_eepr_reset_integral, 0);
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    Refr_select_circuit(1);
+    eepr_ctl& r = eepr_state[0][0];
+    // Regulating, no trend, integral and its average at 40.0.
+    auto from = [&](float t, float prev) {
+        r = eepr_ctl{};
+        r.prev_temp = prev;
+        r.integral = 40.0f;
+        r.integral_avg = 40.0f;
+        Temp(1, t);
+    };
+    auto step = [&] {
+        Eepr_valve_control(0, 0, 0);
+        return Db_getfval(anlg_current_value, BPINDEX, slot);
+    };
+
+    // e = 3.0: P = (3.0 - 0.1) x 2 = 5.8 (doubled at |e| >= 2); the integral step 3.0 x 1.4 / 60
+    // = 0.07: 45.87, shown 45.9.
+    from(38.0f, 38.0f);
+    EXPECT_NEAR(step(), 45.9f, 0.01f);
+    EXPECT_NEAR(r.integral, 40.07f, 1e-4);
+    EXPECT_EQ(r.big_error, 1);
+    // e = 1.5: P = 1.4 x 1.5 = 2.1; the step 1.5 / 60 = 0.025: 42.125, shown 42.1.
+    from(36.5f, 36.5f);
+    EXPECT_NEAR(step(), 42.1f, 0.01f);
+    // e = -2.0: P = -1.9 x 2 = -3.8; the step -2.0 x 1.8 / 60 = -0.06: 36.14, shown 36.1.
+    from(33.0f, 33.0f);
+    EXPECT_NEAR(step(), 36.1f, 0.01f);
+    EXPECT_NEAR(r.integral, 39.94f, 1e-4);
+
+    // Falling by 1.0 from 39.0 to 38.0: d = -2.0 against a rising integral step: the integral
+    // holds, 5.8 + 40.0 = 45.8.
+    from(38.0f, 39.0f);
+    EXPECT_NEAR(step(), 45.8f, 0.01f);
+    EXPECT_FLOAT_EQ(r.d_term, -2.0f);
+    EXPECT_FLOAT_EQ(r.integral, 40.0f);
+    // Rising by 3.0: d = 6.0 is capped at 5.0; with the step's sign it lets the integral move.
+    from(38.0f, 35.0f);
+    EXPECT_NEAR(step(), 45.9f, 0.01f);
+    EXPECT_FLOAT_EQ(r.d_term, 5.0f);
+    // Steady: d = 0 leaves the held term, which decays by 0.5 a step.
+    EXPECT_NEAR(step(), 45.9f, 0.05f);
+    EXPECT_FLOAT_EQ(r.d_term, 4.5f);
+    // A weaker d of the same sign does not replace it: rising by 0.5 gives d = 1.0; the held 4.5
+    // decays to 4.0.
+    r.prev_temp = 37.5f;
+    step();
+    EXPECT_FLOAT_EQ(r.d_term, 4.0f);
+
+    // Turning point of a fall after a big error, e = 0: the integral is pulled back to
+    // 40 + (50 - 40) x 0.3 = 43; the average becomes 43 / 4 + 40 x 3 / 4 = 40.75; no P, no
+    // integral step: the valve opens 43.0.
+    from(35.0f, 35.0f);
+    r.integral = 50.0f;
+    r.falling = 1;
+    r.turn_pending = 1;
+    r.big_error = 1;
+    EXPECT_NEAR(step(), 43.0f, 0.01f);
+    EXPECT_NEAR(r.integral, 43.0f, 1e-4);
+    EXPECT_NEAR(r.integral_avg, 40.75f, 1e-4);
+    EXPECT_EQ(r.turn_pending, 0);
+    EXPECT_EQ(r.big_error, 0);
+    EXPECT_EQ(r.falling, 0);
+    // The same turn without a big error and with the integral reset enabled: the average becomes
+    // 50 / 4 + 30 = 42.5 and the integral is set to it.
+    Set(rfct_eepr_reset_integral, 1);
+    from(35.0f, 35.0f);
+    r.integral = 50.0f;
+    r.falling = 1;
+    r.turn_pending = 1;
+    EXPECT_NEAR(step(), 42.5f, 0.01f);
+    EXPECT_NEAR(r.integral_avg, 42.5f, 1e-4);
+}
+
+// The control temperature of a circuit of three cases at 38.0, 36.0 and 41.0 by each method: the
+// lowest, the highest, the average (38.33, stored as 38.3) and case k - 2 alone; a failed sensor
+// leaves the others; with one case it is that case whatever the method.
+TEST_F(Circuits, ControlTemperatureByMethod)
+{
+    Plain_circuit(1, 1, 3);
+    Temp(1, 38.0f, 1);
+    Temp(1, 36.0f, 2);
+    Temp(1, 41.0f, 3);
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    Refr_select_circuit(1);
+    const struct {
+        int method;
+        float expected;
+    } cases[] = {{0, 36.0f}, {1, 41.0f}, {2, 38.3f}, {3, 38.0f}, {4, 36.0f}, {5, 41.0f}};
+    for (const auto& k : cases) {
+        Set(rfct_temp_cntl_method, k.method, 1, 1);
+        EXPECT_FLOAT_EQ(Circuit_control_temp(), k.expected) << "method " << k.method;
+        EXPECT_FLOAT_EQ(Db_getfval(rfct_temp_cntl_value, 1, 1), k.expected);
+    }
+    Fail_sensor(rfct_case_temp, 1, 1, 1, 3);
+    Set(rfct_temp_cntl_method, 1, 1, 1);
+    EXPECT_FLOAT_EQ(Circuit_control_temp(), 38.0f) << "highest of the working two";
+    Set(rfct_temp_cntl_method, 2, 1, 1);
+    EXPECT_FLOAT_EQ(Circuit_control_temp(), 37.0f);
+    Set(rfct_temp_cntl_method, 5, 1, 1);
+    EXPECT_FLOAT_EQ(Circuit_control_temp(), 444.4f) << "the chosen case has failed";
+    Set(rfct_num_of_sensors_per_circ, 1, 1, 1);
+    Set(rfct_temp_cntl_method, 1, 1, 1);
+    EXPECT_FLOAT_EQ(Circuit_control_temp(), 38.0f) << "one case";
+}
+
+// Night set-back of the suction group: an active schedule gives the schedule offset (3.0) even
+// with the input on; otherwise the input gives the input offset (5.0); nothing while disabled.
+TEST_F(Circuits, NightSetbackOffsetFromTheScheduleOrTheInput)
+{
+    Set(rfsg_night_setbk_digi_enabl, 1, 1);
+    Wire(rfsg_digi_night_setbk, 1);
+    Setf(rfsg_sched_setbk_offset_sp, 3.0f, 1);
+    Setf(rfsg_digi_setbk_offset_sp, 5.0f, 1);
+    Set(rfsg_num_of_setbk_scheds, 1, 1);
+    Set(rfsg_sched_setbk_on_time, 2200, 1, 1);
+    Set(rfsg_sched_setbk_off_time, 600, 1, 1);
+    Set(rfsg_sched_setbk_days, 0xFF, 1, 1);
+    Set(rfsg_night_setbk_active, 0, 1);
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    const struct {
+        int enabled, hour, input;
+        float offset;
+        int active;
+    } cases[] = {
+        {0, 23, 1, 0.0f, 0},  // disabled
+        {1, 23, 0, 3.0f, 1},  // the schedule across midnight
+        {1, 23, 1, 3.0f, 1},  // the schedule wins over the input
+        {1, 5, 0, 3.0f, 1},
+        {1, 12, 1, 5.0f, 1},  // the input
+        {1, 12, 0, 0.0f, 0},
+        {1, 6, 0, 0.0f, 0},   // the schedule ends at 06:00
+    };
+    for (const auto& k : cases) {
+        Set(rfsg_night_setbk_enabl, k.enabled, 1);
+        Clock(k.hour, 0);
+        Set_point(rfsg_digi_night_setbk, k.input, 1);
+        EXPECT_FLOAT_EQ(Night_setback_offset(), k.offset) << k.hour << ":00 input " << k.input;
+        EXPECT_EQ(Val(rfsg_night_setbk_active, 1), k.active) << k.hour << ":00 input " << k.input;
+    }
 }
 
 TEST_F(Circuits, LoadValueFollowsTheTemperatureWithinTheRange)

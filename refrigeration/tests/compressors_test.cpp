@@ -33,6 +33,8 @@ namespace {
 
 constexpr int ALARM_SHORT_CYCLE = 25;
 constexpr int ALARM_COMP_FAIL = 24;
+constexpr int ALARM_COMP_RESETS = 26;
+constexpr int ALARM_COND_RESETS = 44;
 
 class Compressors : public Rack_fixture {};
 
@@ -281,6 +283,39 @@ TEST_F(Compressors, GroupShutdownStatusFromAnEarlierPassClearsWithoutARackShutdo
         EXPECT_EQ(Val(rfsg_algo_sctn_status, 1), SG_MAINTAINING_CAPACITY) << "left " << left;
         EXPECT_EQ(Point(rfcp_outp, 1, 1), 1) << "left " << left;
     }
+}
+
+// A condenser inverter's reset counts on the rack's entry and reports alarm type 44 with the
+// rack and the count of resets in the entry's window; a compressor inverter's reset reports type
+// 26 with the group and the compressor. Both add one to the element's reset count.
+TEST_F(Compressors, InverterResetsAreCountedAndReportedByTheirKind)
+{
+    Group_of(1, {0});
+    dims.index[DIM_RK] = 1;
+    dims.index[DIM_SG] = 1;
+    dims.index[DIM_CP] = 1;
+    constexpr int COND_ENTRY = 4;
+    constexpr int COMP_ENTRY = 5;
+    Set(almr_cond_hi_resets, COND_ENTRY, 1);
+    Set(almr_comp_hi_resets, COMP_ENTRY, 1, 1);
+    for (int e : {COND_ENTRY, COMP_ENTRY}) {
+        ASSERT_EQ(Db_putval(1, acfg_time_unit, e + 1), AOK);  // minutes
+        ASSERT_EQ(Db_putval(10, acfg_time_count, e + 1), AOK);
+    }
+    ASSERT_EQ(Db_putval(1000, syst_current_day_sec), AOK);
+    Reset_inverter(RESET_COND_INVERTER);
+    EXPECT_EQ(Last_report(ALARM_COND_RESETS, 1, 0), 1);
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 1);
+    ASSERT_EQ(Db_putval(1300, syst_current_day_sec), AOK);
+    Reset_inverter(RESET_COND_INVERTER);
+    EXPECT_EQ(Last_report(ALARM_COND_RESETS, 1, 0), 2);
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 2);
+    EXPECT_EQ(Report_count(ALARM_COMP_RESETS, 1, 0), 0);
+
+    Reset_inverter(RESET_COMP_INVERTER);
+    EXPECT_EQ(Last_report(ALARM_COMP_RESETS, 1, 1), 1);
+    EXPECT_EQ(Val(rfcp_num_of_inv_resets, 1, 1), 1);
+    EXPECT_EQ(Report_count(ALARM_COND_RESETS, 1, 0), 2);
 }
 
 TEST_F(Compressors, CapacityInServiceCountsRunningPointsInCompressorOrder)

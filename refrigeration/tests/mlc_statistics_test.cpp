@@ -23,9 +23,9 @@ constexpr int RUNNING = 2;
 constexpr int DEFROST = 4;
 constexpr int NOT_RUNNING = 8;
 
-// Suction group 1 floats on the load of its 52x circuits; circuit c's case k is the node
-// 10 x c + k in OCTL slot 10 x c + k, target 10 F, range 5 F: the band runs from 5 F, 10 F wide,
-// so x = (t - 5) x 2.5.
+// Suction group 1 floats on the load of its 52x circuits; circuit c's case k is the point in
+// slot 10 x c + k, on node 10 x c + k + 40 (a slot is never its node), target 10 F, range 5 F:
+// the band runs from 5 F to 15 F, so x = (t - 5) x 5: 25 at the target.
 class Mlc : public Case_fixture {
 protected:
     void Circuits(int n, int cases)
@@ -35,7 +35,7 @@ protected:
             ASSERT_EQ(Db_putfval(10.0f, rf52_temp_target_sp, 1, c), AOK);
             ASSERT_EQ(Db_putfval(5.0f, rf52_temp_target_range_sp, 1, c), AOK);
             for (int k = 1; k <= cases; ++k) {
-                Node(NODE_TYPE_52X, 10 * c + k, 10 * c + k, "X");
+                Node(NODE_TYPE_52X, 10 * c + k, 10 * c + k + 40, "X");
                 ASSERT_EQ(Db_putval(10 * c + k, rf52_addr, 1, c, k), AOK);
                 Case(c, k, RUNNING, 10.0f);
             }
@@ -74,7 +74,7 @@ TEST_F(Mlc, CaseLoadFollowsTheNodeReport)
         int status;
         float load;
     } cases[] = {
-        {"running: (10 x 25 + 36) / 11", RUNNING, 19.4f, 25.0f, 0, 1, 0, 1, 26.0f},
+        {"running: (10 x 25 + 47) / 11", RUNNING, 14.4f, 25.0f, 0, 1, 0, 1, 27.0f},
         {"cut-in state 13 at the band's bottom", 13, 5.0f, 11.0f, 0, 1, 0, 1, 10.0f},
         {"load above the band is clamped at 50", 0, 40.0f, 50.0f, 0, 1, 0, 1, 50.0f},
         {"load below the band is clamped at 0", 3, -20.0f, 0.0f, 0, 1, 0, 1, 0.0f},
@@ -87,7 +87,7 @@ TEST_F(Mlc, CaseLoadFollowsTheNodeReport)
         SCOPED_TRACE(c.name);
         refr_cd.circuit[0][0][CIRCUIT_CD_POST_DEFROST] = 0xFFFF;
         Case(1, 1, c.state, c.temp);
-        ASSERT_EQ(Db_putval(c.answers, dbsy_node_status, 5, 11), AOK);
+        ASSERT_EQ(Db_putval(c.answers, dbsy_node_status, 5, 51), AOK);
         ASSERT_EQ(Db_putval(c.type, rf52_type, 1, 1), AOK);
         ASSERT_EQ(Db_putfval(c.previous, rfct_mlc_loadvalue, 1, 1, 1), AOK);
         ASSERT_EQ(Db_putval(c.status_before, rfct_mlc_status, 1, 1, 1), AOK);
@@ -176,7 +176,7 @@ TEST_F(Mlc, GroupsThatDoNotFloatOnTheLoadAreLeftAlone)
 TEST_F(Mlc, MinutesOfAVirtualDayAndTheAveragesAtMidnight)
 {
     Circuits(2, 1);
-    Case(1, 1, RUNNING, 10.0f);   // x = 12.5
+    Case(1, 1, RUNNING, 10.0f);   // x = 25
     Case(2, 1, NOT_RUNNING, 25.0f);
     ASSERT_EQ(Db_putval(70, rfct_mlc_week_avg, 1, 2, 1), AOK);
     ASSERT_EQ(Db_putval(300, rfct_mlc_month_avg, 1, 2, 1), AOK);
@@ -184,28 +184,28 @@ TEST_F(Mlc, MinutesOfAVirtualDayAndTheAveragesAtMidnight)
     ASSERT_EQ(Db_putval(10, rfct_mlc_week_avg_all_ok, 1), AOK);
     ASSERT_EQ(Db_putval(20, rfct_mlc_month_avg_all_ok, 1), AOK);
     Minutes(1, 8 * 60 - 1);      // 00:01 to 07:59
-    Case(2, 1, RUNNING, 25.0f);  // x = 50
+    Case(2, 1, RUNNING, 25.0f);  // x = 100
     Minutes(8 * 60, 12 * 60);    // 08:00 to 19:59
     EXPECT_EQ(Db_getval(rfct_mlc_circuit, 1), 2);
     Case(2, 1, NOT_RUNNING, 25.0f);
     Minutes(20 * 60, 4 * 60);    // 20:00 to 23:59
     EXPECT_EQ(Db_getval(rfct_mlc_circuit, 1), 1);
-    // At 00:01 (1,1)'s first load, 12.5 / 11 = 1.1, is a load factor of 0.0 in tenths: no MLC
-    // case that minute; from 00:02 (load 2.1, factor 0.1) it is found. (2,1) from the quarter
-    // hour after its load passed (1,1)'s, 08:15, to 19:59.
+    // At 00:01 (1,1)'s first load, 25 / 11 = 2.3, is a load factor of 0.1 in tenths: it is
+    // found at once and is the MLC case every minute but those of (2,1), from the quarter hour
+    // after its load passed (1,1)'s, 08:15, to 19:59.
     EXPECT_EQ(Word(rfct_mlc_today_min, 2, 1), 705);
-    EXPECT_EQ(Word(rfct_mlc_today_min, 1, 1), 1439 - 705 - 1);
-    EXPECT_EQ(Db_getval(rfct_mlc_today_min_all_ok, 1), 51);
+    EXPECT_EQ(Word(rfct_mlc_today_min, 1, 1), 1439 - 705);
+    EXPECT_EQ(Db_getval(rfct_mlc_today_min_all_ok, 1), 50);
 
-    Minutes(0, 1);  // midnight: (1,1) counts its 734th minute, then the day rolls
-    EXPECT_EQ(Word(rfct_mlc_week_avg, 1, 1), 734 / 7);
-    EXPECT_EQ(Word(rfct_mlc_month_avg, 1, 1), 734 / 30);
+    Minutes(0, 1);  // midnight: (1,1) counts its 735th minute, then the day rolls
+    EXPECT_EQ(Word(rfct_mlc_week_avg, 1, 1), 735 / 7);
+    EXPECT_EQ(Word(rfct_mlc_month_avg, 1, 1), 735 / 30);
     EXPECT_EQ(Word(rfct_mlc_week_avg, 2, 1), (6 * 70 + 705) / 7);
     EXPECT_EQ(Word(rfct_mlc_month_avg, 2, 1), (29 * 300 + 705) / 30);
     EXPECT_EQ(Word(rfct_mlc_today_min, 1, 1), 0);
     EXPECT_EQ(Word(rfct_mlc_today_min, 2, 1), 0);
-    EXPECT_EQ(Db_getval(rfct_mlc_week_avg_all_ok, 1), (6 * 10 + 51) / 7);
-    EXPECT_EQ(Db_getval(rfct_mlc_month_avg_all_ok, 1), (29 * 20 + 51) / 30);
+    EXPECT_EQ(Db_getval(rfct_mlc_week_avg_all_ok, 1), (6 * 10 + 50) / 7);
+    EXPECT_EQ(Db_getval(rfct_mlc_month_avg_all_ok, 1), (29 * 20 + 50) / 30);
     EXPECT_EQ(Db_getval(rfct_mlc_today_min_all_ok, 1), 0);
 }
 
@@ -235,12 +235,13 @@ protected:
 };
 
 // Brevane records: offset 1 bit 0 cooling, offset 6 flags (bit 0 running, bits 1-2 defrost),
-// offset 8 temperature and offset 10 setpoint in tenths; x = (t - (s - 1)) x 25 / 2.
+// offset 8 temperature and offset 10 setpoint in tenths; the band is s - 1 .. s + 1, so
+// x = (t - (s - 1)) x 25: 25 at the setpoint. The node (33) is not the slot (3).
 TEST_F(Mlc_records, BrevaneRecordGivesTheLoad)
 {
     Node(NODE_TYPE_DM, 3, 33, "X");
     ASSERT_EQ(Db_putval(1, rfdm_num_of_dm_in_circ, 1, 1), AOK);
-    ASSERT_EQ(Db_putval(33, rfdm_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(3, rfdm_addr, 1, 1, 1), AOK);
     const struct {
         const char* name;
         uint8_t cooling;
@@ -249,8 +250,8 @@ TEST_F(Mlc_records, BrevaneRecordGivesTheLoad)
         int status;
         float load, target;
     } cases[] = {
-        {"at the setpoint: x 12.5", 1, 0x0001, 340, 340, 1, 12.5f, 34.0f},
-        {"one degree above: x 25", 1, 0x0001, 350, 340, 1, 25.0f, 34.0f},
+        {"at the setpoint: x 25", 1, 0x0001, 340, 340, 1, 25.0f, 34.0f},
+        {"one degree above: x 50", 1, 0x0001, 350, 340, 1, 50.0f, 34.0f},
         {"not cooling", 0, 0x0001, 350, 340, 0, 0.0f, 0.0f},
         {"defrost flag", 1, 0x0005, 350, 340, 0, 0.0f, 0.0f},
     };
@@ -274,12 +275,12 @@ TEST_F(Mlc_records, BrevaneRecordGivesTheLoad)
 }
 
 // JQV records: status offset 0 target, offset 18 flags (bit 0 running, 1, 5, 6 defrost);
-// system temperature at offset 0; x = (t - cutout) x 25 / (cutin - cutout).
+// system temperature at offset 0; x = (t - cutout) x 50 / (cutin - cutout): 25 half way.
 TEST_F(Mlc_records, JqvRecordsGiveTheLoad)
 {
     Node(NODE_TYPE_DC, 4, 34, "X");
     ASSERT_EQ(Db_putval(1, rfdc_num_of_dc_in_circ, 1, 1), AOK);
-    ASSERT_EQ(Db_putval(34, rfdc_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(4, rfdc_addr, 1, 1, 1), AOK);
     ASSERT_EQ(Db_putfval(2.0f, rfdc_cutin, 1, 1), AOK);
     ASSERT_EQ(Db_putfval(-2.0f, rfdc_cutout, 1, 1), AOK);
     const struct {
@@ -288,7 +289,8 @@ TEST_F(Mlc_records, JqvRecordsGiveTheLoad)
         int status;
         float load;
     } cases[] = {
-        {0x01, 20, 1, 25.0f},   // at cut-in: x 25
+        {0x01, 20, 1, 50.0f},   // at cut-in: x 50
+        {0x01, 0, 1, 25.0f},    // half way: x 25
         {0x01, -20, 1, 0.0f},   // at cut-out: x 0
         {0x21, 20, 0, 0.0f},    // defrost bit 5
         {0x00, 20, 0, 0.0f},    // not running
@@ -318,7 +320,7 @@ TEST_F(Mlc_records, GenericChannelsAreCasesOfTheCircuit)
 {
     Node(NODE_TYPE_GN, 5, 35, "X");
     ASSERT_EQ(Db_putval(1, rfgn_num_of_gn_in_circ, 1, 1), AOK);
-    ASSERT_EQ(Db_putval(35, rfgn_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(5, rfgn_addr, 1, 1, 1), AOK);
     ASSERT_TRUE(Store_direct(octl_generic_file_idx, 3, 5));  // the slot is filled below
     ASSERT_EQ(Db_putval(1, octl_generic_category, 3, 2), AOK);
     device_desc* d = Device_desc_of_slot(3);
@@ -339,7 +341,7 @@ TEST_F(Mlc_records, GenericChannelsAreCasesOfTheCircuit)
         ASSERT_EQ(Db_putval(v, octl_generic_value, 5, param), AOK);
     };
     node_value(9, 2);
-    // Channel 1: band 0 F .. 10 F (second .. first), 7.5 F: x 18.75. Channel 2 in defrost.
+    // Channel 1: band 0 F .. 10 F (second .. first), 7.5 F: x 37.5. Channel 2 in defrost.
     node_value(20, 75);
     node_value(30, 100);
     node_value(40, 0);
@@ -350,7 +352,7 @@ TEST_F(Mlc_records, GenericChannelsAreCasesOfTheCircuit)
     node_value(51, 8);
     Mlc_load_generic();
     EXPECT_EQ(Db_getval(rfct_mlc_status, 1, 1, 1), 1);
-    EXPECT_NEAR(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 18.75f / 11.0f, 0.051f);
+    EXPECT_NEAR(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 37.5f / 11.0f, 0.051f);
     EXPECT_NEAR(Db_getfval(rfct_mlc_target, 1, 1, 1), 5.0f, 0.051f);
     EXPECT_EQ(Db_getval(rfct_mlc_status, 1, 1, 2), 0);
     EXPECT_NE(refr_cd.circuit[0][0][CIRCUIT_CD_POST_DEFROST], 0xFFFF);
@@ -365,7 +367,7 @@ TEST_F(Mlc_records, GenericChannelsAreCasesOfTheCircuit)
     ASSERT_EQ(Db_putfval(0.0f, rfct_mlc_loadvalue, 1, 1, 1), AOK);
     Mlc_load_generic();
     EXPECT_EQ(Db_getval(rfct_mlc_status, 1, 1, 1), 1);
-    EXPECT_NEAR(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 18.75f / 11.0f, 0.051f);
+    EXPECT_NEAR(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 37.5f / 11.0f, 0.051f);
     EXPECT_EQ(Db_getval(rfct_mlc_status, 1, 1, 2), 0);
 }
 

@@ -299,7 +299,8 @@ TEST_F(Inverter, NetworkedDriveIsRunResetAndWatchedOnline)
     Set(rfcp_vfx_comp, drive, 1, 1);
     Set(octl_vfx_drv_status_in, 4, BPINDEX, drive);  // running, no fault
     Set(syst_io_network_status, 255);                // the field network is watched
-    Set(dbsy_node_status, 1, 9, 10);                 // and sees the drive of group 1, c1
+    Set(dbsy_node_status, 1, 9, 1);                  // and sees the drive of group 1, c1
+    Set(dbsy_node_status, 0, 9, 10);                 // but not that of group 2, c1
     Run(3);
     EXPECT_EQ(Val(octl_vfx_run, BPINDEX, drive), 1);
     EXPECT_EQ(Val(rfcp_algo_inv_status, 1, 1), INV_OK);
@@ -317,7 +318,7 @@ TEST_F(Inverter, NetworkedDriveIsRunResetAndWatchedOnline)
     EXPECT_EQ(comp_inv_state[0][0], INV_STATE_NORMAL);
 
     // A drive the field network no longer sees counts as a fault.
-    Set(dbsy_node_status, 0, 9, 10);
+    Set(dbsy_node_status, 0, 9, 1);
     Run(1);
     EXPECT_EQ(comp_inv_state[0][0], INV_STATE_RESETTING);
     EXPECT_EQ(Val(rfcp_num_of_inv_resets, 1, 1), 2);
