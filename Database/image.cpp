@@ -856,15 +856,6 @@ int Db_init()
     version_info running;
     Db_version_info(&running, IMG_VERSION_CURRENT, -1);
     Hist_file_names();
-    Attach_simple_global_command_hook();
-    Attach_system_hooks();
-    Attach_hvac_hooks();
-    Attach_panel_meter_hooks();
-    Attach_auth_hooks();
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
-    Attach_hist_display_hooks();
-    start_ui.attach_change_hooks();
     if (unit_type == UNIT_GATEWAY) {
         Set_signature(IMG_SIGNATURE_VALID);
         Stamp_header();

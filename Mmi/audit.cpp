@@ -262,7 +262,6 @@ void Compact(int l)
 
 void Write_record(const audit_record& r)
 {
-    Attach_audit_ring_hook();
     R38_puta(r.b, audt_blocks, int(Write_position()));
 }
 

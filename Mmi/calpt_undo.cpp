@@ -192,7 +192,6 @@ void Calpt_undo_restore()
     Gl_puts(desc, cal_restore_desc);
     for (int k = 0; k < CALPT_FORMULA_LINES; ++k)
         Gl_puta(slot->lines[k], cal_restore_line, k + 1);
-    Attach_global_command_hook();
     uint8_t cmd[GLOBAL_CMD_SIZE] = {};
     put_u32le(cmd + 0, uint32_t(GLOBAL_CMD_RESTORE_FORMULA));
     put_u32le(cmd + 4, uint32_t(c));

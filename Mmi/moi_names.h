@@ -1,6 +1,7 @@
 // The name-part pools of the object ids from VIF_ on (screens excepted): consecutive
-// NUL-terminated name parts in id order, one pool per kind (see Mmi/moi_names.cpp; the list
-// names are generated from Mmi/phrase_lists.tbl).
+// NUL-terminated name parts in id order, one pool per kind. tools/gen_moi_names.py generates
+// them at build time from Mmi/callbacks.tsv and Bmp/icons.tsv; the list names are generated
+// from Mmi/phrase_lists.tbl.
 #pragma once
 
 extern const char moi_pool_vif[];

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "kernel/ui_effects.h"
+
 constexpr uint16_t SCN_FIRST = 5616;
 constexpr uint16_t SCN_LAST = 6304;
 constexpr int SCN_COUNT = SCN_LAST - SCN_FIRST + 1;  // 689
@@ -22,13 +24,7 @@ constexpr int SCREEN_FIELD_MAX = 250;  // fields of a screen and its dialog toge
 constexpr uint8_t DIALOG_GROUP = 99;
 constexpr uint8_t NO_NEIGHBOUR = 255;
 
-// Redraw levels of `refresh_mode`.
-constexpr uint8_t REFRESH_NONE = 0;
-constexpr uint8_t REFRESH_TITLE = 1;    // title line, and the fields of a U screen
-constexpr uint8_t REFRESH_EDIT = 2;     // the fields without clearing
-constexpr uint8_t REFRESH_ALL = 3;      // all fields
-constexpr uint8_t REFRESH_CLEAR = 4;    // clear and redraw; rebuild unless a field is edited
-constexpr uint8_t REFRESH_REBUILD = 5;  // rebuild the screen
+// Redraw levels of `refresh_mode`: REFRESH_* of kernel/ui_effects.h.
 
 // Screen attribute: access and audit class.
 constexpr uint8_t SCREEN_GENERAL = 0;

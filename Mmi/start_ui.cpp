@@ -1,11 +1,8 @@
 // The user interface's side of the start seam (kernel/start_ui.h): the status line, the boot
-// message boxes on the LCD, the audit trail and the change hooks the user interface keeps on
-// the database.
+// message boxes on the LCD and the audit trail.
 #include "kernel/start_ui.h"
 
 #include "Mmi/audit.h"
-#include "Database/hooks/system_hooks.h"
-#include "Database/hooks/global_command_hook.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
@@ -52,12 +49,6 @@ bool Box_open() { return draw_messagebox != 0; }
 
 void Start_audit_action(uint16_t phrase) { Audit_action(phrase, "", ""); }
 
-void Attach_change_hooks()
-{
-    Attach_audit_ring_hook();
-    Attach_global_command_hook();
-}
-
 void Reload_text_update()
 {
     char path[DB_PATH_SIZE + 16];
@@ -68,5 +59,5 @@ void Reload_text_update()
 
 const start_ui_table start_ui = {
     Start_phase, Status_text, Clear_status_row, Open_box, Close_box,
-    Box_open, Start_audit_action, Clear_audit_trail, Attach_change_hooks, Reload_text_update,
+    Box_open, Start_audit_action, Clear_audit_trail, Reload_text_update,
 };

@@ -65,11 +65,9 @@ int Setpoint_format(int type, int node_type, int point, int unit)
     }
     case 4: return FMT_TEMP;
     case 5:
-        if (In(type, 89, 93) || type == 97 || type == 98 || type == 100 || type == 105 || type == 106)
-            return FMT_TEMP;
-        if ((type == 94 || type == 95 || type == 102 || type == 103) && Db_getval(hvdh_cntl_mthd, unit) == 1)
-            return FMT_TEMP;
-        if (type == 114 || type == 115) return FMT_TEMP_DIFF;
+        if (!Alarm_type_valid(type)) return FMT_FLOAT2;
+        if (alarm_types[type].shown_unit == ALARM_UNIT_TEMP || Humidity_as_temp(type, unit)) return FMT_TEMP;
+        if (alarm_types[type].shown_unit == ALARM_UNIT_TEMP_DIFF) return FMT_TEMP_DIFF;
         return FMT_FLOAT2;
     case 11: return In(type, 141, 144) ? FMT_TEMP : FMT_FLOAT2;
     case 12: return (type == 155 || type == 156) ? FMT_TEMP : FMT_FLOAT2;

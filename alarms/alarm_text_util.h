@@ -43,6 +43,9 @@ const char* Temp_unit_text();
 // The unit text and display format of analog point bp (phrase "fc" for light levels shown in
 // foot-candles).
 const char* Point_unit_text(int bp, uint8_t* format);
+// True for a type whose set point follows the dehumidification method (shown unit HUMIDITY)
+// while the air handler of unit controls by dew point: the set point is then a temperature.
+bool Humidity_as_temp(int type, int unit);
 // True for a node 1..120 whose address parameter is pnum.
 bool Node_is(int node, uint16_t pnum);
 

@@ -93,6 +93,12 @@ bool Node_is(int node, uint16_t pnum)
     return node >= 1 && node <= NODE_COUNT && Db_getval(boot_octl_pnum, node) == pnum;
 }
 
+bool Humidity_as_temp(int type, int unit)
+{
+    return Alarm_type_valid(type) && alarm_types[type].shown_unit == ALARM_UNIT_HUMIDITY &&
+           Db_getval(hvdh_cntl_mthd, unit) == 1;
+}
+
 }  // namespace alarm_text
 
 namespace {
@@ -138,18 +144,33 @@ char* Rack_text(char* out, int rack, int group)
     return Put(out, "%s %s %s", Alarm_phrase(PH_RACK), id, name);
 }
 
-// The unit a type shows beside its set point, or nullptr when the type names none.
+// The unit a type shows beside its set point, or nullptr when the type names none (the
+// electric units of the power meters come with their readings: Electric_unit_text).
 const char* Type_unit_text(int type)
 {
-    if (type == 86 || type == 87 || type == 88 || type == 94 || type == 95 || type == 102 ||
-        type == 103)
-        return Alarm_phrase(PH_PERCENT);
-    if (In(type, 89, 93) || type == 97 || type == 98 || type == 100 || type == 105 ||
-        type == 106 || type == 114 || type == 115)
-        return Temp_unit_text();
-    if (type == 126) return Alarm_phrase(PH_PPM);
-    if (type == 162 || type == 163) return Alarm_phrase(PH_HOURS);
-    return nullptr;
+    if (!Alarm_type_valid(type)) return nullptr;
+    switch (alarm_types[type].shown_unit) {
+    case ALARM_UNIT_PERCENT: case ALARM_UNIT_HUMIDITY: return Alarm_phrase(PH_PERCENT);
+    case ALARM_UNIT_TEMP: case ALARM_UNIT_TEMP_DIFF: return Temp_unit_text();
+    case ALARM_UNIT_PPM: return Alarm_phrase(PH_PPM);
+    case ALARM_UNIT_HOURS: return Alarm_phrase(PH_HOURS);
+    default: return nullptr;
+    }
+}
+
+// The unit of a power meter reading that a type watches, or nullptr for the other types. A
+// power factor has none: it shows the blank phrase when blank is true, else nothing.
+const char* Electric_unit_text(int type, bool blank)
+{
+    if (!Alarm_type_valid(type)) return nullptr;
+    switch (alarm_types[type].shown_unit) {
+    case ALARM_UNIT_VOLT: return Alarm_phrase(PH_VOLT);
+    case ALARM_UNIT_AMP: return Alarm_phrase(PH_AMP);
+    case ALARM_UNIT_KW: return Alarm_phrase(PH_KW);
+    case ALARM_UNIT_KWH: return Alarm_phrase(PH_KWH);
+    case ALARM_UNIT_POWER_FACTOR: return blank ? Alarm_phrase(PH_BLANK) : "";
+    default: return nullptr;
+    }
 }
 
 // True for the types whose set point is shown as its stored tenths count (ppm levels).
@@ -363,12 +384,8 @@ char* Alarm_setpoint_text(char* out, int cfg, int type, int bpindex, int languag
         unit = Point_unit_text(bpindex, &format);
         if (t.alarm_class >= 20 && t.alarm_class <= 22) unit = Temp_unit_text();
         if (const char* u = Type_unit_text(type)) unit = u;
-        if (In(type, 207, 212)) unit = Alarm_phrase(PH_VOLT);
-        else if (In(type, 213, 218)) unit = Alarm_phrase(PH_AMP);
-        else if (type == 219 || type == 220) unit = Alarm_phrase(PH_KW);
-        else if (type == 221 || type == 222) unit = Alarm_phrase(PH_KWH);
-        else if (type == 223 || type == 224) unit = Alarm_phrase(PH_BLANK);
-        if (In(type, 207, 224)) format = FMT_ELECTRIC;
+        if (const char* u = Electric_unit_text(type, true)) unit = u;
+        if (Alarm_unit_electric(t.shown_unit)) format = FMT_ELECTRIC;
     } else if (t.point_type == 4) {
         unit = Temp_unit_text();
     }
@@ -430,11 +447,8 @@ char* Alarm_dial_result_text(char* out, int slot, int destination)
 
 char* Alarm_code_unit_text(char* out, int type)
 {
-    if (In(type, 207, 212)) return Put(out, "%s", Alarm_phrase(PH_VOLT));
-    if (In(type, 213, 218)) return Put(out, "%s", Alarm_phrase(PH_AMP));
-    if (type == 219 || type == 220) return Put(out, "%s", Alarm_phrase(PH_KW));
-    if (type == 221 || type == 222) return Put(out, "%s", Alarm_phrase(PH_KWH));
-    return Put(out, "%s", "");
+    const char* unit = Electric_unit_text(type, false);
+    return Put(out, "%s", unit ? unit : "");
 }
 
 char* Alarm_cfg_unit_text(char* out, int item)
@@ -442,9 +456,7 @@ char* Alarm_cfg_unit_text(char* out, int item)
     out[0] = 0;
     if (item < 0 || item >= ALARM_LIST_ROWS) return out;
     const int type = Db_getval(list_lkup, item + 1);
-    if ((type == 94 || type == 95 || type == 102 || type == 103) &&
-        Db_getval(hvdh_cntl_mthd, Db_getval(list_arg1, item + 1)) == 1)
-        return Put(out, "%s", Temp_unit_text());
+    if (Humidity_as_temp(type, Db_getval(list_arg1, item + 1))) return Put(out, "%s", Temp_unit_text());
     const char* unit = Type_unit_text(type);
     return Put(out, "%s", unit ? unit : "");
 }

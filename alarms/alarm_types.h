@@ -21,6 +21,17 @@ constexpr uint8_t ALARM_DIM_UNIT = 0xFC;
 constexpr uint8_t ALARM_DIM_POINT = 0xFD;
 constexpr uint8_t ALARM_DIM_SLOT = 0xFE;
 
+// The unit a type shows beside its set point and value (shown_unit). HUMIDITY is a percentage,
+// or a temperature when the air handler controls dehumidification by dew point; the electric
+// units (VOLT to POWER_FACTOR) are those of a power meter's readings.
+enum alarm_unit : uint8_t {
+    ALARM_UNIT_NONE, ALARM_UNIT_PERCENT, ALARM_UNIT_HUMIDITY, ALARM_UNIT_TEMP, ALARM_UNIT_TEMP_DIFF,
+    ALARM_UNIT_PPM, ALARM_UNIT_HOURS, ALARM_UNIT_VOLT, ALARM_UNIT_AMP, ALARM_UNIT_KW, ALARM_UNIT_KWH,
+    ALARM_UNIT_POWER_FACTOR,
+};
+// True for the units of a power meter's readings.
+inline bool Alarm_unit_electric(uint8_t unit) { return unit >= ALARM_UNIT_VOLT && unit <= ALARM_UNIT_POWER_FACTOR; }
+
 // Point type of an alarm without an I/O point.
 constexpr uint8_t ALARM_POINT_NONE = 255;
 
@@ -38,6 +49,7 @@ struct alarm_type_rec {
     uint8_t device_value;   // watched device value of the rooftop types, else 0
     uint8_t fixed_setting;  // 1: no set point or delay of its own
     uint16_t value_unit;    // 2 temperature, 3 temperature difference, 4 pressure, else none
+    uint8_t shown_unit;     // ALARM_UNIT_*: the unit shown beside the set point and value
     uint16_t setting_pnum;  // the setting parameter; 0 for none
     uint16_t status_pnum;   // the status parameter; 0 for a configurable type
 };

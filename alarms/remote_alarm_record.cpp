@@ -151,14 +151,17 @@ char* Alarm_trip_text(char* text, int slot)
     case 4:
         return Put(text, "%3.1f %s", double(Fmt_to_display(value, FMT_TEMP)), Temp_unit_text());
     case 5:
-        if (type == 86 || type == 87 || type == 88 || type == 94 || type == 95 || type == 102 || type == 103)
+        switch (Alarm_type_valid(type) ? alarm_types[type].shown_unit : uint8_t(ALARM_UNIT_NONE)) {
+        case ALARM_UNIT_PERCENT: case ALARM_UNIT_HUMIDITY:
             return Put(text, "%3.1f %s", double(value), Alarm_phrase(PH_PERCENT));
-        if ((type >= 89 && type <= 93) || type == 97 || type == 98 || type == 100 || type == 105 || type == 106)
+        case ALARM_UNIT_TEMP:
             return Put(text, "%3.1f %s", double(Fmt_to_display(value, FMT_TEMP)), Temp_unit_text());
-        if (type == 114 || type == 115)
+        case ALARM_UNIT_TEMP_DIFF:
             return Put(text, "%3.1f %s", double(Fmt_to_display(value, FMT_TEMP_DIFF)),
                        Alarm_list_text(LIST_UNITS, Fmt_unit_select(FMT_TEMP_DIFF)));
-        return Put(text, "%3.1f", double(value));
+        default:
+            return Put(text, "%3.1f", double(value));
+        }
     case 10: case 11: case 13: return Put(text, "%s", NO_VALUE_WORD);
     default: return Put(text, "err");
     }

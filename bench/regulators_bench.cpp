@@ -6,9 +6,9 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"
+#include "control/regulators.h"
 #include "refrigeration/patterns.h"
 #include "refrigeration/refr_walk.h"
-#include "refrigeration/regulators.h"
 
 namespace {
 

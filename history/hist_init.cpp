@@ -1,20 +1,34 @@
 // The start-up of the history store, run once by the database start-up after the history
 // file names are built.
+#include <cstdarg>
 #include <cstdio>
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
-#include "Mmi/status_line.h"
 #include "flash/file_layer.h"
 #include "history/heap_store.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
 #include "history/ldp_config.h"
 #include "ids/field_phrases.h"
+#include "kernel/start_ui.h"
 #include "text/output_log.h"
 #include "text/phrases.h"
 
 namespace {
+
+// Shows the progress of the history's start on the status line (through the start's table of
+// the user interface).
+__attribute__((format(printf, 1, 2))) void Status(const char* format, ...)
+{
+    char text[128];
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    if (n < 0) text[0] = '\0';
+    start_ui.status_text(text);
+}
 
 // Converts the older single-file archive (512 data bytes, then the 16-byte header, per page)
 // into arcdata.hst and archead.hst.
@@ -32,18 +46,18 @@ void Convert_legacy_archive(int old)
             if (count > int(max_flash_hist_pages)) count = max_flash_hist_pages;
         } else {
             count = -1;
-            Status_line_printf("%s %s", upgrading, history);
+            Status("%s %s", upgrading, history);
         }
         uint8_t page[HIST_PAGE_SIZE];
         for (int p = HIST_ARCHIVE_FIRST; p < HIST_ARCHIVE_FIRST + int(max_flash_hist_pages); ++p) {
-            if (count >= 0 && count % 100 == 0) Status_line_printf("%s %s: %d", upgrading, history, count);
+            if (count >= 0 && count % 100 == 0) Status("%s %s: %d", upgrading, history, count);
             if (File_read(old, page, HIST_DATA_SIZE) != HIST_DATA_SIZE ||
                 File_read(old, page + HIST_DATA_SIZE, HIST_HEADER_SIZE) != HIST_HEADER_SIZE)
                 break;
             Arcpage_put(page, p);
             --count;
         }
-        Status_line_printf("%s %s (%s)", upgrading, history, "saving");
+        Status("%s %s (%s)", upgrading, history, "saving");
     }
     Close_handle(&fdw_arcdata);
     Close_handle(&fdw_archead);
@@ -104,7 +118,7 @@ void Hist_init()
         const bool data = File_stat(ffpath_arcdata, nullptr, nullptr) != 0;
         const bool heads = File_stat(ffpath_archead, nullptr, nullptr) != 0;
         if (data && heads) {
-            Status_line_printf("Initialize %s", Get_phrase(FPH_History));
+            Status("Initialize %s", Get_phrase(FPH_History));
             Archead_load();
         } else if (data) {
             File_delete(ffpath_arcdata);

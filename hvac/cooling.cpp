@@ -12,13 +12,13 @@
 #include <algorithm>
 
 #include "Database/db_access.h"
+#include "control/analog_inputs.h"
+#include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"
 #include "hvac/unit_points.h"
 #include "hvac/unit_steps.h"
-#include "refrigeration/psychrometrics.h"
-#include "refrigeration/suction_sensors.h"
 
 using namespace hvac_points;
 

@@ -5,11 +5,11 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "control/analog_inputs.h"
+#include "control/psychrometrics.h"
 #include "hvac/cooling.h"
 #include "hvac/hvac_task.h"
 #include "hvac/sensors.h"
-#include "refrigeration/psychrometrics.h"
-#include "refrigeration/suction_sensors.h"
 
 float hvac_dehum_offset;
 

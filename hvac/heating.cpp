@@ -8,6 +8,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "control/analog_inputs.h"
 #include "hvac/gas_heat.h"
 #include "hvac/heat_kinds.h"
 #include "hvac/hvac_task.h"
@@ -16,7 +17,6 @@
 #include "hvac/stage_sequencer.h"
 #include "hvac/unit_steps.h"
 #include "kernel/system.h"
-#include "refrigeration/suction_sensors.h"
 
 float hvac_heat_offset;
 float hvac_heat_temp;

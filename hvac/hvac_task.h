@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "Database/engine_types.h"
+#include "control/regulators.h"
 #include "hvac/countdowns.h"
-#include "refrigeration/regulators.h"
 
 struct task_msg;
 

@@ -8,6 +8,9 @@
 #include "Database/db_access.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
+#include "control/analog_inputs.h"
+#include "control/day_of_bit_day.h"
+#include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"
 #include "hvac/schedules.h"
 #include "hvac/unit_steps.h"
@@ -15,11 +18,8 @@
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
-#include "lighting/day_of_bit_day.h"
 #include "network/devices/device_views.h"
 #include "network/nodes/node_requests.h"
-#include "refrigeration/psychrometrics.h"
-#include "refrigeration/suction_sensors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Mmi/get/rtc_sensor_types.h"
+#include "control/rtc_sensor_types.h"
 #include "hvac/hvac_task.h"
 #include "hvac/network_units.h"
 #include "hvac/unit_steps.h"

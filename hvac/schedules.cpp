@@ -6,8 +6,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "control/day_of_bit_day.h"
 #include "hvac/hvac_task.h"
-#include "lighting/day_of_bit_day.h"
 
 namespace {
 

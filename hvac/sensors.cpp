@@ -7,9 +7,9 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "alarms/alarm_report.h"
+#include "control/analog_inputs.h"
+#include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"
-#include "refrigeration/psychrometrics.h"
-#include "refrigeration/suction_sensors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "control/analog_inputs.h"
 #include "hvac/hvac_task.h"
-#include "refrigeration/suction_sensors.h"
 
 namespace hvac_points {
 

@@ -1,9 +1,9 @@
 // What the start of the controller needs of the user interface: the status line the kernel's
 // start-up writes, the boot message boxes of the database start (shown, answered by a key,
-// closed), the audit entry of the start's outcome, the user interface's change hooks on the
-// database, and the two commands of the database that act on the user interface (clear the
-// audit trail, load the text update). The user interface supplies the table (Mmi/start_ui.cpp); the kernel and the
-// database reach the display only through it.
+// closed), the audit entry of the start's outcome, and the two commands of the database that
+// act on the user interface (clear the audit trail, load the text update). The user interface
+// supplies the table (Mmi/start_ui.cpp); the kernel and the database reach the display only
+// through it.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,6 @@ struct start_ui_table {
     void (*audit_action)(uint16_t phrase);
     // Empties the audit trail (its languages are kept).
     void (*clear_audit_trail)();
-    // Attaches the user interface's change hooks to the database parameters it watches.
-    void (*attach_change_hooks)();
     // Reads the current text-update file into the phrase table.
     void (*reload_text_update)();
 };

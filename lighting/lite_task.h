@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "lighting/day_of_bit_day.h"
-#include "refrigeration/regulators.h"
+#include "control/day_of_bit_day.h"
+#include "control/regulators.h"
 
 struct task_msg;
 

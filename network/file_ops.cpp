@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Mmi/msg_line.h"
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "kernel/ui_effects.h"
 #include "network/link_task.h"
 #include "text/output_log.h"
 
@@ -140,7 +140,7 @@ void Show_block(const char* what)
     char line[320];
     if (file_op.remote[0]) std::snprintf(line, sizeof line, "%s %d (%s)", what, file_op.block, file_op.remote);
     else std::snprintf(line, sizeof line, "%s %d", what, file_op.block);
-    Show_msg_line(line);
+    ui_effects.message(line);
 }
 
 bool Done_step(uint8_t step)
@@ -201,7 +201,7 @@ void End_file_op(int status)
         }
     }
     Reset_file_op();
-    if (status != FOP_OK) Show_msg_line("Operation Failed");
+    if (status != FOP_OK) ui_effects.message("Operation Failed");
 }
 
 void End_file_operation(int status) { End_file_op(status); }
@@ -246,7 +246,7 @@ int Fop_write_send(task_msg* msg)
     if (!Running_with(file_op.read_handle >= 0)) return FOP_ERR_STEP;
     const int n = Read_chunk(msg);
     if (n < 0 || n > FOP_CHUNK) {
-        Show_msg_line("File Error");
+        ui_effects.message("File Error");
         return FOP_ERR_SEND;
     }
     ++file_op.block;
@@ -367,7 +367,7 @@ bool File_op_client(task_msg* msg)
     if (status == FOP_OK && Done_step(step)) {
         Link_log("Operation successful\n");
         End_file_op(FOP_OK);
-        Show_msg_line("Operation Successful");
+        ui_effects.message("Operation Successful");
         send = false;
     } else if (status != FOP_OK) {
         Link_log("Operation failed   code %d\n", status);

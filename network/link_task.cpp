@@ -554,7 +554,7 @@ void Dbif_install()
     for (int32_t& d : dbif.deadline) d = DEADLINE_DISABLED;
     dbif.next = NEXT_DISABLED;
     Init_link_queues();
-    Attach_uconn_hook();
+    Count_connected_units();
     Set_task_entry(dbintid, Dbif_task);
 }
 

@@ -3,9 +3,9 @@
 #include "refrigeration/alarm_override.h"
 
 #include "Database/db_access.h"
-#include "Mmi/screens.h"
 #include "alarms/alarm_report.h"
 #include "kernel/countdown.h"
+#include "kernel/ui_effects.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
 
@@ -107,9 +107,8 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
                  int(ca))) {
         return;
     }
-    if (current_screen_id == SCREEN_CASE_SOFT_ALARM_OVERRIDE || current_screen_id == SCREEN_CASE_SRV4) {
-        refresh_mode = REFRESH_FIELDS;
-    }
+    const uint16_t shown = ui_effects.shown_screen();
+    if (shown == SCREEN_CASE_SOFT_ALARM_OVERRIDE || shown == SCREEN_CASE_SRV4) ui_effects.set_refresh(REFRESH_FIELDS);
 }
 
 void Group_cases(uint8_t sg)

@@ -7,12 +7,12 @@
 
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
-#include "kernel/shell.h"
+#include "control/psychrometrics.h"
 #include "kernel/refrigerant.h"
+#include "kernel/shell.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/cond_inverter.h"
 #include "refrigeration/condenser.h"
-#include "refrigeration/psychrometrics.h"
 #include "refrigeration/refr_walk.h"
 
 using namespace comp_points;

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
+#include "control/regulators.h"
 #include "refrigeration/countdowns.h"
-#include "refrigeration/regulators.h"
 
 // Rack countdown slot: the high-pressure override delay (shared with the evaporative condenser
 // and the condenser inverter supervision).

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "control/regulators.h"
 #include "refrigeration/countdowns.h"
-#include "refrigeration/regulators.h"
 
 constexpr int FLOAT_SAMPLES = 5;
 

@@ -12,8 +12,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Mmi/dispatch.h"
 #include "kernel/bytes.h"
+#include "kernel/ui_effects.h"
 #include "network/devices/device_views.h"
 #include "network/nodes/generic_writes.h"
 #include "refrigeration/case_coordination.h"
@@ -236,7 +236,7 @@ void Mlc_minute_step()
             if (Db_getval(rfsg_float_on_type, int(sg)) == FLOAT_ON_MLC) Group_minute(sg, minute);
         });
     });
-    Post_mmi_refresh(SCREEN_MLC, SCREEN_UNIT);
+    ui_effects.post_refresh(SCREEN_MLC, SCREEN_UNIT);
 }
 
 void Mlc_load_52x()

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "Database/db_access.h"
+#include "control/psychrometrics.h"
 #include "kernel/shell.h"
-#include "refrigeration/psychrometrics.h"
 
 uint32_t rail_heat_time;
 uint32_t rail_heat_on_time[RAIL_RELAYS_MAX];

@@ -7,6 +7,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "control/psychrometrics.h"
 #include "kernel/refrigerant.h"
 #include "kernel/shell.h"
 #include "refrigeration/alarm_override.h"
@@ -21,7 +22,6 @@
 #include "refrigeration/leak_detectors.h"
 #include "refrigeration/mlc_statistics.h"
 #include "refrigeration/networked_circuits.h"
-#include "refrigeration/psychrometrics.h"
 #include "refrigeration/rail_heat.h"
 #include "refrigeration/refr_task.h"
 #include "refrigeration/refr_walk.h"

@@ -1,8 +1,6 @@
 // The analog inputs of the suction-group regulation.
 #include "refrigeration/suction_sensors.h"
 
-#include <cmath>
-
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "kernel/shell.h"
@@ -13,16 +11,6 @@ namespace {
 bool failure_logged[REFR_MAX_GROUPS];
 
 }  // namespace
-
-bool Analog_input_value(uint8_t bpidx, float* out)
-{
-    if (bpidx == 0) return false;
-    if (Db_getval(anlg_value_error, BPINDEX, int(bpidx)) != 0) return false;
-    const float v = Db_getfval(anlg_current_value, BPINDEX, int(bpidx));
-    if (last_get_err != AOK || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
 
 bool Suction_pressure(int group, float* out)
 {

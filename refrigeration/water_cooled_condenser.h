@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "refrigeration/regulators.h"
+#include "control/regulators.h"
 
 // rfcd_algo_status of a water-cooled rack.
 constexpr int32_t WCC_MAINTAINING = 0;

@@ -7,15 +7,22 @@
   files, but never Qt or the shell.
 - platform/ includes no firmware, no test support and nothing of the shell.
 - The windows (win/qt/) reach the firmware only through the shell's port in win/.
+- Inside the firmware a part includes only parts below it, in the order of LAYERS (low to high);
+  the parts of one rank (the control of refrigeration, HVAC, lighting and the site) include none
+  of each other, and share what they have in common through control/ below them. A lower part
+  that must cause an effect above it installs a small table of calls instead (kernel/start_ui.h).
+  The includes that break the order today are listed in tests/layering_allowed.txt; the list may
+  only shrink: an upward include not in it fails, and so does an entry that no longer happens.
 
-Usage: layering.py REPOSITORY. Every breach is printed with its file, line and include; the
+Usage: layering.py REPOSITORY [--allowed]. With --allowed the upward includes of today are printed
+in the form of the allow-list, to rewrite it after some were removed. Every breach is printed with its file, line and include; the
 exit code is 1 when there is any.
 """
 import pathlib
 import re
 import sys
 
-FIRMWARE = ["kernel", "flash", "Database", "Mmi", "network", "site", "history", "diag",
+FIRMWARE = ["kernel", "flash", "Database", "Mmi", "network", "site", "history", "diag", "control",
             "refrigeration", "alarms", "hvac", "lighting", "text"]
 FIRMWARE_SIDE = FIRMWARE + ["testsupport"]
 
@@ -47,8 +54,90 @@ def includes(path):
             yield number, m.group(1)
 
 
+# ---- The layer order of the firmware ------------------------------------------------------
+# Low to high; a part is a folder with its subfolders, except the subfolders named as parts of
+# their own. The parts of one rank are siblings that include none of each other.
+LAYERS = [["text"], ["kernel"], ["flash"], ["Database"], ["history"], ["alarms"], ["control"],
+          ["refrigeration", "hvac", "lighting", "site"], ["network"], ["Database/hooks"],
+          ["Mmi"], ["Mmi/menus"], ["Mmi/get"], ["Mmi/put"], ["diag"]]
+ALLOWED = "tests/layering_allowed.txt"
+LOCAL_INCLUDE = re.compile(r'^"([^"]+)"$')
+
+
+def layer_of(rel):
+    """The (rank, part) of a path below the repository root, or None outside the firmware."""
+    parts = rel.split("/")
+    best = None
+    for rank, group in enumerate(LAYERS):
+        for name in group:
+            prefix = name.split("/")
+            if parts[:len(prefix)] == prefix and (best is None or len(prefix) > len(best[1].split("/"))):
+                best = (rank, name)
+    return best
+
+
+def upward_includes(root):
+    """Every include of a firmware source (its tests aside) that reaches a part above it or a
+    sibling of its rank: (file, line, included path, reason)."""
+    found = []
+    for group in LAYERS:
+        for name in group:
+            for path in sources(root, name):
+                rel = path.relative_to(root).as_posix()
+                here = layer_of(rel)
+                if "tests" in rel.split("/") or here[1] != name:
+                    continue
+                for number, target in includes(path):
+                    m = LOCAL_INCLUDE.match(target)
+                    there = layer_of(m.group(1)) if m else None
+                    if there is None or there[1] == here[1]:
+                        continue
+                    if there[0] > here[0]:
+                        found.append((rel, number, m.group(1), f"{here[1]}/ is below {there[1]}/"))
+                    elif there[0] == here[0]:
+                        found.append((rel, number, m.group(1),
+                                      f"{here[1]}/ and {there[1]}/ share a rank: move what both use to a part below"))
+    return found
+
+
+def allowed_includes(root):
+    """The allow-list: a set of (file, included path)."""
+    path = root / ALLOWED
+    if not path.is_file():
+        return set()
+    entries = set()
+    for line in path.read_text(encoding="utf-8").splitlines():
+        line = line.strip()
+        if line and not line.startswith("#"):
+            source, _, target = line.partition(" -> ")
+            entries.add((source, target))
+    return entries
+
+
+def layer_order_breaches(root):
+    """The upward includes not in the allow-list, and the allow-list entries that no longer
+    happen (the list only shrinks)."""
+    found = upward_includes(root)
+    allowed = allowed_includes(root)
+    breaches = [f"{rel}:{number}: includes \"{target}\": {why}"
+                for rel, number, target, why in found if (rel, target) not in allowed]
+    seen = {(rel, target) for rel, _, target, _ in found}
+    breaches += [f"{ALLOWED}: \"{source} -> {target}\" no longer happens: remove it from the list"
+                 for source, target in sorted(allowed - seen)]
+    return breaches
+
+
+def print_allowed(root):
+    pairs = sorted({(rel, target) for rel, _, target, _ in upward_includes(root)})
+    for rel, target in pairs:
+        print(f"{rel} -> {target}")
+    return 0
+
+
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else ".").resolve()
+    if "--allowed" in sys.argv[1:]:
+        return print_allowed(root)
     breaches = []
 
     def check(path, rules):
@@ -70,6 +159,8 @@ def main():
                      (SHELL, "platform/ includes nothing of the shell (win/)")])
     for path in sources(root, "win/qt", recursive=False):
         check(path, [(FIRMWARE_INCLUDE, "the windows reach the firmware only through the shell's port (win/)")])
+
+    breaches += layer_order_breaches(root)
 
     for line in breaches:
         print(line)

@@ -8,8 +8,9 @@ Writes alarms/alarm_type_table.cpp          the table `alarm_types`
 
 Columns: type, code, value_kind, alarm_class, test_kind, point_type, index_dims (up to three
 dimension names or the marks FC unit address, FD point or slot number, FE node or point number,
-FF none), device_value, fixed_setting, value_unit, setting and status (parameter names, '-' for
-none), source (which fields are stated facts and the rule that chose each of the others).
+FF none), device_value, fixed_setting, value_unit, shown_unit (the unit shown beside the type's
+set point and value: one of SHOWN_UNITS, '-' for none), setting and status (parameter names, '-'
+for none), source (which fields are stated facts and the rule that chose each of the others).
 
 Run from the repository root: python3 tools/gen_alarm_types.py
 """
@@ -19,6 +20,9 @@ import sys
 
 TYPE_COUNT = 226
 MARKS = {'FC': 0xFC, 'FD': 0xFD, 'FE': 0xFE, 'FF': 0xFF}
+# The shown units, in the order of ALARM_UNIT_* in alarms/alarm_types.h ('-' is none).
+SHOWN_UNITS = ['-', 'PERCENT', 'HUMIDITY', 'TEMP', 'TEMP_DIFF', 'PPM', 'HOURS', 'VOLT', 'AMP', 'KW',
+               'KWH', 'POWER_FACTOR']
 
 
 def fail(where, why):
@@ -68,12 +72,15 @@ def main():
         code, kind, cls, test, point, device, fixed, unit = nums
         if kind > 2 or cls > 27 or test > 14 or fixed > 1:
             fail(where, 'field out of range')
+        if r['shown_unit'] not in SHOWN_UNITS:
+            fail(where, f"shown unit {r['shown_unit']!r} is none of {', '.join(SHOWN_UNITS)}")
+        shown = 'ALARM_UNIT_' + ('NONE' if r['shown_unit'] == '-' else r['shown_unit'])
         setting = pnum(where, r['setting'])
         status = pnum(where, r['status'])
         dims_text = ', '.join(f'0x{i:02X}' for i in ids)
         comment = r['setting'] if r['setting'] != '-' else 'no setting'
         out.append(f'    {{{code}, {kind}, {cls}, {test}, {point}, {{{dims_text}}}, {device}, '
-                   f'{fixed}, {unit}, {setting}, {status}}},  // {r["type"]} {comment}')
+                   f'{fixed}, {unit}, {shown}, {setting}, {status}}},  // {r["type"]} {comment}')
     out += ['};', '']
     with open('alarms/alarm_type_table.cpp', 'w', encoding='utf-8') as f:
         f.write('\n'.join(out))

@@ -18,8 +18,9 @@ change_hook, read_hook, name_func, default_func (function names, empty for none)
 of kind, scope, format, min, max and default are stated facts, and the rule of
 tools/catalogue_rules.py that chose each of the others).
 
-A function named in the catalogue is linked into the table only once it exists: add its name to
-LINKED below when it is built. Until then its slot is empty.
+Every function named in the catalogue is linked into the table by that name: the change hooks,
+read hooks, name and default functions are attached there and nowhere else, so the table is the one
+place that says which hook a parameter has.
 
 Layout of the value areas: parameters of kind R lie in the working area, all others in the
 stored image after its 256-byte header. In each area the parameters follow one another in
@@ -32,272 +33,6 @@ Run from the repository root: python3 tools/gen_catalogue.py
 import csv
 import os
 import sys
-
-LINKED = set()
-# The default functions, built in Database/defaults.cpp.
-LINKED |= {
-    'Parm_offset_default', 'Parm_count_default', 'Refr_accum_small_diff_default',
-    'Refr_accum_small_adj_default', 'Refr_accum_medium_diff_default',
-    'Refr_accum_medium_adj_default', 'Refr_accum_large_diff_default',
-    'Refr_accum_large_adj_default', 'Refr_suct_dewpt_default', 'Rfsg_edited_name_default',
-    'Rfcd_split_name_default', 'Hvcd_stage_sp_default', 'Hvac_ct_nvostatus_default',
-    'Hvac_ct_nvotemps_default', 'Hvac_ct_nvochanvals_default', 'Hvac_ct_nvocfgresp_default',
-    'Hvac_ct_occupied_setpoint_default', 'Hvac_ct_unoccupied_setpoint_default',
-    'Hvac_ct_lockout_setpoint_default', 'Lite_cutler_breaker_timing_default',
-    'Octl_rtc_current_value3_default', 'Octl_rtc_current_value2_default',
-    'Octl_rtc_current_value_default', 'Octl_dc_status_default', 'Octl_dc_system_temps_default',
-    'Octl_dc_input_val1_default', 'Octl_dc_input_val2_default', 'Octl_dc_status_out_default',
-    'Octl_dm_update_value_default', 'Octl_dm_current_value_default', 'Parm_number_default',
-    'Parm_dim1_default', 'Parm_dim2_default', 'Parm_dim3_default', 'Parm_dtype_default',
-    'Parm_esize_default', 'Quik_prl_default', 'Quik_new_db_time_default',
-    'Quik_38_neuron_id_default', 'Quik_s38_fname8_default', 'Syst_pvcs_revision_default',
-    'Syst_mmiunits_pres_default', 'Syst_mmiunits_temp_default', 'Syst_mmiunits_time_default',
-    'Syst_mmiunits_date_default', 'Syst_38_cpu_type_default', 'Syst_uconn_info_default',
-    'Syst_num_of_qrc38s_default', 'Syst_address_of_qrc38_default',
-    'Syst_database_clear_date_default', 'Syst_acct_codes_default', 'Syst_connect_origin_default',
-    'Syst_si_current_value_deadband_default', 'Syst_io_network_status_default',
-    'Syst_comm_timeout_std_default', 'Rese_reset_count_default', 'Erro_clear_date_default',
-    'Comm_init_string_default', 'Comm_phone_dial_command_default', 'Audt_is_here_default',
-    'Audt_lang_enabl_default', 'Cal_formula_line_default', 'Mis_conv_name_default',
-    'Acfg_relay_delay_default',
-}
-
-# The instance-name functions, built in Database/hooks/name_functions.cpp: every name function
-# the catalogue names.
-LINKED |= {
-    'Acfg_annun_relay_name', 'Dlim_coupling_switch_name', 'Dlim_emergency_switch_name',
-    'Emon_addr_name', 'Emon_pulse_input_name', 'Emon_uwj_kw_input_name',
-    'Glob_calculated_dewpoint_name', 'Glob_dewpoint_sensor_name', 'Glob_inside_humidity_name',
-    'Glob_leak_alarm_relay_name', 'Glob_leak_detect_name', 'Glob_leak_shunt_relay_name',
-    'Glob_leak_sys_error_name', 'Glob_leak_yoko_ppm_name', 'Glob_leak_yoko_zone_name',
-    'Glob_leak_zone_ppm_name', 'Glob_oab_board_name', 'Glob_oab_enable_oi_name',
-    'Glob_outside_air_temp_name', 'Hvac_bypass_damper_name', 'Hvac_calc_cool_temp_name',
-    'Hvac_calc_heat_temp_name', 'Hvac_cond_out_name', 'Hvac_ct_addr_name',
-    'Hvac_discharge_air_hum_name', 'Hvac_discharge_air_temp_name', 'Hvac_entering_air_hum_name',
-    'Hvac_entering_air_temp_name', 'Hvac_mntr_fire_name', 'Hvac_mntr_phloss_real_point_name',
-    'Hvac_mntr_smoke_name', 'Hvac_nsetbk_override_name', 'Hvac_outside_damper_name',
-    'Hvac_return_air_snsr_name', 'Hvac_status_name', 'Hvac_supply_air_snsr_name',
-    'Hvac_unit_name_name', 'Hvac_zone_temp_name', 'Hvcl_coil_temp_name',
-    'Hvcl_cool_stages_inp_name', 'Hvcl_cool_stages_outp_name', 'Hvcl_frzprot_stat_name',
-    'Hvcl_liq_temp_name', 'Hvcr_addr_name', 'Hvdh_calculated_dewpoint_name',
-    'Hvdh_compressor_fault_name', 'Hvdh_desiccant_fault_name', 'Hvdh_inp_name', 'Hvdh_outp_name',
-    'Hvdh_outside_dewpoint_name', 'Hvdh_outside_humidity_name', 'Hvdm_outside_damper_name',
-    'Hvdm_outside_damper_proof_name', 'Hvfn_hi_speed_inp_name', 'Hvfn_hi_speed_name',
-    'Hvfn_inp_name', 'Hvfn_inv_bypass_name', 'Hvfn_inv_fault_name', 'Hvfn_inv_proof_name',
-    'Hvfn_inv_reset_name', 'Hvfn_inv_run_name', 'Hvfn_inv_speed_name', 'Hvfn_inv_vfx_name',
-    'Hvfn_lo_speed_inp_name', 'Hvfn_lo_speed_name', 'Hvfn_outp_name', 'Hvgn_addr_name',
-    'Hvht_aux_heat_inp_name', 'Hvht_aux_heat_stages_name', 'Hvht_gas_valve_name',
-    'Hvht_gas_valve_vo_name', 'Hvht_htrm_inp_name', 'Hvht_htrm_stages_name',
-    'Lite_burglar_override_name', 'Lite_ch_addr_name', 'Lite_dimmer_feedbk_name',
-    'Lite_dimmer_name', 'Lite_fire_override_name', 'Lite_inside_photo_name',
-    'Lite_outside_photo_name', 'Lite_panel_addr_name', 'Lite_shared_photo_name',
-    'Lite_skylight_photo_name', 'Lite_switch_override_name', 'Lite_zone_relays_name',
-    'Lite_zone_status_hist_name', 'Lite_zone_status_name', 'Mis_oi_name', 'Mis_ro_name',
-    'Mis_si_name', 'Mis_vo_name', 'Movr_oi_index_name', 'Octl_generic_oi_bdpt_name',
-    'Octl_generic_si_bdpt_name', 'Rail_dewpoint_name', 'Rail_heat_relay_name',
-    'Rail_humidity_name', 'Rail_temperature_name', 'Refr_case_lights_off_name',
-    'Refr_case_lights_on_name', 'Rf52_addr_name', 'Rfcd_anlg_evap_flow_name',
-    'Rfcd_anlg_evap_sump_lvl_name', 'Rfcd_avg_cond_pres_name', 'Rfcd_avg_cond_temp_name',
-    'Rfcd_bleed_valve_name', 'Rfcd_cond_temp_name', 'Rfcd_digi_evap_flow_name',
-    'Rfcd_digi_evap_sump_lvl_name', 'Rfcd_dleg_psi_name', 'Rfcd_dleg_temp_name',
-    'Rfcd_dsch_psi_name', 'Rfcd_evap_dump_vlv_name', 'Rfcd_evap_fill_vlv_name',
-    'Rfcd_evap_louver_ci_sp_name', 'Rfcd_evap_louver_co_sp_name', 'Rfcd_evap_louver_name',
-    'Rfcd_evap_pump_ci_sp_name', 'Rfcd_evap_pump_co_sp_name', 'Rfcd_evap_pump_inp_name',
-    'Rfcd_evap_pump_outp_name', 'Rfcd_fan_ci_sp_dleg_name', 'Rfcd_fan_ci_sp_name',
-    'Rfcd_fan_co_sp_dleg_name', 'Rfcd_fan_co_sp_name', 'Rfcd_fan_inp_name', 'Rfcd_fan_outp_name',
-    'Rfcd_inlet_temp_name', 'Rfcd_inv_bypass_name', 'Rfcd_inv_fault_name', 'Rfcd_inv_name',
-    'Rfcd_inv_proof_name', 'Rfcd_inv_reset_name', 'Rfcd_inv_run_name', 'Rfcd_sat_dsch_temp_name',
-    'Rfcd_split_fan_multi_name', 'Rfcd_split_fan_name', 'Rfcd_split_vlv_multi_name',
-    'Rfcd_split_vlv_name', 'Rfcd_spr_valve_name', 'Rfcd_target_dsch_psi_sp_name',
-    'Rfcd_target_temp_name', 'Rfcd_vfx_cond_name', 'Rfcd_wcc_pump_ctrl_name',
-    'Rfcd_wcc_pump_ctrl_proof_name', 'Rfcd_wcc_temp_valve_name', 'Rfcd_wcc_tower_fan_name',
-    'Rfcd_wcc_tower_fan_proof_name', 'Rfcd_wcc_tower_spray_name',
-    'Rfcd_wcc_tower_spray_proof_name', 'Rfcd_wcc_tower_sump_temp_name', 'Rfcd_wcc_water_flow_name',
-    'Rfcd_wcc_water_in_temp_name', 'Rfcd_wcc_water_out_temp_name', 'Rfcp_bitz_name',
-    'Rfcp_bitzer_reset_name', 'Rfcp_ct_name', 'Rfcp_dsch_temp_name', 'Rfcp_inp_name',
-    'Rfcp_inv_bypass_name', 'Rfcp_inv_fault_name', 'Rfcp_inv_proof_name', 'Rfcp_inv_reset_name',
-    'Rfcp_inv_speed_name', 'Rfcp_oil_fan_ci_sp_name', 'Rfcp_oil_fan_co_sp_name',
-    'Rfcp_oil_fan_name', 'Rfcp_oil_fan_temp_name', 'Rfcp_oil_htr_ci_sp_name',
-    'Rfcp_oil_htr_co_sp_name', 'Rfcp_oil_htr_name', 'Rfcp_oil_mntr_name', 'Rfcp_oil_psi_name',
-    'Rfcp_oil_pump_ci_sp_name', 'Rfcp_oil_pump_co_sp_name', 'Rfcp_oil_pump_name',
-    'Rfcp_oil_reset_name', 'Rfcp_oil_sump_temp_name', 'Rfcp_outp_name', 'Rfcp_unld_name',
-    'Rfcp_vfx_comp_name', 'Rfct_anlg_antisweat_name', 'Rfct_anlg_defr_term_name',
-    'Rfct_antisweat_name', 'Rfct_box_door_name', 'Rfct_case_temp_name', 'Rfct_clean_name',
-    'Rfct_current_target_temp_name', 'Rfct_defr_mast_hot_gas_vlv_name', 'Rfct_defr_name',
-    'Rfct_defr_term_name', 'Rfct_digi_defr_term_name', 'Rfct_door_position_name',
-    'Rfct_dry_bulb_temp_name', 'Rfct_dual_temp_name', 'Rfct_dual_temp_ro_name',
-    'Rfct_fan_cntl_name', 'Rfct_inside_dewpoint_name', 'Rfct_leak_horn_relay_name',
-    'Rfct_leak_strobe_relay_name', 'Rfct_mlc_case_name', 'Rfct_mlc_circuit_name', 'Rfct_name_name',
-    'Rfct_shutdown_circ_name', 'Rfct_target_temp_name', 'Rfct_temp_cntl_name',
-    'Rfct_temp_cntl_vo_name', 'Rfdc_addr_name', 'Rfdm_addr_name', 'Rfdm_refrig_valve_name',
-    'Rfdm_wl_anlg_name', 'Rfgn_addr_name', 'Rfgn_pack_name', 'Rfhr_global_inp_name',
-    'Rfhr_outp_name', 'Rfhr_water_temp_name', 'Rfqm_addr_name', 'Rfrk_digi_shutdown_name',
-    'Rfrk_phloss_name', 'Rfsc_outp_name', 'Rfsc_temp_name', 'Rfsg_algo_reference_name',
-    'Rfsg_current_capacity_name', 'Rfsg_current_sctn_temp_name', 'Rfsg_despht_in_name',
-    'Rfsg_despht_out_name', 'Rfsg_despht_relay_name', 'Rfsg_despht_temp_name',
-    'Rfsg_digi_night_setbk_name', 'Rfsg_hot_gas_return_name', 'Rfsg_name_name', 'Rfsg_phloss_name',
-    'Rfsg_sctn_psi_name', 'Rfsg_target_psi_name', 'Rfsg_temp_target_name',
-    'Rfsu_liq_lvl_anlg_inp_name', 'Rfsu_liq_lvl_digi_inp_name', 'Rfsu_outp_name', 'Rtc_addr_name',
-    'Rtc_target_adjust_pot_name',
-}
-
-# The lighting, global schedule and manual override hooks (Database/hooks/schedule_hooks.cpp).
-LINKED |= {
-    'Gsp_count_hook', 'Gsp_def_auto_stagger_hook', 'Gsp_def_stagger_interval_hook',
-    'Gsp_sched_num_hook', 'Gsp_sched_ontime_hook', 'Gsp_usage_hook', 'Lite_cutler_state_hook',
-    'Lite_dimmer_enable_hook', 'Lite_nsb_sched_offtime_hook', 'Lite_nsb_sched_ontime_hook',
-    'Lite_nsb_sched_type_hook', 'Lite_num_of_relays_hook', 'Lite_num_of_zones_hook',
-    'Lite_num_photocells_hook', 'Lite_override_burglar_enabl_hook',
-    'Lite_override_fire_enabl_hook', 'Lite_override_switch_enabl_hook', 'Lite_photo_type_hook',
-    'Lite_powerlink_state_hook', 'Lite_sched_hdays_hook', 'Lite_sched_offtime_hook',
-    'Lite_sched_ontime_hook', 'Lite_sched_type_hook', 'Lite_share_photocells_hook',
-    'Lite_timed_on_count_hook', 'Lite_timed_on_stop_hook', 'Lite_timed_on_unit_hook',
-    'Lite_zone_edited_name_hook', 'Lite_zone_name_type_hook', 'Lite_zone_status_hook',
-    'Lite_zone_type_hook', 'Movr_all_units_enable_hook', 'Movr_all_zones_enable_hook',
-    'Movr_number_of_overrides_hook', 'Movr_oi_index_hook', 'Octl_gsp_defrost_hook',
-    'Rfcd_evap_dump_vlv_sched_start_hook', 'Rfcd_evap_dump_vlv_sched_stop_hook',
-    'Rfct_shut_off_time_hook', 'Rfct_shut_on_time_hook', 'Rfsg_sched_setbk_off_time_hook',
-    'Rfsg_sched_setbk_on_time_hook', 'Wk52_def_sched_hook',
-}
-
-# The point, device and miscellaneous input and output hooks (Database/hooks/io_hooks.cpp).
-LINKED |= {
-    'Anlg_bcast_hook', 'Anlg_calibration_hook', 'Anlg_current_value_hook', 'Anlg_max_steps_hook',
-    'Anlg_override_status_hook', 'Anlg_step_hold_current_hook', 'Anlg_step_hysteresis_hook',
-    'Anlg_step_man_failsafe_hook', 'Anlg_step_overdrive_hook', 'Anlg_step_phase_current_hook',
-    'Anlg_step_rate_hook', 'Anlg_step_soft_land_hook', 'Anlg_value_type_hook', 'Digi_bcast_hook',
-    'Digi_current_value_hook', 'Digi_override_status_hook', 'Glob_leak_alarm_relay_enable_hook',
-    'Glob_leak_monitor_zone_hook', 'Glob_leak_num_of_shunt_relay_hook',
-    'Glob_leak_number_of_detectors_hook', 'Glob_leak_system_error_hook', 'Glob_leak_type_hook',
-    'Glob_oab_enable_oi_needed_hook', 'Mis_conv_count_hook', 'Mis_conv_dbunits_hook',
-    'Mis_oi_count_hook', 'Mis_oi_hook', 'Mis_ro_count_hook', 'Mis_ro_end_of_delay_hook',
-    'Mis_ro_hook', 'Mis_ro_min_offtime_hook', 'Mis_ro_min_ontime_hook',
-    'Mis_ro_oi_control_point_hook', 'Mis_ro_postdelay_hook', 'Mis_ro_predelay_hook',
-    'Mis_si_count_hook', 'Mis_si_hook', 'Mis_ucs_point_type_hook', 'Mis_vo_count_hook',
-    'Mis_vo_digi_override_ntype_hook', 'Mis_vo_digi_override_point_hook',
-    'Mis_vo_digi_override_state_hook', 'Mis_vo_digi_override_vdc_hook', 'Mis_vo_hook',
-    'Mis_vo_si_control_point_hook', 'Mis_vo_si_hi_limit_hook', 'Mis_vo_si_lo_limit_hook',
-    'Octl_description_hook', 'Octl_generic_file_idx_hook', 'Octl_generic_oi_bdpt_alloc_hook',
-    'Octl_generic_oi_bdpt_hook', 'Octl_generic_si_bdpt_alloc_hook', 'Octl_generic_si_bdpt_hook',
-    'Octl_generic_userfile_hook', 'Octl_hist_defrost_temp_hook', 'Octl_hist_gas_temp_hook',
-    'Octl_hist_liq_temp_hook', 'Octl_hist_super_heat_hook', 'Octl_hist_super_heat_ref_hook',
-    'Octl_rtc_current_value3_hook', 'Rail_dewpoint_hook', 'Rail_dewpoint_method_hook',
-    'Rail_heat_relay_hook', 'Rail_humidity_hook', 'Rail_relay_count_hook', 'Rail_temperature_hook',
-}
-
-# The calculated-point formula hooks (Database/hooks/formula_hooks.cpp).
-LINKED |= {
-    'Cal_formula_line_hook', 'Cal_formula_style_hook', 'Cal_formula_units_hook',
-    'Cal_point_value_hook',
-}
-
-# The alarm configuration hooks (Database/hooks/alarm_config_hooks.cpp).
-LINKED |= {
-    'Acfg_annun_relay_hook', 'Acfg_annunciator_enable_hook', 'Acfg_critical_dial_mins_hook',
-    'Acfg_email_abbreviated_hook', 'Acfg_enable_hook', 'Acfg_oab_addr_hook',
-    'Acfg_printer_addr_hook', 'Acfg_route_burg_hook', 'Acfg_route_case_hook',
-    'Acfg_route_fire_hook', 'Acfg_route_hvac_hook', 'Acfg_route_misc_hook', 'Acfg_route_rack_hook',
-    'Acfg_route_rpsi_hook', 'Acfg_route_syst_hook', 'Acfg_setpoint_hook', 'Acfg_suspend_hook',
-    'Acfg_suspend_time_count_hook', 'Acfg_suspend_time_unit_hook', 'Acfg_test_select_days_hook',
-    'Acfg_test_time_count_hook', 'Acfg_test_time_unit_hook', 'Acfg_time_count_hook',
-    'Almg_generic_qr7_hook', 'Almr_box_door_open_hook', 'Almr_box_door_position_hook',
-    'Almr_hi_case_dual_hook', 'Almr_hi_case_temp_hook', 'Almr_lo_case_dual_hook',
-    'Almr_lo_case_temp_hook', 'Alms_host_cnt_physical_hook', 'Alms_io_comm_error_hook',
-    'Alms_test_alarm_hook', 'Rf52_monitor_disc_b_enable_hook', 'Rf52_monitor_disc_c_enable_hook',
-}
-
-# The history settings and history display hooks (Database/hooks/hist_display_hooks.cpp).
-LINKED |= {
-    'Hist_disp_display_rate_hook', 'Hist_disp_graph_max_hook', 'Hist_disp_graph_min_hook',
-    'Hist_disp_graph_num_of_samples_hook', 'Hist_disp_scroll_rate_hook',
-    'Hist_disp_start_time_hook', 'Hist_ldp_param_num_hook', 'Hist_state_hook',
-}
-
-# The read hooks, built with the user interface (Mmi/popup_list.cpp).
-LINKED |= {'Generic_value_read_hook'}
-
-# The circuit, case and defrost hooks, built in Database/hooks/circuit_hooks.cpp.
-LINKED |= {
-    'Rfct_defr_skip_enable_hook', 'Rfct_generate_circuit_relay_hook',
-    'Rfct_num_of_circuits_hook', 'Rfct_type_hook', 'Rfct_num_of_sensors_per_circ_hook',
-    'Rfct_temp_cntl_enabl_hook', 'Rfct_monitor_door_position_hook', 'Rfct_defr_type_hook',
-    'Rfct_defr_dripdown_interval_hook', 'Rfct_defr_term_type_hook',
-    'Rfct_defr_num_per_day_hook', 'Rfct_defr_interval_hook', 'Rfct_defr_start_time_hook',
-    'Rfct_defr_term_method_hook', 'Rfct_shutdown_oi_type_hook', 'Rfct_dual_temp_ro_needed_hook',
-    'Rfct_fixture_type_num_hook', 'Rfct_fixture_name_num_hook', 'Rfct_antisweat_enable_hook',
-    'Rfct_edited_name_hook', 'Rfct_dual_temp_enable_hook', 'Rfct_fan_control_enable_hook',
-    'Rfct_defr_fans_on_during_def_hook', 'Rfct_defr_fan_delay_cntl_hook',
-    'Rfct_defr_strt_fan_ontime_hook', 'Rfct_term_input_each_case_hook',
-    'Rfct_term_output_each_case_hook', 'Rfct_dewpoint_method_hook',
-    'Rfct_defr_stop_fan_ontemp_hook', 'Rfct_box_door_enable_hook',
-    'Rfct_box_door_shutdown_hook', 'Rfct_antisweat_digi_anlg_hook',
-    'Rfct_defr_auto_include_drip_hook', 'Rfct_defr_auto_error_hook',
-    'Rfct_defr_auto_sched_enable_hook', 'Rfct_defr_auto_sched_max_hook',
-    'Rfct_defr_auto_sched_on_circ_hook', 'Rfct_soft_alarm_duration_hook',
-    'Rfct_clean_oi_enable_hook', 'Rfct_leak_monitor_hook', 'Rfct_leak_horn_enable_hook',
-    'Rfct_leak_strobe_enable_hook',
-}
-
-# The case-controller hooks, built in Database/hooks/case_controller_hooks.cpp.
-LINKED |= {
-    'Rfdm_ro_for_refrig_valve_hook', 'Rfdm_refr_control_type_hook', 'Rfdm_defr_type_hook',
-    'Rfdm_num_of_defr_hook', 'Rfdm_defr_term_type_hook', 'Rfdm_coord_defr_hook',
-    'Rfdm_num_of_dm_in_circ_hook', 'Rfdm_sensor_channel_hook', 'Rfdm_sensor_type_hook',
-    'Rfdm_ref_misc_time_hook', 'Rf52_num_of_qrc521s_in_circ_hook', 'Rf52_defr_cntl_hook',
-    'Rf52_defr_coord_defr_sp_hook', 'Rf52_defr_num_per_day_sp_hook',
-    'Rf52_defr_duration_sp_hook', 'Rf52_defr_start_time_sp_hook',
-    'Rf52_defr_fans_on_during_hook', 'Rf52_defr_dripdown_cntl_hook',
-    'Rf52_defr_dripdown_delay_sp_hook', 'Rf52_defr_hot_gas_hook',
-    'Rf52_defr_terminate_type_hook', 'Rf52_defr_is_electric_hook', 'Rf52_type_hook',
-    'Rf52_valve_type_hook', 'Rf52_tzb_open_during_defrost_hook', 'Rfdc_num_of_dc_in_circ_hook',
-    'Rfdc_start_time_hook', 'Rfdc_max_time_hook', 'Rfdc_alarm_delay_hook', 'Hvac_ct_addr_hook',
-    'Rfgn_addr_hook', 'Rfgn_num_of_gn_in_circ_hook', 'Rfgn_is_multi_evap_hook',
-    'Rfgn_pack_hook', 'Hvgn_addr_hook',
-}
-
-# The condenser, subcooler, surge and heat-reclaim hooks, built in Database/hooks/condenser_hooks.cpp.
-LINKED |= {
-    'Rfcd_avg_cond_type_hook', 'Rfcd_cond_style_hook', 'Rfcd_num_of_fans_hook',
-    'Rfcd_air_monitor_fans_hook', 'Rfcd_air_paired_fans_hook', 'Rfcd_cntl_sensor_type_hook',
-    'Rfcd_mntr_dleg_temp_sp_hook', 'Rfcd_cntl_mthd_hook', 'Rfcd_inv_cntl_type_hook',
-    'Rfcd_air_split_valve_enabl_hook', 'Rfcd_avg_cond_num_hook', 'Rfcd_spr_sensor_type_hook',
-    'Rfcd_avg_cond_compare_hook', 'Rfcd_auto_rotate_hook',
-    'Rfcd_monitor_inlet_temp_enable_hook', 'Rfcd_split_sensor_hook',
-    'Rfcd_clear_inv_bypass_hook', 'Rfcd_fan_style_hook', 'Rfcd_target_mode_hook',
-    'Rfcd_split_method_hook', 'Rfcd_enable_zodiriruzoz_hook', 'Rfcd_enable_bleed_hook',
-    'Rfcd_enable_bleed_split_hook', 'Rfcd_wcc_ctrl_water_supply_hook',
-    'Rfcd_wcc_mntr_water_in_temp_hook', 'Rfcd_wcc_mntr_water_out_temp_hook',
-    'Rfcd_wcc_mntr_water_flow_hook', 'Rfcd_wcc_use_alt_pumps_hook',
-    'Rfcd_wcc_mntr_dsch_temp_hook', 'Rfcd_evap_louver_cntl_enabl_hook',
-    'Rfcd_wcc_ctrl_snsr_type_hook', 'Rfcd_evap_num_of_pumps_hook',
-    'Rfcd_evap_dump_vlv_enabl_hook', 'Rfcd_evap_fill_vlv_enabl_hook',
-    'Rfcd_evap_sump_lvl_type_hook', 'Rfcd_evap_water_flow_mntr_hook',
-    'Rfcd_evap_sump_enable_hook', 'Rfcd_evap_freeze_protect_hook',
-    'Rfcd_evap_fan_motor_cnt_hook', 'Rfcd_wcc_ctrl_cooling_tower_hook',
-    'Rfcd_wcc_tower_fan_control_hook', 'Rfcd_wcc_ctrl_tower_spray_hook',
-    'Rfsc_num_of_valves_hook', 'Rfsu_cntl_enabl_hook', 'Rfsu_mntr_liq_lvl_type_hook',
-    'Rfhr_cntl_enabl_hook', 'Rfhr_num_of_stages_hook', 'Rfhr_type_hook',
-}
-
-# The rack, suction-group, compressor and oil hooks, built in Database/hooks/rack_hooks.cpp and
-# compressor_hooks.cpp.
-LINKED |= {
-    'Refr_case_lights_ovr_switch_hook', 'Refr_manual_patterns_hook', 'Refr_mntr_phloss_enabl_hook',
-    'Refr_num_of_sctn_groups_hook', 'Refr_num_of_sctn_grps_per_rack_hook', 'Refr_pack_enable_hook',
-    'Refr_phloss_by_suction_hook', 'Refr_racks_id_hook', 'Refr_refrigerant_hook',
-    'Refr_shut_on_digital_hook', 'Refr_two_stage_cntl_enabl_hook', 'Rfcp_btus_hook',
-    'Rfcp_clear_inv_bypass_hook', 'Rfcp_clear_oil_lock_hook', 'Rfcp_dsch_psi_sfty_enabl_hook',
-    'Rfcp_inv_cntl_type_hook', 'Rfcp_lockout_on_oil_fail_enabl_hook', 'Rfcp_max_pattern2_hook',
-    'Rfcp_mntr_indv_dsch_temp_hook', 'Rfcp_num_of_comp_hook', 'Rfcp_num_of_unld_hook',
-    'Rfcp_oil_fan_cntl_enabl_hook', 'Rfcp_oil_htr_cntl_enabl_hook',
-    'Rfcp_oil_mntr_digi_inp_enabl_hook', 'Rfcp_oil_mntr_enabl_hook',
-    'Rfcp_oil_pump_cntl_enabl_hook', 'Rfcp_proof_type_hook', 'Rfcp_reset_bitz_enabl_hook',
-    'Rfcp_shut_lo_on_sctn_psi_enabl_hook', 'Rfcp_shut_lo_on_sctn_tmp_enabl_hook', 'Rfcp_type_hook',
-    'Rfcp_unld_pct_hook', 'Rfsg_close_evaps_status_hook', 'Rfsg_cntl_sensor_type_hook',
-    'Rfsg_control_despht_hook', 'Rfsg_float_on_type_hook', 'Rfsg_low_side_hook',
-    'Rfsg_mntr_sctn_temp_enabl_hook', 'Rfsg_monitor_despht_temp_hook',
-    'Rfsg_night_setbk_digi_enabl_hook', 'Rfsg_yxo_use_suct_float_hook',
-}
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOGUE = os.path.join(ROOT, 'Database', 'catalogue', 'catalogue.tsv')
@@ -493,7 +228,7 @@ def emit_table(params, dims, index_table):
            '// Generated by tools/gen_catalogue.py from Database/catalogue/catalogue.tsv and',
            '// dimensions.tsv; do not edit by hand.',
            '#include "Database/pdef.h"', '']
-    linked = sorted({f for p in params for f in p['funcs'].values() if f in LINKED})
+    linked = sorted({f for p in params for f in p['funcs'].values() if f})
     kinds = {c: k for c, k, _ in FUNCTION_COLUMNS}
     for f in linked:
         col = next(c for p in params for c, g in p['funcs'].items() if g == f)
@@ -527,7 +262,7 @@ def emit_table(params, dims, index_table):
     for p in params:
         base = (f"db_image+{IMAGE_HEADER_SIZE + p['offset']}" if p['area'] == 'image'
                 else f"db_work_area+{p['offset']}")
-        funcs = ','.join(p['funcs'][c] if p['funcs'][c] in LINKED else 'nullptr'
+        funcs = ','.join(p['funcs'][c] or 'nullptr'
                          for c, _, _ in FUNCTION_COLUMNS)
         ids = p['dims'] + [0] * (3 - len(p['dims']))
         obj = ','.join(str(v) for v in p['obj'])
@@ -555,9 +290,9 @@ def main():
     emit_header(dims, image_size, work_size)
     emit_pnum_h(params)
     emit_table(params, dims, pnum_index(params))
-    named = sorted({f for p in params for f in p['funcs'].values() if f and f not in LINKED})
+    named = sorted({f for p in params for f in p['funcs'].values() if f})
     print(f'{len(params)} parameters, value area {image_size} bytes, working area '
-          f'{work_size} bytes; {len(named)} named functions not linked yet')
+          f'{work_size} bytes; {len(named)} functions linked')
     return 0
 
 

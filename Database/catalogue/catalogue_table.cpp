@@ -3,6 +3,7 @@
 // dimensions.tsv; do not edit by hand.
 #include "Database/pdef.h"
 
+int Accept_point_hook(param_change_ctx* ctx);
 int Acfg_annun_relay_hook(param_change_ctx* ctx);
 void Acfg_annun_relay_name(param_change_ctx* ctx);
 int Acfg_annunciator_enable_hook(param_change_ctx* ctx);
@@ -51,30 +52,82 @@ int Anlg_step_phase_current_hook(param_change_ctx* ctx);
 int Anlg_step_rate_hook(param_change_ctx* ctx);
 int Anlg_step_soft_land_hook(param_change_ctx* ctx);
 int Anlg_value_type_hook(param_change_ctx* ctx);
+int Audt_blocks_hook(param_change_ctx* ctx);
 void Audt_is_here_default(param_change_ctx* ctx);
 void Audt_lang_enabl_default(param_change_ctx* ctx);
+int Bdpt_num_hook(param_change_ctx* ctx);
 void Cal_formula_line_default(param_change_ctx* ctx);
 int Cal_formula_line_hook(param_change_ctx* ctx);
 int Cal_formula_style_hook(param_change_ctx* ctx);
 int Cal_formula_units_hook(param_change_ctx* ctx);
 int Cal_point_value_hook(param_change_ctx* ctx);
+int Comm_alarm_language_hook(param_change_ctx* ctx);
+int Comm_contact_address_hook(param_change_ctx* ctx);
+int Comm_contact_name_hook(param_change_ctx* ctx);
+int Comm_contact_phone_hook(param_change_ctx* ctx);
+int Comm_data_bits_hook(param_change_ctx* ctx);
+int Comm_ethernet_type_hook(param_change_ctx* ctx);
 void Comm_init_string_default(param_change_ctx* ctx);
+int Comm_init_string_hook(param_change_ctx* ctx);
+int Comm_line_type_hook(param_change_ctx* ctx);
+int Comm_modem_brand_hook(param_change_ctx* ctx);
+int Comm_net_port_hook(param_change_ctx* ctx);
+int Comm_parity_hook(param_change_ctx* ctx);
+int Comm_phone_baud_hook(param_change_ctx* ctx);
+int Comm_phone_date_format_hook(param_change_ctx* ctx);
+int Comm_phone_dial_cleared_hook(param_change_ctx* ctx);
 void Comm_phone_dial_command_default(param_change_ctx* ctx);
+int Comm_phone_dial_command_hook(param_change_ctx* ctx);
+int Comm_phone_dial_delay_sp_hook(param_change_ctx* ctx);
+int Comm_phone_name_hook(param_change_ctx* ctx);
+int Comm_phone_number_hook(param_change_ctx* ctx);
+int Comm_phone_sched_days_hook(param_change_ctx* ctx);
+int Comm_phone_sched_hdays_hook(param_change_ctx* ctx);
+int Comm_phone_sched_start_hook(param_change_ctx* ctx);
+int Comm_phone_sched_stop_hook(param_change_ctx* ctx);
+int Comm_phone_sched_type_hook(param_change_ctx* ctx);
+int Comm_phone_time_format_hook(param_change_ctx* ctx);
+int Comm_phone_type_hook(param_change_ctx* ctx);
+int Comm_stop_bits_hook(param_change_ctx* ctx);
+int Dbsy_global_command_hook(param_change_ctx* ctx);
+int Dbsy_global_mmi_refresh_hook(param_change_ctx* ctx);
+int Dbsy_node_status_hook(param_change_ctx* ctx);
+int Dbsy_node_status_xjt_hook(param_change_ctx* ctx);
+int Dbsy_point_status_cal_hook(param_change_ctx* ctx);
+int Dbsy_point_status_rcv_hook(param_change_ctx* ctx);
+int Dbsy_simple_global_command_hook(param_change_ctx* ctx);
 int Digi_bcast_hook(param_change_ctx* ctx);
 int Digi_current_value_hook(param_change_ctx* ctx);
 int Digi_override_status_hook(param_change_ctx* ctx);
+int Dlim_coupling_switch_enable_hook(param_change_ctx* ctx);
 void Dlim_coupling_switch_name(param_change_ctx* ctx);
+int Dlim_current_step_hook(param_change_ctx* ctx);
 void Dlim_emergency_switch_name(param_change_ctx* ctx);
+int Dlim_soft_start_step_hook(param_change_ctx* ctx);
+int Dlim_use_emon_hook(param_change_ctx* ctx);
+int Emon_addr_hook(param_change_ctx* ctx);
 void Emon_addr_name(param_change_ctx* ctx);
+int Emon_input_hook(param_change_ctx* ctx);
+int Emon_is_an_emon_hook(param_change_ctx* ctx);
+int Emon_num_of_meters_hook(param_change_ctx* ctx);
 void Emon_pulse_input_name(param_change_ctx* ctx);
 void Emon_uwj_kw_input_name(param_change_ctx* ctx);
 void Erro_clear_date_default(param_change_ctx* ctx);
+int Ethe_cfg_ntp_server_hook(param_change_ctx* ctx);
+int Ethe_cfg_ntp_server_nm_hook(param_change_ctx* ctx);
+int Ethe_default_gateway_hook(param_change_ctx* ctx);
+int Ethe_master_ip_addr_hook(param_change_ctx* ctx);
+int Ethe_network_mask_hook(param_change_ctx* ctx);
+int Ethe_preferred_hostname_hook(param_change_ctx* ctx);
+int Ethe_slave_ip_addr_hook(param_change_ctx* ctx);
+int Ethe_using_dns_hook(param_change_ctx* ctx);
 int Generic_value_read_hook(param_change_ctx* ctx);
 void Glob_calculated_dewpoint_name(param_change_ctx* ctx);
 void Glob_dewpoint_sensor_name(param_change_ctx* ctx);
 void Glob_inside_humidity_name(param_change_ctx* ctx);
 int Glob_leak_alarm_relay_enable_hook(param_change_ctx* ctx);
 void Glob_leak_alarm_relay_name(param_change_ctx* ctx);
+int Glob_leak_detect_hook(param_change_ctx* ctx);
 void Glob_leak_detect_name(param_change_ctx* ctx);
 int Glob_leak_monitor_zone_hook(param_change_ctx* ctx);
 int Glob_leak_num_of_shunt_relay_hook(param_change_ctx* ctx);
@@ -107,46 +160,110 @@ int Hist_state_hook(param_change_ctx* ctx);
 void Hvac_bypass_damper_name(param_change_ctx* ctx);
 void Hvac_calc_cool_temp_name(param_change_ctx* ctx);
 void Hvac_calc_heat_temp_name(param_change_ctx* ctx);
+int Hvac_clht_sensor_use_hook(param_change_ctx* ctx);
+int Hvac_cntl_mthd_hook(param_change_ctx* ctx);
 void Hvac_cond_out_name(param_change_ctx* ctx);
 int Hvac_ct_addr_hook(param_change_ctx* ctx);
 void Hvac_ct_addr_name(param_change_ctx* ctx);
+int Hvac_ct_air_flow_control_hook(param_change_ctx* ctx);
 void Hvac_ct_lockout_setpoint_default(param_change_ctx* ctx);
 void Hvac_ct_nvocfgresp_default(param_change_ctx* ctx);
 void Hvac_ct_nvochanvals_default(param_change_ctx* ctx);
 void Hvac_ct_nvostatus_default(param_change_ctx* ctx);
 void Hvac_ct_nvotemps_default(param_change_ctx* ctx);
 void Hvac_ct_occupied_setpoint_default(param_change_ctx* ctx);
+int Hvac_ct_sched_type_hook(param_change_ctx* ctx);
 void Hvac_ct_unoccupied_setpoint_default(param_change_ctx* ctx);
 void Hvac_discharge_air_hum_name(param_change_ctx* ctx);
 void Hvac_discharge_air_temp_name(param_change_ctx* ctx);
 void Hvac_entering_air_hum_name(param_change_ctx* ctx);
 void Hvac_entering_air_temp_name(param_change_ctx* ctx);
+int Hvac_h6_auth_hook(param_change_ctx* ctx);
 void Hvac_mntr_fire_name(param_change_ctx* ctx);
+int Hvac_mntr_phloss_enabl_hook(param_change_ctx* ctx);
 void Hvac_mntr_phloss_real_point_name(param_change_ctx* ctx);
 void Hvac_mntr_smoke_name(param_change_ctx* ctx);
 void Hvac_nsetbk_override_name(param_change_ctx* ctx);
+int Hvac_num_cond_fans_hook(param_change_ctx* ctx);
+int Hvac_num_dept_sensors_hook(param_change_ctx* ctx);
+int Hvac_num_humi_sensors_hook(param_change_ctx* ctx);
+int Hvac_num_of_ahu_hook(param_change_ctx* ctx);
+int Hvac_num_phase_loss_monitors_hook(param_change_ctx* ctx);
+int Hvac_num_retn_sensors_hook(param_change_ctx* ctx);
+int Hvac_num_supp_sensors_hook(param_change_ctx* ctx);
+int Hvac_num_zone_sensors_hook(param_change_ctx* ctx);
 void Hvac_outside_damper_name(param_change_ctx* ctx);
 void Hvac_return_air_snsr_name(param_change_ctx* ctx);
 void Hvac_status_name(param_change_ctx* ctx);
 void Hvac_supply_air_snsr_name(param_change_ctx* ctx);
+int Hvac_unit_name_hook(param_change_ctx* ctx);
 void Hvac_unit_name_name(param_change_ctx* ctx);
+int Hvac_use_aux_heat_proofs_hook(param_change_ctx* ctx);
+int Hvac_use_cool_proofs_hook(param_change_ctx* ctx);
+int Hvac_use_heat_rclm_proofs_hook(param_change_ctx* ctx);
 void Hvac_zone_temp_name(param_change_ctx* ctx);
 void Hvcd_stage_sp_default(param_change_ctx* ctx);
 void Hvcl_coil_temp_name(param_change_ctx* ctx);
 void Hvcl_cool_stages_inp_name(param_change_ctx* ctx);
 void Hvcl_cool_stages_outp_name(param_change_ctx* ctx);
+int Hvcl_frzprot_cntl_type_hook(param_change_ctx* ctx);
 void Hvcl_frzprot_stat_name(param_change_ctx* ctx);
 void Hvcl_liq_temp_name(param_change_ctx* ctx);
+int Hvcl_nsetbk_enable_hook(param_change_ctx* ctx);
+int Hvcl_nsetbk_off_time_hook(param_change_ctx* ctx);
+int Hvcl_nsetbk_offset_hook(param_change_ctx* ctx);
+int Hvcl_nsetbk_on_time_hook(param_change_ctx* ctx);
+int Hvcl_nsetbk_override_enable_hook(param_change_ctx* ctx);
+int Hvcl_nsetbk_sched_type_hook(param_change_ctx* ctx);
+int Hvcl_num_of_cool_stages_hook(param_change_ctx* ctx);
+int Hvcl_num_precond_coils_hook(param_change_ctx* ctx);
+int Hvcl_postdelay_interval_hook(param_change_ctx* ctx);
+int Hvcl_predelay_interval_hook(param_change_ctx* ctx);
+int Hvcl_target_deadband_hook(param_change_ctx* ctx);
+int Hvcl_target_hook(param_change_ctx* ctx);
+int Hvcr_addr_hook(param_change_ctx* ctx);
 void Hvcr_addr_name(param_change_ctx* ctx);
+int Hvcr_setpoint_enable_hook(param_change_ctx* ctx);
+int Hvcr_type_hook(param_change_ctx* ctx);
 void Hvdh_calculated_dewpoint_name(param_change_ctx* ctx);
+int Hvdh_cntl_mthd_hook(param_change_ctx* ctx);
 void Hvdh_compressor_fault_name(param_change_ctx* ctx);
 void Hvdh_desiccant_fault_name(param_change_ctx* ctx);
+int Hvdh_dewpt_nsetbk_offset_hook(param_change_ctx* ctx);
+int Hvdh_humid_nsetbk_offset_hook(param_change_ctx* ctx);
 void Hvdh_inp_name(param_change_ctx* ctx);
+int Hvdh_mntr_outside_dewpoint_hook(param_change_ctx* ctx);
+int Hvdh_mntr_outside_humidity_hook(param_change_ctx* ctx);
+int Hvdh_mntr_wheel_rotation_hook(param_change_ctx* ctx);
+int Hvdh_nsetbk_enable_hook(param_change_ctx* ctx);
+int Hvdh_nsetbk_off_time_hook(param_change_ctx* ctx);
+int Hvdh_nsetbk_on_time_hook(param_change_ctx* ctx);
+int Hvdh_nsetbk_override_enable_hook(param_change_ctx* ctx);
+int Hvdh_nsetbk_sched_type_hook(param_change_ctx* ctx);
+int Hvdh_num_stages_hook(param_change_ctx* ctx);
 void Hvdh_outp_name(param_change_ctx* ctx);
 void Hvdh_outside_dewpoint_name(param_change_ctx* ctx);
 void Hvdh_outside_humidity_name(param_change_ctx* ctx);
+int Hvdh_postdelay_interval_hook(param_change_ctx* ctx);
+int Hvdh_predelay_interval_hook(param_change_ctx* ctx);
+int Hvdh_sensor_use_hook(param_change_ctx* ctx);
+int Hvdh_type_hook(param_change_ctx* ctx);
+int Hvdm_cntl_mthd_hook(param_change_ctx* ctx);
+int Hvdm_co2_override_hook(param_change_ctx* ctx);
+int Hvdm_damper_enabled_hook(param_change_ctx* ctx);
+int Hvdm_econ_cntl_mthd_hook(param_change_ctx* ctx);
+int Hvdm_econ_dew_deadband_hook(param_change_ctx* ctx);
+int Hvdm_econ_hum_deadband_hook(param_change_ctx* ctx);
+int Hvdm_num_of_scheds_hook(param_change_ctx* ctx);
 void Hvdm_outside_damper_name(param_change_ctx* ctx);
 void Hvdm_outside_damper_proof_name(param_change_ctx* ctx);
+int Hvdm_sched_days_hook(param_change_ctx* ctx);
+int Hvdm_sched_hdays_hook(param_change_ctx* ctx);
+int Hvdm_sched_off_time_hook(param_change_ctx* ctx);
+int Hvdm_sched_on_time_hook(param_change_ctx* ctx);
+int Hvdm_sched_type_hook(param_change_ctx* ctx);
+int Hvfn_clear_inv_bypass_hook(param_change_ctx* ctx);
+int Hvfn_fan_type_hook(param_change_ctx* ctx);
 void Hvfn_hi_speed_inp_name(param_change_ctx* ctx);
 void Hvfn_hi_speed_name(param_change_ctx* ctx);
 void Hvfn_inp_name(param_change_ctx* ctx);
@@ -160,14 +277,34 @@ void Hvfn_inv_vfx_name(param_change_ctx* ctx);
 void Hvfn_lo_speed_inp_name(param_change_ctx* ctx);
 void Hvfn_lo_speed_name(param_change_ctx* ctx);
 void Hvfn_outp_name(param_change_ctx* ctx);
+int Hvfn_shtdwn_on_fire_alarm_hook(param_change_ctx* ctx);
+int Hvfn_shtdwn_on_smoke_detect_hook(param_change_ctx* ctx);
 int Hvgn_addr_hook(param_change_ctx* ctx);
 void Hvgn_addr_name(param_change_ctx* ctx);
 void Hvht_aux_heat_inp_name(param_change_ctx* ctx);
 void Hvht_aux_heat_stages_name(param_change_ctx* ctx);
+int Hvht_aux_postdelay_interval_hook(param_change_ctx* ctx);
+int Hvht_aux_predelay_interval_hook(param_change_ctx* ctx);
+int Hvht_aux_target_hook(param_change_ctx* ctx);
+int Hvht_aux_type_hook(param_change_ctx* ctx);
+int Hvht_ctrl_gas_from_hook(param_change_ctx* ctx);
 void Hvht_gas_valve_name(param_change_ctx* ctx);
 void Hvht_gas_valve_vo_name(param_change_ctx* ctx);
 void Hvht_htrm_inp_name(param_change_ctx* ctx);
 void Hvht_htrm_stages_name(param_change_ctx* ctx);
+int Hvht_htrm_status_hook(param_change_ctx* ctx);
+int Hvht_nsetbk_enable_hook(param_change_ctx* ctx);
+int Hvht_nsetbk_off_time_hook(param_change_ctx* ctx);
+int Hvht_nsetbk_offset_hook(param_change_ctx* ctx);
+int Hvht_nsetbk_on_time_hook(param_change_ctx* ctx);
+int Hvht_nsetbk_override_enable_hook(param_change_ctx* ctx);
+int Hvht_nsetbk_sched_type_hook(param_change_ctx* ctx);
+int Hvht_num_of_aux_heat_stages_hook(param_change_ctx* ctx);
+int Hvht_num_of_htrm_stages_hook(param_change_ctx* ctx);
+int Hvht_postdelay_interval_hook(param_change_ctx* ctx);
+int Hvht_predelay_interval_hook(param_change_ctx* ctx);
+int Hvht_target_deadband_hook(param_change_ctx* ctx);
+int Hvht_target_hook(param_change_ctx* ctx);
 void Lite_burglar_override_name(param_change_ctx* ctx);
 void Lite_ch_addr_name(param_change_ctx* ctx);
 void Lite_cutler_breaker_timing_default(param_change_ctx* ctx);
@@ -177,9 +314,12 @@ void Lite_dimmer_feedbk_name(param_change_ctx* ctx);
 void Lite_dimmer_name(param_change_ctx* ctx);
 void Lite_fire_override_name(param_change_ctx* ctx);
 void Lite_inside_photo_name(param_change_ctx* ctx);
+int Lite_keep_on_num_hook(param_change_ctx* ctx);
 int Lite_nsb_sched_offtime_hook(param_change_ctx* ctx);
 int Lite_nsb_sched_ontime_hook(param_change_ctx* ctx);
 int Lite_nsb_sched_type_hook(param_change_ctx* ctx);
+int Lite_num_of_cutlers_hook(param_change_ctx* ctx);
+int Lite_num_of_panels_hook(param_change_ctx* ctx);
 int Lite_num_of_relays_hook(param_change_ctx* ctx);
 int Lite_num_of_zones_hook(param_change_ctx* ctx);
 int Lite_num_photocells_hook(param_change_ctx* ctx);
@@ -190,6 +330,7 @@ int Lite_override_switch_enabl_hook(param_change_ctx* ctx);
 void Lite_panel_addr_name(param_change_ctx* ctx);
 int Lite_photo_type_hook(param_change_ctx* ctx);
 int Lite_powerlink_state_hook(param_change_ctx* ctx);
+int Lite_powerlink_type_hook(param_change_ctx* ctx);
 int Lite_sched_hdays_hook(param_change_ctx* ctx);
 int Lite_sched_offtime_hook(param_change_ctx* ctx);
 int Lite_sched_ontime_hook(param_change_ctx* ctx);
@@ -276,6 +417,7 @@ void Parm_dtype_default(param_change_ctx* ctx);
 void Parm_esize_default(param_change_ctx* ctx);
 void Parm_number_default(param_change_ctx* ctx);
 void Parm_offset_default(param_change_ctx* ctx);
+int Point_value_type_hook(param_change_ctx* ctx);
 void Quik_38_neuron_id_default(param_change_ctx* ctx);
 void Quik_new_db_time_default(param_change_ctx* ctx);
 void Quik_prl_default(param_change_ctx* ctx);
@@ -612,23 +754,90 @@ void Rfsu_liq_lvl_anlg_inp_name(param_change_ctx* ctx);
 void Rfsu_liq_lvl_digi_inp_name(param_change_ctx* ctx);
 int Rfsu_mntr_liq_lvl_type_hook(param_change_ctx* ctx);
 void Rfsu_outp_name(param_change_ctx* ctx);
+int Rtc_addr_hook(param_change_ctx* ctx);
 void Rtc_addr_name(param_change_ctx* ctx);
+int Rtc_adjust_on_humidity_hook(param_change_ctx* ctx);
+int Rtc_dmpr_cool3_is_co2_out_hook(param_change_ctx* ctx);
+int Rtc_dmpr_night_mode_sched_hook(param_change_ctx* ctx);
+int Rtc_dmpr_use_night_mode_hook(param_change_ctx* ctx);
+int Rtc_init_data_update_time_hook(param_change_ctx* ctx);
+int Rtc_num_of_scheds_hook(param_change_ctx* ctx);
+int Rtc_oi_3_type_config_hook(param_change_ctx* ctx);
+int Rtc_oi_4_type_config_hook(param_change_ctx* ctx);
+int Rtc_oi_config_hook(param_change_ctx* ctx);
+int Rtc_oi_value_type_hook(param_change_ctx* ctx);
+int Rtc_ro_value_type_hook(param_change_ctx* ctx);
+int Rtc_sched_days_hook(param_change_ctx* ctx);
+int Rtc_sched_hdays_hook(param_change_ctx* ctx);
+int Rtc_sched_offtime_hook(param_change_ctx* ctx);
+int Rtc_sched_ontime_hook(param_change_ctx* ctx);
+int Rtc_sched_type_hook(param_change_ctx* ctx);
+int Rtc_si1_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si2_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si3_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si4_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si5_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si6_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si7_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si8_type_cfg_hook(param_change_ctx* ctx);
+int Rtc_si_config_hook(param_change_ctx* ctx);
+int Rtc_target_adjust_enable_hook(param_change_ctx* ctx);
+int Rtc_target_adjust_input_hook(param_change_ctx* ctx);
 void Rtc_target_adjust_pot_name(param_change_ctx* ctx);
+int Rtc_temp_cntl_hook(param_change_ctx* ctx);
 void Syst_38_cpu_type_default(param_change_ctx* ctx);
 void Syst_acct_codes_default(param_change_ctx* ctx);
 void Syst_address_of_qrc38_default(param_change_ctx* ctx);
+int Syst_allow_unauth_man_defr_hook(param_change_ctx* ctx);
+int Syst_arrow_nav_hook(param_change_ctx* ctx);
+int Syst_auth_acct_level_hook(param_change_ctx* ctx);
+int Syst_auth_level_hook(param_change_ctx* ctx);
+int Syst_building_hours_closed_hook(param_change_ctx* ctx);
+int Syst_building_hours_open_hook(param_change_ctx* ctx);
 void Syst_comm_timeout_std_default(param_change_ctx* ctx);
 void Syst_connect_origin_default(param_change_ctx* ctx);
 void Syst_database_clear_date_default(param_change_ctx* ctx);
+int Syst_dst_enable_hook(param_change_ctx* ctx);
+int Syst_dst_fb_day_hook(param_change_ctx* ctx);
+int Syst_dst_fb_month_hook(param_change_ctx* ctx);
+int Syst_dst_fb_time_hook(param_change_ctx* ctx);
+int Syst_dst_fb_week_hook(param_change_ctx* ctx);
+int Syst_dst_sf_day_hook(param_change_ctx* ctx);
+int Syst_dst_sf_month_hook(param_change_ctx* ctx);
+int Syst_dst_sf_time_hook(param_change_ctx* ctx);
+int Syst_dst_sf_week_hook(param_change_ctx* ctx);
+int Syst_enter_nav_hook(param_change_ctx* ctx);
+int Syst_hol_close_time_hook(param_change_ctx* ctx);
+int Syst_hol_config_hook(param_change_ctx* ctx);
+int Syst_hol_end_day_hook(param_change_ctx* ctx);
+int Syst_hol_end_month_hook(param_change_ctx* ctx);
+int Syst_hol_name_hook(param_change_ctx* ctx);
+int Syst_hol_open_time_hook(param_change_ctx* ctx);
+int Syst_hol_start_day_hook(param_change_ctx* ctx);
+int Syst_hol_start_month_hook(param_change_ctx* ctx);
 void Syst_io_network_status_default(param_change_ctx* ctx);
+int Syst_io_network_status_hook(param_change_ctx* ctx);
 void Syst_mmiunits_date_default(param_change_ctx* ctx);
+int Syst_mmiunits_date_hook(param_change_ctx* ctx);
 void Syst_mmiunits_pres_default(param_change_ctx* ctx);
+int Syst_mmiunits_pres_hook(param_change_ctx* ctx);
 void Syst_mmiunits_temp_default(param_change_ctx* ctx);
+int Syst_mmiunits_temp_hook(param_change_ctx* ctx);
 void Syst_mmiunits_time_default(param_change_ctx* ctx);
+int Syst_mmiunits_time_hook(param_change_ctx* ctx);
 void Syst_num_of_qrc38s_default(param_change_ctx* ctx);
+int Syst_pending_dialog_snum_hook(param_change_ctx* ctx);
 void Syst_pvcs_revision_default(param_change_ctx* ctx);
+int Syst_qrc38_name_hook(param_change_ctx* ctx);
+int Syst_qrc38_names_hook(param_change_ctx* ctx);
 void Syst_si_current_value_deadband_default(param_change_ctx* ctx);
+int Syst_software_time_hook(param_change_ctx* ctx);
+int Syst_store_name_hook(param_change_ctx* ctx);
 void Syst_uconn_info_default(param_change_ctx* ctx);
+int Syst_uconn_info_hook(param_change_ctx* ctx);
+int Syst_uconn_vals_hook(param_change_ctx* ctx);
+int Syst_utc_time_zone_offset_hook(param_change_ctx* ctx);
+int Uwjo_legacy_iotype_hook(param_change_ctx* ctx);
 int Wk52_def_sched_hook(param_change_ctx* ctx);
 
 alignas(4) uint8_t db_image[DB_IMAGE_HEADER_SIZE + DB_VALUE_AREA_SIZE];
@@ -2281,7 +2490,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1751,12587,db_image+154792,Rfct_soft_alarm_duration_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,3,{186,60,39}},
     {1752,12612,db_work_area+21344,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,3,{186,60,39}},
     {1755,12643,db_image+160792,Rfct_clean_oi_enable_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1756,12664,db_work_area+33344,nullptr,nullptr,Rfct_clean_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
+    {1756,12664,db_work_area+33344,Point_value_type_hook,nullptr,Rfct_clean_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
     {1757,12675,db_image+160992,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1760,12695,db_image+161192,Rfct_leak_monitor_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {1761,12713,db_image+161392,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
@@ -2291,123 +2500,123 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1765,12800,db_image+162592,Rfct_leak_horn_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1766,12822,db_image+162792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1767,12843,db_image+163192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,2900,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
-    {1768,12865,db_work_area+33544,nullptr,nullptr,Rfct_leak_horn_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1768,12865,db_work_area+33544,Point_value_type_hook,nullptr,Rfct_leak_horn_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
     {1769,12886,db_image+163592,Rfct_leak_strobe_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{186,60,0}},
     {1770,12910,db_image+163792,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,1000,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
     {1771,12933,db_image+164192,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,900,{'C','G'},10,1,255,255,255,2,2,{186,60,0}},
-    {1772,12957,db_work_area+33744,nullptr,nullptr,Rfct_leak_strobe_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1778,12980,db_work_area+33944,nullptr,nullptr,Rfct_temp_cntl_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
+    {1772,12957,db_work_area+33744,Point_value_type_hook,nullptr,Rfct_leak_strobe_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1778,12980,db_work_area+33944,Point_value_type_hook,nullptr,Rfct_temp_cntl_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
     {1779,12998,db_image+164592,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1781,13015,db_image+164594,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1782,13032,db_image+164596,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,0,{0,0,0}},
     {1783,13055,db_image+164598,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1784,13080,db_image+164600,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {1786,13100,db_image+164602,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
-    {1796,13121,db_work_area+34144,nullptr,nullptr,Refr_case_lights_on_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {1797,13141,db_work_area+34145,nullptr,nullptr,Refr_case_lights_off_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {1798,13162,db_work_area+34146,nullptr,nullptr,Rfsg_despht_in_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1799,13177,db_work_area+34151,nullptr,nullptr,Rfsg_despht_out_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1800,13193,db_work_area+34156,nullptr,nullptr,Rfsg_despht_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{186,0,0}},
-    {1801,13211,db_work_area+34161,nullptr,nullptr,Rfsg_despht_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1803,13228,db_work_area+34166,nullptr,nullptr,Rfsg_sctn_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1804,13242,db_work_area+34171,nullptr,nullptr,Rfsg_hot_gas_return_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1807,13262,db_work_area+34176,nullptr,nullptr,Rfcp_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1808,13272,db_image+164802,nullptr,nullptr,Rfcp_bitz_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,9,2,1,2,{186,58,0}},
-    {1809,13282,db_work_area+34221,nullptr,nullptr,Rfcp_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1810,13291,db_work_area+34266,nullptr,nullptr,Rfcp_ct_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1811,13299,db_work_area+34311,nullptr,nullptr,Rfcp_dsch_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1813,13314,db_work_area+34356,nullptr,nullptr,Rfcp_unld_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,58,199}},
-    {1814,13324,db_image+164847,nullptr,nullptr,Rfcp_vfx_comp_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,2,{186,58,0}},
-    {1815,13338,db_work_area+34536,nullptr,nullptr,Rfcp_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1817,13353,db_work_area+34581,nullptr,nullptr,Rfcp_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1819,13368,db_work_area+34626,nullptr,nullptr,Rfcp_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1821,13383,db_work_area+34671,nullptr,nullptr,Rfcp_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1823,13399,db_work_area+34716,nullptr,nullptr,Rfcp_oil_mntr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
-    {1825,13413,db_work_area+34761,nullptr,nullptr,Rfcp_oil_pump_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1827,13427,db_work_area+34766,nullptr,nullptr,Rfcp_oil_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1829,13440,db_work_area+34771,nullptr,nullptr,Rfcp_oil_fan_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1831,13458,db_work_area+34776,nullptr,nullptr,Rfcp_oil_htr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1833,13471,db_work_area+34781,nullptr,nullptr,Rfcp_oil_sump_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1835,13490,db_work_area+34786,nullptr,nullptr,Rfcp_oil_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1836,13505,db_work_area+34831,nullptr,nullptr,Rfcp_bitzer_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
-    {1837,13523,db_work_area+34876,nullptr,nullptr,Rfcp_oil_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1838,13536,db_work_area+34921,nullptr,nullptr,Rfct_box_door_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
-    {1839,13550,db_work_area+37921,nullptr,nullptr,Rfct_case_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1840,13565,db_work_area+40921,nullptr,nullptr,Rfct_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,60,39}},
-    {1841,13580,db_work_area+43921,nullptr,nullptr,Rfct_temp_cntl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1842,13595,db_work_area+44121,nullptr,nullptr,Rfct_fan_cntl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1843,13609,db_work_area+44321,nullptr,nullptr,Rfct_defr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1844,13619,db_work_area+44521,nullptr,nullptr,Rfct_antisweat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1845,13634,db_work_area+44721,nullptr,nullptr,Rfct_defr_mast_hot_gas_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1846,13661,db_work_area+44726,nullptr,nullptr,Rfct_dual_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
-    {1847,13676,db_work_area+44926,nullptr,nullptr,Rfct_digi_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
-    {1848,13696,db_work_area+47926,nullptr,nullptr,Rfct_anlg_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1849,13716,db_image+164892,nullptr,nullptr,Rf52_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,4,2,1,3,{186,60,39}},
-    {1850,13726,db_work_area+50926,nullptr,nullptr,Rfcd_fan_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,91,0}},
-    {1851,13740,db_image+167892,nullptr,nullptr,Rfqm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
-    {1852,13750,db_work_area+50986,nullptr,nullptr,Rfcd_fan_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,91,0}},
-    {1853,13763,db_image+170892,nullptr,nullptr,Rfdm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,11,2,1,3,{186,60,39}},
-    {1854,13773,db_work_area+51046,nullptr,nullptr,Rfcd_dsch_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1855,13787,db_work_area+51051,nullptr,nullptr,Rfcd_inlet_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1856,13803,db_work_area+51056,nullptr,nullptr,Rfcd_dleg_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1857,13818,db_image+173892,nullptr,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,1,{165,0,0}},
-    {1858,13832,db_work_area+51061,nullptr,nullptr,Rfcd_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1859,13847,db_work_area+51066,nullptr,nullptr,Rfcd_spr_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1860,13862,db_work_area+51071,nullptr,nullptr,Rfcd_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1861,13877,db_work_area+51076,nullptr,nullptr,Rfcd_bleed_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1862,13894,db_work_area+51081,nullptr,nullptr,Rfcd_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1863,13909,db_work_area+51086,nullptr,nullptr,Rfcd_dleg_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1864,13923,db_work_area+51091,nullptr,nullptr,Rfcd_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1866,13939,db_work_area+51096,nullptr,nullptr,Rfcd_inv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1868,13948,db_work_area+51101,nullptr,nullptr,Rfcd_split_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1870,13963,db_work_area+51106,nullptr,nullptr,Rfcd_split_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1871,13978,db_work_area+51111,nullptr,nullptr,Rfct_shutdown_circ_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
-    {1872,13997,db_work_area+51311,nullptr,nullptr,Rfcd_split_fan_multi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
-    {1873,14018,db_work_area+51326,nullptr,nullptr,Rfcd_split_vlv_multi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
-    {1874,14039,db_work_area+51341,nullptr,nullptr,Rfcd_evap_louver_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1876,14056,db_work_area+51346,nullptr,nullptr,Rfcd_evap_pump_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
-    {1878,14076,db_work_area+51356,nullptr,nullptr,Rfcd_evap_pump_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
-    {1880,14095,db_work_area+51366,nullptr,nullptr,Rfcd_cond_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1881,14110,db_work_area+51371,nullptr,nullptr,Rfcd_avg_cond_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
-    {1882,14129,db_work_area+51411,nullptr,nullptr,Rfcd_evap_dump_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1883,14148,db_work_area+51416,nullptr,nullptr,Rfcd_avg_cond_pres_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
-    {1884,14167,db_work_area+51456,nullptr,nullptr,Rfcd_evap_fill_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1886,14186,db_work_area+51461,nullptr,nullptr,Rfcd_digi_evap_sump_lvl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1887,14210,db_work_area+51466,nullptr,nullptr,Rfcd_anlg_evap_sump_lvl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1888,14234,db_work_area+51471,nullptr,nullptr,Rfcd_digi_evap_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1889,14254,db_work_area+51476,nullptr,nullptr,Rfcd_anlg_evap_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1891,14274,db_work_area+51481,nullptr,nullptr,Rfsc_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{175,181,0}},
-    {1895,14284,db_work_area+51491,nullptr,nullptr,Rfsc_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{175,0,0}},
-    {1897,14294,db_work_area+51496,nullptr,nullptr,Rfsu_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1899,14304,db_work_area+51501,nullptr,nullptr,Rfsu_liq_lvl_digi_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1901,14326,db_work_area+51506,nullptr,nullptr,Rfhr_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,166,0}},
-    {1903,14336,db_work_area+51516,nullptr,nullptr,Rfhr_global_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,166,0}},
-    {1907,14352,db_work_area+51526,nullptr,nullptr,Rfrk_phloss_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1909,14364,db_work_area+51531,nullptr,nullptr,Rfsg_current_sctn_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
-    {1910,14387,db_work_area+51536,nullptr,nullptr,Rfsg_phloss_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
-    {1911,14399,db_work_area+51541,nullptr,nullptr,Rfhr_water_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,166,0}},
-    {1913,14415,db_work_area+51551,nullptr,nullptr,Rfsu_liq_lvl_anlg_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1915,14437,db_work_area+51556,nullptr,nullptr,Rfcp_inv_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
-    {1917,14452,db_work_area+51601,nullptr,nullptr,Rfcd_inv_run_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1920,14465,db_work_area+51606,nullptr,nullptr,Rfct_dual_temp_ro_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1921,14483,db_work_area+51806,nullptr,nullptr,Rfct_dry_bulb_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {1922,14502,db_work_area+51807,nullptr,nullptr,Rfct_door_position_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
-    {1923,14521,db_work_area+54807,nullptr,nullptr,Rfdm_wl_anlg_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
-    {1924,14534,db_work_area+55007,nullptr,nullptr,Rfdm_refrig_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
-    {1926,14552,db_work_area+55207,nullptr,nullptr,Rfct_anlg_antisweat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
-    {1927,14572,db_work_area+55407,nullptr,nullptr,Rfcd_wcc_tower_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1929,14591,db_work_area+55412,nullptr,nullptr,Rfcd_wcc_tower_spray_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
-    {1930,14612,db_work_area+55417,nullptr,nullptr,Rfcd_wcc_tower_sump_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1931,14637,db_work_area+55422,nullptr,nullptr,Rfcd_wcc_tower_spray_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1932,14664,db_work_area+55427,nullptr,nullptr,Rfcd_wcc_pump_ctrl_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
-    {1933,14689,db_work_area+55437,nullptr,nullptr,Rfcd_wcc_tower_fan_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1935,14714,db_work_area+55442,nullptr,nullptr,Rfcd_wcc_pump_ctrl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
-    {1936,14733,db_work_area+55452,nullptr,nullptr,Rfcd_wcc_water_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1937,14753,db_work_area+55457,nullptr,nullptr,Rfcd_wcc_water_in_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1938,14776,db_work_area+55462,nullptr,nullptr,Rfcd_wcc_water_out_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1939,14800,db_work_area+55467,nullptr,nullptr,Rfcd_wcc_temp_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
-    {1940,14820,db_work_area+55472,nullptr,nullptr,Rfrk_digi_shutdown_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
-    {1941,14839,db_work_area+55477,nullptr,nullptr,Rfsg_digi_night_setbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
+    {1796,13121,db_work_area+34144,Point_value_type_hook,nullptr,Refr_case_lights_on_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {1797,13141,db_work_area+34145,Point_value_type_hook,nullptr,Refr_case_lights_off_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {1798,13162,db_work_area+34146,Point_value_type_hook,nullptr,Rfsg_despht_in_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1799,13177,db_work_area+34151,Point_value_type_hook,nullptr,Rfsg_despht_out_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1800,13193,db_work_area+34156,Point_value_type_hook,nullptr,Rfsg_despht_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{186,0,0}},
+    {1801,13211,db_work_area+34161,Point_value_type_hook,nullptr,Rfsg_despht_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1803,13228,db_work_area+34166,Point_value_type_hook,nullptr,Rfsg_sctn_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1804,13242,db_work_area+34171,Point_value_type_hook,nullptr,Rfsg_hot_gas_return_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1807,13262,db_work_area+34176,Point_value_type_hook,nullptr,Rfcp_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1808,13272,db_image+164802,Accept_point_hook,nullptr,Rfcp_bitz_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,9,2,1,2,{186,58,0}},
+    {1809,13282,db_work_area+34221,Point_value_type_hook,nullptr,Rfcp_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1810,13291,db_work_area+34266,Point_value_type_hook,nullptr,Rfcp_ct_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1811,13299,db_work_area+34311,Point_value_type_hook,nullptr,Rfcp_dsch_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1813,13314,db_work_area+34356,Point_value_type_hook,nullptr,Rfcp_unld_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,58,199}},
+    {1814,13324,db_image+164847,Accept_point_hook,nullptr,Rfcp_vfx_comp_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,2,{186,58,0}},
+    {1815,13338,db_work_area+34536,Point_value_type_hook,nullptr,Rfcp_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1817,13353,db_work_area+34581,Point_value_type_hook,nullptr,Rfcp_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1819,13368,db_work_area+34626,Point_value_type_hook,nullptr,Rfcp_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1821,13383,db_work_area+34671,Point_value_type_hook,nullptr,Rfcp_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1823,13399,db_work_area+34716,Point_value_type_hook,nullptr,Rfcp_oil_mntr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,58,0}},
+    {1825,13413,db_work_area+34761,Point_value_type_hook,nullptr,Rfcp_oil_pump_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1827,13427,db_work_area+34766,Point_value_type_hook,nullptr,Rfcp_oil_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1829,13440,db_work_area+34771,Point_value_type_hook,nullptr,Rfcp_oil_fan_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1831,13458,db_work_area+34776,Point_value_type_hook,nullptr,Rfcp_oil_htr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1833,13471,db_work_area+34781,Point_value_type_hook,nullptr,Rfcp_oil_sump_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1835,13490,db_work_area+34786,Point_value_type_hook,nullptr,Rfcp_oil_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1836,13505,db_work_area+34831,Point_value_type_hook,nullptr,Rfcp_bitzer_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,58,0}},
+    {1837,13523,db_work_area+34876,Point_value_type_hook,nullptr,Rfcp_oil_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1838,13536,db_work_area+34921,Point_value_type_hook,nullptr,Rfct_box_door_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
+    {1839,13550,db_work_area+37921,Point_value_type_hook,nullptr,Rfct_case_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
+    {1840,13565,db_work_area+40921,Point_value_type_hook,nullptr,Rfct_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,3,{186,60,39}},
+    {1841,13580,db_work_area+43921,Point_value_type_hook,nullptr,Rfct_temp_cntl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1842,13595,db_work_area+44121,Point_value_type_hook,nullptr,Rfct_fan_cntl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1843,13609,db_work_area+44321,Point_value_type_hook,nullptr,Rfct_defr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1844,13619,db_work_area+44521,Point_value_type_hook,nullptr,Rfct_antisweat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1845,13634,db_work_area+44721,Point_value_type_hook,nullptr,Rfct_defr_mast_hot_gas_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1846,13661,db_work_area+44726,Point_value_type_hook,nullptr,Rfct_dual_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
+    {1847,13676,db_work_area+44926,Point_value_type_hook,nullptr,Rfct_digi_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,3,{186,60,39}},
+    {1848,13696,db_work_area+47926,Point_value_type_hook,nullptr,Rfct_anlg_defr_term_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
+    {1849,13716,db_image+164892,Accept_point_hook,nullptr,Rf52_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,4,2,1,3,{186,60,39}},
+    {1850,13726,db_work_area+50926,Point_value_type_hook,nullptr,Rfcd_fan_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,91,0}},
+    {1851,13740,db_image+167892,Accept_point_hook,nullptr,Rfqm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,3,{186,60,39}},
+    {1852,13750,db_work_area+50986,Point_value_type_hook,nullptr,Rfcd_fan_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,91,0}},
+    {1853,13763,db_image+170892,Accept_point_hook,nullptr,Rfdm_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,11,2,1,3,{186,60,39}},
+    {1854,13773,db_work_area+51046,Point_value_type_hook,nullptr,Rfcd_dsch_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1855,13787,db_work_area+51051,Point_value_type_hook,nullptr,Rfcd_inlet_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1856,13803,db_work_area+51056,Point_value_type_hook,nullptr,Rfcd_dleg_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1857,13818,db_image+173892,Accept_point_hook,nullptr,Rfcd_vfx_cond_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,1,{165,0,0}},
+    {1858,13832,db_work_area+51061,Point_value_type_hook,nullptr,Rfcd_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1859,13847,db_work_area+51066,Point_value_type_hook,nullptr,Rfcd_spr_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1860,13862,db_work_area+51071,Point_value_type_hook,nullptr,Rfcd_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1861,13877,db_work_area+51076,Point_value_type_hook,nullptr,Rfcd_bleed_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1862,13894,db_work_area+51081,Point_value_type_hook,nullptr,Rfcd_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1863,13909,db_work_area+51086,Point_value_type_hook,nullptr,Rfcd_dleg_psi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1864,13923,db_work_area+51091,Point_value_type_hook,nullptr,Rfcd_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1866,13939,db_work_area+51096,Point_value_type_hook,nullptr,Rfcd_inv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1868,13948,db_work_area+51101,Point_value_type_hook,nullptr,Rfcd_split_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1870,13963,db_work_area+51106,Point_value_type_hook,nullptr,Rfcd_split_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1871,13978,db_work_area+51111,Point_value_type_hook,nullptr,Rfct_shutdown_circ_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{186,60,0}},
+    {1872,13997,db_work_area+51311,Point_value_type_hook,nullptr,Rfcd_split_fan_multi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
+    {1873,14018,db_work_area+51326,Point_value_type_hook,nullptr,Rfcd_split_vlv_multi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,192,0}},
+    {1874,14039,db_work_area+51341,Point_value_type_hook,nullptr,Rfcd_evap_louver_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1876,14056,db_work_area+51346,Point_value_type_hook,nullptr,Rfcd_evap_pump_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
+    {1878,14076,db_work_area+51356,Point_value_type_hook,nullptr,Rfcd_evap_pump_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
+    {1880,14095,db_work_area+51366,Point_value_type_hook,nullptr,Rfcd_cond_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1881,14110,db_work_area+51371,Point_value_type_hook,nullptr,Rfcd_avg_cond_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
+    {1882,14129,db_work_area+51411,Point_value_type_hook,nullptr,Rfcd_evap_dump_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1883,14148,db_work_area+51416,Point_value_type_hook,nullptr,Rfcd_avg_cond_pres_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,54,0}},
+    {1884,14167,db_work_area+51456,Point_value_type_hook,nullptr,Rfcd_evap_fill_vlv_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1886,14186,db_work_area+51461,Point_value_type_hook,nullptr,Rfcd_digi_evap_sump_lvl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1887,14210,db_work_area+51466,Point_value_type_hook,nullptr,Rfcd_anlg_evap_sump_lvl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1888,14234,db_work_area+51471,Point_value_type_hook,nullptr,Rfcd_digi_evap_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1889,14254,db_work_area+51476,Point_value_type_hook,nullptr,Rfcd_anlg_evap_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1891,14274,db_work_area+51481,Point_value_type_hook,nullptr,Rfsc_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{175,181,0}},
+    {1895,14284,db_work_area+51491,Point_value_type_hook,nullptr,Rfsc_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{175,0,0}},
+    {1897,14294,db_work_area+51496,Point_value_type_hook,nullptr,Rfsu_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1899,14304,db_work_area+51501,Point_value_type_hook,nullptr,Rfsu_liq_lvl_digi_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1901,14326,db_work_area+51506,Point_value_type_hook,nullptr,Rfhr_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,166,0}},
+    {1903,14336,db_work_area+51516,Point_value_type_hook,nullptr,Rfhr_global_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,166,0}},
+    {1907,14352,db_work_area+51526,Point_value_type_hook,nullptr,Rfrk_phloss_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1909,14364,db_work_area+51531,Point_value_type_hook,nullptr,Rfsg_current_sctn_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{186,0,0}},
+    {1910,14387,db_work_area+51536,Point_value_type_hook,nullptr,Rfsg_phloss_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
+    {1911,14399,db_work_area+51541,Point_value_type_hook,nullptr,Rfhr_water_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{165,166,0}},
+    {1913,14415,db_work_area+51551,Point_value_type_hook,nullptr,Rfsu_liq_lvl_anlg_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1915,14437,db_work_area+51556,Point_value_type_hook,nullptr,Rfcp_inv_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,58,0}},
+    {1917,14452,db_work_area+51601,Point_value_type_hook,nullptr,Rfcd_inv_run_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1920,14465,db_work_area+51606,Point_value_type_hook,nullptr,Rfct_dual_temp_ro_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1921,14483,db_work_area+51806,Point_value_type_hook,nullptr,Rfct_dry_bulb_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {1922,14502,db_work_area+51807,Point_value_type_hook,nullptr,Rfct_door_position_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,3,{186,60,39}},
+    {1923,14521,db_work_area+54807,Point_value_type_hook,nullptr,Rfdm_wl_anlg_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
+    {1924,14534,db_work_area+55007,Point_value_type_hook,nullptr,Rfdm_refrig_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{186,60,0}},
+    {1926,14552,db_work_area+55207,Point_value_type_hook,nullptr,Rfct_anlg_antisweat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{186,60,0}},
+    {1927,14572,db_work_area+55407,Point_value_type_hook,nullptr,Rfcd_wcc_tower_fan_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1929,14591,db_work_area+55412,Point_value_type_hook,nullptr,Rfcd_wcc_tower_spray_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{165,0,0}},
+    {1930,14612,db_work_area+55417,Point_value_type_hook,nullptr,Rfcd_wcc_tower_sump_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1931,14637,db_work_area+55422,Point_value_type_hook,nullptr,Rfcd_wcc_tower_spray_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1932,14664,db_work_area+55427,Point_value_type_hook,nullptr,Rfcd_wcc_pump_ctrl_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{165,157,0}},
+    {1933,14689,db_work_area+55437,Point_value_type_hook,nullptr,Rfcd_wcc_tower_fan_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1935,14714,db_work_area+55442,Point_value_type_hook,nullptr,Rfcd_wcc_pump_ctrl_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{165,157,0}},
+    {1936,14733,db_work_area+55452,Point_value_type_hook,nullptr,Rfcd_wcc_water_flow_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1937,14753,db_work_area+55457,Point_value_type_hook,nullptr,Rfcd_wcc_water_in_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1938,14776,db_work_area+55462,Point_value_type_hook,nullptr,Rfcd_wcc_water_out_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1939,14800,db_work_area+55467,Point_value_type_hook,nullptr,Rfcd_wcc_temp_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{165,0,0}},
+    {1940,14820,db_work_area+55472,Point_value_type_hook,nullptr,Rfrk_digi_shutdown_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{165,0,0}},
+    {1941,14839,db_work_area+55477,Point_value_type_hook,nullptr,Rfsg_digi_night_setbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{186,0,0}},
     {1942,14861,db_image+173898,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,39}},
     {1943,14879,db_image+179898,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,3,{186,60,39}},
     {1944,14898,db_work_area+55482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,3,{186,60,39}},
@@ -2415,7 +2624,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1946,14938,db_image+185900,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1947,14963,db_image+185910,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{186,0,0}},
     {1948,14989,db_work_area+61482,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{186,0,0}},
-    {2050,15015,db_image+185920,nullptr,nullptr,Rfdc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,13,2,1,3,{186,60,39}},
+    {2050,15015,db_image+185920,Accept_point_hook,nullptr,Rfdc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,13,2,1,3,{186,60,39}},
     {2051,15025,db_image+188920,Rfdc_num_of_dc_in_circ_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{186,60,0}},
     {2052,15048,db_image+189120,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
     {2053,15059,db_image+189520,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{186,60,0}},
@@ -2464,7 +2673,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2096,15886,db_image+217920,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
     {2097,15905,db_image+217922,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {2098,15924,db_image+217924,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
-    {2188,15943,db_work_area+61492,nullptr,nullptr,Emon_uwj_kw_input_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
+    {2188,15943,db_work_area+61492,Emon_input_hook,nullptr,Emon_uwj_kw_input_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
     {2189,15961,db_image+217926,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{86,0,0}},
     {2190,15983,db_work_area+61572,nullptr,nullptr,nullptr,nullptr,nullptr,1,60,15,{'R','L'},0,0,255,255,255,1,1,{86,0,0}},
     {2191,16007,db_image+218086,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
@@ -2472,34 +2681,34 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2193,16048,db_work_area+61652,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,65537,{'R','L'},40,4,255,255,255,4,1,{86,0,0}},
     {2194,16065,db_work_area+61972,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{86,0,0}},
     {2195,16083,db_image+218848,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','L'},40,4,255,255,255,4,2,{86,88,0}},
-    {2196,16096,db_work_area+62052,nullptr,nullptr,Emon_pulse_input_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
+    {2196,16096,db_work_area+62052,Emon_input_hook,nullptr,Emon_pulse_input_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{86,0,0}},
     {2197,16113,db_image+238048,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,1000,{'C','G'},40,4,255,255,255,4,1,{86,0,0}},
     {2198,16139,db_work_area+62132,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,1,{86,0,0}},
-    {2199,16158,db_image+238368,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,1,{86,0,0}},
-    {2200,16174,db_image+238448,nullptr,nullptr,nullptr,nullptr,nullptr,0,80,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {2199,16158,db_image+238368,Emon_is_an_emon_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,1,{86,0,0}},
+    {2200,16174,db_image+238448,Emon_num_of_meters_hook,nullptr,nullptr,nullptr,nullptr,0,80,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2201,16193,db_image+238449,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{86,0,0}},
     {2203,16213,db_work_area+62292,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{86,0,0}},
-    {2204,16229,db_work_area+62372,nullptr,nullptr,Emon_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,6,2,1,1,{86,0,0}},
+    {2204,16229,db_work_area+62372,Emon_addr_hook,nullptr,Emon_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,6,2,1,1,{86,0,0}},
     {2205,16239,db_work_area+62452,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,255,{'R','L'},0,0,255,255,255,1,1,{86,0,0}},
     {2206,16255,db_image+238529,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{86,0,0}},
     {2207,16268,db_image+238609,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{86,0,0}},
     {2208,16285,db_work_area+62532,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,255,{'R','L'},0,0,255,255,255,1,0,{0,0,0}},
     {2209,16301,db_image+238690,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,65535,{'C','G'},10,1,255,255,255,2,2,{3,2,0}},
-    {2210,16311,db_image+241506,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {2210,16311,db_image+241506,Dlim_use_emon_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2211,16325,db_image+241507,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2212,16342,db_image+241508,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{108,0,0}},
     {2213,16363,db_image+241604,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
     {2214,16387,db_image+241608,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,0,{0,0,0}},
     {2215,16406,db_image+241609,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,0,{0,0,0}},
-    {2216,16429,db_image+241610,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
-    {2217,16457,db_work_area+62533,nullptr,nullptr,Dlim_coupling_switch_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {2216,16429,db_image+241610,Dlim_coupling_switch_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
+    {2217,16457,db_work_area+62533,Point_value_type_hook,nullptr,Dlim_coupling_switch_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
     {2219,16478,db_image+241611,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2220,16503,db_image+241612,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {2223,16531,db_work_area+62534,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{23,0,0}},
-    {2224,16549,db_work_area+62544,nullptr,nullptr,Dlim_emergency_switch_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {2223,16531,db_work_area+62534,Dlim_current_step_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,1,{23,0,0}},
+    {2224,16549,db_work_area+62544,Point_value_type_hook,nullptr,Dlim_emergency_switch_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
     {2225,16571,db_work_area+62548,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,1,{76,0,0}},
     {2226,16589,db_image+241616,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {2227,16602,db_image+241620,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{12,0,0}},
+    {2227,16602,db_image+241620,Dlim_soft_start_step_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{12,0,0}},
     {2228,16623,db_image+241624,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,0,{0,0,0}},
     {2230,16640,db_image+241625,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2231,16665,db_image+241670,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -2507,10 +2716,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2233,16703,db_work_area+62758,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{21,0,0}},
     {2234,16724,db_image+241716,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {2235,16748,db_work_area+62848,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {2236,16772,db_image+241806,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
-    {2237,16796,db_image+241896,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {2238,16821,db_work_area+62938,nullptr,nullptr,Rtc_target_adjust_pot_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {2241,16843,db_image+241941,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {2236,16772,db_image+241806,Rtc_target_adjust_input_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
+    {2237,16796,db_image+241896,Rtc_target_adjust_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {2238,16821,db_work_area+62938,Point_value_type_hook,nullptr,Rtc_target_adjust_pot_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {2241,16843,db_image+241941,Rtc_temp_cntl_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2242,16857,db_image+241942,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2243,16877,db_work_area+62984,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},20,2,255,255,255,2,1,{21,0,0}},
     {2244,16898,db_work_area+63074,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'R','G'},20,2,255,255,255,2,1,{21,0,0}},
@@ -2519,21 +2728,21 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2247,16969,db_image+242122,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2248,16986,db_image+242167,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2249,17005,db_image+242212,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
-    {2250,17027,db_image+242302,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,173,0}},
-    {2251,17041,db_image+242662,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,171,0}},
+    {2250,17027,db_image+242302,Rtc_si_config_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,173,0}},
+    {2251,17041,db_image+242662,Rtc_oi_config_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,171,0}},
     {2252,17055,db_image+242842,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{21,173,0}},
     {2253,17079,db_image+243562,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{21,171,0}},
-    {2254,17103,db_image+243922,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {2255,17124,db_image+243967,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {2256,17145,db_image+244012,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,172,0}},
-    {2257,17163,db_image+244372,nullptr,nullptr,Rtc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,5,2,1,1,{21,0,0}},
-    {2258,17172,db_image+244417,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {2259,17190,db_image+244462,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {2260,17205,db_image+245002,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {2261,17222,db_image+246082,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {2262,17240,db_image+247162,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {2263,17255,db_image+247702,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {2264,17271,db_image+248242,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,171,0}},
+    {2254,17103,db_image+243922,Rtc_oi_3_type_config_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {2255,17124,db_image+243967,Rtc_oi_4_type_config_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {2256,17145,db_image+244012,Rtc_ro_value_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,172,0}},
+    {2257,17163,db_image+244372,Rtc_addr_hook,nullptr,Rtc_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,5,2,1,1,{21,0,0}},
+    {2258,17172,db_image+244417,Rtc_num_of_scheds_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {2259,17190,db_image+244462,Rtc_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {2260,17205,db_image+245002,Rtc_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {2261,17222,db_image+246082,Rtc_sched_offtime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {2262,17240,db_image+247162,Rtc_sched_days_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {2263,17255,db_image+247702,Rtc_sched_hdays_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {2264,17271,db_image+248242,Rtc_oi_value_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,171,0}},
     {2267,17289,db_image+248422,nullptr,nullptr,nullptr,nullptr,nullptr,1,255,10,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {2268,17318,db_image+248423,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,172,0}},
     {2269,17332,db_image+248784,nullptr,nullptr,nullptr,nullptr,nullptr,5,65535,60,{'C','G'},11,1,255,255,255,2,0,{0,0,0}},
@@ -2555,7 +2764,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2287,17709,db_image+256078,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2288,17731,db_image+256168,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2289,17754,db_image+256213,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {2290,17777,db_image+256258,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
+    {2290,17777,db_image+256258,Rtc_init_data_update_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2293,17803,db_image+256348,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2294,17830,db_image+256438,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {2295,17855,db_image+256528,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
@@ -2750,7 +2959,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2650,21590,db_image+262748,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {2651,21617,db_image+262840,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{21,0,0}},
     {2652,21642,db_image+263020,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','I'},40,4,255,255,255,4,1,{21,0,0}},
-    {2653,21669,db_image+263200,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {2653,21669,db_image+263200,Rtc_adjust_on_humidity_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2654,21692,db_image+263246,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {2655,21716,db_image+263336,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
     {2656,21742,db_image+263426,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
@@ -2763,26 +2972,26 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {2665,21896,db_image+263921,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2666,21918,db_image+263966,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {2667,21940,db_image+264011,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3000,21962,db_image+264056,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'K','G'},40,4,255,255,255,4,1,{12,0,0}},
+    {3000,21962,db_image+264056,Hvac_h6_auth_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'K','G'},40,4,255,255,255,4,1,{12,0,0}},
     {3001,21975,db_image+264072,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},0,0,255,255,255,1,1,{198,0,0}},
     {3002,21991,db_image+264076,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,100,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3003,22016,db_image+264166,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,40,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3004,22036,db_image+264256,nullptr,nullptr,nullptr,nullptr,nullptr,0,45,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {3005,22052,db_image+264257,nullptr,nullptr,nullptr,nullptr,nullptr,0,7,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3004,22036,db_image+264256,Hvac_num_of_ahu_hook,nullptr,nullptr,nullptr,nullptr,0,45,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {3005,22052,db_image+264257,Hvac_cntl_mthd_hook,nullptr,nullptr,nullptr,nullptr,0,7,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3006,22067,db_image+264302,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3007,22083,db_image+264347,nullptr,nullptr,Hvac_unit_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{21,0,0}},
+    {3007,22083,db_image+264347,Hvac_unit_name_hook,nullptr,Hvac_unit_name_name,nullptr,nullptr,0,255,0,{'C','G'},46,5,255,255,255,16,1,{21,0,0}},
     {3008,22098,db_image+265067,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3009,22120,db_image+265112,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,10,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3010,22143,db_image+265157,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,11,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3011,22167,db_image+265202,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {3012,22196,db_image+265203,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3011,22167,db_image+265202,Hvac_num_phase_loss_monitors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {3012,22196,db_image+265203,Hvac_mntr_phloss_enabl_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3013,22219,db_image+265248,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3014,22244,db_image+265293,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,11,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3015,22273,db_image+265338,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,10,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3016,22292,db_image+265428,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,20,{'C','G'},15,2,255,255,255,2,0,{0,0,0}},
-    {3017,22314,db_image+265430,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3018,22335,db_image+265475,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3019,22361,db_image+265520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3017,22314,db_image+265430,Hvac_use_cool_proofs_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3018,22335,db_image+265475,Hvac_use_heat_rclm_proofs_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3019,22361,db_image+265520,Hvac_use_aux_heat_proofs_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3020,22386,db_work_area+63521,nullptr,nullptr,Hvac_status_name,nullptr,nullptr,0,20,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3021,22398,db_work_area+63566,nullptr,nullptr,nullptr,nullptr,nullptr,0,13,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3022,22414,db_work_area+63611,nullptr,nullptr,nullptr,nullptr,nullptr,0,16,0,{'R','G'},4,0,255,255,255,1,2,{21,51,0}},
@@ -2790,10 +2999,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3024,22448,db_work_area+64061,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,37,0}},
     {3025,22469,db_work_area+64286,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3026,22488,db_work_area+64331,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,51,0}},
-    {3027,22506,db_image+265565,nullptr,nullptr,nullptr,nullptr,nullptr,1,5,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3037,22528,db_image+265610,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3038,22550,db_image+265655,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3039,22572,db_image+265700,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {3027,22506,db_image+265565,Hvac_num_zone_sensors_hook,nullptr,nullptr,nullptr,nullptr,1,5,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3037,22528,db_image+265610,Hvac_num_retn_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3038,22550,db_image+265655,Hvac_num_supp_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3039,22572,db_image+265700,Hvac_num_humi_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {3040,22594,db_image+265701,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3041,22616,db_image+265746,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3042,22638,db_image+265791,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -2810,23 +3019,23 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3053,22867,db_image+266558,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3054,22895,db_image+266648,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3055,22924,db_image+266738,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3057,22945,db_image+266828,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3058,22966,db_image+266873,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3057,22945,db_image+266828,Hvac_clht_sensor_use_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3058,22966,db_image+266873,Hvac_num_cond_fans_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3059,22985,db_image+266918,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3061,23013,db_image+267008,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3062,23042,db_image+267053,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3070,23071,db_image+267098,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {3070,23071,db_image+267098,Hvac_num_dept_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {3071,23093,db_image+267099,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3072,23118,db_image+267144,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3073,23144,db_image+267234,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3101,23170,db_image+267324,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3101,23170,db_image+267324,Hvfn_fan_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3102,23184,db_image+267369,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3103,23211,db_image+267414,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3104,23236,db_image+267459,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3105,23261,db_image+267504,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3105,23261,db_image+267504,Hvfn_shtdwn_on_fire_alarm_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3106,23287,db_image+267549,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3107,23316,db_image+267594,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
-    {3108,23343,db_image+267639,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3108,23343,db_image+267639,Hvfn_shtdwn_on_smoke_detect_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3109,23371,db_image+267684,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3110,23400,db_image+267729,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3113,23429,db_image+267774,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,750,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
@@ -2841,41 +3050,41 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3130,23622,db_image+268450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3131,23642,db_image+268496,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,15,{'C','G'},11,1,255,255,255,2,1,{21,0,0}},
     {3132,23663,db_image+268586,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,300,{'C','G'},11,1,255,255,255,2,1,{21,0,0}},
-    {3133,23684,db_image+268676,nullptr,nullptr,Hvfn_inv_vfx_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,1,{21,0,0}},
+    {3133,23684,db_image+268676,Accept_point_hook,nullptr,Hvfn_inv_vfx_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,8,2,1,1,{21,0,0}},
     {3134,23697,db_image+268721,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,10,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3135,23714,db_work_area+64601,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
-    {3136,23735,db_image+268766,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3136,23735,db_image+268766,Hvfn_clear_inv_bypass_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3137,23757,db_image+268812,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {3138,23773,db_image+268902,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3139,23793,db_image+268947,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3140,23812,db_image+268992,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3200,23831,db_image+269037,nullptr,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3200,23831,db_image+269037,Hvcl_num_of_cool_stages_hook,nullptr,nullptr,nullptr,nullptr,0,6,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3201,23855,db_image+269082,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3202,23879,db_image+269128,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,400,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3203,23899,db_image+269218,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
-    {3204,23922,db_image+269488,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
-    {3205,23946,db_image+269758,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,740,{'C','G'},15,2,255,255,255,2,2,{21,51,0}},
+    {3203,23899,db_image+269218,Hvcl_predelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
+    {3204,23922,db_image+269488,Hvcl_postdelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
+    {3205,23946,db_image+269758,Hvcl_target_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,740,{'C','G'},15,2,255,255,255,2,2,{21,51,0}},
     {3206,23958,db_image+270298,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3207,23973,db_image+270344,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
     {3208,23992,db_image+270434,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
-    {3209,24011,db_image+270524,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3209,24011,db_image+270524,Hvcl_frzprot_cntl_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,1,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3210,24034,db_image+270570,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,350,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
-    {3229,24050,db_image+270660,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3229,24050,db_image+270660,Hvcl_num_precond_coils_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3230,24073,db_image+270706,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,500,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3231,24098,db_image+270796,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,800,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3232,24123,db_image+270886,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,400,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3233,24148,db_image+270976,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3237,24171,db_image+271022,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3240,24192,db_image+271112,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3241,24211,db_image+271158,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,50,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
+    {3237,24171,db_image+271022,Hvcl_target_deadband_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
+    {3240,24192,db_image+271112,Hvcl_nsetbk_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3241,24211,db_image+271158,Hvcl_nsetbk_offset_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,50,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3242,24230,db_image+271248,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3243,24256,db_image+271293,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {3244,24279,db_image+271834,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {3245,24299,db_image+272914,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3243,24256,db_image+271293,Hvcl_nsetbk_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {3244,24279,db_image+271834,Hvcl_nsetbk_on_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3245,24299,db_image+272914,Hvcl_nsetbk_off_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
     {3246,24320,db_image+273994,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {3247,24337,db_image+274534,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {3248,24355,db_image+275074,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,60,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
-    {3249,24380,db_image+275164,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3249,24380,db_image+275164,Hvcl_nsetbk_override_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3250,24408,db_image+275209,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3251,24427,db_work_area+64646,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,1,{21,0,0}},
     {3252,24450,db_image+275254,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,850,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
@@ -2888,31 +3097,31 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3362,24574,db_image+275524,nullptr,nullptr,nullptr,Hvcd_stage_sp_default,nullptr,-32768,32767,600,{'C','G'},15,2,255,255,255,2,2,{21,55,0}},
     {3366,24588,db_image+275884,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,10,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3367,24608,db_image+275974,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3400,24626,db_work_area+65096,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,3,{23,21,6}},
-    {3401,24643,db_image+276019,nullptr,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3402,24667,db_image+276064,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3403,24695,db_image+276109,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,37,0}},
-    {3404,24722,db_image+276334,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,37,0}},
-    {3405,24750,db_image+276560,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,690,{'C','G'},15,2,255,255,255,2,2,{21,37,0}},
+    {3400,24626,db_work_area+65096,Hvht_htrm_status_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,3,{23,21,6}},
+    {3401,24643,db_image+276019,Hvht_num_of_htrm_stages_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3402,24667,db_image+276064,Hvht_num_of_aux_heat_stages_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3403,24695,db_image+276109,Hvht_aux_predelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,37,0}},
+    {3404,24722,db_image+276334,Hvht_aux_postdelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,37,0}},
+    {3405,24750,db_image+276560,Hvht_aux_target_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,690,{'C','G'},15,2,255,255,255,2,2,{21,37,0}},
     {3406,24766,db_image+277010,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3407,24787,db_image+277056,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,700,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3408,24811,db_image+277146,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3408,24811,db_image+277146,Hvht_aux_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3409,24825,db_image+277191,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3410,24849,db_image+277236,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3411,24864,db_image+277282,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
     {3412,24883,db_image+277372,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
     {3413,24902,db_image+277462,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,700,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3415,24929,db_image+277552,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,720,{'C','G'},15,2,255,255,255,2,2,{21,22,0}},
-    {3416,24941,db_image+277912,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,22,0}},
-    {3417,24964,db_image+278092,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,22,0}},
+    {3415,24929,db_image+277552,Hvht_target_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,720,{'C','G'},15,2,255,255,255,2,2,{21,22,0}},
+    {3416,24941,db_image+277912,Hvht_predelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,22,0}},
+    {3417,24964,db_image+278092,Hvht_postdelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,22,0}},
     {3418,24988,db_image+278272,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3419,25007,db_image+278317,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3420,25035,db_image+278362,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3422,25054,db_image+278408,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
+    {3419,25007,db_image+278317,Hvht_nsetbk_override_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3420,25035,db_image+278362,Hvht_nsetbk_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3422,25054,db_image+278408,Hvht_nsetbk_offset_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3423,25073,db_image+278498,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3424,25099,db_image+278543,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {3425,25122,db_image+279084,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {3426,25142,db_image+280164,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3424,25099,db_image+278543,Hvht_nsetbk_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {3425,25122,db_image+279084,Hvht_nsetbk_on_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3426,25142,db_image+280164,Hvht_nsetbk_off_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
     {3427,25163,db_image+281244,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {3428,25180,db_image+281784,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {3429,25198,db_image+282324,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
@@ -2921,10 +3130,10 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3433,25271,db_image+282504,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,20,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3434,25299,db_image+282549,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3435,25327,db_image+282594,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,1200,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3436,25350,db_image+282684,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3436,25350,db_image+282684,Hvht_ctrl_gas_from_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3438,25369,db_image+282729,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3439,25382,db_image+282774,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3440,25408,db_image+282820,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
+    {3440,25408,db_image+282820,Hvht_target_deadband_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3441,25429,db_image+282910,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3442,25446,db_image+282955,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3443,25464,db_image+283000,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -2953,7 +3162,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3475,25875,db_image+284658,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
     {3476,25892,db_image+284748,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,44,0}},
     {3477,25909,db_image+284883,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,43,0}},
-    {3478,25926,db_image+285243,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3478,25926,db_image+285243,Hvcr_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3482,25936,db_image+285288,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3484,25963,db_image+285378,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3485,25990,db_image+285468,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
@@ -2962,11 +3171,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3489,26059,db_image+285783,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,45,0}},
     {3491,26074,db_image+285918,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{21,46,0}},
     {3492,26099,db_image+286188,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{21,45,0}},
-    {3494,26124,db_image+286458,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3494,26124,db_image+286458,Hvcr_setpoint_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3495,26145,db_image+286504,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{21,59,0}},
     {3496,26166,db_image+290104,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{21,0,0}},
     {3497,26181,db_image+290194,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},17,2,255,255,255,2,1,{21,0,0}},
-    {3498,26196,db_work_area+65996,nullptr,nullptr,Hvcr_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{21,0,0}},
+    {3498,26196,db_work_area+65996,Hvcr_addr_hook,nullptr,Hvcr_addr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,2,1,1,{21,0,0}},
     {3500,26206,db_image+290284,Hvac_ct_addr_hook,nullptr,Hvac_ct_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,12,2,1,1,{21,0,0}},
     {3501,26219,db_image+290329,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,2,255,2,1,1,{145,0,0}},
     {3503,26234,db_image+290449,nullptr,nullptr,nullptr,Hvac_ct_nvostatus_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,24,1,{145,0,0}},
@@ -2974,7 +3183,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3506,26269,db_image+295609,nullptr,nullptr,nullptr,Hvac_ct_nvochanvals_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,31,1,{145,0,0}},
     {3507,26289,db_image+299329,nullptr,nullptr,nullptr,Hvac_ct_nvocfgresp_default,nullptr,0,255,0,{'C','G'},50,6,2,255,2,31,1,{145,0,0}},
     {3508,26308,db_image+303049,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3510,26334,db_image+303094,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3510,26334,db_image+303094,Hvac_ct_air_flow_control_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3511,26359,db_image+303139,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3512,26376,db_image+303184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3513,26403,db_image+303229,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
@@ -2996,7 +3205,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3529,26817,db_image+308134,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,2,{21,69,0}},
     {3530,26845,db_image+308404,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,1,{21,0,0}},
     {3531,26869,db_image+308449,nullptr,nullptr,nullptr,nullptr,nullptr,0,100,0,{'C','G'},1,0,255,255,255,1,1,{21,0,0}},
-    {3532,26897,db_image+308494,nullptr,nullptr,nullptr,nullptr,nullptr,0,11,0,{'C','G'},4,0,255,255,255,1,3,{21,64,62}},
+    {3532,26897,db_image+308494,Hvac_ct_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,11,0,{'C','G'},4,0,255,255,255,1,3,{21,64,62}},
     {3533,26916,db_image+309304,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,3,{21,64,84}},
     {3534,26943,db_image+314974,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,3,{21,64,84}},
     {3535,26971,db_image+320644,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,2,{21,64,0}},
@@ -3020,11 +3229,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3553,27376,db_image+334598,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3554,27390,db_image+334643,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3559,27402,db_image+334688,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3601,27423,db_image+334733,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
-    {3602,27433,db_image+334778,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3601,27423,db_image+334733,Hvdh_type_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3602,27433,db_image+334778,Hvdh_cntl_mthd_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3604,27448,db_image+334823,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3605,27474,db_image+334868,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3606,27504,db_image+334913,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3606,27504,db_image+334913,Hvdh_num_stages_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3607,27520,db_image+334958,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3608,27544,db_image+335004,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3610,27564,db_image+335094,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
@@ -3036,38 +3245,38 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3616,27679,db_image+335770,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3617,27706,db_image+335816,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,500,{'C','G'},18,2,255,255,255,2,2,{21,51,0}},
     {3618,27724,db_image+336356,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,20,{'C','G'},19,2,255,255,255,2,1,{21,0,0}},
-    {3619,27751,db_image+336446,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3620,27770,db_image+336491,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
-    {3621,27793,db_image+336761,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
+    {3619,27751,db_image+336446,Hvdh_nsetbk_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3620,27770,db_image+336491,Hvdh_predelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
+    {3621,27793,db_image+336761,Hvdh_postdelay_interval_hook,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,2,{21,51,0}},
     {3622,27817,db_image+337032,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,680,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3623,27840,db_image+337122,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3624,27865,db_image+337168,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,1,{21,0,0}},
+    {3623,27840,db_image+337122,Hvdh_humid_nsetbk_offset_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3624,27865,db_image+337168,Hvdh_dewpt_nsetbk_offset_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,1,{21,0,0}},
     {3625,27890,db_image+337258,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3626,27916,db_image+337303,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {3627,27939,db_image+337844,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {3628,27959,db_image+338924,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3626,27916,db_image+337303,Hvdh_nsetbk_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {3627,27939,db_image+337844,Hvdh_nsetbk_on_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3628,27959,db_image+338924,Hvdh_nsetbk_off_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
     {3629,27980,db_image+340004,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {3630,27997,db_image+340544,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
     {3631,28015,db_image+341084,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
-    {3632,28040,db_image+341174,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3632,28040,db_image+341174,Hvdh_nsetbk_override_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
     {3633,28068,db_image+341219,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3639,28087,db_image+341264,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3640,28114,db_image+341309,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3641,28141,db_image+341354,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3639,28087,db_image+341264,Hvdh_mntr_outside_dewpoint_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3640,28114,db_image+341309,Hvdh_mntr_outside_humidity_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3641,28141,db_image+341354,Hvdh_mntr_wheel_rotation_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3642,28166,db_image+341399,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3643,28183,db_image+341444,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3643,28183,db_image+341444,Hvdh_sensor_use_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3647,28199,db_image+341489,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3648,28217,db_image+341534,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3700,28234,db_image+341579,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
-    {3701,28254,db_image+341624,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
-    {3702,28269,db_image+341714,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3705,28287,db_image+341759,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3706,28306,db_image+341804,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {3707,28322,db_image+342344,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {3708,28341,db_image+343424,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
-    {3709,28361,db_image+344504,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {3710,28377,db_image+345044,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
-    {3711,28394,db_image+345584,nullptr,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3700,28234,db_image+341579,Hvdm_damper_enabled_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{21,0,0}},
+    {3701,28254,db_image+341624,Hvdm_cntl_mthd_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{21,0,0}},
+    {3702,28269,db_image+341714,Hvdm_co2_override_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3705,28287,db_image+341759,Hvdm_num_of_scheds_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3706,28306,db_image+341804,Hvdm_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {3707,28322,db_image+342344,Hvdm_sched_on_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3708,28341,db_image+343424,Hvdm_sched_off_time_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,2,{21,179,0}},
+    {3709,28361,db_image+344504,Hvdm_sched_days_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {3710,28377,db_image+345044,Hvdm_sched_hdays_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{21,179,0}},
+    {3711,28394,db_image+345584,Hvdm_econ_cntl_mthd_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3712,28414,db_image+345630,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3715,28434,db_image+345720,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3716,28458,db_image+345810,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,350,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
@@ -3080,16 +3289,16 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3725,28611,db_image+346306,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,1,{21,0,0}},
     {3726,28626,db_image+346396,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3727,28647,db_image+346486,nullptr,nullptr,nullptr,nullptr,nullptr,-500,2500,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
-    {3728,28668,db_image+346576,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3729,28691,db_image+346666,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,1,{21,0,0}},
-    {3730,28714,db_image+346756,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3731,28731,db_image+346801,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3732,28748,db_image+346846,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3733,28765,db_image+346891,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3734,28782,db_image+346936,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3735,28799,db_image+346981,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3736,28816,db_image+347026,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3737,28833,db_image+347071,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3728,28668,db_image+346576,Hvdm_econ_hum_deadband_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
+    {3729,28691,db_image+346666,Hvdm_econ_dew_deadband_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,1,{21,0,0}},
+    {3730,28714,db_image+346756,Rtc_si1_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3731,28731,db_image+346801,Rtc_si2_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3732,28748,db_image+346846,Rtc_si3_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3733,28765,db_image+346891,Rtc_si4_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3734,28782,db_image+346936,Rtc_si5_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3735,28799,db_image+346981,Rtc_si6_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3736,28816,db_image+347026,Rtc_si7_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3737,28833,db_image+347071,Rtc_si8_type_cfg_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3738,28850,db_image+347116,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3739,28870,db_image+347162,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3740,28896,db_image+347252,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
@@ -3097,61 +3306,61 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3742,28946,db_image+347432,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3743,28970,db_image+347522,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
     {3744,28992,db_image+347612,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},19,2,255,255,255,2,1,{21,0,0}},
-    {3745,29013,db_image+347702,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3746,29039,db_image+347747,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
-    {3747,29063,db_image+347792,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3745,29013,db_image+347702,Rtc_dmpr_cool3_is_co2_out_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3746,29039,db_image+347747,Rtc_dmpr_use_night_mode_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3747,29063,db_image+347792,Rtc_dmpr_night_mode_sched_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3748,29089,db_image+347837,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3749,29119,db_image+347882,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3750,29148,db_image+347972,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
     {3751,29176,db_image+348062,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},20,2,255,255,255,2,1,{21,0,0}},
     {3752,29203,db_image+348152,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},20,2,255,255,255,2,1,{21,0,0}},
-    {3890,29231,db_work_area+66041,nullptr,nullptr,Hvac_bypass_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3891,29250,db_work_area+66086,nullptr,nullptr,Hvac_outside_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3892,29270,db_work_area+66131,nullptr,nullptr,Hvac_discharge_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3893,29294,db_work_area+66176,nullptr,nullptr,Hvac_discharge_air_hum_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3894,29317,db_work_area+66221,nullptr,nullptr,Hvac_entering_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3895,29340,db_work_area+66266,nullptr,nullptr,Hvac_entering_air_hum_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3896,29362,db_work_area+66311,nullptr,nullptr,Hvac_return_air_snsr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
-    {3898,29383,db_work_area+66536,nullptr,nullptr,Hvac_supply_air_snsr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
-    {3901,29404,db_work_area+66761,nullptr,nullptr,Hvac_zone_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
-    {3902,29419,db_work_area+66986,nullptr,nullptr,Hvac_cond_out_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,176,0}},
-    {3903,29433,db_work_area+67346,nullptr,nullptr,Hvac_mntr_smoke_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3890,29231,db_work_area+66041,Point_value_type_hook,nullptr,Hvac_bypass_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3891,29250,db_work_area+66086,Point_value_type_hook,nullptr,Hvac_outside_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3892,29270,db_work_area+66131,Point_value_type_hook,nullptr,Hvac_discharge_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3893,29294,db_work_area+66176,Point_value_type_hook,nullptr,Hvac_discharge_air_hum_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3894,29317,db_work_area+66221,Point_value_type_hook,nullptr,Hvac_entering_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3895,29340,db_work_area+66266,Point_value_type_hook,nullptr,Hvac_entering_air_hum_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3896,29362,db_work_area+66311,Point_value_type_hook,nullptr,Hvac_return_air_snsr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
+    {3898,29383,db_work_area+66536,Point_value_type_hook,nullptr,Hvac_supply_air_snsr_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
+    {3901,29404,db_work_area+66761,Point_value_type_hook,nullptr,Hvac_zone_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,109,0}},
+    {3902,29419,db_work_area+66986,Point_value_type_hook,nullptr,Hvac_cond_out_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,176,0}},
+    {3903,29433,db_work_area+67346,Point_value_type_hook,nullptr,Hvac_mntr_smoke_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
     {3905,29449,db_image+348242,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,0,1,1,1,{21,0,0}},
-    {3906,29466,db_work_area+67391,nullptr,nullptr,Hvac_mntr_phloss_real_point_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3907,29494,db_work_area+67436,nullptr,nullptr,Hvac_mntr_fire_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {3908,29509,db_work_area+67437,nullptr,nullptr,Hvac_nsetbk_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {3910,29530,db_work_area+67438,nullptr,nullptr,Hvfn_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3911,29540,db_work_area+67483,nullptr,nullptr,Hvfn_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3912,29555,db_work_area+67528,nullptr,nullptr,Hvfn_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3913,29564,db_work_area+67573,nullptr,nullptr,Hvfn_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3914,29579,db_work_area+67618,nullptr,nullptr,Hvfn_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3915,29595,db_work_area+67663,nullptr,nullptr,Hvfn_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3916,29610,db_work_area+67708,nullptr,nullptr,Hvfn_lo_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3917,29624,db_work_area+67753,nullptr,nullptr,Hvfn_inv_run_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3918,29637,db_work_area+67798,nullptr,nullptr,Hvfn_hi_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3919,29651,db_work_area+67843,nullptr,nullptr,Hvfn_inv_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
-    {3920,29666,db_work_area+67888,nullptr,nullptr,Hvcl_cool_stages_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,51,0}},
-    {3922,29688,db_work_area+68158,nullptr,nullptr,Hvcl_cool_stages_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,51,0}},
-    {3926,29709,db_work_area+68428,nullptr,nullptr,Hvcl_frzprot_stat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3952,29727,db_work_area+68473,nullptr,nullptr,Hvcl_coil_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
-    {3953,29742,db_work_area+68743,nullptr,nullptr,Hvcl_liq_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
-    {3957,29756,db_work_area+69013,nullptr,nullptr,Hvfn_lo_speed_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3958,29774,db_work_area+69058,nullptr,nullptr,Hvfn_hi_speed_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3960,29792,db_work_area+69103,nullptr,nullptr,Hvht_htrm_stages_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,22,0}},
-    {3962,29809,db_work_area+69283,nullptr,nullptr,Hvht_aux_heat_stages_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,37,0}},
-    {3968,29830,db_work_area+69508,nullptr,nullptr,Hvht_htrm_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,22,0}},
-    {3970,29844,db_work_area+69688,nullptr,nullptr,Hvdh_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3972,29854,db_work_area+69733,nullptr,nullptr,Hvdh_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3973,29863,db_work_area+69778,nullptr,nullptr,Hvdh_outside_dewpoint_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {3974,29885,db_work_area+69779,nullptr,nullptr,Hvdh_outside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {3975,29907,db_work_area+69780,nullptr,nullptr,Hvdh_desiccant_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3976,29928,db_work_area+69825,nullptr,nullptr,Hvdh_compressor_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3906,29466,db_work_area+67391,Point_value_type_hook,nullptr,Hvac_mntr_phloss_real_point_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3907,29494,db_work_area+67436,Point_value_type_hook,nullptr,Hvac_mntr_fire_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {3908,29509,db_work_area+67437,Point_value_type_hook,nullptr,Hvac_nsetbk_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {3910,29530,db_work_area+67438,Point_value_type_hook,nullptr,Hvfn_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3911,29540,db_work_area+67483,Point_value_type_hook,nullptr,Hvfn_inv_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3912,29555,db_work_area+67528,Point_value_type_hook,nullptr,Hvfn_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3913,29564,db_work_area+67573,Point_value_type_hook,nullptr,Hvfn_inv_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3914,29579,db_work_area+67618,Point_value_type_hook,nullptr,Hvfn_inv_bypass_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3915,29595,db_work_area+67663,Point_value_type_hook,nullptr,Hvfn_inv_reset_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3916,29610,db_work_area+67708,Point_value_type_hook,nullptr,Hvfn_lo_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3917,29624,db_work_area+67753,Point_value_type_hook,nullptr,Hvfn_inv_run_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3918,29637,db_work_area+67798,Point_value_type_hook,nullptr,Hvfn_hi_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3919,29651,db_work_area+67843,Point_value_type_hook,nullptr,Hvfn_inv_speed_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3920,29666,db_work_area+67888,Point_value_type_hook,nullptr,Hvcl_cool_stages_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,51,0}},
+    {3922,29688,db_work_area+68158,Point_value_type_hook,nullptr,Hvcl_cool_stages_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,51,0}},
+    {3926,29709,db_work_area+68428,Point_value_type_hook,nullptr,Hvcl_frzprot_stat_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3952,29727,db_work_area+68473,Point_value_type_hook,nullptr,Hvcl_coil_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
+    {3953,29742,db_work_area+68743,Point_value_type_hook,nullptr,Hvcl_liq_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,2,{21,51,0}},
+    {3957,29756,db_work_area+69013,Point_value_type_hook,nullptr,Hvfn_lo_speed_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3958,29774,db_work_area+69058,Point_value_type_hook,nullptr,Hvfn_hi_speed_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3960,29792,db_work_area+69103,Point_value_type_hook,nullptr,Hvht_htrm_stages_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,22,0}},
+    {3962,29809,db_work_area+69283,Point_value_type_hook,nullptr,Hvht_aux_heat_stages_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{21,37,0}},
+    {3968,29830,db_work_area+69508,Point_value_type_hook,nullptr,Hvht_htrm_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,22,0}},
+    {3970,29844,db_work_area+69688,Point_value_type_hook,nullptr,Hvdh_outp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3972,29854,db_work_area+69733,Point_value_type_hook,nullptr,Hvdh_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3973,29863,db_work_area+69778,Point_value_type_hook,nullptr,Hvdh_outside_dewpoint_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {3974,29885,db_work_area+69779,Point_value_type_hook,nullptr,Hvdh_outside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {3975,29907,db_work_area+69780,Point_value_type_hook,nullptr,Hvdh_desiccant_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3976,29928,db_work_area+69825,Point_value_type_hook,nullptr,Hvdh_compressor_fault_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
     {3978,29950,db_image+348288,nullptr,nullptr,Hvdh_calculated_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,1,{21,0,0}},
-    {3980,29975,db_work_area+69870,nullptr,nullptr,Hvdm_outside_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3981,29995,db_work_area+69915,nullptr,nullptr,Hvdm_outside_damper_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
-    {3990,30021,db_work_area+69960,nullptr,nullptr,Hvht_aux_heat_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,37,0}},
-    {3992,30039,db_work_area+70185,nullptr,nullptr,Hvht_gas_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
-    {3994,30054,db_work_area+70230,nullptr,nullptr,Hvht_gas_valve_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
+    {3980,29975,db_work_area+69870,Point_value_type_hook,nullptr,Hvdm_outside_damper_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3981,29995,db_work_area+69915,Point_value_type_hook,nullptr,Hvdm_outside_damper_proof_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{21,0,0}},
+    {3990,30021,db_work_area+69960,Point_value_type_hook,nullptr,Hvht_aux_heat_inp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,2,{21,37,0}},
+    {3992,30039,db_work_area+70185,Point_value_type_hook,nullptr,Hvht_gas_valve_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{21,0,0}},
+    {3994,30054,db_work_area+70230,Point_value_type_hook,nullptr,Hvht_gas_valve_vo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{21,0,0}},
     {4001,30072,db_image+348378,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4002,30092,db_image+348408,Lite_share_photocells_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4003,30114,db_image+348409,Lite_num_photocells_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3188,11 +3397,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4034,30773,db_image+352552,nullptr,nullptr,nullptr,nullptr,nullptr,1,11,1,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
     {4035,30802,db_image+352732,nullptr,nullptr,nullptr,nullptr,nullptr,0,250,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4036,30819,db_image+352762,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
-    {4037,30843,db_image+352763,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4038,30862,db_image+352764,nullptr,nullptr,Lite_panel_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,7,2,1,1,{119,0,0}},
+    {4037,30843,db_image+352763,Lite_num_of_panels_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4038,30862,db_image+352764,Accept_point_hook,nullptr,Lite_panel_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,7,2,1,1,{119,0,0}},
     {4039,30878,db_image+352769,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4040,30899,db_image+352799,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
-    {4041,30916,db_image+352829,nullptr,nullptr,nullptr,nullptr,nullptr,1,6,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
+    {4041,30916,db_image+352829,Lite_keep_on_num_hook,nullptr,nullptr,nullptr,nullptr,1,6,1,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4042,30933,db_image+352859,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{119,120,0}},
     {4043,30953,db_image+353069,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{122,206,0}},
     {4044,30972,db_work_area+70485,Lite_powerlink_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{119,120,0}},
@@ -3228,13 +3437,13 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4083,31657,db_image+356758,nullptr,nullptr,nullptr,nullptr,nullptr,0,10,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4084,31672,db_image+356760,nullptr,nullptr,nullptr,nullptr,nullptr,1,3600,60,{'C','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4085,31687,db_image+356762,nullptr,nullptr,nullptr,nullptr,nullptr,1,15,5,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4086,31705,db_image+356763,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4086,31705,db_image+356763,Lite_powerlink_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4087,31725,db_work_area+72826,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
-    {4088,31750,db_image+356764,nullptr,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4088,31750,db_image+356764,Lite_num_of_cutlers_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4089,31770,db_image+356765,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4090,31787,db_work_area+73036,Lite_cutler_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{47,48,0}},
     {4091,31805,db_image+356975,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{47,48,0}},
-    {4092,31821,db_image+357185,nullptr,nullptr,Lite_ch_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,14,2,1,1,{47,0,0}},
+    {4092,31821,db_image+357185,Accept_point_hook,nullptr,Lite_ch_addr_name,nullptr,nullptr,0,255,0,{'C','G'},3,0,0,14,2,1,1,{47,0,0}},
     {4093,31834,db_work_area+73246,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,255,255,255,2,2,{47,48,0}},
     {4094,31858,db_work_area+73666,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},12,1,255,255,255,2,2,{47,48,0}},
     {4095,31883,db_image+357190,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','I'},10,1,255,255,255,2,2,{47,48,0}},
@@ -3243,16 +3452,16 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4098,31962,db_work_area+74086,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{47,48,0}},
     {4099,31983,db_work_area+74506,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,2,{47,48,0}},
     {4100,32008,db_image+358872,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{47,48,0}},
-    {4101,32030,db_work_area+74926,nullptr,nullptr,Lite_zone_relays_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{122,206,0}},
-    {4102,32047,db_work_area+75106,nullptr,nullptr,Lite_shared_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{185,0,0}},
-    {4103,32065,db_work_area+75114,nullptr,nullptr,Lite_inside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
-    {4104,32083,db_work_area+75144,nullptr,nullptr,Lite_dimmer_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
-    {4105,32095,db_work_area+75174,nullptr,nullptr,Lite_switch_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{122,0,0}},
-    {4106,32116,db_work_area+75204,nullptr,nullptr,Lite_skylight_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {4107,32136,db_work_area+75205,nullptr,nullptr,Lite_burglar_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {4108,32158,db_work_area+75206,nullptr,nullptr,Lite_dimmer_feedbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
-    {4109,32177,db_work_area+75236,nullptr,nullptr,Lite_fire_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
-    {4111,32196,db_work_area+75237,nullptr,nullptr,Lite_outside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {4101,32030,db_work_area+74926,Point_value_type_hook,nullptr,Lite_zone_relays_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{122,206,0}},
+    {4102,32047,db_work_area+75106,Point_value_type_hook,nullptr,Lite_shared_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{185,0,0}},
+    {4103,32065,db_work_area+75114,Point_value_type_hook,nullptr,Lite_inside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
+    {4104,32083,db_work_area+75144,Point_value_type_hook,nullptr,Lite_dimmer_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
+    {4105,32095,db_work_area+75174,Point_value_type_hook,nullptr,Lite_switch_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{122,0,0}},
+    {4106,32116,db_work_area+75204,Point_value_type_hook,nullptr,Lite_skylight_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {4107,32136,db_work_area+75205,Point_value_type_hook,nullptr,Lite_burglar_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {4108,32158,db_work_area+75206,Point_value_type_hook,nullptr,Lite_dimmer_feedbk_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{122,0,0}},
+    {4109,32177,db_work_area+75236,Point_value_type_hook,nullptr,Lite_fire_override_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,0,{0,0,0}},
+    {4111,32196,db_work_area+75237,Point_value_type_hook,nullptr,Lite_outside_photo_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
     {4112,32215,db_image+359712,Lite_nsb_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{122,0,0}},
     {4113,32235,db_image+359742,Lite_nsb_sched_ontime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
     {4114,32257,db_image+359802,Lite_nsb_sched_offtime_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},37,3,255,255,255,2,1,{122,0,0}},
@@ -3481,23 +3690,23 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4698,36919,db_work_area+483936,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','G'},10,1,255,255,255,2,0,{0,0,0}},
     {4699,36942,db_image+471210,nullptr,nullptr,nullptr,nullptr,nullptr,0,21,20,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4700,36956,db_image+471211,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4701,36969,db_image+471212,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,0,1,2,1,{80,0,0}},
-    {4702,36991,db_image+471722,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,1,1,2,1,{80,0,0}},
-    {4703,37013,db_image+472232,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,2,0,2,1,{30,0,0}},
-    {4704,37035,db_image+472742,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,3,0,2,1,{30,0,0}},
-    {4705,37057,db_image+473252,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,4,2,2,1,{145,0,0}},
-    {4706,37079,db_image+473492,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,5,2,2,1,{145,0,0}},
-    {4707,37101,db_image+473732,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,6,2,2,1,{145,0,0}},
-    {4708,37123,db_image+473972,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,7,2,2,1,{145,0,0}},
-    {4709,37145,db_image+474212,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,8,2,2,1,{145,0,0}},
-    {4710,37167,db_image+474452,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,9,2,2,1,{145,0,0}},
-    {4711,37189,db_image+474692,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,10,2,2,1,{145,0,0}},
-    {4712,37211,db_image+474932,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,11,2,2,1,{145,0,0}},
-    {4713,37233,db_image+475172,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,12,2,2,1,{145,0,0}},
-    {4714,37255,db_image+475412,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,13,2,2,1,{145,0,0}},
-    {4715,37277,db_image+475652,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,14,2,2,1,{145,0,0}},
-    {4716,37299,db_image+475892,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,15,2,2,1,{145,0,0}},
-    {4717,37321,db_image+476132,nullptr,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,16,2,2,1,{145,0,0}},
+    {4701,36969,db_image+471212,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,0,1,2,1,{80,0,0}},
+    {4702,36991,db_image+471722,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,1,1,2,1,{80,0,0}},
+    {4703,37013,db_image+472232,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,2,0,2,1,{30,0,0}},
+    {4704,37035,db_image+472742,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,3,0,2,1,{30,0,0}},
+    {4705,37057,db_image+473252,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,4,2,2,1,{145,0,0}},
+    {4706,37079,db_image+473492,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,5,2,2,1,{145,0,0}},
+    {4707,37101,db_image+473732,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,6,2,2,1,{145,0,0}},
+    {4708,37123,db_image+473972,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,7,2,2,1,{145,0,0}},
+    {4709,37145,db_image+474212,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,8,2,2,1,{145,0,0}},
+    {4710,37167,db_image+474452,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,9,2,2,1,{145,0,0}},
+    {4711,37189,db_image+474692,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,10,2,2,1,{145,0,0}},
+    {4712,37211,db_image+474932,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,11,2,2,1,{145,0,0}},
+    {4713,37233,db_image+475172,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,12,2,2,1,{145,0,0}},
+    {4714,37255,db_image+475412,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,13,2,2,1,{145,0,0}},
+    {4715,37277,db_image+475652,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,14,2,2,1,{145,0,0}},
+    {4716,37299,db_image+475892,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,15,2,2,1,{145,0,0}},
+    {4717,37321,db_image+476132,Bdpt_num_hook,nullptr,nullptr,nullptr,nullptr,0,65096,65500,{'C','G'},10,1,2,16,2,2,1,{145,0,0}},
     {4721,37343,db_image+476372,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,2,0,1,17,1,{80,0,0}},
     {4722,37365,db_image+480707,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,2,1,1,17,1,{80,0,0}},
     {4723,37387,db_image+485042,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,2,2,0,17,1,{30,0,0}},
@@ -3561,12 +3770,12 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4796,38495,db_work_area+540194,nullptr,nullptr,nullptr,Quik_s38_fname8_default,nullptr,0,255,0,{'R','L'},45,5,255,255,255,9,1,{174,0,0}},
     {4797,38511,db_image+563644,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','L'},40,4,255,255,255,4,1,{201,0,0}},
     {4800,38528,db_image+563684,nullptr,nullptr,nullptr,Syst_pvcs_revision_default,nullptr,0,255,0,{'C','L'},45,5,255,255,255,33,1,{160,0,0}},
-    {4801,38547,db_image+564278,nullptr,nullptr,nullptr,Syst_mmiunits_pres_default,nullptr,1,2,1,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
-    {4802,38566,db_image+564279,nullptr,nullptr,nullptr,Syst_mmiunits_temp_default,nullptr,3,4,3,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
-    {4803,38585,db_image+564280,nullptr,nullptr,nullptr,Syst_mmiunits_time_default,nullptr,0,1,0,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
-    {4804,38604,db_image+564281,nullptr,nullptr,nullptr,Syst_mmiunits_date_default,nullptr,0,3,0,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
+    {4801,38547,db_image+564278,Syst_mmiunits_pres_hook,nullptr,nullptr,Syst_mmiunits_pres_default,nullptr,1,2,1,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
+    {4802,38566,db_image+564279,Syst_mmiunits_temp_hook,nullptr,nullptr,Syst_mmiunits_temp_default,nullptr,3,4,3,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
+    {4803,38585,db_image+564280,Syst_mmiunits_time_hook,nullptr,nullptr,Syst_mmiunits_time_default,nullptr,0,1,0,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
+    {4804,38604,db_image+564281,Syst_mmiunits_date_hook,nullptr,nullptr,Syst_mmiunits_date_default,nullptr,0,3,0,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
     {4805,38623,db_image+564282,nullptr,nullptr,nullptr,Syst_38_cpu_type_default,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4806,38640,db_image+564283,nullptr,nullptr,nullptr,Syst_uconn_info_default,nullptr,0,255,255,{'C','L'},0,0,255,255,255,1,1,{198,0,0}},
+    {4806,38640,db_image+564283,Syst_uconn_info_hook,nullptr,nullptr,Syst_uconn_info_default,nullptr,0,255,255,{'C','L'},0,0,255,255,255,1,1,{198,0,0}},
     {4807,38656,db_image+564287,nullptr,nullptr,nullptr,Syst_num_of_qrc38s_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4808,38675,db_image+564288,nullptr,nullptr,nullptr,Syst_address_of_qrc38_default,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{23,0,0}},
     {4809,38697,db_image+564298,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3576,41 +3785,41 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4813,38794,db_image+564424,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'H','L'},45,5,255,255,255,18,0,{0,0,0}},
     {4814,38818,db_image+564442,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {4815,38836,db_image+564443,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4816,38853,db_work_area+540232,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {4818,38878,db_image+564444,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
-    {4819,38894,db_image+564452,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{103,0,0}},
-    {4820,38908,db_image+564580,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{103,0,0}},
-    {4821,38927,db_image+564596,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{103,0,0}},
-    {4822,38947,db_image+564612,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
-    {4823,38966,db_image+564620,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
-    {4824,38983,db_image+564628,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
-    {4825,39004,db_image+564636,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
+    {4816,38853,db_work_area+540232,Syst_pending_dialog_snum_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,0,{0,0,0}},
+    {4818,38878,db_image+564444,Syst_hol_config_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
+    {4819,38894,db_image+564452,Syst_hol_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{103,0,0}},
+    {4820,38908,db_image+564580,Syst_hol_open_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{103,0,0}},
+    {4821,38927,db_image+564596,Syst_hol_close_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,1,{103,0,0}},
+    {4822,38947,db_image+564612,Syst_hol_start_day_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
+    {4823,38966,db_image+564620,Syst_hol_end_day_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
+    {4824,38983,db_image+564628,Syst_hol_start_month_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
+    {4825,39004,db_image+564636,Syst_hol_end_month_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{103,0,0}},
     {4826,39023,db_image+564644,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'K','G'},40,4,255,255,255,4,1,{36,0,0}},
     {4827,39039,db_image+564672,nullptr,nullptr,nullptr,Syst_acct_codes_default,nullptr,0,255,0,{'K','G'},0,0,255,255,255,1,2,{36,18,0}},
-    {4828,39055,db_image+565134,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,7,{'K','G'},0,0,255,255,255,1,1,{198,0,0}},
-    {4829,39071,db_image+565138,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,0,{0,0,0}},
-    {4830,39087,db_image+565154,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','L'},2,0,255,255,255,1,0,{0,0,0}},
-    {4831,39103,db_image+565155,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,3,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4832,39121,db_image+565156,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4833,39138,db_image+565157,nullptr,nullptr,nullptr,nullptr,nullptr,0,7,7,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
-    {4834,39154,db_image+565158,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,200,{'C','L'},10,1,255,255,255,2,0,{0,0,0}},
-    {4835,39171,db_image+565160,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,11,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4836,39189,db_image+565161,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4837,39206,db_image+565162,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,7,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {4838,39222,db_image+565164,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,200,{'C','L'},10,1,255,255,255,2,0,{0,0,0}},
-    {4839,39239,db_image+565166,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{84,0,0}},
-    {4840,39264,db_image+565180,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{84,0,0}},
-    {4841,39291,db_image+565196,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','L'},40,4,255,255,255,4,2,{198,12,0}},
-    {4842,39307,db_image+565260,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,-500,{'C','L'},35,3,255,255,255,2,0,{0,0,0}},
+    {4828,39055,db_image+565134,Syst_auth_level_hook,nullptr,nullptr,nullptr,nullptr,0,255,7,{'K','G'},0,0,255,255,255,1,1,{198,0,0}},
+    {4829,39071,db_image+565138,Syst_store_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,0,{0,0,0}},
+    {4830,39087,db_image+565154,Syst_dst_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,1,{'C','L'},2,0,255,255,255,1,0,{0,0,0}},
+    {4831,39103,db_image+565155,Syst_dst_sf_month_hook,nullptr,nullptr,nullptr,nullptr,0,255,3,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4832,39121,db_image+565156,Syst_dst_sf_week_hook,nullptr,nullptr,nullptr,nullptr,0,255,2,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4833,39138,db_image+565157,Syst_dst_sf_day_hook,nullptr,nullptr,nullptr,nullptr,0,7,7,{'C','L'},4,0,255,255,255,1,0,{0,0,0}},
+    {4834,39154,db_image+565158,Syst_dst_sf_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,200,{'C','L'},10,1,255,255,255,2,0,{0,0,0}},
+    {4835,39171,db_image+565160,Syst_dst_fb_month_hook,nullptr,nullptr,nullptr,nullptr,0,255,11,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4836,39189,db_image+565161,Syst_dst_fb_week_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4837,39206,db_image+565162,Syst_dst_fb_day_hook,nullptr,nullptr,nullptr,nullptr,0,255,7,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {4838,39222,db_image+565164,Syst_dst_fb_time_hook,nullptr,nullptr,nullptr,nullptr,0,65535,200,{'C','L'},10,1,255,255,255,2,0,{0,0,0}},
+    {4839,39239,db_image+565166,Syst_building_hours_open_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{84,0,0}},
+    {4840,39264,db_image+565180,Syst_building_hours_closed_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},12,1,255,255,255,2,1,{84,0,0}},
+    {4841,39291,db_image+565196,Syst_uconn_vals_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','L'},40,4,255,255,255,4,2,{198,12,0}},
+    {4842,39307,db_image+565260,Syst_utc_time_zone_offset_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,-500,{'C','L'},35,3,255,255,255,2,0,{0,0,0}},
     {4843,39333,db_image+565262,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4844,39359,db_image+565263,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4846,39381,db_image+565264,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{12,0,0}},
     {4847,39404,db_image+565280,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4848,39426,db_image+565281,nullptr,nullptr,nullptr,Syst_connect_origin_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{198,0,0}},
-    {4849,39446,db_image+565286,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{198,0,0}},
-    {4850,39467,db_image+565294,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,0,{0,0,0}},
+    {4849,39446,db_image+565286,Syst_auth_acct_level_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{198,0,0}},
+    {4850,39467,db_image+565294,Syst_qrc38_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,0,{0,0,0}},
     {4851,39483,db_image+565310,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{151,0,0}},
-    {4852,39508,db_image+568412,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','L'},40,4,255,255,255,4,1,{198,0,0}},
+    {4852,39508,db_image+568412,Syst_software_time_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','L'},40,4,255,255,255,4,1,{198,0,0}},
     {4853,39527,db_image+568428,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {4854,39543,db_image+568429,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
     {4855,39572,db_image+568430,nullptr,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,0,{0,0,0}},
@@ -3619,11 +3828,11 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4858,39641,db_image+568441,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,31,0,{0,0,0}},
     {4859,39661,db_image+568472,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,18,0,{0,0,0}},
     {4860,39681,db_image+568492,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {4861,39696,db_image+568496,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{23,0,0}},
+    {4861,39696,db_image+568496,Syst_qrc38_names_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{23,0,0}},
     {4863,39713,db_image+568656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4864,39743,db_image+568657,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4865,39768,db_work_area+540236,nullptr,nullptr,nullptr,Syst_si_current_value_deadband_default,nullptr,-32768,32767,2,{'R','G'},15,2,255,255,255,2,1,{190,0,0}},
-    {4866,39799,db_work_area+540324,nullptr,nullptr,nullptr,Syst_io_network_status_default,nullptr,0,65535,254,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
+    {4866,39799,db_work_area+540324,Syst_io_network_status_hook,nullptr,nullptr,Syst_io_network_status_default,nullptr,0,65535,254,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {4867,39822,db_image+568658,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4868,39836,db_work_area+540326,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4869,39850,db_image+568659,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3633,9 +3842,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4873,39926,db_work_area+540327,nullptr,nullptr,nullptr,nullptr,nullptr,0,22,0,{'R','G'},4,0,255,255,255,1,0,{0,0,0}},
     {4874,39949,db_work_area+540328,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4875,39973,db_work_area+540329,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'R','G'},4,0,255,255,255,1,0,{0,0,0}},
-    {4876,39996,db_image+568666,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4877,40011,db_image+568667,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
-    {4878,40026,db_image+568668,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4876,39996,db_image+568666,Syst_arrow_nav_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4877,40011,db_image+568667,Syst_enter_nav_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {4878,40026,db_image+568668,Syst_allow_unauth_man_defr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4879,40053,db_image+568669,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4880,40074,db_image+568670,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {4881,40091,db_work_area+540330,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
@@ -3727,53 +3936,53 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {4991,41906,db_work_area+560018,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'R','L'},10,1,255,255,255,2,0,{0,0,0}},
     {4992,41920,db_image+569316,nullptr,nullptr,nullptr,nullptr,nullptr,0,2147483647,0,{'V','L'},40,4,255,255,255,4,1,{193,0,0}},
     {4993,41937,db_image+569476,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','L'},40,4,255,255,255,4,1,{12,0,0}},
-    {4998,41948,db_image+569492,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {4999,41968,db_image+569500,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},10,1,255,255,255,2,1,{153,0,0}},
+    {4998,41948,db_image+569492,Comm_alarm_language_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {4999,41968,db_image+569500,Comm_net_port_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},10,1,255,255,255,2,1,{153,0,0}},
     {5000,41982,db_image+569516,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5001,41998,db_image+569517,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5002,42019,db_image+569518,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5003,42040,db_image+569519,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5004,42064,db_image+569520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5005,42084,db_image+569521,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5006,42099,db_image+569522,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5007,42114,db_image+569523,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5008,42126,db_image+569524,nullptr,nullptr,nullptr,Comm_init_string_default,nullptr,0,255,0,{'C','L'},45,5,255,255,255,39,1,{123,0,0}},
-    {5009,42143,db_image+569992,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5005,42084,db_image+569521,Comm_data_bits_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5006,42099,db_image+569522,Comm_stop_bits_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5007,42114,db_image+569523,Comm_parity_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5008,42126,db_image+569524,Comm_init_string_hook,nullptr,nullptr,Comm_init_string_default,nullptr,0,255,0,{'C','L'},45,5,255,255,255,39,1,{123,0,0}},
+    {5009,42143,db_image+569992,Comm_line_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5010,42158,db_image+569993,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{6,0,0}},
-    {5011,42180,db_image+569995,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,16,1,{153,0,0}},
-    {5012,42196,db_image+570123,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,21,1,{153,0,0}},
-    {5013,42214,db_image+570291,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {5014,42230,db_image+570299,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,2,{153,154,0}},
-    {5015,42252,db_image+570324,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},10,1,255,255,255,2,2,{153,154,0}},
-    {5016,42275,db_image+570372,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},10,1,255,255,255,2,2,{153,154,0}},
-    {5017,42297,db_image+570420,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,2,{153,154,0}},
-    {5018,42319,db_image+570444,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,2,{153,154,0}},
-    {5019,42342,db_image+570468,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {5020,42358,db_image+570476,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {5021,42383,db_image+570484,nullptr,nullptr,nullptr,Comm_phone_dial_command_default,nullptr,0,255,0,{'C','L'},45,5,255,255,255,16,1,{153,0,0}},
+    {5011,42180,db_image+569995,Comm_phone_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,16,1,{153,0,0}},
+    {5012,42196,db_image+570123,Comm_phone_number_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,21,1,{153,0,0}},
+    {5013,42214,db_image+570291,Comm_phone_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5014,42230,db_image+570299,Comm_phone_sched_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,2,{153,154,0}},
+    {5015,42252,db_image+570324,Comm_phone_sched_start_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},10,1,255,255,255,2,2,{153,154,0}},
+    {5016,42275,db_image+570372,Comm_phone_sched_stop_hook,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},10,1,255,255,255,2,2,{153,154,0}},
+    {5017,42297,db_image+570420,Comm_phone_sched_days_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,2,{153,154,0}},
+    {5018,42319,db_image+570444,Comm_phone_sched_hdays_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,2,{153,154,0}},
+    {5019,42342,db_image+570468,Comm_phone_baud_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5020,42358,db_image+570476,Comm_phone_dial_delay_sp_hook,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5021,42383,db_image+570484,Comm_phone_dial_command_hook,nullptr,nullptr,Comm_phone_dial_command_default,nullptr,0,255,0,{'C','L'},45,5,255,255,255,16,1,{153,0,0}},
     {5022,42407,db_image+570612,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,65535,{'C','L'},11,1,255,255,255,2,1,{153,0,0}},
-    {5023,42429,db_image+570628,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {5024,42452,db_image+570636,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5023,42429,db_image+570628,Comm_phone_date_format_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5024,42452,db_image+570636,Comm_phone_time_format_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
     {5025,42475,db_image+570644,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5026,42498,db_image+570646,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','L'},11,1,255,255,255,2,0,{0,0,0}},
-    {5027,42520,db_image+570648,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5027,42520,db_image+570648,Comm_modem_brand_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5028,42537,db_image+570649,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5029,42552,db_image+570650,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,36,1,{132,0,0}},
-    {5030,42567,db_image+572450,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,32,1,{57,0,0}},
-    {5031,42585,db_image+572578,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,32,1,{57,0,0}},
-    {5032,42604,db_image+572706,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,32,1,{57,0,0}},
-    {5033,42625,db_image+572834,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5030,42567,db_image+572450,Comm_contact_name_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,32,1,{57,0,0}},
+    {5031,42585,db_image+572578,Comm_contact_phone_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,32,1,{57,0,0}},
+    {5032,42604,db_image+572706,Comm_contact_address_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,32,1,{57,0,0}},
+    {5033,42625,db_image+572834,Comm_phone_dial_cleared_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
     {5034,42649,db_image+572842,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5035,42663,db_image+572843,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},45,5,255,255,255,35,1,{184,0,0}},
     {5036,42680,db_image+573193,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5037,42696,db_image+573194,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5038,42711,db_image+573195,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5039,42726,db_image+573196,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
-    {5040,42745,db_work_area+560020,nullptr,nullptr,Glob_oab_board_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{144,0,0}},
-    {5041,42760,db_work_area+560028,nullptr,nullptr,Glob_outside_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
-    {5042,42782,db_work_area+560029,nullptr,nullptr,Glob_inside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
+    {5039,42726,db_image+573196,Comm_ethernet_type_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,1,{153,0,0}},
+    {5040,42745,db_work_area+560020,Point_value_type_hook,nullptr,Glob_oab_board_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{144,0,0}},
+    {5041,42760,db_work_area+560028,Point_value_type_hook,nullptr,Glob_outside_air_temp_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,0,{0,0,0}},
+    {5042,42782,db_work_area+560029,Point_value_type_hook,nullptr,Glob_inside_humidity_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
     {5043,42803,db_image+573204,nullptr,nullptr,Glob_calculated_dewpoint_name,nullptr,nullptr,-32768,32767,0,{'C','G'},18,2,255,255,255,2,0,{0,0,0}},
-    {5044,42828,db_work_area+560034,nullptr,nullptr,Glob_dewpoint_sensor_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
+    {5044,42828,db_work_area+560034,Point_value_type_hook,nullptr,Glob_dewpoint_sensor_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{109,0,0}},
     {5045,42849,db_image+573206,Glob_leak_number_of_detectors_hook,nullptr,nullptr,nullptr,nullptr,0,16,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5046,42879,db_image+573207,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,16,1,{117,0,0}},
     {5047,42894,db_image+573463,Glob_leak_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
@@ -3783,31 +3992,31 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5051,42962,db_image+577624,Glob_leak_system_error_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5052,42985,db_image+577640,Glob_leak_monitor_zone_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{117,205,0}},
     {5053,43008,db_image+577896,nullptr,nullptr,Glob_leak_zone_ppm_name,nullptr,nullptr,0,65535,0,{'C','G'},10,1,255,255,255,2,2,{117,205,0}},
-    {5054,43027,db_work_area+560039,nullptr,nullptr,Glob_leak_detect_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
-    {5055,43044,db_work_area+560055,nullptr,nullptr,Glob_leak_yoko_zone_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
-    {5056,43064,db_work_area+560071,nullptr,nullptr,Glob_leak_yoko_ppm_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
-    {5057,43083,db_work_area+560087,nullptr,nullptr,Glob_leak_sys_error_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{117,0,0}},
+    {5054,43027,db_work_area+560039,Glob_leak_detect_hook,nullptr,Glob_leak_detect_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
+    {5055,43044,db_work_area+560055,Point_value_type_hook,nullptr,Glob_leak_yoko_zone_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
+    {5056,43064,db_work_area+560071,Point_value_type_hook,nullptr,Glob_leak_yoko_ppm_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,255,0,1,1,{117,0,0}},
+    {5057,43083,db_work_area+560087,Point_value_type_hook,nullptr,Glob_leak_sys_error_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{117,0,0}},
     {5058,43103,db_work_area+560103,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{117,205,0}},
     {5063,43126,db_image+578408,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5064,43151,db_image+578424,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5065,43176,db_image+578440,Glob_leak_alarm_relay_enable_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{117,0,0}},
     {5066,43205,db_image+578456,nullptr,nullptr,nullptr,nullptr,nullptr,1,20000,1000,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5067,43227,db_image+578488,nullptr,nullptr,nullptr,nullptr,nullptr,1,20000,900,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
-    {5068,43250,db_work_area+560359,nullptr,nullptr,Glob_leak_alarm_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{117,0,0}},
+    {5068,43250,db_work_area+560359,Point_value_type_hook,nullptr,Glob_leak_alarm_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,1,{117,0,0}},
     {5069,43272,db_image+578520,Glob_leak_num_of_shunt_relay_hook,nullptr,nullptr,nullptr,nullptr,0,2,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5070,43301,db_image+578536,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,3000,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
     {5071,43323,db_image+578568,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,2900,{'C','G'},10,1,255,255,255,2,1,{117,0,0}},
-    {5072,43346,db_work_area+560375,nullptr,nullptr,Glob_leak_shunt_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{117,187,0}},
+    {5072,43346,db_work_area+560375,Point_value_type_hook,nullptr,Glob_leak_shunt_relay_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,1,1,1,2,{117,187,0}},
     {5073,43368,db_image+578600,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5074,43393,db_image+578616,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{117,0,0}},
     {5090,43418,db_image+578632,Glob_oab_enable_oi_needed_hook,nullptr,nullptr,nullptr,nullptr,0,1,0,{'C','G'},2,0,255,255,255,1,1,{144,0,0}},
-    {5091,43444,db_work_area+560407,nullptr,nullptr,Glob_oab_enable_oi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{144,0,0}},
+    {5091,43444,db_work_area+560407,Point_value_type_hook,nullptr,Glob_oab_enable_oi_name,nullptr,nullptr,0,255,0,{'R','B'},3,0,0,0,1,1,1,{144,0,0}},
     {5102,43463,db_image+578640,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
     {5103,43479,db_image+578670,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
     {5104,43495,db_image+578700,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},50,6,255,255,255,5,1,{35,0,0}},
     {5105,43511,db_image+578776,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'K','G'},10,1,255,255,255,2,1,{35,0,0}},
     {5106,43522,db_image+578806,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},0,0,255,255,255,1,1,{35,0,0}},
-    {5111,43534,db_image+578821,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},50,6,255,255,255,11,1,{34,0,0}},
+    {5111,43534,db_image+578821,Audt_blocks_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'V','L'},50,6,255,255,255,11,1,{34,0,0}},
     {5112,43546,db_image+611822,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,1,{'K','G'},10,1,255,255,255,2,0,{0,0,0}},
     {5113,43561,db_image+611824,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'K','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5114,43577,db_image+611825,nullptr,nullptr,nullptr,Audt_is_here_default,nullptr,0,255,1,{'K','G'},0,0,255,255,255,1,0,{0,0,0}},
@@ -3869,17 +4078,17 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5244,44470,db_image+722988,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{139,0,0}},
     {5246,44490,db_image+723108,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{139,0,0}},
     {5248,44509,db_image+723228,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},0,0,255,255,255,1,1,{139,0,0}},
-    {5261,44528,db_image+723348,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5261,44528,db_image+723348,Uwjo_legacy_iotype_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5262,44547,db_image+723349,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{16,0,0}},
     {5263,44567,db_image+723356,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5264,44587,db_image+723357,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{85,0,0}},
     {5265,44607,db_image+723452,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,2,{6,85,0}},
     {5266,44627,db_image+724212,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,1,{6,0,0}},
     {5267,44646,db_image+724220,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {5271,44664,db_work_area+560415,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{141,134,0}},
-    {5272,44681,db_work_area+562455,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{164,163,0}},
-    {5273,44702,db_work_area+563346,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{135,38,0}},
-    {5274,44724,db_work_area+563856,nullptr,nullptr,nullptr,nullptr,nullptr,0,3,0,{'R','G'},4,0,255,255,255,1,1,{42,0,0}},
+    {5271,44664,db_work_area+560415,Dbsy_node_status_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{141,134,0}},
+    {5272,44681,db_work_area+562455,Dbsy_node_status_xjt_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{164,163,0}},
+    {5273,44702,db_work_area+563346,Dbsy_point_status_rcv_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{135,38,0}},
+    {5274,44724,db_work_area+563856,Dbsy_point_status_cal_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'R','G'},4,0,255,255,255,1,1,{42,0,0}},
     {5275,44746,db_image+724224,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},50,6,255,255,255,12,1,{164,0,0}},
     {5276,44762,db_image+725412,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','G'},50,6,255,255,255,17,2,{164,163,0}},
     {5277,44782,db_image+740559,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,2,{164,163,0}},
@@ -3892,9 +4101,9 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5288,44937,db_work_area+578100,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','L'},0,0,255,255,255,1,2,{134,77,0}},
     {5289,44958,db_work_area+579300,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'R','L'},40,4,255,255,255,4,1,{52,0,0}},
     {5291,44979,db_image+741648,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'H','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5296,45000,db_image+741652,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
-    {5297,45024,db_image+741656,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,32,0,{0,0,0}},
-    {5298,45044,db_image+741688,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,39,0,{0,0,0}},
+    {5296,45000,db_image+741652,Dbsy_global_mmi_refresh_hook,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'C','G'},40,4,255,255,255,4,0,{0,0,0}},
+    {5297,45024,db_image+741656,Dbsy_global_command_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},50,6,255,255,255,32,0,{0,0,0}},
+    {5298,45044,db_image+741688,Dbsy_simple_global_command_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},45,5,255,255,255,39,0,{0,0,0}},
     {5400,45071,db_image+741727,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5401,45091,db_image+741728,Cal_formula_line_hook,nullptr,nullptr,Cal_formula_line_default,nullptr,0,255,0,{'C','G'},50,6,255,255,255,8,2,{42,92,0}},
     {5402,45108,db_image+751712,Cal_formula_units_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{42,0,0}},
@@ -3962,25 +4171,25 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5615,46249,db_image+757184,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5616,46261,db_image+757185,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5617,46277,db_image+757186,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5618,46298,db_image+757187,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5618,46298,db_image+757187,Ethe_using_dns_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5619,46313,db_image+757188,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5620,46335,db_image+757189,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5621,46357,db_image+757190,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5622,46379,db_image+757191,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5623,46401,db_image+757192,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
-    {5624,46421,db_image+757210,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
+    {5623,46401,db_image+757192,Ethe_master_ip_addr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
+    {5624,46421,db_image+757210,Ethe_slave_ip_addr_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
     {5625,46440,db_image+757228,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,36,0,{0,0,0}},
     {5626,46457,db_image+757264,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
     {5627,46474,db_image+757282,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5628,46496,db_image+757283,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
     {5629,46512,db_image+757301,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5630,46534,db_image+757302,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
+    {5630,46534,db_image+757302,Ethe_default_gateway_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
     {5631,46555,db_image+757320,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5632,46578,db_image+757321,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
+    {5632,46578,db_image+757321,Ethe_network_mask_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
     {5633,46596,db_image+757339,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,1,{23,0,0}},
     {5636,46618,db_image+757519,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5640,46639,db_image+757520,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,1,{15,0,0}},
-    {5641,46656,db_image+757526,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {5641,46656,db_image+757526,Ethe_preferred_hostname_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5642,46680,db_image+757527,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5643,46700,db_image+757528,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5644,46714,db_image+757529,nullptr,nullptr,nullptr,nullptr,nullptr,0,6,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
@@ -4002,8 +4211,8 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5660,47059,db_image+757756,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'P','L'},40,4,255,255,255,4,0,{0,0,0}},
     {5661,47078,db_image+757760,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5662,47093,db_image+757761,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
-    {5663,47102,db_image+757762,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,1,{6,0,0}},
-    {5664,47122,db_image+757798,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,36,1,{6,0,0}},
+    {5663,47102,db_image+757762,Ethe_cfg_ntp_server_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,1,{6,0,0}},
+    {5664,47122,db_image+757798,Ethe_cfg_ntp_server_nm_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,36,1,{6,0,0}},
     {5665,47145,db_image+757870,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},45,5,255,255,255,18,0,{0,0,0}},
     {5666,47172,db_image+757888,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'P','L'},0,0,255,255,255,1,0,{0,0,0}},
     {5667,47195,db_image+757890,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'P','L'},10,1,255,255,255,2,1,{40,0,0}},

@@ -11,8 +11,8 @@
 #include "Database/hooks/hook_support.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
-#include "Mmi/screens.h"
 #include "alarms/alarm_ring.h"
+#include "kernel/ui_effects.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ int Almg_generic_qr7_hook(param_change_ctx* ctx)
     const int32_t now = Hook_new(ctx);
     if (Annunciated(Hook_old(ctx)) && (now == 0 || now == 1)) {
         Db_putval(0, octl_gn_annun_rlys_sel, Hook_element_index(ctx, 0), Hook_element_index(ctx, 1));
-        Raise_refresh_mode(REFRESH_CLEAR);
+        ui_effects.raise_refresh(REFRESH_CLEAR);
     }
     return 0;
 }
@@ -234,7 +234,7 @@ int Alms_io_comm_error_hook(param_change_ctx* ctx)
     bp_addr a{};
     Bp_from_parts(&a, uint8_t(t - 1), uint8_t(n), 0, 0);
     if (a.bpidx != 0) Db_putval(0, octl_gn_comm_annun_rlys_sel, BPINDEX, a.bpidx);
-    Raise_refresh_mode(REFRESH_CLEAR);
+    ui_effects.raise_refresh(REFRESH_CLEAR);
     return 0;
 }
 

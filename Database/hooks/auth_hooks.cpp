@@ -6,10 +6,8 @@
 #include "Database/hooks/hook_contract.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "Mmi/history.h"
+#include "kernel/ui_effects.h"
 #include "network/least/user_connection.h"
-#include "Mmi/msg_line.h"
-#include "Mmi/screens.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -64,17 +62,17 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     const int c = Connection_of(ctx);
     const int word = int(ctx->value) & 0xFFFF;
     if (word == 0) {
-        if (current_screen_id == SCN_02_1190 || Is_dialog(SCN_99_0002))
-            refresh_mode = REFRESH_CLEAR;
+        if (ui_effects.shown_screen() == SCN_02_1190 || ui_effects.dialog_open(SCN_99_0002))
+            ui_effects.set_refresh(REFRESH_CLEAR);
         return 0;
     }
     const int p = First_partner_unit();
     if (p != 0 && p != c) return VAL;
-    refresh_mode = REFRESH_CLEAR;
-    if (Is_gateway_mode() && c == this_uconn) Show_phrase_msg(MPH_Access_accepted);
-    if (current_screen_id == SCN_00_0003 && c == this_uconn) {
+    ui_effects.set_refresh(REFRESH_CLEAR);
+    if (Is_gateway_mode() && c == this_uconn) ui_effects.message_phrase(MPH_Access_accepted);
+    if (ui_effects.shown_screen() == SCN_00_0003 && c == this_uconn) {
         Gl_putval(1, syst_auth_view_validated);
-        Select_start_screen();
+        ui_effects.start_screen();
     }
     Gl_putval(((word / 256) % 256) - 1, syst_auth_level, c);
 
@@ -92,10 +90,4 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
                                      uint8_t(origin)};
     Gl_puta(head, audt_blocks, Db_getval(audt_next_bnum));
     return 0;
-}
-
-void Attach_auth_hooks()
-{
-    Attach_hook_unless_bound(syst_auth_level, Syst_auth_level_hook);
-    Attach_hook_unless_bound(syst_auth_acct_level, Syst_auth_acct_level_hook);
 }

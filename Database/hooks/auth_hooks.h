@@ -12,5 +12,3 @@ int Syst_auth_level_hook(param_change_ctx* ctx);
 // (status 6), sets its level to the slot less one, records the login in the audit user table
 // and writes the entry head into the audit ring.
 int Syst_auth_acct_level_hook(param_change_ctx* ctx);
-// Attaches both hooks unless hooks are already bound to the records.
-void Attach_auth_hooks();

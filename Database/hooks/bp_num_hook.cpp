@@ -368,11 +368,3 @@ void Refresh_generic_points(int octl)
 }
 
 void Bdpt_num_hook_reset() { alarms_cleared_at = 0; }
-
-void Attach_bp_num_hooks()
-{
-    for (int type = 0; type <= TYPE_GENERIC; ++type) {
-        const int pidx = Db_pidx(point_type_rec[type].pnum[0]);
-        if (pidx >= 0) db_change_hook_override[pidx] = Bdpt_num_hook;
-    }
-}

@@ -34,6 +34,3 @@ void Refresh_generic_points(int octl);
 // Clears the stamp that limits the clearing of the active alarms by freed slots to once per
 // clock second, as at start-up.
 void Bdpt_num_hook_reset();
-
-// Attaches Bdpt_num_hook to the seventeen slot tables; called at start-up and by tests.
-void Attach_bp_num_hooks();

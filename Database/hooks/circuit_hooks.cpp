@@ -13,10 +13,10 @@
 #include "Database/hooks/hook_contract.h"
 #include "Database/hooks/hook_indexes.h"
 #include "Database/hooks/name_functions.h"
-#include "Mmi/msg_line.h"
 #include "history/ldp_config.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
+#include "kernel/ui_effects.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -855,11 +855,11 @@ int Rfct_defr_auto_error_hook(param_change_ctx* ctx)
 {
     // Runs on every write: the scheduler's verdict is shown each time it runs.
     switch (Hook_new(ctx)) {
-    case 1: Show_phrase_msg(FPH_Exceeded_defrost_limit); break;
-    case 2: Show_phrase_msg(FPH_Failed_auto_configure); break;
-    default: Show_phrase_msg(FPH_BLANK); break;
+    case 1: ui_effects.message_phrase(FPH_Exceeded_defrost_limit); break;
+    case 2: ui_effects.message_phrase(FPH_Failed_auto_configure); break;
+    default: ui_effects.message_phrase(FPH_BLANK); break;
     }
-    Set_msg_timeout(AUTO_ERROR_SHOW_SECONDS);
+    ui_effects.message_timeout(AUTO_ERROR_SHOW_SECONDS);
     return AOK;
 }
 

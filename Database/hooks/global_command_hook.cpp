@@ -139,10 +139,3 @@ int Dbsy_global_command_hook(param_change_ctx* ctx)
     put_u32le(cmd, uint32_t(-code));
     return 0;
 }
-
-void Attach_global_command_hook()
-{
-    const int pidx = Db_pidx(dbsy_global_command);
-    if (pidx >= 0 && !Db_change_hook(pidx))
-        db_change_hook_override[pidx] = Dbsy_global_command_hook;
-}

@@ -23,6 +23,3 @@ constexpr int GLOBAL_COMMAND_RESTORE_FORMULA = 21;
 // command 21 with an argument out of range or of the wrong class (nothing changed; the write
 // engine restores the record). Does nothing when the record kept its value.
 int Dbsy_global_command_hook(param_change_ctx* ctx);
-
-// Attaches the hook above unless the command parameter already has a change hook.
-void Attach_global_command_hook();

@@ -11,7 +11,6 @@
 #include "Database/pnum.h"
 #include "Database/hooks/hook_contract.h"
 #include "Database/hooks/hook_support.h"
-#include "Mmi/screens.h"
 #include "history/hist_cursor.h"
 
 namespace {
@@ -100,11 +99,4 @@ int Hist_disp_graph_num_of_samples_hook(param_change_ctx* ctx)
     const int32_t shift = (Hook_new(ctx) - Hook_old(ctx)) * Period(Db_getval(hist_disp_display_rate));
     Store_direct(hist_disp_start_time, Db_getval(hist_disp_start_time) - shift);
     return 0;
-}
-
-void Attach_hist_display_hooks()
-{
-    Attach_hook_unless_bound(hist_disp_start_time, Hist_disp_start_time_hook);
-    Attach_hook_unless_bound(hist_disp_graph_min, Hist_disp_graph_min_hook);
-    Attach_hook_unless_bound(hist_disp_graph_max, Hist_disp_graph_max_hook);
 }

@@ -24,5 +24,3 @@ int Hist_disp_scroll_rate_hook(param_change_ctx* ctx);
 int Hist_disp_display_rate_hook(param_change_ctx* ctx);
 // hist_disp_graph_num_of_samples: the window grows or shrinks at its start. Returns 0.
 int Hist_disp_graph_num_of_samples_hook(param_change_ctx* ctx);
-// Attaches the hooks unless hooks are already bound to the records.
-void Attach_hist_display_hooks();

@@ -167,9 +167,3 @@ int Hook_element_index(const param_change_ctx* ctx, int n)
     const pdef_rec& r = pdef[ctx->pidx];
     return n < r.dim_count ? int(ctx->dims->index[r.dim_ids[n]]) : 0;
 }
-
-void Attach_hook_unless_bound(uint16_t pnum, param_change_hook hook)
-{
-    const int pidx = Db_pidx(pnum);
-    if (pidx >= 0 && !Db_change_hook(pidx)) db_change_hook_override[pidx] = hook;
-}

@@ -1,5 +1,8 @@
 // What every change hook may rely on, and the routines the hooks share.
 //
+// A hook is linked to its parameter by name, in the change_hook column of the parameter catalogue
+// (Database/catalogue/catalogue.tsv); nothing attaches one at run time.
+//
 // The write engine builds one param_change_ctx per write and hands it to the parameter's change
 // hook after each element is stored (see Database/engine_types.h for the record):
 //   ctx->dims       the write's own dimension list: index[0] the operation code, the entries of
@@ -36,9 +39,6 @@ inline int Hook_dim_index(const param_change_ctx* ctx, int dim)
 // The 1-based index of the hooked parameter's first (n = 0), second or third dimension; 0 when
 // the parameter has fewer dimensions.
 int Hook_element_index(const param_change_ctx* ctx, int n = 0);
-// Binds hook to parameter pnum at run time unless a hook is already bound there (linked in the
-// definition table or attached before).
-void Attach_hook_unless_bound(uint16_t pnum, param_change_hook hook);
 // New and old value of a numeric element (floats in tenths).
 int32_t Hook_new(const param_change_ctx* ctx);
 int32_t Hook_old(const param_change_ctx* ctx);

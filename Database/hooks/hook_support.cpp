@@ -5,10 +5,10 @@
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
-#include "Mmi/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"
+#include "kernel/ui_effects.h"
 
 namespace {
 
@@ -96,16 +96,13 @@ bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
     return true;
 }
 
-bool Screen_shown(int group, int number)
-{
-    return current_screen && current_screen->group == group && current_screen->number == number;
-}
+bool Screen_shown(int group, int number) { return ui_effects.showing(group, number); }
 
 void Refresh_if_shown(uint8_t level, std::initializer_list<screen_ref> screens)
 {
     for (const screen_ref& s : screens)
         if (Screen_shown(s.group, s.number)) {
-            Raise_refresh_mode(level);
+            ui_effects.raise_refresh(level);
             return;
         }
 }

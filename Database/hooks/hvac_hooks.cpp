@@ -15,9 +15,9 @@
 #include "Database/hooks/hook_support.h"
 #include "Database/hooks/hook_util.h"
 #include "Database/pnum.h"
-#include "Mmi/message_box.h"
 #include "history/ldp_config.h"
 #include "ids/message_phrases.h"
+#include "kernel/ui_effects.h"
 #include "network/least/user_connection.h"
 #include "text/phrases.h"
 
@@ -150,7 +150,7 @@ void Warn_if_targets_overlap(int ah)
         }
         for (int j = 1; j <= h && !overlap && !rooftop; ++j) overlap = Db_getfval(hvht_target, ah, j) >= cool;
     }
-    if (overlap) Message_box(OVERLAP_BOX_KIND, nullptr, Get_phrase(MPH_WARNING_Target_temperature_for), nullptr);
+    if (overlap) ui_effects.box(OVERLAP_BOX_KIND, nullptr, Get_phrase(MPH_WARNING_Target_temperature_for), nullptr);
 }
 
 int Target_changed(param_change_ctx* ctx)
@@ -947,105 +947,4 @@ int Rtc_dmpr_night_mode_sched_hook(param_change_ctx* ctx)
     const int ah = Hook_ah(ctx);
     if (Hook_changed(ctx) && Hook_new(ctx) == 1 && Db_getval(hvdm_cntl_mthd, ah) != 1) Db_putval(0, hvdm_num_of_scheds, ah);
     return AOK;
-}
-
-// ---- Attachment ------------------------------------------------------------------------------
-
-void Attach_hvac_hooks()
-{
-    static constexpr struct {
-        uint16_t pnum;
-        param_change_hook hook;
-    } hooks[] = {
-    {hvac_h6_auth, Hvac_h6_auth_hook},
-    {hvac_num_of_ahu, Hvac_num_of_ahu_hook},
-    {hvac_cntl_mthd, Hvac_cntl_mthd_hook},
-    {hvac_unit_name, Hvac_unit_name_hook},
-    {hvac_num_phase_loss_monitors, Hvac_num_phase_loss_monitors_hook},
-    {hvac_mntr_phloss_enabl, Hvac_mntr_phloss_enabl_hook},
-    {hvac_use_cool_proofs, Hvac_use_cool_proofs_hook},
-    {hvac_use_heat_rclm_proofs, Hvac_use_heat_rclm_proofs_hook},
-    {hvac_use_aux_heat_proofs, Hvac_use_aux_heat_proofs_hook},
-    {hvac_clht_sensor_use, Hvac_clht_sensor_use_hook},
-    {hvac_num_cond_fans, Hvac_num_cond_fans_hook},
-    {hvfn_fan_type, Hvfn_fan_type_hook},
-    {hvfn_shtdwn_on_fire_alarm, Hvfn_shtdwn_on_fire_alarm_hook},
-    {hvfn_shtdwn_on_smoke_detect, Hvfn_shtdwn_on_smoke_detect_hook},
-    {hvfn_clear_inv_bypass, Hvfn_clear_inv_bypass_hook},
-    {hvcl_num_of_cool_stages, Hvcl_num_of_cool_stages_hook},
-    {hvcl_predelay_interval, Hvcl_predelay_interval_hook},
-    {hvcl_postdelay_interval, Hvcl_postdelay_interval_hook},
-    {hvcl_target, Hvcl_target_hook},
-    {hvcl_frzprot_cntl_type, Hvcl_frzprot_cntl_type_hook},
-    {hvcl_num_precond_coils, Hvcl_num_precond_coils_hook},
-    {hvcl_target_deadband, Hvcl_target_deadband_hook},
-    {hvcl_nsetbk_enable, Hvcl_nsetbk_enable_hook},
-    {hvcl_nsetbk_offset, Hvcl_nsetbk_offset_hook},
-    {hvcl_nsetbk_sched_type, Hvcl_nsetbk_sched_type_hook},
-    {hvcl_nsetbk_on_time, Hvcl_nsetbk_on_time_hook},
-    {hvcl_nsetbk_off_time, Hvcl_nsetbk_off_time_hook},
-    {hvcl_nsetbk_override_enable, Hvcl_nsetbk_override_enable_hook},
-    {hvht_htrm_status, Hvht_htrm_status_hook},
-    {hvht_num_of_htrm_stages, Hvht_num_of_htrm_stages_hook},
-    {hvht_num_of_aux_heat_stages, Hvht_num_of_aux_heat_stages_hook},
-    {hvht_aux_predelay_interval, Hvht_aux_predelay_interval_hook},
-    {hvht_aux_postdelay_interval, Hvht_aux_postdelay_interval_hook},
-    {hvht_aux_target, Hvht_aux_target_hook},
-    {hvht_aux_type, Hvht_aux_type_hook},
-    {hvht_target, Hvht_target_hook},
-    {hvht_predelay_interval, Hvht_predelay_interval_hook},
-    {hvht_postdelay_interval, Hvht_postdelay_interval_hook},
-    {hvht_nsetbk_override_enable, Hvht_nsetbk_override_enable_hook},
-    {hvht_nsetbk_enable, Hvht_nsetbk_enable_hook},
-    {hvht_nsetbk_offset, Hvht_nsetbk_offset_hook},
-    {hvht_nsetbk_sched_type, Hvht_nsetbk_sched_type_hook},
-    {hvht_nsetbk_on_time, Hvht_nsetbk_on_time_hook},
-    {hvht_nsetbk_off_time, Hvht_nsetbk_off_time_hook},
-    {hvht_ctrl_gas_from, Hvht_ctrl_gas_from_hook},
-    {hvht_target_deadband, Hvht_target_deadband_hook},
-    {hvcr_type, Hvcr_type_hook},
-    {hvcr_setpoint_enable, Hvcr_setpoint_enable_hook},
-    {hvac_ct_air_flow_control, Hvac_ct_air_flow_control_hook},
-    {hvac_ct_sched_type, Hvac_ct_sched_type_hook},
-    {hvdh_type, Hvdh_type_hook},
-    {hvdh_cntl_mthd, Hvdh_cntl_mthd_hook},
-    {hvdh_num_stages, Hvdh_num_stages_hook},
-    {hvdh_nsetbk_enable, Hvdh_nsetbk_enable_hook},
-    {hvdh_predelay_interval, Hvdh_predelay_interval_hook},
-    {hvdh_postdelay_interval, Hvdh_postdelay_interval_hook},
-    {hvdh_humid_nsetbk_offset, Hvdh_humid_nsetbk_offset_hook},
-    {hvdh_dewpt_nsetbk_offset, Hvdh_dewpt_nsetbk_offset_hook},
-    {hvdh_nsetbk_sched_type, Hvdh_nsetbk_sched_type_hook},
-    {hvdh_nsetbk_on_time, Hvdh_nsetbk_on_time_hook},
-    {hvdh_nsetbk_off_time, Hvdh_nsetbk_off_time_hook},
-    {hvdh_nsetbk_override_enable, Hvdh_nsetbk_override_enable_hook},
-    {hvdh_mntr_outside_dewpoint, Hvdh_mntr_outside_dewpoint_hook},
-    {hvdh_mntr_outside_humidity, Hvdh_mntr_outside_humidity_hook},
-    {hvdh_mntr_wheel_rotation, Hvdh_mntr_wheel_rotation_hook},
-    {hvdh_sensor_use, Hvdh_sensor_use_hook},
-    {hvdm_damper_enabled, Hvdm_damper_enabled_hook},
-    {hvdm_cntl_mthd, Hvdm_cntl_mthd_hook},
-    {hvdm_co2_override, Hvdm_co2_override_hook},
-    {hvdm_num_of_scheds, Hvdm_num_of_scheds_hook},
-    {hvdm_sched_type, Hvdm_sched_type_hook},
-    {hvdm_sched_on_time, Hvdm_sched_on_time_hook},
-    {hvdm_sched_off_time, Hvdm_sched_off_time_hook},
-    {hvdm_sched_days, Hvdm_sched_days_hook},
-    {hvdm_sched_hdays, Hvdm_sched_hdays_hook},
-    {hvdm_econ_cntl_mthd, Hvdm_econ_cntl_mthd_hook},
-    {hvdm_econ_hum_deadband, Hvdm_econ_hum_deadband_hook},
-    {hvdm_econ_dew_deadband, Hvdm_econ_dew_deadband_hook},
-    {rtc_si1_type_cfg, Rtc_si1_type_cfg_hook},
-    {rtc_si2_type_cfg, Rtc_si2_type_cfg_hook},
-    {rtc_si3_type_cfg, Rtc_si3_type_cfg_hook},
-    {rtc_si4_type_cfg, Rtc_si4_type_cfg_hook},
-    {rtc_si5_type_cfg, Rtc_si5_type_cfg_hook},
-    {rtc_si6_type_cfg, Rtc_si6_type_cfg_hook},
-    {rtc_si7_type_cfg, Rtc_si7_type_cfg_hook},
-    {rtc_si8_type_cfg, Rtc_si8_type_cfg_hook},
-    {rtc_dmpr_cool3_is_co2_out, Rtc_dmpr_cool3_is_co2_out_hook},
-    {rtc_dmpr_use_night_mode, Rtc_dmpr_use_night_mode_hook},
-    {rtc_dmpr_night_mode_sched, Rtc_dmpr_night_mode_sched_hook},
-    };
-    for (const auto& h : hooks) Attach_hook_unless_bound(h.pnum, h.hook);
 }

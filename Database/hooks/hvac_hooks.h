@@ -98,6 +98,3 @@ int Rtc_si8_type_cfg_hook(param_change_ctx* ctx);
 int Rtc_dmpr_cool3_is_co2_out_hook(param_change_ctx* ctx);
 int Rtc_dmpr_use_night_mode_hook(param_change_ctx* ctx);
 int Rtc_dmpr_night_mode_sched_hook(param_change_ctx* ctx);
-
-// Attaches every hook above to its parameter unless the definition table links one there.
-void Attach_hvac_hooks();

@@ -50,6 +50,3 @@ int Lite_num_of_panels_hook(param_change_ctx* ctx);
 int Lite_keep_on_num_hook(param_change_ctx* ctx);
 int Lite_powerlink_type_hook(param_change_ctx* ctx);
 int Lite_num_of_cutlers_hook(param_change_ctx* ctx);
-
-// Attaches every hook above to its parameter unless the definition table links one there.
-void Attach_panel_meter_hooks();

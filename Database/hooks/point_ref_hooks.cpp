@@ -317,28 +317,3 @@ void Refresh_oab_boards()
         Db_putval(input ? BP_ALLOCATE : BP_FREE, glob_oab_enable_oi, box);
     }
 }
-
-void Attach_point_ref_hooks()
-{
-    for (const value_type_row& row : value_types) {
-        const int pidx = Db_pidx(row.pnum);
-        if (pidx >= 0) db_change_hook_override[pidx] = Point_value_type_hook;
-    }
-    const struct {
-        uint16_t pnum;
-        param_change_hook hook;
-    } others[] = {
-        {emon_uwj_kw_input, Emon_input_hook}, {emon_pulse_input, Emon_input_hook},
-        {glob_leak_detect, Glob_leak_detect_hook}, {hvcr_addr, Hvcr_addr_hook},
-        {emon_addr, Emon_addr_hook},           {rfcp_bitz, Accept_point_hook},
-        {rfcp_vfx_comp, Accept_point_hook},    {rf52_addr, Accept_point_hook},
-        {rfqm_addr, Accept_point_hook},        {rfdm_addr, Accept_point_hook},
-        {rfcd_vfx_cond, Accept_point_hook},    {rfdc_addr, Accept_point_hook},
-        {hvfn_inv_vfx, Accept_point_hook},     {lite_panel_addr, Accept_point_hook},
-        {lite_ch_addr, Accept_point_hook},
-    };
-    for (const auto& h : others) {
-        const int pidx = Db_pidx(h.pnum);
-        if (pidx >= 0) db_change_hook_override[pidx] = h.hook;
-    }
-}

@@ -34,6 +34,3 @@ int Accept_point_hook(param_change_ctx* ctx);
 // this controller and a routing names it, freed otherwise; its enable input (glob_oab_enable_oi)
 // is allocated when the relay is and the box asks for the input, freed otherwise.
 void Refresh_oab_boards();
-
-// Attaches the hooks above to their parameters; called at start-up and by tests.
-void Attach_point_ref_hooks();

@@ -15,11 +15,11 @@
 #include "Database/hooks/defrost_schedule.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
-#include "Mmi/screens.h"
 #include "history/ldp_config.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
+#include "kernel/ui_effects.h"
 #include "lighting/lite_task.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -415,7 +415,7 @@ int Octl_gsp_defrost_hook(param_change_ctx* ctx)
 
 int Wk52_def_sched_hook(param_change_ctx* ctx)
 {
-    if (Hook_changed(ctx)) Raise_refresh_mode(REFRESH_REBUILD);
+    if (Hook_changed(ctx)) ui_effects.raise_refresh(REFRESH_REBUILD);
     return 0;
 }
 

@@ -233,14 +233,7 @@ void Count_connected_units()
     Db_putval(used, syst_num_of_connected_units);
 }
 
-void Attach_simple_global_command_hook() { Attach_hook_unless_bound(dbsy_simple_global_command, Dbsy_simple_global_command_hook); }
-void Attach_audit_ring_hook() { Attach_hook_unless_bound(audt_blocks, Audt_blocks_hook); }
 
-void Attach_uconn_hook()
-{
-    Attach_hook_unless_bound(syst_uconn_info, Syst_uconn_info_hook);
-    Count_connected_units();
-}
 
 // ---- Command and status parameters ---------------------------------------------------------
 
@@ -620,93 +613,4 @@ int Ethe_cfg_ntp_server_nm_hook(param_change_ctx* ctx)
 {
     if (Hook_changed(ctx)) Db_putval(1, ethe_ntp_server_update);
     return AOK;
-}
-
-// ---- Attachment ------------------------------------------------------------------------------
-
-void Attach_system_hooks()
-{
-    static constexpr struct {
-        uint16_t pnum;
-        param_change_hook hook;
-    } hooks[] = {
-    {dbsy_global_mmi_refresh, Dbsy_global_mmi_refresh_hook},
-    {dbsy_simple_global_command, Dbsy_simple_global_command_hook},
-    {audt_blocks, Audt_blocks_hook},
-    {uwjo_legacy_iotype, Uwjo_legacy_iotype_hook},
-    {dbsy_node_status, Dbsy_node_status_hook},
-    {dbsy_node_status_xjt, Dbsy_node_status_xjt_hook},
-    {dbsy_point_status_rcv, Dbsy_point_status_rcv_hook},
-    {dbsy_point_status_cal, Dbsy_point_status_cal_hook},
-    {syst_mmiunits_pres, Syst_mmiunits_pres_hook},
-    {syst_mmiunits_temp, Syst_mmiunits_temp_hook},
-    {syst_mmiunits_time, Syst_mmiunits_time_hook},
-    {syst_mmiunits_date, Syst_mmiunits_date_hook},
-    {syst_uconn_info, Syst_uconn_info_hook},
-    {syst_pending_dialog_snum, Syst_pending_dialog_snum_hook},
-    {syst_hol_config, Syst_hol_config_hook},
-    {syst_hol_name, Syst_hol_name_hook},
-    {syst_hol_open_time, Syst_hol_open_time_hook},
-    {syst_hol_close_time, Syst_hol_close_time_hook},
-    {syst_hol_start_day, Syst_hol_start_day_hook},
-    {syst_hol_end_day, Syst_hol_end_day_hook},
-    {syst_hol_start_month, Syst_hol_start_month_hook},
-    {syst_hol_end_month, Syst_hol_end_month_hook},
-    {syst_store_name, Syst_store_name_hook},
-    {syst_dst_enable, Syst_dst_enable_hook},
-    {syst_dst_sf_month, Syst_dst_sf_month_hook},
-    {syst_dst_sf_week, Syst_dst_sf_week_hook},
-    {syst_dst_sf_day, Syst_dst_sf_day_hook},
-    {syst_dst_sf_time, Syst_dst_sf_time_hook},
-    {syst_dst_fb_month, Syst_dst_fb_month_hook},
-    {syst_dst_fb_week, Syst_dst_fb_week_hook},
-    {syst_dst_fb_day, Syst_dst_fb_day_hook},
-    {syst_dst_fb_time, Syst_dst_fb_time_hook},
-    {syst_building_hours_open, Syst_building_hours_open_hook},
-    {syst_building_hours_closed, Syst_building_hours_closed_hook},
-    {syst_uconn_vals, Syst_uconn_vals_hook},
-    {syst_utc_time_zone_offset, Syst_utc_time_zone_offset_hook},
-    {syst_qrc38_name, Syst_qrc38_name_hook},
-    {syst_software_time, Syst_software_time_hook},
-    {syst_qrc38_names, Syst_qrc38_names_hook},
-    {syst_io_network_status, Syst_io_network_status_hook},
-    {syst_arrow_nav, Syst_arrow_nav_hook},
-    {syst_enter_nav, Syst_enter_nav_hook},
-    {syst_allow_unauth_man_defr, Syst_allow_unauth_man_defr_hook},
-    {comm_alarm_language, Comm_alarm_language_hook},
-    {comm_net_port, Comm_net_port_hook},
-    {comm_data_bits, Comm_data_bits_hook},
-    {comm_stop_bits, Comm_stop_bits_hook},
-    {comm_parity, Comm_parity_hook},
-    {comm_init_string, Comm_init_string_hook},
-    {comm_line_type, Comm_line_type_hook},
-    {comm_phone_name, Comm_phone_name_hook},
-    {comm_phone_number, Comm_phone_number_hook},
-    {comm_phone_type, Comm_phone_type_hook},
-    {comm_phone_sched_type, Comm_phone_sched_type_hook},
-    {comm_phone_sched_start, Comm_phone_sched_start_hook},
-    {comm_phone_sched_stop, Comm_phone_sched_stop_hook},
-    {comm_phone_sched_days, Comm_phone_sched_days_hook},
-    {comm_phone_sched_hdays, Comm_phone_sched_hdays_hook},
-    {comm_phone_baud, Comm_phone_baud_hook},
-    {comm_phone_dial_delay_sp, Comm_phone_dial_delay_sp_hook},
-    {comm_phone_dial_command, Comm_phone_dial_command_hook},
-    {comm_phone_date_format, Comm_phone_date_format_hook},
-    {comm_phone_time_format, Comm_phone_time_format_hook},
-    {comm_modem_brand, Comm_modem_brand_hook},
-    {comm_contact_name, Comm_contact_name_hook},
-    {comm_contact_phone, Comm_contact_phone_hook},
-    {comm_contact_address, Comm_contact_address_hook},
-    {comm_phone_dial_cleared, Comm_phone_dial_cleared_hook},
-    {comm_ethernet_type, Comm_ethernet_type_hook},
-    {ethe_using_dns, Ethe_using_dns_hook},
-    {ethe_master_ip_addr, Ethe_master_ip_addr_hook},
-    {ethe_slave_ip_addr, Ethe_slave_ip_addr_hook},
-    {ethe_default_gateway, Ethe_default_gateway_hook},
-    {ethe_network_mask, Ethe_network_mask_hook},
-    {ethe_preferred_hostname, Ethe_preferred_hostname_hook},
-    {ethe_cfg_ntp_server, Ethe_cfg_ntp_server_hook},
-    {ethe_cfg_ntp_server_nm, Ethe_cfg_ntp_server_nm_hook},
-    };
-    for (const auto& h : hooks) Attach_hook_unless_bound(h.pnum, h.hook);
 }

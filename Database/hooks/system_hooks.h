@@ -25,11 +25,6 @@ int Dbsy_point_status_cal_hook(param_change_ctx* ctx);
 
 // Recounts syst_num_of_connected_units: the connection entries in use (not 255).
 void Count_connected_units();
-// Attach the hooks above at run time unless the definition table links them already (the
-// connection table's also counts the entries once).
-void Attach_simple_global_command_hook();
-void Attach_audit_ring_hook();
-void Attach_uconn_hook();
 
 // System settings.
 int Syst_mmiunits_pres_hook(param_change_ctx* ctx);
@@ -108,6 +103,3 @@ int Ethe_network_mask_hook(param_change_ctx* ctx);
 int Ethe_preferred_hostname_hook(param_change_ctx* ctx);
 int Ethe_cfg_ntp_server_hook(param_change_ctx* ctx);
 int Ethe_cfg_ntp_server_nm_hook(param_change_ctx* ctx);
-
-// Attaches every hook above to its parameter unless the definition table links one there.
-void Attach_system_hooks();

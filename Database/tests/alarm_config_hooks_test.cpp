@@ -56,12 +56,13 @@ TEST_F(Alarm_config_hooks, RooftopAlarmBitsAndSlots)
     Rooftop_entry(6, 111);
     ASSERT_EQ(Db_putval(1, acfg_enable, 6), AOK);
     EXPECT_EQ(Db_getval(rtc_init_alrm_enab_failure, UNIT), 0x200);
-    // 4 both disables and asks for the alarm log to be cleared.
+    // 4 both disables and asks for the alarm log to be cleared: global command 11, which the
+    // command's hook carries out and marks done (the code negated).
     ASSERT_EQ(Db_putval(4, acfg_enable, 6), AOK);
     EXPECT_EQ(Db_getval(rtc_init_alrm_enab_failure, UNIT), 0);
     uint8_t cmd[32] = {};
     Db_geta(cmd, dbsy_global_command);
-    EXPECT_EQ(get_u32le(cmd), 11u);
+    EXPECT_EQ(get_u32le(cmd), uint32_t(-11));
     EXPECT_EQ(get_u32le(cmd + 4), 1u);
 
     // Set points (tenths) and delays go to the type's slot; the trip timer restarts.

@@ -101,7 +101,6 @@ TEST_F(Calc_steps, StepsAreTypedCompletedOrCleared)
 
 TEST_F(Calc_steps, RestoreCommandCopiesTheUndoBuffersOrRefuses)
 {
-    Attach_global_command_hook();
     ASSERT_EQ(Db_puts("Walk-in door", cal_restore_desc), AOK);
     const std::vector<step> saved = {Step(72, 0, 0), Step(140), Step(151, 0, 195)};
     for (int k = 1; k <= 13; ++k) {

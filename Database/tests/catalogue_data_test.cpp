@@ -8,6 +8,14 @@
 
 #include <algorithm>
 
+#include "Database/hooks/auth_hooks.h"
+#include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/global_command_hook.h"
+#include "Database/hooks/hist_display_hooks.h"
+#include "Database/hooks/hvac_hooks.h"
+#include "Database/hooks/panel_meter_hooks.h"
+#include "Database/hooks/point_ref_hooks.h"
+#include "Database/hooks/system_hooks.h"
 #include "Database/pnum.h"
 
 #include <climits>
@@ -38,8 +46,8 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
 
 TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
 {
-    // Functions are linked as their owners build them, so only the upper bounds hold for the
-    // slots; every point reference is class R with scope B.
+    // Every function the catalogue names is linked in the table; every point reference is class
+    // R with scope B.
     int change = 0, read = 0, name = 0, dflt = 0;
     for (int i = 0; i < PARAM_COUNT; ++i) {
         const pdef_rec& r = pdef[i];
@@ -75,10 +83,33 @@ TEST(CatalogueData, HookAndFunctionCountsOfTheCatalogue)
             EXPECT_EQ(std::string(r.cls, 2), "CG") << r.pnum;
         }
     }
-    EXPECT_LE(change, 727);
-    EXPECT_LE(read, 1);
-    EXPECT_LE(name, 240);
+    EXPECT_EQ(change, 727);
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(name, 240);
     EXPECT_EQ(dflt, 64);
+}
+
+TEST(CatalogueData, HooksSharedByManyParametersAreLinkedByName)
+{
+    // Hooks that serve a family of parameters, and hooks of each subsystem's configuration, come
+    // from the catalogue's change_hook column like every other: nothing attaches one at start.
+    const struct {
+        uint16_t pnum;
+        param_change_hook hook;
+    } cases[] = {
+        {dbsy_digi_oi_bdpt_num, Bdpt_num_hook},      {dbsy_octl_gn_bdpt_num, Bdpt_num_hook},
+        {rfcp_outp, Point_value_type_hook},          {hvfn_hi_speed, Point_value_type_hook},
+        {lite_outside_photo, Point_value_type_hook}, {emon_pulse_input, Emon_input_hook},
+        {rf52_addr, Accept_point_hook},              {hvac_num_of_ahu, Hvac_num_of_ahu_hook},
+        {rtc_sched_type, Rtc_sched_type_hook},       {syst_auth_level, Syst_auth_level_hook},
+        {audt_blocks, Audt_blocks_hook},             {dbsy_global_command, Dbsy_global_command_hook},
+        {syst_uconn_info, Syst_uconn_info_hook},     {hist_disp_graph_max, Hist_disp_graph_max_hook},
+    };
+    for (const auto& c : cases) {
+        const int pidx = Db_pidx(c.pnum);
+        ASSERT_GE(pidx, 0) << c.pnum;
+        EXPECT_EQ(pdef[pidx].change_hook, c.hook) << c.pnum;
+    }
 }
 
 struct width {

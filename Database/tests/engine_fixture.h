@@ -62,8 +62,6 @@ inline int Queued_bytes()
 // that allocate and address board points need them.
 inline void Wire_points()
 {
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
     Bdpt_num_hook_reset();
     Db_rebuild_points();
 }

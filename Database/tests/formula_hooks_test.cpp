@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Db_rebuild_points();
     }
     // Units and a formula stored as they stand (no editor) and checked, the rest empty.

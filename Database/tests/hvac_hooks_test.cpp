@@ -23,10 +23,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
-        Attach_hvac_hooks();
-        Attach_panel_meter_hooks();
         Bdpt_num_hook_reset();
         Db_rebuild_points();
         cur_dim = {};

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Db_rebuild_points();
     }
     void TearDown() override

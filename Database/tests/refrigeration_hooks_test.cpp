@@ -64,7 +64,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Bdpt_num_hook_reset();
         Db_rebuild_points();
         // Rack 1 with one suction group (the group count creates the rack, its group takes the

@@ -47,9 +47,6 @@ protected:
     {
         Kernel_fixture::SetUp();
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_system_hooks();
-        Attach_auth_hooks();
-        Attach_global_command_hook();
         this_unit_addr = 1;
         rs485_or_eth485 = 0;
         Install_recorders(std::make_integer_sequence<int, 35>{});

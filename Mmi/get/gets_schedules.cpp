@@ -27,10 +27,10 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "control/day_of_bit_day.h"
 #include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
-#include "lighting/day_of_bit_day.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

@@ -10,10 +10,10 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
-#include "Mmi/get/rtc_sensor_types.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/screens.h"
+#include "control/rtc_sensor_types.h"
 #include "ids/field_phrases.h"
 #include "text/phrases.h"
 

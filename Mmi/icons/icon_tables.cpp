@@ -5279,7 +5279,7 @@ const icon_rec icon_table[ICO_COUNT] = {
     {0x200C, 3, 2, 1, 0, bmp_placeholder_s1, nullptr, bmp_placeholder_l1, nullptr},  // 5526 unnamed
     {0x200D, 3, 2, 1, 0, bmp_placeholder_s1, nullptr, bmp_placeholder_l1, nullptr},  // 5527 unnamed
     {0x200E, 3, 2, 1, 0, bmp_placeholder_s1, nullptr, bmp_placeholder_l1, nullptr},  // 5528 unnamed
-    {0x200F, 2, 2, 2, 0, bmp_fan_s1, bmp_fan_s4, bmp_fan_l1, bmp_fan_l8},  // 5529 unnamed
+    {0x200F, 2, 2, 2, 0, bmp_fan_s1, bmp_fan_s4, bmp_fan_l1, bmp_fan_l8},  // 5529 ICO_FAN
     {0x2011, 3, 2, 1, 0, bmp_placeholder_s1, nullptr, bmp_placeholder_l1, nullptr},  // 5530 unnamed
     {0x2012, 3, 2, 1, 0, bmp_placeholder_s1, nullptr, bmp_placeholder_l1, nullptr},  // 5531 unnamed
     {0x2013, 3, 2, 1, 0, bmp_placeholder_s1, nullptr, bmp_placeholder_l1, nullptr},  // 5532 unnamed

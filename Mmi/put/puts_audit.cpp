@@ -48,7 +48,6 @@ bool View_code_accepted(int32_t code)
 uint8_t Clear_auth_codes_key(uint8_t key)
 {
     if (key == '1') {
-        Attach_global_command_hook();
         uint8_t cmd[GLOBAL_CMD_SIZE] = {};
         put_u32le(cmd, RESET_ACCESS_COMMAND);
         Gl_puta(cmd, dbsy_global_command);

@@ -12,7 +12,5 @@
 inline void Attach_point_hooks()
 {
     std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-    Attach_bp_num_hooks();
-    Attach_point_ref_hooks();
     Bdpt_num_hook_reset();
 }

@@ -22,7 +22,6 @@ protected:
         cur_dim.index[DIM_RK] = 1;
         cur_dim.index[DIM_AH] = 1;
         Db_putval(1, refr_sctn_grp_index, 1, 1);
-        Attach_global_command_hook();
     }
     static int Row(uint16_t pnum, int row) { return int(Db_getval(pnum, row + 1)); }
     static std::vector<int> Types()

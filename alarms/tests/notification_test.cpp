@@ -434,6 +434,8 @@ TEST_F(Notification, DestinationsFiveAndSixCallThroughTheSecondModemUnit)
 {
     Make_destination(5);
     Db_putval(1, comm_ethernet_type, 6);
+    // The destination's settings went to the other units (parameter changes, code 828).
+    alarm_task_test::sent.clear();
     Start_alarm_task();
     Raise(176);
     Advance_s(30);

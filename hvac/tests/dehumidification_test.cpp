@@ -2,10 +2,10 @@
 // temperature limit, and the stand-alone dehumidifier with its faults and override.
 #include <gtest/gtest.h>
 
+#include "control/psychrometrics.h"
 #include "hvac/cooling.h"
 #include "hvac/dehumidification.h"
 #include "hvac/tests/stage_fixture.h"
-#include "refrigeration/psychrometrics.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Database/hooks/hook_support.h"
+#include "control/psychrometrics.h"
 #include "hvac/network_units.h"
 #include "hvac/tests/stage_fixture.h"
 #include "hvac/unit_steps.h"
@@ -15,7 +16,6 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "network/devices/device_views.h"
-#include "refrigeration/psychrometrics.h"
 
 namespace {
 

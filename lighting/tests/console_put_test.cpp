@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         Lite_fixture::SetUp();
-        Attach_point_ref_hooks();  // as the database start does
     }
     static void Put(const std::string& line) { ASSERT_TRUE(Console_run_line(line.c_str())) << line; }
     // Gives an allocated slot its address, as the board configuration would.

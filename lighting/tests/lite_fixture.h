@@ -59,7 +59,6 @@ protected:
     void SetUp() override
     {
         Kernel_fixture::SetUp();
-        Attach_bp_num_hooks();
         Db_rebuild_points();
         Alarm_events().clear();
         Node_writes().clear();

@@ -13,9 +13,8 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "Mmi/audit.h"
-#include "Mmi/msg_line.h"
 #include "Mmi/mmi_task.h"
+#include "kernel/ui_effects.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_requests.h"
@@ -174,14 +173,14 @@ void Gn_step(int command, bool upload)
         r.par_pos = 0;
         if (r.par_count == 0) {
             // Nothing to send: the node already holds all it can be given.
-            Show_phrase_msg(PH_SUCCESS);
+            ui_effects.message_phrase(PH_SUCCESS);
             Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, int(r.node.bpidx));
             Gl_putval(1, status_pnum, BPINDEX, int(r.node.bpidx));
             return;
         }
     } else if (r.msg_no < 0 || r.msg_no >= r.msg_count) {
         const bool ok = r.msg_no == r.msg_count;
-        Show_phrase_msg(ok ? PH_SUCCESS : PH_OPERATION_FAILED);
+        ui_effects.message_phrase(ok ? PH_SUCCESS : PH_OPERATION_FAILED);
         node_request.busy = 0;
         Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, int(r.node.bpidx));
         Gl_putval(ok ? 1 : 0, status_pnum, BPINDEX, int(r.node.bpidx));
@@ -192,9 +191,9 @@ void Gn_step(int command, bool upload)
     if (upload) {
         char line[96];
         std::snprintf(line, sizeof line, "Wait...reading data from %s", what);
-        Show_msg_line(line);
+        ui_effects.message(line);
     } else {
-        Show_phrase_fmt_str(PH_WAIT_WRITING, what);
+        ui_effects.message_phrase_text(PH_WAIT_WRITING, what);
     }
     uint8_t payload[2 + 2 * LIST_MAX + NODE_WRITE_PAYLOAD] = {};
     int len;
@@ -224,7 +223,7 @@ void Gn_step(int command, bool upload)
         Db_gets(name, octl_name, BPINDEX, int(r.node.bpidx));
         char text[64];
         std::snprintf(text, sizeof text, "%s:%d %s", Get_phrase(155), address, name);
-        Audit_action(1471, Get_phrase(PH_GENERIC), text);
+        ui_effects.audit_action(1471, Get_phrase(PH_GENERIC), text);
     }
     ++r.msg_no;
     Fill_node_request(NODE_TYPE_GENERIC, uint8_t(address), GENERIC_CODE, upload ? 1 : 2, NODE_TIMEOUT, 0, 1);
@@ -236,7 +235,7 @@ void Gn_step(int command, bool upload)
 void Start_run(int bpidx, bool upload)
 {
     if (node_request.busy != 0) {
-        Show_phrase_msg(PH_OPERATION_FAILED);
+        ui_effects.message_phrase(PH_OPERATION_FAILED);
         return;
     }
     gn_run& r = upload ? up : down;

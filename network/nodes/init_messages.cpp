@@ -15,8 +15,7 @@
 #include "Database/pnum.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
-#include "Mmi/audit.h"
-#include "Mmi/msg_line.h"
+#include "kernel/ui_effects.h"
 #include "network/link_task.h"
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_requests.h"
@@ -329,7 +328,7 @@ void Audit_node(uint16_t name_phrase, int node, const char* name)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%s:%d %s", Get_phrase(155), node, name);
-    Audit_action(1471, Get_phrase(name_phrase), text);
+    ui_effects.audit_action(1471, Get_phrase(name_phrase), text);
 }
 
 // The shared scheme of the Brevane and JQV steps.
@@ -343,7 +342,7 @@ int Case_step(int node_type, uint16_t addr_pnum, int& counter, uint8_t& node, in
         if (node == 0) return 0;
     } else if (counter < 1 || counter > messages) {
         const bool ok = counter == messages + 1;
-        Show_phrase_msg(ok ? PH_SUCCESS : 3284);
+        ui_effects.message_phrase(ok ? PH_SUCCESS : 3284);
         node_request.busy = 0;
         bp_addr n{};
         Bp_from_node(&n, uint8_t(node_type), node);
@@ -353,7 +352,7 @@ int Case_step(int node_type, uint16_t addr_pnum, int& counter, uint8_t& node, in
     const node_type_rec* type = Node_type(node_type);
     char what[64];
     std::snprintf(what, sizeof what, "%s %d (%d)", Get_phrase(type->name_phrase), node, counter);
-    Show_phrase_fmt_str(3311, what);
+    ui_effects.message_phrase_text(3311, what);
     uint8_t buf[INIT_MSG_BUF];
     const int len = build(counter, buf);
     if (counter == 1) {
@@ -531,7 +530,7 @@ int Ct_init_step(int mode)
         ct_index = 0;
     } else if (ct_index < 0 || ct_index >= CT_MESSAGES) {
         const bool ok = ct_index == CT_MESSAGES;
-        Show_phrase_msg(ok ? PH_SUCCESS : 3284);
+        ui_effects.message_phrase(ok ? PH_SUCCESS : 3284);
         node_request.busy = 0;
         Gl_putval(0, hvac_ct_year, ct_unit);
         Gl_putval(0, hvac_ct_month, ct_unit);
@@ -544,9 +543,9 @@ int Ct_init_step(int mode)
     if (read) {
         char line[96];
         std::snprintf(line, sizeof line, "Wait...reading data from %s", what);
-        Show_msg_line(line);
+        ui_effects.message(line);
     } else {
-        Show_phrase_fmt_str(3311, what);
+        ui_effects.message_phrase_text(3311, what);
     }
     uint8_t buf[INIT_MSG_BUF];
     const int len = Ct_init_payload(ct_index, buf);

@@ -17,10 +17,8 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "Mmi/audit.h"
-#include "Mmi/message_box.h"
-#include "Mmi/msg_line.h"
 #include "Mmi/mmi_task.h"
+#include "kernel/ui_effects.h"
 #include "network/link_task.h"
 #include "network/nodes/init_messages.h"
 #include "network/nodes/node_plans.h"
@@ -78,7 +76,7 @@ void Audit_init(uint16_t name_phrase, int node, const char* name)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%s:%d %s", Get_phrase(PH_ADDR), node, name);
-    Audit_action(PH_INITIALIZE, Get_phrase(name_phrase), text);
+    ui_effects.audit_action(PH_INITIALIZE, Get_phrase(name_phrase), text);
 }
 
 void Trace_message(int type, int step)
@@ -88,7 +86,7 @@ void Trace_message(int type, int step)
 
 void End_run(bool ok)
 {
-    Show_phrase_msg(ok ? PH_SUCCESS : PH_OPERATION_FAILED);
+    ui_effects.message_phrase(ok ? PH_SUCCESS : PH_OPERATION_FAILED);
     node_request.busy = 0;
 }
 
@@ -142,8 +140,8 @@ int Plan_step(int t)
         if (version < 111) {
             const int ah = Db_getval(octl_rtc_ah_num, BPINDEX, a.bpidx);
             if (ah > 0 && (Db_getval(hvfn_fan_type, ah) == 2 || Db_getval(rtc_damper_ctrl_by, ah) == 1)) {
-                Message_box(-1, nullptr, "This RTC does not have\nvariable outputs.", nullptr);
-                Show_phrase_msg(PH_OPERATION_FAILED);
+                ui_effects.box(-1, nullptr, "This RTC does not have\nvariable outputs.", nullptr);
+                ui_effects.message_phrase(PH_OPERATION_FAILED);
                 node_request.busy = 0;
                 Stamp_init_result(NODE_TYPE_RTC, a.bpidx, false);
                 return 0;
@@ -168,7 +166,7 @@ int Plan_step(int t)
     } else {
         std::snprintf(what, sizeof what, "%s", Get_phrase(type->name_phrase));
     }
-    Show_phrase_fmt_str(PH_WAIT_WRITING, what);
+    ui_effects.message_phrase_text(PH_WAIT_WRITING, what);
     uint8_t payload[OCTL_PAYLOAD_LIMIT] = {};
     const int len = t == NODE_TYPE_RTC && init_step == last
                         ? Append_octl_long(payload, 0, NODE_TYPE_RTC, RTC_CLEAR_EEPROM, 1)
@@ -199,7 +197,7 @@ int Qmc_step()
     }
     // The configuration parameters of the QMC controllers are not part of this database: the
     // message goes out without objects, so the controller keeps its own settings.
-    Show_phrase_fmt_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
+    ui_effects.message_phrase_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
     static const uint8_t none = 0;
     return Send_node_req(NODE_TYPE_QMC, a.node, 848, &none, 0, 0, 3, QMC_TIMEOUT, 0);
 }
@@ -316,7 +314,7 @@ void Qrc_start()
     }
     bool boxed = false;
     if (Circuit_val(rf52_defr_num_per_day_sp) > 8 && (gen0 || gen2)) {
-        Message_box(-1, nullptr,
+        ui_effects.box(-1, nullptr,
                     "This circuit contains mixed\nQRC524 software Versions!\nMore than 8 defrosts a day\nis only "
                     "supported in version\n4.01 or later\nNo of Schedules changed to 8!",
                     nullptr);
@@ -324,7 +322,7 @@ void Qrc_start()
         boxed = true;
     }
     qrc.mixed = int(gen0) + int(gen2) + int(gen4) >= 2;
-    if (qrc.mixed && !boxed) Message_box(-1, nullptr, "This circuit contains mixed\nQRC524 software versions", nullptr);
+    if (qrc.mixed && !boxed) ui_effects.box(-1, nullptr, "This circuit contains mixed\nQRC524 software versions", nullptr);
 }
 
 int Qrc_step()
@@ -341,7 +339,7 @@ int Qrc_step()
     if (qrc.count == 0) return 0;
     char text[64];
     std::snprintf(text, sizeof text, "%s (%d)", Get_phrase(PH_WAIT_WRITING_QRC), qrc.counter++);
-    Show_msg_line(text);
+    ui_effects.message(text);
     Trace_message(NODE_TYPE_QRC52X, qrc.next);
     const bool one = Circuit_val(rf52_type) == 0;
     uint8_t buf[OCTL_PAYLOAD_LIMIT] = {};

@@ -18,8 +18,8 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "Mmi/editor.h"
-#include "Mmi/msg_line.h"
 #include "Mmi/mmi_task.h"
+#include "kernel/ui_effects.h"
 
 node_request_rec node_request{};
 uint8_t msg_seq = 0;
@@ -136,14 +136,14 @@ int Wink_node()
 {
     const int node = Current_node(NODE_TYPE_QMC, rfqm_addr);
     if (node == 0) return 0;
-    Show_phrase_fmt_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
+    ui_effects.message_phrase_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
     static const uint8_t none = 0;
     return Send_node_req(NODE_TYPE_QMC, uint8_t(node), 848, &none, 0, 3, 3, NODE_TIMEOUT, 0);
 }
 
 int Send_node_reset()
 {
-    Show_phrase_fmt_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_BRVN].name_phrase);
+    ui_effects.message_phrase_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_BRVN].name_phrase);
     return Send_plain(847, 1, 255, nullptr, 0);
 }
 

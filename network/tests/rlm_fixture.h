@@ -54,7 +54,6 @@ inline reply Ask(uint16_t sub, const std::vector<uint8_t>& data, int unit = UNIT
 // The point hooks and tables, so that tests can wire points (undo with Points_off).
 inline void Points_on()
 {
-    Attach_bp_num_hooks();
     Db_rebuild_points();
 }
 inline void Points_off() { std::memset(db_change_hook_override, 0, sizeof db_change_hook_override); }

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "control/regulators.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "refrigeration/cond_targets.h"
 #include "refrigeration/condenser.h"
 #include "refrigeration/countdowns.h"
-#include "refrigeration/regulators.h"
 #include "refrigeration/tests/compressor_fixture.h"
 
 namespace cond_test {

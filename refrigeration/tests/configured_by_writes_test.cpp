@@ -21,7 +21,6 @@ protected:
         Circuit_fixture::SetUp();
         // The configuration hooks take part here: only the board-point hooks stay attached.
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
     }
 
     // "PUTVAL pnum indexes = value" on the console.

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         Kernel_fixture::SetUp();
-        Attach_bp_num_hooks();
         test_hooks::Hold_plant_hooks();
         Db_rebuild_points();
         next_relay = 1;

@@ -35,8 +35,6 @@ protected:
         Refr_fixture::SetUp();
         // The configuration hooks run here, with the point hooks they cascade into.
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
-        Attach_bp_num_hooks();
-        Attach_point_ref_hooks();
     }
 
     static int32_t Read(uint16_t pnum, int i1, int i2, int i3)

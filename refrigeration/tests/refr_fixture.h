@@ -30,7 +30,6 @@ protected:
     {
         Kernel_fixture::SetUp();
         Init_timer_slots();
-        Attach_bp_num_hooks();
         test_hooks::Hold_plant_hooks();
         Db_rebuild_points();
         Refr_install();

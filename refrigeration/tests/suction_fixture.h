@@ -15,8 +15,8 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
-#include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
+#include "control/regulators.h"
 #include "kernel/countdown.h"
 #include "kernel/rtim.h"
 #include "kernel/tests/kernel_fixture.h"
@@ -25,9 +25,9 @@
 #include "refrigeration/networked_circuits.h"
 #include "refrigeration/neutral_zone.h"
 #include "refrigeration/refr_walk.h"
-#include "refrigeration/regulators.h"
 #include "refrigeration/suction_regulation.h"
 #include "refrigeration/suction_sensors.h"
+#include "testsupport/held_hooks.h"
 
 namespace suction_test {
 
@@ -49,7 +49,6 @@ protected:
         // Tables of cases call SetUp again: the hooks as they were before the first call.
         if (!hooks_saved_) std::memcpy(saved_hooks_, db_change_hook_override, sizeof saved_hooks_);
         hooks_saved_ = true;
-        Attach_bp_num_hooks();
         test_hooks::Hold_plant_hooks();
         Db_rebuild_points();
         Update_system_clock(0);

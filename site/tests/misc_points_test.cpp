@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "Database/db_access.h"
+#include "control/psychrometrics.h"
 #include "kernel/refrigerant.h"
 #include "kernel/system.h"
-#include "refrigeration/psychrometrics.h"
 #include "site/tests/site_fixture.h"
 
 namespace site_test {

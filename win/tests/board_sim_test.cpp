@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Store<uint8_t>(uwjo_legacy_iotype, 0, 0);
         Db_rebuild_points();
         Units(1, 3);

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Db_rebuild_points();
         char tmpl[] = "/tmp/win38_case_sim_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

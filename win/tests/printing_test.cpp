@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Store<uint8_t>(uwjo_legacy_iotype, 0, 0);
         Db_rebuild_points();
         print_mode = PRINT_STRETCH;

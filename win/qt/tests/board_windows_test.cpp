@@ -53,7 +53,6 @@ protected:
     {
         Qt_test_app();
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Store<uint8_t>(uwjo_legacy_iotype, 0, 0);
         Db_rebuild_points();
         char tmpl[] = "/tmp/win38_board_win_XXXXXX";

@@ -44,7 +44,6 @@ protected:
     {
         Qt_test_app();
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Db_rebuild_points();
         char tmpl[] = "/tmp/win38_case_win_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -38,7 +38,6 @@ protected:
     {
         Qt_test_app();
         Engine::SetUp();
-        Attach_bp_num_hooks();
         Store<uint8_t>(uwjo_legacy_iotype, 0, 0);
         Db_rebuild_points();
         print_mode = PRINT_STRETCH;

@@ -1,7 +1,7 @@
 // The staging regulator, the temperature PI, the adaptive PI, the trend regulator and the PI
 // step they share. Every object works on its own record only; the only state outside
 // the records is which faults have been logged, so that a fault that persists is logged once.
-#include "refrigeration/regulators.h"
+#include "control/regulators.h"
 
 #include <algorithm>
 #include <climits>

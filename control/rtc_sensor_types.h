@@ -1,4 +1,4 @@
-// The sensor inputs of the rooftop controllers by type, for their screens and the HVAC control:
+// The sensor inputs of the rooftop controllers by type, for the HVAC control and its screens:
 // the type setting of an input and the input of a unit that has a given type.
 #pragma once
 

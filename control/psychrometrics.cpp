@@ -1,6 +1,6 @@
 // Dew point, wet bulb and saturation vapour pressure by the Magnus formula. The arithmetic runs
 // in double; the control code hands floats in and takes floats out.
-#include "refrigeration/psychrometrics.h"
+#include "control/psychrometrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Today's day type and opening hours.
-#include "lighting/day_of_bit_day.h"
+#include "control/day_of_bit_day.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The rooftop controllers' sensor inputs by type.
-#include "Mmi/get/rtc_sensor_types.h"
+#include "control/rtc_sensor_types.h"
 
 #include "Database/db_access.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "refrigeration/psychrometrics.h"
+#include "control/psychrometrics.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <limits>
 
 #include "Database/db_access.h"
+#include "control/regulators.h"
 #include "kernel/tests/kernel_fixture.h"
-#include "refrigeration/regulators.h"
 
 namespace {
 

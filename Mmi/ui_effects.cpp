@@ -1,0 +1,25 @@
+// The user interface's side of the effects seam (kernel/ui_effects.h): the screen shown and
+// its redraw, the message line, the message box and the audit trail.
+#include "kernel/ui_effects.h"
+
+#include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/history.h"
+#include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/screens.h"
+
+namespace {
+
+uint16_t Shown_screen() { return current_screen_id; }
+
+void Set_refresh(uint8_t level) { refresh_mode = level; }
+
+}  // namespace
+
+const ui_effects_table ui_effects = {
+    Shown_screen,     Is_dialog,          Is_current_screen,   Select_start_screen,
+    Raise_refresh_mode, Set_refresh,      Post_mmi_refresh,    Show_msg_line,
+    Show_phrase_msg,  Show_phrase_fmt_str, Show_phrase_fmt_int, Show_phrase_fmt_phrase,
+    Set_msg_timeout,  Message_box,        Audit_action,
+};

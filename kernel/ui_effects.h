@@ -1,0 +1,48 @@
+// What the parts below the user interface may cause on it: redraw the screen shown, write the
+// message line, open a message box, note an action in the audit trail. The database hooks, the
+// links, the history and the control reach the display only through this table, so they never
+// include the user interface. The user interface supplies it (Mmi/ui_effects.cpp), as it
+// supplies the start's (kernel/start_ui.h).
+#pragma once
+
+#include <cstdint>
+
+// Redraw levels of the screen shown, lowest first.
+constexpr uint8_t REFRESH_NONE = 0;
+constexpr uint8_t REFRESH_TITLE = 1;    // title line, and the fields of a U screen
+constexpr uint8_t REFRESH_EDIT = 2;     // the fields without clearing
+constexpr uint8_t REFRESH_ALL = 3;      // all fields
+constexpr uint8_t REFRESH_CLEAR = 4;    // clear and redraw; rebuild unless a field is edited
+constexpr uint8_t REFRESH_REBUILD = 5;  // rebuild the screen
+
+struct ui_effects_table {
+    // The screen id shown (0 before the first screen), and whether dialog screen id is open.
+    uint16_t (*shown_screen)();
+    bool (*dialog_open)(uint16_t id);
+    // Whether the screen of group x 10000 + number is the one shown.
+    bool (*showing)(int group, int number);
+    // Leaves the screen shown for the start screen (the menu of the access level logged in).
+    void (*start_screen)();
+    // Raises the redraw level of the screen shown to level (never lowers it); sets it to level.
+    void (*raise_refresh)(uint8_t level);
+    void (*set_refresh)(uint8_t level);
+    // Tells the other units of the network which screen, of which unit, shows data to redraw
+    // (dbsy_global_mmi_refresh).
+    void (*post_refresh)(uint16_t screen, int unit);
+    // The message line: a text, a phrase, a phrase formatted with a text, an integer or a second
+    // phrase; and the seconds after which the line clears (0 clears it at once).
+    void (*message)(const char* text);
+    void (*message_phrase)(uint16_t phrase);
+    void (*message_phrase_text)(uint16_t phrase, const char* text);
+    void (*message_phrase_int)(uint16_t phrase, int value);
+    void (*message_phrase_phrase)(uint16_t phrase, uint16_t second);
+    void (*message_timeout)(int32_t seconds);
+    // Opens a message box: count as the user interface's Message_box takes it (-1 until a key
+    // closes it), key, when given, receives the keys while it is open; title may be null.
+    void (*box)(int32_t count, uint8_t (*key)(uint8_t), const char* text, const char* title);
+    // Notes an operator action (its audit phrase, an argument and a second text) in the audit
+    // trail.
+    void (*audit_action)(uint16_t phrase, const char* arg, const char* text);
+};
+
+extern const ui_effects_table ui_effects;
