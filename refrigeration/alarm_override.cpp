@@ -5,6 +5,7 @@
 #include "Database/db_access.h"
 #include "Mmi/screens.h"
 #include "alarms/alarm_report.h"
+#include "ids/screens.h"
 #include "kernel/countdown.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
@@ -25,8 +26,6 @@ constexpr double CLEAR_LOW = 200.0;
 constexpr double CLEAR_HIGH = -200.0;
 
 // Screens that show a case's override and are redrawn when it ends.
-constexpr uint16_t SCREEN_CASE_SOFT_ALARM_OVERRIDE = 5671;
-constexpr uint16_t SCREEN_CASE_SRV4 = 5672;
 constexpr uint8_t REFRESH_FIELDS = 4;
 
 constexpr int CIRCUIT_OWN = 0;
@@ -107,7 +106,7 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
                  int(ca))) {
         return;
     }
-    if (current_screen_id == SCREEN_CASE_SOFT_ALARM_OVERRIDE || current_screen_id == SCREEN_CASE_SRV4) {
+    if (current_screen_id == SCN_CASE_SOFT_ALARM_OVERRIDE || current_screen_id == SCN_CASE_SRV4_SCRN) {
         refresh_mode = REFRESH_FIELDS;
     }
 }
