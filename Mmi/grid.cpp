@@ -22,6 +22,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/draw.h"
 #include "Mmi/editor.h"
+#include "ids/screens.h"
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
@@ -53,8 +54,6 @@ constexpr int CH = LCD_CELL_HEIGHT;
 constexpr int ATTR_ALERT = 26;
 constexpr int ATTR_SETTINGS_VIEW = 15;
 constexpr uint8_t AUTH_LEVEL_VIEW_ONLY = 7;
-constexpr int SCREEN_PACK_GRID_CONFIG = 11202;   // group x 10000 + number
-constexpr int SCREEN_EVAP_CONFIG = 11203;
 constexpr int DIR_LEFT = 0, DIR_UP = 1, DIR_RIGHT = 2, DIR_DOWN = 3;
 
 // The edit dialog (group 99 number) of each cell edit kind; 0 none.
@@ -84,11 +83,6 @@ grid_row* Record_of(grid_rec& g, int r)
     return Valid_row(i) && i < std::max(1, Shown_rows(g)) ? &g.rows[i] : nullptr;
 }
 
-bool Is_current_screen(int key)
-{
-    const int id = Find_screen(key);
-    return id > 0 && uint16_t(id) == current_screen_id;
-}
 
 screen_field* Cursor_field() { return current_location < SCREEN_FIELD_MAX ? &v_fld[current_location] : nullptr; }
 
@@ -142,7 +136,7 @@ int Row_attr(const grid_rec& g, int i)
 void Draw_row_text(const grid_rec& g, int i, int attr)
 {
     const int row = g.screen_row + (i < 0 ? 0 : i + Header_rows(g));
-    const bool no_marks = Is_current_screen(SCREEN_PACK_GRID_CONFIG) || Is_current_screen(SCREEN_EVAP_CONFIG);
+    const bool no_marks = current_screen_id == SCN_PACK_GRID_CONFIG || current_screen_id == SCN_EVAP_CONFIG;
     for (int c = 0; c < g.column_count && c < GRID_MAX_COLS; ++c) {
         int width = g.column_width[c];
         const bool last = c == g.column_count - 1;

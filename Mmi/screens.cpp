@@ -42,7 +42,7 @@ const screen_field screen_field_default = {
     {NO_NEIGHBOUR, NO_NEIGHBOUR, NO_NEIGHBOUR, NO_NEIGHBOUR}, 0, 0, 0, 0, 0, 0};
 
 const screen_rec* current_screen = nullptr;
-uint16_t current_screen_id = SCN_00_0001;
+uint16_t current_screen_id = SCN_MAIN_MENU;
 const screen_rec* previous_screen = nullptr;
 screen_rec screen_copy = {};
 screen_text f_fld[SCREEN_TEXT_MAX];
@@ -71,7 +71,6 @@ uint16_t keypad_test_screen_id = 0;
 namespace {
 
 constexpr int KEY_GROUP_FACTOR = 10000;
-constexpr int KEYPAD_TEST_KEY = 70104;
 constexpr uint16_t GRID_EDIT_FIRST = 1000;
 constexpr uint16_t GRID_EDIT_LAST = 1008;
 constexpr int32_t AUTH_LEVEL_NO_CHANGE = 5;  // users above this level may not change dialogs
@@ -200,8 +199,7 @@ int Register_screen_table(const screen_rec* const* table, int count)
     }
     screen_table = table;
     screen_table_count = std::min(count, SCN_COUNT);
-    const int keypad = Find_screen(KEYPAD_TEST_KEY);
-    keypad_test_screen_id = keypad >= 0 ? static_cast<uint16_t>(keypad) : 0;
+    keypad_test_screen_id = Get_screen_rec(SCN_KEYPAD_TEST) ? SCN_KEYPAD_TEST : 0;
     if (!current_screen) current_screen = Get_screen_rec(current_screen_id);
     return screen_table_count;
 }

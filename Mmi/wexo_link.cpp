@@ -39,7 +39,6 @@ static_assert(sizeof(screen_text) == 8, "a fixed text travels as 8 bytes");
 constexpr int SCREEN_HEADER = 28;
 constexpr int SCREEN_TITLE = 36;  // 35 characters and a NUL
 constexpr int MAX_FIELDS = 255;
-constexpr uint16_t FIRST_SCREEN = 5616, LAST_SCREEN = 6304;
 constexpr uint16_t FIRST_LIST = 6305, LAST_LIST = 6596;
 constexpr uint16_t LAST_FIELD_PHRASE = 3262;
 
@@ -190,7 +189,7 @@ bool Send_export()
     }
     static screen_field fields[MAX_FIELDS];
     static screen_text texts[MAX_FIELDS];
-    for (uint16_t id = FIRST_SCREEN; id <= LAST_SCREEN; ++id) {
+    for (uint16_t id = SCN_FIRST; id <= SCN_LAST; ++id) {
         r.clear();
         const screen_rec* s = Get_screen_rec(id);
         if (s) {

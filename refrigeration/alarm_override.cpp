@@ -4,6 +4,7 @@
 
 #include "Database/db_access.h"
 #include "alarms/alarm_report.h"
+#include "ids/screens.h"
 #include "kernel/countdown.h"
 #include "kernel/ui_effects.h"
 #include "refrigeration/countdowns.h"
@@ -25,8 +26,6 @@ constexpr double CLEAR_LOW = 200.0;
 constexpr double CLEAR_HIGH = -200.0;
 
 // Screens that show a case's override and are redrawn when it ends.
-constexpr uint16_t SCREEN_CASE_SOFT_ALARM_OVERRIDE = 5671;
-constexpr uint16_t SCREEN_CASE_SRV4 = 5672;
 constexpr uint8_t REFRESH_FIELDS = 4;
 
 constexpr int CIRCUIT_OWN = 0;
@@ -108,7 +107,7 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
         return;
     }
     const uint16_t shown = ui_effects.shown_screen();
-    if (shown == SCREEN_CASE_SOFT_ALARM_OVERRIDE || shown == SCREEN_CASE_SRV4) ui_effects.set_refresh(REFRESH_FIELDS);
+    if (shown == SCN_CASE_SOFT_ALARM_OVERRIDE || shown == SCN_CASE_SRV4_SCRN) ui_effects.set_refresh(REFRESH_FIELDS);
 }
 
 void Group_cases(uint8_t sg)

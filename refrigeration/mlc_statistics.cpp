@@ -12,6 +12,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "ids/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/ui_effects.h"
 #include "network/devices/device_views.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int FLOAT_ON_MLC = 4;
-constexpr uint16_t SCREEN_MLC = 5689;
 constexpr int SCREEN_UNIT = 4;
 constexpr uint16_t NO_DAY_MINUTE = 0xFFFF;
 constexpr uint8_t PI_RESTART = 3;
@@ -236,7 +236,7 @@ void Mlc_minute_step()
             if (Db_getval(rfsg_float_on_type, int(sg)) == FLOAT_ON_MLC) Group_minute(sg, minute);
         });
     });
-    ui_effects.post_refresh(SCREEN_MLC, SCREEN_UNIT);
+    ui_effects.post_refresh(SCN_MLC_STATISTICS, SCREEN_UNIT);
 }
 
 void Mlc_load_52x()

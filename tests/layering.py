@@ -13,6 +13,9 @@
   that must cause an effect above it installs a small table of calls instead (kernel/start_ui.h).
   The includes that break the order today are listed in tests/layering_allowed.txt; the list may
   only shrink: an upward include not in it fails, and so does an entry that no longer happens.
+- No source outside the generated files declares a screen id: code names a screen by the
+  SCN_ name the build makes from Mmi/screen_numbers.tbl, never by a constant of its own that
+  holds a screen id (5616-6304), a screen's group x 10000 + number, or another SCN_ name.
 
 Usage: layering.py REPOSITORY [--allowed]. With --allowed the upward includes of today are printed
 in the form of the allow-list, to rewrite it after some were removed. Every breach is printed with its file, line and include; the
@@ -134,6 +137,55 @@ def print_allowed(root):
     return 0
 
 
+# A constant declaration: "constexpr/const TYPE NAME = VALUE" (several per line), "#define NAME
+# VALUE", or an enumerator "NAME = VALUE,".
+CONSTANT = re.compile(r"\b([A-Z_][A-Z0-9_]*)\s*=\s*(SCN_[A-Z0-9_]+|\d+)\s*[,;}]")
+DEFINE = re.compile(r"^\s*#\s*define\s+([A-Z_][A-Z0-9_]*)\s+(SCN_[A-Z0-9_]+|\d+)\s*$")
+DECLARES = re.compile(r"\b(constexpr|const|enum)\b|^\s+[A-Z_][A-Z0-9_]*\s*=")
+# Names that say a constant holds a screen (an id or a group x 10000 + number key).
+SCREENISH = re.compile(r"SCN|SCREEN|SCRN|SCR\b|DIALOG|MENU|PAGE|GRID|WARNING|_KEY\b|CONFIG|CNFG|STATUS|"
+                       r"SETTINGS|SERVICE|SCHED|EVAPS|OVERVIEW|SELECTOR|DETAIL|VIEW")
+# The bounds of the id range that the screen engine and the object ids keep.
+ENGINE_NAMES = {"SCN_FIRST", "SCN_LAST", "SCN_COUNT", "FIRST_SCN"}
+FIRST_SCREEN_ID, LAST_SCREEN_ID = 5616, 6304
+
+
+def screen_keys(root):
+    keys = set()
+    for line in (root / "Mmi" / "screen_numbers.tbl").read_text(encoding="utf-8").splitlines():
+        m = re.match(r"^(\d\d)-(\d{4})\b", line)
+        if m:
+            keys.add(int(m.group(1)) * 10000 + int(m.group(2)))
+    return keys
+
+
+def screen_id_constants(root):
+    """Each hand-declared screen id of the firmware's sources (not its tests), as a breach."""
+    keys = screen_keys(root)
+    found = []
+    for folder in FIRMWARE:
+        for path in sources(root, folder):
+            rel = path.relative_to(root)
+            if "tests" in rel.parts:
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                code = line.split("//", 1)[0]
+                pairs = DEFINE.findall(code) or (CONSTANT.findall(code) if DECLARES.search(code) else [])
+                for name, value in pairs:
+                    if name in ENGINE_NAMES:
+                        continue
+                    if value.startswith("SCN_"):
+                        held = value not in ENGINE_NAMES
+                    else:
+                        v = int(value)
+                        held = bool(SCREENISH.search(name)) and (
+                            FIRST_SCREEN_ID <= v <= LAST_SCREEN_ID or (v >= 10000 and v in keys))
+                    if held:
+                        found.append(f"{rel}:{number}: {name} = {value}: declares a screen id; name the screen in "
+                                     "Mmi/screen_numbers.tbl and use its SCN_ name")
+    return found
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else ".").resolve()
     if "--allowed" in sys.argv[1:]:
@@ -164,10 +216,16 @@ def main():
 
     for line in breaches:
         print(line)
+    declared = screen_id_constants(root)
+    for line in declared:
+        print(line)
+    if declared:
+        print(f"layering: {len(declared)} screen id(s) declared by hand")
     if breaches:
         print(f"layering: {len(breaches)} include(s) across the layers")
+    if breaches or declared:
         return 1
-    print("layering: every include keeps to its layer")
+    print("layering: every include keeps to its layer; no screen id is declared by hand")
     return 0
 
 

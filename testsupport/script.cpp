@@ -11,8 +11,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "Database/pdef.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/history.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/painter.h"
+#include "Mmi/screen_numbers.h"
+#include "Mmi/screens.h"
+#include "Mmi/value_format.h"
 #include "diag/console.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
@@ -25,6 +31,8 @@ namespace {
 constexpr uint32_t ADVANCE_MAX_MS = 3000000000u;  // about 34 days, well inside the 32-bit tick
 constexpr int SETTLE_ROUNDS_MAX = 10000;          // a step whose events never stop is cut off
 constexpr int UNANSWERED_REPEAT_MAX = 3;
+constexpr int SELECT_KEYS_MAX = 64;               // Down or Up presses one select may take
+constexpr int KEY_UP = 23, KEY_DOWN = 25;
 
 struct key_name {
     const char* name;
@@ -269,6 +277,90 @@ bool Expect_window(const Script_step& s)
     return false;
 }
 
+// Opens the screen as a line's link does: the shown one goes on the history.
+bool Show_screen(const Script_step& s)
+{
+    if (!Get_screen_rec(uint16_t(s.key))) {
+        Script_error("ERROR: script line %d: no screen file describes screen %d (%s)\n", s.line, s.key,
+                     s.text.c_str());
+        return false;
+    }
+    Go_to_screen(uint16_t(s.key));
+    Refresh_screen();
+    Settle();
+    return true;
+}
+
+// The cells of the line under the cursor, or false when the screen has no cursor.
+bool Cursor_cells(std::string* cells)
+{
+    if (current_location >= SCREEN_FIELD_MAX) return false;
+    const screen_field& f = v_fld[current_location];
+    const std::string row = lcd_image::Text_row(*cur_lcd_frame, f.row);
+    if (f.width == 0) {
+        *cells = row;
+        return true;
+    }
+    // The row is UTF-8, one character a cell: count cells, not bytes.
+    size_t from = row.size(), to = row.size();
+    int cell = 0;
+    for (size_t i = 0; i <= row.size(); ++i) {
+        if (i < row.size() && (static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) continue;
+        if (cell == f.column) from = i;
+        if (cell == f.column + f.width) {
+            to = i;
+            break;
+        }
+        ++cell;
+    }
+    *cells = from < to ? row.substr(from, to - from) : std::string();
+    return true;
+}
+
+// Where the cursor is: a press that changes none of these moved nothing.
+struct cursor_place {
+    uint16_t screen;
+    int32_t page;
+    uint8_t location;
+    bool operator==(const cursor_place&) const = default;
+};
+cursor_place Cursor_place() { return {current_screen_id, page_num, current_location}; }
+
+// Presses Down, and where the cursor stops with no match Up, until the cursor's line holds the
+// text; every line passed is named in the error when none does.
+bool Select_line(const Script_step& s)
+{
+    std::string cells;
+    std::vector<std::string> passed;
+    std::vector<cursor_place> seen;
+    int key = KEY_DOWN;
+    for (int presses = 0; presses <= SELECT_KEYS_MAX && !platform::Quit_requested(); ++presses) {
+        if (!Cursor_cells(&cells)) {
+            Script_error("ERROR: script line %d: select: the screen has no cursor\n", s.line);
+            return false;
+        }
+        if (cells.find(s.text) != std::string::npos) return true;
+        const std::string line(Trim(cells));
+        bool named = false;
+        for (const std::string& l : passed) named = named || l == line;
+        if (!named) passed.push_back(line);
+        seen.push_back(Cursor_place());
+        Post_key(key);
+        const cursor_place now = Cursor_place();
+        bool been = false;
+        for (const cursor_place& p : seen) been = been || p == now;
+        if (!been) continue;
+        if (key == KEY_UP) break;
+        key = KEY_UP;  // the bottom or a wrap: go back up past the start
+        seen.clear();
+    }
+    std::string lines;
+    for (const std::string& l : passed) lines += (lines.empty() ? "\"" : ", \"") + l + "\"";
+    Script_error("ERROR: script line %d: select: no line holds \"%s\"; the cursor passed %s\n", s.line,
+                 s.text.c_str(), lines.c_str());
+    return false;
+}
+
 bool Run_step(const Script_step& s, bool* stop)
 {
     switch (s.op) {
@@ -342,6 +434,14 @@ bool Run_step(const Script_step& s, bool* stop)
     case Script_op::dump_window: return Dump_window(s);
     case Script_op::dump_map: return Dump_map(s);
     case Script_op::expect_window: return Expect_window(s);
+    case Script_op::set_param: {
+        const bool ok = Console_run_line(s.text.c_str());
+        Settle();
+        if (!ok) Script_error("ERROR: script line %d: set: the console refused \"%s\"\n", s.line, s.text.c_str());
+        return ok;
+    }
+    case Script_op::show: return Show_screen(s);
+    case Script_op::select: return Select_line(s);
     case Script_op::quit:
         *stop = true;
         return true;
@@ -349,7 +449,75 @@ bool Run_step(const Script_step& s, bool* stop)
     return false;
 }
 
+// The text of a double-quoted argument without its quotes, or the argument itself.
+std::string_view Unquoted(std::string_view text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool Is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
 }  // namespace
+
+int Script_screen_id(std::string_view name)
+{
+    if (name.size() > 4 && name.substr(0, 4) == "SCN_") name.remove_prefix(4);
+    // "GG-NNNN" or "GG_NNNN".
+    if (name.size() == 7 && (name[2] == '-' || name[2] == '_')) {
+        int group = 0, number = 0;
+        if (Parse_count(name.substr(0, 2), &group) && Parse_count(name.substr(3), &number))
+            for (int i = 0; i < SCREEN_NUMBER_COUNT; ++i)
+                if (screen_number_keys[i] == uint32_t(group * 10000 + number)) return SCN_FIRST + i;
+        return 0;
+    }
+    if (name.empty()) return 0;
+    for (int i = 0; i < SCREEN_NUMBER_COUNT; ++i)
+        if (name == screen_number_names[i]) return SCN_FIRST + i;
+    return 0;
+}
+
+bool Script_set_line(std::string_view text, std::string* line, std::string* error)
+{
+    text = Trim(text);
+    size_t n = 0;
+    while (n < text.size() && Is_name_char(text[n])) ++n;
+    const std::string name(text.substr(0, n));
+    if (name.empty()) {
+        *error = "set needs NAME[i] = VALUE";
+        return false;
+    }
+    int pnum = -1;
+    for (int pidx = 0; pidx < PARAM_COUNT && pnum < 0; ++pidx)
+        if (name == Pdef_name(pidx)) pnum = pdef[pidx].pnum;
+    if (pnum < 0) {
+        *error = "no parameter is named \"" + name + "\"";
+        return false;
+    }
+    std::string indexes;
+    text = Trim(text.substr(n));
+    while (!text.empty() && text.front() == '[') {
+        const size_t close = text.find(']');
+        const std::string_view index = close == std::string_view::npos ? std::string_view{} : Trim(text.substr(1, close - 1));
+        bool plain = !index.empty();
+        for (const char c : index) plain = plain && (Is_name_char(c) || c == ' ' || c == '-');
+        if (!plain) {
+            *error = "set: an index of " + name + " is a number or a word in brackets";
+            return false;
+        }
+        indexes += " " + std::string(index);
+        text = Trim(text.substr(close + 1));
+    }
+    if (text.empty() || text.front() != '=' || Trim(text.substr(1)).empty()) {
+        *error = "set: " + name + " needs \" = VALUE\" after its indexes";
+        return false;
+    }
+    const std::string_view value = Trim(text.substr(1));
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    const char* verb = quoted ? "PUTS" : value.find('.') != std::string_view::npos ? "PUTFVAL" : "PUTVAL";
+    *line = std::string(verb) + " " + std::to_string(pnum) + indexes + " = " + std::string(Unquoted(value));
+    return true;
+}
 
 int Script_key_code(std::string_view name)
 {
@@ -465,6 +633,24 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
         if (text.size() >= 3 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
         s.op = Script_op::expect_lcd;
         s.text = std::string(text);
+    } else if (verb == "set") {
+        std::string why;
+        if (!Script_set_line(rest, &s.text, &why)) return Fail(error, line_no, why);
+        s.op = Script_op::set_param;
+    } else if (verb == "show") {
+        const std::string_view name = Trim(rest);
+        s.key = Script_screen_id(name);
+        if (s.key == 0)
+            return Fail(error, line_no, "show needs a screen: GG-NNNN or a name of Mmi/screen_numbers.tbl, not \"" +
+                                            std::string(name) + "\"");
+        s.op = Script_op::show;
+        s.text = std::string(name);
+    } else if (verb == "select") {
+        const std::string_view text = Trim(rest);
+        if (text.size() < 3 || text.front() != '"' || text.back() != '"')
+            return Fail(error, line_no, "select needs the line's text in double quotes");
+        s.op = Script_op::select;
+        s.text = std::string(Unquoted(text));
     } else if (verb == "exit") {
         if (!Trim(rest).empty()) return Fail(error, line_no, "exit takes nothing");
         s.op = Script_op::exit;

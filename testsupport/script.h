@@ -13,7 +13,17 @@
 // such as 3456 Large Window, as choosing its menu item does), `dump window FILE.png` (the LCD
 // window's client area as the display shows it), `expect window` (that client area equals the
 // firmware's device image pixel for pixel), `dump map FILE.png` (the defrost map window's client
-// area; the map must be open). Blank lines and lines starting
+// area; the map must be open).
+//
+// Steps by name, so that a walk does not count keys or parameter numbers:
+// `set NAME[i][j] = VALUE` (the catalogue parameter NAME at those indexes, through the console's
+// PUTVAL, or PUTFVAL for a value with a decimal point, or PUTS for a value in double quotes; an
+// index may be a number or a word the console takes, such as "BPINDEX 200"), `show SCREEN` (the
+// screen by "GG-NNNN", by its name in the screen number table "PACK_GRID_CONFIG", or by
+// "SCN_PACK_GRID_CONFIG": opened as a line's link opens it, the shown screen pushed on the
+// history), `select "TEXT"` (moves the cursor with the Down key, and when it stops there with
+// the Up key, until the cells of the cursor's line hold TEXT; the keys are those a user would
+// press). Blank lines and lines starting
 // with '#' are skipped. A script is parsed whole before it runs: any bad line refuses it with
 // an error naming the line. After each step the loop serves whatever became due, so the tasks
 // have answered the step before the next one starts.
@@ -38,15 +48,16 @@
 #include "testsupport/lcd_image.h"
 
 enum class Script_op { key, text, click, command, advance, answer, dump_lcd, expect_lcd, exit, quit,
-                       menu, dump_window, expect_window, dump_map };
+                       menu, dump_window, expect_window, dump_map, set_param, show, select };
 
 struct Script_step {
     Script_op op = Script_op::quit;
     int line = 0;           // line number in the script, from 1
-    int key = 0;            // key: the keypad code; menu: the command id
+    int key = 0;            // key: the keypad code; menu: the command id; show: the screen id
     int row = 0, col = 0;   // click: the cell; expect lcd: row
     uint32_t ms = 0;        // advance: milliseconds
-    std::string text;       // text, command, answer, dump lcd (the file), expect lcd (the text)
+    std::string text;       // text, command, answer, dump lcd (the file), expect lcd and select (the
+                            // text); set: the console line it runs
 };
 
 // The keypad code of a key name (case ignored: "Enter", "F1", "Shift+Home", "PgDn", ...) or of
@@ -60,6 +71,15 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
 
 // Parses a whole script; false with every bad line's message (one a line) in error.
 bool Parse_script(std::string_view text, std::vector<Script_step>* steps, std::string* error);
+
+// The screen id of "GG-NNNN", of a name of the screen number table ("PACK_GRID_CONFIG") or of
+// "SCN_" and either; 0 for anything else.
+int Script_screen_id(std::string_view name);
+
+// The console line that sets a parameter by name: "NAME[i][j] = VALUE" becomes "PUTVAL PNUM i j
+// = VALUE" (PUTFVAL for a value with a decimal point, PUTS for one in double quotes, without
+// them). False with the reason for an unknown name, a malformed index or a missing value.
+bool Script_set_line(std::string_view text, std::string* line, std::string* error);
 
 // True for a dump file name that stays inside the data folder: relative, no ".." component,
 // no drive, no control character, and ending in .txt or .png.

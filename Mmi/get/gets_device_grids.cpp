@@ -35,6 +35,7 @@
 #include "Mmi/edit_numeric.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
+#include "ids/screens.h"
 #include "kernel/router.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/generic_writes.h"
@@ -44,14 +45,6 @@
 namespace {
 
 // Screens these members tell apart.
-constexpr uint16_t SCREEN_EVAP_DETAIL_GRID = 5683;
-constexpr uint16_t SCREEN_PACK_OVERVIEW = 5686;
-constexpr uint16_t SCREEN_PACK_DETAIL_GRID = 5687;
-constexpr uint16_t SCREEN_PACK_CIRCUITS_CONFIG = 5824;
-constexpr uint16_t SCREEN_PACK_GRID_CONFIG = 5825;
-constexpr uint16_t SCREEN_EVAP_CONFIG = 5826;
-constexpr uint16_t SCREEN_HVAC_GENERIC_GROUP = 5926;
-constexpr uint16_t SCREEN_MUNTERS_HVAC_CFG = 5935;
 
 constexpr uint8_t TYPE_GENERIC_NODE = 16;
 constexpr int NODE_STATUS_ROW = TYPE_GENERIC_NODE + 1;
@@ -85,7 +78,7 @@ constexpr int GRID_TIME_WIDTH = 8;
 constexpr int GRID_BITS_WIDTH = 16;
 
 bool On_screen(uint16_t id) { return current_screen_id == id; }
-bool Pack_screen() { return On_screen(SCREEN_PACK_DETAIL_GRID) || On_screen(SCREEN_PACK_GRID_CONFIG); }
+bool Pack_screen() { return On_screen(SCN_PACK_DETAIL_GRID) || On_screen(SCN_PACK_GRID_CONFIG); }
 
 int32_t Now() { return Db_getval(syst_current_tot_sec); }
 
@@ -495,7 +488,7 @@ void Request_list_grid_values(uint16_t pnum)
 
 void Request_detail_grid_values(uint16_t pnum)
 {
-    if (On_screen(SCREEN_PACK_GRID_CONFIG) || On_screen(SCREEN_EVAP_CONFIG)) return;
+    if (On_screen(SCN_PACK_GRID_CONFIG) || On_screen(SCN_EVAP_CONFIG)) return;
     if (!Refresh_due(detail_refresh_count)) return;
     const int node = Selected_node(pnum);
     const device_slot* s = Loaded_slot(Slot_of(node));
@@ -792,7 +785,7 @@ void Get_multi_evap_info()
         Show_text(Get_phrase(FPH_Error));
         return;
     }
-    const int k = On_screen(SCREEN_EVAP_DETAIL_GRID) ? int(cur_dim.index[DIM_SECT]) : int(global_v_fld->o);
+    const int k = On_screen(SCN_EVAP_DETAIL_GRID) ? int(cur_dim.index[DIM_SECT]) : int(global_v_fld->o);
     const int slot = Slot_of(node);
     char name[TEXT] = "";
     char suffix = ' ';
@@ -816,7 +809,7 @@ void Get_multi_evap_info()
 
 void Get_evap()
 {
-    const int node = On_screen(SCREEN_PACK_DETAIL_GRID) ? Node_of(rfgn_pack, int(cur_dim.index[DIM_SG]))
+    const int node = On_screen(SCN_PACK_DETAIL_GRID) ? Node_of(rfgn_pack, int(cur_dim.index[DIM_SG]))
                                                          : Node_of(rfgn_addr, int(cur_dim.index[DIM_SG]),
                                                                    int(cur_dim.index[DIM_CT]), 1);
     const int slot = Slot_of(node);
@@ -844,7 +837,7 @@ void Get_qr7_device_name()
     char out[TEXT] = "";
     const int sg = cur_dim.index[DIM_SG];
     line_value.kind = LINE_KIND_TEXT;
-    if (On_screen(SCREEN_PACK_CIRCUITS_CONFIG)) {
+    if (On_screen(SCN_PACK_CIRCUITS_CONFIG)) {
         const int item = Line_item();
         if (Db_getval(rfct_type, sg, item) == 0) {
             if (Db_checkbp(rfct_case_temp, sg, item, 1) == 0) return Show_text(Get_phrase(FPH_Error));
@@ -855,11 +848,11 @@ void Get_qr7_device_name()
             Db_gets(out, octl_description, node, 1);
             if (out[0] == 0) Db_gets(out, octl_name, BPINDEX, node);
         }
-    } else if (History_contains(SCREEN_HVAC_GENERIC_GROUP) || History_contains(SCREEN_MUNTERS_HVAC_CFG)) {
+    } else if (History_contains(SCN_HVAC_GENERIC_GROUP) || History_contains(SCN_SMART_COIL_CONFIG)) {
         const int node = Node_of(hvgn_addr, DIMLIST, &cur_dim);
         if (node == 0) return Show_text(Get_phrase(FPH_Error));
         Bp_name_text(out, TYPE_GENERIC_NODE, uint8_t(node));
-    } else if (History_contains(SCREEN_PACK_OVERVIEW) || History_contains(SCREEN_PACK_GRID_CONFIG)) {
+    } else if (History_contains(SCN_PACK_OVERVIEW) || History_contains(SCN_PACK_GRID_CONFIG)) {
         const int node = Selected_node(rfgn_pack);
         if (node == 0) return Show_text(Get_phrase(FPH_Error));
         Db_gets(out, octl_description, node, 1);

@@ -24,6 +24,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 
 uint16_t saved_suction_link = 0;
 int32_t multi_evap_func = 0;
@@ -31,7 +32,6 @@ int32_t multi_evap_func = 0;
 namespace {
 
 constexpr uint16_t PHRASE_LOCATE = 1648;
-constexpr uint16_t SCN_SELECT_SUCTION = 5737;
 
 int32_t& Dim(int id) { return cur_dim.index[id]; }
 int32_t O() { return global_v_fld->o; }
@@ -461,8 +461,8 @@ void Set_suction_screen()
         Dim(DIM_SG) = Dim_sg_slot(&cur_dim, 1);
         return;
     }
-    if (global_v_fld->link != SCN_SELECT_SUCTION) saved_suction_link = global_v_fld->link;
-    Link(SCN_SELECT_SUCTION);
+    if (global_v_fld->link != SCN_RS_CNFG_SELECT_SCRN) saved_suction_link = global_v_fld->link;
+    Link(SCN_RS_CNFG_SELECT_SCRN);
     refresh_mode = REFRESH_CLEAR;
 }
 

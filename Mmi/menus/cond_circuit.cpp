@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int SG_POSITIONS = 5;              // suction-group positions of a rack
-constexpr uint16_t SCN_PACK_CONFIG = SCN_01_1200;  // lists circuits without stopping the page key
 
 int32_t Defr_type() { return Cond_value(rfct_defr_type); }
 int32_t Term_type() { return Cond_value(rfct_defr_term_type); }

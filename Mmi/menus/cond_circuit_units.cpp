@@ -32,7 +32,6 @@ constexpr int32_t CIRCUIT_JQV = 5;     // ... by a JQV case controller
 constexpr int32_t CIRCUIT_GENERIC = 6; // ... by a generic device
 constexpr int32_t COMP_OIL_FAILED = 12;  // rfcp_status of a compressor stopped on oil failure
 constexpr int32_t NO_ALARM = 65535;    // alarm setting not in use
-constexpr uint16_t SCN_RACK_SUSPEND_DIALOG = SCN_99_0101;
 
 uint8_t Yes(bool b) { return b ? 1 : 0; }
 
@@ -166,14 +165,14 @@ uint8_t Have_circuit_shutdown_OI()
 // The rack's alarm suspension in its dialog and on the rack screens; the circuit's elsewhere.
 uint8_t Have_alarm_suspension()
 {
-    bool rack = Is_dialog(SCN_RACK_SUSPEND_DIALOG);
+    bool rack = Is_dialog(SCN_RACK_ALARM_SUSPEND_DIALOG);
     if (!rack) {
         switch (Cond_shown_screen()) {
-        case SCN_01_0102:
-        case SCN_01_0801:
-        case SCN_01_0802:
-        case SCN_01_0803:
-        case SCN_01_0901: rack = true; break;
+        case SCN_RACK_STATUS_MENU:
+        case SCN_RACK_OVERVIEW_1:
+        case SCN_RACK_OVERVIEW_2:
+        case SCN_RACK_OVERVIEW_3:
+        case SCN_RACK_SERVICE_MENU: rack = true; break;
         default: break;
         }
     }

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint16_t SCN_COOLING_STATUS = SCN_01_1215;  // "Cooling Status"
-constexpr uint16_t SCN_DAMPER_CONFIG = SCN_01_1263;   // "Damper Configuration"
 constexpr int32_t AIR_HANDLERS = 45;
 
 constexpr int32_t UNIT_RTC = 2;        // hvac_cntl_mthd: a room-controller unit
@@ -273,7 +271,7 @@ uint8_t Use_damper() { return uint8_t(Cond_set(hvdm_damper_enabled)); }
 uint8_t Number_of_damper_schedules()
 {
     const int32_t n = Cond_value(hvdm_num_of_scheds);
-    if ((Cond_shown_screen() == SCN_DAMPER_CONFIG) && n < 1) Cond_end_of_list();
+    if ((Cond_shown_screen() == SCN_DAMPER_CONFIGURATION) && n < 1) Cond_end_of_list();
     return uint8_t(n >= Cond_offset());
 }
 uint8_t Anymore_damper_scheds()

@@ -31,30 +31,6 @@
 namespace {
 
 // Next pages chosen by the page-down members (screen ids).
-constexpr uint16_t SCN_COOLING_NSB = SCN_01_1217;        // "Cooling Schedules - NSB"
-constexpr uint16_t SCN_HEATING_STATUS = SCN_01_1231;     // "Heating Status"
-constexpr uint16_t SCN_HEATING_SETTINGS = SCN_01_1232;   // "Heating Settings"
-constexpr uint16_t SCN_HEATING_NSB = SCN_01_1233;        // "Heating Schedules - NSB"
-constexpr uint16_t SCN_HEATRCLM_STATUS = SCN_01_1234;    // "Heating Status" (heat reclaim)
-constexpr uint16_t SCN_HEATRCLM_SETTINGS = SCN_01_1235;  // "Heating Settings" (stages)
-constexpr uint16_t SCN_RTC_HEATING_STATUS = SCN_01_1236;
-constexpr uint16_t SCN_RTC_HEATING_SETTINGS = SCN_01_1237;
-constexpr uint16_t SCN_DEHUM_STATUS = SCN_01_1238;
-constexpr uint16_t SCN_DEHUM_SETTINGS = SCN_01_1239;
-constexpr uint16_t SCN_RTC_FAN_STATUS = SCN_01_1240;
-constexpr uint16_t SCN_RTC_DAMPER_STATUS = SCN_01_1241;
-constexpr uint16_t SCN_DEHUM_STATUS_DW = SCN_01_1242;
-constexpr uint16_t SCN_RTC_DEHUM_STATUS = SCN_01_1243;
-constexpr uint16_t SCN_RTC_DEHUM_SETTINGS = SCN_01_1244;
-constexpr uint16_t SCN_HVAC_SENSORS = SCN_01_1245;
-constexpr uint16_t SCN_SEQ_DEHUM_SETTINGS = SCN_01_1247;
-constexpr uint16_t SCN_SEQ_CONDENSER_STATUS = SCN_01_1248;
-constexpr uint16_t SCN_SEQ_CONDENSER_SETTINGS = SCN_01_1250;
-constexpr uint16_t SCN_SEQ_HEAT_STATUS = SCN_01_1251;
-constexpr uint16_t SCN_SEQ_DEHUM_STATUS = SCN_01_1252;
-constexpr uint16_t SCN_DEHUM_NSB = SCN_01_1253;
-constexpr uint16_t SCN_SEQ_HEATING_SETTINGS = SCN_01_1254;
-constexpr uint16_t SCN_OVERVIEW_STATUS = 5955;  // "Overview Status" of the QNLAR units (02-1090)
 
 constexpr uint16_t MUNTERS_HEAT_SCREEN_NUMBER = 1070;  // its heating lines start at item 7
 
@@ -145,7 +121,7 @@ uint8_t Page_to(uint16_t screen)
 // The dehumidification page of a local unit.
 uint16_t Dehum_page()
 {
-    if (Use_dehumidification()) return Use_desiccant_wheel() ? SCN_DEHUM_STATUS_DW : SCN_DEHUM_STATUS;
+    if (Use_dehumidification()) return Use_desiccant_wheel() ? SCN_DEHUMIDIFY_STATUS_W_DW : SCN_DEHUMIDIFY_STATUS;
     return SCN_HVAC_SENSORS;
 }
 
@@ -425,16 +401,16 @@ uint8_t Page_down_cooling()
     if (m > 3) return Page_to(0);
     if (m == UNIT_RTC) {
         if (Have_any_heating() || RTC_uses_anlg_temp_cntl()) return Page_to(SCN_RTC_HEATING_STATUS);
-        if (Use_dehumidification()) return Page_to(SCN_RTC_DEHUM_STATUS);
+        if (Use_dehumidification()) return Page_to(SCN_RTC_DEHUMIDIFY_STATUS);
         return Page_to(Use_damper() ? SCN_RTC_DAMPER_STATUS : SCN_RTC_FAN_STATUS);
     }
     if (m == UNIT_SEQUENCED) {
-        if (Have_any_heating()) return Page_to(SCN_SEQ_HEAT_STATUS);
-        if (Use_dehumidification()) return Page_to(SCN_SEQ_DEHUM_STATUS);
-        return Page_to(Has_cond_fans() ? SCN_SEQ_CONDENSER_STATUS : SCN_HVAC_SENSORS);
+        if (Have_any_heating()) return Page_to(SCN_HALVERN_HEATING_STATUS);
+        if (Use_dehumidification()) return Page_to(SCN_HALVERN_DEHUMID_STATUS);
+        return Page_to(Has_cond_fans() ? SCN_HVAC_CONDENSER_STATUS : SCN_HVAC_SENSORS);
     }
     if (Have_aux_heating()) return Page_to(SCN_HEATING_STATUS);
-    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEATRCLM_STATUS);
+    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEAT_RECLAIM_STATUS);
     return Page_to(Dehum_page());
 }
 uint8_t Page_down_heating()
@@ -442,14 +418,14 @@ uint8_t Page_down_heating()
     const int32_t m = Unit_kind();
     if (m > 3) return Page_to(0);
     if (m == UNIT_RTC) {
-        if (Use_dehumidification()) return Page_to(SCN_RTC_DEHUM_STATUS);
+        if (Use_dehumidification()) return Page_to(SCN_RTC_DEHUMIDIFY_STATUS);
         return Page_to(Use_damper() ? SCN_RTC_DAMPER_STATUS : SCN_RTC_FAN_STATUS);
     }
     if (m == UNIT_SEQUENCED) {
-        if (Use_dehumidification()) return Page_to(SCN_SEQ_DEHUM_STATUS);
-        return Page_to(Has_cond_fans() ? SCN_SEQ_CONDENSER_STATUS : SCN_HVAC_SENSORS);
+        if (Use_dehumidification()) return Page_to(SCN_HALVERN_DEHUMID_STATUS);
+        return Page_to(Has_cond_fans() ? SCN_HVAC_CONDENSER_STATUS : SCN_HVAC_SENSORS);
     }
-    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEATRCLM_STATUS);
+    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEAT_RECLAIM_STATUS);
     return Page_to(Dehum_page());
 }
 uint8_t Page_down_heatrclm()
@@ -461,7 +437,7 @@ uint8_t Page_down_dehum()
 {
     const int32_t m = Unit_kind();
     if (m == UNIT_RTC) return Page_to(Use_damper() ? SCN_RTC_DAMPER_STATUS : SCN_RTC_FAN_STATUS);
-    if (m == UNIT_SEQUENCED) return Page_to(Has_cond_fans() ? SCN_SEQ_CONDENSER_STATUS : SCN_HVAC_SENSORS);
+    if (m == UNIT_SEQUENCED) return Page_to(Has_cond_fans() ? SCN_HVAC_CONDENSER_STATUS : SCN_HVAC_SENSORS);
     if (m < 2) return Page_to(SCN_HVAC_SENSORS);
     return Page_to(0);
 }
@@ -471,53 +447,53 @@ uint8_t Page_down_cooling_settings()
     if (m > 3) return Page_to(0);
     if (m == UNIT_RTC) {
         if (Have_any_heating() || RTC_uses_anlg_temp_cntl()) return Page_to(SCN_RTC_HEATING_SETTINGS);
-        return Page_to(Use_dehumidification() ? SCN_RTC_DEHUM_SETTINGS : 0);
+        return Page_to(Use_dehumidification() ? SCN_DEHUMIDIFY_SETTINGS : 0);
     }
     if (m == UNIT_SEQUENCED) {
         if (Have_any_heating()) return Page_to(SCN_SEQ_HEATING_SETTINGS);
-        if (Use_dehumidification()) return Page_to(SCN_SEQ_DEHUM_SETTINGS);
-        return Page_to(Has_cond_fans() ? SCN_SEQ_CONDENSER_SETTINGS : 0);
+        if (Use_dehumidification()) return Page_to(SCN_SEQ_DEHUMID_SETTINGS);
+        return Page_to(Has_cond_fans() ? SCN_CONDENSER_SETTINGS : 0);
     }
     if (Have_aux_heating()) return Page_to(SCN_HEATING_SETTINGS);
-    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEATRCLM_SETTINGS);
-    return Page_to(Use_dehumidification() ? SCN_DEHUM_SETTINGS : 0);
+    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEAT_STAGE_SETTINGS);
+    return Page_to(Use_dehumidification() ? SCN_DEHUMID_SETTINGS : 0);
 }
 uint8_t Page_down_heating_settings()
 {
     const int32_t m = Unit_kind();
     if (m > 3) return Page_to(0);
-    if (m == UNIT_RTC) return Page_to(Use_dehumidification() ? SCN_RTC_DEHUM_SETTINGS : 0);
+    if (m == UNIT_RTC) return Page_to(Use_dehumidification() ? SCN_DEHUMIDIFY_SETTINGS : 0);
     if (m == UNIT_SEQUENCED) {
-        if (Use_dehumidification()) return Page_to(SCN_SEQ_DEHUM_SETTINGS);
-        return Page_to(Has_cond_fans() ? SCN_SEQ_CONDENSER_SETTINGS : 0);
+        if (Use_dehumidification()) return Page_to(SCN_SEQ_DEHUMID_SETTINGS);
+        return Page_to(Has_cond_fans() ? SCN_CONDENSER_SETTINGS : 0);
     }
-    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEATRCLM_SETTINGS);
-    return Page_to(Use_dehumidification() ? SCN_DEHUM_SETTINGS : 0);
+    if (Cond_set(hvht_num_of_htrm_stages)) return Page_to(SCN_HEAT_STAGE_SETTINGS);
+    return Page_to(Use_dehumidification() ? SCN_DEHUMID_SETTINGS : 0);
 }
 uint8_t Page_down_heatrclm_settings()
 {
-    return Page_to(Unit_kind() < 2 && Use_dehumidification() ? SCN_DEHUM_SETTINGS : 0);
+    return Page_to(Unit_kind() < 2 && Use_dehumidification() ? SCN_DEHUMID_SETTINGS : 0);
 }
 uint8_t Page_down_dehum_settings()
 {
-    return Page_to(Unit_kind() == UNIT_SEQUENCED && Has_cond_fans() ? SCN_SEQ_CONDENSER_SETTINGS : 0);
+    return Page_to(Unit_kind() == UNIT_SEQUENCED && Has_cond_fans() ? SCN_CONDENSER_SETTINGS : 0);
 }
 uint8_t Page_down_damper_schedule()
 {
     if (Unit_kind() >= 2) return Page_to(0);
-    if (Night_setback_4_Cooling()) return Page_to(SCN_COOLING_NSB);
-    if (Night_setback_4_Heating()) return Page_to(SCN_HEATING_NSB);
-    return Page_to(Night_setback_4_dehum() ? SCN_DEHUM_NSB : 0);
+    if (Night_setback_4_Cooling()) return Page_to(SCN_COOLING_SCHEDULES_NSB);
+    if (Night_setback_4_Heating()) return Page_to(SCN_HEATING_SCHEDULES_NSB);
+    return Page_to(Night_setback_4_dehum() ? SCN_DEHUMID_SCHEDULES : 0);
 }
 uint8_t Page_down_cooling_schedule()
 {
     const int32_t m = Unit_kind();
     if (!(m < 2 || m == UNIT_SEQUENCED)) return Page_to(0);
-    if (Night_setback_4_Heating()) return Page_to(SCN_HEATING_NSB);
-    return Page_to(Night_setback_4_dehum() ? SCN_DEHUM_NSB : 0);
+    if (Night_setback_4_Heating()) return Page_to(SCN_HEATING_SCHEDULES_NSB);
+    return Page_to(Night_setback_4_dehum() ? SCN_DEHUMID_SCHEDULES : 0);
 }
 uint8_t Page_down_heating_schedule()
 {
     const int32_t m = Unit_kind();
-    return Page_to((m < 2 || m == UNIT_SEQUENCED) && Night_setback_4_dehum() ? SCN_DEHUM_NSB : 0);
+    return Page_to((m < 2 || m == UNIT_SEQUENCED) && Night_setback_4_dehum() ? SCN_DEHUMID_SCHEDULES : 0);
 }

@@ -42,7 +42,6 @@ constexpr int LOGGED_POINTS = 600;
 constexpr int HIST_DISPLAY_SLOTS = 5;
 constexpr int32_t NO_CONFIG = 0xFFFF;     // an alarm setting without configuration entry
 constexpr uint8_t CLEARED_LIST = 255;     // list_dim1 of the list of cleared alarms
-constexpr uint16_t SCN_QRC38_NEXT = 6091; // the next page of the unit list
 constexpr uint8_t NET_STATE_BYTE = 4;     // the state byte of a network log entry (1-based)
 
 // A network log page: the number field its screen carries in the original numbering, and its
@@ -51,7 +50,7 @@ struct net_log_page {
     uint16_t number;
     uint16_t next;
 };
-constexpr net_log_page NET_LOG_PAGES[] = {{402, SCN_02_1138}, {403, SCN_02_1139}, {404, SCN_02_1140}};
+constexpr net_log_page NET_LOG_PAGES[] = {{402, SCN_NETWORK_ALARM_LOG_2}, {403, SCN_NETWORK_ALARM_LOG_3}, {404, SCN_NETWORK_ALARM_LOG_4}};
 
 uint8_t Yes(bool b) { return b ? 1 : 0; }
 
@@ -163,7 +162,7 @@ int32_t Hist_display_points(bool digital)
 // ---- miscellaneous point alarms ----
 
 int32_t Misc_node_type() { return List_at(list_nodetype, 1); }
-bool Misc_alarm_screen() { return Cond_shown_screen() == SCN_02_1180; }
+bool Misc_alarm_screen() { return Cond_shown_screen() == SCN_ALARM_CFG_MISC_52X; }
 
 // ---- alarm type list ----
 
@@ -260,7 +259,7 @@ uint8_t Have_an_qrc38() { return Yes(Db_getval(syst_num_of_qrc38s) >= Cond_page_
 uint8_t Have_more_qrc38s()
 {
     const bool more = page_num * flds_per_page < Db_getval(syst_num_of_qrc38s);
-    Cond_set_next_page(more ? SCN_QRC38_NEXT : 0);
+    Cond_set_next_page(more ? SCN_CASE_CONTROLLERS : 0);
     return Yes(more);
 }
 uint8_t First_case_on_circuit()
@@ -316,7 +315,7 @@ uint8_t Database_loaded_from_QRA_47() { return Yes(Db_getval(syst_load_time) != 
 uint8_t Is_any_hist_to_retrieve() { return Yes(Db_getval(hist_num_of_ldps) != 0); }
 uint8_t Have_hist_configured() { return Is_any_hist_to_retrieve(); }
 uint8_t Have_hist_and_supervisor() { return Yes(Have_hist_configured() && Supervisor()); }
-uint8_t Auto_history_display() { return Yes(History_contains(SCN_10_0001) && Db_getval(hist_disp_auto_view) != 0); }
+uint8_t Auto_history_display() { return Yes(History_contains(SCN_HISTORY_MENU) && Db_getval(hist_disp_auto_view) != 0); }
 uint8_t Num_hist_display_analog() { return Yes(Hist_display_points(false) >= Cond_offset()); }
 uint8_t Num_hist_display_digital() { return Yes(Hist_display_points(true) >= Cond_offset()); }
 
@@ -330,7 +329,7 @@ uint8_t Alarm_count()
 // node (cur_dim[OCTL]); its own alarms and the alarms of its device count.
 uint8_t Alarm_count_QR7()
 {
-    const uint16_t ref = History_contains(SCN_01_0164) ? rfgn_pack : rfgn_addr;
+    const uint16_t ref = History_contains(SCN_PACK_OVERVIEW) ? rfgn_pack : rfgn_addr;
     bp_addr node{};
     if (Bp_addr_get(&node, ref, DIMLIST, &cur_dim) != AOK) std::memset(&node, 0, sizeof node);
     cur_dim.index[DIM_OCTL] = node.bpidx;
@@ -444,7 +443,7 @@ uint8_t Alarm_38_case_enabled_not_subcool()
 uint8_t Alarm_38_case_enabled_dual_temp() { return Yes(Alarm_38_case_enabled() && Cond_set(rfct_dual_temp_enable)); }
 uint8_t Alarm_qrc52_case_enabled()
 {
-    if (Cond_shown_screen() == SCN_01_0953 && Cond_value(rf52_num_of_qrc521s_in_circ) == 0) return 0;
+    if (Cond_shown_screen() == SCN_ALARM_CFG_QR52X && Cond_value(rf52_num_of_qrc521s_in_circ) == 0) return 0;
     const int32_t node = List_at(list_bpindex, 1);
     switch (Cond_offset()) {
     case 1: return Yes(List_at(list_enable, 1) != 0 && Db_getval(alma_lo_case_temp, BPINDEX, node) != NO_CONFIG);

@@ -15,6 +15,7 @@
 #include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
+#include "ids/screens.h"
 #include "network/devices/device_views.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
@@ -36,14 +37,6 @@ constexpr int DISPLAY_SLOTS = 5;
 constexpr int NODE_DATABASE = 255;
 
 // Screens the set-up members link to (history configuration, one per family; alarm screens).
-constexpr uint16_t SCN_HIST_CFG_CASE = 6201;
-constexpr uint16_t SCN_HIST_CFG_RACK = 6202;
-constexpr uint16_t SCN_HIST_CFG_HVAC = 6203;
-constexpr uint16_t SCN_HIST_CFG_LITE = 6204;
-constexpr uint16_t SCN_HIST_CFG_OTHER = 6205;
-constexpr uint16_t SCN_RS_CNFG_ALRM_MENU = 5746;
-constexpr uint16_t SCN_AHU_ALARM_CNFG = 6037;
-constexpr uint16_t SCN_QNLAR_ALARM_CNFG = 6052;
 
 using plist = std::initializer_list<uint16_t>;
 
@@ -395,7 +388,7 @@ void Set_history_select_screen()
 {
     if (!global_v_fld) return;
     const int32_t level = Db_getval(list_level, 1);
-    global_v_fld->link = level < 30   ? SCN_HIST_CFG_CASE
+    global_v_fld->link = level < 30   ? SCN_HIST_DISPLAY_CFG
                          : level < 40 ? SCN_HIST_CFG_RACK
                          : level < 60 ? SCN_HIST_CFG_HVAC
                          : level < 70 ? SCN_HIST_CFG_LITE
@@ -494,7 +487,7 @@ void Set_alarm_cnfg_screen_hvac()
     }
     const int32_t cls = Db_getval(list_class);
     if (Db_getval(hvac_num_of_ahu) != 1 || cls == 25) return;
-    if (global_v_fld) global_v_fld->link = cls == 21 ? SCN_QNLAR_ALARM_CNFG : SCN_AHU_ALARM_CNFG;
+    if (global_v_fld) global_v_fld->link = cls == 21 ? SCN_CASE_ALARM_CONFIGURATION : SCN_ALARM_CONFIGURATION;
     cur_dim.index[DIM_AH] = 1;
     Db_putval(1, list_dim1);
 }

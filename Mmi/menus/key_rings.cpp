@@ -282,9 +282,6 @@ uint8_t Ring_step(const ring_pair* pairs, int n, uint8_t key)
     return 0;
 }
 
-constexpr uint16_t SCN_REFR_MENU = 5621, SCN_HVAC = 5833, SCN_LITE = 5963, SCN_ALARM = 5990,
-                   SCN_ENERGY = 6241, SCN_MISC = 6217, SCN_AUTH = 6055, SCN_STORE = 6057,
-                   SCN_INFO = 6085, SCN_COMM = 6089, SCN_CONFIG = 6135, SCN_HISTORY = 6206;
 
 // The first of refrigeration, HVAC, lighting that the site has, from the given one on, else
 // the fallback.
@@ -292,7 +289,7 @@ uint16_t First_area(int from, uint16_t fallback)
 {
     const bool have[3] = {Db_getval(refr_num_of_sctn_groups) != 0, Db_getval(hvac_num_of_ahu) != 0,
                           Db_getval(lite_num_of_zones) != 0};
-    static const uint16_t screens[3] = {SCN_REFR_MENU, SCN_HVAC, SCN_LITE};
+    static const uint16_t screens[3] = {SCN_REFRIGERATION_MENU, SCN_HVAC_SCRN, SCN_LITE_MENU};
     for (int a = from; a < 3; ++a)
         if (have[a]) return screens[a];
     return fallback;
@@ -302,7 +299,7 @@ uint16_t Last_area(int upto, uint16_t fallback)
 {
     const bool have[3] = {Db_getval(refr_num_of_sctn_groups) != 0, Db_getval(hvac_num_of_ahu) != 0,
                           Db_getval(lite_num_of_zones) != 0};
-    static const uint16_t screens[3] = {SCN_REFR_MENU, SCN_HVAC, SCN_LITE};
+    static const uint16_t screens[3] = {SCN_REFRIGERATION_MENU, SCN_HVAC_SCRN, SCN_LITE_MENU};
     for (int a = upto; a >= 0; --a)
         if (have[a]) return screens[a];
     return fallback;
@@ -314,27 +311,27 @@ uint8_t Prev_next_main_menu(uint8_t key)
 {
     if (!Is_step_key(key)) return 0;
     const ring_pair pairs[] = {
-        {SCN_REFR_MENU, First_area(1, SCN_ALARM)},
-        {SCN_HVAC, First_area(2, SCN_ALARM)},
-        {SCN_LITE, SCN_ALARM},
-        {SCN_ALARM, SCN_ENERGY},
-        {SCN_ENERGY, SCN_MISC},
-        {SCN_MISC, SCN_AUTH},
-        {SCN_AUTH, SCN_STORE},
-        {SCN_STORE, SCN_INFO},
-        {SCN_INFO, SCN_COMM},
-        {SCN_COMM, SCN_CONFIG},
-        {SCN_CONFIG, SCN_HISTORY},
-        {SCN_HISTORY, First_area(0, SCN_ALARM)},
+        {SCN_REFRIGERATION_MENU, First_area(1, SCN_ALARM_MENU)},
+        {SCN_HVAC_SCRN, First_area(2, SCN_ALARM_MENU)},
+        {SCN_LITE_MENU, SCN_ALARM_MENU},
+        {SCN_ALARM_MENU, SCN_ENERGY_MENU_SCREEN},
+        {SCN_ENERGY_MENU_SCREEN, SCN_MISCELLANEOUS_MAIN_MENU},
+        {SCN_MISCELLANEOUS_MAIN_MENU, SCN_AUTHORIZATION},
+        {SCN_AUTHORIZATION, SCN_STORE_INFO},
+        {SCN_STORE_INFO, SCN_QRC_38_INFO},
+        {SCN_QRC_38_INFO, SCN_COMM_SCRN},
+        {SCN_COMM_SCRN, SCN_MAIN_CONFIGURATION},
+        {SCN_MAIN_CONFIGURATION, SCN_HISTORY_MENU},
+        {SCN_HISTORY_MENU, First_area(0, SCN_ALARM_MENU)},
     };
     const uint16_t shown = Shown_screen();
     if (key == KEY_PREV) {
         // The area menus go back to the nearest earlier area the site has.
         switch (shown) {
-        case SCN_REFR_MENU: return Goto_screen_or_repost(SCN_HISTORY, key);
-        case SCN_HVAC: return Goto_screen_or_repost(Last_area(0, SCN_HISTORY), key);
-        case SCN_LITE: return Goto_screen_or_repost(Last_area(1, SCN_HISTORY), key);
-        case SCN_ALARM: return Goto_screen_or_repost(Last_area(2, SCN_HISTORY), key);
+        case SCN_REFRIGERATION_MENU: return Goto_screen_or_repost(SCN_HISTORY_MENU, key);
+        case SCN_HVAC_SCRN: return Goto_screen_or_repost(Last_area(0, SCN_HISTORY_MENU), key);
+        case SCN_LITE_MENU: return Goto_screen_or_repost(Last_area(1, SCN_HISTORY_MENU), key);
+        case SCN_ALARM_MENU: return Goto_screen_or_repost(Last_area(2, SCN_HISTORY_MENU), key);
         default: break;
         }
     }
@@ -343,14 +340,14 @@ uint8_t Prev_next_main_menu(uint8_t key)
 
 uint8_t Prev_next_store_info(uint8_t key)
 {
-    static const ring_pair pairs[] = {{6059, 6060}, {6060, 6061}, {6061, 6074}, {6074, 6073},
-                                      {6073, 6063}, {6063, 6070}, {6070, 6071}, {6071, 6059}};
+    static const ring_pair pairs[] = {{SCN_SINF_OPR_HRS_SCRN, SCN_SINF_HOLIDAY_SCRN}, {SCN_SINF_HOLIDAY_SCRN, SCN_SINF_DAY_SAV_SCRN}, {SCN_SINF_DAY_SAV_SCRN, SCN_LEAK_DETECTORS_MENU}, {SCN_LEAK_DETECTORS_MENU, SCN_CONTACT_INFO},
+                                      {SCN_CONTACT_INFO, SCN_MGR_OVR_MENU}, {SCN_MGR_OVR_MENU, SCN_UNITS_LANG_CONFIG}, {SCN_UNITS_LANG_CONFIG, SCN_PREFERENCES}, {SCN_PREFERENCES, SCN_SINF_OPR_HRS_SCRN}};
     return Ring_step(pairs, 8, key);
 }
 
 uint8_t Prev_next_config_menu(uint8_t key)
 {
-    static const ring_pair pairs[] = {{6137, 5834}, {5834, 5977}, {5977, 6210}, {6210, 5991}, {5991, 6137}};
+    static const ring_pair pairs[] = {{SCN_RACK_CNFG_SCRN, SCN_HVAC_CONFIG_SUMMARY}, {SCN_HVAC_CONFIG_SUMMARY, SCN_LITE_CNFG_MENU}, {SCN_LITE_CNFG_MENU, SCN_MISC_PTS_CFG_MAIN_MENU}, {SCN_MISC_PTS_CFG_MAIN_MENU, SCN_ALARM_CONFIG_MENU}, {SCN_ALARM_CONFIG_MENU, SCN_RACK_CNFG_SCRN}};
     return Ring_step(pairs, 5, key);
 }
 
@@ -399,51 +396,51 @@ uint8_t Prev_next_evap_screen(uint8_t key, const evap_family& f, uint16_t generi
 
 uint8_t Prev_next_refr_circuit_status(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5647, 5653, 5640, 5817, 5648, 5666, 5801}, 5683);
+    return Prev_next_evap_screen(key, {SCN_CIRCUIT_STATUS, SCN_SUBC_STAT_SCRN, SCN_CASE_STAT1_SCRN, SCN_CASE_STAT525_SCRN, SCN_BRVN_STAT1_SCRN, SCN_JQV_STAT1_SCRN, SCN_GENERIC_EVAP_STATUS_PAGE_1}, SCN_EVAP_DETAIL_GRID);
 }
 uint8_t Prev_next_refr_circuit_settings(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5649, 5654, 5642, 5818, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_CKT_SET1_SCRN, SCN_SUBC_SET_SCRN, SCN_CASE_SET1_SCRN, SCN_CASE_SET525_SCRN, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_schedule(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5656, 0, 5661, 0, 5675, 5668, 0});
+    return Prev_next_evap_screen(key, {SCN_CKT_SCHD_SCRN, 0, SCN_CASE_SCHD_SCRN, 0, SCN_BRVN_DEFROST_SCHED, SCN_JQV_DEFROST_SCHED, 0});
 }
 uint8_t Prev_next_refr_circuit_service_menu(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5650, 5658, 5643, 5819, 5676, 5669, 0});
+    return Prev_next_evap_screen(key, {SCN_CKT_SRV1_SCRN, SCN_SUBCOOL_SERVICE, SCN_CASE_SRV1_SCRN, SCN_CASE_SRV525_SCRN, SCN_BRVN_SERVICE_SCREEN, SCN_JQV_SERVICE_SCREEN, 0});
 }
 uint8_t Prev_next_refr_circuit_service_RO(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5652, 5655, 5645, 5820, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_CKT_SRV3_SCRN, SCN_SBCOOL_SRV_SCRN, SCN_CASE_SRV3_SCRN, SCN_CASE_SRV525_1_SCRN, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_OI(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5662, 0, 0, 0, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_CKT_SRV4_SCRN, 0, 0, 0, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_SI(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5651, 5665, 5659, 5822, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_REFR_CIRC_SI_ADJUST, SCN_REFR_SUBC_SI_ADJUST, SCN_CASE_DEFROST_SCHEDULE, SCN_CASE_SRV525_3_SCRN, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_EEPR(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5673, 0, 0, 0, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_EEPR_MANUAL_OP, 0, 0, 0, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_defr(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5664, 0, 0, 0, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_CKT_MAN_DEFROST, 0, 0, 0, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_alm(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {5671, 0, 5672, 5672, 0, 0, 0});
+    return Prev_next_evap_screen(key, {SCN_CASE_SOFT_ALARM_OVERRIDE, 0, SCN_CASE_SRV4_SCRN, SCN_CASE_SRV4_SCRN, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_cln(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {0, 0, 5644, 0, 0, 0, 0});
+    return Prev_next_evap_screen(key, {0, 0, SCN_CASE_SRV2_SCRN, 0, 0, 0, 0});
 }
 uint8_t Prev_next_refr_circuit_service_shut(uint8_t key)
 {
-    return Prev_next_evap_screen(key, {0, 0, 5646, 5821, 0, 0, 0});
+    return Prev_next_evap_screen(key, {0, 0, SCN_CASE_DIGITAL_INPUTS, SCN_CASE_SRV525_2_SCRN, 0, 0, 0});
 }
 
 namespace {
@@ -460,7 +457,7 @@ uint16_t Condenser_screen(const cond_family& f, bool status)
     if (style == 1) return paired ? f.air_paired : f.air;
     if (style != 2) return 0;
     if (paired) return f.evap_paired;
-    if (status && Db_getval(rfcd_fan_style, DIMLIST, &cur_dim) == 1) return 5690;
+    if (status && Db_getval(rfcd_fan_style, DIMLIST, &cur_dim) == 1) return SCN_MAIN_CONDENSER_STATUS;
     return f.evap;
 }
 
@@ -482,31 +479,31 @@ uint8_t Prev_next_condenser_screen(uint8_t key, const cond_family& f, bool statu
 
 uint8_t Prev_next_refr_condenser_status(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5690, 5690, 5701, 5690}, true);
+    return Prev_next_condenser_screen(key, {SCN_MAIN_CONDENSER_STATUS, SCN_MAIN_CONDENSER_STATUS, SCN_EVAP_COND_STATUS, SCN_MAIN_CONDENSER_STATUS}, true);
 }
 uint8_t Prev_next_refr_condenser_settings(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5692, 5692, 5708, 5708});
+    return Prev_next_condenser_screen(key, {SCN_AIR_COOL_COND_SET_TGT, SCN_AIR_COOL_COND_SET_TGT, SCN_EVAP_COND_SET_TGT, SCN_EVAP_COND_SET_TGT});
 }
 uint8_t Prev_next_refr_condenser_serv_menu(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5696, 5696, 5709, 5709});
+    return Prev_next_condenser_screen(key, {SCN_COND_SRV3_SCRN, SCN_COND_SRV3_SCRN, SCN_EVAP_COND_SERVICE, SCN_EVAP_COND_SERVICE});
 }
 uint8_t Prev_next_refr_condenser_serv_RO(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5697, 5697, 5697, 5697});
+    return Prev_next_condenser_screen(key, {SCN_SUCT_SRV2_SCRN, SCN_SUCT_SRV2_SCRN, SCN_SUCT_SRV2_SCRN, SCN_SUCT_SRV2_SCRN});
 }
 uint8_t Prev_next_refr_condenser_serv_OI(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5698, 5698, 5698, 5698});
+    return Prev_next_condenser_screen(key, {SCN_SUCT_SRV1_SCRN, SCN_SUCT_SRV1_SCRN, SCN_SUCT_SRV1_SCRN, SCN_SUCT_SRV1_SCRN});
 }
 uint8_t Prev_next_refr_condenser_serv_SI(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5699, 5699, 5699, 5699});
+    return Prev_next_condenser_screen(key, {SCN_REFR_COND_SI_ADJUST, SCN_REFR_COND_SI_ADJUST, SCN_REFR_COND_SI_ADJUST, SCN_REFR_COND_SI_ADJUST});
 }
 uint8_t Prev_next_refr_condenser_serv_maint(uint8_t key)
 {
-    return Prev_next_condenser_screen(key, {5700, 5700, 5704, 5704});
+    return Prev_next_condenser_screen(key, {SCN_AIR_COOLED_COND_M_HRS, SCN_AIR_COOLED_COND_M_HRS, SCN_MAINT_HRS_EVAP_COND, SCN_MAINT_HRS_EVAP_COND});
 }
 
 uint8_t Prev_next_refr_overview(uint8_t key)
@@ -518,7 +515,7 @@ uint8_t Prev_next_refr_overview(uint8_t key)
         if (!Step_suction_group(key, false)) return 0;
         cur_dim.index[DIM_CP] = 1;
         cur_dim.index[DIM_CT] = 1;
-        const uint16_t scn = Condenser_screen({5731, 5729, 5730, 5730}, false);
+        const uint16_t scn = Condenser_screen({SCN_RACK_OVERVIEW_3, SCN_RACK_OVERVIEW_1, SCN_RACK_OVERVIEW_2, SCN_RACK_OVERVIEW_2}, false);
         if (scn != 0) return Goto_screen(scn) ? 1 : 0;
     }
     cur_dim = start;
@@ -577,7 +574,7 @@ uint8_t Prev_next_hvac_screen(uint8_t key, F target)
 
 uint16_t Hvac_config_screen(int32_t m)
 {
-    static const uint16_t screens[8] = {5879, 5899, 5903, 5935, 5942, 5942, 5919, 5925};
+    static const uint16_t screens[8] = {SCN_HVAC_CONFIG_MENU, SCN_HVAC_RTU_CONFIG, SCN_RTC_HVAC_CONFIG, SCN_SMART_COIL_CONFIG, SCN_QNLAR_HVAC_CONFIG, SCN_QNLAR_HVAC_CONFIG, SCN_CARRIER_HVAC_CONFIG, SCN_HVAC_GENERIC_DEVICE_SETUP};
     return m >= 0 && m < 8 ? screens[m] : 0;
 }
 
@@ -608,9 +605,9 @@ uint8_t Prev_next_hvac_service_menu(uint8_t key)
 {
     return Prev_next_hvac_screen(key, [] {
         switch (Hvac_method()) {
-        case 0: case 1: case 3: return uint16_t(5841);
-        case 2: return uint16_t(5869);
-        case 4: case 5: return uint16_t(5957);
+        case 0: case 1: case 3: return SCN_SERVICE_MENU;
+        case 2: return SCN_COOLING_SERVICE_MENU;
+        case 4: case 5: return SCN_QNLAR_COOLING_SERVICE_MENU;
         default: return uint16_t(0);
         }
     });
@@ -621,7 +618,7 @@ uint8_t Prev_next_hvac_setting(uint8_t key)
     if (key == KEY_PGUP) {
         Step_ahu(key);
         if (!Munters_device()) return 0;  // the description in slot cur_dim[DFILE]
-        Goto_screen(5932);
+        Goto_screen(SCN_MUNTERS_HVAC_STATUS_PAGE_1);
         return 1;
     }
     return Prev_next_hvac_screen(key, [] { return Select_hvac_settings_screen(); });
@@ -671,7 +668,7 @@ uint8_t Detail_function_key(uint8_t key, uint16_t dialog)
     }
     if (Is_dialog(dialog) || need_auth) return 0;
     History_push(1);
-    Goto_screen(5995);
+    Goto_screen(SCN_ACTIVE_ALARMS);
     return 1;
 }
 
@@ -690,15 +687,15 @@ void Step_to_generic_evap(uint8_t key)
 uint8_t Keypress_qr7_evap_detail(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
-    if (shown == 5683 || shown == 5685) {
+    if (shown == SCN_EVAP_DETAIL_GRID || shown == SCN_EVAP_SECTION_DETAIL_GRID) {
         if (key == 3 || key == 4) {
             Switch_detail_view(key == 3 ? 0 : 1);
             return 1;
         }
     }
-    if (shown == 5683 && (key == KEY_F1 || key == KEY_F2)) return Detail_function_key(key, SCN_99_0112);
+    if (shown == SCN_EVAP_DETAIL_GRID && (key == KEY_F1 || key == KEY_F2)) return Detail_function_key(key, SCN_QR7_MAN_CASE_DIALOG);
     if (!Is_step_key(key)) return 0;
-    if (shown == 5683) {
+    if (shown == SCN_EVAP_DETAIL_GRID) {
         int32_t type = 0;
         if (Step_evaporator(key, &type, nullptr)) {
             if (type == 6) {
@@ -711,7 +708,7 @@ uint8_t Keypress_qr7_evap_detail(uint8_t key)
         }
         return 1;
     }
-    if (shown == 5797 || shown == 5798) {
+    if (shown == SCN_GENERIC_EVAP_STATUS_DETAIL || shown == SCN_GENERIC_EVAP_STATUS_PAGE_2) {
         Step_to_generic_evap(key);
         update_qr7_now = 1;
         Goto_screen(shown);
@@ -722,7 +719,7 @@ uint8_t Keypress_qr7_evap_detail(uint8_t key)
 
 uint8_t Keypress_qr7_pack_detail(uint8_t key)
 {
-    if (key == KEY_F1 || key == KEY_F2) return Detail_function_key(key, SCN_99_0113);
+    if (key == KEY_F1 || key == KEY_F2) return Detail_function_key(key, SCN_QR7_MAN_CASE_DIALOG_2);
     if (key == 3 || key == 4) {
         Switch_detail_view(key == 3 ? 0 : 1);
         return 1;
@@ -730,14 +727,14 @@ uint8_t Keypress_qr7_pack_detail(uint8_t key)
     if (!Is_step_key(key)) return 0;
     Step_suction_group(key, true);
     update_qr7_now = 1;
-    Goto_screen_or_repost(5687, key);
+    Goto_screen_or_repost(SCN_PACK_DETAIL_GRID, key);
     return 1;
 }
 
 uint8_t Keypress_qr7_hvac_detail(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
-    if (shown != 5930 && shown != 5931) return 0;
+    if (shown != SCN_GENERIC_HVAC_STATUS_PAGE_2 && shown != SCN_GENERIC_HVAC_STATUS_PAGE_3) return 0;
     if (!Is_step_key(key)) return 0;  // other keys (Esc, Home, the cursor) stay with the engine
     update_qr7_now = 1;
     return Step_to_generic_hvac(key);
@@ -746,10 +743,10 @@ uint8_t Keypress_qr7_hvac_detail(uint8_t key)
 uint8_t Keypress_qr7_evap_config(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
-    if (shown != 5826 && shown != 5793 && shown != 5794) return 0;
+    if (shown != SCN_EVAP_CONFIG && shown != SCN_EVAP_GENERIC_GROUP && shown != SCN_EVAP_GENERIC_GROUP_2) return 0;
     if (!Is_step_key(key)) return 0;  // other keys (Esc, Home, the cursor) stay with the engine
     update_qr7_now = 1;
-    if (shown == 5826) {
+    if (shown == SCN_EVAP_CONFIG) {
         if (Step_evaporator(key, nullptr, nullptr)) Goto_screen(shown);
         return 1;
     }
@@ -760,17 +757,17 @@ uint8_t Keypress_qr7_evap_config(uint8_t key)
 
 uint8_t Keypress_qr7_pack_config(uint8_t key)
 {
-    if (!Is_step_key(key) || Shown_screen() != 5825) return 0;
+    if (!Is_step_key(key) || Shown_screen() != SCN_PACK_GRID_CONFIG) return 0;
     Step_suction_group(key, true);
     update_qr7_now = 1;
-    Goto_screen(5825);
+    Goto_screen(SCN_PACK_GRID_CONFIG);
     return 1;
 }
 
 uint8_t Keypress_qr7_hvac_config(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
-    if (shown != 5926 && shown != 5927 && shown != 5925) return 0;
+    if (shown != SCN_HVAC_GENERIC_GROUP && shown != SCN_HVAC_GENERIC_PARAMETERS && shown != SCN_HVAC_GENERIC_DEVICE_SETUP) return 0;
     if (!Is_step_key(key)) return 0;  // other keys (Esc, Home, the cursor) stay with the engine
     update_qr7_now = 1;
     return Step_to_generic_hvac(key);
@@ -807,7 +804,7 @@ uint8_t Keypress_main_menu_0001(uint8_t key)
 {
     if (key != KEY_F1) return 0;
     History_push(1);
-    Goto_screen(5619);
+    Goto_screen(SCN_HELP_1);
     return 1;
 }
 

@@ -37,9 +37,6 @@ constexpr int32_t ALARM_CLASS_CASE = 9;
 int Sel(int dim) { return cur_dim.index[dim]; }
 
 // The pages that follow the condenser configuration screens.
-constexpr uint16_t SCN_ZODIRIRUZOZ = SCN_01_0960;     // "Zodiriruzoz"
-constexpr uint16_t SCN_EVAP_COND_DUMP = SCN_01_0945;  // "Dump Valve" of the evaporative condenser
-constexpr uint16_t SCN_BRVN_EVAPS_6 = SCN_01_1298;    // "Config BRVN Evaps #6"
 
 int Pages(int32_t n, int per_page) { return n <= 0 ? 0 : int((n + per_page - 1) / per_page); }
 
@@ -70,17 +67,17 @@ void Init_condenser_NZ_screen()
 
 void Init_cond_NZ_screen()
 {
-    if (Condenser_evaporative()) screen_copy.next_page = SCN_EVAP_COND_DUMP;
+    if (Condenser_evaporative()) screen_copy.next_page = SCN_DUMP_VALVE;
 }
 
 void Init_evap_cond_NZ_screen()
 {
-    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) screen_copy.next_page = SCN_EVAP_COND_DUMP;
+    if (Db_getval(rfcd_cntl_mthd, Sel(DIM_RK)) == 1) screen_copy.next_page = SCN_DUMP_VALVE;
 }
 
 void BRVN_More_light_sched()
 {
-    if (Db_getval(rfdm_lite_num_of_scheds, Sel(DIM_SG), Sel(DIM_CT)) <= 2) screen_copy.next_page = SCN_BRVN_EVAPS_6;
+    if (Db_getval(rfdm_lite_num_of_scheds, Sel(DIM_SG), Sel(DIM_CT)) <= 2) screen_copy.next_page = SCN_CONFIG_BRVN_EVAPS_6;
 }
 
 void Init_CT_comm_status() { Build_comm_status_list(POINT_CT); }

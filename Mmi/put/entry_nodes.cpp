@@ -22,6 +22,7 @@
 #include "Database/board_points.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
 
@@ -50,7 +51,6 @@ constexpr size_t MAX_COMPARED_BYTES = 100000;
 // Network" dialog (99-0118).
 constexpr uint8_t RESCAN_LIST_GROUP = 10;
 constexpr uint16_t RESCAN_LIST_NUMBER = 13;
-constexpr int RESCAN_DIALOG_KEY = 990118;
 
 int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
 
@@ -162,8 +162,7 @@ void Rescan_doit()
     if (previous_screen == nullptr || previous_screen->group != RESCAN_LIST_GROUP ||
         previous_screen->number != RESCAN_LIST_NUMBER)
         return;
-    const int id = Find_screen(RESCAN_DIALOG_KEY);
-    if (id >= 0) Open_dialog(Get_screen_rec(uint16_t(id)), 0);
+    if (const screen_rec* dialog = Get_screen_rec(SCN_RESCAN_NETWORK)) Open_dialog(dialog, 0);
 }
 
 void Init_GSP_list()

@@ -47,14 +47,13 @@ constexpr int RTC_NODE_TYPE = 5, RTC_STORE_OBJECT = 163;
 constexpr uint16_t STORE_CODE = 254;
 constexpr uint8_t STORE_OPTION = 2;
 
-// Screen keys (group x 10000 + number) of the pages chosen here.
+// Screen keys (group x 10000 + number) of pages chosen here that the screen table does not
+// hold: Find_screen finds none of them, so these choices leave the next page alone.
 constexpr int HEAT_PAGE_2 = 21017, HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
 constexpr int COND_WC_PAGE = 11055, COND_AVG_PAGE = 11021, COND_AIR_2_PAGE = 11033;
-constexpr int COND_SPLIT_PAGE = 11036, COND_PAGE = 11034, EVAP_COND_2_PAGE = 10201;
-constexpr int EVAP_COND_DUMP_PAGE = 10945, NEUTRAL_ZONE_PAGE = 11047;
-constexpr int JQV_PAGE_3 = 10933, JQV_PAGE_5 = 10948;
-constexpr int EVAP_GENERIC_GROUP = 11070, EVAP_CONFIG_GRID = 11203;
-constexpr int NETCFG_LEAVE_WARNING = 990104;
+constexpr int COND_SPLIT_PAGE = 11036, COND_PAGE = 11034;
+constexpr int NEUTRAL_ZONE_PAGE = 11047;
+constexpr int EVAP_GENERIC_GROUP = 11070;
 
 // The id of a screen this build describes, else 0.
 uint16_t Described(int key)
@@ -67,6 +66,12 @@ void Next_page_to(int key)
 {
     const uint16_t id = Described(key);
     if (id) screen_copy.next_page = id;
+}
+
+// The next page is screen id when this build describes it.
+void Next_page_is(uint16_t id)
+{
+    if (Get_screen_rec(id)) screen_copy.next_page = id;
 }
 
 bool Shown(int key)
@@ -114,8 +119,10 @@ void Set_next_cond_cfg_page()
     else if (Condenser_air_cooled())
         Next_page_to(Cutin_two_speed_fans() ? COND_AIR_2_PAGE
                      : Cond_is(rfcd_target_mode, 1) ? COND_SPLIT_PAGE : COND_PAGE);
+    else if (Condenser_evaporative() && Cutin_two_speed_fans())
+        Next_page_to(COND_AIR_2_PAGE);
     else if (Condenser_evaporative())
-        Next_page_to(Cutin_two_speed_fans() ? COND_AIR_2_PAGE : EVAP_COND_2_PAGE);
+        Next_page_is(SCN_EVAPORATIVE_CONFIG_2);
     else
         screen_copy.next_page = 0;
 }
@@ -138,25 +145,25 @@ void Adjust_hist_start_secs()
     const uint16_t link = Left_by_link();
     const bool enter = key_pressed == KEY_ENTER;
     int32_t d = 0;
-    if (current_screen_id == SCN_10_0501) {
+    if (current_screen_id == SCN_HIST_RETRIEVE_2) {
         if (!enter) return;
-        if (link == SCN_10_0100) {
+        if (link == SCN_HISTORY_STATS) {
             d = 11 * r - DAY_SECONDS;
-            hist_view_origin = SCN_10_0501;
-        } else if (link == SCN_10_0502) {
+            hist_view_origin = SCN_HIST_RETRIEVE_2;
+        } else if (link == SCN_GRAPH_HISTORY) {
             d = (LIST_VIEW_SAMPLES - n) * r;
         } else {
             return;
         }
-    } else if (current_screen_id == SCN_10_0502) {
-        if (enter && link == SCN_10_0100) {
+    } else if (current_screen_id == SCN_GRAPH_HISTORY) {
+        if (enter && link == SCN_HISTORY_STATS) {
             d = (n - 1) * r - DAY_SECONDS;
-            hist_view_origin = SCN_10_0502;
+            hist_view_origin = SCN_GRAPH_HISTORY;
         } else {
             d = (n - LIST_VIEW_SAMPLES) * r;
         }
-    } else if (current_screen_id == SCN_10_0100) {
-        d = key_pressed == KEY_ESC && hist_view_origin == SCN_10_0502 ? DAY_SECONDS - (n - 1) * r
+    } else if (current_screen_id == SCN_HISTORY_STATS) {
+        d = key_pressed == KEY_ESC && hist_view_origin == SCN_GRAPH_HISTORY ? DAY_SECONDS - (n - 1) * r
                                                                       : DAY_SECONDS - 11 * r;
     } else {
         return;
@@ -186,12 +193,12 @@ void Clear_yoko_msg() { yoko_msg = 0; }
 
 void Clear_jqv_first() { jqv_first = 0; }
 
-void Set_jqv_screen() { Next_page_to(Cond_value(rfdm_num_of_defr) & 0xFF ? JQV_PAGE_3 : JQV_PAGE_5); }
+void Set_jqv_screen() { Next_page_is(Cond_value(rfdm_num_of_defr) & 0xFF ? SCN_CONFIG_JQV_EVAPS_3 : SCN_CONFIG_JQV_EVAPS_5); }
 
 void Skip_cond_fan_page()
 {
     if (Cutin_two_speed_fans())
-        Next_page_to(EVAP_COND_DUMP_PAGE);
+        Next_page_is(SCN_DUMP_VALVE);
     else if (Cond_is(rfcd_target_mode, 1))
         Next_page_to(NEUTRAL_ZONE_PAGE);
 }
@@ -238,14 +245,13 @@ void Popup_ether_Cfg_leave_warn()
     if (Ether_cfg_differs() == 0) return;
     End_edit_field();
     Stop_mmi_timer(mmi_timer_close_dlg_id);
-    const uint16_t dialog = Described(NETCFG_LEAVE_WARNING);
-    if (dialog) Set_dialog(Get_screen_rec(dialog), 0);
+    if (const screen_rec* dialog = Get_screen_rec(SCN_NETCFG_LEAVE_WARNING)) Set_dialog(dialog, 0);
 }
 
 void Exit_generic_config()
 {
     exited_generic_config = 1;
-    if (Shown(EVAP_GENERIC_GROUP) || (Shown(EVAP_CONFIG_GRID) && Db_getval(syst_use_yxo_screens) != 0))
+    if (Shown(EVAP_GENERIC_GROUP) || (current_screen_id == SCN_EVAP_CONFIG && Db_getval(syst_use_yxo_screens) != 0))
         page_offset = page_num;
 }
 

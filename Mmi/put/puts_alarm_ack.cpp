@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int RING_SLOTS = 100;
-constexpr int FIRST_SCREEN_ID = 5616;
 constexpr int COMM_LOG_SLOTS = 2;
 constexpr int MIN_COMM_TIMEOUT = 60;
 constexpr int32_t MIRRORED_TIMEOUT_ITEM = 8;
@@ -90,12 +89,12 @@ bool Listed_on(int screen_number, uint8_t state)
 int Listing_of_shown_screen()
 {
     switch (current_screen_id) {
-    case SCN_02_1138: return ACTIVE_LIST_SCREEN;
-    case SCN_02_1139: return ACKNOWLEDGED_LIST_SCREEN;
-    case SCN_02_1140: return CLEARED_LIST_SCREEN;
+    case SCN_NETWORK_ALARM_LOG_2: return ACTIVE_LIST_SCREEN;
+    case SCN_NETWORK_ALARM_LOG_3: return ACKNOWLEDGED_LIST_SCREEN;
+    case SCN_NETWORK_ALARM_LOG_4: return CLEARED_LIST_SCREEN;
     default: break;
     }
-    const int id = int(current_screen_id) - FIRST_SCREEN_ID;
+    const int id = int(current_screen_id) - SCN_FIRST;
     return id >= 0 && id < SCREEN_NUMBER_COUNT ? int(screen_number_keys[id] % 10000) : 0;
 }
 

@@ -20,6 +20,7 @@
 #include "alarms/alarm_types.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "kernel/message.h"
 #include "network/least/user_connection.h"
 #include "text/phrases.h"
@@ -36,7 +37,6 @@ constexpr int SIMPLE_COMMAND_SIZE = 16;
 // The alarm configuration screens of one evaporator: the controller's own circuits (not in the
 // screen table yet, so such a line stays where it is) and the 52x case controllers.
 constexpr uint16_t SCREEN_ALARM_CFG_38EVAP = 0;
-constexpr uint16_t SCREEN_ALARM_CFG_QR52X = 5785;
 constexpr int32_t EVAP_TYPE_QR52X = 2;
 
 // Alarm types whose set point is entered as an integer of tenths.
@@ -139,7 +139,7 @@ void Set_alarm_evap_cnfg_screen()
         Gl_putval(2, list_nodetype, 1);
         Gl_putval(9, list_class);
     } else if (type == EVAP_TYPE_QR52X) {
-        global_v_fld->link = SCREEN_ALARM_CFG_QR52X;
+        global_v_fld->link = SCN_ALARM_CFG_QR52X;
         Gl_putval(4, list_nodetype, 1);
         Gl_putval(0, list_class);
     }

@@ -63,10 +63,6 @@ constexpr int OVR_NONE = 15;
 // Screens of the alarm class choice. The screen table has one alarm configuration list, which
 // shows the alarm types of the class in list_class; the controller kinds that had pages of
 // their own are shown on it too.
-constexpr uint16_t ALARM_CONFIGURATION = SCN_02_1172;     // "Alarm Configuration"
-constexpr uint16_t ALARM_CONFIGURATION_CT = SCN_02_1172;  // "Alarm Configuration", CT units
-constexpr uint16_t ALARM_CONFIG_HVAC = SCN_02_1172;       // "Alarm Config HVAC", Carrier units
-constexpr int RTC_INIT_DIALOG_KEY = 990102;        // "RTC Init Dialog"
 
 // Software version from which the rooftop controller knows the extended damper codes.
 constexpr int RTC_EXTENDED_VERSION = 117;
@@ -533,7 +529,7 @@ void Set_HVAC_alarm_class()
 {
     const int item = Item();
     const int unit = item >= 1 ? item : Unit();
-    global_v_fld->link = ALARM_CONFIGURATION;
+    global_v_fld->link = SCN_ALARM_CONFIGURATION;
     switch (Db_getval(hvac_cntl_mthd, unit)) {
     case 0:
     case 1:
@@ -542,11 +538,11 @@ void Set_HVAC_alarm_class()
     case 4:
     case 5:
         Gl_putval(21, list_class);
-        global_v_fld->link = ALARM_CONFIGURATION_CT;
+        global_v_fld->link = SCN_ALARM_CONFIGURATION;
         break;
     case 6:
         Gl_putval(25, list_class);
-        global_v_fld->link = ALARM_CONFIG_HVAC;
+        global_v_fld->link = SCN_ALARM_CONFIGURATION;
         break;
     default: break;
     }
@@ -582,8 +578,7 @@ void Popup_RTC_init_dialog()
     const int n = int(Db_getval(hvac_num_of_ahu));
     for (int i = 1; i <= n; ++i)
         if (Db_getval(hvac_ahu_exists, i) != 0) Gl_putval(Rtc_damper_code(i), rtc_init_damp_cntl_mthd, i);
-    const int id = Find_screen(RTC_INIT_DIALOG_KEY);
-    if (const screen_rec* dialog = id > 0 ? Get_screen_rec(uint16_t(id)) : nullptr) Open_dialog(dialog, 1);
+    if (const screen_rec* dialog = Get_screen_rec(SCN_RTC_INIT_DIALOG)) Open_dialog(dialog, 1);
 }
 
 void Set_RTC_init_start()

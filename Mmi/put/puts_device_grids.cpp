@@ -24,13 +24,6 @@
 
 namespace {
 
-constexpr uint16_t SCREEN_CIRCUIT_STATUS = 5647;
-constexpr uint16_t SCREEN_EVAP_OVERVIEW = 5682;
-constexpr uint16_t SCREEN_EVAP_DETAIL_GRID = 5683;
-constexpr uint16_t SCREEN_MULTI_EVAP_SELECTOR = 5684;
-constexpr uint16_t SCREEN_PACK_OVERVIEW = 5686;
-constexpr uint16_t SCREEN_PACK_DETAIL_GRID = 5687;
-constexpr uint16_t SCREEN_MANUAL_CASE_DIALOG = SCN_99_0112;
 
 constexpr int32_t MODEL_QMC604 = 3;
 constexpr int MAX_NODES = 120;
@@ -98,7 +91,7 @@ void Select_evap()
         if (Node_of(rfgn_pack, g) != node) continue;
         cur_dim.index[DIM_RK] = g;
         cur_dim.index[DIM_SG] = g;
-        target = SCREEN_PACK_DETAIL_GRID;
+        target = SCN_PACK_DETAIL_GRID;
     }
     if (target == 0) {
         int found_rk = 0, found_sg = 0, found_ct = 0, found_ca = 0;
@@ -118,7 +111,7 @@ void Select_evap()
         cur_dim.index[DIM_SG] = found_sg;
         cur_dim.index[DIM_CT] = found_ct;
         cur_dim.index[DIM_CA] = found_ca;
-        target = SCREEN_EVAP_DETAIL_GRID;
+        target = SCN_EVAP_DETAIL_GRID;
     }
     Clear_group();
     multi_evap_func = 0;
@@ -165,7 +158,7 @@ void Grid_set_evap_list_selection()
     cur_dim.index[DIM_CA] = ca;
     if (const int rk = Rack_of_suction_group(sg); rk > 0) cur_dim.index[DIM_RK] = rk;
     if (Db_getval(rfct_type, sg, ct) == TYPE_OWN_CIRCUIT) {
-        Set_link(SCREEN_CIRCUIT_STATUS);
+        Set_link(SCN_CIRCUIT_STATUS);
         return;
     }
     const int node = Node_of(rfgn_addr, DIMLIST, &cur_dim);
@@ -173,9 +166,9 @@ void Grid_set_evap_list_selection()
     group_selection = 0;
     if (Circuit_evaporator_count(sg - 1, ct - 1, nullptr) > 1) {
         cur_dim.index[DIM_CA] = 1;
-        Set_link(SCREEN_MULTI_EVAP_SELECTOR);
+        Set_link(SCN_MULTI_EVAP_SELECTOR);
     } else {
-        Set_link(SCREEN_EVAP_DETAIL_GRID);
+        Set_link(SCN_EVAP_DETAIL_GRID);
     }
     update_qr7_now = 1;
 }
@@ -201,13 +194,13 @@ void Grid_set_pack_list_selection()
 void Dont_put_on_stack()
 {
     put_screen_on_stack = 0;
-    if (current_screen_id == SCREEN_EVAP_OVERVIEW || current_screen_id == SCREEN_PACK_OVERVIEW) update_qr7_now = 1;
+    if (current_screen_id == SCN_EVAP_OVERVIEW || current_screen_id == SCN_PACK_OVERVIEW) update_qr7_now = 1;
 }
 
 void Popup_manual_qr7_case()
 {
     grid_process_keys = 0;
-    Open_dialog(Get_screen_rec(SCREEN_MANUAL_CASE_DIALOG), 0);
+    Open_dialog(Get_screen_rec(SCN_QR7_MAN_CASE_DIALOG), 0);
 }
 
 void Clear_pagebar_group() { Clear_group(); }

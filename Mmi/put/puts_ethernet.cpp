@@ -16,16 +16,12 @@
 #include "Mmi/put/box_lines.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "network/nodes/node_requests.h"
 #include "text/phrases.h"
 
 namespace {
 
-// "NetCfg Enter Warning" dialogs, by group x 10000 + number: one dialog serves the way into
-// the set-up and the changes of the master and backup roles.
-constexpr int ENTER_WARNING_KEY = 990107;
-constexpr int MASTER_WARNING_KEY = 990107;
-constexpr int BACKUP_WARNING_KEY = 990107;
 
 constexpr int32_t RESET_CAUSE_ETHERNET = 10;
 constexpr uint8_t QUERY_WARM_RESET = 1;
@@ -33,10 +29,11 @@ constexpr uint8_t QUERY_COLD_RESET = 2;
 constexpr int TEXT_MAX = 40;
 constexpr int BOX_TEXT_MAX = 6 * TEXT_MAX;
 
-void Open_warning(int key)
+// The "NetCfg Enter Warning" dialog: one dialog serves the way into the set-up and the
+// changes of the master and backup roles.
+void Open_warning()
 {
-    const int id = Find_screen(key);
-    if (const screen_rec* dialog = id > 0 ? Get_screen_rec(uint16_t(id)) : nullptr) Open_dialog(dialog, 0);
+    if (const screen_rec* dialog = Get_screen_rec(SCN_NETCFG_ENTER_WARNING)) Open_dialog(dialog, 0);
 }
 
 // A setting in use by the network stack and the configured setting it came from.
@@ -77,7 +74,7 @@ uint8_t Cold_reset_key(uint8_t key)
 
 }  // namespace
 
-void Popup_ether_Cfg_enter_warn() { Open_warning(ENTER_WARNING_KEY); }
+void Popup_ether_Cfg_enter_warn() { Open_warning(); }
 
 void ether_reset_unit()
 {
@@ -89,7 +86,7 @@ void ether_reset_unit()
 void ether_cfg_backup_confirm()
 {
     Save_and_force();
-    Open_warning(BACKUP_WARNING_KEY);
+    Open_warning();
 }
 
 void ether_cfg_back2_curr()
@@ -121,7 +118,7 @@ void ether_backup_slav_dns()
 void ether_slave_master()
 {
     Save_and_force();
-    Open_warning(MASTER_WARNING_KEY);
+    Open_warning();
 }
 
 void Request_QR7_Cold_Reset()

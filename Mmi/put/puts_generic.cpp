@@ -22,6 +22,7 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "kernel/message.h"
 #include "text/phrases.h"
 #include "ids/field_phrases.h"
@@ -35,14 +36,8 @@ constexpr uint16_t LAST_POINT_NUMBER_PNUM = 4717;   // dbsy_octl_gn_bdpt_num
 constexpr int REFUSAL_SECONDS = 10;
 
 // Screens the members go to or look for on the screen history.
-constexpr uint16_t CALC_POINT_DETAIL = 6236;  // "Calcs (Cnfg & Status) - Detail"
-constexpr uint16_t EVAP_DETAIL_GRID = 5683;
-constexpr uint16_t PACK_DETAIL_GRID = 5687;
-constexpr uint16_t HISTORY_TEXT_VIEW = 6227;   // "HIST_RETRIEVE_2"
-constexpr uint16_t HISTORY_GRAPH_VIEW = 6228;  // "GRAPH HISTORY"
-constexpr uint16_t ALARM_SCREEN = 5990;        // "ALRM_SCRN"
 
-bool Came_from_a_detail_grid() { return History_contains(EVAP_DETAIL_GRID) || History_contains(PACK_DETAIL_GRID); }
+bool Came_from_a_detail_grid() { return History_contains(SCN_EVAP_DETAIL_GRID) || History_contains(SCN_PACK_DETAIL_GRID); }
 
 // The generic write with item index k for the last dimension (0: the cur_dim entry).
 int Write_line_value(const screen_field& f, int k)
@@ -176,7 +171,7 @@ void Run_always_set_calpt_screen()
     const int32_t point = line_value.value;
     if (point < 1 || point > CALC_POINTS) return;
     cur_dim.index[DIM_CALPT] = point;
-    global_v_fld->link = CALC_POINT_DETAIL;
+    global_v_fld->link = SCN_CALCS_CNFG_STATUS_DETAIL;
     if (Db_getval(cal_formula_units, DIMLIST, &cur_dim) == 0) {
         // A point without a formula opens on its formula line in edit.
         Post_to_mmi(KEY_PLUSMINUS);
@@ -193,19 +188,19 @@ void Exit_the_graph_screen()
         Leave_screen();
         return;
     }
-    global_v_fld->link = HISTORY_TEXT_VIEW;
+    global_v_fld->link = SCN_HIST_RETRIEVE_2;
     put_screen_on_stack = 0;  // the text view takes the graph view's place
 }
 
 void Exit_the_text_screen()
 {
     if (Came_from_a_detail_grid()) put_screen_on_stack = 0;
-    global_v_fld->link = HISTORY_GRAPH_VIEW;
+    global_v_fld->link = SCN_GRAPH_HISTORY;
 }
 
 void Exit_qr7_alarm_screen()
 {
-    if (!History_contains(ALARM_SCREEN)) return;
+    if (!History_contains(SCN_ALARM_MENU)) return;
     for (int i = 0; i < 3; ++i) Leave_screen();
 }
 

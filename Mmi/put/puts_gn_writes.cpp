@@ -18,18 +18,13 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/generic_writes.h"
 
 namespace {
 
 // Screens whose generic device is the HVAC unit's, and the two pack grids.
-constexpr uint16_t SCREEN_HVAC_GENERIC_PARAMETERS = 5927;
-constexpr uint16_t SCREEN_DISTECH_HVAC_STATUS = 5929;
-constexpr uint16_t SCREEN_MUNTERS_HVAC_SETTINGS = 5933;
-constexpr uint16_t SCREEN_MUNTERS_HVAC_CFG = 5935;
-constexpr uint16_t SCREEN_PACK_GRID_CONFIG = 5825;
-constexpr uint16_t SCREEN_PACK_DETAIL_GRID = 5687;
 
 constexpr int NODES = 120;
 
@@ -41,13 +36,13 @@ constexpr int32_t PRES_BAR = 2;
 uint16_t Device_reference()
 {
     switch (current_screen_id) {
-    case SCREEN_HVAC_GENERIC_PARAMETERS:
-    case SCREEN_DISTECH_HVAC_STATUS:
-    case SCREEN_MUNTERS_HVAC_CFG:
-    case SCREEN_MUNTERS_HVAC_SETTINGS:
+    case SCN_HVAC_GENERIC_PARAMETERS:
+    case SCN_DISTECH_HVAC_STATUS_PAGE_1:
+    case SCN_SMART_COIL_CONFIG:
+    case SCN_MUNTERS_HVAC_SETTINGS:
         return hvgn_addr;
-    case SCREEN_PACK_GRID_CONFIG:
-    case SCREEN_PACK_DETAIL_GRID:
+    case SCN_PACK_GRID_CONFIG:
+    case SCN_PACK_DETAIL_GRID:
         return rfgn_pack;
     default:
         return rfgn_addr;

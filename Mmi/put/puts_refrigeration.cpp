@@ -39,14 +39,7 @@ namespace {
 
 // Screens the members link to; 0 where this system has no such screen (the line then keeps
 // the link it has).
-constexpr uint16_t ALARM_CONFIG_REFRIG = SCN_02_1132;   // "Configure Rack Alarms"
 constexpr uint16_t DEFROST_MAP = 0;                     // the defrost map is a window of the shell
-constexpr uint16_t DYNAMIC_SUCTION_FLOAT = SCN_01_0108; // "Dynamic Suction Float"
-constexpr uint16_t CKT_SCHD_SCRN = SCN_01_0134;
-constexpr uint16_t SUBC_STAT_SCRN = SCN_01_0131;
-constexpr uint16_t CASE_SCHD_SCRN = SCN_01_0139;
-constexpr uint16_t BRVN_DEFROST_SCHED = SCN_01_0153;
-constexpr uint16_t JQV_DEFROST_SCHED = SCN_01_0146;
 
 constexpr int32_t OIL_RESETS_ALARM = 31;
 constexpr int32_t CP_STATUS_CLEARED = 4;
@@ -78,7 +71,7 @@ int32_t Point_of(uint16_t pnum)
     return a.bpidx;
 }
 
-bool Suspension_dialog_open() { return Is_dialog(SCN_99_0101); }
+bool Suspension_dialog_open() { return Is_dialog(SCN_RACK_ALARM_SUSPEND_DIALOG); }
 
 void Audit_suspension(uint16_t state)
 {
@@ -212,7 +205,7 @@ void Set_single_comp_num()
     Sel(DIM_CT) = 1;
 }
 
-void Set_refrig_alarm_screen() { Link() = ALARM_CONFIG_REFRIG; }
+void Set_refrig_alarm_screen() { Link() = SCN_CONFIGURE_RACK_ALARMS; }
 
 void Set_defrost_map_screen()
 {
@@ -221,7 +214,7 @@ void Set_defrost_map_screen()
 
 void Set_case_loading_screen()
 {
-    if (Db_getval(refr_num_of_sctn_grps_per_rack, Sel(DIM_RK)) == 1) Link() = DYNAMIC_SUCTION_FLOAT;
+    if (Db_getval(refr_num_of_sctn_grps_per_rack, Sel(DIM_RK)) == 1) Link() = SCN_DYNAMIC_SUCTION_FLOAT;
 }
 
 void Change_defrost_sched_screen()
@@ -234,12 +227,12 @@ void Change_defrost_sched_screen()
     const int32_t type = Db_getval(rfct_type, sg, ct);
     sel_list[0] = sel_list_entry{uint8_t(type), uint8_t(sg), uint8_t(ct), 1, 0};
     switch (type) {
-    case 0: Link() = CKT_SCHD_SCRN; return;
-    case 1: Link() = SUBC_STAT_SCRN; return;
-    case 2: Link() = CASE_SCHD_SCRN; return;
+    case 0: Link() = SCN_CKT_SCHD_SCRN; return;
+    case 1: Link() = SCN_SUBC_STAT_SCRN; return;
+    case 2: Link() = SCN_CASE_SCHD_SCRN; return;
     case 3: Link() = 0; return;
-    case 4: Link() = BRVN_DEFROST_SCHED; return;
-    case 5: Link() = JQV_DEFROST_SCHED; return;
+    case 4: Link() = SCN_BRVN_DEFROST_SCHED; return;
+    case 5: Link() = SCN_JQV_DEFROST_SCHED; return;
     default: return;
     }
 }
@@ -311,9 +304,9 @@ void Next_suction_group_overview()
     Sel(DIM_SG) = rack != 0 ? g : 1;
     Sel(DIM_CP) = 1;
     Sel(DIM_CT) = 1;
-    if (Db_getval(rfcd_cond_style, Sel(DIM_RK)) == 2) Link() = SCN_01_0802;
-    else if (Db_getval(rfcd_air_paired_fans, Sel(DIM_RK)) != 0) Link() = SCN_01_0801;
-    else Link() = SCN_01_0803;
+    if (Db_getval(rfcd_cond_style, Sel(DIM_RK)) == 2) Link() = SCN_RACK_OVERVIEW_2;
+    else if (Db_getval(rfcd_air_paired_fans, Sel(DIM_RK)) != 0) Link() = SCN_RACK_OVERVIEW_1;
+    else Link() = SCN_RACK_OVERVIEW_3;
     put_screen_on_stack = 0;
     Raise_refresh_mode(REFRESH_CLEAR);
 }
@@ -340,7 +333,7 @@ void Save_rack_label()
     Save_and_force();
 }
 
-void Popup_rack_alarm_suspension() { Open_dialog(Get_screen_rec(SCN_99_0101), 2); }
+void Popup_rack_alarm_suspension() { Open_dialog(Get_screen_rec(SCN_RACK_ALARM_SUSPEND_DIALOG), 2); }
 
 void Start_rack_alarm_suspension()
 {

@@ -24,6 +24,7 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
 
@@ -32,72 +33,10 @@ uint8_t group_selection = 0;
 
 namespace {
 
-// Evaporator screens.
-constexpr uint16_t CIRCUIT_STATUS = 5647;
-constexpr uint16_t SUBC_STAT_SCRN = 5653;
-constexpr uint16_t CASE_STAT525_SCRN = 5817;
-constexpr uint16_t CASE_STAT1_SCRN = 5640;
-constexpr uint16_t BRVN_STAT1_SCRN = 5648;
-constexpr uint16_t JQV_STAT1_SCRN = 5666;
-constexpr uint16_t EVAP_DETAIL_GRID = 5683;
-constexpr uint16_t MULTI_EVAP_SELECTOR = 0;  // not in the screen table
-constexpr uint16_t GENERIC_EVAP_STATUS = 5801;
-constexpr uint16_t CKT_SET1_SCRN = 5649;
-constexpr uint16_t SUBC_SET_SCRN = 5654;
-constexpr uint16_t CASE_SET1_SCRN = 5642;
-constexpr uint16_t CKT_SRV1_SCRN = 5650;
-constexpr uint16_t SUBCOOL_SERVICE = 5658;
-constexpr uint16_t CASE_SRV1_SCRN = 5643;
-constexpr uint16_t BRVN_SERVICE = 5676;
-constexpr uint16_t JQV_SERVICE = 5669;
-// Condenser screens.
-constexpr uint16_t WATER_COND_STATUS = 5705;
-constexpr uint16_t EVAP_COND_STATUS = 5701;
-constexpr uint16_t MAIN_COND_STATUS = 5690;
-constexpr uint16_t EVAP_COND_MAINT_HRS = 5704;
-constexpr uint16_t AIR_COND_MAINT_HRS = 5700;
-constexpr uint16_t WCC_SETTINGS = 0;  // not in the screen table
-constexpr uint16_t EVAP_COND_SET_TARGET = 5708;
-constexpr uint16_t EVAP_COND_SET_CI_CO = 5707;
-constexpr uint16_t AIR_COND_SET_TARGET = 5692;
-constexpr uint16_t COND_SET2_SCRN = 5693;
-constexpr uint16_t EVAP_COND_SERVICE = 5709;
-constexpr uint16_t COND_SRV3_SCRN = 5696;
-// Menus and configuration summaries.
-constexpr uint16_t MAIN_MENU = 5616;
-constexpr uint16_t REFRIGERATION_MENU = 5621;
-constexpr uint16_t RACK_CNFG_SCRN = 6137;
-constexpr uint16_t HVAC_CONFIG_SUMMARY = 5834;
-constexpr uint16_t LITE_CNFG_MENU = 5977;
-constexpr uint16_t MAIN_IO_COMM_STATUS_MENU = 6194;  // "IO Comm Alarms", the menu of the I/O comm status lists
-// HVAC screens.
-constexpr uint16_t RTC_COOLING_CONFIG = 0;  // not in the screen table
-constexpr uint16_t RTC_HEATING_CONFIG = 0;
-constexpr uint16_t RTC_DEHUMID_CONFIG = 0;
-constexpr uint16_t DEHUMID_CONFIG = 0;
-constexpr uint16_t MUNTERS_HVAC_CFG = 0;
-constexpr uint16_t HVAC_GENERIC_GROUP = 5926;
-constexpr uint16_t COOLING_STATUS = 5838;
-constexpr uint16_t HEATING_STATUS = 5854;
-constexpr uint16_t HEATING_STATUS_HTRM = 5857;
-constexpr uint16_t HVAC_SENSORS = 5868;
-constexpr uint16_t DEHUMIDIFY_STATUS_DW = 5865;
-constexpr uint16_t DEHUMIDIFY_STATUS = 5861;
-constexpr uint16_t RTC_COOLING_STATUS = 5849;
-constexpr uint16_t RTC_HEATING_STATUS = 5859;
-constexpr uint16_t RTC_DEHUMIDIFY_STATUS = 5866;
-constexpr uint16_t RTC_DAMPER_STATUS = 5864;
-constexpr uint16_t RTC_FAN_STATUS = 5863;
-constexpr uint16_t SMART_COIL_HEAT_STATUS = 5874;
-constexpr uint16_t SMART_COIL_DEHUMIDIFY = 5875;
-constexpr uint16_t HVAC_CONDENSER_STATUS = 5871;
-constexpr uint16_t OVERVIEW_STATUS = 5955;
-constexpr uint16_t HVAC_MENU_3 = 0;  // not in the screen table
-constexpr uint16_t CARRIER_OVERVIEW_STATUS = 0;
-constexpr uint16_t CARRIER_STATUS_MENU = 0;
-constexpr uint16_t MUNTERS_HVAC_STATUS = 5932;
-constexpr uint16_t DISTECH_HVAC_STATUS = 5929;
-constexpr uint16_t GENERIC_HVAC_STATUS = 5930;
+// Screens the switches below name that the screen table does not hold ("WCC settings",
+// "RTC HVAC Cooling Config", "RTC HVAC Heating Config", the two "Dehumid Config", "HVAC Menu
+// #3", "Carrier Overview Status", "HVAC Carrier Status Menu"): their lines lead nowhere.
+constexpr uint16_t NO_SCREEN = 0;
 
 constexpr int32_t FAN_STYLE_TWO = 2;
 constexpr int32_t GENERIC_DEVICE_METHOD = 7;
@@ -132,7 +71,7 @@ int32_t Select_node(int32_t node)
 // Status screen of a 52x case controller: the 525 model has its own.
 uint16_t Case_status_screen()
 {
-    return Db_getval(rf52_type, DIMLIST, &cur_dim) == 2 ? CASE_STAT525_SCRN : CASE_STAT1_SCRN;
+    return Db_getval(rf52_type, DIMLIST, &cur_dim) == 2 ? SCN_CASE_STAT525_SCRN : SCN_CASE_STAT1_SCRN;
 }
 
 const char* Slot_model(int32_t slot)
@@ -150,12 +89,12 @@ void Change_status_screen()
     cur_dim.index[DIM_CT] = e.ct;
     cur_dim.index[DIM_CA] = e.ca;
     switch (e.kind) {
-    case 0: Link() = CIRCUIT_STATUS; return;
-    case 1: Link() = SUBC_STAT_SCRN; return;
+    case 0: Link() = SCN_CIRCUIT_STATUS; return;
+    case 1: Link() = SCN_SUBC_STAT_SCRN; return;
     case 2: Link() = Case_status_screen(); return;
     case 3: Link() = 0; return;
-    case 4: Link() = BRVN_STAT1_SCRN; return;
-    case 5: Link() = JQV_STAT1_SCRN; return;
+    case 4: Link() = SCN_BRVN_STAT1_SCRN; return;
+    case 5: Link() = SCN_JQV_STAT1_SCRN; return;
     case 6: break;
     default: return;
     }
@@ -167,23 +106,23 @@ void Change_status_screen()
         Circuit_evaporator_count(e.sg - 1, e.ct - 1, &multi);
         if (multi) {
             cur_dim.index[DIM_CA] = 1;
-            Link() = MULTI_EVAP_SELECTOR;
+            Link() = SCN_MULTI_EVAP_SELECTOR;
         } else {
-            Link() = EVAP_DETAIL_GRID;
+            Link() = SCN_EVAP_DETAIL_GRID;
         }
         group_selection = 1;
         return;
     }
     const int32_t node = Generic_node(e.sg, e.ct, e.ca);
-    Link() = node != 0 && Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, int(node))) ? GENERIC_EVAP_STATUS : 0;
+    Link() = node != 0 && Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, int(node))) ? SCN_GENERIC_EVAP_STATUS_PAGE_1 : 0;
 }
 
 void Change_evap_setting_screen()
 {
     switch (Current_evaporator().kind) {
-    case 0: Link() = CKT_SET1_SCRN; break;
-    case 1: Link() = SUBC_SET_SCRN; break;
-    case 2: Link() = CASE_SET1_SCRN; break;
+    case 0: Link() = SCN_CKT_SET1_SCRN; break;
+    case 1: Link() = SCN_SUBC_SET_SCRN; break;
+    case 2: Link() = SCN_CASE_SET1_SCRN; break;
     default: break;
     }
 }
@@ -191,15 +130,15 @@ void Change_evap_setting_screen()
 void Change_condenser_status_screen()
 {
     if (Condenser_water_cooled())
-        Link() = WATER_COND_STATUS;
+        Link() = SCN_WATER_COOLED_COND_STATUS;
     else if (Condenser_air_cooled() && Db_getval(rfcd_fan_style, DIMLIST, &cur_dim) == FAN_STYLE_TWO)
-        Link() = EVAP_COND_STATUS;
+        Link() = SCN_EVAP_COND_STATUS;
     else if (Cond_multi_fan())
-        Link() = MAIN_COND_STATUS;
+        Link() = SCN_MAIN_CONDENSER_STATUS;
     else if (Condenser_evaporative())
-        Link() = EVAP_COND_STATUS;
+        Link() = SCN_EVAP_COND_STATUS;
     else if (Condenser_air_cooled())
-        Link() = MAIN_COND_STATUS;
+        Link() = SCN_MAIN_CONDENSER_STATUS;
     else
         Link() = 0;
 }
@@ -207,12 +146,12 @@ void Change_condenser_status_screen()
 void Change_evap_serv_screen()
 {
     switch (Current_evaporator().kind) {
-    case 0: Link() = CKT_SRV1_SCRN; break;
-    case 1: Link() = SUBCOOL_SERVICE; break;
-    case 2: Link() = CASE_SRV1_SCRN; break;
+    case 0: Link() = SCN_CKT_SRV1_SCRN; break;
+    case 1: Link() = SCN_SUBCOOL_SERVICE; break;
+    case 2: Link() = SCN_CASE_SRV1_SCRN; break;
     case 3: Link() = 0; break;
-    case 4: Link() = BRVN_SERVICE; break;
-    case 5: Link() = JQV_SERVICE; break;
+    case 4: Link() = SCN_BRVN_SERVICE_SCREEN; break;
+    case 5: Link() = SCN_JQV_SERVICE_SCREEN; break;
     default: break;
     }
 }
@@ -233,10 +172,10 @@ void Change_evap_status_screen()
         return;
     }
     switch (type) {
-    case 0: Link() = CIRCUIT_STATUS; return;
+    case 0: Link() = SCN_CIRCUIT_STATUS; return;
     case 2: Link() = Case_status_screen(); return;
-    case 4: Link() = BRVN_STAT1_SCRN; return;
-    case 5: Link() = JQV_STAT1_SCRN; return;
+    case 4: Link() = SCN_BRVN_STAT1_SCRN; return;
+    case 5: Link() = SCN_JQV_STAT1_SCRN; return;
     case 6: break;
     default: Link() = 0; return;  // a subcooler has no status screen here
     }
@@ -254,7 +193,7 @@ void Change_evap_status_screen()
             slot = node != 0 ? Select_node(node) : 0;
         }
     }
-    Link() = Device_slot(int(slot)) ? GENERIC_EVAP_STATUS : 0;
+    Link() = Device_slot(int(slot)) ? SCN_GENERIC_EVAP_STATUS_PAGE_1 : 0;
 }
 
 void Go_to_pending_screen() { Link() = pending_snum; }
@@ -262,9 +201,9 @@ void Go_to_pending_screen() { Link() = pending_snum; }
 void Set_cond_status_screen()
 {
     if (Condenser_evaporative())
-        Link() = EVAP_COND_STATUS;
+        Link() = SCN_EVAP_COND_STATUS;
     else if (Condenser_air_cooled())
-        Link() = MAIN_COND_STATUS;
+        Link() = SCN_MAIN_CONDENSER_STATUS;
     else
         Link() = 0;
 }
@@ -272,69 +211,69 @@ void Set_cond_status_screen()
 void Set_cond_maint_hrs_screen()
 {
     if (Condenser_evaporative())
-        Link() = EVAP_COND_MAINT_HRS;
+        Link() = SCN_MAINT_HRS_EVAP_COND;
     else if (Condenser_air_cooled())
-        Link() = AIR_COND_MAINT_HRS;
+        Link() = SCN_AIR_COOLED_COND_M_HRS;
     else
         Link() = 0;
 }
 
 void Check_4_no_refrig()
 {
-    if (current_screen_id == MAIN_MENU) Link() = pending_snum = REFRIGERATION_MENU;
-    if (Db_getval(refr_num_of_racks) == 0) Link() = pending_snum = RACK_CNFG_SCRN;
+    if (current_screen_id == SCN_MAIN_MENU) Link() = pending_snum = SCN_REFRIGERATION_MENU;
+    if (Db_getval(refr_num_of_racks) == 0) Link() = pending_snum = SCN_RACK_CNFG_SCRN;
 }
 
 void Check_4_no_hvac()
 {
-    if (Db_getval(hvac_num_of_ahu) == 0) Link() = pending_snum = HVAC_CONFIG_SUMMARY;
+    if (Db_getval(hvac_num_of_ahu) == 0) Link() = pending_snum = SCN_HVAC_CONFIG_SUMMARY;
 }
 
 void Check_4_no_lighting()
 {
-    if (Db_getval(lite_num_of_zones) == 0) Link() = pending_snum = LITE_CNFG_MENU;
+    if (Db_getval(lite_num_of_zones) == 0) Link() = pending_snum = SCN_LITE_CNFG_MENU;
 }
 
 void Change_condenser_settings_screen()
 {
     if (Condenser_water_cooled())
-        Link() = WCC_SETTINGS;
+        Link() = NO_SCREEN;
     else if (Condenser_evaporative())
-        Link() = Ctrl_method_target() ? EVAP_COND_SET_TARGET : EVAP_COND_SET_CI_CO;
+        Link() = Ctrl_method_target() ? SCN_EVAP_COND_SET_TGT : SCN_EVAP_COND_SETTINGS_CI_CO;
     else
-        Link() = Ctrl_method_target() ? AIR_COND_SET_TARGET : COND_SET2_SCRN;
+        Link() = Ctrl_method_target() ? SCN_AIR_COOL_COND_SET_TGT : SCN_COND_SET2_SCRN;
 }
 
 void Change_condenser_serv_screen()
 {
     if (Condenser_evaporative())
-        Link() = EVAP_COND_SERVICE;
+        Link() = SCN_EVAP_COND_SERVICE;
     else if (Condenser_air_cooled())
-        Link() = COND_SRV3_SCRN;
+        Link() = SCN_COND_SRV3_SCRN;
     else if (Condenser_water_cooled())
-        Link() = EVAP_COND_SERVICE;
+        Link() = SCN_EVAP_COND_SERVICE;
     else
         Link() = 0;
 }
 
 void Change_communications_screen()
 {
-    if (this_38_addr != 0) Link() = MAIN_IO_COMM_STATUS_MENU;
+    if (this_38_addr != 0) Link() = SCN_IO_COMM_ALARMS;
 }
 
 void Set_RTC_cool_scrn()
 {
-    if (Db_getval(rtc_temp_cntl) == 1) Link() = RTC_COOLING_CONFIG;
+    if (Db_getval(rtc_temp_cntl) == 1) Link() = NO_SCREEN;
 }
 
 void Set_RTC_heat_scrn()
 {
-    if (Db_getval(rtc_temp_cntl) == 1) Link() = RTC_HEATING_CONFIG;
+    if (Db_getval(rtc_temp_cntl) == 1) Link() = NO_SCREEN;
 }
 
 void Set_RTC_dehumid_scrn()
 {
-    Link() = Db_getval(rtc_temp_cntl) == 1 ? RTC_DEHUMID_CONFIG : DEHUMID_CONFIG;
+    Link() = NO_SCREEN;  // either "Dehumid Config", by rtc_temp_cntl
 }
 
 // The line's item chooses the view: 0 the measurements, 1 the settings.
@@ -364,45 +303,45 @@ void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t flag)
     switch (Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim)) {
     case 0:
     case 1:
-        if (cooling) *out = COOLING_STATUS;
-        else if (Have_aux_heating()) *out = HEATING_STATUS;
-        else if (Db_getval(hvht_num_of_htrm_stages, DIMLIST, &cur_dim) > 0) *out = HEATING_STATUS_HTRM;
-        else if (!Use_dehumidification()) *out = HVAC_SENSORS;
-        else if (Use_desiccant_wheel()) *out = DEHUMIDIFY_STATUS_DW;
-        else *out = DEHUMIDIFY_STATUS;
+        if (cooling) *out = SCN_COOLING_STATUS;
+        else if (Have_aux_heating()) *out = SCN_HEATING_STATUS;
+        else if (Db_getval(hvht_num_of_htrm_stages, DIMLIST, &cur_dim) > 0) *out = SCN_HEAT_RECLAIM_STATUS;
+        else if (!Use_dehumidification()) *out = SCN_HVAC_SENSORS;
+        else if (Use_desiccant_wheel()) *out = SCN_DEHUMIDIFY_STATUS_W_DW;
+        else *out = SCN_DEHUMIDIFY_STATUS;
         return;
     case 2:
-        if (cooling || RTC_uses_anlg_temp_cntl()) *out = RTC_COOLING_STATUS;
-        else if (Have_any_heating()) *out = RTC_HEATING_STATUS;
-        else if (Use_dehumidification()) *out = RTC_DEHUMIDIFY_STATUS;
-        else if (Use_damper()) *out = RTC_DAMPER_STATUS;
-        else *out = RTC_FAN_STATUS;
+        if (cooling || RTC_uses_anlg_temp_cntl()) *out = SCN_RTC_COOLING_STATUS;
+        else if (Have_any_heating()) *out = SCN_RTC_HEATING_STATUS;
+        else if (Use_dehumidification()) *out = SCN_RTC_DEHUMIDIFY_STATUS;
+        else if (Use_damper()) *out = SCN_RTC_DAMPER_STATUS;
+        else *out = SCN_RTC_FAN_STATUS;
         return;
     case 3:
-        if (cooling) *out = COOLING_STATUS;
-        else if (Have_any_heating()) *out = SMART_COIL_HEAT_STATUS;
-        else if (Use_dehumidification()) *out = SMART_COIL_DEHUMIDIFY;
-        else if (Db_getval(hvac_num_cond_fans, DIMLIST, &cur_dim) != 0) *out = HVAC_CONDENSER_STATUS;
-        else *out = HVAC_SENSORS;
+        if (cooling) *out = SCN_COOLING_STATUS;
+        else if (Have_any_heating()) *out = SCN_HALVERN_HEATING_STATUS;
+        else if (Use_dehumidification()) *out = SCN_HALVERN_DEHUMID_STATUS;
+        else if (Db_getval(hvac_num_cond_fans, DIMLIST, &cur_dim) != 0) *out = SCN_HVAC_CONDENSER_STATUS;
+        else *out = SCN_HVAC_SENSORS;
         return;
     case 4:
-    case 5: *out = flag ? OVERVIEW_STATUS : HVAC_MENU_3; return;
-    case 6: *out = flag ? CARRIER_OVERVIEW_STATUS : CARRIER_STATUS_MENU; return;
+    case 5: *out = flag ? SCN_OVERVIEW_STATUS : NO_SCREEN; return;
+    case 6: *out = NO_SCREEN; return;  // "Carrier Overview Status" or "HVAC Carrier Status Menu"
     case GENERIC_DEVICE_METHOD: {
         if (cur_dim.index[DIM_DFILE] == 0) cur_dim.index[DIM_DFILE] = 1;
         const char* model = Slot_model(cur_dim.index[DIM_DFILE]);
         static const char* const distech[] = {"DT000016_000x", "DT000016_003x", "DT000015_003x", "DT001216_001x",
                                               "DT001215_001x"};
         if (std::strcmp(model, "VKE274_010x") == 0) {
-            *out = MUNTERS_HVAC_STATUS;
+            *out = SCN_MUNTERS_HVAC_STATUS_PAGE_1;
             return;
         }
         for (const char* d : distech)
             if (std::strcmp(model, d) == 0) {
-                *out = DISTECH_HVAC_STATUS;
+                *out = SCN_DISTECH_HVAC_STATUS_PAGE_1;
                 return;
             }
-        *out = GENERIC_HVAC_STATUS;
+        *out = SCN_GENERIC_HVAC_STATUS_PAGE_2;
         return;
     }
     default: return;
@@ -412,5 +351,6 @@ void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t flag)
 void Hvac_cfg_screen_for_unit(uint16_t* out)
 {
     if (Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim) != GENERIC_DEVICE_METHOD || cur_dim.index[DIM_DFILE] == 0) return;
-    *out = std::strcmp(Slot_model(cur_dim.index[DIM_DFILE]), "VKE274_010x") == 0 ? MUNTERS_HVAC_CFG : HVAC_GENERIC_GROUP;
+    // 02-1070 serves both as "Smart Coil Config" and as the Munters unit's "Munters HVAC Cfg".
+    *out = std::strcmp(Slot_model(cur_dim.index[DIM_DFILE]), "VKE274_010x") == 0 ? SCN_SMART_COIL_CONFIG : SCN_HVAC_GENERIC_GROUP;
 }

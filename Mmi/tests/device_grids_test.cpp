@@ -4,6 +4,7 @@
 // and rescan lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/grid.h"
+#include "Mmi/least/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
@@ -323,6 +326,40 @@ TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
     }
     ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
     EXPECT_EQ(Build_evap_list(0), 0) << "the table is left empty for the next screen";
+}
+
+// The status line of a generic evaporator leads to its detail grid (5683), or for a device with
+// several evaporator sections to the multi-evaporator selector between the two "Evap Detail
+// Grid" screens (5684); the selector is a screen of the table, never "no screen". A Munters
+// unit's configuration line leads to "Munters HVAC Cfg" (02-1070, id 5935).
+TEST_F(DeviceGrids, GenericDeviceLinesLeadToTheirScreens)
+{
+    Generic_device("R");
+    db_change_hook_override[Db_pidx(syst_use_yxo_screens)] = Accept;
+    db_change_hook_override[Db_pidx(rfgn_is_multi_evap)] = Accept;
+    ASSERT_EQ(Db_putval(1, syst_use_yxo_screens), AOK);
+    current_evaporator = 0;
+    for (const auto& [multi, want] : {std::pair{0, 5683}, std::pair{1, 5684}}) {
+        ASSERT_EQ(Db_putval(multi, rfgn_is_multi_evap, SG, 1), AOK);
+        sel_list[0] = sel_list_entry{6, SG, 1, 2, 0};
+        At(0);
+        line.link = 0;
+        Change_status_screen();
+        EXPECT_EQ(line.link, want) << "multi-evaporator flag " << multi;
+        EXPECT_EQ(cur_dim.index[DIM_CA], multi ? 1 : 2);
+    }
+
+    db_change_hook_override[Db_pidx(hvac_cntl_mthd)] = Accept;
+    ASSERT_EQ(Db_putval(7, hvac_cntl_mthd, DIMLIST, &cur_dim), AOK);
+    cur_dim.index[DIM_DFILE] = 1;
+    std::snprintf(Device_slot(1)->device_id, sizeof Device_slot(1)->device_id, "%s", "VKE274_010x");
+    At(0);
+    line.link = 0;
+    Set_hvac_cfg_screen();
+    EXPECT_EQ(line.link, 5935);
+    std::snprintf(Device_slot(1)->device_id, sizeof Device_slot(1)->device_id, "%s", "DT000016_000x");
+    Set_hvac_cfg_screen();
+    EXPECT_EQ(line.link, 5926) << "any other generic device: \"Hvac Generic Group\"";
 }
 
 }  // namespace

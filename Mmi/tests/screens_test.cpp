@@ -287,6 +287,17 @@ TEST_F(ScreensTest, DamagedPackedListsAreRefusedWithAnError)
 
 // ---- screen table ----
 
+// The keypad test is the screen 11-0350 ("Keypad Test", id 6266) when the table describes it.
+TEST_F(ScreensTest, KeypadTestScreenIsTheDescribedKeypadTest)
+{
+    test_screen schedules = Make_screen(7, 104, {}, {});
+    Place(6088, schedules);
+    EXPECT_EQ(keypad_test_screen_id, 0) << "not described yet";
+    test_screen keypad = Make_screen(11, 350, {}, {});
+    Place(6266, keypad);
+    EXPECT_EQ(keypad_test_screen_id, 6266);
+}
+
 TEST_F(ScreensTest, FindScreenGivesTheIdOrTheComplementOfWhereItWouldStand)
 {
     test_screen a = Make_screen(2, 1219, {}, {});
@@ -299,7 +310,7 @@ TEST_F(ScreensTest, FindScreenGivesTheIdOrTheComplementOfWhereItWouldStand)
     EXPECT_EQ(Find_screen(70102), ~6088);
     EXPECT_EQ(Find_screen(990000), ~6305);
     EXPECT_EQ(Find_screen(5), ~6084);
-    EXPECT_EQ(keypad_test_screen_id, 6088);
+    EXPECT_EQ(keypad_test_screen_id, 0) << "07-0104 is the global schedules, not the keypad test";
     EXPECT_EQ(Get_screen_rec(6085), &b.rec);
     EXPECT_EQ(Get_screen_rec(5615), nullptr);
     EXPECT_EQ(Get_screen_rec(6305), nullptr);

@@ -56,6 +56,15 @@ TEST(ScriptParse, LinesGiveStepsOrNameTheirFault)
         {"quit now", false, Script_op::quit, "quit takes nothing"},
         {"press Enter", false, Script_op::quit, "unknown step \"press\""},
         {"text a\x01", false, Script_op::text, "control or non-ASCII"},
+        {"set rfct_type[1][2] = 6", true, Script_op::set_param, ""},
+        {"set no_such_param = 1", false, Script_op::set_param, "no parameter is named \"no_such_param\""},
+        {"set rfct_type[1][2]", false, Script_op::set_param, "needs \" = VALUE\""},
+        {"set rfct_type[1;2] = 6", false, Script_op::set_param, "a number or a word in brackets"},
+        {"show 01-1202", true, Script_op::show, ""},
+        {"show PACK_GRID_CONFIG", true, Script_op::show, ""},
+        {"show 01-9999", false, Script_op::show, "show needs a screen"},
+        {"select \"Rack 1\"", true, Script_op::select, ""},
+        {"select Rack 1", false, Script_op::select, "in double quotes"},
     };
     for (const Case& c : cases) {
         Script_step s;
@@ -92,6 +101,42 @@ TEST(ScriptParse, ValuesOfTheSteps)
     EXPECT_EQ(steps[4].text, "x y");
     EXPECT_EQ(steps[5].text, "   ") << "quotes keep the blanks they hold";
     EXPECT_EQ(steps[6].text, "\"q") << "a lone quote is text";
+}
+
+// Screens by their group and number, by name and by the code's SCN_ name; the ids are the
+// lines of Mmi/screen_numbers.tbl counted from 5616 (01-1202 is the 210th, 00-0001 the first).
+TEST(ScriptParse, ScreensByNumberOrName)
+{
+    const struct {
+        const char* name;
+        int id;
+    } cases[] = {
+        {"01-1202", 5825}, {"PACK_GRID_CONFIG", 5825}, {"SCN_PACK_GRID_CONFIG", 5825}, {"SCN_01_1202", 5825},
+        {"00-0001", 5616}, {"MAIN_MENU", 5616},        {"01-9999", 0},  {"pack_grid_config", 0},
+        {"SCN_", 0},       {"", 0},                    {"1-1202", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Script_screen_id(c.name), c.id) << c.name;
+}
+
+// A parameter by name becomes the console line that writes it: PUTVAL, PUTFVAL for a value
+// with a decimal point, PUTS for a quoted text; index words pass as the console takes them.
+TEST(ScriptParse, ParametersByName)
+{
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"rfct_type[1][2] = 6", "PUTVAL 1302 1 2 = 6"},
+        {"rfct_type [ 1 ] [2]=6", "PUTVAL 1302 1 2 = 6"},
+        {"hvac_num_of_ahu = 2", "PUTVAL 3004 = 2"},
+        {"anlg_name[BPINDEX 200] = \"Outdoor Air\"", "PUTS 4553 BPINDEX 200 = Outdoor Air"},
+        {"anlg_calibration[BPINDEX 200] = -1.5", "PUTFVAL 4555 BPINDEX 200 = -1.5"},
+    };
+    for (const auto& c : cases) {
+        std::string line, error;
+        EXPECT_TRUE(Script_set_line(c.text, &line, &error)) << c.text << ": " << error;
+        EXPECT_EQ(line, c.line) << c.text;
+    }
 }
 
 TEST(ScriptParse, EveryBadLineIsNamed)
