@@ -491,8 +491,9 @@ bool Reupload_after_restart(task_msg* msg)
 bool Abandon_database_load()
 {
     if (!Restore_database_copy()) return false;
+    const int block = gw_load.last_loaded;
     gw_load.last_loaded = 0;
     gw_load.last_block = BLOCK_IDLE;
-    PcPrintf("ERROR: database load abandoned at block %d; the database was put back\n", gw_load.last_loaded);
+    PcPrintf("ERROR: database load abandoned at block %d; the database was put back\n", block);
     return true;
 }

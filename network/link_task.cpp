@@ -29,6 +29,7 @@
 #include "network/db_upload.h"
 #include "network/file_ops.h"
 #include "network/rlm.h"
+#include "network/rlm_access.h"
 #include "network/param_lists.h"
 #include "network/least/user_connection.h"
 #include "network/param_changes.h"
@@ -285,7 +286,7 @@ after Controller_write(task_msg* msg, const incoming& in)
         return after::release;
     case LINK_CODE_RLM: {
         Msg_set_rc(msg, LINK_RC_DONE);
-        const int n = Rlm_request(in.sender, Msg_payload(msg), Msg_len(msg));
+        const int n = Rlm_request(in.sender, Msg_payload(msg), Msg_len(msg), RLM_ROAD_UNIT + in.port);
         Msg_set_len(msg, uint16_t(n < 0 ? 0 : n > TASK_MSG_MAX_PAYLOAD ? TASK_MSG_MAX_PAYLOAD : n));
         return after::reply;
     }
@@ -354,6 +355,11 @@ after Gateway_write(task_msg* msg, const incoming& in)
         return after::kept;
     case LINK_CODE_KEEP_ALIVE:
         if (From_controller(in)) dbif.activity[0] = 1;
+        return after::release;
+    case LINK_CODE_START_DATAFLOW:
+        // The controller took the connect request; its database blocks follow.
+        if (!From_controller(in)) return Refuse(in, code);
+        Link_trace("Received QRA47_START_DATAFLOW\n");
         return after::release;
     case LINK_CODE_DB_BLOCK:
         if (!From_controller(in)) return Refuse(in, code);
@@ -893,6 +899,8 @@ void Send_connection_notice(uint8_t reason, int unit, uint8_t seq, int port)
 void Free_slot(int slot)
 {
     if (slot < 1 || slot > LINK_SLOTS) return;
+    // A remote-data login over the connection ends with it.
+    if (Slot_used(slot)) Rlm_access_end_unit(RLM_ROAD_UNIT + uint32_t(Slot_port(slot)), Slot_unit(slot));
     Gl_putval(AUTH_NONE, syst_auth_level, slot + 1);
     Gl_putval(SLOT_UNUSED, syst_uconn_info, slot + 1);
     if (slot == dbif.active_slot) End_transfer();

@@ -219,6 +219,9 @@ void Send_copy_to_slot(const task_msg* msg, uint16_t source, int slot)
     Link_header(copy, LINK_CODE_CHANGE_BLOCK, source, uint16_t((info % 20 + 100) * 256 + dbintid), 0,
                 0, (info / 20) & 3, 1, LINK_RC_NO_REPLY);
     Msg_set_len(copy, Msg_len(msg));
+    // A partner still loading the database has not allocated the points yet: it gets the copy
+    // when its load is done, as it gets this unit's own changes.
+    if (Link_transfer_active() && slot == dbif.active_slot && Queue_append(&dbif.held_queue, copy)) return;
     Route_message(copy);
 }
 

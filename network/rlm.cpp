@@ -11,6 +11,7 @@
 #include "Database/formats.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "network/rlm_access.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -70,7 +71,7 @@ rlm_handler Rlm_handler_of(int sub_code)
     return nullptr;
 }
 
-int Rlm_request(uint16_t requester, uint8_t* record, int len)
+int Rlm_request(uint16_t requester, uint8_t* record, int len, uint32_t link)
 {
     if (!record) return 0;
     // Bytes that did not arrive read as zeros, never as what an earlier message left.
@@ -84,6 +85,7 @@ int Rlm_request(uint16_t requester, uint8_t* record, int len)
                        sub_code <= RLM_MAX_SUB_CODE;
     if (!valid) sub_code = 0;
     Choose_language(requester);
+    Rlm_access_begin(link, requester);
 
     rlm_request req{record, valid ? n : uint16_t(0), unit};
     int data_len = 0;

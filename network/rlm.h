@@ -71,9 +71,11 @@ extern uint8_t rlm_lang;
 
 // Serves the request record in place and returns the reply's total length (data length + 8).
 // record must hold RLM_RECORD_SIZE bytes; len is how many of them arrived (the rest is cleared
-// before the request is read). requester is a message address (unit x 256 + task); only its unit
-// chooses the language setting.
-int Rlm_request(uint16_t requester, uint8_t* record, int len);
+// before the request is read). requester is a message address (unit x 256 + task): its unit
+// chooses the language setting and, with the road it came by (link: RLM_ROAD_UNIT + port, or
+// RLM_ROAD_DESKTOP + conversation; rlm_access.h), names the requester whose login the writes
+// and commands need.
+int Rlm_request(uint16_t requester, uint8_t* record, int len, uint32_t link = 0);
 
 // One request being served, handed to every handler.
 struct rlm_request {

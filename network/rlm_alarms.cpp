@@ -2,7 +2,7 @@
 // entries (alog_*): the newest entry sits in the slot before alog_cursor and older ones follow
 // at descending slots, wrapping from 0 to 99. These handlers only read the ring, except the
 // acknowledge (a global write of the entry's acknowledge word) and the clear (the alarm task's
-// own clearing command).
+// own clearing command): those need a login that covers them and are audited under its user.
 #include "network/rlm.h"
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include "alarms/annunciator.h"
 #include "alarms/remote_alarm_record.h"
 #include "kernel/bytes.h"
+#include "ids/field_phrases.h"
 #include "kernel/shell.h"
+#include "network/rlm_access.h"
 
 namespace {
 
@@ -78,9 +80,13 @@ int Rlm_alarm_ack(rlm_request& req)
         PcPrintf("ERROR: RLM alarm acknowledge of ring slot %d refused\n", data[2]);
         return 0;
     }
+    rlm_user who;
+    if (!Rlm_may("alarm acknowledge", rlm_action::alarm_ack, 0, 0, &who)) return 0;
     Gl_putval(value, alog_acknowledge, data[2] + 1);
     Gl_putval(0, alog_alarm_warning);
     Set_annunciator_relay(0, ACK_CLASS, 0);
+    char line2[64];
+    Rlm_audit(who, FPH_Alarm_Log, "", Rlm_set_to_text(line2, sizeof line2, FPH_Acknowledged));
     return 0;
 }
 
@@ -106,8 +112,12 @@ int Rlm_alarm_clear(rlm_request& req)
     if (req.data_len != 1) return 0;
     if (data[0] == ASK_SUMMARY) return Write_summary(data, false);
     if (data[0] != ASK_CLEAR) return 0;
+    rlm_user who;
+    if (!Rlm_may("alarm-log clear", rlm_action::alarm_clear, 0, 0, &who)) return 0;
     PcPrintf("RLM ALARM CLEAR\n");
     Request_clear_alarm_log(4);
+    char line2[64];
+    Rlm_audit(who, FPH_Alarm_Log, "", Rlm_set_to_text(line2, sizeof line2, FPH_Cleared));
     return 0;
 }
 

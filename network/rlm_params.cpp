@@ -2,11 +2,12 @@
 //
 // Set points are read raw with their limits and written with the database's global writes, so
 // limits and change hooks apply and the change reaches the partner units. Writes and commands
-// name the user (user slot and account position) they act for: that user must exist in the
-// access tables and its level must cover the equipment, or the request is refused and logged.
-// Every effective change is recorded in the audit trail under that user. Access codes are never
-// read out.
+// name the user (user slot and account position) they act for: that user must be the one the
+// requester logged in as, and its level must cover the equipment (rlm_access.h), or the request
+// is refused and logged. Every effective change is recorded in the audit trail under that
+// user. Access codes are never read out.
 #include "network/rlm.h"
+#include "network/rlm_access.h"
 #include "network/rlm_params.h"
 
 #include <cmath>
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int USER_SLOTS = 7;
-constexpr int ACCOUNTS = 66;
 constexpr int TEMP_FORMAT = 18;        // data format of temperatures
 constexpr uint16_t UNIT_TEXTS = 6464;  // phrase list of the unit texts
 constexpr uint16_t ZONE_NAMES = 6334;  // phrase list of the lighting zone names
@@ -46,27 +45,16 @@ constexpr int CLS_STAGES = 6;
 constexpr int MMIT_TASK = 201;
 constexpr uint8_t TYPE_GN = 16;
 
-// What a user level may change: 0 Supervisor and 1 Complete System everything; 2 Refrig All
-// and 3 Refrig Set refrigeration; 4 HVAC All and 5 HVAC Set HVAC; 6 Alarms nothing.
-enum area { AREA_REFRIGERATION, AREA_HVAC, AREA_LIGHTING };
+// The reason of an output override refused for want of a login that covers it (data[0]).
+constexpr uint8_t RLM_REFUSED_ACCESS = 4;
+constexpr int RLM_TAG_SIZE = 17;
 
-bool Level_covers(int level, area a)
+// The text without its trailing blanks (in place).
+char* Trimmed(char* text)
 {
-    if (level <= 1) return true;
-    if (a == AREA_REFRIGERATION) return level == 2 || level == 3;
-    if (a == AREA_HVAC) return level == 4 || level == 5;
-    return false;
-}
-
-// True when the user slot (1-7) and account position (1-66) name a configured user whose
-// level covers the area; otherwise logs the refusal.
-bool User_may(const char* what, int slot, int account, area a)
-{
-    const bool exists = slot >= 1 && slot <= USER_SLOTS && account >= 1 && account <= ACCOUNTS &&
-                        Db_getval(syst_auth_codes, slot) > 0 && Db_getval(syst_acct_codes, slot, account) != 0;
-    if (exists && Level_covers(slot - 1, a)) return true;
-    PcPrintf("ERROR: RLM %s refused: user %d account %d has no access\n", what, slot, account);
-    return false;
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
+    return text;
 }
 
 // Parameters whose values are secrets: never read out.
@@ -80,14 +68,6 @@ bool Is_secret(int pnum)
 float Away(float v) { return v + (v < 0 ? -0.01f : 0.01f); }
 int Tenths(float v) { return int(Away(v) * 10.0f); }
 
-void Audit_as(int slot, int account, uint16_t phrase, const char* arg, const char* line2)
-{
-    bRLMchange = 1;
-    bRLMauth = uint8_t(slot);
-    bRLMacct = uint8_t(account);
-    Audit_action(phrase, arg, line2);
-}
-
 void Audit_set_point(int slot, int account, uint16_t phrase, const char* name, float old_value, float new_value)
 {
     const char* unit = Get_list_text_lang(UNIT_TEXTS, Fmt_unit_select(TEMP_FORMAT), rlm_lang);
@@ -95,14 +75,13 @@ void Audit_set_point(int slot, int account, uint16_t phrase, const char* name, f
     std::snprintf(line2, sizeof line2, Get_phrase_lang(FPH_Rlm_set_from, rlm_lang),
                   double(Fmt_to_display(old_value, TEMP_FORMAT)), unit,
                   double(Fmt_to_display(new_value, TEMP_FORMAT)), unit);
-    Audit_as(slot, account, phrase, name, line2);
+    Rlm_audit(rlm_user{slot, account}, phrase, name, line2);
 }
 
 void Audit_command(int slot, int account, uint16_t phrase, const char* name, uint16_t command_text)
 {
     char line2[64];
-    std::snprintf(line2, sizeof line2, Get_phrase_lang(FPH_Rlm_set_to, rlm_lang), Get_phrase_lang(command_text, rlm_lang));
-    Audit_as(slot, account, phrase, name, line2);
+    Rlm_audit(rlm_user{slot, account}, phrase, name, Rlm_set_to_text(line2, sizeof line2, command_text));
 }
 
 struct write_request {
@@ -117,7 +96,7 @@ uint8_t Write_circuit_sp(const write_request& w, int pnum, const uint8_t idx[3],
     const float old_value = Db_getfval(uint16_t(pnum), idx[0], idx[1]);
     const float new_value = Away(value / 10.0f);
     if (last_get_err != AOK || Tenths(old_value) == Tenths(new_value)) return RLM_NOT_WRITTEN;
-    if (!User_may("set-point write", w.slot, w.account, AREA_REFRIGERATION)) return RLM_NOT_WRITTEN;
+    if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     char name[40] = "";
     const int k = idx[2] >= 1 && idx[2] <= CASES ? idx[2] : 1;
     const uint8_t sensor = Db_checkbp(rfct_case_temp, idx[0], idx[1], k);
@@ -137,7 +116,7 @@ uint8_t Write_cooling_target(const write_request& w, const uint8_t idx[3], int16
     const float old_value = Db_getfval(hvcl_target, u, stage);
     const float new_value = Away(value / 10.0f);
     if (last_get_err != AOK || Tenths(old_value) == Tenths(new_value)) return RLM_NOT_WRITTEN;
-    if (!User_may("set-point write", w.slot, w.account, AREA_HVAC)) return RLM_NOT_WRITTEN;
+    if (!Rlm_may("set-point write", rlm_action::hvac, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     float old_stage[CLS_STAGES + 1] = {};
     for (int k = 1; k <= CLS_STAGES; ++k) old_stage[k] = Db_getfval(hvcl_target, u, k);
     char name[40] = "";
@@ -196,7 +175,7 @@ uint8_t Write_generic_sp(const write_request& w, int pnum, const uint8_t idx[3],
     const int param = Generic_param(*d, pnum, n);
     if (param == 0) return 0;  // the description names no such set point
     if (param > DEV_MAX_PARAMS) return RLM_NOT_WRITTEN;
-    if (!User_may("set-point write", w.slot, w.account, AREA_REFRIGERATION)) return RLM_NOT_WRITTEN;
+    if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     const int32_t old_value = Db_getval(octl_generic_value, b, param);
     const int st = Gl_putval(value, octl_generic_value, b, param);
     if (st != AOK) return uint8_t(st);
@@ -335,7 +314,7 @@ int Rlm_circuit_cmd(rlm_request& req)
     const int type = Db_getval(rfct_type, sg, ct);
     if (type == 3) return 1;
     if (type < 0 || type > 6 || type == 1) return 2;
-    if (!User_may("circuit command", slot, account, AREA_REFRIGERATION)) return 1;
+    if (!Rlm_may("circuit command", rlm_action::refrigeration, slot, account, nullptr)) return 1;
     switch (type) {
     case 0:
         if (command == Db_getval(rfct_manual_defr_state, sg, ct)) return n;
@@ -399,7 +378,7 @@ int Rlm_zone_cmd(rlm_request& req)
     default: next = 9; break;
     }
     if (next == status) return 6;
-    if (!User_may("lighting command", slot, account, AREA_LIGHTING)) return 1;
+    if (!Rlm_may("lighting command", rlm_action::lighting, slot, account, nullptr)) return 1;
     Gl_putval(next, lite_zone_status, zone);
     Gl_putval(next == 0 || next == 2 || next == 9 ? 1 : 0, lite_zone_status_hist, zone);
     char name[40] = "";
@@ -422,8 +401,14 @@ int Rlm_output_cmd(rlm_request& req)
     if (data[2] != this_unit_addr || point.bpidx == 0) return data[0] = 1, 1;
     if (command > 3) return data[0] = 2, 1;
     if (point.type > 1) return data[0] = 3, 1;
+    rlm_user who;
+    if (!Rlm_may("output override", rlm_action::output, 0, 0, &who)) return data[0] = RLM_REFUSED_ACCESS, 1;
     Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx);
     Gl_putval(command % 2 == 0 ? 1 : 0, digi_current_value, BPINDEX, point.bpidx);
+    char name[RLM_TAG_SIZE];
+    Rlm_point_tag(name, point.type, point.bpidx - 1);
+    static constexpr uint16_t texts[4] = {FPH_Rlm_auto, FPH_Rlm_auto, FPH_Manual_On, FPH_Manual_Off};
+    Audit_command(who.slot, who.account, FPH_P12, Trimmed(name), texts[command]);
     return 0;
 }
 
@@ -439,7 +424,7 @@ int Rlm_gn_write(rlm_request& req)
     const uint8_t b = Rlm_generic_point(&a, pnum, i1, i2, i3);
     const int file = b != 0 ? int(Db_getval(octl_generic_file_idx, BPINDEX, b)) : 0;
     if (b == 0 || file < 1 || file > DEVICE_SLOTS) return 0;
-    if (!User_may("generic-device write", slot, account, AREA_REFRIGERATION)) return 0;
+    if (!Rlm_may("generic-device write", rlm_action::refrigeration, slot, account, nullptr)) return 0;
     const bool on = data[9] != 0;
     data[10] = Write_generic_device_param(file - 1, pnum, i1, i2, i3, on ? 1 : 0);
     if (data[10] != 0) {

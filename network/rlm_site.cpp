@@ -14,10 +14,14 @@
 #include "kernel/calendar.h"
 #include "kernel/date_rec.h"
 #include "kernel/shell.h"
+#include "Mmi/audit.h"
+#include "ids/field_phrases.h"
+#include "network/rlm_access.h"
 
 namespace {
 
 constexpr uint16_t AUTH_LEVEL_LIST = 6410;
+constexpr int AUDIT_DATE_TIME_FORMAT = 17;  // the date and time as the panel's clock entry shows them
 constexpr int USER_SLOTS = 7;
 constexpr int ACCOUNTS_PER_USER = 66;
 
@@ -82,6 +86,9 @@ int Rlm_login(rlm_request& req)
             }
         }
     }
+    // The code's digits are not kept in the reply record.
+    std::memset(d, 0, 8);
+    Rlm_access_login(user, slot);
     char text[16];
     std::snprintf(text, sizeof text, "auth:%02d%02d", user, slot);
     if (Rlm_trace_on()) PcPrintf("RLM %s\n", text);
@@ -120,6 +127,8 @@ int Rlm_time(rlm_request& req)
 
 int Rlm_set_time(rlm_request& req)
 {
+    rlm_user who;
+    if (!Rlm_may("clock setting", rlm_action::clock, 0, 0, &who)) return 0;
     if (req.data_len == 4) {
         pending_system_time = int32_t(req.u32(0));
     } else {
@@ -140,6 +149,15 @@ int Rlm_set_time(rlm_request& req)
         pending_system_time = int32_t(Secs_since_1970(&r));
     }
     PcPrintf("RLM clock set to %u\n", unsigned(pending_system_time));
+    date_rec when{};
+    Secs_to_date_time(&when, uint32_t(pending_system_time));
+    char text[DATE_TEXT_SIZE];
+    Format_date_time(text, &when, AUDIT_DATE_TIME_FORMAT, int(Db_getval(syst_mmiunits_date)),
+                     int(Db_getval(syst_mmiunits_time)));
     Confirm_system_time('1');
+    // The clock's own entry is left for the panel's commit; this one names the remote user.
+    for (auto& lang : audit_pending_text) lang[AUDIT_LINES - 1][0] = 0;
+    char line2[64];
+    Rlm_audit(who, FPH_Time, "", Rlm_set_to_text(line2, sizeof line2, 0, text));
     return req.data_len == 4 ? 4 : 6;
 }

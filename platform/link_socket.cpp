@@ -168,37 +168,69 @@ Link_frame_reader::Result Link_frame_reader::Next(Link_frame& out, std::string& 
     return Result::frame;
 }
 
+namespace {
+
+// Makes the folder (0700) when missing; refuses one that is no folder or that another user
+// owns, and narrows a wider mode to 0700.
+bool Private_dir(const std::string& dir, std::string& reason)
+{
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = Errno_text(("cannot make the link folder " + dir).c_str());
+        return false;
+    }
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0) {
+        reason = Errno_text(("cannot read the link folder " + dir).c_str());
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        reason = "the link folder " + dir + " is no folder";
+        return false;
+    }
+    if (st.st_uid != geteuid()) {
+        reason = "the link folder " + dir + " belongs to another user";
+        return false;
+    }
+    if ((st.st_mode & 0077) != 0 && chmod(dir.c_str(), 0700) != 0) {
+        reason = Errno_text(("cannot narrow the link folder " + dir + " to mode 0700").c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Link_site_name_ok(const std::string& site)
+{
+    if (site.empty() || site.size() > size_t(LINK_SITE_NAME_MAX)) return false;
+    for (char c : site)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
 std::string Link_runtime_dir(std::string& reason)
 {
     std::string dir;
     const char* forced = std::getenv("WIN38_RUNTIME");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* site_env = std::getenv("WIN38_SITE");
+    const std::string site = site_env ? site_env : "";
+    if (!site.empty() && !Link_site_name_ok(site)) {
+        reason = "WIN38_SITE \"" + site.substr(0, 40) + "\" is no site name (1 to " +
+                 std::to_string(LINK_SITE_NAME_MAX) + " letters, digits, '-' or '_')";
+        return "";
+    }
     if (forced && *forced) dir = forced;
     else if (runtime && *runtime) dir = std::string(runtime) + "/win38";
-    else dir = "/tmp/win38-" + std::to_string(geteuid());
+    // No runtime folder of the login session: one of this terminal session in the temporary
+    // folder, so that the runs of other sessions of the user never join this one.
+    else dir = "/tmp/win38-" + std::to_string(geteuid()) + "-s" + std::to_string(getsid(0));
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = Errno_text(("cannot make the link folder " + dir).c_str());
-        return "";
-    }
-    struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0) {
-        reason = Errno_text(("cannot read the link folder " + dir).c_str());
-        return "";
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        reason = "the link folder " + dir + " is no folder";
-        return "";
-    }
-    if (st.st_uid != geteuid()) {
-        reason = "the link folder " + dir + " belongs to another user";
-        return "";
-    }
-    if ((st.st_mode & 0077) != 0 && chmod(dir.c_str(), 0700) != 0) {
-        reason = Errno_text(("cannot narrow the link folder " + dir + " to mode 0700").c_str());
-        return "";
-    }
-    return dir;
+    if (!Private_dir(dir, reason)) return "";
+    if (site.empty()) return dir;
+    dir += "/site-" + site;
+    return Private_dir(dir, reason) ? dir : "";
 }
 
 std::string Link_socket_file(const std::string& name)
@@ -353,6 +385,16 @@ bool Link_write_all(int fd, const uint8_t* bytes, size_t n, int timeout_ms)
         return false;
     }
     return true;
+}
+
+long Link_write_some(int fd, const uint8_t* bytes, size_t n)
+{
+    for (;;) {
+        const ssize_t w = send(fd, bytes, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w >= 0) return long(w);
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
 }
 
 int Link_read_into(int fd, Link_frame_reader& reader)

@@ -1,8 +1,9 @@
 // The sockets of the link between running instances: Unix-domain stream sockets in one private
 // folder, and the frames they carry.
 //
-// The folder is $WIN38_RUNTIME, else $XDG_RUNTIME_DIR/win38, else /tmp/win38-<uid>; it is made
-// with mode 0700 and refused when another user owns it. Every accepted or connected socket is
+// The folder is $WIN38_RUNTIME, else $XDG_RUNTIME_DIR/win38, else /tmp/win38-<uid>-s<session>,
+// with $WIN38_SITE its subfolder of that site; it is made with mode 0700 and refused when
+// another user owns it. Every accepted or connected socket is
 // checked for the peer's user id (only the same user may talk). A socket file whose owner died
 // (nobody accepts on it) is stale: it is removed and made anew; a live one is never taken over.
 //
@@ -80,9 +81,15 @@ private:
     size_t start_ = 0;
 };
 
-// The link folder: made (0700) when missing; refused when it is no folder, or when another user
-// owns it; its mode is narrowed to 0700 when it is wider. Empty with a reason on failure.
+// The link folder: $WIN38_RUNTIME, else $XDG_RUNTIME_DIR/win38 (the login session's runtime
+// folder), else /tmp/win38-<uid>-s<session id> (one per terminal session); with $WIN38_SITE
+// (a site name) its subfolder "site-<name>", so that sites of one user run side by side without
+// joining. Made (0700) when missing; refused when it is no folder, or when another user owns
+// it; its mode is narrowed to 0700 when it is wider. Empty with a reason on failure (also for
+// a site name that is not 1 to LINK_SITE_NAME_MAX letters, digits, '-' or '_').
+constexpr int LINK_SITE_NAME_MAX = 32;
 std::string Link_runtime_dir(std::string& reason);
+bool Link_site_name_ok(const std::string& site);
 // The file name of a listening socket in the folder for a name (blanks become '_', any other
 // character outside [A-Za-z0-9.-] too) and back; Link_socket_path joins folder and file name
 // and fails (empty) when the path is too long for a socket address.
@@ -105,6 +112,9 @@ bool Link_peer_is_same_user(int fd);
 
 // Writes the whole buffer, waiting at most timeout_ms for room; false on failure.
 bool Link_write_all(int fd, const uint8_t* bytes, size_t n, int timeout_ms = 1000);
+// Writes what the peer takes now, never waiting: the count written (0 when there is no room),
+// -1 when the stream failed.
+long Link_write_some(int fd, const uint8_t* bytes, size_t n);
 // Reads what is there into the reader: the count, 0 at end of stream, -2 when nothing was
 // ready, -1 on failure.
 int Link_read_into(int fd, Link_frame_reader& reader);

@@ -16,22 +16,8 @@ win38=$1
 dir=$2
 WAIT=30
 
-fail() {
-    echo "FAIL: $*"
-    for f in "$dir"/*.log "$dir"/link/hub.log; do [ -f "$f" ] && { echo "== $f"; tail -n 20 "$f"; }; done
-    kill -9 "${pids[@]}" 2>/dev/null
-    exit 1
-}
-
-# Waits until the file holds the text; false after the time-out.
-wait_for() { # file text
-    local i
-    for ((i = 0; i < WAIT * 10; ++i)); do
-        grep -qF -- "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+logs="$dir/*.log $dir/link/hub.log"
+. "$(dirname "$0")/link_lib.sh"
 
 rm -rf "$dir"
 mkdir -p "$dir/c1" "$dir/c2" "$dir/g" "$dir/c3" "$dir/config" || fail "cannot make $dir"

@@ -13,6 +13,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "network/rlm.h"
+#include "network/rlm_access.h"
 #include "network/payload_order.h"
 #include "platform/link_socket.h"
 #include "win/program.h"
@@ -248,7 +249,7 @@ uintptr_t DdeCallback(unsigned type, unsigned fmt, HCONV conv, const char* hsz1,
         switch (item.index) {
         case ITEM_MARKER_UNIT: OnDdeUnit(data); return DDE_FACK;
         case ITEM_MAROVEL: OnDdeMarovel(data); return DDE_FACK;
-        case ITEM_RLM: RLMdataMessage(data); return DDE_FACK;
+        case ITEM_RLM: RLMdataMessage(data, conv); return DDE_FACK;
         default: {
             char shown[64];
             Printable(shown, sizeof shown, name);
@@ -258,6 +259,8 @@ uintptr_t DdeCallback(unsigned type, unsigned fmt, HCONV conv, const char* hsz1,
         }
     }
     case XTYP_DISCONNECT:
+        // A remote-data login made over the conversation ends with it.
+        if (conv != 0) Rlm_access_end(RLM_ROAD_DESKTOP + uint32_t(conv & 0x7FFFFFFF));
         if (conv != 0 && conv == hRlmConv) {
             PcPrintf("RLM Server has disconnected from 38. HCONV:%d\n", int(conv));
             DisconnectRlm();
@@ -333,17 +336,22 @@ void OnDdeMarovel(HDDEDATA data)
     Route_message(msg);
 }
 
-void RLMdataMessage(HDDEDATA data)
+void RLMdataMessage(HDDEDATA data, HCONV from)
 {
     if (!data) return;
     // A shorter record is taken as far as it goes; the rest reads as zeros.
     uint8_t record[DDE_RLM_RECORD] = {};
     std::memcpy(record, data->bytes, std::min<uint32_t>(data->size, DDE_RLM_RECORD));
-    PcPrintf("38 rcvd RLM Code:%d DLen:%d Data: %02d %02d %02d %02d\n", get_u16le(record + 4), get_u16le(record + 6),
-             record[8], record[9], record[10], record[11]);
+    // The data of a login are the digits of an access code: never traced.
+    if (get_u16le(record + 4) == RLM_LOGIN)
+        PcPrintf("38 rcvd RLM Code:%d DLen:%d Data: ** ** ** **\n", get_u16le(record + 4), get_u16le(record + 6));
+    else
+        PcPrintf("38 rcvd RLM Code:%d DLen:%d Data: %02d %02d %02d %02d\n", get_u16le(record + 4),
+                 get_u16le(record + 6), record[8], record[9], record[10], record[11]);
     // There is no request message on this road: the request counts as addressed to this
-    // unit's database interface.
-    const int reply = Rlm_request(uint16_t((this_unit_addr & 0xFF) << 8 | 200), record, DDE_RLM_RECORD);
+    // unit's database interface, and its requester is the conversation it came on.
+    const int reply = Rlm_request(uint16_t((this_unit_addr & 0xFF) << 8 | 200), record, DDE_RLM_RECORD,
+                                  RLM_ROAD_DESKTOP + uint32_t(from & 0x7FFFFFFF));
     const uint32_t size = uint32_t(std::clamp(reply, 0, DDE_RLM_RECORD));
     if (!DdeClientTransaction(record, size, hRlmConv, dde_items[7].name, CF_TEXT, XTYP_POKE, Transaction_timeout(),
                               nullptr))

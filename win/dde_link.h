@@ -51,7 +51,9 @@ dde_item LookupDdeItem(const char* name);
 bool Dde_link_record_ok(const uint8_t* record, uint32_t size);
 void OnDdeUnit(HDDEDATA data);
 void OnDdeMarovel(HDDEDATA data);
-void RLMdataMessage(HDDEDATA data);
+// from: the conversation the request came on (its requester for the remote data interface's
+// logins).
+void RLMdataMessage(HDDEDATA data, HCONV from = 0);
 uint32_t DdeErrorName(uint32_t code, const char* context);
 
 // The names as this instance forms them: its own service, the hub's service (both with the

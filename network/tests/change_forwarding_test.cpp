@@ -141,6 +141,27 @@ TEST_F(Controller_changes, ChangesDuringAnUploadWaitForItsEnd)
     EXPECT_EQ(blocks[0].wire, Wire_record(1002, 0, {5}));
 }
 
+TEST_F(Controller_changes, AGatewaysChangeReachesAGatewayThatLoadsOnlyAfterItsLoad)
+{
+    // Gateway B connects again and loads; gateway A, linked, makes a change meanwhile.
+    Db_putval(255, syst_uconn_info, 3);
+    Receive({LINK_CODE_CONNECT, Dbif_of(GATEWAY_B), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+             Ne32(IMG_VERSION_CURRENT), 1, PORT_B});
+    ASSERT_TRUE(Link_transfer_active());
+    const std::vector<uint8_t> block = {0xEA, 0x03, 0x00, 3};
+    Receive({LINK_CODE_CHANGE_BLOCK, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, block, 0, PORT_A});
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 3);
+    EXPECT_TRUE(Sent_with(LINK_CODE_CHANGE_BLOCK).empty()) << "B has not allocated what the change names yet";
+    for (int b = 1; Link_transfer_active() && b < BLOCK_ERROR; ++b)
+        Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY_B), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 {uint8_t(b), 0, 0}, 0, PORT_B});
+    ASSERT_FALSE(Link_transfer_active());
+    const std::vector<sent_msg> relayed = Sent_with(LINK_CODE_CHANGE_BLOCK);
+    ASSERT_EQ(relayed.size(), 1u);
+    EXPECT_EQ(relayed[0].port, PORT_B);
+    EXPECT_EQ(relayed[0].payload, block);
+}
+
 TEST_F(Controller_changes, NoPartnerLeavesThePendingBlockEmpty)
 {
     Db_putval(255, syst_uconn_info, RANGE, 2, 4);

@@ -149,6 +149,7 @@ TEST_F(Db_transfer, InterruptedUploadLeavesBothDatabasesAsTheyWere)
     Switch_to(GATEWAY);
     EXPECT_EQ(Db_getval(g1), gw_value);
     EXPECT_GE(Log_count("database was put back"), 1) << "the gateway put its database back";
+    EXPECT_EQ(Log_count("ERROR: database load abandoned at block 3; the database was put back"), 1);
     EXPECT_EQ(Shutdowns(), 1);
     Switch_to(CONTROLLER);
     EXPECT_FALSE(Link_transfer_active());

@@ -281,6 +281,15 @@ TEST_F(Gateway_link, RepliesAreLoggedNeverAnswered)
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(Gateway_link, TheStartOfTheDataFlowIsTakenQuietlyFromItsControllerOnly)
+{
+    Receive({LINK_CODE_START_DATAFLOW, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
+    EXPECT_EQ(Log_count("ERROR"), 0);
+    EXPECT_EQ(Log_count("UNKNOWN"), 0);
+    Receive({LINK_CODE_START_DATAFLOW, Dbif_of(4), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
+    EXPECT_EQ(Log_count("ERROR: code 32776 from unit 4 refused (not a connected unit)"), 1);
+}
+
 TEST_F(Gateway_link, EndOfConnectionOnlyFromItsController)
 {
     Receive({LINK_CODE_END_CONNECTION, Dbif_of(4), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});

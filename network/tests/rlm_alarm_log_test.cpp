@@ -120,6 +120,8 @@ TEST_F(Rlm_alarm_log, AcknowledgeWritesTheEntryAndRefusesABadSlot)
 {
     Ring(10, {1});
     Db_putval(1, alog_alarm_warning);
+    Add_user(1);
+    Log_in_as(1);
     EXPECT_TRUE(Ask(RLM_ALARM_ACK, {0, 0, 9}).data.empty());
     EXPECT_EQ(Db_getval(alog_acknowledge, 10), 0) << "value 0 changes nothing";
     EXPECT_EQ(Db_getval(alog_alarm_warning), 1);
@@ -134,6 +136,8 @@ TEST_F(Rlm_alarm_log, AcknowledgeWritesTheEntryAndRefusesABadSlot)
 
 TEST_F(Rlm_alarm_log, ClearSendsTheClearingCommand)
 {
+    Add_user(1);
+    Log_in_as(1);
     EXPECT_TRUE(Ask(RLM_ALARM_CLEAR, {254}).data.empty());
     // The clear goes out as the global command {11, mode 4} that every unit's hook carries out.
     uint8_t command[32] = {};

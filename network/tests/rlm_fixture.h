@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Database/board_points.h"
@@ -13,10 +16,12 @@
 #include "Database/engine_types.h"
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
+#include "Mmi/audit.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "network/rlm.h"
+#include "network/rlm_access.h"
 #include "testsupport/held_hooks.h"
 
 namespace rlm_test {
@@ -39,7 +44,7 @@ inline reply Ask(uint16_t sub, const std::vector<uint8_t>& data, int unit = UNIT
     rec[0] = uint8_t(unit);
     put_u16le(rec + 4, sub);
     put_u16le(rec + 6, uint16_t(data.size()));
-    std::memcpy(rec + RLM_HEADER_SIZE, data.data(), data.size());
+    if (!data.empty()) std::memcpy(rec + RLM_HEADER_SIZE, data.data(), data.size());
     const int total = Rlm_request(REQUESTER, rec, int(RLM_HEADER_SIZE + data.size()));
     reply r;
     r.unit = rec[0];
@@ -49,6 +54,36 @@ inline reply Ask(uint16_t sub, const std::vector<uint8_t>& data, int unit = UNIT
     EXPECT_EQ(total, n + RLM_HEADER_SIZE);
     r.data.assign(rec + RLM_HEADER_SIZE, rec + RLM_HEADER_SIZE + n);
     return r;
+}
+
+// Logs the front end (REQUESTER) in with an access code and an account number, as the operator
+// types them; returns the reply text ("auth:ssaa").
+inline std::string Log_in(int code, int account)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05d%03d", code, account);
+    const reply r = Ask(RLM_LOGIN, std::vector<uint8_t>(digits, digits + 8));
+    return r.data.empty() ? std::string() : std::string(r.data.begin(), r.data.end() - 1);
+}
+
+// The users of the tests: slot s has the access code 11111 x s and lists the account number
+// 40 + s at position USER_ACCOUNT.
+constexpr int USER_ACCOUNT = 2;
+inline void Add_user(int slot)
+{
+    Db_putval(11111 * slot, syst_auth_codes, slot);
+    Db_putval(40 + slot, syst_acct_codes, slot, USER_ACCOUNT);
+}
+inline std::string Log_in_as(int slot) { return Log_in(11111 * slot, 40 + slot); }
+
+// The user bytes (slot, account) of the newest audit entry, or {0, 0} when there is none.
+inline std::pair<int, int> Audit_user()
+{
+    const uint16_t rec = Audit_last_entry();
+    if (rec == 0) return {0, 0};
+    uint8_t head[AUDIT_RECORD_SIZE] = {};
+    Db_geta(head, audt_blocks, rec);
+    return {head[AUDIT_HEAD_AUTH], head[AUDIT_HEAD_ACCOUNT]};
 }
 
 // The point hooks and tables, so that tests can wire points (undo with Points_off).
@@ -81,6 +116,7 @@ protected:
         this_unit_addr = UNIT;
         this_38_addr = UNIT;
         Points_on();
+        Rlm_access_reset();
         // The replies are read from a database the tests set by hand.
         test_hooks::Hold_config_hooks({""});
     }

@@ -132,12 +132,6 @@ protected:
         Add_text(want, " ");
         return want;
     }
-    static std::pair<int, int> Audit_user()
-    {
-        uint8_t head[AUDIT_RECORD_SIZE] = {};
-        Db_geta(head, audt_blocks, Audit_last_entry());
-        return {head[AUDIT_HEAD_AUTH], head[AUDIT_HEAD_ACCOUNT]};
-    }
     device_slot saved[2];
     bytes item, pack_item;
     int gn = 0, pk = 0;
@@ -278,6 +272,7 @@ TEST_F(Rlm_generic, SetPointWrites)
         bytes d = {UNIT, 0, uint8_t(selector), uint8_t(slot), ACCOUNT, uint8_t(p1 >> 8), uint8_t(p1), idx1[0], idx1[1],
                    idx1[2], uint8_t(uint16_t(v1) >> 8), uint8_t(v1), 0, uint8_t(p2 >> 8), uint8_t(p2), idx2[0], idx2[1],
                    idx2[2], uint8_t(uint16_t(v2) >> 8), uint8_t(v2)};
+        Log_in_as(slot);
         return Ask(RLM_PARAM_WRITE, d).data;
     };
     struct row {
@@ -336,6 +331,7 @@ TEST_F(Rlm_generic, SetPointWrites)
 TEST_F(Rlm_generic, MainSwitchWrites)
 {
     auto write = [](int slot, int choice, bytes idx, int command) {
+        Log_in_as(slot);
         return Ask(RLM_GN_WRITE, {UNIT, 0, 0, uint8_t(slot), ACCOUNT, uint8_t(choice), idx[0], idx[1], idx[2],
                                   uint8_t(command)});
     };
@@ -370,7 +366,7 @@ TEST_F(Rlm_generic, MainSwitchWrites)
             EXPECT_EQ(Audit_user(), std::make_pair(SUPERVISOR, ACCOUNT));
         }
     }
-    EXPECT_EQ(Log_count("ERROR: RLM generic-device write refused: user 5 account 2 has no access"), 1);
+    EXPECT_EQ(Log_count("ERROR: RLM generic-device write refused for unit 100 (unit link): the user's level does not cover it"), 1);
     Db_putval(1, octl_generic_value, gn, 15);
     const uint8_t seq = msg_seq;
     EXPECT_EQ(write(SUPERVISOR, 0, {1, 2, 1}, 1)[10], 1);
@@ -385,6 +381,7 @@ TEST_F(Rlm_generic, DefrostCommandsReachTheDevice)
     device_slots[0].family.evap.case_defrost = 16;
     device_slots[0].family.evap.case_defrost_off = 17;
     Db_putval(6, rfct_type, 1, 2);
+    Log_in_as(SUPERVISOR);
     for (const int command : {1, 2}) {
         const uint8_t seq = msg_seq;
         const reply a = Ask(RLM_CIRCUIT_CMD, {UNIT, 0, 0, 0, 1, 2, uint8_t(command), SUPERVISOR, ACCOUNT});

@@ -29,14 +29,11 @@ protected:
         }
         Db_putval(0, syst_auth_codes, NOBODY);
     }
-    // The user bytes of the newest audit entry, or {0, 0} when there is none.
-    static std::pair<int, int> Audit_user()
+    // The front end logs in as the user of the slot (NOBODY: a code no slot has, so it is out).
+    static void As(int slot)
     {
-        const uint16_t rec = Audit_last_entry();
-        if (rec == 0) return {0, 0};
-        uint8_t head[AUDIT_RECORD_SIZE] = {};
-        Db_geta(head, audt_blocks, rec);
-        return {head[AUDIT_HEAD_AUTH], head[AUDIT_HEAD_ACCOUNT]};
+        const int code = slot == NOBODY ? 99999 : 11111 * slot;
+        Log_in(code, 40 + slot);
     }
     static std::vector<uint8_t> Write(int slot, uint16_t p1, std::vector<uint8_t> idx1, int16_t v1, uint16_t p2 = 0,
                                       std::vector<uint8_t> idx2 = {0, 0, 0}, int16_t v2 = 0)
@@ -48,6 +45,7 @@ protected:
                                                uint8_t(uint16_t(v2) >> 8), uint8_t(v2)};
             d.insert(d.end(), more.begin(), more.end());
         }
+        As(slot);
         return Ask(RLM_PARAM_WRITE, d).data;
     }
 };
@@ -75,8 +73,8 @@ TEST_F(Rlm_params, CircuitSetPointWrites)
             EXPECT_EQ(Audit_user(), std::make_pair(c.slot, ACCOUNT));
         }
     }
-    EXPECT_EQ(Log_count("ERROR: RLM set-point write refused: user 5 account 2 has no access"), 1);
-    EXPECT_EQ(Log_count("ERROR: RLM set-point write refused: user 6 account 2 has no access"), 1);
+    EXPECT_EQ(Log_count("ERROR: RLM set-point write refused for unit 100 (unit link): the user's level does not cover it"), 1);
+    EXPECT_EQ(Log_count("ERROR: RLM set-point write refused for unit 100 (unit link): not logged in"), 1);
 
     // Target and range in one request; then an unknown first reference.
     std::vector<uint8_t> r = Write(SUPERVISOR, rfct_target_temp, {1, 2, 1}, 300, rfct_temp_range, {1, 2, 1}, 55);
@@ -126,6 +124,7 @@ TEST_F(Rlm_params, ReadsGiveValueAndLimitsButNoSecret)
 TEST_F(Rlm_params, ConventionalCircuitDefrostCommands)
 {
     auto command = [](int slot, int sg, int ct, int cmd, int interval) {
+        As(slot);
         return Ask(RLM_CIRCUIT_CMD, {UNIT, 0, 0, 1, uint8_t(sg), uint8_t(ct), uint8_t(cmd), uint8_t(slot), ACCOUNT, 1,
                                      uint8_t(interval)});
     };
@@ -161,6 +160,7 @@ TEST_F(Rlm_params, LightingZoneCommands)
         Db_putval(c.status, lite_zone_status, 4);
         Db_putval(7, lite_zone_status_hist, 4);
         const uint16_t entry = Audit_last_entry();
+        As(SUPERVISOR);
         const reply r = Ask(RLM_ZONE_CMD, {UNIT, 0, 0, 4, uint8_t(c.command), SUPERVISOR, ACCOUNT});
         EXPECT_EQ(r.data.size(), 6u);
         EXPECT_EQ(Db_getval(lite_zone_status, 4), c.next) << c.status << " " << c.command;
@@ -169,7 +169,7 @@ TEST_F(Rlm_params, LightingZoneCommands)
     }
     Db_putval(0, lite_zone_status, 4);
     EXPECT_EQ(Ask(RLM_ZONE_CMD, {UNIT, 0, 0, 31, 1, SUPERVISOR, ACCOUNT}).data.size(), 1u);
-    EXPECT_EQ(Ask(RLM_ZONE_CMD, {UNIT, 0, 0, 4, 1, REFRIG, ACCOUNT}).data.size(), 1u);
+    EXPECT_EQ(Ask(RLM_ZONE_CMD, {UNIT, 0, 0, 4, 1, REFRIG, ACCOUNT}).data.size(), 1u) << "another user than logged in";
     EXPECT_EQ(Db_getval(lite_zone_status, 4), 0);
 }
 
@@ -181,6 +181,7 @@ TEST_F(Rlm_params, OutputOverrides)
     auto command = [](const std::vector<uint8_t>& item, int cmd, int unit = UNIT) {
         return Ask(RLM_OUTPUT_CMD, {0, 0, uint8_t(unit), item[0], item[1], item[2], item[3], uint8_t(cmd)});
     };
+    As(SUPERVISOR);
     struct { int cmd, override_status, value; } cases[] = {{2, 2, 1}, {3, 2, 0}, {1, 0, 0}, {0, 0, 1}};
     for (const auto& c : cases) {
         EXPECT_TRUE(command(relay_item, c.cmd).data.empty());

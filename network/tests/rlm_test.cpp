@@ -217,6 +217,10 @@ TEST_F(Rlm, ClockReadAndSet)
     EXPECT_EQ(Ask(RLM_TIME, {0}).data, (bytes{14, 12, 26, 23, 59, 1}));
 
     Rtim_install();
+    // The clock is set for a supervisor logged in from the requesting unit.
+    Db_putval(11111, syst_auth_codes, 1);
+    Db_putval(41, syst_acct_codes, 1, 2);
+    ASSERT_EQ(Ask(RLM_LOGIN, {'1', '1', '1', '1', '1', '0', '4', '1'}).data, (bytes{'a', 'u', 't', 'h', ':', '0', '1', '0', '2', 0}));
     struct row {
         const char* name;
         bytes request;
@@ -575,6 +579,42 @@ TEST_F(Rlm, RequestThroughTheLink)
     const int n = int(text.size());
     EXPECT_EQ(answers[0].rc, LINK_RC_DONE);
     EXPECT_EQ(answers[0].payload, Cat({CONTROLLER, 0, uint8_t(n + 8), 0, RLM_VERSION, 0, uint8_t(n), 0}, text));
+}
+
+}  // namespace
+
+namespace {
+
+// Over the unit link, the requester is the sending unit on its port: its login serves its own
+// writes only, and ends when its connection does.
+TEST_F(Rlm, WritesThroughTheLinkNeedTheSendersOwnLogin)
+{
+    Occupy_slot(1, GATEWAY_A, PORT_A);
+    Occupy_slot(2, GATEWAY_B, PORT_B);
+    Db_putval(11111, syst_auth_codes, 1);
+    Db_putval(41, syst_acct_codes, 1, 2);
+    Db_putval(0, lite_zone_status, 4);
+    auto request = [](int unit, int port, uint16_t sub, const bytes& data) {
+        bytes record = {CONTROLLER, 0, 0, 0, uint8_t(sub), 0, uint8_t(data.size()), 0};
+        record.insert(record.end(), data.begin(), data.end());
+        Receive({LINK_CODE_RLM, uint16_t(unit * 256 + 201), Dbif_of(CONTROLLER), LINK_RC_COMMAND, record, 4, uint8_t(port)});
+    };
+    const bytes zone_on = {CONTROLLER, 0, 0, 4, 1, 1, 2};
+    request(GATEWAY_B, PORT_B, RLM_LOGIN, {'1', '1', '1', '1', '1', '0', '4', '1'});
+    request(GATEWAY_A, PORT_A, RLM_ZONE_CMD, zone_on);
+    EXPECT_EQ(Db_getval(lite_zone_status, 4), 0) << "the other gateway's login";
+    EXPECT_EQ(Log_count("ERROR: RLM lighting command refused for unit 103 (unit link): not logged in"), 1);
+    request(GATEWAY_A, PORT_A, RLM_LOGIN, {'1', '1', '1', '1', '1', '0', '4', '1'});
+    request(GATEWAY_A, PORT_A, RLM_ZONE_CMD, zone_on);
+    EXPECT_EQ(Db_getval(lite_zone_status, 4), 2);
+
+    // The partner's connection ends: so does its login.
+    Receive({LINK_CODE_END_CONNECTION, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {}, 0, PORT_A});
+    Occupy_slot(1, GATEWAY_A, PORT_A);
+    Db_putval(0, lite_zone_status, 4);
+    request(GATEWAY_A, PORT_A, RLM_ZONE_CMD, zone_on);
+    EXPECT_EQ(Db_getval(lite_zone_status, 4), 0);
+    EXPECT_EQ(Log_count("RLM login of user 1 account 2 from unit 103 (unit link) ended with its link"), 1);
 }
 
 }  // namespace

@@ -194,6 +194,43 @@ TEST(LinkFolder, IsMadePrivateAndRefusedWhenItIsNoFolder)
     old ? (void)setenv("WIN38_RUNTIME", keep.c_str(), 1) : (void)unsetenv("WIN38_RUNTIME");
 }
 
+TEST(LinkSocket, TheLinkFolderBelongsToOneSessionAndASiteHasItsOwn)
+{
+    const std::string base = Temp_dir();
+    const char* saved[3] = {std::getenv("WIN38_RUNTIME"), std::getenv("XDG_RUNTIME_DIR"), std::getenv("WIN38_SITE")};
+    const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+    std::string reason;
+
+    // Without a runtime folder of the login session: the temporary folder, one per session.
+    unsetenv("WIN38_RUNTIME");
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("WIN38_SITE");
+    const std::string session = "/tmp/win38-" + std::to_string(geteuid()) + "-s" + std::to_string(getsid(0));
+    EXPECT_EQ(Link_runtime_dir(reason), session) << reason;
+    EXPECT_NE(Link_runtime_dir(reason), "/tmp/win38-" + std::to_string(geteuid()));
+
+    // A site has its own subfolder of the session's folder; two sites never share one.
+    setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+    setenv("WIN38_SITE", "north", 1);
+    EXPECT_EQ(Link_runtime_dir(reason), base + "/win38/site-north") << reason;
+    struct stat st {};
+    ASSERT_EQ(stat((base + "/win38/site-north").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    setenv("WIN38_SITE", "south_2", 1);
+    EXPECT_EQ(Link_runtime_dir(reason), base + "/win38/site-south_2");
+    setenv("WIN38_RUNTIME", (base + "/forced").c_str(), 1);
+    EXPECT_EQ(Link_runtime_dir(reason), base + "/forced/site-south_2");
+    for (const char* bad : {"../up", "a b", "x/y", "123456789012345678901234567890123"}) {
+        setenv("WIN38_SITE", bad, 1);
+        EXPECT_EQ(Link_runtime_dir(reason), "") << bad;
+        EXPECT_NE(reason.find("is no site name"), std::string::npos) << reason;
+    }
+
+    rmdir(session.c_str());
+    const char* names[3] = {"WIN38_RUNTIME", "XDG_RUNTIME_DIR", "WIN38_SITE"};
+    for (int i = 0; i < 3; ++i) saved[i] ? (void)setenv(names[i], keep[i].c_str(), 1) : (void)unsetenv(names[i]);
+}
+
 TEST(LinkSocket, NamesBecomeSafeFileNames)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Database/engine_types.h"
+#include "network/rlm_access.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ class Fresh_state : public ::testing::EmptyTestEventListener {
     {
         // Change hooks a test attached by hand or through a start of the database.
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        // Logins of the remote data interface.
+        Rlm_access_reset();
     }
 };
 

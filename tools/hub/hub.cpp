@@ -23,6 +23,17 @@ constexpr int LINK_HEADER = 14;
 constexpr int LINK_PAYLOAD_MAX = 528;
 constexpr uint8_t CF_TEXT = 1;
 constexpr uint16_t FACK = 0x8000;
+// What an instance may leave unread: beyond this, or when nothing of it was taken for
+// STALL_MS, the instance has stopped draining and is dropped, so it never holds up the others.
+constexpr size_t QUEUE_LIMIT = 256 * 1024;
+constexpr uint32_t STALL_MS = 1000;
+constexpr unsigned STALL_TIMER = 0x4856;
+constexpr uint32_t STALL_CHECK_MS = 200;
+// The notice that ends a connection between two units, as the link task sends it: function
+// code 814 from link task to link task (task id 200), class 1, no reply wanted, no payload.
+constexpr uint16_t END_CONNECTION = 814;
+constexpr uint8_t LINK_TASK = 200;
+constexpr uint8_t NO_REPLY = 2;
 
 void Default_log(const char* line) { std::fprintf(stderr, "%s", line); }
 void (*log_fn)(const char*) = Default_log;
@@ -39,8 +50,18 @@ void Log(const char* fmt, ...)
     log_fn(line);
 }
 
+// Bytes on their way to one stream, written as the peer takes them; never waited for.
+struct Out_stream {
+    std::vector<uint8_t> bytes;
+    size_t sent = 0;           // bytes of `bytes` already written
+    uint32_t stuck_since = 0;  // tick of the first write that left bytes behind; 0 when drained
+    int watched = -1;          // whether its watch asks for room to write (-1 not set yet)
+    size_t Pending() const { return bytes.size() - sent; }
+};
+
 // One instance: the conversation it opened with the hub (in) and the one the hub opened with
-// its own service (out).
+// its own service (out). A gateway is paired with one controller (partner); a controller's
+// gateways are the members whose partner it is.
 struct Member {
     std::string socket_name;
     std::string service;
@@ -50,8 +71,11 @@ struct Member {
     int out_fd = -1;
     bool out_ready = false;  // the instance accepted the hub's conversation
     platform::Link_frame_reader out_reader;
-    std::vector<platform::Link_frame> out_queue;
-    std::string partner;  // socket name of the paired instance
+    std::vector<platform::Link_frame> out_queue;  // pokes before the instance accepted
+    Out_stream in_send, out_send;
+    std::string partner;          // a gateway's controller (socket name)
+    bool partner_lost = false;    // a gateway whose controller left: never paired again
+    bool leaving = false;         // being dropped; nothing more is sent to it
 };
 
 // A connection accepted on the hub's socket, until its connect record names its instance.
@@ -69,19 +93,122 @@ std::map<int, std::unique_ptr<Inbound>> inbound;
 long routed = 0, dropped = 0;
 bool anyone_came = false;
 
-bool Send(int fd, const platform::Link_frame& f)
+void Forget(const std::string& name, const char* why);
+void Out_readable(const std::string& name);
+void Inbound_readable(int fd);
+
+Member* Find(const std::string& name)
 {
-    std::vector<uint8_t> bytes;
-    return platform::Link_encode(f, bytes) && platform::Link_write_all(fd, bytes.data(), bytes.size());
+    auto it = members.find(name);
+    return it == members.end() ? nullptr : it->second.get();
 }
 
-void Reply(int fd, uint8_t kind, uint16_t value)
+// Drops an instance from the loop, after the event being served: it may be the sender or the
+// receiver of what is being routed.
+void Drop_later(Member* m, const std::string& why)
+{
+    if (m->leaving) return;
+    m->leaving = true;
+    const std::string name = m->socket_name;
+    platform::Post([name, why] { Forget(name, why.c_str()); });
+}
+
+// The watch of one of an instance's streams: reads what comes, and writes what waits while
+// there is something to write.
+void Watch_member_fd(const std::string& name, int fd, bool in_side, bool want_write);
+
+// Writes what the stream has waiting, as far as the peer takes it without waiting.
+void Flush(Member* m, bool in_side)
+{
+    Out_stream& s = in_side ? m->in_send : m->out_send;
+    const int fd = in_side ? m->in_fd : m->out_fd;
+    if (fd < 0 || m->leaving) return;
+    const size_t before = s.Pending();
+    while (s.Pending() > 0) {
+        const long n = platform::Link_write_some(fd, s.bytes.data() + s.sent, s.Pending());
+        if (n < 0) return Drop_later(m, "its stream broke");
+        if (n == 0) break;
+        s.sent += size_t(n);
+    }
+    if (s.Pending() == 0) {
+        s.bytes.clear();
+        s.sent = 0;
+        s.stuck_since = 0;
+    } else if (s.stuck_since == 0 || s.Pending() < before) {
+        // Waiting for room; a peer that takes something is not stuck.
+        s.stuck_since = platform::Tick_count() | 1u;
+    }
+    const int want_write = s.Pending() > 0 ? 1 : 0;
+    if (s.watched != want_write) {
+        s.watched = want_write;
+        Watch_member_fd(m->socket_name, fd, in_side, want_write != 0);
+    }
+}
+
+void Watch_member_fd(const std::string& name, int fd, bool in_side, bool want_write)
+{
+    platform::Watch_fd(fd, want_write, [name, in_side](int f, bool readable, bool writable) {
+        if (writable) {
+            Member* m = Find(name);
+            if (!m) return;
+            Flush(m, in_side);
+        }
+        if (!readable) return;
+        if (in_side) Inbound_readable(f);
+        else Out_readable(name);
+    });
+}
+
+// Queues a frame on one of the instance's streams and writes what the peer takes now.
+void Queue(Member* m, bool in_side, const platform::Link_frame& f)
+{
+    if (m->leaving) return;
+    Out_stream& s = in_side ? m->in_send : m->out_send;
+    if (s.Pending() + platform::LINK_FRAME_HEADER + platform::LINK_FRAME_BODY_MAX > QUEUE_LIMIT) {
+        Log("ERROR: %s has %zu bytes unread; it is dropped\n", m->socket_name.c_str(), s.Pending());
+        return Drop_later(m, "it stopped reading");
+    }
+    if (!platform::Link_encode(f, s.bytes)) {
+        Log("ERROR: frame for %s over its limits not sent\n", m->socket_name.c_str());
+        return;
+    }
+    Flush(m, in_side);
+}
+
+// Drops every instance that has taken nothing of what waits for it for STALL_MS.
+void Check_stalls()
+{
+    const uint32_t now = platform::Tick_count();
+    for (auto& [name, m] : members) {
+        for (const Out_stream* s : {&m->in_send, &m->out_send}) {
+            const bool waiting = s->Pending() > 0 || (s == &m->out_send && !m->out_queue.empty());
+            if (m->leaving || !waiting || s->stuck_since == 0) continue;
+            if (now - s->stuck_since < STALL_MS) continue;
+            Log("ERROR: %s took nothing of what waits for it (%zu bytes, %zu pokes) for %u ms; it is dropped\n",
+                name.c_str(), s->Pending(), s == &m->out_send ? m->out_queue.size() : size_t(0), unsigned(STALL_MS));
+            Drop_later(m.get(), "it stopped reading");
+        }
+    }
+}
+
+// The answer to a connect request on a connection that has no instance (a refusal): written
+// if the peer takes it at once, never waited for.
+void Reply_once(int fd, uint8_t answer)
+{
+    platform::Link_frame f;
+    f.kind = platform::LINK_FRAME_CONNECT_REPLY;
+    f.format = answer;
+    std::vector<uint8_t> bytes;
+    if (platform::Link_encode(f, bytes)) platform::Link_write_some(fd, bytes.data(), bytes.size());
+}
+
+void Reply(Member* m, uint8_t kind, uint16_t value)
 {
     platform::Link_frame f;
     f.kind = kind;
     if (kind == platform::LINK_FRAME_CONNECT_REPLY) f.format = uint8_t(value);
     else f.data = {uint8_t(value & 0xFF), uint8_t(value >> 8)};
-    Send(fd, f);
+    Queue(m, true, f);
 }
 
 // The service of an instance's socket file "<service>.<pid>[-k]" (blanks written as '_'), or
@@ -123,15 +250,62 @@ void Check_empty()
     }
 }
 
+void Poke(Member* m, const char* item, const uint8_t* data, size_t size)
+{
+    platform::Link_frame f;
+    f.kind = platform::LINK_FRAME_POKE;
+    f.format = CF_TEXT;
+    f.name = item;
+    f.data.assign(data, data + size);
+    if (!m->out_ready) {
+        // Until the instance accepts the hub's conversation: bounded and timed like its stream.
+        if (m->leaving) return;
+        if (m->out_queue.size() >= QUEUE_LIMIT / 1024) {
+            Log("ERROR: %s has not accepted the hub's conversation with %zu pokes waiting; it is dropped\n",
+                m->socket_name.c_str(), m->out_queue.size());
+            return Drop_later(m, "it stopped reading");
+        }
+        if (m->out_send.stuck_since == 0) m->out_send.stuck_since = platform::Tick_count() | 1u;
+        m->out_queue.push_back(std::move(f));
+        return;
+    }
+    Queue(m, false, f);
+}
+
+// Tells an instance that a unit it was linked with has gone, as that unit's link task would
+// have: the end-of-connection notice from the departed unit's link task to its own.
+void Tell_gone(Member* to, const Member* gone, uint8_t path)
+{
+    uint8_t d[LINK_HEADER] = {};
+    d[2] = uint8_t(END_CONNECTION & 0xFF);
+    d[3] = uint8_t(END_CONNECTION >> 8);
+    d[4] = LINK_TASK;
+    d[5] = gone->info.unit;
+    d[6] = LINK_TASK;
+    d[7] = to->info.unit;
+    d[10] = uint8_t((path & 3) << 6 | 1);
+    d[11] = NO_REPLY;
+    Log("told %s (unit %d) that unit %d has gone\n", to->socket_name.c_str(), to->info.unit, gone->info.unit);
+    Poke(to, "Marovel", d, sizeof d);
+}
+
 void Forget(const std::string& name, const char* why)
 {
     auto it = members.find(name);
     if (it == members.end()) return;
     Member* m = it->second.get();
     Log("instance %s (unit %d) left: %s\n", name.c_str(), m->info.unit, why);
-    if (!m->partner.empty()) {
-        auto p = members.find(m->partner);
-        if (p != members.end()) p->second->partner.clear();
+    m->leaving = true;
+    // Its partners hear of it at once: a controller frees the gateway's slot, a gateway whose
+    // controller went ends its connection. A gateway never passes to another controller.
+    if (m->announced) {
+        if (Member* controller = Find(m->partner)) Tell_gone(controller, m, m->info.path);
+        for (auto& [other_name, other] : members) {
+            if (other->partner != name) continue;
+            other->partner.clear();
+            other->partner_lost = true;
+            Tell_gone(other.get(), m, other->info.path);
+        }
     }
     for (auto& [fd, in] : inbound)
         if (in->member == name) in->member.clear();
@@ -144,23 +318,6 @@ void Forget(const std::string& name, const char* why)
     Check_empty();
 }
 
-void Poke(Member* m, const char* item, const uint8_t* data, size_t size)
-{
-    platform::Link_frame f;
-    f.kind = platform::LINK_FRAME_POKE;
-    f.format = CF_TEXT;
-    f.name = item;
-    f.data.assign(data, data + size);
-    if (!m->out_ready) {
-        m->out_queue.push_back(std::move(f));
-        return;
-    }
-    if (!Send(m->out_fd, f)) {
-        const std::string name = m->socket_name;
-        platform::Post([name] { Forget(name, "its service stopped taking pokes"); });
-    }
-}
-
 void Tell_unit(Member* m, const Member* other, uint8_t path)
 {
     const uint8_t unit[3] = {other->info.unit, other->info.unit, path};
@@ -170,7 +327,6 @@ void Tell_unit(Member* m, const Member* other, uint8_t path)
 void Pair(Member* gateway, Member* controller)
 {
     gateway->partner = controller->socket_name;
-    controller->partner = gateway->socket_name;
     Log("gateway %s (unit %d) paired with controller %s (unit %d)\n", gateway->socket_name.c_str(),
         gateway->info.unit, controller->socket_name.c_str(), controller->info.unit);
     // A controller answers only its own gateways: those whose unit modulo 20 is its number.
@@ -183,25 +339,50 @@ void Pair(Member* gateway, Member* controller)
     Tell_unit(controller, gateway, gateway->info.path);
 }
 
+int Gateways_of(const Member* controller)
+{
+    int n = 0;
+    for (auto& [name, m] : members) n += m->partner == controller->socket_name ? 1 : 0;
+    return n;
+}
+
+bool Pairable_gateway(const Member* m)
+{
+    return m->announced && !m->leaving && m->info.mode == 47 && m->partner.empty() && !m->partner_lost;
+}
+
+// A gateway is paired with the controller of the unit it talks to that has the fewest gateways
+// (the first that has none, so each of several controllers of one unit gets its own); a
+// controller that comes takes the gateways waiting for it.
 void Try_pairing(Member* m)
 {
-    if (!m->announced || !m->partner.empty()) return;
+    if (!m->announced || m->leaving) return;
+    if (m->info.mode == 38) {
+        for (auto& [name, other] : members)
+            if (Pairable_gateway(other.get()) && other->info.talk_to == m->info.unit) Pair(other.get(), m);
+        return;
+    }
+    if (!Pairable_gateway(m)) return;
+    Member* best = nullptr;
+    int best_count = 0;
     for (auto& [name, other] : members) {
         Member* o = other.get();
-        if (o == m || !o->announced || !o->partner.empty()) continue;
-        if (m->info.mode == 47 && o->info.mode == 38 && o->info.unit == m->info.talk_to) return Pair(m, o);
-        if (m->info.mode == 38 && o->info.mode == 47 && o->info.talk_to == m->info.unit) return Pair(o, m);
+        if (!o->announced || o->leaving || o->info.mode != 38 || o->info.unit != m->info.talk_to) continue;
+        const int count = Gateways_of(o);
+        if (!best || count < best_count) best = o, best_count = count;
     }
+    if (best) Pair(m, best);
 }
 
 void Out_readable(const std::string& name)
 {
-    auto it = members.find(name);
-    if (it == members.end()) return;
-    Member* m = it->second.get();
+    Member* m = Find(name);
+    if (!m) return;
     const int n = platform::Link_read_into(m->out_fd, m->out_reader);
     if (n == 0 || n == -1) return Forget(name, "its service closed");
     for (;;) {
+        m = Find(name);
+        if (!m) return;
         platform::Link_frame f;
         std::string reason;
         const auto r = m->out_reader.Next(f, reason);
@@ -216,8 +397,7 @@ void Out_readable(const std::string& name)
             m->out_ready = true;
             std::vector<platform::Link_frame> queued;
             queued.swap(m->out_queue);
-            for (const auto& q : queued)
-                if (!Send(m->out_fd, q)) return Forget(name, "its service stopped taking pokes");
+            for (const auto& q : queued) Queue(m, false, q);
             continue;
         }
         if (f.kind == platform::LINK_FRAME_POKE_REPLY) {
@@ -248,12 +428,7 @@ bool Connect_out(Member* m)
     f.kind = platform::LINK_FRAME_CONNECT;
     f.name = m->service;
     f.data = platform::Link_encode_connect(me);
-    if (!Send(fd, f)) {
-        Close_fd(m->out_fd);
-        return false;
-    }
-    const std::string name = m->socket_name;
-    platform::Watch_fd(fd, false, [name](int, bool, bool) { Out_readable(name); });
+    Queue(m, false, f);
     return true;
 }
 
@@ -268,6 +443,47 @@ Member* Add_member(const std::string& socket_name, const std::string& service)
         platform::Kill_timer(FIRST_WAIT_TIMER);
     }
     return slot.get();
+}
+
+bool Reachable(const Member* c) { return c->announced && !c->leaving && c->out_fd >= 0; }
+
+// Where a message from an instance to a unit goes, following the pairing: a gateway's go to its
+// controller; a controller's to its own gateway of that unit. Only a unit that one instance
+// alone has is reached without a pairing (never a controller, and never a gateway paired with
+// another controller). Null when the message must be dropped; why says why.
+Member* Destination(Member* from, uint8_t dst_unit, const char** why)
+{
+    if (from->info.mode == 47) {
+        Member* controller = Find(from->partner);
+        if (controller && Reachable(controller) && controller->info.unit == dst_unit) return controller;
+        if (from->partner_lost) {
+            *why = "the sender's controller has gone";
+            return nullptr;
+        }
+    } else {
+        for (auto& [name, m] : members)
+            if (m->partner == from->socket_name && m->info.unit == dst_unit && Reachable(m.get())) return m.get();
+    }
+    Member* only = nullptr;
+    int count = 0;
+    for (auto& [name, m] : members) {
+        if (m.get() == from || !m->announced || m->leaving || m->info.unit != dst_unit) continue;
+        ++count;
+        only = m.get();
+    }
+    if (count == 0) {
+        *why = "no instance has that unit";
+        return nullptr;
+    }
+    if (count > 1) {
+        *why = "the sender is not linked with any of the instances of that unit";
+        return nullptr;
+    }
+    if (only->info.mode == 38 || !only->partner.empty() || only->partner_lost || !Reachable(only)) {
+        *why = "the sender is not linked with that unit";
+        return nullptr;
+    }
+    return only;
 }
 
 // A link message from an instance: checked, then delivered unchanged.
@@ -292,27 +508,11 @@ uint16_t Route(Member* from, const platform::Link_frame& f)
     const uint8_t dst_unit = d[7];
     // Learn the sender's unit from what it sends.
     from->info.unit = src_unit;
-    Member* target = nullptr;
-    for (auto& [name, m] : members) {
-        Member* c = m.get();
-        if (c == from || !c->announced || c->info.unit != dst_unit || c->out_fd < 0) continue;
-        if (from->partner == c->socket_name) {
-            target = c;
-            break;
-        }
-        if (!target && (c->partner.empty() || c->partner == from->socket_name)) target = c;
-    }
+    const char* why = "";
+    Member* target = Destination(from, dst_unit, &why);
     if (!target) {
-        for (auto& [name, m] : members) {
-            Member* c = m.get();
-            if (c != from && c->announced && c->info.unit == dst_unit && c->out_fd >= 0) {
-                target = c;
-                break;
-            }
-        }
-    }
-    if (!target) {
-        Log("no instance of unit %d for fc=%u from unit %d; dropped\n", dst_unit, code, src_unit);
+        Log("fc=%u from unit %d (%s) to unit %d dropped: %s\n", code, src_unit, from->socket_name.c_str(), dst_unit,
+            why);
         ++dropped;
         return FACK;
     }
@@ -364,7 +564,7 @@ void Serve_connect(Inbound* in, const platform::Link_frame& f)
             m->info = info;
             m->announced = true;
             in->member = info.socket_name;
-            Reply(in->fd, platform::LINK_FRAME_CONNECT_REPLY, 1);
+            Reply(m, platform::LINK_FRAME_CONNECT_REPLY, 1);
             Log("instance %s (%s, unit %d, talks to %d, channel %s) connected\n", info.socket_name.c_str(),
                 service.c_str(), info.unit, info.talk_to, f.name.c_str());
             if (!Connect_out(m)) {
@@ -375,7 +575,7 @@ void Serve_connect(Inbound* in, const platform::Link_frame& f)
             return;
         }
     }
-    Reply(in->fd, platform::LINK_FRAME_CONNECT_REPLY, 0);
+    Reply_once(in->fd, 0);
     const int fd = in->fd;
     inbound.erase(fd);
     platform::Unwatch_fd(fd);
@@ -433,7 +633,9 @@ void Inbound_readable(int fd)
                 Log("ERROR: poke before the connect request; conversation closed\n");
                 return Close_inbound(fd, "it poked before connecting");
             }
-            Reply(fd, platform::LINK_FRAME_POKE_REPLY, Serve_poke(m->second.get(), f));
+            Member* from = m->second.get();
+            const uint16_t answer = Serve_poke(from, f);
+            if (Find(in->member) == from) Reply(from, platform::LINK_FRAME_POKE_REPLY, answer);
             continue;
         }
         Log("ERROR: frame of kind %d dropped\n", f.kind);
@@ -495,6 +697,7 @@ bool Hub_start(const Hub_options& options, std::string& reason)
     if (listen_fd < 0) return false;
     platform::Watch_fd(listen_fd, false, [](int, bool, bool) { Accept_ready(); });
     Log("serving %s in %s\n", HUB_SERVICE, opts.dir.c_str());
+    platform::Set_timer(STALL_TIMER, STALL_CHECK_MS, [](unsigned) { Check_stalls(); });
     Scan_folder();
     if (opts.first_wait_ms > 0 && !anyone_came && opts.end_when_empty)
         platform::Set_timer(FIRST_WAIT_TIMER, uint32_t(opts.first_wait_ms), [](unsigned id) {
@@ -510,6 +713,7 @@ bool Hub_start(const Hub_options& options, std::string& reason)
 void Hub_stop()
 {
     platform::Kill_timer(FIRST_WAIT_TIMER);
+    platform::Kill_timer(STALL_TIMER);
     while (!members.empty()) {
         Member* m = members.begin()->second.get();
         if (m->in_fd >= 0) inbound.erase(m->in_fd);

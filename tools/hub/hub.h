@@ -5,13 +5,19 @@
 // is (mode, unit, the unit it talks to, path, the file of its own listening socket); the hub
 // then connects to the instance's own service ("QRC 38", "Win 38" + n) on "MsgTopic". Link
 // messages poked by an instance ("QRC 38 Item", "Win 38 Item") are checked and delivered,
-// byte for byte, as "Marovel" pokes to the instance of the destination unit; where several
-// instances have that unit (every controller of this desktop edition is unit 0) the one paired
-// with the sender gets it: a gateway is paired with the first free controller of the unit it
-// talks to, and both are told with a "Unit" poke. An instance that closes its conversation, or
-// whose stream breaks, is forgotten and its partner freed; when the last instance has gone the
-// hub ends. Instances that were running before the hub started are found in the link folder
-// and connected to (a controller then connects back); stale socket files are removed.
+// byte for byte, as "Marovel" pokes. Routing follows the pairing: a gateway is paired with the
+// controller of the unit it talks to that has the fewest gateways (both are told with a "Unit"
+// poke); a gateway's messages go to its controller only, a controller's to its own gateway of
+// the destination unit. Only a unit that one unpaired gateway alone has is reached without a
+// pairing; a message is never passed to another instance of the same unit.
+// Nothing the hub sends is waited for: each stream has a bounded queue, written as the peer
+// takes it; an instance that takes nothing for a second, or lets its queue overflow, is
+// dropped with a log line. When an instance leaves (closes, breaks, is dropped) its partners
+// are told at once with the end-of-connection notice its link task would have sent, so a
+// controller frees the gateway's slot and a gateway ends its connection; a gateway whose
+// controller left is never paired with another. When the last instance has gone the hub ends.
+// Instances that were running before the hub started are found in the link folder and
+// connected to (a controller then connects back); stale socket files are removed.
 #pragma once
 
 #include <string>

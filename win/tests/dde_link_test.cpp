@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Database/db_access.h"
 #include "kernel/message.h"
+#include "network/rlm.h"
+#include "network/rlm_access.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "win/program.h"
@@ -52,10 +55,10 @@ protected:
         unit_type = UNIT_CONTROLLER;
         g_i47iteration = 0;
     }
-    uintptr_t Poke(const char* item, std::vector<uint8_t> bytes, unsigned fmt = CF_TEXT)
+    uintptr_t Poke(const char* item, std::vector<uint8_t> bytes, unsigned fmt = CF_TEXT, HCONV conv = 7)
     {
         const Dde_data d{bytes.data(), uint32_t(bytes.size())};
-        return DdeCallback(XTYP_POKE, fmt, 7, "MsgTopic", item, &d, 0, 0);
+        return DdeCallback(XTYP_POKE, fmt, conv, "MsgTopic", item, &d, 0, 0);
     }
 };
 
@@ -252,6 +255,37 @@ TEST_F(DdeLinkTest, TheHubsDisconnectEndsTheInstanceAndOthersAreOnlyTraced)
         << traced;
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(hA47conv, 0u);
+}
+
+// On the desktop road the requester is the conversation: a login serves the writes poked on
+// its own conversation until that conversation ends, and its code is never traced.
+TEST_F(DdeLinkTest, RemoteDataWritesNeedALoginOnTheirOwnConversation)
+{
+    this_unit_addr = 0;
+    Rlm_access_reset();
+    Db_putval(12345, syst_auth_codes, 1);
+    Db_putval(41, syst_acct_codes, 1, 2);
+    auto record = [](uint16_t sub, std::vector<uint8_t> data) {
+        std::vector<uint8_t> r = {0, 0, 0, 0, uint8_t(sub), 0, uint8_t(data.size()), 0};
+        r.insert(r.end(), data.begin(), data.end());
+        return r;
+    };
+    const std::vector<uint8_t> zone_on = record(RLM_ZONE_CMD, {0, 0, 0, 4, 1, 1, 2});
+    Db_putval(0, lite_zone_status, 4);
+    EXPECT_EQ(Poke("RLM Item", record(RLM_LOGIN, {'1', '2', '3', '4', '5', '0', '4', '1'}), CF_TEXT, 7), DDE_FACK);
+    EXPECT_NE(traced.find("38 rcvd RLM Code:9 DLen:8 Data: ** ** ** **\n"), std::string::npos) << traced;
+    EXPECT_EQ(traced.find("12345"), std::string::npos);
+    EXPECT_EQ(traced.find("49 50 51"), std::string::npos) << "the code's digits as numbers";
+    Poke("RLM Item", zone_on, CF_TEXT, 8);
+    EXPECT_EQ(Db_getval(lite_zone_status, 4), 0) << "another conversation";
+    Poke("RLM Item", zone_on, CF_TEXT, 7);
+    EXPECT_EQ(Db_getval(lite_zone_status, 4), 2);
+
+    DdeCallback(XTYP_DISCONNECT, 0, 7, nullptr, nullptr, nullptr, 0, 0);
+    Db_putval(0, lite_zone_status, 4);
+    Poke("RLM Item", zone_on, CF_TEXT, 7);
+    EXPECT_EQ(Db_getval(lite_zone_status, 4), 0) << "the login ended with its conversation";
+    Rlm_access_reset();
 }
 
 }  // namespace

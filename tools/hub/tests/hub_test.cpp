@@ -263,7 +263,6 @@ TEST_F(HubTest, MessagesGoToTheInstanceOfTheirUnitUnchanged)
         {&g1, 101 * 256 + 201, 0 * 256 + 200, c1.slot, {1, 0, 2}},      // gateway to its controller
         {&g2, 102 * 256 + 201, 0 * 256 + 200, c2.slot, binary},         // the other pair, full payload
         {&c1, 0 * 256 + 200, 101 * 256 + 201, g1.slot, {}},            // controller back to its gateway
-        {&c2, 0 * 256 + 200, 101 * 256 + 201, g1.slot, {0, 0, 0, 0}},  // to another unit by its number
     };
     for (const Case& c : cases) {
         const auto msg = Link_message(822, c.src, c.dst, c.payload);
@@ -274,9 +273,15 @@ TEST_F(HubTest, MessagesGoToTheInstanceOfTheirUnitUnchanged)
     }
     EXPECT_EQ(Marovels(g2.slot).size(), 0u);
 
+    // A controller never reaches a gateway paired with another controller, even one whose unit
+    // no other instance has.
+    ASSERT_TRUE(Poke(c2, "QRC 38 Item", Link_message(822, 0 * 256 + 200, 101 * 256 + 201, {})));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("to unit 101 dropped: the sender is not linked with that unit"); }));
+    EXPECT_EQ(Marovels(g1.slot).size(), 1u);
+
     // A unit nobody has is acknowledged and dropped, with a line saying so.
     ASSERT_TRUE(Poke(g1, "Win 38 Item", Link_message(822, 101 * 256 + 201, 7 * 256 + 200, {})));
-    EXPECT_TRUE(Serve_until([&] { return Hub_logged("no instance of unit 7"); }));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("to unit 7 dropped: no instance has that unit"); }));
 }
 
 TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
@@ -310,38 +315,81 @@ TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
     EXPECT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == 1; }));
 }
 
-TEST_F(HubTest, AKilledInstanceIsNoticedAndTheOthersGoOn)
+// In a child process: an instance of its own on a loop of its own, linked to the hub; the
+// child ends when it cannot link.
+HCONV Child_instance(uint8_t mode, uint8_t unit, uint8_t talk_to)
+{
+    platform::Loop_init(platform::Clock_mode::real);
+    uint32_t inst = 0;
+    DdeInitialize(&inst, callbacks[3], APPCLASS_STANDARD, 0);
+    platform::Link_connect_info me;
+    me.mode = mode;
+    me.unit = unit;
+    me.talk_to = talk_to;
+    Dde_set_identity(inst, me);
+    DdeNameService(inst, mode == 38 ? "QRC 38" : "Win 38");
+    const HCONV conv = DdeConnect(inst, "QRA 47", "MsgTopic");
+    if (!conv) _exit(1);
+    return conv;
+}
+
+// The end-of-connection notice the hub sends for a unit that left: from that unit's link task
+// to the receiver's, class 1 on the gateway's path, no reply wanted, no payload.
+std::vector<uint8_t> Gone_notice(uint8_t gone_unit, uint8_t to_unit, uint8_t path)
+{
+    auto m = Link_message(814, uint16_t(gone_unit * 256 + 200), uint16_t(to_unit * 256 + 200), {});
+    m[10] = uint8_t(path << 6 | 1);
+    m[11] = 2;
+    return m;
+}
+
+TEST_F(HubTest, AControllerKilledUnderItsGatewayIsToldAndNothingPassesToAnother)
 {
     Start_hub();
-    const Endpoint& g = Join(47, 101, 0);
+    // Two sites' worth of pairs of one unit each: c1 with g1, c2 with g2 (both gateways unit 100).
+    const Endpoint& g1 = Join(47, 100, 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A controller in a process of its own, served by its own loop until it is killed.
-        platform::Loop_init(platform::Clock_mode::real);
-        uint32_t inst = 0;
-        DdeInitialize(&inst, callbacks[3], APPCLASS_STANDARD, 0);
-        platform::Link_connect_info me;
-        me.mode = 38;
-        Dde_set_identity(inst, me);
-        DdeNameService(inst, "QRC 38");
-        if (!DdeConnect(inst, "QRA 47", "MsgTopic")) _exit(1);
+        // The first controller, in a process of its own, served by its own loop until it is killed.
+        Child_instance(38, 0, 0);
         platform::Run();
         _exit(0);
     }
-    // The gateway is paired with the child; then the child dies without a word.
-    ASSERT_TRUE(Serve_until([&] { return received[g.slot].size() == 1; }));
+    ASSERT_TRUE(Serve_until([&] { return received[g1.slot].size() == 1; }));
+    const Endpoint& c2 = Join(38, 0);
+    const Endpoint& g2 = Join(47, 100, 0);
+    ASSERT_TRUE(Serve_until([&] { return received[g2.slot].size() == 1 && received[c2.slot].size() == 1; }));
+
+    // The first controller dies without a word: its gateway is told at once, as its link task
+    // would have told it.
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    ASSERT_TRUE(Serve_until([&] { return Hub_count(" left: ") == 1; }));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(g1.slot).size() == 1; }));
+    EXPECT_EQ(Marovels(g1.slot)[0].bytes, Gone_notice(0, 100, 1));
     EXPECT_TRUE(Hub_running());
-    EXPECT_EQ(disconnects[g.slot], 0);
+    EXPECT_TRUE(Marovels(c2.slot).empty());  // the other pair hears nothing
 
-    // A new controller is paired with the gateway that lost its partner, and traffic goes on.
-    const Endpoint& c = Join(38, 0);
-    ASSERT_TRUE(Serve_until([&] { return received[g.slot].size() == 2; }));
-    ASSERT_TRUE(Poke(g, "Win 38 Item", Link_message(820, 101 * 256 + 201, 200, {})));
-    EXPECT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == 1; }));
+    // What the orphaned gateway writes reaches no other controller of its unit, not even one
+    // that comes later; the other pair's traffic goes on.
+    const Endpoint& c3 = Join(38, 0);
+    ASSERT_TRUE(Poke(g1, "Win 38 Item", Link_message(824, 100 * 256 + 200, 0 * 256 + 200, {1, 2})));
+    EXPECT_TRUE(Serve_until([&] { return Hub_logged("to unit 0 dropped: the sender's controller has gone"); }))
+        << Hub_log();
+    ASSERT_TRUE(Poke(g2, "Win 38 Item", Link_message(824, 100 * 256 + 200, 0 * 256 + 200, {3})));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(c2.slot).size() == 1; }));
+    ASSERT_TRUE(Poke(c2, "QRC 38 Item", Link_message(824, 0 * 256 + 200, 100 * 256 + 200, {4})));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(g2.slot).size() == 1; }));
+    for (int i = 0; i < 50; ++i) platform::Pump_pending();
+    EXPECT_TRUE(Marovels(c3.slot).empty());
+    EXPECT_EQ(Marovels(g1.slot).size(), 1u);
+    EXPECT_EQ(received[c3.slot].size(), 0u);  // no "Unit": nobody was paired with it
+
+    // A gateway that leaves is announced to its controller, which frees its slot.
+    const size_t c2_before = Marovels(c2.slot).size();
+    DdeUninitialize(endpoints[g2.slot].inst);
+    ASSERT_TRUE(Serve_until([&] { return Marovels(c2.slot).size() == c2_before + 1; }));
+    EXPECT_EQ(Marovels(c2.slot).back().bytes, Gone_notice(100, 0, 1));
 
     // When the last instance leaves, the hub ends.
     for (Endpoint& e : endpoints) DdeUninitialize(e.inst);
@@ -349,6 +397,40 @@ TEST_F(HubTest, AKilledInstanceIsNoticedAndTheOthersGoOn)
     EXPECT_TRUE(Serve_until([&] { return !Hub_running(); }));
     EXPECT_TRUE(Hub_logged("the last instance has gone; the hub ends"));
     EXPECT_FALSE(platform::Link_socket_alive(dir + "/QRA_47"));
+}
+
+TEST_F(HubTest, AnInstanceThatStopsReadingIsDroppedAndNeverHoldsUpTheOthers)
+{
+    Start_hub();
+    const Endpoint& g = Join(47, 100, 0);
+    const Endpoint& c = Join(38, 0);
+    ASSERT_TRUE(Serve_until([&] { return received[g.slot].size() == 1; }));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A gateway that pokes without end and never reads an answer (it never serves its loop).
+        const HCONV conv = Child_instance(47, 102, 5);  // talks to a unit nobody has: no partner
+        const uint8_t pct = 5;
+        for (int i = 0; i < 200000; ++i)
+            if (!DdeClientTransaction(&pct, 1, conv, "Percentage", CF_TEXT, XTYP_POKE, TIMEOUT_ASYNC, nullptr)) _exit(0);
+        _exit(2);
+    }
+    // Meanwhile the others are served: each exchange is acknowledged within its time-out of a
+    // second and delivered, before and after the hub gave up on the stalled one.
+    int exchanges = 0;
+    bool dropped = false;
+    while (exchanges < 400 && !(dropped && exchanges >= 20)) {
+        ASSERT_TRUE(Poke(g, "Win 38 Item", Link_message(820, 100 * 256 + 200, 200, {}), 1000)) << exchanges;
+        ++exchanges;
+        ASSERT_TRUE(Serve_until([&] { return int(Marovels(c.slot).size()) == exchanges; }));
+        dropped = dropped || Hub_logged("left: it stopped reading");
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(Hub_logged("Win_38." + std::to_string(child)));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // its conversation was closed
+    EXPECT_TRUE(Hub_running());
 }
 
 TEST_F(HubTest, AHubRestartsOverTheSocketOfADeadOneButNeverBesideALiveOne)
