@@ -370,13 +370,14 @@ char* Alarm_setpoint_text(char* out, int cfg, int type, int bpindex, int languag
 {
     Lang_guard lang(language);
     out[0] = 0;
-    if (!Alarm_type_valid(type) || !Acfg_index_valid(cfg))
-        return Put(out, "%s", Alarm_phrase(PH_ERROR));
+    if (!Alarm_type_valid(type)) return Put(out, "%s", Alarm_phrase(PH_ERROR));
     if (type == 191) return Put(out, "%s", Alarm_phrase(PH_BREAKER));
     if (type == 203) return Put(out, "%s", Alarm_phrase(PH_DIMMER));
+    // Status types have no configuration entry: their condition is the type's own.
     const alarm_type_rec& t = alarm_types[type];
     if (t.status_pnum != 0 || ((t.alarm_class == 4 || t.alarm_class == 15) && t.test_kind == 12))
         return Put(out, "%s", Alarm_phrase(t.test_kind == 9 ? PH_IF_ON : PH_IF_ERROR));
+    if (!Acfg_index_valid(cfg)) return Put(out, "%s", Alarm_phrase(PH_ERROR));
 
     const char* unit = "";
     uint8_t format = FMT_FLOAT2;

@@ -25,6 +25,7 @@
 #include "alarms/alarm_texts.h"
 #include "alarms/alarm_types.h"
 #include "alarms/notification.h"
+#include "ids/field_phrases.h"
 #include "kernel/calendar.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -52,14 +53,14 @@ constexpr int LIGHTING_CLASS = 24;
 // Phrases of the report.
 enum : uint16_t {
     PH_REPORT_TITLE = 751,
-    PH_CALLED = 218,
+    PH_CALLED = FPH_Called,
     PH_PRINTER = 2349,
     PH_VERSION = 3116,
     PH_SYSTEM_ALARMS = 2917,
     PH_MISC = 1848,
     PH_LIGHTING = 1612,
-    PH_TRIPPED = 222,
-    PH_ACK = 144,
+    PH_TRIPPED = FPH_Alarm_Time,
+    PH_ACK = FPH_Acknowledged,
     PH_NOT_ACKED = 1948,
     PH_SOURCE = 2916,
     PH_UNIT = 180,

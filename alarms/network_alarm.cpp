@@ -21,6 +21,7 @@
 #include "alarms/alarm_texts.h"
 #include "alarms/alarm_types.h"
 #include "alarms/annunciator.h"
+#include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -48,7 +49,7 @@ constexpr int UNIT_TEXT_OVERWRITE = 13;
 constexpr int VALUE_TEXT_CHARS = 40;
 constexpr int VALUE_PAD = 29;
 constexpr int SETPOINT_SKIP = 9;
-constexpr uint16_t PH_UNIT_LABEL = 182;
+constexpr uint16_t PH_UNIT_LABEL = FPH_Unit;
 constexpr uint16_t PH_VALUE_LABEL = 2819;
 // Logger filters (acfg_logger): every entry, the entries of one alarm board (2..9), the
 // entries of any board.

@@ -64,12 +64,12 @@ bool Point_on(uint16_t ref, I... idx)
     return Db_cgetb(&v, digi_current_value, ref, idx...) != 0 && v != 0;
 }
 
-// A state value with the text of the parameter's own choices (the number when it has none).
-void Get_state_as(uint16_t pnum, uint16_t b)
+// A state value shown in the words of its state list: the list becomes the line's object.
+void Get_state_as(uint16_t pnum, uint16_t b, uint16_t list)
 {
+    global_v_fld->object = list;
     Get_mmi_fld_as(pnum, b);
-    const uint16_t list = Db_choice_list_id(pnum, 1);
-    if (list != 0) Put_list_text_value(list);
+    Put_list_text_value(list);
 }
 
 // The icon of paired condenser fans: monitored pairs by the pair's proof or output, split pairs
@@ -350,16 +350,16 @@ void Get_device_status()
     const int rack = Current_rack();
     const bool wcc = Is_current_screen(1, 804);
     switch (icon) {
-    case ICO_COMPRESSOR: return Get_state_as(rfcp_status, f->b);
+    case ICO_COMPRESSOR: return Get_state_as(rfcp_status, f->b, LIS_COMPRESSOR_STATUS);
     case ICO_CIRCUIT:
         f->row = CIRCUIT_STATUS_ROW;
         return Format_circuit_status(2);
     case ICO_PUMP:
         if (wcc)
             return Get_state_as(digi_current_value,
-                                cur_dim.index[DIM_PP] != 0 ? rfcd_wcc_pump_ctrl : rfcd_wcc_tower_spray);
-        return Get_state_as(rfcd_evap_pump_status, f->b);
-    case ICO_LOUVERS: return Get_state_as(rfcd_evap_louver_status, f->b);
+                                cur_dim.index[DIM_PP] != 0 ? rfcd_wcc_pump_ctrl : rfcd_wcc_tower_spray, LIS_OFF_ON);
+        return Get_state_as(rfcd_evap_pump_status, f->b, LIS_WATER_PUMP_STATUS);
+    case ICO_LOUVERS: return Get_state_as(rfcd_evap_louver_status, f->b, LIS_LOUVER_STATUS);
     case ICO_WCC: {
         f->object = 0;
         const bool by_temp = Db_getval(rfcd_wcc_ctrl_snsr_type, rack) != 0;
@@ -371,12 +371,12 @@ void Get_device_status()
                       Unit_text(format));
         return;
     }
-    case ICO_DEHUM: return Get_state_as(digi_current_value, rfcd_wcc_water_flow);
+    case ICO_DEHUM: return Get_state_as(digi_current_value, rfcd_wcc_water_flow, LIS_OFF_ON);
     default: break;
     }
-    if (!wcc) return Get_state_as(rfcd_fan_status, f->b);
+    if (!wcc) return Get_state_as(rfcd_fan_status, f->b, LIS_FAN_STATUS);
     const int control = Db_getval(rfcd_wcc_tower_fan_control, rack);
-    if (control == 0) return Get_state_as(digi_current_value, rfcd_wcc_tower_fan);
+    if (control == 0) return Get_state_as(digi_current_value, rfcd_wcc_tower_fan, LIS_OFF_ON);
     float v = 0;
     if (control == 1) Db_getf(&v, anlg_raw_value, rfcd_inv, rack);
     else Db_getf(&v, octl_vfx_output_pct_in, rfcd_vfx_cond, rack);

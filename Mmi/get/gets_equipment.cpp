@@ -18,6 +18,7 @@
 #include "Database/param_info.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 #include "text/phrases.h"
 
 namespace {
@@ -44,16 +45,14 @@ int Current_sg() { return int(cur_dim.index[DIM_SG]); }
 int Current_cp() { return int(cur_dim.index[DIM_CP]); }
 int Current_ah() { return int(cur_dim.index[DIM_AH]); }
 
-// The value of state parameter pnum as the line's number, its text from the parameter's own
-// choices (the number stays when it has none).
-void Set_state(uint16_t pnum, int32_t s)
+// State s as the line's number and its words in the state list (the number for a state the
+// list does not name).
+void Set_state(uint16_t list, int32_t s)
 {
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
     line_value.value = s;
-    const uint16_t list = Db_choice_list_id(pnum, 1);
-    if (list == 0 || Put_list_text_value(list) == 0)
-        std::snprintf(line_value.text, sizeof line_value.text, "%d", int(s));
+    if (Put_list_text_value(list) == 0) std::snprintf(line_value.text, sizeof line_value.text, "%d", int(s));
 }
 
 // Whole RPM of an inverter at `percent` of its maximum speed; 0 without a maximum speed.
@@ -67,7 +66,7 @@ long Inverter_rpm(float rpm_at_max, float max_speed, float percent)
 
 // An inverter's state line: OK shows the line's output percent and the speed in RPM; a bypass
 // state after OK rebuilds the screen once; any other state shows its text.
-void Inverter_state(uint16_t status_pnum, int32_t s, bool& ok_seen, float rpm_at_max, float max_speed)
+void Inverter_state(int32_t s, bool& ok_seen, float rpm_at_max, float max_speed)
 {
     if (s == INVERTER_OK) {
         ok_seen = true;
@@ -81,7 +80,7 @@ void Inverter_state(uint16_t status_pnum, int32_t s, bool& ok_seen, float rpm_at
         extra_refresh = REBUILD_SCREEN;
         ok_seen = false;
     }
-    Set_state(status_pnum, s);
+    Set_state(LIS_INVERTER_STATUS, s);
 }
 constexpr uint8_t UNIT_OFFLINE_BIT = 0x80;
 
@@ -160,14 +159,14 @@ void Get_mmi_fld_ignoring_override()
 void Get_inverter_status()
 {
     const int sg = Current_sg();
-    Inverter_state(rfcp_algo_inv_status, Db_getval(rfcp_algo_inv_status, sg, Current_cp()), compressor_inverter_ok_seen,
+    Inverter_state(Db_getval(rfcp_algo_inv_status, sg, Current_cp()), compressor_inverter_ok_seen,
                    float(Db_getval(rfcp_rpm_at_max, sg)), Db_getfval(rfcp_sctn_max_speed, sg));
 }
 
 void Get_condenser_inverter_status()
 {
     const int rack = Current_rack();
-    Inverter_state(rfcd_inv_status, Db_getval(rfcd_inv_status, rack), condenser_inverter_ok_seen,
+    Inverter_state(Db_getval(rfcd_inv_status, rack), condenser_inverter_ok_seen,
                    float(Db_getval(rfcd_rpm_at_max, rack)), Db_getfval(rfcd_max_speed, rack));
 }
 
@@ -184,7 +183,7 @@ void Get_compressor_status()
             seen = false;
         }
     }
-    Set_state(rfcp_status, s);
+    Set_state(LIS_COMPRESSOR_STATUS, s);
 }
 
 void Get_HVAC_fan_status()
@@ -197,7 +196,7 @@ void Get_HVAC_fan_status()
         extra_refresh = REBUILD_SCREEN;
         hvac_fan_running_seen = false;
     }
-    Set_state(hvac_fan_status, line_value.value);
+    Set_state(LIS_HVAC_FAN_STATUS, line_value.value);
 }
 
 void Get_HVAC_RPM()

@@ -102,12 +102,7 @@ void Node_type_text(int32_t ldp)
     if (!Valid(ldp)) return;
     const int32_t t = Db_getval(hist_ldp_node_type, ldp);
     if (t < 0 || t > MAX_NODE_TYPE) return Text("--");
-    // The node type's abbreviation from its choice list, or the point type's own code when the
-    // parameter has no list of its own (the list would show "?").
-    const uint16_t list = Db_choice_list_id(hist_ldp_node_type, 1);
-    const phrase_list_rec* rec = list ? Get_list_rec(list) : nullptr;
-    if (rec && t >= rec->first && t < rec->first + rec->count) Text(Get_list_text(list, t));
-    else Text(point_type_rec[t].code);
+    Text(Get_list_text(LIS_NODE_TYPE_ABBREV, t));
 }
 
 // Converts a whole number logged by a generic device into the selected unit: the value is
@@ -222,14 +217,11 @@ void Format_sample_code(char* out, int32_t code)
     std::strcpy(out, text);
 }
 
-void Get_history_data()
+namespace {
+
+// The sample v of logged data point ldp as a value (steps before the state words).
+void Sample_value_text(int32_t ldp, int32_t v)
 {
-    line_value.kind = LINE_KIND_TEXT;
-    const int o = Offset();
-    const int32_t ldp = Slot_ldp(o);
-    if (!Valid(ldp)) return Text(" -----");
-    const int32_t v = Sample(o, global_v_fld ? global_v_fld->b : 0);
-    if (v < HIST_CODE_LIMIT) return Format_sample_code(line_value.text, v);
     const int d = Db_getval(hist_ldp_data_type, ldp);
     const int f = Db_getval(hist_ldp_param_type, ldp);
     const uint16_t p = uint16_t(Db_getval(hist_ldp_param_num, ldp));
@@ -254,6 +246,35 @@ void Get_history_data()
     if (p == octl_generic_value) return Print("%5.1f", double(Generic_decimal(v, f)));
     if (p == emon_wnp_pfavg) return Print("%5.3f", double(Hist_sample_to_display(v, ldp) / 100.0f));
     Print("%5.1f", double(Hist_sample_to_display(v, ldp)));
+}
+
+// The state word of a case controller's or defrost module's state sample: the highest of its
+// state bits 0 to 5; the value's text stays when none is set. The module's state starts from
+// "OffLn".
+void State_words(int32_t ldp, int32_t v)
+{
+    static constexpr uint16_t WORDS[] = {FPH_Refrg, FPH_Dfrst, FPH_DrpDn, FPH_FnDly, FPH_CsCln, FPH_CsOff};
+    const uint16_t p = uint16_t(Db_getval(hist_ldp_param_num, ldp));
+    const int a2 = Db_getval(hist_ldp_param_args, ldp, 2);
+    const bool module = p == octl_dm_current_value && a2 == 7;
+    if (!module && !(p == octl_52_current_value && a2 == 1)) return;
+    if (module) Text(Get_phrase(FPH_OffLn));
+    for (int bit = 5; bit >= 0; --bit)
+        if ((uint32_t(v) >> bit) & 1u) return Text(Get_phrase(WORDS[bit]));
+}
+
+}  // namespace
+
+void Get_history_data()
+{
+    line_value.kind = LINE_KIND_TEXT;
+    const int o = Offset();
+    const int32_t ldp = Slot_ldp(o);
+    if (!Valid(ldp)) return Text(" -----");
+    const int32_t v = Sample(o, global_v_fld ? global_v_fld->b : 0);
+    if (v < HIST_CODE_LIMIT) return Format_sample_code(line_value.text, v);
+    Sample_value_text(ldp, v);
+    State_words(ldp, v);
 }
 
 void Get_hist_sample_rate()

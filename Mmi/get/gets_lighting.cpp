@@ -59,17 +59,12 @@ constexpr int ROW_POWERLINK_BREAKER = 7;
 constexpr int ROW_PANEL_BREAKER = 14;
 constexpr int ROW_ZONE = 255;
 
-// The texts of the zone states 0 to 13.
-constexpr uint16_t ZONE_STATE_TEXT[] = {
-    FPH_On,           FPH_Off,           FPH_Manual_On,     FPH_Manual_Off,   FPH_Override_Switch,
-    FPH_Burglar_Override, FPH_Fire_Override, FPH_Manager_Override, FPH_Down_Dem_Limit, FPH_Timed_On,
-    FPH_Off_pre_delay, FPH_Off_min_off,  FPH_On_post_delay, FPH_On_min_on,
-};
-
+// The words of zone state `state` (LIS_LIGHTING_ZONE_STATUS); empty for a state it does not name.
 const char* Zone_state_text(int state)
 {
-    if (state < 0 || state >= int(std::size(ZONE_STATE_TEXT))) return "";
-    return Get_phrase(ZONE_STATE_TEXT[state]);
+    const phrase_list_rec* rec = Get_list_rec(LIS_LIGHTING_ZONE_STATUS);
+    if (!rec || state < int(rec->first) || state >= int(rec->first) + int(rec->count)) return "";
+    return Get_list_text(LIS_LIGHTING_ZONE_STATUS, state);
 }
 
 int Current_zone() { return int(cur_dim.index[DIM_LZ]); }
@@ -319,19 +314,23 @@ void Get_last_cleared_date()
 
 void Get_zone_auto_man()
 {
+    // The manual and timed modes read as the zone's state words.
     const int state = Db_getval(lite_zone_status, Current_zone());
     if (state == ZONE_OFF || state == ZONE_DEMAND_DOWN) {
         Set_int(4);
-        Set_text("Auto-Off");
+        Set_text(Get_phrase(FPH_Auto_Off));
     } else if (state == ZONE_MANUAL_ON) {
         Set_int(1);
+        Set_text(Zone_state_text(state));
     } else if (state == ZONE_MANUAL_OFF) {
         Set_int(2);
+        Set_text(Zone_state_text(state));
     } else if (state == ZONE_TIMED_ON) {
         Set_int(3);
+        Set_text(Zone_state_text(state));
     } else {
         Set_int(5);
-        Set_text("Auto-On");
+        Set_text(Get_phrase(FPH_Auto_On));
     }
 }
 
@@ -364,6 +363,7 @@ void Get_lite_zone_dly_str()
 void Get_lite_zone_status()
 {
     Get_mmi_fld();
+    Set_text(Zone_state_text(int(line_value.value)));
     const zone_conditions now{Dimmer_out_in_NSB() != 0, Lite_zone_in_delay() != 0, Lite_zone_in_timed_ovrd() != 0};
     if (now.dimmer_night_setback != seen_conditions.dimmer_night_setback || now.in_delay != seen_conditions.in_delay ||
         now.in_timed_override != seen_conditions.in_timed_override) {

@@ -31,6 +31,7 @@
 #include "ids/screens.h"
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
+#include "network/devices/device_slot.h"
 #include "network/devices/duplicate_addresses.h"
 #include "network/least/comm_logs.h"
 #include "alarms/alarm_texts.h"
@@ -328,7 +329,7 @@ void Get_jqv_dual_str()
 {
     const int aux = int(Db_getval(rfdc_aux_refr_control, Cur(DIM_SG), Cur(DIM_CT)));
     Set_int(aux == 1 || aux == 2 ? 0 : 1);
-    Put_list_text_value(global_v_fld->object);
+    Put_list_text_value(LIS_JQV_DUAL_OFFSET);
 }
 
 void Get_JQV_stat_str()
@@ -664,7 +665,7 @@ namespace {
 
 // Line k of a log shows the entry k places before the newest; lines past the entries in use
 // stay blank rather than show an empty slot of the ring.
-void Log_line(const comm_log_ring& log, int max_code)
+void Log_line(const comm_log_ring& log, int max_code, uint16_t events)
 {
     line_value.kind = LINE_KIND_TEXT;
     line_value.text[0] = 0;
@@ -676,13 +677,13 @@ void Log_line(const comm_log_ring& log, int max_code)
     Alarm_date_text(date, log.secs[at], int(Db_getval(syst_mmiunits_date)));
     Alarm_time_text(time, log.secs[at], int(Db_getval(syst_mmiunits_time)));
     const int code = log.code[at] > max_code ? 0 : int(log.code[at]);
-    std::snprintf(line_value.text, sizeof line_value.text, "%.10s %.9s  %d", date, time, code);
+    std::snprintf(line_value.text, sizeof line_value.text, "%.10s %.9s  %s", date, time, Get_list_text(events, code));
 }
 
 }  // namespace
 
-void Get_modem_log_str() { Log_line(modem_log, 19); }
-void Get_RS232_log_str() { Log_line(serial_log, 6); }
+void Get_modem_log_str() { Log_line(modem_log, 19, LIS_MODEM_INFO); }
+void Get_RS232_log_str() { Log_line(serial_log, 6, LIS_RS232_INFO); }
 
 // ---- the communication-status list ----
 
@@ -789,10 +790,25 @@ constexpr int METHOD_QUENLAR_B = 5;
 constexpr int METHOD_CARRIER = 6;
 constexpr int METHOD_GENERIC = 7;
 
+// The networked unit at point index bp runs the Munters description.
+bool Munters_unit(int bp)
+{
+    const int slot = int(Db_getval(octl_generic_file_idx, BPINDEX, bp));
+    return slot >= 1 && slot <= DEVICE_SLOTS && std::strcmp(device_slots[slot - 1].device_id, "VKE274_010x") == 0;
+}
+
+// A Munters unit's alarm summary: any of its alarm values 30 to 35 set.
+const char* Munters_status(int bp)
+{
+    for (int v = 30; v <= 35; ++v)
+        if (Db_getval(octl_generic_value, BPINDEX, bp, v) != 0) return Get_phrase(FPH_General_Alarm);
+    return Get_phrase(FPH_System_Satisfied);
+}
+
 }  // namespace
 
-// One air handler per line: name, status and space temperature. The status lists of the unit
-// kinds are not laid out yet, so the status shows as its number with the texts added to it.
+// One air handler per line: name, status in the words of the unit kind's status list, and space
+// temperature.
 void Get_HVAC_name_and_status()
 {
     line_value.kind = LINE_KIND_TEXT;
@@ -803,6 +819,7 @@ void Get_HVAC_name_and_status()
     double value = Db_getfval(hvac_calc_cool_temp, k);
     bool has_value = true;
     int status = int(Db_getval(hvac_status, k));
+    uint16_t list = LIS_HVAC_STATUS;
     const char* amend = nullptr;
     if (method == METHOD_DAMPER && Db_getval(hvdm_damper_enabled, k) != 0) {
         const int damper = int(Db_getval(hvac_damper_status, k));
@@ -814,6 +831,7 @@ void Get_HVAC_name_and_status()
         value = 0;
         has_value = false;
         status = 4;
+        list = LIS_QNLAR_STATUS;
         const int32_t bp = Db_getval(hvac_ct_addr, k);
         if (last_get_err == AOK && bp > 0 && bp <= 255) {
             uint8_t temps[64] = {}, st[64] = {};
@@ -831,25 +849,34 @@ void Get_HVAC_name_and_status()
     } else if (method == METHOD_CARRIER) {
         value = Db_getfval(hvcr_nvospacetemp, k);
         status = 0;
+        list = LIS_CARRIER_STATUS;
     } else if (method == METHOD_GENERIC) {
         value = 0;
         status = 0;
         const int32_t bp = Db_getval(hvgn_addr, k);
         const bool described = last_get_err == AOK && bp > 0 && bp <= 255 && Db_getval(octl_generic_file_idx, BPINDEX, int(bp)) != 0;
-        if (!described) amend = Get_phrase(FPH_Invalid_file);
+        list = 0;
+        if (!described) {
+            amend = Get_phrase(FPH_Invalid_file);
+        } else if (Munters_unit(int(bp))) {
+            amend = Munters_status(int(bp));
+            if (Db_getval(octl_generic_value, BPINDEX, int(bp), 60) != 0)
+                value = Db_getval(octl_generic_value, BPINDEX, int(bp), 12) / 10.0;
+        }
     }
     if ((method == 0 || method == 1) && status >= 4 && status <= 7) {
         const int stages = int(Db_getval(hvcl_num_of_cool_stages, k));
         for (int c = 1; c <= stages; ++c)
             if (Db_getval(hvac_cool_status, k, c) == 4) amend = Get_phrase(FPH_Freeze_Stat);
     }
-    char status_text[32];
+    char status_text[48];
+    const char* words = list != 0 ? Get_list_text(list, status) : "";
     if (amend && (method == METHOD_QUENLAR_A || method == METHOD_QUENLAR_B))
-        std::snprintf(status_text, sizeof status_text, "%d-%s", status, amend);
+        std::snprintf(status_text, sizeof status_text, "%s-%s", words, amend);
     else if (amend)
         std::snprintf(status_text, sizeof status_text, "%s", amend);
     else
-        std::snprintf(status_text, sizeof status_text, "%d", status);
+        std::snprintf(status_text, sizeof status_text, "%s", words);
     if (!has_value) {
         std::snprintf(line_value.text, sizeof line_value.text, "%-11.11s %-20.20s %6s", name, status_text, "n/a");
         return;

@@ -381,7 +381,9 @@ void Get_Emon_stats()
     case 6:
         // A period without stored days has no peak: no time rather than one made of the marker.
         if (v == NO_STAT_DAY) break;
-        std::snprintf(line_value.text, sizeof line_value.text, "%02u:%02u", v / 60 % 24, v % 60);
+        d.hour = uint8_t(v / 60 % 24);
+        d.minute = uint8_t(v % 60);
+        Format_date_time(line_value.text, &d, 8, int(Db_getval(syst_mmiunits_date)), int(Db_getval(syst_mmiunits_time)));
         break;
     case 1:
     case 2:
@@ -390,7 +392,7 @@ void Get_Emon_stats()
     case 9:
         if (v == NO_STAT_DAY) break;  // no day found: no date rather than one of the year 2149
         Secs_to_date_time(&d, v * 86400u);
-        std::snprintf(line_value.text, sizeof line_value.text, "%02d/%02d/%02d", d.month, d.day, d.year % 100);
+        Format_date_time(line_value.text, &d, 81, int(Db_getval(syst_mmiunits_date)), int(Db_getval(syst_mmiunits_time)));
         break;
     case 10:
     case 11:

@@ -244,7 +244,7 @@ void Compressor_cap_info()
     float btus = 0;
     Db_getf(&btus, rfcp_btus, sg, cp);
     std::snprintf(line_value.text, sizeof line_value.text, "%0.1f%s ", double(btus),
-                  Get_list_text(LIS_LIST_6561, Db_getval(rfsg_capacity_type)));
+                  Get_list_text(LIS_CAPACITY_TYPE, Db_getval(rfsg_capacity_type)));
     line_value.kind = LINE_KIND_TEXT;
     const int n = Db_getval(rfcp_num_of_unld, sg, cp);
     if (n <= 0) return;

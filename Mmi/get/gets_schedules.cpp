@@ -29,6 +29,7 @@
 #include "Mmi/value_format.h"
 #include "control/day_of_bit_day.h"
 #include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "text/phrase_lists.h"
@@ -444,7 +445,7 @@ void Stage_target(const target_params& t)
 
 // A stage status of a rooftop unit on analog temperature control: the mode with the damper
 // position, or the mode's "Off" text; other units show the stage's state parameter.
-void Stage_status(uint16_t state_pnum, bool cooling)
+void Stage_status(uint16_t state_pnum, uint16_t list, bool cooling)
 {
     const int ah = Current_ah();
     const int s = Db_getval(hvac_status, ah);
@@ -458,7 +459,7 @@ void Stage_status(uint16_t state_pnum, bool cooling)
     }
     const int v = Db_getval(state_pnum);
     Set_int(v);
-    Set_text(Get_list_text(Db_choice_list_id(state_pnum, 1), v));
+    Set_text(Get_list_text(list, v));
 }
 
 }  // namespace
@@ -499,5 +500,5 @@ void Get_cool_target()
     Stage_target({{wkrt_cool1_tgt, wkrt_cool2_tgt, wkrt_cool3_tgt}, hvcl_nsetbk_enable, hvcl_nsetbk_offset, hvcl_nsetbk_active, true});
 }
 
-void Get_cool1_status() { Stage_status(wkrt_cool1_status, true); }
-void Get_heat1_status() { Stage_status(wkrt_heat1_status, false); }
+void Get_cool1_status() { Stage_status(wkrt_cool1_status, LIS_COOLING_STATUS, true); }
+void Get_heat1_status() { Stage_status(wkrt_heat1_status, LIS_HEAT_STATUS, false); }

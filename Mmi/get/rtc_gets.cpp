@@ -13,8 +13,10 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/screens.h"
+#include "Mmi/value_format.h"
 #include "control/rtc_sensor_types.h"
 #include "ids/field_phrases.h"
+#include "ids/phrase_lists.h"
 #include "text/phrases.h"
 
 namespace {
@@ -153,7 +155,7 @@ void Get_RTC_fan_stat()
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
     line_value.value = s;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%d", int(s));
+    if (Put_list_text_value(LIS_HVAC_FAN_STATUS) == 0) std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%d", int(s));
 }
 
 // The offset of sensor input o by its type: CO2 a whole number, the others in display units.

@@ -112,12 +112,21 @@ TEST_F(EnergyHistoryScreens, StatisticsLinesOfAPeriodWithoutDaysShowNoPeakDayOrT
     struct line_case {
         uint16_t o;
         const char* with_day;
-    } lines[] = {{1, "12/14/26"}, {2, "12/14/26"}, {3, "123.4"}, {4, "45.6"}, {5, "12/14/26"}, {6, "10:00"}};
+    } lines[] = {{1, "12/14/26"}, {2, "12/14/26"}, {3, "123.4"}, {4, "45.6"}, {5, "12/14/26"}, {6, "10:00 AM"}};
     for (const line_case& l : lines) {
         SCOPED_TRACE(l.o);
         Serve(Get_Emon_stats, 0, l.o);
         EXPECT_EQ(Text(), l.with_day);
     }
+    // Dates and the peak time follow the display settings: day first, 24-hour clock.
+    ASSERT_EQ(Db_putval(2, syst_mmiunits_date), AOK);
+    ASSERT_EQ(Db_putval(1, syst_mmiunits_time), AOK);
+    Serve(Get_Emon_stats, 0, 1);
+    EXPECT_EQ(Text(), "14/12/26");
+    Serve(Get_Emon_stats, 0, 6);
+    EXPECT_EQ(Text(), "10:00");
+    ASSERT_EQ(Db_putval(0, syst_mmiunits_date), AOK);
+    ASSERT_EQ(Db_putval(0, syst_mmiunits_time), AOK);
     Serve(Get_Emon_stats, 0, 11);
     EXPECT_EQ(line_value.value, 2026) << "century and year of the period's first day";
 

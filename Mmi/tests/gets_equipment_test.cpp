@@ -152,7 +152,8 @@ TEST_F(EquipmentGets, AddressAndIgnoringTheListPosition)
     EXPECT_EQ(line.o, 3) << "the line keeps its offset";
 }
 
-// A state that changes the screen's lines rebuilds the screen once after a running state.
+// A state that changes the screen's lines rebuilds the screen once after a running state; each
+// state reads as its words.
 TEST_F(EquipmentGets, StatesRebuildTheScreenOnceAfterARunningState)
 {
     ASSERT_EQ(Db_putval(1800, rfcd_rpm_at_max, 1), AOK);
@@ -169,16 +170,16 @@ TEST_F(EquipmentGets, StatesRebuildTheScreenOnceAfterARunningState)
         const char* text;  // nullptr: not checked
     } rows[] = {
         {"condenser inverter OK", Get_condenser_inverter_status, rfcd_inv_status, 0, 1, 0, " 50.0%  1500 RPM"},
-        {"condenser bypass after OK", Get_condenser_inverter_status, rfcd_inv_status, 0, 3, 5, nullptr},
-        {"condenser second bypass", Get_condenser_inverter_status, rfcd_inv_status, 0, 4, 0, nullptr},
-        {"condenser resetting", Get_condenser_inverter_status, rfcd_inv_status, 0, 2, 0, nullptr},
-        {"compressor locked before on", Get_compressor_status, rfcp_status, 2, 12, 0, nullptr},
-        {"compressor on", Get_compressor_status, rfcp_status, 2, 3, 0, nullptr},
+        {"condenser bypass after OK", Get_condenser_inverter_status, rfcd_inv_status, 0, 3, 5, "Bypass On Fault"},
+        {"condenser second bypass", Get_condenser_inverter_status, rfcd_inv_status, 0, 4, 0, "Bpass On No Proof"},
+        {"condenser resetting", Get_condenser_inverter_status, rfcd_inv_status, 0, 2, 0, "Resetting"},
+        {"compressor locked before on", Get_compressor_status, rfcp_status, 2, 12, 0, "Locked Off on Oil"},
+        {"compressor on", Get_compressor_status, rfcp_status, 2, 3, 0, "On"},
         {"compressor locked after on", Get_compressor_status, rfcp_status, 2, 12, 5, nullptr},
         {"compressor locked again", Get_compressor_status, rfcp_status, 2, 12, 0, nullptr},
-        {"HVAC fan running", Get_HVAC_fan_status, hvac_fan_status, 0, 7, 0, nullptr},
-        {"HVAC fan bypass after running", Get_HVAC_fan_status, hvac_fan_status, 0, 10, 5, nullptr},
-        {"HVAC fan bypass again", Get_HVAC_fan_status, hvac_fan_status, 0, 12, 0, nullptr},
+        {"HVAC fan running", Get_HVAC_fan_status, hvac_fan_status, 0, 7, 0, "On"},
+        {"HVAC fan bypass after running", Get_HVAC_fan_status, hvac_fan_status, 0, 10, 5, "Bypass On"},
+        {"HVAC fan bypass again", Get_HVAC_fan_status, hvac_fan_status, 0, 12, 0, "Bpass On No Proof"},
     };
     for (const row& r : rows) {
         const int status = r.index2 ? Db_putval(r.s, r.status, SG, r.index2) : Db_putval(r.s, r.status, 1);

@@ -80,6 +80,32 @@ TEST_F(HistoryGets, SampleTextByDataTypeAndCode)
     EXPECT_EQ(Serve(Get_hist_display_datapoint_name, 1), "Not configured");
 }
 
+// A case controller's or defrost module's state sample reads as the word of its highest state
+// bit; a defrost module without state bits reads "OffLn", a case controller keeps the number.
+TEST_F(HistoryGets, CaseStatesInWords)
+{
+    const struct {
+        uint16_t pnum;
+        int arg2;
+        int32_t sample;
+        const char* text;
+    } cases[] = {
+        {octl_52_current_value, 1, 0x01, "Refrg"}, {octl_52_current_value, 1, 0x03, "Dfrst"},
+        {octl_52_current_value, 1, 0x04, "DrpDn"}, {octl_52_current_value, 1, 0x0C, "FnDly"},
+        {octl_52_current_value, 1, 0x10, "CsCln"}, {octl_52_current_value, 1, 0x3F, "CsOff"},
+        {octl_52_current_value, 1, 0x40, "   64"}, {octl_52_current_value, 2, 0x02, "    2"},
+        {octl_dm_current_value, 7, 0x02, "Dfrst"}, {octl_dm_current_value, 7, 0x00, "OffLn"},
+        {octl_dm_current_value, 6, 0x02, "    2"},
+    };
+    for (const auto& c : cases) {
+        Log(1, 4, 1, 0, c.pnum);
+        ASSERT_EQ(Db_putval(c.arg2, hist_ldp_param_args, 1, 2), AOK);
+        Show(1, 1);
+        ASSERT_EQ(Db_putval(c.sample, hist_disp_sample_buf, 1, 3), AOK);
+        EXPECT_EQ(Serve(Get_history_data, 1, 3), c.text) << c.pnum << " " << c.arg2 << " " << c.sample;
+    }
+}
+
 TEST_F(HistoryGets, StatisticsCountAnalogAndOnOffSlotsApart)
 {
     // Analog points in slots 1, 3 and 4; on/off points in slots 2 and 5.

@@ -210,8 +210,8 @@ TEST_F(LightingGets, ZoneModeAndDelayTexts)
         const char* delay;
     };
     const std::vector<row> rows = {
-        {0, 5, "Auto-On", ""},  {1, 4, "Auto-Off", ""},    {2, 1, "", ""},        {3, 2, "", ""},
-        {8, 4, "Auto-Off", ""}, {9, 3, "", ""},            {10, 5, "Auto-On", "Pre delay"},
+        {0, 5, "Auto-On", ""},  {1, 4, "Auto-Off", ""},    {2, 1, "Manual On", ""},  {3, 2, "Manual Off", ""},
+        {8, 4, "Auto-Off", ""}, {9, 3, "Timed On", ""},    {10, 5, "Auto-On", "Pre delay"},
         {11, 5, "Auto-On", "Min off"}, {12, 5, "Auto-On", "Post delay"}, {13, 5, "Auto-On", "Min on"},
     };
     for (const auto& r : rows) {
@@ -268,6 +268,22 @@ TEST_F(LightingGets, ZoneStatusRebuildsOnlyWhenADelayStartsOrEnds)
         EXPECT_EQ(line_value.value, state);
         EXPECT_EQ(extra_refresh != 0, rebuild);
     }
+}
+
+// The zone's state reads as the words of its override or mode.
+TEST_F(LightingGets, ZoneStatusInWords)
+{
+    line.pnum = lite_zone_status;
+    const std::vector<std::pair<int, const char*>> states = {
+        {0, "On"}, {1, "Off"}, {2, "Manual On"}, {3, "Manual Off"}, {4, "Override Switch"}, {5, "Burglar Override"},
+        {6, "Fire Override"}, {7, "Manager Override"}, {8, "Down - Dem Limit"}, {9, "Timed On"},
+        {10, "Off (pre delay)"}, {11, "Off (min off)"}, {12, "On (post delay)"}, {13, "On (min on)"}, {14, ""},
+    };
+    for (const auto& [state, words] : states) {
+        Apply_all({{lite_zone_status, state, ZONE}});
+        EXPECT_EQ(Text(Get_lite_zone_status), words) << state;
+    }
+    extra_refresh = 0;
 }
 
 // ---- counts, numbers and the language ----

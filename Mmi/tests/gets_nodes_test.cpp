@@ -16,6 +16,7 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "network/least/comm_logs.h"
 #include "network/devices/duplicate_addresses.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST_F(NodeGets, ModemStateAndMaskedCodes)
 }
 
 // The newest entry is line 0; line 1 of a ring whose newest entry is at slot 0 wraps to slot
-// 999; codes beyond the list show as code 0; lines past the entries stay blank.
+// 999; an event reads as its words, codes beyond the list as code 0; lines past the entries
+// stay blank.
 TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
 {
     modem_log = {};
@@ -135,11 +137,64 @@ TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
     modem_log.code[999] = 3;
     modem_log.secs[0] = 1700000000u;
     modem_log.secs[999] = 1700000000u;
-    EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "0") << "code 25 shows as code 0";
-    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "3") << "wraps from slot 0 to 999";
+    EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "Unknown Event") << "code 25 shows as code 0";
+    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "Modem Init Failed") << "wraps from slot 0 to 999";
     modem_log.count = 2;
     EXPECT_EQ(Text(Get_modem_log_str, 2), "") << "past the entries";
     modem_log = {};
+}
+
+// The serial log names its seven events; a code past them reads as code 0.
+TEST_F(NodeGets, SerialLogEventsInWords)
+{
+    serial_log = {};
+    serial_log.next = 2;
+    serial_log.count = 2;
+    serial_log.code[1] = 6;
+    serial_log.code[0] = 7;
+    serial_log.secs[0] = serial_log.secs[1] = 1700000000u;
+    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Login Failed");
+    EXPECT_EQ(Text(Get_RS232_log_str, 1).substr(18), "Unknown Event");
+    sram_language = LANG_GERMAN;
+    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Anmeldung Fehler");
+    sram_language = 0;
+    serial_log = {};
+}
+
+// Each unit kind's status reads in the words of its own list: a local unit's state, a Quenlar
+// unit's state from its flags with the alarm word after it, a Carrier unit's fixed state.
+TEST_F(NodeGets, AirHandlerStatusInWords)
+{
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_ct_addr, 2), AOK);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    const struct {
+        int method, status;
+        const char* words;
+    } rows[] = {
+        {1, 5, "Maint. Capacity-Cool"}, {0, 0, "Down - Fire"}, {1, 11, "Dehumidify"}, {6, 4, "Unit Controlled"},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_puts("Unit", hvac_unit_name, 1), AOK);
+        ASSERT_EQ(Db_putval(r.method, hvac_cntl_mthd, 1), AOK);
+        ASSERT_EQ(Db_putval(r.status, hvac_status, 1), AOK);
+        At(1, 1, 4);
+        Reset_line_value();
+        Get_HVAC_name_and_status();
+        EXPECT_EQ(std::string(line_value.text).substr(12, 20), (r.words + std::string(20, ' ')).substr(0, 20))
+            << r.method << " " << r.status;
+    }
+    // A Quenlar unit whose flags hold "heating" (bit 5) and the fire bit: "Fan" is state 3 of its
+    // list; the fire alarm follows it.
+    ASSERT_EQ(Db_putval(4, hvac_cntl_mthd, 2), AOK);
+    ASSERT_EQ(Db_puts("Roof", hvac_unit_name, 2), AOK);
+    const int bp = Db_getval(hvac_ct_addr, 2);
+    uint8_t flags[64] = {};
+    flags[2] = 0x20;
+    ASSERT_EQ(Db_puta(flags, hvac_ct_nvostatus, BPINDEX, bp), AOK);
+    At(2, 1, 4);
+    Reset_line_value();
+    Get_HVAC_name_and_status();
+    EXPECT_EQ(std::string(line_value.text).substr(12, 8), "Fan-Fire") << line_value.text;
 }
 
 TEST_F(NodeGets, QuenlarUnitWithoutTemperatureShowsNa)

@@ -103,6 +103,11 @@ TEST_F(AlarmTexts, SetPointConditions)
     EXPECT_STREQ(Alarm_setpoint_text(out, 0, 191, 0, 0), "Breaker fault");
     EXPECT_STREQ(Alarm_setpoint_text(out, 0, 2, 0, 0), "Alarm if error");
     EXPECT_STREQ(Alarm_setpoint_text(out, 0, 72, 0, 0), "Alarm if ON");
+    // A status type has no configuration entry: the report passes none and still gets its
+    // condition; a configured type without an entry is an error.
+    EXPECT_STREQ(Alarm_setpoint_text(out, ALOG_NO_CONFIG, 2, 0, 0), "Alarm if error");
+    EXPECT_STREQ(Alarm_setpoint_text(out, ALOG_NO_CONFIG, 72, 0, 0), "Alarm if ON");
+    EXPECT_STREQ(Alarm_setpoint_text(out, ALOG_NO_CONFIG, 38, 0, 0), "Error");
 }
 
 TEST_F(AlarmTexts, AcknowledgementAndUnits)

@@ -97,21 +97,21 @@ protected:
         version_info v{};
         Db_version_info(&v, XFER_SOFTWARE_VERSION, -1);
         const std::string left = "QRC 38 Address #1";
-        const std::string middle = P(218) + ": Service";
-        const std::string right = P(3116) + " " + v.text;
+        const std::string middle = "Called: Service";
+        const std::string right = std::string("Version ") + v.text;
         const std::string ack =
             Db_getval(alog_acknowledge, slot + 1)
                 ? T([&](char* o) { return Alarm_ack_text(o, slot, 0, alm_lang); })
                 : P(1948);
         return {
-            "\r\n" + date + std::string(19, ' ') + P(751) + std::string(20, ' ') + time + "\r\n",
+            "\r\n" + date + std::string(19, ' ') + "Win 38" + std::string(20, ' ') + time + "\r\n",
             At({{0, "Store 12"}, {71, "Back room"}}) + "\r\n",
             At({{0, left}, {Centred(middle), middle}, {80 - int(right.size()), right}}) +
                 "\r\n\r\n",
             heading + "\r\n",
             At({{0, t1}, {Centred(t2), t2}, {68, t3.substr(0, 12)}}, 80) + "\r\n\r\n",
-            At({{0, P(222) + ": " + tdate + " " + ttime + " " + detail}}) + "\r\n",
-            At({{0, setpoint}, {54, P(144) + ": " + ack}}) + "\r\n",
+            At({{0, "Alarm Time: " + tdate + " " + ttime + " " + detail}}) + "\r\n",
+            At({{0, setpoint}, {54, "Acknowledged: " + ack}}) + "\r\n",
             std::string(80, '-') + "\r\n",
         };
     }
@@ -159,6 +159,40 @@ TEST_F(Dialout_report, SystemAlarmsNameTheUnit)
         EXPECT_EQ(Block(), expected) << "type " << c.type;
         EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 1) << "type " << c.type;
     }
+}
+
+// The block of the database-cleared alarm (a status type of the system class) written out line
+// by line from the report's layout; only the clock and the version come from the unit.
+TEST_F(Dialout_report, ADatabaseClearedBlockAsWrittenByHand)
+{
+    Status_alarm(0, 176);
+    const std::string date = T([](char* o) { return Alarm_date_text(o, 0, 0); });
+    const std::string time = T([](char* o) { return Alarm_time_text(o, 0, 0); });
+    const uint32_t tripped = uint32_t(Db_getval(alog_secs_tripped, 1));
+    const std::string tdate = T([&](char* o) { return Alarm_date_text(o, tripped, 0); });
+    const std::string ttime = T([&](char* o) { return Alarm_time_text(o, tripped, 0); });
+    const std::string detail = T([&](char* o) { return Alarm_detail_text(o, 0, 1, 0); });
+    version_info v{};
+    Db_version_info(&v, XFER_SOFTWARE_VERSION, -1);
+    const std::string version = std::string("Version ") + v.text;
+    const std::vector<std::string> expected = {
+        // date, 19 blanks, the title, 20 blanks, time
+        "\r\n" + date + "                   Win 38                    " + time + "\r\n",
+        // the store at the left, the unit's name ending at column 80
+        "Store 12" + std::string(63, ' ') + "Back room\r\n",
+        // "Called: Service" (15 characters) from column 33, the version ending at column 80
+        "QRC 38 Address #1" + std::string(16, ' ') + "Called: Service" +
+            std::string(80 - 48 - version.size(), ' ') + version + "\r\n\r\n",
+        "System Alarms\r\n",
+        // the type's name, "Source: QR7-MV430 Unit" (22) from column 29, the address from 68
+        "Database Cleared" + std::string(13, ' ') + "Source: QR7-MV430 Unit" + std::string(17, ' ') +
+            "Addr:  1" + std::string(4, ' ') + "\r\n\r\n",
+        "Alarm Time: " + tdate + " " + ttime + " " + detail + "\r\n",
+        // the status type's condition, the acknowledgement from column 54
+        "Alarm if error" + std::string(40, ' ') + "Acknowledged: No\r\n",
+        std::string(80, '-') + "\r\n",
+    };
+    EXPECT_EQ(Block(), expected);
 }
 
 TEST_F(Dialout_report, AConfiguredSensorAlarmNamesItsPointAndBoardAddress)
@@ -238,7 +272,7 @@ TEST_F(Dialout_report, ADestinationWithoutANameShowsItsNumber)
     Status_alarm(0, 176);
     const std::vector<std::string> lines = Block();
     ASSERT_EQ(lines.size(), 8u);
-    const std::string middle = P(218) + ": 5550100";
+    const std::string middle = "Called: 5550100";
     EXPECT_EQ(lines[2].substr(size_t(Centred(middle)), middle.size()), middle);
 }
 

@@ -134,6 +134,11 @@ TEST_F(Network_alarm, ACopyCarriesTheEntryAndActiveCopiesTheirTimeAndTexts)
     EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 11),
               (std::vector<uint8_t>{THIS_UNIT, 176, 0, 1, 3, 4, 5, 0x15, 0xCD, 0x5B, 0x07}));
     EXPECT_EQ(p[51], 0);
+    // The unit text names this unit from its 14th character on, when the detail reaches it.
+    const std::string unit(reinterpret_cast<const char*>(&p[52]), 24);
+    if (unit.find('\0') > 13u) {
+        EXPECT_EQ(unit.substr(13, unit.find('\0', 13) - 13), "Unit:" + std::to_string(THIS_UNIT)) << unit;
+    }
     EXPECT_EQ(p[76], 0);
     EXPECT_EQ(p[117], 0);
     EXPECT_EQ(std::vector<uint8_t>(p.begin() + 118, p.end()), std::vector<uint8_t>(7, 0));
