@@ -10,7 +10,8 @@
 // 520). A handler never reads or writes outside the 528-byte record.
 //
 // Requests arrive as the payload of function code 880 to the link task, or from the desktop
-// link's item "RLM Item". Handlers of the site, login, clock, directory and value requests live
+// link's item "RLM Item". Writes and commands are carried out only for a requester logged in
+// through the login request, as far as its level covers them (rlm_access.h). Handlers of the site, login, clock, directory and value requests live
 // in rlm_site.cpp, rlm_points.cpp and rlm_values.cpp; the alarm-log, equipment, description,
 // parameter and history requests in their own files, declared below.
 #pragma once

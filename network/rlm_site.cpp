@@ -86,8 +86,6 @@ int Rlm_login(rlm_request& req)
             }
         }
     }
-    // The code's digits are not kept in the reply record.
-    std::memset(d, 0, 8);
     Rlm_access_login(user, slot);
     char text[16];
     std::snprintf(text, sizeof text, "auth:%02d%02d", user, slot);
