@@ -7,7 +7,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/history.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "kernel/router.h"

@@ -18,7 +18,7 @@
 #include "Mmi/message_box.h"
 #include "history/ldp_config.h"
 #include "ids/message_phrases.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

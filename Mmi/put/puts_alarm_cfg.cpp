@@ -21,7 +21,7 @@
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "kernel/message.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

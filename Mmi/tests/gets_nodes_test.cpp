@@ -14,7 +14,7 @@
 #include "Mmi/least/task_services.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
-#include "network/least/comm_logs.h"
+#include "network/comm_logs.h"
 #include "network/devices/duplicate_addresses.h"
 
 namespace {
@@ -124,22 +124,28 @@ TEST_F(NodeGets, ModemStateAndMaskedCodes)
     view_code_entered = 0;
 }
 
-// The newest entry is line 0; line 1 of a ring whose newest entry is at slot 0 wraps to slot
-// 999; codes beyond the list show as code 0; lines past the entries stay blank.
+// The newest entry is line 0 (the element before the cursor); line 1 of a ring whose newest entry
+// is element 1 wraps to element 1000; codes beyond the list show as code 0; lines past the
+// entries stay blank; the serial log is the second ring.
 TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
 {
-    modem_log = {};
-    modem_log.next = 1;
-    modem_log.count = COMM_LOG_SIZE;
-    modem_log.code[0] = 25;
-    modem_log.code[999] = 3;
-    modem_log.secs[0] = 1700000000u;
-    modem_log.secs[999] = 1700000000u;
+    ASSERT_EQ(Db_putval(2, comi_cursor, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(COMM_LOG_SIZE, comi_count, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(25, comi_stat, MODEM_LOG, 1), AOK);
+    ASSERT_EQ(Db_putval(3, comi_stat, MODEM_LOG, 1000), AOK);
+    ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 1), AOK);
+    ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 1000), AOK);
     EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "0") << "code 25 shows as code 0";
-    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "3") << "wraps from slot 0 to 999";
-    modem_log.count = 2;
+    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "3") << "wraps from element 1 to 1000";
+    EXPECT_EQ(Text(Get_RS232_log_str, 0), "") << "the serial log is empty";
+    ASSERT_EQ(Db_putval(2, comi_count, MODEM_LOG), AOK);
     EXPECT_EQ(Text(Get_modem_log_str, 2), "") << "past the entries";
-    modem_log = {};
+    ASSERT_EQ(Db_putval(6, comi_stat, SERIAL_LOG, 1), AOK);
+    ASSERT_EQ(Db_putval(2, comi_cursor, SERIAL_LOG), AOK);
+    ASSERT_EQ(Db_putval(1, comi_count, SERIAL_LOG), AOK);
+    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "6");
+    ASSERT_EQ(Db_putval(7, comi_stat, SERIAL_LOG, 1), AOK);
+    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "0") << "code 7 shows as code 0";
 }
 
 TEST_F(NodeGets, QuenlarUnitWithoutTemperatureShowsNa)
