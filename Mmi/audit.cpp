@@ -18,7 +18,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Database/hooks/system_hooks.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

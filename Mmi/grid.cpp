@@ -35,7 +35,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/menus/least/grid_sources.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "kernel/shell.h"
 #include "ids/field_phrases.h"
 

@@ -21,7 +21,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
 #include "diag/param_listings.h"

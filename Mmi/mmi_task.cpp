@@ -24,7 +24,7 @@
 #include "network/nodes/node_requests.h"
 #include "text/output_log.h"
 #include "diag/service/alt_screens.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/message_box.h"
 #include "Mmi/moi.h"
 #include "Mmi/msg_line.h"

@@ -21,7 +21,7 @@
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/edit_text.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
 #include "diag/param_listings.h"

@@ -21,7 +21,7 @@
 #include "lighting/lite_task.h"
 #include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/get/gets_evaporators.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"

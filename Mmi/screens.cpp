@@ -23,7 +23,7 @@
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "diag/service/alt_screens.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"

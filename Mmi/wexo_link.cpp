@@ -16,8 +16,10 @@
 #include "Database/point_tables.h"
 #include "Mmi/clipboard.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/icons.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/moi.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "diag/service/alt_screens.h"
 #include "diag/service/screen_browser.h"
@@ -205,7 +207,12 @@ bool Send_export()
 // The area of a field: its columns, and its rows (an icon field as high as its icon).
 bool Field_holds(const screen_field& f, int row, int col)
 {
-    return row == f.row && col >= f.column && col < f.column + f.width;
+    int height = 1;
+    if (f.type == FT_IC || f.type == FT_ME) {
+        const icon_rec* icon = Get_icon_rec(f.object);
+        if (icon && icon->height > 1) height = icon->height;
+    }
+    return row >= f.row && row < f.row + height && col >= f.column && col < f.column + f.width;
 }
 bool Text_holds(const screen_text& t, int row, int col)
 {
@@ -217,6 +224,24 @@ struct found_item {
     char kind = 0;
     int number = 0;
 };
+
+// The number of the field being edited or under the cursor on the shown screen; -1 when the
+// cursor is on no field of it.
+int Current_field_number()
+{
+    const int count = screen_copy.field_count < SCREEN_FIELD_MAX ? screen_copy.field_count : SCREEN_FIELD_MAX;
+    if (global_v_fld == nullptr || global_v_fld < v_fld || global_v_fld >= v_fld + count) return -1;
+    return int(global_v_fld - v_fld);
+}
+
+// The open pop-up list of the field being edited holds the cell: its frame from one row above
+// its first line down to the row below its last, over its columns.
+bool Popup_holds(int row, int col)
+{
+    const popup_list_rec& p = popup_list;
+    return p.state == POPUP_LIST && row >= p.top - 1 && row <= p.top + p.visible_count && col >= p.left &&
+           col < p.left + p.width;
+}
 
 }  // namespace
 
@@ -285,6 +310,7 @@ void SendCursorItemToWexo(int mode)
             for (int i = 0; item.kind == 0 && i < nt; ++i)
                 if (Text_holds(texts[i], row, col)) item = {scr, 'f', i};
         } else if (!alt_display_mode && dialog_screen == nullptr) {
+            if (Popup_holds(row, col) && Current_field_number() >= 0) item = {scr, 'v', Current_field_number()};
             int remembered = -1;
             for (int i = 0; item.kind == 0 && i < nf; ++i) {
                 if (!Field_holds(fields[i], row, col)) continue;
@@ -299,8 +325,7 @@ void SendCursorItemToWexo(int mode)
         char kind = 0;
         const int n = browsing ? Alt_browse_item(&kind) : 0;
         if (browsing && kind != 0) item = {scr, kind, n};
-        else if (global_v_fld && global_v_fld >= fields && global_v_fld < fields + nf)
-            item = {scr, 'v', int(global_v_fld - fields)};
+        else if (!browsing && Current_field_number() >= 0) item = {scr, 'v', Current_field_number()};
         else
             item = {scr, 'v', 0};
     }

@@ -14,7 +14,7 @@
 #include "alarms/alarm_text_util.h"
 #include "kernel/calendar.h"
 #include "kernel/text_utils.h"
-#include "network/least/device_alarm_texts.h"
+#include "network/devices/device_views.h"
 #include "text/phrases.h"
 
 using namespace alarm_text;
@@ -239,9 +239,9 @@ char* Alarm_type_text(char* out, int type, int slot, int language)
         if (slot < 0 || slot >= RINGS) return Put(out, "type error");
         const int node = Ring(alog_arg1, slot);
         const int number = Ring(alog_arg2, slot);
-        const int entry = Db_getval(octl_generic_alarm_list, BPINDEX, node, number);
-        char text[DEVICE_ALARM_TEXT_SIZE] = "";
-        Device_slot_alarm_text(Db_getval(octl_generic_file_idx, BPINDEX, node), entry, text);
+        const int entry = Db_getval(octl_generic_alarm_list, node, number);
+        char text[GENERIC_TEXT_SIZE] = "";
+        Device_alarm_text(Db_getval(octl_generic_file_idx, BPINDEX, node), entry, text);
         return Put(out, "%s", text);
     }
     if (!Alarm_type_valid(type)) return Put(out, "%s", Alarm_phrase(PH_ERROR));

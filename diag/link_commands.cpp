@@ -29,7 +29,6 @@
 #include "ids/message_phrases.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
-#include "network/least/user_connection.h"
 #include "network/link_task.h"
 #include "network/nodes/node_types.h"
 

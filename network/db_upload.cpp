@@ -28,7 +28,6 @@
 #include "kernel/task.h"
 #include "network/devices/device_library.h"
 #include "network/devices/device_slot.h"
-#include "network/least/user_connection.h"
 #include "network/link_task.h"
 #include "network/payload_order.h"
 #include "text/phrases.h"

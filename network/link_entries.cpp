@@ -12,12 +12,14 @@
 #include <initializer_list>
 
 #include "Database/db_access.h"
+#include "alarms/notification.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "network/comm_logs.h"
 #include "network/link_task.h"
 #include "network/payload_order.h"
 
@@ -26,6 +28,7 @@ uint32_t link_bad_records = 0;
 namespace {
 
 constexpr int HOST_LINK_UNIT = 200;
+constexpr uint16_t MODEM_SETTINGS_CODE = 845;
 
 void Note_bad_record(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void Note_bad_record(const char* fmt, ...)
@@ -89,7 +92,12 @@ bool Address_part(const char*& p, uint32_t* out)
 
 }  // namespace
 
-void R232_task(task_msg* msg) { Pass_on_task(msg, pchanid); }
+void R232_task(task_msg* msg)
+{
+    if (Msg_kind(msg) == MSG_KIND_DATA && Msg_code(msg) == PRINTER_START_CODE)
+        Comm_log(SERIAL_LOG, SERIAL_EVENT_PRINT_START);
+    Pass_on_task(msg, pchanid);
+}
 
 void ETHR_task(task_msg* msg) { Pass_on_task(msg, etherid); }
 
@@ -109,6 +117,8 @@ void MODM_task(task_msg* msg)
     Msg_set_dst(msg, src);
     switch (Msg_code(msg)) {
     case LINK_CODE_MODEM_EXCHANGE:
+        Comm_log(MODEM_LOG, MODEM_EVENT_CALL);
+        Comm_log(MODEM_LOG, MODEM_EVENT_CONNECTED);
         Msg_set_rc(msg, LINK_RC_MODEM);
         Count_passed_message(modemid);
         Route_message(msg);
@@ -124,8 +134,11 @@ void MODM_task(task_msg* msg)
         Route_message(msg);
         return;
     }
-    default: Release_buffer(msg, modemid); return;
+    case MODEM_HANGUP_CODE: Comm_log(MODEM_LOG, MODEM_EVENT_HANG_UP); break;
+    case MODEM_SETTINGS_CODE: Comm_log(MODEM_LOG, MODEM_EVENT_SETTINGS); break;
+    default: break;
     }
+    Release_buffer(msg, modemid);
 }
 
 void R485_task(task_msg* msg)

@@ -5,7 +5,8 @@
 // Link_receive, which checks it, rebuilds the message, converts its payload to this unit's
 // order and routes it. MODM simulates the modem on a controller; R485 re-addresses messages
 // for unit 200 to this unit; the other link-side tasks have empty entries that release what
-// they get.
+// they get. MODM notes a call (connected at once), a hang-up and a change of the modem settings
+// in the modem log, R232 the start of printer output in the serial log (comm_logs.h).
 #pragma once
 
 #include <cstddef>

@@ -31,13 +31,13 @@
 #include "network/rlm.h"
 #include "network/rlm_access.h"
 #include "network/param_lists.h"
-#include "network/least/user_connection.h"
 #include "network/param_changes.h"
 #include "network/payload_order.h"
 #include "network/unit_access.h"
 #include "text/output_log.h"
 
 dbif_state dbif;
+uint8_t this_uconn = 1;
 const int32_t deadline_period[LINK_DEADLINES] = {60, 30, 10, 10};
 int32_t Mon47Load = 0, MonGlPut = 0, MonOCTL = 0;
 

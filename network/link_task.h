@@ -155,6 +155,12 @@ struct dbif_state {
 };
 extern dbif_state dbif;
 
+// The user connection this instance serves: the slot (1-4, dimension UCONN) used as the index of
+// the per-connection parameters (access level, account, file listing). 1 on a controller (its
+// own keypad and LCD); on a gateway 0 from the start message until the controller's first
+// database block names the slot it gave this gateway.
+extern uint8_t this_uconn;
+
 // Periods of the four deadlines in seconds.
 extern const int32_t deadline_period[LINK_DEADLINES];
 

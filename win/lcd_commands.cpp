@@ -12,7 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "diag/console.h"

@@ -21,7 +21,7 @@
 #include "Database/point_tables.h"
 #include "Database/transfer.h"
 #include "Mmi/editor.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 #include "flash/file_layer.h"
 #include "kernel/octl.h"

@@ -24,7 +24,7 @@
 #include "kernel/shell.h"
 #include "kernel/start_ui.h"
 #include "kernel/system.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "network/link_entries.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

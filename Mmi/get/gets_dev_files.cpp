@@ -18,7 +18,7 @@
 #include "flash/file_layer.h"
 #include "kernel/calendar.h"
 #include "kernel/system.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 char mmi_filepath[MMI_FILEPATH_SIZE] = {};

@@ -33,7 +33,7 @@
 #include "kernel/calendar.h"
 #include "network/devices/device_slot.h"
 #include "network/devices/duplicate_addresses.h"
-#include "network/least/comm_logs.h"
+#include "network/comm_logs.h"
 #include "alarms/alarm_texts.h"
 #include "Mmi/put/least/screen_lists.h"
 #include "text/phrase_lists.h"
@@ -665,25 +665,25 @@ namespace {
 
 // Line k of a log shows the entry k places before the newest; lines past the entries in use
 // stay blank rather than show an empty slot of the ring.
-void Log_line(const comm_log_ring& log, int max_code, uint16_t events)
+void Log_line(int log, int max_code, uint16_t events)
 {
     line_value.kind = LINE_KIND_TEXT;
     line_value.text[0] = 0;
     const int k = O() + int(Get_page_index()) * int(flds_per_page);
-    const int count = log.count < COMM_LOG_SIZE ? int(log.count) : COMM_LOG_SIZE;
-    if (k < 0 || k >= count) return;
-    const int at = ((int(log.next) - 1 - k) % COMM_LOG_SIZE + COMM_LOG_SIZE) % COMM_LOG_SIZE;
+    uint32_t secs = 0;
+    int code = 0;
+    if (!Comm_log_entry(log, k, &secs, &code)) return;
     char date[24], time[24];
-    Alarm_date_text(date, log.secs[at], int(Db_getval(syst_mmiunits_date)));
-    Alarm_time_text(time, log.secs[at], int(Db_getval(syst_mmiunits_time)));
-    const int code = log.code[at] > max_code ? 0 : int(log.code[at]);
+    Alarm_date_text(date, secs, int(Db_getval(syst_mmiunits_date)));
+    Alarm_time_text(time, secs, int(Db_getval(syst_mmiunits_time)));
+    if (code > max_code) code = 0;
     std::snprintf(line_value.text, sizeof line_value.text, "%.10s %.9s  %s", date, time, Get_list_text(events, code));
 }
 
 }  // namespace
 
-void Get_modem_log_str() { Log_line(modem_log, 19, LIS_MODEM_INFO); }
-void Get_RS232_log_str() { Log_line(serial_log, 6, LIS_RS232_INFO); }
+void Get_modem_log_str() { Log_line(MODEM_LOG, 19, LIS_MODEM_INFO); }
+void Get_RS232_log_str() { Log_line(SERIAL_LOG, 6, LIS_RS232_INFO); }
 
 // ---- the communication-status list ----
 

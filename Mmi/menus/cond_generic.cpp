@@ -22,7 +22,7 @@
 #include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

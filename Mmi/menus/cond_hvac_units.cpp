@@ -26,7 +26,7 @@
 #include "control/rtc_sensor_types.h"
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/devices/duplicate_addresses.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "site/energy.h"
 
 namespace {

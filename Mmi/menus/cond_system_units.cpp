@@ -25,7 +25,7 @@
 #include "alarms/alarm_types.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

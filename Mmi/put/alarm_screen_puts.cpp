@@ -21,7 +21,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

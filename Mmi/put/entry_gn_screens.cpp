@@ -38,7 +38,7 @@
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
 #include "network/devices/device_slot.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/node_requests.h"
 #include "text/phrases.h"

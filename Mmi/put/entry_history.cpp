@@ -27,7 +27,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/message_phrases.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 #include "text/phrase_lists.h"
 

@@ -29,7 +29,7 @@
 #include "kernel/octl.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 uint8_t jqv_first = 0;
 uint8_t exited_generic_config = 0;

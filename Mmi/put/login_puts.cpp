@@ -18,7 +18,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/grid.h"
 #include "Mmi/least/task_services.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"

@@ -33,7 +33,7 @@
 #include "kernel/router.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
 #include "kernel/message.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

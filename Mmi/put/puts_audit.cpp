@@ -23,7 +23,7 @@
 #include "kernel/date_rec.h"
 #include "kernel/message.h"
 #include "kernel/timer.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

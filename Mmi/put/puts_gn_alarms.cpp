@@ -34,7 +34,7 @@
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
 #include "network/file_ops.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

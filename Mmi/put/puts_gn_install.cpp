@@ -27,7 +27,7 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "network/devices/device_library.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/generic_writes.h"
 #include "text/phrases.h"

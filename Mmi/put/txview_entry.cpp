@@ -30,7 +30,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/text_utils.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
 #include "text/phrases.h"

@@ -13,7 +13,7 @@
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

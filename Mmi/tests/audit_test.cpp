@@ -11,7 +11,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "text/phrases.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/calendar.h"

@@ -11,7 +11,7 @@
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Mmi/tests/cond_fixture.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

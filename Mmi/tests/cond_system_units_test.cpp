@@ -12,7 +12,7 @@
 #include "Mmi/tests/cond_fixture.h"
 #include "alarms/alarm_types.h"
 #include "ids/screens.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

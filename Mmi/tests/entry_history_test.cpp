@@ -15,7 +15,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "kernel/task.h"
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
 

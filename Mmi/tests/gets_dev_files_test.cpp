@@ -16,7 +16,7 @@
 #include "Mmi/tests/gets_fixture.h"
 #include "flash/file_layer.h"
 #include "kernel/system.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "kernel/message.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"

@@ -14,7 +14,7 @@
 #include "Mmi/least/task_services.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
-#include "network/least/comm_logs.h"
+#include "network/comm_logs.h"
 #include "network/devices/duplicate_addresses.h"
 #include "text/phrases.h"
 
@@ -125,40 +125,31 @@ TEST_F(NodeGets, ModemStateAndMaskedCodes)
     view_code_entered = 0;
 }
 
-// The newest entry is line 0; line 1 of a ring whose newest entry is at slot 0 wraps to slot
-// 999; an event reads as its words, codes beyond the list as code 0; lines past the entries
-// stay blank.
+// The newest entry is line 0 (the element before the cursor); line 1 of a ring whose newest entry
+// is element 1 wraps to element 1000; an event reads as its words, codes beyond the list as code
+// 0; lines past the entries stay blank; the serial log is the second ring.
 TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
 {
-    modem_log = {};
-    modem_log.next = 1;
-    modem_log.count = COMM_LOG_SIZE;
-    modem_log.code[0] = 25;
-    modem_log.code[999] = 3;
-    modem_log.secs[0] = 1700000000u;
-    modem_log.secs[999] = 1700000000u;
+    ASSERT_EQ(Db_putval(2, comi_cursor, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(COMM_LOG_SIZE, comi_count, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(25, comi_stat, MODEM_LOG, 1), AOK);
+    ASSERT_EQ(Db_putval(3, comi_stat, MODEM_LOG, 1000), AOK);
+    ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 1), AOK);
+    ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 1000), AOK);
     EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "Unknown Event") << "code 25 shows as code 0";
-    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "Modem Init Failed") << "wraps from slot 0 to 999";
-    modem_log.count = 2;
+    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "Modem Init Failed") << "wraps from element 1 to 1000";
+    EXPECT_EQ(Text(Get_RS232_log_str, 0), "") << "the serial log is empty";
+    ASSERT_EQ(Db_putval(2, comi_count, MODEM_LOG), AOK);
     EXPECT_EQ(Text(Get_modem_log_str, 2), "") << "past the entries";
-    modem_log = {};
-}
-
-// The serial log names its seven events; a code past them reads as code 0.
-TEST_F(NodeGets, SerialLogEventsInWords)
-{
-    serial_log = {};
-    serial_log.next = 2;
-    serial_log.count = 2;
-    serial_log.code[1] = 6;
-    serial_log.code[0] = 7;
-    serial_log.secs[0] = serial_log.secs[1] = 1700000000u;
+    ASSERT_EQ(Db_putval(6, comi_stat, SERIAL_LOG, 1), AOK);
+    ASSERT_EQ(Db_putval(2, comi_cursor, SERIAL_LOG), AOK);
+    ASSERT_EQ(Db_putval(1, comi_count, SERIAL_LOG), AOK);
     EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Login Failed");
-    EXPECT_EQ(Text(Get_RS232_log_str, 1).substr(18), "Unknown Event");
     sram_language = LANG_GERMAN;
     EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Anmeldung Fehler");
     sram_language = 0;
-    serial_log = {};
+    ASSERT_EQ(Db_putval(7, comi_stat, SERIAL_LOG, 1), AOK);
+    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Unknown Event") << "code 7 shows as code 0";
 }
 
 // Each unit kind's status reads in the words of its own list: a local unit's state, a Quenlar

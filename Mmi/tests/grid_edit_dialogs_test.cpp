@@ -26,7 +26,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/phrase_lists.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "ids/screens.h"
 #include "network/devices/device_views.h"
 

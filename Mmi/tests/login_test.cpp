@@ -13,7 +13,7 @@
 #include "ids/message_phrases.h"
 #include "kernel/date_rec.h"
 #include "kernel/timer.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/put/login_puts.h"
 #include "Mmi/value_format.h"

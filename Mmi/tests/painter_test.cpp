@@ -13,7 +13,7 @@
 #include "Mmi/editor.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
 #include "diag/param_listings.h"

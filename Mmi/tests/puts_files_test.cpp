@@ -26,7 +26,7 @@
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "Mmi/lcd_frame.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "Mmi/tests/screen_packing.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "Database/pnum.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/mmi_task.h"
+#include "Mmi/popup_list.h"
+#include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "Mmi/wexo_link.h"
 #include "kernel/bytes.h"
+#include "ids/screens.h"
 #include "kernel/shell.h"
 
 namespace {
@@ -138,6 +142,62 @@ TEST_F(WexoLink, ExportNeedsTheEditorAndAStartedUserInterface)
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0], "box: Cannot Init Wexo until MMI Initialization is completed");
+}
+
+// The item under a Ctrl-click and the current item, on the Rack Status Menu: field 5 is the rack
+// icon at row 4, columns 1-3, two rows high (rows 4 and 5); field 10 is the first rack line
+// (row 13, columns 2-37), shown only when racks exist; a right click (mode 31) only tells the
+// editor. An open pop-up list of the field being edited (over rows 10-12, columns 20-27, its
+// frame from row 9 to row 13) answers for the field being edited.
+TEST_F(WexoLink, TheItemUnderTheClickAndTheCurrentItem)
+{
+    const uint16_t saved_id = current_screen_id;
+    const int32_t saved_row = mmi_click_row, saved_col = mmi_click_col;
+    const screen_rec saved_copy = screen_copy;
+    Register_compiled_screens();
+    current_screen_id = SCN_01_0102;
+    screen_copy.field_count = 20;  // the shown screen's fields are in v_fld
+    const auto item = [](int row, int col) -> std::string {
+        sent.clear();
+        mmi_click_row = row;
+        mmi_click_col = col;
+        SendCursorItemToWexo(31);
+        if (sent.empty()) return "none";
+        EXPECT_EQ(sent.back().code, 141);
+        EXPECT_EQ(get_u16le(sent.back().bytes.data()), SCN_01_0102);
+        return std::string(1, char(sent.back().bytes[2])) + std::to_string(sent.back().bytes[3]);
+    };
+    EXPECT_EQ(item(4, 2), "v5");
+    EXPECT_EQ(item(5, 2), "v5") << "the icon's second row";
+    EXPECT_EQ(item(6, 2), "v9") << "the line under it";
+    EXPECT_EQ(item(13, 22), "v10") << "a field whose condition fails, taken when nothing else holds the cell";
+    EXPECT_EQ(item(2, 15), "f0");
+    EXPECT_EQ(item(3, 15), "none");
+
+    popup_list = popup_list_rec{};
+    popup_list.state = POPUP_LIST;
+    popup_list.top = 10;
+    popup_list.left = 20;
+    popup_list.width = 8;
+    popup_list.visible_count = 3;
+    Set_global_v_fld(&v_fld[3]);
+    EXPECT_EQ(item(9, 20), "v3") << "the frame above the first line";
+    EXPECT_EQ(item(13, 27), "v3") << "the frame below the last line, over field 10";
+    EXPECT_EQ(item(13, 28), "v10") << "beside the list";
+    EXPECT_EQ(item(14, 22), "v11");
+    popup_list = popup_list_rec{};
+
+    // The current item: the field under the cursor on the shown screen.
+    sent.clear();
+    SendCursorItemToWexo(0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().bytes[2], 'v');
+    EXPECT_EQ(sent.back().bytes[3], 3);
+    Set_global_v_fld(nullptr);
+    screen_copy = saved_copy;
+    current_screen_id = saved_id;
+    mmi_click_row = saved_row;
+    mmi_click_col = saved_col;
 }
 
 TEST_F(WexoLink, EditorRecordsAreCheckedBeforeUse)

@@ -2,6 +2,7 @@
 // compared with lines worked by hand from the layouts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "alarms/alarm_detail.h"
@@ -9,6 +10,7 @@
 #include "alarms/remote_alarm_record.h"
 #include "alarms/tests/alarm_text_fixture.h"
 #include "kernel/calendar.h"
+#include "network/devices/device_views.h"
 
 using namespace alarm_test;
 
@@ -73,6 +75,43 @@ TEST_F(AlarmTexts, TypeNamesAndPoints)
     EXPECT_STREQ(Alarm_equipment_text(out, 0, 72, 1), "System Alarms");
     EXPECT_STREQ(Alarm_equipment_text(out, 0, 61, 1), "HVAC: ");
     EXPECT_STREQ(Alarm_equipment_text(out, 7, 0, 1), "***");
+}
+
+// A generic device's own alarm is named by its description: node 5 uses slot 2, whose device
+// alarm 2 is entry 3 of the slot's alarm texts. The name is the whole text (not cut to the 17
+// columns of the other type names); the user's copy when user texts are on. The list line cuts
+// it to its name column; the log's name field keeps it whole.
+TEST_F(AlarmTexts, GenericDeviceAlarmNamedByItsDescription)
+{
+    Clear_device_slots();
+    device_slot& s = device_slots[1];
+    s.loaded = 1;
+    s.alarm_loaded = 1;
+    s.alarm_count = 3;
+    std::snprintf(s.alarm_text[2], sizeof s.alarm_text[2], "%s", "Evaporator fan motor overload");
+    ASSERT_EQ(Db_putval(0, dbsy_octl_gn_bdpt_num, BPINDEX, 5), AOK);  // the node's board point
+    ASSERT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(3, octl_generic_alarm_list, 5, 2), AOK);
+    Put_ring(3, {206, 26, ALOG_NO_CONFIG, 5, 2});
+    char out[ALARM_TEXT_SIZE];
+    EXPECT_STREQ(Alarm_type_text(out, 206, 3, 0), "Evaporator fan motor overload");
+    EXPECT_EQ(std::string(Alarm_list_line(out, 3, 0)).substr(0, 18), "Evaporator fan mo ");
+    EXPECT_STREQ(Format_alarm_log_entry(out, 1, 6, 3), "Evaporator fan motor overload");
+    // The user's copy starts as the description's own when the node takes the slot.
+    std::snprintf(s.user_alarm_text[2], sizeof s.user_alarm_text[2], "%s", "Fan 2 overload (aisle 4)");
+    ASSERT_EQ(Db_putval(1, octl_gn_user_enable), AOK);
+    EXPECT_STREQ(Alarm_type_text(out, 206, 3, 0), "Fan 2 overload (aisle 4)");
+    ASSERT_EQ(Db_putval(0, octl_gn_user_enable), AOK);
+    // An entry beyond the description's alarms, texts not loaded, or no slot: no name.
+    ASSERT_EQ(Db_putval(4, octl_generic_alarm_list, 5, 2), AOK);
+    EXPECT_STREQ(Alarm_type_text(out, 206, 3, 0), "");
+    ASSERT_EQ(Db_putval(3, octl_generic_alarm_list, 5, 2), AOK);
+    s.alarm_loaded = 0;
+    EXPECT_STREQ(Alarm_type_text(out, 206, 3, 0), "");
+    s.alarm_loaded = 1;
+    Db_putval(0, octl_generic_file_idx, BPINDEX, 5);
+    EXPECT_STREQ(Alarm_type_text(out, 206, 3, 0), "");
+    Clear_device_slots();
 }
 
 TEST_F(AlarmTexts, SetPointConditions)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Database/pdef.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "diag/dump_commands.h"
 #include "diag/tests/console_fixture.h"
 #include "kernel/system.h"

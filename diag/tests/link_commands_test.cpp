@@ -19,7 +19,7 @@
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "platform/loop.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 
 namespace {
 

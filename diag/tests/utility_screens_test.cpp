@@ -13,7 +13,7 @@
 #include "diag/tests/console_fixture.h"
 #include "kernel/message.h"
 #include "kernel/task.h"
-#include "network/least/user_connection.h"
+#include "network/link_task.h"
 #include "platform/loop.h"
 #include "testsupport/lcd_image.h"
 #include "text/output_log.h"

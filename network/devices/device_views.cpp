@@ -86,6 +86,17 @@ char Device_param_access(int fx, int index)
     return s->par_access[index - 1];
 }
 
+bool Device_alarm_text(int fx, int entry, char* out)
+{
+    out[0] = 0;
+    const device_slot* s = Loaded_slot(fx);
+    if (s == nullptr || !s->alarm_loaded || entry < 1 || entry > s->alarm_count || entry > DEV_MAX_ALARMS)
+        return false;
+    const char* text = User_texts() ? s->user_alarm_text[entry - 1] : s->alarm_text[entry - 1];
+    std::snprintf(out, GENERIC_TEXT_SIZE, "%.*s", DEV_ALARM_TEXT_LEN, text);
+    return true;
+}
+
 int Device_slot_alarm_list(int slot, int list, uint16_t* numbers)
 {
     const device_slot* s = Loaded_slot(slot);

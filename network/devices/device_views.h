@@ -33,6 +33,12 @@ void Device_point_name(char* out, int fx, int k);
 // The access letter of parameter index (1-based) of slot fx; 0 when the slot does not name it.
 char Device_param_access(int fx, int index);
 
+// The text of alarm entry `entry` (1-500) of the description in slot fx (1-10) into out
+// (GENERIC_TEXT_SIZE bytes, the whole 40 characters): the user's text when octl_gn_user_enable
+// is set, else the description's own. False, out empty, when the slot or its alarm texts are not
+// loaded or the entry lies outside the description's alarms.
+bool Device_alarm_text(int fx, int entry, char* out);
+
 // Copies alarm list `list` (0 the general list, 1-4 the case lists) of slot 1-10 into numbers
 // (room for DEVICE_ALARM_LIST_MAX) and returns its count; 0 for an empty or unloaded slot.
 int Device_slot_alarm_list(int slot, int list, uint16_t* numbers);

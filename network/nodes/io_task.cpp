@@ -38,6 +38,8 @@ constexpr int FIRST_BDPT_NUM = 4701;  // + point type: the type's board-point nu
 constexpr uint8_t RC_WRITE = 0, RC_WRITE_LONG = 19, RC_READ = 1, RC_READ_LONG = 20,
                   RC_WRITE_NO_ANSWER = 2;
 constexpr int MAX_OBJECT_SIZE = 21;
+// The styles of calculated points whose value is received from another unit.
+constexpr int STYLE_RECEIVE_LOGIC = '#', STYLE_RECEIVE_ANALOG = '-';
 
 // The interval parameter of each job, in the order the jobs run.
 const uint16_t job_interval[JOBS] = {
@@ -492,39 +494,56 @@ void Update_octl_nodes()
 
 namespace {
 
-void Heard_received(int bpidx)
+// An entry of the point list as the database builds it: byte 0 the point type, 2 the board-point
+// index, 3 the source (2: received from another unit), 4 the node (0: the entry stands for the
+// calculated point of byte 6), 6 the point (the calculated point for node 0).
+struct listed_point {
+    int type, bpidx, node, point;
+    bool received;
+    int cls;   // the class of the point type: 0 analog, 1 digital, 2 network node
+
+    explicit listed_point(const uint8_t* e)
+        : type(e[0]), bpidx(e[2]), node(e[4]), point(e[6]), received(e[3] == 2), cls(Bp_type_class(e[0]))
+    {
+    }
+    // The received tables are indexed by class + 1 and the board-point index.
+    bool Has_received_slot() const { return received && bpidx != 0 && cls <= 1; }
+    bool Is_calculated() const { return node == 0 && point >= 1 && point <= CALC_POINTS; }
+};
+
+void Heard_received(const listed_point& p, int32_t now, bool online)
 {
-    if (bpidx < 1) return;
-    Gl_putval(Now_on_sec(), dbsy_last_msg_time_rcv, 1, bpidx);
-    if (Db_getval(dbsy_point_status_rcv, 1, bpidx) != 1) Gl_putval(1, dbsy_point_status_rcv, 1, bpidx);
+    if (!p.Has_received_slot()) return;
+    Gl_putval(now, dbsy_last_msg_time_rcv, p.cls + 1, p.bpidx);
+    if (online && Db_getval(dbsy_point_status_rcv, p.cls + 1, p.bpidx) != 1)
+        Gl_putval(1, dbsy_point_status_rcv, p.cls + 1, p.bpidx);
 }
 
-void Heard_calculated(int point)
+void Heard_calculated(const listed_point& p, int32_t now, bool online)
 {
-    if (point < 1 || point > CALC_POINTS) return;
-    Gl_putval(Now_on_sec(), dbsy_last_msg_time_cal, point);
-    if (Db_getval(dbsy_point_status_cal, point) != 1) Gl_putval(1, dbsy_point_status_cal, point);
+    if (!p.Is_calculated()) return;
+    Gl_putval(now, dbsy_last_msg_time_cal, p.point);
+    if (online && Db_getval(dbsy_point_status_cal, p.point) != 1) Gl_putval(1, dbsy_point_status_cal, p.point);
 }
 
 }  // namespace
 
 void Update_broadcast_points()
 {
-    For_each_point([](const uint8_t* e) {
-        const uint8_t type = e[0], node = e[2], cls = e[3], board = e[4], number = e[6];
-        if (cls != 2) return;
-        const bool digital = type == 2;
-        if (board) {
-            bp_addr a{};
-            Bp_from_num(&a, type, number);
-            const int broadcast = digital ? Db_getval(digi_bcast, a.bpidx) : Db_getval(anlg_bcast, a.bpidx);
-            if (node != 0 && a.bpidx != 0 && broadcast == 2) Heard_received(a.bpidx);
-        } else {
-            const int style = Db_getval(cal_formula_style, number);
-            if (style == (digital ? '-' : '#')) {
-                Heard_calculated(number);
-                if (node != 0) Heard_received(number);
-            }
+    const int32_t now = Now_on_sec();
+    For_each_point([now](const uint8_t* e) {
+        const listed_point p(e);
+        if (!p.received) return;
+        const bool digital = p.cls == 1;
+        if (!p.Is_calculated()) {
+            // A received board point counts while it is set to be received (broadcast 2).
+            if (!p.Has_received_slot()) return;
+            const int broadcast =
+                Db_getval(digital ? digi_bcast : anlg_bcast, BPINDEX, p.bpidx);
+            if (broadcast == 2) Heard_received(p, now, true);
+        } else if (Db_getval(cal_formula_style, p.point) == (digital ? STYLE_RECEIVE_LOGIC : STYLE_RECEIVE_ANALOG)) {
+            Heard_calculated(p, now, true);
+            Heard_received(p, now, true);
         }
     });
 }
@@ -550,13 +569,13 @@ void Init_io_simulation()
             if (Db_getval(syst_comm_timeout_std, m.type + 1) == 0) Gl_putval(1, dbsy_node_status, m.type + 1, m.node);
         }
     });
-    For_each_point([now](const uint8_t* e) {
-        if (e[3] != 2) return;
-        const bool off = Db_getval(syst_comm_timeout_rcv) == 0;
-        if (e[4] == 0) {
-            Gl_putval(now, dbsy_last_msg_time_cal, e[6]);
-            if (off) Gl_putval(1, dbsy_point_status_cal, e[6]);
-        }
+    // Every listed point: a calculated one and a received one are heard now, online while the
+    // time-out of received points is off.
+    const bool online = Db_getval(syst_comm_timeout_rcv) == 0;
+    For_each_point([now, online](const uint8_t* e) {
+        const listed_point p(e);
+        Heard_calculated(p, now, online);
+        Heard_received(p, now, online);
     });
     for (int i = 1; i <= CALC_POINTS; ++i) {
         const int p = Db_getval(cal_depend_order, i);

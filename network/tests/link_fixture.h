@@ -19,7 +19,6 @@
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
-#include "network/least/user_connection.h"
 #include "network/link_entries.h"
 #include "network/link_task.h"
 #include "network/param_changes.h"

@@ -38,9 +38,11 @@
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_plans.h"
 #include "network/nodes/node_requests.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_files.h"
+#include "Mmi/value_format.h"
 #include "platform/loop.h"
 #include "refrigeration/tests/control_points.h"
 
@@ -512,7 +514,7 @@ TEST_F(Generic, WritesWaitWhileANodeRequestIsOutstanding)
     EXPECT_EQ(Node_value_write(0, 0, 0, 1, 0), 1) << "refused with the busy flag";
     Run_queued_tasks();
     node_request.busy = 0;
-    EXPECT_EQ(Node_value_write(5, 0, 0, 1, 0), 0) << "a node without address";
+    EXPECT_EQ(Node_value_write(5, 0, 0, 1, 0), 0) << "a node without a description";
     device_slots[0].family.evap.case_defrost = 0;
     Gn_defrost_start(0);
     EXPECT_EQ(msg_seq, 0) << "no key: nothing sent";
@@ -532,6 +534,164 @@ TEST_F(Generic, DownloadCountsTenParametersAMessage)
     EXPECT_EQ(Drive([] { Gn_download_step(INIT_GO_ON); }), 1);
     EXPECT_EQ(node_request.busy, 0);
     EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 1);
+}
+
+// The well-known functions, the upload and the QR7 download of a generic node (node 7, board
+// point 1, slot 1): every message 890 that reaches the simulated node is recorded as it left.
+class Generic_functions : public Generic {
+protected:
+    void SetUp() override
+    {
+        Generic::SetUp();
+        To_node().clear();
+        Set_task_entry(iohanid, [](task_msg* m) {
+            if (Msg_kind(m) == MSG_KIND_DATA && Msg_code(m) == GENERIC_CODE)
+                To_node().emplace_back(Msg_payload(m), Msg_payload(m) + Msg_len(m));
+            Ioid_task(m);
+        });
+        device_slot& d = device_slots[0];
+        d.par_count = 60;
+        for (int i = 0; i < d.par_count; ++i) {
+            d.par_number[i] = uint16_t(100 + i);
+            d.par_subnumber[i] = uint16_t(i % 3);
+            d.par_access[i] = 'W';
+            d.par_type[i] = 'I';
+            d.par_units[i] = 4;
+        }
+        evap_keys& k = d.family.evap;
+        k.case_light = 3;
+        k.case_nightsb = 4;
+        k.case_inject_on = 5;
+        k.clean_ctrl = 6;
+        k.clean_mode = 7;
+        d.main_switch_par = 8;
+    }
+    static std::vector<std::vector<uint8_t>>& To_node()
+    {
+        static std::vector<std::vector<uint8_t>> sent;
+        return sent;
+    }
+    // The sub-code 6 write of parameter p (1-based) with a value, as the node receives it.
+    static std::vector<uint8_t> Write(int p, int32_t v)
+    {
+        const int i = p - 1;
+        return {6, 1, 0, uint8_t(100 + i), 0, uint8_t(i % 3), 0, 'I', 4,
+                uint8_t(uint32_t(v) >> 24), uint8_t(uint32_t(v) >> 16), uint8_t(uint32_t(v) >> 8), uint8_t(v)};
+    }
+    static std::vector<std::vector<uint8_t>> Sent_after(const std::function<void()>& call)
+    {
+        To_node().clear();
+        call();
+        Run_queued_tasks();
+        return To_node();
+    }
+    using Msgs = std::vector<std::vector<uint8_t>>;
+};
+
+TEST_F(Generic_functions, EachFunctionWritesTheParameterItsKeyNames)
+{
+    EXPECT_EQ(Sent_after([] { Gn_light(0, 1); }), Msgs{Write(3, 1)});
+    EXPECT_EQ(Db_getval(octl_generic_value, 1, 3), 1) << "the light's cached value is set first";
+    EXPECT_EQ(Sent_after([] { Gn_night_setback(0, 1); }), Msgs{Write(4, 1)});
+    EXPECT_EQ(Sent_after([] { Gn_shutdown(0, 0); }), Msgs{Write(5, 0)});
+    EXPECT_EQ(Sent_after([] { Gn_main_switch(0, 1); }), Msgs{Write(8, 1)});
+    // Clean control with a clean mode: control on, then the mode; without a mode: the control.
+    EXPECT_EQ(Sent_after([] { Gn_manual_function(0, 3); }), (Msgs{Write(6, 1), Write(7, 3)}));
+    device_slots[0].family.evap.clean_mode = 0;
+    EXPECT_EQ(Sent_after([] { Gn_manual_function(0, 3); }), Msgs{Write(6, 3)});
+    device_slots[0].family.evap.clean_ctrl = 0;
+    EXPECT_TRUE(Sent_after([] { Gn_manual_function(0, 3); }).empty()) << "no clean control";
+    device_slots[0].family.evap.case_light = 0;
+    EXPECT_TRUE(Sent_after([] { Gn_light(0, 1); }).empty());
+    EXPECT_EQ(Db_getval(octl_generic_value, 1, 3), 1);
+    EXPECT_TRUE(Sent_after([] { Gn_light(1, 1); }).empty()) << "a node without a description";
+}
+
+TEST_F(Generic_functions, HvacNightSetbackByDevice)
+{
+    // The VKE274 unit: set points 15, 19 and 25 take the cached setback values 52, 53 and 54,
+    // and their own cached values back when the setback ends.
+    std::strcpy(device_slots[0].device_id, "VKE274_010x");
+    const int cached[][2] = {{52, 110}, {53, 120}, {54, 130}, {15, 210}, {19, 220}, {25, 230}};
+    for (const auto& c : cached) ASSERT_EQ(Db_putval(c[1], octl_generic_value, 1, c[0]), AOK);
+    EXPECT_EQ(Sent_after([] { Gn_hvac_night_setback(0, 1); }), (Msgs{Write(15, 110), Write(19, 120), Write(25, 130)}));
+    EXPECT_EQ(Sent_after([] { Gn_hvac_night_setback(0, 0); }), (Msgs{Write(15, 210), Write(19, 220), Write(25, 230)}));
+    for (const char* id : {"DT000016_000x", "DT000016_003x", "DT000015_003x", "DT001216_001x", "DT001215_001x"}) {
+        std::strcpy(device_slots[0].device_id, id);
+        EXPECT_EQ(Sent_after([] { Gn_hvac_night_setback(0, 1); }), Msgs{Write(3, 1)}) << id;
+    }
+    std::strcpy(device_slots[0].device_id, "DT000017_000x");
+    EXPECT_TRUE(Sent_after([] { Gn_hvac_night_setback(0, 1); }).empty());
+}
+
+TEST_F(Generic_functions, Qr7DownloadSwitchesTheMainSwitchOffAndBack)
+{
+    // 26 writable parameters, the main switch (8) among them: 25 in three lists between the
+    // switch off and the switch back to its cached value.
+    device_slot& d = device_slots[0];
+    std::strcpy(d.device_id, "MM3Q7X_0100");
+    d.par_count = 26;
+    ASSERT_EQ(Db_putval(1, octl_generic_value, 1, 8), AOK);
+    const auto switch_msg = [](int32_t v) {
+        return std::vector<uint8_t>{5, 1, 0, 107, 0, 1, 0, 'I', 4, 0, 0, 0, uint8_t(v)};
+    };
+    const auto list = [](std::initializer_list<int> params) {
+        std::vector<uint8_t> m = {3, uint8_t(params.size())};
+        for (int p : params) m.insert(m.end(), {0, uint8_t(p)});
+        return m;
+    };
+    To_node().clear();
+    Start_gn_download(1);
+    EXPECT_EQ(Drive([] { Gn_download_step(INIT_GO_ON); }), 5);
+    EXPECT_EQ(To_node(), (Msgs{switch_msg(0), list({1, 2, 3, 4, 5, 6, 7, 9, 10, 11}),
+                               list({12, 13, 14, 15, 16, 17, 18, 19, 20, 21}), list({22, 23, 24, 25, 26}),
+                               switch_msg(1)}));
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 1);
+}
+
+TEST_F(Generic_functions, UploadAsksForEveryVisibleParameter)
+{
+    // 12 parameters, parameter 2 hidden, 3 read-only: 11 asked for, in two messages.
+    device_slot& d = device_slots[0];
+    d.par_count = 12;
+    d.par_hidden[1] = 1;
+    d.par_access[2] = 'R';
+    Start_gn_upload(1);
+    EXPECT_EQ(node_request.kind, 1) << "a read";
+    EXPECT_EQ(Drive([] { Gn_upload_step(INIT_GO_ON); }), 2);
+    EXPECT_EQ(To_node(), (Msgs{{1, 10, 0, 1, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0, 11}, {1, 1, 0, 12}}));
+    EXPECT_EQ(Db_getval(octl_upload_status, BPINDEX, 1), 1);
+    // With the user's copy, the user's hidden marks count.
+    ASSERT_EQ(Db_putval(1, octl_gn_user_enable), AOK);
+    d.user_hidden[11] = 1;
+    To_node().clear();
+    Start_gn_upload(1);
+    Drive([] { Gn_upload_step(INIT_GO_ON); });
+    ASSERT_FALSE(To_node().empty());
+    EXPECT_EQ(To_node()[0][1], 10);
+    EXPECT_EQ(To_node()[0][2 + 2 * 1 + 1], 2) << "parameter 2 is not hidden in the user's copy";
+    EXPECT_EQ(To_node().back(), (std::vector<uint8_t>{1, 1, 0, 11}));
+}
+
+TEST_F(Generic_functions, ADownloadOverTheListPagesDownPastThePageShown)
+{
+    // Nodes 7 (list position 1) and 8 (position 6); the list shows four nodes a page.
+    Node(NODE_TYPE_GENERIC, 6, 8);
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 1, 6));  // slot 1 too
+    ASSERT_EQ(Db_putval(1, octl_init_list, BPINDEX, 1), AOK);
+    ASSERT_EQ(Db_putval(1, octl_init_list, BPINDEX, 6), AOK);
+    flds_per_page = 4;
+    page_num = 1;
+    allow_page_down = 0;
+    Gn_download_step(INIT_ALL);
+    Drive([] { Gn_download_step(INIT_GO_ON); });
+    EXPECT_EQ(allow_page_down, 0) << "the first node is on the page";
+    Gn_download_step(INIT_NEXT);
+    EXPECT_EQ(allow_page_down, 1) << "position 6 is past the first page";
+    Drive([] { Gn_download_step(INIT_GO_ON); });
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    flds_per_page = 0;
+    allow_page_down = 0;
 }
 
 TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)

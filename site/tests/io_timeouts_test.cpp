@@ -3,15 +3,14 @@
 // status.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <iterator>
 
 #include "Database/db_access.h"
 #include "site/io_timeouts.h"
 #include "site/tests/alarm_calls.h"
 #include "site/tests/site_fixture.h"
+#include "testsupport/io_lists.h"
 
 namespace site_test {
 namespace {
@@ -23,23 +22,8 @@ protected:
         Site_fixture::SetUp();
         Alarm_calls().clear();
     }
-    static void Modules(std::initializer_list<std::array<uint8_t, 3>> entries)
-    {
-        uint8_t list[226 * 3] = {};
-        int i = 0;
-        for (const auto& e : entries)
-            for (uint8_t b : e) list[i++] = b;
-        ASSERT_EQ(Db_puta(list, dbsy_module_list, ALL), AOK);
-    }
-    static void Points(std::initializer_list<std::array<uint8_t, 8>> entries)
-    {
-        static uint8_t list[726 * 8];
-        std::fill(std::begin(list), std::end(list), 0);
-        int i = 0;
-        for (const auto& e : entries)
-            for (uint8_t b : e) list[i++] = b;
-        ASSERT_EQ(Db_puta(list, dbsy_point_list, ALL), AOK);
-    }
+    static void Modules(std::initializer_list<std::array<uint8_t, 3>> e) { io_lists::Modules(e); }
+    static void Points(std::initializer_list<std::array<uint8_t, 8>> e) { io_lists::Points(e); }
     static void Now(int32_t on_sec) { ASSERT_EQ(Db_putval(on_sec, syst_current_on_sec), AOK); }
 };
 
