@@ -2,11 +2,15 @@
 // left for the console, and the console's line assembly from standard input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kernel/shell.h"
+#include "platform/files.h"
+#include "text/phrases.h"
 #include "kernel/system.h"
 #include "win/program.h"
 
@@ -94,6 +98,27 @@ TEST_F(ProgramCommandLine, GatewayFormAndControllerFallback)
 
 TEST_F(ProgramCommandLine, SnapshotAtTheHead)
 {
+    // The data folder holds two snapshots and a file that is none.
+    char tmpl[] = "/tmp/win38_program_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    platform::Fs_clear_roots();
+    ASSERT_EQ(platform::Fs_allow_root(dir), 0);
+    char saved_path[sizeof szDbPath];
+    std::memcpy(saved_path, szDbPath, sizeof saved_path);
+    std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.c_str());
+    const char snapshot[] = "site\0\x02\x02\x00\x01\x00\x00\x08\x1d\x0c\x0e\x1a\x08\x00";
+    for (const char* name : {"MYSITE.S38", "PLANT.S38"}) {
+        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(snapshot, 1, sizeof snapshot - 1, f);
+        std::fclose(f);
+    }
+    std::FILE* f = std::fopen((dir + "/BAD.S38").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a snapshot at all", f);
+    std::fclose(f);
+
     struct Case { const char* line; bool named; const char* file; const char* rest; bool box; } cases[] = {
         {"LOAD mysite", true, "MYSITE.S38", "", false},
         {"load  mysite;STARTR", true, "MYSITE.S38", "STARTR", false},
@@ -101,6 +126,9 @@ TEST_F(ProgramCommandLine, SnapshotAtTheHead)
         {"c:\\db\\plant.s38 MON 50", true, "PLANT.S38", "MON 50", false},
         {"LOAD toolongname", true, "", "", true},
         {"LOAD ../../etc/x", true, "", "", true},
+        // Missing, or no snapshot: the box, and nothing to load (the database stays).
+        {"LOAD nosuch", true, "", "", true},
+        {"bad.S38; STARTR", true, "", "STARTR", true},
         {"mysite.txt STARTR", false, "", "mysite.txt STARTR", false},
         {"STARTR", false, "", "STARTR", false},
     };
@@ -117,6 +145,9 @@ TEST_F(ProgramCommandLine, SnapshotAtTheHead)
             EXPECT_EQ(boxes[0].rfind("@Sim 38 Startup Error\nCannot LOAD file: ", 0), 0u);
         }
     }
+    std::memcpy(szDbPath, saved_path, sizeof saved_path);
+    platform::Fs_clear_roots();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramSpawn, ErrorTexts)
