@@ -58,8 +58,8 @@ int Communication_status(int node_type, int arg1)
     case BP_FORM_XJT: return Db_getval(dbsy_node_status_xjt, a.point, a.module);
     case BP_FORM_CTL: return Db_getval(dbsy_node_status, 17, a.point);
     case BP_FORM_CAL: return Db_getval(dbsy_point_status_cal, a.node);
-    // A device is answered for by its node; a device point without a node is off line.
-    default: return a.node != 0 ? Db_getval(dbsy_node_status, node_type + 1, a.node) : 0;
+    // A point whose address names no node (an unaddressed device) is off line.
+    default: return a.point != 0 ? Db_getval(dbsy_node_status, node_type + 1, a.point) : 0;
     }
 }
 
