@@ -13,6 +13,7 @@
 #include "Database/defaults.h"
 #include "Database/formats.h"
 #include "Database/image.h"
+#include "Database/load.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Database/point_tables.h"
@@ -493,6 +494,54 @@ void Convert_old_leak_detectors()
     }
 }
 
+// Values the current layout keeps that a database of an earlier layout did not carry (they
+// were working values there, or are local and not sent): rebuilt from what it did carry, so
+// that a converted or loaded site runs on instead of starting from their defaults.
+void Rebuild_values_not_received()
+{
+    const auto missing = [](uint16_t pnum) { return Db_load_changed(Db_pidx(pnum)) != 0; };
+    // The suction group at each rack position: groups numbered in rack and position order.
+    if (missing(refr_sctn_grp_index)) {
+        const pdef_rec& r = pdef[Db_pidx(refr_sctn_grp_index)];
+        const int racks = dim_table[r.dim_ids[0]].count, positions = dim_table[r.dim_ids[1]].count;
+        int next = 1;
+        for (int rk = 1; rk <= racks; ++rk) {
+            const int count = int(Db_getval(refr_num_of_sctn_grps_per_rack, rk));
+            for (int n = 1; n <= positions; ++n) {
+                const bool used = n <= count && next <= positions;
+                r.value[(rk - 1) * positions + (n - 1)] = uint8_t(used ? next++ : 0);
+            }
+        }
+        Db_count_change(refr_sctn_grp_index);
+    }
+    // Logged points without a collection state: configured, not collecting, so that the start
+    // of the history keeps the point table (a state of 0 would reset it) and the user starts
+    // the collection again.
+    if (missing(hist_state) && Db_getval(hist_num_of_ldps) > 0 && Db_getval(hist_state) < 3)
+        Db_putval(3, hist_state);
+    // The cursors of the daily energy records: the newest record in use, overall and by meter
+    // (an unknown cursor makes the next energy reading free every record).
+    if (missing(emon_hist_index) || missing(emon_emon_index)) {
+        const pdef_rec& h = pdef[Db_pidx(emon_hist)];
+        const int records = dim_table[h.dim_ids[0]].count, fields = dim_table[h.dim_ids[1]].count;
+        const auto field = [&](int rec, int f) { return int(Db_getval(emon_hist, rec + 1, f)); };
+        const auto newer = [&](int a, int b) {  // record a is newer than record b
+            return b < 0 || field(a, 1) > field(b, 1) || (field(a, 1) == field(b, 1) && field(a, 3) > field(b, 3));
+        };
+        const pdef_rec& m = pdef[Db_pidx(emon_emon_index)];
+        const int meters = dim_table[m.dim_ids[0]].count;
+        int newest = -1;
+        for (int rec = 0; rec < records; ++rec) {
+            const int meter = field(rec, fields);
+            if (meter == 0xFFFF || meter < 1 || meter > meters) continue;
+            if (newer(rec, newest)) newest = rec;
+            const int own = int(Db_getval(emon_emon_index, meter));
+            if (missing(emon_emon_index) && (own >= records || newer(rec, own))) Db_putval(rec, emon_emon_index, meter);
+        }
+        if (missing(emon_hist_index) && newest >= 0) Db_putval(newest, emon_hist_index);
+    }
+}
+
 }  // namespace
 
 void Bp_convert_old_number(int type, uint16_t* number)
@@ -543,6 +592,8 @@ void Db_convert_after_load(xfer_ctx* ctx)
     const int32_t v = ctx->version;
     xfer_source_version = v;
     if (ctx->criteria == 1) Update_dst_flag();
+    // Every load but a parameter load set the database to its defaults first.
+    if (ctx->criteria != 4) Rebuild_values_not_received();
     // A database of the running version carries its derived tables and values as they are.
     if (v >= IMG_VERSION_CURRENT) return;
 

@@ -4,6 +4,9 @@
 # Comment lines of the script may set up and check more than the script steps can:
 #   # args: TEXT               the program's command line (split at blanks)
 #   # file: NAME TEXT          a file NAME in the data folder holding TEXT (written before the run)
+#   # copy: NAME SOURCE        the file SOURCE (relative to this script's folder) copied into the
+#                              data folder as NAME before the run (a console command file that
+#                              IMPORT runs, an image written by an earlier layout)
 #   # expect-log: TEXT         the program's output must contain TEXT
 #   # reject-log: TEXT         the program's output must not contain TEXT
 #   # expect-file: NAME        the file must exist in the data folder after the run
@@ -11,6 +14,8 @@
 #   # expect-file-same: NAME REF    ... and equal the file REF (relative to this script's folder);
 #                              with WIN38_UPDATE_GOLDEN=1 in the environment the file replaces REF
 #   # reject-file: NAME        the file must not exist after the run
+#   # clock: virtual@TIME      the clock of this run instead of CLOCK (a later start of the same
+#                              data folder after a time down)
 #   # then: PATH               after this run passed, run the script PATH (relative to this
 #                              script's folder) as the next start of the program in the same
 #                              data folder, with its own comment lines
@@ -43,12 +48,18 @@ function(run_one script)
   set(expect_texts)
   set(same_files)
   set(next_scripts)
+  set(clock ${CLOCK})
   get_filename_component(script_dir ${script} DIRECTORY)
   foreach(line IN LISTS lines)
     if(line MATCHES "^# args: (.*)$")
       separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# file: ([^ ]+) (.*)$")
       file(WRITE ${DATA_DIR}/${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^# copy: ([^ ]+) (.*)$")
+      if(NOT EXISTS ${script_dir}/${CMAKE_MATCH_2})
+        message(FATAL_ERROR "${script}: no file ${script_dir}/${CMAKE_MATCH_2} to copy")
+      endif()
+      configure_file(${script_dir}/${CMAKE_MATCH_2} ${DATA_DIR}/${CMAKE_MATCH_1} COPYONLY)
     elseif(line MATCHES "^# expect-log: (.*)$")
       list(APPEND expect_log "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# reject-log: (.*)$")
@@ -61,12 +72,14 @@ function(run_one script)
       list(APPEND expect_texts "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
     elseif(line MATCHES "^# expect-file-same: ([^ ]+) (.*)$")
       list(APPEND same_files "${CMAKE_MATCH_1}|${script_dir}/${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^# clock: (.*)$")
+      set(clock "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# then: (.*)$")
       list(APPEND next_scripts "${script_dir}/${CMAKE_MATCH_1}")
     endif()
   endforeach()
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env WIN38_HEADLESS=1 WIN38_CLOCK=${CLOCK} WIN38_SCRIPT=${script}
+    COMMAND ${CMAKE_COMMAND} -E env WIN38_HEADLESS=1 WIN38_CLOCK=${clock} WIN38_SCRIPT=${script}
             WIN38_INI=${DATA_DIR}/config/QRA47.INI
             XDG_CONFIG_HOME=${DATA_DIR}/config XDG_RUNTIME_DIR=${DATA_DIR}/runtime ${WIN38} ${args}
     WORKING_DIRECTORY ${DATA_DIR}

@@ -24,9 +24,14 @@ Kind (value area) and scope:
     copies of device parameters edited from the menus): R;
   - everything else is configuration: C.
   Scope L marks what belongs to this unit alone (its network, modem and clock settings, its
-  working values and logs); everything else is G (shared with the partner unit). The totals
-  of the definition table are exact: after the rules, a balancing pass moves the weakest
+  working values and logs); everything else is G (shared with the partner unit). The scope
+  totals of the definition table are exact: after the rules, a balancing pass moves the weakest
   matches (latest in rule order, then highest PNUM) to the next letter, recorded as `fill`.
+  A kind letter already in the catalogue is kept: the kinds were checked by hand against what
+  each parameter holds (configuration and the state that must outlive a restart in the image,
+  only working values in R), and what a controller keeps across a restart must not move
+  with a rule's or a total's change. The rules choose the kind (and the scope) of a row whose
+  cell is empty.
 
 Format, by storage type and name part: enumerations with a choice list BLIST, on/off switches
 BOOL, percentages BPCT/F2PCT/SWPCT, board-point indexes BPIDX; words holding a time of day
@@ -40,7 +45,8 @@ run between them); on/off 0..1;
 percentages 0..100 %; temperature set points -50..250 F, temperature differences 0..100 F,
 pressure set points 0..500 psi; otherwise the whole range the stored element holds. A
 chosen limit is widened to admit a stated default; only a stated limit may exclude one.
-Default: 0, or the lowest value allowed when 0 is not.
+Default: a countdown of the alarm task idle (1000000), so that a fresh database runs no alarm
+delay, suspension or test countdown; otherwise 0, or the lowest value allowed when 0 is not.
 
 Run from the repository root: python3 tools/catalogue_rules.py; then python3 tools/gen_catalogue.py.
 """
@@ -55,7 +61,6 @@ CATALOGUE = os.path.join(ROOT, 'Database', 'catalogue', 'catalogue.tsv')
 DIMENSIONS = os.path.join(ROOT, 'Database', 'catalogue', 'dimensions.tsv')
 
 CHOSEN = ('kind', 'scope', 'format', 'min', 'max', 'default')
-KIND_TOTALS = {'C': 1558, 'P': 174, 'V': 225, 'K': 19, 'H': 7, 'R': 1028}
 SCOPE_TOTALS = {'G': 2005, 'L': 772, 'B': 211, 'I': 23}
 RANGE = {'byte': (0, 255), 'word': (0, 65535), 'sword': (-32768, 32767),
          'long': (-2**31, 2**31 - 1), 'text': (0, 255), 'raw': (0, 255)}
@@ -256,7 +261,12 @@ def choose_limits(p):
     return lo, hi, 'storage-range'
 
 
+IDLE_COUNTDOWNS = {'acfg_trip_timer', 'acfg_test_timer', 'acfg_suspend_timer', 'alma_override_timer'}
+
+
 def choose_default(p):
+    if p['name'] in IDLE_COUNTDOWNS:
+        return 1000000, 'idle'
     lo, hi = int(p['min']), int(p['max'])
     if lo <= 0 <= hi:
         return 0, 'zero'
@@ -305,14 +315,16 @@ def apply(rows):
         r['_stated'] = stated_columns(r)
         kind, scope, rule = choose_class(r)
         r['_rank'] = RANK.index(rule)
-        for col, val in (('kind', kind), ('scope', scope)):
-            if col not in r['_stated']:
-                r[col] = val
-                r['_rule_' + col] = rule
-    # Kinds first (scope B stays with the point-owned R rows), then scopes within the pairs
-    # the table allows.
-    balance(rows, 'kind', KIND_TOTALS, 'RCVPKH',
-            lambda r, k: r['scope'] in COMBOS[k] and r['scope'] != 'B')
+        if 'kind' not in r['_stated'] and not r['kind']:
+            r['kind'] = kind
+            r['_rule_kind'] = rule
+        if 'scope' not in r['_stated'] and not r['scope']:
+            r['scope'] = scope
+            r['_rule_scope'] = rule
+        # A kept kind keeps the rule its source names.
+        if not r.get('_rule_kind') and 'class=' in r['source']:
+            r['_rule_kind'] = r['source'].split('class=')[1].split(';')[0]
+    # Scopes within the pairs the table allows.
     for r in rows:
         if r['scope'] not in COMBOS[r['kind']] and 'scope' not in r['_stated']:
             r['scope'] = COMBOS[r['kind']][0]

@@ -217,6 +217,6 @@ enum dim_id : uint8_t {
 constexpr int DIM_TABLE_SIZE = 207;
 constexpr uint32_t DB_IMAGE_HEADER_SIZE = 256;
 // Bytes of the stored values that follow the image header.
-constexpr uint32_t DB_VALUE_AREA_SIZE = 957421;
+constexpr uint32_t DB_VALUE_AREA_SIZE = 1017381;
 // Bytes of the working values (parameters of kind R).
-constexpr uint32_t DB_WORK_AREA_SIZE = 1488260;
+constexpr uint32_t DB_WORK_AREA_SIZE = 1428296;

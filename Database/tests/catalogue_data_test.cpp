@@ -37,8 +37,11 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
         for (const char* p : pairs) allowed |= r.cls[0] == p[0] && r.cls[1] == p[1];
         EXPECT_TRUE(allowed) << r.pnum << " " << r.cls[0] << r.cls[1];
     }
-    const std::map<char, int> want_kinds = {{'C', 1558}, {'P', 174}, {'V', 225},
-                                            {'K', 19},   {'H', 7},   {'R', 1028}};
+    // Kinds by what each parameter holds: configuration and the state that must outlive a
+    // restart (logs, their cursors, latched alarm statuses, kept counters) lie in the stored
+    // image; only working values are R.
+    const std::map<char, int> want_kinds = {{'C', 1788}, {'P', 131}, {'V', 172},
+                                            {'K', 19},   {'H', 7},   {'R', 894}};
     const std::map<char, int> want_scopes = {{'G', 2005}, {'L', 772}, {'B', 211}, {'I', 23}};
     EXPECT_EQ(kinds, want_kinds);
     EXPECT_EQ(scopes, want_scopes);

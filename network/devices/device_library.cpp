@@ -277,6 +277,9 @@ void Check_device_library()
     const int32_t attempts = Db_getval(syst_file_err, ERR_ATTEMPTS);
     if (attempts < DEVICE_CHECK_ATTEMPTS) {
         Set_file_err(ERR_ATTEMPTS, attempts + 1);
+        // A list the database kept from an earlier start was read then: a start that keeps it
+        // must not report device.lst as unreadable.
+        if (!Is_gateway_mode() && List_count() != 0) device_list_error = 1;
         if (!Is_gateway_mode() && List_count() == 0) {
             device_list_error = Read_device_list();
             Scan_emergency_files();

@@ -541,6 +541,22 @@ TEST_F(Device_library, TheStartUpCheckLoadsWhatNodesUseAndBuildsTheList)
     EXPECT_EQ(std::count(Alarms().begin(), Alarms().end(), missing), 1);
 }
 
+TEST_F(Device_library, AListKeptFromAnEarlierStartRaisesNoFileAlarm)
+{
+    // The first start reads device.lst into the database; the next start of the same database
+    // (a new process: the read result starts at 2 again) keeps the list and reads nothing.
+    Write("device.lst", DEVICE_LST);
+    Check_device_library();
+    ASSERT_EQ(Db_getval(octl_generic_devlist_num), 2);
+    device_list_error = 2;
+    Alarms().clear();
+    Check_device_library();
+    Run_pending_task();
+    const alarm_seen raised{ALARM_FILE_FAIL, FILE_FAIL_DEVICE_LIST, 1};
+    EXPECT_EQ(std::count(Alarms().begin(), Alarms().end(), raised), 0);
+    EXPECT_EQ(device_list_error, 1);
+}
+
 TEST_F(Device_library, AfterThreeStartsEndedInsideTheCheckNoFileIsRead)
 {
     Write("CASE01.EDF", CASE_EDF);

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Every configuration parameter survives a save and a restart.
+
+    config_sweep.py WIN38 CATALOGUE DATA_DIR
+
+Writes, from the console of a fresh controller, a valid value other than its default into the
+first element of every configuration parameter (kinds C, P and K of the catalogue) in PNUM
+order, reads them all back, saves the image with SAVERAM and ends. A second start of the
+program in the same data folder reads them all again. Every value read after the writes must
+be read the same after the restart. A write that a change hook refuses or that a later hook
+rewrites is no loss: the comparison is of what the database held at the save.
+
+Not swept, each for its reason:
+  - board-point references and the per-point records (their values are point indexes and
+    point numbers, rebuilt from the ownership tables; the store restart test covers them);
+  - raw records (no console write takes a whole raw element);
+  - what a start rewrites by design: the image's self-description (parm_), the change
+    tracking (quik_), and the records listed in RESTART_WRITES;
+  - records whose write acts at once rather than configures (COMMANDS).
+"""
+
+import csv
+import os
+import re
+import subprocess
+import sys
+
+# Written by every start whatever the image held: the finish of the database start-up, the
+# formula conversion, the clock's daylight-saving flag, the connections of the user interface,
+# the device library check, and the display units, which the settings file holds ("PresFormat",
+# "TempFormat", "DateFormat", "TimeFormat" of "QRA47.INI"; the menus write both).
+RESTART_WRITES = {
+    'syst_uconn_info', 'syst_auth_level', 'syst_software_time', 'dbsy_upgrade_counter',
+    'syst_38_cpu_type', 'syst_no_nodes', 'syst_file_err', 'octl_generic_devlist_date',
+    'cal_formula_version', 'syst_dst_active', 'syst_uconn_vals', 'syst_mmiunits_pres',
+    'syst_mmiunits_temp', 'syst_mmiunits_date', 'syst_mmiunits_time',
+}
+# Writing these runs an action (a command to every unit), or the value counts down by itself
+# (the dial-out hold-off of each destination, kept in the image).
+COMMANDS = {
+    'dbsy_global_command', 'dbsy_simple_global_command', 'comm_phone_dial_delay',
+}
+CLOCK = 'virtual@2026-12-14T08:00:00'
+
+
+def rows(catalogue):
+    with open(catalogue, newline='', encoding='utf-8') as f:
+        for r in csv.DictReader(f, delimiter='\t', quoting=csv.QUOTE_NONE):
+            if r['kind'] not in ('C', 'P', 'K') or r['obj_class'] != '255' or r['storage'] == 'raw':
+                continue
+            n = r['name']
+            if n.startswith(('parm_', 'quik_')) or n in RESTART_WRITES or n in COMMANDS:
+                continue
+            yield r
+
+
+def other_value(r):
+    """A value inside the limits that is not the default, in storage units; None when none."""
+    lo, hi, d = int(r['min']), int(r['max']), int(r['default'])
+    for v in (d + 1, d - 1, lo, hi):
+        if lo <= v <= hi and v != d:
+            return v
+    return None
+
+
+def commands(r):
+    """The write and the read of the record's first element."""
+    p = r['pnum']
+    idx = ' '.join('1' for _ in r['dims'].split(',')) if r['dims'] else ''
+    at = f'{p} {idx}'.strip()
+    if r['storage'] == 'text':
+        size = int(r['size'])
+        return f'command PUTS {at} = {"Sweep"[:max(1, size - 1)]}', f'command GETS {at}'
+    v = other_value(r)
+    if v is None:
+        return None, f'command GETVAL {at}'
+    if r['storage'] == 'float':
+        return f'command PUTFVAL {at} = {v / 10:.1f}', f'command GETFVAL {at}'
+    return f'command PUTVAL {at} = {v}', f'command GETVAL {at}'
+
+
+def run(win38, data_dir, script, name):
+    path = os.path.join(data_dir, name)
+    with open(path, 'w') as f:
+        f.write('\n'.join(script) + '\n')
+    env = dict(os.environ, WIN38_HEADLESS='1', WIN38_CLOCK=CLOCK, WIN38_SCRIPT=path,
+               WIN38_INI=os.path.join(data_dir, 'config', 'QRA47.INI'),
+               XDG_CONFIG_HOME=os.path.join(data_dir, 'config'),
+               XDG_RUNTIME_DIR=os.path.join(data_dir, 'runtime'))
+    p = subprocess.run([win38], cwd=data_dir, env=env, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, timeout=600)
+    out = p.stdout.decode('utf-8', 'replace')
+    with open(path + '.log', 'w') as f:
+        f.write(out)
+    if p.returncode != 0:
+        sys.exit(f'FAIL: {name} ended with {p.returncode}; see {path}.log')
+    return out
+
+
+READ = re.compile(r'^\S+\s+(GE[TI]\w*|GEFV|GEIV)\(([^)]*)\) = (.*)$')
+
+
+def reads(out):
+    """The value each read printed, by the read's access text."""
+    got = {}
+    for line in out.splitlines():
+        m = READ.match(line.strip())
+        if m:
+            got[m.group(2)] = m.group(3)
+    return got
+
+
+def main():
+    win38, catalogue, data_dir = sys.argv[1:4]
+    os.makedirs(os.path.join(data_dir, 'config'), exist_ok=True)
+    os.makedirs(os.path.join(data_dir, 'runtime'), exist_ok=True)
+    for stale in ('WIN38.RAM', 'histstate.hst'):
+        if os.path.exists(os.path.join(data_dir, stale)):
+            os.remove(os.path.join(data_dir, stale))
+    writes, read_back = [], []
+    for r in rows(catalogue):
+        put, get = commands(r)
+        if put:
+            writes.append(put)
+        read_back.append(get)
+    first = run(win38, data_dir, ['advance 2'] + writes + ['advance 2'] + read_back + ['command SAVERAM', 'quit'],
+                'sweep_1.txt')
+    if 'Saved 3011 parameters' not in first:
+        sys.exit('FAIL: the first run saved no image')
+    second = run(win38, data_dir, ['advance 2'] + read_back + ['quit'], 'sweep_2.txt')
+    before, after = reads(first), reads(second)
+    lost = []
+    for k, v in before.items():
+        if after.get(k) != v:
+            lost.append(f'{k}: {v} before the save, {after.get(k, "not read")} after the restart')
+    print(f'{len(read_back)} configuration records read back, {len(writes)} written')
+    if len(after) < len(read_back) * 9 // 10:
+        sys.exit(f'FAIL: the second run read only {len(after)} of {len(read_back)} records')
+    if lost:
+        print('FAIL: lost at the restart:')
+        for line in lost:
+            print('  ' + line)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
