@@ -130,15 +130,6 @@ void Remove_groups(param_change_ctx* ctx, int rk, int old_count, int new_count)
 
 void Add_groups(param_change_ctx* ctx, int rk, int old_count, int new_count)
 {
-    // A rack made without an identifier (by writes from the console or a peer) takes the next
-    // free one, as the menu gives it: a rack with groups never goes without one, and the names
-    // of its points carry its letter.
-    char rack_id[8] = {};
-    Db_gets(rack_id, refr_racks_id, rk);
-    if (old_count == 0 && rack_id[0] == 0) {
-        const char id[2] = {Free_rack_identifier(rk), 0};
-        if (id[0] != 0) Db_puts(id, refr_racks_id, rk);
-    }
     dimension_list* d = ctx->dims;
     int letter = 0;
     if (old_count > 0) {
@@ -326,29 +317,6 @@ int Refr_racks_id_hook(param_change_ctx* ctx)
         if (Id_equal(id, rec.value + (r - 1) * rec.esize, rec.esize)) return VAL;
     }
     return AOK;
-}
-
-char Free_rack_identifier(int rack)
-{
-    static constexpr char ids[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr int count = sizeof ids - 1;
-    bool used[count] = {};
-    for (int r = 1; r <= RACK_COUNT; ++r) {
-        if (r == rack || Db_getval(refr_rack_exists, r) == 0) continue;
-        char id[8] = {};
-        Db_gets(id, refr_racks_id, r);
-        const char* p = id[0] != 0 ? std::strchr(ids, id[0]) : nullptr;
-        if (p) used[p - ids] = true;
-    }
-    if (used[count - 1]) {
-        for (int i = count - 2; i >= 0; --i)
-            if (!used[i]) return ids[i];
-        return 0;
-    }
-    int highest = -1;
-    for (int i = 0; i < count; ++i)
-        if (used[i]) highest = i;
-    return ids[highest + 1];
 }
 
 int Refr_num_of_sctn_grps_per_rack_hook(param_change_ctx* ctx)

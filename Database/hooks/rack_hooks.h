@@ -20,11 +20,6 @@ constexpr int SITE_GROUP_COUNT = 5;
 inline bool Valid_rack(int rk) { return rk >= 1 && rk <= RACK_COUNT; }
 inline bool Valid_group(int sg) { return sg >= 1 && sg <= SITE_GROUP_COUNT; }
 
-// The identifier a new rack takes: one above the highest identifier of the other existing racks
-// in the order A to Z, 0 to 9 (the first, A, when none has one); when 9 is taken, the highest
-// free one below it. 0 when all 36 are taken.
-char Free_rack_identifier(int rack);
-
 // Sets dims[RK] of a group-level hook's list to the rack of its group (dims[SG]); returns the
 // group, or 0 when dims[SG] names none.
 int Set_rack_of_group(param_change_ctx* ctx);

@@ -478,23 +478,6 @@ TEST_F(Refrigeration_hooks, FixedDefrostsOverTheLimitAndCircuitsThatCannotBePlac
     EXPECT_GT(Db_getval(rfct_defr_start_time, 1, 3, 1), 0);
 }
 
-// A rack made by writing its group count (from the console or a peer) takes the identifier the
-// menu would give it: one above the highest of the other racks; one set before is kept.
-TEST_F(Refrigeration_hooks, ARackMadeByWritesTakesTheNextFreeIdentifier)
-{
-    char id[8] = {};
-    ASSERT_EQ(Db_gets(id, refr_racks_id, 1), AOK);
-    EXPECT_STREQ(id, "A");
-    ASSERT_EQ(Db_puts("C", refr_racks_id, 1), AOK);
-    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 3), AOK);
-    ASSERT_EQ(Db_gets(id, refr_racks_id, 3), AOK);
-    EXPECT_STREQ(id, "D");
-    ASSERT_EQ(Db_puts("7", refr_racks_id, 2), AOK);
-    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
-    ASSERT_EQ(Db_gets(id, refr_racks_id, 2), AOK);
-    EXPECT_STREQ(id, "7");
-}
-
 TEST_F(Refrigeration_hooks, CasesAreNamedAfterFixtureRackGroupAndCircuit)
 {
     ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);

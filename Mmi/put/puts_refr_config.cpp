@@ -7,7 +7,6 @@
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/rack_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
@@ -36,6 +35,8 @@ constexpr uint16_t MODEM_TASK_PORT = 212;
 constexpr uint8_t MODEM_NOTICE_SEQ = 99;
 constexpr uint8_t MODEM_NOTICE_OPTION = 2;
 constexpr int RACKS = 5;
+constexpr char RACK_IDS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int RACK_ID_COUNT = sizeof RACK_IDS - 1;
 constexpr int SERVICE_MSG_SIZE = 360;
 constexpr char AUDIT_ZERO_GROUPS[] = "                         0";
 
@@ -70,6 +71,13 @@ void Send_modem_notice()
     Msg_set_rc(msg, MODEM_NOTICE_OPTION);
     Msg_set_len(msg, 0);
     Route_message(msg);
+}
+
+// Position of an identifier character in the rack identifier alphabet, -1 outside it.
+int Rack_id_position(char c)
+{
+    const char* p = c ? std::strchr(RACK_IDS, c) : nullptr;
+    return p ? int(p - RACK_IDS) : -1;
 }
 
 // Key callback of the question before a rack's suction groups are deleted.
@@ -130,13 +138,32 @@ void Save_num_suction_groups()
 
 void Select_new_rack()
 {
+    bool used[RACK_ID_COUNT] = {};
     int free_rack = 0;
-    for (int r = 1; r <= RACKS && free_rack == 0; ++r)
-        if (Db_getval(refr_rack_exists, r) == 0) free_rack = r;
+    for (int r = 1; r <= RACKS; ++r) {
+        if (Db_getval(refr_rack_exists, r) == 0) {
+            if (free_rack == 0) free_rack = r;
+            continue;
+        }
+        char id[8] = {};
+        Db_gets(id, refr_racks_id, r);
+        const int pos = Rack_id_position(id[0]);
+        if (pos >= 0) used[pos] = true;
+    }
     if (free_rack == 0) return;
     cur_dim.index[DIM_RK] = free_rack;
-    const char id[2] = {Free_rack_identifier(free_rack), 0};
-    if (id[0] == 0) return;  // all 36 identifiers in use: no identifier to give
+    int pick = -1;
+    if (used[RACK_ID_COUNT - 1]) {
+        for (int i = RACK_ID_COUNT - 2; i >= 0 && pick < 0; --i)
+            if (!used[i]) pick = i;
+    } else {
+        int highest = -1;
+        for (int i = 0; i < RACK_ID_COUNT; ++i)
+            if (used[i]) highest = i;
+        pick = highest + 1;
+    }
+    if (pick < 0) return;  // all 36 identifiers in use: no identifier to give
+    const char id[2] = {RACK_IDS[pick], 0};
     Gl_puts(id, refr_racks_id, free_rack);
 }
 

@@ -139,4 +139,74 @@ TEST_F(History, DemandControllerRecordByArgument)
     }
 }
 
+// Rooftop (5), CT (12) and JQV (13) records by argument, with the record flags that gate the CT
+// and JQV reads, a rooftop state of 13 and a CT value of 32767 as gaps. Each record is on node 30
+// in slot 6.
+TEST_F(History, DeviceRecordsByArgumentWithTheirGaps)
+{
+    for (int type : {5, 12, 13}) {
+        Db_putval(0, point_type_rec[type].pnum[0], BPINDEX, 6);
+        Db_putval(30, point_type_rec[type].pnum[0], BPINDEX, 6);
+        Db_putval(1, dbsy_node_status, type + 1, 30);
+    }
+    uint8_t a[22] = {};
+    put_u16le(a + 0, uint16_t(int16_t(-72)));
+    put_u16le(a + 4, 655);
+    a[21] = 0x04;  // argument 3: bit 2
+    uint8_t c[31] = {};
+    put_u16le(c + 0, 812);
+    put_u16le(c + 2, 32767);
+    uint8_t st[30] = {};
+    put_u16le(st + 2, uint16_t(int16_t(-15)));
+    st[25] = 0x40;  // argument 8: bit 6
+    st[29] = 77;
+    uint8_t y[24] = {};
+    put_u16le(y + 4, 333);
+    y[23] = 9;
+    ASSERT_EQ(Db_puta(a, octl_rtc_current_value, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puta(c, hvac_ct_nvochanvals, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puta(st, octl_dc_status, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puta(y, octl_dc_system_temps, BPINDEX, 6), AOK);
+    have_ct_channels = 1;
+    have_jqv_status = 1;
+    have_jqv_sys_temps = 1;
+    Make_ldp(1, 1, 2);
+    Db_putval(6, hist_ldp_param_args, 1, 1);
+    auto read = [](int type, uint16_t pnum, int arg) {
+        Db_putval(type, hist_ldp_node_type, 1);
+        Db_putval(pnum, hist_ldp_param_num, 1);
+        Db_putval(arg, hist_ldp_param_args, 1, 2);
+        int32_t value = 0;
+        uint8_t t = 0, deadband = 0;
+        Hist_read_ldp_value(&value, &t, &deadband, 0);
+        return value;
+    };
+    const struct {
+        int type;
+        uint16_t pnum;
+        int arg;
+        int32_t value;
+    } rows[] = {
+        {5, octl_rtc_current_value, 9, -72},   {5, octl_rtc_current_value, 11, 655},
+        {5, octl_rtc_current_value, 3, 1},     {5, octl_rtc_current_value, 4, 0},
+        {5, octl_rtc_current_value, 30, 0},    {12, hvac_ct_nvochanvals, 26, 812},
+        {12, hvac_ct_nvochanvals, 27, SAMPLE_GAP}, {13, octl_dc_status, 2, -15},
+        {13, octl_dc_status, 8, 1},            {13, octl_dc_status, 9, 77},
+        {13, octl_dc_system_temps, 12, 333},   {13, octl_dc_system_temps, 22, 9},
+        {13, octl_dc_status, 33, SAMPLE_GAP},
+    };
+    for (const auto& r : rows) EXPECT_EQ(read(r.type, r.pnum, r.arg), r.value) << r.type << " argument " << r.arg;
+    // A record that has not been supplied is a gap.
+    have_ct_channels = 0;
+    EXPECT_EQ(read(12, hvac_ct_nvochanvals, 26), SAMPLE_GAP);
+    have_jqv_sys_temps = 0;
+    EXPECT_EQ(read(13, octl_dc_system_temps, 12), SAMPLE_GAP);
+    EXPECT_EQ(read(13, octl_dc_status, 9), 77);
+    have_jqv_status = 0;
+    // A rooftop whose state (high four bits of byte 20) is 13 gives a gap.
+    a[20] = 0xD0;
+    ASSERT_EQ(Db_puta(a, octl_rtc_current_value, BPINDEX, 6), AOK);
+    EXPECT_EQ(read(5, octl_rtc_current_value, 9), SAMPLE_GAP);
+}
+
 }  // namespace
