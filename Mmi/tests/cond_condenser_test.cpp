@@ -10,6 +10,7 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
 #include "refrigeration/countdowns.h"
+#include "testsupport/held_hooks.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ TEST_F(CondenserConditions, SubcoolerStagesOfOneValve)
 TEST_F(CondenserConditions, DrivesLocatedOnTheNetwork)
 {
     Attach_point_hooks();
+    test_hooks::Hold_hvac_hooks();  // the fan type is set without an air handler's method
     Apply({{rfcd_inv_cntl_type, 2}, {rfcp_inv_cntl_type, 2}, {hvfn_fan_type, 3}});
     EXPECT_FALSE(Allow_if_vfx_located_cond());
     EXPECT_TRUE(Allow_if_no_vfx_located_cond());

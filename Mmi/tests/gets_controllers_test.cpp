@@ -19,6 +19,7 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
+#include "testsupport/held_hooks.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST_F(ControllerGets, QuenlarStatusDecodesTheFlagsOfItsRecord)
 
 TEST_F(ControllerGets, QuenlarAlarmTakesTheFireAndPhaseInputsWhenShutdownIsEnabled)
 {
+    test_hooks::Hold_hvac_hooks();  // the air handler's settings are set without its method
     const int node = Allocate(hvac_ct_addr, UNIT);
     Record(hvac_ct_nvostatus, node, {});
     const int fire = Allocate(hvac_mntr_fire);

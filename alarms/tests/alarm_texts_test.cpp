@@ -156,9 +156,14 @@ TEST_F(AlarmTexts, AcknowledgementAndUnits)
     EXPECT_STREQ(Alarm_ack_text(out, 4, 0, 0), "Level 3 Account 18");
     EXPECT_STREQ(Alarm_ack_text(out, 4, 1, 0), "Lvl 3 Acc18");
     EXPECT_STREQ(Alarm_ack_text(out, 4, 2, 0), "3-18");
-    EXPECT_STREQ(Alarm_code_unit_text(out, 207), "V");
-    EXPECT_STREQ(Alarm_code_unit_text(out, 221), "kWh");
-    EXPECT_STREQ(Alarm_code_unit_text(out, 20), "");
+    // The unit is the type's shown unit: a meter's volts, amps, kW and kWh; a power factor and
+    // the other types show none.
+    const struct {
+        int type;
+        const char* unit;
+    } units[] = {{207, "V"}, {212, "V"}, {213, "Amp"}, {219, "kW"}, {220, "kW"}, {221, "kWh"},
+                 {223, ""},  {20, ""},   {126, ""}};
+    for (const auto& u : units) EXPECT_STREQ(Alarm_code_unit_text(out, u.type), u.unit) << u.type;
     EXPECT_STREQ(Alarm_dial_result_text(out, 4, 0), "Not Sent");
     Db_putval(1, alog_dial_status, 5, 1);
     EXPECT_STREQ(Alarm_dial_result_text(out, 4, 0), "Not selected");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/board_points.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
@@ -46,9 +47,11 @@ protected:
             if (l.rfind(start, 0) == 0) return true;
         return false;
     }
-    // Gives node point n of a point type an address and its raw record.
+    // Gives node point n of a point type an address (the slot is taken first, as the board-point
+    // hook asks) and its raw record.
     static void Node(uint16_t bdpt, int n, int address, uint16_t record, const std::vector<uint8_t>& bytes)
     {
+        ASSERT_EQ(Db_putval(BP_NUM_NO_ADDR, bdpt, BPINDEX, n), AOK);
         ASSERT_EQ(Db_putval(address, bdpt, BPINDEX, n), AOK);
         std::vector<uint8_t> r(64, 0);
         std::copy(bytes.begin(), bytes.end(), r.begin());

@@ -306,7 +306,9 @@ TEST_F(LinkCommands, AccessCommands)
     Db_putval(0, syst_auth_level, ALL);
     this_uconn = 2;
     ASSERT_TRUE(Run("UNAUTH"));
-    for (int u = 1; u <= 4; ++u) EXPECT_EQ(Db_getval(syst_auth_level, u), 7) << u;
+    // This connection's account word 257 (level byte 1) authorises it again through the account
+    // level's hook: level 1, stored as 0 ("User Authorized").
+    for (int u = 1; u <= 4; ++u) EXPECT_EQ(Db_getval(syst_auth_level, u), u == 2 ? 0 : 7) << u;
     EXPECT_EQ(Db_getval(syst_auth_acct_level, 2), 257);
     EXPECT_EQ(Db_getval(syst_auth_acct_level, 1), 0);
 

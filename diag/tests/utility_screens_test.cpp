@@ -15,6 +15,7 @@
 #include "kernel/task.h"
 #include "network/link_task.h"
 #include "platform/loop.h"
+#include "testsupport/held_hooks.h"
 #include "testsupport/lcd_image.h"
 #include "text/output_log.h"
 #include "text/phrases.h"
@@ -163,6 +164,9 @@ TEST_F(Screens, ClearRunsItsActionsOnlyWhenConfirmed)
          "Cleared"},
     };
     ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    // The command is read back as the screen wrote it: its hook, which would carry it out and
+    // empty it, is held.
+    test_hooks::Hold_config_hooks({"dbsy_simple_global_command"});
     for (const clear_case& c : cases) {
         ASSERT_EQ(Db_puts("", dbsy_simple_global_command), AOK);
         Set_alt_screen(ALT_SCREEN_CLEAR);

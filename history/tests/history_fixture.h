@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "flash/file_layer.h"
 #include "history/hist_store.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "testsupport/held_hooks.h"
 #include "text/phrases.h"
 
 namespace history_test {
@@ -26,6 +28,11 @@ protected:
     void SetUp() override
     {
         Kernel_fixture::SetUp();
+        // The node and point status tables and the board points are set by hand, without their
+        // hooks.
+        test_hooks::Hold_config_hooks({"dbsy_"});
+        for (const point_type_def& t : point_type_rec)
+            if (t.pnum[0] != 0) db_change_hook_override[Db_pidx(t.pnum[0])] = test_hooks::Accept_every_value;
         old_cwd = fs::current_path();
         char tmpl[] = "/tmp/win38_history_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

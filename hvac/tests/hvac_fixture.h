@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         Control_points::SetUp();
+        test_hooks::Hold_hvac_hooks();
         Hvac_install();
         hvac_dims = dimension_list{};
         Set_clock(TUESDAY, 1200);

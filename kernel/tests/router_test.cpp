@@ -16,6 +16,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "testsupport/held_hooks.h"
 
 namespace {
 
@@ -356,6 +357,9 @@ protected:
     void SetUp() override
     {
         Router::SetUp();
+        // The connection table is set as it stands, without its hook (which takes this unit's
+        // address from entry 1 and counts the entries; Database/tests/system_hooks_test.cpp).
+        test_hooks::Hold_config_hooks({"syst_uconn_info"});
         Db_putval(2, syst_num_of_connected_units);
         Db_putval(1, syst_uconn_info, 1);   // this controller
         Db_putval(21, syst_uconn_info, 2);  // slot 1: gateway 101 over Ethernet

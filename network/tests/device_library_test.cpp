@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Database/hooks/hook_support.h"
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_event.h"
@@ -514,6 +515,7 @@ TEST_F(Device_library, TheStartUpCheckLoadsWhatNodesUseAndBuildsTheList)
     Write("CASE01.EDF", CASE_EDF);
     Select(0, "CASE01.EDF", "CASE01_0100", 5);
     Select(3, "MISSING.EDF", "GONE_0001", 9);
+    ASSERT_EQ(Db_putval(BP_NUM_NO_ADDR, dbsy_octl_gn_bdpt_num, BPINDEX, 5), AOK);  // take the slot first
     ASSERT_EQ(Db_putval(1, dbsy_octl_gn_bdpt_num, BPINDEX, 5), AOK);
     ASSERT_EQ(Db_putval(3, octl_generic_alarm_list, 5, 1), AOK);
     ASSERT_EQ(Db_putval(4, octl_generic_alarm_list, 5, 2), AOK);

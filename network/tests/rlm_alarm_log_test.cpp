@@ -139,10 +139,11 @@ TEST_F(Rlm_alarm_log, ClearSendsTheClearingCommand)
     Add_user(1);
     Log_in_as(1);
     EXPECT_TRUE(Ask(RLM_ALARM_CLEAR, {254}).data.empty());
-    // The clear goes out as the global command {11, mode 4} that every unit's hook carries out.
+    // The clear goes out as the global command {11, mode 4} that every unit's hook carries out;
+    // this unit's has (it marks the command done: the code negated).
     uint8_t command[32] = {};
     Db_geta(command, dbsy_global_command);
-    EXPECT_EQ(get_u32le(command), 11u);
+    EXPECT_EQ(get_u32le(command), uint32_t(-11));
     EXPECT_EQ(get_u32le(command + 4), 4u);
     EXPECT_EQ(Log_count("RLM ALARM CLEAR"), 1);
 }

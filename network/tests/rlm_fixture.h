@@ -15,6 +15,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/hooks/bp_num_hook.h"
+#include "Database/hooks/point_ref_hooks.h"
 #include "Database/point_tables.h"
 #include "Mmi/audit.h"
 #include "kernel/bytes.h"
@@ -86,9 +87,14 @@ inline std::pair<int, int> Audit_user()
     return {head[AUDIT_HEAD_AUTH], head[AUDIT_HEAD_ACCOUNT]};
 }
 
-// The point hooks and tables, so that tests can wire points (undo with Points_off).
+// The point tables, so that tests can wire points (undo with Points_off): the slots keep their
+// hook; the references take their points as wired, without the hook that sets a value type.
 inline void Points_on()
 {
+    for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
+        if (pdef[pidx].change_hook == Point_value_type_hook) db_change_hook_override[pidx] = test_hooks::Accept_every_value;
+        if (pdef[pidx].change_hook == Bdpt_num_hook) db_change_hook_override[pidx] = nullptr;
+    }
     Db_rebuild_points();
 }
 inline void Points_off() { std::memset(db_change_hook_override, 0, sizeof db_change_hook_override); }

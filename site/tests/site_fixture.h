@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         Control_points::SetUp();
+        test_hooks::Hold_hvac_hooks();
+        test_hooks::Hold_config_hooks({"dbsy_"});
         Site_install();
         platform::Loop_init(platform::Clock_mode::virtual_time, START);
         Set_time(START);
