@@ -8,6 +8,8 @@
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
+#include "Mmi/value_format.h"
+#include "kernel/message.h"
 
 namespace {
 
@@ -15,11 +17,25 @@ uint16_t Shown_screen() { return current_screen_id; }
 
 void Set_refresh(uint8_t level) { refresh_mode = level; }
 
+void Audit_drop_pending_value()
+{
+    for (auto& lang : audit_pending_text) lang[AUDIT_LINES - 1][0] = 0;
+}
+
+void Follow_list_row(int row)
+{
+    if (flds_per_page > 0 && row > page_num * flds_per_page) {
+        allow_page_down = 1;
+        Post_to_mmi(KEY_PGDN);
+    }
+}
+
 }  // namespace
 
 const ui_effects_table ui_effects = {
     Shown_screen,     Is_dialog,          Is_current_screen,   Select_start_screen,
     Raise_refresh_mode, Set_refresh,      Post_mmi_refresh,    Show_msg_line,
     Show_phrase_msg,  Show_phrase_fmt_str, Show_phrase_fmt_int, Show_phrase_fmt_phrase,
-    Set_msg_timeout,  Message_box,        Audit_action,
+    Set_msg_timeout,  Message_box,        Audit_action,        Audit_drop_pending_value,
+    Follow_list_row,
 };

@@ -43,6 +43,12 @@ struct ui_effects_table {
     // Notes an operator action (its audit phrase, an argument and a second text) in the audit
     // trail.
     void (*audit_action)(uint16_t phrase, const char* arg, const char* text);
+    // Drops the new-value line of the edit waiting for its audit commit, for a change that is
+    // noted in the audit trail in another way (a clock set from afar names its remote user).
+    void (*audit_drop_pending_value)();
+    // A download that walks a list of nodes keeps the node it works on in view: past the page
+    // shown, the list screen pages down (the key may pass the request that runs). row counts from 1.
+    void (*follow_list_row)(int row);
 };
 
 extern const ui_effects_table ui_effects;

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "Database/db_access.h"
-#include "Mmi/audit.h"
 #include "ids/field_phrases.h"
 #include "kernel/shell.h"
 #include "kernel/timer.h"
+#include "kernel/ui_effects.h"
 #include "network/rlm.h"
 #include "text/phrases.h"
 
@@ -139,7 +139,7 @@ void Rlm_audit(const rlm_user& who, uint16_t phrase, const char* arg, const char
     bRLMchange = 1;
     bRLMauth = uint8_t(who.slot);
     bRLMacct = uint8_t(who.account);
-    Audit_action(phrase, arg, text);
+    ui_effects.audit_action(phrase, arg, text);
 }
 
 char* Rlm_set_to_text(char* out, size_t size, uint16_t phrase, const char* text)

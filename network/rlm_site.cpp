@@ -14,7 +14,7 @@
 #include "kernel/calendar.h"
 #include "kernel/date_rec.h"
 #include "kernel/shell.h"
-#include "Mmi/audit.h"
+#include "kernel/ui_effects.h"
 #include "ids/field_phrases.h"
 #include "network/rlm_access.h"
 
@@ -154,7 +154,7 @@ int Rlm_set_time(rlm_request& req)
                      int(Db_getval(syst_mmiunits_time)));
     Confirm_system_time('1');
     // The clock's own entry is left for the panel's commit; this one names the remote user.
-    for (auto& lang : audit_pending_text) lang[AUDIT_LINES - 1][0] = 0;
+    ui_effects.audit_drop_pending_value();
     char line2[64];
     Rlm_audit(who, FPH_Time, "", Rlm_set_to_text(line2, sizeof line2, 0, text));
     return req.data_len == 4 ? 4 : 6;

@@ -15,8 +15,6 @@
 #include "kernel/system.h"
 #include "Mmi/mmi_task.h"
 #include "kernel/ui_effects.h"
-#include "Mmi/dispatch.h"
-#include "Mmi/value_format.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_requests.h"
@@ -140,10 +138,7 @@ void Gn_step(int command, bool upload)
         Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(r.list_pos));
         // A download over the list follows the node on the list screen: past the page shown,
         // the user interface pages down (the key may pass the running request).
-        if (!upload && flds_per_page > 0 && r.list_pos > page_num * flds_per_page) {
-            allow_page_down = 1;
-            Post_to_mmi(KEY_PGDN);
-        }
+        if (!upload) ui_effects.follow_list_row(r.list_pos);
         set_flag(INIT_ALL);
         r.msg_no = 0;
         node_request.busy = 0;  // the next node's run starts afresh
