@@ -22,6 +22,14 @@ void Audit_drop_pending_value()
     for (auto& lang : audit_pending_text) lang[AUDIT_LINES - 1][0] = 0;
 }
 
+void Audit_remote_action(uint8_t slot, uint8_t account, uint16_t phrase, const char* arg, const char* text)
+{
+    bRLMchange = 1;
+    bRLMauth = slot;
+    bRLMacct = account;
+    Audit_action(phrase, arg, text);
+}
+
 void Follow_list_row(int row)
 {
     if (flds_per_page > 0 && row > page_num * flds_per_page) {
@@ -37,5 +45,5 @@ const ui_effects_table ui_effects = {
     Raise_refresh_mode, Set_refresh,      Post_mmi_refresh,    Show_msg_line,
     Show_phrase_msg,  Show_phrase_fmt_str, Show_phrase_fmt_int, Show_phrase_fmt_phrase,
     Set_msg_timeout,  Message_box,        Audit_action,        Audit_drop_pending_value,
-    Follow_list_row,
+    Audit_remote_action, Follow_list_row,
 };

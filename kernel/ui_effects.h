@@ -46,6 +46,8 @@ struct ui_effects_table {
     // Drops the new-value line of the edit waiting for its audit commit, for a change that is
     // noted in the audit trail in another way (a clock set from afar names its remote user).
     void (*audit_drop_pending_value)();
+    // Notes an action carried out for a remote user (its slot and account) in the audit trail.
+    void (*audit_remote_action)(uint8_t slot, uint8_t account, uint16_t phrase, const char* arg, const char* text);
     // A download that walks a list of nodes keeps the node it works on in view: past the page
     // shown, the list screen pages down (the key may pass the request that runs). row counts from 1.
     void (*follow_list_row)(int row);

@@ -136,10 +136,7 @@ bool Rlm_may(const char* what, rlm_action action, int named_slot, int named_acco
 
 void Rlm_audit(const rlm_user& who, uint16_t phrase, const char* arg, const char* text)
 {
-    bRLMchange = 1;
-    bRLMauth = uint8_t(who.slot);
-    bRLMacct = uint8_t(who.account);
-    ui_effects.audit_action(phrase, arg, text);
+    ui_effects.audit_remote_action(uint8_t(who.slot), uint8_t(who.account), phrase, arg, text);
 }
 
 char* Rlm_set_to_text(char* out, size_t size, uint16_t phrase, const char* text)

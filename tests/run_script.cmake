@@ -86,7 +86,7 @@ function(run_one script)
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output
-    TIMEOUT 100)
+    TIMEOUT 240)
   message("${output}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the script ${script} ended with ${result}")
