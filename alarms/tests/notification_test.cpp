@@ -528,7 +528,7 @@ TEST_F(Notification, ThePrinterPrintsEveryLineOfEveryPendingAlarm)
     ASSERT_EQ(lines.size(), 2u * REPORT_BLOCK_LINES);
     for (const output& l : lines) EXPECT_EQ(l.dst, 210);
     EXPECT_EQ(Line(lines[7]), std::string(80, '-') + "\r\n");
-    const std::string printer = std::string(Alarm_phrase(218)) + ": " + Alarm_phrase(2349);
+    const std::string printer = "Called: Printer";
     EXPECT_EQ(Line(lines[2]).substr(size_t(40 - int(printer.size()) / 2), printer.size()), printer)
         << "the printer is named, centred on column 40";
     EXPECT_EQ(Db_getval(comm_start_printing), 0);

@@ -274,7 +274,8 @@ TEST_F(TextGen, PhrtxtSourceRecordsListsAndNoReferenceLines)
     const auto entry = Phr_entry(menu);
     ASSERT_EQ(entry.size(), 2u);
     const std::string field = "FPH_Main_Menu" + std::string(27, ' ') + "\"Main Menu\"";
-    EXPECT_EQ(entry[0].substr(0, 72), field + " w=.. l=.. e=09 f=" + entry[0].substr(69, 2) + " ");
+    // l= is the longest translation: "Menu Principal" and "Menú Principal" hold 14 characters.
+    EXPECT_EQ(entry[0].substr(0, 72), field + " w=.. l=14 e=09 f=" + entry[0].substr(69, 2) + " ");
     EXPECT_EQ(entry[0].substr(80), " MENU.C     00003 show");
     EXPECT_EQ(entry[1].substr(80), "/MENU.C     00003 show");
 

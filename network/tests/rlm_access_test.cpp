@@ -61,7 +61,8 @@ std::vector<action> Actions(int relay_bpidx, const std::vector<uint8_t>& relay)
          [] {
              uint8_t command[32] = {};
              Db_geta(command, dbsy_global_command);
-             return get_u32le(command) == 11u;
+             // The global command's hook carries command 11 out and marks it done (negated).
+             return get_u32le(command) == uint32_t(-11);
          }},
         {"set-point write", RLM_PARAM_WRITE,
          {UNIT, 0, 0, s, a, uint8_t(target >> 8), uint8_t(target), 1, 2, 1, 0x01, 0x63, 0}, ALARMS,
