@@ -13,17 +13,17 @@
 // Point types 0 to 22: 0 OI, 1 RO, 2 SI, 3 VO, 4 to 16 networked devices, 17 to 19 empty, and
 // the address forms 20 XJT (I/O module points), 21 Ctl (controller points), 22 Cal (calculated
 // points), whose index tables hold points of types 0 to 3.
-constexpr int BP_TYPE_COUNT = 23;
-constexpr uint8_t BP_FORM_XJT = 20;
-constexpr uint8_t BP_FORM_CTL = 21;
-constexpr uint8_t BP_FORM_CAL = 22;
-constexpr uint8_t BP_INVALID = 0xFF;
+inline constexpr int BP_TYPE_COUNT = 23;
+inline constexpr uint8_t BP_FORM_XJT = 20;
+inline constexpr uint8_t BP_FORM_CTL = 21;
+inline constexpr uint8_t BP_FORM_CAL = 22;
+inline constexpr uint8_t BP_INVALID = 0xFF;
 
 // Stored point numbers with a meaning of their own.
-constexpr uint16_t BP_NUM_FREE = 65500;   // no point allocated in the slot
-constexpr uint16_t BP_NUM_NO_ADDR = 0;    // allocated, no address yet
+inline constexpr uint16_t BP_NUM_FREE = 65500;   // no point allocated in the slot
+inline constexpr uint16_t BP_NUM_NO_ADDR = 0;    // allocated, no address yet
 // The sort key of a point without an address in Db_getbp.
-constexpr int32_t BP_KEY_NO_ADDR = 99999999;
+inline constexpr int32_t BP_KEY_NO_ADDR = 99999999;
 
 // One row of the point-type table.
 struct point_type_def {

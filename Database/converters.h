@@ -16,7 +16,7 @@
 #include "Database/pdef.h"
 
 // Data format of texts that follow their element's default display name while empty.
-constexpr uint8_t DB_FORMAT_NAME = 46;
+inline constexpr uint8_t DB_FORMAT_NAME = 46;
 
 // Read cells: fill the request-typed buffer element at args->position from the stored element
 // args->element. Return AOK, TYPE (value does not fit, or a pair that converts nothing: the

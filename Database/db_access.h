@@ -63,21 +63,21 @@ using db::CRITER;
 // DIMLIST_OVERRIDE and BPLIST are followed by a pointer. Board-point-indexed parameters take a
 // first argument that is a point type (0 to 22), a point-reference PNUM, BPINDEX, BPLIST or
 // BPILIST.
-constexpr int ALL = 0xFFFF;              // every element of the dimension
-constexpr int RANGE = 0xFFFE;            // first, last (1-based, inclusive)
-constexpr int BPINDEX = 0xFFFC;          // one board-point index, ALL, or RANGE first, last
-constexpr int BPLIST = 0xFFFB;           // pointer to a count byte and that many index bytes
-constexpr int BPILIST = 0xFFFA;          // a count n, then n board-point indexes
-constexpr int DIMLIST = 0xFFF9;          // pointer to a dimension_list: all indexes from it
-constexpr int DIMLIST_OVERRIDE = 0xFFF8; // as DIMLIST, then an item number for the last one
+inline constexpr int ALL = 0xFFFF;              // every element of the dimension
+inline constexpr int RANGE = 0xFFFE;            // first, last (1-based, inclusive)
+inline constexpr int BPINDEX = 0xFFFC;          // one board-point index, ALL, or RANGE first, last
+inline constexpr int BPLIST = 0xFFFB;           // pointer to a count byte and that many index bytes
+inline constexpr int BPILIST = 0xFFFA;          // a count n, then n board-point indexes
+inline constexpr int DIMLIST = 0xFFF9;          // pointer to a dimension_list: all indexes from it
+inline constexpr int DIMLIST_OVERRIDE = 0xFFF8; // as DIMLIST, then an item number for the last one
 
 // Most argument slots an access may use; callers that prepare their own slot array give this
 // many entries.
-constexpr int DB_ARG_SLOTS = 15;
+inline constexpr int DB_ARG_SLOTS = 15;
 
 // Values of point-reference elements that allocate and free a board-point slot.
-constexpr int32_t BP_ALLOCATE = 0xFFFF;
-constexpr int32_t BP_FREE = 65500;
+inline constexpr int32_t BP_ALLOCATE = 0xFFFF;
+inline constexpr int32_t BP_FREE = 65500;
 
 // Status of the most recent read.
 extern int last_get_err;

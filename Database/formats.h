@@ -38,7 +38,7 @@ enum unit_code : uint8_t {
     UNIT_LPM = 21,
     UNIT_LPS = 22,
 };
-constexpr int UNIT_CODE_COUNT = 23;
+inline constexpr int UNIT_CODE_COUNT = 23;
 
 // Data format codes (the format byte of a definition record); the table holds each one's name
 // (FMT_F2PSI is "F2PSI").
@@ -54,7 +54,7 @@ enum data_format_code : uint8_t {
     FMT_STRING = 45, FMT_NAME = 46,
     FMT_ARRAY = 50,
 };
-constexpr int DATA_FORMAT_COUNT = 51;
+inline constexpr int DATA_FORMAT_COUNT = 51;
 
 using float_unit_conv = float (*)(float);
 using long_unit_conv = int32_t (*)(int32_t);

@@ -15,52 +15,52 @@
 #include <cstdint>
 
 // Fields of the 256-byte image header (little-endian), by byte offset.
-constexpr uint32_t IMG_SIGNATURE = 0x00;
-constexpr uint32_t IMG_VERSION = 0x04;
-constexpr uint32_t IMG_PARM_PIDX = 0x08;
-constexpr uint32_t IMG_LANG_ID = 0x0A;
-constexpr uint32_t IMG_SCHEME_NUM = 0x0B;
-constexpr uint32_t IMG_DB_OFFSET = 0x0C;
-constexpr uint32_t IMG_SRAM_VER_EXT = 0x10;
-constexpr uint32_t IMG_B38_BLOCKS = 0x14;
-constexpr uint32_t IMG_L38_BLOCKS = 0x16;
-constexpr uint32_t IMG_LD_FILENAME = 0x18;  // 9 bytes
-constexpr uint32_t IMG_LD_FILEDESC = 0x21;  // 31 bytes
-constexpr uint32_t IMG_RESERVED = 0x40;     // 120 bytes
-constexpr uint32_t IMG_BOOT_MSG = 0xB8;     // 36 bytes
-constexpr uint32_t IMG_PREV_MSG = 0xDC;     // 36 bytes
-constexpr uint32_t IMG_LD_FILENAME_SIZE = 9;
-constexpr uint32_t IMG_LD_FILEDESC_SIZE = 31;
-constexpr uint32_t IMG_RESERVED_SIZE = 120;
-constexpr uint32_t IMG_MSG_SIZE = 36;       // 35 characters and a NUL
+inline constexpr uint32_t IMG_SIGNATURE = 0x00;
+inline constexpr uint32_t IMG_VERSION = 0x04;
+inline constexpr uint32_t IMG_PARM_PIDX = 0x08;
+inline constexpr uint32_t IMG_LANG_ID = 0x0A;
+inline constexpr uint32_t IMG_SCHEME_NUM = 0x0B;
+inline constexpr uint32_t IMG_DB_OFFSET = 0x0C;
+inline constexpr uint32_t IMG_SRAM_VER_EXT = 0x10;
+inline constexpr uint32_t IMG_B38_BLOCKS = 0x14;
+inline constexpr uint32_t IMG_L38_BLOCKS = 0x16;
+inline constexpr uint32_t IMG_LD_FILENAME = 0x18;  // 9 bytes
+inline constexpr uint32_t IMG_LD_FILEDESC = 0x21;  // 31 bytes
+inline constexpr uint32_t IMG_RESERVED = 0x40;     // 120 bytes
+inline constexpr uint32_t IMG_BOOT_MSG = 0xB8;     // 36 bytes
+inline constexpr uint32_t IMG_PREV_MSG = 0xDC;     // 36 bytes
+inline constexpr uint32_t IMG_LD_FILENAME_SIZE = 9;
+inline constexpr uint32_t IMG_LD_FILEDESC_SIZE = 31;
+inline constexpr uint32_t IMG_RESERVED_SIZE = 120;
+inline constexpr uint32_t IMG_MSG_SIZE = 36;       // 35 characters and a NUL
 static_assert(IMG_PREV_MSG + IMG_MSG_SIZE == 256);
 
 // Signatures: the state of the image.
-constexpr uint32_t IMG_SIGNATURE_VALID = 0x0569FE5E;
-constexpr uint32_t IMG_SIGNATURE_REBUILDING = 0x0569FE56;  // clear or remap under way
-constexpr uint32_t IMG_SIGNATURE_STAGED = 0x0569FE58;      // next start loads "latest.l38"
-constexpr uint32_t IMG_SIGNATURE_LOADING = 0x0569FE5C;     // staged or snapshot load under way
-constexpr uint32_t IMG_SIGNATURE_CONVERTING = 0x0569FE5A;  // backup complete, being unpacked
+inline constexpr uint32_t IMG_SIGNATURE_VALID = 0x0569FE5E;
+inline constexpr uint32_t IMG_SIGNATURE_REBUILDING = 0x0569FE56;  // clear or remap under way
+inline constexpr uint32_t IMG_SIGNATURE_STAGED = 0x0569FE58;      // next start loads "latest.l38"
+inline constexpr uint32_t IMG_SIGNATURE_LOADING = 0x0569FE5C;     // staged or snapshot load under way
+inline constexpr uint32_t IMG_SIGNATURE_CONVERTING = 0x0569FE5A;  // backup complete, being unpacked
 
-constexpr int32_t IMG_VERSION_CURRENT = 2077;
-constexpr int32_t IMG_VERSION_MIN = 471;
-constexpr int32_t IMG_VERSION_MAX = 99999;
-constexpr int32_t IMG_VERSION_FAILED = 1000000;  // added to the version of a failed conversion
-constexpr uint8_t IMG_SCHEME_CURRENT = 5;
-constexpr int32_t IMG_DB_OFFSET_CURRENT = 256;
+inline constexpr int32_t IMG_VERSION_CURRENT = 2077;
+inline constexpr int32_t IMG_VERSION_MIN = 471;
+inline constexpr int32_t IMG_VERSION_MAX = 99999;
+inline constexpr int32_t IMG_VERSION_FAILED = 1000000;  // added to the version of a failed conversion
+inline constexpr uint8_t IMG_SCHEME_CURRENT = 5;
+inline constexpr int32_t IMG_DB_OFFSET_CURRENT = 256;
 // Most records a stored layout may describe.
-constexpr int32_t IMG_MAX_RECORDS = 3100;
+inline constexpr int32_t IMG_MAX_RECORDS = 3100;
 // Largest stored parm_offset[1] (the offset of parm_count): 3100 offsets of 4 bytes.
-constexpr int32_t IMG_PARM_COUNT_OFFSET_MAX = 12400;
+inline constexpr int32_t IMG_PARM_COUNT_OFFSET_MAX = 12400;
 // Block counts of the staging area that a staged load accepts.
-constexpr int IMG_STAGED_BLOCKS_MAX = 250;
+inline constexpr int IMG_STAGED_BLOCKS_MAX = 250;
 // Bytes of one block of the backup and staging files.
-constexpr int IMG_AREA_BLOCK = 528;
+inline constexpr int IMG_AREA_BLOCK = 528;
 // Bytes of one block of "WIN38.RAM" and snapshot files.
-constexpr int IMG_FILE_BLOCK = 1000;
+inline constexpr int IMG_FILE_BLOCK = 1000;
 // The software's build time, 16 August 2013 12:22:28, local.
-constexpr int IMG_BUILD_YEAR = 2013, IMG_BUILD_MONTH = 8, IMG_BUILD_DAY = 16;
-constexpr int IMG_BUILD_HOUR = 12, IMG_BUILD_MINUTE = 22, IMG_BUILD_SECOND = 28;
+inline constexpr int IMG_BUILD_YEAR = 2013, IMG_BUILD_MONTH = 8, IMG_BUILD_DAY = 16;
+inline constexpr int IMG_BUILD_HOUR = 12, IMG_BUILD_MINUTE = 22, IMG_BUILD_SECOND = 28;
 
 // Results of Db_init.
 enum : int {
@@ -73,8 +73,8 @@ enum : int {
 };
 
 // Keypad codes of the keys the boot boxes wait for.
-constexpr uint8_t BOOT_KEY_CONVERT = '1';
-constexpr uint8_t BOOT_KEY_CLEAR = '9';
+inline constexpr uint8_t BOOT_KEY_CONVERT = '1';
+inline constexpr uint8_t BOOT_KEY_CLEAR = '9';
 
 struct version_info {
     int32_t number;

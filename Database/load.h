@@ -16,7 +16,7 @@
 
 // Bytes of the shared scratch area `temp_buf` (one decoded record of the largest
 // parameter, or 3100 record sizes).
-constexpr uint32_t TEMP_BUF_SIZE = 327680;
+inline constexpr uint32_t TEMP_BUF_SIZE = 327680;
 extern uint8_t temp_buf[TEMP_BUF_SIZE];
 
 // Converts the stream stored in an open file (handle of the file layer, positioned at the

@@ -14,9 +14,9 @@
 
 // Text outputs of Db_pinfo (queries 15, 17 to 20) hold at least this many bytes; longer texts
 // are cut to fit.
-constexpr int DB_PINFO_TEXT_SIZE = 33;
+inline constexpr int DB_PINFO_TEXT_SIZE = 33;
 // Db_pdesc writes at most 38 characters and a NUL.
-constexpr int DB_PDESC_SIZE = 39;
+inline constexpr int DB_PDESC_SIZE = 39;
 
 // Answers query q about p: for q 1 to 17 p is a PNUM, for 18 and 19 an operation code, for 20
 // a status. Further arguments by query: 13, 14 an int n (1 to the dimension count); 15, 18,

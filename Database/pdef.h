@@ -15,8 +15,8 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 
-constexpr uint16_t PNUM_FIRST = 1000;
-constexpr uint16_t PNUM_LAST = 9899;
+inline constexpr uint16_t PNUM_FIRST = 1000;
+inline constexpr uint16_t PNUM_LAST = 9899;
 
 // Storage type of a record and request type of an access.
 enum db_type_code : uint8_t {
@@ -28,7 +28,7 @@ enum db_type_code : uint8_t {
     DB_TEXT = 5,   // NUL-terminated text of at most element size - 1 characters
     DB_RAW = 6,    // element size bytes
 };
-constexpr int DB_TYPE_COUNT = 7;
+inline constexpr int DB_TYPE_COUNT = 7;
 
 // Bytes one element of each request type takes in a caller's buffer (text and raw: per byte).
 extern const uint8_t db_request_width[DB_TYPE_COUNT];

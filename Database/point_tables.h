@@ -27,10 +27,10 @@ static_assert(sizeof(bp_info) == 8);
 
 // Objects of the calculated-point dependency walk: 0-95 calculated points, 96-159 the
 // miscellaneous relay outputs, 160-207 the miscellaneous variable outputs.
-constexpr int CAL_POINTS = 96;
-constexpr int CAL_OBJECTS = 208;
-constexpr int CAL_OBJ_MIS_RO = 96;
-constexpr int CAL_OBJ_MIS_VO = 160;
+inline constexpr int CAL_POINTS = 96;
+inline constexpr int CAL_OBJECTS = 208;
+inline constexpr int CAL_OBJ_MIS_RO = 96;
+inline constexpr int CAL_OBJ_MIS_VO = 160;
 
 // The unit title (at most 30 characters) into out, which holds at least 31 bytes.
 void Db_unit_title(char* out);

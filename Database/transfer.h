@@ -15,22 +15,22 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/pnum.h"
 
-constexpr int XFER_HEADER_SIZE = 13;
-constexpr int XFER_FORMAT = 2;
-constexpr int XFER_MIN_BLOCK = 55;
+inline constexpr int XFER_HEADER_SIZE = 13;
+inline constexpr int XFER_FORMAT = 2;
+inline constexpr int XFER_MIN_BLOCK = 55;
 // The receiver's buffer has this many bytes of room before its start (the carried tail), the
 // sender's this many bytes after the block length (a code and its value bytes go together).
-constexpr int XFER_CARRY = 15;
-constexpr int XFER_SLACK = 15;
-constexpr int XFER_LINK_BLOCK = 528;
-constexpr int XFER_FILE_BLOCK = 1000;
-constexpr int XFER_MAX_RENAMES = 100;
-constexpr int XFER_SHAPES = 12;
-constexpr int XFER_ELEMENT_MAX = 70;
+inline constexpr int XFER_CARRY = 15;
+inline constexpr int XFER_SLACK = 15;
+inline constexpr int XFER_LINK_BLOCK = 528;
+inline constexpr int XFER_FILE_BLOCK = 1000;
+inline constexpr int XFER_MAX_RENAMES = 100;
+inline constexpr int XFER_SHAPES = 12;
+inline constexpr int XFER_ELEMENT_MAX = 70;
 // Most elements a received record may announce; anything larger is a malformed stream.
-constexpr uint32_t XFER_MAX_ELEMENTS = 1u << 24;
+inline constexpr uint32_t XFER_MAX_ELEMENTS = 1u << 24;
 // The extended software version this software writes into its headers.
-constexpr int32_t XFER_SOFTWARE_VERSION = 2077;
+inline constexpr int32_t XFER_SOFTWARE_VERSION = 2077;
 
 // Selection kinds of the sender.
 enum : int {

@@ -16,8 +16,8 @@
 
 #include "kernel/bytes.h"
 
-constexpr int AUDIT_RECORDS = 3000;        // records of the ring, numbered 1 to 3000
-constexpr int AUDIT_RECORD_SIZE = 11;
+inline constexpr int AUDIT_RECORDS = 3000;        // records of the ring, numbered 1 to 3000
+inline constexpr int AUDIT_RECORD_SIZE = 11;
 
 // One record of the ring, byte for byte as stored in `audt_blocks`.
 struct audit_record {
@@ -56,9 +56,9 @@ inline void Audit_set_head_number(audit_record& r, uint16_t n) { put_u16be(r.b +
 // The pending entry: six audited languages (English, Spanish, Portuguese, German, French,
 // Dutch), seven lines of 40 characters and a terminator each. A language takes part when its
 // line 0 is not empty.
-constexpr int AUDIT_LANGS = 6;
-constexpr int AUDIT_LINES = 7;
-constexpr int AUDIT_LINE_SIZE = 41;
+inline constexpr int AUDIT_LANGS = 6;
+inline constexpr int AUDIT_LINES = 7;
+inline constexpr int AUDIT_LINE_SIZE = 41;
 extern char audit_pending_text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE];
 
 // 0 no audit, 1 write only when the new value text differs from the old, 2 always write,

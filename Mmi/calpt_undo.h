@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-constexpr int CALPT_UNDO_SLOTS = 50;
-constexpr int CALPT_FORMULA_LINES = 13;
-constexpr int CALPT_LINE_SIZE = 8;
-constexpr int CALPT_DESC_SIZE = 18;
+inline constexpr int CALPT_UNDO_SLOTS = 50;
+inline constexpr int CALPT_FORMULA_LINES = 13;
+inline constexpr int CALPT_LINE_SIZE = 8;
+inline constexpr int CALPT_DESC_SIZE = 18;
 
 // One state of a formula.
 struct calpt_snapshot {

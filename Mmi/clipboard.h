@@ -4,7 +4,7 @@
 // and paste work between fields of the LCD. The error beep only counts.
 #pragma once
 
-constexpr int CLIPBOARD_TEXT_MAX = 2000;  // characters taken by a copy
+inline constexpr int CLIPBOARD_TEXT_MAX = 2000;  // characters taken by a copy
 
 // Puts up to 2000 characters of the NUL-terminated LCD text on the clipboard (a two-byte
 // character counts once and is never split). Returns 1, or 0 for a null text.

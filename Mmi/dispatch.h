@@ -18,11 +18,11 @@ struct screen_field;  // Mmi/screens.h
 
 // ---- the value record of the line being served ----
 
-constexpr uint32_t LINE_KIND_TEXT = 0;
-constexpr uint32_t LINE_KIND_INT = 0x100;
-constexpr uint32_t LINE_KIND_FLOAT = 0x200;
-constexpr uint32_t LINE_KIND_GRAPHIC = 0x300;  // icon and menu-icon fields: no formatting
-constexpr int LINE_VALUE_TEXT_SIZE = 44;        // at most 40 characters are shown
+inline constexpr uint32_t LINE_KIND_TEXT = 0;
+inline constexpr uint32_t LINE_KIND_INT = 0x100;
+inline constexpr uint32_t LINE_KIND_FLOAT = 0x200;
+inline constexpr uint32_t LINE_KIND_GRAPHIC = 0x300;  // icon and menu-icon fields: no formatting
+inline constexpr int LINE_VALUE_TEXT_SIZE = 44;        // at most 40 characters are shown
 
 struct line_value_rec {
     uint32_t kind;

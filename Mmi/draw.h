@@ -45,12 +45,12 @@ extern const gfx_range scale_cells_range_rec;
 inline const gfx_range* const scale_cells_range = &scale_cells_range_rec;
 
 // Scale_to_pixels flags.
-constexpr int SCALE_X = 0x01;
-constexpr int SCALE_Y = 0x02;
-constexpr int SCALE_DX = 0x04;
-constexpr int SCALE_DY = 0x08;
-constexpr int SCALE_POINTS_X = 0x10;
-constexpr int SCALE_POINTS_Y = 0x20;
+inline constexpr int SCALE_X = 0x01;
+inline constexpr int SCALE_Y = 0x02;
+inline constexpr int SCALE_DX = 0x04;
+inline constexpr int SCALE_DY = 0x08;
+inline constexpr int SCALE_POINTS_X = 0x10;
+inline constexpr int SCALE_POINTS_Y = 0x20;
 
 // Converts in place the selected coordinates of obj from data units (range), cell units
 // (scale_cells_range) or viewport-relative pixels (null range) to LCD pixels, rounding to

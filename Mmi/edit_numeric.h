@@ -41,8 +41,8 @@ int32_t Digits_max(int width, int32_t ceiling);
 bool Integer_key_accepted(int key);
 
 // Key codes only the editors know by number.
-constexpr int KEY_BACKSPACE = 26;
-constexpr int KEY_DELETE = 176;
+inline constexpr int KEY_BACKSPACE = 26;
+inline constexpr int KEY_DELETE = 176;
 
 // The typed editors; each takes one key and works on `edit_copy` of the cursor field
 // (`global_v_fld`). Keys they do not accept change nothing and open no edit.

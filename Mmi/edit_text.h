@@ -16,14 +16,14 @@
 
 // ---- Character picker ----
 
-constexpr int PICKER_LETTER_ROWS = 10;
-constexpr int PICKER_CODE_ROWS = 14;
-constexpr int PICKER_CODE_COLS = 14;
-constexpr int PICKER_GROUP_CODES = PICKER_CODE_ROWS * PICKER_CODE_COLS;
-constexpr int PICKER_CODES_MAX = 6 * PICKER_GROUP_CODES;  // 145 + 851 glyphs, padded
+inline constexpr int PICKER_LETTER_ROWS = 10;
+inline constexpr int PICKER_CODE_ROWS = 14;
+inline constexpr int PICKER_CODE_COLS = 14;
+inline constexpr int PICKER_GROUP_CODES = PICKER_CODE_ROWS * PICKER_CODE_COLS;
+inline constexpr int PICKER_CODES_MAX = 6 * PICKER_GROUP_CODES;  // 145 + 851 glyphs, padded
 
-constexpr int32_t PICKER_LETTERS = 1;   // letter table of the six Latin languages
-constexpr int32_t PICKER_CODES = 2;     // code viewer of Chinese and Japanese
+inline constexpr int32_t PICKER_LETTERS = 1;   // letter table of the six Latin languages
+inline constexpr int32_t PICKER_CODES = 2;     // code viewer of Chinese and Japanese
 
 struct char_picker_rec {
     int32_t mode;          // 1 letter table, 2 code viewer
@@ -44,14 +44,14 @@ const char* Picker_letter_row(int language, int group, int row);
 
 // ---- Edit kinds of a text value (the kind word of `edit_copy`) ----
 
-constexpr uint32_t TEXT_KIND_FREE = 0;
-constexpr uint32_t TEXT_KIND_DIGITS = 1;   // blank and 0-9 editable
-constexpr uint32_t TEXT_KIND_HEX = 2;      // blank, 0-9, A-F and a-f editable
+inline constexpr uint32_t TEXT_KIND_FREE = 0;
+inline constexpr uint32_t TEXT_KIND_DIGITS = 1;   // blank and 0-9 editable
+inline constexpr uint32_t TEXT_KIND_HEX = 2;      // blank, 0-9, A-F and a-f editable
 
 // Clipboard keys of the desktop shell.
-constexpr uint16_t KEY_CLIP_CUT = 161;
-constexpr uint16_t KEY_CLIP_COPY = 162;
-constexpr uint16_t KEY_CLIP_PASTE = 163;
+inline constexpr uint16_t KEY_CLIP_CUT = 161;
+inline constexpr uint16_t KEY_CLIP_COPY = 162;
+inline constexpr uint16_t KEY_CLIP_PASTE = 163;
 
 // Hands one key to the text editor of the cursor field (`global_v_fld`), whose value is in
 // `edit_copy`. Opens the edit on an accepted first key (`edit_mode` 1, `arrow_keys` 0).

@@ -14,14 +14,14 @@
 #include "Mmi/dispatch.h"
 
 // Values of `edit_mode`.
-constexpr int32_t EDIT_NONE = 0;
-constexpr int32_t EDIT_OPEN = 1;
-constexpr int32_t EDIT_COMMITTING = 0xFF;  // the put function of a commit is running
+inline constexpr int32_t EDIT_NONE = 0;
+inline constexpr int32_t EDIT_OPEN = 1;
+inline constexpr int32_t EDIT_COMMITTING = 0xFF;  // the put function of a commit is running
 
 // Put function ids the commit treats specially.
-constexpr uint16_t PUF_RUN_ALWAYS_AAA = 5104;  // 5105-5107 run on Enter without an edit
-constexpr uint16_t PUF_RUN_ALWAYS_ZZZ = 5108;
-constexpr uint16_t PUF_SET_SYSTEM_TIME = 5113;  // a clock change does not dirty the database
+inline constexpr uint16_t PUF_RUN_ALWAYS_AAA = 5104;  // 5105-5107 run on Enter without an edit
+inline constexpr uint16_t PUF_RUN_ALWAYS_ZZZ = 5108;
+inline constexpr uint16_t PUF_SET_SYSTEM_TIME = 5113;  // a clock change does not dirty the database
 
 // The value being edited, laid out as `line_value`; its auxiliary word is the edit hook
 // (a dynlist_func told -1 when the painter takes a fresh copy and 1 just before a commit).
@@ -39,7 +39,7 @@ extern uint8_t bDbDirty;           // 1: the database changed since the last sav
 extern int32_t edit_cursor_pos;
 extern int32_t edit_cursor_width;
 
-constexpr uint16_t KEY_MMICODE = 160;
+inline constexpr uint16_t KEY_MMICODE = 160;
 
 // Hands one key to the editor of the cursor field (`global_v_fld`). Enter commits an open
 // edit, or runs a run-always put function (5105-5107) at once. Returns `edit_key_result`:

@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
-constexpr int LCD_FONT_GLYPHS = 145;
-constexpr int LCD_FONT_SMALL_ROWS = 10;
-constexpr int LCD_FONT_LARGE_ROWS = 20;
-constexpr int LCD_FONT_DBCS_GLYPHS = 852;
+inline constexpr int LCD_FONT_GLYPHS = 145;
+inline constexpr int LCD_FONT_SMALL_ROWS = 10;
+inline constexpr int LCD_FONT_LARGE_ROWS = 20;
+inline constexpr int LCD_FONT_DBCS_GLYPHS = 852;
 
 // 12 bytes: the code, 10 rows of 8 pixels, a spare byte (0).
 struct lcd_small_glyph {

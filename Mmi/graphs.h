@@ -11,11 +11,11 @@
 
 #include <cstdint>
 
-constexpr int GRAPH_STEP_COUNT = 11;
+inline constexpr int GRAPH_STEP_COUNT = 11;
 extern const int32_t graph_step_thresholds[GRAPH_STEP_COUNT];
 extern const int32_t graph_step_sizes[GRAPH_STEP_COUNT];
 
-constexpr int BAR_SCHED_MAX = 24;   // periods of a schedule bar
+inline constexpr int BAR_SCHED_MAX = 24;   // periods of a schedule bar
 
 // Percentage bar inputs (artwork 5).
 extern int32_t bar_graph_rows;

@@ -18,21 +18,21 @@
 
 struct screen_field;
 
-constexpr int GRID_MAX_ROWS = 22;
-constexpr int GRID_MAX_COLS = 6;
-constexpr int GRID_TEXT_MAX = 40;   // characters of a cell text
-constexpr int GRID_RECORDS = 2;
+inline constexpr int GRID_MAX_ROWS = 22;
+inline constexpr int GRID_MAX_COLS = 6;
+inline constexpr int GRID_TEXT_MAX = 40;   // characters of a cell text
+inline constexpr int GRID_RECORDS = 2;
 
 // Cell edit kinds (which dialog a cell opens).
-constexpr uint8_t GRID_EDIT_STRING = 0;
-constexpr uint8_t GRID_EDIT_LIST = 4;
-constexpr uint8_t GRID_EDIT_DYNLIST = 5;
-constexpr uint8_t GRID_EDIT_INT = 6;
-constexpr uint8_t GRID_EDIT_FLOAT = 7;
-constexpr uint8_t GRID_EDIT_DYNLIST2 = 8;
-constexpr uint8_t GRID_EDIT_TIME = 9;
-constexpr uint8_t GRID_EDIT_DURATION = 10;
-constexpr uint8_t GRID_EDIT_ONOFF = 11;
+inline constexpr uint8_t GRID_EDIT_STRING = 0;
+inline constexpr uint8_t GRID_EDIT_LIST = 4;
+inline constexpr uint8_t GRID_EDIT_DYNLIST = 5;
+inline constexpr uint8_t GRID_EDIT_INT = 6;
+inline constexpr uint8_t GRID_EDIT_FLOAT = 7;
+inline constexpr uint8_t GRID_EDIT_DYNLIST2 = 8;
+inline constexpr uint8_t GRID_EDIT_TIME = 9;
+inline constexpr uint8_t GRID_EDIT_DURATION = 10;
+inline constexpr uint8_t GRID_EDIT_ONOFF = 11;
 
 // How a cell's edited value is written to its device parameter: the write kind of
 // Put_generic_device_value (0 on/off, 1 a whole number, taken through the parameter's value
@@ -47,8 +47,8 @@ int Grid_put_kind(int edit_kind);
 int Grid_prepare_write(int edit_kind, int slot, int param);
 
 // Setter results.
-constexpr int GRID_OK = 0;
-constexpr int GRID_REFUSED = -1;
+inline constexpr int GRID_OK = 0;
+inline constexpr int GRID_REFUSED = -1;
 
 using grid_row_callback = void (*)(int visible_row);
 using pagebar_callback = void (*)(int page);

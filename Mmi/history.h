@@ -12,9 +12,9 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/screens.h"
 
-constexpr uint16_t HOME_SCREEN_ID = SCN_FIRST;  // the main menu
-constexpr int HISTORY_SIZE = 226;
-constexpr int HISTORY_MAX_DEPTH = 225;     // saved levels at most
+inline constexpr uint16_t HOME_SCREEN_ID = SCN_FIRST;  // the main menu
+inline constexpr int HISTORY_SIZE = 226;
+inline constexpr int HISTORY_MAX_DEPTH = 225;     // saved levels at most
 
 struct history_entry {
     uint16_t screen;

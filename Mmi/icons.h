@@ -22,44 +22,44 @@ struct icon_rec {
     const uint8_t* l8;
 };
 
-constexpr uint16_t ICO_FIRST = 5514;
-constexpr uint16_t ICO_LAST = 5615;
-constexpr int ICO_COUNT = ICO_LAST - ICO_FIRST + 1;
+inline constexpr uint16_t ICO_FIRST = 5514;
+inline constexpr uint16_t ICO_LAST = 5615;
+inline constexpr int ICO_COUNT = ICO_LAST - ICO_FIRST + 1;
 
-constexpr uint16_t ICO_AIR_HANDLING_UNIT = 5516;
-constexpr uint16_t ICO_AUTHORIZATION = 5521;
-constexpr uint16_t ICO_FAN = 5529;
-constexpr uint16_t ICO_CUSTOM_ARTWORK = 5534;
-constexpr uint16_t ICO_TALVORN_BIG = 5535;
-constexpr uint16_t ICO_LIGHTING = 5554;
-constexpr uint16_t ICO_MENU = 5557;
-constexpr uint16_t ICO_RACK = 5578;
-constexpr uint16_t ICO_COMPRESSOR = 5590;   // four frames: the running compressor animates
-constexpr uint16_t ICO_ONE_OFF = 5591;      // the unloader icons of the rack screens
-constexpr uint16_t ICO_ONE_ON = 5592;
-constexpr uint16_t ICO_TWO_OFF_OFF = 5593;  // two unloaders, the lower one first
-constexpr uint16_t ICO_TWO_OFF_ON = 5594;
-constexpr uint16_t ICO_TWO_ON_OFF = 5595;
-constexpr uint16_t ICO_TWO_ON_ON = 5596;
+inline constexpr uint16_t ICO_AIR_HANDLING_UNIT = 5516;
+inline constexpr uint16_t ICO_AUTHORIZATION = 5521;
+inline constexpr uint16_t ICO_FAN = 5529;
+inline constexpr uint16_t ICO_CUSTOM_ARTWORK = 5534;
+inline constexpr uint16_t ICO_TALVORN_BIG = 5535;
+inline constexpr uint16_t ICO_LIGHTING = 5554;
+inline constexpr uint16_t ICO_MENU = 5557;
+inline constexpr uint16_t ICO_RACK = 5578;
+inline constexpr uint16_t ICO_COMPRESSOR = 5590;   // four frames: the running compressor animates
+inline constexpr uint16_t ICO_ONE_OFF = 5591;      // the unloader icons of the rack screens
+inline constexpr uint16_t ICO_ONE_ON = 5592;
+inline constexpr uint16_t ICO_TWO_OFF_OFF = 5593;  // two unloaders, the lower one first
+inline constexpr uint16_t ICO_TWO_OFF_ON = 5594;
+inline constexpr uint16_t ICO_TWO_ON_OFF = 5595;
+inline constexpr uint16_t ICO_TWO_ON_ON = 5596;
 // The equipment icons of the condenser and rack graphics; the paired-fan icons animate
 // both fans, the _R and _L forms only the right-hand (lower) or left-hand (upper) one.
-constexpr uint16_t ICO_CONDENSER_FAN = 5597;
-constexpr uint16_t ICO_PAIRED_COND_FAN = 5598;
-constexpr uint16_t ICO_PAIRED_COND_FAN_R = 5599;
-constexpr uint16_t ICO_PAIRED_COND_FAN_L = 5600;
-constexpr uint16_t ICO_PAIRED_COND_FANV = 5601;
-constexpr uint16_t ICO_PAIRED_COND_FANV_R = 5602;
-constexpr uint16_t ICO_PAIRED_COND_FANV_L = 5603;
-constexpr uint16_t ICO_SPLIT_OFF = 5604;
-constexpr uint16_t ICO_SPLIT_ON_EVEN = 5605;
-constexpr uint16_t ICO_SPLIT_ON_ODD = 5606;
-constexpr uint16_t ICO_CIRCUIT = 5607;
-constexpr uint16_t ICO_PUMP = 5608;
-constexpr uint16_t ICO_LOUVERS = 5611;
-constexpr uint16_t ICO_WCC = 5612;
-constexpr uint16_t ICO_DEHUM = 5613;
-constexpr uint16_t ICO_DARROW_LEFT = 5609;
-constexpr uint16_t ICO_DARROW_RIGHT = 5610;
+inline constexpr uint16_t ICO_CONDENSER_FAN = 5597;
+inline constexpr uint16_t ICO_PAIRED_COND_FAN = 5598;
+inline constexpr uint16_t ICO_PAIRED_COND_FAN_R = 5599;
+inline constexpr uint16_t ICO_PAIRED_COND_FAN_L = 5600;
+inline constexpr uint16_t ICO_PAIRED_COND_FANV = 5601;
+inline constexpr uint16_t ICO_PAIRED_COND_FANV_R = 5602;
+inline constexpr uint16_t ICO_PAIRED_COND_FANV_L = 5603;
+inline constexpr uint16_t ICO_SPLIT_OFF = 5604;
+inline constexpr uint16_t ICO_SPLIT_ON_EVEN = 5605;
+inline constexpr uint16_t ICO_SPLIT_ON_ODD = 5606;
+inline constexpr uint16_t ICO_CIRCUIT = 5607;
+inline constexpr uint16_t ICO_PUMP = 5608;
+inline constexpr uint16_t ICO_LOUVERS = 5611;
+inline constexpr uint16_t ICO_WCC = 5612;
+inline constexpr uint16_t ICO_DEHUM = 5613;
+inline constexpr uint16_t ICO_DARROW_LEFT = 5609;
+inline constexpr uint16_t ICO_DARROW_RIGHT = 5610;
 
 // The generated table, indexed by icon id - ICO_FIRST.
 extern const icon_rec icon_table[ICO_COUNT];

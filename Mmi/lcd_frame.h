@@ -16,36 +16,36 @@
 
 #include <cstdint>
 
-constexpr int LCD_COLS = 40;
-constexpr int LCD_ROWS = 24;
-constexpr int LCD_CELL_COUNT = LCD_COLS * LCD_ROWS;
-constexpr int LCD_WIDTH = 320;          // frame pixels
-constexpr int LCD_HEIGHT = 240;
-constexpr int LCD_CELL_WIDTH = 8;       // frame pixels of one cell
-constexpr int LCD_CELL_HEIGHT = 10;
-constexpr int LCD_LINE_BYTES = 160;     // bytes of one pixel-layer line (two pixels a byte)
-constexpr int LCD_CELL_BYTES = 4;       // bytes of one cell in a pixel-layer line
+inline constexpr int LCD_COLS = 40;
+inline constexpr int LCD_ROWS = 24;
+inline constexpr int LCD_CELL_COUNT = LCD_COLS * LCD_ROWS;
+inline constexpr int LCD_WIDTH = 320;          // frame pixels
+inline constexpr int LCD_HEIGHT = 240;
+inline constexpr int LCD_CELL_WIDTH = 8;       // frame pixels of one cell
+inline constexpr int LCD_CELL_HEIGHT = 10;
+inline constexpr int LCD_LINE_BYTES = 160;     // bytes of one pixel-layer line (two pixels a byte)
+inline constexpr int LCD_CELL_BYTES = 4;       // bytes of one cell in a pixel-layer line
 
 // Output and icon formats. LCDTYPE_L1 exists for icon bitmaps only.
-constexpr uint8_t LCDTYPE_S1 = 1;
-constexpr uint8_t LCDTYPE_S4 = 2;
-constexpr uint8_t LCDTYPE_L1 = 3;
-constexpr uint8_t LCDTYPE_L8 = 4;
-constexpr uint8_t LCDTYPE_UNSET = 255;
+inline constexpr uint8_t LCDTYPE_S1 = 1;
+inline constexpr uint8_t LCDTYPE_S4 = 2;
+inline constexpr uint8_t LCDTYPE_L1 = 3;
+inline constexpr uint8_t LCDTYPE_L8 = 4;
+inline constexpr uint8_t LCDTYPE_UNSET = 255;
 
-constexpr uint32_t LCD_IMAGE_MAX = 307200;  // bytes of the largest device image (L8)
+inline constexpr uint32_t LCD_IMAGE_MAX = 307200;  // bytes of the largest device image (L8)
 
-constexpr uint8_t LCD_ATTR_COLOUR = 0x7F;   // the colour attribute of a cell
-constexpr uint8_t LCD_ATTR_FRAMED = 0x80;   // icons only: draw a border (or invert)
-constexpr int LCD_ATTR_COUNT = 32;
-constexpr int LCD_PATTERN_COUNT = 29;       // attributes with an attr_pattern row
-constexpr int LCD_PATTERN_LEN = 12;
+inline constexpr uint8_t LCD_ATTR_COLOUR = 0x7F;   // the colour attribute of a cell
+inline constexpr uint8_t LCD_ATTR_FRAMED = 0x80;   // icons only: draw a border (or invert)
+inline constexpr int LCD_ATTR_COUNT = 32;
+inline constexpr int LCD_PATTERN_COUNT = 29;       // attributes with an attr_pattern row
+inline constexpr int LCD_PATTERN_LEN = 12;
 
-constexpr uint8_t S4_TRANSPARENT = 13;      // nibble value of S4 icon bitmaps
-constexpr uint8_t L8_TRANSPARENT = 255;     // byte value of L8 icon bitmaps
+inline constexpr uint8_t S4_TRANSPARENT = 13;      // nibble value of S4 icon bitmaps
+inline constexpr uint8_t L8_TRANSPARENT = 255;     // byte value of L8 icon bitmaps
 
-constexpr uint16_t LCD_ICON_CODE_FIRST = 0x2000;
-constexpr uint16_t LCD_ICON_CODE_LAST = 0x2FFF;
+inline constexpr uint16_t LCD_ICON_CODE_FIRST = 0x2000;
+inline constexpr uint16_t LCD_ICON_CODE_LAST = 0x2FFF;
 
 struct lcd_cell {
     uint16_t code;      // 0 blank, 1-255 one-byte char, lead*256+trail two-byte char, 0x2xxx icon
@@ -77,8 +77,8 @@ extern int bAmxStyle;
 
 // ---- Colour model ----
 
-constexpr int16_t PATTERN_SOLID = -2;
-constexpr int16_t PATTERN_PATTERNED = -1;
+inline constexpr int16_t PATTERN_SOLID = -2;
+inline constexpr int16_t PATTERN_PATTERNED = -1;
 
 struct attr_pattern_rec {
     uint8_t colour[LCD_PATTERN_LEN];  // logical colours; element 0 frames framed icons

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr uint8_t LCDTYPE_DESKTOP = 0;
-constexpr int LCD_SECOND_OUTPUT_ABSENT = 255;
+inline constexpr uint8_t LCDTYPE_DESKTOP = 0;
+inline constexpr int LCD_SECOND_OUTPUT_ABSENT = 255;
 
 struct lcd_display_state {
     int32_t alternate;           // 0 normal, 1 the alternate (service) display is shown

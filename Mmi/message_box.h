@@ -15,10 +15,10 @@ struct popup_list_rec;
 // A key callback takes the key and returns the key the dispatch goes on with (0: none).
 using msgbox_key_func = uint8_t (*)(uint8_t key);
 
-constexpr int MSGBOX_TEXT_MAX = 2000;   // characters of the message kept and looked at
-constexpr int MSGBOX_TITLE_MAX = 38;    // a title never exceeds the widest box's inside
-constexpr int MSGBOX_LINE_MAX = 38;     // cells of one text line inside the box
-constexpr int MSGBOX_LINES_MAX = 22;    // text lines inside the box
+inline constexpr int MSGBOX_TEXT_MAX = 2000;   // characters of the message kept and looked at
+inline constexpr int MSGBOX_TITLE_MAX = 38;    // a title never exceeds the widest box's inside
+inline constexpr int MSGBOX_LINE_MAX = 38;     // cells of one text line inside the box
+inline constexpr int MSGBOX_LINES_MAX = 22;    // text lines inside the box
 
 // The single message box of the system.
 struct msg_box_rec {

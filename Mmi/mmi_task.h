@@ -23,9 +23,9 @@ enum : uint8_t {
     KEY_SHIFT_RIGHT = 152, KEY_WIDE_CHAR = 160, KEY_CUT = 161, KEY_COPY = 162, KEY_PASTE = 163,
     KEY_DELETE = 176, KEY_INSERT = 177, KEY_MSG_LINE_REDRAW = 255,
 };
-constexpr int SHIFT_OFFSET = 128;
-constexpr int SHIFT_TIMEOUT_TICKS = 20;
-constexpr int16_t KEY_SEQ_END = -999;
+inline constexpr int SHIFT_OFFSET = 128;
+inline constexpr int SHIFT_TIMEOUT_TICKS = 20;
+inline constexpr int16_t KEY_SEQ_END = -999;
 
 // Data-message codes the task takes besides node replies.
 enum : uint16_t {
@@ -57,8 +57,8 @@ extern int32_t hidden_key_seq3_pos;
 
 // The hidden key sequences: which 0 requests a hardware reset (5 keys), 1 opens the
 // clear-database question (6 keys), 2 is consumed without an action (4 keys).
-constexpr int HIDDEN_SEQ_COUNT = 3;
-constexpr int HIDDEN_SEQ_MAX = 8;
+inline constexpr int HIDDEN_SEQ_COUNT = 3;
+inline constexpr int HIDDEN_SEQ_MAX = 8;
 // Replaces the keys of a hidden sequence (a settings value; the defaults are built in).
 // Refuses (false, with an error line) which out of range, count 0 or above HIDDEN_SEQ_MAX,
 // or a key outside 1-255. The match position restarts.
@@ -73,7 +73,7 @@ int Hidden_key_sequence(int which, uint8_t* keys);
 
 // The alternate-mode sequence: two rows of KEY_SEQ_ALT_ROW entries, each ended by
 // KEY_SEQ_END (-1: the row can no longer go on).
-constexpr int KEY_SEQ_ALT_ROW = 7;
+inline constexpr int KEY_SEQ_ALT_ROW = 7;
 extern int16_t key_seq_alt[2 * KEY_SEQ_ALT_ROW];
 extern int32_t key_idx_alt;
 // Follows the alternate-mode sequence with key; true when it completed (the mode toggled).

@@ -16,7 +16,7 @@ enum Moi_kind : uint8_t {
     MOI_NONE, MOI_FPH, MOI_MPH, MOI_VIF, MOI_GEF, MOI_PUF, MOI_ICO,
     MOI_SCN, MOI_LIS, MOI_ARF, MOI_ENF, MOI_KEF, MOI_EXF,
 };
-constexpr int MOI_KINDS = 13;  // MOI_NONE included
+inline constexpr int MOI_KINDS = 13;  // MOI_NONE included
 
 struct Moi_range {
     mmi_object_id first;
@@ -27,23 +27,23 @@ struct Moi_range {
 // Indexed by Moi_kind; MOI_NONE is id 0 alone with the empty prefix.
 extern const Moi_range moi_ranges[MOI_KINDS];
 
-constexpr mmi_object_id FIRST_FPH = 1, COUNT_FPH = 3262;
-constexpr mmi_object_id FIRST_MPH = 3263, COUNT_MPH = 271;
-constexpr mmi_object_id FIRST_VIF = 3534, COUNT_VIF = 1047;
-constexpr mmi_object_id FIRST_GEF = 4581, COUNT_GEF = 518;
-constexpr mmi_object_id FIRST_PUF = 5099, COUNT_PUF = 415;
-constexpr mmi_object_id FIRST_ICO = 5514, COUNT_ICO = 102;
-constexpr mmi_object_id FIRST_SCN = 5616, COUNT_SCN = 689;
-constexpr mmi_object_id FIRST_LIS = 6305, COUNT_LIS = 292;
-constexpr mmi_object_id FIRST_ARF = 6597, COUNT_ARF = 141;
-constexpr mmi_object_id FIRST_ENF = 6738, COUNT_ENF = 291;
-constexpr mmi_object_id FIRST_KEF = 7029, COUNT_KEF = 45;
-constexpr mmi_object_id FIRST_EXF = 7074, COUNT_EXF = 19;
-constexpr mmi_object_id LAST_MOI = 7092;
-constexpr int MOI_NAME_COUNT = LAST_MOI + 1;  // ids 0..7092
+inline constexpr mmi_object_id FIRST_FPH = 1, COUNT_FPH = 3262;
+inline constexpr mmi_object_id FIRST_MPH = 3263, COUNT_MPH = 271;
+inline constexpr mmi_object_id FIRST_VIF = 3534, COUNT_VIF = 1047;
+inline constexpr mmi_object_id FIRST_GEF = 4581, COUNT_GEF = 518;
+inline constexpr mmi_object_id FIRST_PUF = 5099, COUNT_PUF = 415;
+inline constexpr mmi_object_id FIRST_ICO = 5514, COUNT_ICO = 102;
+inline constexpr mmi_object_id FIRST_SCN = 5616, COUNT_SCN = 689;
+inline constexpr mmi_object_id FIRST_LIS = 6305, COUNT_LIS = 292;
+inline constexpr mmi_object_id FIRST_ARF = 6597, COUNT_ARF = 141;
+inline constexpr mmi_object_id FIRST_ENF = 6738, COUNT_ENF = 291;
+inline constexpr mmi_object_id FIRST_KEF = 7029, COUNT_KEF = 45;
+inline constexpr mmi_object_id FIRST_EXF = 7074, COUNT_EXF = 19;
+inline constexpr mmi_object_id LAST_MOI = 7092;
+inline constexpr int MOI_NAME_COUNT = LAST_MOI + 1;  // ids 0..7092
 // Room for any full name written by Moi_to_name (prefix, longest name part, terminator);
 // Moi_to_text cuts a phrase text to fit it.
-constexpr int MOI_NAME_SIZE = 64;
+inline constexpr int MOI_NAME_SIZE = 64;
 
 // The kind of an id; MOI_NONE for 0 and for ids above 7092.
 Moi_kind Moi_kind_of(mmi_object_id id);
@@ -69,5 +69,5 @@ const char* Moi_name_part(mmi_object_id id);
 
 // Cell code -> glyph record index (one-byte and two-byte fonts) or ICO_ id of the icon that
 // owns an icon frame code; 0 otherwise.
-constexpr int MMICODE_MAP_SIZE = 65535;
+inline constexpr int MMICODE_MAP_SIZE = 65535;
 extern uint16_t mmicode_map[MMICODE_MAP_SIZE];

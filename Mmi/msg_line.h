@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
-constexpr int MSG_LINE_ROW = 23;
-constexpr int MSG_LINE_WIDTH = 40;
-constexpr int MSG_LINE_ATTR = 1;
-constexpr int MSG_FORMAT_BUFFER = 2000;
-constexpr int32_t MSG_KEEP_WHILE_EDITING = -1;
-constexpr int32_t MSG_KEEP_WHILE_POPUP = -2;
+inline constexpr int MSG_LINE_ROW = 23;
+inline constexpr int MSG_LINE_WIDTH = 40;
+inline constexpr int MSG_LINE_ATTR = 1;
+inline constexpr int MSG_FORMAT_BUFFER = 2000;
+inline constexpr int32_t MSG_KEEP_WHILE_EDITING = -1;
+inline constexpr int32_t MSG_KEEP_WHILE_POPUP = -2;
 
 struct msg_line_rec {
     char text[MSG_LINE_WIDTH + 1];  // first character 0: empty

@@ -24,9 +24,9 @@ enum : uint8_t {
     ARTWORK_KEYPAD_TEST = 9,
 };
 
-constexpr uint8_t NO_FIELD = 255;
-constexpr int TOP_LINE_SIZE = 41;
-constexpr int UNITS_TEXT_SIZE = 41;
+inline constexpr uint8_t NO_FIELD = 255;
+inline constexpr int TOP_LINE_SIZE = 41;
+inline constexpr int UNITS_TEXT_SIZE = 41;
 
 extern uint8_t text_artwork;
 // Index of the cursor field.

@@ -14,7 +14,7 @@
 #pragma once
 
 // Largest phrase or text-update file that is read; a larger file is refused unread.
-constexpr long PHRASE_FILE_MAX = 16L * 1024 * 1024;
+inline constexpr long PHRASE_FILE_MAX = 16L * 1024 * 1024;
 
 // Session menu 3469 and the field-reference editor's reload: reloads "phrases.tbl" of the
 // current folder, else "..\\mmi\\phrases.tbl", as a complete phrase table. Refused with an error

@@ -12,8 +12,8 @@
 
 struct param_change_ctx;  // Database/engine_types.h
 
-constexpr int POPUP_ROWS = 22;       // visible rows at most
-constexpr int POPUP_TEXT_MAX = 40;   // characters of an entry or help text
+inline constexpr int POPUP_ROWS = 22;       // visible rows at most
+inline constexpr int POPUP_TEXT_MAX = 40;   // characters of an entry or help text
 
 enum : int32_t {
     POPUP_CLOSED = 0,
@@ -53,8 +53,8 @@ popup_list_rec* Build_popup_list(popup_list_rec& rec, int col, int row, int widt
 
 // ---- the dynamic-list state (valid while a DY field is edited) ----
 
-constexpr int DYNLIST_ITEMS_MAX = 266;   // room of dynlist_items
-constexpr int DYNLIST_SUBLIST_MAX = 255; // a sub-list is cut here
+inline constexpr int DYNLIST_ITEMS_MAX = 266;   // room of dynlist_items
+inline constexpr int DYNLIST_SUBLIST_MAX = 255; // a sub-list is cut here
 
 extern int32_t dynlist_count;       // entries of the list
 extern int32_t dynlist_selected;    // list position of the selected entry, 0-based
@@ -88,7 +88,7 @@ void Run_clicked_row_action(int row);
 int32_t List_editor_open_key(int32_t key, bool clicks);
 
 // The selection dialog's title argument and the chosen entry's text.
-constexpr int SELPOP_TEXT_SIZE = POPUP_TEXT_MAX + 1;
+inline constexpr int SELPOP_TEXT_SIZE = POPUP_TEXT_MAX + 1;
 extern char selpop_title[SELPOP_TEXT_SIZE];
 extern char selpop_choice[SELPOP_TEXT_SIZE];
 

@@ -14,12 +14,12 @@
 
 #include "Mmi/screens.h"
 
-constexpr int SCREEN_FILE_HEAD_MAX = 8096;    // bytes of an existing source searched for the marker
-constexpr int SCREEN_FILE_MAX = 262144;       // largest source file read whole
-constexpr int SCREEN_TITLE_SIZE = 64;         // title, terminator included
-constexpr int SCREEN_GEN_SIZE = 64;           // generator text, terminator included
-constexpr int SCREEN_EXT_MAX = 3;             // characters of a written file's extension
-constexpr int SCREEN_PATH_SIZE = 32;          // "..\\mmi\\%02d-%04d.%s", terminator included
+inline constexpr int SCREEN_FILE_HEAD_MAX = 8096;    // bytes of an existing source searched for the marker
+inline constexpr int SCREEN_FILE_MAX = 262144;       // largest source file read whole
+inline constexpr int SCREEN_TITLE_SIZE = 64;         // title, terminator included
+inline constexpr int SCREEN_GEN_SIZE = 64;           // generator text, terminator included
+inline constexpr int SCREEN_EXT_MAX = 3;             // characters of a written file's extension
+inline constexpr int SCREEN_PATH_SIZE = 32;          // "..\\mmi\\%02d-%04d.%s", terminator included
 
 // Statuses of the reader.
 enum : int {

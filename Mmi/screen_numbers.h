@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int SCREEN_NUMBER_COUNT = 689;
+inline constexpr int SCREEN_NUMBER_COUNT = 689;
 
 // group x 10000 + number, indexed by screen id - 5616; ascending.
 extern const uint32_t screen_number_keys[SCREEN_NUMBER_COUNT];

@@ -15,21 +15,21 @@
 
 #include "kernel/ui_effects.h"
 
-constexpr uint16_t SCN_FIRST = 5616;
-constexpr uint16_t SCN_LAST = 6304;
-constexpr int SCN_COUNT = SCN_LAST - SCN_FIRST + 1;  // 689
+inline constexpr uint16_t SCN_FIRST = 5616;
+inline constexpr uint16_t SCN_LAST = 6304;
+inline constexpr int SCN_COUNT = SCN_LAST - SCN_FIRST + 1;  // 689
 
-constexpr int SCREEN_TEXT_MAX = 100;   // texts of a screen and its dialog together
-constexpr int SCREEN_FIELD_MAX = 250;  // fields of a screen and its dialog together
-constexpr uint8_t DIALOG_GROUP = 99;
-constexpr uint8_t NO_NEIGHBOUR = 255;
+inline constexpr int SCREEN_TEXT_MAX = 100;   // texts of a screen and its dialog together
+inline constexpr int SCREEN_FIELD_MAX = 250;  // fields of a screen and its dialog together
+inline constexpr uint8_t DIALOG_GROUP = 99;
+inline constexpr uint8_t NO_NEIGHBOUR = 255;
 
 // Redraw levels of `refresh_mode`: REFRESH_* of kernel/ui_effects.h.
 
 // Screen attribute: access and audit class.
-constexpr uint8_t SCREEN_GENERAL = 0;
-constexpr uint8_t SCREEN_SETTINGS = 1;
-constexpr uint8_t SCREEN_CONFIG = 2;
+inline constexpr uint8_t SCREEN_GENERAL = 0;
+inline constexpr uint8_t SCREEN_SETTINGS = 1;
+inline constexpr uint8_t SCREEN_CONFIG = 2;
 
 // Justification codes of texts and fields.
 enum : uint8_t {
@@ -43,7 +43,7 @@ enum : uint8_t {
     JUST_COLON = 7,       // :  ":" right after the text
     JUST_QUERY = 8,       // ?  "?" right after the text
 };
-constexpr int JUST_COUNT = 9;
+inline constexpr int JUST_COUNT = 9;
 
 // Field types.
 enum : uint8_t {
@@ -52,9 +52,9 @@ enum : uint8_t {
 };
 
 // Run-time event flags of a field.
-constexpr uint16_t FLD_EVENT_GRID = 0x0001;
-constexpr uint16_t FLD_EVENT_CLICK = 0x0002;
-constexpr uint16_t FLD_EVENT_PAGEBAR = 0x0004;
+inline constexpr uint16_t FLD_EVENT_GRID = 0x0001;
+inline constexpr uint16_t FLD_EVENT_CLICK = 0x0002;
+inline constexpr uint16_t FLD_EVENT_PAGEBAR = 0x0004;
 
 // One screen. `texts_size` and `fields_size` bound the packed lists: unpacking never reads
 // beyond them.

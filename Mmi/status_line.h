@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-constexpr int STATUS_LINE_ROW = 22;
-constexpr int STATUS_LINE_COL = 3;
-constexpr int STATUS_LINE_WIDTH = 34;
-constexpr int STATUS_LINE_ATTR = 10;
-constexpr int KEYPAD_TEST_KEYS = 27;  // keys in the picture
+inline constexpr int STATUS_LINE_ROW = 22;
+inline constexpr int STATUS_LINE_COL = 3;
+inline constexpr int STATUS_LINE_WIDTH = 34;
+inline constexpr int STATUS_LINE_ATTR = 10;
+inline constexpr int KEYPAD_TEST_KEYS = 27;  // keys in the picture
 
 // One flag per key code, set when that key was pressed during the test.
 extern uint8_t test_keys[128];

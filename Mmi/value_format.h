@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-constexpr int FIELD_TEXT_SIZE = 44;  // 40 characters, a terminator and room for a cut pair
+inline constexpr int FIELD_TEXT_SIZE = 44;  // 40 characters, a terminator and room for a cut pair
 
 // The text of one screen line as drawn.
 extern char field_text[FIELD_TEXT_SIZE];

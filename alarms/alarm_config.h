@@ -5,30 +5,30 @@
 
 #include <cstdint>
 
-constexpr int ACFG_ENTRY_COUNT = 500;
+inline constexpr int ACFG_ENTRY_COUNT = 500;
 // A setting element of a configurable type that names no entry.
-constexpr uint16_t ACFG_NO_ENTRY = 0xFFFF;
+inline constexpr uint16_t ACFG_NO_ENTRY = 0xFFFF;
 // acfg_trip_timer and the alarm module's other 32-bit countdowns when idle.
-constexpr int32_t ACFG_TIMER_IDLE = 1000000;
+inline constexpr int32_t ACFG_TIMER_IDLE = 1000000;
 
 // Alarm actions (acfg_enable, and the setting elements of status types).
-constexpr uint8_t ALARM_ACTION_DISABLED = 0;
-constexpr uint8_t ALARM_ACTION_LOG_ONLY = 1;
-constexpr uint8_t ALARM_ACTION_NORMAL = 2;
-constexpr uint8_t ALARM_ACTION_CRITICAL = 3;
-constexpr uint8_t ALARM_ACTION_DELETE = 4;
-constexpr uint8_t ALARM_ACTION_NONE = 5;
-constexpr uint8_t ALARM_ACTION_FREE = 255;
+inline constexpr uint8_t ALARM_ACTION_DISABLED = 0;
+inline constexpr uint8_t ALARM_ACTION_LOG_ONLY = 1;
+inline constexpr uint8_t ALARM_ACTION_NORMAL = 2;
+inline constexpr uint8_t ALARM_ACTION_CRITICAL = 3;
+inline constexpr uint8_t ALARM_ACTION_DELETE = 4;
+inline constexpr uint8_t ALARM_ACTION_NONE = 5;
+inline constexpr uint8_t ALARM_ACTION_FREE = 255;
 
 // acfg_in_log: whether the entry's alarm is in the active-alarm ring.
-constexpr uint8_t ACFG_NOT_IN_LOG = 0;
-constexpr uint8_t ACFG_IN_LOG_ACTIVE = 1;
-constexpr uint8_t ACFG_IN_LOG_CLEARED = 2;
+inline constexpr uint8_t ACFG_NOT_IN_LOG = 0;
+inline constexpr uint8_t ACFG_IN_LOG_ACTIVE = 1;
+inline constexpr uint8_t ACFG_IN_LOG_CLEARED = 2;
 
 // States of a status type's status element.
-constexpr uint8_t ALARM_STATUS_NONE = 0;
-constexpr uint8_t ALARM_STATUS_ACTIVE = 1;
-constexpr uint8_t ALARM_STATUS_CLEARED = 2;
+inline constexpr uint8_t ALARM_STATUS_NONE = 0;
+inline constexpr uint8_t ALARM_STATUS_ACTIVE = 1;
+inline constexpr uint8_t ALARM_STATUS_CLEARED = 2;
 
 // One configuration entry as read from the database.
 struct acfg_entry {

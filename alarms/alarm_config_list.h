@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int ALARM_LIST_ROWS = 600;
+inline constexpr int ALARM_LIST_ROWS = 600;
 
 // The staging record of one edited row.
 struct acfg_edit_rec {

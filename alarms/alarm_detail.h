@@ -3,9 +3,9 @@
 #pragma once
 
 // Sources of Alarm_value_display.
-constexpr int ALARM_VALUE_TRIP = 0;      // alog_trip_value of a ring slot
-constexpr int ALARM_VALUE_SETPOINT = 1;  // acfg_setpoint of a configuration entry
-constexpr int ALARM_VALUE_CURRENT = 2;   // anlg_current_value of a board point
+inline constexpr int ALARM_VALUE_TRIP = 0;      // alog_trip_value of a ring slot
+inline constexpr int ALARM_VALUE_SETPOINT = 1;  // acfg_setpoint of a configuration entry
+inline constexpr int ALARM_VALUE_CURRENT = 2;   // anlg_current_value of a board point
 
 // Writes the line of ring slot (0..99) into out (ALARM_TEXT_SIZE bytes): detail form when
 // detail is set (left_only keeps the trip part alone), normal form otherwise. A negative index

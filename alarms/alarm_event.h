@@ -9,14 +9,14 @@
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 
-constexpr uint8_t ALARM_SEQ_SYSTEM = 'M';
-constexpr uint8_t ALARM_SEQ_CONFIG = 'L';
-constexpr uint8_t ALARM_EVENT_OPTION = 2;
-constexpr uint16_t ALARM_EVENT_LEN = 6;
-constexpr uint16_t ALARM_EVENT_LEN_DEVICE = 8;
-constexpr uint8_t ALARM_EVENT_REQUEST_KIND = 3;  // flags bits 1-0: data request
+inline constexpr uint8_t ALARM_SEQ_SYSTEM = 'M';
+inline constexpr uint8_t ALARM_SEQ_CONFIG = 'L';
+inline constexpr uint8_t ALARM_EVENT_OPTION = 2;
+inline constexpr uint16_t ALARM_EVENT_LEN = 6;
+inline constexpr uint16_t ALARM_EVENT_LEN_DEVICE = 8;
+inline constexpr uint8_t ALARM_EVENT_REQUEST_KIND = 3;  // flags bits 1-0: data request
 // The alarm task's id in a unit address.
-constexpr int ALARM_TASK_ID = 209;
+inline constexpr int ALARM_TASK_ID = 209;
 
 // Payload offsets.
 enum : int {

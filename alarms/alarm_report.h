@@ -11,9 +11,9 @@
 
 #include "alarms/alarm_types.h"
 // State of an alarm event: cleared, in alarm, and the "notice" state of events that only log.
-constexpr uint8_t ALARM_STATE_CLEARED = 0;
-constexpr uint8_t ALARM_STATE_ALARM = 1;
-constexpr uint8_t ALARM_STATE_NOTICE = 255;
+inline constexpr uint8_t ALARM_STATE_CLEARED = 0;
+inline constexpr uint8_t ALARM_STATE_ALARM = 1;
+inline constexpr uint8_t ALARM_STATE_NOTICE = 255;
 
 // Reports the value of alarm type `type` for the element (i1, i2, i3), 1-based where the type
 // has the dimension, 0 where it has not. value is the number the type's test expects: the
@@ -39,8 +39,8 @@ void Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t stat
 // taken as 0).
 uint8_t Count_events_in_window(int k, uint8_t previous_count, uint8_t* pos, int32_t* times);
 // Slots of the event ring of entry k: 9 for the digital-point count types 81 and 84, else 99.
-constexpr int COUNT_RING_SHORT = 9;
-constexpr int COUNT_RING_LONG = 99;
+inline constexpr int COUNT_RING_SHORT = 9;
+inline constexpr int COUNT_RING_LONG = 99;
 int Count_window_ring_size(int k);
 // Counts one event of entry k, previous_count events before, in the ring of event times that a
 // parameter keeps: the ring is the last dimension of secs_pnum, selected by the indexes i1 and,

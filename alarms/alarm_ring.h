@@ -10,9 +10,9 @@
 
 struct task_msg;
 
-constexpr int ALOG_SLOTS = 100;
-constexpr uint16_t ALOG_NO_CONFIG = 0xFFFF;  // alog_config_index of a status-type alarm
-constexpr int ALOG_DESTINATIONS = 8;
+inline constexpr int ALOG_SLOTS = 100;
+inline constexpr uint16_t ALOG_NO_CONFIG = 0xFFFF;  // alog_config_index of a status-type alarm
+inline constexpr int ALOG_DESTINATIONS = 8;
 
 // The kind-1 handler of the alarm task: checks the length and option, applies the suspension
 // filter, and enters or clears the alarm (configured and system events here; device families

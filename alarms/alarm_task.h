@@ -14,9 +14,9 @@
 struct task_msg;
 
 // Number of alarm boards and of notification destinations.
-constexpr int ALARM_BOARD_COUNT = 8;
+inline constexpr int ALARM_BOARD_COUNT = 8;
 // Alarm type of the test alarm.
-constexpr int TEST_ALARM_TYPE = 72;
+inline constexpr int TEST_ALARM_TYPE = 72;
 
 // Set each time the critical dial timer expires; the notification then re-dials every active
 // critical entry and clears it.

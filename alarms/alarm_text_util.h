@@ -49,11 +49,11 @@ bool Humidity_as_temp(int type, int unit);
 // True for a node 1..120 whose address parameter is pnum.
 bool Node_is(int node, uint16_t pnum);
 
-constexpr int NODE_COUNT = 120;
-constexpr int LIST_UNITS = 6464;
-constexpr int FMT_TEMP = FMT_F2DEGF;
-constexpr int FMT_TEMP_DIFF = FMT_F2DEGFD;
-constexpr int FMT_PSI = FMT_F2PSI;
-constexpr int FMT_ELECTRIC = FMT_FLOAT4;
+inline constexpr int NODE_COUNT = 120;
+inline constexpr int LIST_UNITS = 6464;
+inline constexpr int FMT_TEMP = FMT_F2DEGF;
+inline constexpr int FMT_TEMP_DIFF = FMT_F2DEGFD;
+inline constexpr int FMT_PSI = FMT_F2PSI;
+inline constexpr int FMT_ELECTRIC = FMT_FLOAT4;
 
 }  // namespace alarm_text

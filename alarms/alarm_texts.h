@@ -12,9 +12,9 @@
 #include <cstdint>
 
 // Size of every buffer the alarm text functions write into.
-constexpr int ALARM_TEXT_SIZE = 160;
+inline constexpr int ALARM_TEXT_SIZE = 160;
 // Width of a type name in the list line.
-constexpr int ALARM_TYPE_NAME_WIDTH = 17;
+inline constexpr int ALARM_TYPE_NAME_WIDTH = 17;
 
 // Time of a seconds-since-1970 value (0: now): "hh:mmAM"/"hh:mmPM" when hour24 is 0, else the
 // hour 0..23 and two blanks.

@@ -8,18 +8,18 @@
 
 #include <cstdint>
 
-constexpr int ALARM_TYPE_COUNT = 226;
+inline constexpr int ALARM_TYPE_COUNT = 226;
 
 // Value kinds.
-constexpr uint8_t ALARM_VALUE_ANALOG = 0;
-constexpr uint8_t ALARM_VALUE_COUNT = 1;   // an event count: never delayed
-constexpr uint8_t ALARM_VALUE_ON_OFF = 2;  // an on/off input or status
+inline constexpr uint8_t ALARM_VALUE_ANALOG = 0;
+inline constexpr uint8_t ALARM_VALUE_COUNT = 1;   // an event count: never delayed
+inline constexpr uint8_t ALARM_VALUE_ON_OFF = 2;  // an on/off input or status
 
 // Marks of index_dims: no index, and indexes that are not database dimensions.
-constexpr uint8_t ALARM_DIM_NONE = 0xFF;
-constexpr uint8_t ALARM_DIM_UNIT = 0xFC;
-constexpr uint8_t ALARM_DIM_POINT = 0xFD;
-constexpr uint8_t ALARM_DIM_SLOT = 0xFE;
+inline constexpr uint8_t ALARM_DIM_NONE = 0xFF;
+inline constexpr uint8_t ALARM_DIM_UNIT = 0xFC;
+inline constexpr uint8_t ALARM_DIM_POINT = 0xFD;
+inline constexpr uint8_t ALARM_DIM_SLOT = 0xFE;
 
 // The unit a type shows beside its set point and value (shown_unit). HUMIDITY is a percentage,
 // or a temperature when the air handler controls dehumidification by dew point; the electric
@@ -33,11 +33,11 @@ enum alarm_unit : uint8_t {
 inline bool Alarm_unit_electric(uint8_t unit) { return unit >= ALARM_UNIT_VOLT && unit <= ALARM_UNIT_POWER_FACTOR; }
 
 // Point type of an alarm without an I/O point.
-constexpr uint8_t ALARM_POINT_NONE = 255;
+inline constexpr uint8_t ALARM_POINT_NONE = 255;
 
 // Routing classes that name something beyond their route group.
-constexpr uint8_t ALARM_CLASS_CASE_STATUS = 2;  // ring class of most status-type alarms
-constexpr uint8_t ALARM_CLASS_SYSTEM = 12;
+inline constexpr uint8_t ALARM_CLASS_CASE_STATUS = 2;  // ring class of most status-type alarms
+inline constexpr uint8_t ALARM_CLASS_SYSTEM = 12;
 
 struct alarm_type_rec {
     uint16_t code;          // alarm code 100..756, the function code of its events

@@ -14,9 +14,9 @@
 struct task_msg;
 
 // Function code of the board relay message.
-constexpr uint16_t BOARD_RELAY_CODE = 769;
+inline constexpr uint16_t BOARD_RELAY_CODE = 769;
 // Number of annunciator panel relays.
-constexpr int ANNUNCIATOR_RELAY_COUNT = 9;
+inline constexpr int ANNUNCIATOR_RELAY_COUNT = 9;
 
 // The route group table (acfg_route_*) of routing class 0..27; 0 for the classes without one
 // (14, 18, 24) and for classes above 27.

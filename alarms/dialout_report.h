@@ -5,9 +5,9 @@
 
 // Room the caller gives Report_next_line: 80 columns, the blank lines some lines add and the
 // terminator.
-constexpr int REPORT_TEXT_SIZE = 96;
-constexpr int REPORT_COLUMNS = 80;
-constexpr int REPORT_BLOCK_LINES = 8;
+inline constexpr int REPORT_TEXT_SIZE = 96;
+inline constexpr int REPORT_COLUMNS = 80;
+inline constexpr int REPORT_BLOCK_LINES = 8;
 
 // next = 1: writes the next line of the report into text (REPORT_TEXT_SIZE bytes) and returns
 // 1, or returns 0 (text empty) when nothing more is to be reported to the destination.

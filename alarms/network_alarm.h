@@ -8,14 +8,14 @@
 
 struct task_msg;
 
-constexpr uint16_t NETWORK_ALARM_CODE = 805;
-constexpr uint16_t REMOTE_ACK_CODE = 802;
+inline constexpr uint16_t NETWORK_ALARM_CODE = 805;
+inline constexpr uint16_t REMOTE_ACK_CODE = 802;
 // Payload lengths: an active entry, a cleared entry, an acknowledge state change; 802.
-constexpr int NETWORK_ENTRY_SIZE = 125;
-constexpr int NETWORK_ENTRY_CLEARED_LEN = 8;
-constexpr int NETWORK_ENTRY_STATE_LEN = 9;
-constexpr int NETWORK_STORE_SLOTS = 100;
-constexpr int REMOTE_ACK_LEN = 7;
+inline constexpr int NETWORK_ENTRY_SIZE = 125;
+inline constexpr int NETWORK_ENTRY_CLEARED_LEN = 8;
+inline constexpr int NETWORK_ENTRY_STATE_LEN = 9;
+inline constexpr int NETWORK_STORE_SLOTS = 100;
+inline constexpr int REMOTE_ACK_LEN = 7;
 
 // Offsets of an entry's payload.
 enum : int {

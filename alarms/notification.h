@@ -11,29 +11,29 @@
 
 #include <cstdint>
 
-constexpr int ALARM_DESTINATION_COUNT = 8;
-constexpr int PRINTER_DESTINATION = 7;
+inline constexpr int ALARM_DESTINATION_COUNT = 8;
+inline constexpr int PRINTER_DESTINATION = 7;
 // comm_phone_dial_delay of a destination that may be served.
-constexpr uint16_t DESTINATION_DELAY_IDLE = 0xFFFF;
+inline constexpr uint16_t DESTINATION_DELAY_IDLE = 0xFFFF;
 
 // Function codes of the output messages.
-constexpr uint16_t MODEM_CALL_CODE = 840;
-constexpr uint16_t MODEM_HANGUP_CODE = 841;
-constexpr uint16_t REPORT_LINE_CODE = 842;
-constexpr uint16_t PRINTER_START_CODE = 809;
+inline constexpr uint16_t MODEM_CALL_CODE = 840;
+inline constexpr uint16_t MODEM_HANGUP_CODE = 841;
+inline constexpr uint16_t REPORT_LINE_CODE = 842;
+inline constexpr uint16_t PRINTER_START_CODE = 809;
 // The start arguments of the two machines (the answers are result letters).
-constexpr int MODEM_START = 2;
-constexpr int PRINTER_START = PRINTER_START_CODE;
+inline constexpr int MODEM_START = 2;
+inline constexpr int PRINTER_START = PRINTER_START_CODE;
 
 // Last dial-out fault codes (erro_alarm_fault).
-constexpr uint8_t DIAL_FAULT_REFUSED = 4;
-constexpr uint8_t DIAL_FAULT_ENDED = 5;
-constexpr uint8_t DIAL_FAULT_NO_DIAL_TONE = 6;
-constexpr uint8_t DIAL_FAULT_MODEM = 7;
+inline constexpr uint8_t DIAL_FAULT_REFUSED = 4;
+inline constexpr uint8_t DIAL_FAULT_ENDED = 5;
+inline constexpr uint8_t DIAL_FAULT_NO_DIAL_TONE = 6;
+inline constexpr uint8_t DIAL_FAULT_MODEM = 7;
 
 // Alarm types of the dial-out's own system alarms.
-constexpr int MODEM_FAILURE_ALARM = 67;
-constexpr int NO_DIAL_TONE_ALARM = 70;
+inline constexpr int MODEM_FAILURE_ALARM = 67;
+inline constexpr int NO_DIAL_TONE_ALARM = 70;
 
 // The destination being served, 0..7 (also shown by the user interface).
 int Current_alarm_destination();

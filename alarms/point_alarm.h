@@ -14,7 +14,7 @@ enum : uint8_t {
 };
 
 // Number of elements of the alarm information ring.
-constexpr int ALMI_RING_SIZE = 1000;
+inline constexpr int ALMI_RING_SIZE = 1000;
 
 // The alarm state of the point: 0 no active alarm, 1 an active unacknowledged alarm, 5 an
 // active acknowledged one (the first ring entry, in index order, that belongs to the point

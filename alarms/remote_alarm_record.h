@@ -3,7 +3,7 @@
 #pragma once
 
 // Size of the buffer Build_rlm_alarm_record writes into.
-constexpr int RLM_ALARM_RECORD_SIZE = 1024;
+inline constexpr int RLM_ALARM_RECORD_SIZE = 1024;
 
 // Writes the record of the n-th newest ring entry (1 the newest) into text
 // (RLM_ALARM_RECORD_SIZE bytes); empty when n is 0 or beyond alog_count. Returns text.

@@ -130,7 +130,7 @@ struct trend_reg {
 };
 
 // Saturation of the stage timers.
-constexpr uint16_t REGULATOR_TIMER_MAX = 32000;
+inline constexpr uint16_t REGULATOR_TIMER_MAX = 32000;
 
 void Init_regulator(regulator* r);
 // One run: the zone step, then plain staging or mode 2 or 3. Not enabled (enabled != 1): all

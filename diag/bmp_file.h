@@ -32,15 +32,15 @@ const lcd_format* Lcd_format(int type);
 const uint8_t* Lcd_palette(int type);
 
 // Colours of the 256-colour palette that incoming colours are matched against.
-constexpr int L8_MATCH_COLOURS = 248;
+inline constexpr int L8_MATCH_COLOURS = 248;
 // Pixel values that stand for the background and are never remapped.
-constexpr uint8_t S4_BACKGROUND = 13;
-constexpr uint8_t L8_BACKGROUND = 255;
+inline constexpr uint8_t S4_BACKGROUND = 13;
+inline constexpr uint8_t L8_BACKGROUND = 255;
 
-constexpr int BMP_FILE_HEADER = 14;
-constexpr int BMP_INFO_HEADER = 40;
+inline constexpr int BMP_FILE_HEADER = 14;
+inline constexpr int BMP_INFO_HEADER = 40;
 // The least a bitmap file must hold to be looked at (headers and one palette entry).
-constexpr int BMP_MIN_FILE = 58;
+inline constexpr int BMP_MIN_FILE = 58;
 
 // Bytes of one stored row of a picture width pixels wide at bits per pixel (multiple of 4).
 int Bmp_row_bytes(int width, int bits);

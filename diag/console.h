@@ -14,9 +14,9 @@
 struct line_reader;
 
 // Longest command word that is matched; longer words are cut to this many characters.
-constexpr int SESSION_WORD_MAX = 50;
+inline constexpr int SESSION_WORD_MAX = 50;
 // The last key code seen by the session window's command line that aborts a long command.
-constexpr int SESSION_KEY_ESCAPE = 27;
+inline constexpr int SESSION_KEY_ESCAPE = 27;
 
 // The window that owns the error boxes of the current run (null: owned by nothing).
 extern void* session_owner_window;

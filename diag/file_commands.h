@@ -20,7 +20,7 @@ bool S38_command(const char* word, line_reader* reader);
 // ">" dropped), each with the file's own reader. Fails when the name is missing or followed by
 // more text, the file cannot be opened, a line is too long, files nest more than
 // IMPORT_DEPTH_MAX deep, or one of its commands fails (the rest is not run).
-constexpr int IMPORT_DEPTH_MAX = 16;
+inline constexpr int IMPORT_DEPTH_MAX = 16;
 bool Import_command(const char* word, line_reader* reader);
 // TESTFILE filepath: writes the number of logical lines of the file. Fails when it cannot be
 // opened.

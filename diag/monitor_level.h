@@ -11,7 +11,7 @@
 struct line_reader;
 
 // Entries of the per-parameter level table (one per definition-table index, the rest spare).
-constexpr int PARAM_MONITOR_LEVELS = 3100;
+inline constexpr int PARAM_MONITOR_LEVELS = 3100;
 
 // The trace suppression count: while above 0 each question counts it down and answers false.
 extern int32_t mon_skip_count;

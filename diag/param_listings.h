@@ -12,9 +12,9 @@
 
 // One current index (1-based) per dimension id: 1 to 206 the database dimensions, 0 the bytes
 // of an ARRAY parameter, 207 to 218 the special dimensions of the developer views.
-constexpr int ALT_DIM_FIRST_SPECIAL = 207;
-constexpr int ALT_DIM_LAST = 218;
-constexpr int ALT_DIM_SLOTS = 220;
+inline constexpr int ALT_DIM_FIRST_SPECIAL = 207;
+inline constexpr int ALT_DIM_LAST = 218;
+inline constexpr int ALT_DIM_SLOTS = 220;
 struct alt_dim_array {
     int32_t index[ALT_DIM_SLOTS];
 };
@@ -40,7 +40,7 @@ struct peek_type_rec {
     uint8_t size;
     uint8_t width;
 };
-constexpr int PEEK_TYPE_COUNT = 10;
+inline constexpr int PEEK_TYPE_COUNT = 10;
 enum : uint8_t {
     PEEK_BYTE = 0, PEEK_CHAR = 1, PEEK_SBYTE = 2, PEEK_WORD = 3, PEEK_SWORD = 4,
     PEEK_FLOAT2 = 5, PEEK_FLOAT4 = 6, PEEK_DWORD = 7, PEEK_INT = 8, PEEK_POINTER = 9,
@@ -51,8 +51,8 @@ extern const peek_type_rec peek_type_table[PEEK_TYPE_COUNT];
 // to the developer views). A view function writes the text of element (i1, i2, i3) into
 // view_text_buf.
 using view_func = void (*)(int i1, int i2, int i3);
-constexpr uint8_t VIEW_ELEMENT_TEXT = 123;  // the function gives one element's text
-constexpr uint8_t VIEW_WHOLE_TEXT = 124;    // the function gives the whole text
+inline constexpr uint8_t VIEW_ELEMENT_TEXT = 123;  // the function gives one element's text
+inline constexpr uint8_t VIEW_WHOLE_TEXT = 124;    // the function gives the whole text
 struct view_rec {
     const uint8_t* data;   // first element, for types 0 to 5
     view_func func;        // for types 123 and 124
@@ -65,11 +65,11 @@ struct view_rec {
     uint8_t dim[3];        // dimension ids of groups, rows, columns; 0 none
     int32_t page_step[3];
 };
-constexpr int VIEW_TEXT_SIZE = 4026;
+inline constexpr int VIEW_TEXT_SIZE = 4026;
 extern char view_text_buf[VIEW_TEXT_SIZE];
 // The view of a number 1 to mem_par_len, none otherwise.
 view_rec* View_of(int number);
-constexpr int MEMORY_VIEW = 1;
+inline constexpr int MEMORY_VIEW = 1;
 
 // One record of the variable table: a module-level variable the memory view can show.
 struct sim_var_rec {

@@ -11,7 +11,7 @@
 
 namespace diag {
 
-constexpr int DIRENT_NAME_MAX = 260;
+inline constexpr int DIRENT_NAME_MAX = 260;
 
 struct dirent {
     char d_name[DIRENT_NAME_MAX + 1];

@@ -18,9 +18,9 @@
 #include "platform/files.h"
 
 // Size of read_file_buffer's text; the buffer holds one more byte for the terminator.
-constexpr int READ_FILE_BUFFER_SIZE = 512000;
+inline constexpr int READ_FILE_BUFFER_SIZE = 512000;
 // Room of device_file_dir, terminator included.
-constexpr int DEVICE_FILE_DIR_SIZE = 260;
+inline constexpr int DEVICE_FILE_DIR_SIZE = 260;
 
 // Folder prefix put in front of the names given to Read_file_to_buffer (".\\" at start).
 extern char device_file_dir[DEVICE_FILE_DIR_SIZE];
@@ -66,10 +66,10 @@ int File_write(int handle, const void* buffer, int count);
 void File_fail_nth_write(int n);
 
 // File_replace's results.
-constexpr int FILE_REPLACED = 0;
-constexpr int FILE_NOT_CREATED = -1;  // the temporary file could not be made (logged when refused)
-constexpr int FILE_NOT_FILLED = -2;   // fill answered false; the caller says why
-constexpr int FILE_NOT_STORED = -3;   // flushing or renaming failed
+inline constexpr int FILE_REPLACED = 0;
+inline constexpr int FILE_NOT_CREATED = -1;  // the temporary file could not be made (logged when refused)
+inline constexpr int FILE_NOT_FILLED = -2;   // fill answered false; the caller says why
+inline constexpr int FILE_NOT_STORED = -3;   // flushing or renaming failed
 // The one way a stored file is written: whole, under a temporary name in its folder, flushed
 // to disk and renamed over name, then the folder flushed (platform::Fs_replace). fill writes
 // the content with File_write on the handle it is given and answers true when every write

@@ -14,9 +14,9 @@
 namespace fuzz {
 
 // Largest file any input may write (bytes); a longer write fails as a full disk would.
-constexpr uint64_t FILE_BYTES_MAX = 8u << 20;
+inline constexpr uint64_t FILE_BYTES_MAX = 8u << 20;
 // Most bytes all files of one input may hold together before the harness stops the input.
-constexpr uint64_t INPUT_BYTES_MAX = 64u << 20;
+inline constexpr uint64_t INPUT_BYTES_MAX = 64u << 20;
 
 // Installs shell services that swallow every trace and answer every message box with OK.
 void Install_quiet_services();

@@ -16,45 +16,45 @@
 
 #include "kernel/bytes.h"
 
-constexpr int HIST_PAGE_SIZE = 528;
-constexpr int HIST_DATA_SIZE = 512;
-constexpr int HIST_HEADER_SIZE = 16;
-constexpr int HIST_MAX_LDPS = 600;
-constexpr int HIST_ARCHIVE_FIRST = 2001;
-constexpr int HIST_ARCHIVE_PAGES = 16000;
-constexpr int HIST_FIRST_FLASH_HEAP = 2;
-constexpr int HIST_LAST_FLASH_HEAP = 50;
-constexpr int HIST_FLASH_HEAP_SIZE = 16384;
-constexpr int HIST_RAM_HEAP_SIZE = 16896;
-constexpr int HIST_RAM_HEAP_LIMIT = 16379;
-constexpr int HIST_CACHE_SLOTS = 32;
-constexpr int HIST_PATH_SIZE = 300;
+inline constexpr int HIST_PAGE_SIZE = 528;
+inline constexpr int HIST_DATA_SIZE = 512;
+inline constexpr int HIST_HEADER_SIZE = 16;
+inline constexpr int HIST_MAX_LDPS = 600;
+inline constexpr int HIST_ARCHIVE_FIRST = 2001;
+inline constexpr int HIST_ARCHIVE_PAGES = 16000;
+inline constexpr int HIST_FIRST_FLASH_HEAP = 2;
+inline constexpr int HIST_LAST_FLASH_HEAP = 50;
+inline constexpr int HIST_FLASH_HEAP_SIZE = 16384;
+inline constexpr int HIST_RAM_HEAP_SIZE = 16896;
+inline constexpr int HIST_RAM_HEAP_LIMIT = 16379;
+inline constexpr int HIST_CACHE_SLOTS = 32;
+inline constexpr int HIST_PATH_SIZE = 300;
 // A page number that stands for the LDP's current page in a page search.
-constexpr uint16_t HIST_CURRENT_PAGE = 0xFFFE;
+inline constexpr uint16_t HIST_CURRENT_PAGE = 0xFFFE;
 
 // Values below -2000000000 carry a state instead of a measurement.
-constexpr int32_t SAMPLE_PENDING = -2000000001;
-constexpr int32_t SAMPLE_INVALID = -2000000002;
-constexpr int32_t SAMPLE_GAP = -2000000003;
-constexpr int32_t SAMPLE_OFFLINE = -2000000004;
-constexpr int32_t SAMPLE_SUSPENDED = -2000000005;
-constexpr bool Is_no_data(int32_t v) { return v < -2000000000; }
+inline constexpr int32_t SAMPLE_PENDING = -2000000001;
+inline constexpr int32_t SAMPLE_INVALID = -2000000002;
+inline constexpr int32_t SAMPLE_GAP = -2000000003;
+inline constexpr int32_t SAMPLE_OFFLINE = -2000000004;
+inline constexpr int32_t SAMPLE_SUSPENDED = -2000000005;
+inline constexpr bool Is_no_data(int32_t v) { return v < -2000000000; }
 
 // Code bytes of the sample data.
-constexpr uint8_t HIST_CODE_RUN1 = 0x7D;
-constexpr uint8_t HIST_CODE_RUN2 = 0x7E;
-constexpr uint8_t HIST_CODE_RUN4 = 0x7F;
-constexpr uint8_t HIST_CODE_ABSOLUTE = 0x80;
-constexpr uint8_t HIST_CODE_GAP = 0x81;
-constexpr uint8_t HIST_CODE_OFFLINE = 0x82;
-constexpr uint8_t HIST_CODE_SUSPENDED = 0x83;
+inline constexpr uint8_t HIST_CODE_RUN1 = 0x7D;
+inline constexpr uint8_t HIST_CODE_RUN2 = 0x7E;
+inline constexpr uint8_t HIST_CODE_RUN4 = 0x7F;
+inline constexpr uint8_t HIST_CODE_ABSOLUTE = 0x80;
+inline constexpr uint8_t HIST_CODE_GAP = 0x81;
+inline constexpr uint8_t HIST_CODE_OFFLINE = 0x82;
+inline constexpr uint8_t HIST_CODE_SUSPENDED = 0x83;
 
 // Header fields, as offsets into a page (or, less HIST_DATA_SIZE, into a 16-byte header).
-constexpr int HPG_CREATE_TIME = 512;
-constexpr int HPG_FIRST_TIME = 516;
-constexpr int HPG_LAST_TIME = 520;
-constexpr int HPG_LDP = 524;
-constexpr int HPG_PREVIOUS = 526;
+inline constexpr int HPG_CREATE_TIME = 512;
+inline constexpr int HPG_FIRST_TIME = 516;
+inline constexpr int HPG_LAST_TIME = 520;
+inline constexpr int HPG_LDP = 524;
+inline constexpr int HPG_PREVIOUS = 526;
 
 // Accessors of a 16-byte page header.
 inline int32_t Hdr_create_time(const uint8_t* h) { return int32_t(get_u32le(h)); }

@@ -9,16 +9,16 @@
 #include <cstdint>
 
 // Global command numbers of the history.
-constexpr int32_t HIST_CMD_AUTOCONFIG = 1;
-constexpr int32_t HIST_CMD_RESET = 2;
-constexpr int32_t HIST_CMD_CREATE_LDP = 3;
-constexpr int32_t HIST_CMD_DELETE_LDP = 4;
+inline constexpr int32_t HIST_CMD_AUTOCONFIG = 1;
+inline constexpr int32_t HIST_CMD_RESET = 2;
+inline constexpr int32_t HIST_CMD_CREATE_LDP = 3;
+inline constexpr int32_t HIST_CMD_DELETE_LDP = 4;
 // Node type of an on-demand parameter element.
-constexpr uint8_t HIST_NODE_ODP = 0xFF;
-constexpr int ODP_MAX = 300;
+inline constexpr uint8_t HIST_NODE_ODP = 0xFF;
+inline constexpr int ODP_MAX = 300;
 // Register_odp operations.
-constexpr uint16_t ODP_REGISTER = 0xFFFF;
-constexpr uint16_t ODP_UNREGISTER = 65500;
+inline constexpr uint16_t ODP_REGISTER = 0xFFFF;
+inline constexpr uint16_t ODP_UNREGISTER = 65500;
 
 uint8_t Hist_create_ldp(uint16_t pnum, uint8_t node_type, uint8_t rate, uint8_t i1, uint8_t i2, uint8_t i3,
                         uint32_t stamp, uint16_t ldp);

@@ -8,15 +8,15 @@
 
 struct task_msg;
 
-constexpr uint16_t CODE_LDP_DIRECTORY = 920;
-constexpr uint16_t CODE_LDP_DIRECTORY_REPLY = 921;
-constexpr uint16_t CODE_LDP_PAGE = 922;
-constexpr uint16_t CODE_LDP_PAGE_REPLY = 923;
+inline constexpr uint16_t CODE_LDP_DIRECTORY = 920;
+inline constexpr uint16_t CODE_LDP_DIRECTORY_REPLY = 921;
+inline constexpr uint16_t CODE_LDP_PAGE = 922;
+inline constexpr uint16_t CODE_LDP_PAGE_REPLY = 923;
 
 // A directory record: fixed part, then the point's name and its terminating zero.
-constexpr int LDP_DIR_FIXED = 20;
+inline constexpr int LDP_DIR_FIXED = 20;
 // The directory stops after the record that takes it beyond this length.
-constexpr int LDP_DIR_LIMIT = 480;
+inline constexpr int LDP_DIR_LIMIT = 480;
 
 // The task entry: 920 and 922 are answered, anything else is released.
 void Offl_task(task_msg* msg);

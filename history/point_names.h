@@ -10,7 +10,7 @@
 #include <cstdint>
 
 // Room a caller gives Hist_point_name: 25 characters and the terminating zero.
-constexpr int HIST_NAME_SIZE = 26;
+inline constexpr int HIST_NAME_SIZE = 26;
 
 // Writes the display name of a logged point into out (HIST_NAME_SIZE bytes at least) and
 // returns out. An undefined parameter gives "???<pnum>???"; a node without its unit or of a

@@ -9,10 +9,10 @@
 
 struct task_msg;
 
-constexpr int TREND_SLOTS = 5;
-constexpr int TREND_SAMPLES = 60;
-constexpr uint16_t CODE_HIST_SAMPLES = 900;
-constexpr uint16_t CODE_HIST_STATS = 901;
+inline constexpr int TREND_SLOTS = 5;
+inline constexpr int TREND_SAMPLES = 60;
+inline constexpr uint16_t CODE_HIST_SAMPLES = 900;
+inline constexpr uint16_t CODE_HIST_STATS = 901;
 
 // Offsets in the 16-byte sample request (also the reply header).
 enum : int {

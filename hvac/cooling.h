@@ -15,23 +15,23 @@
 #include "hvac/stage_sequencer.h"
 
 // hvac_cool_status values.
-constexpr uint8_t COOL_OVERRIDE_OFF = 0;
-constexpr uint8_t COOL_OVERRIDE_ON = 1;
-constexpr uint8_t COOL_FAN_FAILED = 2;
-constexpr uint8_t COOL_AMBIENT_LOCKOUT = 3;
-constexpr uint8_t COOL_FREEZE = 4;
-constexpr uint8_t COOL_COOLING = 5;
-constexpr uint8_t COOL_PROVING = 6;
-constexpr uint8_t COOL_ON_NO_PROOF = 7;
-constexpr uint8_t COOL_OFF = 8;
-constexpr uint8_t COOL_SWITCHING_OFF = 9;
-constexpr uint8_t COOL_OFF_PROOF_ON = 10;
-constexpr uint8_t COOL_DEHUMIDIFYING = 11;
-constexpr uint8_t COOL_START_REQUESTED = 12;
-constexpr uint8_t COOL_SUCTION_LIMIT = 13;
-constexpr uint8_t COOL_SEQ_WAITING = 14;
-constexpr uint8_t COOL_SEQ_STOP_DELAY = 15;
-constexpr uint8_t COOL_SEQ_MIN_RUN = 16;
+inline constexpr uint8_t COOL_OVERRIDE_OFF = 0;
+inline constexpr uint8_t COOL_OVERRIDE_ON = 1;
+inline constexpr uint8_t COOL_FAN_FAILED = 2;
+inline constexpr uint8_t COOL_AMBIENT_LOCKOUT = 3;
+inline constexpr uint8_t COOL_FREEZE = 4;
+inline constexpr uint8_t COOL_COOLING = 5;
+inline constexpr uint8_t COOL_PROVING = 6;
+inline constexpr uint8_t COOL_ON_NO_PROOF = 7;
+inline constexpr uint8_t COOL_OFF = 8;
+inline constexpr uint8_t COOL_SWITCHING_OFF = 9;
+inline constexpr uint8_t COOL_OFF_PROOF_ON = 10;
+inline constexpr uint8_t COOL_DEHUMIDIFYING = 11;
+inline constexpr uint8_t COOL_START_REQUESTED = 12;
+inline constexpr uint8_t COOL_SUCTION_LIMIT = 13;
+inline constexpr uint8_t COOL_SEQ_WAITING = 14;
+inline constexpr uint8_t COOL_SEQ_STOP_DELAY = 15;
+inline constexpr uint8_t COOL_SEQ_MIN_RUN = 16;
 
 // The number of cooling stages of hvac_unit: 4 for a type-3 unit, else hvcl_num_of_cool_stages
 // (at most 6).

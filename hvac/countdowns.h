@@ -8,15 +8,15 @@
 
 #include <cstdint>
 
-constexpr int HVAC_MAX_UNITS = 45;
-constexpr int HVAC_COOL_STAGES = 6;
-constexpr int HVAC_COND_FANS = 8;
+inline constexpr int HVAC_MAX_UNITS = 45;
+inline constexpr int HVAC_COOL_STAGES = 6;
+inline constexpr int HVAC_COND_FANS = 8;
 
 // Families of the night-setback override countdowns.
-constexpr int NSETBK_COOL = 0;
-constexpr int NSETBK_DEHUM = 1;
-constexpr int NSETBK_HEAT = 2;
-constexpr int NSETBK_FAMILIES = 3;
+inline constexpr int NSETBK_COOL = 0;
+inline constexpr int NSETBK_DEHUM = 1;
+inline constexpr int NSETBK_HEAT = 2;
+inline constexpr int NSETBK_FAMILIES = 3;
 
 struct hvac_countdown_block {
     uint16_t control_pass;

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 // hvac_damper_status values.
-constexpr uint8_t DAMPER_OVERRIDE_CLOSED = 0;
-constexpr uint8_t DAMPER_OVERRIDE_OPEN = 1;
-constexpr uint8_t DAMPER_OPEN = 2;
-constexpr uint8_t DAMPER_CLOSED = 3;
-constexpr uint8_t DAMPER_AMBIENT_LOCKOUT = 4;
+inline constexpr uint8_t DAMPER_OVERRIDE_CLOSED = 0;
+inline constexpr uint8_t DAMPER_OVERRIDE_OPEN = 1;
+inline constexpr uint8_t DAMPER_OPEN = 2;
+inline constexpr uint8_t DAMPER_CLOSED = 3;
+inline constexpr uint8_t DAMPER_AMBIENT_LOCKOUT = 4;
 
 // Trims hvac_bypass_cmd while a type-3 unit dehumidifies, so that the coil does not run colder
 // than hvac_smart_coil_constant below the entering-air dew point; a step of hvac_smart_coil_adj

@@ -6,10 +6,10 @@
 #pragma once
 
 // hvac_inv_state values.
-constexpr int INV_NORMAL = 0;
-constexpr int INV_WAIT_PROOF = 1;
-constexpr int INV_RESETTING = 2;
-constexpr int INV_BYPASS = 3;
+inline constexpr int INV_NORMAL = 0;
+inline constexpr int INV_WAIT_PROOF = 1;
+inline constexpr int INV_RESETTING = 2;
+inline constexpr int INV_BYPASS = 3;
 
 // The fault machine; returns 1, or 0 on the pass that clears a bypass (the screen wrote 2 to
 // hvfn_inv_bypass_stat). fan_auto: the fan runs on demand only.

@@ -33,14 +33,14 @@ enum heat_stage_status : uint8_t {
     HEAT_SEQ_MIN_RUN = 16,        // sequenced: held by the minimum run time
 };
 
-constexpr int HEAT_RECLAIM_STAGES_MAX = 4;
-constexpr int AUX_HEAT_STAGES_MAX = 5;
+inline constexpr int HEAT_RECLAIM_STAGES_MAX = 4;
+inline constexpr int AUX_HEAT_STAGES_MAX = 5;
 
 // hvht_aux_type.
-constexpr int AUX_TYPE_NONE = 0;
-constexpr int AUX_TYPE_STAGED = 1;
-constexpr int AUX_TYPE_GAS = 2;
-constexpr int AUX_TYPE_GAS_STAGED = 3;
+inline constexpr int AUX_TYPE_NONE = 0;
+inline constexpr int AUX_TYPE_STAGED = 1;
+inline constexpr int AUX_TYPE_GAS = 2;
+inline constexpr int AUX_TYPE_GAS_STAGED = 3;
 
 // The heating setback offset of the current pass (Hvac_heat_setback), set by Hvac_heat_control.
 extern float hvac_heat_offset;

@@ -27,25 +27,25 @@
 struct task_msg;
 
 // hvac_status values.
-constexpr uint8_t HVAC_STATUS_FIRE = 0;
-constexpr uint8_t HVAC_STATUS_SMOKE = 1;
-constexpr uint8_t HVAC_STATUS_PHASE_LOSS = 2;
-constexpr uint8_t HVAC_STATUS_DEMAND_LIMIT = 3;
-constexpr uint8_t HVAC_STATUS_NORMAL = 4;
-constexpr uint8_t HVAC_STATUS_COOLING = 5;
-constexpr uint8_t HVAC_STATUS_COOL_STARTING = 6;
-constexpr uint8_t HVAC_STATUS_COOL_STOPPING = 7;
-constexpr uint8_t HVAC_STATUS_HEATING = 8;
-constexpr uint8_t HVAC_STATUS_HEAT_STARTING = 9;
-constexpr uint8_t HVAC_STATUS_HEAT_STOPPING = 10;
-constexpr uint8_t HVAC_STATUS_DEHUMIDIFYING = 11;
-constexpr uint8_t HVAC_STATUS_AMBIENT_LOCKOUT = 20;
+inline constexpr uint8_t HVAC_STATUS_FIRE = 0;
+inline constexpr uint8_t HVAC_STATUS_SMOKE = 1;
+inline constexpr uint8_t HVAC_STATUS_PHASE_LOSS = 2;
+inline constexpr uint8_t HVAC_STATUS_DEMAND_LIMIT = 3;
+inline constexpr uint8_t HVAC_STATUS_NORMAL = 4;
+inline constexpr uint8_t HVAC_STATUS_COOLING = 5;
+inline constexpr uint8_t HVAC_STATUS_COOL_STARTING = 6;
+inline constexpr uint8_t HVAC_STATUS_COOL_STOPPING = 7;
+inline constexpr uint8_t HVAC_STATUS_HEATING = 8;
+inline constexpr uint8_t HVAC_STATUS_HEAT_STARTING = 9;
+inline constexpr uint8_t HVAC_STATUS_HEAT_STOPPING = 10;
+inline constexpr uint8_t HVAC_STATUS_DEHUMIDIFYING = 11;
+inline constexpr uint8_t HVAC_STATUS_AMBIENT_LOCKOUT = 20;
 
 // Fan types (hvfn_fan_type).
-constexpr uint8_t HVAC_FAN_SINGLE = 0;
-constexpr uint8_t HVAC_FAN_TWO_SPEED = 1;
-constexpr uint8_t HVAC_FAN_INVERTER = 2;
-constexpr uint8_t HVAC_FAN_NETWORK_DRIVE = 3;
+inline constexpr uint8_t HVAC_FAN_SINGLE = 0;
+inline constexpr uint8_t HVAC_FAN_TWO_SPEED = 1;
+inline constexpr uint8_t HVAC_FAN_INVERTER = 2;
+inline constexpr uint8_t HVAC_FAN_NETWORK_DRIVE = 3;
 
 extern uint8_t HVAC_init_message_count;
 extern int32_t HVAC_timer;

@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-constexpr uint16_t FC_CT_GROUP_TEMPS = 874;
-constexpr uint16_t FC_CT_SCHEDULES = 870;
-constexpr uint16_t FC_CR_UPDATE = 879;
-constexpr int CT_GROUP_TEMPS_PAYLOAD = 16;
-constexpr int CT_SCHEDULE_PAYLOAD = 30;
+inline constexpr uint16_t FC_CT_GROUP_TEMPS = 874;
+inline constexpr uint16_t FC_CT_SCHEDULES = 870;
+inline constexpr uint16_t FC_CR_UPDATE = 879;
+inline constexpr int CT_GROUP_TEMPS_PAYLOAD = 16;
+inline constexpr int CT_SCHEDULE_PAYLOAD = 30;
 
 struct bp_addr;
 

@@ -8,17 +8,17 @@
 #include <cstdint>
 
 // hvac_fan_status values.
-constexpr uint8_t FAN_OVERRIDE_OFF = 0;
-constexpr uint8_t FAN_OVERRIDE_ON = 1;
-constexpr uint8_t FAN_OFF = 2;
-constexpr uint8_t FAN_POST_DELAY_OVER = 3;
-constexpr uint8_t FAN_IDLE_PROOF_ON = 4;
-constexpr uint8_t FAN_DEMAND = 5;
-constexpr uint8_t FAN_PROOF_FAILURE = 6;
-constexpr uint8_t FAN_RUNNING = 7;
-constexpr uint8_t FAN_RUNNING_LOW = 8;
-constexpr uint8_t FAN_RUNNING_HIGH = 9;
-constexpr uint8_t FAN_BYPASS = 10;
-constexpr uint8_t FAN_INVERTER_RESET = 11;
-constexpr uint8_t FAN_BYPASS_NO_PROOF = 12;
-constexpr uint8_t FAN_LOCKED_OUT = 13;
+inline constexpr uint8_t FAN_OVERRIDE_OFF = 0;
+inline constexpr uint8_t FAN_OVERRIDE_ON = 1;
+inline constexpr uint8_t FAN_OFF = 2;
+inline constexpr uint8_t FAN_POST_DELAY_OVER = 3;
+inline constexpr uint8_t FAN_IDLE_PROOF_ON = 4;
+inline constexpr uint8_t FAN_DEMAND = 5;
+inline constexpr uint8_t FAN_PROOF_FAILURE = 6;
+inline constexpr uint8_t FAN_RUNNING = 7;
+inline constexpr uint8_t FAN_RUNNING_LOW = 8;
+inline constexpr uint8_t FAN_RUNNING_HIGH = 9;
+inline constexpr uint8_t FAN_BYPASS = 10;
+inline constexpr uint8_t FAN_INVERTER_RESET = 11;
+inline constexpr uint8_t FAN_BYPASS_NO_PROOF = 12;
+inline constexpr uint8_t FAN_LOCKED_OUT = 13;

@@ -14,10 +14,10 @@
 #include "kernel/date_rec.h"
 
 // The last valid second: 31 December 2099 23:59:59.
-constexpr uint32_t LAST_CALENDAR_SECOND = 4102444799u;
+inline constexpr uint32_t LAST_CALENDAR_SECOND = 4102444799u;
 
 // Longest text Format_date_time writes, terminator included (format 40 is a 40-column line).
-constexpr int DATE_TEXT_SIZE = 41;
+inline constexpr int DATE_TEXT_SIZE = 41;
 
 // Fills r with the current wall-clock time (Read_clock).
 void Get_date_time(date_rec* r);

@@ -10,8 +10,8 @@
 
 struct dimension_list;
 
-constexpr uint16_t TIMER16_STOPPED = 0xFFFF;
-constexpr int32_t TIMER32_STOPPED = -1;
+inline constexpr uint16_t TIMER16_STOPPED = 0xFFFF;
+inline constexpr int32_t TIMER32_STOPPED = -1;
 
 // Subtracts elapsed from a counter that is not stopped, stopping at 0.
 void Timer16_tick(uint16_t* t, uint16_t elapsed);

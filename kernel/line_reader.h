@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-constexpr int LINE_READER_CHUNK = 8096;
-constexpr int LINE_READER_LINE = 8096;    // a logical line holds at most 8095 bytes
-constexpr int LINE_READER_TOKENS = 8096;
+inline constexpr int LINE_READER_CHUNK = 8096;
+inline constexpr int LINE_READER_LINE = 8096;    // a logical line holds at most 8095 bytes
+inline constexpr int LINE_READER_TOKENS = 8096;
 
 // Characters that form tokens of their own; copied into each reader by Line_reader_init.
 // Empty unless a caller sets it.

@@ -10,9 +10,9 @@
 
 #include "kernel/bytes.h"
 
-constexpr int TASK_MSG_SIZE = 544;
-constexpr int TASK_MSG_HEADER = 16;
-constexpr int TASK_MSG_MAX_PAYLOAD = 528;
+inline constexpr int TASK_MSG_SIZE = 544;
+inline constexpr int TASK_MSG_HEADER = 16;
+inline constexpr int TASK_MSG_MAX_PAYLOAD = 528;
 
 struct task_msg {
     uint8_t bytes[TASK_MSG_SIZE];
@@ -30,7 +30,7 @@ enum : uint16_t {
 };
 
 // Command/return code of a message returned undelivered.
-constexpr uint8_t MSG_RC_NO_RECEIVER = 0x50;
+inline constexpr uint8_t MSG_RC_NO_RECEIVER = 0x50;
 
 // Header offsets.
 enum : int {

@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
-constexpr int OCTL_PAYLOAD_LIMIT = 22;
-constexpr int OCTL_PAYLOAD_LIMIT_QMC = 200;  // node type 10
-constexpr int RELEASE_LEVEL_SIZE = 16;
+inline constexpr int OCTL_PAYLOAD_LIMIT = 22;
+inline constexpr int OCTL_PAYLOAD_LIMIT_QMC = 200;  // node type 10
+inline constexpr int RELEASE_LEVEL_SIZE = 16;
 
 // Bytes of the object's value on the wire: 1, 2 or 4 for the numeric wire types (2 for the
 // 16-bit forms 16 to 19), the parameter's element size for text and raw; -1 for a node type

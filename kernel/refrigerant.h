@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-constexpr int REFRIGERANT_COUNT = 38;
+inline constexpr int REFRIGERANT_COUNT = 38;
 // R22: what refr_refrigerant defaults to, and what an unknown number is worked as.
-constexpr int REFRIGERANT_DEFAULT = 3;
+inline constexpr int REFRIGERANT_DEFAULT = 3;
 
 struct refrigerant_rec {
     const char* name;  // "R22", "R134a", ...

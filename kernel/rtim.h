@@ -16,11 +16,11 @@
 struct task_msg;
 
 // Bytes of a clock message: the date_rec and 4 bytes that carry nothing.
-constexpr int CLOCK_MSG_SIZE = 12;
+inline constexpr int CLOCK_MSG_SIZE = 12;
 // An hour of this much or more in a clock message marks the time after a fall-back.
-constexpr int CLOCK_FALLBACK_MARK = 100;
+inline constexpr int CLOCK_FALLBACK_MARK = 100;
 // Deadline of a job that is not scheduled.
-constexpr int32_t RTIM_JOB_OFF = 2147483646;
+inline constexpr int32_t RTIM_JOB_OFF = 2147483646;
 
 // Installs Rtim_task as the entry of RTIM and returns its task to the initial state (first
 // reading pending, jobs unscheduled, no timer); the start-up task calls it before starting RTIM.

@@ -176,14 +176,14 @@ void ForwardStagingReply(task_msg* msg);
 void SendNextLoadFile();
 
 // Buttons (low nibble) and icons (type & 0xF0) of ShowMessage, with the platform's values.
-constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03,
+inline constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03,
                    MB_YESNO = 0x04, MB_RETRYCANCEL = 0x05;
-constexpr unsigned MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+inline constexpr unsigned MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
                    MB_ICONINFORMATION = 0x40;
 // Answers of ShowMessage.
-constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+inline constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 // Longest text ShowMessage and SessionPrintf format; longer texts are cut.
-constexpr int SHELL_TEXT_MAX = 2000;
+inline constexpr int SHELL_TEXT_MAX = 2000;
 // Formats into text (SHELL_TEXT_MAX + 1 bytes), cut at the limit; a null format or a failed
 // conversion gives "". Returns the length the whole text would have had (0 on failure).
 int Vformat_shell_text(char* text, const char* fmt, va_list ap);
@@ -197,7 +197,7 @@ void ApplyBackgroundColour();
 
 // The snapshot named on a controller's command line (empty: none); the database start loads
 // it and empties it.
-constexpr int LOAD_FNAME_SIZE = 13;
+inline constexpr int LOAD_FNAME_SIZE = 13;
 extern char load_fname12[LOAD_FNAME_SIZE];
 // The LCD window style setting; at 0xFF the boot boxes of the database start do not wait.
 extern uint8_t LCDstyle;

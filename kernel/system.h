@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // Operating-mode word: 38 controller, 47 gateway.
-constexpr int UNIT_CONTROLLER = 38;
-constexpr int UNIT_GATEWAY = 47;
+inline constexpr int UNIT_CONTROLLER = 38;
+inline constexpr int UNIT_GATEWAY = 47;
 
 extern int unit_type;
 inline bool Is_gateway_mode() { return unit_type == UNIT_GATEWAY; }

@@ -35,11 +35,11 @@ struct queue_entry {
     uint8_t held;       // 1 once logged as held back because its task was on the stack
 };
 
-constexpr int TASK_TABLE_SIZE = 41;
-constexpr int TASK_QUEUE_SIZE = 255;
-constexpr int TASK_STACK_SIZE = 41;
-constexpr int TASK_ID_FIRST = 200;
-constexpr int TASK_ID_LAST = 236;
+inline constexpr int TASK_TABLE_SIZE = 41;
+inline constexpr int TASK_QUEUE_SIZE = 255;
+inline constexpr int TASK_STACK_SIZE = 41;
+inline constexpr int TASK_ID_FIRST = 200;
+inline constexpr int TASK_ID_LAST = 236;
 
 extern task_rec task_table[TASK_TABLE_SIZE];
 extern int task_queue_len;
@@ -80,7 +80,7 @@ int Task_delay(int a, int b, int ticks, int d);
 // Listings for the diagnostic screens. Every line is shorter than TASK_LIST_LINE_MAX; the
 // unsized forms need room for max_lines x TASK_LIST_LINE_MAX + 1 characters, the sized forms
 // stop before a line that would not fit and return the length written.
-constexpr int TASK_LIST_LINE_MAX = 48;
+inline constexpr int TASK_LIST_LINE_MAX = 48;
 void List_task_stack(char* text, int first_stack_line, int first_queue_line, int max_lines);
 int List_task_stack(char* text, int text_size, int first_stack_line, int first_queue_line,
                     int max_lines);

@@ -12,9 +12,9 @@
 
 #include "kernel/date_rec.h"
 
-constexpr int TIMER_SLOT_COUNT = 60;
-constexpr int TIMER_MAX_WINDOW_TICKS = 600;  // the longest single window timer
-constexpr int MS_PER_TICK = 100;
+inline constexpr int TIMER_SLOT_COUNT = 60;
+inline constexpr int TIMER_MAX_WINDOW_TICKS = 600;  // the longest single window timer
+inline constexpr int MS_PER_TICK = 100;
 
 // Slot states.
 enum : uint8_t {

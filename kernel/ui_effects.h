@@ -8,12 +8,12 @@
 #include <cstdint>
 
 // Redraw levels of the screen shown, lowest first.
-constexpr uint8_t REFRESH_NONE = 0;
-constexpr uint8_t REFRESH_TITLE = 1;    // title line, and the fields of a U screen
-constexpr uint8_t REFRESH_EDIT = 2;     // the fields without clearing
-constexpr uint8_t REFRESH_ALL = 3;      // all fields
-constexpr uint8_t REFRESH_CLEAR = 4;    // clear and redraw; rebuild unless a field is edited
-constexpr uint8_t REFRESH_REBUILD = 5;  // rebuild the screen
+inline constexpr uint8_t REFRESH_NONE = 0;
+inline constexpr uint8_t REFRESH_TITLE = 1;    // title line, and the fields of a U screen
+inline constexpr uint8_t REFRESH_EDIT = 2;     // the fields without clearing
+inline constexpr uint8_t REFRESH_ALL = 3;      // all fields
+inline constexpr uint8_t REFRESH_CLEAR = 4;    // clear and redraw; rebuild unless a field is edited
+inline constexpr uint8_t REFRESH_REBUILD = 5;  // rebuild the screen
 
 struct ui_effects_table {
     // The screen id shown (0 before the first screen), and whether dialog screen id is open.

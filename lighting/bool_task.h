@@ -13,12 +13,12 @@
 struct task_msg;
 struct dimension_list;
 
-constexpr int GSP_MAX_SETS = 100;
-constexpr int GSP_MAX_SCHEDS = 12;
-constexpr int GSP_QUOTA = 40;
-constexpr int GSP_ROUNDS = 4;
-constexpr int GENERIC_NODES = 120;
-constexpr int MOVR_MAX_OVERRIDES = 16;
+inline constexpr int GSP_MAX_SETS = 100;
+inline constexpr int GSP_MAX_SCHEDS = 12;
+inline constexpr int GSP_QUOTA = 40;
+inline constexpr int GSP_ROUNDS = 4;
+inline constexpr int GENERIC_NODES = 120;
+inline constexpr int MOVR_MAX_OVERRIDES = 16;
 
 // Global schedule usages (gsp_usage).
 enum : uint8_t {
@@ -31,11 +31,11 @@ enum : uint8_t {
 };
 
 // gsp_active elements.
-constexpr int GSP_RESULT = 1;
-constexpr int GSP_INPUT = 2;
-constexpr int GSP_SCHEDULE = 3;
+inline constexpr int GSP_RESULT = 1;
+inline constexpr int GSP_INPUT = 2;
+inline constexpr int GSP_SCHEDULE = 3;
 // The schedule state of a set that is not confirmed.
-constexpr uint8_t GSP_NO_SCHEDULE = 2;
+inline constexpr uint8_t GSP_NO_SCHEDULE = 2;
 
 // Module state.
 extern uint32_t bool_second_count;

@@ -18,23 +18,23 @@
 
 struct task_msg;
 
-constexpr int LITE_MAX_ZONES = 30;
-constexpr int LITE_MAX_RELAYS = 6;
-constexpr int LITE_MAX_SCHEDS = 8;
-constexpr int LITE_MAX_PHOTOCELLS = 8;
-constexpr int LITE_MAX_PANELS = 5;
-constexpr int LITE_PANEL_CIRCUITS = 42;
+inline constexpr int LITE_MAX_ZONES = 30;
+inline constexpr int LITE_MAX_RELAYS = 6;
+inline constexpr int LITE_MAX_SCHEDS = 8;
+inline constexpr int LITE_MAX_PHOTOCELLS = 8;
+inline constexpr int LITE_MAX_PANELS = 5;
+inline constexpr int LITE_PANEL_CIRCUITS = 42;
 
 // Zone types (lite_zone_type).
-constexpr uint8_t LITE_ZONE_PANEL = 0;
-constexpr uint8_t LITE_ZONE_RELAYS = 1;
-constexpr uint8_t LITE_ZONE_BREAKER = 2;
+inline constexpr uint8_t LITE_ZONE_PANEL = 0;
+inline constexpr uint8_t LITE_ZONE_RELAYS = 1;
+inline constexpr uint8_t LITE_ZONE_BREAKER = 2;
 
 // Photocell types (lite_photo_type).
-constexpr uint8_t LITE_PHOTO_NONE = 0;
-constexpr uint8_t LITE_PHOTO_INSIDE = 1;
-constexpr uint8_t LITE_PHOTO_OUTSIDE = 2;
-constexpr uint8_t LITE_PHOTO_SKYLIGHT = 3;
+inline constexpr uint8_t LITE_PHOTO_NONE = 0;
+inline constexpr uint8_t LITE_PHOTO_INSIDE = 1;
+inline constexpr uint8_t LITE_PHOTO_OUTSIDE = 2;
+inline constexpr uint8_t LITE_PHOTO_SKYLIGHT = 3;
 
 // Zone statuses (lite_zone_status).
 enum : uint8_t {
@@ -60,8 +60,8 @@ bool Lite_status_is_on(uint8_t status);
 int Lite_forced_state(uint8_t status);
 
 // Relay request bits (lite_relay_status).
-constexpr uint8_t LITE_REQUEST_ON = 0x01;
-constexpr uint8_t LITE_REQUEST_SHED = 0x02;
+inline constexpr uint8_t LITE_REQUEST_ON = 0x01;
+inline constexpr uint8_t LITE_REQUEST_SHED = 0x02;
 
 // The countdowns of one zone, in this order.
 struct lite_timer_rec {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 enum : int { MODEM_LOG = 1, SERIAL_LOG = 2 };
-constexpr int COMM_LOG_SIZE = 1000;
+inline constexpr int COMM_LOG_SIZE = 1000;
 
 // Event codes of the modem log: the items of LIS_MODEM_INFO (0 "Unknown Event", 1 "Modem Reset",
 // 2 "Modem Init OK", 3 "Modem Init Failed", 4 "Incoming Call", 5 "Call Answered", 6 "Connected",

@@ -14,16 +14,16 @@
 
 struct task_msg;
 
-constexpr int STAGING_BLOCKS = IMG_STAGED_BLOCKS_MAX;  // 250
-constexpr int STAGING_BLOCK_SIZE = IMG_AREA_BLOCK;     // 528
-constexpr int BACKUP_PAYLOAD = 40;
-constexpr uint8_t RESTART_NOTICE_BYTE = 60;
-constexpr char BACKUP_FILE_NAME[] = "latest.b38";
-constexpr char STAGING_FILE_NAME[] = "latest.l38";
+inline constexpr int STAGING_BLOCKS = IMG_STAGED_BLOCKS_MAX;  // 250
+inline constexpr int STAGING_BLOCK_SIZE = IMG_AREA_BLOCK;     // 528
+inline constexpr int BACKUP_PAYLOAD = 40;
+inline constexpr uint8_t RESTART_NOTICE_BYTE = 60;
+inline constexpr char BACKUP_FILE_NAME[] = "latest.b38";
+inline constexpr char STAGING_FILE_NAME[] = "latest.l38";
 
 // Reset causes written into rese_last_reset_cause.
-constexpr int32_t RESET_CAUSE_GATEWAY = 2;
-constexpr int32_t RESET_CAUSE_STAGED_LOAD = 3;
+inline constexpr int32_t RESET_CAUSE_GATEWAY = 2;
+inline constexpr int32_t RESET_CAUSE_STAGED_LOAD = 3;
 
 // The staging buffer and the number of blocks staged so far (0: none).
 extern uint8_t loaddb_buf[STAGING_BLOCKS][STAGING_BLOCK_SIZE];

@@ -19,22 +19,22 @@
 
 struct task_msg;
 
-constexpr int FIRST_BLOCK_SIZE = 39;
+inline constexpr int FIRST_BLOCK_SIZE = 39;
 // Offsets in the first block.
-constexpr int FIRST_BLOCK_NAME = 16, FIRST_BLOCK_CPU = 25, FIRST_BLOCK_SLOT = 26,
+inline constexpr int FIRST_BLOCK_NAME = 16, FIRST_BLOCK_CPU = 25, FIRST_BLOCK_SLOT = 26,
               FIRST_BLOCK_CLOCK = 27;
-constexpr int FIRST_BLOCK_NAME_SIZE = 9;
-constexpr int FIRST_BLOCK_CLOCK_SIZE = 12;
+inline constexpr int FIRST_BLOCK_NAME_SIZE = 9;
+inline constexpr int FIRST_BLOCK_CLOCK_SIZE = 12;
 // The transfer selection written in payload byte 1 of the first data block.
-constexpr uint8_t UPLOAD_SELECTION = 3;
+inline constexpr uint8_t UPLOAD_SELECTION = 3;
 // The gateway's "number of the last block" before block 2 and after a reset.
-constexpr uint8_t LAST_BLOCK_PROVISIONAL = 100;
+inline constexpr uint8_t LAST_BLOCK_PROVISIONAL = 100;
 // Status of a block that is not the next one.
-constexpr int32_t STATUS_OUT_OF_ORDER = 999999;
+inline constexpr int32_t STATUS_OUT_OF_ORDER = 999999;
 // Load criteria of the upload and the lists (changed marks counted).
-constexpr int LOAD_CRITERIA_LIST = 4;
+inline constexpr int LOAD_CRITERIA_LIST = 4;
 // Status of data that ended without the final mark.
-constexpr int32_t STATUS_NO_END_MARK = 16;
+inline constexpr int32_t STATUS_NO_END_MARK = 16;
 
 // The gateway's load state, shared by the database upload and the LOCAL_TO_47 lists.
 struct gateway_load_state {

@@ -60,11 +60,11 @@ enum : uint8_t {
     FOP_ERR_SEND = 13,
 };
 
-constexpr int FOP_HEADER = 4;
-constexpr int FOP_CHUNK = 512;
-constexpr int FOP_TIME_SIZE = 4;
+inline constexpr int FOP_HEADER = 4;
+inline constexpr int FOP_CHUNK = 512;
+inline constexpr int FOP_TIME_SIZE = 4;
 // Suffix of the temporary name a received file is written under.
-constexpr char FOP_PARTIAL_SUFFIX[] = ".part";
+inline constexpr char FOP_PARTIAL_SUFFIX[] = ".part";
 
 // The operation of this unit.
 struct file_op_state {

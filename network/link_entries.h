@@ -16,8 +16,8 @@ struct task_msg;
 
 // A link record: the message without its kind word (key, code, source, destination,
 // sub-address, sequence, flags, command/return byte, length: 14 bytes), then the payload.
-constexpr int LINK_RECORD_HEADER = 14;
-constexpr int LINK_RECORD_MAX = LINK_RECORD_HEADER + 528;
+inline constexpr int LINK_RECORD_HEADER = 14;
+inline constexpr int LINK_RECORD_MAX = LINK_RECORD_HEADER + 528;
 
 void R232_task(task_msg* msg);
 void ETHR_task(task_msg* msg);

@@ -99,13 +99,13 @@ enum : uint8_t {
     REASON_RETRIEVE_ERROR = 107,
 };
 
-constexpr int LINK_SLOTS = 3;           // partner slots 1-3 of a controller
-constexpr int LINK_QUEUE_CAPACITY = 250;
-constexpr int LINK_DEADLINES = 4;
-constexpr int32_t DEADLINE_DISABLED = 100000000;
-constexpr int LINK_BAD_MSG_LOGGED = 10;  // logged malformed or unlisted messages at most
-constexpr uint8_t SLOT_UNUSED = 255;     // syst_uconn_info of a free slot
-constexpr int32_t AUTH_NONE = 7;         // syst_auth_level of a free slot
+inline constexpr int LINK_SLOTS = 3;           // partner slots 1-3 of a controller
+inline constexpr int LINK_QUEUE_CAPACITY = 250;
+inline constexpr int LINK_DEADLINES = 4;
+inline constexpr int32_t DEADLINE_DISABLED = 100000000;
+inline constexpr int LINK_BAD_MSG_LOGGED = 10;  // logged malformed or unlisted messages at most
+inline constexpr uint8_t SLOT_UNUSED = 255;     // syst_uconn_info of a free slot
+inline constexpr int32_t AUTH_NONE = 7;         // syst_auth_level of a free slot
 
 enum : int {
     DEADLINE_IDLE = 0,       // 60 s
@@ -130,8 +130,8 @@ enum : int {
 enum : uint16_t { TRANSFER_NONE = 0, TRANSFER_UPLOAD = 821, TRANSFER_LIST = 831 };
 
 // Block numbers of the transfer state.
-constexpr uint8_t BLOCK_IDLE = 255;
-constexpr uint8_t BLOCK_ERROR = 254;
+inline constexpr uint8_t BLOCK_IDLE = 255;
+inline constexpr uint8_t BLOCK_ERROR = 254;
 
 // The link task's state; one per instance.
 struct dbif_state {

@@ -19,9 +19,9 @@
 struct task_msg;
 
 // Most bytes the pending change block holds: one message payload.
-constexpr int PARAM_CHANGE_BLOCK_SIZE = 528;
+inline constexpr int PARAM_CHANGE_BLOCK_SIZE = 528;
 // Function code of the local block of parameter changes.
-constexpr uint16_t CODE_PARAM_CHANGE_BLOCK = 829;
+inline constexpr uint16_t CODE_PARAM_CHANGE_BLOCK = 829;
 
 // Value types of a change record.
 enum : uint8_t {

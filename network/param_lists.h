@@ -15,11 +15,11 @@
 
 struct task_msg;
 
-constexpr uint16_t PARAM_LIST_RANGE = 99;
-constexpr uint8_t LIST_SELECTION = 4;
-constexpr char PARAM_FILE_NAME[] = "params.p38";
-constexpr int PARAM_FILE_TITLE_MAX = 30;  // characters of the title before its NUL
-constexpr int32_t STATUS_FILE_ERROR = 15;
+inline constexpr uint16_t PARAM_LIST_RANGE = 99;
+inline constexpr uint8_t LIST_SELECTION = 4;
+inline constexpr char PARAM_FILE_NAME[] = "params.p38";
+inline constexpr int PARAM_FILE_TITLE_MAX = 30;  // characters of the title before its NUL
+inline constexpr int32_t STATUS_FILE_ERROR = 15;
 
 // The selected list: count, then the PNUMs.
 struct selected_param_list {

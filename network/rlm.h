@@ -22,9 +22,9 @@
 struct bp_addr;
 
 // Sizes of the record.
-constexpr int RLM_RECORD_SIZE = 528;
-constexpr int RLM_HEADER_SIZE = 8;
-constexpr int RLM_MAX_DATA = 520;
+inline constexpr int RLM_RECORD_SIZE = 528;
+inline constexpr int RLM_HEADER_SIZE = 8;
+inline constexpr int RLM_MAX_DATA = 520;
 
 // Sub-codes of the requests.
 enum : uint16_t {
@@ -136,7 +136,7 @@ void Rlm_item_point(bp_addr* out, const uint8_t* item);
 
 // --- Point types, unit letters, values (rlm_points.cpp, rlm_values.cpp) ---
 
-constexpr int RLM_POINT_TYPE_COUNT = 17;
+inline constexpr int RLM_POINT_TYPE_COUNT = 17;
 
 // One row of the point-type table of the directory.
 struct rlm_point_type {

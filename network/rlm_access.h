@@ -14,12 +14,12 @@
 #include <cstdint>
 
 // How long a login lasts without a request from its requester.
-constexpr uint32_t RLM_LOGIN_IDLE_SECONDS = 600;
+inline constexpr uint32_t RLM_LOGIN_IDLE_SECONDS = 600;
 
 // Roads of a request (the link argument of Rlm_request): the unit link with the connection
 // port (0-3) added, or the desktop link with its conversation added.
-constexpr uint32_t RLM_ROAD_UNIT = 0;
-constexpr uint32_t RLM_ROAD_DESKTOP = 0x80000000u;
+inline constexpr uint32_t RLM_ROAD_UNIT = 0;
+inline constexpr uint32_t RLM_ROAD_DESKTOP = 0x80000000u;
 
 // What a write or command changes; each is allowed to the levels listed in rlm_access.cpp.
 enum class rlm_action { alarm_ack, alarm_clear, refrigeration, hvac, lighting, output, clock };

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 // Pseudo parameter numbers of generic-device set points.
-constexpr uint16_t RLM_GN_CASE_SP = 20000;
-constexpr uint16_t RLM_GN_CASE_DIFF = 20001;
-constexpr uint16_t RLM_GN_PACK_COMP_SP = 20002;
-constexpr uint16_t RLM_GN_PACK_COND_SP = 20003;
+inline constexpr uint16_t RLM_GN_CASE_SP = 20000;
+inline constexpr uint16_t RLM_GN_CASE_DIFF = 20001;
+inline constexpr uint16_t RLM_GN_PACK_COMP_SP = 20002;
+inline constexpr uint16_t RLM_GN_PACK_COND_SP = 20003;
 
 // Status byte of a write that was not made.
-constexpr uint8_t RLM_NOT_WRITTEN = 0xFF;
+inline constexpr uint8_t RLM_NOT_WRITTEN = 0xFF;
 
 // The element of a parameter at up to three indexes (as many as it has) as its stored bytes:
 // one byte, two bytes, or the low 16 bits of four; false when the read fails.
@@ -29,7 +29,7 @@ struct bp_addr;
 uint8_t Rlm_node_point(bp_addr* out, uint8_t type, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
 
 // Generic nodes are point indexes 1-120 of point type 16.
-constexpr int RLM_GN_NODES = 120;
+inline constexpr int RLM_GN_NODES = 120;
 // Rlm_node_point for the generic devices (point type 16).
 uint8_t Rlm_generic_point(bp_addr* out, uint16_t pnum, int i1, int i2 = 0, int i3 = 0);
 // The case number (1-4) of a request's case selector byte: 0x1A, 0x1B, 0x1C give 2, 3, 4, other 1.

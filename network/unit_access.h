@@ -7,7 +7,7 @@
 struct task_msg;
 
 // Payload of 828: request type, spare, PNUM, board-point index, three indexes, then values.
-constexpr int PARAM_ACCESS_HEADER = 12;
+inline constexpr int PARAM_ACCESS_HEADER = 12;
 
 void Serve_param_read(task_msg* msg);
 void Serve_param_write(task_msg* msg);

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-constexpr const char* FOLDER_LOCK_FILE = "win38.lock";
+inline constexpr const char* FOLDER_LOCK_FILE = "win38.lock";
 
 enum class Folder_lock_result {
     locked,     // this process holds the folder

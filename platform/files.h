@@ -36,42 +36,42 @@ namespace platform {
 
 // Open flags, with the values of the Windows C runtime so that the firmware's numbers mean the
 // same (0 is "open an existing file for reading").
-constexpr int FILE_READ = 0x0000;
-constexpr int FILE_WRITE = 0x0001;
-constexpr int FILE_RDWR = 0x0002;
-constexpr int FILE_APPEND = 0x0008;
-constexpr int FILE_CREATE = 0x0100;
-constexpr int FILE_TRUNC = 0x0200;
-constexpr int FILE_EXCL = 0x0400;
-constexpr int FILE_TEXT = 0x4000;    // line ends are not translated on this host
-constexpr int FILE_BINARY = 0x8000;  // the same as FILE_TEXT here
+inline constexpr int FILE_READ = 0x0000;
+inline constexpr int FILE_WRITE = 0x0001;
+inline constexpr int FILE_RDWR = 0x0002;
+inline constexpr int FILE_APPEND = 0x0008;
+inline constexpr int FILE_CREATE = 0x0100;
+inline constexpr int FILE_TRUNC = 0x0200;
+inline constexpr int FILE_EXCL = 0x0400;
+inline constexpr int FILE_TEXT = 0x4000;    // line ends are not translated on this host
+inline constexpr int FILE_BINARY = 0x8000;  // the same as FILE_TEXT here
 // A file created by this open gets mode 0600 (read and write for the owner) instead of 0644.
 // (The firmware's file layer sets it on every file it creates.)
-constexpr int FILE_OWNER_ONLY = 0x10000;
+inline constexpr int FILE_OWNER_ONLY = 0x10000;
 
 // Seek origins.
-constexpr int FILE_SEEK_SET = 0;
-constexpr int FILE_SEEK_CUR = 1;
-constexpr int FILE_SEEK_END = 2;
+inline constexpr int FILE_SEEK_SET = 0;
+inline constexpr int FILE_SEEK_CUR = 1;
+inline constexpr int FILE_SEEK_END = 2;
 
 // Bits of the mode word (as the Windows runtime's stat has them).
-constexpr uint32_t FILE_MODE_DIR = 0x4000;
-constexpr uint32_t FILE_MODE_REG = 0x8000;
-constexpr uint32_t FILE_MODE_OWNER_READ = 0x0100;
-constexpr uint32_t FILE_MODE_OWNER_WRITE = 0x0080;
-constexpr uint32_t FILE_MODE_OWNER_EXEC = 0x0040;
+inline constexpr uint32_t FILE_MODE_DIR = 0x4000;
+inline constexpr uint32_t FILE_MODE_REG = 0x8000;
+inline constexpr uint32_t FILE_MODE_OWNER_READ = 0x0100;
+inline constexpr uint32_t FILE_MODE_OWNER_WRITE = 0x0080;
+inline constexpr uint32_t FILE_MODE_OWNER_EXEC = 0x0040;
 
-constexpr size_t FS_NAME_MAX = 1024;  // longest name accepted, in bytes
-constexpr size_t FS_PATH_MAX = 4096;  // longest mapped path, terminator included
+inline constexpr size_t FS_NAME_MAX = 1024;  // longest name accepted, in bytes
+inline constexpr size_t FS_PATH_MAX = 4096;  // longest mapped path, terminator included
 
 // Map_path options.
-constexpr unsigned PATH_ANYWHERE = 1;  // no confinement (names the user picked in a dialog)
-constexpr unsigned PATH_PATTERN = 2;   // the last component may hold '*' and '?'
+inline constexpr unsigned PATH_ANYWHERE = 1;  // no confinement (names the user picked in a dialog)
+inline constexpr unsigned PATH_PATTERN = 2;   // the last component may hold '*' and '?'
 // Fs_replace only: the name is a Linux path taken as written (no mapping, no confinement),
 // for files the user names outside the data folder (build outputs, the settings file).
-constexpr unsigned PATH_HOST = 4;
+inline constexpr unsigned PATH_HOST = 4;
 // Fs_replace only: the new file takes the permission bits of the file it replaces.
-constexpr unsigned REPLACE_KEEP_MODE = 8;
+inline constexpr unsigned REPLACE_KEEP_MODE = 8;
 
 // Failure reasons.
 enum Fs_error : int {

@@ -25,10 +25,10 @@
 
 namespace platform {
 
-constexpr int LINK_NAME_MAX = 64;
-constexpr int LINK_DATA_MAX = 1024;
-constexpr int LINK_FRAME_HEADER = 5;  // length word, kind, format, name length
-constexpr int LINK_FRAME_BODY_MAX = 3 + LINK_NAME_MAX + LINK_DATA_MAX;
+inline constexpr int LINK_NAME_MAX = 64;
+inline constexpr int LINK_DATA_MAX = 1024;
+inline constexpr int LINK_FRAME_HEADER = 5;  // length word, kind, format, name length
+inline constexpr int LINK_FRAME_BODY_MAX = 3 + LINK_NAME_MAX + LINK_DATA_MAX;
 
 enum : uint8_t {
     LINK_FRAME_CONNECT = 1,        // name: service; data: connect record (Link_connect_info)
@@ -87,7 +87,7 @@ private:
 // joining. Made (0700) when missing; refused when it is no folder, or when another user owns
 // it; its mode is narrowed to 0700 when it is wider. Empty with a reason on failure (also for
 // a site name that is not 1 to LINK_SITE_NAME_MAX letters, digits, '-' or '_').
-constexpr int LINK_SITE_NAME_MAX = 32;
+inline constexpr int LINK_SITE_NAME_MAX = 32;
 std::string Link_runtime_dir(std::string& reason);
 bool Link_site_name_ok(const std::string& site);
 // The file name of a listening socket in the folder for a name (blanks become '_', any other

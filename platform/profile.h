@@ -25,7 +25,7 @@
 namespace platform {
 
 // Largest profile file read or written; a larger file is treated as unreadable.
-constexpr size_t PROFILE_FILE_MAX = 1 << 20;
+inline constexpr size_t PROFILE_FILE_MAX = 1 << 20;
 
 // Copies the value of section/key into out (size bytes, always terminated, cut to size - 1),
 // or def (null: "") when the file, the section or the key is missing. Returns the number of

@@ -11,11 +11,11 @@
 #include <cstdint>
 
 // Point types of the case controllers.
-constexpr int NODE_TYPE_52X = 4;
-constexpr int NODE_TYPE_QM = 10;
-constexpr int NODE_TYPE_DM = 11;
-constexpr int NODE_TYPE_DC = 13;
-constexpr int NODE_TYPE_GN = 16;
+inline constexpr int NODE_TYPE_52X = 4;
+inline constexpr int NODE_TYPE_QM = 10;
+inline constexpr int NODE_TYPE_DM = 11;
+inline constexpr int NODE_TYPE_DC = 13;
+inline constexpr int NODE_TYPE_GN = 16;
 
 // Sends an object write (a sequence of object bytes, each followed by its value) from REFR:
 // kind 0 to node `node` of this unit (sequence 23), kind 1 to the node's sub-address

@@ -15,19 +15,19 @@
 namespace circuit_common {
 
 // Temperature control (rfct_temp_cntl_enabl) and defrost types (rfct_defr_type).
-constexpr int CONTROL_NONE = 0;
-constexpr int CONTROL_SOLENOID = 1;
-constexpr int CONTROL_EEPR = 2;
-constexpr int DEFROST_HOT_GAS = 1;
-constexpr int DEFROST_TIME_OFF = 2;
+inline constexpr int CONTROL_NONE = 0;
+inline constexpr int CONTROL_SOLENOID = 1;
+inline constexpr int CONTROL_EEPR = 2;
+inline constexpr int DEFROST_HOT_GAS = 1;
+inline constexpr int DEFROST_TIME_OFF = 2;
 // The override status of a point held by hand.
-constexpr uint8_t OVERRIDE_MANUAL = 2;
+inline constexpr uint8_t OVERRIDE_MANUAL = 2;
 
 // Case-temperature alarm types: the normal pair and the dual-temperature pair.
-constexpr int ALARM_HI_CASE = 38;
-constexpr int ALARM_LO_CASE = 39;
-constexpr int ALARM_LO_CASE_DUAL = 127;
-constexpr int ALARM_HI_CASE_DUAL = 128;
+inline constexpr int ALARM_HI_CASE = 38;
+inline constexpr int ALARM_LO_CASE = 39;
+inline constexpr int ALARM_LO_CASE_DUAL = 127;
+inline constexpr int ALARM_HI_CASE_DUAL = 128;
 
 // The current circuit's suction group and circuit, 0-based, and its slot of the per-circuit
 // tables.

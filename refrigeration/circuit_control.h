@@ -10,23 +10,23 @@
 #include <cstdint>
 
 // Circuit statuses (rfct_algo_status).
-constexpr int CIRCUIT_CUTIN = 0;
-constexpr int CIRCUIT_CUTOUT = 1;
-constexpr int CIRCUIT_DRIP_DOWN = 2;
-constexpr int CIRCUIT_DEFROSTING = 3;
-constexpr int CIRCUIT_MANUAL_DEFROST = 4;
-constexpr int CIRCUIT_MAN_ON = 5;
-constexpr int CIRCUIT_MAN_OFF = 6;
-constexpr int CIRCUIT_SHUTDOWN = 7;
+inline constexpr int CIRCUIT_CUTIN = 0;
+inline constexpr int CIRCUIT_CUTOUT = 1;
+inline constexpr int CIRCUIT_DRIP_DOWN = 2;
+inline constexpr int CIRCUIT_DEFROSTING = 3;
+inline constexpr int CIRCUIT_MANUAL_DEFROST = 4;
+inline constexpr int CIRCUIT_MAN_ON = 5;
+inline constexpr int CIRCUIT_MAN_OFF = 6;
+inline constexpr int CIRCUIT_SHUTDOWN = 7;
 
 // The circuit's slots of the refrigeration countdown block (the anti-sweat cycle is slot 0).
-constexpr int CIRCUIT_CD_DEFROST_ALARM_DELAY = 1;
-constexpr int CIRCUIT_CD_POST_DEFROST = 2;
-constexpr int CIRCUIT_CD_ALARM_OVERRIDE = 3;
-constexpr int CIRCUIT_CD_DRIP = 4;
-constexpr int CIRCUIT_CD_MANUAL_DEFROST = 5;
-constexpr int CIRCUIT_CD_FAN_DELAY = 6;
-constexpr int CIRCUIT_CD_EEPR_CLOSE = 7;
+inline constexpr int CIRCUIT_CD_DEFROST_ALARM_DELAY = 1;
+inline constexpr int CIRCUIT_CD_POST_DEFROST = 2;
+inline constexpr int CIRCUIT_CD_ALARM_OVERRIDE = 3;
+inline constexpr int CIRCUIT_CD_DRIP = 4;
+inline constexpr int CIRCUIT_CD_MANUAL_DEFROST = 5;
+inline constexpr int CIRCUIT_CD_FAN_DELAY = 6;
+inline constexpr int CIRCUIT_CD_EEPR_CLOSE = 7;
 
 // The step of the current circuit: Circuit_state_step, then Circuit_outputs.
 void Circuit_step();

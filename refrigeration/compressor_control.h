@@ -40,10 +40,10 @@ extern uint8_t comp_inv_state[REFR_MAX_GROUPS][REFR_MAX_COMPRESSORS];
 extern uint8_t unloader;
 
 // Override statuses (digi_override_status) this control writes and honours.
-constexpr uint8_t OVR_AUTO = 0;
-constexpr uint8_t OVR_LOCKED = 1;     // locked off by the oil lockout, or held by the control
-constexpr uint8_t OVR_MANUAL = 2;
-constexpr uint8_t OVR_FORCED_OFF = 3;
+inline constexpr uint8_t OVR_AUTO = 0;
+inline constexpr uint8_t OVR_LOCKED = 1;     // locked off by the oil lockout, or held by the control
+inline constexpr uint8_t OVR_MANUAL = 2;
+inline constexpr uint8_t OVR_FORCED_OFF = 3;
 
 // Slots of the compressor countdowns in refr_cd.compressor[group][compressor].
 enum compressor_countdown_slot : int {
@@ -57,17 +57,17 @@ enum compressor_countdown_slot : int {
     CD_INV_RESET_COUNT = 7,
 };
 // Slot of the close-evaporators countdown in refr_cd.group[group].
-constexpr int CD_GROUP_CLOSE_EVAPS = 4;
+inline constexpr int CD_GROUP_CLOSE_EVAPS = 4;
 // Seconds a compressor has to prove that it runs.
-constexpr uint16_t COMP_PROOF_SECONDS = 300;
+inline constexpr uint16_t COMP_PROOF_SECONDS = 300;
 
 // A countdown of the current compressor, or of the current group.
 uint16_t* Comp_countdown(int slot);
 uint16_t* Group_countdown(int slot);
 // Which parts of the current element a step needs.
-constexpr int WALK_RACK = 1;
-constexpr int WALK_GROUP = 2;
-constexpr int WALK_COMPRESSOR = 4;
+inline constexpr int WALK_RACK = 1;
+inline constexpr int WALK_GROUP = 2;
+inline constexpr int WALK_COMPRESSOR = 4;
 // True when the parts of the current element that `need` names (WALK_ flags) lie inside the
 // tables; otherwise logs an error naming the caller and returns false.
 bool Walk_element_valid(const char* caller, int need);

@@ -30,7 +30,7 @@ enum comp_status_code : uint8_t {
     CP_SHUTDOWN_LO_DISCH = 19,
     CP_SHUTDOWN_ON_OI_CALC = 20,
 };
-constexpr int COMP_STATUS_COUNT = 21;
+inline constexpr int COMP_STATUS_COUNT = 21;
 
 // rfsg_algo_sctn_status.
 enum sctn_status_code : uint8_t {
@@ -49,7 +49,7 @@ enum sctn_status_code : uint8_t {
     SG_SHUTDOWN_BY_HIGH_SIDE = 12,
     SG_SHUTDOWN_ON_OI_CALC = 13,
 };
-constexpr int SCTN_STATUS_COUNT = 14;
+inline constexpr int SCTN_STATUS_COUNT = 14;
 
 // rfcp_algo_inv_status.
 enum inv_status_code : uint8_t {
@@ -60,7 +60,7 @@ enum inv_status_code : uint8_t {
     INV_BYPASS_ON_NO_PROOF = 4,
     INV_BYPASS_ON_PRESSURE = 5,
 };
-constexpr int INV_STATUS_COUNT = 6;
+inline constexpr int INV_STATUS_COUNT = 6;
 
 // The text of a code; "" for a code outside its list.
 const char* Comp_status_text(int code);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Seconds without an inverter fault after which the reset count is cleared.
-constexpr uint16_t INV_RESET_FORGET_SECONDS = 43200;
+inline constexpr uint16_t INV_RESET_FORGET_SECONDS = 43200;
 
 void Oil_check();
 void Discharge_temp_check();

@@ -19,7 +19,7 @@ enum inverter_reset_kind : int {
 
 // Oil counter of the Copeland check: +2 a pass with the failure input on, -1 with it off; the
 // compressor is locked off when it reaches this.
-constexpr int COPELAND_OIL_TRIP = 240;
+inline constexpr int COPELAND_OIL_TRIP = 240;
 
 // Switches the current compressor's relay: value 0 off, 1 on; override is the override status
 // stored with it. Switching a running compressor off counts a short cycle first.

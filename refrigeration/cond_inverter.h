@@ -12,30 +12,30 @@
 #include <cstdint>
 
 // Rack countdown slots (refr_cd.rack).
-constexpr int RACK_CD_INV_PROOF = 4;
-constexpr int RACK_CD_INV_RESET = 5;
-constexpr int RACK_CD_INV_RESET_COUNT = 6;
+inline constexpr int RACK_CD_INV_PROOF = 4;
+inline constexpr int RACK_CD_INV_RESET = 5;
+inline constexpr int RACK_CD_INV_RESET_COUNT = 6;
 // Seconds of watching without trouble after which the resets are forgotten.
-constexpr uint16_t COND_INV_FORGET_SECONDS = 43200;
+inline constexpr uint16_t COND_INV_FORGET_SECONDS = 43200;
 
 // rfcd_inv_cntl_type: no inverter, a drive on relays and an analog output, a networked drive.
-constexpr int32_t INV_NONE = 0;
-constexpr int32_t INV_VO = 1;
-constexpr int32_t INV_VFX = 2;
+inline constexpr int32_t INV_NONE = 0;
+inline constexpr int32_t INV_VO = 1;
+inline constexpr int32_t INV_VFX = 2;
 
 // cond_inv_state.
-constexpr uint8_t COND_INV_WATCHING = 0;
-constexpr uint8_t COND_INV_PROVING = 1;
-constexpr uint8_t COND_INV_RESETTING = 2;
-constexpr uint8_t COND_INV_BYPASSED = 3;
+inline constexpr uint8_t COND_INV_WATCHING = 0;
+inline constexpr uint8_t COND_INV_PROVING = 1;
+inline constexpr uint8_t COND_INV_RESETTING = 2;
+inline constexpr uint8_t COND_INV_BYPASSED = 3;
 
 // rfcd_inv_status.
-constexpr int32_t INV_STATUS_OFF = 0;
-constexpr int32_t INV_STATUS_OK = 1;
-constexpr int32_t INV_STATUS_RESETTING = 2;
-constexpr int32_t INV_STATUS_BYPASS_FAULT = 3;
-constexpr int32_t INV_STATUS_BYPASS_NO_PROOF = 4;
-constexpr int32_t INV_STATUS_BYPASS_PRESSURE = 5;
+inline constexpr int32_t INV_STATUS_OFF = 0;
+inline constexpr int32_t INV_STATUS_OK = 1;
+inline constexpr int32_t INV_STATUS_RESETTING = 2;
+inline constexpr int32_t INV_STATUS_BYPASS_FAULT = 3;
+inline constexpr int32_t INV_STATUS_BYPASS_NO_PROOF = 4;
+inline constexpr int32_t INV_STATUS_BYPASS_PRESSURE = 5;
 
 // Per rack: 0 watching, 1 proving the run, 2 resetting, 3 bypassed.
 extern uint8_t cond_inv_state[5];

@@ -15,19 +15,19 @@
 #include <cstdint>
 
 // rfcd_cntl_sensor_type.
-constexpr int32_t COND_SENSOR_DROPLEG_TEMP = 0;
-constexpr int32_t COND_SENSOR_DISCH_PRESS = 1;
-constexpr int32_t COND_SENSOR_SAT_COND_TEMP = 2;
-constexpr int32_t COND_SENSOR_AVG_COND_TEMP = 3;
-constexpr int32_t COND_SENSOR_DROPLEG_PRESS = 4;
+inline constexpr int32_t COND_SENSOR_DROPLEG_TEMP = 0;
+inline constexpr int32_t COND_SENSOR_DISCH_PRESS = 1;
+inline constexpr int32_t COND_SENSOR_SAT_COND_TEMP = 2;
+inline constexpr int32_t COND_SENSOR_AVG_COND_TEMP = 3;
+inline constexpr int32_t COND_SENSOR_DROPLEG_PRESS = 4;
 // rfcd_cntl_mthd.
-constexpr int32_t COND_METHOD_CUT_IN_OUT = 1;
-constexpr int32_t COND_METHOD_TARGET = 2;
+inline constexpr int32_t COND_METHOD_CUT_IN_OUT = 1;
+inline constexpr int32_t COND_METHOD_TARGET = 2;
 // rfcd_fan_style.
-constexpr int32_t COND_FANS_TWO_SPEED = 2;
+inline constexpr int32_t COND_FANS_TWO_SPEED = 2;
 
 // Stage positions the point tables hold (index = position, 1-based).
-constexpr int COND_POINT_SLOTS = 16;
+inline constexpr int COND_POINT_SLOTS = 16;
 
 extern float cond_control_value;
 extern float fan_cut_in[COND_POINT_SLOTS];

@@ -20,33 +20,33 @@
 
 // Rack countdown slot: the high-pressure override delay (shared with the evaporative condenser
 // and the condenser inverter supervision).
-constexpr int RACK_CD_HIGH_PRESSURE = 0;
+inline constexpr int RACK_CD_HIGH_PRESSURE = 0;
 // Fan position countdown slots (refr_cd.fan_pair[rack][position]): the delays above cut-in
 // before the position's fan starts and below cut-out before it stops.
-constexpr int FAN_CD_PREDELAY = 0;
-constexpr int FAN_CD_POSTDELAY = 1;
+inline constexpr int FAN_CD_PREDELAY = 0;
+inline constexpr int FAN_CD_POSTDELAY = 1;
 
 // rfcd_algo_status of air and evaporative condensers.
-constexpr int32_t COND_START_UP = 0;
-constexpr int32_t COND_SATISFIED = 1;
-constexpr int32_t COND_MAINTAINING = 2;
-constexpr int32_t COND_INCREASING = 3;
-constexpr int32_t COND_DECREASING = 4;
-constexpr int32_t COND_SHUTDOWN_ON_ERROR = 5;
-constexpr int32_t COND_HIGH_PRESSURE = 6;
+inline constexpr int32_t COND_START_UP = 0;
+inline constexpr int32_t COND_SATISFIED = 1;
+inline constexpr int32_t COND_MAINTAINING = 2;
+inline constexpr int32_t COND_INCREASING = 3;
+inline constexpr int32_t COND_DECREASING = 4;
+inline constexpr int32_t COND_SHUTDOWN_ON_ERROR = 5;
+inline constexpr int32_t COND_HIGH_PRESSURE = 6;
 
 // rfcd_fan_status.
-constexpr int32_t FAN_OFF = 0;
-constexpr int32_t FAN_TURNING_OFF_VFY = 1;
-constexpr int32_t FAN_OFF_NO_RESPONSE = 2;
-constexpr int32_t FAN_ON = 3;
-constexpr int32_t FAN_TURNING_ON_VFY = 4;
-constexpr int32_t FAN_ON_NO_RESPONSE = 5;
-constexpr int32_t FAN_MANUAL_ON = 6;
-constexpr int32_t FAN_MANUAL_OFF = 7;
-constexpr int32_t FAN_ON_SPLIT = 8;
-constexpr int32_t FAN_ON_MINIMUM_RUN = 9;
-constexpr int32_t FAN_OFF_SPLIT = 10;
+inline constexpr int32_t FAN_OFF = 0;
+inline constexpr int32_t FAN_TURNING_OFF_VFY = 1;
+inline constexpr int32_t FAN_OFF_NO_RESPONSE = 2;
+inline constexpr int32_t FAN_ON = 3;
+inline constexpr int32_t FAN_TURNING_ON_VFY = 4;
+inline constexpr int32_t FAN_ON_NO_RESPONSE = 5;
+inline constexpr int32_t FAN_MANUAL_ON = 6;
+inline constexpr int32_t FAN_MANUAL_OFF = 7;
+inline constexpr int32_t FAN_ON_SPLIT = 8;
+inline constexpr int32_t FAN_ON_MINIMUM_RUN = 9;
+inline constexpr int32_t FAN_OFF_SPLIT = 10;
 
 // The condenser step of the current rack by its style: air-cooled, evaporative or water-cooled.
 void Condenser_rack_step();

@@ -11,31 +11,31 @@
 
 #include <cstdint>
 
-constexpr int REFR_MAX_RACKS = 5;
-constexpr int REFR_MAX_GROUPS = 5;
-constexpr int REFR_MAX_COMPRESSORS = 9;
-constexpr int REFR_MAX_CIRCUITS = 40;
-constexpr int REFR_MAX_CASES = 15;
-constexpr int REFR_MAX_FAN_PAIRS = 12;
-constexpr int REFR_MAX_EVAP_PUMPS = 2;
-constexpr int REFR_MAX_HEAT_RECLAIM_STAGES = 2;
-constexpr int REFR_MAX_LEAK_DETECTORS = 16;
-constexpr int REFR_MAX_SUBCOOLERS = 5;
-constexpr int REFR_MAX_SUBCOOLER_VALVES = 2;
-constexpr int REFR_MAX_SUBCOOLER_STAGES = 3;
+inline constexpr int REFR_MAX_RACKS = 5;
+inline constexpr int REFR_MAX_GROUPS = 5;
+inline constexpr int REFR_MAX_COMPRESSORS = 9;
+inline constexpr int REFR_MAX_CIRCUITS = 40;
+inline constexpr int REFR_MAX_CASES = 15;
+inline constexpr int REFR_MAX_FAN_PAIRS = 12;
+inline constexpr int REFR_MAX_EVAP_PUMPS = 2;
+inline constexpr int REFR_MAX_HEAT_RECLAIM_STAGES = 2;
+inline constexpr int REFR_MAX_LEAK_DETECTORS = 16;
+inline constexpr int REFR_MAX_SUBCOOLERS = 5;
+inline constexpr int REFR_MAX_SUBCOOLER_VALVES = 2;
+inline constexpr int REFR_MAX_SUBCOOLER_STAGES = 3;
 
-constexpr int RACK_COUNTDOWNS = 8;
-constexpr int GROUP_COUNTDOWNS = 5;
-constexpr int COMPRESSOR_COUNTDOWNS = 10;
-constexpr int CIRCUIT_COUNTDOWNS = 9;
-constexpr int LEAK_COUNTDOWNS = 4;
-constexpr int SUBCOOLER_VALVE_COUNTDOWNS = 2;
+inline constexpr int RACK_COUNTDOWNS = 8;
+inline constexpr int GROUP_COUNTDOWNS = 5;
+inline constexpr int COMPRESSOR_COUNTDOWNS = 10;
+inline constexpr int CIRCUIT_COUNTDOWNS = 9;
+inline constexpr int LEAK_COUNTDOWNS = 4;
+inline constexpr int SUBCOOLER_VALVE_COUNTDOWNS = 2;
 
 // Circuit slot the set-up staggers: the anti-sweat heater cycle.
-constexpr int CIRCUIT_CD_ANTISWEAT = 0;
+inline constexpr int CIRCUIT_CD_ANTISWEAT = 0;
 // Subcooler valve slots: minimum on and minimum off time.
-constexpr int SUBCOOLER_CD_MIN_ON = 0;
-constexpr int SUBCOOLER_CD_MIN_OFF = 1;
+inline constexpr int SUBCOOLER_CD_MIN_ON = 0;
+inline constexpr int SUBCOOLER_CD_MIN_OFF = 1;
 
 struct refr_countdown_block {
     // The interval countdowns of the cycle's passes.

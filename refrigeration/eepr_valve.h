@@ -9,13 +9,13 @@
 #include <cstdint>
 
 // Modes of Eepr_valve_control.
-constexpr int EEPR_REGULATE = 0;
-constexpr int EEPR_CLOSE = 1;
-constexpr int EEPR_HOLD = 2;
-constexpr int EEPR_SETUP = 3;
+inline constexpr int EEPR_REGULATE = 0;
+inline constexpr int EEPR_CLOSE = 1;
+inline constexpr int EEPR_HOLD = 2;
+inline constexpr int EEPR_SETUP = 3;
 
 // The control temperature when no case sensor gives a value.
-constexpr float NO_CONTROL_TEMP = 444.4f;
+inline constexpr float NO_CONTROL_TEMP = 444.4f;
 
 // The regulation state of one circuit's valve.
 struct eepr_ctl {

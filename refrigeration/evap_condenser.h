@@ -14,31 +14,31 @@
 #include <cstdint>
 
 // Rack countdown slots (refr_cd.rack): the pauses of a two-speed fan changing speed.
-constexpr int RACK_CD_FAN_TO_LOW = 2;
-constexpr int RACK_CD_FAN_TO_HIGH = 3;
+inline constexpr int RACK_CD_FAN_TO_LOW = 2;
+inline constexpr int RACK_CD_FAN_TO_HIGH = 3;
 // The pump proof delay (seconds).
-constexpr uint16_t EVAP_PUMP_PROOF_SECONDS = 300;
+inline constexpr uint16_t EVAP_PUMP_PROOF_SECONDS = 300;
 
 // rfcd_evap_pump_status.
-constexpr int32_t PUMP_OFF = 0;
-constexpr int32_t PUMP_TURNING_OFF_VFY = 1;
-constexpr int32_t PUMP_OFF_NO_RESPONSE = 2;
-constexpr int32_t PUMP_ON = 3;
-constexpr int32_t PUMP_TURNING_ON_VFY = 4;
-constexpr int32_t PUMP_ON_NO_RESPONSE = 5;
-constexpr int32_t PUMP_FORCED_ON_HIGH_PRESS = 6;
-constexpr int32_t PUMP_OFF_FREEZE_PROTECT = 7;
-constexpr int32_t PUMP_OFF_DUMPING = 8;
-constexpr int32_t PUMP_ON_NO_FLOW = 9;
-constexpr int32_t PUMP_OFF_ON_SUMP_LEVEL = 10;
-constexpr int32_t PUMP_MANUAL_ON = 11;
-constexpr int32_t PUMP_MANUAL_OFF = 12;
+inline constexpr int32_t PUMP_OFF = 0;
+inline constexpr int32_t PUMP_TURNING_OFF_VFY = 1;
+inline constexpr int32_t PUMP_OFF_NO_RESPONSE = 2;
+inline constexpr int32_t PUMP_ON = 3;
+inline constexpr int32_t PUMP_TURNING_ON_VFY = 4;
+inline constexpr int32_t PUMP_ON_NO_RESPONSE = 5;
+inline constexpr int32_t PUMP_FORCED_ON_HIGH_PRESS = 6;
+inline constexpr int32_t PUMP_OFF_FREEZE_PROTECT = 7;
+inline constexpr int32_t PUMP_OFF_DUMPING = 8;
+inline constexpr int32_t PUMP_ON_NO_FLOW = 9;
+inline constexpr int32_t PUMP_OFF_ON_SUMP_LEVEL = 10;
+inline constexpr int32_t PUMP_MANUAL_ON = 11;
+inline constexpr int32_t PUMP_MANUAL_OFF = 12;
 
 // rfcd_evap_louver_status.
-constexpr int32_t LOUVER_OFF = 0;
-constexpr int32_t LOUVER_ON = 1;
-constexpr int32_t LOUVER_MANUAL_OFF = 2;
-constexpr int32_t LOUVER_MANUAL_ON = 3;
+inline constexpr int32_t LOUVER_OFF = 0;
+inline constexpr int32_t LOUVER_ON = 1;
+inline constexpr int32_t LOUVER_MANUAL_OFF = 2;
+inline constexpr int32_t LOUVER_MANUAL_ON = 3;
 
 // The step of the current rack.
 void Evap_condenser_step();

@@ -11,12 +11,12 @@
 #include "control/regulators.h"
 #include "refrigeration/countdowns.h"
 
-constexpr int FLOAT_SAMPLES = 5;
+inline constexpr int FLOAT_SAMPLES = 5;
 
 // Results of Float_sensor_check.
-constexpr int FLOAT_NONE = 0;       // no floating: the offsets are cleared
-constexpr int FLOAT_ACTIVE = 1;     // float
-constexpr int FLOAT_SUSPENDED = 2;  // floating suspended: the offsets are kept
+inline constexpr int FLOAT_NONE = 0;       // no floating: the offsets are cleared
+inline constexpr int FLOAT_ACTIVE = 1;     // float
+inline constexpr int FLOAT_SUSPENDED = 2;  // floating suspended: the offsets are kept
 
 // The float samples of each group (by group number less one), newest first.
 extern float float_samples[REFR_MAX_GROUPS][FLOAT_SAMPLES];

@@ -10,14 +10,14 @@
 #include <cstdint>
 
 // rfhr_algo_status.
-constexpr int32_t HR_ON = 0;
-constexpr int32_t HR_OFF = 1;
-constexpr int32_t HR_MANUAL_ON = 2;
-constexpr int32_t HR_MANUAL_OFF = 3;
-constexpr int32_t HR_FLUSH = 4;
-constexpr int32_t HR_SHUT_LOW_DISCH = 5;
-constexpr int32_t HR_SHUT_LIQ_LEVEL = 6;
-constexpr int32_t HR_SHUT_HIGH_DISCH = 7;
+inline constexpr int32_t HR_ON = 0;
+inline constexpr int32_t HR_OFF = 1;
+inline constexpr int32_t HR_MANUAL_ON = 2;
+inline constexpr int32_t HR_MANUAL_OFF = 3;
+inline constexpr int32_t HR_FLUSH = 4;
+inline constexpr int32_t HR_SHUT_LOW_DISCH = 5;
+inline constexpr int32_t HR_SHUT_LIQ_LEVEL = 6;
+inline constexpr int32_t HR_SHUT_HIGH_DISCH = 7;
 
 // Steps of the current rack.
 void Heat_reclaim_control();

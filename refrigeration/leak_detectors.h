@@ -5,10 +5,10 @@
 #include <cstdint>
 
 // Slots of a detector's countdowns in refr_cd.leak (refrigeration/countdowns.h).
-constexpr int LEAK_CD_ALARM_ON = 0;
-constexpr int LEAK_CD_ALARM_OFF = 1;
-constexpr int LEAK_CD_SHUNT_ON = 2;
-constexpr int LEAK_CD_SHUNT_OFF = 3;
+inline constexpr int LEAK_CD_ALARM_ON = 0;
+inline constexpr int LEAK_CD_ALARM_OFF = 1;
+inline constexpr int LEAK_CD_SHUNT_ON = 2;
+inline constexpr int LEAK_CD_SHUNT_OFF = 3;
 
 // One pass over the configured detectors (glob_leak_number_of_detectors): switches their
 // alarm and shunt relays by the detector's value x 10 against the thresholds, after the

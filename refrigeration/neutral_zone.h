@@ -12,9 +12,9 @@
 #include "refrigeration/countdowns.h"
 
 // One of the samples of the neutral-zone trace rfsg_nz_sample (pressure minus reference).
-constexpr int NZ_TRACE_SAMPLES = 360;
+inline constexpr int NZ_TRACE_SAMPLES = 360;
 // The counts saturate here.
-constexpr uint16_t NZ_COUNT_MAX = 32000;
+inline constexpr uint16_t NZ_COUNT_MAX = 32000;
 
 struct nz_rec {
     uint32_t elapsed;          // seconds per call

@@ -13,10 +13,10 @@
 #include <cstdint>
 
 // Most patterns of a list and most capacity points a mask carries.
-constexpr int PATTERN_MAX = 80;
-constexpr int PATTERN_POINTS_MAX = 16;
+inline constexpr int PATTERN_MAX = 80;
+inline constexpr int PATTERN_POINTS_MAX = 16;
 // Entries of the inverter speed tables.
-constexpr int PATTERN_SPEED_ENTRIES = 16;
+inline constexpr int PATTERN_SPEED_ENTRIES = 16;
 
 // For suction groups 1 to 5 with at least one compressor: copies the hand-entered patterns
 // (refr_manual_patterns) or generates the working list and, with an inverter, the alternate

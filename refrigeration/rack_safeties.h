@@ -13,7 +13,7 @@
 namespace refr {
 
 // Margin below the discharge cut-out from which the rack unloads, in pressure units.
-constexpr float DISCHARGE_UNLOAD_MARGIN = 15.0f;
+inline constexpr float DISCHARGE_UNLOAD_MARGIN = 15.0f;
 
 void Phase_loss_check();
 void Rack_shutdown_input();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int RAIL_RELAYS_MAX = 30;
+inline constexpr int RAIL_RELAYS_MAX = 30;
 
 // Seconds counted by the step while rail relays exist; cleared by the task's set-up.
 extern uint32_t rail_heat_time;

@@ -14,13 +14,13 @@
 #include <cstdint>
 
 // Rack countdown slot (refr_cd.rack): the delay of the bleed valve behind the spray.
-constexpr int RACK_CD_BLEED = 1;
+inline constexpr int RACK_CD_BLEED = 1;
 
 // rfcd_split_method.
-constexpr int32_t SPLIT_1VALVE_1SPLIT = 0;
-constexpr int32_t SPLIT_2VALVE_2SPLIT = 1;
-constexpr int32_t SPLIT_2VALVE_3SPLIT = 2;
-constexpr int32_t SPLIT_3VALVE_3SPLIT = 3;
+inline constexpr int32_t SPLIT_1VALVE_1SPLIT = 0;
+inline constexpr int32_t SPLIT_2VALVE_2SPLIT = 1;
+inline constexpr int32_t SPLIT_2VALVE_3SPLIT = 2;
+inline constexpr int32_t SPLIT_3VALVE_3SPLIT = 3;
 
 // Per rack: a high discharge pressure holds the split off.
 extern uint8_t split_override_flag[5];

@@ -13,20 +13,20 @@
 
 // The countdowns of a suction group (refr_cd.group[group - 1][slot]) used by its regulation.
 // Slot 4 is left to the compressor walk (the evaporator-close delay).
-constexpr int SG_CD_TEMP_MOD = 0;       // floating-suction modulation interval
-constexpr int SG_CD_FLOAT_SAMPLE = 1;   // one-minute float sample (set-up loads 60)
-constexpr int SG_CD_FLOAT_HOLD = 2;     // hold of the floating after a defrost
-constexpr int SG_CD_INV_RAMPUP = 3;     // inverter ramp-up delay
+inline constexpr int SG_CD_TEMP_MOD = 0;       // floating-suction modulation interval
+inline constexpr int SG_CD_FLOAT_SAMPLE = 1;   // one-minute float sample (set-up loads 60)
+inline constexpr int SG_CD_FLOAT_HOLD = 2;     // hold of the floating after a defrost
+inline constexpr int SG_CD_INV_RAMPUP = 3;     // inverter ramp-up delay
 
-constexpr int REACTION_TIMES = 10;
-constexpr int SLOPE_RING = 16;
+inline constexpr int REACTION_TIMES = 10;
+inline constexpr int SLOPE_RING = 16;
 
 // Inverter gain by rfcp_inv_react_time 1..10 (used as [reaction time - 1]).
 extern const float inv_gain_table[REACTION_TIMES];
 
 // Kinds of Roc_adjust.
-constexpr int ROC_COMPRESSOR_STEP = 0;
-constexpr int ROC_UNLOADER_STEP = 4;
+inline constexpr int ROC_COMPRESSOR_STEP = 0;
+inline constexpr int ROC_UNLOADER_STEP = 4;
 
 // The suction pressure at the end of each group's previous regulation (by group number less one).
 extern float last_suction_psi[REFR_MAX_GROUPS];

@@ -13,34 +13,34 @@
 #include "control/regulators.h"
 
 // rfcd_algo_status of a water-cooled rack.
-constexpr int32_t WCC_MAINTAINING = 0;
-constexpr int32_t WCC_AT_MIN = 1;
-constexpr int32_t WCC_DECREASING = 2;
-constexpr int32_t WCC_INCREASING = 3;
-constexpr int32_t WCC_AT_MAX = 4;
-constexpr int32_t WCC_VALVE_IN_OVERRIDE = 5;
-constexpr int32_t WCC_FLOW_CHECK_DELAY = 6;
-constexpr int32_t WCC_PUMP_ON_NO_FLOW = 7;
-constexpr int32_t WCC_PUMP_SWITCH_NO_FLOW = 8;
-constexpr int32_t WCC_HIGH_PRESSURE = 9;
-constexpr int32_t WCC_HIGH_TEMP = 10;
-constexpr int32_t WCC_NOT_CONFIGURED = 11;
-constexpr int32_t WCC_PUMP_OVERRIDE = 12;
+inline constexpr int32_t WCC_MAINTAINING = 0;
+inline constexpr int32_t WCC_AT_MIN = 1;
+inline constexpr int32_t WCC_DECREASING = 2;
+inline constexpr int32_t WCC_INCREASING = 3;
+inline constexpr int32_t WCC_AT_MAX = 4;
+inline constexpr int32_t WCC_VALVE_IN_OVERRIDE = 5;
+inline constexpr int32_t WCC_FLOW_CHECK_DELAY = 6;
+inline constexpr int32_t WCC_PUMP_ON_NO_FLOW = 7;
+inline constexpr int32_t WCC_PUMP_SWITCH_NO_FLOW = 8;
+inline constexpr int32_t WCC_HIGH_PRESSURE = 9;
+inline constexpr int32_t WCC_HIGH_TEMP = 10;
+inline constexpr int32_t WCC_NOT_CONFIGURED = 11;
+inline constexpr int32_t WCC_PUMP_OVERRIDE = 12;
 
 // Pump, tower fan and tower spray status.
-constexpr int32_t WCC_OFF = 0;
-constexpr int32_t WCC_OFF_VERIFYING = 1;
-constexpr int32_t WCC_OFF_NO_RESPONSE = 2;
-constexpr int32_t WCC_ON = 3;
-constexpr int32_t WCC_ON_VERIFYING = 4;
-constexpr int32_t WCC_ON_NO_RESPONSE = 5;
-constexpr int32_t WCC_MANUAL_OFF = 6;
-constexpr int32_t WCC_MANUAL_ON = 7;
-constexpr int32_t WCC_LOCKED_OFF = 10;
-constexpr int32_t WCC_LOCKED_ON = 11;
+inline constexpr int32_t WCC_OFF = 0;
+inline constexpr int32_t WCC_OFF_VERIFYING = 1;
+inline constexpr int32_t WCC_OFF_NO_RESPONSE = 2;
+inline constexpr int32_t WCC_ON = 3;
+inline constexpr int32_t WCC_ON_VERIFYING = 4;
+inline constexpr int32_t WCC_ON_NO_RESPONSE = 5;
+inline constexpr int32_t WCC_MANUAL_OFF = 6;
+inline constexpr int32_t WCC_MANUAL_ON = 7;
+inline constexpr int32_t WCC_LOCKED_OFF = 10;
+inline constexpr int32_t WCC_LOCKED_ON = 11;
 
 // Passes a relay's proof is waited for after a change of command.
-constexpr uint8_t WCC_VERIFY_PASSES = 20;
+inline constexpr uint8_t WCC_VERIFY_PASSES = 20;
 
 // One pump of a rack.
 struct wcc_pump_rec {

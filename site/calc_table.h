@@ -18,18 +18,18 @@ struct cal_element {
 };
 
 // Heads of the element chains: the formula elements, the units, the tokens, the styles.
-constexpr int CAL_FIRST_FORMULA_ELEMENT = 61;
-constexpr int CAL_FIRST_UNIT_ELEMENT = 2;
-constexpr int CAL_FIRST_TOKEN_ELEMENT = 221;
-constexpr int CAL_FIRST_STYLE_ELEMENT = 31;
-constexpr uint16_t CAL_LINE_REFERENCE_PHRASE = 3533;  // phrase 3533 + k: a reference to line k
+inline constexpr int CAL_FIRST_FORMULA_ELEMENT = 61;
+inline constexpr int CAL_FIRST_UNIT_ELEMENT = 2;
+inline constexpr int CAL_FIRST_TOKEN_ELEMENT = 221;
+inline constexpr int CAL_FIRST_STYLE_ELEMENT = 31;
+inline constexpr uint16_t CAL_LINE_REFERENCE_PHRASE = 3533;  // phrase 3533 + k: a reference to line k
 
 // The name of element code `code` in the current language: its phrase, or for the elements
 // whose phrase the phrase file does not hold yet, their English name; "" for none. Never null.
 const char* Cal_element_text(int code);
 static_assert(sizeof(cal_element) == 8);
 
-constexpr int CAL_ELEMENT_CODES = 249;
+inline constexpr int CAL_ELEMENT_CODES = 249;
 
 // The calculation table: the node type of a unit or formula code is ca_1st[code].point_type.
 extern const std::array<cal_element, CAL_ELEMENT_CODES> ca_1st;
@@ -44,8 +44,8 @@ uint8_t Cal_code_node_type(int code);
 inline const std::array<cal_element, CAL_ELEMENT_CODES>& calc_token_table = ca_1st;
 
 // Result rules of a code (Cal_result_rule): a number 0 to 22 gives result type number + 4.
-constexpr uint8_t CAL_RULE_DERIVED = 'd';  // computed from the operands' result types
-constexpr uint8_t CAL_RULE_LOGIC = 'e';    // a logic result (type 2)
-constexpr uint8_t CAL_RULE_SPECIAL = 255;  // copies of a line and codes without a result
+inline constexpr uint8_t CAL_RULE_DERIVED = 'd';  // computed from the operands' result types
+inline constexpr uint8_t CAL_RULE_LOGIC = 'e';    // a logic result (type 2)
+inline constexpr uint8_t CAL_RULE_SPECIAL = 255;  // copies of a line and codes without a result
 // The result rule of code `code`; CAL_RULE_SPECIAL outside the table.
 uint8_t Cal_result_rule(int code);

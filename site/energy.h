@@ -7,19 +7,19 @@
 
 #include <cstdint>
 
-constexpr int EMON_METERS = 80;
-constexpr int EMON_HIST_RECORDS = 128;
-constexpr int EMON_HIST_FIELDS = 11;
-constexpr uint8_t EMON_PULSE_METER = 2;
-constexpr uint8_t EMON_KW_METER = 4;
-constexpr int32_t EMON_NO_PREVIOUS = 65536;      // emon_last_sample: counting starts afresh
-constexpr int32_t EMON_NOT_CONFIGURED = 65537;   // emon_last_sample: the input has no point
-constexpr uint16_t EMON_FREE_RECORD = 0xFFFF;    // field 11 of a free history record
-constexpr uint8_t EMON_NO_INDEX = 255;           // emon_emon_index, emon_hist_index: none
+inline constexpr int EMON_METERS = 80;
+inline constexpr int EMON_HIST_RECORDS = 128;
+inline constexpr int EMON_HIST_FIELDS = 11;
+inline constexpr uint8_t EMON_PULSE_METER = 2;
+inline constexpr uint8_t EMON_KW_METER = 4;
+inline constexpr int32_t EMON_NO_PREVIOUS = 65536;      // emon_last_sample: counting starts afresh
+inline constexpr int32_t EMON_NOT_CONFIGURED = 65537;   // emon_last_sample: the input has no point
+inline constexpr uint16_t EMON_FREE_RECORD = 0xFFFF;    // field 11 of a free history record
+inline constexpr uint8_t EMON_NO_INDEX = 255;           // emon_emon_index, emon_hist_index: none
 
 // Kinds of Energy_log readings.
-constexpr int EMON_LOG_DEMAND = 0;  // a demand in tenths of kW
-constexpr int EMON_LOG_TOTAL = 1;   // a total in tenths of kWh
+inline constexpr int EMON_LOG_DEMAND = 0;  // a demand in tenths of kW
+inline constexpr int EMON_LOG_TOTAL = 1;   // a total in tenths of kWh
 
 // The periodic meter job over meters 1..80, then the sample phase advances.
 void Emon_update();

@@ -5,6 +5,6 @@
 // task runs it every syst_chk_offline_interval.
 #pragma once
 
-constexpr int ALARM_CAL_COMM_ERROR = 184;
+inline constexpr int ALARM_CAL_COMM_ERROR = 184;
 
 void Io_update_timeouts();

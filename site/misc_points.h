@@ -15,24 +15,24 @@
 
 #include "Database/point_tables.h"  // CAL_POINTS, CAL_OBJECTS
 
-constexpr int CAL_LINES = 13;
-constexpr int CAL_LINE_SIZE = 8;
-constexpr int MIS_RELAYS = 64;
-constexpr int MIS_OUTPUTS = 48;
-constexpr int MISC_POINTS = CAL_OBJECTS;  // 208
-constexpr int MISC_FIRST_RELAY = CAL_POINTS + 1;                    // 97
-constexpr int MISC_FIRST_OUTPUT = CAL_POINTS + MIS_RELAYS + 1;      // 161
+inline constexpr int CAL_LINES = 13;
+inline constexpr int CAL_LINE_SIZE = 8;
+inline constexpr int MIS_RELAYS = 64;
+inline constexpr int MIS_OUTPUTS = 48;
+inline constexpr int MISC_POINTS = CAL_OBJECTS;  // 208
+inline constexpr int MISC_FIRST_RELAY = CAL_POINTS + 1;                    // 97
+inline constexpr int MISC_FIRST_OUTPUT = CAL_POINTS + MIS_RELAYS + 1;      // 161
 
-constexpr int16_t CAL_TRUE = 10;
-constexpr int16_t CAL_FALSE = 0;
+inline constexpr int16_t CAL_TRUE = 10;
+inline constexpr int16_t CAL_FALSE = 0;
 
 // Line statuses (cal_line_status) and point statuses (dbsy_point_status_cal).
-constexpr uint8_t CAL_STATUS_OFFLINE = 0;      // valid, a source reported offline
-constexpr uint8_t CAL_STATUS_VALID = 1;
-constexpr uint8_t CAL_STATUS_UNKNOWN = 2;      // valid, a source with status 2
-constexpr uint8_t CAL_STATUS_INVALID = 3;
-constexpr uint8_t CAL_STATUS_NOT_TAKEN = 4;    // added to a condition line that did not give the result
-constexpr uint8_t CAL_STATUS_NOT_EVALUATED = 5;
+inline constexpr uint8_t CAL_STATUS_OFFLINE = 0;      // valid, a source reported offline
+inline constexpr uint8_t CAL_STATUS_VALID = 1;
+inline constexpr uint8_t CAL_STATUS_UNKNOWN = 2;      // valid, a source with status 2
+inline constexpr uint8_t CAL_STATUS_INVALID = 3;
+inline constexpr uint8_t CAL_STATUS_NOT_TAKEN = 4;    // added to a condition line that did not give the result
+inline constexpr uint8_t CAL_STATUS_NOT_EVALUATED = 5;
 
 // x in tenths, rounded half away from zero (the rounding of every value the points compute).
 inline int32_t Round_tenths(double x)

@@ -19,16 +19,16 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int LCD_CHARSET_MASK = 0;
-constexpr int LCD_CHARSET_KIND = 1;
-constexpr int LCD_CHARSET_PAGE_LEAD = 2;
+inline constexpr int LCD_CHARSET_MASK = 0;
+inline constexpr int LCD_CHARSET_KIND = 1;
+inline constexpr int LCD_CHARSET_PAGE_LEAD = 2;
 
-constexpr uint8_t LCD_KIND_HIDDEN = 0;
-constexpr uint8_t LCD_KIND_GLYPH = 1;
-constexpr uint8_t LCD_KIND_CHAR = 2;
-constexpr uint8_t LCD_LEAD_ZERO_LOW = 255;  // lead byte of a code point whose low byte is 0
+inline constexpr uint8_t LCD_KIND_HIDDEN = 0;
+inline constexpr uint8_t LCD_KIND_GLYPH = 1;
+inline constexpr uint8_t LCD_KIND_CHAR = 2;
+inline constexpr uint8_t LCD_LEAD_ZERO_LOW = 255;  // lead byte of a code point whose low byte is 0
 
-constexpr int LCD_LANGUAGES = 8;  // 0 English ... 7 Japanese
+inline constexpr int LCD_LANGUAGES = 8;  // 0 English ... 7 Japanese
 
 using Lcd_charset_table = std::array<std::array<uint8_t, 3>, 256>;
 
@@ -47,7 +47,7 @@ uint16_t Lcd_code_of_code_point(unsigned cp);
 
 // ---- Conversion arena ----
 
-constexpr size_t MO_BUFFER_SIZE = 400000;
+inline constexpr size_t MO_BUFFER_SIZE = 400000;
 extern char mo_buffer[MO_BUFFER_SIZE];
 extern char* mo_bufloc;        // next free byte
 extern char* const mo_bufend;  // one past the last byte

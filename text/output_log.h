@@ -14,8 +14,8 @@
 #include <cstdint>
 
 // Characters the log holds, and the longest formatted text of one call.
-constexpr int OUTPUT_LOG_MAX = 20000;
-constexpr int OUTPUT_TEXT_MAX = 2000;
+inline constexpr int OUTPUT_LOG_MAX = 20000;
+inline constexpr int OUTPUT_TEXT_MAX = 2000;
 
 // The log's text, always NUL-terminated at alt_view_len (0 to OUTPUT_LOG_MAX).
 extern char alt_view_buf[OUTPUT_LOG_MAX + 1];

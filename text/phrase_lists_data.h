@@ -4,8 +4,8 @@
 
 #include "text/phrase_lists.h"
 
-constexpr uint16_t FIRST_PHRASE_LIST = 6305;
-constexpr uint16_t LAST_PHRASE_LIST = 6596;
-constexpr int PHRASE_LIST_COUNT = LAST_PHRASE_LIST - FIRST_PHRASE_LIST + 1;
+inline constexpr uint16_t FIRST_PHRASE_LIST = 6305;
+inline constexpr uint16_t LAST_PHRASE_LIST = 6596;
+inline constexpr int PHRASE_LIST_COUNT = LAST_PHRASE_LIST - FIRST_PHRASE_LIST + 1;
 
 extern const phrase_list_rec phrase_list_table[PHRASE_LIST_COUNT];

@@ -13,12 +13,12 @@
 
 #include <cstdint>
 
-constexpr int PHRASE_LANGUAGES = 8;
-constexpr uint16_t PHRASE_COUNT = 3534;           // ids 0..3533
-constexpr uint16_t LAST_PHRASE_ID = 3533;
-constexpr uint16_t FIRST_MESSAGE_PHRASE = 3263;   // MPH_ ids 3263..3533 follow the FPH_ ids
-constexpr int PHRASE_NAME_MAX = 39;               // longest phrase name, prefix included
-constexpr int PHRASE_WIDTH_TAG_MAX = 50;          // widest "|n" tag after an English text
+inline constexpr int PHRASE_LANGUAGES = 8;
+inline constexpr uint16_t PHRASE_COUNT = 3534;           // ids 0..3533
+inline constexpr uint16_t LAST_PHRASE_ID = 3533;
+inline constexpr uint16_t FIRST_MESSAGE_PHRASE = 3263;   // MPH_ ids 3263..3533 follow the FPH_ ids
+inline constexpr int PHRASE_NAME_MAX = 39;               // longest phrase name, prefix included
+inline constexpr int PHRASE_WIDTH_TAG_MAX = 50;          // widest "|n" tag after an English text
 
 // Language rows, in the order of the phrase files' tags "Eng" ... "Jap".
 enum Phrase_language : uint8_t {
@@ -35,7 +35,7 @@ extern const char* phrase_table[PHRASE_LANGUAGES][PHRASE_COUNT];
 // The number of the text update in force (0 none) and the folder of the database files and
 // text updates (".\\" until the shell sets it).
 extern int text_update_number;
-constexpr int DB_PATH_SIZE = 260;
+inline constexpr int DB_PATH_SIZE = 260;
 extern char szDbPath[DB_PATH_SIZE];
 
 // The three-letter tag of a language row ("Eng" ...); "?" for a row above 7.

@@ -205,12 +205,12 @@ def emit_header(dims, image_size, work_size):
     for d in dims:
         if d['name']:
             out.append(f"    {ident(d)} = {d['id']},")
-    out += ['};', '', f'constexpr int DIM_TABLE_SIZE = {len(dims)};',
-            f'constexpr uint32_t DB_IMAGE_HEADER_SIZE = {IMAGE_HEADER_SIZE};',
+    out += ['};', '', f'inline constexpr int DIM_TABLE_SIZE = {len(dims)};',
+            f'inline constexpr uint32_t DB_IMAGE_HEADER_SIZE = {IMAGE_HEADER_SIZE};',
             '// Bytes of the stored values that follow the image header.',
-            f'constexpr uint32_t DB_VALUE_AREA_SIZE = {image_size};',
+            f'inline constexpr uint32_t DB_VALUE_AREA_SIZE = {image_size};',
             '// Bytes of the working values (parameters of kind R).',
-            f'constexpr uint32_t DB_WORK_AREA_SIZE = {work_size};', '']
+            f'inline constexpr uint32_t DB_WORK_AREA_SIZE = {work_size};', '']
     write(TABLE_H, '\n'.join(out))
 
 
@@ -218,8 +218,8 @@ def emit_pnum_h(params):
     out = ['// Parameter numbers of the database, by name.',
            '// Generated from the parameter catalogue; do not edit by hand.',
            '#pragma once', '', '#include <cstdint>', '']
-    out += [f"constexpr uint16_t {p['name']} = {p['pnum']};" for p in params]
-    out += ['', f'constexpr int PARAM_COUNT = {len(params)};', '']
+    out += [f"inline constexpr uint16_t {p['name']} = {p['pnum']};" for p in params]
+    out += ['', f'inline constexpr int PARAM_COUNT = {len(params)};', '']
     write(PNUM_H, '\n'.join(out))
 
 

@@ -221,7 +221,7 @@ std::string Id_header(const char* what, const char* source,
     std::string out = std::string("// ") + what + ".\n// Generated from " + source +
                       "; do not edit.\n#pragma once\n\n#include <cstdint>\n\n";
     for (const auto& [name, id] : ids)
-        out += "constexpr uint16_t " + name + " = " + std::to_string(id) + ";\n";
+        out += "inline constexpr uint16_t " + name + " = " + std::to_string(id) + ";\n";
     return out;
 }
 

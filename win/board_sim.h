@@ -15,23 +15,23 @@
 
 // The three boards; the value is the point type of their points.
 enum Board_kind : int { BOARD_OI = 0, BOARD_RO = 1, BOARD_SI = 2 };
-constexpr int BOARD_KIND_COUNT = 3;
-constexpr int BOARD_ROWS = 8;
+inline constexpr int BOARD_KIND_COUNT = 3;
+inline constexpr int BOARD_ROWS = 8;
 
 // Ids of the focusable controls: rows 0 to 7, the board field and the module field.
-constexpr int BOARD_FIELD_ID = 117;
-constexpr int MODULE_FIELD_ID = 118;
+inline constexpr int BOARD_FIELD_ID = 117;
+inline constexpr int MODULE_FIELD_ID = 118;
 // The system-menu command that inverts the bold font.
-constexpr int BOARD_BOLD_COMMAND = 3440;
+inline constexpr int BOARD_BOLD_COMMAND = 3440;
 
 // Slider range: position = tenths + 1000, spanning -100.0 to 500.0.
-constexpr int SLIDER_MAX = 6000;
-constexpr int SLIDER_OFFSET = 1000;
+inline constexpr int SLIDER_MAX = 6000;
+inline constexpr int SLIDER_OFFSET = 1000;
 // Room for texts of a row.
-constexpr size_t BOARD_NAME_MAX = 32;
-constexpr size_t BOARD_VALUE_MAX = 40;
-constexpr size_t BOARD_TITLE_MAX = 80;
-constexpr size_t BOARD_TYPED_MAX = 7;  // six characters and a terminator
+inline constexpr size_t BOARD_NAME_MAX = 32;
+inline constexpr size_t BOARD_VALUE_MAX = 40;
+inline constexpr size_t BOARD_TITLE_MAX = 80;
+inline constexpr size_t BOARD_TYPED_MAX = 7;  // six characters and a terminator
 
 // What differs between the three boards.
 struct board_kind_def {

@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int CASE_ROWS = 8;
-constexpr uint16_t CASE_STATE_LIST = 6315;
-constexpr int CASE_SIM_COMMAND = 3466;
-constexpr unsigned CASE_SIM_TIMER = 122;
-constexpr const char* CASE_SIM_SECTION = "52X Simulator";
-constexpr const char* CASE_SIM_OPEN_KEY = "Sim52Board";
+inline constexpr int CASE_ROWS = 8;
+inline constexpr uint16_t CASE_STATE_LIST = 6315;
+inline constexpr int CASE_SIM_COMMAND = 3466;
+inline constexpr unsigned CASE_SIM_TIMER = 122;
+inline constexpr const char* CASE_SIM_SECTION = "52X Simulator";
+inline constexpr const char* CASE_SIM_OPEN_KEY = "Sim52Board";
 
 // The window's record; it outlives the window.
 struct case_sim_state {

@@ -33,13 +33,13 @@ using HDDEDATA = const Dde_data*;
 using PFNCALLBACK = uintptr_t (*)(unsigned type, unsigned fmt, HCONV conv, const char* hsz1, const char* hsz2,
                                   HDDEDATA data, uintptr_t data1, uintptr_t data2);
 
-constexpr unsigned XTYP_CONNECT = 0x1062;
-constexpr unsigned XTYP_POKE = 0x4090;
-constexpr unsigned XTYP_DISCONNECT = 0x80C2;
-constexpr unsigned CF_TEXT = 1;
-constexpr uintptr_t DDE_FACK = 0x8000;
-constexpr uint32_t APPCLASS_STANDARD = 0;
-constexpr uint32_t TIMEOUT_ASYNC = 0xFFFFFFFF;
+inline constexpr unsigned XTYP_CONNECT = 0x1062;
+inline constexpr unsigned XTYP_POKE = 0x4090;
+inline constexpr unsigned XTYP_DISCONNECT = 0x80C2;
+inline constexpr unsigned CF_TEXT = 1;
+inline constexpr uintptr_t DDE_FACK = 0x8000;
+inline constexpr uint32_t APPCLASS_STANDARD = 0;
+inline constexpr uint32_t TIMEOUT_ASYNC = 0xFFFFFFFF;
 
 enum : unsigned {
     DMLERR_NO_ERROR = 0,

@@ -11,8 +11,8 @@
 
 struct task_msg;
 
-constexpr int DDE_ITEM_NAME_SIZE = 20;
-constexpr int DDE_ITEM_COUNT = 9;
+inline constexpr int DDE_ITEM_NAME_SIZE = 20;
+inline constexpr int DDE_ITEM_COUNT = 9;
 struct dde_item {
     char name[DDE_ITEM_NAME_SIZE];
     int32_t index;
@@ -21,9 +21,9 @@ static_assert(sizeof(dde_item) == 24);
 extern const dde_item dde_items[DDE_ITEM_COUNT];
 
 // The link message poked to and from the hub: the task message without its kind word.
-constexpr int DDE_LINK_HEADER = 14;
-constexpr int DDE_LINK_MAX = DDE_LINK_HEADER + 528;  // 542
-constexpr int DDE_RLM_RECORD = 528;
+inline constexpr int DDE_LINK_HEADER = 14;
+inline constexpr int DDE_LINK_MAX = DDE_LINK_HEADER + 528;  // 542
+inline constexpr int DDE_RLM_RECORD = 528;
 
 extern uint32_t IdInst;
 extern uint8_t bInDDEstartup;

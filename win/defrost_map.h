@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int MAP_MAX_ROWS = 200;
-constexpr int MAP_MAX_STARTS = 12;
-constexpr int MAP_MINUTES = 1440;
+inline constexpr int MAP_MAX_ROWS = 200;
+inline constexpr int MAP_MAX_STARTS = 12;
+inline constexpr int MAP_MINUTES = 1440;
 
 // One row of the chart.
 struct defrost_row {
@@ -88,7 +88,7 @@ int Map_hovered_row(const map_layout& l, int x, int y, int scroll, int rows);
 
 // ---- Tooltip ----
 
-constexpr int MAP_TIP_LINES = 24;
+inline constexpr int MAP_TIP_LINES = 24;
 struct map_tip_line {
     char text[48];
     bool bold;

@@ -11,10 +11,10 @@
 
 #include <cstdint>
 
-constexpr int GDI_STYLE_COUNT = 30;
+inline constexpr int GDI_STYLE_COUNT = 30;
 
 // Print pen styles.
-constexpr int32_t PEN_SOLID = 0, PEN_DASHED = 1, PEN_DOTTED = 2;
+inline constexpr int32_t PEN_SOLID = 0, PEN_DASHED = 1, PEN_DOTTED = 2;
 
 // One record of the colour table; a null reference is absent.
 struct gdi_style {
@@ -28,13 +28,13 @@ struct gdi_style {
 extern const gdi_style gdi_style_table[GDI_STYLE_COUNT];
 
 // The fixed colours (red in the low byte).
-constexpr uint32_t CR_BLACK = 0x000000, CR_WHITE = 0xFFFFFF, CR_GREY = 0x808080, CR_SILVER = 0xC0C0C0,
+inline constexpr uint32_t CR_BLACK = 0x000000, CR_WHITE = 0xFFFFFF, CR_GREY = 0x808080, CR_SILVER = 0xC0C0C0,
                    CR_RED = 0x0000FF, CR_GREEN = 0x00FF00, CR_YELLOW = 0x00FFFF, CR_CYAN = 0xFFFF00;
 
 // The complement of a colour (all 24 bits inverted).
-constexpr uint32_t Colour_complement(uint32_t c) { return ~c & 0xFFFFFF; }
+inline constexpr uint32_t Colour_complement(uint32_t c) { return ~c & 0xFFFFFF; }
 // A settings colour (red low) as 0xRRGGBB.
-constexpr uint32_t Colorref_to_rgb(uint32_t c)
+inline constexpr uint32_t Colorref_to_rgb(uint32_t c)
 {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }

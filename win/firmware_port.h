@@ -22,7 +22,7 @@
 // ---- The display ----
 
 // Cells of one LCD row.
-constexpr int PORT_LCD_COLS = 40;
+inline constexpr int PORT_LCD_COLS = 40;
 
 // True while the display is device-styled (the firmware renders the device image itself).
 bool Port_device_styled();
@@ -48,7 +48,7 @@ int Port_lcd_text_to_utf8(char* text, int length, int room);
 
 // Rows of a special glyph of the large LCD font (0x7F-0x82), two bytes each, most significant
 // bit leftmost.
-constexpr int PORT_GLYPH_ROWS = 20;
+inline constexpr int PORT_GLYPH_ROWS = 20;
 // The glyph's rows into rows; false for a code without a glyph.
 bool Port_large_glyph(uint8_t code, uint8_t (*rows)[2]);
 

@@ -59,7 +59,7 @@ void Reset_keypad_input_hooks();
 // The keypad code of a key-down, by the key table (Ctrl tested before Shift); 0 when the key
 // is not used. Ctrl+Tab answers PC_KEYDOWN_FOCUS_SESSION. The device-styled filter is not
 // applied here.
-constexpr int PC_KEYDOWN_FOCUS_SESSION = -1;
+inline constexpr int PC_KEYDOWN_FOCUS_SESSION = -1;
 int Key_down_code(uint16_t vk, unsigned modifiers, bool device_styled);
 // The keypad code of a character (below 256) by the character table for the language, with
 // the key that produced it (numeric keypad + and -, Ctrl+X/C/V) and whether Ctrl is down; 0

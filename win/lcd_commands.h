@@ -39,7 +39,7 @@ enum : int {
 };
 
 // The grid scroll bar's control id.
-constexpr int GRID_SCROLL_BAR_ID = 77;
+inline constexpr int GRID_SCROLL_BAR_ID = 77;
 
 // What the commands ask of the windows. Every member may be null.
 struct Lcd_command_host {
@@ -72,7 +72,7 @@ const Lcd_command_host& Lcd_host();
 void Run_save_database_dialog();
 
 // Size-table choices of Lcd_command_host::set_size.
-constexpr int LCD_SIZE_SMALL = -2, LCD_SIZE_LARGE = -3;
+inline constexpr int LCD_SIZE_SMALL = -2, LCD_SIZE_LARGE = -3;
 
 // Runs one command of the LCD window. Returns true when the id is one of the table (handled),
 // false for ids that get default processing (popups, 3440, other system commands, and the

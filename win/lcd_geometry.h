@@ -20,16 +20,16 @@ struct lcd_size_entry {
 };
 static_assert(sizeof(lcd_size_entry) == 16);
 
-constexpr int LCD_SIZE_MEASURED_MAX = 43;  // entries 0 to 42: measured sizes
-constexpr int LCD_SIZE_320 = 43;           // the 320 x 240 style
-constexpr int LCD_SIZE_640 = 44;           // the 640 x 480 style
-constexpr int LCD_SIZE_SLOTS = 45;
-constexpr int LCD_FONT_HEIGHT_MIN = 8;     // font heights probed by the size table
-constexpr int LCD_FONT_HEIGHT_MAX = 50;
+inline constexpr int LCD_SIZE_MEASURED_MAX = 43;  // entries 0 to 42: measured sizes
+inline constexpr int LCD_SIZE_320 = 43;           // the 320 x 240 style
+inline constexpr int LCD_SIZE_640 = 44;           // the 640 x 480 style
+inline constexpr int LCD_SIZE_SLOTS = 45;
+inline constexpr int LCD_FONT_HEIGHT_MIN = 8;     // font heights probed by the size table
+inline constexpr int LCD_FONT_HEIGHT_MAX = 50;
 
 // Menu ids of the Small Window and Large Window commands (checked by SetLcdSize).
-constexpr int CMD_SMALL_WINDOW = 3455;
-constexpr int CMD_LARGE_WINDOW = 3456;
+inline constexpr int CMD_SMALL_WINDOW = 3455;
+inline constexpr int CMD_LARGE_WINDOW = 3456;
 
 extern lcd_size_entry lcd_sizes[LCD_SIZE_SLOTS];
 extern int lcd_size_count;    // measured entries, at most 43

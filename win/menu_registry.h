@@ -15,12 +15,12 @@
 #include <cstdint>
 
 // Range of the control and command ids that carry phrase texts.
-constexpr uint16_t PHRASE_ID_FIRST = 3263;
-constexpr uint16_t PHRASE_ID_LAST = 3533;
+inline constexpr uint16_t PHRASE_ID_FIRST = 3263;
+inline constexpr uint16_t PHRASE_ID_LAST = 3533;
 inline bool Is_phrase_id(uint32_t id) { return id >= PHRASE_ID_FIRST && id <= PHRASE_ID_LAST; }
 
 // Menu flags as the menu-select message carries them (high half of wparam).
-constexpr uint32_t MF_BYCOMMAND = 0x0000, MF_POPUP = 0x0010, MF_BYPOSITION = 0x0400,
+inline constexpr uint32_t MF_BYCOMMAND = 0x0000, MF_POPUP = 0x0010, MF_BYPOSITION = 0x0400,
                    MF_SYSMENU = 0x2000;
 
 struct menu_record {
@@ -32,7 +32,7 @@ struct menu_record {
     uint16_t phrase;
 };
 
-constexpr int MENU_RECORD_MAX = 200;
+inline constexpr int MENU_RECORD_MAX = 200;
 extern menu_record menu_records[MENU_RECORD_MAX];
 // One more than the highest record index ever used; scans stop there.
 extern int menu_record_count;

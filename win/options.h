@@ -25,7 +25,7 @@ extern uint32_t options_custom_colours[16];
 extern int32_t clrIcons;           // 1 colour icons, 0 monochrome
 
 // Face names hold at most 31 characters (a Windows face field of 32 with its terminator).
-constexpr int LF_FACE_MAX = 31;
+inline constexpr int LF_FACE_MAX = 31;
 
 // The LCD font record, a Windows logical font. The first four fields are what the choice and
 // the settings keep; the rest are the fixed fields InitLcdLogFont sets.

@@ -42,11 +42,11 @@ const char* InputTypeText(int code);
 const char* OutputTypeText(int code);
 
 // The listed point types in listing order (15 CR and 16 GN are never listed).
-constexpr int LISTING_TYPE_COUNT = 15;
+inline constexpr int LISTING_TYPE_COUNT = 15;
 extern const uint8_t listing_type_order[LISTING_TYPE_COUNT];
-constexpr int LISTING_POINTS_PER_PAGE = 50;
-constexpr int LISTING_FIRST_LINE = 6;  // line counter of a fresh page
-constexpr std::size_t PRINT_TEXT_MAX = 128;
+inline constexpr int LISTING_POINTS_PER_PAGE = 50;
+inline constexpr int LISTING_FIRST_LINE = 6;  // line counter of a fresh page
+inline constexpr std::size_t PRINT_TEXT_MAX = 128;
 
 // Page actions of PointsListingPage.
 enum : int { LISTING_OPEN_TYPE = 0, LISTING_CONTINUE = 1, LISTING_CLOSE = 2 };

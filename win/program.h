@@ -14,8 +14,8 @@
 struct Run_options;
 
 // Longest command line kept; a longer one is refused at start-up.
-constexpr int SHELL_CMDLINE_SIZE = 8192;
-constexpr int SHELL_TITLE_SIZE = 96;
+inline constexpr int SHELL_CMDLINE_SIZE = 8192;
+inline constexpr int SHELL_TITLE_SIZE = 96;
 
 // Copy of the command line; parts consumed at start-up are overwritten with blanks.
 extern char shell_cmdline[SHELL_CMDLINE_SIZE];

@@ -15,21 +15,21 @@
 #include <cstddef>
 
 // Control ids of the two edits.
-constexpr int SESSION_OUTPUT_ID = 104;
-constexpr int SESSION_COMMAND_ID = 105;
+inline constexpr int SESSION_OUTPUT_ID = 104;
+inline constexpr int SESSION_COMMAND_ID = 105;
 // The output area's text limit, the run buffer of a command taken from it, the command line's
 // first line that runs.
-constexpr int SESSION_TEXT_LIMIT = 32767;
-constexpr int SESSION_RUN_BUFFER = 10000;
-constexpr int SESSION_LINE_MAX = 150;
+inline constexpr int SESSION_TEXT_LIMIT = 32767;
+inline constexpr int SESSION_RUN_BUFFER = 10000;
+inline constexpr int SESSION_LINE_MAX = 150;
 // Layout: the output area starts below the top strip; the command line sits inside it.
-constexpr int SESSION_STRIP_HEIGHT = 27;
-constexpr int SESSION_COMMAND_X = 4, SESSION_COMMAND_Y = 4, SESSION_COMMAND_HEIGHT = 18;
+inline constexpr int SESSION_STRIP_HEIGHT = 27;
+inline constexpr int SESSION_COMMAND_X = 4, SESSION_COMMAND_Y = 4, SESSION_COMMAND_HEIGHT = 18;
 
 // The command history: 10 entries of at most 150 characters, a write index (the entry the next
 // new command replaces) and a browse index (the entry the arrow keys showed last), both cyclic.
-constexpr int SESSION_HISTORY_COUNT = 10;
-constexpr int SESSION_HISTORY_SIZE = 151;
+inline constexpr int SESSION_HISTORY_COUNT = 10;
+inline constexpr int SESSION_HISTORY_SIZE = 151;
 struct session_history_rec {
     char entry[SESSION_HISTORY_COUNT][SESSION_HISTORY_SIZE];
     int write_index;
@@ -51,7 +51,7 @@ bool Session_history_remember(const char* command);
 void PrintCommandBuffer();
 
 // Key codes the window hands over (the platform's virtual-key and character codes).
-constexpr int SESSION_VK_TAB = 9, SESSION_VK_RETURN = 13, SESSION_VK_ESCAPE = 27, SESSION_VK_UP = 38,
+inline constexpr int SESSION_VK_TAB = 9, SESSION_VK_RETURN = 13, SESSION_VK_ESCAPE = 27, SESSION_VK_UP = 38,
               SESSION_VK_DOWN = 40;
 
 // What the window does with a key of one of its edits.

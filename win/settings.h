@@ -24,7 +24,7 @@ struct ini_setting {
     int32_t value;        // default and current value
 };
 
-constexpr int INI_SETTING_COUNT = 23;
+inline constexpr int INI_SETTING_COUNT = 23;
 extern ini_setting ini_settings[INI_SETTING_COUNT];
 
 // Record numbers of the table.
@@ -49,8 +49,8 @@ void ReadShellSettings();
 
 // ---- The file ----
 
-constexpr const char* INI_FILE = "QRA47.INI";
-constexpr size_t INI_PATH_MAX = 4096;
+inline constexpr const char* INI_FILE = "QRA47.INI";
+inline constexpr size_t INI_PATH_MAX = 4096;
 
 // The host path of the settings file (see above); an empty text when no folder is known.
 const char* Settings_file_path();
@@ -83,7 +83,7 @@ enum Window_key_id : int {
     KEY_LCD_X = 0, KEY_LCD_Y, KEY_LCD_W, KEY_LCD_H,
     KEY_SESSION_X, KEY_SESSION_Y, KEY_SESSION_W, KEY_SESSION_H,
 };
-constexpr int WINDOW_KEY_NAME_MAX = 24;
+inline constexpr int WINDOW_KEY_NAME_MAX = 24;
 // The key name of a window position in the current mode with the instance digit
 // ("xLCD381" in controller mode, "xLCD1" in gateway mode, for instance 1). Empty for a bad id.
 const char* Window_key(int id);

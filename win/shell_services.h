@@ -26,12 +26,12 @@ extern uint8_t session_text_full;
 // The window titles szLcdDesc and szSesDesc (captions of their boxes) are in win/program.h.
 
 // The session command-line copy filled by GetSessionCommandLine.
-constexpr int SESSION_COMMAND_LINE_MAX = 150;
+inline constexpr int SESSION_COMMAND_LINE_MAX = 150;
 extern char session_command_line[SESSION_COMMAND_LINE_MAX + 1];
 
 // Longest text one PcPrintf call inserts into the session window (added carriage returns
 // included).
-constexpr int SESSION_INSERT_MAX = 4000;
+inline constexpr int SESSION_INSERT_MAX = 4000;
 
 // Geometry the pixel report shows; the LCD window fills it as it sizes itself.
 struct shell_geometry {
@@ -140,11 +140,11 @@ void SetWindowTextF(void* window, const char* fmt, ...) __attribute__((format(pr
 
 // Monitor level menu commands of the session window: 3480 level 50, 3481 100, 3482 500,
 // 3483 0; only while the session window is in use; other commands do nothing.
-constexpr int CMD_MON_ERRORS = 3480, CMD_MON_MOST = 3481, CMD_MON_ALL = 3482, CMD_MON_OFF = 3483;
+inline constexpr int CMD_MON_ERRORS = 3480, CMD_MON_MOST = 3481, CMD_MON_ALL = 3482, CMD_MON_OFF = 3483;
 void SelectMonitorLevel(int command);
 
 // Session window command "Clear All Text".
-constexpr int CMD_SESSION_CLEAR_ALL = 3474;
+inline constexpr int CMD_SESSION_CLEAR_ALL = 3474;
 
 // The texts of the Pixel Info and Color Info commands, each line led by prefix. The text
 // stays valid until the next call of the same function.

@@ -17,18 +17,18 @@
 
 struct Shell_services;
 
-constexpr int SNAPSHOT_DESC_MAX = 30;        // characters of a description
-constexpr int SNAPSHOT_BASE_SIZE = 9;        // base name: 8 characters and a NUL
-constexpr int SNAPSHOT_NAME_SIZE = 13;       // "NNNNNNNN.S38" and a NUL
-constexpr int SNAPSHOT_BLOCK = 1000;         // bytes of one file block of the stream
-constexpr int SNAPSHOT_TRAILER_SIZE = 16;    // release-level trailer
-constexpr int SNAPSHOT_AUTO_MAX = 9999;      // highest number of "ZZ-%05d.S38"
-constexpr const char* SNAPSHOT_IMAGE_NAME = "WIN38.RAM";
+inline constexpr int SNAPSHOT_DESC_MAX = 30;        // characters of a description
+inline constexpr int SNAPSHOT_BASE_SIZE = 9;        // base name: 8 characters and a NUL
+inline constexpr int SNAPSHOT_NAME_SIZE = 13;       // "NNNNNNNN.S38" and a NUL
+inline constexpr int SNAPSHOT_BLOCK = 1000;         // bytes of one file block of the stream
+inline constexpr int SNAPSHOT_TRAILER_SIZE = 16;    // release-level trailer
+inline constexpr int SNAPSHOT_AUTO_MAX = 9999;      // highest number of "ZZ-%05d.S38"
+inline constexpr const char* SNAPSHOT_IMAGE_NAME = "WIN38.RAM";
 
 // Load modes handed to the transfer.
-constexpr int SNAPSHOT_LOAD_USER = 2;
-constexpr int SNAPSHOT_LOAD_QUICK_BASE = 3;
-constexpr int SNAPSHOT_LOAD_IMAGE = 5;
+inline constexpr int SNAPSHOT_LOAD_USER = 2;
+inline constexpr int SNAPSHOT_LOAD_QUICK_BASE = 3;
+inline constexpr int SNAPSHOT_LOAD_IMAGE = 5;
 
 // Writes into out (at least SNAPSHOT_NAME_SIZE bytes) the upper-case base name of name, with
 // ".S38" when add_extension is set; an empty text when name is no valid snapshot name (after

@@ -9,8 +9,8 @@
 #include "win/snapshot.h"
 
 // Dialog modes (the phrase number of the command that opens it).
-constexpr int SNAPSHOT_DIALOG_SAVE = 3445;
-constexpr int SNAPSHOT_DIALOG_LOAD = 3443;
+inline constexpr int SNAPSHOT_DIALOG_SAVE = 3445;
+inline constexpr int SNAPSHOT_DIALOG_LOAD = 3443;
 
 // The open save/load dialog or wizard step, null when none.
 extern void* wizard_dialog;

@@ -21,15 +21,15 @@
 
 struct task_msg;
 
-constexpr int STAGING_BUFFER_SIZE = 132000;   // 250 blocks of 528
-constexpr int STAGING_BLOCK_SIZE = 528;
-constexpr unsigned STAGING_TIMER_ID = 789;
-constexpr int STAGING_DEFAULT_PERIOD_MS = 2000;  // "UPTIME" of section "Win 38"
-constexpr int STAGING_BLOCK_WAIT_MS = 300;       // plain wait before each block
-constexpr int LOAD_QUEUE_SLOTS = 100;
-constexpr int LOAD_PATH_SIZE = 261;              // 260 characters and the NUL
-constexpr int LOAD_NEXT_FILE_WAIT_MS = 5000;
-constexpr int LOAD_FILE_RESULT_SIZE = 1000;      // the file dialog's result buffer
+inline constexpr int STAGING_BUFFER_SIZE = 132000;   // 250 blocks of 528
+inline constexpr int STAGING_BLOCK_SIZE = 528;
+inline constexpr unsigned STAGING_TIMER_ID = 789;
+inline constexpr int STAGING_DEFAULT_PERIOD_MS = 2000;  // "UPTIME" of section "Win 38"
+inline constexpr int STAGING_BLOCK_WAIT_MS = 300;       // plain wait before each block
+inline constexpr int LOAD_QUEUE_SLOTS = 100;
+inline constexpr int LOAD_PATH_SIZE = 261;              // 260 characters and the NUL
+inline constexpr int LOAD_NEXT_FILE_WAIT_MS = 5000;
+inline constexpr int LOAD_FILE_RESULT_SIZE = 1000;      // the file dialog's result buffer
 
 // The staging stream of the chosen file and the blocks sent of it.
 extern uint8_t staging_buffer[STAGING_BUFFER_SIZE];

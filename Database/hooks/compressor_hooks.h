@@ -9,9 +9,9 @@
 #include "Database/engine_types.h"
 
 // Most compressors of a group and unloaders of a compressor; entries of rfsg_point_capacity.
-constexpr int GROUP_COMPRESSORS = 9;
-constexpr int COMPRESSOR_UNLOADERS = 4;
-constexpr int CAPACITY_TABLE_ENTRIES = 32;
+inline constexpr int GROUP_COMPRESSORS = 9;
+inline constexpr int COMPRESSOR_UNLOADERS = 4;
+inline constexpr int CAPACITY_TABLE_ENTRIES = 32;
 
 // Rebuilds the capacity table of suction group 1..5 from its compressors: per compressor its
 // fixed part (capacity less its unloaders' shares), then one entry per unloader with the

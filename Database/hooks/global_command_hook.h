@@ -16,8 +16,8 @@
 
 #include "Database/engine_types.h"
 
-constexpr int GLOBAL_COMMAND_CLEAR_ALARM_LOG = 11;
-constexpr int GLOBAL_COMMAND_RESTORE_FORMULA = 21;
+inline constexpr int GLOBAL_COMMAND_CLEAR_ALARM_LOG = 11;
+inline constexpr int GLOBAL_COMMAND_RESTORE_FORMULA = 21;
 
 // Runs the command of the record just written. Returns 0, or 6 for an unknown command or
 // command 21 with an argument out of range or of the wrong class (nothing changed; the write

@@ -20,12 +20,12 @@
 #include "Database/engine_types.h"
 
 // Function code of the change notification a controller sends over its network.
-constexpr uint16_t PARAM_CHANGE_CODE = 828;
+inline constexpr uint16_t PARAM_CHANGE_CODE = 828;
 // Destination of the notification: unit 200, task 200 (every unit on the network).
-constexpr uint16_t PARAM_CHANGE_DEST = 0xC8C8;
+inline constexpr uint16_t PARAM_CHANGE_DEST = 0xC8C8;
 // Board-point and registration sentinels hooks write.
-constexpr int32_t HOOK_ALLOC = 0xFFFF;
-constexpr int32_t HOOK_FREE = 65500;
+inline constexpr int32_t HOOK_ALLOC = 0xFFFF;
+inline constexpr int32_t HOOK_FREE = 65500;
 
 // The operation code of the write that called the hook (entry 0 of its dimension list).
 inline int Hook_op(const param_change_ctx* ctx) { return ctx->dims ? int(ctx->dims->index[0]) : 0; }

@@ -13,8 +13,8 @@
 #include "Database/engine_types.h"
 
 // Most racks and most suction groups of a site.
-constexpr int RACK_COUNT = 5;
-constexpr int SITE_GROUP_COUNT = 5;
+inline constexpr int RACK_COUNT = 5;
+inline constexpr int SITE_GROUP_COUNT = 5;
 
 // A rack number 1 to 5 and a suction-group slot 1 to 5.
 inline bool Valid_rack(int rk) { return rk >= 1 && rk <= RACK_COUNT; }

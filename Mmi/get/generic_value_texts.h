@@ -7,13 +7,13 @@
 #include <cstdint>
 
 // Display kinds that Format_generic_value reports.
-constexpr int GN_KIND_ONOFF = 4;
-constexpr int GN_KIND_LIST = 5;
-constexpr int GN_KIND_INT = 6;
-constexpr int GN_KIND_FLOAT = 7;
+inline constexpr int GN_KIND_ONOFF = 4;
+inline constexpr int GN_KIND_LIST = 5;
+inline constexpr int GN_KIND_INT = 6;
+inline constexpr int GN_KIND_FLOAT = 7;
 
 // Position of a value absent from its list.
-constexpr int GN_LIST_ABSENT = 0x7FFF;
+inline constexpr int GN_LIST_ABSENT = 0x7FFF;
 
 // Converts x, a device value of unit kind `units` (1, 2 pressure; 3, 4 temperature; 15, 16
 // temperature difference), to the selected display unit; other kinds are returned unchanged.

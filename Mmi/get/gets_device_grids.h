@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-constexpr int GENERIC_STALE_SECONDS = 60;
-constexpr int GENERIC_REASK_SECONDS = 10;
-constexpr int GENERIC_REFRESH_CALLS = 15;
+inline constexpr int GENERIC_STALE_SECONDS = 60;
+inline constexpr int GENERIC_REASK_SECONDS = 10;
+inline constexpr int GENERIC_REFRESH_CALLS = 15;
 
 // Group selected on the page bar of the device grids (0 none; kept by the screen puts).
 extern uint8_t group_selection;

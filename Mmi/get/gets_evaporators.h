@@ -16,7 +16,7 @@ struct evap_row {
     uint8_t multi;
 };
 
-constexpr int EVAP_ROWS_MAX = 120;
+inline constexpr int EVAP_ROWS_MAX = 120;
 
 // Builds the table (sorted non-zero: by the addresses of the case sensors and generic devices)
 // and returns the number of rows.

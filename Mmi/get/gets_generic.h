@@ -12,8 +12,8 @@
 #include "Database/formats.h"
 
 // Sign marks left in line_value.minimum by the generic readers.
-constexpr int32_t LINE_MIN_SIGNED_INT = INT32_MIN;
-constexpr int32_t LINE_MIN_SIGNED_FLOAT = -32768;
+inline constexpr int32_t LINE_MIN_SIGNED_INT = INT32_MIN;
+inline constexpr int32_t LINE_MIN_SIGNED_FLOAT = -32768;
 
 // True while the display units are the stored ones (pressure psi, temperature degrees F): no
 // conversion is made then.

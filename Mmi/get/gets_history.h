@@ -5,12 +5,12 @@
 #include <cstdint>
 
 // Values below HIST_CODE_LIMIT in hist_disp_sample_buf are codes, not samples.
-constexpr int32_t HIST_CODE_LIMIT = -2000000000;
-constexpr int32_t HIST_CODE_SUSPENDED = -2000000005;
-constexpr int32_t HIST_CODE_OFFLINE = -2000000004;
-constexpr int32_t HIST_CODE_MASKED = -2000000003;
-constexpr int32_t HIST_CODE_NO_DATA = -2000000002;
-constexpr int32_t HIST_CODE_BLANK = -2000000001;
+inline constexpr int32_t HIST_CODE_LIMIT = -2000000000;
+inline constexpr int32_t HIST_CODE_SUSPENDED = -2000000005;
+inline constexpr int32_t HIST_CODE_OFFLINE = -2000000004;
+inline constexpr int32_t HIST_CODE_MASKED = -2000000003;
+inline constexpr int32_t HIST_CODE_NO_DATA = -2000000002;
+inline constexpr int32_t HIST_CODE_BLANK = -2000000001;
 
 // The line text of a code (at most 6 characters and a NUL into out): suspended and off-line as
 // a blank and their phrase, masked as stars, blank as nothing, any other value as dashes.

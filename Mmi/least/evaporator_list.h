@@ -17,7 +17,7 @@ struct sel_list_entry {
 static_assert(sizeof(sel_list_entry) == 5);
 
 // Rows 1 to SEL_LIST_MAX - 1 are list rows; row 0 serves the single-evaporator screens.
-constexpr int SEL_LIST_MAX = 600;
+inline constexpr int SEL_LIST_MAX = 600;
 extern sel_list_entry sel_list[SEL_LIST_MAX];
 
 // Row n of the list, or null when n lies outside it.

@@ -6,5 +6,5 @@
 #include <cstdint>
 
 // The override selections of the defrost unit's service screen, by line offset 0 to 15.
-constexpr int JQV_OVRDS_COUNT = 16;
+inline constexpr int JQV_OVRDS_COUNT = 16;
 extern int32_t jqv_ovrds[JQV_OVRDS_COUNT];

@@ -12,5 +12,5 @@ extern uint8_t yoko_msg;
 // (suction-group byte): a rack's condenser drive is rack + 45, an air handler's fan drive is
 // air handler + 50; a compressor drive or module keeps its rack there and its compressor in
 // the case byte.
-constexpr int OWNER_CONDENSER_BASE = 45;
-constexpr int OWNER_AIR_HANDLER_BASE = 50;
+inline constexpr int OWNER_CONDENSER_BASE = 45;
+inline constexpr int OWNER_AIR_HANDLER_BASE = 50;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int SNMP_SELECT_SLOTS = 120;
-constexpr uint8_t SNMP_SELECT_FREE = 255;
+inline constexpr int SNMP_SELECT_SLOTS = 120;
+inline constexpr uint8_t SNMP_SELECT_FREE = 255;
 
 extern uint8_t jqv_first;               // cleared when the JQV service screen is left
 extern uint8_t exited_generic_config;   // set when a generic configuration grid is left

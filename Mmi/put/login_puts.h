@@ -9,8 +9,8 @@
 extern int32_t auth_code_entered[2];
 
 // The login notification a gateway sends to its controller: function code 828, sub-code 1.
-constexpr uint16_t LOGIN_NOTIFY_CODE = 828;
-constexpr int LOGIN_NOTIFY_SIZE = 14;
+inline constexpr uint16_t LOGIN_NOTIFY_CODE = 828;
+inline constexpr int LOGIN_NOTIFY_SIZE = 14;
 // Fills the 14-byte payload of the notification for a connection and login word (host order;
 // the link layer turns the words into network order).
 void Build_login_notification(uint8_t* payload, int connection, int login_word);

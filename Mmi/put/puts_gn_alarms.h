@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-constexpr int GN_CFG_ALARMS = 150;   // watched alarm positions of a node
-constexpr int GN_CFG_VALUES = 300;   // parameter values of a node
-constexpr int GN_CFG_INPUTS = 5;     // sensor and on/off inputs of a node, each
+inline constexpr int GN_CFG_ALARMS = 150;   // watched alarm positions of a node
+inline constexpr int GN_CFG_VALUES = 300;   // parameter values of a node
+inline constexpr int GN_CFG_INPUTS = 5;     // sensor and on/off inputs of a node, each
 // The bytes after the layout tag: relays, values, alarms and the two input allocations.
-constexpr int GN_CFG_BODY = GN_CFG_ALARMS + 4 * GN_CFG_VALUES + 3 * GN_CFG_ALARMS + 2 * 2 * GN_CFG_INPUTS;
+inline constexpr int GN_CFG_BODY = GN_CFG_ALARMS + 4 * GN_CFG_VALUES + 3 * GN_CFG_ALARMS + 2 * 2 * GN_CFG_INPUTS;
 static_assert(GN_CFG_BODY == 1820);
 // The most of a configuration file that is read.
-constexpr int GN_CFG_FILE_MAX = 10000;
+inline constexpr int GN_CFG_FILE_MAX = 10000;
 
 // The file image of node (1-120) described by slot (1-10) into out; its length, -1 when size
 // is too small.

@@ -5,9 +5,9 @@
 #pragma once
 
 // Kinds of the entered value.
-constexpr int GN_PUT_ONOFF = 0;
-constexpr int GN_PUT_INTEGER = 1;
-constexpr int GN_PUT_FLOAT = 2;  // the device keeps tenths
+inline constexpr int GN_PUT_ONOFF = 0;
+inline constexpr int GN_PUT_INTEGER = 1;
+inline constexpr int GN_PUT_FLOAT = 2;  // the device keeps tenths
 
 // Writes line_value to parameter `param` (0-based) of the description in device slot `slot`
 // (1-10, as octl_generic_file_idx and the DFILE selection name it) for the generic node that the

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int DEFROST_PROFILE_MINUTES = 1440;
+inline constexpr int DEFROST_PROFILE_MINUTES = 1440;
 
 // Builds the profile of the rack's scheduled electric defrosts (the selected circuit left out)
 // and adds the manual defrost of the selected circuit (circuit kind 0 or 2) from the current

@@ -9,7 +9,7 @@
 // entry of line n (1-based) is at buffer + capacity + 1 - 4 n. The first shown line and column,
 // the line count and the widest line are txview_y, txview_x, txview_length and txview_width
 // (Mmi/menus/key_rings.h), which the scroll keys move.
-constexpr int TXVIEW_PATH_SIZE = 260;
+inline constexpr int TXVIEW_PATH_SIZE = 260;
 struct txview_rec {
     char* buffer;
     char path[TXVIEW_PATH_SIZE];  // empty: nothing loaded
@@ -33,5 +33,5 @@ void Fill_dir_result();
 void Fill_dir_result_details(const char* name);
 
 // The file name chosen on the current screen (a user or configuration file of a device).
-constexpr int MMI_FILEPATH_SIZE = 260;
+inline constexpr int MMI_FILEPATH_SIZE = 260;
 extern char mmi_filepath[MMI_FILEPATH_SIZE];

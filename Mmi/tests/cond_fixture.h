@@ -29,7 +29,7 @@
 
 namespace cond_test {
 
-constexpr uint16_t LINK = 6000;  // the next-page link each case starts with
+inline constexpr uint16_t LINK = 6000;  // the next-page link each case starts with
 
 // Stores v into the element of pnum at indexes (missing ones taken from cur_dim).
 inline void Store_at(uint16_t pnum, int32_t v, std::initializer_list<int32_t> given)

@@ -40,7 +40,7 @@ enum : uint8_t {
 
 // Item kinds.
 enum : uint8_t { ALT_ITEM_LABEL = 0, ALT_ITEM_MENU = 1, ALT_ITEM_FIELD = 2 };
-constexpr uint8_t ALT_NO_ITEM = 255;   // a neighbour that does not exist
+inline constexpr uint8_t ALT_NO_ITEM = 255;   // a neighbour that does not exist
 
 // Neighbour slots of an item, by the key that follows them.
 enum : uint8_t { ALT_NB_LEFT = 0, ALT_NB_UP = 1, ALT_NB_RIGHT = 2, ALT_NB_DOWN = 3 };
@@ -72,7 +72,7 @@ struct alt_screen_rec {
     alt_screen_fn exit;   // before another screen becomes current
 };
 
-constexpr int ALT_SCREEN_COUNT = 12;
+inline constexpr int ALT_SCREEN_COUNT = 12;
 enum : uint8_t {
     ALT_SCREEN_NONE = 0, ALT_SCREEN_MAIN = 1, ALT_SCREEN_BROWSE_PARAM = 2, ALT_SCREEN_BROWSE_LIST = 3,
     ALT_SCREEN_WATCH_PARAM = 4, ALT_SCREEN_WATCH_LIST = 5, ALT_SCREEN_BROWSE_SCREEN = 6,

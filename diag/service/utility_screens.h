@@ -12,15 +12,15 @@ extern int32_t alt_charset_code;
 // The Clear menu's state: -1 choosing, 10 confirming, 12 typing the access code, 13 result.
 extern int32_t alt_clear_state;
 
-constexpr int32_t CLEAR_CHOOSING = -1;
-constexpr int32_t CLEAR_CONFIRMING = 10;
-constexpr int32_t CLEAR_ACCESS_CODE = 12;
-constexpr int32_t CLEAR_RESULT = 13;
+inline constexpr int32_t CLEAR_CHOOSING = -1;
+inline constexpr int32_t CLEAR_CONFIRMING = 10;
+inline constexpr int32_t CLEAR_ACCESS_CODE = 12;
+inline constexpr int32_t CLEAR_RESULT = 13;
 
 // The settings-file key ("Win 38" section) of the access code that clearing the database
 // asks for: five decimal digits, 1 to 99999. Without one set, every code is refused.
-constexpr const char* CLEAR_CODE_SECTION = "Win 38";
-constexpr const char* CLEAR_CODE_KEY = "ClearDbCode";
+inline constexpr const char* CLEAR_CODE_SECTION = "Win 38";
+inline constexpr const char* CLEAR_CODE_KEY = "ClearDbCode";
 
 void Alt_watch_menu_draw();
 void Alt_watch_menu_key();

@@ -14,9 +14,9 @@ namespace hvac_test {
 using refr_test::POINT_RO;
 using refr_test::POINT_SI;
 
-constexpr int TUESDAY = 2;
+inline constexpr int TUESDAY = 2;
 // Weekday bit of syst_current_bit_day: bit (weekday mod 7), Sunday bit 0.
-constexpr int Weekday_bit(int dow) { return 1 << (dow % 7); }
+inline constexpr int Weekday_bit(int dow) { return 1 << (dow % 7); }
 
 class Hvac_fixture : public refr_test::Control_points {
 protected:

@@ -9,7 +9,7 @@
 
 namespace hvac_test {
 
-constexpr int POINT_OI = 0;
+inline constexpr int POINT_OI = 0;
 
 class Stage_fixture : public Hvac_fixture {
 protected:

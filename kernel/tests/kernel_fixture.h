@@ -20,7 +20,7 @@
 namespace kernel_test {
 
 // Seconds since 1970 counted in local time for the given local fields.
-constexpr int64_t Local_seconds_of(int y, int mo, int d, int h, int mi, int s)
+inline constexpr int64_t Local_seconds_of(int y, int mo, int d, int h, int mi, int s)
 {
     // Days from civil (proleptic Gregorian).
     y -= mo <= 2 ? 1 : 0;
@@ -33,7 +33,7 @@ constexpr int64_t Local_seconds_of(int y, int mo, int d, int h, int mi, int s)
 }
 
 // Tuesday 14 May 2024, 09:30:15 local time.
-constexpr int64_t FIXTURE_START = Local_seconds_of(2024, 5, 14, 9, 30, 15);
+inline constexpr int64_t FIXTURE_START = Local_seconds_of(2024, 5, 14, 9, 30, 15);
 
 inline std::vector<std::string>& Log_lines()
 {

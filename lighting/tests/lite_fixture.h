@@ -31,10 +31,10 @@ namespace lite_test {
 
 using kernel_test::Local_seconds_of;
 
-constexpr int POINT_DI = 0;
-constexpr int POINT_RO = 1;
-constexpr int POINT_SI = 2;
-constexpr int POINT_VO = 3;
+inline constexpr int POINT_DI = 0;
+inline constexpr int POINT_RO = 1;
+inline constexpr int POINT_SI = 2;
+inline constexpr int POINT_VO = 3;
 
 struct alarm_event {
     int type;

@@ -10,20 +10,20 @@
 
 #include "network/devices/device_slot.h"
 
-constexpr int DEVPARSE_OK = 0;
-constexpr int DEVPARSE_ERROR = 128;
-constexpr int DEVPARSE_LAYOUT = 5;    // the EDF's layout type is missing or not 1
-constexpr int DEVPARSE_NOT_GDF = -1;  // the text does not begin with "<GDF"
+inline constexpr int DEVPARSE_OK = 0;
+inline constexpr int DEVPARSE_ERROR = 128;
+inline constexpr int DEVPARSE_LAYOUT = 5;    // the EDF's layout type is missing or not 1
+inline constexpr int DEVPARSE_NOT_GDF = -1;  // the text does not begin with "<GDF"
 
 // Install modes of the section parsers.
-constexpr int INSTALL_MODIFY = 0;  // a base modification block: writes over the base set
-constexpr int INSTALL_BASE = 1;    // the base description: fills the base set and its counts
-constexpr int INSTALL_USER = 2;    // a user definition file: writes the user copy
+inline constexpr int INSTALL_MODIFY = 0;  // a base modification block: writes over the base set
+inline constexpr int INSTALL_BASE = 1;    // the base description: fills the base set and its counts
+inline constexpr int INSTALL_USER = 2;    // a user definition file: writes the user copy
 
 // Unit codes of the parameters.
-constexpr uint8_t UNIT_PRESSURE = 2;
-constexpr uint8_t UNIT_TEMPERATURE = 4;
-constexpr uint8_t UNIT_TEMP_DIFFERENCE = 16;
+inline constexpr uint8_t UNIT_PRESSURE = 2;
+inline constexpr uint8_t UNIT_TEMPERATURE = 4;
+inline constexpr uint8_t UNIT_TEMP_DIFFERENCE = 16;
 
 // An integer value in controller units (truncated toward zero).
 int32_t Convert_unit_value(int32_t v, int units);

@@ -12,26 +12,26 @@
 #include "network/devices/device_slot.h"
 
 // Results of Load_device_description.
-constexpr uint8_t DEVLOAD_OK = 1;
-constexpr uint8_t DEVLOAD_BAD_SLOT = 2;
-constexpr uint8_t DEVLOAD_NOT_READ = 5;     // file not read, or the EDF install failed
-constexpr uint8_t DEVLOAD_UNKNOWN = 6;      // neither format recognised
-constexpr uint8_t DEVLOAD_GDF_FAILED = 7;
+inline constexpr uint8_t DEVLOAD_OK = 1;
+inline constexpr uint8_t DEVLOAD_BAD_SLOT = 2;
+inline constexpr uint8_t DEVLOAD_NOT_READ = 5;     // file not read, or the EDF install failed
+inline constexpr uint8_t DEVLOAD_UNKNOWN = 6;      // neither format recognised
+inline constexpr uint8_t DEVLOAD_GDF_FAILED = 7;
 // Results of Load_udf.
-constexpr uint8_t UDF_DONE = 1;
-constexpr uint8_t UDF_UNUSABLE = 3;
-constexpr uint8_t UDF_INSTALL_FAILED = 4;
+inline constexpr uint8_t UDF_DONE = 1;
+inline constexpr uint8_t UDF_UNUSABLE = 3;
+inline constexpr uint8_t UDF_INSTALL_FAILED = 4;
 
 // The device list holds at most this many entries; device.lst contributes at most
 // DEVICE_LIST_FILE_MAX of them.
-constexpr int DEVICE_LIST_MAX = 200;
-constexpr int DEVICE_LIST_FILE_MAX = 190;
+inline constexpr int DEVICE_LIST_MAX = 200;
+inline constexpr int DEVICE_LIST_FILE_MAX = 190;
 // Starts in a row that may end inside the start-up check before it stops reading files.
-constexpr int DEVICE_CHECK_ATTEMPTS = 3;
+inline constexpr int DEVICE_CHECK_ATTEMPTS = 3;
 // Alarm type of the file failures and its sub-codes (1-10 the slots).
-constexpr int ALARM_FILE_FAIL = 225;
-constexpr uint8_t FILE_FAIL_DEVICE_LIST = 11;
-constexpr uint8_t FILE_FAIL_PARSE = 12;
+inline constexpr int ALARM_FILE_FAIL = 225;
+inline constexpr uint8_t FILE_FAIL_DEVICE_LIST = 11;
+inline constexpr uint8_t FILE_FAIL_PARSE = 12;
 
 // Sets device_file_dir to the working directory (".\\").
 void Set_device_file_dir();

@@ -10,29 +10,29 @@
 
 #include <cstdint>
 
-constexpr int DEVICE_SLOTS = 10;
-constexpr int DEV_MAX_PARAMS = 300;
-constexpr int DEV_MAX_ALARMS = 500;
-constexpr int DEV_MAX_GROUPS = 16;
-constexpr int DEV_MAX_XML = 100;
-constexpr int DEV_DYN_LISTS = 30;
-constexpr int DEV_DYN_ENTRIES = 101;
-constexpr int DEV_TEXT_COLUMNS = 7;
-constexpr int DEV_KEY_LIST_MAX = 30;     // the alarm and summary lists of the device keys
-constexpr int DEV_POLL_LIST_MAX = 50;    // the polling lists
-constexpr int DEV_EVAP_CASES = 4;
+inline constexpr int DEVICE_SLOTS = 10;
+inline constexpr int DEV_MAX_PARAMS = 300;
+inline constexpr int DEV_MAX_ALARMS = 500;
+inline constexpr int DEV_MAX_GROUPS = 16;
+inline constexpr int DEV_MAX_XML = 100;
+inline constexpr int DEV_DYN_LISTS = 30;
+inline constexpr int DEV_DYN_ENTRIES = 101;
+inline constexpr int DEV_TEXT_COLUMNS = 7;
+inline constexpr int DEV_KEY_LIST_MAX = 30;     // the alarm and summary lists of the device keys
+inline constexpr int DEV_POLL_LIST_MAX = 50;    // the polling lists
+inline constexpr int DEV_EVAP_CASES = 4;
 // A device alarm list (the general list and the four case lists): a count and at most 30 numbers.
-constexpr int DEVICE_ALARM_LIST_MAX = DEV_KEY_LIST_MAX;
+inline constexpr int DEVICE_ALARM_LIST_MAX = DEV_KEY_LIST_MAX;
 
-constexpr int DEV_ID_LEN = 13;
-constexpr int DEV_GROUP_TEXT_LEN = 32;
-constexpr int DEV_PAR_NAME_LEN = 20;
-constexpr int DEV_ALARM_TEXT_LEN = 40;
-constexpr int DEV_LIST_TEXT_LEN = 16;
-constexpr int DEV_XML_LEN = 20;
+inline constexpr int DEV_ID_LEN = 13;
+inline constexpr int DEV_GROUP_TEXT_LEN = 32;
+inline constexpr int DEV_PAR_NAME_LEN = 20;
+inline constexpr int DEV_ALARM_TEXT_LEN = 40;
+inline constexpr int DEV_LIST_TEXT_LEN = 16;
+inline constexpr int DEV_XML_LEN = 20;
 
 // Decimals of a parameter that has none (-1 in the file).
-constexpr uint8_t DEV_NO_DECIMALS = 0xFF;
+inline constexpr uint8_t DEV_NO_DECIMALS = 0xFF;
 
 // One value list: its entries (value and 16-character text) and a title.
 struct dyn_list_rec {

@@ -18,8 +18,8 @@ void Clear_device_slots();
 // bytes): the user's name when octl_gn_user_enable is set. Empty when there is none.
 void Device_param_name(int fx, int pnum, char* out, int size);
 
-constexpr int GENERIC_TEXT_SIZE = 41;
-constexpr int GENERIC_POINT_NAME_LEN = 20;   // a point's name
+inline constexpr int GENERIC_TEXT_SIZE = 41;
+inline constexpr int GENERIC_POINT_NAME_LEN = 20;   // a point's name
 // The value lists of the description in slot fx: the entries of list `list` (1-30), 0 when the
 // slot is not loaded or the list number names none; and the text of entry k (0-based) into out
 // (GENERIC_TEXT_SIZE bytes), at most 16 characters, from the user copy when user_texts is set.
@@ -45,8 +45,8 @@ int Device_slot_alarm_list(int slot, int list, uint16_t* numbers);
 
 // ---- The case-controller view of a description ------------------------------------------
 
-constexpr int DEVICE_CHANNELS = DEV_EVAP_CASES;
-constexpr int DEVICE_STATUS_ENTRIES = DEV_DYN_ENTRIES;
+inline constexpr int DEVICE_CHANNELS = DEV_EVAP_CASES;
+inline constexpr int DEVICE_STATUS_ENTRIES = DEV_DYN_ENTRIES;
 
 // One temperature channel: the parameters (1-300, 0 none) of its temperature and its two band
 // values, and its status parameter with the list that maps a status value to a status kind

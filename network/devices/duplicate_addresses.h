@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-constexpr int DUP_MAX = 120;
-constexpr uint8_t DUP_RESCAN_SUBNET = 18;
-constexpr uint8_t DUP_RESCAN_TYPE = '>';
+inline constexpr int DUP_MAX = 120;
+inline constexpr uint8_t DUP_RESCAN_SUBNET = 18;
+inline constexpr uint8_t DUP_RESCAN_TYPE = '>';
 
 struct dup_entry {
     uint8_t subnet;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-constexpr int NODE_WRITE_PAYLOAD = 13;
-constexpr uint16_t GENERIC_CODE = 890;
+inline constexpr int NODE_WRITE_PAYLOAD = 13;
+inline constexpr uint16_t GENERIC_CODE = 890;
 
 // Sends message 890 with the payload to generic node `node` (index 0-119) with link class
 // `cls`. Refused while a node request is outstanding: returns the record's busy flag; a node

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-constexpr int INIT_MSG_BUF = 32;
+inline constexpr int INIT_MSG_BUF = 32;
 
 // Layouts of the messages, in message order; the rooftop layouts start after the number.
 extern const uint8_t* const DM_LAYOUTS[10];

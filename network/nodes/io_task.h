@@ -10,13 +10,13 @@
 
 struct task_msg;
 
-constexpr int NODE_STORE_RECORDS = 255;
-constexpr int NODE_STORE_RECORD = 24;
-constexpr int NODE_STORE_SIZE = NODE_STORE_RECORDS * NODE_STORE_RECORD;  // 6120
-constexpr int NODE_ANSWER_LIMIT = 500;
-constexpr uint8_t NODE_RC_DONE = 0x20;
-constexpr uint8_t NODE_RC_READ_FAILED = 0x21;
-constexpr uint8_t NODE_RC_WRITE_FAILED = 0x22;
+inline constexpr int NODE_STORE_RECORDS = 255;
+inline constexpr int NODE_STORE_RECORD = 24;
+inline constexpr int NODE_STORE_SIZE = NODE_STORE_RECORDS * NODE_STORE_RECORD;  // 6120
+inline constexpr int NODE_ANSWER_LIMIT = 500;
+inline constexpr uint8_t NODE_RC_DONE = 0x20;
+inline constexpr uint8_t NODE_RC_READ_FAILED = 0x21;
+inline constexpr uint8_t NODE_RC_WRITE_FAILED = 0x22;
 
 void Ioid_task(task_msg* msg);
 // Sets the task entry and forgets the timer and the countdowns (the firmware start).

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int SNMP_OBJECT_TYPES = 16;
+inline constexpr int SNMP_OBJECT_TYPES = 16;
 
 // Fills the 16 object-type codes and sets *count to 16.
 void Snmp_object_types(uint32_t out[SNMP_OBJECT_TYPES], int* count);
@@ -17,8 +17,8 @@ int Send_object_list(const uint32_t* codes, int count, uint16_t source_task, uin
 // every name goes to SMGH).
 extern bool (*Host_name_resolves)(const char* name);
 
-constexpr uint16_t SMGH_TASK_ID = 231;
-constexpr int HOST_NAME_BUF = 50;
+inline constexpr uint16_t SMGH_TASK_ID = 231;
+inline constexpr int HOST_NAME_BUF = 50;
 
 // Asks SMGH to resolve name (kind 1 carries it) for `address`; 0 sent, -1 when nothing is sent
 // (the name resolves here, does not fit, or no buffer).

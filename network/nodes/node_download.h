@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-constexpr int INIT_ALL = 253;    // start a run over all rooftop units
-constexpr int INIT_NEXT = 252;   // go on with the next unit of a run
-constexpr int INIT_GO_ON = 254;  // go on with the same element
-constexpr int INIT_ONE = 251;    // octl_init_flag value when no run over all units goes on
+inline constexpr int INIT_ALL = 253;    // start a run over all rooftop units
+inline constexpr int INIT_NEXT = 252;   // go on with the next unit of a run
+inline constexpr int INIT_GO_ON = 254;  // go on with the same element
+inline constexpr int INIT_ONE = 251;    // octl_init_flag value when no run over all units goes on
 
 // The element (rooftop unit, meter) being downloaded and the index of its next message.
 extern int init_element;

@@ -43,12 +43,12 @@ extern uint8_t mmi_comm_fld_char;
 // 1: Enter runs the put function of fields that are not editable.
 extern uint8_t mmi_comm_run_enter;
 
-constexpr uint16_t MMI_TASK_ID = 201;
-constexpr uint16_t NODE_TIMEOUT = 35;  // seconds
-constexpr uint16_t PH_TIME_OUT = 3294;
-constexpr uint16_t PH_INPUT_DENIED = 3292;
-constexpr uint16_t PH_SUCCESS = 2186;
-constexpr int NODE_TEXT_MAX = 255;  // longest text or record a value reply carries
+inline constexpr uint16_t MMI_TASK_ID = 201;
+inline constexpr uint16_t NODE_TIMEOUT = 35;  // seconds
+inline constexpr uint16_t PH_TIME_OUT = 3294;
+inline constexpr uint16_t PH_INPUT_DENIED = 3292;
+inline constexpr uint16_t PH_SUCCESS = 2186;
+inline constexpr int NODE_TEXT_MAX = 255;  // longest text or record a value reply carries
 
 // Per node type: the time-stamp parameter of its watched values and the list of them.
 struct node_watch_rec {

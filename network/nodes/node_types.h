@@ -50,7 +50,7 @@ struct octl_object {
     uint8_t elem = 0;        // download: OCTL_ELEM_*
 };
 
-constexpr int PLAN_ROW = 8;  // object indexes per configuration message
+inline constexpr int PLAN_ROW = 8;  // object indexes per configuration message
 
 struct node_type_rec {
     uint16_t name_phrase;       // phrase of the type's name (progress texts)
@@ -65,17 +65,17 @@ struct node_type_rec {
     uint8_t message_count = 0;
 };
 
-constexpr int NODE_TYPE_COUNT = 17;
-constexpr int NODE_TYPE_QRC52X = 4;
-constexpr int NODE_TYPE_RTC = 5;
-constexpr int NODE_TYPE_METER = 6;
-constexpr int NODE_TYPE_VFX = 8;
-constexpr int NODE_TYPE_QMC = 10;
-constexpr int NODE_TYPE_BRVN = 11;
-constexpr int NODE_TYPE_CT = 12;
-constexpr int NODE_TYPE_JQV = 13;
-constexpr int NODE_TYPE_CARRIER = 15;
-constexpr int NODE_TYPE_GENERIC = 16;
+inline constexpr int NODE_TYPE_COUNT = 17;
+inline constexpr int NODE_TYPE_QRC52X = 4;
+inline constexpr int NODE_TYPE_RTC = 5;
+inline constexpr int NODE_TYPE_METER = 6;
+inline constexpr int NODE_TYPE_VFX = 8;
+inline constexpr int NODE_TYPE_QMC = 10;
+inline constexpr int NODE_TYPE_BRVN = 11;
+inline constexpr int NODE_TYPE_CT = 12;
+inline constexpr int NODE_TYPE_JQV = 13;
+inline constexpr int NODE_TYPE_CARRIER = 15;
+inline constexpr int NODE_TYPE_GENERIC = 16;
 
 // Tests may point a type at their own object list and restore it afterwards.
 extern node_type_rec node_type_desc[NODE_TYPE_COUNT];

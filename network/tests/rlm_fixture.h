@@ -27,8 +27,8 @@
 
 namespace rlm_test {
 
-constexpr int UNIT = 3;
-constexpr uint16_t REQUESTER = 100 * 256 + 200;  // a front end on unit 100
+inline constexpr int UNIT = 3;
+inline constexpr uint16_t REQUESTER = 100 * 256 + 200;  // a front end on unit 100
 
 struct reply {
     int unit = 0;
@@ -69,7 +69,7 @@ inline std::string Log_in(int code, int account)
 
 // The users of the tests: slot s has the access code 11111 x s and lists the account number
 // 40 + s at position USER_ACCOUNT.
-constexpr int USER_ACCOUNT = 2;
+inline constexpr int USER_ACCOUNT = 2;
 inline void Add_user(int slot)
 {
     Db_putval(11111 * slot, syst_auth_codes, slot);

@@ -23,20 +23,20 @@
 
 namespace circuit_test {
 
-constexpr int CUTIN = CIRCUIT_CUTIN;
-constexpr int CUTOUT = CIRCUIT_CUTOUT;
-constexpr int DRIP = CIRCUIT_DRIP_DOWN;
-constexpr int DEFROST = CIRCUIT_DEFROSTING;
-constexpr int MANUAL = CIRCUIT_MANUAL_DEFROST;
-constexpr int MAN_ON = CIRCUIT_MAN_ON;
-constexpr int MAN_OFF = CIRCUIT_MAN_OFF;
-constexpr int SHUTDOWN = CIRCUIT_SHUTDOWN;
+inline constexpr int CUTIN = CIRCUIT_CUTIN;
+inline constexpr int CUTOUT = CIRCUIT_CUTOUT;
+inline constexpr int DRIP = CIRCUIT_DRIP_DOWN;
+inline constexpr int DEFROST = CIRCUIT_DEFROSTING;
+inline constexpr int MANUAL = CIRCUIT_MANUAL_DEFROST;
+inline constexpr int MAN_ON = CIRCUIT_MAN_ON;
+inline constexpr int MAN_OFF = CIRCUIT_MAN_OFF;
+inline constexpr int SHUTDOWN = CIRCUIT_SHUTDOWN;
 
-constexpr int TERM_SENSOR = 0;
-constexpr int TERM_AIR = 1;
-constexpr int TERM_INPUT = 2;
-constexpr int TERM_TIME = 3;
-constexpr int TERM_HOT_GAS = 4;
+inline constexpr int TERM_SENSOR = 0;
+inline constexpr int TERM_AIR = 1;
+inline constexpr int TERM_INPUT = 2;
+inline constexpr int TERM_TIME = 3;
+inline constexpr int TERM_HOT_GAS = 4;
 
 class Circuit_fixture : public comp_test::Rack_fixture {
 protected:

@@ -15,7 +15,7 @@
 
 namespace cond_test {
 
-constexpr int ALARM_FAN_FAIL = 42;
+inline constexpr int ALARM_FAN_FAIL = 42;
 
 class Condenser_fixture : public comp_test::Rack_fixture {
 protected:

@@ -16,8 +16,8 @@
 namespace refr_test {
 
 // Point types of the relay outputs and sensor inputs.
-constexpr int POINT_RO = 1;
-constexpr int POINT_SI = 2;
+inline constexpr int POINT_RO = 1;
+inline constexpr int POINT_SI = 2;
 
 class Control_points : public kernel_test::Kernel_fixture {
 protected:

@@ -20,9 +20,9 @@
 
 namespace refr_test {
 
-constexpr int TYPE_RO = 1;
-constexpr int TYPE_SI = 2;
-constexpr int TYPE_DC = 13;
+inline constexpr int TYPE_RO = 1;
+inline constexpr int TYPE_SI = 2;
+inline constexpr int TYPE_DC = 13;
 
 class Refr_fixture : public kernel_test::Kernel_fixture {
 protected:

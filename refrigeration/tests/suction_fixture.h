@@ -31,15 +31,15 @@
 
 namespace suction_test {
 
-constexpr int GROUP = 1;
-constexpr int RACK = 1;
-constexpr int INTERVAL = 5;  // seconds between refrigeration passes
+inline constexpr int GROUP = 1;
+inline constexpr int RACK = 1;
+inline constexpr int INTERVAL = 5;  // seconds between refrigeration passes
 
 // Board slots and addresses of the test points.
-constexpr int SUCTION_SLOT = 1;
-constexpr int SUCTION_ADDRESS = 301;
-constexpr int CASE_SENSOR_SLOT = 2;
-constexpr int CASE_SENSOR_ADDRESS = 302;
+inline constexpr int SUCTION_SLOT = 1;
+inline constexpr int SUCTION_ADDRESS = 301;
+inline constexpr int CASE_SENSOR_SLOT = 2;
+inline constexpr int CASE_SENSOR_ADDRESS = 302;
 
 class Suction_fixture : public kernel_test::Kernel_fixture {
 protected:

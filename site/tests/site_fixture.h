@@ -19,13 +19,13 @@ namespace site_test {
 
 using refr_test::POINT_RO;
 using refr_test::POINT_SI;
-constexpr int POINT_OI = 0;
-constexpr int POINT_VO = 3;
+inline constexpr int POINT_OI = 0;
+inline constexpr int POINT_VO = 3;
 
-constexpr int TUESDAY = 2;
-constexpr int Weekday_bit(int dow) { return 1 << (dow % 7); }
+inline constexpr int TUESDAY = 2;
+inline constexpr int Weekday_bit(int dow) { return 1 << (dow % 7); }
 // Tuesday 14 May 2024 12:00:00 as seconds since 1970 (local): day 19857.
-constexpr int64_t START = kernel_test::Local_seconds_of(2024, 5, 14, 12, 0, 0);
+inline constexpr int64_t START = kernel_test::Local_seconds_of(2024, 5, 14, 12, 0, 0);
 
 // One formula line: code, result type, operand, four tokens.
 struct line {

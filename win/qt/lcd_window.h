@@ -14,9 +14,9 @@
 class QScrollBar;
 
 // Private messages of the other windows, as posted events.
-constexpr int LCD_MSG_REDRAW = 1026;       // RedrawLcdScreen
-constexpr int LCD_MSG_REFIT = 1027;        // rebuild the size table for a new font and refit
-constexpr int LCD_MSG_SEND_TABLES = 1029;  // send the user-interface tables to the editor
+inline constexpr int LCD_MSG_REDRAW = 1026;       // RedrawLcdScreen
+inline constexpr int LCD_MSG_REFIT = 1027;        // rebuild the size table for a new font and refit
+inline constexpr int LCD_MSG_SEND_TABLES = 1029;  // send the user-interface tables to the editor
 
 class LcdWindow : public QMainWindow {
     Q_OBJECT

@@ -20,12 +20,12 @@ class QWidget;
 class QAction;
 
 // The window commands of the system menu, with the platform's numbers.
-constexpr uint32_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020,
+inline constexpr uint32_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020,
                    SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
 
 // The dynamic property that carries a dialog control's id (a phrase number for controls whose
 // text is a phrase); RelabelDialog reads it.
-constexpr const char* CONTROL_ID_PROPERTY = "controlId";
+inline constexpr const char* CONTROL_ID_PROPERTY = "controlId";
 
 // Called with the command id of a chosen item.
 using Menu_command_handler = void (*)(uint32_t command);

@@ -27,4 +27,4 @@ void PageSetupDialog(QWidget* owner);
 int PrintJob(QWidget* owner, QPrinter* printer, int copies, int what);
 
 // The document name of every job.
-constexpr const char* PRINT_JOB_NAME = "QRC38 Screen";
+inline constexpr const char* PRINT_JOB_NAME = "QRC38 Screen";

@@ -9,8 +9,8 @@
 
 struct Run_options;
 
-constexpr const char* QT_PROGRAM_PLUGIN = "win38_windows.so";
-constexpr const char* QT_PROGRAM_ENTRY = "win38_windows_run";
+inline constexpr const char* QT_PROGRAM_PLUGIN = "win38_windows.so";
+inline constexpr const char* QT_PROGRAM_ENTRY = "win38_windows_run";
 // The type of the plugin's entry: Qt_program_run.
 using Qt_program_entry = int(const char* argv0, const char* command_line, const Run_options* options);
 

@@ -2,4 +2,4 @@
 // built: found by its group and number when the screen table has it, else no continuation page.
 #pragma once
 
-constexpr int SCN_EVAP_CONFIG_PAGE_KEY = 11042;  // group x 10000 + number
+inline constexpr int SCN_EVAP_CONFIG_PAGE_KEY = 11042;  // group x 10000 + number

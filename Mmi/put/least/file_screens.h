@@ -5,5 +5,5 @@
 
 #include <cstdint>
 
-constexpr uint16_t SCN_DEVICE_LIST_MANAGEMENT = 0;   // "Device.lst Management"
-constexpr uint16_t SCN_WEB_FILE_LISTING = 0;         // "File Management File Listing" of "/User/html/"
+inline constexpr uint16_t SCN_DEVICE_LIST_MANAGEMENT = 0;   // "Device.lst Management"
+inline constexpr uint16_t SCN_WEB_FILE_LISTING = 0;         // "File Management File Listing" of "/User/html/"

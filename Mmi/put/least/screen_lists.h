@@ -18,8 +18,8 @@ struct bdpt_list_entry {
     uint8_t second;
 };
 
-constexpr int BDPT_LIST_MAX = 255;
-constexpr int MMI_CELL_COUNT = 256;
+inline constexpr int BDPT_LIST_MAX = 255;
+inline constexpr int MMI_CELL_COUNT = 256;
 
 // Entry k (1-based) of the point list is bdpt_list[k - 1]; bdpt_list_len entries are in use.
 extern bdpt_list_entry bdpt_list[BDPT_LIST_MAX];
