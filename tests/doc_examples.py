@@ -21,7 +21,8 @@ block of a page must say its kind after the opening fence:
 
 After the kind, "copy=PATH" (repeatable) copies a file of the source tree into the data folder
 before the run. Besides the blocks, every relative link of a page must name an existing file,
-and every `make TARGET` and source path quoted in backticks must exist.
+every `make TARGET` and source path quoted in backticks must exist, and the page of the LCD's
+keys (docs/lcd.md) must name every key name the script runner knows.
 """
 import os
 import re
@@ -170,6 +171,22 @@ def script(win38, root, work, where, attrs, body, n):
         fail(where, f"the script ended with {code}:\n    {tail}")
 
 
+def check_key_names(root):
+    """Every key name of the script runner's table appears in backticks on docs/lcd.md."""
+    runner = (root / "testsupport/script.cpp").read_text(encoding="utf-8")
+    table = runner[runner.index("const key_name key_names[] = {"):]
+    table = table[:table.index("\n};")]
+    names = re.findall(r'\{"([^"]+)",\s*\d+\}', table)
+    if not names:
+        fail("testsupport/script.cpp", "no key names found")
+    page = (root / "docs/lcd.md").read_text(encoding="utf-8")
+    quoted = set(re.findall(r"`([^`\n]+)`", page))
+    # A range such as `F5`-`F8` names the keys between.
+    for n in names:
+        if n not in quoted:
+            fail("docs/lcd.md", f"the key name {n} of the script runner is not described")
+
+
 def pages(root, named):
     if named:
         return [root / p for p in named]
@@ -182,6 +199,8 @@ def main():
     win38 = str(Path(sys.argv[1]).resolve())
     root, work = Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
     targets = makefile_targets(root)
+    if not sys.argv[4:]:
+        check_key_names(root)
     n = 0
     ran = 0
     for page in pages(root, sys.argv[4:]):
