@@ -1,5 +1,5 @@
-// A whole controller started headless on the virtual clock, for the benchmarks of a virtual
-// day: the firmware (tasks, kernel timers, the user-interface task on its start screen, the
+// A whole controller started headless on the virtual clock on a fresh database, for the
+// benchmarks of a virtual day: the firmware (tasks, kernel timers, the user-interface task on its start screen, the
 // termination-signal watch the program installs) in a data folder of its own, which is also
 // the current directory, so that console commands find the files copied there. Everything the
 // start changed (services, signal handlers, the clock) is put back when it ends.
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Database/pdef.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/mmi_task.h"
 #include "bench_folder.h"
@@ -44,6 +45,10 @@ public:
         platform::Set_after_event(Run_queued_tasks);
         platform::On_termination_request([](int) { platform::Quit(0); });
         mmi_init_counter = 0;
+        // The image as a new process finds it: the start clears the database, whatever the
+        // benchmarks before this one left in it.
+        std::memset(db_image, 0, sizeof db_image);
+        std::memset(db_work_area, 0, sizeof db_work_area);
         Start_firmware(lcd_image_, 2);
         platform::Advance(10000);
     }
