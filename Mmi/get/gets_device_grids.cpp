@@ -848,7 +848,8 @@ void Get_qr7_device_name()
             Db_gets(out, octl_description, node, 1);
             if (out[0] == 0) Db_gets(out, octl_name, BPINDEX, node);
         }
-    } else if (History_contains(SCN_HVAC_GENERIC_GROUP) || History_contains(SCN_SMART_COIL_CONFIG)) {
+    } else if (History_contains(SCN_HVAC_GENERIC_GROUP) || History_contains(SCN_SMART_COIL_CONFIG) ||
+               History_contains(SCN_MUNTERS_HVAC_CFG)) {
         const int node = Node_of(hvgn_addr, DIMLIST, &cur_dim);
         if (node == 0) return Show_text(Get_phrase(FPH_Error));
         Bp_name_text(out, TYPE_GENERIC_NODE, uint8_t(node));

@@ -34,9 +34,8 @@ constexpr uint8_t KEY_ESCAPE = 2;     // posted to leave a screen the user may n
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
 
-// The alarm configuration screens of one evaporator: the controller's own circuits (not in the
-// screen table yet, so such a line stays where it is) and the 52x case controllers.
-constexpr uint16_t SCREEN_ALARM_CFG_38EVAP = 0;
+// The kind of evaporator line whose alarms the 52x case controller's screen configures; the
+// kinds below it (the controller's own circuit sensors and sub-coolers) have their own screen.
 constexpr int32_t EVAP_TYPE_QR52X = 2;
 
 // Alarm types whose set point is entered as an integer of tenths.
@@ -135,13 +134,17 @@ void Set_alarm_evap_cnfg_screen()
     const int k = List_item_of(global_v_fld->o);
     const int32_t type = Db_getval(list_type, k);
     if (type < EVAP_TYPE_QR52X) {
-        global_v_fld->link = SCREEN_ALARM_CFG_38EVAP;
+        global_v_fld->link = SCN_ALARM_CFG_38EVAP;
         Gl_putval(2, list_nodetype, 1);
         Gl_putval(9, list_class);
     } else if (type == EVAP_TYPE_QR52X) {
         global_v_fld->link = SCN_ALARM_CFG_QR52X;
         Gl_putval(4, list_nodetype, 1);
         Gl_putval(0, list_class);
+    } else {
+        // No configuration screen serves this kind: the list stays whole and the user stays on it,
+        // rather than seeing it cut to one line whose entries no longer match its rows.
+        return;
     }
     // The chosen line becomes the one line of the evaporator's configuration screen.
     const int32_t point = Db_getval(list_bpindex, k);

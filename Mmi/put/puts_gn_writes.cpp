@@ -39,6 +39,7 @@ uint16_t Device_reference()
     case SCN_HVAC_GENERIC_PARAMETERS:
     case SCN_DISTECH_HVAC_STATUS_PAGE_1:
     case SCN_SMART_COIL_CONFIG:
+    case SCN_MUNTERS_HVAC_CFG:
     case SCN_MUNTERS_HVAC_SETTINGS:
         return hvgn_addr;
     case SCN_PACK_GRID_CONFIG:

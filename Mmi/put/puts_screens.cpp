@@ -4,8 +4,9 @@
 // evaporator, the condenser style of the selected rack, the control method of the selected
 // HVAC unit, or an empty refrigeration, HVAC or lighting configuration.
 //
-// Screens are named here by id. A target that the screen table has no screen for is 0, so
-// the line then keeps the user on the current screen.
+// Screens are named here by name (Mmi/screen_numbers.tbl); every screen named here has its
+// description in Mmi/screens.
+#include <cstdint>
 #include <cstring>
 
 #include "Database/board_points.h"
@@ -15,7 +16,6 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
-#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/painter.h"
@@ -33,15 +33,24 @@ uint8_t group_selection = 0;
 
 namespace {
 
-// Screens the switches below name that the screen table does not hold ("WCC settings",
-// "RTC HVAC Cooling Config", "RTC HVAC Heating Config", the two "Dehumid Config", "HVAC Menu
-// #3", "Carrier Overview Status", "HVAC Carrier Status Menu"): their lines lead nowhere.
-constexpr uint16_t NO_SCREEN = 0;
-
 constexpr int32_t FAN_STYLE_TWO = 2;
 constexpr int32_t GENERIC_DEVICE_METHOD = 7;
 
 uint16_t& Link() { return global_v_fld->link; }
+
+// The link the screen definition gives the served line. A member that keeps the definition's
+// link writes this back, so that a screen an earlier choice wrote into the shown screen's working
+// copy does not outlive the configuration that chose it.
+uint16_t Defined_link()
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    const auto at = reinterpret_cast<uintptr_t>(global_v_fld), first = reinterpret_cast<uintptr_t>(v_fld);
+    if (current_screen == nullptr || at < first || at >= first + sizeof v_fld) return Link();
+    const size_t i = (at - first) / sizeof(screen_field);
+    if (i >= current_screen->field_count || Unpack_screen_fields(fields, SCREEN_FIELD_MAX, current_screen) <= int(i))
+        return Link();
+    return fields[i].link;
+}
 
 // The selected evaporator (current_evaporator counts from entry 0); a blank entry outside.
 sel_list_entry Current_evaporator()
@@ -227,17 +236,19 @@ void Check_4_no_refrig()
 void Check_4_no_hvac()
 {
     if (Db_getval(hvac_num_of_ahu) == 0) Link() = pending_snum = SCN_HVAC_CONFIG_SUMMARY;
+    else Link() = Defined_link();
 }
 
 void Check_4_no_lighting()
 {
     if (Db_getval(lite_num_of_zones) == 0) Link() = pending_snum = SCN_LITE_CNFG_MENU;
+    else Link() = Defined_link();
 }
 
 void Change_condenser_settings_screen()
 {
     if (Condenser_water_cooled())
-        Link() = NO_SCREEN;
+        Link() = SCN_WCC_SETTINGS;
     else if (Condenser_evaporative())
         Link() = Ctrl_method_target() ? SCN_EVAP_COND_SET_TGT : SCN_EVAP_COND_SETTINGS_CI_CO;
     else
@@ -263,17 +274,17 @@ void Change_communications_screen()
 
 void Set_RTC_cool_scrn()
 {
-    if (Db_getval(rtc_temp_cntl) == 1) Link() = NO_SCREEN;
+    Link() = RTC_uses_anlg_temp_cntl() ? SCN_RTC_ANALOG_COOLING_CONFIG : Defined_link();
 }
 
 void Set_RTC_heat_scrn()
 {
-    if (Db_getval(rtc_temp_cntl) == 1) Link() = NO_SCREEN;
+    Link() = RTC_uses_anlg_temp_cntl() ? SCN_RTC_ANALOG_HEATING_CONFIG : Defined_link();
 }
 
 void Set_RTC_dehumid_scrn()
 {
-    Link() = NO_SCREEN;  // either "Dehumid Config", by rtc_temp_cntl
+    Link() = RTC_uses_anlg_temp_cntl() ? SCN_RTC_DEHUMID_CONFIG : SCN_DEHUMID_CONFIG;
 }
 
 // The line's item chooses the view: 0 the measurements, 1 the settings.
@@ -325,8 +336,8 @@ void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t flag)
         else *out = SCN_HVAC_SENSORS;
         return;
     case 4:
-    case 5: *out = flag ? SCN_OVERVIEW_STATUS : NO_SCREEN; return;
-    case 6: *out = NO_SCREEN; return;  // "Carrier Overview Status" or "HVAC Carrier Status Menu"
+    case 5: *out = flag ? SCN_OVERVIEW_STATUS : SCN_HVAC_MENU_3; return;
+    case 6: *out = flag ? SCN_CARRIER_OVERVIEW_STATUS : SCN_HVAC_CARRIER_STATUS_MENU; return;
     case GENERIC_DEVICE_METHOD: {
         if (cur_dim.index[DIM_DFILE] == 0) cur_dim.index[DIM_DFILE] = 1;
         const char* model = Slot_model(cur_dim.index[DIM_DFILE]);
@@ -351,6 +362,5 @@ void Hvac_menu_screen_for_unit(uint16_t* out, uint8_t flag)
 void Hvac_cfg_screen_for_unit(uint16_t* out)
 {
     if (Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim) != GENERIC_DEVICE_METHOD || cur_dim.index[DIM_DFILE] == 0) return;
-    // 02-1070 serves both as "Smart Coil Config" and as the Munters unit's "Munters HVAC Cfg".
-    *out = std::strcmp(Slot_model(cur_dim.index[DIM_DFILE]), "VKE274_010x") == 0 ? SCN_SMART_COIL_CONFIG : SCN_HVAC_GENERIC_GROUP;
+    *out = std::strcmp(Slot_model(cur_dim.index[DIM_DFILE]), "VKE274_010x") == 0 ? SCN_MUNTERS_HVAC_CFG : SCN_HVAC_GENERIC_GROUP;
 }

@@ -331,7 +331,8 @@ TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
 // The status line of a generic evaporator leads to its detail grid (5683), or for a device with
 // several evaporator sections to the multi-evaporator selector between the two "Evap Detail
 // Grid" screens (5684); the selector is a screen of the table, never "no screen". A Munters
-// unit's configuration line leads to "Munters HVAC Cfg" (02-1070, id 5935).
+// unit's configuration line leads to "Munters HVAC Cfg", a screen of its own: id 5935 is
+// "Smart Coil Config", the configuration screen of a method-3 unit.
 TEST_F(DeviceGrids, GenericDeviceLinesLeadToTheirScreens)
 {
     Generic_device("R");
@@ -356,7 +357,8 @@ TEST_F(DeviceGrids, GenericDeviceLinesLeadToTheirScreens)
     At(0);
     line.link = 0;
     Set_hvac_cfg_screen();
-    EXPECT_EQ(line.link, 5935);
+    EXPECT_EQ(line.link, SCN_MUNTERS_HVAC_CFG);
+    EXPECT_STREQ(Get_screen_rec(line.link)->title, "Munters HVAC Cfg");
     std::snprintf(Device_slot(1)->device_id, sizeof Device_slot(1)->device_id, "%s", "DT000016_000x");
     Set_hvac_cfg_screen();
     EXPECT_EQ(line.link, 5926) << "any other generic device: \"Hvac Generic Group\"";

@@ -237,15 +237,18 @@ TEST_F(Key_rings, TextViewerMovesWithinTheText)
     EXPECT_EQ(Keypress_txview(KEY_ENTER), 0);
 }
 
-TEST_F(Key_rings, HvacStatusWalkShowsEachUnitsStatusAndPassesUnitsWithout)
+TEST_F(Key_rings, HvacStatusWalkShowsEachUnitsStatus)
 {
     Put(hvac_num_of_ahu, 3);
     Put_at(hvac_cntl_mthd, 0, 1);
     Put_at(hvcl_num_of_cool_stages, 2, 1);
-    Put_at(hvac_cntl_mthd, 4, 2);  // a networked controller: no status screen here
+    Put_at(hvac_cntl_mthd, 4, 2);  // a CT controller on the network: its status menu
     Put_at(hvac_cntl_mthd, 2, 3);
     cur_dim.index[DIM_AH] = 1;
     Show(5838);
+    EXPECT_EQ(Prev_next_hvac_status(KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_AH], 2);
+    EXPECT_EQ(Shown(), SCN_HVAC_MENU_3);
     EXPECT_EQ(Prev_next_hvac_status(KEY_NEXT), 1);
     EXPECT_EQ(cur_dim.index[DIM_AH], 3);
     EXPECT_EQ(Shown(), 5863);  // RTC unit without stages, heating or damper: its fan status

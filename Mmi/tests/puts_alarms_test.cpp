@@ -19,6 +19,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "site/calc_table.h"
 
 namespace {
@@ -315,21 +316,27 @@ TEST_F(AlarmAndListPuts, CommFailureActionOfATypeTwentyOnePointIsKeptUnderSixtee
     }
 }
 
-// The evaporator line of an alarm list chooses the configuration screen of its kind (the 52x
-// case controllers', or none yet for the controller's own circuits) and becomes that screen's
-// one line; another kind keeps the line's own link.
+// The evaporator line of an alarm list chooses the configuration screen of its kind (the
+// controller's own circuit sensors and sub-coolers, or the 52x case controllers) and becomes that
+// screen's one line. A kind no screen configures keeps the line's own link and leaves the list
+// whole: cut to one line it would no longer match the rows the user sees.
 TEST_F(AlarmAndListPuts, EvaporatorLineChoosesItsConfigurationScreen)
 {
     struct row {
         int32_t type;
         uint16_t link;
         int32_t node_type, cls;
-    } rows[] = {{0, 0, 2, 9}, {1, 0, 2, 9}, {2, 5785, 4, 0}, {5, 777, 7, 3}};
+        bool narrowed;
+    } rows[] = {{0, SCN_ALARM_CFG_38EVAP, 2, 9, true},
+                {1, SCN_ALARM_CFG_38EVAP, 2, 9, true},
+                {2, 5785, 4, 0, true},
+                {5, 777, 7, 3, false}};
     for (const row& r : rows) {
         Fresh_database();
         ASSERT_EQ(Db_putval(3, list_count), AOK);
         ASSERT_EQ(Db_putval(7, list_nodetype, 1), AOK);
         ASSERT_EQ(Db_putval(3, list_class), AOK);
+        ASSERT_EQ(Db_putval(6, list_type, 1), AOK);
         ASSERT_EQ(Db_putval(r.type, list_type, 3), AOK);
         ASSERT_EQ(Db_putval(44, list_bpindex, 3), AOK);
         At(3);
@@ -338,10 +345,13 @@ TEST_F(AlarmAndListPuts, EvaporatorLineChoosesItsConfigurationScreen)
         EXPECT_EQ(line.link, r.link) << "type " << r.type;
         EXPECT_EQ(Db_getval(list_nodetype, 1), r.node_type) << "type " << r.type;
         EXPECT_EQ(Db_getval(list_class), r.cls) << "type " << r.type;
-        EXPECT_EQ(Db_getval(list_count), 1) << "type " << r.type;
-        EXPECT_EQ(Db_getval(list_type, 1), r.type) << "type " << r.type;
-        EXPECT_EQ(Db_getval(list_bpindex, 1), 44) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_count), r.narrowed ? 1 : 3) << "type " << r.type;
+        EXPECT_EQ(Db_getval(list_type, 1), r.narrowed ? r.type : 6) << "type " << r.type;
+        if (r.narrowed) {
+            EXPECT_EQ(Db_getval(list_bpindex, 1), 44) << "type " << r.type;
+        }
     }
+    EXPECT_STREQ(Get_screen_rec(SCN_ALARM_CFG_38EVAP)->title, "Alarm Cfg 38evap");
 }
 
 }  // namespace

@@ -147,6 +147,19 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
         {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008}};
+    // A line whose put function chooses the screen by the configuration leads, besides its own
+    // link, to every screen the member may choose that no link names.
+    const std::pair<const char*, uint16_t> switch_targets[] = {
+        {"PUF_Change_condenser_settings_screen", SCN_WCC_SETTINGS},
+        {"PUF_Set_RTC_cool_scrn", SCN_RTC_ANALOG_COOLING_CONFIG},
+        {"PUF_Set_RTC_heat_scrn", SCN_RTC_ANALOG_HEATING_CONFIG},
+        {"PUF_Set_RTC_dehumid_scrn", SCN_RTC_DEHUMID_CONFIG},
+        {"PUF_Set_RTC_dehumid_scrn", SCN_DEHUMID_CONFIG},
+        {"PUF_Set_hvac_menu_screen", SCN_HVAC_MENU_3},
+        {"PUF_Set_hvac_menu_screen", SCN_HVAC_CARRIER_STATUS_MENU},
+        {"PUF_Set_hvac_cfg_screen", SCN_MUNTERS_HVAC_CFG},
+        {"PUF_Change_status_screen", SCN_MULTI_EVAP_SELECTOR},
+        {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_38EVAP}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
@@ -160,8 +173,11 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         ASSERT_EQ(Unpack_screen_texts(texts, SCREEN_TEXT_MAX, s), s->text_count) << id;
         ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count) << id;
         std::vector<uint16_t> next;
-        for (int i = 0; i < s->field_count; ++i)
+        for (int i = 0; i < s->field_count; ++i) {
             if (fields[i].link != 0) next.push_back(fields[i].link);
+            for (const auto& [member, target] : switch_targets)
+                if (fields[i].puf != 0 && fields[i].puf == Name_to_moi(member)) next.push_back(target);
+        }
         if (s->next_page != 0) next.push_back(s->next_page);
         // Dialogs that a screen's entry function opens.
         for (const auto& [from, dialog] : entry_dialogs)
