@@ -32,6 +32,20 @@ protected:
     static int Rack_left() { return Db_getval(refr_rack_alarm_time_remaining, 1); }
     static int Case_state() { return Db_getval(rfct_soft_alarm_override, 1, 2, 3); }
     static int Case_left() { return Db_getval(rfct_soft_alarm_time_remaining, 1, 2, 3); }
+    // A fresh task running rack 1 with 0, 1 or 2 suction groups.
+    static void Restart_with_groups(int groups)
+    {
+        Refr_install();
+        Init_timer_slots();
+        if (groups == 2) {
+            Rack(1, {1, 2});
+        } else if (groups == 1) {
+            Rack(1, {1});
+        } else {
+            Rack(1, {});
+        }
+        Start_running();
+    }
     // The values of the rack's suspension alarm reported so far, in order.
     static std::vector<double> Suspension_reports()
     {
@@ -73,16 +87,7 @@ TEST_F(Alarm_override, RackSuspensionRunsForItsMinutes)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        Refr_install();
-        Init_timer_slots();
-        if (r.groups == 2) {
-            Rack(1, {1, 2});
-        } else if (r.groups == 1) {
-            Rack(1, {1});
-        } else {
-            Rack(1, {});
-        }
-        Start_running();
+        Restart_with_groups(r.groups);
         ASSERT_EQ(Db_putval(r.minutes, refr_rack_alarm_duration, 1), AOK);
         ASSERT_EQ(Db_putval(0, refr_rack_alarm_time_remaining, 1), AOK);
         ASSERT_EQ(Db_putval(3, refr_rack_alarm_override, 1), AOK);
@@ -182,14 +187,7 @@ TEST_F(Alarm_override, SuspensionAlarmTripsAtTheStartAndClearsAtTheEnd)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        Refr_install();
-        Init_timer_slots();
-        if (r.groups == 2) {
-            Rack(1, {1, 2});
-        } else {
-            Rack(1, {1});
-        }
-        Start_running();
+        Restart_with_groups(r.groups);
         ASSERT_EQ(Db_putval(r.minutes, refr_rack_alarm_duration, 1), AOK);
         comp_test::Reports().clear();
         int cycle = 0;

@@ -25,7 +25,31 @@ constexpr int ALARM_LO_CASE = 39;
 constexpr int ALARM_LO_CASE_DUAL = 127;
 constexpr int ALARM_HI_CASE_DUAL = 128;
 
-class Circuits : public Circuit_fixture {};
+class Circuits : public Circuit_fixture {
+protected:
+    // Circuit 1 terminates by its defrost sensor (all cases, set point 45.0), which reads warm.
+    void Warm_termination_sensor()
+    {
+        Set(rfct_defr_term_method, 0, 1, 1);
+        Setf(rfct_defr_temp_term_sp, 45.0f, 1, 1);
+        Wire(rfct_anlg_defr_term, 1, 1, 1);
+        Set_sensor(rfct_anlg_defr_term, 50.0f, 1, 1, 1);
+    }
+    // Circuit 1 stays in the defrost status for `seconds` from now, then drips down; with 0 it
+    // drips down already.
+    static void Expect_defrost_for(int status, int seconds)
+    {
+        if (seconds == 0) {
+            EXPECT_EQ(Status(1), DRIP);
+            return;
+        }
+        EXPECT_EQ(Status(1), status);
+        Run(seconds - 1);
+        EXPECT_EQ(Status(1), status) << "a second before the end";
+        Run(1);
+        EXPECT_EQ(Status(1), DRIP) << "at the end";
+    }
+};
 
 TEST_F(Circuits, ThermostatCutsOutBelowTargetLessRangeAndInAtTargetPlusRange)
 {
@@ -282,24 +306,16 @@ TEST_F(Circuits, MinimumDefrostTimeOutlastsAnEarlyTermination)
         Plain_circuit(1);
         Clock(r.h, r.m, 59);
         Schedule(1, r.start, 30, TERM_SENSOR);
-        Set(rfct_defr_term_method, 0, 1, 1);
-        Setf(rfct_defr_temp_term_sp, 45.0f, 1, 1);
-        Wire(rfct_anlg_defr_term, 1, 1, 1);
-        Set_sensor(rfct_anlg_defr_term, 50.0f, 1, 1, 1);
+        Warm_termination_sensor();
         Set(rfct_min_defr_enable, r.enable, 1, 1);
         Set(rfct_min_defr_time, r.minutes, 1, 1);
         Task_setup();
         Run(1);
+        Expect_defrost_for(DEFROST, r.defrost_seconds);
+        // An ended defrost keeps its window's number: it does not start again in that window.
         if (r.defrost_seconds == 0) {
-            EXPECT_EQ(Status(1), DRIP);
             EXPECT_EQ(defrost_number[0][0], 1);
-            continue;
         }
-        EXPECT_EQ(Status(1), DEFROST);
-        Run(r.defrost_seconds - 1);
-        EXPECT_EQ(Status(1), DEFROST) << "a second before the end";
-        Run(1);
-        EXPECT_EQ(Status(1), DRIP) << "at the end";
     }
 
     // A manual defrost has no window: the minimum does not hold it, even in the minutes after
@@ -308,10 +324,7 @@ TEST_F(Circuits, MinimumDefrostTimeOutlastsAnEarlyTermination)
     Plain_circuit(1);
     Clock(0, 10, 0);
     Set(rfct_defr_term_type, TERM_SENSOR, 1, 1);
-    Set(rfct_defr_term_method, 0, 1, 1);
-    Setf(rfct_defr_temp_term_sp, 45.0f, 1, 1);
-    Wire(rfct_anlg_defr_term, 1, 1, 1);
-    Set_sensor(rfct_anlg_defr_term, 50.0f, 1, 1, 1);
+    Warm_termination_sensor();
     Set(rfct_min_defr_enable, 1, 1, 1);
     Set(rfct_min_defr_time, 30, 1, 1);
     Set(rfct_defr_man_term_enable, 1, 1, 1);
@@ -343,24 +356,13 @@ TEST_F(Circuits, ManualDefrostWithTerminationDisabledRunsItsTime)
         Clock(9, 34, 59);
         if (r.scheduled) Schedule(1, 935, 30, TERM_SENSOR);
         Set(rfct_defr_term_type, TERM_SENSOR, 1, 1);
-        Set(rfct_defr_term_method, 0, 1, 1);
-        Setf(rfct_defr_temp_term_sp, 45.0f, 1, 1);
-        Wire(rfct_anlg_defr_term, 1, 1, 1);
-        Set_sensor(rfct_anlg_defr_term, 50.0f, 1, 1, 1);
+        Warm_termination_sensor();
         Set(rfct_defr_man_term_enable, r.allowed, 1, 1);
         Set(rfct_manual_defr_interval, 2, 1, 1);
         Task_setup();
         if (!r.scheduled) Set(rfct_manual_defr_state, 1, 1, 1);
         Run(1);
-        if (r.defrost_seconds == 0) {
-            EXPECT_EQ(Status(1), DRIP);
-            continue;
-        }
-        EXPECT_EQ(Status(1), MANUAL);
-        Run(r.defrost_seconds - 1);
-        EXPECT_EQ(Status(1), MANUAL) << "a second before the end";
-        Run(1);
-        EXPECT_EQ(Status(1), DRIP) << "at the end";
+        Expect_defrost_for(MANUAL, r.defrost_seconds);
     }
 }
 
