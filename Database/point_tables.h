@@ -25,6 +25,12 @@ struct bp_info {
 };
 static_assert(sizeof(bp_info) == 8);
 
+// dbsy_point_list holds the records of the listed points from its first entry on and zeros
+// after them. A device node is listed with point 0 (its address names no point), so the list
+// ends at the first entry that names neither a board point (bpidx) nor a point (a calculated
+// point without a board point is listed with bpidx 0 and its number as point).
+inline bool Point_list_end(const uint8_t* entry) { return entry[2] == 0 && entry[6] == 0; }
+
 // Objects of the calculated-point dependency walk: 0-95 calculated points, 96-159 the
 // miscellaneous relay outputs, 160-207 the miscellaneous variable outputs.
 inline constexpr int CAL_POINTS = 96;

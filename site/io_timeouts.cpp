@@ -5,6 +5,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/point_tables.h"
 #include "alarms/alarm_report.h"
 #include "site/misc_points.h"
 
@@ -52,8 +53,8 @@ void Point_timeouts(uint32_t now)
     if (Db_geta(list, dbsy_point_list, ALL) != AOK) return;
     for (int e = 0; e < POINT_ENTRIES; ++e) {
         const uint8_t* entry = list + e * POINT_ENTRY_SIZE;
+        if (Point_list_end(entry)) break;
         const int cal = entry[6];
-        if (cal == 0) break;
         const int cls = Bp_type_class(entry[0]);
         const bool stands_for_cal = entry[4] == 0 && cal <= CAL_POINTS;
         if (entry[3] == RECEIVED) {

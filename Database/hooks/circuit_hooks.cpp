@@ -171,12 +171,10 @@ void Rack_hot_gas_valve_point(param_change_ctx* ctx)
 void Name_circuit_cases(param_change_ctx* ctx)
 {
     Dimlist_set_rack(ctx);
-    const int rk = Rk(ctx), sg = Sg(ctx), ct = Ct(ctx);
-    char rack_id[8] = {};
-    if (rk > 0) Db_gets(rack_id, refr_racks_id, rk);
-    const char rack_letter = rack_id[0] ? rack_id[0] : ' ';
-    // The group's letter is its identifier's list text: the blank item gives a blank, as in the
-    // circuit's own names.
+    const int sg = Sg(ctx), ct = Ct(ctx);
+    // The letters as in the circuit's own names: a rack without an identifier leaves its letter
+    // out, the group's blank identifier (item 26) gives a blank.
+    const Name_rack_id rack = Name_rack_letter(ctx);
     const char group_letter = Name_sg_letter(ctx);
 
     char fixture[48] = {};
@@ -202,9 +200,9 @@ void Name_circuit_cases(param_change_ctx* ctx)
     for (int i = 1; i <= count; ++i) {
         char suffix[16];
         if (count == 1) {
-            std::snprintf(suffix, sizeof suffix, " %c%c%d", rack_letter, group_letter, ct);
+            std::snprintf(suffix, sizeof suffix, " %s%c%d", rack.text, group_letter, ct);
         } else {
-            std::snprintf(suffix, sizeof suffix, " %c%c%d%c", rack_letter, group_letter, ct, char('a' + i - 1));
+            std::snprintf(suffix, sizeof suffix, " %s%c%d%c", rack.text, group_letter, ct, char('a' + i - 1));
         }
         const int room = NAME_MAX - int(std::strlen(suffix));
         char name[NAME_MAX + 1];

@@ -5,7 +5,8 @@
 // letter, circuit number and case letter for refrigeration, the air-handler number for HVAC,
 // the zone name for lighting, "#n" or "n" for numbered points. Values of other parameters are
 // read only at indexes inside their dimensions, so a name never records a failed read; an
-// instance whose rack or suction group is unknown shows "?" in that place.
+// instance whose rack or suction group is unknown shows "?" in that place; a rack that has no
+// identifier (made by direct writes, not by the rack menu) leaves its letter out.
 #include "Database/hooks/name_functions.h"
 
 #include <cstdio>
@@ -150,11 +151,31 @@ bool Has_dimension(int pnum, int dim)
 
 }  // namespace
 
-char Name_rack_letter(const param_name_ctx* ctx)
+namespace {
+
+// The phrase and the designator " <rack letter><rest>"; a rack without an identifier and no rest
+// leaves the phrase alone (no trailing blank).
+void Name_rack_designated(param_name_ctx* ctx, const char* phrase, const char* rest)
 {
+    const Name_rack_id rack = Name_rack_letter(ctx);
+    if (rack.text[0] == 0 && rest[0] == 0)
+        Format_prefixed(Out(ctx), ctx->size, phrase, "%s", "");
+    else
+        Format_prefixed(Out(ctx), ctx->size, phrase, " %s%s", rack.text, rest);
+}
+
+}  // namespace
+
+Name_rack_id Name_rack_letter(const param_name_ctx* ctx)
+{
+    Name_rack_id id{};
+    if (!Indexes_valid(ctx, refr_racks_id)) {
+        id.text[0] = UNKNOWN_LETTER;
+        return id;
+    }
     char text[TEXT_ROOM];
-    const char c = Text(ctx, refr_racks_id, text)[0];
-    return c != 0 ? c : UNKNOWN_LETTER;
+    id.text[0] = Text(ctx, refr_racks_id, text)[0];
+    return id;
 }
 
 char Name_sg_letter(const param_name_ctx* ctx)
@@ -168,8 +189,8 @@ void Name_circuit(param_name_ctx* ctx, uint16_t phrase)
 {
     Dimlist_set_rack(ctx);
     char room[TEXT_ROOM];
-    Format_prefixed(Out(ctx), ctx->size, Circuit_prefix(ctx, phrase, room), " %c%c%d",
-                    Name_rack_letter(ctx), Name_sg_letter(ctx), int(Idx(ctx, DIM_CT)));
+    Format_prefixed(Out(ctx), ctx->size, Circuit_prefix(ctx, phrase, room), " %s%c%d",
+                    Name_rack_letter(ctx).text, Name_sg_letter(ctx), int(Idx(ctx, DIM_CT)));
 }
 
 void Name_case(param_name_ctx* ctx, uint16_t phrase)
@@ -183,19 +204,20 @@ void Name_case(param_name_ctx* ctx, uint16_t phrase)
     }
     char room[TEXT_ROOM];
     const char* prefix = Circuit_prefix(ctx, phrase, room);
-    const char rack = Name_rack_letter(ctx), sg = Name_sg_letter(ctx);
+    const Name_rack_id rack = Name_rack_letter(ctx);
+    const char sg = Name_sg_letter(ctx);
     const int ct = int(Idx(ctx, DIM_CT));
     if (count > 1)
-        Format_prefixed(Out(ctx), ctx->size, prefix, " %c%c%d%c", rack, sg, ct,
+        Format_prefixed(Out(ctx), ctx->size, prefix, " %s%c%d%c", rack.text, sg, ct,
                         Name_sub_letter(int(Idx(ctx, DIM_CA))));
     else
-        Format_prefixed(Out(ctx), ctx->size, prefix, " %c%c%d", rack, sg, ct);
+        Format_prefixed(Out(ctx), ctx->size, prefix, " %s%c%d", rack.text, sg, ct);
 }
 
 void Name_compressor(param_name_ctx* ctx, uint16_t phrase)
 {
     Dimlist_set_rack(ctx);
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%c%d", Name_rack_letter(ctx),
+    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%c%d", Name_rack_letter(ctx).text,
                     Name_sg_letter(ctx), int(Idx(ctx, DIM_CP)));
 }
 
@@ -206,14 +228,14 @@ void Name_unloader(param_name_ctx* ctx, uint16_t phrase)
         return;
     }
     Dimlist_set_rack(ctx);
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%c%d%c", Name_rack_letter(ctx),
+    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%c%d%c", Name_rack_letter(ctx).text,
                     Name_sg_letter(ctx), int(Idx(ctx, DIM_CP)), Name_sub_letter(int(Idx(ctx, DIM_UL))));
 }
 
 void Name_suction_group(param_name_ctx* ctx, uint16_t phrase)
 {
     Dimlist_set_rack(ctx);
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%c", Name_rack_letter(ctx),
+    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%c", Name_rack_letter(ctx).text,
                     Name_sg_letter(ctx));
 }
 
@@ -221,18 +243,18 @@ void Name_sg_text(param_name_ctx* ctx)
 {
     Dimlist_set_rack(ctx);
     char room[TEXT_ROOM];
-    Format_prefixed(Out(ctx), ctx->size, Text(ctx, rfsg_edited_name, room), " %c%c",
-                    Name_rack_letter(ctx), Name_sg_letter(ctx));
+    Format_prefixed(Out(ctx), ctx->size, Text(ctx, rfsg_edited_name, room), " %s%c",
+                    Name_rack_letter(ctx).text, Name_sg_letter(ctx));
 }
 
 void Name_rack(param_name_ctx* ctx, uint16_t phrase)
 {
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c", Name_rack_letter(ctx));
+    Name_rack_designated(ctx, Phrase(ctx, phrase), "");
 }
 
 void Name_rack_sub(param_name_ctx* ctx, uint16_t phrase, int dimension)
 {
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%d", Name_rack_letter(ctx),
+    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%d", Name_rack_letter(ctx).text,
                     int(Idx(ctx, dimension)));
 }
 
@@ -256,7 +278,7 @@ void Name_cond_fan(param_name_ctx* ctx, uint16_t phrase, bool paired, bool two_s
         else
             std::snprintf(fan, sizeof fan, "%d", n);
     }
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%s", Name_rack_letter(ctx), fan);
+    Name_rack_designated(ctx, Phrase(ctx, phrase), fan);
 }
 
 void Name_cond_pump(param_name_ctx* ctx, uint16_t phrase)
@@ -265,7 +287,7 @@ void Name_cond_pump(param_name_ctx* ctx, uint16_t phrase)
     const bool numbered = (style == 2 && Val(ctx, rfcd_evap_num_of_pumps) > 1) ||
                           (style == 3 && Val(ctx, rfcd_wcc_use_alt_pumps) != 0);
     if (numbered)
-        Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%d", Name_rack_letter(ctx),
+        Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%d", Name_rack_letter(ctx).text,
                         int(Idx(ctx, DIM_PP)));
     else
         Name_rack(ctx, phrase);
@@ -274,7 +296,7 @@ void Name_cond_pump(param_name_ctx* ctx, uint16_t phrase)
 void Name_subcooler(param_name_ctx* ctx, uint16_t phrase)
 {
     Dimlist_set_sg_ct(ctx);
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%c%d", Name_rack_letter(ctx),
+    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%c%d", Name_rack_letter(ctx).text,
                     Name_sg_letter(ctx), int(Idx(ctx, DIM_SC)));
 }
 
@@ -285,7 +307,7 @@ void Name_subcooler_valve(param_name_ctx* ctx, uint16_t phrase)
         return;
     }
     Dimlist_set_sg_ct(ctx);
-    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %c%c%d%c", Name_rack_letter(ctx),
+    Format_prefixed(Out(ctx), ctx->size, Phrase(ctx, phrase), " %s%c%d%c", Name_rack_letter(ctx).text,
                     Name_sg_letter(ctx), int(Idx(ctx, DIM_SC)), Name_sub_letter(int(Idx(ctx, DIM_SCV))));
 }
 

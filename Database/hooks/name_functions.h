@@ -19,8 +19,15 @@ using param_name_ctx = param_change_ctx;
 
 // ---- Formatters shared by the name functions -----------------------------------------------
 
-// Rack letter of RK, suction-group letter of SG (in the context language), sub-letter of n.
-char Name_rack_letter(const param_name_ctx* ctx);
+// The rack letter of RK as a text of at most one character: the first character of the rack's
+// identifier; empty for a rack that has none (a rack made by direct writes, which only the
+// rack menu names), so the rest of the designator stays whole; "?" when the instance belongs to
+// no rack.
+struct Name_rack_id {
+    char text[2];
+};
+Name_rack_id Name_rack_letter(const param_name_ctx* ctx);
+// Suction-group letter of SG (in the context language), sub-letter of n.
 char Name_sg_letter(const param_name_ctx* ctx);
 inline char Name_sub_letter(int n) { return char(96 + n); }
 

@@ -11,6 +11,7 @@
 #include "Database/hooks/hook_contract.h"
 #include "Database/hooks/hook_util.h"
 #include "Database/pnum.h"
+#include "Database/point_tables.h"
 #include "Mmi/audit.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
@@ -133,7 +134,7 @@ void Clear_node_statuses()
     };
     for (uint32_t e = 0; e < entries; ++e) {
         const uint8_t* p = pdef[list].value + e * POINT_ENTRY_SIZE;
-        if (p[6] == 0) break;
+        if (Point_list_end(p)) break;
         const int type = p[0], kind = p[1], index = p[2], source = p[3], node = p[4], module = p[5];
         if (node == 0) mark(3, dbsy_point_status_cal, p[6], 1);
         if (source == SOURCE_RECEIVED && index != 0) {

@@ -143,6 +143,32 @@ TEST_F(Names, CircuitsCasesCompressorsAndSuctionGroups)
     Check(cases, std::size(cases));
 }
 
+// A rack made by writing its group count (the console's way) has no identifier: only the rack
+// menu gives one. Its names leave the rack letter out and keep the rest of the designator.
+TEST_F(Names, ARackWithoutIdentifierLeavesItsLetterOut)
+{
+    engine_test::Wire_points();
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    const int sg = Db_getval(refr_sctn_grp_index, 2, 1);
+    ASSERT_EQ(sg, 3);  // slots 1 and 2 belong to rack A
+    ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, sg), AOK);
+    const name_case cases[] = {
+        {rfsg_sctn_psi, sg, 0, 0, 15, "Suction Pres A"},
+        {rfcp_outp, sg, 2, 0, 15, "Compressor A2"},
+        {rfcd_dsch_psi, 2, 0, 0, 15, "Disch Press"},
+        {rfcd_dsch_psi, 1, 0, 0, 15, "Disch Press A"},
+    };
+    Check(cases, std::size(cases));
+    // The suction sensor the group count allocated carries the name.
+    char name[32] = {};
+    ASSERT_EQ(Db_gets(name, anlg_name, rfsg_sctn_psi, sg), AOK);
+    EXPECT_STREQ(name, "Suction Pres A");
+    // Once the rack has its identifier, the letter is back.
+    ASSERT_EQ(Db_puts("C", refr_racks_id, 2), AOK);
+    ASSERT_EQ(Db_gets(name, anlg_name, rfsg_sctn_psi, sg), AOK);
+    EXPECT_STREQ(name, "Suction Pres CA");
+}
+
 TEST_F(Names, CondenserFansPumpsAndSubcoolers)
 {
     Set<uint8_t>(rfcd_cond_style, 1, 1);

@@ -499,6 +499,23 @@ TEST_F(Refrigeration_hooks, CasesAreNamedAfterFixtureRackGroupAndCircuit)
     EXPECT_STREQ(name, "Deli A 3b");
 }
 
+// The rack of the fixture is made by writing its group count and has no identifier: the case
+// names leave the rack letter out, as the circuit's own names do.
+TEST_F(Refrigeration_hooks, CasesOfARackWithoutIdentifierKeepGroupAndCircuit)
+{
+    char id[4] = {};
+    ASSERT_EQ(Db_gets(id, refr_racks_id, 1), AOK);
+    ASSERT_STREQ(id, "");
+    ASSERT_EQ(Db_putval(13, rfct_fixture_name_num, 1, 3), AOK);  // "User Def."
+    ASSERT_EQ(Db_puts("Deli", rfct_edited_name, 1, 3), AOK);
+    ASSERT_EQ(Db_putval(2, rfct_num_of_sensors_per_circ, 1, 3), AOK);
+    char name[32] = {};
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 3, 2), AOK);
+    EXPECT_STREQ(name, "Deli A3b");
+    ASSERT_EQ(Db_gets(name, rfct_name, 1, 3), AOK);
+    EXPECT_STREQ(name, "Deli A3");
+}
+
 // --- networked case controllers -------------------------------------------------------------
 
 const hook_case controller_cases[] = {

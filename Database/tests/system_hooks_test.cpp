@@ -15,6 +15,7 @@
 #include "Database/hooks/global_command_hook.h"
 #include "Database/hooks/system_hooks.h"
 #include "Database/pnum.h"
+#include "Database/point_tables.h"
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
@@ -305,6 +306,38 @@ TEST_F(SystemHooks, StatusChangesMarkTheirCalculatedPoints)
     Db_putval(0, dbsy_calc_pt_pending, ALL);
     Db_putval(1, dbsy_point_status_cal, 7);
     EXPECT_EQ(Db_getval(dbsy_calc_pt_pending, 1), 0);
+}
+
+// A device node is listed in the point list with point 0; the walk of "CLEARNODESTATUSES" goes
+// past it to the nodes and calculated points listed after it.
+TEST_F(SystemHooks, ClearingNodeStatusesWalksPastDeviceNodes)
+{
+    // A case controller at node 7 (slot 1), a meter at node 3 (slot 2), and calculated point 5,
+    // which has a unit but no board point (listed last).
+    auto store_number = [](uint16_t pnum, int slot, uint16_t number) {
+        put_u16ne(pdef[Db_pidx(pnum)].value + 2 * (slot - 1), number);
+    };
+    store_number(dbsy_octl_52_bdpt_num, 1, 7);
+    store_number(dbsy_octl_em_bdpt_num, 2, 3);
+    pdef[Db_pidx(cal_formula_units)].value[4] = 2;
+    Db_rebuild_points();
+    const uint8_t* list = pdef[Db_pidx(dbsy_point_list)].value;
+    ASSERT_EQ(list[0], 4);  // the case controller first, its point byte 0
+    ASSERT_EQ(list[6], 0);
+    ASSERT_FALSE(Point_list_end(list));
+    ASSERT_EQ(list[8 + 0], 6);
+    ASSERT_EQ(list[16 + 6], 5);
+    ASSERT_TRUE(Point_list_end(list + 24));
+
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 5, 7), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 7, 3), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_point_status_cal, 5), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 5, 8), AOK);  // not listed: back to its default
+    EXPECT_EQ(Gl_puts("CLEARNODESTATUSES", dbsy_simple_global_command), AOK);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 5, 7), 2);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 7, 3), 2);
+    EXPECT_EQ(Db_getval(dbsy_point_status_cal, 5), 2);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 5, 8), 0);
 }
 
 TEST_F(SystemHooks, NumberingChangeIsRefusedWhilePointsOfTheOldOneExist)

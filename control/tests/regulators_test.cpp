@@ -198,6 +198,33 @@ TEST_F(Regulators, PlainStagingInZoneZeroOnlyCountsTheFallingTimer)
     EXPECT_EQ(r.stages, 2);
 }
 
+// The slope takes four parts of itself and one of the change since the last run; the timers
+// count by its sign (zone 0 here: setpoint 0, measurements within 0 to 2).
+TEST_F(Regulators, SlopeWeighsFourPartsOldToOneChange)
+{
+    const struct {
+        float slope, last, m;
+        float slope_after;
+        int direction;
+    } rows[] = {
+        {1.0f, 1.0f, 1.5f, 0.9f, 1},
+        {1.0f, 1.5f, 0.5f, 0.6f, 1},
+        {0.25f, 1.5f, 0.5f, -0.0f, -1},  // exactly 0: falling
+        {0.5f, 1.5f, 0.0f, 0.1f, 1},
+        {0.0f, 1.0f, 0.5f, -0.1f, -1},
+    };
+    for (const auto& c : rows) {
+        regulator r = Plain_regulator(0);
+        r.slope = c.slope;
+        r.last_measurement = c.last;
+        Run_times(&r, c.m, 1);
+        EXPECT_NEAR(r.slope, c.slope_after, 1e-6) << c.slope << ", " << c.last << " then " << c.m;
+        EXPECT_FLOAT_EQ(r.last_measurement, c.m);
+        EXPECT_EQ(r.direction, c.direction) << c.slope << ", " << c.last << " then " << c.m;
+        EXPECT_EQ(c.direction == 1 ? r.up_timer : r.down_timer, 1);
+    }
+}
+
 TEST_F(Regulators, StageTimersCarryAcrossZonesUntilAStageChanges)
 {
     regulator r = Plain_regulator(0);

@@ -9,6 +9,7 @@
 #include "alarms/alarm_report.h"
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/point_tables.h"
 #include "Database/pnum.h"
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
@@ -140,7 +141,7 @@ void For_each_point(F f)
 {
     for (int i = 1; i <= POINTS; ++i) {
         uint8_t e[8] = {};
-        if (Db_geta(e, dbsy_point_list, i) != AOK || e[6] == 0) return;
+        if (Db_geta(e, dbsy_point_list, i) != AOK || Point_list_end(e)) return;
         f(e);
     }
 }

@@ -2,9 +2,12 @@
 // virtual time: start, the seconds left, the end of the countdown and the cancel.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Database/db_access.h"
 #include "Mmi/screens.h"
 #include "refrigeration/alarm_override.h"
+#include "refrigeration/tests/compressor_fixture.h"
 #include "refrigeration/tests/refr_fixture.h"
 
 using refr_test::Refr_fixture;
@@ -29,6 +32,32 @@ protected:
     static int Rack_left() { return Db_getval(refr_rack_alarm_time_remaining, 1); }
     static int Case_state() { return Db_getval(rfct_soft_alarm_override, 1, 2, 3); }
     static int Case_left() { return Db_getval(rfct_soft_alarm_time_remaining, 1, 2, 3); }
+    // A fresh task running rack 1 with 0, 1 or 2 suction groups.
+    static void Restart_with_groups(int groups)
+    {
+        Refr_install();
+        Init_timer_slots();
+        if (groups == 2) {
+            Rack(1, {1, 2});
+        } else if (groups == 1) {
+            Rack(1, {1});
+        } else {
+            Rack(1, {});
+        }
+        Start_running();
+    }
+    // The values of the rack's suspension alarm reported so far, in order.
+    static std::vector<double> Suspension_reports()
+    {
+        std::vector<double> values;
+        for (const comp_test::report& r : comp_test::Reports()) {
+            if (r.type != 178) continue;
+            EXPECT_EQ(r.i1, 1);
+            EXPECT_EQ(r.i2, 0);
+            values.push_back(r.value);
+        }
+        return values;
+    }
 
     uint16_t saved_screen = 0;
     uint8_t saved_refresh = 0;
@@ -58,16 +87,7 @@ TEST_F(Alarm_override, RackSuspensionRunsForItsMinutes)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        Refr_install();
-        Init_timer_slots();
-        if (r.groups == 2) {
-            Rack(1, {1, 2});
-        } else if (r.groups == 1) {
-            Rack(1, {1});
-        } else {
-            Rack(1, {});
-        }
-        Start_running();
+        Restart_with_groups(r.groups);
         ASSERT_EQ(Db_putval(r.minutes, refr_rack_alarm_duration, 1), AOK);
         ASSERT_EQ(Db_putval(0, refr_rack_alarm_time_remaining, 1), AOK);
         ASSERT_EQ(Db_putval(3, refr_rack_alarm_override, 1), AOK);
@@ -140,4 +160,44 @@ TEST_F(Alarm_override, CaseOverrideCancelAndScreensNotShowingIt)
     ASSERT_EQ(Db_putval(3, rfct_soft_alarm_override, 1, 3, 1), AOK);
     Run_cycles(2);
     EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 1, 3, 1), 3);
+}
+
+// The suspension alarm trips (value 0) when a suspension starts and clears (value 1) when it
+// ends, once per end; a cancel during a suspension clears it twice in that cycle.
+TEST_F(Alarm_override, SuspensionAlarmTripsAtTheStartAndClearsAtTheEnd)
+{
+    struct step {
+        int command;  // written before the cycles; -1 none
+        int cycles;
+        std::vector<double> reports;  // all reports of the alarm so far
+    };
+    struct row {
+        const char* what;
+        int groups;
+        int minutes;
+        std::vector<step> steps;
+    };
+    const row rows[] = {
+        {"a minute runs out", 1, 1,
+         {{3, 1, {0}}, {-1, 59, {0}}, {-1, 1, {0, 1}}, {-1, 5, {0, 1}}}},
+        {"two groups report once", 2, 1, {{3, 1, {0}}, {-1, 59, {0}}, {-1, 1, {0, 1}}, {-1, 3, {0, 1}}}},
+        {"no duration", 1, 0, {{3, 1, {0}}, {-1, 1, {0, 1}}, {-1, 3, {0, 1}}}},
+        {"cancel", 1, 5, {{3, 30, {0}}, {2, 1, {0, 1, 1}}, {-1, 3, {0, 1, 1}}}},
+        {"cancel when off", 1, 5, {{2, 1, {1, 1}}, {-1, 3, {1, 1}}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Restart_with_groups(r.groups);
+        ASSERT_EQ(Db_putval(r.minutes, refr_rack_alarm_duration, 1), AOK);
+        comp_test::Reports().clear();
+        int cycle = 0;
+        for (const step& s : r.steps) {
+            if (s.command >= 0) {
+                ASSERT_EQ(Db_putval(s.command, refr_rack_alarm_override, 1), AOK);
+            }
+            Run_cycles(s.cycles);
+            cycle += s.cycles;
+            EXPECT_EQ(Suspension_reports(), s.reports) << "after cycle " << cycle;
+        }
+    }
 }

@@ -25,7 +25,31 @@ constexpr int ALARM_LO_CASE = 39;
 constexpr int ALARM_LO_CASE_DUAL = 127;
 constexpr int ALARM_HI_CASE_DUAL = 128;
 
-class Circuits : public Circuit_fixture {};
+class Circuits : public Circuit_fixture {
+protected:
+    // Circuit 1 terminates by its defrost sensor (all cases, set point 45.0), which reads warm.
+    void Warm_termination_sensor()
+    {
+        Set(rfct_defr_term_method, 0, 1, 1);
+        Setf(rfct_defr_temp_term_sp, 45.0f, 1, 1);
+        Wire(rfct_anlg_defr_term, 1, 1, 1);
+        Set_sensor(rfct_anlg_defr_term, 50.0f, 1, 1, 1);
+    }
+    // Circuit 1 stays in the defrost status for `seconds` from now, then drips down; with 0 it
+    // drips down already.
+    static void Expect_defrost_for(int status, int seconds)
+    {
+        if (seconds == 0) {
+            EXPECT_EQ(Status(1), DRIP);
+            return;
+        }
+        EXPECT_EQ(Status(1), status);
+        Run(seconds - 1);
+        EXPECT_EQ(Status(1), status) << "a second before the end";
+        Run(1);
+        EXPECT_EQ(Status(1), DRIP) << "at the end";
+    }
+};
 
 TEST_F(Circuits, ThermostatCutsOutBelowTargetLessRangeAndInAtTargetPlusRange)
 {
@@ -257,6 +281,89 @@ TEST_F(Circuits, WindowAcrossMidnightRunsUntilItsEndNextDay)
     EXPECT_EQ(Status(1), DEFROST) << "00:14:59";
     Run(1);
     EXPECT_EQ(Status(1), DRIP) << "00:15:00";
+}
+
+// A minimum defrost time keeps a defrost going from its window's start for that many minutes
+// (hours and minutes added as times of day, across midnight too), whatever the termination
+// says; the defrost sensor here is warm from the start, so it ends the moment the time is up.
+TEST_F(Circuits, MinimumDefrostTimeOutlastsAnEarlyTermination)
+{
+    const struct {
+        const char* name;
+        int start;             // window start, 30-minute window
+        int enable, minutes;   // minimum defrost time
+        int h, m;              // the clock a second before the start
+        int defrost_seconds;   // seconds in defrost from the start
+    } rows[] = {
+        {"no minimum: ends at once", 950, 0, 15, 9, 49, 0},
+        {"15 minutes from 09:50 end at 10:05", 950, 1, 15, 9, 49, 15 * 60},
+        {"10 minutes from 23:55 end at 00:05", 2355, 1, 10, 23, 54, 10 * 60},
+        {"40 minutes stretch the 30-minute window to 10:30", 950, 1, 40, 9, 49, 40 * 60},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        Plain_circuit(1);
+        Clock(r.h, r.m, 59);
+        Schedule(1, r.start, 30, TERM_SENSOR);
+        Warm_termination_sensor();
+        Set(rfct_min_defr_enable, r.enable, 1, 1);
+        Set(rfct_min_defr_time, r.minutes, 1, 1);
+        Task_setup();
+        Run(1);
+        Expect_defrost_for(DEFROST, r.defrost_seconds);
+        // An ended defrost keeps its window's number: it does not start again in that window.
+        if (r.defrost_seconds == 0) {
+            EXPECT_EQ(defrost_number[0][0], 1);
+        }
+    }
+
+    // A manual defrost has no window: the minimum does not hold it, even in the minutes after
+    // midnight that a start time of 00:00 would cover.
+    SetUp();
+    Plain_circuit(1);
+    Clock(0, 10, 0);
+    Set(rfct_defr_term_type, TERM_SENSOR, 1, 1);
+    Warm_termination_sensor();
+    Set(rfct_min_defr_enable, 1, 1, 1);
+    Set(rfct_min_defr_time, 30, 1, 1);
+    Set(rfct_defr_man_term_enable, 1, 1, 1);
+    Task_setup();
+    Run(1);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), DRIP);
+}
+
+// A manual defrost ends by its termination only when that is allowed; otherwise it runs its
+// time. A scheduled defrost always ends by its termination.
+TEST_F(Circuits, ManualDefrostWithTerminationDisabledRunsItsTime)
+{
+    const struct {
+        const char* name;
+        int allowed;          // rfct_defr_man_term_enable
+        bool scheduled;       // a scheduled defrost instead of a manual one
+        int defrost_seconds;  // with the termination sensor warm from the start
+    } rows[] = {
+        {"manual, termination disabled: the full 2 minutes", 0, false, 120},
+        {"manual, termination allowed: ends at once", 1, false, 0},
+        {"scheduled, manual termination disabled: ends at once", 0, true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        Plain_circuit(1);
+        Clock(9, 34, 59);
+        if (r.scheduled) Schedule(1, 935, 30, TERM_SENSOR);
+        Set(rfct_defr_term_type, TERM_SENSOR, 1, 1);
+        Warm_termination_sensor();
+        Set(rfct_defr_man_term_enable, r.allowed, 1, 1);
+        Set(rfct_manual_defr_interval, 2, 1, 1);
+        Task_setup();
+        if (!r.scheduled) Set(rfct_manual_defr_state, 1, 1, 1);
+        Run(1);
+        Expect_defrost_for(MANUAL, r.defrost_seconds);
+    }
 }
 
 TEST_F(Circuits, SkipAfterARecentDefrostUnlessTheDewPointIsHigh)

@@ -257,6 +257,46 @@ TEST(NeutralZoneStep, CountsByZoneAndDirection)
     EXPECT_EQ(r.plus_count, 0);
 }
 
+// The direction filter: the running average takes four parts of itself and one of the new
+// measurement; the pressure rises while the measurement lies above the new average.
+TEST(NeutralZoneDirection, AverageWeighsFourPartsOldToOneNew)
+{
+    const struct {
+        float average, measurement;
+        float average_after;
+        int direction;
+    } rows[] = {
+        {100.0f, 105.0f, 101.0f, 1},
+        {100.0f, 95.0f, 99.0f, -1},
+        {0.0f, 265.0f, 53.0f, 1},
+        {270.0f, 265.0f, 269.0f, -1},
+        {265.0f, 265.0f, 265.0f, -1},  // unchanged counts as falling
+    };
+    for (const auto& r : rows) {
+        nz_rec rec;
+        Nz_reset(&rec);
+        rec.average = r.average;
+        rec.measurement = r.measurement;
+        Nz_direction(&rec);
+        EXPECT_FLOAT_EQ(rec.average, r.average_after) << r.average << " then " << r.measurement;
+        EXPECT_EQ(rec.direction, r.direction) << r.average << " then " << r.measurement;
+    }
+    // From a reset average of 0, 265 twice gives 53 and 95.4; a measurement of 110 then gives
+    // 98.32 and still counts as rising (a heavier weight on the new value, 1/4 or 1/2, would have
+    // the average above 110 by then and call it falling).
+    nz_rec rec;
+    Nz_reset(&rec);
+    for (const float x : {265.0f, 265.0f}) {
+        rec.measurement = x;
+        Nz_direction(&rec);
+    }
+    EXPECT_FLOAT_EQ(rec.average, 95.4f);
+    rec.measurement = 110.0f;
+    Nz_direction(&rec);
+    EXPECT_FLOAT_EQ(rec.average, 98.32f);
+    EXPECT_EQ(rec.direction, 1);
+}
+
 // Zone widths in kelvin, all measured above the reference: the neutral zone of 2 psi at a
 // reference of 40 psig of R22 is about 1.1 K wide (saturation about 16.6 F at 40 psig and
 // 18.6 F at 42 psig); the +1 and -1 zones scale with their multipliers.

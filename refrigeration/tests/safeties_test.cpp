@@ -14,6 +14,8 @@ constexpr int ALARM_HI_DSCH_PSI = 37;
 constexpr int ALARM_HI_DSCH_TEMP = 36;
 constexpr int ALARM_LO_SUCTION_PSI = 21;
 constexpr int ALARM_HI_SUPERHEAT = 188;
+constexpr int ALARM_HI_DESUPERHEAT = 19;
+constexpr int ALARM_HI_DROPLEG_TEMP = 43;
 
 class Safeties : public Rack_fixture {
 protected:
@@ -261,6 +263,148 @@ TEST_F(Safeties, LowSideStopsWithItsHighSide)
     Run(1);
     Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side pressure");
     Expect_group(1, 1, OVR_AUTO, CP_ON, "high side pressure");
+}
+
+TEST_F(Safeties, DesuperheatRelaySwitchesAtSetPointPlusAndMinusRange)
+{
+    // Set point 50.0, range 3.0: on at 53.0 and above, off at 47.0 and below, kept between.
+    const struct {
+        float t;
+        int relay;
+    } steps[] = {{52.9f, 0}, {53.0f, 1}, {50.0f, 1}, {47.1f, 1}, {47.0f, 0}, {49.0f, 0}, {60.0f, 1}};
+    // The sensor by rfsg_despht_sensor: 0 inlet, 1 outlet, 2 suction temperature; the other two
+    // read a value that would switch the relay the other way.
+    for (const int choice : {0, 1, 2}) {
+        SetUp();
+        Two_groups();
+        Set(refr_two_stage_cntl_enabl, 1, 1);
+        Set(rfsg_control_despht, 1, 2);
+        Set(rfsg_despht_sensor, choice, 2);
+        Setf(rfsg_despht_sp, 50.0f, 2);
+        Setf(rfsg_despht_range_sp, 3.0f, 2);
+        const uint16_t sensors[] = {rfsg_despht_in, rfsg_despht_out, rfsg_current_sctn_temp};
+        for (const uint16_t ref : sensors) Wire(ref, 2);
+        Wire(rfsg_despht_relay, 2);
+        for (const auto& s : steps) {
+            for (int k = 0; k < 3; ++k)
+                Set_sensor(sensors[k], k == choice ? s.t : (s.relay ? 0.0f : 90.0f), 2);
+            Run(1);
+            const std::string why = "sensor " + std::to_string(choice) + " at " + std::to_string(s.t);
+            EXPECT_EQ(Point(rfsg_despht_relay, 2), s.relay) << why;
+            EXPECT_FLOAT_EQ(float(Last_report(ALARM_HI_DESUPERHEAT, 2, 0)), s.t) << why;
+        }
+        // Suspended: the relay still follows, nothing is reported.
+        Reports().clear();
+        refr_cd.rack32[0] = 900;
+        Set_sensor(sensors[choice], 40.0f, 2);
+        Run(1);
+        EXPECT_EQ(Point(rfsg_despht_relay, 2), 0);
+        EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 2, 0), 0);
+    }
+}
+
+TEST_F(Safeties, DesuperheatControlOnlyOnTwoStageRacksWhenEnabled)
+{
+    const struct {
+        const char* why;
+        int two_stage;
+        int control;
+    } rows[] = {{"single-stage rack", 0, 1}, {"control off", 1, 0}};
+    for (const auto& r : rows) {
+        SetUp();
+        Two_groups();
+        Set(refr_two_stage_cntl_enabl, r.two_stage, 1);
+        Set(rfsg_control_despht, r.control, 1);
+        Set(rfsg_despht_sensor, 0, 1);
+        Wire(rfsg_despht_in, 1);
+        Wire(rfsg_despht_relay, 1);
+        Set_sensor(rfsg_despht_in, 95.0f, 1);  // far above the default 80.0 + 2.0
+        Run(2);
+        EXPECT_EQ(Point(rfsg_despht_relay, 1), 0) << r.why;
+        EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 1, 0), 0) << r.why;
+    }
+}
+
+TEST_F(Safeties, DesuperheatAndDropLegTemperaturesAreReported)
+{
+    Two_groups();
+    Wire(rfsg_despht_temp, 1);
+    Wire(rfsg_despht_temp, 2);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfsg_despht_temp, 71.5f, 1);
+    Set_sensor(rfsg_despht_temp, 88.5f, 2);
+    Set_sensor(rfcd_dleg_temp, 96.5f, 1);
+    Run(3);
+    // Every pass: the drop leg once for the rack, the desuperheat once per group.
+    EXPECT_EQ(Report_count(ALARM_HI_DROPLEG_TEMP, 1, 0), 3);
+    EXPECT_EQ(Report_count(ALARM_HI_DROPLEG_TEMP, 2, 0), 0);
+    EXPECT_EQ(Last_report(ALARM_HI_DROPLEG_TEMP, 1, 0), 96.5);
+    EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 1, 0), 3);
+    EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 2, 0), 3);
+    EXPECT_EQ(Last_report(ALARM_HI_DESUPERHEAT, 1, 0), 71.5);
+    EXPECT_EQ(Last_report(ALARM_HI_DESUPERHEAT, 2, 0), 88.5);
+
+    // While the rack's alarms are suspended neither is reported.
+    Reports().clear();
+    refr_cd.rack32[0] = 900;
+    Run(2);
+    EXPECT_EQ(Report_count(ALARM_HI_DROPLEG_TEMP, 1, 0), 0);
+    EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 1, 0), 0);
+    EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 2, 0), 0);
+
+    // A sensor that is not configured reports nothing.
+    refr_cd.rack32[0] = -1;
+    Set(rfcd_dleg_temp, BP_FREE, 1);
+    Set(rfsg_despht_temp, BP_FREE, 2);
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_HI_DROPLEG_TEMP, 1, 0), 0);
+    EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 2, 0), 0);
+    EXPECT_EQ(Report_count(ALARM_HI_DESUPERHEAT, 1, 0), 1);
+}
+
+TEST_F(Safeties, ARackOrGroupShutdownPutsItsPatternBackToTheFirst)
+{
+    // Both groups run on their second pattern (no suction sensor: the regulation holds it).
+    const struct {
+        const char* why;
+        int by_input;     // the rack's shutdown input
+        int phase_group;  // phase loss by suction of this group (0 none)
+        int hot_discharge;  // compressor 1 of group 1 stopped by its discharge temperature
+        int forced;         // a group whose compressor 1 is forced off
+        int index1, index2;
+    } rows[] = {
+        {"rack shutdown", 1, 0, 0, 1, 1, 1},
+        {"group 2 shut down by its phase", 0, 2, 0, 2, 2, 1},
+        {"a compressor stopped on its own", 0, 0, 1, 1, 2, 2},
+    };
+    for (const auto& r : rows) {
+        SetUp();
+        Two_groups();
+        ASSERT_EQ(Val(refr_rack_pattern1_index, 1), 2);
+        ASSERT_EQ(Val(refr_rack_pattern1_index, 2), 2);
+        if (r.by_input) {
+            Set(refr_shut_on_digital, 1, 1);
+            Wire(rfrk_digi_shutdown, 1);
+            Set_point(rfrk_digi_shutdown, 1, 1);
+        }
+        if (r.phase_group) {
+            Set(refr_mntr_phloss_enabl, 1, 1);
+            Set(refr_shut_on_phloss_enabl, 1, 1);
+            Set(refr_phloss_by_suction, 1, 1);
+            Wire(rfsg_phloss, 1);
+            Wire(rfsg_phloss, 2);
+            Set_point(rfsg_phloss, 1, r.phase_group);
+        }
+        if (r.hot_discharge) {
+            Set(rfcp_stop_on_hi_dsch_tmp_enabl, 1, 1);
+            Wire(rfcp_dsch_temp, 1, 1);
+            Set_sensor(rfcp_dsch_temp, 250.0f, 1, 1);
+        }
+        Run(1);
+        EXPECT_EQ(Override_of(rfcp_outp, r.forced, 1), OVR_FORCED_OFF) << r.why;
+        EXPECT_EQ(Val(refr_rack_pattern1_index, 1), r.index1) << r.why;
+        EXPECT_EQ(Val(refr_rack_pattern1_index, 2), r.index2) << r.why;
+    }
 }
 
 TEST_F(Safeties, ScrewRackOilAuxiliariesKeepTheirHysteresis)

@@ -101,6 +101,22 @@ TEST_F(Io_timeouts, ReceivedPointsGoOfflineWithTheirCalculatedPoint)
     EXPECT_EQ(Db_getval(dbsy_point_status_rcv, 1, 7), 1);
 }
 
+// A device node is listed with point 0: the list goes on after it.
+TEST_F(Io_timeouts, PointsListedAfterADeviceNodeAreChecked)
+{
+    Points({{4, 4, 1, 0, 7, 0, 0, 0},     // case controller at node 7 (slot 1): no point
+            {0, 22, 0, 2, 0, 0, 6, 6}});  // received calculated point 6 without a board point
+    ASSERT_EQ(Db_putval(60, syst_comm_timeout_rcv), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_point_status_cal, 6), AOK);
+    ASSERT_EQ(Db_putval(500, dbsy_last_msg_time_cal, 6), AOK);
+    Now(560);
+    Io_update_timeouts();
+    EXPECT_EQ(Db_getval(dbsy_point_status_cal, 6), 1);
+    Now(561);
+    Io_update_timeouts();
+    EXPECT_EQ(Db_getval(dbsy_point_status_cal, 6), 0);
+}
+
 TEST_F(Io_timeouts, CalculatedPointAlarmFollowsItsStatus)
 {
     Points({{2, 22, 0, 0, 0, 0, 5, 5}, {0, 22, 0, 0, 0, 0, 9, 9}});
