@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "Database/engine_fast.h"
 #include "kernel/shell.h"
 
 // The user interface's current selection; the engines only read it.
@@ -16,7 +17,7 @@ dimension_list cur_dim{};
 
 // Index arguments the caller of the next resolution from an argument list passed (the counting
 // entry points of db_access.h set it); -1: not known.
-static int index_args_passed = -1;
+int index_args_passed = -1;
 
 namespace {
 

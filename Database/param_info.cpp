@@ -16,6 +16,7 @@
 
 #include "Database/board_points.h"
 #include "Database/converters.h"
+#include "Database/engine_fast.h"
 #include "Database/formats.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
@@ -563,6 +564,9 @@ void Trace_point_listing(line_buf& line, int pidx, const char* tag, const void* 
 }
 
 }  // namespace
+
+const uint8_t* const db_watch_levels = Param_values(syst_param_monitor_level);
+const uint32_t db_watch_count = Pdef_element_count(Db_pidx(syst_param_monitor_level));
 
 void Db_trace(int echo, int request, int pidx, int status, int op, const void* data, int pnum,
               const intptr_t* slots, const char* suffix)

@@ -12,6 +12,7 @@
 
 #include "Database/converters.h"
 #include "Database/db_trace.h"
+#include "Database/engine_fast.h"
 #include "Database/index_args.h"
 
 int last_get_err = AOK;
@@ -268,7 +269,7 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
     }
     last_get_err = status;
 
-    if (Db_read_trace_on()) {
+    if (Db_read_trace_on() && (status != AOK || Db_watched(a.pidx))) {
         char suffix[32] = "";
         if (o.allocated) std::snprintf(suffix, sizeof suffix, " (bpidx = %d)", status ? 0 : result_bpidx);
         Db_trace(0, request, a.pidx, status, op, out, a.pnum, slots + a.first_index, suffix);
@@ -279,8 +280,60 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
 
 namespace {
 
+// The short way of a numeric read of one element named by plain indexes: a parameter with its
+// own dimensions, no read hook and no watch goes from its record straight to its stored value,
+// through the same converter as the full walk. Returns false, having changed nothing that
+// counts (at most the caller's buffer, which the full read then fills again), whenever the
+// access is anything else or the element does not convert: the full read then takes it and
+// does what it always does, failure record and trace included.
+bool Read_plain_element(int op, int request, void* out, uint16_t pnum, va_list* ap)
+{
+    const int told = Db_told_index_count();
+    const int req = request & 0x0F;
+    if (told < 0 || told > 3 || (request & ~0x0F) != 0 || req > DB_LONG || pnum <= 4 ||
+        sram_language >= LANGUAGES || op < 0 || op >= DB_OP_COUNT ||
+        db_op_table[op].allocated || db_op_table[op].configured)
+        return false;
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0) return false;
+    const pdef_rec& rec = pdef[pidx];
+    if (rec.obj_class == OBJ_BP_INDEXED || rec.storage > DB_LONG || told < rec.dim_count ||
+        Db_read_hook(pidx) || (Db_read_trace_on() && Db_watched(pidx)))
+        return false;
+    uint32_t element = 0;
+    if (rec.dim_count > 0) {
+        va_list args;
+        va_copy(args, *ap);
+        for (int d = 0; d < rec.dim_count; ++d) {
+            const int32_t count = dim_table[rec.dim_ids[d]].count;
+            const int32_t index = va_arg(args, int);
+            if (index < 1 || index > count) {
+                va_end(args);
+                return false;
+            }
+            element = element * uint32_t(count) + uint32_t(index - 1);
+        }
+        va_end(args);
+    }
+    db_conv_args conv{};
+    conv.base = rec.value;
+    conv.buffer = static_cast<uint8_t*>(out);
+    conv.element = element;
+    conv.pidx = pidx;
+    conv.dflt = rec.dflt;
+    conv.min = rec.min;
+    conv.max = rec.max;
+    conv.op = uint8_t(op);
+    conv.language = sram_language;
+    if (db_read_matrix[rec.storage][req](&conv) != AOK) return false;
+    index_args_passed = -1;
+    last_get_err = AOK;
+    return true;
+}
+
 int Vread(int op, int request, void* out, uint16_t pnum, va_list* ap)
 {
+    if (Read_plain_element(op, request, out, pnum, ap)) return AOK;
     intptr_t slots[DB_ARG_SLOTS];
     return Db_read(op, request, out, pnum, ap, slots);
 }

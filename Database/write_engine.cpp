@@ -15,6 +15,7 @@
 #include "Database/converters.h"
 #include "Database/db_trace.h"
 #include "Database/designator.h"
+#include "Database/engine_fast.h"
 #include "Database/index_args.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
@@ -86,7 +87,7 @@ void Queue_element(const db_access& a, const param_change_ctx& ctx, int bpidx)
 void Trace_alloc(int op, int req, const void* in, const db_access& a, int status,
                  const char* suffix)
 {
-    if (Db_write_trace_on())
+    if (Db_write_trace_on() && (status != AOK || Db_watched(a.pidx)))
         Db_trace(0, req, a.pidx, status, op, in, a.pnum, a.slots + a.first_index, suffix);
 }
 
@@ -302,7 +303,8 @@ int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_
         Db_record_failure(a.pidx, status == PNUM ? pnum : a.pnum,
                           status == BPPNUM ? a.extra : a.owner_pidx, status, op, fail_loc);
     }
-    if (trace) Db_trace(0, request, a.pidx, status, op, in, a.pnum, slots + a.first_index, suffix);
+    if (trace && (status != AOK || Db_watched(a.pidx)))
+        Db_trace(0, request, a.pidx, status, op, in, a.pnum, slots + a.first_index, suffix);
     return status;
 }
 

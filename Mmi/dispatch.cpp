@@ -25,7 +25,6 @@
 #include "Mmi/editor.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "diag/service/alt_screens.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
@@ -36,6 +35,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
+#include "Mmi/service_screens.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "ids/field_phrases.h"
@@ -45,6 +45,7 @@
 
 line_value_rec line_value;
 uint8_t alt_display_mode = 0;
+uint8_t back_door_open = 0;
 int32_t key_idx_alt = 0;
 
 namespace {
@@ -361,7 +362,7 @@ void Other_key(uint8_t key)
 void Dispatch_key(uint8_t key)
 {
     if (alt_display_mode) {
-        Alt_key(key);
+        service_screens.key(key);
         return;
     }
     key_pressed = key;

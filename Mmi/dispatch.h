@@ -142,5 +142,7 @@ void Notify_field_reference();
 
 // Alternate display mode (the developer's service display): 0 while the normal screens show.
 extern uint8_t alt_display_mode;
+// The hidden sequence that opens the service screens was completed (menu conditions read it).
+extern uint8_t back_door_open;
 // Position within the alternate key sequence; non-zero while the sequence is under way.
 extern int32_t key_idx_alt;

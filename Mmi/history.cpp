@@ -24,8 +24,6 @@
 #include "network/link_task.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
-#include "diag/param_listings.h"
-#include "diag/service/alt_screens.h"
 #include "Mmi/moi.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"

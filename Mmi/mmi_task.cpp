@@ -23,7 +23,6 @@
 #include "history/trend_requests.h"
 #include "network/nodes/node_requests.h"
 #include "text/output_log.h"
-#include "diag/service/alt_screens.h"
 #include "network/link_task.h"
 #include "Mmi/message_box.h"
 #include "Mmi/moi.h"
@@ -32,6 +31,7 @@
 #include "text/phrases.h"
 #include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
+#include "Mmi/service_screens.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
@@ -99,7 +99,7 @@ void Gateway_request(uint16_t phrase, uint16_t code)
 {
     if (Is_gateway_mode()) {
         std::snprintf(top_line_msg, TOP_LINE_SIZE, "%s", Get_phrase(phrase));
-        Cancel_alt_mode();
+        service_screens.cancel();
         Task_delay(0, 0, 20, 0);
     }
     Send_dbif_request(code, this_38_addr);
@@ -125,7 +125,7 @@ void Mmi_start()
     if (mmi_init_counter == 0) {
         Build_moi_names();
         Make_timer(&mmi_shift_timer, Shift_timer_expired);
-        Make_alt_key_sequence();
+        service_screens.make_key_sequence();
         mmi_init_counter = 1;
         return;
     }
@@ -244,7 +244,7 @@ bool Timer_expired_msg(uint32_t id)
             Gl_putval(AUTH_LEVEL_LOGGED_OUT, syst_auth_level, int(this_uconn));
             going_idle = 1;
             if (Is_gateway_mode()) {
-                Cancel_alt_mode();
+                service_screens.cancel();
                 Stop_idle_timers();
                 Send_idle_notification();
             }
@@ -308,7 +308,7 @@ int Match_hidden_sequences(uint8_t key)
 void Alt_mode_redraw()
 {
     if (alt_display_mode) {
-        Alt_refresh();
+        service_screens.refresh();
     } else {
         Clear_lcd_screen();
         Draw_message_box();
@@ -327,7 +327,7 @@ void Key_message(uint8_t key)
                 key_pressed = key;
                 if (key_idx_alt == 0) msg_box.key_callback(key);
             } else {
-                Alt_key(key);
+                service_screens.key(key);
             }
         }
         return;
@@ -359,7 +359,7 @@ void Key_message(uint8_t key)
         break;
     }
     if (Match_alt_key_sequence(key)) {
-        if (alt_display_mode) Alt_refresh();
+        if (alt_display_mode) service_screens.refresh();
         else Refresh_screen();
         return;
     }
@@ -370,7 +370,7 @@ void Key_message(uint8_t key)
         else if (key >= '5' && key <= '8') key = uint8_t(KEY_SHIFT_F1 + (key - '5'));
         else if (key == '9') key = KEY_F9;
     }
-    key = alt_display_mode ? Alt_translate_click(key) : Translate_click(key);
+    key = alt_display_mode ? service_screens.translate_click(key) : Translate_click(key);
     Dispatch_key(key);
 }
 
@@ -516,7 +516,7 @@ void Other_data_message(const task_msg* msg)
         keyboard_disabled = 0;
         Message_box(0, nullptr, nullptr, nullptr);
         return;
-    case MMI_CODE_CANCEL_ALT: Cancel_alt_mode(); return;
+    case MMI_CODE_CANCEL_ALT: service_screens.cancel(); return;
     case MMI_CODE_SAMPLES: Receive_samples(msg); return;
     case MMI_CODE_HIST_STATS: Receive_hist_stats(msg); return;
     case MMI_CODE_CONSOLE_RESULT:

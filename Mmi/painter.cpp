@@ -24,8 +24,6 @@
 #include "network/link_task.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
-#include "diag/param_listings.h"
-#include "diag/service/alt_screens.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
 #include "text/phrase_lists.h"
@@ -33,6 +31,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
+#include "Mmi/service_screens.h"
 #include "kernel/calendar.h"
 #include "kernel/smon.h"
 #include "ids/message_phrases.h"
@@ -265,7 +264,7 @@ bool Watch_variant(char* line)
 {
     const screen_rec* s = current_screen;
     char text[2 * LCD_COLS + 16] = "";
-    switch (alt_watch_option) {
+    switch (service_screens.watch_option()) {
     case -4:
         Watch_variant_error(line);
         return true;
@@ -283,7 +282,7 @@ bool Watch_variant(char* line)
         return true;
     case 4: {
         char watch[LCD_COLS + 1] = "";
-        Format_watch_value(watch, alt_watch_pnum, LCD_COLS, &alt_watch_dim);
+        service_screens.watch_value(watch, LCD_COLS);
         if (strnlen(watch, LCD_COLS) < 10) std::memset(line, ' ', 10);
         Overlay(line, 0, watch);
         return true;

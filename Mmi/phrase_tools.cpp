@@ -20,7 +20,6 @@
 #include "text/phrases.h"
 #include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
-#include "diag/console.h"
 #include "text/output_log.h"
 #include "flash/file_layer.h"
 #include "kernel/shell.h"

@@ -22,7 +22,6 @@
 #include "Mmi/editor.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
-#include "diag/service/alt_screens.h"
 #include "network/link_task.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
@@ -31,6 +30,7 @@
 #include "Mmi/painter.h"
 #include "text/phrases.h"
 #include "Mmi/value_format.h"
+#include "Mmi/service_screens.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"
 #include "ids/message_phrases.h"
@@ -446,7 +446,7 @@ void Refresh_screen()
     refreshing = true;
 
     if (alt_display_mode) {
-        Alt_refresh();
+        service_screens.refresh();
         refreshing = false;
         return;
     }

@@ -21,8 +21,7 @@
 #include "Mmi/moi.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
-#include "diag/service/alt_screens.h"
-#include "diag/service/screen_browser.h"
+#include "Mmi/service_screens.h"
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
@@ -296,15 +295,15 @@ void SendCursorItemToWexo(int mode)
     static screen_field fields[MAX_FIELDS];
     static screen_text texts[MAX_FIELDS];
     found_item item;
-    const bool browsing = Alt_browse_screen() != 0;
-    const uint16_t scr = browsing ? uint16_t(Alt_browse_screen()) : current_screen_id;
+    const bool browsing = service_screens.browse_screen() != 0;
+    const uint16_t scr = browsing ? uint16_t(service_screens.browse_screen()) : current_screen_id;
     const screen_rec* rec = Get_screen_rec(scr);
     const int nf = rec ? Unpack_screen_fields(fields, MAX_FIELDS, rec) : 0;
     const int nt = rec ? Unpack_screen_texts(texts, MAX_FIELDS, rec) : 0;
     const int row = mmi_click_row, col = mmi_click_col;
     if (mode != 0 && rec) {
         if (browsing) {
-            if (row == alt_browse_snum_row) item = {scr, 's', 0};
+            if (row == service_screens.browse_number_row()) item = {scr, 's', 0};
             for (int i = 0; item.kind == 0 && i < nf; ++i)
                 if (Field_holds(fields[i], row, col)) item = {scr, 'v', i};
             for (int i = 0; item.kind == 0 && i < nt; ++i)
@@ -323,7 +322,7 @@ void SendCursorItemToWexo(int mode)
         }
     } else if (mode == 0 && rec) {
         char kind = 0;
-        const int n = browsing ? Alt_browse_item(&kind) : 0;
+        const int n = browsing ? service_screens.browse_item(&kind) : 0;
         if (browsing && kind != 0) item = {scr, kind, n};
         else if (!browsing && Current_field_number() >= 0) item = {scr, 'v', Current_field_number()};
         else
@@ -371,7 +370,7 @@ void OnWexoCopyData(uint32_t code_word, const uint8_t* data, uint32_t count)
         }
         const uint8_t tracking = bLiveTracking;
         bLiveTracking = 0;
-        Alt_show_screen_item(scr, item_kind, number);
+        service_screens.show_screen_item(scr, item_kind, number);
         bLiveTracking = tracking;
         return;
     }

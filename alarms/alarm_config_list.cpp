@@ -69,9 +69,8 @@ int Setpoint_format(int type, int node_type, int point, int unit)
         if (alarm_types[type].shown_unit == ALARM_UNIT_TEMP || Humidity_as_temp(type, unit)) return FMT_TEMP;
         if (alarm_types[type].shown_unit == ALARM_UNIT_TEMP_DIFF) return FMT_TEMP_DIFF;
         return FMT_FLOAT2;
-    case 11: return In(type, 141, 144) ? FMT_TEMP : FMT_FLOAT2;
-    case 12: return (type == 155 || type == 156) ? FMT_TEMP : FMT_FLOAT2;
-    case 13: return (type == 167 || type == 168) ? FMT_TEMP : FMT_FLOAT2;
+    // Defrost modules, room controllers and networked case controllers: the type's value unit.
+    case 11: case 12: case 13: return Type_format(type, FMT_FLOAT2) == FMT_TEMP ? FMT_TEMP : FMT_FLOAT2;
     default: return FMT_FLOAT2;
     }
 }

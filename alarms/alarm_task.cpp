@@ -7,8 +7,10 @@
 #include "alarms/alarm_task.h"
 
 #include <array>
+#include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "alarms/alarm_config.h"
 #include "alarms/alarm_elements.h"
@@ -224,13 +226,38 @@ void Count_suspension()
     }
 }
 
+// The stored countdowns of a parameter as one array of longs: the scans below look at every
+// element there and go through the database only for the few that run, so an idle second
+// costs a pass over plain memory. Every writer (the alarm module, the console, the link, a
+// loaded image) stores into these same elements, so none is missed. Null when the parameter
+// is not a long or has fewer elements than `count`.
+const int32_t* Countdowns(uint16_t pnum, int count)
+{
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0 || pdef[pidx].storage != DB_LONG || Pdef_element_count(pidx) < uint32_t(count))
+        return nullptr;
+    return reinterpret_cast<const int32_t*>(pdef[pidx].value);
+}
+
+int32_t Stored(const int32_t* values, int element)
+{
+    int32_t v;
+    std::memcpy(&v, values + element, sizeof v);
+    return v;
+}
+
 void Count_alarm_delays()
 {
+    static const int32_t* const timers = Countdowns(acfg_trip_timer, ACFG_ENTRY_COUNT);
     for (int k = 1; k <= ACFG_ENTRY_COUNT; ++k) {
+        // A delay that has run out stays 0 until its alarm clears.
+        if (timers) {
+            const int32_t stored = Stored(timers, k - 1);
+            if (stored == ACFG_TIMER_IDLE || stored <= 0) continue;
+        }
         const int32_t action = Db_getval(acfg_enable, k);
         if (action == ALARM_ACTION_DISABLED || action == ALARM_ACTION_NONE) continue;
         const int32_t t = Db_getval(acfg_trip_timer, k);
-        // A delay that has run out stays 0 until its alarm clears.
         if (t == ACFG_TIMER_IDLE || t <= 0) continue;
         Db_putval(t - 1, acfg_trip_timer, k);
         if (t == 1) Gl_putval(1, acfg_pend_start, k);
@@ -239,7 +266,9 @@ void Count_alarm_delays()
 
 void Count_override_hold_offs()
 {
+    static const int32_t* const timers = Countdowns(alma_override_timer, OVERRIDE_TIMERS);
     for (int i = 1; i <= OVERRIDE_TIMERS; ++i) {
+        if (timers && Stored(timers, i - 1) == ACFG_TIMER_IDLE) continue;
         if (Count_down_32(alma_override_timer, i))
             Put_alarm_element(ACFG_TIMER_IDLE, alma_override_timer, i);
     }

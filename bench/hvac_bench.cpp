@@ -1,6 +1,6 @@
 // Cost of one HVAC control pass with all 45 units configured as local units (type 1), each with
 // zone, return and supply sensor counts set, damper and setback schedules to test, a supply fan
-// (single speed, two speeds or inverter by unit), four cooling stages (one pre-conditioning),
+// (single speed or two speeds by unit), four cooling stages (one pre-conditioning),
 // eight condenser fans and an outside-air damper with its ambient lockout; a pass every cycle
 // (syst_hvac_algo_interval 1).
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"
+#include "bench/checked_setup.h"
 #include "hvac/hvac_task.h"
 #include "kernel/timer.h"
 
@@ -16,28 +17,29 @@ namespace {
 void Configure_units()
 {
     Db_fill_defaults();
-    Db_putval(HVAC_MAX_UNITS, hvac_num_of_ahu);
-    Db_putval(1, syst_hvac_algo_interval);
+    bench::Put(HVAC_MAX_UNITS, hvac_num_of_ahu);
+    bench::Put(1, syst_hvac_algo_interval);
     for (int u = 1; u <= HVAC_MAX_UNITS; ++u) {
-        Db_putval(1, hvac_ahu_exists, u);
-        Db_putval(1, hvac_cntl_mthd, u);
-        Db_putval(u % 3, hvfn_fan_type, u);
-        Db_putval(4, hvcl_num_of_cool_stages, u);
-        Db_putval(1, hvcl_num_precond_coils, u);
-        Db_putval(1, hvcl_amb_lockout_enable, u);
-        Db_putval(2, hvac_num_cond_fans, u);
-        Db_putval(1, hvdm_damper_enabled, u);
-        Db_putval(1, hvdm_amb_lockout_enable, u);
-        Db_putval(3, hvac_num_zone_sensors, u);
-        Db_putval(2, hvac_num_retn_sensors, u);
-        Db_putval(2, hvac_num_supp_sensors, u);
-        Db_putval(2, hvdm_num_of_scheds, u);
-        Db_putval(2, hvcl_nsetbk_num_of_scheds, u);
-        Db_putval(2, hvht_nsetbk_num_of_scheds, u);
+        bench::Put(1, hvac_ahu_exists, u);
+        bench::Put(1, hvac_cntl_mthd, u);
+        // Single speed or two speeds: the variable-speed types are refused under this method.
+        bench::Put(u % 2, hvfn_fan_type, u);
+        bench::Put(4, hvcl_num_of_cool_stages, u);
+        bench::Put(1, hvcl_num_precond_coils, u);
+        bench::Put(1, hvcl_amb_lockout_enable, u);
+        bench::Put(2, hvac_num_cond_fans, u);
+        bench::Put(1, hvdm_damper_enabled, u);
+        bench::Put(1, hvdm_amb_lockout_enable, u);
+        bench::Put(3, hvac_num_zone_sensors, u);
+        bench::Put(2, hvac_num_retn_sensors, u);
+        bench::Put(2, hvac_num_supp_sensors, u);
+        bench::Put(2, hvdm_num_of_scheds, u);
+        bench::Put(2, hvcl_nsetbk_num_of_scheds, u);
+        bench::Put(2, hvht_nsetbk_num_of_scheds, u);
         for (int s = 1; s <= 2; ++s) {
-            Db_putval(127, hvdm_sched_days, u, s);
-            Db_putval(127, hvcl_nsetbk_days, u, s);
-            Db_putval(11, hvht_nsetbk_sched_type, u, s);
+            bench::Put(127, hvdm_sched_days, u, s);
+            bench::Put(127, hvcl_nsetbk_days, u, s);
+            bench::Put(11, hvht_nsetbk_sched_type, u, s);
         }
     }
 }
@@ -46,6 +48,7 @@ void BM_Hvac_cycle_all_units(benchmark::State& state)
 {
     Init_timer_slots();
     Configure_units();
+    if (bench::Setup_refused(state)) return;
     Hvac_install();
     Hvac_setup();
     for (auto _ : state) {

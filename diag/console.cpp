@@ -40,7 +40,6 @@
 #include "kernel/system.h"
 #include "diag/service/alt_screens.h"
 
-void* session_owner_window = nullptr;
 int session_key = 0;
 
 namespace {

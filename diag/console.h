@@ -18,8 +18,7 @@ inline constexpr int SESSION_WORD_MAX = 50;
 // The last key code seen by the session window's command line that aborts a long command.
 inline constexpr int SESSION_KEY_ESCAPE = 27;
 
-// The window that owns the error boxes of the current run (null: owned by nothing).
-extern void* session_owner_window;
+// session_owner_window (the window that owns the run's error boxes) is the shell's: kernel/shell.h.
 // The last key pressed in the session window's edits; the session window records it.
 extern int session_key;
 

@@ -294,6 +294,8 @@ int Vformat_shell_text(char* text, const char* fmt, va_list ap)
     return 0;
 }
 
+void* session_owner_window = nullptr;
+
 int ShowMessage(void* owner, unsigned type, const char* fmt, ...)
 {
     char text[SHELL_TEXT_MAX + 1];

@@ -188,6 +188,9 @@ inline constexpr int SHELL_TEXT_MAX = 2000;
 // conversion gives "". Returns the length the whole text would have had (0 on failure).
 int Vformat_shell_text(char* text, const char* fmt, va_list ap);
 
+// The window that owns the error boxes of the current run (null: owned by nothing); the console
+// session sets it.
+extern void* session_owner_window;
 // Formats at most SHELL_TEXT_MAX characters and shows a desktop message box; owner may be null.
 // Returns the ID_ answer.
 int ShowMessage(void* owner, unsigned type, const char* fmt, ...) __attribute__((format(printf, 3, 4)));

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "text/lcd_charset.h"
+#include "text/output_log.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 
@@ -185,7 +186,8 @@ const char* Get_csv_field(char* out, const char* text, const char* end, int maxi
         const int shown = len > 40 ? 40 : len;
         std::memcpy(head, field, size_t(shown));
         head[shown] = 0;
-        PcPrintf("LONG TEXT!: %s%s\n", head, len > 40 ? "..." : "");
+        // A note for whoever reads the output log (View Output, VIEW), not a console line.
+        Output_printf_at(0, 0, "LONG TEXT!: %s%s\n", head, len > 40 ? "..." : "");
         len = maximum;
     }
     Copy_text(out, field, len);

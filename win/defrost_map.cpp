@@ -12,7 +12,7 @@
 #include "Database/hooks/defrost_schedule.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

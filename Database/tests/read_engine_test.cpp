@@ -46,6 +46,64 @@ TEST_F(Read_engine, EveryRequestTypeThroughItsEntryPoint)
     EXPECT_STREQ(text, "Low temp");
 }
 
+// A numeric read of one element by plain indexes takes the short way from the record to the
+// value; it must find the same element, convert it the same way and leave the same status as
+// the full walk, here reached through a dimension list. Elements are worked by hand (last
+// index fastest; SG 5, CT 40, CA 15, RPTRN 80, EM 80). A value that does not fit the request
+// goes the full way and fails with TYPE.
+TEST_F(Read_engine, PlainIndexesReadTheElementTheFullWalkReads)
+{
+    struct Case {
+        uint16_t pnum;
+        int idx[3];
+        uint32_t element;
+        int32_t stored;
+        int32_t as_long;
+        float as_float;
+        int word_status;
+    } cases[] = {
+        {refr_num_of_sctn_groups, {0, 0, 0}, 0, 200, 200, 200.0f, AOK},
+        {refr_rack_pattern1, {3, 17, 0}, 176, 60000, 60000, 60000.0f, AOK},
+        {rfsg_roc_accum_limit, {5, 0, 0}, 4, -1234, -1234, -1234.0f, TYPE},
+        {rfct_mlc_target, {2, 40, 15}, 1199, -235, -24, -23.5f, TYPE},
+        {rfct_defr_time_completed, {5, 1, 0}, 160, 70000, 70000, 70000.0f, TYPE},
+        {emon_wnp_pfavg, {80, 0, 0}, 79, 123456, 12346, 12345.6f, AOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pnum);
+        const pdef_rec& rec = pdef[Db_pidx(c.pnum)];
+        switch (rec.esize) {
+        case 1: Store<uint8_t>(c.pnum, c.element, uint8_t(c.stored)); break;
+        case 2: Store<int16_t>(c.pnum, c.element, int16_t(c.stored)); break;
+        default: Store<int32_t>(c.pnum, c.element, c.stored); break;
+        }
+        dimension_list list{};
+        for (int d = 0; d < rec.dim_count; ++d) list.index[rec.dim_ids[d]] = c.idx[d];
+        auto plain = [&](auto read) {
+            switch (rec.dim_count) {
+            case 0: return read();
+            case 1: return read(c.idx[0]);
+            case 2: return read(c.idx[0], c.idx[1]);
+            default: return read(c.idx[0], c.idx[1], c.idx[2]);
+            }
+        };
+        const auto dims = [&](auto read) { return rec.dim_count ? read(DIMLIST, &list) : read(); };
+
+        EXPECT_EQ(plain([&](auto... i) { return Db_getval(c.pnum, i...); }), c.as_long);
+        EXPECT_EQ(last_get_err, AOK);
+        EXPECT_EQ(dims([&](auto... i) { return Db_getval(c.pnum, i...); }), c.as_long);
+        EXPECT_FLOAT_EQ(plain([&](auto... i) { return Db_getfval(c.pnum, i...); }), c.as_float);
+        EXPECT_FLOAT_EQ(dims([&](auto... i) { return Db_getfval(c.pnum, i...); }), c.as_float);
+
+        uint16_t by_plain = 1, by_list = 2;
+        const int plain_status = plain([&](auto... i) { return Db_getw(&by_plain, c.pnum, i...); });
+        const int list_status = dims([&](auto... i) { return Db_getw(&by_list, c.pnum, i...); });
+        EXPECT_EQ(plain_status, c.word_status);
+        EXPECT_EQ(list_status, c.word_status);
+        EXPECT_EQ(by_plain, by_list);
+    }
+}
+
 TEST_F(Read_engine, ValueReadsReturnTheFirstElementAndLeaveTheirStatus)
 {
     Store<uint8_t>(rfct_mlc_include_circuit, 0, 9);

@@ -19,7 +19,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"

@@ -19,7 +19,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

@@ -21,7 +21,7 @@
 #include "Mmi/put/puts_clock.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/text_utils.h"

@@ -17,7 +17,7 @@
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/generic_value_texts.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"

@@ -22,7 +22,7 @@
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/generic_value_texts.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/least/node_screens.h"
 #include "Mmi/least/task_services.h"
 #include "Mmi/menus/callbacks.h"
@@ -36,7 +36,7 @@
 #include "network/devices/duplicate_addresses.h"
 #include "network/comm_logs.h"
 #include "alarms/alarm_texts.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

@@ -20,7 +20,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"

@@ -7,7 +7,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

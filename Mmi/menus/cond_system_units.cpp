@@ -18,7 +18,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

@@ -7,7 +7,6 @@
 #include "Database/engine_types.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/least/task_services.h"
-#include "diag/service/alt_screens.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

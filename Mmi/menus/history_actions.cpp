@@ -22,7 +22,7 @@
 #include "Mmi/menus/conditions_common.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/popup_list.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"

@@ -13,7 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"

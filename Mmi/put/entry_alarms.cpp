@@ -14,7 +14,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_alarms.h"
 #include "Mmi/put/entry_family.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"

@@ -20,7 +20,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"

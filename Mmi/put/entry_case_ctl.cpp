@@ -9,7 +9,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_family.h"
 #include "Mmi/screens.h"

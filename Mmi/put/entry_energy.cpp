@@ -13,7 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/calendar.h"

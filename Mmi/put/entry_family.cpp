@@ -12,7 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"

@@ -19,7 +19,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/menus/callbacks.h"

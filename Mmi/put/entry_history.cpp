@@ -23,7 +23,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/message_phrases.h"

@@ -14,7 +14,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/put/exit_functions.h"
 #include "Mmi/put/least/config_flags.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Database/param_info.h"
 #include "Mmi/put/least/bdpt_name_lists.h"

@@ -14,7 +14,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"

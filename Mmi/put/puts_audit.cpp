@@ -17,7 +17,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/put/puts_audit.h"
 #include "Mmi/screens.h"
-#include "diag/service/alt_screens.h"
+#include "Mmi/service_screens.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "kernel/date_rec.h"
@@ -42,7 +42,7 @@ bool View_code_accepted(int32_t code)
     if (password != 0 && code == password) return true;
     date_rec now{};
     Read_clock(&now);
-    return code == Daily_alt_code(now.year, now.month, now.day);
+    return code == service_screens.daily_code(now.year, now.month, now.day);
 }
 
 uint8_t Clear_auth_codes_key(uint8_t key)

@@ -14,7 +14,7 @@
 #include "Mmi/calpt_undo.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "site/calc_table.h"

@@ -18,7 +18,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/least/node_screens.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"

@@ -17,7 +17,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/put/puts_nodes.h"
 #include "Mmi/screens.h"

@@ -22,7 +22,7 @@
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/box_lines.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/put/puts_gn_alarms.h"
 #include "Mmi/put/txview_entry.h"

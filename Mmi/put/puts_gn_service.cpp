@@ -11,7 +11,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/message_box.h"

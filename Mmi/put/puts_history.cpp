@@ -19,7 +19,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "history/hist_cursor.h"

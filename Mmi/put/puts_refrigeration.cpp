@@ -18,7 +18,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Mmi/audit.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/tests/cond_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"

@@ -8,7 +8,7 @@
 #include "Database/db_access.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
 

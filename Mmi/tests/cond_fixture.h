@@ -20,7 +20,7 @@
 #include "Mmi/least/task_services.h"
 #include "diag/service/alt_screens.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "kernel/system.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"

@@ -16,7 +16,7 @@
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/grid.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/msg_line.h"

@@ -13,7 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_alarms.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"

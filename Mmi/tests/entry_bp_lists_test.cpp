@@ -8,11 +8,11 @@
 
 #include "Database/board_points.h"
 #include "Database/pnum.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/put/entry_bp_lists.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
 namespace {

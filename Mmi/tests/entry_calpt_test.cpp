@@ -15,7 +15,7 @@
 #include "Mmi/calpt_undo.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"

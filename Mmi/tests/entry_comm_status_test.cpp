@@ -7,11 +7,11 @@
 
 #include "Database/board_points.h"
 #include "Database/pnum.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_comm_status.h"
 #include "Mmi/put/least/node_runs.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
 #include "network/nodes/node_requests.h"

@@ -14,7 +14,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"

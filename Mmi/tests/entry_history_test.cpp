@@ -11,7 +11,7 @@
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"

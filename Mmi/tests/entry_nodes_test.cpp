@@ -15,7 +15,7 @@
 #include "network/devices/device_slot.h"
 #include "Mmi/put/puts_gn_schedules.h"
 #include "Mmi/put/exit_functions.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/screens.h"
 

@@ -9,7 +9,7 @@
 #include "Database/pnum.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"

@@ -18,8 +18,8 @@
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_point_lists.h"
-#include "Mmi/put/least/screen_lists.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
 namespace {

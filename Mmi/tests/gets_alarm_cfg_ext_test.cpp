@@ -7,7 +7,7 @@
 #include "Database/pnum.h"
 #include "Mmi/get/gets_alarm_cfg_ext.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/gets_fixture.h"
 #include "kernel/system.h"
 

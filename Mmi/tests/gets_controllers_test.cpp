@@ -14,7 +14,7 @@
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/phrase_lists.h"

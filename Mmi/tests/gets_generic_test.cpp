@@ -14,7 +14,7 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
 #include "text/phrases.h"

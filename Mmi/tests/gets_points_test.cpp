@@ -11,7 +11,7 @@
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // over a site of several racks, the file list and the text viewer.
 #include <gtest/gtest.h>
 
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/key_rings.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"

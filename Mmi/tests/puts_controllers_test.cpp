@@ -14,7 +14,7 @@
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/least/node_screens.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"

@@ -15,7 +15,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"

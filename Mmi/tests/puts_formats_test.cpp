@@ -10,7 +10,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/shell.h"

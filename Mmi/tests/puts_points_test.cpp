@@ -16,7 +16,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/puts_history.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"

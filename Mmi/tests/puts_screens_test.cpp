@@ -4,9 +4,9 @@
 
 #include "Database/db_access.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Database/pdef.h"
 #include "alarms/alarm_config.h"
 #include "alarms/point_alarm.h"
 #include "alarms/tests/alarm_task_fixture.h"
@@ -91,6 +92,31 @@ TEST_F(AlarmTask, OverrideHoldOffsAndDialDelaysGoIdleWhenTheyRunOut)
     Advance_s(1);
     EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), ACFG_TIMER_IDLE);
     EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 8), ACFG_TIMER_IDLE);
+}
+
+// Countdowns arrive by every route that stores values, not only by the alarm module's own
+// writes: a restored image or a received block puts them straight into the stored values. The
+// first and last alarm entries and case hold-offs 1 and 120 stored that way count down too; a
+// stale hold-off (0 or below) goes idle on the next tick.
+TEST_F(AlarmTask, CountdownsStoredByAnyRouteAreCountedToTheLastEntry)
+{
+    auto* trip = reinterpret_cast<int32_t*>(Param_values(acfg_trip_timer));
+    auto* hold = reinterpret_cast<int32_t*>(Param_values(alma_override_timer));
+    for (int k : {1, ACFG_ENTRY_COUNT}) {
+        Db_putval(2, acfg_enable, k);
+        trip[k - 1] = 5;
+    }
+    hold[0] = 5;
+    hold[119] = 5;
+    hold[1] = 0;
+    hold[2] = -3;
+    Start_alarm_task();
+    Advance_s(2.5);
+    for (int k : {1, ACFG_ENTRY_COUNT}) EXPECT_EQ(Db_getval(acfg_trip_timer, k), 3) << "entry " << k;
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 1), 3);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 120), 3);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 2), ACFG_TIMER_IDLE);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 3), ACFG_TIMER_IDLE);
 }
 
 TEST_F(AlarmTask, SuspensionHoldsTheDelaysAndEndsWhenItsTimerRunsOut)

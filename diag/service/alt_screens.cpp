@@ -42,7 +42,6 @@ int32_t alt_watch_option = -1;
 uint8_t key_seq_alt_shortcut = 0;
 const int mem_par_len = 17;
 
-uint8_t back_door_open = 0;
 
 namespace {
 

@@ -127,7 +127,7 @@ void Set_alt_watch_option(int32_t option);
 bool Alt_pnum_valid(int32_t pnum);
 
 // ---- The mode ----
-extern uint8_t back_door_open;     // the hidden sequence was completed (menu conditions read it)
+// back_door_open (the hidden sequence was completed) is the user-interface task's, from Mmi/dispatch.h.
 // The second row of the key sequences (the stored service code) lives in key_seq_alt's second
 // half (Mmi/mmi_task.h); this names it.
 int16_t* Key_seq_alt_fixed();

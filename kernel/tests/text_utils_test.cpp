@@ -12,6 +12,7 @@
 #include "kernel/shell.h"
 #include "kernel/tests/log_capture.h"
 #include "kernel/text_utils.h"
+#include "text/output_log.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         test_log::Install();
+        alt_view_len = 0;
+        alt_view_buf[0] = 0;
     }
     void TearDown() override { Reset_shell_services(); }
 };
@@ -120,12 +123,15 @@ TEST_F(TextUtils, CsvFields)
     const std::string cut = std::string("ab") + LEAD + "A,";
     EXPECT_EQ(Off(Get_csv_field(out, cut.data(), cut.data() + cut.size(), 3), cut), 5);
     EXPECT_STREQ(out, "ab");
-    EXPECT_EQ(captured, std::string("LONG TEXT!: ab") + LEAD + "A\n");
+    // A cut field is noted in the output log, not on the console.
+    EXPECT_EQ(std::string(alt_view_buf, size_t(alt_view_len)), std::string("LONG TEXT!: ab") + LEAD + "A\n");
 
-    captured.clear();
+    alt_view_len = 0;
+    alt_view_buf[0] = 0;
     const std::string longer = std::string(45, 'q') + ",";
     Get_csv_field(out, longer.data(), longer.data() + longer.size(), 7);
-    EXPECT_EQ(captured, "LONG TEXT!: " + std::string(40, 'q') + "...\n");
+    EXPECT_EQ(std::string(alt_view_buf, size_t(alt_view_len)), "LONG TEXT!: " + std::string(40, 'q') + "...\n");
+    EXPECT_TRUE(captured.empty());
     EXPECT_STREQ(out, "qqqqqqq");
 }
 

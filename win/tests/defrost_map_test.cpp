@@ -12,7 +12,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/engine_types.h"
 #include "Database/tests/engine_fixture.h"
-#include "Mmi/least/evaporator_list.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"

@@ -4,7 +4,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "Mmi/put/least/screen_lists.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 

@@ -1,7 +1,6 @@
 // The evaporator list of the selected rack (`sel_list`) and the row of it that the evaporator
-// screens show, in their least form until the list screens are built: plain storage that the
-// list's preparation (Mmi/put/least/evaporator_list_entry.cpp) fills and the action and key
-// functions read.
+// screens show: filled by the list's preparation (`Prepare_evaporator_list`,
+// Mmi/put/entry_point_lists.cpp) and read by the action and key functions.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Least form of the evaporator list's storage (see evaporator_list.h).
-#include "Mmi/least/evaporator_list.h"
+// The evaporator list's storage (see evaporator_list.h).
+#include "Mmi/evaporator_list.h"
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/engine_types.h"

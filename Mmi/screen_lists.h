@@ -1,7 +1,5 @@
-// The lists and cells that the entry functions of list and grid screens fill for the shown
-// screen, in their least working form until those entry functions are built: the storage
-// only, empty at start. The case lists and the evaporator list (Mmi/put/entry_point_lists.cpp)
-// fill it; lists of other screens stay empty until their entry functions are written.
+// The lists and cells that the entry functions of list and grid screens (Mmi/put/entry_*.cpp)
+// fill for the shown screen and their get and put members read; empty at start.
 #pragma once
 
 #include <cstdint>

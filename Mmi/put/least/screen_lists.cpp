@@ -1,8 +1,0 @@
-// The storage of the screen lists and cells (see screen_lists.h): empty until the entry
-// functions that fill it are built.
-#include "Mmi/put/least/screen_lists.h"
-
-bdpt_list_entry bdpt_list[BDPT_LIST_MAX];
-uint8_t bdpt_list_len = 0;
-uint8_t evap_num = 0;
-int32_t mmi_cells[MMI_CELL_COUNT];

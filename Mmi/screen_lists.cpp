@@ -1,0 +1,7 @@
+// The storage of the screen lists and cells (see screen_lists.h), empty at start.
+#include "Mmi/screen_lists.h"
+
+bdpt_list_entry bdpt_list[BDPT_LIST_MAX];
+uint8_t bdpt_list_len = 0;
+uint8_t evap_num = 0;
+int32_t mmi_cells[MMI_CELL_COUNT];
