@@ -238,10 +238,10 @@ TEST_F(ParamInfo, FailuresAreReportedAtLevelFifty)
     EXPECT_EQ(Line(), "");
     monitor_level = 50;
     Db_getb(&b, refr_refrigerant, 6);
-    EXPECT_EQ(Line(), "ERROR(DIM): " + Name("refr_refrigerant") + "GETB(1004,6) = 3\n");
+    EXPECT_EQ(Line(), "ERROR(DIM): " + Name("refr_refrigerant") + "GETB(1004,6) = 3(R22)\n");
     const uint8_t v = 99;
     Db_putb(&v, refr_refrigerant, 1);
-    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") + "PUTB(1004,1) = 99\n");
+    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") + "PUTB(1004,1) = 99(?)\n");
     Db_getb(&b, UNDEFINED_PNUM, 1);
     EXPECT_EQ(Line(), "ERROR(BAD_PNUM): GETB(1016..)\n");
 }
@@ -295,7 +295,7 @@ TEST_F(ParamInfo, ConsolePrintsOnlyWhatTheEngineDidNot)
     const int p = Db_pidx(refr_refrigerant);
     // Monitoring off: the console's echo gets exactly one line.
     Db_trace(1, DB_BYTE, p, AOK, OP_DB_GETB, &value, refr_refrigerant, slots, "");
-    EXPECT_EQ(Line(), Name("refr_refrigerant") + "GETB(1004,2) = 3\n");
+    EXPECT_EQ(Line(), Name("refr_refrigerant") + "GETB(1004,2) = 3(R22)\n");
     // Monitoring on: the engine has written it already.
     Watch(refr_refrigerant, 5);
     monitor_level = 5;

@@ -178,8 +178,7 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
         } else {
             Db_cgetf(&c.temperature, anlg_current_value, rfct_case_temp, sg, ct, 1);
         }
-        const uint16_t list = Db_choice_list_id(rfct_algo_status, 1);
-        std::snprintf(c.status, sizeof c.status, "%s", Get_list_text(list, Db_getval(rfct_algo_status, sg, ct)));
+        std::snprintf(c.status, sizeof c.status, "%s", Get_list_text(LIS_CIRCUIT_CONTROL_STATES, Db_getval(rfct_algo_status, sg, ct)));
         return true;
     }
     case 1: {
@@ -199,7 +198,7 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
         const bp_addr a = Node_of(rf52_addr, sg, ct);
         Node_name(c, a.bpidx);
         if (a.bpidx != 0) c.temperature = Db_getfval(octl_case_temp, BPINDEX, int(a.bpidx));
-        const uint16_t list = Db_choice_list_id(octl_regulator_status, 1);
+        const uint16_t list = Db_getval(rf52_type, sg, ct) == 2 ? LIS_REGULATOR525_STATES : LIS_REGULATOR_STATES;
         const int state = a.bpidx != 0 ? Db_getval(octl_regulator_status, BPINDEX, int(a.bpidx)) : 0;
         std::snprintf(c.status, sizeof c.status, "%s", Get_list_text(list, state));
         if (Db_getval(rf52_num_of_qrc521s_in_circ, sg, ct) > 1) Drop_last_char(c.name);

@@ -21,6 +21,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_generic.h"
+#include "Mmi/get/generic_value_texts.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/least/node_screens.h"
 #include "Mmi/least/task_services.h"
@@ -790,19 +791,50 @@ constexpr int METHOD_QUENLAR_B = 5;
 constexpr int METHOD_CARRIER = 6;
 constexpr int METHOD_GENERIC = 7;
 
-// The networked unit at point index bp runs the Munters description.
-bool Munters_unit(int bp)
+// Entries of a networked unit's description keys: its inside temperature and its mode.
+constexpr int HVAC_KEY_INSIDE_TEMP = 0;
+constexpr int HVAC_KEY_MODE = 3;
+
+// The loaded description of the networked unit at point index bp, or null.
+const device_slot* Unit_description(int bp)
 {
-    const int slot = int(Db_getval(octl_generic_file_idx, BPINDEX, bp));
-    return slot >= 1 && slot <= DEVICE_SLOTS && std::strcmp(device_slots[slot - 1].device_id, "VKE274_010x") == 0;
+    const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, bp)));
+    return s && s->loaded ? s : nullptr;
 }
+
+bool Munters_unit(const device_slot& s) { return std::strncmp(s.device_id, "VKE274_010x", DEV_ID_LEN) == 0; }
 
 // A Munters unit's alarm summary: any of its alarm values 30 to 35 set.
 const char* Munters_status(int bp)
 {
     for (int v = 30; v <= 35; ++v)
-        if (Db_getval(octl_generic_value, BPINDEX, bp, v) != 0) return Get_phrase(FPH_General_Alarm);
+        if (Db_getval(octl_generic_value, bp, v) != 0) return Get_phrase(FPH_General_Alarm);
     return Get_phrase(FPH_System_Satisfied);
+}
+
+// The unit's mode as its description words it: the value of the description's mode parameter
+// in that parameter's value list ("erx" when the list lacks the value, the number when the
+// parameter has no list); empty when the description names no mode parameter.
+void Described_mode(const device_slot& s, int bp, char* out, size_t n)
+{
+    out[0] = 0;
+    const int par = s.family.hvac.index[HVAC_KEY_MODE];
+    if (par < 1 || par > DEV_MAX_PARAMS) return;
+    const int list = s.par_list[par - 1];
+    if (list == 0) return (void)std::snprintf(out, n, "%d", int(Db_getval(octl_generic_value, bp, par)));
+    const int pos = list > DEV_DYN_LISTS ? GN_LIST_ABSENT : Find_generic_list_entry(int(&s - device_slots), list - 1, par - 1, bp);
+    if (pos == GN_LIST_ABSENT) return (void)std::snprintf(out, n, "%s", "erx");
+    const dyn_list_rec& texts = Db_getval(octl_gn_user_enable) ? s.user_dyn_list[list - 1] : s.dyn_list[list - 1];
+    std::snprintf(out, n, "%.*s", DEV_LIST_TEXT_LEN, texts.text[pos]);
+}
+
+// A safety input of air handler k that shuts the unit down: its enable is set and the input
+// point that the reference names (at index idx, or the single point when idx is 0) reads on.
+bool Safety_input_on(uint16_t enable, int k, uint16_t ref, int idx)
+{
+    if (Db_getval(enable, k) == 0) return false;
+    const int bp = idx != 0 ? Db_checkbp(ref, idx) : Db_checkbp(ref);
+    return bp != 0 && Db_getval(digi_current_value, BPINDEX, bp) != 0;
 }
 
 }  // namespace
@@ -821,6 +853,7 @@ void Get_HVAC_name_and_status()
     int status = int(Db_getval(hvac_status, k));
     uint16_t list = LIS_HVAC_STATUS;
     const char* amend = nullptr;
+    char generic_mode[DEV_LIST_TEXT_LEN + 8];
     if (method == METHOD_DAMPER && Db_getval(hvdm_damper_enabled, k) != 0) {
         const int damper = int(Db_getval(hvac_damper_status, k));
         const bool cooling = status >= 5 && status <= 7;
@@ -842,7 +875,9 @@ void Get_HVAC_name_and_status()
             value = w / 10.0;
             const uint32_t f = uint32_t(st[4]) << 16 | uint32_t(st[3]) << 8 | st[2];
             status = (f & 4) ? 1 : (f & 3) ? 0 : (f & 0x18) ? 2 : (f & 0x20) ? 3 : (f & 0x2000) ? 5 : 4;
-            amend = (f & 0x20) ? Get_phrase(FPH_Fire) : (f & 0x08) ? Get_phrase(FPH_Phase_Loss) : (f & 0x04) ? Get_phrase(FPH_No_Airflow)
+            const bool fire = (f & 0x20) || Safety_input_on(hvfn_shtdwn_on_fire_alarm, k, hvac_mntr_fire, 0);
+            const bool phase = (f & 0x08) || Safety_input_on(hvac_shtdwn_phloss_enabl, k, hvac_mntr_phloss, k);
+            amend = fire ? Get_phrase(FPH_Fire) : phase ? Get_phrase(FPH_Phase_Loss) : (f & 0x04) ? Get_phrase(FPH_No_Airflow)
                   : (f & 0x01) ? Get_phrase(FPH_High_Temp) : (f & 0x02) ? Get_phrase(FPH_Low_Temp) : (f & 0x10) ? Get_phrase(FPH_Inv_Fault)
                   : nullptr;
         }
@@ -853,15 +888,24 @@ void Get_HVAC_name_and_status()
     } else if (method == METHOD_GENERIC) {
         value = 0;
         status = 0;
-        const int32_t bp = Db_getval(hvgn_addr, k);
-        const bool described = last_get_err == AOK && bp > 0 && bp <= 255 && Db_getval(octl_generic_file_idx, BPINDEX, int(bp)) != 0;
         list = 0;
-        if (!described) {
+        const int32_t bp = Db_getval(hvgn_addr, k);
+        const device_slot* s = last_get_err == AOK && bp > 0 && bp <= 255 ? Unit_description(int(bp)) : nullptr;
+        if (!s) {
             amend = Get_phrase(FPH_Invalid_file);
-        } else if (Munters_unit(int(bp))) {
-            amend = Munters_status(int(bp));
-            if (Db_getval(octl_generic_value, BPINDEX, int(bp), 60) != 0)
-                value = Db_getval(octl_generic_value, BPINDEX, int(bp), 12) / 10.0;
+        } else {
+            const bool munters = Munters_unit(*s);
+            const int par = munters && Db_getval(octl_generic_value, int(bp), 60) != 0 ? 12
+                          : s->family.hvac.index[HVAC_KEY_INSIDE_TEMP];
+            has_value = par >= 1 && par <= DEV_MAX_PARAMS;
+            if (has_value) value = Db_getval(octl_generic_value, int(bp), par) / 10.0;
+            if (munters) {
+                amend = Munters_status(int(bp));
+            } else {
+                // Other descriptions (the Distech units among them) word their own mode.
+                Described_mode(*s, int(bp), generic_mode, sizeof generic_mode);
+                amend = generic_mode;
+            }
         }
     }
     if ((method == 0 || method == 1) && status >= 4 && status <= 7) {

@@ -188,6 +188,7 @@ TEST_F(CondenserGets, CircuitLinesByCircuitKind)
     ASSERT_EQ(Db_puts("Dairy A", anlg_name, rfct_case_temp, 1, 1, 1), AOK);
     ASSERT_EQ(Db_putfval(35.0f, rfct_temp_cntl_value, 1, 1), AOK);
     ASSERT_EQ(Db_putval(2, rfct_num_of_sensors_per_circ, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(3, rfct_algo_status, 1, 1), AOK);
     struct row {
         const char* name;
         int type;
@@ -196,7 +197,7 @@ TEST_F(CondenserGets, CircuitLinesByCircuitKind)
         const char* status;
     } rows[] = {
         {"no kind", 3, "err", nullptr, "err"},
-        {"own sensors: the name loses its designator, the control value shows", 0, "Dairy ", "35.0", nullptr},
+        {"own sensors: the name loses its designator, the control value shows", 0, "Dairy ", "35.0", "Defrosting"},
         {"Brevane node offline", 4, "", "0.0", "*"},
     };
     for (const row& r : rows) {

@@ -6,15 +6,19 @@
 #include <cstring>
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
+#include "Database/point_tables.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/least/task_services.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "network/comm_logs.h"
+#include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 #include "network/devices/duplicate_addresses.h"
 #include "text/phrases.h"
 
@@ -152,19 +156,25 @@ TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
     EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Unknown Event") << "code 7 shows as code 0";
 }
 
-// Each unit kind's status reads in the words of its own list: a local unit's state, a Quenlar
-// unit's state from its flags with the alarm word after it, a Carrier unit's fixed state.
+// Each unit kind's status reads in the words of its own list: a local unit's state (a cooling
+// state reads "Freeze Stat" while one of its cool stages is held by the freeze stat; heating and
+// damper units are not amended), a Quenlar unit's state from its flags with the alarm word after
+// it, a Carrier unit's fixed state.
 TEST_F(NodeGets, AirHandlerStatusInWords)
 {
     EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_ct_addr, 2), AOK);
     for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_putval(2, hvcl_num_of_cool_stages, 1), AOK);
     const struct {
-        int method, status;
+        int method, status, cool2;  // cool2: the second cool stage's state (4 the freeze stat)
         const char* words;
     } rows[] = {
-        {1, 5, "Maint. Capacity-Cool"}, {0, 0, "Down - Fire"}, {1, 11, "Dehumidify"}, {6, 4, "Unit Controlled"},
+        {1, 5, 5, "Maint. Capacity-Cool"}, {0, 0, 5, "Down - Fire"}, {1, 11, 5, "Dehumidify"},
+        {6, 4, 5, "Unit Controlled"}, {0, 5, 4, "Freeze Stat"}, {1, 4, 4, "Freeze Stat"},
+        {1, 8, 4, "Maint. Capacity-Heat"}, {2, 5, 4, "Maint. Capacity-Cool"},
     };
     for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.cool2, hvac_cool_status, 1, 2), AOK);
         ASSERT_EQ(Db_puts("Unit", hvac_unit_name, 1), AOK);
         ASSERT_EQ(Db_putval(r.method, hvac_cntl_mthd, 1), AOK);
         ASSERT_EQ(Db_putval(r.status, hvac_status, 1), AOK);
@@ -186,6 +196,106 @@ TEST_F(NodeGets, AirHandlerStatusInWords)
     Reset_line_value();
     Get_HVAC_name_and_status();
     EXPECT_EQ(std::string(line_value.text).substr(12, 8), "Fan-Fire") << line_value.text;
+}
+
+// A Quenlar unit whose flags hold no alarm still shows "Fire" while the fire input is on and the
+// unit shuts down on fire, and "Phase Loss" from its own phase-loss input the same way.
+TEST_F(NodeGets, QuenlarAlarmWordFromTheSafetyInputs)
+{
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_ct_addr, 1), AOK);
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_mntr_fire), AOK);
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvac_mntr_phloss, 1), AOK);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_puts("Roof", hvac_unit_name, 1), AOK);
+    ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK);
+    const int fire = int(Db_getval(hvac_mntr_fire));
+    const int phase = int(Db_getval(hvac_mntr_phloss, 1));
+    ASSERT_NE(fire, 0);
+    ASSERT_NE(phase, 0);
+    // The two on/off inputs (point type 0) get their addresses.
+    ASSERT_EQ(Db_putval(301, point_type_rec[0].pnum[0], BPINDEX, fire), AOK);
+    ASSERT_EQ(Db_putval(302, point_type_rec[0].pnum[0], BPINDEX, phase), AOK);
+    const struct {
+        int fire_enabled, fire_on, phase_enabled, phase_on;
+        const char* words;
+    } rows[] = {
+        {0, 0, 0, 0, "Off                 "},         // no flags: state 4, no alarm word
+        {1, 1, 1, 1, "Off-Fire            "},         // fire first
+        {0, 1, 1, 1, "Off-Phase Loss      "},         // the fire input counts only when enabled
+        {1, 0, 1, 0, "Off                 "},         // enabled, inputs off
+        {0, 0, 1, 1, "Off-Phase Loss      "},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.fire_enabled, hvfn_shtdwn_on_fire_alarm, 1), AOK);
+        ASSERT_EQ(Db_putval(r.phase_enabled, hvac_shtdwn_phloss_enabl, 1), AOK);
+        ASSERT_EQ(Db_putval(r.fire_on, digi_current_value, BPINDEX, fire), AOK);
+        ASSERT_EQ(Db_putval(r.phase_on, digi_current_value, BPINDEX, phase), AOK);
+        At(1, 1, 4);
+        Reset_line_value();
+        Get_HVAC_name_and_status();
+        EXPECT_EQ(std::string(line_value.text).substr(12, 20), r.words) << line_value.text;
+    }
+}
+
+// Networked units: a Distech unit's mode in its description's words (a value outside the list
+// "erx", a mode without list its number) and its inside temperature from the parameter the
+// description names; a Munters unit's alarm summary and its space temperature (parameter 12
+// when value 60 selects it); a unit without description "Invalid file".
+TEST_F(NodeGets, NetworkedAirHandlerInWords)
+{
+    Clear_device_slots();
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, hvgn_addr, 1), AOK);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    const int bp = int(Db_getval(hvgn_addr, 1));
+    ASSERT_GT(bp, 0);
+    ASSERT_EQ(Db_puts("Deli", hvac_unit_name, 1), AOK);
+    ASSERT_EQ(Db_putval(7, hvac_cntl_mthd, 1), AOK);
+    auto shown = [this] {
+        At(1, 1, 4);
+        Reset_line_value();
+        Get_HVAC_name_and_status();
+        return std::string(line_value.text);
+    };
+    // No description yet.
+    EXPECT_EQ(shown().substr(12, 20), "Invalid file        ");
+    EXPECT_EQ(shown().substr(33, 5), "  0.0");
+
+    device_slot& s = device_slots[0];
+    s.loaded = 1;
+    std::strcpy(s.device_id, "DT000016_003x");
+    s.family.hvac.index[0] = 5;  // inside temperature
+    s.family.hvac.index[3] = 2;  // mode
+    s.par_list[1] = 1;
+    dyn_list_rec& l = s.dyn_list[0];
+    l.count = 3;
+    const char* modes[] = {"Occupied", "Unoccupied", "Standby"};
+    for (int k = 0; k < 3; ++k) {
+        l.value[k] = k;
+        std::strcpy(l.text[k], modes[k]);
+    }
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, bp), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_value, bp, 2), AOK);
+    ASSERT_EQ(Db_putval(723, octl_generic_value, bp, 5), AOK);
+    EXPECT_EQ(shown().substr(12, 20), "Unoccupied          ");
+    EXPECT_EQ(shown().substr(33, 5), " 72.3");
+    ASSERT_EQ(Db_putval(9, octl_generic_value, bp, 2), AOK);
+    EXPECT_EQ(shown().substr(12, 20), "erx                 ");
+    s.par_list[1] = 0;
+    EXPECT_EQ(shown().substr(12, 20), "9                   ");
+    // A description that names no inside temperature has no value.
+    s.family.hvac.index[0] = 0;
+    EXPECT_EQ(shown().substr(shown().size() - 3), "n/a") << shown();
+
+    std::strcpy(s.device_id, "VKE274_010x");
+    s.family.hvac.index[0] = 5;
+    EXPECT_EQ(shown().substr(12, 20), "System Satisfied    ");
+    EXPECT_EQ(shown().substr(33, 5), " 72.3");
+    ASSERT_EQ(Db_putval(1, octl_generic_value, bp, 33), AOK);
+    EXPECT_EQ(shown().substr(12, 20), "General Alarm       ");
+    ASSERT_EQ(Db_putval(1, octl_generic_value, bp, 60), AOK);
+    ASSERT_EQ(Db_putval(655, octl_generic_value, bp, 12), AOK);
+    EXPECT_EQ(shown().substr(33, 5), " 65.5");
+    Clear_device_slots();
 }
 
 TEST_F(NodeGets, QuenlarUnitWithoutTemperatureShowsNa)

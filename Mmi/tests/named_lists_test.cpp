@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Database/param_info.h"
+#include "Database/pnum.h"
+#include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -137,6 +140,13 @@ TEST(NamedLists, ValuesTheScreensRead)
                 << list << " value " << rec->first + k;
         }
     }
+    // The sensor names the alarm texts read by the alternate-name choice are the names the case
+    // controller's sensor lines offer.
+    const phrase_list_rec* alt = Get_list_rec(LIS_ALT_DEFROST_NAME);
+    const phrase_list_rec* sensors = Get_list_rec(LIS_LIST_6505);
+    ASSERT_EQ(sensors->count, alt->count);
+    for (int k = 0; k < int(alt->count); ++k)
+        EXPECT_EQ(Get_list_phrase(LIS_LIST_6505, k), Get_list_phrase(LIS_ALT_DEFROST_NAME, k)) << k;
     EXPECT_STREQ(Get_list_text(LIS_REFRIGERANT, 37), "R1270");
     // The scroll rates run past the eleven display rates to the page steps 12 to 14.
     EXPECT_STREQ(Get_list_text(LIS_SCROLL_RATE, 1), "5 sec");
@@ -144,6 +154,45 @@ TEST(NamedLists, ValuesTheScreensRead)
     EXPECT_STREQ(Get_list_text(LIS_SCROLL_RATE, 14), "Full Page");
     // A help line is a format with one text argument, the sensor's unit.
     EXPECT_STREQ(Get_list_text(LIS_HELP_ANALOG_SENSOR, 1), "Reading in %s");
+}
+
+// Enumerated parameters whose status tables give their words read them from their own choice
+// list: the value's words as the tables give them; a parameter without list answers 0.
+TEST(NamedLists, ParametersReadTheirChoiceLists)
+{
+    const struct {
+        uint16_t pnum;
+        uint16_t list;
+        int value;
+        const char* words;
+    } rows[] = {
+        {rfcp_status, LIS_COMPRESSOR_STATUS, 3, "On"},
+        {rfcp_status, LIS_COMPRESSOR_STATUS, 12, "Locked Off on Oil"},
+        {rfcp_algo_inv_status, LIS_INVERTER_STATUS, 3, "Bypass On Fault"},
+        {rfcd_inv_status, LIS_INVERTER_STATUS, 1, "OK"},
+        {rfcd_fan_status, LIS_FAN_STATUS, 2, "Off-No Response"},
+        {rfcd_evap_louver_status, LIS_LOUVER_STATUS, 3, "Manual On"},
+        {rfct_algo_status, LIS_CIRCUIT_CONTROL_STATES, 3, "Defrosting"},
+        {rfct_defr_type, LIS_LIST_6370, 4, "Electric"},
+        {rfcp_type, LIS_LIST_6345, 1, "Screw-nonslide"},
+        {hvac_status, LIS_HVAC_STATUS, 4, "System Satisfied"},
+        {hvac_fan_status, LIS_HVAC_FAN_STATUS, 6, "Proof failure"},
+        {hvac_cool_status, LIS_COOLING_STATUS, 4, "Freeze Stat"},
+        {lite_zone_status, LIS_LIGHTING_ZONE_STATUS, 9, "Timed On"},
+        {digi_current_value, LIS_OFF_ON, 1, "On"},
+        {syst_mmiunits_pres, LIS_UNITS, 2, "Bar"},
+        {dbsy_point_status_cal, LIS_COMM_STATUS, 2, "Startup"},
+        {refr_refrigerant, LIS_REFRIGERANT, 3, "R22"},
+        {rfsg_sctn_grps_id, LIS_SUCTION_ID, 2, "C"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Db_choice_list_id(r.pnum, 1), r.list) << r.pnum;
+        EXPECT_STREQ(Get_list_text_lang(Db_choice_list_id(r.pnum, 1), r.value, 0), r.words) << r.pnum;
+    }
+    EXPECT_EQ(Db_choice_list_id(syst_mmiunits_temp, 1), LIS_UNITS);
+    EXPECT_EQ(Get_list_phrase(LIS_UNITS, 4), FPH_C_130);
+    EXPECT_EQ(Db_choice_list_id(rfcd_cond_style, 1), 0) << "no list the tables name";
+    EXPECT_EQ(Db_choice_list_id(rfsg_capacity_type, 1), 0) << "not an enumerated parameter";
 }
 
 }  // namespace
