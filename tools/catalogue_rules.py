@@ -45,8 +45,10 @@ run between them); on/off 0..1;
 percentages 0..100 %; temperature set points -50..250 F, temperature differences 0..100 F,
 pressure set points 0..500 psi; otherwise the whole range the stored element holds. A
 chosen limit is widened to admit a stated default; only a stated limit may exclude one.
-Default: a countdown of the alarm task idle (1000000), so that a fresh database runs no alarm
-delay, suspension or test countdown; otherwise 0, or the lowest value allowed when 0 is not.
+Default: the marker of an empty slot where the alarm configuration reads one (a configuration
+entry free: 255; a countdown idle: 1000000; an alarm setting or per-point copy linked to no
+configuration entry: 0xFFFF), so that a fresh database links nothing that could raise an
+alarm; otherwise 0, or the lowest value allowed when 0 is not.
 
 Run from the repository root: python3 tools/catalogue_rules.py; then python3 tools/gen_catalogue.py.
 """
@@ -261,12 +263,31 @@ def choose_limits(p):
     return lo, hi, 'storage-range'
 
 
+ALARM_TYPES = os.path.join(ROOT, 'alarms', 'alarm_types.tsv')
 IDLE_COUNTDOWNS = {'acfg_trip_timer', 'acfg_test_timer', 'acfg_suspend_timer', 'alma_override_timer'}
+LINK_COPIES = {'boot_data_7161', 'boot_data_7162', 'boot_data_7173', 'boot_data_7174',
+               'boot_data_7176', 'boot_data_7177', 'almm_anlg_alarm_index', 'almm_digi_alarm_index',
+               'almm_octl_alarm_index', 'almm_octl_alarm_index2'}
+
+
+def entry_links():
+    """The setting parameters of the configurable alarm types: each holds an entry index."""
+    with open(ALARM_TYPES, newline='', encoding='utf-8') as f:
+        return {r['setting'] for r in csv.DictReader(f, delimiter='\t', quoting=csv.QUOTE_NONE)
+                if r['setting'] not in ('-', '', 'none') and r['status'] in ('-', '', 'none')}
+
+
+ENTRY_LINKS = entry_links()
 
 
 def choose_default(p):
-    if p['name'] in IDLE_COUNTDOWNS:
+    n = p['name']
+    if n in IDLE_COUNTDOWNS:
         return 1000000, 'idle'
+    if n == 'acfg_enable':
+        return 255, 'free-entry'
+    if (n in ENTRY_LINKS or n in LINK_COPIES) and p['storage'] == 'word':
+        return 65535, 'no-entry'
     lo, hi = int(p['min']), int(p['max'])
     if lo <= 0 <= hi:
         return 0, 'zero'

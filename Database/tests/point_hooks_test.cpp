@@ -297,7 +297,7 @@ TEST_F(PointHooks, FreeingRemovesWhatReferredToThePoint)
     for (const ldp_row& l : ldps)
         EXPECT_EQ(Db_getval(hist_ldp_create_time, l.ldp) != 0, l.kept != 0) << "logged point " << l.ldp;
     EXPECT_EQ(Db_getval(hist_num_of_ldps), 2);
-    EXPECT_EQ(Db_getval(acfg_enable, 1), 0);
+    EXPECT_EQ(Db_getval(acfg_enable, 1), 255) << "the entry of the freed node is free again";
     EXPECT_EQ(Db_getval(acfg_bpindex, 1), 0);
     EXPECT_EQ(Db_getval(alma_lo_case_temp, BPINDEX, 3), Db_pinfo(3, alma_lo_case_temp));
     EXPECT_EQ(Db_getval(acfg_enable, 2), 1);

@@ -408,7 +408,7 @@ uint8_t Alarm_misc_cfg_count_and_alloc()
     case 4: index_pnum = Misc_alarm_screen() ? almm_octl_alarm_index : almm_octl_alarm_index2; break;
     default: return 0;
     }
-    const int32_t v = Db_getval(index_pnum, BPINDEX, p, a);
+    const int32_t v = Db_getval(index_pnum, p, a);
     return Yes(Alarm_misc_cfg_count() && List_at(list_enable, o) != 0 && v != NO_CONFIG);
 }
 uint8_t Alarm_misc_cfg_show_cycles()

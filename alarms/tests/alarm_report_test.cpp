@@ -184,6 +184,34 @@ TEST_F(Alarm_fixture, DisabledMissingAndGatewayReportsDoNothing)
     EXPECT_EQ(Log_count("ERROR"), 0);
 }
 
+TEST_F(Alarm_fixture, AFreshDatabaseLinksNoAlarm)
+{
+    // A fresh database: every configuration entry free (255) with its delay idle (1000000), and
+    // every setting of a configurable type linked to no entry (0xFFFF), so a report in alarm
+    // of any such type raises nothing, and logs nothing.
+    for (int k = 1; k <= ACFG_ENTRY_COUNT; ++k) {
+        ASSERT_EQ(Db_getval(acfg_enable, k), 255) << "entry " << k;
+        ASSERT_EQ(Db_getval(acfg_trip_timer, k), 1000000) << "entry " << k;
+    }
+    int checked = 0;
+    for (int type = 0; type < ALARM_TYPE_COUNT; ++type) {
+        const alarm_type_rec& t = alarm_types[type];
+        if (t.setting_pnum == 0 || t.status_pnum != 0) continue;
+        uint8_t i[3] = {};
+        for (int d = 0; d < 3; ++d) i[d] = t.index_dims[d] == ALARM_DIM_NONE ? 0 : 1;
+        uint16_t link = 0;
+        ASSERT_EQ(Alarm_setting_get(type, i[0], i[1], i[2], &link), AOK) << "type " << type;
+        EXPECT_EQ(link, 0xFFFF) << "type " << type;
+        EXPECT_EQ(Report_alarm(type, i[0], i[1], i[2], 1000.0), 0) << "type " << type;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100) << "the configurable types were walked";
+    Run_seconds(2);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Db_getval(alog_count), 0);
+    EXPECT_EQ(Log_count("ERROR"), 0);
+}
+
 TEST_F(Alarm_fixture, ReportsWithBadTypesOrIndexesAreRefusedAndLogged)
 {
     Configure(0, Entry_setup{20, 100}, 1);

@@ -308,7 +308,7 @@ TEST_F(Ring, ClearingTheLogResetsRingAndStates)
     // The configuration itself stays until mode 5.
     EXPECT_EQ(Db_getval(acfg_enable, 1), ALARM_ACTION_NORMAL);
     Clear_alarm_log(5);
-    EXPECT_EQ(Db_getval(acfg_enable, 1), 0);
+    EXPECT_EQ(Db_getval(acfg_enable, 1), ALARM_ACTION_FREE) << "a reset configuration frees its entries";
     EXPECT_EQ(Db_getval(alms_modem_fail), 0);
     Log_clear();
     Clear_alarm_log(0);
