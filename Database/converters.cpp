@@ -551,6 +551,14 @@ param_default_func Db_default_func(int pidx)
                                           : pdef[pidx].default_func;
 }
 
+bool Db_read_stored_number(uint8_t storage, uint8_t esize, const uint8_t* element, uint8_t request,
+                           void* out)
+{
+    db_conv_args a{};
+    a.buffer = static_cast<uint8_t*>(out);
+    return Put_converted(&a, storage, request, esize, Load_number(storage, esize, element)) == AOK;
+}
+
 int64_t Db_round_tenths(int64_t tenths)
 {
     return (tenths >= 0 ? tenths + 5 : tenths - 5) / 10;
