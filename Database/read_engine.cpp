@@ -333,13 +333,14 @@ const plain_read_rec& Plain_read_rec(uint16_t pnum)
     return table.rec[pnum - PNUM_FIRST];
 }
 
-// The short way of a numeric read of one element named by plain indexes (for a parameter of
-// board points: BPINDEX and one board-point index): a parameter without read hook or watch goes
-// from its record straight to its stored value, through the same conversion as the full walk.
-// Returns false, having changed nothing that counts (at most the caller's buffer, which the full read then fills again), whenever the
-// access is anything else or the element does not convert: the full read then takes it and
-// does what it always does, failure record and trace included. It takes the index arguments
-// from ap, which the caller starts again for the full read.
+// The short way of a numeric read of one element named by plain indexes or a dimension list
+// (for a parameter of board points: BPINDEX and one board-point index): a parameter without
+// read hook or watch goes from its record straight to its stored value, through the same
+// conversion as the full walk. Returns false, having changed nothing that counts (at most the
+// caller's buffer, which the full read then fills again), whenever the access is anything else
+// or the element does not convert: the full read then takes it and does what it always does,
+// failure record and trace included. It takes the index arguments from ap, which the caller
+// starts again for the full read.
 bool Read_plain_element(int op, int request, void* out, uint16_t pnum, va_list* ap)
 {
     const int told = Db_told_index_count();
@@ -349,8 +350,9 @@ bool Read_plain_element(int op, int request, void* out, uint16_t pnum, va_list* 
         db_op_table[op].allocated || db_op_table[op].configured)
         return false;
     const plain_read_rec& rec = Plain_read_rec(pnum);
-    if (rec.dim_count == NOT_PLAIN || (rec.dim_count == BY_POINT ? told != 2 : told < rec.dim_count) ||
-        db_read_hook_override[rec.pidx] || (Db_read_trace_on() && Db_watched(rec.pidx)))
+    if (rec.dim_count == NOT_PLAIN || (rec.dim_count == BY_POINT && told != 2) ||
+        (rec.dim_count > 0 && told < 1) || db_read_hook_override[rec.pidx] ||
+        (Db_read_trace_on() && Db_watched(rec.pidx)))
         return false;
     uint32_t element = 0;
     if (rec.dim_count == BY_POINT) {
@@ -359,12 +361,20 @@ bool Read_plain_element(int op, int request, void* out, uint16_t pnum, va_list* 
         const int32_t bp = va_arg(*ap, int);
         if (bp < 1 || bp > count) return false;
         element = uint32_t(bp - 1);
-    }
-    for (int d = 0; d < rec.dim_count && rec.dim_count != BY_POINT; ++d) {
-        const int32_t count = dim_table[rec.dim_ids[d]].count;
-        const int32_t index = va_arg(*ap, int);
-        if (index < 1 || index > count) return false;
-        element = element * uint32_t(count) + uint32_t(index - 1);
+    } else if (rec.dim_count > 0) {
+        const int32_t head = va_arg(*ap, int);
+        const dimension_list* list = nullptr;
+        if (head == DIMLIST) {
+            if (told < 2 || !(list = va_arg(*ap, const dimension_list*))) return false;
+        } else if (told < rec.dim_count) {
+            return false;
+        }
+        for (int d = 0; d < rec.dim_count; ++d) {
+            const int32_t count = dim_table[rec.dim_ids[d]].count;
+            const int32_t index = list ? list->index[rec.dim_ids[d]] : d == 0 ? head : va_arg(*ap, int);
+            if (index < 1 || index > count) return false;
+            element = element * uint32_t(count) + uint32_t(index - 1);
+        }
     }
     if (!Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(element) * rec.width,
                                uint8_t(req), out))
