@@ -221,6 +221,11 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
         args.language = uint8_t(language);
         const db_converter convert = db_read_matrix[rec->storage][req];
         const bool bp_mode = a.mode != DBM_ORDINARY;
+        // An integer element read as its own type without read hook is a copy of its bytes,
+        // which is all the converter would do for it.
+        const size_t width = req < DB_TYPE_COUNT ? db_request_width[req] : 0;
+        const bool same_type_copy = !hook && req == rec->storage && req != DB_FLOAT && req <= DB_LONG &&
+                                    rec->value && rec->esize == width;
         const int bp_count = bp_mode ? dim_table[rec->dim_ids[0]].count : 0;
         uint32_t position = 0;
         do {
@@ -231,7 +236,12 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
             if (!bp_mode) {
                 args.element = a.linear;
                 if (hook) Db_enter_indexes(&a, 0, &list);
-                st = convert(&args);
+                if (same_type_copy) {
+                    std::memcpy(buffer + size_t(position) * width, rec->value + size_t(a.linear) * width, width);
+                    st = AOK;
+                } else {
+                    st = convert(&args);
+                }
             } else {
                 bpidx = Db_current_bpidx(&a);
                 result_bpidx = bpidx;
