@@ -551,6 +551,27 @@ param_default_func Db_default_func(int pidx)
                                           : pdef[pidx].default_func;
 }
 
+bool Db_read_stored_number(uint8_t storage, uint8_t esize, const uint8_t* element, uint8_t request,
+                           void* out)
+{
+    const int64_t v = Load_number(storage, esize, element);
+    // The two requests of nearly every control read: a whole number of an integer parameter
+    // always fits a long, and a float takes any stored value.
+    if (request == DB_LONG && storage != DB_FLOAT) {
+        const int32_t w = int32_t(v);
+        std::memcpy(out, &w, 4);
+        return true;
+    }
+    if (request == DB_FLOAT) {
+        const float f = storage == DB_FLOAT ? float(double(v) / 10.0) : float(v);
+        std::memcpy(out, &f, 4);
+        return true;
+    }
+    db_conv_args a{};
+    a.buffer = static_cast<uint8_t*>(out);
+    return Put_converted(&a, storage, request, esize, v) == AOK;
+}
+
 int64_t Db_round_tenths(int64_t tenths)
 {
     return (tenths >= 0 ? tenths + 5 : tenths - 5) / 10;

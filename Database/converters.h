@@ -40,6 +40,12 @@ param_name_func Db_name_func(int pidx);
 // The default function of record pidx (override first), none for an index outside the table.
 param_default_func Db_default_func(int pidx);
 
+// Converts the stored numeric element at `element` (storage type and element size of its
+// record) into out as the numeric request type, as a read cell does for an element without
+// read hook. False when the value does not fit the request (out then holds 0).
+bool Db_read_stored_number(uint8_t storage, uint8_t esize, const uint8_t* element, uint8_t request,
+                           void* out);
+
 // Rounds stored tenths to whole units, half away from zero (235 -> 24, -235 -> -24).
 int64_t Db_round_tenths(int64_t tenths);
 

@@ -221,6 +221,11 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
         args.language = uint8_t(language);
         const db_converter convert = db_read_matrix[rec->storage][req];
         const bool bp_mode = a.mode != DBM_ORDINARY;
+        // An integer element read as its own type without read hook is a copy of its bytes,
+        // which is all the converter would do for it.
+        const size_t width = req < DB_TYPE_COUNT ? db_request_width[req] : 0;
+        const bool same_type_copy = !hook && req == rec->storage && req != DB_FLOAT && req <= DB_LONG &&
+                                    rec->value && rec->esize == width;
         const int bp_count = bp_mode ? dim_table[rec->dim_ids[0]].count : 0;
         uint32_t position = 0;
         do {
@@ -231,7 +236,12 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
             if (!bp_mode) {
                 args.element = a.linear;
                 if (hook) Db_enter_indexes(&a, 0, &list);
-                st = convert(&args);
+                if (same_type_copy) {
+                    std::memcpy(buffer + size_t(position) * width, rec->value + size_t(a.linear) * width, width);
+                    st = AOK;
+                } else {
+                    st = convert(&args);
+                }
             } else {
                 bpidx = Db_current_bpidx(&a);
                 result_bpidx = bpidx;
@@ -280,71 +290,137 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
 
 namespace {
 
-// The short way of a numeric read of one element named by plain indexes: a parameter with its
-// own dimensions, no read hook and no watch goes from its record straight to its stored value,
-// through the same converter as the full walk. Returns false, having changed nothing that
-// counts (at most the caller's buffer, which the full read then fills again), whenever the
-// access is anything else or the element does not convert: the full read then takes it and
-// does what it always does, failure record and trace included.
+// What the short way needs of a parameter, in one 16-byte record per PNUM: a plain read of a
+// numeric element touches this record and its value, never the large definition record.
+struct plain_read_rec {
+    uint8_t* value;      // first element
+    int16_t pidx;        // definition record
+    uint8_t storage;     // numeric storage type
+    uint8_t width;       // bytes per stored element
+    uint8_t dim_count;   // 0 to 3; BY_POINT: one element per board point; NOT_PLAIN
+    uint8_t dim_ids[3];
+};
+static_assert(sizeof(plain_read_rec) == 16);
+
+// A record of board points, read by BPINDEX and one board-point index.
+constexpr uint8_t BY_POINT = 0xFE;
+// A record that never takes the short way.
+constexpr uint8_t NOT_PLAIN = 0xFF;
+constexpr int PNUM_SPAN = PNUM_LAST - PNUM_FIRST + 1;
+
+// Built once from the definition table, which never changes: a PNUM without record, a text or
+// raw parameter and one whose definition carries a read hook are NOT_PLAIN. Hooks attached at
+// run time are looked up on each read.
+struct plain_read_table {
+    plain_read_rec rec[PNUM_SPAN];
+    plain_read_table()
+    {
+        for (int i = 0; i < PNUM_SPAN; ++i) {
+            plain_read_rec& h = rec[i];
+            h = plain_read_rec{nullptr, -1, 0, 0, NOT_PLAIN, {0, 0, 0}};
+            const int pidx = Db_pidx(PNUM_FIRST + i);
+            if (pidx < 0) continue;
+            const pdef_rec& r = pdef[pidx];
+            h.pidx = int16_t(pidx);
+            if (r.storage > DB_LONG || r.read_hook || !r.value || r.dim_count > 3 || r.esize == 0 ||
+                (r.obj_class == OBJ_BP_INDEXED && r.dim_count != 1))
+                continue;
+            bool dims_ok = true;
+            for (int d = 0; d < r.dim_count; ++d) dims_ok = dims_ok && r.dim_ids[d] < DIM_TABLE_SIZE;
+            if (!dims_ok) continue;
+            h.value = r.value;
+            h.storage = r.storage;
+            h.width = r.storage == DB_BYTE ? 1 : r.storage == DB_LONG ? 4 : r.storage == DB_FLOAT ? r.esize : 2;
+            h.dim_count = r.obj_class == OBJ_BP_INDEXED ? BY_POINT : r.dim_count;
+            for (int d = 0; d < 3; ++d) h.dim_ids[d] = r.dim_ids[d];
+        }
+    }
+};
+
+const plain_read_rec& Plain_read_rec(uint16_t pnum)
+{
+    static const plain_read_table table;
+    return table.rec[pnum - PNUM_FIRST];
+}
+
+// The short way of a numeric read of one element named by plain indexes or a dimension list
+// (for a parameter of board points: BPINDEX and one board-point index): a parameter without
+// read hook or watch goes from its record straight to its stored value, through the same
+// conversion as the full walk. Returns false, having changed nothing that counts (at most the
+// caller's buffer, which the full read then fills again), whenever the access is anything else
+// or the element does not convert: the full read then takes it and does what it always does,
+// failure record and trace included. It takes the index arguments from ap, which the caller
+// starts again for the full read.
 bool Read_plain_element(int op, int request, void* out, uint16_t pnum, va_list* ap)
 {
     const int told = Db_told_index_count();
     const int req = request & 0x0F;
-    if (told < 0 || told > 3 || (request & ~0x0F) != 0 || req > DB_LONG || pnum <= 4 ||
-        sram_language >= LANGUAGES || op < 0 || op >= DB_OP_COUNT ||
+    if (told < 0 || told > 3 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST ||
+        pnum > PNUM_LAST || sram_language >= LANGUAGES || op < 0 || op >= DB_OP_COUNT ||
         db_op_table[op].allocated || db_op_table[op].configured)
         return false;
-    const int pidx = Db_pidx(pnum);
-    if (pidx < 0) return false;
-    const pdef_rec& rec = pdef[pidx];
-    if (rec.obj_class == OBJ_BP_INDEXED || rec.storage > DB_LONG || told < rec.dim_count ||
-        Db_read_hook(pidx) || (Db_read_trace_on() && Db_watched(pidx)))
+    const plain_read_rec& rec = Plain_read_rec(pnum);
+    if (rec.dim_count == NOT_PLAIN || (rec.dim_count == BY_POINT && told != 2) ||
+        (rec.dim_count > 0 && told < 1) || db_read_hook_override[rec.pidx] ||
+        (Db_read_trace_on() && Db_watched(rec.pidx)))
         return false;
     uint32_t element = 0;
-    if (rec.dim_count > 0) {
-        va_list args;
-        va_copy(args, *ap);
+    if (rec.dim_count == BY_POINT) {
+        const int32_t count = dim_table[rec.dim_ids[0]].count;
+        if (va_arg(*ap, int) != BPINDEX) return false;
+        const int32_t bp = va_arg(*ap, int);
+        if (bp < 1 || bp > count) return false;
+        element = uint32_t(bp - 1);
+    } else if (rec.dim_count > 0) {
+        const int32_t head = va_arg(*ap, int);
+        const dimension_list* list = nullptr;
+        if (head == DIMLIST) {
+            if (told < 2 || !(list = va_arg(*ap, const dimension_list*))) return false;
+        } else if (told < rec.dim_count) {
+            return false;
+        }
         for (int d = 0; d < rec.dim_count; ++d) {
             const int32_t count = dim_table[rec.dim_ids[d]].count;
-            const int32_t index = va_arg(args, int);
-            if (index < 1 || index > count) {
-                va_end(args);
-                return false;
-            }
+            const int32_t index = list ? list->index[rec.dim_ids[d]] : d == 0 ? head : va_arg(*ap, int);
+            if (index < 1 || index > count) return false;
             element = element * uint32_t(count) + uint32_t(index - 1);
         }
-        va_end(args);
     }
-    db_conv_args conv{};
-    conv.base = rec.value;
-    conv.buffer = static_cast<uint8_t*>(out);
-    conv.element = element;
-    conv.pidx = pidx;
-    conv.dflt = rec.dflt;
-    conv.min = rec.min;
-    conv.max = rec.max;
-    conv.op = uint8_t(op);
-    conv.language = sram_language;
-    if (db_read_matrix[rec.storage][req](&conv) != AOK) return false;
+    if (!Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(element) * rec.width,
+                               uint8_t(req), out))
+        return false;
     index_args_passed = -1;
     last_get_err = AOK;
     return true;
 }
 
-int Vread(int op, int request, void* out, uint16_t pnum, va_list* ap)
+int Full_read(int op, int request, void* out, uint16_t pnum, va_list* ap)
 {
-    if (Read_plain_element(op, request, out, pnum, ap)) return AOK;
     intptr_t slots[DB_ARG_SLOTS];
     return Db_read(op, request, out, pnum, ap, slots);
 }
 
 }  // namespace
 
-#define DB_READ_ENTRY(op, request, out, pnum)         \
-    va_list ap;                                       \
-    va_start(ap, pnum);                               \
-    const int result = Vread(op, request, out, pnum, &ap); \
-    va_end(ap);                                       \
+// The short way takes the index arguments from the list itself; when it declines, the list is
+// started again for the full read. (A copy of the list would cost more than the short way:
+// the copy reads back at once what starting the list has just stored.)
+#define DB_VREAD(result, op, request, out, pnum)                          \
+    va_list ap;                                                           \
+    va_start(ap, pnum);                                                   \
+    const bool plain = Read_plain_element(op, request, out, pnum, &ap);   \
+    va_end(ap);                                                           \
+    if (plain) {                                                          \
+        result = AOK;                                                     \
+    } else {                                                              \
+        va_start(ap, pnum);                                               \
+        result = Full_read(op, request, out, pnum, &ap);                  \
+        va_end(ap);                                                       \
+    }
+
+#define DB_READ_ENTRY(op, request, out, pnum)  \
+    int result;                                \
+    DB_VREAD(result, op, request, out, pnum);  \
     return result
 
 namespace db_entry {
@@ -376,21 +452,19 @@ int Db_gets_in_lang(char* out, int language, uint16_t pnum, ...)
 int32_t Db_getval(uint16_t pnum, ...)
 {
     int32_t value = 0;
-    va_list ap;
-    va_start(ap, pnum);
-    Vread(OP_DB_GETVAL, DB_LONG, &value, pnum, &ap);
-    va_end(ap);
+    [[maybe_unused]] int result;
+    DB_VREAD(result, OP_DB_GETVAL, DB_LONG, &value, pnum);
     return value;
 }
 
 float Db_getfval(uint16_t pnum, ...)
 {
     float value = 0.0f;
-    va_list ap;
-    va_start(ap, pnum);
-    Vread(OP_DB_GETFVAL, DB_FLOAT, &value, pnum, &ap);
-    va_end(ap);
+    [[maybe_unused]] int result;
+    DB_VREAD(result, OP_DB_GETFVAL, DB_FLOAT, &value, pnum);
     return value;
 }
+
+#undef DB_VREAD
 
 }  // namespace db_entry

@@ -236,6 +236,32 @@ TEST_F(Read_engine, BoardPointElementsFailAloneAndKeepTheOthers)
     EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code), BPCNFG);
 }
 
+// One board point named by BPINDEX reads element point - 1 (the short way), exactly as the
+// same point inside a RANGE walk does; a point outside 1 to 255 is not allocated and reads as
+// the default (65500 for a point-number table), the failure left in the status.
+TEST_F(Read_engine, OneBoardPointByIndexReadsThatPointsElement)
+{
+    Store<uint16_t>(dbsy_anlg_si_bdpt_num, 0, 101);    // point 1
+    Store<uint16_t>(dbsy_anlg_si_bdpt_num, 254, 9509); // point 255
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, 1), 101);
+    EXPECT_EQ(last_get_err, AOK);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, 255), 9509);
+    EXPECT_EQ(last_get_err, AOK);
+    EXPECT_FLOAT_EQ(Db_getfval(dbsy_anlg_si_bdpt_num, BPINDEX, 255), 9509.0f);
+    uint16_t range[2] = {0, 0};
+    EXPECT_EQ(Db_getw(range, dbsy_anlg_si_bdpt_num, BPINDEX, RANGE, 254, 255), AOK);
+    EXPECT_EQ(range[1], 9509);
+    uint8_t byte = 0xEE;
+    EXPECT_EQ(Db_getb(&byte, dbsy_anlg_si_bdpt_num, BPINDEX, 1), AOK);
+    EXPECT_EQ(byte, 101);
+    EXPECT_EQ(Db_getb(&byte, dbsy_anlg_si_bdpt_num, BPINDEX, 255), TYPE);
+    for (int bp : {0, 256}) {
+        SCOPED_TRACE(bp);
+        EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, bp), 65500);
+        EXPECT_EQ(last_get_err, BPALLO);
+    }
+}
+
 TEST_F(Read_engine, AllocatedFormsReturnThePointAndTreatMissingPointsAsAnswers)
 {
     Store<uint8_t>(rfsg_despht_relay, 0, 12);  // SG 1 names RO point 12

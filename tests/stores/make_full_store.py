@@ -3,18 +3,19 @@
 
 Five racks of one suction group each (the site's five groups), nine compressors a group on
 relays with a suction sensor each, forty circuits a group with twelve defrosts a day each,
-forty-five air handlers (rooftop controllers on the network), thirty lighting zones of
-lighting panels with eight schedules each, eighty meters, all 500 alarm configuration entries
-(the first ten linked to the groups' suction alarms) and every installed point logged. Air
-handlers and zones on this controller's own boards would each take their inputs and relays
-from the 255 digital points; the network forms keep every count at its maximum. The 255
-points of each class still fill before every circuit has the points its count allocates: the
-console refuses the rest with BPALLO. Run from this folder:
+forty-five air handlers (rooftop controllers on the network), thirty lighting zones of six
+relays on the circuits of five lighting panels with eight schedules each, eighty meters, all
+500 alarm configuration entries (the first ten linked to the groups' suction alarms) and every
+installed point logged. Air handlers and zones on this controller's own boards would each take
+their inputs and relays from the 255 digital points; the network forms keep every count at its
+maximum. The 255 points of each class still fill before every circuit has the points its count
+allocates: the console refuses the rest with BPALLO. Run from this folder:
     python3 make_full_store.py > full_store.txt
 """
 
 GROUPS, COMPRESSORS, CIRCUITS, DEFROSTS = 5, 9, 40, 12
-UNITS, ZONES, ZONE_SCHEDULES = 45, 30, 8
+UNITS, ZONES, ZONE_RELAYS, ZONE_SCHEDULES = 45, 30, 6, 8
+PANELS, PANEL_CIRCUITS = 5, 42
 METERS, ENTRIES = 80, 500
 
 
@@ -42,12 +43,20 @@ def main():
     out += ['', '// Forty-five air handlers, rooftop controllers on the network.', f'PUTVAL 3004 = {UNITS}']
     for u in range(1, UNITS + 1):
         out += [f'PUTVAL 3005 {u} = 2', f'PUTS 3007 {u} = Unit {u}']
-    out += ['', '// Thirty lighting zones of lighting panels, eight schedules each.', f'PUTVAL 4004 = {ZONES}']
+    out += ['', '// Thirty lighting zones of six relays each on the circuits of five lighting panels, eight',
+            '// schedules each. A zone takes the panel type only once the panels exist.',
+            f'PUTVAL 4004 = {ZONES}', f'PUTVAL 4037 = {PANELS}']
     for z in range(1, ZONES + 1):
-        out += [f'PUTVAL 4005 {z} = 0', f'PUTVAL 4007 {z} = {ZONE_SCHEDULES}', f'PUTS 4031 {z} = Zone {z}']
+        out += [f'PUTVAL 4005 {z} = 0', f'PUTVAL 4006 {z} = {ZONE_RELAYS}', f'PUTVAL 4007 {z} = {ZONE_SCHEDULES}',
+                f'PUTS 4031 {z} = Zone {z}']
         for s in range(1, ZONE_SCHEDULES + 1):
             out += [f'PUTVAL 4008 {z} {s} = 10', f'PUTVAL 4009 {z} {s} = {s * 200}',
                     f'PUTVAL 4010 {z} {s} = {s * 200 + 100}', f'PUTVAL 4011 {z} {s} = 127']
+    out += ['', '// The panel circuits in order to the zones\' relays (zone times 8 plus relay); the last',
+            f'// {PANELS * PANEL_CIRCUITS - ZONES * ZONE_RELAYS} circuits stay unassigned.']
+    for k in range(ZONES * ZONE_RELAYS):
+        p, c = k // PANEL_CIRCUITS + 1, k % PANEL_CIRCUITS + 1
+        out.append(f'PUTVAL 4042 {p} {c} = {(k // ZONE_RELAYS + 1) * 8 + k % ZONE_RELAYS + 1}')
     out += ['', '// Eighty meters.', f'PUTVAL 2200 = {METERS}']
     for m in range(1, METERS + 1):
         out += [f'PUTVAL 2197 {m} = {100 * m}', f'PUTVAL 2190 {m} = 15']
