@@ -96,9 +96,13 @@ float Record_temp(uint16_t pnum, int p, int offset, int size)
     return Fmt_to_display(float(int16_t(get_u16le(rec + offset))) / 10.0f, FMT_TEMP);
 }
 
+// True when an analog alarm's set point and reading are ppm levels shown as whole counts: a
+// type marked whole_ppm whose reading is an analog input (a rooftop unit's ppm type has none),
+// or the analog alarm type on a sensor whose unit is ppm.
 bool Ppm_point(int type, int p)
 {
-    if (type == 179 || type == 180 || type == 182) return true;
+    const alarm_type_rec& t = alarm_types[type];
+    if (t.whole_ppm == 1) return t.point_type != 5;
     uint8_t fmt = 0;
     return type == 73 && Db_units_get(&fmt, anlg_current_value, BPINDEX, p) == 6;
 }

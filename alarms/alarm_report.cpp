@@ -325,7 +325,7 @@ int Count_window_ring_size(int k)
     if (!Acfg_index_valid(k))
         return COUNT_RING_LONG;
     const int type = int(Db_getval(acfg_lookup, k + 1));
-    return (type == 81 || type == 84) ? COUNT_RING_SHORT : COUNT_RING_LONG;
+    return Alarm_type_valid(type) && alarm_types[type].short_count_ring == 1 ? COUNT_RING_SHORT : COUNT_RING_LONG;
 }
 
 uint8_t Count_events_in_window(int k, uint8_t previous_count, uint8_t* pos, int32_t* times)

@@ -173,10 +173,11 @@ const char* Electric_unit_text(int type, bool blank)
     }
 }
 
-// True for the types whose set point is shown as its stored tenths count (ppm levels).
+// True when the set point is shown as its stored count: a type marked whole_ppm, or the analog
+// alarm type on a sensor whose unit is ppm.
 bool Whole_ppm_type(int type, int bp)
 {
-    if (type == 126 || type == 179 || type == 180 || type == 182) return true;
+    if (alarm_types[type].whole_ppm == 1) return true;
     if (type != 73) return false;
     uint8_t fmt = 0;
     return Db_units_get(&fmt, anlg_current_value, BPINDEX, bp) == 6;

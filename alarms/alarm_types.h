@@ -50,6 +50,8 @@ struct alarm_type_rec {
     uint8_t fixed_setting;  // 1: no set point or delay of its own
     uint16_t value_unit;    // 2 temperature, 3 temperature difference, 4 pressure, else none
     uint8_t shown_unit;     // ALARM_UNIT_*: the unit shown beside the set point and value
+    uint8_t whole_ppm;      // 1: the set point is a ppm level, stored and shown as a whole count
+    uint8_t short_count_ring;  // 1: the count window keeps the short ring of event times
     uint16_t setting_pnum;  // the setting parameter; 0 for none
     uint16_t status_pnum;   // the status parameter; 0 for a configurable type
 };

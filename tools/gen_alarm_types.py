@@ -9,7 +9,9 @@ Writes alarms/alarm_type_table.cpp          the table `alarm_types`
 Columns: type, code, value_kind, alarm_class, test_kind, point_type, index_dims (up to three
 dimension names or the marks FC unit address, FD point or slot number, FE node or point number,
 FF none), device_value, fixed_setting, value_unit, shown_unit (the unit shown beside the type's
-set point and value: one of SHOWN_UNITS, '-' for none), setting and status (parameter names, '-'
+set point and value: one of SHOWN_UNITS, '-' for none), whole_ppm (1: the set point is a ppm level,
+stored and shown as a whole count), short_count_ring (1: the count window keeps the short ring of
+event times), setting and status (parameter names, '-'
 for none), source (which fields are stated facts and the rule that chose each of the others).
 
 Run from the repository root: python3 tools/gen_alarm_types.py
@@ -72,6 +74,10 @@ def main():
         code, kind, cls, test, point, device, fixed, unit = nums
         if kind > 2 or cls > 27 or test > 14 or fixed > 1:
             fail(where, 'field out of range')
+        flags = [r[c] for c in ('whole_ppm', 'short_count_ring')]
+        if any(f not in ('0', '1') for f in flags):
+            fail(where, 'whole_ppm and short_count_ring are 0 or 1')
+        whole_ppm, short_ring = flags
         if r['shown_unit'] not in SHOWN_UNITS:
             fail(where, f"shown unit {r['shown_unit']!r} is none of {', '.join(SHOWN_UNITS)}")
         shown = 'ALARM_UNIT_' + ('NONE' if r['shown_unit'] == '-' else r['shown_unit'])
@@ -80,7 +86,7 @@ def main():
         dims_text = ', '.join(f'0x{i:02X}' for i in ids)
         comment = r['setting'] if r['setting'] != '-' else 'no setting'
         out.append(f'    {{{code}, {kind}, {cls}, {test}, {point}, {{{dims_text}}}, {device}, '
-                   f'{fixed}, {unit}, {shown}, {setting}, {status}}},  // {r["type"]} {comment}')
+                   f'{fixed}, {unit}, {shown}, {whole_ppm}, {short_ring}, {setting}, {status}}},  // {r["type"]} {comment}')
     out += ['};', '']
     with open('alarms/alarm_type_table.cpp', 'w', encoding='utf-8') as f:
         f.write('\n'.join(out))
