@@ -130,6 +130,7 @@ TEST_F(AlarmTexts, SetPointConditions)
         {{139, 1, 0, 0, 1, 0}, "Alarm if tripped "},
         {{178, 255, 0, 0, 1, 0}, "Alarm if OFF "},
         {{180, 2, 0, 3000, 1, 10}, "Alarm if above 3000  for 10 minutes"},  // the unit of no point is a blank
+        {{126, 5, 0, 150, 1, 10}, "Alarm if above 150ppm for 10 minutes"},  // a rooftop ppm level: a whole count
         {{18, 0, 0, 0, 7, 5}, "Alarm if ON "},
     };
     char out[ALARM_TEXT_SIZE];
