@@ -3,6 +3,10 @@
 #include "refrigeration/alarm_override.h"
 
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
+#include "Database/engine_fast.h"
+#include "Database/engine_types.h"
+#include "Database/pdef.h"
 #include "alarms/alarm_report.h"
 #include "ids/screens.h"
 #include "kernel/countdown.h"
@@ -110,9 +114,39 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
     if (shown == SCN_CASE_SOFT_ALARM_OVERRIDE || shown == SCN_CASE_SRV4_SCRN) ui_effects.set_refresh(REFRESH_FIELDS);
 }
 
+// The stored override commands of circuit ct of group sg, its 15 cases in a row, when a plain
+// look at them tells what the database would: the parameter is stored as bytes, has no read hook
+// and no trace line to write. Null otherwise. Every writer (the screens, the console, the link,
+// a loaded image) stores into these same bytes, so a command set by any means is seen at once.
+const uint8_t* Stored_commands(uint8_t sg, uint8_t ct)
+{
+    static const int pidx = Db_pidx(rfct_soft_alarm_override);
+    if (pidx < 0) return nullptr;
+    const pdef_rec& r = pdef[pidx];
+    if (r.storage != DB_BYTE || r.esize != 1 || r.dim_count != 3 || !r.value ||
+        dim_table[r.dim_ids[2]].count != REFR_MAX_CASES || Db_read_hook(pidx) ||
+        (Db_read_trace_on() && Db_watched(pidx)))
+        return nullptr;
+    const int idx[3] = {sg, ct, 1};
+    const int32_t first = Pdef_element_at(r, idx);
+    return first < 0 ? nullptr : r.value + first;
+}
+
+// True when every case of the circuit is stored with its override off: then the full read
+// below would find nothing to do.
+bool All_off(const uint8_t* stored)
+{
+    for (int ca = 0; ca < REFR_MAX_CASES; ++ca) {
+        if (stored[ca] != OVERRIDE_OFF) return false;
+    }
+    return true;
+}
+
 void Group_cases(uint8_t sg)
 {
     Refr_for_each_circuit(sg, [&](uint8_t ct) {
+        const uint8_t* stored = Stored_commands(sg, ct);
+        if (stored && All_off(stored)) return;
         uint8_t commands[REFR_MAX_CASES] = {};
         if (Db_getb(commands, rfct_soft_alarm_override, int(sg), int(ct), ALL) != AOK) return;
         int type = -1;

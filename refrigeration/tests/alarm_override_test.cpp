@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "Mmi/screens.h"
 #include "refrigeration/alarm_override.h"
 #include "refrigeration/tests/compressor_fixture.h"
@@ -137,6 +138,35 @@ TEST_F(Alarm_override, CaseOverrideCountsDownAndEnds)
     EXPECT_EQ(Case_left(), 0);
     EXPECT_FALSE(Case_override_running(1, 2, 3));
     EXPECT_EQ(refresh_mode, 4);  // the screen showing it is redrawn
+}
+
+// A command stored straight into the values (as a loaded image or the link leaves it) is seen at
+// the next cycle, at either end of a circuit's cases; the cases beside it stay off.
+TEST_F(Alarm_override, CaseOverrideStoredWithoutTheDatabaseIsSeen)
+{
+    struct stored_case {
+        uint8_t ct;
+        uint8_t ca;
+    };
+    for (const stored_case& c : {stored_case{1, 1}, stored_case{2, 15}}) {
+        SCOPED_TRACE(int(c.ca));
+        Refr_install();
+        Init_timer_slots();
+        Rack(1, {1});
+        Group(1, 0, 2);
+        Start_running();
+        ASSERT_EQ(Db_putval(2, rfct_soft_alarm_duration, 1, c.ct, c.ca), AOK);
+        // Stored by group (5), circuit (40), case (15).
+        uint8_t* values = Param_values(rfct_soft_alarm_override);
+        ASSERT_NE(values, nullptr);
+        values[(c.ct - 1) * 15 + (c.ca - 1)] = 3;
+        Run_cycles(2);  // started, then one second run down
+        EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 1, int(c.ct), int(c.ca)), 1);
+        EXPECT_EQ(Db_getval(rfct_soft_alarm_time_remaining, 1, int(c.ct), int(c.ca)), 119);
+        EXPECT_TRUE(Case_override_running(1, c.ct, c.ca));
+        EXPECT_FALSE(Case_override_running(1, c.ct, c.ca == 1 ? 2 : 14));
+        values[(c.ct - 1) * 15 + (c.ca - 1)] = 0;
+    }
 }
 
 TEST_F(Alarm_override, CaseOverrideCancelAndScreensNotShowingIt)
