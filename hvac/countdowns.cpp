@@ -31,12 +31,8 @@ void Hvac_stop_countdowns()
 
 void Hvac_tick_countdowns()
 {
-    // Called every second over the whole block, most of it stopped: one branch-free pass the
-    // compiler turns into vector steps. A counter loses one second unless it is stopped or
-    // has run out, as Timer16_tick does with an elapsed time of 1.
+    // Called every second over the whole block, most of it stopped; Timer16_tick is inline
+    // and branch-free, so the pass compiles to vector steps.
     uint16_t* c = Counters();
-    for (int i = 0; i < HVAC_CD_COUNT; ++i) {
-        const uint16_t v = c[i];
-        c[i] = uint16_t(v - uint16_t(v != 0 && v != TIMER16_STOPPED));
-    }
+    for (int i = 0; i < HVAC_CD_COUNT; ++i) Timer16_tick(&c[i], 1);
 }

@@ -9,12 +9,6 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 
-void Timer16_tick(uint16_t* t, uint16_t elapsed)
-{
-    if (*t == TIMER16_STOPPED) return;
-    *t = *t > elapsed ? uint16_t(*t - elapsed) : 0;
-}
-
 bool Timer16_running(const uint16_t* t) { return *t != 0 && *t != TIMER16_STOPPED; }
 
 void Timer16_set(uint16_t* t, uint16_t value) { *t = value; }

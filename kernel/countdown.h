@@ -13,8 +13,14 @@ struct dimension_list;
 inline constexpr uint16_t TIMER16_STOPPED = 0xFFFF;
 inline constexpr int32_t TIMER32_STOPPED = -1;
 
-// Subtracts elapsed from a counter that is not stopped, stopping at 0.
-void Timer16_tick(uint16_t* t, uint16_t elapsed);
+// Subtracts elapsed from a counter that is not stopped, stopping at 0. Inline and storing on
+// every path, so a loop over a block of counters compiles to vector steps.
+inline void Timer16_tick(uint16_t* t, uint16_t elapsed)
+{
+    const uint16_t v = *t;
+    const uint16_t down = v > elapsed ? uint16_t(v - elapsed) : uint16_t(0);
+    *t = v == TIMER16_STOPPED ? v : down;
+}
 // True while the counter runs: neither 0 nor stopped.
 bool Timer16_running(const uint16_t* t);
 void Timer16_set(uint16_t* t, uint16_t value);
