@@ -393,20 +393,12 @@ void Add_alarm_cfg_item(int type, int point, int a, int b, int c, int rack)
         Row_put(list_cfgidx, row, k);
         if (k == ACFG_NO_ENTRY) {
             Row_put(list_enable, row, ALARM_ACTION_DISABLED);
-            int setpoint = 500, delay = 15;
-            if (type == 138) setpoint = 50, delay = 60;
-            else if (type == 139 || type == 165 || type == 178) setpoint = 0, delay = 0;
-            else if (type == 155 || type == 156) {
-                setpoint = int(std::lround(Db_getfval(type == 155 ? hvac_ct_high_alarm : hvac_ct_low_alarm, a) * 10.0f));
-                delay = Db_getval(hvac_ct_alarm_delay, a);
-            } else if (type == 179) setpoint = 1000;
-            else if (type == 180) setpoint = 3000;
-            Row_put(list_time_unit, row, 1);
-            Row_put(list_time_count, row, delay);
-            Alarm_tenths_put(list_setpoint, row + 1, int16_t(setpoint));
-            if (t.point_type == 5) {
-                Db_putval(a, list_arg1, row + 1);  // the defaults read the unit of the row
-                Alarm_list_defaults(type, row);
+            if (t.point_type == 5) Db_putval(a, list_arg1, row + 1);  // a humidity default reads the row's unit
+            Alarm_list_defaults(type, row);
+            if (t.new_entry.form == ALARM_NEW_FROM_UNIT) {  // a cooling tower's own limits
+                const float limit = Db_getfval(t.test_kind == 0 ? hvac_ct_high_alarm : hvac_ct_low_alarm, a);
+                Alarm_tenths_put(list_setpoint, row + 1, int16_t(std::lround(limit * 10.0f)));
+                Row_put(list_time_count, row, Db_getval(hvac_ct_alarm_delay, a));
             }
             Row_put(list_cycles, row, 3);
             Row_put(list_sched_on, row, 0);

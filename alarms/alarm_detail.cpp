@@ -139,19 +139,19 @@ bool Configured_parts(char* out, line_parts* p, int r, int type, form_kind form)
     case 2: case 3: {
         uint8_t format = FMT_FLOAT2;
         const char* unit = Point_unit_text(bp, &format);
+        float own = 0;  // the type's own reading (a leak zone's level, a group's superheat)
+        const bool own_reading =
+            Alarm_reading_get(type, uint8_t(Cfg(acfg_arg1, k)), uint8_t(Cfg(acfg_arg2, k)), uint8_t(bp), &own) == AOK;
         if (Ppm_point(type, bp)) {
             Put(p->trip, "%s %4d%s", at, int(trip), unit);
-            const int now = type == 182 ? int(Db_getval(glob_leak_zone_ppm, Cfg(acfg_arg1, k), Cfg(acfg_arg2, k)))
-                                        : int(Alarm_value_display(bp, format, ALARM_VALUE_CURRENT) * 10.0f);
+            const int now = own_reading ? int(own) : int(Alarm_value_display(bp, format, ALARM_VALUE_CURRENT) * 10.0f);
             Put(p->detail, "%s: %4d%s", Alarm_phrase(PH_CURRENT), now, unit);
             Put(p->normal, "%s:%4d", Alarm_phrase(PH_NOW), now);
             Put(p->shortf, "%4d%s", now, unit);
             return true;
         }
         Put(p->trip, "%s %3.1f%s", at, double(Fmt_to_display(trip_value, Type_format(type, format))), unit);
-        const float now = (type == 187 || type == 188)
-                              ? Db_getfval(rfsg_superheat, Cfg(acfg_arg1, k))
-                              : Alarm_value_display(bp, format, ALARM_VALUE_CURRENT);
+        const float now = own_reading ? own : Alarm_value_display(bp, format, ALARM_VALUE_CURRENT);
         Analog_present(p, now, unit, "%s:%4.1f", "%4.1f %s");
         return true;
     }
@@ -166,10 +166,11 @@ bool Configured_parts(char* out, line_parts* p, int r, int type, form_kind form)
         const char* unit = Temp_unit_text();
         Put(p->trip, "%s %3.1f%s", at, double(Fmt_to_display(trip_value, FMT_TEMP)), unit);
         float now = 0;
-        if (node_type == 4)
-            now = Fmt_to_display(Db_getfval((type == 189 || type == 190) ? octl_hist_defrost_temp : octl_case_temp,
-                                            BPINDEX, bp),
-                                 FMT_TEMP);
+        if (node_type == 4) {
+            float temp = 0;  // the case temperature, or the type's own (the last defrost's)
+            if (Alarm_reading_get(type, 0, 0, uint8_t(bp), &temp) != AOK) temp = Db_getfval(octl_case_temp, BPINDEX, bp);
+            now = Fmt_to_display(temp, FMT_TEMP);
+        }
         else if (node_type == 11)
             now = Record_temp(octl_dm_current_value, bp, (type == 141 || type == 142) ? 8 : 12, 53);
         else
@@ -206,13 +207,10 @@ bool Configured_parts(char* out, line_parts* p, int r, int type, form_kind form)
         Alarm_code_unit_text(unit, type);
         Put(p->trip, "%s %3.1f%s", at, double(trip_value), unit);
         const int a1 = Ring(alog_arg1, r), a2 = Ring(alog_arg2, r);
+        // A meter's phase, power or energy reading; the demand limit shows this unit's step.
         float now = 0;
-        if (type >= 207 && type <= 212) now = Db_getfval(emon_wnp_phase_voltage, a1, a2);
-        else if (type >= 213 && type <= 218) now = Db_getfval(emon_wnp_phase_current, a1, a2);
-        else if (type == 219 || type == 220) now = Db_getfval(octl_emon_cur_kw, BPINDEX, bp);
-        else if (type == 221 || type == 222) now = Db_getfval(octl_emon_acc_kwh_hourly, BPINDEX, bp);
-        else if (type == 223) now = Db_getfval(emon_wnp_pfavg, a1);
-        else now = Db_getfval(dlim_current_step, this_38_addr + 1);
+        if (Alarm_reading_get(type, uint8_t(a1), uint8_t(a2), uint8_t(bp), &now) != AOK)
+            now = Db_getfval(dlim_current_step, this_38_addr + 1);
         Analog_present(p, now, unit, "%s:%4.1f", "%4.1f %s");
         return true;
     }

@@ -131,8 +131,6 @@ void Date_of(date_rec* r, uint32_t seconds)
         Secs_to_date_time(r, seconds);
 }
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
 // Rack text "Rack <id>" followed by the suction group's name when group is not 0.
 char* Rack_text(char* out, int rack, int group)
 {
@@ -465,36 +463,14 @@ char* Alarm_cfg_unit_text(char* out, int item)
 
 void Alarm_list_defaults(int type, int item)
 {
-    if (item < 0 || item >= ALARM_LIST_ROWS) return;
+    if (item < 0 || item >= ALARM_LIST_ROWS || !Alarm_type_valid(type)) return;
     const int row = item + 1;
-    int unit = 1;
-    int count = 15;
-    int32_t setpoint = 0;
-    const bool humidity_as_temp = Db_getval(hvdh_cntl_mthd, Db_getval(list_arg1, row)) == 1;
-    if (In(type, 86, 93) || In(type, 110, 113) || type == 116) {
-        count = 1;
-    } else if (type == 94 || type == 95) {
-        setpoint = humidity_as_temp ? Fmt_int_to_display(500, FMT_TEMP) : 500;
-    } else if (type == 102 || type == 103) {
-        setpoint = humidity_as_temp ? Fmt_int_to_display(350, FMT_TEMP) : 350;
-    } else if (type == 97 || type == 98) {
-        setpoint = Fmt_int_to_display(800, FMT_TEMP);
-    } else if (type == 100) {
-        setpoint = Fmt_int_to_display(1200, FMT_TEMP);
-    } else if (type == 105 || type == 106) {
-        setpoint = Fmt_int_to_display(600, FMT_TEMP);
-    } else if (type == 114 || type == 115) {
-        setpoint = Fmt_int_to_display(150, FMT_TEMP);
-    } else if (type == 117) {
-        count = 0;
-    } else if (type == 126) {
-        setpoint = 1500;
-        count = 60;
-    } else if (type == 162 || type == 163) {
-        unit = 2;
-        count = 3000;
-    }
-    Db_putval(unit, list_time_unit, row);
-    Db_putval(count, list_time_count, row);
+    const alarm_new_entry& n = alarm_types[type].new_entry;
+    int32_t setpoint = n.setpoint;
+    if (n.form == ALARM_NEW_TEMP ||
+        (n.form == ALARM_NEW_HUMIDITY && Db_getval(hvdh_cntl_mthd, Db_getval(list_arg1, row)) == 1))
+        setpoint = Fmt_int_to_display(setpoint, n.form == ALARM_NEW_HUMIDITY ? FMT_TEMP : Type_format(type, FMT_FLOAT2));
+    Db_putval(n.delay_unit, list_time_unit, row);
+    Db_putval(n.delay, list_time_count, row);
     Alarm_tenths_put(list_setpoint, row, int16_t(setpoint));
 }

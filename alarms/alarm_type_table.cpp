@@ -4,230 +4,230 @@
 #include "alarms/alarm_types.h"
 
 const alarm_type_rec alarm_types[ALARM_TYPE_COUNT] = {
-    {104, 0, 0, 5, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7401, 0},  // 0 alma_lo_case_temp
-    {105, 0, 0, 4, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7402, 0},  // 1 alma_hi_case_temp
-    {101, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7427},  // 2 alma_sensor_fail
-    {102, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7425},  // 3 alma_sensor_fail
-    {100, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7426},  // 4 alma_sensor_fail
-    {103, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7428},  // 5 alma_sensor_fail
-    {106, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7410, 7411},  // 6 alma_lo_superheat
-    {107, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7412, 7413},  // 7 alma_def_exceed
-    {108, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7414, 7415},  // 8 alma_fan_timeout
-    {109, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7416, 7417},  // 9 alma_drip_pan_clog
-    {110, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7418, 7419},  // 10 alma_box_door_open
-    {111, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7420, 7421},  // 11 alma_power_fail
-    {113, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7422, 7423},  // 12 alma_hardware_fail
-    {114, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7430},  // 13 alma_sensor_fail
-    {115, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7429},  // 14 alma_sensor_fail
-    {116, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7427},  // 15 alma_sensor_fail
-    {117, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7426},  // 16 alma_sensor_fail
-    {118, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7424, 7428},  // 17 alma_sensor_fail
-    {400, 2, 3, 9, 0, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7141, 0},  // 18 almr_phase_loss
-    {401, 0, 3, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 7142, 0},  // 19 almr_hi_desuperheat
-    {402, 0, 17, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 7143, 0},  // 20 almr_hi_suction_psi
-    {403, 0, 17, 1, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 7144, 0},  // 21 almr_lo_suction_psi
-    {404, 0, 3, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7145, 0},  // 22 almr_hi_suction_temp
-    {405, 0, 3, 1, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7146, 0},  // 23 almr_lo_suction_temp
-    {410, 2, 4, 10, 0, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7147, 0},  // 24 almr_comp_fail
-    {411, 1, 4, 8, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7148, 0},  // 25 almr_comp_short_cycle
-    {412, 1, 4, 8, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7149, 0},  // 26 almr_comp_hi_resets
-    {413, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7150, 0},  // 27 almr_comp_inv_fail
-    {414, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7151, 0},  // 28 almr_comp_oil_fail
-    {415, 0, 17, 0, 2, {0xBA, 0x3A, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 7152, 0},  // 29 almr_hi_oil_psi
-    {416, 0, 17, 1, 2, {0xBA, 0x3A, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 7153, 0},  // 30 almr_lo_oil_psi
-    {417, 1, 4, 8, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7154, 0},  // 31 almr_hi_oil_resets
-    {418, 0, 3, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7155, 0},  // 32 almr_hi_oil_temp
-    {419, 0, 3, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7156, 0},  // 33 almr_lo_oil_temp
-    {420, 0, 3, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7157, 0},  // 34 almr_hi_oil_sump_temp
-    {421, 0, 3, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7158, 0},  // 35 almr_lo_oil_sump_temp
-    {422, 0, 4, 0, 2, {0xBA, 0x3A, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7159, 0},  // 36 almr_hi_dsch_temp
-    {423, 0, 17, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 7160, 0},  // 37 almr_hi_dsch_psi
-    {430, 0, 9, 0, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7161, 0},  // 38 almr_hi_case_temp
-    {431, 0, 9, 1, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7162, 0},  // 39 almr_lo_case_temp
-    {457, 0, 3, 0, 2, {0xAF, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7169, 0},  // 40 almr_hi_subcool_temp
-    {458, 0, 3, 1, 2, {0xAF, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7170, 0},  // 41 almr_lo_subcool_temp
-    {441, 2, 5, 10, 0, {0xA5, 0x5B, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7163, 0},  // 42 almr_fan_fail
-    {442, 0, 5, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7164, 0},  // 43 almr_hi_dropleg_temp
-    {443, 1, 5, 8, 1, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7165, 0},  // 44 almr_cond_hi_resets
-    {444, 2, 5, 6, 1, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7166, 0},  // 45 almr_cond_inv_fail
-    {445, 2, 7, 10, 0, {0xA5, 0x9D, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7167, 0},  // 46 almr_water_pump_fail
-    {446, 2, 7, 10, 0, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7168, 0},  // 47 almr_no_water_flow
-    {460, 0, 6, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7171, 0},  // 48 almr_lo_liquid_level
-    {461, 0, 6, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7171, 0},  // 49 almr_lo_liquid_level
-    {471, 0, 7, 1, 2, {0xA5, 0xA6, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7172, 0},  // 50 almr_lo_water_temp
-    {500, 2, 11, 10, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7311, 0},  // 51 almh_fan_down
-    {501, 2, 11, 9, 0, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7314, 0},  // 52 almh_fire
-    {502, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7312, 0},  // 53 almh_smoke
-    {503, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7313, 0},  // 54 almh_phase_loss
-    {504, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7301, 0},  // 55 almh_hi_zone_temp
-    {505, 0, 11, 1, 2, {0x15, 0x6D, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7300, 0},  // 56 almh_lo_zone_temp
-    {506, 0, 11, 0, 2, {0x6D, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7303, 0},  // 57 almh_hi_humidity
-    {508, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 7304, 0},  // 58 almh_cool_drift
-    {509, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 7305, 0},  // 59 almh_heat_drift
-    {510, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7302, 0},  // 60 almh_hi_supply_temp
-    {511, 2, 11, 14, 2, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7306, 0},  // 61 almh_mean_discard
-    {512, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7307, 0},  // 62 almh_desiccant_fault
-    {513, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7308, 0},  // 63 almh_compressor_fault
-    {514, 1, 11, 8, 1, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7309, 0},  // 64 almh_fan_hi_resets
-    {515, 2, 11, 6, 1, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7310, 0},  // 65 almh_fan_inv_failure
-    {550, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7601, 7602},  // 66 alms_host_comm_error
-    {555, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7607, 7608},  // 67 alms_modem_fail
-    {551, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7605, 7606},  // 68 alms_io_network_fail
-    {552, 2, 12, 12, 255, {0x8D, 0x86, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7603, 7604},  // 69 alms_io_comm_error
-    {554, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7609, 7610},  // 70 alms_no_dialtone
-    {557, 2, 13, 12, 2, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7501, 7502},  // 71 almm_anlg_sensor_fail
-    {558, 2, 12, 9, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7611, 7612},  // 72 alms_test_alarm
-    {572, 0, 13, 2, 3, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7500, 0},  // 73 almm_anlg_alarm_index
-    {571, 0, 13, 1, 3, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7500, 0},  // 74 almm_anlg_alarm_index
-    {574, 0, 13, 4, 2, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7500, 0},  // 75 almm_anlg_alarm_index
-    {573, 0, 13, 3, 2, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 7500, 0},  // 76 almm_anlg_alarm_index
-    {576, 0, 13, 2, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7560, 0},  // 77 almm_octl_alarm_index
-    {575, 0, 13, 1, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7560, 0},  // 78 almm_octl_alarm_index
-    {577, 2, 13, 6, 1, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7530, 0},  // 79 almm_digi_alarm_index
-    {578, 2, 13, 7, 1, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7530, 0},  // 80 almm_digi_alarm_index
-    {579, 1, 13, 8, 1, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 1, 7530, 0},  // 81 almm_digi_alarm_index
-    {580, 2, 13, 9, 0, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7530, 0},  // 82 almm_digi_alarm_index
-    {581, 2, 13, 10, 0, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7530, 0},  // 83 almm_digi_alarm_index
-    {582, 1, 13, 11, 0, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 1, 7530, 0},  // 84 almm_digi_alarm_index
-    {424, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7151, 0},  // 85 almr_comp_oil_fail
-    {600, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_PERCENT, 0, 0, 7340, 0},  // 86 almh_rtc_fl_zone1_hum
-    {601, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_PERCENT, 0, 0, 7341, 0},  // 87 almh_rtc_fl_zone2_hum
-    {602, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_PERCENT, 0, 0, 7342, 0},  // 88 almh_rtc_fl_outside_hum
-    {603, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7343, 0},  // 89 almh_rtc_fl_zone1_temp
-    {604, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7344, 0},  // 90 almh_rtc_fl_zone2_temp
-    {605, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7345, 0},  // 91 almh_rtc_fl_outside_temp
-    {606, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7346, 0},  // 92 almh_rtc_fl_supply_temp
-    {607, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7347, 0},  // 93 almh_rtc_fl_return_temp
-    {608, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 9, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 7348, 0},  // 94 almh_rtc_hi_zone1_hum
-    {609, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 10, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 7349, 0},  // 95 almh_rtc_hi_zone2_hum
-    {610, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 11, 0, 1, ALARM_UNIT_NONE, 0, 0, 7350, 0},  // 96 almh_rtc_hi_outside_hum
-    {611, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 12, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7351, 0},  // 97 almh_rtc_hi_zone1_temp
-    {612, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 13, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7352, 0},  // 98 almh_rtc_hi_zone2_temp
-    {613, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 14, 0, 1, ALARM_UNIT_NONE, 0, 0, 7353, 0},  // 99 almh_rtc_hi_outside_temp
-    {614, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 15, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7354, 0},  // 100 almh_rtc_hi_supply_temp
-    {615, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 16, 0, 1, ALARM_UNIT_NONE, 0, 0, 7355, 0},  // 101 almh_rtc_hi_return_temp
-    {616, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 17, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 7356, 0},  // 102 almh_rtc_lo_zone1_hum
-    {617, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 18, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 7357, 0},  // 103 almh_rtc_lo_zone2_hum
-    {618, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 19, 0, 1, ALARM_UNIT_NONE, 0, 0, 7358, 0},  // 104 almh_rtc_lo_outside_hum
-    {619, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 20, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7359, 0},  // 105 almh_rtc_lo_zone1_temp
-    {620, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 21, 0, 2, ALARM_UNIT_TEMP, 0, 0, 7360, 0},  // 106 almh_rtc_lo_zone2_temp
-    {621, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 22, 0, 1, ALARM_UNIT_NONE, 0, 0, 7361, 0},  // 107 almh_rtc_lo_outside_temp
-    {622, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 23, 0, 1, ALARM_UNIT_NONE, 0, 0, 7362, 0},  // 108 almh_rtc_lo_supply_temp
-    {623, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 24, 0, 1, ALARM_UNIT_NONE, 0, 0, 7363, 0},  // 109 almh_rtc_lo_return_temp
-    {624, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 25, 0, 0, ALARM_UNIT_NONE, 0, 0, 7364, 0},  // 110 almh_rtc_fl_fan_proof
-    {625, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 26, 0, 0, ALARM_UNIT_NONE, 0, 0, 7365, 0},  // 111 almh_rtc_fl_cool1_proof
-    {626, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 27, 0, 0, ALARM_UNIT_NONE, 0, 0, 7366, 0},  // 112 almh_rtc_fl_oi3_proof
-    {627, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 28, 0, 0, ALARM_UNIT_NONE, 0, 0, 7367, 0},  // 113 almh_rtc_fl_oi4_proof
-    {628, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_TEMP_DIFF, 0, 0, 7368, 0},  // 114 almh_rtc_fl_cool
-    {629, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_TEMP_DIFF, 0, 0, 7369, 0},  // 115 almh_rtc_fl_heat
-    {630, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7370, 0},  // 116 almh_rtc_sensor_discard
-    {631, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7371, 0},  // 117 almh_rtc_power_fail
-    {650, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7250, 7251},  // 118 almb_dirty_filter
-    {651, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7252, 7253},  // 119 almb_motor_overload
-    {652, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7254, 7255},  // 120 almb_oil_flow
-    {653, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7256, 7257},  // 121 almb_oil_level
-    {654, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7258, 7259},  // 122 almb_discharge_temp
-    {655, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7260, 7261},  // 123 almb_phase_fail
-    {656, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7262, 7263},  // 124 almb_rotation_fail
-    {657, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7264, 7265},  // 125 almb_run_proof
-    {632, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 33, 0, 1, ALARM_UNIT_PPM, 1, 0, 7372, 0},  // 126 almh_rtc_hi_co2
-    {433, 0, 9, 1, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7173, 0},  // 127 almr_lo_case_dual
-    {434, 0, 9, 0, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7174, 0},  // 128 almr_hi_case_dual
-    {129, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 129 no setting
-    {130, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 130 no setting
-    {131, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 131 no setting
-    {132, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 132 no setting
-    {133, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 133 no setting
-    {134, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 134 no setting
-    {135, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 135 no setting
-    {136, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 136 no setting
-    {137, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 137 no setting
-    {447, 0, 3, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 7175, 0},  // 138 almr_low_subcooling
-    {425, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 7151, 0},  // 139 almr_comp_oil_fail
-    {435, 2, 9, 9, 0, {0xBA, 0x3C, 0x27}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7176, 0},  // 140 almr_box_door_open
-    {710, 0, 20, 0, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7470, 0},  // 141 almd_case_hi_temp
-    {711, 0, 20, 1, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7471, 0},  // 142 almd_case_lo_temp
-    {712, 0, 20, 0, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7472, 0},  // 143 almd_prod_hi_temp
-    {713, 0, 20, 1, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7473, 0},  // 144 almd_prod_lo_temp
-    {714, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7474, 7475},  // 145 almd_case_clean
-    {715, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7476, 7477},  // 146 almd_door
-    {716, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7478, 7479},  // 147 almd_drain_blk
-    {717, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7480, 7481},  // 148 almd_prod_sensr
-    {718, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7482, 7483},  // 149 almd_coil_in_sensr
-    {719, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7484, 7485},  // 150 almd_coil_out_sensr
-    {720, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7486, 7487},  // 151 almd_disch_sensr
-    {721, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7488, 7489},  // 152 almd_return_sensr
-    {722, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7490, 7491},  // 153 almd_def_term_sensr
-    {436, 2, 10, 9, 0, {0xBA, 0x3C, 0x27}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7177, 0},  // 154 almr_box_door_position
-    {640, 0, 21, 0, 12, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7380, 0},  // 155 almc_hi_zone_temp
-    {641, 0, 21, 1, 12, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7381, 0},  // 156 almc_lo_zone_temp
-    {642, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7382, 7383},  // 157 almc_no_airflow
-    {643, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7384, 7385},  // 158 almc_phase_loss
-    {644, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7386, 7387},  // 159 almc_inv_fault
-    {645, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7388, 7389},  // 160 almc_fire
-    {646, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7390, 7391},  // 161 almc_smoke
-    {633, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_HOURS, 0, 0, 7373, 0},  // 162 almh_rtc_filter_elapse
-    {634, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_HOURS, 0, 0, 7374, 0},  // 163 almh_rtc_filter_runtime
-    {635, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7375, 0},  // 164 almh_rtc_co2_failure
-    {426, 2, 4, 10, 0, {0xBA, 0x3A, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 7178, 0},  // 165 almr_low_disch_fail
-    {559, 2, 12, 12, 255, {0xA4, 0xA3, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7613, 7614},  // 166 alms_xjt_comm_error
-    {725, 0, 22, 0, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7570, 0},  // 167 almu_case_hi_temp
-    {726, 0, 22, 1, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7571, 0},  // 168 almu_case_lo_temp
-    {727, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7572, 0},  // 169 almu_evap
-    {728, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7573, 0},  // 170 almu_door
-    {729, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7573, 0},  // 171 almu_door
-    {730, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7573, 0},  // 172 almu_door
-    {731, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7573, 0},  // 173 almu_door
-    {732, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7573, 0},  // 174 almu_door
-    {733, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7573, 0},  // 175 almu_door
-    {563, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7640, 7641},  // 176 alms_db_cleared
-    {562, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7633, 7634},  // 177 alms_host_cnt_error
-    {472, 2, 10, 10, 255, {0xA5, 0xFF, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 7179, 0},  // 178 almr_alms_suspend
-    {737, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 7239, 0},  // 179 almr_leak_warn
-    {738, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 7240, 0},  // 180 almr_leak_ppm
-    {739, 2, 23, 9, 0, {0x75, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7241, 0},  // 181 almr_yoko_error
-    {740, 0, 23, 0, 2, {0x75, 0xCD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 7242, 0},  // 182 almr_yoko_ppm
-    {560, 2, 12, 12, 255, {0x87, 0x26, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7615, 7616},  // 183 alms_rcv_comm_error
-    {561, 2, 12, 12, 255, {0x2A, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7617, 7618},  // 184 alms_cal_comm_error
-    {516, 2, 11, 10, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7315, 0},  // 185 almh_lofan_down
-    {517, 2, 11, 10, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7316, 0},  // 186 almh_hifan_down
-    {427, 0, 3, 1, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 7140, 0},  // 187 almr_lo_superheat
-    {428, 0, 3, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 7139, 0},  // 188 almr_hi_superheat
-    {584, 0, 13, 2, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7561, 0},  // 189 almm_octl_alarm_index2
-    {583, 0, 13, 1, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 7561, 0},  // 190 almm_octl_alarm_index2
-    {741, 2, 24, 12, 255, {0x7A, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7580, 7581},  // 191 alml_zone
-    {429, 0, 17, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 7180, 0},  // 192 almr_lo_dsch_psi
-    {742, 2, 25, 12, 15, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7376, 7377},  // 193 almh_carrier
-    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 194 no setting
-    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 195 no setting
-    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 196 no setting
-    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 197 no setting
-    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 198 no setting
-    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, 0},  // 199 no setting
-    {749, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7631, 7632},  // 200 alms_battery_low
-    {750, 2, 7, 10, 0, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7181, 0},  // 201 almr_wcc_ct_fan_fail
-    {751, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7636, 7637},  // 202 alms_flash_fail
-    {752, 2, 24, 12, 255, {0x7A, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7582, 7583},  // 203 alml_zone_dimr_flt
-    {753, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7638, 7639},  // 204 alms_ntp_fail
-    {754, 2, 7, 9, 0, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7182, 0},  // 205 almr_wcc_ct_spray_fail
-    {755, 2, 26, 12, 16, {0xFE, 0x5F, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7460, 7461},  // 206 almg_generic_qr7
-    {530, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 7670, 0},  // 207 almp_volt_a_hi
-    {531, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 7671, 0},  // 208 almp_volt_b_hi
-    {532, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 7672, 0},  // 209 almp_volt_c_hi
-    {533, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 7673, 0},  // 210 almp_volt_a_lo
-    {534, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 7674, 0},  // 211 almp_volt_b_lo
-    {535, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 7675, 0},  // 212 almp_volt_c_lo
-    {536, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 7676, 0},  // 213 almp_curr_a_hi
-    {537, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 7677, 0},  // 214 almp_curr_b_hi
-    {538, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 7678, 0},  // 215 almp_curr_c_hi
-    {539, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 7679, 0},  // 216 almp_curr_a_lo
-    {540, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 7680, 0},  // 217 almp_curr_b_lo
-    {541, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 7681, 0},  // 218 almp_curr_c_lo
-    {542, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KW, 0, 0, 7682, 0},  // 219 almp_curr_kw_hi
-    {543, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KW, 0, 0, 7683, 0},  // 220 almp_curr_kw_lo
-    {544, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KWH, 0, 0, 7684, 0},  // 221 almp_hour_kw_hi
-    {545, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KWH, 0, 0, 7685, 0},  // 222 almp_hour_kw_lo
-    {546, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_POWER_FACTOR, 0, 0, 7686, 0},  // 223 almp_lo_power_factor
-    {547, 2, 27, 12, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_POWER_FACTOR, 0, 0, 7687, 0},  // 224 almp_demand_limit
-    {756, 2, 12, 12, 255, {0x14, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 7643, 7644},  // 225 alms_file_fail
+    {104, 0, 0, 5, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7401, 0},  // 0 alma_lo_case_temp
+    {105, 0, 0, 4, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7402, 0},  // 1 alma_hi_case_temp
+    {101, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7427},  // 2 alma_sensor_fail
+    {102, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7425},  // 3 alma_sensor_fail
+    {100, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7426},  // 4 alma_sensor_fail
+    {103, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7428},  // 5 alma_sensor_fail
+    {106, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7410, 7411},  // 6 alma_lo_superheat
+    {107, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7412, 7413},  // 7 alma_def_exceed
+    {108, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7414, 7415},  // 8 alma_fan_timeout
+    {109, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7416, 7417},  // 9 alma_drip_pan_clog
+    {110, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7418, 7419},  // 10 alma_box_door_open
+    {111, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7420, 7421},  // 11 alma_power_fail
+    {113, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7422, 7423},  // 12 alma_hardware_fail
+    {114, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7430},  // 13 alma_sensor_fail
+    {115, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7429},  // 14 alma_sensor_fail
+    {116, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7427},  // 15 alma_sensor_fail
+    {117, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7426},  // 16 alma_sensor_fail
+    {118, 2, 0, 13, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7424, 7428},  // 17 alma_sensor_fail
+    {400, 2, 3, 9, 0, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7141, 0},  // 18 almr_phase_loss
+    {401, 0, 3, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7142, 0},  // 19 almr_hi_desuperheat
+    {402, 0, 17, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7143, 0},  // 20 almr_hi_suction_psi
+    {403, 0, 17, 1, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7144, 0},  // 21 almr_lo_suction_psi
+    {404, 0, 3, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7145, 0},  // 22 almr_hi_suction_temp
+    {405, 0, 3, 1, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7146, 0},  // 23 almr_lo_suction_temp
+    {410, 2, 4, 10, 0, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7147, 0},  // 24 almr_comp_fail
+    {411, 1, 4, 8, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7148, 0},  // 25 almr_comp_short_cycle
+    {412, 1, 4, 8, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7149, 0},  // 26 almr_comp_hi_resets
+    {413, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7150, 0},  // 27 almr_comp_inv_fail
+    {414, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7151, 0},  // 28 almr_comp_oil_fail
+    {415, 0, 17, 0, 2, {0xBA, 0x3A, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7152, 0},  // 29 almr_hi_oil_psi
+    {416, 0, 17, 1, 2, {0xBA, 0x3A, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7153, 0},  // 30 almr_lo_oil_psi
+    {417, 1, 4, 8, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7154, 0},  // 31 almr_hi_oil_resets
+    {418, 0, 3, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7155, 0},  // 32 almr_hi_oil_temp
+    {419, 0, 3, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7156, 0},  // 33 almr_lo_oil_temp
+    {420, 0, 3, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7157, 0},  // 34 almr_hi_oil_sump_temp
+    {421, 0, 3, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7158, 0},  // 35 almr_lo_oil_sump_temp
+    {422, 0, 4, 0, 2, {0xBA, 0x3A, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7159, 0},  // 36 almr_hi_dsch_temp
+    {423, 0, 17, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7160, 0},  // 37 almr_hi_dsch_psi
+    {430, 0, 9, 0, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7161, 0},  // 38 almr_hi_case_temp
+    {431, 0, 9, 1, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7162, 0},  // 39 almr_lo_case_temp
+    {457, 0, 3, 0, 2, {0xAF, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7169, 0},  // 40 almr_hi_subcool_temp
+    {458, 0, 3, 1, 2, {0xAF, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7170, 0},  // 41 almr_lo_subcool_temp
+    {441, 2, 5, 10, 0, {0xA5, 0x5B, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7163, 0},  // 42 almr_fan_fail
+    {442, 0, 5, 0, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7164, 0},  // 43 almr_hi_dropleg_temp
+    {443, 1, 5, 8, 1, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7165, 0},  // 44 almr_cond_hi_resets
+    {444, 2, 5, 6, 1, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7166, 0},  // 45 almr_cond_inv_fail
+    {445, 2, 7, 10, 0, {0xA5, 0x9D, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7167, 0},  // 46 almr_water_pump_fail
+    {446, 2, 7, 10, 0, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7168, 0},  // 47 almr_no_water_flow
+    {460, 0, 6, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7171, 0},  // 48 almr_lo_liquid_level
+    {461, 0, 6, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7171, 0},  // 49 almr_lo_liquid_level
+    {471, 0, 7, 1, 2, {0xA5, 0xA6, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7172, 0},  // 50 almr_lo_water_temp
+    {500, 2, 11, 10, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7311, 0},  // 51 almh_fan_down
+    {501, 2, 11, 9, 0, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7314, 0},  // 52 almh_fire
+    {502, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7312, 0},  // 53 almh_smoke
+    {503, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7313, 0},  // 54 almh_phase_loss
+    {504, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7301, 0},  // 55 almh_hi_zone_temp
+    {505, 0, 11, 1, 2, {0x15, 0x6D, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7300, 0},  // 56 almh_lo_zone_temp
+    {506, 0, 11, 0, 2, {0x6D, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7303, 0},  // 57 almh_hi_humidity
+    {508, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7304, 0},  // 58 almh_cool_drift
+    {509, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7305, 0},  // 59 almh_heat_drift
+    {510, 0, 11, 0, 2, {0x15, 0x6D, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7302, 0},  // 60 almh_hi_supply_temp
+    {511, 2, 11, 14, 2, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7306, 0},  // 61 almh_mean_discard
+    {512, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7307, 0},  // 62 almh_desiccant_fault
+    {513, 2, 11, 9, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7308, 0},  // 63 almh_compressor_fault
+    {514, 1, 11, 8, 1, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7309, 0},  // 64 almh_fan_hi_resets
+    {515, 2, 11, 6, 1, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7310, 0},  // 65 almh_fan_inv_failure
+    {550, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7601, 7602},  // 66 alms_host_comm_error
+    {555, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7607, 7608},  // 67 alms_modem_fail
+    {551, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7605, 7606},  // 68 alms_io_network_fail
+    {552, 2, 12, 12, 255, {0x8D, 0x86, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7603, 7604},  // 69 alms_io_comm_error
+    {554, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7609, 7610},  // 70 alms_no_dialtone
+    {557, 2, 13, 12, 2, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7501, 7502},  // 71 almm_anlg_sensor_fail
+    {558, 2, 12, 9, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7611, 7612},  // 72 alms_test_alarm
+    {572, 0, 13, 2, 3, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7500, 0},  // 73 almm_anlg_alarm_index
+    {571, 0, 13, 1, 3, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7500, 0},  // 74 almm_anlg_alarm_index
+    {574, 0, 13, 4, 2, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7500, 0},  // 75 almm_anlg_alarm_index
+    {573, 0, 13, 3, 2, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7500, 0},  // 76 almm_anlg_alarm_index
+    {576, 0, 13, 2, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7560, 0},  // 77 almm_octl_alarm_index
+    {575, 0, 13, 1, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7560, 0},  // 78 almm_octl_alarm_index
+    {577, 2, 13, 6, 1, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7530, 0},  // 79 almm_digi_alarm_index
+    {578, 2, 13, 7, 1, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7530, 0},  // 80 almm_digi_alarm_index
+    {579, 1, 13, 8, 1, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 1, 0, {500, 15, 1, ALARM_NEW_RAW}, 7530, 0},  // 81 almm_digi_alarm_index
+    {580, 2, 13, 9, 0, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7530, 0},  // 82 almm_digi_alarm_index
+    {581, 2, 13, 10, 0, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7530, 0},  // 83 almm_digi_alarm_index
+    {582, 1, 13, 11, 0, {0xFE, 0xFD, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 1, 0, {500, 15, 1, ALARM_NEW_RAW}, 7530, 0},  // 84 almm_digi_alarm_index
+    {424, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7151, 0},  // 85 almr_comp_oil_fail
+    {600, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_PERCENT, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7340, 0},  // 86 almh_rtc_fl_zone1_hum
+    {601, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_PERCENT, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7341, 0},  // 87 almh_rtc_fl_zone2_hum
+    {602, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_PERCENT, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7342, 0},  // 88 almh_rtc_fl_outside_hum
+    {603, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7343, 0},  // 89 almh_rtc_fl_zone1_temp
+    {604, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7344, 0},  // 90 almh_rtc_fl_zone2_temp
+    {605, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7345, 0},  // 91 almh_rtc_fl_outside_temp
+    {606, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7346, 0},  // 92 almh_rtc_fl_supply_temp
+    {607, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7347, 0},  // 93 almh_rtc_fl_return_temp
+    {608, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 9, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {500, 15, 1, ALARM_NEW_HUMIDITY}, 7348, 0},  // 94 almh_rtc_hi_zone1_hum
+    {609, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 10, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {500, 15, 1, ALARM_NEW_HUMIDITY}, 7349, 0},  // 95 almh_rtc_hi_zone2_hum
+    {610, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 11, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7350, 0},  // 96 almh_rtc_hi_outside_hum
+    {611, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 12, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {800, 15, 1, ALARM_NEW_TEMP}, 7351, 0},  // 97 almh_rtc_hi_zone1_temp
+    {612, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 13, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {800, 15, 1, ALARM_NEW_TEMP}, 7352, 0},  // 98 almh_rtc_hi_zone2_temp
+    {613, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 14, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7353, 0},  // 99 almh_rtc_hi_outside_temp
+    {614, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 15, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {1200, 15, 1, ALARM_NEW_TEMP}, 7354, 0},  // 100 almh_rtc_hi_supply_temp
+    {615, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 16, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7355, 0},  // 101 almh_rtc_hi_return_temp
+    {616, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 17, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {350, 15, 1, ALARM_NEW_HUMIDITY}, 7356, 0},  // 102 almh_rtc_lo_zone1_hum
+    {617, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 18, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {350, 15, 1, ALARM_NEW_HUMIDITY}, 7357, 0},  // 103 almh_rtc_lo_zone2_hum
+    {618, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 19, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7358, 0},  // 104 almh_rtc_lo_outside_hum
+    {619, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 20, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {600, 15, 1, ALARM_NEW_TEMP}, 7359, 0},  // 105 almh_rtc_lo_zone1_temp
+    {620, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 21, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {600, 15, 1, ALARM_NEW_TEMP}, 7360, 0},  // 106 almh_rtc_lo_zone2_temp
+    {621, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 22, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7361, 0},  // 107 almh_rtc_lo_outside_temp
+    {622, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 23, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7362, 0},  // 108 almh_rtc_lo_supply_temp
+    {623, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 24, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7363, 0},  // 109 almh_rtc_lo_return_temp
+    {624, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 25, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7364, 0},  // 110 almh_rtc_fl_fan_proof
+    {625, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 26, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7365, 0},  // 111 almh_rtc_fl_cool1_proof
+    {626, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 27, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7366, 0},  // 112 almh_rtc_fl_oi3_proof
+    {627, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 28, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7367, 0},  // 113 almh_rtc_fl_oi4_proof
+    {628, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_TEMP_DIFF, 0, 0, 0, {150, 15, 1, ALARM_NEW_TEMP}, 7368, 0},  // 114 almh_rtc_fl_cool
+    {629, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_TEMP_DIFF, 0, 0, 0, {150, 15, 1, ALARM_NEW_TEMP}, 7369, 0},  // 115 almh_rtc_fl_heat
+    {630, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7370, 0},  // 116 almh_rtc_sensor_discard
+    {631, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_RAW}, 7371, 0},  // 117 almh_rtc_power_fail
+    {650, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7250, 7251},  // 118 almb_dirty_filter
+    {651, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7252, 7253},  // 119 almb_motor_overload
+    {652, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7254, 7255},  // 120 almb_oil_flow
+    {653, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7256, 7257},  // 121 almb_oil_level
+    {654, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7258, 7259},  // 122 almb_discharge_temp
+    {655, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7260, 7261},  // 123 almb_phase_fail
+    {656, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7262, 7263},  // 124 almb_rotation_fail
+    {657, 2, 16, 12, 9, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7264, 7265},  // 125 almb_run_proof
+    {632, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 33, 0, 1, ALARM_UNIT_PPM, 1, 0, 0, {1500, 60, 1, ALARM_NEW_RAW}, 7372, 0},  // 126 almh_rtc_hi_co2
+    {433, 0, 9, 1, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7173, 0},  // 127 almr_lo_case_dual
+    {434, 0, 9, 0, 2, {0xBA, 0x3C, 0x27}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7174, 0},  // 128 almr_hi_case_dual
+    {129, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 129 no setting
+    {130, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 130 no setting
+    {131, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 131 no setting
+    {132, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 132 no setting
+    {133, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 133 no setting
+    {134, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 134 no setting
+    {135, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 135 no setting
+    {136, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 136 no setting
+    {137, 2, 19, 12, 10, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 137 no setting
+    {447, 0, 3, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 0, {50, 60, 1, ALARM_NEW_RAW}, 7175, 0},  // 138 almr_low_subcooling
+    {425, 2, 4, 6, 1, {0xBA, 0x3A, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_RAW}, 7151, 0},  // 139 almr_comp_oil_fail
+    {435, 2, 9, 9, 0, {0xBA, 0x3C, 0x27}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7176, 0},  // 140 almr_box_door_open
+    {710, 0, 20, 0, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7470, 0},  // 141 almd_case_hi_temp
+    {711, 0, 20, 1, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7471, 0},  // 142 almd_case_lo_temp
+    {712, 0, 20, 0, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7472, 0},  // 143 almd_prod_hi_temp
+    {713, 0, 20, 1, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7473, 0},  // 144 almd_prod_lo_temp
+    {714, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7474, 7475},  // 145 almd_case_clean
+    {715, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7476, 7477},  // 146 almd_door
+    {716, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7478, 7479},  // 147 almd_drain_blk
+    {717, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7480, 7481},  // 148 almd_prod_sensr
+    {718, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7482, 7483},  // 149 almd_coil_in_sensr
+    {719, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7484, 7485},  // 150 almd_coil_out_sensr
+    {720, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7486, 7487},  // 151 almd_disch_sensr
+    {721, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7488, 7489},  // 152 almd_return_sensr
+    {722, 2, 20, 12, 11, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7490, 7491},  // 153 almd_def_term_sensr
+    {436, 2, 10, 9, 0, {0xBA, 0x3C, 0x27}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7177, 0},  // 154 almr_box_door_position
+    {640, 0, 21, 0, 12, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_FROM_UNIT}, 7380, 0},  // 155 almc_hi_zone_temp
+    {641, 0, 21, 1, 12, {0x15, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_FROM_UNIT}, 7381, 0},  // 156 almc_lo_zone_temp
+    {642, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7382, 7383},  // 157 almc_no_airflow
+    {643, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7384, 7385},  // 158 almc_phase_loss
+    {644, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7386, 7387},  // 159 almc_inv_fault
+    {645, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7388, 7389},  // 160 almc_fire
+    {646, 2, 21, 12, 12, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7390, 7391},  // 161 almc_smoke
+    {633, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_HOURS, 0, 0, 0, {0, 3000, 2, ALARM_NEW_RAW}, 7373, 0},  // 162 almh_rtc_filter_elapse
+    {634, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_HOURS, 0, 0, 0, {0, 3000, 2, ALARM_NEW_RAW}, 7374, 0},  // 163 almh_rtc_filter_runtime
+    {635, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7375, 0},  // 164 almh_rtc_co2_failure
+    {426, 2, 4, 10, 0, {0xBA, 0x3A, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_RAW}, 7178, 0},  // 165 almr_low_disch_fail
+    {559, 2, 12, 12, 255, {0xA4, 0xA3, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7613, 7614},  // 166 alms_xjt_comm_error
+    {725, 0, 22, 0, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7570, 0},  // 167 almu_case_hi_temp
+    {726, 0, 22, 1, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7571, 0},  // 168 almu_case_lo_temp
+    {727, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7572, 0},  // 169 almu_evap
+    {728, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7573, 0},  // 170 almu_door
+    {729, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7573, 0},  // 171 almu_door
+    {730, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7573, 0},  // 172 almu_door
+    {731, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7573, 0},  // 173 almu_door
+    {732, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7573, 0},  // 174 almu_door
+    {733, 2, 22, 12, 13, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7573, 0},  // 175 almu_door
+    {563, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7640, 7641},  // 176 alms_db_cleared
+    {562, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7633, 7634},  // 177 alms_host_cnt_error
+    {472, 2, 10, 10, 255, {0xA5, 0xFF, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_RAW}, 7179, 0},  // 178 almr_alms_suspend
+    {737, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 0, {1000, 15, 1, ALARM_NEW_RAW}, 7239, 0},  // 179 almr_leak_warn
+    {738, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 0, {3000, 15, 1, ALARM_NEW_RAW}, 7240, 0},  // 180 almr_leak_ppm
+    {739, 2, 23, 9, 0, {0x75, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7241, 0},  // 181 almr_yoko_error
+    {740, 0, 23, 0, 2, {0x75, 0xCD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 5053, {500, 15, 1, ALARM_NEW_RAW}, 7242, 0},  // 182 almr_yoko_ppm
+    {560, 2, 12, 12, 255, {0x87, 0x26, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7615, 7616},  // 183 alms_rcv_comm_error
+    {561, 2, 12, 12, 255, {0x2A, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7617, 7618},  // 184 alms_cal_comm_error
+    {516, 2, 11, 10, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7315, 0},  // 185 almh_lofan_down
+    {517, 2, 11, 10, 0, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7316, 0},  // 186 almh_hifan_down
+    {427, 0, 3, 1, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 1147, {500, 15, 1, ALARM_NEW_RAW}, 7140, 0},  // 187 almr_lo_superheat
+    {428, 0, 3, 0, 2, {0xBA, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_NONE, 0, 0, 1147, {500, 15, 1, ALARM_NEW_RAW}, 7139, 0},  // 188 almr_hi_superheat
+    {584, 0, 13, 2, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 4687, {500, 15, 1, ALARM_NEW_RAW}, 7561, 0},  // 189 almm_octl_alarm_index2
+    {583, 0, 13, 1, 4, {0xFE, 0xFD, 0xFF}, 0, 0, 2, ALARM_UNIT_NONE, 0, 0, 4687, {500, 15, 1, ALARM_NEW_RAW}, 7561, 0},  // 190 almm_octl_alarm_index2
+    {741, 2, 24, 12, 255, {0x7A, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7580, 7581},  // 191 alml_zone
+    {429, 0, 17, 1, 2, {0xA5, 0xFF, 0xFF}, 0, 0, 4, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7180, 0},  // 192 almr_lo_dsch_psi
+    {742, 2, 25, 12, 15, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7376, 7377},  // 193 almh_carrier
+    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 194 no setting
+    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 195 no setting
+    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 196 no setting
+    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 197 no setting
+    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 198 no setting
+    {0, 2, 14, 12, 255, {0xFF, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 0, 0},  // 199 no setting
+    {749, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7631, 7632},  // 200 alms_battery_low
+    {750, 2, 7, 10, 0, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7181, 0},  // 201 almr_wcc_ct_fan_fail
+    {751, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7636, 7637},  // 202 alms_flash_fail
+    {752, 2, 24, 12, 255, {0x7A, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7582, 7583},  // 203 alml_zone_dimr_flt
+    {753, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7638, 7639},  // 204 alms_ntp_fail
+    {754, 2, 7, 9, 0, {0xA5, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7182, 0},  // 205 almr_wcc_ct_spray_fail
+    {755, 2, 26, 12, 16, {0xFE, 0x5F, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7460, 7461},  // 206 almg_generic_qr7
+    {530, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 4354, {500, 15, 1, ALARM_NEW_RAW}, 7670, 0},  // 207 almp_volt_a_hi
+    {531, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 4354, {500, 15, 1, ALARM_NEW_RAW}, 7671, 0},  // 208 almp_volt_b_hi
+    {532, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 4354, {500, 15, 1, ALARM_NEW_RAW}, 7672, 0},  // 209 almp_volt_c_hi
+    {533, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 4354, {500, 15, 1, ALARM_NEW_RAW}, 7673, 0},  // 210 almp_volt_a_lo
+    {534, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 4354, {500, 15, 1, ALARM_NEW_RAW}, 7674, 0},  // 211 almp_volt_b_lo
+    {535, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_VOLT, 0, 0, 4354, {500, 15, 1, ALARM_NEW_RAW}, 7675, 0},  // 212 almp_volt_c_lo
+    {536, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 4355, {500, 15, 1, ALARM_NEW_RAW}, 7676, 0},  // 213 almp_curr_a_hi
+    {537, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 4355, {500, 15, 1, ALARM_NEW_RAW}, 7677, 0},  // 214 almp_curr_b_hi
+    {538, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 4355, {500, 15, 1, ALARM_NEW_RAW}, 7678, 0},  // 215 almp_curr_c_hi
+    {539, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 4355, {500, 15, 1, ALARM_NEW_RAW}, 7679, 0},  // 216 almp_curr_a_lo
+    {540, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 4355, {500, 15, 1, ALARM_NEW_RAW}, 7680, 0},  // 217 almp_curr_b_lo
+    {541, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_AMP, 0, 0, 4355, {500, 15, 1, ALARM_NEW_RAW}, 7681, 0},  // 218 almp_curr_c_lo
+    {542, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KW, 0, 0, 4345, {500, 15, 1, ALARM_NEW_RAW}, 7682, 0},  // 219 almp_curr_kw_hi
+    {543, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KW, 0, 0, 4345, {500, 15, 1, ALARM_NEW_RAW}, 7683, 0},  // 220 almp_curr_kw_lo
+    {544, 0, 27, 0, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KWH, 0, 0, 4340, {500, 15, 1, ALARM_NEW_RAW}, 7684, 0},  // 221 almp_hour_kw_hi
+    {545, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_KWH, 0, 0, 4340, {500, 15, 1, ALARM_NEW_RAW}, 7685, 0},  // 222 almp_hour_kw_lo
+    {546, 0, 27, 1, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_POWER_FACTOR, 0, 0, 4351, {500, 15, 1, ALARM_NEW_RAW}, 7686, 0},  // 223 almp_lo_power_factor
+    {547, 2, 27, 12, 6, {0x56, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_POWER_FACTOR, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7687, 0},  // 224 almp_demand_limit
+    {756, 2, 12, 12, 255, {0x14, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7643, 7644},  // 225 alms_file_fail
 };

@@ -44,6 +44,21 @@ int Get_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out
     }
 }
 
+int Get_float_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t bp, float* out)
+{
+    *out = 0;
+    if (pnum == 0)
+        return PNUM;
+    if (Per_board_point(pnum))
+        return Db_getf(out, pnum, BPINDEX, int(bp));
+    switch (Db_pinfo(DIM_COUNT_QUERY, pnum)) {
+    case 0: return Db_getf(out, pnum);
+    case 1: return Db_getf(out, pnum, int(i1));
+    case 2: return Db_getf(out, pnum, int(i1), int(i2));
+    default: return PNUM;
+    }
+}
+
 int Put_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, int32_t value)
 {
     if (pnum == 0)
@@ -67,6 +82,14 @@ int Alarm_setting_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* ou
     if (!Alarm_type_valid(type))
         return PNUM;
     return Get_element(alarm_types[type].setting_pnum, i1, i2, i3, out);
+}
+
+int Alarm_reading_get(int type, uint8_t i1, uint8_t i2, uint8_t bp, float* out)
+{
+    *out = 0;
+    if (!Alarm_type_valid(type))
+        return PNUM;
+    return Get_float_element(alarm_types[type].reading_pnum, i1, i2, bp, out);
 }
 
 int Alarm_status_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t* out)

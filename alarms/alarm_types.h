@@ -39,6 +39,22 @@ inline constexpr uint8_t ALARM_POINT_NONE = 255;
 inline constexpr uint8_t ALARM_CLASS_CASE_STATUS = 2;  // ring class of most status-type alarms
 inline constexpr uint8_t ALARM_CLASS_SYSTEM = 12;
 
+// How a new configuration entry's set point (alarm_new_entry::setpoint) is meant.
+enum alarm_new_form : uint8_t {
+    ALARM_NEW_RAW,        // stored as it stands
+    ALARM_NEW_TEMP,       // a Fahrenheit temperature (or difference): shown in the user's unit
+    ALARM_NEW_HUMIDITY,   // a humidity, or a Fahrenheit temperature when dehumidifying by dew point
+    ALARM_NEW_FROM_UNIT,  // set point and delay come from the unit's own alarm limits
+};
+
+// What a new configuration entry of a type starts with.
+struct alarm_new_entry {
+    int16_t setpoint;     // tenths
+    uint16_t delay;       // delay count
+    uint8_t delay_unit;   // 1 seconds, 2 minutes
+    uint8_t form;         // alarm_new_form
+};
+
 struct alarm_type_rec {
     uint16_t code;          // alarm code 100..756, the function code of its events
     uint8_t value_kind;     // ALARM_VALUE_*
@@ -52,6 +68,8 @@ struct alarm_type_rec {
     uint8_t shown_unit;     // ALARM_UNIT_*: the unit shown beside the set point and value
     uint8_t whole_ppm;      // 1: the set point is a ppm level, stored and shown as a whole count
     uint8_t short_count_ring;  // 1: the count window keeps the short ring of event times
+    uint16_t reading_pnum;  // the present reading an alarm's detail shows when not the point's; 0 for none
+    alarm_new_entry new_entry;  // what a new configuration entry of the type starts with
     uint16_t setting_pnum;  // the setting parameter; 0 for none
     uint16_t status_pnum;   // the status parameter; 0 for a configurable type
 };
@@ -77,3 +95,6 @@ int Alarm_setting_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* ou
 int Alarm_status_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t* out);
 int Alarm_status_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t value);
 int Alarm_setting_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value);
+// The type's own present reading (reading_pnum) at the alarm's indexes, by the same rule; a
+// per-board-point reading takes bp. PNUM for a type whose reading is its point's.
+int Alarm_reading_get(int type, uint8_t i1, uint8_t i2, uint8_t bp, float* out);

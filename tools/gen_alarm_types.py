@@ -11,7 +11,12 @@ dimension names or the marks FC unit address, FD point or slot number, FE node o
 FF none), device_value, fixed_setting, value_unit, shown_unit (the unit shown beside the type's
 set point and value: one of SHOWN_UNITS, '-' for none), whole_ppm (1: the set point is a ppm level,
 stored and shown as a whole count), short_count_ring (1: the count window keeps the short ring of
-event times), setting and status (parameter names, '-'
+event times), reading (the parameter whose value an alarm's detail shows as its present reading
+when it is not the point's own, '-' for the point's), new_setpoint, new_delay and new_delay_unit
+(what a new configuration entry of the type starts with: the set point in tenths, followed by F
+for a Fahrenheit temperature shown in the user's unit or RH for a humidity that becomes a
+Fahrenheit temperature when the air handler controls by dew point; the delay count and its
+unit, 1 seconds or 2 minutes; UNIT where they come from the unit's own alarm limits), setting and status (parameter names, '-'
 for none), source (which fields are stated facts and the rule that chose each of the others).
 
 Run from the repository root: python3 tools/gen_alarm_types.py
@@ -81,12 +86,27 @@ def main():
         if r['shown_unit'] not in SHOWN_UNITS:
             fail(where, f"shown unit {r['shown_unit']!r} is none of {', '.join(SHOWN_UNITS)}")
         shown = 'ALARM_UNIT_' + ('NONE' if r['shown_unit'] == '-' else r['shown_unit'])
+        reading = pnum(where, r['reading'])
+        new_sp, form = r['new_setpoint'], 'ALARM_NEW_RAW'
+        for suffix, f in (('RH', 'ALARM_NEW_HUMIDITY'), ('F', 'ALARM_NEW_TEMP')):
+            if new_sp.endswith(suffix):
+                new_sp, form = new_sp[:-len(suffix)], f
+        new_delay, new_unit = r['new_delay'], r['new_delay_unit']
+        if new_sp == 'UNIT' or new_delay == 'UNIT':
+            if (new_sp, new_delay) != ('UNIT', 'UNIT'):
+                fail(where, 'new_setpoint and new_delay are both UNIT or neither')
+            new_sp, new_delay, form = '0', '0', 'ALARM_NEW_FROM_UNIT'
+        if not (new_sp.lstrip('-').isdigit() and new_delay.isdigit() and new_unit in ('1', '2')):
+            fail(where, 'new_setpoint, new_delay and new_delay_unit must be whole numbers (unit 1 or 2)')
+        if not -32768 <= int(new_sp) <= 32767 or int(new_delay) > 65535:
+            fail(where, 'new entry set point or delay out of range')
         setting = pnum(where, r['setting'])
         status = pnum(where, r['status'])
         dims_text = ', '.join(f'0x{i:02X}' for i in ids)
         comment = r['setting'] if r['setting'] != '-' else 'no setting'
         out.append(f'    {{{code}, {kind}, {cls}, {test}, {point}, {{{dims_text}}}, {device}, '
-                   f'{fixed}, {unit}, {shown}, {whole_ppm}, {short_ring}, {setting}, {status}}},  // {r["type"]} {comment}')
+                   f'{fixed}, {unit}, {shown}, {whole_ppm}, {short_ring}, {reading}, '
+                   f'{{{new_sp}, {new_delay}, {new_unit}, {form}}}, {setting}, {status}}},  // {r["type"]} {comment}')
     out += ['};', '']
     with open('alarms/alarm_type_table.cpp', 'w', encoding='utf-8') as f:
         f.write('\n'.join(out))

@@ -97,6 +97,52 @@ TEST_F(AlarmConfigList, NewRowsTakeTheirDefaults)
     EXPECT_EQ(Row(list_time_count, 5), 60);
 }
 
+// A new rooftop row's set point is a Fahrenheit figure shown in the user's unit: a temperature
+// as a temperature, a difference as a difference, a humidity as a dew point when the unit
+// dehumidifies by dew point. Worked in Celsius: 80.0 F = 26.7 C, a 15.0 F span = 8.3 C, 35.0 F =
+// 1.7 C; the span once came out as -9.4 C.
+TEST_F(AlarmConfigList, RooftopDefaultsShowInTheUsersUnit)
+{
+    ASSERT_EQ(Db_putval(UNIT_DEGC, syst_mmiunits_temp), AOK);
+    Db_putval(1, list_arg1, 1);
+    Db_putval(0, hvdh_cntl_mthd, 1);
+    struct row {
+        int type, setpoint, unit, count;
+    } rows[] = {
+        {97, 267, 1, 15},   // high space temperature 80.0 F
+        {114, 83, 1, 15},   // supply-return span 15.0 F
+        {102, 350, 1, 15},  // low humidity 35.0 %
+        {89, 0, 1, 1},      // a temperature with no limit of its own, alarm after one second
+        {117, 0, 1, 0},
+        {126, 1500, 1, 60}, // CO2 1500 ppm
+        {162, 0, 2, 3000},  // run hours, counted in minutes
+    };
+    for (const row& x : rows) {
+        Alarm_list_defaults(x.type, 0);
+        EXPECT_EQ(Tenths(list_setpoint, 1), x.setpoint) << "type " << x.type;
+        EXPECT_EQ(Row(list_time_unit, 0), x.unit) << "type " << x.type;
+        EXPECT_EQ(Row(list_time_count, 0), x.count) << "type " << x.type;
+    }
+    Db_putval(1, hvdh_cntl_mthd, 1);  // by dew point: the humidity figure is a temperature
+    Alarm_list_defaults(102, 0);
+    EXPECT_EQ(Tenths(list_setpoint, 1), 17);
+    ASSERT_EQ(Db_putval(UNIT_DEGF, syst_mmiunits_temp), AOK);
+}
+
+// A cooling tower's new rows start from the tower's own limits and delay.
+TEST_F(AlarmConfigList, CoolingTowerRowsStartFromTheTowersLimits)
+{
+    Db_putfval(95.5f, hvac_ct_high_alarm, 1);
+    Db_putfval(40.0f, hvac_ct_low_alarm, 1);
+    Db_putval(7, hvac_ct_alarm_delay, 1);
+    Build(21);
+    ASSERT_EQ(Row(list_lkup, 0), 155);
+    EXPECT_EQ(Tenths(list_setpoint, 1), 955);
+    EXPECT_EQ(Tenths(list_setpoint, 2), 400);
+    EXPECT_EQ(Row(list_time_count, 0), 7);
+    EXPECT_EQ(Row(list_time_count, 1), 7);
+}
+
 TEST_F(AlarmConfigList, StoreCreatesUpdatesAndDeletes)
 {
     Build(3);

@@ -255,6 +255,40 @@ TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
     EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)).substr(0, 7), "at 1234");
 }
 
+// A type that watches something other than its point's value shows that as its present
+// reading: a meter's phase voltage and current, its power and power factor, a group's superheat,
+// a case controller's last defrost temperature.
+TEST_F(AlarmTexts, TypesShowTheirOwnReading)
+{
+    Db_putfval(231.5f, emon_wnp_phase_voltage, 1, 2);
+    Db_putfval(48.5f, emon_wnp_phase_current, 1, 3);
+    Db_putfval(12.5f, octl_emon_cur_kw, BPINDEX, 3);
+    Db_putfval(0.8f, emon_wnp_pfavg, 1);
+    Db_putfval(14.5f, rfsg_superheat, 1);
+    Db_putfval(55.5f, octl_hist_defrost_temp, BPINDEX, 4);
+    Db_putfval(33.5f, octl_case_temp, BPINDEX, 4);
+    struct row {
+        Cfg_entry cfg;
+        int a1, a2;
+        const char* reading;
+    } rows[] = {
+        {{208, 6, 0}, 1, 2, "231.5"},  // phase B voltage of meter 1
+        {{216, 6, 0}, 1, 3, "48.5"},   // phase C current
+        {{220, 6, 3}, 0, 0, "12.5"},   // the meter point's power
+        {{223, 6, 0}, 1, 0, "0.8"},
+        {{188, 2, 0, 0, 1, 0, 0, 1}, 1, 0, "14.5"},
+        {{190, 4, 4}, 0, 0, "55.5"},  // the last defrost's end temperature, not the case's
+        {{1, 4, 4}, 0, 0, "33.5"},  // a high case temperature shows the case
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) {
+        Put_cfg(8, r.cfg);
+        Put_ring(20, {r.cfg.type, alarm_types[r.cfg.type].alarm_class, 8, r.a1, r.a2, 0, 1, 10});
+        EXPECT_NE(std::string(Alarm_detail_text(out, -21, 0, 0)).find(r.reading), std::string::npos)
+            << "type " << r.cfg.type << ": " << out;
+    }
+}
+
 TEST_F(AlarmTexts, LogEntryFields)
 {
     const std::string deg = Deg();
