@@ -21,6 +21,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/moi.h"
+#include "kernel/text_utils.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 #include "diag/console.h"
@@ -110,7 +111,6 @@ uint8_t f_tab[LIST_COUNT];
 const char language_letters[PHRASE_LANGUAGES + 1] = "ESPGFDCJ";
 
 bool Is_ident(int c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool Is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Copies at most keep characters of src into dst (keep + 1 bytes) in upper case.
 void Copy_upper(char* dst, const char* src, int keep)
@@ -315,7 +315,7 @@ void Format_db_source(char* out, int pidx, bool comment, const char* cand, const
         sc.win_start = 0;
         sc.win_dotted = false;
         if (L + n >= 160) {
-            while (n > 0 && Is_space(text[n - 1])) --n;
+            while (n > 0 && Is_white_space(text[n - 1])) --n;
             if (L + n >= 160 && end_offset >= 151) {
                 const int from = L + n - 159;
                 if (cand_start - 1 >= from) {
@@ -349,9 +349,9 @@ void Format_db_source(char* out, int pidx, bool comment, const char* cand, const
         }
     }
     for (char& c : tail)
-        if (Is_space(c)) c = ' ';
+        if (Is_white_space(c)) c = ' ';
     for (char* p = shown; *p; ++p)
-        if (Is_space(*p)) *p = ' ';
+        if (Is_white_space(*p)) *p = ' ';
     char buf[400];
     std::snprintf(buf, sizeof buf, "%04d %-10.10s %05d%c%c%c%-27.27s %-28.28s %s%-*.*s%-3.3s", pdef[pidx].pnum,
                   file_table[sc.file], sc.line, sc.in_define ? '#' : ' ', Section_mark(), comment ? '/' : ' ',
@@ -381,7 +381,7 @@ bool Complete_pending(int level)
 void Append_to_pending(const char* from)
 {
     int n = int(std::strlen(from));
-    while (n > 0 && Is_space(from[n - 1])) --n;
+    while (n > 0 && Is_white_space(from[n - 1])) --n;
     for (int i = 0; i < sc.pending_count; ++i) {
         char* t = sc.pending[i].text;
         int end = DB_REC_LEN;
@@ -393,7 +393,7 @@ void Append_to_pending(const char* from)
                 cut = true;
                 break;
             }
-            t[pos++] = Is_space(from[k]) ? ' ' : from[k];
+            t[pos++] = Is_white_space(from[k]) ? ' ' : from[k];
         }
         if (cut) std::memcpy(t + DB_REC_LEN - 3, " ..", 3);
         t[DB_REC_LEN] = 0;
@@ -572,19 +572,19 @@ const char* Directive(const char* p, const char* word, bool end_ok)
 {
     const size_t n = std::strlen(word);
     if (std::strncmp(p, word, n) != 0) return nullptr;
-    if (Is_space(p[n]) || (end_ok && p[n] == 0)) return p + n;
+    if (Is_white_space(p[n]) || (end_ok && p[n] == 0)) return p + n;
     return nullptr;
 }
 
 bool Symbol_is(const char* p, const char* sym)
 {
     const size_t n = std::strlen(sym);
-    return std::strncmp(p, sym, n) == 0 && (p[n] == 0 || Is_space(p[n]));
+    return std::strncmp(p, sym, n) == 0 && (p[n] == 0 || Is_white_space(p[n]));
 }
 
 const char* Skip_blanks(const char* p)
 {
-    while (Is_space(*p)) ++p;
+    while (Is_white_space(*p)) ++p;
     return p;
 }
 
@@ -648,7 +648,7 @@ int Arithmetic_skip(char* t, int i)
     if (sc.code_len == 0 && sc.comment_len == 0)
         while (std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
     auto blanks = [&] {
-        while (Is_space(t[j])) t[j++] = ' ';
+        while (Is_white_space(t[j])) t[j++] = ' ';
     };
     blanks();
     int at = i;
@@ -656,9 +656,9 @@ int Arithmetic_skip(char* t, int i)
            !(t[j] == '*' && t[j + 1] == '/')) {
         at = j++;
         if (t[j] == '=') at = j++;
-        while (Is_space(t[j])) t[j] = ' ', at = j++;
+        while (Is_white_space(t[j])) t[j] = ' ', at = j++;
         while (std::isdigit(static_cast<unsigned char>(t[j]))) at = j++;
-        while (Is_space(t[j])) t[j] = ' ', at = j++;
+        while (Is_white_space(t[j])) t[j] = ' ', at = j++;
     }
     return at;
 }
@@ -668,7 +668,7 @@ bool Scan_chars(char* t, int i)
 {
     for (;; ++i) {
         if (t[i] == 0) return End_token(0, i);
-        if (Is_space(t[i])) t[i] = ' ';
+        if (Is_white_space(t[i])) t[i] = ' ';
         else if (cfg->kind == GEN_DB) i = Arithmetic_skip(t, i);
         const char c = t[i];
         if (sc.in_block) {
@@ -765,7 +765,7 @@ bool Scan_source()
         if (got < 0) break;  // an overlong line ends this file; the reader has said so
         sc.line = int(reader.line_count);
         char* t = reader.line;
-        while (Is_space(*t)) ++t;
+        while (Is_white_space(*t)) ++t;
         sc.text = t;
         sc.key_count = 0;
         sc.window_set = false;

@@ -31,11 +31,6 @@ int Char_len(const char* p, const char* end)
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool Is_white(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // One ';'-free pattern [p, pend) against a whole name, iteratively: on a mismatch the last
 // '*' absorbs one more character, so the cost stays bounded by pattern x name.
 bool Match_one(const char* p, const char* pend, const char* name)
@@ -157,12 +152,12 @@ char* Next_word(char** text)
 {
     if (!text || !*text) return nullptr;
     char* p = *text;
-    while (Is_white(*p)) ++p;
+    while (Is_white_space(*p)) ++p;
     char* word = p;
-    while (*p != 0 && !Is_white(*p)) ++p;
+    while (*p != 0 && !Is_white_space(*p)) ++p;
     if (*p != 0) {
         *p++ = 0;
-        while (Is_white(*p)) ++p;
+        while (Is_white_space(*p)) ++p;
     }
     *text = p;
     return word;

@@ -11,6 +11,13 @@
 // ---- Scanning ----------------------------------------------------------------------------
 
 // The first byte that is not blank; none when the text is none, empty or only blanks remain.
+// True for the C locale's white space (blank, tab, line feed, return, vertical tab, form feed),
+// whatever the locale: for typed commands and text files, not LCD text.
+inline bool Is_white_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 const char* Skip_blanks(const char* text, const char* end);
 // From a non-blank, the position after the word (bytes of kind 2 other than the space, and
 // two-byte characters); none when the word runs into the end or a NUL.

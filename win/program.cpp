@@ -34,6 +34,7 @@
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
+#include "kernel/text_utils.h"
 #include "kernel/shell.h"
 #include "kernel/smon.h"
 #include "kernel/system.h"
@@ -74,8 +75,6 @@ bool headless_run = false;
 // own waits (task delays, boxes waiting for a key), which cannot return once the loop quits.
 bool starting = false;
 
-bool Is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 // Console input: bytes of a line not yet complete.
 int console_fd = -1;
 std::string console_pending;
@@ -88,7 +87,7 @@ std::string Typed_word(const std::string& line)
 {
     std::string word;
     for (char c : line)
-        if (!Is_blank(c)) word += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (!Is_white_space(c)) word += char(c >= 'a' && c <= 'z' ? c - 32 : c);
     return word;
 }
 
@@ -216,10 +215,10 @@ void Console_readable(int fd, bool, bool)
 void Note_malformed_gateway_form()
 {
     const char* p = shell_cmdline;
-    while (Is_blank(*p)) ++p;
+    while (Is_white_space(*p)) ++p;
     if (std::strncmp(p, "47.", 3) != 0) return;
     const char* end = p;
-    while (*end && !Is_blank(*end) && *end != ';') ++end;
+    while (*end && !Is_white_space(*end) && *end != ';') ++end;
     PcPrintf("ERROR: \"%.*s\" is no gateway form 47.a.b.L[.n] (a and b 0 to 9, L one of E, F, L, M): a "
              "controller starts and the line runs as console commands\n",
              int(std::min<ptrdiff_t>(end - p, 60)), p);
@@ -355,7 +354,7 @@ void ParseCommandLineMode()
 {
     Controller_mode();
     char* start = shell_cmdline;
-    while (Is_blank(*start)) ++start;
+    while (Is_white_space(*start)) ++start;
     if (std::strncmp(start, "47.", 3) != 0) return;
     const char* p = start + 3;
     const int a = Read_field(p);
@@ -402,13 +401,13 @@ bool Take_command_line_snapshot()
 {
     char* line = shell_cmdline;
     char* p = line;
-    while (Is_blank(*p)) ++p;
+    while (Is_white_space(*p)) ++p;
     bool load = false;
     if (std::strlen(p) >= 5 && (p[0] | 0x20) == 'l' && (p[1] | 0x20) == 'o' && (p[2] | 0x20) == 'a' &&
         (p[3] | 0x20) == 'd' && p[4] == ' ') {
         load = true;
         p += 5;
-        while (Is_blank(*p)) ++p;
+        while (Is_white_space(*p)) ++p;
     }
     char* word = p;
     while (*p && *p != ';' && *p != ' ') ++p;

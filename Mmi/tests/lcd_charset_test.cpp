@@ -13,6 +13,7 @@
 #include "Mmi/fonts.h"
 #include "Mmi/lcd_frame.h"
 #include "kernel/text_utils.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -32,7 +33,13 @@ std::string Quote(const std::string& lcd, int keep_newlines = 1)
 class LcdCharset : public ::testing::Test {
 protected:
     void SetUp() override { Reset_mo_buffer(); }
-    void TearDown() override { Reset_mo_buffer(); }
+    // The translated phrase texts live in the arena these tests empty: build them again so that
+    // later tests read whole phrases, not what these tests left in their place.
+    void TearDown() override
+    {
+        Reset_mo_buffer();
+        Build_phrase_table();
+    }
 };
 
 TEST_F(LcdCharset, TableInvariants)
