@@ -19,3 +19,15 @@ wait_for() { # file text
     done
     return 1
 }
+
+# The environment every linked instance of a script runs in: headless, in New York time, with
+# its link folder under dir, the hub beside the program, the received changes and the link's
+# transfers traced (dir/config/QRA47.INI), and nothing of the caller's clock, script, display or
+# site. Makes dir/config.
+link_environment() { # win38
+    mkdir -p "$dir/config" || fail "cannot make $dir/config"
+    printf '[Win 38]\nMonGlPut=1\nMon47Load=1\n' > "$dir/config/QRA47.INI"
+    export TZ=America/New_York WIN38_INI=$dir/config/QRA47.INI WIN38_RUNTIME=$dir/link WIN38_HEADLESS=1
+    export WIN38_HUB=$(dirname "$1")/win38_hub
+    unset WIN38_SCRIPT WIN38_CLOCK DISPLAY WAYLAND_DISPLAY WIN38_SITE
+}

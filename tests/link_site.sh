@@ -20,14 +20,10 @@ logs="$dir/*.log $dir/link/hub.log"
 . "$(dirname "$0")/link_lib.sh"
 
 rm -rf "$dir"
-mkdir -p "$dir/c1" "$dir/c2" "$dir/g" "$dir/c3" "$dir/config" || fail "cannot make $dir"
-# Received changes and the link's transfers are traced.
-printf '[Win 38]\nMonGlPut=1\nMon47Load=1\n' > "$dir/config/QRA47.INI"
+mkdir -p "$dir/c1" "$dir/c2" "$dir/g" "$dir/c3" || fail "cannot make $dir"
 # The first controller and the gateway read their consoles from pipes this script writes.
 mkfifo "$dir/c1.in" "$dir/g.in" || fail "cannot make the console pipes"
-export TZ=America/New_York WIN38_INI=$dir/config/QRA47.INI WIN38_RUNTIME=$dir/link WIN38_HEADLESS=1
-export WIN38_HUB=$(dirname "$win38")/win38_hub
-unset WIN38_SCRIPT WIN38_CLOCK DISPLAY WAYLAND_DISPLAY
+link_environment "$win38"
 pids=()
 
 start() { # folder log args...

@@ -17,12 +17,9 @@ logs="$dir/*.log $dir/link/site-*/hub.log"
 . "$(dirname "$0")/link_lib.sh"
 
 rm -rf "$dir"
-mkdir -p "$dir/a/c" "$dir/a/g" "$dir/b/c" "$dir/b/g" "$dir/config" || fail "cannot make $dir"
-printf '[Win 38]\nMonGlPut=1\nMon47Load=1\n' > "$dir/config/QRA47.INI"
+mkdir -p "$dir/a/c" "$dir/a/g" "$dir/b/c" "$dir/b/g" || fail "cannot make $dir"
 for p in ac ag bc bg; do mkfifo "$dir/$p.in" || fail "cannot make the console pipes"; done
-export TZ=America/New_York WIN38_INI=$dir/config/QRA47.INI WIN38_RUNTIME=$dir/link WIN38_HEADLESS=1
-export WIN38_HUB=$(dirname "$win38")/win38_hub
-unset WIN38_SCRIPT WIN38_CLOCK DISPLAY WAYLAND_DISPLAY WIN38_SITE
+link_environment "$win38"
 pids=()
 
 start() { # site folder args...
