@@ -22,7 +22,8 @@ struct tolerated_screen {
     const char* title;
 };
 
-// Screens whose condition-guarded word rows are still being given their values. Each entry
+// Screens whose condition-guarded word rows are still being given their values (HVAC generic
+// parameters keeps its end-of-list note, Alarm Configuration the node alarm lines). Each entry
 // must still hold such a row; a screen that is put right leaves this list.
 const tolerated_screen still_word_rows[] = {
     {SCN_01_0118, "CASE_STAT1_SCRN"},
