@@ -38,13 +38,8 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0151, "EEPR Manual Op"},
     {SCN_01_0153, "BRVN Defrost Sched"},
     {SCN_01_0164, "Pack Overview"},
-    {SCN_01_0173, "Evap Cond Status"},
     {SCN_01_0175, "SUCT_SRV2_SCRN"},
     {SCN_01_0176, "SUCT_SRV1_SCRN"},
-    {SCN_01_0179, "Evap Cond Status"},
-    {SCN_01_0180, "Evap Cond Fan Status"},
-    {SCN_01_0181, "Evap Cond Pump Status"},
-    {SCN_01_0189, "Condenser Drive Status"},
     {SCN_01_0190, "Air Handlers"},
     {SCN_01_0192, "Unit Stages"},
     {SCN_01_0196, "Oil Outputs"},
@@ -59,23 +54,10 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_0982, "Zone Dimmer Output"},
     {SCN_01_0987, "CASE_SRV525_SCRN"},
-    {SCN_01_1211, "HVAC Config Summary"},
-    {SCN_01_1215, "Cooling Status"},
-    {SCN_01_1216, "Cooling Settings"},
-    {SCN_01_1217, "Cooling Schedules - NSB"},
-    {SCN_01_1222, "Cooling Scheds - Damper"},
-    {SCN_01_1231, "Heating Status"},
-    {SCN_01_1232, "Heating Settings"},
-    {SCN_01_1233, "Heating Schedules - NSB"},
-    {SCN_01_1234, "Heat Reclaim Status"},
-    {SCN_01_1235, "Heating Settings"},
-    {SCN_01_1238, "Dehumidify Status"},
-    {SCN_01_1247, "Dehumid. Settings"},
     {SCN_01_1251, "Halvern Heating Status"},
     {SCN_01_1263, "Damper Configuration"},
     {SCN_01_1266, "Night Setback"},
     {SCN_01_1272, "Cooling Tower"},
-    {SCN_01_1276, "HVAC RTU Config"},
     {SCN_02_1061, "Hvac Generic Group"},
     {SCN_02_1062, "HVAC generic parameters"},
     {SCN_02_1067, "Munters HVAC Status - Page 1"},
@@ -117,9 +99,12 @@ const tolerated_screen still_word_rows[] = {
     {SCN_11_0356, "Sched Man"},
 };
 
+// A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
+// screen's next-page link, which the mark shows.
 bool Holds_something(const screen_field& f)
 {
-    return f.gef != 0 || f.puf != 0 || f.arf != 0 || f.link != 0 || f.pnum != 0;
+    static const mmi_object_id more = Name_to_moi("FPH_More");
+    return f.gef != 0 || f.puf != 0 || f.arf != 0 || f.link != 0 || f.pnum != 0 || (f.object == more && more != 0);
 }
 
 bool Is_condition(uint16_t vif) { return vif != 0 && vif != FIRST_VIF; }
@@ -177,7 +162,7 @@ TEST_F(ConditionRows, EveryToleratedScreenStillNeedsItsPlace)
 }
 
 // The rule itself: a condition over a word alone is found, one over a word beside its value is not,
-// and an unconditioned heading is never counted.
+// nor one over the "More" mark of a next page, and an unconditioned heading is never counted.
 TEST_F(ConditionRows, TheRuleTellsAHeadingFromAGuardedValue)
 {
     const uint16_t cond = uint16_t(FIRST_VIF + 10);
@@ -192,10 +177,13 @@ TEST_F(ConditionRows, TheRuleTellsAHeadingFromAGuardedValue)
     screen_field heading = word;
     heading.row = 3;
     heading.vif = FIRST_VIF;
+    screen_field more = word;
+    more.object = Name_to_moi("FPH_More");
     struct fixture {
         std::vector<screen_field> fields;
         size_t word_only;
-    } cases[] = {{{word}, 1}, {{word, value}, 0}, {{heading}, 0}, {{heading, word}, 1}, {{heading, word, value}, 0}};
+    } cases[] = {{{word}, 1}, {{word, value}, 0}, {{heading}, 0}, {{heading, word}, 1}, {{heading, word, value}, 0},
+                 {{more}, 0}};
     for (const fixture& c : cases) {
         static uint8_t bytes[4096];
         const int len = Pack_screen_fields(c.fields.data(), int(c.fields.size()), bytes, sizeof bytes);
