@@ -30,8 +30,6 @@ constexpr int32_t MAX_GENERIC_CASES = 16;
 constexpr int32_t ALARM_SELECT_ABOVE = 150;
 constexpr int32_t EVAP_CASES_PER_LINE_GROUP = 4;
 constexpr int32_t FREE_BOARD_POINT = 65500;
-constexpr uint16_t ANALOG_INPUTS_SCREEN = 802;
-constexpr uint16_t ON_OFF_INPUTS_SCREEN = 803;
 
 uint8_t Yes(bool b) { return b ? 1 : 0; }
 
@@ -209,15 +207,17 @@ uint8_t Gn_alarm_has_action()
 
 uint8_t Generic_bdpt() { return Yes(Cond_value_item(octl_generic_si_bdpt, Item()) != 0 && Have_a_bdpt()); }
 
+// The board point of input line o of the node, on the device's sensor-input and on/off-input
+// screens (the screens the board-point value functions serve); no other screen has an input.
 uint8_t Have_a_gn_bdpt()
 {
-    const uint16_t number = current_screen ? current_screen->number : 0;
+    const uint16_t shown = current_screen ? Screen_id_of(current_screen) : 0;
     int32_t point = 0;
     uint16_t slots = 0;
-    if (number == ANALOG_INPUTS_SCREEN) {
+    if (shown == SCN_DEVICE_SENSOR_INPUTS) {
         point = Cond_value_item(octl_generic_si_bdpt, Cond_offset());
         slots = dbsy_anlg_si_bdpt_num;
-    } else if (number == ON_OFF_INPUTS_SCREEN) {
+    } else if (shown == SCN_DEVICE_ON_OFF_INPUTS) {
         point = Cond_value_item(octl_generic_oi_bdpt, Cond_offset());
         slots = dbsy_digi_oi_bdpt_num;
     } else {

@@ -166,7 +166,7 @@ bool Misc_alarm_screen() { return Cond_shown_screen() == SCN_ALARM_CFG_MISC_52X;
 // ---- alarm type list ----
 
 struct alarm_list_entry {
-    bool ok;      // in the list and enabled, with a known type
+    bool ok;      // in the list, with a known type
     int32_t type;
     uint8_t delay;
     uint8_t sub;
@@ -175,9 +175,11 @@ struct alarm_list_entry {
 
 alarm_list_entry Alarm_list_entry()
 {
+    // Every listed alarm counts, whatever its action: an alarm that is disabled must still show
+    // its line, or it could never be enabled again.
     const int32_t k = Cond_paged_item(flds_per_page);
     alarm_list_entry e{};
-    if (!In_list(k) || List_at(list_enable, k) == 0) return e;
+    if (!In_list(k)) return e;
     e.type = List_at(list_lkup, k);
     const alarm_type_rec* t = Type_rec(e.type);
     if (!t) return e;

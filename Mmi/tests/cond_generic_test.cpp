@@ -67,8 +67,6 @@ void Capability()
     Slot().family.evap.*entry = 256;  // a parameter number above one byte still counts
 }
 
-screen_rec inputs_screen{};
-
 const cond_row generic_rows[] = {
     // parameter lists of the current device file
     {M(Number_of_params), [] { Put(octl_generic_num_param_list, 1); }, 1, 0},
@@ -123,18 +121,32 @@ const cond_row generic_rows[] = {
     {M(Generic_bdpt), [] { Put_at(octl_generic_si_bdpt, 1, NODE, 1); bdpt_list_len = 1; }, 1, 0},
     {M(Have_a_gn_bdpt),
      [] {
-         inputs_screen.number = 802;
-         current_screen = &inputs_screen;
+         Show_bare_screen(SCN_DEVICE_SENSOR_INPUTS);
          Put_at(octl_generic_si_bdpt, 4, NODE, 1);
          Put_at(dbsy_anlg_si_bdpt_num, 1234, 4);
      },
      1, 0},
     {M(Have_a_gn_bdpt),
      [] {
-         inputs_screen.number = 803;
-         current_screen = &inputs_screen;
+         Show_bare_screen(SCN_DEVICE_ON_OFF_INPUTS);
+         Put_at(octl_generic_oi_bdpt, 4, NODE, 1);
+         Put_at(dbsy_digi_oi_bdpt_num, 1234, 4);
+     },
+     1, 0},
+    {M(Have_a_gn_bdpt),
+     [] {
+         Show_bare_screen(SCN_DEVICE_ON_OFF_INPUTS);
          Put_at(octl_generic_oi_bdpt, 4, NODE, 1);
          Put_at(dbsy_digi_oi_bdpt_num, 65500, 4);  // a free slot
+     },
+     0, 0},
+    // An analog input with its board point, but shown on a screen of another kind: a rack
+    // overview shares the number of the inputs screens of other sets.
+    {M(Have_a_gn_bdpt),
+     [] {
+         Show_bare_screen(SCN_RACK_OVERVIEW_2);
+         Put_at(octl_generic_si_bdpt, 4, NODE, 1);
+         Put_at(dbsy_anlg_si_bdpt_num, 1234, 4);
      },
      0, 0},
     // device directory and device list

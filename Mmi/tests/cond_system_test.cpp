@@ -110,6 +110,9 @@ const cond_row system_rows[] = {
     {M(Alarm_list_item_disabled_or_float), [] { Alarm_list_of(TYPE_CYCLES); }, 1, 0},
     {M(Alarm_list_item_disabled_or_digi), [] { Alarm_list_of(TYPE_DIGITAL); }, 1, 0},
     {M(Alarm_list_item_disabled_or_anlg), [] { Alarm_list_of(TYPE_ANALOG); }, 1, 0},
+    // A listed alarm that is disabled keeps its line, so that it can be enabled again.
+    {M(Alarm_list_item_disabled), [] { Alarm_list_of(TYPE_CASE); Put_at(list_enable, 0, 1); }, 1, 0},
+    {M(Alarm_list_item_disabled_or_anlg), [] { Alarm_list_of(TYPE_ANALOG); Put_at(list_enable, 0, 1); }, 1, 0},
     {M(Alarm_misc_cfg_OI_or_SI), [] { Put_at(list_nodetype, 1, 1); }, 0, 1},
     {M(Alarm_misc_cfg_count), [] { Misc_sensor_alarm(); }, 1, 0},
     {M(Alarm_misc_cfg_count_and_alloc),

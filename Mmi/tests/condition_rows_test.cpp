@@ -1,0 +1,196 @@
+// Rows a condition guards: a condition member decides whether a line applies, so the line it
+// guards must show, edit or lead to the thing the condition is about. A row that holds only
+// words is a heading and carries no condition.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Mmi/moi.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
+#include "ids/screens.h"
+
+namespace {
+
+struct tolerated_screen {
+    uint16_t id;
+    const char* title;
+};
+
+// Screens whose condition-guarded word rows are still being given their values (HVAC generic
+// parameters keeps its end-of-list note, Alarm Configuration the node alarm lines). Each entry
+// must still hold such a row; a screen that is put right leaves this list.
+const tolerated_screen still_word_rows[] = {
+    {SCN_01_0118, "CASE_STAT1_SCRN"},
+    {SCN_01_0123, "CASE_SRV3_SCRN"},
+    {SCN_01_0126, "BRVN_STAT1_SCRN"},
+    {SCN_01_0134, "CKT_SCHD_SCRN"},
+    {SCN_01_0135, "Capacity Patterns"},
+    {SCN_01_0140, "CKT_SRV4_SCRN"},
+    {SCN_01_0142, "CKT_MAN_DEFROST"},
+    {SCN_01_0147, "JQV Service Screen"},
+    {SCN_01_0149, "CASE_SOFT_ALARM_OVERRIDE"},
+    {SCN_01_0151, "EEPR Manual Op"},
+    {SCN_01_0153, "BRVN Defrost Sched"},
+    {SCN_01_0164, "Pack Overview"},
+    {SCN_01_0175, "SUCT_SRV2_SCRN"},
+    {SCN_01_0176, "SUCT_SRV1_SCRN"},
+    {SCN_01_0190, "Air Handlers"},
+    {SCN_01_0192, "Unit Stages"},
+    {SCN_01_0196, "Oil Outputs"},
+    {SCN_01_0803, "Rack Overview 3"},
+    {SCN_01_0932, "RS_CNFG_SCEVAP_SCRN"},
+    {SCN_01_0944, "Config 521 Evaps #1"},
+    {SCN_01_0953, "Alarm Cfg QR52x"},
+    {SCN_01_0961, "Evap Generic Group"},
+    {SCN_01_0964, "Case Device Parameters"},
+    {SCN_01_0966, "Generic Evap Status - Page 2"},
+    {SCN_01_0970, "Config BRVN Evaps #1"},
+    {SCN_01_0977, "Config JQV Evaps #1"},
+    {SCN_01_0982, "Zone Dimmer Output"},
+    {SCN_01_0987, "CASE_SRV525_SCRN"},
+    {SCN_01_1251, "Halvern Heating Status"},
+    {SCN_01_1263, "Damper Configuration"},
+    {SCN_01_1266, "Night Setback"},
+    {SCN_01_1272, "Cooling Tower"},
+    {SCN_02_1061, "Hvac Generic Group"},
+    {SCN_02_1062, "HVAC generic parameters"},
+    {SCN_02_1067, "Munters HVAC Status - Page 1"},
+    {SCN_02_1068, "Munters HVAC Settings"},
+    {SCN_02_1070, "Smart Coil Config"},
+    {SCN_02_1072, "Munters HVAC Cfg"},
+    {SCN_02_1091, "Smart Coil Dehum cfg."},
+    {SCN_02_1100, "Light Zone Status"},
+    {SCN_02_1116, "LITE_CNFG38_SCRN1"},
+    {SCN_02_1118, "Lighting Schedules"},
+    {SCN_02_1119, "Lighting Panels"},
+    {SCN_02_1120, "Lighting Relays"},
+    {SCN_02_1122, "Misc Point Alarms"},
+    {SCN_02_1138, "Network Alarm Log 2"},
+    {SCN_02_1139, "Network Alarm Log 3"},
+    {SCN_02_1140, "Network Alarm Log 4"},
+    {SCN_02_1163, "Alarm Log"},
+    {SCN_02_1180, "Alarm Cfg Misc 52x"},
+    {SCN_02_1187, "Alarm Configuration"},
+    {SCN_02_1190, "Authorization"},
+    {SCN_02_1192, "Store Info"},
+    {SCN_02_1195, "SINF_HOLIDAY_SCRN"},
+    {SCN_02_1198, "MGR_OVR_MENU"},
+    {SCN_02_1208, "Contact Info"},
+    {SCN_02_1209, "LEAK_DETECTORS_MENU"},
+    {SCN_07_0109, "List RO points"},
+    {SCN_07_0110, "Unit Mode"},
+    {SCN_07_0111, "Access and Audit"},
+    {SCN_07_0112, "Modem and Printing"},
+    {SCN_07_0113, "Ethernet Setup"},
+    {SCN_07_0114, "Rescan and Set Points"},
+    {SCN_07_0115, "Points and Files"},
+    {SCN_07_0144, "Internet Config"},
+    {SCN_07_0217, "Hist Display Cfg"},
+    {SCN_11_0313, "Misc SI Service"},
+    {SCN_11_0320, "Calcs (Cnfg & Status) - Detail"},
+    {SCN_11_0321, "User Screen"},
+    {SCN_11_0325, "ENERGY_MENU_SCREEN"},
+    {SCN_11_0356, "Sched Man"},
+};
+
+// A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
+// screen's next-page link, which the mark shows.
+bool Holds_something(const screen_field& f)
+{
+    static const mmi_object_id more = Name_to_moi("FPH_More");
+    return f.gef != 0 || f.puf != 0 || f.arf != 0 || f.link != 0 || f.pnum != 0 || (f.object == more && more != 0);
+}
+
+bool Is_condition(uint16_t vif) { return vif != 0 && vif != FIRST_VIF; }
+
+// The (row, condition) groups of a screen whose fields are all words.
+std::vector<std::pair<int, uint16_t>> Word_only_groups(const screen_rec* s)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    std::vector<std::pair<int, uint16_t>> found;
+    const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+    EXPECT_EQ(n, s->field_count);
+    std::map<std::pair<int, uint16_t>, bool> groups;
+    for (int i = 0; i < n; ++i) {
+        if (!Is_condition(fields[i].vif)) continue;
+        bool& holds = groups[{fields[i].row, fields[i].vif}];
+        holds = holds || Holds_something(fields[i]);
+    }
+    for (const auto& [key, holds] : groups)
+        if (!holds) found.push_back(key);
+    return found;
+}
+
+class ConditionRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Build_moi_names();
+        Register_compiled_screens();
+    }
+};
+
+TEST_F(ConditionRows, NoConditionMemberGuardsOnlyWordRows)
+{
+    std::set<uint16_t> tolerated;
+    for (const tolerated_screen& t : still_word_rows) tolerated.insert(t.id);
+    for (int id = SCN_FIRST; id <= SCN_LAST; ++id) {
+        const screen_rec* s = Get_screen_rec(uint16_t(id));
+        if (s == nullptr) continue;
+        const auto groups = Word_only_groups(s);
+        if (tolerated.count(uint16_t(id)) != 0) continue;
+        for (const auto& [row, vif] : groups)
+            ADD_FAILURE() << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\" row " << row
+                          << ": " << Moi_name_part(vif) << " guards only words";
+    }
+}
+
+TEST_F(ConditionRows, EveryToleratedScreenStillNeedsItsPlace)
+{
+    for (const tolerated_screen& t : still_word_rows) {
+        const screen_rec* s = Get_screen_rec(t.id);
+        ASSERT_NE(s, nullptr) << t.title;
+        EXPECT_STREQ(s->title, t.title) << t.id;
+        EXPECT_FALSE(Word_only_groups(s).empty()) << t.title << " (" << t.id << ") has no word-only row left: take it off the list";
+    }
+}
+
+// The rule itself: a condition over a word alone is found, one over a word beside its value is not,
+// nor one over the "More" mark of a next page, and an unconditioned heading is never counted.
+TEST_F(ConditionRows, TheRuleTellsAHeadingFromAGuardedValue)
+{
+    const uint16_t cond = uint16_t(FIRST_VIF + 10);
+    screen_field word = screen_field_default;
+    word.row = 4;
+    word.vif = cond;
+    word.object = 1;
+    screen_field value = word;
+    value.column = 20;
+    value.type = FT_IN;
+    value.gef = 5000;
+    screen_field heading = word;
+    heading.row = 3;
+    heading.vif = FIRST_VIF;
+    screen_field more = word;
+    more.object = Name_to_moi("FPH_More");
+    struct fixture {
+        std::vector<screen_field> fields;
+        size_t word_only;
+    } cases[] = {{{word}, 1}, {{word, value}, 0}, {{heading}, 0}, {{heading, word}, 1}, {{heading, word, value}, 0},
+                 {{more}, 0}};
+    for (const fixture& c : cases) {
+        static uint8_t bytes[4096];
+        const int len = Pack_screen_fields(c.fields.data(), int(c.fields.size()), bytes, sizeof bytes);
+        ASSERT_GE(len, 0);
+        screen_rec rec{nullptr, bytes, 0, 7, 101, 0, uint8_t(c.fields.size()), 1, SCREEN_CONFIG, "probe", 0, 0, 0, 0, 0, uint16_t(len)};
+        EXPECT_EQ(Word_only_groups(&rec).size(), c.word_only) << c.fields.size();
+    }
+}
+
+}  // namespace
