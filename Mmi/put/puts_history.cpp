@@ -105,7 +105,9 @@ void Put_hist_datapoint_info()
     reget_audit_val = 0;
     if (v == 0) return;
     const uint32_t now = Secs_since_1970();
-    const int32_t type = Db_getval(list_nodetype, 1);
+    // The point screens of the history menu mix node types: each row carries its own.
+    const bool mixed = current_screen_id == SCN_HISTORY_POINTS || current_screen_id == SCN_DISPLAY_POINT_SELECT;
+    const int32_t type = Db_getval(list_nodetype, mixed ? k : 1);
     if (type == ODP_NODE_TYPE) {
         const int32_t odp = Db_getval(list_odp, k);
         if (odp != 0 && odp <= Db_getval(odp_num_of_allocated_odps))
