@@ -151,6 +151,15 @@ void Txview_index_lines()
 
 namespace {
 
+// A plain file of folder, not a folder itself nor a name that begins with a point.
+bool Is_listed_file(const char* folder, const char* name)
+{
+    if (name[0] == '.' || !Is_plain_file_name(name)) return false;
+    char path[DEVICE_FILE_DIR_SIZE + LISTED_NAME_MAX + 1];
+    std::snprintf(path, sizeof path, "%s%s", folder, name);
+    return (File_stat(path, nullptr, nullptr) & platform::FILE_MODE_DIR) == 0;
+}
+
 // Lists the names of folder that match patterns (all names when null), at most 200 of at most
 // 20 characters, sorted without regard to case, into the current connection's listing.
 void List_folder(const char* folder, const char* patterns)
@@ -166,7 +175,7 @@ void List_folder(const char* folder, const char* patterns)
         const diag::dirent* e = diag::readdir(dir);
         if (e == nullptr) break;
         if (std::strlen(e->d_name) > size_t(LISTED_NAME_MAX)) continue;
-        if (patterns != nullptr ? Match_wildcards(patterns, e->d_name) != 0 : !Is_plain_file_name(e->d_name))
+        if (patterns != nullptr ? Match_wildcards(patterns, e->d_name) != 0 : !Is_listed_file(folder, e->d_name))
             continue;
         std::strcpy(names[n++], e->d_name);
     }
@@ -232,9 +241,13 @@ void get_all_files()
     flds_per_page = LISTING_FIELDS_PER_PAGE;
     if (listing_calls == 0) {
         const bool web = current_screen_id == SCN_WEB_FILE_LISTING;
+        const int32_t listed = Db_getval(octl_dir_result_num, int(this_uconn));
         if (Is_gateway_mode() && !web) Send_to_controller_bool(DIR_LISTING_CODE, nullptr, 0);
         if (web) Fill_web_dir_result();
         else Fill_dir_result();
+        // The lines of the listing were chosen by the count before this reading: when it
+        // changed, build the screen again so that each listed file has its line.
+        if (Db_getval(octl_dir_result_num, int(this_uconn)) != listed) Raise_refresh_mode(REFRESH_CLEAR);
     }
     if (!Is_gateway_mode()) Gl_putval(0, octl_dir_location);
     // Every call is a screen build here, so the listing is read afresh each time.
