@@ -301,22 +301,33 @@ int32_t Odp_of(int32_t pnum, const int32_t a[3])
     return 0;
 }
 
-// Every LDP in use, in slot order, each row carrying its node type in list_nodetype; a row of
-// an on-demand point also names its ODP, so that a new rate typed on the row logs it again.
-void Build_every_point_list()
+// Visits the LDPs in use in slot order while some are left to find (hist_num_of_ldps counts
+// them) and the list has room; add(slot, node type, row) fills the row and answers whether it
+// did. Returns the rows filled.
+template <typename F>
+int Scan_ldps(F add)
 {
     int32_t remaining = Db_getval(hist_num_of_ldps);
     int rows = 0;
     for (int s = 1; s <= LDP_COUNT && remaining > 0 && rows < LIST_ROWS; ++s) {
         if (!Ldp_in_use(s)) continue;
         --remaining;
-        const int32_t t = Db_getval(hist_ldp_node_type, s);
+        if (add(s, Db_getval(hist_ldp_node_type, s), rows)) ++rows;
+    }
+    return rows;
+}
+
+// Every LDP in use, in slot order, each row carrying its node type in list_nodetype; a row of
+// an on-demand point also names its ODP, so that a new rate typed on the row logs it again.
+void Build_every_point_list()
+{
+    const int rows = Scan_ldps([](int s, int32_t t, int row) {
         const int32_t pnum = Db_getval(hist_ldp_param_num, s);
         const int32_t a[3] = {Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3)};
-        Db_putval(t, list_nodetype, rows + 1);
-        Put_row(rows, pnum, a[0], a[1], a[2], s, t == ODP_NODE_TYPE ? Odp_of(pnum, a) : 0);
-        ++rows;
-    }
+        Db_putval(t, list_nodetype, row + 1);
+        Put_row(row, pnum, a[0], a[1], a[2], s, t == ODP_NODE_TYPE ? Odp_of(pnum, a) : 0);
+        return true;
+    });
     if (rows == 0) Db_putval(NO_LIST, list_nodetype, 1);
     Db_putval(rows, list_count);
 }
@@ -442,17 +453,12 @@ void Init_hist_display_list()
     }
     Db_putval(type, list_nodetype, 1);
     const bool lighting = type == LIT_PANEL;
-    int32_t remaining = Db_getval(hist_num_of_ldps);
-    int rows = 0;
-    for (int s = 1; s <= LDP_COUNT && remaining > 0 && rows < LIST_ROWS; ++s) {
-        if (!Ldp_in_use(s)) continue;
-        --remaining;
-        const int32_t t = Db_getval(hist_ldp_node_type, s);
-        if (!(t == type || (lighting && t == LIT_CHANNEL))) continue;
-        Put_row(rows, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
-        if (lighting) Db_putval(t, list_lkup, rows + 1);
-        ++rows;
-    }
+    const int rows = Scan_ldps([&](int s, int32_t t, int row) {
+        if (!(t == type || (lighting && t == LIT_CHANNEL))) return false;
+        Put_row(row, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
+        if (lighting) Db_putval(t, list_lkup, row + 1);
+        return true;
+    });
     Db_putval(rows, list_count);
 }
 
