@@ -91,7 +91,7 @@ const tolerated_screen still_word_rows[] = {
     {SCN_07_0114, "Rescan and Set Points"},
     {SCN_07_0115, "Points and Files"},
     {SCN_07_0144, "Internet Config"},
-    {SCN_07_0217, "Hist Display Cfg"},
+    {SCN_09_0900, "Hist Display Cfg"},
     {SCN_11_0313, "Misc SI Service"},
     {SCN_11_0320, "Calcs (Cnfg & Status) - Detail"},
     {SCN_11_0321, "User Screen"},
