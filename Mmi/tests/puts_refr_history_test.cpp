@@ -1,4 +1,5 @@
-// Refrigeration configuration and history puts: the rack identifier a new rack gets, the
+// Refrigeration configuration and history puts: the rack identifier a new rack gets and its
+// creation, the
 // guarded deletion of suction groups, the cut-in lines that follow the condenser sensor,
 // service messages cleared, the case type's valve and next page, the history display's slots
 // and window of time, and the yes/no lines that run a history command once.
@@ -83,6 +84,26 @@ TEST_F(RefrHistoryPuts, NewRackIdentifier)
         EXPECT_EQ(cur_dim.index[DIM_RK], r.want_rack) << r.name;
         EXPECT_EQ(Rack_id(r.want_rack), r.want_id) << r.name;
     }
+}
+
+// New Rack creates the rack it names: on a store with rack A in slot 1 the new rack B in slot 2
+// gets one suction group, the store counts two racks, the selection moves to the new rack's
+// first group, and the line opens the rack's configuration menu.
+TEST_F(RefrHistoryPuts, NewRackIsCreatedWithOneGroup)
+{
+    ASSERT_EQ(Gl_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_getval(refr_num_of_racks), 1);
+    Run_member(Select_new_rack);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+    EXPECT_EQ(Rack_id(2), "B");
+    EXPECT_EQ(Db_getval(refr_num_of_racks), 2);
+    EXPECT_EQ(Db_getval(refr_rack_exists, 2), 1);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 2), 1);
+    const int first_group = Db_getval(refr_sctn_grp_index, 2, 1);
+    EXPECT_GT(first_group, 0);
+    EXPECT_EQ(cur_dim.index[DIM_SG], first_group);
+    EXPECT_EQ(line.link, SCN_RS_CNFG_MENU_SCRN);
 }
 
 TEST_F(RefrHistoryPuts, NoFreeRackChangesNothing)
