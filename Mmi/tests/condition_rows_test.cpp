@@ -36,7 +36,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0192, "Unit Stages"},
     {SCN_01_0196, "Oil Outputs"},
     {SCN_01_0803, "Rack Overview 3"},
-    {SCN_01_0944, "Config 521 Evaps #1"},
     {SCN_01_0961, "Evap Generic Group"},
     {SCN_01_0966, "Generic Evap Status - Page 2"},
     {SCN_01_0977, "Config JQV Evaps #1"},
