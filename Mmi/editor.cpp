@@ -18,8 +18,10 @@
 #include "Mmi/edit_numeric.h"
 #include "Mmi/edit_text.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "network/link_entries.h"
 #include "text/phrases.h"
 
 int32_t edit_mode = EDIT_NONE;
@@ -124,10 +126,30 @@ uint16_t Edit_field_key(uint16_t key)
     return edit_key_result;
 }
 
+namespace {
+
+// An address typed on an address line: four parts, none above 255, and not all ones.
+bool Typed_address_is_valid(const char* text)
+{
+    uint32_t address = 0;
+    return Parse_ip_address(text, &address) == 0 && address != 0xFFFFFFFFu;
+}
+
+}  // namespace
+
 void Commit_edit_field()
 {
     if (edit_copy.value.auxiliary != 0)
         reinterpret_cast<dynlist_func>(edit_copy.value.auxiliary)(1);
+    // A typed address that is no address is refused before anything is stored: the line keeps
+    // the address it had and the message line says why.
+    if (edit_copy.value.auxiliary == reinterpret_cast<uintptr_t>(&Ip_address_edit_hook) &&
+        !Typed_address_is_valid(edit_copy.value.text)) {
+        End_edit_field();
+        Show_phrase_msg(FPH_Invalid_IP_address);
+        Raise_refresh_mode(REFRESH_CLEAR);
+        return;
+    }
     line_value = edit_copy.value;
     line_value.text[LINE_VALUE_TEXT_SIZE - 1] = 0;
     if (global_v_fld->type == FT_ST)

@@ -714,6 +714,9 @@ void Ip_address_edit_hook(int32_t code)
             for (int k = 0; k < count && n < 15; ++k) out[n++] = digits[k];
             if (*s == '.') ++s;
         }
+        // The address ends after its last digit: blanks left over from the template would make
+        // the stored text fail every address check and differ from the address in use.
+        out[n] = 0;
         Set_edit_text(out);
     }
 }

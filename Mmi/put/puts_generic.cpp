@@ -218,14 +218,11 @@ void Save_and_force()
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
-void Save_and_force_config()
-{
-    if (Db_getval(ethe_status_o_config) == 0) return;
-    Put_mmi_fld();
-    Raise_refresh_mode(REFRESH_CLEAR);
-}
+// The DHCP and DNS lines of the Ethernet setup store what the user typed like any other line;
+// nothing in the menus would ever open a gate in front of them.
+void Save_and_force_config() { Save_and_force(); }
 
-void Save_and_force_config_master() { Save_and_force_config(); }
+void Save_and_force_config_master() { Save_and_force(); }
 
 void Save_and_force_ignoring_override()
 {

@@ -75,3 +75,30 @@ TEST_F(EntryPlacement, ShutdownSchedulesFollowOnlyWhenTheCircuitHasSome)
 }
 
 }  // namespace
+
+namespace {
+
+// The entry member each of these screens runs, by the member's id: the generic HVAC group and
+// detail pages prepare their lists like their evaporator twins, and the later network alarm
+// log pages ask the controller for the log and list four entries a page like the first.
+TEST_F(EntryPlacement, ScreensRunTheEntryMemberMadeForThem)
+{
+    const struct {
+        const char* what;
+        uint16_t screen;
+        uint16_t enf;
+    } cases[] = {
+        {"Hvac Generic Group", SCN_HVAC_GENERIC_GROUP, 6981},
+        {"Generic HVAC Status - Page 3", SCN_GENERIC_HVAC_STATUS_PAGE_3, 6980},
+        {"Network Alarm Log 2", SCN_NETWORK_ALARM_LOG_2, 6910},
+        {"Network Alarm Log 3", SCN_NETWORK_ALARM_LOG_3, 6910},
+        {"Network Alarm Log 4", SCN_NETWORK_ALARM_LOG_4, 6910},
+    };
+    for (const auto& c : cases) {
+        const screen_rec* s = Get_screen_rec(c.screen);
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_EQ(s->enf, c.enf) << c.what;
+    }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "network/devices/device_views.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
+#include "network/link_entries.h"
 
 namespace {
 
@@ -133,11 +134,13 @@ TEST_F(PopupListTest, IpAddressHookRoundTrip)
     Ip_address_edit_hook(-1);
     EXPECT_STREQ(edit_copy.value.text, "10 .0  .0  .1  ");
     Ip_address_edit_hook(1);
-    EXPECT_STREQ(edit_copy.value.text, "10.0.0.1       ");
+    EXPECT_STREQ(edit_copy.value.text, "10.0.0.1") << "the address ends after its last digit";
+    uint32_t address = 0;
+    EXPECT_EQ(Parse_ip_address(edit_copy.value.text, &address), 0) << "a typed address passes the address check";
 
     std::strcpy(edit_copy.value.text, "010.   .255.7  ");
     Ip_address_edit_hook(1);
-    EXPECT_STREQ(edit_copy.value.text, "10.0.255.7     ") << "leading zeros dropped, empty part 0";
+    EXPECT_STREQ(edit_copy.value.text, "10.0.255.7") << "leading zeros dropped, empty part 0";
 
     std::strcpy(edit_copy.value.text, "192.168x1.1");
     Ip_address_edit_hook(-1);

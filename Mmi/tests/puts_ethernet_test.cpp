@@ -141,3 +141,30 @@ TEST_F(EthernetPuts, ColdResetOnlyOnConfirmationWarmResetAtOnce)
 }
 
 }  // namespace
+
+// The DHCP and DNS lines store what is typed with no gate in front of them: the unit's
+// configuration flag, which no menu line sets, stays 0 throughout.
+TEST_F(EthernetPuts, DhcpAndDnsLinesStoreTheTypedValue)
+{
+    const struct {
+        const char* name;
+        void (*put)();
+        uint16_t pnum;
+    } cases[] = {
+        {"DHCP line", Save_and_force_config, ethe_using_dhcp},
+        {"DNS line", Save_and_force_config_master, ethe_using_dns},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(0, ethe_status_o_config), AOK);
+        ASSERT_EQ(Db_putval(0, c.pnum), AOK);
+        line.pnum = c.pnum;
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = 1;
+        c.put();
+        EXPECT_EQ(Db_getval(c.pnum), 1);
+        line_value.value = 0;
+        c.put();
+        EXPECT_EQ(Db_getval(c.pnum), 0);
+    }
+}
