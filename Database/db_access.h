@@ -416,6 +416,28 @@ inline int Gl_putfval(float value, uint16_t pnum, I... idx)
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putfval(value, pnum, idx...); });
 }
 
+// The stored bytes of `count` consecutive elements of a numeric parameter, from the element
+// that the indexes name (1-based, one per dimension, the rest ignored), for a pass over plain
+// memory where a read of each element would cost the whole engine: null unless the parameter is
+// stored as `storage`, has no read hook (of its definition or attached since) and the run stays
+// within the last dimension of that element. Every writer stores into these same bytes, so a
+// value written by any means is seen at once. The read trace is the caller's to keep: a watched
+// parameter whose reads are traced must be read through the read functions.
+const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count, int i1 = 1, int i2 = 1,
+                                  int i3 = 1);
+
+// A global write of a control cycle's working value, left out when the element already holds
+// that value: such a write would store nothing, run the change hook with nothing changed and
+// forward nothing, so hooks, forwarding, the trace and the screens still see every change.
+// For parameters of integer storage whose change hook does nothing for an unchanged value.
+// Returns AOK when nothing needed writing.
+template <class... I>
+inline int Gl_putval_changed(int32_t value, uint16_t pnum, I... idx)
+{
+    if (Db_getval(pnum, idx...) == value && last_get_err == AOK) return AOK;
+    return Gl_putval(value, pnum, idx...);
+}
+
 template <class... I>
 inline int R38_puta(const uint8_t* in, uint16_t pnum, I... idx)
 {

@@ -343,6 +343,29 @@ const plain_read_rec& Plain_read_rec(uint16_t pnum)
     return table.rec[pnum - PNUM_FIRST];
 }
 
+}  // namespace
+
+const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count, int i1, int i2, int i3)
+{
+    if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
+    const plain_read_rec& rec = Plain_read_rec(pnum);
+    if (rec.dim_count == NOT_PLAIN || rec.dim_count == BY_POINT || rec.storage != storage ||
+        db_read_hook_override[rec.pidx])
+        return nullptr;
+    if (rec.dim_count == 0) return count <= 1 ? rec.value : nullptr;
+    const int idx[3] = {i1, i2, i3};
+    uint32_t element = 0;
+    for (int d = 0; d < rec.dim_count; ++d) {
+        const int32_t n = dim_table[rec.dim_ids[d]].count;
+        const bool last = d == rec.dim_count - 1;
+        if (idx[d] < 1 || idx[d] > n || (last && uint32_t(idx[d] - 1) + count > uint32_t(n))) return nullptr;
+        element = element * uint32_t(n) + uint32_t(idx[d] - 1);
+    }
+    return rec.value + size_t(element) * rec.width;
+}
+
+namespace {
+
 // The short way of a numeric read of one element named by plain indexes or a dimension list
 // (for a parameter of board points: BPINDEX and one board-point index): a parameter without
 // read hook or watch goes from its record straight to its stored value, through the same

@@ -228,15 +228,11 @@ void Count_suspension()
 
 // The stored countdowns of a parameter as one array of longs: the scans below look at every
 // element there and go through the database only for the few that run, so an idle second
-// costs a pass over plain memory. Every writer (the alarm module, the console, the link, a
-// loaded image) stores into these same elements, so none is missed. Null when the parameter
-// is not a long or has fewer elements than `count`.
+// costs a pass over plain memory. Null when the parameter is not a long or has fewer elements
+// than `count` (the scan then reads every element).
 const int32_t* Countdowns(uint16_t pnum, int count)
 {
-    const int pidx = Db_pidx(pnum);
-    if (pidx < 0 || pdef[pidx].storage != DB_LONG || Pdef_element_count(pidx) < uint32_t(count))
-        return nullptr;
-    return reinterpret_cast<const int32_t*>(pdef[pidx].value);
+    return reinterpret_cast<const int32_t*>(Db_stored_elements(pnum, DB_LONG, uint32_t(count)));
 }
 
 int32_t Stored(const int32_t* values, int element)
@@ -248,7 +244,7 @@ int32_t Stored(const int32_t* values, int element)
 
 void Count_alarm_delays()
 {
-    static const int32_t* const timers = Countdowns(acfg_trip_timer, ACFG_ENTRY_COUNT);
+    const int32_t* const timers = Countdowns(acfg_trip_timer, ACFG_ENTRY_COUNT);
     for (int k = 1; k <= ACFG_ENTRY_COUNT; ++k) {
         // A delay that has run out stays 0 until its alarm clears.
         if (timers) {
@@ -266,7 +262,7 @@ void Count_alarm_delays()
 
 void Count_override_hold_offs()
 {
-    static const int32_t* const timers = Countdowns(alma_override_timer, OVERRIDE_TIMERS);
+    const int32_t* const timers = Countdowns(alma_override_timer, OVERRIDE_TIMERS);
     for (int i = 1; i <= OVERRIDE_TIMERS; ++i) {
         if (timers && Stored(timers, i - 1) == ACFG_TIMER_IDLE) continue;
         if (Count_down_32(alma_override_timer, i))

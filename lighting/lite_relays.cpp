@@ -17,10 +17,7 @@ namespace {
 int Zi() { return lite_zone - 1; }
 int Ri() { return lite_relay - 1; }
 
-int Relays()
-{
-    return std::clamp(int(Db_getval(lite_num_of_relays, int(lite_zone))), 0, LITE_MAX_RELAYS);
-}
+int Relays() { return Lite_current_settings().relays; }
 
 uint16_t Minutes_as_seconds(uint16_t pnum)
 {
@@ -90,7 +87,8 @@ void Set_relay_request(int op)
 {
     const int z = lite_zone;
     const int r = lite_relay;
-    auto b = uint8_t(Db_getval(lite_relay_status, z, r));
+    const auto old = uint8_t(Db_getval(lite_relay_status, z, r));
+    uint8_t b = old;
     switch (op) {
     case 0: b |= LITE_REQUEST_ON; break;
     case 1: b &= LITE_REQUEST_SHED; break;
@@ -98,7 +96,7 @@ void Set_relay_request(int op)
     case 3: b &= LITE_REQUEST_ON; break;
     default: return;
     }
-    Gl_putval(b, lite_relay_status, z, r);
+    if (b != old) Gl_putval(b, lite_relay_status, z, r);
 }
 
 void Clear_zone_timers(int zone)
@@ -136,7 +134,7 @@ void Lite_relay_write(uint8_t value, uint8_t forced)
 {
     const int z = lite_zone;
     const int r = lite_relay;
-    const bool own_relay = Db_getval(lite_zone_type, z) == LITE_ZONE_RELAYS;
+    const bool own_relay = Lite_current_settings().zone_type == LITE_ZONE_RELAYS;
     const int bp = own_relay ? Db_checkbp(lite_zone_relays, z, r) : 0;
     const bool hand_overridden = bp != 0 && Db_getval(digi_override_status, BPINDEX, bp) == 2;
     if (forced != 0 || hand_overridden) {
@@ -146,7 +144,7 @@ void Lite_relay_write(uint8_t value, uint8_t forced)
         value = value == 1 ? 0 : 1;
     }
     if (!own_relay)
-        Gl_putval(value, lite_control_point, z, r);
+        Gl_putval_changed(value, lite_control_point, z, r);
     else if (bp != 0)
         Digi_value_put_unless_overridden(value, BPINDEX, bp);
 }
@@ -156,7 +154,7 @@ void Lite_zone_outputs()
     const int z = lite_zone;
     const int relays = Relays();
     const int forced = Lite_forced_state(lite_status);
-    if (forced >= 0 && Db_getval(lite_dimmer_enable, z) != 0) {
+    if (forced >= 0 && Lite_current_settings().dimmer_enable != 0) {
         const int bp = Db_checkbp(lite_dimmer, z);
         if (bp != 0) Gl_putfval(forced != 0 ? 100.0f : 0.0f, anlg_current_value, BPINDEX, bp);
     }
@@ -209,5 +207,5 @@ void Update_delay_time_left()
     case LITE_ON_POSTDELAY: seconds = Largest_running(t.postdelay, relays); break;
     default: break;
     }
-    Gl_putval(std::min((int(seconds) + 59) / 60, 255), lite_delay_time_left, int(lite_zone));
+    Gl_putval_changed(std::min((int(seconds) + 59) / 60, 255), lite_delay_time_left, int(lite_zone));
 }

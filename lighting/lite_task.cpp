@@ -28,6 +28,7 @@ uint8_t lite_keep_on_relay[LITE_MAX_ZONES];
 uint8_t lite_skylight_speed_count;
 int lite_timer_id;
 uint8_t light_init_message_count;
+lite_zone_settings lite_zone_pass[LITE_MAX_ZONES];
 
 namespace {
 
@@ -57,43 +58,64 @@ int Zones_in_use()
     return n < 0 ? 0 : n > LITE_MAX_ZONES ? LITE_MAX_ZONES : n;
 }
 
-int Relays_of(int zone)
+const lite_zone_settings& Settings(int zone) { return lite_zone_pass[zone - 1]; }
+
+// The state of a zone's relay as read: its point for zone type 1, its control point otherwise.
+int Relay_state(int zone, int relay)
 {
-    const int n = Db_getval(lite_num_of_relays, zone);
-    return n < 0 ? 0 : n > LITE_MAX_RELAYS ? LITE_MAX_RELAYS : n;
+    if (Settings(zone).zone_type == LITE_ZONE_RELAYS) {
+        const int bp = Db_checkbp(lite_zone_relays, zone, relay);
+        return bp != 0 ? Db_getval(digi_current_value, BPINDEX, bp) : 0;
+    }
+    return Db_getval(lite_control_point, zone, relay);
 }
 
-// True when every relay of the zone reads off (its point for zone type 1, its control point
-// otherwise).
-bool All_relays_off(int zone, int relays)
-{
-    const bool own_relays = Db_getval(lite_zone_type, zone) == LITE_ZONE_RELAYS;
-    for (int r = 1; r <= relays; ++r) {
-        int v = 0;
-        if (own_relays) {
-            const int bp = Db_checkbp(lite_zone_relays, zone, r);
-            v = bp != 0 ? Db_getval(digi_current_value, BPINDEX, bp) : 0;
-        } else {
-            v = Db_getval(lite_control_point, zone, r);
+// Whether each zone has relays and all of them read off, kept through a cycle: worked out at
+// its start and again for every zone whenever a zone's turn changed one of its relays (a
+// relay point may serve more than one zone), so that each zone's turn sees the relays as they
+// stand when it comes.
+struct relays_off_rec {
+    bool off[LITE_MAX_ZONES];
+    int zones;
+
+    void Work_out(int n)
+    {
+        zones = n;
+        for (int z = 1; z <= zones; ++z) {
+            const int relays = Settings(z).relays;
+            bool all_off = relays != 0;
+            for (int r = 1; all_off && r <= relays; ++r) all_off = Relay_state(z, r) == 0;
+            off[z - 1] = all_off;
         }
-        if (v != 0) return false;
     }
-    return true;
-}
 
-// A dimmed zone goes to its minimum output while every zone with the same photocell type
-// (itself included) that has relays has them all off.
-uint8_t Dim_to_min(int zone, int zones)
-{
-    if (Db_getval(lite_dimmer_enable, zone) == 0) return 0;
-    const int photo = Db_getval(lite_photo_type, zone);
-    for (int z = 1; z <= zones; ++z) {
-        if (Db_getval(lite_photo_type, z) != photo) continue;
-        const int relays = Relays_of(z);
-        if (relays != 0 && All_relays_off(z, relays)) return 1;
+    // A dimmed zone goes to its minimum output while every zone with the same photocell type
+    // (itself included) that has relays has them all off.
+    uint8_t Dim_to_min(int zone) const
+    {
+        const lite_zone_settings& s = Settings(zone);
+        if (s.dimmer_enable == 0) return 0;
+        for (int z = 1; z <= zones; ++z)
+            if (Settings(z).photo_type == s.photo_type && off[z - 1]) return 1;
+        return 0;
     }
-    return 0;
-}
+};
+
+// The relay states of a zone, to tell whether its turn changed one.
+struct relay_states {
+    int8_t v[LITE_MAX_RELAYS];
+    explicit relay_states(int zone)
+    {
+        const int relays = Settings(zone).relays;
+        for (int r = 1; r <= relays; ++r) v[r - 1] = int8_t(Relay_state(zone, r) != 0);
+    }
+    bool Same(const relay_states& o, int relays) const
+    {
+        for (int r = 0; r < relays; ++r)
+            if (v[r] != o.v[r]) return false;
+        return true;
+    }
+};
 
 // The circuits of one kind of panel: each maps to a zone's relay (zone x 8 + relay) of a zone
 // of the panel's type, and follows it unless its override says on (1) or off (2).
@@ -121,14 +143,14 @@ void Panel_circuits(const panel_kind& k, int zones)
             const int relay = map % RELAY_OF_CIRCUIT;
             // Relay 0 names no relay: such a circuit is left alone.
             if (zone < 1 || zone > zones || relay == 0) continue;
-            if (Db_getval(lite_zone_type, zone) != k.zone_type || relay > Relays_of(zone)) continue;
+            if (Settings(zone).zone_type != k.zone_type || relay > Settings(zone).relays) continue;
             int state = 0;
             switch (Db_getval(k.override, p, c)) {
             case 1: state = 1; break;
             case 2: state = 0; break;
             default: state = Db_getval(lite_control_point, zone, relay); break;
             }
-            Gl_putval(state, k.state, p, c);
+            Gl_putval_changed(state, k.state, p, c);
         }
     }
 }
@@ -255,16 +277,33 @@ void Lite_init()
     Start_timer(lite_timer_id, START_TICKS);
 }
 
+void Lite_read_zone_settings(int zones)
+{
+    for (int z = 1; z <= zones; ++z) {
+        lite_zone_settings& s = lite_zone_pass[z - 1];
+        const int relays = Db_getval(lite_num_of_relays, z);
+        s.zone_type = uint8_t(Db_getval(lite_zone_type, z));
+        s.relays = uint8_t(relays < 0 ? 0 : relays > LITE_MAX_RELAYS ? LITE_MAX_RELAYS : relays);
+        s.photo_type = uint8_t(Db_getval(lite_photo_type, z));
+        s.dimmer_enable = uint8_t(Db_getval(lite_dimmer_enable, z) != 0);
+    }
+}
+
 void Lite_control()
 {
     const int zones = Zones_in_use();
+    Lite_read_zone_settings(zones);
+    relays_off_rec relays_off;
+    relays_off.Work_out(zones);
     for (int z = 1; z <= zones; ++z) {
         lite_zone = uint8_t(z);
         lite_status = uint8_t(Db_getval(lite_zone_status, z));
-        Lite_zone_control(Dim_to_min(z, zones));
+        const relay_states before(z);
+        Lite_zone_control(relays_off.Dim_to_min(z));
         Lite_zone_outputs();
-        Gl_putval(lite_status, lite_zone_status, z);
-        Gl_putval(Lite_status_is_on(lite_status) ? 1 : 0, lite_zone_status_hist, z);
+        if (!relay_states(z).Same(before, Settings(z).relays)) relays_off.Work_out(zones);
+        Gl_putval_changed(lite_status, lite_zone_status, z);
+        Gl_putval_changed(Lite_status_is_on(lite_status) ? 1 : 0, lite_zone_status_hist, z);
     }
     Panel_circuits(LIGHTING_PANELS, zones);
     Panel_circuits(BREAKER_PANELS, zones);

@@ -81,6 +81,16 @@ struct lite_arm_rec {
     uint8_t minon[LITE_MAX_RELAYS];
 };
 
+// The settings of a zone that a cycle reads once, at its start, for all its steps: the zone
+// type, the number of relays (limited to 0..LITE_MAX_RELAYS), the photocell type and whether
+// the dimmer is enabled. A cycle writes none of them.
+struct lite_zone_settings {
+    uint8_t zone_type;
+    uint8_t relays;
+    uint8_t photo_type;
+    uint8_t dimmer_enable;
+};
+
 // Module state (index zone - 1 for the per-zone arrays).
 extern uint8_t lite_zone;
 extern uint8_t lite_relay;
@@ -97,6 +107,8 @@ extern uint8_t lite_keep_on_relay[LITE_MAX_ZONES];
 extern uint8_t lite_skylight_speed_count;
 extern int lite_timer_id;
 extern uint8_t light_init_message_count;
+// The settings of each zone as the running cycle read them (Lite_read_zone_settings).
+extern lite_zone_settings lite_zone_pass[LITE_MAX_ZONES];
 
 // Installs Lite_task as the entry of LITE and returns the task to its state before the first
 // start message (a timer it created is deleted, the module state cleared).
@@ -115,8 +127,13 @@ void Lite_tick(int timer_id);
 // Start-up: zone countdowns and timed-on stops cleared, dimmer regulators restored from their
 // kept state, the timer created and started for 100 ticks.
 void Lite_init();
+// Reads the settings of zones 1..zones into lite_zone_pass.
+void Lite_read_zone_settings(int zones);
 // One cycle over every zone and panel circuit.
 void Lite_control();
+// The zone steps below (control, overrides, outputs, relay writes) work from the current
+// zone's settings as the cycle read them.
+inline const lite_zone_settings& Lite_current_settings() { return lite_zone_pass[lite_zone - 1]; }
 // The control of the current zone; dim_to_min drives its dimmer to its minimum output.
 void Lite_zone_control(uint8_t dim_to_min);
 // The number of the first active schedule of the current zone, 0 when none is.

@@ -63,7 +63,7 @@ uint16_t Sensor_tenths(uint16_t reference, I... idx)
 uint16_t Light_level()
 {
     const int z = lite_zone;
-    const int type = Db_getval(lite_photo_type, z);
+    const int type = Lite_current_settings().photo_type;
     uint16_t level = 0;
     uint16_t limit = MAX_INSIDE_FC;
     switch (type) {
@@ -147,10 +147,10 @@ float Skylight_dimmer(uint16_t level)
         int upper = 0;
         if (Db_getval(lite_dimmer_use_nsb, z) != 0 && Lite_nsb_active() != 0) {
             upper = Db_getval(lite_dimr_max_out_in_nsb, z);
-            Gl_putval(1, lite_dimmer_in_nsb, z);
+            Gl_putval_changed(1, lite_dimmer_in_nsb, z);
         } else {
             upper = Db_getval(lite_dimmer_max_output, z);
-            Gl_putval(0, lite_dimmer_in_nsb, z);
+            Gl_putval_changed(0, lite_dimmer_in_nsb, z);
         }
         const int min = Db_getval(lite_dimmer_min_output, z);
         const int min_target = Db_getval(lite_dimmer_min_target, z);
@@ -180,7 +180,7 @@ bool Dimmer(uint16_t level, uint8_t dim_to_min)
         d = min;
         lite_skylight_speed_count = 0;
     } else {
-        switch (Db_getval(lite_photo_type, z)) {
+        switch (Lite_current_settings().photo_type) {
         case LITE_PHOTO_INSIDE:
         case LITE_PHOTO_OUTSIDE: d = Photocell_dimmer(level); break;
         case LITE_PHOTO_SKYLIGHT: d = Skylight_dimmer(level); break;
@@ -263,9 +263,10 @@ bool Schedule_active(const sched_fields& f, bool spill, I... idx)
 void Lite_zone_control(uint8_t dim_to_min)
 {
     const int z = lite_zone;
+    const lite_zone_settings& settings = Lite_current_settings();
     const uint16_t level = Light_level();
     bool fault = false;
-    if (Db_getval(lite_dimmer_enable, z) != 0) fault = Dimmer(level, dim_to_min);
+    if (settings.dimmer_enable != 0) fault = Dimmer(level, dim_to_min);
     if (!fault) {
         Send_alarm_event(ALARM_DIMMER_FAULT, uint8_t(z), 0, 0, 0);
         Timer16_stop(&dimrAlrmTmr[Zi()]);
@@ -273,8 +274,8 @@ void Lite_zone_control(uint8_t dim_to_min)
 
     const uint8_t s = Lite_sched_active();
     lite_sched_result = s;
-    const int relays = std::clamp(int(Db_getval(lite_num_of_relays, z)), 0, LITE_MAX_RELAYS);
-    const int photo = Db_getval(lite_photo_type, z);
+    const int relays = settings.relays;
+    const int photo = settings.photo_type;
     const bool failsafe = photo != LITE_PHOTO_NONE && Failsafe_active();
     const bool both = Db_getval(lite_cntl_mthd, z) == 1;
     const int32_t band = int32_t(uint16_t(Db_getval(lite_photo_range, z) * 10));
@@ -342,7 +343,7 @@ uint8_t Lite_zone_overrides()
 {
     const int z = lite_zone;
     lite_timer_rec& t = lite_zone_timers[Zi()];
-    const int relays = std::clamp(int(Db_getval(lite_num_of_relays, z)), 0, LITE_MAX_RELAYS);
+    const int relays = Lite_current_settings().relays;
 
     const int unit = Db_getval(lite_demand_limit_unit, z);
     if (unit >= 0 && unit < NO_DEMAND_UNIT) {

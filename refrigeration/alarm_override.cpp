@@ -5,7 +5,6 @@
 #include "Database/db_access.h"
 #include "Database/db_trace.h"
 #include "Database/engine_fast.h"
-#include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "alarms/alarm_report.h"
 #include "ids/screens.h"
@@ -115,21 +114,11 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
 }
 
 // The stored override commands of circuit ct of group sg, its 15 cases in a row, when a plain
-// look at them tells what the database would: the parameter is stored as bytes, has no read hook
-// and no trace line to write. Null otherwise. Every writer (the screens, the console, the link,
-// a loaded image) stores into these same bytes, so a command set by any means is seen at once.
+// look at them tells what the database would (no trace line to write either). Null otherwise.
 const uint8_t* Stored_commands(uint8_t sg, uint8_t ct)
 {
-    static const int pidx = Db_pidx(rfct_soft_alarm_override);
-    if (pidx < 0) return nullptr;
-    const pdef_rec& r = pdef[pidx];
-    if (r.storage != DB_BYTE || r.esize != 1 || r.dim_count != 3 || !r.value ||
-        dim_table[r.dim_ids[2]].count != REFR_MAX_CASES || Db_read_hook(pidx) ||
-        (Db_read_trace_on() && Db_watched(pidx)))
-        return nullptr;
-    const int idx[3] = {sg, ct, 1};
-    const int32_t first = Pdef_element_at(r, idx);
-    return first < 0 ? nullptr : r.value + first;
+    if (Db_read_trace_on() && Db_watched(Db_pidx(rfct_soft_alarm_override))) return nullptr;
+    return Db_stored_elements(rfct_soft_alarm_override, DB_BYTE, REFR_MAX_CASES, sg, ct, 1);
 }
 
 // True when every case of the circuit is stored with its override off: then the full read

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "refrigeration/circuit_control.h"
 #include "refrigeration/comp_points.h"
@@ -52,6 +53,22 @@ inline int Cases()
     return std::clamp<int32_t>(Get(rfct_num_of_sensors_per_circ), 0, REFR_MAX_CASES);
 }
 inline void Select_case(int ca) { dims.index[DIM_CA] = ca; }
+
+// The settings of the current circuit that the state step and the outputs each read once, at
+// their start: the temperature control, the number of cases and the board points of the
+// temperature-control relay and valve (0 when not configured). Neither writes any of them.
+struct circuit_settings {
+    int control;
+    int cases;
+    uint8_t relay_bp;
+    uint8_t valve_bp;
+};
+
+inline circuit_settings Read_circuit_settings()
+{
+    return {Get(rfct_temp_cntl_enabl), Cases(), Db_checkbp(rfct_temp_cntl, DIMLIST, &dims),
+            Db_checkbp(rfct_temp_cntl_vo, DIMLIST, &dims)};
+}
 
 inline bool Defrosting(int status)
 {

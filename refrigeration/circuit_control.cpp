@@ -135,10 +135,10 @@ void Alarm_override_input()
 
 // The override status of the temperature-control output; with status 2 the circuit shows the
 // output's state.
-int Temperature_output_override(int control)
+int Temperature_output_override(const circuit_settings& s)
 {
-    if (control == CONTROL_EEPR) {
-        const uint8_t bp = Db_checkbp(rfct_temp_cntl_vo, DIMLIST, &dims);
+    if (s.control == CONTROL_EEPR) {
+        const uint8_t bp = s.valve_bp;
         if (bp == 0) return 0;
         const int o = Db_getval(anlg_override_status, BPINDEX, int(bp));
         if (o == OVERRIDE_MANUAL)
@@ -146,7 +146,7 @@ int Temperature_output_override(int control)
                                                                              : CIRCUIT_MAN_OFF);
         return o;
     }
-    if (!Configured(rfct_temp_cntl)) return 0;
+    if (s.relay_bp == 0) return 0;
     const int o = comp_points::Override(rfct_temp_cntl);
     if (o == OVERRIDE_MANUAL) Set_status(On(rfct_temp_cntl) ? CIRCUIT_MAN_ON : CIRCUIT_MAN_OFF);
     return o;
@@ -191,13 +191,14 @@ void End_of_defrost_delays()
 
 // Step 5: the status by the thermostat, the defrost and the drip-down time. Returns the mode
 // of the valve regulation.
-int State_step(int control)
+int State_step(const circuit_settings& s)
 {
+    const int control = s.control;
     const float t = Circuit_control_temp();
     const float target = Circuit_target_temp();
     const float range = Circuit_temp_range();
-    const bool relay = Configured(rfct_temp_cntl);
-    const bool valve = Db_checkbp(rfct_temp_cntl_vo, DIMLIST, &dims) != 0;
+    const bool relay = s.relay_bp != 0;
+    const bool valve = s.valve_bp != 0;
     int mode = EEPR_CLOSE;
     switch (Status()) {
     case CIRCUIT_CUTIN:
@@ -481,13 +482,13 @@ void Circuit_state_step()
     if (!circuit_common::Current_valid())
         return;
     Alarm_override_input();
-    const int control = Get(rfct_temp_cntl_enabl);
+    const circuit_settings settings = Read_circuit_settings();
     int mode = EEPR_CLOSE;
-    if (Temperature_output_override(control) == 0) {
+    if (Temperature_output_override(settings) == 0) {
         const int status = Status();
         if (status == CIRCUIT_MAN_ON || status == CIRCUIT_MAN_OFF) Set_status(CIRCUIT_CUTOUT);
         Shutdown_or_schedule();
-        mode = State_step(control);
+        mode = State_step(settings);
     }
     Leak_horn_and_strobe();
     Eepr_valve_control(G(), C(), mode);

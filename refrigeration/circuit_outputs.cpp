@@ -40,16 +40,10 @@ constexpr int ALARM_BOX_DOOR_POSITION = 154;
 
 
 // A relay write that leaves a point the user holds alone; nothing for a point not configured.
-void Relay(uint16_t ref, uint8_t value)
-{
-    if (Configured(ref)) comp_points::Put_value_unless_overridden(ref, value);
-}
+void Relay(uint16_t ref, uint8_t value) { comp_points::Put_configured_value_unless_overridden(ref, value); }
 
 // A direct relay write.
-void Relay_direct(uint16_t ref, uint8_t value)
-{
-    if (Configured(ref)) comp_points::Put_value(ref, value);
-}
+void Relay_direct(uint16_t ref, uint8_t value) { comp_points::Put_configured_value(ref, value); }
 
 bool Fan_override() { return comp_points::Override(rfct_fan_cntl) != 0; }
 
@@ -116,14 +110,13 @@ bool Case_alarms_held(bool rack_held, int ca)
     return rack_held || Case_override_running(suction_group, circuit, uint8_t(ca));
 }
 
-void Case_alarms(int status)
+void Case_alarms(int status, int n)
 {
     const bool suppressed = Timer16_running(Countdown(CIRCUIT_CD_DEFROST_ALARM_DELAY)) ||
                             Timer16_running(Countdown(CIRCUIT_CD_ALARM_OVERRIDE)) ||
                             status == CIRCUIT_DRIP_DOWN || Defrosting(status) ||
                             status == CIRCUIT_SHUTDOWN;
     const bool rack_held = Rack_suspension_running(rack);
-    const int n = Cases();
     uint8_t points[REFR_MAX_CASES];
     comp_points::Case_points(rfct_case_temp, n, points);
     for (int ca = 1; ca <= n; ++ca) {
@@ -170,11 +163,11 @@ void Hot_gas_master_release()
     Relay(rfct_defr_mast_hot_gas_vlv, 0);
 }
 
-void Defrost_switch_off()
+void Defrost_switch_off(int cases)
 {
     Relay(rfct_defr, 0);
     if (Get(rfct_term_output_each_case) != 0) {
-        for (int ca = 1; ca <= Cases(); ++ca) {
+        for (int ca = 1; ca <= cases; ++ca) {
             term_relay[(Slot()) * REFR_MAX_CASES + ca - 1] = 0;
             Select_case(ca);
             Relay(rfct_defr_term, 0);
@@ -248,10 +241,10 @@ void Eepr_defrost_valve(uint8_t bp, int defrost_type)
     }
 }
 
-void Defrost_outputs(int control)
+void Defrost_outputs(const circuit_settings& s)
 {
     const int defrost_type = Get(rfct_defr_type);
-    const uint8_t bp = control == CONTROL_EEPR ? Db_checkbp(rfct_temp_cntl_vo, DIMLIST, &dims) : 0;
+    const uint8_t bp = s.control == CONTROL_EEPR ? s.valve_bp : 0;
     if (bp != 0) Eepr_defrost_valve(bp, defrost_type);
     else Relay(rfct_temp_cntl, 0);
     const bool valve_closed = bp == 0 || (eepr_dlys_added[G()][C()] != 0 &&
@@ -261,7 +254,7 @@ void Defrost_outputs(int control)
         if (defrost_type == DEFROST_HOT_GAS) Relay(rfct_defr_mast_hot_gas_vlv, 1);
     }
     if (Get(rfct_term_output_each_case) != 0) {
-        for (int ca = 1; ca <= Cases(); ++ca) {
+        for (int ca = 1; ca <= s.cases; ++ca) {
             const uint8_t need = term_relay[Slot() * REFR_MAX_CASES + ca - 1];
             Select_case(ca);
             Relay(rfct_defr_term, need);
@@ -331,15 +324,16 @@ void Circuit_outputs()
                      CIRCUIT_CD_POST_DEFROST, CIRCUIT_CD_EEPR_CLOSE}) {
         if (*Countdown(slot) == 0) Timer16_stop(Countdown(slot));
     }
+    const circuit_settings settings = Read_circuit_settings();
     const int status = Get(rfct_algo_status);
-    Case_alarms(status);
+    Case_alarms(status, settings.cases);
 
-    const int control = Get(rfct_temp_cntl_enabl);
+    const int control = settings.control;
     switch (status) {
     case CIRCUIT_CUTIN:
         if (control == CONTROL_EEPR) {
             eepr_state[G()][C()].defrost_entry = 1;
-        } else if (Configured(rfct_temp_cntl) && !On(rfct_temp_cntl)) {
+        } else if (settings.relay_bp != 0 && !On(rfct_temp_cntl)) {
             Relay(rfct_temp_cntl, 1);
         }
         Relay(rfct_defr, 0);
@@ -350,14 +344,14 @@ void Circuit_outputs()
         break;
     case CIRCUIT_DRIP_DOWN:
         if (On(rfct_defr)) {
-            Defrost_switch_off();
+            Defrost_switch_off(settings.cases);
             *Countdown(CIRCUIT_CD_DRIP) = uint16_t(Get(rfct_defr_dripdown_interval));
         }
         Defrost_fans(status);
         break;
     case CIRCUIT_DEFROSTING:
     case CIRCUIT_MANUAL_DEFROST:
-        Defrost_outputs(control);
+        Defrost_outputs(settings);
         Defrost_fans(status);
         break;
     case CIRCUIT_MAN_ON:
@@ -368,7 +362,7 @@ void Circuit_outputs()
         break;
     case CIRCUIT_SHUTDOWN:
         if (control == CONTROL_SOLENOID) Relay(rfct_temp_cntl, 0);
-        if (On(rfct_defr)) Defrost_switch_off();
+        if (On(rfct_defr)) Defrost_switch_off(settings.cases);
         if (Configured(rfct_fan_cntl) && comp_points::Override(rfct_fan_cntl) == 0)
             comp_points::Put_value(rfct_fan_cntl, 0);
         return;

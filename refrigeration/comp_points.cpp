@@ -30,9 +30,35 @@ uint8_t Override(uint16_t ref)
     return Db_cgetb(&v, digi_override_status, ref, DIMLIST, &dims) != 0 ? v : 0;
 }
 
+namespace {
+
+// The point behind a reference, and whether it already reads `value`: a write of the value
+// would then change nothing (the change hook of a point's value does nothing then, and nothing
+// is forwarded), so it is left out.
+struct point_holding {
+    uint8_t bp;
+    bool same;
+};
+
+point_holding Holding(uint16_t ref, uint8_t value)
+{
+    const uint8_t bp = Db_checkbp(ref, DIMLIST, &dims);
+    return {bp, bp != 0 && Db_getval(digi_current_value, BPINDEX, int(bp)) == value && last_get_err == AOK};
+}
+
+}  // namespace
+
+// A reference without a point is written all the same, so that its failure is recorded.
 void Put_value(uint16_t ref, uint8_t value)
 {
+    if (Holding(ref, value).same) return;
     Gl_putval(value, digi_current_value, ref, DIMLIST, &dims);
+}
+
+void Put_configured_value(uint16_t ref, uint8_t value)
+{
+    const point_holding h = Holding(ref, value);
+    if (h.bp != 0 && !h.same) Gl_putval(value, digi_current_value, ref, DIMLIST, &dims);
 }
 
 void Put_override(uint16_t ref, uint8_t status)
@@ -42,7 +68,14 @@ void Put_override(uint16_t ref, uint8_t status)
 
 void Put_value_unless_overridden(uint16_t ref, uint8_t value)
 {
+    if (Holding(ref, value).same) return;
     Digi_value_put_unless_overridden(value, ref, DIMLIST, &dims);
+}
+
+void Put_configured_value_unless_overridden(uint16_t ref, uint8_t value)
+{
+    const point_holding h = Holding(ref, value);
+    if (h.bp != 0 && !h.same) Digi_value_put_unless_overridden(value, ref, DIMLIST, &dims);
 }
 
 void Put_override_unless_overridden(uint16_t ref, uint8_t status)

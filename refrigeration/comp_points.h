@@ -37,13 +37,18 @@ bool On(uint16_t ref);
 bool Sensor(uint16_t ref, float* value);
 // The override status of a digital point (0 when not configured).
 uint8_t Override(uint16_t ref);
-// Global writes of a digital point's value and override status.
+// Global writes of a digital point's value and override status; a value write is left out
+// when the point already holds the value.
 void Put_value(uint16_t ref, uint8_t value);
 void Put_override(uint16_t ref, uint8_t status);
-// The writes that leave a point alone while the user holds it.
+// The writes that leave a point alone while the user holds it (a value write also when the
+// point already holds the value).
 void Put_value_unless_overridden(uint16_t ref, uint8_t value);
 void Put_override_unless_overridden(uint16_t ref, uint8_t status);
 void Put_analog_unless_overridden(uint16_t ref, float value);
+// The two value writes above for a configured point only: nothing for a reference without one.
+void Put_configured_value(uint16_t ref, uint8_t value);
+void Put_configured_value_unless_overridden(uint16_t ref, uint8_t value);
 
 // The same for unloader u (1-4) of the current compressor.
 bool Unloader_on(int u);

@@ -180,6 +180,14 @@ int Count_group_case_points(uint8_t sg)
     return count;
 }
 
+// Whether any case-controller point is configured at all: without one no circuit has any, and
+// the listings circuit by circuit are left out for the pass.
+bool Any_case_points()
+{
+    uint8_t list[256] = {};
+    return Db_getbp(list, POINT_TYPE_DC, "") == AOK && list[0] != 0;
+}
+
 void Broadcast_pass()
 {
     int16_t record[DEWPT_SLOTS];
@@ -188,10 +196,11 @@ void Broadcast_pass()
     std::memcpy(record, raw, sizeof record);
     bool changed = Store_dewpt(&record[0], Display_tenths(cs.dewpoint));
     int case_points = 0;
+    const bool any_case_points = Any_case_points();
     Refr_for_each_rack([&](uint8_t rk) {
         const int refrigerant = Db_getval(refr_refrigerant, int(rk));
         Refr_for_each_group(rk, [&](uint8_t sg) {
-            const int n = Count_group_case_points(sg);
+            const int n = any_case_points ? Count_group_case_points(sg) : 0;
             if (n == 0) return;
             case_points += n;
             int16_t v = NO_VALUE;

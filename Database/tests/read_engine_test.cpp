@@ -328,4 +328,43 @@ TEST_F(Read_engine, SlotArrayFormReadsThePreparedArguments)
     EXPECT_EQ(Db_read(DB_OP_COUNT, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), TYPE);
 }
 
+// A run of stored elements for a pass over plain memory: its first element as the indexes name
+// it (sg 2, ct 3 of 5 x 40 x 15 cases: (1 x 40 + 2) x 15 = 630), only within the last
+// dimension, only for the storage asked for, never behind a read hook.
+TEST_F(Read_engine, StoredElementsAreTheRunAReadWouldSee)
+{
+    const uint8_t* timers = pdef[Db_pidx(acfg_trip_timer)].value;
+    const uint8_t* overrides = pdef[Db_pidx(rfct_soft_alarm_override)].value;
+    struct Case {
+        uint16_t pnum;
+        uint8_t storage;
+        uint32_t count;
+        int idx[3];
+        const uint8_t* expected;
+    } cases[] = {
+        {acfg_trip_timer, DB_LONG, 500, {1, 1, 1}, timers},
+        {acfg_trip_timer, DB_LONG, 1, {500, 1, 1}, timers + 499 * 4},
+        {acfg_trip_timer, DB_LONG, 501, {1, 1, 1}, nullptr},
+        {acfg_trip_timer, DB_LONG, 2, {500, 1, 1}, nullptr},
+        {acfg_trip_timer, DB_BYTE, 1, {1, 1, 1}, nullptr},
+        {rfct_soft_alarm_override, DB_BYTE, 15, {2, 3, 1}, overrides + 630},
+        {rfct_soft_alarm_override, DB_BYTE, 15, {2, 3, 2}, nullptr},
+        {rfct_soft_alarm_override, DB_BYTE, 1, {6, 1, 1}, nullptr},
+        {rfct_soft_alarm_override, DB_BYTE, 1, {1, 0, 1}, nullptr},
+        {hvac_unit_name, DB_BYTE, 1, {1, 1, 1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pnum << " from " << c.idx[0] << "," << c.idx[1] << "," << c.idx[2]);
+        EXPECT_EQ(Db_stored_elements(c.pnum, c.storage, c.count, c.idx[0], c.idx[1], c.idx[2]), c.expected);
+    }
+    // A value stored by a write is there at once.
+    ASSERT_EQ(Db_putval(1234, acfg_trip_timer, 500), AOK);
+    int32_t last = 0;
+    std::memcpy(&last, Db_stored_elements(acfg_trip_timer, DB_LONG, 500) + 499 * 4, sizeof last);
+    EXPECT_EQ(last, 1234);
+    // A read hook attached since makes the stored bytes no answer.
+    db_read_hook_override[Db_pidx(acfg_trip_timer)] = Refusing_read_hook;
+    EXPECT_EQ(Db_stored_elements(acfg_trip_timer, DB_LONG, 500), nullptr);
+}
+
 }  // namespace

@@ -510,6 +510,40 @@ TEST_F(Lite_task, DimmerRateLimitForcedOutputsAndFault)
     EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 0}));
 }
 
+// A dimmed zone goes to its minimum while some zone of its photocell type has every relay off,
+// as the relays stand when its turn comes: a zone whose turn came earlier in the same cycle and
+// switched its relay on counts at once. The skylight dimmer with no light asks for its maximum
+// 50; its minimum is 40; a rate of change of 10 a cycle lets either through in one cycle.
+TEST_F(Lite_task, DimToMinimumSeesARelaySwitchedOnEarlierInTheCycle)
+{
+    Begin(TUESDAY_1000);
+    Zones(2, LITE_ZONE_RELAYS, 1);
+    Schedule(2, 1, STANDARD, 0, 0, ALL_DAYS);
+    for (int z = 1; z <= 2; ++z) {
+        ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, z), AOK);
+        ASSERT_EQ(Db_putval(0, lite_cntl_mthd, z), AOK);  // schedule or dark
+        ASSERT_EQ(Db_putval(0, lite_photo_trip_lvl, z, 1), AOK);
+        ASSERT_EQ(Db_putval(0, lite_photo_range, z), AOK);
+    }
+    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 2), AOK);
+    ASSERT_EQ(Db_putval(40, lite_dimmer_min_output, 2), AOK);
+    ASSERT_EQ(Db_putval(50, lite_dimmer_max_output, 2), AOK);
+    ASSERT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, 2), AOK);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_speed), AOK);
+    const int dimmer = Wire(POINT_SI, lite_dimmer, 2);
+    Start_lite();
+    Advance_s(13.5);
+    // Zone 1 (no schedule, not dark) stays off: zone 2, on by its schedule, dims to its minimum.
+    ASSERT_EQ(Relay(1), 0);
+    ASSERT_EQ(Relay(2), 1);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 40.0f, 0.05f);
+    // The manager override switches zone 1's relay on in its turn, just before zone 2's.
+    ASSERT_EQ(Db_putval(1, lite_manager_override, 1), AOK);
+    Advance_s(3);
+    ASSERT_EQ(Relay(1), 1);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 50.0f, 0.05f);
+}
+
 TEST_F(Lite_task, DimmerRegulatorStateSurvivesARestart)
 {
     Begin(TUESDAY_1000);
