@@ -12,7 +12,6 @@
 #include "Mmi/grid.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/painter.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"

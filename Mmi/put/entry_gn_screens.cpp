@@ -21,7 +21,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/least/page_count.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/get/gets_device_grids.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"

@@ -18,7 +18,6 @@
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"

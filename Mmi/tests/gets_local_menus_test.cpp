@@ -6,7 +6,7 @@
 
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/grid.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/gets_fixture.h"
