@@ -17,7 +17,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_comm_status.h"
 #include "Mmi/put/entry_family.h"
-#include "Mmi/put/least/bdpt_name_lists.h"
+#include "Mmi/put/entry_point_lists.h"
 #include "Mmi/put/least/config_flags.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

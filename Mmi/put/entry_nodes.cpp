@@ -17,7 +17,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Database/param_info.h"
-#include "Mmi/put/least/bdpt_name_lists.h"
+#include "Mmi/put/entry_point_lists.h"
 #include "Mmi/put/puts_gn_schedules.h"
 #include "Database/board_points.h"
 #include "Mmi/menus/callbacks.h"

@@ -341,6 +341,8 @@ TEST_F(DeviceGrids, GenericDeviceLinesLeadToTheirScreens)
     current_evaporator = 0;
     for (const auto& [multi, want] : {std::pair{0, 5683}, std::pair{1, 5684}}) {
         ASSERT_EQ(Db_putval(multi, rfgn_is_multi_evap, SG, 1), AOK);
+        // A device is multi-evaporator by its description's subcategory bit 0.
+        ASSERT_EQ(Db_putval(multi, octl_generic_category, 1, 2), AOK);
         sel_list[0] = sel_list_entry{6, SG, 1, 2, 0};
         At(0);
         line.link = 0;
