@@ -223,6 +223,15 @@ void Init_calpt_detail()
             Audit_action(FPH_Formula_config, Point_label(label, p, 1), nullptr);
         }
     }
+    char label[48] = {};
+    if (Valid_point(p)) Point_label(label, p, 1);
+    if (Calpt_status_mode()) {
+        Set_calpt_headers(label, Get_phrase(FPH_Status));
+    } else {
+        char line[64] = {};
+        std::snprintf(line, sizeof line, "%-9.9s %s", Get_phrase(FPH_Configure), label);
+        Set_calpt_headers(line, nullptr);
+    }
     Fill_calpt_cells_least(p);
     if (!Calpt_choice_mask(p))
         return;

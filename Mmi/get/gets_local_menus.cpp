@@ -10,7 +10,6 @@
 
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
 #include "Mmi/popup_list.h"

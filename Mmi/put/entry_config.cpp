@@ -13,7 +13,6 @@
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/least/node_screens.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_comm_status.h"
 #include "Mmi/put/entry_family.h"

@@ -20,7 +20,6 @@
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"

@@ -9,7 +9,6 @@
 #include "Database/engine_types.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/put/entry_family.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/put/exit_functions.h"

@@ -15,7 +15,9 @@
 #include "Mmi/calpt_undo.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/moi.h"
 #include "Mmi/screen_lists.h"
+#include "site/misc_points.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
@@ -182,6 +184,55 @@ TEST_F(CalptScreens, MainListHoldsThePointsInUse)
     EXPECT_EQ(Db_getval(list_mmi_bp, 3), 5);
     EXPECT_EQ(Db_getval(list_mmi_bp, 4), 96);
     EXPECT_EQ(screen_copy.next_page, 0);
+}
+
+// The header lines the two screens show (text pool lines 1 and 2): in the configuration menu
+// "Configure Calculations" and "Configure" with the point's label, the second line hidden; in
+// the status view "Calculations" / "Status" and the point's label / "Status".
+TEST_F(CalptScreens, HeaderLinesFollowTheMode)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    screen_field one = Param_field(2, FT_ST, 0, 38), two = Param_field(3, FT_ST, 0, 38);
+    one.gef = two.gef = Name_to_moi("GEF_Get_view_string");
+    one.o = 1;
+    two.o = 2;
+    auto header = [](int l) {
+        char text[48] = {};
+        Db_gets(text, list_view, l + 1);
+        return std::string(text);
+    };
+    struct {
+        bool status;
+        void (*entry)();
+        const char *line1, *line2;
+    } const cases[] = {
+        {false, Init_calpt_main, "Configure Calculations", ""},
+        {false, Init_calpt_detail, "Configure ", ""},   // then the point's label
+        {true, Init_calpt_main, "Calculations", "Status"},
+        {true, Init_calpt_detail, "", "Status"},   // the point's label
+    };
+    for (const auto& c : cases) {
+        Open({Param_field(8, FT_IN, cal_formula_units), one, two});
+        if (c.status) {
+            current_screen = Get_screen_rec(SCN_10_0012);
+            current_screen_id = SCN_10_0012;
+            History_push(1);
+        }
+        screen_access_result = 0;
+        previous_screen = nullptr;
+        c.entry();
+        char label[48] = {};
+        Point_label(label, POINT, 1);
+        std::string want1 = c.line1;
+        if (c.entry == Init_calpt_detail) want1 += label;
+        EXPECT_EQ(header(1), want1) << c.status;
+        EXPECT_EQ(header(2), c.line2) << c.status;
+        if (!c.status) {
+            EXPECT_EQ(v_fld[1].width, want1.size()) << "the first header field fits its line";
+            EXPECT_NE(v_fld[2].vif, two.vif) << "the second header field is hidden";
+        }
+        History_reset();
+    }
 }
 
 }  // namespace

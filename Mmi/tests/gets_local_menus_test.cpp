@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Mmi/least/page_count.h"
+#include "Mmi/value_format.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/grid.h"
 #include "Mmi/popup_list.h"
