@@ -235,4 +235,27 @@ TEST_F(CalptScreens, HeaderLinesFollowTheMode)
     }
 }
 
+// An operator entered in a shown form (bar, degrees C) is stored in its psi and degrees F form.
+TEST_F(CalptScreens, OperatorsAreStoredInTheirPsiAndFahrenheitForms)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    screen_field cell = Param_field(8, FT_IN, cal_formula_line, 4);
+    cell.o = 1;
+    cell.b = 1;
+    Set_global_v_fld(&cell);
+    const struct {
+        int typed, stored;
+    } rows[] = {{76, 75}, {78, 77}, {103, 102}, {105, 104}, {109, 108}, {107, 107}};
+    for (const auto& r : rows) {
+        Line(1, 131);
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = r.typed;
+        Put_calpt_cell();
+        uint8_t b[8] = {};
+        Db_geta(b, cal_formula_line, POINT, 1);
+        EXPECT_EQ(b[0], r.stored) << r.typed;
+    }
+    Set_global_v_fld(nullptr);
+}
+
 }  // namespace
