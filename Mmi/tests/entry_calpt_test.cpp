@@ -258,4 +258,75 @@ TEST_F(CalptScreens, OperatorsAreStoredInTheirPsiAndFahrenheitForms)
     Set_global_v_fld(nullptr);
 }
 
+// The formula grid laid out by operator on the detail screen: a schedule and its continuation
+// (captions, time and day-mask cells), the separator on line 3 (the caption row opens under it
+// and the lines after it move one row down), a temperature difference (a right-justified
+// tenths cell and its unit) and a sensor input that names no point.
+TEST_F(CalptScreens, FormulaGridIsLaidOutByOperator)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    Db_putval(41, cal_formula_style, POINT);
+    const uint8_t lines[][8] = {
+        {114, 0, 0x20, 0x03, 0, 0x7F, 0, 0},   // 8:00, every day
+        {115, 0, 0xA4, 0x06, 0, 0x01, 0, 0},   // 17:00, holiday 1
+        {140, 0, 0, 0, 0, 0, 0, 0},
+        {108, 0, 50, 0, 0, 0, 0, 0},
+        {77, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int l = 0; l < 5; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
+    Db_putval(3, syst_mmiunits_temp);
+    Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
+    Refresh_screen();
+    auto cell = [](int l, int c) -> const screen_field* {
+        for (int i = 0; i < screen_copy.field_count; ++i)
+            if (v_fld[i].o == l && v_fld[i].b == c && v_fld[i].pnum == cal_formula_line) return &v_fld[i];
+        return nullptr;
+    };
+    auto text = [](int l, int c) {
+        const int offset = int(Db_getval(list_cfgidx, 16 * l + c));
+        char element[48] = {};
+        Db_gets(element, list_view, offset / 41 + 1);
+        return std::string(element + offset % 41);
+    };
+    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
+    struct {
+        int l, c, row, column, width;
+        std::string starts;
+    } const cells[] = {
+        {1, 2, 8, 5, 5, "From:"},   {1, 4, 8, 18, 4, "Day:"},
+        {2, 2, 9, 5, 5, "To  :"},   {2, 4, 9, 18, 4, "Hol:"},
+        {3, 1, 10, 0, 40, "____"},
+        {4, 4, 12, 11, 3, ""},   // the unit, one row down
+        {5, 1, 13, 0, 4, "SI5"},    {5, 3, 13, 5, 24, ""},
+    };
+    for (const auto& k : cells) {
+        SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
+        const screen_field* f = cell(k.l, k.c);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->vif, shown);
+        EXPECT_EQ(f->row, k.row);
+        EXPECT_EQ(f->column, k.column);
+        EXPECT_EQ(f->width, k.width);
+        EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
+    }
+    EXPECT_EQ(cell(1, 3)->type, 9);
+    EXPECT_EQ(Db_getval(list_sched_on, 16 * 1 + 3), 800);
+    EXPECT_EQ(cell(1, 5)->type, 11);
+    EXPECT_EQ(cell(1, 5)->object, FPH_Day_letters);
+    EXPECT_EQ(Db_getval(list_sched_days, 16 * 1 + 5), 0x7F);
+    EXPECT_EQ(cell(2, 5)->width, 8);
+    EXPECT_EQ(cell(2, 5)->object, FPH_Holiday_digits);
+    EXPECT_EQ(cell(2, 1)->e, 0) << "the continuation's operator cell is not editable";
+    EXPECT_EQ(cell(4, 3)->type, 7);
+    EXPECT_EQ(cell(4, 3)->justification, 2);
+    EXPECT_EQ(Db_getval(list_setpoint, 16 * 4 + 3), 50);
+    EXPECT_EQ(text(5, 3).substr(7, 14), "Not configured") << "after the unit text and its colon";
+    EXPECT_NE(cell(6, 1)->vif, shown) << "no line 6";
+    for (int i = 0; i < screen_copy.field_count; ++i) {
+        if (v_fld[i].object == FPH_First_true_line) {
+            EXPECT_EQ(v_fld[i].row, 11) << "the caption row under the separator";
+        }
+    }
+}
+
 }  // namespace
