@@ -18,7 +18,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
-#include "Mmi/least/calpt_cells.h"
+#include "Mmi/calpt_layout.h"
 #include "Mmi/painter.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -38,6 +38,7 @@ calpt_snapshot calpt_undo_ring[CALPT_UNDO_SLOTS];
 namespace {
 
 constexpr int CALPT_COUNT = 96;
+constexpr int32_t STYLE_RECEIVE_DIGITAL = 35, STYLE_RECEIVE_ANALOG = 45;
 constexpr int32_t GLOBAL_CMD_RESTORE_FORMULA = 21;
 constexpr int GLOBAL_CMD_SIZE = 32;
 constexpr uint16_t SCREEN_VIEW_ONLY = 4;  // the access result that makes a screen view-only
@@ -223,11 +224,23 @@ void Init_calpt_detail()
             Audit_action(FPH_Formula_config, Point_label(label, p, 1), nullptr);
         }
     }
-    Fill_calpt_cells_least(p);
+    char label[48] = {};
+    if (Valid_point(p)) Point_label(label, p, 1);
+    if (Calpt_status_mode()) {
+        Set_calpt_headers(label, Get_phrase(FPH_Status));
+    } else {
+        char line[64] = {};
+        std::snprintf(line, sizeof line, "%-9.9s %s", Get_phrase(FPH_Configure), label);
+        Set_calpt_headers(line, nullptr);
+    }
     if (!Calpt_choice_mask(p))
         return;
     Misc_point_eval(p);
     screen_refresh_hook = Calpt_refresh;
+    // A received point shows no formula.
+    const int32_t style = Db_getval(cal_formula_style, p);
+    if (style == STYLE_RECEIVE_DIGITAL || style == STYLE_RECEIVE_ANALOG) return;
+    Lay_out_calpt_formula(p, Calpt_status_mode());
 }
 
 void Undo() { Ask_step(-1); }

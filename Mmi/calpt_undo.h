@@ -59,6 +59,10 @@ uint8_t Redoable();
 // The calculated-point screens are in status mode (view-only, no history) when the screen
 // history holds the miscellaneous menu but not the miscellaneous point setup.
 bool Calpt_status_mode();
+// The two header lines of the calculated-point screens (the text pool lines Get_view_string
+// shows). Configuration mode passes no second line: the first header field then takes the
+// width of the first line and the second header field is hidden.
+void Set_calpt_headers(const char* line1, const char* line2);
 // Fills the detail screen's choice mask (list_enable) for point p; false when p is not in use
 // (only the unit forms are set then).
 bool Calpt_choice_mask(int p);

@@ -34,7 +34,6 @@
 #include "network/devices/device_views.h"
 #include "Mmi/audit.h"
 #include "Mmi/mmi_task.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "network/link_task.h"
 #include "kernel/shell.h"
 #include "ids/field_phrases.h"
@@ -45,9 +44,15 @@ uint8_t grid_process_keys = 0;
 int32_t grid_loc = -1;
 int32_t grid_top = 0;
 pagebar_rec pagebar = {};
+int32_t view_qr7_rw = 0;
+uint8_t update_qr7_now = 0;
+grid_device_services grid_device = {};
 uint8_t pbar_process_keys = 0;
 
 namespace {
+
+int Device_slot_of_grid() { return grid_device.slot ? grid_device.slot() : 0; }
+int Device_node_of_grid() { return grid_device.node ? grid_device.node() : 0; }
 
 constexpr int CW = LCD_CELL_WIDTH;
 constexpr int CH = LCD_CELL_HEIGHT;
@@ -246,18 +251,18 @@ void Grid_audit(grid_rec& g)
         return;
     }
     const uint16_t param = row->value[1];
-    const int put_kind = Grid_prepare_write(kind, Grid_device_slot(), param);
+    const int put_kind = Grid_prepare_write(kind, Device_slot_of_grid(), param);
     if (put_kind < 0) {
         Show_phrase_centered(FPH_Error);
         return;
     }
     char value[LINE_VALUE_TEXT_SIZE];
-    if (!Put_generic_device_value(value, sizeof value, put_kind, Grid_device_slot(), param)) return;
-    const int node = Grid_device_node();
+    if (!grid_device.put_value || !grid_device.put_value(value, sizeof value, put_kind, Device_slot_of_grid(), param)) return;
+    const int node = Device_node_of_grid();
     char name[AUDIT_LINE_SIZE] = "";
     if (node > 0) Db_gets(name, octl_name, BPINDEX, node);
     char param_name[AUDIT_LINE_SIZE];
-    Device_param_name(Grid_device_slot(), param + 1, param_name, sizeof param_name);
+    Device_param_name(Device_slot_of_grid(), param + 1, param_name, sizeof param_name);
     char text[AUDIT_LINE_SIZE + LINE_VALUE_TEXT_SIZE + 4];
     std::snprintf(text, sizeof text, "%s   %s", param_name, value);
     for (int l = 0; l < AUDIT_LANGS; ++l) {
@@ -703,10 +708,10 @@ int Grid_key(int key)
     g.cell_cursor = c;
     g.selected_screen_row = uint8_t(Grid_current_screen_row());
     const grid_row* row = Record_of(g, r);
-    audit_alt_fx = Grid_device_slot();
+    audit_alt_fx = Device_slot_of_grid();
     // The row holds the parameter's 0-based index; the description names parameters from 1.
     audit_alt_pnum = row ? row->value[1] + 1 : 0;
-    const int node = Grid_device_node();
+    const int node = Device_node_of_grid();
     audit_alt_name[0] = 0;
     if (node > 0) Db_gets(audit_alt_name, octl_name, BPINDEX, node);
     if (audit_alt_name[0] == 0) std::snprintf(audit_alt_name, sizeof audit_alt_name, "%s", Get_phrase(FPH_Error));

@@ -116,6 +116,20 @@ extern uint8_t grid_process_keys;
 extern int32_t grid_loc;    // field index of the grid field, -1 none
 extern int32_t grid_top;    // screen row where the window scroll bar starts
 extern pagebar_rec pagebar;
+// 1 while the device grids show the settings view, 0 the measurements view.
+extern int32_t view_qr7_rw;
+// Asks the device grids for fresh data from their devices at their next fill.
+extern uint8_t update_qr7_now;
+
+// What the grid's cell edits need of the device grids above it, installed by them: the
+// description slot and the node (point index) of the grid's device, 0 none, and the write of an
+// edited value to that device (as Put_generic_device_value; 0 when nothing was written).
+struct grid_device_services {
+    int (*slot)();
+    int (*node)();
+    int (*put_value)(char* out, int size, int kind, int slot, int param);
+};
+extern grid_device_services grid_device;
 extern uint8_t pbar_process_keys;
 
 // ---- Set-up and setters ----

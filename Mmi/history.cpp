@@ -38,7 +38,7 @@
 history_entry screen_history[HISTORY_SIZE];
 int32_t scr_depth = 0;
 dynlist_func history_list_callback = nullptr;
-leave_hook_func leave_hook = nullptr;
+history_push_func history_push_callback = nullptr;
 uint8_t put_screen_on_stack = 1;
 
 namespace {
@@ -184,8 +184,11 @@ uint8_t History_push(uint8_t mode)
 {
     if (scr_depth >= HISTORY_MAX_DEPTH)
         return 1;
-    if (leave_hook)
-        leave_hook();
+    if (history_push_callback) {
+        const history_push_func callback = history_push_callback;
+        history_push_callback = nullptr;
+        callback();
+    }
     history_entry& level = screen_history[scr_depth];
     level.screen = current_screen_id;
     level.cursor = current_location;
@@ -215,6 +218,7 @@ uint8_t History_push(uint8_t mode)
 
 int32_t History_back(int32_t n)
 {
+    history_push_callback = nullptr;
     dlg_save_location = -1;
     End_dialog();
     if (scr_depth <= 0) {
@@ -562,7 +566,7 @@ void History_reset()
     std::memset(screen_history, 0, sizeof screen_history);
     Clear_level(0);
     history_list_callback = nullptr;
-    leave_hook = nullptr;
+    history_push_callback = nullptr;
     put_screen_on_stack = 1;
     special_push_stack = 0;
     page_num = 1;

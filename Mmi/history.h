@@ -30,9 +30,10 @@ extern history_entry screen_history[HISTORY_SIZE];
 extern int32_t scr_depth;
 // The list callback the selection dialogs use instead of their default (nullptr: default).
 extern dynlist_func history_list_callback;
-// Registered by an entry function; called before the current screen is saved.
-using leave_hook_func = void (*)();
-extern leave_hook_func leave_hook;
+// Registered by an entry function; called once before the current screen is saved on the
+// history (a push clears it, and so does going back).
+using history_push_func = void (*)();
+extern history_push_func history_push_callback;
 extern uint8_t put_screen_on_stack;  // 0: the next screen change does not push
 extern uint8_t going_idle;           // the display is returning to its idle screen (task)
 

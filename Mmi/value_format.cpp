@@ -29,6 +29,7 @@ char field_text[FIELD_TEXT_SIZE] = "";
 int32_t page_num = 1;
 int32_t page_offset = 0;
 int32_t flds_per_page = 0;
+int32_t total_pages = 0;
 
 namespace {
 

@@ -17,6 +17,9 @@ extern char field_text[FIELD_TEXT_SIZE];
 extern int32_t page_num;
 extern int32_t page_offset;
 extern int32_t flds_per_page;
+// Pages of the current screen when its entry function counts them (0 none); the page hints read
+// it.
+extern int32_t total_pages;
 
 // Formats `line_value` for `global_v_fld` into `line_value.text` and `field_text`.
 void Format_line_value();

@@ -24,7 +24,6 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "kernel/system.h"
-#include "Mmi/least/page_count.h"
 #include "network/devices/device_slot.h"
 #include "text/phrases.h"
 

@@ -27,7 +27,6 @@
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
@@ -670,22 +669,6 @@ void Fill_detail_grid(uint16_t pnum)
     const int m = std::min(j, g->total_rows - skipped);
     Set_grid_row(g, m, 0, 1, 0, 0, 1);
     Attach_grid(g, global_v_fld);
-}
-
-int Detail_grid_row_count(uint16_t pnum)
-{
-    const int slot = Slot_of(Selected_node(pnum));
-    const device_slot* s = Loaded_slot(slot);
-    if (!s) return 0;
-    const uint8_t quick_count = view_qr7_rw ? s->summary_set_count : s->summary_msr_count;
-    if (group_selection == 0 && quick_count > 0) return std::min<int>(quick_count, QUICK_LIST_MAX);
-    int rows = 0;
-    for (int e = 0; e < Described_entries(*s); ++e) {
-        if (group_selection != 0 && s->par_group[e] != GROUP_ALWAYS_SHOWN && s->par_group[e] != group_selection)
-            continue;
-        if (Shown_in_view(*s, e)) ++rows;
-    }
-    return rows;
 }
 
 void Get_evap_detail_grid() { Fill_detail_grid(rfgn_addr); }

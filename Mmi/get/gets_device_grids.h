@@ -42,8 +42,10 @@ void Request_list_grid_values(uint16_t pnum);
 void Request_detail_grid_values(uint16_t pnum);
 // Row n of the pack list (0-based): true with the pack's suction group in *pack.
 bool Get_pack_list_node(int n, int* pack, bool sorted);
+// The node (its point index) of the grid's device: the pack controller of the selected suction
+// group on the pack grids, else the controller of the selected case; 0 when none is set.
+int Grid_device_node();
+// The description slot of that node; 0 none.
+int Grid_device_slot();
 // Fills the detail grid of the node that pnum (rfgn_addr or rfgn_pack) names at the selection.
 void Fill_detail_grid(uint16_t pnum);
-// Rows the detail grid of the node that pnum names at the selection has in the current view
-// and group (the quick list's length when it is used); 0 without a loaded description.
-int Detail_grid_row_count(uint16_t pnum);

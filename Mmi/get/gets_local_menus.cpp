@@ -10,9 +10,7 @@
 
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/painter.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"

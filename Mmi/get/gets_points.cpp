@@ -432,17 +432,12 @@ void Get_calpt_cell()
 
 void Get_view_string()
 {
+    // Header lines 1 and 2 of the text pool, as the screen's entry function wrote them.
     const int o = int(global_v_fld->o);
-    const bool list_screen = current_screen != nullptr && current_screen->group == 11 && current_screen->number == 501;
-    char label[LABEL_SIZE] = {};
-    if (!list_screen) Point_label(label, int(cur_dim.index[DIM_CALPT]), 1);
     line_value.kind = LINE_KIND_TEXT;
-    if (calpt_menu_mode == SCREEN_STATUS_MODE) {
-        if (o != 1) return Set_text(Get_phrase(FPH_Status));
-        return Set_text(list_screen ? Get_phrase(FPH_Calculations) : label);
-    }
-    if (o != 1) return Set_text("");
-    char line[2 * LABEL_SIZE];
-    std::snprintf(line, sizeof line, "%s %s", Get_phrase(FPH_Configure), list_screen ? Get_phrase(FPH_Calculations) : label);
+    if (o < 1 || o > 2) return Set_text("");
+    char line[LIST_VIEW_LINE + 1] = {};
+    Db_gets(line, list_view, o + 1);
+    line[LIST_VIEW_LINE - 1] = 0;
     Set_text(line);
 }

@@ -16,6 +16,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
+#include "Mmi/graphs.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
@@ -297,3 +298,6 @@ void Get_act_or_conv_suct_temp()
     }
     Set_line_value_float(0);
 }
+
+// The neutral-zone graph of the selected suction group, drawn in the field.
+void Get_neutral_zone_graph() { Draw_neutral_zone_graph(cur_dim.index[DIM_SG]); }

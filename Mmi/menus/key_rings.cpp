@@ -16,7 +16,7 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/grid.h"
 #include "Mmi/put/puts_history.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"

@@ -20,7 +20,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/put/entry_family.h"
-#include "Mmi/put/least/bdpt_name_lists.h"
+#include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

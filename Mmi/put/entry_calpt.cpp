@@ -20,6 +20,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -35,6 +36,7 @@ constexpr int CALPT_POINTS = 96;
 constexpr int LIST_MAX = 600;
 constexpr int MAIN_PER_PAGE = 14;
 constexpr uint16_t VIEW_ONLY = 4;
+constexpr int HEADER_LINE_CHARS = 40;
 
 constexpr int UNITS_NONE = 0, UNITS_DIGITAL = 2, UNITS_ANALOG_FIRST = 4, UNITS_ANALOG_LAST = 26;
 constexpr int PRES_PSI = 1, TEMP_F = 3;
@@ -93,9 +95,24 @@ void Configuration_header(const char* text)
     }
 }
 
+// Header line l (1 or 2) of the text pool, which Get_view_string shows.
+void Set_header_line(int l, const char* text)
+{
+    char line[HEADER_LINE_CHARS + 1] = {};
+    std::snprintf(line, sizeof line, "%s", text);
+    Db_puts(line, list_view, l + 1);
+}
+
 }  // namespace
 
 bool Calpt_status_mode() { return History_contains(SCN_10_0012) && !History_contains(SCN_10_0005); }
+
+void Set_calpt_headers(const char* line1, const char* line2)
+{
+    Set_header_line(1, line1);
+    Set_header_line(2, line2 ? line2 : "");
+    if (!line2) Configuration_header(line1);
+}
 
 uint16_t formula_audit_anchor = 0;
 
@@ -188,11 +205,12 @@ void Init_calpt_main()
 {
     flds_per_page = MAIN_PER_PAGE;
     if (Calpt_status_mode()) {
+        Set_calpt_headers(Get_phrase(FPH_Calculations), Get_phrase(FPH_Status));
         screen_access_result = VIEW_ONLY;
     } else {
         char text[2 * 41] = {};
         std::snprintf(text, sizeof text, "%s %s", Get_phrase(FPH_Configure), Get_phrase(FPH_Calculations));
-        Configuration_header(text);
+        Set_calpt_headers(text, nullptr);
     }
     int n = 0;
     for (int k = 1; k <= CALPT_POINTS && n < LIST_MAX - 1; ++k)
@@ -200,6 +218,7 @@ void Init_calpt_main()
     Db_putval(n, list_mmi_bp, 1);
     bdpt_list_len = uint8_t(n);
     if ((page_num - page_offset) * MAIN_PER_PAGE >= n) screen_copy.next_page = 0;
+    Restore_list_cursor();
 }
 
 void Init_conv_factors()

@@ -11,7 +11,6 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"

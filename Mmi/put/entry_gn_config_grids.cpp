@@ -15,7 +15,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/moi.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/put/entry_device_grids.h"
 #include "Mmi/put/entry_gn_grids.h"
 #include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/screens.h"
@@ -29,11 +29,9 @@ namespace {
 constexpr int GRID_WIDTH = 38;
 constexpr int CONFIG_ROWS = 13;
 constexpr int CONFIG_TOP = 8;
-constexpr int LAST_GRID_ROW = 22;
 constexpr int DESCRIPTION_WIDTH = 20, VALUE_WIDTH = 18;
 // Attributes: selected row, odd and even rows, header (the LCD's own on a monochrome panel).
 constexpr int SELECTED_ATTR = 29, ODD_ATTR = 0, EVEN_ATTR = 0, HEADER_ATTR = 9;
-constexpr int PAGEBAR_FRAME = 10, PAGEBAR_CURRENT = 0, PAGEBAR_OTHER = 4, PAGEBAR_TEXT = 27;
 constexpr int LIST_ROWS = 600;
 constexpr int QR7_MODULES = 99;
 constexpr int MODULE_KINDS = 9;
@@ -41,27 +39,12 @@ constexpr int QR7_STATUS_BYTES = 12;
 constexpr int QR7_STATUS_MODULES = 10;   // byte of the status record: the module count
 constexpr uint8_t QUERY_STATE = 3;
 
-grid_rec* const detail_grid = &grid_records[1];
-
 // The board-point index of the device the point reference names at the selection; 0 none.
 int Device_at(uint16_t pnum)
 {
     bp_addr a{};
     if (Bp_addr_get(&a, pnum, DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
     return a.bpidx;
-}
-
-// Rows of the grid that fit below its field on the screen (the message line stays free); the
-// screen's grid field is the one drawn by `rows_getter`, and its row becomes grid_top.
-int Fitting_rows(gef_func rows_getter, int wanted)
-{
-    for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i) {
-        const uint16_t id = v_fld[i].gef;
-        if (id < FIRST_GEF || id >= FIRST_GEF + COUNT_GEF || gef_table[id - FIRST_GEF] != rows_getter) continue;
-        grid_top = v_fld[i].row;
-        return std::clamp(LAST_GRID_ROW - int(v_fld[i].row) + 1, 1, wanted);
-    }
-    return wanted;
 }
 
 void Config_grid(uint16_t addr_pnum, gef_func rows_getter)
@@ -72,8 +55,8 @@ void Config_grid(uint16_t addr_pnum, gef_func rows_getter)
     Gl_putval(0, list_dim1);
     grid_top = CONFIG_TOP;
     // A device with fewer groups than the page shown last starts on its first page.
-    if (pagebar.current_page >= pages) {
-        pagebar.current_page = 0;
+    if (grid_page >= pages) {
+        grid_page = 0;
         group_selection = 0;
     }
     const int node = Device_at(addr_pnum);
@@ -81,14 +64,13 @@ void Config_grid(uint16_t addr_pnum, gef_func rows_getter)
     const int32_t slot = node > 0 ? Db_getval(octl_generic_file_idx, BPINDEX, node) : 0;
     if (slot >= 1 && slot <= DEVICE_SLOTS) cur_dim.index[DIM_DFILE] = slot;
     Fill_udf_list();
-    Generic_grid_select_page(pagebar.current_page);
-    if (Init_grid(detail_grid, GRID_WIDTH, Fitting_rows(rows_getter, CONFIG_ROWS), 0, 2, Generic_grid_row_count(addr_pnum), ODD_ATTR,
+    Generic_grid_select_page(grid_page);
+    if (Init_grid(detail_grid, GRID_WIDTH, Device_grid_fitting_rows(rows_getter, CONFIG_ROWS), 0, 2, Generic_grid_row_count(addr_pnum), ODD_ATTR,
                   EVEN_ATTR, SELECTED_ATTR, HEADER_ATTR, 0, 0, 0, nullptr) == GRID_OK) {
         Set_grid_column(detail_grid, 0, DESCRIPTION_WIDTH, FPH_Description);
         Set_grid_column(detail_grid, 1, VALUE_WIDTH, FPH_Value_Label);
     }
-    Init_pagebar(pages, pagebar.current_page, Pagebar_size_for(pages), PAGEBAR_FRAME, PAGEBAR_CURRENT,
-                 PAGEBAR_OTHER, PAGEBAR_TEXT, [](int page) { Generic_grid_page_picked(page); });
+    Device_grid_pagebar(pages);
     if (unit_type == UNIT_CONTROLLER) {
         cur_dim.index[DIM_BPIDX] = node;
         Offer_config_retrieve(node);

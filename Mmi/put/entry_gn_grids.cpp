@@ -2,6 +2,7 @@
 // left out of the pages of that mask: bit 0 for plain devices, bits 2 to 5 for the four
 // sections of a multi-evaporator device, bits 6 and 7 for its two common-function views.
 #include "Mmi/put/entry_gn_grids.h"
+#include "Mmi/put/entry_device_grids.h"
 
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
@@ -10,7 +11,6 @@
 #include "Database/pnum.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/grid.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
@@ -40,7 +40,7 @@ int Node_of(uint16_t pnum)
 // the pack screen, else the generic device of the selected case; 0 none.
 int Screen_slot()
 {
-    const bool pack = current_screen_id == SCN_01_1202;
+    const bool pack = current_screen_id == SCN_01_1202 || current_screen_id == SCN_PACK_DETAIL_GRID;
     return Slot_of_node(Node_of(pack ? rfgn_pack : rfgn_addr));
 }
 
@@ -145,6 +145,7 @@ int Generic_grid_page_picked(int page)
         g->selected_row = 0;
         g->top_row = 0;
     }
+    grid_page = uint8_t(page);
     Generic_grid_select_page(page);
     update_qr7_now = 1;
     Raise_refresh_mode(REFRESH_REBUILD);

@@ -19,7 +19,6 @@
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/put_family.h"

@@ -9,7 +9,10 @@
 #include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/editor.h"
 #include "Mmi/get/gets_evaporators.h"
+#include "Mmi/history.h"
+#include "Mmi/painter.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_family.h"
@@ -17,6 +20,7 @@
 #include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "network/devices/device_slot.h"
 
 namespace {
 
@@ -181,6 +185,27 @@ void Prepare_evaporator_list()
     Cut_next_page_at_end(int(flds_per_page), evap_num - 1);
 }
 
+int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi)
+{
+    constexpr int32_t CATEGORY_PACK = 2, SUBCATEGORY_MULTI = 1;
+    if (is_multi) *is_multi = 0;
+    bp_addr node{};
+    if (Bp_addr_get(&node, rfgn_addr, sg0 + 1, ct0 + 1, 1) != AOK || node.type == BP_INVALID || node.bpidx == 0) return 0;
+    const int n = int(node.bpidx);
+    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, n);
+    if (slot == 0) return 0;
+    if (Db_getval(octl_generic_category, slot, 1) & CATEGORY_PACK) return 0;
+    if (Db_getval(octl_generic_category, slot, 2) & SUBCATEGORY_MULTI) {
+        const device_slot* s = Device_slot(int(slot));
+        const int q = s ? int(s->family.evap.num_of_cases_idx) : 0;
+        int32_t m = q >= 1 ? Db_getval(octl_generic_value, n, q) : 1;
+        if (m == 0) m = 1;
+        if (is_multi) *is_multi = 1;
+        return m;
+    }
+    return Db_getval(rfgn_num_of_gn_in_circ, sg0 + 1, ct0 + 1);
+}
+
 int Evap_list_row_count()
 {
     int rows = 0;
@@ -211,4 +236,102 @@ void Store_sensor_number()
         v_fld[i].pnum = digi_current_value;
         break;
     }
+}
+
+// ---- Point lists by name pattern and the cursor that stays on its point ----
+
+namespace {
+
+constexpr int LIST_BYTES = 256;   // a count and at most 255 board-point indexes
+constexpr int LIST_PAGES = 599;   // list_bpindex: one element a page
+constexpr int32_t NEXT_PAGE = 3;
+
+int List_length() { return int(Db_getval(list_mmi_bp, 1)); }
+// The board-point index at 1-based position i of the list.
+int List_point(int i) { return int(Db_getval(list_mmi_bp, i + 1)); }
+
+// The page of the list the screen shows (1-based) and the item offset of the cursor field, when
+// the cursor is on a list line; false otherwise.
+bool Cursor_on_list_line(int* page, int* item)
+{
+    const int p = int(page_num - page_offset);
+    if (p < 1 || p > LIST_PAGES) return false;
+    if (current_location >= screen_copy.field_count) return false;
+    const screen_field& f = v_fld[current_location];
+    if (f.o < 1 || int(f.o) > flds_per_page || f.vif == 0) return false;
+    *page = p;
+    *item = int(f.o);
+    return true;
+}
+
+}  // namespace
+
+void Store_point_list(const uint8_t* list)
+{
+    const int before = List_length();
+    for (int k = 0; k <= list[0]; ++k) Db_putval(list[k], list_mmi_bp, k + 1);
+    for (int k = list[0] + 1; k <= before && k < LIST_BYTES; ++k) Db_putval(0, list_mmi_bp, k + 1);
+    bdpt_list_len = list[0];
+}
+
+int Build_bdpt_list_by_name(uint8_t type, const char* pattern, int argument, bool cut_next_page)
+{
+    uint8_t list[LIST_BYTES] = {};
+    if (Db_getbp(list, type, pattern ? pattern : "", argument) != AOK) list[0] = 0;
+    Store_point_list(list);
+    if (cut_next_page) Cut_next_page_at_end(int(flds_per_page), list[0]);
+    Restore_list_cursor();
+    return list[0];
+}
+
+void Remember_list_cursor()
+{
+    int p = 0, o = 0;
+    if (!Cursor_on_list_line(&p, &o)) return;
+    const int position = (p - 1) * int(flds_per_page) + o;
+    if (position > List_length()) return;
+    Db_putval(List_point(position), list_bpindex, p);
+}
+
+void Restore_list_cursor()
+{
+    history_push_callback = Remember_list_cursor;
+    const int p = int(page_num - page_offset);
+    if (p < 1 || p > LIST_PAGES) return;
+    const int c = int(Db_getval(list_bpindex, p));
+    Db_putval(0, list_bpindex, p);
+    const int length = List_length();
+    int at_page = 0, o = 0;
+    if (c == 0 || length == 0 || flds_per_page <= 0 || !Cursor_on_list_line(&at_page, &o)) return;
+    const int fpp = int(flds_per_page);
+    if (List_point((p - 1) * fpp + o) == c) return;
+    const screen_field& cursor = v_fld[current_location];
+    const uint8_t column = cursor.column;
+    const uint16_t pnum = cursor.pnum, b = cursor.b, vif = cursor.vif;
+    int found = 0;
+    for (int i = 1; i <= length && found == 0; ++i)
+        if (List_point(i) == c) found = i;
+    int pages = 1 - p, item = 1;
+    if (found != 0) {
+        pages = (found - 1) / fpp - p + 1;
+        item = (found - 1) % fpp + 1;
+    }
+    End_edit_field();
+    if (pages < 0) History_back(-pages);
+    for (int k = 0; k < pages; ++k) Change_page(NEXT_PAGE);
+    // A page change made here is built at the next refresh, after this build.
+    if (pages != 0) extra_refresh = REFRESH_REBUILD;
+    screen_copy.next_page =
+        current_screen && page_num * flds_per_page < length ? current_screen->next_page : uint16_t(0);
+    int target = screen_copy.start_line;
+    for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i) {
+        const screen_field& f = v_fld[i];
+        if (f.column == column && f.pnum == pnum && f.b == b && f.vif == vif && int(f.o) == item) {
+            target = i;
+            break;
+        }
+    }
+    pending_location = target;
+    current_location = uint8_t(target);
+    if (edit_location != -1) edit_location = target;
 }

@@ -18,5 +18,31 @@ int Bdpt_list_add(int32_t pnum, int i1, int i2, int i3);
 // Builds bdpt_list with the networked case controllers of circuit type `type` (2 to 6) on the
 // selected rack, eight to a page, and cuts the next-page link on the last page.
 void Build_case_list(int type);
+// Evaporator sections of circuit ct0 + 1 of suction group sg0 + 1 when a generic device serves
+// it: 0 without a device or description, and for a pack device; for a multi-evaporator device
+// the section count the device reports (1 when it reports 0 or its description names no such
+// value), *is_multi := 1; otherwise the circuit's configured generic cases, *is_multi := 0.
+// is_multi may be null.
+int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi);
 // Evaporator rows over all existing racks (the evaporator grids count their rows with it).
 int Evap_list_row_count();
+
+// Fills `list_mmi_bp` (count in element 1, board-point indexes after it) with the points of
+// `type` whose tag holds one "|"-separated alternative of `pattern` formatted with `argument` (an
+// empty pattern takes every point), sorted as the database lists them, and sets
+// `bdpt_list_len` to their number. With `cut_next_page` the screen copy's next-page link is
+// removed when the page being built reaches the end of the list. Then brings the cursor back to
+// the point it was on (Restore_list_cursor). Returns the number listed.
+int Build_bdpt_list_by_name(uint8_t type, const char* pattern, int argument, bool cut_next_page);
+// Stores a listing (a count, then board-point indexes) into `list_mmi_bp` and `bdpt_list_len`;
+// the entries a longer list left behind it are cleared, so no line shows a point of the list
+// before.
+void Store_point_list(const uint8_t* list);
+// After a rebuild of a point list: brings the cursor back to the point it had when the user last
+// left this page forward (`list_bpindex`), paging to where that point now is, or to the first
+// line of the first page when the point is gone. Registers Remember_list_cursor as the history's
+// push callback.
+void Restore_list_cursor();
+// Run when the screen is pushed on the history: remembers the point under the cursor for this
+// page in `list_bpindex`.
+void Remember_list_cursor();

@@ -13,7 +13,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/put/put_family.h"

@@ -18,7 +18,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/message_box.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/put/txview_entry.h"

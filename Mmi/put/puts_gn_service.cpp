@@ -13,7 +13,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/box_lines.h"

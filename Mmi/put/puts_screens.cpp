@@ -17,7 +17,6 @@
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/painter.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/put/least/generic_device_screens.h"

@@ -88,7 +88,13 @@ const cond_row generic_rows[] = {
     {M(Is_multi_evap_controller), [] { Put(rfgn_is_multi_evap, 1); }, 1, 0},
     {M(Is_not_multi_evap_controller), [] { Put(rfgn_is_multi_evap, 1); }, 0, 1},
     {M(Show_this_multi_evap_section),
-     [] { Case_node(); Put(rfgn_is_multi_evap, 1); Slot().family.evap.max_cases = 2; }, 1, 0},
+     [] {
+         // A multi-evaporator description (subcategory bit 0) whose device reports two sections.
+         Case_node();
+         Put_at(octl_generic_category, 1, FILE_SLOT, 2);
+         Slot().family.evap.num_of_cases_idx = 4;
+         Put_at(octl_generic_value, 2, NODE, 4);
+     }, 1, 0},
     {M(Show_pagebar), [] { Case_node(); }, 0, 0},  // no grid pages yet
     {M(Need_sect_name), [] { Case_node(); }, 1, 0},
     {M(Need_sect_name), [] { Case_node(); Put_at(octl_generic_category, 1, FILE_SLOT, 2); }, 0, 0},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/point_ref_hooks.h"
@@ -18,7 +19,6 @@
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
@@ -342,6 +342,8 @@ TEST_F(DeviceGrids, GenericDeviceLinesLeadToTheirScreens)
     current_evaporator = 0;
     for (const auto& [multi, want] : {std::pair{0, 5683}, std::pair{1, 5684}}) {
         ASSERT_EQ(Db_putval(multi, rfgn_is_multi_evap, SG, 1), AOK);
+        // A device is multi-evaporator by its description's subcategory bit 0.
+        ASSERT_EQ(Db_putval(multi, octl_generic_category, 1, 2), AOK);
         sel_list[0] = sel_list_entry{6, SG, 1, 2, 0};
         At(0);
         line.link = 0;
@@ -365,3 +367,151 @@ TEST_F(DeviceGrids, GenericDeviceLinesLeadToTheirScreens)
 }
 
 }  // namespace
+
+namespace {
+
+// The address text of a device point, as the grids show it.
+std::string Address_of(uint16_t ref, int i1, int i2 = 0, int i3 = 0)
+{
+    bp_addr a{};
+    if (Bp_addr_get(&a, ref, i1, i2, i3) != AOK) return "";
+    return Bp_addr_text(&a);
+}
+
+// A pack controller on suction group sg: its node, described by slot 2 (a pack description:
+// category bit 1) whose summary keys P0 (entry 1, a fraction), P0 Ref (entry 2) and status
+// (entry 3) are cached; returns the node.
+int Pack_node(int sg, const char* description)
+{
+    EXPECT_EQ(Db_putval(1, refr_pack_enable, sg), AOK);
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfgn_pack, sg), AOK);
+    const int node = Db_getval(rfgn_pack, sg);
+    EXPECT_GT(node, 0);
+    EXPECT_EQ(Db_putval(2, octl_generic_file_idx, BPINDEX, node), AOK);
+    EXPECT_EQ(Db_putval(2, octl_generic_category, 2, 1), AOK);
+    EXPECT_EQ(Db_puts(description, octl_description, node, 1), AOK);
+    device_slot& s = *Device_slot(2);
+    s.loaded = 1;
+    s.par_count = 3;
+    s.par_type[0] = 'F';
+    s.par_type[1] = 'I';
+    s.par_type[2] = 'I';
+    s.family.pack.index[0] = 1;
+    s.family.pack.index[1] = 2;
+    s.family.pack.index[5] = 3;
+    const int32_t now = Db_getval(syst_current_tot_sec);
+    for (int e = 1; e <= 3; ++e) EXPECT_EQ(Db_putval(now, octl_generic_timestamp, node, e), AOK);
+    EXPECT_EQ(Db_putval(-125, octl_generic_value, node, 1), AOK);
+    EXPECT_EQ(Db_putval(30, octl_generic_value, node, 2), AOK);
+    return node;
+}
+
+}  // namespace
+
+// Packs on suction groups 2 and 4 fill grid rows 0 and 1: address, description, P0 (summary
+// key 0, padded to 5), P0 Ref (key 1, padded to 6) and the status, with the suction group in
+// the row's key bytes.
+TEST_F(DeviceGrids, PackOverviewFillsOneRowPerPack)
+{
+    for (uint16_t p : {rfgn_pack, dbsy_bp_sort}) db_change_hook_override[Db_pidx(p)] = Accept;
+    const int n2 = Pack_node(2, "Rack two");
+    const int n4 = Pack_node(4, "");
+    ASSERT_GT(n2, 0);
+    ASSERT_GT(n4, 0);
+    Request_grid_reset(g);
+    ASSERT_EQ(Init_grid(g, 38, 6, 1, 5, 2, 0, 0, 1, 9, 0, 0, 1, nullptr), GRID_OK);
+    Get_pack_list_grid();
+    struct {
+        int row, sg;
+        std::string description;
+    } const rows[] = {{0, 2, "Rack two"}, {1, 4, ""}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        const grid_row& row = g->rows[r.row];
+        EXPECT_EQ(row.cell_attr[0][0], r.sg);
+        EXPECT_EQ(std::string(row.text[0]), Address_of(rfgn_pack, r.sg));
+        EXPECT_EQ(std::string(row.text[1]), r.description) << "an empty description stays empty";
+        EXPECT_EQ(std::string(row.text[2]), "-12.5");
+        EXPECT_EQ(std::string(row.text[3]), "    30");
+        EXPECT_EQ(row.marked[4], 0) << "a fresh status";
+    }
+}
+
+// The single lines of the selected pack: its description, else the node's own name; a summary
+// by the line's item offset (offset 0 the overview's own entry when the node names one).
+TEST_F(DeviceGrids, PackInfoLines)
+{
+    db_change_hook_override[Db_pidx(rfgn_pack)] = Accept;
+    cur_dim.index[DIM_SG] = 2;
+    line.o = 6;
+    Get_pack_info();
+    EXPECT_STREQ(line_value.text, "Error") << "no pack controller";
+    const int node = Pack_node(2, "");
+    ASSERT_EQ(Db_puts("PackCtl", octl_name, BPINDEX, node), AOK);
+    Get_pack_info();
+    EXPECT_STREQ(line_value.text, "PackCtl");
+    ASSERT_EQ(Db_puts("Rack two", octl_description, node, 1), AOK);
+    Get_pack_info();
+    EXPECT_STREQ(line_value.text, "Rack two");
+    line.o = 1;
+    Get_pack_info();
+    EXPECT_STREQ(line_value.text, "30");
+    line.o = 0;
+    ASSERT_EQ(Db_putval(2, octl_status_overview_val, node, 1), AOK);
+    Get_pack_info();
+    EXPECT_STREQ(line_value.text, "30") << "the overview's entry 2";
+}
+
+// The evaporator line of the detail grid: address and device name of the case's node with its
+// place among the described evaporator and pack nodes; "Not configured" without a description.
+TEST_F(DeviceGrids, EvaporatorLineNamesTheNodeAndCountsTheDescribedNodes)
+{
+    Generic_device("R");
+    ASSERT_EQ(Db_puts("Case ctrl", octl_generic_device_name, 1), AOK);
+    Get_evap();
+    EXPECT_EQ(std::string(line_value.text), Address_of(rfgn_addr, SG, 1, 1) + " - Case ctrl");
+    EXPECT_EQ(line_value.value, 0) << "the first described node";
+    ASSERT_EQ(Db_putval(0, octl_generic_file_idx, BPINDEX, node), AOK);
+    Get_evap();
+    EXPECT_STREQ(line_value.text, "Not configured");
+}
+
+// The device name line: on the pack circuits screen the sensor name of an own-sensor circuit, or
+// the node's description (its own name when that is empty); elsewhere the node's name.
+TEST_F(DeviceGrids, DeviceNameLines)
+{
+    Generic_device("R");
+    ASSERT_EQ(Db_puts("N8", octl_name, BPINDEX, node), AOK);
+    current_screen_id = SCN_PACK_CIRCUITS_CONFIG;
+    line.o = 1;
+    Get_qr7_device_name();
+    EXPECT_STREQ(line_value.text, "N8") << "no description: the node's name";
+    ASSERT_EQ(Db_puts("Dairy", octl_description, node, 1), AOK);
+    Get_qr7_device_name();
+    EXPECT_STREQ(line_value.text, "Dairy");
+    current_screen_id = SCREEN_EVAP_DETAIL_GRID;
+    Get_qr7_device_name();
+    char name[48] = "";
+    Bp_name_text(name, 16, uint8_t(node));
+    EXPECT_STREQ(line_value.text, name[0] ? name : "N8");
+}
+
+// A section line of a multi-evaporator device: the node's name with the section letter when the
+// section has no description, padded to 12, the section's temperature (the overview's entry,
+// "%5.1f") padded to 6, and the section state.
+TEST_F(DeviceGrids, SectionLineOfAMultiEvaporatorDevice)
+{
+    Generic_device("RRR");
+    ASSERT_EQ(Db_putval(1, octl_generic_category, 1, 2), AOK);
+    ASSERT_EQ(Db_puts("N8", octl_name, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(2, octl_status_overview_val, node, 2), AOK);
+    ASSERT_EQ(Db_putval(385, octl_generic_value, node, 2), AOK);
+    Device_slot(1)->par_type[1] = 'F';
+    line.o = 2;
+    current_screen_id = 5616;
+    Get_multi_evap_info();
+    EXPECT_EQ(std::string(line_value.text), "N8b" + std::string(10, ' ') + " 38.5" + " " + "err");
+    ASSERT_EQ(Db_puts("Dairy", octl_description, node, 2), AOK);
+    Get_multi_evap_info();
+    EXPECT_EQ(std::string(line_value.text), "Dairy " + std::string(7, ' ') + " 38.5" + " " + "err");
+}

@@ -15,7 +15,9 @@
 #include "Mmi/calpt_undo.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/moi.h"
 #include "Mmi/screen_lists.h"
+#include "site/misc_points.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
@@ -182,6 +184,149 @@ TEST_F(CalptScreens, MainListHoldsThePointsInUse)
     EXPECT_EQ(Db_getval(list_mmi_bp, 3), 5);
     EXPECT_EQ(Db_getval(list_mmi_bp, 4), 96);
     EXPECT_EQ(screen_copy.next_page, 0);
+}
+
+// The header lines the two screens show (text pool lines 1 and 2): in the configuration menu
+// "Configure Calculations" and "Configure" with the point's label, the second line hidden; in
+// the status view "Calculations" / "Status" and the point's label / "Status".
+TEST_F(CalptScreens, HeaderLinesFollowTheMode)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    screen_field one = Param_field(2, FT_ST, 0, 38), two = Param_field(3, FT_ST, 0, 38);
+    one.gef = two.gef = Name_to_moi("GEF_Get_view_string");
+    one.o = 1;
+    two.o = 2;
+    auto header = [](int l) {
+        char text[48] = {};
+        Db_gets(text, list_view, l + 1);
+        return std::string(text);
+    };
+    struct {
+        bool status;
+        void (*entry)();
+        const char *line1, *line2;
+    } const cases[] = {
+        {false, Init_calpt_main, "Configure Calculations", ""},
+        {false, Init_calpt_detail, "Configure ", ""},   // then the point's label
+        {true, Init_calpt_main, "Calculations", "Status"},
+        {true, Init_calpt_detail, "", "Status"},   // the point's label
+    };
+    for (const auto& c : cases) {
+        Open({Param_field(8, FT_IN, cal_formula_units), one, two});
+        if (c.status) {
+            current_screen = Get_screen_rec(SCN_10_0012);
+            current_screen_id = SCN_10_0012;
+            History_push(1);
+        }
+        screen_access_result = 0;
+        previous_screen = nullptr;
+        c.entry();
+        char label[48] = {};
+        Point_label(label, POINT, 1);
+        std::string want1 = c.line1;
+        if (c.entry == Init_calpt_detail) want1 += label;
+        EXPECT_EQ(header(1), want1) << c.status;
+        EXPECT_EQ(header(2), c.line2) << c.status;
+        if (!c.status) {
+            EXPECT_EQ(v_fld[1].width, want1.size()) << "the first header field fits its line";
+            EXPECT_NE(v_fld[2].vif, two.vif) << "the second header field is hidden";
+        }
+        History_reset();
+    }
+}
+
+// An operator entered in a shown form (bar, degrees C) is stored in its psi and degrees F form.
+TEST_F(CalptScreens, OperatorsAreStoredInTheirPsiAndFahrenheitForms)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    screen_field cell = Param_field(8, FT_IN, cal_formula_line, 4);
+    cell.o = 1;
+    cell.b = 1;
+    Set_global_v_fld(&cell);
+    const struct {
+        int typed, stored;
+    } rows[] = {{76, 75}, {78, 77}, {103, 102}, {105, 104}, {109, 108}, {107, 107}};
+    for (const auto& r : rows) {
+        Line(1, 131);
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = r.typed;
+        Put_calpt_cell();
+        uint8_t b[8] = {};
+        Db_geta(b, cal_formula_line, POINT, 1);
+        EXPECT_EQ(b[0], r.stored) << r.typed;
+    }
+    Set_global_v_fld(nullptr);
+}
+
+// The formula grid laid out by operator on the detail screen: a schedule and its continuation
+// (captions, time and day-mask cells), the separator on line 3 (the caption row opens under it
+// and the lines after it move one row down), a temperature difference (a right-justified
+// tenths cell and its unit) and a sensor input that names no point.
+TEST_F(CalptScreens, FormulaGridIsLaidOutByOperator)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    Db_putval(41, cal_formula_style, POINT);
+    const uint8_t lines[][8] = {
+        {114, 0, 0x20, 0x03, 0, 0x7F, 0, 0},   // 8:00, every day
+        {115, 0, 0xA4, 0x06, 0, 0x01, 0, 0},   // 17:00, holiday 1
+        {140, 0, 0, 0, 0, 0, 0, 0},
+        {108, 0, 50, 0, 0, 0, 0, 0},
+        {77, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int l = 0; l < 5; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
+    Db_putval(3, syst_mmiunits_temp);
+    Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
+    Refresh_screen();
+    auto cell = [](int l, int c) -> const screen_field* {
+        for (int i = 0; i < screen_copy.field_count; ++i)
+            if (v_fld[i].o == l && v_fld[i].b == c && v_fld[i].pnum == cal_formula_line) return &v_fld[i];
+        return nullptr;
+    };
+    auto text = [](int l, int c) {
+        const int offset = int(Db_getval(list_cfgidx, 16 * l + c));
+        char element[48] = {};
+        Db_gets(element, list_view, offset / 41 + 1);
+        return std::string(element + offset % 41);
+    };
+    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
+    struct {
+        int l, c, row, column, width;
+        std::string starts;
+    } const cells[] = {
+        {1, 2, 8, 5, 5, "From:"},   {1, 4, 8, 18, 4, "Day:"},
+        {2, 2, 9, 5, 5, "To  :"},   {2, 4, 9, 18, 4, "Hol:"},
+        {3, 1, 10, 0, 40, "____"},
+        {4, 4, 12, 11, 3, ""},   // the unit, one row down
+        {5, 1, 13, 0, 4, "SI5"},    {5, 3, 13, 5, 24, ""},
+    };
+    for (const auto& k : cells) {
+        SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
+        const screen_field* f = cell(k.l, k.c);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->vif, shown);
+        EXPECT_EQ(f->row, k.row);
+        EXPECT_EQ(f->column, k.column);
+        EXPECT_EQ(f->width, k.width);
+        EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
+    }
+    EXPECT_EQ(cell(1, 3)->type, 9);
+    EXPECT_EQ(Db_getval(list_sched_on, 16 * 1 + 3), 800);
+    EXPECT_EQ(cell(1, 5)->type, 11);
+    EXPECT_EQ(cell(1, 5)->object, FPH_Day_letters);
+    EXPECT_EQ(Db_getval(list_sched_days, 16 * 1 + 5), 0x7F);
+    EXPECT_EQ(cell(2, 5)->width, 8);
+    EXPECT_EQ(cell(2, 5)->object, FPH_Holiday_digits);
+    EXPECT_EQ(cell(2, 1)->e, 0) << "the continuation's operator cell is not editable";
+    EXPECT_EQ(cell(4, 3)->type, 7);
+    EXPECT_EQ(cell(4, 3)->justification, 2);
+    EXPECT_EQ(Db_getval(list_setpoint, 16 * 4 + 3), 50);
+    EXPECT_EQ(text(5, 3).substr(7, 14), "Not configured") << "after the unit text and its colon";
+    EXPECT_NE(cell(6, 1)->vif, shown) << "no line 6";
+    for (int i = 0; i < screen_copy.field_count; ++i) {
+        if (v_fld[i].object == FPH_First_true_line) {
+            EXPECT_EQ(v_fld[i].row, 11) << "the caption row under the separator";
+        }
+    }
 }
 
 }  // namespace

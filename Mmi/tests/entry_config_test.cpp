@@ -12,7 +12,6 @@
 #include "Database/hooks/io_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/least/node_screens.h"
-#include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/least/config_flags.h"
 #include "Mmi/screens.h"

@@ -11,7 +11,7 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/get/gets_device_grids.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/grid.h"
 #include "Mmi/put/entry_gn_grids.h"
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"

@@ -6,7 +6,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "Mmi/least/page_count.h"
+#include "Mmi/value_format.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"

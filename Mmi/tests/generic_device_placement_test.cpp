@@ -25,8 +25,8 @@
 #include "Mmi/put/least/config_flags.h"
 #include "Mmi/screens.h"
 #include "Mmi/grid.h"
+#include "Mmi/put/entry_device_grids.h"
 #include "Mmi/get/gets_device_grids.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "ids/screens.h"
 #include "Mmi/tests/node_payloads.h"
 #include "Mmi/tests/ui_task_fixture.h"
@@ -421,9 +421,10 @@ TEST_F(GenericScreens, ConfigGridOfADeviceWithFewerPagesStartsOnItsFirstPage)
     const row rows[] = {{7, 5, 0, 0}, {2, 2, 2, 2}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.page_before);
-        pagebar.current_page = uint8_t(r.page_before);
+        grid_page = uint8_t(r.page_before);
         group_selection = uint8_t(r.group_before);
         Init_evap_config_grid();
+        EXPECT_EQ(grid_page, r.page);
         EXPECT_EQ(pagebar.current_page, r.page);
         EXPECT_EQ(group_selection, r.group);
         EXPECT_EQ(view_qr7_rw, 1);

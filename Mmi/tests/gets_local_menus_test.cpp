@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Mmi/least/page_count.h"
+#include "Mmi/value_format.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/grid.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/gets_fixture.h"

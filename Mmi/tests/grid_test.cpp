@@ -11,7 +11,6 @@
 #include "Mmi/painter.h"
 #include "Mmi/tests/golden.h"
 #include "Mmi/tests/ui_task_fixture.h"
-#include "Mmi/menus/least/grid_sources.h"
 #include "ids/field_phrases.h"
 
 namespace {

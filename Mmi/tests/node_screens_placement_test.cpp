@@ -13,7 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/put/entry_bp_lists.h"
 #include "Mmi/put/exit_functions.h"

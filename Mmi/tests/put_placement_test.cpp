@@ -11,7 +11,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/grid_sources.h"
+#include "Mmi/grid.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
