@@ -52,7 +52,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_0987, "CASE_SRV525_SCRN"},
     {SCN_01_1251, "Halvern Heating Status"},
-    {SCN_01_1263, "Damper Configuration"},
     {SCN_01_1272, "Cooling Tower"},
     {SCN_02_1061, "Hvac Generic Group"},
     {SCN_02_1062, "HVAC generic parameters"},
