@@ -60,7 +60,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1070, "Smart Coil Config"},
     {SCN_02_1072, "Munters HVAC Cfg"},
     {SCN_02_1091, "Smart Coil Dehum cfg."},
-    {SCN_02_1100, "Light Zone Status"},
     {SCN_02_1116, "LITE_CNFG38_SCRN1"},
     {SCN_02_1118, "Lighting Schedules"},
     {SCN_02_1119, "Lighting Panels"},
