@@ -47,7 +47,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0953, "Alarm Cfg QR52x"},
     {SCN_01_0961, "Evap Generic Group"},
     {SCN_01_0964, "Case Device Parameters"},
-    {SCN_01_0966, "Generic Evap Status - Page 2"},
     {SCN_01_0970, "Config BRVN Evaps #1"},
     {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_0987, "CASE_SRV525_SCRN"},
