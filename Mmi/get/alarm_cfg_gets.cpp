@@ -520,6 +520,11 @@ void Get_alarm_misc_case_type()
     const int o = Line_o();
     const int node = o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
     int32_t type = 0;
-    if (node > 0) type = Db_getval(rf52_type, int(Db_getval(boot_octl_dim1, node)), int(Db_getval(boot_octl_dim2, node)));
+    if (node > 0) {
+        // A node that stands for no circuit has no model to show.
+        const int sg = int(Db_getval(boot_octl_dim1, BPINDEX, node));
+        const int circuit = int(Db_getval(boot_octl_dim2, BPINDEX, node));
+        if (sg > 0 && circuit > 0) type = Db_getval(rf52_type, sg, circuit);
+    }
     Count_value(type);
 }

@@ -16,6 +16,7 @@
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/screens.h"
 #include "flash/file_layer.h"
+#include "ids/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 #include "network/link_task.h"
@@ -136,8 +137,9 @@ void Get_all_filenames()
 void Get_dev_file_dir()
 {
     const bool first = global_v_fld == nullptr || global_v_fld->o == 0;
-    const size_t len = std::strlen(device_file_dir);
-    Text(first ? device_file_dir : len > size_t(DIR_FIRST_LINE) ? device_file_dir + DIR_FIRST_LINE : "");
+    const char* dir = current_screen_id == SCN_WEB_FILE_LISTING ? WEB_FILE_FOLDER : device_file_dir;
+    const size_t len = std::strlen(dir);
+    Text(first ? dir : len > size_t(DIR_FIRST_LINE) ? dir + DIR_FIRST_LINE : "");
 }
 
 void Get_file_detail_name()

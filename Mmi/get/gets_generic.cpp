@@ -202,7 +202,12 @@ void Get_mmi_fld()
 {
     const screen_field* f = global_v_fld;
     const pdef_rec* d = Param_of(f->pnum);
-    if (!d) return;
+    // A line without a parameter (a command column) has no text, float or record storage, so it
+    // is a whole number like any other storage: 0, edited as a number.
+    if (!d) {
+        line_value.kind = LINE_KIND_INT;
+        return;
+    }
     if (d->storage == DB_RAW) {
         Get_mmi_arr_fld();
         return;

@@ -20,6 +20,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
+#include "ids/screens.h"
 #include "Mmi/value_format.h"
 #include "history/point_names.h"
 #include "ids/field_phrases.h"
@@ -411,9 +412,14 @@ constexpr int NODE_UM = 6;
 constexpr int NODE_SI = 2;
 constexpr int NODE_GN = 16;
 constexpr char DEVICE_ONOFF_RECORD = 'B';
-// The point list of the history display set-up.
-constexpr uint8_t SCN_HIST_POINTS_GROUP = 10;
-constexpr uint16_t SCN_HIST_POINTS_NUMBER = 2;
+// Lists whose rows carry their own node type: the point screens of the history menu and the
+// kind lists of the display set-up.
+bool Row_has_own_type()
+{
+    const uint16_t id = current_screen_id;
+    return id == SCN_HISTORY_POINTS || id == SCN_DISPLAY_POINT_SELECT || id == SCN_HIST_DISPLAY_CFG ||
+           id == SCN_HIST_CFG_RACK || id == SCN_HIST_CFG_HVAC || id == SCN_HIST_CFG_LITE;
+}
 
 // The air handler a networked unit of the list serves, read through the node's ah_num
 // parameter (board-point index form); its name, or an empty text for a line past the list.
@@ -524,8 +530,7 @@ void Get_hist_datapoint_name()
     line_value.kind = LINE_KIND_TEXT;
     const int n = Entry();
     if (n == 0) return;
-    // The point list of the display set-up mixes node types: each entry carries its own.
-    const int type = Db_getval(list_nodetype, Is_current_screen(SCN_HIST_POINTS_GROUP, SCN_HIST_POINTS_NUMBER) ? n : 1);
+    const int type = Db_getval(list_nodetype, Row_has_own_type() ? n : 1);
     const uint8_t args[3] = {uint8_t(Db_getval(list_arg1, n)), uint8_t(Db_getval(list_arg2, n)),
                              uint8_t(Db_getval(list_arg3, n))};
     char name[HIST_NAME_SIZE] = {};

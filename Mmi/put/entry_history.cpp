@@ -7,8 +7,10 @@
 // screens of the automatic set-up and of the clearing of the set-up start with their prompt
 // cleared and lock their fields once the prompt has been answered.
 //
-// The list screens are the history set-up screens of group 9, told apart by their number;
-// a list screen of another group keeps the list it was given.
+// The list screens are the history set-up screens of group 9, told apart by their number. The
+// two point screens of the history menu (History Points, Display Point Select) list every
+// logged point, each row with its own node type. Any other screen gets an empty list, so no
+// screen ever shows or acts on the rows another screen left behind.
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "network/link_task.h"
 #include "text/phrases.h"
 #include "text/phrase_lists.h"
@@ -280,6 +283,55 @@ bool In_set(int32_t pnum, const uint16_t (&set)[N])
     return false;
 }
 
+// The point screens of the history menu show every logged point, whatever its kind.
+bool Lists_every_point()
+{
+    return current_screen_id == SCN_HISTORY_POINTS || current_screen_id == SCN_DISPLAY_POINT_SELECT;
+}
+
+// The on-demand point (from 1) that logs pnum with these arguments, else 0.
+int32_t Odp_of(int32_t pnum, const int32_t a[3])
+{
+    int32_t count = Db_getval(odp_num_of_allocated_odps);
+    if (count > LIST_ROWS) count = LIST_ROWS;
+    for (int r = 1; r <= count; ++r)
+        if (Db_getval(odp_param_num, r) == pnum && Db_getval(odp_param_args, r, 1) == a[0] &&
+            Db_getval(odp_param_args, r, 2) == a[1] && Db_getval(odp_param_args, r, 3) == a[2])
+            return r;
+    return 0;
+}
+
+// Visits the LDPs in use in slot order while some are left to find (hist_num_of_ldps counts
+// them) and the list has room; add(slot, node type, row) fills the row and answers whether it
+// did. Returns the rows filled.
+template <typename F>
+int Scan_ldps(F add)
+{
+    int32_t remaining = Db_getval(hist_num_of_ldps);
+    int rows = 0;
+    for (int s = 1; s <= LDP_COUNT && remaining > 0 && rows < LIST_ROWS; ++s) {
+        if (!Ldp_in_use(s)) continue;
+        --remaining;
+        if (add(s, Db_getval(hist_ldp_node_type, s), rows)) ++rows;
+    }
+    return rows;
+}
+
+// Every LDP in use, in slot order, each row carrying its node type in list_nodetype; a row of
+// an on-demand point also names its ODP, so that a new rate typed on the row logs it again.
+void Build_every_point_list()
+{
+    const int rows = Scan_ldps([](int s, int32_t t, int row) {
+        const int32_t pnum = Db_getval(hist_ldp_param_num, s);
+        const int32_t a[3] = {Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3)};
+        Db_putval(t, list_nodetype, row + 1);
+        Put_row(row, pnum, a[0], a[1], a[2], s, t == ODP_NODE_TYPE ? Odp_of(pnum, a) : 0);
+        return true;
+    });
+    if (rows == 0) Db_putval(NO_LIST, list_nodetype, 1);
+    Db_putval(rows, list_count);
+}
+
 }  // namespace
 
 void Init_rack_history_cfg()
@@ -379,8 +431,8 @@ void Check_history_state()
 
 void Init_hist_config_list()
 {
-    if (!On_list_group()) return;
     Set_per_page_to_8();
+    if (!On_list_group()) return Empty_list();
     const int n = Screen_number();
     for (const point_list& l : POINT_LISTS)
         if (l.screen == n) return Build_point_list(l);
@@ -390,28 +442,23 @@ void Init_hist_config_list()
 
 void Init_hist_display_list()
 {
-    if (!On_list_group()) return;
     Gl_putval(0, hist_disp_auto_view);
     Set_per_page_to_6();
     Db_putval(0, list_count);
-    const int type = Display_type(Screen_number());
+    if (Lists_every_point()) return Build_every_point_list();
+    const int type = On_list_group() ? Display_type(Screen_number()) : -1;
     if (type < 0) {
         Db_putval(NO_LIST, list_nodetype, 1);
         return;
     }
     Db_putval(type, list_nodetype, 1);
     const bool lighting = type == LIT_PANEL;
-    int32_t remaining = Db_getval(hist_num_of_ldps);
-    int rows = 0;
-    for (int s = 1; s <= LDP_COUNT && remaining > 0 && rows < LIST_ROWS; ++s) {
-        if (!Ldp_in_use(s)) continue;
-        --remaining;
-        const int32_t t = Db_getval(hist_ldp_node_type, s);
-        if (!(t == type || (lighting && t == LIT_CHANNEL))) continue;
-        Put_row(rows, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
-        if (lighting) Db_putval(t, list_lkup, rows + 1);
-        ++rows;
-    }
+    const int rows = Scan_ldps([&](int s, int32_t t, int row) {
+        if (!(t == type || (lighting && t == LIT_CHANNEL))) return false;
+        Put_row(row, Db_getval(hist_ldp_param_num, s), Ldp_arg(s, 1), Ldp_arg(s, 2), Ldp_arg(s, 3), s, 0);
+        if (lighting) Db_putval(t, list_lkup, row + 1);
+        return true;
+    });
     Db_putval(rows, list_count);
 }
 

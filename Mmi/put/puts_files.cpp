@@ -17,7 +17,6 @@
 #include "Mmi/phrase_files.h"
 #include "Mmi/put/box_lines.h"
 #include "Mmi/put/entry_family.h"
-#include "Mmi/put/least/file_screens.h"
 #include "Mmi/put/puts_files.h"
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/screens.h"
@@ -39,7 +38,6 @@ constexpr int LINK_TASK = 200;
 constexpr uint8_t CLASS_BITS = 3;
 constexpr uint8_t RC_COMMAND = 0;
 constexpr uint8_t RC_READ = 1;
-constexpr char WEB_FOLDER[] = "/User/html/";
 constexpr int SIMPLE_COMMAND_SIZE = 16;
 constexpr int GENERIC_NODES = 120;
 
@@ -64,8 +62,8 @@ uint8_t Delete_key(uint8_t key)
             Start_remote(FOP_DELETE_REQUEST, RC_COMMAND);
         } else {
             char path[DEVICE_FILE_DIR_SIZE + MMI_FILEPATH_SIZE];
-            const bool web = SCN_WEB_FILE_LISTING != 0 && current_screen_id == SCN_WEB_FILE_LISTING;
-            std::snprintf(path, sizeof path, "%s%s", web ? WEB_FOLDER : device_file_dir, file_name);
+            const bool web = current_screen_id == SCN_WEB_FILE_LISTING;
+            std::snprintf(path, sizeof path, "%s%s", web ? WEB_FILE_FOLDER : device_file_dir, file_name);
             File_delete(path);
         }
     } else if (key == '2') {
@@ -140,7 +138,7 @@ void display_text_file() { global_v_fld->link = SCN_10_0019; }
 void goto_file_screens()
 {
     switch (global_v_fld->o) {
-    case 2: global_v_fld->link = SCN_DEVICE_LIST_MANAGEMENT; break;
+    case 2: global_v_fld->link = SCN_DEVICE_LIST; break;
     case 3: global_v_fld->link = SCN_WEB_FILE_LISTING; break;
     default: global_v_fld->link = SCN_10_0017; break;
     }

@@ -47,6 +47,18 @@ int Write_line_value(const screen_field& f, int k)
     return Write_entered_value(f.pnum, DIMLIST_OVERRIDE, &cur_dim, k);
 }
 
+// After an integer write of a point number (the point-number parameter of on/off inputs,
+// relays, sensors or variable outputs) that the database refused (VAL): the message line names
+// the point that already uses the entered address. True when it did.
+bool Explained_point_number(uint16_t pnum, int status)
+{
+    if (status != VAL) return false;
+    for (uint8_t type = 0; type < 4; ++type)
+        if (point_type_rec[type].pnum[0] == pnum)
+            return Explain_point_refusal(type, uint16_t(line_value.value)) != 0;
+    return false;
+}
+
 // Writes the value of the point on line k of a point list (count in element 1, then the
 // board-point indexes); a line past the count writes nothing.
 void Put_point_list_value(uint16_t list)
@@ -60,14 +72,7 @@ void Put_point_list_value(uint16_t list)
     const int status = Write_entered_value(f.pnum, BPINDEX, bpidx);
     if ((line_value.kind & 0xFF00) != LINE_KIND_INT) return;
     if (f.pnum < FIRST_POINT_NUMBER_PNUM || f.pnum > LAST_POINT_NUMBER_PNUM) return;
-    if (status == VAL) {
-        for (uint8_t type = 0; type < 4; ++type)
-            if (point_type_rec[type].pnum[0] == f.pnum) {
-                if (Explain_point_refusal(type, uint16_t(line_value.value))) return;
-                break;
-            }
-    }
-    Set_msg_timeout(0);
+    if (!Explained_point_number(f.pnum, status)) Set_msg_timeout(0);
 }
 
 }  // namespace
@@ -94,7 +99,10 @@ void Put_mmi_fld()
 {
     const screen_field& f = *global_v_fld;
     if (f.pnum == 0) return;
-    Write_line_value(f, List_item_of(f.o));
+    const int status = Write_line_value(f, List_item_of(f.o));
+    // A board address typed on a point-reference line (the point-number parameter through the
+    // reference in b) that another point uses: say which one, as the point lists do.
+    if (f.b != 0 && (line_value.kind & 0xFF00) == LINE_KIND_INT) Explained_point_number(f.pnum, status);
 }
 
 void Put_mmi_arr_fld()

@@ -11,6 +11,7 @@
 #include "Mmi/put/puts_history.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
@@ -40,6 +41,8 @@ constexpr int AUTO = 2;
 constexpr int32_t HIST_COLLECTING = 5;
 constexpr int32_t HIST_SUSPENDED = 4;
 constexpr uint8_t ODP_NODE_TYPE = 255;
+constexpr int32_t HIGHEST_SAMPLED_RATE = 7;  // rate codes 1 to 7 are sampled (5 s to an hour)
+constexpr int REFUSAL_SECONDS = 5;
 constexpr uint16_t AUTOCFG_KINDS_LIST = 6496;
 constexpr int TABLE_ROWS = 12;
 constexpr int32_t SECONDS_PER_DAY = 86400;
@@ -93,6 +96,15 @@ void Put_hist_datapoint_info()
         return;
     }
     const int32_t v = line_value.value;
+    // A rate that is never sampled is refused before the point's present LDP is touched.
+    if (v < 0 || v > HIGHEST_SAMPLED_RATE) {
+        audit_mode = AUDIT_NONE;
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %d", Get_phrase(FPH_Invalid_Greater_than_max), int(HIGHEST_SAMPLED_RATE));
+        Show_msg_line(text);
+        Set_msg_timeout(REFUSAL_SECONDS);
+        return;
+    }
     const int ldp = Db_getval(list_ldp, k);
     if (ldp != 0) {
         if (v == Db_getval(hist_ldp_samp_rate, ldp)) {
@@ -105,7 +117,9 @@ void Put_hist_datapoint_info()
     reget_audit_val = 0;
     if (v == 0) return;
     const uint32_t now = Secs_since_1970();
-    const int32_t type = Db_getval(list_nodetype, 1);
+    // The point screens of the history menu mix node types: each row carries its own.
+    const bool mixed = current_screen_id == SCN_HISTORY_POINTS || current_screen_id == SCN_DISPLAY_POINT_SELECT;
+    const int32_t type = Db_getval(list_nodetype, mixed ? k : 1);
     if (type == ODP_NODE_TYPE) {
         const int32_t odp = Db_getval(list_odp, k);
         if (odp != 0 && odp <= Db_getval(odp_num_of_allocated_odps))

@@ -1,11 +1,13 @@
 // Refrigeration and site configuration puts: the lighting zone chosen from a list line, the
 // condenser cut-in and cut-out lines that follow the configured control sensor, the next
-// configuration page chosen from what was entered, a new rack and its identifier, the guarded
+// configuration page chosen from what was entered, a new rack (its identifier and first suction
+// group) and its configuration menu, the guarded
 // deletion of a rack's suction groups, case controller and lighting panel settings, service
 // messages cleared, and the modem task told about a changed modem setting.
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
@@ -165,6 +167,13 @@ void Select_new_rack()
     if (pick < 0) return;  // all 36 identifiers in use: no identifier to give
     const char id[2] = {RACK_IDS[pick], 0};
     Gl_puts(id, refr_racks_id, free_rack);
+    // The rack exists once it has a suction group: give it one (the rack count rises), then
+    // open its configuration menu, where the groups, compressors and points are set up.
+    if (Db_getval(refr_num_of_sctn_grps_per_rack, free_rack) == 0 &&
+        Gl_putval(1, refr_num_of_sctn_grps_per_rack, free_rack) != AOK)
+        return;
+    cur_dim.index[DIM_SG] = uint8_t(Dim_sg_slot(&cur_dim, 1));
+    if (global_v_fld) global_v_fld->link = pending_snum = SCN_RS_CNFG_MENU_SCRN;
 }
 
 void Put_modem_init_string()

@@ -24,6 +24,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "flash/dirent.h"
+#include "ids/screens.h"
 #include "flash/file_layer.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -148,12 +149,25 @@ void Txview_index_lines()
     txview_width = widest;
 }
 
-void Fill_dir_result()
+namespace {
+
+// A plain file of folder, not a folder itself nor a name that begins with a point.
+bool Is_listed_file(const char* folder, const char* name)
+{
+    if (name[0] == '.' || !Is_plain_file_name(name)) return false;
+    char path[DEVICE_FILE_DIR_SIZE + LISTED_NAME_MAX + 1];
+    std::snprintf(path, sizeof path, "%s%s", folder, name);
+    return (File_stat(path, nullptr, nullptr) & platform::FILE_MODE_DIR) == 0;
+}
+
+// Lists the names of folder that match patterns (all names when null), at most 200 of at most
+// 20 characters, sorted without regard to case, into the current connection's listing.
+void List_folder(const char* folder, const char* patterns)
 {
     const int c = int(this_uconn);
     cur_dim.index[DIM_UCONN] = c;
     Gl_putval(0, octl_dir_result_num, c);
-    diag::DIR* dir = diag::opendir(device_file_dir);
+    diag::DIR* dir = diag::opendir(folder);
     if (dir == nullptr) return;
     static char names[MAX_LISTED][LISTED_NAME_MAX + 1];
     int n = 0;
@@ -161,7 +175,8 @@ void Fill_dir_result()
         const diag::dirent* e = diag::readdir(dir);
         if (e == nullptr) break;
         if (std::strlen(e->d_name) > size_t(LISTED_NAME_MAX)) continue;
-        if (Match_wildcards(LISTED_PATTERNS, e->d_name) != 0) continue;
+        if (patterns != nullptr ? Match_wildcards(patterns, e->d_name) != 0 : !Is_listed_file(folder, e->d_name))
+            continue;
         std::strcpy(names[n++], e->d_name);
     }
     Gl_putval(n, octl_dir_result_num, c);
@@ -179,6 +194,15 @@ void Fill_dir_result()
     diag::closedir(dir);
 }
 
+// The folder of the listing the screen history shows: the web folder under its listing.
+const char* Listed_folder() { return History_contains(SCN_WEB_FILE_LISTING) ? WEB_FILE_FOLDER : device_file_dir; }
+
+}  // namespace
+
+void Fill_dir_result() { List_folder(device_file_dir, LISTED_PATTERNS); }
+
+void Fill_web_dir_result() { List_folder(WEB_FILE_FOLDER, nullptr); }
+
 void Fill_dir_result_details(const char* name)
 {
     const int c = int(this_uconn);
@@ -191,8 +215,9 @@ void Fill_dir_result_details(const char* name)
     }
     if (row == 0 || !Is_plain_file_name(name)) return;
     char path[DEVICE_FILE_DIR_SIZE + LISTED_NAME_MAX + 1];
-    std::snprintf(path, sizeof path, "%s%s", device_file_dir, name);
+    std::snprintf(path, sizeof path, "%s%s", Listed_folder(), name);
     Gl_putval(int32_t(File_mtime(path)), octl_dir_result_date, row, c);
+    std::snprintf(path, sizeof path, "%s%s", device_file_dir, name);
     const int h = File_open(path, platform::FILE_READ);
     if (h < 0) return;
     char bytes[DETAIL_BYTES + 1] = {};
@@ -215,8 +240,14 @@ void get_all_files()
 {
     flds_per_page = LISTING_FIELDS_PER_PAGE;
     if (listing_calls == 0) {
-        if (Is_gateway_mode()) Send_to_controller_bool(DIR_LISTING_CODE, nullptr, 0);
-        Fill_dir_result();
+        const bool web = current_screen_id == SCN_WEB_FILE_LISTING;
+        const int32_t listed = Db_getval(octl_dir_result_num, int(this_uconn));
+        if (Is_gateway_mode() && !web) Send_to_controller_bool(DIR_LISTING_CODE, nullptr, 0);
+        if (web) Fill_web_dir_result();
+        else Fill_dir_result();
+        // The lines of the listing were chosen by the count before this reading: when it
+        // changed, build the screen again so that each listed file has its line.
+        if (Db_getval(octl_dir_result_num, int(this_uconn)) != listed) Raise_refresh_mode(REFRESH_CLEAR);
     }
     if (!Is_gateway_mode()) Gl_putval(0, octl_dir_location);
     // Every call is a screen build here, so the listing is read afresh each time.

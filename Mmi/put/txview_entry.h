@@ -27,8 +27,15 @@ int32_t Txview_line_start(int32_t n);
 // table, fills the table, the line count and the widest line, terminates the text.
 void Txview_index_lines();
 
+// The folder of the unit's web pages ("/User/html/" of the unit), kept in the data folder like
+// every file the firmware names.
+inline constexpr char WEB_FILE_FOLDER[] = ".\\User\\html\\";
+
 // Lists the device directory for the current connection into octl_dir_result and its count.
 void Fill_dir_result();
+// Lists every file of the web folder (names of at most 20 characters; no folders, no names
+// beginning with a point) the same way.
+void Fill_web_dir_result();
 // Date, revision and beta flag of one file of that listing; a name not listed changes nothing.
 void Fill_dir_result_details(const char* name);
 

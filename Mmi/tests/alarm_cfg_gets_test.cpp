@@ -187,6 +187,26 @@ TEST_F(AlarmCfgGets, MiscLevelCountsFromThePointKind)
     }
 }
 
+// The model of the case controller a line names is read at the suction group and circuit the
+// node stands for; a node that stands for no circuit shows 0.
+TEST_F(AlarmCfgGets, MiscCaseTypeReadsTheCircuitOfTheLinesNode)
+{
+    ASSERT_EQ(Db_putval(2, boot_octl_dim1, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(4, boot_octl_dim2, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(1, rf52_type, 2, 4), AOK);
+    ASSERT_EQ(Db_putval(2, rf52_type, 1, 1), AOK);
+    struct {
+        int node;
+        int expected;
+    } cases[] = {{3, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.node, list_bpindex, 2), AOK);
+        At(2);
+        Serve(Get_alarm_misc_case_type);
+        EXPECT_EQ(line_value.value, c.expected) << c.node;
+    }
+}
+
 TEST_F(AlarmCfgGets, ServedDestinationMarkOnlyOnAControllerWithAlarms)
 {
     // Destination 0 is the one served when nothing is being sent.

@@ -1,6 +1,7 @@
 // The history set-up and display lists: the rows each list offers, which LDP marks a row as
-// logged (the lowest slot when two log it), the display lists of one node type, the screens that
-// keep the list they were given, and the prompt screens that lock once answered.
+// logged (the lowest slot when two log it), the display lists of one node type, the point
+// screens of the history menu that list every logged point while no screen keeps a list another
+// screen left, and the prompt screens that lock once answered.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "network/link_task.h"
 
 namespace {
@@ -147,16 +149,64 @@ TEST_F(HistoryLists, DisplayListsShowTheLdpsOfTheirNodeType)
     }
 }
 
-TEST_F(HistoryLists, ListsOfOtherScreensKeepTheirRows)
+// Display Point Select and History Points list every logged point with its own node type (an
+// on-demand point with its ODP); no other screen keeps the rows a previous screen left, so a
+// list built for another screen (here six rows of an alarm list) never reaches them.
+TEST_F(HistoryLists, PointScreensListEveryLoggedPointAndNoScreenKeepsAStaleList)
 {
-    ASSERT_EQ(Db_putval(3, list_count), AOK);
-    ASSERT_EQ(Db_putval(5, list_nodetype, 1), AOK);
-    On_screen(10, 2);
-    Init_hist_display_list();
-    On_screen(10, 3);
-    Init_hist_config_list();
-    EXPECT_EQ(Db_getval(list_count), 3);
-    EXPECT_EQ(Db_getval(list_nodetype, 1), 5);
+    ASSERT_EQ(Db_putval(rfct_case_temp, odp_param_num, 1), AOK);
+    ASSERT_EQ(Db_putval(rfct_target_temp, odp_param_num, 2), AOK);
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_EQ(Db_putval(k, odp_param_args, 1, k), AOK);
+        ASSERT_EQ(Db_putval(k, odp_param_args, 2, k), AOK);
+    }
+    ASSERT_EQ(Db_putval(2, odp_num_of_allocated_odps), AOK);
+    Ldp(8, 255, rfct_target_temp, 1, 2, 3);  // logs ODP 2
+    Ldp(3, 2, anlg_current_value, 4);
+    struct stale_case {
+        const char* name;
+        uint16_t screen_id;
+        int group, number;
+        void (*entry)();
+        std::vector<int> slots;    // LDP slots listed, in order
+        std::vector<int> types;    // list_nodetype of each row
+        std::vector<int> odps;     // list_odp of each row
+    };
+    const uint16_t shown = current_screen_id;
+    const stale_case cases[] = {
+        {"Display Point Select", SCN_DISPLAY_POINT_SELECT, 10, 11, Init_hist_display_list, {3, 8}, {2, 255}, {0, 2}},
+        {"History Points", SCN_HISTORY_POINTS, 10, 2, Init_hist_display_list, {3, 8}, {2, 255}, {0, 2}},
+        {"History Nodes: no list of its own", SCN_HISTORY_NODES, 10, 3, Init_hist_config_list, {}, {255}, {}},
+        {"a display screen of another group", 0, 7, 460, Init_hist_display_list, {}, {255}, {}},
+    };
+    for (const stale_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the evaporator alarm configuration leaves: six rows of its own kind.
+        ASSERT_EQ(Db_putval(6, list_count), AOK);
+        for (int r = 1; r <= 6; ++r) {
+            ASSERT_EQ(Db_putval(5, list_nodetype, r), AOK);
+            ASSERT_EQ(Db_putval(7, list_ldp, r), AOK);
+            ASSERT_EQ(Db_putval(rfct_case_temp, list_pnum, r), AOK);
+        }
+        current_screen_id = c.screen_id;
+        On_screen(c.group, c.number);
+        c.entry();
+        ASSERT_EQ(Db_getval(list_count), int32_t(c.slots.size()));
+        for (size_t r = 0; r < c.slots.size(); ++r) {
+            SCOPED_TRACE(r);
+            const int s = c.slots[r];
+            EXPECT_EQ(Row(list_ldp, int(r)), s);
+            EXPECT_EQ(Row(list_nodetype, int(r)), c.types[r]);
+            EXPECT_EQ(Row(list_pnum, int(r)), Db_getval(hist_ldp_param_num, s));
+            EXPECT_EQ(Row(list_arg1, int(r)), Db_getval(hist_ldp_param_args, s, 1));
+            EXPECT_EQ(Row(list_arg3, int(r)), Db_getval(hist_ldp_param_args, s, 3));
+            EXPECT_EQ(Row(list_odp, int(r)), c.odps[r]);
+        }
+        if (c.slots.empty()) {
+            EXPECT_EQ(Db_getval(list_nodetype, 1), c.types[0]);
+        }
+    }
+    current_screen_id = shown;
 }
 
 TEST_F(HistoryLists, PromptScreensStartClearAndLockOnceAnswered)

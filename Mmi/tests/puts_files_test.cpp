@@ -1,5 +1,5 @@
 // File commands on the device-folder listing (details, delete after the Warning box, the copy
-// that only a gateway starts), the MLC choice refused for controllers without load control, the
+// that only a gateway starts), the listing of the web folder and its delete, the MLC choice refused for controllers without load control, the
 // order of the MLC list, and names typed for a configuration file.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "Database/db_access.h"
 #include "Database/hooks/bp_num_hook.h"
@@ -106,6 +107,49 @@ TEST_F(FilePuts, DetailsAndDeleteOnAController)
     EXPECT_TRUE(std::filesystem::exists("CASE01.EDF")) << "other keys leave the box open";
     msg_box.key_callback('1');
     EXPECT_FALSE(std::filesystem::exists("CASE01.EDF"));
+}
+
+// File Management's items lead to the file listing, the device list and the web folder's
+// listing. The web listing lists the plain files of the web folder (no folder, no hidden name)
+// and its delete takes the file from the web folder, never the device folder's file of the same
+// name.
+TEST_F(FilePuts, WebFolderListingListsAndDeletesInTheWebFolder)
+{
+    const std::pair<uint16_t, uint16_t> items[] = {
+        {1, SCN_FILE_LISTING}, {2, SCN_DEVICE_LIST}, {3, SCN_WEB_FILE_LISTING}, {0, SCN_FILE_LISTING}};
+    for (const auto& [item, screen] : items) {
+        line.link = 0;
+        line.o = item;
+        goto_file_screens();
+        EXPECT_EQ(line.link, screen) << "item " << item;
+    }
+
+    std::filesystem::create_directories("User/html/images");
+    std::ofstream("User/html/old.htm") << "web";
+    std::ofstream("User/html/Index.htm") << "web";
+    std::ofstream("User/html/.draft") << "web";
+    std::ofstream("old.htm") << "device folder";
+    const uint16_t shown = current_screen_id;
+    current_screen_id = SCN_WEB_FILE_LISTING;
+    Fill_web_dir_result();
+    ASSERT_EQ(Db_getval(octl_dir_result_num, 1), 2);
+    char name[32] = {};
+    Db_gets(name, octl_dir_result, 1, 1);
+    EXPECT_STREQ(name, "Index.htm");
+    Db_gets(name, octl_dir_result, 2, 1);
+    EXPECT_STREQ(name, "old.htm");
+
+    line.link = 0;
+    Reset_line_value();
+    line_value.value = 2;
+    line.o = 2;
+    File_cmd();
+    ASSERT_TRUE(draw_messagebox);
+    msg_box.key_callback('1');
+    current_screen_id = shown;
+    EXPECT_FALSE(std::filesystem::exists("User/html/old.htm"));
+    EXPECT_TRUE(std::filesystem::exists("User/html/Index.htm"));
+    EXPECT_TRUE(std::filesystem::exists("old.htm")) << "the device folder's file stays";
 }
 
 TEST_F(FilePuts, ListedNamesWithAFolderPartAreNotTouched)

@@ -1,4 +1,5 @@
-// Refrigeration configuration and history puts: the rack identifier a new rack gets, the
+// Refrigeration configuration and history puts: the rack identifier a new rack gets and its
+// creation, a compressor relay address already in use, the
 // guarded deletion of suction groups, the cut-in lines that follow the condenser sensor,
 // service messages cleared, the case type's valve and next page, the history display's slots
 // and window of time, and the yes/no lines that run a history command once.
@@ -13,6 +14,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/puts_history.h"
 #include "Mmi/screens.h"
@@ -83,6 +85,49 @@ TEST_F(RefrHistoryPuts, NewRackIdentifier)
         EXPECT_EQ(cur_dim.index[DIM_RK], r.want_rack) << r.name;
         EXPECT_EQ(Rack_id(r.want_rack), r.want_id) << r.name;
     }
+}
+
+// New Rack creates the rack it names: on a store with rack A in slot 1 the new rack B in slot 2
+// gets one suction group, the store counts two racks, the selection moves to the new rack's
+// first group, and the line opens the rack's configuration menu.
+TEST_F(RefrHistoryPuts, NewRackIsCreatedWithOneGroup)
+{
+    ASSERT_EQ(Gl_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_getval(refr_num_of_racks), 1);
+    Run_member(Select_new_rack);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+    EXPECT_EQ(Rack_id(2), "B");
+    EXPECT_EQ(Db_getval(refr_num_of_racks), 2);
+    EXPECT_EQ(Db_getval(refr_rack_exists, 2), 1);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 2), 1);
+    const int first_group = Db_getval(refr_sctn_grp_index, 2, 1);
+    EXPECT_GT(first_group, 0);
+    EXPECT_EQ(cur_dim.index[DIM_SG], first_group);
+    EXPECT_EQ(line.link, SCN_RS_CNFG_MENU_SCRN);
+}
+
+// A relay address typed on a compressor's line of Compressor Stages (the relay point number
+// through the compressor's relay reference, generic write): the address of the other
+// compressor's relay is refused, the line keeps its empty address and the message line names
+// the relay that has it; a free address is stored.
+TEST_F(RefrHistoryPuts, RelayAddressInUseIsRefusedAndNamesItsUser)
+{
+    ASSERT_EQ(Gl_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    const int sg = Db_getval(refr_sctn_grp_index, 1, 1);
+    ASSERT_GT(sg, 0);
+    ASSERT_EQ(Gl_putval(2, rfcp_num_of_comp, sg), AOK);
+    ASSERT_EQ(Gl_putval(301, dbsy_digi_ro_bdpt_num, rfcp_outp, sg, 1), AOK);  // board 1, channel 1
+    const int32_t empty = Db_getval(dbsy_digi_ro_bdpt_num, rfcp_outp, sg, 2);
+    ASSERT_NE(empty, 301);
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = uint8_t(sg);
+    line.b = rfcp_outp;
+    Run_member(Put_mmi_fld, 301, dbsy_digi_ro_bdpt_num, 2);
+    EXPECT_EQ(Db_getval(dbsy_digi_ro_bdpt_num, rfcp_outp, sg, 2), empty);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "01-1 used by RO ") << msg_line.text;
+    Run_member(Put_mmi_fld, 401, dbsy_digi_ro_bdpt_num, 2);  // board 1, channel 2
+    EXPECT_EQ(Db_getval(dbsy_digi_ro_bdpt_num, rfcp_outp, sg, 2), 401);
 }
 
 TEST_F(RefrHistoryPuts, NoFreeRackChangesNothing)

@@ -159,7 +159,8 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Set_hvac_menu_screen", SCN_HVAC_CARRIER_STATUS_MENU},
         {"PUF_Set_hvac_cfg_screen", SCN_MUNTERS_HVAC_CFG},
         {"PUF_Change_status_screen", SCN_MULTI_EVAP_SELECTOR},
-        {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_38EVAP}};
+        {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_38EVAP},
+        {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
