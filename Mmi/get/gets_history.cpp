@@ -411,8 +411,6 @@ constexpr int NODE_RT = 5;
 constexpr int NODE_UM = 6;
 constexpr int NODE_SI = 2;
 constexpr int NODE_GN = 16;
-constexpr int NODE_LP = 7;
-constexpr int NODE_CH = 14;
 constexpr char DEVICE_ONOFF_RECORD = 'B';
 // Lists whose rows carry their own node type: the point screens of the history menu and the
 // kind lists of the display set-up.
@@ -532,10 +530,7 @@ void Get_hist_datapoint_name()
     line_value.kind = LINE_KIND_TEXT;
     const int n = Entry();
     if (n == 0) return;
-    const bool own = Row_has_own_type();
-    int type = Db_getval(list_nodetype, own ? n : 1);
-    // The lighting display list holds panels and channel panels: list_lkup tells a row's type.
-    if (!own && type == NODE_LP && Db_getval(list_lkup, n) == NODE_CH) type = NODE_CH;
+    const int type = Db_getval(list_nodetype, Row_has_own_type() ? n : 1);
     const uint8_t args[3] = {uint8_t(Db_getval(list_arg1, n)), uint8_t(Db_getval(list_arg2, n)),
                              uint8_t(Db_getval(list_arg3, n))};
     char name[HIST_NAME_SIZE] = {};
