@@ -214,14 +214,34 @@ const screen_rec* Get_screen_rec(uint16_t id)
 
 int Find_screen(int key)
 {
+    // The table is not in key order (a spare id may take any key), so every screen is looked at.
+    int above = -1, above_key = 0;
     for (int i = 0; i < screen_table_count; ++i) {
         const screen_rec* s = screen_table[i];
         if (!s) continue;
         const int k = Key_of(s);
         if (k == key) return SCN_FIRST + i;
-        if (k > key) return ~(SCN_FIRST + i);
+        if (k > key && (above < 0 || k < above_key)) above = SCN_FIRST + i, above_key = k;
     }
-    return ~(SCN_LAST + 1);
+    return above >= 0 ? ~above : ~(SCN_LAST + 1);
+}
+
+int Screen_by_key(int key, int dir)
+{
+    // The nearest key beyond key in the direction, and the outermost key at the other end for
+    // the wrap.
+    int best = 0, best_key = 0, wrap = 0, wrap_key = 0;
+    for (int i = 0; i < screen_table_count; ++i) {
+        const screen_rec* s = screen_table[i];
+        if (!s) continue;
+        const int k = Key_of(s);
+        const int id = SCN_FIRST + i;
+        if (dir > 0 ? k > key : k < key) {
+            if (!best || (dir > 0 ? k < best_key : k > best_key)) best = id, best_key = k;
+        }
+        if (!wrap || (dir > 0 ? k < wrap_key : k > wrap_key)) wrap = id, wrap_key = k;
+    }
+    return best ? best : wrap;
 }
 
 uint16_t Screen_id_of(const screen_rec* screen)

@@ -124,8 +124,12 @@ int Register_screen_table(const screen_rec* const* table, int count);
 // The record of a screen id; null outside 5616-6304 or when the table holds none.
 const screen_rec* Get_screen_rec(uint16_t id);
 // The id of the screen whose group x 10000 + number equals key; else the complement
-// (-(id + 1)) of the id at which it would stand (the first greater key, or 6305).
+// (-(id + 1)) of the id of the screen with the smallest key above it, or of 6305 when no key is
+// above it. Ids are not in key order: walk screens by key with Screen_by_key.
 int Find_screen(int key);
+// The id of the screen with the nearest key above key (dir > 0) or below it (dir < 0),
+// wrapping to the smallest or the greatest key; 0 when the table is empty.
+int Screen_by_key(int key, int dir);
 // The id of a screen record of the table; 0 for a record that is not in it.
 uint16_t Screen_id_of(const screen_rec* screen);
 // Whether the open dialog is screen id.

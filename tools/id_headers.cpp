@@ -119,6 +119,7 @@ bool Read_lists(const std::string& path, std::vector<list_line>* lists)
     std::vector<std::string> lines;
     if (!Read_lines(path, &lines)) return false;
     std::set<std::string> seen;
+    std::set<long> taken;
     for (size_t n = 0; n < lines.size(); ++n) {
         if (!Is_data_line(lines[n])) continue;
         const std::string where = path + ":" + std::to_string(n + 1) + ": ";
@@ -169,12 +170,14 @@ bool Is_screen_name(const std::string& s)
     return s != "FIRST" && s != "LAST" && s != "COUNT";
 }
 
-// The "GG-NNNN [NAME]" lines of the screen number file: keys ascending, names unique.
+// The "GG-NNNN [NAME]" lines of the screen number file: keys unique, names unique. A line's place
+// is its screen id, so the keys need not ascend: a spare line may take any number.
 bool Read_screen_keys(const std::string& path, std::vector<long>* keys, std::vector<std::string>* names)
 {
     std::vector<std::string> lines;
     if (!Read_lines(path, &lines)) return false;
     std::set<std::string> seen;
+    std::set<long> taken;
     for (size_t n = 0; n < lines.size(); ++n) {
         if (!Is_data_line(lines[n])) continue;
         const std::string where = path + ":" + std::to_string(n + 1) + ": ";
@@ -184,7 +187,7 @@ bool Read_screen_keys(const std::string& path, std::vector<long>* keys, std::vec
         const std::string name = Word(lines[n], &pos);
         if (key < 0 || !Word(lines[n], &pos).empty())
             return Fail(where + "not GG-NNNN NAME: " + lines[n]);
-        if (!keys->empty() && key <= keys->back()) return Fail(where + w + " is out of order");
+        if (!taken.insert(key).second) return Fail(where + w + " is on two lines");
         if (!name.empty() && !Is_screen_name(name))
             return Fail(where + "a screen name is upper-case words joined by underscores, not " + name);
         if (!name.empty() && !seen.insert(name).second) return Fail(where + "two screens are named " + name);

@@ -41,6 +41,7 @@ constexpr int AUTO = 2;
 constexpr int32_t HIST_COLLECTING = 5;
 constexpr int32_t HIST_SUSPENDED = 4;
 constexpr uint8_t ODP_NODE_TYPE = 255;
+constexpr int32_t LIGHTING_PANEL = 7, CHANNEL_PANEL = 14;  // node types of the lighting display list
 constexpr int32_t HIGHEST_SAMPLED_RATE = 7;  // rate codes 1 to 7 are sampled (5 s to an hour)
 constexpr int REFUSAL_SECONDS = 5;
 constexpr uint16_t AUTOCFG_KINDS_LIST = 6496;
@@ -119,7 +120,9 @@ void Put_hist_datapoint_info()
     const uint32_t now = Secs_since_1970();
     // The point screens of the history menu mix node types: each row carries its own.
     const bool mixed = current_screen_id == SCN_HISTORY_POINTS || current_screen_id == SCN_DISPLAY_POINT_SELECT;
-    const int32_t type = Db_getval(list_nodetype, mixed ? k : 1);
+    int32_t type = Db_getval(list_nodetype, mixed ? k : 1);
+    // The lighting display list holds panels and channel panels: list_lkup tells a row's type.
+    if (!mixed && type == LIGHTING_PANEL && Db_getval(list_lkup, k) == CHANNEL_PANEL) type = CHANNEL_PANEL;
     if (type == ODP_NODE_TYPE) {
         const int32_t odp = Db_getval(list_odp, k);
         if (odp != 0 && odp <= Db_getval(odp_num_of_allocated_odps))

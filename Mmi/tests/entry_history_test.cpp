@@ -149,6 +149,40 @@ TEST_F(HistoryLists, DisplayListsShowTheLdpsOfTheirNodeType)
     }
 }
 
+// The lighting display list holds panels and channel panels: a new rate typed on a channel
+// panel's row logs the channel panel again (node type 14, not the list's 7), after deleting the
+// LDP that logged it.
+TEST_F(HistoryLists, LightingDisplayListRelogsAChannelPanelAsAChannelPanel)
+{
+    Ldp(4, 7, lite_powerlink_state_actual, 2, 1);
+    Ldp(9, 14, lite_cutler_state_actual, 3, 5);
+    ASSERT_EQ(Db_putval(2, hist_ldp_samp_rate, 9), AOK);
+    On_screen(9, 470);
+    Init_hist_display_list();
+    ASSERT_EQ(Db_getval(list_count), 2);
+    const struct {
+        int row;
+        uint32_t type;
+    } cases[] = {{2, 14}, {1, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        At(uint16_t(c.row), 1, 6);
+        line_value.value = 3;
+        Put_hist_datapoint_info();
+        uint8_t record[32] = {};
+        ASSERT_EQ(Db_geta(record, dbsy_global_command), AOK);
+        auto word = [&](int k) {
+            return uint32_t(record[4 * k]) | uint32_t(record[4 * k + 1]) << 8 | uint32_t(record[4 * k + 2]) << 16 |
+                   uint32_t(record[4 * k + 3]) << 24;
+        };
+        EXPECT_EQ(word(1), c.row == 2 ? uint32_t(lite_cutler_state_actual) : uint32_t(lite_powerlink_state_actual));
+        EXPECT_EQ(word(2), c.type);
+        EXPECT_EQ(word(3), 3u);
+        EXPECT_EQ(word(4), c.row == 2 ? 3u : 2u);
+        EXPECT_EQ(word(5), c.row == 2 ? 5u : 1u);
+    }
+}
+
 // Display Point Select and History Points list every logged point with its own node type (an
 // on-demand point with its ODP); no other screen keeps the rows a previous screen left, so a
 // list built for another screen (here six rows of an alarm list) never reaches them.

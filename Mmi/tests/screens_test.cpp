@@ -317,6 +317,49 @@ TEST_F(ScreensTest, FindScreenGivesTheIdOrTheComplementOfWhereItWouldStand)
     EXPECT_EQ(Screen_id_of(&c.rec), 6088);
 }
 
+// A spare id may carry any key, so the ids are not in key order: the lookup still gives the id
+// of the key, else the complement of the id holding the smallest key above it, else of 6305;
+// the walk by key steps over the ids in key order and wraps at both ends.
+TEST_F(ScreensTest, FindScreenOnATableOutOfKeyOrder)
+{
+    test_screen low = Make_screen(2, 1079, {}, {});
+    test_screen history = Make_screen(9, 460, {}, {});
+    test_screen mid = Make_screen(7, 101, {}, {});
+    test_screen high = Make_screen(9, 410, {}, {});
+    test_screen last = Make_screen(10, 1, {}, {});
+    Place(5700, history);  // 09-0460 before 07-0101 in id order
+    Place(5701, low);
+    Place(6000, mid);
+    Place(6001, last);
+    Place(6100, high);  // 09-0410 after 10-0001 in id order
+    struct {
+        int key;
+        int want;
+    } cases[] = {
+        {90460, 5700},    {21079, 5701},    {70101, 6000},    {90410, 6100},   {100001, 6001},
+        {90411, ~5700},   // between 09-0410 (id 6100) and 09-0460 (id 5700): the higher key's id
+        {90400, ~6100},   // below 09-0410, above 07-0101
+        {70102, ~6100},   // the smallest key above is 09-0410, not the next id 6001
+        {1, ~5701},       // below every key
+        {100002, ~6305},  // above every key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Find_screen(c.key), c.want);
+    }
+    struct {
+        int key, dir, want;
+    } steps[] = {
+        {70101, +1, 6100}, {90410, +1, 5700}, {90460, +1, 6001}, {100001, +1, 5701},  // wraps to the first key
+        {90460, -1, 6100}, {90410, -1, 6000}, {21079, -1, 6001},                      // wraps to the last key
+        {90411, +1, 5700}, {90411, -1, 6100},                                         // from a key no screen has
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key * s.dir);
+        EXPECT_EQ(Screen_by_key(s.key, s.dir), s.want);
+    }
+}
+
 // ---- justification ----
 
 TEST_F(ScreensTest, JustifyFitsTextsByTheNineCodes)

@@ -73,30 +73,15 @@ const unpacked& Unpack(int32_t key)
     return shown;
 }
 
-// The existing screen before / after id in the table, wrapping; 0 when the table is empty.
+// The screen before / after screen id in key order, wrapping; 0 when the table is empty.
 uint16_t Neighbour_id(int id, int dir)
 {
-    for (int n = 0; n < SCN_COUNT; ++n) {
-        id += dir;
-        if (id < SCN_FIRST) id = SCN_LAST;
-        if (id > SCN_LAST) id = SCN_FIRST;
-        if (Get_screen_rec(uint16_t(id))) return uint16_t(id);
-    }
-    return 0;
+    return uint16_t(Screen_by_key(Key_of(Get_screen_rec(uint16_t(id))), dir));
 }
 
-uint16_t Screen_before(int32_t key)
-{
-    const int f = Find_screen(int(key));
-    const int at = f >= 0 ? f : -f - 1;  // the id at which key stands or would stand
-    return Neighbour_id(at, -1);
-}
+uint16_t Screen_before(int32_t key) { return uint16_t(Screen_by_key(int(key), -1)); }
 
-uint16_t Screen_after(int32_t key)
-{
-    const int f = Find_screen(int(key));
-    return f >= 0 ? Neighbour_id(f, +1) : Neighbour_id(-f - 2, +1);
-}
+uint16_t Screen_after(int32_t key) { return uint16_t(Screen_by_key(int(key), +1)); }
 
 int Group_of(uint16_t id)
 {
@@ -273,7 +258,7 @@ void Alt_snum_key(bool list_mode)
                 const int g = Group_of(id);
                 for (int n = 0; n < SCN_COUNT; ++n) {
                     const uint16_t before = Neighbour_id(id, -1);
-                    if (Group_of(before) != g || before >= id) break;
+                    if (Group_of(before) != g || Key_of(Get_screen_rec(before)) >= Key_of(Get_screen_rec(id))) break;
                     id = before;
                 }
             }
@@ -435,9 +420,9 @@ void List_screens(char* buf, int mode, int32_t key, int max_rows, size_t size)
     }
     int start = Find_screen(int(key));
     if (start < 0) {
+        // The listing starts at the screen that would follow the number (the first when none).
         start = dump ? -start - 1 : 0;
-        if (start > SCN_LAST) start = SCN_FIRST;
-        if (dump && !Get_screen_rec(uint16_t(start))) start = Neighbour_id(start, +1);
+        if (dump && start > SCN_LAST) start = Screen_by_key(-1, +1);
     }
     if (start < SCN_FIRST || start > SCN_LAST || !Get_screen_rec(uint16_t(start))) {
         buf[size - 1] = 0;
