@@ -78,10 +78,11 @@ const char* Temp_unit() { return Get_list_text(LIS_UNITS, Fmt_unit_select(FMT_F2
 double Display_temp(double degf) { return Fmt_to_display(float(degf), FMT_F2DEGF); }
 
 // The board-point index of list line k and the node it decodes to; false when the point is
-// not a configured point of `type`.
+// not a configured point of `type`. Line 0 (an unpaged line of offset 0) reads the list's first
+// element, where a screen of one chosen point puts that point.
 bool List_node(int k, int type, int* bp_out, bp_addr* a_out = nullptr)
 {
-    if (k < 1 || type < 0 || type >= BP_TYPE_COUNT) return false;
+    if (k < 0 || type < 0 || type >= BP_TYPE_COUNT) return false;
     const int bp = int(Db_getval(list_mmi_bp, k + 1));
     if (bp <= 0) return false;
     bp_addr a{};
@@ -726,7 +727,7 @@ void Get_node_comm_status()
         return;
     }
     const int k = Item();
-    if (k < 1 || k > int(bdpt_list_len)) return (void)(t[0] = 0);
+    if (k < 0 || k > int(bdpt_list_len)) return (void)(t[0] = 0);
     const bdpt_list_entry& e = bdpt_list[k - 1];
     const int type = e.kind;
     const int node = e.index[0];

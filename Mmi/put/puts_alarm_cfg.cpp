@@ -15,7 +15,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/alarm_cfg_screens.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/put/put_family.h"
 #include "Database/board_points.h"
 #include "Mmi/screens.h"

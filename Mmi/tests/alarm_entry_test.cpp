@@ -300,3 +300,32 @@ TEST_F(AlarmCfgEntry, CommFailureActionByList)
 }
 
 }  // namespace
+
+namespace {
+
+// A direct point line of a case controller's screen reads the screen's one entry, on any page.
+TEST_F(AlarmCfgEntry, DirectPointLineOfAControllerScreenReadsTheFirstEntry)
+{
+    ASSERT_EQ(Db_putval(2, list_count), AOK);
+    ASSERT_EQ(Db_putval(4, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_putval(6, list_bpindex, 2), AOK);
+    ASSERT_EQ(Db_putval(3, acfg_level, 4), AOK);
+    ASSERT_EQ(Db_putval(5, acfg_level, 6), AOK);
+    struct row {
+        uint16_t screen;
+        uint16_t o;
+        int32_t page, fpp;
+        int32_t want;
+    } rows[] = {{SCN_CONFIG_JQV_EVAPS_7, 3, 2, 4, 3}, {SCN_CONFIG_JQV_EVAPS_7, 2, 1, 0, 3},
+                {SCN_ALARM_CFG_38EVAP, 2, 1, 0, 5}};
+    for (const row& r : rows) {
+        Show(r.screen);
+        At(r.o, r.page, r.fpp);
+        line.pnum = acfg_level;
+        Reset_line_value();
+        Get_list_bp_fld_direct();
+        EXPECT_EQ(line_value.value, r.want) << r.screen << " o " << r.o;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // Which alarm-configuration screen is shown (see the header).
-#include "Mmi/put/alarm_cfg_screens.h"
+#include "Mmi/alarm_cfg_screens.h"
 
 #include "Mmi/screens.h"
 #include "ids/screens.h"
