@@ -20,6 +20,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
+#include "network/devices/device_slot.h"
 
 namespace {
 
@@ -223,6 +224,103 @@ TEST_F(CondenserGets, CircuitLinesByCircuitKind)
         expected += std::string(": ") + r.temperature;
         EXPECT_EQ(text.substr(0, expected.size()), expected) << r.name;
     }
+}
+
+// A Brevane circuit: its node's name, and its temperature and state only while the node's own
+// entry of the node status table (row node type + 1) says it answers.
+TEST_F(CondenserGets, BrevaneLineFollowsItsNodeStatus)
+{
+    constexpr int TYPE_DM = 11;
+    v_fld[0] = screen_field_default;
+    v_fld[0].object = ICO_CIRCUIT;
+    current_location = 0;
+    ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+    ASSERT_EQ(Db_putval(4, rfct_type, 1, 1), AOK);
+    const int node = Db_getval(rfdm_addr, 1, 1, 1);
+    ASSERT_GT(node, 0);
+    ASSERT_EQ(Db_putval(7, point_type_rec[TYPE_DM].pnum[0], BPINDEX, node), AOK);
+    Settings_as_written();
+    bp_addr a{};
+    ASSERT_EQ(Bp_addr_get(&a, rfdm_addr, 1, 1, 1), AOK);
+    ASSERT_NE(a.node, 0);
+    ASSERT_EQ(Db_puts("Bakery", octl_name, BPINDEX, node), AOK);
+    uint8_t record[64] = {};
+    record[8] = 385 & 0xFF;
+    record[9] = 385 >> 8;
+    record[6] = 1 << 1;
+    ASSERT_EQ(Db_puta(record, octl_dm_current_value, BPINDEX, node), AOK);
+    struct row {
+        const char* name;
+        int status_row;
+        const char* temperature;
+        const char* status;
+    } rows[] = {{"answering", TYPE_DM + 1, "38.5", "Defrosting"}, {"silent", TYPE_DM, "0.0", "*"}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(0, dbsy_node_status, ALL, ALL), AOK);
+        ASSERT_EQ(Db_putval(1, dbsy_node_status, r.status_row, int(a.node)), AOK);
+        At(0);
+        Reset_line_value();
+        Get_device_name();
+        std::string expected = "Bakery";
+        expected.resize(15, ' ');
+        expected += std::string(": ") + r.temperature;
+        EXPECT_EQ(std::string(line_value.text).substr(0, expected.size()), expected) << r.name;
+        Reset_line_value();
+        Get_device_status();
+        EXPECT_EQ(std::string(line_value.text), r.status) << r.name;
+    }
+}
+
+// A generic case controller: temperature and state from the description loaded for its node
+// (the state's list text cut to three characters, "erx" for a value the list lacks).
+TEST_F(CondenserGets, GenericCaseControllerLineReadsItsDescription)
+{
+    constexpr int TYPE_GN = 16, TEMP_ENTRY = 3, STATE_ENTRY = 4, STATE_LIST = 2;
+    v_fld[0] = screen_field_default;
+    v_fld[0].object = ICO_CIRCUIT;
+    current_location = 0;
+    ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+    ASSERT_EQ(Db_putval(6, rfct_type, 1, 1), AOK);
+    const int node = Db_getval(rfgn_addr, 1, 1, 1);
+    ASSERT_GT(node, 0);
+    ASSERT_EQ(Db_putval(9, point_type_rec[TYPE_GN].pnum[0], BPINDEX, node), AOK);
+    Settings_as_written();
+    bp_addr a{};
+    ASSERT_EQ(Bp_addr_get(&a, rfgn_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, TYPE_GN + 1, int(a.node)), AOK);
+    ASSERT_EQ(Db_puts("Deli", octl_name, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+    device_slot& slot = device_slots[0];
+    std::memset(&slot, 0, sizeof slot);
+    slot.loaded = 1;
+    slot.family.evap.case_temp[0] = TEMP_ENTRY;
+    slot.family.evap.case_status[0] = STATE_ENTRY;
+    slot.par_list[STATE_ENTRY - 1] = STATE_LIST;
+    dyn_list_rec& list = slot.dyn_list[STATE_LIST - 1];
+    list.count = 2;
+    list.value[0] = 0;
+    list.value[1] = 1;
+    std::strcpy(list.text[0], "Refrigerating");
+    std::strcpy(list.text[1], "Defrost");
+    ASSERT_EQ(Db_putval(385, octl_generic_value, node, TEMP_ENTRY), AOK);
+    struct row {
+        int32_t state;
+        const char* status;
+    } rows[] = {{1, "Def"}, {0, "Ref"}, {7, "erx"}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.state, octl_generic_value, node, STATE_ENTRY), AOK);
+        At(0);
+        Reset_line_value();
+        Get_device_name();
+        std::string expected = "Deli";
+        expected.resize(15, ' ');
+        expected += ": 38.5";
+        EXPECT_EQ(std::string(line_value.text).substr(0, expected.size()), expected) << r.state;
+        Reset_line_value();
+        Get_device_status();
+        EXPECT_EQ(std::string(line_value.text), r.status) << r.state;
+    }
+    std::memset(&slot, 0, sizeof slot);
 }
 
 TEST_F(CondenserGets, OilFailureStateWithTheTimeOutCount)
