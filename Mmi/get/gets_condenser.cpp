@@ -28,7 +28,6 @@
 #include "ids/phrase_lists.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
-#include "network/devices/device_slot.h"
 #include "refrigeration/case_coordination.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -150,31 +149,6 @@ void Node_name(circuit_line& c, int node)
     c.name[sizeof c.name - 1] = 0;
 }
 
-// Temperature and status of a generic case controller from its loaded description: the case
-// temperature in tenths, and the status value's list text cut to three characters ("erx" for a
-// value the list lacks) or, without a list, the value's low byte.
-void Generic_case_line(circuit_line& c, int node)
-{
-    const device_slot* s = Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node));
-    if (s == nullptr || !s->loaded) return;
-    const int t = s->family.evap.case_temp[0];
-    if (t >= 1 && t <= DEV_MAX_PARAMS) c.temperature = float(Db_getval(octl_generic_value, node, t)) / 10.0f;
-    const int st = s->family.evap.case_status[0];
-    if (st < 1 || st > DEV_MAX_PARAMS) return;
-    const int32_t v = Db_getval(octl_generic_value, node, st);
-    const int list = s->par_list[st - 1];
-    if (list < 1 || list > DEV_DYN_LISTS) {
-        std::snprintf(c.status, sizeof c.status, "%-3d", int(v & 0xFF));
-        return;
-    }
-    const dyn_list_rec& l = s->dyn_list[list - 1];
-    std::snprintf(c.status, sizeof c.status, "erx");
-    for (int i = 0; i < l.count && i < DEV_DYN_ENTRIES; ++i)
-        if (uint8_t(l.value[i]) == uint8_t(v)) {
-            std::snprintf(c.status, sizeof c.status, "%.3s", l.text[i]);
-            return;
-        }
-}
 
 // The text of the highest state bit 0 to 5 of a Brevane node's flag word.
 const char* Brevane_state(uint16_t flags)
@@ -267,7 +241,11 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
         const bp_addr a = Node_of(rfgn_addr, sg, ct);
         Node_name(c, a.bpidx);
         std::snprintf(c.status, sizeof c.status, "*");
-        if (Node_answers(NODE_TYPE_GN, a)) Generic_case_line(c, a.bpidx);
+        generic_case_reading g{};
+        if (Node_answers(NODE_TYPE_GN, a) && Read_generic_case(a.bpidx, 1, &g)) {
+            c.temperature = float(g.temperature);
+            std::snprintf(c.status, sizeof c.status, "%s", g.state);
+        }
         if (Db_getval(rfgn_num_of_gn_in_circ, sg, ct) > 1) Drop_last_char(c.name);
         return true;
     }
