@@ -20,7 +20,6 @@
 #include "Mmi/get/gets_rack.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
