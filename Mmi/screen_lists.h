@@ -27,3 +27,7 @@ extern uint8_t evap_num;
 // Cells of the shown grid screen, numbered from 0: cell n belongs to the line with item
 // offset n; cell 0 also holds the ready flag of a confirmation question.
 extern int32_t mmi_cells[MMI_CELL_COUNT];
+// The override selections of the defrost unit's service screen, by line offset 0 to 15: filled
+// by the screen's entry function from the unit's status and changed by its put function.
+inline constexpr int JQV_OVRDS_COUNT = 16;
+extern int32_t jqv_ovrds[JQV_OVRDS_COUNT];

@@ -23,7 +23,6 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/generic_value_texts.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/least/node_screens.h"
 #include "Mmi/mmi_task.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/init_messages.h"

@@ -12,7 +12,7 @@
 #include "Database/hooks/io_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
-#include "Mmi/least/node_screens.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_comm_status.h"

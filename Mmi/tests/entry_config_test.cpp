@@ -11,7 +11,7 @@
 #include "Database/engine_types.h"
 #include "Database/hooks/io_hooks.h"
 #include "Database/pnum.h"
-#include "Mmi/least/node_screens.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/least/page_count.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/least/config_flags.h"
