@@ -16,7 +16,6 @@
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
