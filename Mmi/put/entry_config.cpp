@@ -18,11 +18,15 @@
 #include "Mmi/put/entry_comm_status.h"
 #include "Mmi/put/entry_family.h"
 #include "Mmi/put/least/bdpt_name_lists.h"
-#include "Mmi/put/least/config_flags.h"
+#include "Mmi/put/entry_family.h"
+#include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
 #include "ids/screens.h"
+
+// 1 once the compressor-step output screen has been entered for configuration.
+uint8_t enabStepCnfg = 0;
 
 namespace {
 
