@@ -18,7 +18,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
-#include "network/devices/device_slot.h"
+#include "Mmi/tests/generic_case_slot.h"
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 
@@ -139,18 +139,8 @@ TEST_F(EvaporatorGets, GenericDeviceLineReadsItsDescription)
     Row(0, 6, 1);
     ASSERT_EQ(Db_puts("Evap Grid", octl_name, BPINDEX, node), AOK);
     ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
-    device_slot& slot = device_slots[0];
-    std::memset(&slot, 0, sizeof slot);
-    slot.loaded = 1;
-    slot.family.evap.case_temp[0] = TEMP_ENTRY;
-    slot.family.evap.case_setpoint[0] = SETPOINT_ENTRY;
-    slot.family.evap.case_status[0] = STATE_ENTRY;
-    slot.par_list[STATE_ENTRY - 1] = STATE_LIST;
-    slot.dyn_list[STATE_LIST - 1].count = 2;
-    slot.dyn_list[STATE_LIST - 1].value[0] = 0;
-    slot.dyn_list[STATE_LIST - 1].value[1] = 1;
-    std::strcpy(slot.dyn_list[STATE_LIST - 1].text[0], "Off");
-    std::strcpy(slot.dyn_list[STATE_LIST - 1].text[1], "On");
+    device_slot& slot =
+        gets_test::Describe_generic_case(1, TEMP_ENTRY, SETPOINT_ENTRY, STATE_ENTRY, STATE_LIST, {"Off", "On"});
     ASSERT_EQ(Db_putval(385, octl_generic_value, node, TEMP_ENTRY), AOK);
     ASSERT_EQ(Db_putval(360, octl_generic_value, node, SETPOINT_ENTRY), AOK);
     ASSERT_EQ(Db_putval(0, octl_generic_value, node, STATE_ENTRY), AOK);
