@@ -24,10 +24,11 @@
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
-#include "Mmi/least/task_services.h"
 #include "text/phrases.h"
 
 uint8_t force_update_db = 0;
+
+int32_t miso_ro_upgrade_errors = 0;
 
 namespace {
 

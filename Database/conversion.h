@@ -26,3 +26,7 @@ void Bp_convert_old_number(int type, uint16_t* number);
 // Raises a point number of the range 11011-18999 by 16000 (the layout before version 1030);
 // counts a change of pnum when it did. Other numbers stay.
 void Bp_shift_old_number(int pnum, uint16_t* number);
+
+// Points whose upgrade of the miscellaneous relay outputs failed during the last conversion of a
+// stored image; the user-interface task reports the count once it has started.
+extern int32_t miso_ro_upgrade_errors;

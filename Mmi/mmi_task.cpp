@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/conversion.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
@@ -19,7 +20,10 @@
 #include "network/devices/device_views.h"
 #include "Mmi/audit.h"
 #include "Mmi/grid.h"
-#include "Mmi/least/task_services.h"
+#include "network/nodes/generic_writes.h"
+#include "network/nodes/init_messages.h"
+#include "network/nodes/node_download.h"
+#include "network/nodes/node_requests.h"
 #include "history/trend_requests.h"
 #include "network/nodes/node_requests.h"
 #include "text/output_log.h"
@@ -54,6 +58,8 @@ int32_t hidden_key_seq3_pos = 0;
 int32_t mmi_shift_timer = 0, mmi_idle_timer = 0, mmi_timer_normal_id = 0, mmi_history_timer = 0,
         mmi_timer_key_enable_id = 0;
 int16_t key_seq_alt[2 * KEY_SEQ_ALT_ROW];
+
+uint32_t view_code_entered = 0;
 
 namespace {
 

@@ -38,6 +38,7 @@ enum : uint16_t {
 extern uint8_t keyboard_disabled;   // keys are swallowed (a remote box, a login in progress)
 extern uint8_t mmi_awake;           // the display runs; a key while clear only wakes it
 extern uint8_t going_idle;          // set while the idle log-out runs
+extern uint32_t view_code_entered;      // the view code typed on the view-code screen; 0 none
 extern int32_t mmi_comm_reread_timer;   // seconds until the entry function re-reads node data
 // When set, an accepted answer re-arms the re-read after 1 s instead of the request's interval.
 extern uint8_t comm_toggle;

@@ -18,8 +18,10 @@
 #include "Mmi/editor.h"
 #include "Mmi/grid.h"
 #include "network/devices/device_views.h"
+#include "network/nodes/generic_writes.h"
+#include "network/nodes/node_types.h"
+#include "Database/index_args.h"
 #include "lighting/lite_task.h"
-#include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/get/gets_evaporators.h"
 #include "network/link_task.h"
 #include "text/phrase_lists.h"
@@ -723,6 +725,16 @@ void Ip_address_edit_hook(int32_t code)
 
 // ---- the read hook of the generic device values ----
 
+namespace {
+
+constexpr int OBJECT_CLASS = 2;
+
+// Node `node` (its object point index) is a generic device: its slot holds a point of the
+// generic-device type.
+bool Is_generic_node(int node) { return Db_slot_type(OBJECT_CLASS, node) == NODE_TYPE_GENERIC; }
+
+}  // namespace
+
 int Generic_value_read_hook(param_change_ctx* ctx)
 {
     if (ctx == nullptr || ctx->dims == nullptr || !Db_getval(syst_use_get_function))
@@ -731,7 +743,7 @@ int Generic_value_read_hook(param_change_ctx* ctx)
     const int index = ctx->dims->index[DIM_GPARM];
     if (node < 1 || node > dim_table[DIM_OCTL].count || index < 1 || index > dim_table[DIM_GPARM].count)
         return 0;
-    if (!Node_is_generic_device(node))
+    if (!Is_generic_node(node))
         return 0;
     const char access = Device_param_access(Db_getval(octl_generic_file_idx, BPINDEX, node), index);
     if (access != 'R' && access != 'W')
@@ -740,7 +752,7 @@ int Generic_value_read_hook(param_change_ctx* ctx)
     if (Db_getval(syst_current_tot_sec) - stamp <= GENERIC_STALE_SECONDS)
         return 0;
     const uint8_t payload[4] = {2, 1, uint8_t(index >> 8), uint8_t(index & 0xFF)};
-    Node_param_write(payload, 4, 1, node - 1, 0);
+    Node_param_write(payload, uint8_t(sizeof payload), uint8_t(1), node - 1, uint8_t(0));
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Database/engine_types.h"
+
 // One entry of the point list of a point screen: form non-zero when the reference is read over
 // the list's own selection, the point-reference PNUM, three explicit indexes, a kind byte (a
 // point type, a first-in-circuit flag or a node type) and the second-line flag (1: a second
@@ -27,3 +29,19 @@ extern uint8_t evap_num;
 // Cells of the shown grid screen, numbered from 0: cell n belongs to the line with item
 // offset n; cell 0 also holds the ready flag of a confirmation question.
 extern int32_t mmi_cells[MMI_CELL_COUNT];
+// The override selections of the defrost unit's service screen, by line offset 0 to 15: filled
+// by the screen's entry function from the unit's status and changed by its put function.
+inline constexpr int JQV_OVRDS_COUNT = 16;
+extern int32_t jqv_ovrds[JQV_OVRDS_COUNT];
+
+// Modes the put and entry functions of the print, file, calculated-point and point screens keep
+// for the conditions and value functions of those screens:
+// set while alarms are being printed (by the print-all and print-new puts; the printing
+// condition clears it when the printer is done);
+extern uint8_t printing_alarms;
+// the direction of the generic-device file screens: 0 read, non-zero write;
+extern uint8_t read_write;
+// the menu mode word of the calculated-point screens (4 while a point is being chosen);
+extern int32_t calpt_menu_mode;
+// the selection the point screens' entry functions keep for points read by reference.
+extern dimension_list local_dim;

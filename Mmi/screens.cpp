@@ -578,6 +578,12 @@ void End_dialog()
     refresh_mode = REFRESH_REBUILD;
 }
 
+void Close_dialog()
+{
+    End_edit_field();
+    if (dialog_screen) End_dialog();
+}
+
 void Return_to_previous_dialog()
 {
     if (dialog_screen && prev_dialog_screen && prev_dialog_screen != dialog_screen) {

@@ -205,6 +205,9 @@ void Set_dialog(const screen_rec* screen, int32_t offset);
 void Overlay_dialog(const screen_rec* screen, int32_t offset);
 // Runs the open dialog's exit function and closes it; refresh_mode := 5.
 void End_dialog();
+// Ends the field edit and closes the open dialog (nothing more without one). Also the put
+// member of the dialogs' close lines.
+void Close_dialog();
 // Closes a dialog shown with Overlay_dialog and shows again the dialog it covered (its exit
 // function runs); without a covered dialog, End_dialog.
 void Return_to_previous_dialog();

@@ -156,7 +156,7 @@ void Device_rows()
         return;
     case 2: {  // a 52x case controller
         for (int t : {0, 1, 6, 7, 8, 9, 10, 11, 12, 3}) Add(t, point, point);
-        const int g = Db_getval(boot_octl_dim1, point), ct = Db_getval(boot_octl_dim2, point);
+        const int g = Db_getval(boot_octl_dim1, BPINDEX, point), ct = Db_getval(boot_octl_dim2, BPINDEX, point);
         if (Db_getval(rfct_monitor_door_position, g, ct) != 0) Add(154, point, g, ct, 1);
         return;
     }
@@ -519,7 +519,7 @@ bool Find_alarm_cfg_entry(const acfg_edit_rec* rec, int type, int point, int row
         static constexpr uint16_t dm_links[4] = {almd_case_hi_temp, almd_case_lo_temp, almd_prod_hi_temp, almd_prod_lo_temp};
         static constexpr uint16_t dc_links[4] = {almu_case_hi_temp, almu_case_lo_temp, almu_evap, almu_door};
         k = Db_getval(dm ? dm_links[type - 141] : dc_links[type - 167], BPINDEX, point);
-        const int g = Db_getval(boot_octl_dim1, point), ct = Db_getval(boot_octl_dim2, point);
+        const int g = Db_getval(boot_octl_dim1, BPINDEX, point), ct = Db_getval(boot_octl_dim2, BPINDEX, point);
         r.time_unit = 1;
         r.time_count = uint16_t(dm ? Db_getval(rfdm_ref_misc_time, g, ct, 8) : Db_getval(rfdc_alarm_delay, g, ct));
     } else if (type == 0 || type == 1) {

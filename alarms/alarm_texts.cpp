@@ -90,7 +90,7 @@ const char* Point_unit_text(int bp, uint8_t* format)
 
 bool Node_is(int node, uint16_t pnum)
 {
-    return node >= 1 && node <= NODE_COUNT && Db_getval(boot_octl_pnum, node) == pnum;
+    return node >= 1 && node <= NODE_COUNT && Db_getval(boot_octl_pnum, BPINDEX, node) == pnum;
 }
 
 bool Humidity_as_temp(int type, int unit)

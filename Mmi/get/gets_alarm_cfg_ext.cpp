@@ -23,6 +23,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
 #include "text/phrases.h"
@@ -38,6 +39,7 @@ constexpr int LOG_SLOTS = 100;        // positions of the alarm log
 // Screens of the communication alarms of module points, calculated points and the points of
 // room controllers (group 4); the others list node points.
 constexpr int ALARM_GROUP = 4;
+constexpr int IO_KIND_KEPT_AS_16 = 21, IO_KIND_16 = 16;
 constexpr int SCREEN_MODULE_POINTS = 505, SCREEN_CALCULATED_POINTS = 506, SCREEN_ROOM_POINTS = 509;
 
 // An action that only logs (0) or is off (1) raises no relay.
@@ -69,31 +71,31 @@ bp_addr Point_of(const bdpt_list_entry& e)
     return a;
 }
 
-bool Current_screen_is(int number)
+// The communication-alarm list shown: by its name in the screen table, else by its group and
+// number.
+bool Current_screen_is(uint16_t id, int number)
 {
+    if (current_screen_id == id) return true;
     return current_screen && current_screen->group == ALARM_GROUP && current_screen->number == number;
 }
 
-// The element of the communication alarm action that a listed point's line shows, as the
-// index arguments of one read: pnum and up to two indexes.
-struct action_element {
-    uint16_t pnum;
-    int i1, i2;    // i2 0: the parameter has one index
-    bool valid() const { return i1 >= 1 && (i2 >= 1 || pnum == alms_cal_comm_error); }
-};
+}  // namespace
 
-action_element Comm_action_element(const bdpt_list_entry& e)
+comm_action_element Comm_action_element(const bdpt_list_entry& e)
 {
-    if (Current_screen_is(SCREEN_MODULE_POINTS)) return {alms_xjt_comm_error, e.index[0], e.index[1]};
-    if (Current_screen_is(SCREEN_CALCULATED_POINTS)) return {alms_cal_comm_error, e.index[2], 0};
-    if (Current_screen_is(SCREEN_ROOM_POINTS)) {
+    if (Current_screen_is(SCN_XJT_I_O_COMM_ALARM, SCREEN_MODULE_POINTS)) return {alms_xjt_comm_error, e.index[0], e.index[1]};
+    if (Current_screen_is(SCN_CAL_I_O_COMM_ALARM, SCREEN_CALCULATED_POINTS)) return {alms_cal_comm_error, e.index[2], 0};
+    if (Current_screen_is(SCN_RECEIVE_POINT_I_O_COMM_ALARM, SCREEN_ROOM_POINTS)) {
         const bp_addr a = Point_of(e);
         return {alms_rcv_comm_error, Bp_type_class(a.type) + 1, a.bpidx};
     }
-    return {alms_io_comm_error, e.kind + 1, e.index[0]};
+    // Type 21 points keep their action with the type 16 points.
+    return {alms_io_comm_error, (e.kind == IO_KIND_KEPT_AS_16 ? IO_KIND_16 : e.kind) + 1, e.index[0]};
 }
 
-int32_t Read(const action_element& x)
+namespace {
+
+int32_t Read(const comm_action_element& x)
 {
     if (!x.valid()) return 0;
     return x.pnum == alms_cal_comm_error ? Db_getval(x.pnum, x.i1) : Db_getval(x.pnum, x.i1, x.i2);
@@ -149,7 +151,7 @@ void Get_alarm_io_comm_action()
 {
     const bdpt_list_entry* e = Listed_point();
     if (!e) return;
-    const action_element x = Comm_action_element(*e);
+    const comm_action_element x = Comm_action_element(*e);
     const int32_t v = Read(x);
     if (v == ACTION_RETIRED) {
         if (x.pnum == alms_cal_comm_error)
@@ -197,7 +199,7 @@ void Get_gn_io_comm_annun_rlys()
     if (!e) return;
     const bp_addr a = Point_of(*e);
     Integer(a.bpidx != 0 ? Db_getval(octl_gn_comm_annun_rlys_sel, BPINDEX, int(a.bpidx)) : 0);
-    const action_element node_action{alms_io_comm_error, e->kind + 1, e->index[0]};
+    const comm_action_element node_action{alms_io_comm_error, e->kind + 1, e->index[0]};
     Offer(Raises_relays(Read(node_action)));
 }
 

@@ -20,7 +20,6 @@
 #include "Mmi/get/gets_rack.h"
 #include "Mmi/icons.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -137,16 +136,18 @@ bp_addr Node_of(uint16_t ref, int sg, int ct)
     return a;
 }
 
+// The node's entry of the node status table (row node type + 1) is set: it answers.
 bool Node_answers(int type, const bp_addr& a)
 {
-    return a.bpidx != 0 && Db_getval(dbsy_node_status, type, int(a.node)) != 0;
+    return a.bpidx != 0 && Db_getval(dbsy_node_status, type + 1, int(a.node)) != 0;
 }
 
 void Node_name(circuit_line& c, int node)
 {
-    if (node != 0) Db_gets(c.name, octl_name, node);
+    if (node != 0) Db_gets(c.name, octl_name, BPINDEX, node);
     c.name[sizeof c.name - 1] = 0;
 }
+
 
 // The text of the highest state bit 0 to 5 of a Brevane node's flag word.
 const char* Brevane_state(uint16_t flags)
@@ -239,6 +240,11 @@ bool Circuit_line(circuit_line& c, int sg, int ct)
         const bp_addr a = Node_of(rfgn_addr, sg, ct);
         Node_name(c, a.bpidx);
         std::snprintf(c.status, sizeof c.status, "*");
+        generic_case_reading g{};
+        if (Node_answers(NODE_TYPE_GN, a) && Read_generic_case(a.bpidx, 1, &g)) {
+            c.temperature = float(g.temperature);
+            std::snprintf(c.status, sizeof c.status, "%s", g.state);
+        }
         if (Db_getval(rfgn_num_of_gn_in_circ, sg, ct) > 1) Drop_last_char(c.name);
         return true;
     }

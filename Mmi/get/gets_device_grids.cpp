@@ -27,7 +27,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/popup_sources.h"
+#include "network/nodes/generic_writes.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "alarms/point_alarm.h"

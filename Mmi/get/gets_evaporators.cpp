@@ -30,6 +30,7 @@
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "kernel/system.h"
+#include "network/devices/device_slot.h"
 #include "text/phrases.h"
 
 namespace {
@@ -350,9 +351,44 @@ void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit)
     std::snprintf(out, size_t(size), "%s %s%s", fixture, rack_id, letter);
 }
 
+bool Read_generic_case(int node, int section, generic_case_reading* out)
+{
+    const device_slot* s = node > 0 ? Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node)) : nullptr;
+    if (s == nullptr || !s->loaded || section < 1 || section > DEV_EVAP_CASES) return false;
+    const evap_keys& k = s->family.evap;
+    auto tenths = [&](int entry) {
+        return entry >= 1 && entry <= DEV_MAX_PARAMS ? double(Db_getval(octl_generic_value, node, entry)) / 10.0 : 0.0;
+    };
+    generic_case_reading r{};
+    r.temperature = tenths(k.case_temp[section - 1]);
+    r.setpoint = tenths(k.case_setpoint[section - 1]);
+    std::snprintf(r.state, sizeof r.state, "%-3d", 0);
+    const int st = k.case_status[section - 1];
+    if (st >= 1 && st <= DEV_MAX_PARAMS) {
+        const int32_t v = Db_getval(octl_generic_value, node, st);
+        const int list = s->par_list[st - 1];
+        if (list < 1 || list > DEV_DYN_LISTS) {
+            std::snprintf(r.state, sizeof r.state, "%-3d", int(v & 0xFF));
+        } else {
+            const dyn_list_rec& l = s->dyn_list[list - 1];
+            std::snprintf(r.state, sizeof r.state, "erx");
+            for (int i = 0; i < l.count && i < DEV_DYN_ENTRIES; ++i)
+                if (uint8_t(l.value[i]) == uint8_t(v)) {
+                    std::snprintf(r.state, sizeof r.state, "%.3s", l.text[i]);
+                    break;
+                }
+        }
+    }
+    *out = r;
+    return true;
+}
+
 // ---- the evaporator list lines ----
 
 namespace {
+
+// A generic device's reading at or below this is no measurement.
+constexpr double GENERIC_NO_VALUE = -2147483.0;
 
 struct evap_line {
     char name[LINE_VALUE_TEXT_SIZE];
@@ -552,10 +588,20 @@ void Fill_line(evap_line& l, const sel_list_entry& r)
         break;
     }
     case KIND_GENERIC: {
-        // Without a loaded description (or the description library) the readings are 0.
-        const int bp = Ref_bp(rfgn_addr, r.sg, r.ct, r.ca);
+        // Without a loaded description the readings are 0.
+        // A multi-evaporator device serves every section of its circuit from its first case;
+        // other devices are one case each.
+        const bool multi = Db_getval(rfgn_is_multi_evap, r.sg, r.ct) != 0;
+        const int bp = Ref_bp(rfgn_addr, r.sg, r.ct, multi ? 1 : int(r.ca));
+        const int section = multi ? int(r.ca) : 1;
         std::snprintf(l.state, sizeof l.state, "%-3d", 0);
-        l.show_target = bp != 0 && Db_getval(octl_generic_file_idx, BPINDEX, bp) != 0;
+        generic_case_reading g{};
+        if (!Read_generic_case(bp, section, &g)) break;
+        l.current = g.temperature;
+        l.target = g.setpoint;
+        l.nan = g.temperature <= GENERIC_NO_VALUE;
+        std::snprintf(l.state, sizeof l.state, "%s", g.state);
+        l.show_target = true;
         break;
     }
     default: break;

@@ -4,6 +4,7 @@
 // the override flags of a defrost controller unit's outputs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One row of the evaporator table: suction group, circuit, evaporator number within the
@@ -37,3 +38,15 @@ int JQV_output_is_overridden(int sg, int ct, int unit, int output);
 // The display name of circuit `circuit` of group `sg` into out (size bytes): fixture name, the
 // current rack's id and the group's letter.
 void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit);
+
+// What a generic case controller's loaded description says of case section `section` (1 to 4)
+// of node `node`: the case temperature and set point (degrees, from tenths; 0 when the
+// description names none) and the state as the first three characters of its list text ("erx"
+// for a value the list lacks) or, without a list, "%-3d" of the value's low byte. False, with
+// nothing written, when the node has no loaded description.
+struct generic_case_reading {
+    double temperature;
+    double setpoint;
+    char state[8];
+};
+bool Read_generic_case(int node, int section, generic_case_reading* out);

@@ -15,7 +15,7 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
-#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"

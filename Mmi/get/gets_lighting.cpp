@@ -21,7 +21,6 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/gets_schedules.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/menus/least/popup_sources.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"

@@ -24,7 +24,6 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"

@@ -23,8 +23,11 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/generic_value_texts.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/least/node_screens.h"
-#include "Mmi/least/task_services.h"
+#include "Mmi/mmi_task.h"
+#include "network/nodes/generic_writes.h"
+#include "network/nodes/init_messages.h"
+#include "network/nodes/node_download.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -78,10 +81,11 @@ const char* Temp_unit() { return Get_list_text(LIS_UNITS, Fmt_unit_select(FMT_F2
 double Display_temp(double degf) { return Fmt_to_display(float(degf), FMT_F2DEGF); }
 
 // The board-point index of list line k and the node it decodes to; false when the point is
-// not a configured point of `type`.
+// not a configured point of `type`. Line 0 (an unpaged line of offset 0) reads the list's first
+// element, where a screen of one chosen point puts that point.
 bool List_node(int k, int type, int* bp_out, bp_addr* a_out = nullptr)
 {
-    if (k < 1 || type < 0 || type >= BP_TYPE_COUNT) return false;
+    if (k < 0 || type < 0 || type >= BP_TYPE_COUNT) return false;
     const int bp = int(Db_getval(list_mmi_bp, k + 1));
     if (bp <= 0) return false;
     bp_addr a{};
@@ -697,6 +701,110 @@ constexpr int VIEW_UPLOAD = 3;
 
 bool Is_comm_status_screen() { return current_screen != nullptr && Screen_id_of(current_screen) == SCN_07_0106; }
 
+constexpr int LAST_NODE_TYPE = 16;
+constexpr int CONTROLLER_STATUS_ROW = 17;  // the controllers' row of dbsy_node_status
+constexpr int CONTROLLER_MODULE = 10;
+constexpr int DEVICE_CHANNELS = 28, CHANNELS_PER_TYPE = 8;
+constexpr int BCAST_SENDS = 1, BCAST_RECEIVES = 2;
+constexpr uint8_t FULL_LINE = 40;
+constexpr uint16_t CAL_NUMBER_BASE = 65000;
+
+// What a line of the communication-status list shows of its entry.
+struct comm_line {
+    char type_text[16];
+    char address[16];
+    int status;         // the node's (or module's) status byte
+    int broadcast;      // 1 the named point is sent, 2 received, else 0
+    int second_status;  // the sender's node status or the received point's status
+    bool names_point;   // the line stands for one point, not a whole node
+};
+
+const char* Comm_status_text(int s)
+{
+    switch (s) {
+    case 0: return Get_phrase(FPH_Offline);
+    case 1: return Get_phrase(FPH_Online);
+    case 2: return Get_phrase(FPH_Startup);
+    case 255: return " ";
+    default: return Get_phrase(FPH_Error);
+    }
+}
+
+// The broadcast kind of point bp of I/O type io_type and its second status; false for a point
+// that is not broadcast.
+bool Broadcast_of(int io_type, int bp, comm_line& c)
+{
+    if (bp == 0 || io_type < 0 || io_type > 3) return false;
+    const uint8_t point_class = Bp_type_class(uint8_t(io_type));
+    const int kind = int(Db_getval(point_class == 0 ? anlg_bcast : digi_bcast, BPINDEX, bp));
+    if (kind != BCAST_SENDS && kind != BCAST_RECEIVES) return false;
+    c.broadcast = kind;
+    c.second_status = kind == BCAST_SENDS ? c.status : int(Db_getval(dbsy_point_status_rcv, int(point_class) + 1, bp));
+    return true;
+}
+
+// A module of an I/O node (kind 20) or a controller node (kind 21): by its point when the entry
+// names one, else the whole module with the types of the points it holds.
+void Device_line(const bdpt_list_entry& e, comm_line& c)
+{
+    const bool ctl = e.kind == BP_FORM_CTL;
+    const int node = e.index[0], module = ctl ? CONTROLLER_MODULE : e.index[1], point = e.index[2];
+    c.status = int(ctl ? Db_getval(dbsy_node_status, CONTROLLER_STATUS_ROW, node) : Db_getval(dbsy_node_status_xjt, node, module));
+    if (point != 0) {
+        bp_addr a{};
+        Bp_from_parts(&a, e.kind, uint8_t(node), uint8_t(module), uint8_t(point));
+        std::snprintf(c.address, sizeof c.address, "%s", Bp_addr_text(&a));
+        const int io_type = (point - 1) / CHANNELS_PER_TYPE;
+        std::snprintf(c.type_text, sizeof c.type_text, "%s", point_type_rec[io_type].code);
+        c.names_point = true;
+        Broadcast_of(io_type, a.bpidx, c);
+        return;
+    }
+    if (ctl)
+        std::snprintf(c.address, sizeof c.address, "%3d-(.)", node);
+    else
+        std::snprintf(c.address, sizeof c.address, "%3d-%d..", node, module);
+    bool found[4] = {};
+    for (int ch = 1; ch <= DEVICE_CHANNELS; ++ch) {
+        const int bp = int(ctl ? Db_getval(dbsy_ctl_bp_index, node, ch) : Db_getval(dbsy_xjt_bp_index, node, module, ch));
+        if (bp == 0) continue;
+        const int io_type = (ch - 1) / CHANNELS_PER_TYPE;
+        found[io_type] = true;
+        if (c.broadcast == 0) Broadcast_of(io_type, bp, c);
+    }
+    for (int io_type = 0; io_type < 4; ++io_type)
+        if (found[io_type])
+            std::snprintf(c.type_text + std::strlen(c.type_text), sizeof c.type_text - std::strlen(c.type_text), "%s",
+                          point_type_rec[io_type].code);
+}
+
+// The type, address and status texts of entry e; false for an entry of no known kind.
+bool Comm_line_of(const bdpt_list_entry& e, comm_line& c)
+{
+    if (e.kind == BP_FORM_XJT || e.kind == BP_FORM_CTL) {
+        Device_line(e, c);
+        return true;
+    }
+    if (e.kind > LAST_NODE_TYPE) return false;
+    const int node = e.index[0];
+    std::snprintf(c.type_text, sizeof c.type_text, "%s", point_type_rec[e.kind].code);
+    if (node == 0 && e.index[2] != 0) {
+        // A single point known by its own address (a calculated point).
+        bp_addr a{};
+        Bp_from_num(&a, 0xFF, uint16_t(CAL_NUMBER_BASE + e.index[2]));
+        std::snprintf(c.address, sizeof c.address, " %s", Bp_addr_text(&a));
+        c.status = int(Db_getval(dbsy_point_status_cal, int(e.index[2])));
+        c.names_point = true;
+        return true;
+    }
+    if (Db_getval(uwjo_legacy_iotype) == 1 && e.kind < 4)
+        std::snprintf(c.address, sizeof c.address, "%2d%02d", ((node + 15) % 256) / 16, node % 16);
+    else
+        std::snprintf(c.address, sizeof c.address, "%4d", node);
+    c.status = node != 0 ? int(Db_getval(dbsy_node_status, e.kind + 1, node)) : 0;
+    return true;
+}
+
 }  // namespace
 
 // The header (line 0) by the view of the screen; a node line: type, address and status (the
@@ -730,20 +838,15 @@ void Get_node_comm_status()
     const bdpt_list_entry& e = bdpt_list[k - 1];
     const int type = e.kind;
     const int node = e.index[0];
-    if (type < 0 || type > 16) return (void)std::snprintf(t, n, " %8.8s", "----");
-    char address[16];
-    if (Db_getval(uwjo_legacy_iotype) == 1 && type < 4)
-        std::snprintf(address, sizeof address, "%2d%02d", ((node + 15) % 256) / 16, node % 16);
-    else
-        std::snprintf(address, sizeof address, "%4d", node);
-    const char* type_text = point_type_rec[type].code;
-    const int s = node != 0 ? int(Db_getval(dbsy_node_status, type + 1, node)) : 0;
+    comm_line c{};
+    if (!Comm_line_of(e, c)) return (void)std::snprintf(t, n, " %8.8s", "----");
+    const int s = c.status;
     if (view == VIEW_VERSIONS && Is_comm_status_screen()) {
         char version[24] = "v?.??";
         bp_addr a{};
-        Bp_from_node(&a, uint8_t(type), uint8_t(node));
+        if (type <= LAST_NODE_TYPE) Bp_from_node(&a, uint8_t(type), uint8_t(node));
         if (s == 2) {
-            std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", type_text, address, "********", "*****");
+            std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", c.type_text, c.address, "********", "*****");
             return;
         }
         if ((type == 4 || type == 5) && a.bpidx != 0) {
@@ -752,33 +855,42 @@ void Get_node_comm_status()
             const char* last = std::strrchr(raw, ' ');
             const char* word = last ? last + 1 : raw;
             int points = 0;
-            for (const char* c = word; *c; ++c) points += *c == '.';
+            for (const char* ch = word; *ch; ++ch) points += *ch == '.';
             if (std::strlen(raw) <= 20 && word[0] && points <= 1 && std::strlen(word) < 6)
                 std::snprintf(version, sizeof version, "v%.5s", word);
         }
-        std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", type_text, address, version, Get_phrase(FPH_N_A));
+        std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", c.type_text, c.address, version, Get_phrase(FPH_N_A));
         return;
     }
     if ((view == VIEW_INIT || view == VIEW_UPLOAD) && Is_comm_status_screen()) {
         bp_addr a{};
-        Bp_from_node(&a, uint8_t(type), uint8_t(node));
+        if (type <= LAST_NODE_TYPE) Bp_from_node(&a, uint8_t(type), uint8_t(node));
         const bool results = (type == 4 || type == 5 || type == 11 || type == 12 || type == 13 || type == 15 || type == 16);
-        if (!results || a.bpidx == 0)
-            return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", type_text, address, Get_phrase(FPH_N_A));
+        if (!results || a.bpidx == 0 || c.names_point)
+            return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", c.type_text, c.address, Get_phrase(FPH_N_A));
         const uint32_t when = uint32_t(Db_getval(view == VIEW_INIT ? octl_init_time : octl_upload_time, BPINDEX, int(a.bpidx)));
-        if (when == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", type_text, address, Get_phrase(FPH_Unknown));
+        if (when == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", c.type_text, c.address, Get_phrase(FPH_Unknown));
         const bool pass = Db_getval(view == VIEW_INIT ? octl_init_status : octl_upload_status, BPINDEX, int(a.bpidx)) != 0;
-        if (!pass && s == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", type_text, address, Get_phrase(FPH_Offline));
+        if (!pass && s == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", c.type_text, c.address, Get_phrase(FPH_Offline));
         date_rec d{};
         Secs_to_date_time(&d, when);
         char stamp[24];
         std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d", d.month, d.day, d.year, d.hour, d.minute);
-        std::snprintf(t, n, " %8.8s %-7.7s %-6.6s %-15.15s", type_text, address, Get_phrase(pass ? FPH_Pass : FPH_Fail), stamp);
+        std::snprintf(t, n, " %8.8s %-7.7s %-6.6s %-15.15s", c.type_text, c.address, Get_phrase(pass ? FPH_Pass : FPH_Fail), stamp);
         return;
     }
-    const char* status = s == 0 ? Get_phrase(FPH_Offline) : s == 1 ? Get_phrase(FPH_Online) : s == 2 ? Get_phrase(FPH_Startup)
-                       : s == 255 ? " " : Get_phrase(FPH_Error);
-    std::snprintf(t, n, " %8.8s %-7.7s %-8.8s", type_text, address, status);
+    // A received point whose node has no status of its own shows no status on a full-width line.
+    const bool blank = c.broadcast == BCAST_RECEIVES && s == 0 && global_v_fld->width == FULL_LINE;
+    const char* status = blank ? " " : Comm_status_text(s);
+    if (c.broadcast == BCAST_SENDS || c.broadcast == BCAST_RECEIVES) {
+        std::snprintf(t, n, " %8.8s %-7.7s %-8.8s %-5.5s/%-7.7s", c.type_text, c.address, status,
+                      Get_phrase(c.broadcast == BCAST_SENDS ? FPH_Send : FPH_Rec), Comm_status_text(c.second_status));
+        return;
+    }
+    if (current_screen_id == SCN_IO_COMM_ALARM_52)
+        std::snprintf(t, n, "%3.3s %-7.7s %-8.8s", c.type_text, c.address, status);
+    else
+        std::snprintf(t, n, " %8.8s %-7.7s %-8.8s", c.type_text, c.address, status);
 }
 
 // ---- the air handler overview ----

@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
@@ -63,12 +64,30 @@ void Read_line_param(const pdef_rec& d, bool convert, I... idx)
     }
 }
 
-// The list row a line shows: o itself on a single-entry screen (no paging), else the paged row;
-// 0 beyond the built list.
+int Listed_row(int r) { return r >= 1 && r <= int(Db_getval(list_count)) && r <= LIST_ROWS ? r : 0; }
+
+// The list row a line shows: o itself on a single-entry screen (no paging) and on the 52x
+// controller's miscellaneous alarms, else the paged row; 0 beyond the built list.
 int List_row()
 {
-    const int r = List_item_of(global_v_fld->o);
-    return r >= 1 && r <= int(Db_getval(list_count)) && r <= LIST_ROWS ? r : 0;
+    const uint16_t o = global_v_fld->o;
+    return Listed_row(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x ? int(o) : List_item_of(o));
+}
+
+// The row of a line that reads its element at the row's point directly: the one entry of the
+// screens of a circuit's case controllers, else as List_row.
+int Direct_row()
+{
+    switch (Shown_alarm_cfg_screen()) {
+    case alarm_cfg_screen::qr52x_circuit:
+    case alarm_cfg_screen::qr52x_circuit_more:
+    case alarm_cfg_screen::qr52x_case:
+    case alarm_cfg_screen::brvn_evaps:
+    case alarm_cfg_screen::jqv_evaps:
+        return Listed_row(1);
+    default:
+        return List_row();
+    }
 }
 
 void Int_value(int32_t v)
@@ -105,7 +124,7 @@ void Get_list_fld()
 {
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
-    const int row = List_row();
+    const int row = Direct_row();
     if (!row) return Empty_of(*d);
     Read_line_param(*d, false, row);
 }
@@ -114,7 +133,7 @@ void Get_list_bp_fld()
 {
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
-    const int row = List_row();
+    const int row = Direct_row();
     if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, BPINDEX, int(Db_getval(list_bpindex, row)));
 }
@@ -123,7 +142,7 @@ void Get_list_bp_fld_direct()
 {
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
-    const int row = List_row();
+    const int row = Direct_row();
     if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
     Read_line_param(*d, true, int(Db_getval(list_bpindex, row)));
 }
@@ -133,7 +152,7 @@ void Get_list_fld_via_args()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     int args[3] = {};
-    if (!List_row_args(List_row(), global_v_fld->pnum, args)) return Empty_of(*d);
+    if (!List_row_args(Listed_row(List_item_of(global_v_fld->o)), global_v_fld->pnum, args)) return Empty_of(*d);
     Read_line_param(*d, true, args[0], args[1], args[2]);
 }
 

@@ -16,6 +16,8 @@
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"
+#include "Mmi/history.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
@@ -159,9 +161,13 @@ void Set_compressor()
     if (Shown() == 5625 && Cond_value(rfcp_proof_type) != 3) Link(0);
 }
 
+// The selection dialogs of the screens opened from a circuit list offer the circuits.
+static void Offer_circuits_below() { Set_return_callback(Circuit_list_callback); }
+
 void Set_circuit()
 {
     Dim(DIM_CT) = Page_item(10);
+    Offer_circuits_below();
     switch (Cond_value(rfct_type)) {
     case 0: Link(5762); break;
     case 1: Link(5764); break;
@@ -183,7 +189,11 @@ void Set_circuit()
     }
 }
 
-void Set_circuit_only() { Dim(DIM_CT) = Page_item(flds_per_page); }
+void Set_circuit_only()
+{
+    Dim(DIM_CT) = Page_item(flds_per_page);
+    Offer_circuits_below();
+}
 
 void Set_circuit_for_GTE()
 {

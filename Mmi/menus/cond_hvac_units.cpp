@@ -132,7 +132,8 @@ bool Has_cond_fans() { return Cond_value(hvac_num_cond_fans) != 0; }
 uint16_t RTC_SI_type_mask(int32_t input)
 {
     const uint16_t p = RTC_SI_type_pnum(int(input));
-    return p == 0 ? 1 : uint16_t(Rtc_si_mode_mask(int(Cond_value(p))));
+    // An input outside 1 to 8 has no type and so no bit in the mode words.
+    return p == 0 ? 0 : uint16_t(Rtc_si_mode_mask(int(Cond_value(p))));
 }
 
 int32_t RTC_SI_type_configured(int32_t type) { return Si_type_configured(type); }

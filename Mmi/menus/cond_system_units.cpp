@@ -19,7 +19,6 @@
 #include "Mmi/menus/conditions_common.h"
 #include "Mmi/message_box.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_types.h"

@@ -12,16 +12,19 @@
 #include "Database/hooks/io_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
-#include "Mmi/least/node_screens.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_comm_status.h"
 #include "Mmi/put/entry_family.h"
+#include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/put/entry_point_lists.h"
-#include "Mmi/put/least/config_flags.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
 #include "ids/screens.h"
+
+// 1 once the compressor-step output screen has been entered for configuration.
+uint8_t enabStepCnfg = 0;
 
 namespace {
 

@@ -1,7 +1,11 @@
-// Entry functions of the function-key dialogs. The local menu widens its 19- and 22-column
-// lines to 26 and 29 columns (the frame of the wide form) and places itself again; the help
-// and search dialogs need no preparation.
+// Entry functions of the function-key dialogs and of the selection dialog. The local menu widens
+// its 19- and 22-column lines to 26 and 29 columns (the frame of the wide form) and places itself
+// again; the selection dialog takes its title, choice and widths from the list callback of the
+// history level it was opened from (or the empty selection list); the help and search dialogs
+// need no preparation.
+#include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 
 namespace {
@@ -42,6 +46,12 @@ void Init_local_menu_dialog()
         screen_field& f = v_fld[dlg_v_fld_offset + k];
         f.width = Widened(f.width);
     }
+    Center_dialog();
+}
+
+void Init_select_dialog()
+{
+    (history_list_callback ? history_list_callback : Select_list_callback)(-1);
     Center_dialog();
 }
 

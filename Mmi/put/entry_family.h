@@ -32,3 +32,7 @@ int Request_52x_data(const void* payload, uint8_t length);
 // Asks the database task of unit `unit` for the current values of the `length` bytes of 16-bit
 // parameter numbers at `pnums` (message 831); the answer 833 redraws the fields.
 int Request_unit_params(const uint16_t* pnums, uint8_t length, uint8_t unit, uint8_t timeout);
+
+// 1 once the compressor-step output screen has been entered for configuration (its entry sets
+// it; the step configuration reads it).
+extern uint8_t enabStepCnfg;

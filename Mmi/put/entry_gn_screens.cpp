@@ -26,7 +26,6 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/put/entry_alarms.h"
 #include "Mmi/put/exit_functions.h"
-#include "Mmi/put/least/config_flags.h"
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -41,6 +40,8 @@
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/node_requests.h"
 #include "text/phrases.h"
+
+uint8_t ask_upload = 0;
 
 namespace {
 

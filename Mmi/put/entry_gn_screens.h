@@ -12,6 +12,11 @@ void Fill_udf_list();
 // The same for the node configuration files (".cfx", "<CFG_DEVICE_ID>").
 void Fill_cfx_list();
 
+// When set, coming back to a generic device's configuration screen offers to retrieve the
+// device's configuration (set by the screens that leave the node's configuration, cleared once
+// the offer was made or the configuration was read).
+extern uint8_t ask_upload;
+
 // Asks generic node `node` (board-point index 1-120) for the values of the first entries of
 // octl_generic_param_list (at most 30, in list order); nothing when the list is empty. The
 // message line shows that the values are being read.

@@ -19,7 +19,6 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 

@@ -17,7 +17,6 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_family.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "network/devices/device_slot.h"

@@ -11,11 +11,11 @@
 #include "Mmi/put/puts_audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
+#include "Mmi/get/gets_alarm_cfg_ext.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -224,15 +224,18 @@ void Set_all_language()
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
-// The alarm action of an I/O communication failure of the line's point, stored by the point's
-// type (a type 21 point is kept with type 16) and its first index.
+// The alarm action of an I/O communication failure of the line's point, kept where the shown
+// list keeps it (see Comm_action_element).
 void Put_alarm_io_comm_action()
 {
     const int k = List_item_of(global_v_fld->o);
     if (k < 1 || k > int(bdpt_list_len)) return;
-    const bdpt_list_entry& e = bdpt_list[k - 1];
-    const int type = e.kind == 21 ? 16 : e.kind;
-    Gl_putval(line_value.value, alms_io_comm_error, type + 1, int(e.index[0]));
+    const comm_action_element x = Comm_action_element(bdpt_list[k - 1]);
+    if (!x.valid()) return;
+    if (x.pnum == alms_cal_comm_error)
+        Gl_putval(line_value.value, x.pnum, x.i1);
+    else
+        Gl_putval(line_value.value, x.pnum, x.i1, x.i2);
 }
 
 // Supervisors go on to the e-mail recipients; anyone else is refused. A screen the screen table

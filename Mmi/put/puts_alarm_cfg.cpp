@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
 #include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
@@ -13,6 +15,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/alarm_cfg_screens.h"
+#include "Mmi/put/put_family.h"
+#include "Database/board_points.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
@@ -33,6 +38,8 @@ constexpr int MESSAGE_SECONDS = 3;
 constexpr uint8_t KEY_ESCAPE = 2;     // posted to leave a screen the user may not use
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
+// The first alarm type of a 52x controller's miscellaneous alarms, by level.
+constexpr int32_t MISC_52X_FIRST_TYPE = 189;
 
 // The kind of evaporator line whose alarms the 52x case controller's screen configures; the
 // kinds below it (the controller's own circuit sensors and sub-coolers) have their own screen.
@@ -187,35 +194,169 @@ void Set_all_alarm_acknowledge()
     Message_box(-1, Acknowledge_all_key, text, Get_phrase(FPH_Confirm_Operation));
 }
 
-// Stores the line's list value into element k and applies the entry.
+namespace {
+
+// Alarm types of a case sensor whose configuration entry is kept per sensor, and the setting
+// that holds each one's entry.
+struct sensor_entry {
+    int type;
+    uint16_t setting;
+};
+constexpr sensor_entry sensor_entries[] = {
+    {38, almr_hi_case_temp}, {39, almr_lo_case_temp}, {127, almr_lo_case_dual},
+    {128, almr_hi_case_dual}, {140, almr_box_door_open}, {154, almr_box_door_position},
+};
+constexpr int DOOR_OPEN_TYPE = 140, DOOR_POSITION_TYPE = 154;
+// Sub-kinds whose set points are kept by their controllers as well.
+constexpr uint8_t SUB_KIND_HVAC_CT = 12, SUB_KIND_JQV = 13;
+constexpr int32_t CYCLES_MAX = 9;
+// list_enable values that keep the annunciator relays of the case sensor.
+constexpr int32_t ENABLE_KEEPS_RELAYS_1 = 2, ENABLE_KEEPS_RELAYS_2 = 3;
+
+int Selected(int dim) { return int(cur_dim.index[dim]); }
+
+void Apply_and_report(int k, int point, int extra) { Report_apply(Apply_alarm_cfg_entry(k - 1, point, extra)); }
+
+// Point index of point reference pnum at the selected suction group and circuit, element i;
+// 0 when not assigned.
+int Circuit_point(uint16_t pnum, int i)
+{
+    bp_addr a{};
+    if (Bp_addr_get(&a, pnum, Selected(DIM_SG), Selected(DIM_CT), i) != AOK || a.type == BP_INVALID) return 0;
+    return int(a.bpidx);
+}
+
+// Entry k goes to every controller of the circuit that the count and address parameters name.
+void Apply_to_controllers(int k, uint16_t count_pnum, uint16_t addr_pnum, bool door_by_position)
+{
+    const int n = int(Db_getval(count_pnum, Selected(DIM_SG), Selected(DIM_CT)));
+    const bool door = door_by_position && Db_getval(list_lkup, k) == DOOR_POSITION_TYPE;
+    for (int i = 1; i <= n; ++i)
+        Apply_and_report(k, int(Db_getval(door ? rfct_door_position : addr_pnum, Selected(DIM_SG), Selected(DIM_CT), i)), i);
+}
+
+// Entry k goes to every case sensor of the circuit; per-sensor types take the sensor's own
+// configuration entry.
+void Apply_to_sensors(int k)
+{
+    const int sg = Selected(DIM_SG), ct = Selected(DIM_CT);
+    const int type = int(Db_getval(list_lkup, k));
+    const int32_t old_arg2 = Db_getval(list_arg2, k);
+    const int n = int(Db_getval(rfct_num_of_sensors_per_circ, sg, ct));
+    for (int i = 1; i <= n; ++i) {
+        Gl_putval(i, list_arg2, k);
+        uint16_t source = rfct_case_temp;
+        if (type == DOOR_OPEN_TYPE) source = rfct_box_door;
+        if (type == DOOR_POSITION_TYPE) source = rfct_door_position;
+        for (const sensor_entry& e : sensor_entries)
+            if (e.type == type) Gl_putval(Db_getval(e.setting, sg, ct, i), list_cfgidx, k);
+        Apply_and_report(k, Circuit_point(source, i), i);
+    }
+    Gl_putval(old_arg2, list_arg2, k);
+}
+
+// The set point of line k, by the type's sub-kind also kept by the selected controller.
+void Store_setpoint(int k, int type, uint8_t format)
+{
+    float v = Setpoint_in_tenths(type, format) ? float(line_value.value) / 10.0f : Line_value_float();
+    if ((line_value.kind & 0xFF00) == LINE_KIND_INT && !Setpoint_in_tenths(type, format)) v = float(line_value.value);
+    Gl_putf(&v, list_setpoint, k);
+    const uint8_t sub = Alarm_type_valid(type) ? alarm_types[type].point_type : 0;
+    if (sub == SUB_KIND_HVAC_CT && (k == 1 || k == 2))
+        Gl_putfval_display(v, k == 1 ? hvac_ct_high_alarm : hvac_ct_low_alarm, DIMLIST, &cur_dim);
+    if (sub == SUB_KIND_JQV && (k == 1 || k == 2))
+        Gl_putfval_display(v, k == 1 ? rfdc_case_high_setpoint : rfdc_case_low_setpoint, DIMLIST, &cur_dim);
+}
+
+// A case sensor alarm switched to anything but its relay-keeping actions no longer drives the
+// annunciator relays of the case's temperature point.
+void Clear_case_annunciators(int k, int32_t enable)
+{
+    if (enable == ENABLE_KEEPS_RELAYS_1 || enable == ENABLE_KEEPS_RELAYS_2) return;
+    const int point = Circuit_point(rfct_case_temp, 1);
+    if (point == 0) return;
+    Gl_putval(0, k == 1 ? rfct_lt_mon_annun_rlys_sel : rfct_ht_mon_annun_rlys_sel, BPINDEX, point);
+}
+
+// The HVAC controller's alarm delay, also the delay of the two entries below its line.
+void Put_hvac_ct_alarm_delay(int k)
+{
+    const int32_t v = line_value.value;
+    if (Gl_putval(v, hvac_ct_alarm_delay, DIMLIST, &cur_dim) == AOK) {
+        for (int step = 0; step < 2; ++step) {
+            ++k;
+            Gl_putval(v, list_time_count, k);
+            Apply_and_report(k, int(Db_getval(list_bpindex, k)), 0);
+        }
+    }
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+}  // namespace
+
+// Stores the line's list value into element k and applies the entry to the alarm
+// configuration: once for the line's point, or once for every controller or sensor of the
+// selected circuit on the screens that configure a whole circuit.
 void Alarm_configure()
 {
     const screen_field& f = *global_v_fld;
-    const int k = Config_line();
+    const alarm_cfg_screen screen = Shown_alarm_cfg_screen();
+    const int k = Single_entry_alarm_screen(screen) ? int(f.o) : Config_line();
+    if (screen == alarm_cfg_screen::qr52x_circuit &&
+        Db_getval(rf52_num_of_qrc521s_in_circ, Selected(DIM_SG), Selected(DIM_CT)) == 0)
+        return;
     if (k < 1 || k > int(Db_getval(list_count))) return;
+    if (screen == alarm_cfg_screen::alarm_configuration && f.pnum == hvac_ct_alarm_delay) return Put_hvac_ct_alarm_delay(k);
     const int type = int(Db_getval(list_lkup, k));
     uint8_t format = 0;
     Db_counted_call(2, [&] { return Db_units_get(&format, anlg_current_value, BPINDEX, int(Db_getval(list_bpindex, k))); });
     switch (f.pnum) {
-    case list_setpoint: {
-        float v = Setpoint_in_tenths(type, format) ? float(line_value.value) / 10.0f : Line_value_float();
-        if ((line_value.kind & 0xFF00) == LINE_KIND_INT && !Setpoint_in_tenths(type, format)) v = float(line_value.value);
-        Gl_putf(&v, list_setpoint, k);
+    case list_setpoint:
+        Store_setpoint(k, type, format);
         break;
-    }
     case list_enable:
+        Gl_putval(line_value.value, list_enable, k);
+        if (screen == alarm_cfg_screen::yxo430_evap) Clear_case_annunciators(k, line_value.value);
+        break;
+    case list_cycles:
+        Gl_putval(screen == alarm_cfg_screen::misc_digi && line_value.value > CYCLES_MAX ? CYCLES_MAX : line_value.value,
+                  list_cycles, k);
+        break;
     case list_time_unit:
     case list_time_count:
     case list_sched_on:
     case list_sched_off:
     case list_sched_days:
-    case list_cycles:
         Gl_putval(line_value.value, f.pnum, k);
         break;
     default:
         break;
     }
-    Report_apply(Apply_alarm_cfg_entry(k - 1, int(Db_getval(list_bpindex, k)), 0));
+    switch (screen) {
+    case alarm_cfg_screen::qr52x_circuit:
+    case alarm_cfg_screen::qr52x_circuit_more:
+        Apply_to_controllers(k, rf52_num_of_qrc521s_in_circ, rf52_addr, true);
+        break;
+    case alarm_cfg_screen::qr52x_case: {
+        const int ca = Selected(DIM_CA);
+        const bool door = type == DOOR_POSITION_TYPE;
+        Apply_and_report(k, int(Db_getval(door ? rfct_door_position : rf52_addr, Selected(DIM_SG), Selected(DIM_CT), ca)), ca);
+        break;
+    }
+    case alarm_cfg_screen::brvn_evaps:
+        Apply_to_controllers(k, rfdm_num_of_dm_in_circ, rfdm_addr, false);
+        break;
+    case alarm_cfg_screen::jqv_evaps:
+        Apply_to_controllers(k, rfdc_num_of_dc_in_circ, rfdc_addr, false);
+        break;
+    case alarm_cfg_screen::evap38_alarm:
+    case alarm_cfg_screen::yxo430_evap:
+        Apply_to_sensors(k);
+        break;
+    default:
+        Apply_and_report(k, int(Db_getval(list_bpindex, k)), 0);
+        break;
+    }
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
@@ -228,7 +369,15 @@ void Put_alarm_misc_level()
     case 1: a += 6; break;
     case 2: break;
     case 3: a += 2; break;
-    case 4: a += 4; break;
+    case 4:
+        if (Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x) {
+            // The 52x controller's own alarms: the type follows the level from 189 on.
+            Gl_putval(a + MISC_52X_FIRST_TYPE, list_lkup, o);
+            Gl_putval(a, list_level, o);
+            return Alarm_configure();
+        }
+        a += 4;
+        break;
     default: return;
     }
     Gl_putval(a + 73, list_lkup, o);

@@ -19,7 +19,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/least/node_screens.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/put_family.h"

@@ -79,17 +79,62 @@ void Put_point_list_value(uint16_t list)
 
 int Item_index_form_b() { return global_v_fld->o + (page_num - 1) * flds_per_page - 1; }
 
+namespace {
+
+constexpr uint8_t TYPE_OI = 0, TYPE_SI = 2;
+// Channel types of a legacy board: 1 eight channels, 2 to 4 sixteen.
+constexpr int32_t CHANNELS_8 = 1, CHANNELS_16_FIRST = 2, CHANNELS_16_LAST = 4;
+
+// The point that uses a free address of an on/off or sensor input through its twin type: on a
+// combined board the same channel of the other input type, on a legacy sixteen-channel board
+// the other type's point of that channel. Shows the legacy boards' digit rule instead where the
+// entered form does not fit the board; returns 1 then. Otherwise 0, with *user and *user_type
+// set when a twin point uses the address.
+int Twin_user(const bp_addr& point, uint8_t type, int* user, uint8_t* user_type)
+{
+    if (type != TYPE_OI && type != TYPE_SI) return 0;
+    const uint8_t twin = type == TYPE_OI ? TYPE_SI : TYPE_OI;
+    if (point.form == BP_FORM_XJT) {
+        const int channel = point.point - min_devpt[type] + min_devpt[twin];
+        *user = int(Db_getval(dbsy_xjt_bp_index, int(point.node), int(point.module), channel));
+        *user_type = twin;
+        return 0;
+    }
+    if (Db_getval(uwjo_legacy_iotype) != 1 || point.form >= 4) return 0;
+    const int32_t channels = Db_getval(uwjo_cfg16_chan_typ, int(point.node));
+    const bool sixteen = channels >= CHANNELS_16_FIRST && channels <= CHANNELS_16_LAST;
+    bp_addr shown = point;
+    if ((channels == CHANNELS_8 && point.wide) || (sixteen && !point.wide)) {
+        Show_phrase_fmt_str(point.wide ? FPH_UWJ_8_Bd_Pt_must_be_1_digit : FPH_UWJ_16_Bd_Pt_must_be_2_digits,
+                            Bp_addr_text(&shown));
+        Set_msg_timeout(REFUSAL_SECONDS);
+        return 1;
+    }
+    if (sixteen) {
+        *user = int(Db_getval(twin == TYPE_OI ? dbsy_digi_oi_bp_index : dbsy_anlg_si_bp_index, int(point.node),
+                              int(point.point)));
+        *user_type = twin;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int Explain_point_refusal(uint8_t type, uint16_t number)
 {
     if (type > 3) return 0;
     bp_addr point{};
     Bp_from_num(&point, type, number);
-    if (point.type == BP_INVALID || point.bpidx == 0) return 0;
+    if (point.type == BP_INVALID) return 0;
+    int user = point.bpidx;
+    uint8_t user_type = type;
+    if (user == 0 && Twin_user(point, type, &user, &user_type)) return 1;
+    if (user == 0) return 0;
     char name[32] = {};
-    Bp_name_text(name, type, point.bpidx);
+    Bp_name_text(name, user_type, uint8_t(user));
     char text[MSG_LINE_WIDTH * 2];
     std::snprintf(text, sizeof text, "%s %s %s %s", Bp_addr_text(&point), Get_phrase(FPH_used_by),
-                  point_type_rec[type].code, name);
+                  point_type_rec[user_type].code, name);
     Show_msg_line(text);
     Set_msg_timeout(REFUSAL_SECONDS);
     return 1;

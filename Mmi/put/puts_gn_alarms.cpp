@@ -23,7 +23,6 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/put/box_lines.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/put/puts_gn_alarms.h"
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/screens.h"

@@ -18,7 +18,6 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

@@ -2,6 +2,9 @@
 // retargeted on output screens, and the reset that the dispatcher makes before each member.
 #include <gtest/gtest.h>
 
+#include "Mmi/history.h"
+#include "Mmi/popup_list.h"
+
 #include "Mmi/audit.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/action_targets.h"
@@ -79,6 +82,19 @@ TEST_F(Action_targets, CircuitLineLeadsToTheConfigurationOfItsKind)
         EXPECT_EQ(cur_dim.index[DIM_CT], 3);
         EXPECT_EQ(line.link, r.link) << "type " << r.type << " screen " << r.shown;
     }
+}
+
+// Choosing a circuit makes the selection dialogs of the screens below offer the circuits.
+TEST_F(Action_targets, CircuitChoiceOffersTheCircuitListBelow)
+{
+    for (void (*member)() : {Set_circuit, Set_circuit_only}) {
+        Unconfigure();
+        screen_history[scr_depth].list_callback = nullptr;
+        line.o = 2;
+        member();
+        EXPECT_EQ(screen_history[scr_depth].list_callback, Circuit_list_callback);
+    }
+    screen_history[scr_depth].list_callback = nullptr;
 }
 
 TEST_F(Action_targets, CondenserLinksFollowStyleMethodAndFans)

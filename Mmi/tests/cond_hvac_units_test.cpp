@@ -219,7 +219,7 @@ TEST_F(HvacUnitConditions, SensorInputLookups)
         {3, 1, 1u << 3, 1 << 3, 0, 0},
         {11, 1, 1u << 13, 0, 1 << 13, 1},
         {6, 1, 1u, 0, 0, 1},              // zone 1 humidity has no bit of its own
-        {3, 9, 1u, 1, 0, 0},              // an input beyond 8
+        {3, 9, 0u, 1, 0, 1},              // an input beyond 8 has no bit: nothing overrides it
     };
     for (const row& r : rows) {
         Unconfigure();

@@ -8,7 +8,7 @@
 #include "Database/index_args.h"
 #include "Database/point_tables.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "alarms/alarm_types.h"
 #include "ids/screens.h"

@@ -15,7 +15,6 @@
 #include "Mmi/put/entry_gn_grids.h"
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
 #include "network/devices/device_slot.h"

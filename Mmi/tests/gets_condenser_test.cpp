@@ -20,6 +20,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
+#include "Mmi/tests/generic_case_slot.h"
 
 namespace {
 
@@ -67,6 +68,39 @@ protected:
         line.b = b;
         line.object = ICO_CONDENSER_FAN;
         Reset_line_value();
+    }
+    // The circuit line of circuit 1 of group 1, of circuit type circuit_type, whose first node
+    // (reference ref, point type node_type) is at network address `number` and named `name`:
+    // its point index, its address in *a; the cursor stands on the circuit icon.
+    int Networked_circuit(int circuit_type, uint16_t ref, int node_type, int number, const char* name, bp_addr* a)
+    {
+        v_fld[0] = screen_field_default;
+        v_fld[0].object = ICO_CIRCUIT;
+        current_location = 0;
+        EXPECT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+        EXPECT_EQ(Db_putval(circuit_type, rfct_type, 1, 1), AOK);
+        const int node = Db_getval(ref, 1, 1, 1);
+        EXPECT_GT(node, 0);
+        EXPECT_EQ(Db_putval(number, point_type_rec[node_type].pnum[0], BPINDEX, node), AOK);
+        Settings_as_written();
+        EXPECT_EQ(Bp_addr_get(a, ref, 1, 1, 1), AOK);
+        EXPECT_NE(a->node, 0);
+        EXPECT_EQ(Db_puts(name, octl_name, BPINDEX, node), AOK);
+        return node;
+    }
+    // The name line starts with the name, ": " at column 15 and the temperature; the status line.
+    void Expect_circuit_lines(const char* name, const char* temperature, const char* status, const char* why)
+    {
+        At(0);
+        Reset_line_value();
+        Get_device_name();
+        std::string expected = name;
+        expected.resize(15, ' ');
+        expected += std::string(": ") + temperature;
+        EXPECT_EQ(std::string(line_value.text).substr(0, expected.size()), expected) << why;
+        Reset_line_value();
+        Get_device_status();
+        EXPECT_EQ(std::string(line_value.text), status) << why;
     }
     int next_relay = 1;
     int next_input = 1;
@@ -223,6 +257,53 @@ TEST_F(CondenserGets, CircuitLinesByCircuitKind)
         expected += std::string(": ") + r.temperature;
         EXPECT_EQ(text.substr(0, expected.size()), expected) << r.name;
     }
+}
+
+// A Brevane circuit: its node's name, and its temperature and state only while the node's own
+// entry of the node status table (row node type + 1) says it answers.
+TEST_F(CondenserGets, BrevaneLineFollowsItsNodeStatus)
+{
+    constexpr int TYPE_DM = 11;
+    bp_addr a{};
+    const int node = Networked_circuit(4, rfdm_addr, TYPE_DM, 7, "Bakery", &a);
+    uint8_t record[64] = {};
+    record[8] = 385 & 0xFF;
+    record[9] = 385 >> 8;
+    record[6] = 1 << 1;
+    ASSERT_EQ(Db_puta(record, octl_dm_current_value, BPINDEX, node), AOK);
+    struct row {
+        const char* name;
+        int status_row;
+        const char* temperature;
+        const char* status;
+    } rows[] = {{"answering", TYPE_DM + 1, "38.5", "Defrosting"}, {"silent", TYPE_DM, "0.0", "*"}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(0, dbsy_node_status, ALL, ALL), AOK);
+        ASSERT_EQ(Db_putval(1, dbsy_node_status, r.status_row, int(a.node)), AOK);
+        Expect_circuit_lines("Bakery", r.temperature, r.status, r.name);
+    }
+}
+
+// A generic case controller: temperature and state from the description loaded for its node
+// (the state's list text cut to three characters, "erx" for a value the list lacks).
+TEST_F(CondenserGets, GenericCaseControllerLineReadsItsDescription)
+{
+    constexpr int TYPE_GN = 16, TEMP_ENTRY = 3, STATE_ENTRY = 4, STATE_LIST = 2;
+    bp_addr a{};
+    const int node = Networked_circuit(6, rfgn_addr, TYPE_GN, 9, "Deli", &a);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, TYPE_GN + 1, int(a.node)), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+    device_slot& slot = gets_test::Describe_generic_case(1, TEMP_ENTRY, 0, STATE_ENTRY, STATE_LIST, {"Refrigerating", "Defrost"});
+    ASSERT_EQ(Db_putval(385, octl_generic_value, node, TEMP_ENTRY), AOK);
+    struct row {
+        int32_t state;
+        const char* status;
+    } rows[] = {{1, "Def"}, {0, "Ref"}, {7, "erx"}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.state, octl_generic_value, node, STATE_ENTRY), AOK);
+        Expect_circuit_lines("Deli", "38.5", r.status, std::to_string(r.state).c_str());
+    }
+    std::memset(&slot, 0, sizeof slot);
 }
 
 TEST_F(CondenserGets, OilFailureStateWithTheTimeOutCount)

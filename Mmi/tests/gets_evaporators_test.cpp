@@ -18,6 +18,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/tests/generic_case_slot.h"
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 
@@ -125,6 +126,32 @@ TEST_F(EvaporatorGets, ListLinesByKind)
     EXPECT_EQ(bare.substr(15, 9), "        D") << bare;
     EXPECT_EQ(bare.substr(24), "    n/a") << bare;
     EXPECT_EQ(Line(6), "") << "a line past the rows stays empty";
+}
+
+// A generic case controller's line reads its loaded description: case temperature, set point
+// and the state's list text; a value at the bottom of the range is no measurement.
+TEST_F(EvaporatorGets, GenericDeviceLineReadsItsDescription)
+{
+    constexpr int TEMP_ENTRY = 2, SETPOINT_ENTRY = 5, STATE_ENTRY = 7, STATE_LIST = 1;
+    const int node = Point(rfgn_addr, SG, 1, 1);
+    ASSERT_GT(node, 0);
+    Accept_all();
+    Row(0, 6, 1);
+    ASSERT_EQ(Db_puts("Evap Grid", octl_name, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+    device_slot& slot =
+        gets_test::Describe_generic_case(1, TEMP_ENTRY, SETPOINT_ENTRY, STATE_ENTRY, STATE_LIST, {"Off", "On"});
+    ASSERT_EQ(Db_putval(385, octl_generic_value, node, TEMP_ENTRY), AOK);
+    ASSERT_EQ(Db_putval(360, octl_generic_value, node, SETPOINT_ENTRY), AOK);
+    ASSERT_EQ(Db_putval(0, octl_generic_value, node, STATE_ENTRY), AOK);
+    const std::string u = Unit();
+    std::string line = Line(1);
+    EXPECT_EQ(line.substr(0, 16), "Evap Grid       ") << line;
+    EXPECT_EQ(line.substr(20), "Off  38.5" + u + "   36.0" + u) << line;
+    ASSERT_EQ(Db_putval(-21474840, octl_generic_value, node, TEMP_ENTRY), AOK);
+    line = Line(1);
+    EXPECT_EQ(line.substr(20, 9), "Off NaN  ") << line;
+    std::memset(&slot, 0, sizeof slot);
 }
 
 TEST_F(EvaporatorGets, DefrostUnitLetterAndSecondEvaporator)

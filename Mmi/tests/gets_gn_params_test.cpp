@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Database/board_points.h"
-#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"

@@ -12,6 +12,7 @@ namespace {
 using gets_test::Gets_fixture;
 
 constexpr int CHOSEN = 5;
+constexpr uint16_t TYPE_RO = 1;
 
 class RelayStatGets : public Gets_fixture {
 protected:
@@ -67,6 +68,22 @@ TEST_F(RelayStatGets, CountsAndTimesOfTheChosenOutputOnly)
         Serve(c.member);
         EXPECT_EQ(line_value.value, c.shown);
     }
+}
+
+// The value and status lines (offset 0) show the chosen output itself.
+TEST_F(RelayStatGets, ValueAndStatusShowTheChosenOutput)
+{
+    Attach_point_hooks();
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_outp, 1, 1), AOK);
+    const int output = int(Db_getval(rfcp_outp, 1, 1));
+    ASSERT_GT(output, 0);
+    ASSERT_EQ(Db_putval(output, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, output), AOK);
+    Serve(Get_ro_bpindex_value, 0, 0, TYPE_RO);
+    EXPECT_EQ(Text(), "On    ");
+    Serve(Get_ro_bpindex_status, 0, 0, TYPE_RO);
+    EXPECT_NE(Text(), "Config");
+    EXPECT_NE(Text(), "");
 }
 
 TEST_F(RelayStatGets, ValueAndStatusPointTheListAtTheChosenOutput)

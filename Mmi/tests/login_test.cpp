@@ -4,7 +4,10 @@
 
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
-#include "Mmi/least/task_services.h"
+#include "network/nodes/generic_writes.h"
+#include "network/nodes/init_messages.h"
+#include "network/nodes/node_download.h"
+#include "network/nodes/node_requests.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/puts_audit.h"

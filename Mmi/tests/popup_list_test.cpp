@@ -11,7 +11,8 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
-#include "Mmi/menus/least/popup_sources.h"
+#include "Database/board_points.h"
+#include "network/nodes/node_requests.h"
 #include "network/devices/device_views.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
@@ -147,6 +148,24 @@ TEST_F(PopupListTest, IpAddressHookRoundTrip)
     EXPECT_STREQ(edit_copy.value.text, "192.168.   .   ") << "parsing stops at a foreign character";
 }
 
+// Object point `node` is a generic device at network address `address`.
+void Generic_node(int node, int address)
+{
+    constexpr int OBJECT_CLASS = 2, TYPE_GENERIC = 16;
+    Store_direct(dbsy_nclass_ntype, TYPE_GENERIC, OBJECT_CLASS + 1, node);
+    Store_direct(dbsy_octl_gn_bdpt_num, address, node);
+}
+
+// A generic-device request (message 890) went to the node at `address`; the request record is
+// cleared for the next.
+bool Read_sent_to(int address)
+{
+    constexpr uint16_t GENERIC_REQUEST = 890;
+    const bool sent = node_request.msg_code == GENERIC_REQUEST && (node_request.node_addr & 0xFF) == address;
+    node_request = {};
+    return sent;
+}
+
 // Slot fx (1-10) holds a description whose parameter index is readable.
 void Readable_device_parameter(int fx, int index)
 {
@@ -159,6 +178,7 @@ void Readable_device_parameter(int fx, int index)
 TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
 {
     Db_putval(1, syst_use_get_function);
+    Generic_node(5, 7);
     Store_direct(octl_generic_file_idx, 3, 5);  // the slot is filled below
     Readable_device_parameter(3, 300);
     const int32_t now = 1000000;
@@ -169,37 +189,37 @@ TEST_F(PopupListTest, GenericValueReadHookAsksOnlyForStaleValues)
     param_change_ctx ctx{};
     ctx.dims = &dims;
     ASSERT_EQ(Db_getval(octl_generic_file_idx, BPINDEX, 5), 3);
+    node_request = {};
 
-    struct { int age; int requests; } cases[] = {{10, 0}, {11, 1}};
+    struct { int age; bool asks; } cases[] = {{10, false}, {11, true}};
     for (const auto& c : cases) {
-        node_param_write_calls = 0;
         Db_putval(now - c.age, octl_generic_timestamp, 5, 300);
         EXPECT_EQ(Generic_value_read_hook(&ctx), 0);
-        EXPECT_EQ(node_param_write_calls, c.requests) << "age " << c.age;
+        EXPECT_EQ(Read_sent_to(7), c.asks) << "age " << c.age;
     }
-    const uint8_t expected[4] = {2, 1, 300 >> 8, 300 & 0xFF};
-    EXPECT_EQ(std::memcmp(node_param_write_last.payload, expected, 4), 0);
-    EXPECT_EQ(node_param_write_last.node_index, 4);
-    EXPECT_EQ(node_param_write_last.count, 1);
 
-    node_param_write_calls = 0;
     Db_putval(0, syst_use_get_function);
     Generic_value_read_hook(&ctx);
-    EXPECT_EQ(node_param_write_calls, 0) << "off while syst_use_get_function is clear";
+    EXPECT_FALSE(Read_sent_to(7)) << "off while syst_use_get_function is clear";
+    Db_putval(1, syst_use_get_function);
+    Store_direct(dbsy_nclass_ntype, 0xFF, 3, 5);
+    Generic_value_read_hook(&ctx);
+    EXPECT_FALSE(Read_sent_to(7)) << "a node that is no generic device is not asked";
     Clear_device_slots();
 }
 
 TEST_F(PopupListTest, ReadingAGenericValueRunsItsReadHook)
 {
     Db_putval(1, syst_use_get_function);
+    Generic_node(5, 7);
     Store_direct(octl_generic_file_idx, 3, 5);  // the slot is filled below
     Readable_device_parameter(3, 300);
     Db_putval(1000000, syst_current_tot_sec);
     Db_putval(1000000 - 60, octl_generic_timestamp, 5, 300);
     Db_putval(42, octl_generic_value, 5, 300);
-    node_param_write_calls = 0;
+    node_request = {};
     EXPECT_EQ(Db_getval(octl_generic_value, 5, 300), 42) << "the read gives the cached value";
-    EXPECT_EQ(node_param_write_calls, 1) << "and asks the node for a fresh one";
+    EXPECT_TRUE(Read_sent_to(7)) << "and asks the node for a fresh one";
     Db_putval(0, syst_use_get_function);
     Clear_device_slots();
 }

@@ -15,7 +15,6 @@
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"

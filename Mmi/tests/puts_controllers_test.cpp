@@ -15,7 +15,7 @@
 #include "Database/hooks/point_ref_hooks.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/least/node_screens.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/tests/conditions_fixture.h"

@@ -11,7 +11,6 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
-#include "Mmi/put/least/screen_modes.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/shell.h"
 

@@ -16,7 +16,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/screen_modes.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/put/puts_gn_alarms.h"
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/tests/gets_fixture.h"

@@ -1,7 +1,7 @@
-// Least forms of the menu members that register the list callbacks: the dynamic-list and
-// sub-list action functions and the selection dialog's entry function. Each only hands its
-// list callback to the editors, until the menu and entry functions themselves are written
-// (the generic-device lists' actions are in Mmi/menus/generic_device_choice.cpp).
+// The action functions that register the list callbacks of the line under the cursor: the
+// dynamic lists (the editor then asks the callback for the entries) and the value sublists (the
+// allowed values of a phrase list, in display order), and the selection dialog's list. The
+// generic-device lists' actions are in Mmi/menus/generic_device_choice.cpp.
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -77,10 +77,4 @@ void Dynlist_select()
 {
     dynlist_callback = history_list_callback ? history_list_callback : Select_list_callback;
     Post_to_mmi(KEY_PLUSMINUS);
-}
-
-void Init_select_dialog()
-{
-    (history_list_callback ? history_list_callback : Select_list_callback)(-1);
-    Center_dialog();
 }

@@ -1,0 +1,32 @@
+// The alarm-configuration screens whose puts and gets follow rules of their own: which one is
+// shown, and whether its lines name list entries by their item offset alone (single-entry
+// screens, no paging).
+//
+// A screen is known by its name in the screen table where the table has it, else by its group
+// and number, so that a screen added later under that number takes its rules without a change
+// here.
+#pragma once
+
+#include <cstdint>
+
+enum class alarm_cfg_screen : uint8_t {
+    other,
+    qr52x_circuit,       // "Alarm Cfg QR52x": the alarms of every 521 controller of the circuit
+    qr52x_circuit_more,  // "Alarm Cfg QR52x": the same, without the empty-circuit rule
+    qr52x_case,          // "Alarm Cfg QR52x": the alarms of the selected case's controller
+    qr52x_line,          // "Alarm Cfg QR52x": the controller of one evaporator line
+    brvn_evaps,          // "Config BRVN Evaps #7"
+    jqv_evaps,           // "Config JQV Evaps #7"
+    evap38_alarm,        // "Config 38evap alarm"
+    yxo430_evap,         // "YXO 430 Evap Cfg"
+    misc_52x,            // "Alarm Cfg Misc 52x"
+    alarm_configuration, // "Alarm Configuration"
+    misc_digi,           // "Alarm Cfg Misc Digi"
+    alarm_menu,          // "RS_CNFG_ALRM_MENU"
+};
+
+// The role of the screen being shown (current_screen_id); other for any screen without one.
+alarm_cfg_screen Shown_alarm_cfg_screen();
+
+// True on the screens whose lines name list entry o alone.
+bool Single_entry_alarm_screen(alarm_cfg_screen s);

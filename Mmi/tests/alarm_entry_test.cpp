@@ -1,0 +1,331 @@
+// Alarm entry on the configuration screens: which list entry a line names, what an entered
+// value is stored as, and to which controllers, sensors and elements the entry goes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screen_lists.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/value_format.h"
+#include "alarms/alarm_config.h"
+#include "ids/screens.h"
+
+namespace {
+
+using cond_test::Conditions_fixture;
+
+constexpr int SG = 1, CT = 1;
+
+class AlarmCfgEntry : public Conditions_fixture {
+protected:
+    void TearDown() override
+    {
+        current_screen_id = 0;
+        bdpt_list_len = 0;
+        Register_compiled_screens();
+        Conditions_fixture::TearDown();
+    }
+    static void Enter_int(int32_t v)
+    {
+        Reset_line_value();
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = v;
+    }
+    static void Show(uint16_t id)
+    {
+        current_screen_id = id;
+        current_screen = Get_screen_rec(id);
+    }
+    // Shows a screen of group g and number n that the compiled table does not hold: the table is
+    // replaced by one holding only that screen.
+    void Show_numbered(uint8_t g, uint16_t n)
+    {
+        numbered = {};
+        numbered.group = g;
+        numbered.number = n;
+        numbered.title = "";
+        table.assign(1, &numbered);
+        Register_screen_table(table.data(), 1);
+        current_screen_id = SCN_FIRST;
+        current_screen = &numbered;
+    }
+    // Controllers 1..n of the selected circuit of circuit type `type`, set up by the
+    // configuration's own change actions; their nodes.
+    static std::vector<int> Controllers(int type, uint16_t count_pnum, uint16_t addr_pnum, int n)
+    {
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        std::vector<int> nodes;
+        EXPECT_EQ(Db_putval(1, rfct_num_of_circuits, SG), AOK);
+        EXPECT_EQ(Db_putval(type, rfct_type, SG, CT), AOK);
+        EXPECT_EQ(Db_putval(n, count_pnum, SG, CT), AOK);
+        for (int i = 1; i <= n; ++i) {
+            nodes.push_back(int(Db_getval(addr_pnum, SG, CT, i)));
+            EXPECT_GT(nodes.back(), 0);
+        }
+        for (auto& hook : db_change_hook_override) hook = Accept;
+        return nodes;
+    }
+    // The point index that point reference pnum names for element i of the selected circuit.
+    static int Bpidx(uint16_t pnum, int i)
+    {
+        bp_addr a{};
+        EXPECT_EQ(Bp_addr_get(&a, pnum, SG, CT, i), AOK);
+        return int(a.bpidx);
+    }
+    // One list entry of alarm type type at line k of a list of count lines.
+    static void Entry(int k, int type, int count)
+    {
+        ASSERT_EQ(Db_putval(count, list_count), AOK);
+        ASSERT_EQ(Db_putval(type, list_lkup, k), AOK);
+        ASSERT_EQ(Db_putval(1, list_enable, k), AOK);
+    }
+    // Configuration entries in use whose point is `point`.
+    static int Entries_of(int point)
+    {
+        int n = 0;
+        for (int i = 1; i <= ACFG_ENTRY_COUNT; ++i)
+            if (Db_getval(acfg_enable, i) != ALARM_ACTION_FREE && Db_getval(acfg_bpindex, i) == point) ++n;
+        return n;
+    }
+
+    screen_rec numbered{};
+    std::vector<const screen_rec*> table;
+};
+
+// A JQV circuit of three controllers: the entry of the screen's one line (found by its offset
+// alone, also on a later page) goes to each of them, and its set point to the controllers'
+// own high limit.
+TEST_F(AlarmCfgEntry, JqvEntryGoesToEveryControllerOfTheCircuit)
+{
+    const std::vector<int> nodes = Controllers(5, rfdc_num_of_dc_in_circ, rfdc_addr, 3);
+    ASSERT_EQ(Db_putval(22, list_class), AOK);
+    Entry(1, 167, 1);
+    Show(SCN_CONFIG_JQV_EVAPS_7);
+    At(1, 2, 4);
+    line.pnum = list_setpoint;
+    Enter_int(5);
+    Alarm_configure();
+    for (int node : nodes) {
+        EXPECT_EQ(Entries_of(node), 1) << "node " << node;
+    }
+    float high = 0;
+    Db_getf(&high, rfdc_case_high_setpoint, SG, CT);
+    EXPECT_FLOAT_EQ(high, 5.0f);
+}
+
+// Case sensors of a circuit each get their own entry, found through the sensor's setting; the
+// line's second index comes back afterwards.
+TEST_F(AlarmCfgEntry, CaseSensorEntryGoesToEverySensor)
+{
+    Controllers(0, rfct_num_of_sensors_per_circ, rfct_case_temp, 2);
+    std::vector<int> points;
+    for (int i = 1; i <= 2; ++i) points.push_back(Bpidx(rfct_case_temp, i));
+    ASSERT_NE(points[0], points[1]);
+    Entry(1, 38, 1);
+    ASSERT_EQ(Db_putval(SG, list_arg1, 1), AOK);
+    ASSERT_EQ(Db_putval(7, list_arg2, 1), AOK);
+    ASSERT_EQ(Db_putval(CT, list_arg3, 1), AOK);
+    Show(SCN_YXO_430_EVAP_CFG);
+    At(1);
+    line.pnum = list_time_count;
+    Enter_int(30);
+    Alarm_configure();
+    for (int p : points) EXPECT_EQ(Entries_of(p), 1) << "point " << p;
+    EXPECT_EQ(Db_getval(list_arg2, 1), 7);
+}
+
+// Switching a case-temperature alarm to an action that raises no relay clears the relay choice
+// of the case's temperature point (line 1 the low alarm's, line 2 the high alarm's).
+TEST_F(AlarmCfgEntry, CaseAlarmActionClearsTheAnnunciatorRelays)
+{
+    struct row {
+        uint16_t o;
+        int32_t action;
+        int32_t want_low, want_high;
+    } rows[] = {{1, 1, 0, 5}, {2, 1, 5, 0}, {2, 2, 5, 5}, {1, 3, 5, 5}};
+    for (const row& r : rows) {
+        Fresh_database();
+        Controllers(0, rfct_num_of_sensors_per_circ, rfct_case_temp, 1);
+        const int point = Bpidx(rfct_case_temp, 1);
+        ASSERT_EQ(Db_putval(5, rfct_lt_mon_annun_rlys_sel, BPINDEX, point), AOK);
+        ASSERT_EQ(Db_putval(5, rfct_ht_mon_annun_rlys_sel, BPINDEX, point), AOK);
+        Entry(r.o, 38, 2);
+        Show(SCN_YXO_430_EVAP_CFG);
+        At(r.o);
+        line.pnum = list_enable;
+        Enter_int(r.action);
+        Alarm_configure();
+        EXPECT_EQ(Db_getval(rfct_lt_mon_annun_rlys_sel, BPINDEX, point), r.want_low) << r.o << "/" << r.action;
+        EXPECT_EQ(Db_getval(rfct_ht_mon_annun_rlys_sel, BPINDEX, point), r.want_high) << r.o << "/" << r.action;
+    }
+}
+
+// The HVAC controller's alarm delay is the unit's setting and the delay of the two entries
+// below its line.
+TEST_F(AlarmCfgEntry, HvacControllerDelayGoesToTheUnitAndTheNextTwoEntries)
+{
+    Entry(1, 155, 3);
+    Entry(2, 155, 3);
+    Entry(3, 156, 3);
+    Show(SCN_ALARM_CONFIGURATION);
+    At(1);
+    line.pnum = hvac_ct_alarm_delay;
+    Enter_int(7);
+    Alarm_configure();
+    EXPECT_EQ(Db_getval(hvac_ct_alarm_delay, 1), 7);
+    EXPECT_EQ(Db_getval(list_time_count, 2), 7);
+    EXPECT_EQ(Db_getval(list_time_count, 3), 7);
+    EXPECT_EQ(Db_getval(list_time_count, 1), 0);
+}
+
+// Only the miscellaneous digital alarms' screen keeps a cycle count at 9.
+TEST_F(AlarmCfgEntry, CycleCountCappedAtNineOnlyOnTheDigitalAlarmScreen)
+{
+    struct row {
+        bool digital;
+        int32_t want;
+    } rows[] = {{true, 9}, {false, 12}};
+    for (const row& r : rows) {
+        Entry(1, 75, 1);
+        if (r.digital)
+            Show_numbered(4, 1109);
+        else
+            Show(SCN_ALARM_CFG_38EVAP);
+        At(1);
+        line.pnum = list_cycles;
+        Enter_int(12);
+        Alarm_configure();
+        EXPECT_EQ(Db_getval(list_cycles, 1), r.want) << (r.digital ? "digital" : "other");
+        Register_compiled_screens();
+    }
+}
+
+// Node type 4: on the 52x controller's miscellaneous screen the level picks the type from 189 on
+// and is kept as entered; elsewhere it moves up by 4.
+TEST_F(AlarmCfgEntry, MiscLevelOfAControllerPoint)
+{
+    struct row {
+        bool misc_52x;
+        int want_type, want_level;
+    } rows[] = {{true, 191, 2}, {false, 79, 6}};
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(2, list_count), AOK);
+        ASSERT_EQ(Db_putval(4, list_nodetype, 1), AOK);
+        Show(r.misc_52x ? SCN_ALARM_CFG_MISC_52X : SCN_ALARM_CFG_38EVAP);
+        At(2);
+        Enter_int(2);
+        Put_alarm_misc_level();
+        EXPECT_EQ(Db_getval(list_lkup, 2), r.want_type);
+        EXPECT_EQ(Db_getval(list_level, 2), r.want_level);
+    }
+}
+
+// A number entered on a case controller's screen goes to every controller of the circuit, with
+// the action 4 kept as 0 on the controllers' screens and on the alarm menu.
+TEST_F(AlarmCfgEntry, DirectListValueOfAControllerScreen)
+{
+    const std::vector<int> nodes = Controllers(5, rfdc_num_of_dc_in_circ, rfdc_addr, 3);
+    ASSERT_EQ(Db_putval(1, list_count), AOK);
+    ASSERT_EQ(Db_putval(nodes[0], list_bpindex, 1), AOK);
+    Show(SCN_CONFIG_JQV_EVAPS_7);
+    At(3, 2, 4);
+    line.pnum = acfg_enable;
+    Enter_int(3);
+    Put_list_bp_fld_direct();
+    for (int node : nodes) EXPECT_EQ(Db_getval(acfg_enable, node), 3) << "node " << node;
+
+    struct row {
+        uint16_t screen;
+        int32_t want;
+    } rows[] = {{SCN_RS_CNFG_ALRM_MENU, 0}, {SCN_ALARM_CFG_38EVAP, 4}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(9, acfg_enable, nodes[0]), AOK);
+        Show(r.screen);
+        At(1);
+        line.pnum = acfg_enable;
+        Enter_int(4);
+        Put_list_bp_fld_direct();
+        EXPECT_EQ(Db_getval(acfg_enable, nodes[0]), r.want) << r.screen;
+    }
+}
+
+// On the 52x controller's miscellaneous screen a point line names its list entry by its offset.
+TEST_F(AlarmCfgEntry, PointValueOfTheMiscScreenNamesItsEntryByOffset)
+{
+    const std::vector<int> nodes = Controllers(5, rfdc_num_of_dc_in_circ, rfdc_addr, 1);
+    ASSERT_EQ(Db_putval(1, list_count), AOK);
+    ASSERT_EQ(Db_putval(nodes[0], list_bpindex, 1), AOK);
+    Show(SCN_ALARM_CFG_MISC_52X);
+    At(1, 2, 4);
+    line.pnum = octl_gsp_case_lites;
+    Enter_int(2);
+    Put_list_bp_fld();
+    EXPECT_EQ(Db_getval(octl_gsp_case_lites, BPINDEX, nodes[0]), 2);
+}
+
+// The action of a point's communication failure is kept where the shown list keeps it.
+TEST_F(AlarmCfgEntry, CommFailureActionByList)
+{
+    struct row {
+        uint16_t screen;
+        uint16_t pnum;
+        int i1, i2;
+    } rows[] = {{SCN_XJT_I_O_COMM_ALARM, alms_xjt_comm_error, 4, 2},
+                {SCN_CAL_I_O_COMM_ALARM, alms_cal_comm_error, 6, 0},
+                {SCN_SI_I_O_COMM_ALARM, alms_io_comm_error, 3 + 1, 4}};
+    for (const row& r : rows) {
+        Fresh_database();
+        bdpt_list[0] = {};
+        bdpt_list[0].kind = 3;
+        bdpt_list[0].index[0] = 4;
+        bdpt_list[0].index[1] = 2;
+        bdpt_list[0].index[2] = 6;
+        bdpt_list_len = 1;
+        Show(r.screen);
+        At(1);
+        Enter_int(2);
+        Put_alarm_io_comm_action();
+        EXPECT_EQ(r.i2 ? Db_getval(r.pnum, r.i1, r.i2) : Db_getval(r.pnum, r.i1), 2) << r.screen;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A direct point line of a case controller's screen reads the screen's one entry, on any page.
+TEST_F(AlarmCfgEntry, DirectPointLineOfAControllerScreenReadsTheFirstEntry)
+{
+    ASSERT_EQ(Db_putval(2, list_count), AOK);
+    ASSERT_EQ(Db_putval(4, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_putval(6, list_bpindex, 2), AOK);
+    ASSERT_EQ(Db_putval(3, acfg_level, 4), AOK);
+    ASSERT_EQ(Db_putval(5, acfg_level, 6), AOK);
+    struct row {
+        uint16_t screen;
+        uint16_t o;
+        int32_t page, fpp;
+        int32_t want;
+    } rows[] = {{SCN_CONFIG_JQV_EVAPS_7, 3, 2, 4, 3}, {SCN_CONFIG_JQV_EVAPS_7, 2, 1, 0, 3},
+                {SCN_ALARM_CFG_38EVAP, 2, 1, 0, 5}};
+    for (const row& r : rows) {
+        Show(r.screen);
+        At(r.o, r.page, r.fpp);
+        line.pnum = acfg_level;
+        Reset_line_value();
+        Get_list_bp_fld_direct();
+        EXPECT_EQ(line_value.value, r.want) << r.screen << " o " << r.o;
+    }
+}
+
+}  // namespace
