@@ -38,7 +38,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_1251, "Halvern Heating Status"},
     {SCN_01_1272, "Cooling Tower"},
-    {SCN_02_1061, "Hvac Generic Group"},
     {SCN_02_1062, "HVAC generic parameters"},
     {SCN_02_1067, "Munters HVAC Status - Page 1"},
     {SCN_02_1068, "Munters HVAC Settings"},
