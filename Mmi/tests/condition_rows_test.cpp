@@ -48,7 +48,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1116, "LITE_CNFG38_SCRN1"},
     {SCN_02_1118, "Lighting Schedules"},
     {SCN_02_1119, "Lighting Panels"},
-    {SCN_02_1163, "Alarm Log"},
     {SCN_02_1187, "Alarm Configuration"},
     {SCN_02_1190, "Authorization"},
     {SCN_02_1192, "Store Info"},
