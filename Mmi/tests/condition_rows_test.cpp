@@ -47,12 +47,9 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1116, "LITE_CNFG38_SCRN1"},
     {SCN_02_1118, "Lighting Schedules"},
     {SCN_02_1119, "Lighting Panels"},
-    {SCN_02_1122, "Misc Point Alarms"},
-    {SCN_02_1163, "Alarm Log"},
     {SCN_02_1187, "Alarm Configuration"},
     {SCN_02_1190, "Authorization"},
     {SCN_02_1192, "Store Info"},
-    {SCN_02_1195, "SINF_HOLIDAY_SCRN"},
     {SCN_02_1198, "MGR_OVR_MENU"},
     {SCN_02_1208, "Contact Info"},
     {SCN_02_1209, "LEAK_DETECTORS_MENU"},
@@ -65,7 +62,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_11_0313, "Misc SI Service"},
     {SCN_11_0321, "User Screen"},
     {SCN_11_0325, "ENERGY_MENU_SCREEN"},
-    {SCN_11_0356, "Sched Man"},
 };
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
