@@ -216,6 +216,8 @@ void Clear_alarm()
     Format_alarm_log_entry(text, 0, 1, i);
     Audit_action(FPH_Alarm_cleared, nullptr, text);
     audit_mode = 0;
+    // The Clear line applies only to an alarm not yet cleared: redraw so that it goes.
+    Raise_refresh_mode(REFRESH_CLEAR);
 }
 
 void Set_all_language()

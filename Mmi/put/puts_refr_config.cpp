@@ -15,7 +15,6 @@
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
-#include "Mmi/put/least/evap_config_pages.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -115,14 +114,9 @@ void Put_evap_louver_cutOut_value() { Put_redirected(Cond_ctrl_sens_disch_psi(),
 
 void Put_evap_shutdown_sched_num()
 {
-    // With schedules the page-forward key goes on to them (the schedule pages of Shutdown
-    // Scheds); without, to the circuit's evaporator page, or nowhere while it is not built.
-    if (line_value.value != 0) {
-        screen_copy.next_page = SCN_01_0915;
-    } else {
-        const int id = Find_screen(SCN_EVAP_CONFIG_PAGE_KEY);
-        screen_copy.next_page = id > 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
-    }
+    // With schedules the page-forward key goes on to the schedule pages; without, to the
+    // circuit's leak page.
+    screen_copy.next_page = line_value.value != 0 ? SCN_CONFIG_38EVAP_SHUTDOWN : SCN_CONFIG_38EVAP;
     Put_mmi_fld();
 }
 

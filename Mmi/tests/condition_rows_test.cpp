@@ -38,7 +38,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_1251, "Halvern Heating Status"},
     {SCN_01_1272, "Cooling Tower"},
-    {SCN_02_1061, "Hvac Generic Group"},
     {SCN_02_1062, "HVAC generic parameters"},
     {SCN_02_1067, "Munters HVAC Status - Page 1"},
     {SCN_02_1068, "Munters HVAC Settings"},
@@ -48,12 +47,9 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1116, "LITE_CNFG38_SCRN1"},
     {SCN_02_1118, "Lighting Schedules"},
     {SCN_02_1119, "Lighting Panels"},
-    {SCN_02_1122, "Misc Point Alarms"},
-    {SCN_02_1163, "Alarm Log"},
     {SCN_02_1187, "Alarm Configuration"},
     {SCN_02_1190, "Authorization"},
     {SCN_02_1192, "Store Info"},
-    {SCN_02_1195, "SINF_HOLIDAY_SCRN"},
     {SCN_02_1198, "MGR_OVR_MENU"},
     {SCN_02_1208, "Contact Info"},
     {SCN_02_1209, "LEAK_DETECTORS_MENU"},
@@ -66,7 +62,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_11_0313, "Misc SI Service"},
     {SCN_11_0321, "User Screen"},
     {SCN_11_0325, "ENERGY_MENU_SCREEN"},
-    {SCN_11_0356, "Sched Man"},
 };
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the

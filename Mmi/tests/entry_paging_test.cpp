@@ -332,11 +332,10 @@ TEST_F(EntryPaging, LightSchedulesPageOnceMoreForDimmerSetback)
     }
 }
 
-TEST_F(EntryPaging, LastPageLinksEndWhereTheNextScreenIsMissing)
+TEST_F(EntryPaging, LastPageLinksOnToTheFollowingScreen)
 {
     // The last compressor page leads on to the compressor stages (and the pattern pages after
-    // them); the continuation of the last shutdown schedule page is not described in this
-    // build: the pages end there instead of repeating.
+    // them); the last shutdown schedule page leads on to the circuit's leak page.
     Put(3, rfcp_num_of_comp);
     page_num = 3;
     screen_copy.next_page = SCN_00_0001;
@@ -344,13 +343,14 @@ TEST_F(EntryPaging, LastPageLinksEndWhereTheNextScreenIsMissing)
     EXPECT_EQ(screen_copy.next_page, SCN_01_0145);
     EXPECT_EQ(cur_dim.index[DIM_CP], 3);
 
+    // Three schedules, two a page: page 1 holds 1-2 and pages on, page 2 holds 3 and is the last.
     Put(3, rfct_shut_num_of_scheds);
     for (int32_t page : {1, 2}) {
         page_num = page;
-        screen_copy.next_page = SCN_00_0001;
+        screen_copy.next_page = SCN_01_1044;
         Prepare_38evap_shutdown_sched();
         EXPECT_EQ(flds_per_page, 2);
-        EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_00_0001 : 0) << page;
+        EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_01_1044 : SCN_CONFIG_38EVAP) << page;
     }
 }
 

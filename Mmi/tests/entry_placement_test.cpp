@@ -63,8 +63,8 @@ TEST_F(EntryPlacement, ShutdownSchedulesFollowOnlyWhenTheCircuitHasSome)
     const Case cases[] = {
         {"two schedules", 2, 0, SCN_01_0915},
         {"one schedule replaces another link", 1, SCN_01_0114, SCN_01_0915},
-        {"no schedules and no settings screen keeps the link", 0, SCN_01_0114, SCN_01_0114},
-        {"no schedules, no link", 0, 0, 0},
+        {"no schedules replaces another link", 0, SCN_01_0114, SCN_CONFIG_38EVAP},
+        {"no schedules, the leak page", 0, 0, SCN_CONFIG_38EVAP},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Db_putval(c.schedules, rfct_shut_num_of_scheds, DIMLIST, &cur_dim), AOK);

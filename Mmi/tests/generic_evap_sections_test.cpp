@@ -1,6 +1,6 @@
 // The section lines of a multi-evaporator generic controller's second status page: one line per
 // evaporator section of the circuit, each with the section's name, and none past the sections
-// the controller's description declares.
+// the controller reports in the value its description names as the section count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,14 +22,15 @@ namespace {
 constexpr int NODE = 3;       // the controller's board-point index
 constexpr int FILE_SLOT = 1;  // the description slot it uses
 constexpr int ADDRESS = 5;    // its network address
+constexpr int COUNT_ENTRY = 4;  // the description's entry that reports the section count
 
 class GenericEvapSections : public ui_test::Ui_task_fixture {};
 
 TEST_F(GenericEvapSections, EachSectionLineNamesItsSection)
 {
     struct Case {
-        int multi;         // rfgn_is_multi_evap of circuit 1
-        int sections;      // sections the description declares
+        int multi;         // bit 0 of the description's subcategory: a multi-evaporator device
+        int sections;      // sections the device reports
         const char* row9;  // the first section line, from column 1, 28 cells
         const char* row10;
         const char* row11;
@@ -46,8 +47,10 @@ TEST_F(GenericEvapSections, EachSectionLineNamesItsSection)
         cond_test::Put_at(t.pnum[4], NODE, ADDRESS);
         cond_test::Put_at(rfgn_addr, NODE, 1, 1, 1);
         cond_test::Put_at(octl_generic_file_idx, FILE_SLOT, NODE);
-        cond_test::Put_at(rfgn_is_multi_evap, c.multi, 1, 1);
-        Device_slot(FILE_SLOT)->family.evap.max_cases = uint8_t(c.sections);
+        cond_test::Put_at(octl_generic_category, 1, FILE_SLOT, 1);  // a case controller, not a pack
+        cond_test::Put_at(octl_generic_category, c.multi, FILE_SLOT, 2);
+        Device_slot(FILE_SLOT)->family.evap.num_of_cases_idx = COUNT_ENTRY;
+        cond_test::Put_at(octl_generic_value, c.sections, NODE, COUNT_ENTRY);
         Db_puts("Left bank", octl_description, NODE, 1);
         Db_puts("Right bank", octl_description, NODE, 2);
         Db_puts("Door end", octl_description, NODE, 3);
