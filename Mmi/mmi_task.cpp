@@ -130,6 +130,7 @@ void Mmi_start()
 {
     if (mmi_init_counter == 0) {
         Build_moi_names();
+        Defer_dialog(nullptr, 0);  // no dialog waits from an earlier run
         Make_timer(&mmi_shift_timer, Shift_timer_expired);
         service_screens.make_key_sequence();
         mmi_init_counter = 1;

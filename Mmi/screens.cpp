@@ -52,6 +52,7 @@ int dlg_v_fld_offset = 0;
 
 const screen_rec* dialog_screen = nullptr;
 int32_t dialog_offset = 0;
+int32_t pending_dialog_snum = 0;
 const screen_rec* prev_dialog_screen = nullptr;
 int32_t prev_dialog_offset = 0;
 int32_t dlg_save_location = -1;
@@ -600,6 +601,24 @@ void Defer_dialog(const screen_rec* screen, int32_t offset)
 {
     deferred_dialog = screen;
     deferred_dialog_offset = offset;
+}
+
+void Ask_for_dialog(uint16_t id)
+{
+    const screen_rec* dialog = Get_screen_rec(id);
+    if (!dialog) return;
+    pending_dialog_snum = int32_t(dialog->group) * KEY_GROUP_FACTOR + dialog->number;
+    Defer_dialog(dialog, 0);
+}
+
+bool Pending_dialog_reported(int32_t key)
+{
+    if (key == 0 || key != pending_dialog_snum) return false;
+    const int id = Find_screen(key);
+    if (id < 0) return false;
+    pending_dialog_snum = 0;
+    Defer_dialog(Get_screen_rec(uint16_t(id)), 0);
+    return true;
 }
 
 bool Is_grid_edit_dialog()

@@ -213,6 +213,15 @@ void Close_dialog();
 void Return_to_previous_dialog();
 // Asks the next redraw that finds no dialog, no edit and no pop-up list to open screen.
 void Defer_dialog(const screen_rec* screen, int32_t offset);
+// The key (group x 10000 + number) of the dialog a put function asked for and whose report
+// by the unit (syst_pending_dialog_snum) is still awaited; 0 none.
+extern int32_t pending_dialog_snum;
+// Asks for dialog id: it opens at the next redraw that allows it (Defer_dialog, offset 0), and
+// pending_dialog_snum := its key. Nothing when id names no screen.
+void Ask_for_dialog(uint16_t id);
+// The unit reports key: when it is the awaited dialog's key, pending_dialog_snum := 0 and that
+// dialog opens again at the next redraw that allows it (offset 0). Returns whether it did.
+bool Pending_dialog_reported(int32_t key);
 // True while the open dialog is one of the grid-edit dialogs (group 99, numbers 1000-1008).
 bool Is_grid_edit_dialog();
 // Places the open dialog's texts and fields (centred, or on the current grid cell).

@@ -424,9 +424,13 @@ int Syst_uconn_info_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-// The user-interface engine of this edition keeps no pending dialog to reset, so the rescan
-// code has nothing to cancel here.
-int Syst_pending_dialog_snum_hook(param_change_ctx*) { return AOK; }
+// The unit reports the dialog the user interface waits for (the rescan status dialog): it
+// opens again at the next redraw.
+int Syst_pending_dialog_snum_hook(param_change_ctx* ctx)
+{
+    if (Hook_changed(ctx)) Pending_dialog_reported(Hook_new(ctx));
+    return AOK;
+}
 
 int Syst_hol_config_hook(param_change_ctx* ctx)
 {

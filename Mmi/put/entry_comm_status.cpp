@@ -17,7 +17,7 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_family.h"
-#include "Mmi/put/least/node_runs.h"
+#include "Mmi/put/puts_nodes.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"

@@ -20,8 +20,8 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/node_runs.h"
 #include "Mmi/screen_lists.h"
+#include "Mmi/put/entry_family.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/put/puts_nodes.h"
 #include "Mmi/screens.h"
@@ -43,7 +43,6 @@ constexpr uint16_t SMON_TASK = 208;
 constexpr uint8_t RESCAN_SEQUENCE = 78;
 constexpr uint8_t RESCAN_OPTION = 2;
 constexpr uint8_t RESCAN_CLASS = 3;
-constexpr int32_t RESCAN_STATUS_DIALOG = 990207;  // "Rescan Network Status"
 constexpr int RESCAN_CHANNELS = 3;
 constexpr int MESSAGE_SECONDS = 3;
 
@@ -136,11 +135,14 @@ int Send_rescan(uint8_t complete)
 }
 
 // Steps of a rescan the user asked for: the status dialog comes next, the request goes out.
+// Opening the dialog rebuilds the screen, which empties the message line; the message is
+// shown again after that rebuild and stays while the dialog is open.
 void Start_rescan(uint8_t complete)
 {
-    pending_dialog_snum = RESCAN_STATUS_DIALOG;
+    Ask_for_dialog(SCN_RESCAN_NETWORK_STATUS);
     Gl_putval(0, syst_pending_dialog_snum);
     Show_phrase_msg(FPH_Rescan_message_sent);
+    Set_deferred_msg(Get_phrase(FPH_Rescan_message_sent));
     Send_rescan(complete);
 }
 
@@ -221,6 +223,10 @@ int32_t Damper_mode(int32_t m, int32_t e, int32_t c, int32_t v)
 }
 
 }  // namespace
+
+uint8_t multi_node_init = 0;
+uint8_t multi_node_upload = 0;
+uint8_t qmc_upload_flag = 0;
 
 void Phrase_with_name(char* out, size_t size, uint16_t phrase, const char* name)
 {

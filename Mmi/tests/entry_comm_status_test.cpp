@@ -10,7 +10,7 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_comm_status.h"
-#include "Mmi/put/least/node_runs.h"
+#include "Mmi/put/puts_nodes.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"

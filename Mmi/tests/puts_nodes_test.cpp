@@ -18,10 +18,12 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/node_runs.h"
+#include "Mmi/put/puts_nodes.h"
 #include "Mmi/screen_lists.h"
+#include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "kernel/message.h"
 #include "kernel/task.h"
 #include "network/nodes/node_requests.h"
@@ -108,6 +110,7 @@ TEST_F(NodePuts, RescanAnswers)
     for (const row& r : rows) {
         sent.clear();
         pending_dialog_snum = 0;
+        Close_dialog();
         Empty_audit_ring();
         Open_rescan_line();
         ASSERT_EQ(Run("text 1\nkey Enter\n"), 0);
@@ -119,6 +122,7 @@ TEST_F(NodePuts, RescanAnswers)
             EXPECT_TRUE(sent.empty());
             EXPECT_EQ(Db_getval(audt_next_bnum), 1) << "a cancelled scan is not audited";
             EXPECT_EQ(pending_dialog_snum, 0);
+            EXPECT_EQ(dialog_screen, nullptr) << "a cancelled scan opens no status";
             continue;
         }
         ASSERT_EQ(sent.size(), 1u) << r.keys;
@@ -129,6 +133,7 @@ TEST_F(NodePuts, RescanAnswers)
         EXPECT_EQ(sent[0].rc, 2);
         EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{uint8_t(r.payload)});
         EXPECT_EQ(pending_dialog_snum, 990207);
+        EXPECT_EQ(dialog_screen, Get_screen_rec(SCN_RESCAN_NETWORK_STATUS)) << r.keys;
         EXPECT_NE(Message().find("Rescan message sent..."), std::string::npos) << Message();
         EXPECT_GT(Db_getval(audt_next_bnum), 1) << r.keys;
         EXPECT_NE(std::strstr(audit_pending_text[0][6], r.audit), nullptr) << audit_pending_text[0][6];
@@ -151,6 +156,45 @@ TEST_F(NodePuts, RescanAllSendsACompleteRescanWithoutAsking)
     EXPECT_EQ(pending_dialog_snum, 990207);
     EXPECT_NE(Message().find("Rescan message sent..."), std::string::npos) << Message();
     EXPECT_EQ(Db_getval(audt_next_bnum), 1);
+}
+
+// The status dialog opens after the answer, closes from its own line, and opens once more when
+// the unit reports the awaited rescan (syst_pending_dialog_snum := 990207), not on other reports.
+TEST_F(NodePuts, RescanStatusDialogOpensOnTheAnswerAndOnTheUnitsReport)
+{
+    ASSERT_EQ(Db_putval(1, rscn_channel_select, 1), AOK);
+    ASSERT_EQ(Db_putval(0, syst_pending_dialog_snum), AOK);
+    Close_dialog();
+    Open_rescan_line();
+    ASSERT_EQ(Run("text 1\nkey Enter\ntext 2\nadvance 1\n"), 0);
+    ASSERT_EQ(dialog_screen, Get_screen_rec(SCN_RESCAN_NETWORK_STATUS));
+    bool titled = false;
+    for (int row = 0; row < 24; ++row) titled = titled || Row(row).find("Rescan Network Status") != std::string::npos;
+    EXPECT_TRUE(titled);
+    ASSERT_EQ(Run("key Enter\n"), 0);  // the Close line
+    EXPECT_EQ(dialog_screen, nullptr);
+
+    struct row {
+        int32_t report;
+        bool opens;
+        int32_t awaited_after;
+    } rows[] = {
+        {990206, false, 990207},  // another key: still waiting
+        {990207, true, 0},
+        {0, false, 0},
+        {990207, false, 0},  // reported again, nothing awaited any more
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.report, syst_pending_dialog_snum), AOK);
+        Refresh_screen();
+        EXPECT_EQ(dialog_screen != nullptr, r.opens) << r.report;
+        if (r.opens) {
+            EXPECT_EQ(dialog_screen, Get_screen_rec(SCN_RESCAN_NETWORK_STATUS));
+        }
+        EXPECT_EQ(pending_dialog_snum, r.awaited_after) << r.report;
+        Close_dialog();
+        Refresh_screen();
+    }
 }
 
 TEST_F(NodePuts, AllNodeRunsWaitForTheOutstandingRequest)

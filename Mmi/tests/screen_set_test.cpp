@@ -148,7 +148,8 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
         {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008}};
     // A line whose put function chooses the screen by the configuration leads, besides its own
-    // link, to every screen the member may choose that no link names.
+    // link, to every screen the member may choose that no link names; the rescan lines open the
+    // rescan status dialog.
     const std::pair<const char*, uint16_t> switch_targets[] = {
         {"PUF_Change_condenser_settings_screen", SCN_WCC_SETTINGS},
         {"PUF_Set_RTC_cool_scrn", SCN_RTC_ANALOG_COOLING_CONFIG},
@@ -162,7 +163,9 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_38EVAP},
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP_SHUTDOWN},
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP},
-        {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING}};
+        {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING},
+        {"PUF_Rescan_network", SCN_RESCAN_NETWORK_STATUS},
+        {"PUF_Send_rescan_all", SCN_RESCAN_NETWORK_STATUS}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;
