@@ -27,51 +27,35 @@ bool Per_board_point(uint16_t pnum)
     return Db_pinfo(OBJECT_CLASS_QUERY, pnum) == OBJ_CLASS_PER_BOARD_POINT;
 }
 
-// Reads one element as a word with as many indexes as the parameter has dimensions.
-int Get_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out)
+// Calls access with the indexes of one element of pnum: the board-point index bp for a
+// parameter with one element per board point, else as many of (i1, i2, i3) as the parameter has
+// dimensions, first ones first. PNUM for no parameter or one of more than three dimensions.
+template <class Access>
+int At_element(uint16_t pnum, uint8_t bp, uint8_t i1, uint8_t i2, uint8_t i3, Access access)
 {
-    *out = 0;
     if (pnum == 0)
         return PNUM;
     if (Per_board_point(pnum))
-        return Db_getw(out, pnum, BPINDEX, int(i1));
+        return access(BPINDEX, int(bp));
     switch (Db_pinfo(DIM_COUNT_QUERY, pnum)) {
-    case 0: return Db_getw(out, pnum);
-    case 1: return Db_getw(out, pnum, int(i1));
-    case 2: return Db_getw(out, pnum, int(i1), int(i2));
-    case 3: return Db_getw(out, pnum, int(i1), int(i2), int(i3));
+    case 0: return access();
+    case 1: return access(int(i1));
+    case 2: return access(int(i1), int(i2));
+    case 3: return access(int(i1), int(i2), int(i3));
     default: return PNUM;
     }
 }
 
-int Get_float_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t bp, float* out)
+// Reads one element as a word; the alarm carries a board-point index as its first index.
+int Get_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out)
 {
     *out = 0;
-    if (pnum == 0)
-        return PNUM;
-    if (Per_board_point(pnum))
-        return Db_getf(out, pnum, BPINDEX, int(bp));
-    switch (Db_pinfo(DIM_COUNT_QUERY, pnum)) {
-    case 0: return Db_getf(out, pnum);
-    case 1: return Db_getf(out, pnum, int(i1));
-    case 2: return Db_getf(out, pnum, int(i1), int(i2));
-    default: return PNUM;
-    }
+    return At_element(pnum, i1, i1, i2, i3, [&](auto... idx) { return Db_getw(out, pnum, idx...); });
 }
 
 int Put_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, int32_t value)
 {
-    if (pnum == 0)
-        return PNUM;
-    if (Per_board_point(pnum))
-        return Gl_putval(value, pnum, BPINDEX, int(i1));
-    switch (Db_pinfo(DIM_COUNT_QUERY, pnum)) {
-    case 0: return Gl_putval(value, pnum);
-    case 1: return Gl_putval(value, pnum, int(i1));
-    case 2: return Gl_putval(value, pnum, int(i1), int(i2));
-    case 3: return Gl_putval(value, pnum, int(i1), int(i2), int(i3));
-    default: return PNUM;
-    }
+    return At_element(pnum, i1, i1, i2, i3, [&](auto... idx) { return Gl_putval(value, pnum, idx...); });
 }
 
 }  // namespace
@@ -89,7 +73,8 @@ int Alarm_reading_get(int type, uint8_t i1, uint8_t i2, uint8_t bp, float* out)
     *out = 0;
     if (!Alarm_type_valid(type))
         return PNUM;
-    return Get_float_element(alarm_types[type].reading_pnum, i1, i2, bp, out);
+    const uint16_t pnum = alarm_types[type].reading_pnum;
+    return At_element(pnum, bp, i1, i2, 0, [&](auto... idx) { return Db_getf(out, pnum, idx...); });
 }
 
 int Alarm_status_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t* out)
