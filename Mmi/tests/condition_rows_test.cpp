@@ -56,7 +56,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_07_0109, "List RO points"},
     {SCN_07_0111, "Access and Audit"},
     {SCN_07_0114, "Rescan and Set Points"},
-    {SCN_07_0115, "Points and Files"},
     {SCN_07_0144, "Internet Config"},
     {SCN_09_0900, "Hist Display Cfg"},
     {SCN_11_0313, "Misc SI Service"},
