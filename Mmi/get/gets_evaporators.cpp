@@ -21,7 +21,6 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/value_format.h"
 #include "ids/phrase_lists.h"
@@ -31,6 +30,7 @@
 #include "ids/field_phrases.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 #include "text/phrases.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "Mmi/menus/generic_screens.h"
 
 grid_rec* const overview_grid = &grid_records[0];
 grid_rec* const detail_grid = &grid_records[1];
