@@ -717,10 +717,13 @@ void Global_sensor_name(uint16_t ref, int n)
 }  // namespace
 
 // The line's own method parameter p names the line: return air, supply air, the zone
-// temperature (cooling and heating), humidity or dew point (by the dehumidification method).
+// temperature (cooling and heating), humidity or dew point (by the dehumidification method), or
+// a circuit's temperature control (rfct_temp_cntl_method).
 void Get_HVAC_control_sensor()
 {
     const uint16_t p = global_v_fld->pnum;
+    // The circuit line names the circuit's case sensors as the circuit's own member does.
+    if (p == rfct_temp_cntl_method) return Get_38case_control_sensor();
     const int n = int(Db_getval(p, Current_ah()));
     Set_int(n);
     const bool humidity_line = p == hvac_humi_cntl_method;
