@@ -75,6 +75,7 @@ int Pack_rows()
 void Detail_grid(uint16_t addr_pnum, gef_func getter, int rows, grid_row_callback callback)
 {
     const int pages = Generic_grid_page_count();
+    auto_nav_up = 1;   // once built, the cursor steps up from the grid's line when a line lies above
     if (grid_page >= pages) {
         grid_page = 0;
         group_selection = 0;
