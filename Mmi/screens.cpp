@@ -431,10 +431,14 @@ void Build_screen()
     if (dialog_screen) Build_dialog();
 
     if (changed && auto_nav_up) {
+        // The step up chooses the cursor field only: the redraw under way keeps its level (a
+        // step that finds no field would otherwise leave the new screen unpainted).
+        const uint8_t level = refresh_mode;
         auto_nav_up = 0;
         Set_cursor_field(static_cast<uint8_t>(pending_location));
         Move_cursor(1);
         pending_location = current_location;
+        refresh_mode = level;
     }
 
     previous_screen = scr;

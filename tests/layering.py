@@ -13,6 +13,7 @@
   that must cause an effect above it installs a small table of calls instead (kernel/start_ui.h).
   The includes that break the order today are listed in tests/layering_allowed.txt; the list may
   only shrink: an upward include not in it fails, and so does an entry that no longer happens.
+- The user interface is built whole: no stand-in folder (least/) lies under Mmi/.
 - No source outside the generated files declares a screen id: code names a screen by the
   SCN_ name the build makes from Mmi/screen_numbers.tbl, never by a constant of its own that
   holds a screen id (5616-6304), a screen's group x 10000 + number, or another SCN_ name.
@@ -186,6 +187,15 @@ def screen_id_constants(root):
     return found
 
 
+def ui_standin_folders(root):
+    """The stand-in folders (least/) under Mmi/, each as a breach."""
+    base = root / "Mmi"
+    if not base.is_dir():
+        return []
+    return [f"{p.relative_to(root)}/: the user interface keeps no stand-in folder"
+            for p in sorted(base.glob("**/least")) if p.is_dir()]
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else ".").resolve()
     if "--allowed" in sys.argv[1:]:
@@ -213,6 +223,7 @@ def main():
         check(path, [(FIRMWARE_INCLUDE, "the windows reach the firmware only through the shell's port (win/)")])
 
     breaches += layer_order_breaches(root)
+    breaches += ui_standin_folders(root)
 
     for line in breaches:
         print(line)

@@ -8,6 +8,7 @@
 // point type in the kind byte, node, module and point in the three indexes). An annunciator
 // relay line is offered (its N flag) only while its alarm raises more than a log entry.
 #include "Mmi/get/gets_alarm_cfg_ext.h"
+#include "Mmi/menus/generic_screens.h"
 
 #include <cstdio>
 
@@ -136,16 +137,6 @@ logged_alarm Detailed_alarm()
 }
 
 }  // namespace
-
-int32_t Find_generic_alarm_index()
-{
-    const int32_t item = List_item_of(global_v_fld->o);
-    if (item == 0 || item > Db_getval(octl_generic_num_param_list)) return -1;
-    const int32_t wanted = Db_getval(octl_generic_param_list, item);
-    for (int32_t i = 0; i < GENERIC_ALARMS; ++i)
-        if (Db_getval(octl_generic_alarm_list, DIMLIST_OVERRIDE, &cur_dim, i + 1) == wanted) return i;
-    return -1;
-}
 
 void Get_alarm_io_comm_action()
 {

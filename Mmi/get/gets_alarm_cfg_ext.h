@@ -6,10 +6,6 @@
 #include "Database/pnum.h"
 #include "Mmi/screen_lists.h"
 
-// The position 0 to 149 of the current line's alarm (item o + page index x flds_per_page of
-// octl_generic_param_list) in octl_generic_alarm_list of the selected node; -1 when the item
-// is 0, beyond octl_generic_num_param_list or not in the list.
-int32_t Find_generic_alarm_index();
 
 // The element that keeps the alarm action of a listed point's communication failure: the
 // parameter and its one or two indexes, by the communication-alarm list shown (the module

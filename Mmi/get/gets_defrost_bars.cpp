@@ -22,10 +22,10 @@
 #include "Mmi/screens.h"
 #include "Mmi/painter.h"
 #include "Mmi/put/entry_family.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
+#include "network/devices/device_views.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

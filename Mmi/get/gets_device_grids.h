@@ -15,8 +15,6 @@ inline constexpr int GENERIC_REFRESH_CALLS = 15;
 
 // Group selected on the page bar of the device grids (0 none; kept by the screen puts).
 extern uint8_t group_selection;
-// Multi-evaporator selection mode of the evaporator screens (kept by the menu actions).
-extern int32_t multi_evap_func;
 
 // Writes entry e (0-based) of node's cached value into line_value (text and number) by its
 // type letter; returns the display kind (4 on/off, 5 list, 6 integer, 7 float), 0 when the node

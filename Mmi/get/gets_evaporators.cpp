@@ -21,16 +21,17 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/value_format.h"
 #include "ids/phrase_lists.h"
+#include "ids/screens.h"
 #include "text/phrase_lists.h"
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 #include "text/phrases.h"
 
 namespace {
@@ -330,9 +331,35 @@ int JQV_output_is_overridden(int sg, int ct, int unit, int output)
     return 0;
 }
 
+namespace {
+
+bool On_evap_detail_grid() { return current_screen_id == SCN_EVAP_DETAIL_GRID || current_screen_id == SCN_EVAP_SECTION_DETAIL_GRID; }
+
+// The screens on which a circuit served by a generic device goes by the device's name.
+bool On_device_screen() { return current_screen_id == SCN_EVAP_GRID || current_screen_id == SCN_01_1203 || On_evap_detail_grid(); }
+
+}  // namespace
+
 void Format_circuit_name(char* out, int size, int32_t sg, int32_t circuit)
 {
     if (out == nullptr || size <= 0) return;
+    const int kind = Kind(int(sg), int(circuit));
+    if (kind == KIND_GENERIC && On_device_screen()) {
+        char name[24] = {};
+        bp_addr a{};
+        if (Bp_addr_get(&a, rfgn_addr, sg, circuit, 1) == AOK && a.type != BP_INVALID && a.bpidx != 0)
+            Db_gets(name, octl_name, BPINDEX, int(a.bpidx));
+        if (name[0]) std::snprintf(out, size_t(size), "%s", name);
+        else std::snprintf(out, size_t(size), "%s P%d-%02d", Get_phrase(FPH_Device), int(sg), int(circuit));
+        return;
+    }
+    if (kind != KIND_GENERIC && On_evap_detail_grid()) {
+        char name[48] = {};
+        const int bp = Ref_bp(rfct_case_temp, int(sg), int(circuit), int(cur_dim.index[DIM_CA]));
+        if (bp != 0) Db_gets(name, anlg_name, BPINDEX, bp);
+        std::snprintf(out, size_t(size), "%s", name);
+        return;
+    }
     char fixture[24] = {};
     if (Db_getval(rfct_type, sg, circuit) == KIND_SUBCOOLER) {
         std::snprintf(fixture, sizeof fixture, "%s", Get_phrase(FPH_Subcooler));
@@ -690,10 +717,13 @@ void Global_sensor_name(uint16_t ref, int n)
 }  // namespace
 
 // The line's own method parameter p names the line: return air, supply air, the zone
-// temperature (cooling and heating), humidity or dew point (by the dehumidification method).
+// temperature (cooling and heating), humidity or dew point (by the dehumidification method), or
+// a circuit's temperature control (rfct_temp_cntl_method).
 void Get_HVAC_control_sensor()
 {
     const uint16_t p = global_v_fld->pnum;
+    // The circuit line names the circuit's case sensors as the circuit's own member does.
+    if (p == rfct_temp_cntl_method) return Get_38case_control_sensor();
     const int n = int(Db_getval(p, Current_ah()));
     Set_int(n);
     const bool humidity_line = p == hvac_humi_cntl_method;

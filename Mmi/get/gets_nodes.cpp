@@ -805,6 +805,36 @@ bool Comm_line_of(const bdpt_list_entry& e, comm_line& c)
     return true;
 }
 
+constexpr int GENERIC_NODE_TYPE = 16;
+// The identity record of an I/O module (ndb_xjt_mdidx_type_string, 16 bytes): bytes 1 and 2 its
+// type code, then its software version (major, minor) and its hardware revision in tenths.
+constexpr int MODULE_RECORD_MAJOR = 3, MODULE_RECORD_MINOR = 4, MODULE_RECORD_HARDWARE = 5;
+
+// A generic device's version: the model and the version of its description's device id
+// ("CASE01_0100" shows "CASE01\0100"); unchanged when the node has no description.
+void Generic_version(char* out, size_t size, int bpidx)
+{
+    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, bpidx);
+    if (slot < 1 || slot > DEVICE_SLOTS) return;
+    char id[24] = {};
+    Db_gets(id, octl_generic_device_id, int(slot));
+    const char* sep = std::strchr(id, '_');
+    if (id[0] == 0 || sep == nullptr) return;
+    std::snprintf(out, size, "%.*s\\%s", int(sep - id), id, sep + 1);
+}
+
+// An I/O module's version "\MMmm" and its hardware revision "%3.1f" from its identity record;
+// unchanged when the node database holds no record for the module.
+void Module_version(char* out, size_t size, char* hardware, size_t hardware_size, int node, int module)
+{
+    const int32_t i = Db_getval(ndb_xjt_module_index, node, module);
+    if (last_get_err != AOK || i < 1) return;
+    auto byte = [i](int at) { return int(Db_getval(ndb_xjt_mdidx_type_string, i, at + 1)); };
+    if (byte(1) == 0 && byte(2) == 0) return;   // no module known at this place
+    std::snprintf(out, size, "\\%02d%02d", byte(MODULE_RECORD_MAJOR) % 100, byte(MODULE_RECORD_MINOR) % 100);
+    std::snprintf(hardware, hardware_size, "%3.1f", byte(MODULE_RECORD_HARDWARE) / 10.0);
+}
+
 }  // namespace
 
 // The header (line 0) by the view of the screen; a node line: type, address and status (the
@@ -849,6 +879,8 @@ void Get_node_comm_status()
             std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", c.type_text, c.address, "********", "*****");
             return;
         }
+        char hardware[16];
+        std::snprintf(hardware, sizeof hardware, "%s", Get_phrase(FPH_N_A));
         if ((type == 4 || type == 5) && a.bpidx != 0) {
             char raw[24] = {};
             Db_gets(raw, octl_qrc52x_rtc_version, BPINDEX, int(a.bpidx));
@@ -858,8 +890,12 @@ void Get_node_comm_status()
             for (const char* ch = word; *ch; ++ch) points += *ch == '.';
             if (std::strlen(raw) <= 20 && word[0] && points <= 1 && std::strlen(word) < 6)
                 std::snprintf(version, sizeof version, "v%.5s", word);
+        } else if (type == GENERIC_NODE_TYPE && a.bpidx != 0) {
+            Generic_version(version, sizeof version, int(a.bpidx));
+        } else if (type == BP_FORM_XJT) {
+            Module_version(version, sizeof version, hardware, sizeof hardware, node, e.index[1]);
         }
-        std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", c.type_text, c.address, version, Get_phrase(FPH_N_A));
+        std::snprintf(t, n, " %8.8s %-7.7s %-15.15s %-5.5s", c.type_text, c.address, version, hardware);
         return;
     }
     if ((view == VIEW_INIT || view == VIEW_UPLOAD) && Is_comm_status_screen()) {

@@ -26,9 +26,9 @@
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
+#include "Mmi/menus/generic_screens.h"
 
 uint16_t saved_suction_link = 0;
-int32_t multi_evap_func = 0;
 
 namespace {
 

@@ -16,12 +16,13 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
+#include "Mmi/menus/generic_screens.h"
 #include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 #include "network/link_task.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "Mmi/menus/generic_screens.h"
 
 grid_rec* const overview_grid = &grid_records[0];
 grid_rec* const detail_grid = &grid_records[1];
@@ -74,6 +75,7 @@ int Pack_rows()
 void Detail_grid(uint16_t addr_pnum, gef_func getter, int rows, grid_row_callback callback)
 {
     const int pages = Generic_grid_page_count();
+    auto_nav_up = 1;   // once built, the cursor steps up from the grid's line when a line lies above
     if (grid_page >= pages) {
         grid_page = 0;
         group_selection = 0;

@@ -13,7 +13,9 @@
 #include "Mmi/grid.h"
 #include "Mmi/screens.h"
 #include "ids/screens.h"
+#include "Mmi/menus/generic_screens.h"
 #include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 
 namespace {
 
@@ -21,33 +23,8 @@ constexpr uint16_t CATEGORY_PACK = 2;       // category word bit 1
 constexpr uint16_t SUBCATEGORY_MULTI = 1;   // subcategory word bit 0: multi-evaporator device
 constexpr int NO_LIST_ENTRY = 0xFFFF;
 
-// Description slot (1-10) of the device at node (board-point index); 0 none.
-int Slot_of_node(int node)
-{
-    if (node <= 0) return 0;
-    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, node);
-    return slot >= 1 && slot <= DEVICE_SLOTS ? int(slot) : 0;
-}
-
-int Node_of(uint16_t pnum)
-{
-    bp_addr a{};
-    if (Bp_addr_get(&a, pnum, DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
-    return a.bpidx;
-}
-
-// The description slot (1-10) of the screen's device: the suction group's pack controller on
-// the pack screen, else the generic device of the selected case; 0 none.
-int Screen_slot()
-{
-    const bool pack = current_screen_id == SCN_01_1202 || current_screen_id == SCN_PACK_DETAIL_GRID;
-    return Slot_of_node(Node_of(pack ? rfgn_pack : rfgn_addr));
-}
-
 uint16_t Category(int slot) { return uint16_t(Db_getval(octl_generic_category, slot, 1)); }
 uint16_t Subcategory(int slot) { return uint16_t(Db_getval(octl_generic_category, slot, 2)); }
-
-int Groups(const device_slot& s) { return s.group_count == 0 || s.group_count > DEV_MAX_GROUPS ? DEV_MAX_GROUPS : s.group_count; }
 
 const device_slot* Slot0(int slot)
 {
@@ -66,25 +43,6 @@ bool Visible(const device_slot& s, int e, char access)
 
 }  // namespace
 
-int Generic_group_count(int slot, uint16_t mask)
-{
-    const device_slot* s = Slot0(slot);
-    if (!s) return 0;
-    int n = 0;
-    for (int g = 0; g < Groups(*s); ++g)
-        if ((s->group_code[g] & mask) == 0) ++n;
-    return n;
-}
-
-int Generic_group_at(int slot, int k, uint16_t mask)
-{
-    const device_slot* s = Slot0(slot);
-    if (!s || k <= 0) return 0;
-    for (int g = 0; g < Groups(*s); ++g)
-        if ((s->group_code[g] & mask) == 0 && --k == 0) return g + 1;
-    return 0;
-}
-
 int Generic_group_section(int slot, int group)
 {
     const device_slot* s = Slot0(slot);
@@ -94,22 +52,9 @@ int Generic_group_section(int slot, int group)
     return section;
 }
 
-uint8_t Generic_grid_page_count()
-{
-    const int n = Screen_slot();
-    if (n == 0) return 0;
-    const int slot = n - 1;
-    if (Category(n) & CATEGORY_PACK) return uint8_t(Generic_group_count(slot, 1) + 1);
-    if ((Subcategory(n) & SUBCATEGORY_MULTI) && current_screen_id != SCN_01_1203) {
-        if (multi_evap_func == 1 || multi_evap_func == 2) return 1;
-        return uint8_t(Generic_group_count(slot, 4) + 1);
-    }
-    return uint8_t(Generic_group_count(slot, 1) + 1);
-}
-
 void Generic_grid_select_page(int page)
 {
-    const int n = Screen_slot();
+    const int n = Generic_screen_slot();
     if (n == 0) return;
     const int slot = n - 1;
     int32_t& section = cur_dim.index[DIM_SECT];
@@ -154,7 +99,7 @@ int Generic_grid_page_picked(int page)
 
 int Generic_grid_row_count(uint16_t addr_pnum)
 {
-    const device_slot* s = Device_slot(Slot_of_node(Node_of(addr_pnum)));
+    const device_slot* s = Device_slot(Generic_slot_at_selection(addr_pnum));
     if (!s || !s->loaded) return 0;
     const char access = view_qr7_rw ? 'W' : 'R';
     int n = 0;

@@ -1,13 +1,11 @@
 // Paging of the parameter grids of a generic networked device: one page per group of the
 // device's description that applies to the view, page 0 showing every parameter. The grid
-// entry functions build the grid and its page bar with these; the page-bar condition asks for
-// the page count.
+// entry functions build the grid and its page bar with these and with the page count
+// (Mmi/menus/generic_screens.h).
 #pragma once
 
 #include <cstdint>
 
-// Pages of the grid of the screen's device; 0 without a device.
-uint8_t Generic_grid_page_count();
 // Rows of the grid for the current group_selection and view, for the device whose address
 // parameter is addr_pnum (at the selection); 0 without a description.
 int Generic_grid_row_count(uint16_t addr_pnum);
@@ -15,11 +13,6 @@ int Generic_grid_row_count(uint16_t addr_pnum);
 void Generic_grid_select_page(int page);
 // Page-bar callback: selects the page and rebuilds the screen; 0.
 int Generic_grid_page_picked(int page);
-// Groups of slot (0-based) whose code has no bit of mask.
-int Generic_group_count(int slot, uint16_t mask);
-// 1-based position of the k-th group whose code has no bit of mask; 0 when k is 0 or there is
-// no such group.
-int Generic_group_at(int slot, int k, uint16_t mask);
 // Writes the section type of group `group` (0-based; bits 8 to 10 of its code) into
 // cur_dim[SECT] and returns it.
 int Generic_group_section(int slot, int group);

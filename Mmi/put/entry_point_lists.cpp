@@ -20,6 +20,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 
 namespace {
 
@@ -182,27 +183,6 @@ void Prepare_evaporator_list()
     evap_num = uint8_t(row);
     Set_per_page_to_10();
     Cut_next_page_at_end(int(flds_per_page), evap_num - 1);
-}
-
-int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi)
-{
-    constexpr int32_t CATEGORY_PACK = 2, SUBCATEGORY_MULTI = 1;
-    if (is_multi) *is_multi = 0;
-    bp_addr node{};
-    if (Bp_addr_get(&node, rfgn_addr, sg0 + 1, ct0 + 1, 1) != AOK || node.type == BP_INVALID || node.bpidx == 0) return 0;
-    const int n = int(node.bpidx);
-    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, n);
-    if (slot == 0) return 0;
-    if (Db_getval(octl_generic_category, slot, 1) & CATEGORY_PACK) return 0;
-    if (Db_getval(octl_generic_category, slot, 2) & SUBCATEGORY_MULTI) {
-        const device_slot* s = Device_slot(int(slot));
-        const int q = s ? int(s->family.evap.num_of_cases_idx) : 0;
-        int32_t m = q >= 1 ? Db_getval(octl_generic_value, n, q) : 1;
-        if (m == 0) m = 1;
-        if (is_multi) *is_multi = 1;
-        return m;
-    }
-    return Db_getval(rfgn_num_of_gn_in_circ, sg0 + 1, ct0 + 1);
 }
 
 int Evap_list_row_count()

@@ -18,12 +18,6 @@ int Bdpt_list_add(int32_t pnum, int i1, int i2, int i3);
 // Builds bdpt_list with the networked case controllers of circuit type `type` (2 to 6) on the
 // selected rack, eight to a page, and cuts the next-page link on the last page.
 void Build_case_list(int type);
-// Evaporator sections of circuit ct0 + 1 of suction group sg0 + 1 when a generic device serves
-// it: 0 without a device or description, and for a pack device; for a multi-evaporator device
-// the section count the device reports (1 when it reports 0 or its description names no such
-// value), *is_multi := 1; otherwise the circuit's configured generic cases, *is_multi := 0.
-// is_multi may be null.
-int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi);
 // Evaporator rows over all existing racks (the evaporator grids count their rows with it).
 int Evap_list_row_count();
 

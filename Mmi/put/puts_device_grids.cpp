@@ -15,12 +15,13 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/msg_line.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/router.h"
+#include "Mmi/menus/generic_screens.h"
+#include "network/devices/device_views.h"
 
 namespace {
 

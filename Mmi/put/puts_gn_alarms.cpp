@@ -31,6 +31,7 @@
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
+#include "Mmi/menus/generic_screens.h"
 #include "network/devices/device_slot.h"
 #include "network/file_ops.h"
 #include "network/link_task.h"

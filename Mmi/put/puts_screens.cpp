@@ -19,13 +19,13 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
 #include "Mmi/evaporator_list.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
+#include "network/devices/device_views.h"
 
 uint16_t pending_snum = 0;
 uint8_t group_selection = 0;

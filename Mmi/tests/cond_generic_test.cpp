@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Database/board_points.h"
-#include "Mmi/put/least/generic_device_screens.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"

@@ -12,6 +12,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/grid.h"
+#include "Mmi/menus/generic_screens.h"
 #include "Mmi/put/entry_gn_grids.h"
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"

@@ -10,6 +10,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/gets_fixture.h"
 #include "kernel/system.h"
+#include "Mmi/menus/generic_screens.h"
 
 namespace {
 

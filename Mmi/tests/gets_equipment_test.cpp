@@ -77,11 +77,14 @@ TEST_F(EquipmentGets, SensorNamesFollowTheMethod)
         {"term: first input, defrost sensor", Get_term_control_sensor, rfct_defr_term_method, 4, 0, "Term one"},
         {"term: second input, on/off", Get_term_control_sensor, rfct_defr_term_method, 5, 2, "Klixon two"},
         {"term: first input, discharge air", Get_term_control_sensor, rfct_defr_term_method, 4, 1, "Case one"},
+        {"circuit line: min", Get_HVAC_control_sensor, rfct_temp_cntl_method, 0, 0, "Min Temp"},
+        {"circuit line: average", Get_HVAC_control_sensor, rfct_temp_cntl_method, 2, 0, "Average"},
+        {"circuit line: sensor 2", Get_HVAC_control_sensor, rfct_temp_cntl_method, 4, 0, "Case two"},
     };
     for (const row& r : rows) {
         ASSERT_EQ(Db_putval(r.method_value, r.method, SG, CT), AOK) << r.name;
         ASSERT_EQ(Db_putval(r.term_type, rfct_defr_term_type, SG, CT), AOK) << r.name;
-        Serve(r.member);
+        Serve(r.member, 0, r.method);
         EXPECT_EQ(std::string(line_value.text), r.text) << r.name;
         EXPECT_EQ(line_value.value, r.method_value) << r.name;
         EXPECT_EQ(line_value.kind, LINE_KIND_INT) << r.name;

@@ -20,6 +20,7 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/tests/generic_case_slot.h"
 #include "ids/phrase_lists.h"
+#include "ids/screens.h"
 #include "text/phrase_lists.h"
 
 namespace {
@@ -152,6 +153,38 @@ TEST_F(EvaporatorGets, GenericDeviceLineReadsItsDescription)
     line = Line(1);
     EXPECT_EQ(line.substr(20, 9), "Off NaN  ") << line;
     std::memset(&slot, 0, sizeof slot);
+}
+
+// A circuit's display name: on the evaporator detail grid its case sensor's name; on the device
+// screens a generic device's name, or "Device P<group>-<circuit>" while no device is named;
+// elsewhere the fixture name with the rack's id and the suction group's letter.
+TEST_F(EvaporatorGets, CircuitNameByScreen)
+{
+    const int sensor = Point(rfct_case_temp, SG, 1, 2);
+    const int node = Point(rfgn_addr, SG, 3, 1);
+    Accept_all();
+    ASSERT_EQ(Db_putval(0, rfct_type, SG, 1), AOK);
+    ASSERT_EQ(Db_putval(6, rfct_type, SG, 3), AOK);
+    ASSERT_EQ(Db_putval(6, rfct_type, SG, 4), AOK);
+    ASSERT_EQ(Db_puts("Meat right", anlg_name, BPINDEX, sensor), AOK);
+    ASSERT_EQ(Db_puts("Deli 4", octl_name, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(0, rfct_fixture_name_num, SG, 3), AOK);   // "Frozen"
+    ASSERT_EQ(Db_puts("2", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_putval(1, rfsg_sctn_grps_id, SG), AOK);
+    const std::string letter = Get_list_text(LIS_SUCTION_ID, 1);
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_CA] = 2;
+    auto name = [](uint16_t screen, int ct) {
+        current_screen_id = screen;
+        char out[LINE_VALUE_TEXT_SIZE] = "x";
+        Format_circuit_name(out, int(sizeof out), SG, ct);
+        return std::string(out);
+    };
+    EXPECT_EQ(name(SCN_EVAP_DETAIL_GRID, 1), "Meat right");
+    EXPECT_EQ(name(SCN_EVAP_GRID, 3), "Deli 4");
+    EXPECT_EQ(name(SCN_EVAP_GRID, 4), "Device P1-04");
+    EXPECT_EQ(name(SCN_EVAPS_SCRN, 3), "Frozen 2" + letter);
+    current_screen_id = SCN_MAIN_MENU;
 }
 
 TEST_F(EvaporatorGets, DefrostUnitLetterAndSecondEvaporator)

@@ -1,16 +1,19 @@
 // Lookups of the device descriptions for screens, alarms, history and control; see
 // device_views.h.
-#include "network/devices/device_views.h"
+#include "Database/board_points.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "network/devices/device_views.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "kernel/text_utils.h"
 
 const char did_mun168_010x[] = "MUN168_010x";
+const char qr7_device[] = "CASE";
 
 namespace {
 
@@ -154,3 +157,52 @@ int Device_status_kind(const device_channel_desc& ch, int32_t value)
 }
 
 void Device_descs_reset() { std::memset(descs, 0, sizeof descs); }
+
+// ---- Groups and evaporator sections ----
+
+namespace {
+
+// A description that states no group count, or too many, uses every group slot.
+int Groups(const device_slot& s) { return s.group_count == 0 || s.group_count > DEV_MAX_GROUPS ? DEV_MAX_GROUPS : s.group_count; }
+
+}  // namespace
+
+int Generic_group_count(int slot, uint16_t mask)
+{
+    const device_slot* s = Loaded_slot(slot + 1);
+    if (!s) return 0;
+    int n = 0;
+    for (int g = 0; g < Groups(*s); ++g)
+        if ((s->group_code[g] & mask) == 0) ++n;
+    return n;
+}
+
+int Generic_group_at(int slot, int k, uint16_t mask)
+{
+    const device_slot* s = Loaded_slot(slot + 1);
+    if (!s || k <= 0) return 0;
+    for (int g = 0; g < Groups(*s); ++g)
+        if ((s->group_code[g] & mask) == 0 && --k == 0) return g + 1;
+    return 0;
+}
+
+int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi)
+{
+    constexpr int32_t CATEGORY_PACK = 2, SUBCATEGORY_MULTI = 1;
+    if (is_multi) *is_multi = 0;
+    bp_addr node{};
+    if (Bp_addr_get(&node, rfgn_addr, sg0 + 1, ct0 + 1, 1) != AOK || node.type == BP_INVALID || node.bpidx == 0) return 0;
+    const int n = int(node.bpidx);
+    const int32_t slot = Db_getval(octl_generic_file_idx, BPINDEX, n);
+    if (slot == 0) return 0;
+    if (Db_getval(octl_generic_category, slot, 1) & CATEGORY_PACK) return 0;
+    if (Db_getval(octl_generic_category, slot, 2) & SUBCATEGORY_MULTI) {
+        const device_slot* s = Device_slot(int(slot));
+        const int q = s ? int(s->family.evap.num_of_cases_idx) : 0;
+        int32_t m = q >= 1 ? Db_getval(octl_generic_value, n, q) : 1;
+        if (m == 0) m = 1;
+        if (is_multi) *is_multi = 1;
+        return m;
+    }
+    return Db_getval(rfgn_num_of_gn_in_circ, sg0 + 1, ct0 + 1);
+}

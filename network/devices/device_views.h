@@ -10,6 +10,8 @@
 
 // The device id of the dehumidifier whose slot carries the two dewpoint selections.
 extern const char did_mun168_010x[];
+// Four characters that the device ids of the QR7 family of case controllers contain.
+extern const char qr7_device[];
 
 // Empties every slot (and the case-controller views).
 void Clear_device_slots();
@@ -42,6 +44,22 @@ bool Device_alarm_text(int fx, int entry, char* out);
 // Copies alarm list `list` (0 the general list, 1-4 the case lists) of slot 1-10 into numbers
 // (room for DEVICE_ALARM_LIST_MAX) and returns its count; 0 for an empty or unloaded slot.
 int Device_slot_alarm_list(int slot, int list, uint16_t* numbers);
+
+// ---- Groups and evaporator sections ----------------------------------------------------
+
+// The groups of the description in slot (0-based) whose code has no bit of mask; 0 for a slot
+// that is not loaded.
+int Generic_group_count(int slot, uint16_t mask);
+// The 1-based position of the k-th group of slot (0-based) whose code has no bit of mask; 0 when
+// k is 0 or there is no such group.
+int Generic_group_at(int slot, int k, uint16_t mask);
+
+// The evaporator sections of circuit ct0 + 1 of suction group sg0 + 1 (both 0-based) served by a
+// generic device: for a multi-evaporator device its section count (a count of 0 is 1) and
+// *is_multi := 1; otherwise the circuit's configured device count and *is_multi := 0. 0 when
+// the circuit names no device, its description is not loaded or it is a pack controller.
+// is_multi may be null.
+int32_t Circuit_evaporator_count(int32_t sg0, int32_t ct0, uint8_t* is_multi);
 
 // ---- The case-controller view of a description ------------------------------------------
 
