@@ -464,6 +464,7 @@ TEST_F(HistoryLists, StartCollectionPromptTakesOnlyOneAndTwo)
 struct detail_case {
     const char* name;
     int screen;
+    int type;  // the node type of the list
     int node;
     void (*configure)(int node);
     int count;
@@ -488,21 +489,21 @@ std::vector<int> All_rows(int n)
 TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
 {
     const detail_case cases[] = {
-        {"case controller, valve 0, type 2: delta temperature", 424, 3,
+        {"case controller, valve 0, type 2: delta temperature", 424, 4, 3,
          [](int n) {
              Bind_node(n, 1, 2);
              ASSERT_EQ(Db_putval(0, rf52_valve_type, 1, 2), AOK);
              ASSERT_EQ(Db_putval(2, rf52_type, 1, 2), AOK);
          },
          8, 8, All_rows(8), {{3, octl_valve_od, 0}, {7, octl_delta_case_temp, 0}}},
-        {"case controller, valve 1, type 1: superheat and its reference", 424, 3,
+        {"case controller, valve 1, type 1: superheat and its reference", 424, 4, 3,
          [](int n) {
              Bind_node(n, 1, 2);
              ASSERT_EQ(Db_putval(1, rf52_valve_type, 1, 2), AOK);
              ASSERT_EQ(Db_putval(1, rf52_type, 1, 2), AOK);
          },
          9, 9, All_rows(9), {{7, octl_hist_super_heat, 0}, {8, octl_hist_super_heat_ref, 0}}},
-        {"case controller, valve 2: four values", 424, 3,
+        {"case controller, valve 2: four values", 424, 4, 3,
          [](int n) {
              Bind_node(n, 1, 2);
              ASSERT_EQ(Db_putval(2, rf52_valve_type, 1, 2), AOK);
@@ -510,7 +511,7 @@ TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
          4, 4, All_rows(4), {{3, octl_hist_defrost_temp, 0}}},
         // Unit 2 configures relay output 3 (value 3), sensor input 1 (value 9), on/off input 4
         // (value 20) and two cooling stages; no economiser, no auxiliary heat.
-        {"rooftop controller", 426, 5,
+        {"rooftop controller", 426, 5, 5,
          [](int n) {
              ASSERT_EQ(Db_putval(2, octl_rtc_ah_num, BPINDEX, n), AOK);
              ASSERT_EQ(Db_putval(1, rtc_ro_config, 2, 3), AOK);
@@ -522,7 +523,7 @@ TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
          {{19, octl_rtc_current_value, 20}, {20, octl_rtc_current_value2, 21}, {28, octl_rtc_current_value3, 29}}},
         // Control type 1, no auxiliary refrigeration control, sensors on channels 3 (value 24)
         // and 17 (value 31).
-        {"JQV case controller", 434, 6,
+        {"JQV case controller", 434, 13, 6,
          [](int n) {
              Bind_node(n, 1, 1);
              ASSERT_EQ(Db_putval(1, rfdc_control_type, 1, 1), AOK);
@@ -535,7 +536,7 @@ TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
           {31, octl_dc_input_val2, 32}}},
         // Unit 1: relays on stages 1 and 23, a gas valve, air flow control 2, channels 1, 10
         // and 19 configured.
-        {"Quenlar unit", 457, 8,
+        {"Quenlar unit", 457, 12, 8,
          [](int n) {
              ASSERT_EQ(Db_putval(1, hvac_ct_ah_num, BPINDEX, n), AOK);
              ASSERT_EQ(Db_putval(5, hvac_ct_stage_rly, 1, 1), AOK);
@@ -548,6 +549,21 @@ TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
          },
          44, 8, {0, 22, 23, 25, 29, 38, 39, 40, 41, 42, 43},
          {{24, hvac_ct_nvostatus, 25}, {25, hvac_ct_nvochanvals, 26}, {39, hvac_ct_nvotemps, 40}}},
+        // Only sensor channel 2 (value 11) is fitted: values 10, 12, 14, 15 and 16 cannot be logged.
+        {"Brevane case controller", 425, 11, 4,
+         [](int n) {
+             Bind_node(n, 1, 1);
+             ASSERT_EQ(Db_putval(1, rfdm_sensor_channel, 1, 1, 2), AOK);
+         },
+         12, 8, {0, 1, 2, 4, 6, 10, 11},
+         {{0, octl_dm_current_value, 7}, {4, octl_dm_current_value, 11}, {10, octl_dm_current_value, 4},
+          {11, octl_dm_current_value, 5}}},
+        {"energy monitor of kind 2: four values", 427, 6, 7,
+         [](int n) {
+             ASSERT_EQ(Db_putval(1, emon_octl_to_emon, BPINDEX, n), AOK);
+             ASSERT_EQ(Db_putval(2, emon_is_an_emon, 1), AOK);
+         },
+         4, 4, All_rows(4), {{2, octl_emon_peak_kw, 0}, {3, octl_emon_acc_kwh_daily, 0}}},
     };
     for (const detail_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -570,7 +586,7 @@ TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
                 EXPECT_EQ(Row(list_ldp, r), 0) << r;
             }
         }
-        EXPECT_EQ(Db_getval(list_nodetype, 1), c.screen == 424 ? 4 : c.screen == 426 ? 5 : c.screen == 434 ? 13 : 12);
+        EXPECT_EQ(Db_getval(list_nodetype, 1), c.type);
         EXPECT_EQ(enabled, c.enabled);
         for (const auto& spot : c.spot_checks) {
             EXPECT_EQ(rows[size_t(spot[0])][0], spot[1]) << "row " << spot[0];
