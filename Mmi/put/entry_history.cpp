@@ -259,10 +259,12 @@ bool Brvn_rows(detail_list& l)
 bool Rtc_rows(detail_list& l)
 {
     const int32_t u = Node_value(octl_rtc_ah_num, l.node);
+    // Values 1 to 8 are the relay outputs (code 11 to 18), 9 to 16 the sensor inputs (21 to 28)
+    // and 17 to 20 the on/off inputs (1 to 4); the code's tens choose the configuration table.
+    static constexpr uint16_t CONFIG[] = {rtc_oi_config, rtc_ro_config, rtc_si_config};
     for (int row = 0; row < 20; ++row) {
         const int s = row + 1;
         const int k = s <= 8 ? s + 10 : s <= 16 ? s + 12 : s - 16;
-        static constexpr uint16_t CONFIG[] = {rtc_oi_config, rtc_ro_config, rtc_si_config};
         l.add(octl_rtc_current_value, s, u != 0 && Db_getval(CONFIG[k / 10], u, k % 10) != 0);
     }
     const bool economiser = Db_getval(hvdm_damper_enabled, u) != 0 && Db_getval(hvdm_cntl_mthd, u) == 2 &&
@@ -274,8 +276,7 @@ bool Rtc_rows(detail_list& l)
         if (row <= 21) on = on && economiser;
         else if (row <= 24) on = on && cool >= row - 21;
         else if (row <= 27) on = on && heat >= row - 24;
-        l.add(row < 25 ? (row < 20 ? octl_rtc_current_value : octl_rtc_current_value2) : octl_rtc_current_value3,
-              row + 1, on);
+        l.add(row < 25 ? octl_rtc_current_value2 : octl_rtc_current_value3, row + 1, on);
     }
     return true;
 }
