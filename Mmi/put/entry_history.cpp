@@ -30,6 +30,7 @@
 #include "Mmi/value_format.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
+#include "network/devices/device_slot.h"
 #include "network/link_task.h"
 #include "text/phrases.h"
 #include "text/phrase_lists.h"
@@ -139,6 +140,8 @@ void Build_point_list(const point_list& l)
     for (int r = first; r < end; ++r) {
         const int point = points[r + 1];
         Put_row(r, l.logged, point, 0, 0, l.logged != 0 ? Ldp_of_point(l.type, point) : 0, 0);
+        // A device menu's row also names its node for the node's address and unit lines.
+        if (l.logged == 0) Db_putval(point, list_lkup, r + 1);
     }
 }
 
@@ -156,6 +159,313 @@ void Build_odp_list()
         const int32_t a[3] = {Db_getval(odp_param_args, r + 1, 1), Db_getval(odp_param_args, r + 1, 2),
                               Db_getval(odp_param_args, r + 1, 3)};
         Put_row(r, pnum, a[0], a[1], a[2], Ldp_of_odp(pnum, a), r + 1);
+    }
+}
+
+// --- Device detail lists -----------------------------------------------------------------
+//
+// The values one networked device (the node selected in the menus) can log, one row per value:
+// the parameter, its sub-index and whether the row applies to the device's configuration.
+
+constexpr int DETAIL_ROWS = 300;
+
+struct detail_row {
+    uint16_t pnum;
+    int32_t sub;
+    bool enabled;
+};
+
+struct detail_list {
+    int type = 0;
+    int node = 0;
+    int count = 0;
+    int per_page = 8;
+    bool all_rows = false;     // fill every row, not only the current page's
+    bool match_sub = true;     // an LDP must also carry the row's sub-index
+    bool match_third = false;  // ... and its third argument (generic devices)
+    detail_row rows[DETAIL_ROWS];
+    int32_t third[DETAIL_ROWS];
+
+    void add(uint16_t pnum, int32_t sub, bool enabled = true)
+    {
+        if (count >= DETAIL_ROWS) return;
+        third[count] = 0;
+        rows[count++] = {pnum, sub, enabled};
+    }
+};
+
+int32_t Node_value(uint16_t pnum, int node) { return Db_getval(pnum, BPINDEX, node); }
+
+// The suction group and circuit a node is bound to.
+void Node_circuit(int node, int32_t* g, int32_t* c)
+{
+    *g = Node_value(boot_octl_dim1, node);
+    *c = Node_value(boot_octl_dim2, node);
+}
+
+// QRC52x case controller: the rows depend on the valve and controller type of its circuit.
+// Returns false for a valve type the list does not know.
+bool Qrc52x_rows(detail_list& l)
+{
+    int32_t g = 0, c = 0;
+    Node_circuit(l.node, &g, &c);
+    const int32_t valve = Db_getval(rf52_valve_type, g, c);
+    l.match_sub = false;
+    if (valve == 2) {
+        for (uint16_t p : {octl_case_temp, octl_target_temp, octl_regulator_status, octl_hist_defrost_temp}) l.add(p, 0);
+    } else if (valve < 2) {
+        for (uint16_t p : {octl_case_temp, octl_target_temp, octl_regulator_status, octl_valve_od,
+                           octl_hist_defrost_temp, octl_hist_gas_temp, octl_hist_liq_temp})
+            l.add(p, 0);
+        if (Db_getval(rf52_type, g, c) == 2) {
+            l.add(octl_delta_case_temp, 0);
+        } else {
+            l.add(octl_hist_super_heat, 0);
+            l.add(octl_hist_super_heat_ref, 0);
+        }
+    } else {
+        return false;
+    }
+    l.per_page = l.count;
+    return true;
+}
+
+// Brevane (DM) controller: twelve values; a value read from a sensor channel applies only when
+// the channel is fitted on the node's circuit.
+bool Brvn_rows(detail_list& l)
+{
+    int32_t g = 0, c = 0;
+    Node_circuit(l.node, &g, &c);
+    l.all_rows = true;
+    for (int row = 0; row < 12; ++row) {
+        const int32_t s = row < 10 ? row + 7 : row - 6;
+        int channel = 0;
+        switch (s) {
+        case 10: channel = 1; break;
+        case 11: channel = 2; break;
+        case 12: channel = 3; break;
+        case 14: channel = 4; break;
+        case 15: channel = 5; break;
+        case 16: channel = 6; break;
+        default: break;
+        }
+        l.add(octl_dm_current_value, s, channel == 0 || Db_getval(rfdm_sensor_channel, g, c, channel) != 0);
+    }
+    return true;
+}
+
+// Rooftop controller: its inputs and outputs apply when the air handler it serves configures
+// them; the damper, cooling and heating values when the unit has them.
+bool Rtc_rows(detail_list& l)
+{
+    const int32_t u = Node_value(octl_rtc_ah_num, l.node);
+    // Values 1 to 8 are the relay outputs (code 11 to 18), 9 to 16 the sensor inputs (21 to 28)
+    // and 17 to 20 the on/off inputs (1 to 4); the code's tens choose the configuration table.
+    static constexpr uint16_t CONFIG[] = {rtc_oi_config, rtc_ro_config, rtc_si_config};
+    for (int row = 0; row < 20; ++row) {
+        const int s = row + 1;
+        const int k = s <= 8 ? s + 10 : s <= 16 ? s + 12 : s - 16;
+        l.add(octl_rtc_current_value, s, u != 0 && Db_getval(CONFIG[k / 10], u, k % 10) != 0);
+    }
+    const bool economiser = Db_getval(hvdm_damper_enabled, u) != 0 && Db_getval(hvdm_cntl_mthd, u) == 2 &&
+                            Db_getval(hvdm_econ_cntl_mthd, u) == 1;
+    const int32_t cool = Db_getval(hvcl_num_of_cool_stages, u);
+    const int32_t heat = Db_getval(hvht_num_of_aux_heat_stages, u);
+    for (int row = 20; row < 29; ++row) {
+        bool on = u != 0;
+        if (row <= 21) on = on && economiser;
+        else if (row <= 24) on = on && cool >= row - 21;
+        else if (row <= 27) on = on && heat >= row - 24;
+        l.add(row < 25 ? octl_rtc_current_value2 : octl_rtc_current_value3, row + 1, on);
+    }
+    return true;
+}
+
+// Energy monitor: the three-phase meter logs its phases too; others only their energy.
+bool Emon_rows(detail_list& l)
+{
+    const int32_t m = Node_value(emon_octl_to_emon, l.node);
+    const int32_t kind = Db_getval(emon_is_an_emon, m);
+    const uint16_t* params;
+    static constexpr uint16_t PHASES[] = {octl_emon_acc_kwh_hourly, octl_emon_cur_kw, octl_emon_peak_kw,
+                                          emon_wnp_phase_voltage, emon_wnp_phase_voltage, emon_wnp_phase_voltage,
+                                          emon_wnp_phase_current, emon_wnp_phase_current, emon_wnp_phase_current,
+                                          emon_wnp_reactive_pwr, emon_wnp_phase_frequency, emon_wnp_pfavg,
+                                          emon_wnp_total_pwr};
+    static constexpr uint16_t ENERGY[] = {octl_emon_acc_kwh_hourly, octl_emon_cur_kw, octl_emon_peak_kw,
+                                          octl_emon_acc_kwh_daily};
+    int rows = 0;
+    if (kind == 3) {
+        params = PHASES, rows = 13;
+    } else {
+        params = ENERGY, rows = 4;
+        l.per_page = 4;
+    }
+    for (int row = 0; row < rows; ++row) {
+        int32_t s = 0;
+        if (row >= 3 && row <= 5) s = kind == 2 ? 0 : row - 2;
+        if (row >= 6 && row <= 8) s = row - 5;
+        l.add(params[row], s);
+    }
+    return true;
+}
+
+// Lighting panel (type 7) or channel panel (14): the state of each of its 42 circuits.
+bool Panel_rows(detail_list& l)
+{
+    const bool panel = l.type == LIT_PANEL;
+    l.node = panel ? Db_getval(lite_panel_addr, cur_dim.index[DIM_LP]) : Db_getval(lite_ch_addr, cur_dim.index[DIM_CH]);
+    for (int row = 0; row < 42; ++row) l.add(panel ? lite_powerlink_state_actual : lite_cutler_state_actual, row + 1);
+    return true;
+}
+
+// JQV (DC) controller: the values its control type and refrigeration control use, and the
+// sensor values of the channels fitted on its circuit.
+bool Jqv_rows(detail_list& l)
+{
+    int32_t g = 0, c = 0;
+    Node_circuit(l.node, &g, &c);
+    const bool type1 = Db_getval(rfdc_control_type, g, c) == 1;
+    const bool aux3 = Db_getval(rfdc_aux_refr_control, g, c) == 3;
+    static constexpr int CHANNELS[] = {1, 3, 2, 4, 5, 6, 7, 8, 17, 18};  // of values 23 to 32
+    for (int row = 0; row < 32; ++row) {
+        const int s = row + 1;
+        bool on = true;
+        if (s == 3 || s == 4) on = type1;
+        if (s == 12 || s == 13 || s == 21 || s == 22) on = !type1;
+        if (s == 2 || s == 11 || s == 15 || s == 17 || s == 19) on = aux3;
+        if (s >= 23) on = Db_getval(rfdc_sensor_channel, g, c, CHANNELS[s - 23]) != 0;
+        const uint16_t p = row < 9    ? octl_dc_status
+                           : row < 22 ? octl_dc_system_temps
+                           : row < 30 ? octl_dc_input_val1
+                                      : octl_dc_input_val2;
+        l.add(p, s, on);
+    }
+    return true;
+}
+
+// Carrier unit: the heat pump form logs its heating and cooling status, the others two more
+// temperatures and the pressures.
+bool Carrier_rows(detail_list& l)
+{
+    const int32_t u = Node_value(hvcr_ah_num, l.node);
+    for (uint16_t p : {hvcr_nvospacetemp, hvcr_nvounitstatus_econ, hvcr_nvooutsidetemp, hvcr_nvoco2, hvcr_nvotemp1})
+        l.add(p, 0);
+    for (int s = 1; s <= 8; ++s) l.add(hvcr_nvodiscrete, s);
+    if (Db_getval(hvcr_type, u) != 0) {
+        l.add(hvcr_nvounitstatus_pri_heat, 0);
+        l.add(hvcr_nvounitstatus_cool, 0);
+    } else {
+        for (uint16_t p : {hvcr_nvotemp2, hvcr_nvotemp3, hvcr_nvopress1, hvcr_nvopress2}) l.add(p, 0);
+    }
+    return true;
+}
+
+// Generic device: every parameter of its device description that is not hidden; the
+// parameter's record index travels in the second and third argument.
+bool Generic_rows(detail_list& l)
+{
+    l.match_third = true;
+    const device_slot* d = Device_slot(Node_value(octl_generic_file_idx, l.node));
+    if (d == nullptr || !d->loaded) return true;
+    const bool user = Db_getval(octl_gn_user_enable) != 0;
+    const int count = d->par_count < DEV_MAX_PARAMS ? d->par_count : DEV_MAX_PARAMS;
+    for (int k = 0; k < count && l.count < DETAIL_ROWS; ++k) {
+        if ((user ? d->user_hidden[k] : d->par_hidden[k]) == 1) continue;
+        const int index = k + 1;
+        l.third[l.count] = index & 0xFF;
+        l.rows[l.count++] = {octl_generic_value, index >> 8, true};
+    }
+    return true;
+}
+
+// Quenlar (CT) controller: its stages, gas valve, air flow and channels where the unit
+// configures them, its temperatures always.
+bool Ct_rows(detail_list& l)
+{
+    const int32_t u = Node_value(hvac_ct_ah_num, l.node);
+    for (int row = 0; row < 44; ++row) {
+        uint16_t p = hvac_ct_nvostatus;
+        bool on = true;
+        if (row <= 22) on = Db_getval(hvac_ct_stage_rly, u, row + 1) != 0;
+        else if (row == 23) on = Db_getval(hvac_ct_gas_valve_enable, u) != 0;
+        else if (row == 24) on = Db_getval(hvac_ct_air_flow_control, u) == 1;
+        else if (row <= 38) {
+            p = hvac_ct_nvochanvals;
+            on = Db_getval(hvac_ct_chan_for_cfg_type, u, row <= 28 ? row - 24 : row - 19) != 0;
+        } else {
+            p = hvac_ct_nvotemps;
+        }
+        l.add(p, row + 1, on);
+    }
+    return true;
+}
+
+// The first LDP (slot + 1) logging row r of the list, else 0.
+int32_t Ldp_of_detail(const detail_list& l, int r)
+{
+    const detail_row& row = l.rows[r];
+    for (int s = 1; s <= LDP_COUNT; ++s) {
+        if (!Ldp_in_use(s) || Db_getval(hist_ldp_node_type, s) != l.type) continue;
+        if (Db_getval(hist_ldp_param_num, s) != row.pnum || Ldp_arg(s, 1) != l.node) continue;
+        if (l.match_sub && Ldp_arg(s, 2) != row.sub) continue;
+        if (l.match_third && Ldp_arg(s, 3) != l.third[r]) continue;
+        return s;
+    }
+    return 0;
+}
+
+struct detail_screen {
+    int screen;
+    int type;  // -1: the list's own choice
+    bool (*rows)(detail_list&);  // false: no list for this device
+};
+
+bool Bitz_rows(detail_list& l)
+{
+    l.match_sub = false;
+    l.per_page = 4;
+    for (uint16_t p : {octl_bitz_comp_status, octl_bitz_loader_1, octl_bitz_loader_2, octl_bitz_oil_valve}) l.add(p, 0);
+    return true;
+}
+
+bool Vfx_rows(detail_list& l)
+{
+    l.match_sub = false;
+    l.per_page = 5;
+    for (uint16_t p : {octl_vfx_output_pct_in, octl_vfx_output_hz_in, octl_vfx_drv_current_in, octl_vfx_run,
+                       octl_vfx_reset})
+        l.add(p, 0);
+    return true;
+}
+
+constexpr detail_screen DETAIL_SCREENS[] = {
+    {424, 4, Qrc52x_rows},    {425, 11, Brvn_rows},   {426, 5, Rtc_rows},   {427, 6, Emon_rows},
+    {428, 9, Bitz_rows},  {429, 8, Vfx_rows},     {431, -1, Panel_rows}, {434, 13, Jqv_rows},
+    {437, 15, Carrier_rows}, {440, 16, Generic_rows}, {457, 12, Ct_rows},
+};
+
+void Build_detail_list(const detail_screen& d)
+{
+    static detail_list l;
+    l = detail_list{};
+    l.type = d.type >= 0 ? d.type : (Db_getval(list_dim1) == LIT_PANEL ? LIT_PANEL : LIT_CHANNEL);
+    l.node = cur_dim.index[DIM_OCTL];
+    // A valve type the case controller list does not know offers nothing rather than the rows
+    // of the screen before.
+    if (!d.rows(l)) {
+        Db_putval(l.type, list_nodetype, 1);
+        Db_putval(0, list_count);
+        return;
+    }
+    flds_per_page = l.per_page;
+    Db_putval(l.type, list_nodetype, 1);
+    Db_putval(l.count, list_count);
+    int first = 0, end = l.count;
+    if (!l.all_rows) Page_rows(l.count, &first, &end);
+    for (int r = first; r < end; ++r) {
+        Put_row(r, l.rows[r].pnum, l.node, l.rows[r].sub, l.third[r], Ldp_of_detail(l, r), 0);
+        Db_putval(l.rows[r].enabled ? 1 : 0, list_enable, r + 1);
     }
 }
 
@@ -437,6 +747,8 @@ void Init_hist_config_list()
     for (const point_list& l : POINT_LISTS)
         if (l.screen == n) return Build_point_list(l);
     if (n == 415) return Build_odp_list();
+    for (const detail_screen& d : DETAIL_SCREENS)
+        if (d.screen == n) return Build_detail_list(d);
     Empty_list();
 }
 

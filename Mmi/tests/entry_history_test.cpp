@@ -457,4 +457,166 @@ TEST_F(HistoryLists, StartCollectionPromptTakesOnlyOneAndTwo)
     draw_messagebox = erase_messagebox = 0;
 }
 
+// ---- Device detail lists ---------------------------------------------------------------------
+
+// The rows a device detail list offers for the node selected in the menus, read page by page:
+// count, rows per page, which rows apply, and the parameter and sub-index of some rows.
+struct detail_case {
+    const char* name;
+    int screen;
+    int type;  // the node type of the list
+    int node;
+    void (*configure)(int node);
+    int count;
+    int per_page;
+    std::vector<int> enabled;                   // the rows (from 0) that apply
+    std::vector<std::vector<int>> spot_checks;  // {row, pnum, sub-index}
+};
+
+void Bind_node(int node, int g, int c)
+{
+    ASSERT_EQ(Db_putval(g, boot_octl_dim1, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putval(c, boot_octl_dim2, BPINDEX, node), AOK);
+}
+
+std::vector<int> All_rows(int n)
+{
+    std::vector<int> v;
+    for (int r = 0; r < n; ++r) v.push_back(r);
+    return v;
+}
+
+TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
+{
+    const detail_case cases[] = {
+        {"case controller, valve 0, type 2: delta temperature", 424, 4, 3,
+         [](int n) {
+             Bind_node(n, 1, 2);
+             ASSERT_EQ(Db_putval(0, rf52_valve_type, 1, 2), AOK);
+             ASSERT_EQ(Db_putval(2, rf52_type, 1, 2), AOK);
+         },
+         8, 8, All_rows(8), {{3, octl_valve_od, 0}, {7, octl_delta_case_temp, 0}}},
+        {"case controller, valve 1, type 1: superheat and its reference", 424, 4, 3,
+         [](int n) {
+             Bind_node(n, 1, 2);
+             ASSERT_EQ(Db_putval(1, rf52_valve_type, 1, 2), AOK);
+             ASSERT_EQ(Db_putval(1, rf52_type, 1, 2), AOK);
+         },
+         9, 9, All_rows(9), {{7, octl_hist_super_heat, 0}, {8, octl_hist_super_heat_ref, 0}}},
+        {"case controller, valve 2: four values", 424, 4, 3,
+         [](int n) {
+             Bind_node(n, 1, 2);
+             ASSERT_EQ(Db_putval(2, rf52_valve_type, 1, 2), AOK);
+         },
+         4, 4, All_rows(4), {{3, octl_hist_defrost_temp, 0}}},
+        // Unit 2 configures relay output 3 (value 3), sensor input 1 (value 9), on/off input 4
+        // (value 20) and two cooling stages; no economiser, no auxiliary heat.
+        {"rooftop controller", 426, 5, 5,
+         [](int n) {
+             ASSERT_EQ(Db_putval(2, octl_rtc_ah_num, BPINDEX, n), AOK);
+             ASSERT_EQ(Db_putval(1, rtc_ro_config, 2, 3), AOK);
+             ASSERT_EQ(Db_putval(1, rtc_si_config, 2, 1), AOK);
+             ASSERT_EQ(Db_putval(1, rtc_oi_config, 2, 4), AOK);
+             ASSERT_EQ(Db_putval(2, hvcl_num_of_cool_stages, 2), AOK);
+         },
+         29, 8, {2, 8, 19, 22, 23, 28},
+         {{19, octl_rtc_current_value, 20}, {20, octl_rtc_current_value2, 21}, {28, octl_rtc_current_value3, 29}}},
+        // Control type 1, no auxiliary refrigeration control, sensors on channels 3 (value 24)
+        // and 17 (value 31).
+        {"JQV case controller", 434, 13, 6,
+         [](int n) {
+             Bind_node(n, 1, 1);
+             ASSERT_EQ(Db_putval(1, rfdc_control_type, 1, 1), AOK);
+             ASSERT_EQ(Db_putval(0, rfdc_aux_refr_control, 1, 1), AOK);
+             ASSERT_EQ(Db_putval(1, rfdc_sensor_channel, 1, 1, 3), AOK);
+             ASSERT_EQ(Db_putval(1, rfdc_sensor_channel, 1, 1, 17), AOK);
+         },
+         32, 8, {0, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15, 17, 19, 23, 30},
+         {{8, octl_dc_status, 9}, {9, octl_dc_system_temps, 10}, {22, octl_dc_input_val1, 23},
+          {31, octl_dc_input_val2, 32}}},
+        // Unit 1: relays on stages 1 and 23, a gas valve, air flow control 2, channels 1, 10
+        // and 19 configured.
+        {"Quenlar unit", 457, 12, 8,
+         [](int n) {
+             ASSERT_EQ(Db_putval(1, hvac_ct_ah_num, BPINDEX, n), AOK);
+             ASSERT_EQ(Db_putval(5, hvac_ct_stage_rly, 1, 1), AOK);
+             ASSERT_EQ(Db_putval(2, hvac_ct_stage_rly, 1, 23), AOK);
+             ASSERT_EQ(Db_putval(1, hvac_ct_gas_valve_enable, 1), AOK);
+             ASSERT_EQ(Db_putval(2, hvac_ct_air_flow_control, 1), AOK);
+             ASSERT_EQ(Db_putval(3, hvac_ct_chan_for_cfg_type, 1, 1), AOK);
+             ASSERT_EQ(Db_putval(1, hvac_ct_chan_for_cfg_type, 1, 10), AOK);
+             ASSERT_EQ(Db_putval(1, hvac_ct_chan_for_cfg_type, 1, 19), AOK);
+         },
+         44, 8, {0, 22, 23, 25, 29, 38, 39, 40, 41, 42, 43},
+         {{24, hvac_ct_nvostatus, 25}, {25, hvac_ct_nvochanvals, 26}, {39, hvac_ct_nvotemps, 40}}},
+        // Only sensor channel 2 (value 11) is fitted: values 10, 12, 14, 15 and 16 cannot be logged.
+        {"Brevane case controller", 425, 11, 4,
+         [](int n) {
+             Bind_node(n, 1, 1);
+             ASSERT_EQ(Db_putval(1, rfdm_sensor_channel, 1, 1, 2), AOK);
+         },
+         12, 8, {0, 1, 2, 4, 6, 10, 11},
+         {{0, octl_dm_current_value, 7}, {4, octl_dm_current_value, 11}, {10, octl_dm_current_value, 4},
+          {11, octl_dm_current_value, 5}}},
+        {"energy monitor of kind 2: four values", 427, 6, 7,
+         [](int n) {
+             ASSERT_EQ(Db_putval(1, emon_octl_to_emon, BPINDEX, n), AOK);
+             ASSERT_EQ(Db_putval(2, emon_is_an_emon, 1), AOK);
+         },
+         4, 4, All_rows(4), {{2, octl_emon_peak_kw, 0}, {3, octl_emon_acc_kwh_daily, 0}}},
+    };
+    for (const detail_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.configure(c.node);
+        cur_dim.index[DIM_OCTL] = c.node;
+        On_screen(9, c.screen);
+        std::vector<int> enabled;
+        std::vector<std::vector<int>> rows(size_t(c.count));
+        for (page_num = 1;; ++page_num) {
+            Init_hist_config_list();
+            ASSERT_EQ(Db_getval(list_count), c.count);
+            ASSERT_EQ(flds_per_page, c.per_page);
+            const int first = (page_num - 1) * c.per_page;
+            if (first >= c.count) break;
+            for (int r = first; r < first + c.per_page && r < c.count; ++r) {
+                if (Row(list_enable, r) == 1) enabled.push_back(r);
+                rows[size_t(r)] = {int(Row(list_pnum, r)), int(Row(list_arg2, r))};
+                EXPECT_EQ(Row(list_arg1, r), c.node) << r;
+                EXPECT_EQ(Row(list_ldp, r), 0) << r;
+            }
+        }
+        EXPECT_EQ(Db_getval(list_nodetype, 1), c.type);
+        EXPECT_EQ(enabled, c.enabled);
+        for (const auto& spot : c.spot_checks) {
+            EXPECT_EQ(rows[size_t(spot[0])][0], spot[1]) << "row " << spot[0];
+            EXPECT_EQ(rows[size_t(spot[0])][1], spot[2]) << "row " << spot[0];
+        }
+    }
+}
+
+// A case controller's row is logged by an LDP of its node whatever the LDP's second argument
+// (the controller logs no sub-index); a rooftop controller's row needs the sub-index too.
+TEST_F(HistoryLists, DetailRowsFindTheLdpOfTheirNode)
+{
+    Bind_node(3, 1, 2);
+    ASSERT_EQ(Db_putval(2, rf52_valve_type, 1, 2), AOK);
+    Ldp(6, 4, octl_target_temp, 4);          // another node
+    Ldp(8, 4, octl_target_temp, 3, 7);       // this node
+    Ldp(9, 5, octl_rtc_current_value, 5, 2); // a rooftop controller, value 2
+    Ldp(11, 5, octl_rtc_current_value, 5, 3);
+    cur_dim.index[DIM_OCTL] = 3;
+    On_screen(9, 424);
+    Init_hist_config_list();
+    ASSERT_EQ(Db_getval(list_count), 4);
+    EXPECT_EQ(Row(list_ldp, 0), 0);
+    EXPECT_EQ(Row(list_ldp, 1), 8);
+    cur_dim.index[DIM_OCTL] = 5;
+    On_screen(9, 426);
+    Init_hist_config_list();
+    EXPECT_EQ(Row(list_ldp, 0), 0);
+    EXPECT_EQ(Row(list_ldp, 1), 9);
+    EXPECT_EQ(Row(list_ldp, 2), 11);
+}
+
 }  // namespace
