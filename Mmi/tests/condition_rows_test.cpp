@@ -52,7 +52,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1192, "Store Info"},
     {SCN_02_1198, "MGR_OVR_MENU"},
     {SCN_02_1208, "Contact Info"},
-    {SCN_02_1209, "LEAK_DETECTORS_MENU"},
     {SCN_07_0109, "List RO points"},
     {SCN_07_0111, "Access and Audit"},
     {SCN_07_0114, "Rescan and Set Points"},
