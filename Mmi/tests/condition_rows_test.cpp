@@ -57,10 +57,7 @@ const tolerated_screen still_word_rows[] = {
     {SCN_07_0114, "Rescan and Set Points"},
     {SCN_07_0115, "Points and Files"},
     {SCN_07_0144, "Internet Config"},
-    {SCN_09_0900, "Hist Display Cfg"},
     {SCN_11_0313, "Misc SI Service"},
-    {SCN_11_0321, "User Screen"},
-    {SCN_11_0325, "ENERGY_MENU_SCREEN"},
 };
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
