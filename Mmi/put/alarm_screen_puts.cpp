@@ -8,6 +8,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/puts_audit.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_event.h"
@@ -15,7 +16,6 @@
 #include "alarms/alarm_texts.h"
 #include "alarms/annunciator.h"
 #include "ids/field_phrases.h"
-#include "ids/message_phrases.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int RING_SLOTS = 100;
-constexpr int32_t VIEW_ONLY_LEVEL = 7;
 // The acknowledgement of a user whose level and account are both 0 (the supervisor's first
 // account) would read as "not acknowledged"; it is kept with the high bit set instead.
 constexpr int32_t ACK_LEVEL_ZERO = 0x8000;
@@ -96,10 +95,7 @@ void Set_alarm_detail_index()
 // Acknowledges the entry of the detail screen with the user's level and account.
 void Set_alarm_acknowledge()
 {
-    if (Db_getval(syst_auth_level, int(this_uconn)) == VIEW_ONLY_LEVEL) {
-        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
-        return;
-    }
+    if (Refuse_if_not_logged_in()) return;
     const int slot = int(Db_getval(alog_alarm_detail)) % RING_SLOTS;
     int32_t who = Db_getval(syst_auth_acct_level, int(this_uconn));
     if (who == 0) who = ACK_LEVEL_ZERO;

@@ -201,6 +201,9 @@ void Save_alarm_ether_type()
 
 void Clear_alarm()
 {
+    // Clearing takes an alarm out of the active list for every user: like acknowledging it, it
+    // needs a logged-in user.
+    if (Refuse_if_not_logged_in()) return;
     const int i = int(Db_getval(alog_alarm_detail)) % RING_SLOTS;
     const int point = int(Db_getval(alog_arg1, i + 1));
     Gl_putval(int32_t(Secs_since_1970()), alog_secs_cleared, i + 1);

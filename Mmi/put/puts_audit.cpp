@@ -108,6 +108,13 @@ bool Deny_if_not_logged_in()
     return true;
 }
 
+bool Refuse_if_not_logged_in()
+{
+    if (Db_getval(syst_auth_level, int(this_uconn)) != LEVEL_NOT_LOGGED_IN) return false;
+    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+    return true;
+}
+
 namespace {
 
 // The audit view's scroll commands by the line's item offset.

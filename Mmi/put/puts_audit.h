@@ -8,3 +8,8 @@ void Deny_access();
 // True (and the operation refused as by Deny_access) when the user of the current connection
 // is not logged in (access level 7); else false and nothing happens.
 bool Deny_if_not_logged_in();
+
+// True when the user of the current connection is not logged in (access level 7): the message
+// line then shows "Access Denied! Improper authorization." and the served line's operation is
+// left undone; the screen stays. Else false and nothing happens.
+bool Refuse_if_not_logged_in();

@@ -48,16 +48,8 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1118, "Lighting Schedules"},
     {SCN_02_1119, "Lighting Panels"},
     {SCN_02_1187, "Alarm Configuration"},
-    {SCN_02_1190, "Authorization"},
-    {SCN_02_1192, "Store Info"},
     {SCN_02_1198, "MGR_OVR_MENU"},
-    {SCN_02_1208, "Contact Info"},
-    {SCN_02_1209, "LEAK_DETECTORS_MENU"},
-    {SCN_07_0109, "List RO points"},
-    {SCN_09_0900, "Hist Display Cfg"},
     {SCN_11_0313, "Misc SI Service"},
-    {SCN_11_0321, "User Screen"},
-    {SCN_11_0325, "ENERGY_MENU_SCREEN"},
 };
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
