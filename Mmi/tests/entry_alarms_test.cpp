@@ -42,6 +42,26 @@ protected:
         for (int n = 1; n <= Db_getval(list_count); ++n) out.push_back(int(Db_getval(pnum, n)));
         return out;
     }
+    // A log entry of the ring: alarm type, class, arguments 1 and 2, status, clearing time.
+    struct log_entry {
+        int type, cls, arg1, arg2, status;
+        int32_t cleared;
+    };
+    // The ring holds these entries in slots 0, 1, ... (the last one the newest).
+    static void Put_log(const std::vector<log_entry>& log)
+    {
+        for (size_t s = 0; s < log.size(); ++s) {
+            const int slot = int(s) + 1;
+            Db_putval(log[s].type, alog_lookup, slot);
+            Db_putval(log[s].cls, alog_class, slot);
+            Db_putval(log[s].arg1, alog_arg1, slot);
+            Db_putval(log[s].arg2, alog_arg2, slot);
+            Db_putval(log[s].status, alog_status, slot);
+            Db_putval(log[s].cleared, alog_secs_cleared, slot);
+        }
+        Db_putval(int32_t(log.size()), alog_count);
+        Db_putval(int32_t(log.size()), alog_cursor);
+    }
 };
 
 TEST_F(AlarmEntry, PageSizesAndTheLogRefresh)
@@ -76,26 +96,14 @@ TEST_F(AlarmEntry, DeviceLogListsActiveOrClearedEntriesNewestFirst)
     bp_addr a{};
     Bp_addr_get(&a, rfgn_addr, DIMLIST, &cur_dim);
     const int node = a.number & 0xFF;
-    struct Entry {
-        int type, arg1, arg2, status;
-        int32_t cleared;
-    } log[] = {
-        {69, 17, node, 1, 0},       // slot 0: active
-        {69, 17, node, 0, 1000},    // slot 1: cleared
-        {69, 16, node, 1, 0},       // slot 2: another kind of device
-        {206, a.bpidx, 0, 1, 0},    // slot 3: the device's own alarm, active
-        {69, 17, node + 1, 1, 0},   // slot 4: another node
-        {69, 17, node, 0, 0},       // slot 5: inactive, never cleared
-    };
-    for (int s = 0; s < 6; ++s) {
-        Db_putval(log[s].type, alog_lookup, s + 1);
-        Db_putval(log[s].arg1, alog_arg1, s + 1);
-        Db_putval(log[s].arg2, alog_arg2, s + 1);
-        Db_putval(log[s].status, alog_status, s + 1);
-        Db_putval(log[s].cleared, alog_secs_cleared, s + 1);
-    }
-    Db_putval(6, alog_count);
-    Db_putval(6, alog_cursor);
+    Put_log({
+        {69, 0, 17, node, 1, 0},       // slot 0: active
+        {69, 0, 17, node, 0, 1000},    // slot 1: cleared
+        {69, 0, 16, node, 1, 0},       // slot 2: another kind of device
+        {206, 0, a.bpidx, 0, 1, 0},    // slot 3: the device's own alarm, active
+        {69, 0, 17, node + 1, 1, 0},   // slot 4: another node
+        {69, 0, 17, node, 0, 0},       // slot 5: inactive, never cleared
+    });
     struct Case {
         int view;
         std::vector<int> slots;
@@ -202,23 +210,12 @@ TEST_F(AlarmEntry, DeviceLogLinesShowAndChooseTheirOwnSlots)
     bp_addr a{};
     Bp_addr_get(&a, rfgn_addr, DIMLIST, &cur_dim);
     const int node = a.number & 0xFF;
-    struct Entry {
-        int type, cls, arg1, arg2;
-    } log[] = {
-        {69, 0, 17, node},            // slot 0: the device's communication failure
-        {69, 0, 16, node},            // slot 1: another kind of device
-        {69, 0, 17, node + 1},        // slot 2: another node
-        {206, 26, a.bpidx, 0},        // slot 3: the device's own alarm
-    };
-    for (int s = 0; s < 4; ++s) {
-        Db_putval(log[s].type, alog_lookup, s + 1);
-        Db_putval(log[s].cls, alog_class, s + 1);
-        Db_putval(log[s].arg1, alog_arg1, s + 1);
-        Db_putval(log[s].arg2, alog_arg2, s + 1);
-        Db_putval(1, alog_status, s + 1);
-    }
-    Db_putval(4, alog_count);
-    Db_putval(4, alog_cursor);
+    Put_log({
+        {69, 0, 17, node, 1, 0},        // slot 0: the device's communication failure
+        {69, 0, 16, node, 1, 0},        // slot 1: another kind of device
+        {69, 0, 17, node + 1, 1, 0},    // slot 2: another node
+        {206, 26, a.bpidx, 0, 1, 0},    // slot 3: the device's own alarm
+    });
     Db_putval(0, list_dim1);
     ASSERT_EQ(Run("show ALARM_LOG_QR7\nadvance 1\n"), 0);
     EXPECT_NE(Row(2).find("Alarm Log QR7"), std::string::npos) << Row(2);
