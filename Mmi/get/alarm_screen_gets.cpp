@@ -25,7 +25,8 @@ void Text_value(const char* text)
 }  // namespace
 
 // Line b of the log entry the line shows: on the detail screen the entry chosen there
-// (alog_alarm_detail), elsewhere the r-th entry of the shown selection; blank past the last.
+// (alog_alarm_detail), on a networked device's log the ring slot its list row r holds
+// (list_pnum), elsewhere the r-th entry of the shown selection; blank past the last.
 void Get_alarm_log_str()
 {
     char text[ALARM_TEXT_SIZE] = "";
@@ -33,6 +34,10 @@ void Get_alarm_log_str()
     const int field = global_v_fld->b;
     if (current_screen_id == SCN_02_1163) {
         Format_alarm_log_entry(text, 0, field, int(Db_getval(alog_alarm_detail)) % 100);
+    } else if (current_screen_id == SCN_ALARM_LOG_QR7) {
+        const int r = List_item_of(global_v_fld->o);
+        if (r >= 1 && r <= int(Db_getval(list_count)))
+            Format_alarm_log_entry(text, r, field, int(Db_getval(list_pnum, r) & 0xFF));
     } else {
         const int r = List_item_of(global_v_fld->o);
         if (r >= 1 && r <= Alarm_log_count()) Format_alarm_log_entry(text, r, field, -1);

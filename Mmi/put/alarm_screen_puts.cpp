@@ -16,6 +16,8 @@
 #include "alarms/alarm_texts.h"
 #include "alarms/annunciator.h"
 #include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
@@ -78,11 +80,18 @@ void Forward_acknowledge(int slot)
 
 }  // namespace
 
-// The line's entry r of the shown selection becomes the entry of the detail screen; with fewer
+// The line's entry r of the shown selection becomes the entry of the detail screen (on a
+// networked device's log, the ring slot of its list row); with fewer
 // entries, the slot where the walk of the log ended.
 void Set_alarm_detail_index()
 {
     if (!global_v_fld) return;
+    // A networked device's log lists the ring slots of its entries.
+    if (current_screen_id == SCN_ALARM_LOG_QR7) {
+        const int k = int((page_num - 1) * flds_per_page) + int(global_v_fld->o);
+        Db_putval(Db_getval(list_pnum, k) & 0xFF, alog_alarm_detail);
+        return;
+    }
     const int r = List_item_of(global_v_fld->o);
     int slot = Alarm_log_slot(r);
     if (slot < 0) {

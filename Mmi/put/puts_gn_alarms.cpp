@@ -285,7 +285,7 @@ void Put_gn_io_comm_annun_rlys()
     bp_addr a{};
     Bp_from_parts(&a, e.kind, e.index[0], e.index[1], e.index[2]);
     if (a.type == 0xFF || a.bpidx == 0) return;
-    Gl_putval(line_value.value & RELAY_BITS, octl_gn_comm_annun_rlys_sel, int(a.bpidx));
+    Gl_putval(line_value.value & RELAY_BITS, octl_gn_comm_annun_rlys_sel, BPINDEX, int(a.bpidx));
 }
 
 void Put_generic_defaults()

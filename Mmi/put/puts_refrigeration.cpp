@@ -37,10 +37,6 @@
 
 namespace {
 
-// Screens the members link to; 0 where this system has no such screen (the line then keeps
-// the link it has).
-constexpr uint16_t DEFROST_MAP = 0;                     // the defrost map is a window of the shell
-
 constexpr int32_t OIL_RESETS_ALARM = 31;
 constexpr int32_t CP_STATUS_CLEARED = 4;
 constexpr int32_t OVERRIDE_FORCED_OFF = 3;
@@ -209,7 +205,7 @@ void Set_refrig_alarm_screen() { Link() = SCN_CONFIGURE_RACK_ALARMS; }
 
 void Set_defrost_map_screen()
 {
-    if (DEFROST_MAP != 0 && Db_getval(refr_num_of_sctn_grps_per_rack, Sel(DIM_RK)) == 1) Link() = DEFROST_MAP;
+    if (Db_getval(refr_num_of_sctn_grps_per_rack, Sel(DIM_RK)) == 1) Link() = SCN_DEFROST_MAP;
 }
 
 void Set_case_loading_screen()

@@ -23,19 +23,15 @@ struct tolerated_screen {
 };
 
 // Screens whose condition-guarded word rows are still being given their values (HVAC generic
-// parameters keeps its end-of-list note, Alarm Configuration the node alarm lines). Each entry
+// parameters keeps its end-of-list note). Each entry
 // must still hold such a row; a screen that is put right leaves this list.
 const tolerated_screen still_word_rows[] = {
-    {SCN_01_0118, "CASE_STAT1_SCRN"},
     {SCN_01_0135, "Capacity Patterns"},
-    {SCN_01_0147, "JQV Service Screen"},
     {SCN_01_0164, "Pack Overview"},
     {SCN_01_0175, "SUCT_SRV2_SCRN"},
     {SCN_01_0176, "SUCT_SRV1_SCRN"},
     {SCN_01_0196, "Oil Outputs"},
     {SCN_01_0803, "Rack Overview 3"},
-    {SCN_01_0961, "Evap Generic Group"},
-    {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_1251, "Halvern Heating Status"},
     {SCN_01_1272, "Cooling Tower"},
     {SCN_02_1062, "HVAC generic parameters"},
@@ -47,9 +43,7 @@ const tolerated_screen still_word_rows[] = {
     {SCN_02_1116, "LITE_CNFG38_SCRN1"},
     {SCN_02_1118, "Lighting Schedules"},
     {SCN_02_1119, "Lighting Panels"},
-    {SCN_02_1187, "Alarm Configuration"},
     {SCN_02_1198, "MGR_OVR_MENU"},
-    {SCN_11_0313, "Misc SI Service"},
 };
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the

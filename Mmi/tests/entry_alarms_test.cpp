@@ -17,6 +17,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/nodes/node_requests.h"
 
@@ -40,6 +41,26 @@ protected:
         std::vector<int> out;
         for (int n = 1; n <= Db_getval(list_count); ++n) out.push_back(int(Db_getval(pnum, n)));
         return out;
+    }
+    // A log entry of the ring: alarm type, class, arguments 1 and 2, status, clearing time.
+    struct log_entry {
+        int type, cls, arg1, arg2, status;
+        int32_t cleared;
+    };
+    // The ring holds these entries in slots 0, 1, ... (the last one the newest).
+    static void Put_log(const std::vector<log_entry>& log)
+    {
+        for (size_t s = 0; s < log.size(); ++s) {
+            const int slot = int(s) + 1;
+            Db_putval(log[s].type, alog_lookup, slot);
+            Db_putval(log[s].cls, alog_class, slot);
+            Db_putval(log[s].arg1, alog_arg1, slot);
+            Db_putval(log[s].arg2, alog_arg2, slot);
+            Db_putval(log[s].status, alog_status, slot);
+            Db_putval(log[s].cleared, alog_secs_cleared, slot);
+        }
+        Db_putval(int32_t(log.size()), alog_count);
+        Db_putval(int32_t(log.size()), alog_cursor);
     }
 };
 
@@ -75,26 +96,14 @@ TEST_F(AlarmEntry, DeviceLogListsActiveOrClearedEntriesNewestFirst)
     bp_addr a{};
     Bp_addr_get(&a, rfgn_addr, DIMLIST, &cur_dim);
     const int node = a.number & 0xFF;
-    struct Entry {
-        int type, arg1, arg2, status;
-        int32_t cleared;
-    } log[] = {
-        {69, 17, node, 1, 0},       // slot 0: active
-        {69, 17, node, 0, 1000},    // slot 1: cleared
-        {69, 16, node, 1, 0},       // slot 2: another kind of device
-        {206, a.bpidx, 0, 1, 0},    // slot 3: the device's own alarm, active
-        {69, 17, node + 1, 1, 0},   // slot 4: another node
-        {69, 17, node, 0, 0},       // slot 5: inactive, never cleared
-    };
-    for (int s = 0; s < 6; ++s) {
-        Db_putval(log[s].type, alog_lookup, s + 1);
-        Db_putval(log[s].arg1, alog_arg1, s + 1);
-        Db_putval(log[s].arg2, alog_arg2, s + 1);
-        Db_putval(log[s].status, alog_status, s + 1);
-        Db_putval(log[s].cleared, alog_secs_cleared, s + 1);
-    }
-    Db_putval(6, alog_count);
-    Db_putval(6, alog_cursor);
+    Put_log({
+        {69, 0, 17, node, 1, 0},       // slot 0: active
+        {69, 0, 17, node, 0, 1000},    // slot 1: cleared
+        {69, 0, 16, node, 1, 0},       // slot 2: another kind of device
+        {206, 0, a.bpidx, 0, 1, 0},    // slot 3: the device's own alarm, active
+        {69, 0, 17, node + 1, 1, 0},   // slot 4: another node
+        {69, 0, 17, node, 0, 0},       // slot 5: inactive, never cleared
+    });
     struct Case {
         int view;
         std::vector<int> slots;
@@ -186,6 +195,40 @@ TEST_F(AlarmEntry, ListParametersReturnToTheirDefaults)
     EXPECT_EQ(Db_getval(list_count), 0);
     EXPECT_EQ(Db_getval(list_class), 0);
     EXPECT_EQ(Db_getval(list_dim1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The device log lists the device's entries by ring slot, two lines each, and Enter on an
+// entry makes its slot the one of the detail screen: with an active communication failure in
+// slot 0 and the device's own alarm in slot 3, the second entry of the list is slot 3, and the
+// rows of a third entry stay blank.
+TEST_F(AlarmEntry, DeviceLogLinesShowAndChooseTheirOwnSlots)
+{
+    bp_addr a{};
+    Bp_addr_get(&a, rfgn_addr, DIMLIST, &cur_dim);
+    const int node = a.number & 0xFF;
+    Put_log({
+        {69, 0, 17, node, 1, 0},        // slot 0: the device's communication failure
+        {69, 0, 16, node, 1, 0},        // slot 1: another kind of device
+        {69, 0, 17, node + 1, 1, 0},    // slot 2: another node
+        {206, 26, a.bpidx, 0, 1, 0},    // slot 3: the device's own alarm
+    });
+    Db_putval(0, list_dim1);
+    ASSERT_EQ(Run("show ALARM_LOG_QR7\nadvance 1\n"), 0);
+    EXPECT_NE(Row(2).find("Alarm Log QR7"), std::string::npos) << Row(2);
+    // Slot 0 is an I/O communication failure (alarm type 69, named "I/O Comm Error"); slot 3 is
+    // the device's own alarm, which is named otherwise.
+    EXPECT_EQ(Row(7).rfind("I/O Comm Error", 0), 0u) << Row(7);
+    EXPECT_NE(Row(8).find_first_not_of(' '), std::string::npos) << "the first entry's second line";
+    EXPECT_NE(Row(9).find_first_not_of(' '), std::string::npos) << "the second entry";
+    EXPECT_EQ(Row(9).find("I/O Comm Error"), std::string::npos) << Row(9);
+    EXPECT_EQ(Row(11).find_first_not_of(' '), std::string::npos) << Row(11);
+    ASSERT_EQ(Run("key Down\nkey Down\nkey Enter\nadvance 1\nselect \"Alarm Log\"\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(current_screen_id, SCN_ALARM_LOG_DETAIL);
+    EXPECT_EQ(Db_getval(alog_alarm_detail), 3);
 }
 
 }  // namespace

@@ -400,9 +400,9 @@ TEST_F(RefrigerationPuts, ScreenChoicesOpenTheScreensOfTheSelection)
         line.link = 0;
         Set_case_loading_screen();
         EXPECT_EQ(line.link, groups == 1 ? SCN_01_0108 : 0) << groups;
-        line.link = SCN_01_0141;
+        line.link = 0;
         Set_defrost_map_screen();
-        EXPECT_EQ(line.link, SCN_01_0141) << groups;
+        EXPECT_EQ(line.link, groups == 1 ? SCN_01_0260 : 0) << groups;
     }
     Set_refrig_alarm_screen();
     EXPECT_EQ(line.link, SCN_02_1132);

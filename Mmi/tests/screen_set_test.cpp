@@ -164,6 +164,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP_SHUTDOWN},
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP},
         {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING},
+        {"PUF_Set_defrost_map_screen", SCN_DEFROST_MAP},
         {"PUF_Rescan_network", SCN_RESCAN_NETWORK_STATUS},
         {"PUF_Send_rescan_all", SCN_RESCAN_NETWORK_STATUS}};
     std::vector<bool> seen(SCN_COUNT, false);
