@@ -1,6 +1,7 @@
 // Address lines on a point reference: the line shows the address of the point the reference
 // names and takes a typed address into that point's number parameter, refusing one another
-// point holds; a reference that names no point shows a free slot.
+// point holds; a reference that names no point shows a free slot, as does an address line read
+// through such a reference.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +93,23 @@ TEST_F(PointRefLine, ShowsAndTakesTheAddressOfTheNamedPoint)
     EXPECT_EQ(Shown_number(), BP_FREE);
     Type_number(401);
     EXPECT_EQ(Db_getval(rfsg_sctn_psi, 3), 0) << "typing on a free slot allocates nothing";
+}
+
+// A line that reads an address through a reference (a compressor's proof input) is a free slot
+// while the reference names no point, and shows and takes the address once it does.
+TEST_F(PointRefLine, AddressThroughAReferenceIsFreeUntilThePointExists)
+{
+    line.pnum = dbsy_digi_oi_bdpt_num;
+    line.b = rfcp_inp;
+    line.o = 2;
+    cur_dim.index[DIM_SG] = 1;
+    EXPECT_EQ(Shown_number(), BP_FREE);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_inp, 1, 2), AOK);
+    const int bp = int(Db_getval(rfcp_inp, 1, 2));
+    ASSERT_GT(bp, 0);
+    Type_number(403);
+    EXPECT_EQ(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, bp), 403);
+    EXPECT_EQ(Shown_number(), 403);
 }
 
 }  // namespace
