@@ -298,7 +298,7 @@ void Collect_candidates()
     const bool digital = ed.point_class == CLASS_ONOFF || ed.point_class == CLASS_RELAY;
     bool received = false;
     if (ed.bpidx != 0)
-        received = Db_getval(digital ? digi_bcast : anlg_bcast, ed.bpidx) == 2;
+        received = Db_getval(digital ? digi_bcast : anlg_bcast, BPINDEX, int(ed.bpidx)) == 2;
     const int received_style = digital ? '#' : '-';
     for (int i = 1; i <= CAL_POINTS && dynlist_count < DYNLIST_ITEMS_MAX; ++i) {
         if (Db_getval(cal_formula_units, i) != ed.wanted_units) continue;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/board_points.h"
 #include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Database/param_info.h"
@@ -21,6 +22,7 @@
 #include "Mmi/put/puts_clock.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
+#include "Mmi/point_ref_line.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -198,6 +200,21 @@ void Print_line_value(uint16_t format_phrase)
 
 // ---- the line's own parameter ----
 
+namespace {
+
+// The address of the point a reference names, from its type's point-number parameter; a free
+// slot while the reference names no point.
+void Get_point_ref_address(uint16_t pnum, int k)
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = BP_FREE;
+    const uint8_t bpidx = Point_ref_bpidx(pnum, k);
+    if (bpidx != 0) line_value.value = Db_getval(point_type_rec[Point_ref_type(pnum)].pnum[0], BPINDEX, int(bpidx));
+}
+
+}  // namespace
+
 void Get_mmi_fld()
 {
     const screen_field* f = global_v_fld;
@@ -213,7 +230,9 @@ void Get_mmi_fld()
         return;
     }
     const int k = Line_item();
-    if (f->b != 0) {
+    if (Is_point_ref_line()) {
+        Get_point_ref_address(f->pnum, k);
+    } else if (f->b != 0) {
         Read_by_storage(*d, f->pnum, int(f->b), DIMLIST_OVERRIDE, &cur_dim, k);
     } else if (d->obj_class == OBJ_BP_INDEXED && k == 0) {
         // A parameter of one element per board point (a device's name) takes no index list:

@@ -19,6 +19,7 @@
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/point_ref_line.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -73,6 +74,16 @@ void Put_point_list_value(uint16_t list)
     if ((line_value.kind & 0xFF00) != LINE_KIND_INT) return;
     if (f.pnum < FIRST_POINT_NUMBER_PNUM || f.pnum > LAST_POINT_NUMBER_PNUM) return;
     if (!Explained_point_number(f.pnum, status)) Set_msg_timeout(0);
+}
+
+// The typed address of the point a reference names goes to its type's point-number parameter;
+// an address another point uses is refused there, and the message line names that point.
+void Put_point_ref_address(uint16_t pnum, int k)
+{
+    const uint8_t bpidx = Point_ref_bpidx(pnum, k);
+    if (bpidx == 0 || (line_value.kind & 0xFF00) != LINE_KIND_INT) return;
+    const uint16_t number = point_type_rec[Point_ref_type(pnum)].pnum[0];
+    Explained_point_number(number, Write_entered_value(number, BPINDEX, int(bpidx)));
 }
 
 }  // namespace
@@ -144,6 +155,10 @@ void Put_mmi_fld()
 {
     const screen_field& f = *global_v_fld;
     if (f.pnum == 0) return;
+    if (Is_point_ref_line()) {
+        Put_point_ref_address(f.pnum, List_item_of(f.o));
+        return;
+    }
     const int status = Write_line_value(f, List_item_of(f.o));
     // A board address typed on a point-reference line (the point-number parameter through the
     // reference in b) that another point uses: say which one, as the point lists do.

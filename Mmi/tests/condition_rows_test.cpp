@@ -26,14 +26,7 @@ struct tolerated_screen {
 // parameters keeps its end-of-list note). Each entry
 // must still hold such a row; a screen that is put right leaves this list.
 const tolerated_screen still_word_rows[] = {
-    {SCN_01_0135, "Capacity Patterns"},
-    {SCN_01_0164, "Pack Overview"},
-    {SCN_01_0175, "SUCT_SRV2_SCRN"},
-    {SCN_01_0176, "SUCT_SRV1_SCRN"},
-    {SCN_01_0196, "Oil Outputs"},
-    {SCN_01_0803, "Rack Overview 3"},
     {SCN_01_1251, "Halvern Heating Status"},
-    {SCN_01_1272, "Cooling Tower"},
     {SCN_02_1062, "HVAC generic parameters"},
     {SCN_02_1067, "Munters HVAC Status - Page 1"},
     {SCN_02_1068, "Munters HVAC Settings"},
