@@ -37,7 +37,6 @@ const tolerated_screen still_word_rows[] = {
     {SCN_01_0961, "Evap Generic Group"},
     {SCN_01_0977, "Config JQV Evaps #1"},
     {SCN_01_1272, "Cooling Tower"},
-    {SCN_02_1119, "Lighting Panels"},
     {SCN_02_1187, "Alarm Configuration"},
     {SCN_02_1190, "Authorization"},
     {SCN_02_1192, "Store Info"},
