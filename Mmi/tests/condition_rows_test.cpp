@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,28 +15,6 @@
 #include "ids/screens.h"
 
 namespace {
-
-struct tolerated_screen {
-    uint16_t id;
-    const char* title;
-};
-
-// Screens whose condition-guarded word rows are still being given their values (HVAC generic
-// parameters keeps its end-of-list note). Each entry
-// must still hold such a row; a screen that is put right leaves this list.
-const tolerated_screen still_word_rows[] = {
-    {SCN_01_1251, "Halvern Heating Status"},
-    {SCN_02_1062, "HVAC generic parameters"},
-    {SCN_02_1067, "Munters HVAC Status - Page 1"},
-    {SCN_02_1068, "Munters HVAC Settings"},
-    {SCN_02_1070, "Smart Coil Config"},
-    {SCN_02_1072, "Munters HVAC Cfg"},
-    {SCN_02_1091, "Smart Coil Dehum cfg."},
-    {SCN_02_1116, "LITE_CNFG38_SCRN1"},
-    {SCN_02_1118, "Lighting Schedules"},
-    {SCN_02_1119, "Lighting Panels"},
-    {SCN_02_1198, "MGR_OVR_MENU"},
-};
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
 // screen's next-page link, which the mark shows.
@@ -78,26 +55,13 @@ protected:
 
 TEST_F(ConditionRows, NoConditionMemberGuardsOnlyWordRows)
 {
-    std::set<uint16_t> tolerated;
-    for (const tolerated_screen& t : still_word_rows) tolerated.insert(t.id);
     for (int id = SCN_FIRST; id <= SCN_LAST; ++id) {
         const screen_rec* s = Get_screen_rec(uint16_t(id));
         if (s == nullptr) continue;
         const auto groups = Word_only_groups(s);
-        if (tolerated.count(uint16_t(id)) != 0) continue;
         for (const auto& [row, vif] : groups)
             ADD_FAILURE() << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\" row " << row
                           << ": " << Moi_name_part(vif) << " guards only words";
-    }
-}
-
-TEST_F(ConditionRows, EveryToleratedScreenStillNeedsItsPlace)
-{
-    for (const tolerated_screen& t : still_word_rows) {
-        const screen_rec* s = Get_screen_rec(t.id);
-        ASSERT_NE(s, nullptr) << t.title;
-        EXPECT_STREQ(s->title, t.title) << t.id;
-        EXPECT_FALSE(Word_only_groups(s).empty()) << t.title << " (" << t.id << ") has no word-only row left: take it off the list";
     }
 }
 
