@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Database/db_trace.h"
+#include "Database/engine_fast.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
 #include "text/phrases.h"
@@ -464,8 +465,23 @@ int Bp_addr_get(bp_addr* out, uint16_t pnum, ...)
 
 uint8_t Db_checkbp(uint16_t pnum, ...)
 {
-    bp_addr a;
+    // The reference's slot by the short read when it can take it; the point is then looked at
+    // in its number table without decoding its whole address.
+    uint8_t bpidx = 0;
     va_list ap;
+    va_start(ap, pnum);
+    const bool plain = Db_read_plain(DB_BYTE, &bpidx, pnum, &ap, -1);
+    va_end(ap);
+    if (plain) {
+        if (bpidx == 0) return 0;
+        const uint8_t type = Reference_type(pnum, bpidx);
+        const uint16_t n = Stored_number(type, bpidx);
+        if (type > 16 || n == BP_NUM_FREE || n == BP_NUM_NO_ADDR) return 0;
+        bp_addr a;
+        Start(&a, type);
+        return Split_number(&a, n) ? bpidx : 0;
+    }
+    bp_addr a;
     va_start(ap, pnum);
     const int st = Read_reference(&a, pnum, &ap);
     va_end(ap);

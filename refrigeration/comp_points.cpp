@@ -2,6 +2,7 @@
 #include "refrigeration/comp_points.h"
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
 #include "Database/pdef.h"
@@ -156,6 +157,11 @@ void Ct_put(uint16_t pnum, int32_t value)
 void Ct_putf(uint16_t pnum, float value)
 {
     Gl_putfval(value, pnum, int(suction_group), int(circuit));
+}
+
+void Ct_putf_changed(uint16_t pnum, float value)
+{
+    Gl_putfval_changed(value, pnum, int(suction_group), int(circuit));
 }
 
 int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &dims); }

@@ -318,6 +318,29 @@ TEST_F(Read_engine, ReadHookSeesTheElementAndItsRefusalReadsTheDefault)
     EXPECT_EQ(Error_long(erro_latest_dimensions, 0), 4);
 }
 
+int Doubling_read_hook(param_change_ctx* ctx)
+{
+    ctx->value *= 2;
+    return AOK;
+}
+
+// A read hook attached at run time applies to every numeric read of one element, by plain
+// indexes, a dimension list or as a float, as it does to the full walk.
+TEST_F(Read_engine, ReadHookAttachedLaterAppliesToSingleElementReads)
+{
+    Store<int16_t>(rfsg_roc_accum_limit, 3, 21);  // SG 4
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 4), 21);
+    db_read_hook_override[Db_pidx(rfsg_roc_accum_limit)] = Doubling_read_hook;
+    dimension_list list{};
+    list.index[DIM_SG] = 4;
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 4), 42);
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, DIMLIST, &list), 42);
+    EXPECT_FLOAT_EQ(Db_getfval(rfsg_roc_accum_limit, 4), 42.0f);
+    int16_t t = 0;
+    EXPECT_EQ(Db_gett(&t, rfsg_roc_accum_limit, 4), AOK);
+    EXPECT_EQ(t, 42);
+}
+
 TEST_F(Read_engine, SlotArrayFormReadsThePreparedArguments)
 {
     Store<uint8_t>(rfcp_unld_pct, 1 * 36 + 2 * 4 + 3, 77);
