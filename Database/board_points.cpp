@@ -7,6 +7,7 @@
 // stored number of any value can only make a record invalid, never reach outside a table.
 #include "Database/board_points.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,8 @@ constexpr int MAX_ALTERNATIVES = PATTERN_MAX / 2 + 1;
 // The record of a PNUM, or none.
 const pdef_rec* Rec(int pnum)
 {
-    const int pidx = Db_pidx(pnum);
+    if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     return pidx >= 0 ? &pdef[pidx] : nullptr;
 }
 
@@ -78,14 +80,34 @@ uint8_t Table_byte(int pnum, int i1, int i2 = 0, int i3 = 0)
     return linear < 0 ? 0 : r->value[linear];
 }
 
+// The BP_NUM table of each type 0 to 16 and its element count (none for a table not defined),
+// looked up once: the definition table never changes.
+struct number_table {
+    const uint8_t* value;
+    uint32_t count;
+};
+
+const number_table* Number_tables()
+{
+    static const auto tables = [] {
+        std::array<number_table, 17> t{};
+        for (int type = 0; type <= 16; ++type) {
+            const pdef_rec* r = Rec(point_type_rec[type].pnum[0]);
+            if (r) t[size_t(type)] = {r->value, Pdef_element_count(int(r - pdef))};
+        }
+        return t;
+    }();
+    return tables.data();
+}
+
 // The number the type's BP_NUM holds for bpidx; BP_NUM_FREE for a slot outside the table.
 uint16_t Stored_number(uint8_t type, int bpidx)
 {
     if (type > 16 || bpidx < 1) return BP_NUM_FREE;
-    const pdef_rec* r = Rec(point_type_rec[type].pnum[0]);
-    if (!r || uint32_t(bpidx) > Pdef_element_count(int(r - pdef))) return BP_NUM_FREE;
+    const number_table& t = Number_tables()[type];
+    if (!t.value || uint32_t(bpidx) > t.count) return BP_NUM_FREE;
     uint16_t v;
-    std::memcpy(&v, r->value + (bpidx - 1) * 2, 2);
+    std::memcpy(&v, t.value + (bpidx - 1) * 2, 2);
     return v;
 }
 

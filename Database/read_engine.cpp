@@ -98,20 +98,13 @@ void Fill_default(int pidx, uint32_t count, uint8_t* out, uint32_t position, int
     }
 }
 
-// The type of the point behind a board-point index for the allocated-flag operations: the
-// owner's own type, or for owners of any type (and the address forms) the type the allocation
-// map holds for the slot.
-int Point_type_for(const db_access* a, int bpidx)
+// The allocated and configured checks of Db_aget* and Db_cget* of a point of the given class:
+// the type of the point is the owner's own type, or for owners of any type (and the address
+// forms) the type the allocation map holds for the slot.
+int Check_allocated(int owner_type, int point_class, int bpidx, bool configured)
 {
-    int type = a->owner->point_type;
-    if (type > 16) type = Db_slot_type(a->rec->point_class, bpidx);
-    return type;
-}
-
-// The allocated and configured checks of Db_aget* and Db_cget*.
-int Check_allocated(const db_access* a, int bpidx, bool configured)
-{
-    const int type = Point_type_for(a, bpidx);
+    int type = owner_type;
+    if (type > 16) type = Db_slot_type(point_class, bpidx);
     if (type > 16) return BPALLO;
     const int num_pidx = Db_pidx(Db_point_type_pnum(type, 0));
     if (num_pidx < 0 || bpidx > int(Pdef_element_count(num_pidx))) return BPALLO;
@@ -250,7 +243,7 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
                 if (bpidx < 1 || bpidx > bp_count) {
                     st = a.mode == DBM_POINT_TYPE ? BPCNFG : BPALLO;
                 } else if ((st = Db_check_point_form(&a)) == AOK && o.allocated) {
-                    st = Check_allocated(&a, bpidx, o.configured);
+                    st = Check_allocated(a.owner->point_type, rec->point_class, bpidx, o.configured);
                 }
                 if (st != AOK) {
                     Fill_default(a.pidx, 1, buffer, position, req);
@@ -355,7 +348,7 @@ inline const plain_read_rec& Plain_read_rec(uint16_t pnum, int pidx)
 const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count, int i1, int i2, int i3)
 {
     if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
-    const int pidx = Db_pidx(pnum);
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
     if (rec.dim_count == NOT_PLAIN || rec.dim_count == BY_POINT || rec.storage != storage ||
         db_read_hook_override[pidx])
@@ -364,7 +357,7 @@ const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count
     const int idx[3] = {i1, i2, i3};
     uint32_t element = 0;
     for (int d = 0; d < rec.dim_count; ++d) {
-        const int32_t n = dim_table[rec.dim_ids[d]].count;
+        const int32_t n = rec.counts[d];
         const bool last = d == rec.dim_count - 1;
         if (idx[d] < 1 || idx[d] > n || (last && uint32_t(idx[d] - 1) + count > uint32_t(n))) return nullptr;
         element = element * uint32_t(n) + uint32_t(idx[d] - 1);
@@ -471,6 +464,43 @@ namespace {
     return true;
 }
 
+// The short way of an allocated-flag read (Db_aget*, Db_cget*) of one board point named by a
+// point reference and its indexes (plain or a dimension list): the reference's slot, the
+// allocation checks, then the point's element as the plain read converts it. Returns the slot,
+// or 0, having changed nothing that counts, for anything else (the full read then takes it
+// and does what it always does).
+int Read_point_by_reference(int op, int request, void* out, uint16_t pnum, va_list* ap, int told)
+{
+    const int req = request & 0x0F;
+    if (told < 2 || told > 4 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST ||
+        pnum > PNUM_LAST || sram_language >= LANGUAGES)
+        return 0;
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
+    const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
+    if (rec.dim_count != BY_POINT || db_read_hook_override[pidx] || (Db_read_trace_on() && Db_watched(pidx)))
+        return 0;
+    const int32_t ref_pnum = va_arg(*ap, int);
+    const int ref = Db_pidx(ref_pnum);
+    const pdef_rec& r = pdef[pidx];
+    if (ref < 0 || pdef[ref].obj_class != OBJ_POINT_REF || pdef[ref].point_class != r.point_class ||
+        (r.point_type != PTYPE_ANY && pdef[ref].point_type != r.point_type))
+        return 0;
+    const plain_read_rec& owner = Plain_read_rec(uint16_t(ref_pnum), ref);
+    if (owner.dim_count == NOT_PLAIN || owner.dim_count == BY_POINT || owner.storage != DB_BYTE)
+        return 0;
+    const int32_t element = Plain_element(owner, told - 1, ap);
+    if (element < 0) return 0;
+    const int bpidx = owner.value[element];
+    if (bpidx < 1 || bpidx > rec.counts[0] ||
+        Check_allocated(pdef[ref].point_type, r.point_class, bpidx, db_op_table[op].configured) != AOK)
+        return 0;
+    if (!Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(bpidx - 1) * rec.width, uint8_t(req), out))
+        return 0;
+    index_args_passed = -1;
+    last_get_err = AOK;
+    return bpidx;
+}
+
 int Full_read(int op, int request, void* out, uint16_t pnum, va_list* ap)
 {
     intptr_t slots[DB_ARG_SLOTS];
@@ -506,7 +536,20 @@ bool Db_read_plain(int request, void* out, uint16_t pnum, va_list* ap, int told)
     DB_VREAD(result, op, request, out, pnum);  \
     return result
 
-// The allocated-flag reads and the text reads never take the short way.
+// The allocated-flag reads take the short way of a point named by a reference when they can.
+#define DB_POINT_ENTRY(op, request, out, pnum)                                      \
+    va_list ap;                                                                     \
+    va_start(ap, pnum);                                                             \
+    const int told = Db_told_index_count();                                         \
+    const int bpidx = Read_point_by_reference(op, request, out, pnum, &ap, told);   \
+    va_end(ap);                                                                     \
+    if (bpidx != 0) return bpidx;                                                   \
+    va_start(ap, pnum);                                                             \
+    const int result = Full_read(op, request, out, pnum, &ap);                      \
+    va_end(ap);                                                                     \
+    return result
+
+// The text reads never take the short way.
 #define DB_FULL_ENTRY(op, request, out, pnum)            \
     va_list ap;                                          \
     va_start(ap, pnum);                                  \
@@ -524,12 +567,12 @@ int Db_gett(int16_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETT, DB_SWO
 int Db_geti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETI, DB_LONG, out, pnum); }
 int Db_gets(char* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_GETS, DB_TEXT, out, pnum); }
 int Db_geta(uint8_t* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_GETA, DB_RAW, out, pnum); }
-int Db_agetb(uint8_t* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_AGETB, DB_BYTE, out, pnum); }
-int Db_agetf(float* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_AGETF, DB_FLOAT, out, pnum); }
-int Db_ageti(int32_t* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_AGETI, DB_LONG, out, pnum); }
-int Db_cgetb(uint8_t* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_CGETB, DB_BYTE, out, pnum); }
-int Db_cgetf(float* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_CGETF, DB_FLOAT, out, pnum); }
-int Db_cgeti(int32_t* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_CGETI, DB_LONG, out, pnum); }
+int Db_agetb(uint8_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_AGETB, DB_BYTE, out, pnum); }
+int Db_agetf(float* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_AGETF, DB_FLOAT, out, pnum); }
+int Db_ageti(int32_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_AGETI, DB_LONG, out, pnum); }
+int Db_cgetb(uint8_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_CGETB, DB_BYTE, out, pnum); }
+int Db_cgetf(float* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_CGETF, DB_FLOAT, out, pnum); }
+int Db_cgeti(int32_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_CGETI, DB_LONG, out, pnum); }
 
 int Db_gets_in_lang(char* out, int language, uint16_t pnum, ...)
 {
@@ -540,6 +583,7 @@ int Db_gets_in_lang(char* out, int language, uint16_t pnum, ...)
 
 #undef DB_READ_ENTRY
 #undef DB_FULL_ENTRY
+#undef DB_POINT_ENTRY
 
 int32_t Db_getval(uint16_t pnum, ...)
 {

@@ -290,6 +290,17 @@ TEST_F(Read_engine, AllocatedFormsReturnThePointAndTreatMissingPointsAsAnswers)
     Store<uint8_t>(dbsy_nclass_ntype, 0 * 255 + 2, 3);  // analog slot 3 holds a VO
     Store<uint16_t>(dbsy_anlg_vo_bdpt_num, 2, 0);
     EXPECT_EQ(Db_agetf(&f, anlg_current_value, rfsg_despht_in, 1), 3);
+    // The same relay through a dimension list; a reference of the analog class names no point
+    // of a digital parameter, even where a digital point of its slot number exists.
+    dimension_list list{};
+    list.index[DIM_SG] = 1;
+    v = 0xEE;
+    EXPECT_EQ(Db_cgetb(&v, digi_current_value, rfsg_despht_relay, DIMLIST, &list), 12);
+    EXPECT_EQ(v, 1);
+    Store<uint8_t>(dbsy_nclass_ntype, 1 * 255 + 2, 1);  // digital slot 3 holds an RO
+    Store<uint16_t>(dbsy_digi_ro_bdpt_num, 2, 0);
+    EXPECT_EQ(Db_agetb(&v, digi_current_value, rfsg_despht_in, 1), 0);
+    EXPECT_EQ(last_get_err, BPPNUM);
 }
 
 int refusals = 0;
