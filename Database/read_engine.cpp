@@ -466,39 +466,47 @@ namespace {
 
 // The short way of an allocated-flag read (Db_aget*, Db_cget*) of one board point named by a
 // point reference and its indexes (plain or a dimension list): the reference's slot, the
-// allocation checks, then the point's element as the plain read converts it. Returns the slot,
-// or 0, having changed nothing that counts, for anything else (the full read then takes it
-// and does what it always does).
-int Read_point_by_reference(int op, int request, void* out, uint16_t pnum, va_list* ap, int told)
+// allocation checks, then the point's element as the plain read converts it, or for a point
+// that is missing or unwired the default and that answer's status, which is no failure of these
+// forms (nothing recorded, no trace line for a parameter nobody watches). Returns true with the
+// result (the slot, or 0) in *result; false, having changed nothing that counts, for anything
+// else: the full read then takes it and does what it always does.
+bool Read_point_by_reference(int op, int request, void* out, uint16_t pnum, va_list* ap, int told, int* result)
 {
     const int req = request & 0x0F;
     if (told < 2 || told > 4 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST ||
         pnum > PNUM_LAST || sram_language >= LANGUAGES)
-        return 0;
+        return false;
     const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
     if (rec.dim_count != BY_POINT || db_read_hook_override[pidx] || (Db_read_trace_on() && Db_watched(pidx)))
-        return 0;
+        return false;
     const int32_t ref_pnum = va_arg(*ap, int);
     const int ref = Db_pidx(ref_pnum);
     const pdef_rec& r = pdef[pidx];
     if (ref < 0 || pdef[ref].obj_class != OBJ_POINT_REF || pdef[ref].point_class != r.point_class ||
         (r.point_type != PTYPE_ANY && pdef[ref].point_type != r.point_type))
-        return 0;
+        return false;
     const plain_read_rec& owner = Plain_read_rec(uint16_t(ref_pnum), ref);
     if (owner.dim_count == NOT_PLAIN || owner.dim_count == BY_POINT || owner.storage != DB_BYTE)
-        return 0;
+        return false;
     const int32_t element = Plain_element(owner, told - 1, ap);
-    if (element < 0) return 0;
+    if (element < 0) return false;
     const int bpidx = owner.value[element];
-    if (bpidx < 1 || bpidx > rec.counts[0] ||
-        Check_allocated(pdef[ref].point_type, r.point_class, bpidx, db_op_table[op].configured) != AOK)
-        return 0;
-    if (!Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(bpidx - 1) * rec.width, uint8_t(req), out))
-        return 0;
+    int status = bpidx < 1 || bpidx > rec.counts[0]
+                     ? int(BPALLO)
+                     : Check_allocated(pdef[ref].point_type, r.point_class, bpidx, db_op_table[op].configured);
+    if (status == AOK &&
+        !Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(bpidx - 1) * rec.width, uint8_t(req), out))
+        return false;
+    if (status != AOK) {
+        if (status != BPALLO && status != BPCNFG) return false;
+        Fill_default(pidx, 1, static_cast<uint8_t*>(out), 0, req);
+    }
     index_args_passed = -1;
-    last_get_err = AOK;
-    return bpidx;
+    last_get_err = status;
+    *result = status == AOK ? bpidx : 0;
+    return true;
 }
 
 int Full_read(int op, int request, void* out, uint16_t pnum, va_list* ap)
@@ -541,9 +549,10 @@ bool Db_read_plain(int request, void* out, uint16_t pnum, va_list* ap, int told)
     va_list ap;                                                                     \
     va_start(ap, pnum);                                                             \
     const int told = Db_told_index_count();                                         \
-    const int bpidx = Read_point_by_reference(op, request, out, pnum, &ap, told);   \
+    int answer = 0;                                                                 \
+    const bool short_way = Read_point_by_reference(op, request, out, pnum, &ap, told, &answer); \
     va_end(ap);                                                                     \
-    if (bpidx != 0) return bpidx;                                                   \
+    if (short_way) return answer;                                                   \
     va_start(ap, pnum);                                                             \
     const int result = Full_read(op, request, out, pnum, &ap);                      \
     va_end(ap);                                                                     \
