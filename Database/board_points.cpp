@@ -7,11 +7,13 @@
 // stored number of any value can only make a record invalid, never reach outside a table.
 #include "Database/board_points.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "Database/db_trace.h"
+#include "Database/engine_fast.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
 #include "text/phrases.h"
@@ -60,7 +62,8 @@ constexpr int MAX_ALTERNATIVES = PATTERN_MAX / 2 + 1;
 // The record of a PNUM, or none.
 const pdef_rec* Rec(int pnum)
 {
-    const int pidx = Db_pidx(pnum);
+    if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     return pidx >= 0 ? &pdef[pidx] : nullptr;
 }
 
@@ -77,14 +80,34 @@ uint8_t Table_byte(int pnum, int i1, int i2 = 0, int i3 = 0)
     return linear < 0 ? 0 : r->value[linear];
 }
 
+// The BP_NUM table of each type 0 to 16 and its element count (none for a table not defined),
+// looked up once: the definition table never changes.
+struct number_table {
+    const uint8_t* value;
+    uint32_t count;
+};
+
+const number_table* Number_tables()
+{
+    static const auto tables = [] {
+        std::array<number_table, 17> t{};
+        for (int type = 0; type <= 16; ++type) {
+            const pdef_rec* r = Rec(point_type_rec[type].pnum[0]);
+            if (r) t[size_t(type)] = {r->value, Pdef_element_count(int(r - pdef))};
+        }
+        return t;
+    }();
+    return tables.data();
+}
+
 // The number the type's BP_NUM holds for bpidx; BP_NUM_FREE for a slot outside the table.
 uint16_t Stored_number(uint8_t type, int bpidx)
 {
     if (type > 16 || bpidx < 1) return BP_NUM_FREE;
-    const pdef_rec* r = Rec(point_type_rec[type].pnum[0]);
-    if (!r || uint32_t(bpidx) > Pdef_element_count(int(r - pdef))) return BP_NUM_FREE;
+    const number_table& t = Number_tables()[type];
+    if (!t.value || uint32_t(bpidx) > t.count) return BP_NUM_FREE;
     uint16_t v;
-    std::memcpy(&v, r->value + (bpidx - 1) * 2, 2);
+    std::memcpy(&v, t.value + (bpidx - 1) * 2, 2);
     return v;
 }
 
@@ -464,8 +487,23 @@ int Bp_addr_get(bp_addr* out, uint16_t pnum, ...)
 
 uint8_t Db_checkbp(uint16_t pnum, ...)
 {
-    bp_addr a;
+    // The reference's slot by the short read when it can take it; the point is then looked at
+    // in its number table without decoding its whole address.
+    uint8_t bpidx = 0;
     va_list ap;
+    va_start(ap, pnum);
+    const bool plain = Db_read_plain(DB_BYTE, &bpidx, pnum, &ap, -1);
+    va_end(ap);
+    if (plain) {
+        if (bpidx == 0) return 0;
+        const uint8_t type = Reference_type(pnum, bpidx);
+        const uint16_t n = Stored_number(type, bpidx);
+        if (type > 16 || n == BP_NUM_FREE || n == BP_NUM_NO_ADDR) return 0;
+        bp_addr a;
+        Start(&a, type);
+        return Split_number(&a, n) ? bpidx : 0;
+    }
+    bp_addr a;
     va_start(ap, pnum);
     const int st = Read_reference(&a, pnum, &ap);
     va_end(ap);

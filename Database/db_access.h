@@ -8,6 +8,9 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
 
 #include "Database/pnum.h"
 
@@ -160,8 +163,10 @@ int R38_puta(const uint8_t* in, uint16_t pnum, ...);
 // As Db_putdefault, with the index arguments as a list (the count is not known to the engine).
 int Db_vputdefault(uint16_t pnum, va_list ap);
 
-// Tells the next resolution from an argument list how many index arguments its caller passed.
-void Db_pass_index_count(int count);
+// Tells the next resolution from an argument list how many index arguments its caller passed
+// (-1: not known).
+extern int index_args_passed;
+inline void Db_pass_index_count(int count) { index_args_passed = count; }
 
 // Runs an entry point with its index count told to the engine; the count is cleared after
 // the call, also when the entry point refused the access before resolving it.
@@ -173,6 +178,147 @@ inline auto Db_counted_call(size_t count, Call call)
     Db_pass_index_count(-1);
     return result;
 }
+
+// The short way of the numeric reads, inline in the caller: one element named by plain 1-based
+// indexes, DIMLIST and a dimension list, or (for a parameter of board points) BPINDEX and one
+// board-point index, of a numeric parameter without read hook or watched trace, read as a long
+// (integer storage) or a float. Anything else goes to the read engine, which does the same for
+// these and everything else for the rest.
+struct dimension_list;
+struct param_change_ctx;
+
+// What the short way needs of a definition record, in one record per record index.
+struct db_plain_rec {
+    uint8_t* value;      // first element
+    uint8_t storage;     // numeric storage type
+    uint8_t width;       // bytes per stored element
+    uint8_t dim_count;   // 0 to 3; DB_PLAIN_BY_POINT; DB_PLAIN_NONE
+    uint8_t dim_ids[3];
+    uint16_t counts[3];  // elements of each dimension
+};
+inline constexpr uint8_t DB_PLAIN_BY_POINT = 0xFE;  // one element per board point
+inline constexpr uint8_t DB_PLAIN_NONE = 0xFF;      // never the short way
+inline constexpr uint16_t DB_PLAIN_FIRST = 1000;
+inline constexpr uint16_t DB_PLAIN_LAST = 9899;
+
+// Built by the read engine at its first read; none before.
+extern const db_plain_rec* db_plain_table;
+extern const int16_t pnum_index_table[];
+extern int (*db_read_hook_override[])(param_change_ctx*);
+extern uint8_t sram_language;
+extern int32_t iPcMon;
+extern int32_t MonReads;
+extern const uint8_t* const db_watch_levels;
+extern const uint32_t db_watch_count;
+
+namespace db_short {
+
+template <class T>
+inline constexpr bool is_index = std::is_integral_v<T> || std::is_enum_v<T>;
+
+// The record of a parameter the short way may read, or none.
+inline const db_plain_rec* Record(uint16_t pnum)
+{
+    if (pnum < DB_PLAIN_FIRST || pnum > DB_PLAIN_LAST || sram_language >= 8) return nullptr;
+    const db_plain_rec* table = db_plain_table;
+    const int pidx = pnum_index_table[pnum - DB_PLAIN_FIRST];
+    if (!table || pidx < 0) return nullptr;
+    const db_plain_rec* r = table + pidx;
+    if (r->dim_count == DB_PLAIN_NONE || db_read_hook_override[pidx]) return nullptr;
+    // A watched parameter's reads are traced while the read trace is on.
+    if (MonReads != 0 && iPcMon != 0 && (!db_watch_levels || (uint32_t(pidx) < db_watch_count && db_watch_levels[pidx] != 0)))
+        return nullptr;
+    return r;
+}
+
+// The element the index arguments name, or -1 for any other form.
+template <class... I>
+inline int32_t Element(const db_plain_rec& r, I... idx)
+{
+    constexpr size_t n = sizeof...(I);
+    if constexpr (n > 3) {
+        return -1;
+    } else if constexpr (n == 2 && (std::is_pointer_v<I> || ...)) {
+        if (r.dim_count == 0) return 0;
+        const auto args = std::make_tuple(idx...);
+        if constexpr (!is_index<std::tuple_element_t<0, std::tuple<I...>>> ||
+                      !std::is_convertible_v<std::tuple_element_t<1, std::tuple<I...>>, const dimension_list*>) {
+            return -1;
+        } else {
+            const dimension_list* list = std::get<1>(args);
+            if (int32_t(std::get<0>(args)) != DIMLIST || !list || r.dim_count == DB_PLAIN_BY_POINT) return -1;
+            const int32_t* index = reinterpret_cast<const int32_t*>(list);
+            uint32_t element = 0;
+            for (int d = 0; d < r.dim_count; ++d) {
+                const int32_t i = index[r.dim_ids[d]];
+                if (i < 1 || i > r.counts[d]) return -1;
+                element = element * r.counts[d] + uint32_t(i - 1);
+            }
+            return int32_t(element);
+        }
+    } else if constexpr ((is_index<I> && ...)) {
+        if (r.dim_count == 0) return 0;
+        const int32_t a[n + 1] = {int32_t(idx)..., 0};
+        if (r.dim_count == DB_PLAIN_BY_POINT) {
+            if (n != 2 || a[0] != BPINDEX || a[1] < 1 || a[1] > r.counts[0]) return -1;
+            return a[1] - 1;
+        }
+        if (int(n) < r.dim_count) return -1;
+        uint32_t element = 0;
+        for (int d = 0; d < r.dim_count; ++d) {
+            if (a[d] < 1 || a[d] > r.counts[d]) return -1;
+            element = element * r.counts[d] + uint32_t(a[d] - 1);
+        }
+        return int32_t(element);
+    } else {
+        return -1;
+    }
+}
+
+// The stored number of an element of integer storage, or of tenths for a float.
+inline int32_t Load(const db_plain_rec& r, const uint8_t* at)
+{
+    switch (r.storage) {
+    case 0: return *at;
+    case 1: { uint16_t v; std::memcpy(&v, at, 2); return v; }
+    case 3: { int16_t v; std::memcpy(&v, at, 2); return v; }
+    case 2:
+        if (r.width == 2) {
+            int16_t v;
+            std::memcpy(&v, at, 2);
+            return v;
+        }
+        [[fallthrough]];
+    default: { int32_t v; std::memcpy(&v, at, 4); return v; }
+    }
+}
+
+template <class... I>
+inline bool Read_long(int32_t* out, uint16_t pnum, I... idx)
+{
+    const db_plain_rec* r = Record(pnum);
+    if (!r || r->storage == 2) return false;
+    const int32_t e = Element(*r, idx...);
+    if (e < 0) return false;
+    *out = Load(*r, r->value + size_t(e) * r->width);
+    last_get_err = AOK;
+    return true;
+}
+
+template <class... I>
+inline bool Read_float(float* out, uint16_t pnum, I... idx)
+{
+    const db_plain_rec* r = Record(pnum);
+    if (!r) return false;
+    const int32_t e = Element(*r, idx...);
+    if (e < 0) return false;
+    const int32_t v = Load(*r, r->value + size_t(e) * r->width);
+    *out = r->storage == 2 ? float(double(v) / 10.0) : float(v);
+    last_get_err = AOK;
+    return true;
+}
+
+}  // namespace db_short
 
 // The entry points for callers: a parameter's PNUM, then one index argument per dimension
 // (or the special forms above).
@@ -269,12 +415,16 @@ inline int Db_cgeti(int32_t* out, uint16_t pnum, I... idx)
 template <class... I>
 inline int32_t Db_getval(uint16_t pnum, I... idx)
 {
+    int32_t v;
+    if (db_short::Read_long(&v, pnum, idx...)) return v;
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getval(pnum, idx...); });
 }
 
 template <class... I>
 inline float Db_getfval(uint16_t pnum, I... idx)
 {
+    float v;
+    if (db_short::Read_float(&v, pnum, idx...)) return v;
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getfval(pnum, idx...); });
 }
 

@@ -7,6 +7,7 @@
 // is seen at once.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 // The watch bytes of syst_param_monitor_level (one per definition record) and their count.
@@ -25,3 +26,9 @@ inline bool Db_watched(int pidx)
 // known); Db_pass_index_count sets it, resolving an access clears it.
 extern int index_args_passed;
 inline int Db_told_index_count() { return index_args_passed; }
+
+// The read engine's short way for one numeric element of a parameter without read hook or
+// watch, as the Db_get* entries take it: true when it read the element into out (status AOK);
+// false, having counted nothing, when the full read must take the access (ap is then to be
+// started again). told: the count of index arguments in ap, -1 when not known.
+bool Db_read_plain(int request, void* out, uint16_t pnum, va_list* ap, int told);

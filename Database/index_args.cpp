@@ -327,8 +327,6 @@ void Resolve_args(db_access* a, int pnum, va_list* ap, intptr_t* slots)
 
 }  // namespace
 
-void Db_pass_index_count(int count) { index_args_passed = count; }
-
 void Db_resolve(db_access* a, int pnum, va_list* ap, intptr_t* slots)
 {
     a->passed = ap ? index_args_passed : -1;

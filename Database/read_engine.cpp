@@ -7,6 +7,7 @@
 // the last read is kept in last_get_err. All per-call state lives on the stack; hooks, the
 // failure record and the trace cost nothing unless they apply.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "Database/index_args.h"
 
 int last_get_err = AOK;
+const db_plain_rec* db_plain_table = nullptr;
 param_change_hook db_change_hook_override[PARAM_COUNT];
 param_read_hook db_read_hook_override[PARAM_COUNT];
 
@@ -96,20 +98,13 @@ void Fill_default(int pidx, uint32_t count, uint8_t* out, uint32_t position, int
     }
 }
 
-// The type of the point behind a board-point index for the allocated-flag operations: the
-// owner's own type, or for owners of any type (and the address forms) the type the allocation
-// map holds for the slot.
-int Point_type_for(const db_access* a, int bpidx)
+// The allocated and configured checks of Db_aget* and Db_cget* of a point of the given class:
+// the type of the point is the owner's own type, or for owners of any type (and the address
+// forms) the type the allocation map holds for the slot.
+int Check_allocated(int owner_type, int point_class, int bpidx, bool configured)
 {
-    int type = a->owner->point_type;
-    if (type > 16) type = Db_slot_type(a->rec->point_class, bpidx);
-    return type;
-}
-
-// The allocated and configured checks of Db_aget* and Db_cget*.
-int Check_allocated(const db_access* a, int bpidx, bool configured)
-{
-    const int type = Point_type_for(a, bpidx);
+    int type = owner_type;
+    if (type > 16) type = Db_slot_type(point_class, bpidx);
     if (type > 16) return BPALLO;
     const int num_pidx = Db_pidx(Db_point_type_pnum(type, 0));
     if (num_pidx < 0 || bpidx > int(Pdef_element_count(num_pidx))) return BPALLO;
@@ -248,7 +243,7 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
                 if (bpidx < 1 || bpidx > bp_count) {
                     st = a.mode == DBM_POINT_TYPE ? BPCNFG : BPALLO;
                 } else if ((st = Db_check_point_form(&a)) == AOK && o.allocated) {
-                    st = Check_allocated(&a, bpidx, o.configured);
+                    st = Check_allocated(a.owner->point_type, rec->point_class, bpidx, o.configured);
                 }
                 if (st != AOK) {
                     Fill_default(a.pidx, 1, buffer, position, req);
@@ -290,38 +285,27 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
 
 namespace {
 
-// What the short way needs of a parameter, in one 16-byte record per PNUM: a plain read of a
-// numeric element touches this record and its value, never the large definition record.
-struct plain_read_rec {
-    uint8_t* value;      // first element
-    int16_t pidx;        // definition record
-    uint8_t storage;     // numeric storage type
-    uint8_t width;       // bytes per stored element
-    uint8_t dim_count;   // 0 to 3; BY_POINT: one element per board point; NOT_PLAIN
-    uint8_t dim_ids[3];
-};
-static_assert(sizeof(plain_read_rec) == 16);
+using plain_read_rec = db_plain_rec;
+static_assert(sizeof(plain_read_rec) == 24);
+static_assert(DB_PLAIN_FIRST == PNUM_FIRST && DB_PLAIN_LAST == PNUM_LAST);
+static_assert(offsetof(dimension_list, index) == 0 && sizeof(dimension_list) == DIM_TABLE_SIZE * sizeof(int32_t));
 
 // A record of board points, read by BPINDEX and one board-point index.
-constexpr uint8_t BY_POINT = 0xFE;
+constexpr uint8_t BY_POINT = DB_PLAIN_BY_POINT;
 // A record that never takes the short way.
-constexpr uint8_t NOT_PLAIN = 0xFF;
-constexpr int PNUM_SPAN = PNUM_LAST - PNUM_FIRST + 1;
+constexpr uint8_t NOT_PLAIN = DB_PLAIN_NONE;
 
-// Built once from the definition table, which never changes: a PNUM without record, a text or
-// raw parameter and one whose definition carries a read hook are NOT_PLAIN. Hooks attached at
-// run time are looked up on each read.
+// Built once from the definition table, which never changes: a text or raw parameter and one
+// whose definition carries a read hook are NOT_PLAIN. Hooks attached at run time are looked up
+// on each read.
 struct plain_read_table {
-    plain_read_rec rec[PNUM_SPAN];
+    plain_read_rec rec[PARAM_COUNT];
     plain_read_table()
     {
-        for (int i = 0; i < PNUM_SPAN; ++i) {
-            plain_read_rec& h = rec[i];
-            h = plain_read_rec{nullptr, -1, 0, 0, NOT_PLAIN, {0, 0, 0}};
-            const int pidx = Db_pidx(PNUM_FIRST + i);
-            if (pidx < 0) continue;
+        for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
+            plain_read_rec& h = rec[pidx];
+            h = plain_read_rec{nullptr, 0, 0, NOT_PLAIN, {0, 0, 0}, {0, 0, 0}};
             const pdef_rec& r = pdef[pidx];
-            h.pidx = int16_t(pidx);
             if (r.storage > DB_LONG || r.read_hook || !r.value || r.dim_count > 3 || r.esize == 0 ||
                 (r.obj_class == OBJ_BP_INDEXED && r.dim_count != 1))
                 continue;
@@ -332,15 +316,31 @@ struct plain_read_table {
             h.storage = r.storage;
             h.width = r.storage == DB_BYTE ? 1 : r.storage == DB_LONG ? 4 : r.storage == DB_FLOAT ? r.esize : 2;
             h.dim_count = r.obj_class == OBJ_BP_INDEXED ? BY_POINT : r.dim_count;
-            for (int d = 0; d < 3; ++d) h.dim_ids[d] = r.dim_ids[d];
+            for (int d = 0; d < 3; ++d) {
+                h.dim_ids[d] = r.dim_ids[d];
+                h.counts[d] = d < r.dim_count ? dim_table[r.dim_ids[d]].count : 0;
+            }
         }
     }
 };
 
-const plain_read_rec& Plain_read_rec(uint16_t pnum)
+// The records, by definition record; none of a PNUM without record.
+[[gnu::noinline, gnu::cold]] const plain_read_rec* Build_plain_table()
 {
     static const plain_read_table table;
-    return table.rec[pnum - PNUM_FIRST];
+    db_plain_table = table.rec;
+    return db_plain_table;
+}
+
+const plain_read_rec NO_RECORD{nullptr, 0, 0, NOT_PLAIN, {0, 0, 0}, {0, 0, 0}};
+
+// The record of a PNUM from PNUM_FIRST to PNUM_LAST; the table is built at the first read.
+inline const plain_read_rec& Plain_read_rec(uint16_t pnum, int pidx)
+{
+    if (pidx < 0) return NO_RECORD;
+    const plain_read_rec* t = db_plain_table;
+    if (!t) [[unlikely]] t = Build_plain_table();
+    return t[pidx];
 }
 
 }  // namespace
@@ -348,15 +348,16 @@ const plain_read_rec& Plain_read_rec(uint16_t pnum)
 const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count, int i1, int i2, int i3)
 {
     if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
-    const plain_read_rec& rec = Plain_read_rec(pnum);
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
+    const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
     if (rec.dim_count == NOT_PLAIN || rec.dim_count == BY_POINT || rec.storage != storage ||
-        db_read_hook_override[rec.pidx])
+        db_read_hook_override[pidx])
         return nullptr;
     if (rec.dim_count == 0) return count <= 1 ? rec.value : nullptr;
     const int idx[3] = {i1, i2, i3};
     uint32_t element = 0;
     for (int d = 0; d < rec.dim_count; ++d) {
-        const int32_t n = dim_table[rec.dim_ids[d]].count;
+        const int32_t n = rec.counts[d];
         const bool last = d == rec.dim_count - 1;
         if (idx[d] < 1 || idx[d] > n || (last && uint32_t(idx[d] - 1) + count > uint32_t(n))) return nullptr;
         element = element * uint32_t(n) + uint32_t(idx[d] - 1);
@@ -366,6 +367,46 @@ const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count
 
 namespace {
 
+// The element of a plain record that the caller's index arguments name (for a parameter of
+// board points: BPINDEX and one board-point index), or -1 when they name anything else. told
+// is the count of index arguments the caller passed; -1 (not known) takes as many as the
+// parameter needs, as the full read does then.
+[[gnu::always_inline]] inline int32_t Plain_element(const plain_read_rec& rec, int told, va_list* ap)
+{
+    if (rec.dim_count == 0) return 0;
+    if (rec.dim_count == BY_POINT) {
+        if (told >= 0 && told != 2) return -1;
+        const int32_t count = rec.counts[0];
+        if (va_arg(*ap, int) != BPINDEX) return -1;
+        const int32_t bp = va_arg(*ap, int);
+        return bp < 1 || bp > count ? -1 : bp - 1;
+    }
+    if (told == 0) return -1;
+    const int32_t head = va_arg(*ap, int);
+    if (head == DIMLIST) {
+        if (told >= 0 && told < 2) return -1;
+        const dimension_list* list = va_arg(*ap, const dimension_list*);
+        if (!list) return -1;
+        uint32_t element = 0;
+        for (int d = 0; d < rec.dim_count; ++d) {
+            const int32_t count = rec.counts[d];
+            const int32_t index = list->index[rec.dim_ids[d]];
+            if (index < 1 || index > count) return -1;
+            element = element * uint32_t(count) + uint32_t(index - 1);
+        }
+        return int32_t(element);
+    }
+    if (told >= 0 && told < rec.dim_count) return -1;
+    uint32_t element = 0;
+    for (int d = 0; d < rec.dim_count; ++d) {
+        const int32_t count = rec.counts[d];
+        const int32_t index = d == 0 ? head : va_arg(*ap, int);
+        if (index < 1 || index > count) return -1;
+        element = element * uint32_t(count) + uint32_t(index - 1);
+    }
+    return int32_t(element);
+}
+
 // The short way of a numeric read of one element named by plain indexes or a dimension list
 // (for a parameter of board points: BPINDEX and one board-point index): a parameter without
 // read hook or watch goes from its record straight to its stored value, through the same
@@ -373,47 +414,98 @@ namespace {
 // caller's buffer, which the full read then fills again), whenever the access is anything else
 // or the element does not convert: the full read then takes it and does what it always does,
 // failure record and trace included. It takes the index arguments from ap, which the caller
-// starts again for the full read.
-bool Read_plain_element(int op, int request, void* out, uint16_t pnum, va_list* ap)
+// starts again for the full read. Only for reads of one value whose element need not be an
+// allocated point (the callers' operations are fixed, so that is not asked here).
+[[gnu::always_inline]] inline bool Read_plain_element(int request, void* out, uint16_t pnum, va_list* ap, int told)
 {
-    const int told = Db_told_index_count();
     const int req = request & 0x0F;
-    if (told < 0 || told > 3 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST ||
-        pnum > PNUM_LAST || sram_language >= LANGUAGES || op < 0 || op >= DB_OP_COUNT ||
-        db_op_table[op].allocated || db_op_table[op].configured)
+    if (told > 3 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST || pnum > PNUM_LAST ||
+        sram_language >= LANGUAGES)
         return false;
-    const plain_read_rec& rec = Plain_read_rec(pnum);
-    if (rec.dim_count == NOT_PLAIN || (rec.dim_count == BY_POINT && told != 2) ||
-        (rec.dim_count > 0 && told < 1) || db_read_hook_override[rec.pidx] ||
-        (Db_read_trace_on() && Db_watched(rec.pidx)))
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
+    const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
+    if (rec.dim_count == NOT_PLAIN || db_read_hook_override[pidx] || (Db_read_trace_on() && Db_watched(pidx)))
         return false;
-    uint32_t element = 0;
-    if (rec.dim_count == BY_POINT) {
-        const int32_t count = dim_table[rec.dim_ids[0]].count;
-        if (va_arg(*ap, int) != BPINDEX) return false;
-        const int32_t bp = va_arg(*ap, int);
-        if (bp < 1 || bp > count) return false;
-        element = uint32_t(bp - 1);
-    } else if (rec.dim_count > 0) {
-        const int32_t head = va_arg(*ap, int);
-        const dimension_list* list = nullptr;
-        if (head == DIMLIST) {
-            if (told < 2 || !(list = va_arg(*ap, const dimension_list*))) return false;
-        } else if (told < rec.dim_count) {
+    const int32_t element = Plain_element(rec, told, ap);
+    if (element < 0) return false;
+    const uint8_t* at = rec.value + size_t(element) * rec.width;
+    // The two requests of nearly every control read, done here as the converter does them; the
+    // rest by the converter.
+    if (req == DB_LONG || req == DB_FLOAT) {
+        int32_t v;
+        switch (rec.storage) {
+        case DB_BYTE: v = *at; break;
+        case DB_WORD: { uint16_t w; std::memcpy(&w, at, 2); v = w; break; }
+        case DB_SWORD: { int16_t w; std::memcpy(&w, at, 2); v = w; break; }
+        case DB_FLOAT:
+            if (rec.width == 2) {
+                int16_t w;
+                std::memcpy(&w, at, 2);
+                v = w;
+            } else {
+                std::memcpy(&v, at, 4);
+            }
+            break;
+        default: std::memcpy(&v, at, 4); break;
+        }
+        if (req == DB_FLOAT) {
+            const float f = rec.storage == DB_FLOAT ? float(double(v) / 10.0) : float(v);
+            std::memcpy(out, &f, 4);
+        } else if (rec.storage != DB_FLOAT) {
+            std::memcpy(out, &v, 4);
+        } else if (!Db_read_stored_number(rec.storage, rec.width, at, uint8_t(req), out)) {
             return false;
         }
-        for (int d = 0; d < rec.dim_count; ++d) {
-            const int32_t count = dim_table[rec.dim_ids[d]].count;
-            const int32_t index = list ? list->index[rec.dim_ids[d]] : d == 0 ? head : va_arg(*ap, int);
-            if (index < 1 || index > count) return false;
-            element = element * uint32_t(count) + uint32_t(index - 1);
-        }
-    }
-    if (!Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(element) * rec.width,
-                               uint8_t(req), out))
+    } else if (!Db_read_stored_number(rec.storage, rec.width, at, uint8_t(req), out)) {
         return false;
+    }
     index_args_passed = -1;
     last_get_err = AOK;
+    return true;
+}
+
+// The short way of an allocated-flag read (Db_aget*, Db_cget*) of one board point named by a
+// point reference and its indexes (plain or a dimension list): the reference's slot, the
+// allocation checks, then the point's element as the plain read converts it, or for a point
+// that is missing or unwired the default and that answer's status, which is no failure of these
+// forms (nothing recorded, no trace line for a parameter nobody watches). Returns true with the
+// result (the slot, or 0) in *result; false, having changed nothing that counts, for anything
+// else: the full read then takes it and does what it always does.
+bool Read_point_by_reference(int op, int request, void* out, uint16_t pnum, va_list* ap, int told, int* result)
+{
+    const int req = request & 0x0F;
+    if (told < 2 || told > 4 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST ||
+        pnum > PNUM_LAST || sram_language >= LANGUAGES)
+        return false;
+    const int pidx = pnum_index_table[pnum - PNUM_FIRST];
+    const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
+    if (rec.dim_count != BY_POINT || db_read_hook_override[pidx] || (Db_read_trace_on() && Db_watched(pidx)))
+        return false;
+    const int32_t ref_pnum = va_arg(*ap, int);
+    const int ref = Db_pidx(ref_pnum);
+    const pdef_rec& r = pdef[pidx];
+    if (ref < 0 || pdef[ref].obj_class != OBJ_POINT_REF || pdef[ref].point_class != r.point_class ||
+        (r.point_type != PTYPE_ANY && pdef[ref].point_type != r.point_type))
+        return false;
+    const plain_read_rec& owner = Plain_read_rec(uint16_t(ref_pnum), ref);
+    if (owner.dim_count == NOT_PLAIN || owner.dim_count == BY_POINT || owner.storage != DB_BYTE)
+        return false;
+    const int32_t element = Plain_element(owner, told - 1, ap);
+    if (element < 0) return false;
+    const int bpidx = owner.value[element];
+    int status = bpidx < 1 || bpidx > rec.counts[0]
+                     ? int(BPALLO)
+                     : Check_allocated(pdef[ref].point_type, r.point_class, bpidx, db_op_table[op].configured);
+    if (status == AOK &&
+        !Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(bpidx - 1) * rec.width, uint8_t(req), out))
+        return false;
+    if (status != AOK) {
+        if (status != BPALLO && status != BPCNFG) return false;
+        Fill_default(pidx, 1, static_cast<uint8_t*>(out), 0, req);
+    }
+    index_args_passed = -1;
+    last_get_err = status;
+    *result = status == AOK ? bpidx : 0;
     return true;
 }
 
@@ -425,13 +517,19 @@ int Full_read(int op, int request, void* out, uint16_t pnum, va_list* ap)
 
 }  // namespace
 
+bool Db_read_plain(int request, void* out, uint16_t pnum, va_list* ap, int told)
+{
+    return Read_plain_element(request, out, pnum, ap, told);
+}
+
 // The short way takes the index arguments from the list itself; when it declines, the list is
 // started again for the full read. (A copy of the list would cost more than the short way:
 // the copy reads back at once what starting the list has just stored.)
 #define DB_VREAD(result, op, request, out, pnum)                          \
     va_list ap;                                                           \
     va_start(ap, pnum);                                                   \
-    const bool plain = Read_plain_element(op, request, out, pnum, &ap);   \
+    const int told = Db_told_index_count();                               \
+    const bool plain = told >= 0 && Read_plain_element(request, out, pnum, &ap, told); \
     va_end(ap);                                                           \
     if (plain) {                                                          \
         result = AOK;                                                     \
@@ -446,6 +544,28 @@ int Full_read(int op, int request, void* out, uint16_t pnum, va_list* ap)
     DB_VREAD(result, op, request, out, pnum);  \
     return result
 
+// The allocated-flag reads take the short way of a point named by a reference when they can.
+#define DB_POINT_ENTRY(op, request, out, pnum)                                      \
+    va_list ap;                                                                     \
+    va_start(ap, pnum);                                                             \
+    const int told = Db_told_index_count();                                         \
+    int answer = 0;                                                                 \
+    const bool short_way = Read_point_by_reference(op, request, out, pnum, &ap, told, &answer); \
+    va_end(ap);                                                                     \
+    if (short_way) return answer;                                                   \
+    va_start(ap, pnum);                                                             \
+    const int result = Full_read(op, request, out, pnum, &ap);                      \
+    va_end(ap);                                                                     \
+    return result
+
+// The text reads never take the short way.
+#define DB_FULL_ENTRY(op, request, out, pnum)            \
+    va_list ap;                                          \
+    va_start(ap, pnum);                                  \
+    const int result = Full_read(op, request, out, pnum, &ap); \
+    va_end(ap);                                          \
+    return result
+
 namespace db_entry {
 
 int Db_get(int request, void* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GET, request, out, pnum); }
@@ -454,23 +574,25 @@ int Db_getw(uint16_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETW, DB_WO
 int Db_getf(float* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETF, DB_FLOAT, out, pnum); }
 int Db_gett(int16_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETT, DB_SWORD, out, pnum); }
 int Db_geti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETI, DB_LONG, out, pnum); }
-int Db_gets(char* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETS, DB_TEXT, out, pnum); }
-int Db_geta(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_GETA, DB_RAW, out, pnum); }
-int Db_agetb(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_AGETB, DB_BYTE, out, pnum); }
-int Db_agetf(float* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_AGETF, DB_FLOAT, out, pnum); }
-int Db_ageti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_AGETI, DB_LONG, out, pnum); }
-int Db_cgetb(uint8_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_CGETB, DB_BYTE, out, pnum); }
-int Db_cgetf(float* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_CGETF, DB_FLOAT, out, pnum); }
-int Db_cgeti(int32_t* out, uint16_t pnum, ...) { DB_READ_ENTRY(OP_DB_CGETI, DB_LONG, out, pnum); }
+int Db_gets(char* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_GETS, DB_TEXT, out, pnum); }
+int Db_geta(uint8_t* out, uint16_t pnum, ...) { DB_FULL_ENTRY(OP_DB_GETA, DB_RAW, out, pnum); }
+int Db_agetb(uint8_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_AGETB, DB_BYTE, out, pnum); }
+int Db_agetf(float* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_AGETF, DB_FLOAT, out, pnum); }
+int Db_ageti(int32_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_AGETI, DB_LONG, out, pnum); }
+int Db_cgetb(uint8_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_CGETB, DB_BYTE, out, pnum); }
+int Db_cgetf(float* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_CGETF, DB_FLOAT, out, pnum); }
+int Db_cgeti(int32_t* out, uint16_t pnum, ...) { DB_POINT_ENTRY(OP_DB_CGETI, DB_LONG, out, pnum); }
 
 int Db_gets_in_lang(char* out, int language, uint16_t pnum, ...)
 {
     // A language outside 0 to 7 keeps a nibble the engine refuses, never the current one.
     const int nibble = language >= 0 && language < LANGUAGES ? language + 1 : 0x0F;
-    DB_READ_ENTRY(OP_DB_GETS, DB_TEXT | (nibble << 4), out, pnum);
+    DB_FULL_ENTRY(OP_DB_GETS, DB_TEXT | (nibble << 4), out, pnum);
 }
 
 #undef DB_READ_ENTRY
+#undef DB_FULL_ENTRY
+#undef DB_POINT_ENTRY
 
 int32_t Db_getval(uint16_t pnum, ...)
 {

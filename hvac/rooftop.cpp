@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "control/rtc_sensor_types.h"
 #include "hvac/hvac_task.h"
@@ -198,10 +199,10 @@ void Rtc_status_update(int unit)
         damper = rec[18] >> 4;
         if (Db_getval(rtc_dmpr_cool3_is_co2_out, unit) != 0 && (rec[21] & 0x10) != 0) damper = DAMPER_CO2;
     }
-    Gl_putval(status, hvac_status, unit);
-    Gl_putval(damper, hvac_damper_status, unit);
+    Gl_putval_changed(status, hvac_status, unit);
+    Gl_putval_changed(damper, hvac_damper_status, unit);
     const int tenths = online ? Cooling_tenths(unit, rec, status) : 0;
-    Gl_putfval(float(tenths) / 10.0f, hvac_calc_cool_temp, unit);
+    Gl_putfval_changed(float(tenths) / 10.0f, hvac_calc_cool_temp, unit);
 }
 
 void Rtc_send_safeties(int unit)

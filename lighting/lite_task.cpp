@@ -293,6 +293,7 @@ void Lite_control()
 {
     const int zones = Zones_in_use();
     Lite_read_zone_settings(zones);
+    Lite_hold_pass_clock(true);
     relays_off_rec relays_off;
     relays_off.Work_out(zones);
     for (int z = 1; z <= zones; ++z) {
@@ -305,6 +306,7 @@ void Lite_control()
         Gl_putval_changed(lite_status, lite_zone_status, z);
         Gl_putval_changed(Lite_status_is_on(lite_status) ? 1 : 0, lite_zone_status_hist, z);
     }
+    Lite_hold_pass_clock(false);
     Panel_circuits(LIGHTING_PANELS, zones);
     Panel_circuits(BREAKER_PANELS, zones);
 }

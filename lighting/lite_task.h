@@ -131,6 +131,10 @@ void Lite_init();
 void Lite_read_zone_settings(int zones);
 // One cycle over every zone and panel circuit.
 void Lite_control();
+// With hold, reads the clock (day bits, minute of the day) once for the schedules of a pass,
+// which then look at that reading until the pass lets it go (hold false); outside a pass every
+// schedule reads the clock itself.
+void Lite_hold_pass_clock(bool hold);
 // The zone steps below (control, overrides, outputs, relay writes) work from the current
 // zone's settings as the cycle read them.
 inline const lite_zone_settings& Lite_current_settings() { return lite_zone_pass[lite_zone - 1]; }

@@ -233,21 +233,44 @@ constexpr sched_fields NSB_SCHED{lite_nsb_sched_type, lite_nsb_sched_ontime,
 uint8_t Next_day(uint8_t w) { return uint8_t(((w << 1) | (w >> 6)) & WEEK_BITS); }
 uint8_t Previous_day(uint8_t w) { return uint8_t(((w >> 1) | ((w & 1) << 6)) & WEEK_BITS); }
 
+// The clock as the schedules see it: today's weekday and holiday bits and the minute of the day.
+struct schedule_clock {
+    uint8_t weekday;
+    uint8_t holidays;
+    int now;
+};
+
+schedule_clock Read_schedule_clock()
+{
+    const auto day_bits = uint32_t(Db_getval(syst_current_bit_day));
+    return {uint8_t(day_bits & 0xFF), uint8_t((day_bits >> 8) & 0xFF), int(Db_getval(syst_current_day_min))};
+}
+
+// The clock a lighting pass read at its start, held for every schedule of the pass (nothing in
+// a pass sets the clock); outside a pass each schedule reads it.
+bool pass_clock_held = false;
+schedule_clock pass_clock{};
+
+schedule_clock Schedule_clock() { return pass_clock_held ? pass_clock : Read_schedule_clock(); }
+
 // Whether a schedule is active now; with spill, a relative schedule whose times reach into the
 // next or previous day also counts on the day before or after a selected weekday.
 template <class... I>
 bool Schedule_active(const sched_fields& f, bool spill, I... idx)
 {
-    const auto day_bits = uint32_t(Db_getval(syst_current_bit_day));
-    const auto weekday = uint8_t(day_bits & 0xFF);
-    const auto holidays = uint8_t((day_bits >> 8) & 0xFF);
+    const schedule_clock clock = Schedule_clock();
+    const uint8_t weekday = clock.weekday;
+    const uint8_t holidays = clock.holidays;
     const auto days = uint8_t(Db_getval(f.days, idx...));
     const auto hdays = uint8_t(Db_getval(f.hdays, idx...));
     const bool today = (weekday & days) != 0 || (holidays & hdays) != 0;
-    const int now = Db_getval(syst_current_day_min);
+    const int now = clock.now;
+    const bool relative = Db_getval(f.type, idx...) == SCHED_RELATIVE;
+    // A fixed schedule counts only on its own days.
+    if (!relative && !today) return false;
     int on = Signed_time_minutes(Db_getval(f.on, idx...));
     int off = Signed_time_minutes(Db_getval(f.off, idx...));
-    if (Db_getval(f.type, idx...) != SCHED_RELATIVE) return today && In_day_window(on, off, now);
+    if (!relative) return In_day_window(on, off, now);
     const open_close_minutes hours = Today_open_close();
     on += hours.open;
     off += hours.close;
@@ -294,6 +317,12 @@ void Lite_zone_control(uint8_t dim_to_min)
         any_on = any_on || on;
     }
     if (Lite_zone_overrides() == 0) lite_status = any_on ? LITE_ON : LITE_OFF;
+}
+
+void Lite_hold_pass_clock(bool hold)
+{
+    if (hold) pass_clock = Read_schedule_clock();
+    pass_clock_held = hold;
 }
 
 uint8_t Lite_sched_active()

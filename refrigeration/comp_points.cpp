@@ -1,9 +1,14 @@
 // Point and parameter access of the current refrigeration element for the compressor control.
 #include "refrigeration/comp_points.h"
 
+#include <cstring>
+
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/dim_index.h"
+#include "Database/engine_fast.h"
 #include "Database/pdef.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/suction_sensors.h"
@@ -131,7 +136,15 @@ void Case_points(uint16_t ref, int n, uint8_t* out)
     if (n <= 0) return;
     const int sg = suction_group;
     const int ct = circuit;
-    if (Db_get(DB_BYTE, raw, ref, sg, ct, RANGE, 1, n) != AOK) {
+    // The references of the circuit's cases lie in a row: taken where they are stored unless
+    // the parameter's reads are traced (a watched parameter while the read trace is on).
+    const uint8_t* stored = Db_read_trace_on() && Db_watched(Db_pidx(ref))
+                                ? nullptr
+                                : Db_stored_elements(ref, DB_BYTE, uint32_t(n), sg, ct, 1);
+    if (stored) {
+        std::memcpy(raw, stored, size_t(n));
+        last_get_err = AOK;
+    } else if (Db_get(DB_BYTE, raw, ref, sg, ct, RANGE, 1, n) != AOK) {
         for (int i = 0; i < n; ++i) out[i] = 0;
         return;
     }
@@ -156,6 +169,11 @@ void Ct_put(uint16_t pnum, int32_t value)
 void Ct_putf(uint16_t pnum, float value)
 {
     Gl_putfval(value, pnum, int(suction_group), int(circuit));
+}
+
+void Ct_putf_changed(uint16_t pnum, float value)
+{
+    Gl_putfval_changed(value, pnum, int(suction_group), int(circuit));
 }
 
 int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &dims); }

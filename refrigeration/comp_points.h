@@ -72,6 +72,8 @@ int32_t Ct_get(uint16_t pnum);
 float Ct_getf(uint16_t pnum);
 void Ct_put(uint16_t pnum, int32_t value);
 void Ct_putf(uint16_t pnum, float value);
+// As Ct_putf, left out when the element already reads that value (Gl_putfval_changed).
+void Ct_putf_changed(uint16_t pnum, float value);
 
 // Global writes of a parameter of the current element.
 void Put(uint16_t pnum, int32_t value);

@@ -214,7 +214,7 @@ float Circuit_control_temp()
             else result = float(sum / count);
         }
     }
-    comp_points::Ct_putf(rfct_temp_cntl_value, result);
+    comp_points::Ct_putf_changed(rfct_temp_cntl_value, result);
     return Getf(rfct_temp_cntl_value);
 }
 
@@ -222,7 +222,7 @@ float Circuit_target_temp()
 {
     const float target = Dual_temperature_active() ? Getf(rfct_alt_target_temp)
                                                    : Getf(rfct_target_temp);
-    comp_points::Ct_putf(rfct_current_target_temp, target);
+    comp_points::Ct_putf_changed(rfct_current_target_temp, target);
     return target;
 }
 

@@ -293,6 +293,49 @@ TEST_F(BoardPoints, PointReferencesEndToEnd)
     EXPECT_EQ(a.type, 0xFF);
 }
 
+// Db_checkbp gives the slot of a reference only while its point has an address that decodes:
+// the same by plain indexes and by a dimension list, and the same while the reference is
+// watched (its read then goes the full way, with its trace line).
+TEST_F(BoardPoints, CheckOfAReferenceNeedsAnAddressThatDecodes)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 7), AOK);
+    const int slot = Db_getval(rfct_clean, 2, 7);
+    ASSERT_GE(slot, 1);
+    const uint16_t bp_num = point_type_rec[0].pnum[0];
+    dimension_list list{};
+    list.index[DIM_SG] = 2;
+    list.index[DIM_CT] = 7;
+    struct number_case {
+        uint16_t stored;
+        int expected;
+    } cases[] = {
+        {BP_NUM_NO_ADDR, 0},  // allocated, no address yet
+        {503, slot},          // board 3, point 5
+        {250, 0},             // in no range of the encodings
+        {BP_NUM_FREE, 0},     // the slot was freed under the reference
+    };
+    const int32_t monitor = iPcMon;
+    const int32_t reads = MonReads;
+    for (bool watched : {false, true}) {
+        if (watched) {
+            iPcMon = 50;
+            MonReads = 1;
+            Store<uint8_t>(syst_param_monitor_level, uint32_t(Db_pidx(rfct_clean)), 50);
+        }
+        for (const number_case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.stored << (watched ? " watched" : ""));
+            Store<uint16_t>(bp_num, uint32_t(slot - 1), c.stored);
+            EXPECT_EQ(Db_checkbp(rfct_clean, 2, 7), c.expected);
+            EXPECT_EQ(Db_checkbp(rfct_clean, DIMLIST, &list), c.expected);
+        }
+    }
+    Store<uint8_t>(syst_param_monitor_level, uint32_t(Db_pidx(rfct_clean)), 0);
+    iPcMon = monitor;
+    MonReads = reads;
+    list.index[DIM_CT] = 41;  // circuit 41 does not exist
+    EXPECT_EQ(Db_checkbp(rfct_clean, DIMLIST, &list), 0);
+}
+
 TEST_F(BoardPoints, NameOfAPoint)
 {
     ASSERT_EQ(Wire(0, 4, 503), AOK);

@@ -290,6 +290,17 @@ TEST_F(Read_engine, AllocatedFormsReturnThePointAndTreatMissingPointsAsAnswers)
     Store<uint8_t>(dbsy_nclass_ntype, 0 * 255 + 2, 3);  // analog slot 3 holds a VO
     Store<uint16_t>(dbsy_anlg_vo_bdpt_num, 2, 0);
     EXPECT_EQ(Db_agetf(&f, anlg_current_value, rfsg_despht_in, 1), 3);
+    // The same relay through a dimension list; a reference of the analog class names no point
+    // of a digital parameter, even where a digital point of its slot number exists.
+    dimension_list list{};
+    list.index[DIM_SG] = 1;
+    v = 0xEE;
+    EXPECT_EQ(Db_cgetb(&v, digi_current_value, rfsg_despht_relay, DIMLIST, &list), 12);
+    EXPECT_EQ(v, 1);
+    Store<uint8_t>(dbsy_nclass_ntype, 1 * 255 + 2, 1);  // digital slot 3 holds an RO
+    Store<uint16_t>(dbsy_digi_ro_bdpt_num, 2, 0);
+    EXPECT_EQ(Db_agetb(&v, digi_current_value, rfsg_despht_in, 1), 0);
+    EXPECT_EQ(last_get_err, BPPNUM);
 }
 
 int refusals = 0;
@@ -316,6 +327,29 @@ TEST_F(Read_engine, ReadHookSeesTheElementAndItsRefusalReadsTheDefault)
     EXPECT_EQ(seen_op, OP_DB_GETT);
     EXPECT_EQ(seen_sg, 4);
     EXPECT_EQ(Error_long(erro_latest_dimensions, 0), 4);
+}
+
+int Doubling_read_hook(param_change_ctx* ctx)
+{
+    ctx->value *= 2;
+    return AOK;
+}
+
+// A read hook attached at run time applies to every numeric read of one element, by plain
+// indexes, a dimension list or as a float, as it does to the full walk.
+TEST_F(Read_engine, ReadHookAttachedLaterAppliesToSingleElementReads)
+{
+    Store<int16_t>(rfsg_roc_accum_limit, 3, 21);  // SG 4
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 4), 21);
+    db_read_hook_override[Db_pidx(rfsg_roc_accum_limit)] = Doubling_read_hook;
+    dimension_list list{};
+    list.index[DIM_SG] = 4;
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 4), 42);
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, DIMLIST, &list), 42);
+    EXPECT_FLOAT_EQ(Db_getfval(rfsg_roc_accum_limit, 4), 42.0f);
+    int16_t t = 0;
+    EXPECT_EQ(Db_gett(&t, rfsg_roc_accum_limit, 4), AOK);
+    EXPECT_EQ(t, 42);
 }
 
 TEST_F(Read_engine, SlotArrayFormReadsThePreparedArguments)

@@ -1,5 +1,6 @@
 // The write engine: entry points and request types, limits, change hooks, change counting,
 // forwarding to the peer unit, board-point slot allocation and freeing.
+#include "Database/changed_writes.h"
 #include "Database/tests/engine_fixture.h"
 
 namespace {
@@ -204,6 +205,25 @@ TEST_F(Write_engine, ChangeHooksSeeEveryStoreAndMayRefuse)
     EXPECT_EQ(Queued_bytes(), before);
     EXPECT_EQ(Changes(rfsg_roc_accum_limit), 1);
     EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code), 42);
+}
+
+// A control cycle's float working value is written only when it changes: the value the
+// element already holds (its stored tenths read back) runs no hook and forwards nothing; any
+// other value is written as Gl_putfval writes it.
+TEST_F(Write_engine, FloatWorkingValueIsWrittenOnlyWhenItChanges)
+{
+    Attach_change_hook(rfct_mlc_target, Recording_hook);
+    ASSERT_EQ(Gl_putfval(12.5f, rfct_mlc_target, 2, 40, 15), AOK);
+    hook_calls.clear();
+    const int before = Queued_bytes();
+    EXPECT_EQ(Gl_putfval_changed(12.5f, rfct_mlc_target, 2, 40, 15), AOK);
+    EXPECT_TRUE(hook_calls.empty());
+    EXPECT_EQ(Queued_bytes(), before);
+    EXPECT_EQ(Gl_putfval_changed(13.0f, rfct_mlc_target, 2, 40, 15), AOK);
+    ASSERT_EQ(hook_calls.size(), 1u);
+    EXPECT_EQ(hook_calls[0].flag, 1);
+    EXPECT_EQ(hook_calls[0].value, 130);
+    EXPECT_EQ(hook_calls[0].old, 125);
 }
 
 int Nested_hook(param_change_ctx* ctx)
