@@ -2,9 +2,11 @@
 // driven with keys and clicks and read back from the LCD text grid and the browsed state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Database/formats.h"
 #include "Database/pdef.h"
@@ -254,15 +256,28 @@ int Key_of(uint16_t id)
     return r ? r->group * 10000 + r->number : -1;
 }
 
-// The screen table has gaps: the existing screens before and after an id, the first and the last.
-uint16_t Existing(int id, int dir)
+// The screens that exist, in the order of their numbers (the browser's order; a table line may
+// carry any free number, so the order of the ids is not the order of the numbers).
+std::vector<uint16_t> By_key()
 {
-    for (id += dir; id >= SCN_FIRST && id <= SCN_LAST; id += dir)
-        if (Get_screen_rec(uint16_t(id))) return uint16_t(id);
-    return 0;
+    std::vector<uint16_t> ids;
+    for (int id = SCN_FIRST; id <= SCN_LAST; ++id)
+        if (Get_screen_rec(uint16_t(id))) ids.push_back(uint16_t(id));
+    std::sort(ids.begin(), ids.end(), [](uint16_t a, uint16_t b) { return Key_of(a) < Key_of(b); });
+    return ids;
 }
-uint16_t First_screen() { return Existing(SCN_FIRST - 1, +1); }
-uint16_t Last_screen() { return Existing(SCN_LAST + 1, -1); }
+
+// The existing screen before or after id in number order, 0 past either end.
+uint16_t Existing(uint16_t id, int dir)
+{
+    const std::vector<uint16_t> ids = By_key();
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    if (at == ids.end()) return 0;
+    const long i = long(at - ids.begin()) + dir;
+    return i >= 0 && i < long(ids.size()) ? ids[size_t(i)] : 0;
+}
+uint16_t First_screen() { return By_key().front(); }
+uint16_t Last_screen() { return By_key().back(); }
 
 // The first screen of the group after the one of id.
 uint16_t First_of_next_group(uint16_t id)
@@ -276,7 +291,7 @@ TEST_F(Alt_browser_test, ScreenNumberFieldTypingAndStepping)
 {
     Open_entry(1);
     ASSERT_EQ(alt_screen_index, ALT_SCREEN_BROWSE_SCREEN);
-    const uint16_t some = Existing(SCN_FIRST + 40, +1);
+    const uint16_t some = By_key()[40];
     const int key = Key_of(some);
     ASSERT_GT(key, 0);
     char typed[16];
