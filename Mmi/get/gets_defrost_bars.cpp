@@ -14,6 +14,7 @@
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
@@ -294,11 +295,29 @@ void Put_row(int row, int32_t kind, int c, int k, int32_t time)
     Db_putval(time, list_time, row);
 }
 
+// The screen shows the float of a group that follows the load of all its cases. When the
+// selected group does not, and a group of the selected rack does (Pack Overview opens the screen
+// for the rack), that group becomes the selected one: the first of the rack in its order.
+void Select_dynamic_float_group()
+{
+    constexpr int32_t FLOAT_ON_ALL_CASES = 4;
+    if (Db_getval(rfsg_float_on_type, Current_sg()) == FLOAT_ON_ALL_CASES) return;
+    const int32_t count = Db_getval(refr_num_of_sctn_grps_per_rack, int32_t(cur_dim.index[DIM_RK]));
+    for (int32_t k = 1; k <= count; ++k) {
+        const int32_t g = Dim_sg_slot(&cur_dim, k);
+        if (g != 0 && Db_getval(rfsg_float_on_type, g) == FLOAT_ON_ALL_CASES) {
+            cur_dim.index[DIM_SG] = g;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void Init_MLC_screen()
 {
     Set_per_page_to_15();
+    Select_dynamic_float_group();
     const int s = Current_sg();
     const int32_t view = Db_getval(rfct_mlc_time_length);
     const uint16_t cases = View_of_cases(view);
