@@ -396,7 +396,9 @@ void Fill_misc_list(const misc_list& l)
     for (int i = 1; i <= n; ++i) {
         const int32_t bp = Db_getval(l.points, i + f);
         Db_putval(bp, list_mmi_bp, i + 1);
-        Db_putval(bp, list_bpindex, i + 1);
+        // No count word leads this list: entry i is element i, where the manual lines of the
+        // list (fixed index 1) and their conditions look for it.
+        Db_putval(bp, list_bpindex, i);
         Db_putval(i + f, list_arg1, i + 1);
     }
     Cut_next_page_at_end(l.page_size, n);

@@ -129,6 +129,8 @@ TEST_F(MiscOutputGets, EntryListsTheScreensPointsOnlyInItsGroup)
     EXPECT_EQ(Db_getval(list_mmi_bp, 2), 7);
     EXPECT_EQ(Db_getval(list_mmi_bp, 3), 9);
     EXPECT_EQ(Db_getval(list_arg1, 3), 2);
+    EXPECT_EQ(Db_getval(list_bpindex, 1), 7);  // no count word: entry i at element i
+    EXPECT_EQ(Db_getval(list_bpindex, 2), 9);
     EXPECT_EQ(screen_copy.next_page, 0);  // both points fit on the first page
 
     screen.group = 1;
