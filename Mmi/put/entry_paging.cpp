@@ -33,6 +33,7 @@ constexpr uint16_t COND_NOT_SHOWN = 3535;  // no_func
 constexpr uint16_t FAN_ICON = 5529;
 constexpr int32_t SCHED_RELATIVE = 11;
 constexpr int LEFT_CELLS = 15;  // cells 1-15 left column, 16-30 right, 31 cleared with them
+constexpr int32_t LIGHT_PANEL_KIND = 7;  // the node type of a light panel in the panel lists
 
 int32_t At_sel(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &cur_dim); }
 
@@ -120,6 +121,9 @@ void Init_light_panel_breakers()
     flds_per_page = 14;
     Cut_link_when(page_num == 3);
     mmi_cells[1] = cur_dim.index[DIM_LP];
+    // The breakers shown are a light panel's, whichever way the screen was reached: the history
+    // setup of these breakers follows the list kind.
+    Db_putval(LIGHT_PANEL_KIND, list_dim1);
 }
 
 void Setup_phones()

@@ -27,7 +27,9 @@ namespace {
 
 constexpr int REFUSAL_SECONDS = 10;
 constexpr uint16_t FIRST_POINT_NUMBER_PNUM = dbsy_digi_oi_bdpt_num;
+constexpr uint8_t POINT_TYPE_LP = 7;
 constexpr uint8_t POINT_TYPE_CH = 14;
+constexpr int32_t CH_PANELS = 5;
 constexpr uint8_t NODE_POINT_TYPES = 17;  // types 0 to 16 have a point-number parameter
 constexpr int PINFO_POINT_TYPE = 9;
 
@@ -169,16 +171,27 @@ void Put_octl_addr_via_list_mmi_bp()
     const screen_field& f = *global_v_fld;
     Raise_refresh_mode(REFRESH_CLEAR);
     const int e = Item_index_form_b();
-    const int32_t type = Db_pinfo(PINFO_POINT_TYPE, f.pnum);
+    const int32_t field_type = Db_pinfo(PINFO_POINT_TYPE, f.pnum);
+    int32_t type = field_type;
+    // The panel lists hold light panels and breaker panels together: each row is of its kind.
+    if ((type == POINT_TYPE_LP || type == POINT_TYPE_CH) && e >= 0) {
+        const int32_t kind = Db_getval(list_nodetype, e + 1);
+        if (kind == POINT_TYPE_LP || kind == POINT_TYPE_CH) type = kind;
+    }
     if (type < 0 || type >= NODE_POINT_TYPES || e < 0) {
         Set_msg_timeout(0);
         return;
     }
+    // Row k (from 1) of the list: its slot in list_arg1[k], its point after the count byte
+    // of list_mmi_bp.
     int32_t bpidx = 0;
-    if (type == POINT_TYPE_CH)
-        bpidx = Db_getval(f.pnum, int(Db_getval(list_arg1, e + 2)));
-    else
+    if (type == POINT_TYPE_CH) {
+        const int32_t slot = Db_getval(list_arg1, e + 1);
+        const uint16_t panels = field_type == POINT_TYPE_CH ? f.pnum : lite_ch_addr;
+        if (slot >= 1 && slot <= CH_PANELS) bpidx = Db_getval(panels, int(slot));
+    } else {
         bpidx = Db_getval(list_mmi_bp, e + 2);
+    }
     const int32_t address = line_value.value;
     int status = BPPNUM;
     if (bpidx > 0) status = Gl_putval(address, uint16_t(FIRST_POINT_NUMBER_PNUM + type), BPINDEX, int(bpidx));

@@ -106,10 +106,12 @@ TEST_F(EntryPaging, FixedPageSetsAndSelections)
     cur_dim.index[DIM_LP] = 4;
     page_num = 3;
     screen_copy.next_page = SCN_00_0001;
+    Put(14, list_dim1);  // left by a breaker panel
     Init_light_panel_breakers();
     EXPECT_EQ(flds_per_page, 14);
     EXPECT_EQ(screen_copy.next_page, 0);
     EXPECT_EQ(mmi_cells[1], 4);
+    EXPECT_EQ(Db_getval(list_dim1), 7) << "the breakers are a light panel's";
 }
 
 TEST_F(EntryPaging, CompressorPagesFollowTheCount)

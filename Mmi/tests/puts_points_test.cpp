@@ -200,4 +200,29 @@ TEST_F(PointPuts, ListAddressOfAPointTypeWithoutNumberWritesNothing)
     EXPECT_EQ(Message().find("old text"), std::string::npos);
 }
 
+// The panel list holds light panels, then breaker panels, each row of its own kind: a light
+// panel row takes the typed address for its point; a breaker panel row for the point that its
+// panel slot (list_arg1 of the row) holds.
+TEST_F(PointPuts, PanelListAddressGoesToTheRowsOwnPoint)
+{
+    ASSERT_EQ(Db_putval(0, dbsy_octl_lp_bdpt_num, BPINDEX, 2), AOK);
+    ASSERT_EQ(Db_putval(4, dbsy_octl_lp_bdpt_num, BPINDEX, 2), AOK);
+    ASSERT_EQ(Db_putval(0, dbsy_octl_ch_bdpt_num, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(5, dbsy_octl_ch_bdpt_num, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(3, lite_ch_addr, 1), AOK);
+    const int points[] = {2, 2, 3}, slots[] = {1, 1}, kinds[] = {7, 14};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Db_putval(points[i], list_mmi_bp, i + 1), AOK);
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(Db_putval(slots[k - 1], list_arg1, k), AOK);
+        ASSERT_EQ(Db_putval(kinds[k - 1], list_nodetype, k), AOK);
+    }
+    Open({Line(PUT_OCTL_ADDR_VIA_LIST_MMI_BP, lite_panel_addr, 0, 1)});
+    ASSERT_EQ(Run("text 12\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(dbsy_octl_lp_bdpt_num, BPINDEX, 2), 12);
+    Open({Line(PUT_OCTL_ADDR_VIA_LIST_MMI_BP, lite_panel_addr, 0, 2)});
+    ASSERT_EQ(Run("text 13\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(dbsy_octl_ch_bdpt_num, BPINDEX, 3), 13);
+    EXPECT_EQ(Db_getval(dbsy_octl_lp_bdpt_num, BPINDEX, 2), 12) << "the light panel keeps its address";
+}
+
 }  // namespace
