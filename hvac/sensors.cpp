@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "alarms/alarm_report.h"
 #include "control/analog_inputs.h"
@@ -66,7 +67,7 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
         if (Sensor(src.reference, j, &v)) {
             ++valid;
             Valid_sensor(what, j, v);
-            Gl_putfval(v, src.output, DIMLIST, &hvac_dims);
+            Gl_putfval_changed(v, src.output, DIMLIST, &hvac_dims);
         }
     } else {
         float result = method == METHOD_MINIMUM ? 800.0f : method == METHOD_MAXIMUM ? -800.0f : 0.0f;
@@ -80,7 +81,7 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
             if (method == METHOD_AVERAGE) result += v;
         }
         if (method == METHOD_AVERAGE) result /= float(valid > 0 ? valid : 1);
-        Gl_putfval(result, src.output, DIMLIST, &hvac_dims);
+        Gl_putfval_changed(result, src.output, DIMLIST, &hvac_dims);
     }
     if (valid == 0) return 0;
     *out = Db_getfval(src.output, DIMLIST, &hvac_dims);
@@ -155,24 +156,24 @@ int Hvac_control_temp(float* out, int cooling)
         source = 2;
     } else if (Hvac_return_air(&result)) {
         source = 1;
-        if (!cooling) Gl_putval(1, hvac_calc_heat_cntl, unit);
+        if (!cooling) Gl_putval_changed(1, hvac_calc_heat_cntl, unit);
     }
     if (source != 0) {
         if (cooling) {
-            Gl_putfval(result, hvac_calc_cool_temp, unit);
+            Gl_putfval_changed(result, hvac_calc_cool_temp, unit);
             float humidity = 0;
-            if (Hvac_humidity(&humidity)) Gl_putfval(Enthalpy_f(result, humidity), hvac_inside_enthalpy, unit);
+            if (Hvac_humidity(&humidity)) Gl_putfval_changed(Enthalpy_f(result, humidity), hvac_inside_enthalpy, unit);
         } else {
-            Gl_putfval(result, hvac_calc_heat_temp, unit);
+            Gl_putfval_changed(result, hvac_calc_heat_temp, unit);
         }
         *out = result;
     } else if (cooling) {
-        Gl_putfval(0.0f, hvac_calc_cool_temp, unit);
+        Gl_putfval_changed(0.0f, hvac_calc_cool_temp, unit);
     } else {
-        Gl_putval(0, hvac_calc_heat_cntl, unit);
-        Gl_putfval(0.0f, hvac_calc_heat_temp, unit);
+        Gl_putval_changed(0, hvac_calc_heat_cntl, unit);
+        Gl_putfval_changed(0.0f, hvac_calc_heat_temp, unit);
     }
-    if (cooling) Gl_putval(source, hvac_calc_cool_cntl, unit);
+    if (cooling) Gl_putval_changed(source, hvac_calc_cool_cntl, unit);
     return source != 0;
 }
 
@@ -198,16 +199,16 @@ void Hvac_dewpoints()
     float h = 0;
     Hvac_zone_temp(&t, 1);
     Hvac_humidity(&h);
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_zone, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_zone, unit);
     Point_value(hvac_entering_air_temp, &t);
     Point_value(hvac_entering_air_hum, &h);
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_entering, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_entering, unit);
     Point_value(hvac_discharge_air_temp, &t);
     Point_value(hvac_discharge_air_hum, &h);
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_discharge, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_discharge, unit);
     t = Db_getfval(hvcl_target, unit, 1);
     h = float(Db_getval(hvdh_humid_target, unit, 1));
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_setpoint, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_setpoint, unit);
 }
 
 float Enthalpy_f(float t, float rh)
