@@ -7,6 +7,7 @@
 #include "Database/board_points.h"
 #include "Database/changed_writes.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "alarms/alarm_report.h"
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
@@ -37,6 +38,45 @@ enum class on_valid { none, supply, zone };
 
 int32_t Unit_value(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
 
+// The sensor count and method of one source, as the unit's settings give them.
+struct source_settings {
+    uint16_t count_pnum;
+    uint16_t method_pnum;
+    int count;
+    int method;
+};
+
+// The settings of the sources combined so far in the open unit pass: the control steps combine
+// the same sources several times a pass, and a unit's settings do not change inside its pass.
+constexpr int PASS_SOURCES = 8;
+struct sensor_pass_record {
+    bool open = false;
+    uint8_t unit = 0;
+    int sources = 0;
+    source_settings source[PASS_SOURCES];
+} sensor_pass;
+
+source_settings Read_settings(const sensor_source& src)
+{
+    source_settings set{src.count, src.method, 0, METHOD_FIRST_SINGLE};
+    set.count = src.count ? Unit_value(src.count) : 1;
+    // The method is read only when there is more than one sensor to combine.
+    if (set.count > 1) set.method = Unit_value(src.method);
+    return set;
+}
+
+source_settings Settings_of(const sensor_source& src)
+{
+    if (!sensor_pass.open || sensor_pass.unit != hvac_unit) return Read_settings(src);
+    for (int k = 0; k < sensor_pass.sources; ++k) {
+        const source_settings& set = sensor_pass.source[k];
+        if (set.count_pnum == src.count && set.method_pnum == src.method) return set;
+    }
+    const source_settings set = Read_settings(src);
+    if (sensor_pass.sources < PASS_SOURCES) sensor_pass.source[sensor_pass.sources++] = set;
+    return set;
+}
+
 bool Sensor(uint16_t reference, int j, float* v)
 {
     hvac_dims.index[DIM_HS] = j;
@@ -57,9 +97,10 @@ void Valid_sensor(on_valid what, int j, float v)
 
 int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none)
 {
-    const int count = src.count ? Unit_value(src.count) : 1;
+    const source_settings set = Settings_of(src);
+    const int count = set.count;
     if (count <= 0) return 0;
-    const int method = count == 1 ? METHOD_FIRST_SINGLE : Unit_value(src.method);
+    const int method = set.method;
     int valid = 0;
     if (method >= METHOD_FIRST_SINGLE) {
         const int j = method - 2;
@@ -120,6 +161,20 @@ void Point_value(uint16_t reference, float* v)
 }
 
 }  // namespace
+
+void Hvac_sensor_pass_open()
+{
+    // A traced read is made each time, as the trace shows every read.
+    sensor_pass.open = !Db_read_trace_on();
+    sensor_pass.unit = hvac_unit;
+    sensor_pass.sources = 0;
+}
+
+void Hvac_sensor_pass_close()
+{
+    sensor_pass.open = false;
+    sensor_pass.sources = 0;
+}
 
 int Hvac_return_air(float* out)
 {
