@@ -7,8 +7,13 @@
 // raised again and an alarm still held elsewhere keeps its state.
 #include "alarms/alarm_ring.h"
 
+#include <cstring>
+
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
+#include "Database/engine_fast.h"
+#include "Database/pdef.h"
 #include "Database/defaults.h"
 #include "alarms/alarm_config.h"
 #include "alarms/alarm_event.h"
@@ -164,6 +169,20 @@ uint8_t Status_alarm_ring_class(int type)
 
 bool Alarm_ring_holds_active(int k)
 {
+    // The ring is looked at where it is stored unless its reads are traced.
+    const bool traced =
+        Db_read_trace_on() && (Db_watched(Db_pidx(alog_config_index)) || Db_watched(Db_pidx(alog_status)));
+    const uint8_t* stored_config = traced ? nullptr : Db_stored_elements(alog_config_index, DB_WORD, ALOG_SLOTS);
+    const uint8_t* stored_status = traced ? nullptr : Db_stored_elements(alog_status, DB_BYTE, ALOG_SLOTS);
+    if (stored_config && stored_status) {
+        for (int s = 0; s < ALOG_SLOTS; ++s) {
+            if (stored_status[s] == 0) continue;
+            uint16_t c = 0;
+            std::memcpy(&c, stored_config + 2 * s, 2);
+            if (c == k) return true;
+        }
+        return false;
+    }
     uint16_t config[ALOG_SLOTS];
     uint8_t status[ALOG_SLOTS];
     if (Db_getw(config, alog_config_index, ALL) != AOK || Db_getb(status, alog_status, ALL) != AOK)

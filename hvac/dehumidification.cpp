@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
@@ -85,7 +86,7 @@ float Hvac_dehum_error()
     }
     float dp = 0;
     if (!Method_dewpoint(method, &dp)) return 0.0f;
-    Gl_putfval(dp, hvdh_calculated_dewpoint, int(hvac_unit));
+    Gl_putfval_changed(dp, hvdh_calculated_dewpoint, int(hvac_unit));
     return dp - (Db_getfval(hvdh_dewpt_target, DIMLIST, &hvac_dims) + offset);
 }
 

@@ -120,6 +120,7 @@ void Setup_unit(int unit)
 
 void Local_unit(uint8_t type)
 {
+    Hvac_sensor_pass_open();
     float value = 0;
     Hvac_humidity(&value);
     Hvac_control_temp(&value, 1);
@@ -130,6 +131,7 @@ void Local_unit(uint8_t type)
     hvac_store_open = Hvac_store_hours();
     Hvac_unit_control();
     Hvac_outputs();
+    Hvac_sensor_pass_close();
 }
 
 void Control_unit(int unit)

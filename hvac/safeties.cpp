@@ -68,7 +68,9 @@ void Stages_off(uint16_t relay, uint16_t status_pnum, int dim, int stages, int o
 int Hvac_safeties()
 {
     const uint8_t unit = hvac_unit;
-    int status = Get(hvac_status);
+    const int stored = Get(hvac_status);
+    const bool stored_read = last_get_err == AOK;
+    int status = stored;
     bool shutdown = false;
     uint8_t in = 0;
 
@@ -97,7 +99,11 @@ int Hvac_safeties()
     Report_fault_input(hvdh_desiccant_fault, ALARM_DESICCANT_FAULT);
     Report_fault_input(hvdh_compressor_fault, ALARM_COMPRESSOR_FAULT);
 
-    Put(hvac_status, status);
+    // The status read above is still the stored one: nothing in between writes it.
+    if (stored_read)
+        Put_changed(hvac_status, stored, status);
+    else
+        Put(hvac_status, status);
     return shutdown ? 1 : 0;
 }
 

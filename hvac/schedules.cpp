@@ -87,7 +87,7 @@ bool Setback_active(const setback_family& f)
     bool active = Db_getval(hvac_manager_override, unit) == 0 &&
                   Hvac_sched_active(f.type, f.count, f.on, f.off, f.days, f.hdays) != 0;
     if (active && Override_running(f)) active = false;
-    Gl_putval(active ? 1 : 0, f.active, unit);
+    Gl_putval_changed(active ? 1 : 0, f.active, unit);
     return active;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "alarms/alarm_report.h"
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
@@ -36,6 +38,45 @@ enum class on_valid { none, supply, zone };
 
 int32_t Unit_value(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
 
+// The sensor count and method of one source, as the unit's settings give them.
+struct source_settings {
+    uint16_t count_pnum;
+    uint16_t method_pnum;
+    int count;
+    int method;
+};
+
+// The settings of the sources combined so far in the open unit pass: the control steps combine
+// the same sources several times a pass, and a unit's settings do not change inside its pass.
+constexpr int PASS_SOURCES = 8;
+struct sensor_pass_record {
+    bool open = false;
+    uint8_t unit = 0;
+    int sources = 0;
+    source_settings source[PASS_SOURCES];
+} sensor_pass;
+
+source_settings Read_settings(const sensor_source& src)
+{
+    source_settings set{src.count, src.method, 0, METHOD_FIRST_SINGLE};
+    set.count = src.count ? Unit_value(src.count) : 1;
+    // The method is read only when there is more than one sensor to combine.
+    if (set.count > 1) set.method = Unit_value(src.method);
+    return set;
+}
+
+source_settings Settings_of(const sensor_source& src)
+{
+    if (!sensor_pass.open || sensor_pass.unit != hvac_unit) return Read_settings(src);
+    for (int k = 0; k < sensor_pass.sources; ++k) {
+        const source_settings& set = sensor_pass.source[k];
+        if (set.count_pnum == src.count && set.method_pnum == src.method) return set;
+    }
+    const source_settings set = Read_settings(src);
+    if (sensor_pass.sources < PASS_SOURCES) sensor_pass.source[sensor_pass.sources++] = set;
+    return set;
+}
+
 bool Sensor(uint16_t reference, int j, float* v)
 {
     hvac_dims.index[DIM_HS] = j;
@@ -56,9 +97,10 @@ void Valid_sensor(on_valid what, int j, float v)
 
 int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none)
 {
-    const int count = src.count ? Unit_value(src.count) : 1;
+    const source_settings set = Settings_of(src);
+    const int count = set.count;
     if (count <= 0) return 0;
-    const int method = count == 1 ? METHOD_FIRST_SINGLE : Unit_value(src.method);
+    const int method = set.method;
     int valid = 0;
     if (method >= METHOD_FIRST_SINGLE) {
         const int j = method - 2;
@@ -66,7 +108,7 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
         if (Sensor(src.reference, j, &v)) {
             ++valid;
             Valid_sensor(what, j, v);
-            Gl_putfval(v, src.output, DIMLIST, &hvac_dims);
+            Gl_putfval_changed(v, src.output, DIMLIST, &hvac_dims);
         }
     } else {
         float result = method == METHOD_MINIMUM ? 800.0f : method == METHOD_MAXIMUM ? -800.0f : 0.0f;
@@ -80,7 +122,7 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
             if (method == METHOD_AVERAGE) result += v;
         }
         if (method == METHOD_AVERAGE) result /= float(valid > 0 ? valid : 1);
-        Gl_putfval(result, src.output, DIMLIST, &hvac_dims);
+        Gl_putfval_changed(result, src.output, DIMLIST, &hvac_dims);
     }
     if (valid == 0) return 0;
     *out = Db_getfval(src.output, DIMLIST, &hvac_dims);
@@ -120,6 +162,20 @@ void Point_value(uint16_t reference, float* v)
 
 }  // namespace
 
+void Hvac_sensor_pass_open()
+{
+    // A traced read is made each time, as the trace shows every read.
+    sensor_pass.open = !Db_read_trace_on();
+    sensor_pass.unit = hvac_unit;
+    sensor_pass.sources = 0;
+}
+
+void Hvac_sensor_pass_close()
+{
+    sensor_pass.open = false;
+    sensor_pass.sources = 0;
+}
+
 int Hvac_return_air(float* out)
 {
     return Combine({hvac_num_retn_sensors, hvac_retn_cntl_method, hvac_return_air_snsr, hvac_calc_retn_temp},
@@ -155,24 +211,24 @@ int Hvac_control_temp(float* out, int cooling)
         source = 2;
     } else if (Hvac_return_air(&result)) {
         source = 1;
-        if (!cooling) Gl_putval(1, hvac_calc_heat_cntl, unit);
+        if (!cooling) Gl_putval_changed(1, hvac_calc_heat_cntl, unit);
     }
     if (source != 0) {
         if (cooling) {
-            Gl_putfval(result, hvac_calc_cool_temp, unit);
+            Gl_putfval_changed(result, hvac_calc_cool_temp, unit);
             float humidity = 0;
-            if (Hvac_humidity(&humidity)) Gl_putfval(Enthalpy_f(result, humidity), hvac_inside_enthalpy, unit);
+            if (Hvac_humidity(&humidity)) Gl_putfval_changed(Enthalpy_f(result, humidity), hvac_inside_enthalpy, unit);
         } else {
-            Gl_putfval(result, hvac_calc_heat_temp, unit);
+            Gl_putfval_changed(result, hvac_calc_heat_temp, unit);
         }
         *out = result;
     } else if (cooling) {
-        Gl_putfval(0.0f, hvac_calc_cool_temp, unit);
+        Gl_putfval_changed(0.0f, hvac_calc_cool_temp, unit);
     } else {
-        Gl_putval(0, hvac_calc_heat_cntl, unit);
-        Gl_putfval(0.0f, hvac_calc_heat_temp, unit);
+        Gl_putval_changed(0, hvac_calc_heat_cntl, unit);
+        Gl_putfval_changed(0.0f, hvac_calc_heat_temp, unit);
     }
-    if (cooling) Gl_putval(source, hvac_calc_cool_cntl, unit);
+    if (cooling) Gl_putval_changed(source, hvac_calc_cool_cntl, unit);
     return source != 0;
 }
 
@@ -198,16 +254,16 @@ void Hvac_dewpoints()
     float h = 0;
     Hvac_zone_temp(&t, 1);
     Hvac_humidity(&h);
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_zone, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_zone, unit);
     Point_value(hvac_entering_air_temp, &t);
     Point_value(hvac_entering_air_hum, &h);
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_entering, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_entering, unit);
     Point_value(hvac_discharge_air_temp, &t);
     Point_value(hvac_discharge_air_hum, &h);
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_discharge, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_discharge, unit);
     t = Db_getfval(hvcl_target, unit, 1);
     h = float(Db_getval(hvdh_humid_target, unit, 1));
-    Gl_putfval(Dew_point_f(t, h), hvac_calc_dewpoint_setpoint, unit);
+    Gl_putfval_changed(Dew_point_f(t, h), hvac_calc_dewpoint_setpoint, unit);
 }
 
 float Enthalpy_f(float t, float rh)

@@ -10,6 +10,12 @@
 // sensor is valid when its point has an address and reports no value error.
 #pragma once
 
+// A unit pass of hvac_unit: while it is open, the sensor counts and methods are read once and
+// kept for the rest of the pass (not while the read trace is on). Closed at the pass's end, so a
+// setting changed between passes is seen at the next.
+void Hvac_sensor_pass_open();
+void Hvac_sensor_pass_close();
+
 int Hvac_return_air(float* out);
 // Also reports the high supply-temperature alarm per valid sensor and sets hvac_high_supply
 // from the last valid one (0 when none is valid).

@@ -14,10 +14,23 @@ namespace {
 
 int Bounded(int32_t value, int limit) { return std::clamp<int32_t>(value, 0, limit); }
 
+// One second off each running countdown of a run lying in a row, without a branch per
+// countdown, so that the compiler can take several at a time: a 16-bit countdown runs while it
+// is neither 0 (expired) nor 0xFFFF (stopped), a 32-bit one while it is 1 or more (-1 stopped).
+void Tick_row(uint16_t* t, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) t[i] = uint16_t(t[i] - uint16_t(t[i] != 0xFFFF && t[i] != 0));
+}
+
+void Tick_row(int32_t* t, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) t[i] -= int32_t(t[i] >= 1);
+}
+
 template <size_t N>
 void Tick_all(uint16_t (&cds)[N])
 {
-    for (uint16_t& t : cds) Countdown16_tick(&t);
+    Tick_row(cds, N);
 }
 
 void Tick_rack(uint8_t rk)
@@ -38,13 +51,12 @@ void Tick_group(uint8_t sg)
 {
     const int g = sg - 1;
     Tick_all(refr_cd.group[g]);
-    const int comps = Refr_compressor_count(sg);
-    for (int c = 0; c < comps; ++c) Tick_all(refr_cd.compressor[g][c]);
-    const int circuits = Refr_circuit_count(sg);
-    for (int c = 0; c < circuits; ++c) {
-        Tick_all(refr_cd.circuit[g][c]);
-        for (int32_t& t : refr_cd.case32[g][c]) Countdown32_tick(&t);
-    }
+    // The countdowns of the group's first compressors and circuits lie in rows.
+    const int comps = std::clamp(Refr_compressor_count(sg), 0, REFR_MAX_COMPRESSORS);
+    Tick_row(&refr_cd.compressor[g][0][0], size_t(comps) * COMPRESSOR_COUNTDOWNS);
+    const int circuits = std::clamp(Refr_circuit_count(sg), 0, REFR_MAX_CIRCUITS);
+    Tick_row(&refr_cd.circuit[g][0][0], size_t(circuits) * CIRCUIT_COUNTDOWNS);
+    Tick_row(&refr_cd.case32[g][0][0], size_t(circuits) * REFR_MAX_CASES);
 }
 
 void Tick_subcoolers()

@@ -186,3 +186,41 @@ TEST_F(Sensors, DewPointsOnlyForSequencedUnits)
 }
 
 }  // namespace
+
+namespace {
+
+// Each unit's pass combines its return-air sensors by that unit's own count and method, and a
+// count or method changed between passes is what the next pass uses.
+TEST_F(Sensors, EachPassCombinesByTheUnitsSettingsOfThatPass)
+{
+    Units(2, 1);
+    const float values[3] = {72.0f, 68.0f, 75.0f};
+    for (int u = 1; u <= 2; ++u) {
+        for (int j = 1; j <= 3; ++j) Sensor(values[j - 1], false, hvac_return_air_snsr, u, j);
+        ASSERT_EQ(Db_putval(3, hvac_num_retn_sensors, u), AOK);
+    }
+    ASSERT_EQ(Db_putval(0, hvac_retn_cntl_method, 1), AOK);  // lowest
+    ASSERT_EQ(Db_putval(1, hvac_retn_cntl_method, 2), AOK);  // highest
+    Start();
+    const struct {
+        const char* what;
+        int count, method;  // unit 1's settings before the pass
+        float unit1;
+    } passes[] = {
+        {"lowest of three", 3, 0, 68.0f},
+        {"average of three, held in tenths", 3, 2, 71.7f},
+        {"sensor 3 alone", 3, 5, 75.0f},
+        {"one sensor", 1, 1, 72.0f},
+        {"lowest of the first two", 2, 0, 68.0f},
+    };
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.what);
+        ASSERT_EQ(Db_putval(p.count, hvac_num_retn_sensors, 1), AOK);
+        ASSERT_EQ(Db_putval(p.method, hvac_retn_cntl_method, 1), AOK);
+        Hvac_cycle();
+        EXPECT_NEAR(Db_getfval(hvac_calc_retn_temp, 1), p.unit1, 0.01f);
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_calc_retn_temp, 2), 75.0f) << "unit 2 keeps its highest";
+    }
+}
+
+}  // namespace

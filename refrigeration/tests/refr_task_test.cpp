@@ -242,6 +242,22 @@ TEST_F(Refr_fixture, TheTickReachesConfiguredElementsOnce)
     for (const probe& p : probes) EXPECT_EQ(*p.t, p.after) << p.what;
     EXPECT_EQ(refr_cd.case32[2][0][14], 9);
     EXPECT_EQ(refr_cd.rack32[1], 9);
+
+    // Inside a configured element's countdowns a stopped one stays stopped, an expired one
+    // stays at 0 and one at 1 expires.
+    const struct {
+        uint16_t before16, after16;
+        int32_t before32, after32;
+    } states[] = {{0xFFFF, 0xFFFF, -1, -1}, {0, 0, 0, 0}, {1, 0, 1, 0}, {0xFFFE, 0xFFFD, 100000, 99999}};
+    for (const auto& st : states) {
+        refr_cd.compressor[2][1][4] = st.before16;
+        refr_cd.circuit[2][0][3] = st.before16;
+        refr_cd.case32[2][0][7] = st.before32;
+        Refr_tick_countdowns();
+        EXPECT_EQ(refr_cd.compressor[2][1][4], st.after16) << st.before16;
+        EXPECT_EQ(refr_cd.circuit[2][0][3], st.after16) << st.before16;
+        EXPECT_EQ(refr_cd.case32[2][0][7], st.after32) << st.before32;
+    }
 }
 
 // The set-up stops every countdown, loads the pass intervals, spreads the anti-sweat heaters
