@@ -198,9 +198,14 @@ bool Ldp_valid(int type, int pnum, int arg2)
 int Db_fix_values(char* message)
 {
     fix_state f{};
+    // The volatile records go to their defaults first, in one pass: neither their defaults nor
+    // the checks of the other records read any other record's value.
+    Db_begin_default_pass();
+    for (int pidx = 0; pidx < PARAM_COUNT; ++pidx)
+        if (pdef[pidx].cls[0] == 'R') Db_default_pidx(pidx, 0);
+    Db_end_default_pass();
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
         if (pdef[pidx].cls[0] == 'R') {
-            Db_default_pidx(pidx, 0);
             Count_change_pidx(pidx);
             continue;
         }
