@@ -22,6 +22,7 @@
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
+#include "platform/untouched_pages.h"
 #include "text/phrases.h"
 #include "ids/field_phrases.h"
 
@@ -38,6 +39,90 @@ bool Is_tracked(int pidx)
     if (prl < 0 || uint32_t(pidx) >= Pdef_element_count(prl)) return false;
     const uint8_t* p = pdef[prl].value + size_t(pidx) * 2;
     return p[0] != 0 || p[1] != 0;
+}
+
+// A pass that defaults every record (Db_begin_default_pass .. Db_end_default_pass) knows which
+// pages of the value areas the process has never touched: they still hold zeros, so a zero
+// default is not written there, and the page is neither read nor written. Untouched pages stay
+// off the process's resident memory; a fresh database has only its pages of non-zero defaults
+// resident. Outside such a pass every page counts as touched and values are stored as usual.
+struct fresh_area {
+    const uint8_t* begin;
+    const uint8_t* end;
+    uintptr_t first_page;
+    uint8_t* untouched;
+    size_t pages;
+};
+
+uint8_t image_untouched[(sizeof db_image + 4095) / 4096 + 1];
+uint8_t work_untouched[(sizeof db_work_area + 4095) / 4096 + 1];
+fresh_area fresh_areas[2];
+bool default_pass;
+
+fresh_area* Fresh_area(const uint8_t* at)
+{
+    if (!default_pass) return nullptr;
+    for (fresh_area& a : fresh_areas)
+        if (at >= a.begin && at < a.end && a.pages != 0) return &a;
+    return nullptr;
+}
+
+// True when every page of [at, at + n) is untouched.
+bool Untouched(const uint8_t* at, size_t n)
+{
+    const fresh_area* a = Fresh_area(at);
+    if (!a || n == 0 || at + n > a->end) return false;
+    const size_t page = platform::Page_size();
+    const size_t first = uintptr_t(at) / page - a->first_page;
+    const size_t last = (uintptr_t(at) + n - 1) / page - a->first_page;
+    for (size_t i = first; i <= last; ++i)
+        if (!a->untouched[i]) return false;
+    return true;
+}
+
+// Notes that [at, at + n) has been written.
+void Touched(const uint8_t* at, size_t n)
+{
+    fresh_area* a = Fresh_area(at);
+    if (!a || n == 0) return;
+    const size_t page = platform::Page_size();
+    const size_t first = uintptr_t(at) / page - a->first_page;
+    size_t last = (uintptr_t(at) + n - 1) / page - a->first_page;
+    if (last >= a->pages) last = a->pages - 1;
+    for (size_t i = first; i <= last; ++i) a->untouched[i] = 0;
+}
+
+bool All_zero(const uint8_t* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+// Stores n bytes of image at `at`.
+void Store(uint8_t* at, const uint8_t* image, size_t n)
+{
+    if (default_pass && All_zero(image, n) && Untouched(at, n)) return;
+    std::memcpy(at, image, n);
+    Touched(at, n);
+}
+
+// Stores n bytes of the value b from `at` on, a page at a time.
+void Store_fill(uint8_t* at, uint8_t b, size_t n)
+{
+    if (b != 0 || !Fresh_area(at)) {
+        std::memset(at, b, n);
+        Touched(at, n);
+        return;
+    }
+    const size_t page = platform::Page_size();
+    while (n > 0) {
+        const size_t to_page_end = page - uintptr_t(at) % page;
+        const size_t k = n < to_page_end ? n : to_page_end;
+        if (!Untouched(at, k)) std::memset(at, 0, k);
+        at += k;
+        n -= k;
+    }
 }
 
 // The element image of a numeric value in the record's storage type, little-endian.
@@ -75,7 +160,7 @@ bool Copy_elements(const pdef_rec& r, uint32_t n, const uint8_t* image, bool cou
     for (uint32_t k = 0; k < n; ++k) {
         uint8_t* at = r.value + size_t(k) * r.esize;
         if (counting && !changed && std::memcmp(at, image, r.esize) != 0) changed = true;
-        std::memcpy(at, image, r.esize);
+        Store(at, image, r.esize);
     }
     return changed;
 }
@@ -116,7 +201,7 @@ bool Default_by_function(int pidx, param_default_func func, bool counting)
         Function_image(pidx, func, &list, image);
         uint8_t* at = r.value + size_t(k) * r.esize;
         if (counting && !changed && std::memcmp(at, image, r.esize) != 0) changed = true;
-        std::memcpy(at, image, r.esize);
+        Store(at, image, r.esize);
         // Odometer over the dimensions, last one fastest; not advanced past the last element.
         if (k + 1 == n) break;
         for (int d = r.dim_count - 1; d >= 0; --d) {
@@ -150,7 +235,7 @@ void Db_default_pidx(int pidx, int count)
         for (uint32_t i = 1; i < r.esize && one_byte; ++i) one_byte = image[i] == image[0];
         const uint32_t n = Pdef_element_count(pidx);
         if (!counting && one_byte) {
-            std::memset(r.value, image[0], size_t(n) * r.esize);
+            Store_fill(r.value, image[0], size_t(n) * r.esize);
             changed = false;
         } else {
             changed = Copy_elements(r, n, image, counting);
@@ -184,7 +269,7 @@ int Db_default_element(int pidx, uint32_t element)
     const pdef_rec& r = pdef[pidx];
     uint8_t* at = r.value + size_t(element) * r.esize;
     const bool changed = std::memcmp(at, image, r.esize) != 0;
-    std::memcpy(at, image, r.esize);
+    if (changed) std::memcpy(at, image, r.esize);
     return changed ? 1 : 0;
 }
 
@@ -205,9 +290,31 @@ void Db_default_prefix(const char* prefix)
     }
 }
 
+void Db_begin_default_pass()
+{
+    const auto map = [](fresh_area& a, uint8_t* area, size_t size, uint8_t* untouched, size_t room) {
+        a.begin = area;
+        a.end = area + size;
+        a.first_page = uintptr_t(area) / platform::Page_size();
+        a.untouched = untouched;
+        a.pages = platform::Untouched_pages(area, size, untouched, room);
+    };
+    map(fresh_areas[0], db_image, sizeof db_image, image_untouched, sizeof image_untouched);
+    map(fresh_areas[1], db_work_area, sizeof db_work_area, work_untouched, sizeof work_untouched);
+    default_pass = true;
+}
+
+void Db_end_default_pass()
+{
+    default_pass = false;
+    for (fresh_area& a : fresh_areas) a.pages = 0;
+}
+
 void Db_fill_defaults()
 {
+    Db_begin_default_pass();
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) Db_default_pidx(pidx, 0);
+    Db_end_default_pass();
 }
 
 // ---- The default functions -------------------------------------------------------------

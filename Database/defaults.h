@@ -22,3 +22,9 @@ void Db_default_pnum(int pnum);
 void Db_default_prefix(const char* prefix);
 // Every record to its default, nothing counted: a fresh database.
 void Db_fill_defaults();
+// Brackets a pass that sets every record (or most) to its default with Db_default_pidx and
+// nothing else writing the value areas meanwhile: zero defaults are then not stored in pages
+// of the areas the process has never touched (they hold zeros), which keeps those pages off
+// its resident memory.
+void Db_begin_default_pass();
+void Db_end_default_pass();

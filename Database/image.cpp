@@ -860,7 +860,9 @@ int Db_init()
         Set_signature(IMG_SIGNATURE_VALID);
         Stamp_header();
         Set_blocks(0, 0);
+        Db_begin_default_pass();
         for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) Db_default_pidx(pidx, 0);
+        Db_end_default_pass();
         return DB_INIT_KEPT;
     }
     version_info stored;

@@ -198,9 +198,14 @@ bool Ldp_valid(int type, int pnum, int arg2)
 int Db_fix_values(char* message)
 {
     fix_state f{};
+    // The volatile records go to their defaults first, in one pass: neither their defaults nor
+    // the checks of the other records read any other record's value.
+    Db_begin_default_pass();
+    for (int pidx = 0; pidx < PARAM_COUNT; ++pidx)
+        if (pdef[pidx].cls[0] == 'R') Db_default_pidx(pidx, 0);
+    Db_end_default_pass();
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
         if (pdef[pidx].cls[0] == 'R') {
-            Db_default_pidx(pidx, 0);
             Count_change_pidx(pidx);
             continue;
         }
@@ -232,11 +237,13 @@ void Db_clear(int all, const char* reason)
     Db_describe_layout();
     put_u16le(db_image + IMG_B38_BLOCKS, 0);
     put_u16le(db_image + IMG_L38_BLOCKS, 0);
+    Db_begin_default_pass();
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
         const char kind = pdef[pidx].cls[0];
         if (ok_to_access_db && kind == 'H') continue;
         if (all || kind != 'R') Db_default_pidx(pidx, 0);
     }
+    Db_end_default_pass();
     put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
     if (all) Update_system_clock(0);
     Update_dst_flag();

@@ -143,8 +143,10 @@ void Mark_rate_lists_stale() { Db_putval(0xFFFF, hist_samp_rate_1st_ldp, 1); }
 void Default_prefix(const char* prefix)
 {
     const size_t n = std::strlen(prefix);
+    Db_begin_default_pass();
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx)
         if (std::strncmp(Pdef_name(pidx), prefix, n) == 0) Db_default_pidx(pidx, 0);
+    Db_end_default_pass();
 }
 
 void Recreate_empty(const char* path)

@@ -28,6 +28,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "platform/files.h"
+#include "platform/untouched_pages.h"
 #include "win/program.h"
 #include "testsupport/script.h"
 #include "win/settings.h"
@@ -46,9 +47,47 @@ constexpr int PATH_SIZE = DB_PATH_SIZE + 32;
 
 bool load_menus_enabled = false;
 
-// The database as it was before a load: put back when the load fails.
+// The database as it was before a load: put back when the load fails. A page of the areas the
+// process has never touched holds zeros; it is noted instead of copied, so neither it nor its
+// copy becomes resident for the sake of a load that may never fail.
 uint8_t saved_image[sizeof db_image];
 uint8_t saved_work[sizeof db_work_area];
+uint8_t image_was_untouched[sizeof db_image / 4096 + 2];
+uint8_t work_was_untouched[sizeof db_work_area / 4096 + 2];
+
+// Calls f(offset, length, page) for each piece of [area, area + size) that lies in one page.
+template <typename F>
+void For_each_page(const uint8_t* area, size_t size, F f)
+{
+    const size_t page = platform::Page_size();
+    size_t at = 0;
+    for (size_t i = 0; at < size; ++i) {
+        const size_t to_end = page - (uintptr_t(area) + at) % page;
+        const size_t n = size - at < to_end ? size - at : to_end;
+        f(at, n, i);
+        at += n;
+    }
+}
+
+void Save_area(uint8_t* saved, const uint8_t* area, size_t size, uint8_t* untouched, size_t room)
+{
+    platform::Untouched_pages(area, size, untouched, room);
+    For_each_page(area, size, [&](size_t at, size_t n, size_t i) {
+        if (!untouched[i]) std::memcpy(saved + at, area + at, n);
+    });
+}
+
+void Restore_area(uint8_t* area, const uint8_t* saved, size_t size, const uint8_t* untouched,
+                  size_t room)
+{
+    uint8_t now_untouched[sizeof work_was_untouched > sizeof image_was_untouched
+                              ? sizeof work_was_untouched : sizeof image_was_untouched];
+    platform::Untouched_pages(area, size, now_untouched, room < sizeof now_untouched ? room : sizeof now_untouched);
+    For_each_page(area, size, [&](size_t at, size_t n, size_t i) {
+        if (!untouched[i]) std::memcpy(area + at, saved + at, n);
+        else if (!now_untouched[i]) std::memset(area + at, 0, n);
+    });
+}
 
 bool Is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -110,8 +149,10 @@ void Copy_base(char* out, const char* name)
 
 void Restore_database()
 {
-    std::memcpy(db_image, saved_image, sizeof db_image);
-    std::memcpy(db_work_area, saved_work, sizeof db_work_area);
+    Restore_area(db_image, saved_image, sizeof db_image, image_was_untouched,
+                 sizeof image_was_untouched);
+    Restore_area(db_work_area, saved_work, sizeof db_work_area, work_was_untouched,
+                 sizeof work_was_untouched);
     Db_rebuild_points();
 }
 
@@ -299,8 +340,10 @@ bool Snapshot_load(const char* name, uint8_t* header, int mode)
         Fail_detail(MPH_Database_Load_Error, MPH_Error_in_DB_Load_preparation, status);
         return Load_fail(file, false);
     }
-    std::memcpy(saved_image, db_image, sizeof db_image);
-    std::memcpy(saved_work, db_work_area, sizeof db_work_area);
+    Save_area(saved_image, db_image, sizeof db_image, image_was_untouched,
+              sizeof image_was_untouched);
+    Save_area(saved_work, db_work_area, sizeof db_work_area, work_was_untouched,
+              sizeof work_was_untouched);
 
     char desc[IMG_LD_FILEDESC_SIZE + 1] = {};
     const int got = File_read(file, desc, IMG_LD_FILEDESC_SIZE);

@@ -1,6 +1,7 @@
 // Default values: every default function's result, the plain defaults of each storage type,
 // the four routes (element, PNUM, name prefix, whole database), change counting and the
 // running layout described by the parm_ arrays.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -390,6 +391,35 @@ TEST_F(Defaults, WholeDatabaseRoute)
     EXPECT_EQ(Text(rfsg_name, 0), "");
     // Nothing is counted by a fresh fill.
     for (uint32_t k = 0; k < PARAM_COUNT; ++k) ASSERT_EQ(Stored<uint16_t>(quik_prc, k), 0) << k;
+}
+
+// A fill skips zero defaults in the pages of the value areas the process never touched: the
+// database it leaves holds every record's default all the same, byte for byte, whether a page
+// was untouched, scribbled on or holding earlier values.
+TEST_F(Defaults, WholeFillLeavesEveryElementAtItsDefault)
+{
+    // Scattered records hold junk, the rest of the areas is as the fixture left it.
+    for (uint16_t pnum : {rfsg_temp_range, comm_phone_dial_command, rfsg_name, parm_offset,
+                          refr_accum_large_diff, emon_watt_hours_per_pulse})
+        Scribble(pnum);
+    db_work_area[sizeof db_work_area - 1] = 0x5A;
+    db_image[sizeof db_image / 2] = 0x5A;
+    Db_fill_defaults();
+    uint8_t image[256];
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const pdef_rec& r = pdef[p];
+        for (uint32_t e = 0; e < Pdef_element_count(p); ++e) {
+            ASSERT_EQ(Db_default_image(p, e, image, sizeof image), r.esize) << Pdef_name(p);
+            ASSERT_EQ(std::memcmp(image, r.value + size_t(e) * r.esize, r.esize), 0)
+                << Pdef_name(p) << " element " << e;
+        }
+    }
+    // A second fill over the now touched areas gives the same bytes.
+    std::vector<uint8_t> first(db_image, db_image + sizeof db_image);
+    std::vector<uint8_t> work(db_work_area, db_work_area + sizeof db_work_area);
+    Db_fill_defaults();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), db_image));
+    EXPECT_TRUE(std::equal(work.begin(), work.end(), db_work_area));
 }
 
 TEST_F(Defaults, ElementRouteUsesTheDefaultFunction)
