@@ -44,6 +44,7 @@ constexpr int NO_LIST = 255;
 constexpr uint8_t LIST_GROUP = 9;
 constexpr int LIT_PANEL = 7;
 constexpr int LIT_CHANNEL = 14;
+constexpr int BREAKER_PANEL_RELAYS = 1078;  // 02-1078, the relays of the selected breaker panel
 constexpr uint16_t AUTOCFG_CHOICES = 6496;
 constexpr int LIST_BYTES = 256;
 constexpr int32_t COLLECTING = 5;
@@ -449,6 +450,10 @@ void Build_detail_list(const detail_screen& d)
 {
     static detail_list l;
     l = detail_list{};
+    // Opened from a breaker panel's relays the list is that breaker panel's, whichever panel kind
+    // another screen chose before: the kind is kept for the pages that follow.
+    if (d.type < 0 && previous_screen != nullptr && previous_screen->group == 2 && previous_screen->number == BREAKER_PANEL_RELAYS)
+        Db_putval(LIT_CHANNEL, list_dim1);
     l.type = d.type >= 0 ? d.type : (Db_getval(list_dim1) == LIT_PANEL ? LIT_PANEL : LIT_CHANNEL);
     l.node = cur_dim.index[DIM_OCTL];
     // A valve type the case controller list does not know offers nothing rather than the rows

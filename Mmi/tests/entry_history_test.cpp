@@ -595,6 +595,43 @@ TEST_F(HistoryLists, DeviceDetailListsOfferTheValuesTheDeviceUses)
     }
 }
 
+// The circuits of a panel: a light panel's (type 7) when the list kind says so, a breaker
+// panel's (type 14) when opened from that panel's relays, even after a light panel was chosen.
+TEST_F(HistoryLists, PanelCircuitListFollowsThePanelItWasOpenedFrom)
+{
+    cur_dim.index[DIM_LP] = 1;
+    cur_dim.index[DIM_CH] = 2;
+    ASSERT_EQ(Db_putval(4, lite_panel_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(6, lite_ch_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(7, list_dim1), AOK);
+    screen_rec before{};
+    before.group = 2;
+    before.number = 1188;
+    previous_screen = &before;
+    On_screen(9, 431);
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 7);
+    EXPECT_EQ(Db_getval(list_count), 42);
+    EXPECT_EQ(Row(list_pnum, 0), lite_powerlink_state_actual);
+    EXPECT_EQ(Row(list_arg1, 0), 4);
+    EXPECT_EQ(Row(list_arg2, 7), 8);
+
+    before.number = 1078;
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 14);
+    EXPECT_EQ(Db_getval(list_count), 42);
+    EXPECT_EQ(Row(list_pnum, 0), lite_cutler_state_actual);
+    EXPECT_EQ(Row(list_arg1, 0), 6);
+    EXPECT_EQ(Db_getval(list_dim1), 14);
+    // The next page keeps the breaker panel.
+    previous_screen = current_screen;
+    page_num = 2;
+    Init_hist_config_list();
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 14);
+    EXPECT_EQ(Row(list_arg2, 8), 9);
+    previous_screen = nullptr;
+}
+
 // A case controller's row is logged by an LDP of its node whatever the LDP's second argument
 // (the controller logs no sub-index); a rooftop controller's row needs the sub-index too.
 TEST_F(HistoryLists, DetailRowsFindTheLdpOfTheirNode)
