@@ -96,22 +96,24 @@ void Page_rows(int count, int* first, int* end)
     *end = *first + per_page < count ? *first + per_page : count;
 }
 
-// The first LDP (slot + 1) logging a point of `type` at `point`, else 0.
-int32_t Ldp_of_point(int type, int point)
-{
-    for (int s = 1; s <= LDP_COUNT; ++s)
-        if (Ldp_in_use(s) && Db_getval(hist_ldp_node_type, s) == type && Ldp_arg(s, 1) == point) return s;
-    return 0;
-}
+// What an LDP must log to be a row's: its node type and, where a row names them, the parameter
+// and the three arguments (a negative value matches any).
+struct ldp_key {
+    int type;
+    int32_t pnum = -1;
+    int32_t args[3] = {-1, -1, -1};
+};
 
-// The first LDP logging on-demand parameter pnum with these arguments, else 0.
-int32_t Ldp_of_odp(int32_t pnum, const int32_t a[3])
+// The first LDP slot (from 1) in use that matches key, else 0.
+int32_t First_ldp(const ldp_key& key)
 {
-    for (int s = 1; s <= LDP_COUNT; ++s)
-        if (Ldp_in_use(s) && Db_getval(hist_ldp_node_type, s) == ODP_NODE_TYPE &&
-            Db_getval(hist_ldp_param_num, s) == pnum && Ldp_arg(s, 1) == a[0] && Ldp_arg(s, 2) == a[1] &&
-            Ldp_arg(s, 3) == a[2])
-            return s;
+    for (int s = 1; s <= LDP_COUNT; ++s) {
+        if (!Ldp_in_use(s) || Db_getval(hist_ldp_node_type, s) != key.type) continue;
+        if (key.pnum >= 0 && Db_getval(hist_ldp_param_num, s) != key.pnum) continue;
+        bool same = true;
+        for (int a = 0; a < 3 && same; ++a) same = key.args[a] < 0 || Ldp_arg(s, a + 1) == key.args[a];
+        if (same) return s;
+    }
     return 0;
 }
 
@@ -140,7 +142,7 @@ void Build_point_list(const point_list& l)
     Page_rows(count, &first, &end);
     for (int r = first; r < end; ++r) {
         const int point = points[r + 1];
-        Put_row(r, l.logged, point, 0, 0, l.logged != 0 ? Ldp_of_point(l.type, point) : 0, 0);
+        Put_row(r, l.logged, point, 0, 0, l.logged != 0 ? First_ldp({l.type, -1, {point, -1, -1}}) : 0, 0);
         // A device menu's row also names its node for the node's address and unit lines.
         if (l.logged == 0) Db_putval(point, list_lkup, r + 1);
     }
@@ -159,7 +161,7 @@ void Build_odp_list()
         const int32_t pnum = Db_getval(odp_param_num, r + 1);
         const int32_t a[3] = {Db_getval(odp_param_args, r + 1, 1), Db_getval(odp_param_args, r + 1, 2),
                               Db_getval(odp_param_args, r + 1, 3)};
-        Put_row(r, pnum, a[0], a[1], a[2], Ldp_of_odp(pnum, a), r + 1);
+        Put_row(r, pnum, a[0], a[1], a[2], First_ldp({ODP_NODE_TYPE, pnum, {a[0], a[1], a[2]}}), r + 1);
     }
 }
 
@@ -406,14 +408,7 @@ bool Ct_rows(detail_list& l)
 int32_t Ldp_of_detail(const detail_list& l, int r)
 {
     const detail_row& row = l.rows[r];
-    for (int s = 1; s <= LDP_COUNT; ++s) {
-        if (!Ldp_in_use(s) || Db_getval(hist_ldp_node_type, s) != l.type) continue;
-        if (Db_getval(hist_ldp_param_num, s) != row.pnum || Ldp_arg(s, 1) != l.node) continue;
-        if (l.match_sub && Ldp_arg(s, 2) != row.sub) continue;
-        if (l.match_third && Ldp_arg(s, 3) != l.third[r]) continue;
-        return s;
-    }
-    return 0;
+    return First_ldp({l.type, row.pnum, {l.node, l.match_sub ? row.sub : -1, l.match_third ? l.third[r] : -1}});
 }
 
 struct detail_screen {
