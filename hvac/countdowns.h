@@ -67,5 +67,7 @@ bool Hvac_cd_expired(uint16_t* counter, uint16_t value);
 
 // Stops every counter of the block.
 void Hvac_stop_countdowns();
-// One second off every counter of the block that is neither stopped nor run out.
+// One second off every counter of the block that is neither stopped nor run out. Only the
+// units whose counters were started since they last all stopped or ran out are visited: a
+// counter is started only through Hvac_cd_set and Hvac_cd_expired.
 void Hvac_tick_countdowns();

@@ -49,12 +49,23 @@ struct source_settings {
 // The settings of the sources combined so far in the open unit pass: the control steps combine
 // the same sources several times a pass, and a unit's settings do not change inside its pass.
 constexpr int PASS_SOURCES = 8;
+// The control temperature for heating (0) and cooling (1) as the pass worked it out: the steps
+// ask for it again (per cooling stage, for heating), and a second working out would read the
+// same sensors and settings and leave the same stored values.
+struct control_temp_record {
+    bool known = false;
+    int result = 0;
+    float value = 0;
+};
 struct sensor_pass_record {
     bool open = false;
     uint8_t unit = 0;
     int sources = 0;
     source_settings source[PASS_SOURCES];
+    control_temp_record control[2];
 } sensor_pass;
+
+bool Pass_open() { return sensor_pass.open && sensor_pass.unit == hvac_unit; }
 
 source_settings Read_settings(const sensor_source& src)
 {
@@ -67,7 +78,7 @@ source_settings Read_settings(const sensor_source& src)
 
 source_settings Settings_of(const sensor_source& src)
 {
-    if (!sensor_pass.open || sensor_pass.unit != hvac_unit) return Read_settings(src);
+    if (!Pass_open()) return Read_settings(src);
     for (int k = 0; k < sensor_pass.sources; ++k) {
         const source_settings& set = sensor_pass.source[k];
         if (set.count_pnum == src.count && set.method_pnum == src.method) return set;
@@ -150,6 +161,9 @@ sensor_source Humidity_source(bool dewpoint_only)
     return {hvac_num_humi_sensors, hvac_humi_cntl_method, glob_inside_humidity, output};
 }
 
+int Zone_temp(float* out, int cooling);
+int Control_temp(float* out, int cooling);
+
 // Tenths of a stored float setting of the unit, as the database holds it.
 int Tenths(uint16_t pnum) { return int(std::lround(Db_getfval(pnum, hvac_unit) * 10.0f)); }
 
@@ -168,12 +182,16 @@ void Hvac_sensor_pass_open()
     sensor_pass.open = !Db_read_trace_on();
     sensor_pass.unit = hvac_unit;
     sensor_pass.sources = 0;
+    sensor_pass.control[0] = {};
+    sensor_pass.control[1] = {};
 }
 
 void Hvac_sensor_pass_close()
 {
     sensor_pass.open = false;
     sensor_pass.sources = 0;
+    sensor_pass.control[0] = {};
+    sensor_pass.control[1] = {};
 }
 
 int Hvac_return_air(float* out)
@@ -191,6 +209,16 @@ int Hvac_supply_air(float* out)
 
 int Hvac_zone_temp(float* out, int cooling)
 {
+    // The zone combination writes the output the control temperature writes last: the pass's
+    // control temperature must be worked out again after it.
+    sensor_pass.control[cooling ? 1 : 0].known = false;
+    return Zone_temp(out, cooling);
+}
+
+namespace {
+
+int Zone_temp(float* out, int cooling)
+{
     if (cooling)
         return Combine({hvac_num_zone_sensors, hvac_cool_cntl_method, hvac_zone_temp, hvac_calc_cool_temp}, out,
                        on_valid::zone);
@@ -198,16 +226,32 @@ int Hvac_zone_temp(float* out, int cooling)
                    on_valid::zone);
 }
 
+}  // namespace
+
 int Hvac_humidity(float* out) { return Combine(Humidity_source(false), out); }
 
 int Hvac_dewpoint_sensors(float* out) { return Combine(Humidity_source(true), out); }
 
 int Hvac_control_temp(float* out, int cooling)
 {
+    control_temp_record& known = sensor_pass.control[cooling ? 1 : 0];
+    if (Pass_open() && known.known) {
+        if (known.result) *out = known.value;
+        return known.result;
+    }
+    const int result = Control_temp(out, cooling);
+    if (Pass_open()) known = {true, result, *out};
+    return result;
+}
+
+namespace {
+
+int Control_temp(float* out, int cooling)
+{
     const int unit = hvac_unit;
     float result = 0;
     int source = 0;
-    if (Hvac_zone_temp(&result, cooling)) {
+    if (Zone_temp(&result, cooling)) {
         source = 2;
     } else if (Hvac_return_air(&result)) {
         source = 1;
@@ -231,6 +275,8 @@ int Hvac_control_temp(float* out, int cooling)
     if (cooling) Gl_putval_changed(source, hvac_calc_cool_cntl, unit);
     return source != 0;
 }
+
+}  // namespace
 
 int Hvac_high_supply_test(float value)
 {

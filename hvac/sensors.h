@@ -11,8 +11,9 @@
 #pragma once
 
 // A unit pass of hvac_unit: while it is open, the sensor counts and methods are read once and
-// kept for the rest of the pass (not while the read trace is on). Closed at the pass's end, so a
-// setting changed between passes is seen at the next.
+// kept for the rest of the pass, and the control temperatures for cooling and heating are worked
+// out once, the later calls answering from the pass (not while the read trace is on). Closed at
+// the pass's end, so a setting or sensor changed between passes is seen at the next.
 void Hvac_sensor_pass_open();
 void Hvac_sensor_pass_close();
 

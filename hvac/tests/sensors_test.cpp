@@ -224,3 +224,58 @@ TEST_F(Sensors, EachPassCombinesByTheUnitsSettingsOfThatPass)
 }
 
 }  // namespace
+
+namespace {
+
+// Inside a unit pass the steps ask for the control temperatures again and again. Each answer
+// is that of the sensors of the pass; the next pass reads them afresh; a zone combination made
+// in between writes its own result (800 with no valid sensor, by the lowest method) to the
+// output the control temperature writes last, and the next control temperature writes its
+// value back.
+TEST_F(Sensors, ControlTemperaturesWithinAndAcrossPasses)
+{
+    ASSERT_EQ(Db_putval(2, hvac_num_zone_sensors, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_cool_cntl_method, 1), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_heat_cntl_method, 1), AOK);
+    const int zone1 = Sensor(72, true, hvac_zone_temp, 1, 1);
+    const int zone2 = Sensor(70, true, hvac_zone_temp, 1, 2);
+    const struct {
+        const char* what;
+        uint16_t output;
+        int cooling;
+    } sides[] = {{"cooling", hvac_calc_cool_temp, 1}, {"heating", hvac_calc_heat_temp, 0}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.what);
+        ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, zone1), AOK);
+        ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, zone2), AOK);
+        Hvac_sensor_pass_open();
+        float t = -1;
+        EXPECT_EQ(Hvac_control_temp(&t, side.cooling), 0);
+        EXPECT_FLOAT_EQ(Db_getfval(side.output, 1), 0.0f) << "no value";
+        float zone = -1;
+        EXPECT_EQ(Hvac_zone_temp(&zone, side.cooling), 0);
+        EXPECT_FLOAT_EQ(Db_getfval(side.output, 1), 800.0f) << "the lowest of no valid sensor";
+        EXPECT_EQ(Hvac_control_temp(&t, side.cooling), 0);
+        EXPECT_FLOAT_EQ(Db_getfval(side.output, 1), 0.0f) << "written back after the zone combination";
+        EXPECT_FLOAT_EQ(t, -1.0f);
+        Hvac_sensor_pass_close();
+
+        ASSERT_EQ(Db_putval(0, anlg_value_error, BPINDEX, zone2), AOK);
+        Hvac_sensor_pass_open();
+        for (int call = 1; call <= 2; ++call) {
+            EXPECT_EQ(Hvac_control_temp(&t, side.cooling), 1) << "call " << call;
+            EXPECT_FLOAT_EQ(t, 70.0f) << "call " << call;
+        }
+        EXPECT_FLOAT_EQ(Db_getfval(side.output, 1), 70.0f);
+        Hvac_sensor_pass_close();
+
+        ASSERT_EQ(Db_putval(0, anlg_value_error, BPINDEX, zone1), AOK);
+        ASSERT_EQ(Db_putfval(68.5f, anlg_current_value, BPINDEX, zone1), AOK);
+        Hvac_sensor_pass_open();
+        EXPECT_EQ(Hvac_control_temp(&t, side.cooling), 1);
+        EXPECT_FLOAT_EQ(t, 68.5f) << "the next pass sees the changed sensors";
+        Hvac_sensor_pass_close();
+    }
+}
+
+}  // namespace

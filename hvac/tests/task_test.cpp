@@ -2,6 +2,8 @@
 // statuses, the control pass interval and the unit values carried from unit to unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hvac/tests/hvac_fixture.h"
 #include "kernel/timer.h"
 
@@ -183,6 +185,41 @@ TEST_F(Hvac_task_states, CountdownsRunWithoutUnits)
     }
     EXPECT_TRUE(Hvac_cd_running(override_left)) << "run out, not stopped";
     EXPECT_EQ(hvac_cd.nsetbk_override[1][NSETBK_COOL], 0xFFFF) << "the set-up stopped the others";
+}
+
+// Every started counter of every unit and family loses one second per cycle down to 0; one
+// started again after its unit's counters had all run out counts down again.
+TEST_F(Hvac_task_states, CountdownsOfEveryUnitAndFamily)
+{
+    Units(0, 1);
+    Start();
+    const struct {
+        const char* what;
+        uint16_t* counter;
+        int start;
+    } cases[] = {
+        {"first unit's cooling setback override", &hvac_cd.nsetbk_override[0][NSETBK_COOL], 3},
+        {"unit 22's fan post delay", &hvac_cd.fan_post[21], 1},
+        {"unit 2's last condenser fan", &hvac_cd.cond_fan_run[1][HVAC_COND_FANS - 1], 2},
+        {"last unit's last sequenced stage", &hvac_cd.cool_seq_min_run[HVAC_MAX_UNITS - 1][3], 4},
+    };
+    for (const auto& c : cases) Hvac_cd_set(c.counter, uint16_t(c.start));
+    for (int cycle = 1; cycle <= 5; ++cycle) {
+        Hvac_cycle();
+        for (const auto& c : cases) EXPECT_EQ(*c.counter, std::max(c.start - cycle, 0)) << c.what << ", cycle " << cycle;
+    }
+    uint16_t* post = cases[1].counter;
+    Hvac_cd_stop(post);
+    EXPECT_FALSE(Hvac_cd_expired(post, 2)) << "started";
+    Hvac_cycle();
+    EXPECT_EQ(*post, 1);
+    Hvac_cycle();
+    EXPECT_TRUE(Hvac_cd_expired(post, 2)) << "run out";
+    uint16_t* fan = cases[2].counter;
+    Hvac_cd_set(fan, 1);
+    Hvac_cycle();
+    EXPECT_EQ(*fan, 0);
+    EXPECT_EQ(*cases[0].counter, 0) << "a run-out counter stays at 0";
 }
 
 TEST_F(Hvac_task_states, OverriddenSpeedRelayDoesNotStayOnBesideTheOther)
