@@ -12,6 +12,7 @@
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"
+#include "hvac/unit_points.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ source_settings Settings_of(const sensor_source& src)
 bool Sensor(uint16_t reference, int j, float* v)
 {
     hvac_dims.index[DIM_HS] = j;
+    if (hvac_points::Unwired(reference)) return false;
     return Analog_input_value(Db_checkbp(reference, DIMLIST, &hvac_dims), v);
 }
 

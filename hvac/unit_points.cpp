@@ -5,15 +5,36 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "control/analog_inputs.h"
 #include "hvac/hvac_task.h"
 
 namespace hvac_points {
 
-bool Configured(uint16_t ref) { return Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
+namespace {
+
+// A point read through a reference that names no slot: what the read would answer (not
+// allocated, the status left for the caller), without the read.
+bool Not_allocated()
+{
+    last_get_err = BPALLO;
+    return false;
+}
+
+}  // namespace
+
+bool Unwired(uint16_t ref)
+{
+    if (Db_read_trace_on()) return false;
+    int32_t slot = -1;
+    return db_short::Read_long(&slot, ref, DIMLIST, &hvac_dims) && slot == 0;
+}
+
+bool Configured(uint16_t ref) { return !Unwired(ref) && Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
 
 bool Digital_allocated(uint16_t ref, uint8_t* value)
 {
+    if (Unwired(ref)) return Not_allocated();
     uint8_t v = 0;
     if (Db_agetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) == 0) return false;
     *value = v;
@@ -22,6 +43,7 @@ bool Digital_allocated(uint16_t ref, uint8_t* value)
 
 bool Digital_configured(uint16_t ref, uint8_t* value)
 {
+    if (Unwired(ref)) return Not_allocated();
     uint8_t v = 0;
     if (Db_cgetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) == 0) return false;
     *value = v;
@@ -42,6 +64,7 @@ bool On_allocated(uint16_t ref)
 
 bool Override_of(uint16_t ref, uint8_t* status)
 {
+    if (Unwired(ref)) return Not_allocated();
     uint8_t v = 0;
     if (Db_agetb(&v, digi_override_status, ref, DIMLIST, &hvac_dims) == 0) return false;
     *status = v;
@@ -65,12 +88,14 @@ void Put_relay_override(uint16_t ref, int value, int override_status)
 
 bool Sensor(uint16_t ref, float* out)
 {
+    if (Unwired(ref)) return false;
     const uint8_t bp = Db_checkbp(ref, DIMLIST, &hvac_dims);
     return bp != 0 && Analog_input_value(bp, out);
 }
 
 bool Analog_allocated(uint16_t ref, float* out)
 {
+    if (Unwired(ref)) return Not_allocated();
     float v = 0;
     if (Db_agetf(&v, anlg_current_value, ref, DIMLIST, &hvac_dims) == 0 || !std::isfinite(v)) return false;
     *out = v;
@@ -79,6 +104,10 @@ bool Analog_allocated(uint16_t ref, float* out)
 
 void Put_analog(uint16_t ref, float value)
 {
+    if (Unwired(ref)) {
+        Not_allocated();
+        return;
+    }
     float now = 0;
     if (Db_agetf(&now, anlg_current_value, ref, DIMLIST, &hvac_dims) == 0 || now == value) return;
     Gl_putfval(value, anlg_current_value, ref, DIMLIST, &hvac_dims);

@@ -9,6 +9,11 @@
 
 namespace hvac_points {
 
+// True when the reference names no point slot, as its stored slot number shows (never while the
+// read trace is on: the reads are then made to be seen). The point reads below answer such a
+// reference as the database does (not allocated, BPALLO left in last_get_err; not configured)
+// without going through the point read.
+bool Unwired(uint16_t ref);
 bool Configured(uint16_t ref);
 // The on/off value of a digital point into *value: true when the point is allocated
 // (configured), false with *value untouched otherwise.
