@@ -6,6 +6,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "control/day_of_bit_day.h"
 #include "hvac/hvac_task.h"
 
@@ -30,12 +31,61 @@ struct store_times {
 };
 
 // Today's opening and closing times (hours x 100 + minutes).
-store_times Store_times()
+store_times Read_store_times()
 {
     if (const int d = Day_of_bit_day())
         return {int(Db_getval(syst_hol_open_time, d)), int(Db_getval(syst_hol_close_time, d))};
     const int dow = Db_getval(syst_current_dow);
     return {int(Db_getval(syst_building_hours_open, dow)), int(Db_getval(syst_building_hours_closed, dow))};
+}
+
+// The clock and today's store times as a control pass over the units first reads them: the
+// clock does not move inside a pass, and every unit and schedule family asks again.
+struct pass_clock_record {
+    bool open = false;
+    bool have_store = false;
+    store_times store{};
+    bool have_time = false;
+    int time = 0;
+    bool have_day = false;
+    uint32_t day_bits = 0;
+    int day_min = 0;
+} pass_clock;
+
+store_times Store_times()
+{
+    if (!pass_clock.open) return Read_store_times();
+    if (!pass_clock.have_store) {
+        pass_clock.store = Read_store_times();
+        pass_clock.have_store = true;
+    }
+    return pass_clock.store;
+}
+
+int Current_time()
+{
+    if (!pass_clock.open) return Db_getval(syst_current_time);
+    if (!pass_clock.have_time) {
+        pass_clock.time = Db_getval(syst_current_time);
+        pass_clock.have_time = true;
+    }
+    return pass_clock.time;
+}
+
+// Today's weekday and holiday bits and the minute of the day.
+void Current_day(uint32_t* day_bits, int* day_min)
+{
+    if (pass_clock.open && pass_clock.have_day) {
+        *day_bits = pass_clock.day_bits;
+        *day_min = pass_clock.day_min;
+        return;
+    }
+    *day_bits = uint32_t(Db_getval(syst_current_bit_day));
+    *day_min = Db_getval(syst_current_day_min);
+    if (!pass_clock.open) return;
+    pass_clock.day_bits = *day_bits;
+    pass_clock.day_min = *day_min;
+    pass_clock.have_day = true;
 }
 
 bool In_window(int on, int off, int now)
@@ -93,10 +143,19 @@ bool Setback_active(const setback_family& f)
 
 }  // namespace
 
+void Hvac_clock_pass_open()
+{
+    // A traced read is made each time, as the trace shows every read.
+    pass_clock = {};
+    pass_clock.open = !Db_read_trace_on();
+}
+
+void Hvac_clock_pass_close() { pass_clock = {}; }
+
 bool Hvac_store_hours()
 {
     const store_times s = Store_times();
-    const int t = Db_getval(syst_current_time);
+    const int t = Current_time();
     if (s.open < s.close) return s.open <= t && t < s.close;
     return t >= s.open || t < s.close;
 }
@@ -107,10 +166,11 @@ int Hvac_sched_active(uint16_t type_pnum, uint16_t count_pnum, uint16_t on_pnum,
     dimension_list list{};
     list.index[DIM_AH] = hvac_unit;
     const int count = Db_getval(count_pnum, DIMLIST, &list);
-    const auto day_bits = uint32_t(Db_getval(syst_current_bit_day));
+    uint32_t day_bits = 0;
+    int now = 0;
+    Current_day(&day_bits, &now);
     const auto weekday = uint8_t(day_bits & 0xFF);
     const auto holidays = uint8_t((day_bits >> 8) & 0xFF);
-    const int now = Db_getval(syst_current_day_min);
     for (int i = 1; i <= count; ++i) {
         list.index[DIM_SCHED] = i;
         const auto days = uint8_t(Db_getval(days_pnum, DIMLIST, &list));

@@ -10,6 +10,12 @@
 
 #include <cstdint>
 
+// A control pass over the units: while it is open, the clock and today's store times are read
+// once and kept for the rest of the pass (not while the read trace is on). Closed at the pass's
+// end, so the next pass reads the clock again.
+void Hvac_clock_pass_open();
+void Hvac_clock_pass_close();
+
 // True while the store is open now: today's holiday hours when today is in exactly one holiday
 // period, else the weekday's building hours; closing at or before opening runs past midnight.
 bool Hvac_store_hours();
