@@ -51,6 +51,14 @@ struct cool_pass {
 };
 cool_pass pass;
 
+// The stages whose relay reference names no point, as the protections of a unit pass found them
+// (bit s - 1 for stage s): the output stage of the pass has nothing to switch there.
+struct relay_record {
+    uint32_t pass = 0;
+    uint8_t unit = 0;
+    uint8_t unwired = 0;
+} relay_pass;
+
 int Stage() { return hvac_dims.index[DIM_CLS]; }
 
 uint16_t* Countdown(uint16_t (&family)[HVAC_MAX_UNITS][HVAC_COOL_STAGES])
@@ -308,7 +316,9 @@ uint8_t Protections(uint8_t st)
     else if (st == COOL_FAN_FAILED)
         st = COOL_OFF;
 
-    if (uint8_t ov = 0; Override_of(hvcl_cool_stages_outp, &ov)) {
+    const bool unwired = Unwired_point(hvcl_cool_stages_outp);
+    if (unwired) relay_pass.unwired |= uint8_t(1u << (Stage() - 1));
+    if (uint8_t ov = 0; !unwired && Override_of(hvcl_cool_stages_outp, &ov)) {
         if (ov != 0)
             st = On_allocated(hvcl_cool_stages_outp) ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
         else if (st == COOL_OVERRIDE_OFF || st == COOL_OVERRIDE_ON)
@@ -350,6 +360,7 @@ void Hvac_cool_control()
     pass.have_t = Cooling_control_temp(&pass.t);
     // The setback is the unit's: evaluated once a pass, it holds for every stage.
     hvac_cool_offset = Hvac_cool_setback();
+    relay_pass = {Unit_pass(), hvac_unit, 0};
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
@@ -494,8 +505,13 @@ int Hvac_cool_all_off()
 void Hvac_cool_outputs()
 {
     const int stages = Hvac_cool_stages();
+    const bool known = relay_pass.pass != 0 && relay_pass.pass == Unit_pass() && relay_pass.unit == hvac_unit;
     for (int s = 1; s <= stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
+        if (known && (relay_pass.unwired >> (s - 1) & 1u) != 0) {
+            last_get_err = BPALLO;
+            continue;
+        }
         switch (Get(hvac_cool_status)) {
         case COOL_OVERRIDE_OFF:
         case COOL_OVERRIDE_ON:

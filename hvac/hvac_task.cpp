@@ -7,6 +7,7 @@
 #include "hvac/network_units.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"
+#include "hvac/unit_points.h"
 #include "hvac/unit_steps.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
@@ -120,6 +121,7 @@ void Setup_unit(int unit)
 
 void Local_unit(uint8_t type)
 {
+    hvac_points::Unit_pass_open();
     Hvac_sensor_pass_open();
     float value = 0;
     Hvac_humidity(&value);
@@ -132,6 +134,7 @@ void Local_unit(uint8_t type)
     Hvac_unit_control();
     Hvac_outputs();
     Hvac_sensor_pass_close();
+    hvac_points::Unit_pass_close();
 }
 
 void Control_unit(int unit)

@@ -23,6 +23,29 @@ bool Not_allocated()
 
 }  // namespace
 
+namespace {
+
+uint32_t pass_count;
+uint32_t pass_now;
+
+}  // namespace
+
+uint32_t Unit_pass() { return pass_now; }
+
+void Unit_pass_open()
+{
+    if (Db_read_trace_on()) {
+        pass_now = 0;
+        return;
+    }
+    if (++pass_count == 0) ++pass_count;
+    pass_now = pass_count;
+}
+
+void Unit_pass_close() { pass_now = 0; }
+
+bool Unwired_point(uint16_t ref) { return Unwired(ref) && !Not_allocated(); }
+
 bool Unwired(uint16_t ref)
 {
     if (Db_read_trace_on()) return false;

@@ -9,11 +9,21 @@
 
 namespace hvac_points {
 
+// The unit pass hvac_unit's control is in: a number of its own for every pass, 0 outside a pass
+// and while the read trace is on. A step may keep what it learnt of its points in the pass for
+// the output stage of the same pass.
+uint32_t Unit_pass();
+void Unit_pass_open();
+void Unit_pass_close();
+
 // True when the reference names no point slot, as its stored slot number shows (never while the
 // read trace is on: the reads are then made to be seen). The point reads below answer such a
 // reference as the database does (not allocated, BPALLO left in last_get_err; not configured)
 // without going through the point read.
 bool Unwired(uint16_t ref);
+// As Unwired, leaving last_get_err as a point read through the reference would (BPALLO) when
+// it names no slot.
+bool Unwired_point(uint16_t ref);
 bool Configured(uint16_t ref);
 // The on/off value of a digital point into *value: true when the point is allocated
 // (configured), false with *value untouched otherwise.

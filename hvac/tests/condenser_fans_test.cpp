@@ -129,3 +129,23 @@ TEST_F(Condenser_fans, OverriddenRelay)
 }
 
 }  // namespace
+
+namespace {
+
+// Fans whose relay reference names no point are left out of the output stage; the others are
+// switched, and a reference given its point again is switched in the next pass.
+TEST_F(Condenser_fans, FansWithoutRelayPointBesideWiredOnes)
+{
+    ASSERT_EQ(Db_putval(0, hvac_cond_out, 1, 2), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_cond_out, 1, 5), AOK);
+    Start();
+    Liquid(81.0f, 50.0f, 81.0f, 50.0f);
+    Seconds(1);
+    EXPECT_EQ(Relays(), (std::vector<int>{1, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(Fan_status(2), 3) << "the fan's own status still follows its circuit";
+    ASSERT_EQ(Db_putval(fan[2], hvac_cond_out, 1, 2), AOK);
+    Seconds(1);
+    EXPECT_EQ(Relays(), (std::vector<int>{1, 1, 1, 1, 0, 1}));
+}
+
+}  // namespace
