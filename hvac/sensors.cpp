@@ -64,9 +64,27 @@ struct sensor_pass_record {
     int sources = 0;
     source_settings source[PASS_SOURCES];
     control_temp_record control[2];
+    // The humidity and the return air the same way: their outputs are written by their own
+    // combinations alone, which have nothing else to do.
+    control_temp_record humidity;
+    control_temp_record return_air;
 } sensor_pass;
 
 bool Pass_open() { return sensor_pass.open && sensor_pass.unit == hvac_unit; }
+
+// The answer of a value of the pass: worked out at the first call, given again at the later
+// ones (*out set only when valid, as the working out does).
+template <class Work>
+int Pass_answer(control_temp_record& known, float* out, Work work)
+{
+    if (Pass_open() && known.known) {
+        if (known.result) *out = known.value;
+        return known.result;
+    }
+    const int result = work(out);
+    if (Pass_open()) known = {true, result, *out};
+    return result;
+}
 
 source_settings Read_settings(const sensor_source& src)
 {
@@ -186,6 +204,8 @@ void Hvac_sensor_pass_open()
     sensor_pass.sources = 0;
     sensor_pass.control[0] = {};
     sensor_pass.control[1] = {};
+    sensor_pass.humidity = {};
+    sensor_pass.return_air = {};
 }
 
 void Hvac_sensor_pass_close()
@@ -194,12 +214,15 @@ void Hvac_sensor_pass_close()
     sensor_pass.sources = 0;
     sensor_pass.control[0] = {};
     sensor_pass.control[1] = {};
+    sensor_pass.humidity = {};
+    sensor_pass.return_air = {};
 }
 
 int Hvac_return_air(float* out)
 {
-    return Combine({hvac_num_retn_sensors, hvac_retn_cntl_method, hvac_return_air_snsr, hvac_calc_retn_temp},
-                   out);
+    return Pass_answer(sensor_pass.return_air, out, [](float* v) {
+        return Combine({hvac_num_retn_sensors, hvac_retn_cntl_method, hvac_return_air_snsr, hvac_calc_retn_temp}, v);
+    });
 }
 
 int Hvac_supply_air(float* out)
@@ -230,20 +253,17 @@ int Zone_temp(float* out, int cooling)
 
 }  // namespace
 
-int Hvac_humidity(float* out) { return Combine(Humidity_source(false), out); }
+int Hvac_humidity(float* out)
+{
+    return Pass_answer(sensor_pass.humidity, out, [](float* v) { return Combine(Humidity_source(false), v); });
+}
 
 int Hvac_dewpoint_sensors(float* out) { return Combine(Humidity_source(true), out); }
 
 int Hvac_control_temp(float* out, int cooling)
 {
-    control_temp_record& known = sensor_pass.control[cooling ? 1 : 0];
-    if (Pass_open() && known.known) {
-        if (known.result) *out = known.value;
-        return known.result;
-    }
-    const int result = Control_temp(out, cooling);
-    if (Pass_open()) known = {true, result, *out};
-    return result;
+    return Pass_answer(sensor_pass.control[cooling ? 1 : 0], out,
+                       [cooling](float* v) { return Control_temp(v, cooling); });
 }
 
 namespace {

@@ -166,8 +166,22 @@ void Put_drive(uint16_t pnum, int32_t value)
 
 bool Outside_temp(float* out)
 {
+    // The site's one outside temperature, asked for by several steps of a unit pass.
+    static struct {
+        uint32_t pass = 0;
+        bool valid = false;
+        float value = 0;
+        int status = AOK;
+    } known;
+    if (pass_now != 0 && known.pass == pass_now) {
+        last_get_err = known.status;
+        if (known.valid) *out = known.value;
+        return known.valid;
+    }
     float v = 0;
-    if (Db_agetf(&v, anlg_current_value, glob_outside_air_temp) == 0 || !std::isfinite(v)) return false;
+    const bool valid = Db_agetf(&v, anlg_current_value, glob_outside_air_temp) != 0 && std::isfinite(v);
+    known = {pass_now, valid, v, last_get_err};
+    if (!valid) return false;
     *out = v;
     return true;
 }
