@@ -265,7 +265,7 @@ bool Suction_limit()
     float value = 0;
     float limit = 0;
     if (!Analog_input_value(uint8_t(index), &value)) return false;
-    if (Db_getf(&limit, hvcl_max_suction_setpoint, DIMLIST, &hvac_dims) != AOK) return false;
+    if (Get_float(&limit, hvcl_max_suction_setpoint) != AOK) return false;
     return value > limit;
 }
 
@@ -366,7 +366,7 @@ void Hvac_cool_control()
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
         const auto stored = uint8_t(Get(hvac_cool_status));
         uint8_t st = stored;
-        pass.have_target = Db_getf(&pass.target, hvcl_target, DIMLIST, &hvac_dims) == AOK;
+        pass.have_target = Get_float(&pass.target, hvcl_target) == AOK;
         st = Protections(st);
         if (sequenced)
             Hvac_cool_stage_seq(&st, s);
@@ -415,7 +415,7 @@ int Hvac_cool_amb_lockout()
 {
     float outside = 0;
     float sp = 0;
-    if (!Outside_temp(&outside) || Db_getf(&sp, hvcl_amb_lockout_sp, DIMLIST, &hvac_dims) != AOK) return 0;
+    if (!Outside_temp(&outside) || Get_float(&sp, hvcl_amb_lockout_sp) != AOK) return 0;
     if (sp - hvac_outside_db > outside) {
         Hvac_cd_stop(Countdown(hvac_cd.cool_start));
         return 1;
@@ -446,7 +446,7 @@ void Hvac_precond_coils(uint8_t* status, int stage)
     const bool first = stage == pass.stages - pass.precond + 1;
     float enable = 0;
     const bool have_enable =
-        Db_getf(&enable, first ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp, DIMLIST, &hvac_dims) == AOK;
+        Get_float(&enable, first ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp) == AOK;
     float outside = 0;
     float retn = 0;
     const bool warm_outside = Outside_temp(&outside) && have_enable && enable < outside &&

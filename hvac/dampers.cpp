@@ -33,7 +33,7 @@ void Hvac_damper()
     float outside = 0;
     if (Get(hvdm_amb_lockout_enable) != 0 && Outside_temp(&outside)) {
         float sp = 0;
-        if (Db_getf(&sp, hvdm_amb_lockout_sp, DIMLIST, &hvac_dims) == AOK) {
+        if (Get_float(&sp, hvdm_amb_lockout_sp) == AOK) {
             if (sp - hvac_outside_db > outside)
                 st = DAMPER_AMBIENT_LOCKOUT;
             else if (st == DAMPER_AMBIENT_LOCKOUT)

@@ -139,7 +139,7 @@ void Run_inverter()
             hvac_inv_run[unit] = 1;
         }
         float max = 0;
-        if (Db_getf(&max, hvfn_inv_speed_max, DIMLIST, &hvac_dims) == AOK) {
+        if (Get_float(&max, hvfn_inv_speed_max) == AOK) {
             const float v = std::min(hvac_fan_speed_cmd / 10.0f, max);
             Putf(hvfn_inv_percentage, v);
             Put_analog(hvfn_inv_speed, v);

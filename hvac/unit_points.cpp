@@ -140,6 +140,13 @@ int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
 
 float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &hvac_dims); }
 
+int Get_float(float* out, uint16_t pnum)
+{
+    // A plain element is read inline; anything else the full way.
+    if (db_short::Read_float(out, pnum, DIMLIST, &hvac_dims)) return AOK;
+    return Db_getf(out, pnum, DIMLIST, &hvac_dims);
+}
+
 int Tenths(uint16_t pnum) { return int(std::lround(Getf(pnum) * 10.0f)); }
 
 void Put(uint16_t pnum, int32_t value)

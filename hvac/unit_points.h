@@ -49,6 +49,8 @@ void Put_analog(uint16_t ref, float value);
 // A parameter of the current unit (and stage) as a long, a float and in tenths of its stored
 // unit (a float setting of one decimal).
 int32_t Get(uint16_t pnum);
+// The same into *out with the read's status (AOK when read), as Db_getf gives it.
+int Get_float(float* out, uint16_t pnum);
 float Getf(uint16_t pnum);
 int Tenths(uint16_t pnum);
 // Global writes of a parameter of the current unit (and stage), made only when the value changes.
