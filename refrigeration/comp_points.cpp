@@ -175,7 +175,7 @@ float Ct_getf(uint16_t pnum) { return Db_getfval(pnum, int(suction_group), int(c
 
 void Ct_put(uint16_t pnum, int32_t value)
 {
-    Gl_putval(value, pnum, int(suction_group), int(circuit));
+    Gl_putval_changed(value, pnum, int(suction_group), int(circuit));
 }
 
 void Ct_putf(uint16_t pnum, float value)
@@ -192,8 +192,8 @@ int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &dims); }
 
 float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &dims); }
 
-void Put(uint16_t pnum, int32_t value) { Gl_putval(value, pnum, DIMLIST, &dims); }
+void Put(uint16_t pnum, int32_t value) { Gl_putval_changed(value, pnum, DIMLIST, &dims); }
 
-void Putf(uint16_t pnum, float value) { Gl_putfval(value, pnum, DIMLIST, &dims); }
+void Putf(uint16_t pnum, float value) { Gl_putfval_changed(value, pnum, DIMLIST, &dims); }
 
 }  // namespace comp_points

@@ -92,7 +92,10 @@ bool On_at(uint8_t bp);
 int32_t Get(uint16_t pnum);
 float Getf(uint16_t pnum);
 // Reads and global writes of a parameter of the current circuit, one element per suction group
-// and circuit, addressed by its indexes (cheaper than the dimension list).
+// and circuit, addressed by its indexes (cheaper than the dimension list). The integer writes
+// here and below are left out when the element already holds the value (Gl_putval_changed,
+// Gl_putfval_changed): the working values they write have no change hook that acts on an
+// unchanged value, so hooks, forwarding and the screens still see every change.
 int32_t Ct_get(uint16_t pnum);
 float Ct_getf(uint16_t pnum);
 void Ct_put(uint16_t pnum, int32_t value);
@@ -100,7 +103,7 @@ void Ct_putf(uint16_t pnum, float value);
 // As Ct_putf, left out when the element already reads that value (Gl_putfval_changed).
 void Ct_putf_changed(uint16_t pnum, float value);
 
-// Global writes of a parameter of the current element.
+// Global writes of a parameter of the current element, left out when it already holds the value.
 void Put(uint16_t pnum, int32_t value);
 void Putf(uint16_t pnum, float value);
 
