@@ -491,12 +491,9 @@ int Defrost_continue()
     return result;
 }
 
-void Circuit_state_step()
+void circuit_common::State_step_with(const circuit_settings& settings)
 {
-    if (!circuit_common::Current_valid())
-        return;
     Alarm_override_input();
-    const circuit_settings settings = Read_circuit_settings();
     int mode = EEPR_CLOSE;
     if (Temperature_output_override(settings) == 0) {
         const int status = Status();
@@ -508,6 +505,13 @@ void Circuit_state_step()
     Eepr_valve_control(G(), C(), mode);
 }
 
+void Circuit_state_step()
+{
+    if (!circuit_common::Current_valid())
+        return;
+    State_step_with(Read_circuit_settings());
+}
+
 void Circuit_step()
 {
     if (!circuit_common::Current_valid()) {
@@ -515,6 +519,8 @@ void Circuit_step()
                  int(circuit), int(suction_group));
         return;
     }
-    Circuit_state_step();
-    Circuit_outputs();
+    // Neither half changes the settings, which are read once for both.
+    const circuit_settings settings = Read_circuit_settings();
+    State_step_with(settings);
+    Outputs_with(settings);
 }
