@@ -2,6 +2,9 @@
 // starts, runs down and ends them. The countdowns live in the refrigeration countdown block.
 #include "refrigeration/alarm_override.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "Database/db_access.h"
 #include "Database/db_trace.h"
 #include "Database/engine_fast.h"
@@ -10,6 +13,7 @@
 #include "ids/screens.h"
 #include "kernel/countdown.h"
 #include "kernel/ui_effects.h"
+#include "refrigeration/comp_points.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
 
@@ -117,8 +121,7 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
 // look at them tells what the database would (no trace line to write either). Null otherwise.
 const uint8_t* Stored_commands(uint8_t sg, uint8_t ct)
 {
-    if (Db_read_trace_on() && Db_watched(Db_pidx(rfct_soft_alarm_override))) return nullptr;
-    return Db_stored_elements(rfct_soft_alarm_override, DB_BYTE, REFR_MAX_CASES, sg, ct, 1);
+    return comp_points::Stored_row(rfct_soft_alarm_override, DB_BYTE, REFR_MAX_CASES, sg, ct);
 }
 
 // True when every case of the circuit is stored with its override off: then the full read
@@ -131,8 +134,37 @@ bool All_off(const uint8_t* stored)
     return true;
 }
 
+// True when the stored commands of all cases of circuits 1 to n of group sg are off, looked at
+// in one run: the circuits' rows lie one after another when the last lies where the first and
+// the rows between put it.
+static_assert(OVERRIDE_OFF == 0, "a run of commands all off reads as zero");
+bool Group_all_off(uint8_t sg, int n)
+{
+    const uint8_t* first = Stored_commands(sg, 1);
+    const uint8_t* last = n >= 1 ? Stored_commands(sg, uint8_t(n)) : nullptr;
+    if (!first || !last || last != first + size_t(n - 1) * REFR_MAX_CASES) return false;
+    const size_t bytes = size_t(n) * REFR_MAX_CASES;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, first + i, sizeof eight);
+        if (eight != 0) return false;
+    }
+    for (; i < bytes; ++i) {
+        if (first[i] != OVERRIDE_OFF) return false;
+    }
+    return true;
+}
+
 void Group_cases(uint8_t sg)
 {
+    const int n = Refr_circuit_count(sg);
+    if (Group_all_off(sg, n)) {
+        // Nothing to do for any circuit: the walk's last circuit is left current as the walk
+        // leaves it.
+        Refr_select_circuit(uint8_t(n));
+        return;
+    }
     Refr_for_each_circuit(sg, [&](uint8_t ct) {
         const uint8_t* stored = Stored_commands(sg, ct);
         if (stored && All_off(stored)) return;

@@ -54,9 +54,10 @@ inline int Cases()
 }
 inline void Select_case(int ca) { dims.index[DIM_CA] = ca; }
 
-// The settings of the current circuit that the state step and the outputs each read once, at
-// their start: the temperature control, the number of cases and the board points of the
-// temperature-control relay and valve (0 when not configured). Neither writes any of them.
+// The settings of the current circuit that a circuit step reads once, at its start, for its
+// state step and its outputs: the temperature control, the number of cases and the board points
+// of the temperature-control relay and valve (0 when not configured). Neither half writes any
+// of them.
 struct circuit_settings {
     int control;
     int cases;
@@ -69,6 +70,10 @@ inline circuit_settings Read_circuit_settings()
     return {Get(rfct_temp_cntl_enabl), Cases(), Db_checkbp(rfct_temp_cntl, DIMLIST, &dims),
             Db_checkbp(rfct_temp_cntl_vo, DIMLIST, &dims)};
 }
+
+// The two halves of the circuit step with the settings the step read once at its start.
+void State_step_with(const circuit_settings& settings);
+void Outputs_with(const circuit_settings& settings);
 
 inline bool Defrosting(int status)
 {

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "alarms/alarm_report.h"
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
@@ -429,10 +431,22 @@ int Defrost_schedule_due()
         extension = Get(rfct_min_defr_time) - interval;
     const int now = Now();
     const int count = std::clamp<int32_t>(Get(rfct_defr_num_per_day), 0, MAX_DEFROSTS);
+    // The start times lie in a row: looked at where they are stored when that tells what the
+    // reads would.
+    const uint8_t* stored =
+        comp_points::Stored_row(rfct_defr_start_time, DB_WORD, count, dims.index[DIM_SG], dims.index[DIM_CT]);
     dimension_list list = dims;
     for (int i = count; i >= 1; --i) {
-        list.index[DIM_SCHDD] = i;
-        const int s = Db_getval(rfct_defr_start_time, DIMLIST, &list);
+        int s = 0;
+        if (stored) {
+            uint16_t v;
+            std::memcpy(&v, stored + (i - 1) * sizeof v, sizeof v);
+            s = v;
+            last_get_err = AOK;
+        } else {
+            list.index[DIM_SCHDD] = i;
+            s = Db_getval(rfct_defr_start_time, DIMLIST, &list);
+        }
         if (In_window(now, s, Time_after(s, interval + extension))) return i;
     }
     return 0;
@@ -477,12 +491,9 @@ int Defrost_continue()
     return result;
 }
 
-void Circuit_state_step()
+void circuit_common::State_step_with(const circuit_settings& settings)
 {
-    if (!circuit_common::Current_valid())
-        return;
     Alarm_override_input();
-    const circuit_settings settings = Read_circuit_settings();
     int mode = EEPR_CLOSE;
     if (Temperature_output_override(settings) == 0) {
         const int status = Status();
@@ -494,6 +505,13 @@ void Circuit_state_step()
     Eepr_valve_control(G(), C(), mode);
 }
 
+void Circuit_state_step()
+{
+    if (!circuit_common::Current_valid())
+        return;
+    State_step_with(Read_circuit_settings());
+}
+
 void Circuit_step()
 {
     if (!circuit_common::Current_valid()) {
@@ -501,6 +519,8 @@ void Circuit_step()
                  int(circuit), int(suction_group));
         return;
     }
-    Circuit_state_step();
-    Circuit_outputs();
+    // Neither half changes the settings, which are read once for both.
+    const circuit_settings settings = Read_circuit_settings();
+    State_step_with(settings);
+    Outputs_with(settings);
 }

@@ -320,11 +320,15 @@ void Circuit_outputs()
 {
     if (!circuit_common::Current_valid())
         return;
+    Outputs_with(Read_circuit_settings());
+}
+
+void circuit_common::Outputs_with(const circuit_settings& settings)
+{
     for (int slot : {CIRCUIT_CD_DEFROST_ALARM_DELAY, CIRCUIT_CD_ALARM_OVERRIDE,
                      CIRCUIT_CD_POST_DEFROST, CIRCUIT_CD_EEPR_CLOSE}) {
         if (*Countdown(slot) == 0) Timer16_stop(Countdown(slot));
     }
-    const circuit_settings settings = Read_circuit_settings();
     const int status = Get(rfct_algo_status);
     Case_alarms(status, settings.cases);
 

@@ -128,6 +128,21 @@ void Put_unloader_override_unless_overridden(int u, uint8_t status)
     Digi_put_unless_overridden(status, rfcp_unld, DIMLIST, Unloader_dims(u));
 }
 
+const uint8_t* Stored_row(uint16_t pnum, uint8_t storage, int n, int i1, int i2, int i3)
+{
+    // A watched parameter's reads are traced while the read trace is on; in a language outside
+    // 0 to 7 every read is refused.
+    if (n <= 0 || sram_language >= 8 || (Db_read_trace_on() && Db_watched(Db_pidx(pnum)))) return nullptr;
+    return Db_stored_elements(pnum, storage, uint32_t(n), i1, i2, i3);
+}
+
+Circuit_bytes::Circuit_bytes(uint16_t pnum, uint8_t sg, int count)
+    : stored_(Stored_row(pnum, DB_BYTE, count, sg)), pnum_(pnum), sg_(sg), count_(count)
+{
+}
+
+int32_t Circuit_bytes::Read(uint8_t ct) const { return Db_getval(pnum_, int(sg_), int(ct)); }
+
 void Case_points(uint16_t ref, int n, uint8_t* out)
 {
     constexpr int MAX_CASES = 15;
@@ -136,11 +151,8 @@ void Case_points(uint16_t ref, int n, uint8_t* out)
     if (n <= 0) return;
     const int sg = suction_group;
     const int ct = circuit;
-    // The references of the circuit's cases lie in a row: taken where they are stored unless
-    // the parameter's reads are traced (a watched parameter while the read trace is on).
-    const uint8_t* stored = Db_read_trace_on() && Db_watched(Db_pidx(ref))
-                                ? nullptr
-                                : Db_stored_elements(ref, DB_BYTE, uint32_t(n), sg, ct, 1);
+    // The references of the circuit's cases lie in a row.
+    const uint8_t* stored = Stored_row(ref, DB_BYTE, n, sg, ct);
     if (stored) {
         std::memcpy(raw, stored, size_t(n));
         last_get_err = AOK;
@@ -163,7 +175,7 @@ float Ct_getf(uint16_t pnum) { return Db_getfval(pnum, int(suction_group), int(c
 
 void Ct_put(uint16_t pnum, int32_t value)
 {
-    Gl_putval(value, pnum, int(suction_group), int(circuit));
+    Gl_putval_changed(value, pnum, int(suction_group), int(circuit));
 }
 
 void Ct_putf(uint16_t pnum, float value)
@@ -180,8 +192,8 @@ int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &dims); }
 
 float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &dims); }
 
-void Put(uint16_t pnum, int32_t value) { Gl_putval(value, pnum, DIMLIST, &dims); }
+void Put(uint16_t pnum, int32_t value) { Gl_putval_changed(value, pnum, DIMLIST, &dims); }
 
-void Putf(uint16_t pnum, float value) { Gl_putfval(value, pnum, DIMLIST, &dims); }
+void Putf(uint16_t pnum, float value) { Gl_putfval_changed(value, pnum, DIMLIST, &dims); }
 
 }  // namespace comp_points

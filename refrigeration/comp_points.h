@@ -60,6 +60,31 @@ void Put_unloader_override_unless_overridden(int u, uint8_t status);
 // the current circuit, into out[0..n-1]; 0 where the point is not configured. The row is read
 // at once, so a circuit whose cases have no such points costs one read.
 void Case_points(uint16_t ref, int n, uint8_t* out);
+// The stored bytes of n elements of parameter pnum (stored as `storage`) from the element
+// that the indexes name, along its last dimension, for a look over plain memory instead of n
+// reads; null when that would not tell what the reads would (the parameter's reads are traced,
+// it has a read hook, or the run leaves it): the caller then reads them one by one.
+const uint8_t* Stored_row(uint16_t pnum, uint8_t storage, int n, int i1, int i2 = 1, int i3 = 1);
+
+// A byte parameter of the circuits of suction group sg (one element per group and circuit)
+// while a walk goes over the group's circuits 1 to `count`: each look sees the value stored at
+// that moment, as a read would; read one by one when a look would not tell what a read would.
+class Circuit_bytes {
+public:
+    Circuit_bytes(uint16_t pnum, uint8_t sg, int count);
+    int32_t operator()(uint8_t ct) const
+    {
+        return stored_ && ct >= 1 && ct <= count_ ? stored_[ct - 1] : Read(ct);
+    }
+
+private:
+    int32_t Read(uint8_t ct) const;
+    const uint8_t* stored_;
+    uint16_t pnum_;
+    uint8_t sg_;
+    int count_;
+};
+
 // The on/off state of the digital point at board-point index bp (false for 0).
 bool On_at(uint8_t bp);
 
@@ -67,7 +92,10 @@ bool On_at(uint8_t bp);
 int32_t Get(uint16_t pnum);
 float Getf(uint16_t pnum);
 // Reads and global writes of a parameter of the current circuit, one element per suction group
-// and circuit, addressed by its indexes (cheaper than the dimension list).
+// and circuit, addressed by its indexes (cheaper than the dimension list). The integer writes
+// here and below are left out when the element already holds the value (Gl_putval_changed,
+// Gl_putfval_changed): the working values they write have no change hook that acts on an
+// unchanged value, so hooks, forwarding and the screens still see every change.
 int32_t Ct_get(uint16_t pnum);
 float Ct_getf(uint16_t pnum);
 void Ct_put(uint16_t pnum, int32_t value);
@@ -75,7 +103,7 @@ void Ct_putf(uint16_t pnum, float value);
 // As Ct_putf, left out when the element already reads that value (Gl_putfval_changed).
 void Ct_putf_changed(uint16_t pnum, float value);
 
-// Global writes of a parameter of the current element.
+// Global writes of a parameter of the current element, left out when it already holds the value.
 void Put(uint16_t pnum, int32_t value);
 void Putf(uint16_t pnum, float value);
 

@@ -14,17 +14,36 @@ namespace {
 
 int Bounded(int32_t value, int limit) { return std::clamp<int32_t>(value, 0, limit); }
 
-// One second off each running countdown of a run lying in a row, without a branch per
-// countdown, so that the compiler can take several at a time: a 16-bit countdown runs while it
-// is neither 0 (expired) nor 0xFFFF (stopped), a 32-bit one while it is 1 or more (-1 stopped).
+// One second off each running countdown of a run lying in a row: a 16-bit countdown runs while
+// it is neither 0 (expired) nor 0xFFFF (stopped), a 32-bit one while it is 1 or more (-1
+// stopped). Eight or four countdowns are taken at a time as one vector, whose comparisons give
+// all ones (-1) for a running countdown and 0 otherwise: adding that mask is the second off.
+typedef uint16_t u16x8 __attribute__((vector_size(16)));
+typedef int32_t i32x4 __attribute__((vector_size(16)));
+
 void Tick_row(uint16_t* t, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) t[i] = uint16_t(t[i] - uint16_t(t[i] != 0xFFFF && t[i] != 0));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u16x8 v;
+        std::memcpy(&v, t + i, sizeof v);
+        const u16x8 running = u16x8((v != 0) & (v != 0xFFFF));
+        v += running;
+        std::memcpy(t + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) t[i] = uint16_t(t[i] - uint16_t(t[i] != 0xFFFF && t[i] != 0));
 }
 
 void Tick_row(int32_t* t, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) t[i] -= int32_t(t[i] >= 1);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        i32x4 v;
+        std::memcpy(&v, t + i, sizeof v);
+        v += i32x4(v >= 1);
+        std::memcpy(t + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) t[i] -= int32_t(t[i] >= 1);
 }
 
 template <size_t N>

@@ -47,17 +47,18 @@ uint16_t Seconds(float s)
     return s >= 65535.0f ? uint16_t(65535) : uint16_t(s);
 }
 
-// Writes the shown values of the group and one sample of its trace.
+// Writes the shown values of the group (each only when it changes) and one sample of its
+// trace.
 void Write_outputs(int group, const nz_rec* r, float sample)
 {
-    Gl_putval(r->direction, rfsg_nz_slope, group);
-    Gl_putval(r->plus_count, rfsg_nz_count_up, group);
-    Gl_putval(r->minus_count, rfsg_nz_count_dn, group);
+    Gl_putval_changed(r->direction, rfsg_nz_slope, group);
+    Gl_putval_changed(r->plus_count, rfsg_nz_count_up, group);
+    Gl_putval_changed(r->minus_count, rfsg_nz_count_dn, group);
     int cursor = Db_getval(rfsg_nz_cursor, group);
     if (cursor < 1 || cursor > NZ_TRACE_SAMPLES) cursor = 1;
     Gl_putfval(sample, rfsg_nz_sample, group, cursor);
     Gl_putval(cursor % NZ_TRACE_SAMPLES + 1, rfsg_nz_cursor, group);
-    Gl_putval(r->zone, rfsg_nz_zone, group);
+    Gl_putval_changed(r->zone, rfsg_nz_zone, group);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ uint8_t High_side_group()
     return Valid_group(second) ? uint8_t(second) : 0;
 }
 
+// The status of every compressor of group g (0: of every group of the rack), written where it
+// differs.
 void Set_group_comp_status(uint8_t g, uint8_t status)
 {
     if (g == 0) {
@@ -86,7 +88,7 @@ void Set_group_comp_status(uint8_t g, uint8_t status)
         return;
     }
     const int32_t n = Db_getval(rfcp_num_of_comp, g);
-    for (int c = 1; c <= n && c <= REFR_MAX_COMPRESSORS; ++c) Gl_putval(status, rfcp_status, g, c);
+    for (int c = 1; c <= n && c <= REFR_MAX_COMPRESSORS; ++c) Gl_putval_changed(status, rfcp_status, g, c);
 }
 
 void Phase_loss_check()
@@ -127,9 +129,9 @@ void Discharge_pressure_safety()
     const float cut_out = Db_getfval(rfcp_dsch_psi_co_sp, rack);
     const float cut_in = Db_getfval(rfcp_dsch_psi_ci_sp, rack);
     if (cut_out < p) {
-        Gl_putval(1, rfcp_high_psi_shutdown, rack);
+        Gl_putval_changed(1, rfcp_high_psi_shutdown, rack);
     } else if (cut_in > p) {
-        Gl_putval(0, rfcp_high_psi_shutdown, rack);
+        Gl_putval_changed(0, rfcp_high_psi_shutdown, rack);
     }
     if (Db_getval(rfcp_high_psi_shutdown, rack) != 0) {
         rack_shutdown = 1;

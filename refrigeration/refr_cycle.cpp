@@ -14,6 +14,7 @@
 #include "refrigeration/antisweat.h"
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/circuit_control.h"
+#include "refrigeration/comp_points.h"
 #include "refrigeration/compressor_control.h"
 #include "refrigeration/compressor_switch.h"
 #include "refrigeration/condenser.h"
@@ -250,8 +251,9 @@ void Refrigeration_pass()
         Refr_for_each_group(rk, [&](uint8_t sg) {
             flags &= uint8_t(~FLAG_CLOSE_EVAPS);
             if (Close_evaps_requested(rk, sg)) flags |= FLAG_CLOSE_EVAPS;
+            const comp_points::Circuit_bytes type(rfct_type, sg, Refr_circuit_count(sg));
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
-                if (Db_getval(rfct_type, int(sg), int(ct)) == CT_JQV) Jqv_step(flags);
+                if (type(ct) == CT_JQV) Jqv_step(flags);
             });
         });
         Refr_select_rack(rk);
@@ -265,10 +267,15 @@ void Every_second_circuit_pass()
 {
     Refr_for_each_rack([](uint8_t rk) {
         Refr_for_each_group(rk, [](uint8_t sg) {
+            const int circuits = Refr_circuit_count(sg);
+            const comp_points::Circuit_bytes type(rfct_type, sg, circuits);
+            const comp_points::Circuit_bytes antisweat(rfct_antisweat_enable, sg, circuits);
+            const comp_points::Circuit_bytes temp_control(rfct_temp_cntl_enabl, sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
-                if (Db_getval(rfct_type, int(sg), int(ct)) != CT_OWN) return;
-                Antisweat_control();
-                if (Db_getval(rfct_temp_cntl_enabl, int(sg), int(ct)) == 2) Circuit_step();
+                if (type(ct) != CT_OWN) return;
+                // The heaters of a circuit without them enabled have nothing to do.
+                if (antisweat(ct) == 1) Antisweat_control();
+                if (temp_control(ct) == 2) Circuit_step();
             });
         });
     });
@@ -285,10 +292,13 @@ void Circuit_pass()
     uint8_t first_brevane = 1;
     Refr_for_each_rack([&](uint8_t rk) {
         Refr_for_each_group(rk, [&](uint8_t sg) {
+            const int circuits = Refr_circuit_count(sg);
+            const comp_points::Circuit_bytes type(rfct_type, sg, circuits);
+            const comp_points::Circuit_bytes temp_control(rfct_temp_cntl_enabl, sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
-                switch (Db_getval(rfct_type, int(sg), int(ct))) {
+                switch (type(ct)) {
                 case CT_OWN:
-                    if (Db_getval(rfct_temp_cntl_enabl, int(sg), int(ct)) != 2) Circuit_step();
+                    if (temp_control(ct) != 2) Circuit_step();
                     break;
                 case CT_SUBCOOL:
                     Subcooler_control();

@@ -8,6 +8,9 @@
 // error (the sensitivity tables, by reaction time). A variable-speed compressor takes the change
 // in speed first and steps the pattern only at its speed limits.
 //
+// The group's working values (pattern index, step delay, speeds, reference, accumulator,
+// capacity) are written only when they change.
+//
 // A suction pressure that cannot be read (no sensor, a value error, not a finite number) never
 // enters the arithmetic: the pattern and the speed are held, except that unloading on high
 // discharge pressure still steps down.
@@ -18,6 +21,7 @@
 #include <cstdlib>
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
 #include "kernel/countdown.h"
@@ -75,10 +79,10 @@ struct fault_flags {
 fault_flags logged[REFR_MAX_GROUPS];
 
 int Pattern_index() { return Db_getval(refr_rack_pattern1_index, pass.group); }
-void Set_pattern_index(int index) { Gl_putval(index, refr_rack_pattern1_index, pass.group); }
+void Set_pattern_index(int index) { Gl_putval_changed(index, refr_rack_pattern1_index, pass.group); }
 
 int Sensitivity() { return Db_getval(rfsg_actual_sensitivity, pass.group); }
-void Set_sensitivity(int value) { Gl_putval(value, rfsg_actual_sensitivity, pass.group); }
+void Set_sensitivity(int value) { Gl_putval_changed(value, rfsg_actual_sensitivity, pass.group); }
 
 // A reaction time setting taken into 1..10 for the tables; another value is worked as 5 and
 // logged once per group.
@@ -151,7 +155,7 @@ void Write_speed(int c, float v)
 {
     if (Db_getval(rfcp_inv_cntl_type, pass.group, c) == 1 && Db_checkbp(rfcp_inv_speed, pass.group, c) != 0)
         Anlg_put_unless_overridden(double(v), rfcp_inv_speed, pass.group, c);
-    Gl_putfval(v, rfcp_algo_inv_pct, pass.group, c);
+    Gl_putfval_changed(v, rfcp_algo_inv_pct, pass.group, c);
 }
 
 // The capacity of the lowest point in which the current pattern and the one below it differ.
@@ -196,7 +200,7 @@ void Inverter_rampup(int has_inverter, float vmax)
     v = std::min(v + cap / capacity * 100.0f, vmax);
     Write_speed(1, v);
     Timer16_set(timer, uint16_t(Db_getval(rfsg_inv_rampup_delay, pass.group) * 60));
-    Gl_putfval(Capacity_in_service(), rfsg_current_capacity, pass.group);
+    Gl_putfval_changed(Capacity_in_service(), rfsg_current_capacity, pass.group);
 }
 
 // The rate-of-change method, after the flags have been settled.
@@ -266,8 +270,8 @@ void Sg_regulation(int has_inverter)
     // 3. Floating of the reference.
     switch (Float_sensor_check()) {
     case FLOAT_NONE:
-        Gl_putfval(0.0f, rfsg_algo_psi_adj, g);
-        Gl_putfval(0.0f, rfsg_algo_kelvin_adj, g);
+        Gl_putfval_changed(0.0f, rfsg_algo_psi_adj, g);
+        Gl_putfval_changed(0.0f, rfsg_algo_kelvin_adj, g);
         break;
     case FLOAT_ACTIVE: Floating_suction(has_inverter); break;
     default: break;
@@ -276,14 +280,14 @@ void Sg_regulation(int has_inverter)
     // 4. The reference.
     pass.reference = Db_getfval(rfsg_target_psi, g) + Db_getfval(rfsg_algo_psi_adj, g) +
                      Night_setback_offset();
-    Gl_putfval(pass.reference, rfsg_algo_reference, g);
+    Gl_putfval_changed(pass.reference, rfsg_algo_reference, g);
     pass.p_valid = Suction_pressure(g, &pass.p);
     if (!pass.p_valid) pass.p = NAN;
 
     // 5. The accumulator.
     if (pass.p_valid) {
         const int32_t a = Roc_accumulate();
-        Gl_putval(a, rfsg_adjusted_accum, g);
+        Gl_putval_changed(a, rfsg_adjusted_accum, g);
         if (a > Db_getval(rfsg_roc_accum_limit, g))
             pass.incr = true;
         else if (a < 1)
@@ -402,7 +406,7 @@ void Roc_adjust(int kind)
     const float approach = float(Db_getval(refr_low_suct_approach, g));
     if (cutout + (target - cutout) * approach / 100.0f >= last_suction_psi[g - 1]) {
         Set_sensitivity(0);
-        Gl_putval(0, rfsg_adjusted_accum, g);
+        Gl_putval_changed(0, rfsg_adjusted_accum, g);
         if (Db_getval(refr_test_code, g) != 0) step_size = Db_getval(refr_large_pattern_step, g);
         return;
     }
