@@ -40,6 +40,30 @@ struct lite_row {
         if (Plain_look(pnum)) stored = Db_stored_elements(pnum, STORAGE, uint32_t(count), lead, 1);
     }
 
+    // Rows 1..leads of pnum, a parameter of two dimensions whose last dimension holds `count`
+    // elements, taken together: the stored elements of the first row when a plain look may
+    // take every row. The rows lie one after the other in storage order, so when the first and
+    // the last may be taken, the rows between lie at equal steps from the first. Null
+    // otherwise.
+    static const uint8_t* Stored_rows(uint16_t pnum, int leads, int count)
+    {
+        if (leads < 1) return nullptr;
+        const lite_row first(pnum, count, 1);
+        const lite_row last(pnum, count, leads);
+        const size_t step = size_t(count) * sizeof(T);
+        if (!first.stored || !last.stored || last.stored != first.stored + size_t(leads - 1) * step) return nullptr;
+        return first.stored;
+    }
+
+    // Row `lead` of rows taken together by Stored_rows (`rows`, null: a row whose every element
+    // is read).
+    static lite_row Row_of(const uint8_t* rows, uint16_t pnum, int count, int lead)
+    {
+        lite_row row = Read_through(pnum, true, lead);
+        if (rows) row.stored = rows + size_t(lead - 1) * size_t(count) * sizeof(T);
+        return row;
+    }
+
     // A row whose every element is read.
     static lite_row Read_through(uint16_t pnum, bool two_dims = false, int lead = 0)
     {

@@ -296,6 +296,21 @@ void Lite_read_zone_settings(int zones)
     }
 }
 
+namespace {
+
+// The rows of one relay parameter for zones 1..zones.
+template <class T>
+void Take_relay_rows(lite_row<T> lite_relay_rows::*member, uint16_t pnum, int zones)
+{
+    const uint8_t* rows = lite_row<T>::Stored_rows(pnum, zones, LITE_MAX_RELAYS);
+    for (int z = 1; z <= zones; ++z) {
+        lite_row<T>& row = lite_pass_relay_rows[z - 1].*member;
+        row = rows ? lite_row<T>::Row_of(rows, pnum, LITE_MAX_RELAYS, z) : lite_row<T>(pnum, LITE_MAX_RELAYS, z);
+    }
+}
+
+}  // namespace
+
 void Lite_hold_relay_rows(bool hold, int zones)
 {
     lite_relay_rows_held = hold;
@@ -306,12 +321,10 @@ void Lite_hold_relay_rows(bool hold, int zones)
     static lite_zone_columns columns(false);
     columns = lite_zone_columns(true);
     lite_pass_columns = &columns;
-    for (int z = 1; z <= zones && z <= LITE_MAX_ZONES; ++z) {
-        lite_relay_rows& rows = lite_pass_relay_rows[z - 1];
-        rows.request = lite_byte_row(lite_relay_status, LITE_MAX_RELAYS, z);
-        rows.control = lite_byte_row(lite_control_point, LITE_MAX_RELAYS, z);
-        rows.trip = lite_word_row(lite_photo_trip_lvl, LITE_MAX_RELAYS, z);
-    }
+    if (zones > LITE_MAX_ZONES) zones = LITE_MAX_ZONES;
+    Take_relay_rows(&lite_relay_rows::request, lite_relay_status, zones);
+    Take_relay_rows(&lite_relay_rows::control, lite_control_point, zones);
+    Take_relay_rows(&lite_relay_rows::trip, lite_photo_trip_lvl, zones);
 }
 
 const lite_relay_rows& Lite_read_through_rows(int zone)
