@@ -1,4 +1,4 @@
-// The byte and word parameters a lighting pass reads for every zone, relay and panel circuit,
+// The byte and (signed) word parameters a lighting pass reads for every zone, relay and panel circuit,
 // looked at where they are stored. A row is a run of elements along the last dimension (the
 // relays of one zone, the circuits of one panel, or the zones of a one-dimensional parameter);
 // it is taken where the elements are stored only when a plain look tells exactly what a read
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Database/db_access.h"
 #include "Database/db_trace.h"
@@ -20,7 +21,7 @@
 template <class T>
 struct lite_row {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2, "byte and word parameters only");
-    static constexpr uint8_t STORAGE = sizeof(T) == 1 ? DB_BYTE : DB_WORD;
+    static constexpr uint8_t STORAGE = sizeof(T) == 1 ? DB_BYTE : std::is_signed_v<T> ? DB_SWORD : DB_WORD;
 
     const uint8_t* stored = nullptr;
     uint16_t pnum = 0;
@@ -107,3 +108,4 @@ struct lite_row {
 
 using lite_byte_row = lite_row<uint8_t>;
 using lite_word_row = lite_row<uint16_t>;
+using lite_sword_row = lite_row<int16_t>;

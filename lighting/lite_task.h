@@ -176,8 +176,8 @@ inline const lite_relay_rows& Lite_relay_rows(int zone)
 // One cycle over every zone and panel circuit.
 void Lite_control();
 // With hold, reads the clock (day bits, minute of the day) once for the schedules of a pass,
-// which then look at that reading until the pass lets it go (hold false); outside a pass every
-// schedule reads the clock itself.
+// which then look at that reading and at the schedule rows of every zone until the pass lets
+// them go (hold false); outside a pass every schedule reads the clock and its fields itself.
 void Lite_hold_pass_clock(bool hold);
 // The zone steps below (control, overrides, outputs, relay writes) work from the current
 // zone's settings as the cycle read them.

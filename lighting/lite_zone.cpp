@@ -5,6 +5,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "alarms/alarm_report.h"
 #include "kernel/countdown.h"
 #include "lighting/lite_task.h"
@@ -263,6 +264,49 @@ schedule_clock pass_clock{};
 
 schedule_clock Schedule_clock() { return pass_clock_held ? pass_clock : Read_schedule_clock(); }
 
+// The schedule rows of every zone, taken together when a pass holds its clock (null: each
+// element read), and the schedules a zone's row holds.
+struct zone_sched_rows {
+    const uint8_t* type;
+    const uint8_t* on;
+    const uint8_t* off;
+    const uint8_t* days;
+    const uint8_t* hdays;
+    int length;
+};
+zone_sched_rows pass_sched_rows{};
+
+zone_sched_rows Take_sched_rows()
+{
+    const int n = dim_table[DIM_SCHED].count;
+    return {lite_byte_row::Stored_rows(lite_sched_type, LITE_MAX_ZONES, n),
+            lite_sword_row::Stored_rows(lite_sched_ontime, LITE_MAX_ZONES, n),
+            lite_sword_row::Stored_rows(lite_sched_offtime, LITE_MAX_ZONES, n),
+            lite_byte_row::Stored_rows(lite_sched_days, LITE_MAX_ZONES, n),
+            lite_byte_row::Stored_rows(lite_sched_hdays, LITE_MAX_ZONES, n),
+            n};
+}
+
+// A field of schedule s of zone z: from the rows of the pass while it holds them, else read.
+int32_t Field(uint16_t pnum, int z, int s)
+{
+    if (pass_clock_held) {
+        const zone_sched_rows& r = pass_sched_rows;
+        switch (pnum) {
+        case lite_sched_type: return lite_byte_row::Row_of(r.type, pnum, r.length, z)[s];
+        case lite_sched_ontime: return lite_sword_row::Row_of(r.on, pnum, r.length, z)[s];
+        case lite_sched_offtime: return lite_sword_row::Row_of(r.off, pnum, r.length, z)[s];
+        case lite_sched_days: return lite_byte_row::Row_of(r.days, pnum, r.length, z)[s];
+        case lite_sched_hdays: return lite_byte_row::Row_of(r.hdays, pnum, r.length, z)[s];
+        default: break;
+        }
+    }
+    return Db_getval(pnum, z, s);
+}
+
+// A field of a zone's night-setback schedule.
+int32_t Field(uint16_t pnum, int z) { return Db_getval(pnum, z); }
+
 // Whether a schedule is active now; with spill, a relative schedule whose times reach into the
 // next or previous day also counts on the day before or after a selected weekday.
 template <class... I>
@@ -271,15 +315,15 @@ bool Schedule_active(const sched_fields& f, bool spill, I... idx)
     const schedule_clock clock = Schedule_clock();
     const uint8_t weekday = clock.weekday;
     const uint8_t holidays = clock.holidays;
-    const auto days = uint8_t(Db_getval(f.days, idx...));
-    const auto hdays = uint8_t(Db_getval(f.hdays, idx...));
+    const auto days = uint8_t(Field(f.days, idx...));
+    const auto hdays = uint8_t(Field(f.hdays, idx...));
     const bool today = (weekday & days) != 0 || (holidays & hdays) != 0;
     const int now = clock.now;
-    const bool relative = Db_getval(f.type, idx...) == SCHED_RELATIVE;
+    const bool relative = Field(f.type, idx...) == SCHED_RELATIVE;
     // A fixed schedule counts only on its own days.
     if (!relative && !today) return false;
-    int on = Signed_time_minutes(Db_getval(f.on, idx...));
-    int off = Signed_time_minutes(Db_getval(f.off, idx...));
+    int on = Signed_time_minutes(Field(f.on, idx...));
+    int off = Signed_time_minutes(Field(f.off, idx...));
     if (!relative) return In_day_window(on, off, now);
     const open_close_minutes hours = Today_open_close();
     on += hours.open;
@@ -332,7 +376,10 @@ void Lite_zone_control(uint8_t dim_to_min)
 
 void Lite_hold_pass_clock(bool hold)
 {
-    if (hold) pass_clock = Read_schedule_clock();
+    if (hold) {
+        pass_clock = Read_schedule_clock();
+        pass_sched_rows = Take_sched_rows();
+    }
     pass_clock_held = hold;
 }
 
