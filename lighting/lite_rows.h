@@ -83,16 +83,18 @@ struct lite_row {
     }
 
     // Element i (1-based) as Db_getval reads it.
-    int32_t operator[](int i) const
+    [[gnu::always_inline]] int32_t operator[](int i) const
     {
-        if (stored) {
+        if (stored) [[likely]] {
             T v;
             std::memcpy(&v, stored + size_t(i - 1) * sizeof(T), sizeof(T));
             last_get_err = AOK;
             return v;
         }
-        return two_dims ? Db_getval(pnum, lead, i) : Db_getval(pnum, i);
+        return Read(i);
     }
+
+    [[gnu::noinline]] int32_t Read(int i) const { return two_dims ? Db_getval(pnum, lead, i) : Db_getval(pnum, i); }
 
     // A working value written as Gl_putval_changed writes it: left out when element i already
     // holds it.

@@ -1,6 +1,7 @@
 // The lighting task: its start sequence, its cycle over the zones and the panel circuits.
 #include "lighting/lite_task.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -29,7 +30,7 @@ uint8_t lite_skylight_speed_count;
 int lite_timer_id;
 uint8_t light_init_message_count;
 lite_zone_settings lite_zone_pass[LITE_MAX_ZONES];
-bool lite_relay_rows_held = false;
+int lite_relay_rows_held = 0;
 lite_relay_rows lite_pass_relay_rows[LITE_MAX_ZONES];
 const lite_zone_columns* lite_pass_columns = nullptr;
 
@@ -313,7 +314,7 @@ void Take_relay_rows(lite_row<T> lite_relay_rows::*member, uint16_t pnum, int zo
 
 void Lite_hold_relay_rows(bool hold, int zones)
 {
-    lite_relay_rows_held = hold;
+    lite_relay_rows_held = 0;
     if (!hold) {
         lite_pass_columns = nullptr;
         return;
@@ -321,19 +322,23 @@ void Lite_hold_relay_rows(bool hold, int zones)
     static lite_zone_columns columns(false);
     columns = lite_zone_columns(true);
     lite_pass_columns = &columns;
-    if (zones > LITE_MAX_ZONES) zones = LITE_MAX_ZONES;
+    zones = std::clamp(zones, 0, LITE_MAX_ZONES);
     Take_relay_rows(&lite_relay_rows::request, lite_relay_status, zones);
     Take_relay_rows(&lite_relay_rows::control, lite_control_point, zones);
     Take_relay_rows(&lite_relay_rows::trip, lite_photo_trip_lvl, zones);
+    lite_relay_rows_held = zones;
 }
 
+// Rows that read every element, one set per zone (zones outside 1..LITE_MAX_ZONES share the
+// first), so that the rows of one zone stay as they are while another zone's are asked for.
 const lite_relay_rows& Lite_read_through_rows(int zone)
 {
-    static lite_relay_rows read_through;
-    read_through.request = lite_byte_row::Read_through(lite_relay_status, true, zone);
-    read_through.control = lite_byte_row::Read_through(lite_control_point, true, zone);
-    read_through.trip = lite_word_row::Read_through(lite_photo_trip_lvl, true, zone);
-    return read_through;
+    static lite_relay_rows read_through[LITE_MAX_ZONES + 1];
+    lite_relay_rows& rows = read_through[zone >= 1 && zone <= LITE_MAX_ZONES ? zone : 0];
+    rows.request = lite_byte_row::Read_through(lite_relay_status, true, zone);
+    rows.control = lite_byte_row::Read_through(lite_control_point, true, zone);
+    rows.trip = lite_word_row::Read_through(lite_photo_trip_lvl, true, zone);
+    return rows;
 }
 
 namespace {

@@ -155,7 +155,7 @@ void Lite_read_zone_settings(int zones);
 // pass until the pass lets them go (hold false); outside a pass the steps read every element.
 void Lite_hold_relay_rows(bool hold, int zones = 0);
 // The relay rows of a zone as the running pass took them, or rows that read every element.
-extern bool lite_relay_rows_held;
+extern int lite_relay_rows_held;  // the zones whose rows the running pass holds (0: none)
 extern lite_relay_rows lite_pass_relay_rows[LITE_MAX_ZONES];
 const lite_relay_rows& Lite_read_through_rows(int zone);
 // The zone columns as the running pass took them, or columns that read every element.
@@ -169,7 +169,7 @@ inline const lite_zone_columns& Lite_columns()
 }
 inline const lite_relay_rows& Lite_relay_rows(int zone)
 {
-    if (lite_relay_rows_held && zone >= 1 && zone <= LITE_MAX_ZONES) [[likely]]
+    if (zone >= 1 && zone <= lite_relay_rows_held) [[likely]]
         return lite_pass_relay_rows[zone - 1];
     return Lite_read_through_rows(zone);
 }
