@@ -45,9 +45,9 @@ bool Any_running(const uint16_t (&counts)[LITE_MAX_RELAYS])
 bool Any_hold(const uint16_t (&counts)[LITE_MAX_RELAYS], int status)
 {
     const int relays = Relays();
-    const int z = lite_zone;
+    const lite_byte_row& requests = Lite_relay_rows(lite_zone).request;
     for (int r = 1; r <= relays; ++r)
-        if (Timer16_running(&counts[r - 1]) && Db_getval(lite_relay_status, z, r) == status) return true;
+        if (Timer16_running(&counts[r - 1]) && requests[r] == status) return true;
     return false;
 }
 
@@ -87,7 +87,7 @@ void Set_relay_request(int op)
 {
     const int z = lite_zone;
     const int r = lite_relay;
-    const auto old = uint8_t(Db_getval(lite_relay_status, z, r));
+    const auto old = uint8_t(Lite_relay_rows(z).request[r]);
     uint8_t b = old;
     switch (op) {
     case 0: b |= LITE_REQUEST_ON; break;
@@ -144,7 +144,7 @@ void Lite_relay_write(uint8_t value, uint8_t forced)
         value = value == 1 ? 0 : 1;
     }
     if (!own_relay)
-        Gl_putval_changed(value, lite_control_point, z, r);
+        Lite_relay_rows(z).control.Put_changed(value, r);
     else if (bp != 0)
         Digi_value_put_unless_overridden(value, BPINDEX, bp);
 }
@@ -158,10 +158,12 @@ void Lite_zone_outputs()
         const int bp = Db_checkbp(lite_dimmer, z);
         if (bp != 0) Gl_putfval(forced != 0 ? 100.0f : 0.0f, anlg_current_value, BPINDEX, bp);
     }
-    const bool keep_one = forced < 0 && lite_status == LITE_OFF && Db_getval(lite_keep_a_relay_on, z) != 0;
+    const lite_zone_columns& columns = Lite_columns();
+    const bool keep_one = forced < 0 && lite_status == LITE_OFF && columns.keep_a_relay_on[z] != 0;
     uint8_t& keep = lite_keep_on_relay[Zi()];
+    const lite_byte_row& requests = Lite_relay_rows(z).request;
     if (keep_one) {
-        if (Db_getval(lite_auto_rotate, z) != 0) {
+        if (columns.auto_rotate[z] != 0) {
             ++keep;
             if (keep > relays) keep = 1;
         } else {
@@ -176,7 +178,7 @@ void Lite_zone_outputs()
         else if (keep_one && r == keep)
             value = 1;
         else
-            value = uint8_t(Db_getval(lite_relay_status, z, r));
+            value = uint8_t(requests[r]);
         Lite_relay_write(value, forced >= 0 ? 1 : 0);
     }
     if (Any_minoff_hold())
@@ -207,5 +209,5 @@ void Update_delay_time_left()
     case LITE_ON_POSTDELAY: seconds = Largest_running(t.postdelay, relays); break;
     default: break;
     }
-    Gl_putval_changed(std::min((int(seconds) + 59) / 60, 255), lite_delay_time_left, int(lite_zone));
+    Lite_columns().delay_time_left.Put_changed(std::min((int(seconds) + 59) / 60, 255), int(lite_zone));
 }

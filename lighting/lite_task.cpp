@@ -1,6 +1,7 @@
 // The lighting task: its start sequence, its cycle over the zones and the panel circuits.
 #include "lighting/lite_task.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -29,6 +30,9 @@ uint8_t lite_skylight_speed_count;
 int lite_timer_id;
 uint8_t light_init_message_count;
 lite_zone_settings lite_zone_pass[LITE_MAX_ZONES];
+int lite_relay_rows_held = 0;
+lite_relay_rows lite_pass_relay_rows[LITE_MAX_ZONES];
+const lite_zone_columns* lite_pass_columns = nullptr;
 
 namespace {
 
@@ -67,7 +71,7 @@ int Relay_state(int zone, int relay)
         const int bp = Db_checkbp(lite_zone_relays, zone, relay);
         return bp != 0 ? Db_getval(digi_current_value, BPINDEX, bp) : 0;
     }
-    return Db_getval(lite_control_point, zone, relay);
+    return Lite_relay_rows(zone).control[relay];
 }
 
 // Whether each zone has relays and all of them read off, kept through a cycle: worked out at
@@ -137,20 +141,23 @@ void Panel_circuits(const panel_kind& k, int zones)
     int panels = Db_getval(k.count);
     if (panels > LITE_MAX_PANELS) panels = LITE_MAX_PANELS;
     for (int p = 1; p <= panels; ++p) {
+        const lite_byte_row maps(k.zone_map, LITE_PANEL_CIRCUITS, p);
+        const lite_byte_row overrides(k.override, LITE_PANEL_CIRCUITS, p);
+        const lite_byte_row states(k.state, LITE_PANEL_CIRCUITS, p);
         for (int c = 1; c <= LITE_PANEL_CIRCUITS; ++c) {
-            const int map = Db_getval(k.zone_map, p, c);
+            const int map = maps[c];
             const int zone = map / RELAY_OF_CIRCUIT;
             const int relay = map % RELAY_OF_CIRCUIT;
             // Relay 0 names no relay: such a circuit is left alone.
             if (zone < 1 || zone > zones || relay == 0) continue;
             if (Settings(zone).zone_type != k.zone_type || relay > Settings(zone).relays) continue;
             int state = 0;
-            switch (Db_getval(k.override, p, c)) {
+            switch (overrides[c]) {
             case 1: state = 1; break;
             case 2: state = 0; break;
-            default: state = Db_getval(lite_control_point, zone, relay); break;
+            default: state = Lite_relay_rows(zone).control[relay]; break;
             }
-            Gl_putval_changed(state, k.state, p, c);
+            states.Put_changed(state, c);
         }
     }
 }
@@ -279,36 +286,127 @@ void Lite_init()
 
 void Lite_read_zone_settings(int zones)
 {
+    const lite_zone_columns& columns = Lite_columns();
     for (int z = 1; z <= zones; ++z) {
         lite_zone_settings& s = lite_zone_pass[z - 1];
-        const int relays = Db_getval(lite_num_of_relays, z);
-        s.zone_type = uint8_t(Db_getval(lite_zone_type, z));
+        const int relays = columns.num_of_relays[z];
+        s.zone_type = uint8_t(columns.zone_type[z]);
         s.relays = uint8_t(relays < 0 ? 0 : relays > LITE_MAX_RELAYS ? LITE_MAX_RELAYS : relays);
-        s.photo_type = uint8_t(Db_getval(lite_photo_type, z));
-        s.dimmer_enable = uint8_t(Db_getval(lite_dimmer_enable, z) != 0);
+        s.photo_type = uint8_t(columns.photo_type[z]);
+        s.dimmer_enable = uint8_t(columns.dimmer_enable[z] != 0);
     }
+}
+
+namespace {
+
+// The rows of one relay parameter for zones 1..zones.
+template <class T>
+void Take_relay_rows(lite_row<T> lite_relay_rows::*member, uint16_t pnum, int zones)
+{
+    const uint8_t* rows = lite_row<T>::Stored_rows(pnum, zones, LITE_MAX_RELAYS);
+    for (int z = 1; z <= zones; ++z) {
+        lite_row<T>& row = lite_pass_relay_rows[z - 1].*member;
+        row = rows ? lite_row<T>::Row_of(rows, pnum, LITE_MAX_RELAYS, z) : lite_row<T>(pnum, LITE_MAX_RELAYS, z);
+    }
+}
+
+}  // namespace
+
+void Lite_hold_relay_rows(bool hold, int zones)
+{
+    lite_relay_rows_held = 0;
+    if (!hold) {
+        lite_pass_columns = nullptr;
+        return;
+    }
+    static lite_zone_columns columns(false);
+    columns = lite_zone_columns(true);
+    lite_pass_columns = &columns;
+    zones = std::clamp(zones, 0, LITE_MAX_ZONES);
+    Take_relay_rows(&lite_relay_rows::request, lite_relay_status, zones);
+    Take_relay_rows(&lite_relay_rows::control, lite_control_point, zones);
+    Take_relay_rows(&lite_relay_rows::trip, lite_photo_trip_lvl, zones);
+    lite_relay_rows_held = zones;
+}
+
+// Rows that read every element, one set per zone (zones outside 1..LITE_MAX_ZONES share the
+// first), so that the rows of one zone stay as they are while another zone's are asked for.
+const lite_relay_rows& Lite_read_through_rows(int zone)
+{
+    static lite_relay_rows read_through[LITE_MAX_ZONES + 1];
+    lite_relay_rows& rows = read_through[zone >= 1 && zone <= LITE_MAX_ZONES ? zone : 0];
+    rows.request = lite_byte_row::Read_through(lite_relay_status, true, zone);
+    rows.control = lite_byte_row::Read_through(lite_control_point, true, zone);
+    rows.trip = lite_word_row::Read_through(lite_photo_trip_lvl, true, zone);
+    return rows;
+}
+
+namespace {
+
+template <class T>
+lite_row<T> Zone_column(uint16_t pnum, bool stored)
+{
+    return stored ? lite_row<T>(pnum, LITE_MAX_ZONES) : lite_row<T>::Read_through(pnum);
+}
+
+}  // namespace
+
+lite_zone_columns::lite_zone_columns(bool stored)
+    : zone_type(Zone_column<uint8_t>(lite_zone_type, stored)),
+      num_of_relays(Zone_column<uint8_t>(lite_num_of_relays, stored)),
+      photo_type(Zone_column<uint8_t>(lite_photo_type, stored)),
+      dimmer_enable(Zone_column<uint8_t>(lite_dimmer_enable, stored)),
+      zone_status(Zone_column<uint8_t>(lite_zone_status, stored)),
+      status_hist(Zone_column<uint8_t>(lite_zone_status_hist, stored)),
+      num_of_scheds(Zone_column<uint8_t>(lite_num_of_scheds, stored)),
+      cntl_mthd(Zone_column<uint8_t>(lite_cntl_mthd, stored)),
+      photo_range(Zone_column<uint8_t>(lite_photo_range, stored)),
+      failsafe_enable(Zone_column<uint8_t>(lite_failsafe_enable, stored)),
+      demand_limit_unit(Zone_column<uint8_t>(lite_demand_limit_unit, stored)),
+      manager_override(Zone_column<uint8_t>(lite_manager_override, stored)),
+      switch_enable(Zone_column<uint8_t>(lite_override_switch_enabl, stored)),
+      burglar_enable(Zone_column<uint8_t>(lite_override_burglar_enabl, stored)),
+      fire_enable(Zone_column<uint8_t>(lite_override_fire_enabl, stored)),
+      keep_a_relay_on(Zone_column<uint8_t>(lite_keep_a_relay_on, stored)),
+      auto_rotate(Zone_column<uint8_t>(lite_auto_rotate, stored)),
+      delay_time_left(Zone_column<uint8_t>(lite_delay_time_left, stored)),
+      dimmer_min_output(Zone_column<uint8_t>(lite_dimmer_min_output, stored)),
+      dimmer_max_output(Zone_column<uint8_t>(lite_dimmer_max_output, stored)),
+      dimmer_fault_alarm(Zone_column<uint8_t>(alml_zone_dimr_flt, stored)),
+      failsafe_ontime(Zone_column<uint16_t>(lite_failsafe_sched_ontime, stored)),
+      failsafe_offtime(Zone_column<uint16_t>(lite_failsafe_sched_offtime, stored))
+{
+}
+
+const lite_zone_columns& Lite_read_through_columns()
+{
+    static const lite_zone_columns read_through(false);
+    return read_through;
 }
 
 void Lite_control()
 {
     const int zones = Zones_in_use();
+    Lite_hold_relay_rows(true, zones);
     Lite_read_zone_settings(zones);
     Lite_hold_pass_clock(true);
+    const lite_zone_columns& columns = Lite_columns();
     relays_off_rec relays_off;
     relays_off.Work_out(zones);
     for (int z = 1; z <= zones; ++z) {
         lite_zone = uint8_t(z);
-        lite_status = uint8_t(Db_getval(lite_zone_status, z));
+        lite_status = uint8_t(columns.zone_status[z]);
         const relay_states before(z);
         Lite_zone_control(relays_off.Dim_to_min(z));
         Lite_zone_outputs();
         if (!relay_states(z).Same(before, Settings(z).relays)) relays_off.Work_out(zones);
-        Gl_putval_changed(lite_status, lite_zone_status, z);
-        Gl_putval_changed(Lite_status_is_on(lite_status) ? 1 : 0, lite_zone_status_hist, z);
+        columns.zone_status.Put_changed(lite_status, z);
+        columns.status_hist.Put_changed(Lite_status_is_on(lite_status) ? 1 : 0, z);
     }
     Lite_hold_pass_clock(false);
     Panel_circuits(LIGHTING_PANELS, zones);
     Panel_circuits(BREAKER_PANELS, zones);
+    Lite_hold_relay_rows(false);
 }
 
 bool Lite_status_is_on(uint8_t status) { return status < std::size(STATUS_KINDS) && STATUS_KINDS[status].on; }

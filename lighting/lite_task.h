@@ -15,6 +15,7 @@
 
 #include "control/day_of_bit_day.h"
 #include "control/regulators.h"
+#include "lighting/lite_rows.h"
 
 struct task_msg;
 
@@ -91,6 +92,27 @@ struct lite_zone_settings {
     uint8_t dimmer_enable;
 };
 
+// The rows of a zone's relays that a cycle reads: the request bytes (lite_relay_status), the
+// control points (lite_control_point) and the photocell trip levels (lite_photo_trip_lvl).
+struct lite_relay_rows {
+    lite_byte_row request;
+    lite_byte_row control;
+    lite_word_row trip;
+};
+
+// The columns of the zone parameters a cycle reads for every zone (one element per zone).
+struct lite_zone_columns {
+    lite_byte_row zone_type, num_of_relays, photo_type, dimmer_enable, zone_status, status_hist,
+        num_of_scheds, cntl_mthd, photo_range, failsafe_enable, demand_limit_unit, manager_override,
+        switch_enable, burglar_enable, fire_enable, keep_a_relay_on, auto_rotate, delay_time_left,
+        dimmer_min_output, dimmer_max_output, dimmer_fault_alarm;
+    lite_word_row failsafe_ontime, failsafe_offtime;
+
+    // With stored, the columns where the elements are stored when a plain look at them tells
+    // what a read would; without, columns that read every element.
+    explicit lite_zone_columns(bool stored);
+};
+
 // Module state (index zone - 1 for the per-zone arrays).
 extern uint8_t lite_zone;
 extern uint8_t lite_relay;
@@ -129,11 +151,33 @@ void Lite_tick(int timer_id);
 void Lite_init();
 // Reads the settings of zones 1..zones into lite_zone_pass.
 void Lite_read_zone_settings(int zones);
+// With hold, takes the relay rows of zones 1..zones and the zone columns for the steps of a
+// pass until the pass lets them go (hold false); outside a pass the steps read every element.
+void Lite_hold_relay_rows(bool hold, int zones = 0);
+// The relay rows of a zone as the running pass took them, or rows that read every element.
+extern int lite_relay_rows_held;  // the zones whose rows the running pass holds (0: none)
+extern lite_relay_rows lite_pass_relay_rows[LITE_MAX_ZONES];
+const lite_relay_rows& Lite_read_through_rows(int zone);
+// The zone columns as the running pass took them, or columns that read every element.
+extern const lite_zone_columns* lite_pass_columns;
+const lite_zone_columns& Lite_read_through_columns();
+inline const lite_zone_columns& Lite_columns()
+{
+    if (lite_pass_columns) [[likely]]
+        return *lite_pass_columns;
+    return Lite_read_through_columns();
+}
+inline const lite_relay_rows& Lite_relay_rows(int zone)
+{
+    if (zone >= 1 && zone <= lite_relay_rows_held) [[likely]]
+        return lite_pass_relay_rows[zone - 1];
+    return Lite_read_through_rows(zone);
+}
 // One cycle over every zone and panel circuit.
 void Lite_control();
 // With hold, reads the clock (day bits, minute of the day) once for the schedules of a pass,
-// which then look at that reading until the pass lets it go (hold false); outside a pass every
-// schedule reads the clock itself.
+// which then look at that reading and at the schedule rows of every zone until the pass lets
+// them go (hold false); outside a pass every schedule reads the clock and its fields itself.
 void Lite_hold_pass_clock(bool hold);
 // The zone steps below (control, overrides, outputs, relay writes) work from the current
 // zone's settings as the cycle read them.

@@ -5,6 +5,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "alarms/alarm_report.h"
 #include "kernel/countdown.h"
 #include "lighting/lite_task.h"
@@ -40,6 +41,14 @@ int32_t Scaled_state(float v)
     const double x = double(v) * PI_STATE_SCALE;
     if (!(x == x)) return 0;
     return int32_t(std::clamp(x, -2147483648.0, 2147483647.0));
+}
+
+// A regulator's state kept for a restart, stored (locally) only when it changed.
+void Keep_state(float v, uint16_t pnum, int z)
+{
+    const int32_t scaled = Scaled_state(v);
+    if (Db_getval(pnum, z) == scaled && last_get_err == AOK) return;
+    Db_putval(scaled, pnum, z);
 }
 
 // A digital input behind a point reference: on when configured and non-zero.
@@ -92,12 +101,13 @@ uint16_t Light_level()
 bool Dimmer_fault()
 {
     const int z = lite_zone;
-    if (Db_getval(alml_zone_dimr_flt, z) == 0) return false;
+    const lite_zone_columns& columns = Lite_columns();
+    if (columns.dimmer_fault_alarm[z] == 0) return false;
     const int bp = Db_checkbp(lite_dimmer_feedbk, z);
     if (bp == 0) return false;
     const auto feedback = int(Db_getfval(anlg_current_value, BPINDEX, bp));
-    const int min = Db_getval(lite_dimmer_min_output, z);
-    const int max = Db_getval(lite_dimmer_max_output, z);
+    const int min = columns.dimmer_min_output[z];
+    const int max = columns.dimmer_max_output[z];
     if (!((min != 0 && feedback < min) || (max != 100 && feedback > max))) return false;
     uint16_t* t = &dimrAlrmTmr[Zi()];
     const int delay = Db_getval(alml_zone_dimr_flt_dly, z);
@@ -122,17 +132,17 @@ float Photocell_dimmer(uint16_t level)
     adaptive_pi* pi = &lite_dimmer_pi[Zi()];
     pi->measurement = float(level) / 10.0f / float(f);
     pi->setpoint = float(Db_getval(lite_dimmer_target, z)) / float(f);
-    pi->output_min = float(Db_getval(lite_dimmer_min_output, z));
-    pi->output_max = float(Db_getval(lite_dimmer_max_output, z));
+    pi->output_min = float(Lite_columns().dimmer_min_output[z]);
+    pi->output_max = float(Lite_columns().dimmer_max_output[z]);
     pi->base_gain = float(Db_getval(lite_dimmer_kp));
     pi->base_integral_time = float(Db_getval(lite_dimmer_tn));
     const int32_t now = Db_getval(syst_current_on_sec);
     pi->sample_time = float(now - pi->start_second);
     pi->start_second = now;
     Run_adaptive_pi(pi);
-    Db_putval(Scaled_state(pi->error), lite_dimmer_pi_error, z);
-    Db_putval(Scaled_state(pi->integral), lite_dimmer_pi_ipart, z);
-    Db_putval(Scaled_state(pi->output), lite_dimmer_pi_output, z);
+    Keep_state(pi->error, lite_dimmer_pi_error, z);
+    Keep_state(pi->integral, lite_dimmer_pi_ipart, z);
+    Keep_state(pi->output, lite_dimmer_pi_output, z);
     return pi->output;
 }
 
@@ -173,8 +183,8 @@ bool Dimmer(uint16_t level, uint8_t dim_to_min)
 {
     const int z = lite_zone;
     const bool fault = Dimmer_fault();
-    const float min = float(Db_getval(lite_dimmer_min_output, z));
-    const float max = float(Db_getval(lite_dimmer_max_output, z));
+    const float min = float(Lite_columns().dimmer_min_output[z]);
+    const float max = float(Lite_columns().dimmer_max_output[z]);
     float d = NO_PHOTOCELL_OUTPUT;
     if (dim_to_min != 0) {
         d = min;
@@ -210,9 +220,10 @@ bool Dimmer(uint16_t level, uint8_t dim_to_min)
 bool Failsafe_active()
 {
     const int z = lite_zone;
-    if (Db_getval(lite_failsafe_enable, z) == 0) return false;
-    const int on = Db_getval(lite_failsafe_sched_ontime, z);
-    const int off = Db_getval(lite_failsafe_sched_offtime, z);
+    const lite_zone_columns& columns = Lite_columns();
+    if (columns.failsafe_enable[z] == 0) return false;
+    const int on = columns.failsafe_ontime[z];
+    const int off = columns.failsafe_offtime[z];
     const int now = Db_getval(syst_current_time);
     if (off < on) return now >= on || now < off;
     if (on < off) return on <= now && now < off;
@@ -253,6 +264,49 @@ schedule_clock pass_clock{};
 
 schedule_clock Schedule_clock() { return pass_clock_held ? pass_clock : Read_schedule_clock(); }
 
+// The schedule rows of every zone, taken together when a pass holds its clock (null: each
+// element read), and the schedules a zone's row holds.
+struct zone_sched_rows {
+    const uint8_t* type;
+    const uint8_t* on;
+    const uint8_t* off;
+    const uint8_t* days;
+    const uint8_t* hdays;
+    int length;
+};
+zone_sched_rows pass_sched_rows{};
+
+zone_sched_rows Take_sched_rows()
+{
+    const int n = dim_table[DIM_SCHED].count;
+    return {lite_byte_row::Stored_rows(lite_sched_type, LITE_MAX_ZONES, n),
+            lite_sword_row::Stored_rows(lite_sched_ontime, LITE_MAX_ZONES, n),
+            lite_sword_row::Stored_rows(lite_sched_offtime, LITE_MAX_ZONES, n),
+            lite_byte_row::Stored_rows(lite_sched_days, LITE_MAX_ZONES, n),
+            lite_byte_row::Stored_rows(lite_sched_hdays, LITE_MAX_ZONES, n),
+            n};
+}
+
+// A field of schedule s of zone z: from the rows of the pass while it holds them, else read.
+int32_t Field(uint16_t pnum, int z, int s)
+{
+    if (pass_clock_held) {
+        const zone_sched_rows& r = pass_sched_rows;
+        switch (pnum) {
+        case lite_sched_type: return lite_byte_row::Row_of(r.type, pnum, r.length, z)[s];
+        case lite_sched_ontime: return lite_sword_row::Row_of(r.on, pnum, r.length, z)[s];
+        case lite_sched_offtime: return lite_sword_row::Row_of(r.off, pnum, r.length, z)[s];
+        case lite_sched_days: return lite_byte_row::Row_of(r.days, pnum, r.length, z)[s];
+        case lite_sched_hdays: return lite_byte_row::Row_of(r.hdays, pnum, r.length, z)[s];
+        default: break;
+        }
+    }
+    return Db_getval(pnum, z, s);
+}
+
+// A field of a zone's night-setback schedule.
+int32_t Field(uint16_t pnum, int z) { return Db_getval(pnum, z); }
+
 // Whether a schedule is active now; with spill, a relative schedule whose times reach into the
 // next or previous day also counts on the day before or after a selected weekday.
 template <class... I>
@@ -261,15 +315,15 @@ bool Schedule_active(const sched_fields& f, bool spill, I... idx)
     const schedule_clock clock = Schedule_clock();
     const uint8_t weekday = clock.weekday;
     const uint8_t holidays = clock.holidays;
-    const auto days = uint8_t(Db_getval(f.days, idx...));
-    const auto hdays = uint8_t(Db_getval(f.hdays, idx...));
+    const auto days = uint8_t(Field(f.days, idx...));
+    const auto hdays = uint8_t(Field(f.hdays, idx...));
     const bool today = (weekday & days) != 0 || (holidays & hdays) != 0;
     const int now = clock.now;
-    const bool relative = Db_getval(f.type, idx...) == SCHED_RELATIVE;
+    const bool relative = Field(f.type, idx...) == SCHED_RELATIVE;
     // A fixed schedule counts only on its own days.
     if (!relative && !today) return false;
-    int on = Signed_time_minutes(Db_getval(f.on, idx...));
-    int off = Signed_time_minutes(Db_getval(f.off, idx...));
+    int on = Signed_time_minutes(Field(f.on, idx...));
+    int off = Signed_time_minutes(Field(f.off, idx...));
     if (!relative) return In_day_window(on, off, now);
     const open_close_minutes hours = Today_open_close();
     on += hours.open;
@@ -300,15 +354,16 @@ void Lite_zone_control(uint8_t dim_to_min)
     const int relays = settings.relays;
     const int photo = settings.photo_type;
     const bool failsafe = photo != LITE_PHOTO_NONE && Failsafe_active();
-    const bool both = Db_getval(lite_cntl_mthd, z) == 1;
-    const int32_t band = int32_t(uint16_t(Db_getval(lite_photo_range, z) * 10));
+    const bool both = Lite_columns().cntl_mthd[z] == 1;
+    const int32_t band = int32_t(uint16_t(Lite_columns().photo_range[z] * 10));
+    const lite_relay_rows& rows = Lite_relay_rows(z);
     bool any_on = false;
     for (int r = 1; r <= relays; ++r) {
         lite_relay = uint8_t(r);
         bool on = s != 0;
         if (photo != LITE_PHOTO_NONE) {
-            const int32_t trip = int32_t(uint16_t(Db_getval(lite_photo_trip_lvl, z, r) * 10));
-            const bool was_on = (Db_getval(lite_relay_status, z, r) & LITE_REQUEST_ON) != 0;
+            const int32_t trip = int32_t(uint16_t(rows.trip[r] * 10));
+            const bool was_on = (rows.request[r] & LITE_REQUEST_ON) != 0;
             const bool dark = int32_t(level) < (was_on ? trip + band : trip - band);
             const bool cond = failsafe || dark;
             on = both ? (s != 0 && cond) : (s != 0 || cond);
@@ -321,14 +376,17 @@ void Lite_zone_control(uint8_t dim_to_min)
 
 void Lite_hold_pass_clock(bool hold)
 {
-    if (hold) pass_clock = Read_schedule_clock();
+    if (hold) {
+        pass_clock = Read_schedule_clock();
+        pass_sched_rows = Take_sched_rows();
+    }
     pass_clock_held = hold;
 }
 
 uint8_t Lite_sched_active()
 {
     const int z = lite_zone;
-    const int count = std::clamp(int(Db_getval(lite_num_of_scheds, z)), 0, LITE_MAX_SCHEDS);
+    const int count = std::clamp(int(Lite_columns().num_of_scheds[z]), 0, LITE_MAX_SCHEDS);
     for (int s = 1; s <= count; ++s)
         if (Schedule_active(ZONE_SCHED, true, z, s)) return uint8_t(s);
     return 0;
@@ -374,7 +432,8 @@ uint8_t Lite_zone_overrides()
     lite_timer_rec& t = lite_zone_timers[Zi()];
     const int relays = Lite_current_settings().relays;
 
-    const int unit = Db_getval(lite_demand_limit_unit, z);
+    const lite_zone_columns& columns = Lite_columns();
+    const int unit = columns.demand_limit_unit[z];
     if (unit >= 0 && unit < NO_DEMAND_UNIT) {
         const auto step = uint8_t(Db_getval(dlim_current_step, unit + 1));
         const bool emergency = (step & EMERGENCY_STEP) != 0;
@@ -404,12 +463,12 @@ uint8_t Lite_zone_overrides()
 
     if (lite_status == LITE_MANUAL_ON || lite_status == LITE_MANUAL_OFF) return 1;
 
-    if (Db_getval(lite_manager_override, z) != 0) {
+    if (columns.manager_override[z] != 0) {
         lite_status = LITE_MANAGER;
         return 1;
     }
 
-    if (Db_getval(lite_override_switch_enabl, z) != 0) {
+    if (columns.switch_enable[z] != 0) {
         const int interval = Db_getval(lite_override_interval, z);
         const long hold = long(interval / 100) * 3600 + long(interval % 100) * 60;
         if (Input_on(lite_switch_override, z)) {
@@ -427,7 +486,7 @@ uint8_t Lite_zone_overrides()
         }
     }
 
-    if (Db_getval(lite_override_burglar_enabl, z) != 0) {
+    if (columns.burglar_enable[z] != 0) {
         if (Input_on(lite_burglar_override)) {
             Timer16_tick(&t.burglar, lite_cycle_seconds);
             const long delay = long(Db_getval(lite_burglar_predelay_interval, z)) * 60;
@@ -446,7 +505,7 @@ uint8_t Lite_zone_overrides()
         Gl_putval(0, lite_timed_on_stop, z);
     }
 
-    if (Db_getval(lite_override_fire_enabl, z) != 0 && Input_on(lite_fire_override)) {
+    if (columns.fire_enable[z] != 0 && Input_on(lite_fire_override)) {
         lite_status = LITE_FIRE;
         return 1;
     }

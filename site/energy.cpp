@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Database/board_points.h"
+#include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
@@ -231,15 +232,16 @@ void Update_meter(int m)
             Gl_putfval(float(daily + hourly), octl_emon_acc_kwh_daily, BPINDEX, addr);
         }
     } else {
-        Gl_putval(0, octl_emon_kwh_last_hour_stored, BPINDEX, addr);
+        Gl_putval_changed(0, octl_emon_kwh_last_hour_stored, BPINDEX, addr);
     }
 
     if (demand > Db_getfval(octl_emon_peak_kw, BPINDEX, addr)) {
         Gl_putfval(float(demand), octl_emon_peak_kw, BPINDEX, addr);
         Gl_putval(int32_t(now), octl_emon_last_peak_kw_time, BPINDEX, addr);
     }
-    Gl_putfval(float(total), octl_emon_acc_kwh, BPINDEX, addr);
-    Gl_putfval(float(demand), octl_emon_cur_kw, BPINDEX, addr);
+    // The running total and the demand, written when they changed.
+    Gl_putfval_changed(float(total), octl_emon_acc_kwh, BPINDEX, addr);
+    Gl_putfval_changed(float(demand), octl_emon_cur_kw, BPINDEX, addr);
 
     const int32_t demand_tenths = Round_tenths(demand);
     if (Db_getval(emon_hist_enable, m) != 0) {

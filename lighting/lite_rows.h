@@ -1,0 +1,113 @@
+// The byte and (signed) word parameters a lighting pass reads for every zone, relay and panel circuit,
+// looked at where they are stored. A row is a run of elements along the last dimension (the
+// relays of one zone, the circuits of one panel, or the zones of a one-dimensional parameter);
+// it is taken where the elements are stored only when a plain look tells exactly what a read
+// would: no read hook, reads not traced (a watched parameter while the read trace is on) and
+// the language one of the eight. Otherwise every element goes through Db_getval as before.
+//
+// The row points at the stored elements themselves, so a value written by any means (the pass
+// itself, a change hook, another unit) is seen at its next use.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "Database/db_access.h"
+#include "Database/db_trace.h"
+#include "Database/engine_fast.h"
+#include "Database/pdef.h"
+
+template <class T>
+struct lite_row {
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2, "byte and word parameters only");
+    static constexpr uint8_t STORAGE = sizeof(T) == 1 ? DB_BYTE : std::is_signed_v<T> ? DB_SWORD : DB_WORD;
+
+    const uint8_t* stored = nullptr;
+    uint16_t pnum = 0;
+    bool two_dims = false;
+    int lead = 0;  // the leading index of a parameter of two dimensions
+
+    lite_row() = default;
+
+    // Elements 1..count of pnum, a parameter of one dimension.
+    lite_row(uint16_t pnum_, int count) : pnum(pnum_)
+    {
+        if (Plain_look(pnum)) stored = Db_stored_elements(pnum, STORAGE, uint32_t(count), 1);
+    }
+    // Elements 1..count of the last dimension of pnum under the leading index lead_.
+    lite_row(uint16_t pnum_, int count, int lead_) : pnum(pnum_), two_dims(true), lead(lead_)
+    {
+        if (Plain_look(pnum)) stored = Db_stored_elements(pnum, STORAGE, uint32_t(count), lead, 1);
+    }
+
+    // Rows 1..leads of pnum, a parameter of two dimensions whose last dimension holds `count`
+    // elements, taken together: the stored elements of the first row when a plain look may
+    // take every row. The rows lie one after the other in storage order, so when the first and
+    // the last may be taken, the rows between lie at equal steps from the first. Null
+    // otherwise.
+    static const uint8_t* Stored_rows(uint16_t pnum, int leads, int count)
+    {
+        if (leads < 1) return nullptr;
+        const lite_row first(pnum, count, 1);
+        const lite_row last(pnum, count, leads);
+        const size_t step = size_t(count) * sizeof(T);
+        if (!first.stored || !last.stored || last.stored != first.stored + size_t(leads - 1) * step) return nullptr;
+        return first.stored;
+    }
+
+    // Row `lead` of rows taken together by Stored_rows (`rows`, null: a row whose every element
+    // is read).
+    static lite_row Row_of(const uint8_t* rows, uint16_t pnum, int count, int lead)
+    {
+        lite_row row = Read_through(pnum, true, lead);
+        if (rows) row.stored = rows + size_t(lead - 1) * size_t(count) * sizeof(T);
+        return row;
+    }
+
+    // A row whose every element is read.
+    static lite_row Read_through(uint16_t pnum, bool two_dims = false, int lead = 0)
+    {
+        lite_row row;
+        row.pnum = pnum;
+        row.two_dims = two_dims;
+        row.lead = lead;
+        return row;
+    }
+
+    // Whether a plain look at the stored elements tells what a read would (Db_stored_elements
+    // checks the rest: the storage, no read hook, the indexes).
+    static bool Plain_look(uint16_t pnum)
+    {
+        return sram_language < 8 && !(Db_read_trace_on() && Db_watched(Db_pidx(pnum)));
+    }
+
+    // Element i (1-based) as Db_getval reads it.
+    [[gnu::always_inline]] int32_t operator[](int i) const
+    {
+        if (stored) [[likely]] {
+            T v;
+            std::memcpy(&v, stored + size_t(i - 1) * sizeof(T), sizeof(T));
+            last_get_err = AOK;
+            return v;
+        }
+        return Read(i);
+    }
+
+    [[gnu::noinline]] int32_t Read(int i) const { return two_dims ? Db_getval(pnum, lead, i) : Db_getval(pnum, i); }
+
+    // A working value written as Gl_putval_changed writes it: left out when element i already
+    // holds it.
+    void Put_changed(int32_t value, int i) const
+    {
+        if ((*this)[i] == value && last_get_err == AOK) return;
+        if (two_dims)
+            Gl_putval(value, pnum, lead, i);
+        else
+            Gl_putval(value, pnum, i);
+    }
+};
+
+using lite_byte_row = lite_row<uint8_t>;
+using lite_word_row = lite_row<uint16_t>;
+using lite_sword_row = lite_row<int16_t>;
