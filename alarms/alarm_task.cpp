@@ -228,11 +228,19 @@ void Count_suspension()
 
 // The stored countdowns of a parameter as one array of longs: the scans below look at every
 // element there and go through the database only for the few that run, so an idle second
-// costs a pass over plain memory. Null when the parameter is not a long or has fewer elements
-// than `count` (the scan then reads every element).
+// costs a pass over plain memory. A parameter of board points (one element per point) is
+// taken from the record the short reads use, which offers it only while its reads are not
+// traced. Null when the parameter is not a long or has fewer elements than `count` (the scan
+// then reads every element).
 const int32_t* Countdowns(uint16_t pnum, int count)
 {
-    return reinterpret_cast<const int32_t*>(Db_stored_elements(pnum, DB_LONG, uint32_t(count)));
+    if (const uint8_t* stored = Db_stored_elements(pnum, DB_LONG, uint32_t(count)))
+        return reinterpret_cast<const int32_t*>(stored);
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (!r || r->dim_count != DB_PLAIN_BY_POINT || r->storage != DB_LONG || r->width != sizeof(int32_t) ||
+        r->counts[0] < count)
+        return nullptr;
+    return reinterpret_cast<const int32_t*>(r->value);
 }
 
 int32_t Stored(const int32_t* values, int element)

@@ -12,6 +12,7 @@
 // their arithmetic stays defined across the signed limit of 2038.
 #include "kernel/rtim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -141,19 +142,41 @@ bool Holiday_includes(int month, int day, int sm, int sd, int em, int ed)
     return false;
 }
 
+// The bits of the configured holiday periods that include the date (bit 8 + n for holiday
+// n + 1); none when a setting cannot be read. A period's dates are read only when it is
+// configured.
+uint16_t Holiday_bits(const date_rec& r)
+{
+    uint16_t bits = 0;
+    for (int n = 0; n < HOLIDAYS; ++n) {
+        const int32_t cfg = Db_getval(syst_hol_config, n + 1);
+        if (last_get_err != AOK) return 0;
+        if (cfg == 0) continue;
+        int32_t dates[4];
+        const uint16_t pnums[4] = {syst_hol_start_month, syst_hol_start_day, syst_hol_end_month,
+                                   syst_hol_end_day};
+        for (int k = 0; k < 4; ++k) {
+            dates[k] = Db_getval(pnums[k], n + 1);
+            if (last_get_err != AOK) return 0;
+        }
+        if (Holiday_includes(r.month, r.day, dates[0], dates[1], dates[2], dates[3]))
+            bits = uint16_t(bits | (1u << (8 + n)));
+    }
+    return bits;
+}
+
 uint16_t Day_type(const date_rec& r)
 {
-    uint8_t cfg[HOLIDAYS], sm[HOLIDAYS], sd[HOLIDAYS], em[HOLIDAYS], ed[HOLIDAYS];
-    uint16_t bits = 0;
-    if (Db_getb(cfg, syst_hol_config, ALL) == AOK && Db_getb(sm, syst_hol_start_month, ALL) == AOK &&
-        Db_getb(sd, syst_hol_start_day, ALL) == AOK && Db_getb(em, syst_hol_end_month, ALL) == AOK &&
-        Db_getb(ed, syst_hol_end_day, ALL) == AOK) {
-        for (int n = 0; n < HOLIDAYS; ++n)
-            if (cfg[n] != 0 && Holiday_includes(r.month, r.day, sm[n], sd[n], em[n], ed[n]))
-                bits = uint16_t(bits | (1u << (8 + n)));
-    }
-    if (bits == 0) bits = uint16_t(1u << (r.weekday % 7));
-    return bits;
+    const uint16_t bits = Holiday_bits(r);
+    return bits != 0 ? bits : uint16_t(1u << (r.weekday % 7));
+}
+
+// A local write of a published clock value, left out when the element already holds it: the
+// clock values have no change hook, so such a write would store and report nothing.
+void Publish(int32_t value, uint16_t pnum)
+{
+    if (Db_getval(pnum) == value && last_get_err == AOK) return;
+    Db_putval(value, pnum);
 }
 
 void Send_midnight_clock(const date_rec& r)
@@ -255,6 +278,8 @@ void Roll_over_day(int today)
 // (capped at a day's minutes), total runtime and maintenance minutes.
 void Count_runtime(int n, uint16_t runtime_pnum, uint16_t total_pnum, uint16_t maint_pnum, int form)
 {
+    // Nothing runs: nothing to count, and the counters need not be read.
+    if (std::all_of(sb.flags, sb.flags + n, [](uint8_t f) { return f == 0; })) return;
     if ((Read_words(sb.runtime, runtime_pnum, form) | Read_longs(sb.total, total_pnum, form) |
          Read_longs(sb.maint, maint_pnum, form)) != AOK)
         return;
@@ -285,10 +310,18 @@ int64_t Tenths(float v) { return int64_t(std::llround(double(v) * 10.0)); }
 // Sensor inputs that control a running circuit: runtime while the value is non-zero, and the
 // day's running average. The average is computed in 64 bits (n x average overflows 16 bits
 // within a day) and stored clamped to the parameter's range.
+// A circuit whose sensor input counts: one named, and the circuit running.
+bool Sensor_counts(int c) { return sb.sensor[c] != 0 && sb.algo[c] == 0; }
+
 void Count_circuit_sensors()
 {
-    if ((Db_getb(sb.sensor, rfct_temp_cntl_vo, ALL, ALL) | Db_getb(sb.algo, rfct_algo_status, ALL, ALL) |
-         Db_getf(sb.value, anlg_current_value, BPINDEX, ALL) |
+    if ((Db_getb(sb.sensor, rfct_temp_cntl_vo, ALL, ALL) | Db_getb(sb.algo, rfct_algo_status, ALL, ALL)) != AOK)
+        return;
+    // No circuit counts: the sensors' statistics need not be read.
+    bool any = false;
+    for (int c = 0; c < CIRCUITS && !any; ++c) any = Sensor_counts(c);
+    if (!any) return;
+    if ((Db_getf(sb.value, anlg_current_value, BPINDEX, ALL) |
          Db_getw(sb.runtime, anlg_stat_runtime_today, BPINDEX, ALL) |
          Db_geti(sb.total, anlg_stat_total_runtime, BPINDEX, ALL) |
          Db_getw(sb.count, anlg_stat_avgtime_today, BPINDEX, ALL) |
@@ -297,7 +330,7 @@ void Count_circuit_sensors()
     bool changed = false;
     for (int c = 0; c < CIRCUITS; ++c) {
         const int s = sb.sensor[c];
-        if (s == 0 || s > ANLG_COUNT || sb.algo[c] != 0) continue;
+        if (!Sensor_counts(c) || s > ANLG_COUNT) continue;
         const int k = s - 1;
         if (sb.runtime[k] >= MINUTES_PER_DAY) continue;
         if (sb.value[k] != 0.0f) {
@@ -703,15 +736,15 @@ void Update_system_clock(int elapsed)
     const int32_t day_sec = r.hour * 3600 + r.minute * 60 + r.second;
     const uint32_t total = Secs_since_1970(&r);
 
-    Db_putval(year, syst_current_year);
-    Db_putval(r.month, syst_current_month);
-    Db_putval(r.day, syst_current_day);
-    Db_putval(r.weekday, syst_current_dow);
-    Db_putval(r.hour * 100 + r.minute, syst_current_time);
-    Db_putval(r.hour * 60 + r.minute, syst_current_day_min);
-    Db_putval(day_sec, syst_current_day_sec);
-    Db_putval(r.second, syst_current_min_sec);
-    Db_putval(int32_t(total), syst_current_tot_sec);
+    Publish(year, syst_current_year);
+    Publish(r.month, syst_current_month);
+    Publish(r.day, syst_current_day);
+    Publish(r.weekday, syst_current_dow);
+    Publish(r.hour * 100 + r.minute, syst_current_time);
+    Publish(r.hour * 60 + r.minute, syst_current_day_min);
+    Publish(day_sec, syst_current_day_sec);
+    Publish(r.second, syst_current_min_sec);
+    Publish(int32_t(total), syst_current_tot_sec);
 
     bool resync = st.sync_state == 2;
     if (st.sync_state == 0) {
@@ -736,10 +769,10 @@ void Update_system_clock(int elapsed)
             Shift_timestamps(jump);
         }
     }
-    Db_putval(int32_t(st.on_sec), syst_current_on_sec);
+    Publish(int32_t(st.on_sec), syst_current_on_sec);
     st.last_tot_sec = total;
 
-    Db_putval(Day_type(r), syst_current_bit_day);
+    Publish(Day_type(r), syst_current_bit_day);
 
     if (this_unit_addr == 0 && day_sec == 0 && st.midnight_sent != int64_t(total)) {
         st.midnight_sent = int64_t(total);
