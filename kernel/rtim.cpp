@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/octl.h"
@@ -232,6 +233,28 @@ int Read_longs(int32_t* out, uint16_t pnum, int form)
     if (form == 1) return Db_geti(out, pnum, ALL);
     return Db_geti(out, pnum, ALL, ALL);
 }
+// All `count` elements of a byte parameter, in the form above. While its reads are neither
+// hooked nor traced they are the stored bytes themselves, copied in one piece; otherwise they
+// are read through the engine.
+int Read_bytes(uint8_t* out, int count, uint16_t pnum, int form)
+{
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (r && r->storage == DB_BYTE && r->width == 1) {
+        int stored = -1;
+        if (form == 0 && r->dim_count == DB_PLAIN_BY_POINT) stored = r->counts[0];
+        if (form == 1 && r->dim_count == 1) stored = r->counts[0];
+        if (form == 2 && r->dim_count == 2) stored = r->counts[0] * r->counts[1];
+        if (stored == count) {
+            std::memcpy(out, r->value, size_t(count));
+            last_get_err = AOK;
+            return AOK;
+        }
+    }
+    if (form == 0) return Db_getb(out, pnum, BPINDEX, ALL);
+    if (form == 1) return Db_getb(out, pnum, ALL);
+    return Db_getb(out, pnum, ALL, ALL);
+}
+
 void Write_words(const uint16_t* in, uint16_t pnum, int form)
 {
     if (form == 0) Db_putw(in, pnum, BPINDEX, ALL);
@@ -299,7 +322,7 @@ void Count_runtime(int n, uint16_t runtime_pnum, uint16_t total_pnum, uint16_t m
 
 void Count_digital_inputs()
 {
-    if (Db_getb(sb.flags, digi_current_value, BPINDEX, ALL) == AOK)
+    if (Read_bytes(sb.flags, DIGI_COUNT, digi_current_value, 0) == AOK)
         Count_runtime(DIGI_COUNT, digi_stat_runtime_today, digi_stat_total_runtime,
                       digi_stat_maint_mins, 0);
 }
@@ -315,7 +338,7 @@ bool Sensor_counts(int c) { return sb.sensor[c] != 0 && sb.algo[c] == 0; }
 
 void Count_circuit_sensors()
 {
-    if ((Db_getb(sb.sensor, rfct_temp_cntl_vo, ALL, ALL) | Db_getb(sb.algo, rfct_algo_status, ALL, ALL)) != AOK)
+    if ((Read_bytes(sb.sensor, CIRCUITS, rfct_temp_cntl_vo, 2) | Read_bytes(sb.algo, CIRCUITS, rfct_algo_status, 2)) != AOK)
         return;
     // No circuit counts: the sensors' statistics need not be read.
     bool any = false;
@@ -356,14 +379,14 @@ void Count_circuit_sensors()
 
 void Count_lighting()
 {
-    if (Db_getb(sb.flags, lite_powerlink_state, ALL, ALL) == AOK)
+    if (Read_bytes(sb.flags, PANEL_RELAYS, lite_powerlink_state, 2) == AOK)
         Count_runtime(PANEL_RELAYS, lite_pstat_runtime_today, lite_pstat_total_runtime,
                       lite_pstat_maint_mins, 2);
-    if (Db_getb(sb.flags, lite_cutler_state, ALL, ALL) == AOK)
+    if (Read_bytes(sb.flags, PANEL_RELAYS, lite_cutler_state, 2) == AOK)
         Count_runtime(PANEL_RELAYS, lite_cstat_runtime_today, lite_cstat_total_runtime,
                       lite_cstat_maint_mins, 2);
     uint8_t status[ZONES];
-    if (Db_getb(status, lite_zone_status, ALL) == AOK) {
+    if (Read_bytes(status, ZONES, lite_zone_status, 1) == AOK) {
         for (int z = 0; z < ZONES; ++z) {
             const uint8_t s = status[z];
             sb.flags[z] = s == 0 || s == 2 || (s >= 4 && s <= 7);

@@ -42,12 +42,15 @@ struct Posted {
     std::function<void()> fn;
 };
 
+// A killed timer keeps its entry, disarmed, so that setting it again (the kernel's one-shot
+// timers are killed and set on every start) finds its entry instead of allocating one.
 struct Timer {
     uint32_t period_ms;
     int64_t due_ms;
     uint64_t set_order;   // ties between equal deadlines go to the earlier set
     uint64_t generation;  // changes on every set, so a stale snapshot entry is recognised
     Timer_fn fn;
+    bool armed = false;
 };
 
 struct Watch {
@@ -86,6 +89,10 @@ struct Loop_state {
     std::deque<Posted> posted;
     uint64_t next_post_seq = 1;
     std::map<unsigned, Timer> timers;
+    int armed_timers = 0;
+    // No armed timer is due before this instant (it may lie earlier than the earliest
+    // deadline), so a round before it need not look at the timers.
+    int64_t due_floor = 0;
     std::map<int, Watch> watches;
     int ordinary_watches = 0;          // watches that may be ready at any time
     std::vector<pollfd> poll_set;      // of all watches, rebuilt when they change
@@ -259,11 +266,19 @@ int Dispatch_watches()
 // Fires, in deadline order, the timers that were due at `now`.
 int Dispatch_timers(int64_t now)
 {
+    if (now < loop.due_floor) return 0;
     Scratch_use use;
     std::vector<Due>& due = use.lists().due;
     due.clear();
-    for (const auto& [id, t] : loop.timers)
+    int64_t floor = INT64_MAX;
+    for (const auto& [id, t] : loop.timers) {
+        if (!t.armed) continue;
+        floor = std::min(floor, t.due_ms);
         if (t.due_ms <= now) due.push_back(Due{t.due_ms, t.set_order, id, t.generation});
+    }
+    // Timers set from here on lower it again; while some fall due now it stays at or below
+    // now, so the next round looks again.
+    loop.due_floor = floor;
     std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
         return a.due_ms != b.due_ms ? a.due_ms < b.due_ms : a.set_order < b.set_order;
     });
@@ -272,7 +287,7 @@ int Dispatch_timers(int64_t now)
         if (loop.quit) break;
         auto it = loop.timers.find(d.id);
         // Killed, re-set, or already fired by a nested pump since the snapshot.
-        if (it == loop.timers.end() || it->second.generation != d.generation ||
+        if (it == loop.timers.end() || !it->second.armed || it->second.generation != d.generation ||
             it->second.due_ms != d.due_ms)
             continue;
         Timer& t = it->second;
@@ -305,6 +320,7 @@ bool Earliest_due(int64_t* out)
 {
     bool any = false;
     for (const auto& [id, t] : loop.timers) {
+        if (!t.armed) continue;
         if (!any || t.due_ms < *out) *out = t.due_ms;
         any = true;
     }
@@ -426,13 +442,28 @@ bool Set_timer(unsigned id, uint32_t period_ms, Timer_fn fn)
 {
     if (id == 0 || period_ms == 0) return false;
     const uint64_t g = loop.next_generation++;
-    loop.timers[id] = Timer{period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn)};
+    Timer& t = loop.timers[id];
+    if (!t.armed) ++loop.armed_timers;
+    t = Timer{period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn), true};
+    loop.due_floor = std::min(loop.due_floor, t.due_ms);
     return true;
 }
 
-bool Kill_timer(unsigned id) { return loop.timers.erase(id) != 0; }
+bool Kill_timer(unsigned id)
+{
+    auto it = loop.timers.find(id);
+    if (it == loop.timers.end() || !it->second.armed) return false;
+    it->second.armed = false;
+    it->second.fn = nullptr;
+    --loop.armed_timers;
+    return true;
+}
 
-bool Timer_is_set(unsigned id) { return loop.timers.count(id) != 0; }
+bool Timer_is_set(unsigned id)
+{
+    auto it = loop.timers.find(id);
+    return it != loop.timers.end() && it->second.armed;
+}
 
 namespace {
 
@@ -479,7 +510,7 @@ bool Pump_one()
         if (Run_round() > 0) return true;
         if (loop.quit) return false;
         if (!loop.posted.empty()) continue;
-        if (loop.timers.empty() && loop.watches.empty()) return false;
+        if (loop.armed_timers == 0 && loop.watches.empty()) return false;
         int64_t next = -1;
         if (!Earliest_due(&next)) next = -1;
         const int served = loop.mode == Clock_mode::virtual_time ? Wait_virtual(next)
