@@ -516,6 +516,42 @@ bool Setup_lcd_output(uint8_t type, uint8_t* image)
     }
 }
 
+namespace {
+
+// Whether the pixel layer under `count` cells of a row is clear. A whole row is one piece of
+// the layer.
+bool Pixels_clear(const lcd_frame& f, int col, int row, int count)
+{
+    static const uint8_t clear_row[LCD_CELL_HEIGHT][LCD_LINE_BYTES] = {};
+    const int first_line = row * LCD_CELL_HEIGHT;
+    if (col == 0 && count == LCD_COLS) return std::memcmp(f.pixels[first_line], clear_row, sizeof clear_row) == 0;
+    for (int line = first_line; line < first_line + LCD_CELL_HEIGHT; ++line)
+        if (std::memcmp(&f.pixels[line][col * LCD_CELL_BYTES], clear_row[0], size_t(count) * LCD_CELL_BYTES) != 0)
+            return false;
+    return true;
+}
+
+// Whether the frame already shows what Write_cells would make of the text: every cell holds
+// its one-byte character with the attribute and no icon, no two-byte character at either
+// edge would be cut, and the pixel layer under the cells is clear. The status lines are
+// painted every second, mostly with the text they already show.
+bool Cells_show(const lcd_frame& f, int col, int row, const uint8_t* bytes, int count, int attr)
+{
+    const lcd_cell* cells = f.cells[row];
+    if (col + count < LCD_COLS && Is_dbcs_second(cells[col + count])) return false;
+    if (col > 0 && Is_dbcs_first(cells[col - 1])) return false;
+    // From the end: a clock at the right of a line changes there first.
+    for (int i = count - 1; i >= 0; --i) {
+        const lcd_cell& c = cells[col + i];
+        if (c.code != bytes[i] || c.attr != uint8_t(attr) || c.icon_row != 0 || c.icon_col != 0 ||
+            Is_lead_byte(bytes[i]))
+            return false;
+    }
+    return Pixels_clear(f, col, row, count);
+}
+
+}  // namespace
+
 void Write_cells(int col, int row, const char* text, int count, int attr)
 {
     if (col < 0 || col >= LCD_COLS || row < 0 || row >= LCD_ROWS || !text) return;
@@ -524,6 +560,11 @@ void Write_cells(int col, int row, const char* text, int count, int attr)
     lcd_frame& f = *cur_lcd_frame;
     lcd_cell* cells = f.cells[row];
     const uint8_t first_attr_before = cells[col].attr;
+    const bool framed = text_artwork == 4 && count > 2 && (attr == 1 || attr == 18) && row <= 22;
+    // Nothing would change: the device-styled frame is left as it is. (The desktop graphics
+    // draw every write at once, over whatever was drawn there since.)
+    if (bAmxStyle && !framed && Cells_show(f, col, row, reinterpret_cast<const uint8_t*>(text), count, attr))
+        return;
 
     if (col + count < LCD_COLS && Is_dbcs_second(cells[col + count])) {
         cells[col + count].code = 0;
@@ -560,7 +601,7 @@ void Write_cells(int col, int row, const char* text, int count, int attr)
     }
     Clear_pixels(f, col, row, count, 1);
     // The artwork of a menu line frames its highlighted text; its end cells keep the frame's colour.
-    if (text_artwork == 4 && count > 2 && (attr == 1 || attr == 18) && row <= 22) {
+    if (framed) {
         cells[col].attr = first_attr_before;
         cells[col + count - 1].attr = first_attr_before;
     }

@@ -6,6 +6,7 @@
 // 16-bit dial delays at 0xFFFF.
 #include "alarms/alarm_task.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -228,11 +229,19 @@ void Count_suspension()
 
 // The stored countdowns of a parameter as one array of longs: the scans below look at every
 // element there and go through the database only for the few that run, so an idle second
-// costs a pass over plain memory. Null when the parameter is not a long or has fewer elements
-// than `count` (the scan then reads every element).
+// costs a pass over plain memory. A parameter of board points (one element per point) is
+// taken from the record the short reads use, which offers it only while its reads are not
+// traced. Null when the parameter is not a long or has fewer elements than `count` (the scan
+// then reads every element).
 const int32_t* Countdowns(uint16_t pnum, int count)
 {
-    return reinterpret_cast<const int32_t*>(Db_stored_elements(pnum, DB_LONG, uint32_t(count)));
+    if (const uint8_t* stored = Db_stored_elements(pnum, DB_LONG, uint32_t(count)))
+        return reinterpret_cast<const int32_t*>(stored);
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (!r || r->dim_count != DB_PLAIN_BY_POINT || r->storage != DB_LONG || r->width != sizeof(int32_t) ||
+        r->counts[0] < count)
+        return nullptr;
+    return reinterpret_cast<const int32_t*>(r->value);
 }
 
 int32_t Stored(const int32_t* values, int element)
@@ -242,14 +251,42 @@ int32_t Stored(const int32_t* values, int element)
     return v;
 }
 
+// The first element from `from` of the `count` stored values for which `runs` holds, or
+// `count`. Countdowns are idle nearly everywhere: a block of idle values is passed with one
+// compare of its bytes.
+constexpr int IDLE_BLOCK = 64;
+constexpr std::array<int32_t, IDLE_BLOCK> idle_block = [] {
+    std::array<int32_t, IDLE_BLOCK> a{};
+    a.fill(ACFG_TIMER_IDLE);
+    return a;
+}();
+
+template <class Runs>
+int Next_running(const int32_t* values, int from, int count, Runs runs)
+{
+    int i = from;
+    while (i < count) {
+        const int n = std::min(IDLE_BLOCK, count - i);
+        if (std::memcmp(values + i, idle_block.data(), size_t(n) * sizeof(int32_t)) != 0) {
+            for (const int end = i + n; i < end; ++i)
+                if (runs(Stored(values, i))) return i;
+        } else {
+            i += n;
+        }
+    }
+    return count;
+}
+
+// A delay that has run out stays 0 until its alarm clears.
+bool Delay_runs(int32_t stored) { return stored != ACFG_TIMER_IDLE && stored > 0; }
+
 void Count_alarm_delays()
 {
     const int32_t* const timers = Countdowns(acfg_trip_timer, ACFG_ENTRY_COUNT);
     for (int k = 1; k <= ACFG_ENTRY_COUNT; ++k) {
-        // A delay that has run out stays 0 until its alarm clears.
         if (timers) {
-            const int32_t stored = Stored(timers, k - 1);
-            if (stored == ACFG_TIMER_IDLE || stored <= 0) continue;
+            k = Next_running(timers, k - 1, ACFG_ENTRY_COUNT, Delay_runs) + 1;
+            if (k > ACFG_ENTRY_COUNT) break;
         }
         const int32_t action = Db_getval(acfg_enable, k);
         if (action == ALARM_ACTION_DISABLED || action == ALARM_ACTION_NONE) continue;
@@ -264,7 +301,10 @@ void Count_override_hold_offs()
 {
     const int32_t* const timers = Countdowns(alma_override_timer, OVERRIDE_TIMERS);
     for (int i = 1; i <= OVERRIDE_TIMERS; ++i) {
-        if (timers && Stored(timers, i - 1) == ACFG_TIMER_IDLE) continue;
+        if (timers) {
+            i = Next_running(timers, i - 1, OVERRIDE_TIMERS, [](int32_t v) { return v != ACFG_TIMER_IDLE; }) + 1;
+            if (i > OVERRIDE_TIMERS) break;
+        }
         if (Count_down_32(alma_override_timer, i))
             Put_alarm_element(ACFG_TIMER_IDLE, alma_override_timer, i);
     }

@@ -10,6 +10,7 @@
 #include "flash/file_layer.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
+#include "history/state_crc.h"
 #include "text/output_log.h"
 
 namespace {
@@ -100,16 +101,6 @@ void Commit_backup_record(int ldp, int read, int write)
     put_u16le(args, uint16_t(ldp + 1));
     Journal_heap_info(args + 2, h1);
     Hist_journal(JOURNAL_BACKUP_RECORD, args, sizeof args);
-}
-
-uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
 }
 
 // The committed parameters, in the order the state file holds them.

@@ -92,6 +92,31 @@ int Copy_cut(char* out, const char* text, int max_chars)
     return n;
 }
 
+// Writes v as "%0*d" would with the given width and returns the end. The clock line is
+// formatted every second, so the usual range is written digit by digit; anything else (negative
+// or wider) goes through the library.
+char* Put_number(char* p, int v, int width)
+{
+    int limit = 1;
+    for (int i = 0; i < width; ++i) limit *= 10;
+    if (v >= 0 && v < limit) {
+        for (int i = width - 1; i >= 0; --i) {
+            p[i] = char('0' + v % 10);
+            v /= 10;
+        }
+        return p + width;
+    }
+    // Room for any int: 11 characters and the terminator.
+    return p + snprintf(p, 12, "%0*d", width, v);
+}
+
+char* Put_text(char* p, const char* text)
+{
+    const size_t n = strlen(text);
+    memcpy(p, text, n);
+    return p + n;
+}
+
 }  // namespace
 
 void Get_date_time(date_rec* r)
@@ -390,21 +415,32 @@ void Format_date_time(char* out, const date_rec* r, int code, int order, int h24
         width = code;
         break;
     case 40: {
+        // Day first for orders 2 and 3, the year in four digits for orders 1 and 3; the date
+        // at the left, the clock at the right, at least one blank between them. Each part
+        // holds at most three numbers of 11 characters, so the whole fits the scratch text.
+        const bool long_year = order == 1 || order == 3;
         char date[40];
-        if (order == 1)
-            snprintf(date, sizeof date, "%02d/%02d/%04d", month, day, year);
-        else if (order == 2)
-            snprintf(date, sizeof date, "%02d/%02d/%02d", day, month, yy);
-        else if (order == 3)
-            snprintf(date, sizeof date, "%02d/%02d/%04d", day, month, year);
-        else
-            snprintf(date, sizeof date, "%02d/%02d/%02d", month, day, yy);
+        char* p = Put_number(date, d1, 2);
+        *p++ = '/';
+        p = Put_number(p, d2, 2);
+        *p++ = '/';
+        p = Put_number(p, long_year ? year : yy, long_year ? 4 : 2);
+        const int date_len = static_cast<int>(p - date);
         char clock[40];
-        snprintf(clock, sizeof clock, "%02d:%02d:%02d%s", shown, minute, second, suffix_blank);
-        int gap = 40 - static_cast<int>(strlen(date)) - static_cast<int>(strlen(clock));
+        p = Put_number(clock, shown, 2);
+        *p++ = ':';
+        p = Put_number(p, minute, 2);
+        *p++ = ':';
+        p = Put_number(p, second, 2);
+        p = Put_text(p, suffix_blank);
+        const int clock_len = static_cast<int>(p - clock);
+        int gap = 40 - date_len - clock_len;
         if (gap < 1)
             gap = 1;
-        snprintf(text, sizeof text, "%s%*c%s", date, gap, ' ', clock);
+        memcpy(text, date, size_t(date_len));
+        memset(text + date_len, ' ', size_t(gap));
+        memcpy(text + date_len + gap, clock, size_t(clock_len));
+        text[date_len + gap + clock_len] = '\0';
         width = 40;
         break;
     }

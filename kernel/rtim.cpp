@@ -12,10 +12,12 @@
 // their arithmetic stays defined across the signed limit of 2038.
 #include "kernel/rtim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/octl.h"
@@ -141,19 +143,41 @@ bool Holiday_includes(int month, int day, int sm, int sd, int em, int ed)
     return false;
 }
 
+// The bits of the configured holiday periods that include the date (bit 8 + n for holiday
+// n + 1); none when a setting cannot be read. A period's dates are read only when it is
+// configured.
+uint16_t Holiday_bits(const date_rec& r)
+{
+    uint16_t bits = 0;
+    for (int n = 0; n < HOLIDAYS; ++n) {
+        const int32_t cfg = Db_getval(syst_hol_config, n + 1);
+        if (last_get_err != AOK) return 0;
+        if (cfg == 0) continue;
+        int32_t dates[4];
+        const uint16_t pnums[4] = {syst_hol_start_month, syst_hol_start_day, syst_hol_end_month,
+                                   syst_hol_end_day};
+        for (int k = 0; k < 4; ++k) {
+            dates[k] = Db_getval(pnums[k], n + 1);
+            if (last_get_err != AOK) return 0;
+        }
+        if (Holiday_includes(r.month, r.day, dates[0], dates[1], dates[2], dates[3]))
+            bits = uint16_t(bits | (1u << (8 + n)));
+    }
+    return bits;
+}
+
 uint16_t Day_type(const date_rec& r)
 {
-    uint8_t cfg[HOLIDAYS], sm[HOLIDAYS], sd[HOLIDAYS], em[HOLIDAYS], ed[HOLIDAYS];
-    uint16_t bits = 0;
-    if (Db_getb(cfg, syst_hol_config, ALL) == AOK && Db_getb(sm, syst_hol_start_month, ALL) == AOK &&
-        Db_getb(sd, syst_hol_start_day, ALL) == AOK && Db_getb(em, syst_hol_end_month, ALL) == AOK &&
-        Db_getb(ed, syst_hol_end_day, ALL) == AOK) {
-        for (int n = 0; n < HOLIDAYS; ++n)
-            if (cfg[n] != 0 && Holiday_includes(r.month, r.day, sm[n], sd[n], em[n], ed[n]))
-                bits = uint16_t(bits | (1u << (8 + n)));
-    }
-    if (bits == 0) bits = uint16_t(1u << (r.weekday % 7));
-    return bits;
+    const uint16_t bits = Holiday_bits(r);
+    return bits != 0 ? bits : uint16_t(1u << (r.weekday % 7));
+}
+
+// A local write of a published clock value, left out when the element already holds it: the
+// clock values have no change hook, so such a write would store and report nothing.
+void Publish(int32_t value, uint16_t pnum)
+{
+    if (Db_getval(pnum) == value && last_get_err == AOK) return;
+    Db_putval(value, pnum);
 }
 
 void Send_midnight_clock(const date_rec& r)
@@ -209,6 +233,28 @@ int Read_longs(int32_t* out, uint16_t pnum, int form)
     if (form == 1) return Db_geti(out, pnum, ALL);
     return Db_geti(out, pnum, ALL, ALL);
 }
+// All `count` elements of a byte parameter, in the form above. While its reads are neither
+// hooked nor traced they are the stored bytes themselves, copied in one piece; otherwise they
+// are read through the engine.
+int Read_bytes(uint8_t* out, int count, uint16_t pnum, int form)
+{
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (r && r->storage == DB_BYTE && r->width == 1) {
+        int stored = -1;
+        if (form == 0 && r->dim_count == DB_PLAIN_BY_POINT) stored = r->counts[0];
+        if (form == 1 && r->dim_count == 1) stored = r->counts[0];
+        if (form == 2 && r->dim_count == 2) stored = r->counts[0] * r->counts[1];
+        if (stored == count) {
+            std::memcpy(out, r->value, size_t(count));
+            last_get_err = AOK;
+            return AOK;
+        }
+    }
+    if (form == 0) return Db_getb(out, pnum, BPINDEX, ALL);
+    if (form == 1) return Db_getb(out, pnum, ALL);
+    return Db_getb(out, pnum, ALL, ALL);
+}
+
 void Write_words(const uint16_t* in, uint16_t pnum, int form)
 {
     if (form == 0) Db_putw(in, pnum, BPINDEX, ALL);
@@ -255,6 +301,8 @@ void Roll_over_day(int today)
 // (capped at a day's minutes), total runtime and maintenance minutes.
 void Count_runtime(int n, uint16_t runtime_pnum, uint16_t total_pnum, uint16_t maint_pnum, int form)
 {
+    // Nothing runs: nothing to count, and the counters need not be read.
+    if (std::all_of(sb.flags, sb.flags + n, [](uint8_t f) { return f == 0; })) return;
     if ((Read_words(sb.runtime, runtime_pnum, form) | Read_longs(sb.total, total_pnum, form) |
          Read_longs(sb.maint, maint_pnum, form)) != AOK)
         return;
@@ -274,7 +322,7 @@ void Count_runtime(int n, uint16_t runtime_pnum, uint16_t total_pnum, uint16_t m
 
 void Count_digital_inputs()
 {
-    if (Db_getb(sb.flags, digi_current_value, BPINDEX, ALL) == AOK)
+    if (Read_bytes(sb.flags, DIGI_COUNT, digi_current_value, 0) == AOK)
         Count_runtime(DIGI_COUNT, digi_stat_runtime_today, digi_stat_total_runtime,
                       digi_stat_maint_mins, 0);
 }
@@ -285,10 +333,18 @@ int64_t Tenths(float v) { return int64_t(std::llround(double(v) * 10.0)); }
 // Sensor inputs that control a running circuit: runtime while the value is non-zero, and the
 // day's running average. The average is computed in 64 bits (n x average overflows 16 bits
 // within a day) and stored clamped to the parameter's range.
+// A circuit whose sensor input counts: one named, and the circuit running.
+bool Sensor_counts(int c) { return sb.sensor[c] != 0 && sb.algo[c] == 0; }
+
 void Count_circuit_sensors()
 {
-    if ((Db_getb(sb.sensor, rfct_temp_cntl_vo, ALL, ALL) | Db_getb(sb.algo, rfct_algo_status, ALL, ALL) |
-         Db_getf(sb.value, anlg_current_value, BPINDEX, ALL) |
+    if ((Read_bytes(sb.sensor, CIRCUITS, rfct_temp_cntl_vo, 2) | Read_bytes(sb.algo, CIRCUITS, rfct_algo_status, 2)) != AOK)
+        return;
+    // No circuit counts: the sensors' statistics need not be read.
+    bool any = false;
+    for (int c = 0; c < CIRCUITS && !any; ++c) any = Sensor_counts(c);
+    if (!any) return;
+    if ((Db_getf(sb.value, anlg_current_value, BPINDEX, ALL) |
          Db_getw(sb.runtime, anlg_stat_runtime_today, BPINDEX, ALL) |
          Db_geti(sb.total, anlg_stat_total_runtime, BPINDEX, ALL) |
          Db_getw(sb.count, anlg_stat_avgtime_today, BPINDEX, ALL) |
@@ -297,7 +353,7 @@ void Count_circuit_sensors()
     bool changed = false;
     for (int c = 0; c < CIRCUITS; ++c) {
         const int s = sb.sensor[c];
-        if (s == 0 || s > ANLG_COUNT || sb.algo[c] != 0) continue;
+        if (!Sensor_counts(c) || s > ANLG_COUNT) continue;
         const int k = s - 1;
         if (sb.runtime[k] >= MINUTES_PER_DAY) continue;
         if (sb.value[k] != 0.0f) {
@@ -323,14 +379,14 @@ void Count_circuit_sensors()
 
 void Count_lighting()
 {
-    if (Db_getb(sb.flags, lite_powerlink_state, ALL, ALL) == AOK)
+    if (Read_bytes(sb.flags, PANEL_RELAYS, lite_powerlink_state, 2) == AOK)
         Count_runtime(PANEL_RELAYS, lite_pstat_runtime_today, lite_pstat_total_runtime,
                       lite_pstat_maint_mins, 2);
-    if (Db_getb(sb.flags, lite_cutler_state, ALL, ALL) == AOK)
+    if (Read_bytes(sb.flags, PANEL_RELAYS, lite_cutler_state, 2) == AOK)
         Count_runtime(PANEL_RELAYS, lite_cstat_runtime_today, lite_cstat_total_runtime,
                       lite_cstat_maint_mins, 2);
     uint8_t status[ZONES];
-    if (Db_getb(status, lite_zone_status, ALL) == AOK) {
+    if (Read_bytes(status, ZONES, lite_zone_status, 1) == AOK) {
         for (int z = 0; z < ZONES; ++z) {
             const uint8_t s = status[z];
             sb.flags[z] = s == 0 || s == 2 || (s >= 4 && s <= 7);
@@ -703,15 +759,15 @@ void Update_system_clock(int elapsed)
     const int32_t day_sec = r.hour * 3600 + r.minute * 60 + r.second;
     const uint32_t total = Secs_since_1970(&r);
 
-    Db_putval(year, syst_current_year);
-    Db_putval(r.month, syst_current_month);
-    Db_putval(r.day, syst_current_day);
-    Db_putval(r.weekday, syst_current_dow);
-    Db_putval(r.hour * 100 + r.minute, syst_current_time);
-    Db_putval(r.hour * 60 + r.minute, syst_current_day_min);
-    Db_putval(day_sec, syst_current_day_sec);
-    Db_putval(r.second, syst_current_min_sec);
-    Db_putval(int32_t(total), syst_current_tot_sec);
+    Publish(year, syst_current_year);
+    Publish(r.month, syst_current_month);
+    Publish(r.day, syst_current_day);
+    Publish(r.weekday, syst_current_dow);
+    Publish(r.hour * 100 + r.minute, syst_current_time);
+    Publish(r.hour * 60 + r.minute, syst_current_day_min);
+    Publish(day_sec, syst_current_day_sec);
+    Publish(r.second, syst_current_min_sec);
+    Publish(int32_t(total), syst_current_tot_sec);
 
     bool resync = st.sync_state == 2;
     if (st.sync_state == 0) {
@@ -736,10 +792,10 @@ void Update_system_clock(int elapsed)
             Shift_timestamps(jump);
         }
     }
-    Db_putval(int32_t(st.on_sec), syst_current_on_sec);
+    Publish(int32_t(st.on_sec), syst_current_on_sec);
     st.last_tot_sec = total;
 
-    Db_putval(Day_type(r), syst_current_bit_day);
+    Publish(Day_type(r), syst_current_bit_day);
 
     if (this_unit_addr == 0 && day_sec == 0 && st.midnight_sent != int64_t(total)) {
         st.midnight_sent = int64_t(total);

@@ -42,12 +42,16 @@ struct Posted {
     std::function<void()> fn;
 };
 
+// A killed timer keeps its entry, disarmed, so that setting it again (the kernel's one-shot
+// timers are killed and set on every start) finds its entry instead of allocating one.
 struct Timer {
+    unsigned id;
     uint32_t period_ms;
     int64_t due_ms;
     uint64_t set_order;   // ties between equal deadlines go to the earlier set
     uint64_t generation;  // changes on every set, so a stale snapshot entry is recognised
     Timer_fn fn;
+    bool armed = false;
 };
 
 struct Watch {
@@ -85,7 +89,12 @@ struct Loop_state {
     int64_t offset_ms = 0;
     std::deque<Posted> posted;
     uint64_t next_post_seq = 1;
-    std::map<unsigned, Timer> timers;
+    std::vector<Timer> timers;         // by id, one entry for every id ever set
+    int armed_timers = 0;
+    // No armed timer is due before this instant, so a round before it need not look at the
+    // timers; exact when it is the earliest deadline itself.
+    int64_t next_due = INT64_MAX;
+    bool next_due_exact = true;
     std::map<int, Watch> watches;
     int ordinary_watches = 0;          // watches that may be ready at any time
     std::vector<pollfd> poll_set;      // of all watches, rebuilt when they change
@@ -256,37 +265,69 @@ int Dispatch_watches()
     return Poll_and_dispatch(0);
 }
 
+Timer* Find_timer(unsigned id)
+{
+    auto it = std::lower_bound(loop.timers.begin(), loop.timers.end(), id,
+                               [](const Timer& t, unsigned key) { return t.id < key; });
+    return it != loop.timers.end() && it->id == id ? &*it : nullptr;
+}
+
+// The entry of an id, made (disarmed) when the id is new. Entries move when one is made.
+Timer& Timer_entry(unsigned id)
+{
+    auto it = std::lower_bound(loop.timers.begin(), loop.timers.end(), id,
+                               [](const Timer& t, unsigned key) { return t.id < key; });
+    if (it == loop.timers.end() || it->id != id) it = loop.timers.insert(it, Timer{id, 0, 0, 0, 0, nullptr, false});
+    return *it;
+}
+
+// The earliest deadline of the armed timers, exact from here on.
+void Find_next_due()
+{
+    int64_t next = INT64_MAX;
+    for (const Timer& t : loop.timers)
+        if (t.armed) next = std::min(next, t.due_ms);
+    loop.next_due = next;
+    loop.next_due_exact = true;
+}
+
 // Fires, in deadline order, the timers that were due at `now`.
 int Dispatch_timers(int64_t now)
 {
+    if (now < loop.next_due) return 0;
     Scratch_use use;
     std::vector<Due>& due = use.lists().due;
     due.clear();
-    for (const auto& [id, t] : loop.timers)
-        if (t.due_ms <= now) due.push_back(Due{t.due_ms, t.set_order, id, t.generation});
+    for (const Timer& t : loop.timers)
+        if (t.armed && t.due_ms <= now) due.push_back(Due{t.due_ms, t.set_order, t.id, t.generation});
+    if (due.empty()) {
+        Find_next_due();
+        return 0;
+    }
     std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
         return a.due_ms != b.due_ms ? a.due_ms < b.due_ms : a.set_order < b.set_order;
     });
     int count = 0;
     for (const Due& d : due) {
         if (loop.quit) break;
-        auto it = loop.timers.find(d.id);
+        Timer* t = Find_timer(d.id);
         // Killed, re-set, or already fired by a nested pump since the snapshot.
-        if (it == loop.timers.end() || it->second.generation != d.generation ||
-            it->second.due_ms != d.due_ms)
-            continue;
-        Timer& t = it->second;
+        if (!t || !t->armed || t->generation != d.generation || t->due_ms != d.due_ms) continue;
         // Re-armed before the call; a timer that fell behind (real clock) skips the missed
         // periods instead of firing in a burst, as window timers do.
-        t.due_ms += t.period_ms;
+        t->due_ms += t->period_ms;
         const int64_t current = Now_ms();
-        if (t.due_ms <= current) t.due_ms = current + t.period_ms;
-        // The callback may kill or re-set this very timer, so it runs from a copy.
-        const Timer_fn fn = t.fn;
+        if (t->due_ms <= current) t->due_ms = current + t->period_ms;
+        loop.next_due = std::min(loop.next_due, t->due_ms);
+        loop.next_due_exact = false;
+        // The callback may kill or re-set this very timer (and a new timer moves the
+        // entries), so it runs from a copy.
+        const Timer_fn fn = t->fn;
         if (fn) fn(d.id);
         ++count;
         Run_after_event();
     }
+    Find_next_due();
     return count;
 }
 
@@ -303,12 +344,10 @@ int Run_round()
 
 bool Earliest_due(int64_t* out)
 {
-    bool any = false;
-    for (const auto& [id, t] : loop.timers) {
-        if (!any || t.due_ms < *out) *out = t.due_ms;
-        any = true;
-    }
-    return any;
+    if (loop.armed_timers == 0) return false;
+    if (!loop.next_due_exact) Find_next_due();
+    *out = loop.next_due;
+    return true;
 }
 
 // Waits until `until` (or for ever with until < 0) or a watched descriptor is ready, in the
@@ -426,13 +465,33 @@ bool Set_timer(unsigned id, uint32_t period_ms, Timer_fn fn)
 {
     if (id == 0 || period_ms == 0) return false;
     const uint64_t g = loop.next_generation++;
-    loop.timers[id] = Timer{period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn)};
+    Timer& t = Timer_entry(id);
+    if (!t.armed) {
+        ++loop.armed_timers;
+    } else if (t.due_ms == loop.next_due) {
+        loop.next_due_exact = false;  // the earliest may move later
+    }
+    t = Timer{id, period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn), true};
+    loop.next_due = std::min(loop.next_due, t.due_ms);
     return true;
 }
 
-bool Kill_timer(unsigned id) { return loop.timers.erase(id) != 0; }
+bool Kill_timer(unsigned id)
+{
+    Timer* t = Find_timer(id);
+    if (!t || !t->armed) return false;
+    t->armed = false;
+    t->fn = nullptr;
+    --loop.armed_timers;
+    if (t->due_ms == loop.next_due) loop.next_due_exact = false;
+    return true;
+}
 
-bool Timer_is_set(unsigned id) { return loop.timers.count(id) != 0; }
+bool Timer_is_set(unsigned id)
+{
+    const Timer* t = Find_timer(id);
+    return t && t->armed;
+}
 
 namespace {
 
@@ -479,7 +538,7 @@ bool Pump_one()
         if (Run_round() > 0) return true;
         if (loop.quit) return false;
         if (!loop.posted.empty()) continue;
-        if (loop.timers.empty() && loop.watches.empty()) return false;
+        if (loop.armed_timers == 0 && loop.watches.empty()) return false;
         int64_t next = -1;
         if (!Earliest_due(&next)) next = -1;
         const int served = loop.mode == Clock_mode::virtual_time ? Wait_virtual(next)

@@ -170,6 +170,40 @@ TEST_F(LcdFrame, WriteCellsClearsThePixelLayerUnderTheText)
     EXPECT_EQ(cur_lcd_frame->pixels[40][10], 0x33);
 }
 
+// A line painted again (the status lines every second) ends as one whole write of the new
+// text would leave it, whether it changed in the middle, at an end, in its colour or not at all:
+// every cell holds its character and colour, and the pixel layer under all ten cells is clear,
+// also where something was drawn under a cell whose character stays.
+TEST_F(LcdFrame, RepaintedLineEndsAsOneWholeWrite)
+{
+    const struct {
+        const char* before;
+        int before_attr;
+        int drawn_under;  // cell with drawing in the pixel layer before the repaint; -1 none
+        const char* after;
+        int after_attr;
+    } cases[] = {
+        {"12:00:01AB", 5, -1, "12:00:02AB", 5}, {"12:00:01AB", 5, -1, "12:00:01AB", 5},
+        {"12:00:01AB", 5, 0, "12:00:01AB", 5},  {"12:00:01AB", 5, 9, "12:00:02AB", 5},
+        {"12:00:01AB", 5, 3, "12:00:02AB", 5},  {"12:00:01AB", 5, -1, "X2:00:01AB", 5},
+        {"12:00:01AB", 5, -1, "12:00:01AY", 5}, {"12:00:01AB", 5, -1, "12:00:01AB", 6},
+    };
+    for (const auto& c : cases) {
+        Start(LCDTYPE_S4);
+        Write_cells(0, 0, c.before, 10, c.before_attr);
+        if (c.drawn_under >= 0)
+            for (int line = 0; line < 10; ++line) cur_lcd_frame->pixels[line][c.drawn_under * 4 + 1] = 0x77;
+        Write_cells(0, 0, c.after, 10, c.after_attr);
+        for (int col = 0; col < 10; ++col) {
+            EXPECT_EQ(Cell(col, 0).code, uint16_t(c.after[col])) << c.after << " col " << col;
+            EXPECT_EQ(Cell(col, 0).attr, c.after_attr) << c.after << " col " << col;
+        }
+        for (int line = 0; line < 10; ++line)
+            for (int b = 0; b < 40; ++b)
+                EXPECT_EQ(cur_lcd_frame->pixels[line][b], 0) << c.after << " drawn under " << c.drawn_under;
+    }
+}
+
 TEST_F(LcdFrame, HighlightedMenuLineKeepsItsEndCellsColour)
 {
     Fill_cells(0, 5, 40, 1, 3);

@@ -2,6 +2,7 @@
 // check and the rebuild of the current pages at a restart.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -12,9 +13,39 @@
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
 #include "history/ldp_config.h"
+#include "history/state_crc.h"
 #include "history/tests/history_fixture.h"
 
 namespace {
+
+// The state file's check value is the zip checksum: the catalogue's check values, a value
+// carried on from the bytes before, and a long run (every step of eight bytes and the tail)
+// against the definition one bit at a time.
+TEST(StateCrc, IsTheZipChecksum)
+{
+    const struct {
+        const char* text;
+        uint32_t crc;
+    } cases[] = {
+        {"", 0x00000000u},
+        {"a", 0xE8B7BE43u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(c.text), std::strlen(c.text)), c.crc) << c.text;
+    const auto* digits = reinterpret_cast<const uint8_t*>("123456789");
+    EXPECT_EQ(Crc32(digits + 4, 5, Crc32(digits, 4)), 0xCBF43926u);
+
+    std::vector<uint8_t> run(1003);
+    for (size_t i = 0; i < run.size(); ++i) run[i] = uint8_t(i * 7 + 3);
+    uint32_t bitwise = ~0u;
+    for (uint8_t b : run) {
+        bitwise ^= b;
+        for (int k = 0; k < 8; ++k) bitwise = (bitwise >> 1) ^ (0xEDB88320u & (0u - (bitwise & 1)));
+    }
+    EXPECT_EQ(Crc32(run.data(), run.size()), ~bitwise);
+}
 
 using history_test::History;
 using kernel_test::Log_count;

@@ -515,6 +515,31 @@ TEST_F(CalendarTest, WithoutARecordFormatsThePublishedTime)
     EXPECT_STREQ(out, "31/12/24 11:59:58 PM");
 }
 
+// Published values beyond their usual digits are written whole, as "%02d" and "%04d" write
+// them: a day of 123 and a year of 12345 widen the date, and the blanks before the clock shrink
+// to keep the line 40 characters.
+TEST_F(CalendarTest, ClockLineWritesWideValuesWhole)
+{
+    Db_putval(12345, syst_current_year);
+    Db_putval(12, syst_current_month);
+    Db_putval(123, syst_current_day);
+    Db_putval(2359, syst_current_time);
+    Db_putval(58, syst_current_min_sec);
+    const struct {
+        int order;
+        const char* text;
+    } cases[] = {
+        {1, "12/123/12345                    23:59:58"},
+        {0, "12/123/45                       23:59:58"},
+        {2, "123/12/45                       23:59:58"},
+    };
+    for (const auto& c : cases) {
+        char out[DATE_TEXT_SIZE];
+        Format_date_time(out, nullptr, 40, c.order, 1);
+        EXPECT_STREQ(out, c.text) << "order " << c.order;
+    }
+}
+
 // Format 40 is always a full line; no code writes past its own width, even from a record of
 // out-of-range bytes, so a buffer sized for the code is enough.
 TEST_F(CalendarTest, TextsStayWithinTheirWidth)

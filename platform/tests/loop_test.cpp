@@ -105,6 +105,46 @@ TEST_F(LoopTest, NestedPumpDoesNotFireTheSameExpiryTwice)
     EXPECT_EQ(fired, (std::vector<std::string>{"a@1000", "b@1000", "a@2000", "a@3000"}));
 }
 
+// Kills, re-sets and timers made inside callbacks, with the earliest deadline moving each
+// time: a killed timer no longer fires, a re-set one fires at its new deadline, a timer made
+// in a callback or set while others wait fires at its own deadline, and once none is left the
+// loop has nothing to wait for.
+TEST_F(LoopTest, TheEarliestDeadlineFollowsKillsResetsAndNewTimers)
+{
+    auto note = [this](const char* name, bool once) {
+        return [this, name, once](unsigned id) {
+            log.push_back(name + std::string("@") + std::to_string(Elapsed()));
+            if (once) platform::Kill_timer(id);
+        };
+    };
+    platform::Set_timer(5, 100, note("a", false));
+    platform::Set_timer(9, 400, note("b", false));
+    bool first = true;
+    platform::Set_timer(3, 250, [&](unsigned) {
+        log.push_back("c@" + std::to_string(Elapsed()));
+        if (!first) return;
+        first = false;
+        platform::Kill_timer(5);
+        platform::Set_timer(1, 30, note("d", true));
+    });
+    EXPECT_TRUE(platform::Kill_timer(9));
+    EXPECT_FALSE(platform::Timer_is_set(9));
+    platform::Set_timer(9, 600, note("b", false));
+    platform::Advance(700);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@100", "a@200", "c@250", "d@280", "c@500", "b@600"}));
+    EXPECT_FALSE(platform::Timer_is_set(5));
+    EXPECT_FALSE(platform::Timer_is_set(1));
+
+    log.clear();
+    platform::Set_timer(2, 10, note("e", true));
+    platform::Advance(100);
+    EXPECT_EQ(log, (std::vector<std::string>{"e@710", "c@750"}));
+    EXPECT_TRUE(platform::Kill_timer(3));
+    EXPECT_TRUE(platform::Kill_timer(9));
+    EXPECT_FALSE(platform::Pump_one());
+    EXPECT_EQ(Elapsed(), 800u);
+}
+
 TEST_F(LoopTest, PostedMessagesRunFifoAndAfterEventHookFollowsEach)
 {
     std::string order;
