@@ -16,6 +16,12 @@ uint32_t Unit_pass();
 void Unit_pass_open();
 void Unit_pass_close();
 
+// The control pass over all units of an HVAC cycle, the same way: site values (the outside
+// temperature, the fire input) read once in it serve every unit.
+uint32_t Units_pass();
+void Units_pass_open();
+void Units_pass_close();
+
 // True when the reference names no point slot, as its stored slot number shows (never while the
 // read trace is on: the reads are then made to be seen). The point reads below answer such a
 // reference as the database does (not allocated, BPALLO left in last_get_err; not configured)
@@ -66,5 +72,7 @@ void Put_drive(uint16_t pnum, int32_t value);
 
 // The site outside-air temperature (glob_outside_air_temp), when its point is allocated.
 bool Outside_temp(float* out);
+// The site fire input (hvac_mntr_fire), when its point is allocated.
+bool Fire_input(uint8_t* value);
 
 }  // namespace hvac_points
