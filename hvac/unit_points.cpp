@@ -63,11 +63,23 @@ struct site_value {
 
 }  // namespace
 
-uint32_t Unit_pass() { return pass_now; }
 void Unit_pass_open() { pass_now = New_pass(); }
 void Unit_pass_close() { pass_now = 0; }
 
-uint32_t Units_pass() { return units_pass_now; }
+void unwired_relays::Start()
+{
+    pass_ = pass_now;
+    unit_ = hvac_unit;
+    bits_ = 0;
+}
+
+void unwired_relays::Note(int n) { bits_ |= uint32_t(1) << (n - 1); }
+
+bool unwired_relays::Known(int n) const
+{
+    return pass_ != 0 && pass_ == pass_now && unit_ == hvac_unit && (bits_ >> (n - 1) & 1u) != 0;
+}
+
 void Units_pass_open() { units_pass_now = New_pass(); }
 void Units_pass_close() { units_pass_now = 0; }
 
