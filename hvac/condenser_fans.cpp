@@ -28,13 +28,9 @@ constexpr uint8_t COND_FAN_SWITCHED_OFF = 4;
 
 constexpr int SIX_FANS_SETTING = 1;
 
-// The fans whose relay reference names no point, as the control step of a unit pass found them
-// (bit f - 1 for fan f): the output stage of the pass has nothing to switch there.
-struct relay_record {
-    uint32_t pass = 0;
-    uint8_t unit = 0;
-    uint8_t unwired = 0;
-} relay_pass;
+// The fans whose relay reference names no point, as the control step of a unit pass found them:
+// the output stage of the pass has nothing to switch there.
+unwired_relays relay_pass;
 
 // The number of fans of the unit: 0 none, 6 or 8.
 int Fans()
@@ -84,13 +80,13 @@ void Hvac_condenser_fans()
         stage_sp[m - 1] = Getf(hvcd_stage_sp);
     }
     bool switched = false;
-    relay_pass = {Unit_pass(), hvac_unit, 0};
+    relay_pass.Start();
     for (int f = 1; f <= fans; ++f) {
         hvac_dims.index[DIM_SCCF] = f;
         const auto stored = uint8_t(Get(hvcd_fan_status));
         uint8_t st = stored;
         const bool unwired = Unwired_point(hvac_cond_out);
-        if (unwired) relay_pass.unwired |= uint8_t(1u << (f - 1));
+        if (unwired) relay_pass.Note(f);
         if (uint8_t ov = 0; !unwired && Override_of(hvac_cond_out, &ov)) {
             if (ov != 0)
                 st = On_allocated(hvac_cond_out) ? COND_FAN_OVERRIDE_ON : COND_FAN_OVERRIDE_OFF;
@@ -142,10 +138,9 @@ void Hvac_condenser_fans()
 void Hvac_condenser_outputs()
 {
     const int fans = Fans();
-    const bool known = relay_pass.pass != 0 && relay_pass.pass == Unit_pass() && relay_pass.unit == hvac_unit;
     for (int f = 1; f <= fans; ++f) {
         hvac_dims.index[DIM_SCCF] = f;
-        if (known && (relay_pass.unwired >> (f - 1) & 1u) != 0) {
+        if (relay_pass.Known(f)) {
             last_get_err = BPALLO;
             continue;
         }

@@ -51,13 +51,9 @@ struct cool_pass {
 };
 cool_pass pass;
 
-// The stages whose relay reference names no point, as the protections of a unit pass found them
-// (bit s - 1 for stage s): the output stage of the pass has nothing to switch there.
-struct relay_record {
-    uint32_t pass = 0;
-    uint8_t unit = 0;
-    uint8_t unwired = 0;
-} relay_pass;
+// The stages whose relay reference names no point, as the protections of a unit pass found them:
+// the output stage of the pass has nothing to switch there.
+unwired_relays relay_pass;
 
 int Stage() { return hvac_dims.index[DIM_CLS]; }
 
@@ -317,7 +313,7 @@ uint8_t Protections(uint8_t st)
         st = COOL_OFF;
 
     const bool unwired = Unwired_point(hvcl_cool_stages_outp);
-    if (unwired) relay_pass.unwired |= uint8_t(1u << (Stage() - 1));
+    if (unwired) relay_pass.Note(Stage());
     if (uint8_t ov = 0; !unwired && Override_of(hvcl_cool_stages_outp, &ov)) {
         if (ov != 0)
             st = On_allocated(hvcl_cool_stages_outp) ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
@@ -360,7 +356,7 @@ void Hvac_cool_control()
     pass.have_t = Cooling_control_temp(&pass.t);
     // The setback is the unit's: evaluated once a pass, it holds for every stage.
     hvac_cool_offset = Hvac_cool_setback();
-    relay_pass = {Unit_pass(), hvac_unit, 0};
+    relay_pass.Start();
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
@@ -505,10 +501,9 @@ int Hvac_cool_all_off()
 void Hvac_cool_outputs()
 {
     const int stages = Hvac_cool_stages();
-    const bool known = relay_pass.pass != 0 && relay_pass.pass == Unit_pass() && relay_pass.unit == hvac_unit;
     for (int s = 1; s <= stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
-        if (known && (relay_pass.unwired >> (s - 1) & 1u) != 0) {
+        if (relay_pass.Known(s)) {
             last_get_err = BPALLO;
             continue;
         }

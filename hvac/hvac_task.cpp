@@ -314,9 +314,11 @@ void Hvac_cycle()
     hvac_outside_db = Db_getfval(hvac_outside_deadband);
     ++hvac_safety_count;
     Hvac_clock_pass_open();
+    hvac_points::Units_pass_open();
     for (int unit = 1; unit <= units; ++unit) {
         if (Db_getval(hvac_ahu_exists, unit) != 0) Control_unit(unit);
     }
+    hvac_points::Units_pass_close();
     Hvac_clock_pass_close();
     if (hvac_safety_count >= Db_getval(rtc_safeties_update_interval)) hvac_safety_count = 0;
 }

@@ -74,7 +74,7 @@ int Hvac_safeties()
     bool shutdown = false;
     uint8_t in = 0;
 
-    if (Db_agetb(&in, digi_current_value, hvac_mntr_fire) != 0) {
+    if (Fire_input(&in)) {
         if (unit == 1) Report_alarm(ALARM_FIRE, 1, 0, 0, in);
         Check(in != 0, Get(hvfn_shtdwn_on_fire_alarm) != 0, HVAC_STATUS_FIRE, &status, &shutdown);
     }

@@ -27,22 +27,61 @@ namespace {
 
 uint32_t pass_count;
 uint32_t pass_now;
+uint32_t units_pass_now;
+
+// A number no pass had before; 0 while the read trace is on.
+uint32_t New_pass()
+{
+    if (Db_read_trace_on()) return 0;
+    if (++pass_count == 0) ++pass_count;
+    return pass_count;
+}
+
+// A site value read once in a pass over the units: the answer and the status it left.
+template <class T>
+struct site_value {
+    uint32_t pass = 0;
+    bool allocated = false;
+    T value{};
+    int status = AOK;
+
+    template <class Read>
+    bool Get(T* out, Read read)
+    {
+        if (units_pass_now == 0 || pass != units_pass_now) {
+            T v{};
+            allocated = read(&v);
+            value = v;
+            status = last_get_err;
+            pass = units_pass_now;
+        }
+        last_get_err = status;
+        if (allocated) *out = value;
+        return allocated;
+    }
+};
 
 }  // namespace
 
-uint32_t Unit_pass() { return pass_now; }
+void Unit_pass_open() { pass_now = New_pass(); }
+void Unit_pass_close() { pass_now = 0; }
 
-void Unit_pass_open()
+void unwired_relays::Start()
 {
-    if (Db_read_trace_on()) {
-        pass_now = 0;
-        return;
-    }
-    if (++pass_count == 0) ++pass_count;
-    pass_now = pass_count;
+    pass_ = pass_now;
+    unit_ = hvac_unit;
+    bits_ = 0;
 }
 
-void Unit_pass_close() { pass_now = 0; }
+void unwired_relays::Note(int n) { bits_ |= uint32_t(1) << (n - 1); }
+
+bool unwired_relays::Known(int n) const
+{
+    return pass_ != 0 && pass_ == pass_now && unit_ == hvac_unit && (bits_ >> (n - 1) & 1u) != 0;
+}
+
+void Units_pass_open() { units_pass_now = New_pass(); }
+void Units_pass_close() { units_pass_now = 0; }
 
 bool Unwired_point(uint16_t ref) { return Unwired(ref) && !Not_allocated(); }
 
@@ -173,24 +212,16 @@ void Put_drive(uint16_t pnum, int32_t value)
 
 bool Outside_temp(float* out)
 {
-    // The site's one outside temperature, asked for by several steps of a unit pass.
-    static struct {
-        uint32_t pass = 0;
-        bool valid = false;
-        float value = 0;
-        int status = AOK;
-    } known;
-    if (pass_now != 0 && known.pass == pass_now) {
-        last_get_err = known.status;
-        if (known.valid) *out = known.value;
-        return known.valid;
-    }
-    float v = 0;
-    const bool valid = Db_agetf(&v, anlg_current_value, glob_outside_air_temp) != 0 && std::isfinite(v);
-    known = {pass_now, valid, v, last_get_err};
-    if (!valid) return false;
-    *out = v;
-    return true;
+    static site_value<float> known;
+    return known.Get(out, [](float* v) {
+        return Db_agetf(v, anlg_current_value, glob_outside_air_temp) != 0 && std::isfinite(*v);
+    });
+}
+
+bool Fire_input(uint8_t* value)
+{
+    static site_value<uint8_t> known;
+    return known.Get(value, [](uint8_t* v) { return Db_agetb(v, digi_current_value, hvac_mntr_fire) != 0; });
 }
 
 }  // namespace hvac_points

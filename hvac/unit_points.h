@@ -9,12 +9,33 @@
 
 namespace hvac_points {
 
-// The unit pass hvac_unit's control is in: a number of its own for every pass, 0 outside a pass
-// and while the read trace is on. A step may keep what it learnt of its points in the pass for
-// the output stage of the same pass.
-uint32_t Unit_pass();
+// The unit pass of hvac_unit's control, opened and closed around it (no pass while the read
+// trace is on): a step may keep what it learnt of its points in the pass for the output stage of
+// the same pass.
 void Unit_pass_open();
 void Unit_pass_close();
+
+// The control pass over all units of an HVAC cycle, the same way: site values (the outside
+// temperature, the fire input) read once in it serve every unit.
+void Units_pass_open();
+void Units_pass_close();
+
+// Relays of a family (cooling stages, condenser fans) whose reference names no point, as the
+// control step of a unit pass found them: the output stage of the same pass leaves them out.
+class unwired_relays {
+public:
+    // A new pass of the control step: nothing known yet.
+    void Start();
+    // Relay n (1 to 32) was found naming no point.
+    void Note(int n);
+    // True when relay n is known, in this unit pass, to name no point.
+    bool Known(int n) const;
+
+private:
+    uint32_t pass_ = 0;
+    uint8_t unit_ = 0;
+    uint32_t bits_ = 0;
+};
 
 // True when the reference names no point slot, as its stored slot number shows (never while the
 // read trace is on: the reads are then made to be seen). The point reads below answer such a
@@ -66,5 +87,7 @@ void Put_drive(uint16_t pnum, int32_t value);
 
 // The site outside-air temperature (glob_outside_air_temp), when its point is allocated.
 bool Outside_temp(float* out);
+// The site fire input (hvac_mntr_fire), when its point is allocated.
+bool Fire_input(uint8_t* value);
 
 }  // namespace hvac_points

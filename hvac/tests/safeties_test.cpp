@@ -166,3 +166,34 @@ TEST_F(Safeties, ShutdownClosesTheGasValve)
 }
 
 }  // namespace
+
+namespace {
+
+// The site's fire input is one for all units: in the pass that sees it on, every unit whose fire
+// shutdown is enabled stops (the third runs on), and in the first pass after it clears every
+// stopped unit is back to normal.
+TEST_F(Safeties, SiteFireInputSeenByEveryUnitOfThePass)
+{
+    Units(3, 1);
+    const int fire = Input(hvac_mntr_fire);
+    ASSERT_EQ(Db_putval(1, hvfn_shtdwn_on_fire_alarm, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvfn_shtdwn_on_fire_alarm, 2), AOK);
+    ASSERT_EQ(Db_putval(0, hvfn_shtdwn_on_fire_alarm, 3), AOK);
+    Start();
+    const struct {
+        int fire;
+        int status[3];
+    } passes[] = {
+        {0, {HVAC_STATUS_NORMAL, HVAC_STATUS_NORMAL, HVAC_STATUS_NORMAL}},
+        {1, {HVAC_STATUS_FIRE, HVAC_STATUS_FIRE, HVAC_STATUS_NORMAL}},
+        {1, {HVAC_STATUS_FIRE, HVAC_STATUS_FIRE, HVAC_STATUS_NORMAL}},
+        {0, {HVAC_STATUS_NORMAL, HVAC_STATUS_NORMAL, HVAC_STATUS_NORMAL}},
+    };
+    for (const auto& p : passes) {
+        Set(fire, p.fire);
+        Seconds(1);
+        for (int u = 1; u <= 3; ++u) EXPECT_EQ(Db_getval(hvac_status, u), p.status[u - 1]) << "fire " << p.fire << ", unit " << u;
+    }
+}
+
+}  // namespace
