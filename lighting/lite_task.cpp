@@ -319,10 +319,10 @@ void Lite_hold_relay_rows(bool hold, int zones)
         lite_pass_columns = nullptr;
         return;
     }
-    static lite_zone_columns columns(false);
-    columns = lite_zone_columns(true);
-    lite_pass_columns = &columns;
     zones = std::clamp(zones, 0, LITE_MAX_ZONES);
+    static lite_zone_columns columns(false);
+    columns = lite_zone_columns(zones >= LITE_STORED_COLUMNS_FROM);
+    lite_pass_columns = &columns;
     Take_relay_rows(&lite_relay_rows::request, lite_relay_status, zones);
     Take_relay_rows(&lite_relay_rows::control, lite_control_point, zones);
     Take_relay_rows(&lite_relay_rows::trip, lite_photo_trip_lvl, zones);
