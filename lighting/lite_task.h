@@ -100,9 +100,9 @@ struct lite_relay_rows {
     lite_word_row trip;
 };
 
-// A pass takes the zone columns and the schedule rows where they are stored from this many
-// zones on; with fewer zones taking them costs more than the reads they spare.
-inline constexpr int LITE_STORED_COLUMNS_FROM = 4;
+// A pass takes its rows and columns where they are stored from this many zones on; with fewer
+// zones taking them costs more than the reads they spare, and every element is read.
+inline constexpr int LITE_STORED_ROWS_FROM = 4;
 
 // The columns of the zone parameters a cycle reads for every zone (one element per zone).
 struct lite_zone_columns {
