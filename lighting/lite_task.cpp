@@ -319,10 +319,14 @@ void Lite_hold_relay_rows(bool hold, int zones)
         lite_pass_columns = nullptr;
         return;
     }
+    zones = std::clamp(zones, 0, LITE_MAX_ZONES);
+    if (zones < LITE_STORED_ROWS_FROM) {
+        lite_pass_columns = &Lite_read_through_columns();
+        return;
+    }
     static lite_zone_columns columns(false);
     columns = lite_zone_columns(true);
     lite_pass_columns = &columns;
-    zones = std::clamp(zones, 0, LITE_MAX_ZONES);
     Take_relay_rows(&lite_relay_rows::request, lite_relay_status, zones);
     Take_relay_rows(&lite_relay_rows::control, lite_control_point, zones);
     Take_relay_rows(&lite_relay_rows::trip, lite_photo_trip_lvl, zones);

@@ -100,6 +100,10 @@ struct lite_relay_rows {
     lite_word_row trip;
 };
 
+// A pass takes its rows and columns where they are stored from this many zones on; with fewer
+// zones taking them costs more than the reads they spare, and every element is read.
+inline constexpr int LITE_STORED_ROWS_FROM = 4;
+
 // The columns of the zone parameters a cycle reads for every zone (one element per zone).
 struct lite_zone_columns {
     lite_byte_row zone_type, num_of_relays, photo_type, dimmer_enable, zone_status, status_hist,

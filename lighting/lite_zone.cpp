@@ -378,7 +378,7 @@ void Lite_hold_pass_clock(bool hold)
 {
     if (hold) {
         pass_clock = Read_schedule_clock();
-        pass_sched_rows = Take_sched_rows();
+        pass_sched_rows = lite_relay_rows_held >= LITE_STORED_ROWS_FROM ? Take_sched_rows() : zone_sched_rows{};
     }
     pass_clock_held = hold;
 }

@@ -93,6 +93,45 @@ TEST_F(Lite_task, ZonesCycleAtTheLightingInterval)
     EXPECT_EQ(Relay(30, 6), 0);
 }
 
+// Zones side by side, each with settings of its own (enough zones that a cycle reads their
+// settings and schedules as rows): a schedule on, one off, a manager override, a second
+// schedule that is the active one, and a kept relay while the zone is off.
+TEST_F(Lite_task, ZonesSideBySideFollowTheirOwnSettings)
+{
+    Begin(TUESDAY_1000);
+    Zones(5, LITE_ZONE_RELAYS, 2, 3);
+    Schedule(1, 1, STANDARD, 800, 1700, ALL_DAYS);
+    Schedule(2, 1, STANDARD, 1100, 1200, ALL_DAYS);
+    Schedule(3, 1, STANDARD, 1100, 1200, ALL_DAYS);
+    ASSERT_EQ(Db_putval(1, lite_manager_override, 3), AOK);
+    Schedule(4, 1, STANDARD, 900, 1030, Bit(WED));
+    Schedule(4, 2, STANDARD, 900, 1030, ALL_DAYS);
+    Schedule(5, 1, STANDARD, 1100, 1200, ALL_DAYS);
+    ASSERT_EQ(Db_putval(1, lite_keep_a_relay_on, 5), AOK);
+    ASSERT_EQ(Db_putval(0, lite_auto_rotate, 5), AOK);
+    ASSERT_EQ(Db_putval(2, lite_keep_on_num, 5), AOK);
+    Start_lite();
+    Advance_s(10.1);
+    struct zone_result {
+        int status, hist, relay1, relay2;
+    } expected[] = {
+        {LITE_ON, 1, 1, 1},       // 08:00-17:00
+        {LITE_OFF, 0, 0, 0},      // 11:00-12:00
+        {LITE_MANAGER, 1, 1, 1},  // forced on
+        {LITE_ON, 1, 1, 1},       // its second schedule, 09:00-10:30 (the first on Wednesdays)
+        {LITE_OFF, 0, 0, 1},      // off, relay 2 kept on
+    };
+    for (int z = 1; z <= 5; ++z) {
+        SCOPED_TRACE(z);
+        const zone_result& e = expected[z - 1];
+        EXPECT_EQ(Status(z), e.status);
+        EXPECT_EQ(Db_getval(lite_zone_status_hist, z), e.hist);
+        EXPECT_EQ(Relay(z, 1), e.relay1);
+        EXPECT_EQ(Relay(z, 2), e.relay2);
+    }
+    EXPECT_EQ(lite_sched_result, 0) << "zone 5's schedule is not active";
+}
+
 // A relative schedule of Tuesday runs until 30 minutes past Wednesday's midnight (its off
 // offset reaches beyond the day), the off minute included.
 TEST_F(Lite_task, RelativeScheduleRunsPastMidnight)
