@@ -215,12 +215,33 @@ void Platform_enable_interrupts() {}
 
 void Set_buffer_alloc_fail_hook(bool (*fails)()) { alloc_fail_hook = fails; }
 
+namespace {
+
+// Released buffers kept for the next requests: every timer tick takes one and gives it back,
+// and the heap need not be asked each time. The sanitizer builds leave them to the heap, so
+// that a use after release is still caught there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t SPARE_BUFFERS = 0;
+#else
+constexpr size_t SPARE_BUFFERS = 32;
+#endif
+task_msg* spare_buffers[SPARE_BUFFERS > 0 ? SPARE_BUFFERS : 1];
+size_t spare_count = 0;
+
+}  // namespace
+
 int Alloc_message_buffer(int32_t, task_msg** out)
 {
     if (!out) return 8;
     *out = nullptr;
     if (alloc_fail_hook && alloc_fail_hook()) return 8;
     // Zeroed, so that a sender that forgets a field never sends stale heap bytes to a peer.
+    if (spare_count > 0) {
+        task_msg* msg = spare_buffers[--spare_count];
+        std::memset(msg->bytes, 0, sizeof msg->bytes);
+        *out = msg;
+        return 0;
+    }
     *out = new (std::nothrow) task_msg{};
     return *out ? 0 : 8;
 }
@@ -228,6 +249,10 @@ int Alloc_message_buffer(int32_t, task_msg** out)
 int Free_message_buffer(task_msg* msg)
 {
     if (!msg) return -55;
+    if (spare_count < SPARE_BUFFERS) {
+        spare_buffers[spare_count++] = msg;
+        return 0;
+    }
     delete msg;
     return 0;
 }
