@@ -17,7 +17,6 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/pdef.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/octl.h"
@@ -224,6 +223,11 @@ void Refresh_dst_flag()
 // A count for the reads below that takes every element the parameter has, through the engine.
 constexpr int ANY_COUNT = -1;
 
+// Storage codes of the short reads' records (db_plain_rec), as their loads read them.
+constexpr uint8_t STORED_BYTE = 0;
+constexpr uint8_t STORED_WORD = 1;
+constexpr uint8_t STORED_LONG = 4;
+
 // All `count` elements of a numeric parameter stored as `storage` (`width` bytes each), in the
 // form above, copied in one piece from the stored values while its reads are neither hooked
 // nor traced; false when they must be read through the engine.
@@ -243,14 +247,14 @@ bool Copy_stored(void* out, int count, uint16_t pnum, int form, uint8_t storage,
 
 int Read_words(uint16_t* out, int count, uint16_t pnum, int form)
 {
-    if (Copy_stored(out, count, pnum, form, DB_WORD, 2)) return AOK;
+    if (Copy_stored(out, count, pnum, form, STORED_WORD, 2)) return AOK;
     if (form == 0) return Db_getw(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_getw(out, pnum, ALL);
     return Db_getw(out, pnum, ALL, ALL);
 }
 int Read_longs(int32_t* out, int count, uint16_t pnum, int form)
 {
-    if (Copy_stored(out, count, pnum, form, DB_LONG, 4)) return AOK;
+    if (Copy_stored(out, count, pnum, form, STORED_LONG, 4)) return AOK;
     if (form == 0) return Db_geti(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_geti(out, pnum, ALL);
     return Db_geti(out, pnum, ALL, ALL);
@@ -258,7 +262,7 @@ int Read_longs(int32_t* out, int count, uint16_t pnum, int form)
 // All `count` elements of a byte parameter, in the form above.
 int Read_bytes(uint8_t* out, int count, uint16_t pnum, int form)
 {
-    if (Copy_stored(out, count, pnum, form, DB_BYTE, 1)) return AOK;
+    if (Copy_stored(out, count, pnum, form, STORED_BYTE, 1)) return AOK;
     if (form == 0) return Db_getb(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_getb(out, pnum, ALL);
     return Db_getb(out, pnum, ALL, ALL);
