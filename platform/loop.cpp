@@ -484,7 +484,12 @@ bool Set_timer(unsigned id, uint32_t period_ms, Timer_fn fn)
     } else if (t.due_ms == loop.next_due) {
         loop.next_due_exact = false;  // the earliest may move later
     }
-    t = Timer{id, period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn), true};
+    t.period_ms = period_ms;
+    t.due_ms = Now_ms() + int64_t(period_ms);
+    t.set_order = g;
+    t.generation = g;
+    t.fn = std::move(fn);
+    t.armed = true;
     loop.next_due = std::min(loop.next_due, t.due_ms);
     return true;
 }
