@@ -173,6 +173,12 @@ int Icon_offset(const lcd_frame& f, int row, const lcd_cell& c)
 
 void Clear_pixels(lcd_frame& f, int col, int row, int width, int height)
 {
+    // Whole rows are one piece of the pixel layer.
+    static_assert(LCD_COLS * LCD_CELL_BYTES == LCD_LINE_BYTES);
+    if (col == 0 && width == LCD_COLS) {
+        std::memset(f.pixels[row * LCD_CELL_HEIGHT], 0, size_t(height) * LCD_CELL_HEIGHT * LCD_LINE_BYTES);
+        return;
+    }
     for (int line = row * LCD_CELL_HEIGHT; line < (row + height) * LCD_CELL_HEIGHT; ++line)
         std::memset(&f.pixels[line][col * LCD_CELL_BYTES], 0, size_t(width) * LCD_CELL_BYTES);
 }

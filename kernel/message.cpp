@@ -12,6 +12,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "Database/db_access.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -218,15 +222,21 @@ void Set_buffer_alloc_fail_hook(bool (*fails)()) { alloc_fail_hook = fails; }
 namespace {
 
 // Released buffers kept for the next requests: every timer tick takes one and gives it back,
-// and the heap need not be asked each time. The sanitizer builds leave them to the heap, so
-// that a use after release is still caught there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t SPARE_BUFFERS = 0;
-#else
+// and the heap need not be asked each time. Under the address sanitizer a kept buffer is
+// poisoned until it is taken again, so a use after release is still caught.
 constexpr size_t SPARE_BUFFERS = 32;
-#endif
-task_msg* spare_buffers[SPARE_BUFFERS > 0 ? SPARE_BUFFERS : 1];
+task_msg* spare_buffers[SPARE_BUFFERS];
 size_t spare_count = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(task_msg* msg, bool on)
+{
+    if (on) __asan_poison_memory_region(msg, sizeof *msg);
+    else __asan_unpoison_memory_region(msg, sizeof *msg);
+}
+#else
+void Poison(task_msg*, bool) {}
+#endif
 
 }  // namespace
 
@@ -238,6 +248,7 @@ int Alloc_message_buffer(int32_t, task_msg** out)
     // Zeroed, so that a sender that forgets a field never sends stale heap bytes to a peer.
     if (spare_count > 0) {
         task_msg* msg = spare_buffers[--spare_count];
+        Poison(msg, false);
         std::memset(msg->bytes, 0, sizeof msg->bytes);
         *out = msg;
         return 0;
@@ -251,6 +262,7 @@ int Free_message_buffer(task_msg* msg)
     if (!msg) return -55;
     if (spare_count < SPARE_BUFFERS) {
         spare_buffers[spare_count++] = msg;
+        Poison(msg, true);
         return 0;
     }
     delete msg;

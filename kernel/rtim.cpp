@@ -17,7 +17,6 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/pdef.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/octl.h"
@@ -221,35 +220,49 @@ void Refresh_dst_flag()
 
 // Whole-parameter reads and writes of the statistics. form 0: board-point indexed, 1: one
 // dimension, 2: two dimensions.
-int Read_words(uint16_t* out, uint16_t pnum, int form)
+// A count for the reads below that takes every element the parameter has, through the engine.
+constexpr int ANY_COUNT = -1;
+
+// Storage codes of the short reads' records (db_plain_rec), as their loads read them.
+constexpr uint8_t STORED_BYTE = 0;
+constexpr uint8_t STORED_WORD = 1;
+constexpr uint8_t STORED_LONG = 4;
+
+// All `count` elements of a numeric parameter stored as `storage` (`width` bytes each), in the
+// form above, copied in one piece from the stored values while its reads are neither hooked
+// nor traced; false when they must be read through the engine.
+bool Copy_stored(void* out, int count, uint16_t pnum, int form, uint8_t storage, int width)
 {
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (!r || r->storage != storage || r->width != width) return false;
+    int stored = -1;
+    if (form == 0 && r->dim_count == DB_PLAIN_BY_POINT) stored = r->counts[0];
+    if (form == 1 && r->dim_count == 1) stored = r->counts[0];
+    if (form == 2 && r->dim_count == 2) stored = r->counts[0] * r->counts[1];
+    if (stored != count) return false;
+    std::memcpy(out, r->value, size_t(count) * size_t(width));
+    last_get_err = AOK;
+    return true;
+}
+
+int Read_words(uint16_t* out, int count, uint16_t pnum, int form)
+{
+    if (Copy_stored(out, count, pnum, form, STORED_WORD, 2)) return AOK;
     if (form == 0) return Db_getw(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_getw(out, pnum, ALL);
     return Db_getw(out, pnum, ALL, ALL);
 }
-int Read_longs(int32_t* out, uint16_t pnum, int form)
+int Read_longs(int32_t* out, int count, uint16_t pnum, int form)
 {
+    if (Copy_stored(out, count, pnum, form, STORED_LONG, 4)) return AOK;
     if (form == 0) return Db_geti(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_geti(out, pnum, ALL);
     return Db_geti(out, pnum, ALL, ALL);
 }
-// All `count` elements of a byte parameter, in the form above. While its reads are neither
-// hooked nor traced they are the stored bytes themselves, copied in one piece; otherwise they
-// are read through the engine.
+// All `count` elements of a byte parameter, in the form above.
 int Read_bytes(uint8_t* out, int count, uint16_t pnum, int form)
 {
-    const db_plain_rec* r = db_short::Record(pnum);
-    if (r && r->storage == DB_BYTE && r->width == 1) {
-        int stored = -1;
-        if (form == 0 && r->dim_count == DB_PLAIN_BY_POINT) stored = r->counts[0];
-        if (form == 1 && r->dim_count == 1) stored = r->counts[0];
-        if (form == 2 && r->dim_count == 2) stored = r->counts[0] * r->counts[1];
-        if (stored == count) {
-            std::memcpy(out, r->value, size_t(count));
-            last_get_err = AOK;
-            return AOK;
-        }
-    }
+    if (Copy_stored(out, count, pnum, form, STORED_BYTE, 1)) return AOK;
     if (form == 0) return Db_getb(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_getb(out, pnum, ALL);
     return Db_getb(out, pnum, ALL, ALL);
@@ -271,7 +284,7 @@ void Write_longs(const int32_t* in, uint16_t pnum, int form)
 void New_day_words(uint16_t today_pnum, uint16_t yesterday_pnum, int form)
 {
     static uint16_t w[PANEL_RELAYS > DIGI_COUNT ? PANEL_RELAYS : DIGI_COUNT];
-    if (Read_words(w, today_pnum, form) != AOK) return;
+    if (Read_words(w, ANY_COUNT, today_pnum, form) != AOK) return;
     Write_words(w, yesterday_pnum, form);
     if (form == 0) Db_putval(0, today_pnum, BPINDEX, ALL);
     else if (form == 1) Db_putval(0, today_pnum, ALL);
@@ -303,8 +316,8 @@ void Count_runtime(int n, uint16_t runtime_pnum, uint16_t total_pnum, uint16_t m
 {
     // Nothing runs: nothing to count, and the counters need not be read.
     if (std::all_of(sb.flags, sb.flags + n, [](uint8_t f) { return f == 0; })) return;
-    if ((Read_words(sb.runtime, runtime_pnum, form) | Read_longs(sb.total, total_pnum, form) |
-         Read_longs(sb.maint, maint_pnum, form)) != AOK)
+    if ((Read_words(sb.runtime, n, runtime_pnum, form) | Read_longs(sb.total, n, total_pnum, form) |
+         Read_longs(sb.maint, n, maint_pnum, form)) != AOK)
         return;
     bool changed = false;
     for (int i = 0; i < n; ++i) {

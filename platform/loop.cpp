@@ -431,12 +431,25 @@ int64_t Local_seconds() { return Floor_div(Base_local_ms() + loop.offset_ms, 100
 
 Local_time Get_local_time()
 {
+    // The clock is read every second by several tasks: the fields are worked out here (the
+    // Gregorian calendar counted in days from 1 March of year 0, so that leap days end a year)
+    // rather than by the C library's general conversion.
     const int64_t ms = Base_local_ms() + loop.offset_ms;
-    const time_t secs = time_t(Floor_div(ms, 1000));
-    tm f{};
-    gmtime_r(&secs, &f);
-    return Local_time{f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min,
-                      f.tm_sec,         int(ms - Floor_div(ms, 1000) * 1000), f.tm_wday};
+    const int64_t secs = Floor_div(ms, 1000);
+    const int64_t days = Floor_div(secs, 86400);
+    const int64_t in_day = secs - days * 86400;
+    const int64_t from_march_0 = days + 719468;  // 1970-01-01 is day 719468 from 0000-03-01
+    const int64_t era = Floor_div(from_march_0, 146097);
+    const int64_t day_of_era = from_march_0 - era * 146097;
+    const int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int64_t month_from_march = (5 * day_of_year + 2) / 153;
+    const int month = int(month_from_march < 10 ? month_from_march + 3 : month_from_march - 9);
+    const int year = int(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    const int day = int(day_of_year - (153 * month_from_march + 2) / 5 + 1);
+    const int weekday = int(Floor_div(days + 4, 7) * -7 + days + 4);  // 1970-01-01 was a Thursday
+    return Local_time{year, month, day, int(in_day / 3600), int(in_day / 60 % 60), int(in_day % 60),
+                      int(ms - secs * 1000), weekday};
 }
 
 bool Set_local_time(const Local_time& t)
@@ -471,7 +484,12 @@ bool Set_timer(unsigned id, uint32_t period_ms, Timer_fn fn)
     } else if (t.due_ms == loop.next_due) {
         loop.next_due_exact = false;  // the earliest may move later
     }
-    t = Timer{id, period_ms, Now_ms() + int64_t(period_ms), g, g, std::move(fn), true};
+    t.period_ms = period_ms;
+    t.due_ms = Now_ms() + int64_t(period_ms);
+    t.set_order = g;
+    t.generation = g;
+    t.fn = std::move(fn);
+    t.armed = true;
     loop.next_due = std::min(loop.next_due, t.due_ms);
     return true;
 }

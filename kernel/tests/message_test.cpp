@@ -1,6 +1,7 @@
 // Tests of the message buffers: pool and task statistics in both sets, the failure threshold,
 // trashed releases, the message trace, the key post, the pointer ring and the interrupt
 // nesting counter.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,24 @@ TEST_F(Message_test, BadPoolIsRefusedAndCounted)
     EXPECT_EQ(Get_buffer(0, nullptr), 0);
     EXPECT_EQ(dbg_buff_get_buffer_bad, 3u);
     EXPECT_EQ(dbg_buff_get_buffer_ok, 0u);
+}
+
+// A buffer is taken zeroed, also when it is one released before: forty buffers written full
+// and released (more than are kept for reuse), then forty taken again.
+TEST_F(Message_test, EveryBufferTakenIsZeroedAlsoAfterARelease)
+{
+    std::vector<task_msg*> taken;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            task_msg* msg = nullptr;
+            ASSERT_EQ(Alloc_message_buffer(0, &msg), 0);
+            for (size_t b = 0; b < sizeof msg->bytes; ++b) ASSERT_EQ(msg->bytes[b], 0) << "round " << round << " byte " << b;
+            std::memset(msg->bytes, 0xA5, sizeof msg->bytes);
+            taken.push_back(msg);
+        }
+        for (task_msg* msg : taken) EXPECT_EQ(Free_message_buffer(msg), 0);
+        taken.clear();
+    }
 }
 
 TEST_F(Message_test, ReleaseCountsEachKindInItsPool)

@@ -223,6 +223,29 @@ TEST_F(LoopTest, LocalTimeFollowsVirtualClockAndSetMovesOffset)
               (std::vector<int>{2024, 3, 1, 0, 0, 0, 5}));
 }
 
+// The fields of the local time across the calendar's corners: the first second of the count,
+// a leap day of a year divisible by 400, the end of February of 2100 (no leap year) and the day
+// after it, and the last second of year 9999.
+TEST_F(LoopTest, LocalTimeFieldsAcrossTheCalendar)
+{
+    const struct {
+        int64_t seconds;
+        std::vector<int> fields;  // year, month, day, hour, minute, second, weekday
+    } cases[] = {
+        {0, {1970, 1, 1, 0, 0, 0, 4}},
+        {951782400, {2000, 2, 29, 0, 0, 0, 2}},
+        {4107542399, {2100, 2, 28, 23, 59, 59, 0}},
+        {4107542400, {2100, 3, 1, 0, 0, 0, 1}},
+        {253402300799, {9999, 12, 31, 23, 59, 59, 5}},
+    };
+    for (const auto& c : cases) {
+        platform::Loop_init(platform::Clock_mode::virtual_time, c.seconds);
+        const platform::Local_time t = platform::Get_local_time();
+        EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday}), c.fields)
+            << c.seconds;
+    }
+}
+
 TEST_F(LoopTest, SetLocalTimeRefusesNonexistentTimes)
 {
     const int64_t before = platform::Local_seconds();
