@@ -80,13 +80,16 @@ void Hvac_condenser_fans()
         stage_sp[m - 1] = Getf(hvcd_stage_sp);
     }
     bool switched = false;
-    relay_pass.Start();
+    relay_pass.Read(hvac_cond_out, DIM_SCCF);
     for (int f = 1; f <= fans; ++f) {
         hvac_dims.index[DIM_SCCF] = f;
         const auto stored = uint8_t(Get(hvcd_fan_status));
         uint8_t st = stored;
-        const bool unwired = Unwired_point(hvac_cond_out);
-        if (unwired) relay_pass.Note(f);
+        const bool unwired = relay_pass.Known(f) || Unwired_point(hvac_cond_out);
+        if (unwired) {
+            last_get_err = BPALLO;
+            relay_pass.Note(f);
+        }
         if (uint8_t ov = 0; !unwired && Override_of(hvac_cond_out, &ov)) {
             if (ov != 0)
                 st = On_allocated(hvac_cond_out) ? COND_FAN_OVERRIDE_ON : COND_FAN_OVERRIDE_OFF;

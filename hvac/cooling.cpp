@@ -54,6 +54,8 @@ cool_pass pass;
 // The stages whose relay reference names no point, as the protections of a unit pass found them:
 // the output stage of the pass has nothing to switch there.
 unwired_relays relay_pass;
+// The stages whose coil temperature sensor reference names no point, read once a unit pass.
+unwired_relays coil_pass;
 
 int Stage() { return hvac_dims.index[DIM_CLS]; }
 
@@ -312,8 +314,11 @@ uint8_t Protections(uint8_t st)
     else if (st == COOL_FAN_FAILED)
         st = COOL_OFF;
 
-    const bool unwired = Unwired_point(hvcl_cool_stages_outp);
-    if (unwired) relay_pass.Note(Stage());
+    const bool unwired = relay_pass.Known(Stage()) || Unwired_point(hvcl_cool_stages_outp);
+    if (unwired) {
+        last_get_err = BPALLO;
+        relay_pass.Note(Stage());
+    }
     if (uint8_t ov = 0; !unwired && Override_of(hvcl_cool_stages_outp, &ov)) {
         if (ov != 0)
             st = On_allocated(hvcl_cool_stages_outp) ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
@@ -323,7 +328,15 @@ uint8_t Protections(uint8_t st)
     return st;
 }
 
-bool Coil_temp(float* coil) { return Sensor(hvcl_coil_temp, coil); }
+bool Coil_temp(float* coil)
+{
+    if (coil_pass.Known(Stage())) {
+        // As the read of the slot number leaves it.
+        last_get_err = AOK;
+        return false;
+    }
+    return Sensor(hvcl_coil_temp, coil);
+}
 
 }  // namespace
 
@@ -356,7 +369,8 @@ void Hvac_cool_control()
     pass.have_t = Cooling_control_temp(&pass.t);
     // The setback is the unit's: evaluated once a pass, it holds for every stage.
     hvac_cool_offset = Hvac_cool_setback();
-    relay_pass.Start();
+    relay_pass.Read(hvcl_cool_stages_outp, DIM_CLS);
+    coil_pass.Read(hvcl_coil_temp, DIM_CLS);
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();

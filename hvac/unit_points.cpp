@@ -73,6 +73,12 @@ void unwired_relays::Start()
     bits_ = 0;
 }
 
+void unwired_relays::Read(uint16_t ref, int dim)
+{
+    Start();
+    if (pass_ != 0) bits_ = uint32_t(Unwired_row(ref, dim));
+}
+
 void unwired_relays::Note(int n) { bits_ |= uint32_t(1) << (n - 1); }
 
 bool unwired_relays::Known(int n) const
@@ -90,6 +96,29 @@ bool Unwired(uint16_t ref)
     if (Db_read_trace_on()) return false;
     int32_t slot = -1;
     return db_short::Read_long(&slot, ref, DIMLIST, &hvac_dims) && slot == 0;
+}
+
+uint64_t Unwired_row(uint16_t ref, int dim)
+{
+    if (Db_read_trace_on()) return 0;
+    const db_plain_rec* r = db_short::Record(ref);
+    if (!r || r->storage != 0 || r->dim_count != 2 || r->dim_ids[0] != DIM_AH || r->dim_ids[1] != dim) return 0;
+    const int32_t unit = hvac_dims.index[DIM_AH];
+    const int length = r->counts[1];
+    if (unit < 1 || unit > r->counts[0] || length > 64) return 0;
+    // Slot numbers are bytes: the unit's row is its counts[1] bytes in a row.
+    const uint8_t* at = r->value + size_t(unit - 1) * size_t(length) * r->width;
+    uint64_t unwired = 0;
+    for (int k = 0; k < length; ++k) unwired |= uint64_t(at[size_t(k) * r->width] == 0) << k;
+    return unwired;
+}
+
+bool Row_unwired(uint64_t row, int n)
+{
+    if (n < 1 || n > 64 || (row >> (n - 1) & 1u) == 0) return false;
+    // As the read of the slot number leaves it.
+    last_get_err = AOK;
+    return true;
 }
 
 bool Configured(uint16_t ref) { return !Unwired(ref) && Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }

@@ -26,6 +26,9 @@ class unwired_relays {
 public:
     // A new pass of the control step: nothing known yet.
     void Start();
+    // A new pass of the control step knowing the family's row at once: the elements of the current
+    // unit's row of ref (the unit and dim) that name no slot (Unwired_row).
+    void Read(uint16_t ref, int dim);
     // Relay n (1 to 32) was found naming no point.
     void Note(int n);
     // True when relay n is known, in this unit pass, to name no point.
@@ -45,6 +48,13 @@ bool Unwired(uint16_t ref);
 // As Unwired, leaving last_get_err as a point read through the reference would (BPALLO) when
 // it names no slot.
 bool Unwired_point(uint16_t ref);
+// The elements of the current unit's row of a reference of two dimensions, the unit and dim,
+// that name no point slot, read in one go from the stored slot numbers: bit n - 1 for element n.
+// 0 (nothing known) while the read trace is on, or for a reference not stored that way: the
+// caller then asks each element the usual way.
+uint64_t Unwired_row(uint16_t ref, int dim);
+// True when element n is in the row as naming no slot, with last_get_err as Unwired leaves it.
+bool Row_unwired(uint64_t row, int n);
 bool Configured(uint16_t ref);
 // The on/off value of a digital point into *value: true when the point is allocated
 // (configured), false with *value untouched otherwise.
