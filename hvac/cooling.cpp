@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"
@@ -48,6 +49,11 @@ struct cool_pass {
     uint8_t freeze_type;
     bool amb_lockout;
     int suction_index;
+    // The unit's outside-temperature lockout set point, read at the first stage that asks.
+    bool amb_sp_read;
+    int amb_sp_status;
+    int amb_sp_error;
+    float amb_sp;
 };
 cool_pass pass;
 
@@ -421,11 +427,29 @@ int Hvac_freeze_protect(int status)
     return 0;
 }
 
+namespace {
+
+// The lockout set point of the unit, as the pass first read it (each time while the read trace
+// is on, to be seen): the status of the read, last_get_err as the read left it.
+int Amb_lockout_sp(float* sp)
+{
+    if (!pass.amb_sp_read || Db_read_trace_on()) {
+        pass.amb_sp_status = Get_float(&pass.amb_sp, hvcl_amb_lockout_sp);
+        pass.amb_sp_error = last_get_err;
+        pass.amb_sp_read = true;
+    }
+    last_get_err = pass.amb_sp_error;
+    if (pass.amb_sp_status == AOK) *sp = pass.amb_sp;
+    return pass.amb_sp_status;
+}
+
+}  // namespace
+
 int Hvac_cool_amb_lockout()
 {
     float outside = 0;
     float sp = 0;
-    if (!Outside_temp(&outside) || Get_float(&sp, hvcl_amb_lockout_sp) != AOK) return 0;
+    if (!Outside_temp(&outside) || Amb_lockout_sp(&sp) != AOK) return 0;
     if (sp - hvac_outside_db > outside) {
         Hvac_cd_stop(Countdown(hvac_cd.cool_start));
         return 1;
