@@ -75,7 +75,7 @@ uint16_t Minutes_setting(uint16_t pnum)
     return uint16_t(std::clamp(long(Get(pnum)) * 60, 0L, long(LONGEST_DELAY)));
 }
 
-bool Sequenced() { return Get(hvac_cntl_mthd) == TYPE_SEQUENCED; }
+bool Sequenced() { return Control_method() == TYPE_SEQUENCED; }
 
 // The cooling control temperature of the pass: the unit pass computed it (Hvac_control_temp)
 // before the control sequence, into hvac_calc_cool_cntl and hvac_calc_cool_temp.
@@ -348,8 +348,12 @@ bool Coil_temp(float* coil)
 
 int Hvac_cool_stages()
 {
-    if (Sequenced()) return SEQUENCED_COOL_STAGES;
-    return std::clamp(int(Get(hvcl_num_of_cool_stages)), 0, HVAC_COOL_STAGES);
+    // The control step, the all-off test and the outputs ask in every unit pass.
+    static unit_pass_value<int> stages;
+    return stages.Get([] {
+        if (Sequenced()) return SEQUENCED_COOL_STAGES;
+        return std::clamp(int(Get(hvcl_num_of_cool_stages)), 0, HVAC_COOL_STAGES);
+    });
 }
 
 void Hvac_cool_control()
@@ -358,7 +362,13 @@ void Hvac_cool_control()
     const bool sequenced = Sequenced();
     pass = cool_pass{};
     pass.sequenced = sequenced;
-    pass.have_freeze_type = Db_getb(&pass.freeze_type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) == AOK;
+    // The inline read of a plain element, else the full read.
+    if (int32_t type = 0; db_short::Read_long(&type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims)) {
+        pass.freeze_type = uint8_t(type);
+        pass.have_freeze_type = true;
+    } else {
+        pass.have_freeze_type = Db_getb(&pass.freeze_type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) == AOK;
+    }
     pass.amb_lockout = Get(hvcl_amb_lockout_enable) != 0;
     pass.suction_index = Get(hvcl_max_suction_index);
     pass.stages = Hvac_cool_stages();
@@ -377,12 +387,24 @@ void Hvac_cool_control()
     hvac_cool_offset = Hvac_cool_setback();
     relay_pass.Read(hvcl_cool_stages_outp, DIM_CLS);
     coil_pass.Read(hvcl_coil_temp, DIM_CLS);
+    // The stages' statuses and targets as rows: a stage's status is written at the end of its own
+    // turn only, so the row read before the loop holds what each turn would read at its start.
+    int32_t statuses[HVAC_COOL_STAGES];
+    float targets[HVAC_COOL_STAGES];
+    const bool have_statuses = Get_row(hvac_cool_status, DIM_CLS, pass.stages, statuses);
+    const bool have_targets = Getf_row(hvcl_target, DIM_CLS, pass.stages, targets);
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
-        const auto stored = uint8_t(Get(hvac_cool_status));
+        const auto stored = uint8_t(have_statuses ? statuses[s - 1] : Get(hvac_cool_status));
         uint8_t st = stored;
-        pass.have_target = Get_float(&pass.target, hvcl_target) == AOK;
+        if (have_targets) {
+            pass.target = targets[s - 1];
+            pass.have_target = true;
+            last_get_err = AOK;  // as the read leaves it
+        } else {
+            pass.have_target = Get_float(&pass.target, hvcl_target) == AOK;
+        }
         st = Protections(st);
         if (sequenced)
             Hvac_cool_stage_seq(&st, s);
@@ -461,7 +483,7 @@ void Hvac_precond_coils(uint8_t* status, int stage)
 {
     uint8_t st = *status;
     bool damper_open = false;
-    if (Get(hvdm_damper_enabled) != 0) {
+    if (Damper_enabled() != 0) {
         uint8_t v = 0;
         if (Configured(hvdm_outside_damper_proof))
             damper_open = Digital_configured(hvdm_outside_damper_proof, &v) && v == 1;
@@ -529,8 +551,11 @@ void Hvac_precond_coils(uint8_t* status, int stage)
 int Hvac_cool_all_off()
 {
     const int stages = Hvac_cool_stages();
+    int32_t statuses[HVAC_COOL_STAGES];
+    const bool have_statuses =
+        hvac_dims.index[DIM_AH] == hvac_unit && Get_row(hvac_cool_status, DIM_CLS, stages, statuses);
     for (int s = 1; s <= stages; ++s) {
-        const int st = Db_getval(hvac_cool_status, hvac_unit, s);
+        const int st = have_statuses ? statuses[s - 1] : Db_getval(hvac_cool_status, hvac_unit, s);
         if (st != COOL_OFF && st != COOL_SWITCHING_OFF && st != COOL_OFF_PROOF_ON) return 0;
     }
     return 1;

@@ -134,8 +134,9 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
     if (count <= 0) return 0;
     const int method = set.method;
     int valid = 0;
-    // The sensors naming no point, read once for the whole combination.
-    const uint64_t unwired = hvac_points::Unwired_row(src.reference, DIM_HS);
+    // The sensors naming no point, read once for a combination of more than one.
+    const uint64_t unwired =
+        method >= METHOD_FIRST_SINGLE ? 0 : hvac_points::Unwired_row(src.reference, DIM_HS, count);
     if (method >= METHOD_FIRST_SINGLE) {
         const int j = method - 2;
         float v = 0;
