@@ -12,6 +12,7 @@
 #include "hvac/gas_heat.h"
 #include "hvac/heat_kinds.h"
 #include "hvac/hvac_task.h"
+#include "hvac/unit_points.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"
 #include "hvac/stage_sequencer.h"
@@ -310,7 +311,7 @@ void Run_stages(const heat_kind& k)
     const int unit = hvac_unit;
     const bool dh = hvac_dehum_active != 0;
     const int kept_status = dh ? Db_getval(hvac_status, unit) : 0;
-    const bool sequenced = Db_getval(hvac_cntl_mthd, unit) == TYPE_SEQUENCED;
+    const bool sequenced = hvac_points::Control_method_of_unit() == TYPE_SEQUENCED;
     const int n = Stage_count(k);
     for (int s = 1; s <= n; ++s) {
         Select_stage(s);

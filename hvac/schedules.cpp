@@ -200,7 +200,7 @@ float Hvac_dehum_setback()
 {
     if (!Setback_active(DEHUM)) return 0.0f;
     const int unit = hvac_unit;
-    if (Db_getval(hvac_cntl_mthd, unit) != TYPE_SEQUENCED && Db_getval(hvdh_cntl_mthd, unit) != 0)
+    if (hvac_points::Control_method_of_unit() != TYPE_SEQUENCED && Db_getval(hvdh_cntl_mthd, unit) != 0)
         return Db_getfval(hvdh_dewpt_nsetbk_offset, unit);
     return float(Db_getval(hvdh_humid_nsetbk_offset, unit));
 }

@@ -321,7 +321,7 @@ int Hvac_high_supply_test(float value)
 void Hvac_dewpoints()
 {
     const int unit = hvac_unit;
-    if (Db_getval(hvac_cntl_mthd, unit) != TYPE_SEQUENCED) return;
+    if (hvac_points::Control_method_of_unit() != TYPE_SEQUENCED) return;
     float t = 0;
     float h = 0;
     Hvac_zone_temp(&t, 1);

@@ -244,10 +244,18 @@ int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
 
 float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &hvac_dims); }
 
+namespace {
+unit_pass_value<int32_t> control_method;
+}  // namespace
+
 int32_t Control_method()
 {
-    static unit_pass_value<int32_t> method;
-    return method.Get([] { return Get(hvac_cntl_mthd); });
+    return control_method.Get([] { return Get(hvac_cntl_mthd); });
+}
+
+int32_t Control_method_of_unit()
+{
+    return control_method.Get([] { return int32_t(Db_getval(hvac_cntl_mthd, int(hvac_unit))); });
 }
 
 int32_t Damper_enabled()

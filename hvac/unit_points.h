@@ -52,6 +52,9 @@ private:
 // by many steps of a unit pass: read once a unit pass, as Get reads them.
 int32_t Control_method();
 int32_t Damper_enabled();
+// The control method the same way, read (when read) by the unit's index rather than through the
+// dimension list: the same value, the trace shows the read as the caller makes it.
+int32_t Control_method_of_unit();
 
 // The control pass over all units of an HVAC cycle, the same way: site values (the outside
 // temperature, the fire input) read once in it serve every unit.
