@@ -81,10 +81,15 @@ constexpr int MINUTE = 60;
 
 int Stage_count(const heat_kind& k)
 {
-    const int unit = hvac_unit;
-    int n = Db_getval(k.reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, unit);
-    if (!k.reclaim && Db_getval(hvht_aux_type, unit) == AUX_TYPE_GAS) n = 1;
-    return n < 0 ? 0 : n > k.max_stages ? k.max_stages : n;
+    // The control step and the outputs ask for each kind in every unit pass.
+    static hvac_points::unit_pass_value<int> reclaim_stages;
+    static hvac_points::unit_pass_value<int> aux_stages;
+    return (k.reclaim ? reclaim_stages : aux_stages).Get([&k] {
+        const int unit = hvac_unit;
+        int n = Db_getval(k.reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, unit);
+        if (!k.reclaim && Db_getval(hvht_aux_type, unit) == AUX_TYPE_GAS) n = 1;
+        return n < 0 ? 0 : n > k.max_stages ? k.max_stages : n;
+    });
 }
 
 void Select_stage(int s)
