@@ -41,13 +41,18 @@ int Fans()
 }
 
 // The two liquid temperatures of a circuit (0 A, 1 B); a sensor that is not allocated reads 0.
-void Liquid_temps(int circuit, float t[2])
+// `unwired` the sensors' row as Unwired_row gave it.
+void Liquid_temps(int circuit, uint64_t unwired, float t[2])
 {
     const int saved = hvac_dims.index[DIM_CLS];
     for (int k = 0; k < 2; ++k) {
-        hvac_dims.index[DIM_CLS] = 2 * circuit + k + 1;
+        const int sensor = 2 * circuit + k + 1;
+        hvac_dims.index[DIM_CLS] = sensor;
         t[k] = 0.0f;
-        Analog_allocated(hvcl_liq_temp, &t[k]);
+        if (Row_unwired(unwired, sensor))
+            last_get_err = BPALLO;
+        else
+            Analog_allocated(hvcl_liq_temp, &t[k]);
     }
     hvac_dims.index[DIM_CLS] = saved;
 }
@@ -70,23 +75,35 @@ void Hvac_condenser_fans()
     if (fans == 0) return;
     const int half = fans / 2;
     float liquid[2][2];
-    Liquid_temps(0, liquid[0]);
-    Liquid_temps(1, liquid[1]);
+    const uint64_t liquid_unwired = Unwired_row(hvcl_liq_temp, DIM_CLS);
+    Liquid_temps(0, liquid_unwired, liquid[0]);
+    Liquid_temps(1, liquid_unwired, liquid[1]);
     const float db = Getf(hvcd_stage_deadband);
     const long min_run = long(Get(hvcd_min_run_time)) * 60;
     float stage_sp[HVAC_COND_FANS / 2];
-    for (int m = 1; m <= half; ++m) {
-        hvac_dims.index[DIM_CNDT] = m;
-        stage_sp[m - 1] = Getf(hvcd_stage_sp);
+    if (Getf_row(hvcd_stage_sp, DIM_CNDT, half, stage_sp)) {
+        hvac_dims.index[DIM_CNDT] = half;  // where the loop below leaves it
+    } else {
+        for (int m = 1; m <= half; ++m) {
+            hvac_dims.index[DIM_CNDT] = m;
+            stage_sp[m - 1] = Getf(hvcd_stage_sp);
+        }
     }
+    // Each fan's status is written at the end of its own turn only: the row read before the
+    // loop holds what each turn would read at its start.
+    int32_t fan_status[HVAC_COND_FANS];
+    const bool have_statuses = Get_row(hvcd_fan_status, DIM_SCCF, fans, fan_status);
     bool switched = false;
-    relay_pass.Start();
+    relay_pass.Read(hvac_cond_out, DIM_SCCF);
     for (int f = 1; f <= fans; ++f) {
         hvac_dims.index[DIM_SCCF] = f;
-        const auto stored = uint8_t(Get(hvcd_fan_status));
+        const auto stored = uint8_t(have_statuses ? fan_status[f - 1] : Get(hvcd_fan_status));
         uint8_t st = stored;
-        const bool unwired = Unwired_point(hvac_cond_out);
-        if (unwired) relay_pass.Note(f);
+        const bool unwired = relay_pass.Known(f) || Unwired_point(hvac_cond_out);
+        if (unwired) {
+            last_get_err = BPALLO;
+            relay_pass.Note(f);
+        }
         if (uint8_t ov = 0; !unwired && Override_of(hvac_cond_out, &ov)) {
             if (ov != 0)
                 st = On_allocated(hvac_cond_out) ? COND_FAN_OVERRIDE_ON : COND_FAN_OVERRIDE_OFF;

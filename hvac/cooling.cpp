@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"
@@ -48,12 +49,19 @@ struct cool_pass {
     uint8_t freeze_type;
     bool amb_lockout;
     int suction_index;
+    // The unit's outside-temperature lockout set point, read at the first stage that asks.
+    bool amb_sp_read;
+    int amb_sp_status;
+    int amb_sp_error;
+    float amb_sp;
 };
 cool_pass pass;
 
 // The stages whose relay reference names no point, as the protections of a unit pass found them:
 // the output stage of the pass has nothing to switch there.
 unwired_relays relay_pass;
+// The stages whose coil temperature sensor reference names no point, read once a unit pass.
+unwired_relays coil_pass;
 
 int Stage() { return hvac_dims.index[DIM_CLS]; }
 
@@ -67,7 +75,7 @@ uint16_t Minutes_setting(uint16_t pnum)
     return uint16_t(std::clamp(long(Get(pnum)) * 60, 0L, long(LONGEST_DELAY)));
 }
 
-bool Sequenced() { return Get(hvac_cntl_mthd) == TYPE_SEQUENCED; }
+bool Sequenced() { return Control_method() == TYPE_SEQUENCED; }
 
 // The cooling control temperature of the pass: the unit pass computed it (Hvac_control_temp)
 // before the control sequence, into hvac_calc_cool_cntl and hvac_calc_cool_temp.
@@ -312,8 +320,11 @@ uint8_t Protections(uint8_t st)
     else if (st == COOL_FAN_FAILED)
         st = COOL_OFF;
 
-    const bool unwired = Unwired_point(hvcl_cool_stages_outp);
-    if (unwired) relay_pass.Note(Stage());
+    const bool unwired = relay_pass.Known(Stage()) || Unwired_point(hvcl_cool_stages_outp);
+    if (unwired) {
+        last_get_err = BPALLO;
+        relay_pass.Note(Stage());
+    }
     if (uint8_t ov = 0; !unwired && Override_of(hvcl_cool_stages_outp, &ov)) {
         if (ov != 0)
             st = On_allocated(hvcl_cool_stages_outp) ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
@@ -323,14 +334,26 @@ uint8_t Protections(uint8_t st)
     return st;
 }
 
-bool Coil_temp(float* coil) { return Sensor(hvcl_coil_temp, coil); }
+bool Coil_temp(float* coil)
+{
+    if (coil_pass.Known(Stage())) {
+        // As the read of the slot number leaves it.
+        last_get_err = AOK;
+        return false;
+    }
+    return Sensor(hvcl_coil_temp, coil);
+}
 
 }  // namespace
 
 int Hvac_cool_stages()
 {
-    if (Sequenced()) return SEQUENCED_COOL_STAGES;
-    return std::clamp(int(Get(hvcl_num_of_cool_stages)), 0, HVAC_COOL_STAGES);
+    // The control step, the all-off test and the outputs ask in every unit pass.
+    static unit_pass_value<int> stages;
+    return stages.Get([] {
+        if (Sequenced()) return SEQUENCED_COOL_STAGES;
+        return std::clamp(int(Get(hvcl_num_of_cool_stages)), 0, HVAC_COOL_STAGES);
+    });
 }
 
 void Hvac_cool_control()
@@ -339,7 +362,13 @@ void Hvac_cool_control()
     const bool sequenced = Sequenced();
     pass = cool_pass{};
     pass.sequenced = sequenced;
-    pass.have_freeze_type = Db_getb(&pass.freeze_type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) == AOK;
+    // The inline read of a plain element, else the full read.
+    if (int32_t type = 0; db_short::Read_long(&type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims)) {
+        pass.freeze_type = uint8_t(type);
+        pass.have_freeze_type = true;
+    } else {
+        pass.have_freeze_type = Db_getb(&pass.freeze_type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) == AOK;
+    }
     pass.amb_lockout = Get(hvcl_amb_lockout_enable) != 0;
     pass.suction_index = Get(hvcl_max_suction_index);
     pass.stages = Hvac_cool_stages();
@@ -356,13 +385,26 @@ void Hvac_cool_control()
     pass.have_t = Cooling_control_temp(&pass.t);
     // The setback is the unit's: evaluated once a pass, it holds for every stage.
     hvac_cool_offset = Hvac_cool_setback();
-    relay_pass.Start();
+    relay_pass.Read(hvcl_cool_stages_outp, DIM_CLS);
+    coil_pass.Read(hvcl_coil_temp, DIM_CLS);
+    // The stages' statuses and targets as rows: a stage's status is written at the end of its own
+    // turn only, so the row read before the loop holds what each turn would read at its start.
+    int32_t statuses[HVAC_COOL_STAGES];
+    float targets[HVAC_COOL_STAGES];
+    const bool have_statuses = Get_row(hvac_cool_status, DIM_CLS, pass.stages, statuses);
+    const bool have_targets = Getf_row(hvcl_target, DIM_CLS, pass.stages, targets);
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
-        const auto stored = uint8_t(Get(hvac_cool_status));
+        const auto stored = uint8_t(have_statuses ? statuses[s - 1] : Get(hvac_cool_status));
         uint8_t st = stored;
-        pass.have_target = Get_float(&pass.target, hvcl_target) == AOK;
+        if (have_targets) {
+            pass.target = targets[s - 1];
+            pass.have_target = true;
+            last_get_err = AOK;  // as the read leaves it
+        } else {
+            pass.have_target = Get_float(&pass.target, hvcl_target) == AOK;
+        }
         st = Protections(st);
         if (sequenced)
             Hvac_cool_stage_seq(&st, s);
@@ -407,11 +449,29 @@ int Hvac_freeze_protect(int status)
     return 0;
 }
 
+namespace {
+
+// The lockout set point of the unit, as the pass first read it (each time while the read trace
+// is on, to be seen): the status of the read, last_get_err as the read left it.
+int Amb_lockout_sp(float* sp)
+{
+    if (!pass.amb_sp_read || Db_read_trace_on()) {
+        pass.amb_sp_status = Get_float(&pass.amb_sp, hvcl_amb_lockout_sp);
+        pass.amb_sp_error = last_get_err;
+        pass.amb_sp_read = true;
+    }
+    last_get_err = pass.amb_sp_error;
+    if (pass.amb_sp_status == AOK) *sp = pass.amb_sp;
+    return pass.amb_sp_status;
+}
+
+}  // namespace
+
 int Hvac_cool_amb_lockout()
 {
     float outside = 0;
     float sp = 0;
-    if (!Outside_temp(&outside) || Get_float(&sp, hvcl_amb_lockout_sp) != AOK) return 0;
+    if (!Outside_temp(&outside) || Amb_lockout_sp(&sp) != AOK) return 0;
     if (sp - hvac_outside_db > outside) {
         Hvac_cd_stop(Countdown(hvac_cd.cool_start));
         return 1;
@@ -423,7 +483,7 @@ void Hvac_precond_coils(uint8_t* status, int stage)
 {
     uint8_t st = *status;
     bool damper_open = false;
-    if (Get(hvdm_damper_enabled) != 0) {
+    if (Damper_enabled() != 0) {
         uint8_t v = 0;
         if (Configured(hvdm_outside_damper_proof))
             damper_open = Digital_configured(hvdm_outside_damper_proof, &v) && v == 1;
@@ -491,8 +551,11 @@ void Hvac_precond_coils(uint8_t* status, int stage)
 int Hvac_cool_all_off()
 {
     const int stages = Hvac_cool_stages();
+    int32_t statuses[HVAC_COOL_STAGES];
+    const bool have_statuses =
+        hvac_dims.index[DIM_AH] == hvac_unit && Get_row(hvac_cool_status, DIM_CLS, stages, statuses);
     for (int s = 1; s <= stages; ++s) {
-        const int st = Db_getval(hvac_cool_status, hvac_unit, s);
+        const int st = have_statuses ? statuses[s - 1] : Db_getval(hvac_cool_status, hvac_unit, s);
         if (st != COOL_OFF && st != COOL_SWITCHING_OFF && st != COOL_OFF_PROOF_ON) return 0;
     }
     return 1;

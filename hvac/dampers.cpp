@@ -27,7 +27,7 @@ constexpr float NO_COIL_TEMP = 99999.0f;
 
 void Hvac_damper()
 {
-    if (Get(hvdm_damper_enabled) == 0) return;
+    if (Damper_enabled() == 0) return;
     const auto stored = uint8_t(Get(hvac_damper_status));
     uint8_t st = stored;
     float outside = 0;
@@ -57,11 +57,11 @@ void Hvac_damper()
 
 void Hvac_damper_outputs()
 {
-    if (Get(hvac_cntl_mthd) == TYPE_SEQUENCED) {
+    if (Control_method() == TYPE_SEQUENCED) {
         Put_analog(hvac_bypass_damper, hvac_bypass_cmd);
         return;
     }
-    if (Get(hvdm_damper_enabled) == 0) return;
+    if (Damper_enabled() == 0) return;
     const int st = Get(hvac_damper_status);
     if (st > DAMPER_OVERRIDE_OPEN) Put_relay(hvdm_outside_damper, st == DAMPER_OPEN ? 1 : 0);
 }
@@ -84,7 +84,7 @@ void Hvac_smart_coil()
 
 int Hvac_min_coil_temp(float* out)
 {
-    const int stages = Get(hvac_cntl_mthd) == TYPE_SEQUENCED
+    const int stages = Control_method() == TYPE_SEQUENCED
                            ? SEQUENCED_COOL_STAGES
                            : std::min(int(Get(hvcl_num_of_cool_stages)), HVAC_COOL_STAGES) - int(Get(hvcl_num_precond_coils));
     const int saved = hvac_dims.index[DIM_CLS];

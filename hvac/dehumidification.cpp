@@ -11,6 +11,7 @@
 #include "hvac/cooling.h"
 #include "hvac/hvac_task.h"
 #include "hvac/sensors.h"
+#include "hvac/unit_points.h"
 
 float hvac_dehum_offset;
 
@@ -25,6 +26,16 @@ constexpr int TYPE_COOLING_STAGES = 1;
 constexpr int TYPE_STAND_ALONE = 2;
 
 int32_t Stage_value(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
+
+// The unit's settings the demand of every cooling stage asks for, read once a unit pass.
+hvac_points::unit_pass_value<int32_t> pass_method;
+hvac_points::unit_pass_value<int32_t> pass_type;
+hvac_points::unit_pass_value<float> pass_deadband;
+
+int Method()
+{
+    return pass_method.Get([] { return int32_t(Db_getval(hvdh_cntl_mthd, int(hvac_unit))); });
+}
 
 bool Input_on(uint16_t reference)
 {
@@ -77,7 +88,7 @@ void Stand_alone(float e, float db)
 
 float Hvac_dehum_error()
 {
-    const int method = Db_getval(hvdh_cntl_mthd, int(hvac_unit));
+    const int method = Method();
     const float offset = hvac_dehum_offset;
     if (method == METHOD_HUMIDITY) {
         float rh = 0;
@@ -93,11 +104,14 @@ float Hvac_dehum_error()
 int Hvac_dehum_demand()
 {
     const int unit = hvac_unit;
-    const bool humidity = Db_getval(hvdh_cntl_mthd, unit) == METHOD_HUMIDITY;
-    const float db = humidity ? float(Db_getval(hvdh_humid_target_deadband, unit))
-                              : Db_getfval(hvdh_dewpt_target_deadband, unit);
+    const bool humidity = Method() == METHOD_HUMIDITY;
+    // The dead band follows the method, itself read once a pass.
+    const float db = pass_deadband.Get([unit, humidity] {
+        return humidity ? float(Db_getval(hvdh_humid_target_deadband, unit))
+                        : Db_getfval(hvdh_dewpt_target_deadband, unit);
+    });
     const float e = Hvac_dehum_error();
-    switch (Db_getval(hvdh_type, unit)) {
+    switch (pass_type.Get([unit] { return int32_t(Db_getval(hvdh_type, unit)); })) {
     case TYPE_COOLING_STAGES: {
         float t = 0;
         float low_limit = 0;

@@ -12,6 +12,7 @@
 #include "hvac/gas_heat.h"
 #include "hvac/heat_kinds.h"
 #include "hvac/hvac_task.h"
+#include "hvac/unit_points.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"
 #include "hvac/stage_sequencer.h"
@@ -80,10 +81,15 @@ constexpr int MINUTE = 60;
 
 int Stage_count(const heat_kind& k)
 {
-    const int unit = hvac_unit;
-    int n = Db_getval(k.reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, unit);
-    if (!k.reclaim && Db_getval(hvht_aux_type, unit) == AUX_TYPE_GAS) n = 1;
-    return n < 0 ? 0 : n > k.max_stages ? k.max_stages : n;
+    // The control step and the outputs ask for each kind in every unit pass.
+    static hvac_points::unit_pass_value<int> reclaim_stages;
+    static hvac_points::unit_pass_value<int> aux_stages;
+    return (k.reclaim ? reclaim_stages : aux_stages).Get([&k] {
+        const int unit = hvac_unit;
+        int n = Db_getval(k.reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, unit);
+        if (!k.reclaim && Db_getval(hvht_aux_type, unit) == AUX_TYPE_GAS) n = 1;
+        return n < 0 ? 0 : n > k.max_stages ? k.max_stages : n;
+    });
 }
 
 void Select_stage(int s)
@@ -310,7 +316,7 @@ void Run_stages(const heat_kind& k)
     const int unit = hvac_unit;
     const bool dh = hvac_dehum_active != 0;
     const int kept_status = dh ? Db_getval(hvac_status, unit) : 0;
-    const bool sequenced = Db_getval(hvac_cntl_mthd, unit) == TYPE_SEQUENCED;
+    const bool sequenced = hvac_points::Control_method_of_unit() == TYPE_SEQUENCED;
     const int n = Stage_count(k);
     for (int s = 1; s <= n; ++s) {
         Select_stage(s);

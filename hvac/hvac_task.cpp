@@ -326,7 +326,7 @@ void Hvac_cycle()
 void Hvac_unit_control()
 {
     const int unit = hvac_unit;
-    const auto type = uint8_t(Db_getval(hvac_cntl_mthd, unit));
+    const auto type = uint8_t(hvac_points::Control_method_of_unit());
     hvac_fan_type = uint8_t(Db_getval(hvfn_fan_type, unit));
     Hvac_fan_proof();
     if (Hvac_safeties() == 1) {

@@ -143,7 +143,7 @@ void Hvac_shutdown_outputs()
     // Condenser fans of any unit that has them: every output of a shut-down unit goes off.
     const int fan_setting = Get(hvac_num_cond_fans);
     const int fans = fan_setting == 0 ? 0 : fan_setting == 1 ? 6 : HVAC_COND_FANS;
-    const bool sequenced = Get(hvac_cntl_mthd) == TYPE_SEQUENCED;
+    const bool sequenced = Control_method() == TYPE_SEQUENCED;
     for (int f = 1; f <= (sequenced && fans == 0 ? HVAC_COND_FANS : fans); ++f) {
         hvac_dims.index[DIM_SCCF] = f;
         Put_relay(hvac_cond_out, 0);
@@ -158,5 +158,5 @@ void Hvac_shutdown_outputs()
                std::min(int(Get(hvht_num_of_htrm_stages)), HEAT_RECLAIM_STAGES), HEAT_STAGE_OFF);
     Stages_off(hvht_aux_heat_stages, hvac_aux_heat_status, DIM_AUXHS,
                std::min(int(Get(hvht_num_of_aux_heat_stages)), AUX_HEAT_STAGES), HEAT_STAGE_OFF);
-    if (Get(hvdm_damper_enabled) != 0) Put_relay(hvdm_outside_damper, 0);
+    if (Damper_enabled() != 0) Put_relay(hvdm_outside_damper, 0);
 }

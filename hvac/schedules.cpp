@@ -9,6 +9,7 @@
 #include "Database/db_trace.h"
 #include "control/day_of_bit_day.h"
 #include "hvac/hvac_task.h"
+#include "hvac/unit_points.h"
 
 namespace {
 
@@ -134,7 +135,9 @@ bool Override_running(const setback_family& f)
 bool Setback_active(const setback_family& f)
 {
     const int unit = hvac_unit;
-    bool active = Db_getval(hvac_manager_override, unit) == 0 &&
+    // The unit's manager override, read once a unit pass for the three families.
+    static hvac_points::unit_pass_value<int32_t> manager_override;
+    bool active = manager_override.Get([unit] { return int32_t(Db_getval(hvac_manager_override, unit)); }) == 0 &&
                   Hvac_sched_active(f.type, f.count, f.on, f.off, f.days, f.hdays) != 0;
     if (active && Override_running(f)) active = false;
     Gl_putval_changed(active ? 1 : 0, f.active, unit);
@@ -163,8 +166,11 @@ bool Hvac_store_hours()
 int Hvac_sched_active(uint16_t type_pnum, uint16_t count_pnum, uint16_t on_pnum, uint16_t off_pnum,
                       uint16_t days_pnum, uint16_t hdays_pnum)
 {
-    dimension_list list{};
+    // The unit and the schedule are the only indexes ever set in it: a list kept from call to
+    // call reads as a fresh one with those two set, without clearing the whole table each time.
+    static dimension_list list{};
     list.index[DIM_AH] = hvac_unit;
+    list.index[DIM_SCHED] = 0;
     const int count = Db_getval(count_pnum, DIMLIST, &list);
     uint32_t day_bits = 0;
     int now = 0;
@@ -194,7 +200,7 @@ float Hvac_dehum_setback()
 {
     if (!Setback_active(DEHUM)) return 0.0f;
     const int unit = hvac_unit;
-    if (Db_getval(hvac_cntl_mthd, unit) != TYPE_SEQUENCED && Db_getval(hvdh_cntl_mthd, unit) != 0)
+    if (hvac_points::Control_method_of_unit() != TYPE_SEQUENCED && Db_getval(hvdh_cntl_mthd, unit) != 0)
         return Db_getfval(hvdh_dewpt_nsetbk_offset, unit);
     return float(Db_getval(hvdh_humid_nsetbk_offset, unit));
 }

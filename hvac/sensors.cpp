@@ -107,10 +107,11 @@ source_settings Settings_of(const sensor_source& src)
     return set;
 }
 
-bool Sensor(uint16_t reference, int j, float* v)
+// Sensor j of a reference; `unwired` the reference's row as Unwired_row gave it.
+bool Sensor(uint16_t reference, uint64_t unwired, int j, float* v)
 {
     hvac_dims.index[DIM_HS] = j;
-    if (hvac_points::Unwired(reference)) return false;
+    if (hvac_points::Row_unwired(unwired, j) || hvac_points::Unwired(reference)) return false;
     return Analog_input_value(Db_checkbp(reference, DIMLIST, &hvac_dims), v);
 }
 
@@ -133,10 +134,13 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
     if (count <= 0) return 0;
     const int method = set.method;
     int valid = 0;
+    // The sensors naming no point, read once for a combination of more than one.
+    const uint64_t unwired =
+        method >= METHOD_FIRST_SINGLE ? 0 : hvac_points::Unwired_row(src.reference, DIM_HS, count);
     if (method >= METHOD_FIRST_SINGLE) {
         const int j = method - 2;
         float v = 0;
-        if (Sensor(src.reference, j, &v)) {
+        if (Sensor(src.reference, unwired, j, &v)) {
             ++valid;
             Valid_sensor(what, j, v);
             Gl_putfval_changed(v, src.output, DIMLIST, &hvac_dims);
@@ -145,7 +149,7 @@ int Combine(const sensor_source& src, float* out, on_valid what = on_valid::none
         float result = method == METHOD_MINIMUM ? 800.0f : method == METHOD_MAXIMUM ? -800.0f : 0.0f;
         for (int j = 1; j <= count; ++j) {
             float v = 0;
-            if (!Sensor(src.reference, j, &v)) continue;
+            if (!Sensor(src.reference, unwired, j, &v)) continue;
             ++valid;
             Valid_sensor(what, j, v);
             if (method == METHOD_MINIMUM && v < result) result = v;
@@ -317,7 +321,7 @@ int Hvac_high_supply_test(float value)
 void Hvac_dewpoints()
 {
     const int unit = hvac_unit;
-    if (Db_getval(hvac_cntl_mthd, unit) != TYPE_SEQUENCED) return;
+    if (hvac_points::Control_method_of_unit() != TYPE_SEQUENCED) return;
     float t = 0;
     float h = 0;
     Hvac_zone_temp(&t, 1);

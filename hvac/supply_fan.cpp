@@ -184,7 +184,7 @@ void Hvac_fan_control()
         if (st != FAN_OVERRIDE_OFF && st != FAN_OVERRIDE_ON) st = uint8_t(Get(hvac_fan_status));
     }
 
-    const bool sequenced = Get(hvac_cntl_mthd) == TYPE_SEQUENCED;
+    const bool sequenced = Control_method() == TYPE_SEQUENCED;
     if (sequenced) {
         // A type-3 unit's fan stands still for the motor delay before it runs at a new speed.
         if (st != FAN_OVERRIDE_OFF && st != FAN_OVERRIDE_ON && hvac_last_speed != hvac_fan_speed_sel) {
@@ -237,7 +237,7 @@ void Hvac_fan_control()
 bool Hvac_fan_running()
 {
     if (hvac_fan_type == HVAC_FAN_TWO_SPEED) {
-        const bool low = Get(hvac_cntl_mthd) != TYPE_SEQUENCED && On_configured(hvfn_lo_speed) && hvac_fan_lo_on;
+        const bool low = Control_method() != TYPE_SEQUENCED && On_configured(hvfn_lo_speed) && hvac_fan_lo_on;
         return low || (On_configured(hvfn_hi_speed) && hvac_fan_hi_on);
     }
     if (Configured(hvfn_inp)) return On_configured(hvfn_inp);

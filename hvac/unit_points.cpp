@@ -1,6 +1,7 @@
 // Point and parameter access of the current HVAC unit for the control steps.
 #include "hvac/unit_points.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Database/board_points.h"
@@ -10,6 +11,8 @@
 #include "hvac/hvac_task.h"
 
 namespace hvac_points {
+
+uint32_t unit_pass_now;
 
 namespace {
 
@@ -26,7 +29,6 @@ bool Not_allocated()
 namespace {
 
 uint32_t pass_count;
-uint32_t pass_now;
 uint32_t units_pass_now;
 
 // A number no pass had before; 0 while the read trace is on.
@@ -63,22 +65,24 @@ struct site_value {
 
 }  // namespace
 
-void Unit_pass_open() { pass_now = New_pass(); }
-void Unit_pass_close() { pass_now = 0; }
+void Unit_pass_open() { unit_pass_now = New_pass(); }
+void Unit_pass_close() { unit_pass_now = 0; }
 
 void unwired_relays::Start()
 {
-    pass_ = pass_now;
+    pass_ = unit_pass_now;
     unit_ = hvac_unit;
     bits_ = 0;
 }
 
+void unwired_relays::Read(uint16_t ref, int dim)
+{
+    Start();
+    if (pass_ != 0) bits_ = uint32_t(Unwired_row(ref, dim));
+}
+
 void unwired_relays::Note(int n) { bits_ |= uint32_t(1) << (n - 1); }
 
-bool unwired_relays::Known(int n) const
-{
-    return pass_ != 0 && pass_ == pass_now && unit_ == hvac_unit && (bits_ >> (n - 1) & 1u) != 0;
-}
 
 void Units_pass_open() { units_pass_now = New_pass(); }
 void Units_pass_close() { units_pass_now = 0; }
@@ -90,6 +94,67 @@ bool Unwired(uint16_t ref)
     if (Db_read_trace_on()) return false;
     int32_t slot = -1;
     return db_short::Read_long(&slot, ref, DIMLIST, &hvac_dims) && slot == 0;
+}
+
+namespace {
+
+// The record of a setting of two dimensions, the unit and dim, whose elements 1 to n of the
+// current unit's row can be read in one go the short way, and the row's first element; none
+// while the read trace is on (every read is then made, to be seen) or for a setting not stored so.
+const db_plain_rec* Row_record(uint16_t pnum, int dim, int n, const uint8_t** first)
+{
+    if (Db_read_trace_on()) return nullptr;
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (!r || r->dim_count != 2 || r->dim_ids[0] != DIM_AH || r->dim_ids[1] != dim) return nullptr;
+    const int32_t unit = hvac_dims.index[DIM_AH];
+    if (unit < 1 || unit > r->counts[0] || n < 0 || n > r->counts[1]) return nullptr;
+    *first = r->value + size_t(unit - 1) * r->counts[1] * r->width;
+    return r;
+}
+
+}  // namespace
+
+bool Get_row(uint16_t pnum, int dim, int n, int32_t* out)
+{
+    const uint8_t* at = nullptr;
+    const db_plain_rec* r = Row_record(pnum, dim, n, &at);
+    if (!r || r->storage == 2) return false;
+    for (int k = 0; k < n; ++k) out[k] = db_short::Load(*r, at + size_t(k) * r->width);
+    last_get_err = AOK;
+    return true;
+}
+
+bool Getf_row(uint16_t pnum, int dim, int n, float* out)
+{
+    const uint8_t* at = nullptr;
+    const db_plain_rec* r = Row_record(pnum, dim, n, &at);
+    if (!r) return false;
+    for (int k = 0; k < n; ++k) {
+        const int32_t v = db_short::Load(*r, at + size_t(k) * r->width);
+        out[k] = r->storage == 2 ? float(double(v) / 10.0) : float(v);
+    }
+    last_get_err = AOK;
+    return true;
+}
+
+uint64_t Unwired_row(uint16_t ref, int dim, int n)
+{
+    const uint8_t* at = nullptr;
+    const db_plain_rec* r = Row_record(ref, dim, 0, &at);
+    if (!r || r->storage != 0) return 0;
+    // Slot numbers are bytes: the unit's row is its counts[1] bytes in a row.
+    n = std::min({n, int(r->counts[1]), 64});
+    uint64_t unwired = 0;
+    for (int k = 0; k < n; ++k) unwired |= uint64_t(at[size_t(k) * r->width] == 0) << k;
+    return unwired;
+}
+
+bool Row_unwired(uint64_t row, int n)
+{
+    if (n < 1 || n > 64 || (row >> (n - 1) & 1u) == 0) return false;
+    // As the read of the slot number leaves it.
+    last_get_err = AOK;
+    return true;
 }
 
 bool Configured(uint16_t ref) { return !Unwired(ref) && Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
@@ -178,6 +243,26 @@ void Put_analog(uint16_t ref, float value)
 int32_t Get(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &hvac_dims); }
 
 float Getf(uint16_t pnum) { return Db_getfval(pnum, DIMLIST, &hvac_dims); }
+
+namespace {
+unit_pass_value<int32_t> control_method;
+}  // namespace
+
+int32_t Control_method()
+{
+    return control_method.Get([] { return Get(hvac_cntl_mthd); });
+}
+
+int32_t Control_method_of_unit()
+{
+    return control_method.Get([] { return int32_t(Db_getval(hvac_cntl_mthd, int(hvac_unit))); });
+}
+
+int32_t Damper_enabled()
+{
+    static unit_pass_value<int32_t> enabled;
+    return enabled.Get([] { return Get(hvdm_damper_enabled); });
+}
 
 int Get_float(float* out, uint16_t pnum)
 {

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "Database/db_access.h"
+#include "hvac/hvac_task.h"
+
 namespace hvac_points {
 
 // The unit pass of hvac_unit's control, opened and closed around it (no pass while the read
@@ -14,6 +17,44 @@ namespace hvac_points {
 // the same pass.
 void Unit_pass_open();
 void Unit_pass_close();
+
+// The number of the open unit pass; 0 without one (or while the read trace is on).
+extern uint32_t unit_pass_now;
+inline uint32_t Unit_pass() { return unit_pass_now; }
+
+// A setting of the unit read once in the open unit pass: the first Get of the pass reads it,
+// the later ones give the same value and leave last_get_err as the read left it. Without a
+// pass (or with the read trace on) every Get reads.
+template <class T>
+class unit_pass_value {
+public:
+    template <class Read>
+    T Get(Read read)
+    {
+        const uint32_t now = Unit_pass();
+        if (now == 0 || now != pass_) {
+            value_ = read();
+            status_ = last_get_err;
+            pass_ = now;
+        } else {
+            last_get_err = status_;
+        }
+        return value_;
+    }
+
+private:
+    uint32_t pass_ = 0;
+    T value_{};
+    int status_ = 0;
+};
+
+// The unit's control method (hvac_cntl_mthd) and damper enable (hvdm_damper_enabled), asked
+// by many steps of a unit pass: read once a unit pass, as Get reads them.
+int32_t Control_method();
+int32_t Damper_enabled();
+// The control method the same way, read (when read) by the unit's index rather than through the
+// dimension list: the same value, the trace shows the read as the caller makes it.
+int32_t Control_method_of_unit();
 
 // The control pass over all units of an HVAC cycle, the same way: site values (the outside
 // temperature, the fire input) read once in it serve every unit.
@@ -26,10 +67,16 @@ class unwired_relays {
 public:
     // A new pass of the control step: nothing known yet.
     void Start();
+    // A new pass of the control step knowing the family's row at once: the elements of the current
+    // unit's row of ref (the unit and dim) that name no slot (Unwired_row).
+    void Read(uint16_t ref, int dim);
     // Relay n (1 to 32) was found naming no point.
     void Note(int n);
     // True when relay n is known, in this unit pass, to name no point.
-    bool Known(int n) const;
+    bool Known(int n) const
+    {
+        return pass_ != 0 && pass_ == unit_pass_now && unit_ == hvac_unit && (bits_ >> (n - 1) & 1u) != 0;
+    }
 
 private:
     uint32_t pass_ = 0;
@@ -45,6 +92,13 @@ bool Unwired(uint16_t ref);
 // As Unwired, leaving last_get_err as a point read through the reference would (BPALLO) when
 // it names no slot.
 bool Unwired_point(uint16_t ref);
+// The elements of the current unit's row of a reference of two dimensions, the unit and dim,
+// that name no point slot, read in one go from the stored slot numbers: bit k - 1 for element k,
+// elements 1 to n (at most 64). 0 (nothing known) while the read trace is on, or for a reference
+// not stored that way: the caller then asks each element the usual way.
+uint64_t Unwired_row(uint16_t ref, int dim, int n = 64);
+// True when element n is in the row as naming no slot, with last_get_err as Unwired leaves it.
+bool Row_unwired(uint64_t row, int n);
 bool Configured(uint16_t ref);
 // The on/off value of a digital point into *value: true when the point is allocated
 // (configured), false with *value untouched otherwise.
@@ -67,6 +121,12 @@ bool Analog_allocated(uint16_t ref, float* out);
 // Writes an analog output's value (an allocated point only).
 void Put_analog(uint16_t ref, float value);
 
+// Elements 1 to n of the current unit's row of a setting of two dimensions (the unit and dim),
+// as Get (Get_row) or Getf (Getf_row) would read them one by one, read in one go into out[0] to
+// out[n - 1]. False, with nothing read, while the read trace is on or for a setting not stored
+// that way: the caller then reads each the usual way.
+bool Get_row(uint16_t pnum, int dim, int n, int32_t* out);
+bool Getf_row(uint16_t pnum, int dim, int n, float* out);
 // A parameter of the current unit (and stage) as a long, a float and in tenths of its stored
 // unit (a float setting of one decimal).
 int32_t Get(uint16_t pnum);

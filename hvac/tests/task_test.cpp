@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "Database/db_trace.h"
+#include "Database/pdef.h"
 #include "hvac/tests/hvac_fixture.h"
+#include "kernel/tests/log_capture.h"
 #include "kernel/timer.h"
 
 namespace {
@@ -250,6 +253,48 @@ TEST_F(Hvac_task_states, OverriddenSpeedRelayDoesNotStayOnBesideTheOther)
         Hvac_cycle();
         EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, low), c.low_after);
         EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, high), c.high_after);
+    }
+}
+
+// With the read trace on, each step of a unit pass reads a setting where it uses it, so the
+// trace shows every read: each of the 4 cooling stages reads its target once a pass, 8 reads in
+// two passes. Without the trace the stages' targets are read as one row; either way the stages,
+// with no control temperature, stay off (8).
+TEST_F(Hvac_task_states, ReadTraceSeesEveryStageReadItsTarget)
+{
+    constexpr int STAGES = 4;
+    constexpr int COOL_OFF = 8;
+    Units(1, 1);
+    ASSERT_EQ(Db_putval(STAGES, hvcl_num_of_cool_stages, 1), AOK);
+    Start();
+    const auto reads = [](const std::string& text) {
+        int n = 0;
+        for (size_t at = text.find("hvcl_target "); at != std::string::npos; at = text.find("hvcl_target ", at + 1))
+            ++n;
+        return n;
+    };
+    const struct {
+        const char* what;
+        bool trace;
+        int reads;
+    } cases[] = {{"read trace on", true, 2 * STAGES}, {"read trace off", false, 0}};
+    const uint8_t watch_before = pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(hvcl_target)];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_log::Install();
+        Shell_services services = Shell();
+        services.monitor_level_on = [](int level) { return level <= 10; };
+        Install_shell_services(services);
+        pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(hvcl_target)] = 10;
+        MonReads = 1;
+        iPcMon = c.trace ? 1 : 0;
+        Hvac_cycle();
+        Hvac_cycle();
+        iPcMon = 0;
+        pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(hvcl_target)] = watch_before;
+        Reset_shell_services();
+        EXPECT_EQ(reads(test_log::Text()), c.reads);
+        for (int s = 1; s <= STAGES; ++s) EXPECT_EQ(Db_getval(hvac_cool_status, 1, s), COOL_OFF) << "stage " << s;
     }
 }
 
