@@ -169,9 +169,112 @@ bool On_at(uint8_t bp)
     return bp != 0 && Db_cgetb(&v, digi_current_value, BPINDEX, int(bp)) != 0 && v != 0;
 }
 
-int32_t Ct_get(uint16_t pnum) { return Db_getval(pnum, int(suction_group), int(circuit)); }
+namespace {
 
-float Ct_getf(uint16_t pnum) { return Db_getfval(pnum, int(suction_group), int(circuit)); }
+// The rows of the suction group a Group_rows names, one slot per parameter read so far (a slot
+// is shared by the PNUMs that agree in their low bits: the later one takes it over). A slot
+// belongs to the current rows while its generation is theirs.
+struct row_slot {
+    uint32_t generation;
+    uint16_t pnum;
+    uint8_t storage;
+    uint8_t width;       // bytes per element
+    const uint8_t* row;  // element of circuit 1; null: read through the database
+};
+
+constexpr int ROW_SLOTS = 128;
+
+struct group_rows_state {
+    bool active;
+    uint8_t sg;
+    int count;
+    uint32_t generation;
+    row_slot slot[ROW_SLOTS];
+};
+group_rows_state rows;
+
+// The slot of pnum within the current rows, filled at its first read.
+const row_slot& Row_of(uint16_t pnum)
+{
+    row_slot& s = rows.slot[pnum % ROW_SLOTS];
+    if (s.generation == rows.generation && s.pnum == pnum) return s;
+    s.generation = rows.generation;
+    s.pnum = pnum;
+    s.row = nullptr;
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0) return s;
+    const pdef_rec& rec = pdef[pidx];
+    if (rec.dim_count != 2 || rec.storage > DB_LONG) return s;
+    s.storage = rec.storage;
+    s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
+    s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
+    return s;
+}
+
+// The current circuit's element of pnum in the current rows, or null when it is read through
+// the database.
+const row_slot* Current_row(uint16_t pnum)
+{
+    if (!rows.active || suction_group != rows.sg || circuit < 1 || circuit > rows.count) return nullptr;
+    const row_slot& s = Row_of(pnum);
+    return s.row ? &s : nullptr;
+}
+
+// The stored number of element i of a row (tenths for a float), as the database reads it.
+int32_t Stored_number(const row_slot& s, int i)
+{
+    const uint8_t* at = s.row + size_t(i) * s.width;
+    switch (s.storage) {
+    case DB_BYTE: return *at;
+    case DB_WORD: { uint16_t v; std::memcpy(&v, at, 2); return v; }
+    case DB_SWORD: { int16_t v; std::memcpy(&v, at, 2); return v; }
+    case DB_FLOAT:
+        if (s.width == 2) {
+            int16_t v;
+            std::memcpy(&v, at, 2);
+            return v;
+        }
+        [[fallthrough]];
+    default: { int32_t v; std::memcpy(&v, at, 4); return v; }
+    }
+}
+
+}  // namespace
+
+Group_rows::Group_rows(uint8_t sg, int count) : owner_(!rows.active)
+{
+    if (!owner_) return;
+    rows.active = true;
+    rows.sg = sg;
+    rows.count = count;
+    ++rows.generation;
+}
+
+Group_rows::~Group_rows()
+{
+    if (owner_) rows.active = false;
+}
+
+int32_t Ct_get(uint16_t pnum)
+{
+    const row_slot* s = Current_row(pnum);
+    if (s && s->storage != DB_FLOAT) {
+        last_get_err = AOK;
+        return Stored_number(*s, circuit - 1);
+    }
+    return Db_getval(pnum, int(suction_group), int(circuit));
+}
+
+float Ct_getf(uint16_t pnum)
+{
+    const row_slot* s = Current_row(pnum);
+    if (s) {
+        const int32_t v = Stored_number(*s, circuit - 1);
+        last_get_err = AOK;
+        return s->storage == DB_FLOAT ? float(double(v) / 10.0) : float(v);
+    }
+    return Db_getfval(pnum, int(suction_group), int(circuit));
+}
 
 void Ct_put(uint16_t pnum, int32_t value)
 {

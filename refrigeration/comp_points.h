@@ -103,6 +103,26 @@ void Ct_putf(uint16_t pnum, float value);
 // As Ct_putf, left out when the element already reads that value (Gl_putfval_changed).
 void Ct_putf_changed(uint16_t pnum, float value);
 
+// While one lives, the reads of Ct_get and Ct_getf of a circuit 1 to `count` of suction group
+// sg look at the parameter's row of the group where it is stored, found at the first read of
+// the parameter and kept for the object's life, instead of reading through the database each
+// time. A look sees the value stored at that moment, as a read would. A parameter whose reads a
+// look would not tell (traced, with a read hook, not one element per group and circuit), any
+// other circuit, and a float read as a long are read through the database as before. Made by a
+// walk over the group's circuits, which changes none of what the looks depend on (the trace,
+// the watches, the read hooks, the language); one at a time (a second one while one lives
+// changes nothing).
+class Group_rows {
+public:
+    Group_rows(uint8_t sg, int count);
+    ~Group_rows();
+    Group_rows(const Group_rows&) = delete;
+    Group_rows& operator=(const Group_rows&) = delete;
+
+private:
+    bool owner_;
+};
+
 // Global writes of a parameter of the current element, left out when it already holds the value.
 void Put(uint16_t pnum, int32_t value);
 void Putf(uint16_t pnum, float value);
