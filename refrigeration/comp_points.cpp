@@ -193,35 +193,46 @@ struct group_rows_state {
 };
 group_rows_state rows;
 
-// The slot of pnum within the current rows, filled at its first read.
-const row_slot& Row_of(uint16_t pnum)
+// Fills the slot of pnum for the current rows at the parameter's first read.
+[[gnu::noinline]] void Fill(row_slot& s, uint16_t pnum)
 {
-    row_slot& s = rows.slot[pnum % ROW_SLOTS];
-    if (s.generation == rows.generation && s.pnum == pnum) return s;
     s.generation = rows.generation;
     s.pnum = pnum;
     s.row = nullptr;
     const int pidx = Db_pidx(pnum);
-    if (pidx < 0) return s;
+    if (pidx < 0) return;
     const pdef_rec& rec = pdef[pidx];
-    if (rec.dim_count != 2 || rec.storage > DB_LONG) return s;
+    if (rec.dim_count != 2 || rec.storage > DB_LONG) return;
     s.storage = rec.storage;
     s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
     s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
-    return s;
 }
 
-// The current circuit's element of pnum in the current rows, or null when it is read through
-// the database.
+// True when the current circuit lies within the current rows.
+inline bool In_rows()
+{
+    return rows.active && suction_group == rows.sg && circuit >= 1 && circuit <= rows.count;
+}
+
+// The current slot of pnum when it has been filled for the current rows, or null.
+inline const row_slot* Filled_row(uint16_t pnum)
+{
+    const row_slot& s = rows.slot[pnum % ROW_SLOTS];
+    return s.generation == rows.generation && s.pnum == pnum ? &s : nullptr;
+}
+
+// The current circuit's slot of pnum in the current rows, filled at its first read, or null
+// when it is read through the database.
 const row_slot* Current_row(uint16_t pnum)
 {
-    if (!rows.active || suction_group != rows.sg || circuit < 1 || circuit > rows.count) return nullptr;
-    const row_slot& s = Row_of(pnum);
+    if (!In_rows()) return nullptr;
+    row_slot& s = rows.slot[pnum % ROW_SLOTS];
+    if (s.generation != rows.generation || s.pnum != pnum) Fill(s, pnum);
     return s.row ? &s : nullptr;
 }
 
 // The stored number of element i of a row (tenths for a float), as the database reads it.
-int32_t Stored_number(const row_slot& s, int i)
+inline int32_t Stored_number(const row_slot& s, int i)
 {
     const uint8_t* at = s.row + size_t(i) * s.width;
     switch (s.storage) {
@@ -237,6 +248,35 @@ int32_t Stored_number(const row_slot& s, int i)
         [[fallthrough]];
     default: { int32_t v; std::memcpy(&v, at, 4); return v; }
     }
+}
+
+// Element i of a row read as a float, as the database reads it.
+inline float Stored_float(const row_slot& s, int i)
+{
+    const int32_t v = Stored_number(s, i);
+    return s.storage == DB_FLOAT ? float(double(v) / 10.0) : float(v);
+}
+
+// The reads of a parameter not yet looked at in the current rows, or read through the
+// database; out of the way of the looks.
+[[gnu::noinline]] int32_t Slow_long(uint16_t pnum)
+{
+    const row_slot* s = Current_row(pnum);
+    if (s && s->storage != DB_FLOAT) {
+        last_get_err = AOK;
+        return Stored_number(*s, circuit - 1);
+    }
+    return Db_getval(pnum, int(suction_group), int(circuit));
+}
+
+[[gnu::noinline]] float Slow_float(uint16_t pnum)
+{
+    const row_slot* s = Current_row(pnum);
+    if (s) {
+        last_get_err = AOK;
+        return Stored_float(*s, circuit - 1);
+    }
+    return Db_getfval(pnum, int(suction_group), int(circuit));
 }
 
 }  // namespace
@@ -257,23 +297,26 @@ Group_rows::~Group_rows()
 
 int32_t Ct_get(uint16_t pnum)
 {
-    const row_slot* s = Current_row(pnum);
-    if (s && s->storage != DB_FLOAT) {
-        last_get_err = AOK;
-        return Stored_number(*s, circuit - 1);
+    if (In_rows()) {
+        const row_slot* s = Filled_row(pnum);
+        if (s && s->row && s->storage != DB_FLOAT) {
+            last_get_err = AOK;
+            return Stored_number(*s, circuit - 1);
+        }
     }
-    return Db_getval(pnum, int(suction_group), int(circuit));
+    return Slow_long(pnum);
 }
 
 float Ct_getf(uint16_t pnum)
 {
-    const row_slot* s = Current_row(pnum);
-    if (s) {
-        const int32_t v = Stored_number(*s, circuit - 1);
-        last_get_err = AOK;
-        return s->storage == DB_FLOAT ? float(double(v) / 10.0) : float(v);
+    if (In_rows()) {
+        const row_slot* s = Filled_row(pnum);
+        if (s && s->row) {
+            last_get_err = AOK;
+            return Stored_float(*s, circuit - 1);
+        }
     }
-    return Db_getfval(pnum, int(suction_group), int(circuit));
+    return Slow_float(pnum);
 }
 
 void Ct_put(uint16_t pnum, int32_t value)
