@@ -15,7 +15,7 @@
 
 namespace comp_points {
 
-bool Configured(uint16_t ref) { return Db_checkbp(ref, DIMLIST, &dims) != 0; }
+bool Configured(uint16_t ref) { return Checkbp(ref) != 0; }
 
 bool On(uint16_t ref)
 {
@@ -25,7 +25,7 @@ bool On(uint16_t ref)
 
 bool Sensor(uint16_t ref, float* value)
 {
-    const uint8_t bpidx = Db_checkbp(ref, DIMLIST, &dims);
+    const uint8_t bpidx = Checkbp(ref);
     return bpidx != 0 && Analog_input_value(bpidx, value);
 }
 
@@ -47,7 +47,7 @@ struct point_holding {
 
 point_holding Holding(uint16_t ref, uint8_t value)
 {
-    const uint8_t bp = Db_checkbp(ref, DIMLIST, &dims);
+    const uint8_t bp = Checkbp(ref);
     return {bp, bp != 0 && Db_getval(digi_current_value, BPINDEX, int(bp)) == value && last_get_err == AOK};
 }
 
@@ -179,6 +179,7 @@ struct row_slot {
     uint16_t pnum;
     uint8_t storage;
     uint8_t width;       // bytes per element
+    bool by_circuit;     // its dimensions are the suction group and the circuit
     const uint8_t* row;  // element of circuit 1; null: read through the database
 };
 
@@ -204,6 +205,7 @@ group_rows_state rows;
     const pdef_rec& rec = pdef[pidx];
     if (rec.dim_count != 2 || rec.storage > DB_LONG) return;
     s.storage = rec.storage;
+    s.by_circuit = rec.dim_ids[0] == DIM_SG && rec.dim_ids[1] == DIM_CT;
     s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
     s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
 }
@@ -293,6 +295,17 @@ Group_rows::Group_rows(uint8_t sg, int count) : owner_(!rows.active)
 Group_rows::~Group_rows()
 {
     if (owner_) rows.active = false;
+}
+
+uint8_t Checkbp(uint16_t ref)
+{
+    // A reference of the current circuit whose element holds no slot names no point: told by
+    // its row.
+    if (In_rows() && dims.index[DIM_SG] == suction_group && dims.index[DIM_CT] == circuit) {
+        const row_slot* s = Current_row(ref);
+        if (s && s->by_circuit && s->storage == DB_BYTE && s->row[circuit - 1] == 0) return 0;
+    }
+    return Db_checkbp(ref, DIMLIST, &dims);
 }
 
 int32_t Ct_get(uint16_t pnum)

@@ -29,6 +29,9 @@ private:
     int32_t old_;
 };
 
+// The board-point index of the point that reference ref names at the current element, 0 when
+// it has none or no address (Db_checkbp).
+uint8_t Checkbp(uint16_t ref);
 // The point that reference ref names at the current element has an address.
 bool Configured(uint16_t ref);
 // The on/off state of a configured digital point; false when not configured.

@@ -4,6 +4,8 @@
 // through the database.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Database/db_access.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/refr_walk.h"
@@ -82,6 +84,29 @@ TEST_F(Group_rows_reads, WritesAreSeenAtOnceAndOtherCircuitsReadThroughTheDataba
     ASSERT_EQ(Db_putval(6, rfct_algo_status, 2, 3), AOK);
     Select(2, 3);
     EXPECT_EQ(Ct_get(rfct_algo_status), 6);
+}
+
+// The point of a circuit's reference inside the walk as outside: its slot when it has an
+// address; none when it has no address or no slot.
+TEST_F(Group_rows_reads, AReferenceNamesThePointItNamesOutsideTheWalk)
+{
+    const int addressed = Relay(rfct_temp_cntl, 2, 3, 9101, "TEMP 2-3");
+    ASSERT_GT(addressed, 0);
+    const int unaddressed = Relay(rfct_temp_cntl, 2, 2, 0, "TEMP 2-2");
+    ASSERT_GT(unaddressed, 0);
+    const struct {
+        int ct;
+        int expected;
+    } cases[] = {{3, addressed}, {2, 0}, {4, 0}};
+    for (bool in_walk : {false, true}) {
+        std::optional<Group_rows> rows;
+        if (in_walk) rows.emplace(2, 4);
+        for (const auto& c : cases) {
+            Select(2, c.ct);
+            EXPECT_EQ(comp_points::Checkbp(rfct_temp_cntl), c.expected) << "circuit " << c.ct << " in walk " << in_walk;
+            EXPECT_EQ(comp_points::Configured(rfct_temp_cntl), c.expected != 0) << "circuit " << c.ct;
+        }
+    }
 }
 
 }  // namespace
