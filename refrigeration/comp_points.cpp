@@ -152,7 +152,7 @@ void Case_points(uint16_t ref, int n, uint8_t* out)
     const int sg = suction_group;
     const int ct = circuit;
     // The references of the circuit's cases lie in a row.
-    const uint8_t* stored = Stored_row(ref, DB_BYTE, n, sg, ct);
+    const uint8_t* stored = Circuit_run(ref, DB_BYTE, n, sg, ct);
     if (stored) {
         std::memcpy(raw, stored, size_t(n));
         last_get_err = AOK;
@@ -181,6 +181,10 @@ struct row_slot {
     uint8_t width;       // bytes per element
     bool by_circuit;     // its dimensions are the suction group and the circuit
     const uint8_t* row;  // element of circuit 1; null: read through the database
+    // A parameter of the suction group, the circuit and a third dimension of `run` elements:
+    // its element 1 of circuit 1, the circuits' runs one after another; null otherwise.
+    const uint8_t* runs;
+    int run;
 };
 
 constexpr int ROW_SLOTS = 128;
@@ -200,14 +204,27 @@ group_rows_state rows;
     s.generation = rows.generation;
     s.pnum = pnum;
     s.row = nullptr;
+    s.runs = nullptr;
     const int pidx = Db_pidx(pnum);
     if (pidx < 0) return;
     const pdef_rec& rec = pdef[pidx];
-    if (rec.dim_count != 2 || rec.storage > DB_LONG) return;
+    if (rec.dim_count < 2 || rec.dim_count > 3 || rec.storage > DB_LONG) return;
     s.storage = rec.storage;
     s.by_circuit = rec.dim_ids[0] == DIM_SG && rec.dim_ids[1] == DIM_CT;
     s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
-    s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
+    if (rec.dim_count == 2) {
+        s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
+        return;
+    }
+    if (!s.by_circuit) return;
+    // The runs lie one after another when the last circuit's lies where the first's and the
+    // runs between put it.
+    const int run = dim_table[rec.dim_ids[2]].count;
+    const uint8_t* first = Stored_row(pnum, rec.storage, run, rows.sg, 1, 1);
+    const uint8_t* last = Stored_row(pnum, rec.storage, run, rows.sg, rows.count, 1);
+    if (!first || !last || last != first + size_t(rows.count - 1) * size_t(run) * s.width) return;
+    s.runs = first;
+    s.run = run;
 }
 
 // True when the current circuit lies within the current rows.
@@ -223,13 +240,20 @@ inline const row_slot* Filled_row(uint16_t pnum)
     return s.generation == rows.generation && s.pnum == pnum ? &s : nullptr;
 }
 
-// The current circuit's slot of pnum in the current rows, filled at its first read, or null
-// when it is read through the database.
+// The slot of pnum in the current rows, filled at the parameter's first read.
+const row_slot& Slot_of(uint16_t pnum)
+{
+    row_slot& s = rows.slot[pnum % ROW_SLOTS];
+    if (s.generation != rows.generation || s.pnum != pnum) Fill(s, pnum);
+    return s;
+}
+
+// The current circuit's slot of pnum in the current rows, or null when it is read through the
+// database.
 const row_slot* Current_row(uint16_t pnum)
 {
     if (!In_rows()) return nullptr;
-    row_slot& s = rows.slot[pnum % ROW_SLOTS];
-    if (s.generation != rows.generation || s.pnum != pnum) Fill(s, pnum);
+    const row_slot& s = Slot_of(pnum);
     return s.row ? &s : nullptr;
 }
 
@@ -295,6 +319,15 @@ Group_rows::Group_rows(uint8_t sg, int count) : owner_(!rows.active)
 Group_rows::~Group_rows()
 {
     if (owner_) rows.active = false;
+}
+
+const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct)
+{
+    if (n >= 1 && In_rows() && sg == suction_group && ct == circuit) {
+        const row_slot& s = Slot_of(pnum);
+        if (s.runs && s.storage == storage && n <= s.run) return s.runs + size_t(ct - 1) * size_t(s.run) * s.width;
+    }
+    return Stored_row(pnum, storage, n, sg, ct);
 }
 
 uint8_t Checkbp(uint16_t ref)

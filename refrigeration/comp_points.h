@@ -69,6 +69,11 @@ void Case_points(uint16_t ref, int n, uint8_t* out);
 // it has a read hook, or the run leaves it): the caller then reads them one by one.
 const uint8_t* Stored_row(uint16_t pnum, uint8_t storage, int n, int i1, int i2 = 1, int i3 = 1);
 
+// As Stored_row for elements 1..n of the third dimension of a parameter of suction group sg
+// and circuit ct; while a Group_rows of that group lives and sg and ct are the current ones,
+// found through the group's rows without a search.
+const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct);
+
 // A byte parameter of the circuits of suction group sg (one element per group and circuit)
 // while a walk goes over the group's circuits 1 to `count`: each look sees the value stored at
 // that moment, as a read would; read one by one when a look would not tell what a read would.

@@ -4,9 +4,11 @@
 // through the database.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 #include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/tests/refr_fixture.h"
@@ -105,6 +107,28 @@ TEST_F(Group_rows_reads, AReferenceNamesThePointItNamesOutsideTheWalk)
             Select(2, c.ct);
             EXPECT_EQ(comp_points::Checkbp(rfct_temp_cntl), c.expected) << "circuit " << c.ct << " in walk " << in_walk;
             EXPECT_EQ(comp_points::Configured(rfct_temp_cntl), c.expected != 0) << "circuit " << c.ct;
+        }
+    }
+}
+
+// A circuit's run of a third dimension (its defrost start times) inside the walk as outside:
+// the values written, in order, and only the circuit's own.
+TEST_F(Group_rows_reads, ACircuitsRunOfAThirdDimensionIsItsOwn)
+{
+    const int32_t times[3] = {130, 945, 2210};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Db_putval(times[i], rfct_defr_start_time, 2, 3, i + 1), AOK);
+    ASSERT_EQ(Db_putval(600, rfct_defr_start_time, 2, 2, 3), AOK);
+    ASSERT_EQ(Db_putval(700, rfct_defr_start_time, 2, 4, 1), AOK);
+    for (bool in_walk : {false, true}) {
+        std::optional<Group_rows> rows;
+        if (in_walk) rows.emplace(2, 4);
+        Select(2, 3);
+        const uint8_t* run = comp_points::Circuit_run(rfct_defr_start_time, DB_WORD, 3, 2, 3);
+        ASSERT_NE(run, nullptr) << "in walk " << in_walk;
+        for (int i = 0; i < 3; ++i) {
+            uint16_t v = 0;
+            std::memcpy(&v, run + 2 * i, 2);
+            EXPECT_EQ(v, times[i]) << "start " << i + 1 << " in walk " << in_walk;
         }
     }
 }
