@@ -187,7 +187,8 @@ struct row_slot {
     int run;
 };
 
-constexpr int ROW_SLOTS = 128;
+// Enough that the circuits' parameters (PNUMs within a few hundred of one another) never share.
+constexpr int ROW_SLOTS = 1024;
 
 struct group_rows_state {
     bool active;
