@@ -179,6 +179,7 @@ struct row_slot {
     uint16_t pnum;
     uint8_t storage;
     uint8_t width;       // bytes per element
+    uint8_t long_kind;   // the storage when a long read takes the row, else NO_LONG
     bool by_circuit;     // its dimensions are the suction group and the circuit
     const uint8_t* row;  // element of circuit 1; null: read through the database
     // A parameter of the suction group, the circuit and a third dimension of `run` elements:
@@ -186,6 +187,8 @@ struct row_slot {
     const uint8_t* runs;
     int run;
 };
+
+constexpr uint8_t NO_LONG = 0xFF;
 
 // Enough that the circuits' parameters (PNUMs within a few hundred of one another) never share.
 constexpr int ROW_SLOTS = 1024;
@@ -206,6 +209,7 @@ group_rows_state rows;
     s.pnum = pnum;
     s.row = nullptr;
     s.runs = nullptr;
+    s.long_kind = NO_LONG;
     const int pidx = Db_pidx(pnum);
     if (pidx < 0) return;
     const pdef_rec& rec = pdef[pidx];
@@ -215,6 +219,8 @@ group_rows_state rows;
     s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
     if (rec.dim_count == 2) {
         s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
+        // A float is read as a long by the database, which rounds it.
+        if (s.row && rec.storage != DB_FLOAT) s.long_kind = rec.storage;
         return;
     }
     if (!s.by_circuit) return;
@@ -258,16 +264,16 @@ const row_slot* Current_row(uint16_t pnum)
     return s.row ? &s : nullptr;
 }
 
-// The stored number of element i of a row (tenths for a float), as the database reads it.
-inline int32_t Stored_number(const row_slot& s, int i)
+// The stored number at `at` of a parameter stored as `storage`, `width` bytes an element
+// (tenths for a float), as the database reads it.
+inline int32_t Load(uint8_t storage, uint8_t width, const uint8_t* at)
 {
-    const uint8_t* at = s.row + size_t(i) * s.width;
-    switch (s.storage) {
+    switch (storage) {
     case DB_BYTE: return *at;
     case DB_WORD: { uint16_t v; std::memcpy(&v, at, 2); return v; }
     case DB_SWORD: { int16_t v; std::memcpy(&v, at, 2); return v; }
     case DB_FLOAT:
-        if (s.width == 2) {
+        if (width == 2) {
             int16_t v;
             std::memcpy(&v, at, 2);
             return v;
@@ -276,6 +282,9 @@ inline int32_t Stored_number(const row_slot& s, int i)
     default: { int32_t v; std::memcpy(&v, at, 4); return v; }
     }
 }
+
+// The stored number of element i of a row.
+inline int32_t Stored_number(const row_slot& s, int i) { return Load(s.storage, s.width, s.row + size_t(i) * s.width); }
 
 // Element i of a row read as a float, as the database reads it.
 inline float Stored_float(const row_slot& s, int i)
@@ -345,10 +354,10 @@ uint8_t Checkbp(uint16_t ref)
 int32_t Ct_get(uint16_t pnum)
 {
     if (In_rows()) {
-        const row_slot* s = Filled_row(pnum);
-        if (s && s->row && s->storage != DB_FLOAT) {
+        const row_slot& s = rows.slot[pnum % ROW_SLOTS];
+        if (s.generation == rows.generation && s.pnum == pnum && s.long_kind != NO_LONG) {
             last_get_err = AOK;
-            return Stored_number(*s, circuit - 1);
+            return Load(s.long_kind, s.width, s.row + size_t(circuit - 1) * s.width);
         }
     }
     return Slow_long(pnum);
