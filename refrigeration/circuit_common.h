@@ -67,8 +67,8 @@ struct circuit_settings {
 
 inline circuit_settings Read_circuit_settings()
 {
-    return {Get(rfct_temp_cntl_enabl), Cases(), Db_checkbp(rfct_temp_cntl, DIMLIST, &dims),
-            Db_checkbp(rfct_temp_cntl_vo, DIMLIST, &dims)};
+    return {Get(rfct_temp_cntl_enabl), Cases(), comp_points::Checkbp(rfct_temp_cntl),
+            comp_points::Checkbp(rfct_temp_cntl_vo)};
 }
 
 // The two halves of the circuit step with the settings the step read once at its start.

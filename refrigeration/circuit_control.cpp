@@ -434,7 +434,7 @@ int Defrost_schedule_due()
     // The start times lie in a row: looked at where they are stored when that tells what the
     // reads would.
     const uint8_t* stored =
-        comp_points::Stored_row(rfct_defr_start_time, DB_WORD, count, dims.index[DIM_SG], dims.index[DIM_CT]);
+        comp_points::Circuit_run(rfct_defr_start_time, DB_WORD, count, dims.index[DIM_SG], dims.index[DIM_CT]);
     dimension_list list = dims;
     for (int i = count; i >= 1; --i) {
         int s = 0;

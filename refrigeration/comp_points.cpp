@@ -15,7 +15,7 @@
 
 namespace comp_points {
 
-bool Configured(uint16_t ref) { return Db_checkbp(ref, DIMLIST, &dims) != 0; }
+bool Configured(uint16_t ref) { return Checkbp(ref) != 0; }
 
 bool On(uint16_t ref)
 {
@@ -25,7 +25,7 @@ bool On(uint16_t ref)
 
 bool Sensor(uint16_t ref, float* value)
 {
-    const uint8_t bpidx = Db_checkbp(ref, DIMLIST, &dims);
+    const uint8_t bpidx = Checkbp(ref);
     return bpidx != 0 && Analog_input_value(bpidx, value);
 }
 
@@ -47,7 +47,7 @@ struct point_holding {
 
 point_holding Holding(uint16_t ref, uint8_t value)
 {
-    const uint8_t bp = Db_checkbp(ref, DIMLIST, &dims);
+    const uint8_t bp = Checkbp(ref);
     return {bp, bp != 0 && Db_getval(digi_current_value, BPINDEX, int(bp)) == value && last_get_err == AOK};
 }
 
@@ -152,7 +152,7 @@ void Case_points(uint16_t ref, int n, uint8_t* out)
     const int sg = suction_group;
     const int ct = circuit;
     // The references of the circuit's cases lie in a row.
-    const uint8_t* stored = Stored_row(ref, DB_BYTE, n, sg, ct);
+    const uint8_t* stored = Circuit_run(ref, DB_BYTE, n, sg, ct);
     if (stored) {
         std::memcpy(raw, stored, size_t(n));
         last_get_err = AOK;
@@ -169,9 +169,211 @@ bool On_at(uint8_t bp)
     return bp != 0 && Db_cgetb(&v, digi_current_value, BPINDEX, int(bp)) != 0 && v != 0;
 }
 
-int32_t Ct_get(uint16_t pnum) { return Db_getval(pnum, int(suction_group), int(circuit)); }
+namespace {
 
-float Ct_getf(uint16_t pnum) { return Db_getfval(pnum, int(suction_group), int(circuit)); }
+// The rows of the suction group a Group_rows names, one slot per parameter read so far (a slot
+// is shared by the PNUMs that agree in their low bits: the later one takes it over). A slot
+// belongs to the current rows while its generation is theirs.
+struct row_slot {
+    uint32_t generation;
+    uint16_t pnum;
+    uint8_t storage;
+    uint8_t width;       // bytes per element
+    uint8_t long_kind;   // the storage when a long read takes the row, else NO_LONG
+    bool by_circuit;     // its dimensions are the suction group and the circuit
+    const uint8_t* row;  // element of circuit 1; null: read through the database
+    // A parameter of the suction group, the circuit and a third dimension of `run` elements:
+    // its element 1 of circuit 1, the circuits' runs one after another; null otherwise.
+    const uint8_t* runs;
+    int run;
+};
+
+constexpr uint8_t NO_LONG = 0xFF;
+
+// Enough that the circuits' parameters (PNUMs within a few hundred of one another) never share.
+constexpr int ROW_SLOTS = 1024;
+
+struct group_rows_state {
+    bool active;
+    uint8_t sg;
+    int count;
+    uint32_t generation;
+    row_slot slot[ROW_SLOTS];
+};
+group_rows_state rows;
+
+// Fills the slot of pnum for the current rows at the parameter's first read.
+[[gnu::noinline]] void Fill(row_slot& s, uint16_t pnum)
+{
+    s.generation = rows.generation;
+    s.pnum = pnum;
+    s.row = nullptr;
+    s.runs = nullptr;
+    s.long_kind = NO_LONG;
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0) return;
+    const pdef_rec& rec = pdef[pidx];
+    if (rec.dim_count < 2 || rec.dim_count > 3 || rec.storage > DB_LONG) return;
+    s.storage = rec.storage;
+    s.by_circuit = rec.dim_ids[0] == DIM_SG && rec.dim_ids[1] == DIM_CT;
+    s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
+    if (rec.dim_count == 2) {
+        s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
+        // A float is read as a long by the database, which rounds it.
+        if (s.row && rec.storage != DB_FLOAT) s.long_kind = rec.storage;
+        return;
+    }
+    if (!s.by_circuit) return;
+    // The runs lie one after another when the last circuit's lies where the first's and the
+    // runs between put it.
+    const int run = dim_table[rec.dim_ids[2]].count;
+    const uint8_t* first = Stored_row(pnum, rec.storage, run, rows.sg, 1, 1);
+    const uint8_t* last = Stored_row(pnum, rec.storage, run, rows.sg, rows.count, 1);
+    if (!first || !last || last != first + size_t(rows.count - 1) * size_t(run) * s.width) return;
+    s.runs = first;
+    s.run = run;
+}
+
+// True when the current circuit lies within the current rows.
+inline bool In_rows()
+{
+    return rows.active && suction_group == rows.sg && circuit >= 1 && circuit <= rows.count;
+}
+
+// The current slot of pnum when it has been filled for the current rows, or null.
+inline const row_slot* Filled_row(uint16_t pnum)
+{
+    const row_slot& s = rows.slot[pnum % ROW_SLOTS];
+    return s.generation == rows.generation && s.pnum == pnum ? &s : nullptr;
+}
+
+// The slot of pnum in the current rows, filled at the parameter's first read.
+const row_slot& Slot_of(uint16_t pnum)
+{
+    row_slot& s = rows.slot[pnum % ROW_SLOTS];
+    if (s.generation != rows.generation || s.pnum != pnum) Fill(s, pnum);
+    return s;
+}
+
+// The current circuit's slot of pnum in the current rows, or null when it is read through the
+// database.
+const row_slot* Current_row(uint16_t pnum)
+{
+    if (!In_rows()) return nullptr;
+    const row_slot& s = Slot_of(pnum);
+    return s.row ? &s : nullptr;
+}
+
+// The stored number at `at` of a parameter stored as `storage`, `width` bytes an element
+// (tenths for a float), as the database reads it.
+inline int32_t Load(uint8_t storage, uint8_t width, const uint8_t* at)
+{
+    switch (storage) {
+    case DB_BYTE: return *at;
+    case DB_WORD: { uint16_t v; std::memcpy(&v, at, 2); return v; }
+    case DB_SWORD: { int16_t v; std::memcpy(&v, at, 2); return v; }
+    case DB_FLOAT:
+        if (width == 2) {
+            int16_t v;
+            std::memcpy(&v, at, 2);
+            return v;
+        }
+        [[fallthrough]];
+    default: { int32_t v; std::memcpy(&v, at, 4); return v; }
+    }
+}
+
+// The stored number of element i of a row.
+inline int32_t Stored_number(const row_slot& s, int i) { return Load(s.storage, s.width, s.row + size_t(i) * s.width); }
+
+// Element i of a row read as a float, as the database reads it.
+inline float Stored_float(const row_slot& s, int i)
+{
+    const int32_t v = Stored_number(s, i);
+    return s.storage == DB_FLOAT ? float(double(v) / 10.0) : float(v);
+}
+
+// The reads of a parameter not yet looked at in the current rows, or read through the
+// database; out of the way of the looks.
+[[gnu::noinline]] int32_t Slow_long(uint16_t pnum)
+{
+    const row_slot* s = Current_row(pnum);
+    if (s && s->storage != DB_FLOAT) {
+        last_get_err = AOK;
+        return Stored_number(*s, circuit - 1);
+    }
+    return Db_getval(pnum, int(suction_group), int(circuit));
+}
+
+[[gnu::noinline]] float Slow_float(uint16_t pnum)
+{
+    const row_slot* s = Current_row(pnum);
+    if (s) {
+        last_get_err = AOK;
+        return Stored_float(*s, circuit - 1);
+    }
+    return Db_getfval(pnum, int(suction_group), int(circuit));
+}
+
+}  // namespace
+
+Group_rows::Group_rows(uint8_t sg, int count) : owner_(!rows.active)
+{
+    if (!owner_) return;
+    rows.active = true;
+    rows.sg = sg;
+    rows.count = count;
+    ++rows.generation;
+}
+
+Group_rows::~Group_rows()
+{
+    if (owner_) rows.active = false;
+}
+
+const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct)
+{
+    if (n >= 1 && In_rows() && sg == suction_group && ct == circuit) {
+        const row_slot& s = Slot_of(pnum);
+        if (s.runs && s.storage == storage && n <= s.run) return s.runs + size_t(ct - 1) * size_t(s.run) * s.width;
+    }
+    return Stored_row(pnum, storage, n, sg, ct);
+}
+
+uint8_t Checkbp(uint16_t ref)
+{
+    // A reference of the current circuit whose element holds no slot names no point: told by
+    // its row.
+    if (In_rows() && dims.index[DIM_SG] == suction_group && dims.index[DIM_CT] == circuit) {
+        const row_slot* s = Current_row(ref);
+        if (s && s->by_circuit && s->storage == DB_BYTE && s->row[circuit - 1] == 0) return 0;
+    }
+    return Db_checkbp(ref, DIMLIST, &dims);
+}
+
+int32_t Ct_get(uint16_t pnum)
+{
+    if (In_rows()) {
+        const row_slot& s = rows.slot[pnum % ROW_SLOTS];
+        if (s.generation == rows.generation && s.pnum == pnum && s.long_kind != NO_LONG) {
+            last_get_err = AOK;
+            return Load(s.long_kind, s.width, s.row + size_t(circuit - 1) * s.width);
+        }
+    }
+    return Slow_long(pnum);
+}
+
+float Ct_getf(uint16_t pnum)
+{
+    if (In_rows()) {
+        const row_slot* s = Filled_row(pnum);
+        if (s && s->row) {
+            last_get_err = AOK;
+            return Stored_float(*s, circuit - 1);
+        }
+    }
+    return Slow_float(pnum);
+}
 
 void Ct_put(uint16_t pnum, int32_t value)
 {

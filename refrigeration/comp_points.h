@@ -29,6 +29,9 @@ private:
     int32_t old_;
 };
 
+// The board-point index of the point that reference ref names at the current element, 0 when
+// it has none or no address (Db_checkbp).
+uint8_t Checkbp(uint16_t ref);
 // The point that reference ref names at the current element has an address.
 bool Configured(uint16_t ref);
 // The on/off state of a configured digital point; false when not configured.
@@ -66,6 +69,11 @@ void Case_points(uint16_t ref, int n, uint8_t* out);
 // it has a read hook, or the run leaves it): the caller then reads them one by one.
 const uint8_t* Stored_row(uint16_t pnum, uint8_t storage, int n, int i1, int i2 = 1, int i3 = 1);
 
+// As Stored_row for elements 1..n of the third dimension of a parameter of suction group sg
+// and circuit ct; while a Group_rows of that group lives and sg and ct are the current ones,
+// found through the group's rows without a search.
+const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct);
+
 // A byte parameter of the circuits of suction group sg (one element per group and circuit)
 // while a walk goes over the group's circuits 1 to `count`: each look sees the value stored at
 // that moment, as a read would; read one by one when a look would not tell what a read would.
@@ -102,6 +110,26 @@ void Ct_put(uint16_t pnum, int32_t value);
 void Ct_putf(uint16_t pnum, float value);
 // As Ct_putf, left out when the element already reads that value (Gl_putfval_changed).
 void Ct_putf_changed(uint16_t pnum, float value);
+
+// While one lives, the reads of Ct_get and Ct_getf of a circuit 1 to `count` of suction group
+// sg look at the parameter's row of the group where it is stored, found at the first read of
+// the parameter and kept for the object's life, instead of reading through the database each
+// time. A look sees the value stored at that moment, as a read would. A parameter whose reads a
+// look would not tell (traced, with a read hook, not one element per group and circuit), any
+// other circuit, and a float read as a long are read through the database as before. Made by a
+// walk over the group's circuits, which changes none of what the looks depend on (the trace,
+// the watches, the read hooks, the language); one at a time (a second one while one lives
+// changes nothing).
+class Group_rows {
+public:
+    Group_rows(uint8_t sg, int count);
+    ~Group_rows();
+    Group_rows(const Group_rows&) = delete;
+    Group_rows& operator=(const Group_rows&) = delete;
+
+private:
+    bool owner_;
+};
 
 // Global writes of a parameter of the current element, left out when it already holds the value.
 void Put(uint16_t pnum, int32_t value);

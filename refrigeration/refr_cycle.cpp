@@ -271,6 +271,7 @@ void Every_second_circuit_pass()
             const comp_points::Circuit_bytes type(rfct_type, sg, circuits);
             const comp_points::Circuit_bytes antisweat(rfct_antisweat_enable, sg, circuits);
             const comp_points::Circuit_bytes temp_control(rfct_temp_cntl_enabl, sg, circuits);
+            const comp_points::Group_rows rows(sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
                 if (type(ct) != CT_OWN) return;
                 // The heaters of a circuit without them enabled have nothing to do.
@@ -295,6 +296,7 @@ void Circuit_pass()
             const int circuits = Refr_circuit_count(sg);
             const comp_points::Circuit_bytes type(rfct_type, sg, circuits);
             const comp_points::Circuit_bytes temp_control(rfct_temp_cntl_enabl, sg, circuits);
+            const comp_points::Group_rows rows(sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
                 switch (type(ct)) {
                 case CT_OWN:
