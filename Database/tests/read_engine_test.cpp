@@ -114,6 +114,18 @@ TEST_F(Read_engine, ValueReadsReturnTheFirstElementAndLeaveTheirStatus)
     EXPECT_EQ(last_get_err, PNUM);
     EXPECT_EQ(Db_getval(rfcp_unld_pct, 1, 1, 5), 50);  // UL has 4: the default
     EXPECT_EQ(last_get_err, DIM);
+    // Index arguments beyond the parameter's dimensions are not read, whatever they hold.
+    Store<int16_t>(rfsg_roc_accum_limit, 1, -7);
+    const int beyond[] = {1, 0, 0xFFFF, 70000, -1};
+    for (const int extra : beyond) {
+        last_get_err = DIM;
+        EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 2, extra), -7) << extra;
+        EXPECT_EQ(last_get_err, AOK) << extra;
+        EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 2, extra, extra), -7) << extra;
+        EXPECT_FLOAT_EQ(Db_getfval(rfsg_roc_accum_limit, 2, 1, extra), -7.0f) << extra;
+    }
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 0, 2), 2);  // SG 0: the default
+    EXPECT_EQ(last_get_err, DIM);
 }
 
 TEST_F(Read_engine, AllOverTwoDimensionsWritesEveryElementLastIndexFastest)
