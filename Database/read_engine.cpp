@@ -371,19 +371,19 @@ const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count
     if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
     const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
-    if (rec.dim_count == NOT_PLAIN || rec.dim_count == BY_POINT || rec.storage != storage ||
-        db_read_hook_override[pidx])
-        return nullptr;
+    if (rec.dim_count > 3 || rec.storage != storage || db_read_hook_override[pidx]) return nullptr;
     if (rec.dim_count == 0) return count <= 1 ? rec.value : nullptr;
     const int idx[3] = {i1, i2, i3};
-    uint32_t element = 0;
+    uint32_t offset = 0;
     for (int d = 0; d < rec.dim_count; ++d) {
-        const int32_t n = rec.counts[d];
-        const bool last = d == rec.dim_count - 1;
-        if (idx[d] < 1 || idx[d] > n || (last && uint32_t(idx[d] - 1) + count > uint32_t(n))) return nullptr;
-        element = element * uint32_t(n) + uint32_t(idx[d] - 1);
+        const uint32_t i = uint32_t(idx[d]) - 1;
+        if (i >= rec.counts[d]) return nullptr;
+        offset += i * rec.strides[d];
     }
-    return rec.value + size_t(element) * rec.width;
+    // The run stays within the last dimension.
+    const int last = rec.dim_count - 1;
+    if (uint32_t(idx[last] - 1) + count > rec.counts[last]) return nullptr;
+    return rec.value + offset;
 }
 
 namespace {
