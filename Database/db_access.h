@@ -368,6 +368,28 @@ template <class... I>
     return true;
 }
 
+// The short way of a read of every element (ALL for each dimension) of a parameter stored in
+// the request type itself (byte, word, signed word or long: storage 0, 1, 3, 4): the stored
+// elements are the buffer's bytes, in the order of the engine's walk.
+template <class... I>
+[[gnu::always_inline]] inline bool Read_all(void* out, uint8_t storage, uint16_t pnum, I... idx)
+{
+    constexpr size_t n = sizeof...(I);
+    if constexpr (n == 0 || n > 3 || !(is_index<I> && ...)) {
+        return false;
+    } else {
+        if (((int32_t(idx) != ALL) || ...)) return false;
+        const db_plain_rec* r = Record(pnum);
+        if (!r || r->dim_count != n || r->storage != storage) return false;
+        uint32_t count = 1;
+        for (size_t d = 0; d < n; ++d) count *= r->counts[d];
+        if (count == 0) return false;
+        std::memcpy(out, r->value, size_t(count) * r->width);
+        last_get_err = AOK;
+        return true;
+    }
+}
+
 // The short way of a value write; true with the status in
 // *status when it took the write.
 template <class... I>
@@ -437,13 +459,15 @@ inline int Db_getb(uint8_t* out, uint16_t pnum, I... idx)
         *out = uint8_t(v);
         return AOK;
     }
+    if (db_short::Read_all(out, 0, pnum, idx...)) return AOK;
     return db_short::Full_point_read(&db_entry::Db_getb, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_getw(uint16_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getw(out, pnum, idx...); });
+    if (db_short::Read_all(out, 1, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_getw, out, pnum, idx...);
 }
 
 template <class... I>
@@ -456,13 +480,15 @@ inline int Db_getf(float* out, uint16_t pnum, I... idx)
 template <class... I>
 inline int Db_gett(int16_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_gett(out, pnum, idx...); });
+    if (db_short::Read_all(out, 3, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_gett, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_geti(int32_t* out, uint16_t pnum, I... idx)
 {
     if (db_short::Read_long(out, pnum, idx...)) return AOK;
+    if (db_short::Read_all(out, 4, pnum, idx...)) return AOK;
     return db_short::Full_point_read(&db_entry::Db_geti, out, pnum, idx...);
 }
 
