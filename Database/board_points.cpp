@@ -485,30 +485,37 @@ int Bp_addr_get(bp_addr* out, uint16_t pnum, ...)
     return st;
 }
 
+// The point of a slot is looked at in its number table without decoding its whole address.
+uint8_t Db_checkbp_slot(uint16_t pnum, int bpidx)
+{
+    if (bpidx == 0) return 0;
+    const uint8_t type = Reference_type(pnum, uint8_t(bpidx));
+    const uint16_t n = Stored_number(type, bpidx);
+    if (type > 16 || n == BP_NUM_FREE || n == BP_NUM_NO_ADDR) return 0;
+    bp_addr a;
+    Start(&a, type);
+    return Split_number(&a, n) ? uint8_t(bpidx) : 0;
+}
+
+namespace db_entry {
+
 uint8_t Db_checkbp(uint16_t pnum, ...)
 {
-    // The reference's slot by the short read when it can take it; the point is then looked at
-    // in its number table without decoding its whole address.
+    // The reference's slot by the short read when it can take it.
     uint8_t bpidx = 0;
     va_list ap;
     va_start(ap, pnum);
     const bool plain = Db_read_plain(DB_BYTE, &bpidx, pnum, &ap, -1);
     va_end(ap);
-    if (plain) {
-        if (bpidx == 0) return 0;
-        const uint8_t type = Reference_type(pnum, bpidx);
-        const uint16_t n = Stored_number(type, bpidx);
-        if (type > 16 || n == BP_NUM_FREE || n == BP_NUM_NO_ADDR) return 0;
-        bp_addr a;
-        Start(&a, type);
-        return Split_number(&a, n) ? bpidx : 0;
-    }
+    if (plain) return Db_checkbp_slot(pnum, bpidx);
     bp_addr a;
     va_start(ap, pnum);
     const int st = Read_reference(&a, pnum, &ap);
     va_end(ap);
     return st == AOK && a.number != BP_NUM_NO_ADDR ? a.bpidx : 0;
 }
+
+}  // namespace db_entry
 
 const char* Bp_addr_text(bp_addr* a)
 {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "Database/db_access.h"
+
 // Point types 0 to 22: 0 OI, 1 RO, 2 SI, 3 VO, 4 to 16 networked devices, 17 to 19 empty, and
 // the address forms 20 XJT (I/O module points), 21 Ctl (controller points), 22 Cal (calculated
 // points), whose index tables hold points of types 0 to 3.
@@ -89,7 +91,27 @@ void Bp_from_node(bp_addr* out, uint8_t type, uint8_t node);
 // names. Returns the read status; on any status but 0 the record is invalid.
 int Bp_addr_get(bp_addr* out, uint16_t pnum, ...);
 // The bpidx a point-reference element holds when that point exists and has an address, else 0.
+// The element is read inline when the short way of the reads can take it (Database/db_access.h),
+// otherwise by the read engine.
+namespace db_entry {
 uint8_t Db_checkbp(uint16_t pnum, ...);
+}  // namespace db_entry
+// The check of Db_checkbp for the slot its element holds.
+uint8_t Db_checkbp_slot(uint16_t pnum, int bpidx);
+
+template <class... I>
+inline uint8_t Db_checkbp(uint16_t pnum, I... idx)
+{
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (r && r->storage == 0) {
+        const int32_t at = db_short::Offset(*r, idx...);
+        if (at >= 0) {
+            last_get_err = AOK;
+            return Db_checkbp_slot(pnum, r->value[at]);
+        }
+    }
+    return db_entry::Db_checkbp(pnum, idx...);
+}
 
 // Fills a->text with the address text (at most 7 characters) and returns it.
 const char* Bp_addr_text(bp_addr* a);

@@ -179,61 +179,103 @@ inline auto Db_counted_call(size_t count, Call call)
     return result;
 }
 
-// The short way of the numeric reads, inline in the caller: one element named by plain 1-based
-// indexes, DIMLIST and a dimension list, or (for a parameter of board points) BPINDEX and one
-// board-point index, of a numeric parameter without read hook or watched trace, read as a long
-// (integer storage) or a float. Anything else goes to the read engine, which does the same for
-// these and everything else for the rest.
+// The short ways, inline in the caller: one element named by plain 1-based indexes, DIMLIST and
+// a dimension list, or (for a parameter of board points) BPINDEX and one board-point index, of
+// a numeric parameter. A read of one without read hook or watched trace goes straight to the
+// stored value, as a long (integers, floats rounded as the engine rounds them) or a float; a
+// write of a number into one without change hook, point allocation or watched trace goes
+// through the write engine's own short way (Db_write_plain). Anything else goes to the
+// engines, which do the same for these and everything else for the rest.
 struct dimension_list;
 struct param_change_ctx;
 
-// What the short way needs of a definition record, in one record per record index.
+// What the short ways need of a definition record, in one record per record index.
 struct db_plain_rec {
-    uint8_t* value;      // first element
-    uint8_t storage;     // numeric storage type
-    uint8_t width;       // bytes per stored element
-    uint8_t dim_count;   // 0 to 3; DB_PLAIN_BY_POINT; DB_PLAIN_NONE
+    uint8_t* value;       // first element
+    uint8_t storage;      // numeric storage type
+    uint8_t width;        // bytes per stored element
+    uint8_t dim_count;    // 0 to 3; DB_PLAIN_BY_POINT; DB_PLAIN_NONE
+    uint8_t writable;     // a number may be stored the short way: no point reference, no
+                          // change hook in the definition
     uint8_t dim_ids[3];
-    uint16_t counts[3];  // elements of each dimension
+    uint16_t counts[3];   // elements of each dimension; 0xFFFF beyond the dimensions
+    uint32_t strides[3];  // bytes from one index of a dimension to the next; 0 beyond them
 };
 inline constexpr uint8_t DB_PLAIN_BY_POINT = 0xFE;  // one element per board point
 inline constexpr uint8_t DB_PLAIN_NONE = 0xFF;      // never the short way
 inline constexpr uint16_t DB_PLAIN_FIRST = 1000;
 inline constexpr uint16_t DB_PLAIN_LAST = 9899;
 
-// Built by the read engine at its first read; none before.
+// Built at the first access that asks for it; none before.
 extern const db_plain_rec* db_plain_table;
+[[gnu::cold]] const db_plain_rec* Db_build_plain_table();
 extern const int16_t pnum_index_table[];
 extern int (*db_read_hook_override[])(param_change_ctx*);
+extern int (*db_change_hook_override[])(param_change_ctx*);
 extern uint8_t sram_language;
 extern int32_t iPcMon;
 extern int32_t MonReads;
+extern int32_t MonWrites;
 extern const uint8_t* const db_watch_levels;
 extern const uint32_t db_watch_count;
 
+// The value writes that take the short way: Db_putval, Db_putfval, Gl_putval, Gl_putfval.
+enum class db_plain_write : uint8_t { local_long, local_float, global_long, global_float };
+
+// The write engine's short way for one element the inline writes found (pidx its record,
+// offset the element's first byte from the record's first element): the number in `in` (an
+// int32_t for the long writes, a float for the others) converted, checked against the limits and stored, and every
+// consequence of the write the engine has for an element without change hook: the change
+// count, and for a global operation the forwarding of a change. Returns the status (AOK), or
+// -1 having changed nothing when the full write must take the access (a value the limits
+// refuse, one that does not convert).
+int Db_write_plain(db_plain_write kind, const void* in, int pidx, uint32_t offset);
+
+// The read engine's short way of an allocated-flag read (Db_aget*, Db_cget*) of a board point
+// whose point reference the inline read found (ref_pidx its record, bpidx the slot its element
+// holds): the result the read returns (the slot, or 0 for a point missing or, with configured,
+// unwired), or -1 having changed nothing when the full read must take the access.
+int Db_read_point_plain(bool configured, int request, void* out, uint16_t pnum, int ref_pidx, int bpidx);
+
 namespace db_short {
+
+// Request types of the allocated-flag reads (db_type_code of Database/pdef.h).
+inline constexpr int BYTE_REQUEST = 0;
+inline constexpr int FLOAT_REQUEST = 2;
+inline constexpr int LONG_REQUEST = 4;
 
 template <class T>
 inline constexpr bool is_index = std::is_integral_v<T> || std::is_enum_v<T>;
 
+// The record index of a PNUM the short ways may take, or -1.
+inline int Plain_pidx(uint16_t pnum)
+{
+    if (uint16_t(pnum - DB_PLAIN_FIRST) > DB_PLAIN_LAST - DB_PLAIN_FIRST) return -1;
+    if (!db_plain_table) [[unlikely]] Db_build_plain_table();
+    return pnum_index_table[pnum - DB_PLAIN_FIRST];
+}
+
+// A watched parameter's accesses are traced while the trace of their kind is on.
+inline bool Watched(int32_t kind_on, int pidx)
+{
+    return kind_on != 0 && iPcMon != 0 &&
+           (!db_watch_levels || (uint32_t(pidx) < db_watch_count && db_watch_levels[pidx] != 0));
+}
+
 // The record of a parameter the short way may read, or none.
 inline const db_plain_rec* Record(uint16_t pnum)
 {
-    if (pnum < DB_PLAIN_FIRST || pnum > DB_PLAIN_LAST || sram_language >= 8) return nullptr;
-    const db_plain_rec* table = db_plain_table;
-    const int pidx = pnum_index_table[pnum - DB_PLAIN_FIRST];
-    if (!table || pidx < 0) return nullptr;
-    const db_plain_rec* r = table + pidx;
-    if (r->dim_count == DB_PLAIN_NONE || db_read_hook_override[pidx]) return nullptr;
-    // A watched parameter's reads are traced while the read trace is on.
-    if (MonReads != 0 && iPcMon != 0 && (!db_watch_levels || (uint32_t(pidx) < db_watch_count && db_watch_levels[pidx] != 0)))
-        return nullptr;
+    const int pidx = Plain_pidx(pnum);
+    if (pidx < 0 || sram_language >= 8) return nullptr;
+    const db_plain_rec* r = db_plain_table + pidx;
+    if (r->dim_count == DB_PLAIN_NONE || db_read_hook_override[pidx] || Watched(MonReads, pidx)) return nullptr;
     return r;
 }
 
-// The element the index arguments name, or -1 for any other form.
+// The byte offset from the first element of the element the index arguments name, or -1 for
+// any other form (the engines then take the access).
 template <class... I>
-inline int32_t Element(const db_plain_rec& r, I... idx)
+inline int32_t Offset(const db_plain_rec& r, I... idx)
 {
     constexpr size_t n = sizeof...(I);
     if constexpr (n > 3) {
@@ -246,30 +288,35 @@ inline int32_t Element(const db_plain_rec& r, I... idx)
             return -1;
         } else {
             const dimension_list* list = std::get<1>(args);
-            if (int32_t(std::get<0>(args)) != DIMLIST || !list || r.dim_count == DB_PLAIN_BY_POINT) return -1;
+            if (int32_t(std::get<0>(args)) != DIMLIST || !list || r.dim_count > 3) return -1;
             const int32_t* index = reinterpret_cast<const int32_t*>(list);
-            uint32_t element = 0;
+            uint32_t offset = 0;
             for (int d = 0; d < r.dim_count; ++d) {
-                const int32_t i = index[r.dim_ids[d]];
-                if (i < 1 || i > r.counts[d]) return -1;
-                element = element * r.counts[d] + uint32_t(i - 1);
+                const uint32_t i = uint32_t(index[r.dim_ids[d]]) - 1;
+                if (i >= r.counts[d]) return -1;
+                offset += i * r.strides[d];
             }
-            return int32_t(element);
+            return int32_t(offset);
         }
     } else if constexpr ((is_index<I> && ...)) {
-        if (r.dim_count == 0) return 0;
-        const int32_t a[n + 1] = {int32_t(idx)..., 0};
-        if (r.dim_count == DB_PLAIN_BY_POINT) {
-            if (n != 2 || a[0] != BPINDEX || a[1] < 1 || a[1] > r.counts[0]) return -1;
-            return a[1] - 1;
+        const uint32_t a[n + 1] = {uint32_t(int32_t(idx))..., 0};
+        if (r.dim_count > n) {
+            // Too few indexes, a parameter of board points, or none for the short way.
+            if constexpr (n == 2) {
+                if (r.dim_count == DB_PLAIN_BY_POINT && a[0] == uint32_t(BPINDEX) && a[1] - 1 < r.counts[0])
+                    return int32_t((a[1] - 1) * r.width);
+            }
+            return -1;
         }
-        if (int(n) < r.dim_count) return -1;
-        uint32_t element = 0;
-        for (int d = 0; d < r.dim_count; ++d) {
-            if (a[d] < 1 || a[d] > r.counts[d]) return -1;
-            element = element * r.counts[d] + uint32_t(a[d] - 1);
+        // Every index is checked against its dimension. One beyond the dimensions, which the
+        // engine ignores, passes unless it is 0 or above 0xFFFF (the engine takes those).
+        uint32_t offset = 0;
+        bool ok = true;
+        for (size_t d = 0; d < n; ++d) {
+            ok &= a[d] - 1 < r.counts[d];
+            offset += (a[d] - 1) * r.strides[d];
         }
-        return int32_t(element);
+        return ok ? int32_t(offset) : -1;
     } else {
         return -1;
     }
@@ -294,28 +341,104 @@ inline int32_t Load(const db_plain_rec& r, const uint8_t* at)
 }
 
 template <class... I>
-inline bool Read_long(int32_t* out, uint16_t pnum, I... idx)
+[[gnu::always_inline]] inline bool Read_long(int32_t* out, uint16_t pnum, I... idx)
 {
     const db_plain_rec* r = Record(pnum);
-    if (!r || r->storage == 2) return false;
-    const int32_t e = Element(*r, idx...);
-    if (e < 0) return false;
-    *out = Load(*r, r->value + size_t(e) * r->width);
+    if (!r) return false;
+    const int32_t at = Offset(*r, idx...);
+    if (at < 0) return false;
+    const int32_t v = Load(*r, r->value + at);
+    // Tenths rounded half away from zero, as the engine reads a float as a long.
+    if (r->storage == 2) *out = int32_t((int64_t(v) + (v >= 0 ? 5 : -5)) / 10);
+    else *out = v;
     last_get_err = AOK;
     return true;
 }
 
 template <class... I>
-inline bool Read_float(float* out, uint16_t pnum, I... idx)
+[[gnu::always_inline]] inline bool Read_float(float* out, uint16_t pnum, I... idx)
 {
     const db_plain_rec* r = Record(pnum);
     if (!r) return false;
-    const int32_t e = Element(*r, idx...);
-    if (e < 0) return false;
-    const int32_t v = Load(*r, r->value + size_t(e) * r->width);
+    const int32_t at = Offset(*r, idx...);
+    if (at < 0) return false;
+    const int32_t v = Load(*r, r->value + at);
     *out = r->storage == 2 ? float(double(v) / 10.0) : float(v);
     last_get_err = AOK;
     return true;
+}
+
+// The short way of a read of every element (ALL for each dimension) of a parameter stored in
+// the request type itself (byte, word, signed word or long: storage 0, 1, 3, 4): the stored
+// elements are the buffer's bytes, in the order of the engine's walk.
+template <class... I>
+[[gnu::always_inline]] inline bool Read_all(void* out, uint8_t storage, uint16_t pnum, I... idx)
+{
+    constexpr size_t n = sizeof...(I);
+    if constexpr (n == 0 || n > 3 || !(is_index<I> && ...)) {
+        return false;
+    } else {
+        if (((int32_t(idx) != ALL) || ...)) return false;
+        const db_plain_rec* r = Record(pnum);
+        if (!r || r->dim_count != n || r->storage != storage) return false;
+        uint32_t count = 1;
+        for (size_t d = 0; d < n; ++d) count *= r->counts[d];
+        if (count == 0) return false;
+        std::memcpy(out, r->value, size_t(count) * r->width);
+        last_get_err = AOK;
+        return true;
+    }
+}
+
+// The short way of a value write; true with the status in
+// *status when it took the write.
+template <class... I>
+[[gnu::always_inline]] inline bool Write_number(int* status, db_plain_write kind, const void* in, uint16_t pnum,
+                                                I... idx)
+{
+    const int pidx = Plain_pidx(pnum);
+    if (pidx < 0) return false;
+    const db_plain_rec& r = db_plain_table[pidx];
+    if (!r.writable || db_change_hook_override[pidx] || Watched(MonWrites, pidx)) return false;
+    const int32_t at = Offset(r, idx...);
+    if (at < 0) return false;
+    const int st = Db_write_plain(kind, in, pidx, uint32_t(at));
+    if (st < 0) return false;
+    *status = st;
+    return true;
+}
+
+// The short way of an allocated-flag read of a point named by a point reference and its
+// indexes; true with the read's result in *result when it took the read.
+template <class R, class... I>
+[[gnu::always_inline]] inline bool Read_point(int* result, bool configured, int request, void* out, uint16_t pnum,
+                                              R ref, I... idx)
+{
+    if constexpr (!is_index<R>) {
+        return false;
+    } else {
+        const int32_t ref_pnum = int32_t(ref);
+        if (uint32_t(ref_pnum - DB_PLAIN_FIRST) > uint32_t(DB_PLAIN_LAST - DB_PLAIN_FIRST)) return false;
+        const int ref_pidx = Plain_pidx(uint16_t(ref_pnum));
+        if (ref_pidx < 0) return false;
+        const db_plain_rec& r = db_plain_table[ref_pidx];
+        if (r.storage != BYTE_REQUEST || r.dim_count > 3) return false;
+        const int32_t at = Offset(r, idx...);
+        if (at < 0) return false;
+        const int answer = Db_read_point_plain(configured, request, out, pnum, ref_pidx, r.value[at]);
+        if (answer < 0) return false;
+        *result = answer;
+        return true;
+    }
+}
+
+inline bool Read_point(int*, bool, int, void*, uint16_t) { return false; }
+
+// The engine's way of a read into the caller's buffer.
+template <class T, class... I>
+[[gnu::noinline]] int Full_point_read(int (*entry)(T*, uint16_t, ...), T* out, uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return entry(out, pnum, idx...); });
 }
 
 }  // namespace db_short
@@ -331,31 +454,42 @@ inline int Db_get(int request, void* out, uint16_t pnum, I... idx)
 template <class... I>
 inline int Db_getb(uint8_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getb(out, pnum, idx...); });
+    int32_t v;
+    if (db_short::Read_long(&v, pnum, idx...) && v >= 0 && v <= 255) {
+        *out = uint8_t(v);
+        return AOK;
+    }
+    if (db_short::Read_all(out, 0, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_getb, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_getw(uint16_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getw(out, pnum, idx...); });
+    if (db_short::Read_all(out, 1, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_getw, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_getf(float* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getf(out, pnum, idx...); });
+    if (db_short::Read_float(out, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_getf, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_gett(int16_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_gett(out, pnum, idx...); });
+    if (db_short::Read_all(out, 3, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_gett, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_geti(int32_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_geti(out, pnum, idx...); });
+    if (db_short::Read_long(out, pnum, idx...)) return AOK;
+    if (db_short::Read_all(out, 4, pnum, idx...)) return AOK;
+    return db_short::Full_point_read(&db_entry::Db_geti, out, pnum, idx...);
 }
 
 template <class... I>
@@ -379,45 +513,75 @@ inline int Db_gets_in_lang(char* out, int language, uint16_t pnum, I... idx)
 template <class... I>
 inline int Db_agetb(uint8_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_agetb(out, pnum, idx...); });
+    int result;
+    if (db_short::Read_point(&result, false, db_short::BYTE_REQUEST, out, pnum, idx...)) return result;
+    return db_short::Full_point_read(&db_entry::Db_agetb, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_agetf(float* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_agetf(out, pnum, idx...); });
+    int result;
+    if (db_short::Read_point(&result, false, db_short::FLOAT_REQUEST, out, pnum, idx...)) return result;
+    return db_short::Full_point_read(&db_entry::Db_agetf, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_ageti(int32_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_ageti(out, pnum, idx...); });
+    int result;
+    if (db_short::Read_point(&result, false, db_short::LONG_REQUEST, out, pnum, idx...)) return result;
+    return db_short::Full_point_read(&db_entry::Db_ageti, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_cgetb(uint8_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_cgetb(out, pnum, idx...); });
+    int result;
+    if (db_short::Read_point(&result, true, db_short::BYTE_REQUEST, out, pnum, idx...)) return result;
+    return db_short::Full_point_read(&db_entry::Db_cgetb, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_cgetf(float* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_cgetf(out, pnum, idx...); });
+    int result;
+    if (db_short::Read_point(&result, true, db_short::FLOAT_REQUEST, out, pnum, idx...)) return result;
+    return db_short::Full_point_read(&db_entry::Db_cgetf, out, pnum, idx...);
 }
 
 template <class... I>
 inline int Db_cgeti(int32_t* out, uint16_t pnum, I... idx)
 {
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_cgeti(out, pnum, idx...); });
+    int result;
+    if (db_short::Read_point(&result, true, db_short::LONG_REQUEST, out, pnum, idx...)) return result;
+    return db_short::Full_point_read(&db_entry::Db_cgeti, out, pnum, idx...);
 }
+
+// The engine's way of the value reads and writes, kept out of the callers: what is inline in
+// them is the short way alone.
+namespace db_short {
+
+template <class... I>
+[[gnu::noinline]] int32_t Full_getval(uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getval(pnum, idx...); });
+}
+
+template <class... I>
+[[gnu::noinline]] float Full_getfval(uint16_t pnum, I... idx)
+{
+    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getfval(pnum, idx...); });
+}
+
+}  // namespace db_short
 
 template <class... I>
 inline int32_t Db_getval(uint16_t pnum, I... idx)
 {
     int32_t v;
     if (db_short::Read_long(&v, pnum, idx...)) return v;
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getval(pnum, idx...); });
+    return db_short::Full_getval(pnum, idx...);
 }
 
 template <class... I>
@@ -425,7 +589,7 @@ inline float Db_getfval(uint16_t pnum, I... idx)
 {
     float v;
     if (db_short::Read_float(&v, pnum, idx...)) return v;
-    return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_getfval(pnum, idx...); });
+    return db_short::Full_getfval(pnum, idx...);
 }
 
 template <class... I>
@@ -477,15 +641,31 @@ inline int Db_puta(const uint8_t* in, uint16_t pnum, I... idx)
 }
 
 template <class... I>
-inline int Db_putval(int32_t value, uint16_t pnum, I... idx)
+[[gnu::noinline]] int db_short_full_Db_putval(int32_t value, uint16_t pnum, I... idx)
 {
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putval(value, pnum, idx...); });
 }
 
 template <class... I>
-inline int Db_putfval(float value, uint16_t pnum, I... idx)
+inline int Db_putval(int32_t value, uint16_t pnum, I... idx)
+{
+    int status;
+    if (db_short::Write_number(&status, db_plain_write::local_long, &value, pnum, idx...)) return status;
+    return db_short_full_Db_putval(value, pnum, idx...);
+}
+
+template <class... I>
+[[gnu::noinline]] int db_short_full_Db_putfval(float value, uint16_t pnum, I... idx)
 {
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Db_putfval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int Db_putfval(float value, uint16_t pnum, I... idx)
+{
+    int status;
+    if (db_short::Write_number(&status, db_plain_write::local_float, &value, pnum, idx...)) return status;
+    return db_short_full_Db_putfval(value, pnum, idx...);
 }
 
 template <class... I>
@@ -555,15 +735,31 @@ inline int Gl_puta(const uint8_t* in, uint16_t pnum, I... idx)
 }
 
 template <class... I>
-inline int Gl_putval(int32_t value, uint16_t pnum, I... idx)
+[[gnu::noinline]] int db_short_full_Gl_putval(int32_t value, uint16_t pnum, I... idx)
 {
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putval(value, pnum, idx...); });
 }
 
 template <class... I>
-inline int Gl_putfval(float value, uint16_t pnum, I... idx)
+inline int Gl_putval(int32_t value, uint16_t pnum, I... idx)
+{
+    int status;
+    if (db_short::Write_number(&status, db_plain_write::global_long, &value, pnum, idx...)) return status;
+    return db_short_full_Gl_putval(value, pnum, idx...);
+}
+
+template <class... I>
+[[gnu::noinline]] int db_short_full_Gl_putfval(float value, uint16_t pnum, I... idx)
 {
     return Db_counted_call(sizeof...(I), [&] { return db_entry::Gl_putfval(value, pnum, idx...); });
+}
+
+template <class... I>
+inline int Gl_putfval(float value, uint16_t pnum, I... idx)
+{
+    int status;
+    if (db_short::Write_number(&status, db_plain_write::global_float, &value, pnum, idx...)) return status;
+    return db_short_full_Gl_putfval(value, pnum, idx...);
 }
 
 // The stored bytes of `count` consecutive elements of a numeric parameter, from the element

@@ -70,13 +70,6 @@ const db_op_rec db_op_table[DB_OP_COUNT] = {
     {"38_putfval",       "P3FV", 0, 1, 1, 1, 0, 0, {}},
 };
 
-int Db_pidx(int pnum)
-{
-    if (pnum < PNUM_FIRST) return -1;
-    if (pnum > PNUM_LAST) return -(PARAM_COUNT + 1);
-    return pnum_index_table[pnum - PNUM_FIRST];
-}
-
 uint8_t* Param_values(int pnum)
 {
     const int pidx = Db_pidx(pnum);

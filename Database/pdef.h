@@ -111,7 +111,12 @@ extern uint8_t db_work_area[DB_WORK_AREA_SIZE];
 // The record index of a PNUM. Below 1000: -1; above 9899: -(PARAM_COUNT + 1); otherwise the
 // `pnum_index_table` entry. A negative result r means no such parameter; -r - 1 is then the
 // index of the next defined record (PARAM_COUNT when there is none).
-int Db_pidx(int pnum);
+inline int Db_pidx(int pnum)
+{
+    if (pnum < PNUM_FIRST) return -1;
+    if (pnum > PNUM_LAST) return -(PARAM_COUNT + 1);
+    return pnum_index_table[pnum - PNUM_FIRST];
+}
 
 // The first element of a parameter's values in its value area; none for an undefined PNUM.
 uint8_t* Param_values(int pnum);

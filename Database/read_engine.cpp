@@ -223,44 +223,58 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
                                     rec->value && rec->esize == width;
         const int bp_count = bp_mode ? dim_table[rec->dim_ids[0]].count : 0;
         uint32_t position = 0;
-        do {
-            int st;
-            for (int d = 0; d < 3; ++d) idx0[d] = a.cur[d] - 1;
-            args.position = position;
-            int bpidx = 0;
-            if (!bp_mode) {
-                args.element = a.linear;
-                if (hook) Db_enter_indexes(&a, 0, &list);
-                if (same_type_copy) {
-                    std::memcpy(buffer + size_t(position) * width, rec->value + size_t(a.linear) * width, width);
-                    st = AOK;
+        if (same_type_copy && !bp_mode && !o.single && a.dims > 0) {
+            // The selected elements of the last dimension lie side by side in storage and in
+            // the buffer: one copy per run of them.
+            const int d = a.dims - 1;
+            const uint32_t run = uint32_t(a.last[d] - a.first[d] + 1);
+            do {
+                std::memcpy(buffer + size_t(position) * width, rec->value + size_t(a.linear) * width, run * width);
+                position += run;
+                a.visited += run - 1;
+                a.linear += run - 1;
+                a.cur[d] = a.last[d];
+            } while (Db_next_element(&a));
+        } else {
+            do {
+                int st;
+                for (int d = 0; d < 3; ++d) idx0[d] = a.cur[d] - 1;
+                args.position = position;
+                int bpidx = 0;
+                if (!bp_mode) {
+                    args.element = a.linear;
+                    if (hook) Db_enter_indexes(&a, 0, &list);
+                    if (same_type_copy) {
+                        std::memcpy(buffer + size_t(position) * width, rec->value + size_t(a.linear) * width, width);
+                        st = AOK;
+                    } else {
+                        st = convert(&args);
+                    }
                 } else {
-                    st = convert(&args);
+                    bpidx = Db_current_bpidx(&a);
+                    result_bpidx = bpidx;
+                    if (bpidx < 1 || bpidx > bp_count) {
+                        st = a.mode == DBM_POINT_TYPE ? BPCNFG : BPALLO;
+                    } else if ((st = Db_check_point_form(&a)) == AOK && o.allocated) {
+                        st = Check_allocated(a.owner->point_type, rec->point_class, bpidx, o.configured);
+                    }
+                    if (st != AOK) {
+                        Fill_default(a.pidx, 1, buffer, position, req);
+                    } else {
+                        args.element = uint32_t(bpidx - 1);
+                        if (hook) Db_enter_indexes(&a, bpidx, &list);
+                        st = convert(&args);
+                    }
                 }
-            } else {
-                bpidx = Db_current_bpidx(&a);
-                result_bpidx = bpidx;
-                if (bpidx < 1 || bpidx > bp_count) {
-                    st = a.mode == DBM_POINT_TYPE ? BPCNFG : BPALLO;
-                } else if ((st = Db_check_point_form(&a)) == AOK && o.allocated) {
-                    st = Check_allocated(a.owner->point_type, rec->point_class, bpidx, o.configured);
+                if (st != AOK && status == AOK) {
+                    status = st;
+                    Db_current_location(&a, fail_loc);
+                    if (a.mode >= DBM_BPINDEX) fail_loc[0] = bpidx;
                 }
-                if (st != AOK) {
-                    Fill_default(a.pidx, 1, buffer, position, req);
-                } else {
-                    args.element = uint32_t(bpidx - 1);
-                    if (hook) Db_enter_indexes(&a, bpidx, &list);
-                    st = convert(&args);
-                }
-            }
-            if (st != AOK && status == AOK) {
-                status = st;
-                Db_current_location(&a, fail_loc);
-                if (a.mode >= DBM_BPINDEX) fail_loc[0] = bpidx;
-            }
-            if (o.single) break;
-            ++position;
-        } while (Db_next_element(&a));
+                if (o.single) break;
+                ++position;
+            } while (Db_next_element(&a));
+        }
     }
 
     if (status != AOK) {
@@ -286,7 +300,7 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
 namespace {
 
 using plain_read_rec = db_plain_rec;
-static_assert(sizeof(plain_read_rec) == 24);
+static_assert(sizeof(plain_read_rec) == 40);
 static_assert(DB_PLAIN_FIRST == PNUM_FIRST && DB_PLAIN_LAST == PNUM_LAST);
 static_assert(offsetof(dimension_list, index) == 0 && sizeof(dimension_list) == DIM_TABLE_SIZE * sizeof(int32_t));
 
@@ -296,15 +310,16 @@ constexpr uint8_t BY_POINT = DB_PLAIN_BY_POINT;
 constexpr uint8_t NOT_PLAIN = DB_PLAIN_NONE;
 
 // Built once from the definition table, which never changes: a text or raw parameter and one
-// whose definition carries a read hook are NOT_PLAIN. Hooks attached at run time are looked up
-// on each read.
+// whose definition carries a read hook are NOT_PLAIN; a point reference and a parameter whose
+// definition carries a change hook are not writable the short way. Hooks attached at run time
+// are looked up on each access.
 struct plain_read_table {
     plain_read_rec rec[PARAM_COUNT];
     plain_read_table()
     {
         for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
             plain_read_rec& h = rec[pidx];
-            h = plain_read_rec{nullptr, 0, 0, NOT_PLAIN, {0, 0, 0}, {0, 0, 0}};
+            h = plain_read_rec{nullptr, 0, 0, NOT_PLAIN, 0, {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}};
             const pdef_rec& r = pdef[pidx];
             if (r.storage > DB_LONG || r.read_hook || !r.value || r.dim_count > 3 || r.esize == 0 ||
                 (r.obj_class == OBJ_BP_INDEXED && r.dim_count != 1))
@@ -316,53 +331,59 @@ struct plain_read_table {
             h.storage = r.storage;
             h.width = r.storage == DB_BYTE ? 1 : r.storage == DB_LONG ? 4 : r.storage == DB_FLOAT ? r.esize : 2;
             h.dim_count = r.obj_class == OBJ_BP_INDEXED ? BY_POINT : r.dim_count;
-            for (int d = 0; d < 3; ++d) {
+            h.writable = r.obj_class != OBJ_POINT_REF && !r.change_hook;
+            uint32_t stride = h.width;
+            for (int d = 2; d >= 0; --d) {
                 h.dim_ids[d] = r.dim_ids[d];
-                h.counts[d] = d < r.dim_count ? dim_table[r.dim_ids[d]].count : 0;
+                if (d >= r.dim_count) continue;
+                h.counts[d] = dim_table[r.dim_ids[d]].count;
+                h.strides[d] = stride;
+                stride *= h.counts[d];
             }
         }
     }
 };
 
-// The records, by definition record; none of a PNUM without record.
-[[gnu::noinline, gnu::cold]] const plain_read_rec* Build_plain_table()
-{
-    static const plain_read_table table;
-    db_plain_table = table.rec;
-    return db_plain_table;
-}
 
-const plain_read_rec NO_RECORD{nullptr, 0, 0, NOT_PLAIN, {0, 0, 0}, {0, 0, 0}};
+const plain_read_rec NO_RECORD{nullptr, 0, 0, NOT_PLAIN, 0, {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}};
 
 // The record of a PNUM from PNUM_FIRST to PNUM_LAST; the table is built at the first read.
 inline const plain_read_rec& Plain_read_rec(uint16_t pnum, int pidx)
 {
     if (pidx < 0) return NO_RECORD;
     const plain_read_rec* t = db_plain_table;
-    if (!t) [[unlikely]] t = Build_plain_table();
+    if (!t) [[unlikely]] t = Db_build_plain_table();
     return t[pidx];
 }
 
 }  // namespace
+
+// The records, by definition record; none of a PNUM without record.
+const db_plain_rec* Db_build_plain_table()
+{
+    static const plain_read_table table;
+    db_plain_table = table.rec;
+    return db_plain_table;
+}
 
 const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count, int i1, int i2, int i3)
 {
     if (pnum < PNUM_FIRST || pnum > PNUM_LAST) return nullptr;
     const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
-    if (rec.dim_count == NOT_PLAIN || rec.dim_count == BY_POINT || rec.storage != storage ||
-        db_read_hook_override[pidx])
-        return nullptr;
+    if (rec.dim_count > 3 || rec.storage != storage || db_read_hook_override[pidx]) return nullptr;
     if (rec.dim_count == 0) return count <= 1 ? rec.value : nullptr;
     const int idx[3] = {i1, i2, i3};
-    uint32_t element = 0;
+    uint32_t offset = 0;
     for (int d = 0; d < rec.dim_count; ++d) {
-        const int32_t n = rec.counts[d];
-        const bool last = d == rec.dim_count - 1;
-        if (idx[d] < 1 || idx[d] > n || (last && uint32_t(idx[d] - 1) + count > uint32_t(n))) return nullptr;
-        element = element * uint32_t(n) + uint32_t(idx[d] - 1);
+        const uint32_t i = uint32_t(idx[d]) - 1;
+        if (i >= rec.counts[d]) return nullptr;
+        offset += i * rec.strides[d];
     }
-    return rec.value + size_t(element) * rec.width;
+    // The run stays within the last dimension.
+    const int last = rec.dim_count - 1;
+    if (uint32_t(idx[last] - 1) + count > rec.counts[last]) return nullptr;
+    return rec.value + offset;
 }
 
 namespace {
@@ -465,47 +486,57 @@ namespace {
 }
 
 // The short way of an allocated-flag read (Db_aget*, Db_cget*) of one board point named by a
-// point reference and its indexes (plain or a dimension list): the reference's slot, the
-// allocation checks, then the point's element as the plain read converts it, or for a point
-// that is missing or unwired the default and that answer's status, which is no failure of these
-// forms (nothing recorded, no trace line for a parameter nobody watches). Returns true with the
-// result (the slot, or 0) in *result; false, having changed nothing that counts, for anything
-// else: the full read then takes it and does what it always does.
-bool Read_point_by_reference(int op, int request, void* out, uint16_t pnum, va_list* ap, int told, int* result)
+// point reference whose element holds slot bpidx: the allocation checks, then the point's
+// element as the plain read converts it, or for a point that is missing or unwired the default
+// and that answer's status, which is no failure of these forms (nothing recorded, no trace line
+// for a parameter nobody watches). Returns the result (the slot, or 0); -1, having changed
+// nothing that counts, for anything else: the full read then takes it and does what it always
+// does.
+int Point_by_slot(bool configured, int request, void* out, uint16_t pnum, int ref, int bpidx)
 {
     const int req = request & 0x0F;
-    if (told < 2 || told > 4 || (request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST ||
-        pnum > PNUM_LAST || sram_language >= LANGUAGES)
-        return false;
+    if ((request & ~0x0F) != 0 || req > DB_LONG || pnum < PNUM_FIRST || pnum > PNUM_LAST ||
+        sram_language >= LANGUAGES)
+        return -1;
     const int pidx = pnum_index_table[pnum - PNUM_FIRST];
     const plain_read_rec& rec = Plain_read_rec(pnum, pidx);
     if (rec.dim_count != BY_POINT || db_read_hook_override[pidx] || (Db_read_trace_on() && Db_watched(pidx)))
-        return false;
-    const int32_t ref_pnum = va_arg(*ap, int);
-    const int ref = Db_pidx(ref_pnum);
+        return -1;
     const pdef_rec& r = pdef[pidx];
     if (ref < 0 || pdef[ref].obj_class != OBJ_POINT_REF || pdef[ref].point_class != r.point_class ||
         (r.point_type != PTYPE_ANY && pdef[ref].point_type != r.point_type))
-        return false;
+        return -1;
+    int status = bpidx < 1 || bpidx > rec.counts[0]
+                     ? int(BPALLO)
+                     : Check_allocated(pdef[ref].point_type, r.point_class, bpidx, configured);
+    if (status == AOK &&
+        !Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(bpidx - 1) * rec.width, uint8_t(req), out))
+        return -1;
+    if (status != AOK) {
+        if (status != BPALLO && status != BPCNFG) return -1;
+        Fill_default(pidx, 1, static_cast<uint8_t*>(out), 0, req);
+    }
+    index_args_passed = -1;
+    last_get_err = status;
+    return status == AOK ? bpidx : 0;
+}
+
+// The same for the index arguments of the entry points: the reference and its indexes (plain
+// or a dimension list).
+bool Read_point_by_reference(int op, int request, void* out, uint16_t pnum, va_list* ap, int told, int* result)
+{
+    if (told < 2 || told > 4 || pnum < PNUM_FIRST || pnum > PNUM_LAST) return false;
+    const int32_t ref_pnum = va_arg(*ap, int);
+    const int ref = Db_pidx(ref_pnum);
+    if (ref < 0) return false;
     const plain_read_rec& owner = Plain_read_rec(uint16_t(ref_pnum), ref);
     if (owner.dim_count == NOT_PLAIN || owner.dim_count == BY_POINT || owner.storage != DB_BYTE)
         return false;
     const int32_t element = Plain_element(owner, told - 1, ap);
     if (element < 0) return false;
-    const int bpidx = owner.value[element];
-    int status = bpidx < 1 || bpidx > rec.counts[0]
-                     ? int(BPALLO)
-                     : Check_allocated(pdef[ref].point_type, r.point_class, bpidx, db_op_table[op].configured);
-    if (status == AOK &&
-        !Db_read_stored_number(rec.storage, rec.width, rec.value + size_t(bpidx - 1) * rec.width, uint8_t(req), out))
-        return false;
-    if (status != AOK) {
-        if (status != BPALLO && status != BPCNFG) return false;
-        Fill_default(pidx, 1, static_cast<uint8_t*>(out), 0, req);
-    }
-    index_args_passed = -1;
-    last_get_err = status;
-    *result = status == AOK ? bpidx : 0;
+    const int answer = Point_by_slot(db_op_table[op].configured, request, out, pnum, ref, owner.value[element]);
+    if (answer < 0) return false;
+    *result = answer;
     return true;
 }
 
@@ -516,6 +547,13 @@ int Full_read(int op, int request, void* out, uint16_t pnum, va_list* ap)
 }
 
 }  // namespace
+
+int Db_read_point_plain(bool configured, int request, void* out, uint16_t pnum, int ref_pidx, int bpidx)
+{
+    static_assert(db_short::BYTE_REQUEST == DB_BYTE && db_short::FLOAT_REQUEST == DB_FLOAT &&
+                  db_short::LONG_REQUEST == DB_LONG);
+    return Point_by_slot(configured, request, out, pnum, ref_pidx, bpidx);
+}
 
 bool Db_read_plain(int request, void* out, uint16_t pnum, va_list* ap, int told)
 {

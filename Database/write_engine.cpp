@@ -308,6 +308,61 @@ int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_
     return status;
 }
 
+int Db_write_plain(db_plain_write kind, const void* in, int pidx, uint32_t offset)
+{
+    const bool global = kind == db_plain_write::global_long || kind == db_plain_write::global_float;
+    const bool whole = kind == db_plain_write::local_long || kind == db_plain_write::global_long;
+    const db_plain_rec& r = db_plain_table[pidx];
+    const pdef_rec& rec = pdef[pidx];
+    // The caller's value in storage units, as the converters take it.
+    int64_t v;
+    if (whole) {
+        int32_t x;
+        std::memcpy(&x, in, 4);
+        v = r.storage == DB_FLOAT ? int64_t(x) * 10 : int64_t(x);
+    } else {
+        float f;
+        std::memcpy(&f, in, 4);
+        if (!std::isfinite(f)) return -1;
+        const double d = double(f);
+        const double t = r.storage == DB_FLOAT ? (d < 0 ? d - 0.05 : d + 0.05) * 10.0 : (d < 0 ? d - 0.5 : d + 0.5);
+        if (t <= -1e15 || t >= 1e15) return -1;
+        v = int64_t(t);
+    }
+    // A refused value goes the full way, which records the refusal.
+    if (v != rec.dflt && (v < rec.min || v > rec.max)) return -1;
+    uint8_t* p = r.value + offset;
+    const int32_t old = db_short::Load(r, p);
+    const uint32_t bits = uint32_t(uint64_t(v));
+    switch (r.width) {
+    case 1: *p = uint8_t(bits); break;
+    case 2: {
+        const uint16_t w = uint16_t(bits);
+        std::memcpy(p, &w, 2);
+        break;
+    }
+    default: std::memcpy(p, &bits, 4); break;
+    }
+    const bool tracked = get_u16ne(Value_of(quik_prl) + pidx * 2) != 0;
+    if (!global && !tracked) return AOK;
+    // What the element now holds, so that a value wider than the element is judged as stored.
+    const int32_t now = db_short::Load(r, p);
+    if (now == old) return AOK;
+    if (global && rec.cls[1] != 'L') {
+        const intptr_t value = now;
+        const uint32_t element = offset / r.width;
+        if (r.dim_count == DB_PLAIN_BY_POINT) {
+            Queue_param_change(&value, pidx, 2, uint16_t(BPINDEX), uint16_t(element + 1));
+        } else {
+            int32_t idx[3];
+            Db_element_indexes(pidx, element, idx);
+            Queue_param_change(&value, pidx, r.dim_count, uint16_t(idx[0]), uint16_t(idx[1]), uint16_t(idx[2]));
+        }
+    }
+    if (tracked) Count_change(pidx);
+    return AOK;
+}
+
 void Db_count_change(uint16_t pnum)
 {
     const int pidx = Db_pidx(pnum);

@@ -1,6 +1,7 @@
 // Costs of the access engines: one value read of a scalar, a two- and a three-dimensional
-// parameter (as a long and as a float), one value write with and without a change hook, and one
-// ALL read of the parameter with the most elements.
+// parameter (as a long and as a float), one value write with and without a change hook, a
+// global write of a tracked parameter, and one ALL read of the parameter with the most
+// elements.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -99,6 +100,24 @@ void BM_Db_putval(benchmark::State& state)
     db_change_hook_override[Db_pidx(rfsg_roc_accum_limit)] = nullptr;
 }
 BENCHMARK(BM_Db_putval)->Arg(0)->Arg(1)->ArgName("hook");
+
+// A global write of a tracked parameter of two dimensions: every write a change that is counted
+// (no peer unit is connected, so nothing is forwarded).
+void BM_Gl_putval_2d(benchmark::State& state)
+{
+    Fresh_database();
+    const int pidx = Db_pidx(rfcp_status);
+    uint8_t* tracked = pdef[Db_pidx(quik_prl)].value + pidx * 2;
+    const uint8_t before = tracked[0];
+    tracked[0] = 1;
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Gl_putval(i & 1, rfcp_status, 1 + (i & 3), 1 + (i & 7)));
+        ++i;
+    }
+    tracked[0] = before;
+}
+BENCHMARK(BM_Gl_putval_2d);
 
 // The ordinary parameter with the most elements, read whole in its own storage type.
 void BM_Db_get_all_largest(benchmark::State& state)

@@ -1,5 +1,7 @@
 // The read engine: entry points and request types, the default fill of failed elements, the
 // access-error record, the board-point checks of the a/c forms and the read hook.
+#include <vector>
+
 #include "Database/tests/engine_fixture.h"
 
 namespace {
@@ -114,6 +116,18 @@ TEST_F(Read_engine, ValueReadsReturnTheFirstElementAndLeaveTheirStatus)
     EXPECT_EQ(last_get_err, PNUM);
     EXPECT_EQ(Db_getval(rfcp_unld_pct, 1, 1, 5), 50);  // UL has 4: the default
     EXPECT_EQ(last_get_err, DIM);
+    // Index arguments beyond the parameter's dimensions are not read, whatever they hold.
+    Store<int16_t>(rfsg_roc_accum_limit, 1, -7);
+    const int beyond[] = {1, 0, 0xFFFF, 70000, -1};
+    for (const int extra : beyond) {
+        last_get_err = DIM;
+        EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 2, extra), -7) << extra;
+        EXPECT_EQ(last_get_err, AOK) << extra;
+        EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 2, extra, extra), -7) << extra;
+        EXPECT_FLOAT_EQ(Db_getfval(rfsg_roc_accum_limit, 2, 1, extra), -7.0f) << extra;
+    }
+    EXPECT_EQ(Db_getval(rfsg_roc_accum_limit, 0, 2), 2);  // SG 0: the default
+    EXPECT_EQ(last_get_err, DIM);
 }
 
 TEST_F(Read_engine, AllOverTwoDimensionsWritesEveryElementLastIndexFastest)
@@ -128,6 +142,83 @@ TEST_F(Read_engine, AllOverTwoDimensionsWritesEveryElementLastIndexFastest)
     EXPECT_EQ(Db_getb(two, rfct_mlc_include_circuit, 2, RANGE, 39, 40), AOK);
     EXPECT_EQ(two[0], 40 + 38);
     EXPECT_EQ(two[1], 40 + 39);
+}
+
+// A read of whole rows in the parameter's own storage type gives the stored elements in walk
+// order, last index fastest; a read hook still sees each element.
+TEST_F(Read_engine, RowsInTheStorageTypeReadTheStoredElementsInOrder)
+{
+    // rfcp_cope_oil_timeout: word by SG (5) x CP (9); rfct_defr_time_completed: long by SG x
+    // CT (40); rfsg_roc_accum_limit: signed word by SG.
+    const auto value = [](uint32_t e) { return int32_t(e * 37 + 5); };
+    for (uint32_t e = 0; e < 45; ++e) Store<uint16_t>(rfcp_cope_oil_timeout, e, uint16_t(value(e)));
+    for (uint32_t e = 0; e < 200; ++e) Store<int32_t>(rfct_defr_time_completed, e, -value(e));
+    for (uint32_t e = 0; e < 5; ++e) Store<int16_t>(rfsg_roc_accum_limit, e, int16_t(-value(e)));
+    struct row_case {
+        const char* what;
+        std::vector<int32_t> (*read)();
+        std::vector<uint32_t> elements;  // read, in order
+        int sign;
+    };
+    std::vector<uint32_t> all45, all200;
+    for (uint32_t e = 0; e < 200; ++e) {
+        if (e < 45) all45.push_back(e);
+        all200.push_back(e);
+    }
+    const row_case cases[] = {
+        {"words, every element",
+         [] {
+             uint16_t out[45];
+             EXPECT_EQ(Db_getw(out, rfcp_cope_oil_timeout, ALL, ALL), AOK);
+             return std::vector<int32_t>(out, out + 45);
+         },
+         all45, 1},
+        {"words, two ranges",
+         [] {
+             uint16_t out[6];
+             EXPECT_EQ(Db_getw(out, rfcp_cope_oil_timeout, RANGE, 2, 3, RANGE, 4, 6), AOK);
+             return std::vector<int32_t>(out, out + 6);
+         },
+         {12, 13, 14, 21, 22, 23}, 1},
+        {"longs, every element",
+         [] {
+             int32_t out[200];
+             EXPECT_EQ(Db_geti(out, rfct_defr_time_completed, ALL, ALL), AOK);
+             return std::vector<int32_t>(out, out + 200);
+         },
+         all200, -1},
+        {"longs, one row",
+         [] {
+             int32_t out[40];
+             EXPECT_EQ(Db_geti(out, rfct_defr_time_completed, 4, ALL), AOK);
+             return std::vector<int32_t>(out, out + 40);
+         },
+         {}, -1},
+        {"signed words, every element",
+         [] {
+             int16_t out[5];
+             EXPECT_EQ(Db_gett(out, rfsg_roc_accum_limit, ALL), AOK);
+             return std::vector<int32_t>(out, out + 5);
+         },
+         {0, 1, 2, 3, 4}, -1},
+    };
+    for (const row_case& c : cases) {
+        std::vector<uint32_t> elements = c.elements;
+        if (elements.empty())
+            for (uint32_t e = 120; e < 160; ++e) elements.push_back(e);
+        std::vector<int32_t> want;
+        for (const uint32_t e : elements) want.push_back(c.sign * value(e));
+        last_get_err = DIM;
+        EXPECT_EQ(c.read(), want) << c.what;
+        EXPECT_EQ(last_get_err, AOK) << c.what;
+    }
+    db_read_hook_override[Db_pidx(rfcp_cope_oil_timeout)] = [](param_change_ctx* ctx) {
+        ctx->value += 1;
+        return int(AOK);
+    };
+    uint16_t out[45];
+    EXPECT_EQ(Db_getw(out, rfcp_cope_oil_timeout, ALL, ALL), AOK);
+    for (uint32_t e = 0; e < 45; ++e) EXPECT_EQ(out[e], value(e) + 1) << e;
 }
 
 TEST_F(Read_engine, FailedReadFillsTheDefaultInTheRequestType)

@@ -1,6 +1,9 @@
 // The write engine: entry points and request types, limits, change hooks, change counting,
 // forwarding to the peer unit, board-point slot allocation and freeing.
+#include <cmath>
+
 #include "Database/changed_writes.h"
+#include "Database/value_refusal.h"
 #include "Database/tests/engine_fixture.h"
 
 namespace {
@@ -383,6 +386,184 @@ TEST_F(Write_engine, SlotArrayFormWritesThePreparedArguments)
     EXPECT_EQ(Db_write(OP_DB_PUTI, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), AOK);
     EXPECT_EQ(Stored<uint8_t>(rfcp_unld_pct, 1 * 36 + 2 * 4 + 3), 77);
     EXPECT_EQ(Db_write(OP_DB_GETI, DB_LONG, &v, rfcp_unld_pct, nullptr, slots), TYPE);
+}
+
+// The value writes of a number into a parameter without change hook take the short way of the
+// inline entry points; written through the engine itself instead, each gives the same status,
+// stored element, forwarded change, change count and failure record.
+enum class put_kind { local_long, local_float, global_long, global_float };
+
+template <class... I>
+int Put(bool short_way, put_kind kind, double value, uint16_t pnum, I... idx)
+{
+    const int32_t whole = int32_t(value);
+    const float f = float(value);
+    if (short_way) {
+        switch (kind) {
+        case put_kind::local_long: return Db_putval(whole, pnum, idx...);
+        case put_kind::local_float: return Db_putfval(f, pnum, idx...);
+        case put_kind::global_long: return Gl_putval(whole, pnum, idx...);
+        case put_kind::global_float: return Gl_putfval(f, pnum, idx...);
+        }
+    }
+    return Db_counted_call(sizeof...(I), [&] {
+        switch (kind) {
+        case put_kind::local_long: return db_entry::Db_putval(whole, pnum, idx...);
+        case put_kind::local_float: return db_entry::Db_putfval(f, pnum, idx...);
+        case put_kind::global_long: return db_entry::Gl_putval(whole, pnum, idx...);
+        default: return db_entry::Gl_putfval(f, pnum, idx...);
+        }
+    });
+}
+
+// The stored number of an element (floats in tenths).
+int32_t Stored_number(uint16_t pnum, uint32_t element)
+{
+    const pdef_rec& r = pdef[Db_pidx(pnum)];
+    switch (r.storage) {
+    case DB_BYTE: return Stored<uint8_t>(pnum, element);
+    case DB_WORD: return Stored<uint16_t>(pnum, element);
+    case DB_LONG: return Stored<int32_t>(pnum, element);
+    case DB_FLOAT:
+        if (r.esize == 4) return Stored<int32_t>(pnum, element);
+        [[fallthrough]];
+    default: return Stored<int16_t>(pnum, element);
+    }
+}
+
+void Put_number(uint16_t pnum, uint32_t element, int32_t v)
+{
+    const pdef_rec& r = pdef[Db_pidx(pnum)];
+    std::memcpy(r.value + element * r.esize, &v, r.esize);  // little-endian host
+}
+
+TEST_F(Write_engine, ValueWritesWithoutHookDoWhatTheEngineDoes)
+{
+    dimension_list sg2_ct5{};
+    sg2_ct5.index[DIM_SG] = 2;
+    sg2_ct5.index[DIM_CT] = 5;
+    static const dimension_list* list = nullptr;
+    list = &sg2_ct5;
+    constexpr int NOT_QUEUED = -1;
+    struct write_case {
+        const char* what;
+        int (*write)(bool short_way);
+        uint16_t pnum;
+        uint32_t element;     // linear element written
+        int32_t before;       // stored number before the write
+        int status;
+        int32_t after;        // stored number after it (floats in tenths)
+        int indexes[3];       // forwarded address (0 after the last), or NOT_QUEUED
+        uint16_t counted;     // changes counted (the parameter is tracked)
+        uint32_t refusals;    // values the limits refused
+    };
+    // rfsg_roc_accum_limit: signed word by suction group (5), limits the whole range.
+    // rfct_mlc_target: 2-byte float by SG x CT (40) x CA (15); element (s-1)*600 + (c-1)*15 + (a-1).
+    // refr_slope_samples: byte by SG, scope L, limits 3 to 15, default 5.
+    // rfcp_status: byte by SG x CP (9), limits 0 to 20.
+    // rfct_defr_man_term_enable: byte by SG x CT, limits 0 to 1.
+    // rfct_lt_mon_annun_rlys_sel: byte per analog board point.
+    // emon_wnp_pfavg: 4-byte float by energy meter.
+    // parm_offset: long, scope L, limits -1 to 1048575, default -2.
+    const write_case cases[] = {
+        {"global change", [](bool s) { return Put(s, put_kind::global_long, 7, rfsg_roc_accum_limit, 3); },
+         rfsg_roc_accum_limit, 2, 2, AOK, 7, {3}, 1, 0},
+        {"global, unchanged", [](bool s) { return Put(s, put_kind::global_long, 7, rfsg_roc_accum_limit, 3); },
+         rfsg_roc_accum_limit, 2, 7, AOK, 7, {NOT_QUEUED}, 0, 0},
+        {"local change", [](bool s) { return Put(s, put_kind::local_long, -5, rfsg_roc_accum_limit, 4); },
+         rfsg_roc_accum_limit, 3, 2, AOK, -5, {NOT_QUEUED}, 1, 0},
+        {"float rounded to tenths",
+         [](bool s) { return Put(s, put_kind::global_float, 12.34, rfct_mlc_target, 2, 40, 15); },
+         rfct_mlc_target, 1 * 600 + 39 * 15 + 14, 0, AOK, 123, {2, 40, 15}, 1, 0},
+        {"negative half tenth away from zero",
+         [](bool s) { return Put(s, put_kind::local_float, -0.25, rfct_mlc_target, 1, 1, 2); },
+         rfct_mlc_target, 1, 0, AOK, -3, {NOT_QUEUED}, 1, 0},
+        {"whole number into tenths", [](bool s) { return Put(s, put_kind::global_long, -3, rfct_mlc_target, 1, 1, 1); },
+         rfct_mlc_target, 0, 0, AOK, -30, {1, 1, 1}, 1, 0},
+        {"not a number", [](bool s) { return Put(s, put_kind::global_float, NAN, rfct_mlc_target, 1, 1, 1); },
+         rfct_mlc_target, 0, 4, VAL, 4, {NOT_QUEUED}, 0, 0},
+        {"above the limit", [](bool s) { return Put(s, put_kind::global_long, 21, rfcp_status, 1, 2); },
+         rfcp_status, 1, 3, VAL, 3, {NOT_QUEUED}, 0, 1},
+        {"at the limit", [](bool s) { return Put(s, put_kind::global_long, 20, rfcp_status, 1, 2); },
+         rfcp_status, 1, 3, AOK, 20, {1, 2}, 1, 0},
+        {"local scope is not forwarded", [](bool s) { return Put(s, put_kind::global_long, 4, refr_slope_samples, 2); },
+         refr_slope_samples, 1, 5, AOK, 4, {NOT_QUEUED}, 1, 0},
+        {"below the minimum", [](bool s) { return Put(s, put_kind::global_long, 2, refr_slope_samples, 2); },
+         refr_slope_samples, 1, 4, VAL, 4, {NOT_QUEUED}, 0, 1},
+        {"the default passes outside the limits",
+         [](bool s) { return Put(s, put_kind::global_long, -2, parm_offset, 1); },
+         parm_offset, 0, 0, AOK, -2, {NOT_QUEUED}, 1, 0},
+        {"outside the limits", [](bool s) { return Put(s, put_kind::global_long, -3, parm_offset, 1); },
+         parm_offset, 0, 0, VAL, 0, {NOT_QUEUED}, 0, 1},
+        {"dimension list",
+         [](bool s) { return Put(s, put_kind::global_long, 1, rfct_defr_man_term_enable, DIMLIST, list); },
+         rfct_defr_man_term_enable, 1 * 40 + 4, 0, AOK, 1, {2, 5}, 1, 0},
+        {"board point", [](bool s) { return Put(s, put_kind::global_long, 9, rfct_lt_mon_annun_rlys_sel, BPINDEX, 7); },
+         rfct_lt_mon_annun_rlys_sel, 6, 0, AOK, 9, {BPINDEX, 7}, 1, 0},
+        {"four-byte float", [](bool s) { return Put(s, put_kind::global_float, -1.25, emon_wnp_pfavg, 1); },
+         emon_wnp_pfavg, 0, 0, AOK, -13, {1}, 1, 0},
+    };
+    for (const write_case& c : cases) {
+        Track(c.pnum);
+        const int pidx = Db_pidx(c.pnum);
+        struct outcome {
+            int status;
+            int32_t after;
+            std::vector<uint8_t> queued;
+            uint16_t counted;
+            uint8_t failures;
+            uint32_t refusals;
+        };
+        outcome ways[2];
+        for (int way = 0; way < 2; ++way) {
+            Put_number(c.pnum, c.element, c.before);
+            Store<uint16_t>(quik_prc, uint32_t(pidx), 0);
+            Store<uint8_t>(erro_write_count, uint32_t(pidx), 0);
+            Store<uint8_t>(syst_num_of_connected_units, 0, 0);
+            Flush_param_changes();
+            Store<uint8_t>(syst_num_of_connected_units, 0, 2);
+            const uint32_t refusals = last_value_refusal.count;
+            outcome& o = ways[way];
+            o.status = c.write(way == 0);
+            o.after = Stored_number(c.pnum, c.element);
+            int n = 0;
+            const uint8_t* block = Pending_param_changes(&n);
+            o.queued.assign(block, block + n);
+            o.counted = Changes(c.pnum);
+            o.failures = Stored<uint8_t>(erro_write_count, uint32_t(pidx));
+            o.refusals = last_value_refusal.count - refusals;
+        }
+        const outcome& o = ways[0];
+        EXPECT_EQ(o.status, c.status) << c.what;
+        EXPECT_EQ(o.after, c.after) << c.what;
+        EXPECT_EQ(o.counted, c.counted) << c.what;
+        EXPECT_EQ(o.failures, c.status == AOK ? 0 : 1) << c.what;
+        EXPECT_EQ(o.refusals, c.refusals) << c.what;
+        if (c.indexes[0] == NOT_QUEUED) {
+            EXPECT_TRUE(o.queued.empty()) << c.what;
+        } else {
+            ASSERT_GE(o.queued.size(), 3u) << c.what;
+            uint16_t pnum;
+            std::memcpy(&pnum, o.queued.data(), 2);
+            EXPECT_EQ(pnum, c.pnum) << c.what;
+            const int n = o.queued[2] & 0x0F;
+            std::vector<int> got;
+            for (int i = 0; i < n; ++i) {
+                uint16_t x;
+                std::memcpy(&x, o.queued.data() + 3 + 2 * i, 2);
+                got.push_back(x);
+            }
+            std::vector<int> want;
+            for (int i = 0; i < 3 && c.indexes[i] != 0; ++i) want.push_back(c.indexes[i]);
+            EXPECT_EQ(got, want) << c.what;
+        }
+        EXPECT_EQ(ways[1].status, o.status) << c.what;
+        EXPECT_EQ(ways[1].after, o.after) << c.what;
+        EXPECT_EQ(ways[1].queued, o.queued) << c.what;
+        EXPECT_EQ(ways[1].counted, o.counted) << c.what;
+        EXPECT_EQ(ways[1].failures, o.failures) << c.what;
+        EXPECT_EQ(ways[1].refusals, o.refusals) << c.what;
+    }
 }
 
 }  // namespace
