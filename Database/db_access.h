@@ -771,6 +771,11 @@ inline int Gl_putfval(float value, uint16_t pnum, I... idx)
 // parameter whose reads are traced must be read through the read functions.
 const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count, int i1 = 1, int i2 = 1,
                                   int i3 = 1);
+// As Db_stored_elements, for a look that must tell exactly what reading each element would: null
+// also for no element (count 0 or less), while the parameter's reads are traced (watched with the read trace on)
+// and in a language outside the eight (every read is then refused). The caller reads the
+// elements one by one when it gets null.
+const uint8_t* Db_untraced_elements(uint16_t pnum, uint8_t storage, int count, int i1 = 1, int i2 = 1, int i3 = 1);
 
 // A global write of a control cycle's working value, left out when the element already holds
 // that value: such a write would store nothing, run the change hook with nothing changed and

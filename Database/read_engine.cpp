@@ -386,6 +386,12 @@ const uint8_t* Db_stored_elements(uint16_t pnum, uint8_t storage, uint32_t count
     return rec.value + offset;
 }
 
+const uint8_t* Db_untraced_elements(uint16_t pnum, uint8_t storage, int count, int i1, int i2, int i3)
+{
+    if (count <= 0 || sram_language >= 8 || (Db_read_trace_on() && Db_watched(Db_pidx(pnum)))) return nullptr;
+    return Db_stored_elements(pnum, storage, uint32_t(count), i1, i2, i3);
+}
+
 namespace {
 
 // The element of a plain record that the caller's index arguments name (for a parameter of

@@ -11,8 +11,6 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/db_trace.h"
-#include "Database/engine_fast.h"
 #include "Database/pdef.h"
 #include "Database/defaults.h"
 #include "alarms/alarm_config.h"
@@ -170,10 +168,8 @@ uint8_t Status_alarm_ring_class(int type)
 bool Alarm_ring_holds_active(int k)
 {
     // The ring is looked at where it is stored unless its reads are traced.
-    const bool traced =
-        Db_read_trace_on() && (Db_watched(Db_pidx(alog_config_index)) || Db_watched(Db_pidx(alog_status)));
-    const uint8_t* stored_config = traced ? nullptr : Db_stored_elements(alog_config_index, DB_WORD, ALOG_SLOTS);
-    const uint8_t* stored_status = traced ? nullptr : Db_stored_elements(alog_status, DB_BYTE, ALOG_SLOTS);
+    const uint8_t* stored_config = Db_untraced_elements(alog_config_index, DB_WORD, ALOG_SLOTS);
+    const uint8_t* stored_status = Db_untraced_elements(alog_status, DB_BYTE, ALOG_SLOTS);
     if (stored_config && stored_status) {
         for (int s = 0; s < ALOG_SLOTS; ++s) {
             if (stored_status[s] == 0) continue;

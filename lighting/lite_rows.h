@@ -14,8 +14,6 @@
 #include <type_traits>
 
 #include "Database/db_access.h"
-#include "Database/db_trace.h"
-#include "Database/engine_fast.h"
 #include "Database/pdef.h"
 
 template <class T>
@@ -33,12 +31,12 @@ struct lite_row {
     // Elements 1..count of pnum, a parameter of one dimension.
     lite_row(uint16_t pnum_, int count) : pnum(pnum_)
     {
-        if (Plain_look(pnum)) stored = Db_stored_elements(pnum, STORAGE, uint32_t(count), 1);
+        stored = Db_untraced_elements(pnum, STORAGE, count, 1);
     }
     // Elements 1..count of the last dimension of pnum under the leading index lead_.
     lite_row(uint16_t pnum_, int count, int lead_) : pnum(pnum_), two_dims(true), lead(lead_)
     {
-        if (Plain_look(pnum)) stored = Db_stored_elements(pnum, STORAGE, uint32_t(count), lead, 1);
+        stored = Db_untraced_elements(pnum, STORAGE, count, lead, 1);
     }
 
     // Rows 1..leads of pnum, a parameter of two dimensions whose last dimension holds `count`
@@ -73,13 +71,6 @@ struct lite_row {
         row.two_dims = two_dims;
         row.lead = lead;
         return row;
-    }
-
-    // Whether a plain look at the stored elements tells what a read would (Db_stored_elements
-    // checks the rest: the storage, no read hook, the indexes).
-    static bool Plain_look(uint16_t pnum)
-    {
-        return sram_language < 8 && !(Db_read_trace_on() && Db_watched(Db_pidx(pnum)));
     }
 
     // Element i (1-based) as Db_getval reads it.

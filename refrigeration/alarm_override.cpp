@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/db_trace.h"
-#include "Database/engine_fast.h"
 #include "Database/pdef.h"
 #include "alarms/alarm_report.h"
 #include "ids/screens.h"
@@ -121,7 +119,7 @@ void Case_part(uint8_t sg, uint8_t ct, uint8_t ca, uint8_t command, int type)
 // look at them tells what the database would (no trace line to write either). Null otherwise.
 const uint8_t* Stored_commands(uint8_t sg, uint8_t ct)
 {
-    return comp_points::Stored_row(rfct_soft_alarm_override, DB_BYTE, REFR_MAX_CASES, sg, ct);
+    return Db_untraced_elements(rfct_soft_alarm_override, DB_BYTE, REFR_MAX_CASES, sg, ct);
 }
 
 // True when every case of the circuit is stored with its override off: then the full read

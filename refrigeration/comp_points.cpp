@@ -6,9 +6,7 @@
 #include "Database/board_points.h"
 #include "Database/changed_writes.h"
 #include "Database/db_access.h"
-#include "Database/db_trace.h"
 #include "Database/dim_index.h"
-#include "Database/engine_fast.h"
 #include "Database/pdef.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/suction_sensors.h"
@@ -128,16 +126,8 @@ void Put_unloader_override_unless_overridden(int u, uint8_t status)
     Digi_put_unless_overridden(status, rfcp_unld, DIMLIST, Unloader_dims(u));
 }
 
-const uint8_t* Stored_row(uint16_t pnum, uint8_t storage, int n, int i1, int i2, int i3)
-{
-    // A watched parameter's reads are traced while the read trace is on; in a language outside
-    // 0 to 7 every read is refused.
-    if (n <= 0 || sram_language >= 8 || (Db_read_trace_on() && Db_watched(Db_pidx(pnum)))) return nullptr;
-    return Db_stored_elements(pnum, storage, uint32_t(n), i1, i2, i3);
-}
-
 Circuit_bytes::Circuit_bytes(uint16_t pnum, uint8_t sg, int count)
-    : stored_(Stored_row(pnum, DB_BYTE, count, sg)), pnum_(pnum), sg_(sg), count_(count)
+    : stored_(Db_untraced_elements(pnum, DB_BYTE, count, sg)), pnum_(pnum), sg_(sg), count_(count)
 {
 }
 
@@ -218,7 +208,7 @@ group_rows_state rows;
     s.by_circuit = rec.dim_ids[0] == DIM_SG && rec.dim_ids[1] == DIM_CT;
     s.width = rec.storage == DB_BYTE ? 1 : rec.storage == DB_LONG ? 4 : rec.storage == DB_FLOAT ? rec.esize : 2;
     if (rec.dim_count == 2) {
-        s.row = Stored_row(pnum, rec.storage, rows.count, rows.sg);
+        s.row = Db_untraced_elements(pnum, rec.storage, rows.count, rows.sg);
         // A float is read as a long by the database, which rounds it.
         if (s.row && rec.storage != DB_FLOAT) s.long_kind = rec.storage;
         return;
@@ -227,8 +217,8 @@ group_rows_state rows;
     // The runs lie one after another when the last circuit's lies where the first's and the
     // runs between put it.
     const int run = dim_table[rec.dim_ids[2]].count;
-    const uint8_t* first = Stored_row(pnum, rec.storage, run, rows.sg, 1, 1);
-    const uint8_t* last = Stored_row(pnum, rec.storage, run, rows.sg, rows.count, 1);
+    const uint8_t* first = Db_untraced_elements(pnum, rec.storage, run, rows.sg, 1, 1);
+    const uint8_t* last = Db_untraced_elements(pnum, rec.storage, run, rows.sg, rows.count, 1);
     if (!first || !last || last != first + size_t(rows.count - 1) * size_t(run) * s.width) return;
     s.runs = first;
     s.run = run;
@@ -337,7 +327,7 @@ const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct
         const row_slot& s = Slot_of(pnum);
         if (s.runs && s.storage == storage && n <= s.run) return s.runs + size_t(ct - 1) * size_t(s.run) * s.width;
     }
-    return Stored_row(pnum, storage, n, sg, ct);
+    return Db_untraced_elements(pnum, storage, n, sg, ct);
 }
 
 uint8_t Checkbp(uint16_t ref)

@@ -63,13 +63,8 @@ void Put_unloader_override_unless_overridden(int u, uint8_t status);
 // the current circuit, into out[0..n-1]; 0 where the point is not configured. The row is read
 // at once, so a circuit whose cases have no such points costs one read.
 void Case_points(uint16_t ref, int n, uint8_t* out);
-// The stored bytes of n elements of parameter pnum (stored as `storage`) from the element
-// that the indexes name, along its last dimension, for a look over plain memory instead of n
-// reads; null when that would not tell what the reads would (the parameter's reads are traced,
-// it has a read hook, or the run leaves it): the caller then reads them one by one.
-const uint8_t* Stored_row(uint16_t pnum, uint8_t storage, int n, int i1, int i2 = 1, int i3 = 1);
 
-// As Stored_row for elements 1..n of the third dimension of a parameter of suction group sg
+// As Db_untraced_elements for elements 1..n of the third dimension of a parameter of suction group sg
 // and circuit ct; while a Group_rows of that group lives and sg and ct are the current ones,
 // found through the group's rows without a search.
 const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct);

@@ -492,4 +492,45 @@ TEST_F(Read_engine, StoredElementsAreTheRunAReadWouldSee)
     EXPECT_EQ(Db_stored_elements(acfg_trip_timer, DB_LONG, 500), nullptr);
 }
 
+// The untraced look gives the same run, and nothing whenever reading each element would tell
+// something else: no element asked for, the parameter watched with the read trace on (its reads
+// must be seen), a language outside the eight (every read is refused).
+TEST_F(Read_engine, UntracedElementsOnlyWhereReadsWouldTellTheSame)
+{
+    const uint8_t* timers = pdef[Db_pidx(acfg_trip_timer)].value;
+    const int32_t monitor = iPcMon;
+    const int32_t reads = MonReads;
+    const uint8_t language = sram_language;
+    const int watch = Db_pidx(syst_param_monitor_level);
+    struct Case {
+        const char* what;
+        int count;
+        bool trace_on;
+        bool watched;
+        uint8_t language;
+        const uint8_t* expected;
+    } cases[] = {
+        {"plain", 500, false, false, 0, timers},
+        {"last language", 500, false, false, 7, timers},
+        {"no element", 0, false, false, 0, nullptr},
+        {"negative count", -1, false, false, 0, nullptr},
+        {"watched, trace off", 500, false, true, 0, timers},
+        {"trace on, not watched", 500, true, false, 0, timers},
+        {"watched, trace on", 500, true, true, 0, nullptr},
+        {"language 8", 500, false, false, 8, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        iPcMon = c.trace_on ? 50 : 0;
+        MonReads = c.trace_on ? 1 : 0;
+        pdef[watch].value[Db_pidx(acfg_trip_timer)] = c.watched ? 50 : 0;
+        sram_language = c.language;
+        EXPECT_EQ(Db_untraced_elements(acfg_trip_timer, DB_LONG, c.count), c.expected);
+    }
+    pdef[watch].value[Db_pidx(acfg_trip_timer)] = 0;
+    sram_language = language;
+    iPcMon = monitor;
+    MonReads = reads;
+}
+
 }  // namespace
