@@ -322,15 +322,16 @@ inline int32_t Offset(const db_plain_rec& r, I... idx)
     }
 }
 
-// The stored number of an element of integer storage, or of tenths for a float.
-inline int32_t Load(const db_plain_rec& r, const uint8_t* at)
+// The stored number of an element of integer storage, or of tenths for a float (`width` bytes
+// an element: a float is stored in two bytes or four).
+inline int32_t Load(uint8_t storage, uint8_t width, const uint8_t* at)
 {
-    switch (r.storage) {
+    switch (storage) {
     case 0: return *at;
     case 1: { uint16_t v; std::memcpy(&v, at, 2); return v; }
     case 3: { int16_t v; std::memcpy(&v, at, 2); return v; }
     case 2:
-        if (r.width == 2) {
+        if (width == 2) {
             int16_t v;
             std::memcpy(&v, at, 2);
             return v;
@@ -339,6 +340,8 @@ inline int32_t Load(const db_plain_rec& r, const uint8_t* at)
     default: { int32_t v; std::memcpy(&v, at, 4); return v; }
     }
 }
+
+inline int32_t Load(const db_plain_rec& r, const uint8_t* at) { return Load(r.storage, r.width, at); }
 
 template <class... I>
 [[gnu::always_inline]] inline bool Read_long(int32_t* out, uint16_t pnum, I... idx)

@@ -254,27 +254,11 @@ const row_slot* Current_row(uint16_t pnum)
     return s.row ? &s : nullptr;
 }
 
-// The stored number at `at` of a parameter stored as `storage`, `width` bytes an element
-// (tenths for a float), as the database reads it.
-inline int32_t Load(uint8_t storage, uint8_t width, const uint8_t* at)
-{
-    switch (storage) {
-    case DB_BYTE: return *at;
-    case DB_WORD: { uint16_t v; std::memcpy(&v, at, 2); return v; }
-    case DB_SWORD: { int16_t v; std::memcpy(&v, at, 2); return v; }
-    case DB_FLOAT:
-        if (width == 2) {
-            int16_t v;
-            std::memcpy(&v, at, 2);
-            return v;
-        }
-        [[fallthrough]];
-    default: { int32_t v; std::memcpy(&v, at, 4); return v; }
-    }
-}
-
 // The stored number of element i of a row.
-inline int32_t Stored_number(const row_slot& s, int i) { return Load(s.storage, s.width, s.row + size_t(i) * s.width); }
+inline int32_t Stored_number(const row_slot& s, int i)
+{
+    return db_short::Load(s.storage, s.width, s.row + size_t(i) * s.width);
+}
 
 // Element i of a row read as a float, as the database reads it.
 inline float Stored_float(const row_slot& s, int i)
@@ -347,7 +331,7 @@ int32_t Ct_get(uint16_t pnum)
         const row_slot& s = rows.slot[pnum % ROW_SLOTS];
         if (s.generation == rows.generation && s.pnum == pnum && s.long_kind != NO_LONG) {
             last_get_err = AOK;
-            return Load(s.long_kind, s.width, s.row + size_t(circuit - 1) * s.width);
+            return db_short::Load(s.long_kind, s.width, s.row + size_t(circuit - 1) * s.width);
         }
     }
     return Slow_long(pnum);
