@@ -2,7 +2,8 @@
 // zone, return and supply sensor counts set, damper and setback schedules to test, a supply fan
 // (single speed or two speeds by unit), four cooling stages (one pre-conditioning),
 // eight condenser fans and an outside-air damper with its ambient lockout; a pass every cycle
-// (syst_hvac_algo_interval 1).
+// (syst_hvac_algo_interval 1). The clock stands at Monday 10:30, so that the store hours and the
+// schedules read a real weekday.
 #include <benchmark/benchmark.h>
 
 #include "Database/db_access.h"
@@ -19,6 +20,10 @@ void Configure_units()
     Db_fill_defaults();
     bench::Put(HVAC_MAX_UNITS, hvac_num_of_ahu);
     bench::Put(1, syst_hvac_algo_interval);
+    bench::Put(1, syst_current_dow);
+    bench::Put(1 << 1, syst_current_bit_day);
+    bench::Put(1030, syst_current_time);
+    bench::Put(630, syst_current_day_min);
     for (int u = 1; u <= HVAC_MAX_UNITS; ++u) {
         bench::Put(1, hvac_ahu_exists, u);
         bench::Put(1, hvac_cntl_mthd, u);
