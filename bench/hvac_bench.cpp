@@ -6,6 +6,8 @@
 // schedules read a real weekday.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"
@@ -49,6 +51,19 @@ void Configure_units()
     }
 }
 
+// True (and the benchmark marked as failed) when a first control pass records a failed access:
+// a pass that fails an access on every cycle measures the failure recording, not the control.
+bool Pass_fails_an_access(benchmark::State& state)
+{
+    const int32_t before = Db_getval(erro_total_count);
+    Hvac_cycle();
+    if (Db_getval(erro_total_count) == before) return false;
+    const std::string why =
+        "a control pass records a failed access (latest PNUM " + std::to_string(Db_getval(erro_latest_pnum)) + ")";
+    state.SkipWithError(why.c_str());
+    return true;
+}
+
 void BM_Hvac_cycle_all_units(benchmark::State& state)
 {
     Init_timer_slots();
@@ -56,6 +71,10 @@ void BM_Hvac_cycle_all_units(benchmark::State& state)
     if (bench::Setup_refused(state)) return;
     Hvac_install();
     Hvac_setup();
+    if (Pass_fails_an_access(state)) {
+        Hvac_install();
+        return;
+    }
     for (auto _ : state) {
         Hvac_cycle();
         benchmark::DoNotOptimize(hvac_cycle_count);
