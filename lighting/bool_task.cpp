@@ -17,7 +17,7 @@
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "lighting/lite_rows.h"
+#include "Database/stored_row.h"
 #include "network/nodes/generic_writes.h"
 #include "site/energy.h"
 #include "site/site_alarms.h"
@@ -400,11 +400,11 @@ void Gn_points_update()
 {
     // The point references of every node's slots, most of them 0, looked at where they are
     // stored when a plain look tells what a read would.
-    const uint8_t* si_rows = lite_byte_row::Stored_rows(octl_generic_si_bdpt, GENERIC_NODES, GENERIC_POINT_SLOTS);
-    const uint8_t* oi_rows = lite_byte_row::Stored_rows(octl_generic_oi_bdpt, GENERIC_NODES, GENERIC_POINT_SLOTS);
+    const uint8_t* si_rows = db_byte_row::Stored_rows(octl_generic_si_bdpt, GENERIC_NODES, GENERIC_POINT_SLOTS);
+    const uint8_t* oi_rows = db_byte_row::Stored_rows(octl_generic_oi_bdpt, GENERIC_NODES, GENERIC_POINT_SLOTS);
     for (int node = 1; node <= GENERIC_NODES; ++node) {
-        const lite_byte_row sis = lite_byte_row::Row_of(si_rows, octl_generic_si_bdpt, GENERIC_POINT_SLOTS, node);
-        const lite_byte_row ois = lite_byte_row::Row_of(oi_rows, octl_generic_oi_bdpt, GENERIC_POINT_SLOTS, node);
+        const db_byte_row sis = db_byte_row::Row_of(si_rows, octl_generic_si_bdpt, GENERIC_POINT_SLOTS, node);
+        const db_byte_row ois = db_byte_row::Row_of(oi_rows, octl_generic_oi_bdpt, GENERIC_POINT_SLOTS, node);
         for (int k = 1; k <= GENERIC_POINT_SLOTS; ++k) {
             if (const int si = sis[k]) {
                 const int32_t v = Db_getval(octl_generic_value, node, Db_getval(octl_generic_si_bdpt_alloc, node, k));

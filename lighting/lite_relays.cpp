@@ -45,7 +45,7 @@ bool Any_running(const uint16_t (&counts)[LITE_MAX_RELAYS])
 bool Any_hold(const uint16_t (&counts)[LITE_MAX_RELAYS], int status)
 {
     const int relays = Relays();
-    const lite_byte_row& requests = Lite_relay_rows(lite_zone).request;
+    const db_byte_row& requests = Lite_relay_rows(lite_zone).request;
     for (int r = 1; r <= relays; ++r)
         if (Timer16_running(&counts[r - 1]) && requests[r] == status) return true;
     return false;
@@ -161,7 +161,7 @@ void Lite_zone_outputs()
     const lite_zone_columns& columns = Lite_columns();
     const bool keep_one = forced < 0 && lite_status == LITE_OFF && columns.keep_a_relay_on[z] != 0;
     uint8_t& keep = lite_keep_on_relay[Zi()];
-    const lite_byte_row& requests = Lite_relay_rows(z).request;
+    const db_byte_row& requests = Lite_relay_rows(z).request;
     if (keep_one) {
         if (columns.auto_rotate[z] != 0) {
             ++keep;

@@ -141,9 +141,9 @@ void Panel_circuits(const panel_kind& k, int zones)
     int panels = Db_getval(k.count);
     if (panels > LITE_MAX_PANELS) panels = LITE_MAX_PANELS;
     for (int p = 1; p <= panels; ++p) {
-        const lite_byte_row maps(k.zone_map, LITE_PANEL_CIRCUITS, p);
-        const lite_byte_row overrides(k.override, LITE_PANEL_CIRCUITS, p);
-        const lite_byte_row states(k.state, LITE_PANEL_CIRCUITS, p);
+        const db_byte_row maps(k.zone_map, LITE_PANEL_CIRCUITS, p);
+        const db_byte_row overrides(k.override, LITE_PANEL_CIRCUITS, p);
+        const db_byte_row states(k.state, LITE_PANEL_CIRCUITS, p);
         for (int c = 1; c <= LITE_PANEL_CIRCUITS; ++c) {
             const int map = maps[c];
             const int zone = map / RELAY_OF_CIRCUIT;
@@ -301,12 +301,12 @@ namespace {
 
 // The rows of one relay parameter for zones 1..zones.
 template <class T>
-void Take_relay_rows(lite_row<T> lite_relay_rows::*member, uint16_t pnum, int zones)
+void Take_relay_rows(db_row<T> lite_relay_rows::*member, uint16_t pnum, int zones)
 {
-    const uint8_t* rows = lite_row<T>::Stored_rows(pnum, zones, LITE_MAX_RELAYS);
+    const uint8_t* rows = db_row<T>::Stored_rows(pnum, zones, LITE_MAX_RELAYS);
     for (int z = 1; z <= zones; ++z) {
-        lite_row<T>& row = lite_pass_relay_rows[z - 1].*member;
-        row = rows ? lite_row<T>::Row_of(rows, pnum, LITE_MAX_RELAYS, z) : lite_row<T>(pnum, LITE_MAX_RELAYS, z);
+        db_row<T>& row = lite_pass_relay_rows[z - 1].*member;
+        row = rows ? db_row<T>::Row_of(rows, pnum, LITE_MAX_RELAYS, z) : db_row<T>(pnum, LITE_MAX_RELAYS, z);
     }
 }
 
@@ -339,18 +339,18 @@ const lite_relay_rows& Lite_read_through_rows(int zone)
 {
     static lite_relay_rows read_through[LITE_MAX_ZONES + 1];
     lite_relay_rows& rows = read_through[zone >= 1 && zone <= LITE_MAX_ZONES ? zone : 0];
-    rows.request = lite_byte_row::Read_through(lite_relay_status, true, zone);
-    rows.control = lite_byte_row::Read_through(lite_control_point, true, zone);
-    rows.trip = lite_word_row::Read_through(lite_photo_trip_lvl, true, zone);
+    rows.request = db_byte_row::Read_through(lite_relay_status, true, zone);
+    rows.control = db_byte_row::Read_through(lite_control_point, true, zone);
+    rows.trip = db_word_row::Read_through(lite_photo_trip_lvl, true, zone);
     return rows;
 }
 
 namespace {
 
 template <class T>
-lite_row<T> Zone_column(uint16_t pnum, bool stored)
+db_row<T> Zone_column(uint16_t pnum, bool stored)
 {
-    return stored ? lite_row<T>(pnum, LITE_MAX_ZONES) : lite_row<T>::Read_through(pnum);
+    return stored ? db_row<T>(pnum, LITE_MAX_ZONES) : db_row<T>::Read_through(pnum);
 }
 
 }  // namespace

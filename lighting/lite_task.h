@@ -15,7 +15,7 @@
 
 #include "control/day_of_bit_day.h"
 #include "control/regulators.h"
-#include "lighting/lite_rows.h"
+#include "Database/stored_row.h"
 
 struct task_msg;
 
@@ -95,9 +95,9 @@ struct lite_zone_settings {
 // The rows of a zone's relays that a cycle reads: the request bytes (lite_relay_status), the
 // control points (lite_control_point) and the photocell trip levels (lite_photo_trip_lvl).
 struct lite_relay_rows {
-    lite_byte_row request;
-    lite_byte_row control;
-    lite_word_row trip;
+    db_byte_row request;
+    db_byte_row control;
+    db_word_row trip;
 };
 
 // A pass takes its rows and columns where they are stored from this many zones on; with fewer
@@ -106,11 +106,11 @@ inline constexpr int LITE_STORED_ROWS_FROM = 4;
 
 // The columns of the zone parameters a cycle reads for every zone (one element per zone).
 struct lite_zone_columns {
-    lite_byte_row zone_type, num_of_relays, photo_type, dimmer_enable, zone_status, status_hist,
+    db_byte_row zone_type, num_of_relays, photo_type, dimmer_enable, zone_status, status_hist,
         num_of_scheds, cntl_mthd, photo_range, failsafe_enable, demand_limit_unit, manager_override,
         switch_enable, burglar_enable, fire_enable, keep_a_relay_on, auto_rotate, delay_time_left,
         dimmer_min_output, dimmer_max_output, dimmer_fault_alarm;
-    lite_word_row failsafe_ontime, failsafe_offtime;
+    db_word_row failsafe_ontime, failsafe_offtime;
 
     // With stored, the columns where the elements are stored when a plain look at them tells
     // what a read would; without, columns that read every element.

@@ -279,11 +279,11 @@ zone_sched_rows pass_sched_rows{};
 zone_sched_rows Take_sched_rows()
 {
     const int n = dim_table[DIM_SCHED].count;
-    return {lite_byte_row::Stored_rows(lite_sched_type, LITE_MAX_ZONES, n),
-            lite_sword_row::Stored_rows(lite_sched_ontime, LITE_MAX_ZONES, n),
-            lite_sword_row::Stored_rows(lite_sched_offtime, LITE_MAX_ZONES, n),
-            lite_byte_row::Stored_rows(lite_sched_days, LITE_MAX_ZONES, n),
-            lite_byte_row::Stored_rows(lite_sched_hdays, LITE_MAX_ZONES, n),
+    return {db_byte_row::Stored_rows(lite_sched_type, LITE_MAX_ZONES, n),
+            db_sword_row::Stored_rows(lite_sched_ontime, LITE_MAX_ZONES, n),
+            db_sword_row::Stored_rows(lite_sched_offtime, LITE_MAX_ZONES, n),
+            db_byte_row::Stored_rows(lite_sched_days, LITE_MAX_ZONES, n),
+            db_byte_row::Stored_rows(lite_sched_hdays, LITE_MAX_ZONES, n),
             n};
 }
 
@@ -293,11 +293,11 @@ int32_t Field(uint16_t pnum, int z, int s)
     if (pass_clock_held) {
         const zone_sched_rows& r = pass_sched_rows;
         switch (pnum) {
-        case lite_sched_type: return lite_byte_row::Row_of(r.type, pnum, r.length, z)[s];
-        case lite_sched_ontime: return lite_sword_row::Row_of(r.on, pnum, r.length, z)[s];
-        case lite_sched_offtime: return lite_sword_row::Row_of(r.off, pnum, r.length, z)[s];
-        case lite_sched_days: return lite_byte_row::Row_of(r.days, pnum, r.length, z)[s];
-        case lite_sched_hdays: return lite_byte_row::Row_of(r.hdays, pnum, r.length, z)[s];
+        case lite_sched_type: return db_byte_row::Row_of(r.type, pnum, r.length, z)[s];
+        case lite_sched_ontime: return db_sword_row::Row_of(r.on, pnum, r.length, z)[s];
+        case lite_sched_offtime: return db_sword_row::Row_of(r.off, pnum, r.length, z)[s];
+        case lite_sched_days: return db_byte_row::Row_of(r.days, pnum, r.length, z)[s];
+        case lite_sched_hdays: return db_byte_row::Row_of(r.hdays, pnum, r.length, z)[s];
         default: break;
         }
     }

@@ -126,13 +126,6 @@ void Put_unloader_override_unless_overridden(int u, uint8_t status)
     Digi_put_unless_overridden(status, rfcp_unld, DIMLIST, Unloader_dims(u));
 }
 
-Circuit_bytes::Circuit_bytes(uint16_t pnum, uint8_t sg, int count)
-    : stored_(Db_untraced_elements(pnum, DB_BYTE, count, sg)), pnum_(pnum), sg_(sg), count_(count)
-{
-}
-
-int32_t Circuit_bytes::Read(uint8_t ct) const { return Db_getval(pnum_, int(sg_), int(ct)); }
-
 void Case_points(uint16_t ref, int n, uint8_t* out)
 {
     constexpr int MAX_CASES = 15;

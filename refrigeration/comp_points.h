@@ -64,29 +64,10 @@ void Put_unloader_override_unless_overridden(int u, uint8_t status);
 // at once, so a circuit whose cases have no such points costs one read.
 void Case_points(uint16_t ref, int n, uint8_t* out);
 
-// As Db_untraced_elements for elements 1..n of the third dimension of a parameter of suction group sg
-// and circuit ct; while a Group_rows of that group lives and sg and ct are the current ones,
+// As Db_untraced_elements for elements 1..n of the third dimension of a parameter of suction
+// group sg and circuit ct; while a Group_rows of that group lives and sg and ct are the current ones,
 // found through the group's rows without a search.
 const uint8_t* Circuit_run(uint16_t pnum, uint8_t storage, int n, int sg, int ct);
-
-// A byte parameter of the circuits of suction group sg (one element per group and circuit)
-// while a walk goes over the group's circuits 1 to `count`: each look sees the value stored at
-// that moment, as a read would; read one by one when a look would not tell what a read would.
-class Circuit_bytes {
-public:
-    Circuit_bytes(uint16_t pnum, uint8_t sg, int count);
-    int32_t operator()(uint8_t ct) const
-    {
-        return stored_ && ct >= 1 && ct <= count_ ? stored_[ct - 1] : Read(ct);
-    }
-
-private:
-    int32_t Read(uint8_t ct) const;
-    const uint8_t* stored_;
-    uint16_t pnum_;
-    uint8_t sg_;
-    int count_;
-};
 
 // The on/off state of the digital point at board-point index bp (false for 0).
 bool On_at(uint8_t bp);

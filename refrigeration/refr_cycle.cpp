@@ -7,6 +7,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/stored_row.h"
 #include "control/psychrometrics.h"
 #include "kernel/refrigerant.h"
 #include "kernel/shell.h"
@@ -251,9 +252,9 @@ void Refrigeration_pass()
         Refr_for_each_group(rk, [&](uint8_t sg) {
             flags &= uint8_t(~FLAG_CLOSE_EVAPS);
             if (Close_evaps_requested(rk, sg)) flags |= FLAG_CLOSE_EVAPS;
-            const comp_points::Circuit_bytes type(rfct_type, sg, Refr_circuit_count(sg));
+            const db_byte_row type(rfct_type, Refr_circuit_count(sg), sg);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
-                if (type(ct) == CT_JQV) Jqv_step(flags);
+                if (type[ct] == CT_JQV) Jqv_step(flags);
             });
         });
         Refr_select_rack(rk);
@@ -268,15 +269,15 @@ void Every_second_circuit_pass()
     Refr_for_each_rack([](uint8_t rk) {
         Refr_for_each_group(rk, [](uint8_t sg) {
             const int circuits = Refr_circuit_count(sg);
-            const comp_points::Circuit_bytes type(rfct_type, sg, circuits);
-            const comp_points::Circuit_bytes antisweat(rfct_antisweat_enable, sg, circuits);
-            const comp_points::Circuit_bytes temp_control(rfct_temp_cntl_enabl, sg, circuits);
+            const db_byte_row type(rfct_type, circuits, sg);
+            const db_byte_row antisweat(rfct_antisweat_enable, circuits, sg);
+            const db_byte_row temp_control(rfct_temp_cntl_enabl, circuits, sg);
             const comp_points::Group_rows rows(sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
-                if (type(ct) != CT_OWN) return;
+                if (type[ct] != CT_OWN) return;
                 // The heaters of a circuit without them enabled have nothing to do.
-                if (antisweat(ct) == 1) Antisweat_control();
-                if (temp_control(ct) == 2) Circuit_step();
+                if (antisweat[ct] == 1) Antisweat_control();
+                if (temp_control[ct] == 2) Circuit_step();
             });
         });
     });
@@ -294,13 +295,13 @@ void Circuit_pass()
     Refr_for_each_rack([&](uint8_t rk) {
         Refr_for_each_group(rk, [&](uint8_t sg) {
             const int circuits = Refr_circuit_count(sg);
-            const comp_points::Circuit_bytes type(rfct_type, sg, circuits);
-            const comp_points::Circuit_bytes temp_control(rfct_temp_cntl_enabl, sg, circuits);
+            const db_byte_row type(rfct_type, circuits, sg);
+            const db_byte_row temp_control(rfct_temp_cntl_enabl, circuits, sg);
             const comp_points::Group_rows rows(sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
-                switch (type(ct)) {
+                switch (type[ct]) {
                 case CT_OWN:
-                    if (temp_control(ct) != 2) Circuit_step();
+                    if (temp_control[ct] != 2) Circuit_step();
                     break;
                 case CT_SUBCOOL:
                     Subcooler_control();

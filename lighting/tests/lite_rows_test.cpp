@@ -11,7 +11,7 @@
 #include "Database/pdef.h"
 #include "kernel/shell.h"
 #include "kernel/tests/kernel_fixture.h"
-#include "lighting/lite_rows.h"
+#include "Database/stored_row.h"
 #include "lighting/lite_task.h"
 
 namespace {
@@ -81,8 +81,8 @@ TEST_F(Lite_rows, ReadWhatTheDatabaseHoldsAndSeeLaterWrites)
             if (watched) pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(c.pnum)] = 50;
             const bool word = c.pnum == lite_photo_trip_lvl;
             const int count = c.lead != 0 ? LITE_MAX_RELAYS : LITE_MAX_ZONES;
-            const lite_word_row w = c.lead != 0 ? lite_word_row(c.pnum, count, c.lead) : lite_word_row(c.pnum, count);
-            const lite_byte_row b = c.lead != 0 ? lite_byte_row(c.pnum, count, c.lead) : lite_byte_row(c.pnum, count);
+            const db_word_row w = c.lead != 0 ? db_word_row(c.pnum, count, c.lead) : db_word_row(c.pnum, count);
+            const db_byte_row b = c.lead != 0 ? db_byte_row(c.pnum, count, c.lead) : db_byte_row(c.pnum, count);
             const auto at = [&](int i) { return word ? w[i] : b[i]; };
             EXPECT_EQ(word ? w.stored == nullptr : b.stored == nullptr, watched);
             EXPECT_EQ(at(1), c.first);
@@ -100,16 +100,24 @@ TEST_F(Lite_rows, RowsTakenTogetherAreEachTheirOwn)
     ASSERT_EQ(Db_putval(17, lite_powerlink_zone, 1, 1), AOK);
     ASSERT_EQ(Db_putval(42, lite_powerlink_zone, 3, 42), AOK);
     ASSERT_EQ(Db_putval(9, lite_powerlink_zone, 5, 2), AOK);
-    const uint8_t* rows = lite_byte_row::Stored_rows(lite_powerlink_zone, LITE_MAX_PANELS, LITE_PANEL_CIRCUITS);
+    const uint8_t* rows = db_byte_row::Stored_rows(lite_powerlink_zone, LITE_MAX_PANELS, LITE_PANEL_CIRCUITS);
     ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(lite_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 1)[1], 17);
-    EXPECT_EQ(lite_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 3)[42], 42);
-    EXPECT_EQ(lite_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 5)[2], 9);
-    EXPECT_EQ(lite_byte_row::Row_of(nullptr, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 5)[2], 9);
+    EXPECT_EQ(db_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 1)[1], 17);
+    EXPECT_EQ(db_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 3)[42], 42);
+    EXPECT_EQ(db_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 5)[2], 9);
+    EXPECT_EQ(db_byte_row::Row_of(nullptr, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 5)[2], 9);
+    // An element outside the row is read through the database, which refuses circuit 43 of a
+    // panel; the stored bytes there would be the next panel's circuit 1.
+    ASSERT_EQ(Db_putval(23, lite_powerlink_zone, 4, 1), AOK);
+    const db_byte_row panel3 = db_byte_row::Row_of(rows, lite_powerlink_zone, LITE_PANEL_CIRCUITS, 3);
+    EXPECT_NE(panel3[LITE_PANEL_CIRCUITS + 1], 23);
+    EXPECT_NE(last_get_err, AOK);
+    EXPECT_NE(db_byte_row(lite_powerlink_zone, LITE_PANEL_CIRCUITS, 3)[LITE_PANEL_CIRCUITS + 1], 23);
+    EXPECT_NE(last_get_err, AOK);
     // A run longer than the circuits of a panel is none.
-    EXPECT_EQ(lite_byte_row::Stored_rows(lite_powerlink_zone, LITE_MAX_PANELS, LITE_PANEL_CIRCUITS + 1), nullptr);
+    EXPECT_EQ(db_byte_row::Stored_rows(lite_powerlink_zone, LITE_MAX_PANELS, LITE_PANEL_CIRCUITS + 1), nullptr);
     Trace(lite_powerlink_zone, true, false);
-    EXPECT_EQ(lite_byte_row::Stored_rows(lite_powerlink_zone, LITE_MAX_PANELS, LITE_PANEL_CIRCUITS), nullptr);
+    EXPECT_EQ(db_byte_row::Stored_rows(lite_powerlink_zone, LITE_MAX_PANELS, LITE_PANEL_CIRCUITS), nullptr);
 }
 
 // A watched parameter's reads are traced: each element read through the row writes its line.
@@ -117,7 +125,7 @@ TEST_F(Lite_rows, RowsTakenTogetherAreEachTheirOwn)
 TEST_F(Lite_rows, TracedReadsGoThroughTheDatabaseAndHeldValuesWriteNothing)
 {
     Trace(lite_zone_status_hist, true, false);
-    const lite_byte_row hist(lite_zone_status_hist, LITE_MAX_ZONES);
+    const db_byte_row hist(lite_zone_status_hist, LITE_MAX_ZONES);
     kernel_test::Log_clear();
     (void)hist[3];
     (void)hist[7];
@@ -125,7 +133,7 @@ TEST_F(Lite_rows, TracedReadsGoThroughTheDatabaseAndHeldValuesWriteNothing)
 
     Trace(lite_powerlink_state, false, true);
     ASSERT_EQ(Db_putval(0, lite_powerlink_state, 2, 5), AOK);
-    const lite_byte_row states(lite_powerlink_state, LITE_PANEL_CIRCUITS, 2);
+    const db_byte_row states(lite_powerlink_state, LITE_PANEL_CIRCUITS, 2);
     ASSERT_NE(states.stored, nullptr);
     kernel_test::Log_clear();
     // From 0: 1 writes, 1 again does not, 0 writes.

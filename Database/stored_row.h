@@ -1,9 +1,10 @@
-// The byte and (signed) word parameters a lighting pass reads for every zone, relay and panel circuit,
-// looked at where they are stored. A row is a run of elements along the last dimension (the
-// relays of one zone, the circuits of one panel, or the zones of a one-dimensional parameter);
-// it is taken where the elements are stored only when a plain look tells exactly what a read
-// would: no read hook, reads not traced (a watched parameter while the read trace is on) and
-// the language one of the eight. Otherwise every element goes through Db_getval as before.
+// A byte or (signed) word parameter that a control pass reads for every element of a row (the
+// relays of one zone, the circuits of one panel or suction group, or the elements of a
+// one-dimensional parameter), looked at where the elements are stored. A row is a run of
+// elements along the last dimension; it is taken where the elements are stored only when a plain
+// look tells exactly what a read would (Db_untraced_elements): no read hook, reads not traced (a
+// watched parameter while the read trace is on) and the language one of the eight. Otherwise, and
+// for an element outside the row, every element goes through Db_getval.
 //
 // The row points at the stored elements themselves, so a value written by any means (the pass
 // itself, a change hook, another unit) is seen at its next use.
@@ -17,24 +18,25 @@
 #include "Database/pdef.h"
 
 template <class T>
-struct lite_row {
+struct db_row {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2, "byte and word parameters only");
     static constexpr uint8_t STORAGE = sizeof(T) == 1 ? DB_BYTE : std::is_signed_v<T> ? DB_SWORD : DB_WORD;
 
     const uint8_t* stored = nullptr;
     uint16_t pnum = 0;
     bool two_dims = false;
-    int lead = 0;  // the leading index of a parameter of two dimensions
+    int lead = 0;   // the leading index of a parameter of two dimensions
+    int count = 0;  // elements 1..count are looked at where they are stored
 
-    lite_row() = default;
+    db_row() = default;
 
     // Elements 1..count of pnum, a parameter of one dimension.
-    lite_row(uint16_t pnum_, int count) : pnum(pnum_)
+    db_row(uint16_t pnum_, int count_) : pnum(pnum_), count(count_)
     {
         stored = Db_untraced_elements(pnum, STORAGE, count, 1);
     }
     // Elements 1..count of the last dimension of pnum under the leading index lead_.
-    lite_row(uint16_t pnum_, int count, int lead_) : pnum(pnum_), two_dims(true), lead(lead_)
+    db_row(uint16_t pnum_, int count_, int lead_) : pnum(pnum_), two_dims(true), lead(lead_), count(count_)
     {
         stored = Db_untraced_elements(pnum, STORAGE, count, lead, 1);
     }
@@ -47,8 +49,8 @@ struct lite_row {
     static const uint8_t* Stored_rows(uint16_t pnum, int leads, int count)
     {
         if (leads < 1) return nullptr;
-        const lite_row first(pnum, count, 1);
-        const lite_row last(pnum, count, leads);
+        const db_row first(pnum, count, 1);
+        const db_row last(pnum, count, leads);
         const size_t step = size_t(count) * sizeof(T);
         if (!first.stored || !last.stored || last.stored != first.stored + size_t(leads - 1) * step) return nullptr;
         return first.stored;
@@ -56,17 +58,20 @@ struct lite_row {
 
     // Row `lead` of rows taken together by Stored_rows (`rows`, null: a row whose every element
     // is read).
-    static lite_row Row_of(const uint8_t* rows, uint16_t pnum, int count, int lead)
+    static db_row Row_of(const uint8_t* rows, uint16_t pnum, int count, int lead)
     {
-        lite_row row = Read_through(pnum, true, lead);
-        if (rows) row.stored = rows + size_t(lead - 1) * size_t(count) * sizeof(T);
+        db_row row = Read_through(pnum, true, lead);
+        if (rows) {
+            row.stored = rows + size_t(lead - 1) * size_t(count) * sizeof(T);
+            row.count = count;
+        }
         return row;
     }
 
     // A row whose every element is read.
-    static lite_row Read_through(uint16_t pnum, bool two_dims = false, int lead = 0)
+    static db_row Read_through(uint16_t pnum, bool two_dims = false, int lead = 0)
     {
-        lite_row row;
+        db_row row;
         row.pnum = pnum;
         row.two_dims = two_dims;
         row.lead = lead;
@@ -76,7 +81,7 @@ struct lite_row {
     // Element i (1-based) as Db_getval reads it.
     [[gnu::always_inline]] int32_t operator[](int i) const
     {
-        if (stored) [[likely]] {
+        if (stored && uint32_t(i - 1) < uint32_t(count)) [[likely]] {
             T v;
             std::memcpy(&v, stored + size_t(i - 1) * sizeof(T), sizeof(T));
             last_get_err = AOK;
@@ -99,6 +104,6 @@ struct lite_row {
     }
 };
 
-using lite_byte_row = lite_row<uint8_t>;
-using lite_word_row = lite_row<uint16_t>;
-using lite_sword_row = lite_row<int16_t>;
+using db_byte_row = db_row<uint8_t>;
+using db_word_row = db_row<uint16_t>;
+using db_sword_row = db_row<int16_t>;
