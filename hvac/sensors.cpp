@@ -200,10 +200,13 @@ void Point_value(uint16_t reference, float* v)
 
 }  // namespace
 
-void Hvac_sensor_pass_open()
+namespace {
+
+// A pass of the current unit that knows nothing yet (the settings kept are forgotten by the
+// count alone).
+void Start_sensor_pass(bool open)
 {
-    // A traced read is made each time, as the trace shows every read.
-    sensor_pass.open = !Db_read_trace_on();
+    sensor_pass.open = open;
     sensor_pass.unit = hvac_unit;
     sensor_pass.sources = 0;
     sensor_pass.control[0] = {};
@@ -212,15 +215,12 @@ void Hvac_sensor_pass_open()
     sensor_pass.return_air = {};
 }
 
-void Hvac_sensor_pass_close()
-{
-    sensor_pass.open = false;
-    sensor_pass.sources = 0;
-    sensor_pass.control[0] = {};
-    sensor_pass.control[1] = {};
-    sensor_pass.humidity = {};
-    sensor_pass.return_air = {};
-}
+}  // namespace
+
+// A traced read is made each time, as the trace shows every read.
+void Hvac_sensor_pass_open() { Start_sensor_pass(!Db_read_trace_on()); }
+
+void Hvac_sensor_pass_close() { Start_sensor_pass(false); }
 
 int Hvac_return_air(float* out)
 {
