@@ -363,6 +363,20 @@ TEST_F(HubTest, AControllerServesAGatewayOfOneUnitOnEachOfItsPorts)
     EXPECT_TRUE(received[again.slot].empty());
 }
 
+TEST_F(HubTest, AControllerThatComesTakesOneWaitingGatewayOfAUnitOnEachPort)
+{
+    Start_hub();
+    const Endpoint& a = Join(47, 100, 0, 1);
+    const Endpoint& b = Join(47, 100, 0, 1);
+    const Endpoint& f = Join(47, 100, 0, 2);
+    const Endpoint& c = Join(38, 0);
+    ASSERT_TRUE(Serve_until([&] { return received[c.slot].size() == 2 && received[f.slot].size() == 1; }));
+    for (int i = 0; i < 50; ++i) platform::Pump_pending();
+    EXPECT_EQ(received[c.slot].size(), 2u);
+    EXPECT_EQ(received[c.slot][0].bytes[2] + received[c.slot][1].bytes[2], 1 + 2) << "one on each port";
+    EXPECT_EQ(received[a.slot].size() + received[b.slot].size(), 1u) << "one of the two on port 1 only";
+}
+
 TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
 {
     Start_hub();
