@@ -7,7 +7,7 @@
 # Gateways of unit 100 join controller 0 on Ethernet port 1 (47.0.0.E), on Ethernet port 2 with
 # instance 1 (47.0.0.F.1) and on the modem with instance 2 (47.0.0.M.2), one after another
 # (a controller uploads to one gateway at a time). Each loads the controller's database; a change
-# on the controller reaches all three, and a change on one gateway reaches the controller and the
+# on the controller (a value, and the store's name with its notice) reaches all three, and a change on one gateway reaches the controller and the
 # other two but never comes back; nobody logs a block out of order, an unknown code or an error.
 # The gateway on port 2 has changes of its own: QUIT asks first, as a controller does (CANCEL
 # goes on, NO ends without saving). The controller frees its slot, the other two run on, and a
@@ -57,6 +57,11 @@ done
 echo "GLPUTFVAL 1104 1 = 11.5" >&3
 for g in e f m; do
     wait_for "$dir/$g.log" "GL: 1104[1,0,0,0] type 2: AOK" || fail "the controller's change did not reach gateway $g"
+done
+# The controller's store is renamed: each gateway takes the name and its notice quietly.
+echo "GLPUTS 4829 = Northside" >&3
+for g in e f m; do
+    wait_for "$dir/$g.log" "GL: 4829[" || fail "the controller's new store name did not reach gateway $g"
 done
 # A gateway's change reaches the controller, which relays it to the other two only.
 echo "GLPUTFVAL 1104 2 = 12.5" >&5
