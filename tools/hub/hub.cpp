@@ -94,6 +94,7 @@ long routed = 0, dropped = 0;
 bool anyone_came = false;
 
 void Forget(const std::string& name, const char* why);
+void Try_pairing(Member* m);
 void Out_readable(const std::string& name);
 void Inbound_readable(int fd);
 
@@ -314,7 +315,10 @@ void Forget(const std::string& name, const char* why)
         Close_fd(m->in_fd);
     }
     Close_fd(m->out_fd);
+    const std::string controller_name = m->announced ? m->partner : "";
     members.erase(it);
+    // A gateway that waited for the port this one held is taken now.
+    if (Member* controller = Find(controller_name)) Try_pairing(controller);
     Check_empty();
 }
 

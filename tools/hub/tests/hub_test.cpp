@@ -363,7 +363,7 @@ TEST_F(HubTest, AControllerServesAGatewayOfOneUnitOnEachOfItsPorts)
     EXPECT_TRUE(received[again.slot].empty());
 }
 
-TEST_F(HubTest, AControllerThatComesTakesOneWaitingGatewayOfAUnitOnEachPort)
+TEST_F(HubTest, AControllerTakesOneWaitingGatewayOfAUnitOnEachPortAndTheNextWhenItLeaves)
 {
     Start_hub();
     const Endpoint& a = Join(47, 100, 0, 1);
@@ -375,6 +375,16 @@ TEST_F(HubTest, AControllerThatComesTakesOneWaitingGatewayOfAUnitOnEachPort)
     EXPECT_EQ(received[c.slot].size(), 2u);
     EXPECT_EQ(received[c.slot][0].bytes[2] + received[c.slot][1].bytes[2], 1 + 2) << "one on each port";
     EXPECT_EQ(received[a.slot].size() + received[b.slot].size(), 1u) << "one of the two on port 1 only";
+
+    // The one paired leaves: the controller takes the other in its place.
+    const Endpoint& paired = received[a.slot].empty() ? b : a;
+    const Endpoint& waiting = received[a.slot].empty() ? a : b;
+    DdeUninitialize(endpoints[paired.slot].inst);
+    ASSERT_TRUE(Serve_until([&] { return received[waiting.slot].size() == 1; }));
+    EXPECT_EQ(received[waiting.slot][0].bytes, (std::vector<uint8_t>{0, 0, 1}));
+    auto msg = Link_message(822, 0 * 256 + 200, 100 * 256 + 200, {7});
+    ASSERT_TRUE(Poke(c, "QRC 38 Item", msg));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(waiting.slot).size() == 1; }));
 }
 
 TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
