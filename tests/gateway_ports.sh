@@ -7,8 +7,9 @@
 # Gateways of unit 100 join controller 0 on Ethernet port 1 (47.0.0.E), on Ethernet port 2 with
 # instance 1 (47.0.0.F.1) and on the modem with instance 2 (47.0.0.M.2), one after another
 # (a controller uploads to one gateway at a time). Each loads the controller's database; a change
-# on the controller (a value, and the store's name with its notice) reaches all three, and a change on one gateway reaches the controller and the
-# other two but never comes back; nobody logs a block out of order, an unknown code or an error.
+# on the controller (a value, and the store's name with its notice) reaches all three, and a
+# change on one gateway reaches the controller and the other two but never comes back; nobody
+# logs a block out of order, an unknown code or an error.
 # The gateway on port 2 has changes of its own: QUIT asks first, as a controller does (CANCEL
 # goes on, NO ends without saving). The controller frees its slot, the other two run on, and a
 # gateway on the local port (47.0.0.L) takes the freed slot and loads.

@@ -297,7 +297,8 @@ TEST_F(Gateway_link, TheStartOfTheDataFlowAndNameChangesAreTakenQuietlyFromItsCo
         EXPECT_EQ(Log_count("UNKNOWN"), 0);
         EXPECT_TRUE(Sent().empty());
         Receive({n.code, Dbif_of(4), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, n.payload});
-        EXPECT_EQ(Log_count("ERROR: code " + std::to_string(n.code) + " from unit 4 refused (not a connected unit)"), 1);
+        const std::string refusal = "ERROR: code " + std::to_string(n.code) + " from unit 4 refused";
+        EXPECT_EQ(Log_count(refusal + " (not a connected unit)"), 1);
     }
 }
 
