@@ -39,21 +39,14 @@ run: build/release/build.ninja
 	  echo "       WIN38_HEADLESS=1 make run keeps the console on this terminal"; fi; \
 	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
 
-# A small site: two controllers headless in the background (logs in build/run/site/c1.log and
-# c2.log) and a gateway (47.0.0.E: unit 100, the gateway of controller unit 0) on this terminal, all
-# linked through the link hub that the first of them starts. Ctrl-C ends the three; the hub ends
-# with the last of them.
+# A small site (tools/site.sh): two controllers headless in the background (logs in
+# build/run/site/c1.log and c2.log) and a gateway (47.0.0.E: unit 100, the gateway of controller
+# unit 0) on this terminal, all linked through the link hub that the first of them starts.
+# Ctrl-C ends the three; the hub ends with the last of them. With WIN38_SITE=name the site has
+# its own folders (build/run/site/name/...) and its own hub, so several sites run side by side.
 site: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
-	mkdir -p build/run/site/c1 build/run/site/c2 build/run/site/g
-	@cd build/run/site; \
-	(cd c1 && WIN38_HEADLESS=1 exec ../../../release/win38 < /dev/null > ../c1.log 2>&1) & c1=$$!; \
-	sleep 1; \
-	(cd c2 && WIN38_HEADLESS=1 exec ../../../release/win38 < /dev/null > ../c2.log 2>&1) & c2=$$!; \
-	sleep 1; \
-	headless=$${WIN38_HEADLESS:-$$( [ -n "$$DISPLAY" ] && echo 0 || echo 1 )}; \
-	(cd g && WIN38_HEADLESS=$$headless ../../../release/win38 47.0.0.E $(ARGS)); \
-	kill $$c1 $$c2 2>/dev/null; wait
+	tools/site.sh build/release/win38 build/run/site $(ARGS)
 
 bench: all
 	build/release/win38_bench

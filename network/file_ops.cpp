@@ -167,7 +167,7 @@ bool Plain_file_name(const char* name)
 
 int Begin_file_op(const char* trace_name, uint8_t next_step, uint8_t* payload, bool* send)
 {
-    Link_log("%s\n", trace_name);
+    Link_trace("%s\n", trace_name);
     payload[0] = next_step;
     *send = true;
     if (file_op.running) return FOP_ERR_BUSY;
@@ -232,10 +232,10 @@ int Fop_write_request(task_msg* msg)
         if (!Plain_file_name(name) || !In_folder(local, sizeof local, name)) return FOP_ERR_OPEN;
         std::snprintf(file_op.remote, sizeof file_op.remote, "%s", name);
     }
-    Link_log("attempting to open %s\n", local);
+    Link_trace("attempting to open %s\n", local);
     st = Open_for_sending(local);
     if (st) return st;
-    Link_log("open %s \n", local);
+    Link_trace("open %s \n", local);
     return FOP_OK;
 }
 
@@ -251,7 +251,7 @@ int Fop_write_send(task_msg* msg)
     }
     ++file_op.block;
     Show_block("Writing block");
-    Link_log("bytes read = %d\n", n);
+    Link_trace("bytes read = %d\n", n);
     Set_data_len(msg, n);
     return FOP_OK;
 }
@@ -375,7 +375,7 @@ bool File_op_client(task_msg* msg)
         p[0] = FOP_SERVER_FAILED;
         send = false;
     }
-    if (send) Link_log("Sent msg %d\n", p[0]);
+    if (send) Link_trace("Sent msg %d\n", p[0]);
     return send;
 }
 
@@ -389,16 +389,16 @@ int Fop_write_start(task_msg* msg)
     char name[260];
     if (!Name_at(msg, FOP_HEADER, name, sizeof name) || !Plain_file_name(name)) return FOP_ERR_CREATE;
     In_folder(file_op.path, sizeof file_op.path, name);
-    Link_log("Write file to %s \n", file_op.path);
+    Link_trace("Write file to %s \n", file_op.path);
     const int r = Open_partial(name);
     if (r) return r;
-    Link_log("File created and opened\n");
+    Link_trace("File created and opened\n");
     return FOP_OK;
 }
 
 int Fop_write_data(task_msg* msg)
 {
-    Link_log("FWRITE_DATA\n");
+    Link_trace("FWRITE_DATA\n");
     Payload(msg)[0] = FOP_WRITE_MORE;
     if (!Running_with(file_op.write_handle >= 0)) return FOP_ERR_STEP;
     const int n = Data_len(msg);
@@ -406,7 +406,7 @@ int Fop_write_data(task_msg* msg)
     if (n > 0) {
         const int st = Store_chunk(msg, n);
         if (st) return st;
-        Link_log("Write %d bytes\n", n);
+        Link_trace("Write %d bytes\n", n);
     }
     if (n < FOP_CHUNK) Payload(msg)[0] = FOP_WRITE_DONE;
     return FOP_OK;
@@ -440,7 +440,7 @@ int Fop_read_start(task_msg* msg)
 
 int Fop_dir_list(task_msg* msg)
 {
-    Link_log("FDIR_READY\n");
+    Link_trace("FDIR_READY\n");
     if (!Running_with(file_op.dir_handle >= 0)) return FOP_ERR_STEP;
     uint8_t* p = Payload(msg);
     p[0] = FOP_DIR_NAMES;
@@ -484,9 +484,9 @@ int Fop_delete_start(task_msg* msg)
     if (st) return st;
     char name[260], path[260];
     if (!Name_at(msg, FOP_HEADER, name, sizeof name)) return FOP_ERR_DELETE;
-    Link_log("Attempting to delete %s\n", name);
+    Link_trace("Attempting to delete %s\n", name);
     if (!Plain_file_name(name) || !In_folder(path, sizeof path, name)) return FOP_ERR_DELETE;
-    Link_log("deleting file %s\n", path);
+    Link_trace("deleting file %s\n", path);
     return File_delete(path) == 0 ? FOP_OK : FOP_ERR_DELETE;
 }
 
@@ -503,7 +503,7 @@ int Fop_rename_start(task_msg* msg)
     if (!Plain_file_name(from) || !Plain_file_name(to) || !In_folder(old_path, sizeof old_path, from) ||
         !In_folder(new_path, sizeof new_path, to))
         return FOP_ERR_RENAME;
-    Link_log("Attempting to rename %s to %s\n", old_path, new_path);
+    Link_trace("Attempting to rename %s to %s\n", old_path, new_path);
     platform::Fs_status s{};
     if (File_status(old_path, &s) != 0) return FOP_ERR_RENAME;
     return File_rename(old_path, new_path) == 0 ? FOP_OK : FOP_ERR_RENAME;
@@ -543,7 +543,7 @@ bool File_op_server(task_msg* msg)
         Link_log("Operation succesful\n");
         End_file_op(FOP_OK);
     }
-    Link_log("Sent msg %d\n", p[0]);
+    Link_trace("Sent msg %d\n", p[0]);
     return true;
 }
 

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int HOST_LINK_UNIT = 200;
 constexpr uint16_t MODEM_SETTINGS_CODE = 845;
+constexpr int FIRST_GATEWAY_UNIT = 100, LAST_GATEWAY_UNIT = 129;
 
 void Note_bad_record(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void Note_bad_record(const char* fmt, ...)
@@ -108,7 +109,11 @@ void MODM_task(task_msg* msg)
         Release_buffer(msg, modemid);
         return;
     }
-    if (Is_gateway_mode()) {
+    // A gateway's modem carries its link; so does a controller's for a gateway that came in on
+    // it (the router hands the controller's messages for a gateway to the task of the port it
+    // is connected on). Everything else meets the simulated modem.
+    const int dst_unit = Msg_dst(msg) >> 8;
+    if (Is_gateway_mode() || (dst_unit >= FIRST_GATEWAY_UNIT && dst_unit <= LAST_GATEWAY_UNIT)) {
         Hand_to_link(msg, modemid);
         return;
     }

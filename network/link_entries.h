@@ -1,9 +1,10 @@
 // The link tasks of the desktop edition and the address helpers of the network screens.
 //
-// R232, ETHR and (in gateway mode) MODM convert an outgoing message's payload to link order and
-// hand it to the shell's link (SendViaDDE); the shell hands an incoming link record to
-// Link_receive, which checks it, rebuilds the message, converts its payload to this unit's
-// order and routes it. MODM simulates the modem on a controller; R485 re-addresses messages
+// R232, ETHR and (in gateway mode, or on a controller for a gateway connected on the modem) MODM
+// convert an outgoing message's payload to link order and hand it to the shell's link
+// (SendViaDDE); the shell hands an incoming link record to Link_receive, which checks it,
+// rebuilds the message, converts its payload to this unit's order and routes it. MODM simulates
+// the modem on a controller for everything else; R485 re-addresses messages
 // for unit 200 to this unit; the other link-side tasks have empty entries that release what
 // they get. MODM notes a call (connected at once), a hang-up and a change of the modem settings
 // in the modem log, R232 the start of printer output in the serial log (comm_logs.h).

@@ -364,6 +364,11 @@ after Gateway_write(task_msg* msg, const incoming& in)
         if (!From_controller(in)) return Refuse(in, code);
         Link_trace("Received QRA47_START_DATAFLOW\n");
         return after::release;
+    case LINK_CODE_NAME_CHANGE:
+        // The controller renamed its store or itself; the name comes with its change record.
+        if (!From_controller(in)) return Refuse(in, code);
+        Link_trace("Received name change (parameter %d)\n", Msg_len(msg) >= 2 ? int(get_u16ne(Msg_payload(msg))) : 0);
+        return after::release;
     case LINK_CODE_DB_BLOCK:
         if (!From_controller(in)) return Refuse(in, code);
         return Load_database_block(msg) ? after::release : after::kept;

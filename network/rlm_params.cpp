@@ -176,6 +176,9 @@ uint8_t Write_generic_sp(const write_request& w, int pnum, const uint8_t idx[3],
     if (param == 0) return 0;  // the description names no such set point
     if (param > DEV_MAX_PARAMS) return RLM_NOT_WRITTEN;
     if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
+    // The device is not ready while a node request waits for its answer: the write to it would
+    // be refused, so nothing is changed here either.
+    if (node_request.busy != 0) return RLM_NOT_WRITTEN;
     const int32_t old_value = Db_getval(octl_generic_value, b, param);
     const int st = Gl_putval(value, octl_generic_value, b, param);
     if (st != AOK) return uint8_t(st);

@@ -98,18 +98,23 @@ bool Is_end_word(const std::string& line)
     return word == "QUIT" || word == "EXIT" || word == "BYE";
 }
 
-// Whether the end of this run loses changes the user made (the controller's image is what the
-// next start restores; a gateway's edits went to its controller).
-bool Unsaved_changes() { return bDbDirty != 0 && !Is_gateway_mode(); }
+// Whether the end of this run loses changes the user made since the last save: on a controller
+// the image or a snapshot keeps them; on a gateway a snapshot of its own database folder (what
+// went to its controller is kept there, but the gateway's local parameters are not).
+bool Unsaved_changes() { return bDbDirty != 0; }
 
 // Says, on the way out, that changes are not saved. Also on the terminal that started a
 // windowed run, where the session window is gone with the program.
 void Tell_unsaved(const char* how, bool terminal)
 {
     if (!Unsaved_changes()) return;
-    static const char text[] =
+    static const char controller_text[] =
         "win38: %s: the database changes made since the last save are lost (SAVERAM saves them to WIN38.RAM, "
         "which the next start restores)\n";
+    static const char gateway_text[] =
+        "win38: %s: the database changes made on this gateway since the last save are lost (File > Save "
+        "Database... saves them to a snapshot)\n";
+    const char* text = Is_gateway_mode() ? gateway_text : controller_text;
     PcPrintf(text, how);
     if (terminal) std::fprintf(stderr, text, how);
 }
@@ -132,7 +137,8 @@ void Console_end_request()
     end_question = true;
     PcPrintf("message box \"%s\": The database has changed.\nDo you want to save it to disk?\n",
              Get_phrase(MPH_Database_Warning));
-    PcPrintf("win38: answer YES (save it to WIN38.RAM and end), NO (end without saving) or CANCEL (go on)\n");
+    PcPrintf(Is_gateway_mode() ? "win38: answer YES (save it to a snapshot and end), NO (end without saving) or CANCEL (go on)\n"
+                               : "win38: answer YES (save it to WIN38.RAM and end), NO (end without saving) or CANCEL (go on)\n");
 }
 
 void Answer_end_question(const std::string& line)
@@ -140,7 +146,10 @@ void Answer_end_question(const std::string& line)
     end_question = false;
     const std::string word = Typed_word(line);
     if (word == "YES" || word == "Y") {
-        if (Save_database_image()) {
+        // A gateway keeps its changes in a snapshot of its own choosing (the image is a
+        // controller's), as the window's exit question does.
+        if (Is_gateway_mode()) Run_save_database_dialog();
+        if (Is_gateway_mode() ? bDbDirty == 0 : Save_database_image()) {
             Program_shutdown();
             return;
         }

@@ -116,6 +116,7 @@ void Gn_step(int command, bool upload)
         if (upload) octl_upload_flag = v;
         else Db_putval(v, octl_init_flag, BPINDEX, 1);
     };
+    auto get_flag = [upload] { return upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1); };
     switch (command) {
     case INIT_ALL:
         r.node = bp_addr{};
@@ -175,10 +176,12 @@ void Gn_step(int command, bool upload)
         r.msg_count = Gn_message_count(r.par_count, r.qr7);
         r.par_pos = 0;
         if (r.par_count == 0) {
-            // Nothing to send: the node already holds all it can be given.
+            // Nothing to send: the node already holds all it can be given. No answer will come
+            // to move a run over the list on, so it goes on to the next node here.
             ui_effects.message_phrase(PH_SUCCESS);
             Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, int(r.node.bpidx));
             Gl_putval(1, status_pnum, BPINDEX, int(r.node.bpidx));
+            if (get_flag() == INIT_ALL) Gn_step(INIT_NEXT, upload);
             return;
         }
     } else if (r.msg_no < 0 || r.msg_no >= r.msg_count) {

@@ -1,6 +1,7 @@
 // The modem and serial logs as the modem and serial tasks keep them: the simulated modem notes a
 // call (connected at once), the hang-up and a change of its settings, but not the report lines;
-// a gateway's modem task passes its messages on and notes nothing; the serial task notes the
+// a gateway's modem task passes its messages on and notes nothing, and so does a controller's for
+// a gateway connected on the modem; the serial task notes the
 // start of printer output and still hands the message to the link. The rings wrap at 1000.
 #include "network/comm_logs.h"
 
@@ -73,6 +74,22 @@ TEST_F(Comm_logs, AGatewaysModemTaskPassesOnAndNotesNothing)
     EXPECT_TRUE(Codes(MODEM_LOG).empty());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].code, 840);
+}
+
+TEST_F(Comm_logs, AControllersModemTaskPassesOnWhatGoesToAGatewayOnTheModem)
+{
+    // Unit 100 connected on the modem, and unit 120 (the controller's second gateway unit): the
+    // link carries their messages; the simulated modem notes nothing.
+    for (int unit : {100, 120}) {
+        task_msg* m = New_message(822);
+        Msg_set_src(m, uint16_t(CONTROLLER * 256 + dbintid));
+        Msg_set_dst(m, uint16_t(unit * 256 + dbintid));
+        MODM_task(m);
+    }
+    EXPECT_TRUE(Codes(MODEM_LOG).empty());
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[0].dst, 100 * 256 + dbintid);
+    EXPECT_EQ(Sent()[1].dst, 120 * 256 + dbintid);
 }
 
 TEST_F(Comm_logs, TheSerialTaskNotesThePrinterStartAndPassesItOn)

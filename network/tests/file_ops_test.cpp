@@ -108,12 +108,19 @@ TEST_F(File_ops, ListingDeleteAndRename)
     EXPECT_EQ(Log_count("file_00_abcdefghi.x"), 1);
     EXPECT_EQ(Log_count("file_39_abcdefghi.x"), 1);
     EXPECT_EQ(Log_count("Operation successful"), 1);
+    // The steps of the exchange are traced only with the link trace (Mon47Load).
+    for (const char* trace : {"FDIR_47", "FDIR_START", "FDIR_READY", "Sent msg"})
+        EXPECT_EQ(Log_count(trace), 0) << trace;
 
     Command(FOP_RENAME_REQUEST, std::string("file_01_abcdefghi.x") + '\0' + "renamed.x" + '\0', LINK_RC_COMMAND);
     EXPECT_TRUE(fs::exists("ctl/renamed.x"));
     EXPECT_FALSE(fs::exists("ctl/file_01_abcdefghi.x"));
+    Mon47Load = 1;
     Command(FOP_DELETE_REQUEST, std::string("renamed.x") + '\0', LINK_RC_COMMAND);
+    Mon47Load = 0;
     EXPECT_FALSE(fs::exists("ctl/renamed.x"));
+    for (const char* trace : {"FDELETE_47", "FDELETE_START", "Attempting to delete renamed.x", "Sent msg 19"})
+        EXPECT_EQ(Log_count(trace), 1) << trace;
 }
 
 TEST_F(File_ops, FailuresAndNamesOutsideTheFolder)

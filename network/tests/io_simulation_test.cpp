@@ -1,6 +1,7 @@
 // The periodic jobs of the I/O task's simulation over the module and point lists as the database
 // builds them: the countdowns of the jobs (an interval of 0 stops a job, 5 runs it every round of
-// 7 ticks, 20 every third), the input, output and network-node updates, the broadcast job over
+// 7 ticks, 20 every third; each job, the broadcast and off-line jobs too, on its own countdown,
+// reloaded whole when it passes 0), the input, output and network-node updates, the broadcast job over
 // the received points, the start-up stamping of every module and listed point, and the clearing
 // of the statuses at start.
 #include <gtest/gtest.h>
@@ -130,6 +131,32 @@ TEST_F(Io_simulation, JobsRunWhenTheirCountdownsRunOut)
         EXPECT_EQ(Node(OI, 3), 1) << "round " << round;
         EXPECT_EQ(Node(RT, 7), octl_rounds[round]) << "round " << round;
         EXPECT_EQ(Node(RO, 4), 0) << "round " << round;
+    }
+}
+
+TEST_F(Io_simulation, EachJobKeepsItsOwnCountdownAlsoOffTheRoundsStep)
+{
+    // Intervals that are no multiple of the 7 ticks of a round: a countdown that passes 0 runs
+    // its job and starts again from the whole interval (10: 3, -4; 15: 8, 1, -6; 22: 15, 8,
+    // 1, -6). The broadcast and off-line jobs each follow their own.
+    ASSERT_EQ(Db_putfval(10.0f, syst_input_node_interval), AOK);
+    ASSERT_EQ(Db_putfval(15.0f, syst_bcast_send_interval), AOK);
+    ASSERT_EQ(Db_putfval(22.0f, syst_chk_offline_interval), AOK);
+    // The off-line job is seen on the rooftop unit, which only the (stopped) network-node job
+    // would stamp: heard at time 0, with a time-out of 10 s, it goes off-line when the job runs.
+    ASSERT_EQ(Db_putval(10, syst_comm_timeout_std, RT + 1), AOK);
+    Message(MSG_KIND_START);
+    Message(MSG_KIND_START);
+    const int input[] = {0, 1, 0, 1, 0, 1, 0, 1};
+    const int broadcast[] = {0, 0, 1, 0, 0, 1, 0, 0};
+    const int offline[] = {0, 0, 0, 1, 0, 0, 0, 1};
+    for (int round = 0; round < 8; ++round) {
+        Forget();
+        ASSERT_EQ(Db_putval(1, dbsy_node_status, RT + 1, 7), AOK);
+        Message(MSG_KIND_TIMER);
+        EXPECT_EQ(Node(OI, 3), input[round]) << "round " << round + 1;
+        EXPECT_EQ(Rcv(DIGITAL, 5), broadcast[round]) << "round " << round + 1;
+        EXPECT_EQ(Node(RT, 7), 1 - offline[round]) << "round " << round + 1;
     }
 }
 

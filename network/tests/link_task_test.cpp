@@ -281,13 +281,25 @@ TEST_F(Gateway_link, RepliesAreLoggedNeverAnswered)
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(Gateway_link, TheStartOfTheDataFlowIsTakenQuietlyFromItsControllerOnly)
+TEST_F(Gateway_link, TheStartOfTheDataFlowAndNameChangesAreTakenQuietlyFromItsControllerOnly)
 {
-    Receive({LINK_CODE_START_DATAFLOW, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
-    EXPECT_EQ(Log_count("ERROR"), 0);
-    EXPECT_EQ(Log_count("UNKNOWN"), 0);
-    Receive({LINK_CODE_START_DATAFLOW, Dbif_of(4), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
-    EXPECT_EQ(Log_count("ERROR: code 32776 from unit 4 refused (not a connected unit)"), 1);
+    // The notice that the load begins, and the announcement that the controller renamed its
+    // store (the parameter number 4829; the name itself comes with its change record).
+    const struct {
+        uint16_t code;
+        std::vector<uint8_t> payload;
+    } notices[] = {{LINK_CODE_START_DATAFLOW, {}}, {LINK_CODE_NAME_CHANGE, {0x12, 0xDD}}};
+    for (const auto& n : notices) {
+        SCOPED_TRACE(n.code);
+        const int errors = Log_count("ERROR");
+        Receive({n.code, uint16_t(CONTROLLER * 256 + 201), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, n.payload});
+        EXPECT_EQ(Log_count("ERROR"), errors);
+        EXPECT_EQ(Log_count("UNKNOWN"), 0);
+        EXPECT_TRUE(Sent().empty());
+        Receive({n.code, Dbif_of(4), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, n.payload});
+        const std::string refusal = "ERROR: code " + std::to_string(n.code) + " from unit 4 refused";
+        EXPECT_EQ(Log_count(refusal + " (not a connected unit)"), 1);
+    }
 }
 
 TEST_F(Gateway_link, EndOfConnectionOnlyFromItsController)

@@ -694,6 +694,58 @@ TEST_F(Generic_functions, ADownloadOverTheListPagesDownPastThePageShown)
     allow_page_down = 0;
 }
 
+TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
+{
+    // List positions 1 and 3 hold nodes whose description (slot 2) has nothing to send: both of
+    // its parameters are hidden. Position 2 holds node 8 with the 60 writable parameters of
+    // slot 1. The user-interface task takes the answers and runs the next step, as it does.
+    Node(NODE_TYPE_GENERIC, 2, 8);
+    Node(NODE_TYPE_GENERIC, 3, 9);
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, 1));
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 1, 2));
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, 3));
+    device_slot& empty = device_slots[1];
+    std::strcpy(empty.device_id, "TEST_0002");
+    empty.par_count = 2;
+    for (int i = 0; i < 2; ++i) {
+        empty.par_access[i] = 'W';
+        empty.par_hidden[i] = 1;
+    }
+    Set_task_entry(mmiid, Mmit_task);
+    const int32_t now = 700000;
+    ASSERT_EQ(Db_putval(now, syst_current_tot_sec), AOK);
+    const struct {
+        const char* name;
+        bool upload;
+        uint16_t list, time, status;
+        uint8_t sub_code;
+        size_t messages;  // to node 8: 60 parameters, ten a message
+    } runs[] = {
+        {"Initialize all", false, octl_init_list, octl_init_time, octl_init_status, 3, 6},
+        {"Upload all", true, octl_upload_list, octl_upload_time, octl_upload_status, 1, 6},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        for (int p = 1; p <= 3; ++p) {
+            ASSERT_EQ(Db_putval(1, r.list, BPINDEX, p), AOK);
+            ASSERT_EQ(Db_putval(0, r.status, BPINDEX, p), AOK);
+            ASSERT_EQ(Db_putval(0, r.time, BPINDEX, p), AOK);
+        }
+        To_node().clear();
+        if (r.upload) Gn_upload_step(INIT_ALL);
+        else Gn_download_step(INIT_ALL);
+        for (int guard = 0; guard < 32 && node_request.busy != 0; ++guard) Run_queued_tasks();
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(r.upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1), INIT_ONE) << "the run ended";
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_EQ(Db_getval(r.status, BPINDEX, p), 1) << "position " << p;
+            EXPECT_EQ(Db_getval(r.time, BPINDEX, p), now) << "position " << p;
+        }
+        ASSERT_EQ(To_node().size(), r.messages);
+        for (const auto& m : To_node()) EXPECT_EQ(m[0], r.sub_code);
+    }
+}
+
 TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)
 {
     uint32_t codes[SNMP_OBJECT_TYPES];

@@ -286,6 +286,7 @@ TEST_F(Rlm_generic, SetPointWrites)
         int sends;
         uint16_t audit;
         int32_t sp1, diff1, comp;
+        uint8_t busy = 0;  // a node request waits for its answer
     } rows[] = {
         {"case 1 set point and differential", SUPERVISOR, 0, RLM_GN_CASE_SP, {1, 2, 1}, RLM_GN_CASE_DIFF, 0, 0, 2,
          FPH_Rlm_diff, 355, 25, 180},
@@ -297,6 +298,10 @@ TEST_F(Rlm_generic, SetPointWrites)
         {"pack compressor set point: one write only", SUPERVISOR, 0, RLM_GN_PACK_COMP_SP, {2, 0, 0}, RLM_GN_CASE_DIFF,
          0, -1, 1, FPH_Rlm_setpoint, 340, 20, 355},
         {"no such pseudo number", SUPERVISOR, 0, 20004, {1, 2, 1}, 20004, 0xFF, 0xFF, 0, 0, 340, 20, 180},
+        {"a node request waits: the device is not ready", SUPERVISOR, 0, RLM_GN_CASE_SP, {1, 2, 1}, RLM_GN_CASE_DIFF,
+         0xFF, 0xFF, 0, 0, 340, 20, 180, 1},
+        {"a pack set point while a node request waits", SUPERVISOR, 0, RLM_GN_PACK_COMP_SP, {2, 0, 0},
+         RLM_GN_CASE_DIFF, 0xFF, -1, 0, 0, 340, 20, 180, 1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -305,7 +310,9 @@ TEST_F(Rlm_generic, SetPointWrites)
         Db_putval(180, octl_generic_value, pk, 8);
         const uint16_t entry = Audit_last_entry();
         const uint8_t seq = msg_seq;
+        node_request.busy = r.busy;
         const bytes reply = write(r.slot, r.selector, r.p1, r.idx1, 355, r.p2, r.idx1, 25);
+        node_request.busy = 0;
         ASSERT_EQ(reply.size(), r.status2 < 0 ? 13u : 21u);
         EXPECT_EQ(reply[12], r.status1);
         if (r.status2 >= 0) {

@@ -94,6 +94,7 @@ long routed = 0, dropped = 0;
 bool anyone_came = false;
 
 void Forget(const std::string& name, const char* why);
+void Try_pairing(Member* m);
 void Out_readable(const std::string& name);
 void Inbound_readable(int fd);
 
@@ -314,8 +315,17 @@ void Forget(const std::string& name, const char* why)
         Close_fd(m->in_fd);
     }
     Close_fd(m->out_fd);
+    const std::string controller_name = m->announced ? m->partner : "";
     members.erase(it);
+    // A gateway that waited for the port this one held is taken now.
+    if (Member* controller = Find(controller_name)) Try_pairing(controller);
     Check_empty();
+}
+
+const char* Path_text(uint8_t path)
+{
+    static const char* const texts[4] = {"Local port", "Ethernet port 1", "Ethernet port 2", "Modem"};
+    return path < 4 ? texts[path] : "?";
 }
 
 void Tell_unit(Member* m, const Member* other, uint8_t path)
@@ -327,8 +337,8 @@ void Tell_unit(Member* m, const Member* other, uint8_t path)
 void Pair(Member* gateway, Member* controller)
 {
     gateway->partner = controller->socket_name;
-    Log("gateway %s (unit %d) paired with controller %s (unit %d)\n", gateway->socket_name.c_str(),
-        gateway->info.unit, controller->socket_name.c_str(), controller->info.unit);
+    Log("gateway %s (unit %d) paired with controller %s (unit %d) on %s\n", gateway->socket_name.c_str(),
+        gateway->info.unit, controller->socket_name.c_str(), controller->info.unit, Path_text(gateway->info.path));
     // A controller answers only its own gateways: those whose unit modulo 20 is its number.
     if (gateway->info.unit % 20 != controller->info.unit)
         Log("ERROR: gateway unit %d does not belong to controller %d (that is unit %d or %d); "
@@ -351,6 +361,17 @@ bool Pairable_gateway(const Member* m)
     return m->announced && !m->leaving && m->info.mode == 47 && m->partner.empty() && !m->partner_lost;
 }
 
+// Whether the controller has a gateway of the gateway's unit on the gateway's port already: the
+// messages of both would be one connection to it, so the second is never paired with it.
+bool Port_taken(const Member* controller, const Member* gateway)
+{
+    for (auto& [name, m] : members)
+        if (m->partner == controller->socket_name && m->info.unit == gateway->info.unit &&
+            m->info.path == gateway->info.path)
+            return true;
+    return false;
+}
+
 // A gateway is paired with the controller of the unit it talks to that has the fewest gateways
 // (the first that has none, so each of several controllers of one unit gets its own); a
 // controller that comes takes the gateways waiting for it.
@@ -359,19 +380,28 @@ void Try_pairing(Member* m)
     if (!m->announced || m->leaving) return;
     if (m->info.mode == 38) {
         for (auto& [name, other] : members)
-            if (Pairable_gateway(other.get()) && other->info.talk_to == m->info.unit) Pair(other.get(), m);
+            if (Pairable_gateway(other.get()) && other->info.talk_to == m->info.unit && !Port_taken(m, other.get()))
+                Pair(other.get(), m);
         return;
     }
     if (!Pairable_gateway(m)) return;
     Member* best = nullptr;
     int best_count = 0;
+    bool port_taken = false;
     for (auto& [name, other] : members) {
         Member* o = other.get();
         if (!o->announced || o->leaving || o->info.mode != 38 || o->info.unit != m->info.talk_to) continue;
+        if (Port_taken(o, m)) {
+            port_taken = true;
+            continue;
+        }
         const int count = Gateways_of(o);
         if (!best || count < best_count) best = o, best_count = count;
     }
     if (best) Pair(m, best);
+    else if (port_taken)
+        Log("gateway %s (unit %d) not paired: every controller of unit %d has a gateway of that unit on %s\n",
+            m->socket_name.c_str(), m->info.unit, m->info.talk_to, Path_text(m->info.path));
 }
 
 void Out_readable(const std::string& name)
@@ -448,10 +478,12 @@ Member* Add_member(const std::string& socket_name, const std::string& service)
 bool Reachable(const Member* c) { return c->announced && !c->leaving && c->out_fd >= 0; }
 
 // Where a message from an instance to a unit goes, following the pairing: a gateway's go to its
-// controller; a controller's to its own gateway of that unit. Only a unit that one instance
-// alone has is reached without a pairing (never a controller, and never a gateway paired with
-// another controller). Null when the message must be dropped; why says why.
-Member* Destination(Member* from, uint8_t dst_unit, const char** why)
+// controller; a controller's to its own gateway of that unit on the link port the message names
+// (its link class), since one controller serves a gateway of the same unit on each of its ports.
+// Only a unit that one instance alone has is reached without a pairing (never a controller, and
+// never a gateway paired with another controller). Null when the message must be dropped; why
+// says why.
+Member* Destination(Member* from, uint8_t dst_unit, uint8_t port, const char** why)
 {
     if (from->info.mode == 47) {
         Member* controller = Find(from->partner);
@@ -461,8 +493,16 @@ Member* Destination(Member* from, uint8_t dst_unit, const char** why)
             return nullptr;
         }
     } else {
-        for (auto& [name, m] : members)
-            if (m->partner == from->socket_name && m->info.unit == dst_unit && Reachable(m.get())) return m.get();
+        bool on_other_port = false;
+        for (auto& [name, m] : members) {
+            if (m->partner != from->socket_name || m->info.unit != dst_unit || !Reachable(m.get())) continue;
+            if (m->info.path == port) return m.get();
+            on_other_port = true;
+        }
+        if (on_other_port) {
+            *why = "the controller's gateway of that unit is on another port";
+            return nullptr;
+        }
     }
     Member* only = nullptr;
     int count = 0;
@@ -508,8 +548,9 @@ uint16_t Route(Member* from, const platform::Link_frame& f)
     const uint8_t dst_unit = d[7];
     // Learn the sender's unit from what it sends.
     from->info.unit = src_unit;
+    const uint8_t port = uint8_t(d[10] >> 6);
     const char* why = "";
-    Member* target = Destination(from, dst_unit, &why);
+    Member* target = Destination(from, dst_unit, port, &why);
     if (!target) {
         Log("fc=%u from unit %d (%s) to unit %d dropped: %s\n", code, src_unit, from->socket_name.c_str(), dst_unit,
             why);

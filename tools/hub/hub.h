@@ -8,8 +8,10 @@
 // byte for byte, as "Marovel" pokes. Routing follows the pairing: a gateway is paired with the
 // controller of the unit it talks to that has the fewest gateways (both are told with a "Unit"
 // poke); a gateway's messages go to its controller only, a controller's to its own gateway of
-// the destination unit. Only a unit that one unpaired gateway alone has is reached without a
-// pairing; a message is never passed to another instance of the same unit.
+// the destination unit on the link port the message names (a controller serves a gateway of
+// one unit on each of its ports; a second gateway of one unit on a port the controller already
+// serves it on is not paired with it until that port's gateway has gone). Only a unit that one unpaired gateway alone has is
+// reached without a pairing; a message is never passed to another instance of the same unit.
 // Nothing the hub sends is waited for: each stream has a bounded queue, written as the peer
 // takes it; an instance that takes nothing for a second, or lets its queue overflow, is
 // dropped with a log line. When an instance leaves (closes, breaks, is dropped) its partners

@@ -33,7 +33,7 @@ struct Received {
 };
 
 // One endpoint per callback slot: what it was poked with and whether its hub conversation ended.
-constexpr int SLOTS = 4;
+constexpr int SLOTS = 6;
 std::vector<Received> received[SLOTS];
 int disconnects[SLOTS];
 
@@ -50,7 +50,7 @@ uintptr_t Endpoint_callback(unsigned type, unsigned, HCONV, const char*, const c
     return 0;
 }
 const PFNCALLBACK callbacks[SLOTS] = {Endpoint_callback<0>, Endpoint_callback<1>, Endpoint_callback<2>,
-                                      Endpoint_callback<3>};
+                                      Endpoint_callback<3>, Endpoint_callback<4>, Endpoint_callback<5>};
 
 struct Endpoint {
     uint32_t inst = 0;
@@ -87,6 +87,16 @@ std::vector<uint8_t> Link_message(uint16_t code, uint16_t src, uint16_t dst, std
     m[12] = uint8_t(payload.size());
     m[13] = uint8_t(payload.size() >> 8);
     m.insert(m.end(), payload.begin(), payload.end());
+    return m;
+}
+
+// The end-of-connection notice the hub sends for a unit that left: from that unit's link task
+// to the receiver's, class 1 on the gateway's path, no reply wanted, no payload.
+std::vector<uint8_t> Gone_notice(uint8_t gone_unit, uint8_t to_unit, uint8_t path)
+{
+    auto m = Link_message(814, uint16_t(gone_unit * 256 + 200), uint16_t(to_unit * 256 + 200), {});
+    m[10] = uint8_t(path << 6 | 1);
+    m[11] = 2;
     return m;
 }
 
@@ -193,8 +203,9 @@ protected:
         return n;
     }
 
-    // An instance of the given mode and unit; a gateway talks to controller unit `talk_to`.
-    Endpoint& Join(uint8_t mode, uint8_t unit, uint8_t talk_to = 0)
+    // An instance of the given mode and unit; a gateway talks to controller unit `talk_to` over
+    // link port `path`.
+    Endpoint& Join(uint8_t mode, uint8_t unit, uint8_t talk_to = 0, uint8_t path = 1)
     {
         Endpoint e;
         e.slot = int(endpoints.size());
@@ -203,7 +214,7 @@ protected:
         me.mode = mode;
         me.unit = unit;
         me.talk_to = talk_to;
-        me.path = 1;
+        me.path = path;
         Dde_set_identity(e.inst, me);
         EXPECT_TRUE(DdeNameService(e.inst, mode == 38 ? "QRC 38" : "Win 38"));
         e.conv = DdeConnect(e.inst, "QRA 47", "MsgTopic");
@@ -284,6 +295,98 @@ TEST_F(HubTest, MessagesGoToTheInstanceOfTheirUnitUnchanged)
     EXPECT_TRUE(Serve_until([&] { return Hub_logged("to unit 7 dropped: no instance has that unit"); }));
 }
 
+TEST_F(HubTest, AControllerServesAGatewayOfOneUnitOnEachOfItsPorts)
+{
+    Start_hub();
+    // Unit 100 three times on controller 0: on Ethernet port 1, on Ethernet port 2 and on the
+    // modem; then a fourth on port 1 again, which the controller already serves there.
+    const Endpoint& c = Join(38, 0);
+    const Endpoint& e1 = Join(47, 100, 0, 1);
+    const Endpoint& e2 = Join(47, 100, 0, 2);
+    const Endpoint& m3 = Join(47, 100, 0, 3);
+    ASSERT_TRUE(Serve_until([&] { return received[c.slot].size() == 3 && received[m3.slot].size() == 1; }));
+    // Each gateway and the controller were told of the pairing, with the gateway's path.
+    EXPECT_EQ(received[e1.slot][0].bytes, (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_EQ(received[e2.slot][0].bytes, (std::vector<uint8_t>{0, 0, 2}));
+    EXPECT_EQ(received[m3.slot][0].bytes, (std::vector<uint8_t>{0, 0, 3}));
+    EXPECT_EQ(received[c.slot][1].bytes, (std::vector<uint8_t>{100, 100, 2}));
+    EXPECT_EQ(received[c.slot][2].bytes, (std::vector<uint8_t>{100, 100, 3}));
+    const Endpoint& again = Join(47, 100, 0, 1);
+    EXPECT_TRUE(Serve_until([&] {
+        return Hub_logged("(unit 100) not paired: every controller of unit 0 has a gateway of that unit on Ethernet port 1");
+    }));
+    EXPECT_TRUE(received[again.slot].empty()) << "no pairing, no unit selection";
+
+    // The controller's messages to unit 100 go to the gateway on the port they name, each
+    // untouched; none reaches the others.
+    const int gateways[4] = {-1, e1.slot, e2.slot, m3.slot};
+    for (uint8_t port : {2, 1, 3, 2}) {
+        auto msg = Link_message(822, 0 * 256 + 200, 100 * 256 + 200, {port});
+        msg[10] = uint8_t(port << 6 | 1);
+        size_t before[4] = {};
+        for (int p = 1; p <= 3; ++p) before[p] = Marovels(gateways[p]).size();
+        ASSERT_TRUE(Poke(c, "QRC 38 Item", msg));
+        ASSERT_TRUE(Serve_until([&] { return Marovels(gateways[port]).size() == before[port] + 1; })) << int(port);
+        EXPECT_EQ(Marovels(gateways[port]).back().bytes, msg);
+        for (int p = 1; p <= 3; ++p) {
+            if (p == port) continue;
+            EXPECT_EQ(Marovels(gateways[p]).size(), before[p]) << int(port) << " reached " << p;
+        }
+    }
+    // A port the controller serves no gateway of that unit on (the local port) reaches nobody.
+    auto local = Link_message(822, 0 * 256 + 200, 100 * 256 + 200, {});
+    local[10] = 0x01;
+    ASSERT_TRUE(Poke(c, "QRC 38 Item", local));
+    EXPECT_TRUE(Serve_until(
+        [&] { return Hub_logged("to unit 100 dropped: the controller's gateway of that unit is on another port"); }));
+    EXPECT_TRUE(Marovels(again.slot).empty());
+
+    // Each gateway's messages reach the controller.
+    for (const Endpoint* g : {&e1, &e2, &m3}) {
+        const size_t before = Marovels(c.slot).size();
+        ASSERT_TRUE(Poke(*g, "Win 38 Item", Link_message(822, 100 * 256 + 200, 0 * 256 + 200, {uint8_t(g->slot)})));
+        ASSERT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == before + 1; }));
+        EXPECT_EQ(Marovels(c.slot).back().bytes.back(), g->slot);
+    }
+
+    // The gateway on port 2 leaves: the controller hears of it on that port, and the gateway that
+    // waited unpaired is still not paired (the port it wants is still served). The others go on.
+    const size_t c_before = Marovels(c.slot).size();
+    DdeUninitialize(endpoints[e2.slot].inst);
+    ASSERT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == c_before + 1; }));
+    EXPECT_EQ(Marovels(c.slot).back().bytes, Gone_notice(100, 0, 2));
+    EXPECT_TRUE(Marovels(e1.slot).size() == 1 && Marovels(m3.slot).size() == 1) << "the others heard nothing of it";
+    auto to_modem = Link_message(822, 0 * 256 + 200, 100 * 256 + 200, {9});
+    to_modem[10] = 0xC1;
+    ASSERT_TRUE(Poke(c, "QRC 38 Item", to_modem));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(m3.slot).size() == 2; }));
+    EXPECT_TRUE(received[again.slot].empty());
+}
+
+TEST_F(HubTest, AControllerTakesOneWaitingGatewayOfAUnitOnEachPortAndTheNextWhenItLeaves)
+{
+    Start_hub();
+    const Endpoint& a = Join(47, 100, 0, 1);
+    const Endpoint& b = Join(47, 100, 0, 1);
+    const Endpoint& f = Join(47, 100, 0, 2);
+    const Endpoint& c = Join(38, 0);
+    ASSERT_TRUE(Serve_until([&] { return received[c.slot].size() == 2 && received[f.slot].size() == 1; }));
+    for (int i = 0; i < 50; ++i) platform::Pump_pending();
+    EXPECT_EQ(received[c.slot].size(), 2u);
+    EXPECT_EQ(received[c.slot][0].bytes[2] + received[c.slot][1].bytes[2], 1 + 2) << "one on each port";
+    EXPECT_EQ(received[a.slot].size() + received[b.slot].size(), 1u) << "one of the two on port 1 only";
+
+    // The one paired leaves: the controller takes the other in its place.
+    const Endpoint& paired = received[a.slot].empty() ? b : a;
+    const Endpoint& waiting = received[a.slot].empty() ? a : b;
+    DdeUninitialize(endpoints[paired.slot].inst);
+    ASSERT_TRUE(Serve_until([&] { return received[waiting.slot].size() == 1; }));
+    EXPECT_EQ(received[waiting.slot][0].bytes, (std::vector<uint8_t>{0, 0, 1}));
+    auto msg = Link_message(822, 0 * 256 + 200, 100 * 256 + 200, {7});
+    ASSERT_TRUE(Poke(c, "QRC 38 Item", msg));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(waiting.slot).size() == 1; }));
+}
+
 TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
 {
     Start_hub();
@@ -333,15 +436,6 @@ HCONV Child_instance(uint8_t mode, uint8_t unit, uint8_t talk_to)
     return conv;
 }
 
-// The end-of-connection notice the hub sends for a unit that left: from that unit's link task
-// to the receiver's, class 1 on the gateway's path, no reply wanted, no payload.
-std::vector<uint8_t> Gone_notice(uint8_t gone_unit, uint8_t to_unit, uint8_t path)
-{
-    auto m = Link_message(814, uint16_t(gone_unit * 256 + 200), uint16_t(to_unit * 256 + 200), {});
-    m[10] = uint8_t(path << 6 | 1);
-    m[11] = 2;
-    return m;
-}
 
 TEST_F(HubTest, AControllerKilledUnderItsGatewayIsToldAndNothingPassesToAnother)
 {
@@ -497,6 +591,7 @@ TEST_F(HubTest, TheShellsLinkSendsReceivesConnectsBackAndEndsWithTheHub)
     Msg_set_code(msg, 822);
     Msg_set_src(msg, 200);
     Msg_set_dst(msg, 101 * 256 + 201);
+    Msg_set_flags(msg, 0x41);  // the gateway's port, Ethernet port 1
     Msg_set_len(msg, 600);
     SendViaDDE(msg, 210);
     EXPECT_TRUE(Traced("Message (fc=822) length changed from 600 to 528\n"));

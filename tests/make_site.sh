@@ -1,0 +1,92 @@
+#!/bin/bash
+# Two sites of `make site` side by side (tools/site.sh, which the Makefile's site target runs),
+# as two terminals would start them: WIN38_SITE=north and WIN38_SITE=south, on the real clock.
+#
+#   make_site.sh WIN38 DATA_DIR
+#
+# Each site gets its own folders and logs under the site folder and its own hub; each gateway
+# loads its controller's database, and a change typed on one site's gateway reaches that site
+# only. A site name that would leave the site folder is refused before anything starts. QUIT on
+# north's gateway (with its change unsaved: asked, answered NO) ends north's controllers and hub
+# with it; south runs on until its own gateway ends.
+set -u
+win38=$1
+dir=$2
+WAIT=60
+site_sh=$(cd "$(dirname "$0")/../tools" && pwd)/site.sh
+
+logs="$dir/*.log $dir/sites/*/*.log $dir/link/site-*/hub.log"
+. "$(dirname "$0")/link_lib.sh"
+
+rm -rf "$dir"
+mkdir -p "$dir" || fail "cannot make $dir"
+mkfifo "$dir/north.in" "$dir/south.in" || fail "cannot make the console pipes"
+link_environment "$win38"
+pids=()
+
+start_site() { # name
+    (WIN38_SITE=$1 exec "$site_sh" "$win38" "$dir/sites" < "$dir/$1.in" > "$dir/$1.log" 2>&1) &
+    pids+=($!)
+}
+
+# A name with a slash, or one that is a folder of the unnamed site, is refused.
+for bad in "../x" "c1"; do
+    WIN38_SITE=$bad "$site_sh" "$win38" "$dir/sites" < /dev/null > "$dir/bad.log" 2>&1 && fail "site \"$bad\" was taken"
+    grep -q "ERROR: WIN38_SITE \"$bad\"" "$dir/bad.log" || fail "site \"$bad\" was refused without saying why"
+done
+[ -e "$dir/sites" ] && fail "a refused site name made folders"
+
+start_site north
+north=${pids[-1]}
+exec 4> "$dir/north.in"
+start_site south
+south=${pids[-1]}
+exec 5> "$dir/south.in"
+for s in north south; do
+    wait_for "$dir/$s.log" "Connected TO: 0  Talk TO: 0  VIA:Ethernet port 1" || fail "site $s: the gateway was not paired"
+    wait_for "$dir/$s.log" "Sending Percentage( 100 )" || fail "site $s: the gateway did not load its controller's database"
+    for f in c1 c2 g; do [ -d "$dir/sites/$s/$f" ] || fail "site $s has no folder $f"; done
+    for f in c1 c2; do grep -qF "38 to 47 started HCONV:" "$dir/sites/$s/$f.log" || fail "site $s has no log $f.log"; done
+    [ "$(grep -c ") connected$" "$dir/link/site-$s/hub.log")" -eq 3 ] || fail "site $s's hub does not hold its three instances"
+done
+
+# A change on each gateway reaches a controller of its own site only.
+echo "GLPUTFVAL 1104 1 = 21.5" >&4
+wait_for_any() { # text files...
+    local text=$1 i f
+    shift
+    for ((i = 0; i < WAIT * 10; ++i)); do
+        for f in "$@"; do grep -qF -- "$text" "$f" 2> /dev/null && return 0; done
+        sleep 0.1
+    done
+    return 1
+}
+wait_for_any "GL: 1104[1,0,0,0] type 2: AOK" "$dir"/sites/north/c?.log || fail "north's change reached no north controller"
+echo "GLPUTFVAL 1104 2 = 22.5" >&5
+wait_for_any "GL: 1104[2,0,0,0] type 2: AOK" "$dir"/sites/south/c?.log || fail "south's change reached no south controller"
+grep -qF "GL: 1104[1" "$dir"/sites/south/*.log "$dir/south.log" && fail "north's change reached south"
+grep -qF "GL: 1104[2" "$dir"/sites/north/*.log "$dir/north.log" && fail "south's change reached north"
+grep -q "ERROR\|UNKNOWN" "$dir/north.log" "$dir/south.log" "$dir"/sites/*/*.log && fail "an instance logged an error"
+
+# North's gateway ends (its change unsaved: asked first): north's controllers and hub end with it.
+echo "QUIT" >&4
+wait_for "$dir/north.log" "The database has changed." || fail "north's gateway did not ask about its change"
+echo "NO" >&4
+for f in c1 c2; do
+    wait_for "$dir/sites/north/$f.log" "win38: ended" || fail "north's $f did not end with its gateway"
+done
+wait_for "$dir/link/site-north/hub.log" "the last instance has gone; the hub ends" || fail "north's hub did not end"
+for ((i = 0; i < WAIT * 10; ++i)); do kill -0 "$north" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$north" 2> /dev/null && fail "north's site did not end"
+echo "GLPUTFVAL 1104 3 = 23.5" >&5
+wait_for_any "GL: 1104[3,0,0,0] type 2: AOK" "$dir"/sites/south/c?.log || fail "south stopped when north ended"
+grep -qF "left: " "$dir/link/site-south/hub.log" && fail "south's hub lost an instance"
+
+# South ends from its terminal's end of input.
+exec 5>&-
+for f in c1 c2; do
+    wait_for "$dir/sites/south/$f.log" "win38: ended" || fail "south's $f did not end with its gateway"
+done
+for ((i = 0; i < WAIT * 10; ++i)); do kill -0 "$south" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$south" 2> /dev/null && fail "south's site did not end"
+echo "PASS"

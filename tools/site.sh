@@ -1,0 +1,75 @@
+#!/bin/bash
+# A small site, as `make site` starts it: two controllers headless in the background and the
+# gateway of controller 0 (47.0.0.E, unit 100) on this terminal, all linked through the hub that
+# the first controller starts.
+#
+#   site.sh WIN38 FOLDER [GATEWAY ARGS...]
+#
+# The site lives in FOLDER: data folders c1, c2 and g, the controllers' logs c1.log and c2.log.
+# With WIN38_SITE set the site lives in FOLDER/$WIN38_SITE instead, and its instances use that
+# site's own link folder and hub, so several sites run side by side, each from its own terminal.
+# The gateway starts once both controllers have reached the hub. When the gateway ends (Ctrl-C,
+# QUIT, the end of its input) the controllers end with it; a controller that cannot start ends
+# the site with its log's last lines.
+set -u
+if [ $# -lt 2 ]; then
+    echo "usage: site.sh WIN38 FOLDER [GATEWAY ARGS...]" >&2
+    exit 2
+fi
+win38=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+base=$2
+shift 2
+WAIT=60
+
+site=${WIN38_SITE:-}
+if [ -n "$site" ]; then
+    # The same rule as the program's own for the site's link folder: the name becomes a folder.
+    if ! [[ $site =~ ^[A-Za-z0-9_-]{1,32}$ ]]; then
+        echo "ERROR: WIN38_SITE \"${site:0:40}\" is no site name (1 to 32 letters, digits, '-' or '_')" >&2
+        exit 2
+    fi
+    case $site in
+    c1 | c2 | g)
+        echo "ERROR: WIN38_SITE \"$site\" names a folder of the site without a name; choose another name" >&2
+        exit 2
+        ;;
+    esac
+    base=$base/$site
+fi
+mkdir -p "$base/c1" "$base/c2" "$base/g" || exit 2
+cd "$base" || exit 2
+
+pids=()
+stop() {
+    trap - EXIT INT TERM
+    [ ${#pids[@]} -gt 0 ] || return
+    kill -TERM "${pids[@]}" 2> /dev/null
+    wait "${pids[@]}" 2> /dev/null
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Starts a controller in the background and waits until it has reached a hub.
+controller() { # name
+    local name=$1 i
+    (cd "$name" && WIN38_HEADLESS=1 exec "$win38" < /dev/null > "../$name.log" 2>&1) &
+    pids+=($!)
+    for ((i = 0; i < WAIT * 10; ++i)); do
+        grep -qF "38 to 47 started HCONV:" "$name.log" 2> /dev/null && return 0
+        if ! kill -0 "${pids[-1]}" 2> /dev/null; then
+            echo "ERROR: the controller in $base/$name ended at its start:" >&2
+            tail -n 5 "$name.log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    echo "ERROR: the controller in $base/$name reached no hub within $WAIT s (see $base/$name.log)" >&2
+    exit 1
+}
+
+controller c1
+controller c2
+echo "win38 site${site:+ $site}: controllers in $base/c1 and $base/c2 (logs c1.log and c2.log), the gateway here"
+headless=${WIN38_HEADLESS:-$([ -n "${DISPLAY:-}" ] && echo 0 || echo 1)}
+(cd g && WIN38_HEADLESS=$headless exec "$win38" 47.0.0.E "$@")
