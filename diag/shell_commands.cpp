@@ -152,7 +152,10 @@ bool Exec_command(const char* word, line_reader* reader)
         argv[argc++] = arg;
     }
     argv[argc] = nullptr;
-    return SpawnProgram(argv) == 0;
+    if (SpawnProgram(argv) != 0) return false;
+    // The program runs on its own; the console does not wait for it.
+    PcPrintf("Started %s\n", argv[0]);
+    return true;
 }
 
 bool Ini_command(const char*, line_reader* reader)
