@@ -212,6 +212,7 @@ bool Stopb(const char*, line_reader*) { return Start_or_stop(control_tasks[3], f
 bool Cancel_alt(const char*, line_reader*)
 {
     Cancel_alt_mode();
+    PcPrintf("Alternate service screens left\n");
     return true;
 }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.

@@ -202,6 +202,8 @@ TEST_F(Console, CommandsWithoutAListingSayWhatTheyDid)
         {"MON 5 1104 9999 x 1105", "Monitor level 5 for 2 parameter(s)"},
         {"MON 7 all", "Monitor level 7 for every parameter"},
         {"UNAUTH", "Every user of this unit logged out"},
+        {"CANCELALTMODE", "Alternate service screens left"},
+        {"VIEWSTR 2 3 %s x", "Written to the output log at row 2, column 3 (VIEW shows it)"},
     };
     for (const row& r : rows) {
         engine_test::log_lines.clear();
