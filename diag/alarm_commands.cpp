@@ -120,11 +120,16 @@ const device_alarm_row* Find_row(const char* word)
 }
 
 // Builds the device alarm message and routes it to the local alarm task; nothing without a
-// free buffer.
+// free buffer (and a line that says so).
 void Send_device_alarm(const device_alarm_row& row, const long* a)
 {
     task_msg* msg = nullptr;
-    if (!Get_buffer(ALARM_POOL, &msg) || !msg) return;
+    if (!Get_buffer(ALARM_POOL, &msg) || !msg) {
+        PcPrintf("%s:  no free alarm message buffer, nothing sent\n", row.name);
+        return;
+    }
+    // Said before the alarm task takes it, so its own lines follow this one.
+    PcPrintf("%s test alarm message sent to the alarm task\n", row.name);
     std::memset(msg->bytes, 0, TASK_MSG_HEADER);
     Msg_set_kind(msg, MSG_KIND_ALARM);
     Msg_set_code(msg, row.code(a));
@@ -161,6 +166,8 @@ bool Alarms_command(const char*, line_reader* reader)
         Console_error("ALARMS alm_index dim1 dim2 dim3 val");
         return true;
     }
+    PcPrintf("System alarm event %ld (%d,%d,%d) value %d sent to the alarm task\n", a[0], Lo(a[1]), Lo(a[2]),
+             Lo(a[3]), Lo(a[4]));
     Send_alarm_event(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), Lo(a[4]));
     return true;
 }

@@ -38,6 +38,7 @@
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "platform/files.h"
 #include "diag/service/alt_screens.h"
 
 int session_key = 0;
@@ -154,8 +155,6 @@ bool Pidx(const char*, line_reader* r) { return Pidx_command(r); }
 bool Pdesc(const char*, line_reader* r) { return Pdesc_command(r); }
 bool Dimlist(const char*, line_reader* r) { return Dimlist_command(r); }
 bool Mon(const char*, line_reader* r) { return Monitor_command(r); }
-bool Startr(const char*, line_reader*) { return Refr_console_start(); }
-bool Stopr(const char*, line_reader*) { return Refr_console_stop(); }
 // Sends the HVAC task the start messages that bring it from its start state to running or
 // stopped; false when one could not be sent.
 constexpr int HVAC_TASK = 204;
@@ -165,17 +164,57 @@ bool Send_hvac_starts(int n)
         if (Start_task(hvacid, HVAC_TASK) != 0) return false;
     return true;
 }
-bool Starth(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_start()); }
-bool Stoph(const char*, line_reader*) { return Send_hvac_starts(Hvac_start_messages_to_stop()); }
-bool Startl(const char*, line_reader*) { return Lite_console_start(); }
-bool Stopl(const char*, line_reader*) { return Lite_console_stop(); }
+bool Start_hvac() { return Send_hvac_starts(Hvac_start_messages_to_start()); }
+bool Stop_hvac() { return Send_hvac_starts(Hvac_start_messages_to_stop()); }
+
+// The four control tasks the console starts and stops, with the start state each keeps
+// (0 never started, 1 initialised, 2 running, 3 stopped).
+struct control_task {
+    const char* name;
+    const uint8_t* state;
+    bool (*start)();
+    bool (*stop)();
+};
+const control_task control_tasks[] = {
+    {"Refrigeration", &init_message_count, Refr_console_start, Refr_console_stop},
+    {"HVAC", &HVAC_init_message_count, Start_hvac, Stop_hvac},
+    {"Lighting", &light_init_message_count, Lite_console_start, Lite_console_stop},
+    {"Schedule", &bool_init_message_count, Bool_console_start, Bool_console_stop},
+};
+constexpr uint8_t TASK_RUNNING = 2;
+
+// Starts or stops a control task and says in one line what that did. The start messages are
+// handled after the command, so the line names what they bring about.
+bool Start_or_stop(const control_task& t, bool start)
+{
+    const bool running = *t.state == TASK_RUNNING;
+    const bool was_initialised = *t.state == 1;
+    if (!(start ? t.start() : t.stop())) {
+        Console_error("%s task:  its start message could not be sent (no message buffer).", t.name);
+        return false;
+    }
+    if (start) {
+        PcPrintf(running ? "%s task already running\n" : "%s task started\n", t.name);
+    } else {
+        PcPrintf(running || was_initialised ? "%s task stopped\n" : "%s task not running:  nothing to stop\n",
+                 t.name);
+    }
+    return true;
+}
+bool Startr(const char*, line_reader*) { return Start_or_stop(control_tasks[0], true); }
+bool Stopr(const char*, line_reader*) { return Start_or_stop(control_tasks[0], false); }
+bool Starth(const char*, line_reader*) { return Start_or_stop(control_tasks[1], true); }
+bool Stoph(const char*, line_reader*) { return Start_or_stop(control_tasks[1], false); }
+bool Startl(const char*, line_reader*) { return Start_or_stop(control_tasks[2], true); }
+bool Stopl(const char*, line_reader*) { return Start_or_stop(control_tasks[2], false); }
+bool Startb(const char*, line_reader*) { return Start_or_stop(control_tasks[3], true); }
+bool Stopb(const char*, line_reader*) { return Start_or_stop(control_tasks[3], false); }
 bool Cancel_alt(const char*, line_reader*)
 {
     Cancel_alt_mode();
+    PcPrintf("Alternate service screens left\n");
     return true;
 }
-bool Startb(const char*, line_reader*) { return Bool_console_start(); }
-bool Stopb(const char*, line_reader*) { return Bool_console_stop(); }
 // Fails when "phrases.new" could not be written, so a script does not go on as if it had been.
 bool Rewrite_phrases_new(const char*, line_reader*) { return WritePhrasesNew() >= 0; }
 
@@ -367,13 +406,30 @@ int Upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
 // ends), errors marked as such.
 void Show_box(bool error, char* text)
 {
-    ShowMessage(session_owner_window, MB_OK | (error ? MB_ICONERROR : MB_ICONWARNING), "%s", text);
+    ShowMessage(session_owner_window, MB_OK | MB_TEXT_TRACED | (error ? MB_ICONERROR : MB_ICONWARNING), "%s", text);
     size_t n = std::strlen(text);
     while (n > 0 && text[n - 1] == '\n') text[--n] = 0;
     PcPrintf("%s%s\n", error ? "ERROR: " : "", text);
 }
 
 }  // namespace
+
+std::string Shown_path(const char* name)
+{
+    if (!name) return "";
+    char mapped[platform::FS_PATH_MAX];
+    char here[platform::FS_PATH_MAX];
+    if (platform::Map_path(name, mapped, sizeof mapped, platform::PATH_ANYWHERE) != 0) return name;
+    if (platform::Fs_current_dir(here, sizeof here) > 0) {
+        size_t n = std::strlen(here);
+        while (n > 1 && here[n - 1] == '/') here[--n] = 0;
+        if (n > 0 && std::strncmp(mapped, here, n) == 0 && (mapped[n] == '/' || mapped[n] == 0)) {
+            const char* rest = mapped[n] ? mapped + n + 1 : "";
+            return *rest ? rest : "./";
+        }
+    }
+    return mapped;
+}
 
 void Console_error(const char* fmt, ...)
 {

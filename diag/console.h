@@ -9,6 +9,8 @@
 // A failing command stops the rest of its run.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 struct line_reader;
@@ -60,6 +62,11 @@ int Point_type_by_name(const char* name);
 // Lets pending window messages run, then answers whether Escape was the last key of the
 // session window; when so writes "Aborted <what> (user hit ESC)". The key is left as it is.
 bool Session_abort_requested(const char* what);
+
+// A file or folder name of the firmware's (".\\pval.txt") as the user finds it on this system:
+// relative to the data folder when it lies inside it ("pval.txt"), else its absolute path; the
+// name as given when it maps to no path.
+std::string Shown_path(const char* name);
 
 // Removes from text, in place, every character that occurs in set; nothing when either is null.
 void Strip_chars(char* text, const char* set);

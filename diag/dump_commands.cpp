@@ -218,7 +218,7 @@ bool Pval_command(const char*, line_reader* reader)
         return false;
     }
     PcPrintf("values for %d parameter%s appended to %s\n", count, count == 1 ? "" : "s",
-             out_name.c_str());
+             Shown_path(out_name.c_str()).c_str());
     return true;
 }
 
@@ -250,7 +250,7 @@ bool Pmem_command(const char*, line_reader* reader)
         Console_error("Cannot write file: %s", name.c_str());
         return false;
     }
-    PcPrintf("param memory info written to %s\n", name.c_str());
+    PcPrintf("param memory info written to %s\n", Shown_path(name.c_str()).c_str());
     return true;
 }
 

@@ -122,7 +122,7 @@ bool Killram_command(const char*, line_reader*)
 {
     char path[DB_PATH_SIZE + 16];
     std::snprintf(path, sizeof path, "%s%s", szDbPath, IMAGE_FILE);
-    if (File_delete(path) == 0) PcPrintf("%s deleted\n", path);
+    if (File_delete(path) == 0) PcPrintf("%s deleted\n", Shown_path(path).c_str());
     return true;
 }
 

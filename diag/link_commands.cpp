@@ -189,6 +189,9 @@ bool Run38_command(const char*, line_reader* r)
     std::memcpy(Msg_payload(msg), r->line + start, size_t(length));
     Msg_payload(msg)[length] = 0;
     Msg_set_len(msg, uint16_t(length + 1));
+    // The controller's database task answers on its own trace, maybe at once; say first where
+    // the text goes.
+    PcPrintf("Sent to the database task of unit %d:  %.*s\n", int(this_38_addr), length, r->line + start);
     Route_message(msg);
     return true;
 }
@@ -455,6 +458,7 @@ bool Reset38_command(const char*, line_reader*)
 bool Unauth_command(const char*, line_reader*)
 {
     Gl_putval(AUTH_LEVEL_NONE, syst_auth_level, ALL);
+    PcPrintf("Every user of this unit logged out\n");
     if (this_uconn == 0) return true;
     Gl_putval(ACCT_LEVEL_NONE, syst_auth_acct_level, int(this_uconn));
     if (Db_getval(syst_auth_acct_level, int(this_uconn)) == ACCT_LEVEL_NONE) Show_phrase_msg(MPH_User_Authorized);

@@ -13,6 +13,7 @@
 #include "Database/db_trace.h"
 #include "Database/pdef.h"
 #include "diag/console.h"
+#include "kernel/shell.h"
 #include "kernel/line_reader.h"
 
 int32_t mon_skip_count = 0;
@@ -89,13 +90,17 @@ bool Monitor_command(line_reader* reader)
     }
     const char* arg = Next_input_token(reader);
     if (!arg[0]) {
-        SetMonitorLevel(level > 0x7FFFFFFFL ? 0x7FFFFFFF : level < -0x7FFFFFFFL ? -0x7FFFFFFF : int(level));
+        const int global = level > 0x7FFFFFFFL ? 0x7FFFFFFF : level < -0x7FFFFFFFL ? -0x7FFFFFFF : int(level);
+        SetMonitorLevel(global);
+        if (global >= 0) PcPrintf("Monitor level %d\n", global);
+        else PcPrintf("Database trace checks suppressed:  the next %d\n", -global);
         return true;
     }
     if (level < 0 || level > 255) {
         Console_error("Monitor level for parameters must be in range 0-255.");
         return true;
     }
+    int set = 0;
     for (; arg[0]; arg = Next_input_token(reader)) {
         int arg_bad = 1;
         const long pnum = Parse_strict_int(arg, &arg_bad);
@@ -103,14 +108,19 @@ bool Monitor_command(line_reader* reader)
             // A number that names no parameter is passed over.
             if (pnum >= PNUM_FIRST && pnum <= PNUM_LAST) {
                 const int pidx = Db_pidx(int(pnum));
-                if (pidx >= 0) Set_param_monitor_level(pidx, int(level));
+                if (pidx >= 0) {
+                    Set_param_monitor_level(pidx, int(level));
+                    ++set;
+                }
             }
         } else if (Is_all(arg)) {
             uint32_t count = 0;
             uint8_t* levels = Levels(&count);
             if (levels) std::memset(levels, int(level), count);
+            PcPrintf("Monitor level %ld for every parameter\n", level);
             return true;
         }
     }
+    PcPrintf("Monitor level %ld for %d parameter(s)\n", level, set);
     return true;
 }

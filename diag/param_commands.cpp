@@ -16,18 +16,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/formats.h"
 #include "Database/index_args.h"
 #include "Database/load.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Mmi/editor.h"
 #include "diag/console.h"
+#include "ids/phrase_lists.h"
 #include "kernel/line_reader.h"
 #include "kernel/shell.h"
+#include "text/phrase_lists.h"
 
 namespace {
 
@@ -549,6 +553,13 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
         }
         if (filled != fill_result::ok) return false;
+        if (too_long && a.status == AOK) {
+            // Surplus inputs mean the line is not what the user thinks (a decimal comma, a
+            // missing index): writing part of it would store a value nobody typed.
+            Console_error("Input list too long:  %s takes %u %s here (nothing written).", word,
+                          static_cast<unsigned>(count), request == DB_TEXT ? "string(s)" : "value(s)");
+            return false;
+        }
         status = Db_write(k.op, request, temp_buf, pnum, nullptr, slots.slot);
     }
     Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
@@ -556,10 +567,6 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     if (status == AOK) {
         // The exit warning offers to save what the console changed, as it does for the LCD's edits.
         bDbDirty = 1;
-        if (too_long) {
-            Console_warning(request == DB_TEXT ? "Input list too long:  extra string(s) ignored."
-                                               : "Input list too long:  extra value(s) ignored.");
-        }
         if (lost != 0 && request == DB_TEXT) {
             Console_warning("%d string(s) cut to the element's %d characters.", lost,
                             a.rec && a.rec->esize ? a.rec->esize - 1 : 0);
@@ -722,6 +729,60 @@ bool Checkbp_command(line_reader* reader)
     return true;
 }
 
+namespace {
+
+// A limit or default as the LCD shows it: floats from tenths into the unit in force.
+void Format_limit(char* out, size_t size, const pdef_rec& rec, int32_t stored, uint8_t format)
+{
+    if (rec.storage == DB_FLOAT) {
+        std::snprintf(out, size, "%.1f", double(Fmt_to_display(float(stored) / 10.0f, format)));
+    } else {
+        std::snprintf(out, size, "%ld", long(stored));
+    }
+}
+
+// The second line of PDESC: what a write of the element may store. Choice lists of a few
+// entries are spelled out, so a number can be told from its name.
+void Write_value_range(int32_t pnum, int32_t i1, int32_t i2, int32_t i3)
+{
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0) return;
+    const pdef_rec& rec = pdef[pidx];
+    if (rec.storage == DB_TEXT) {
+        PcPrintf("    a text of at most %d characters\n", rec.esize > 0 ? rec.esize - 1 : 0);
+        return;
+    }
+    if (rec.storage == DB_RAW) {
+        PcPrintf("    a record of %d bytes\n", rec.esize);
+        return;
+    }
+    if (Db_value_is_secret(rec.pnum)) {
+        PcPrintf("    an access code\n");
+        return;
+    }
+    uint8_t format = rec.format;
+    const uint8_t unit = Db_units_get(&format, uint16_t(pnum), i1, i2, i3);
+    char lo[24];
+    char hi[24];
+    char dflt[24];
+    Format_limit(lo, sizeof lo, rec, rec.min, format);
+    Format_limit(hi, sizeof hi, rec, rec.max, format);
+    Format_limit(dflt, sizeof dflt, rec, rec.dflt, format);
+    const char* unit_text = unit != UNIT_NONE ? Get_list_text(LIS_UNITS, unit) : "";
+    PcPrintf("    limits %s to %s%s%s, default %s\n", lo, hi, unit_text[0] ? " " : "", unit_text, dflt);
+    const uint16_t list = rec.format == FMT_BLIST || rec.format == FMT_BLISTS ? Db_choice_list_id(pnum, 1) : 0;
+    constexpr int32_t CHOICES_SHOWN_MAX = 16;
+    if (list == 0 || rec.max - rec.min + 1 > CHOICES_SHOWN_MAX) return;
+    std::string choices;
+    for (int32_t c = rec.min; c <= rec.max; ++c) {
+        choices += choices.empty() ? "    choices: " : ", ";
+        choices += std::to_string(c) + " " + Get_list_text(list, int(c));
+    }
+    PcPrintf("%s\n", choices.c_str());
+}
+
+}  // namespace
+
 bool Pidx_command(line_reader* reader)
 {
     empty_reader spare;
@@ -745,6 +806,7 @@ bool Pdesc_command(line_reader* reader)
     char desc[DB_PDESC_SIZE] = "";
     Db_pdesc(desc, v[0], v[1], v[2], v[3]);
     PcPrintf("%d(%d,%d,%d): %s\n", v[0], v[1], v[2], v[3], desc);
+    if (desc[0]) Write_value_range(v[0], v[1], v[2], v[3]);
     return true;
 }
 
@@ -781,5 +843,6 @@ bool Dimlist_command(line_reader* reader)
         return false;
     }
     cur_dim.index[dim] = int32_t(index);
+    PcPrintf("%s = %ld (the menus now show this element)\n", dim_table[dim].name, index);
     return true;
 }

@@ -152,7 +152,10 @@ bool Exec_command(const char* word, line_reader* reader)
         argv[argc++] = arg;
     }
     argv[argc] = nullptr;
-    return SpawnProgram(argv) == 0;
+    if (SpawnProgram(argv) != 0) return false;
+    // The program runs on its own; the console does not wait for it.
+    PcPrintf("Started %s\n", argv[0]);
+    return true;
 }
 
 bool Ini_command(const char*, line_reader* reader)
@@ -179,7 +182,9 @@ bool Ini_command(const char*, line_reader* reader)
     }
     if (*value_text) {
         if (k->flag) value = value != 0 ? 1 : 0;
-        return WriteWindowSetting(k->setting, value) == 0;
+        if (WriteWindowSetting(k->setting, value) != 0) return false;
+        PcPrintf("INI %s=%d stored\n", k->setting, value);
+        return true;
     }
     int32_t first = 0, second = 0;
     ReadWindowSetting(k->first, &first);
@@ -212,6 +217,7 @@ bool Rgb_command(const char*, line_reader* reader)
     lcd_full_refresh = true;
     RepaintLcd();
     ApplyBackgroundColour();
+    PcPrintf("%s colour set to %ld %ld %ld\n", a->word, red & 0xFF, green & 0xFF, blue & 0xFF);
     return true;
 }
 
@@ -249,6 +255,7 @@ bool Viewnum_command(const char* word, line_reader* reader)
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     Output_printf_at(row, col, fmt.c_str(), value);
 #pragma GCC diagnostic pop
+    PcPrintf("Written to the output log at row %d, column %d (VIEW shows it)\n", row, col);
     return true;
 }
 
@@ -266,6 +273,7 @@ bool Viewstr_command(const char* word, line_reader* reader)
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     Output_printf_at(row, col, fmt.c_str(), text.c_str());
 #pragma GCC diagnostic pop
+    PcPrintf("Written to the output log at row %d, column %d (VIEW shows it)\n", row, col);
     return true;
 }
 

@@ -93,6 +93,8 @@ bool Starttimer_command(const char*, line_reader* reader)
     test_timer_id = id;
     // The kernel refuses a negative period: the timer then stays created and stopped.
     Start_timer(test_timer_id, test_timer_ticks);
+    if (test_timer_ticks > 0) PcPrintf("Test timer started:  every %d tenths of a second\n", test_timer_ticks);
+    else PcPrintf("Test timer created but not running (a period of %d)\n", test_timer_ticks);
     return true;
 }
 
@@ -114,6 +116,7 @@ bool Stoptimer_command(const char*, line_reader*)
     }
     Delete_timer(test_timer_id);
     test_timer_id = -1;
+    PcPrintf("Test timer stopped\n");
     return true;
 }
 

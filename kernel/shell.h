@@ -180,6 +180,9 @@ inline constexpr unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE 
                    MB_YESNO = 0x04, MB_RETRYCANCEL = 0x05;
 inline constexpr unsigned MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
                    MB_ICONINFORMATION = 0x40;
+// The caller writes the box's text to the trace itself: a shell whose boxes are trace lines (a
+// terminal) shows that text once, as the caller's line, and no box line before it.
+inline constexpr unsigned MB_TEXT_TRACED = 0x10000000;
 // Answers of ShowMessage.
 inline constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 // Longest text ShowMessage and SessionPrintf format; longer texts are cut.

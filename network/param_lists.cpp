@@ -415,6 +415,9 @@ void Load_params_file(task_msg* msg)
     const void* nul = got > 0 ? std::memchr(title, 0, size_t(got)) : nullptr;
     if (!nul) {
         status = STATUS_FILE_ERROR;
+        // Said in plain words before the status line of the reply.
+        Link_log(handle < 0 ? "params.p38 is not in the database folder (SAVEPARAMS writes it); nothing loaded\n"
+                            : "params.p38 is no parameter file; nothing loaded\n");
     } else if (File_seek(handle, int32_t(static_cast<const char*>(nul) - title + 1), platform::FILE_SEEK_SET) < 0) {
         status = STATUS_FILE_ERROR;
     } else {

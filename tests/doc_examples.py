@@ -11,13 +11,21 @@ block of a page must say its kind after the opening fence:
                   "$ win38 ARGS"  the command line (at most one line, first; NAME=VALUE words
                                   before win38 go into the environment)
                   "> LINE"        a line typed on the console (all of them are its input)
-                  "..."           stands for output the page leaves out
-                  any other line  an output line: the program must print it, whole, and the
-                                  output lines in the order the block gives them
-                The run must end with code 0.
+                  "..."           lines the page leaves out on purpose (any number, none too)
+                  any other line  an output line, blank lines included
+                The output lines of the block, with "..." where lines are left out, must be
+                what the program prints, in order, from its first line to its last: a line
+                not quoted and not covered by "..." fails the block. The run must end with
+                code 0.
   win38-script  a test script (WIN38_SCRIPT), run the same way; it must pass (code 0).
-  sh            shell commands for the user, not run: each `make TARGET` must be a target of
-                the Makefile, each path of the source tree named must exist.
+  sh            shell commands for the user: each `make TARGET` must be a target of the
+                Makefile, each path of the source tree named must exist. The lines that start
+                a controller or a site (`make run`, `make site`, with NAME=VALUE words before
+                them) are run: in a copy of the Makefile whose build steps are stubbed, with the
+                program under test as build/release/win38. `make run` must start and end with
+                code 0 on a QUIT; the `make site` lines of one block run side by side, as in
+                their own terminals: each gateway must load its controller's database, and a
+                global write typed on it must reach its own site's controller and no other.
 
 After the kind, "copy=PATH" (repeatable) copies a file of the source tree into the data folder
 before the run. Besides the blocks, every relative link of a page must name an existing file,
@@ -28,13 +36,17 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
+import threading
+import time
 from pathlib import Path
 
 GENERATED = {"console_reference.md", "screen_index.md", "key_to_screen.md"}
 CLOCK = "virtual@2026-12-14T08:00:00"
 RUN_SECONDS = 240
+ELLIPSIS = "..."
 SOURCE_DIRS = ("tests/", "tools/", "docs/", "bench/", "fuzz/", "Mmi/", "Database/", "network/",
                "alarms/", "win/", "diag/", "kernel/", "platform/", "testsupport/")
 
@@ -136,8 +148,9 @@ def session(win38, root, work, where, attrs, body, n):
             args = words[1:]
         elif line.startswith("> ") or line == ">":
             typed.append(line[2:])
-        elif line.strip() in ("", "..."):
-            continue
+        elif line.strip() == ELLIPSIS:
+            if not expected or expected[-1] != ELLIPSIS:
+                expected.append(ELLIPSIS)
         else:
             expected.append(line.rstrip())
     code, output = run(win38, data, args, env, "".join(t + "\n" for t in typed))
@@ -145,17 +158,73 @@ def session(win38, root, work, where, attrs, body, n):
         fail(where, f"the session did not end within {RUN_SECONDS} s")
         return
     out_lines = [l.rstrip() for l in output.split("\n")]
-    at = 0
-    for e in expected:
-        try:
-            at = out_lines.index(e, at) + 1
-        except ValueError:
-            shown = "\n    ".join(output.split("\n")[:80])
-            fail(where, f"the program did not print (in this order) the line:\n  {e!r}\n"
-                        f"  its output began:\n    {shown}")
-            return
+    while out_lines and out_lines[-1] == "":
+        out_lines.pop()
+    why = transcript_mismatch(expected, out_lines)
+    if why:
+        fail(where, why)
+        return
     if code != 0:
         fail(where, f"the session ended with code {code}")
+
+
+def transcript_mismatch(expected, actual):
+    """None when the expected lines ("..." among them) are the actual lines, else why not.
+    The pieces between the marks must follow each other in order; without a leading or
+    trailing mark the first piece starts the output and the last one ends it."""
+    pieces = [[]]
+    for e in expected:
+        if e == ELLIPSIS:
+            pieces.append([])
+        else:
+            pieces[-1].append(e)
+    open_start = bool(expected) and expected[0] == ELLIPSIS
+    open_end = bool(expected) and expected[-1] == ELLIPSIS
+
+    def at(piece, pos):
+        return actual[pos:pos + len(piece)] == piece
+
+    def report(piece, candidates):
+        # The first line of the piece that differs from the output where most of it matches.
+        best, best_len = 0, -1
+        for p in candidates:
+            n = 0
+            while n < len(piece) and 0 <= p + n < len(actual) and actual[p + n] == piece[n]:
+                n += 1
+            if n > best_len:
+                best, best_len = p, n
+        line = piece[min(best_len, len(piece) - 1)]
+        got = actual[best + best_len] if 0 <= best + best_len < len(actual) else "(no line: the output ends)"
+        shown = "\n    ".join(actual)
+        return (f"the transcript has {line!r} where the program printed {got!r} (a line left out "
+                f"on purpose needs \"...\" in its place); the program printed:\n    {shown}")
+
+    pos = 0
+    last = len(pieces) - 1
+    for k, piece in enumerate(pieces):
+        if not piece:
+            continue
+        anchored_start = k == 0 and not open_start
+        anchored_end = k == last and not open_end
+        if anchored_end:
+            start = len(actual) - len(piece)
+            if start < pos or not at(piece, start) or (anchored_start and start != 0):
+                return report(piece, [0] if anchored_start else [max(start, pos)])
+            pos = len(actual)
+            continue
+        if anchored_start:
+            if not at(piece, 0):
+                return report(piece, [0])
+            pos = len(piece)
+            continue
+        found = next((p for p in range(pos, len(actual) - len(piece) + 1) if at(piece, p)), None)
+        if found is None:
+            return report(piece, range(pos, len(actual) + 1))
+        pos = found + len(piece)
+    if not open_end and pos != len(actual):
+        shown = "\n    ".join(actual[pos:])
+        return f"the program printed more than the transcript shows (end it with \"...\" if on purpose):\n    {shown}"
+    return None
 
 
 def script(win38, root, work, where, attrs, body, n):
@@ -169,6 +238,174 @@ def script(win38, root, work, where, attrs, body, n):
     if code != 0:
         tail = "\n    ".join(output.split("\n")[-30:])
         fail(where, f"the script ended with {code}:\n    {tail}")
+
+
+RECIPE = re.compile(r"^((?:[A-Z_][A-Z0-9_]*=\S*\s+)*)make (run|site)\b([^#]*)")
+SITE_SECONDS = 90
+
+
+def recipe_lines(body):
+    """(environment words, target, arguments) of each line that starts a controller or a site."""
+    found = []
+    for line in body:
+        m = RECIPE.match(line.strip())
+        if m:
+            env = dict(w.split("=", 1) for w in m.group(1).split())
+            found.append((env, m.group(2), m.group(3).strip()))
+    return found
+
+
+def sandbox(root, work, win38, name):
+    """A folder with the Makefile and the program where the build puts it; the build steps
+    (cmake, the package installer) do nothing, so a recipe runs what it starts, not a build."""
+    top = work / name
+    shutil.rmtree(top, ignore_errors=True)
+    (top / "tools").mkdir(parents=True)
+    (top / "stub").mkdir()
+    (top / "build/release").mkdir(parents=True)
+    shutil.copy(root / "Makefile", top / "Makefile")
+    for stub in (top / "tools/install_deps.sh", top / "stub/cmake"):
+        stub.write_text("#!/bin/sh\nexit 0\n", encoding="utf-8")
+        stub.chmod(0o755)
+    (top / "CMakeLists.txt").write_text("", encoding="utf-8")
+    os.utime(top / "CMakeLists.txt", (0, 0))
+    (top / "build/release/build.ninja").write_text("", encoding="utf-8")
+    (top / "build/release/win38").symlink_to(win38)
+    (top / "config").mkdir()
+    # The link's traces show the connect and each change a unit receives.
+    (top / "config/QRA47.INI").write_text("[Win 38]\nMonGlPut=1\nMon47Load=1\n", encoding="utf-8")
+    env = environment(top)
+    env.pop("WIN38_CLOCK")
+    env.pop("WIN38_HEADLESS")
+    env["PATH"] = f"{top / 'stub'}{os.pathsep}{env.get('PATH', '')}"
+    env["WIN38_HUB"] = str(Path(win38).resolve().parent / "win38_hub")
+    env["MAKEFLAGS"] = ""
+    return top, env
+
+
+def make_command(target, args):
+    return ["make", "--no-print-directory", target] + (shlex.split(args) if args else [])
+
+
+def run_make_run(win38, root, work, where, env_words, args, n):
+    top, env = sandbox(root, work, win38, f"recipe{n}")
+    env.update(env_words)
+    try:
+        done = subprocess.run(make_command("run", args), cwd=top, env=env, input="QUIT\n", capture_output=True,
+                              text=True, errors="replace", timeout=RUN_SECONDS)
+    except subprocess.TimeoutExpired:
+        fail(where, f"`make run` did not end within {RUN_SECONDS} s of a QUIT")
+        return
+    output = done.stdout + done.stderr
+    if done.returncode != 0 or "win38: ended" not in output:
+        tail = "\n    ".join(output.split("\n")[-30:])
+        fail(where, f"`make run` ended with {done.returncode}:\n    {tail}")
+
+
+class Gateway:
+    """One `make site` started as from its own terminal: the gateway's console is ours."""
+
+    def __init__(self, top, env, env_words, args):
+        self.name = env_words.get("WIN38_SITE", "")
+        self.lines = []
+        env = dict(env, **env_words)
+        self.process = subprocess.Popen(make_command("site", args), cwd=top, env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        errors="replace", start_new_session=True)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.append(line.rstrip("\n"))
+
+    def printed(self, text):
+        return any(text in line for line in list(self.lines))
+
+    def type(self, line):
+        try:
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            pass
+
+    def end(self):
+        """Ends the console (end of input); the recipe then ends its controllers."""
+        try:
+            self.process.stdin.close()
+        except (BrokenPipeError, ValueError):
+            pass
+        try:
+            return self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            self.process.wait()
+            return None
+
+
+def wait_until(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def site_logs(top, name):
+    """The controllers' logs of the site started with WIN38_SITE=name: those with the name
+    among their folders (every log when the site has no name)."""
+    logs = sorted((top / "build/run/site").rglob("c*.log"))
+    return [l for l in logs if not name or name in l.relative_to(top / "build/run/site").parts[:-1]]
+
+
+def run_sites(win38, root, work, where, starts, n):
+    top, env = sandbox(root, work, win38, f"recipe{n}")
+    gateways = []
+    try:
+        for env_words, _, args in starts:
+            gateways.append(Gateway(top, env, env_words, args))
+        for g in gateways:
+            label = f"`make site`{' (WIN38_SITE=' + g.name + ')' if g.name else ''}"
+            if not wait_until(lambda: g.printed("Sending Percentage( 100 )") or g.process.poll() is not None,
+                              SITE_SECONDS) or not g.printed("Sending Percentage( 100 )"):
+                shown = "\n    ".join(g.lines[-30:])
+                fail(where, f"{label}: the gateway did not load its controller's database:\n    {shown}")
+                return
+        # Each site's gateway writes an element of its own.
+        for k, g in enumerate(gateways, start=1):
+            g.type(f"GLPUTFVAL 1104 {k} = 2{k}.5")
+        for k, g in enumerate(gateways, start=1):
+            label = f"`make site`{' (WIN38_SITE=' + g.name + ')' if g.name else ''}"
+            mine = f"GL: 1104[{k},0,0,0] type 2: AOK"
+
+            def reached():
+                return any(mine in l.read_text(errors="replace") for l in site_logs(top, g.name))
+            if not wait_until(reached, 30):
+                logs = ", ".join(str(l.relative_to(top)) for l in site_logs(top, g.name)) or "none"
+                fail(where, f"{label}: the gateway's GLPUTFVAL did not reach its controller (logs: {logs})")
+            for j, other in enumerate(gateways, start=1):
+                if other is g:
+                    continue
+                theirs = f"GL: 1104[{j},0,0,0]"
+                if any(theirs in l.read_text(errors="replace") for l in site_logs(top, g.name)):
+                    fail(where, f"{label}: a change of another site reached this site's controllers")
+    finally:
+        for g in gateways:
+            code = g.end()
+            if code is None:
+                fail(where, "a `make site` did not end when its gateway's console ended")
+
+
+def run_recipes(win38, root, work, where, body, n):
+    found = recipe_lines(body)
+    for k, (env_words, target, args) in enumerate(found):
+        if target == "run":
+            run_make_run(win38, root, work, where, env_words, args, f"{n}_{k}")
+    starts = [f for f in found if f[1] == "site"]
+    if starts:
+        run_sites(win38, root, work, where, starts, n)
+    return len(found)
 
 
 def check_key_names(root):
@@ -226,6 +463,7 @@ def main():
                 ran += 1
             elif kind == "sh":
                 check_make_and_paths(where, "\n".join(body), root, targets)
+                ran += run_recipes(win38, root, work, where, body, n)
             else:
                 fail(where, f"a fenced block of kind \"{kind}\": use win38, win38-script or sh")
     for f in failures:

@@ -1,9 +1,19 @@
 # Runs the windowed program (not headless) on a private X server (xvfb-run) with a test
 # script, in a fresh data folder, on the virtual clock. Fails unless the program ends with 0.
-# Called by CTest with WIN38, SCRIPT, DATA_DIR and CLOCK.
+# Called by CTest with WIN38, SCRIPT, DATA_DIR and CLOCK. The settings file is fresh: section
+# [Win 38] with PcPrintfFile=1 and the script's "# setting: KEY=VALUE" lines, else LCDstyle=2.
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR}/config)
-file(WRITE ${DATA_DIR}/config/QRA47.INI "[Win 38]\nPcPrintfFile=1\nLCDstyle=2\n")
+file(STRINGS ${SCRIPT} setting_lines REGEX "^# setting: ")
+set(settings "")
+foreach(line IN LISTS setting_lines)
+  string(REGEX REPLACE "^# setting: " "" line "${line}")
+  string(APPEND settings "${line}\n")
+endforeach()
+if(settings STREQUAL "")
+  set(settings "LCDstyle=2\n")
+endif()
+file(WRITE ${DATA_DIR}/config/QRA47.INI "[Win 38]\nPcPrintfFile=1\n${settings}")
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
   message(FATAL_ERROR "xvfb-run is missing (apt-get install -y xvfb)")

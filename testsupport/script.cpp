@@ -753,7 +753,9 @@ int Script_dialog_answer(const char* title, const char* const* buttons, int coun
     for (int i = 0; i < count; ++i)
         if (buttons[i] && Same_text_nocase(buttons[i], "Cancel")) choice = i;
     if (!script_answers) {
-        PcPrintf("\"%s\" takes its default answer: %s\n", name.c_str(), buttons[choice] ? buttons[choice] : "");
+        // A box with one button leaves nothing to choose, so nothing to report.
+        if (count > 1)
+            PcPrintf("\"%s\" takes its default answer: %s\n", name.c_str(), buttons[choice] ? buttons[choice] : "");
         return choice;
     }
     PcPrintf("script: \"%s\" answered %s without a scripted answer\n", name.c_str(),

@@ -287,7 +287,8 @@ unsigned DdeInitialize(uint32_t* inst, PFNCALLBACK callback, uint32_t, uint32_t)
     std::string reason;
     const std::string dir = platform::Link_runtime_dir(reason);
     if (dir.empty()) {
-        PcPrintf("ERROR: link: %s\n", reason.c_str());
+        PcPrintf("ERROR: link: %s; this instance runs unlinked, no other instance can reach it "
+                 "(WIN38_RUNTIME names a folder for the link)\n", reason.c_str());
         return DMLERR_SYS_ERROR;
     }
     Instance in;

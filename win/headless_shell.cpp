@@ -60,7 +60,7 @@ Box_buttons Buttons_of(unsigned type)
 
 int Headless_message_box(void*, unsigned type, const char* caption, const char* body)
 {
-    PcPrintf("message box \"%s\": %s\n", caption ? caption : "", body ? body : "");
+    if (!(type & MB_TEXT_TRACED)) PcPrintf("message box \"%s\": %s\n", caption ? caption : "", body ? body : "");
     const Box_buttons b = Buttons_of(type);
     const int choice = Script_dialog_answer(caption, b.names, b.count);
     return b.ids[(choice >= 0 && choice < b.count) ? choice : 0];

@@ -417,6 +417,12 @@ bool Take_command_line_snapshot()
         load = true;
         p += 5;
         while (Is_white_space(*p)) ++p;
+    } else if ((p[0] | 0x20) == 'l' && (p[1] | 0x20) == 'o' && (p[2] | 0x20) == 'a' && (p[3] | 0x20) == 'd' &&
+               (p[4] == 0 || p[4] == ';')) {
+        // LOAD with no name after it asks for a snapshot too; without this it would run as a
+        // console command nobody has.
+        load = true;
+        p += 4;
     }
     char* word = p;
     while (*p && *p != ';' && *p != ' ') ++p;
@@ -431,8 +437,12 @@ bool Take_command_line_snapshot()
         // The name is shown in the box only as far as it is printable.
         std::string shown;
         for (char c : text.substr(0, 60)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-        ShowMessage(nullptr, MB_OK | MB_ICONERROR, "@Sim 38 Startup Error\nCannot LOAD file: %s", shown.c_str());
-        if (!name[0]) PcPrintf("ERROR: Cannot LOAD file: %s\n", shown.c_str());
+        ShowMessage(nullptr, MB_OK | MB_ICONERROR | MB_TEXT_TRACED, "@Sim 38 Startup Error\nCannot LOAD file: %s",
+                    shown.c_str());
+        if (text.empty())
+            PcPrintf("ERROR: Cannot LOAD file: LOAD needs the name of a snapshot (win38 LOAD NAME.S38); "
+                     "nothing is loaded\n");
+        else if (!name[0]) PcPrintf("ERROR: Cannot LOAD file: %s\n", shown.c_str());
         else
             PcPrintf("ERROR: Cannot LOAD file: %s (%s: %s); nothing is loaded, the database stays as it was\n",
                      shown.c_str(), name, unusable);
@@ -527,7 +537,9 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     Gl_putval(ReadIniSetting(Ini_record(INI_ENTER_NAV)), syst_enter_nav);
 
     if (w.show_windows && !Is_gateway_mode()) w.show_windows();
-    PcPrintf("Database Path: %s\n", szDbPath);
+    // The folder as this system names it ("./" for the data folder), not in the firmware's own
+    // form (".\\").
+    PcPrintf("Database Path: %s\n", Shown_path(szDbPath).c_str());
     Console_run_command_line(nullptr, shell_cmdline);
     EnableLoadMenus();
     starting = false;

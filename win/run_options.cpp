@@ -106,6 +106,8 @@ const char* Program_usage_text()
            "  WIN38_SCRIPT=path                    play a test script headless and end with its result\n"
            "  WIN38_RUNTIME=dir                    the folder of the link sockets (default\n"
            "                                       $XDG_RUNTIME_DIR/win38)\n"
+           "  WIN38_SITE=name                      the site of this instance: its link sockets and hub in\n"
+           "                                       the subfolder site-name, apart from other sites\n"
            "  WIN38_HUB=program|none               the link hub to start (default win38_hub beside win38)\n"
            "\n"
            "One program runs in a data folder at a time. Ctrl-C ends a run; changes since the last save\n"

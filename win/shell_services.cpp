@@ -329,7 +329,7 @@ int Show_message_text(void* owner, unsigned type, const char* text)
     if (desktop.beep) desktop.beep(type & 0xF0);
     if (desktop.message_box) return desktop.message_box(owner, type, caption, body);
     // Without a desktop the box only shows on the trace; the conservative answer stands.
-    PcPrintf("%s: %s\n", caption, body);
+    if (!(type & MB_TEXT_TRACED)) PcPrintf("%s: %s\n", caption, body);
     switch (type & 0x0F) {
     case MB_OKCANCEL: case MB_YESNOCANCEL: case MB_RETRYCANCEL: return IDCANCEL;
     case MB_ABORTRETRYIGNORE: return IDABORT;

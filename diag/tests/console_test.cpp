@@ -149,16 +149,23 @@ TEST_F(Console, ModeGatesCommandsOfTheOtherMode)
 }
 
 // STARTH brings the HVAC task to running from any start state, STOPH to stopped, each with only
-// the start messages its state needs; both succeed.
+// the start messages its state needs; both succeed and say in one line what they did.
 TEST_F(Console, HvacStartAndStopReachTheirStateFromAnyState)
 {
     struct row {
         const char* command;
         int state_before, state_after;
+        const char* line;
     };
     const row rows[] = {
-        {"starth", 0, 2}, {"starth", 1, 2}, {"starth", 2, 2}, {"starth", 3, 2},
-        {"stoph", 0, 0},  {"stoph", 1, 3},  {"stoph", 2, 3},  {"stoph", 3, 3},
+        {"starth", 0, 2, "HVAC task started"},
+        {"starth", 1, 2, "HVAC task started"},
+        {"starth", 2, 2, "HVAC task already running"},
+        {"starth", 3, 2, "HVAC task started"},
+        {"stoph", 0, 0, "HVAC task not running:  nothing to stop"},
+        {"stoph", 1, 3, "HVAC task stopped"},
+        {"stoph", 2, 3, "HVAC task stopped"},
+        {"stoph", 3, 3, "HVAC task not running:  nothing to stop"},
     };
     platform::Loop_init(platform::Clock_mode::virtual_time, 1700000000);
     Reset_task_table();
@@ -170,13 +177,40 @@ TEST_F(Console, HvacStartAndStopReachTheirStateFromAnyState)
         while (Run_pending_task() != 0) {
         }
         ASSERT_EQ(HVAC_init_message_count, r.state_before);
+        engine_test::log_lines.clear();
         EXPECT_TRUE(Run(r.command)) << r.command << " from " << r.state_before;
         while (Run_pending_task() != 0) {
         }
         EXPECT_EQ(HVAC_init_message_count, r.state_after) << r.command << " from " << r.state_before;
+        EXPECT_EQ(Lines_with(r.line), 1) << r.command << " from " << r.state_before;
     }
     Hvac_install();
     Reset_task_table();
+}
+
+// The commands that act without a listing of their own say in one line what they did.
+TEST_F(Console, CommandsWithoutAListingSayWhatTheyDid)
+{
+    struct row {
+        const char* command;
+        const char* line;
+    };
+    const row rows[] = {
+        {"DIMLIST SG 2", "SG = 2 (the menus now show this element)"},
+        {"MON 100", "Monitor level 100"},
+        {"MON -3", "Database trace checks suppressed:  the next 3"},
+        {"MON 5 1104 9999 x 1105", "Monitor level 5 for 2 parameter(s)"},
+        {"MON 7 all", "Monitor level 7 for every parameter"},
+        {"UNAUTH", "Every user of this unit logged out"},
+        {"CANCELALTMODE", "Alternate service screens left"},
+        {"VIEWSTR 2 3 %s x", "Written to the output log at row 2, column 3 (VIEW shows it)"},
+    };
+    for (const row& r : rows) {
+        engine_test::log_lines.clear();
+        EXPECT_TRUE(Run(r.command)) << r.command;
+        EXPECT_EQ(Lines_with(r.line), 1) << r.command;
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 // Every command of the console is built: the ones that came last answer in both modes they

@@ -76,7 +76,7 @@ protected:
 TEST_F(DumpCommands, PvalAppendsOneDescriptionToTheDefaultFile)
 {
     ASSERT_TRUE(Run("pval 4900"));
-    EXPECT_EQ(Last_line(), "values for 1 parameter appended to .\\pval.txt\n");
+    EXPECT_EQ(Last_line(), "values for 1 parameter appended to pval.txt\n");
     ASSERT_TRUE(Run("pval 4900"));
     const std::vector<std::string> blocks = Blocks(Read("pval.txt"));
     ASSERT_EQ(blocks.size(), 2u);
@@ -128,7 +128,7 @@ TEST_F(DumpCommands, PvalReadsNumbersFromAPnumFile)
 
     std::ofstream("empty.txt") << "";
     ASSERT_TRUE(Run("pval empty.txt"));
-    EXPECT_EQ(Last_line(), "values for 0 parameters appended to .\\pval.txt\n");
+    EXPECT_EQ(Last_line(), "values for 0 parameters appended to pval.txt\n");
 }
 
 TEST_F(DumpCommands, PvalAndPmemReportFilesTheyCannotOpen)
@@ -153,7 +153,7 @@ TEST_F(DumpCommands, PmemWritesOneLinePerDefinition)
 {
     std::ofstream("pmem.txt") << "old text that is overwritten\n";
     ASSERT_TRUE(Run("pmem"));
-    EXPECT_EQ(Last_line(), "param memory info written to .\\pmem.txt\n");
+    EXPECT_EQ(Last_line(), "param memory info written to pmem.txt\n");
     std::istringstream in(Read("pmem.txt"));
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);

@@ -538,7 +538,7 @@ TEST_F(Savescreen, LinksInOrBesideTheDataFolderAreNeverFollowed)
         {"PMEM link.txt", "38/link.txt", "secret.txt", false, "ERROR: symbolic link refused: link.txt\n"},
         {"PMEM ..\\beside\\pmem.txt", "beside", "", false, "ERROR: symbolic link refused: ..\\beside\\pmem.txt\n"},
         {"SAVESCREEN 00-0001 .bak", "Mmi", "", false, "ERROR: symbolic link refused: ..\\mmi\\00-0001.scr\n"},
-        {"KILLRAM", "38/WIN38.RAM", "secret.txt", true, ".\\WIN38.RAM deleted\n"},
+        {"KILLRAM", "38/WIN38.RAM", "secret.txt", true, "WIN38.RAM deleted\n"},
     };
     fs::remove_all(root_ / "Mmi");
     for (const row& r : rows) {

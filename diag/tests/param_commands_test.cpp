@@ -50,13 +50,26 @@ TEST_F(Params, PutFillsTheLastValueIntoTheRestOfTheElements)
     EXPECT_EQ(Lines_with("hist_sram_atomic"), 1);
 }
 
-TEST_F(Params, SurplusValuesAreIgnoredWithAWarningAfterTheWrite)
+TEST_F(Params, SurplusValuesAreRefusedWithNothingWritten)
 {
-    EXPECT_TRUE(Run("putb 9026 4 = 1 2 3"));
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 1);
+    // One element to fill and three values; a decimal comma is two values.
+    struct {
+        const char* line;
+        const char* box;
+    } const cases[] = {
+        {"putb 9026 4 = 1 2 3", "Input list too long:  PUTB takes 1 value(s) here (nothing written)."},
+        {"putb 9026 range 4 5 = 1 2 3", "Input list too long:  PUTB takes 2 value(s) here (nothing written)."},
+        {"putfval 1106 1 = 25,5", "Input list too long:  PUTFVAL takes 1 value(s) here (nothing written)."},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(Run(c.line)) << c.line;
+        ASSERT_EQ(boxes.size(), 1u) << c.line;
+        EXPECT_EQ(boxes[0], c.box);
+        EXPECT_EQ(Lines_with("hist_sram_atomic"), 0) << c.line;
+    }
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 0);
     EXPECT_EQ(Stored<uint8_t>(BYTES32, 4), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Input list too long:  extra value(s) ignored.");
 }
 
 TEST_F(Params, NarrowedValuesAreCountedAndReported)
@@ -202,11 +215,17 @@ TEST_F(Params, TextsFillElementsAndRepeatTheLast)
     EXPECT_TRUE(boxes.empty());
 
     // Right after the "=" the text begins; an over-long text is cut to the element.
-    EXPECT_TRUE(Run("puts 4800 1 =" + std::string(40, 'x') + "\\0 y"));
+    EXPECT_TRUE(Run("puts 4800 1 =" + std::string(40, 'x')));
     EXPECT_EQ(Text(0), std::string(32, 'x'));
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "Input list too long:  extra string(s) ignored.");
-    EXPECT_EQ(boxes[1], "1 string(s) cut to the element's 32 characters.");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "1 string(s) cut to the element's 32 characters.");
+
+    // More texts than elements: refused, the element keeps its text.
+    boxes.clear();
+    EXPECT_FALSE(Run("puts 4800 1 = z\\0 y"));
+    EXPECT_EQ(Text(0), std::string(32, 'x'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Input list too long:  PUTS takes 1 string(s) here (nothing written).");
 
     // Each text that did not fit is counted.
     boxes.clear();
@@ -411,4 +430,23 @@ TEST_F(Params, TypedIndexesNeverStandForTheFormsThatTakeAnAddress)
     for (uint32_t i = 0; i < 32; ++i) Store<uint8_t>(BYTES32, i, uint8_t(i));
     EXPECT_TRUE(Run("getb 9026 65535"));
     EXPECT_NE(Last_line().find(") = 0 1 2 3 4 5 6 7 8 9..."), std::string::npos) << Last_line();
+}
+
+// PDESC follows its description line with what a write may store: limits in the display unit,
+// and the choices of a short list by number and name.
+TEST_F(Params, PdescShowsLimitsAndChoices)
+{
+    engine_test::log_lines.clear();
+    EXPECT_TRUE(Run("PDESC 1310 1 1"));
+    EXPECT_EQ(Lines_with("1310(1,1,0): "), 1);
+    EXPECT_EQ(Lines_with("    limits 0 to 4, default 0"), 1);
+    EXPECT_EQ(Lines_with("    choices: 0 None, 1 Hot Gas, 2 Time off, 3 Air, 4 Electric"), 1);
+
+    // An access code shows no limits; an element outside the dimension no second line.
+    engine_test::log_lines.clear();
+    EXPECT_TRUE(Run("PDESC 4826 1"));
+    EXPECT_EQ(Lines_with("    an access code"), 1);
+    engine_test::log_lines.clear();
+    EXPECT_TRUE(Run("PDESC 1310 99 1"));
+    EXPECT_EQ(engine_test::log_lines.size(), 1u);
 }

@@ -304,7 +304,8 @@ TEST_F(Script_run, WithoutAScriptBoxesTakeTheirDefaultAndTheSessionGoesOn)
     EXPECT_EQ(Script_dialog_answer("Save?", yes_no_cancel, 3), 2);
     Set_script_answers(true);
     EXPECT_FALSE(platform::Quit_requested());
-    EXPECT_EQ(Log_count("\"?\" takes its default answer: OK"), 4);
+    // A box with one button has nothing to choose: no line says what it took.
+    EXPECT_EQ(Log_count("\"?\" takes its default answer"), 0);
     EXPECT_EQ(Log_count("\"Save?\" takes its default answer: Cancel"), 1);
     EXPECT_EQ(Log_count("script:"), 0);
     EXPECT_EQ(Log_count("ERROR:"), 0);

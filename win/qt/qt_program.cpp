@@ -104,11 +104,16 @@ void Install_windowed_services()
 }
 
 // The display probe, the size table and the first size: the stored size when it is large
-// enough, else half the screen beyond the window's frame.
+// enough, else half the screen beyond the window's frame. A device style without a stored size
+// opens at its Large Window size, a whole multiple of its image, so the picture is not stretched.
 void After_lcd_init()
 {
     ProbeDisplayDepth();
     BuildLcdSizeTable();
+    if (Port_device_styled() && (lcd_window_place.w < lcd_frame_dx + 200 || lcd_window_place.h < lcd_frame_dy + 192)) {
+        SetLcdSize(lcd_size_large);
+        return;
+    }
     int sw = 0, sh = 0;
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         sw = s->availableGeometry().width();

@@ -129,6 +129,10 @@ TEST_F(ProgramCommandLine, SnapshotAtTheHead)
         // Missing, or no snapshot: the box, and nothing to load (the database stays).
         {"LOAD nosuch", true, "", "", true},
         {"bad.S38; STARTR", true, "", "STARTR", true},
+        // LOAD with no name still asks for a snapshot: the box, nothing to load, no command.
+        {"LOAD", true, "", "", true},
+        {" load;STARTR", true, "", "STARTR", true},
+        {"LOADX", false, "", "LOADX", false},
         {"mysite.txt STARTR", false, "", "mysite.txt STARTR", false},
         {"STARTR", false, "", "STARTR", false},
     };

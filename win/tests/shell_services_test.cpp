@@ -229,6 +229,13 @@ TEST_F(ShellServicesTest, HeadlessBoxesTakeTheScriptedAnswerElseTheSafeOne)
     }
     EXPECT_EQ(Log_count("message box \"Box 1\": body"), 1);
     EXPECT_EQ(Log_count("answered No without a scripted answer"), 1);
+
+    // A box whose caller traces its text itself is not written again, and is still answered.
+    Reset_script_state();
+    ASSERT_EQ(Run_script_text("answer OK\n"), 0);
+    EXPECT_EQ(ShowMessage(nullptr, MB_OK | MB_ICONERROR | MB_TEXT_TRACED, "@Traced\nonce"), IDOK);
+    EXPECT_EQ(Log_count("Traced"), 0);
+    EXPECT_EQ(Log_count("once"), 0);
 }
 
 TEST_F(ShellServicesTest, MonitorMenuOnlyWhileTheSessionWindowIsInUse)
