@@ -868,4 +868,3 @@ void Post_mmi_refresh(uint16_t screen_id, int unit)
     Db_putval(v, dbsy_global_mmi_refresh);
 }
 
-void Notify_field_reference() {}

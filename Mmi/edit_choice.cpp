@@ -22,11 +22,15 @@
 #include "Mmi/screens.h"
 #include "ids/phrase_lists.h"
 #include "ids/field_phrases.h"
+#include "kernel/phrase_text.h"
 
 namespace {
 
 constexpr int FIXED_SENSOR_TYPES = 43;
 constexpr int MAX_CONVERSIONS = 10;
+// The three photocell types among the fixed sensor types (positions in the sensor-type list).
+constexpr int FIRST_PHOTOCELL_POSITION = 12;
+constexpr int LAST_PHOTOCELL_POSITION = 14;
 constexpr int UNIT_PRESSURE = 1;
 constexpr int UNIT_TEMPERATURE = 3;
 
@@ -172,8 +176,18 @@ void Analog_sensor_help()
     for (int j = 0; j < popup_list.visible_count && j < POPUP_ROWS; ++j) {
         const int i = popup_list.entry_index[j];
         popup_list.help[j][0] = 0;
-        if (i < FIXED_SENSOR_TYPES)
+        if (i < FIXED_SENSOR_TYPES) {
+            // A fixed sensor type reads in the unit of its type; a photocell in foot-candles
+            // when the lighting shows them so.
+            char unit[UNITS_TEXT_SIZE] = {};
+            if (i >= FIRST_PHOTOCELL_POSITION && i <= LAST_PHOTOCELL_POSITION && Db_getval(lite_photo_display_type) != 0)
+                std::snprintf(unit, sizeof unit, "%s", Get_phrase(FPH_fc));
+            else
+                Get_units_text(unit, dbunits_per_sityp[i + 1]);
+            Phrase_text_with(popup_list.help[j], sizeof popup_list.help[j],
+                             Get_list_text(LIS_HELP_ANALOG_SENSOR, i + 1), unit);
             continue;
+        }
         const int k = i - FIXED_SENSOR_TYPES + 1;
         char name[LINE_VALUE_TEXT_SIZE] = {};
         Db_gets(name, mis_conv_name, k);

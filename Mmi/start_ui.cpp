@@ -47,6 +47,25 @@ void Close_box()
 
 bool Box_open() { return draw_messagebox != 0; }
 
+void Open_pause_box(uint8_t (*key)(uint8_t), const char* text)
+{
+    if (mmi_init_counter < 2) Clear_lcd_screen();
+    Message_box(-1, key, text, nullptr);
+    Refresh_lcd_window();
+}
+
+void Close_pause_box()
+{
+    Message_box(0, nullptr, nullptr, nullptr);
+    draw_messagebox = 0;
+    if (mmi_init_counter < 2) {
+        Clear_lcd_screen();
+        Refresh_lcd_window();
+    } else {
+        erase_messagebox = 1;
+    }
+}
+
 void Start_audit_action(uint16_t phrase) { Audit_action(phrase, "", ""); }
 
 void Reload_text_update()
@@ -58,6 +77,6 @@ void Reload_text_update()
 }  // namespace
 
 const start_ui_table start_ui = {
-    Start_phase, Status_text, Clear_status_row, Open_box, Close_box,
-    Box_open, Start_audit_action, Clear_audit_trail, Reload_text_update,
+    Start_phase, Status_text, Clear_status_row, Open_box, Close_box, Box_open, Open_pause_box, Close_pause_box,
+    Start_audit_action, Clear_audit_trail, Reload_text_update,
 };

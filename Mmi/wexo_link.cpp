@@ -277,6 +277,17 @@ int SendScreenToWexo(uint16_t scr, const screen_rec* rec, const screen_field* fi
     return int(Shell().wexo_record(141, r.data(), uint32_t(r.size())));
 }
 
+void Notify_field_reference()
+{
+    if (!bLiveTracking || dialog_screen != nullptr) return;
+    if (!FindWexoWindow()) {
+        bLiveTracking = 0;  // the editor went away
+        return;
+    }
+    const int field = Current_field_number();
+    SendScreenToWexo(current_screen_id, &screen_copy, v_fld, f_fld, 'v', field < 0 ? 0 : field);
+}
+
 void SendPhraseTablesToWexo()
 {
     if (!FindWexoWindow()) return;

@@ -293,9 +293,12 @@ void System_rows()
     for (int t : {68, 67, 70, 200, 202, 204, 176, 225}) Add(t, 0, 1);
 }
 
-void Point_rows()
+// The three alarm slots of the point the menu selected: its kind (point type) stands in
+// list_nodetype and its point in list_bpindex of row 1. A device node has two lists: the second
+// holds a case controller's defrost temperature alarms.
+void Point_rows(bool second_node_list)
 {
-    const int point_type = Db_getval(list_type, 1);
+    const int point_type = Db_getval(list_nodetype, 1);
     const int point = Db_getval(list_bpindex, 1);
     int fallback = -1;
     switch (point_type) {
@@ -303,7 +306,7 @@ void Point_rows()
     case 1: fallback = 79; break;
     case 2: fallback = 73; break;
     case 3: fallback = 75; break;
-    default: fallback = 77; break;
+    default: fallback = second_node_list ? 189 : 77; break;
     }
     const uint16_t setting = alarm_types[fallback].setting_pnum;
     for (int slot = 1; slot <= 3; ++slot) {
@@ -311,6 +314,9 @@ void Point_rows()
         const int linked = Acfg_index_valid(k) ? Cfg_type(k) : -1;
         Add(linked >= 0 ? linked : fallback, point, point, slot);
     }
+    // The rows write their types' point types, which for the sensor-input and variable-output
+    // alarms are not the kinds the menu names; the screen's lines read the chosen kind back.
+    Db_putval(point_type, list_nodetype, 1);
 }
 
 void Rooftop_rows(int u)
@@ -429,7 +435,7 @@ void Add_alarm_cfg_item(int type, int point, int a, int b, int c, int rack)
     Db_putval(row + 1, list_count);
 }
 
-void Build_alarm_cfg_list()
+void Build_alarm_cfg_list(bool second_node_list)
 {
     Db_putval(0, list_count);
     const int rack = Menu(DIM_RK);
@@ -445,7 +451,7 @@ void Build_alarm_cfg_list()
     case 10: Rack_rows(rack); Compressor_rows(rack); Condenser_rows(rack); Reclaim_rows(rack); break;
     case 11: Hvac_rows(unit); break;
     case 12: System_rows(); break;
-    case 13: Point_rows(); break;
+    case 13: Point_rows(second_node_list); break;
     case 15: Rooftop_rows(unit); break;
     case 21: Ct_rows(unit); break;
     case 23: Leak_rows(); break;

@@ -25,8 +25,9 @@ struct acfg_edit_rec {
     int16_t setpoint;  // tenths of the stored unit
 };
 
-// Empties the list and fills it for list_class.
-void Build_alarm_cfg_list();
+// Empties the list and fills it for list_class. second_node_list: for a single device node
+// (class 13), its second list (a case controller's defrost temperature alarms) instead of its first.
+void Build_alarm_cfg_list(bool second_node_list = false);
 // Appends one row (nothing when the list is full or the type unknown).
 void Add_alarm_cfg_item(int type, int point, int a, int b, int c, int rack);
 // Stores edited row (0-based); 1 on success, 0 when it could not be stored.

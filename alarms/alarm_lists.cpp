@@ -11,6 +11,7 @@
 #include "alarms/alarm_detail.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/alarm_text_util.h"
+#include "alarms/alarm_texts.h"
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 #include "site/misc_points.h"
@@ -38,10 +39,6 @@ constexpr int STATE_COLUMN = 29;
 constexpr size_t NAME_COLUMN = 18;
 constexpr size_t ADDRESS_COLUMN = 34;
 
-// Board names of the I/O communication alarm by board kind 0..15.
-constexpr uint16_t board_phrases[16] = {2118, 2541, 2734, 3133, 421, 2552, 3092, 1612,
-                                        3125, 361,  1023, 817,  481, 767,  1612, 418};
-
 char* Rack_name(char* out, int rack)
 {
     char id[ALARM_TEXT_SIZE] = "";
@@ -67,14 +64,7 @@ void System_columns(int slot, int type, char* src, char* addr)
     case 69: {
         const int kind = a1 - 1;
         const bool legacy = Db_getval(uwjo_legacy_iotype) == 1;
-        if (kind == 16)
-            Alarm_point_name(src, a2, 16, alm_lang);
-        else if (kind == 2 && legacy)
-            Put(src, "%s", Alarm_phrase(2736));
-        else if (kind >= 0 && kind < 16)
-            Put(src, "%s", Alarm_phrase(board_phrases[kind]));
-        else
-            Put(src, "**");
+        Alarm_board_kind_text(src, kind, a2);
         if (legacy && kind >= 0 && kind < 4)
             Put(addr, "%d%02d", ((a2 + 15) >> 4) & 0x0F, a2 & 0x0F);
         else

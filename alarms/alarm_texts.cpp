@@ -354,6 +354,21 @@ char* Alarm_point_name(char* out, int bpindex, int point_type, int language)
     return Put(out, "%s", name);
 }
 
+char* Alarm_board_kind_text(char* out, int kind, int node)
+{
+    static constexpr uint16_t phrases[16] = {2118, 2541, 2734, 3133, 421, 2552, 3092, 1612,
+                                             3125, 361,  1023, 817,  481, 767,  1612, 418};
+    constexpr uint16_t PH_SI16_BOARD = 2736;
+    if (kind == 2 && Db_getval(uwjo_legacy_iotype) != 0) {
+        const int channels = int(Db_getval(uwjo_cfg16_chan_typ, node));
+        if (channels == 2 || channels == 4) return Put(out, "%s", Alarm_phrase(PH_SI16_BOARD));
+        if (channels == 3) kind = 0;
+    }
+    if (kind >= 0 && kind <= 15) return Put(out, "%s", Alarm_phrase(phrases[kind]));
+    if (kind == 16) return Alarm_point_name(out, node, 16, alm_lang);
+    return Put(out, "**");
+}
+
 char* Alarm_value_text(char* out, int point_type, int bpindex)
 {
     if (bpindex == 0)

@@ -33,6 +33,11 @@ char* Alarm_equipment_text(char* out, int index, int type, int flag);
 char* Alarm_sensor_fail_text(char* out, int node, int type);
 // Name of an I/O point by board-point index and point type, in language.
 char* Alarm_point_name(char* out, int bpindex, int point_type, int language);
+// Name of the device kind (0..16) of an I/O communication alarm of board or node `node`: a
+// sensor board of the legacy I/O configuration is named by the channel type of the board (a
+// sixteen-point sensor board "SI16 Board", a sixteen-point input board "OI8 Board"); kind 16
+// is the generic device's own name; other kinds "**".
+char* Alarm_board_kind_text(char* out, int kind, int node);
 // Board address text of a point; index 0 gives a placeholder.
 char* Alarm_value_text(char* out, int point_type, int bpindex);
 

@@ -94,12 +94,13 @@ int16_t Payload_s16(const task_msg* msg, int offset)
     return int16_t(get_u16be(Msg_payload(msg) + offset));
 }
 
-// A signed 16-bit value inside a node's raw record, high byte first as the devices send it.
+// A signed 16-bit value inside a node's raw record, stored low byte first as the link layer
+// stores every node record (the event payloads above come high byte first).
 bool Record_s16(uint16_t pnum, int node, int offset, int16_t* out)
 {
     uint8_t record[32] = {};
     if (Db_geta(record, pnum, BPINDEX, node) != AOK) return false;
-    *out = int16_t(get_u16be(record + offset));
+    *out = int16_t(get_u16le(record + offset));
     return true;
 }
 

@@ -188,22 +188,6 @@ void Line_equipment(char* out)
     Finish_line(out, "\r\n");
 }
 
-// The name of the device kind of an I/O communication alarm (first index minus 1).
-void Device_kind_name(char* out, int kind, int node)
-{
-    static const uint16_t phrases[] = {2118, 2541, 2734, 3133, 421, 2552, 3092, 1612, 3125,
-                                       361, 1023, 817, 481, 767, 1612, 418};
-    if (kind == 2 && Db_getval(uwjo_legacy_iotype) != 0) {
-        const int channels = int(Db_getval(uwjo_cfg16_chan_typ, node));
-        if (channels == 2 || channels == 4) kind = -2;       // 16-point sensor board
-        else if (channels == 3) kind = 0;
-    }
-    if (kind == -2) Text(out, ALARM_TEXT_SIZE, "%s", Alarm_phrase(2736));
-    else if (kind >= 0 && kind <= 15) Text(out, ALARM_TEXT_SIZE, "%s", Alarm_phrase(phrases[kind]));
-    else if (kind == 16) Alarm_point_name(out, node, 16, alm_lang);
-    else Text(out, ALARM_TEXT_SIZE, "**");
-}
-
 // Point type of a point-info record (class 1..3, board-point index); 0xFF when unreadable.
 uint8_t Point_info_type(int cls, int bp)
 {
@@ -224,7 +208,7 @@ void System_texts(char* t2, char* t3)
     case 66: Text(t3, ALARM_TEXT_SIZE, "%s:%3d", node, a1 - 1); break;
     case 67: case 70: case 177: Text(t3, ALARM_TEXT_SIZE, "%s:%3d", node, a1); break;
     case 69:
-        Device_kind_name(t2, a1 - 1, a2);
+        Alarm_board_kind_text(t2, a1 - 1, a2);
         if (Db_getval(uwjo_legacy_iotype) == 1 && a1 - 1 < 4)
             Text(t3, ALARM_TEXT_SIZE, "%s:%d%02d", node, (a2 + 15) / 16, a2 % 16);
         else

@@ -257,8 +257,9 @@ bool Stored_pdef(int k, stored_pdef* out)
     return true;
 }
 
-// The element count of dimension i of this program's definition (0 when absent).
-int Dim_count_of(const pdef_rec& d, int i) { return i < d.dim_count ? Dim_count(d.dim_ids[i]) : 0; }
+// The element count of dimension i of this program's definition, as the parameter directory
+// stores it: an absent dimension counts 1.
+int Dim_count_of(const pdef_rec& d, int i) { return i < d.dim_count ? Dim_count(d.dim_ids[i]) : 1; }
 
 const char* Running_task_name()
 {

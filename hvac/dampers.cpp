@@ -31,14 +31,16 @@ void Hvac_damper()
     const auto stored = uint8_t(Get(hvac_damper_status));
     uint8_t st = stored;
     float outside = 0;
-    if (Get(hvdm_amb_lockout_enable) != 0 && Outside_temp(&outside)) {
+    if (Get(hvdm_amb_lockout_enable) != 0) {
         float sp = 0;
-        if (Get_float(&sp, hvdm_amb_lockout_sp) == AOK) {
+        if (Outside_temp(&outside) && Get_float(&sp, hvdm_amb_lockout_sp) == AOK) {
             if (sp - hvac_outside_db > outside)
                 st = DAMPER_AMBIENT_LOCKOUT;
             else if (st == DAMPER_AMBIENT_LOCKOUT)
                 st = DAMPER_CLOSED;
         }
+    } else if (st == DAMPER_AMBIENT_LOCKOUT) {
+        st = DAMPER_CLOSED;  // the lockout was switched off while it held the damper
     }
     if (uint8_t ov = 0; Override_of(hvdm_outside_damper, &ov)) {
         if (ov != 0)

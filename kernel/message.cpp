@@ -18,6 +18,7 @@
 
 #include "Database/db_access.h"
 #include "kernel/shell.h"
+#include "kernel/start_ui.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "platform/loop.h"
@@ -532,8 +533,24 @@ void Enable_interrupts()
     if (--disabled_interrupt_level == 0) Platform_enable_interrupts();
 }
 
+namespace {
+
+constexpr int PAUSE_AFTER_TICKS = 20;
+
+// Only the key 5 ends the pause; no key reaches the screen under the box.
+uint8_t Pause_key(uint8_t key)
+{
+    if (key == '5') start_ui.close_pause_box();
+    return 0;
+}
+
+}  // namespace
+
 void Show_pause_box(int flag)
 {
     if (flag == 0) return;
-    PcPrintf("Show_pause_box(%d): the pause box is not available\n", flag);
+    while (start_ui.start_phase() < 1) Task_delay(0, 0, 1, 0);
+    start_ui.open_pause_box(Pause_key, "Paused - Press key 5 to continue\n\n");
+    while (start_ui.box_open()) Task_delay(0, 0, 1, 0);
+    Task_delay(0, 0, PAUSE_AFTER_TICKS, 0);
 }

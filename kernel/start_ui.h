@@ -22,6 +22,11 @@ struct start_ui_table {
     void (*close_box)();
     // True while a message box is open.
     bool (*box_open)();
+    // The diagnostic pause box: opens a box with text whose keys go to key (the LCD is cleared
+    // first while the start is not complete), and closes it again (clearing the LCD while the
+    // start is not complete, else leaving the screen to remove the box at its next refresh).
+    void (*open_pause_box)(uint8_t (*key)(uint8_t), const char* text);
+    void (*close_pause_box)();
     // Records an operator action of the start (the audit phrase) in the audit trail.
     void (*audit_action)(uint16_t phrase);
     // Empties the audit trail (its languages are kept).

@@ -46,7 +46,8 @@ constexpr int RECORD_AREA = 498;
 
 float Clamp_temp(float t) { return std::clamp(t, -99.0f, 999.0f); }
 
-int16_t Word_be(const uint8_t* p) { return int16_t(get_u16be(p)); }
+// A signed 16-bit field of a node record, in the byte order the records are stored in.
+int16_t Record_word(const uint8_t* p) { return int16_t(get_u16le(p)); }
 
 // The record bytes of a node's raw parameter (size bytes at most).
 void Node_record(uint8_t* out, int size, uint16_t pnum, uint8_t bpidx)
@@ -180,9 +181,9 @@ bool Circuit_view(circuit_view& v, int sg, int ct, int k)
         uint8_t rec[64];
         Node_record(rec, sizeof rec, octl_dm_current_value, v.point.bpidx);
         if (v.point.bpidx != 0) Db_gets_in_lang(v.name, rlm_lang, octl_name, BPINDEX, v.point.bpidx);
-        v.temp = Word_be(rec + 8) / 10.0f;
-        v.target = Word_be(rec + 10) / 10.0f;
-        switch (get_u16be(rec + 6)) {
+        v.temp = Record_word(rec + 8) / 10.0f;
+        v.target = Record_word(rec + 10) / 10.0f;
+        switch (get_u16le(rec + 6)) {
         case 1: v.state = 'D'; break;
         case 2: v.state = 'R'; break;
         case 3: v.state = 'T'; break;
@@ -202,8 +203,8 @@ bool Circuit_view(circuit_view& v, int sg, int ct, int k)
         Node_record(status, sizeof status, octl_dc_status, v.point.bpidx);
         if (v.point.bpidx != 0) Db_gets_in_lang(v.name, rlm_lang, octl_name, BPINDEX, v.point.bpidx);
         if (aux) std::strncat(v.name, "-2", sizeof v.name - std::strlen(v.name) - 1);
-        v.temp = Word_be(temps + (aux ? 2 : 0)) / 10.0f;
-        v.target = Word_be(status + (aux ? 2 : 0)) / 10.0f;
+        v.temp = Record_word(temps + (aux ? 2 : 0)) / 10.0f;
+        v.target = Record_word(status + (aux ? 2 : 0)) / 10.0f;
         switch (status[18]) {
         case 1: v.state = 'R'; break;
         case 2: v.state = 'D'; break;
@@ -321,7 +322,7 @@ int Ahu_record(char* out, int size, int index)
         uint8_t temps[32], status[32];
         Node_record(temps, sizeof temps, hvac_ct_nvotemps, point.bpidx);
         Node_record(status, sizeof status, hvac_ct_nvostatus, point.bpidx);
-        const uint16_t raw = get_u16be(temps + 6);
+        const uint16_t raw = get_u16le(temps + 6);
         invalid = raw == 0x7FFF;
         temp = int16_t(raw) / 10.0f;
         state_number = Quenlar_state(status);

@@ -309,8 +309,9 @@ int Rfcd_num_of_fans_hook(param_change_ctx* ctx)
         if (newn != 0 && monitor == 0) Elems(rk, rfcd_fan_inp, 1, newn, HOOK_ALLOC);
         if (registered) Reg_fan_setpoints(rk, newn + 1, oldn, false);
     }
-    // Rotation needs enough fans (or pairs) to rotate.
-    if (Get(rk, rfcd_auto_rotate) != 0 && (paired ? newn / 2 : newn) < limit) Put(rk, rfcd_auto_rotate, 0);
+    // Rotation needs enough fans to rotate: four when they switch in pairs (as the pairing hook
+    // counts them), two when they switch one by one.
+    if (Get(rk, rfcd_auto_rotate) != 0 && newn < limit) Put(rk, rfcd_auto_rotate, 0);
     return AOK;
 }
 

@@ -227,6 +227,73 @@ TEST_F(Repair, FormulasOfVersionZeroAreConvertedOnce)
     EXPECT_EQ(get_u16le(line + 2), 3);
 }
 
+// Calculated points write their values into the points they drive: a digital point 1 for any
+// value but 0, an analog point the value plus the point's calibration (tenths); a point under
+// a manual override (2 or 5) keeps its value; one change is counted per class that changed.
+TEST_F(Repair, CalculatedPointsWriteTheirDrivenPoints)
+{
+    struct row {
+        int calpt, bp, type, override_status;
+        int16_t value, calibration;
+        int16_t before, after;  // the point's stored value (tenths for analog points)
+    } rows[] = {
+        {1, 5, 0, 0, 7, 0, 0, 1},       // digital on
+        {2, 6, 0, 0, 0, 0, 1, 0},       // digital off
+        {3, 7, 0, 2, 9, 0, 0, 0},       // overridden: kept
+        {4, 9, 2, 0, 125, 15, 0, 140},  // 12.5 + 1.5
+        {5, 10, 2, 5, 300, 0, 20, 20},  // overridden: kept
+        {6, 0, 2, 0, 50, 0, 0, 0},      // no point
+    };
+    for (const row& r : rows) {
+        Store<uint8_t>(dbsy_cal_bp_index, uint32_t(r.calpt - 1), uint8_t(r.bp));
+        Store<uint8_t>(dbsy_cal_node_type, uint32_t(r.calpt - 1), uint8_t(r.type));
+        Store<int16_t>(cal_point_value, uint32_t(r.calpt - 1), r.value);
+        if (r.bp == 0) continue;
+        if (r.type == 0) {
+            Store<uint8_t>(digi_override_status, uint32_t(r.bp - 1), uint8_t(r.override_status));
+            Store<uint8_t>(digi_current_value, uint32_t(r.bp - 1), uint8_t(r.before));
+        } else {
+            Store<uint8_t>(anlg_override_status, uint32_t(r.bp - 1), uint8_t(r.override_status));
+            Store<int16_t>(anlg_calibration, uint32_t(r.bp - 1), r.calibration);
+            Store<int16_t>(anlg_current_value, uint32_t(r.bp - 1), r.before);
+        }
+    }
+    uint8_t* prc = pdef[Db_pidx(quik_prc)].value;
+    const auto count = [&](uint16_t pnum) { return get_u16le(prc + 2 * Db_pidx(pnum)); };
+    const uint16_t digital = count(digi_current_value), analog = count(anlg_current_value);
+    Cal_write_point_values();
+    for (const row& r : rows) {
+        if (r.bp == 0) continue;
+        const int stored = r.type == 0 ? Stored<uint8_t>(digi_current_value, uint32_t(r.bp - 1))
+                                       : Stored<int16_t>(anlg_current_value, uint32_t(r.bp - 1));
+        EXPECT_EQ(stored, r.after) << "calculated point " << r.calpt;
+    }
+    EXPECT_EQ(count(digi_current_value), digital + 1);
+    EXPECT_EQ(count(anlg_current_value), analog + 1);
+    // Nothing changes the second time: nothing is counted.
+    Cal_write_point_values();
+    EXPECT_EQ(count(digi_current_value), digital + 1);
+    EXPECT_EQ(count(anlg_current_value), analog + 1);
+}
+
+// The closing steps of a start: the unit's alarm flags back to their default and the node count
+// without the gateways of the legacy I/O network.
+TEST_F(Repair, FinishingAStartResetsAlarmFlagsAndCountsNodes)
+{
+    struct row {
+        int legacy, nodes, gateways, counted;
+    } rows[] = {{1, 10, 2, 8}, {0, 10, 2, 10}};
+    for (const row& r : rows) {
+        Store<uint8_t>(alog_unit_has_alarm, 3, 7);
+        Store<uint8_t>(uwjo_legacy_iotype, 0, uint8_t(r.legacy));
+        Store<uint8_t>(ndb_no_nodes, 0, uint8_t(r.nodes));
+        Store<uint8_t>(uwjo_total_gateways, 0, uint8_t(r.gateways));
+        Db_finish_start();
+        EXPECT_EQ(Stored<uint8_t>(alog_unit_has_alarm, 3), 0);
+        EXPECT_EQ(Stored<uint8_t>(syst_no_nodes), r.counted) << "legacy " << r.legacy;
+    }
+}
+
 TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)
 {
     const struct { int type, pnum, arg2; bool keep; } cases[] = {

@@ -117,8 +117,20 @@ double Convert_unit(double x, int unit_kind)
     return x;
 }
 
-// The integer converters: computed on tenths, rounded half away from zero.
-long Convert_tenths(long tenths, int unit_kind) { return std::lround(Convert_unit(double(tenths), unit_kind)); }
+// A value in tenths of the stored unit to tenths of the display unit by a description unit kind,
+// through the database's integer converters (rounded half away from zero).
+long Convert_tenths(long tenths, int unit_kind)
+{
+    const auto x = int32_t(tenths);
+    if (unit_kind == 1 || unit_kind == 2) return Db_getval(syst_mmiunits_pres) == PRES_BAR ? Psi_int_to_bar(x) : x;
+    if (Db_getval(syst_mmiunits_temp) != TEMP_DEGC) return x;
+    if (unit_kind == 3 || unit_kind == 4) return Degf_int_to_degc(x);
+    if (unit_kind == 15 || unit_kind == 16) return Degfd_int_to_degcd(x);
+    return x;
+}
+
+// Tenths to whole units, halves away from zero.
+long Whole_of_tenths(long tenths) { return tenths >= 0 ? (tenths + 5) / 10 : (tenths - 5) / 10; }
 
 const dyn_list_rec* Value_list(const device_slot& s, int list, bool user)
 {
@@ -403,8 +415,8 @@ void Show_generic_limits(int slot, int e)
     long lo = s->par_min[e], hi = s->par_max[e];
     if (t == 'B' || Is_integer_letter(t)) {
         if (t != 'B' && s->par_list[e] == 0) {
-            lo = Convert_tenths(lo * 10, s->par_units[e]) / 10;
-            hi = Convert_tenths(hi * 10, s->par_units[e]) / 10;
+            lo = Whole_of_tenths(Convert_tenths(lo * 10, s->par_units[e]));
+            hi = Whole_of_tenths(Convert_tenths(hi * 10, s->par_units[e]));
         }
         std::snprintf(text, sizeof text, "%s:%ld%s  %s:%ld%s", Get_phrase(FPH_Min), lo, unit, Get_phrase(FPH_Max), hi,
                       unit);

@@ -10,6 +10,7 @@
 #include "Database/defaults.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_alarms.h"
@@ -126,7 +127,7 @@ void Alarm_cfg_init()
         Gl_putval(a, list_bpindex, 1);
         Gl_putval(a, list_dim1);
     }
-    Build_alarm_cfg_list();
+    Build_alarm_cfg_list(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x);
     if (Db_getval(list_class) == CLASS_WIDE_ROWS)
         Set_per_page_to_8();
     else

@@ -35,6 +35,7 @@
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_requests.h"
 #include "text/phrases.h"
+#include "kernel/phrase_text.h"
 
 namespace {
 
@@ -230,23 +231,7 @@ uint8_t qmc_upload_flag = 0;
 
 void Phrase_with_name(char* out, size_t size, uint16_t phrase, const char* name)
 {
-    if (size == 0) return;
-    out[0] = 0;
-    const char* text = Get_phrase(phrase);
-    if (!text) return;
-    const char* at = std::strstr(text, "%s");
-    size_t n = 0;
-    auto put = [&](const char* s, size_t len) {
-        while (len-- > 0 && n + 1 < size) out[n++] = *s++;
-    };
-    if (!at) {
-        put(text, std::strlen(text));
-    } else {
-        put(text, size_t(at - text));
-        put(name ? name : "", name ? std::strlen(name) : 0);
-        put(at + 2, std::strlen(at + 2));
-    }
-    out[n] = 0;
+    Phrase_text_with(out, size, Get_phrase(phrase), name);
 }
 
 void Send_service_pin_request(int address, uint16_t code, uint8_t node_type, uint8_t flag)

@@ -515,3 +515,49 @@ TEST_F(DeviceGrids, SectionLineOfAMultiEvaporatorDevice)
     Get_multi_evap_info();
     EXPECT_EQ(std::string(line_value.text), "Dairy " + std::string(7, ' ') + " 38.5" + " " + "err");
 }
+
+namespace {
+
+// The limits of a description entry on the message line, in the user's units: a temperature of
+// 32..212 F is 0..100 C, worked with the integer converters on tenths; a difference is scaled
+// without the offset; a pressure in bar is psi / 14.5; a value list's limits are positions and
+// stay as they are.
+TEST_F(DeviceGrids, GenericLimitsShowInTheUsersUnits)
+{
+    constexpr int TEMP_DEGF = 3, TEMP_DEGC = 4, PSI = 1, PRES_BAR = 2;  // the selected units
+    Generic_device("W");
+    struct row {
+        char type;
+        int unit_kind, list;
+        int32_t min, max;
+        int temp_unit, pres_unit;
+        std::string min_text, max_text;
+    } rows[] = {
+        {'F', 3, 0, 320, 2120, TEMP_DEGC, PSI, "Min:0.0", "Max:100.0"},
+        {'F', 3, 0, 320, 2120, TEMP_DEGF, PSI, "Min:32.0", "Max:212.0"},
+        {'F', 16, 0, 90, 180, TEMP_DEGC, PSI, "Min:5.0", "Max:10.0"},
+        {'I', 3, 0, 32, 212, TEMP_DEGC, PSI, "Min:0", "Max:100"},
+        {'I', 3, 0, 33, 50, TEMP_DEGC, PSI, "Min:1", "Max:10"},  // 33 F = 0.56 C, up to 1
+        {'I', 1, 0, 145, 290, TEMP_DEGF, PRES_BAR, "Min:10", "Max:20"},
+        {'I', 3, 2, 32, 212, TEMP_DEGC, PSI, "Min:32", "Max:212"},
+    };
+    device_slot& s = *Device_slot(1);
+    for (const row& r : rows) {
+        s.par_type[0] = r.type;
+        s.par_units[0] = uint8_t(r.unit_kind);
+        s.par_list[0] = uint8_t(r.list);
+        s.par_min[0] = r.min;
+        s.par_max[0] = r.max;
+        ASSERT_EQ(Db_putval(r.temp_unit, syst_mmiunits_temp), AOK);
+        ASSERT_EQ(Db_putval(r.pres_unit, syst_mmiunits_pres), AOK);
+        Show_msg_line("");
+        Show_generic_limits(1, 0);
+        const std::string text = msg_line.text;
+        EXPECT_EQ(text.rfind(r.min_text, 0), 0u) << r.type << " " << r.unit_kind << ": " << text;
+        EXPECT_NE(text.find("  " + r.max_text), std::string::npos) << r.type << " " << r.unit_kind << ": " << text;
+    }
+    ASSERT_EQ(Db_putval(TEMP_DEGF, syst_mmiunits_temp), AOK);
+    ASSERT_EQ(Db_putval(PSI, syst_mmiunits_pres), AOK);
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Mmi/editor.h"
 #include "text/phrase_lists.h"
@@ -121,6 +124,44 @@ const dyn_case dyn_cases[] = {
     {"the callback commits its pick on 0", Three_entry_callback, 10, "key 0\n", 12},
     {"an empty list closes at once", Empty_callback, 7, "key +/-\nkey Enter\n", 7},
 };
+
+// The help line of a sensor-type row says what the sensor reads in: a fixed type its unit (the
+// pressure unit chosen for a pressure transducer, "%" for a humidity or photocell type, "fc"
+// for the photocells when the lighting shows foot-candles), a user conversion its name and unit.
+TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
+{
+    Db_putval(1, mis_conv_count);
+    Db_puts("Glycol", mis_conv_name, 1);
+    Db_putval(6, mis_conv_dbunits, 1);  // ppm
+    Db_putval(2, syst_mmiunits_pres);   // bar
+    struct open_case {
+        int32_t stored;
+        int photo_fc;
+        std::vector<std::pair<int, std::string>> help;  // list position, help text
+    } cases[] = {
+        {6, 1, {{5, "Reading in Bar"}, {9, "Reading in %"}, {12, "Reading in fc"}, {14, "Reading in fc"}}},
+        {6, 0, {{12, "Reading in %"}}},
+        {44, 0, {{43, "Conversion Factor: Glycol (ppm)"}}},
+    };
+    for (const open_case& c : cases) {
+        Db_putval(c.photo_fc, lite_photo_display_type);
+        Db_putval(c.stored, syst_main_screen);
+        Open({List_field(5, LIS_ANALOG_SENSOR)});
+        ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+        ASSERT_EQ(popup_list.state, POPUP_LIST);
+        for (const auto& [position, help] : c.help) {
+            int row = -1;
+            for (int j = 0; j < popup_list.visible_count; ++j)
+                if (popup_list.entry_index[j] == position) row = j;
+            ASSERT_GE(row, 0) << "position " << position << " is shown";
+            EXPECT_STREQ(popup_list.help[row], help.c_str()) << "position " << position;
+        }
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    }
+    Db_putval(0, mis_conv_count);
+    Db_putval(1, syst_mmiunits_pres);
+    Db_putval(0, lite_photo_display_type);
+}
 
 TEST_F(EditListTest, DynamicListKeySequencesCommit)
 {

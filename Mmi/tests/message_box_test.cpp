@@ -18,6 +18,9 @@
 #include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
+#include "Mmi/mmi_task.h"
+#include "kernel/message.h"
+#include "platform/loop.h"
 #include "text/phrases.h"
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"
@@ -287,6 +290,52 @@ TEST_F(MessageBoxTest, BoxWithCallbackStaysUntilTheCallbackClosesIt)
     EXPECT_TRUE(Rows_blank(1, 22));
     // With the box gone, keys reach the dispatch unchanged.
     EXPECT_EQ(Msgbox_filter_key(21), 21);
+}
+
+// The diagnostic pause: a box that only the key 5 ends, then 20 ticks more before the caller
+// goes on. Keys are fed from the loop while the pause waits, as the keypad would.
+TEST_F(MessageBoxTest, PauseBoxWaitsForKeyFiveAndTwentyTicksMore)
+{
+    const uint8_t saved_counter = mmi_init_counter;
+    platform::Loop_init(platform::Clock_mode::virtual_time, 1700000000);
+    Show_pause_box(0);
+    EXPECT_FALSE(draw_messagebox);
+
+    struct run {
+        uint8_t start_phase;
+        bool cleared_at_once;  // a start not yet complete clears the LCD; a started screen removes
+                               // the box at its next refresh
+    } runs[] = {{2, false}, {1, true}};
+    for (const run& r : runs) {
+        mmi_init_counter = r.start_phase;
+        draw_messagebox = erase_messagebox = 0;
+        static uint32_t key5_at;
+        static std::vector<std::string> seen;
+        seen.clear();
+        constexpr unsigned KEYS_TIMER = 77;
+        platform::Set_timer(KEYS_TIMER, 1000, [](unsigned) {
+            static int step = 0;
+            if (!draw_messagebox) return;
+            seen.push_back(msg_box.text);
+            const uint8_t key = ++step % 3 == 0 ? '5' : '4';
+            EXPECT_EQ(Msgbox_filter_key(key), 0) << "no key reaches the screen under the box";
+            if (key == '5') {
+                key5_at = platform::Tick_count();
+                EXPECT_FALSE(draw_messagebox);
+                platform::Kill_timer(KEYS_TIMER);
+            } else {
+                EXPECT_TRUE(draw_messagebox) << "key " << key;
+            }
+        });
+        Show_pause_box(1);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().rfind("Paused - Press key 5 to continue", 0), 0u) << seen.front();
+        EXPECT_EQ(seen.size(), 3u) << "two other keys leave the box";
+        EXPECT_EQ(platform::Tick_count() - key5_at, 2000u) << "20 ticks after the key";
+        EXPECT_EQ(Rows_blank(1, 22), r.cleared_at_once) << "start phase " << int(r.start_phase);
+        EXPECT_TRUE(erase_messagebox || r.cleared_at_once);
+    }
+    mmi_init_counter = saved_counter;
 }
 
 TEST_F(MessageBoxTest, CloseAnyKeyClosesOnEveryKeyButZero)

@@ -240,3 +240,46 @@ TEST_F(WexoLink, EditorRecordsAreCheckedBeforeUse)
 }
 
 }  // namespace
+
+namespace {
+
+// While the editor tracks the LCD, every cursor move sends it the screen shown with the cursor's
+// field; a dialog on the screen sends nothing; an editor that went away ends the tracking.
+TEST_F(WexoLink, LiveTrackingSendsTheScreenAndTheCursorField)
+{
+    const uint16_t saved_screen = current_screen_id;
+    const screen_rec saved_copy = screen_copy;
+    current_screen_id = 5700;
+    screen_copy = screen_rec{};
+    screen_copy.field_count = 3;
+    global_v_fld = &v_fld[2];
+
+    Notify_field_reference();
+    EXPECT_TRUE(sent.empty()) << "tracking is off";
+
+    bLiveTracking = 1;
+    Notify_field_reference();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, 141);
+    ASSERT_GE(sent[0].bytes.size(), 4u);
+    EXPECT_EQ(get_u16le(sent[0].bytes.data()), 5700);
+    EXPECT_EQ(sent[0].bytes[2], 'v');
+    EXPECT_EQ(sent[0].bytes[3], 2) << "the cursor's field";
+
+    static const screen_rec dialog{};
+    dialog_screen = &dialog;
+    Notify_field_reference();
+    EXPECT_EQ(sent.size(), 1u) << "nothing while a dialog is open";
+    dialog_screen = nullptr;
+
+    present = false;
+    Notify_field_reference();
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(bLiveTracking, 0) << "the editor went away";
+
+    global_v_fld = nullptr;
+    screen_copy = saved_copy;
+    current_screen_id = saved_screen;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/engine_types.h"
 #include "Database/hooks/global_command_hook.h"
+#include "Database/hooks/hook_support.h"
 #include "alarms/alarm_config_list.h"
 #include "alarms/tests/alarm_text_fixture.h"
 
@@ -71,6 +72,73 @@ TEST_F(AlarmConfigList, EachClassListsItsAlarms)
     ASSERT_EQ(Db_getval(list_count), 18);
     const int phases[] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
     for (int r = 0; r < 12; ++r) EXPECT_EQ(Row(list_arg2, r), phases[r]) << "row " << r;
+}
+
+// The rows of the device, compressor, condenser and HVAC classes, in the order the lists show
+// them (worked from the class table): a 52x node's case alarms, a Brevane's and a JQV's own
+// alarms; a rack's compressors with the low-discharge stop and the oil pressure monitor on; a
+// condenser's twelve fans and two pumps; an air handler with two zone sensors, a desiccant
+// wheel and a fan drive.
+TEST_F(AlarmConfigList, DeviceEquipmentAndUnitClassesListTheirRows)
+{
+    Db_putval(1, rfcp_num_of_comp, 1);
+    Db_putval(1, rfcp_stop_on_lo_dsch, 1);
+    Db_putval(1, rfcp_oil_mntr_enabl, 1);
+    Db_putval(0, rfcp_oil_mntr_digi_inp_enabl, 1);
+    Db_putval(0, rfcd_enable_zodiriruzoz, 1);
+    Db_putval(2, hvac_num_zone_sensors, 1);
+    Db_putval(1, hvac_num_humi_sensors, 1);
+    Db_putval(1, hvac_num_supp_sensors, 1);
+    Db_putval(2, hvdh_type, 1);
+    ASSERT_TRUE(Store_direct(hvfn_fan_type, 2, 1));  // a drive, without the hook's set-up of its points
+    std::vector<int> condenser = {192, 37, 43, 47, 44, 45};
+    condenser.insert(condenser.end(), 12, 42);
+    for (int t : {46, 46, 47, 46, 46, 201, 205}) condenser.push_back(t);
+    struct row {
+        int cls, kind;
+        std::vector<int> types;
+    } rows[] = {
+        {2, 2, {0, 1, 6, 7, 8, 9, 10, 11, 12, 3}},
+        {20, 4, {141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153}},
+        {22, 5, {167, 168, 169, 170}},
+        {4, 0, {37, 33, 32, 35, 34, 25, 165, 30, 29, 28, 85, 31, 36, 24, 26, 27}},
+        {5, 0, condenser},
+        {11, 0, {56, 55, 56, 55, 57, 60, 62, 63, 64, 65, 51, 185, 186, 54, 53, 52}},
+    };
+    for (const row& r : rows) {
+        Db_putval(r.kind, list_type, 1);
+        Db_putval(9, list_bpindex, 1);
+        Build(r.cls);
+        EXPECT_EQ(Types(), r.types) << "class " << r.cls;
+    }
+    // The oil pressure switch on a digital input: the digital oil alarm, no pressure alarm.
+    Db_putval(2, rfcp_oil_mntr_digi_inp_enabl, 1);
+    Build(4);
+    EXPECT_EQ(Types(), (std::vector<int>{37, 33, 32, 35, 34, 25, 165, 30, 29, 139, 31, 36, 24, 26, 27}));
+}
+
+// A single point's three slots by the kind the menu chose (list_nodetype of row 1): an on/off
+// input 82, a relay output 79, a sensor input 73, a variable output 75, a device node 77, or on
+// a case controller's second list 189.
+TEST_F(AlarmConfigList, APointsThreeSlotsFollowTheChosenKind)
+{
+    struct row {
+        int kind;
+        bool second;
+        int type;
+    } rows[] = {{0, false, 82}, {1, false, 79}, {2, false, 73}, {3, false, 75}, {4, false, 77}, {4, true, 189}};
+    for (const row& r : rows) {
+        Db_putval(r.kind, list_nodetype, 1);
+        Db_putval(7, list_bpindex, 1);
+        Db_putval(13, list_class);
+        Build_alarm_cfg_list(r.second);
+        EXPECT_EQ(Types(), (std::vector<int>{r.type, r.type, r.type})) << "kind " << r.kind;
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(Row(list_bpindex, slot), 7);
+            EXPECT_EQ(Row(list_arg2, slot), slot + 1);
+        }
+        EXPECT_EQ(Row(list_nodetype, 0), r.kind) << "the chosen kind stays for the screen's lines";
+    }
 }
 
 TEST_F(AlarmConfigList, NewRowsTakeTheirDefaults)

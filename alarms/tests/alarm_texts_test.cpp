@@ -203,6 +203,18 @@ TEST_F(AlarmTexts, ListLinesByPointTypeAndClass)
     Put_ring(10, {69, 12, ALOG_NO_CONFIG, 1, 20});
     EXPECT_EQ(std::string(Alarm_list_line(out, 10, 0)), Cols("I/O Comm Error", "OI8 Board", "204"));
     EXPECT_STREQ(Alarm_address_text(out, 10, 0), "204");
+    // A sensor board of the old numbering is named by its channel type: 8-channel points, 16
+    // sensor points (alone or with inputs), 16 input points only.
+    const struct {
+        int channel_type;
+        const char* name;
+    } boards[] = {{1, "SI8 Board"}, {2, "SI16 Board"}, {4, "SI16 Board"}, {3, "OI8 Board"}, {0, "SI8 Board"}};
+    for (const auto& b : boards) {
+        Db_putval(b.channel_type, uwjo_cfg16_chan_typ, 20);
+        Put_ring(10, {69, 12, ALOG_NO_CONFIG, 3, 20});
+        EXPECT_EQ(std::string(Alarm_list_line(out, 10, 0)), Cols("I/O Comm Error", b.name, "204")) << b.channel_type;
+    }
+    Db_putval(0, uwjo_cfg16_chan_typ, 20);
     Put_ring(10, {225, 12, ALOG_NO_CONFIG, 11});
     EXPECT_STREQ(Alarm_address_text(out, 10, 0), " 0");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,8 +171,8 @@ TEST_F(DeviceAlarms, CtUnitBitsRaiseZoneAlarmsWithTheZoneTemperatureAndStatusAla
 {
     Put_alarm_element(3, hvac_ct_ah_num, 12);
     uint8_t record[19] = {};
-    record[6] = 0x02;
-    record[7] = 0xBC;  // 70.0
+    record[6] = 0xBC;  // 70.0, stored low byte first as every node record
+    record[7] = 0x02;
     Db_puta(record, hvac_ct_nvotemps, BPINDEX, 12);
     Db_putval(20, almc_hi_zone_temp, 3);
     Config(20, 155);
@@ -192,10 +193,10 @@ TEST_F(DeviceAlarms, DcUnitUnderRackSuspensionStillClearsItsAlarms)
         Config(30 + i, 167 + i);
     }
     uint8_t temps[24] = {};
-    temps[8] = 0x01;
-    temps[9] = 0x2C;  // 30.0
-    temps[12] = 0xFF;
-    temps[13] = 0x9C;  // -10.0
+    temps[8] = 0x2C;  // 30.0 (300 = 0x012C, low byte first)
+    temps[9] = 0x01;
+    temps[12] = 0x9C;  // -10.0
+    temps[13] = 0xFF;
     Db_puta(temps, octl_dc_system_temps, BPINDEX, 20);
     Event(0, {22, 20, 0x0F, 0, 0, 0});
     EXPECT_EQ(Ring(), (std::vector<entry>{{167, 0, 0, 1, 30, 300}, {168, 0, 0, 1, 31, -100},
@@ -266,6 +267,72 @@ TEST_F(DeviceAlarms, MalformedDeviceEventsAreRefusedWithoutTouchingTheRing)
         EXPECT_EQ(Log_count(c.error), 1) << c.error;
     }
     EXPECT_TRUE(Ring().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> Sorted(std::vector<int> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A compressor module's eight alarm bits, type 118 on bit 7 to 125 on bit 0, each a status
+// alarm of the node; a disabled type and a node of another kind raise nothing; the rack's
+// suspension keeps new alarms out but lets clears through.
+TEST_F(DeviceAlarms, CompressorModuleBitsAreStatusAlarmsOfTheNode)
+{
+    Node(30, 1808);
+    Node(31, 1853);
+    Put_alarm_element(2, almb_dirty_filter, 30);   // 118, bit 7
+    Put_alarm_element(2, almb_motor_overload, 30); // 119, bit 6
+    Put_alarm_element(0, almb_oil_flow, 30);       // 120, bit 5: disabled
+    Put_alarm_element(2, almb_run_proof, 30);      // 125, bit 0
+    Event(0, {16, 30, 0xA1, 0, 0, 0});
+    EXPECT_EQ(Sorted(Active_types()), (std::vector<int>{118, 125}));
+    for (const entry& e : Ring()) EXPECT_EQ(e, (entry{e.type, 30, 0, 1, 0xFFFF, 1}));
+    EXPECT_EQ(Alarm_element(almb_dirty_filter_stat, 30), 1);
+    Event(0, {16, 31, 0xFF, 0, 0, 0});  // a DM node is no compressor module
+    EXPECT_EQ(Sorted(Active_types()), (std::vector<int>{118, 125}));
+
+    Db_putval(1, refr_rack_alarm_override, 1);
+    refr_cd.rack32[0] = 120;
+    Event(0, {16, 30, 0x41, 0, 0, 0});  // 119 new: held; 118 clears; 125 stays
+    EXPECT_EQ(Active_types(), std::vector<int>({125}));
+    EXPECT_EQ(Alarm_element(almb_dirty_filter_stat, 30), 2);
+}
+
+// A Brevane case controller: the sensor alarms 148..153 only while bit 4 says byte 3 is valid,
+// the cleaning, door and drain alarms on bits 5..7, and the configured temperatures on bits
+// 0..3 with their value from the event (bytes 4..5 for 141 and 142, high byte first), raised
+// even while the rack's alarms are suspended.
+TEST_F(DeviceAlarms, BrevaneStatusSensorAndTemperatureAlarms)
+{
+    Node(40, 1853);
+    Put_alarm_element(2, almd_case_clean, 40);  // 145, bit 5 of byte 2
+    Put_alarm_element(2, almd_prod_sensr, 40);  // 148, bit 0 of byte 3
+    Put_alarm_element(50, almd_case_hi_temp, 40);
+    Config(50, 141);
+    Event(0, {20, 40, 0x31, 0x01, 0x01, 0x2C, 0, 0}, 8);
+    EXPECT_EQ(Sorted(Active_types()), (std::vector<int>{141, 145, 148}));
+    for (const entry& e : Ring()) {
+        if (e.type == 141) {
+            EXPECT_EQ(e, (entry{141, 0, 0, 1, 50, 300}));  // 30.0
+        }
+    }
+    // Bit 4 clear: byte 3 is not read and the sensor alarms clear.
+    Event(0, {20, 40, 0x21, 0xFF, 0x01, 0x2C, 0, 0}, 8);
+    EXPECT_EQ(Sorted(Active_types()), (std::vector<int>{141, 145}));
+    EXPECT_EQ(Alarm_element(almd_prod_sensr_stat, 40), 2);
+    Event(0, {20, 40, 0x00, 0, 0, 0, 0, 0}, 8);
+    EXPECT_TRUE(Active_types().empty());
+
+    Db_putval(1, refr_rack_alarm_override, 1);
+    refr_cd.rack32[0] = 120;
+    Event(0, {20, 40, 0x31, 0x01, 0x01, 0x2C, 0, 0}, 8);
+    EXPECT_EQ(Active_types(), std::vector<int>({141}));
 }
 
 }  // namespace

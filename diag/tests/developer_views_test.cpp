@@ -12,6 +12,7 @@
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Database/point_tables.h"
 #include "diag/developer_views.h"
 #include "diag/param_listings.h"
 #include "diag/tests/console_fixture.h"
@@ -229,6 +230,108 @@ TEST_F(Views, TableNamesEveryViewButTheSpareOne)
     EXPECT_EQ(View_of(18), nullptr);
     View_of(10)->func(1, 1, 1);
     EXPECT_GT(std::strlen(view_text_buf), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, StoredDirectoryOfAFreshImageMarksNothing)
+{
+    Db_default_prefix("parm_");
+    const int acct = Db_pidx(syst_acct_codes) + 1;
+    // Parameters of none, one, two and three dimensions alike: an absent dimension is stored as 1.
+    int shown = 0;
+    for (int k = 1; k <= PARAM_COUNT; ++k) {
+        View_stored_pdef(1, k, 1);
+        if (view_text_buf[0] == 0) continue;
+        ++shown;
+        ASSERT_EQ(std::strchr(view_text_buf, '*'), nullptr) << "stored parameter " << k << ": " << view_text_buf;
+    }
+    EXPECT_EQ(shown, PARAM_COUNT);
+
+    // A stored count that differs is marked before it and in column 0 (the account codes are
+    // 7 x 66 x 1).
+    View_stored_pdef(1, acct, 1);
+    const std::string fresh = view_text_buf;
+    EXPECT_EQ(fresh.substr(18), " 01 0007 0066 001") << fresh;
+    uint8_t* dim3 = Db_stored_value(parm_dim3) + 2 * (acct - 1);
+    put_u16le(dim3, 2);
+    View_stored_pdef(1, acct, 1);
+    std::string marked = fresh;
+    marked[0] = '*';
+    marked[31] = '*';
+    marked.replace(32, 3, "002");
+    EXPECT_EQ(view_text_buf, marked);
+    Db_default_prefix("parm_");
+}
+
+TEST_F(Views, DisplayPageHeaderLines)
+{
+    // Display page 2: retrieval 2001-09-09 01:46:40 UTC, no begin time, end a minute after the
+    // retrieval, data point 321, rate 15, status 3.
+    uint8_t* h = Param_values(hist_disp_page_buf) + 528;
+    std::memset(h, 0, 16);
+    put_u32le(h, 1000000000);
+    put_u32le(h + 8, 1000000060);
+    put_u16le(h + 12, 321);
+    h[14] = 15;
+    h[15] = 3;
+    const char* const expect[] = {"Ret 09/09/01 01:46:40  DP:  321", "Beg ----------------- Rate:  15",
+                                  "End 09/09/01 01:47:40 Status: 3"};
+    for (int line = 1; line <= 3; ++line) {
+        View_display_page_header(2, line, 1);
+        EXPECT_STREQ(view_text_buf, expect[line - 1]);
+    }
+    View_display_page_header(1, 1, 1);
+    EXPECT_STREQ(view_text_buf, "Ret ----------------- LDP:    0");
+    std::memset(h, 0, 16);
+}
+
+TEST_F(Views, RooftopSecondAndThirdRecords)
+{
+    Node(dbsy_octl_rt_bdpt_num, 6, 9, octl_rtc_current_value2,
+         {0xF4, 0x01, 0x9C, 0xFF, 0x20, 0x03, 0xDC, 0x00, 0xFF, 0xFF, 0x02, 0x01, 0x64, 0x00, 0x00, 0x00, 0xEE,
+          0x02, 0xF8, 0x02, 0x02, 0x03});
+    std::vector<uint8_t> third = {0xBC, 0x02, 0xB2, 0x02, 0xA8, 0x02, 0xEC, 0xFF, 1};
+    ASSERT_EQ(Db_puta(third.data(), octl_rtc_current_value3, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(2, octl_rtc_ah_num, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puts("AHU TWO", hvac_unit_name, 2), AOK);
+
+    View_rtc_value2(1, 6, 1);
+    EXPECT_STREQ(view_text_buf, "Name: AHU TWO       address: 09   AH: 02\n\n"
+                                " 1: Fan speed     = 50.0 \n"
+                                " 2: Damper speed  = -10.0\n"
+                                " 3: CO2 level     = 800  \n"
+                                " 4: on board temp = 22.0 \n"
+                                " 5: HW Version    = 655.35\n"
+                                " 6: SW Version    = 2.58 \n"
+                                " 7: In Enthalpy   = 10.0 \n"
+                                " 8: Out Enthalpy  = 0.0  \n"
+                                " 9: Cool Target 1 = 75.0 \n"
+                                "10: Cool Target 2 = 76.0 \n"
+                                "11: Cool Target 3 = 77.0 \n");
+    View_rtc_value3(1, 6, 1);
+    EXPECT_STREQ(view_text_buf, "Name: AHU TWO       address: 09   AH: 02\n\n"
+                                "1: Heat Target 1 = 70.0 \n"
+                                "2: Heat Target 2 = 69.0 \n"
+                                "3: Heat Target 3 = 68.0 \n"
+                                "4: Dewpoint      = -2.0 \n"
+                                "5: Fan Lockout   = 1    \n");
+}
+
+TEST_F(Views, TaskViewsListFromTheirFirstLine)
+{
+    // The task table from task 40 holds the last two tasks, neither of which exists.
+    View_task_table(1, 40, 1);
+    EXPECT_STREQ(view_text_buf, "  40:           0.000    0.000 No   0  0\n"
+                                "  41:           0.000    0.000 No   0  0\n");
+    View_task_table(1, 1, 1);
+    EXPECT_EQ(Lines().size(), 18u);
+    EXPECT_EQ(Lines()[0].substr(2, 8), "01: MAST");
+    // Nothing is running outside a task: no stack and no queue line.
+    View_task_queue(1, 1, 1);
+    EXPECT_STREQ(view_text_buf, "");
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ TEST_F(Dampers, AmbientLockoutAndOverride)
         EXPECT_EQ(Damper_status(), c.status) << c.outside;
         EXPECT_EQ(Value(damper), c.relay) << c.outside;
     }
+    // Switching the lockout off while it holds the damper frees it to its schedule.
+    Set_analog(outside, 20.0f);
+    Seconds(1);
+    ASSERT_EQ(Damper_status(), DAMPER_AMBIENT_LOCKOUT);
+    ASSERT_EQ(Db_putval(0, hvdm_amb_lockout_enable, 1), AOK);
+    Seconds(1);
+    EXPECT_EQ(Damper_status(), DAMPER_OPEN);
+    EXPECT_EQ(Value(damper), 1);
     // Without a damper schedule the damper is closed.
     ASSERT_EQ(Db_putval(0, hvdm_num_of_scheds, 1), AOK);
     Seconds(1);

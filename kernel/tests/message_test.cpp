@@ -471,12 +471,4 @@ TEST_F(Message_test, InterruptLockNests)
     EXPECT_EQ(Log_count("ERROR: Enable_interrupts() without Disable_interrupts()\n"), 1);
 }
 
-TEST_F(Message_test, PauseBoxIsNotAvailable)
-{
-    Show_pause_box(0);
-    EXPECT_TRUE(Log().empty());
-    Show_pause_box(1);
-    EXPECT_EQ(Log_count("the pause box is not available"), 1);
-}
-
 }  // namespace

@@ -130,17 +130,80 @@ int32_t Convert(double v, uint8_t c)
     }
 }
 
+// What each field of the message being built holds, for the node trace: the parameter (and its
+// index) that gave it, or a description of a value worked out of several.
+struct field_label {
+    uint16_t pnum;        // 0: `text` names the field
+    uint8_t index;
+    const char* text;
+};
+field_label labels[INIT_MSG_BUF];
+field_label next_label{};
+
+// Names the fields the following Put calls write.
+void Label(uint16_t pnum, int index = 0) { next_label = {pnum, uint8_t(index), nullptr}; }
+void Label(const char* text) { next_label = {0, 0, text}; }
+
 void Put(uint8_t* buf, int offset, int size, int32_t v)
 {
     if (offset < 0 || offset + size > INIT_MSG_BUF) return;
     if (size == 1) buf[offset] = uint8_t(v);
     else put_u16le(buf + offset, uint16_t(v));  // host order; the layout turns it
+    labels[offset] = next_label;
 }
 
 template <size_t N>
 void Fill(uint8_t* buf, scope s, const field (&fields)[N])
 {
-    for (const field& f : fields) Put(buf, f.offset, f.size, Convert(Read(s, f.pnum, f.index), f.conv));
+    for (const field& f : fields) {
+        Label(f.pnum, f.index);
+        Put(buf, f.offset, f.size, Convert(Read(s, f.pnum, f.index), f.conv));
+    }
+}
+
+// Starts a message: no field named yet.
+void Clear_labels()
+{
+    std::memset(labels, 0, sizeof labels);
+    next_label = {};
+}
+
+// With the node trace on: the message's heading and one line per field of its layout, with the
+// values as the node will read them (the buffer holds them in the node's byte order).
+// The Brevane and JQV layouts start with the message number; the rooftop layouts describe the
+// fields after it (the number goes high byte first as it stands).
+void Trace_init_message(const char* code, int node, const uint8_t* buf, const uint8_t* layout, bool number_in_layout)
+{
+    if (!MonOCTL || !buf || !layout) return;
+    uint8_t host[INIT_MSG_BUF];
+    std::memcpy(host, buf, sizeof host);
+    int number = 0;
+    if (number_in_layout) {
+        Swap_by_layout(host, layout, INIT_MSG_BUF);
+        number = get_u16le(host);
+    } else {
+        Swap_by_layout(host + 2, layout, INIT_MSG_BUF - 2);
+        number = get_u16be(host);
+    }
+    PcPrintf("*** %s Init Msg %d ***\n", code, number);
+    int at = 2;
+    for (int i = number_in_layout ? 2 : 1; i <= layout[0]; ++i) {
+        const int size = layout[i];
+        if (at + size > INIT_MSG_BUF) break;
+        const int32_t v = size == 1 ? host[at] : int16_t(get_u16le(host + at));
+        const field_label& l = labels[at];
+        char name[48];
+        if (l.pnum != 0) {
+            const int pidx = Db_pidx(l.pnum);
+            const char* pname = pidx >= 0 ? Pdef_name(pidx) : "?";
+            if (l.index) std::snprintf(name, sizeof name, "%s[%d]", pname, l.index);
+            else std::snprintf(name, sizeof name, "%s", pname);
+        } else {
+            std::snprintf(name, sizeof name, "%s", l.text ? l.text : "(not used)");
+        }
+        PcPrintf("WR-%s(%2d) %-32.32s: %d\n", code, node, name, int(v));
+        at += size;
+    }
 }
 
 // Brevane ---------------------------------------------------------------------------------------
@@ -200,6 +263,7 @@ void Dm_alarm_limits(uint8_t* buf)
     for (int i = 0; i < 4; ++i) {
         const int32_t cfg = a.bpidx ? Db_getval(limits[i], BPINDEX, a.bpidx) : 0xFFFF;
         const int32_t v = cfg == 0xFFFF || cfg <= 0 ? 0x7FFF : Convert(Db_getfval(acfg_setpoint, cfg), DM_ABS);
+        Label(limits[i]);
         Put(buf, 2 + 2 * i, 2, v);
     }
 }
@@ -213,7 +277,9 @@ void Dm_lights(uint8_t* buf)
         const int32_t off = Convert(Read(scope::circuit, rfdm_lite_sched_offtime, s), MINUTES);
         for (int d = 1; d <= 7; ++d) {
             if (!(days & (1 << (d - 1)))) continue;
+            Label(rfdm_lite_sched_ontime, s);
             Put(buf, 2 + 2 * (d - 1), 2, on);
+            Label(rfdm_lite_sched_offtime, s);
             Put(buf, 16 + 2 * (d - 1), 2, off);
         }
     }
@@ -223,10 +289,16 @@ void Dm_sensors(uint8_t* buf, bool offsets)
 {
     for (int f = 1; f <= 7; ++f) {
         const int c = int(Read(scope::circuit, rfdm_sensor_channel, f));
+        Label(rfdm_sensor_channel, f);
         if (!offsets) Put(buf, 1 + f, 1, c);
         if (c < 1 || c > 5) continue;
-        if (!offsets) Put(buf, 8 + c, 1, int32_t(Read(scope::circuit, rfdm_sensor_type, f)));
-        else if (f <= 6) Put(buf, 2 * c, 2, Convert(Read(scope::circuit, rfdm_sensor_offset, f), DM_DIFF));
+        if (!offsets) {
+            Label(rfdm_sensor_type, f);
+            Put(buf, 8 + c, 1, int32_t(Read(scope::circuit, rfdm_sensor_type, f)));
+        } else if (f <= 6) {
+            Label(rfdm_sensor_offset, f);
+            Put(buf, 2 * c, 2, Convert(Read(scope::circuit, rfdm_sensor_offset, f), DM_DIFF));
+        }
     }
 }
 
@@ -287,6 +359,7 @@ const field ct_1200[] = {
 
 int32_t Ct_value(uint16_t pnum, int index)
 {
+    Label(pnum, index);
     const int pidx = Db_pidx(pnum);
     return Convert(Read(scope::unit, pnum, index), pidx >= 0 && pdef[pidx].storage == 2 ? TENTHS : RAW);
 }
@@ -315,7 +388,9 @@ void Ct_schedule(uint8_t* buf, int schedule)
             start += Convert(open, MINUTES);
             stop += Convert(close, MINUTES);
         }
+        Label(on_p, d + 1);
         Put(buf, 2 + 4 * d, 2, start > 1440 ? 0 : start);
+        Label(off_p, d + 1);
         Put(buf, 4 + 4 * d, 2, stop > 1440 ? 0 : stop);
     }
 }
@@ -333,7 +408,7 @@ void Audit_node(uint16_t name_phrase, int node, const char* name)
 
 // The shared scheme of the Brevane and JQV steps.
 int Case_step(int node_type, uint16_t addr_pnum, int& counter, uint8_t& node, int messages,
-              int (*build)(int, uint8_t*))
+              int (*build)(int, uint8_t*), const uint8_t* const* layouts)
 {
     bp_addr a{};
     if (node_request.busy == 0) {
@@ -355,6 +430,7 @@ int Case_step(int node_type, uint16_t addr_pnum, int& counter, uint8_t& node, in
     ui_effects.message_phrase_text(3311, what);
     uint8_t buf[INIT_MSG_BUF];
     const int len = build(counter, buf);
+    Trace_init_message(point_type_rec[node_type].code, node, buf, layouts[counter - 1], true);
     if (counter == 1) {
         bp_addr n{};
         Bp_from_node(&n, uint8_t(node_type), node);
@@ -381,6 +457,7 @@ int Dm_init_payload(int step, uint8_t* buf)
 {
     if (step < 1 || step > DM_MESSAGES) return 0;
     std::memset(buf, 0, INIT_MSG_BUF);
+    Clear_labels();
     Put(buf, 0, 2, dm_numbers[step - 1]);
     switch (dm_numbers[step - 1]) {
     case 100: Fill(buf, scope::circuit, dm_100); break;
@@ -402,6 +479,7 @@ int Dc_init_payload(int step, uint8_t* buf)
 {
     if (step < 1 || step > DC_MESSAGES) return 0;
     std::memset(buf, 0, INIT_MSG_BUF);
+    Clear_labels();
     Put(buf, 0, 2, step * 100);
     switch (step) {
     case 1: Fill(buf, scope::circuit, dc_100); break;
@@ -409,6 +487,7 @@ int Dc_init_payload(int step, uint8_t* buf)
         Fill(buf, scope::circuit, dc_200);
         bp_addr a{};
         Case_node(rfdc_addr, a);
+        Label(octl_group_id);
         Put(buf, 12, 1, a.bpidx ? Db_getval(octl_group_id, BPINDEX, a.bpidx) : 0);
         break;
     }
@@ -418,41 +497,60 @@ int Dc_init_payload(int step, uint8_t* buf)
         char name[32] = {};
         if (a.bpidx) Db_gets(name, octl_name, BPINDEX, a.bpidx);
         std::memcpy(buf + 2, name, strnlen(name, 16));
+        labels[2] = {octl_name, 0, nullptr};
         break;
     }
     case 4: {
         Fill(buf, scope::circuit, dc_400);
         const int defrosts = int(Read(scope::circuit, rfdm_num_of_defr, 0));
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= 6; ++i) {
+            Label(rfdc_start_time, i);
             Put(buf, 2 + 2 * i, 2, i <= defrosts ? Convert(Read(scope::circuit, rfdc_start_time, i), MINUTES) : 0);
+        }
         break;
     }
     case 5: Fill(buf, scope::circuit, dc_500); break;
     case 6: Fill(buf, scope::circuit, dc_600); break;
     case 7:
         for (int d = 1; d <= 7; ++d) {
+            Label(rfdc_on_time, d);
             Put(buf, 2 + 2 * (d - 1), 2, Convert(Read(scope::circuit, rfdc_on_time, d), MINUTES));
+            Label(rfdc_off_time, d);
             Put(buf, 16 + 2 * (d - 1), 2, Convert(Read(scope::circuit, rfdc_off_time, d), MINUTES));
         }
         break;
     case 8: {
-        for (int i = 1; i <= 18; ++i) Put(buf, 1 + i, 1, int32_t(Read(scope::circuit, rfdc_sensor_channel, i)));
+        for (int i = 1; i <= 18; ++i) {
+            Label(rfdc_sensor_channel, i);
+            Put(buf, 1 + i, 1, int32_t(Read(scope::circuit, rfdc_sensor_channel, i)));
+        }
         int bits = 0;
         for (int i = 1; i <= 4; ++i)
             if (Read(scope::circuit, rfdc_is_control, i) != 0) bits |= 1 << (i - 1);
+        Label("control sensors (bits)");
         Put(buf, 20, 1, bits);
         break;
     }
     case 9:
-        for (int i = 1; i <= 11; ++i) Put(buf, 1 + i, 1, int32_t(Read(scope::circuit, rfdc_sensor_type, i)));
+        for (int i = 1; i <= 11; ++i) {
+            Label(rfdc_sensor_type, i);
+            Put(buf, 1 + i, 1, int32_t(Read(scope::circuit, rfdc_sensor_type, i)));
+        }
         break;
     case 10:
-        for (int i = 1; i <= 11; ++i) Put(buf, 2 * i, 2, Convert(Read(scope::circuit, rfdc_channel_offset, i), DC_DIFF));
+        for (int i = 1; i <= 11; ++i) {
+            Label(rfdc_channel_offset, i);
+            Put(buf, 2 * i, 2, Convert(Read(scope::circuit, rfdc_channel_offset, i), DC_DIFF));
+        }
         break;
     case 11:
+        Label(rfdc_min_send_time);
         Put(buf, 2, 2, int32_t(std::lround(Read_global(rfdc_min_send_time))));
+        Label(rfdc_max_send_time);
         Put(buf, 4, 2, int32_t(std::lround(Read_global(rfdc_max_send_time))));
+        Label(rfdc_max_recv_time);
         Put(buf, 6, 2, int32_t(std::lround(Read_global(rfdc_max_recv_time))));
+        Label("temperatures in degrees C");
         Put(buf, 8, 1, Display_in_fahrenheit() ? 0 : 1);
         break;
     }
@@ -464,10 +562,12 @@ int Ct_init_payload(int index, uint8_t* buf)
 {
     if (index < 0 || index >= CT_MESSAGES) return 0;
     std::memset(buf, 0, INIT_MSG_BUF);
+    Clear_labels();
     ct_unit = cur_dim.index[DIM_AH];
     put_u16be(buf, ct_numbers[index]);
     switch (ct_numbers[index]) {
     case 100:
+        Label("node type");
         Put(buf, 2, 1, Db_getval(hvac_cntl_mthd, ct_unit) - 3);
         Fill(buf, scope::unit, ct_100);
         break;
@@ -509,6 +609,7 @@ int Ct_init_payload(int index, uint8_t* buf)
     case 1200:
         Ct_series(buf, 2, 8, hvac_ct_version, 1);
         Fill(buf, scope::unit, ct_1200);
+        Label("temperatures in degrees C");
         Put(buf, 20, 1, Display_in_fahrenheit() ? 0 : 1);
         break;
     }
@@ -516,8 +617,14 @@ int Ct_init_payload(int index, uint8_t* buf)
     return ct_lengths[index];
 }
 
-int Dm_init_step() { return Case_step(NODE_TYPE_BRVN, rfdm_addr, dm_counter, dm_node, DM_MESSAGES, Dm_init_payload); }
-int Dc_init_step() { return Case_step(NODE_TYPE_JQV, rfdc_addr, dc_counter, dc_node, DC_MESSAGES, Dc_init_payload); }
+int Dm_init_step()
+{
+    return Case_step(NODE_TYPE_BRVN, rfdm_addr, dm_counter, dm_node, DM_MESSAGES, Dm_init_payload, DM_LAYOUTS);
+}
+int Dc_init_step()
+{
+    return Case_step(NODE_TYPE_JQV, rfdc_addr, dc_counter, dc_node, DC_MESSAGES, Dc_init_payload, DC_LAYOUTS);
+}
 
 int Ct_init_step(int mode)
 {
@@ -549,6 +656,7 @@ int Ct_init_step(int mode)
     }
     uint8_t buf[INIT_MSG_BUF];
     const int len = Ct_init_payload(ct_index, buf);
+    Trace_init_message(point_type_rec[NODE_TYPE_CT].code, a.node, buf, CT_LAYOUTS[ct_index], false);
     if (ct_index == 0 && menu) {
         char name[32] = {};
         Db_gets(name, hvac_unit_name, ct_unit);

@@ -31,6 +31,7 @@
 #include "kernel/task.h"
 #include "kernel/timer.h"
 #include "network/devices/device_slot.h"
+#include "network/link_task.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/init_messages.h"
 #include "network/nodes/io_task.h"
@@ -466,6 +467,44 @@ TEST_F(Init_messages, RooftopMessagesSendStoredValuesAndMinutes)
                [] { ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK); }, 0, {0x00, 0x64, 2}, 9},
               {"no message 13", [] {}, 13, {}, 0},
           });
+}
+
+// With the node trace on, an initialisation run logs each message's heading and one line per
+// field of the message's layout, named by the setting it carries, with the value the node gets.
+TEST_F(Init_messages, TheNodeTraceShowsEachMessageFieldByField)
+{
+    const auto line = [](const char* head, const std::string& name, int value) {
+        std::string n = name;
+        n.resize(32, ' ');
+        return std::string(head) + n + ": " + std::to_string(value);
+    };
+    Node(NODE_TYPE_BRVN, 1, 9);
+    ASSERT_EQ(Db_putval(9, rfdm_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putfval(41.0f, rf52_temp_target_sp, 1, 1), AOK);  // 5.00 C
+    ASSERT_EQ(Db_putval(3, rfdm_return_air_weight, 1, 1), AOK);
+    Node(NODE_TYPE_CT, 2, 12);
+    ASSERT_EQ(Db_putval(12, hvac_ct_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK);
+
+    const int32_t saved = MonOCTL;
+    MonOCTL = 0;
+    Node_init_step(NODE_TYPE_BRVN, 0);
+    node_request.busy = 0;
+    EXPECT_EQ(kernel_test::Log_count("Init Msg"), 0) << "nothing without the trace";
+
+    MonOCTL = 1;
+    Node_init_step(NODE_TYPE_BRVN, 0);
+    node_request.busy = 0;
+    Ct_init_step(0);
+    node_request.busy = 0;
+    MonOCTL = saved;
+    EXPECT_EQ(kernel_test::Log_count("*** DM Init Msg 100 ***\n"), 1);
+    EXPECT_EQ(kernel_test::Log_count(line("WR-DM( 9) ", "rf52_temp_target_sp", 500)), 1);
+    EXPECT_EQ(kernel_test::Log_count(line("WR-DM( 9) ", "rfdm_return_air_weight", 3)), 1);
+    EXPECT_EQ(kernel_test::Log_count("WR-DM( 9) "), 7) << "message 100 holds seven fields";
+    EXPECT_EQ(kernel_test::Log_count("*** CT Init Msg 100 ***\n"), 1);
+    EXPECT_EQ(kernel_test::Log_count(line("WR-CT(12) ", "node type", 2)), 1);
+    EXPECT_EQ(kernel_test::Log_count("WR-CT(12) "), 7) << "message 100 holds seven fields";
 }
 
 // A generic device in description slot 1 on node 7 (board-point slot 1).

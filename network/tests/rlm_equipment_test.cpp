@@ -88,6 +88,41 @@ TEST_F(Rlm_equipment, CircuitRecords)
     EXPECT_EQ(Text(Ask(RLM_CIRCUIT, {5, 3, 0, UNIT}), 14), "g error");
     EXPECT_TRUE(Ask(RLM_CIRCUIT, {0, 3, 0, UNIT + 1}).data.empty());
 
+    // A Brevane and a JQV case controller report their temperatures in their stored node records,
+    // low byte first: Brevane temperature -10.0 (0xFF9C) at byte 8, target -1.0 at 10, state 2
+    // (running) at 6; JQV temperature 30.0 (0x012C) at byte 0 of its temperatures, target 1.0 at byte
+    // 0 of its status, which says running (1) at byte 18.
+    struct node_row {
+        int circuit, circuit_type, point_type;
+        uint16_t reference, record, second;
+        std::vector<uint8_t> bytes, second_bytes;
+        std::string shown;
+    } nodes[] = {
+        {5, 4, 11, rfdm_addr, octl_dm_current_value, 0, {0, 0, 0, 0, 0, 0, 0x02, 0x00, 0x9C, 0xFF, 0xF6, 0xFF}, {},
+         "R -10.0  -1.0"},
+        {6, 5, 13, rfdc_addr, octl_dc_system_temps, octl_dc_status, {0x2C, 0x01}, {0x0A, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                                    0, 0, 0, 0, 0, 0, 0, 0, 1},
+         "R  30.0   1.0"},
+    };
+    Db_putval(8, rfct_num_of_circuits, 1);
+    int address = 60;
+    for (const node_row& n : nodes) {
+        Db_putval(n.circuit_type, rfct_type, 1, n.circuit);
+        int node = 0;
+        Wire(&node, n.point_type, ++address, n.reference, 1, n.circuit, 1);
+        ASSERT_NE(node, 0);
+        std::vector<uint8_t> rec(64, 0);
+        std::copy(n.bytes.begin(), n.bytes.end(), rec.begin());
+        ASSERT_EQ(Db_puta(rec.data(), n.record, BPINDEX, node), AOK);
+        if (n.second != 0) {
+            std::vector<uint8_t> second(64, 0);
+            std::copy(n.second_bytes.begin(), n.second_bytes.end(), second.begin());
+            ASSERT_EQ(Db_puta(second.data(), n.second, BPINDEX, node), AOK);
+        }
+        r = Ask(RLM_CIRCUIT, {0, uint8_t(n.circuit - 1), 0, UNIT});
+        EXPECT_EQ(Text(r, 14).substr(25, 13), n.shown) << "circuit type " << n.circuit_type;
+    }
+
     // Eight circuits: from the sixth two records; from the eighth one byte.
     Db_putval(8, rfct_num_of_circuits, 1);
     r = Ask(RLM_CIRCUITS, {0, 6, 0, UNIT});
