@@ -57,11 +57,12 @@ NAMES = {
     'FPH_QRC_52x', 'FPH_QRC_52x_Controls', 'FPH_Bitzer', 'FPH_Carrier', 'FPH_Quenlar',
     'FPH_Cutler_Hammer', 'FPH_JQV', 'FPH_QRC_521', 'FPH_QRC_524', 'FPH_QRC_525', 'FPH_AHU',
     'FPH_Brevane', 'FPH_XJT', 'FPH_QMC', 'FPH_EMON', 'FPH_HGM', 'FPH_Yokogawa', 'FPH_EEPR',
-    'FPH_Powerlink', 'FPH_RTC', 'FPH_Square_D', 'FPH_VFX',
+    'FPH_Powerlink', 'FPH_RTC', 'FPH_Square_D', 'FPH_VFX', 'FPH_QR7_MV430', 'FPH_430_Subcool',
+    'FPH_NA', 'FPH_QRV', 'FPH_TZB',
 }
 
 # Codes and abbreviations the controller shows as they are: node types, case-controller
-# states, keys and buttons, formula words, HI/LO.
+# states, keys and buttons, formula words, HI/LO, date formats and the condenser split codes.
 CODES = {
     'FPH_Acc', 'FPH_AreaC', 'FPH_Bcast', 'FPH_Bcast_Rec', 'FPH_C_I', 'FPH_C_O', 'FPH_Ca',
     'FPH_CoilC', 'FPH_CT', 'FPH_CR', 'FPH_GN', 'FPH_52X', 'FPH_RT', 'FPH_UM', 'FPH_LP', 'FPH_VF',
@@ -69,7 +70,9 @@ CODES = {
     'FPH_ExSht', 'FPH_FOTO', 'FPH_HI', 'FPH_HVAC', 'FPH_KVOff', 'FPH_LO', 'FPH_LoSup', 'FPH_Modem',
     'FPH_N_A', 'FPH_OI', 'FPH_OK', 'FPH_PG_DN', 'FPH_PG_DN_2272', 'FPH_PG_UP', 'FPH_RO',
     'FPH_SADef', 'FPH_SCool', 'FPH_SHeat', 'FPH_SI', 'FPH_SnsrF', 'FPH_ID', 'FPH_SvcSh',
-    'FPH_P0_Ref', 'FPH_First_true_line', 'FPH_TrmDf', 'MPH_OK_3522',
+    'FPH_P0_Ref', 'FPH_First_true_line', 'FPH_TrmDf', 'MPH_OK_3522', 'FPH_MM_DD_YY', 'FPH_MM_DD_YYYY',
+    'FPH_DD_MM_YY', 'FPH_DD_MM_YYYY', 'FPH_1valve_1split', 'FPH_2valve_2split', 'FPH_2valve_3split',
+    'FPH_3valve_3split',
 }
 
 # The clear-database prompts, kept in English with the start-up boxes that show before the
