@@ -1936,7 +1936,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1029,475,db_image+15247,nullptr,nullptr,nullptr,Refr_accum_medium_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
     {1030,497,db_image+15257,nullptr,nullptr,nullptr,Refr_accum_large_diff_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
     {1031,519,db_image+15267,nullptr,nullptr,nullptr,Refr_accum_large_adj_default,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{183,0,0}},
-    {1032,540,db_image+15277,Refr_case_lights_ovr_switch_hook,nullptr,nullptr,nullptr,nullptr,0,4,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
+    {1032,540,db_image+15277,Refr_case_lights_ovr_switch_hook,nullptr,nullptr,nullptr,&phrase_list_table[LIS_CASE_LIGHTS_SWITCH-FIRST_PHRASE_LIST],0,4,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
     {1033,568,db_image+15278,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {1034,591,db_image+15280,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'C','G'},11,1,255,255,255,2,0,{0,0,0}},
     {1035,616,db_image+15282,nullptr,nullptr,nullptr,nullptr,nullptr,10,99,30,{'C','G'},0,0,255,255,255,1,1,{186,0,0}},
