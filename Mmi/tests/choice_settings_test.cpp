@@ -13,6 +13,7 @@
 #include "Mmi/moi.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
 
@@ -147,6 +148,26 @@ TEST(ChoiceSettings, DisplayFormatsAndStatusViewByName)
     };
     Expect_words(rows);
     Expect_span(rows);
+}
+
+// Settings whose stored form stays a plain number carry their list on the line instead: the
+// defrost termination sensor of a case controller and the clean input of a circuit.
+TEST(ChoiceSettings, LineListsOfPlainSettings)
+{
+    const struct {
+        uint16_t list;
+        int value;
+        const char* words;
+    } rows[] = {
+        {LIS_52X_TERM_SENSOR, 0, "Liquid in"}, {LIS_52X_TERM_SENSOR, 1, "Gas out"},
+        {LIS_52X_TERM_SENSOR, 2, "Case"},      {LIS_52X_TERM_SENSOR, 3, "Defrost"},
+        {LIS_NO_YES_EXISTING, 0, "No"},        {LIS_NO_YES_EXISTING, 1, "Yes"},
+        {LIS_NO_YES_EXISTING, 2, "Existing"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(Get_list_text_lang(r.list, r.value, 0), r.words) << r.list << " = " << r.value;
+    EXPECT_EQ(Get_list_rec(LIS_52X_TERM_SENSOR)->count, 4);
+    EXPECT_EQ(Get_list_rec(LIS_NO_YES_EXISTING)->count, 3);
 }
 
 // A line that shows a setting as a number (whole number or fraction) while the setting has
