@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the translations kept in tools/translations/<lang>.tsv into Mmi/phrases.tbl.
 
-  python3 tools/apply_translations.py [--check-only] [--skip NAMES_FILE] [LANG ...]
+  python3 tools/apply_translations.py [--check-only] [--skip NAMES_FILE] [--only NAMES_FILE] [LANG ...]
 
 Each TSV holds one phrase a line: the phrase name, a tab, and the text written as inside the
 quotes of the phrase file (escapes \\n, \\t, \\" and \\\\ as there). A text "=" keeps the English
@@ -18,7 +18,10 @@ same printf conversions in the same order, characters the language may use (a ch
 no language may type, such as "(" or the degree sign, only where the English text has it),
 no more lines than the English text, and no two-byte character whose second byte is a line
 feed or "%". A text that fails is reported and nothing is written.
-The names listed in the skip file (one a line) are left alone.
+The names listed in the skip file (one a line) are left alone. With --only, every phrase not
+listed in that file is left alone: the way to write the translations of a few new phrases
+without touching the lines of the others (tests/phrase_languages.py --list names the phrases
+that lack a language).
 """
 
 import argparse
@@ -211,6 +214,7 @@ def main():
     ap.add_argument('--phrases', default=os.path.join(root, 'Mmi', 'phrases.tbl'))
     ap.add_argument('--tsv-dir', default=os.path.join(here, 'translations'))
     ap.add_argument('--skip', default=None, help='file of phrase names to leave alone')
+    ap.add_argument('--only', default=None, help='file of the only phrase names to write')
     ap.add_argument('--check-only', action='store_true')
     ap.add_argument('langs', nargs='*')
     args = ap.parse_args()
@@ -220,6 +224,10 @@ def main():
     if args.skip and os.path.exists(args.skip):
         with open(args.skip, encoding='utf-8') as f:
             skip = {w for l in f for w in l.split() if w[:4] in ('FPH_', 'MPH_')}
+    if args.only:
+        with open(args.only, encoding='utf-8') as f:
+            only = {w for l in f for w in l.split() if w[:4] in ('FPH_', 'MPH_')}
+        skip |= {n for n in order if n not in only}
 
     langs = args.langs or [l for l in LANGS[1:]
                            if os.path.exists(os.path.join(args.tsv_dir, TSV_NAMES[l] + '.tsv'))]

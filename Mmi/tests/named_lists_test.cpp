@@ -191,7 +191,7 @@ TEST(NamedLists, ParametersReadTheirChoiceLists)
     }
     EXPECT_EQ(Db_choice_list_id(syst_mmiunits_temp, 1), LIS_UNITS);
     EXPECT_EQ(Get_list_phrase(LIS_UNITS, 4), FPH_C_130);
-    EXPECT_EQ(Db_choice_list_id(rfcd_cond_style, 1), 0) << "no list the tables name";
+    EXPECT_EQ(Db_choice_list_id(rfcd_air_split_drop_fans, 1), 0) << "no list the tables name";
     EXPECT_EQ(Db_choice_list_id(rfsg_capacity_type, 1), 0) << "not an enumerated parameter";
 }
 

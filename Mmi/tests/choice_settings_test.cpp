@@ -1,0 +1,201 @@
+// Settings whose values have names are shown and chosen by those names: each enumerated setting
+// carries the phrase list of its words, value for value, and no screen line shows such a
+// setting as a bare number.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Database/param_info.h"
+#include "Database/pnum.h"
+#include "Mmi/moi.h"
+#include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
+#include "ids/phrase_lists.h"
+#include "ids/screens.h"
+#include "text/phrase_lists.h"
+
+namespace {
+
+struct named_value {
+    uint16_t pnum;
+    int value;
+    const char* words;
+};
+
+void Expect_words(const std::vector<named_value>& rows)
+{
+    for (const named_value& r : rows) {
+        const uint16_t list = Db_choice_list_id(r.pnum, 0);
+        ASSERT_NE(list, 0) << r.pnum << " has no choice list";
+        EXPECT_STREQ(Get_list_text_lang(list, r.value, 0), r.words) << r.pnum << " = " << r.value;
+    }
+}
+
+// The list of each setting spans exactly the values the setting takes: the first row of a
+// setting in the table is its lowest value, its last row the highest.
+void Expect_span(const std::vector<named_value>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool first = i == 0 || rows[i - 1].pnum != rows[i].pnum;
+        const bool last = i + 1 == rows.size() || rows[i + 1].pnum != rows[i].pnum;
+        const phrase_list_rec* rec = Get_list_rec(Db_choice_list_id(rows[i].pnum, 0));
+        ASSERT_NE(rec, nullptr) << rows[i].pnum;
+        if (first) {
+            EXPECT_EQ(rec->first, rows[i].value) << rows[i].pnum;
+        }
+        if (last) {
+            EXPECT_EQ(rec->first + rec->count - 1, rows[i].value) << rows[i].pnum;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ChoiceSettings, CircuitSettingsByName)
+{
+    const std::vector<named_value> rows = {
+        {rfct_defr_type, 0, "None"},           {rfct_defr_type, 1, "Hot Gas"},
+        {rfct_defr_type, 2, "Time off"},       {rfct_defr_type, 3, "Air"},
+        {rfct_defr_type, 4, "Electric"},       {rfct_defr_term_type, 0, "Defrost sensor"},
+        {rfct_defr_term_type, 1, "Disch air snsr"}, {rfct_defr_term_type, 2, "On/Off Input"},
+        {rfct_defr_term_type, 3, "None"},      {rfct_defr_term_type, 4, "Hot gas return"},
+        {rfct_temp_cntl_enabl, 0, "None"},     {rfct_temp_cntl_enabl, 1, "Solenoid"},
+        {rfct_temp_cntl_enabl, 2, "EEPR"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+TEST(ChoiceSettings, SuctionGroupSettingsByName)
+{
+    const std::vector<named_value> rows = {
+        {rfsg_cntl_sensor_type, 0, "Pressure"}, {rfsg_cntl_sensor_type, 1, "Temperature"},
+        {rfsg_use_neutral_zone, 0, "No"},       {rfsg_use_neutral_zone, 1, "Yes"},
+        {rfcp_type, 0, "Reciprocating"},        {rfcp_type, 1, "Screw-nonslide"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+TEST(ChoiceSettings, CondenserSettingsByName)
+{
+    const std::vector<named_value> rows = {
+        {rfcd_cntl_sensor_type, 0, "Dropleg Temp"}, {rfcd_cntl_sensor_type, 1, "Disch Press"},
+        {rfcd_cntl_sensor_type, 2, "Sat Cond Temp"}, {rfcd_cntl_sensor_type, 3, "Avg Cond Temp"},
+        {rfcd_cntl_sensor_type, 4, "Dropleg Press"}, {rfcd_target_mode, 1, "Neutral Zone"},
+        {rfcd_target_mode, 2, "Ramp together"},      {rfcd_target_mode, 3, "Ramp stages"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+TEST(ChoiceSettings, CondenserSetUpByName)
+{
+    const std::vector<named_value> rows = {
+        {rfcd_avg_cond_type, 0, "Pressure"},     {rfcd_avg_cond_type, 1, "Temperature"},
+        {rfcd_cond_style, 0, "None"},            {rfcd_cond_style, 1, "Air cooled"},
+        {rfcd_cond_style, 2, "Evaporative"},     {rfcd_cond_style, 3, "Water Cooled"},
+        {rfcd_air_monitor_fans, 0, "Individual"}, {rfcd_air_monitor_fans, 1, "Paired"},
+        {rfcd_air_monitor_fans, 2, "None"},      {rfcd_air_paired_fans, 0, "Individual"},
+        {rfcd_air_paired_fans, 1, "Paired"},     {rfcd_cntl_mthd, 1, "Cut In/Out"},
+        {rfcd_cntl_mthd, 2, "Target"},           {rfcd_inv_cntl_type, 0, "None"},
+        {rfcd_inv_cntl_type, 1, "VO"},           {rfcd_inv_cntl_type, 2, "VFX"},
+        {rfcd_fan_style, 0, "Single Fan"},       {rfcd_fan_style, 1, "Multi. Fan"},
+        {rfcd_fan_style, 2, "2-Speed"},          {rfcd_split_method, 0, "1valve/1split"},
+        {rfcd_split_method, 1, "2valve/2split"}, {rfcd_split_method, 2, "2valve/3split"},
+        {rfcd_split_method, 3, "3valve/3split"}, {rfhr_type, 4, "HVAC"},
+        {rfhr_type, 5, "Water Htr"},             {rfhr_type, 6, "On/Off Input"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+TEST(ChoiceSettings, GroupCircuitAndCaseControllerByName)
+{
+    const std::vector<named_value> rows = {
+        {rfsg_float_on_type, 0, "None"},      {rfsg_float_on_type, 1, "QR7-MV430"},
+        {rfsg_float_on_type, 2, "QRC 52x"},   {rfsg_float_on_type, 3, "Sensor"},
+        {rfsg_float_on_type, 4, "Dynamic"},   {rfcp_inv_cntl_type, 0, "None"},
+        {rfcp_inv_cntl_type, 1, "VO"},        {rfcp_inv_cntl_type, 2, "VFX"},
+        {rfct_type, 0, "QR7-MV430"},          {rfct_type, 1, "430/Subcool"},
+        {rfct_type, 2, "QRC 52x"},            {rfct_type, 3, "NA"},
+        {rfct_type, 4, "Brevane"},            {rfct_type, 5, "JQV"},
+        {rfct_type, 6, "Generic"},            {rfct_fixture_type_num, 0, "Box"},
+        {rfct_fixture_type_num, 1, "Multi deck"}, {rfct_fixture_type_num, 2, "Single deck"},
+        {rfct_fixture_type_num, 3, "Reach-In"}, {rfct_fixture_type_num, 4, "Service"},
+        {rfct_fixture_type_num, 5, "Miscellaneous"}, {rf52_type, 0, "QRC 521"},
+        {rf52_type, 1, "QRC 524"},            {rf52_type, 2, "QRC 525"},
+        {rf52_valve_type, 0, "Solenoid"},     {rf52_valve_type, 1, "QRV"},
+        {rf52_valve_type, 2, "TZB"},          {refr_case_lights_ovr_switch, 0, "Disabled"},
+        {refr_case_lights_ovr_switch, 1, "On/Off"}, {refr_case_lights_ovr_switch, 2, "On/Auto"},
+        {refr_case_lights_ovr_switch, 3, "Off/Auto"}, {refr_case_lights_ovr_switch, 4, "On/Auto/Off"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+TEST(ChoiceSettings, DisplayFormatsAndStatusViewByName)
+{
+    const std::vector<named_value> rows = {
+        {syst_mmiunits_time, 0, "12 Hour"},     {syst_mmiunits_time, 1, "24 Hour"},
+        {syst_mmiunits_date, 0, "MM/DD/YY"},    {syst_mmiunits_date, 1, "MM/DD/YYYY"},
+        {syst_mmiunits_date, 2, "DD/MM/YY"},    {syst_mmiunits_date, 3, "DD/MM/YYYY"},
+        {syst_init_stat_display, 0, "Comm Status"}, {syst_init_stat_display, 1, "Download(Init)"},
+        {syst_init_stat_display, 2, "Version"}, {syst_init_stat_display, 3, "Upload"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+// Settings whose stored form stays a plain number carry their list on the line instead: the
+// defrost termination sensor of a case controller and the clean input of a circuit.
+TEST(ChoiceSettings, LineListsOfPlainSettings)
+{
+    const struct {
+        uint16_t list;
+        int value;
+        const char* words;
+    } rows[] = {
+        {LIS_52X_TERM_SENSOR, 0, "Liquid in"}, {LIS_52X_TERM_SENSOR, 1, "Gas out"},
+        {LIS_52X_TERM_SENSOR, 2, "Case"},      {LIS_52X_TERM_SENSOR, 3, "Defrost"},
+        {LIS_NO_YES_EXISTING, 0, "No"},        {LIS_NO_YES_EXISTING, 1, "Yes"},
+        {LIS_NO_YES_EXISTING, 2, "Existing"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(Get_list_text_lang(r.list, r.value, 0), r.words) << r.list << " = " << r.value;
+    EXPECT_EQ(Get_list_rec(LIS_52X_TERM_SENSOR)->count, 4);
+    EXPECT_EQ(Get_list_rec(LIS_NO_YES_EXISTING)->count, 3);
+}
+
+// A line that shows a setting as a number (whole number or fraction) while the setting has
+// words for its values would show the user a bare code: every such line is a list line. Left
+// out: the compressor lines of Rack Status, whose member adds 2 to an overridden input's state
+// (a value the off/on list does not hold), and the status of Light Zone Override, whose member
+// is being reworked with its screen.
+TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
+{
+    const std::set<std::string> left_out = {"0-7.18", "0-7.23", "0-7.28", "0-7.33", "0-7.38",
+                                            "0-7.43", "0-7.48", "0-7.53", "0-7.58", "2-1101.2"};
+    Build_moi_names();
+    Register_compiled_screens();
+    static screen_field fields[SCREEN_FIELD_MAX];
+    std::vector<std::string> numbers;
+    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
+        const screen_rec* s = Get_screen_rec(id);
+        if (s == nullptr)
+            continue;
+        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+        for (int i = 0; i < n; ++i) {
+            const screen_field& f = fields[i];
+            const std::string line =
+                std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i);
+            if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && Db_choice_list_id(f.pnum, 0) != 0 &&
+                left_out.count(line) == 0)
+                numbers.push_back(line + " p=" + std::to_string(f.pnum));
+        }
+    }
+    EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines, first " << numbers.front();
+}
