@@ -21,6 +21,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_lists.h"
 #include "alarms/alarm_types.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
@@ -50,7 +51,7 @@ int32_t List_at(uint16_t pnum, int32_t k) { return k >= 1 && k <= LIST_ENTRIES ?
 int32_t Detail_position()
 {
     const int32_t pos = Db_getval(alog_alarm_detail);
-    return pos >= 0 && pos < LOG_SLOTS ? pos : -1;
+    return pos >= 0 && pos < LOG_SLOTS && Alarm_slot_in_use(pos) ? pos : -1;
 }
 int32_t Detail_type()
 {
