@@ -33,7 +33,6 @@ constexpr int LIST_ENTRIES = 600;       // entries of the generic list (list_)
 constexpr int LOG_SLOTS = 100;          // positions of the alarm log
 constexpr int AUTH_CODES = 66;          // access codes of the code list
 constexpr int CALC_POINTS = 96;
-constexpr int32_t CALPT_CHOOSING = 4;   // menu mode of the calculated-point screens: choosing
 constexpr uint16_t ALMG_GENERIC_QR7 = 7460;
 constexpr int32_t STEPPER_OUTPUT = 64;  // anlg_value_type of a stepper output
 constexpr int32_t FIRST_STEPPER_BDPT = 11010;
@@ -295,7 +294,7 @@ uint8_t Have_cal_formula_units_not_rcv()
 }
 uint8_t Unused_calc_points()
 {
-    if (calpt_menu_mode == CALPT_CHOOSING) return 0;
+    if (calpt_menu_mode == CALPT_STATUS_VIEW) return 0;
     for (int n = CALC_POINTS; n >= 1; --n)
         if (Db_getval(cal_formula_units, n) == 0) return 1;
     return 0;
