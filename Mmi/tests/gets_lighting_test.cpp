@@ -231,7 +231,8 @@ TEST_F(LightingGets, BreakerModeOfEitherPanelKind)
         const char* text;
     };
     const std::vector<row> rows = {
-        {7, 1, 0, 1, ""}, {7, 2, 1, 2, ""}, {7, 0, 1, 3, "Auto-On"}, {14, 0, 0, 4, "Auto-Off"}, {14, 1, 0, 1, ""},
+        {7, 1, 0, 1, "Manual On"}, {7, 2, 1, 2, "Manual Off"}, {7, 0, 1, 3, "Auto-On"}, {14, 0, 0, 4, "Auto-Off"},
+        {14, 1, 0, 1, "Manual On"},
     };
     cur_dim.index[DIM_LP] = 2;
     cur_dim.index[DIM_CH] = 3;
