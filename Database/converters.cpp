@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Database/formats.h"
 #include "Database/value_refusal.h"
 
 param_name_func db_name_func_override[PARAM_COUNT];
@@ -365,9 +366,10 @@ int Write_numeric(db_conv_args* a, uint8_t request, uint8_t storage)
 {
     int64_t v;
     if (!Input_value(a, request, storage, &v)) return VAL;
-    if (!Within_limits(a, v)) {
+    const bool limits = Within_limits(a, v);
+    if (!limits || !Fmt_value_fits(pdef[a->pidx].format, v)) {
         value_refusal& r = last_value_refusal;
-        r = {r.count + 1, a->pidx, v, a->min, a->max, storage == DB_FLOAT};
+        r = {r.count + 1, a->pidx, v, a->min, a->max, storage == DB_FLOAT, limits};
         return VAL;
     }
     const uint8_t esize = pdef[a->pidx].esize;

@@ -16,6 +16,7 @@
 #include "Database/db_access.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
+#include "Database/value_refusal.h"
 
 namespace {
 
@@ -610,4 +611,16 @@ int Swap_record_fields(uint8_t* record, const raw_layout* layout)
         if (!seen) Swap_bytes(record + d->offset, n);
     }
     return AOK;
+}
+
+bool Fmt_value_fits(int f, int64_t v)
+{
+    switch (f) {
+    case FMT_WTIME: return v >= 0 && v <= 2359 && v % 100 < 60;
+    case FMT_SWTIME: {
+        const int64_t m = v < 0 ? -v : v;
+        return m <= 2400 && m % 100 < 60;
+    }
+    default: return true;
+    }
 }

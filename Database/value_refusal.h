@@ -6,7 +6,8 @@
 
 // The record, the value refused and the limits, in storage units (tenths where the storage
 // is a float). count grows with every refusal, so a caller tells whether its own writes met
-// one.
+// one. time_of_day: the value lay within the limits but is no time of day (hours x 100 +
+// minutes, minutes below 60).
 struct value_refusal {
     uint32_t count;
     int32_t pidx;
@@ -14,5 +15,12 @@ struct value_refusal {
     int32_t min;
     int32_t max;
     bool tenths;
+    bool time_of_day;
 };
 extern value_refusal last_value_refusal;
+
+// Whether v may be stored under data format f. Times of day (FMT_WTIME) are hours x 100 +
+// minutes, the form of the clock's current time: 0 to 2359 with minutes below 60. A signed
+// time (FMT_SWTIME) is an offset from the store hours in the same form either side of zero, up
+// to a whole day. Every other format takes any value its limits take.
+bool Fmt_value_fits(int f, int64_t v);

@@ -15,6 +15,8 @@
 #include "Database/converters.h"
 #include "Database/db_trace.h"
 #include "Database/designator.h"
+#include "Database/formats.h"
+#include "Database/value_refusal.h"
 #include "Database/engine_fast.h"
 #include "Database/index_args.h"
 #include "kernel/bytes.h"
@@ -330,7 +332,7 @@ int Db_write_plain(db_plain_write kind, const void* in, int pidx, uint32_t offse
         v = int64_t(t);
     }
     // A refused value goes the full way, which records the refusal.
-    if (v != rec.dflt && (v < rec.min || v > rec.max)) return -1;
+    if ((v != rec.dflt && (v < rec.min || v > rec.max)) || !Fmt_value_fits(rec.format, v)) return -1;
     uint8_t* p = r.value + offset;
     const int32_t old = db_short::Load(r, p);
     const uint32_t bits = uint32_t(uint64_t(v));

@@ -205,7 +205,7 @@ void Init_calpt_detail()
 {
     calpt_undo_rec& u = calpt_undo;
     const int p = Calpt();
-    if (Calpt_status_mode())
+    if (Calpt_enter_mode())
         screen_access_result = SCREEN_VIEW_ONLY;
     if (screen_access_result != 0) {
         u = {};

@@ -59,6 +59,11 @@ uint8_t Redoable();
 // The calculated-point screens are in status mode (view-only, no history) when the screen
 // history holds the miscellaneous menu but not the miscellaneous point setup.
 bool Calpt_status_mode();
+// calpt_menu_mode while the calculated-point screens are a status view.
+inline constexpr int32_t CALPT_STATUS_VIEW = 4;
+// The mode as the entry functions of the calculated-point and conversion screens take it: sets
+// calpt_menu_mode (CALPT_STATUS_VIEW in status mode, else 0) and returns whether it is status.
+bool Calpt_enter_mode();
 // The two header lines of the calculated-point screens (the text pool lines Get_view_string
 // shows). Configuration mode passes no second line: the first header field then takes the
 // width of the first line and the second header field is hidden.

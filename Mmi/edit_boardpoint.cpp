@@ -53,6 +53,7 @@ struct bp_editor {
     int wanted_units;
     int bpidx;             // the point the field names, 0 none
     int current_cal;       // calculated point of the value, 0 none
+    const screen_field* field;  // the field of the open edit
 };
 
 bp_editor ed{};
@@ -512,6 +513,7 @@ bool Open_edit(int key)
     }
     if (form != Iotyp()) Gl_putval(form, dbsy_bp_iotyp);
     Prepare_choice(*global_v_fld);
+    ed.field = global_v_fld;
     edit_mode = EDIT_OPEN;
     ed.max_digits = Max_digits_of(form);
     if (ed.count > ed.max_digits) ed.count = ed.max_digits, ed.digits[ed.count] = 0;
@@ -519,6 +521,16 @@ bool Open_edit(int key)
 }
 
 }  // namespace
+
+bool Board_point_entry_incomplete()
+{
+    // The editor's state belongs to the open edit only when the cursor field is edited as a
+    // board point (a BD field, or a dynamic list whose action chose the board-point editor).
+    const screen_field* f = global_v_fld;
+    const bool board_point = f != nullptr && (f->type == FT_BD || (f->type == FT_DY && dynlist_tkn == FT_BD));
+    return board_point && edit_mode == EDIT_OPEN && ed.field == f && !ed.choice_active && ed.count > 0 &&
+           (edit_copy.value.value & 0xFFFF) == 0;
+}
 
 void Edit_board_point(int key)
 {

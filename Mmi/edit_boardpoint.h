@@ -14,6 +14,10 @@
 // action of the calculated-point pop-up.
 void Edit_board_point(int key);
 
+// Whether the open edit of the cursor field holds typed digits that name no point (an address
+// typed only in part, or one that does not exist): committing it would free the field's point.
+bool Board_point_entry_incomplete();
+
 // Shows the address-form keys on the message line (kept while editing) with the key of the
 // current form highlighted; an unknown form in `dbsy_bp_iotyp` is reset to the board form.
 void Show_form_message();

@@ -38,10 +38,16 @@ namespace {
 constexpr int REFUSAL_SECONDS = 10;
 
 // Shows on the message line, for 10 seconds and in the display language, that the value lay
-// below the minimum or above the maximum, with that limit in display units.
+// below the minimum or above the maximum, with that limit in display units, or that it is no
+// time of day.
 void Explain_value_refusal(const value_refusal& r)
 {
     if (r.pidx < 0 || r.pidx >= PARAM_COUNT) return;
+    if (r.time_of_day) {
+        Show_phrase_msg(FPH_Invalid_time_of_day);
+        Set_msg_timeout(REFUSAL_SECONDS);
+        return;
+    }
     const bool low = r.value < r.min;
     const int32_t limit = low ? r.min : r.max;
     uint8_t format = 0;
@@ -142,11 +148,14 @@ void Commit_edit_field()
     if (edit_copy.value.auxiliary != 0)
         reinterpret_cast<dynlist_func>(edit_copy.value.auxiliary)(1);
     // A typed address that is no address is refused before anything is stored: the line keeps
-    // the address it had and the message line says why.
-    if (edit_copy.value.auxiliary == reinterpret_cast<uintptr_t>(&Ip_address_edit_hook) &&
-        !Typed_address_is_valid(edit_copy.value.text)) {
+    // the address it had and the message line says why. A board-point address typed only in
+    // part names no point: storing it would free the line's point.
+    const bool bad_ip = edit_copy.value.auxiliary == reinterpret_cast<uintptr_t>(&Ip_address_edit_hook) &&
+                        !Typed_address_is_valid(edit_copy.value.text);
+    const bool bad_point = !bad_ip && Board_point_entry_incomplete();
+    if (bad_ip || bad_point) {
         End_edit_field();
-        Show_phrase_msg(FPH_Invalid_IP_address);
+        Show_phrase_msg(bad_ip ? FPH_Invalid_IP_address : FPH_Invalid_incomplete_address);
         Raise_refresh_mode(REFRESH_CLEAR);
         return;
     }

@@ -41,7 +41,8 @@ extern int32_t jqv_ovrds[JQV_OVRDS_COUNT];
 extern uint8_t printing_alarms;
 // the direction of the generic-device file screens: 0 read, non-zero write;
 extern uint8_t read_write;
-// the menu mode word of the calculated-point screens (4 while a point is being chosen);
+// the menu mode word of the calculated-point and conversion screens: 4 (CALPT_STATUS_VIEW,
+// Mmi/calpt_undo.h) while they are shown as a status view, 0 for configuration;
 extern int32_t calpt_menu_mode;
 // the selection the point screens' entry functions keep for points read by reference.
 extern dimension_list local_dim;

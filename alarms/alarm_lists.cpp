@@ -259,6 +259,14 @@ int Alarm_log_slot(int nth)
     return nth >= 1 && nth <= Alarm_log_count() ? Log_slot(nth) : -1;
 }
 
+bool Alarm_slot_in_use(int slot)
+{
+    if (slot < 0 || slot >= SLOTS) return false;
+    const int newest = Back(int(Db_getval(alog_cursor)) % SLOTS);
+    const int age = (newest - slot + SLOTS) % SLOTS;
+    return age < int(Db_getval(alog_count));
+}
+
 char* Alarm_list_line(char* out, int slot, int language)
 {
     Lang_guard lang(language);

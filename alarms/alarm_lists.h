@@ -15,6 +15,10 @@ char* Format_alarm_log_entry(char* out, int nth, int field, int slot);
 int Alarm_log_count();
 // The ring slot of the nth (1-based) entry the log shows; -1 when there are fewer.
 int Alarm_log_slot(int nth);
+// Whether ring slot `slot` holds one of the alog_count newest entries. A slot the log has not
+// reached (every slot of a fresh log) is no alarm: nothing is shown, cleared or acknowledged
+// there.
+bool Alarm_slot_in_use(int slot);
 
 // Line `field` (1..3) of the nth (from 0) enabled configuration entry, counted back from
 // acfg_cursor.

@@ -130,13 +130,10 @@ bool S38_command(const char*, line_reader*)
 {
     char load[SNAPSHOT_NAME_SIZE] = "", save[SNAPSHOT_NAME_SIZE] = "", del[SNAPSHOT_NAME_SIZE] = "";
     const uint16_t level = NextAutoSnapshotName(load, save, del);
-    // The automatic snapshots a gateway keeps of its controller's database, by their roles.
-    auto name = [](const char* base) { return base[0] ? base : "(none)"; };
-    const char* ext = ".S38";
-    PcPrintf("Snapshot of this database: %s%s\n", name(load), load[0] ? ext : "");
-    PcPrintf("Next automatic snapshot: %s%s\n", name(save), save[0] ? ext : "");
-    PcPrintf("Snapshot the next save replaces: %s%s\n", name(del), del[0] ? ext : "");
-    PcPrintf("Release level of the snapshot: %d\n", int(level));
+    // The automatic snapshots a gateway keeps of its controller's database, by their roles: the
+    // one the next quick upload starts from, the one it saves, the one it then deletes, and the
+    // release level of the first. A role without a file shows an empty name.
+    PcPrintf("Load(%s); Save(%s); Delete(%s); rl_47(%d)\n", load, save, del, int(level));
     return true;
 }
 

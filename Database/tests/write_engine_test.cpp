@@ -566,4 +566,57 @@ TEST_F(Write_engine, ValueWritesWithoutHookDoWhatTheEngineDoes)
     }
 }
 
+// A time of day is hours x 100 + minutes, 00:00 to 23:59: any other number is refused (VAL,
+// recorded as a refusal that is no limit) and the element keeps what it held, by both ways of a
+// write. A signed time is an offset of up to a day either side of the store hours.
+// rfhr_flush_start_time: word time of day by rack (limits 0 to 2359);
+// rfdc_on_time: word time of day by SG x CT x DOW (limits of the whole word);
+// hvac_ct_schedule1_on_times: signed time by AH x CTSCH x DOW.
+TEST_F(Write_engine, TimesOfDayTakeOnlyHoursAndMinutes)
+{
+    // Element 1 of each parameter (the first element of its first index or indexes).
+    static const auto rack_time = [](bool w, int32_t v) { return Put(w, put_kind::local_long, v, rfhr_flush_start_time, 1); };
+    static const auto jqv_time = [](bool w, int32_t v) { return Put(w, put_kind::local_long, v, rfdc_on_time, 1, 1, 1); };
+    static const auto offset = [](bool w, int32_t v) {
+        return Put(w, put_kind::local_long, v, hvac_ct_schedule1_on_times, 1, 1, 1);
+    };
+    struct time_case {
+        uint16_t pnum;
+        int (*write)(bool short_way, int32_t v);
+        int32_t value;
+        bool stored;
+        bool beyond_limits;   // refused by the limits rather than as no time of day
+    };
+    const time_case cases[] = {
+        {rfdc_on_time, jqv_time, 0, true, false},     {rfdc_on_time, jqv_time, 2359, true, false},
+        {rfdc_on_time, jqv_time, 1259, true, false},  {rfdc_on_time, jqv_time, 1260, false, false},
+        {rfdc_on_time, jqv_time, 2360, false, false}, {rfdc_on_time, jqv_time, 2400, false, false},
+        {rfdc_on_time, jqv_time, 2599, false, false}, {rfdc_on_time, jqv_time, 9999, false, false},
+        {rfdc_on_time, jqv_time, 3030, false, false}, {rfhr_flush_start_time, rack_time, 2359, true, false},
+        {rfhr_flush_start_time, rack_time, 2260, false, false},
+        {rfhr_flush_start_time, rack_time, 2400, false, true},
+        {hvac_ct_schedule1_on_times, offset, -130, true, false},
+        {hvac_ct_schedule1_on_times, offset, 2400, true, false},
+        {hvac_ct_schedule1_on_times, offset, -2400, true, false},
+        {hvac_ct_schedule1_on_times, offset, -1260, false, false},
+        {hvac_ct_schedule1_on_times, offset, 2401, false, false},
+        {hvac_ct_schedule1_on_times, offset, -2460, false, false},
+    };
+    constexpr int32_t BEFORE = 815;
+    for (const time_case& c : cases) {
+        for (int way = 0; way < 2; ++way) {
+            SCOPED_TRACE(testing::Message() << pdef_names + pdef[Db_pidx(c.pnum)].name << " " << c.value
+                                            << (way == 0 ? " short way" : " engine"));
+            Put_number(c.pnum, 0, BEFORE);
+            const uint32_t refusals = last_value_refusal.count;
+            EXPECT_EQ(c.write(way == 0, c.value), c.stored ? AOK : VAL);
+            EXPECT_EQ(Stored_number(c.pnum, 0), c.stored ? c.value : BEFORE);
+            EXPECT_EQ(last_value_refusal.count - refusals, c.stored ? 0u : 1u);
+            if (!c.stored) {
+                EXPECT_EQ(last_value_refusal.time_of_day, !c.beyond_limits);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -204,8 +204,9 @@ void Get_alarm_phone_results()
 {
     char text[ALARM_TEXT_SIZE] = "";
     const int destination = global_v_fld ? int(global_v_fld->o) - 1 : -1;
-    if (destination >= 0 && destination < DESTINATIONS)
-        Alarm_dial_result_text(text, int(Db_getval(alog_alarm_detail)) % 100, destination);
+    const int slot = int(Db_getval(alog_alarm_detail)) % 100;
+    if (destination >= 0 && destination < DESTINATIONS && Alarm_slot_in_use(slot))
+        Alarm_dial_result_text(text, slot, destination);
     Text_value(text);
 }
 

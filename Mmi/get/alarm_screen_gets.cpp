@@ -33,7 +33,8 @@ void Get_alarm_log_str()
     if (!global_v_fld) return Text_value(text);
     const int field = global_v_fld->b;
     if (current_screen_id == SCN_02_1163) {
-        Format_alarm_log_entry(text, 0, field, int(Db_getval(alog_alarm_detail)) % 100);
+        const int slot = int(Db_getval(alog_alarm_detail)) % 100;
+        if (Alarm_slot_in_use(slot)) Format_alarm_log_entry(text, 0, field, slot);
     } else if (current_screen_id == SCN_ALARM_LOG_QR7) {
         const int r = List_item_of(global_v_fld->o);
         if (r >= 1 && r <= int(Db_getval(list_count)))
@@ -50,6 +51,6 @@ void Get_alarm_acknowledge()
 {
     char text[ALARM_TEXT_SIZE] = "";
     const int slot = int(Db_getval(alog_alarm_detail)) % 100;
-    if (Db_getval(alog_acknowledge, slot + 1) != 0) Alarm_ack_text(text, slot, 0, sram_language);
+    if (Alarm_slot_in_use(slot) && Db_getval(alog_acknowledge, slot + 1) != 0) Alarm_ack_text(text, slot, 0, sram_language);
     Text_value(text);
 }

@@ -25,6 +25,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
+#include "ids/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
 #include "refrigeration/case_coordination.h"
@@ -287,7 +288,8 @@ void Format_circuit_status(int mode)
 
 void Set_condenser()
 {
-    if (Is_current_screen(2, 703) || Is_current_screen(2, 704)) {
+    // The HVAC condenser pages draw the air handler's fans, on when its condenser output is.
+    if (current_screen_id == SCN_HVAC_CONDENSER_STATUS || current_screen_id == SCN_COND_STATUS_2) {
         screen_field* f = global_v_fld;
         const uint16_t b = f->b;
         line_value.value = 0;

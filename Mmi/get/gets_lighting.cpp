@@ -341,13 +341,15 @@ void Get_pwrlk_auto_man()
     int ovr = 0, state = 0;
     Breaker_bytes(powerlink, panel, breaker, &ovr, &state);
     if (ovr == 1 || ovr == 2) {
+        // The breaker held by hand: its mode word is the override's, as the zone list names it.
         Set_int(ovr);
+        Set_text(Get_phrase(ovr == 1 ? FPH_Manual_On : FPH_Manual_Off));
     } else if (state != 0) {
         Set_int(3);
-        Set_text("Auto-On");
+        Set_text(Get_phrase(FPH_Auto_On));
     } else {
         Set_int(4);
-        Set_text("Auto-Off");
+        Set_text(Get_phrase(FPH_Auto_Off));
     }
 }
 

@@ -638,7 +638,7 @@ void Get_duplicate_data()
     };
     const int i = int(e.type) - 49;
     put(0, i >= 0 && i < 27 ? LABELS[i] : "----");
-    char buf[24];
+    char buf[DATE_TEXT_SIZE];
     if (e.text[0]) std::snprintf(buf, sizeof buf, "%-8.8s", e.text);
     else std::snprintf(buf, sizeof buf, "%3d", e.address);
     put(5, buf);
@@ -652,10 +652,8 @@ void Get_duplicate_data()
         const uint32_t when = Secs_since_1970() - uint32_t(age > 0 ? age : 0);
         date_rec d{};
         Secs_to_date_time(&d, when);
-        if (age > 86400)
-            std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.month, d.day, d.year);
-        else
-            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
+        Format_date_time(buf, &d, age > 86400 ? 81 : 10, int(Db_getval(syst_mmiunits_date)),
+                         int(Db_getval(syst_mmiunits_time)));
     } else {
         std::snprintf(buf, sizeof buf, "-- -- --");
     }
@@ -910,8 +908,9 @@ void Get_node_comm_status()
         if (!pass && s == 0) return (void)std::snprintf(t, n, " %8.8s %-7.7s %s", c.type_text, c.address, Get_phrase(FPH_Offline));
         date_rec d{};
         Secs_to_date_time(&d, when);
-        char stamp[24];
-        std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d", d.month, d.day, d.year, d.hour, d.minute);
+        // In the configured date order and 12- or 24-hour clock.
+        char stamp[DATE_TEXT_SIZE];
+        Format_date_time(stamp, &d, 15, int(Db_getval(syst_mmiunits_date)), int(Db_getval(syst_mmiunits_time)));
         std::snprintf(t, n, " %8.8s %-7.7s %-6.6s %-15.15s", c.type_text, c.address, Get_phrase(pass ? FPH_Pass : FPH_Fail), stamp);
         return;
     }

@@ -32,6 +32,7 @@
 #include "ids/phrase_lists.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
+#include "network/devices/device_slot.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
@@ -220,16 +221,44 @@ void Get_521_defrost_status()
 
 namespace {
 int Page_item() { return (page_num - 1) * flds_per_page + int(global_v_fld->o); }
+
+// The description keys of the stage counts (keys 0404 and 0405 of the HVAC family).
+constexpr int KEY_COOL_STAGES = 4, KEY_HEAT_STAGES = 5;
+
+// A networked HVAC device of a kind that counts its own stages: *count := the device's value of
+// the parameter its description names for the count (key), 0 when the node has no description.
+// False for a device of another kind, which keeps the configured count.
+bool Device_stage_count(int ah, int key, int32_t* count)
+{
+    static constexpr const char* COUNTING_KINDS[] = {"DT000016_000x", "DT000016_003x", "DT000015_003x",
+                                                     "DT001216_001x", "DT001215_001x", "VKE274_010x"};
+    bp_addr a{};
+    const int node = Bp_addr_get(&a, hvgn_addr, ah) == AOK && a.type != BP_INVALID ? int(a.bpidx) : 0;
+    const int f = node != 0 ? int(Db_getval(octl_generic_file_idx, BPINDEX, node)) : 0;
+    const device_slot* d = f != 0 ? Device_slot(f) : nullptr;
+    if (d == nullptr) {
+        *count = 0;
+        return true;
+    }
+    bool counting = false;
+    for (const char* kind : COUNTING_KINDS) counting = counting || std::strcmp(d->device_id, kind) == 0;
+    if (!counting) return false;
+    const int p = d->family.hvac.index[key];
+    *count = p != 0 ? Db_getval(octl_generic_value, node, p) : 0;
+    return true;
+}
 }  // namespace
 
-// Units of the networked method keep the configured count: their device descriptions carry no
-// stage counts this firmware reads.
 void Get_number_of_heat_stages()
 {
     const int j = Page_item();
     Get_mmi_fld();
     const int method = Db_getval(hvac_cntl_mthd, j);
-    if (method == CONTROL_METHOD_NETWORKED) return;
+    if (method == CONTROL_METHOD_NETWORKED) {
+        int32_t n = 0;
+        if (Device_stage_count(j, KEY_HEAT_STAGES, &n)) line_value.value = n;
+        return;
+    }
     line_value.value += Db_getval(hvht_num_of_aux_heat_stages, j);
 }
 
@@ -237,7 +266,13 @@ void Get_number_of_cool_stages()
 {
     const int j = Page_item();
     Get_mmi_fld();
-    if (Db_getval(hvac_cntl_mthd, j) == CONTROL_METHOD_FIXED_COOL && line_value.value != 0) line_value.value = 4;
+    const int method = Db_getval(hvac_cntl_mthd, j);
+    if (method == CONTROL_METHOD_FIXED_COOL && line_value.value != 0) {
+        line_value.value = 4;
+        return;
+    }
+    int32_t n = 0;
+    if (method == CONTROL_METHOD_NETWORKED && Device_stage_count(j, KEY_COOL_STAGES, &n)) line_value.value = n;
 }
 
 void Get_cool_stage_label()

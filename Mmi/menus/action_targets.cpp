@@ -226,7 +226,7 @@ void Set_ahu()
 void Set_condenser_fan()
 {
     const uint16_t shown = Shown();
-    if (shown == 5871 || shown == 5872) Dim(DIM_SCCF) = O();
+    if (shown == SCN_HVAC_CONDENSER_STATUS || shown == SCN_COND_STATUS_2) Dim(DIM_SCCF) = O();
     else Dim(DIM_FN) = O();
 }
 

@@ -70,14 +70,15 @@ bool Group_has_52x_lights(int32_t g)
 // description names a parameter and value for it, and the node holds that value.
 bool Generic_circuit_has_eev(int32_t g, int32_t c)
 {
+    // The node's elements are kept at its board-point index, not at its network address.
     bp_addr a{};
-    if (Bp_addr_get(&a, rfgn_addr, g, c, 1) != 0) return false;
-    const int32_t f = Db_getval(octl_generic_file_idx, a.node);
+    if (Bp_addr_get(&a, rfgn_addr, g, c, 1) != 0 || a.type == BP_INVALID || a.bpidx == 0) return false;
+    const int32_t f = Db_getval(octl_generic_file_idx, BPINDEX, int(a.bpidx));
     const device_slot* slot = f != 0 ? Device_slot(f) : nullptr;
     if (!slot || !slot->loaded) return false;
     const uint16_t p = slot->family.evap.eev_type[0];
     if (p == 0) return false;
-    return Db_getval(octl_generic_value, a.node, p) == slot->family.evap.eev_type[1];
+    return Db_getval(octl_generic_value, int(a.bpidx), int(p)) == slot->family.evap.eev_type[1];
 }
 
 }  // namespace

@@ -460,7 +460,8 @@ uint8_t Alarm_qrc52_case_enabled()
 uint8_t Alarm_acknowledged()
 {
     const int32_t pos = Db_getval(alog_alarm_detail);
-    const int32_t a = pos >= 0 && pos < RING_SLOTS ? Ring(alog_acknowledge, pos) : 0;
+    if (!Alarm_slot_in_use(pos)) return 0;  // no alarm: nothing to acknowledge or show
+    const int32_t a = Ring(alog_acknowledge, pos);
     return Yes(Cond_offset() != 0 ? a != 0 : a == 0);
 }
 uint8_t Alarm_OAB_on_unit() { return Yes(Db_getval(glob_oab_board, Cond_offset()) != 0); }

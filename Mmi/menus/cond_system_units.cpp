@@ -21,6 +21,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_lists.h"
 #include "alarms/alarm_types.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
@@ -32,7 +33,6 @@ constexpr int LIST_ENTRIES = 600;       // entries of the generic list (list_)
 constexpr int LOG_SLOTS = 100;          // positions of the alarm log
 constexpr int AUTH_CODES = 66;          // access codes of the code list
 constexpr int CALC_POINTS = 96;
-constexpr int32_t CALPT_CHOOSING = 4;   // menu mode of the calculated-point screens: choosing
 constexpr uint16_t ALMG_GENERIC_QR7 = 7460;
 constexpr int32_t STEPPER_OUTPUT = 64;  // anlg_value_type of a stepper output
 constexpr int32_t FIRST_STEPPER_BDPT = 11010;
@@ -50,7 +50,7 @@ int32_t List_at(uint16_t pnum, int32_t k) { return k >= 1 && k <= LIST_ENTRIES ?
 int32_t Detail_position()
 {
     const int32_t pos = Db_getval(alog_alarm_detail);
-    return pos >= 0 && pos < LOG_SLOTS ? pos : -1;
+    return pos >= 0 && pos < LOG_SLOTS && Alarm_slot_in_use(pos) ? pos : -1;
 }
 int32_t Detail_type()
 {
@@ -294,7 +294,7 @@ uint8_t Have_cal_formula_units_not_rcv()
 }
 uint8_t Unused_calc_points()
 {
-    if (calpt_menu_mode == CALPT_CHOOSING) return 0;
+    if (calpt_menu_mode == CALPT_STATUS_VIEW) return 0;
     for (int n = CALC_POINTS; n >= 1; --n)
         if (Db_getval(cal_formula_units, n) == 0) return 1;
     return 0;

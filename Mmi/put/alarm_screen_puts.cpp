@@ -101,11 +101,13 @@ void Set_alarm_detail_index()
     Db_putval(slot, alog_alarm_detail);
 }
 
-// Acknowledges the entry of the detail screen with the user's level and account.
+// Acknowledges the entry of the detail screen with the user's level and account. A slot the
+// log does not hold is no alarm: nothing is written, audited or sent.
 void Set_alarm_acknowledge()
 {
     if (Refuse_if_not_logged_in()) return;
     const int slot = int(Db_getval(alog_alarm_detail)) % RING_SLOTS;
+    if (!Alarm_slot_in_use(slot)) return;
     int32_t who = Db_getval(syst_auth_acct_level, int(this_uconn));
     if (who == 0) who = ACK_LEVEL_ZERO;
     Gl_putval(who, alog_acknowledge, slot + 1);

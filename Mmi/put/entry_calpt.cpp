@@ -107,6 +107,13 @@ void Set_header_line(int l, const char* text)
 
 bool Calpt_status_mode() { return History_contains(SCN_10_0012) && !History_contains(SCN_10_0005); }
 
+bool Calpt_enter_mode()
+{
+    const bool status = Calpt_status_mode();
+    calpt_menu_mode = status ? CALPT_STATUS_VIEW : 0;
+    return status;
+}
+
 void Set_calpt_headers(const char* line1, const char* line2)
 {
     Set_header_line(1, line1);
@@ -204,7 +211,7 @@ bool Calpt_choice_mask(int p)
 void Init_calpt_main()
 {
     flds_per_page = MAIN_PER_PAGE;
-    if (Calpt_status_mode()) {
+    if (Calpt_enter_mode()) {
         Set_calpt_headers(Get_phrase(FPH_Calculations), Get_phrase(FPH_Status));
         screen_access_result = VIEW_ONLY;
     } else {
@@ -223,7 +230,7 @@ void Init_calpt_main()
 
 void Init_conv_factors()
 {
-    if (!Calpt_status_mode()) return;
+    if (!Calpt_enter_mode()) return;
     screen_access_result = VIEW_ONLY;
     const uint16_t shown = FPH_Conversion_Factors;
     const uint8_t width = uint8_t(std::strlen(Get_phrase(shown)) > 40 ? 40 : std::strlen(Get_phrase(shown)));

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
@@ -538,6 +539,15 @@ bool Matches_by_dimensions(const logged& l, const int32_t sel[3])
 
 bool Io_or_odp(int32_t type) { return (type >= 0 && type <= 3) || type == ODP_NODE_TYPE; }
 
+// The parameter and indexes a networked node is bound to (the node's own point reference).
+logged Node_binding(int32_t node)
+{
+    if (node < 1) return {0, {0, 0, 0}};
+    return {Db_getval(boot_octl_pnum, BPINDEX, node),
+            {Db_getval(boot_octl_dim1, BPINDEX, node), Db_getval(boot_octl_dim2, BPINDEX, node),
+             Db_getval(boot_octl_dim3, BPINDEX, node)}};
+}
+
 bool In(int32_t pnum, std::initializer_list<uint16_t> set)
 {
     for (uint16_t p : set)
@@ -708,8 +718,32 @@ void Init_lite_history_cfg()
 void Init_case_history_cfg()
 {
     const int32_t kind = Db_getval(list_level, 1);
-    if (kind != 1 && kind != 2) return;
     const int32_t sel[3] = {cur_dim.index[DIM_SG], cur_dim.index[DIM_CT], cur_dim.index[DIM_CA]};
+    // The case controllers on the network: an LDP of the controller's kind (or an on-demand
+    // point) whose own parameter is one of the kind's, logging a node bound to the selection.
+    // Kind 10 names no parameter: its list stays empty.
+    static constexpr uint16_t qrc52x[] = {octl_case_temp,         octl_target_temp,   octl_regulator_status,
+                                          octl_valve_od,          octl_hist_defrost_temp, octl_hist_gas_temp,
+                                          octl_hist_liq_temp,     octl_hist_super_heat,   octl_hist_super_heat_ref};
+    static constexpr uint16_t brevane[] = {octl_dm_current_value};
+    static constexpr uint16_t jqv[] = {octl_dc_system_temps, octl_dc_status, octl_dc_input_val1, octl_dc_input_val2};
+    struct node_kind {
+        int32_t kind, node_type;
+        std::span<const uint16_t> params;
+    };
+    static constexpr node_kind node_kinds[] = {{4, 4, qrc52x}, {10, 10, {}}, {11, 11, brevane}, {13, 13, jqv}};
+    for (const node_kind& k : node_kinds) {
+        if (k.kind != kind) continue;
+        Build_kind_list([&](int slot, int32_t type) {
+            if (type != k.node_type && type != ODP_NODE_TYPE) return false;
+            const int32_t own = Db_getval(hist_ldp_param_num, slot);
+            bool listed = false;
+            for (uint16_t p : k.params) listed = listed || p == own;
+            return listed && Matches_by_dimensions(Node_binding(Ldp_arg(slot, 1)), sel);
+        });
+        return;
+    }
+    if (kind != 1 && kind != 2) return;
     const int32_t cooler = cur_dim.index[DIM_SC];
     Build_kind_list([&](int slot, int32_t type) {
         if (!Io_or_odp(type)) return false;

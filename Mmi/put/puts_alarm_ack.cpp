@@ -205,6 +205,8 @@ void Clear_alarm()
     // needs a logged-in user.
     if (Refuse_if_not_logged_in()) return;
     const int i = int(Db_getval(alog_alarm_detail)) % RING_SLOTS;
+    // A slot the log does not hold is no alarm: nothing is written, audited or sent.
+    if (!Alarm_slot_in_use(i)) return;
     const int point = int(Db_getval(alog_arg1, i + 1));
     Gl_putval(int32_t(Secs_since_1970()), alog_secs_cleared, i + 1);
     Gl_putval(0, alog_status, i + 1);

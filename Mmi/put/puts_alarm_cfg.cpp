@@ -21,6 +21,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config_list.h"
+#include "alarms/alarm_lists.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/alarm_types.h"
 #include "ids/field_phrases.h"
@@ -110,7 +111,9 @@ uint8_t Acknowledge_all_key(uint8_t key)
     if (key == '1') {
         const int32_t status = Shows_cleared() ? 0 : 1;
         for (int i = 0; i < RING_SLOTS; ++i) {
-            if (Db_getval(alog_status, i + 1) != status || Db_getval(alog_acknowledge, i + 1) != 0) continue;
+            if (!Alarm_slot_in_use(i) || Db_getval(alog_status, i + 1) != status ||
+                Db_getval(alog_acknowledge, i + 1) != 0)
+                continue;
             Db_putval(i, alog_alarm_detail);
             Set_alarm_acknowledge();
         }

@@ -69,6 +69,8 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         Db_putval(72, alog_lookup, 4);
         Db_putval(1, alog_status, 4);
         Db_putval(0, alog_acknowledge, 4);
+        Db_putval(4, alog_count);   // slots 0 to 3 hold the log, slot 3 the newest
+        Db_putval(4, alog_cursor);
         Db_putval(3, alog_alarm_detail);
         Set_alarm_acknowledge();
         ASSERT_EQ(Run("advance 1\n"), 0);

@@ -4,8 +4,10 @@
 // of the rack screens, the site-wide search for case lights and the expansion-valve search.
 #include <gtest/gtest.h>
 
+#include "Database/board_points.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
+#include "network/devices/device_slot.h"
 
 namespace {
 
@@ -165,6 +167,50 @@ class CircuitUnitConditions : public Cond_fixture {};
 TEST_F(CircuitUnitConditions, EachMemberUnconfiguredAndConfigured)
 {
     Run_table(unit_rows, std::size(unit_rows));
+}
+
+// Circuit 2 is served by a generic device: the node kept at board-point index 3 answers at
+// network address 5 and uses description slot 1, whose "<0169_EVAP_EEV_TYPE>" entry names
+// device parameter 40 with the value 2 for an expansion valve. The member reads the node's
+// file and value at index 3: reading them at the address (5) finds nothing.
+TEST_F(CircuitUnitConditions, GenericDeviceServesAnExpansionValve)
+{
+    constexpr int32_t NODE = 3, ADDRESS = 5, FILE_SLOT = 1, PARAM = 40, EEV = 2;
+    struct eev_case {
+        const char* what;
+        int32_t file;
+        uint8_t loaded;
+        uint16_t entry_param;
+        int32_t node_value;
+        uint8_t expected;
+    };
+    const eev_case cases[] = {
+        {"the node's value is the description's", FILE_SLOT, 1, PARAM, EEV, 1},
+        {"the node runs another valve", FILE_SLOT, 1, PARAM, 1, 0},
+        {"the node has no description file", 0, 1, PARAM, EEV, 0},
+        {"the description names no parameter", FILE_SLOT, 1, 0, EEV, 0},
+        {"the slot holds no description", FILE_SLOT, 0, PARAM, EEV, 0},
+    };
+    device_slot& slot = *Device_slot(FILE_SLOT);
+    const uint8_t saved_loaded = slot.loaded;
+    const evap_keys saved_keys = slot.family.evap;
+    for (const eev_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unconfigure();
+        Second_circuit(6);
+        const point_type_def& t = point_type_rec[pdef[Db_pidx(rfgn_addr)].point_type];
+        Put_at(t.pnum[0], ADDRESS, NODE);
+        Put_at(t.pnum[4], NODE, ADDRESS);
+        Put_at(rfgn_addr, NODE, 1, 2, 1);
+        Put_at(octl_generic_file_idx, c.file, NODE);
+        Put_at(octl_generic_value, c.node_value, NODE, PARAM);
+        slot.loaded = c.loaded;
+        slot.family.evap.eev_type[0] = c.entry_param;
+        slot.family.evap.eev_type[1] = EEV;
+        EXPECT_EQ(Is_52x_Or_Jqv_And_Eev(), c.expected);
+    }
+    slot.loaded = saved_loaded;
+    slot.family.evap = saved_keys;
 }
 
 // The capacity-step lines: t = 7 x (page - compressors - 3) + (row + 1) / 2.

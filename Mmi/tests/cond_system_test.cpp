@@ -132,7 +132,7 @@ const cond_row system_rows[] = {
     {M(Alarm_38_case_enabled_not_subcool), [] { Put(almr_lo_case_temp, 3); Put(rfct_defr_type, 1); }, 1, 0},
     {M(Alarm_38_case_enabled_dual_temp), [] { Put(almr_lo_case_temp, 3); Put(rfct_dual_temp_enable, 1); }, 1, 0},
     {M(Alarm_qrc52_case_enabled), [] { Put_at(list_enable, 1, 1); Put_at(list_bpindex, 4, 1); Put_at(alma_lo_case_temp, 2, 4); }, 1, 0},
-    {M(Alarm_acknowledged), [] { Put(alog_alarm_detail, 2); Put_at(alog_acknowledge, 1, 3); }, 1, 0},
+    {M(Alarm_acknowledged), [] { Put(alog_count, 3); Put(alog_cursor, 3); Put(alog_alarm_detail, 2); Put_at(alog_acknowledge, 1, 3); }, 1, 0},
     {M(Alarm_OAB_on_unit), [] { Put_at(glob_oab_board, 1, 1); }, 1, 0},
     {M(Alarm_OAB_on_unit_and_oi_needed), [] { Put_at(glob_oab_board, 1, 1); }, 0, 0},
     {M(Alarm_test_selected), [] { Put(alms_test_alarm, 1); }, 1, 0},
@@ -288,7 +288,15 @@ TEST_F(SystemConditions, CaseAlarmLinesByOffset)
 
 TEST_F(SystemConditions, AcknowledgedLinePairOfTheAlarmDetail)
 {
+    // A fresh log holds no alarm: neither line of the pair applies to its slot 5.
     Put(alog_alarm_detail, 5);
+    for (uint16_t o : {0, 1}) {
+        line.o = o;
+        EXPECT_EQ(Alarm_acknowledged(), 0) << o;
+    }
+    // Six entries in slots 0 to 5, slot 5 the newest.
+    Put(alog_count, 6);
+    Put(alog_cursor, 6);
     line.o = 0;
     EXPECT_EQ(Alarm_acknowledged(), 1);
     line.o = 1;

@@ -30,6 +30,8 @@ void Master_dns_host(int32_t master)
 // The detailed alarm is log position 0, of alarm type t.
 void Detailed_alarm(int32_t t)
 {
+    Put(alog_count, 1);   // the log holds one alarm, in slot 0
+    Put(alog_cursor, 1);
     Put(alog_alarm_detail, 0);
     Put_at(alog_lookup, t, 1);
 }
@@ -131,8 +133,11 @@ const cond_row unit_rows[] = {
     {M(Pack_enabled_and_annunciator), [] { Put(refr_pack_enable, 1); Put(acfg_annunciator_enable, 1); }, 1, 0},
     {M(Number_of_racks_and_annunciator), [] { Put(refr_num_of_racks, 1); Put(acfg_annunciator_enable, 1); }, 1, 0},
     {M(Alarm_has_annun_rlys), [] { Put(acfg_annunciator_enable, 1); Detailed_alarm(206); }, 1, 0},
-    {M(Alarm_not_cleared), [] { Put_at(alog_secs_cleared, 100, 1); }, 0, 1},
-    {M(Alarm_not_cleared_backdoor_open), [] { back_door_open = 1; }, 1, 0},
+    // a fresh log holds no alarm to clear; one alarm in the log is cleared only once
+    {M(Alarm_not_cleared), [] { Detailed_alarm(72); }, 1, 0},
+    {M(Alarm_not_cleared), [] { Detailed_alarm(72); Put_at(alog_secs_cleared, 100, 1); }, 0, 0},
+    {M(Alarm_not_cleared_backdoor_open), [] { back_door_open = 1; Detailed_alarm(72); }, 1, 0},
+    {M(Alarm_not_cleared_backdoor_open), [] { back_door_open = 1; }, 0, 0},
     {M(Have_a_generic_alarm),
      [] {
          for (int t = 0; t < ALARM_TYPE_COUNT; ++t)

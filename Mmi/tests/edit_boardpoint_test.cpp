@@ -97,6 +97,41 @@ TEST_F(EditBoardPointTest, CommittedAddressIsStoredAndShown)
     EXPECT_EQ(Shown(), "03-4.2");
 }
 
+// An address typed only in part names no point: Enter is refused with a message and the stored
+// address stays (34-2.1, then 5 alone, and 34 in the I/O module form); an invalid one likewise
+// (point 9). Delete and Enter is no typed address: it clears the line's point.
+TEST_F(EditBoardPointTest, AnAddressTypedInPartIsRefusedAndTheAddressKept)
+{
+    Db_putval(0, uwjo_legacy_iotype);
+    struct row {
+        const char* keys;
+        int form;
+        int32_t stored;
+        bool refused;
+    };
+    const row rows[] = {
+        {"text 5\n", 20, 1234, true},
+        {"text 34\n", 20, 1234, true},
+        {"text 3429\n", 20, 1234, true},
+        {"text 1\n", 0, 1234, true},
+        {"text 3421\n", 20, 1234, false},
+        {"key Delete\n", 20, 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.keys);
+        Db_putval(r.form, dbsy_bp_iotyp);
+        Db_putval(1234, rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim);
+        Open({Param_field(3, FT_BD, rtc_oi_recv_bdpt_config)});
+        msg_line = {};
+        ASSERT_EQ(Run(std::string(r.keys) + "key Enter\nadvance 1\n"), 0);
+        EXPECT_EQ(Db_getval(rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim), r.stored);
+        EXPECT_EQ(std::string(msg_line.text) == "Invalid: incomplete address", r.refused) << msg_line.text;
+        if (r.refused) {
+            EXPECT_EQ(Shown(), "34-2.1");
+        }
+    }
+}
+
 TEST_F(EditBoardPointTest, FormPromptHighlightsTheCurrentForm)
 {
     Db_putval(0, uwjo_legacy_iotype);

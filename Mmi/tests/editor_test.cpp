@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Database/db_access.h"
+#include "Database/catalogue/catalogue.h"
 #include "Database/defaults.h"
+#include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
@@ -205,6 +207,30 @@ TEST_F(EditorTest, AValueTheDatabaseRefusesSaysWhyOnTheMessageLineInTheDisplayLa
     EXPECT_EQ(Db_getval(syst_low_ct_trig_level), 12);
     EXPECT_EQ(std::string(msg_line.text), "");
     sram_language = 0;
+}
+
+// A time of day is 00:00 to 23:59. On "08:30 PM" (2030, 12-hour clock) a 1 typed over the hour
+// gives "18:30 PM", which no clock shows: Enter is refused with the editor's message and the
+// line shows 08:30 PM again; 07:45 PM typed then is stored as 1945.
+TEST_F(EditorTest, AnImpossibleTimeOfDayIsRefusedAndTheTimeKept)
+{
+    // rfdc_on_time: a time of day by suction group, circuit and weekday, limited only by its word.
+    Db_putval(0, syst_mmiunits_time);
+    cur_dim.index[DIM_SG] = cur_dim.index[DIM_CT] = cur_dim.index[DIM_DOW] = 1;
+    Db_putval(2030, rfdc_on_time, 1, 1, 1);
+    Show({Param_field(3, FT_TI, rfdc_on_time)});
+    EXPECT_EQ(Cells(3), "08:30 PM");
+    Key('1');
+    EXPECT_EQ(Cells(3), "18:30 PM");
+    Key(KEY_ENTER);
+    EXPECT_EQ(Db_getval(rfdc_on_time, 1, 1, 1), 2030);
+    EXPECT_EQ(std::string(msg_line.text), "Invalid: not a time of day");
+    EXPECT_EQ(Cells(3), "08:30 PM");
+    for (uint16_t k : {'0', '7', '4', '5'}) Key(k);
+    Key(KEY_ENTER);
+    EXPECT_EQ(Db_getval(rfdc_on_time, 1, 1, 1), 1945);
+    EXPECT_EQ(Cells(3), "07:45 PM");
+    cur_dim.index[DIM_SG] = cur_dim.index[DIM_CT] = cur_dim.index[DIM_DOW] = 0;
 }
 
 TEST_F(EditorTest, ARefusedTemperatureShowsItsLimitInTheDisplayUnit)

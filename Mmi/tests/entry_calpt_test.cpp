@@ -46,6 +46,18 @@ protected:
         Ui_task_fixture::TearDown();
     }
     static bool On(int code) { return Db_getval(list_enable, code + 1) != 0; }
+    // The screen shown as a fresh visit, in the status view (from the Miscellaneous menu) or
+    // in the configuration menu.
+    void Enter_fresh(bool status)
+    {
+        if (status) {
+            current_screen = Get_screen_rec(SCN_10_0012);
+            current_screen_id = SCN_10_0012;
+            History_push(1);
+        }
+        screen_access_result = 0;
+        previous_screen = nullptr;
+    }
     static void Line(int l, uint8_t op)
     {
         uint8_t b[8] = {op, 0, 0, 0, 0, 0, 0, 0};
@@ -213,13 +225,7 @@ TEST_F(CalptScreens, HeaderLinesFollowTheMode)
     };
     for (const auto& c : cases) {
         Open({Param_field(8, FT_IN, cal_formula_units), one, two});
-        if (c.status) {
-            current_screen = Get_screen_rec(SCN_10_0012);
-            current_screen_id = SCN_10_0012;
-            History_push(1);
-        }
-        screen_access_result = 0;
-        previous_screen = nullptr;
+        Enter_fresh(c.status);
         c.entry();
         char label[48] = {};
         Point_label(label, POINT, 1);
@@ -233,6 +239,39 @@ TEST_F(CalptScreens, HeaderLinesFollowTheMode)
         }
         History_reset();
     }
+}
+
+// Each of the three screens' entry functions sets the menu mode word by the mode it finds: 4 in
+// the status view, 0 in the configuration menu. In the status view the free-points line hides
+// although point 2 is free; in the configuration menu it shows.
+TEST_F(CalptScreens, EntryFunctionsSetTheMenuModeWord)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    struct {
+        const char* name;
+        void (*entry)();
+        bool status;
+        int32_t mode;
+        uint8_t free_line;
+    } const cases[] = {
+        {"main, configure", Init_calpt_main, false, 0, 1},
+        {"detail, configure", Init_calpt_detail, false, 0, 1},
+        {"conversion factors, configure", Init_conv_factors, false, 0, 1},
+        {"main, status", Init_calpt_main, true, 4, 0},
+        {"detail, status", Init_calpt_detail, true, 4, 0},
+        {"conversion factors, status", Init_conv_factors, true, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({Param_field(8, FT_IN, cal_formula_units)});
+        Enter_fresh(c.status);
+        calpt_menu_mode = c.status ? 0 : 4;  // the word the other mode left
+        c.entry();
+        EXPECT_EQ(calpt_menu_mode, c.mode);
+        EXPECT_EQ(Unused_calc_points(), c.free_line);
+        History_reset();
+    }
+    calpt_menu_mode = 0;
 }
 
 // An operator entered in a shown form (bar, degrees C) is stored in its psi and degrees F form.

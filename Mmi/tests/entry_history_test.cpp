@@ -324,6 +324,56 @@ TEST_F(HistoryLists, KindListsShowTheLdpsOfTheSelectedElement)
     }
 }
 
+// The case list of a circuit served by networked case controllers (kinds 4, 10, 11 and 13):
+// an LDP of the controller's node type, or an on-demand point, whose own parameter the kind logs
+// and whose node is bound to the selected group, circuit and case. Node 21 is bound to
+// (1, 2, 1) by rf52_addr, node 22 to circuit 3; node 23 by rfdm_addr and node 24 by rfdc_addr,
+// both to (1, 2, 1).
+TEST_F(HistoryLists, CaseListsOfNetworkedControllersFollowTheNodeBinding)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 2;
+    cur_dim.index[DIM_CA] = 1;
+    const int bound[][5] = {{21, rf52_addr, 1, 2, 1}, {22, rf52_addr, 1, 3, 1}, {23, rfdm_addr, 1, 2, 1},
+                            {24, rfdc_addr, 1, 2, 1}};
+    for (const auto& b : bound) {
+        ASSERT_EQ(Db_putval(b[1], boot_octl_pnum, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[2], boot_octl_dim1, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[3], boot_octl_dim2, BPINDEX, b[0]), AOK);
+        ASSERT_EQ(Db_putval(b[4], boot_octl_dim3, BPINDEX, b[0]), AOK);
+    }
+    Ldp(3, 4, octl_case_temp, 21);            // 52x case temperature of the selected case
+    Ldp(5, 4, octl_case_temp, 22);            // the same of another circuit
+    Ldp(7, 255, octl_hist_super_heat, 21);    // on demand, the selected case's node
+    Ldp(9, 4, octl_valve_od, 21);
+    Ldp(10, 4, octl_dm_current_value, 21);    // not a 52x value
+    Ldp(12, 11, octl_dm_current_value, 23);   // Brevane
+    Ldp(13, 13, octl_dc_status, 24);          // JQV
+    Ldp(14, 13, octl_dc_input_val2, 24);
+    Ldp(15, 11, octl_dc_status, 23);          // a JQV value on a Brevane node
+    Ldp(16, 10, octl_case_temp, 21);          // kind 10 lists nothing
+    Ldp(17, 2, anlg_current_value, 5);        // an I/O point: the circuit kinds' own
+    const kind_case cases[] = {
+        {"52x case controllers", Init_case_history_cfg, 4, {3, 7, 9}, false},
+        {"electronic case controllers", Init_case_history_cfg, 10, {}, false},
+        {"Brevane controllers", Init_case_history_cfg, 11, {12}, false},
+        {"JQV controllers", Init_case_history_cfg, 13, {13, 14}, false},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Db_putval(c.kind, list_level, 1), AOK);
+        ASSERT_EQ(Db_putval(77, list_count), AOK);
+        c.member();
+        EXPECT_EQ(flds_per_page, 16);
+        ASSERT_EQ(Db_getval(list_count), int32_t(c.slots.size()));
+        for (size_t r = 0; r < c.slots.size(); ++r) {
+            EXPECT_EQ(Row(list_ldp, int(r)), c.slots[r]);
+            EXPECT_EQ(Row(list_nodetype, int(r)), Db_getval(hist_ldp_node_type, c.slots[r]));
+            EXPECT_EQ(Row(list_pnum, int(r)), Db_getval(hist_ldp_param_num, c.slots[r]));
+        }
+    }
+}
+
 TEST_F(HistoryLists, RackAndAirHandlerKindListsMatchTheirSets)
 {
     cur_dim.index[DIM_RK] = 2;

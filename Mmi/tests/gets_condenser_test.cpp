@@ -19,6 +19,7 @@
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "ids/screens.h"
 #include "kernel/system.h"
 #include "Mmi/tests/generic_case_slot.h"
 
@@ -183,6 +184,40 @@ TEST_F(CondenserGets, SingleFansByTheirProofOrRelay)
         EXPECT_EQ(line_value.value, r.animated ? Animated_frame(ICO_CONDENSER_FAN) : 0) << r.name;
         EXPECT_EQ(line.b, rfcd_fan_outp) << r.name << ": the line keeps its reference";
     }
+}
+
+// On the HVAC condenser pages a fan icon is the air handler's condenser output of the icon's
+// position (hvac_cond_out[AH][o]): drawn running while that output is on. Elsewhere the same icon
+// line is a rack fan. Air handler 2's fan 3 is wired.
+TEST_F(CondenserGets, HvacCondenserFansOnTheirPages)
+{
+    constexpr int AH = 2, FAN = 3;
+    Wire(POINT_RO, hvac_cond_out, AH, FAN);
+    Settings_as_written();
+    cur_dim.index[DIM_AH] = AH;
+    struct row {
+        const char* name;
+        uint16_t screen;
+        int relay;
+        uint16_t o;
+        bool animated;
+    } rows[] = {
+        {"condenser status, fan on", SCN_HVAC_CONDENSER_STATUS, 1, FAN, true},
+        {"condenser status, fan off", SCN_HVAC_CONDENSER_STATUS, 0, FAN, false},
+        {"second page, fan on", SCN_COND_STATUS_2, 1, FAN, true},
+        {"another fan of the unit", SCN_HVAC_CONDENSER_STATUS, 1, FAN - 1, false},
+        {"a rack screen: the rack's fan", 0, 1, FAN, false},
+    };
+    const uint16_t shown = current_screen_id;
+    for (const row& r : rows) {
+        current_screen_id = r.screen;
+        Point(hvac_cond_out, r.relay, AH, FAN);
+        Icon_line(r.o, digi_current_value);
+        Set_condenser();
+        EXPECT_EQ(line_value.value, r.animated ? Animated_frame(ICO_CONDENSER_FAN) : 0) << r.name;
+        EXPECT_EQ(line.b, digi_current_value) << r.name << ": the line keeps its reference";
+    }
+    current_screen_id = shown;
 }
 
 TEST_F(CondenserGets, SplitValveIcon)

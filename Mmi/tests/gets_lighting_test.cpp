@@ -4,6 +4,8 @@
 // asks for, alarm destination names and the stage counts and labels.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "network/devices/device_slot.h"
+#include "Database/board_points.h"
+#include "Database/point_tables.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
@@ -231,7 +236,8 @@ TEST_F(LightingGets, BreakerModeOfEitherPanelKind)
         const char* text;
     };
     const std::vector<row> rows = {
-        {7, 1, 0, 1, ""}, {7, 2, 1, 2, ""}, {7, 0, 1, 3, "Auto-On"}, {14, 0, 0, 4, "Auto-Off"}, {14, 1, 0, 1, ""},
+        {7, 1, 0, 1, "Manual On"}, {7, 2, 1, 2, "Manual Off"}, {7, 0, 1, 3, "Auto-On"}, {14, 0, 0, 4, "Auto-Off"},
+        {14, 1, 0, 1, "Manual On"},
     };
     cur_dim.index[DIM_LP] = 2;
     cur_dim.index[DIM_CH] = 3;
@@ -402,7 +408,6 @@ TEST_F(LightingGets, StageCountsAndLabels)
         {"plain unit", 1, 2, 1, 1, 2},
         {"fixed cooling", 3, 2, 2, 2, 4},
         {"fixed cooling without stages", 3, 0, 0, 0, 0},
-        {"networked unit keeps its count", 7, 2, 2, 0, 2},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -446,6 +451,57 @@ TEST_F(LightingGets, StageCountsAndLabels)
 
 // A panel line names the zone and relay its code (zone x 8 + relay) selects; zones of more
 // than one relay get the relay's letter within 15 characters.
+
+// A networked unit (method 7) shows the device's own stage counts when its description is of a
+// kind that counts them: the value of the parameter the description names for each count. Air
+// handler 3's device is the node at board-point index 4 (network address 6); its description
+// in slot 2 names parameter 11 for the cool stages and 12 for the heat stages.
+TEST_F(LightingGets, NetworkedUnitsShowTheDeviceStageCounts)
+{
+    constexpr int AH = 3, NODE = 4, ADDRESS = 6, FILE_SLOT = 2;
+    device_slot& d = *Device_slot(FILE_SLOT);
+    char saved_id[sizeof d.device_id];
+    std::memcpy(saved_id, d.device_id, sizeof saved_id);
+    const hvac_keys saved_keys = d.family.hvac;
+    struct row {
+        const char* name;
+        bool node;
+        const char* kind;
+        int32_t cool, heat;
+    };
+    const row rows[] = {
+        {"no device", false, "DT000016_003x", 0, 0},
+        {"a counting kind", true, "DT000016_003x", 3, 2},
+        {"another counting kind", true, "VKE274_010x", 3, 2},
+        {"a kind that does not count keeps the configured counts", true, "DT001216_001", 2, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Fresh_database();
+        Apply_all({{hvac_cntl_mthd, 7, AH}, {hvcl_num_of_cool_stages, 2, AH}, {hvht_num_of_htrm_stages, 1, AH},
+                   {hvht_num_of_aux_heat_stages, 2, AH}});
+        if (r.node) {
+            // The node's point number is its network address (the board-point tables).
+            const point_type_def& t = point_type_rec[pdef[Db_pidx(hvgn_addr)].point_type];
+            ASSERT_EQ(Db_putval(ADDRESS, t.pnum[0], BPINDEX, NODE), AOK);
+            ASSERT_EQ(Db_putval(FILE_SLOT, octl_generic_file_idx, BPINDEX, NODE), AOK);
+            Apply_all({{hvgn_addr, NODE, AH}, {octl_generic_value, 3, NODE, 11}, {octl_generic_value, 2, NODE, 12}});
+        }
+        std::snprintf(d.device_id, sizeof d.device_id, "%s", r.kind);
+        d.family.hvac.index[4] = 11;
+        d.family.hvac.index[5] = 12;
+        At(1, 2, 2);  // air handler (2 - 1) x 2 + 1 = 3
+        cur_dim.index[DIM_AH] = AH;
+        line.pnum = hvcl_num_of_cool_stages;
+        Text(Get_number_of_cool_stages, 1);
+        EXPECT_EQ(line_value.value, r.cool);
+        line.pnum = hvht_num_of_htrm_stages;
+        Text(Get_number_of_heat_stages, 1);
+        EXPECT_EQ(line_value.value, r.heat);
+    }
+    std::memcpy(d.device_id, saved_id, sizeof saved_id);
+    d.family.hvac = saved_keys;
+}
 TEST_F(LightingGets, PanelLinesNameTheirZoneAndRelay)
 {
     const int user = Get_list_value(LIS_LIGHTING_ZONE, FPH_User_Def);

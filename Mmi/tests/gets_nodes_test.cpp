@@ -3,6 +3,7 @@
 // entered codes, which always show as stars.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "network/devices/device_views.h"
 #include "network/devices/duplicate_addresses.h"
 #include "text/phrases.h"
+#include "kernel/calendar.h"
 
 namespace {
 
@@ -341,6 +343,44 @@ TEST_F(NodeGets, DuplicateAddressLines)
     EXPECT_EQ(uwjg.substr(15, 3), "104") << "the sub-address of a UWJ board as its dial setting";
     EXPECT_EQ(uwjg.substr(20, 8), "-- -- --") << "never seen";
     EXPECT_EQ(Text(Get_duplicate_data, 4), "") << "past the entries";
+    dup_count = 0;
+}
+
+// When a duplicate address was seen follows the date-order and clock settings: the time of day
+// (format 10) within a day, the date (format 81) when older. Entry 1 was seen just now, entry 2
+// two days ago; day-first order and the 24-hour clock, then month-first and the 12-hour clock.
+TEST_F(NodeGets, DuplicateAddressTimesFollowTheDateAndClockSettings)
+{
+    // Two I/O modules (kind 'C'), whose last message times the module table keeps.
+    const int32_t now = 1000000;  // running seconds
+    ASSERT_EQ(Db_putval(now, syst_current_on_sec), AOK);
+    dup_count = 2;
+    dup_entries[0] = {2, 17, 0, uint8_t('C'), 0, ""};
+    dup_entries[1] = {3, 9, 0, uint8_t('C'), 0, ""};
+    ASSERT_EQ(Db_putval(now, dbsy_last_msg_time_xjt, 17, 1), AOK);
+    ASSERT_EQ(Db_putval(now - 2 * 86400, dbsy_last_msg_time_xjt, 9, 1), AOK);
+    date_rec old{};
+    Secs_to_date_time(&old, Secs_since_1970() - 2 * 86400);
+    char day_first[16], month_first[16];
+    std::snprintf(day_first, sizeof day_first, "%02d/%02d/%02d", old.day, old.month, old.year % 100);
+    std::snprintf(month_first, sizeof month_first, "%02d/%02d/%02d", old.month, old.day, old.year % 100);
+    struct row {
+        int32_t order, h24;
+        const char* date;
+        bool suffix;   // AM or PM after the seconds
+    } rows[] = {{2, 1, day_first, false}, {0, 0, month_first, true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.order);
+        ASSERT_EQ(Db_putval(r.order, syst_mmiunits_date), AOK);
+        ASSERT_EQ(Db_putval(r.h24, syst_mmiunits_time), AOK);
+        const std::string recent = Text(Get_duplicate_data, 1);
+        ASSERT_EQ(recent.size(), 40u);
+        EXPECT_EQ(recent[22], ':') << recent;
+        EXPECT_EQ(recent[25], ':') << recent;
+        const std::string suffix = recent.substr(28, 2);
+        EXPECT_EQ(suffix == "AM" || suffix == "PM", r.suffix) << recent;
+        EXPECT_EQ(Text(Get_duplicate_data, 2).substr(20, 8), r.date);
+    }
     dup_count = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -593,6 +594,41 @@ TEST_F(Savescreen, KeepsTheOldFileOnAFailingDisk)
     std::ofstream(root_ / "Mmi" / "00-0001.bak", std::ios::binary) << "old\n";
     failing_writes::Expect_old_file_kept_at_every_step(root_ / "Mmi" / "00-0001.bak",
                                                        [] { return Run("SAVESCREEN 00-0001 .bak"); });
+}
+
+// ---- S38 ----
+
+// The snapshot roles the shell names, each row as the service returns them, and the one line
+// S38 writes: the three base names (empty for a role without a file) and the release level.
+TEST_F(Files, S38NamesTheRolesInOneLine)
+{
+    struct row {
+        const char *load, *save, *del;
+        uint16_t level;
+        const char* line;
+    };
+    static const row rows[] = {
+        {"", "ZZ-00001", "", 0, "Load(); Save(ZZ-00001); Delete(); rl_47(0)"},
+        {"ZZ-00003", "ZZ-00004", "ZZ-00001", 1234, "Load(ZZ-00003); Save(ZZ-00004); Delete(ZZ-00001); rl_47(1234)"},
+        {"ZZ-00007", "ZZ-00007", "", 65535, "Load(ZZ-00007); Save(ZZ-00007); Delete(); rl_47(65535)"},
+    };
+    static const row* current = nullptr;
+    Shell_services s{};
+    s.vprint = engine_test::Capture;
+    s.next_auto_snapshot_name = [](char* load, char* save, char* del) {
+        std::strcpy(load, current->load);
+        std::strcpy(save, current->save);
+        std::strcpy(del, current->del);
+        return current->level;
+    };
+    Install_shell_services(s);
+    for (const row& r : rows) {
+        current = &r;
+        log_lines.clear();
+        ASSERT_TRUE(Run("S38"));
+        EXPECT_TRUE(Logged(std::string(r.line) + "\n")) << r.line;
+        EXPECT_EQ(log_lines.size(), 1u);
+    }
 }
 
 }  // namespace

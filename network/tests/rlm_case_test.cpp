@@ -48,7 +48,7 @@ protected:
 TEST_F(Rlm_case, CaseSensorWithAndWithoutDefrosts)
 {
     Db_putval(3, rfct_defr_num_per_day, 1, 2);
-    const int starts[3] = {0x0600, 0x0E00, 0x1630};
+    const int starts[3] = {0x0600, 0x0708, 0x0917};  // 15:36, 18:00 and 23:27, high byte first
     for (int j = 0; j < 3; ++j) Db_putval(starts[j], rfct_defr_start_time, 1, 2, j + 1);
     std::vector<uint8_t> want = Head(3);
     for (const int t : starts) {

@@ -160,13 +160,13 @@ TEST_F(Rlm_generic, CaseFourWithDefrostScheduleInCelsius)
     Db_putval(2, octl_gsp_defrost, BPINDEX, gn);
     Db_putval(4, gsp_usage, 2);
     Db_putval(2, gsp_sched_num, 2);
-    Db_putval(0x0100, gsp_sched_ontime, 2, 1);
-    Db_putval(0x0D00, gsp_sched_ontime, 2, 2);
+    Db_putval(0x0100, gsp_sched_ontime, 2, 1);  // 02:56 and 20:48: times of day whose two bytes differ
+    Db_putval(0x0800, gsp_sched_ontime, 2, 2);
     const bytes request = {0, 1, UNIT, item[0], item[1], item[2], item[3], 0x1C};
     bytes want = {0, 1, UNIT, item[0], item[1], item[2], item[3], uint8_t(gn), 8, 0x4E, 0x20, 0x4E, 0x21, 1, 1, 2, 1,
                   0, 0, 0, 0, 0, 0, 0, 0};
     for (const int v : {301, 290, 30}) Word(want, v);  // selectors 28, 43 and 55
-    for (const uint8_t b : {4, 0x23, 2, 0x01, 0x00, 0x0D, 0x00}) want.push_back(b);
+    for (const uint8_t b : {4, 0x23, 2, 0x01, 0x00, 0x08, 0x00}) want.push_back(b);
     Add_text(want, "Defrost");
     Add_text(want, " ");
     Add_text(want, " ");
