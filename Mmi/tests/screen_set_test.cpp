@@ -321,6 +321,67 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
     EXPECT_GT(lines, 0);
 }
 
+// The field the cursor starts on: the start line, or, when the cursor may not stop there (a
+// label beside its value), the first field it may stop at that runs no action on landing.
+// Conditions are taken as holding: a line that shows must be reachable.
+int Start_field(const screen_rec* s, const screen_field* fields)
+{
+    const int start = s->start_line < s->field_count ? s->start_line : 0;
+    if (s->group == DIALOG_GROUP || fields[start].n != 0) return start;
+    for (int i = 0; i < s->field_count; ++i)
+        if (fields[i].n != 0 && fields[i].arf == 0) return i;
+    return start;
+}
+
+// The field an arrow key moves the cursor to from field at, as the cursor walk does it: along
+// the neighbour links of that direction to the first field the cursor may stop at; -1 when
+// the links end, loop back or run longer than the screen.
+int Arrow_target(const screen_field* fields, int count, int at, int direction)
+{
+    int f = at;
+    for (int steps = 0; steps <= count; ++steps) {
+        const uint8_t next = fields[f].neighbour[direction];
+        if (next == NO_NEIGHBOUR || next >= count || next == at) return -1;
+        f = next;
+        if (fields[f].n != 0) return f;
+    }
+    return -1;
+}
+
+// Every line the cursor may stop at is reached from the start line with the arrow keys alone,
+// so no line of any screen is left to the mouse.
+TEST_F(ScreenSet, EveryCursorLineIsReachedWithTheArrowKeys)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    int screens = 0;
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr || s->field_count == 0) continue;
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        std::vector<bool> reached(s->field_count, false);
+        std::vector<int> todo{Start_field(s, fields)};
+        reached[todo.front()] = true;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            for (int direction = 0; direction < 4; ++direction) {
+                const int to = Arrow_target(fields, s->field_count, at, direction);
+                if (to >= 0 && !reached[to]) {
+                    reached[to] = true;
+                    todo.push_back(to);
+                }
+            }
+        }
+        ++screens;
+        for (int f = 0; f < s->field_count; ++f)
+            EXPECT_TRUE(fields[f].n == 0 || reached[f])
+                << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\": line " << f
+                << " (row " << int(fields[f].row) << ", \"" << Get_phrase_lang(fields[f].object, 0)
+                << "\") is reached only with the mouse";
+    }
+    EXPECT_GT(screens, 590);
+}
+
 TEST_F(ScreenSet, MainMenuNamesTheAreas)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
