@@ -146,7 +146,9 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145},
         {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
-        {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008}};
+        {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008},
+        // F1 on the main menu opens Help 1.
+        {SCN_00_0001, SCN_HELP_1}};
     // A line whose put function chooses the screen by the configuration leads, besides its own
     // link, to every screen the member may choose that no link names; the rescan lines open the
     // rescan status dialog.
@@ -380,6 +382,31 @@ TEST_F(ScreenSet, EveryCursorLineIsReachedWithTheArrowKeys)
                 << "\") is reached only with the mouse";
     }
     EXPECT_GT(screens, 590);
+}
+
+// A screen that a line links to, or that follows another as its next page, shows something below
+// its title line: a line or a further text.
+TEST_F(ScreenSet, EveryLinkedScreenShowsSomethingBelowItsTitle)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    std::vector<bool> linked(SCN_COUNT, false);
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr) continue;
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        for (int f = 0; f < s->field_count; ++f)
+            if (fields[f].link >= SCN_FIRST && fields[f].link <= SCN_LAST) linked[fields[f].link - SCN_FIRST] = true;
+        if (s->next_page >= SCN_FIRST && s->next_page <= SCN_LAST) linked[s->next_page - SCN_FIRST] = true;
+    }
+    int checked = 0;
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr || !linked[i]) continue;
+        ++checked;
+        EXPECT_TRUE(s->field_count > 0 || s->text_count > 1)
+            << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\" shows nothing below its title";
+    }
+    EXPECT_GT(checked, 500);
 }
 
 TEST_F(ScreenSet, MainMenuNamesTheAreas)
