@@ -327,7 +327,8 @@ struct cursor_place {
 cursor_place Cursor_place() { return {current_screen_id, page_num, current_location}; }
 
 // Presses Down, and where the cursor stops with no match Up, until the cursor's line holds the
-// text; every line passed is named in the error when none does.
+// text (or, for `select row`, stands on that row and covers that column); every line passed is
+// named in the error when none does.
 bool Select_line(const Script_step& s)
 {
     std::string cells;
@@ -339,7 +340,10 @@ bool Select_line(const Script_step& s)
             Script_error("ERROR: script line %d: select: the screen has no cursor\n", s.line);
             return false;
         }
-        if (cells.find(s.text) != std::string::npos) return true;
+        const screen_field& f = v_fld[current_location];
+        const bool here = s.row >= 0 ? f.row == s.row && (s.col < 0 || (s.col >= f.column && s.col < f.column + f.width))
+                                     : cells.find(s.text) != std::string::npos;
+        if (here) return true;
         const std::string line(Trim(cells));
         bool named = false;
         for (const std::string& l : passed) named = named || l == line;
@@ -356,8 +360,8 @@ bool Select_line(const Script_step& s)
     }
     std::string lines;
     for (const std::string& l : passed) lines += (lines.empty() ? "\"" : ", \"") + l + "\"";
-    Script_error("ERROR: script line %d: select: no line holds \"%s\"; the cursor passed %s\n", s.line,
-                 s.text.c_str(), lines.c_str());
+    Script_error("ERROR: script line %d: select: no line %s \"%s\"; the cursor passed %s\n", s.line,
+                 s.row >= 0 ? "stands at" : "holds", s.text.c_str(), lines.c_str());
     return false;
 }
 
@@ -647,10 +651,23 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
         s.text = std::string(name);
     } else if (verb == "select") {
         const std::string_view text = Trim(rest);
-        if (text.size() < 3 || text.front() != '"' || text.back() != '"')
-            return Fail(error, line_no, "select needs the line's text in double quotes");
         s.op = Script_op::select;
-        s.text = std::string(Unquoted(text));
+        s.row = -1;
+        s.col = -1;
+        if (text.substr(0, 4) == "row ") {
+            // select row ROW [COL]: the line at that cell, for a line whose cells show a value only.
+            std::string_view tail;
+            const std::string_view r = First_word(Trim(text.substr(4)), &tail);
+            tail = Trim(tail);
+            const bool col_ok = tail.empty() || (Parse_count(tail, &s.col) && s.col < LCD_COLS);
+            if (!Parse_count(r, &s.row) || s.row >= LCD_ROWS || !col_ok)
+                return Fail(error, line_no, "select row needs ROW (0-23) and may take COL (0-39)");
+            s.text = "row " + std::string(Trim(text.substr(4)));
+        } else {
+            if (text.size() < 3 || text.front() != '"' || text.back() != '"')
+                return Fail(error, line_no, "select needs the line's text in double quotes, or row ROW [COL]");
+            s.text = std::string(Unquoted(text));
+        }
     } else if (verb == "exit") {
         if (!Trim(rest).empty()) return Fail(error, line_no, "exit takes nothing");
         s.op = Script_op::exit;

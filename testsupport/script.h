@@ -23,7 +23,8 @@
 // "SCN_PACK_GRID_CONFIG": opened as a line's link opens it, the shown screen pushed on the
 // history), `select "TEXT"` (moves the cursor with the Down key, and when it stops there with
 // the Up key, until the cells of the cursor's line hold TEXT; the keys are those a user would
-// press). Blank lines and lines starting
+// press), `select row ROW [COL]` (the same, until the cursor's line stands on that row and, when
+// given, covers that column: for a line whose cells hold only a value). Blank lines and lines starting
 // with '#' are skipped. A script is parsed whole before it runs: any bad line refuses it with
 // an error naming the line. After each step the loop serves whatever became due, so the tasks
 // have answered the step before the next one starts.
@@ -54,7 +55,7 @@ struct Script_step {
     Script_op op = Script_op::quit;
     int line = 0;           // line number in the script, from 1
     int key = 0;            // key: the keypad code; menu: the command id; show: the screen id
-    int row = 0, col = 0;   // click: the cell; expect lcd: row
+    int row = 0, col = 0;   // click: the cell; expect lcd: row; select row: the cell (-1 none)
     uint32_t ms = 0;        // advance: milliseconds
     std::string text;       // text, command, answer, dump lcd (the file), expect lcd and select (the
                             // text); set: the console line it runs

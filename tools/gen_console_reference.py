@@ -33,7 +33,9 @@ STEP_TEXTS = {
     "show": ("show GG-NNNN, show NAME",
              "opens a screen by group and number or by its name in `Mmi/screen_numbers.tbl`, as a "
              "link opens it"),
-    "select": ("select \"TEXT\"", "presses Down (or Up) until the cursor's line holds TEXT"),
+    "select": ("select \"TEXT\", select row ROW [COL]",
+               "presses Down (or Up) until the cursor's line holds TEXT, or stands on row ROW (and "
+               "covers column COL)"),
     "exit": ("exit", "File > Exit, with its exit warning (answered by `answer`)"),
     "quit": ("quit", "ends the run at once"),
 }

@@ -146,7 +146,9 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145},
         {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
-        {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008}};
+        {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008},
+        // F1 on the main menu opens Help 1.
+        {SCN_00_0001, SCN_HELP_1}};
     // A line whose put function chooses the screen by the configuration leads, besides its own
     // link, to every screen the member may choose that no link names; the rescan lines open the
     // rescan status dialog.
@@ -319,6 +321,92 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
         }
     }
     EXPECT_GT(lines, 0);
+}
+
+// The field the cursor starts on: the start line, or, when the cursor may not stop there (a
+// label beside its value), the first field it may stop at that runs no action on landing.
+// Conditions are taken as holding: a line that shows must be reachable.
+int Start_field(const screen_rec* s, const screen_field* fields)
+{
+    const int start = s->start_line < s->field_count ? s->start_line : 0;
+    if (s->group == DIALOG_GROUP || fields[start].n != 0) return start;
+    for (int i = 0; i < s->field_count; ++i)
+        if (fields[i].n != 0 && fields[i].arf == 0) return i;
+    return start;
+}
+
+// The field an arrow key moves the cursor to from field at, as the cursor walk does it: along
+// the neighbour links of that direction to the first field the cursor may stop at; -1 when
+// the links end, loop back or run longer than the screen.
+int Arrow_target(const screen_field* fields, int count, int at, int direction)
+{
+    int f = at;
+    for (int steps = 0; steps <= count; ++steps) {
+        const uint8_t next = fields[f].neighbour[direction];
+        if (next == NO_NEIGHBOUR || next >= count || next == at) return -1;
+        f = next;
+        if (fields[f].n != 0) return f;
+    }
+    return -1;
+}
+
+// Every line the cursor may stop at is reached from the start line with the arrow keys alone,
+// so no line of any screen is left to the mouse.
+TEST_F(ScreenSet, EveryCursorLineIsReachedWithTheArrowKeys)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    int screens = 0;
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr || s->field_count == 0) continue;
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        std::vector<bool> reached(s->field_count, false);
+        std::vector<int> todo{Start_field(s, fields)};
+        reached[todo.front()] = true;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            for (int direction = 0; direction < 4; ++direction) {
+                const int to = Arrow_target(fields, s->field_count, at, direction);
+                if (to >= 0 && !reached[to]) {
+                    reached[to] = true;
+                    todo.push_back(to);
+                }
+            }
+        }
+        ++screens;
+        for (int f = 0; f < s->field_count; ++f)
+            EXPECT_TRUE(fields[f].n == 0 || reached[f])
+                << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\": line " << f
+                << " (row " << int(fields[f].row) << ", \"" << Get_phrase_lang(fields[f].object, 0)
+                << "\") is reached only with the mouse";
+    }
+    EXPECT_GT(screens, 590);
+}
+
+// A screen that a line links to, or that follows another as its next page, shows something below
+// its title line: a line or a further text.
+TEST_F(ScreenSet, EveryLinkedScreenShowsSomethingBelowItsTitle)
+{
+    static screen_field fields[SCREEN_FIELD_MAX];
+    std::vector<bool> linked(SCN_COUNT, false);
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr) continue;
+        ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
+        for (int f = 0; f < s->field_count; ++f)
+            if (fields[f].link >= SCN_FIRST && fields[f].link <= SCN_LAST) linked[fields[f].link - SCN_FIRST] = true;
+        if (s->next_page >= SCN_FIRST && s->next_page <= SCN_LAST) linked[s->next_page - SCN_FIRST] = true;
+    }
+    int checked = 0;
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
+        if (s == nullptr || !linked[i]) continue;
+        ++checked;
+        EXPECT_TRUE(s->field_count > 0 || s->text_count > 1)
+            << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\" shows nothing below its title";
+    }
+    EXPECT_GT(checked, 500);
 }
 
 TEST_F(ScreenSet, MainMenuNamesTheAreas)

@@ -65,6 +65,11 @@ TEST(ScriptParse, LinesGiveStepsOrNameTheirFault)
         {"show 01-9999", false, Script_op::show, "show needs a screen"},
         {"select \"Rack 1\"", true, Script_op::select, ""},
         {"select Rack 1", false, Script_op::select, "in double quotes"},
+        {"select row 19", true, Script_op::select, ""},
+        {"select row 22 31", true, Script_op::select, ""},
+        {"select row 24", false, Script_op::select, "ROW (0-23)"},
+        {"select row 3 40", false, Script_op::select, "COL (0-39)"},
+        {"select row", false, Script_op::select, "in double quotes, or row ROW"},
     };
     for (const Case& c : cases) {
         Script_step s;
@@ -80,6 +85,20 @@ TEST(ScriptParse, LinesGiveStepsOrNameTheirFault)
             EXPECT_NE(error.find(c.fault), std::string::npos) << c.line << " -> " << error;
         }
     }
+}
+
+TEST(ScriptParse, SelectNamesALineByItsTextOrItsCell)
+{
+    std::vector<Script_step> steps;
+    std::string error;
+    ASSERT_TRUE(Parse_script("select \"Alarm Log\"\nselect row 19\nselect row 22 31\n", &steps, &error)) << error;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].text, "Alarm Log");
+    EXPECT_EQ(steps[0].row, -1);
+    EXPECT_EQ(steps[1].row, 19);
+    EXPECT_EQ(steps[1].col, -1);
+    EXPECT_EQ(steps[2].row, 22);
+    EXPECT_EQ(steps[2].col, 31);
 }
 
 TEST(ScriptParse, ValuesOfTheSteps)
