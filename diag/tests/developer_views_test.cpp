@@ -238,7 +238,10 @@ namespace {
 
 TEST_F(Views, StoredDirectoryOfAFreshImageMarksNothing)
 {
-    Db_default_prefix("parm_");
+    uint8_t saved[DB_IMAGE_HEADER_SIZE];
+    std::memcpy(saved, db_image, sizeof saved);
+    Db_describe_layout();  // the directory and header as a save writes them
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
     const int acct = Db_pidx(syst_acct_codes) + 1;
     // Parameters of none, one, two and three dimensions alike: an absent dimension is stored as 1.
     int shown = 0;
@@ -246,6 +249,7 @@ TEST_F(Views, StoredDirectoryOfAFreshImageMarksNothing)
         View_stored_pdef(1, k, 1);
         if (view_text_buf[0] == 0) continue;
         ++shown;
+        ASSERT_EQ(view_text_buf[0], ' ') << view_text_buf;
         ASSERT_EQ(std::strchr(view_text_buf, '*'), nullptr) << "stored parameter " << k << ": " << view_text_buf;
     }
     EXPECT_EQ(shown, PARAM_COUNT);
@@ -263,7 +267,8 @@ TEST_F(Views, StoredDirectoryOfAFreshImageMarksNothing)
     marked[31] = '*';
     marked.replace(32, 3, "002");
     EXPECT_EQ(view_text_buf, marked);
-    Db_default_prefix("parm_");
+    Db_describe_layout();
+    std::memcpy(db_image, saved, sizeof saved);
 }
 
 TEST_F(Views, DisplayPageHeaderLines)
