@@ -8,6 +8,7 @@
 #include "Database/point_tables.h"
 #include "Database/repair.h"
 #include "Mmi/mmi_task.h"
+#include "Mmi/painter.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "Database/transfer.h"
@@ -41,6 +42,9 @@ protected:
             if (w.from == unit && w.code == code) out.push_back(w);
         return out;
     }
+
+    // The value of g1 that Configure_controller gives the controller.
+    int32_t ctl_value_of_g1() const { return pdef[Db_pidx(g1)].min + 7; }
 
     int g1 = 0, g2 = 0;
 };
@@ -181,6 +185,81 @@ TEST_F(Db_transfer, BlockOutOfOrderFailsTheLoadWithItsCode)
     Switch_to(CONTROLLER);
     EXPECT_GE(Log_count("Error: Unexpected DB_LOAD_TO_47 block: 0"), 1);
     EXPECT_FALSE(Link_transfer_active());
+}
+
+// A block that arrives again after it was loaded is acknowledged again with its number and not
+// loaded twice: the load goes on with the next block.
+TEST_F(Db_transfer, ARepeatedBlockIsAcknowledgedAgainAndLoadedOnce)
+{
+    Configure_controller();
+    Switch_to(GATEWAY);
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    bool cut = false;
+    Pump([&](const wire_record& w) {
+        if (w.from == CONTROLLER && w.code == LINK_CODE_DB_BLOCK && w.seq == 3) cut = true;
+        return !cut;
+    });
+    const std::vector<wire_record> blocks = Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK);
+    ASSERT_GE(blocks.size(), 3u);
+    ASSERT_EQ(blocks[1].seq, 2);
+    Switch_to(GATEWAY);
+    ASSERT_EQ(gw_load.last_loaded, 2);
+    const int percent = gw_load.percent;
+    const size_t acks = Sent_by(GATEWAY, LINK_CODE_DB_BLOCK_REQUEST).size();
+    kernel_test::Log_clear();
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY,
+             std::vector<uint8_t>(blocks[1].record.begin() + LINK_RECORD_HEADER, blocks[1].record.end()), 2, 0});
+    Switch_to(GATEWAY);
+    const std::vector<wire_record> after = Sent_by(GATEWAY, LINK_CODE_DB_BLOCK_REQUEST);
+    ASSERT_EQ(after.size(), acks + 1);
+    EXPECT_EQ(after.back().record[LINK_RECORD_HEADER], 2) << "acknowledged with its own number";
+    EXPECT_EQ(gw_load.last_loaded, 2);
+    EXPECT_EQ(gw_load.percent, percent);
+    EXPECT_EQ(Log_count("Error"), 0);
+    EXPECT_EQ(Log_count("Loaded  next block"), 0) << "not loaded again";
+}
+
+// A controller that is reset or cleared tells its gateway (259, 260) and starts without its
+// connections: the gateway starts its database afresh and asks for the upload again (821),
+// which then runs to its end. A gateway of another processor type takes the notices as any
+// unlisted code: no new connect.
+TEST_F(Db_transfer, AGatewayUploadsAgainAfterItsControllerIsResetOrCleared)
+{
+    const struct {
+        const char* name;
+        uint16_t code;
+        int cpu_type;
+        size_t connects;
+    } rows[] = {
+        {"reset", LINK_CODE_RESET_NOTICE, 0, 2},
+        {"cleared", LINK_CODE_CLEAR_NOTICE, 0, 2},
+        {"reset, other processor", LINK_CODE_RESET_NOTICE, 1, 1},
+    };
+    Configure_controller();
+    Connect_gateway();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Switch_to(GATEWAY);
+        ASSERT_EQ(Db_getval(g1), ctl_value_of_g1());
+        const size_t connects = Sent_by(GATEWAY, LINK_CODE_CONNECT).size();
+        Db_putval(r.cpu_type, syst_38_cpu_type);
+        Switch_to(CONTROLLER);
+        for (int slot = 1; slot <= LINK_SLOTS; ++slot) Free_slot(slot);
+        const size_t blocks = Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK).size();
+        Switch_to(GATEWAY);
+        Db_putval(ctl_value_of_g1() + 1, g1);  // a change the controller never saw
+        Receive({r.code, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY, {RESTART_NOTICE_BYTE}, 0, 0});
+        Pump();
+        Switch_to(GATEWAY);
+        EXPECT_EQ(Sent_by(GATEWAY, LINK_CODE_CONNECT).size(), connects + r.connects - 1);
+        EXPECT_EQ(top_line_msg[0], 0) << "the top line is cleared";
+        if (r.connects == 2) {
+            EXPECT_EQ(Db_getval(g1), ctl_value_of_g1()) << "the copy is loaded again";
+            EXPECT_GT(Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK).size(), blocks);
+        } else {
+            EXPECT_EQ(Db_getval(g1), ctl_value_of_g1() + 1);
+        }
+    }
 }
 
 TEST_F(Db_transfer, ParameterListRule)
