@@ -346,6 +346,94 @@ TEST_F(Db_transfer, LocalParametersTravelToTheGatewayOnRequest)
     EXPECT_FALSE(Link_transfer_active());
 }
 
+// The error paths of a LOCAL_TO_47 transfer of many blocks (every local parameter with
+// dimensions, up to 200 of them), each from a transfer whose block 1 has been loaded and whose
+// block 2 is in flight.
+class Local_to_gateway : public Db_transfer {
+protected:
+    void SetUp() override
+    {
+        Db_transfer::SetUp();
+        Configure_controller();
+        Connect_gateway();
+        for (int p = 0; p < PARAM_COUNT && list.size() < 400; ++p) {
+            const pdef_rec& r = pdef[p];
+            if (r.cls[1] != 'L' || r.dim_count == 0 || (r.cls[0] != 'P' && r.cls[0] != 'C')) continue;
+            list.push_back(uint8_t(r.pnum >> 8));
+            list.push_back(uint8_t(r.pnum));
+        }
+        kernel_test::Log_clear();
+        Request();
+        bool cut = false;
+        Pump([&](const wire_record& w) {
+            if (w.from == CONTROLLER && w.code == LINK_CODE_LIST_BLOCK && w.seq == 2) cut = true;
+            return !cut;
+        });
+        Switch_to(CONTROLLER);
+        ASSERT_TRUE(Link_transfer_active());
+        ASSERT_GE(dbif.last_block, 3) << "a transfer of several blocks";
+        Switch_to(GATEWAY);
+        ASSERT_EQ(gw_load.last_loaded, 1);
+    }
+    // The gateway's LOCAL_TO_47 request of the list, sent.
+    void Request()
+    {
+        Switch_to(GATEWAY);
+        task_msg* m = Link_buffer();
+        Link_header(m, LINK_CODE_LIST_REQUEST, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), 0, 5, 0, 1, LINK_RC_NO_REPLY);
+        for (size_t i = 0; i + 1 < list.size(); i += 2)
+            put_u16ne(Msg_payload(m) + i, uint16_t(list[i] << 8 | list[i + 1]));
+        Msg_set_len(m, uint16_t(list.size()));
+        Route_message(m);
+    }
+    std::vector<uint8_t> list;
+};
+
+TEST_F(Local_to_gateway, ASecondRequestWhileOneRunsIsRefused)
+{
+    Request();
+    // The request and its refusal only.
+    Pump([](const wire_record& w) {
+        return w.code == LINK_CODE_LIST_REQUEST || (w.code == LINK_CODE_LIST_BLOCK && w.seq == 254);
+    });
+    EXPECT_GE(Log_count("Error: Another 47 is uploading"), 1);
+}
+
+TEST_F(Local_to_gateway, ABlockOutOfOrderIsReportedByTheGateway)
+{
+    Receive({LINK_CODE_LIST_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY,
+             std::vector<uint8_t>(528, 0), 3, 0});
+    EXPECT_GE(Log_count("Error: QRA 47 got LOCAL_TO_47 block 3, expecting block 2"), 1);
+}
+
+TEST_F(Local_to_gateway, AnUnexpectedAcknowledgementEndsTheTransferWithAnError)
+{
+    Switch_to(CONTROLLER);
+    Receive({LINK_CODE_LIST_ACK, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {5}, 0, 0});
+    EXPECT_GE(Log_count("Error: Unexpected DB_LOCAL_TO_47 block: 5 (s.b. 2)"), 1);
+    // The error goes to the requester in place of the blocks; its answer ends the transfer.
+    const std::vector<wire_record> sent = Sent_by(CONTROLLER, LINK_CODE_LIST_BLOCK);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().seq, 254);
+    Pump();
+    Switch_to(CONTROLLER);
+    EXPECT_FALSE(Link_transfer_active());
+}
+
+TEST_F(Local_to_gateway, ATransferNeverAcknowledgedIsAbandonedAfterThreeResends)
+{
+    Switch_to(CONTROLLER);
+    const size_t before = Sent_by(CONTROLLER, LINK_CODE_LIST_BLOCK).size();
+    for (int s = 0; s < 120 && Link_transfer_active(); ++s) Advance_seconds(1);
+    EXPECT_FALSE(Link_transfer_active());
+    const std::vector<wire_record> sent = Sent_by(CONTROLLER, LINK_CODE_LIST_BLOCK);
+    ASSERT_EQ(sent.size(), before + 4) << "three resends of block 2, then the error";
+    EXPECT_EQ(sent[before].seq, 2);
+    EXPECT_EQ(sent.back().seq, 254);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.back().record.data() + LINK_RECORD_HEADER)),
+              "Error: DB_LOCAL_TO_47 request timed out");
+}
+
 TEST_F(Db_transfer, ParameterFileRoundTripAndItsErrors)
 {
     Switch_to(CONTROLLER);
