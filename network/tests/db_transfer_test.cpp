@@ -650,6 +650,42 @@ TEST_F(Db_commands, StagingBlocksAndTheirErrors)
     EXPECT_EQ(Text_of(refused[0]), "Error: QR430 error attempting to Reset to Load Database");
 }
 
+// A backup staged back block by block (the last block followed by a one-byte final block) and
+// a reset to load it: the controller answers 839 without a text and starts with the staged
+// database, which holds the value of the time of the backup.
+TEST_F(Db_commands, AResetLoadsTheStagedDatabase)
+{
+    const int p = Find_param('G', DB_WORD);
+    const int32_t then = pdef[Db_pidx(p)].min + 5;
+    Db_putval(then, p);
+    std::vector<uint8_t> request(BACKUP_PAYLOAD, 0);
+    std::memcpy(request.data(), "SITE-A12", 8);
+    From_gateway(LINK_CODE_BACKUP, request);
+    ASSERT_EQ(To_gateway(LINK_CODE_STAGING_REPLY_1).size(), 1u);
+    const std::string backup = Read_file("latest.b38");
+    const size_t data = backup.find('\0') + 1;
+    const int blocks = int((backup.size() - data) / 528);
+    ASSERT_GT(blocks, 1);
+    Db_putval(then + 1, p);
+
+    Wires().clear();
+    for (int b = 1; b <= blocks; ++b) {
+        const auto* at = reinterpret_cast<const uint8_t*>(backup.data() + data + size_t(b - 1) * 528);
+        From_gateway(LINK_CODE_STAGING_BLOCK, std::vector<uint8_t>(at, at + 528), uint8_t(b));
+    }
+    From_gateway(LINK_CODE_STAGING_BLOCK, {0}, uint8_t(blocks + 1));
+    ASSERT_EQ(To_gateway(LINK_CODE_STAGING_REPLY_2).size(), 1u) << "the staged image is complete";
+    EXPECT_EQ(get_u16le(db_image + IMG_L38_BLOCKS), blocks + 1);
+
+    Wires().clear();
+    From_gateway(LINK_CODE_STAGED_RESET, {});
+    const std::vector<wire_record> replies = To_gateway(LINK_CODE_STAGING_REPLY_3);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].record.size(), size_t(LINK_RECORD_HEADER)) << "no error text";
+    EXPECT_EQ(Db_getval(p), then) << "the staged database was loaded";
+    EXPECT_EQ(To_gateway(LINK_CODE_RESET_NOTICE).size(), 1u);
+}
+
 TEST_F(Db_commands, StagingFromAnUnconnectedUnitIsRefused)
 {
     Receive({LINK_CODE_STAGING_BLOCK, Dbif_of(STRANGER - 10), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
