@@ -274,11 +274,15 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          }},
         {"lighting methods of 2009: 1 by photocell, else less 3", 2009,
          [] {
-             Db_putval(4, lite_cntl_mthd, 1);
+             // The photocell type first: its own hook may set the method.
              Db_putval(2, lite_photo_type, 1);
-             Db_putval(5, lite_cntl_mthd, 2);
              Db_putval(0, lite_photo_type, 2);
+             Db_putval(2, lite_photo_type, 3);
+             Db_putval(5, lite_cntl_mthd, 1);
+             Db_putval(5, lite_cntl_mthd, 2);
              Db_putval(2, lite_cntl_mthd, 3);
+             ASSERT_EQ(Db_getval(lite_cntl_mthd, 1), 5);
+             ASSERT_EQ(Db_getval(lite_cntl_mthd, 3), 2);
          },
          [] {
              EXPECT_EQ(Db_getval(lite_cntl_mthd, 1), 1);
