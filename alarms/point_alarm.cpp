@@ -51,7 +51,7 @@ bool Prepare_list(const bp_addr* point, int mode, device_list* list)
 {
     if (point->bpidx == 0) return false;
     const int slot = Alarm_element(octl_generic_file_idx, point->bpidx);
-    if (last_get_err != AOK || slot == 0) return false;
+    if (last_get_err != AOK || !Device_slot_loaded(slot)) return false;
     const bool by_category = (Db_getval(octl_generic_category, slot, 1) & 1) != 0;
     list->prepared = true;
     list->node = point->bpidx;

@@ -190,7 +190,7 @@ void Serve_flash_start(task_msg* msg)
     p[len++] = uint8_t(this_38_addr);
     for (int i = 1; i <= FLASH_NODES; ++i) {
         bp_addr a{};
-        Bp_from_num(&a, QRC52X_POINT_TYPE, uint16_t(Db_getval(dbsy_octl_52_bdpt_num, i)));
+        Bp_from_num(&a, QRC52X_POINT_TYPE, uint16_t(Db_getval(dbsy_octl_52_bdpt_num, BPINDEX, i)));
         if (a.type != 0xFF && a.bpidx != 0) p[len++] = a.node;
     }
     p[len++] = 255;

@@ -408,7 +408,6 @@ int Map_path(std::string_view name, char* out, size_t size, unsigned options)
 
 int Fs_allow_root(std::string_view folder)
 {
-    if (Roots().size() >= MAX_ROOTS) return Fail(FS_FAILED);
     Root root;
     const int reason = Parse(folder, PATH_ANYWHERE, &root.named);
     if (reason != FS_OK) return Fail(reason);
@@ -418,8 +417,24 @@ int Fs_allow_root(std::string_view folder)
     root.real = realpath(Join(root.named, root.named.size()).c_str(), real) ? Split_linux(real) : root.named;
     for (const Root& known : Roots())
         if (known.named == root.named && known.real == root.real) return Succeed();
+    if (Roots().size() >= MAX_ROOTS) return Fail(FS_FAILED);
     Roots().push_back(std::move(root));
     return Succeed();
+}
+
+int Fs_forget_root(std::string_view folder)
+{
+    Root root;
+    const int reason = Parse(folder, PATH_ANYWHERE, &root.named);
+    if (reason != FS_OK) return Fail(reason);
+    Resolve_case(&root.named);
+    std::vector<Root>& roots = Roots();
+    for (auto it = roots.begin(); it != roots.end(); ++it)
+        if (it->named == root.named) {
+            roots.erase(it);
+            return Succeed();
+        }
+    return Fail(FS_NOT_FOUND);
 }
 
 void Fs_clear_roots() { Roots().clear(); }

@@ -101,8 +101,12 @@ struct Fs_status {
 // with Fs_last_error telling why (FS_REFUSED, FS_TOO_LONG, FS_FAILED).
 int Map_path(std::string_view name, char* out, size_t size, unsigned options = 0);
 // Registers a folder (any name Map_path accepts with PATH_ANYWHERE) under which names are
-// allowed as well; at most 16. Returns 0 or -1.
+// allowed as well; at most 16 (one registered already is taken again when 16 are). Returns 0
+// or -1.
 int Fs_allow_root(std::string_view folder);
+// Forgets the folder registered under that name (as Fs_allow_root was given it); 0, or -1 when
+// no such folder is registered.
+int Fs_forget_root(std::string_view folder);
 // Forgets the registered folders.
 void Fs_clear_roots();
 

@@ -28,6 +28,10 @@ constexpr int STATE_OFF = 0;
 constexpr int STATE_ON = 1;
 constexpr int STATE_PROPORTIONAL = 2;
 constexpr uint16_t FIRST_DECISION_SECONDS = 60;
+constexpr uint32_t LONGEST_CYCLE_MINUTES = 1440;
+
+// Seconds of the current phase beyond what the countdown holds.
+uint32_t phase_rest[REFR_MAX_GROUPS][REFR_MAX_CIRCUITS];
 
 uint16_t Stored(uint16_t pnum, bool current_circuit)
 {
@@ -70,18 +74,25 @@ void Heater_relay(uint8_t on)
 void Relay_mode()
 {
     uint16_t* timer = &refr_cd.circuit[suction_group - 1][circuit - 1][CIRCUIT_CD_ANTISWEAT];
+    uint32_t& rest = phase_rest[suction_group - 1][circuit - 1];
     if (!Active()) {
         // Control starts again at once when the circuit is active again.
         *timer = 0;
+        rest = 0;
         comp_points::Ct_put(rfct_antisweat_state, STATE_OFF);
         Heater_relay(0);
         return;
     }
     if (!Timer16_start_expired(timer, FIRST_DECISION_SECONDS)) return;
+    if (rest > 0) {
+        // A phase longer than the countdown goes on.
+        Antisweat_load_phase(suction_group, circuit, rest);
+        return;
+    }
     Timer16_stop(timer);
     const band b = Band(rfct_low_as_setting, rfct_high_as_setting);
-    const uint32_t cycle = uint32_t(std::clamp<int32_t>(
-                               Db_getval(rfct_antisweat_cycle, int(suction_group)), 0, 1092)) * 60;
+    const uint32_t cycle = uint32_t(std::clamp<int32_t>(Db_getval(rfct_antisweat_cycle, int(suction_group)), 0,
+                                                        int32_t(LONGEST_CYCLE_MINUTES))) * 60;
     uint32_t time = cycle;
     int next = STATE_OFF;
     if (Get(rfct_antisweat_state) == STATE_PROPORTIONAL) {
@@ -92,11 +103,23 @@ void Relay_mode()
         next = b.state;
         if (next == STATE_PROPORTIONAL) time = (b.dew - b.low) * cycle / (b.high - b.low);
     }
-    *timer = uint16_t(std::min<uint32_t>(time, 0xFFFE));
+    Antisweat_load_phase(suction_group, circuit, time);
     comp_points::Ct_put(rfct_antisweat_cycle_counter, int32_t(time));
     comp_points::Ct_put(rfct_antisweat_state, next);
     Heater_relay(next != STATE_OFF ? 1 : 0);
 }
+
+}  // namespace
+
+void Antisweat_load_phase(int sg, int ct, uint32_t seconds)
+{
+    if (sg < 1 || sg > REFR_MAX_GROUPS || ct < 1 || ct > REFR_MAX_CIRCUITS) return;
+    const uint32_t now = std::min<uint32_t>(seconds, 0xFFFE);
+    refr_cd.circuit[sg - 1][ct - 1][CIRCUIT_CD_ANTISWEAT] = uint16_t(now);
+    phase_rest[sg - 1][ct - 1] = seconds - now;
+}
+
+namespace {
 
 void Analog_mode()
 {

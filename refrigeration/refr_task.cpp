@@ -14,6 +14,7 @@
 #include "kernel/shell.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "refrigeration/antisweat.h"
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/circuit_control.h"
 #include "refrigeration/compressor_control.h"
@@ -177,7 +178,6 @@ int Setup_circuit(uint8_t sg, uint8_t ct)
 // Spreads the first expiries of the group's anti-sweat heaters evenly over one heater cycle.
 void Stagger_antisweat(uint8_t sg)
 {
-    const int g = sg - 1;
     const int circuits = Refr_circuit_count(sg);
     int n = 0;
     for (int ct = 1; ct <= circuits; ++ct) {
@@ -189,8 +189,7 @@ void Stagger_antisweat(uint8_t sg)
     for (int ct = 1; ct <= circuits; ++ct) {
         if (Db_getval(rfct_antisweat_enable, int(sg), ct) == 0) continue;
         ++k;
-        const int32_t due = std::min<int32_t>(step * k, 0xFFFE);
-        refr_cd.circuit[g][ct - 1][CIRCUIT_CD_ANTISWEAT] = uint16_t(due);
+        Antisweat_load_phase(int(sg), ct, uint32_t(std::max<int32_t>(step * k, 0)));
     }
 }
 

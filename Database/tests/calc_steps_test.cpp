@@ -147,6 +147,21 @@ TEST_F(Calc_steps, RestoreCommandCopiesTheUndoBuffersOrRefuses)
     EXPECT_EQ(Read(6, 2)[0], 72);
     EXPECT_EQ(Read(6, 3)[0], 140);
     EXPECT_EQ(Read(6, 4)[0], 151);
+
+    // A formula its check refuses (steps under a received style, 35) is not restored: the point
+    // keeps its steps, units, style and description.
+    Formula(7, {Step(151, 0, 195), Step(140)});
+    const step first = Read(7, 1), second = Read(7, 2);
+    const int32_t units = Db_getval(cal_formula_units, 7), style = Db_getval(cal_formula_style, 7);
+    ASSERT_NE(style, 35);
+    EXPECT_EQ(command(7, 2, 35), 6);
+    EXPECT_EQ(Read(7, 1), first);
+    EXPECT_EQ(Read(7, 2), second);
+    EXPECT_EQ(Read(7, 3), step{});
+    EXPECT_EQ(Db_getval(cal_formula_units, 7), units);
+    EXPECT_EQ(Db_getval(cal_formula_style, 7), style);
+    Db_gets(desc, cal_formula_desc, 7);
+    EXPECT_STREQ(desc, "");
 }
 
 }  // namespace

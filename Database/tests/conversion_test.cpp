@@ -9,6 +9,7 @@
 
 #include "Database/board_points.h"
 #include "Database/conversion.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/tests/engine_fixture.h"
 #include "Database/tests/transfer_codec.h"
 #include "kernel/bytes.h"
@@ -228,6 +229,68 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
              EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 1), -1);
              EXPECT_EQ(Db_getval(cal_formula_units, 1), 2);
          }},
+        {"lighting schedules of 12 on a case controller of 489 become 11", 489,
+         [] {
+             Db_putval(12, rf52_lite_num_of_scheds, 2, 3);
+             Db_putval(10, rf52_lite_num_of_scheds, 2, 4);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(rf52_lite_num_of_scheds, 2, 3), 11);
+             EXPECT_EQ(Db_getval(rf52_lite_num_of_scheds, 2, 4), 10);
+         }},
+        // Formulas of 744 to 1000 are closed: without a unit step 1 is emptied.
+        {"formulas of 800 closed", 800,
+         [] {
+             const uint8_t step[8] = {72, 0, 5, 0, 0, 0, 0, 0};
+             ASSERT_TRUE(Store_raw_direct(cal_formula_line, step, 8, 3, 1));
+         },
+         [] {
+             uint8_t step[8];
+             Db_geta(step, cal_formula_line, 3, 1);
+             EXPECT_EQ(std::vector<uint8_t>(step, step + 8), std::vector<uint8_t>(8, 0)) << "no unit";
+         }},
+        {"formulas of 1001 left", 1001,
+         [] {
+             const uint8_t step[8] = {72, 0, 5, 0, 0, 0, 0, 0};
+             ASSERT_TRUE(Store_raw_direct(cal_formula_line, step, 8, 3, 1));
+         },
+         [] {
+             uint8_t step[8];
+             Db_geta(step, cal_formula_line, 3, 1);
+             EXPECT_EQ(step[0], 72);
+         }},
+        {"condenser averages of 1039 cleared", 1039, [] { Db_putval(3, rfcd_avg_cond_num, 2); },
+         [] { EXPECT_EQ(Db_getval(rfcd_avg_cond_num, 2), 0); }},
+        {"condenser averages of 1040 kept", 1040, [] { Db_putval(3, rfcd_avg_cond_num, 2); },
+         [] { EXPECT_EQ(Db_getval(rfcd_avg_cond_num, 2), 3); }},
+        {"conversion units 15 of 1999 become 20", 1999,
+         [] {
+             Db_putval(15, mis_conv_dbunits, 4);
+             Db_putval(16, mis_conv_dbunits, 5);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 4), 20);
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 5), 16);
+         }},
+        {"lighting methods of 2009: 1 by photocell, else less 3", 2009,
+         [] {
+             // The photocell type first: its own hook may set the method.
+             Db_putval(2, lite_photo_type, 1);
+             Db_putval(0, lite_photo_type, 2);
+             Db_putval(2, lite_photo_type, 3);
+             Db_putval(5, lite_cntl_mthd, 1);
+             Db_putval(5, lite_cntl_mthd, 2);
+             Db_putval(2, lite_cntl_mthd, 3);
+             ASSERT_EQ(Db_getval(lite_cntl_mthd, 1), 5);
+             ASSERT_EQ(Db_getval(lite_cntl_mthd, 3), 2);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(lite_cntl_mthd, 1), 1);
+             EXPECT_EQ(Db_getval(lite_cntl_mthd, 2), 2);
+             EXPECT_EQ(Db_getval(lite_cntl_mthd, 3), 2);
+         }},
+        {"lighting methods of 2010 kept", 2010, [] { Db_putval(5, lite_cntl_mthd, 2); },
+         [] { EXPECT_EQ(Db_getval(lite_cntl_mthd, 2), 5); }},
         {"rooftop start-up sensor types copied for every older version", 2076,
          [] { Db_putval(9, rtc_si1_type_cfg + 2, 5); },
          [] { EXPECT_EQ(Db_getval(rtc_init_si1_type_cfg + 2, 5), 9); }},

@@ -181,6 +181,8 @@ TEST_F(LoginTest, OperationsNeedALoginAndTheRecipientsASupervisor)
         {"logged in", 3, [] { Deny_if_not_logged_in(); }, false},
         {"recipients without supervisor rights", 3, Goto_alarm_email_recips, true},
         {"recipients for a supervisor", 0, Goto_alarm_email_recips, false},
+        {"a supervisor's line without supervisor rights", 3, Is_user_supervisor, true},
+        {"a supervisor's line for a supervisor", 0, Is_user_supervisor, false},
     };
     for (const Case& c : cases) {
         End_dialog();

@@ -30,13 +30,14 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("phrases_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
-        platform::Fs_allow_root(dir_.string());
+        ASSERT_EQ(platform::Fs_allow_root(dir_.string()), 0) << "the file layer refused the test's folder";
         test_log::Install();
     }
     void TearDown() override
     {
         Reset_shell_services();
         sram_language = LANG_ENGLISH;
+        platform::Fs_forget_root(dir_.string());
         std::filesystem::remove_all(dir_);
         Reset_mo_buffer();
         Build_phrase_table();

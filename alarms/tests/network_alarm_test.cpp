@@ -144,6 +144,30 @@ TEST_F(Network_alarm, ACopyCarriesTheEntryAndActiveCopiesTheirTimeAndTexts)
     EXPECT_EQ(std::vector<uint8_t>(p.begin() + 118, p.end()), std::vector<uint8_t>(7, 0));
 }
 
+// The test alarm travels to the logger as any entry: its active copy (type 72, this unit as its
+// first index) when it is raised, and its cleared copy about 33 s later, also when the test
+// alarm was switched off in between (its setting does not hold back its reports).
+TEST_F(Network_alarm, TheTestAlarmReachesTheLoggerAndItsClearToo)
+{
+    sent.clear();
+    Db_putval(2, alms_test_alarm);
+    Db_putval(0, acfg_test_select_days);
+    Db_putval(1, acfg_test_time_unit);
+    Db_putval(2, acfg_test_time_count);
+    Db_putval(10, acfg_test_timer);
+    Advance_s(10.5);
+    std::vector<sent_msg> e = Entries();
+    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(e[0].payload.size(), size_t(NETWORK_ENTRY_SIZE));
+    EXPECT_EQ(std::vector<uint8_t>(e[0].payload.begin(), e[0].payload.begin() + 7),
+              (std::vector<uint8_t>{THIS_UNIT, 72, 0, 1, THIS_UNIT, 0, 0}));
+    Db_putval(0, alms_test_alarm);
+    Advance_s(40);
+    e = Entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1].payload, (std::vector<uint8_t>{THIS_UNIT, 72, 0, 0, THIS_UNIT, 0, 0, 0}));
+}
+
 TEST_F(Network_alarm, TheLoggingUnitKeepsTheCopiesAndMarksTheOlderOnes)
 {
     Receive(Entry(3, 176, 1, 0));

@@ -4,11 +4,15 @@
 // ring of the notification steps.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/hooks/hook_support.h"
 #include "Database/pnum.h"
 #include "alarms/point_alarm.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "network/devices/device_slot.h"
 
 namespace {
 
@@ -75,6 +79,64 @@ TEST_F(Point_alarm, EntriesBelongToAPointByTheirKind)
     // Another system type never belongs to a point.
     Entry(0, 66, CLASS_SYSTEM, 5, 0);
     EXPECT_EQ(State(Point(2, 5)), POINT_ALARM_NONE);
+}
+
+// Rule 2 with the device lists: node 5 uses description slot 2, whose general list holds the
+// device alarms 40 and 600 (above 500: skipped) and whose category lists 1 and 2 hold 43 and
+// 42; the node maps device alarm 40 to position 3, 42 to 7, 43 to 9 and 600 to 11. The entry of
+// type 206 names the node and the position.
+TEST_F(Point_alarm, AGenericDeviceAlarmCountsWhenItIsOnTheChosenList)
+{
+    device_slot& d = device_slots[1];
+    const device_slot saved = d;
+    d.loaded = 1;
+    d.rlm_alm_count = 2;
+    d.rlm_alm_list[0] = 40;
+    d.rlm_alm_list[1] = 600;
+    d.family.evap.rlm_case_alm_count[0] = 1;
+    d.family.evap.rlm_case_alm[0][0] = 43;
+    d.family.evap.rlm_case_alm_count[1] = 1;
+    d.family.evap.rlm_case_alm[1][0] = 42;
+    d.family.evap.rlm_case_alm_count[2] = 0;
+    for (const auto& m : {std::pair{3, 40}, {7, 42}, {9, 43}, {11, 600}})
+        ASSERT_EQ(Db_putval(m.second, octl_generic_alarm_list, 5, m.first), AOK);
+    const struct {
+        const char* name;
+        int file;        // the node's description slot
+        int categories;  // bit 0: the category lists
+        int mode, use_lists, position;
+        int state;
+    } cases[] = {
+        {"no lists", 2, 0, -1, 0, 7, POINT_ALARM_ACTIVE},
+        {"general list, listed", 2, 0, 0, 1, 3, POINT_ALARM_ACTIVE},
+        {"general list, not listed", 2, 0, 0, 1, 7, POINT_ALARM_NONE},
+        {"general list, a number above 500", 2, 0, 0, 1, 11, POINT_ALARM_NONE},
+        {"category mode 22: list 2", 2, 1, 22, 1, 7, POINT_ALARM_ACTIVE},
+        {"category mode 26: list 2", 2, 1, 26, 1, 7, POINT_ALARM_ACTIVE},
+        {"category mode 23: list 3, empty", 2, 1, 23, 1, 7, POINT_ALARM_NONE},
+        {"category mode 0: list 1", 2, 1, 0, 1, 9, POINT_ALARM_ACTIVE},
+        {"mode 22 without the category bit: the general list", 2, 0, 22, 1, 7, POINT_ALARM_NONE},
+        {"a node without a description", 0, 0, 0, 0, 7, POINT_ALARM_NONE},
+        {"a slot not loaded", 3, 0, 0, 0, 7, POINT_ALARM_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Store_direct(octl_generic_file_idx, c.file, 5));  // no node set-up
+        ASSERT_EQ(Db_putval(c.categories, octl_generic_category, 2, 1), AOK);
+        Entry(0, 206, 26, 5, c.position);
+        const bp_addr p = Point(16, 5);
+        EXPECT_EQ(Get_point_alarm_state(&p, c.mode, c.use_lists), c.state);
+    }
+    // An entry of the node that is not on the list ends the scan: a later listed one is not seen.
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, 5));
+    ASSERT_EQ(Db_putval(0, octl_generic_category, 2, 1), AOK);
+    Entry(0, 206, 26, 5, 7);
+    Entry(1, 206, 26, 5, 3);
+    const bp_addr p = Point(16, 5);
+    EXPECT_EQ(Get_point_alarm_state(&p, 0, 1), POINT_ALARM_NONE);
+    Clear(0);
+    EXPECT_EQ(Get_point_alarm_state(&p, 0, 1), POINT_ALARM_ACTIVE);
+    d = saved;
 }
 
 // Rule 5: a configured alarm names its point in its configuration entry.

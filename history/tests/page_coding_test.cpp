@@ -135,6 +135,36 @@ TEST_F(History, ADayOfSamplesReadsBackThroughTheArchive)
     EXPECT_EQ(found, 2880);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(Hist_oldest_time(3), uint32_t(T0));
+
+    // A window that ends before the oldest page: no page, and the buffer holds the oldest page.
+    EXPECT_EQ(Hist_find_page(page, HIST_CURRENT_PAGE, 3, T0 - 100, T0 - 10), 0);
+    EXPECT_EQ(Hdr_first_time(page + HIST_DATA_SIZE), uint32_t(T0));
+
+    // The archived pages, newest first, from the current page's link.
+    std::vector<int> chain;
+    uint8_t header[HIST_HEADER_SIZE];
+    for (int prev = Hdr_previous(Hist_current_page(3) + HIST_DATA_SIZE); Is_archive_page(prev);
+         prev = Hdr_previous(header)) {
+        ASSERT_EQ(Archead_get(header, prev), HIST_HEADER_SIZE);
+        chain.push_back(prev);
+    }
+    ASSERT_GE(chain.size(), 3u);
+    // The second oldest page overwritten by another point: the chain ends at the page after it,
+    // for the search (which leaves that page in the buffer) and for the oldest time.
+    const int broken = chain[chain.size() - 2];
+    const int last_good = chain[chain.size() - 3];
+    ASSERT_EQ(Archead_get(header, last_good), HIST_HEADER_SIZE);
+    const uint32_t last_good_first = Hdr_first_time(header);
+    put_u16le(Hist_archead_area() + size_t(broken - HIST_ARCHIVE_FIRST) * HIST_HEADER_SIZE + 12, 4);
+    EXPECT_EQ(Hist_oldest_time(3), last_good_first);
+    EXPECT_EQ(Hist_find_page(page, HIST_CURRENT_PAGE, 3, T0, T0), 0);
+    EXPECT_EQ(Hdr_first_time(page + HIST_DATA_SIZE), last_good_first);
+    // Times that do not run backwards end it in the same place.
+    put_u16le(Hist_archead_area() + size_t(broken - HIST_ARCHIVE_FIRST) * HIST_HEADER_SIZE + 12, 3);
+    put_u32le(Hist_archead_area() + size_t(broken - HIST_ARCHIVE_FIRST) * HIST_HEADER_SIZE + 4, last_good_first);
+    EXPECT_EQ(Hist_oldest_time(3), last_good_first);
+    EXPECT_EQ(Hist_find_page(page, HIST_CURRENT_PAGE, 3, T0, T0), 0);
+    EXPECT_EQ(Hdr_first_time(page + HIST_DATA_SIZE), last_good_first);
 }
 
 }  // namespace

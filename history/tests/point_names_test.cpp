@@ -11,6 +11,7 @@
 #include "history/hist_store.h"
 #include "history/point_names.h"
 #include "history/tests/history_fixture.h"
+#include "network/devices/device_slot.h"
 #include "text/phrases.h"
 
 namespace {
@@ -141,6 +142,29 @@ TEST_F(Point_names, NetworkNodesAreNamedByTheirTables)
         c.setup();
         EXPECT_EQ(Name(c.type, c.pnum, NODE, c.i2), c.expected) << c.what;
     }
+}
+
+// A generic device's record r = i2 x 256 + i3 (1-based) of its description slot names the
+// point after the node name's tail, cut at 20 characters: the base records, or the user's file
+// when the user's copy is enabled.
+TEST_F(Point_names, GenericDeviceRecordsNameTheirPoints)
+{
+    device_slot& slot = device_slots[1];
+    const device_slot saved = slot;
+    slot.loaded = 1;
+    slot.par_count = 260;
+    std::snprintf(slot.par_name[4], sizeof slot.par_name[4], "%s", "Suction pressure");
+    std::snprintf(slot.par_name[257], sizeof slot.par_name[257], "%s", "Discharge temperatur");
+    Configure_node();
+    Db_putval(2, octl_generic_file_idx, BPINDEX, NODE);
+    EXPECT_EQ(Name(16, octl_generic_value, NODE, 0, 5), "Case Suction pressure");
+    EXPECT_EQ(Name(16, octl_generic_value, NODE, 1, 2), "Case Discharge temperatur") << "record 258";
+    // The user's copy names record 5 otherwise.
+    ASSERT_EQ(Db_putval(1, octl_gn_user_enable), AOK);
+    std::snprintf(slot.user_par_name[4], sizeof slot.user_par_name[4], "%s", "My suction");
+    EXPECT_EQ(Name(16, octl_generic_value, NODE, 0, 5), "Case My suction");
+    Db_putval(0, octl_gn_user_enable);
+    slot = saved;
 }
 
 TEST_F(Point_names, LongNamesAreCutByTheLabelAndAt25)

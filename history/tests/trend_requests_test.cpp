@@ -1,6 +1,8 @@
 // The controller's answers to trend (900) and statistics (901) requests.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "history/hist_cursor.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
@@ -87,6 +89,34 @@ TEST_F(Trends, AWindowAcrossPagesIsRecodedUpToItsLimit)
     Request(end - 60 * 30, end, 2);
     Serve_sample_request(msg, 60);
     EXPECT_EQ(Reply()[SREQ_STATE], 0);
+}
+
+// Across pages the values are limited by the point's type, whatever the caller allows (300
+// here): 256 bytes, 170 words or 102 long values fit the page. A window of exactly that many
+// slots of 30 s after its first is refused (state 0); one slot fewer is served.
+TEST_F(Trends, AWindowAcrossPagesIsLimitedByTheTypeOfItsValues)
+{
+    const struct {
+        int type;
+        int slots;
+        bool served;
+    } rows[] = {
+        {0, 255, true}, {0, 256, false}, {1, 169, true}, {1, 170, false}, {4, 101, true}, {4, 102, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE("type " + std::to_string(r.type) + ", " + std::to_string(r.slots) + " slots");
+        TearDown();
+        SetUp();
+        Make_ldp(1, 1, r.type, CREATED);
+        for (int i = 0; i < 2000; ++i) {
+            Hist_store_sample(0, T0 + i * 5, i % 200, 1, r.type, 0);
+            Hist_start_queued_pages();
+        }
+        const uint32_t end = T0 + 1990 * 5;
+        Request(end - uint32_t(r.slots) * 30, end, 2);
+        Serve_sample_request(msg, 300);
+        EXPECT_EQ(Reply()[SREQ_STATE] != 0, r.served);
+    }
 }
 
 TEST_F(Trends, RequestsOfAnotherPointOrCreationAreEmpty)

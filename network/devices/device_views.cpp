@@ -100,6 +100,8 @@ bool Device_alarm_text(int fx, int entry, char* out)
     return true;
 }
 
+bool Device_slot_loaded(int slot) { return Loaded_slot(slot) != nullptr; }
+
 int Device_slot_alarm_list(int slot, int list, uint16_t* numbers)
 {
     const device_slot* s = Loaded_slot(slot);

@@ -41,6 +41,9 @@ char Device_param_access(int fx, int index);
 // loaded or the entry lies outside the description's alarms.
 bool Device_alarm_text(int fx, int entry, char* out);
 
+// True when slot (1-10) holds a loaded description.
+bool Device_slot_loaded(int slot);
+
 // Copies alarm list `list` (0 the general list, 1-4 the case lists) of slot 1-10 into numbers
 // (room for DEVICE_ALARM_LIST_MAX) and returns its count; 0 for an empty or unloaded slot.
 int Device_slot_alarm_list(int slot, int list, uint16_t* numbers);

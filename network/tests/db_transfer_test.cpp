@@ -8,6 +8,7 @@
 #include "Database/point_tables.h"
 #include "Database/repair.h"
 #include "Mmi/mmi_task.h"
+#include "Mmi/painter.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "Database/transfer.h"
@@ -41,6 +42,9 @@ protected:
             if (w.from == unit && w.code == code) out.push_back(w);
         return out;
     }
+
+    // The value of g1 that Configure_controller gives the controller.
+    int32_t ctl_value_of_g1() const { return pdef[Db_pidx(g1)].min + 7; }
 
     int g1 = 0, g2 = 0;
 };
@@ -183,6 +187,81 @@ TEST_F(Db_transfer, BlockOutOfOrderFailsTheLoadWithItsCode)
     EXPECT_FALSE(Link_transfer_active());
 }
 
+// A block that arrives again after it was loaded is acknowledged again with its number and not
+// loaded twice: the load goes on with the next block.
+TEST_F(Db_transfer, ARepeatedBlockIsAcknowledgedAgainAndLoadedOnce)
+{
+    Configure_controller();
+    Switch_to(GATEWAY);
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    bool cut = false;
+    Pump([&](const wire_record& w) {
+        if (w.from == CONTROLLER && w.code == LINK_CODE_DB_BLOCK && w.seq == 3) cut = true;
+        return !cut;
+    });
+    const std::vector<wire_record> blocks = Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK);
+    ASSERT_GE(blocks.size(), 3u);
+    ASSERT_EQ(blocks[1].seq, 2);
+    Switch_to(GATEWAY);
+    ASSERT_EQ(gw_load.last_loaded, 2);
+    const int percent = gw_load.percent;
+    const size_t acks = Sent_by(GATEWAY, LINK_CODE_DB_BLOCK_REQUEST).size();
+    kernel_test::Log_clear();
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY,
+             std::vector<uint8_t>(blocks[1].record.begin() + LINK_RECORD_HEADER, blocks[1].record.end()), 2, 0});
+    Switch_to(GATEWAY);
+    const std::vector<wire_record> after = Sent_by(GATEWAY, LINK_CODE_DB_BLOCK_REQUEST);
+    ASSERT_EQ(after.size(), acks + 1);
+    EXPECT_EQ(after.back().record[LINK_RECORD_HEADER], 2) << "acknowledged with its own number";
+    EXPECT_EQ(gw_load.last_loaded, 2);
+    EXPECT_EQ(gw_load.percent, percent);
+    EXPECT_EQ(Log_count("Error"), 0);
+    EXPECT_EQ(Log_count("Loaded  next block"), 0) << "not loaded again";
+}
+
+// A controller that is reset or cleared tells its gateway (259, 260) and starts without its
+// connections: the gateway starts its database afresh and asks for the upload again (821),
+// which then runs to its end. A gateway of another processor type takes the notices as any
+// unlisted code: no new connect.
+TEST_F(Db_transfer, AGatewayUploadsAgainAfterItsControllerIsResetOrCleared)
+{
+    const struct {
+        const char* name;
+        uint16_t code;
+        int cpu_type;
+        size_t connects;
+    } rows[] = {
+        {"reset", LINK_CODE_RESET_NOTICE, 0, 2},
+        {"cleared", LINK_CODE_CLEAR_NOTICE, 0, 2},
+        {"reset, other processor", LINK_CODE_RESET_NOTICE, 1, 1},
+    };
+    Configure_controller();
+    Connect_gateway();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Switch_to(GATEWAY);
+        ASSERT_EQ(Db_getval(g1), ctl_value_of_g1());
+        const size_t connects = Sent_by(GATEWAY, LINK_CODE_CONNECT).size();
+        Db_putval(r.cpu_type, syst_38_cpu_type);
+        Switch_to(CONTROLLER);
+        for (int slot = 1; slot <= LINK_SLOTS; ++slot) Free_slot(slot);
+        const size_t blocks = Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK).size();
+        Switch_to(GATEWAY);
+        Db_putval(ctl_value_of_g1() + 1, g1);  // a change the controller never saw
+        Receive({r.code, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY, {RESTART_NOTICE_BYTE}, 0, 0});
+        Pump();
+        Switch_to(GATEWAY);
+        EXPECT_EQ(Sent_by(GATEWAY, LINK_CODE_CONNECT).size(), connects + r.connects - 1);
+        EXPECT_EQ(top_line_msg[0], 0) << "the top line is cleared";
+        if (r.connects == 2) {
+            EXPECT_EQ(Db_getval(g1), ctl_value_of_g1()) << "the copy is loaded again";
+            EXPECT_GT(Sent_by(CONTROLLER, LINK_CODE_DB_BLOCK).size(), blocks);
+        } else {
+            EXPECT_EQ(Db_getval(g1), ctl_value_of_g1() + 1);
+        }
+    }
+}
+
 TEST_F(Db_transfer, ParameterListRule)
 {
     struct row {
@@ -265,6 +344,94 @@ TEST_F(Db_transfer, LocalParametersTravelToTheGatewayOnRequest)
     EXPECT_EQ(Db_getval(local), pdef[Db_pidx(local)].min + 9);
     Switch_to(CONTROLLER);
     EXPECT_FALSE(Link_transfer_active());
+}
+
+// The error paths of a LOCAL_TO_47 transfer of many blocks (every local parameter with
+// dimensions, up to 200 of them), each from a transfer whose block 1 has been loaded and whose
+// block 2 is in flight.
+class Local_to_gateway : public Db_transfer {
+protected:
+    void SetUp() override
+    {
+        Db_transfer::SetUp();
+        Configure_controller();
+        Connect_gateway();
+        for (int p = 0; p < PARAM_COUNT && list.size() < 400; ++p) {
+            const pdef_rec& r = pdef[p];
+            if (r.cls[1] != 'L' || r.dim_count == 0 || (r.cls[0] != 'P' && r.cls[0] != 'C')) continue;
+            list.push_back(uint8_t(r.pnum >> 8));
+            list.push_back(uint8_t(r.pnum));
+        }
+        kernel_test::Log_clear();
+        Request();
+        bool cut = false;
+        Pump([&](const wire_record& w) {
+            if (w.from == CONTROLLER && w.code == LINK_CODE_LIST_BLOCK && w.seq == 2) cut = true;
+            return !cut;
+        });
+        Switch_to(CONTROLLER);
+        ASSERT_TRUE(Link_transfer_active());
+        ASSERT_GE(dbif.last_block, 3) << "a transfer of several blocks";
+        Switch_to(GATEWAY);
+        ASSERT_EQ(gw_load.last_loaded, 1);
+    }
+    // The gateway's LOCAL_TO_47 request of the list, sent.
+    void Request()
+    {
+        Switch_to(GATEWAY);
+        task_msg* m = Link_buffer();
+        Link_header(m, LINK_CODE_LIST_REQUEST, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), 0, 5, 0, 1, LINK_RC_NO_REPLY);
+        for (size_t i = 0; i + 1 < list.size(); i += 2)
+            put_u16ne(Msg_payload(m) + i, uint16_t(list[i] << 8 | list[i + 1]));
+        Msg_set_len(m, uint16_t(list.size()));
+        Route_message(m);
+    }
+    std::vector<uint8_t> list;
+};
+
+TEST_F(Local_to_gateway, ASecondRequestWhileOneRunsIsRefused)
+{
+    Request();
+    // The request and its refusal only.
+    Pump([](const wire_record& w) {
+        return w.code == LINK_CODE_LIST_REQUEST || (w.code == LINK_CODE_LIST_BLOCK && w.seq == 254);
+    });
+    EXPECT_GE(Log_count("Error: Another 47 is uploading"), 1);
+}
+
+TEST_F(Local_to_gateway, ABlockOutOfOrderIsReportedByTheGateway)
+{
+    Receive({LINK_CODE_LIST_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY), LINK_RC_NO_REPLY,
+             std::vector<uint8_t>(528, 0), 3, 0});
+    EXPECT_GE(Log_count("Error: QRA 47 got LOCAL_TO_47 block 3, expecting block 2"), 1);
+}
+
+TEST_F(Local_to_gateway, AnUnexpectedAcknowledgementEndsTheTransferWithAnError)
+{
+    Switch_to(CONTROLLER);
+    Receive({LINK_CODE_LIST_ACK, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {5}, 0, 0});
+    EXPECT_GE(Log_count("Error: Unexpected DB_LOCAL_TO_47 block: 5 (s.b. 2)"), 1);
+    // The error goes to the requester in place of the blocks; its answer ends the transfer.
+    const std::vector<wire_record> sent = Sent_by(CONTROLLER, LINK_CODE_LIST_BLOCK);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().seq, 254);
+    Pump();
+    Switch_to(CONTROLLER);
+    EXPECT_FALSE(Link_transfer_active());
+}
+
+TEST_F(Local_to_gateway, ATransferNeverAcknowledgedIsAbandonedAfterThreeResends)
+{
+    Switch_to(CONTROLLER);
+    const size_t before = Sent_by(CONTROLLER, LINK_CODE_LIST_BLOCK).size();
+    for (int s = 0; s < 120 && Link_transfer_active(); ++s) Advance_seconds(1);
+    EXPECT_FALSE(Link_transfer_active());
+    const std::vector<wire_record> sent = Sent_by(CONTROLLER, LINK_CODE_LIST_BLOCK);
+    ASSERT_EQ(sent.size(), before + 4) << "three resends of block 2, then the error";
+    EXPECT_EQ(sent[before].seq, 2);
+    EXPECT_EQ(sent.back().seq, 254);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.back().record.data() + LINK_RECORD_HEADER)),
+              "Error: DB_LOCAL_TO_47 request timed out");
 }
 
 TEST_F(Db_transfer, ParameterFileRoundTripAndItsErrors)
@@ -481,6 +648,42 @@ TEST_F(Db_commands, StagingBlocksAndTheirErrors)
     const std::vector<wire_record> refused = To_gateway(LINK_CODE_STAGING_REPLY_3);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(Text_of(refused[0]), "Error: QR430 error attempting to Reset to Load Database");
+}
+
+// A backup staged back block by block (the last block followed by a one-byte final block) and
+// a reset to load it: the controller answers 839 without a text and starts with the staged
+// database, which holds the value of the time of the backup.
+TEST_F(Db_commands, AResetLoadsTheStagedDatabase)
+{
+    const int p = Find_param('G', DB_WORD);
+    const int32_t then = pdef[Db_pidx(p)].min + 5;
+    Db_putval(then, p);
+    std::vector<uint8_t> request(BACKUP_PAYLOAD, 0);
+    std::memcpy(request.data(), "SITE-A12", 8);
+    From_gateway(LINK_CODE_BACKUP, request);
+    ASSERT_EQ(To_gateway(LINK_CODE_STAGING_REPLY_1).size(), 1u);
+    const std::string backup = Read_file("latest.b38");
+    const size_t data = backup.find('\0') + 1;
+    const int blocks = int((backup.size() - data) / 528);
+    ASSERT_GT(blocks, 1);
+    Db_putval(then + 1, p);
+
+    Wires().clear();
+    for (int b = 1; b <= blocks; ++b) {
+        const auto* at = reinterpret_cast<const uint8_t*>(backup.data() + data + size_t(b - 1) * 528);
+        From_gateway(LINK_CODE_STAGING_BLOCK, std::vector<uint8_t>(at, at + 528), uint8_t(b));
+    }
+    From_gateway(LINK_CODE_STAGING_BLOCK, {0}, uint8_t(blocks + 1));
+    ASSERT_EQ(To_gateway(LINK_CODE_STAGING_REPLY_2).size(), 1u) << "the staged image is complete";
+    EXPECT_EQ(get_u16le(db_image + IMG_L38_BLOCKS), blocks + 1);
+
+    Wires().clear();
+    From_gateway(LINK_CODE_STAGED_RESET, {});
+    const std::vector<wire_record> replies = To_gateway(LINK_CODE_STAGING_REPLY_3);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].record.size(), size_t(LINK_RECORD_HEADER)) << "no error text";
+    EXPECT_EQ(Db_getval(p), then) << "the staged database was loaded";
+    EXPECT_EQ(To_gateway(LINK_CODE_RESET_NOTICE).size(), 1u);
 }
 
 TEST_F(Db_commands, StagingFromAnUnconnectedUnitIsRefused)

@@ -39,6 +39,7 @@
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_plans.h"
 #include "network/nodes/node_requests.h"
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
@@ -583,9 +584,12 @@ protected:
     {
         Generic::SetUp();
         To_node().clear();
+        Classes().clear();
         Set_task_entry(iohanid, [](task_msg* m) {
-            if (Msg_kind(m) == MSG_KIND_DATA && Msg_code(m) == GENERIC_CODE)
+            if (Msg_kind(m) == MSG_KIND_DATA && Msg_code(m) == GENERIC_CODE) {
                 To_node().emplace_back(Msg_payload(m), Msg_payload(m) + Msg_len(m));
+                Classes().push_back(Msg_priority(m));
+            }
             Ioid_task(m);
         });
         device_slot& d = device_slots[0];
@@ -610,6 +614,12 @@ protected:
         static std::vector<std::vector<uint8_t>> sent;
         return sent;
     }
+    // The class of each message in To_node (its mailbox priority).
+    static std::vector<int>& Classes()
+    {
+        static std::vector<int> classes;
+        return classes;
+    }
     // The sub-code 6 write of parameter p (1-based) with a value, as the node receives it.
     static std::vector<uint8_t> Write(int p, int32_t v)
     {
@@ -617,9 +627,16 @@ protected:
         return {6, 1, 0, uint8_t(100 + i), 0, uint8_t(i % 3), 0, 'I', 4,
                 uint8_t(uint32_t(v) >> 24), uint8_t(uint32_t(v) >> 16), uint8_t(uint32_t(v) >> 8), uint8_t(v)};
     }
+    static std::string Trimmed(const char* line)
+    {
+        std::string t(line);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    }
     static std::vector<std::vector<uint8_t>> Sent_after(const std::function<void()>& call)
     {
         To_node().clear();
+        Classes().clear();
         call();
         Run_queued_tasks();
         return To_node();
@@ -630,7 +647,12 @@ protected:
 TEST_F(Generic_functions, EachFunctionWritesTheParameterItsKeyNames)
 {
     EXPECT_EQ(Sent_after([] { Gn_light(0, 1); }), Msgs{Write(3, 1)});
+    EXPECT_EQ(Classes(), std::vector<int>{0}) << "plain data";
     EXPECT_EQ(Db_getval(octl_generic_value, 1, 3), 1) << "the light's cached value is set first";
+    // The evaporator's defrost start goes in class 1.
+    device_slots[0].family.evap.defrost_start = 9;
+    EXPECT_EQ(Sent_after([] { Gn_evap_defrost_start(0, 2); }), Msgs{Write(9, 2)});
+    EXPECT_EQ(Classes(), std::vector<int>{1});
     EXPECT_EQ(Sent_after([] { Gn_night_setback(0, 1); }), Msgs{Write(4, 1)});
     EXPECT_EQ(Sent_after([] { Gn_shutdown(0, 0); }), Msgs{Write(5, 0)});
     EXPECT_EQ(Sent_after([] { Gn_main_switch(0, 1); }), Msgs{Write(8, 1)});
@@ -670,6 +692,8 @@ TEST_F(Generic_functions, Qr7DownloadSwitchesTheMainSwitchOffAndBack)
     device_slot& d = device_slots[0];
     std::strcpy(d.device_id, "MM3Q7X_0100");
     d.par_count = 26;
+    ASSERT_EQ(Db_puts("QR7 case", octl_name, BPINDEX, 1), AOK);
+    std::memset(audit_pending_text, 0, sizeof audit_pending_text);
     ASSERT_EQ(Db_putval(1, octl_generic_value, 1, 8), AOK);
     const auto switch_msg = [](int32_t v) {
         return std::vector<uint8_t>{5, 1, 0, 107, 0, 1, 0, 'I', 4, 0, 0, 0, uint8_t(v)};
@@ -680,12 +704,18 @@ TEST_F(Generic_functions, Qr7DownloadSwitchesTheMainSwitchOffAndBack)
         return m;
     };
     To_node().clear();
+    Classes().clear();
     Start_gn_download(1);
     EXPECT_EQ(Drive([] { Gn_download_step(INIT_GO_ON); }), 5);
     EXPECT_EQ(To_node(), (Msgs{switch_msg(0), list({1, 2, 3, 4, 5, 6, 7, 9, 10, 11}),
                                list({12, 13, 14, 15, 16, 17, 18, 19, 20, 21}), list({22, 23, 24, 25, 26}),
                                switch_msg(1)}));
+    // The main-switch messages ask for a reply (class 2); the lists are plain data.
+    EXPECT_EQ(Classes(), (std::vector<int>{2, 0, 0, 0, 2}));
     EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 1);
+    // The audit trail notes the download with the node's address and name.
+    EXPECT_EQ(Trimmed(audit_pending_text[0][0]), "Initialize Generic");
+    EXPECT_EQ(Trimmed(audit_pending_text[0][1]), "Addr:7 QR7 case");
 }
 
 TEST_F(Generic_functions, UploadAsksForEveryVisibleParameter)
@@ -695,10 +725,13 @@ TEST_F(Generic_functions, UploadAsksForEveryVisibleParameter)
     d.par_count = 12;
     d.par_hidden[1] = 1;
     d.par_access[2] = 'R';
+    std::memset(audit_pending_text, 0, sizeof audit_pending_text);
     Start_gn_upload(1);
     EXPECT_EQ(node_request.kind, 1) << "a read";
     EXPECT_EQ(Drive([] { Gn_upload_step(INIT_GO_ON); }), 2);
     EXPECT_EQ(To_node(), (Msgs{{1, 10, 0, 1, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0, 11}, {1, 1, 0, 12}}));
+    EXPECT_EQ(Classes(), (std::vector<int>{0, 0})) << "plain data";
+    EXPECT_EQ(audit_pending_text[0][0][0], 0) << "an upload writes no audit line";
     EXPECT_EQ(Db_getval(octl_upload_status, BPINDEX, 1), 1);
     // With the user's copy, the user's hidden marks count.
     ASSERT_EQ(Db_putval(1, octl_gn_user_enable), AOK);

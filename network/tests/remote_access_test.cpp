@@ -1,15 +1,18 @@
 // Remote parameter access (828), unit information (810), the controller list (815), the
-// history read-out (826/827) and the link entries' re-addressing.
+// history read-out (826/827), the case-controller flash (818) and the link entries'
+// re-addressing.
 #include <gtest/gtest.h>
-
-#include "history/hist_store.h"
-#include "text/phrases.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+
+#include "Database/point_tables.h"
+#include "history/hist_store.h"
 #include "network/history_readout.h"
 #include "network/tests/link_fixture.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -121,6 +124,24 @@ TEST_F(Remote_access, UnitInformationAndControllerList)
     EXPECT_EQ(a.payload, (std::vector<uint8_t>{2, 3, 5, 255}));
     Ask(LINK_RC_COMMAND, {255}, 815);
     EXPECT_EQ(Ask(LINK_RC_READ, {}, 815).rc, LINK_RC_NO_RECEIVER);
+}
+
+// A case-controller flash: its start (a read) marks the flash running and answers this unit
+// and the addresses of the configured case controllers (board points 3 and 7: nodes 9 and 21),
+// ended by 255; its end (a write) clears the mark.
+TEST_F(Remote_access, CaseControllerFlashStartsAndEnds)
+{
+    for (const auto& n : {std::pair{3, 9}, {7, 21}}) {
+        ASSERT_EQ(Db_putval(0, dbsy_octl_52_bdpt_num, BPINDEX, n.first), AOK);
+        ASSERT_EQ(Db_putval(n.second, dbsy_octl_52_bdpt_num, BPINDEX, n.first), AOK);
+    }
+    Db_rebuild_points();
+    const sent_msg a = Ask(LINK_RC_READ, {}, 818);
+    EXPECT_EQ(a.rc, 0x20);
+    EXPECT_EQ(a.payload, (std::vector<uint8_t>{uint8_t(this_38_addr), 9, 21, 255}));
+    EXPECT_EQ(Db_getval(syst_qrc52x_flash_in_progress), 1);
+    Receive({818, uint16_t(GATEWAY_A * 256 + 201), Dbif_of(CONTROLLER), LINK_RC_COMMAND, {}, 9});
+    EXPECT_EQ(Db_getval(syst_qrc52x_flash_in_progress), 0);
 }
 
 std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s) + 1); }

@@ -139,6 +139,26 @@ TEST_F(FilesTest, OutsideNamesNeedTheCallersConsentOrARegisteredFolder)
     ASSERT_EQ(Fs_allow_root(other), 0);
     EXPECT_EQ(Mapped(other + "\\DB.RAM"), (top / "Elsewhere" / "Db.ram").string());
     EXPECT_EQ(Mapped(other + "\\..\\x"), "<refused 1>") << "a registered folder is no way up";
+
+    // A folder forgotten is refused again; one never registered cannot be forgotten.
+    ASSERT_EQ(Fs_forget_root(other), 0);
+    EXPECT_EQ(Mapped(other + "\\DB.RAM"), "<refused 1>");
+    EXPECT_EQ(Fs_forget_root(other), -1);
+    EXPECT_EQ(Fs_last_error(), FS_NOT_FOUND);
+}
+
+// The file layer holds at most 16 folders: the 17th is refused until one is forgotten.
+TEST_F(FilesTest, SixteenRegisteredFoldersAtMost)
+{
+    for (int i = 0; i < 16; ++i) {
+        fs::create_directories(top / ("r" + std::to_string(i)));
+        ASSERT_EQ(Fs_allow_root((top / ("r" + std::to_string(i))).string()), 0) << i;
+    }
+    fs::create_directories(top / "r16");
+    EXPECT_EQ(Fs_allow_root((top / "r16").string()), -1);
+    EXPECT_EQ(Fs_allow_root((top / "r3").string()), 0) << "a folder registered already is no new one";
+    ASSERT_EQ(Fs_forget_root((top / "r3").string()), 0);
+    EXPECT_EQ(Fs_allow_root((top / "r16").string()), 0);
 }
 
 TEST_F(FilesTest, CreationModes)

@@ -2,6 +2,7 @@
 // virtual time: start, the seconds left, the end of the countdown and the cancel.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Database/db_access.h"
@@ -58,6 +59,17 @@ protected:
             values.push_back(r.value);
         }
         return values;
+    }
+
+    // The case temperature alarms (39, 38, 127, 128) reported for circuit ct of group 1, as
+    // "type value" in order.
+    static std::vector<std::string> Case_temperature_reports(int ct)
+    {
+        std::vector<std::string> seen;
+        for (const comp_test::report& r : comp_test::Reports())
+            if ((r.type == 38 || r.type == 39 || r.type == 127 || r.type == 128) && r.i1 == 1 && r.i2 == ct)
+                seen.push_back(std::to_string(r.type) + " " + std::to_string(int(r.value)));
+        return seen;
     }
 
     uint16_t saved_screen = 0;
@@ -123,8 +135,12 @@ TEST_F(Alarm_override, CaseOverrideCountsDownAndEnds)
     Start_running();
     ASSERT_EQ(Db_putval(1, rfct_soft_alarm_duration, 1, 2, 3), AOK);
     ASSERT_EQ(Db_putval(3, rfct_soft_alarm_override, 1, 2, 3), AOK);
+    comp_test::Reports().clear();
     Run_cycles(1);
     EXPECT_EQ(Case_state(), 1);
+    // The start clears the case's temperature alarms: the low ones with 200.0, the high ones
+    // with -200.0.
+    EXPECT_EQ(Case_temperature_reports(2), (std::vector<std::string>{"39 200", "38 -200", "127 200", "128 -200"}));
     EXPECT_TRUE(Case_override_running(1, 2, 3));
     EXPECT_FALSE(Case_override_running(1, 2, 4));
     Run_cycles(20);
@@ -177,8 +193,10 @@ TEST_F(Alarm_override, CaseOverrideCancelAndScreensNotShowingIt)
     Start_running();
     ASSERT_EQ(Db_putval(10, rfct_soft_alarm_duration, 1, 2, 3), AOK);
     ASSERT_EQ(Db_putval(3, rfct_soft_alarm_override, 1, 2, 3), AOK);
+    comp_test::Reports().clear();
     Run_cycles(3);
     EXPECT_EQ(Case_left(), 598);
+    EXPECT_TRUE(Case_temperature_reports(2).empty());
     current_screen_id = 5616;
     refresh_mode = 0;
     ASSERT_EQ(Db_putval(2, rfct_soft_alarm_override, 1, 2, 3), AOK);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "refrigeration/antisweat.h"
 #include "refrigeration/tests/circuit_fixture.h"
 
 namespace circuit_test {
@@ -20,6 +21,21 @@ protected:
         if (digital_analog == 0) Wire(rfct_antisweat, 1, 1);
         else Wire(rfct_anlg_antisweat, 1, 1);
         Set(rfct_antisweat_cycle, 20, 1);
+    }
+    // A relay heater in its on phase (dew point 32.5: 300 s of each 1200 s) when a manual
+    // defrost of a minute starts.
+    void Heater_on_then_manual_defrost(int control_during_defrost)
+    {
+        Heater_circuit(0);
+        Set(rfct_antisw_cntl_during_defr, control_during_defrost, 1, 1);
+        Set(rfct_manual_defr_interval, 1, 1, 1);
+        Setf(glob_calculated_dewpoint, 32.5f);
+        Task_setup();
+        Run(1201);
+        ASSERT_EQ(Relay_of(rfct_antisweat, 1), 1);
+        Set(rfct_manual_defr_state, 1, 1, 1);
+        Run(1);
+        ASSERT_EQ(Status(1), MANUAL);
     }
 };
 
@@ -70,15 +86,7 @@ TEST_F(Antisweat, RelayIsOnForTheBandsShareOfEachCycle)
 
 TEST_F(Antisweat, DefrostSwitchesTheHeaterOffAndANewCycleStartsAfterIt)
 {
-    Heater_circuit(0);
-    Set(rfct_manual_defr_interval, 1, 1, 1);
-    Setf(glob_calculated_dewpoint, 32.5f);
-    Task_setup();
-    Run(1201);
-    ASSERT_EQ(Relay_of(rfct_antisweat, 1), 1);
-    Set(rfct_manual_defr_state, 1, 1, 1);
-    Run(1);
-    ASSERT_EQ(Status(1), MANUAL);
+    Heater_on_then_manual_defrost(0);
     // The heater step runs before the circuit step: off from the next second on.
     Run(1);
     EXPECT_EQ(Relay_of(rfct_antisweat, 1), 0);
@@ -89,6 +97,50 @@ TEST_F(Antisweat, DefrostSwitchesTheHeaterOffAndANewCycleStartsAfterIt)
     Run(1);
     EXPECT_EQ(Relay_of(rfct_antisweat, 1), 1) << "a new cycle at once";
     EXPECT_EQ(Val(rfct_antisweat_cycle_counter, 1, 1), 300);
+}
+
+// With control during defrost the heater keeps its cycle through a defrost.
+TEST_F(Antisweat, ControlDuringDefrostKeepsTheHeaterCycling)
+{
+    Heater_on_then_manual_defrost(1);
+    Run(1);
+    EXPECT_EQ(Relay_of(rfct_antisweat, 1), 1);
+    EXPECT_EQ(Val(rfct_antisweat_state, 1, 1), 2);
+    EXPECT_EQ(Val(rfct_antisweat_cycle_counter, 1, 1), 300) << "the on phase goes on";
+}
+
+// A cycle of 1440 minutes (86400 s) is longer than the 16-bit countdown holds: above the band a
+// decision lasts the whole cycle, the countdown carrying 65534 s and then the other 20866 s,
+// without a decision between.
+TEST_F(Antisweat, ADayLongCycleOutlastsTheCountdown)
+{
+    Heater_circuit(0);
+    Set(rfct_antisweat_cycle, 1440, 1);
+    Setf(glob_calculated_dewpoint, 45.0f);
+    Task_setup();
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_ANTISWEAT), 65534) << "the first decision after one cycle";
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    Refr_select_circuit(1);
+    refr_cd.circuit[0][0][CIRCUIT_CD_ANTISWEAT] = 0;
+    Antisweat_control();
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_ANTISWEAT), 20866);
+    EXPECT_EQ(Relay_of(rfct_antisweat, 1), 0) << "no decision yet";
+    refr_cd.circuit[0][0][CIRCUIT_CD_ANTISWEAT] = 0;
+    Antisweat_control();
+    EXPECT_EQ(Relay_of(rfct_antisweat, 1), 1);
+    EXPECT_EQ(Val(rfct_antisweat_state, 1, 1), 1);
+    EXPECT_EQ(Val(rfct_antisweat_cycle_counter, 1, 1), 86400);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_ANTISWEAT), 65534);
+    // The dew point falls below the band: the decision still lasts the whole cycle.
+    Setf(glob_calculated_dewpoint, 25.0f);
+    refr_cd.circuit[0][0][CIRCUIT_CD_ANTISWEAT] = 0;
+    Antisweat_control();
+    EXPECT_EQ(Relay_of(rfct_antisweat, 1), 1);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_ANTISWEAT), 20866);
+    refr_cd.circuit[0][0][CIRCUIT_CD_ANTISWEAT] = 0;
+    Antisweat_control();
+    EXPECT_EQ(Relay_of(rfct_antisweat, 1), 0);
 }
 
 TEST_F(Antisweat, AnalogOutputFollowsTheBandAboveItsFloor)

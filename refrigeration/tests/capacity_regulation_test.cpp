@@ -37,6 +37,14 @@ protected:
         Set_float(rfcp_sctn_max_speed, 100.0f);
     }
     static float Speed() { return Db_getfval(rfcp_algo_inv_pct, GROUP, 1); }
+    // The rack holds group 2 as well, a low-side group: group 1 is its high side when the rack
+    // is two-stage.
+    static void Group_2_is_the_low_side()
+    {
+        Set(refr_num_of_sctn_grps_per_rack, 2);
+        ASSERT_EQ(Db_putval(2, refr_sctn_grp_index, suction_test::RACK, 2), AOK);
+        ASSERT_EQ(Db_putval(1, rfsg_low_side, 2), AOK);
+    }
 };
 
 // Pressure above the reference: the accumulator grows by the error over the pressure change
@@ -137,6 +145,36 @@ TEST_F(CapacityRegulation, LowCutoutApproachStepsDownAtOnce)
     }
 }
 
+// Watching the slope: a pressure 2 to 4 psi above the reference that falls 0.1 psi every other
+// pass (44.9 down to 42.4 at pass 50) asks for an increase each pass (the accumulator is above 2
+// from pass 2), and the delay runs down by the small adjustment 1 a pass: 8 -> 0 at pass 9,
+// pattern 2, delay 36. With three slope samples the trend counts from its 17th look (pass 18,
+// after 8 more passes: delay 28), and then always sees the newest sample 0.1 below the one two
+// passes older: the pressure already falls, so the delay holds at 28 and the pattern stays 2.
+// Without the watch pass 18 runs it down to 27, it runs out at pass 45: pattern 3, delay 36 - 5
+// at pass 50.
+TEST_F(CapacityRegulation, AFallingPressureHoldsTheDelayWhenTheSlopeIsWatched)
+{
+    for (const int watch : {1, 0}) {
+        SCOPED_TRACE(watch ? "watched" : "not watched");
+        SetUp();
+        Set(refr_watch_slope, watch);
+        Set(refr_slope_samples, 3);
+        for (int pass = 1; pass <= 50; ++pass) {
+            Set_pressure(44.9f - 0.1f * float(pass / 2));
+            Pass();
+            if (pass == 9) {
+                ASSERT_EQ(Index(), 2);
+            }
+            if (pass == 18) {
+                EXPECT_EQ(Get(rfsg_actual_sensitivity), watch ? 28 : 27);
+            }
+        }
+        EXPECT_EQ(Index(), watch ? 2 : 3);
+        EXPECT_EQ(Get(rfsg_actual_sensitivity), watch ? 28 : 31);
+    }
+}
+
 // Lead rotation: once in the first pass after midnight, and after a step down that switches a
 // compressor off, unless the rack defrosts by hot gas at pattern 2. A step that only switches
 // unloaders, or a decrease still waiting for its delay, does not rotate.
@@ -220,6 +258,63 @@ TEST_F(CapacityRegulation, InverterSpeedStepByGainTable)
         EXPECT_FLOAT_EQ(Speed(), c.speed_after);
         // Every compressor of the group carries the group's speed.
         EXPECT_FLOAT_EQ(Db_getfval(rfcp_algo_inv_pct, GROUP, 4), c.speed_after);
+    }
+}
+
+// The high side of a two-stage rack (group 1; group 2 its low side) with the error 4 above the
+// allowed deviation takes the gain plus 1: k = 4 x 2.4 = 9, the speed 60 + 18 = 78; with the
+// deviation at 4 (not below the error), or on a rack that is not two-stage, k = 5: 70.
+TEST_F(CapacityRegulation, HighSideOfATwoStageRackStepsTheSpeedHarderBeyondItsDeviation)
+{
+    const struct {
+        const char* name;
+        int two_stage;
+        int max_dev;
+        float speed_after;
+    } cases[] = {
+        {"two-stage, deviation 3", 1, 3, 78.0f},
+        {"two-stage, deviation 4", 1, 4, 70.0f},
+        {"single stage, deviation 3", 0, 3, 70.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Group_2_is_the_low_side();
+        Set(refr_two_stage_cntl_enabl, c.two_stage);
+        Set(rfsg_var_speed_hiside_max_dev, c.max_dev);
+        Inverter_on_compressor_1(60.0f);
+        Set(refr_rack_pattern1_index, 2);
+        Set_pressure(44.0f);
+        Pass(1);
+        EXPECT_FLOAT_EQ(Speed(), c.speed_after);
+    }
+}
+
+// The high side of a two-stage rack never steps below pattern 2 while its low side runs (its
+// pattern above 1). Near the low cut-out (as in LowCutoutApproachStepsDownAtOnce) from pattern 3.
+TEST_F(CapacityRegulation, HighSideKeepsPatternTwoWhileItsLowSideRuns)
+{
+    const struct {
+        const char* name;
+        int low_side_index;
+        int index_after[3];
+    } cases[] = {
+        {"low side running", 2, {2, 2, 2}},
+        {"low side at pattern 1", 1, {2, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Group_2_is_the_low_side();
+        ASSERT_EQ(Db_putval(c.low_side_index, refr_rack_pattern1_index, 2), AOK);
+        Set(refr_two_stage_cntl_enabl, 1);
+        Set_float(rfsg_psi_target_co_sp, 20.0f);
+        Set(refr_rack_pattern1_index, 3);
+        Set_pressure(25.0f);
+        for (int pass = 0; pass < 3; ++pass) {
+            Pass();
+            EXPECT_EQ(Index(), c.index_after[pass]) << "pass " << pass + 1;
+        }
     }
 }
 

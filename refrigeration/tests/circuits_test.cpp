@@ -5,6 +5,7 @@
 // one driver, fans after defrost, leak horn and strobe, and the case alarms.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,12 +208,14 @@ TEST_F(Circuits, DefrostTerminatesByEachMethod)
         int each_input;
         std::vector<float> before;  // case values that keep the defrost going
         std::vector<float> after;   // case values that end it
+        bool fail_after = false;    // ... and then every sensor fails
     } rows[] = {
         {"defrost sensors, all", TERM_SENSOR, 0, 2, 1, {50, 40}, {50, 50}},
         {"defrost sensor of case 1, all", TERM_SENSOR, 0, 2, 0, {40, 50}, {50, 40}},
         {"discharge air, any", TERM_AIR, 1, 2, 0, {40, 40}, {40, 50}},
         {"inputs, majority", TERM_INPUT, 2, 3, 1, {1, 0, 0}, {1, 1, 0}},
         {"defrost sensors, average", TERM_SENSOR, 2, 2, 1, {50, 38}, {50, 41}},
+        {"defrost sensors, average, none working: no average", TERM_SENSOR, 2, 2, 1, {50, 38}, {50, 38}, true},
         {"defrost sensor of case 2 alone", TERM_SENSOR, 5, 2, 1, {50, 40}, {40, 50}},
         {"discharge air, each case", TERM_AIR, 3, 2, 0, {50, 40}, {50, 50}},
         {"hot gas return", TERM_HOT_GAS, 0, 1, 0, {45.0f}, {45.1f}},
@@ -255,6 +258,8 @@ TEST_F(Circuits, DefrostTerminatesByEachMethod)
             EXPECT_EQ(Point(rfct_defr_term, 1, 1, 2), 1) << r.name;
         }
         apply(r.after);
+        if (r.fail_after)
+            for (int ca = 1; ca <= r.cases; ++ca) Fail_sensor(rfct_anlg_defr_term, 1, 1, 1, ca);
         Run(1);
         EXPECT_EQ(Status(1), DRIP) << r.name;
         EXPECT_EQ(Relay_of(rfct_defr, 1), 0) << r.name;
@@ -524,6 +529,48 @@ TEST_F(Circuits, FansStartTheirDelayAfterDripDown)
     EXPECT_EQ(take_care_of_fans[0], 0);
 }
 
+// A defrost whose circuit has no drip-down time (as an older database may hold) arms the timed
+// fan delay on every defrost step and leaves the fans as they are. The end of the defrost then
+// sets a drip down of 60 s, whose steps arm the delay again: the fans start 2 minutes after
+// the last drip-down step.
+TEST_F(Circuits, WithoutDripDownTheDefrostArmsTheFanDelay)
+{
+    Plain_circuit(1);
+    Set(rfct_fan_control_enable, 1, 1, 1);
+    Set(rfct_defr_fan_delay_cntl, 1, 1, 1);
+    Set(rfct_defr_strt_fan_ontime, 1, 1, 1);
+    Set(rfct_defr_fan_delay_time_sp, 2, 1, 1);
+    // Refused by a write (1 to 900 s).
+    const pdef_rec& drip = pdef[Db_pidx(rfct_defr_dripdown_interval)];
+    std::memset(drip.value, 0, drip.esize);  // group 1, circuit 1
+    ASSERT_EQ(Val(rfct_defr_dripdown_interval, 1, 1), 0);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 1);
+    Task_setup();
+    Run(1);
+    ASSERT_NE(Status(1), DEFROST);
+    ASSERT_EQ(take_care_of_fans[0], 0);
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    Run(5);
+    EXPECT_EQ(Status(1), DEFROST);
+    EXPECT_EQ(take_care_of_fans[0], 1);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 1) << "left on";
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_FAN_DELAY), 120);
+    ASSERT_TRUE(Run_until_status(1, DRIP, 70));
+    EXPECT_EQ(Val(rfct_defr_dripdown_interval, 1, 1), 60);
+    int steps = 0;
+    while (Status(1) == DRIP && steps < 100) {
+        Run(1);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 60) << "the rest of the 60 s drip down";
+    Run(118);
+    EXPECT_EQ(take_care_of_fans[0], 1);
+    Run(1);
+    EXPECT_EQ(take_care_of_fans[0], 0);
+    EXPECT_EQ(Relay_of(rfct_fan_cntl, 1), 1);
+}
+
 TEST_F(Circuits, HotGasMasterValveStaysOnWhileAnotherHotGasCircuitDefrosts)
 {
     Plain_circuit(1);
@@ -724,6 +771,52 @@ TEST_F(Circuits, EeprLawStepByStep)
     r.turn_pending = 1;
     EXPECT_NEAR(step(), 42.5f, 0.01f);
     EXPECT_NEAR(r.integral_avg, 42.5f, 1e-4);
+
+    // A rise is confirmed by its second rising step, not its first.
+    from(36.0f, 35.9f);
+    step();
+    EXPECT_EQ(r.rise_count, 1);
+    EXPECT_EQ(r.rising, 0);
+    EXPECT_EQ(r.turn_pending, 0);
+    Temp(1, 36.1f);
+    step();
+    EXPECT_EQ(r.rising, 1);
+    EXPECT_EQ(r.turn_pending, 1);
+    // A fall likewise, and it ends the confirmed rise.
+    Temp(1, 36.0f);
+    step();
+    EXPECT_EQ(r.fall_count, 1);
+    EXPECT_EQ(r.falling, 0);
+    EXPECT_EQ(r.rising, 1);
+    Temp(1, 35.9f);
+    step();
+    EXPECT_EQ(r.falling, 1);
+    EXPECT_EQ(r.rising, 0);
+    EXPECT_EQ(r.rise_count, 0);
+
+    // The turning point of a rise is reached at e = -0.1: the average becomes
+    // 30 / 4 + 40 x 3 / 4 = 37.5, and the integral (30, below it) is set to it; e is inside the
+    // dead band (no P) and the integral step is -0.1 / 60: the valve opens 37.498, shown 37.5.
+    from(34.9f, 34.9f);
+    r.integral = 30.0f;
+    r.rising = 1;
+    r.turn_pending = 1;
+    EXPECT_NEAR(step(), 37.5f, 0.01f);
+    EXPECT_NEAR(r.integral_avg, 37.5f, 1e-4);
+    EXPECT_NEAR(r.integral, 37.5f - 0.1f / 60.0f, 1e-4);
+    EXPECT_EQ(r.turn_pending, 0);
+    EXPECT_EQ(r.rising, 0);
+
+    // An error of 8.0 while regulating holds the valve fully open again (without it P would be
+    // 7.9 x 2 and the valve 55.8).
+    from(43.0f, 43.0f);
+    EXPECT_FLOAT_EQ(step(), 100.0f);
+    EXPECT_EQ(r.open_full, 1);
+    // ... until the error is 0.8 or less: at 0.8 it restarts from the average, P 0.7 on 40 (the
+    // fall of 7.2 gives a derivative against the integral step, which holds).
+    Temp(1, 35.8f);
+    EXPECT_NEAR(step(), 40.7f, 0.01f);
+    EXPECT_EQ(r.open_full, 0);
 }
 
 // The control temperature of a circuit of three cases at 38.0, 36.0 and 41.0 by each method: the
@@ -813,6 +906,36 @@ TEST_F(Circuits, LoadValueFollowsTheTemperatureWithinTheRange)
     Circuit_mlc_load();
     EXPECT_FLOAT_EQ(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), 0.0f);
     EXPECT_EQ(Val(rfct_mlc_status, 1, 1, 1), 0);
+
+    // From a load of 0, one step at control temperature a: x / 11 with x = (a - (T - R)) x 50 / 2R.
+    const struct {
+        const char* name;
+        int status;
+        int control;           // rfct_temp_cntl_enabl: 1 thermostat, 2 EEPR (range 0.5)
+        bool post_defrost;     // the post-defrost delay is running
+        float a;
+        int valid;
+        float load;
+    } cases[] = {
+        {"cutting out, 37.0: x 50", CUTOUT, 1, false, 37.0f, 1, 50.0f / 11.0f},
+        {"Man On gives a load", MAN_ON, 1, false, 37.0f, 1, 50.0f / 11.0f},
+        {"Man Off gives none", MAN_OFF, 1, false, 37.0f, 0, 0.0f},
+        {"none during the post-defrost delay", CUTIN, 1, true, 37.0f, 0, 0.0f},
+        {"EEPR: range 0.5, 35.2 gives x 35", CUTIN, 2, false, 35.2f, 1, 35.0f / 11.0f},
+        {"100.0 is no temperature", CUTIN, 1, false, 100.0f, 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(rfct_algo_status, c.status, 1, 1);
+        Set(rfct_temp_cntl_enabl, c.control, 1, 1);
+        refr_cd.circuit[0][0][CIRCUIT_CD_POST_DEFROST] = c.post_defrost ? 600 : TIMER16_STOPPED;
+        ASSERT_EQ(Db_putfval(c.a, rfct_temp_cntl_value, 1, 1), AOK);
+        ASSERT_EQ(Db_putfval(0.0f, rfct_mlc_loadvalue, 1, 1, 1), AOK);
+        Circuit_mlc_load();
+        EXPECT_NEAR(Db_getfval(rfct_mlc_loadvalue, 1, 1, 1), c.load, 0.05f);
+        EXPECT_EQ(Val(rfct_mlc_status, 1, 1, 1), c.valid);
+    }
+    refr_cd.circuit[0][0][CIRCUIT_CD_POST_DEFROST] = TIMER16_STOPPED;
 }
 
 TEST_F(Circuits, LeakHornAndStrobeSwitchWithHysteresisAndTheCircuitShutsDown)

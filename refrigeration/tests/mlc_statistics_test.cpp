@@ -80,8 +80,8 @@ TEST_F(Mlc, CaseLoadFollowsTheNodeReport)
         {"load below the band is clamped at 0", 3, -20.0f, 0.0f, 0, 1, 0, 1, 0.0f},
         {"temperature 100 is no reading", RUNNING, 100.0f, 25.0f, 1, 1, 0, 0, 0.0f},
         {"a state that is not running", NOT_RUNNING, 10.0f, 25.0f, 1, 1, 0, 0, 0.0f},
-        {"a silent node is skipped", RUNNING, 10.0f, 25.0f, 1, 0, 0, 1, 25.0f},
-        {"model 525 circuits are skipped", RUNNING, 10.0f, 25.0f, 1, 1, 2, 1, 25.0f},
+        {"a silent node is skipped", RUNNING, 14.4f, 25.0f, 1, 0, 0, 1, 25.0f},
+        {"model 525 circuits are skipped", RUNNING, 14.4f, 25.0f, 1, 1, 2, 1, 25.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +292,10 @@ TEST_F(Mlc_records, JqvRecordsGiveTheLoad)
         {0x01, 20, 1, 50.0f},   // at cut-in: x 50
         {0x01, 0, 1, 25.0f},    // half way: x 25
         {0x01, -20, 1, 0.0f},   // at cut-out: x 0
+        {0x03, 20, 0, 0.0f},    // defrost bit 1
         {0x21, 20, 0, 0.0f},    // defrost bit 5
+        {0x41, 20, 0, 0.0f},    // defrost bit 6
+        {0x9D, 20, 1, 50.0f},   // bits 2, 3, 4 and 7 are no defrost
         {0x00, 20, 0, 0.0f},    // not running
     };
     for (const auto& c : cases) {

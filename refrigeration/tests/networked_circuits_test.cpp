@@ -354,5 +354,34 @@ TEST_F(Brevane, CoordinatedDefrostCommandsAndTheDefrostRelay)
     }
 }
 
+// A water-loop defrost (type 3) drives the rack's master hot-gas valve by the loop temperature w
+// (50.0) against the second defrost termination temperature t2: on while t2 < w + 2, off from
+// w + 2 up.
+TEST_F(Brevane, WaterLoopDefrostSwitchesTheMasterValveByTheLoopTemperature)
+{
+    Plant(1, 4);
+    ASSERT_EQ(Db_putval(3, rfdm_defr_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfdm_wl_anlg, 1, 1), AOK);
+    const int loop = Db_getval(rfdm_wl_anlg, 1, 1);
+    ASSERT_EQ(Db_putval(0x0202, point_type_rec[refr_test::TYPE_SI].pnum[0], BPINDEX, loop), AOK);
+    ASSERT_EQ(Db_putfval(50.0f, anlg_current_value, BPINDEX, loop), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_defr_mast_hot_gas_vlv, 1), AOK);
+    const int master = Db_getval(rfct_defr_mast_hot_gas_vlv, 1);
+    ASSERT_EQ(Db_putval(9207, point_type_rec[refr_test::TYPE_RO].pnum[0], BPINDEX, master), AOK);
+    const struct {
+        float t2;
+        int valve;
+    } cases[] = {{51.9f, 1}, {52.0f, 0}, {50.0f, 1}, {55.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t2);
+        ASSERT_EQ(Db_putfval(c.t2, rfdm_defrost_term_temp, 1, 1, 2), AOK);
+        Current(1, 1, 0, 2, 340);  // node 1 asks for defrost
+        Current(2, 1, 1, 0, 360);
+        Run_seconds(1);
+        ASSERT_EQ(Db_getval(digi_current_value, BPINDEX, defrost_), 1);
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, master), c.valve);
+    }
+}
+
 }  // namespace
 }  // namespace case_test

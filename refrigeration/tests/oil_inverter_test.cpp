@@ -123,11 +123,17 @@ TEST_F(Supervision, CopelandCounterTripsWhenOnTimeOutweighsHalfTheOffTime)
         dims.index[DIM_SG] = 1;
         dims.index[DIM_CP] = 1;
         int tripped = 0;
+        Reports().clear();
         for (int s = 1; s <= 3600 && tripped == 0; ++s) {
             const int phase = (s - 1) % (k.on + k.off);
             Set_point(rfcp_oil_mntr, phase < k.on ? 1 : 0, 1, 1);
             Copeland_oil_check();
-            if (Val(rfcp_cope_oil_shutdown, 1, 1) != 0) tripped = s;
+            if (Val(rfcp_cope_oil_shutdown, 1, 1) != 0) {
+                tripped = s;
+            } else if (s == 1) {
+                // A check below the trip sends the clear report (value 0).
+                EXPECT_EQ(Last_report(ALARM_COPELAND_OIL_FAIL, 1, 1), 0) << "on " << k.on;
+            }
         }
         EXPECT_EQ(tripped, k.trip_second) << "on " << k.on << " off " << k.off;
         if (tripped == 0) continue;
@@ -264,6 +270,27 @@ TEST_F(Inverter, NoProofIsResetThreeTimesThenBypassedUntilReleased)
     Run(5);
     EXPECT_EQ(comp_inv_state[0][0], INV_STATE_NORMAL);
     EXPECT_EQ(Val(rfcp_algo_inv_status, 1, 1), INV_OK);
+}
+
+// A group put on its alternate table (here as another compressor's oil lock would) runs its
+// running inverter compressor across the line: speed 0, the bypass relay on and held, the bypass
+// noted, the inverter off.
+TEST_F(Inverter, AlternateTableBypassesTheInverterCompressor)
+{
+    Inverter_rack(1);
+    Wire(rfcp_inv_speed, 1, 1);
+    Set_point(rfcp_inv_proof, 1, 1, 1);
+    Run(3);
+    ASSERT_EQ(Val(rfcp_algo_inv_status, 1, 1), INV_OK);
+    ASSERT_EQ(Point(rfcp_inv_bypass, 1, 1), 0);
+    alternate_pattern[0] = 1;
+    Run(1);
+    EXPECT_EQ(Point(rfcp_inv_bypass, 1, 1), 1);
+    EXPECT_EQ(Override_of(rfcp_inv_bypass, 1, 1), OVR_LOCKED);
+    EXPECT_EQ(Val(rfcp_inv_bypass_stat, 1, 1), 1);
+    EXPECT_EQ(Val(rfcp_algo_inv_status, 1, 1), INV_OFF);
+    EXPECT_EQ(comp_inv_state[0][0], INV_STATE_BYPASSED);
+    EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, Db_getval(rfcp_inv_speed, 1, 1)), 0.0f);
 }
 
 TEST_F(Inverter, FaultResetsAndTwelveHoursWithoutOneForgetTheCount)

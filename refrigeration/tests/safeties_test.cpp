@@ -263,6 +263,20 @@ TEST_F(Safeties, LowSideStopsWithItsHighSide)
     Run(1);
     Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side pressure");
     Expect_group(1, 1, OVR_AUTO, CP_ON, "high side pressure");
+
+    // So does the high side's suction temperature above the low side's temperature limit (at
+    // the limit it runs).
+    Set(rfcp_shut_lo_on_sctn_psi_enabl, 0, 1);
+    Wire(rfsg_current_sctn_temp, 1);
+    Set_sensor(rfsg_current_sctn_temp, 40.0f, 1);
+    Set(rfcp_shut_lo_on_sctn_tmp_enabl, 1, 1);
+    Setf(rfcp_shut_temp_sp, 40.0f, 1);
+    Run(2);
+    Expect_group(2, 1, OVR_AUTO, CP_ON, "high side temperature at the limit");
+    Set_sensor(rfsg_current_sctn_temp, 40.5f, 1);
+    Run(1);
+    Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side temperature");
+    Expect_group(1, 1, OVR_AUTO, CP_ON, "high side temperature");
 }
 
 TEST_F(Safeties, DesuperheatRelaySwitchesAtSetPointPlusAndMinusRange)

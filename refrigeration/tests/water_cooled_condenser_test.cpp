@@ -203,6 +203,33 @@ TEST_F(Wcc, MixingValveOverrideAndHold)
     EXPECT_FLOAT_EQ(Analog(rfcd_wcc_temp_valve, 1), 40.0f);
 }
 
+// Between its ends the valve's status follows the regulator's error (pressure less the target
+// 150.0, taken to the tenth): above 0.2 "Increasing", below -0.2 "Decreasing", else
+// "Maintaining". The valve's regulator starts from an opening of 50 %.
+TEST_F(Wcc, ValveStatusByTheErrorBeyondTwoTenths)
+{
+    const struct {
+        float psi;
+        int32_t algo;
+    } rows[] = {
+        {150.3f, WCC_INCREASING},
+        {150.2f, WCC_MAINTAINING},
+        {149.8f, WCC_MAINTAINING},
+        {149.7f, WCC_DECREASING},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.psi);
+        SetUp();
+        wcc_state[0].valve.base = 50.0f;
+        Pressure(r.psi);
+        Go(1);
+        const float opening = Analog(rfcd_wcc_temp_valve, 1);
+        ASSERT_GT(opening, 0.0f);
+        ASSERT_LT(opening, 100.0f);
+        EXPECT_EQ(Status(), r.algo);
+    }
+}
+
 // The tower fan on a relay with proof (on above 60, off below 50 of the sump temperature) and
 // the tower spray (on above 50, off below 40 outside).
 TEST_F(Wcc, TowerFanAndSpray)

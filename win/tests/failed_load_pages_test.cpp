@@ -35,7 +35,8 @@ constexpr const char* CHILD_FOLDER = "WIN38_FAILED_LOAD_FOLDER";
 
 int No_box(void*, unsigned, const char*) { return IDOK; }
 
-void Use_folder(const std::filesystem::path& dir)
+// The test's folder becomes the database folder; false when the file layer refuses it.
+bool Use_folder(const std::filesystem::path& dir)
 {
     Shell_services s{};
     s.vprint = engine_test::Capture;
@@ -43,9 +44,18 @@ void Use_folder(const std::filesystem::path& dir)
     Install_snapshot_services(&s);
     Install_shell_services(s);
     platform::Loop_init(platform::Clock_mode::virtual_time, 1765699200);
-    platform::Fs_allow_root(dir.string());
+    if (platform::Fs_allow_root(dir.string()) != 0) return false;
     std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.string().c_str());
     Set_settings_file_path((dir / "QRA47.INI").string().c_str());
+    return true;
+}
+
+// Takes down what Use_folder set up.
+void Leave_folder(const std::filesystem::path& dir)
+{
+    Set_settings_file_path(nullptr);
+    Reset_shell_services();
+    platform::Fs_forget_root(dir.string());
 }
 
 // The pages of an area, from the one holding its first byte, and which of them the process has
@@ -82,7 +92,7 @@ TEST(FailedLoadPages, PagesNeverTouchedReadTheirDefaultsAgain)
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "failed_load_pages_test";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    Use_folder(dir);
+    ASSERT_TRUE(Use_folder(dir)) << "the file layer refused the test's folder";
     Db_fill_defaults();
     int changed = 0;
     for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
@@ -106,8 +116,7 @@ TEST(FailedLoadPages, PagesNeverTouchedReadTheirDefaultsAgain)
     }
     ASSERT_GT(bytes.size(), 4000u);
     std::ofstream(dir / "SHORT.S38", std::ios::binary) << bytes.substr(0, bytes.size() * 3 / 4);
-    Set_settings_file_path(nullptr);
-    Reset_shell_services();
+    Leave_folder(dir);
 
     // The load, in a process of its own that starts from nothing.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -130,7 +139,7 @@ TEST(FailedLoadPages, FreshProcessLoad)
 {
     const char* folder = std::getenv(CHILD_FOLDER);
     if (!folder) GTEST_SKIP() << "run by PagesNeverTouchedReadTheirDefaultsAgain in a fresh process";
-    Use_folder(folder);
+    ASSERT_TRUE(Use_folder(folder)) << "the file layer refused the test's folder";
     Db_fill_defaults();
     // A running controller's derived point tables agree with its board points.
     Db_rebuild_points();
@@ -172,8 +181,7 @@ TEST(FailedLoadPages, FreshProcessLoad)
     }
     // The cut file was unpacked into pages that had never been touched before it failed.
     EXPECT_GT(reached, 0u);
-    Set_settings_file_path(nullptr);
-    Reset_shell_services();
+    Leave_folder(folder);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
                                .string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
-        platform::Fs_allow_root(dir_.string());
+        ASSERT_EQ(platform::Fs_allow_root(dir_.string()), 0) << "the file layer refused the test's folder";
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir_.string().c_str());
         Make_valid_image();
         std::memset(db_image + IMG_BOOT_MSG, 0, 2 * IMG_MSG_SIZE);
@@ -71,6 +71,7 @@ protected:
         platform::Kill_timer(KEY_TIMER);
         File_fail_nth_write(0);
         unit_type = UNIT_CONTROLLER;
+        platform::Fs_forget_root(dir_.string());
         std::filesystem::remove_all(dir_);
         Engine::TearDown();
     }

@@ -3,6 +3,9 @@
 // and the grid scroll bar's arithmetic.
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,13 @@
 #include "Database/defaults.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Mmi/msg_line.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "network/link_task.h"
 #include "platform/loop.h"
 #include "win/lcd_commands.h"
+#include "win/settings.h"
 
 namespace {
 
@@ -98,6 +104,40 @@ TEST_F(LcdCommands, TaskTogglesBelongToTheControllerOnly)
     EXPECT_FALSE(Lcd_command(LCMD_REFRIG_TASK));
     EXPECT_FALSE(Lcd_task_toggle(LCMD_REFRIG_TASK));
     EXPECT_TRUE(checks.empty());
+}
+
+// "Make it so!" (with the setting SimMenu only) authorises this instance's connection with the
+// level 257, unless another unit's connection is connected and logged in.
+TEST_F(LcdCommands, MakeItSoAuthorisesUnlessAnotherUserIs)
+{
+    char tmpl[] = "/tmp/win38_lcd_commands_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string ini = std::string(tmpl) + "/QRA47.INI";
+    Set_settings_file_path(ini.c_str());
+    const uint8_t saved_uconn = this_uconn;
+    this_uconn = 1;
+    EXPECT_FALSE(Lcd_command(LCMD_MAKE_IT_SO)) << "without SimMenu";
+    EXPECT_EQ(Db_getval(syst_auth_acct_level, 1), 0);
+    ASSERT_EQ(Ini_put_int("Win 38", "SimMenu", 1), 0);
+
+    // Another unit in slot 2, logged in: denied, nothing changes.
+    ASSERT_EQ(Db_putval(4 * 20 + 7, syst_uconn_info, 2), AOK);
+    ASSERT_EQ(Db_putval(3, syst_auth_level, 2), AOK);
+    std::memset(&msg_line, 0, sizeof msg_line);
+    EXPECT_TRUE(Lcd_command(LCMD_MAKE_IT_SO));
+    EXPECT_EQ(Db_getval(syst_auth_acct_level, 1), 0);
+    EXPECT_NE(std::string(msg_line.text).find("Access Denied! Other user authorized."), std::string::npos) << msg_line.text;
+
+    // Nobody else: authorised.
+    ASSERT_EQ(Db_putval(255, syst_uconn_info, 2), AOK);
+    std::memset(&msg_line, 0, sizeof msg_line);
+    EXPECT_TRUE(Lcd_command(LCMD_MAKE_IT_SO));
+    EXPECT_EQ(Db_getval(syst_auth_acct_level, 1), 257);
+    EXPECT_NE(std::string(msg_line.text).find("User Authorized"), std::string::npos) << msg_line.text;
+
+    this_uconn = saved_uconn;
+    Set_settings_file_path(nullptr);
+    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(LcdCommands, MaximizeAndLargeWindowBothGiveTheLargeSize)

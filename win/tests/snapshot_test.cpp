@@ -53,7 +53,7 @@ protected:
                ("snapshot_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        platform::Fs_allow_root(dir_.string());
+        ASSERT_EQ(platform::Fs_allow_root(dir_.string()), 0) << "the file layer refused the test's folder";
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir_.string().c_str());
         Set_settings_file_path((dir_ / "QRA47.INI").string().c_str());
     }
@@ -61,6 +61,7 @@ protected:
     {
         File_fail_nth_write(0);
         Set_settings_file_path(nullptr);
+        platform::Fs_forget_root(dir_.string());
         std::filesystem::remove_all(dir_);
         Engine::TearDown();
     }

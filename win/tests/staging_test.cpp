@@ -47,7 +47,7 @@ protected:
         char tmpl[] = "/tmp/win38_staging_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        platform::Fs_allow_root(dir_.string());
+        ASSERT_EQ(platform::Fs_allow_root(dir_.string()), 0) << "the file layer refused the test's folder";
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir_.c_str());
         Set_settings_file_path((dir_ / "QRA47.INI").string().c_str());
         Start_unit(UNIT_GATEWAY, GATEWAY_A);
@@ -71,6 +71,7 @@ protected:
         platform::Kill_timer(STAGING_TIMER_ID);
         wizard_dialog = nullptr;
         Set_settings_file_path(nullptr);
+        platform::Fs_forget_root(dir_.string());
         std::filesystem::remove_all(dir_);
         Link_fixture::TearDown();
     }

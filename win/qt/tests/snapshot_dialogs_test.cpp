@@ -56,7 +56,7 @@ protected:
               ("snapdlg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        platform::Fs_allow_root(dir.string());
+        ASSERT_EQ(platform::Fs_allow_root(dir.string()), 0) << "the file layer refused the test's folder";
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.string().c_str());
         Set_settings_file_path((dir / "QRA47.INI").string().c_str());
         Shell_desktop d{};
@@ -75,6 +75,7 @@ protected:
     {
         Set_settings_file_path(nullptr);
         Reset_shell_services();
+        platform::Fs_forget_root(dir.string());
         fs::remove_all(dir);
         Engine::TearDown();
     }

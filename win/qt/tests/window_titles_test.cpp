@@ -43,7 +43,7 @@ protected:
         char tmpl[] = "/tmp/win38_titles_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        platform::Fs_allow_root(dir.string());
+        ASSERT_EQ(platform::Fs_allow_root(dir.string()), 0) << "the file layer refused the test's folder";
         std::snprintf(saved_db_path, sizeof saved_db_path, "%s", szDbPath);
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", dir.c_str());
         Set_settings_file_path((dir / "QRA47.INI").c_str());
@@ -72,6 +72,7 @@ protected:
         std::snprintf(szDbPath, sizeof szDbPath, "%s", saved_db_path);
         ok_to_access_db = false;
         Reset_shell_services();
+        platform::Fs_forget_root(dir.string());
         fs::remove_all(dir);
         Engine::TearDown();
     }
