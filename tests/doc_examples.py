@@ -264,6 +264,10 @@ def sandbox(root, work, win38, name):
     (top / "stub").mkdir()
     (top / "build/release").mkdir(parents=True)
     shutil.copy(root / "Makefile", top / "Makefile")
+    # The scripts the Makefile's recipes run (make site runs tools/site.sh).
+    for script in sorted((root / "tools").glob("*.sh")):
+        if script.name != "install_deps.sh":
+            shutil.copy(script, top / "tools" / script.name)
     for stub in (top / "tools/install_deps.sh", top / "stub/cmake"):
         stub.write_text("#!/bin/sh\nexit 0\n", encoding="utf-8")
         stub.chmod(0o755)
