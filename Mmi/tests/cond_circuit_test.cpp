@@ -37,6 +37,8 @@ const cond_row circuit_rows[] = {
     {M(Defrost_type_or_Box_door), [] { Put(rfct_box_door_enable, 1); }, 1, 0},
     {M(Hot_gas_defrost), [] { Put(rfct_defr_type, 1); }, 1, 0},
     {M(Type_of_defrost_not_time_off), [] { Put(rfct_defr_type, 2); }, 0, 0},
+    {M(Type_of_defrost_not_time_off), [] { Put(rfct_defr_type, 1); }, 1, 0},
+    {M(Type_of_defrost_not_time_off), [] { Put(rfct_defr_type, 3); }, 1, 0},
     {M(Termination_type_not_on_off_input), [] { Defrost_term(1); }, 1, 0},
     {M(Defrost_not_SI_term), [] { Defrost_term(0); }, 1, 0},
     {M(Defrost_not_OI_term), [] { Defrost_term(2); }, 1, 0},
@@ -50,6 +52,10 @@ const cond_row circuit_rows[] = {
     {M(Term_any_but_hot_gas_need_multi),
      [] { Defrost_term(0); Put(rfct_num_of_sensors_per_circ, 2); Put(rfct_term_input_each_case, 1); }, 1, 0},
     {M(Term_defrost_on_38case), [] { Defrost_term(3); }, 0, 0},
+    {M(Term_defrost_on_38case), [] { Defrost_term(2); }, 1, 0},
+    {M(Term_defrost_on_38case), [] { Defrost_term(4); }, 1, 0},
+    // a termination type without any defrost shows nothing
+    {M(Term_defrost_on_38case), [] { Put(rfct_defr_term_type, 1); }, 0, 0},
     {M(Defrost_Terminated), [] { Put(rfct_term_output_each_case, 1); Put(rfct_algo_status, 3); }, 0, 1},
     {M(Defrost_Terminated_Not), [] { Put(rfct_term_output_each_case, 1); Put(rfct_algo_status, 4); }, 1, 0},
     {M(Number_of_defrosts), [] { Put(rfct_defr_type, 4); Put(rfct_defr_num_per_day, 1); }, 1, 0},
@@ -128,6 +134,9 @@ const cond_row circuit_rows[] = {
     {M(Case_controller_not_521), [] { Model(2, 0); }, 1, 0},
     {M(Digital_input_1_box_door), [] { Put(wk52_input_pin_1_mode, 2); }, 1, 0},
     {M(Digital_input_2_box_door), [] { Put(wk52_input_pin_2_mode, 1); }, 0, 0},
+    {M(Digital_input_2_box_door), [] { Put(wk52_input_pin_2_mode, 2); }, 1, 0},
+    // the first input's box door says nothing of the second
+    {M(Digital_input_2_box_door), [] { Put(wk52_input_pin_1_mode, 2); }, 0, 0},
     {M(Digital_input_1_dual_temp), [] { Put(wk52_input_pin_1_mode, 1); }, 1, 0},
     {M(Digital_input_2_dual_temp), [] { Put(wk52_input_pin_2_mode, 1); }, 1, 0},
     {M(Monitor_discharge_B), [] { Put(rf52_monitor_disc_b_enable, 1); }, 1, 0},
@@ -155,6 +164,7 @@ const cond_row circuit_rows[] = {
     {M(Term_sensor_is_NOT_defrost), [] { Put(rf52_defr_term_sensor, 3); }, 0, 1},
     {M(Non_std_sensor_names), [] { Put(rf52_sensor_name_type, 2); }, 1, 0},
     {M(Alt_sensor_names), [] { Put(rf52_sensor_name_type, 2); }, 0, 0},
+    {M(Alt_sensor_names), [] { Put(rf52_sensor_name_type, 1); }, 1, 0},
     // the line with item offset 1 shows the second sensor
     {M(Is_sensor_in_auto), [] { Put(wk52_s2_in_manual, 1); }, 1, 0},
     {M(Is_sensor_in_manual), [] { Put(wk52_s2_in_manual, 1); }, 0, 1},
@@ -173,6 +183,8 @@ const cond_row circuit_rows[] = {
     {M(Floating_suction_on_all_cases), [] { Put(rfsg_float_on_type, 4); }, 1, 0},
     {M(Floating_suction_on_all_cases_any), [] { Rack_of_two(); Put_at(rfsg_float_on_type, 4, 3); }, 1, 0},
     {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 4); }, 0, 0},
+    {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 1); }, 1, 0},
+    {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 3); }, 1, 0},
     {M(Floating_suction_with_case), [] { Put(rfsg_float_on_type, 2); }, 1, 0},
     // further members
     {M(Number_of_scn_grps_in_rack_n_cases), [] { Put(refr_num_of_sctn_grps_per_rack, 1); Put(rfct_num_of_circuits, 1); }, 1, 0},

@@ -20,6 +20,8 @@ const cond_row hvac_rows[] = {
     {M(Have_cool_stages_on_AHU), [] { Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Number_of_cooling_stages), [] { Put(hvac_cntl_mthd, 3); Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
     {M(Number_of_cooling_stages_not_HV6), [] { Put(hvac_cntl_mthd, 3); Put(hvcl_num_of_cool_stages, 2); }, 0, 0},
+    {M(Number_of_cooling_stages_not_HV6), [] { Put(hvac_cntl_mthd, 2); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
+    {M(Number_of_cooling_stages_not_HV6), [] { Put(hvac_cntl_mthd, 4); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Number_of_cool_stages_less_OA), [] { Put(hvcl_num_of_cool_stages, 3); Put(hvcl_num_precond_coils, 2); }, 1, 0},
     {M(Number_of_cooling_stages_not_zero), [] { Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Cooling_stage_or_RTC_anlg_cntl), [] { Put(rtc_temp_cntl, 1); }, 1, 0},
@@ -32,6 +34,7 @@ const cond_row hvac_rows[] = {
     {M(HVAC_heat_stages_and_ambient_lock), [] { Put(hvht_num_of_aux_heat_stages, 1); Put(hvht_aux_amb_lockout, 1); }, 1, 0},
     {M(HVAC_multi_sensor_zone), [] { Put(hvac_num_zone_sensors, 2); }, 1, 0},
     {M(HVAC_multi_sensor_retn), [] { Put(hvac_num_retn_sensors, 1); }, 0, 0},
+    {M(HVAC_multi_sensor_retn), [] { Put(hvac_num_retn_sensors, 2); }, 1, 0},
     {M(HVAC_multi_sensor_supp), [] { Put(hvac_num_supp_sensors, 2); }, 1, 0},
     {M(HVAC_multi_sensor_humi), [] { Put(hvac_num_humi_sensors, 2); }, 1, 0},
     // a room controller as the third unit, while the first is selected
@@ -50,11 +53,18 @@ const cond_row hvac_rows[] = {
     {M(Use_staging_heat_type), [] { Put(hvht_aux_type, 1); }, 1, 0},
     {M(Use_gas_staging_heat_type), [] { Put(hvht_aux_type, 3); }, 1, 0},
     {M(Use_staging_or_gas_staging_aux_heat), [] { Put(hvht_aux_type, 2); }, 0, 0},
+    {M(Use_staging_or_gas_staging_aux_heat), [] { Put(hvht_aux_type, 1); }, 1, 0},
+    {M(Use_staging_or_gas_staging_aux_heat), [] { Put(hvht_aux_type, 3); }, 1, 0},
     {M(Use_analog_or_gas_staging_aux_heat), [] { Put(hvht_aux_type, 3); }, 1, 0},
     {M(Aux_heat_ctrl_gas_from_supply), [] { Put(hvht_ctrl_gas_from, 1); }, 0, 1},
     {M(Aux_heat_ctrl_gas_from_zone), [] { Put(hvht_ctrl_gas_from, 1); }, 1, 0},
     // one gas stage has no range: it needs two
     {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 3); Put(hvht_num_of_aux_heat_stages, 1); }, 0, 0},
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 3); Put(hvht_num_of_aux_heat_stages, 2); }, 1, 0},
+    // one staged stage has a range; staged without stages, or analog with stages, has none
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 1); }, 0, 0},
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 2); Put(hvht_num_of_aux_heat_stages, 2); }, 0, 0},
     {M(Have_staging_heat_type_stage), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
     {M(Use_heat), [] { Put(hvht_aux_type, 2); }, 1, 0},
     {M(Config_heating_specifics), [] { Put(hvht_num_of_htrm_stages, 1); }, 1, 0},
@@ -69,6 +79,12 @@ const cond_row hvac_rows[] = {
     {M(Control_dewpoint), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 2); }, 1, 0},
     {M(Control_calc_dewpoint), [] { Put(hvdh_type, 2); Put(hvdh_cntl_mthd, 3); }, 1, 0},
     {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); }, 0, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 2); }, 1, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 2); Put(hvdh_cntl_mthd, 4); }, 1, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 3); }, 0, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); }, 0, 0},
+    // a measured dew point without dehumidification in use
+    {M(Control_dewpoint_only), [] { Put(hvdh_cntl_mthd, 2); }, 0, 0},
     {M(Control_calc_dewpoint_not), [] { Put(hvdh_type, 1); }, 1, 0},
     {M(Number_of_dehum_stages), [] { Put(hvdh_num_stages, 1); }, 1, 0},
     {M(Use_dehumidification), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); }, 1, 0},
@@ -78,6 +94,10 @@ const cond_row hvac_rows[] = {
     {M(Use_desiccant_and_humid), [] { Put(hvdh_type, 2); }, 1, 0},
     {M(Show_dehumid_stages), [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Show_dehumid_setpt_stages), [] { Put(hvdh_type, 2); Put(hvcl_num_of_cool_stages, 1); }, 0, 0},
+    {M(Show_dehumid_setpt_stages), [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
+    // a room controller shows its first stage line
+    {M(Show_dehumid_setpt_stages), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
+    {M(Show_dehumid_setpt_stages), [] { Put(hvdh_type, 1); }, 0, 0},
     {M(Show_dehumid_stages_with_humid), [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Show_dehumid_stages_with_dewpt),
      [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); Put(hvdh_cntl_mthd, 1); }, 1, 0},
@@ -96,6 +116,10 @@ const cond_row hvac_rows[] = {
     {M(Number_of_dehum_night_sb_scheds), [] { Put(hvdh_nsetbk_num_of_scheds, 1); }, 1, 0},
     {M(Night_setback_4_dehum), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 1, 0},
     {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); Put(hvac_cntl_mthd, 2); }, 0, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); Put(hvac_cntl_mthd, 1); }, 1, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 2); }, 1, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_type, 1); }, 0, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); }, 0, 0},
     {M(Night_stbk_4_dehum_and_ctrl_hum), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 1, 0},
     {M(Night_stbk_4_dehum_and_ctrl_dpt), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); }, 1, 0},
     {M(NightSB_4_dehum_and_override), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_nsetbk_override_enable, 1); }, 1, 0},
@@ -121,6 +145,11 @@ const cond_row hvac_rows[] = {
     {M(RTC_econ_cntl_mthd_humidity), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); }, 1, 0},
     {M(RTC_econ_cntl_mthd_dewpoint), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 2); }, 1, 0},
     {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 1); }, 0, 0},
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); }, 1, 0},
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 2); }, 1, 0},
+    // humidity economiser, but the damper runs on a schedule: no economiser
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); }, 0, 0},
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_cntl_mthd, 2); }, 0, 0},
     {M(RTC_econ_cntl_mthd_enthalpy), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 1); }, 1, 0},
     {M(RTC_CO2_config), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); }, 1, 0},
     {M(RTC_CO2_needed), [] { Put(hvdm_co2_override, 1); }, 1, 0},
@@ -134,6 +163,8 @@ const cond_row hvac_rows[] = {
     // fans, condenser of a sequenced unit, freeze protection and phase loss
     {M(Have_HV6_condenser), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, 1, 0},
     {M(Have_HV6_condenser_8fan), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, 0, 0},
+    {M(Have_HV6_condenser_8fan), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 2); }, 1, 0},
+    {M(Have_HV6_condenser_8fan), [] { Put(hvac_cntl_mthd, 2); Put(hvac_num_cond_fans, 2); }, 0, 0},
     {M(Freeze_prot_is_sensor), [] { Put(hvcl_num_of_cool_stages, 1); Put(hvcl_frzprot_cntl_type, 1); }, 1, 0},
     {M(Freeze_prot_is_on_off), [] { Put(hvcl_num_of_cool_stages, 1); Put(hvcl_frzprot_cntl_type, 2); }, 1, 0},
     {M(Monitor_HVAC_phase_loss), [] { Put(hvac_mntr_phloss_enabl, 1); }, 1, 0},
@@ -143,6 +174,10 @@ const cond_row hvac_rows[] = {
     {M(Two_speed_fan_and_dehumid), [] { Put(hvfn_fan_type, 1); Put(hvdh_type, 1); }, 1, 0},
     {M(Continuous_run_open_hours), [] { Put(hvfn_fan_type, 1); }, 1, 0},
     {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 1); Put(hvfn_cntl_during_off_hrs, 1); }, 0, 0},
+    {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 1); }, 1, 0},
+    // the store-hours setting says nothing of the closed hours
+    {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 1); Put(hvfn_cntl_during_store_hrs, 1); }, 1, 0},
+    {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 2); }, 0, 0},
     {M(Two_speed_fan_heating_config), [] { Put(hvfn_fan_type, 1); Put(hvht_aux_type, 2); }, 1, 0},
     {M(Var_speed_fan_heating_config), [] { Put(hvfn_fan_type, 2); Put(hvht_aux_type, 1); }, 1, 0},
     {M(Var_speed_fan_dehum_config), [] { Put(hvfn_fan_type, 2); Put(hvdh_type, 2); }, 1, 0},
@@ -185,6 +220,22 @@ TEST_F(HvacConditions, StageLinesByUnitKind)
     // auxiliary heating is never offered on unit kind 7
     Put(hvac_cntl_mthd, 7);
     EXPECT_EQ(Have_aux_heating(), 0);
+    // the dehumidification set points: a room controller has one line, other units one per
+    // cooling stage
+    struct setpt_row {
+        int32_t kind;
+        uint16_t o;
+        uint8_t shown;
+    };
+    const setpt_row setpts[] = {{2, 1, 1}, {2, 2, 0}, {1, 2, 1}, {1, 3, 0}};
+    for (const setpt_row& r : setpts) {
+        Unconfigure();
+        Put(hvac_cntl_mthd, r.kind);
+        Put(hvdh_type, 1);
+        Put(hvcl_num_of_cool_stages, 2);
+        line.o = r.o;
+        EXPECT_EQ(Show_dehumid_setpt_stages(), r.shown) << r.kind << " " << r.o;
+    }
 }
 
 // The dehumidification pages follow the unit's pages: whenever dehumidification is off the
