@@ -188,8 +188,8 @@ void Delay_text(char* out, int cfg, int type, int bp)
     const alarm_type_rec& t = alarm_types[type];
     if (t.alarm_class == 20) {
         if (!Node_is(bp, rfdm_addr)) return;
-        const int m = Db_getval(rfdm_ref_misc_time, Db_getval(boot_octl_dim1, bp),
-                                Db_getval(boot_octl_dim2, bp), 8);
+        const int m = Db_getval(rfdm_ref_misc_time, Db_getval(boot_octl_dim1, BPINDEX, bp),
+                                Db_getval(boot_octl_dim2, BPINDEX, bp), 8);
         Put(out, "%s %d %s", Alarm_phrase(PH_FOR), m, Alarm_phrase(m < 2 ? PH_MINUTE : PH_MINUTES));
         return;
     }
@@ -298,7 +298,7 @@ char* Alarm_equipment_text(char* out, int index, int type, int)
     default: return Put(out, "***");
     }
     if (!Node_is(index, addr)) return Put(out, "***");
-    const int group = Db_getval(boot_octl_dim1, index);
+    const int group = Db_getval(boot_octl_dim1, BPINDEX, index);
     Put(out, "***");
     for (int rack = 1; rack <= RACKS; ++rack)
         for (int s = 1; s <= RACK_GROUP_SLOTS; ++s)
@@ -320,8 +320,8 @@ char* Alarm_sensor_fail_text(char* out, int node, int type)
         {15, 0, 0, 902}, {16, 0, 0, 905}, {17, 0, 0, 906},
     };
     if (Node_is(node, rf52_addr)) {
-        const int g = Db_getval(boot_octl_dim1, node);
-        const int c = Db_getval(boot_octl_dim2, node);
+        const int g = Db_getval(boot_octl_dim1, BPINDEX, node);
+        const int c = Db_getval(boot_octl_dim2, BPINDEX, node);
         for (const sensor_row& r : rows) {
             if (r.type != type) continue;
             char name[ALARM_TEXT_SIZE] = "";

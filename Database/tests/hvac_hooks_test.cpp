@@ -216,8 +216,9 @@ TEST_F(HvacHooks, EveryHookAcceptsRefusesAndCascades)
          [=] { return get(rtc_si5_type_cfg, AH) == 11 && get(rtc_si2_type_cfg, AH) == 0; }},
         {"target adjust disabled", [] { Db_putval(1, rtc_target_adjust_enable, AH); Db_putval(2, rtc_target_adjust_input, AH); },
          put(0, rtc_target_adjust_enable, AH), AOK, [=] { return get(rtc_target_adjust_input, AH) == 0; }},
+        // the node learns which air handler it serves
         {"room controller address", [] { Unit(2); }, [] { return Db_putval(7, 0, rtc_addr, AH); }, AOK,
-         [=] { return get(rtc_addr, AH) != 0 && get(octl_rtc_ah_num, BPINDEX, get(rtc_addr, AH)) == AH; }},
+         [=] { return get(0, rtc_addr, AH) == 7 && Db_getval(octl_rtc_ah_num, rtc_addr, AH) == AH; }},
         {"ct schedules beyond the count", [] { Unit(4); Db_putval(1, hvac_ct_holiday_enable, AH, ALL); },
          put(3, rtc_num_of_scheds, AH), AOK,
          [=] { return get(hvac_ct_holiday_enable, AH, 4) == 1 && get(hvac_ct_holiday_enable, AH, 5) == 0 && get(hvac_ct_holiday_enable, AH, 9) == 0; }},

@@ -12,6 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/hooks/auth_hooks.h"
+#include "Database/hooks/bp_num_hook.h"
 #include "Database/hooks/global_command_hook.h"
 #include "Database/hooks/system_hooks.h"
 #include "Database/pnum.h"
@@ -28,11 +29,21 @@ namespace {
 
 std::vector<std::vector<uint8_t>> sent;  // payloads the network link task received
 
+// Every message any task received: the task, its addresses, code and payload.
+struct received_msg {
+    int task;
+    uint16_t src, dst, code;
+    std::vector<uint8_t> payload;
+};
+std::vector<received_msg> received;
+
 template <int Id>
 void Recording_entry(task_msg* msg)
 {
     Mark_task_running(Id);
     if (Id == 219) sent.emplace_back(Msg_payload(msg), Msg_payload(msg) + Msg_len(msg));
+    received.push_back({Id, Msg_src(msg), Msg_dst(msg), Msg_code(msg),
+                        std::vector<uint8_t>(Msg_payload(msg), Msg_payload(msg) + Msg_len(msg))});
     Release_buffer(msg, Id);
 }
 
@@ -53,6 +64,7 @@ protected:
         Install_recorders(std::make_integer_sequence<int, 35>{});
         Kernel_start();
         sent.clear();
+        received.clear();
         current_screen = nullptr;
         refresh_mode = 0;
     }
@@ -135,6 +147,35 @@ TEST_F(SystemHooks, AlarmLogClearGoesToTheNetwork)
     sent.clear();
     EXPECT_EQ(Command({11, 2}), AOK);
     EXPECT_TRUE(sent.empty());
+}
+
+// A new data update time of a room controller goes to the controller's node at once, as one
+// object-control record (object 238, a 16-bit value); a unit without a node sends nothing.
+TEST_F(SystemHooks, ARoomControllersUpdateTimeGoesToItsNode)
+{
+    struct Addr_back {
+        int saved = this_38_addr;
+        ~Addr_back() { this_38_addr = saved; }
+    } back;
+    this_38_addr = 1;
+    Bdpt_num_hook_reset();
+    Db_rebuild_points();
+    ASSERT_EQ(Db_putval(3, hvac_num_of_ahu), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_cntl_mthd, 3), AOK);
+    ASSERT_EQ(Db_putval(7, 0, rtc_addr, 3), AOK);
+    ASSERT_EQ(Db_getval(0, rtc_addr, 3), 7);
+    received.clear();
+    ASSERT_EQ(Db_putval(300, rtc_init_data_update_time, 3), AOK);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].dst, 1 * 256 + 7);
+    EXPECT_EQ(received[0].src, 1 * 256 + 201);
+    EXPECT_EQ(received[0].code, 254);
+    EXPECT_EQ(received[0].payload, (std::vector<uint8_t>{238, 300 & 0xFF, 300 >> 8}));
+
+    received.clear();
+    ASSERT_EQ(Db_putval(0, rtc_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(300, rtc_init_data_update_time, 2), AOK);
+    EXPECT_TRUE(received.empty()) << "unit 2 has no room controller node";
 }
 
 TEST_F(SystemHooks, TextCommandsEmptyThemselvesFirst)

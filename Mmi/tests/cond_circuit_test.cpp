@@ -38,6 +38,7 @@ const cond_row circuit_rows[] = {
     {M(Hot_gas_defrost), [] { Put(rfct_defr_type, 1); }, 1, 0},
     {M(Type_of_defrost_not_time_off), [] { Put(rfct_defr_type, 2); }, 0, 0},
     {M(Type_of_defrost_not_time_off), [] { Put(rfct_defr_type, 1); }, 1, 0},
+    {M(Type_of_defrost_not_time_off), [] { Put(rfct_defr_type, 3); }, 1, 0},
     {M(Termination_type_not_on_off_input), [] { Defrost_term(1); }, 1, 0},
     {M(Defrost_not_SI_term), [] { Defrost_term(0); }, 1, 0},
     {M(Defrost_not_OI_term), [] { Defrost_term(2); }, 1, 0},
@@ -52,6 +53,10 @@ const cond_row circuit_rows[] = {
      [] { Defrost_term(0); Put(rfct_num_of_sensors_per_circ, 2); Put(rfct_term_input_each_case, 1); }, 1, 0},
     {M(Term_defrost_on_38case), [] { Defrost_term(3); }, 0, 0},
     {M(Term_defrost_on_38case), [] { Defrost_term(1); }, 1, 0},
+    {M(Term_defrost_on_38case), [] { Defrost_term(2); }, 1, 0},
+    {M(Term_defrost_on_38case), [] { Defrost_term(4); }, 1, 0},
+    // a termination type without any defrost shows nothing
+    {M(Term_defrost_on_38case), [] { Put(rfct_defr_term_type, 1); }, 0, 0},
     {M(Defrost_Terminated), [] { Put(rfct_term_output_each_case, 1); Put(rfct_algo_status, 3); }, 0, 1},
     {M(Defrost_Terminated_Not), [] { Put(rfct_term_output_each_case, 1); Put(rfct_algo_status, 4); }, 1, 0},
     {M(Number_of_defrosts), [] { Put(rfct_defr_type, 4); Put(rfct_defr_num_per_day, 1); }, 1, 0},
@@ -131,6 +136,8 @@ const cond_row circuit_rows[] = {
     {M(Digital_input_1_box_door), [] { Put(wk52_input_pin_1_mode, 2); }, 1, 0},
     {M(Digital_input_2_box_door), [] { Put(wk52_input_pin_2_mode, 1); }, 0, 0},
     {M(Digital_input_2_box_door), [] { Put(wk52_input_pin_2_mode, 2); }, 1, 0},
+    // the first input's box door says nothing of the second
+    {M(Digital_input_2_box_door), [] { Put(wk52_input_pin_1_mode, 2); }, 0, 0},
     {M(Digital_input_1_dual_temp), [] { Put(wk52_input_pin_1_mode, 1); }, 1, 0},
     {M(Digital_input_2_dual_temp), [] { Put(wk52_input_pin_2_mode, 1); }, 1, 0},
     {M(Monitor_discharge_B), [] { Put(rf52_monitor_disc_b_enable, 1); }, 1, 0},
@@ -178,6 +185,8 @@ const cond_row circuit_rows[] = {
     {M(Floating_suction_on_all_cases_any), [] { Rack_of_two(); Put_at(rfsg_float_on_type, 4, 3); }, 1, 0},
     {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 4); }, 0, 0},
     {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 2); }, 1, 0},
+    {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 1); }, 1, 0},
+    {M(Floating_suction_but_not_all_cases), [] { Put(rfsg_float_on_type, 3); }, 1, 0},
     {M(Floating_suction_with_case), [] { Put(rfsg_float_on_type, 2); }, 1, 0},
     // further members
     {M(Number_of_scn_grps_in_rack_n_cases), [] { Put(refr_num_of_sctn_grps_per_rack, 1); Put(rfct_num_of_circuits, 1); }, 1, 0},

@@ -21,6 +21,8 @@ const cond_row hvac_rows[] = {
     {M(Number_of_cooling_stages), [] { Put(hvac_cntl_mthd, 3); Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
     {M(Number_of_cooling_stages_not_HV6), [] { Put(hvac_cntl_mthd, 3); Put(hvcl_num_of_cool_stages, 2); }, 0, 0},
     {M(Number_of_cooling_stages_not_HV6), [] { Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
+    {M(Number_of_cooling_stages_not_HV6), [] { Put(hvac_cntl_mthd, 2); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
+    {M(Number_of_cooling_stages_not_HV6), [] { Put(hvac_cntl_mthd, 4); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Number_of_cool_stages_less_OA), [] { Put(hvcl_num_of_cool_stages, 3); Put(hvcl_num_precond_coils, 2); }, 1, 0},
     {M(Number_of_cooling_stages_not_zero), [] { Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Cooling_stage_or_RTC_anlg_cntl), [] { Put(rtc_temp_cntl, 1); }, 1, 0},
@@ -61,6 +63,11 @@ const cond_row hvac_rows[] = {
     {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 3); Put(hvht_num_of_aux_heat_stages, 1); }, 0, 0},
     {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
     {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 3); Put(hvht_num_of_aux_heat_stages, 2); }, 1, 0},
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 3); Put(hvht_num_of_aux_heat_stages, 2); }, 1, 0},
+    // one staged stage has a range; staged without stages, or analog with stages, has none
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 1); }, 0, 0},
+    {M(Aux_heat_show_range), [] { Put(hvht_aux_type, 2); Put(hvht_num_of_aux_heat_stages, 2); }, 0, 0},
     {M(Have_staging_heat_type_stage), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1, 0},
     {M(Use_heat), [] { Put(hvht_aux_type, 2); }, 1, 0},
     {M(Config_heating_specifics), [] { Put(hvht_num_of_htrm_stages, 1); }, 1, 0},
@@ -76,6 +83,11 @@ const cond_row hvac_rows[] = {
     {M(Control_calc_dewpoint), [] { Put(hvdh_type, 2); Put(hvdh_cntl_mthd, 3); }, 1, 0},
     {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); }, 0, 0},
     {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 2); }, 1, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 2); Put(hvdh_cntl_mthd, 4); }, 1, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 3); }, 0, 0},
+    {M(Control_dewpoint_only), [] { Put(hvdh_type, 1); }, 0, 0},
+    // a measured dew point without dehumidification in use
+    {M(Control_dewpoint_only), [] { Put(hvdh_cntl_mthd, 2); }, 0, 0},
     {M(Control_calc_dewpoint_not), [] { Put(hvdh_type, 1); }, 1, 0},
     {M(Number_of_dehum_stages), [] { Put(hvdh_num_stages, 1); }, 1, 0},
     {M(Use_dehumidification), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); }, 1, 0},
@@ -86,6 +98,9 @@ const cond_row hvac_rows[] = {
     {M(Show_dehumid_stages), [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Show_dehumid_setpt_stages), [] { Put(hvdh_type, 2); Put(hvcl_num_of_cool_stages, 1); }, 0, 0},
     {M(Show_dehumid_setpt_stages), [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
+    // a room controller shows its first stage line
+    {M(Show_dehumid_setpt_stages), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 2); }, 1, 0},
+    {M(Show_dehumid_setpt_stages), [] { Put(hvdh_type, 1); }, 0, 0},
     {M(Show_dehumid_stages_with_humid), [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); }, 1, 0},
     {M(Show_dehumid_stages_with_dewpt),
      [] { Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 1); Put(hvdh_cntl_mthd, 1); }, 1, 0},
@@ -105,6 +120,10 @@ const cond_row hvac_rows[] = {
     {M(Night_setback_4_dehum), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 1, 0},
     {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); Put(hvac_cntl_mthd, 2); }, 0, 0},
     {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 1, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); Put(hvac_cntl_mthd, 1); }, 1, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 2); }, 1, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_type, 1); }, 0, 0},
+    {M(Night_setback_4_dehum_not_RTC), [] { Put(hvdh_nsetbk_enable, 1); }, 0, 0},
     {M(Night_stbk_4_dehum_and_ctrl_hum), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 1, 0},
     {M(Night_stbk_4_dehum_and_ctrl_dpt), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); }, 1, 0},
     {M(NightSB_4_dehum_and_override), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_nsetbk_override_enable, 1); }, 1, 0},
@@ -131,6 +150,11 @@ const cond_row hvac_rows[] = {
     {M(RTC_econ_cntl_mthd_dewpoint), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 2); }, 1, 0},
     {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 1); }, 0, 0},
     {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 2); }, 1, 0},
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); }, 1, 0},
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 2); }, 1, 0},
+    // humidity economiser, but the damper runs on a schedule: no economiser
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); }, 0, 0},
+    {M(RTC_econ_cntl_mthd_hum_dew), [] { Put(hvdm_cntl_mthd, 2); }, 0, 0},
     {M(RTC_econ_cntl_mthd_enthalpy), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 1); }, 1, 0},
     {M(RTC_CO2_config), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); }, 1, 0},
     {M(RTC_CO2_needed), [] { Put(hvdm_co2_override, 1); }, 1, 0},
@@ -145,6 +169,7 @@ const cond_row hvac_rows[] = {
     {M(Have_HV6_condenser), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, 1, 0},
     {M(Have_HV6_condenser_8fan), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, 0, 0},
     {M(Have_HV6_condenser_8fan), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 2); }, 1, 0},
+    {M(Have_HV6_condenser_8fan), [] { Put(hvac_cntl_mthd, 2); Put(hvac_num_cond_fans, 2); }, 0, 0},
     {M(Freeze_prot_is_sensor), [] { Put(hvcl_num_of_cool_stages, 1); Put(hvcl_frzprot_cntl_type, 1); }, 1, 0},
     {M(Freeze_prot_is_on_off), [] { Put(hvcl_num_of_cool_stages, 1); Put(hvcl_frzprot_cntl_type, 2); }, 1, 0},
     {M(Monitor_HVAC_phase_loss), [] { Put(hvac_mntr_phloss_enabl, 1); }, 1, 0},
@@ -155,6 +180,9 @@ const cond_row hvac_rows[] = {
     {M(Continuous_run_open_hours), [] { Put(hvfn_fan_type, 1); }, 1, 0},
     {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 1); Put(hvfn_cntl_during_off_hrs, 1); }, 0, 0},
     {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 1); }, 1, 0},
+    // the store-hours setting says nothing of the closed hours
+    {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 1); Put(hvfn_cntl_during_store_hrs, 1); }, 1, 0},
+    {M(Continuous_run_closed_hours), [] { Put(hvfn_fan_type, 2); }, 0, 0},
     {M(Two_speed_fan_heating_config), [] { Put(hvfn_fan_type, 1); Put(hvht_aux_type, 2); }, 1, 0},
     {M(Var_speed_fan_heating_config), [] { Put(hvfn_fan_type, 2); Put(hvht_aux_type, 1); }, 1, 0},
     {M(Var_speed_fan_dehum_config), [] { Put(hvfn_fan_type, 2); Put(hvdh_type, 2); }, 1, 0},
@@ -197,6 +225,22 @@ TEST_F(HvacConditions, StageLinesByUnitKind)
     // auxiliary heating is never offered on unit kind 7
     Put(hvac_cntl_mthd, 7);
     EXPECT_EQ(Have_aux_heating(), 0);
+    // the dehumidification set points: a room controller has one line, other units one per
+    // cooling stage
+    struct setpt_row {
+        int32_t kind;
+        uint16_t o;
+        uint8_t shown;
+    };
+    const setpt_row setpts[] = {{2, 1, 1}, {2, 2, 0}, {1, 2, 1}, {1, 3, 0}};
+    for (const setpt_row& r : setpts) {
+        Unconfigure();
+        Put(hvac_cntl_mthd, r.kind);
+        Put(hvdh_type, 1);
+        Put(hvcl_num_of_cool_stages, 2);
+        line.o = r.o;
+        EXPECT_EQ(Show_dehumid_setpt_stages(), r.shown) << r.kind << " " << r.o;
+    }
 }
 
 // The dehumidification pages follow the unit's pages: whenever dehumidification is off the

@@ -3,6 +3,7 @@
 // dew-point sensor choice, the device choice, upload times, board points and check marks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -295,6 +296,25 @@ TEST_F(GnLines, BoardPointEntryNamesTheDescriptionEntry)
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
     On_screen(7, 142);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 1), "Not configured");
+}
+
+// An alarm line names the device alarm its list entry numbers, in the user's words when the
+// user texts are on; an entry beyond the list, an alarm number the description cannot hold or
+// no node selected shows nothing.
+TEST_F(GnLines, AlarmNameLinesNameTheListedAlarm)
+{
+    std::snprintf(Slot().alarm_text[6], sizeof Slot().alarm_text[6], "%s", "High pressure");
+    std::snprintf(Slot().user_alarm_text[6], sizeof Slot().user_alarm_text[6], "%s", "HP switch");
+    Put(octl_generic_num_param_list, 2);
+    Put_at(octl_generic_param_list, 7, 1);
+    Put_at(octl_generic_param_list, 501, 2);
+    EXPECT_EQ(Serve(Get_qr7_alarm_name, 0, 1), "High pressure");
+    EXPECT_EQ(Serve(Get_qr7_alarm_name, 0, 2), "");
+    EXPECT_EQ(Serve(Get_qr7_alarm_name, 0, 3), "");
+    Put(octl_gn_user_enable, 1);
+    EXPECT_EQ(Serve(Get_qr7_alarm_name, 0, 1), "HP switch");
+    cur_dim.index[DIM_OCTL] = 0;
+    EXPECT_EQ(Serve(Get_qr7_alarm_name, 0, 1), "");
 }
 
 TEST_F(GnLines, CheckMarksAndScheduleLines)

@@ -223,6 +223,89 @@ TEST_F(PointGets, FormulaGridValueColumn)
     }
 }
 
+// The other columns of the formula grid: the cell of row o and column b is element o * 16 + b
+// of the grid's arrays, read by the line's field type.
+TEST_F(PointGets, FormulaGridOtherColumnsByFieldType)
+{
+    // the text pool: element 2 starts at offset 41; "Case air" begins five characters in
+    ASSERT_EQ(Db_puts("Avg  Case air", list_view, 2), AOK);
+    ASSERT_EQ(Db_putval(46, list_cfgidx, 1 * 16 + 2), AOK);
+    ASSERT_EQ(Db_putval(46, list_cfgidx, 2 * 16 + 3), AOK);
+    ASSERT_EQ(Db_putval(-25, list_setpoint, 2 * 16 + 3), AOK);
+    ASSERT_EQ(Db_putval(1234, list_setpoint, 3 * 16 + 4), AOK);
+    ASSERT_EQ(Db_putval(-125, list_setpoint, 4 * 16 + 5), AOK);
+    ASSERT_EQ(Db_putval(1215, list_sched_on, 5 * 16 + 6), AOK);
+    ASSERT_EQ(Db_putval(0x7F, list_sched_days, 6 * 16 + 7), AOK);
+    struct row {
+        const char* name;
+        uint8_t type;
+        uint16_t o, b;
+        uint8_t width;
+        const char* text;
+        uint32_t kind;
+        int32_t value, minimum;
+    } rows[] = {
+        {"text", FT_ST, 1, 2, 20, "Case air", LINE_KIND_TEXT, 0, INT32_MIN},
+        {"text cut to the width", FT_ST, 1, 2, 4, "Case", LINE_KIND_TEXT, 0, INT32_MIN},
+        {"dynamic: text and value", FT_DY, 2, 3, 20, "Case air", LINE_KIND_TEXT, -25, INT32_MIN},
+        {"integer", FT_IN, 3, 4, 8, "", LINE_KIND_INT, 1234, INT32_MIN},
+        {"time", FT_TI, 5, 6, 8, "", LINE_KIND_INT, 1215, INT32_MIN},
+        {"days", FT_ON, 6, 7, 8, "", LINE_KIND_INT, 0x7F, INT32_MIN},
+        {"a type the grid has not", FT_BD, 3, 4, 8, "?", LINE_KIND_TEXT, 0, INT32_MIN},
+    };
+    for (const row& r : rows) {
+        line.type = r.type;
+        line.b = r.b;
+        line.width = r.width;
+        Serve(Get_calpt_cell, r.o);
+        EXPECT_EQ(Text(), r.text) << r.name;
+        EXPECT_EQ(line_value.kind, r.kind) << r.name;
+        EXPECT_EQ(line_value.value, r.value) << r.name;
+        EXPECT_EQ(line_value.minimum, r.minimum) << r.name;
+    }
+    // a float cell holds tenths
+    line.type = FT_FL;
+    line.b = 5;
+    Serve(Get_calpt_cell, 4);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_FLOAT_EQ(Line_value_float(), -12.5f);
+    EXPECT_EQ(line_value.minimum, -32768);
+}
+
+// A point named by a point-reference setting: the four on/off-input references decode the
+// point as an input of that kind, every other reference as a sensor; wide lines show the
+// address first.
+TEST_F(PointGets, ExistingBoardNameByTheKindOfItsReference)
+{
+    // point 3 is wired at board 5 channel 1 as an on/off input, at board 7 channel 2 as a sensor
+    ASSERT_EQ(Db_putval(305, dbsy_digi_oi_bdpt_num, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(407, dbsy_anlg_si_bdpt_num, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_puts("Door", digi_name, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_puts("Case air", anlg_name, BPINDEX, 3), AOK);
+    struct row {
+        const char* name;
+        uint16_t ref, name_pnum;
+        int bpidx;
+        uint8_t width;
+        const char* text;
+    } rows[] = {
+        {"clean input", rfct_clean_oi_bpidx, digi_name, 3, 30, "05-1   Door"},
+        {"alarm override input", rfct_alarm_override_oi_bpidx, digi_name, 3, 30, "05-1   Door"},
+        {"phase loss input", hvac_mntr_phloss, digi_name, 3, 30, "05-1   Door"},
+        {"the subcooling sensor", rfct_subc_index, anlg_name, 3, 30, "07-2   Case air"},
+        {"narrow line", rfct_clean_oi_bpidx, digi_name, 3, 16, "Door"},
+        {"nothing referenced", rfct_clean_oi_bpidx, digi_name, 0, 30, "       Not configured"},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.bpidx, r.ref, DIMLIST, &cur_dim), AOK) << r.name;
+        line.b = r.ref;
+        line.width = r.width;
+        Serve(Get_existing_board_name, 0, r.name_pnum);
+        EXPECT_EQ(Text(), r.text) << r.name;
+        EXPECT_EQ(line_value.value, r.bpidx) << r.name;
+    }
+}
+
 TEST_F(PointGets, UserPointNamesOnWideAndNarrowLines)
 {
     struct row {

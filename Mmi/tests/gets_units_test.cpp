@@ -9,6 +9,7 @@
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
 namespace {
@@ -17,6 +18,11 @@ using cond_test::Conditions_fixture;
 
 class UnitGets : public Conditions_fixture {
 protected:
+    void TearDown() override
+    {
+        bdpt_list_len = 0;
+        Conditions_fixture::TearDown();
+    }
     // Serves the member on a line of parameter pnum with item offset o.
     void Serve(void (*member)(), uint16_t pnum = 0, uint16_t o = 0)
     {
@@ -100,6 +106,65 @@ TEST_F(UnitGets, UnitIndexShowsTheSelectedUnitCode)
         ASSERT_EQ(Db_putval(c.stored, dlim_average), AOK);
         Serve(Get_units_index, dlim_average);
         EXPECT_EQ(line_value.value, c.shown) << c.stored;
+    }
+}
+
+// The unit of a room controller's sensor input o, by the input's type on the shown air handler:
+// humidities in percent, CO2 in ppm, temperatures, the outside dew point and the set-point
+// adjust in the selected temperature unit; no type, or no such input, no unit.
+TEST_F(UnitGets, RoomControllerSensorUnitsByInputType)
+{
+    struct rtc_case {
+        uint16_t o;
+        int type, temp;
+        const char* shown;
+    };
+    const rtc_case cases[] = {
+        {1, 1, 3, "\xB0" "F"}, {2, 5, 4, "\xB0" "C"}, {3, 6, 3, "%"},  {4, 8, 3, "%"},
+        {5, 9, 3, "ppm"},      {6, 10, 4, "\xB0" "C"}, {7, 11, 3, "\xB0" "F"}, {8, 12, 3, ""},
+        {8, 0, 3, ""},         {9, 9, 3, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.temp, syst_mmiunits_temp), AOK);
+        if (c.o <= 8) {
+            ASSERT_EQ(Db_putval(c.type, uint16_t(rtc_si1_type_cfg + c.o - 1), 1), AOK);
+        }
+        Serve(Get_RTC_uom, 0, c.o);
+        EXPECT_EQ(Text(), c.shown) << c.o << " " << c.type;
+    }
+    // the input of the air handler shown, not of the first
+    ASSERT_EQ(Db_putval(1, rtc_si2_type_cfg, 1), AOK);
+    ASSERT_EQ(Db_putval(9, rtc_si2_type_cfg, 2), AOK);
+    cur_dim.index[DIM_AH] = 2;
+    Serve(Get_RTC_uom, 0, 2);
+    EXPECT_EQ(Text(), "ppm");
+}
+
+// The unit label of a line's setting follows the unit settings; the label of a listed point is
+// its sensor type's unit, blank past the list's end.
+TEST_F(UnitGets, UnitLabelsOfSettingsAndListedPoints)
+{
+    ASSERT_EQ(Db_putval(2, syst_mmiunits_pres), AOK);
+    ASSERT_EQ(Db_putval(4, syst_mmiunits_temp), AOK);
+    Serve(Get_units_label, rfsg_neutral_zone_psi, 1);
+    EXPECT_EQ(Text(), "Bar");
+    Serve(Get_units_label, glob_calculated_dewpoint, 1);
+    EXPECT_EQ(Text(), "\xB0" "C");
+    ASSERT_EQ(Db_putval(1, syst_mmiunits_pres), AOK);
+    Serve(Get_units_label, rfsg_neutral_zone_psi, 1);
+    EXPECT_EQ(Text(), "psi");
+
+    // list entries 1 and 2: a pressure sensor (type 4) and a humidity sensor (type 10)
+    ASSERT_EQ(Db_putval(4, anlg_value_type, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_putval(10, anlg_value_type, BPINDEX, 8), AOK);
+    ASSERT_EQ(Db_putval(2, list_mmi_bp, 1), AOK);
+    ASSERT_EQ(Db_putval(7, list_mmi_bp, 2), AOK);
+    ASSERT_EQ(Db_putval(8, list_mmi_bp, 3), AOK);
+    bdpt_list_len = 2;
+    const char* shown[] = {"psi", "%", " "};
+    for (uint16_t o = 1; o <= 3; ++o) {
+        Serve(Get_bp_units_label, anlg_current_value, o);
+        EXPECT_EQ(Text(), shown[o - 1]) << o;
     }
 }
 

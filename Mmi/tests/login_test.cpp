@@ -20,6 +20,7 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/put/login_puts.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -108,6 +109,25 @@ TEST_F(LoginTest, AnotherLoggedInConnectionRefusesTheLogin)
     EXPECT_NE(Message().find("Access Denied! Other user authorized."), std::string::npos) << Message();
 }
 
+// A gateway decides no login itself: it says that it asks its controller and leaves the
+// connection's level and login word to the controller's answer.
+TEST_F(LoginTest, AGatewayAsksItsControllerAndSaysSo)
+{
+    struct Mode_back {
+        int saved_type = unit_type, saved_controller = this_38_addr;
+        ~Mode_back()
+        {
+            unit_type = saved_type;
+            this_38_addr = saved_controller;
+        }
+    } back;
+    unit_type = UNIT_GATEWAY;
+    this_38_addr = this_unit_addr + 1;  // the controller is another unit: no answer comes back here
+    ASSERT_EQ(Run("key F2\nadvance 1\ntext 1234\nkey Enter\ntext 11\nkey Enter\n"), 0);
+    EXPECT_NE(Message().find("Wait...sending request to QR7-MV430"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(syst_auth_acct_level, int(this_uconn)), 0);
+}
+
 TEST_F(LoginTest, LogoutClearsTheLoginWord)
 {
     ASSERT_EQ(Run("key F2\nadvance 1\ntext 1234\nkey Enter\ntext 11\nkey Enter\nadvance 2\n"), 0);
@@ -183,6 +203,9 @@ TEST_F(LoginTest, OperationsNeedALoginAndTheRecipientsASupervisor)
         {"recipients for a supervisor", 0, Goto_alarm_email_recips, false},
         {"a supervisor's line without supervisor rights", 3, Is_user_supervisor, true},
         {"a supervisor's line for a supervisor", 0, Is_user_supervisor, false},
+        {"supervisor line, level 1", 1, Is_user_supervisor, true},
+        {"supervisor line, view only", 7, Is_user_supervisor, true},
+        {"supervisor line, supervisor", 0, Is_user_supervisor, false},
     };
     for (const Case& c : cases) {
         End_dialog();
@@ -197,7 +220,56 @@ TEST_F(LoginTest, OperationsNeedALoginAndTheRecipientsASupervisor)
         EXPECT_EQ(dialog_screen != nullptr, c.refused) << c.name;
         if (c.refused) {
             EXPECT_EQ(served.link, 0) << c.name;
+        } else if (c.member == Is_user_supervisor) {
+            EXPECT_EQ(served.link, 77) << c.name;
         }
     }
     End_dialog();
+}
+
+// A supervisor-only line (the user accounts): Enter follows its link for a supervisor; any
+// other level stays and is asked to log in.
+TEST_F(LoginTest, ASupervisorOnlyLineAsksForALogin)
+{
+    constexpr mmi_object_id PUF_IS_USER_SUPERVISOR = 5189;
+    screen_field f = Param_field(3, FT_ST, 0);
+    f.e = 0;
+    f.gef = 0;
+    f.puf = PUF_IS_USER_SUPERVISOR;
+    f.link = SCN_02_1143;
+    for (int level : {0, 1}) {
+        End_dialog();
+        Open({f}, level);
+        ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0) << level;
+        if (level == 0) {
+            EXPECT_EQ(current_screen_id, SCN_02_1143);
+            EXPECT_EQ(dialog_screen, nullptr);
+        } else {
+            EXPECT_EQ(current_screen_id, TEST_SCREEN);
+            EXPECT_NE(dialog_screen, nullptr) << "the login dialog opens";
+        }
+    }
+    End_dialog();
+}
+
+// The refusal says why on the message line (seen here with the posted key held back, since
+// the login dialog it opens starts with a clear message line).
+TEST_F(LoginTest, ASupervisorOnlyRefusalSaysWhy)
+{
+    for (int level : {0, 3, 7}) {
+        msg_line = {};
+        Gl_putval(level, syst_auth_level, int(this_uconn));
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        screen_field served = screen_field_default;
+        served.link = 77;
+        Set_global_v_fld(&served);
+        Set_buffer_alloc_fail_hook([] { return true; });
+        Is_user_supervisor();
+        Set_buffer_alloc_fail_hook(nullptr);
+        Set_global_v_fld(nullptr);
+        EXPECT_EQ(std::string(msg_line.text).find("Access Denied! Improper authorization.") != std::string::npos,
+                  level != 0)
+            << level << ": " << msg_line.text;
+        EXPECT_EQ(served.link, level != 0 ? 0 : 77) << level;
+    }
 }

@@ -43,6 +43,8 @@ protected:
     {
         Message_box(0, nullptr, nullptr, nullptr);
         mmi_filepath[0] = 0;
+        bdpt_list_len = 0;
+        Clear_device_slots();
         Gets_fixture::TearDown();
     }
     static int32_t Alarm(int i) { return Db_getval(octl_generic_alarm_list, NODE, i); }
@@ -123,6 +125,97 @@ TEST_F(GnAlarms, RelayBitsAreCutToSix)
     line_value.value = 0xFF;
     Put_gn_annun_rlys();
     EXPECT_EQ(Db_getval(octl_gn_annun_rlys_sel, NODE, 4), 0x3F);
+}
+
+// The action of the alarm a line shows goes to that alarm's position; a line whose alarm is
+// not watched writes nothing.
+TEST_F(GnAlarms, TheActionOfAWatchedAlarmGoesToItsPosition)
+{
+    ASSERT_EQ(Db_putval(2, octl_generic_num_param_list), AOK);
+    ASSERT_EQ(Db_putval(9, octl_generic_param_list, 1), AOK);
+    ASSERT_EQ(Db_putval(8, octl_generic_param_list, 2), AOK);
+    ASSERT_EQ(Db_putval(9, octl_generic_alarm_list, NODE, 4), AOK);
+    Reset_line_value();
+    line_value.value = 2;
+    line.o = 1;
+    Put_generic_alarm();
+    EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, 4), 2);
+    EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, 5), 0);
+    line_value.value = 3;
+    line.o = 2;  // alarm 8 is watched nowhere
+    Put_generic_alarm();
+    for (int i = 1; i <= GN_CFG_ALARMS; ++i) ASSERT_NE(Db_getval(almg_generic_qr7, NODE, i), 3) << i;
+}
+
+// The relays of a monitored case temperature belong to the case's sensor point; the
+// communication relays of a listed point to that point; both keep six bits.
+TEST_F(GnAlarms, MonitorAndCommunicationRelaysGoToTheirPoints)
+{
+    cur_dim.index[DIM_CA] = 1;
+    ASSERT_EQ(Db_putval(12, rfct_case_temp, DIMLIST, &cur_dim), AOK);
+    line.pnum = rfct_ht_mon_annun_rlys_sel;
+    Reset_line_value();
+    line_value.value = 0xC5;
+    Put_mon_annun_rlys();
+    EXPECT_EQ(Db_getval(rfct_ht_mon_annun_rlys_sel, BPINDEX, 12), 0x05);
+    EXPECT_EQ(Db_getval(rfct_ht_mon_annun_rlys_sel, BPINDEX, 11), 0);
+
+    // on/off input 6 wired at I/O module node 5, module 2, point 3: number 3 * 1000 + 2 * 100 + 5
+    ASSERT_EQ(Db_putval(3205, dbsy_digi_oi_bdpt_num, BPINDEX, 6), AOK);
+    Db_rebuild_points();
+    bdpt_list[1] = bdpt_list_entry{};
+    bdpt_list[1].kind = 0;
+    bdpt_list[1].index[0] = 5;
+    bdpt_list[1].index[1] = 2;
+    bdpt_list[1].index[2] = 3;
+    bdpt_list_len = 2;
+    line.pnum = 0;
+    line.o = 2;
+    line_value.value = 0x7A;
+    Put_gn_io_comm_annun_rlys();
+    EXPECT_EQ(Db_getval(octl_gn_comm_annun_rlys_sel, BPINDEX, 6), 0x3A);
+}
+
+// Restoring the defaults asks first; key 1 writes the default of every writable parameter
+// ('W' and 'L', from the user copy when one is named) and watches the first 150 alarms.
+TEST_F(GnAlarms, DefaultsAskThenWriteTheWritableParameters)
+{
+    device_slot& s = *Device_slot(1);
+    s.loaded = 1;
+    s.par_count = 4;
+    const char access[] = "WRLW";
+    for (int e = 0; e < 4; ++e) {
+        s.par_access[e] = access[e];
+        s.par_default[e] = 11 * (e + 1);
+        s.user_default[e] = -(e + 1);
+    }
+    Put_generic_defaults();
+    ASSERT_TRUE(draw_messagebox);
+    EXPECT_STREQ(msg_box.title, "Confirm Operation");
+    EXPECT_STREQ(msg_box.text, " \n  Press (1) to continue\n  Press (2) to cancel\n ");
+    msg_box.key_callback('2');
+    EXPECT_NE(std::string(msg_line.text).find("Operation Cancelled"), std::string::npos) << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_generic_value, NODE, 1), 0);
+    EXPECT_EQ(Alarm(5), 0);
+
+    Put_generic_defaults();
+    msg_box.key_callback('1');
+    const int32_t own[] = {11, 0, 33, 44};
+    for (int e = 0; e < 4; ++e) EXPECT_EQ(Db_getval(octl_generic_value, NODE, e + 1), own[e]) << e;
+    EXPECT_EQ(Alarm(5), 5);
+    EXPECT_EQ(Db_getval(almg_generic_qr7, NODE, 150), 2);
+
+    // the user copy, once a user file is named
+    ASSERT_EQ(Db_putval(1, octl_gn_user_enable), AOK);
+    ASSERT_EQ(Db_puts("none", octl_generic_userfile, 1), AOK);
+    Put_generic_defaults();
+    msg_box.key_callback('1');
+    EXPECT_EQ(Db_getval(octl_generic_value, NODE, 1), 11) << "\"none\" names no user file";
+    ASSERT_EQ(Db_puts("store", octl_generic_userfile, 1), AOK);
+    Put_generic_defaults();
+    msg_box.key_callback('1');
+    const int32_t user[] = {-1, 0, -3, -4};
+    for (int e = 0; e < 4; ++e) EXPECT_EQ(Db_getval(octl_generic_value, NODE, e + 1), user[e]) << e;
 }
 
 TEST_F(GnAlarms, FileImageRoundTrip)

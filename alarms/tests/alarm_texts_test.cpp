@@ -140,6 +140,14 @@ TEST_F(AlarmTexts, SetPointConditions)
         EXPECT_EQ(std::string(Alarm_setpoint_text(out, k, r.c.type, 0, 0)), r.text) << "type " << r.c.type;
         ++k;
     }
+    // A DM case controller's alarm (node 6, of suction group 2 and circuit 3) waits the node's
+    // own time, element 8 of its times, whatever the entry says.
+    ASSERT_EQ(Db_putval(rfdm_addr, boot_octl_pnum, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(2, boot_octl_dim1, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(3, boot_octl_dim2, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(4, rfdm_ref_misc_time, 2, 3, 8), AOK);
+    Put_cfg(k, {141, 4, 6, 450, 1, 10});
+    EXPECT_EQ(std::string(Alarm_setpoint_text(out, k, 141, 6, 0)), "Alarm if above 45.0" + deg + " for 4 minutes");
     EXPECT_STREQ(Alarm_setpoint_text(out, 0, 191, 0, 0), "Breaker fault");
     EXPECT_STREQ(Alarm_setpoint_text(out, 0, 2, 0, 0), "Alarm if error");
     EXPECT_STREQ(Alarm_setpoint_text(out, 0, 72, 0, 0), "Alarm if ON");

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Database/image.h"
+#include "Database/pdef.h"
+#include "Database/point_tables.h"
 #include "Database/transfer.h"
 #include "alarms/alarm_detail.h"
 #include "alarms/alarm_ring.h"
@@ -25,8 +28,6 @@
 namespace {
 
 using alarm_task_test::Task_fixture;
-
-std::string P(uint16_t phrase) { return Alarm_phrase(phrase); }
 
 // Places each text at its column on a line of blanks; pad_to fills the line with blanks up to
 // that column, and the line is cut at 80.
@@ -42,6 +43,15 @@ std::string At(const std::vector<std::pair<int, std::string>>& parts, size_t pad
 }
 
 int Centred(const std::string& s) { return 40 - int(s.size()) / 2; }
+
+// Wires point bpidx of the point kind whose numbers pnum holds at the given point number, as a
+// configured site holds it, and rebuilds the point tables.
+void Wire(uint16_t pnum, int bpidx, uint16_t number)
+{
+    const pdef_rec& r = pdef[Db_pidx(pnum)];
+    std::memcpy(r.value + size_t(bpidx - 1) * 2, &number, 2);
+    Db_rebuild_points();
+}
 
 using Text_fn = std::function<char*(char*)>;
 std::string T(const Text_fn& f)
@@ -83,10 +93,11 @@ protected:
         return lines;
     }
 
-    // The lines every block shares, and the block with lines 4..7 of the alarm in slot.
-    static std::vector<std::string> Expected(int slot, const std::string& heading,
-                                             const std::string& t1, const std::string& t2,
-                                             const std::string& t3, const std::string& setpoint)
+    // The lines every block shares (the clock, the detail text and the version come from the
+    // unit), with the heading, the alarm line (80 columns) and the set-point text written out
+    // by hand; the acknowledgement starts at column 54.
+    static std::vector<std::string> Expected(int slot, const std::string& heading, const std::string& alarm_line,
+                                             const std::string& setpoint, const std::string& ack = "No")
     {
         const std::string date = T([](char* o) { return Alarm_date_text(o, 0, 0); });
         const std::string time = T([](char* o) { return Alarm_time_text(o, 0, 0); });
@@ -99,17 +110,13 @@ protected:
         const std::string left = "QRC 38 Address #1";
         const std::string middle = "Called: Service";
         const std::string right = std::string("Version ") + v.text;
-        const std::string ack =
-            Db_getval(alog_acknowledge, slot + 1)
-                ? T([&](char* o) { return Alarm_ack_text(o, slot, 0, alm_lang); })
-                : P(1948);
         return {
             "\r\n" + date + std::string(19, ' ') + "Win 38" + std::string(20, ' ') + time + "\r\n",
             At({{0, "Store 12"}, {71, "Back room"}}) + "\r\n",
             At({{0, left}, {Centred(middle), middle}, {80 - int(right.size()), right}}) +
                 "\r\n\r\n",
             heading + "\r\n",
-            At({{0, t1}, {Centred(t2), t2}, {68, t3.substr(0, 12)}}, 80) + "\r\n\r\n",
+            alarm_line + "\r\n\r\n",
             At({{0, "Alarm Time: " + tdate + " " + ttime + " " + detail}}) + "\r\n",
             At({{0, setpoint}, {54, "Acknowledged: " + ack}}) + "\r\n",
             std::string(80, '-') + "\r\n",
@@ -121,42 +128,28 @@ protected:
         Put_ring_entry(slot, type, Status_alarm_ring_class(type), 1, 0, a1, a2);
         Alarm_setting_put(type, uint8_t(a1), uint8_t(a2), 0, ALARM_ACTION_NORMAL);
     }
-
-    static std::string Type_name(int type, int slot)
-    {
-        return T([&](char* o) { return Alarm_type_text(o, type, slot, alm_lang); });
-    }
-    static std::string Setpoint(int cfg, int type, int point)
-    {
-        return T([&](char* o) { return Alarm_setpoint_text(o, cfg, type, point, alm_lang); });
-    }
-    static std::string Point_name(int point, int kind)
-    {
-        return T([&](char* o) { return Alarm_point_name(o, point, kind, alm_lang); });
-    }
-    static std::string Address(int kind, int point)
-    {
-        return T([&](char* o) { return Alarm_value_text(o, kind, point); });
-    }
 };
 
+// The alarm line of system alarms: the type's name, "Source: QR7-MV430 Unit" (22 characters,
+// from column 29) or "Source: QR7-CM Module" (21, from column 30), and the address from
+// column 68: this unit's own ("%2d"), the modem's unit (the first index), the link partner
+// (the first index less 1), or the I/O module's node and module ("%2d-%1d..").
 TEST_F(Dialout_report, SystemAlarmsNameTheUnit)
 {
     const struct {
         int type, a1, a2;
-        std::string t2, t3;
+        std::string line;
     } cases[] = {
-        {176, 0, 0, P(2916) + ": " + P(180), P(155) + ":  1"},  // the unit's own address
-        {67, 3, 0, P(2916) + ": " + P(180), P(155) + ":  3"},
-        {66, 4, 0, P(2916) + ": " + P(180), P(155) + ":  3"},   // the link partner, minus 1
-        {166, 2, 1, P(2916) + ": " + P(173), P(155) + ":  2-1.."},
+        {176, 0, 0, "Database Cleared" + std::string(13, ' ') + "Source: QR7-MV430 Unit" + std::string(17, ' ') + "Addr:  1    "},
+        {67, 3, 0, "Modem Fail" + std::string(19, ' ') + "Source: QR7-MV430 Unit" + std::string(17, ' ') + "Addr:  3    "},
+        {66, 4, 0, "Host Comm Error" + std::string(14, ' ') + "Source: QR7-MV430 Unit" + std::string(17, ' ') + "Addr:  3    "},
+        {166, 2, 1, "CM Comm Error" + std::string(17, ' ') + "Source: QR7-CM Module" + std::string(17, ' ') + "Addr:  2-1.."},
     };
     for (const auto& c : cases) {
+        ASSERT_EQ(c.line.size(), 80u) << "type " << c.type;
         Clear_alarm_log(1);
         Status_alarm(0, c.type, c.a1, c.a2);
-        const std::vector<std::string> expected = Expected(
-            0, P(2917), Type_name(c.type, 0), c.t2, c.t3, Setpoint(ALOG_NO_CONFIG, c.type, 0));
-        EXPECT_EQ(Block(), expected) << "type " << c.type;
+        EXPECT_EQ(Block(), Expected(0, "System Alarms", c.line, "Alarm if error")) << "type " << c.type;
         EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 1) << "type " << c.type;
     }
 }
@@ -195,6 +188,8 @@ TEST_F(Dialout_report, ADatabaseClearedBlockAsWrittenByHand)
     EXPECT_EQ(Block(), expected);
 }
 
+// A high case temperature on sensor 5 (board 7, channel 2: number 407), a temperature sensor,
+// configured to alarm above 40.0 for 15 minutes, acknowledged by level 3 account 18.
 TEST_F(Dialout_report, AConfiguredSensorAlarmNamesItsPointAndBoardAddress)
 {
     const int k = 4;  // configuration entry
@@ -202,36 +197,56 @@ TEST_F(Dialout_report, AConfiguredSensorAlarmNamesItsPointAndBoardAddress)
     Db_putval(38, acfg_lookup, k + 1);
     Db_putval(5, acfg_bpindex, k + 1);
     Db_putval(2, acfg_node_type, k + 1);
+    Db_putval(1, acfg_rack, k + 1);
+    Db_putval(2, acfg_arg1, k + 1);
+    Db_putval(40, acfg_setpoint, k + 1);
+    Db_putval(1, acfg_time_unit, k + 1);
+    Db_putval(15, acfg_time_count, k + 1);
+    Db_puts("A", refr_racks_id, 1);
+    Db_puts("Low temp", rfsg_name, 2);
+    Wire(dbsy_anlg_si_bdpt_num, 5, 407);
+    Db_putval(1, anlg_value_type, BPINDEX, 5);
+    Db_puts("Case 1 air", anlg_name, BPINDEX, 5);
     Put_ring_entry(0, 38, 9, 1, 0x0312, 1, 2, 1, k);
-    const std::vector<std::string> expected =
-        Expected(0, T([&](char* o) { return Alarm_equipment_text(o, k, 38, 1); }),
-                 Type_name(38, 0), P(2664) + ": " + Point_name(5, 2),
-                 P(355) + ":" + Address(2, 5), Setpoint(k, 38, 5));
-    EXPECT_EQ(Block(), expected);
+    // "Sensor: Case 1 air" (18 characters) from column 31; the acknowledgement is cut at 80
+    const std::string line =
+        "Hi Case Temp" + std::string(19, ' ') + "Sensor: Case 1 air" + std::string(19, ' ') + "Bd-Pt:07-2  ";
+    ASSERT_EQ(line.size(), 80u);
+    EXPECT_EQ(Block(), Expected(0, "Rack A Low temp", line, "Alarm if above 40.0\xB0" "F for 15 minutes",
+                                "Level 3 Acco"));
 }
 
+// A compressor module's dirty filter (node 7, "Comp 1") and a case controller's case sensor
+// failure (node 9, "Case 3"): the failed sensor's name, the node's name after the kind's label,
+// its node address.
 TEST_F(Dialout_report, NetworkDeviceAlarmsNameTheNodeAndItsNetworkAddress)
 {
-    Status_alarm(0, 118, 7);  // a compressor module's dirty filter, node 7
-    const std::vector<std::string> module = Expected(
-        0, T([](char* o) { return Alarm_equipment_text(o, 7, 118, 1); }), Type_name(118, 0),
-        P(361) + ": " + Point_name(7, 9), P(155) + ":" + Address(9, 7),
-        Setpoint(ALOG_NO_CONFIG, 118, 0));
-    EXPECT_EQ(Block(), module);
+    Wire(dbsy_octl_cm_bdpt_num, 7, 7);
+    Db_puts("Comp 1", octl_name, BPINDEX, 7);
+    Wire(dbsy_octl_52_bdpt_num, 9, 9);
+    Db_puts("Case 3", octl_name, BPINDEX, 9);
+    // node 9 is the case controller of suction group 1, circuit 2, whose case sensor has the
+    // user's name "Cabinet"
+    ASSERT_EQ(Db_putval(rf52_addr, boot_octl_pnum, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(1, boot_octl_dim1, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(2, boot_octl_dim2, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(2, rf52_sensor_name_type, 1, 2), AOK);
+    ASSERT_EQ(Db_puts("Cabinet", rf52_ud_case_name, 1, 2), AOK);
+
+    Status_alarm(0, 118, 7);
+    // "Bitzer: Comp 1" (14 characters) from column 33
+    const std::string module =
+        "Dirty Filter" + std::string(21, ' ') + "Bitzer: Comp 1" + std::string(21, ' ') + "Addr:  7    ";
+    ASSERT_EQ(module.size(), 80u);
+    EXPECT_EQ(Block(), Expected(0, "***", module, "Alarm if error"));
 
     Clear_alarm_log(1);
-    Status_alarm(0, 3, 9);  // a case controller's status alarm, node 9
-    std::string t1 = Type_name(3, 0);
-    {
-        char out[ALARM_TEXT_SIZE] = {};
-        t1.copy(out, sizeof out - 1);
-        t1 = Alarm_sensor_fail_text(out, 9, 3);
-    }
-    const std::vector<std::string> case_alarm = Expected(
-        0, T([](char* o) { return Alarm_equipment_text(o, 9, 3, 1); }), t1,
-        P(421) + ": " + Point_name(9, 4), P(155) + ":" + Address(4, 9),
-        Setpoint(ALOG_NO_CONFIG, 3, 0));
-    EXPECT_EQ(Block(), case_alarm);
+    Status_alarm(0, 3, 9);
+    // the failed sensor by its name, "Cabinet Fail"; "Case: Case 3" (12 characters) from column 34
+    const std::string case_alarm =
+        "Cabinet Fail" + std::string(22, ' ') + "Case: Case 3" + std::string(22, ' ') + "Addr:  9    ";
+    ASSERT_EQ(case_alarm.size(), 80u);
+    EXPECT_EQ(Block(), Expected(0, "***", case_alarm, "Alarm if error"));
 }
 
 TEST_F(Dialout_report, TwoPendingAlarmsGiveTwoBlocksNewestFirstThenNothing)
@@ -240,7 +255,7 @@ TEST_F(Dialout_report, TwoPendingAlarmsGiveTwoBlocksNewestFirstThenNothing)
     Status_alarm(1, 68);
     const std::vector<std::string> first = Block();
     ASSERT_EQ(first.size(), 8u);
-    EXPECT_EQ(first[4].substr(0, Type_name(68, 1).size()), Type_name(68, 1));
+    EXPECT_EQ(first[4].substr(0, 17), "I/O Network Fail ") << "the newer alarm, type 68";
     EXPECT_EQ(Db_getval(alog_dial_status, 2, 1), 1);
     EXPECT_GT(Db_getval(alog_secs_dialed, 2, 1), 0);
     EXPECT_EQ(Db_getval(alog_dial_status, 1, 1), 0) << "the older one waits for the next block";
