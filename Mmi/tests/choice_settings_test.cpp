@@ -10,6 +10,8 @@
 
 #include "Database/param_info.h"
 #include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
@@ -177,8 +179,9 @@ TEST(ChoiceSettings, LineListsOfPlainSettings)
 // is being reworked with its screen.
 TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
 {
-    const std::set<std::string> left_out = {"0-7.18", "0-7.23", "0-7.28", "0-7.33", "0-7.38",
-                                            "0-7.43", "0-7.48", "0-7.53", "0-7.58", "2-1101.2"};
+    // The digital-state lines show a relay's state plus 2 while it is overridden, a number of
+    // their own that the relay's words do not name.
+    const std::set<std::string> left_out = {"2-1101.2"};
     Build_moi_names();
     Register_compiled_screens();
     static screen_field fields[SCREEN_FIELD_MAX];
@@ -192,10 +195,14 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
             const screen_field& f = fields[i];
             const std::string line =
                 std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i);
+            const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
+                                       gef_table[f.gef - FIRST_GEF] == Get_digital_state;
             if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && Db_choice_list_id(f.pnum, 0) != 0 &&
-                left_out.count(line) == 0)
+                left_out.count(line) == 0 && !digital_state)
                 numbers.push_back(line + " p=" + std::to_string(f.pnum));
         }
     }
-    EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines, first " << numbers.front();
+    std::string all;
+    for (const std::string& l : numbers) all += l + "\n";
+    EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines:\n" << all;
 }
