@@ -1020,7 +1020,8 @@ TEST_F(Service_pin, TheGenericHvacNodeKeepsItsAddressWithAValidPin)
 }
 
 // A meter that shows its pin is a new device: the CT set-up it sends (CT sets, voltage, CT
-// current), a new base for its consumption (-1) and its counters from zero, reset now.
+// current), a new base for its consumption (-1) and its counters from zero, reset now. A meter
+// asked in vain starts again too, without a set-up.
 TEST_F(Service_pin, AMeterTakesItsCtSetUpAndStartsItsCountersAgain)
 {
     const uint16_t counters[] = {octl_emon_acc_kwh, octl_emon_peak_kw, octl_emon_kwh_last_hour_value,
@@ -1066,6 +1067,18 @@ TEST_F(Service_pin, AMeterTakesItsCtSetUpAndStartsItsCountersAgain)
             EXPECT_LE(Db_getval(reset, BPINDEX, 3), answered);
         }
     }
+
+    // No pin in time: the meter's point loses its address; the meter starts again all the same.
+    for (uint16_t c : counters) ASSERT_EQ(Db_putfval(55.5f, c, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putfval(812.5f, emon_wnp_kwh_offset, 2), AOK);
+    Show_pin_msg_emon();
+    Run_queued_tasks();
+    Seconds(601);
+    EXPECT_TRUE(Box_shows("No service pin message has")) << msg_box.text;
+    EXPECT_EQ(Address(NODE_TYPE_METER, 3), 0);
+    EXPECT_EQ(Db_getval(emon_voltage, 2), 208) << "no set-up without an answer";
+    EXPECT_FLOAT_EQ(Db_getfval(emon_wnp_kwh_offset, 2), -1.0f);
+    for (uint16_t c : counters) EXPECT_FLOAT_EQ(Db_getfval(c, BPINDEX, 3), 0.0f) << c;
 }
 
 // A single node's initialisation that ends without its answer stamps the node's record as not
