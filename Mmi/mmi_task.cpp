@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
 #include "Database/conversion.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -36,6 +39,7 @@
 #include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
 #include "Mmi/service_screens.h"
+#include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
@@ -174,9 +178,22 @@ void Mmi_start()
 // first element (an unindexed read of an array fails and would never see the run).
 bool Initialising_all_nodes() { return Db_getval(octl_init_flag, BPINDEX, 1) == 253; }
 
+// Stamps the node of the outstanding request as not initialised (octl_init_time now,
+// octl_init_status 0); a node without a point of the request's type has no record to stamp.
+void Stamp_failed_init()
+{
+    const uint8_t type = node_request.node_type;
+    const int node = node_request.node_addr - this_38_addr * 256;
+    if (Bp_check_index(type, node) == 0) return;
+    bp_addr a{};
+    Bp_from_node(&a, type, uint8_t(node));
+    if (a.type != BP_INVALID) Stamp_init_result(type, a.bpidx, false);
+}
+
 // Ends a kind-2 (initialisation) request that got no good answer; returns the next busy flag.
 int End_init_request()
 {
+    Stamp_failed_init();
     if (node_request.node_type == 5 && Initialising_all_nodes()) {
         Node_init_step(5, 252);
         return node_request.busy;
@@ -205,11 +222,74 @@ int Service_pin_kind(uint16_t code)
     }
 }
 
-void Show_service_pin_result(bool ok, int /*kind*/)
+constexpr int NODE_KIND_METER = 6, NODE_KIND_PANEL = 7, NODE_KIND_DRIVE = 8, NODE_KIND_MODULE = 9;
+constexpr int COMPRESSORS_PER_GROUP = 9;
+constexpr int LAST_COMPRESSOR_GROUP = 45, LAST_CONDENSER_DRIVE = 50;
+constexpr int METER_SETUP_BYTES = 3;
+
+// The address a node of kind k takes by its place in the selection (a compressor module or drive
+// by suction group and compressor, a condenser or fan drive by the group number above 45, a meter
+// or lighting panel by its number), range-checked for the kind; 0 for the kinds whose address
+// the user chooses.
+int Node_point_index(int k)
 {
+    const int32_t* dim = cur_dim.index;
+    const int32_t by_compressor = (dim[DIM_SG] - 1) * COMPRESSORS_PER_GROUP + dim[DIM_CP];
+    int32_t n = 0;
+    switch (k) {
+    case NODE_KIND_METER: n = dim[DIM_EM]; break;
+    case NODE_KIND_PANEL: n = dim[DIM_LP]; break;
+    case NODE_KIND_MODULE: n = by_compressor; break;
+    case NODE_KIND_DRIVE: n = dim[DIM_SG] <= LAST_COMPRESSOR_GROUP ? by_compressor : dim[DIM_SG]; break;
+    default: return 0;
+    }
+    return Bp_check_index(uint8_t(k), n);
+}
+
+// The address parameter of a service-pin node of kind k. The drives of compressors, condensers
+// and HVAC fans have one each; the generic node asked for its pin is an HVAC unit's.
+uint16_t Service_pin_address_param(int k)
+{
+    if (k == NODE_KIND_DRIVE) {
+        const int32_t sg = cur_dim.index[DIM_SG];
+        return sg <= LAST_COMPRESSOR_GROUP ? rfcp_vfx_comp : sg <= LAST_CONDENSER_DRIVE ? rfcd_vfx_cond : hvfn_inv_vfx;
+    }
+    if (k == NODE_TYPE_GENERIC) return hvgn_addr;
+    return k > 0 && k < NODE_TYPE_COUNT ? node_type_desc[k].addr_pnum : 0;
+}
+
+// A meter that showed its service pin is a new device: its CT set-up when it sent one, a new
+// base for its consumption and its counters from zero.
+void Restart_meter(int length, const uint8_t* payload)
+{
+    if (length == METER_SETUP_BYTES && payload) {
+        Gl_putval(payload[0], emon_num_of_ct_sets, DIMLIST, &cur_dim);
+        Gl_putval(payload[1], emon_voltage, DIMLIST, &cur_dim);
+        Gl_putval(payload[2], emon_ct_current, DIMLIST, &cur_dim);
+    }
+    Gl_putfval(-1.0f, emon_wnp_kwh_offset, DIMLIST, &cur_dim);
+    for (uint16_t p : {octl_emon_acc_kwh, octl_emon_peak_kw, octl_emon_kwh_last_hour_stored, octl_emon_kwh_last_hour_value,
+                       octl_emon_acc_kwh_hourly, octl_emon_acc_kwh_daily})
+        Gl_putval(0, p, emon_addr, DIMLIST, &cur_dim);
+    const int32_t now = int32_t(Secs_since_1970());
+    Gl_putval(now, octl_emon_last_acc_kwh_reset, emon_addr, DIMLIST, &cur_dim);
+    Gl_putval(now, octl_emon_last_peak_kw_reset, emon_addr, DIMLIST, &cur_dim);
+}
+
+// The end of a service-pin request of node kind k: the box says whether the pin was seen; the
+// node's point (through the kind's address parameter at the selection) gets the address of its
+// place when it was, and none when it was not. A node whose address the user chose keeps it.
+void Show_service_pin_result(bool ok, int k, int length = 0, const uint8_t* payload = nullptr)
+{
+    const int i = Node_point_index(k);
     erase_messagebox = 1;
     Refresh_screen();
     Message_box(-1, Msgbox_close_any_key, Get_phrase(ok ? MPH_Valid_service_pin_message_rece : MPH_No_service_pin_message_has_bee), nullptr);
+    const bool chosen = k == NODE_TYPE_BRVN || k == NODE_TYPE_CT || k == NODE_TYPE_JQV || k == NODE_TYPE_CARRIER ||
+                        k == NODE_TYPE_GENERIC;
+    const uint16_t addr = Service_pin_address_param(k);
+    if (addr != 0 && !(ok && chosen)) Gl_putval(ok ? i : 0, point_type_rec[k].pnum[0], addr, DIMLIST, &cur_dim);
+    if (k == NODE_KIND_METER) Restart_meter(length, payload);
     refresh_mode = 4;
 }
 
@@ -441,7 +521,7 @@ void Good_reply(const task_msg* msg)
             Gn_upload_step(254);
             if (octl_upload_flag == 253 && node_request.busy == 0) Gn_upload_step(252);
         } else if (int k = Service_pin_kind(code); k) {
-            Show_service_pin_result(true, k);
+            Show_service_pin_result(true, k, Msg_len(msg), Msg_payload(msg));
         }
     } else if (node_request.kind == 2) {
         node_request.busy = 2;

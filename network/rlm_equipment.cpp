@@ -13,6 +13,7 @@
 #include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"
+#include "network/nodes/node_requests.h"
 #include "network/rlm.h"
 #include "network/rlm_params.h"
 
@@ -318,7 +319,7 @@ int Ahu_record(char* out, int size, int index)
     float cool_target = Db_getfval(hvcl_target, u, 1);
     bool invalid = false;
     if (method == 4 || method == 5) {
-        Bp_from_node(&point, TYPE_CT, uint8_t(Db_getval(hvac_ct_addr, u)));
+        Ref_node(TYPE_CT, point, hvac_ct_addr, u);  // the unit's controller by its board-point slot
         uint8_t temps[32], status[32];
         Node_record(temps, sizeof temps, hvac_ct_nvotemps, point.bpidx);
         Node_record(status, sizeof status, hvac_ct_nvostatus, point.bpidx);
@@ -336,7 +337,7 @@ int Ahu_record(char* out, int size, int index)
         state_number = Db_getval(hvac_status, u);
         std::snprintf(state, sizeof state, "%s", Rlm_list_text(LIST_HVAC_STATES, state_number));
         if (method == 2) {
-            Bp_from_node(&point, TYPE_RT, uint8_t(Db_getval(rtc_addr, u)));
+            Ref_node(TYPE_RT, point, rtc_addr, u);
             temp = Db_getfval(hvac_calc_cool_temp, u);
             uint8_t rec[32];
             Node_record(rec, sizeof rec, octl_rtc_current_value, point.bpidx);

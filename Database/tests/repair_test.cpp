@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Database/board_points.h"
 #include "Database/image.h"
 #include "Database/repair.h"
 #include "Database/tests/engine_fixture.h"
@@ -292,6 +293,35 @@ TEST_F(Repair, FinishingAStartResetsAlarmFlagsAndCountsNodes)
         EXPECT_EQ(Stored<uint8_t>(alog_unit_has_alarm, 3), 0);
         EXPECT_EQ(Stored<uint8_t>(syst_no_nodes), r.counted) << "legacy " << r.legacy;
     }
+}
+
+// The relays of this controller's alarm boxes start off: a relay left on by the stored image
+// would sound the box until the alarm module sets it again. Other relays keep their value.
+TEST_F(Repair, FinishingAStartSwitchesTheAlarmBoxRelaysOff)
+{
+    engine_test::Wire_points();
+    const uint16_t relay_slots = point_type_rec[1].pnum[0];
+    const int32_t saved_addr = this_38_addr;
+    this_38_addr = 3;
+    ASSERT_EQ(Db_putval(3, acfg_oab_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(2, acfg_route_case, 9), AOK);  // box 2 is routed, so it keeps its relay
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, glob_oab_board, 2), AOK);
+    const int box = Db_getval(glob_oab_board, 2);
+    ASSERT_GT(box, 0);
+    // A slot of its own for the box (not 2) and a relay address on board 1, channel 3 (501).
+    ASSERT_EQ(Db_putval(501, relay_slots, BPINDEX, box), AOK);
+    ASSERT_EQ(Db_checkbp(glob_oab_board, 2), box) << "the box has a relay with an address";
+    const int other = box == 7 ? 8 : 7;  // another relay, on channel 4 (601)
+    ASSERT_EQ(Db_putval(0, relay_slots, BPINDEX, other), AOK);
+    ASSERT_EQ(Db_putval(601, relay_slots, BPINDEX, other), AOK);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, box), AOK);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, other), AOK);
+
+    Db_finish_start();
+    EXPECT_EQ(Db_getval(glob_oab_board, 2), box) << "the routed box keeps its relay";
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, box), 0);
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, other), 1);
+    this_38_addr = saved_addr;
 }
 
 TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)

@@ -142,12 +142,7 @@ int Request_node_data(uint8_t node_type, const void* payload, uint8_t length)
     if (node_type >= NODE_TYPE_COUNT) return 0;
     const node_type_rec& t = node_type_desc[node_type];
     if (t.addr_pnum == 0) return 0;
-    // A point reference names the node by its point number; an address parameter that is no
-    // reference holds the node number itself.
-    int node = 0;
-    bp_addr a{};
-    if (Bp_addr_get(&a, t.addr_pnum, DIMLIST, &cur_dim) == 0 && a.type != BP_INVALID) node = a.number;
-    else node = Db_getval(t.addr_pnum, DIMLIST, &cur_dim);
+    const int node = Selected_node(node_type, t.addr_pnum);
     if (node < 1 || node > 255) return 0;
     Show_phrase_fmt_phrase(FPH_Wait_reading_data_from, t.name_phrase);
     Fill_read_request(node_type, t.code, uint16_t(this_38_addr * 256 + node), NODE_TIMEOUT,

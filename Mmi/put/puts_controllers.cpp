@@ -375,9 +375,19 @@ void Put_JQV_Channel_Offset()
 
 // ---- service pins ----
 
-void Show_pin_msg_qnlar() { Send_service_pin_request(int(Of_unit(hvac_ct_addr)), 871, NODE_TYPE_CT, 0); }
-void Show_pin_msg_hvac_gn() { Send_service_pin_request(int(Of_unit(hvgn_addr)), 891, NODE_TYPE_GENERIC, 1); }
-void Show_pin_msg_carrier() { Send_service_pin_request(int(Of_unit(hvcr_addr)), 878, NODE_TYPE_CARRIER, 0); }
+// The unit's address parameter names the node's board point; the request goes to its address.
+void Show_pin_msg_qnlar()
+{
+    Send_service_pin_request(Selected_node(NODE_TYPE_CT, hvac_ct_addr), 871, NODE_TYPE_CT, 0);
+}
+void Show_pin_msg_hvac_gn()
+{
+    Send_service_pin_request(Selected_node(NODE_TYPE_GENERIC, hvgn_addr), 891, NODE_TYPE_GENERIC, 1);
+}
+void Show_pin_msg_carrier()
+{
+    Send_service_pin_request(Selected_node(NODE_TYPE_CARRIER, hvcr_addr), 878, NODE_TYPE_CARRIER, 0);
+}
 
 // ---- Quenlar rooftop controller ----
 

@@ -238,7 +238,8 @@ void Send_service_pin_request(int address, uint16_t code, uint8_t node_type, uin
 {
     if (address < 1 || address > 255) return;
     static const uint8_t none = 0;
-    Send_node_req(node_type, uint8_t(address), code, &none, 0, 0, 3, SERVICE_PIN_TIMEOUT, 0);
+    // A read request: its answer or its time-out shows the result and binds the node's point.
+    Send_node_req(node_type, uint8_t(address), code, &none, 0, 0, 1, SERVICE_PIN_TIMEOUT, 0);
     Read_device_name(address, node_type, flag);
     char text[MSGBOX_TEXT_MAX + 1];
     Phrase_with_name(text, sizeof text, MPH_Press_the_service_pin_located, line_value.text);

@@ -25,6 +25,7 @@
 #include "kernel/message.h"
 #include "kernel/task.h"
 #include "network/nodes/node_requests.h"
+#include "network/tests/node_answer.h"
 #include "text/output_log.h"
 
 namespace {
@@ -198,8 +199,11 @@ protected:
         ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
         ASSERT_EQ(Db_putval(2, rfct_type, 1, 1), AOK);
         ASSERT_EQ(Db_putval(1, rf52_num_of_qrc521s_in_circ, 1, 1), AOK);
-        node = Db_getval(rf52_addr, 1, 1, 1);
-        ASSERT_GT(node, 0);
+        // The controller's point has a slot of its own and the node address 23.
+        ASSERT_GT(Db_getval(rf52_addr, 1, 1, 1), 0);
+        ASSERT_NE(Db_getval(rf52_addr, 1, 1, 1), 23);
+        ASSERT_EQ(Db_putval(23, 0, rf52_addr, 1, 1, 1), AOK);
+        node = 23;
         sel_list[1] = {2, 1, 1, 1, 0};
         sel_list[2].kind = 255;
         current_evaporator = 1;
@@ -238,15 +242,8 @@ protected:
     // The answer of the node to the outstanding request, with reply status rc.
     void Answer(uint8_t rc, const char* text = "")
     {
-        task_msg* m = kernel_test::New_message(node_request.msg_code);
+        task_msg* m = node_test::Node_answer(rc, text, std::strlen(text));
         ASSERT_NE(m, nullptr);
-        Msg_set_src(m, node_request.node_addr);
-        Msg_set_dst(m, node_request.dest_addr);
-        Msg_set_seq(m, node_request.sequence);
-        Msg_set_rc(m, rc);
-        const size_t n = std::strlen(text);
-        std::memcpy(Msg_payload(m), text, n);
-        Msg_set_len(m, uint16_t(n));
         ajsend(mmiid, 2, &m);
         Run_queued_tasks();
     }
@@ -310,7 +307,7 @@ TEST_F(EntryRequests, EachCaseControllerScreenAsksForItsObjects)
         {"sensors", ENF_SENSOR, 0, 0, Objects({242, 243, 244, 245, 20, 21, 23, 24, 238, 239, 240, 241}), 10},
         {"sensors auto/manual", ENF_SENSOR_AUTOMAN, 0, 0, Objects({238, 239, 240, 241, 20, 21, 23, 24}), 10},
     };
-    const int point = node;
+    const int point = Db_getval(rf52_addr, 1, 1, 1);  // the controller's board point
     ASSERT_GT(point, 0);
     for (const Case& c : cases) {
         ASSERT_EQ(Db_putval(c.type524, rf52_type, 1, 1, 1), AOK) << c.what;

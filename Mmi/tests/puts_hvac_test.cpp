@@ -32,8 +32,9 @@
 
 namespace {
 
-constexpr int RTC_NODE = 7;
-constexpr int QRC_NODE = 9;
+// The nodes' addresses and the board-point slots of their points (never the same numbers).
+constexpr int RTC_NODE = 7, RTC_SLOT = 3;
+constexpr int QRC_NODE = 9, QRC_SLOT = 4;
 
 // One object-control item as it went out: object id and value (a float's bits for floats).
 using item = std::pair<int, int32_t>;
@@ -100,8 +101,8 @@ protected:
         ASSERT_TRUE(Set_task_entry(iohanid, Capture));
         cur_dim = {};
         cur_dim.index[DIM_AH] = 1;
-        Set(rtc_addr, RTC_NODE, 1);
-        Set(rf52_addr, QRC_NODE, 1, 1, 1);
+        Bind(NODE_TYPE_RTC, RTC_SLOT, RTC_NODE, rtc_addr, 1);
+        Bind(NODE_TYPE_QRC52X, QRC_SLOT, QRC_NODE, rf52_addr, 1, 1, 1);
         current_evaporator = 0;
         sel_list[0] = sel_list_entry{2, 1, 1, 1, 0};
         Set_global_v_fld(&line);
@@ -116,6 +117,15 @@ protected:
     static void Set(uint16_t pnum, int32_t v, I... idx)
     {
         ASSERT_EQ(Db_putval(v, pnum, idx...), AOK) << pnum;
+    }
+    // The point of a node in `slot` with the node's address, named by the address parameter.
+    template <class... I>
+    static void Bind(int type, int slot, int node, uint16_t addr_pnum, I... idx)
+    {
+        const uint16_t bp_num = point_type_rec[type].pnum[0];
+        Set(bp_num, 0, BPINDEX, slot);
+        Set(bp_num, node, BPINDEX, slot);
+        Set(addr_pnum, slot, idx...);
     }
     void Line(uint16_t pnum, uint16_t o = 0)
     {
@@ -509,19 +519,16 @@ TEST_F(HvacPuts, MainSwitchSettingsGoTogether)
 
 TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
 {
-    const uint16_t bp_num = point_type_rec[NODE_TYPE_QRC52X].pnum[0];
-    Set(bp_num, 0, BPINDEX, 1);
-    Set(bp_num, QRC_NODE, BPINDEX, 1);
-    Set(list_bpindex, 1, 1);
-    Set(alma_lo_case_temp, 65535, BPINDEX, 1);
-    Set(alma_hi_case_temp, 65535, BPINDEX, 1);
+    Set(list_bpindex, QRC_SLOT, 1);
+    Set(alma_lo_case_temp, 65535, BPINDEX, QRC_SLOT);
+    Set(alma_hi_case_temp, 65535, BPINDEX, QRC_SLOT);
     Put(Send_52x_alarm_data);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].dst & 0xFF, QRC_NODE);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{39, 0}})) << "neither limit configured";
 
     sent.clear();
-    Set(alma_lo_case_temp, 0, BPINDEX, 1);
+    Set(alma_lo_case_temp, 0, BPINDEX, QRC_SLOT);
     Set(acfg_time_count, 2, 1);
     Set(acfg_time_unit, 2, 1);
     Put(Send_52x_alarm_data);

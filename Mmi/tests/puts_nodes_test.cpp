@@ -296,6 +296,56 @@ TEST_F(NodePuts, ServicePinAddressesAndCodes)
     }
 }
 
+// An address parameter names the board-point slot of the node's point; the request goes to the
+// node's address, the number stored for that slot. Case controllers are found from the line of
+// their list, the HVAC units' controllers from the selected unit.
+TEST_F(NodePuts, ServicePinRequestsGoToTheNodesAddressNotItsSlot)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        int type, slot, node;
+        uint16_t addr_pnum;
+        bool on_unit;  // element [AH 2], else [SG 1, CT 2, CA 3] from list entry 1
+        uint16_t code;
+    } rows[] = {
+        {"Brevane case controller", Locate_BRVN, 11, 4, 9, rfdm_addr, false, 859},
+        {"JQV case controller", Locate_JQV, 13, 6, 11, rfdc_addr, false, 873},
+        {"Quenlar rooftop controller", Show_pin_msg_qnlar, 12, 5, 14, hvac_ct_addr, true, 871},
+        {"Carrier rooftop controller", Show_pin_msg_carrier, 15, 8, 15, hvcr_addr, true, 878},
+        {"generic HVAC device", Show_pin_msg_hvac_gn, 16, 10, 16, hvgn_addr, true, 891},
+    };
+    screen_field f = Param_field(5, FT_IN, syst_main_screen);
+    f.o = 2;
+    Set_global_v_fld(&f);
+    page_num = 1;
+    flds_per_page = 0;
+    bdpt_list_len = 2;
+    for (const row& r : rows) {
+        sent.clear();
+        node_request = {};
+        cur_dim = dimension_list{};
+        cur_dim.index[DIM_AH] = 2;
+        const uint16_t bp_num = point_type_rec[r.type].pnum[0];
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, r.slot), AOK) << r.name;
+        ASSERT_EQ(Db_putval(r.node, bp_num, BPINDEX, r.slot), AOK) << r.name;
+        if (r.on_unit) {
+            ASSERT_EQ(Db_putval(r.slot, r.addr_pnum, 2), AOK) << r.name;
+        } else {
+            ASSERT_EQ(Db_putval(r.slot, r.addr_pnum, 1, 2, 3), AOK) << r.name;
+            bdpt_list[1] = {0, r.addr_pnum, {1, 2, 3}, 0};
+        }
+        r.member();
+        Run_queued_tasks();
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].code, r.code) << r.name;
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + r.node) << r.name;
+        EXPECT_EQ(node_request.kind, 1) << r.name << ": its answer and its time-out show the result";
+        EXPECT_TRUE(Box_shows("Press the service pin")) << r.name;
+    }
+    Set_global_v_fld(nullptr);
+}
+
 TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
 {
     ASSERT_EQ(Db_putval(40, rfqm_addr, 1, 2, 3), AOK);

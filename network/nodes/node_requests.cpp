@@ -43,13 +43,6 @@ const uint16_t rooftop_watched[20] = {
 uint16_t Own_mmi_addr() { return uint16_t(this_unit_addr * 256 + MMI_TASK_ID); }
 uint16_t Node_msg_addr(int node) { return uint16_t(this_38_addr * 256 + node); }
 
-// The node of the element cur_dim selects through an address parameter; 0 when none.
-int Current_node(uint8_t type, uint16_t addr_pnum)
-{
-    bp_addr a{};
-    return Ref_node(type, a, addr_pnum, DIMLIST, &cur_dim);
-}
-
 // A message to a node that awaits no record: class 2 request header, own MMI as source.
 int Send_plain(uint16_t code, int node, uint8_t subaddr, const void* payload, int len)
 {
@@ -89,6 +82,33 @@ const node_watch_rec node_watch_desc[NODE_TYPE_COUNT] = {
     {}, {}, {}, {}, {},
 };
 static_assert(NODE_TYPE_RTC == 5);
+
+int Node_of_element(uint8_t type, bp_addr& a, uint16_t pnum, int32_t value)
+{
+    a = bp_addr{};
+    if (value < 1 || value > 255) return 0;
+    const int pidx = Db_pidx(pnum);
+    const bool reference = pidx >= 0 && pdef[pidx].point_class <= PCLASS_OBJECT;
+    if (!reference) {
+        // The element is the node's address; its point, when one has it, comes with it.
+        Bp_from_node(&a, type, uint8_t(value));
+        if (a.type == BP_INVALID) a.bpidx = 0;
+        a.node = uint8_t(value);
+        return value;
+    }
+    Bp_from_bpidx(&a, type, uint8_t(value));
+    if (a.type == BP_INVALID || a.form != type || a.node == 0) {
+        a = bp_addr{};
+        return 0;
+    }
+    return a.node;
+}
+
+int Selected_node(uint8_t type, uint16_t addr_pnum)
+{
+    bp_addr a{};
+    return Ref_node(type, a, addr_pnum, DIMLIST, &cur_dim);
+}
 
 void Set_pending_node(int fld_char, int run_enter)
 {
@@ -134,7 +154,7 @@ int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* pa
 
 int Wink_node()
 {
-    const int node = Current_node(NODE_TYPE_QMC, rfqm_addr);
+    const int node = Selected_node(NODE_TYPE_QMC, rfqm_addr);
     if (node == 0) return 0;
     ui_effects.message_phrase_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
     static const uint8_t none = 0;
@@ -155,7 +175,7 @@ int Send_node_query(uint8_t type, uint8_t node)
 
 int Send_ct_values(uint8_t value, uint8_t kind)
 {
-    const int node = Current_node(NODE_TYPE_CARRIER, hvcr_addr);
+    const int node = Selected_node(NODE_TYPE_CARRIER, hvcr_addr);
     if (node == 0) return 0;
     const int sent = Send_node_req(NODE_TYPE_CARRIER, uint8_t(node), 879, &value, 1, 0, kind,
                                    NODE_TIMEOUT, 10);

@@ -94,17 +94,22 @@ int Store_node_values(int node_type, const task_msg* reply);
 // Dotted-quad text of a host-order address into out (16 bytes); 0, or -1 without an address.
 int Format_ip_address(const uint32_t* address, char* out);
 
-// The node that an address parameter (rf52_addr, rtc_addr, ...) names at the given indexes, with
-// its board point of node type `type` in a (bpidx 0 when the node is not configured); 0 when the
-// element names no node.
+// The node of an element of an address parameter (rf52_addr, rtc_addr, hvac_ct_addr, ...), given
+// the element's value. An address parameter that is a point reference holds the board-point slot
+// of the node's point, and the node's network address is the point number stored for that slot
+// (the BP_NUM parameter of the point type), so slot and address differ in general; a parameter
+// that is no reference holds the node's address itself. a receives the node's point of type
+// `type`: for a reference the slot's point (bpidx: the slot), otherwise the point that has the
+// address (bpidx 0 when none has). Returns the network address, 0 when the element names no node
+// (no slot, a free slot, a point without an address).
+int Node_of_element(uint8_t type, bp_addr& a, uint16_t pnum, int32_t value);
+
+// The node that an address parameter names at the given indexes (see Node_of_element).
 template <class... I>
 int Ref_node(uint8_t type, bp_addr& a, uint16_t pnum, I... idx)
 {
-    a = bp_addr{};
-    const int32_t node = Db_getval(pnum, idx...);
-    if (node < 1 || node > 255) return 0;
-    Bp_from_node(&a, type, uint8_t(node));
-    if (a.type == BP_INVALID) a.bpidx = 0;
-    a.node = uint8_t(node);
-    return node;
+    return Node_of_element(type, a, pnum, Db_getval(pnum, idx...));
 }
+
+// The node that an address parameter names at the selection (cur_dim); 0 when none.
+int Selected_node(uint8_t type, uint16_t addr_pnum);

@@ -24,6 +24,7 @@
 #include "Database/pnum.h"
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
+#include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/octl.h"
 #include "kernel/router.h"
@@ -41,11 +42,15 @@
 #include "network/nodes/node_requests.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
+#include "Mmi/put/puts_nodes.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/value_format.h"
 #include "platform/loop.h"
+#include "network/tests/node_answer.h"
 #include "refrigeration/tests/control_points.h"
 
 namespace {
@@ -313,7 +318,7 @@ protected:
         Nodes::SetUp();
         cur_dim.index[DIM_SG] = 1;
         cur_dim.index[DIM_CT] = 1;
-        ASSERT_EQ(Db_putval(QRC_NODE, rf52_addr, 1, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rf52_addr, 1, 1, 1), AOK);  // slot 1, the node at address 5
         ASSERT_EQ(Db_putval(0, rf52_type, 1, 1), AOK);
         ASSERT_EQ(Db_putval(1, rf52_defr_light_on_during, 1, 1), AOK);
         ASSERT_EQ(Db_putfval(35.5f, rf52_temp_target_sp, 1, 1), AOK);
@@ -380,6 +385,36 @@ TEST_F(Nodes, RooftopRunOverAllUnitsWithAnEmptyRangeEndsAtOnce)
     EXPECT_EQ(node_request.busy, 0);
     Run_queued_tasks();
     EXPECT_TRUE(Inbox().empty());
+}
+
+// A rooftop unit's or a meter's download goes to the node's address, the number stored for the
+// slot its address parameter names, and the result is stamped on that slot.
+TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
+{
+    struct row {
+        const char* what;
+        int type, slot, node;
+        uint16_t addr_pnum;
+        int element;
+        int go_on;  // the step the user-interface task runs after each answer
+    } rows[] = {
+        {"rooftop unit 1", NODE_TYPE_RTC, 3, 14, rtc_addr, 1, INIT_GO_ON},
+        {"meter 2", NODE_TYPE_METER, 4, 17, emon_addr, 2, 2},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Node(r.type, r.slot, r.node);
+        ASSERT_EQ(Db_putval(r.slot, r.addr_pnum, r.element), AOK);
+        node_request = {};
+        Inbox().clear();
+        ASSERT_EQ(Node_init_step(r.type, r.element), 1);
+        EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + r.node);
+        const int go_on = r.go_on, type = r.type;
+        EXPECT_GT(Drive([&] { Node_init_step(type, go_on); }), 0);
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, r.slot), 1);
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, r.node), 0) << "not the slot of the address's number";
+    }
 }
 
 // Initialisation messages: one table per make, bytes worked by hand.
@@ -480,11 +515,11 @@ TEST_F(Init_messages, TheNodeTraceShowsEachMessageFieldByField)
         return std::string(head) + n + ": " + std::to_string(value);
     };
     Node(NODE_TYPE_BRVN, 1, 9);
-    ASSERT_EQ(Db_putval(9, rfdm_addr, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, rfdm_addr, 1, 1, 1), AOK);
     ASSERT_EQ(Db_putfval(41.0f, rf52_temp_target_sp, 1, 1), AOK);  // 5.00 C
     ASSERT_EQ(Db_putval(3, rfdm_return_air_weight, 1, 1), AOK);
     Node(NODE_TYPE_CT, 2, 12);
-    ASSERT_EQ(Db_putval(12, hvac_ct_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_ct_addr, 1), AOK);
     ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK);
 
     const int32_t saved = MonOCTL;
@@ -888,6 +923,227 @@ TEST_F(Node_timeout, AnUnansweredRequestTimesOutAfterThirtyFiveSeconds)
     Seconds(1);
     EXPECT_EQ(node_request.busy, 0);
     EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
+}
+
+// A node that shows its service pin, or fails to within the request's time, as the user-interface
+// task sees it. Every node sits in a board-point slot whose number differs from its address.
+class Service_pin : public Node_timeout {
+protected:
+    // The point of a node type in `slot` with `node` as its address (0: none yet), named by the
+    // element of the address parameter.
+    template <class... I>
+    static void Bind(int type, int slot, int node, uint16_t addr_pnum, I... idx)
+    {
+        if (node != 0) {
+            Node(type, slot, node);
+        } else {
+            ASSERT_EQ(Db_putval(0, point_type_rec[type].pnum[0], BPINDEX, slot), AOK);
+        }
+        ASSERT_EQ(Db_putval(slot, addr_pnum, idx...), AOK);
+    }
+    static int32_t Address(int type, int slot) { return Db_getval(point_type_rec[type].pnum[0], BPINDEX, slot); }
+    // The node's answer to the outstanding request, with its return code and payload.
+    static void Answer(uint8_t rc, const std::vector<uint8_t>& payload = {})
+    {
+        task_msg* m = node_test::Node_answer(rc, payload.data(), payload.size());
+        ASSERT_NE(m, nullptr);
+        ajsend(mmiid, 2, &m);
+        Seconds(1);
+    }
+    static bool Box_shows(const char* text) { return draw_messagebox && std::strstr(msg_box.text, text) != nullptr; }
+};
+
+// A node whose address follows from its place gets that address with a valid pin: a meter its
+// number, a lighting panel its number, a compressor module or drive (group - 1) * 9 + compressor,
+// a condenser drive or an HVAC fan drive the group number above 45 (the rack's or unit's element).
+TEST_F(Service_pin, ANodeAtItsPlaceTakesTheAddressOfThePlace)
+{
+    struct row {
+        const char* what;
+        void (*member)();
+        int type, slot;
+        uint16_t addr_pnum;
+        int i1, i2;  // the element of the address parameter (i2 0: one dimension)
+        int sg, cp, em, lp, rk, ah;
+        uint16_t code;
+        int address;
+    } rows[] = {
+        {"meter 2", Show_pin_msg_emon, 6, 3, emon_addr, 2, 0, 1, 1, 2, 1, 1, 1, 855, 2},
+        {"lighting panel 3", Show_pin_msg_lp, 7, 5, lite_panel_addr, 3, 0, 1, 1, 1, 3, 1, 1, 857, 3},
+        {"compressor module SG2 CP3", Show_pin_msg_bitz, 9, 4, rfcp_bitz, 2, 3, 2, 3, 1, 1, 1, 1, 858, 12},
+        {"compressor drive SG2 CP3", Show_pin_msg_vfx, 8, 6, rfcp_vfx_comp, 2, 3, 2, 3, 1, 1, 1, 1, 856, 12},
+        {"condenser drive 47 of rack 2", Show_pin_msg_vfx, 8, 7, rfcd_vfx_cond, 2, 0, 47, 1, 1, 1, 2, 1, 856, 47},
+        {"fan drive 52 of unit 4", Show_pin_msg_vfx, 8, 9, hvfn_inv_vfx, 4, 0, 52, 1, 1, 1, 1, 4, 856, 52},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        cur_dim.index[DIM_SG] = r.sg;
+        cur_dim.index[DIM_CP] = r.cp;
+        cur_dim.index[DIM_EM] = r.em;
+        cur_dim.index[DIM_LP] = r.lp;
+        cur_dim.index[DIM_RK] = r.rk;
+        cur_dim.index[DIM_AH] = r.ah;
+        if (r.i2) Bind(r.type, r.slot, 0, r.addr_pnum, r.i1, r.i2);
+        else Bind(r.type, r.slot, 0, r.addr_pnum, r.i1);
+        ASSERT_EQ(Address(r.type, r.slot), 0) << "no address yet";
+        r.member();
+        Run_queued_tasks();
+        ASSERT_EQ(node_request.busy, 1);
+        EXPECT_EQ(node_request.msg_code, r.code);
+        EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + r.address);
+        Answer(NODE_RC_DONE);
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_TRUE(Box_shows("Valid service pin message")) << msg_box.text;
+        EXPECT_EQ(Address(r.type, r.slot), r.address);
+    }
+}
+
+// No pin within the request's time: the node's point loses its address, whether the address came
+// from its place or was chosen; a valid pin leaves a chosen address alone.
+TEST_F(Service_pin, NoPinInTimeClearsTheAddressAValidPinKeepsAChosenOne)
+{
+    cur_dim.index[DIM_AH] = 1;
+    Bind(NODE_TYPE_CT, 2, 9, hvac_ct_addr, 1);
+    Show_pin_msg_qnlar();
+    Run_queued_tasks();
+    ASSERT_EQ(node_request.busy, 1);
+    EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 9) << "the node's address, not its slot";
+    EXPECT_TRUE(Box_shows("Press the service pin")) << msg_box.text;
+    Answer(NODE_RC_DONE);
+    EXPECT_TRUE(Box_shows("Valid service pin message")) << msg_box.text;
+    EXPECT_EQ(Address(NODE_TYPE_CT, 2), 9) << "a chosen address stays";
+
+    Show_pin_msg_qnlar();
+    Run_queued_tasks();
+    Seconds(600);
+    EXPECT_EQ(node_request.busy, 1);
+    EXPECT_EQ(Address(NODE_TYPE_CT, 2), 9);
+    Seconds(1);
+    EXPECT_EQ(node_request.busy, 0) << "601 s";
+    EXPECT_TRUE(Box_shows("No service pin message has")) << msg_box.text;
+    EXPECT_EQ(Address(NODE_TYPE_CT, 2), 0);
+    EXPECT_EQ(mmi_comm_fld_char, '*');
+
+    cur_dim.index[DIM_LP] = 2;
+    Bind(7, 4, 2, lite_panel_addr, 2);
+    Show_pin_msg_lp();
+    Run_queued_tasks();
+    Seconds(601);
+    EXPECT_EQ(Address(7, 4), 0) << "an address of the place goes too";
+}
+
+// The generic HVAC unit's node keeps the address the user gave it when its pin is seen, and its
+// address parameter, not a case's, is the one cleared when the pin is not seen.
+TEST_F(Service_pin, TheGenericHvacNodeKeepsItsAddressWithAValidPin)
+{
+    cur_dim.index[DIM_AH] = 3;
+    cur_dim.index[DIM_SG] = cur_dim.index[DIM_CT] = cur_dim.index[DIM_CA] = 1;
+    Bind(NODE_TYPE_GENERIC, 6, 11, hvgn_addr, 3);
+    Bind(NODE_TYPE_GENERIC, 7, 14, rfgn_addr, 1, 1, 1);
+    Show_pin_msg_hvac_gn();
+    Run_queued_tasks();
+    EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 11);
+    Answer(NODE_RC_DONE);
+    EXPECT_EQ(Address(NODE_TYPE_GENERIC, 6), 11);
+    Show_pin_msg_hvac_gn();
+    Run_queued_tasks();
+    Seconds(601);
+    EXPECT_EQ(Address(NODE_TYPE_GENERIC, 6), 0);
+    EXPECT_EQ(Address(NODE_TYPE_GENERIC, 7), 14) << "the selected case's node is another node";
+}
+
+// A meter that shows its pin is a new device: the CT set-up it sends (CT sets, voltage, CT
+// current), a new base for its consumption (-1) and its counters from zero, reset now. A meter
+// asked in vain starts again too, without a set-up.
+TEST_F(Service_pin, AMeterTakesItsCtSetUpAndStartsItsCountersAgain)
+{
+    const uint16_t counters[] = {octl_emon_acc_kwh, octl_emon_peak_kw, octl_emon_kwh_last_hour_value,
+                                 octl_emon_acc_kwh_hourly, octl_emon_acc_kwh_daily};
+    struct row {
+        std::vector<uint8_t> payload;
+        int sets, voltage, current;  // the set-up after the answer
+    } rows[] = {
+        {{3, 120, 200}, 3, 120, 200},
+        {{}, 1, 208, 50},           // no set-up sent: the stored one stays
+        {{4, 230, 100, 9}, 1, 208, 50},  // four bytes are no set-up
+    };
+    cur_dim.index[DIM_EM] = 2;
+    Bind(NODE_TYPE_METER, 3, 7, emon_addr, 2);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.payload.size());
+        ASSERT_EQ(Db_putval(1, emon_num_of_ct_sets, 2), AOK);
+        ASSERT_EQ(Db_putval(208, emon_voltage, 2), AOK);
+        ASSERT_EQ(Db_putval(50, emon_ct_current, 2), AOK);
+        ASSERT_EQ(Db_putfval(812.5f, emon_wnp_kwh_offset, 2), AOK);
+        for (uint16_t c : counters) ASSERT_EQ(Db_putfval(55.5f, c, BPINDEX, 3), AOK);
+        ASSERT_EQ(Db_putval(1, octl_emon_kwh_last_hour_stored, BPINDEX, 3), AOK);
+        ASSERT_EQ(Db_putval(1000, octl_emon_last_acc_kwh_reset, BPINDEX, 3), AOK);
+        ASSERT_EQ(Db_putval(1000, octl_emon_last_peak_kw_reset, BPINDEX, 3), AOK);
+        ASSERT_EQ(Db_putval(1, emon_num_of_ct_sets, 1), AOK);  // meter 1 is not the one asked
+
+        Show_pin_msg_emon();
+        Run_queued_tasks();
+        EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 2) << "a meter is asked at its number";
+        const int32_t asked = int32_t(Secs_since_1970());
+        Answer(NODE_RC_DONE, r.payload);
+        const int32_t answered = int32_t(Secs_since_1970());
+        EXPECT_EQ(Address(NODE_TYPE_METER, 3), 2);
+        EXPECT_EQ(Db_getval(emon_num_of_ct_sets, 2), r.sets);
+        EXPECT_EQ(Db_getval(emon_voltage, 2), r.voltage);
+        EXPECT_EQ(Db_getval(emon_ct_current, 2), r.current);
+        EXPECT_EQ(Db_getval(emon_num_of_ct_sets, 1), 1);
+        EXPECT_FLOAT_EQ(Db_getfval(emon_wnp_kwh_offset, 2), -1.0f);
+        for (uint16_t c : counters) EXPECT_FLOAT_EQ(Db_getfval(c, BPINDEX, 3), 0.0f) << c;
+        EXPECT_EQ(Db_getval(octl_emon_kwh_last_hour_stored, BPINDEX, 3), 0);
+        for (uint16_t reset : {octl_emon_last_acc_kwh_reset, octl_emon_last_peak_kw_reset}) {
+            EXPECT_GE(Db_getval(reset, BPINDEX, 3), asked) << "the time of the answer";
+            EXPECT_LE(Db_getval(reset, BPINDEX, 3), answered);
+        }
+    }
+
+    // No pin in time: the meter's point loses its address; the meter starts again all the same.
+    for (uint16_t c : counters) ASSERT_EQ(Db_putfval(55.5f, c, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putfval(812.5f, emon_wnp_kwh_offset, 2), AOK);
+    Show_pin_msg_emon();
+    Run_queued_tasks();
+    Seconds(601);
+    EXPECT_TRUE(Box_shows("No service pin message has")) << msg_box.text;
+    EXPECT_EQ(Address(NODE_TYPE_METER, 3), 0);
+    EXPECT_EQ(Db_getval(emon_voltage, 2), 208) << "no set-up without an answer";
+    EXPECT_FLOAT_EQ(Db_getfval(emon_wnp_kwh_offset, 2), -1.0f);
+    for (uint16_t c : counters) EXPECT_FLOAT_EQ(Db_getfval(c, BPINDEX, 3), 0.0f) << c;
+}
+
+// A single node's initialisation that ends without its answer stamps the node's record as not
+// initialised, now: a time-out, a "not found" ("P") answer and a refusal alike.
+TEST_F(Service_pin, AnInitialisationWithoutAnswerStampsTheNodeFailed)
+{
+    Set_task_entry(iohanid, [](task_msg* m) { Release_buffer(m, iohanid); });  // nobody answers
+    cur_dim.index[DIM_AH] = 1;
+    Bind(NODE_TYPE_CT, 2, 9, hvac_ct_addr, 1);
+    ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK);
+    struct row {
+        const char* what;
+        std::function<void()> end;
+    } rows[] = {
+        {"time-out", [] { Seconds(NODE_TIMEOUT); }},
+        {"not found", [] { Answer('P'); }},
+        {"refused", [] { Answer(1, {'N', 'o'}); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 2), AOK);
+        ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 2), AOK);
+        Seconds(3);
+        ASSERT_EQ(Ct_init_step(0), 1);
+        EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 9);
+        EXPECT_EQ(node_request.kind, 2);
+        r.end();
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 0);
+        EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 2), Db_getval(syst_current_tot_sec));
+        EXPECT_NE(Db_getval(octl_init_time, BPINDEX, 2), 1000);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kernel/bytes.h"
 #include "network/tests/rlm_fixture.h"
 
 namespace {
@@ -132,6 +133,25 @@ TEST_F(Rlm_equipment, CircuitRecords)
     EXPECT_EQ(std::count(both.begin(), both.end(), '$'), 2);
     EXPECT_EQ(both.back(), '$') << "no NUL after the last record";
     EXPECT_EQ(Ask(RLM_CIRCUITS, {0, 8, 0, UNIT}).data.size(), 1u);
+}
+
+// A unit run by a networked controller shows the controller's live temperature: the unit's
+// address parameter names the controller's board point (slot 1 here), whose node address (9)
+// is another number.
+TEST_F(Rlm_equipment, AirHandlerOfANetworkedControllerReadsItsBoardPoint)
+{
+    Db_putval(5, hvac_num_of_ahu);
+    Db_puts("Sales Floor", hvac_unit_name, 5);
+    Db_putval(5, hvac_cntl_mthd, 5);  // a Quenlar controller
+    int slot = 0;
+    Wire(&slot, 12, 9, hvac_ct_addr, 5);
+    ASSERT_NE(slot, 9);
+    uint8_t temps[19] = {};
+    put_u16le(temps + 6, 712);  // 71.2, stored low byte first
+    ASSERT_EQ(Db_puta(temps, hvac_ct_nvotemps, BPINDEX, slot), AOK);
+    const reply r = Ask(RLM_AHUS, {4, UNIT});
+    ASSERT_GE(r.data.size(), 13u);
+    EXPECT_EQ(Text(r, 13).substr(53, 6), "  71.2");
 }
 
 TEST_F(Rlm_equipment, AirHandlerAndZoneRecords)
