@@ -15,10 +15,10 @@
 #include "Database/db_access.h"
 #include "text/phrases.h"
 #include "kernel/message.h"
+#include "kernel/net_effects.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/param_changes.h"
 #include "ids/message_phrases.h"
 
 namespace {
@@ -334,7 +334,7 @@ void Send_partner_message(uint16_t code, const void* data, uint16_t connection, 
         if (code == CODE_END_CONNECTION) {
             Gl_putval(LOGGED_OUT, syst_auth_level, index);
             Gl_putval(SLOT_FREE, syst_uconn_info, index);
-            Flush_param_changes();
+            net_effects.flush_param_changes();
         }
     }
 }
@@ -348,7 +348,7 @@ void Send_unit_message(uint16_t code, const void* data, int unit, uint8_t sequen
         PcPrintf("ERROR: Send_unit_message(%u) without data\n", unsigned(code));
         return;
     }
-    if (code == CODE_RESET_NOTICE || code == CODE_CLEAR_NOTICE) Flush_param_changes();
+    if (code == CODE_RESET_NOTICE || code == CODE_CLEAR_NOTICE) net_effects.flush_param_changes();
 
     task_msg* msg = Get_buffer_waiting();
     const uint16_t source = uint16_t(this_unit_addr * 256 + source_task);

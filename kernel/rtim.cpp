@@ -19,18 +19,16 @@
 #include "Database/db_access.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "kernel/net_effects.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/nodes/node_types.h"
 
 namespace {
 
 constexpr uint16_t CODE_SET_CLOCK = 790;
-constexpr uint16_t CODE_NET_BROADCAST = 254;
 constexpr uint16_t HOST_RTIM_ADDR = 0xc8cf;  // unit 200, task 207
 constexpr int32_t MAX_STEP = 30;              // larger clock steps count as a change
 constexpr int MINUTES_PER_DAY = 1440;
@@ -48,9 +46,6 @@ constexpr int PANEL_RELAYS = 5 * 42;
 constexpr int ZONES = 30;
 constexpr int AHU_COUNT = 45;
 constexpr int PARTNER_SLOTS = 3;
-
-constexpr int NODE_TIME_OBJECT = 165;
-constexpr int BUILDING_HOURS_OBJECT = 243;
 
 
 struct rtim_state {
@@ -175,7 +170,7 @@ uint16_t Day_type(const date_rec& r)
 // clock values have no change hook, so such a write would store and report nothing.
 void Publish(int32_t value, uint16_t pnum)
 {
-    if (Db_getval(pnum) == value && last_get_err == AOK) return;
+    if (Db_getval(pnum) == value && kernel_params.last_read_status() == AOK) return;
     Db_putval(value, pnum);
 }
 
@@ -223,38 +218,21 @@ void Refresh_dst_flag()
 // A count for the reads below that takes every element the parameter has, through the engine.
 constexpr int ANY_COUNT = -1;
 
-// Storage codes of the short reads' records (db_plain_rec), as their loads read them.
+// Storage codes of the parameters whose elements are copied in one piece (kernel/params.h).
 constexpr uint8_t STORED_BYTE = 0;
 constexpr uint8_t STORED_WORD = 1;
 constexpr uint8_t STORED_LONG = 4;
 
-// All `count` elements of a numeric parameter stored as `storage` (`width` bytes each), in the
-// form above, copied in one piece from the stored values while its reads are neither hooked
-// nor traced; false when they must be read through the engine.
-bool Copy_stored(void* out, int count, uint16_t pnum, int form, uint8_t storage, int width)
-{
-    const db_plain_rec* r = db_short::Record(pnum);
-    if (!r || r->storage != storage || r->width != width) return false;
-    int stored = -1;
-    if (form == 0 && r->dim_count == DB_PLAIN_BY_POINT) stored = r->counts[0];
-    if (form == 1 && r->dim_count == 1) stored = r->counts[0];
-    if (form == 2 && r->dim_count == 2) stored = r->counts[0] * r->counts[1];
-    if (stored != count) return false;
-    std::memcpy(out, r->value, size_t(count) * size_t(width));
-    last_get_err = AOK;
-    return true;
-}
-
 int Read_words(uint16_t* out, int count, uint16_t pnum, int form)
 {
-    if (Copy_stored(out, count, pnum, form, STORED_WORD, 2)) return AOK;
+    if (kernel_params.copy_stored(out, count, pnum, form, STORED_WORD, 2)) return AOK;
     if (form == 0) return Db_getw(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_getw(out, pnum, ALL);
     return Db_getw(out, pnum, ALL, ALL);
 }
 int Read_longs(int32_t* out, int count, uint16_t pnum, int form)
 {
-    if (Copy_stored(out, count, pnum, form, STORED_LONG, 4)) return AOK;
+    if (kernel_params.copy_stored(out, count, pnum, form, STORED_LONG, 4)) return AOK;
     if (form == 0) return Db_geti(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_geti(out, pnum, ALL);
     return Db_geti(out, pnum, ALL, ALL);
@@ -262,7 +240,7 @@ int Read_longs(int32_t* out, int count, uint16_t pnum, int form)
 // All `count` elements of a byte parameter, in the form above.
 int Read_bytes(uint8_t* out, int count, uint16_t pnum, int form)
 {
-    if (Copy_stored(out, count, pnum, form, STORED_BYTE, 1)) return AOK;
+    if (kernel_params.copy_stored(out, count, pnum, form, STORED_BYTE, 1)) return AOK;
     if (form == 0) return Db_getb(out, pnum, BPINDEX, ALL);
     if (form == 1) return Db_getb(out, pnum, ALL);
     return Db_getb(out, pnum, ALL, ALL);
@@ -460,9 +438,7 @@ void Node_time_job()
         return;
     uint8_t value[256] = {};
     Time_value(value);
-    uint8_t payload[OCTL_PAYLOAD_LIMIT];
-    const uint8_t len = Append_octl_native(payload, 0, NODE_TYPE_QRC52X, NODE_TIME_OBJECT, value);
-    if (len > 0) Send_octl_request_all(Broadcast_addr(1), payload, len, Broadcast_addr(rtcid));
+    net_effects.send_node_time(value, Broadcast_addr(1), Broadcast_addr(rtcid));
 }
 
 void Building_hours_job()
@@ -489,12 +465,7 @@ void Building_hours_job()
     std::memcpy(hours + 2, &close, 2);
     uint8_t value[256] = {};
     Time_value(value);
-    uint8_t payload[OCTL_PAYLOAD_LIMIT];
-    uint8_t len = Append_octl_native(payload, 0, NODE_TYPE_RTC, BUILDING_HOURS_OBJECT, hours);
-    len = Append_octl_native(payload, len, NODE_TYPE_RTC, NODE_TIME_OBJECT, value);
-    if (len > 0)
-        Send_net_broadcast(Broadcast_addr(1), payload, len, Broadcast_addr(rtcid),
-                           CODE_NET_BROADCAST);
+    net_effects.send_building_hours(hours, value, Broadcast_addr(1), Broadcast_addr(rtcid));
 }
 
 // ---- Messages ----------------------------------------------------------------------------

@@ -14,10 +14,10 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/image.h"
 #include "text/phrases.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
+#include "kernel/net_effects.h"
 #include "kernel/router.h"
 #include "kernel/rtim.h"
 #include "kernel/shell.h"
@@ -25,7 +25,6 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
-#include "network/payload_order.h"
 #include "platform/winsock.h"
 #include "ids/field_phrases.h"
 
@@ -161,7 +160,7 @@ void Controller_startup()
     Start_task(mmiid, 201);
     start_ui.status_text(Get_phrase(FPH_Initializing));
     Start_task(iohanid, 213);
-    Db_init();
+    kernel_params.start();
     // The PC's clock is this controller's clock: at the start it stands for a clock just set, so
     // the daylight-saving flag follows it (a start in summer time would otherwise never fall back).
     Update_dst_flag();
@@ -191,9 +190,9 @@ void Controller_startup()
 void Gateway_startup()
 {
     Start_task(mmiid, 201);
-    Db_init();
+    kernel_params.start();
     Start_task(dbintid, 200);
-    Send_gateway_message(CODE_CONNECT, nullptr, sysmnid, dbintid);
+    net_effects.send_gateway_message(CODE_CONNECT, nullptr, sysmnid, dbintid);
 }
 
 void Start_control_tasks()

@@ -80,6 +80,11 @@ def layer_of(rel):
     return best
 
 
+# The parameter numbers of the catalogue (generated, as the ids/ headers of the build are):
+# names every part may use, whatever its rank.
+ID_HEADERS = {"Database/pnum.h"}
+
+
 def upward_includes(root):
     """Every include of a firmware source (its tests aside) that reaches a part above it or a
     sibling of its rank: (file, line, included path, reason)."""
@@ -93,7 +98,7 @@ def upward_includes(root):
                     continue
                 for number, target in includes(path):
                     m = LOCAL_INCLUDE.match(target)
-                    there = layer_of(m.group(1)) if m else None
+                    there = layer_of(m.group(1)) if m and m.group(1) not in ID_HEADERS else None
                     if there is None or there[1] == here[1]:
                         continue
                     if there[0] > here[0]:
