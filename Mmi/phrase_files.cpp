@@ -16,7 +16,7 @@
 #include "network/link_task.h"
 #include "Mmi/moi.h"
 #include "flash/file_layer.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
 #include "text/phrases.h"

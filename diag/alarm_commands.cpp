@@ -14,7 +14,7 @@
 #include "history/hist_cursor.h"
 #include "history/ldp_config.h"
 #include "kernel/calendar.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"

@@ -35,7 +35,7 @@
 #include "kernel/smon.h"
 #include "kernel/task.h"
 #include "diag/timer_commands.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "platform/files.h"

@@ -23,7 +23,7 @@
 #include "diag/service/alt_screens.h"
 #include "diag/service/screen_browser.h"
 #include "flash/file_layer.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 

@@ -17,7 +17,7 @@
 #include "diag/console.h"
 #include "diag/shell_commands.h"
 #include "flash/file_layer.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "text/phrases.h"
 #include "diag/console.h"
 #include "flash/file_layer.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Database/pdef.h"
 #include "diag/console.h"
 #include "kernel/shell.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 
 int32_t mon_skip_count = 0;
 

@@ -29,7 +29,7 @@
 #include "Mmi/editor.h"
 #include "diag/console.h"
 #include "ids/phrase_lists.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 #include "text/phrase_lists.h"
 

@@ -18,7 +18,7 @@
 #include "Mmi/lcd_frame.h"
 #include "diag/console.h"
 #include "text/output_log.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/text_utils.h"
 

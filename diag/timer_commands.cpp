@@ -14,7 +14,7 @@
 #include "Mmi/editor.h"
 #include "diag/console.h"
 #include "kernel/calendar.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 #include "kernel/timer.h"
 #include "platform/loop.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "text/lcd_charset.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/shell.h"
 
 namespace {

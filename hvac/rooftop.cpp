@@ -11,7 +11,7 @@
 #include "hvac/hvac_task.h"
 #include "hvac/network_units.h"
 #include "hvac/unit_steps.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
 

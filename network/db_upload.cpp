@@ -19,7 +19,7 @@
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/rtim.h"
 #include "kernel/shell.h"

@@ -1,7 +1,7 @@
 // The network's table of what the kernel causes in it (kernel/net_effects.h).
 #include "kernel/net_effects.h"
 
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "network/nodes/node_types.h"
 #include "network/param_changes.h"

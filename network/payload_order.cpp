@@ -19,7 +19,7 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/task.h"
 #include "network/nodes/node_types.h"
 #include "network/link_task.h"

@@ -21,7 +21,7 @@
 #include "Database/param_info.h"
 #include "Mmi/audit.h"
 #include "ids/field_phrases.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

@@ -19,7 +19,7 @@
 #include "text/phrases.h"
 #include "Mmi/phrase_files.h"
 #include "flash/file_layer.h"
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 #include "kernel/text_utils.h"
 #include "platform/files.h"
 #include "tools/generated_output.h"

@@ -24,7 +24,7 @@
 #include "network/link_task.h"
 #include "text/phrases.h"
 #include "flash/file_layer.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "platform/files.h"

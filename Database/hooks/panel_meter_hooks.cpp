@@ -9,7 +9,7 @@
 #include "Database/hooks/hook_contract.h"
 #include "Database/hooks/hook_util.h"
 #include "Database/pnum.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
 

@@ -26,7 +26,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
 #include "network/link_task.h"

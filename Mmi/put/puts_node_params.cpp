@@ -23,7 +23,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/evaporator_list.h"
 #include "ids/message_phrases.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"

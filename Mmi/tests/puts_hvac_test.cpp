@@ -25,7 +25,7 @@
 #include "control/rtc_sensor_types.h"
 #include "ids/message_phrases.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/task.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"

@@ -13,7 +13,7 @@
 #include "Database/pdef.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
 

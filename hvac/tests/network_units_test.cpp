@@ -12,7 +12,7 @@
 #include "hvac/tests/stage_fixture.h"
 #include "hvac/unit_steps.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "network/devices/device_views.h"

@@ -14,7 +14,7 @@
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

@@ -26,7 +26,7 @@
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
 #include "kernel/task.h"

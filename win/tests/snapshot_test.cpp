@@ -17,7 +17,7 @@
 #include "Mmi/editor.h"
 #include "text/phrases.h"
 #include "flash/file_layer.h"
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 #include "platform/loop.h"

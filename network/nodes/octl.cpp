@@ -5,7 +5,7 @@
 // scale, converts to the object's wire type and writes id and value bytes in host order. Every
 // size comes from the object list and the definition table and is checked against the payload
 // limit before a byte is written.
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Object-control records: wire sizes, conversions to every wire type, id forms, the payload
 // limits and refusals; the release-level record.
-#include "kernel/octl.h"
+#include "network/nodes/octl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The line and token reader: logical lines with continuations and comment stripping, the
 // line counter, chunk boundaries, over-long lines and tokens, quoted tokens, word matching,
 // and reading from a file.
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

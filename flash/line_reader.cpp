@@ -5,7 +5,7 @@
 // built in the reader's line buffer; tokens are copied out of it into the token buffer, one
 // terminated token after the other, so earlier tokens of the line stay valid while later ones
 // are read.
-#include "kernel/line_reader.h"
+#include "flash/line_reader.h"
 
 #include <cstring>
 
