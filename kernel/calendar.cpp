@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Database/db_access.h"
+#include "kernel/params.h"
 #include "kernel/system.h"
 #include "kernel/timer.h"
 #include "platform/host_time.h"
@@ -50,7 +50,7 @@ int Mod7(int v) { return ((v % 7) + 7) % 7; }
 // Zone offset in seconds from syst_utc_time_zone_offset (hour x 100 + minute, sign on both).
 int32_t Zone_offset_secs()
 {
-    const int32_t zone = Db_getval(syst_utc_time_zone_offset);
+    const int32_t zone = Param_getval(syst_utc_time_zone_offset);
     return (zone / 100) * 3600 + (zone % 100) * 60;
 }
 
@@ -215,7 +215,7 @@ int Secs_to_date_time(date_rec* out, uint32_t secs)
 int Is_dst_active(uint32_t secs)
 {
     // Without daylight-saving time the clock is never moved, so no moment is summer time.
-    if (Db_getval(syst_dst_enable) == 0)
+    if (Param_getval(syst_dst_enable) == 0)
         return 0;
     date_rec r{};
     if (secs == 0)
@@ -225,8 +225,8 @@ int Is_dst_active(uint32_t secs)
     if (!Is_valid_date_time(&r) || r.weekday < 1 || r.weekday > 7)
         return 0;
 
-    const int spring = Db_getval(syst_dst_sf_month);
-    const int fall = Db_getval(syst_dst_fb_month);
+    const int spring = Param_getval(syst_dst_sf_month);
+    const int fall = Param_getval(syst_dst_fb_month);
     const int m = r.month;
     if (spring < fall) {
         if (m < spring || m > fall)
@@ -244,25 +244,25 @@ int Is_dst_active(uint32_t secs)
     const int first_w = Mod7((r.weekday - 1) - (r.day - 1));
     const int hhmm = r.hour * 100 + r.minute;
     if (m == spring) {
-        const int on = Changeover_day(first_w, length, Db_getval(syst_dst_sf_week),
-                                      Db_getval(syst_dst_sf_day));
-        return r.day > on || (r.day == on && hhmm >= Db_getval(syst_dst_sf_time)) ? 1 : 0;
+        const int on = Changeover_day(first_w, length, Param_getval(syst_dst_sf_week),
+                                      Param_getval(syst_dst_sf_day));
+        return r.day > on || (r.day == on && hhmm >= Param_getval(syst_dst_sf_time)) ? 1 : 0;
     }
     const int on =
-        Changeover_day(first_w, length, Db_getval(syst_dst_fb_week), Db_getval(syst_dst_fb_day));
-    return r.day < on || (r.day == on && hhmm < Db_getval(syst_dst_fb_time)) ? 1 : 0;
+        Changeover_day(first_w, length, Param_getval(syst_dst_fb_week), Param_getval(syst_dst_fb_day));
+    return r.day < on || (r.day == on && hhmm < Param_getval(syst_dst_fb_time)) ? 1 : 0;
 }
 
 void Update_dst_flag()
 {
     if (Is_gateway_mode())
         return;
-    Db_putval(Is_dst_active(0), syst_dst_active);
+    Param_putval(Is_dst_active(0), syst_dst_active);
 }
 
 int Check_dst_changeover(date_rec* r)
 {
-    if (r == nullptr || Db_getval(syst_dst_enable) == 0)
+    if (r == nullptr || Param_getval(syst_dst_enable) == 0)
         return 0;
     if (!Is_valid_date_time(r))
         return 0;
@@ -271,10 +271,10 @@ int Check_dst_changeover(date_rec* r)
     const int weekday = static_cast<int>((days + 3) % 7 + 1);
     r->weekday = static_cast<uint8_t>(weekday);
 
-    const int fall = Db_getval(syst_dst_fb_month);
-    const int week = Db_getval(syst_dst_fb_week);
-    const int rule_day = Db_getval(syst_dst_fb_day);
-    const int fb_time = Db_getval(syst_dst_fb_time);
+    const int fall = Param_getval(syst_dst_fb_month);
+    const int week = Param_getval(syst_dst_fb_week);
+    const int rule_day = Param_getval(syst_dst_fb_day);
+    const int fb_time = Param_getval(syst_dst_fb_time);
     const int change_min = (fb_time / 100) * 60 + fb_time % 100;
     const int t = r->hour * 60 + r->minute;
     const int fall_length = Month_length(fall, full_year);
@@ -358,13 +358,13 @@ void Format_date_time(char* out, const date_rec* r, int code, int order, int h24
         month = r->month;
         year = Full_year(*r);
     } else {
-        const int hhmm = Db_getval(syst_current_time);
-        second = Db_getval(syst_current_min_sec);
+        const int hhmm = Param_getval(syst_current_time);
+        second = Param_getval(syst_current_min_sec);
         minute = hhmm % 100;
         hour = hhmm / 100;
-        day = Db_getval(syst_current_day);
-        month = Db_getval(syst_current_month);
-        year = Db_getval(syst_current_year);
+        day = Param_getval(syst_current_day);
+        month = Param_getval(syst_current_month);
+        year = Param_getval(syst_current_year);
     }
 
     const bool am = hour < 12;

@@ -16,7 +16,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-#include "Database/db_access.h"
+#include "kernel/params.h"
 #include "kernel/shell.h"
 #include "kernel/start_ui.h"
 #include "kernel/system.h"
@@ -86,13 +86,13 @@ uint16_t Stat_pnum(Stat s)
 int32_t Stat_get(Stat s, int i, int j)
 {
     if (!ok_to_access_db) return *Boot_cell(s, i, j);
-    return Db_getval(Stat_pnum(s), i + 1, j + 1);
+    return Param_getval(Stat_pnum(s), i + 1, j + 1);
 }
 
 void Stat_set(Stat s, int i, int j, int32_t v)
 {
     if (!ok_to_access_db) *Boot_cell(s, i, j) = v;
-    else Db_putval(v, Stat_pnum(s), i + 1, j + 1);
+    else Param_putval(v, Stat_pnum(s), i + 1, j + 1);
 }
 
 // Counters wrap as the device's 32-bit words do, never as undefined signed overflow.
@@ -106,9 +106,9 @@ void Stat_lower(Stat s, int i, int j)
     if (v > 0) Stat_set(s, i, j, v - 1);
 }
 
-void Db_add(uint16_t pnum, int32_t d) { Db_putval(Wrap_add(Db_getval(pnum), d), pnum); }
+void Db_add(uint16_t pnum, int32_t d) { Param_putval(Wrap_add(Param_getval(pnum), d), pnum); }
 
-bool Stats_on() { return !ok_to_access_db || Db_getval(syst_bufstats_enable_pc) != 0; }
+bool Stats_on() { return !ok_to_access_db || Param_getval(syst_bufstats_enable_pc) != 0; }
 
 bool Is_task_id(int id) { return id >= TASK_ID_FIRST && id <= TASK_ID_LAST; }
 
@@ -132,8 +132,8 @@ int32_t Pool_handle(int pool)
 }
 
 // Byte n of info_trashed_message (0-based as the layout counts them).
-int32_t Trashed_byte(int n) { return Db_getval(info_trashed_message, n + 1); }
-void Set_trashed_byte(int n, int32_t v) { Db_putval(v, info_trashed_message, n + 1); }
+int32_t Trashed_byte(int n) { return Param_getval(info_trashed_message, n + 1); }
+void Set_trashed_byte(int n, int32_t v) { Param_putval(v, info_trashed_message, n + 1); }
 
 void Check_failure_threshold(int pool)
 {
@@ -143,11 +143,11 @@ void Check_failure_threshold(int pool)
     static const int32_t reset_cause[POOL_COUNT] = {6, 7, 0, 8, 0};
     if (!ok_to_access_db || threshold_pnum[pool] == 0) return;
     const int32_t run = Stat_get(Stat::pool, pool, POOL_FAIL_RUN);
-    if (run <= Db_getval(threshold_pnum[pool])) return;
+    if (run <= Param_getval(threshold_pnum[pool])) return;
     PcPrintf("ERROR: %d Get_buffer(%d) failures!\n", run, pool);
     Stat_set(Stat::pool, pool, POOL_FAIL_RUN, 0);
     Stat_add(Stat::pool, pool, POOL_FAIL_EXCESS, 1);
-    if (reset_cause[pool] != 0) Db_putval(reset_cause[pool], rese_last_reset_cause);
+    if (reset_cause[pool] != 0) Param_putval(reset_cause[pool], rese_last_reset_cause);
 }
 
 const char* Trace_prefix(int id)
@@ -201,15 +201,15 @@ int Trace_code(uint16_t code)
 
 void Write_trace_entry(const task_msg* msg, int id)
 {
-    const int32_t row = Db_getval(info_print_row);
+    const int32_t row = Param_getval(info_print_row);
     // A row outside the buffer (only a console write can put it there) traces nothing.
     if (row < 1 || row > 1000) return;
     const platform::Local_time now = platform::Get_local_time();
     char entry[32];
     std::snprintf(entry, sizeof entry, "%s%02d%02d%c%03d", Trace_prefix(id), now.minute % 100,
                   now.second % 100, Trace_kind_letter(Msg_kind(msg)), Trace_code(Msg_code(msg)));
-    Db_puts(entry, info_print_buffer, row);
-    Db_putval(row >= 1000 ? 0 : row + 1, info_print_row);
+    Param_puts(entry, info_print_buffer, row);
+    Param_putval(row >= 1000 ? 0 : row + 1, info_print_row);
 }
 
 // Platform hooks around a critical section; nothing to disable on the desktop.
@@ -363,9 +363,9 @@ void Trace_task_message(const task_msg* msg, int task_id)
         Stat_set(Stat::task, t, TASK_LAST_CODE, Msg_code(msg));
     }
     if (ok_to_access_db && Msg_rc(msg) == MSG_RC_NO_RECEIVER) {
-        const int32_t prev = Db_getval(erro_no_receiver, t + 1);
+        const int32_t prev = Param_getval(erro_no_receiver, t + 1);
         const int32_t count = int32_t((uint32_t(prev) + 1u) % 1000u);
-        Db_putval(int32_t(Msg_src(msg)) * 1000 + count, erro_no_receiver, t + 1);
+        Param_putval(int32_t(Msg_src(msg)) * 1000 + count, erro_no_receiver, t + 1);
     }
     if (task_id == 202) return;  // the keyboard task is never traced
     Write_trace_entry(msg, task_id);
@@ -417,10 +417,10 @@ void Accumulate_buffer_statistics()
 {
     if (!Stats_on()) return;
     auto add = [](uint16_t pnum, int i, int j, int32_t d) {
-        Db_putval(Wrap_add(Db_getval(pnum, i + 1, j + 1), d), pnum, i + 1, j + 1);
+        Param_putval(Wrap_add(Param_getval(pnum, i + 1, j + 1), d), pnum, i + 1, j + 1);
     };
     auto copy_known = [](uint16_t pnum, int i, int j, int32_t v) {
-        if (v != -1) Db_putval(v, pnum, i + 1, j + 1);
+        if (v != -1) Param_putval(v, pnum, i + 1, j + 1);
     };
     for (int p = 0; p < POOL_COUNT; ++p)
         for (int f = 0; f < POOL_FIELDS; ++f) add(info_pool_buffers, p, f, boot_stats.pool[p][f]);
@@ -428,8 +428,8 @@ void Accumulate_buffer_statistics()
         const int32_t* task = boot_stats.task[t];
         const int32_t* timer = boot_stats.timer[t];
         const int32_t* exec = boot_stats.exec[t];
-        Db_putval(task[TASK_OUTSTANDING], info_task_task_buffers, t + 1, TASK_OUTSTANDING + 1);
-        Db_putval(timer[TIMER_OUTSTANDING], info_task_timer_buffers, t + 1, TIMER_OUTSTANDING + 1);
+        Param_putval(task[TASK_OUTSTANDING], info_task_task_buffers, t + 1, TASK_OUTSTANDING + 1);
+        Param_putval(timer[TIMER_OUTSTANDING], info_task_timer_buffers, t + 1, TIMER_OUTSTANDING + 1);
         add(info_task_task_buffers, t, TASK_RECEIVED, task[TASK_RECEIVED]);
         add(info_task_task_buffers, t, TASK_RELEASED, task[TASK_RELEASED]);
         add(info_task_timer_buffers, t, TIMER_POSTED, timer[TIMER_POSTED]);

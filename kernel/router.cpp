@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Database/db_access.h"
+#include "kernel/params.h"
 #include "text/phrases.h"
 #include "kernel/message.h"
 #include "kernel/net_effects.h"
@@ -97,8 +97,8 @@ int Trace_and_release(int32_t* id_word, task_msg* msg)
 
 void Count_trashed()
 {
-    if (!ok_to_access_db || Db_getval(syst_bufstats_enable_pc) == 0) return;
-    Db_putval(Db_getval(info_msg_trashed_by_router) + 1, info_msg_trashed_by_router);
+    if (!ok_to_access_db || Param_getval(syst_bufstats_enable_pc) == 0) return;
+    Param_putval(Param_getval(info_msg_trashed_by_router) + 1, info_msg_trashed_by_router);
 }
 
 // Where the field-network layer would look at a node message before IOID takes it; the desktop
@@ -114,19 +114,19 @@ void Adjust_link_class(task_msg* msg, int sender)
         const uint8_t* p = Msg_payload(msg);
         if (Msg_len(msg) != 16 || get_u16le(p + 2) != parm_count) return;
         const int32_t count = int32_t(get_u32le(p + 12) % 100000u);
-        Db_putval(count, syst_38_version_info, row, 1);
+        Param_putval(count, syst_38_version_info, row, 1);
         if (count < SELF_REPORTING_PARAM_COUNT) {
             const uint8_t cls = Msg_link_class(msg);
-            Db_putval(cls, syst_38_version_info, row, cls < 2 ? 2 : 3);
+            Param_putval(cls, syst_38_version_info, row, cls < 2 ? 2 : 3);
         } else {
-            Db_putval(0, syst_38_version_info, row, 2);
-            Db_putval(0, syst_38_version_info, row, 3);
+            Param_putval(0, syst_38_version_info, row, 2);
+            Param_putval(0, syst_38_version_info, row, 3);
         }
         return;
     }
-    if (Db_getval(syst_38_version_info, row, 1) >= SELF_REPORTING_PARAM_COUNT) return;
+    if (Param_getval(syst_38_version_info, row, 1) >= SELF_REPORTING_PARAM_COUNT) return;
     const int group = (Msg_flags(msg) & 0x80) ? 3 : 2;
-    Msg_set_link_class(msg, uint8_t(Db_getval(syst_38_version_info, row, group)));
+    Msg_set_link_class(msg, uint8_t(Param_getval(syst_38_version_info, row, group)));
 }
 
 int Route_to_other_unit(task_msg* msg)
@@ -230,7 +230,7 @@ int Route_message(task_msg* msg)
     case 219:
         return Deliver(Host_link_task(), msg);
     case 213: {
-        const int32_t status = Db_getval(syst_io_network_status);
+        const int32_t status = Param_getval(syst_io_network_status);
         if (status != 255 && status != 253) return Trace_and_release(&iohanid, msg);
         Node_route_hook(msg);
         return Deliver(&iohanid, msg);
@@ -300,7 +300,7 @@ int Send_reply_831(uint16_t dest, const void* data, int len, uint16_t source, ui
 void Send_partner_message(uint16_t code, const void* data, uint16_t connection, int source_task,
                           int dest_task)
 {
-    if (Is_gateway_mode() || Db_getval(syst_num_of_connected_units) < 2) return;
+    if (Is_gateway_mode() || Param_getval(syst_num_of_connected_units) < 2) return;
     if (code == CODE_SET_CLOCK && !data) {
         PcPrintf("ERROR: Send_partner_message(%u) without a clock record\n", unsigned(code));
         return;
@@ -309,7 +309,7 @@ void Send_partner_message(uint16_t code, const void* data, uint16_t connection, 
     for (int slot = 1; slot <= PARTNER_SLOTS; ++slot) {
         if (connection != 0xffff && connection != slot) continue;
         const int index = slot + 1;  // element 1 describes this unit itself
-        const int32_t info = Db_getval(syst_uconn_info, index);
+        const int32_t info = Param_getval(syst_uconn_info, index);
         if (info == SLOT_FREE) continue;
 
         task_msg* msg = Get_buffer_waiting();
@@ -332,8 +332,8 @@ void Send_partner_message(uint16_t code, const void* data, uint16_t connection, 
         Route_message(msg);
 
         if (code == CODE_END_CONNECTION) {
-            Gl_putval(LOGGED_OUT, syst_auth_level, index);
-            Gl_putval(SLOT_FREE, syst_uconn_info, index);
+            Param_gl_putval(LOGGED_OUT, syst_auth_level, index);
+            Param_gl_putval(SLOT_FREE, syst_uconn_info, index);
             net_effects.flush_param_changes();
         }
     }
@@ -389,8 +389,8 @@ void Send_unit_message(uint16_t code, const void* data, int unit, uint8_t sequen
 int First_partner_unit()
 {
     for (int slot = 1; slot <= UCONN_SLOTS; ++slot) {
-        if (Db_getval(syst_uconn_info, slot) != SLOT_FREE &&
-            Db_getval(syst_auth_level, slot) != LOGGED_OUT)
+        if (Param_getval(syst_uconn_info, slot) != SLOT_FREE &&
+            Param_getval(syst_auth_level, slot) != LOGGED_OUT)
             return slot;
     }
     return 0;
@@ -399,7 +399,7 @@ int First_partner_unit()
 bool Connection_value_matches(int32_t a, int32_t b)
 {
     for (int slot = 1; slot <= UCONN_SLOTS; ++slot) {
-        const int32_t v = Db_getval(syst_uconn_vals, slot, 1);
+        const int32_t v = Param_getval(syst_uconn_vals, slot, 1);
         if (v / 10000 == a && v % 10000 == b) return true;
     }
     return false;
@@ -410,6 +410,6 @@ int Rack_of_suction_group(int suction_group)
     if (suction_group <= 0) return 0;
     for (int rack = 1; rack <= 5; ++rack)
         for (int pos = 1; pos <= 5; ++pos)
-            if (Db_getval(refr_sctn_grp_index, rack, pos) == suction_group) return rack;
+            if (Param_getval(refr_sctn_grp_index, rack, pos) == suction_group) return rack;
     return 0;
 }

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Database/db_access.h"
+#include "kernel/params.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/net_effects.h"
@@ -111,21 +111,21 @@ void Clock_record(const date_rec& r, uint8_t out[CLOCK_MSG_SIZE])
 void Shift_timestamps(int32_t jump)
 {
     static int32_t v[DIGI_COUNT];
-    if (Db_geti(v, digi_last_change, BPINDEX, ALL) == AOK)
+    if (Param_geti(v, digi_last_change, BPINDEX, ALL) == AOK)
         for (int i = 0; i < DIGI_COUNT; ++i)
             if (v[i] != 0)
-                Db_putval(int32_t(uint32_t(v[i]) + uint32_t(jump)), digi_last_change, BPINDEX,
+                Param_putval(int32_t(uint32_t(v[i]) + uint32_t(jump)), digi_last_change, BPINDEX,
                           i + 1);
-    if (Db_geti(v, cal_last_change, ALL) == AOK)
+    if (Param_geti(v, cal_last_change, ALL) == AOK)
         for (int i = 0; i < CAL_COUNT; ++i)
             if (v[i] != 0)
-                Db_putval(int32_t(uint32_t(v[i]) + uint32_t(jump)), cal_last_change, i + 1);
+                Param_putval(int32_t(uint32_t(v[i]) + uint32_t(jump)), cal_last_change, i + 1);
     if (!Controller()) return;
-    Gl_putval(0, mis_ro_next_end_of_delay);
-    if (Db_geti(v, mis_ro_end_of_delay, ALL) == AOK)
+    Param_gl_putval(0, mis_ro_next_end_of_delay);
+    if (Param_geti(v, mis_ro_end_of_delay, ALL) == AOK)
         for (int i = 0; i < MISRO_COUNT; ++i)
             if (v[i] != 0)
-                Gl_putval(int32_t(uint32_t(v[i]) + uint32_t(jump)), mis_ro_end_of_delay, i + 1);
+                Param_gl_putval(int32_t(uint32_t(v[i]) + uint32_t(jump)), mis_ro_end_of_delay, i + 1);
 }
 
 bool Holiday_includes(int month, int day, int sm, int sd, int em, int ed)
@@ -144,15 +144,15 @@ uint16_t Holiday_bits(const date_rec& r)
 {
     uint16_t bits = 0;
     for (int n = 0; n < HOLIDAYS; ++n) {
-        const int32_t cfg = Db_getval(syst_hol_config, n + 1);
-        if (last_get_err != AOK) return 0;
+        const int32_t cfg = Param_getval(syst_hol_config, n + 1);
+        if (kernel_params.last_read_status() != AOK) return 0;
         if (cfg == 0) continue;
         int32_t dates[4];
         const uint16_t pnums[4] = {syst_hol_start_month, syst_hol_start_day, syst_hol_end_month,
                                    syst_hol_end_day};
         for (int k = 0; k < 4; ++k) {
-            dates[k] = Db_getval(pnums[k], n + 1);
-            if (last_get_err != AOK) return 0;
+            dates[k] = Param_getval(pnums[k], n + 1);
+            if (kernel_params.last_read_status() != AOK) return 0;
         }
         if (Holiday_includes(r.month, r.day, dates[0], dates[1], dates[2], dates[3]))
             bits = uint16_t(bits | (1u << (8 + n)));
@@ -170,8 +170,8 @@ uint16_t Day_type(const date_rec& r)
 // clock values have no change hook, so such a write would store and report nothing.
 void Publish(int32_t value, uint16_t pnum)
 {
-    if (Db_getval(pnum) == value && kernel_params.last_read_status() == AOK) return;
-    Db_putval(value, pnum);
+    if (Param_getval(pnum) == value && kernel_params.last_read_status() == AOK) return;
+    Param_putval(value, pnum);
 }
 
 void Send_midnight_clock(const date_rec& r)
@@ -226,37 +226,37 @@ constexpr uint8_t STORED_LONG = 4;
 int Read_words(uint16_t* out, int count, uint16_t pnum, int form)
 {
     if (kernel_params.copy_stored(out, count, pnum, form, STORED_WORD, 2)) return AOK;
-    if (form == 0) return Db_getw(out, pnum, BPINDEX, ALL);
-    if (form == 1) return Db_getw(out, pnum, ALL);
-    return Db_getw(out, pnum, ALL, ALL);
+    if (form == 0) return Param_getw(out, pnum, BPINDEX, ALL);
+    if (form == 1) return Param_getw(out, pnum, ALL);
+    return Param_getw(out, pnum, ALL, ALL);
 }
 int Read_longs(int32_t* out, int count, uint16_t pnum, int form)
 {
     if (kernel_params.copy_stored(out, count, pnum, form, STORED_LONG, 4)) return AOK;
-    if (form == 0) return Db_geti(out, pnum, BPINDEX, ALL);
-    if (form == 1) return Db_geti(out, pnum, ALL);
-    return Db_geti(out, pnum, ALL, ALL);
+    if (form == 0) return Param_geti(out, pnum, BPINDEX, ALL);
+    if (form == 1) return Param_geti(out, pnum, ALL);
+    return Param_geti(out, pnum, ALL, ALL);
 }
 // All `count` elements of a byte parameter, in the form above.
 int Read_bytes(uint8_t* out, int count, uint16_t pnum, int form)
 {
     if (kernel_params.copy_stored(out, count, pnum, form, STORED_BYTE, 1)) return AOK;
-    if (form == 0) return Db_getb(out, pnum, BPINDEX, ALL);
-    if (form == 1) return Db_getb(out, pnum, ALL);
-    return Db_getb(out, pnum, ALL, ALL);
+    if (form == 0) return Param_getb(out, pnum, BPINDEX, ALL);
+    if (form == 1) return Param_getb(out, pnum, ALL);
+    return Param_getb(out, pnum, ALL, ALL);
 }
 
 void Write_words(const uint16_t* in, uint16_t pnum, int form)
 {
-    if (form == 0) Db_putw(in, pnum, BPINDEX, ALL);
-    else if (form == 1) Db_putw(in, pnum, ALL);
-    else Db_putw(in, pnum, ALL, ALL);
+    if (form == 0) Param_putw(in, pnum, BPINDEX, ALL);
+    else if (form == 1) Param_putw(in, pnum, ALL);
+    else Param_putw(in, pnum, ALL, ALL);
 }
 void Write_longs(const int32_t* in, uint16_t pnum, int form)
 {
-    if (form == 0) Db_puti(in, pnum, BPINDEX, ALL);
-    else if (form == 1) Db_puti(in, pnum, ALL);
-    else Db_puti(in, pnum, ALL, ALL);
+    if (form == 0) Param_puti(in, pnum, BPINDEX, ALL);
+    else if (form == 1) Param_puti(in, pnum, ALL);
+    else Param_puti(in, pnum, ALL, ALL);
 }
 
 void New_day_words(uint16_t today_pnum, uint16_t yesterday_pnum, int form)
@@ -264,9 +264,9 @@ void New_day_words(uint16_t today_pnum, uint16_t yesterday_pnum, int form)
     static uint16_t w[PANEL_RELAYS > DIGI_COUNT ? PANEL_RELAYS : DIGI_COUNT];
     if (Read_words(w, ANY_COUNT, today_pnum, form) != AOK) return;
     Write_words(w, yesterday_pnum, form);
-    if (form == 0) Db_putval(0, today_pnum, BPINDEX, ALL);
-    else if (form == 1) Db_putval(0, today_pnum, ALL);
-    else Db_putval(0, today_pnum, ALL, ALL);
+    if (form == 0) Param_putval(0, today_pnum, BPINDEX, ALL);
+    else if (form == 1) Param_putval(0, today_pnum, ALL);
+    else Param_putval(0, today_pnum, ALL, ALL);
 }
 
 void Roll_over_day(int today)
@@ -274,18 +274,18 @@ void Roll_over_day(int today)
     New_day_words(digi_stat_runtime_today, digi_stat_runtime_yesterday, 0);
     New_day_words(digi_stat_cyc_today, digi_stat_cyc_yesterday, 0);
     New_day_words(anlg_stat_runtime_today, anlg_stat_runtime_yesterday, 0);
-    if (Db_getf(sb.average, anlg_stat_avg_today, BPINDEX, ALL) == AOK) {
-        Db_putf(sb.average, anlg_stat_avg_yesterday, BPINDEX, ALL);
-        Db_putval(0, anlg_stat_avg_today, BPINDEX, ALL);
+    if (Param_getf(sb.average, anlg_stat_avg_today, BPINDEX, ALL) == AOK) {
+        Param_putf(sb.average, anlg_stat_avg_yesterday, BPINDEX, ALL);
+        Param_putval(0, anlg_stat_avg_today, BPINDEX, ALL);
     }
-    Db_putval(0, anlg_stat_avgtime_today, BPINDEX, ALL);
+    Param_putval(0, anlg_stat_avgtime_today, BPINDEX, ALL);
     New_day_words(lite_pstat_runtime_today, lite_pstat_runtime_yesterday, 2);
     New_day_words(lite_pstat_cyc_today, lite_pstat_cyc_yesterday, 2);
     New_day_words(lite_cstat_runtime_today, lite_cstat_runtime_yesterday, 2);
     New_day_words(lite_cstat_cyc_today, lite_cstat_cyc_yesterday, 2);
     New_day_words(lite_zstat_runtime_today, lite_zstat_runtime_yesterday, 1);
     New_day_words(lite_zstat_cyc_today, lite_zstat_cyc_yesterday, 1);
-    Db_putval(today, syst_stat_day);
+    Param_putval(today, syst_stat_day);
 }
 
 // One minute of runtime for every element whose flag in sb.flags says it runs: runtime today
@@ -335,11 +335,11 @@ void Count_circuit_sensors()
     bool any = false;
     for (int c = 0; c < CIRCUITS && !any; ++c) any = Sensor_counts(c);
     if (!any) return;
-    if ((Db_getf(sb.value, anlg_current_value, BPINDEX, ALL) |
-         Db_getw(sb.runtime, anlg_stat_runtime_today, BPINDEX, ALL) |
-         Db_geti(sb.total, anlg_stat_total_runtime, BPINDEX, ALL) |
-         Db_getw(sb.count, anlg_stat_avgtime_today, BPINDEX, ALL) |
-         Db_getf(sb.average, anlg_stat_avg_today, BPINDEX, ALL)) != AOK)
+    if ((Param_getf(sb.value, anlg_current_value, BPINDEX, ALL) |
+         Param_getw(sb.runtime, anlg_stat_runtime_today, BPINDEX, ALL) |
+         Param_geti(sb.total, anlg_stat_total_runtime, BPINDEX, ALL) |
+         Param_getw(sb.count, anlg_stat_avgtime_today, BPINDEX, ALL) |
+         Param_getf(sb.average, anlg_stat_avg_today, BPINDEX, ALL)) != AOK)
         return;
     bool changed = false;
     for (int c = 0; c < CIRCUITS; ++c) {
@@ -362,10 +362,10 @@ void Count_circuit_sensors()
         changed = true;
     }
     if (!changed) return;
-    Db_putw(sb.runtime, anlg_stat_runtime_today, BPINDEX, ALL);
-    Db_puti(sb.total, anlg_stat_total_runtime, BPINDEX, ALL);
-    Db_putw(sb.count, anlg_stat_avgtime_today, BPINDEX, ALL);
-    Db_putf(sb.average, anlg_stat_avg_today, BPINDEX, ALL);
+    Param_putw(sb.runtime, anlg_stat_runtime_today, BPINDEX, ALL);
+    Param_puti(sb.total, anlg_stat_total_runtime, BPINDEX, ALL);
+    Param_putw(sb.count, anlg_stat_avgtime_today, BPINDEX, ALL);
+    Param_putf(sb.average, anlg_stat_avg_today, BPINDEX, ALL);
 }
 
 void Count_lighting()
@@ -389,15 +389,15 @@ void Count_lighting()
 
 void Statistics_job()
 {
-    if (Db_getval(syst_io_network_status) == 255) {
+    if (Param_getval(syst_io_network_status) == 255) {
         for (int p = 1; p <= POOLS; ++p) {
-            const int32_t run = Db_getval(info_pool_buffers, p, POOL_FAILURE_RUN);
-            if (last_get_err == AOK)
-                Db_putval(run > 4 ? run - 4 : 0, info_pool_buffers, p, POOL_FAILURE_RUN);
+            const int32_t run = Param_getval(info_pool_buffers, p, POOL_FAILURE_RUN);
+            if (kernel_params.last_read_status() == AOK)
+                Param_putval(run > 4 ? run - 4 : 0, info_pool_buffers, p, POOL_FAILURE_RUN);
         }
     }
-    const int32_t today = Db_getval(syst_current_day);
-    if (today != Db_getval(syst_stat_day)) Roll_over_day(today);
+    const int32_t today = Param_getval(syst_current_day);
+    if (today != Param_getval(syst_stat_day)) Roll_over_day(today);
     Count_digital_inputs();
     Count_circuit_sensors();
     Count_lighting();
@@ -406,7 +406,7 @@ void Statistics_job()
 // The holiday number 1-8 when exactly one holiday period is active today, else 0.
 int Holiday_number()
 {
-    const uint32_t h = uint32_t(Db_getval(syst_current_bit_day)) >> 8 & 0xFF;
+    const uint32_t h = uint32_t(Param_getval(syst_current_bit_day)) >> 8 & 0xFF;
     if (h == 0 || (h & (h - 1)) != 0) return 0;
     int n = 1;
     for (uint32_t b = h; b > 1; b >>= 1) ++n;
@@ -417,14 +417,14 @@ uint8_t Day_byte()
 {
     const int holiday = Holiday_number();
     if (holiday) return uint8_t(holiday + 6);
-    return uint8_t(Db_getval(syst_current_dow) % 7);
+    return uint8_t(Param_getval(syst_current_dow) % 7);
 }
 
 // The 16-bit time and the day byte, in a buffer as large as any object so that the object's
 // size, whatever the node-type table says, never reads beyond it.
 void Time_value(uint8_t* value)
 {
-    const uint16_t now = uint16_t(Db_getval(syst_current_time));
+    const uint16_t now = uint16_t(Param_getval(syst_current_time));
     std::memcpy(value, &now, sizeof now);
     value[2] = Day_byte();
 }
@@ -433,8 +433,8 @@ uint16_t Broadcast_addr(int local) { return uint16_t(st.broadcast_unit * 256 + l
 
 void Node_time_job()
 {
-    if (Db_getval(refr_num_of_sctn_groups) == 0 || !st.node_time_enabled ||
-        Db_getval(syst_io_network_status) != 255)
+    if (Param_getval(refr_num_of_sctn_groups) == 0 || !st.node_time_enabled ||
+        Param_getval(syst_io_network_status) != 255)
         return;
     uint8_t value[256] = {};
     Time_value(value);
@@ -443,22 +443,22 @@ void Node_time_job()
 
 void Building_hours_job()
 {
-    int ahus = Db_getval(hvac_num_of_ahu);
+    int ahus = Param_getval(hvac_num_of_ahu);
     if (ahus > AHU_COUNT) ahus = AHU_COUNT;
     bool wanted = false;
-    for (int a = 1; a <= ahus && !wanted; ++a) wanted = Db_getval(hvac_cntl_mthd, a) == 2;
-    if (!wanted || Db_getval(syst_io_network_status) != 255) return;
+    for (int a = 1; a <= ahus && !wanted; ++a) wanted = Param_getval(hvac_cntl_mthd, a) == 2;
+    if (!wanted || Param_getval(syst_io_network_status) != 255) return;
 
     uint16_t open, close;
     const int holiday = Holiday_number();
     if (holiday) {
-        open = uint16_t(Db_getval(syst_hol_open_time, holiday));
-        close = uint16_t(Db_getval(syst_hol_close_time, holiday));
+        open = uint16_t(Param_getval(syst_hol_open_time, holiday));
+        close = uint16_t(Param_getval(syst_hol_close_time, holiday));
     } else {
-        int dow = Db_getval(syst_current_dow);
+        int dow = Param_getval(syst_current_dow);
         if (dow < 1 || dow > 7) dow = 1;
-        open = uint16_t(Db_getval(syst_building_hours_open, dow));
-        close = uint16_t(Db_getval(syst_building_hours_closed, dow));
+        open = uint16_t(Param_getval(syst_building_hours_open, dow));
+        close = uint16_t(Param_getval(syst_building_hours_closed, dow));
     }
     uint8_t hours[256] = {};
     std::memcpy(hours, &open, 2);
@@ -542,8 +542,8 @@ bool Accepted_clock_source(uint16_t source)
     if (unit == this_unit_addr || unit < 10) return true;
     if (Controller() && unit >= 100 && unit <= 129 && unit % 20 == this_38_addr) {
         for (int slot = 1; slot <= PARTNER_SLOTS; ++slot) {
-            const int32_t info = Db_getval(syst_uconn_info, slot + 1);
-            if (last_get_err == AOK && info != SLOT_FREE && info % 20 + 100 == unit) return true;
+            const int32_t info = Param_getval(syst_uconn_info, slot + 1);
+            if (kernel_params.last_read_status() == AOK && info != SLOT_FREE && info % 20 + 100 == unit) return true;
         }
     }
     return false;
@@ -578,7 +578,7 @@ void Set_controller_clock(const task_msg* msg, date_rec rec, bool fallback)
         if (Msg_seq(msg) == 0) Forward_to_host(msg);
         if (fallback) {
             st.fallback_day = today;
-            Db_putval(0, syst_dst_active);
+            Param_putval(0, syst_dst_active);
             return;
         }
     } else {
@@ -796,7 +796,7 @@ int Request_clock_resync()
 
 void Send_clock_to_partners(const date_rec* r)
 {
-    if (!Controller() || Db_getval(syst_num_of_connected_units) <= 1) return;
+    if (!Controller() || Param_getval(syst_num_of_connected_units) <= 1) return;
     date_rec now{};
     if (!r) {
         Get_date_time(&now);
@@ -821,7 +821,7 @@ int Log_sun_rise_set(int year, int month, int day)
         PcPrintf("Sun above horizon\n");
         return rc;
     }
-    const double zone = double(Db_getval(syst_utc_time_zone_offset) / 100);
+    const double zone = double(Param_getval(syst_utc_time_zone_offset) / 100);
     int rh, rm, sh, sm;
     Split_hours(rise + zone, &rh, &rm);
     Split_hours(set + zone, &sh, &sm);

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Database/db_access.h"
+#include "kernel/params.h"
 #include "text/phrases.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
@@ -132,10 +132,10 @@ void Show_network_init()
 // The run statistics of the last session become the "last" figures of this one.
 void Roll_task_statistics()
 {
-    if (!ok_to_access_db || Db_getval(syst_bufstats_enable_pc) == 0) return;
+    if (!ok_to_access_db || Param_getval(syst_bufstats_enable_pc) == 0) return;
     for (int t = 1; t <= TASK_STAT_COUNT; ++t) {
-        Db_putval(Db_getval(info_task_execute_time, t, EXEC_STAMP), info_task_last_execute_time, t);
-        Db_putval(0, info_task_execute_time, t, EXEC_RUNS);
+        Param_putval(Param_getval(info_task_execute_time, t, EXEC_STAMP), info_task_last_execute_time, t);
+        Param_putval(0, info_task_execute_time, t, EXEC_RUNS);
     }
 }
 
@@ -205,7 +205,7 @@ void Start_control_tasks()
 void Handle_tick()
 {
     ++st.tick_count;
-    if (st.tick_count > DST_CHECK_TICKS && Db_getval(ethe_ntp) == 0) {
+    if (st.tick_count > DST_CHECK_TICKS && Param_getval(ethe_ntp) == 0) {
         st.tick_count = 0;
         Smon_dst_check();
         if (st.first_check) {
@@ -232,7 +232,7 @@ bool Handle_data(task_msg* msg)
         st.control_tasks_started = 1;
         return false;
     case CODE_RESCAN: {
-        if (Db_getval(syst_io_network_status) != NETWORK_UP) return false;
+        if (Param_getval(syst_io_network_status) != NETWORK_UP) return false;
         if (Msg_len(msg) < 1) {
             PcPrintf("ERROR: SMON: rescan request without its payload byte ignored\n");
             return false;
@@ -336,7 +336,7 @@ int Start_task(int32_t task_word, int task_id)
 int Host_link_is_ethernet()
 {
     // The device build also knows an Ethernet host found at run time; nothing sets it here.
-    return Db_getval(ethe_rs485_or_eth485) != 0 ? 1 : 0;
+    return Param_getval(ethe_rs485_or_eth485) != 0 ? 1 : 0;
 }
 
 bool Smon_started() { return st.started != 0; }
@@ -369,23 +369,23 @@ void Smon_task(task_msg* msg)
 
 void Smon_dst_check()
 {
-    if (Db_getval(syst_dst_enable) == 0) return;
+    if (Param_getval(syst_dst_enable) == 0) return;
     date_rec now{};
     Read_clock(&now);
     int month_length[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     month_length[1] = (now.century * 100 + now.year) % 4 != 0 ? 28 : 29;
     if (now.month < 1 || now.month > 12) return;
     const int length = month_length[now.month - 1];
-    const int32_t active = Db_getval(syst_dst_active);
+    const int32_t active = Param_getval(syst_dst_active);
 
     int32_t shift = 0;
-    if (now.month == Db_getval(syst_dst_sf_month) && active == 0) {
-        if (Is_changeover(now, length, Db_getval(syst_dst_sf_day), Db_getval(syst_dst_sf_week),
-                          Db_getval(syst_dst_sf_time)))
+    if (now.month == Param_getval(syst_dst_sf_month) && active == 0) {
+        if (Is_changeover(now, length, Param_getval(syst_dst_sf_day), Param_getval(syst_dst_sf_week),
+                          Param_getval(syst_dst_sf_time)))
             shift = 3600;
-    } else if (now.month == Db_getval(syst_dst_fb_month) && active == 1) {
-        if (Is_changeover(now, length, Db_getval(syst_dst_fb_day), Db_getval(syst_dst_fb_week),
-                          Db_getval(syst_dst_fb_time)))
+    } else if (now.month == Param_getval(syst_dst_fb_month) && active == 1) {
+        if (Is_changeover(now, length, Param_getval(syst_dst_fb_day), Param_getval(syst_dst_fb_week),
+                          Param_getval(syst_dst_fb_time)))
             shift = -3600;
     }
     if (shift == 0) return;
@@ -403,7 +403,7 @@ int Send_clock_to_rtim(const date_rec* r)
         PcPrintf("ERROR: Send_clock_to_rtim() ignored (invalid date)\n");
         return 0;
     }
-    const bool summer = Db_getval(syst_dst_enable) != 0 && Db_getval(syst_dst_active) != 0;
+    const bool summer = Param_getval(syst_dst_enable) != 0 && Param_getval(syst_dst_active) != 0;
     date_rec norm{};
     if (Secs_to_date_time(&norm, secs + (summer ? 3600u : 0u)) != 0) {
         PcPrintf("ERROR: Send_clock_to_rtim() ignored (invalid date)\n");

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Database/db_access.h"
+#include "kernel/params.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -104,7 +104,7 @@ bool On_stack(int task_index)
 void Count_trashed_message()
 {
     if (!ok_to_access_db) return;
-    Db_putval(int32_t(uint32_t(Db_getval(info_msg_trashed_by_router)) + 1u),
+    Param_putval(int32_t(uint32_t(Param_getval(info_msg_trashed_by_router)) + 1u),
               info_msg_trashed_by_router);
 }
 

@@ -25,6 +25,7 @@
 #include "refrigeration/eepr_valve.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/suction_sensors.h"
+#include "control/schedules.h"
 
 uint8_t last_key_state[200];
 uint8_t defrost_number[5][40];

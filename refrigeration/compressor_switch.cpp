@@ -14,6 +14,7 @@
 #include "refrigeration/compressor_control.h"
 #include "refrigeration/compressor_status.h"
 #include "refrigeration/refr_walk.h"
+#include "control/schedules.h"
 
 using namespace comp_points;
 

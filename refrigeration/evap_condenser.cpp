@@ -16,6 +16,7 @@
 #include "refrigeration/condenser.h"
 #include "refrigeration/countdowns.h"
 #include "refrigeration/refr_walk.h"
+#include "control/schedules.h"
 
 using namespace comp_points;
 
