@@ -14,13 +14,6 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks/hvac_hooks.h"
-#include "Database/hooks/panel_meter_hooks.h"
-#include "Database/hooks/system_hooks.h"
-#include "Database/hooks/point_ref_hooks.h"
-#include "Database/hooks/auth_hooks.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/hist_display_hooks.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"

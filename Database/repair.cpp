@@ -13,12 +13,11 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks/calc_steps.h"
-#include "Database/hooks/point_ref_hooks.h"
 #include "Database/image.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
+#include "Database/start_hooks.h"
 #include "text/output_log.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
@@ -340,7 +339,7 @@ void Db_finish_start()
     Cal_convert_formulas();
     Db_rebuild_points();
     Cal_write_point_values();
-    Refresh_oab_boards();
+    start_hooks.refresh_alarm_boxes();
     Db_default_pnum(alog_unit_has_alarm);
     for (int board = 1; board <= 8; ++board) {
         const int bp = Db_checkbp(glob_oab_board, board);
@@ -383,7 +382,7 @@ void Cal_convert_formulas()
     }
     Db_rebuild_points();
     for (int i = 1; i <= CAL_POINTS; ++i)
-        if (Db_getval(cal_formula_units, i) != 0) Check_misc_conversion_steps(i);
+        if (Db_getval(cal_formula_units, i) != 0) start_hooks.check_conversion_steps(i);
     Db_count_change(cal_formula_line);
     Db_putval(4, cal_formula_version);
 }
