@@ -1,7 +1,7 @@
 // What the closing steps of a database start and the formula conversion need of the change
 // hooks above the database: the alarm boxes' relay and input points made to match their
 // settings, and a calculated point's conversion steps checked and completed. The hooks supply
-// the table (Database/hooks/start_hooks.cpp); the database reaches them only through it.
+// the table (hooks/start_hooks.cpp); the database reaches them only through it.
 #pragma once
 
 struct start_hooks_table {

@@ -17,7 +17,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
-#include "Database/hooks/system_hooks.h"
+#include "hooks/system_hooks.h"
 #include "network/link_task.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"

@@ -9,7 +9,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
-#include "Database/hooks/calc_steps.h"
+#include "hooks/calc_steps.h"
 #include "fuzz/harness.h"
 #include "kernel/bytes.h"
 #include "kernel/system.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "Database/hooks/system_hooks.h"
+#include "hooks/system_hooks.h"
 #include "Database/load.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"

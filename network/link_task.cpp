@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/hooks/system_hooks.h"
+#include "hooks/system_hooks.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "network/nodes/generic_writes.h"

@@ -62,7 +62,7 @@ def includes(path):
 # Low to high; a part is a folder with its subfolders, except the subfolders named as parts of
 # their own. The parts of one rank are siblings that include none of each other.
 LAYERS = [["text"], ["kernel"], ["flash"], ["Database"], ["history"], ["alarms"], ["control"],
-          ["refrigeration", "hvac", "lighting", "site"], ["network"], ["Database/hooks"],
+          ["refrigeration", "hvac", "lighting", "site"], ["network"], ["hooks"],
           ["Mmi"], ["Mmi/menus"], ["Mmi/get"], ["Mmi/put"], ["diag"]]
 ALLOWED = "tests/layering_allowed.txt"
 LOCAL_INCLUDE = re.compile(r'^"([^"]+)"$')

@@ -10,9 +10,9 @@
 #include <initializer_list>
 
 #include "Database/engine_types.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/global_command_hook.h"
-#include "Database/hooks/system_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/global_command_hook.h"
+#include "hooks/system_hooks.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 

@@ -9,7 +9,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/defrost_schedule.h"
+#include "hooks/defrost_schedule.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/evaporator_list.h"

@@ -2,8 +2,8 @@
 // follow their configuration entries, alarm timers restart, circuit settings reach the per-point
 // tables, and the history graph's window, scroll rate and case-controller requests stay
 // consistent.
-#include "Database/hooks/alarm_config_hooks.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/alarm_config_hooks.h"
+#include "hooks/hook_support.h"
 #include "Database/tests/engine_fixture.h"
 #include "kernel/bytes.h"
 

@@ -4,7 +4,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_trace.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 

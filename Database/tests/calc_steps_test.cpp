@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "Database/hooks/calc_steps.h"
-#include "Database/hooks/global_command_hook.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/calc_steps.h"
+#include "hooks/global_command_hook.h"
+#include "hooks/hook_support.h"
 #include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "kernel/tests/kernel_fixture.h"

@@ -8,14 +8,14 @@
 
 #include <algorithm>
 
-#include "Database/hooks/auth_hooks.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/global_command_hook.h"
-#include "Database/hooks/hist_display_hooks.h"
-#include "Database/hooks/hvac_hooks.h"
-#include "Database/hooks/panel_meter_hooks.h"
-#include "Database/hooks/point_ref_hooks.h"
-#include "Database/hooks/system_hooks.h"
+#include "hooks/auth_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/global_command_hook.h"
+#include "hooks/hist_display_hooks.h"
+#include "hooks/hvac_hooks.h"
+#include "hooks/panel_meter_hooks.h"
+#include "hooks/point_ref_hooks.h"
+#include "hooks/system_hooks.h"
 #include "Database/pnum.h"
 
 #include <climits>

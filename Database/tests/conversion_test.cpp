@@ -9,7 +9,7 @@
 
 #include "Database/board_points.h"
 #include "Database/conversion.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/tests/engine_fixture.h"
 #include "Database/tests/transfer_codec.h"
 #include "kernel/bytes.h"

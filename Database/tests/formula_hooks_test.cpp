@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/calc_steps.h"
-#include "Database/hooks/formula_hooks.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/calc_steps.h"
+#include "hooks/formula_hooks.h"
+#include "hooks/hook_support.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "kernel/bytes.h"

@@ -1,7 +1,7 @@
 // What change hooks rely on, seen from a hook: the values, flag and operation of each write,
 // refusals that restore the old value while cascaded writes stay, the dimension list shared by
 // the elements of one write, and the change notification byte for byte.
-#include "Database/hooks/hook_contract.h"
+#include "hooks/hook_contract.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/hvac_hooks.h"
-#include "Database/hooks/panel_meter_hooks.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/hvac_hooks.h"
+#include "hooks/panel_meter_hooks.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "network/link_task.h"

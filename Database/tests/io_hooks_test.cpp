@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/hook_contract.h"
-#include "Database/hooks/hook_support.h"
-#include "Database/hooks/io_hooks.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/hook_contract.h"
+#include "hooks/hook_support.h"
+#include "hooks/io_hooks.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "kernel/text_utils.h"

@@ -1,7 +1,7 @@
 // The default display names of parameter elements, against names worked by hand: one table per
 // family of formatters over a small site (rack A with suction groups A and B, an air handler,
 // lighting zones, leak monitors), called the way the database's callers call them.
-#include "Database/hooks/name_functions.h"
+#include "hooks/name_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/defrost_schedule.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/defrost_schedule.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/param_info.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "kernel/text_utils.h"

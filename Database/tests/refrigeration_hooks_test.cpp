@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/case_controller_hooks.h"
-#include "Database/hooks/circuit_hooks.h"
-#include "Database/hooks/defrost_schedule.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/case_controller_hooks.h"
+#include "hooks/circuit_hooks.h"
+#include "hooks/defrost_schedule.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "Mmi/msg_line.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
-#include "Database/hooks/schedule_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
+#include "hooks/schedule_hooks.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "ids/field_phrases.h"

@@ -16,7 +16,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/hook_util.h"
+#include "hooks/hook_util.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"

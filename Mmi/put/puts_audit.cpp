@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Database/db_access.h"
-#include "Database/hooks/global_command_hook.h"
+#include "hooks/global_command_hook.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "kernel/bytes.h"

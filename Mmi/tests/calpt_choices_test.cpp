@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Mmi/calpt_undo.h"

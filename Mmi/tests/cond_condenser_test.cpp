@@ -2,8 +2,8 @@
 // screens: each member against the default database and a configured one, then the oil and
 // drive paging, like compressors, even fans, drives located on the network and the
 // heat-reclaim minimum off time.
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
 #include "Mmi/menus/callbacks.h"

@@ -2,8 +2,8 @@
 // configured one, then the sensor kinds of the targets, the split valve lines, the water supply
 // shared by racks and the paging through the condenser status screens.
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
 #include "Mmi/menus/callbacks.h"

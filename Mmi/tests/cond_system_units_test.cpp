@@ -3,8 +3,8 @@
 // whose answer depends on the line, the page or an effect they have.
 #include <gtest/gtest.h>
 
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Database/point_tables.h"
 #include "Mmi/message_box.h"

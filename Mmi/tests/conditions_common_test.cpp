@@ -2,8 +2,8 @@
 // members) and the members of the circuit, rack, condenser, leak-detector, HVAC and lighting
 // tables, each against the default database and a configured one; then the list lines, the
 // two-stage rack and the fan lines worked by hand.
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"

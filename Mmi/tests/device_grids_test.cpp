@@ -11,8 +11,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_device_grids.h"

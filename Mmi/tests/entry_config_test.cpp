@@ -9,7 +9,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/io_hooks.h"
+#include "hooks/io_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/entry_point_lists.h"

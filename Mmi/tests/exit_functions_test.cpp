@@ -10,7 +10,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/io_hooks.h"
+#include "hooks/io_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"

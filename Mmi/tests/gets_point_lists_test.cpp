@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"

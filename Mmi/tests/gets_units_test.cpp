@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"

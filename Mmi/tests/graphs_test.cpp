@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Database/engine_types.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 
 // Puts the board-point and point-reference hooks of the database in place, with none of a
 // test's own overrides and the board-point counts started afresh.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/engine_types.h"

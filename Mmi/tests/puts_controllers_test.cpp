@@ -11,8 +11,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/screen_lists.h"

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"

@@ -10,8 +10,8 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/bp_num_hook.h"
+#include "hooks/point_ref_hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"

@@ -6,8 +6,8 @@
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/global_command_hook.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/global_command_hook.h"
+#include "hooks/hook_support.h"
 #include "alarms/alarm_config_list.h"
 #include "alarms/tests/alarm_text_fixture.h"
 

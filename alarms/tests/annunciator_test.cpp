@@ -2,7 +2,7 @@
 // hosting unit's bookkeeping of board messages with the relay-on delay, the retrip, the
 // internal beeper, the copy to the logging unit and the panel's group, new-alarm and summary
 // relays.
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "alarms/annunciator.h"
 
 #include <gtest/gtest.h>

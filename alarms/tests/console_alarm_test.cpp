@@ -3,7 +3,7 @@
 // the alarm board of their class.
 #include <gtest/gtest.h>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "alarms/tests/alarm_task_fixture.h"
 #include "diag/console.h"
 #include "kernel/shell.h"

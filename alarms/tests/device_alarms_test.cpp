@@ -1,7 +1,7 @@
 // Device alarm events through the alarm task into the active-alarm ring: each family's payload,
 // its mapping to alarm types and indexes, the holds that keep refrigeration devices from
 // raising new alarms, and events that are refused.
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "alarms/device_alarms.h"
 
 #include <gtest/gtest.h>

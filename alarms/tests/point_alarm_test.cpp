@@ -8,7 +8,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/pnum.h"
 #include "alarms/point_alarm.h"
 #include "kernel/tests/kernel_fixture.h"

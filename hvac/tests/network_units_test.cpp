@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "control/psychrometrics.h"
 #include "hvac/network_units.h"
 #include "hvac/tests/stage_fixture.h"

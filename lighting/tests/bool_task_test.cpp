@@ -1,7 +1,7 @@
 // The schedule and override task: its start and second counter, the global schedules'
 // evaluation and their distribution to generic nodes in rounds of 40 with send limits, manual
 // overrides with latch and interrupt, and the mirroring of node values into board points.
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "lighting/tests/lite_fixture.h"
 
 namespace lite_test {

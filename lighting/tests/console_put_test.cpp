@@ -3,7 +3,7 @@
 // and the lighting and schedule tasks drive the relay from them in virtual time.
 #include <string>
 
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/point_ref_hooks.h"
 #include "diag/console.h"
 #include "lighting/tests/lite_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "kernel/message.h"

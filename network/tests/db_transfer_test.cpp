@@ -3,7 +3,7 @@
 // link records, checked against the databases on both sides.
 #include <gtest/gtest.h>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/image.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"

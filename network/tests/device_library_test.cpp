@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"

@@ -13,7 +13,7 @@
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/pnum.h"
 #include "kernel/message.h"
 #include "kernel/system.h"

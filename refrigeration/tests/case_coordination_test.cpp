@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/db_access.h"
 #include "refrigeration/case_coordination.h"
 #include "refrigeration/countdowns.h"

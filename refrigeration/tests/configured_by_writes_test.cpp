@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "diag/console.h"
 #include "refrigeration/tests/circuit_fixture.h"
 

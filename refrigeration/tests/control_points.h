@@ -8,7 +8,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/tests/kernel_fixture.h"

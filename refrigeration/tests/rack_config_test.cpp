@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/hooks/point_ref_hooks.h"
+#include "hooks/point_ref_hooks.h"
 #include "diag/console.h"
 #include "refrigeration/compressor_control.h"
 #include "refrigeration/refr_walk.h"

@@ -10,7 +10,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
 #include "kernel/tests/kernel_fixture.h"

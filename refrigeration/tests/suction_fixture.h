@@ -14,7 +14,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "control/regulators.h"
 #include "kernel/countdown.h"

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "Database/hooks/hook_support.h"
+#include "hooks/hook_support.h"
 #include "Database/point_tables.h"
 #include "kernel/bytes.h"
 #include "refrigeration/tests/control_points.h"

@@ -11,7 +11,7 @@
 
 #include "Database/board_points.h"
 #include "Database/formats.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 #include "text/phrase_lists.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "Database/pnum.h"
 #include "Database/tests/engine_fixture.h"

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "platform/profile.h"
 #include "win/case_sim.h"

@@ -2,7 +2,7 @@
 // pages the screen (per copy) or the points listing (per type and per 50 points) takes.
 // The database headers come before Qt's, whose "slots" macro their declarations would meet.
 #include "Database/board_points.h"
-#include "Database/hooks/bp_num_hook.h"
+#include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
 #include "Database/pnum.h"
 #include "Database/tests/engine_fixture.h"

@@ -1,7 +1,0 @@
-// The hooks' table for the database start (Database/start_hooks.h).
-#include "Database/start_hooks.h"
-
-#include "Database/hooks/calc_steps.h"
-#include "Database/hooks/point_ref_hooks.h"
-
-const start_hooks_table start_hooks = {Refresh_oab_boards, Check_misc_conversion_steps};
