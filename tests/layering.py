@@ -26,7 +26,7 @@ import pathlib
 import re
 import sys
 
-FIRMWARE = ["kernel", "flash", "Database", "Mmi", "network", "site", "history", "diag", "control",
+FIRMWARE = ["kernel", "flash", "Database", "hooks", "Mmi", "network", "site", "history", "diag", "control",
             "refrigeration", "alarms", "hvac", "lighting", "text"]
 FIRMWARE_SIDE = FIRMWARE + ["testsupport"]
 
