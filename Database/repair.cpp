@@ -27,7 +27,6 @@
 #include "kernel/rtim.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "network/devices/device_library.h"
 
 int32_t xfer_source_version = IMG_VERSION_CURRENT;
 
@@ -348,7 +347,7 @@ void Db_finish_start()
     int nodes = Db_getval(ndb_no_nodes);
     if (Db_getval(uwjo_legacy_iotype) == 1) nodes -= Db_getval(uwjo_total_gateways);
     Db_putval(uint8_t(nodes), syst_no_nodes);
-    Check_device_library();
+    start_hooks.check_device_library();
     Hist_init();
     Hist_check_ldps();
 }

@@ -2,11 +2,16 @@
 // its redraw, the message line, the message box and the audit trail.
 #include "kernel/ui_effects.h"
 
+#include <cstdio>
+
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/history.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/message.h"
@@ -38,6 +43,12 @@ void Follow_list_row(int row)
     }
 }
 
+void Top_line(const char* text) { std::snprintf(top_line_msg, sizeof top_line_msg, "%s", text); }
+
+void Close_box() { erase_messagebox = 1; }
+
+void Reread_node_data(int32_t seconds) { mmi_comm_reread_timer = seconds; }
+
 }  // namespace
 
 const ui_effects_table ui_effects = {
@@ -45,5 +56,6 @@ const ui_effects_table ui_effects = {
     Raise_refresh_mode, Set_refresh,      Post_mmi_refresh,    Show_msg_line,
     Show_phrase_msg,  Show_phrase_fmt_str, Show_phrase_fmt_int, Show_phrase_fmt_phrase,
     Set_msg_timeout,  Message_box,        Audit_action,        Audit_drop_pending_value,
-    Audit_remote_action, Follow_list_row,
+    Audit_remote_action, Follow_list_row, Top_line,         Close_box,
+    End_edit_field,   Reread_node_data,
 };

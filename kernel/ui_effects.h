@@ -51,6 +51,14 @@ struct ui_effects_table {
     // A download that walks a list of nodes keeps the node it works on in view: past the page
     // shown, the list screen pages down (the key may pass the request that runs). row counts from 1.
     void (*follow_list_row)(int row);
+    // The top line's message over the screen shown (an empty text clears it).
+    void (*top_line)(const char* text);
+    // Closes the message box shown at the next redraw.
+    void (*close_box)();
+    // Drops the field being edited, as a screen change does.
+    void (*end_edit)();
+    // Sets the seconds until the screen shown re-reads the data of its node (0: at once).
+    void (*reread_node_data)(int32_t seconds);
 };
 
 extern const ui_effects_table ui_effects;
