@@ -21,7 +21,6 @@
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "kernel/text_utils.h"
-#include "network/devices/device_library.h"
 #include "network/devices/device_views.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"

@@ -27,6 +27,7 @@
 #include "kernel/system.h"
 #include "network/link_task.h"
 #include "network/link_entries.h"
+#include "network/connected_units.h"
 
 namespace {
 
@@ -226,13 +227,6 @@ void Raise_or_clear(int type, uint16_t enable, uint16_t status, int i1, int i2, 
 }
 
 }  // namespace
-
-void Count_connected_units()
-{
-    int used = 0;
-    for (int i = 1; i <= UCONN_ENTRIES; ++i) used += Db_getval(syst_uconn_info, i) != UCONN_FREE;
-    Db_putval(used, syst_num_of_connected_units);
-}
 
 
 

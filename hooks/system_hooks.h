@@ -23,8 +23,6 @@ int Dbsy_node_status_xjt_hook(param_change_ctx* ctx);
 int Dbsy_point_status_rcv_hook(param_change_ctx* ctx);
 int Dbsy_point_status_cal_hook(param_change_ctx* ctx);
 
-// Recounts syst_num_of_connected_units: the connection entries in use (not 255).
-void Count_connected_units();
 
 // System settings.
 int Syst_mmiunits_pres_hook(param_change_ctx* ctx);

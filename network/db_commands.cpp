@@ -9,7 +9,6 @@
 #include "Database/point_tables.h"
 #include "Database/repair.h"
 #include "Database/transfer.h"
-#include "Mmi/painter.h"
 #include "flash/file_layer.h"
 #include "history/hist_store.h"
 #include "kernel/bytes.h"
@@ -21,6 +20,7 @@
 #include "network/link_task.h"
 #include "network/param_lists.h"
 #include "text/phrases.h"
+#include "kernel/ui_effects.h"
 
 uint8_t loaddb_buf[STAGING_BLOCKS][STAGING_BLOCK_SIZE];
 int loaddb_count = 0;
@@ -180,7 +180,7 @@ void Restart_database(task_msg* msg, int code, int sender_unit)
     } else {
         Db_putval(RESET_CAUSE_STAGED_LOAD, rese_last_reset_cause);
     }
-    std::snprintf(top_line_msg, sizeof top_line_msg, "%s", phrase);
+    ui_effects.top_line(phrase);
     Link_header(msg, LINK_CODE_MMI_LEAVE_ALT, Own_dbif(), uint16_t(this_unit_addr * 256 + mmiid), 0, 0, 0, 0,
                 LINK_RC_NO_REPLY);
     Route_message(msg);
@@ -210,7 +210,7 @@ void Restart_database(task_msg* msg, int code, int sender_unit)
         if (started)
             for (int slot = 1; slot <= LINK_SLOTS; ++slot)
                 if (entries[slot] != SLOT_UNUSED) Db_putval(entries[slot], syst_uconn_info, slot + 1);
-        std::snprintf(top_line_msg, sizeof top_line_msg, "%s", "Forcing Hardware Reset...");
+        ui_effects.top_line("Forcing Hardware Reset...");
         Task_delay(0, 0, WAIT_TICKS, 0);
     }
     Db_init();
@@ -218,7 +218,7 @@ void Restart_database(task_msg* msg, int code, int sender_unit)
     if (started && code == LINK_CODE_CLEAR_DB)
         for (int slot = 1; slot <= LINK_SLOTS; ++slot)
             if (entries[slot] != SLOT_UNUSED) Db_putval(entries[slot], syst_uconn_info, slot + 1);
-    top_line_msg[0] = 0;
+    ui_effects.top_line("");
     Enable_interrupts();
 }
 

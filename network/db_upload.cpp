@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "Database/db_access.h"
-#include "hooks/system_hooks.h"
 #include "Database/load.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/image.h"
 #include "Database/transfer.h"
-#include "Mmi/message_box.h"
-#include "Mmi/painter.h"
 #include "flash/file_layer.h"
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
@@ -31,6 +28,8 @@
 #include "network/link_task.h"
 #include "network/payload_order.h"
 #include "text/phrases.h"
+#include "kernel/ui_effects.h"
+#include "network/connected_units.h"
 
 gateway_load_state gw_load{0, BLOCK_IDLE, 0, 0, 0};
 
@@ -457,21 +456,20 @@ void Finish_database_load()
         if (slot && slot->device_id[0]) continue;
         char text[80];
         std::snprintf(text, sizeof text, "%-20.20s %-14.14s", "Unable to load file -", file);
-        Message_box(-1, Ack_device_file_box, text, "Press any key to continue ...");
+        ui_effects.box(-1, Ack_device_file_box, text, "Press any key to continue ...");
     }
 }
 
 uint8_t Ack_device_file_box(uint8_t)
 {
-    erase_messagebox = 1;
+    ui_effects.close_box();
     return 0;
 }
 
 bool Reupload_after_restart(task_msg* msg)
 {
     const bool reset = Msg_code(msg) == LINK_CODE_RESET_NOTICE;
-    std::snprintf(top_line_msg, sizeof top_line_msg, "%s",
-                  reset ? "Waiting for SIM 38 to RESET..." : "Waiting for SIM 38 DB to be CLEARED...");
+    ui_effects.top_line(reset ? "Waiting for SIM 38 to RESET..." : "Waiting for SIM 38 DB to be CLEARED...");
     Link_header(msg, LINK_CODE_MMI_LEAVE_ALT, Own_dbif(), uint16_t(this_unit_addr * 256 + mmiid), 0, 0,
                 0, 0, LINK_RC_NO_REPLY);
     Route_message(msg);
@@ -480,10 +478,10 @@ bool Reupload_after_restart(task_msg* msg)
     Db_init();
     gw_load.last_loaded = 0;
     gw_load.last_block = BLOCK_IDLE;
-    std::snprintf(top_line_msg, sizeof top_line_msg, "%s", "Re-uploading the SIM 38 database...");
+    ui_effects.top_line("Re-uploading the SIM 38 database...");
     Task_delay(0, 0, WAIT_TICKS, 0);
     Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
-    top_line_msg[0] = 0;
+    ui_effects.top_line("");
     return false;
 }
 

@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "hooks/system_hooks.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
 #include "network/nodes/generic_writes.h"
@@ -38,6 +37,7 @@
 #include "network/payload_order.h"
 #include "network/unit_access.h"
 #include "text/output_log.h"
+#include "network/connected_units.h"
 
 dbif_state dbif;
 uint8_t this_uconn = 1;

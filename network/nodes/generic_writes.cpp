@@ -13,7 +13,6 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "Mmi/mmi_task.h"
 #include "kernel/ui_effects.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/node_download.h"
@@ -233,7 +232,7 @@ void Gn_step(int command, bool upload)
     }
     ++r.msg_no;
     Fill_node_request(NODE_TYPE_GENERIC, uint8_t(address), GENERIC_CODE, upload ? 1 : 2, NODE_TIMEOUT, 0, 1);
-    mmi_comm_reread_timer = 0;
+    ui_effects.reread_node_data(0);
     Send_net_msg(node_request.node_addr, payload, len, node_request.dest_addr, GENERIC_CODE, node_request.sequence,
                  0, cls);
 }
@@ -260,7 +259,7 @@ uint8_t Node_param_write(const uint8_t* payload, uint8_t length, uint8_t kind, i
     if (address == 0 || payload == nullptr) return 0;
     Fill_node_request(NODE_TYPE_GENERIC, uint8_t(address), GENERIC_CODE, kind, NODE_TIMEOUT, 10, 0, PH_TIME_OUT,
                       PH_INPUT_DENIED, PH_BLANK);
-    mmi_comm_reread_timer = 10;
+    ui_effects.reread_node_data(10);
     return uint8_t(Send_net_msg(node_request.node_addr, payload, length, node_request.dest_addr, GENERIC_CODE,
                                 node_request.sequence, 0, cls));
 }

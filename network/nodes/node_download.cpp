@@ -17,7 +17,6 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "Mmi/mmi_task.h"
 #include "kernel/ui_effects.h"
 #include "network/link_task.h"
 #include "network/nodes/init_messages.h"

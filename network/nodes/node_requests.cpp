@@ -17,8 +17,6 @@
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
-#include "Mmi/editor.h"
-#include "Mmi/mmi_task.h"
 #include "kernel/ui_effects.h"
 
 node_request_rec node_request{};
@@ -113,7 +111,7 @@ int Selected_node(uint8_t type, uint16_t addr_pnum)
 void Set_pending_node(int fld_char, int run_enter)
 {
     if (uint8_t(fld_char) == mmi_comm_fld_char && uint8_t(run_enter) == mmi_comm_run_enter) return;
-    End_edit_field();
+    ui_effects.end_edit();
     mmi_comm_fld_char = uint8_t(fld_char);
     mmi_comm_run_enter = uint8_t(run_enter);
 }
@@ -180,7 +178,7 @@ int Send_ct_values(uint8_t value, uint8_t kind)
     const int sent = Send_node_req(NODE_TYPE_CARRIER, uint8_t(node), 879, &value, 1, 0, kind,
                                    NODE_TIMEOUT, 10);
     node_request.busy = 0;  // a single value: the screen reads again, nothing is awaited
-    mmi_comm_reread_timer = 10;
+    ui_effects.reread_node_data(10);
     return sent;
 }
 
@@ -259,7 +257,7 @@ int Store_node_values(int node_type, const task_msg* reply)
             ++stored;
         }
     }
-    mmi_comm_reread_timer = 0;
+    ui_effects.reread_node_data(0);
     return stored;
 }
 
