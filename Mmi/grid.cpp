@@ -61,9 +61,10 @@ constexpr int ATTR_SETTINGS_VIEW = 15;
 constexpr uint8_t AUTH_LEVEL_VIEW_ONLY = 7;
 constexpr int DIR_LEFT = 0, DIR_UP = 1, DIR_RIGHT = 2, DIR_DOWN = 3;
 
-// The edit dialog (group 99 number) of each cell edit kind; 0 none.
-constexpr uint16_t edit_dialog_number[12] = {1002, 0, 0, 0, 1000, 1004, 1001, 1003, 1005, 1006,
-                                             1007, 1008};
+// The edit dialog of each cell edit kind; 0 none. Kinds 10 and 11 have no dialog described.
+constexpr uint16_t edit_dialog[12] = {SCN_GRID_EDIT_STRING, 0, 0, 0, SCN_GRID_EDIT_LIST, SCN_GRID_EDIT_DYNLIST,
+                                      SCN_GRID_EDIT_INT, SCN_GRID_EDIT_FLOAT, SCN_GRID_EDIT_DYNLIST_2,
+                                      SCN_GRID_EDIT_TIME, 0, 0};
 
 bool drawing_grid = false;
 
@@ -716,9 +717,8 @@ int Grid_key(int key)
     if (node > 0) Db_gets(audit_alt_name, octl_name, BPINDEX, node);
     if (audit_alt_name[0] == 0) std::snprintf(audit_alt_name, sizeof audit_alt_name, "%s", Get_phrase(FPH_Error));
     const int kind = row ? row->edit_kind[c] : 0;
-    const uint16_t number = kind < 12 ? edit_dialog_number[kind] : 0;
-    const int id = number ? Find_screen(DIALOG_GROUP * 10000 + number) : -1;
-    const screen_rec* dialog = id > 0 ? Get_screen_rec(uint16_t(id)) : nullptr;
+    const uint16_t id = kind < 12 ? edit_dialog[kind] : 0;
+    const screen_rec* dialog = id ? Get_screen_rec(id) : nullptr;
     Raise_refresh_mode(REFRESH_CLEAR);
     if (!dialog) return 0;
     Open_dialog(dialog, 0);

@@ -45,7 +45,7 @@ void Restart_timer(uint16_t timer, uint16_t count, uint16_t unit)
     Db_putval(Db_getval(count) * Time_unit_factor(Db_getval(unit)), timer);
 }
 
-void Refresh_alarm_setup() { Refresh_if_shown(REFRESH_CLEAR, {{4, 201}}); }
+void Refresh_alarm_setup() { Refresh_if_shown_numbered(REFRESH_CLEAR, {{4, 201}}); }
 
 int Refresh_boards(param_change_ctx* ctx)
 {

@@ -10,6 +10,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "hooks/hook_contract.h"
+#include "ids/screens.h"
 #include "hooks/hook_support.h"
 #include "history/hist_cursor.h"
 
@@ -88,7 +89,7 @@ int Hist_disp_display_rate_hook(param_change_ctx* ctx)
     if (r1 >= Db_getval(hist_disp_scroll_rate)) Store_direct(hist_disp_scroll_rate, SCROLL_OFF);
     // A window start of 0 follows the present: there is no end to keep in place.
     if (Db_getval(hist_disp_start_time) == 0) return 0;
-    const int32_t k = Screen_shown(10, 501) ? GRAPH_SCREEN_SAMPLES : Db_getval(hist_disp_graph_num_of_samples) - 1;
+    const int32_t k = Screen_shown(SCN_HIST_RETRIEVE_2) ? GRAPH_SCREEN_SAMPLES : Db_getval(hist_disp_graph_num_of_samples) - 1;
     Db_putval(Db_getval(hist_disp_start_time) + k * Period(r0) - k * Period(r1), hist_disp_start_time);
     return 0;
 }

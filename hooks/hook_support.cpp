@@ -96,12 +96,21 @@ bool Store_direct(uint16_t pnum, int32_t value, int i1, int i2, int i3)
     return true;
 }
 
-bool Screen_shown(int group, int number) { return ui_effects.showing(group, number); }
+bool Screen_shown(uint16_t screen) { return screen != 0 && ui_effects.shown_screen() == screen; }
 
-void Refresh_if_shown(uint8_t level, std::initializer_list<screen_ref> screens)
+void Refresh_if_shown(uint8_t level, std::initializer_list<uint16_t> screens)
+{
+    for (const uint16_t s : screens)
+        if (Screen_shown(s)) {
+            ui_effects.raise_refresh(level);
+            return;
+        }
+}
+
+void Refresh_if_shown_numbered(uint8_t level, std::initializer_list<screen_ref> screens)
 {
     for (const screen_ref& s : screens)
-        if (Screen_shown(s.group, s.number)) {
+        if (ui_effects.showing(s.group, s.number)) {
             ui_effects.raise_refresh(level);
             return;
         }

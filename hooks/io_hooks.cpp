@@ -16,6 +16,7 @@
 #include "Database/formats.h"
 #include "hooks/bp_num_hook.h"
 #include "hooks/hook_contract.h"
+#include "ids/screens.h"
 #include "hooks/hook_support.h"
 #include "hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
@@ -459,7 +460,8 @@ int Octl_generic_oi_bdpt_alloc_hook(param_change_ctx* ctx)
 int Octl_rtc_current_value3_hook(param_change_ctx* ctx)
 {
     if (Hook_new_bytes(ctx)[8] != Hook_old_bytes(ctx)[8])
-        Refresh_if_shown(REFRESH_REBUILD, {{2, 131}, {2, 231}, {2, 303}, {2, 304}, {2, 331}});
+        Refresh_if_shown(REFRESH_REBUILD, {SCN_RTC_COOLING_STATUS, SCN_RTC_HEATING_STATUS, SCN_RTC_FAN_STATUS,
+                                           SCN_RTC_DAMPER_STATUS, SCN_RTC_DEHUMIDIFY_STATUS});
     return 0;
 }
 

@@ -403,7 +403,7 @@ int Lite_timed_on_count_hook(param_change_ctx* ctx)
 int Lite_timed_on_stop_hook(param_change_ctx* ctx)
 {
     if (Hook_changed(ctx) && Hook_new(ctx) == 0)
-        Refresh_if_shown(REFRESH_CLEAR, {{3, 101}, {3, 102}, {3, 105}, {3, 109}});
+        Refresh_if_shown_numbered(REFRESH_CLEAR, {{3, 101}, {3, 102}, {3, 105}, {3, 109}});
     return 0;
 }
 

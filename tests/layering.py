@@ -16,10 +16,14 @@
 - The user interface is built whole: no stand-in folder (least/) lies under Mmi/.
 - No source outside the generated files declares a screen id: code names a screen by the
   SCN_ name the build makes from Mmi/screen_numbers.tbl, never by a constant of its own that
-  holds a screen id (5616-6304), a screen's group x 10000 + number, or another SCN_ name.
+  holds a screen id (5616-6304), a screen's group x 10000 + number, or another SCN_ name; nor
+  names a screen by its group and number in a call (showing(2, 131), Find_screen(990002),
+  11 * 10000 + 600). Today's places of the second kind are listed in
+  tests/layering_screen_numbers.txt, a list that only shrinks.
 
-Usage: layering.py REPOSITORY [--allowed]. With --allowed the upward includes of today are printed
-in the form of the allow-list, to rewrite it after some were removed. Every breach is printed with its file, line and include; the
+Usage: layering.py REPOSITORY [--allowed | --screen-numbers]. With --allowed the upward includes of
+today are printed in the form of the allow-list, to rewrite it after some were removed; with
+--screen-numbers the places that name a screen by group and number, in the form of their list. Every breach is printed with its file, line and include; the
 exit code is 1 when there is any.
 """
 import pathlib
@@ -192,6 +196,50 @@ def screen_id_constants(root):
     return found
 
 
+# A screen named by its group and number in code: a call with a literal group and number, a
+# literal key (group x 10000 + number) given to Find_screen, or a key computed from a literal
+# group. Today's places are listed in tests/layering_screen_numbers.txt, as "file: text"; the
+# list only shrinks.
+SCREEN_NUMBERED = re.compile(r"\b(?:Refresh_if_shown(?:_numbered)?|showing|Screen_shown)\(\s*(?:\w+,\s*)?\{?\{?\s*\d+\s*,\s*\d+"
+                             r"|\bFind_screen\(\s*\d+\s*\)"
+                             r"|\b\d+\s*\*\s*10000\s*\+\s*\d+"
+                             r"|\b[A-Z_]*GROUP\s*\*\s*10000\s*\+")
+SCREEN_NUMBERED_ALLOWED = "tests/layering_screen_numbers.txt"
+
+
+def screen_numbered(root):
+    """Each place of the firmware's sources (not its tests) that names a screen by group and
+    number, as (file, line number, matched text)."""
+    found = []
+    for folder in FIRMWARE:
+        for path in sources(root, folder):
+            rel = path.relative_to(root)
+            if "tests" in rel.parts:
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                code = line.split("//", 1)[0]
+                for m in SCREEN_NUMBERED.finditer(code):
+                    found.append((rel.as_posix(), number, m.group(0)))
+    return found
+
+
+def screen_numbered_breaches(root):
+    path = root / SCREEN_NUMBERED_ALLOWED
+    allowed = set()
+    if path.is_file():
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if line.strip() and not line.startswith("#"):
+                source, _, text = line.partition(": ")
+                allowed.add((source, text))
+    found = screen_numbered(root)
+    breaches = [f"{rel}:{number}: {text}: names a screen by group and number; use its SCN_ name "
+                "(Mmi/screen_numbers.tbl)" for rel, number, text in found if (rel, text) not in allowed]
+    seen = {(rel, text) for rel, _, text in found}
+    breaches += [f"{SCREEN_NUMBERED_ALLOWED}: \"{source}: {text}\" no longer happens: remove it from the list"
+                 for source, text in sorted(allowed - seen)]
+    return breaches
+
+
 def ui_standin_folders(root):
     """The stand-in folders (least/) under Mmi/, each as a breach."""
     base = root / "Mmi"
@@ -205,6 +253,10 @@ def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else ".").resolve()
     if "--allowed" in sys.argv[1:]:
         return print_allowed(root)
+    if "--screen-numbers" in sys.argv[1:]:
+        for rel, text in sorted({(rel, text) for rel, _, text in screen_numbered(root)}):
+            print(f"{rel}: {text}")
+        return 0
     breaches = []
 
     def check(path, rules):
@@ -232,7 +284,7 @@ def main():
 
     for line in breaches:
         print(line)
-    declared = screen_id_constants(root)
+    declared = screen_id_constants(root) + screen_numbered_breaches(root)
     for line in declared:
         print(line)
     if declared:

@@ -27,6 +27,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "text/phrases.h"
 
 namespace {
@@ -42,8 +43,6 @@ constexpr int BOARD_INPUTS = 5;
 constexpr uint8_t GENERIC_POINT_TYPE = 16;
 constexpr int MESSAGE_SECONDS = 3;
 constexpr int ACCEPTED_SECONDS = 5;
-// "Shedule Service Dialog" (screen 99-0119).
-constexpr int SERVICE_DIALOG_KEY = 99 * 10000 + 119;
 constexpr int SERVICE_DIALOG_OFFSET = 2;
 constexpr int BOX_TEXT_SIZE = 512;
 constexpr int AUDIT_VALUE_BLANKS = 25;
@@ -276,8 +275,8 @@ void Enable_disable_all_GSP()
 void Show_GSP_service_dialog()
 {
     // The service dialog is not part of every screen set; without it nothing opens.
-    const int id = Find_screen(SERVICE_DIALOG_KEY);
-    if (id >= 0) Open_dialog(Get_screen_rec(uint16_t(id)), SERVICE_DIALOG_OFFSET);
+    if (const screen_rec* dialog = Get_screen_rec(SCN_SHEDULE_SERVICE_DIALOG))
+        Open_dialog(dialog, SERVICE_DIALOG_OFFSET);
 }
 
 void Remove_pack()
