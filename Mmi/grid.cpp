@@ -61,10 +61,10 @@ constexpr int ATTR_SETTINGS_VIEW = 15;
 constexpr uint8_t AUTH_LEVEL_VIEW_ONLY = 7;
 constexpr int DIR_LEFT = 0, DIR_UP = 1, DIR_RIGHT = 2, DIR_DOWN = 3;
 
-// The edit dialog of each cell edit kind; 0 none. Kinds 10 and 11 have no dialog described.
+// The edit dialog of each cell edit kind; 0 none.
 constexpr uint16_t edit_dialog[12] = {SCN_GRID_EDIT_STRING, 0, 0, 0, SCN_GRID_EDIT_LIST, SCN_GRID_EDIT_DYNLIST,
                                       SCN_GRID_EDIT_INT, SCN_GRID_EDIT_FLOAT, SCN_GRID_EDIT_DYNLIST_2,
-                                      SCN_GRID_EDIT_TIME, 0, 0};
+                                      SCN_GRID_EDIT_TIME, SCN_GRID_EDIT_DURATION, SCN_GRID_EDIT_ONOFF};
 
 bool drawing_grid = false;
 
