@@ -13,6 +13,9 @@
   that must cause an effect above it installs a small table of calls instead (kernel/start_ui.h).
   The includes that break the order today are listed in tests/layering_allowed.txt; the list may
   only shrink: an upward include not in it fails, and so does an entry that no longer happens.
+- A folder above alarms/, network/, hooks/ or hvac/ includes only its door (alarms/alarms.h,
+  network/network.h, hooks/hooks.h, hvac/hvac_task.h), the one header whose opening comment says
+  what the subsystem offers; tests/layering_doors.txt lists today's exceptions and only shrinks.
 - The user interface is built whole: no stand-in folder (least/) lies under Mmi/.
 - No source outside the generated files declares a screen id: code names a screen by the
   SCN_ name the build makes from Mmi/screen_numbers.tbl, never by a constant of its own that
@@ -111,6 +114,49 @@ def upward_includes(root):
                         found.append((rel, number, m.group(1),
                                       f"{here[1]}/ and {there[1]}/ share a rank: move what both use to a part below"))
     return found
+
+
+# The doors: a folder above one of these subsystems includes only its door, the one header
+# whose opening comment says what the subsystem offers. Includes that break the rule today are
+# listed in tests/layering_doors.txt ("file -> included path"), a list that only shrinks.
+DOORS = {"alarms": "alarms/alarms.h", "network": "network/network.h", "hooks": "hooks/hooks.h",
+         "hvac": "hvac/hvac_task.h"}
+DOORS_ALLOWED = "tests/layering_doors.txt"
+
+
+def door_breaches(root):
+    found = []
+    for group in LAYERS:
+        for name in group:
+            for path in sources(root, name):
+                rel = path.relative_to(root).as_posix()
+                here = layer_of(rel)
+                if "tests" in rel.split("/") or here[1] != name:
+                    continue
+                for number, target in includes(path):
+                    m = LOCAL_INCLUDE.match(target)
+                    if not m:
+                        continue
+                    header = m.group(1)
+                    sub = header.split("/")[0]
+                    door = DOORS.get(sub)
+                    if not door or header == door or rel.startswith(sub + "/"):
+                        continue
+                    if here[0] > layer_of(door)[0]:
+                        found.append((rel, number, header, door))
+    allowed = set()
+    path = root / DOORS_ALLOWED
+    if path.is_file():
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if line.strip() and not line.startswith("#"):
+                source, _, target = line.partition(" -> ")
+                allowed.add((source, target))
+    breaches = [f"{rel}:{number}: includes \"{header}\": outside {header.split('/')[0]}/ include its door {door}"
+                for rel, number, header, door in found if (rel, header) not in allowed]
+    seen = {(rel, header) for rel, _, header, _ in found}
+    breaches += [f"{DOORS_ALLOWED}: \"{source} -> {target}\" no longer happens: remove it from the list"
+                 for source, target in sorted(allowed - seen)]
+    return breaches
 
 
 def allowed_includes(root):
@@ -280,6 +326,7 @@ def main():
         check(path, [(FIRMWARE_INCLUDE, "the windows reach the firmware only through the shell's port (win/)")])
 
     breaches += layer_order_breaches(root)
+    breaches += door_breaches(root)
     breaches += ui_standin_folders(root)
 
     for line in breaches:
