@@ -23,7 +23,7 @@
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 #include "Mmi/popup_list.h"
-#include "hooks/global_command_hook.h"
+#include "hooks/hooks.h"
 #include "Mmi/screens.h"
 #include "kernel/bytes.h"
 #include "site/calc_table.h"

@@ -21,7 +21,7 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
-#include "network/link_entries.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 int32_t edit_mode = EDIT_NONE;

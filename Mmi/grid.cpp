@@ -30,11 +30,9 @@
 #include "Mmi/painter.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
-#include "network/devices/device_library.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "Mmi/audit.h"
 #include "Mmi/mmi_task.h"
-#include "network/link_task.h"
 #include "kernel/shell.h"
 #include "ids/field_phrases.h"
 

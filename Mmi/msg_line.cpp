@@ -12,7 +12,7 @@
 
 #include "Database/db_access.h"
 #include "Mmi/editor.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/lcd_frame.h"
 #include "text/phrases.h"

@@ -13,7 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/screens.h"
 #include "Mmi/wexo_link.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "Mmi/moi.h"
 #include "flash/file_layer.h"
 #include "flash/line_reader.h"

@@ -8,8 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
-
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "diag/console.h"
 #include "history/hist_cursor.h"
 #include "history/ldp_config.h"

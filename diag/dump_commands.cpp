@@ -16,7 +16,7 @@
 
 #include "Database/formats.h"
 #include "Database/pdef.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "diag/console.h"
 #include "diag/param_listings.h"
 #include "Database/load.h"

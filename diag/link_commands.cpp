@@ -19,7 +19,7 @@
 #include "kernel/calendar.h"
 #include "flash/line_reader.h"
 #include "kernel/message.h"
-#include "network/nodes/octl.h"
+#include "network/network.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -29,8 +29,6 @@
 #include "ids/message_phrases.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
-#include "network/link_task.h"
-#include "network/nodes/node_types.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Database/load.h"
 #include "Mmi/history.h"
 #include "diag/service/alt_screens.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "Mmi/graphs.h"
 #include "Mmi/grid.h"
 #include "diag/param_listings.h"

@@ -11,7 +11,7 @@
 #include "hooks/hook_support.h"
 #include "hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
-#include "alarms/alarm_ring.h"
+#include "alarms/alarms.h"
 #include "kernel/ui_effects.h"
 
 namespace {

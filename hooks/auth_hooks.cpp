@@ -7,7 +7,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "kernel/ui_effects.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

@@ -9,7 +9,7 @@
 #include "hooks/hook_support.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
-#include "alarms/alarm_ring.h"
+#include "alarms/alarms.h"
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"

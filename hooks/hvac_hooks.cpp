@@ -18,7 +18,7 @@
 #include "history/ldp_config.h"
 #include "ids/message_phrases.h"
 #include "kernel/ui_effects.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

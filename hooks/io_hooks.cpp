@@ -21,14 +21,14 @@
 #include "hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "history/ldp_config.h"
 #include "ids/field_phrases.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
 #include "kernel/ui_effects.h"
-#include "network/devices/device_library.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 uint8_t stepParmChngd = 0;

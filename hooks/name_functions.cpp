@@ -19,7 +19,7 @@
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
 #include "kernel/text_utils.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

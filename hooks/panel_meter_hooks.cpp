@@ -9,7 +9,7 @@
 #include "hooks/hook_contract.h"
 #include "hooks/hook_util.h"
 #include "Database/pnum.h"
-#include "network/nodes/octl.h"
+#include "network/network.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
 

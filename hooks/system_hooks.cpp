@@ -17,7 +17,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "ids/message_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
@@ -25,9 +25,7 @@
 #include "kernel/shell.h"
 #include "kernel/start_ui.h"
 #include "kernel/system.h"
-#include "network/link_task.h"
-#include "network/link_entries.h"
-#include "network/connected_units.h"
+#include "network/network.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "hvac/hvac_task.h"
 #include "hvac/sensors.h"
 #include "hvac/supply_fan.h"

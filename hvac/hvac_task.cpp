@@ -3,7 +3,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "hvac/network_units.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "hvac/cooling.h"
 #include "hvac/hvac_task.h"
 #include "hvac/supply_fan.h"

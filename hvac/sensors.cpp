@@ -8,7 +8,7 @@
 #include "Database/changed_writes.h"
 #include "Database/db_access.h"
 #include "Database/db_trace.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "control/analog_inputs.h"
 #include "control/psychrometrics.h"
 #include "hvac/hvac_task.h"

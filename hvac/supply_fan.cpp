@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "hvac/fan_inverter.h"
 #include "hvac/hvac_task.h"
 #include "hvac/unit_points.h"

@@ -6,7 +6,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pdef.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "kernel/countdown.h"
 #include "lighting/lite_task.h"
 

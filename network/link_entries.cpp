@@ -12,7 +12,7 @@
 #include <initializer_list>
 
 #include "Database/db_access.h"
-#include "alarms/notification.h"
+#include "alarms/alarms.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/router.h"

@@ -9,9 +9,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "alarms/alarm_ring.h"
-#include "alarms/annunciator.h"
-#include "alarms/remote_alarm_record.h"
+#include "alarms/alarms.h"
 #include "kernel/bytes.h"
 #include "ids/field_phrases.h"
 #include "kernel/shell.h"

@@ -10,8 +10,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "alarms/alarm_texts.h"
-#include "alarms/point_alarm.h"
+#include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"

@@ -10,7 +10,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "alarms/point_alarm.h"
+#include "alarms/alarms.h"
 #include "history/ldp_value.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"

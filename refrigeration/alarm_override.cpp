@@ -7,7 +7,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "ids/screens.h"
 #include "kernel/countdown.h"
 #include "kernel/ui_effects.h"

@@ -9,7 +9,7 @@
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "refrigeration/alarm_override.h"
 #include "kernel/countdown.h"
 #include "kernel/shell.h"

@@ -10,7 +10,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "kernel/bytes.h"
 #include "kernel/refrigerant.h"
 #include "refrigeration/alarm_override.h"

@@ -7,7 +7,7 @@
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "refrigeration/alarm_override.h"
 #include "kernel/refrigerant.h"
 #include "refrigeration/comp_points.h"

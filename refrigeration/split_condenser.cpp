@@ -7,7 +7,7 @@
 
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "kernel/countdown.h"
 #include "kernel/refrigerant.h"
 #include "refrigeration/alarm_override.h"

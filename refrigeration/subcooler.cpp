@@ -14,7 +14,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "kernel/countdown.h"
 #include "kernel/shell.h"
 #include "refrigeration/alarm_override.h"

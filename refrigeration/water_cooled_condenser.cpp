@@ -9,7 +9,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "refrigeration/comp_points.h"
 #include "refrigeration/cond_inverter.h"
 #include "refrigeration/countdowns.h"

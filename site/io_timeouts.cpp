@@ -6,7 +6,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/point_tables.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "site/misc_points.h"
 
 namespace {

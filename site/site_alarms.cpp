@@ -3,7 +3,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "kernel/system.h"
 
 namespace {

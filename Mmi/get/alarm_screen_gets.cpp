@@ -8,8 +8,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_lists.h"
-#include "alarms/alarm_texts.h"
+#include "alarms/alarms.h"
 #include "ids/screens.h"
 #include "text/phrases.h"
 

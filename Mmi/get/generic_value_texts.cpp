@@ -8,7 +8,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "ids/field_phrases.h"
-#include "network/devices/device_slot.h"
+#include "network/network.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

@@ -26,7 +26,7 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
-#include "network/devices/device_slot.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

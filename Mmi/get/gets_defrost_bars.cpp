@@ -26,7 +26,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

@@ -19,7 +19,7 @@
 #include "ids/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/system.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 char mmi_filepath[MMI_FILEPATH_SIZE] = {};

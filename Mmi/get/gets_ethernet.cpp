@@ -15,8 +15,7 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
-#include "network/link_entries.h"
-#include "network/payload_order.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

@@ -30,8 +30,7 @@
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "kernel/system.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

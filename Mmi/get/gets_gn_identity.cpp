@@ -21,8 +21,7 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/calendar.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

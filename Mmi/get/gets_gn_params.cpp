@@ -21,8 +21,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

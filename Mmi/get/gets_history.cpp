@@ -26,7 +26,7 @@
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "kernel/calendar.h"
-#include "network/devices/device_slot.h"
+#include "network/network.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

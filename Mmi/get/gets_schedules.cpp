@@ -32,7 +32,7 @@
 #include "ids/phrase_lists.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
-#include "network/devices/device_slot.h"
+#include "network/network.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

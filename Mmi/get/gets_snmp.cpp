@@ -9,7 +9,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_snmp.h"
 #include "Mmi/menus/callbacks.h"
-#include "network/link_entries.h"
+#include "network/network.h"
 
 namespace {
 

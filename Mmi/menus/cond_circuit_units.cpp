@@ -20,7 +20,7 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
-#include "network/devices/device_slot.h"
+#include "network/network.h"
 
 namespace {
 

@@ -21,9 +21,7 @@
 #include "ids/screens.h"
 #include "kernel/system.h"
 #include "Mmi/menus/generic_screens.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
-#include "network/link_task.h"
+#include "network/network.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "hooks/hook_util.h"
+#include "hooks/hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"
@@ -25,8 +25,7 @@
 #include "Mmi/value_format.h"
 #include "control/rtc_sensor_types.h"
 #include "ids/screens.h"
-#include "network/devices/device_slot.h"
-#include "network/link_task.h"
+#include "network/network.h"
 
 namespace {
 

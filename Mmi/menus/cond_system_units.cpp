@@ -21,11 +21,10 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_lists.h"
-#include "alarms/alarm_types.h"
+#include "alarms/alarms.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
-#include "network/link_task.h"
+#include "network/network.h"
 
 namespace {
 

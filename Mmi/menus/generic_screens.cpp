@@ -9,8 +9,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 
 int32_t multi_evap_func = 0;
 

@@ -16,7 +16,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "ids/screens.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/conditions_common.h"

@@ -24,7 +24,7 @@
 #include "kernel/message.h"
 #include "kernel/system.h"
 #include "ids/screens.h"
-#include "network/link_task.h"
+#include "network/network.h"
 
 int32_t txview_x = 0;
 int32_t txview_y = 0;

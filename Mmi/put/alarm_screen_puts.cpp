@@ -11,10 +11,7 @@
 #include "Mmi/put/puts_audit.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_event.h"
-#include "alarms/alarm_lists.h"
-#include "alarms/alarm_texts.h"
-#include "alarms/annunciator.h"
+#include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
@@ -23,7 +20,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/link_task.h"
+#include "network/network.h"
 
 namespace {
 

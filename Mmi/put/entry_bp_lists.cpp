@@ -27,7 +27,7 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
-#include "network/devices/duplicate_addresses.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 uint8_t yoko_msg = 0;

@@ -13,7 +13,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/entry_family.h"
 #include "Mmi/screens.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 
 namespace {
 

@@ -22,8 +22,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "kernel/system.h"
-#include "network/nodes/node_download.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 
 uint32_t qrc52x_rtc_version_clear = 0;
 

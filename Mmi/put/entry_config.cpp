@@ -9,7 +9,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "hooks/io_hooks.h"
+#include "hooks/hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/screen_lists.h"
@@ -20,7 +20,7 @@
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_config_list.h"
+#include "alarms/alarms.h"
 #include "ids/screens.h"
 
 // 1 once the compressor-step output screen has been entered for configuration.

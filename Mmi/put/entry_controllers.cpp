@@ -19,8 +19,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
-#include "network/nodes/node_requests.h"
-#include "network/nodes/node_types.h"
+#include "network/network.h"
 
 namespace {
 

@@ -21,8 +21,7 @@
 #include "ids/message_phrases.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
-#include "network/nodes/node_requests.h"
-#include "network/nodes/node_types.h"
+#include "network/network.h"
 #include "text/output_log.h"
 
 void Set_per_page_to_2() { flds_per_page = 2; }

@@ -22,8 +22,7 @@
 #include "ids/field_phrases.h"
 #include "kernel/system.h"
 #include "Mmi/menus/generic_screens.h"
-#include "network/devices/device_slot.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 
 namespace {
 

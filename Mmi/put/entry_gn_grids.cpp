@@ -14,8 +14,7 @@
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 #include "Mmi/menus/generic_screens.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 
 namespace {
 

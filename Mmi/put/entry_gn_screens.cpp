@@ -35,10 +35,7 @@
 #include "ids/message_phrases.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
-#include "network/devices/device_slot.h"
-#include "network/link_task.h"
-#include "network/nodes/generic_writes.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 uint8_t ask_upload = 0;

@@ -31,8 +31,7 @@
 #include "Mmi/value_format.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
-#include "network/devices/device_slot.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 #include "text/phrase_lists.h"
 

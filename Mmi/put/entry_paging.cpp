@@ -24,7 +24,7 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_config_list.h"
+#include "alarms/alarms.h"
 #include "ids/screens.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
-#include "hooks/io_hooks.h"
+#include "hooks/hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
@@ -26,10 +26,9 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
-#include "network/nodes/octl.h"
+#include "network/network.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
-#include "network/link_task.h"
 
 uint8_t jqv_first = 0;
 uint8_t exited_generic_config = 0;

@@ -19,13 +19,7 @@
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_event.h"
-#include "alarms/alarm_lists.h"
-#include "alarms/alarm_ring.h"
-#include "alarms/alarm_texts.h"
-#include "alarms/alarm_types.h"
-#include "alarms/annunciator.h"
-#include "alarms/network_alarm.h"
+#include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/calendar.h"
@@ -33,7 +27,7 @@
 #include "kernel/router.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

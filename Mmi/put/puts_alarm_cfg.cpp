@@ -20,15 +20,12 @@
 #include "Database/board_points.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_config_list.h"
-#include "alarms/alarm_lists.h"
-#include "alarms/alarm_ring.h"
-#include "alarms/alarm_types.h"
+#include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
 #include "kernel/message.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

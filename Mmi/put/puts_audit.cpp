@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Database/db_access.h"
-#include "hooks/global_command_hook.h"
+#include "hooks/hooks.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "kernel/bytes.h"
@@ -14,10 +14,7 @@
 #include "Mmi/message_box.h"
 #include "Mmi/history.h"
 #include "Mmi/mmi_task.h"
-#include "network/nodes/generic_writes.h"
-#include "network/nodes/init_messages.h"
-#include "network/nodes/node_download.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/puts_audit.h"
 #include "Mmi/screens.h"
@@ -27,7 +24,6 @@
 #include "kernel/date_rec.h"
 #include "kernel/message.h"
 #include "kernel/timer.h"
-#include "network/link_task.h"
 #include "text/phrases.h"
 
 namespace {

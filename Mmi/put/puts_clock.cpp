@@ -31,7 +31,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
-#include "network/devices/device_library.h"
+#include "network/network.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 

@@ -28,9 +28,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
-#include "network/nodes/init_messages.h"
-#include "network/nodes/node_requests.h"
-#include "network/nodes/node_types.h"
+#include "network/network.h"
 
 namespace {
 

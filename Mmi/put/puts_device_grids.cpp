@@ -21,7 +21,7 @@
 #include "ids/screens.h"
 #include "kernel/router.h"
 #include "Mmi/menus/generic_screens.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 
 namespace {
 

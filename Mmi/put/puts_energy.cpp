@@ -24,9 +24,7 @@
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "kernel/calendar.h"
-#include "network/nodes/octl.h"
-#include "network/nodes/node_download.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 #include "site/energy.h"
 #include "text/phrases.h"
 

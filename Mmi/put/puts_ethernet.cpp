@@ -17,7 +17,7 @@
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

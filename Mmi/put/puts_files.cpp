@@ -26,9 +26,7 @@
 #include "ids/screens.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
-#include "network/devices/device_slot.h"
-#include "network/file_ops.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

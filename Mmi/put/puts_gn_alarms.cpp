@@ -32,9 +32,7 @@
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
 #include "Mmi/menus/generic_screens.h"
-#include "network/devices/device_slot.h"
-#include "network/file_ops.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

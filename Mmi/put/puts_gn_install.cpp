@@ -26,10 +26,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
-#include "network/devices/device_library.h"
-#include "network/link_task.h"
-#include "network/devices/device_slot.h"
-#include "network/nodes/generic_writes.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

@@ -21,8 +21,7 @@
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
-#include "network/devices/device_slot.h"
-#include "network/nodes/generic_writes.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

@@ -19,8 +19,7 @@
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
-#include "network/devices/device_slot.h"
-#include "network/nodes/generic_writes.h"
+#include "network/network.h"
 
 namespace {
 

@@ -28,8 +28,7 @@
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "kernel/calendar.h"
-#include "network/nodes/octl.h"
-#include "network/nodes/node_types.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
-#include "network/nodes/ip_requests.h"
+#include "network/network.h"
 #include "text/phrases.h"
 
 namespace {

@@ -23,10 +23,8 @@
 #include "Mmi/screens.h"
 #include "Mmi/evaporator_list.h"
 #include "ids/message_phrases.h"
-#include "network/nodes/octl.h"
+#include "network/network.h"
 #include "kernel/router.h"
-#include "network/nodes/node_requests.h"
-#include "network/nodes/node_types.h"
 
 namespace {
 

@@ -31,9 +31,7 @@
 #include "ids/screens.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
-#include "network/nodes/generic_writes.h"
-#include "network/nodes/node_download.h"
-#include "network/nodes/node_requests.h"
+#include "network/network.h"
 #include "text/phrases.h"
 #include "kernel/phrase_text.h"
 

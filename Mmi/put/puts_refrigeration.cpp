@@ -25,7 +25,7 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/countdown.h"

@@ -24,8 +24,7 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
-#include "network/devices/device_slot.h"
-#include "network/devices/device_views.h"
+#include "network/network.h"
 
 uint16_t pending_snum = 0;
 uint8_t group_selection = 0;

@@ -31,7 +31,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/text_utils.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
 #include "text/phrases.h"

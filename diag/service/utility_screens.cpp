@@ -11,7 +11,7 @@
 #include "diag/service/alt_screens.h"
 #include "diag/service/alt_text.h"
 #include "kernel/shell.h"
-#include "network/link_task.h"
+#include "network/network.h"
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
 

@@ -12,7 +12,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "flash/file_layer.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#include "alarms/alarm_report.h"
+#include "alarms/alarms.h"
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/point_tables.h"
