@@ -92,10 +92,9 @@ def layer_of(rel):
 ID_HEADERS = {"Database/pnum.h"}
 
 
-def upward_includes(root):
-    """Every include of a firmware source (its tests aside) that reaches a part above it or a
-    sibling of its rank: (file, line, included path, reason)."""
-    found = []
+def part_includes(root):
+    """Each local include of a firmware source (its tests aside): (file, its (rank, part), line,
+    included path)."""
     for group in LAYERS:
         for name in group:
             for path in sources(root, name):
@@ -105,14 +104,23 @@ def upward_includes(root):
                     continue
                 for number, target in includes(path):
                     m = LOCAL_INCLUDE.match(target)
-                    there = layer_of(m.group(1)) if m and m.group(1) not in ID_HEADERS else None
-                    if there is None or there[1] == here[1]:
-                        continue
-                    if there[0] > here[0]:
-                        found.append((rel, number, m.group(1), f"{here[1]}/ is below {there[1]}/"))
-                    elif there[0] == here[0]:
-                        found.append((rel, number, m.group(1),
-                                      f"{here[1]}/ and {there[1]}/ share a rank: move what both use to a part below"))
+                    if m:
+                        yield rel, here, number, m.group(1)
+
+
+def upward_includes(root):
+    """Every include of a firmware source (its tests aside) that reaches a part above it or a
+    sibling of its rank: (file, line, included path, reason)."""
+    found = []
+    for rel, here, number, header in part_includes(root):
+        there = layer_of(header) if header not in ID_HEADERS else None
+        if there is None or there[1] == here[1]:
+            continue
+        if there[0] > here[0]:
+            found.append((rel, number, header, f"{here[1]}/ is below {there[1]}/"))
+        elif there[0] == here[0]:
+            found.append((rel, number, header,
+                          f"{here[1]}/ and {there[1]}/ share a rank: move what both use to a part below"))
     return found
 
 
@@ -126,31 +134,14 @@ DOORS_ALLOWED = "tests/layering_doors.txt"
 
 def door_breaches(root):
     found = []
-    for group in LAYERS:
-        for name in group:
-            for path in sources(root, name):
-                rel = path.relative_to(root).as_posix()
-                here = layer_of(rel)
-                if "tests" in rel.split("/") or here[1] != name:
-                    continue
-                for number, target in includes(path):
-                    m = LOCAL_INCLUDE.match(target)
-                    if not m:
-                        continue
-                    header = m.group(1)
-                    sub = header.split("/")[0]
-                    door = DOORS.get(sub)
-                    if not door or header == door or rel.startswith(sub + "/"):
-                        continue
-                    if here[0] > layer_of(door)[0]:
-                        found.append((rel, number, header, door))
-    allowed = set()
-    path = root / DOORS_ALLOWED
-    if path.is_file():
-        for line in path.read_text(encoding="utf-8").splitlines():
-            if line.strip() and not line.startswith("#"):
-                source, _, target = line.partition(" -> ")
-                allowed.add((source, target))
+    for rel, here, number, header in part_includes(root):
+        sub = header.split("/")[0]
+        door = DOORS.get(sub)
+        if not door or header == door or rel.startswith(sub + "/"):
+            continue
+        if here[0] > layer_of(door)[0]:
+            found.append((rel, number, header, door))
+    allowed = listed_pairs(root, DOORS_ALLOWED, " -> ")
     breaches = [f"{rel}:{number}: includes \"{header}\": outside {header.split('/')[0]}/ include its door {door}"
                 for rel, number, header, door in found if (rel, header) not in allowed]
     seen = {(rel, header) for rel, _, header, _ in found}
@@ -161,14 +152,20 @@ def door_breaches(root):
 
 def allowed_includes(root):
     """The allow-list: a set of (file, included path)."""
-    path = root / ALLOWED
+    return listed_pairs(root, ALLOWED, " -> ")
+
+
+def listed_pairs(root, name, separator):
+    """The entries of a list of exceptions: a set of (file, text) from lines "file SEPARATOR
+    text"; none when the list does not exist."""
+    path = root / name
     if not path.is_file():
         return set()
     entries = set()
     for line in path.read_text(encoding="utf-8").splitlines():
         line = line.strip()
         if line and not line.startswith("#"):
-            source, _, target = line.partition(" -> ")
+            source, _, target = line.partition(separator)
             entries.add((source, target))
     return entries
 
@@ -270,13 +267,7 @@ def screen_numbered(root):
 
 
 def screen_numbered_breaches(root):
-    path = root / SCREEN_NUMBERED_ALLOWED
-    allowed = set()
-    if path.is_file():
-        for line in path.read_text(encoding="utf-8").splitlines():
-            if line.strip() and not line.startswith("#"):
-                source, _, text = line.partition(": ")
-                allowed.add((source, text))
+    allowed = listed_pairs(root, SCREEN_NUMBERED_ALLOWED, ": ")
     found = screen_numbered(root)
     breaches = [f"{rel}:{number}: {text}: names a screen by group and number; use its SCN_ name "
                 "(Mmi/screen_numbers.tbl)" for rel, number, text in found if (rel, text) not in allowed]
