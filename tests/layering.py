@@ -212,30 +212,36 @@ def screen_keys(root):
     return keys
 
 
-def screen_id_constants(root):
-    """Each hand-declared screen id of the firmware's sources (not its tests), as a breach."""
-    keys = screen_keys(root)
-    found = []
+def firmware_code_lines(root):
+    """Each line of the firmware's sources (not its tests), without its // comment: (path
+    below the root, line number, code)."""
     for folder in FIRMWARE:
         for path in sources(root, folder):
             rel = path.relative_to(root)
             if "tests" in rel.parts:
                 continue
             for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
-                code = line.split("//", 1)[0]
-                pairs = DEFINE.findall(code) or (CONSTANT.findall(code) if DECLARES.search(code) else [])
-                for name, value in pairs:
-                    if name in ENGINE_NAMES:
-                        continue
-                    if value.startswith("SCN_"):
-                        held = value not in ENGINE_NAMES
-                    else:
-                        v = int(value)
-                        held = bool(SCREENISH.search(name)) and (
-                            FIRST_SCREEN_ID <= v <= LAST_SCREEN_ID or (v >= 10000 and v in keys))
-                    if held:
-                        found.append(f"{rel}:{number}: {name} = {value}: declares a screen id; name the screen in "
-                                     "Mmi/screen_numbers.tbl and use its SCN_ name")
+                yield rel, number, line.split("//", 1)[0]
+
+
+def screen_id_constants(root):
+    """Each hand-declared screen id of the firmware's sources (not its tests), as a breach."""
+    keys = screen_keys(root)
+    found = []
+    for rel, number, code in firmware_code_lines(root):
+        pairs = DEFINE.findall(code) or (CONSTANT.findall(code) if DECLARES.search(code) else [])
+        for name, value in pairs:
+            if name in ENGINE_NAMES:
+                continue
+            if value.startswith("SCN_"):
+                held = value not in ENGINE_NAMES
+            else:
+                v = int(value)
+                held = bool(SCREENISH.search(name)) and (
+                    FIRST_SCREEN_ID <= v <= LAST_SCREEN_ID or (v >= 10000 and v in keys))
+            if held:
+                found.append(f"{rel}:{number}: {name} = {value}: declares a screen id; name the screen in "
+                             "Mmi/screen_numbers.tbl and use its SCN_ name")
     return found
 
 
@@ -254,15 +260,9 @@ def screen_numbered(root):
     """Each place of the firmware's sources (not its tests) that names a screen by group and
     number, as (file, line number, matched text)."""
     found = []
-    for folder in FIRMWARE:
-        for path in sources(root, folder):
-            rel = path.relative_to(root)
-            if "tests" in rel.parts:
-                continue
-            for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
-                code = line.split("//", 1)[0]
-                for m in SCREEN_NUMBERED.finditer(code):
-                    found.append((rel.as_posix(), number, m.group(0)))
+    for rel, number, code in firmware_code_lines(root):
+        for m in SCREEN_NUMBERED.finditer(code):
+            found.append((rel.as_posix(), number, m.group(0)))
     return found
 
 
