@@ -14,6 +14,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
+#include "Database/load.h"
 #include "Database/hooks/hvac_hooks.h"
 #include "Database/hooks/panel_meter_hooks.h"
 #include "Database/hooks/system_hooks.h"
@@ -585,6 +586,9 @@ void Outcome_convert(const version_info& stored)
         st = Unpack_area(ffpath_backupdb, blocks, 0, texts, nullptr, &in_blocks);
     }
     if (st == AOK) {
+        // Settings that the old image's layout held outside the image come from its stream.
+        const int carried = Db_apply_carried_records();
+        if (carried > 0) PcPrintf("Carried %d records of the old layout into the image\n", carried);
         std::memset(db_image + IMG_BOOT_MSG, 0, IMG_MSG_SIZE);
         Set_blocks(0, 0);
         Db_init_change_tracking();
@@ -886,6 +890,7 @@ int Db_init()
         Outcome_clear();
         break;
     }
+    Db_drop_carried_records();
     Finish_start(audit);
     return outcome;
 }

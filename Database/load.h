@@ -25,6 +25,15 @@ extern uint8_t temp_buf[TEMP_BUF_SIZE];
 // file ends before the end mark, or a malformed stream), CRITER or another transfer status.
 int Db_xfer_file(int file, uint8_t* out, int32_t* length, int criteria);
 
+// After the conversion of an image restored from "WIN38.RAM" (criteria 5): fits the values of
+// the records that the image's layout kept outside the image but the running definition keeps
+// in it (settings that were working values when the image was written), which the stream
+// carried all the same, by PNUM as a transfer load does. Returns how many records were fitted;
+// the carried values are gone afterwards.
+int Db_apply_carried_records();
+// Forgets the carried values (a start that did not convert the restored image).
+void Db_drop_carried_records();
+
 // The changed mark of record pidx (0 for an index outside the table).
 int Db_load_changed(int pidx);
 
