@@ -8,6 +8,7 @@
 // exit warning (answered by the script, or Cancel), then the orderly end, which tells the
 // partners with function code 814 and posts the quit message.
 #include "win/program.h"
+#include "win/run_leftovers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -279,14 +280,14 @@ bool Input_is_null(int fd)
 // The data folder is this program's alone while it runs: a second program started there is
 // refused before it reads or writes anything. A folder that cannot be written is noted in
 // read_only. Returns false when the start must stop.
-bool Claim_data_folder(std::string* folder, bool* read_only)
+bool Claim_data_folder(std::string* folder, bool* read_only, bool* locked)
 {
     char path[platform::FS_PATH_MAX];
     if (platform::Map_path(szDbPath, path, sizeof path, platform::PATH_ANYWHERE) != 0) return true;
     *folder = path;
     const platform::Folder_lock_state lock = platform::Lock_data_folder(path);
     switch (lock.result) {
-    case platform::Folder_lock_result::locked: break;
+    case platform::Folder_lock_result::locked: *locked = true; break;
     case platform::Folder_lock_result::read_only: *read_only = true; break;
     case platform::Folder_lock_result::held: {
         char holder[32] = "";
@@ -453,12 +454,15 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     ParseCommandLineMode();
     ReadShellSettings();
     std::string folder;
-    bool read_only = false;
-    if (!Claim_data_folder(&folder, &read_only)) return 1;
+    bool read_only = false, locked = false;
+    if (!Claim_data_folder(&folder, &read_only, &locked)) return 1;
     headless_run = options.headless;
     if (w.install_services) w.install_services();
     else Install_services();
-    platform::Set_after_event(Run_queued_tasks);
+    platform::Set_after_event([] {
+        Run_queued_tasks();
+        Note_unsaved_changes();
+    });
     starting = true;
     platform::On_termination_request(Terminate);
 
@@ -495,6 +499,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     load_fname12[0] = 0;
 
     if (!Is_gateway_mode()) {
+        if (!read_only && !folder.empty()) Tidy_data_folder(folder, locked);
         char path[DB_PATH_SIZE + 16];
         std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, SNAPSHOT_IMAGE_NAME);
         const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
