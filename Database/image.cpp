@@ -586,9 +586,6 @@ void Outcome_convert(const version_info& stored)
         st = Unpack_area(ffpath_backupdb, blocks, 0, texts, nullptr, &in_blocks);
     }
     if (st == AOK) {
-        // Settings that the old image's layout held outside the image come from its stream.
-        const int carried = Db_apply_carried_records();
-        if (carried > 0) PcPrintf("Carried %d records of the old layout into the image\n", carried);
         std::memset(db_image + IMG_BOOT_MSG, 0, IMG_MSG_SIZE);
         Set_blocks(0, 0);
         Db_init_change_tracking();
@@ -872,6 +869,8 @@ int Db_init()
     version_info stored;
     Db_version_info(&stored, IMG_VERSION_CURRENT, -1);
     int outcome = Decide(running, &stored);
+    // The settings a restored image carried outside its layout go only into its conversion.
+    if (outcome != DB_INIT_CONVERTED) Db_drop_carried_records();
     uint16_t audit = 0;
     switch (outcome) {
     case DB_INIT_KEPT:

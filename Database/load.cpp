@@ -9,6 +9,7 @@
 #include "Database/load.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Database/conversion.h"
 #include "Database/converters.h"
@@ -46,14 +47,16 @@ uint8_t* Area() { return db_image + DB_IMAGE_HEADER_SIZE; }
 // working value that became a setting). The stream holds their values all the same; they are
 // carried here until the conversion of the image has run, then fitted like a transfer
 // (Db_apply_carried_records).
-constexpr uint32_t CARRY_SIZE = 65536;
+// Bound of the carried values: every value of a whole image at 4 bytes each.
+constexpr uint64_t CARRY_MAX = 4ull * DB_VALUE_AREA_SIZE;
 struct carry_head {
     uint16_t pnum;
     uint8_t storage, esize, record_class, dim_count;
     int32_t counts[3];
     uint32_t bytes;  // values that follow: 4 each, or esize each for class 3
 };
-alignas(4) uint8_t carry[CARRY_SIZE];
+// Held only from the restore to the end of the start-up check that follows it.
+std::vector<uint8_t> carry;
 uint32_t carry_used;
 bool carrying;         // the current record is being carried
 bool carry_refused;    // a record did not fit (said once per restore)
@@ -222,7 +225,7 @@ int Restore_start(xfer_ctx* c)
     c->restore_n = 0;
     c->restore_ptr = 0;
     restore_esize_known = false;
-    carry_used = 0;
+    Db_drop_carried_records();
     carrying = carry_refused = false;
     return AOK;
 }
@@ -231,10 +234,12 @@ int Restore_start(xfer_ctx* c)
 void Carry_begin(const xfer_ctx* c, uint32_t count)
 {
     const int pidx = c->received_pnum >= PNUM_FIRST ? Db_pidx(c->received_pnum) : -1;
-    if (pidx < 0 || pdef[pidx].cls[0] == 'R') return;
+    // Settings only (kinds C, P and K): logs, statistics and kept state (V, H) a conversion
+    // does not carry, as for the records the old image did keep.
+    if (pidx < 0 || (pdef[pidx].cls[0] != 'C' && pdef[pidx].cls[0] != 'P' && pdef[pidx].cls[0] != 'K')) return;
     const uint64_t bytes = uint64_t(count) * uint32_t(c->record_class == 3 ? c->esize : 4);
-    if (c->dim_count < 0 || c->dim_count > 3 || c->esize < 1 || c->esize > XFER_ELEMENT_MAX ||
-        carry_used + sizeof(carry_head) + bytes > CARRY_SIZE) {
+    const uint64_t end = carry_used + sizeof(carry_head) + bytes;
+    if (c->dim_count < 0 || c->dim_count > 3 || c->esize < 1 || c->esize > XFER_ELEMENT_MAX || end > CARRY_MAX) {
         if (!carry_refused)
             PcPrintf("ERROR: the image's value of %d (now kept in the image) is too large to carry over; it starts "
                      "at its default\n", c->received_pnum);
@@ -249,7 +254,8 @@ void Carry_begin(const xfer_ctx* c, uint32_t count)
     h.dim_count = uint8_t(c->dim_count);
     for (int d = 0; d < 3; ++d) h.counts[d] = d < c->dim_count ? c->recv_counts[d] : 1;
     h.bytes = uint32_t(bytes);
-    std::memcpy(carry + carry_used, &h, sizeof h);
+    if (carry.size() < end) carry.resize(size_t(end));
+    std::memcpy(carry.data() + carry_used, &h, sizeof h);
     carry_write = carry_used + uint32_t(sizeof h);
     carrying = true;
 }
@@ -257,11 +263,11 @@ void Carry_begin(const xfer_ctx* c, uint32_t count)
 void Carry_value(const xfer_ctx* c, int32_t v)
 {
     carry_head h;
-    std::memcpy(&h, carry + carry_used, sizeof h);
+    std::memcpy(&h, carry.data() + carry_used, sizeof h);
     const uint32_t width = h.record_class == 3 ? h.esize : 4;
     if (carry_write + width > carry_used + sizeof h + h.bytes) return;
-    if (h.record_class == 3) std::memcpy(carry + carry_write, c->elem, width);
-    else std::memcpy(carry + carry_write, &v, 4);
+    if (h.record_class == 3) std::memcpy(carry.data() + carry_write, c->elem, width);
+    else std::memcpy(carry.data() + carry_write, &v, 4);
     carry_write += width;
 }
 
@@ -270,7 +276,7 @@ void Carry_end()
     if (!carrying) return;
     carrying = false;
     carry_head h;
-    std::memcpy(&h, carry + carry_used, sizeof h);
+    std::memcpy(&h, carry.data() + carry_used, sizeof h);
     carry_used += uint32_t(sizeof h) + h.bytes;
 }
 
@@ -399,14 +405,16 @@ int Restore_repair(xfer_ctx* c)
 
 int Db_load_changed(int pidx) { return pidx >= 0 && pidx < PARAM_COUNT ? changed[pidx] : 0; }
 
-int Db_apply_carried_records()
+namespace {
+
+int Apply_carried_records()
 {
     static xfer_ctx x;
     int applied = 0;
     for (uint32_t at = 0; at + sizeof(carry_head) <= carry_used;) {
         carry_head h;
-        std::memcpy(&h, carry + at, sizeof h);
-        const uint8_t* values = carry + at + sizeof h;
+        std::memcpy(&h, carry.data() + at, sizeof h);
+        const uint8_t* values = carry.data() + at + sizeof h;
         at += uint32_t(sizeof h) + h.bytes;
         std::memset(&x, 0, sizeof x);
         x.criteria = 4;
@@ -426,11 +434,17 @@ int Db_apply_carried_records()
         }
         ++applied;
     }
-    carry_used = 0;
+    Db_drop_carried_records();
     return applied;
 }
 
-void Db_drop_carried_records() { carry_used = 0; }
+}  // namespace
+
+void Db_drop_carried_records()
+{
+    carry_used = 0;
+    std::vector<uint8_t>().swap(carry);
+}
 
 int Load_start(xfer_ctx* c)
 {
@@ -550,6 +564,10 @@ void Load_finish(xfer_ctx* c)
     if (c->criteria == 5) return;
     if (!c->forward) {
         if (c->criteria == 0) {
+            // A conversion of a restored image: the settings its layout kept outside the image
+            // join the rest before the arrays are remapped and the derived values rebuilt.
+            const int carried = Apply_carried_records();
+            if (carried > 0) PcPrintf("Carried %d records of the old layout into the image\n", carried);
             Db_remap_param_arrays("RV");
             Count_changes();
         } else if (c->criteria == 2) {
