@@ -1,14 +1,14 @@
 // The program's life without windows: the operating mode from the command line, the start-up
 // order of the program entry, the session console on standard input, and the orderly end.
 //
-// The order matters to the firmware: the image "WIN38.RAM" is restored and a snapshot named on
+// The order matters to the firmware: what the last run left in the data folder is tidied and
+// reported (run_leftovers.h), then the image "WIN38.RAM" is restored and a snapshot named on
 // the command line is recorded before Kernel_start, whose database start then loads it; the
 // rest of the command line runs as console commands only after the firmware has started.
 // Termination signals and the console's end take the same road as closing the window: the
 // exit warning (answered by the script, or Cancel), then the orderly end, which tells the
 // partners with function code 814 and posts the quit message.
 #include "win/program.h"
-#include "win/run_leftovers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -53,6 +53,7 @@
 #include "win/dde_link.h"
 #include "win/headless_shell.h"
 #include "win/lcd_commands.h"
+#include "win/run_leftovers.h"
 #include "win/run_options.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
