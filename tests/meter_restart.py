@@ -3,14 +3,15 @@
 
     meter_restart.py WIN38 DATA_DIR
 
-A pulse meter (1 kWh a pulse) on node 12 counts 10 pulses before the 09:00 reading and 5 more
-before SAVERAM at 09:20; the program ends and starts again at 09:50 in the same data folder,
-where the input's counter starts again from 0. Worked by hand, in tenths of kWh:
+A pulse meter (1 kWh a pulse) counts 10 pulses before the 09:00 reading and 5 more before
+SAVERAM at 09:01; the program ends and starts again at 10:01 in the same data folder, where the
+input's counter starts again from 0. Worked by hand, in tenths of kWh:
   - 09:00: the total is 100; the first reading of the meter takes all of it: hourly 100, daily 100;
-  - 10:00 (after the restart): the total is still 150, the last hourly reading 100: hourly 50,
-    daily 100 + 50 = 150;
+  - 10:01 (after the restart, still in the first minutes of the hour, so the mark of the 09:00
+    reading must not hold this hour's back): the total is still 150, the last hourly reading
+    100: hourly 50, daily 100 + 50 = 150;
   - the peak demand: 10 pulses in one 15-second slot of the 15-minute window make 40 kW at
-    09:00, 15 make 60 kW at 09:11; that peak and its time are kept over the restart;
+    09:00, 15 make 60 kW at 09:01; that peak and its time are kept over the restart;
   - the last count follows the configured input (0 after the restart), never 65537 (the mark of
     an input that is not configured).
 """
@@ -92,7 +93,7 @@ def main():
     # 08:58: set up; the first two runs of the meter job take the counter as it is (0).
     first = run(win38, data_dir, 'virtual@2026-12-14T08:58:00',
                 ['advance 2'] + SETUP + [COUNT.format(0), 'advance 60', COUNT.format(10), 'advance 90'] + READS +
-                ['advance 600', COUNT.format(15), 'advance 60'] + READS + ['command SAVERAM', 'quit'],
+                [COUNT.format(15), 'advance 60'] + READS + ['command SAVERAM', 'quit'],
                 'meter_1.txt')
     got = readings(first)
     slots, r1 = got[:2], got[2:]
@@ -105,16 +106,17 @@ def main():
     expect('09:00 daily', r1[1], 100.0)
     expect('09:00 peak', r1[2], 40.0)
     expect('09:00 last count', r1[4], 10.0)
-    # 09:11, at the save: 15 pulses in the window: 60 kW, the new peak.
-    expect('09:11 hourly', r1[5], 100.0)
-    expect('09:11 daily', r1[6], 100.0)
-    expect('09:11 peak', r1[7], 60.0)
-    expect('09:11 last count', r1[9], 15.0)
+    # 09:01, at the save: 15 pulses in the window: 60 kW, the new peak.
+    expect('09:01 hourly', r1[5], 100.0)
+    expect('09:01 daily', r1[6], 100.0)
+    expect('09:01 peak', r1[7], 60.0)
+    expect('09:01 last count', r1[9], 15.0)
     if r1[8] <= r1[3]:
-        failures.append(f'09:11: the peak time {r1[8]} is not after the first one {r1[3]}')
+        failures.append(f'09:01: the peak time {r1[8]} is not after the first one {r1[3]}')
 
-    # 09:50, a new start: the counter begins at 0 again; the 10:00 reading follows.
-    second = run(win38, data_dir, 'virtual@2026-12-14T09:50:00',
+    # 10:01, a new start: the counter begins at 0 again; the first run of the meter takes the
+    # 10:00 reading.
+    second = run(win38, data_dir, 'virtual@2026-12-14T10:01:00',
                  ['advance 2', 'command STARTB', COUNT.format(0), 'advance 60',
                   'command GETVAL 2193 1', 'advance 560'] + READS + ['quit'],
                  'meter_2.txt')
@@ -122,12 +124,12 @@ def main():
     early, r2 = got[:1], got[1:]
     if not early or len(r2) < len(READS):
         sys.exit(f'FAIL: the second run read too few values; see meter_2.txt.log')
-    expect('09:51 last count', early[0], 0.0)
-    expect('10:00 hourly', r2[0], 50.0)
-    expect('10:00 daily', r2[1], 150.0)
-    expect('10:00 peak', r2[2], 60.0)
-    expect('10:00 peak time', r2[3], r1[8])
-    expect('10:00 last count', r2[4], 0.0)
+    expect('10:02 last count', early[0], 0.0)
+    expect('10:11 hourly', r2[0], 50.0)
+    expect('10:11 daily', r2[1], 150.0)
+    expect('10:11 peak', r2[2], 60.0)
+    expect('10:11 peak time', r2[3], r1[8])
+    expect('10:11 last count', r2[4], 0.0)
     if failures:
         print('FAIL: the meter across the restart:')
         for f in failures:

@@ -39,11 +39,11 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
     }
     // Kinds by what each parameter holds: configuration and the state that must outlive a
     // restart (logs, their cursors, latched alarm statuses, kept counters) lie in the stored
-    // image; only working values are R. Of the rows a working-value pattern catches, 37
+    // image; only working values are R. Of the rows a working-value pattern catches, 36
     // (settings, counts of configured things, the meters' readings) are C and the meters'
     // last counts V.
-    const std::map<char, int> want_kinds = {{'C', 1824}, {'P', 131}, {'V', 173},
-                                            {'K', 19},   {'H', 7},   {'R', 857}};
+    const std::map<char, int> want_kinds = {{'C', 1823}, {'P', 131}, {'V', 173},
+                                            {'K', 19},   {'H', 7},   {'R', 858}};
     const std::map<char, int> want_scopes = {{'G', 2005}, {'L', 772}, {'B', 211}, {'I', 23}};
     EXPECT_EQ(kinds, want_kinds);
     EXPECT_EQ(scopes, want_scopes);
