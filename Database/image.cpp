@@ -14,6 +14,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
+#include "Database/load.h"
 #include "Database/pdef.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -861,6 +862,8 @@ int Db_init()
     version_info stored;
     Db_version_info(&stored, IMG_VERSION_CURRENT, -1);
     int outcome = Decide(running, &stored);
+    // The settings a restored image carried outside its layout go only into its conversion.
+    if (outcome != DB_INIT_CONVERTED) Db_drop_carried_records();
     uint16_t audit = 0;
     switch (outcome) {
     case DB_INIT_KEPT:
@@ -879,6 +882,7 @@ int Db_init()
         Outcome_clear();
         break;
     }
+    Db_drop_carried_records();
     Finish_start(audit);
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include "Database/load.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Database/conversion.h"
 #include "Database/converters.h"
@@ -20,6 +21,7 @@
 #include "Database/pdef.h"
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
+#include "kernel/shell.h"
 #include "kernel/system.h"
 
 // The scratch area the file conversion and the image restore decode records into while they run.
@@ -39,6 +41,26 @@ int32_t* Restore_sizes() { return reinterpret_cast<int32_t*>(temp_buf); }
 uint8_t* Restore_used_esize() { return temp_buf + 4 * IMG_MAX_RECORDS; }
 
 uint8_t* Area() { return db_image + DB_IMAGE_HEADER_SIZE; }
+
+// Records an image restore receives that the image's own layout did not keep but the running
+// definition keeps in the image: the image was written before the record moved into it (a
+// working value that became a setting). The stream holds their values all the same; they are
+// carried here until the conversion of the image has run, then fitted like a transfer
+// (Db_apply_carried_records).
+// Bound of the carried values: every value of a whole image at 4 bytes each.
+constexpr uint64_t CARRY_MAX = 4ull * DB_VALUE_AREA_SIZE;
+struct carry_head {
+    uint16_t pnum;
+    uint8_t storage, esize, record_class, dim_count;
+    int32_t counts[3];
+    uint32_t bytes;  // values that follow: 4 each, or esize each for class 3
+};
+// Held only from the restore to the end of the start-up check that follows it.
+std::vector<uint8_t> carry;
+uint32_t carry_used;
+bool carrying;         // the current record is being carried
+bool carry_refused;    // a record did not fit (said once per restore)
+uint32_t carry_write;  // next byte of the current record's values
 
 int32_t Get_i32(const uint8_t* p)
 {
@@ -203,7 +225,59 @@ int Restore_start(xfer_ctx* c)
     c->restore_n = 0;
     c->restore_ptr = 0;
     restore_esize_known = false;
+    Db_drop_carried_records();
+    carrying = carry_refused = false;
     return AOK;
+}
+
+// Starts carrying the current record when the running definition keeps it in the image.
+void Carry_begin(const xfer_ctx* c, uint32_t count)
+{
+    const int pidx = c->received_pnum >= PNUM_FIRST ? Db_pidx(c->received_pnum) : -1;
+    // Settings only (kinds C, P and K): logs, statistics and kept state (V, H) a conversion
+    // does not carry, as for the records the old image did keep.
+    if (pidx < 0 || (pdef[pidx].cls[0] != 'C' && pdef[pidx].cls[0] != 'P' && pdef[pidx].cls[0] != 'K')) return;
+    const uint64_t bytes = uint64_t(count) * uint32_t(c->record_class == 3 ? c->esize : 4);
+    const uint64_t end = carry_used + sizeof(carry_head) + bytes;
+    if (c->dim_count < 0 || c->dim_count > 3 || c->esize < 1 || c->esize > XFER_ELEMENT_MAX || end > CARRY_MAX) {
+        if (!carry_refused)
+            PcPrintf("ERROR: the image's value of %d (now kept in the image) is too large to carry over; it starts "
+                     "at its default\n", c->received_pnum);
+        carry_refused = true;
+        return;
+    }
+    carry_head h{};
+    h.pnum = uint16_t(c->received_pnum);
+    h.storage = uint8_t(c->storage);
+    h.esize = uint8_t(c->esize);
+    h.record_class = uint8_t(c->record_class);
+    h.dim_count = uint8_t(c->dim_count);
+    for (int d = 0; d < 3; ++d) h.counts[d] = d < c->dim_count ? c->recv_counts[d] : 1;
+    h.bytes = uint32_t(bytes);
+    if (carry.size() < end) carry.resize(size_t(end));
+    std::memcpy(carry.data() + carry_used, &h, sizeof h);
+    carry_write = carry_used + uint32_t(sizeof h);
+    carrying = true;
+}
+
+void Carry_value(const xfer_ctx* c, int32_t v)
+{
+    carry_head h;
+    std::memcpy(&h, carry.data() + carry_used, sizeof h);
+    const uint32_t width = h.record_class == 3 ? h.esize : 4;
+    if (carry_write + width > carry_used + sizeof h + h.bytes) return;
+    if (h.record_class == 3) std::memcpy(carry.data() + carry_write, c->elem, width);
+    else std::memcpy(carry.data() + carry_write, &v, 4);
+    carry_write += width;
+}
+
+void Carry_end()
+{
+    if (!carrying) return;
+    carrying = false;
+    carry_head h;
+    std::memcpy(&h, carry.data() + carry_used, sizeof h);
+    carry_used += uint32_t(sizeof h) + h.bytes;
 }
 
 uint32_t Elements_of(const xfer_ctx* c)
@@ -220,8 +294,9 @@ int Restore_begin(xfer_ctx* c)
     if (n == 0 && c->received_pnum != parm_offset) return LDFMT;
     c->pnum = 0;
     const int32_t stored_at = Get_i32(Area() + 4 * n);
-    if (n > 0 && (stored_at < 0 || stored_at >= int32_t(DB_VALUE_AREA_SIZE))) return AOK;
     const uint32_t count = Elements_of(c);
+    if (n > 0 && stored_at < 0) Carry_begin(c, count);
+    if (n > 0 && (stored_at < 0 || stored_at >= int32_t(DB_VALUE_AREA_SIZE))) return AOK;
     uint32_t esize;
     if (c->record_class == 0) esize = 1;
     else if (c->record_class == 3) esize = uint32_t(c->esize);
@@ -330,6 +405,47 @@ int Restore_repair(xfer_ctx* c)
 
 int Db_load_changed(int pidx) { return pidx >= 0 && pidx < PARAM_COUNT ? changed[pidx] : 0; }
 
+namespace {
+
+int Apply_carried_records()
+{
+    static xfer_ctx x;
+    int applied = 0;
+    for (uint32_t at = 0; at + sizeof(carry_head) <= carry_used;) {
+        carry_head h;
+        std::memcpy(&h, carry.data() + at, sizeof h);
+        const uint8_t* values = carry.data() + at + sizeof h;
+        at += uint32_t(sizeof h) + h.bytes;
+        std::memset(&x, 0, sizeof x);
+        x.criteria = 4;
+        x.received_pnum = h.pnum;
+        x.storage = h.storage;
+        x.esize = h.esize;
+        x.record_class = h.record_class;
+        x.dim_count = h.dim_count;
+        for (int d = 0; d < 3; ++d) x.recv_counts[d] = h.counts[d];
+        if (Load_begin_record(&x) != AOK || x.pnum == 0) continue;
+        const uint32_t width = h.record_class == 3 ? h.esize : 4;
+        for (uint32_t k = 0; k + width <= h.bytes; k += width) {
+            int32_t v = 0;
+            if (h.record_class == 3) std::memcpy(x.elem, values + k, width);
+            else std::memcpy(&v, values + k, 4);
+            Load_value(&x, v);
+        }
+        ++applied;
+    }
+    Db_drop_carried_records();
+    return applied;
+}
+
+}  // namespace
+
+void Db_drop_carried_records()
+{
+    carry_used = 0;
+    std::vector<uint8_t>().swap(carry);
+}
+
 int Load_start(xfer_ctx* c)
 {
     if (c->criteria == 5) return Restore_start(c);
@@ -396,6 +512,7 @@ int Load_begin_record(xfer_ctx* c)
 int Load_value(xfer_ctx* c, int32_t v)
 {
     const uint32_t i = c->value_offset++;
+    if (c->criteria == 5 && carrying) Carry_value(c, v);
     if (c->pnum == 0) return AOK;
     if (c->criteria == 5) {
         Store_as_received(c, Area() + c->restore_ptr + size_t(i) * restore_esize, restore_esize, v);
@@ -424,6 +541,7 @@ int Load_value(xfer_ctx* c, int32_t v)
 int Load_end_record(xfer_ctx* c)
 {
     if (c->criteria != 5) return AOK;
+    Carry_end();
     const int32_t n = c->restore_n++;
     if (c->pnum == 0) return AOK;
     c->restore_ptr += restore_bytes;
@@ -446,6 +564,10 @@ void Load_finish(xfer_ctx* c)
     if (c->criteria == 5) return;
     if (!c->forward) {
         if (c->criteria == 0) {
+            // A conversion of a restored image: the settings its layout kept outside the image
+            // join the rest before the arrays are remapped and the derived values rebuilt.
+            const int carried = Apply_carried_records();
+            if (carried > 0) PcPrintf("Carried %d records of the old layout into the image\n", carried);
             Db_remap_param_arrays("RV");
             Count_changes();
         } else if (c->criteria == 2) {

@@ -25,6 +25,14 @@ extern uint8_t temp_buf[TEMP_BUF_SIZE];
 // file ends before the end mark, or a malformed stream), CRITER or another transfer status.
 int Db_xfer_file(int file, uint8_t* out, int32_t* length, int criteria);
 
+// An image restored from "WIN38.RAM" (criteria 5) carries the values of the records that its
+// own layout kept outside the image but the running definition keeps in it as settings (kinds
+// C, P, K: working values when the image was written); the stream holds them all the same. The
+// conversion's unpack of that image (criteria 0) fits them by PNUM, as a transfer load does,
+// before the derived values are rebuilt, and says how many. Forgets the carried values: the
+// start-up check calls it for every outcome but the conversion, and after it.
+void Db_drop_carried_records();
+
 // The changed mark of record pidx (0 for an index outside the table).
 int Db_load_changed(int pidx);
 

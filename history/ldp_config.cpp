@@ -11,6 +11,7 @@
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "flash/file_layer.h"
+#include "history/device_records.h"
 #include "history/heap_store.h"
 #include "history/hist_sampler.h"
 #include "history/hist_store.h"
@@ -42,7 +43,34 @@ bool Table_value(int f, int t, ldp_format* out)
     return true;
 }
 
-// The format rules by node type; false when the value index is outside the type's table.
+// A generic device's record: its type letter gives the format and the data type; but for an
+// on/off record its unit code then names the format of the quantity it measures.
+bool Generic_format(const hist_device_record& rec, ldp_format* out)
+{
+    int f, t;
+    switch (rec.type) {
+    case 'B': f = 2, t = 0; break;
+    case 'C':
+    case 'S': f = 0, t = 0; break;
+    case 'D':
+    case 'L': f = 40, t = 4; break;
+    case 'F': f = 30, t = 15; break;
+    case 'I': f = 35, t = 3; break;
+    default: f = 10, t = 1; break;
+    }
+    if (rec.type != 'B') {
+        if (rec.unit == 1 || rec.unit == 2) f = 17;
+        else if (rec.unit == 3 || rec.unit == 4) f = 18;
+        else if (rec.unit == 5) f = rec.type == 'F' ? 16 : 1;
+        else if (rec.unit == 15 || rec.unit == 16) f = 19;
+    }
+    Table_value(f, t, out);
+    out->u = rec.unit;
+    return true;
+}
+
+// The format rules by node type; false when the value index is outside the type's table (for
+// a generic device: the description names no such record).
 bool Format_of(uint16_t pnum, uint8_t node_type, int i1, int i2, int i3, ldp_format* out)
 {
     switch (node_type) {
@@ -83,10 +111,12 @@ bool Format_of(uint16_t pnum, uint8_t node_type, int i1, int i2, int i3, ldp_for
         if ((i2 >= 3 && i2 <= 8) || i2 == 31 || i2 == 32) return Table_value(2, 0, out);
         return Table_value(1, 0, out);
     case 15: out->u = Db_units_get(&out->f, pnum, BPINDEX, i1); return true;
-    case 16:
-        // The device descriptions that name the record's type and unit are not loaded on this
-        // host yet: a generic value is shown as a plain word.
-        return Table_value(10, 1, out);
+    case 16: {
+        // Parameter record i2 * 256 + i3 of the description the node's device uses.
+        hist_device_record rec{};
+        if (!hist_devices.record(i1, i2 * 256 + i3, &rec)) return false;
+        return Generic_format(rec, out);
+    }
     case HIST_NODE_ODP: out->u = Db_units_get(&out->f, pnum, i1, i2, i3); return true;
     default: out->u = Db_units_get(&out->f, pnum, BPINDEX, i1); return true;
     }
@@ -157,6 +187,9 @@ void Recreate_empty(const char* path)
 }
 
 int32_t Now() { return int32_t(Secs_since_1970()); }
+
+// Most records of one generic device that the automatic configuration logs.
+constexpr int GENERIC_LOGGED_MAX = 8;
 
 // One LDP of the automatic configuration, filled straight into the first free slot.
 bool Auto_ldp(uint16_t pnum, uint8_t node_type, uint8_t rate, uint32_t stamp, const uint8_t idx[3], int f = -1,
@@ -255,10 +288,20 @@ bool Autoconfig_type(uint8_t type, uint8_t rate, uint32_t stamp)
             case 15:
                 for (uint16_t p : {hvcr_nvospacetemp, hvcr_nvooutsidetemp, hvcr_nvotemp1, hvcr_nvotemp2}) one(p, bp);
                 break;
-            default:
-                // Generic devices: their device descriptions, which mark the records to log, are
-                // not loaded on this host yet, so no node has records to offer.
+            case 16: {
+                // The records the node's description marks for the history, at most 8; a node
+                // without a loaded description offers none.
+                const int count = hist_devices.record_count(bp);
+                int taken = 0;
+                for (int r = 1; r <= count && taken < GENERIC_LOGGED_MAX && ok; ++r) {
+                    hist_device_record rec{};
+                    if (!hist_devices.record(bp, r, &rec) || rec.hist_mark != 2) continue;
+                    one(octl_generic_value, bp, r >> 8, r & 0xFF);
+                    ++taken;
+                }
                 break;
+            }
+            default: break;
             }
         }
     }
@@ -299,14 +342,19 @@ uint8_t Hist_create_ldp(uint16_t pnum, uint8_t node_type, uint8_t rate, uint8_t 
         }
     }
     ldp_format fmt;
-    if (!Format_of(pnum, node_type, idx[0], idx[1], idx[2], &fmt)) return 0;
-    Finish_format(pnum, &fmt);
+    const bool formatted = Format_of(pnum, node_type, idx[0], idx[1], idx[2], &fmt);
+    // A generic device's description may not be loaded when its LDP is refreshed: the LDP keeps
+    // the format it was created with.
+    const bool keep_format = !formatted && ldp != 0 && node_type == 16;
+    if (!formatted && !keep_format) return 0;
+    if (formatted) Finish_format(pnum, &fmt);
     if (ldp != 0) {
         if (Db_getval(hist_ldp_create_time, ldp) == 0 || Db_getval(hist_ldp_param_num, ldp) != pnum ||
             Db_getval(hist_ldp_node_type, ldp) != node_type)
             return 0;
         for (int a = 0; a < 3; ++a)
             if (Db_getval(hist_ldp_param_args, ldp, a + 1) != idx[a]) return 0;
+        if (keep_format) return 1;
         if (Db_getval(hist_ldp_data_type, ldp) != fmt.t) Db_putval(fmt.t, hist_ldp_data_type, ldp);
         if (Db_getval(hist_ldp_param_type, ldp) != fmt.f) Db_putval(fmt.f, hist_ldp_param_type, ldp);
         return 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -23,7 +24,53 @@ int Read_holder(int fd)
     return pid > 0 && pid < 0x7FFFFFFF ? int(pid) : 0;
 }
 
+// The process number of a temporary name "<name>.tmp.<digits>", or 0 when the name is not one.
+long Temporary_owner(const std::string& name)
+{
+    const size_t at = name.rfind(".tmp.");
+    if (at == std::string::npos || at == 0) return 0;
+    const std::string digits = name.substr(at + 5);
+    if (digits.empty() || digits.size() > 10) return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9') return 0;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    return pid > 0 && pid < 0x7FFFFFFF ? pid : 0;
+}
+
+bool Process_runs(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+bool Remove_dead_temporaries(const std::string& folder, bool folder_locked, std::vector<std::string>* removed,
+                             std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (error) *error = folder + ": " + ec.message();
+        return false;
+    }
+    bool ok = true;
+    const long self = long(getpid());
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        const long owner = Temporary_owner(name);
+        if (owner == 0) continue;
+        std::error_code tec;
+        if (!e.is_symlink(tec) && !e.is_regular_file(tec)) continue;
+        // This process writes its temporaries inside one call of the writer, so one of its own
+        // number between calls was left by an earlier process that had the same number.
+        if (!folder_locked && owner != self && Process_runs(owner)) continue;
+        if (fs::remove(e.path(), tec)) {
+            if (removed) removed->push_back(name);
+        } else if (tec) {
+            ok = false;
+            if (error) *error += (error->empty() ? "" : "; ") + name + ": " + tec.message();
+        }
+    }
+    return ok;
+}
 
 bool Folder_writable(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
 

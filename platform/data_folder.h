@@ -39,4 +39,14 @@ bool Folder_writable(const std::string& folder);
 bool Copy_missing_files(const std::string& from, const std::string& to, std::vector<std::string>* copied,
                         std::string* error);
 
+// Removes the temporary files "<name>.tmp.<pid>" that the whole-file writer (Fs_replace) of a
+// process that ended while writing left in the folder (a Linux path; its own files only, not
+// its subfolders): those of a process that no longer runs, or, when this process holds the
+// folder's lock (no other program can be writing there), all of them. Without the lock a file
+// of another process that still runs is kept. Call it between writes: this process's own
+// writer leaves no temporary behind a call. The names removed are added to
+// removed; false with error when one of them could not be removed (the others are still tried).
+bool Remove_dead_temporaries(const std::string& folder, bool folder_locked, std::vector<std::string>* removed,
+                             std::string* error);
+
 }  // namespace platform

@@ -40,7 +40,9 @@ struct hist_record {
 };
 
 // Module state: the sample phase, and per meter the kilowatt accumulators and the day of the
-// last hourly reading (so that meters of different sites of the day restart apart).
+// last hourly reading (so that meters of different sites of the day restart apart). Everything
+// else of a meter lives in parameters that the image keeps; the day is taken again from the
+// meter's history at its first run after a start.
 uint8_t sample_phase = 0;
 int64_t kw_sum[EMON_METERS + 1];
 uint32_t kw_count[EMON_METERS + 1];
@@ -99,6 +101,17 @@ void Init_record(int r, int meter, int kind, uint32_t value, uint16_t day, uint1
 int32_t Corrected_last(int32_t last, int32_t v)
 {
     return last >= COUNT_RANGE / 2 && v < COUNT_RANGE / 2 ? last - COUNT_RANGE : 0;
+}
+
+// The day of the meter's last reading before this run of the task: its current history
+// record's day, which outlives a restart; today when the meter keeps no record. So the first
+// hourly reading after a restart on a later day starts the daily total afresh.
+uint16_t Day_of_last_reading(int m, uint16_t today)
+{
+    const int i = Db_getval(emon_emon_index, m);
+    if (i < 0 || i >= EMON_HIST_RECORDS) return today;
+    const hist_record rec = Read_record(i);
+    return rec.f[F_METER] == m && rec.f[F_DAY] != 0 ? rec.f[F_DAY] : today;
 }
 
 void Send_demand(int32_t demand_tenths)
@@ -216,6 +229,8 @@ void Update_meter(int m)
     const uint32_t total = uint32_t(kwh * 10 + ((t % 1000) + 50) / 100);
 
     const uint32_t now = Secs_since_1970();
+    // Taken before this run logs into the meter's history, which may begin a new day record.
+    if (meter_day[m] == 0) meter_day[m] = Day_of_last_reading(m, uint16_t(now / 86400));
     if (Db_getval(syst_current_day_min) % 60 < 5) {
         if (Db_getval(octl_emon_kwh_last_hour_stored, BPINDEX, addr) == 0) {
             const double hourly = double(total) - Db_getfval(octl_emon_kwh_last_hour_value, BPINDEX, addr);
@@ -223,7 +238,6 @@ void Update_meter(int m)
             Gl_putfval(float(total), octl_emon_kwh_last_hour_value, BPINDEX, addr);
             Gl_putval(1, octl_emon_kwh_last_hour_stored, BPINDEX, addr);
             const uint16_t day = uint16_t(now / 86400);
-            if (meter_day[m] == 0) meter_day[m] = day;
             double daily = Db_getfval(octl_emon_acc_kwh_daily, BPINDEX, addr);
             if (day != meter_day[m]) {
                 daily = 0;

@@ -7,6 +7,9 @@
 # - a fresh data folder receives the shipped device description library;
 # - a second program started in a folder that one runs in is refused, naming the first; once
 #   the first has ended, or was killed, the folder can be used again (no stale lock);
+# - a run killed with unsaved changes: the next start removes the temporary files it left while
+#   writing and says in one line that it ended without SAVERAM; a start after a saved run says
+#   nothing of the kind;
 # - a folder that cannot be written is named at start;
 # - the headless console ends on QUIT, EXIT or BYE and on the end of its input; with unsaved
 #   changes QUIT asks first (YES saves the image, which the next start restores, NO ends
@@ -165,6 +168,37 @@ wait "$killed" 2>/dev/null
 run_with_input ../after_kill.log 'QUIT\n'
 must_lack ../after_kill.log "another win38 runs"
 echo "ok: folder lock"
+
+# A run killed with a change it never saved. The temporaries it would leave when killed in the
+# middle of writing the image and the history state carry its process number.
+use_folder leftovers
+run_with_input ../saved.log 'PUTB 4810 = 15\nSAVERAM\nQUIT\n'
+[ -f WIN38.RAM ] || { cat ../saved.log; fail "SAVERAM saved no image"; }
+[ -f WIN38.RAM.unsaved ] && fail "a saved run left the unsaved mark"
+mkfifo ../in_leftovers
+"$win38" < ../in_leftovers > ../to_kill.log 2>&1 &
+victim=$!
+exec 3> ../in_leftovers
+wait_for ../to_kill.log "win38: running" "$victim" || { cat ../to_kill.log; fail "the run to kill did not start"; }
+must_lack ../to_kill.log "ended without SAVERAM"
+echo "PUTB 4810 = 16" >&3
+for ((i = 0; i < WAIT_SECONDS * 10; ++i)); do [ -f WIN38.RAM.unsaved ] && break; sleep 0.1; done
+[ -f WIN38.RAM.unsaved ] || { cat ../to_kill.log; fail "the change made no unsaved mark"; }
+kill -KILL "$victim"
+wait "$victim" 2>/dev/null
+exec 3>&-
+: > "WIN38.RAM.tmp.$victim"
+: > "histstate.hst.tmp.$victim"
+run_with_input ../after_leftovers.log 'GETB 4810\nQUIT\n'
+must_hold ../after_leftovers.log "removed the temporary files of a run that ended while writing: WIN38.RAM.tmp.$victim, histstate.hst.tmp.$victim"
+must_hold ../after_leftovers.log "win38: the last run in this folder ended without SAVERAM"
+must_hold ../after_leftovers.log "GETB(4810) = 15"     # the saved image, not the lost change
+leftover=$(ls -A | grep -E '\.tmp\.[0-9]+$|^WIN38\.RAM\.unsaved$')
+[ -z "$leftover" ] || fail "left after the next start: $leftover"
+run_with_input ../quiet.log 'QUIT\n'
+must_lack ../quiet.log "ended without SAVERAM"
+must_lack ../quiet.log "removed the temporary files"
+echo "ok: a killed run's leftovers"
 
 # A folder that cannot be written is named at start (run as an unprivileged user, as root may
 # write anywhere).

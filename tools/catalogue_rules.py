@@ -31,7 +31,14 @@ Kind (value area) and scope:
   each parameter holds (configuration and the state that must outlive a restart in the image,
   only working values in R), and what a controller keeps across a restart must not move
   with a rule's or a total's change. The rules choose the kind (and the scope) of a row whose
-  cell is empty.
+  cell is empty. Rows that a working-value pattern above would catch but that the image must
+  keep carry the reason of their kind as their rule: `setting` (a value a user sets, on a
+  configuration screen or as a control's setting with its default), `configured-count` (the
+  number of configured things of a kind), `meter-state` (an energy meter's totals, hourly
+  reading, peak time and last count, which outlive a restart) and `kept-state` (what the
+  schedule and override task must find again after a restart: the state of each manual
+  override input it last acted on, and the state last sent to each network node for each
+  schedule usage with its send count).
 
 Format, by storage type and name part: enumerations with a choice list BLIST, on/off switches
 BOOL, percentages BPCT/F2PCT/SWPCT, board-point indexes BPIDX; words holding a time of day

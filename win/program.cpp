@@ -1,7 +1,8 @@
 // The program's life without windows: the operating mode from the command line, the start-up
 // order of the program entry, the session console on standard input, and the orderly end.
 //
-// The order matters to the firmware: the image "WIN38.RAM" is restored and a snapshot named on
+// The order matters to the firmware: what the last run left in the data folder is tidied and
+// reported (run_leftovers.h), then the image "WIN38.RAM" is restored and a snapshot named on
 // the command line is recorded before Kernel_start, whose database start then loads it; the
 // rest of the command line runs as console commands only after the firmware has started.
 // Termination signals and the console's end take the same road as closing the window: the
@@ -52,6 +53,7 @@
 #include "win/dde_link.h"
 #include "win/headless_shell.h"
 #include "win/lcd_commands.h"
+#include "win/run_leftovers.h"
 #include "win/run_options.h"
 #include "win/settings.h"
 #include "win/shell_services.h"
@@ -288,14 +290,14 @@ bool Input_is_null(int fd)
 // The data folder is this program's alone while it runs: a second program started there is
 // refused before it reads or writes anything. A folder that cannot be written is noted in
 // read_only. Returns false when the start must stop.
-bool Claim_data_folder(std::string* folder, bool* read_only)
+bool Claim_data_folder(std::string* folder, bool* read_only, bool* locked)
 {
     char path[platform::FS_PATH_MAX];
     if (platform::Map_path(szDbPath, path, sizeof path, platform::PATH_ANYWHERE) != 0) return true;
     *folder = path;
     const platform::Folder_lock_state lock = platform::Lock_data_folder(path);
     switch (lock.result) {
-    case platform::Folder_lock_result::locked: break;
+    case platform::Folder_lock_result::locked: *locked = true; break;
     case platform::Folder_lock_result::read_only: *read_only = true; break;
     case platform::Folder_lock_result::held: {
         char holder[32] = "";
@@ -472,12 +474,15 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     ParseCommandLineMode();
     ReadShellSettings();
     std::string folder;
-    bool read_only = false;
-    if (!Claim_data_folder(&folder, &read_only)) return 1;
+    bool read_only = false, locked = false;
+    if (!Claim_data_folder(&folder, &read_only, &locked)) return 1;
     headless_run = options.headless;
     if (w.install_services) w.install_services();
     else Install_services();
-    platform::Set_after_event(Run_queued_tasks);
+    platform::Set_after_event([] {
+        Run_queued_tasks();
+        Note_unsaved_changes();
+    });
     starting = true;
     platform::On_termination_request(Terminate);
 
@@ -514,6 +519,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     load_fname12[0] = 0;
 
     if (!Is_gateway_mode()) {
+        if (!read_only && !folder.empty()) Tidy_data_folder(folder, locked);
         char path[DB_PATH_SIZE + 16];
         std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, SNAPSHOT_IMAGE_NAME);
         const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);

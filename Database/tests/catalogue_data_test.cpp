@@ -39,9 +39,12 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
     }
     // Kinds by what each parameter holds: configuration and the state that must outlive a
     // restart (logs, their cursors, latched alarm statuses, kept counters) lie in the stored
-    // image; only working values are R.
-    const std::map<char, int> want_kinds = {{'C', 1787}, {'P', 131}, {'V', 172},
-                                            {'K', 19},   {'H', 7},   {'R', 895}};
+    // image; only working values are R. Of the rows a working-value pattern catches, 36
+    // (settings, counts of configured things, the meters' readings) are C and the meters'
+    // last counts V; 11 more (the override inputs' last states, the schedule states last sent
+    // to the nodes and their send counts) are C.
+    const std::map<char, int> want_kinds = {{'C', 1834}, {'P', 131}, {'V', 173},
+                                            {'K', 19},   {'H', 7},   {'R', 847}};
     const std::map<char, int> want_scopes = {{'G', 2005}, {'L', 772}, {'B', 211}, {'I', 23}};
     EXPECT_EQ(kinds, want_kinds);
     EXPECT_EQ(scopes, want_scopes);

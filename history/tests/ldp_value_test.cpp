@@ -2,6 +2,7 @@
 // point's node deciding between a value, a gap and off line, the device records by argument.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "Database/board_points.h"
@@ -10,6 +11,8 @@
 #include "history/ldp_config.h"
 #include "history/ldp_value.h"
 #include "kernel/bytes.h"
+#include "network/devices/description_parsers.h"
+#include "network/devices/device_slot.h"
 #include "history/tests/history_fixture.h"
 
 namespace {
@@ -210,3 +213,105 @@ TEST_F(History, DeviceRecordsByArgumentWithTheirGaps)
 }
 
 }  // namespace
+
+// A generic device with a loaded description: the automatic configuration logs the records its
+// description marks for the history (mark 2), each in the format of its type and unit, and the
+// reader takes each sample from the device's value record.
+TEST_F(History, AGenericDeviceIsLoggedByItsDescription)
+{
+    // Records: 1 a temperature to 1 decimal (unit 4, marked), 2 a pressure to 2 decimals (unit 2,
+    // marked), 3 an on/off state (marked; an on/off record keeps its own format), 4 a counter
+    // not marked, 5 a signed percentage (unit 5, marked).
+    static const char edf[] = "<EDF_FILE_VERSION> Revision: 1.4\n"
+                              "<EDF_FILE_LAYOUT_TYPE> 1\n"
+                              "<BASE_DESCRIPTION_START>\n"
+                              "<BASICINFO_SECTION_START>\n"
+                              "<MODEL> GENHIST <CATEGORY> 9 <SUBCATEGORY> 0 <VERSION> 0100\n"
+                              "<BASICINFO_SECTION_END>\n"
+                              "<GROUPTEXT_SECTION_START>\n"
+                              "1,\n"
+                              "1, 1, Values, , , , , , ,\n"
+                              "<GROUPTEXT_SECTION_END>\n"
+                              "<PARAMETER_SECTION_START>\n"
+                              "5,\n"
+                              "1, 4, 4, 0, 0, 100, 1, A, F, 10.0, -40.0, 50.0, 0, 1, R, Return temp, , , , , , ,\n"
+                              "2, 2, 4, 0, 0, 101, 1, A, F, 1.25, 0, 9.99, 0, 2, R, Suction, , , , , , ,\n"
+                              "3, 4, 4, 0, 0, 102, 1, B, B, 0, 0, 1, 0, -1, R, Defrost, , , , , , ,\n"
+                              "4, 0, 0, 0, 0, 103, 1, C, W, 0, 0, 9999, 0, -1, R, Starts, , , , , , ,\n"
+                              "5, 5, 4, 0, 0, 104, 1, D, I, 0, -100, 100, 0, -1, R, Valve, , , , , , ,\n"
+                              "<PARAMETER_SECTION_END>\n"
+                              "<ALARM_SECTION_START>\n"
+                              "1,\n"
+                              "1, 0, Module failure, , , , , , ,\n"
+                              "<ALARM_SECTION_END>\n"
+                              "<DYN_LIST_START>\n"
+                              "1,\n"
+                              "1, 0, On/Off, 2, Off, 0, On, 1,\n"
+                              "<DYN_LIST_END>\n"
+                              "<DEVICE_SPECIFIC_START>\n"
+                              "<DEVICE_SPECIFIC_END>\n"
+                              "<BASE_DESCRIPTION_END>\n"
+                              "<EDF_EOF>\n";
+    device_slot& slot = device_slots[2];
+    slot = device_slot{};
+    std::string text = edf;
+    ASSERT_EQ(Install_edf(slot, text.data(), int(text.size())), DEVPARSE_OK);
+    slot.loaded = 1;
+    ASSERT_EQ(slot.par_count, 5);
+
+    constexpr int BP = 4, NODE = 9;
+    Db_putval(0, point_type_rec[16].pnum[0], BPINDEX, BP);
+    Db_putval(NODE, point_type_rec[16].pnum[0], BPINDEX, BP);
+    ASSERT_EQ(Db_putval(3, octl_generic_file_idx, BPINDEX, BP), AOK);  // the description's slot
+    Db_putval(1, dbsy_node_status, 17, NODE);
+    kernel_test::Log_clear();
+    ASSERT_EQ(Hist_autoconfig(1, 1000000), 1);
+
+    // record, display format, data type, unit selection
+    const struct {
+        int record, format, type, unit;
+    } logged[] = {{1, 18, 15, 4}, {2, 17, 15, 2}, {3, 2, 0, 4}, {5, 1, 3, 5}};
+    int ldps[std::size(logged)] = {};
+    for (int n = 1; n <= HIST_MAX_LDPS; ++n) {
+        if (Db_getval(hist_ldp_create_time, n) == 0 || Db_getval(hist_ldp_node_type, n) != 16) continue;
+        EXPECT_EQ(Db_getval(hist_ldp_param_num, n), octl_generic_value);
+        EXPECT_EQ(Db_getval(hist_ldp_param_args, n, 1), BP);
+        const int record = Db_getval(hist_ldp_param_args, n, 2) * 256 + Db_getval(hist_ldp_param_args, n, 3);
+        bool expected = false;
+        for (size_t k = 0; k < std::size(logged); ++k) {
+            if (logged[k].record != record) continue;
+            expected = true;
+            ldps[k] = n;
+            EXPECT_EQ(Db_getval(hist_ldp_param_type, n), logged[k].format) << "record " << record;
+            EXPECT_EQ(Db_getval(hist_ldp_data_type, n), logged[k].type) << "record " << record;
+        }
+        EXPECT_TRUE(expected) << "record " << record << " is not marked for the history";
+    }
+    for (size_t k = 0; k < std::size(logged); ++k) EXPECT_NE(ldps[k], 0) << "record " << logged[k].record;
+
+    // Samples as the device's value record holds them: the temperature 21.7 to one decimal is
+    // 217, the pressure 1.25 to two decimals 125, the valve -35.
+    const struct {
+        size_t logged;
+        int32_t stored, sampled;
+        uint8_t deadband;
+    } samples[] = {{0, 217, 217, 5}, {1, 125, 125, 5}, {2, 1, 1, 0}, {3, -35, -35, 0}};
+    for (const auto& s : samples) {
+        if (ldps[s.logged] == 0) continue;
+        ASSERT_EQ(Db_putval(s.stored, octl_generic_value, BP, logged[s.logged].record), AOK);
+        int32_t value = 0;
+        uint8_t type = 0, deadband = 0;
+        Hist_read_ldp_value(&value, &type, &deadband, uint16_t(ldps[s.logged] - 1));
+        EXPECT_EQ(value, s.sampled) << "record " << logged[s.logged].record;
+        EXPECT_EQ(type, logged[s.logged].type);
+        EXPECT_EQ(deadband, s.deadband);
+    }
+    // Without its description the node offers nothing; the LDPs it has keep their format.
+    slot.loaded = 0;
+    EXPECT_EQ(Hist_create_ldp(octl_generic_value, 16, 1, BP, 0, 1, 1000000, 0), 0);
+    ASSERT_NE(ldps[0], 0);
+    EXPECT_EQ(Hist_create_ldp(octl_generic_value, 16, 1, BP, 0, 1, 0, uint16_t(ldps[0])), 1);
+    EXPECT_EQ(Db_getval(hist_ldp_param_type, ldps[0]), 18);
+    slot = device_slot{};
+    for (const std::string& l : kernel_test::Log()) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+}

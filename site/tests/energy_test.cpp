@@ -101,6 +101,7 @@ TEST_F(Energy, WindowsChooseTheirSlotsAndPhases)
         SCOPED_TRACE(c.window);
         Emon_reset();
         ASSERT_EQ(Db_putval(EMON_NOT_CONFIGURED, emon_last_sample, 1), AOK);
+        for (int slot = 1; slot <= 60; ++slot) ASSERT_EQ(Db_putval(0, emon_samples, 1, slot), AOK);
         ASSERT_EQ(Db_putval(1, emon_sample_index, 1), AOK);
         const int input = Pulse_meter(1);
         ASSERT_EQ(Db_putval(c.window, emon_sample_window_time, 1), AOK);
@@ -192,6 +193,61 @@ TEST_F(Energy, HourlyAndDailyTotalsFollowTheHourAndTheDay)
     EXPECT_EQ(Energy_stat_value(8), uint32_t(DAY));
     EXPECT_EQ(Energy_stat_value(9), uint32_t(DAY + 1));
     EXPECT_EQ(Energy_stat_value(10), 0u);
+}
+
+// A restart keeps the meter's parameters (its totals, the last hourly reading, the peak and its
+// time, the last count) and starts the task's own state afresh; the input's counter starts
+// again from 0 with the program. 10 kWh by the 09:00 reading, 5 kWh more before the restart
+// (totals in tenths of kWh): the 10:00 reading is 50.0, and the daily total 150.0 on the same
+// day, 50.0 on the next.
+TEST_F(Energy, TheFirstReadingsAfterARestartCountOnlyTheirHour)
+{
+    const struct {
+        const char* name;
+        int64_t restart_day_offset;
+        double daily;
+    } cases[] = {{"same day", 0, 150.0}, {"next day", 86400, 50.0}};
+    const int input = Pulse_meter(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Emon_reset();
+        for (uint16_t p : {octl_emon_kwh_last_hour_value, octl_emon_acc_kwh_hourly, octl_emon_acc_kwh_daily,
+                           octl_emon_peak_kw})
+            ASSERT_EQ(Db_putfval(0.0f, p, BPINDEX, NODE), AOK);
+        ASSERT_EQ(Db_putval(0, octl_emon_kwh_last_hour_stored, BPINDEX, NODE), AOK);
+        ASSERT_EQ(Db_putval(0, emon_total_consumption, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(0, emon_total_consumption, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(255, emon_emon_index, 1), AOK);
+        ASSERT_EQ(Db_putval(255, emon_hist_index), AOK);
+        ASSERT_EQ(Db_putval(EMON_NOT_CONFIGURED, emon_last_sample, 1), AOK);
+        for (int slot = 1; slot <= 60; ++slot) ASSERT_EQ(Db_putval(0, emon_samples, 1, slot), AOK);
+        const int64_t morning = START - 12 * 3600;
+        Set_time(morning + 8 * 3600 + 58 * 60);  // 08:58
+        Count(input, 0);
+        Run(2);
+        Count(input, 10);
+        while (now_ < morning + 9 * 3600 + 15) Run();  // 09:00: the first reading takes 10 kWh
+        EXPECT_DOUBLE_EQ(Node_value(octl_emon_acc_kwh_hourly), 100.0);
+        EXPECT_DOUBLE_EQ(Node_value(octl_emon_acc_kwh_daily), 100.0);
+        Set_time(morning + 9 * 3600 + 10 * 60);
+        Count(input, 15);
+        Run();
+        EXPECT_DOUBLE_EQ(Node_value(octl_emon_acc_kwh), 150.0);
+        // 15 kWh in the 15-minute window: a peak of 60 kW at 09:10.
+        EXPECT_DOUBLE_EQ(Node_value(octl_emon_peak_kw), 60.0);
+        const int32_t peak_time = Db_getval(octl_emon_last_peak_kw_time, BPINDEX, NODE);
+        EXPECT_EQ(peak_time, int32_t(morning + 9 * 3600 + 10 * 60));
+
+        Emon_reset();  // the restart
+        Count(input, 0);
+        Set_time(morning + c.restart_day_offset + 9 * 3600 + 59 * 60 + 50);
+        Run();
+        EXPECT_EQ(Db_getval(emon_last_sample, 1), 0);  // the counter restarted: no jump
+        while (now_ < morning + c.restart_day_offset + 10 * 3600 + 15) Run();
+        EXPECT_DOUBLE_EQ(Node_value(octl_emon_acc_kwh_hourly), 50.0);
+        EXPECT_DOUBLE_EQ(Node_value(octl_emon_acc_kwh_daily), c.daily);
+        EXPECT_EQ(Db_getval(octl_emon_last_peak_kw_time, BPINDEX, NODE), peak_time);
+    }
 }
 
 TEST_F(Energy, HistoryRecordsAreSharedAndReused)

@@ -73,6 +73,8 @@ protected:
         unit_type = UNIT_CONTROLLER;
         platform::Fs_forget_root(dir_.string());
         std::filesystem::remove_all(dir_);
+        // The file layer admits a limited number of folders: each test's own goes with it.
+        platform::Fs_clear_roots();
         Engine::TearDown();
     }
     static void Make_valid_image()
@@ -443,6 +445,47 @@ TEST_F(Image, SavedImageRestoresAndIsKept)
     ASSERT_TRUE(LoadSnapshot("WIN38.RAM", nullptr, 5));
     EXPECT_EQ(Db_init(), DB_INIT_KEPT);
     EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 2468);
+}
+
+// An image written when some settings were still working values: its own layout keeps them
+// outside the image, but its stream carries their values, and the conversion to the running
+// layout brings them in by their PNUMs; a value of the old layout's image stays as it was.
+TEST_F(Image, AnOldImageBringsInTheSettingsItsLayoutKeptOutside)
+{
+    engine_test::Store<int32_t>(syst_load_time, 0, 2468);
+    ASSERT_EQ(Db_putval(7, gsp_count), AOK);
+    ASSERT_EQ(Db_putval(300, rfcd_plus_zone_secs, 2), AOK);
+    // The old layout: the two records were not stored (offset -1) and every stored record
+    // followed the one before, as the value area is packed.
+    uint32_t at = 0;
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const int32_t stored = engine_test::Stored<int32_t>(parm_offset, uint32_t(p));
+        if (stored < 0) continue;
+        const pdef_rec& r = pdef[p];
+        if (r.pnum == gsp_count || r.pnum == rfcd_plus_zone_secs) {
+            engine_test::Store<int32_t>(parm_offset, uint32_t(p), -1);
+            continue;
+        }
+        uint32_t count = 1;
+        for (int d = 0; d < r.dim_count; ++d) count *= dim_table[r.dim_ids[d]].count;
+        if (r.storage != DB_TEXT && r.storage != DB_RAW) at = (at + r.esize - 1) / r.esize * r.esize;
+        engine_test::Store<int32_t>(parm_offset, uint32_t(p), int32_t(at));
+        at += count * r.esize;
+    }
+    ASSERT_EQ(Db_save_image("WIN38.RAM", "old layout"), AOK);
+    Db_fill_defaults();
+    std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
+    ASSERT_EQ(Db_getval(gsp_count), 0);
+    ASSERT_TRUE(LoadSnapshot("WIN38.RAM", nullptr, 5));
+    EXPECT_EQ(Db_init(), DB_INIT_CONVERTED) << Db_prev_msg() << " / " << Db_boot_msg();
+    EXPECT_EQ(Db_getval(gsp_count), 7);
+    EXPECT_EQ(Db_getval(rfcd_plus_zone_secs, 2), 300);
+    EXPECT_EQ(Db_getval(rfcd_plus_zone_secs, 1), 120);  // the element the image held at its default
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 2468);
+    EXPECT_TRUE(Logged("Carried 2 records of the old layout into the image"));
+    // The next start keeps the converted image as it is: nothing is carried twice.
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_EQ(Db_getval(gsp_count), 7);
 }
 
 TEST_F(Image, SnapshotNamedOnTheCommandLineIsLoaded)
