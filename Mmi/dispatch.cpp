@@ -240,7 +240,7 @@ void Function_key()
     } else if (key_pressed == KEY_F1 || key_pressed == KEY_F3) {
         // The help and search dialogs: the key opens its dialog over the screen, and closes it
         // again when it is the one open.
-        const uint16_t id = key_pressed == KEY_F1 ? SCN_99_0105 : SCN_99_0116;
+        const uint16_t id = key_pressed == KEY_F1 ? SCN_99_0001 : SCN_99_0003;
         End_edit_field();
         Stop_mmi_timer(mmi_timer_close_dlg_id);
         if (Is_dialog(id))
@@ -333,7 +333,7 @@ void Other_key(uint8_t key)
                 if (refresh_mode)
                     End_edit_field();
             } else if (key == KEY_PGDN && !dialog_screen) {
-                if (current_screen_id == SCN_07_0144)
+                if (current_screen_id == SCN_08_0506)
                     Gl_putval(1, PNUM_INTERNET_APPLY);
                 Change_page(3);
                 if (refresh_mode)

@@ -602,7 +602,7 @@ uint16_t Calc_row_action(int32_t row)
 {
     if (row < 0 || row >= POPUP_ROWS) return 0;
     cur_dim.index[DIM_CALPT] = popup_row_args[row];
-    return SCN_11_0320;
+    return SCN_11_0502;
 }
 
 void No_help() {}

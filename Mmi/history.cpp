@@ -159,7 +159,7 @@ uint16_t Caption_of(uint16_t icon)
 {
     const uint8_t group = current_screen ? current_screen->group : screen_copy.group;
     const bool detail_grid =
-        current_screen_id == SCN_01_0161 || current_screen_id == SCN_01_0165;
+        current_screen_id == SCN_01_0161 || current_screen_id == SCN_01_0285;
     if (Icon_is(icon, "ICO_HOLIDAYS"))
         return group == 6 ? 1376 : 1804;
     if (Icon_is(icon, "ICO_HOST_NETWORK"))
@@ -228,17 +228,17 @@ int32_t History_back(int32_t n)
         case SCN_01_0802:
         case SCN_01_0803:
             screen_history[0] = {HOME_SCREEN_ID, 0, 1, nullptr, -1, 0, 0};
-            screen_history[1] = {SCN_00_0006, 1, 1, nullptr, -1, 0, 0};
+            screen_history[1] = {SCN_01_0001, 1, 1, nullptr, -1, 0, 0};
             Clear_level(2);
             scr_depth = 2;
             Make_current(SCN_00_0007);
             break;
-        case SCN_01_1210:
+        case SCN_01_1217:
         case SCN_02_1099:
         case SCN_02_1163:
         case SCN_11_0321:
-        case SCN_01_0160:
-        case SCN_01_0117:
+        case SCN_01_0280:
+        case SCN_01_0201:
         case SCN_07_0109:
             Make_current(HOME_SCREEN_ID);
             break;
@@ -251,8 +251,8 @@ int32_t History_back(int32_t n)
         return 2;
     }
     Exit_current_screen();
-    if (current_screen_id == SCN_01_0907 &&
-        screen_history[scr_depth - 1].screen == SCN_07_0153 &&
+    if (current_screen_id == SCN_01_1003 &&
+        screen_history[scr_depth - 1].screen == SCN_09_0101 &&
         Db_getval(refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim) > 0) {
         // A rack with suction groups is configured through its own menu, not the rack list.
         Make_current(SCN_01_0906);
@@ -352,8 +352,8 @@ void Select_start_screen()
         refresh_mode = REFRESH_REBUILD;
         return;
     }
-    static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_01_1210, SCN_02_1099,
-                                            SCN_07_0109, SCN_01_0117, SCN_02_1163,
+    static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_01_1217, SCN_02_1099,
+                                            SCN_07_0109, SCN_01_0201, SCN_02_1163,
                                             SCN_11_0321};
     const int32_t v = Db_getval(syst_main_screen);
     if (v <= 0) {
@@ -456,7 +456,7 @@ void Enter_field(uint8_t run_put)
     if (f.link == 0) {
         const bool f2_dialog = Is_dialog(SCN_99_0002);
         if (Db_getval(syst_enter_nav) == 1 && f.e == 1 && !f2_dialog &&
-            current_screen_id != SCN_02_1190 && current_screen_id != SCN_11_0320 &&
+            current_screen_id != SCN_02_1190 && current_screen_id != SCN_11_0502 &&
             mmi_timer_enter_nav != 0)
             Start_timer(mmi_timer_enter_nav, ENTER_NAV_TICKS);
         return;

@@ -37,9 +37,9 @@ enum class net_page { active, acknowledged, cleared, none };
 net_page Shown_net_page()
 {
     const uint16_t n = screen_copy.number;
-    if (n == 402 || current_screen_id == SCN_02_1138) return net_page::active;
-    if (n == 403 || current_screen_id == SCN_02_1139) return net_page::acknowledged;
-    if (n == 404 || current_screen_id == SCN_02_1140) return net_page::cleared;
+    if (n == 402 || current_screen_id == SCN_04_0402) return net_page::active;
+    if (n == 403 || current_screen_id == SCN_04_0403) return net_page::acknowledged;
+    if (n == 404 || current_screen_id == SCN_04_0404) return net_page::cleared;
     return net_page::none;
 }
 

@@ -367,7 +367,7 @@ uint8_t Number_of_condensers()
 {
     const uint16_t shown = Cond_shown_screen();
     int32_t n = 0;
-    if (shown == SCN_01_1248 || shown == SCN_01_1249) {
+    if (shown == SCN_02_0703 || shown == SCN_01_1249) {
         // Any other setting means the unit has no condenser fans.
         const int32_t fans = Cond_value(hvac_num_cond_fans);
         n = fans == 1 ? 6 : fans == 2 ? 8 : 0;
@@ -501,7 +501,7 @@ uint8_t Cond_cntl_not_dropleg_or_avg() { return Control_sensor_not_dropleg() && 
 uint8_t VFX_fan_control()
 {
     const bool vfx = Cond_is(rfcd_inv_cntl_type, INVERTER_VFX);
-    if (Condenser_air_cooled() && Cond_shown_screen() == SCN_01_0173)
-        Cond_set_next_page(vfx ? SCN_01_0189 : 0);
+    if (Condenser_air_cooled() && Cond_shown_screen() == SCN_01_0307)
+        Cond_set_next_page(vfx ? SCN_01_0324 : 0);
     return vfx;
 }

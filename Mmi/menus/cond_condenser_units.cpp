@@ -139,16 +139,16 @@ uint8_t Condenser_by_average()
 {
     if (!Condenser_but_not_WC()) return 0;
     const bool average = Cond_is(rfcd_cntl_sensor_type, SENSOR_AVERAGE);
-    if (Cond_shown_screen() == SCN_01_0168) {
+    if (Cond_shown_screen() == SCN_01_0301) {
         uint16_t next = 0;
         if (average)
-            next = SCN_01_0173;
+            next = SCN_01_0307;
         else if (VFX_fan_control())
-            next = SCN_01_0189;
+            next = SCN_01_0324;
         else if (Condenser_evaporative() && Have_water_pumps())
-            next = SCN_01_0181;
+            next = SCN_01_0315;
         else if (Condenser_evaporative() && Louver_control())
-            next = SCN_01_0188;
+            next = SCN_01_0322;
         Cond_set_next_page(next);
     }
     return average;
@@ -158,7 +158,7 @@ uint8_t Condenser_not_average() { return !Condenser_by_average(); }
 
 uint8_t Condenser_by_average_or_evap_or_VFX()
 {
-    if (Cond_shown_screen() == SCN_01_0168 && Condenser_evaporative() && !Have_water_pumps() && !Louver_control())
+    if (Cond_shown_screen() == SCN_01_0301 && Condenser_evaporative() && !Have_water_pumps() && !Louver_control())
         return 0;
     return Condenser_by_average() || Condenser_evaporative() || VFX_fan_control();
 }
@@ -192,23 +192,23 @@ uint8_t Evap_cond_status_page_down()
 {
     const bool vfx = Cond_is(rfcd_inv_cntl_type, INVERTER_VFX);
     const bool multi = Cond_is(rfcd_fan_style, FAN_MULTI);
-    const uint16_t louvers = Louver_control() ? SCN_01_0188 : 0;
-    const uint16_t pumps_or_louvers = Pump_count() != 0 ? SCN_01_0181 : louvers;
+    const uint16_t louvers = Louver_control() ? SCN_01_0322 : 0;
+    const uint16_t pumps_or_louvers = Pump_count() != 0 ? SCN_01_0315 : louvers;
     switch (Cond_shown_screen()) {
-    case SCN_01_0179:
-        return Link_to(Cond_is(rfcd_cntl_sensor_type, SENSOR_AVERAGE) ? SCN_01_0173 : vfx ? SCN_01_0189 : SCN_01_0180);
-    case SCN_01_0173:
-        if (vfx) return Link_to(SCN_01_0189);
+    case SCN_01_0313:
+        return Link_to(Cond_is(rfcd_cntl_sensor_type, SENSOR_AVERAGE) ? SCN_01_0307 : vfx ? SCN_01_0324 : SCN_01_0314);
+    case SCN_01_0307:
+        if (vfx) return Link_to(SCN_01_0324);
         if (Condenser_air_cooled()) return Link_to(0);
-        return Link_to(multi && Condenser_evaporative() ? pumps_or_louvers : SCN_01_0180);
-    case SCN_01_0189:
-        if (multi) return Link_to(Condenser_evaporative() ? SCN_01_0181 : 0);
-        return Link_to(SCN_01_0180);
-    case SCN_01_0180:
-        if (cur_dim.index[DIM_FN] == 1 && Cond_is(rfcd_fan_style, FAN_TWO_SPEED)) return Link_to(SCN_01_0180);
+        return Link_to(multi && Condenser_evaporative() ? pumps_or_louvers : SCN_01_0314);
+    case SCN_01_0324:
+        if (multi) return Link_to(Condenser_evaporative() ? SCN_01_0315 : 0);
+        return Link_to(SCN_01_0314);
+    case SCN_01_0314:
+        if (cur_dim.index[DIM_FN] == 1 && Cond_is(rfcd_fan_style, FAN_TWO_SPEED)) return Link_to(SCN_01_0314);
         return Link_to(pumps_or_louvers);
-    case SCN_01_0181:
-        if (Pump_count() > 1 && int32_t(cur_dim.index[DIM_PP]) < Pump_count()) return Link_to(SCN_01_0181);
+    case SCN_01_0315:
+        if (Pump_count() > 1 && int32_t(cur_dim.index[DIM_PP]) < Pump_count()) return Link_to(SCN_01_0315);
         return Link_to(louvers);
     default:
         return 1;

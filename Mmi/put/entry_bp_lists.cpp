@@ -269,7 +269,7 @@ void Init_bdpt_DC() { Every_device(TYPE_DC); }
 // the breaker panel goes to the last one found in a slot.
 void Init_bdpt_LP()
 {
-    flds_per_page = current_screen == Get_screen_rec(SCN_07_0207) ? 12 : 10;
+    flds_per_page = current_screen == Get_screen_rec(SCN_08_0225) ? 12 : 10;
     uint8_t lp[LIST_BYTES] = {}, ch[LIST_BYTES] = {};
     if (Db_getbp(lp, TYPE_LP, "") != AOK) lp[0] = 0;
     if (Db_getbp(ch, TYPE_CH, "") != AOK) ch[0] = 0;

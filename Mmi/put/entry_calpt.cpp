@@ -105,7 +105,7 @@ void Set_header_line(int l, const char* text)
 
 }  // namespace
 
-bool Calpt_status_mode() { return History_contains(SCN_10_0012) && !History_contains(SCN_10_0005); }
+bool Calpt_status_mode() { return History_contains(SCN_11_0201) && !History_contains(SCN_11_0101); }
 
 bool Calpt_enter_mode()
 {

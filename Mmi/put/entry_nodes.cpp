@@ -47,8 +47,8 @@ constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
 constexpr int32_t COPY_NODES_PER_PAGE = 13;
 constexpr int32_t RESCAN_NODES_PER_PAGE = 15;
 constexpr size_t MAX_COMPARED_BYTES = 100000;
-// The scan result, where the rescanned controllers are ticked (10-0013), and the "Rescan
-// Network" dialog (99-0118).
+// The scan result, where the rescanned controllers are ticked (08-0509), and the "Rescan
+// Network" dialog (99-0206).
 constexpr uint8_t RESCAN_LIST_GROUP = 10;
 constexpr uint16_t RESCAN_LIST_NUMBER = 13;
 

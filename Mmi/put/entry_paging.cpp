@@ -287,9 +287,9 @@ void Stop_pg_dn_no_vfx() { Cut_link_when(!(Holds_point(rfcp_vfx_comp) && At_sel(
 void Set_pg_dn_comp_status()
 {
     if (Holds_point(rfcp_bitz) && At_sel(rfcp_proof_type) == 3)
-        screen_copy.next_page = SCN_01_0206;
+        screen_copy.next_page = SCN_01_0118;
     else if (Holds_point(rfcp_vfx_comp) && At_sel(rfcp_inv_cntl_type) == 2)
-        screen_copy.next_page = SCN_01_0928;
+        screen_copy.next_page = SCN_01_0116;
     else
         screen_copy.next_page = 0;
 }

@@ -110,7 +110,7 @@ void File_cmd()
     switch (line_value.value) {
     case 1:
         cur_dim.index[DIM_FILES] = k;
-        global_v_fld->link = SCN_10_0018;
+        global_v_fld->link = SCN_09_0352;
         break;
     case 2:
         static char text[MSGBOX_TEXT_MAX + 1];
@@ -131,14 +131,14 @@ void File_cmd()
     }
 }
 
-void display_text_file() { global_v_fld->link = SCN_10_0019; }
+void display_text_file() { global_v_fld->link = SCN_09_0353; }
 
 void goto_file_screens()
 {
     switch (global_v_fld->o) {
     case 2: global_v_fld->link = SCN_DEVICE_LIST; break;
     case 3: global_v_fld->link = SCN_WEB_FILE_LISTING; break;
-    default: global_v_fld->link = SCN_10_0017; break;
+    default: global_v_fld->link = SCN_09_0350; break;
     }
 }
 

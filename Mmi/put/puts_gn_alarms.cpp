@@ -259,7 +259,7 @@ void Put_generic_alarm()
 void Select_gn_alarm_cfg_scrn()
 {
     // One alarm configuration screen serves the node with and without annunciator relays.
-    global_v_fld->link = SCN_02_1063;
+    global_v_fld->link = SCN_04_1008;
 }
 
 void Put_gn_annun_rlys()

@@ -141,7 +141,7 @@ int Value_node()
 {
     const uint16_t shown = current_screen_id;
     if (shown == SCN_02_1062 || shown == SCN_02_1064) return Node_of(hvgn_addr, DIMLIST, &cur_dim);
-    if (shown == SCN_01_1202 || shown == SCN_01_0165) return Node_of(rfgn_pack, DIMLIST, &cur_dim);
+    if (shown == SCN_01_1202 || shown == SCN_01_0285) return Node_of(rfgn_pack, DIMLIST, &cur_dim);
     return Node_of(rfgn_addr, DIMLIST, &cur_dim);
 }
 
@@ -325,8 +325,8 @@ void Set_generic_bdpt_screen()
     // handler's group screen the unit's; from any other screen the points are always offered.
     const uint16_t shown = current_screen_id;
     bool met = true;
-    if (shown == SCN_01_0961 || shown == SCN_01_1203) met = Have_a_valid_evap_addr() != 0;
+    if (shown == SCN_01_1070 || shown == SCN_01_1203) met = Have_a_valid_evap_addr() != 0;
     else if (shown == SCN_01_1202) met = Have_a_valid_pack_addr() != 0;
     else if (shown == SCN_02_1061) met = Have_a_valid_hvac_addr() != 0;
-    if (met) global_v_fld->link = SCN_07_0128;
+    if (met) global_v_fld->link = SCN_11_0802;
 }

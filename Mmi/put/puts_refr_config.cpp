@@ -188,7 +188,7 @@ void Save_case_type()
     Put_mmi_fld();
     const int32_t t = Db_getval(rf52_type, DIMLIST, &cur_dim);
     Gl_putval(t == 1 ? 2 : 1, rf52_valve_type, DIMLIST, &cur_dim);
-    const uint16_t next = t == 2 ? SCN_01_0923 : SCN_01_0944;
+    const uint16_t next = t == 2 ? SCN_01_1019 : SCN_01_1040;
     if (global_v_fld) global_v_fld->link = next;
     pending_snum = next;
     put_screen_on_stack = 0;

@@ -65,9 +65,9 @@ TEST_F(AlarmLogGets, NetworkLogCountsTheEntriesOfThePageState)
         uint16_t o;
         const char* point;
     } cases[] = {
-        {SCN_02_1138, 1, "Point d"}, {SCN_02_1138, 2, "Point a"}, {SCN_02_1138, 3, ""},
-        {SCN_02_1139, 1, "Point e"}, {SCN_02_1139, 2, "Point b"}, {SCN_02_1140, 1, "Point c"},
-        {SCN_02_1140, 2, ""},        {SCN_02_1130, 1, ""},
+        {SCN_04_0402, 1, "Point d"}, {SCN_04_0402, 2, "Point a"}, {SCN_04_0402, 3, ""},
+        {SCN_04_0403, 1, "Point e"}, {SCN_04_0403, 2, "Point b"}, {SCN_04_0404, 1, "Point c"},
+        {SCN_04_0404, 2, ""},        {SCN_02_1130, 1, ""},
     };
     for (const auto& c : cases) {
         current_screen_id = c.screen;
@@ -81,14 +81,14 @@ TEST_F(AlarmLogGets, NetworkLogLinesOfAnEntry)
     Entry(98, 0, "y");
     ASSERT_EQ(Db_putval(0, alog_network_index), AOK);
     ASSERT_EQ(Db_putval(2, alog_network_count), AOK);
-    current_screen_id = SCN_02_1139;
+    current_screen_id = SCN_04_0403;
     EXPECT_EQ(Line(Get_network_alarm_log, 1, 3), "Value x*Trip");
     const std::string when = Line(Get_network_alarm_log, 1, 2);
     ASSERT_EQ(when.size(), 40u);
     EXPECT_EQ(when.substr(0, 9), "03/04/26 ");
     EXPECT_EQ(when.substr(9, 7), "05:06AM");
     EXPECT_EQ(when.substr(16, 6), "Unit x");
-    current_screen_id = SCN_02_1140;
+    current_screen_id = SCN_04_0404;
     EXPECT_EQ(Line(Get_network_alarm_log, 1, 3), "Value y  OK");
 }
 

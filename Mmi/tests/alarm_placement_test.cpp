@@ -46,11 +46,11 @@ TEST_F(NetworkAlarmAcknowledge, TheLineOfTheShownPageIsAcknowledged)
         int older, newer;
         int want_older, want_newer;
     } rows[] = {
-        {"active page, first line: the newest active entry", SCN_02_1138, 1, ACTIVE, ACTIVE, ACTIVE, ACKNOWLEDGED},
-        {"active page, second line", SCN_02_1138, 2, ACTIVE, ACTIVE, ACKNOWLEDGED, ACTIVE},
-        {"active page skips an acknowledged entry", SCN_02_1138, 1, ACTIVE, ACKNOWLEDGED, ACKNOWLEDGED, ACKNOWLEDGED},
-        {"acknowledged page: already acknowledged, left alone", SCN_02_1139, 1, ACTIVE, ACKNOWLEDGED, ACTIVE, ACKNOWLEDGED},
-        {"a line past the page's entries", SCN_02_1138, 2, ACKNOWLEDGED, ACTIVE, ACKNOWLEDGED, ACTIVE},
+        {"active page, first line: the newest active entry", SCN_04_0402, 1, ACTIVE, ACTIVE, ACTIVE, ACKNOWLEDGED},
+        {"active page, second line", SCN_04_0402, 2, ACTIVE, ACTIVE, ACKNOWLEDGED, ACTIVE},
+        {"active page skips an acknowledged entry", SCN_04_0402, 1, ACTIVE, ACKNOWLEDGED, ACKNOWLEDGED, ACKNOWLEDGED},
+        {"acknowledged page: already acknowledged, left alone", SCN_04_0403, 1, ACTIVE, ACKNOWLEDGED, ACTIVE, ACKNOWLEDGED},
+        {"a line past the page's entries", SCN_04_0402, 2, ACKNOWLEDGED, ACTIVE, ACKNOWLEDGED, ACTIVE},
         {"another screen lists nothing", SCN_02_1187, 1, ACTIVE, ACTIVE, ACTIVE, ACTIVE},
     };
     for (const row& r : rows) {

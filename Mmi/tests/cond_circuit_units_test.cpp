@@ -269,7 +269,7 @@ TEST_F(CircuitUnitConditions, AlarmSuspensionOfRackScreensAndCircuits)
         uint16_t screen;
         uint8_t expected;
     } cases[] = {{SCN_01_0102, 1}, {SCN_01_0801, 1}, {SCN_01_0802, 1}, {SCN_01_0803, 1}, {SCN_01_0901, 1},
-                 {SCN_01_0127, 0}};
+                 {SCN_01_0211, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         Unconfigure();

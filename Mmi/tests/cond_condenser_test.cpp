@@ -156,8 +156,8 @@ TEST_F(CondenserConditions, OilPagesAndTheDrivePageOfTheCondenser)
         uint16_t screen;
         int style, inverter;
         uint16_t link;
-    } drives[] = {{SCN_01_0173, 1, 2, SCN_01_0189}, {SCN_01_0173, 1, 1, 0}, {SCN_01_0173, 2, 2, 5700},
-                  {SCN_01_0189, 1, 2, 5700}};
+    } drives[] = {{SCN_01_0307, 1, 2, SCN_01_0324}, {SCN_01_0307, 1, 1, 0}, {SCN_01_0307, 2, 2, 5700},
+                  {SCN_01_0324, 1, 2, 5700}};
     for (const auto& d : drives) {
         Show(d.screen);
         Apply({{rfcd_cond_style, d.style}, {rfcd_inv_cntl_type, d.inverter}});

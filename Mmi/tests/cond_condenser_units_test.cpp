@@ -159,12 +159,12 @@ TEST_F(CondenserUnitConditions, MainStatusChoosesTheNextPage)
         bool average;
         uint16_t next;
     } cases[] = {
-        {1, 3, 0, 0, 0, true, SCN_01_0173},   {1, 2, 2, 0, 0, false, SCN_01_0189},
-        {1, 2, 0, 2, 1, false, 0},             {2, 2, 0, 2, 1, false, SCN_01_0181},
-        {2, 2, 0, 0, 1, false, SCN_01_0188},   {2, 2, 0, 0, 0, false, 0},
+        {1, 3, 0, 0, 0, true, SCN_01_0307},   {1, 2, 2, 0, 0, false, SCN_01_0324},
+        {1, 2, 0, 2, 1, false, 0},             {2, 2, 0, 2, 1, false, SCN_01_0315},
+        {2, 2, 0, 0, 1, false, SCN_01_0322},   {2, 2, 0, 0, 0, false, 0},
         {3, 3, 2, 2, 1, false, KEEP},
     };
-    Show(SCN_01_0168);
+    Show(SCN_01_0301);
     for (const auto& c : cases) {
         Apply({{rfcd_cond_style, c.style}, {rfcd_cntl_sensor_type, c.sensor}, {rfcd_inv_cntl_type, c.inverter},
                {rfcd_evap_num_of_pumps, c.pumps}, {rfcd_evap_louver_cntl_enabl, c.louvers}});
@@ -175,7 +175,7 @@ TEST_F(CondenserUnitConditions, MainStatusChoosesTheNextPage)
     // An evaporative condenser without pumps and louvers has no page after the main status.
     Apply({{rfcd_cond_style, 2}, {rfcd_cntl_sensor_type, 3}, {rfcd_evap_num_of_pumps, 0}, {rfcd_evap_louver_cntl_enabl, 0}});
     EXPECT_FALSE(Condenser_by_average_or_evap_or_VFX());
-    Show(SCN_01_0173);
+    Show(SCN_01_0307);
     screen_copy.next_page = KEEP;
     EXPECT_TRUE(Condenser_by_average_or_evap_or_VFX());
     EXPECT_EQ(screen_copy.next_page, KEEP) << "only the main status sets the link";
@@ -193,26 +193,26 @@ TEST_F(CondenserUnitConditions, EvaporativeStatusPages)
         bool result;
         uint16_t next;
     } cases[] = {
-        {SCN_01_0179, 2, 3, 0, 1, 0, 0, 1, 1, true, SCN_01_0173},
-        {SCN_01_0179, 2, 2, 2, 1, 0, 0, 1, 1, true, SCN_01_0189},
-        {SCN_01_0179, 2, 2, 0, 1, 0, 0, 1, 1, true, SCN_01_0180},
-        {SCN_01_0173, 2, 2, 2, 1, 0, 0, 1, 1, true, SCN_01_0189},
-        {SCN_01_0173, 1, 2, 0, 1, 2, 1, 1, 1, false, 0},
-        {SCN_01_0173, 2, 2, 0, 1, 2, 0, 1, 1, true, SCN_01_0181},
-        {SCN_01_0173, 2, 2, 0, 1, 0, 1, 1, 1, true, SCN_01_0188},
-        {SCN_01_0173, 2, 2, 0, 1, 0, 0, 1, 1, false, 0},
-        {SCN_01_0173, 2, 2, 0, 2, 0, 0, 1, 1, true, SCN_01_0180},
-        {SCN_01_0189, 2, 2, 2, 1, 0, 0, 1, 1, true, SCN_01_0181},
-        {SCN_01_0189, 1, 2, 2, 1, 0, 0, 1, 1, false, 0},
-        {SCN_01_0189, 1, 2, 2, 2, 0, 0, 1, 1, true, SCN_01_0180},
-        {SCN_01_0180, 2, 2, 0, 2, 2, 0, 1, 1, true, SCN_01_0180},
-        {SCN_01_0180, 2, 2, 0, 2, 2, 0, 2, 1, true, SCN_01_0181},
-        {SCN_01_0180, 2, 2, 0, 2, 0, 1, 2, 1, true, SCN_01_0188},
-        {SCN_01_0180, 2, 2, 0, 2, 0, 0, 2, 1, false, 0},
-        {SCN_01_0181, 2, 2, 0, 1, 2, 1, 1, 1, true, SCN_01_0181},
-        {SCN_01_0181, 2, 2, 0, 1, 2, 1, 1, 2, true, SCN_01_0188},
-        {SCN_01_0181, 2, 2, 0, 1, 2, 0, 1, 2, false, 0},
-        {SCN_01_0168, 2, 2, 0, 1, 0, 0, 1, 1, true, KEEP},
+        {SCN_01_0313, 2, 3, 0, 1, 0, 0, 1, 1, true, SCN_01_0307},
+        {SCN_01_0313, 2, 2, 2, 1, 0, 0, 1, 1, true, SCN_01_0324},
+        {SCN_01_0313, 2, 2, 0, 1, 0, 0, 1, 1, true, SCN_01_0314},
+        {SCN_01_0307, 2, 2, 2, 1, 0, 0, 1, 1, true, SCN_01_0324},
+        {SCN_01_0307, 1, 2, 0, 1, 2, 1, 1, 1, false, 0},
+        {SCN_01_0307, 2, 2, 0, 1, 2, 0, 1, 1, true, SCN_01_0315},
+        {SCN_01_0307, 2, 2, 0, 1, 0, 1, 1, 1, true, SCN_01_0322},
+        {SCN_01_0307, 2, 2, 0, 1, 0, 0, 1, 1, false, 0},
+        {SCN_01_0307, 2, 2, 0, 2, 0, 0, 1, 1, true, SCN_01_0314},
+        {SCN_01_0324, 2, 2, 2, 1, 0, 0, 1, 1, true, SCN_01_0315},
+        {SCN_01_0324, 1, 2, 2, 1, 0, 0, 1, 1, false, 0},
+        {SCN_01_0324, 1, 2, 2, 2, 0, 0, 1, 1, true, SCN_01_0314},
+        {SCN_01_0314, 2, 2, 0, 2, 2, 0, 1, 1, true, SCN_01_0314},
+        {SCN_01_0314, 2, 2, 0, 2, 2, 0, 2, 1, true, SCN_01_0315},
+        {SCN_01_0314, 2, 2, 0, 2, 0, 1, 2, 1, true, SCN_01_0322},
+        {SCN_01_0314, 2, 2, 0, 2, 0, 0, 2, 1, false, 0},
+        {SCN_01_0315, 2, 2, 0, 1, 2, 1, 1, 1, true, SCN_01_0315},
+        {SCN_01_0315, 2, 2, 0, 1, 2, 1, 1, 2, true, SCN_01_0322},
+        {SCN_01_0315, 2, 2, 0, 1, 2, 0, 1, 2, false, 0},
+        {SCN_01_0301, 2, 2, 0, 1, 0, 0, 1, 1, true, KEEP},
     };
     for (const auto& c : cases) {
         Show(c.screen);

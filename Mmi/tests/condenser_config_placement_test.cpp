@@ -32,11 +32,11 @@ TEST_F(CondenserConfigPages, NextPageByMethodAndStyle)
         int method, style;
         uint16_t next;
     } cases[] = {
-        {"split, cut in/out", Init_condenser_NZ_screen, 1, 1, SCN_01_0960},
+        {"split, cut in/out", Init_condenser_NZ_screen, 1, 1, SCN_01_1032},
         {"split, target", Init_condenser_NZ_screen, 2, 1, OWN},
-        {"evaporative fans, cut in/out", Init_evap_cond_NZ_screen, 1, 2, SCN_01_0945},
+        {"evaporative fans, cut in/out", Init_evap_cond_NZ_screen, 1, 2, SCN_01_1020},
         {"evaporative fans, target", Init_evap_cond_NZ_screen, 2, 2, OWN},
-        {"neutral zone, evaporative", Init_cond_NZ_screen, 2, 2, SCN_01_0945},
+        {"neutral zone, evaporative", Init_cond_NZ_screen, 2, 2, SCN_01_1020},
         {"neutral zone, air cooled", Init_cond_NZ_screen, 2, 1, OWN},
     };
     for (const auto& c : cases) {
@@ -63,7 +63,7 @@ TEST_F(CondenserConfigPages, BrvnLightSchedulesSkipThePageOfSchedulesThreeAndFou
     const struct {
         int schedules;
         uint16_t next;
-    } cases[] = {{0, SCN_01_1298}, {2, SCN_01_1298}, {3, OWN}, {7, OWN}};
+    } cases[] = {{0, SCN_01_1085}, {2, SCN_01_1085}, {3, OWN}, {7, OWN}};
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(c.schedules, rfdm_lite_num_of_scheds, 1, 2), AOK);
         screen_copy.next_page = OWN;

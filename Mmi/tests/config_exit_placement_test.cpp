@@ -48,20 +48,20 @@ TEST_F(ConfigExitPlacement, PageDownFollowsTheConfiguration)
         std::function<void()> set;
         uint16_t to;
     } cases[] = {
-        {"no condenser: the sequence ends", SCN_01_0159, [] { Put(0, rfcd_cond_style); }, SCN_01_0159},
-        {"evaporative condenser", SCN_01_0159, [] { Put(2, rfcd_cond_style); Put(0, rfcd_fan_style); }, SCN_01_0201},
-        {"air cooled: the fan page", SCN_01_0159, [] { Put(1, rfcd_cond_style); }, SCN_01_0909},
-        {"two-speed fans on cut-in: the dump valve", SCN_01_0201,
-         [] { Put(2, rfcd_cond_style); Put(1, rfcd_fan_style); Put(1, rfcd_cntl_mthd); }, SCN_01_0945},
-        {"other fans: the fan page", SCN_01_0201,
+        {"no condenser: the sequence ends", SCN_01_1007, [] { Put(0, rfcd_cond_style); }, SCN_01_1007},
+        {"evaporative condenser", SCN_01_1007, [] { Put(2, rfcd_cond_style); Put(0, rfcd_fan_style); }, SCN_01_1037},
+        {"air cooled: the fan page", SCN_01_1007, [] { Put(1, rfcd_cond_style); }, SCN_01_0909},
+        {"two-speed fans on cut-in: the dump valve", SCN_01_1037,
+         [] { Put(2, rfcd_cond_style); Put(1, rfcd_fan_style); Put(1, rfcd_cntl_mthd); }, SCN_01_1020},
+        {"other fans: the fan page", SCN_01_1037,
          [] { Put(2, rfcd_cond_style); Put(0, rfcd_fan_style); Put(0, rfcd_target_mode); }, SCN_01_0909},
-        {"no heating: the sequence ends", SCN_02_1073,
+        {"no heating: the sequence ends", SCN_02_1004,
          [] { Put(0, hvac_cntl_mthd); Put(0, hvht_aux_type); Put(0, hvht_num_of_aux_heat_stages);
-              Put(0, hvht_num_of_htrm_stages); }, SCN_02_1073},
-        {"auxiliary heat: the heating set-up", SCN_02_1073,
+              Put(0, hvht_num_of_htrm_stages); }, SCN_02_1004},
+        {"auxiliary heat: the heating set-up", SCN_02_1004,
          [] { Put(0, hvac_cntl_mthd); Put(1, hvht_aux_type); }, SCN_02_1185},
-        {"JQV case that defrosts: page 3", SCN_01_0919, [] { Put(2, rfdm_num_of_defr); }, SCN_01_0933},
-        {"JQV case without defrosts: page 5", SCN_01_0919, [] { Put(0, rfdm_num_of_defr); }, SCN_01_0948},
+        {"JQV case that defrosts: page 3", SCN_01_1093, [] { Put(2, rfdm_num_of_defr); }, SCN_01_1092},
+        {"JQV case without defrosts: page 5", SCN_01_1093, [] { Put(0, rfdm_num_of_defr); }, SCN_01_1094},
     };
     for (const Case& c : cases) {
         c.set();
@@ -76,27 +76,27 @@ TEST_F(ConfigExitPlacement, DumpSchedulesStartAtTheFirstSchedule)
     Put(1, rfcd_evap_dump_vlv_enabl);
     Put(1, rfcd_evap_dump_vlv_sched_enabl);
     Put(6, rfcd_evap_dump_vlv_num_scheds);
-    Show(SCN_01_0945);
+    Show(SCN_01_1020);
     ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
-    ASSERT_EQ(current_screen_id, SCN_01_1267);
+    ASSERT_EQ(current_screen_id, SCN_01_1038);
     EXPECT_EQ(page_num, 2);
     EXPECT_EQ(Get_page_index(), 0);
 }
 
 TEST_F(ConfigExitPlacement, PageAfterTheJqvDefrostPageIsAFirstPage)
 {
-    Show(SCN_01_0933);
+    Show(SCN_01_1092);
     ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
-    ASSERT_EQ(current_screen_id, SCN_01_0948);
+    ASSERT_EQ(current_screen_id, SCN_01_1094);
     EXPECT_EQ(page_num, 1);
     ASSERT_EQ(Run("key PgUp\nadvance 1\n"), 0);
-    EXPECT_EQ(current_screen_id, SCN_01_0948);
+    EXPECT_EQ(current_screen_id, SCN_01_1094);
 }
 
 TEST_F(ConfigExitPlacement, LeavingSmartCoilDehumidifyWithdrawsTheAuthorization)
 {
     Db_putval(1, hvac_h6_auth_ok, int(this_uconn));
-    Show(SCN_02_1091);
+    Show(SCN_02_1105);
     ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(hvac_h6_auth_ok, int(this_uconn)), 0);
 }
@@ -114,7 +114,7 @@ TEST_F(ConfigExitPlacement, LeavingTheEthernetSetupWarnsOfUnappliedSettings)
         Show(SCN_07_0113);
         Db_putval(c.scrn2, ethe_cfg_scrn2);
         ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
-        EXPECT_EQ(dialog_screen != nullptr && dialog_screen == Get_screen_rec(SCN_99_0104), c.warned)
+        EXPECT_EQ(dialog_screen != nullptr && dialog_screen == Get_screen_rec(SCN_99_0204), c.warned)
             << c.gateway << " " << c.scrn2;
         EXPECT_EQ(Db_getval(ethe_cfg_scrn2), 0);
         End_dialog();

@@ -77,7 +77,7 @@ TEST_F(EnergyHistoryScreens, AMovedPeriodStaysWhenTheScreenIsRebuiltFromItself)
     Clock_at(2026, 12, 14);
     Stored_day(1, Day(2026, 11, 16), 800, 500, 480);
     Energy_history_stats(METER, uint16_t(Day(2026, 11, 16)), uint16_t(Day(2026, 11, 16)));
-    const screen_rec* daily = compiled_screen_table[SCN_11_0339 - SCN_FIRST];
+    const screen_rec* daily = compiled_screen_table[SCN_12_0604 - SCN_FIRST];
     ASSERT_NE(daily, nullptr);
     current_screen = daily;
     previous_screen = daily;
@@ -93,14 +93,14 @@ TEST_F(EnergyHistoryScreens, AMovedPeriodStaysWhenTheScreenIsRebuiltFromItself)
 TEST_F(EnergyHistoryScreens, TotalEndsTheSequenceOnlyForAMeterWithoutStoredDays)
 {
     Clock_at(2026, 12, 14);
-    screen_copy.next_page = SCN_11_0337;
+    screen_copy.next_page = SCN_12_0602;
     TotalEmonHist();
     EXPECT_EQ(screen_copy.next_page, 0);
 
     Stored_day(1, Day(2026, 12, 13), 1000, 300, 720);
-    screen_copy.next_page = SCN_11_0337;
+    screen_copy.next_page = SCN_12_0602;
     TotalEmonHist();
-    EXPECT_EQ(screen_copy.next_page, SCN_11_0337);
+    EXPECT_EQ(screen_copy.next_page, SCN_12_0602);
     EXPECT_EQ(Energy_stat_value(0), 1u);
 }
 

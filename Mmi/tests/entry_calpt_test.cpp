@@ -51,8 +51,8 @@ protected:
     void Enter_fresh(bool status)
     {
         if (status) {
-            current_screen = Get_screen_rec(SCN_10_0012);
-            current_screen_id = SCN_10_0012;
+            current_screen = Get_screen_rec(SCN_11_0201);
+            current_screen_id = SCN_11_0201;
             History_push(1);
         }
         screen_access_result = 0;
@@ -175,8 +175,8 @@ TEST_F(CalptScreens, StatusModeIsViewOnlyWithoutHistory)
     Init_calpt_detail();
     EXPECT_EQ(screen_access_result, 0);
     EXPECT_NE(calpt_undo.save, nullptr);
-    current_screen = Get_screen_rec(SCN_10_0012);
-    current_screen_id = SCN_10_0012;
+    current_screen = Get_screen_rec(SCN_11_0201);
+    current_screen_id = SCN_11_0201;
     History_push(1);
     ASSERT_TRUE(Calpt_status_mode());
     Init_calpt_detail();

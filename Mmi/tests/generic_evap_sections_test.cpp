@@ -57,9 +57,9 @@ TEST_F(GenericEvapSections, EachSectionLineNamesItsSection)
         cur_dim.index[DIM_SG] = 1;
         cur_dim.index[DIM_CT] = 1;
         cur_dim.index[DIM_OCTL] = NODE;
-        Go_to_screen(SCN_01_0966);
+        Go_to_screen(SCN_01_1075);
         Refresh_screen();
-        ASSERT_EQ(current_screen_id, SCN_01_0966);
+        ASSERT_EQ(current_screen_id, SCN_01_1075);
         EXPECT_EQ(Row(9).substr(1, 28), c.row9);
         EXPECT_EQ(Row(10).substr(1, 28), c.row10);
         EXPECT_EQ(Row(11).substr(1, 28), c.row11);

@@ -84,10 +84,10 @@ protected:
         End_edit_field();
         table.assign(SCN_COUNT, nullptr);
         // Main menu: a link to A on row 2.
-        Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0178)});
+        Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0312)});
         // A: two lines, the second linked to B.
-        Add(SCN_01_0178, {Line(2, FPH_Alarms, 0, 1, 1), Line(3, FPH_Account, SCN_01_0179, 0, 0)});
-        Add(SCN_01_0179, {Line(2, FPH_Account, SCN_LIST)});
+        Add(SCN_01_0312, {Line(2, FPH_Alarms, 0, 1, 1), Line(3, FPH_Account, SCN_01_0313, 0, 0)});
+        Add(SCN_01_0313, {Line(2, FPH_Account, SCN_LIST)});
         // A paged list: its second line wraps down to the first; it continues on itself.
         Add(SCN_LIST, {Line(2, FPH_Alarms, 0, 1, 1), Line(3, FPH_Account, 0, 0, 0)}, 2, SCN_LIST);
         History_reset();
@@ -132,17 +132,17 @@ protected:
 TEST_F(HistoryTest, LinksPushAndEscapeReturnsToEachLevelWithItsCursor)
 {
     Key(KEY_ENTER);
-    ASSERT_EQ(current_screen_id, SCN_01_0178);
+    ASSERT_EQ(current_screen_id, SCN_01_0312);
     Key(KEY_DOWN);
     ASSERT_EQ(current_location, 1);
     Key(KEY_ENTER);
-    EXPECT_EQ(current_screen_id, SCN_01_0179);
+    EXPECT_EQ(current_screen_id, SCN_01_0313);
     EXPECT_EQ(scr_depth, 2);
     EXPECT_EQ(Row(2), "Account   ");
-    EXPECT_TRUE(History_contains(SCN_01_0178));
-    EXPECT_FALSE(History_contains(SCN_01_0179)) << "the current screen is not a saved level";
+    EXPECT_TRUE(History_contains(SCN_01_0312));
+    EXPECT_FALSE(History_contains(SCN_01_0313)) << "the current screen is not a saved level";
     Key(KEY_ESC);
-    EXPECT_EQ(current_screen_id, SCN_01_0178);
+    EXPECT_EQ(current_screen_id, SCN_01_0312);
     EXPECT_EQ(current_location, 1) << "the cursor returns to the line that was entered";
     EXPECT_EQ(Row(3), "Account   ");
     Key(KEY_ESC);
@@ -153,17 +153,17 @@ TEST_F(HistoryTest, LinksPushAndEscapeReturnsToEachLevelWithItsCursor)
 
 TEST_F(HistoryTest, MenuItemReplacesTheMenuUnlessAskedToPushIt)
 {
-    Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0178, 255, 255, FT_ME)});
+    Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0312, 255, 255, FT_ME)});
     History_reset();
     Refresh_screen();
     Enter_field(1);
-    EXPECT_EQ(current_screen_id, SCN_01_0178);
+    EXPECT_EQ(current_screen_id, SCN_01_0312);
     EXPECT_EQ(scr_depth, 0);
     Go_to_screen(SCN_00_0001);
     Refresh_screen();
     special_push_stack = 1;
     Enter_field(1);
-    EXPECT_EQ(current_screen_id, SCN_01_0178);
+    EXPECT_EQ(current_screen_id, SCN_01_0312);
     EXPECT_EQ(scr_depth, 2);
     EXPECT_EQ(screen_history[1].screen, SCN_00_0001);
     EXPECT_EQ(special_push_stack, 0);
@@ -211,7 +211,7 @@ TEST_F(HistoryTest, DownPastTheLastLineTurnsThePageOnlyWithArrowNavigation)
 TEST_F(HistoryTest, HomeAlternatesBetweenTheStartScreenAndTheMainMenu)
 {
     Add(5833, {Line(2, FPH_Alarms)});
-    Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0178, 255, 255, FT_ME)});
+    Add(SCN_00_0001, {Line(2, FPH_Alarms, SCN_01_0312, 255, 255, FT_ME)});
     Db_putval(1, syst_main_screen);
     History_reset();
     Select_start_screen();
@@ -243,7 +243,7 @@ TEST_F(HistoryTest, StartScreenFallsBackWhenItsGroupIsGoneAndPortalWinsWhileLock
 TEST_F(HistoryTest, EscapeOnAnEmptyHistoryFallsBackByScreen)
 {
     struct { uint16_t from, to; int32_t depth; } cases[] = {
-        {5730, 5622, 2}, {5833, SCN_00_0001, 0}, {SCN_01_0178, SCN_01_0178, 0}};
+        {5730, 5622, 2}, {5833, SCN_00_0001, 0}, {SCN_01_0312, SCN_01_0312, 0}};
     for (auto c : cases) {
         History_reset();
         current_screen_id = c.from;
@@ -265,26 +265,26 @@ TEST_F(HistoryTest, AFullHistoryRefusesTheNextPushAndKeepsItsLevels)
         current_screen_id = static_cast<uint16_t>(SCN_FIRST + i);
         ASSERT_EQ(History_push(1), 0);
     }
-    current_screen_id = SCN_01_0179;
+    current_screen_id = SCN_01_0313;
     EXPECT_EQ(History_push(1), 1);
     EXPECT_EQ(scr_depth, HISTORY_MAX_DEPTH);
     EXPECT_EQ(screen_history[HISTORY_MAX_DEPTH - 1].screen, SCN_FIRST + HISTORY_MAX_DEPTH - 1);
     EXPECT_EQ(Set_return_callback([](int32_t) {}), 1);
-    Go_to_screen(SCN_01_0178);  // still changes the screen, unsaved
-    EXPECT_EQ(current_screen_id, SCN_01_0178);
+    Go_to_screen(SCN_01_0312);  // still changes the screen, unsaved
+    EXPECT_EQ(current_screen_id, SCN_01_0312);
     EXPECT_EQ(scr_depth, HISTORY_MAX_DEPTH);
 }
 
 TEST_F(HistoryTest, BackToTheNewestLevelChangesNothingAndDeeperPopsToIt)
 {
-    Go_to_screen(SCN_01_0178);
-    Go_to_screen(SCN_01_0179);
+    Go_to_screen(SCN_01_0312);
+    Go_to_screen(SCN_01_0313);
     Go_to_screen(SCN_LIST);
-    History_back_to(SCN_01_0179);
+    History_back_to(SCN_01_0313);
     EXPECT_EQ(current_screen_id, SCN_LIST);
     EXPECT_EQ(scr_depth, 3);
-    History_back_to(SCN_01_0178);
-    EXPECT_EQ(current_screen_id, SCN_01_0179) << "the screen opened from A is current";
+    History_back_to(SCN_01_0312);
+    EXPECT_EQ(current_screen_id, SCN_01_0313) << "the screen opened from A is current";
     EXPECT_EQ(scr_depth, 2);
 }
 
@@ -293,7 +293,7 @@ TEST_F(HistoryTest, AnIntegerEditOpenWhenLeavingIsRestoredOnReturn)
     edit_mode = EDIT_OPEN;
     edit_copy.value.kind = LINE_KIND_INT;
     edit_copy.value.value = 3;
-    Go_to_screen(SCN_01_0178);
+    Go_to_screen(SCN_01_0312);
     EXPECT_EQ(edit_mode, EDIT_NONE);
     edit_copy.value.value = 0;
     History_back(1);
@@ -305,7 +305,7 @@ TEST_F(HistoryTest, AnIntegerEditOpenWhenLeavingIsRestoredOnReturn)
 TEST_F(HistoryTest, ReturnCallbackReachesTheScreensOpenedFromItsLevel)
 {
     const dynlist_func cb = [](int32_t) {};
-    Go_to_screen(SCN_01_0178);
+    Go_to_screen(SCN_01_0312);
     Refresh_screen();
     ASSERT_EQ(Set_return_callback(cb), 0);
     Go_to_screen(SCN_LIST);

@@ -320,7 +320,7 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
 
     // Any key closes an open pop-up; without one the keys stay the engine's.
     EXPECT_EQ(Call_kef(7067, KEY_ESC), 0);
-    Open_dialog(Get_screen_rec(SCN_99_0112), 0);
+    Open_dialog(Get_screen_rec(SCN_99_0300), 0);
     ASSERT_NE(dialog_screen, nullptr);
     EXPECT_EQ(Call_kef(7067, KEY_DOWN), 1);
     EXPECT_EQ(dialog_screen, nullptr);

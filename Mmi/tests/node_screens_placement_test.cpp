@@ -44,11 +44,11 @@ TEST_F(NodeScreensPlacement, LeavingAScreenClearsOrSetsItsFlag)
         uint8_t* flag;
         uint8_t before, after;
     } cases[] = {
-        {SCN_01_1226, &comm_toggle, 1, 0},    {SCN_01_1236, &comm_toggle, 1, 0},
-        {SCN_01_1240, &comm_toggle, 1, 0},    {SCN_01_1241, &comm_toggle, 1, 0},
-        {SCN_01_1243, &comm_toggle, 1, 0},    {SCN_01_0147, &jqv_first, 1, 0},
-        {SCN_11_0334, &yoko_msg, 1, 0},       {SCN_01_0161, &update_qr7_now, 0, 1},
-        {SCN_01_0163, &update_qr7_now, 0, 1}, {SCN_01_0165, &update_qr7_now, 0, 1},
+        {SCN_02_0131, &comm_toggle, 1, 0},    {SCN_02_0231, &comm_toggle, 1, 0},
+        {SCN_02_0303, &comm_toggle, 1, 0},    {SCN_02_0304, &comm_toggle, 1, 0},
+        {SCN_02_0331, &comm_toggle, 1, 0},    {SCN_01_0235, &jqv_first, 1, 0},
+        {SCN_06_0806, &yoko_msg, 1, 0},       {SCN_01_0161, &update_qr7_now, 0, 1},
+        {SCN_01_0163, &update_qr7_now, 0, 1}, {SCN_01_0285, &update_qr7_now, 0, 1},
     };
     for (const Case& c : cases) {
         *c.flag = c.before;
@@ -70,7 +70,7 @@ TEST_F(NodeScreensPlacement, RackInfoLeftWithoutSuctionGroupsLosesItsName)
         Db_puts("N", refr_racks_id, 1);
         Db_putval(c.groups, refr_num_of_sctn_grps_per_rack, 1);
         cur_dim.index[DIM_RK] = 1;
-        Visit_and_leave(SCN_01_0907);
+        Visit_and_leave(SCN_01_1003);
         char name[32] = {};
         Db_gets(name, refr_racks_id, 1);
         EXPECT_STREQ(name, c.name_after) << c.groups;
@@ -83,11 +83,11 @@ TEST_F(NodeScreensPlacement, ScheduleServiceDialogConfirmsOrUnconfirmsEverySched
 {
     Db_putval(3, gsp_count);
     for (int s = 1; s <= 3; ++s) Db_putval(1, gsp_confirmed, s);
-    Go_to_screen(SCN_07_0104);
+    Go_to_screen(SCN_14_0101);
     Refresh_screen();
     // The cursor starts on the service line, the only line that stops it.
     ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
-    ASSERT_TRUE(Is_dialog(SCN_99_0119));
+    ASSERT_TRUE(Is_dialog(SCN_99_0400));
     // Disable All, then the dialog has closed; Enable All from a second opening.
     ASSERT_EQ(Run("key Down\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(dialog_screen, nullptr);

@@ -467,7 +467,7 @@ TEST_F(ControllerPuts, AlarmClassOfAnHvacUnitByItsControlMethod)
         line.link = 0;
         Set_HVAC_alarm_class();
         EXPECT_EQ(Db_getval(list_class), r.list_class) << r.method;
-        EXPECT_EQ(line.link, SCN_02_1172) << r.method;  // every kind opens the alarm configuration list
+        EXPECT_EQ(line.link, SCN_04_1100) << r.method;  // every kind opens the alarm configuration list
     }
 }
 

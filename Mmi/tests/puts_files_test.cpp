@@ -92,7 +92,7 @@ TEST_F(FilePuts, DetailsAndDeleteOnAController)
     EXPECT_TRUE(std::filesystem::exists("CASE01.EDF"));
 
     Command(1);
-    EXPECT_EQ(line.link, SCN_10_0018);
+    EXPECT_EQ(line.link, SCN_09_0352);
     EXPECT_EQ(cur_dim.index[DIM_FILES], 1);
     EXPECT_STREQ(mmi_filepath, "CASE01.EDF");
 

@@ -38,7 +38,7 @@ protected:
         Clear_device_slots();
         msg_box = {};
         draw_messagebox = 0;
-        current_screen_id = SCN_01_0961;
+        current_screen_id = SCN_01_1070;
         cur_dim.index[DIM_SG] = SG;
         cur_dim.index[DIM_CT] = 1;
         ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, SG), AOK);
@@ -160,7 +160,7 @@ TEST_F(GnInstall, ChoicesNoneAndRemove)
     EXPECT_EQ(Db_getval(rfct_mlc_include_circuit, SG, 2), 0);
     EXPECT_EQ(cur_dim.index[DIM_DFILE], 0);
 
-    current_screen_id = SCN_01_0961;
+    current_screen_id = SCN_01_1070;
     ASSERT_EQ(Db_putval(0, octl_generic_list_type), AOK);
     const int other = Case_node(1, 3);
     Name_slot(other, 1);
@@ -258,7 +258,7 @@ TEST_F(GnInstall, PointTypesOfTheNodesInputs)
     } cases[] = {
         {SCN_07_0142, 1, anlg_value_type, SI, 1}, {SCN_07_0142, 2, anlg_value_type, SI, 6},
         {SCN_07_0142, 5, anlg_value_type, SI, 24}, {SCN_07_0156, 3, digi_value_type, OI, 3},
-        {SCN_07_0128, 1, anlg_value_type, SI, 24},  // no Type column there: nothing changes
+        {SCN_11_0802, 1, anlg_value_type, SI, 24},  // no Type column there: nothing changes
     };
     for (const auto& c : cases) {
         current_screen_id = c.screen;
@@ -281,7 +281,7 @@ TEST_F(GnInstall, PointScreenLinkNeedsTheNodeOfTheScreen)
         uint16_t node_ref;  // 0: no node made
         bool leads;
     } cases[] = {
-        {SCN_01_0961, 0, false}, {SCN_01_0961, rfgn_addr, true}, {SCN_01_1203, 0, false},
+        {SCN_01_1070, 0, false}, {SCN_01_1070, rfgn_addr, true}, {SCN_01_1203, 0, false},
         {SCN_01_1202, rfgn_addr, false}, {SCN_01_1202, rfgn_pack, true}, {SCN_02_1061, 0, false},
         {SCN_02_1061, hvgn_addr, true}, {SCN_02_1082, 0, true},
     };
@@ -300,7 +300,7 @@ TEST_F(GnInstall, PointScreenLinkNeedsTheNodeOfTheScreen)
         At(1);
         global_v_fld->link = 0;
         Set_generic_bdpt_screen();
-        EXPECT_EQ(global_v_fld->link, c.leads ? SCN_07_0128 : 0) << c.screen << " " << c.node_ref;
+        EXPECT_EQ(global_v_fld->link, c.leads ? SCN_11_0802 : 0) << c.screen << " " << c.node_ref;
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(RefrHistoryPuts, CaseTypeChoosesValveAndPage)
     struct row {
         int type, valve;
         uint16_t page;
-    } rows[] = {{0, 1, SCN_01_0944}, {1, 2, SCN_01_0944}, {2, 1, SCN_01_0923}};
+    } rows[] = {{0, 1, SCN_01_1040}, {1, 2, SCN_01_1040}, {2, 1, SCN_01_1019}};
     cur_dim.index[DIM_SG] = 1;
     cur_dim.index[DIM_CT] = 1;
     for (const row& r : rows) {
@@ -279,7 +279,7 @@ TEST_F(RefrHistoryPuts, WindowEndsAtTheEnteredTime)
         uint16_t screen;
         int32_t want_start;
     } rows[] = {{SCN_10_0501, 864000 - 11 * 60}, {SCN_10_0502, 864000 - 29 * 60}, {SCN_10_0100, 864000 - 86400},
-                {SCN_01_0944, 0}};
+                {SCN_01_1040, 0}};
     for (const row& r : rows) {
         current_screen_id = r.screen;
         ASSERT_EQ(Db_putval(3, hist_disp_display_rate), AOK);

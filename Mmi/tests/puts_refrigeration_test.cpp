@@ -383,8 +383,8 @@ TEST_F(RefrigerationPuts, ScreenChoicesOpenTheScreensOfTheSelection)
     const struct {
         int32_t type;
         uint16_t link;
-    } circuits[] = {{0, SCN_01_0134}, {1, SCN_01_0131}, {2, SCN_01_0139},
-                    {3, 0},           {4, SCN_01_0153}, {5, SCN_01_0146}};
+    } circuits[] = {{0, SCN_01_0218}, {1, SCN_01_0215}, {2, SCN_01_0223},
+                    {3, 0},           {4, SCN_01_0252}, {5, SCN_01_0234}};
     cur_dim.index[DIM_SG] = 1;
     for (const auto& c : circuits) {
         ASSERT_EQ(Db_putval(c.type, rfct_type, 1, 2), AOK);
@@ -399,7 +399,7 @@ TEST_F(RefrigerationPuts, ScreenChoicesOpenTheScreensOfTheSelection)
         ASSERT_EQ(Db_putval(groups, refr_num_of_sctn_grps_per_rack, 1), AOK);
         line.link = 0;
         Set_case_loading_screen();
-        EXPECT_EQ(line.link, groups == 1 ? SCN_01_0108 : 0) << groups;
+        EXPECT_EQ(line.link, groups == 1 ? SCN_01_0262 : 0) << groups;
         line.link = 0;
         Set_defrost_map_screen();
         EXPECT_EQ(line.link, groups == 1 ? SCN_01_0260 : 0) << groups;

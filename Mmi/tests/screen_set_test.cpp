@@ -142,8 +142,8 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // and the last compressor page leads on to the compressor stages. A cell of the device
     // configuration grids opens the edit dialog of its kind of value.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
-        {SCN_07_0114, SCN_99_0118}, {SCN_07_0104, SCN_99_0119}, {SCN_07_0113, SCN_99_0104},
-        {SCN_01_0159, SCN_01_0201}, {SCN_01_0919, SCN_01_0933}, {SCN_01_1268, SCN_01_0145},
+        {SCN_08_0510, SCN_99_0206}, {SCN_14_0101, SCN_99_0400}, {SCN_07_0113, SCN_99_0204},
+        {SCN_01_1007, SCN_01_1037}, {SCN_01_1093, SCN_01_1092}, {SCN_01_1005, SCN_01_0145},
         {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
         {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008},

@@ -310,7 +310,7 @@ TEST_F(ScreensTest, FindScreenGivesTheIdOrTheComplementOfWhereItWouldStand)
     EXPECT_EQ(Find_screen(70102), ~6088);
     EXPECT_EQ(Find_screen(990000), ~6305);
     EXPECT_EQ(Find_screen(5), ~6084);
-    EXPECT_EQ(keypad_test_screen_id, 0) << "07-0104 is the global schedules, not the keypad test";
+    EXPECT_EQ(keypad_test_screen_id, 0) << "14-0101 is the global schedules, not the keypad test";
     EXPECT_EQ(Get_screen_rec(6085), &b.rec);
     EXPECT_EQ(Get_screen_rec(5615), nullptr);
     EXPECT_EQ(Get_screen_rec(6305), nullptr);
