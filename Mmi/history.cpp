@@ -353,7 +353,7 @@ void Select_start_screen()
         return;
     }
     static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_01_1217, SCN_02_1099,
-                                            SCN_07_0109, SCN_01_0201, SCN_02_1163,
+                                            SCN_07_0109, SCN_01_0201, SCN_04_1000,
                                             SCN_11_0321};
     const int32_t v = Db_getval(syst_main_screen);
     if (v <= 0) {

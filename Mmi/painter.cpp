@@ -35,6 +35,7 @@
 #include "kernel/smon.h"
 #include "ids/message_phrases.h"
 #include "ids/phrase_lists.h"
+#include "ids/screens.h"
 
 uint8_t text_artwork = 0;
 uint8_t current_location = 0;
@@ -475,10 +476,16 @@ uint16_t Check_screen_access()
     const int level = Db_getval(syst_auth_level, int(this_uconn));
     const int group = screen->group;
     const int key = group * 10000 + screen->number;
-    static const int communication[] = {40101, 40301, 60401, 80301, 80501, 80502, 80503, 80506, 80600};
+    // The communication screens; of the nine, 04-0101, 08-0502 "Printer Settings" and 08-0503
+    // "Internet Communications" are not in this screen set.
+    static const uint16_t communication[] = {SCN_04_0301, SCN_06_0401, SCN_08_0301,
+                                             SCN_08_0501, SCN_08_0506, SCN_08_0600};
     bool needs_top_level = group == 9 && ((screen->number >= 402 && screen->number <= 452) ||
                                           screen->number == 457);
-    for (int k : communication) needs_top_level = needs_top_level || key == k;
+    for (uint16_t id : communication) {
+        const screen_rec* named = Get_screen_rec(id);
+        needs_top_level = needs_top_level || (named && named->group == group && named->number == screen->number);
+    }
     if (needs_top_level) return level == 0 ? 0 : MPH_Access_Denied_Improper_auth;
     if (level == 0 || level == 1) return 0;
     const int attribute = s->attribute;

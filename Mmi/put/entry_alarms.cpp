@@ -32,7 +32,6 @@ constexpr int OAB_BYTES = 8;
 constexpr uint8_t CLEARED_VIEW = 255;
 constexpr int ALMS_IO_COMM_ERROR = 69, ALMG_GENERIC_QR7 = 206;
 constexpr int IO_COMM_QR7_KIND = 17;
-constexpr int PACK_OVERVIEW = 10284;
 constexpr int BRVN_EVAPS_7 = 11086;
 constexpr int CLASS_WIDE_ROWS = 12;
 
@@ -40,12 +39,6 @@ bool On_screen(int key)
 {
     const int id = Find_screen(key);
     return id >= 0 && Get_screen_rec(uint16_t(id)) && current_screen_id == id;
-}
-
-bool In_history(int key)
-{
-    const int id = Find_screen(key);
-    return id >= 0 && History_contains(uint16_t(id));
 }
 
 void Register_log_refresh()
@@ -109,7 +102,7 @@ void Alarm_log_init_QR7()
     Set_per_page_to_4();
     Db_putval(0, list_count);
     bp_addr a{};
-    Bp_addr_get(&a, In_history(PACK_OVERVIEW) ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
+    Bp_addr_get(&a, History_contains(SCN_01_0284) ? rfgn_pack : rfgn_addr, DIMLIST, &cur_dim);
     cur_dim.index[DIM_NODE] = a.bpidx;
     List_log_pass(ALMS_IO_COMM_ERROR, IO_COMM_QR7_KIND, a.number & 0xFF, true);
     List_log_pass(ALMG_GENERIC_QR7, int(cur_dim.index[DIM_NODE]), 0, false);

@@ -47,10 +47,6 @@ constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
 constexpr int32_t COPY_NODES_PER_PAGE = 13;
 constexpr int32_t RESCAN_NODES_PER_PAGE = 15;
 constexpr size_t MAX_COMPARED_BYTES = 100000;
-// The scan result, where the rescanned controllers are ticked (08-0509), and the "Rescan
-// Network" dialog (99-0206).
-constexpr uint8_t RESCAN_LIST_GROUP = 10;
-constexpr uint16_t RESCAN_LIST_NUMBER = 13;
 
 int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
 
@@ -159,10 +155,12 @@ void Rescan_doit()
 {
     if (!send_rescan_msg) return;
     send_rescan_msg = 0;
-    if (previous_screen == nullptr || previous_screen->group != RESCAN_LIST_GROUP ||
-        previous_screen->number != RESCAN_LIST_NUMBER)
+    // Back from the scan result, where the rescanned controllers are ticked.
+    const screen_rec* scan_result = Get_screen_rec(SCN_08_0509);
+    if (previous_screen == nullptr || scan_result == nullptr || previous_screen->group != scan_result->group ||
+        previous_screen->number != scan_result->number)
         return;
-    if (const screen_rec* dialog = Get_screen_rec(SCN_RESCAN_NETWORK)) Open_dialog(dialog, 0);
+    if (const screen_rec* dialog = Get_screen_rec(SCN_99_0206)) Open_dialog(dialog, 0);
 }
 
 void Init_GSP_list()

@@ -19,6 +19,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "network/network.h"
 
 namespace {
@@ -116,7 +117,6 @@ void Build_case_list(int type)
     bdpt_list_len = 0;
     local_dim = cur_dim;
     const case_kind k = Case_kind(type);
-    const int main_screen = Find_screen(10201);
     if (k.addr != 0) {
         For_each_circuit_of_rack(cur_dim, [&](int sg, int ct) {
             if (Db_getval(rfct_type, sg, ct) != type) return;
@@ -126,8 +126,8 @@ void Build_case_list(int type)
                     bdpt_list[bdpt_list_len].kind = type == 2 ? uint8_t(e == 1) : 1;
                 Bdpt_list_add(k.addr, sg, ct, int(e));
                 // A defrost unit that also controls refrigeration shows a second line on the
-                // refrigeration overview.
-                if (type == 5 && main_screen >= 0 && current_screen_id == main_screen &&
+                // evaporator list.
+                if (type == 5 && current_screen_id == SCN_01_0201 &&
                     Db_getval(rfdc_aux_refr_control, sg, ct) != 0 && bdpt_list_len < BDPT_LIST_MAX) {
                     bdpt_list[bdpt_list_len].kind = 1;
                     Bdpt_list_add(k.addr, sg, ct, int(e));

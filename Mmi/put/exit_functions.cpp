@@ -49,10 +49,7 @@ constexpr uint8_t STORE_OPTION = 2;
 // Screen keys (group x 10000 + number) of pages chosen here that the screen table does not
 // hold: Find_screen finds none of them, so these choices leave the next page alone.
 constexpr int HEAT_PAGE_2 = 21017, HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
-constexpr int COND_WC_PAGE = 11055, COND_AVG_PAGE = 11021, COND_AIR_2_PAGE = 11033;
-constexpr int COND_SPLIT_PAGE = 11036, COND_PAGE = 11034;
-constexpr int NEUTRAL_ZONE_PAGE = 11047;
-constexpr int EVAP_GENERIC_GROUP = 11070;
+constexpr int COND_AVG_PAGE = 11021, COND_AIR_2_PAGE = 11033, COND_PAGE = 11034;
 
 // The id of a screen this build describes, else 0.
 uint16_t Described(int key)
@@ -111,19 +108,24 @@ void Setup_heat_cfg_pg_2()
 
 void Set_next_cond_cfg_page()
 {
-    if (Condenser_water_cooled())
-        Next_page_to(COND_WC_PAGE);
-    else if (!Shown(COND_AVG_PAGE) && Condenser_by_average())
+    if (Condenser_water_cooled()) {
+        Next_page_is(SCN_01_1055);
+    } else if (!Shown(COND_AVG_PAGE) && Condenser_by_average()) {
         Next_page_to(COND_AVG_PAGE);
-    else if (Condenser_air_cooled())
-        Next_page_to(Cutin_two_speed_fans() ? COND_AIR_2_PAGE
-                     : Cond_is(rfcd_target_mode, 1) ? COND_SPLIT_PAGE : COND_PAGE);
-    else if (Condenser_evaporative() && Cutin_two_speed_fans())
+    } else if (Condenser_air_cooled()) {
+        if (Cutin_two_speed_fans())
+            Next_page_to(COND_AIR_2_PAGE);
+        else if (Cond_is(rfcd_target_mode, 1))
+            Next_page_is(SCN_01_1036);
+        else
+            Next_page_to(COND_PAGE);
+    } else if (Condenser_evaporative() && Cutin_two_speed_fans()) {
         Next_page_to(COND_AIR_2_PAGE);
-    else if (Condenser_evaporative())
+    } else if (Condenser_evaporative()) {
         Next_page_is(SCN_EVAPORATIVE_CONFIG_2);
-    else
+    } else {
         screen_copy.next_page = 0;
+    }
 }
 
 void Set_page_offset() { page_offset = page_num; }
@@ -199,7 +201,7 @@ void Skip_cond_fan_page()
     if (Cutin_two_speed_fans())
         Next_page_is(SCN_DUMP_VALVE);
     else if (Cond_is(rfcd_target_mode, 1))
-        Next_page_to(NEUTRAL_ZONE_PAGE);
+        Next_page_is(SCN_01_1047);
 }
 
 void ChkForStepParmChng()
@@ -250,7 +252,7 @@ void Popup_ether_Cfg_leave_warn()
 void Exit_generic_config()
 {
     exited_generic_config = 1;
-    if (Shown(EVAP_GENERIC_GROUP) || (current_screen_id == SCN_EVAP_CONFIG && Db_getval(syst_use_yxo_screens) != 0))
+    if (current_screen_id == SCN_01_1070 || (current_screen_id == SCN_EVAP_CONFIG && Db_getval(syst_use_yxo_screens) != 0))
         page_offset = page_num;
 }
 

@@ -41,7 +41,6 @@ constexpr int32_t ETHER_ALARM_PORT = 3001;
 constexpr int32_t MAIL_PORT = 25;
 constexpr int MESSAGE_SECONDS = 3;
 constexpr int KEY_CURSOR_DOWN = 3;
-constexpr int EMAIL_RECIPIENTS_KEY = 80600;  // "EMail Recipients"
 
 // Bytes of a network log entry (1-based element of its second dimension = byte + 1).
 constexpr int NET_UNIT = 0;
@@ -244,8 +243,7 @@ void Put_alarm_io_comm_action()
 void Goto_alarm_email_recips()
 {
     if (!Supervisor()) return Deny_access();
-    const int id = Find_screen(EMAIL_RECIPIENTS_KEY);
-    global_v_fld->link = id > 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
+    global_v_fld->link = SCN_08_0600;
 }
 
 void Silence_internal_OAB()

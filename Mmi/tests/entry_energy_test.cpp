@@ -79,9 +79,9 @@ struct list_case {
 TEST_F(EnergyEntry, MeterListsSizeTheirPageBarFromTheMeterCount)
 {
     const list_case cases[] = {
-        {"five meters on the configuration list", 2, 1106, 5, 15, 1},
-        {"sixteen meters on the configuration list", 2, 1106, 16, 15, 2},
-        {"sixteen meters on a screen that is not the configuration list", 12, 501, 16, 16, 1},
+        {"five meters on the configuration list", 12, 501, 5, 15, 1},
+        {"sixteen meters on the configuration list", 12, 501, 16, 15, 2},
+        {"sixteen meters on a screen that is not the configuration list", 12, 503, 16, 16, 1},
         {"sixteen meters on the status menu", 12, 505, 16, 16, 1},
         {"seventeen meters on the history selection", 12, 600, 17, 16, 2},
         {"no meter", 12, 505, 0, 16, 0},

@@ -380,8 +380,8 @@ TEST_F(NodeListEntry, RescanSelectionIsTakenOnceOnArrival)
 TEST_F(NodeListEntry, RescanPromptOnlyAfterAChangedSelection)
 {
     screen_rec rescan_list{};
-    rescan_list.group = 10;
-    rescan_list.number = 13;
+    rescan_list.group = 8;
+    rescan_list.number = 509;
     screen_rec other{};
     other.group = 7;
     other.number = 114;
@@ -407,7 +407,7 @@ TEST_F(NodeListEntry, RescanPromptOnlyAfterAChangedSelection)
     EXPECT_EQ(send_rescan_msg, 0);
     ASSERT_NE(dialog_screen, nullptr);
     EXPECT_EQ(dialog_screen->group, 99);
-    EXPECT_EQ(dialog_screen->number, 118);
+    EXPECT_EQ(dialog_screen->number, 206);
     EXPECT_EQ(dialog_offset, 0);
     Close_dialog();
     previous_screen = saved;

@@ -177,24 +177,33 @@ TEST_F(ExitFunctions, HeatingSequenceEndsWithoutHeatingAndKeepsTheLinkForSetback
     page_offset = 0;
 }
 
-TEST_F(ExitFunctions, CondenserSequenceEndsWithoutACondenser)
+TEST_F(ExitFunctions, CondenserSequenceFollowsTheCondenserStyle)
 {
     cur_dim.index[DIM_RK] = 1;
+    Db_putval(0, rfcd_fan_style, 1);
+    // Target mode 1 is "Neutral Zone" (split condensers), 3 "Ramp stages". Skip_cond_fan_page
+    // keeps the static link when neither the fan nor the target test holds.
     struct Case {
-        int style;
+        const char* what;
+        void (*member)();
+        int style, target_mode;
         uint16_t link_after;
-    } cases[] = {{0, 0}};  // the pages of the other styles are not described in this build
+    } cases[] = {
+        {"no condenser: the sequence ends", Set_next_cond_cfg_page, 0, 3, 0},
+        {"water-cooled: the water-cooled condenser page", Set_next_cond_cfg_page, 3, 3, SCN_01_1055},
+        {"air-cooled on a split target: the split condensers page", Set_next_cond_cfg_page, 1, 1, SCN_01_1036},
+        {"fan page skipped, ramped target: the static link", Skip_cond_fan_page, 1, 3, 1234},
+        {"fan page skipped, split target: the neutral zone page", Skip_cond_fan_page, 1, 1, SCN_01_1047},
+    };
     for (const Case& c : cases) {
         Db_putval(c.style, rfcd_cond_style, 1);
+        Db_putval(c.target_mode, rfcd_target_mode, 1);
         screen_copy.next_page = 1234;
-        Set_next_cond_cfg_page();
-        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.style;
+        c.member();
+        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.what;
     }
-    // Skip_cond_fan_page keeps the static link when neither the fan nor the target test holds.
-    Db_putval(0, rfcd_target_mode, 1);
-    screen_copy.next_page = 1234;
-    Skip_cond_fan_page();
-    EXPECT_EQ(screen_copy.next_page, 1234);
+    Db_putval(3, rfcd_target_mode, 1);
+    Db_putval(0, rfcd_cond_style, 1);
     cur_dim.index[DIM_RK] = 0;
 }
 

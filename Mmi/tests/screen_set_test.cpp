@@ -46,7 +46,7 @@ const named_screen named_screens[] = {
     {5699, "REFR_COND_SI_ADJUST"}, {5700, "Air Cooled Cond - M.hrs"}, {5701, "Evap Cond Status"},
     {5704, "Maint Hrs - Evap cond."}, {5705, "Water cooled cond status"},
     {5707, "Evap Cond Settings -ci/co"}, {5708, "Evap cond set - Tgt"}, {5709, "Evap cond Service"},
-    {5711, "Condenser Drive Status"}, {5713, "Evap Multi CICO"}, {5716, "WCC - M.hrs"},
+    {5711, "Evap Cond VFX Status"}, {5713, "Evap Multi CICO"}, {5716, "WCC - M.hrs"},
     {5729, "Rack Overview 1"}, {5730, "Rack Overview 2"}, {5731, "Rack Overview 3"},
     {5732, "Rack Overview WCC"}, {5733, "Rack Service Menu"}, {5737, "RS_CNFG_SELECT_SCRN"},
     {5738, "RS_CNFG_MENU_SCRN"}, {5739, "Configure Rack Info"}, {5746, "RS_CNFG_ALRM_MENU"},
@@ -77,8 +77,8 @@ const named_screen named_screens[] = {
     {5957, "Cooling Service Menu"}, {5962, "Carrier Settings"}, {5963, "LITE_MENU"},
     {5964, "LITE_ZONE_LIST"}, {5965, "Light Zone Status"}, {5977, "LITE_CNFG_MENU"},
     {5981, "LITE_CNFG38_SCRN1"}, {5990, "ALRM_SCRN"}, {5991, "Alarm Config Menu"},
-    {5995, "ALRM_SCRN"}, {6003, "Network Alarm Log 2"}, {6004, "Network Alarm Log 3"},
-    {6005, "Network Alarm Log 4"}, {6028, "Alarm Log"}, {6037, "Alarm Configuration"},
+    {5995, "ALRM_SCRN"}, {6003, "Network Alarm Log"}, {6004, "Network Alarm Log"},
+    {6005, "Network Alarm Log"}, {6028, "Alarm Log"}, {6037, "Alarm Configuration"},
     {6045, "Alarm Cfg Misc 52x"}, {6052, "Alarm Configuration"}, {6055, "Authorization"},
     {6057, "Store Info"}, {6059, "SINF_OPR_HRS_SCRN"}, {6060, "SINF_HOLIDAY_SCRN"},
     {6061, "SINF_DAY_SAV_SCRN"}, {6063, "MGR_OVR_MENU"}, {6070, "UNITS_LANG_CONFIG"},
@@ -92,8 +92,8 @@ const named_screen named_screens[] = {
     {6229, "Misc SI Service"}, {6236, "Calcs (Cnfg & Status) - Detail"}, {6237, "User Screen"},
     {6241, "ENERGY_MENU_SCREEN"}, {6272, "Sched Man"}, {6276, "Local Menu Dialog"},
     {6278, "F2 Authorization Dialog"}, {6281, "F5 Select Dialog"},
-    {6282, "Rack Alarm Suspend Dialog"}, {6291, "QR7 Man Case Dialog"},
-    {6292, "QR7 Man Case Dialog"}, {6296, "Grid Edit List"}, {6297, "Grid Edit Int"},
+    {6282, "Rack Alarm Suspend Dialog"}, {6293, "QR7 Man Case Dialog"},
+    {6294, "QR7 Man Case Dialog"}, {6296, "Grid Edit List"}, {6297, "Grid Edit Int"},
     {6298, "Grid Edit String"}, {6299, "Grid Edit Float"}, {6300, "Grid Edit DynList"},
     {6301, "Grid Edit DynList"}, {6302, "Grid Edit Time"}, {6303, "Grid Edit Duration"},
     {6304, "Grid Edit OnOff"},
@@ -124,7 +124,8 @@ TEST_F(ScreenSet, EveryNamedScreenIsRegisteredWithItsTitle)
 
 TEST_F(ScreenSet, GroupNinetyNineHoldsTheDialogs)
 {
-    for (uint16_t id : {6276, 6278, 6281, 6282, 6291, 6292, 6296, 6297, 6298, 6299, 6300, 6301, 6302, 6303, 6304}) {
+    for (uint16_t id : {6276, 6278, 6281, 6282, 6291, 6292, 6293, 6294, 6296, 6297, 6298, 6299, 6300, 6301,
+                        6302, 6303, 6304}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->group, DIALOG_GROUP) << id;
