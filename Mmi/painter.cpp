@@ -27,6 +27,7 @@
 #include "Mmi/message_box.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
+#include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
 #include "Mmi/status_line.h"
 #include "Mmi/value_format.h"
@@ -482,10 +483,8 @@ uint16_t Check_screen_access()
                                              SCN_08_0501, SCN_08_0506, SCN_08_0600};
     bool needs_top_level = group == 9 && ((screen->number >= 402 && screen->number <= 452) ||
                                           screen->number == 457);
-    for (uint16_t id : communication) {
-        const screen_rec* named = Get_screen_rec(id);
-        needs_top_level = needs_top_level || (named && named->group == group && named->number == screen->number);
-    }
+    for (uint16_t id : communication)
+        needs_top_level = needs_top_level || screen_number_keys[id - SCN_FIRST] == uint32_t(key);
     if (needs_top_level) return level == 0 ? 0 : MPH_Access_Denied_Improper_auth;
     if (level == 0 || level == 1) return 0;
     const int attribute = s->attribute;

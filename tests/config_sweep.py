@@ -28,8 +28,11 @@ Not swept, each for its reason:
 import csv
 import os
 import re
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # nothing is written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import headless_run  # noqa: E402
 
 # Written by every start whatever the image held: the finish of the database start-up, the
 # formula conversion, the clock's daylight-saving flag, the connections of the user interface,
@@ -101,21 +104,7 @@ def commands(r):
 
 
 def run(win38, data_dir, script, name):
-    path = os.path.join(data_dir, name)
-    with open(path, 'w') as f:
-        f.write('\n'.join(script) + '\n')
-    env = dict(os.environ, WIN38_HEADLESS='1', WIN38_CLOCK=CLOCK, WIN38_SCRIPT=path,
-               WIN38_INI=os.path.join(data_dir, 'config', 'QRA47.INI'),
-               XDG_CONFIG_HOME=os.path.join(data_dir, 'config'),
-               XDG_RUNTIME_DIR=os.path.join(data_dir, 'runtime'))
-    p = subprocess.run([win38], cwd=data_dir, env=env, stdout=subprocess.PIPE,
-                       stderr=subprocess.STDOUT, timeout=600)
-    out = p.stdout.decode('utf-8', 'replace')
-    with open(path + '.log', 'w') as f:
-        f.write(out)
-    if p.returncode != 0:
-        sys.exit(f'FAIL: {name} ended with {p.returncode}; see {path}.log')
-    return out
+    return headless_run.run(win38, data_dir, CLOCK, script, name)
 
 
 READ = re.compile(r'^\S+\s+(GE[TI]\w*|GEFV|GEIV)\(([^)]*)\) = (.*)$')

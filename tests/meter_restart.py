@@ -18,8 +18,11 @@ input's counter starts again from 0. Worked by hand, in tenths of kWh:
 
 import os
 import re
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # nothing is written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import headless_run  # noqa: E402
 
 # A fresh database: choosing the pulse kind allocates the meter's input (analog point 1), 65535
 # allocates its node (node slot 1); the input is then addressed (board 3, point 6). The first
@@ -46,22 +49,6 @@ READS = [
 NAMES = ['hourly', 'daily', 'peak', 'peak time', 'last count']
 
 
-def run(win38, data_dir, clock, script, name):
-    path = os.path.join(data_dir, name)
-    with open(path, 'w') as f:
-        f.write('\n'.join(script) + '\n')
-    env = dict(os.environ, WIN38_HEADLESS='1', WIN38_CLOCK=clock, WIN38_SCRIPT=path,
-               WIN38_INI=os.path.join(data_dir, 'config', 'QRA47.INI'),
-               XDG_CONFIG_HOME=os.path.join(data_dir, 'config'),
-               XDG_RUNTIME_DIR=os.path.join(data_dir, 'runtime'))
-    p = subprocess.run([win38], cwd=data_dir, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                       timeout=600)
-    out = p.stdout.decode('utf-8', 'replace')
-    with open(path + '.log', 'w') as f:
-        f.write(out)
-    if p.returncode != 0:
-        sys.exit(f'FAIL: {name} ended with {p.returncode}; see {path}.log')
-    return out
 
 
 VALUE = re.compile(r'^\S+\s+GE\w*\(([^)]*)\) = (\S+)')
@@ -91,7 +78,7 @@ def main():
             failures.append(f'{what}: {got}, {want} expected')
 
     # 08:58: set up; the first two runs of the meter job take the counter as it is (0).
-    first = run(win38, data_dir, 'virtual@2026-12-14T08:58:00',
+    first = headless_run.run(win38, data_dir, 'virtual@2026-12-14T08:58:00',
                 ['advance 2'] + SETUP + [COUNT.format(0), 'advance 60', COUNT.format(10), 'advance 90'] + READS +
                 [COUNT.format(15), 'advance 60'] + READS + ['command SAVERAM', 'quit'],
                 'meter_1.txt')
@@ -116,7 +103,7 @@ def main():
 
     # 10:01, a new start: the counter begins at 0 again; the first run of the meter takes the
     # 10:00 reading.
-    second = run(win38, data_dir, 'virtual@2026-12-14T10:01:00',
+    second = headless_run.run(win38, data_dir, 'virtual@2026-12-14T10:01:00',
                  ['advance 2', 'command STARTB', COUNT.format(0), 'advance 60',
                   'command GETVAL 2193 1', 'advance 560'] + READS + ['quit'],
                  'meter_2.txt')

@@ -1,0 +1,26 @@
+"""One headless run of the program in a data folder with a script, for the tests that start it
+more than once in the same folder (a restart is a real second start)."""
+import os
+import subprocess
+import sys
+
+
+def run(win38, data_dir, clock, script, name):
+    """Writes the script lines to data_dir/name, runs the program on it with the virtual clock
+    and its own settings and link folders under data_dir, keeps the output beside the script
+    (name.log) and returns it; a run that fails ends the test with its log named."""
+    path = os.path.join(data_dir, name)
+    with open(path, 'w') as f:
+        f.write('\n'.join(script) + '\n')
+    env = dict(os.environ, WIN38_HEADLESS='1', WIN38_CLOCK=clock, WIN38_SCRIPT=path,
+               WIN38_INI=os.path.join(data_dir, 'config', 'QRA47.INI'),
+               XDG_CONFIG_HOME=os.path.join(data_dir, 'config'),
+               XDG_RUNTIME_DIR=os.path.join(data_dir, 'runtime'))
+    p = subprocess.run([win38], cwd=data_dir, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       timeout=600)
+    out = p.stdout.decode('utf-8', 'replace')
+    with open(path + '.log', 'w') as f:
+        f.write(out)
+    if p.returncode != 0:
+        sys.exit(f'FAIL: {name} ended with {p.returncode}; see {path}.log')
+    return out
