@@ -11,7 +11,6 @@
 
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
-#include "kernel/phrase_text.h"
 #include "kernel/shell.h"
 #include "platform/files.h"
 
@@ -456,25 +455,4 @@ bool Format_conversions_ok(const char* fmt, const char* kinds, int max_conversio
         if (++conversions > max_conversions) return false;
     }
     return true;
-}
-
-void Phrase_text_with(char* out, size_t size, const char* phrase_text, const char* text)
-{
-    if (size == 0) return;
-    out[0] = 0;
-    if (!phrase_text) return;
-    if (!text) text = "";
-    const char* at = std::strstr(phrase_text, "%s");
-    size_t n = 0;
-    auto put = [&](const char* s, size_t len) {
-        while (len-- > 0 && n + 1 < size) out[n++] = *s++;
-    };
-    if (!at) {
-        put(phrase_text, std::strlen(phrase_text));
-    } else {
-        put(phrase_text, size_t(at - phrase_text));
-        put(text, std::strlen(text));
-        put(at + 2, std::strlen(at + 2));
-    }
-    out[n] = 0;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Database/board_points.h"
+#include "Database/converters.h"
 #include "Database/db_access.h"
 #include "Database/dim_index.h"
 #include "Database/engine_types.h"
@@ -126,9 +127,6 @@ long Convert_tenths(long tenths, int unit_kind)
     if (unit_kind == 15 || unit_kind == 16) return Degfd_int_to_degcd(x);
     return x;
 }
-
-// Tenths to whole units, halves away from zero.
-long Whole_of_tenths(long tenths) { return tenths >= 0 ? (tenths + 5) / 10 : (tenths - 5) / 10; }
 
 const dyn_list_rec* Value_list(const device_slot& s, int list, bool user)
 {
@@ -413,8 +411,8 @@ void Show_generic_limits(int slot, int e)
     long lo = s->par_min[e], hi = s->par_max[e];
     if (t == 'B' || Is_integer_letter(t)) {
         if (t != 'B' && s->par_list[e] == 0) {
-            lo = Whole_of_tenths(Convert_tenths(lo * 10, s->par_units[e]));
-            hi = Whole_of_tenths(Convert_tenths(hi * 10, s->par_units[e]));
+            lo = long(Db_round_tenths(Convert_tenths(lo * 10, s->par_units[e])));
+            hi = long(Db_round_tenths(Convert_tenths(hi * 10, s->par_units[e])));
         }
         std::snprintf(text, sizeof text, "%s:%ld%s  %s:%ld%s", Get_phrase(FPH_Min), lo, unit, Get_phrase(FPH_Max), hi,
                       unit);
