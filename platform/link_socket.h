@@ -110,8 +110,10 @@ int Link_accept(int listen_fd, std::string& reason);
 // Whether the peer of a connected Unix socket runs under this process's user id.
 bool Link_peer_is_same_user(int fd);
 
-// Writes the whole buffer, waiting at most timeout_ms for room; false on failure.
-bool Link_write_all(int fd, const uint8_t* bytes, size_t n, int timeout_ms = 1000);
+// Writes the whole buffer, waiting at most timeout_ms for room; false on failure. The hub reads
+// every instance at once, but on a busy machine it may not be scheduled for a while: a second
+// lost frames there, so the wait is five.
+bool Link_write_all(int fd, const uint8_t* bytes, size_t n, int timeout_ms = 5000);
 // Writes what the peer takes now, never waiting: the count written (0 when there is no room),
 // -1 when the stream failed.
 long Link_write_some(int fd, const uint8_t* bytes, size_t n);
