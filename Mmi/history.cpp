@@ -233,8 +233,8 @@ int32_t History_back(int32_t n)
             scr_depth = 2;
             Make_current(SCN_00_0007);
             break;
-        case SCN_01_1217:
-        case SCN_02_1099:
+        case SCN_02_0001:
+        case SCN_03_0109:
         case SCN_02_1163:
         case SCN_11_0321:
         case SCN_01_0280:
@@ -352,7 +352,7 @@ void Select_start_screen()
         refresh_mode = REFRESH_REBUILD;
         return;
     }
-    static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_01_1217, SCN_02_1099,
+    static constexpr uint16_t by_value[] = {HOME_SCREEN_ID, SCN_02_0001, SCN_03_0109,
                                             SCN_07_0109, SCN_01_0201, SCN_04_1000,
                                             SCN_11_0321};
     const int32_t v = Db_getval(syst_main_screen);

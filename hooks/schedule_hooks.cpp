@@ -18,6 +18,7 @@
 #include "history/ldp_config.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
+#include "ids/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/ui_effects.h"
 #include "lighting/lite_task.h"
@@ -403,7 +404,8 @@ int Lite_timed_on_count_hook(param_change_ctx* ctx)
 int Lite_timed_on_stop_hook(param_change_ctx* ctx)
 {
     if (Hook_changed(ctx) && Hook_new(ctx) == 0)
-        Refresh_if_shown_numbered(REFRESH_CLEAR, {{3, 101}, {3, 102}, {3, 105}, {3, 109}});
+        Refresh_if_shown(REFRESH_CLEAR, {SCN_LIGHTING_ZONE_OUTPUTS, SCN_LIGHT_ZONE_STATUS, SCN_LIGHT_ZONE_OVERRIDE,
+                                         SCN_LITE_ZONE_LIST});
     return 0;
 }
 

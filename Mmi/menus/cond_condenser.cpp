@@ -367,7 +367,7 @@ uint8_t Number_of_condensers()
 {
     const uint16_t shown = Cond_shown_screen();
     int32_t n = 0;
-    if (shown == SCN_02_0703 || shown == SCN_01_1249) {
+    if (shown == SCN_02_0703 || shown == SCN_02_0704) {
         // Any other setting means the unit has no condenser fans.
         const int32_t fans = Cond_value(hvac_num_cond_fans);
         n = fans == 1 ? 6 : fans == 2 ? 8 : 0;

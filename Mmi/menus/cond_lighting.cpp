@@ -52,7 +52,7 @@ uint8_t Lite_zone_type()
     if (!Own_zone()) {
         const uint16_t shown = Cond_shown_screen();
         if (shown == SCN_02_1116) Cond_relabel(FPH_Num_of_control_points);
-        else if (shown == SCN_02_1100) Cond_relabel(FPH_Control_Points);
+        else if (shown == SCN_03_0102) Cond_relabel(FPH_Control_Points);
     }
     return 1;
 }

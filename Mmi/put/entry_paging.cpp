@@ -305,9 +305,9 @@ void Init_02_1038()
     if (!RTC_show_num_sched_on_02_1038()) return;
     screen_copy.next_page = before;
     if (At_sel(hvdm_num_of_scheds) != 0)
-        Link_to(2, 1013);
+        screen_copy.next_page = SCN_DAMPER_SCHEDULES;
     else if (At_sel(hvdm_cntl_mthd) == 3 || At_sel(hvdm_co2_override) != 0 || RTC_damper_night_mode_allowed())
-        Link_to(2, 1045);
+        screen_copy.next_page = SCN_DAMPER;
     else
         screen_copy.next_page = 0;
 }
@@ -315,7 +315,7 @@ void Init_02_1038()
 void Init_02_1045()
 {
     if (At_sel(hvdm_num_of_scheds) != 0)
-        Link_to(2, 1013);
+        screen_copy.next_page = SCN_DAMPER_SCHEDULES;
     else
         screen_copy.next_page = 0;
 }

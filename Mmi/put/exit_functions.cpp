@@ -48,7 +48,7 @@ constexpr uint8_t STORE_OPTION = 2;
 
 // Screen keys (group x 10000 + number) of pages chosen here that the screen table does not
 // hold: Find_screen finds none of them, so these choices leave the next page alone.
-constexpr int HEAT_PAGE_2 = 21017, HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
+constexpr int HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
 constexpr int COND_AVG_PAGE = 11021, COND_AIR_2_PAGE = 11033, COND_PAGE = 11034;
 
 // The id of a screen this build describes, else 0.
@@ -96,7 +96,7 @@ void Clear_page_num() { page_num = 0; }
 void Setup_heat_cfg_pg_2()
 {
     if (Cond_value(hvac_cntl_mthd) == HVAC_METHOD_SETBACK) {
-        if (Cond_value(hvht_nsetbk_num_of_scheds) != 0) Next_page_to(HEAT_PAGE_2);
+        if (Cond_value(hvht_nsetbk_num_of_scheds) != 0) Next_page_is(SCN_HVAC_HEATING_CONFIG_2);
     } else if (Have_any_heating()) {
         const int32_t aux = Cond_value(hvht_aux_type);
         Next_page_to(aux == 2 || aux == 3 ? HEAT_PAGE_2B : HEAT_PAGE);

@@ -253,7 +253,7 @@ TEST_F(ConditionContract, FanLinesOfCondenserStatusScreens)
         uint16_t screen;
         int ah_fans;
         uint16_t last_line;
-    } cases[] = {{0, 0, 3}, {SCN_02_0703, 1, 6}, {SCN_01_1249, 2, 8}, {SCN_02_0703, 0, 0}};
+    } cases[] = {{0, 0, 3}, {SCN_02_0703, 1, 6}, {SCN_02_0704, 2, 8}, {SCN_02_0703, 0, 0}};
     for (const auto& c : cases) {
         current_screen = c.screen ? Get_screen_rec(c.screen) : nullptr;
         Apply({{hvac_num_cond_fans, c.ah_fans}});
@@ -287,7 +287,7 @@ TEST_F(ConditionContract, ZoneTypeRelabelsItsLine)
         uint16_t screen;
         int zone_type;
         uint16_t phrase;
-    } cases[] = {{SCN_02_1116, 0, 2043}, {SCN_02_1100, 2, 614}, {SCN_02_1100, 1, 100}, {SCN_01_0307, 0, 100}};
+    } cases[] = {{SCN_02_1116, 0, 2043}, {SCN_03_0102, 2, 614}, {SCN_03_0102, 1, 100}, {SCN_01_0307, 0, 100}};
     for (const auto& c : cases) {
         Show(c.screen);
         Apply({{lite_zone_type, c.zone_type}});

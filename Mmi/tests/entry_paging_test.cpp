@@ -170,6 +170,24 @@ TEST_F(EntryPaging, LinksCutByTheConfiguration)
     }
 }
 
+// A scheduled damper whose unit has three auxiliary heat stages (no night mode) shows its
+// schedule count on the rooftop page; both damper pages lead on to the schedules while there
+// are any, and end the sequence without them.
+TEST_F(EntryPaging, DamperPagesLeadToTheScheduleListWhileThereAreSchedules)
+{
+    Put(1, hvdm_damper_enabled);
+    Put(1, hvdm_cntl_mthd);
+    Put(3, hvht_num_of_aux_heat_stages);
+    for (void (*member)() : {Init_02_1038, Init_02_1045}) {
+        for (int32_t n : {0, 1, 12}) {
+            Put(n, hvdm_num_of_scheds);
+            screen_copy.next_page = SCN_00_0001;
+            member();
+            EXPECT_EQ(screen_copy.next_page, n != 0 ? SCN_DAMPER_SCHEDULES : 0) << n;
+        }
+    }
+}
+
 TEST_F(EntryPaging, RelativeSchedulesShowDurations)
 {
     // Air handler 1: schedule 1 standard, schedule 2 relative.
