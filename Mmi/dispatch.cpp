@@ -230,6 +230,10 @@ void Function_key()
         Stop_mmi_timer(mmi_timer_close_dlg_id);
         if (!Is_dialog(SCN_99_0002)) {
             Overlay_dialog(Get_screen_rec(SCN_99_0002), -1);
+            // A login asked for by a refused change keeps telling why: the dialog's complete
+            // rebuild clears the message line, so the reason is shown again once it stands.
+            if (need_auth)
+                Set_deferred_msg(Get_phrase(MPH_Access_Denied_Improper_auth));
         } else if (prev_dialog_screen && prev_dialog_screen != dialog_screen &&
                    Screen_id_of(prev_dialog_screen) != SCN_99_0000) {
             Set_dialog(prev_dialog_screen, prev_dialog_offset);
@@ -345,6 +349,7 @@ void Other_key(uint8_t key)
                 End_edit_field();
                 Move_cursor(key);
             } else if (key != KEY_SHIFT && screen_access_result == MPH_Access_Denied_Improper_auth) {
+                need_auth = 1;
                 key_pressed = KEY_F2;
                 Function_key();
             }

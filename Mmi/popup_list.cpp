@@ -793,8 +793,8 @@ constexpr sensor_source sensor_sources[] = {
     {hvac_calc_dept_use_humi_sens, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
     {rfct_humi_calc_method, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
     {rfct_dept_sensor_to_use, KIND_DEWPOINT, hvac_num_dept_sensors, glob_dewpoint_sensor, 0},
-    {rfct_temp_cntl_method, KIND_TEMP, 0, rfct_case_temp, 0},
-    {rfct_defr_term_method, KIND_TEMP, 0, rfct_defr_term, 0},
+    {rfct_temp_cntl_method, KIND_TEMP, rfct_num_of_sensors_per_circ, rfct_case_temp, 0},
+    {rfct_defr_term_method, KIND_TEMP, rfct_num_of_sensors_per_circ, rfct_defr_term, 0},
     {lite_control_sensor, KIND_PLAIN, lite_num_photocells, 0, 0},
     {rfct_leak_monitor, KIND_PLAIN, glob_leak_number_of_detectors, 0, glob_leak_name},
 };
@@ -868,11 +868,29 @@ int Sensor_count(const sensor_source* src)
     int n = limit;
     if (src->count_pnum != 0) {
         const int pidx = Db_pidx(src->count_pnum);
-        n = pidx >= 0 && pdef[pidx].dim_count > 0 ? Source_element(src->count_pnum, cur_dim.index[pdef[pidx].dim_ids[0]])
-                                                  : Db_getval(src->count_pnum);
+        // The count of the control the cursor is on: its element at the current indexes.
+        n = pidx >= 0 && pdef[pidx].dim_count > 0
+                ? Source_element(src->count_pnum, cur_dim.index[pdef[pidx].dim_ids[pdef[pidx].dim_count - 1]])
+                : Db_getval(src->count_pnum);
     }
     if (n > limit) n = limit;
     return n < 0 ? 0 : n;
+}
+
+// Termination input k of the current circuit, as its termination type reads it: the on/off
+// inputs of an input termination, the defrost sensors of a sensor termination, else the case
+// sensors.
+void Term_input_text(int k, char* out)
+{
+    constexpr int TERM_DEFROST_SENSOR = 0, TERM_ON_OFF_INPUT = 2;
+    const int type = int(Source_element(rfct_defr_term_type, cur_dim.index[DIM_CT] > 0 ? cur_dim.index[DIM_CT] : 1));
+    if (type == TERM_ON_OFF_INPUT) {
+        char name[24] = {};
+        Db_gets(name, digi_name, BPINDEX, int(Source_element(rfct_defr_term, k)));
+        Copy_cut(out, name, POPUP_TEXT_MAX);
+        return;
+    }
+    Sensor_name_text(Source_element(type == TERM_DEFROST_SENSOR ? rfct_anlg_defr_term : rfct_case_temp, k), out);
 }
 
 void Sensor_row_text(int position, char* out)
@@ -887,6 +905,8 @@ void Sensor_row_text(int position, char* out)
         char name[24] = {};
         Db_gets(name, s.src->name_pnum, k);
         Copy_cut(out, name, POPUP_TEXT_MAX);
+    } else if (s.src && s.src->method == rfct_defr_term_method) {
+        Term_input_text(k, out);
     } else if (s.src && s.src->sensor_pnum) {
         Sensor_name_text(Source_element(s.src->sensor_pnum, k), out);
     } else {

@@ -152,8 +152,46 @@ TEST(ChoiceSettings, DisplayFormatsAndStatusViewByName)
     Expect_span(rows);
 }
 
+TEST(ChoiceSettings, NodeFilterAndFanTypeByName)
+{
+    const std::vector<named_value> rows = {
+        {syst_node_stat_display, 0, "All"},          {syst_node_stat_display, 1, "Online"},
+        {syst_node_stat_display, 2, "Offline"},      {syst_node_stat_display, 3, "QR7-CM"},
+        {syst_node_stat_display, 4, "Controller"},   {syst_node_stat_display, 5, "Calculations"},
+        {syst_node_stat_display, 6, "OI8 Boards"},   {syst_node_stat_display, 9, "VO2 Boards"},
+        {syst_node_stat_display, 10, "QRC 52x"},     {syst_node_stat_display, 14, "VFX"},
+        {syst_node_stat_display, 16, "NA"},          {syst_node_stat_display, 19, "JQV"},
+        {syst_node_stat_display, 21, "Carrier"},     {syst_node_stat_display, 22, "Generic"},
+        {hvfn_fan_type, 0, "Single Speed"},          {hvfn_fan_type, 1, "2-Speed"},
+        {hvfn_fan_type, 2, "Variable Speed"},        {hvfn_fan_type, 3, "VFX Drive"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+// Every on/off setting reads No and Yes, from its lowest value to its highest.
+TEST(ChoiceSettings, SwitchesReadNoAndYes)
+{
+    const std::vector<named_value> rows = {
+        {refr_pack_enable, 0, "No"},               {refr_pack_enable, 1, "Yes"},
+        {rfct_defr_auto_sched_enable, 0, "No"},    {rfct_defr_auto_sched_enable, 1, "Yes"},
+        {rfct_box_door_enable, 0, "No"},           {rfct_box_door_enable, 1, "Yes"},
+        {rfcp_oil_mntr_enabl, 0, "No"},            {rfcp_oil_mntr_enabl, 1, "Yes"},
+        {hvfn_lockout_enable, 0, "No"},            {hvfn_lockout_enable, 1, "Yes"},
+        {lite_dimmer_enable, 0, "No"},             {lite_dimmer_enable, 1, "Yes"},
+        {acfg_annunciator_enable, 0, "No"},        {acfg_annunciator_enable, 1, "Yes"},
+        {movr_all_zones_enable, 0, "No"},          {movr_all_zones_enable, 1, "Yes"},
+        {rfcd_auto_rotate, 0, "No"},               {rfcd_auto_rotate, 1, "Yes"},
+        {rfcd_wcc_ctrl_cooling_tower, 0, "No"},    {rfcd_wcc_ctrl_cooling_tower, 1, "Yes"},
+        {rfcd_evap_freeze_protect, 0, "No"},       {rfcd_evap_freeze_protect, 1, "Yes"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
 // Settings whose stored form stays a plain number carry their list on the line instead: the
-// defrost termination sensor of a case controller and the clean input of a circuit.
+// defrost termination sensor of a case controller, the clean input of a circuit and the access
+// level of a connection.
 TEST(ChoiceSettings, LineListsOfPlainSettings)
 {
     const struct {
@@ -165,15 +203,21 @@ TEST(ChoiceSettings, LineListsOfPlainSettings)
         {LIS_52X_TERM_SENSOR, 2, "Case"},      {LIS_52X_TERM_SENSOR, 3, "Defrost"},
         {LIS_NO_YES_EXISTING, 0, "No"},        {LIS_NO_YES_EXISTING, 1, "Yes"},
         {LIS_NO_YES_EXISTING, 2, "Existing"},
+        {LIS_AUTH_LEVEL, 0, "Supervisor"},     {LIS_AUTH_LEVEL, 1, "Complete Sys."},
+        {LIS_AUTH_LEVEL, 2, "Refrig All"},     {LIS_AUTH_LEVEL, 5, "HVAC Set"},
+        {LIS_AUTH_LEVEL, 6, "Alarms"},         {LIS_AUTH_LEVEL, 7, "View Only"},
     };
     for (const auto& r : rows)
         EXPECT_STREQ(Get_list_text_lang(r.list, r.value, 0), r.words) << r.list << " = " << r.value;
     EXPECT_EQ(Get_list_rec(LIS_52X_TERM_SENSOR)->count, 4);
     EXPECT_EQ(Get_list_rec(LIS_NO_YES_EXISTING)->count, 3);
+    EXPECT_EQ(Get_list_rec(LIS_AUTH_LEVEL)->count, 8);
 }
 
 // A line that shows a setting as a number (whole number or fraction) while the setting has
-// words for its values would show the user a bare code: every such line is a list line. Left
+// words for its values would show the user a bare code: every such line is a list line. The
+// settings named by a member or a list on their line count too: the temperature control and
+// defrost termination methods (their sensor lists) and the access level. Left
 // out: the compressor lines of Rack Status, whose member adds 2 to an overridden input's state
 // (a value the off/on list does not hold), and the status of Light Zone Override, whose member
 // is being reworked with its screen.
@@ -182,6 +226,7 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
     // The digital-state lines show a relay's state plus 2 while it is overridden, a number of
     // their own that the relay's words do not name.
     const std::set<std::string> left_out = {"2-1101.2"};
+    const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level};
     Build_moi_names();
     Register_compiled_screens();
     static screen_field fields[SCREEN_FIELD_MAX];
@@ -197,7 +242,8 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
                 std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i);
             const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
                                        gef_table[f.gef - FIRST_GEF] == Get_digital_state;
-            if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && Db_choice_list_id(f.pnum, 0) != 0 &&
+            const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
+            if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named &&
                 left_out.count(line) == 0 && !digital_state)
                 numbers.push_back(line + " p=" + std::to_string(f.pnum));
         }
