@@ -15,20 +15,12 @@
 #include "Mmi/wexo_link.h"
 #include "network/network.h"
 #include "Mmi/moi.h"
+#include "hooks/hooks.h"
 #include "flash/file_layer.h"
 #include "flash/line_reader.h"
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
 #include "text/phrases.h"
-
-uint32_t Store_text_update_time()
-{
-    char path[DB_PATH_SIZE + 16];
-    Text_update_path(path, text_update_number);
-    const uint32_t t = path[0] ? File_mtime(path) : 0;
-    Gl_putval(int32_t(t), syst_uconn_vals, int(this_uconn), 3);
-    return t;
-}
 
 // ---- Format guard -----------------------------------------------------------------------
 
