@@ -14,6 +14,7 @@
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "Mmi/wexo_link.h"
 #include "kernel/message.h"
 
 namespace {
@@ -76,4 +77,5 @@ const ui_effects_table ui_effects = {
     .end_edit = End_edit_field,
     .reread_node_data = Reread_node_data,
     .pending_dialog_reported = Pending_dialog_reported,
+    .send_phrases_to_editor = SendPhraseTablesToWexo,
 };

@@ -1,8 +1,9 @@
 // What the parts below the user interface may cause on it: redraw the screen shown, write the
 // message line, open a message box, note an action in the audit trail, reopen the dialog that
-// a unit reports. The database hooks, the links, the history and the control reach the display
-// only through this table, so they never include the user interface. The user interface
-// supplies it (Mmi/ui_effects.cpp), as it supplies the start's (kernel/start_ui.h).
+// a unit reports, pass reloaded phrases to the screen editor. The database hooks, the links,
+// the history, the control and the phrase-file reader reach the display only through this
+// table, so they never include the user interface's engine. The user interface supplies it
+// (Mmi/ui_effects.cpp), as it supplies the start's (kernel/start_ui.h).
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,9 @@ struct ui_effects_table {
     // function asked for and waits for, that dialog opens again at the next redraw. Returns
     // whether it was.
     bool (*pending_dialog_reported)(int32_t key);
+    // The phrase table was reloaded: the field-reference editor, when it runs, receives the
+    // phrase pool and table anew.
+    void (*send_phrases_to_editor)();
 };
 
 extern const ui_effects_table ui_effects;
