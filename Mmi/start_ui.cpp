@@ -4,6 +4,7 @@
 
 #include "Mmi/audit.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/phrase_files.h"
