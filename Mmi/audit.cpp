@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "Database/db_access.h"
-#include "Database/defaults.h"
 #include "Database/formats.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
@@ -595,14 +594,3 @@ uint16_t Audit_last_action() { return last_action_phrase; }
 char audit_alt_name[AUDIT_LINE_SIZE];
 int32_t audit_alt_fx = 0;
 int32_t audit_alt_pnum = 0;
-
-void Clear_audit_trail()
-{
-    uint8_t enabled[AUDIT_LANGS];
-    for (int l = 0; l < AUDIT_LANGS; ++l)
-        enabled[l] = uint8_t(Db_getval(audt_lang_enabl, l + 1));
-    Db_default_prefix("audu_");
-    Db_default_prefix("audt_");
-    for (int l = 0; l < AUDIT_LANGS; ++l)
-        Db_putval(enabled[l], audt_lang_enabl, l + 1);
-}

@@ -53,8 +53,6 @@ uint8_t last_test_key = 0;
 constexpr uint16_t PNUM_INTERNET_APPLY = 5661;
 constexpr uint16_t VIF_AUDIT_BLOT = 4196;
 constexpr int WEXO_LANGUAGE_CODE = 121;
-constexpr int LCD_ROWS = 24;
-constexpr int LCD_COLS = 40;
 
 template <typename F>
 F Member(const F* table, mmi_object_id first, mmi_object_id count, mmi_object_id id)

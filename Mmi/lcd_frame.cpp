@@ -14,8 +14,6 @@
 
 #include "Mmi/fonts.h"
 #include "Mmi/icons.h"
-#include "Mmi/painter.h"
-#include "Mmi/screens.h"
 #include "text/lcd_charset.h"
 #include "kernel/shell.h"
 
@@ -27,6 +25,8 @@ const int8_t lcd_screen_row_offsets[LCD_ROWS] = {0,  1,  0,  -1, -1, -1, -1, -1,
                                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 int bAmxStyle = 1;
+
+uint8_t text_artwork = 0;
 
 lcd_output_rec lcd_output = {.type = LCDTYPE_UNSET};
 bool lcd_full_refresh = true;
@@ -566,7 +566,7 @@ void Write_cells(int col, int row, const char* text, int count, int attr)
     lcd_frame& f = *cur_lcd_frame;
     lcd_cell* cells = f.cells[row];
     const uint8_t first_attr_before = cells[col].attr;
-    const bool framed = text_artwork == 4 && count > 2 && (attr == 1 || attr == 18) && row <= 22;
+    const bool framed = text_artwork == ARTWORK_BOX_ROUND && count > 2 && (attr == 1 || attr == 18) && row <= 22;
     // Nothing would change: the device-styled frame is left as it is. (The desktop graphics
     // draw every write at once, over whatever was drawn there since.)
     if (bAmxStyle && !framed && Cells_show(f, col, row, reinterpret_cast<const uint8_t*>(text), count, attr))
@@ -774,11 +774,10 @@ void Draw_swatches()
 
 }  // namespace
 
-void Refresh_lcd()
+void Refresh_lcd_frame(bool swatches)
 {
     const lcd_frame& f = *cur_lcd_frame;
-    const bool keypad_test = Keypad_test_screen_current();
-    if (swatches_shown && !keypad_test) {
+    if (swatches_shown && !swatches) {
         swatches_shown = false;
         lcd_full_refresh = true;
     }
@@ -815,5 +814,5 @@ void Refresh_lcd()
         lcd_dirty[i] = false;
         if (lcd_output.image && Set_refresh_position(i % LCD_COLS, i / LCD_COLS)) Render_cell(lcd_output);
     }
-    if (keypad_test) Draw_swatches();
+    if (swatches) Draw_swatches();
 }

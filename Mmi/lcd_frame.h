@@ -4,11 +4,12 @@
 // logical colours (1-15, 0 = no pixel). Everything the user interface shows is written into the
 // current frame (`cur_lcd_frame`). In the device-styled display (`bAmxStyle` set) the drawing
 // calls change only the frame; before each paint of the LCD window the shell calls
-// `Refresh_lcd`, which compares the frame with a shadow of what was last rendered and renders
-// only the cells that changed into the device image, in one of three formats (S1: 1 bit a
-// pixel, S4: 4 bits, L8: one byte a pixel at double size). In the desktop graphics every text
-// and fill also goes at once to the shell's drawing services (kernel/shell.h), keeping the
-// cells of the frame up to date; the pixel layer is not used there.
+// `Refresh_lcd` (lcd_refresh.h), which compares the frame with a shadow of what was last
+// rendered and renders only the cells that changed into the device image, in one of three
+// formats (S1: 1 bit a pixel, S4: 4 bits, L8: one byte a pixel at double size). In the desktop
+// graphics every text and fill also goes at once to the shell's drawing services
+// (kernel/shell.h), keeping the cells of the frame up to date; the pixel layer is not used
+// there.
 //
 // Colours: a cell's attribute (0-31, bit 7 = framed icon) chooses its background and
 // foreground per format; lines and frames take the logical colours of `attr_pattern`.
@@ -142,6 +143,23 @@ bool Setup_lcd_output(uint8_t type, uint8_t* image);
 
 // ---- Cell writers ----
 
+// What the painter draws for the field just served (set by get functions); Write_cells frames
+// the text of a round box in the device-styled display.
+enum : uint8_t {
+    ARTWORK_TEXT = 0,
+    ARTWORK_UNDERLINE = 1,
+    ARTWORK_LINES = 2,
+    ARTWORK_BOX = 3,
+    ARTWORK_BOX_ROUND = 4,
+    ARTWORK_BAR_GRAPH = 5,
+    ARTWORK_SCHED_BAR = 6,
+    ARTWORK_GRID = 7,
+    ARTWORK_PAGE_BAR = 8,
+    ARTWORK_KEYPAD_TEST = 9,
+};
+
+extern uint8_t text_artwork;
+
 // Writes count bytes of LCD text (one- and two-byte characters, no terminator needed) into
 // row from col on, all in attr; clipped at column 39. A position outside the grid or a count
 // of 0 or less does nothing. A two-byte character cut by the range's ends is blanked; a lead
@@ -156,8 +174,10 @@ void Fill_cells(int col, int row, int width, int height, int attr);
 // ---- Refresh ----
 
 // Renders every cell of the current frame that changed since the last refresh into the
-// device image (device-styled display; the shell calls it before painting the LCD window).
-void Refresh_lcd();
+// device image (device-styled display). With swatches the keypad test's colour swatches are
+// drawn over the image; the first refresh without them after one with them renders every
+// cell. The shell's refresh before painting the LCD window is Refresh_lcd (lcd_refresh.h).
+void Refresh_lcd_frame(bool swatches);
 // Names the cell that Render_cell draws next (the refresh position). Out-of-grid positions are
 // refused (false).
 bool Set_refresh_position(int col, int row);

@@ -38,7 +38,6 @@
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 
-uint8_t text_artwork = 0;
 uint8_t current_location = 0;
 char top_line_msg[TOP_LINE_SIZE] = "";
 

@@ -10,25 +10,12 @@
 
 #include <cstdint>
 
-// What the painter draws for the field just served (set by get functions).
-enum : uint8_t {
-    ARTWORK_TEXT = 0,
-    ARTWORK_UNDERLINE = 1,
-    ARTWORK_LINES = 2,
-    ARTWORK_BOX = 3,
-    ARTWORK_BOX_ROUND = 4,
-    ARTWORK_BAR_GRAPH = 5,
-    ARTWORK_SCHED_BAR = 6,
-    ARTWORK_GRID = 7,
-    ARTWORK_PAGE_BAR = 8,
-    ARTWORK_KEYPAD_TEST = 9,
-};
+#include "Mmi/lcd_frame.h"  // the artwork of the field just served (text_artwork)
 
 inline constexpr uint8_t NO_FIELD = 255;
 inline constexpr int TOP_LINE_SIZE = 41;
 inline constexpr int UNITS_TEXT_SIZE = 41;
 
-extern uint8_t text_artwork;
 // Index of the cursor field.
 extern uint8_t current_location;
 // Override of the title line (40 characters); first character 0: none.

@@ -11,24 +11,15 @@
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "Mmi/screens.h"
-#include "Mmi/wexo_link.h"
 #include "network/network.h"
 #include "Mmi/moi.h"
+#include "hooks/hooks.h"
+#include "kernel/ui_effects.h"
 #include "flash/file_layer.h"
 #include "flash/line_reader.h"
 #include "text/lcd_charset.h"
 #include "text/output_log.h"
 #include "text/phrases.h"
-
-uint32_t Store_text_update_time()
-{
-    char path[DB_PATH_SIZE + 16];
-    Text_update_path(path, text_update_number);
-    const uint32_t t = path[0] ? File_mtime(path) : 0;
-    Gl_putval(int32_t(t), syst_uconn_vals, int(this_uconn), 3);
-    return t;
-}
 
 // ---- Format guard -----------------------------------------------------------------------
 
@@ -473,7 +464,7 @@ int Reload_phrases(const char* path, int full)
     Output_printf("Number of phrases changed:\n");
     for (int lang = 0; lang < PHRASE_LANGUAGES; ++lang)
         Output_printf("  %s: %d\n", Phrase_language_tag(lang), st.changes[lang]);
-    if (sram_language < PHRASE_LANGUAGES && st.changes[sram_language]) Raise_refresh_mode(4);
+    if (sram_language < PHRASE_LANGUAGES && st.changes[sram_language]) ui_effects.raise_refresh(REFRESH_CLEAR);
     if (st.unknown_count) {
         char list[MAX_UNKNOWN_TAGS * 4 + 1] = "";
         for (int i = 0; i < st.unknown_count; ++i) {
@@ -485,6 +476,6 @@ int Reload_phrases(const char* path, int full)
     }
     if (!full)
         Gl_putval(int32_t(Store_text_update_time()), syst_uconn_vals, int(this_uconn), 4);
-    SendPhraseTablesToWexo();
+    ui_effects.send_phrases_to_editor();
     return failed;
 }

@@ -11,7 +11,3 @@
 // or its reading stopped at an error (texts stored before the error stay), 0 when it was read
 // to the end. Every message goes to the output log.
 int Reload_phrases(const char* path, int full);
-
-// The file time of the current text-update file (0 when it does not exist), also written to
-// syst_uconn_vals [this_uconn][3].
-uint32_t Store_text_update_time();

@@ -4,6 +4,7 @@
 
 #include "Mmi/audit.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/phrase_files.h"
@@ -78,5 +79,5 @@ void Reload_text_update()
 
 const start_ui_table start_ui = {
     Start_phase, Status_text, Clear_status_row, Open_box, Close_box, Box_open, Open_pause_box, Close_pause_box,
-    Start_audit_action, Clear_audit_trail, Reload_text_update,
+    Start_audit_action, Reload_text_update,
 };

@@ -14,6 +14,7 @@
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "Mmi/wexo_link.h"
 #include "kernel/message.h"
 
 namespace {
@@ -52,10 +53,29 @@ void Reread_node_data(int32_t seconds) { mmi_comm_reread_timer = seconds; }
 }  // namespace
 
 const ui_effects_table ui_effects = {
-    Shown_screen,     Is_dialog,          Is_current_screen,   Select_start_screen,
-    Raise_refresh_mode, Set_refresh,      Post_mmi_refresh,    Show_msg_line,
-    Show_phrase_msg,  Show_phrase_fmt_str, Show_phrase_fmt_int, Show_phrase_fmt_phrase,
-    Set_msg_timeout,  Message_box,        Audit_action,        Audit_drop_pending_value,
-    Audit_remote_action, Follow_list_row, Top_line,         Close_box,
-    End_edit_field,   Reread_node_data,
+    .shown_screen = Shown_screen,
+    .dialog_open = Is_dialog,
+    .showing = Is_current_screen,
+    .start_screen = Select_start_screen,
+    .raise_refresh = Raise_refresh_mode,
+    .set_refresh = Set_refresh,
+    .post_refresh = Post_mmi_refresh,
+    .message = Show_msg_line,
+    .message_phrase = Show_phrase_msg,
+    .message_phrase_text = Show_phrase_fmt_str,
+    .message_phrase_int = Show_phrase_fmt_int,
+    .message_phrase_phrase = Show_phrase_fmt_phrase,
+    .message_timeout = Set_msg_timeout,
+    .box = Message_box,
+    .box_closed_by_digit = Msgbox_close_digit_key,
+    .audit_action = Audit_action,
+    .audit_drop_pending_value = Audit_drop_pending_value,
+    .audit_remote_action = Audit_remote_action,
+    .follow_list_row = Follow_list_row,
+    .top_line = Top_line,
+    .close_box = Close_box,
+    .end_edit = End_edit_field,
+    .reread_node_data = Reread_node_data,
+    .pending_dialog_reported = Pending_dialog_reported,
+    .send_phrases_to_editor = SendPhraseTablesToWexo,
 };

@@ -9,6 +9,7 @@
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 
 namespace {
 

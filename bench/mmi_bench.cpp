@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/task.h"

@@ -4,8 +4,8 @@
 // Database/start_hooks.h.
 //
 // - The hooks of the system, communication, network, audit-trail and node-status parameters and
-//   the text command channel (system_hooks.h); the global command record run on every unit
-//   (global_command_hook.h).
+//   the text command channel, and the time of the text update that this unit reports
+//   (system_hooks.h); the global command record run on every unit (global_command_hook.h).
 // - The hooks of the I/O points and the devices around them (io_hooks.h).
 // - The small readers of a change hook's context (hook_util.h).
 #pragma once

@@ -5,27 +5,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/audit_ring.h"
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "hooks/hook_contract.h"
+#include "hooks/hook_support.h"
 #include "hooks/hook_util.h"
 #include "Database/pnum.h"
 #include "Database/point_tables.h"
-#include "Mmi/audit.h"
-#include "Mmi/message_box.h"
-#include "Mmi/msg_line.h"
-#include "Mmi/phrase_files.h"
-#include "Mmi/screens.h"
 #include "alarms/alarms.h"
+#include "flash/file_layer.h"
 #include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
 #include "kernel/start_ui.h"
 #include "kernel/system.h"
+#include "kernel/ui_effects.h"
 #include "network/network.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -56,20 +57,8 @@ constexpr int MSG_CLEAR_SECONDS = 5;
 constexpr int BRAND_FAST_UART = 7;
 constexpr int SIMPLE_COMMAND_MAX = 80;
 
-// The screen group/number is shown (by its id: the shown record may belong to a table that
-// has gone).
-bool Showing(int group, int number)
-{
-    const int id = Find_screen(group * 10000 + number);
-    return id > 0 && current_screen_id == id;
-}
-
 // The audit trail screen or the audit dialog is shown.
-bool Audit_shown()
-{
-    const int dialog = Find_screen(990002);
-    return Showing(5, 101) || (dialog > 0 && Is_dialog(uint16_t(dialog)));
-}
+bool Audit_shown() { return ui_effects.showing(5, 101) || ui_effects.dialog_open(SCN_99_0002); }
 
 int Notify_only(param_change_ctx* ctx)
 {
@@ -107,7 +96,7 @@ void Clear_audit_trail_keeping_user()
     Db_puta(date, audu_ymdhm_auth, 1);
     Db_putval(level, audu_level, 1);
     Db_putval(origin, audu_origin, 1);
-    if (Audit_shown()) Raise_refresh_mode(REFRESH_CLEAR);
+    if (Audit_shown()) ui_effects.raise_refresh(REFRESH_CLEAR);
     Write_audit_head(entry, date, level, origin);
 }
 
@@ -234,8 +223,7 @@ int Dbsy_global_mmi_refresh_hook(param_change_ctx* ctx)
 {
     int32_t code = Hook_new(ctx);
     if (code < 0) code = -code;
-    if (current_screen && current_screen->number == code % 10000 && current_screen->group == (code / 10000) % 100)
-        Raise_refresh_mode(uint8_t(code / 1000000));
+    if (ui_effects.showing(int((code / 10000) % 100), int(code % 10000))) ui_effects.raise_refresh(uint8_t(code / 1000000));
     return AOK;
 }
 
@@ -289,7 +277,7 @@ int Audt_blocks_hook(param_change_ctx* ctx)
         Db_putval(0, audt_view_bnum);
         Db_putval(0, audt_view_top);
     }
-    if (Showing(5, 201)) Raise_refresh_mode(REFRESH_CLEAR);
+    Refresh_if_shown(REFRESH_CLEAR, {SCN_AUDIT_TRAIL});
     return AOK;
 }
 
@@ -310,8 +298,9 @@ int Uwjo_legacy_iotype_hook(param_change_ctx* ctx)
         }
     }
     if (count != 0) {
-        Show_phrase_fmt_int(old_board ? MPH_Denied_Vantix_point_s_are_in_u : MPH_Denied_UWJ_point_s_are_in_use, count);
-        Set_msg_timeout(MSG_CLEAR_SECONDS);
+        ui_effects.message_phrase_int(old_board ? MPH_Denied_Vantix_point_s_are_in_u : MPH_Denied_UWJ_point_s_are_in_use,
+                                      count);
+        ui_effects.message_timeout(MSG_CLEAR_SECONDS);
         return VAL;
     }
     if (Hook_new(ctx) == 1) Db_putval(0, dbsy_bp_iotyp);
@@ -420,7 +409,7 @@ int Syst_uconn_info_hook(param_change_ctx* ctx)
 // opens again at the next redraw.
 int Syst_pending_dialog_snum_hook(param_change_ctx* ctx)
 {
-    if (Hook_changed(ctx)) Pending_dialog_reported(Hook_new(ctx));
+    if (Hook_changed(ctx)) ui_effects.pending_dialog_reported(Hook_new(ctx));
     return AOK;
 }
 
@@ -428,7 +417,7 @@ int Syst_hol_config_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
     if (Hook_new(ctx) > Hook_old(ctx))
-        Message_box(-1, Msgbox_close_digit_key, Get_phrase(MPH_Each_holiday_MUST_be_included), nullptr);
+        ui_effects.box(-1, ui_effects.box_closed_by_digit, Get_phrase(MPH_Each_holiday_MUST_be_included), nullptr);
     Notify_param_change(ctx);
     return AOK;
 }
@@ -493,8 +482,17 @@ int Syst_uconn_vals_hook(param_change_ctx* ctx)
     if (!Hook_changed(ctx)) return AOK;
     const int s = Hook_element_index(ctx, 1);
     if (s == 2 && Hook_new(ctx) == SCREEN_TEXT_UPDATE) Store_text_update_time();
-    if ((s == 1 || s == 3 || s == 4) && Showing(6, 603)) Raise_refresh_mode(REFRESH_CLEAR);
+    if (s == 1 || s == 3 || s == 4) Refresh_if_shown_numbered(REFRESH_CLEAR, {{6, 603}});
     return AOK;
+}
+
+uint32_t Store_text_update_time()
+{
+    char path[DB_PATH_SIZE + 16];
+    Text_update_path(path, text_update_number);
+    const uint32_t t = path[0] ? File_mtime(path) : 0;
+    Gl_putval(int32_t(t), syst_uconn_vals, int(this_uconn), 3);
+    return t;
 }
 
 int Syst_utc_time_zone_offset_hook(param_change_ctx* ctx) { return Notify_only(ctx); }
@@ -511,7 +509,7 @@ int Syst_qrc38_name_hook(param_change_ctx* ctx)
 
 int Syst_software_time_hook(param_change_ctx* ctx)
 {
-    if (Hook_changed(ctx) && Showing(7, 101)) Raise_refresh_mode(REFRESH_CLEAR);
+    if (Hook_changed(ctx)) Refresh_if_shown(REFRESH_CLEAR, {SCN_QRC_38_INFO});
     return AOK;
 }
 

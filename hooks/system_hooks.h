@@ -5,6 +5,8 @@
 // the units of the controller network (Notify_param_change); the others are described below.
 #pragma once
 
+#include <cstdint>
+
 #include "Database/engine_types.h"
 
 // Screen refresh request: a code group x 10000 + number (+ level x 1000000) raises the redraw
@@ -53,7 +55,12 @@ int Syst_dst_fb_time_hook(param_change_ctx* ctx);
 // Building hours per weekday: refused (6) when the day would open at or after it closes.
 int Syst_building_hours_open_hook(param_change_ctx* ctx);
 int Syst_building_hours_closed_hook(param_change_ctx* ctx);
+// Connection values: a text-update code in this unit's second value stores the time of the
+// text update (Store_text_update_time); the screen of the values redraws.
 int Syst_uconn_vals_hook(param_change_ctx* ctx);
+// The file time of the current text-update file (0 when it does not exist), also written to
+// syst_uconn_vals [this_uconn][3].
+uint32_t Store_text_update_time();
 int Syst_utc_time_zone_offset_hook(param_change_ctx* ctx);
 int Syst_qrc38_name_hook(param_change_ctx* ctx);
 int Syst_software_time_hook(param_change_ctx* ctx);

@@ -1,9 +1,8 @@
 // What the start of the controller needs of the user interface: the status line the kernel's
 // start-up writes, the boot message boxes of the database start (shown, answered by a key,
-// closed), the audit entry of the start's outcome, and the two commands of the database that
-// act on the user interface (clear the audit trail, load the text update). The user interface
-// supplies the table (Mmi/start_ui.cpp); the kernel and the database reach the display only
-// through it.
+// closed), the audit entry of the start's outcome, and the command of the database that acts
+// on the user interface (load the text update). The user interface supplies the table
+// (Mmi/start_ui.cpp); the kernel and the database reach the display only through it.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +28,6 @@ struct start_ui_table {
     void (*close_pause_box)();
     // Records an operator action of the start (the audit phrase) in the audit trail.
     void (*audit_action)(uint16_t phrase);
-    // Empties the audit trail (its languages are kept).
-    void (*clear_audit_trail)();
     // Reads the current text-update file into the phrase table.
     void (*reload_text_update)();
 };

@@ -1,8 +1,9 @@
 // What the parts below the user interface may cause on it: redraw the screen shown, write the
-// message line, open a message box, note an action in the audit trail. The database hooks, the
-// links, the history and the control reach the display only through this table, so they never
-// include the user interface. The user interface supplies it (Mmi/ui_effects.cpp), as it
-// supplies the start's (kernel/start_ui.h).
+// message line, open a message box, note an action in the audit trail, reopen the dialog that
+// a unit reports, pass reloaded phrases to the screen editor. The database hooks, the links,
+// the history, the control and the phrase-file reader reach the display only through this
+// table, so they never include the user interface's engine. The user interface supplies it
+// (Mmi/ui_effects.cpp), as it supplies the start's (kernel/start_ui.h).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct ui_effects_table {
     // Opens a message box: count as the user interface's Message_box takes it (-1 until a key
     // closes it), key, when given, receives the keys while it is open; title may be null.
     void (*box)(int32_t count, uint8_t (*key)(uint8_t), const char* text, const char* title);
+    // A key for box: a digit closes the box.
+    uint8_t (*box_closed_by_digit)(uint8_t key);
     // Notes an operator action (its audit phrase, an argument and a second text) in the audit
     // trail.
     void (*audit_action)(uint16_t phrase, const char* arg, const char* text);
@@ -59,6 +62,13 @@ struct ui_effects_table {
     void (*end_edit)();
     // Sets the seconds until the screen shown re-reads the data of its node (0: at once).
     void (*reread_node_data)(int32_t seconds);
+    // The unit reports the key (group x 10000 + number) of a dialog: when it is the dialog a put
+    // function asked for and waits for, that dialog opens again at the next redraw. Returns
+    // whether it was.
+    bool (*pending_dialog_reported)(int32_t key);
+    // The phrase table was reloaded: the field-reference editor, when it runs, receives the
+    // phrase pool and table anew.
+    void (*send_phrases_to_editor)();
 };
 
 extern const ui_effects_table ui_effects;

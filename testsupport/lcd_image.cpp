@@ -16,6 +16,7 @@
 
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "flash/file_layer.h"
 #include "kernel/text_utils.h"
 

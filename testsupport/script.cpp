@@ -15,6 +15,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "Mmi/painter.h"
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"

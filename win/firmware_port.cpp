@@ -12,6 +12,7 @@
 #include "Mmi/lcd_setup.h"
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "Mmi/painter.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "platform/files.h"
 #include "testsupport/lcd_image.h"
 

@@ -14,6 +14,7 @@
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_refresh.h"
 #include "kernel/shell.h"
 
 namespace {
