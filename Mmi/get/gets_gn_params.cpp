@@ -21,6 +21,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "network/network.h"
 #include "text/phrases.h"
 
@@ -68,8 +69,7 @@ int Line_entry()
 // The parameter lists of HVAC generic devices show the value text as it is formatted.
 bool Shows_raw_value()
 {
-    const int key = current_screen ? current_screen->group * 10000 + current_screen->number : 0;
-    return key == 1 * 10000 + 1071 || key == 2 * 10000 + 1062;
+    return current_screen_id == SCN_CASE_DEVICE_PARAMETERS || current_screen_id == SCN_HVAC_GENERIC_PARAMETERS;
 }
 
 bool Stale(int node, int e)

@@ -242,7 +242,7 @@ void Config_compressors()
         return;
     }
     // After the last compressor: the compressor stages, then the pattern setup and patterns.
-    if (page_num == n) screen_copy.next_page = SCN_01_0145;
+    if (page_num == n) screen_copy.next_page = SCN_01_1023;
     cur_dim.index[DIM_CP] = page_num;
 }
 
@@ -257,7 +257,7 @@ void Config_521_circuits()
 void Set_WCC_next_cfg_pg()
 {
     if (Db_getval(rfcd_wcc_ctrl_cooling_tower, cur_dim.index[DIM_RK]) != 0)
-        Link_to(1, 1056);
+        screen_copy.next_page = SCN_CONFIG_WC_CONDENSER2;
     else
         screen_copy.next_page = 0;
 }
@@ -265,7 +265,7 @@ void Set_WCC_next_cfg_pg()
 void Update_sensor_and_pg_dn()
 {
     Update_sensor_type();
-    if (!Is_current_screen(1, 1033)) return;
+    if (current_screen_id != SCN_AIR_COOLED_COND_CONFIG_2) return;
     if (Condenser_evaporative())
         Link_to(1, 1037);
     else if (Db_getval(rfcd_fan_style, cur_dim.index[DIM_RK]) == 1)
