@@ -159,7 +159,7 @@ uint16_t Caption_of(uint16_t icon)
 {
     const uint8_t group = current_screen ? current_screen->group : screen_copy.group;
     const bool detail_grid =
-        current_screen_id == SCN_01_0161 || current_screen_id == SCN_01_0285;
+        current_screen_id == SCN_01_0281 || current_screen_id == SCN_01_0285;
     if (Icon_is(icon, "ICO_HOLIDAYS"))
         return group == 6 ? 1376 : 1804;
     if (Icon_is(icon, "ICO_HOST_NETWORK"))

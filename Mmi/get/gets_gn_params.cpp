@@ -67,16 +67,9 @@ int Line_entry()
 }
 
 // The parameter lists of HVAC generic devices show the value text as it is formatted.
-bool Shows_screen(uint16_t id)
-{
-    const screen_rec* s = Get_screen_rec(id);
-    return current_screen && s && current_screen->group == s->group && current_screen->number == s->number;
-}
-
 bool Shows_raw_value()
 {
-    const int key = current_screen ? current_screen->group * 10000 + current_screen->number : 0;
-    return key == 1 * 10000 + 1071 || Shows_screen(SCN_HVAC_GENERIC_PARAMETERS);
+    return current_screen_id == SCN_CASE_DEVICE_PARAMETERS || current_screen_id == SCN_HVAC_GENERIC_PARAMETERS;
 }
 
 bool Stale(int node, int e)

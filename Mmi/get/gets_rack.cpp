@@ -22,19 +22,11 @@
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 #include "kernel/refrigerant.h"
 #include "text/phrases.h"
 
-namespace {
-
-constexpr uint16_t CAPACITY_PATTERNS_NUMBER = 135;  // group 1
-
-}  // namespace
-
-bool On_capacity_pattern_pages()
-{
-    return current_screen != nullptr && current_screen->group == 1 && current_screen->number == CAPACITY_PATTERNS_NUMBER;
-}
+bool On_capacity_pattern_pages() { return current_screen_id == SCN_CAPACITY_PATTERNS; }
 
 namespace {
 

@@ -163,14 +163,14 @@ void Prepare_light_sched()
 void Prepare_38evap_shutdown_sched()
 {
     flds_per_page = 2;
-    if (Page() * 2 >= At_sel(rfct_shut_num_of_scheds)) Link_to(1, 1042);
+    if (Page() * 2 >= At_sel(rfct_shut_num_of_scheds)) screen_copy.next_page = SCN_CONFIG_38EVAP;
 }
 
 void Prepare_521_lite_sched()
 {
     flds_per_page = 2;
     if (Page() * 2 < At_sel(rf52_lite_num_of_scheds)) return;
-    Link_to(1, 1050);
+    screen_copy.next_page = SCN_ALARM_CFG_QR52X;
     const int32_t addr = At_sel(rf52_addr);
     One_case_alarm_list(4, 0, addr);
     Gl_putval(addr, list_dim1);
@@ -242,14 +242,14 @@ void Config_compressors()
         return;
     }
     // After the last compressor: the compressor stages, then the pattern setup and patterns.
-    if (page_num == n) screen_copy.next_page = SCN_01_0145;
+    if (page_num == n) screen_copy.next_page = SCN_01_1023;
     cur_dim.index[DIM_CP] = page_num;
 }
 
 void Config_521_circuits()
 {
     if (At_sel(rf52_defr_cntl) == 0)
-        Link_to(1, 1031);
+        screen_copy.next_page = SCN_SENSOR_NAMES;
     else if (At_sel(rf52_type) == 0)
         Link_to(1, 1043);
 }
@@ -257,7 +257,7 @@ void Config_521_circuits()
 void Set_WCC_next_cfg_pg()
 {
     if (Db_getval(rfcd_wcc_ctrl_cooling_tower, cur_dim.index[DIM_RK]) != 0)
-        Link_to(1, 1056);
+        screen_copy.next_page = SCN_CONFIG_WC_CONDENSER2;
     else
         screen_copy.next_page = 0;
 }
@@ -265,11 +265,13 @@ void Set_WCC_next_cfg_pg()
 void Update_sensor_and_pg_dn()
 {
     Update_sensor_type();
-    if (!Is_current_screen(1, 1033)) return;
+    if (current_screen_id != SCN_AIR_COOLED_COND_CONFIG_2) return;
+    // "Config. Condenser" (1034), the page of the other air-cooled condensers, is not described:
+    // the pages end there.
     if (Condenser_evaporative())
-        Link_to(1, 1037);
-    else if (Db_getval(rfcd_fan_style, cur_dim.index[DIM_RK]) == 1)
-        Link_to(1, Ctrl_method_cutin_cutout() ? 1036 : 1034);
+        screen_copy.next_page = SCN_EVAPORATIVE_CONFIG_2;
+    else if (Db_getval(rfcd_fan_style, cur_dim.index[DIM_RK]) == 1 && Ctrl_method_cutin_cutout())
+        screen_copy.next_page = SCN_CONFIG_SPLIT_CONDENSERS;
     else
         Link_to(1, 1034);
 }

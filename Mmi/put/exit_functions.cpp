@@ -49,7 +49,7 @@ constexpr uint8_t STORE_OPTION = 2;
 // Screen keys (group x 10000 + number) of pages chosen here that the screen table does not
 // hold: Find_screen finds none of them, so these choices leave the next page alone.
 constexpr int HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
-constexpr int COND_AVG_PAGE = 11021, COND_AIR_2_PAGE = 11033, COND_PAGE = 11034;
+constexpr int COND_PAGE = 11034;
 
 // The id of a screen this build describes, else 0.
 uint16_t Described(int key)
@@ -68,12 +68,6 @@ void Next_page_to(int key)
 void Next_page_is(uint16_t id)
 {
     if (Get_screen_rec(id)) screen_copy.next_page = id;
-}
-
-bool Shown(int key)
-{
-    const uint16_t id = Described(key);
-    return id != 0 && current_screen_id == id;
 }
 
 bool Cutin_two_speed_fans() { return Cond_is(rfcd_fan_style, 1) && Ctrl_method_cutin_cutout(); }
@@ -110,17 +104,17 @@ void Set_next_cond_cfg_page()
 {
     if (Condenser_water_cooled()) {
         Next_page_is(SCN_01_1055);
-    } else if (!Shown(COND_AVG_PAGE) && Condenser_by_average()) {
-        Next_page_to(COND_AVG_PAGE);
+    } else if (current_screen_id != SCN_AVG_COND_SENSORS && Condenser_by_average()) {
+        Next_page_is(SCN_AVG_COND_SENSORS);
     } else if (Condenser_air_cooled()) {
         if (Cutin_two_speed_fans())
-            Next_page_to(COND_AIR_2_PAGE);
+            Next_page_is(SCN_AIR_COOLED_COND_CONFIG_2);
         else if (Cond_is(rfcd_target_mode, 1))
             Next_page_is(SCN_01_1036);
         else
             Next_page_to(COND_PAGE);
     } else if (Condenser_evaporative() && Cutin_two_speed_fans()) {
-        Next_page_to(COND_AIR_2_PAGE);
+        Next_page_is(SCN_AIR_COOLED_COND_CONFIG_2);
     } else if (Condenser_evaporative()) {
         Next_page_is(SCN_EVAPORATIVE_CONFIG_2);
     } else {

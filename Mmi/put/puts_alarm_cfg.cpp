@@ -236,15 +236,17 @@ void Apply_to_controllers(int k, uint16_t count_pnum, uint16_t addr_pnum, bool d
 }
 
 // Entry k goes to every case sensor of the circuit; per-sensor types take the sensor's own
-// configuration entry.
+// configuration entry. The line's indexes are suction group, circuit and case: the sensor takes
+// the third one, so that a new entry is linked from that sensor's own setting (the second would
+// link it from a case of another circuit, and the sensor's next entry would make yet another).
 void Apply_to_sensors(int k)
 {
     const int sg = Selected(DIM_SG), ct = Selected(DIM_CT);
     const int type = int(Db_getval(list_lkup, k));
-    const int32_t old_arg2 = Db_getval(list_arg2, k);
+    const int32_t old_arg3 = Db_getval(list_arg3, k);
     const int n = int(Db_getval(rfct_num_of_sensors_per_circ, sg, ct));
     for (int i = 1; i <= n; ++i) {
-        Gl_putval(i, list_arg2, k);
+        Gl_putval(i, list_arg3, k);
         uint16_t source = rfct_case_temp;
         if (type == DOOR_OPEN_TYPE) source = rfct_box_door;
         if (type == DOOR_POSITION_TYPE) source = rfct_door_position;
@@ -252,7 +254,7 @@ void Apply_to_sensors(int k)
             if (e.type == type) Gl_putval(Db_getval(e.setting, sg, ct, i), list_cfgidx, k);
         Apply_and_report(k, Circuit_point(source, i), i);
     }
-    Gl_putval(old_arg2, list_arg2, k);
+    Gl_putval(old_arg3, list_arg3, k);
 }
 
 // The set point of line k, by the type's sub-kind also kept by the selected controller.

@@ -122,25 +122,42 @@ TEST_F(AlarmCfgEntry, JqvEntryGoesToEveryControllerOfTheCircuit)
     EXPECT_FLOAT_EQ(high, 5.0f);
 }
 
-// Case sensors of a circuit each get their own entry, found through the sensor's setting; the
-// line's second index comes back afterwards.
+// Case sensors of a circuit each get their own entry, linked from the sensor's own setting (suction
+// group, circuit, sensor) and found through it the next time; the line's indexes come back
+// afterwards. On both screens that configure a circuit's sensors.
 TEST_F(AlarmCfgEntry, CaseSensorEntryGoesToEverySensor)
 {
-    Controllers(0, rfct_num_of_sensors_per_circ, rfct_case_temp, 2);
-    std::vector<int> points;
-    for (int i = 1; i <= 2; ++i) points.push_back(Bpidx(rfct_case_temp, i));
-    ASSERT_NE(points[0], points[1]);
-    Entry(1, 38, 1);
-    ASSERT_EQ(Db_putval(SG, list_arg1, 1), AOK);
-    ASSERT_EQ(Db_putval(7, list_arg2, 1), AOK);
-    ASSERT_EQ(Db_putval(CT, list_arg3, 1), AOK);
-    Show(SCN_YXO_430_EVAP_CFG);
-    At(1);
-    line.pnum = list_time_count;
-    Enter_int(30);
-    Alarm_configure();
-    for (int p : points) EXPECT_EQ(Entries_of(p), 1) << "point " << p;
-    EXPECT_EQ(Db_getval(list_arg2, 1), 7);
+    for (uint16_t screen : {SCN_YXO_430_EVAP_CFG, SCN_CONFIG_38EVAP_ALARM}) {
+        Fresh_database();
+        Controllers(0, rfct_num_of_sensors_per_circ, rfct_case_temp, 2);
+        std::vector<int> points;
+        for (int i = 1; i <= 2; ++i) points.push_back(Bpidx(rfct_case_temp, i));
+        ASSERT_NE(points[0], points[1]);
+        Entry(1, 38, 1);
+        // A circuit's case sensors, as the screens prepare the list: its class and the row's node type.
+        ASSERT_EQ(Db_putval(9, list_class), AOK);
+        ASSERT_EQ(Db_putval(2, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(SG, list_arg1, 1), AOK);
+        ASSERT_EQ(Db_putval(CT, list_arg2, 1), AOK);
+        ASSERT_EQ(Db_putval(1, list_arg3, 1), AOK);
+        Show(screen);
+        At(1);
+        line.pnum = list_time_count;
+        for (int32_t delay : {30, 45}) {
+            Enter_int(delay);
+            Alarm_configure();
+        }
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(Entries_of(points[i - 1]), 1) << screen << " sensor " << i;
+            const int linked = int(Db_getval(almr_hi_case_temp, SG, CT, i));
+            ASSERT_NE(linked, 0xFFFF) << screen << " sensor " << i;
+            EXPECT_EQ(Db_getval(acfg_bpindex, linked + 1), points[i - 1]) << screen << " sensor " << i;
+            EXPECT_EQ(Db_getval(acfg_time_count, linked + 1), 45) << screen << " sensor " << i;
+        }
+        EXPECT_EQ(Db_getval(almr_hi_case_temp, SG, 2, 1), 0xFFFF) << screen << ": no other circuit's case";
+        EXPECT_EQ(Db_getval(list_arg2, 1), CT);
+        EXPECT_EQ(Db_getval(list_arg3, 1), 1);
+    }
 }
 
 // Switching a case-temperature alarm to an action that raises no relay clears the relay choice

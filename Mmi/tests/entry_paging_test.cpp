@@ -126,6 +126,37 @@ TEST_F(EntryPaging, CompressorPagesFollowTheCount)
     Config_compressors();
     EXPECT_EQ(screen_copy.next_page, SCN_00_0001);
     EXPECT_EQ(cur_dim.index[DIM_CP], 2);
+    page_num = 3;
+    Config_compressors();
+    EXPECT_EQ(screen_copy.next_page, SCN_RS_CNFG_COMP2_SCRN) << "the page after the last compressor";
+    EXPECT_EQ(cur_dim.index[DIM_CP], 3);
+}
+
+// The second air-cooled page (fans switched between cut-in and cut-out points) leads on by the
+// condenser: an evaporative one to its second page, multiple fans on cut-in/cut-out to the split
+// condensers; a single fan would go to the plain condenser page, which this build does not
+// describe, so the pages end. On any other screen the link stays.
+TEST_F(EntryPaging, SecondAirCooledPageLeadsOnByTheCondenser)
+{
+    const struct {
+        int32_t style, fan_style;
+        uint16_t shown, next;
+    } cases[] = {
+        {2, 1, SCN_AIR_COOLED_COND_CONFIG_2, SCN_EVAPORATIVE_CONFIG_2},
+        {1, 1, SCN_AIR_COOLED_COND_CONFIG_2, SCN_01_1036},
+        {1, 0, SCN_AIR_COOLED_COND_CONFIG_2, 0},
+        {1, 1, SCN_CONFIG_CONDENSERS, SCN_00_0001},
+    };
+    for (const auto& c : cases) {
+        Put(c.style, rfcd_cond_style);
+        Put(c.fan_style, rfcd_fan_style);
+        Put(1, rfcd_cntl_mthd);  // cut-in and cut-out
+        current_screen_id = c.shown;
+        screen_copy.next_page = SCN_00_0001;
+        Update_sensor_and_pg_dn();
+        EXPECT_EQ(screen_copy.next_page, c.next) << c.style << " " << c.fan_style << " on " << c.shown;
+    }
+    current_screen_id = 0;
 }
 
 TEST_F(EntryPaging, CircuitPagesCountAndPlaceTheCursor)
@@ -168,6 +199,10 @@ TEST_F(EntryPaging, LinksCutByTheConfiguration)
         c.member();
         EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << c.what;
     }
+    Put(1, rfcd_wcc_ctrl_cooling_tower);
+    screen_copy.next_page = SCN_00_0001;
+    Set_WCC_next_cfg_pg();
+    EXPECT_EQ(screen_copy.next_page, SCN_CONFIG_WC_CONDENSER2) << "a controlled tower has its own page";
 }
 
 // A scheduled damper whose unit has three auxiliary heat stages (no night mode) shows its
@@ -360,7 +395,7 @@ TEST_F(EntryPaging, LastPageLinksOnToTheFollowingScreen)
     page_num = 3;
     screen_copy.next_page = SCN_00_0001;
     Config_compressors();
-    EXPECT_EQ(screen_copy.next_page, SCN_01_0145);
+    EXPECT_EQ(screen_copy.next_page, SCN_01_1023);
     EXPECT_EQ(cur_dim.index[DIM_CP], 3);
 
     // Three schedules, two a page: page 1 holds 1-2 and pages on, page 2 holds 3 and is the last.

@@ -207,6 +207,30 @@ TEST_F(ExitFunctions, CondenserSequenceFollowsTheCondenserStyle)
     cur_dim.index[DIM_RK] = 0;
 }
 
+// A condenser controlled by the average of several sensors shows their page first; from that
+// page the sequence goes on as from the condenser's first page (here to the split condensers).
+TEST_F(ExitFunctions, AveragedCondenserShowsItsSensorsPageOnce)
+{
+    cur_dim.index[DIM_RK] = 1;
+    Db_putval(1, rfcd_cond_style, 1);
+    Db_putval(1, rfcd_target_mode, 1);
+    Db_putval(3, rfcd_cntl_sensor_type, 1);  // "Avg Cond Temp"
+    const struct {
+        uint16_t shown, link_after;
+    } cases[] = {{SCN_CONFIG_CONDENSERS, SCN_AVG_COND_SENSORS}, {SCN_AVG_COND_SENSORS, SCN_01_1036}};
+    for (const auto& c : cases) {
+        current_screen_id = c.shown;
+        screen_copy.next_page = 1234;
+        Set_next_cond_cfg_page();
+        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.shown;
+    }
+    current_screen_id = 0;
+    Db_putval(1, rfcd_cntl_sensor_type, 1);
+    Db_putval(3, rfcd_target_mode, 1);
+    Db_putval(0, rfcd_cond_style, 1);
+    cur_dim.index[DIM_RK] = 0;
+}
+
 TEST_F(ExitFunctions, RackWithoutSuctionGroupsLosesItsName)
 {
     struct Case {

@@ -92,16 +92,23 @@ TEST_F(GnLines, ValueLineMarksStaleValuesExceptOnHvacParameterLists)
     Slot().par_type[1] = 'I';
     List_entry(2);
     const struct {
-        int group, number, age;
+        int group, number;
+        uint16_t id;
+        int age;
         const char* text;
     } cases[] = {
-        {2, 1060, 61, "*42"}, {2, 1060, 60, "42"}, {2, 1062, 61, "      42"}, {1, 1071, 61, "      42"},
+        {2, 1060, SCN_02_1060, 61, "*42"},
+        {2, 1060, SCN_02_1060, 60, "42"},
+        {2, 1062, SCN_HVAC_GENERIC_PARAMETERS, 61, "      42"},
+        {1, 1071, SCN_CASE_DEVICE_PARAMETERS, 61, "      42"},
     };
     for (const auto& c : cases) {
         On_screen(c.group, c.number);
+        current_screen_id = c.id;
         Cache(2, 42, c.age);
         EXPECT_EQ(Serve(Get_generic_value), c.text) << c.number << " age " << c.age;
     }
+    current_screen_id = 0;
     Put(octl_generic_num_param_list, 0);  // the line lies past the list
     EXPECT_EQ(Serve(Get_generic_value), "");
 }

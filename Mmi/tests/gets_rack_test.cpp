@@ -18,6 +18,7 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "kernel/refrigerant.h"
 
 namespace {
@@ -40,6 +41,7 @@ protected:
     void TearDown() override
     {
         current_screen = nullptr;
+        current_screen_id = 0;
         Conditions_fixture::TearDown();
     }
     // The compressors of the suction group with their unloader counts.
@@ -56,6 +58,8 @@ protected:
         pattern_screen.group = group;
         pattern_screen.number = number;
         current_screen = &pattern_screen;
+        // The capacity patterns screen is known by its id, the rack patterns by their number.
+        current_screen_id = group == 1 && number == 1025 ? SCN_CAPACITY_PATTERNS : 0;
     }
     void Serve(void (*member)(), uint16_t o, uint8_t row = 5, uint16_t b = 0, uint16_t pnum = 0, uint16_t object = 0)
     {
@@ -187,10 +191,10 @@ TEST_F(RackGets, PatternScreensPickThePatternByRowAndPage)
         int32_t want;
     } rows[] = {
         // seven a page: (r + 1) / 2 + 7 page - 7 x 2 - 23; page 4, row 19 gives pattern 1 (odd)
-        {"7/page pattern 1, comp 1", 1, 135, 19, 4, 1, 1},
-        {"7/page pattern 1, comp 2", 1, 135, 19, 4, 2, 0},
-        {"7/page pattern 2, comp 2", 1, 135, 21, 4, 2, 1},
-        {"7/page pattern 0 reads nothing", 1, 135, 17, 4, 1, 0},
+        {"7/page pattern 1, comp 1", 1, 1025, 19, 4, 1, 1},
+        {"7/page pattern 1, comp 2", 1, 1025, 19, 4, 2, 0},
+        {"7/page pattern 2, comp 2", 1, 1025, 21, 4, 2, 1},
+        {"7/page pattern 0 reads nothing", 1, 1025, 17, 4, 1, 0},
         // four a page: (r + 1) / 3 + 4 page - 14; page 3, row 8 gives pattern 1
         {"4/page pattern 1, comp 1", 4, 5, 8, 3, 1, 1},
         {"4/page pattern 2, comp 1", 4, 5, 11, 3, 1, 0},
@@ -204,7 +208,7 @@ TEST_F(RackGets, PatternScreensPickThePatternByRowAndPage)
     }
     // The seven-a-page screen shows the manual patterns when the automatic ones are not shown.
     if (Show_auto_patterns() == 0) {
-        Show_group_number(1, 135);
+        Show_group_number(1, 1025);
         page_num = 4;
         Serve(Animate_icon_if_on, 2, 19, rfcp_outp, digi_current_value, ICO_COMPRESSOR);
         EXPECT_EQ(line_value.value, 1);
@@ -238,7 +242,7 @@ TEST_F(RackGets, CapacityPatternPagesNumberTheirStepsAndCapacities)
         {"automatic patterns", 6, 8, 2, 0, "Pattern 9", 900},
         {"a page before the patterns", 4, 5, 1, 1, "", 0},
     };
-    Show_group_number(1, 135);
+    Show_group_number(1, 1025);
     for (const row& r : rows) {
         ASSERT_EQ(Db_putval(r.manual, refr_manual_patterns, SG), AOK);
         page_num = r.page;

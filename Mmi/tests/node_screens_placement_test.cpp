@@ -47,8 +47,8 @@ TEST_F(NodeScreensPlacement, LeavingAScreenClearsOrSetsItsFlag)
         {SCN_02_0131, &comm_toggle, 1, 0},    {SCN_02_0231, &comm_toggle, 1, 0},
         {SCN_02_0303, &comm_toggle, 1, 0},    {SCN_02_0304, &comm_toggle, 1, 0},
         {SCN_02_0331, &comm_toggle, 1, 0},    {SCN_01_0235, &jqv_first, 1, 0},
-        {SCN_06_0806, &yoko_msg, 1, 0},       {SCN_01_0161, &update_qr7_now, 0, 1},
-        {SCN_01_0163, &update_qr7_now, 0, 1}, {SCN_01_0285, &update_qr7_now, 0, 1},
+        {SCN_06_0806, &yoko_msg, 1, 0},       {SCN_01_0281, &update_qr7_now, 0, 1},
+        {SCN_01_0283, &update_qr7_now, 0, 1}, {SCN_01_0285, &update_qr7_now, 0, 1},
     };
     for (const Case& c : cases) {
         *c.flag = c.before;

@@ -139,13 +139,17 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // The rescan and set-point screen asks "Rescan Network" on return from a changed scan result.
     // Global Schedules' service line opens the schedule service dialog.
     // Leaving Ethernet Setup with unapplied settings opens NetCfg Leave Warning; the exits of
-    // Config CONDENSERs and Config JQV Evaps #4 choose their next page from the configuration,
-    // and the last compressor page leads on to the compressor stages. A cell of the device
-    // configuration grids opens the edit dialog of its kind of value. The damper pages lead on
-    // to the damper's schedules while it has any.
+    // Config CONDENSERs and Config JQV Evaps #4 choose their next page from the configuration
+    // (a condenser's averaged sensors, its fans' cut-in and cut-out points, the second
+    // evaporative page), so does Config WC Condenser1 (the cooling tower's page), and the last
+    // compressor page leads on to RS_CNFG_COMP2_SCRN. A cell of the device configuration grids
+    // opens the edit dialog of its kind of value. The damper pages lead on to the damper's
+    // schedules while it has any.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
         {SCN_08_0510, SCN_99_0206}, {SCN_14_0101, SCN_99_0400}, {SCN_07_0113, SCN_99_0204},
-        {SCN_01_1007, SCN_01_1037}, {SCN_01_1093, SCN_01_1092}, {SCN_01_1005, SCN_01_0145},
+        {SCN_01_1007, SCN_01_1037}, {SCN_01_1093, SCN_01_1092}, {SCN_01_1005, SCN_01_1023},
+        {SCN_01_1007, SCN_AVG_COND_SENSORS}, {SCN_01_1007, SCN_AIR_COOLED_COND_CONFIG_2},
+        {SCN_01_1055, SCN_CONFIG_WC_CONDENSER2},
         {SCN_HVAC_RTU_CONFIG, SCN_DAMPER_SCHEDULES}, {SCN_DAMPER, SCN_DAMPER_SCHEDULES},
         {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
