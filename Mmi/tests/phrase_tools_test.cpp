@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
+#include "kernel/tests/temp_folder.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ protected:
         mmi_init_counter = 2;
         std::snprintf(szDbPath, sizeof szDbPath, ".\\");
         old_cwd_ = fs::current_path();
-        top_ = fs::temp_directory_path() /
-               ("phrase_tools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        top_ = Test_temp_folder("phrase_tools_");
         fs::remove_all(top_);
         fs::create_directories(top_ / "run" / "38");
         fs::create_directories(top_ / "run" / "mmi");

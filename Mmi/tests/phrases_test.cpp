@@ -16,6 +16,7 @@
 #include "kernel/tests/log_capture.h"
 #include "platform/files.h"
 #include "ids/field_phrases.h"
+#include "kernel/tests/temp_folder.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ protected:
         Build_moi_names();
         Build_phrase_table();
         sram_language = LANG_ENGLISH;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("phrases_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = Test_temp_folder("phrases_test_");
         std::filesystem::create_directories(dir_);
         ASSERT_EQ(platform::Fs_allow_root(dir_.string()), 0) << "the file layer refused the test's folder";
         test_log::Install();

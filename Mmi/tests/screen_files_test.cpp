@@ -15,6 +15,7 @@
 #include "kernel/tests/log_capture.h"
 #include "platform/files.h"
 #include "ids/screens.h"
+#include "kernel/tests/temp_folder.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ protected:
     {
         Build_moi_names();
         Build_phrase_table();
-        root_ = std::filesystem::temp_directory_path() /
-                ("screen_files_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = Test_temp_folder("screen_files_test_");
         std::filesystem::create_directories(root_ / "38");
         std::filesystem::create_directories(root_ / "Mmi");
         old_cwd_ = std::filesystem::current_path();

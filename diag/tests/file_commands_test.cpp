@@ -24,6 +24,7 @@
 #include "text/output_log.h"
 #include "diag/tests/console_fixture.h"
 #include "flash/tests/failing_writes.h"
+#include "kernel/tests/temp_folder.h"
 
 using console_test::boxes;
 using engine_test::log_lines;
@@ -105,8 +106,7 @@ protected:
         alt_view_len = 0;
         alt_view_buf[0] = 0;
 
-        root_ = fs::temp_directory_path() /
-                ("file_commands_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = Test_temp_folder("file_commands_test_");
         fs::remove_all(root_);
         fs::create_directories(root_ / "38");
         fs::create_directories(root_ / "Mmi");

@@ -22,6 +22,7 @@
 #include "flash/file_layer.h"
 #include "kernel/bytes.h"
 #include "platform/tests/text_file.h"
+#include "kernel/tests/temp_folder.h"
 
 using engine_test::log_lines;
 
@@ -61,8 +62,7 @@ protected:
         // compiled table in a fresh arena, whatever earlier tests loaded into it.
         Reset_mo_buffer();
         Build_phrase_table();
-        root_ = fs::temp_directory_path() /
-                ("generators_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = Test_temp_folder("generators_test_");
         fs::remove_all(root_);
         for (const char* d : {"38", "Bmp", "Mmi", "win"}) fs::create_directories(root_ / d);
         old_cwd_ = fs::current_path();

@@ -20,6 +20,7 @@
 #include "flash/file_layer.h"
 #include "platform/tests/text_file.h"
 #include "ids/field_phrases.h"
+#include "kernel/tests/temp_folder.h"
 
 using engine_test::log_lines;
 
@@ -70,8 +71,7 @@ protected:
         Build_moi_names();
         Build_phrase_table();
         session_key = 0;
-        root_ = fs::temp_directory_path() /
-                ("text_generators_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = Test_temp_folder("text_generators_test_");
         fs::remove_all(root_);
         for (const char* d : {"38", "Database", "Mmi", "src"}) fs::create_directories(root_ / d);
         old_cwd_ = fs::current_path();

@@ -28,6 +28,7 @@
 #include "text/phrases.h"
 #include "win/settings.h"
 #include "win/snapshot.h"
+#include "kernel/tests/temp_folder.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ area_pages Pages_of(uint8_t* area, size_t size)
 TEST(FailedLoadPages, PagesNeverTouchedReadTheirDefaultsAgain)
 {
     if (std::getenv(CHILD_FOLDER)) GTEST_SKIP() << "the fresh process runs the load";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "failed_load_pages_test";
+    const std::filesystem::path dir = Test_temp_folder("failed_load_pages_test_");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(Use_folder(dir)) << "the file layer refused the test's folder";

@@ -23,6 +23,7 @@
 #include "platform/loop.h"
 #include "win/settings.h"
 #include "win/snapshot.h"
+#include "kernel/tests/temp_folder.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ protected:
         Install_shell_services(s);
         boxes.clear();
         last_snapshot_name[0] = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("snapshot_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = Test_temp_folder("snapshot_test_");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         ASSERT_EQ(platform::Fs_allow_root(dir_.string()), 0) << "the file layer refused the test's folder";

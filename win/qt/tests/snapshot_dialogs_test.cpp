@@ -29,6 +29,7 @@
 #include "win/shell_services.h"
 #include "win/snapshot.h"
 #include "win/snapshot_dialog.h"
+#include "kernel/tests/temp_folder.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ protected:
         // A fresh loop: no quit left over from an earlier test ends the dialogs' nested loops.
         platform::Loop_init(platform::Clock_mode::virtual_time, 1765699200);
         Watch_qt_wakeup();
-        dir = fs::temp_directory_path() /
-              ("snapdlg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = Test_temp_folder("snapdlg_");
         fs::remove_all(dir);
         fs::create_directories(dir);
         ASSERT_EQ(platform::Fs_allow_root(dir.string()), 0) << "the file layer refused the test's folder";
