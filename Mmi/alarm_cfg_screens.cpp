@@ -15,6 +15,7 @@ struct screen_role {
 constexpr screen_role roles[] = {
     {SCN_ALARM_CFG_QR52X, 0, alarm_cfg_screen::qr52x_circuit},
     {SCN_CONFIG_JQV_EVAPS_7, 0, alarm_cfg_screen::jqv_evaps},
+    {SCN_CONFIG_BRVN_EVAPS_7, 0, alarm_cfg_screen::brvn_evaps},
     {SCN_YXO_430_EVAP_CFG, 0, alarm_cfg_screen::yxo430_evap},
     {SCN_ALARM_CFG_MISC_52X, 0, alarm_cfg_screen::misc_52x},
     {SCN_ALARM_CONFIGURATION, 0, alarm_cfg_screen::alarm_configuration},
@@ -23,7 +24,6 @@ constexpr screen_role roles[] = {
     {0, 11052, alarm_cfg_screen::qr52x_circuit_more},
     {0, 41114, alarm_cfg_screen::qr52x_case},
     {0, 41104, alarm_cfg_screen::qr52x_line},
-    {0, 11086, alarm_cfg_screen::brvn_evaps},
     {0, 11096, alarm_cfg_screen::jqv_evaps},
     {0, 11051, alarm_cfg_screen::evap38_alarm},
     {0, 11060, alarm_cfg_screen::yxo430_evap},
