@@ -339,7 +339,7 @@ void Get_QNLAR_current_temps()
 void Get_QNLAR_channel_type()
 {
     const int ch = Channel_of_line(int(global_v_fld->o));
-    line_value.value = ch == 0 ? 0 : Db_getval(hvac_ct_channel_type, Current_unit(), ch);
+    Set_int(ch == 0 ? 0 : Db_getval(hvac_ct_channel_type, Current_unit(), ch));
 }
 
 void Get_QNLAR_current_channels()

@@ -487,7 +487,7 @@ void Set_alarm_cnfg_screen_hvac()
     }
     const int32_t cls = Db_getval(list_class);
     if (Db_getval(hvac_num_of_ahu) != 1 || cls == 25) return;
-    if (global_v_fld) global_v_fld->link = cls == 21 ? SCN_CASE_ALARM_CONFIGURATION : SCN_ALARM_CONFIGURATION;
+    if (global_v_fld) global_v_fld->link = cls == 21 ? SCN_QNLAR_ALARM_CONFIGURATION : SCN_ALARM_CONFIGURATION;
     cur_dim.index[DIM_AH] = 1;
     Db_putval(1, list_dim1);
 }

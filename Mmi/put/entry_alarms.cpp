@@ -32,14 +32,7 @@ constexpr int OAB_BYTES = 8;
 constexpr uint8_t CLEARED_VIEW = 255;
 constexpr int ALMS_IO_COMM_ERROR = 69, ALMG_GENERIC_QR7 = 206;
 constexpr int IO_COMM_QR7_KIND = 17;
-constexpr int BRVN_EVAPS_7 = 11086;
 constexpr int CLASS_WIDE_ROWS = 12;
-
-bool On_screen(int key)
-{
-    const int id = Find_screen(key);
-    return id >= 0 && Get_screen_rec(uint16_t(id)) && current_screen_id == id;
-}
 
 void Register_log_refresh()
 {
@@ -111,7 +104,7 @@ void Alarm_log_init_QR7()
 
 void Alarm_cfg_init()
 {
-    const bool brvn = On_screen(BRVN_EVAPS_7), jqv = current_screen_id == SCN_CONFIG_JQV_EVAPS_7;
+    const bool brvn = current_screen_id == SCN_CONFIG_BRVN_EVAPS_7, jqv = current_screen_id == SCN_CONFIG_JQV_EVAPS_7;
     if (brvn || jqv) {
         const int sg = int(cur_dim.index[DIM_SG]), ct = int(cur_dim.index[DIM_CT]);
         Db_putval(brvn ? 20 : 22, list_class);

@@ -280,13 +280,14 @@ void Clear_case_annunciators(int k, int32_t enable)
     Gl_putval(0, k == 1 ? rfct_lt_mon_annun_rlys_sel : rfct_ht_mon_annun_rlys_sel, BPINDEX, point);
 }
 
-// The HVAC controller's alarm delay, also the delay of the two entries below its line.
+// The HVAC controller's alarm delay, also the delay of the two entries below its line (the
+// unit's high and low zone temperature alarms); an entry past the list is left alone.
 void Put_hvac_ct_alarm_delay(int k)
 {
     const int32_t v = line_value.value;
     if (Gl_putval(v, hvac_ct_alarm_delay, DIMLIST, &cur_dim) == AOK) {
         for (int step = 0; step < 2; ++step) {
-            ++k;
+            if (++k > int(Db_getval(list_count))) break;
             Gl_putval(v, list_time_count, k);
             Apply_and_report(k, int(Db_getval(list_bpindex, k)), 0);
         }
@@ -307,8 +308,9 @@ void Alarm_configure()
     if (screen == alarm_cfg_screen::qr52x_circuit &&
         Db_getval(rf52_num_of_qrc521s_in_circ, Selected(DIM_SG), Selected(DIM_CT)) == 0)
         return;
-    if (k < 1 || k > int(Db_getval(list_count))) return;
+    // The unit's delay is a line of its own (offset 0) above the list it applies to.
     if (screen == alarm_cfg_screen::alarm_configuration && f.pnum == hvac_ct_alarm_delay) return Put_hvac_ct_alarm_delay(k);
+    if (k < 1 || k > int(Db_getval(list_count))) return;
     const int type = int(Db_getval(list_lkup, k));
     uint8_t format = 0;
     Db_counted_call(2, [&] { return Db_units_get(&format, anlg_current_value, BPINDEX, int(Db_getval(list_bpindex, k))); });

@@ -533,6 +533,9 @@ void Qnlar_no_var_fan()
 
 // ---- HVAC unit alarms ----
 
+// The alarm list of a unit's kind: an air handler or rooftop unit opens the alarm configuration
+// list, a Quenlar unit its own alarm configuration (with the unit's alarm delay) and a Carrier
+// unit goes back to the HVAC alarm menu.
 void Set_HVAC_alarm_class()
 {
     const int item = Item();
@@ -546,11 +549,11 @@ void Set_HVAC_alarm_class()
     case 4:
     case 5:
         Gl_putval(21, list_class);
-        global_v_fld->link = SCN_ALARM_CONFIGURATION;
+        global_v_fld->link = SCN_QNLAR_ALARM_CONFIGURATION;
         break;
     case 6:
         Gl_putval(25, list_class);
-        global_v_fld->link = SCN_ALARM_CONFIGURATION;
+        global_v_fld->link = SCN_CONFIGURE_HVAC_ALARMS;
         break;
     default: break;
     }

@@ -186,22 +186,46 @@ TEST_F(AlarmCfgEntry, CaseAlarmActionClearsTheAnnunciatorRelays)
     }
 }
 
-// The HVAC controller's alarm delay is the unit's setting and the delay of the two entries
-// below its line.
-TEST_F(AlarmCfgEntry, HvacControllerDelayGoesToTheUnitAndTheNextTwoEntries)
+// A Quenlar unit's alarm delay (its line above the list, offset 0) is the unit's setting and
+// the delay of the list's first two entries, the high and low zone temperature alarms; the
+// same line on the alarm configuration list is no delay line and writes nothing.
+TEST_F(AlarmCfgEntry, QuenlarDelayGoesToTheUnitAndTheFirstTwoEntries)
 {
-    Entry(1, 155, 3);
-    Entry(2, 155, 3);
-    Entry(3, 156, 3);
-    Show(SCN_ALARM_CONFIGURATION);
-    At(1);
+    struct row {
+        uint16_t screen;
+        int32_t want_delay, want_high, want_low;
+    } rows[] = {{SCN_QNLAR_ALARM_CONFIGURATION, 7, 7, 7}, {SCN_ALARM_CONFIGURATION, 0, 0, 0}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(0, hvac_ct_alarm_delay, 1), AOK);
+        for (int k = 1; k <= 3; ++k) ASSERT_EQ(Db_putval(0, list_time_count, k), AOK);
+        Entry(1, 155, 3);
+        Entry(2, 156, 3);
+        Entry(3, 157, 3);
+        Show(r.screen);
+        At(0);
+        line.pnum = hvac_ct_alarm_delay;
+        Enter_int(7);
+        Alarm_configure();
+        EXPECT_EQ(Db_getval(hvac_ct_alarm_delay, 1), r.want_delay) << r.screen;
+        EXPECT_EQ(Db_getval(list_time_count, 1), r.want_high) << r.screen;
+        EXPECT_EQ(Db_getval(list_time_count, 2), r.want_low) << r.screen;
+        EXPECT_EQ(Db_getval(list_time_count, 3), 0) << r.screen;
+    }
+}
+
+// A delay line whose list is shorter than two entries changes only the entries it has.
+TEST_F(AlarmCfgEntry, QuenlarDelayLeavesRowsPastTheList)
+{
+    ASSERT_EQ(Db_putval(0, list_time_count, 2), AOK);
+    ASSERT_EQ(Db_putval(0, list_bpindex, 2), AOK);
+    Entry(1, 155, 1);
+    Show(SCN_QNLAR_ALARM_CONFIGURATION);
+    At(0);
     line.pnum = hvac_ct_alarm_delay;
-    Enter_int(7);
+    Enter_int(4);
     Alarm_configure();
-    EXPECT_EQ(Db_getval(hvac_ct_alarm_delay, 1), 7);
-    EXPECT_EQ(Db_getval(list_time_count, 2), 7);
-    EXPECT_EQ(Db_getval(list_time_count, 3), 7);
-    EXPECT_EQ(Db_getval(list_time_count, 1), 0);
+    EXPECT_EQ(Db_getval(list_time_count, 1), 4);
+    EXPECT_EQ(Db_getval(list_time_count, 2), 0);
 }
 
 // Only the miscellaneous digital alarms' screen keeps a cycle count at 9.

@@ -1,7 +1,7 @@
 // Entry functions of the alarm screens: page sizes and the log refresh, the log of one
 // networked device (active and cleared views, newest first), the routing lists, the
-// evaporator list of a rack by circuit type, the network log request by operating mode and
-// the reset of the list parameters.
+// evaporator list of a rack by circuit type, the alarm lists of a circuit's controllers, the
+// network log request by operating mode and the reset of the list parameters.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -164,6 +164,42 @@ TEST_F(AlarmEntry, EvaporatorListFollowsTheCircuitTypes)
     EXPECT_EQ(Rows(list_arg2), (std::vector<int>{1, 1, 3, 0}));
     EXPECT_EQ(Rows(list_arg3), (std::vector<int>{1, 2, 1, 0}));
     EXPECT_EQ(Rows(list_type), (std::vector<int>{0, 0, 2, 1}));
+}
+
+// The alarm screens of a Brevane and of a JQV circuit list the alarms of the circuit's first
+// controller: the class and kind of the list, that controller's point in the first row and in
+// the selector, then the controller's alarm types, five to a page. The second controller's
+// point is another, so that a list of the wrong unit shows.
+TEST_F(AlarmEntry, ControllerAlarmListsNameTheFirstControllerOfTheCircuit)
+{
+    constexpr int G = 2, K = 3;
+    cur_dim.index[DIM_SG] = G;
+    cur_dim.index[DIM_CT] = K;
+    struct Case {
+        uint16_t screen, addr;
+        int32_t cls, kind, first_type, last_type;
+    } cases[] = {
+        {SCN_CONFIG_BRVN_EVAPS_7, rfdm_addr, 20, 4, 141, 153},
+        {SCN_CONFIG_JQV_EVAPS_7, rfdc_addr, 22, 5, 167, 170},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Db_putval(7, c.addr, G, K, 1), AOK);
+        ASSERT_EQ(Db_putval(9, c.addr, G, K, 2), AOK);
+        Db_putval(0, list_class);
+        Db_putval(0, list_dim1);
+        current_screen_id = c.screen;
+        flds_per_page = 0;
+        Alarm_cfg_init();
+        EXPECT_EQ(Db_getval(list_class), c.cls) << c.screen;
+        EXPECT_EQ(Db_getval(list_type, 1), c.kind) << c.screen;
+        EXPECT_EQ(Db_getval(list_bpindex, 1), 7) << c.screen;
+        EXPECT_EQ(Db_getval(list_dim1), 7) << c.screen;
+        std::vector<int> types;
+        for (int t = c.first_type; t <= c.last_type; ++t) types.push_back(t);
+        EXPECT_EQ(Rows(list_lkup), types) << c.screen;
+        EXPECT_EQ(flds_per_page, 5) << c.screen;
+    }
+    current_screen_id = 0;
 }
 
 TEST_F(AlarmEntry, NetworkLogIsRequestedOnlyByAGateway)

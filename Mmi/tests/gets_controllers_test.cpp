@@ -229,8 +229,10 @@ TEST_F(ControllerGets, QuenlarChannelTypeAndOffsetOfTheChannelOfALine)
     ASSERT_EQ(Db_putval(7, hvac_ct_channel_type, UNIT, 3), AOK);
     ASSERT_EQ(Db_putfval(1.5f, hvac_ct_chan_offsets, UNIT, 3), AOK);
     Serve(Get_QNLAR_channel_type, 2);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT) << "a number to enter, not a text";
     EXPECT_EQ(line_value.value, 7);
     Serve(Get_QNLAR_channel_type, 4);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
     EXPECT_EQ(line_value.value, 0) << "no channel";
     Serve(Get_QNLAR_channel_offsets, 2);
     EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);

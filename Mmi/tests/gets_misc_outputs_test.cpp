@@ -139,4 +139,37 @@ TEST_F(MiscOutputGets, EntryListsTheScreensPointsOnlyInItsGroup)
     EXPECT_EQ(flds_per_page, 3);
 }
 
+// The relay lists (configuration eight a page, status and service ten) list every relay, each
+// row naming its relay by element, and keep the next page only while relays are left for it.
+TEST_F(MiscOutputGets, RelayListsNameEveryRelayByItsElement)
+{
+    constexpr int RELAYS = 9;
+    ASSERT_EQ(Db_putval(RELAYS, mis_ro_count), AOK);
+    for (int i = 1; i <= RELAYS; ++i) ASSERT_EQ(Db_putval(20 + i, mis_ro, i), AOK);
+    struct list_case {
+        uint16_t number;
+        int32_t page_size;
+        uint16_t next_page;  // after the entry on the first page
+    };
+    const list_case cases[] = {{102, 8, 1234}, {202, 10, 0}, {311, 10, 0}};
+    screen_rec screen{};
+    screen.group = 11;
+    current_screen = &screen;
+    for (const auto& c : cases) {
+        screen.number = c.number;
+        page_num = 1;
+        page_offset = 0;
+        screen_copy.next_page = 1234;
+        Init_misc_points();
+        EXPECT_EQ(flds_per_page, c.page_size) << c.number;
+        EXPECT_EQ(Db_getval(list_mmi_bp, 1), RELAYS) << c.number;
+        EXPECT_EQ(Db_getval(list_arg1, 1), RELAYS) << c.number;
+        for (int i = 1; i <= RELAYS; ++i) {
+            EXPECT_EQ(Db_getval(list_mmi_bp, i + 1), 20 + i) << c.number << " row " << i;
+            EXPECT_EQ(Db_getval(list_arg1, i + 1), i) << c.number << " row " << i;
+        }
+        EXPECT_EQ(screen_copy.next_page, c.next_page) << c.number;
+    }
+}
+
 }  // namespace

@@ -455,11 +455,16 @@ TEST_F(ControllerPuts, DamperCodesOfTheInitialisationDialog)
     }
 }
 
+// The unit's control method chooses the alarm list and the screen that opens: the alarm
+// configuration list, a Quenlar unit's own alarm configuration or, for a Carrier unit, the
+// HVAC alarm menu; a method past the known ones leaves the list as it was.
 TEST_F(ControllerPuts, AlarmClassOfAnHvacUnitByItsControlMethod)
 {
     struct row {
         int32_t method, list_class;
-    } rows[] = {{0, 11}, {1, 11}, {2, 15}, {3, 11}, {4, 21}, {5, 21}, {6, 25}, {7, 27}};
+        uint16_t link;
+    } rows[] = {{0, 11, SCN_04_1100}, {1, 11, SCN_04_1100}, {2, 15, SCN_04_1100}, {3, 11, SCN_04_1100},
+                {4, 21, SCN_04_1115}, {5, 21, SCN_04_1115}, {6, 25, SCN_04_1102}, {7, 27, SCN_04_1100}};
     for (const row& r : rows) {
         Set(list_class, 27);
         Set(hvac_cntl_mthd, r.method, UNIT);
@@ -467,7 +472,7 @@ TEST_F(ControllerPuts, AlarmClassOfAnHvacUnitByItsControlMethod)
         line.link = 0;
         Set_HVAC_alarm_class();
         EXPECT_EQ(Db_getval(list_class), r.list_class) << r.method;
-        EXPECT_EQ(line.link, SCN_04_1100) << r.method;  // every kind opens the alarm configuration list
+        EXPECT_EQ(line.link, r.link) << r.method;
     }
 }
 
