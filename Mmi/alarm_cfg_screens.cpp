@@ -30,7 +30,6 @@ constexpr screen_role roles[] = {
     {0, 11060, alarm_cfg_screen::yxo430_evap},
     {0, 41116, alarm_cfg_screen::misc_52x},
     {0, 41115, alarm_cfg_screen::alarm_configuration},
-    {0, 41113, alarm_cfg_screen::alarm_menu},
 };
 
 constexpr int KEY_GROUP_FACTOR = 10000;
