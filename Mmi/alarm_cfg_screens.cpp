@@ -20,16 +20,15 @@ constexpr screen_role roles[] = {
     {SCN_CONFIG_BRVN_EVAPS_7, 0, alarm_cfg_screen::brvn_evaps},
     {SCN_YXO_430_EVAP_CFG, 0, alarm_cfg_screen::yxo430_evap},
     {SCN_ALARM_CFG_MISC_52X, 0, alarm_cfg_screen::misc_52x},
+    {SCN_ALARM_CFG_MISC_DIGI, 0, alarm_cfg_screen::misc_digi},
+    {SCN_ALARM_CFG_QR52X_EVAP, 0, alarm_cfg_screen::qr52x_line},
     {SCN_QNLAR_ALARM_CONFIGURATION, 0, alarm_cfg_screen::alarm_configuration},
     {SCN_RS_CNFG_ALRM_MENU, 0, alarm_cfg_screen::alarm_menu},
     {0, 11050, alarm_cfg_screen::qr52x_circuit},
     {0, 41114, alarm_cfg_screen::qr52x_case},
-    {0, 41104, alarm_cfg_screen::qr52x_line},
     {0, 11096, alarm_cfg_screen::jqv_evaps},
     {0, 11060, alarm_cfg_screen::yxo430_evap},
     {0, 41116, alarm_cfg_screen::misc_52x},
-    {0, 41109, alarm_cfg_screen::misc_digi},
-    {0, 41113, alarm_cfg_screen::alarm_menu},
 };
 
 constexpr int KEY_GROUP_FACTOR = 10000;

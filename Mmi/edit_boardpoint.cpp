@@ -343,7 +343,7 @@ void Fill_popup_rows()
         const int index = popup_list.entry_index[r];
         const int cal = (index >= 0 && index < dynlist_count) ? dynlist_items[index] : 0;
         popup_list.marks[r] = '>';
-        popup_row_actions[r] = Calc_row_action;
+        popup_row_actions[r] = Open_calpt_screen;
         popup_row_args[r] = cal;
         std::snprintf(popup_list.entry[r], sizeof popup_list.entry[r], "%-2.2s-%02d",
                       Get_phrase(FPH_Ca), cal);
@@ -596,13 +596,6 @@ void Show_form_message()
     msg_line.highlight_count = end - col;
     msg_line.highlight_colour = 15;
     Paint_msg_line();
-}
-
-uint16_t Calc_row_action(int32_t row)
-{
-    if (row < 0 || row >= POPUP_ROWS) return 0;
-    cur_dim.index[DIM_CALPT] = popup_row_args[row];
-    return SCN_11_0502;
 }
 
 void No_help() {}

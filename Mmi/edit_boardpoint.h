@@ -22,9 +22,5 @@ bool Board_point_entry_incomplete();
 // current form highlighted; an unknown form in `dbsy_bp_iotyp` is reset to the board form.
 void Show_form_message();
 
-// Row action of the calculated-point pop-up: selects the calculated point of visible row
-// `row` (its row argument) in `cur_dim` and returns the calculated point's detail screen.
-uint16_t Calc_row_action(int32_t row);
-
 // An empty fill callback: given to the pop-up so that it keeps its help line.
 void No_help();

@@ -760,12 +760,22 @@ void Dynlist_fill_rows(void (*text_of)(int position, char* out)) { Fill_rows(tex
 void Popup_copy_cut(char* out, const char* text, int width) { Copy_cut(out, text, width); }
 void Dynlist_pick_and_commit(int position, uint16_t phrase) { Pick_and_commit(position, phrase); }
 
+uint16_t Open_calpt_screen(int32_t row)
+{
+    if (row < 0 || row >= POPUP_ROWS)
+        return 0;
+    const int32_t c = popup_row_args[row];
+    if (c < 1 || c > dim_table[DIM_CALPT].count)
+        return 0;
+    cur_dim.index[DIM_CALPT] = c;
+    return SCN_11_0502;
+}
+
 // ---- control sensors, humidity sources, lighting relays, control points, device lists ----
 
 namespace {
 
 constexpr int CALC_POINTS = 96;
-constexpr int CALPT_SCREEN_KEY = 11 * 10000 + 600;  // the calculated point's screen 11-0600
 constexpr const char* UNKNOWN_SOURCE = "?????";
 
 // Minimum and maximum phrases by the kind a control measures.
@@ -992,20 +1002,6 @@ int Bound_calpt(int point_type, int32_t bpidx)
             (Db_getval(dbsy_cal_node_type, c) == 2) == (point_type == 2))
             return c;
     return 0;
-}
-
-uint16_t Open_calpt_screen(int32_t row)
-{
-    if (row < 0 || row >= POPUP_ROWS)
-        return 0;
-    const int32_t c = popup_row_args[row];
-    if (c < 1 || c > CALC_POINTS)
-        return 0;
-    const int id = Find_screen(CALPT_SCREEN_KEY);
-    if (id < 0)
-        return 0;
-    cur_dim.index[DIM_CALPT] = c;
-    return uint16_t(id);
 }
 
 void Ctrl_pt_text(int position, char* out)

@@ -71,6 +71,10 @@ extern int32_t popup_row_args[POPUP_ROWS];  // the 32-bit argument of each row's
 void Clear_popup_row_actions();
 // Runs the action of visible row `row` when it is marked and has one; its result, else 0.
 uint16_t Run_popup_row_action(int32_t row);
+// Row action of a calculated point's row: selects the calculated point of visible row `row` (its
+// row argument) in `cur_dim` and returns the calculated point's detail screen; 0 when the
+// argument is no calculated point.
+uint16_t Open_calpt_screen(int32_t row);
 // Right on the selected row: runs its action into `edit_key_result` when the row is marked; false
 // when it has none (the key then moves on).
 bool Run_selected_row_action();

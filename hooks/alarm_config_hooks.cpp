@@ -10,6 +10,7 @@
 #include "hooks/hook_contract.h"
 #include "hooks/hook_support.h"
 #include "hooks/point_ref_hooks.h"
+#include "ids/screens.h"
 #include "Database/pdef.h"
 #include "alarms/alarms.h"
 #include "kernel/ui_effects.h"
@@ -45,7 +46,7 @@ void Restart_timer(uint16_t timer, uint16_t count, uint16_t unit)
     Db_putval(Db_getval(count) * Time_unit_factor(Db_getval(unit)), timer);
 }
 
-void Refresh_alarm_setup() { Refresh_if_shown_numbered(REFRESH_CLEAR, {{4, 201}}); }
+void Refresh_alarm_setup() { Refresh_if_shown(REFRESH_CLEAR, {SCN_ALARM_TIMERS}); }
 
 int Refresh_boards(param_change_ctx* ctx)
 {

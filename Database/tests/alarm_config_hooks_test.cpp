@@ -6,6 +6,9 @@
 #include "hooks/hook_support.h"
 #include "Database/tests/engine_fixture.h"
 #include "kernel/bytes.h"
+#include "kernel/ui_effects.h"
+#include "Mmi/screens.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -119,6 +122,27 @@ TEST_F(Alarm_config_hooks, TestAndSuspendTimers)
     EXPECT_EQ(Db_getval(acfg_suspend_timer), 7200);
     ASSERT_EQ(Db_putval(0, acfg_suspend), AOK);
     EXPECT_EQ(Db_getval(acfg_suspend_timer), 1000000);
+}
+
+// Ending the test or the suspension restarts a countdown that the Alarm Timers screen shows: that
+// screen, and only that one, is painted afresh.
+TEST_F(Alarm_config_hooks, TimerChangesRefreshTheAlarmTimersScreen)
+{
+    for (const uint16_t shown : {SCN_ALARM_TIMERS, SCN_ALARM_MENU}) {
+        SCOPED_TRACE(shown);
+        const uint8_t want = shown == SCN_ALARM_TIMERS ? REFRESH_CLEAR : 0;
+        current_screen_id = shown;
+        ASSERT_EQ(Db_putval(0, acfg_test_select_days), AOK);
+        refresh_mode = 0;
+        ASSERT_EQ(Db_putval(1, acfg_test_select_days), AOK);
+        EXPECT_EQ(refresh_mode, want) << "test on selected days";
+        ASSERT_EQ(Db_putval(1, acfg_suspend), AOK);
+        refresh_mode = 0;
+        ASSERT_EQ(Db_putval(0, acfg_suspend), AOK);
+        EXPECT_EQ(refresh_mode, want) << "suspension ended";
+    }
+    current_screen_id = 0;
+    refresh_mode = 0;
 }
 
 TEST_F(Alarm_config_hooks, CircuitSettingsReachTheirPoints)

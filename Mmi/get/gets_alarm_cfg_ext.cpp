@@ -86,7 +86,7 @@ comm_action_element Comm_action_element(const bdpt_list_entry& e)
 {
     if (Current_screen_is(SCN_XJT_I_O_COMM_ALARM, SCREEN_MODULE_POINTS)) return {alms_xjt_comm_error, e.index[0], e.index[1]};
     if (Current_screen_is(SCN_CAL_I_O_COMM_ALARM, SCREEN_CALCULATED_POINTS)) return {alms_cal_comm_error, e.index[2], 0};
-    if (Current_screen_is(SCN_RECEIVE_POINT_I_O_COMM_ALARM, SCREEN_ROOM_POINTS)) {
+    if (Current_screen_is(SCN_RCV_I_O_COMM_ALARM, SCREEN_ROOM_POINTS)) {
         const bp_addr a = Point_of(e);
         return {alms_rcv_comm_error, Bp_type_class(a.type) + 1, a.bpidx};
     }

@@ -691,7 +691,7 @@ constexpr int VIEW_INIT = 1;
 constexpr int VIEW_VERSIONS = 2;
 constexpr int VIEW_UPLOAD = 3;
 
-bool Is_comm_status_screen() { return current_screen != nullptr && Screen_id_of(current_screen) == SCN_07_0106; }
+bool Is_comm_status_screen() { return current_screen != nullptr && Screen_id_of(current_screen) == SCN_08_0250; }
 
 constexpr int LAST_NODE_TYPE = 16;
 constexpr int CONTROLLER_STATUS_ROW = 17;  // the controllers' row of dbsy_node_status

@@ -145,7 +145,7 @@ void Set_alarm_evap_cnfg_screen()
         Gl_putval(2, list_nodetype, 1);
         Gl_putval(9, list_class);
     } else if (type == EVAP_TYPE_QR52X) {
-        global_v_fld->link = SCN_ALARM_CFG_QR52X;
+        global_v_fld->link = SCN_ALARM_CFG_QR52X_EVAP;
         Gl_putval(4, list_nodetype, 1);
         Gl_putval(0, list_class);
     } else {

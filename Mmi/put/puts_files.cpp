@@ -136,7 +136,7 @@ void display_text_file() { global_v_fld->link = SCN_09_0353; }
 void goto_file_screens()
 {
     switch (global_v_fld->o) {
-    case 2: global_v_fld->link = SCN_DEVICE_LIST; break;
+    case 2: global_v_fld->link = SCN_DEVICE_LST_MANAGEMENT; break;
     case 3: global_v_fld->link = SCN_WEB_FILE_LISTING; break;
     default: global_v_fld->link = SCN_09_0350; break;
     }

@@ -267,7 +267,7 @@ void Change_condenser_serv_screen()
 
 void Change_communications_screen()
 {
-    if (this_38_addr != 0) Link() = SCN_IO_COMM_ALARMS;
+    if (this_38_addr != 0) Link() = SCN_MAIN_I_O_COMM_STATUS_MENU;
 }
 
 void Set_RTC_cool_scrn()

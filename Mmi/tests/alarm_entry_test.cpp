@@ -11,7 +11,6 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/screen_files.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
@@ -31,7 +30,6 @@ protected:
     {
         current_screen_id = 0;
         bdpt_list_len = 0;
-        Register_compiled_screens();
         Conditions_fixture::TearDown();
     }
     static void Enter_int(int32_t v)
@@ -44,19 +42,6 @@ protected:
     {
         current_screen_id = id;
         current_screen = Get_screen_rec(id);
-    }
-    // Shows a screen of group g and number n that the compiled table does not hold: the table is
-    // replaced by one holding only that screen.
-    void Show_numbered(uint8_t g, uint16_t n)
-    {
-        numbered = {};
-        numbered.group = g;
-        numbered.number = n;
-        numbered.title = "";
-        table.assign(1, &numbered);
-        Register_screen_table(table.data(), 1);
-        current_screen_id = SCN_FIRST;
-        current_screen = &numbered;
     }
     // Controllers 1..n of the selected circuit of circuit type `type`, set up by the
     // configuration's own change actions; their nodes.
@@ -96,9 +81,6 @@ protected:
             if (Db_getval(acfg_enable, i) != ALARM_ACTION_FREE && Db_getval(acfg_bpindex, i) == point) ++n;
         return n;
     }
-
-    screen_rec numbered{};
-    std::vector<const screen_rec*> table;
 };
 
 // A JQV circuit of three controllers: the entry of the screen's one line (found by its offset
@@ -237,16 +219,12 @@ TEST_F(AlarmCfgEntry, CycleCountCappedAtNineOnlyOnTheDigitalAlarmScreen)
     } rows[] = {{true, 9}, {false, 12}};
     for (const row& r : rows) {
         Entry(1, 75, 1);
-        if (r.digital)
-            Show_numbered(4, 1109);
-        else
-            Show(SCN_ALARM_CFG_38EVAP);
+        Show(r.digital ? SCN_ALARM_CFG_MISC_DIGI : SCN_ALARM_CFG_38EVAP);
         At(1);
         line.pnum = list_cycles;
         Enter_int(12);
         Alarm_configure();
         EXPECT_EQ(Db_getval(list_cycles, 1), r.want) << (r.digital ? "digital" : "other");
-        Register_compiled_screens();
     }
 }
 

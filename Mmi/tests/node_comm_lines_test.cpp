@@ -59,7 +59,7 @@ TEST_F(NodeCommLines, ModulesAndControllerNodesShowTheirOwnStatus)
 // device without description keeps "v?.??".
 TEST_F(NodeCommLines, VersionsOfGenericDevicesAndModules)
 {
-    Show(SCN_07_0106);
+    Show(SCN_08_0250);
     ASSERT_EQ(Db_putval(2, syst_init_stat_display), AOK);
     // Generic device at node 8, online, described in slot 3.
     Attach_point_hooks();

@@ -328,7 +328,7 @@ TEST_F(AlarmAndListPuts, EvaporatorLineChoosesItsConfigurationScreen)
         bool narrowed;
     } rows[] = {{0, SCN_ALARM_CFG_38EVAP, 2, 9, true},
                 {1, SCN_ALARM_CFG_38EVAP, 2, 9, true},
-                {2, 5785, 4, 0, true},
+                {2, SCN_ALARM_CFG_QR52X_EVAP, 4, 0, true},
                 {5, 777, 7, 3, false}};
     for (const row& r : rows) {
         Fresh_database();

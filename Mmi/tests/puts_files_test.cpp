@@ -116,7 +116,7 @@ TEST_F(FilePuts, DetailsAndDeleteOnAController)
 TEST_F(FilePuts, WebFolderListingListsAndDeletesInTheWebFolder)
 {
     const std::pair<uint16_t, uint16_t> items[] = {
-        {1, SCN_FILE_LISTING}, {2, SCN_DEVICE_LIST}, {3, SCN_WEB_FILE_LISTING}, {0, SCN_FILE_LISTING}};
+        {1, SCN_FILE_LISTING}, {2, SCN_DEVICE_LST_MANAGEMENT}, {3, SCN_WEB_FILE_LISTING}, {0, SCN_FILE_LISTING}};
     for (const auto& [item, screen] : items) {
         line.link = 0;
         line.o = item;

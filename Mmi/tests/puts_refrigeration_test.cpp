@@ -405,7 +405,7 @@ TEST_F(RefrigerationPuts, ScreenChoicesOpenTheScreensOfTheSelection)
         EXPECT_EQ(line.link, groups == 1 ? SCN_01_0260 : 0) << groups;
     }
     Set_refrig_alarm_screen();
-    EXPECT_EQ(line.link, SCN_02_1132);
+    EXPECT_EQ(line.link, SCN_04_1101);
 }
 
 }  // namespace

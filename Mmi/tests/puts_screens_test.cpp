@@ -185,7 +185,7 @@ TEST_F(ScreenSwitches, CommunicationsOfAGatewayOpenTheIoCommStatusMenu)
     this_38_addr = 0;
     EXPECT_EQ(Link_after(Change_communications_screen), LEFT) << "the controller keeps the line's link";
     this_38_addr = 5;
-    EXPECT_EQ(Link_after(Change_communications_screen), SCN_IO_COMM_ALARMS) << "a gateway: the I/O comm status menu";
+    EXPECT_EQ(Link_after(Change_communications_screen), SCN_MAIN_I_O_COMM_STATUS_MENU) << "a gateway: the I/O comm status menu";
     this_38_addr = saved;
 }
 

@@ -171,6 +171,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Change_status_screen", SCN_MULTI_EVAP_SELECTOR},
         {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_38EVAP},
         {"PUF_Set_HVAC_alarm_class", SCN_QNLAR_ALARM_CONFIGURATION},
+        {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_QR52X_EVAP},
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP_SHUTDOWN},
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP},
         {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING},
