@@ -540,17 +540,18 @@ TEST_F(Conversion, OldLeakDetectorsBecomeTheCurrentDetectorPoints)
         ASSERT_EQ(Db_putval(1, anlg_bcast, BPINDEX, north), AOK);
         ASSERT_EQ(Db_puts("North", anlg_name, BPINDEX, north), AOK);
         ASSERT_EQ(Db_puts("South", anlg_name, BPINDEX, south), AOK);
-        ASSERT_EQ(Hist_create_ldp(anlg_current_value, 2, RATE, uint8_t(north), 0, 0, CREATED, 0), 1);
-        // Logged points of south that do not log its value: another parameter, another node
-        // type, another second argument.
+        // South's value is logged (north, found first, must not take its rate); north has logged
+        // points that do not log its value: another parameter, another node type, another
+        // second argument.
+        ASSERT_EQ(Hist_create_ldp(anlg_current_value, 2, RATE, uint8_t(south), 0, 0, CREATED, 0), 1);
         for (int k = 0; k < 3; ++k) {
-            ASSERT_EQ(Hist_create_ldp(anlg_current_value, 2, OTHER_RATE, uint8_t(south), 0, 0, CREATED, 0), 1);
-            const int l = ldp_of(south);
+            ASSERT_EQ(Hist_create_ldp(anlg_current_value, 2, OTHER_RATE, uint8_t(north), 0, 0, CREATED, 0), 1);
+            const int l = ldp_of(north);
             if (k == 0) Db_putval(digi_current_value, hist_ldp_param_num, l);
             if (k == 1) Db_putval(3, hist_ldp_node_type, l);
             if (k == 2) Db_putval(1, hist_ldp_param_args, l, 2);
         }
-        ASSERT_EQ(ldp_of(south), 0);
+        ASSERT_EQ(ldp_of(north), 0);
 
         // The database as unpacked (the logged points are the unit's own and stay).
         static xfer_ctx ctx;
@@ -565,7 +566,7 @@ TEST_F(Conversion, OldLeakDetectorsBecomeTheCurrentDetectorPoints)
             EXPECT_EQ(Db_getval(glob_leak_detect, 2), north);
             EXPECT_EQ(Db_getval(glob_leak_detect, 5), south);
             EXPECT_EQ(name_of(north), "North");
-            EXPECT_EQ(ldp_of(south), 0) << "no logged point created";
+            EXPECT_EQ(ldp_of(north), 0) << "no logged point created";
             continue;
         }
         EXPECT_EQ(Db_getval(glob_leak_number_of_detectors), 2);
@@ -584,8 +585,8 @@ TEST_F(Conversion, OldLeakDetectorsBecomeTheCurrentDetectorPoints)
         const int l1 = ldp_of(first), l2 = ldp_of(second);
         ASSERT_NE(l1, 0);
         ASSERT_NE(l2, 0);
-        EXPECT_EQ(Db_getval(hist_ldp_samp_rate, l1), RATE);
-        EXPECT_EQ(Db_getval(hist_ldp_samp_rate, l2), default_rate) << "no logged value: the default rate";
+        EXPECT_EQ(Db_getval(hist_ldp_samp_rate, l1), default_rate) << "no logged value: the default rate";
+        EXPECT_EQ(Db_getval(hist_ldp_samp_rate, l2), RATE);
         for (int l : {l1, l2}) {
             EXPECT_GE(Db_getval(hist_ldp_create_time, l), before) << "created now";
             EXPECT_LE(Db_getval(hist_ldp_create_time, l), after) << "created now";

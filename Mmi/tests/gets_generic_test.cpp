@@ -6,17 +6,21 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/pdef.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/draw.h"
 #include "Mmi/get/gets_generic.h"
+#include "Mmi/lcd_frame.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
+#include "kernel/shell.h"
 #include "text/phrases.h"
 
 namespace {
@@ -388,6 +392,209 @@ TEST_F(GenericGets, FormattedStringsCheckTheirFormat)
     line.object = FPH_Rlm_set_from;  // four conversions: printed as it stands, never expanded
     Serve(Get_formatted_string, p);
     EXPECT_STREQ(line_value.text, Get_phrase(FPH_Rlm_set_from));
+}
+
+// The drawing members hand their boxes and lines to the shell (desktop graphics) or plot them
+// into the frame (the device style); they leave the line's value alone.
+std::vector<gdi_rect> frames;
+std::vector<gfx_line> lines;
+
+class DrawingGets : public GenericGets {
+protected:
+    void SetUp() override
+    {
+        GenericGets::SetUp();
+        Shell_services s{};
+        s.gdi_frame = [](const gdi_rect* r, int) { frames.push_back(*r); };
+        s.gdi_line = [](const gfx_line* l) { lines.push_back(*l); };
+        Install_shell_services(s);
+        saved_style = bAmxStyle;
+        bAmxStyle = 0;
+        frames.clear();
+        lines.clear();
+    }
+    void TearDown() override
+    {
+        bAmxStyle = saved_style;
+        dialog_screen = nullptr;
+        current_location = 0;
+        dlg_v_fld_offset = 0;
+        Reset_shell_services();
+        GenericGets::TearDown();
+    }
+    void Place(uint8_t col, uint8_t row, uint8_t g)
+    {
+        At(0);
+        line.column = col;
+        line.row = row;
+        line.g = g;
+    }
+    int saved_style = 0;
+};
+
+struct line_seen {
+    int x, y, dx, dy, attr;
+};
+bool operator==(const line_seen& a, const line_seen& b)
+{
+    return a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy && a.attr == b.attr;
+}
+std::ostream& operator<<(std::ostream& o, const line_seen& l)
+{
+    return o << "{" << l.x << ", " << l.y << ", " << l.dx << ", " << l.dy << ", " << l.attr << "}";
+}
+std::vector<line_seen> Seen()
+{
+    std::vector<line_seen> out;
+    for (const gfx_line& l : lines) out.push_back({l.x, l.y, l.dx, l.dy, l.attr});
+    return out;
+}
+
+// A box of p cells (p above 100: p - 100, one column to the right) by b rows from the line's
+// cell; the frame the shell gets starts one pixel up and left of the cells (cells are 8 x 10).
+TEST_F(DrawingGets, BorderOverTheCells)
+{
+    struct row {
+        const char* what;
+        uint8_t col, row;
+        uint16_t p, b;
+        bool drawn;
+        gdi_rect frame;
+    } rows[] = {
+        {"one cell wide, three rows, from column 1", 0, 2, 101, 3, true, {7, 19, 9, 31, 1, 5}},
+        {"ten cells by two rows", 3, 1, 10, 2, true, {23, 9, 81, 21, 1, 5}},
+        {"to the last column", 30, 21, 10, 3, true, {239, 209, 81, 31, 1, 5}},
+        {"the shifted box is checked from the line's column (clipped at the edge)", 30, 0, 110, 1, true, {247, -1, 73, 11, 1, 5}},
+        {"beyond the last column", 31, 0, 10, 1, false, {}},
+        {"beyond the last row", 0, 22, 4, 3, false, {}},
+        {"no width", 0, 0, 0, 2, false, {}},
+        {"no width after the shift", 0, 0, 100, 2, false, {}},
+        {"no height", 0, 0, 4, 0, false, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        frames.clear();
+        Place(r.col, r.row, 5);
+        Serve(Custom_border, r.p, r.b);
+        if (!r.drawn) {
+            EXPECT_TRUE(frames.empty());
+            continue;
+        }
+        gdi_rect want = r.frame;
+        // the frame is clipped at the top-left of the screen
+        if (want.y < 0) {
+            want.height += want.y;
+            want.y = 0;
+        }
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].x, want.x);
+        EXPECT_EQ(frames[0].y, want.y);
+        EXPECT_EQ(frames[0].width, want.width);
+        EXPECT_EQ(frames[0].height, want.height);
+        EXPECT_EQ(frames[0].extra, 1) << "line width";
+        EXPECT_EQ(frames[0].attr, want.attr);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT) << "the value is left as the dispatcher set it";
+        EXPECT_EQ(line_value.value, 0);
+    }
+}
+
+// A colourless line takes colour 15 while the cursor stands in an open dialog.
+TEST_F(DrawingGets, ColourOfALineInADialog)
+{
+    static const screen_rec dialog{};
+    struct row {
+        const char* what;
+        uint8_t g;
+        bool dialog_open;
+        uint8_t cursor;
+        int colour;
+    } rows[] = {
+        {"its own colour", 3, true, 6, 3},
+        {"colourless, no dialog", 0, false, 6, 0},
+        {"colourless, the cursor in the dialog", 0, true, 5, 15},
+        {"colourless, the cursor before the dialog", 0, true, 4, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dialog_screen = r.dialog_open ? &dialog : nullptr;
+        dlg_v_fld_offset = 5;
+        current_location = r.cursor;
+        frames.clear();
+        lines.clear();
+        Place(2, 2, r.g);
+        Serve(Custom_border, 4, 2);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].attr, r.colour);
+        Serve(Custom_horizontal_line, 4, 5);
+        Serve(Custom_vertical_line, 4, 2);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].attr, r.colour);
+        EXPECT_EQ(lines[1].attr, r.colour);
+    }
+}
+
+// Horizontal: p cells long from the line's column, b tenths of a cell below the top of its row
+// (b of 100 and more: a triple line, b - 100). Vertical: b rows high, p eighths of a cell right
+// of the column's left edge. Cells are 8 x 10 pixels.
+TEST_F(DrawingGets, LinesOverTheCells)
+{
+    struct row {
+        const char* what;
+        void (*member)();
+        uint8_t col, row;
+        uint16_t p, b;
+        std::vector<line_seen> want;
+    } rows[] = {
+        {"horizontal, 5 tenths down", Custom_horizontal_line, 2, 3, 6, 5, {{16, 35, 48, 0, 7}}},
+        {"horizontal at the top of the row", Custom_horizontal_line, 0, 0, 40, 0, {{0, 0, 320, 0, 7}}},
+        {"horizontal, triple", Custom_horizontal_line, 2, 3, 6, 105, {{16, 35, 48, 0, 7}, {16, 34, 48, 0, 7}, {16, 36, 48, 0, 7}}},
+        {"horizontal, last tenth", Custom_horizontal_line, 2, 3, 6, 9, {{16, 39, 48, 0, 7}}},
+        {"horizontal, a whole cell down", Custom_horizontal_line, 2, 3, 6, 10, {}},
+        {"horizontal, triple a whole cell down", Custom_horizontal_line, 2, 3, 6, 110, {}},
+        {"horizontal beyond the last column", Custom_horizontal_line, 35, 3, 6, 5, {}},
+        {"horizontal to the last column", Custom_horizontal_line, 34, 3, 6, 5, {{272, 35, 48, 0, 7}}},
+        {"horizontal without length", Custom_horizontal_line, 2, 3, 0, 5, {}},
+        {"vertical, 4 eighths right", Custom_vertical_line, 2, 3, 4, 2, {{20, 30, 0, 20, 7}}},
+        {"vertical, triple", Custom_vertical_line, 2, 3, 104, 2, {{20, 30, 0, 20, 7}, {19, 30, 0, 20, 7}, {21, 30, 0, 20, 7}}},
+        {"vertical, last eighth", Custom_vertical_line, 2, 3, 7, 2, {{23, 30, 0, 20, 7}}},
+        {"vertical, a whole cell right", Custom_vertical_line, 2, 3, 8, 2, {}},
+        {"vertical to the last row", Custom_vertical_line, 2, 20, 4, 4, {{20, 200, 0, 40, 7}}},
+        {"vertical beyond the last row", Custom_vertical_line, 2, 21, 4, 4, {}},
+        {"vertical without height", Custom_vertical_line, 2, 3, 4, 0, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        Place(r.col, r.row, 7);
+        Serve(r.member, r.p, r.b);
+        EXPECT_EQ(Seen(), r.want);
+        for (const gfx_line& l : lines) EXPECT_EQ(l.count, 1);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+    }
+}
+
+// In the device style the offsets are pixels and a triple line is drawn single.
+TEST_F(DrawingGets, DeviceStyleLines)
+{
+    bAmxStyle = 1;
+    auto lit = [](int x, int y) {
+        const uint8_t b = cur_lcd_frame->pixels[y][x / 2];
+        return (x % 2 == 0 ? b >> 4 : b & 0x0F) != 0;
+    };
+    std::memset(cur_lcd_frame->pixels, 0, sizeof cur_lcd_frame->pixels);
+    Place(2, 3, 7);
+    Serve(Custom_horizontal_line, 6, 104);  // 4 pixels down, triple
+    EXPECT_TRUE(lit(16, 34));
+    EXPECT_TRUE(lit(63, 34));
+    EXPECT_FALSE(lit(16, 33)) << "a single line";
+    EXPECT_FALSE(lit(16, 35)) << "a single line";
+    std::memset(cur_lcd_frame->pixels, 0, sizeof cur_lcd_frame->pixels);
+    Serve(Custom_vertical_line, 103, 2);  // 3 pixels right, two rows
+    EXPECT_TRUE(lit(19, 30));
+    EXPECT_TRUE(lit(19, 49));
+    EXPECT_FALSE(lit(18, 30)) << "a single line";
+    EXPECT_FALSE(lit(20, 30)) << "a single line";
+    EXPECT_TRUE(lines.empty()) << "nothing for the shell";
 }
 
 }  // namespace
