@@ -273,6 +273,7 @@ const rule_row rule_rows[] = {
     {M(RTC_CO2_not_config), [] { Co2_by_override(); }, 0},
     {M(RTC_CO2_Ctrl_RO), [] { Damper(3); Put(rtc_damper_ctrl_by, 1); }, 0},
     {M(RTC_CO2_Ctrl_RO), [] { Damper(1); }, 0},
+    {M(RTC_CO2_Ctrl_RO), [] { Damper(3); Put(rtc_damper_ctrl_by, 2); }, 0},
     {M(RTC_RO_2_Used), [] { Damper(3); Put(rtc_damper_ctrl_by, 1); }, 1},
     {M(RTC_CO2_Ctrl_VO), [] { Damper(1); Put(rtc_damper_ctrl_by, 1); }, 0},
     {M(RTC_CO2_Ctrl_VO), [] { Damper(3); Put(rtc_damper_ctrl_by, 2); }, 0},

@@ -6,17 +6,20 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/pdef.h"
+#include "Database/tests/engine_fixture.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/draw.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
+#include "Mmi/put/puts_clock.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
@@ -392,6 +395,175 @@ TEST_F(GenericGets, FormattedStringsCheckTheirFormat)
     line.object = FPH_Rlm_set_from;  // four conversions: printed as it stands, never expanded
     Serve(Get_formatted_string, p);
     EXPECT_STREQ(line_value.text, Get_phrase(FPH_Rlm_set_from));
+}
+
+// The first field of kind `type` in the layout of a raw parameter (one dimension at most),
+// with its parameter and field number; false when no layout has one.
+bool Find_raw_field(uint8_t type, uint16_t* pnum, uint16_t* field)
+{
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const pdef_rec& r = pdef[p];
+        if (!r.value || r.storage != DB_RAW || r.obj_class != OBJ_NONE || r.dim_count > 1) continue;
+        const raw_layout* layout = Db_raw_layout(r.pnum);
+        if (!layout) continue;
+        for (uint32_t i = 0; i < layout->count; ++i) {
+            const field_desc& f = layout->fields[i];
+            if (f.type == type && f.mask == 0 && f.shift == 0 && f.offset + f.size <= r.esize) {
+                *pnum = r.pnum;
+                *field = uint16_t(i + 1);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Raw fields by kind: bytes and words unsigned, signed words and longs signed, texts cut at
+// their size; a fixed first index b selects the element.
+TEST_F(GenericGets, RawFieldKindsAndTheFixedIndex)
+{
+    struct row {
+        uint8_t type;
+        int32_t min;
+    } rows[] = {{FV_UWORD, 0}, {FV_SWORD, INT32_MIN}, {FV_LONG, INT32_MIN}};
+    for (const row& r : rows) {
+        uint16_t pnum = 0, field = 0;
+        if (!Find_raw_field(r.type, &pnum, &field)) continue;
+        SCOPED_TRACE(Pdef_name(Db_pidx(pnum)));
+        const pdef_rec& d = Rec(pnum);
+        const field_desc& fd = Db_raw_layout(pnum)->fields[field - 1];
+        if (d.dim_count == 1) cur_dim.index[d.dim_ids[0]] = 1;
+        std::vector<uint8_t> record(d.esize, 0);
+        record[fd.offset] = 0x2A;  // 42 in the low byte of any width
+        ASSERT_EQ(Db_puta(record.data(), pnum, DIMLIST, &cur_dim), AOK);
+        At(field);
+        Serve(Get_mmi_fld, pnum);
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+        EXPECT_EQ(line_value.value, 42);
+        EXPECT_EQ(line_value.minimum, r.min);
+    }
+    uint16_t pnum = 0, field = 0;
+    if (Find_raw_field(FV_TEXT, &pnum, &field)) {
+        const pdef_rec& d = Rec(pnum);
+        const field_desc& fd = Db_raw_layout(pnum)->fields[field - 1];
+        if (d.dim_count == 1) cur_dim.index[d.dim_ids[0]] = 1;
+        std::vector<uint8_t> record(d.esize, 'x');
+        std::memset(&record[fd.offset], 'A', fd.size);  // no terminator within the field
+        ASSERT_EQ(Db_puta(record.data(), pnum, DIMLIST, &cur_dim), AOK);
+        At(field);
+        Serve(Get_mmi_fld, pnum);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+        EXPECT_EQ(std::string(line_value.text), std::string(std::min<size_t>(fd.size, 43), 'A'));
+    }
+}
+
+// A fixed first index b: for a parameter of the analog points, the point reference that names
+// the point (here the bypass damper of the selected air handler, analog slot 9).
+TEST_F(GenericGets, FixedFirstIndexNamesThePoint)
+{
+    cur_dim.index[DIM_AH] = 2;
+    engine_test::Store<uint8_t>(hvac_bypass_damper, 1, 9);  // air handler 2
+    ASSERT_EQ(Db_putval(61, anlg_value_type, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putfval(12.5f, anlg_calibration, BPINDEX, 9), AOK);
+    At(0);
+    Serve(Get_mmi_fld, anlg_value_type, hvac_bypass_damper);
+    EXPECT_EQ(line_value.value, 61);
+    Serve(Get_float_as_int, anlg_calibration, hvac_bypass_damper);
+    EXPECT_EQ(line_value.value, 13);
+}
+
+TEST_F(GenericGets, ClockValueBeingEntered)
+{
+    const int32_t saved = pending_system_time;
+    pending_system_time = 1234567;
+    At(0);
+    Serve(Get_system_time, 0);
+    EXPECT_EQ(line_value.value, 1234567);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.minimum, INT32_MIN);
+    pending_system_time = saved;
+}
+
+// A cell of 1000 is index 1000 itself; b goes first; a cell read formats with the line's phrase.
+TEST_F(GenericGets, CellsOfIndex1000AndAFixedFirstIndex)
+{
+    const uint16_t big = Find_param([](const pdef_rec& r) {
+        return (r.storage == DB_LONG || r.storage == DB_WORD) && r.dim_count == 1 &&
+               dim_table[r.dim_ids[0]].count >= 1000 && r.change_hook == nullptr && r.max >= 99;
+    });
+    ASSERT_NE(big, 0);
+    ASSERT_EQ(Db_putval(99, big, 1000), AOK);
+    mmi_cells[2] = 1000;
+    At(2);
+    Serve(Get_mmi_fld_via_cell, big);
+    EXPECT_EQ(line_value.value, 99);
+    const uint16_t p2 = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_LONG && r.dim_count == 2 && dim_table[r.dim_ids[0]].count >= 3 &&
+               dim_table[r.dim_ids[1]].count >= 2 && r.change_hook == nullptr && r.max >= 33;
+    });
+    ASSERT_NE(p2, 0);
+    ASSERT_EQ(Db_putval(33, p2, 3, 2), AOK);
+    mmi_cells[2] = 2;
+    Serve(Get_mmi_fld_via_cell, p2, 3);
+    EXPECT_EQ(line_value.value, 33);
+    line.object = FPH_Storing_database_block;
+    Serve(Get_formatted_string_via_cell, p2, 3);
+    EXPECT_STREQ(line_value.text, "Storing database block 33");
+}
+
+// Entries of the second point list, and list lines beyond the end for floats and texts.
+TEST_F(GenericGets, SecondPointListAndLinesBeyondTheEnd)
+{
+    ASSERT_EQ(Db_putval(1, list_mmi_bp2, 1), AOK);
+    ASSERT_EQ(Db_putval(9, list_mmi_bp2, 2), AOK);
+    ASSERT_EQ(Db_putval(61, anlg_value_type, BPINDEX, 9), AOK);
+    At(1);
+    Serve(Get_bp_fld2, anlg_value_type);
+    EXPECT_EQ(line_value.value, 61);
+    ASSERT_EQ(Db_puts("Kept", anlg_name, BPINDEX, 9), AOK);
+    At(2);
+    line.pnum = anlg_name;
+    std::snprintf(line_value.text, sizeof line_value.text, "left over");
+    Get_bp_fld2();
+    EXPECT_STREQ(line_value.text, "") << "beyond the end: an empty text";
+    EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+    // A float whose lower limit is negative keeps its sign mark beyond the end.
+    const uint16_t f = Find_param([](const pdef_rec& r) { return r.storage == DB_FLOAT && r.min < 0; });
+    Serve(Get_bp_fld2, f);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_EQ(Line_value_float(), 0.0f);
+    EXPECT_EQ(line_value.minimum, -32768);
+}
+
+// Five racks a page: the first line of page 2 is the sixth rack, which no site has; integers
+// are summed as they are stored.
+TEST_F(GenericGets, SumOnTheSecondPageAndOfIntegers)
+{
+    for (int rk = 1; rk <= 5; ++rk) {
+        ASSERT_EQ(Db_putval(1, refr_rack_exists, rk), AOK);
+        ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, rk), AOK);
+        ASSERT_EQ(Db_putval(rk, refr_sctn_grp_index, rk, 1), AOK);
+        ASSERT_EQ(Db_putfval(10.0f, rfsg_target_psi, rk), AOK);
+    }
+    At(1, 2, 4);
+    Serve(Sum_for_all_suctions_on_rack, rfsg_target_psi);
+    EXPECT_EQ(Line_value_float(), 0.0f) << "no sixth rack";
+    // An integer parameter of the suction groups: 3 + 4 over the two groups of rack 2.
+    const uint16_t i = Find_param([](const pdef_rec& r) {
+        return (r.storage == DB_BYTE || r.storage == DB_WORD) && r.dim_count == 1 && r.dim_ids[0] == DIM_SG &&
+               r.change_hook == nullptr && r.max >= 4 && r.min <= 3;
+    });
+    ASSERT_NE(i, 0);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_putval(2, refr_sctn_grp_index, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 2, 2), AOK);
+    ASSERT_EQ(Db_putval(3, i, 2), AOK);
+    ASSERT_EQ(Db_putval(4, i, 3), AOK);
+    At(2);
+    Serve(Sum_for_all_suctions_on_rack, i);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 7);
+    EXPECT_EQ(line_value.minimum, Line_sign_mark(i, false));
 }
 
 // The drawing members hand their boxes and lines to the shell (desktop graphics) or plot them
