@@ -545,6 +545,25 @@ TEST_F(HvacUnitConditions, QnlarOutputStageLines)
         uint8_t shown;
     } rows[] = {{0, 0}, {1, 1}, {3, 1}, {4, 0}, {8, 1}, {9, 0}, {14, 1}, {15, 0}, {18, 1},
                 {19, 1}, {20, 0}, {22, 1}, {23, 1}, {24, 0}};
+    // The last line of each range, with every stage there is.
+    const struct {
+        uint16_t o, stages;
+        uint16_t pnum;
+        uint8_t shown;
+    } last[] = {{7, 6, hvcl_num_of_cool_stages, 1}, {7, 5, hvcl_num_of_cool_stages, 0},
+                {13, 6, hvdh_num_stages, 1}, {17, 4, hvht_num_of_htrm_stages, 1},
+                {21, 4, hvht_num_of_aux_heat_stages, 1}, {18, 0, hvht_num_of_aux_heat_stages, 0}};
+    for (const auto& r : last) {
+        Unconfigure();
+        Put(r.pnum, r.stages);
+        line.o = r.o;
+        EXPECT_EQ(Qnlar_output_stage_display(), r.shown) << "o " << r.o << " stages " << r.stages;
+    }
+    // the fan line is a fixed-speed fan's only
+    Unconfigure();
+    Put(hvac_ct_air_flow_control, 1);
+    line.o = 23;
+    EXPECT_EQ(Qnlar_output_stage_display(), 0);
     for (const auto& r : rows) {
         Unconfigure();
         configure();
@@ -609,6 +628,10 @@ TEST_F(HvacUnitConditions, PageDownChoosesTheNextPage)
         {M(Page_down_heating), [] { Put(hvht_aux_type, 1); Put(hvht_num_of_htrm_stages, 1); }, SCN_02_0204},
         {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 2); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_02_0303},
         {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_type, 1); }, SCN_02_0707},
+        {M(Page_down_cooling), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_htrm_stages, 1); }, SCN_02_0706},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_htrm_stages, 1); }, SCN_02_0709},
+        {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 1); }, SCN_02_0401},
+        {M(Page_down_heating_schedule), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_nsetbk_enable, 1); Put(hvdh_num_stages, 1); }, SCN_02_0708},
         {M(Page_down_heatrclm), [] { Put(hvdh_type, 1); }, SCN_02_0301},
         {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_02_0703},
         {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 2); }, SCN_02_0303},
@@ -655,6 +678,17 @@ TEST_F(HvacUnitConditions, DamperNightModePageDown)
     EXPECT_EQ(screen_copy.next_page, LINK);
 }
 
+// The alarm menu's last unit stops the next-page key.
+TEST_F(HvacUnitConditions, AlarmMenuEndsAfterTheLastUnit)
+{
+    Put(hvac_num_of_ahu, 1);
+    EXPECT_EQ(More_hvac_alarm_menu(), 1);
+    EXPECT_EQ(screen_copy.next_page, LINK);
+    line.o = 2;
+    EXPECT_EQ(More_hvac_alarm_menu(), 0);
+    EXPECT_EQ(screen_copy.next_page, 0);
+}
+
 // The device-file members compare the device id of the selected description slot.
 TEST_F(HvacUnitConditions, DeviceFileIds)
 {
@@ -664,6 +698,7 @@ TEST_F(HvacUnitConditions, DeviceFileIds)
     };
     const row rows[] = {
         {"DT001216_001x", 1, 1, 0, 0}, {"DT000016_003x", 1, 0, 1, 0}, {"VKE274_010x", 0, 0, 0, 1},
+        {"DT001215_001x", 1, 1, 0, 0}, {"DT000016_000x", 1, 0, 1, 0}, {"DT000015_003x", 1, 0, 1, 0},
         {"DT001216_001", 0, 0, 0, 0},  {"", 0, 0, 0, 0},
     };
     device_slot* s = Device_slot(3);
