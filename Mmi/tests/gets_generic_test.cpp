@@ -639,9 +639,9 @@ TEST_F(DrawingGets, BorderOverTheCells)
         {"the shifted box is checked from the line's column (clipped at the edge)", 30, 0, 110, 1, true, {247, -1, 73, 11, 1, 5}},
         {"beyond the last column", 31, 0, 10, 1, false, {}},
         {"beyond the last row", 0, 22, 4, 3, false, {}},
-        {"no width", 0, 0, 0, 2, false, {}},
-        {"no width after the shift", 0, 0, 100, 2, false, {}},
-        {"no height", 0, 0, 4, 0, false, {}},
+        {"no width", 2, 2, 0, 2, false, {}},
+        {"no width after the shift", 2, 2, 100, 2, false, {}},
+        {"no height", 2, 2, 4, 0, false, {}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
