@@ -423,6 +423,7 @@ const rule_row rule_rows[] = {
     {M(Qnlar_rh_channel_type), [] { Put(hvac_ct_humidity_snsr_type, 1); }, 0},
     {M(Qnlar_dp_channel_type), [] { Put_at(hvac_ct_chan_for_cfg_type, 2, 1, 1); Put(hvac_ct_humidity_snsr_type, 1); }, 0},
     {M(Qnlar_dp_channel_type), [] { Put(hvac_ct_humidity_snsr_type, 2); }, 0},
+    {M(Qnlar_dp_channel_type), [] { Put_at(hvac_ct_chan_for_cfg_type, 2, 1, 1); Put(hvac_ct_humidity_snsr_type, 2); }, 1},
     // Carrier rooftop units
     {M(Carrier_recv_si_point), [] { Put_at(hvcr_si_config, 2, 1, 1); }, 0},
     {M(Carrier_recv_si_point), [] { Put_at(hvcr_si_config, 1, 1, 2); global_v_fld->o = 2; }, 1},

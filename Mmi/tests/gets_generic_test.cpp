@@ -721,6 +721,7 @@ TEST_F(DrawingGets, LinesOverTheCells)
         {"horizontal at the top of the row", Custom_horizontal_line, 0, 0, 40, 0, {{0, 0, 320, 0, 7}}},
         {"horizontal, triple", Custom_horizontal_line, 2, 3, 6, 105, {{16, 35, 48, 0, 7}, {16, 34, 48, 0, 7}, {16, 36, 48, 0, 7}}},
         {"horizontal, last tenth", Custom_horizontal_line, 2, 3, 6, 9, {{16, 39, 48, 0, 7}}},
+        {"horizontal, triple at the top", Custom_horizontal_line, 2, 3, 6, 100, {{16, 30, 48, 0, 7}, {16, 29, 48, 0, 7}, {16, 31, 48, 0, 7}}},
         {"horizontal, a whole cell down", Custom_horizontal_line, 2, 3, 6, 10, {}},
         {"horizontal, triple a whole cell down", Custom_horizontal_line, 2, 3, 6, 110, {}},
         {"horizontal beyond the last column", Custom_horizontal_line, 35, 3, 6, 5, {}},
