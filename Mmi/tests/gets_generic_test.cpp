@@ -511,6 +511,49 @@ TEST_F(GenericGets, CellsOfIndex1000AndAFixedFirstIndex)
     EXPECT_STREQ(line_value.text, "Storing database block 33");
 }
 
+// Three indexes packed in a cell: 2 + 1000 x 3 + 1000000 x 4 reads element (2, 3, 4).
+TEST_F(GenericGets, CellOfThreeIndexes)
+{
+    engine_test::Store<uint8_t>(rfct_mlc_status, ((2 - 1) * 40 + (3 - 1)) * 15 + (4 - 1), 9);
+    mmi_cells[1] = 2 + 1000 * 3 + 1000000 * 4;
+    At(1);
+    Serve(Get_mmi_fld_via_cell, rfct_mlc_status);
+    EXPECT_EQ(line_value.value, 9);
+}
+
+// A raw record of a node, named by the point reference b: field k of the third value record
+// of the room-top controller of the selected air handler (node slot 3).
+TEST_F(GenericGets, RawFieldOfTheNodeAReferenceNames)
+{
+    const raw_layout* layout = Db_raw_layout(octl_rtc_current_value3);
+    ASSERT_NE(layout, nullptr);
+    uint16_t k = 0;
+    for (uint32_t i = 0; i < layout->count && k == 0; ++i) {
+        const uint8_t t = layout->fields[i].type;
+        if (t == FV_UBYTE || t == FV_UWORD || t == FV_SWORD || t == FV_LONG) k = uint16_t(i + 1);
+    }
+    ASSERT_NE(k, 0) << "an integer field";
+    const field_desc& fd = layout->fields[k - 1];
+    cur_dim.index[DIM_AH] = 2;
+    engine_test::Store<uint8_t>(rtc_addr, 1, 3);
+    const pdef_rec& r = Rec(octl_rtc_current_value3);
+    std::memset(r.value, 0, size_t(Pdef_element_count(Db_pidx(octl_rtc_current_value3))) * r.esize);
+    r.value[size_t(3 - 1) * r.esize + fd.offset] = uint8_t(5 << fd.shift);
+    At(k);
+    Serve(Get_mmi_fld, octl_rtc_current_value3, rtc_addr);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 5);
+}
+
+// A plain number of the line is formatted by the line's type: the member sets no kind.
+TEST_F(GenericGets, OverrideNumberLeavesTheKind)
+{
+    At(12);
+    Serve(Get_override_int, 0);
+    EXPECT_EQ(line_value.value, 12);
+    EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+}
+
 // Entries of the second point list, and list lines beyond the end for floats and texts.
 TEST_F(GenericGets, SecondPointListAndLinesBeyondTheEnd)
 {
