@@ -90,7 +90,7 @@ bool All_zero(uint16_t pnum)
     return zero;
 }
 
-bool Analog_allocated(int point) { return Db_getval(dbsy_anlg_si_bdpt_num, point) != BP_NUM_FREE; }
+bool Analog_allocated(int point) { return Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, point) != BP_NUM_FREE; }
 int Analog_type(int point) { return Db_getval(anlg_value_type, BPINDEX, point); }
 void Set_analog_type(int point, int type) { Db_putval(type, anlg_value_type, BPINDEX, point); }
 
@@ -475,7 +475,7 @@ void Convert_old_leak_detectors()
         const int d = Db_getval(glob_leak_detect, j);
         if (d == 0 || d == BP_NUM_FREE || d > ANALOG_POINTS) continue;
         kept& k = found[n++];
-        k.number = Db_getval(dbsy_anlg_si_bdpt_num, d);
+        k.number = Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, d);
         k.bcast = Db_getval(anlg_bcast, BPINDEX, d);
         k.name[0] = 0;
         Db_gets(k.name, anlg_name, BPINDEX, d);
@@ -483,15 +483,19 @@ void Convert_old_leak_detectors()
         Db_putval(BP_NUM_FREE, glob_leak_detect, j);
     }
     if (n == 0) return;
+    // The count's hook gives a new point to each detector it adds. A database that counted its
+    // detectors already adds none that way: a detector still without a point takes one here.
     Db_putval(n, glob_leak_number_of_detectors);
+    // The clock itself: the loaded database's seconds counter is not running yet.
+    const uint32_t now = Secs_since_1970();
     for (int i = 0; i < n; ++i) {
+        Db_putval(BP_ALLOCATE, glob_leak_detect, i + 1);
         const int p = Db_getval(glob_leak_detect, i + 1);
         if (p == 0 || p > ANALOG_POINTS) continue;
-        Db_putval(found[i].number, dbsy_anlg_si_bdpt_num, p);
+        Db_putval(found[i].number, dbsy_anlg_si_bdpt_num, BPINDEX, p);
         Db_putval(found[i].bcast, anlg_bcast, BPINDEX, p);
         Db_puts(found[i].name, anlg_name, BPINDEX, p);
-        Hist_create_ldp(anlg_current_value, 2, uint8_t(found[i].rate), uint8_t(p), 0, 0,
-                        uint32_t(Db_getval(syst_current_tot_sec)), 0);
+        Hist_create_ldp(anlg_current_value, 2, uint8_t(found[i].rate), uint8_t(p), 0, 0, now, 0);
     }
 }
 
@@ -728,7 +732,7 @@ void Db_convert_after_load(xfer_ctx* ctx)
     if (v <= 2040) {
         constexpr int ALARMS = 150;
         for (int i = 1; i <= OCTL_POINTS; ++i) {
-            if (Db_getval(dbsy_octl_gn_bdpt_num, i) == BP_NUM_FREE) continue;
+            if (Db_getval(dbsy_octl_gn_bdpt_num, BPINDEX, i) == BP_NUM_FREE) continue;
             for (int j = 1; j <= ALARMS; ++j) Db_putval(j, octl_generic_alarm_list, i, j);
         }
     }

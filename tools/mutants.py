@@ -21,7 +21,10 @@ List format, one directive a line ('#' starts a comment line):
     replace TEXT       ... becomes this text
     note TEXT          why a change that survives does not alter behaviour (reported beside it)
 
-Usage: tools/mutants.py [--only WORD] [--keep-going] LIST...
+Usage: tools/mutants.py [--only WORD] [--copy NAME] LIST...
+
+--copy names the copy's folder under build/ (default mutants), so that two lists can run side
+by side, each in its own copy.
 """
 import argparse
 import os
@@ -183,7 +186,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('lists', nargs='+')
     parser.add_argument('--only', help='only the changes whose name holds this word')
+    parser.add_argument('--copy', default='mutants', help='the folder of the copy under build/')
     args = parser.parse_args()
+    global WORK, TREE, BUILD
+    WORK = os.path.join(ROOT, 'build', os.path.basename(args.copy))
+    TREE = os.path.join(WORK, 'tree')
+    BUILD = os.path.join(TREE, 'build', 'asan')
     try:
         mutants = [m for path in args.lists for m in Parse(path)]
     except (OSError, ValueError) as e:

@@ -5,14 +5,17 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Database/board_points.h"
 #include "Database/conversion.h"
+#include "history/ldp_config.h"
 #include "hooks/hook_support.h"
 #include "Database/tests/engine_fixture.h"
 #include "Database/tests/transfer_codec.h"
 #include "kernel/bytes.h"
+#include "kernel/calendar.h"
 
 namespace {
 
@@ -123,9 +126,10 @@ void Load_as_version(int32_t version)
 
 TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
 {
+    static const uint8_t breaker_timing[6] = {1, 2, 3, 4, 5, 6};
     // Analog point 1 allocated (no address yet), point 2 free.
     auto analog = [](int type1, int type2) {
-        Db_putval(0, dbsy_anlg_si_bdpt_num, 1);
+        ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, 1), AOK);
         Db_putval(type1, anlg_value_type, BPINDEX, 1);
         Db_putval(type2, anlg_value_type, BPINDEX, 2);
     };
@@ -228,6 +232,9 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
              EXPECT_EQ(Db_getval(mis_ro_predelay, 1), 30);
              EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 1), -1);
              EXPECT_EQ(Db_getval(cal_formula_units, 1), 2);
+             uint8_t step[8];
+             Db_geta(step, cal_formula_line, 5, 1);
+             EXPECT_EQ(step[0], '?') << "formulas of 743 are not closed";
          }},
         {"lighting schedules of 12 on a case controller of 489 become 11", 489,
          [] {
@@ -263,14 +270,36 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          [] { EXPECT_EQ(Db_getval(rfcd_avg_cond_num, 2), 0); }},
         {"condenser averages of 1040 kept", 1040, [] { Db_putval(3, rfcd_avg_cond_num, 2); },
          [] { EXPECT_EQ(Db_getval(rfcd_avg_cond_num, 2), 3); }},
-        {"conversion units 15 of 1999 become 20", 1999,
+        {"conversion units 15 of 1999 become 20, the breaker timing its default", 1999,
          [] {
              Db_putval(15, mis_conv_dbunits, 4);
              Db_putval(16, mis_conv_dbunits, 5);
+             ASSERT_EQ(Db_puta(breaker_timing, lite_cutler_breaker_timing), AOK);
          },
          [] {
              EXPECT_EQ(Db_getval(mis_conv_dbunits, 4), 20);
              EXPECT_EQ(Db_getval(mis_conv_dbunits, 5), 16);
+             uint8_t t[6];
+             Db_geta(t, lite_cutler_breaker_timing);
+             EXPECT_EQ(std::vector<uint8_t>(t, t + 6), std::vector<uint8_t>({0x00, 0x03, 0xE8, 0x19, 0x19, 0x3C}));
+         }},
+        {"conversion units and breaker timing of 2000 kept", 2000,
+         [] {
+             Db_putval(15, mis_conv_dbunits, 4);
+             ASSERT_EQ(Db_puta(breaker_timing, lite_cutler_breaker_timing), AOK);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 4), 15);
+             uint8_t t[6];
+             Db_geta(t, lite_cutler_breaker_timing);
+             EXPECT_EQ(std::vector<uint8_t>(t, t + 6), std::vector<uint8_t>(breaker_timing, breaker_timing + 6));
+         }},
+        // 24: +4 below 1030 for an allocated point only (28), then the table (23; a free point's
+        // 24 gives 19).
+        {"value types of 1029 by allocation", 1029, [&] { analog(24, 24); },
+         [&] {
+             EXPECT_EQ(type_of(1), 23);
+             EXPECT_EQ(type_of(2), 19);
          }},
         {"lighting methods of 2009: 1 by photocell, else less 3", 2009,
          [] {
@@ -302,6 +331,277 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
         Load_as_version(c.version);
         c.check();
     }
+}
+
+// Below 2040 the value types 43 to 52, 62 and 63 of every analog point move up by one; then the
+// bypass-damper step of an HVAC unit and the override voltage of a variable output are scaled by
+// the kind of the analog output that carries them (63, "0-0.5 Volts" since the step before:
+// x 20; 61, 0-10 Volts: x 10), and the gas heating settings go to their defaults.
+TEST_F(Conversion, ValuesCarriedByAnOutputAreScaledByItsKindBelow2040)
+{
+    engine_test::Wire_points();
+    auto output = [](uint16_t pnum, int index, int type) {
+        EXPECT_EQ(Db_putval(BP_ALLOCATE, pnum, index), AOK);
+        const int b = Db_getval(pnum, index);
+        EXPECT_NE(b, 0);
+        EXPECT_EQ(Db_putval(type, anlg_value_type, BPINDEX, b), AOK);
+        return b;
+    };
+    const struct {
+        int32_t version;
+        float coil[4], vdc[2];
+        int types[4];
+        float gas_target;
+        int gas_from;
+        float kp, kp_zone;
+        int tn, tn_zone;
+    } cases[] = {
+        // Damper outputs of type 62 (63 once moved up), 61 and 63 (64), unit 4 without one.
+        {2030, {50.0f, 30.0f, 1.5f, 2.0f}, {5.0f, 8.0f}, {44, 53, 42, 53}, 120.0f, 0, 10.0f, 50.0f, 30, 300},
+        {2040, {2.5f, 3.0f, 1.5f, 2.0f}, {0.5f, 0.4f}, {43, 52, 42, 53}, 100.0f, 1, 20.0f, 70.0f, 60, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        Db_fill_defaults();
+        engine_test::Wire_points();
+        const float coil[4] = {2.5f, 3.0f, 1.5f, 2.0f};
+        const int damper_types[3] = {62, 61, 63};
+        for (int u = 1; u <= 4; ++u) {
+            if (u <= 3) output(hvac_bypass_damper, u, damper_types[u - 1]);
+            ASSERT_EQ(Db_putfval(coil[u - 1], hvac_smart_coil_adj, u), AOK);
+        }
+        output(mis_vo, 1, 61);
+        output(mis_vo, 2, 62);
+        ASSERT_EQ(Db_putfval(0.5f, mis_vo_digi_override_vdc, 1), AOK);
+        ASSERT_EQ(Db_putfval(0.4f, mis_vo_digi_override_vdc, 2), AOK);
+        // Free points: only the types 43 to 52, 62 and 63 move.
+        const int types[4] = {43, 52, 42, 53};
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(Db_putval(types[i], anlg_value_type, BPINDEX, 200 + i), AOK);
+        for (int u : {1, 45}) ASSERT_EQ(Db_putfval(100.0f, hvht_gas_supply_target, u), AOK);
+        ASSERT_EQ(Db_putval(1, hvht_ctrl_gas_from, 45), AOK);
+        ASSERT_EQ(Db_putfval(20.0f, hvht_gas_pi_kp), AOK);
+        ASSERT_EQ(Db_putval(60, hvht_gas_pi_tn), AOK);
+        ASSERT_EQ(Db_putfval(70.0f, hvht_gas_pi_kp_zone), AOK);
+        ASSERT_EQ(Db_putval(500, hvht_gas_pi_tn_zone), AOK);
+
+        Load_as_version(c.version);
+
+        for (int u = 1; u <= 4; ++u) EXPECT_FLOAT_EQ(Db_getfval(hvac_smart_coil_adj, u), c.coil[u - 1]) << "unit " << u;
+        for (int i = 1; i <= 2; ++i) EXPECT_FLOAT_EQ(Db_getfval(mis_vo_digi_override_vdc, i), c.vdc[i - 1]) << "output " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Db_getval(anlg_value_type, BPINDEX, 200 + i), c.types[i]) << "point " << 200 + i;
+        for (int u : {1, 45}) EXPECT_FLOAT_EQ(Db_getfval(hvht_gas_supply_target, u), c.gas_target) << "unit " << u;
+        EXPECT_EQ(Db_getval(hvht_ctrl_gas_from, 45), c.gas_from);
+        EXPECT_FLOAT_EQ(Db_getfval(hvht_gas_pi_kp), c.kp);
+        EXPECT_EQ(Db_getval(hvht_gas_pi_tn), c.tn);
+        EXPECT_FLOAT_EQ(Db_getfval(hvht_gas_pi_kp_zone), c.kp_zone);
+        EXPECT_EQ(Db_getval(hvht_gas_pi_tn_zone), c.tn_zone);
+    }
+}
+
+// Up to 2040 every generic device in use lists its alarms 1 to 150 in order.
+TEST_F(Conversion, GenericDevicesListEveryAlarmUpTo2040)
+{
+    for (int32_t version : {2040, 2041}) {
+        SCOPED_TRACE(version);
+        Db_fill_defaults();
+        ASSERT_EQ(Db_putval(0, dbsy_octl_gn_bdpt_num, BPINDEX, 5), AOK);  // in use, no address yet
+        for (int j : {1, 77, 150}) {
+            ASSERT_EQ(Db_putval(0, octl_generic_alarm_list, 5, j), AOK);
+            ASSERT_EQ(Db_putval(0, octl_generic_alarm_list, 6, j), AOK);
+        }
+        Load_as_version(version);
+        for (int j : {1, 77, 150}) {
+            EXPECT_EQ(Db_getval(octl_generic_alarm_list, 5, j), version == 2040 ? j : 0) << j;
+            EXPECT_EQ(Db_getval(octl_generic_alarm_list, 6, j), 0) << "a free slot keeps its list";
+        }
+    }
+}
+
+// The closing of formulas of 744 to 1000 that have a unit: walked from step 13 down, a step
+// without operand and data gets operand 195 ("True"), and the last real step (or an end code
+// met before any) gets the placeholder '?' in the step after it. Steps as {code, operand,
+// bytes 4 to 7}; the expected formulas are worked by hand.
+TEST_F(Conversion, FormulasWithAUnitAreClosedAfterTheirLastStep)
+{
+    struct step {
+        uint8_t code;
+        uint16_t operand;
+        uint8_t data[4];
+    };
+    using steps = std::vector<std::pair<int, step>>;  // step number (1-13), step; others 0
+    constexpr uint8_t END = 0x8C;
+    const struct {
+        const char* what;
+        steps in, out;
+    } cases[] = {
+        {"an empty step gets 195, the step after the last one '?'",
+         {{1, {'r', 0, {0, 0x7F, 0, 0}}}, {2, {'r', 0, {}}}, {3, {'s', 900, {0, 3, 0, 0}}}},
+         {{1, {'r', 0, {0, 0x7F, 0, 0}}}, {2, {'r', 195, {}}}, {3, {'s', 900, {0, 3, 0, 0}}}, {4, {'?', 0, {}}}}},
+        {"any data byte makes a step without operand no empty step",
+         {{1, {'r', 0, {1, 0, 0, 0}}}, {2, {'r', 0, {0, 0, 1, 0}}}, {3, {'r', 0, {0, 0, 0, 1}}}, {4, {'s', 4, {}}}},
+         {{1, {'r', 0, {1, 0, 0, 0}}}, {2, {'r', 0, {0, 0, 1, 0}}}, {3, {'r', 0, {0, 0, 0, 1}}}, {4, {'s', 4, {}}},
+          {5, {'?', 0, {}}}}},
+        {"a formula of one step", {{1, {'s', 7, {}}}}, {{1, {'s', 7, {}}}, {2, {'?', 0, {}}}}},
+        {"a last step of operand 195 is not followed by '?'",
+         {{1, {'r', 5, {}}}, {2, {'s', 195, {}}}},
+         {{1, {'r', 5, {}}}, {2, {'s', 195, {}}}}},
+        {"an end code met first is followed by '?' and ends the walk",
+         {{1, {'r', 0, {}}}, {2, {END, 0, {}}}},
+         {{1, {'r', 0, {}}}, {2, {END, 0, {}}}, {3, {'?', 0, {}}}}},
+        {"an end code after the last real step ends the walk",
+         {{1, {'r', 0, {}}}, {2, {'s', 7, {}}}, {3, {'?', 0, {}}}, {4, {END, 0, {}}}, {5, {'s', 8, {}}}},
+         {{1, {'r', 0, {}}}, {2, {'s', 7, {}}}, {3, {'?', 0, {}}}, {4, {END, 0, {}}}, {5, {'s', 8, {}}},
+          {6, {'?', 0, {}}}}},
+        {"an end code in step 13 has no step after it",
+         {{12, {'s', 0, {}}}, {13, {END, 0, {}}}},
+         {{12, {'s', 0, {}}}, {13, {END, 0, {}}}}},
+        {"a real step 13 has no step after it; placeholders are passed over",
+         {{11, {'r', 0, {}}}, {12, {'?', 0, {}}}, {13, {'s', 7, {}}}},
+         {{11, {'r', 195, {}}}, {12, {'?', 0, {}}}, {13, {'s', 7, {}}}}},
+    };
+    auto formula = [](const steps& list) {
+        std::vector<uint8_t> f(13 * 8, 0);
+        for (const auto& [n, s] : list) {
+            uint8_t* at = &f[size_t(n - 1) * 8];
+            at[0] = s.code;
+            put_u16le(at + 2, s.operand);
+            std::memcpy(at + 4, s.data, 4);
+        }
+        return f;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db_fill_defaults();
+        Db_putval(4, cal_formula_version);  // formulas of the current language: no step check
+        const std::vector<uint8_t> in = formula(c.in);
+        for (int point : {1, 96}) {  // the first and the last calculated point
+            Db_putval(2, cal_formula_units, point);
+            for (int s = 1; s <= 13; ++s) {
+                ASSERT_TRUE(Store_raw_direct(cal_formula_line, &in[size_t(s - 1) * 8], 8, point, s));
+            }
+        }
+        Load_as_version(800);
+        for (int point : {1, 96}) {
+            std::vector<uint8_t> got(13 * 8, 0);
+            for (int s = 1; s <= 13; ++s) Db_geta(&got[size_t(s - 1) * 8], cal_formula_line, point, s);
+            EXPECT_EQ(got, formula(c.out)) << "point " << point;
+        }
+    }
+}
+
+// Old leak detectors (below 743) become analog points of the current detector records, in the
+// order found, each with the address, broadcast flag, name and logged sample rate of the old one.
+TEST_F(Conversion, OldLeakDetectorsBecomeTheCurrentDetectorPoints)
+{
+    constexpr int32_t CREATED = 1700000000;  // the old logged points' creation
+    constexpr uint8_t RATE = 5, OTHER_RATE = 7;
+    auto ldp_of = [](int point) {
+        for (int l = 1; l <= 600; ++l) {
+            if (Db_getval(hist_ldp_create_time, l) != 0 && Db_getval(hist_ldp_param_num, l) == anlg_current_value &&
+                Db_getval(hist_ldp_node_type, l) == 2 && Db_getval(hist_ldp_param_args, l, 1) == point &&
+                Db_getval(hist_ldp_param_args, l, 2) == 0)
+                return l;
+        }
+        return 0;
+    };
+    auto name_of = [](int point) {
+        char text[32] = "";
+        Db_gets(text, anlg_name, BPINDEX, point);
+        return std::string(text);
+    };
+    const int32_t default_rate = pdef[Db_pidx(hist_ldp_samp_rate)].dflt;
+    ASSERT_NE(default_rate, RATE);
+    ASSERT_NE(default_rate, OTHER_RATE);
+    const struct {
+        const char* what;
+        int32_t version;
+        int32_t count_before;  // the detector count the old database carries
+    } cases[] = {{"no count", 742, 0}, {"a count of its own", 742, 5}, {"743 has no old detectors", 743, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db_fill_defaults();
+        engine_test::Wire_points();
+        Db_putval(c.count_before, glob_leak_number_of_detectors);
+        // Old detectors 2 and 5; without a count, 5 takes the lower analog point.
+        for (int j : {5, 2}) {
+            if (Db_getval(glob_leak_detect, j) == 0) {
+                ASSERT_EQ(Db_putval(BP_ALLOCATE, glob_leak_detect, j), AOK);
+            }
+        }
+        for (int j : {1, 3, 4}) {
+            if (Db_getval(glob_leak_detect, j) != 0) {
+                ASSERT_EQ(Db_putval(BP_NUM_FREE, glob_leak_detect, j), AOK);
+            }
+        }
+        const int south = Db_getval(glob_leak_detect, 5), north = Db_getval(glob_leak_detect, 2);
+        ASSERT_NE(south, 0);
+        ASSERT_NE(north, 0);
+        ASSERT_EQ(Db_putval(703, dbsy_anlg_si_bdpt_num, BPINDEX, north), AOK);
+        ASSERT_EQ(Db_putval(804, dbsy_anlg_si_bdpt_num, BPINDEX, south), AOK);
+        ASSERT_EQ(Db_putval(1, anlg_bcast, BPINDEX, north), AOK);
+        ASSERT_EQ(Db_puts("North", anlg_name, BPINDEX, north), AOK);
+        ASSERT_EQ(Db_puts("South", anlg_name, BPINDEX, south), AOK);
+        // South's value is logged (north, found first, must not take its rate); north has logged
+        // points that do not log its value: another parameter, another node type, another
+        // second argument.
+        ASSERT_EQ(Hist_create_ldp(anlg_current_value, 2, RATE, uint8_t(south), 0, 0, CREATED, 0), 1);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(Hist_create_ldp(anlg_current_value, 2, OTHER_RATE, uint8_t(north), 0, 0, CREATED, 0), 1);
+            const int l = ldp_of(north);
+            if (k == 0) Db_putval(digi_current_value, hist_ldp_param_num, l);
+            if (k == 1) Db_putval(3, hist_ldp_node_type, l);
+            if (k == 2) Db_putval(1, hist_ldp_param_args, l, 2);
+        }
+        ASSERT_EQ(ldp_of(north), 0);
+
+        // The database as unpacked (the logged points are the unit's own and stay).
+        static xfer_ctx ctx;
+        std::memset(&ctx, 0, sizeof ctx);
+        ctx.version = c.version;
+        const int32_t before = int32_t(Secs_since_1970());
+        Db_convert_after_load(&ctx);
+        const int32_t after = int32_t(Secs_since_1970());
+
+        if (c.version == 743) {
+            EXPECT_EQ(Db_getval(glob_leak_number_of_detectors), 0);
+            EXPECT_EQ(Db_getval(glob_leak_detect, 2), north);
+            EXPECT_EQ(Db_getval(glob_leak_detect, 5), south);
+            EXPECT_EQ(name_of(north), "North");
+            EXPECT_EQ(ldp_of(north), 0) << "no logged point created";
+            continue;
+        }
+        EXPECT_EQ(Db_getval(glob_leak_number_of_detectors), 2);
+        const int first = Db_getval(glob_leak_detect, 1), second = Db_getval(glob_leak_detect, 2);
+        ASSERT_NE(first, 0);
+        ASSERT_NE(second, 0);
+        // Detector 1 is the old detector 2 (found first), detector 2 the old detector 5; their
+        // numbers take the current encoding (board 7 channel 3: 3 x 100 + 7 + 200).
+        EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, first), 507);
+        EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, second), 608);
+        EXPECT_EQ(Db_getval(anlg_bcast, BPINDEX, first), 1);
+        EXPECT_EQ(Db_getval(anlg_bcast, BPINDEX, second), 0);
+        EXPECT_EQ(name_of(first), "North");
+        EXPECT_EQ(name_of(second), "South");
+        EXPECT_EQ(Db_getval(glob_leak_detect, 5), 0) << "the old point is freed";
+        const int l1 = ldp_of(first), l2 = ldp_of(second);
+        ASSERT_NE(l1, 0);
+        ASSERT_NE(l2, 0);
+        EXPECT_EQ(Db_getval(hist_ldp_samp_rate, l1), default_rate) << "no logged value: the default rate";
+        EXPECT_EQ(Db_getval(hist_ldp_samp_rate, l2), RATE);
+        for (int l : {l1, l2}) {
+            EXPECT_GE(Db_getval(hist_ldp_create_time, l), before) << "created now";
+            EXPECT_LE(Db_getval(hist_ldp_create_time, l), after) << "created now";
+        }
+    }
+}
+
+// A database of 742 without old detectors leaves the detectors as they are.
+TEST_F(Conversion, NoOldLeakDetectorsNoNewOnes)
+{
+    engine_test::Wire_points();
+    Load_as_version(742);
+    EXPECT_EQ(Db_getval(glob_leak_number_of_detectors), 0);
+    EXPECT_EQ(Db_getval(glob_leak_detect, 1), 0);
 }
 
 TEST_F(Conversion, FileConversionAndGatewayLeaveTheValues)

@@ -6,17 +6,24 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/formats.h"
 #include "Database/pdef.h"
+#include "Database/tests/engine_fixture.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/draw.h"
 #include "Mmi/get/gets_generic.h"
+#include "Mmi/lcd_frame.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
+#include "Mmi/put/puts_clock.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
+#include "kernel/shell.h"
 #include "text/phrases.h"
 
 namespace {
@@ -388,6 +395,422 @@ TEST_F(GenericGets, FormattedStringsCheckTheirFormat)
     line.object = FPH_Rlm_set_from;  // four conversions: printed as it stands, never expanded
     Serve(Get_formatted_string, p);
     EXPECT_STREQ(line_value.text, Get_phrase(FPH_Rlm_set_from));
+}
+
+// The first field of kind `type` in the layout of a raw parameter (one dimension at most),
+// with its parameter and field number; false when no layout has one.
+bool Find_raw_field(uint8_t type, uint16_t* pnum, uint16_t* field)
+{
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const pdef_rec& r = pdef[p];
+        if (!r.value || r.storage != DB_RAW || r.obj_class != OBJ_NONE || r.dim_count > 1) continue;
+        const raw_layout* layout = Db_raw_layout(r.pnum);
+        if (!layout) continue;
+        for (uint32_t i = 0; i < layout->count; ++i) {
+            const field_desc& f = layout->fields[i];
+            if (f.type == type && f.mask == 0 && f.shift == 0 && f.offset + f.size <= r.esize) {
+                *pnum = r.pnum;
+                *field = uint16_t(i + 1);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Raw fields by kind: bytes and words unsigned, signed words and longs signed, texts cut at
+// their size; a fixed first index b selects the element.
+TEST_F(GenericGets, RawFieldKindsAndTheFixedIndex)
+{
+    struct row {
+        uint8_t type;
+        int32_t min;
+    } rows[] = {{FV_UWORD, 0}, {FV_SWORD, INT32_MIN}, {FV_LONG, INT32_MIN}};
+    for (const row& r : rows) {
+        uint16_t pnum = 0, field = 0;
+        if (!Find_raw_field(r.type, &pnum, &field)) continue;
+        SCOPED_TRACE(Pdef_name(Db_pidx(pnum)));
+        const pdef_rec& d = Rec(pnum);
+        const field_desc& fd = Db_raw_layout(pnum)->fields[field - 1];
+        if (d.dim_count == 1) cur_dim.index[d.dim_ids[0]] = 1;
+        std::vector<uint8_t> record(d.esize, 0);
+        record[fd.offset] = 0x2A;  // 42 in the low byte of any width
+        ASSERT_EQ(Db_puta(record.data(), pnum, DIMLIST, &cur_dim), AOK);
+        At(field);
+        Serve(Get_mmi_fld, pnum);
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+        EXPECT_EQ(line_value.value, 42);
+        EXPECT_EQ(line_value.minimum, r.min);
+    }
+    uint16_t pnum = 0, field = 0;
+    if (Find_raw_field(FV_TEXT, &pnum, &field)) {
+        const pdef_rec& d = Rec(pnum);
+        const field_desc& fd = Db_raw_layout(pnum)->fields[field - 1];
+        if (d.dim_count == 1) cur_dim.index[d.dim_ids[0]] = 1;
+        std::vector<uint8_t> record(d.esize, 'x');
+        std::memset(&record[fd.offset], 'A', fd.size);  // no terminator within the field
+        ASSERT_EQ(Db_puta(record.data(), pnum, DIMLIST, &cur_dim), AOK);
+        At(field);
+        Serve(Get_mmi_fld, pnum);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+        EXPECT_EQ(std::string(line_value.text), std::string(std::min<size_t>(fd.size, 43), 'A'));
+    }
+}
+
+// A fixed first index b: for a parameter of the analog points, the point reference that names
+// the point (here the bypass damper of the selected air handler, analog slot 9).
+TEST_F(GenericGets, FixedFirstIndexNamesThePoint)
+{
+    cur_dim.index[DIM_AH] = 2;
+    engine_test::Store<uint8_t>(hvac_bypass_damper, 1, 9);  // air handler 2
+    ASSERT_EQ(Db_putval(61, anlg_value_type, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putfval(12.5f, anlg_calibration, BPINDEX, 9), AOK);
+    At(0);
+    Serve(Get_mmi_fld, anlg_value_type, hvac_bypass_damper);
+    EXPECT_EQ(line_value.value, 61);
+    Serve(Get_float_as_int, anlg_calibration, hvac_bypass_damper);
+    EXPECT_EQ(line_value.value, 13);
+}
+
+TEST_F(GenericGets, ClockValueBeingEntered)
+{
+    const int32_t saved = pending_system_time;
+    pending_system_time = 1234567;
+    At(0);
+    Serve(Get_system_time, 0);
+    EXPECT_EQ(line_value.value, 1234567);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.minimum, INT32_MIN);
+    pending_system_time = saved;
+}
+
+// A cell of 1000 is index 1000 itself; b goes first; a cell read formats with the line's phrase.
+TEST_F(GenericGets, CellsOfIndex1000AndAFixedFirstIndex)
+{
+    const uint16_t big = Find_param([](const pdef_rec& r) {
+        return (r.storage == DB_LONG || r.storage == DB_WORD) && r.dim_count == 1 &&
+               dim_table[r.dim_ids[0]].count >= 1000 && r.change_hook == nullptr && r.max >= 99;
+    });
+    ASSERT_NE(big, 0);
+    ASSERT_EQ(Db_putval(99, big, 1000), AOK);
+    mmi_cells[2] = 1000;
+    At(2);
+    Serve(Get_mmi_fld_via_cell, big);
+    EXPECT_EQ(line_value.value, 99);
+    const uint16_t p2 = Find_param([](const pdef_rec& r) {
+        return r.storage == DB_LONG && r.dim_count == 2 && dim_table[r.dim_ids[0]].count >= 3 &&
+               dim_table[r.dim_ids[1]].count >= 2 && r.change_hook == nullptr && r.max >= 33;
+    });
+    ASSERT_NE(p2, 0);
+    ASSERT_EQ(Db_putval(33, p2, 3, 2), AOK);
+    mmi_cells[2] = 2;
+    Serve(Get_mmi_fld_via_cell, p2, 3);
+    EXPECT_EQ(line_value.value, 33);
+    line.object = FPH_Storing_database_block;
+    Serve(Get_formatted_string_via_cell, p2, 3);
+    EXPECT_STREQ(line_value.text, "Storing database block 33");
+}
+
+// Three indexes packed in a cell: 2 + 1000 x 3 + 1000000 x 4 reads element (2, 3, 4).
+TEST_F(GenericGets, CellOfThreeIndexes)
+{
+    engine_test::Store<uint8_t>(rfct_mlc_status, ((2 - 1) * 40 + (3 - 1)) * 15 + (4 - 1), 9);
+    mmi_cells[1] = 2 + 1000 * 3 + 1000000 * 4;
+    At(1);
+    Serve(Get_mmi_fld_via_cell, rfct_mlc_status);
+    EXPECT_EQ(line_value.value, 9);
+}
+
+// A raw record of a node, named by the point reference b: field k of the third value record
+// of the room-top controller of the selected air handler (node slot 3).
+TEST_F(GenericGets, RawFieldOfTheNodeAReferenceNames)
+{
+    const raw_layout* layout = Db_raw_layout(octl_rtc_current_value3);
+    ASSERT_NE(layout, nullptr);
+    uint16_t k = 0;
+    for (uint32_t i = 0; i < layout->count && k == 0; ++i) {
+        const uint8_t t = layout->fields[i].type;
+        if (t == FV_UBYTE || t == FV_UWORD || t == FV_SWORD || t == FV_LONG) k = uint16_t(i + 1);
+    }
+    ASSERT_NE(k, 0) << "an integer field";
+    const field_desc& fd = layout->fields[k - 1];
+    cur_dim.index[DIM_AH] = 2;
+    engine_test::Store<uint8_t>(rtc_addr, 1, 3);
+    const pdef_rec& r = Rec(octl_rtc_current_value3);
+    std::memset(r.value, 0, size_t(Pdef_element_count(Db_pidx(octl_rtc_current_value3))) * r.esize);
+    r.value[size_t(3 - 1) * r.esize + fd.offset] = uint8_t(5 << fd.shift);
+    At(k);
+    Serve(Get_mmi_fld, octl_rtc_current_value3, rtc_addr);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 5);
+}
+
+// A plain number of the line is formatted by the line's type: the member sets no kind.
+TEST_F(GenericGets, OverrideNumberLeavesTheKind)
+{
+    At(12);
+    Serve(Get_override_int, 0);
+    EXPECT_EQ(line_value.value, 12);
+    EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+}
+
+// Entries of the second point list, and list lines beyond the end for floats and texts.
+TEST_F(GenericGets, SecondPointListAndLinesBeyondTheEnd)
+{
+    ASSERT_EQ(Db_putval(1, list_mmi_bp2, 1), AOK);
+    ASSERT_EQ(Db_putval(9, list_mmi_bp2, 2), AOK);
+    ASSERT_EQ(Db_putval(61, anlg_value_type, BPINDEX, 9), AOK);
+    At(1);
+    Serve(Get_bp_fld2, anlg_value_type);
+    EXPECT_EQ(line_value.value, 61);
+    ASSERT_EQ(Db_puts("Kept", anlg_name, BPINDEX, 9), AOK);
+    At(2);
+    line.pnum = anlg_name;
+    std::snprintf(line_value.text, sizeof line_value.text, "left over");
+    Get_bp_fld2();
+    EXPECT_STREQ(line_value.text, "") << "beyond the end: an empty text";
+    EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+    // A float whose lower limit is negative keeps its sign mark beyond the end.
+    const uint16_t f = Find_param([](const pdef_rec& r) { return r.storage == DB_FLOAT && r.min < 0; });
+    Serve(Get_bp_fld2, f);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_EQ(Line_value_float(), 0.0f);
+    EXPECT_EQ(line_value.minimum, -32768);
+}
+
+// Five racks a page: the first line of page 2 is the sixth rack, which no site has; integers
+// are summed as they are stored.
+TEST_F(GenericGets, SumOnTheSecondPageAndOfIntegers)
+{
+    for (int rk = 1; rk <= 5; ++rk) {
+        ASSERT_EQ(Db_putval(1, refr_rack_exists, rk), AOK);
+        ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, rk), AOK);
+        ASSERT_EQ(Db_putval(rk, refr_sctn_grp_index, rk, 1), AOK);
+        ASSERT_EQ(Db_putfval(10.0f, rfsg_target_psi, rk), AOK);
+    }
+    At(1, 2, 4);
+    Serve(Sum_for_all_suctions_on_rack, rfsg_target_psi);
+    EXPECT_EQ(Line_value_float(), 0.0f) << "no sixth rack";
+    // An integer parameter of the suction groups: 3 + 4 over the two groups of rack 2.
+    const uint16_t i = Find_param([](const pdef_rec& r) {
+        return (r.storage == DB_BYTE || r.storage == DB_WORD) && r.dim_count == 1 && r.dim_ids[0] == DIM_SG &&
+               r.change_hook == nullptr && r.max >= 4 && r.min <= 3;
+    });
+    ASSERT_NE(i, 0);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_putval(2, refr_sctn_grp_index, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 2, 2), AOK);
+    ASSERT_EQ(Db_putval(3, i, 2), AOK);
+    ASSERT_EQ(Db_putval(4, i, 3), AOK);
+    At(2);
+    Serve(Sum_for_all_suctions_on_rack, i);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 7);
+    EXPECT_EQ(line_value.minimum, Line_sign_mark(i, false));
+}
+
+// The drawing members hand their boxes and lines to the shell (desktop graphics) or plot them
+// into the frame (the device style); they leave the line's value alone.
+std::vector<gdi_rect> frames;
+std::vector<gfx_line> lines;
+
+class DrawingGets : public GenericGets {
+protected:
+    void SetUp() override
+    {
+        GenericGets::SetUp();
+        Shell_services s{};
+        s.gdi_frame = [](const gdi_rect* r, int) { frames.push_back(*r); };
+        s.gdi_line = [](const gfx_line* l) { lines.push_back(*l); };
+        Install_shell_services(s);
+        saved_style = bAmxStyle;
+        bAmxStyle = 0;
+        frames.clear();
+        lines.clear();
+    }
+    void TearDown() override
+    {
+        bAmxStyle = saved_style;
+        dialog_screen = nullptr;
+        current_location = 0;
+        dlg_v_fld_offset = 0;
+        Reset_shell_services();
+        GenericGets::TearDown();
+    }
+    void Place(uint8_t col, uint8_t row, uint8_t g)
+    {
+        At(0);
+        line.column = col;
+        line.row = row;
+        line.g = g;
+    }
+    int saved_style = 0;
+};
+
+struct line_seen {
+    int x, y, dx, dy, attr;
+};
+bool operator==(const line_seen& a, const line_seen& b)
+{
+    return a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy && a.attr == b.attr;
+}
+std::ostream& operator<<(std::ostream& o, const line_seen& l)
+{
+    return o << "{" << l.x << ", " << l.y << ", " << l.dx << ", " << l.dy << ", " << l.attr << "}";
+}
+std::vector<line_seen> Seen()
+{
+    std::vector<line_seen> out;
+    for (const gfx_line& l : lines) out.push_back({l.x, l.y, l.dx, l.dy, l.attr});
+    return out;
+}
+
+// A box of p cells (p above 100: p - 100, one column to the right) by b rows from the line's
+// cell; the frame the shell gets starts one pixel up and left of the cells (cells are 8 x 10).
+TEST_F(DrawingGets, BorderOverTheCells)
+{
+    struct row {
+        const char* what;
+        uint8_t col, row;
+        uint16_t p, b;
+        bool drawn;
+        gdi_rect frame;
+    } rows[] = {
+        {"one cell wide, three rows, from column 1", 0, 2, 101, 3, true, {7, 19, 9, 31, 1, 5}},
+        {"ten cells by two rows", 3, 1, 10, 2, true, {23, 9, 81, 21, 1, 5}},
+        {"to the last column", 30, 21, 10, 3, true, {239, 209, 81, 31, 1, 5}},
+        {"the shifted box is checked from the line's column (clipped at the edge)", 30, 0, 110, 1, true, {247, -1, 73, 11, 1, 5}},
+        {"beyond the last column", 31, 0, 10, 1, false, {}},
+        {"beyond the last row", 0, 22, 4, 3, false, {}},
+        {"no width", 2, 2, 0, 2, false, {}},
+        {"no width after the shift", 2, 2, 100, 2, false, {}},
+        {"no height", 2, 2, 4, 0, false, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        frames.clear();
+        Place(r.col, r.row, 5);
+        Serve(Custom_border, r.p, r.b);
+        if (!r.drawn) {
+            EXPECT_TRUE(frames.empty());
+            continue;
+        }
+        gdi_rect want = r.frame;
+        // the frame is clipped at the top-left of the screen
+        if (want.y < 0) {
+            want.height += want.y;
+            want.y = 0;
+        }
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].x, want.x);
+        EXPECT_EQ(frames[0].y, want.y);
+        EXPECT_EQ(frames[0].width, want.width);
+        EXPECT_EQ(frames[0].height, want.height);
+        EXPECT_EQ(frames[0].extra, 1) << "line width";
+        EXPECT_EQ(frames[0].attr, want.attr);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT) << "the value is left as the dispatcher set it";
+        EXPECT_EQ(line_value.value, 0);
+    }
+}
+
+// A colourless line takes colour 15 while the cursor stands in an open dialog.
+TEST_F(DrawingGets, ColourOfALineInADialog)
+{
+    static const screen_rec dialog{};
+    struct row {
+        const char* what;
+        uint8_t g;
+        bool dialog_open;
+        uint8_t cursor;
+        int colour;
+    } rows[] = {
+        {"its own colour", 3, true, 6, 3},
+        {"colourless, no dialog", 0, false, 6, 0},
+        {"colourless, the cursor in the dialog", 0, true, 5, 15},
+        {"colourless, the cursor before the dialog", 0, true, 4, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dialog_screen = r.dialog_open ? &dialog : nullptr;
+        dlg_v_fld_offset = 5;
+        current_location = r.cursor;
+        frames.clear();
+        lines.clear();
+        Place(2, 2, r.g);
+        Serve(Custom_border, 4, 2);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].attr, r.colour);
+        Serve(Custom_horizontal_line, 4, 5);
+        Serve(Custom_vertical_line, 4, 2);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].attr, r.colour);
+        EXPECT_EQ(lines[1].attr, r.colour);
+    }
+}
+
+// Horizontal: p cells long from the line's column, b tenths of a cell below the top of its row
+// (b of 100 and more: a triple line, b - 100). Vertical: b rows high, p eighths of a cell right
+// of the column's left edge. Cells are 8 x 10 pixels.
+TEST_F(DrawingGets, LinesOverTheCells)
+{
+    struct row {
+        const char* what;
+        void (*member)();
+        uint8_t col, row;
+        uint16_t p, b;
+        std::vector<line_seen> want;
+    } rows[] = {
+        {"horizontal, 5 tenths down", Custom_horizontal_line, 2, 3, 6, 5, {{16, 35, 48, 0, 7}}},
+        {"horizontal at the top of the row", Custom_horizontal_line, 0, 0, 40, 0, {{0, 0, 320, 0, 7}}},
+        {"horizontal, triple", Custom_horizontal_line, 2, 3, 6, 105, {{16, 35, 48, 0, 7}, {16, 34, 48, 0, 7}, {16, 36, 48, 0, 7}}},
+        {"horizontal, last tenth", Custom_horizontal_line, 2, 3, 6, 9, {{16, 39, 48, 0, 7}}},
+        {"horizontal, triple at the top", Custom_horizontal_line, 2, 3, 6, 100, {{16, 30, 48, 0, 7}, {16, 29, 48, 0, 7}, {16, 31, 48, 0, 7}}},
+        {"horizontal, a whole cell down", Custom_horizontal_line, 2, 3, 6, 10, {}},
+        {"horizontal, triple a whole cell down", Custom_horizontal_line, 2, 3, 6, 110, {}},
+        {"horizontal beyond the last column", Custom_horizontal_line, 35, 3, 6, 5, {}},
+        {"horizontal to the last column", Custom_horizontal_line, 34, 3, 6, 5, {{272, 35, 48, 0, 7}}},
+        {"horizontal without length", Custom_horizontal_line, 2, 3, 0, 5, {}},
+        {"vertical, 4 eighths right", Custom_vertical_line, 2, 3, 4, 2, {{20, 30, 0, 20, 7}}},
+        {"vertical, triple", Custom_vertical_line, 2, 3, 104, 2, {{20, 30, 0, 20, 7}, {19, 30, 0, 20, 7}, {21, 30, 0, 20, 7}}},
+        {"vertical, last eighth", Custom_vertical_line, 2, 3, 7, 2, {{23, 30, 0, 20, 7}}},
+        {"vertical, a whole cell right", Custom_vertical_line, 2, 3, 8, 2, {}},
+        {"vertical to the last row", Custom_vertical_line, 2, 20, 4, 4, {{20, 200, 0, 40, 7}}},
+        {"vertical beyond the last row", Custom_vertical_line, 2, 21, 4, 4, {}},
+        {"vertical without height", Custom_vertical_line, 2, 3, 4, 0, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        lines.clear();
+        Place(r.col, r.row, 7);
+        Serve(r.member, r.p, r.b);
+        EXPECT_EQ(Seen(), r.want);
+        for (const gfx_line& l : lines) EXPECT_EQ(l.count, 1);
+        EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+    }
+}
+
+// In the device style the offsets are pixels and a triple line is drawn single.
+TEST_F(DrawingGets, DeviceStyleLines)
+{
+    bAmxStyle = 1;
+    auto lit = [](int x, int y) {
+        const uint8_t b = cur_lcd_frame->pixels[y][x / 2];
+        return (x % 2 == 0 ? b >> 4 : b & 0x0F) != 0;
+    };
+    std::memset(cur_lcd_frame->pixels, 0, sizeof cur_lcd_frame->pixels);
+    Place(2, 3, 7);
+    Serve(Custom_horizontal_line, 6, 104);  // 4 pixels down, triple
+    EXPECT_TRUE(lit(16, 34));
+    EXPECT_TRUE(lit(63, 34));
+    EXPECT_FALSE(lit(16, 33)) << "a single line";
+    EXPECT_FALSE(lit(16, 35)) << "a single line";
+    std::memset(cur_lcd_frame->pixels, 0, sizeof cur_lcd_frame->pixels);
+    Serve(Custom_vertical_line, 103, 2);  // 3 pixels right, two rows
+    EXPECT_TRUE(lit(19, 30));
+    EXPECT_TRUE(lit(19, 49));
+    EXPECT_FALSE(lit(18, 30)) << "a single line";
+    EXPECT_FALSE(lit(20, 30)) << "a single line";
+    EXPECT_TRUE(lines.empty()) << "nothing for the shell";
 }
 
 }  // namespace
