@@ -32,6 +32,7 @@
 #include "kernel/text_utils.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
+#include "Mmi/screen_numbers.h"
 
 const screen_text screen_text_default = {3, 0, 40, 0, 0, 0, 34};
 const screen_field screen_field_default = {
@@ -255,6 +256,13 @@ bool Is_dialog(uint16_t id) { return dialog_screen && Screen_id_of(dialog_screen
 bool Is_current_screen(int group, int number)
 {
     return current_screen != nullptr && current_screen->group == group && current_screen->number == number;
+}
+
+bool Is_current_screen(uint16_t id)
+{
+    if (id < SCN_FIRST || id > SCN_LAST) return false;
+    const uint32_t key = screen_number_keys[id - SCN_FIRST];
+    return Is_current_screen(int(key / 10000), int(key % 10000));
 }
 
 // ---- Unpacking ----

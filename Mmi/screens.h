@@ -134,8 +134,9 @@ int Screen_by_key(int key, int dir);
 uint16_t Screen_id_of(const screen_rec* screen);
 // Whether the open dialog is screen id.
 bool Is_dialog(uint16_t id);
-// Whether the current screen is screen group/number.
+// Whether the current screen is screen group/number; whether it is the screen of that id.
 bool Is_current_screen(int group, int number);
+bool Is_current_screen(uint16_t id);
 
 // ---- Unpacking ----
 

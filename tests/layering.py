@@ -249,7 +249,7 @@ def screen_id_constants(root):
 # literal key (group x 10000 + number) given to Find_screen, or a key computed from a literal
 # group. Today's places are listed in tests/layering_screen_numbers.txt, as "file: text"; the
 # list only shrinks.
-SCREEN_NUMBERED = re.compile(r"\b(?:Refresh_if_shown(?:_numbered)?|showing|Screen_shown)\(\s*(?:\w+,\s*)?\{?\{?\s*\d+\s*,\s*\d+"
+SCREEN_NUMBERED = re.compile(r"\b(?:Refresh_if_shown(?:_numbered)?|showing|Screen_shown|Is_current_screen)\(\s*(?:\w+,\s*)?\{?\{?\s*\d+\s*,\s*\d+"
                              r"|\bFind_screen\(\s*\d+\s*\)"
                              r"|\b\d+\s*\*\s*10000\s*\+\s*\d+"
                              r"|\b[A-Z_]*GROUP\s*\*\s*10000\s*\+")

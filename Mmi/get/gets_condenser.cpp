@@ -320,7 +320,7 @@ void Get_device_name()
     f->width = NAME_WIDTH;
     const uint16_t icon = Cursor_icon();
     const int rack = Current_rack();
-    const bool wcc = Is_current_screen(1, 804);
+    const bool wcc = Is_current_screen(SCN_01_0804);
     switch (icon) {
     case ICO_CIRCUIT:
         f->width = CIRCUIT_LINE_WIDTH;
@@ -355,7 +355,7 @@ void Get_device_status()
     f->row = STATUS_ROW;
     const uint16_t icon = Cursor_icon();
     const int rack = Current_rack();
-    const bool wcc = Is_current_screen(1, 804);
+    const bool wcc = Is_current_screen(SCN_01_0804);
     switch (icon) {
     case ICO_COMPRESSOR: return Get_state_as(rfcp_status, f->b, LIS_COMPRESSOR_STATUS);
     case ICO_CIRCUIT:

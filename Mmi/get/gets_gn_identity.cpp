@@ -36,17 +36,6 @@ constexpr int DEVICE_ID_SIZE = 15;
 constexpr int VERSION_AT = 4;
 constexpr int VERSION_LEN = 4;
 constexpr int MODEL_LEN = 4;
-// The screens whose lines the board-point members serve, by group and number: the device's
-// sensor inputs (SCN_07_0142), its on/off inputs (SCN_07_0156), the status overview of its
-// sections (SCN_01_1207) and its single status value (SCN_01_1208). The group is part of the
-// test: screens of other groups share these numbers (rack overviews, HVAC schedules).
-struct screen_key {
-    int group, number;
-};
-constexpr screen_key SCREEN_SENSOR_INPUTS{7, 142};
-constexpr screen_key SCREEN_ONOFF_INPUTS{7, 156};
-constexpr screen_key SCREEN_STATUS_OVERVIEW{1, 1207};
-constexpr screen_key SCREEN_STATUS_SINGLE{1, 1208};
 constexpr int DATE_FORMAT_15 = 15;
 
 void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
@@ -63,7 +52,7 @@ void Check_mark(bool on) { Set_text(on ? "X" : " "); }
 int Sg() { return int(cur_dim.index[DIM_SG]); }
 int Ct() { return int(cur_dim.index[DIM_CT]); }
 
-bool Shown(screen_key k) { return Is_current_screen(k.group, k.number); }
+bool Shown(uint16_t id) { return Is_current_screen(id); }
 
 // The slot of the line: its item offset, or the selected slot for offset 0.
 int Line_slot() { return global_v_fld->o != 0 ? global_v_fld->o : int(cur_dim.index[DIM_DFILE]); }
@@ -277,20 +266,20 @@ void Get_generic_bdpt()
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int item = Line_item();
     const int o = global_v_fld->o;
-    const bool served = Shown(SCREEN_SENSOR_INPUTS) || Shown(SCREEN_ONOFF_INPUTS) ||
-                        Shown(SCREEN_STATUS_OVERVIEW) || Shown(SCREEN_STATUS_SINGLE);
+    const bool served = Shown(SCN_DEVICE_SENSOR_INPUTS) || Shown(SCN_DEVICE_ON_OFF_INPUTS) ||
+                        Shown(SCN_STATUS_OVERVIEW) || Shown(SCN_STATUS_VALUE);
     // With no node selected there is nothing to read: the line shows the empty entry.
     const bool no_node = node < 1 || node > NODES;
     if (!served || !no_node) Get_mmi_fld();
     if (!served) return;
     int32_t e = 0;
-    if (Shown(SCREEN_SENSOR_INPUTS) || Shown(SCREEN_ONOFF_INPUTS)) {
+    if (Shown(SCN_DEVICE_SENSOR_INPUTS) || Shown(SCN_DEVICE_ON_OFF_INPUTS)) {
         if (item < 1 || item > BOARD_INPUTS) return;
         if (!no_node)
-            e = Db_getval(Shown(SCREEN_SENSOR_INPUTS) ? octl_generic_si_bdpt_alloc : octl_generic_oi_bdpt_alloc,
+            e = Db_getval(Shown(SCN_DEVICE_SENSOR_INPUTS) ? octl_generic_si_bdpt_alloc : octl_generic_oi_bdpt_alloc,
                           node, item);
     } else if (!no_node) {
-        const bool overview = Shown(SCREEN_STATUS_OVERVIEW);
+        const bool overview = Shown(SCN_STATUS_OVERVIEW);
         e = Db_getval(octl_status_overview_val, node, overview && Is_multi_evap_controller() && o >= 1 ? o : 1);
     }
     Set_int(e);
@@ -316,8 +305,8 @@ struct input_point {
 input_point Shown_input_point(int node, int o)
 {
     if (node < 1 || node > NODES) return {0, false};
-    if (Shown(SCREEN_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
-    if (Shown(SCREEN_ONOFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
+    if (Shown(SCN_DEVICE_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
+    if (Shown(SCN_DEVICE_ON_OFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
     return {0, false};
 }
 

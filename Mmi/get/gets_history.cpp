@@ -370,10 +370,10 @@ void Get_hist_display_end_time()
     const uint32_t start = uint32_t(Db_getval(hist_disp_start_time));
     const int32_t step = Display_step();
     uint32_t end = 0;
-    if (Is_current_screen(10, 501)) end = start + 11u * uint32_t(step);
-    else if (Is_current_screen(10, 502))
+    if (Is_current_screen(SCN_10_0501)) end = start + 11u * uint32_t(step);
+    else if (Is_current_screen(SCN_10_0502))
         end = start + uint32_t(std::max<int32_t>(Db_getval(hist_disp_graph_num_of_samples) - 1, 0)) * uint32_t(step);
-    else if (Is_current_screen(10, 100)) end = start + 86400u;
+    else if (Is_current_screen(SCN_10_0100)) end = start + 86400u;
     line_value.value = int32_t(end);
 }
 

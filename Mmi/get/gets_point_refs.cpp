@@ -14,6 +14,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
+#include "ids/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "lighting/lite_task.h"
@@ -70,9 +71,9 @@ void Get_light_panel_name()
     line_value.kind = LINE_KIND_TEXT;
     char name[24] = {};
     int32_t kind = -1;
-    if (Is_current_screen(9, 431))
+    if (Is_current_screen(SCN_09_0431))
         kind = Db_getval(list_nodetype, 1);
-    else if (Is_current_screen(3, 205) || Is_current_screen(3, 313))
+    else if (Is_current_screen(3, 205) || Is_current_screen(SCN_03_0313))
         kind = Db_getval(list_arg2, 1);
     if (kind >= 0)
         Db_gets(name, octl_name, kind == NODE_TYPE_PANEL ? lite_panel_addr : lite_ch_addr, DIMLIST, &cur_dim);

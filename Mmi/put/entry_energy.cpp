@@ -15,7 +15,6 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "Mmi/screen_numbers.h"
 #include "ids/screens.h"
 #include "kernel/calendar.h"
 #include "site/energy.h"
@@ -125,8 +124,7 @@ void Set_if_not_wnp() { Keep_next_page_if(This_emon_is_a_wnplus() != 0); }
 
 void Init_energy_config()
 {
-    const uint32_t key = screen_number_keys[SCN_ENERGY_MONITOR_CFG - SCN_FIRST];
-    const bool config = Is_current_screen(int(key / 10000), int(key % 10000));
+    const bool config = Is_current_screen(SCN_ENERGY_MONITOR_CFG);
     flds_per_page = config ? 15 : 16;
     const int32_t meters = Db_getval(emon_num_of_meters);
     total_pages = meters > 0 ? (meters + flds_per_page - 1) / flds_per_page : 0;

@@ -149,8 +149,9 @@ void Prepare_light_sched()
     for (int i = 1; i <= 2; ++i) {
         const int k = i + base;
         if (k > n || Db_getval(lite_sched_type, zone, k) != SCHED_RELATIVE) continue;
+        // A schedule's fields carry its place on the page (1 or 2) in o; b is their first index.
         for (int f = 0; f < Fields(); ++f)
-            if (v_fld[f].type == FT_TI && v_fld[f].b == i) {
+            if (v_fld[f].type == FT_TI && v_fld[f].o == i) {
                 v_fld[f].type = FT_DU;
                 v_fld[f].width = 6;
             }
@@ -372,7 +373,7 @@ void Init_compressor_stat_screen()
 
 void Init_condenser_stat_screen()
 {
-    if (Is_current_screen(2, 703) || Is_current_screen(2, 704)) return;
+    if (Is_current_screen(SCN_02_0703) || Is_current_screen(SCN_02_0704)) return;
     if (Db_getval(rfcd_air_paired_fans, cur_dim.index[DIM_RK]) != 0) {
         for (int i = 0; i < Fields(); ++i) {
             screen_field& f = v_fld[i];
@@ -401,12 +402,12 @@ void Prepare_overview_screen() { Init_condenser_stat_screen(); }
 
 void Set_condenser_and_fan()
 {
-    if (Is_current_screen(2, 703) || Is_current_screen(2, 704)) {
+    if (Is_current_screen(SCN_02_0703) || Is_current_screen(SCN_02_0704)) {
         cur_dim.index[DIM_SCCF] = 1;
         return;
     }
     if (!Came_from_rack_overview()) cur_dim.index[DIM_FN] = 1;
-    if (Is_current_screen(1, 312) && Condenser_evaporative() &&
+    if (Is_current_screen(SCN_01_0312) && Condenser_evaporative() &&
         Db_getval(rfcd_num_of_fans, cur_dim.index[DIM_RK]) <= 10) {
         for (int i = 0; i < Fields(); ++i)
             if (v_fld[i].pnum == 777 && v_fld[i].row >= 2) v_fld[i].row = uint8_t(v_fld[i].row - 2);

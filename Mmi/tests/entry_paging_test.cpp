@@ -376,8 +376,8 @@ TEST_F(EntryPaging, LightSchedulesPageOnceMoreForDimmerSetback)
     for (const Case& c : {Case{0, 1, false}, Case{0, 2, true}, Case{1, 2, false}, Case{1, 3, true}}) {
         Put(c.dimmer, lite_dimmer_use_nsb);
         page_num = c.page;
-        Field(0, 0, FT_TI, 0, 1);
-        Field(1, 0, FT_TI, 0, 2);
+        Field(0, 0, FT_TI, 1);
+        Field(1, 0, FT_TI, 2);
         screen_copy.next_page = SCN_00_0001;
         Prepare_light_sched();
         EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << "dimmer " << c.dimmer << " page " << c.page;
