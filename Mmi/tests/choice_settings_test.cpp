@@ -184,6 +184,15 @@ TEST(ChoiceSettings, SwitchesReadNoAndYes)
         {rfcd_auto_rotate, 0, "No"},               {rfcd_auto_rotate, 1, "Yes"},
         {rfcd_wcc_ctrl_cooling_tower, 0, "No"},    {rfcd_wcc_ctrl_cooling_tower, 1, "Yes"},
         {rfcd_evap_freeze_protect, 0, "No"},       {rfcd_evap_freeze_protect, 1, "Yes"},
+        {rfct_term_input_each_case, 0, "No"},      {rfct_term_input_each_case, 1, "Yes"},
+        {rfct_term_output_each_case, 0, "No"},     {rfct_term_output_each_case, 1, "Yes"},
+        {rfct_defr_auto_sched_on_circ, 0, "No"},   {rfct_defr_auto_sched_on_circ, 1, "Yes"},
+        {lite_dimmer_use_nsb, 0, "No"},            {lite_dimmer_use_nsb, 1, "Yes"},
+        {lite_auto_rotate, 0, "No"},               {lite_auto_rotate, 1, "Yes"},
+        {wk52_mainswitch_shutdown, 0, "No"},       {wk52_mainswitch_shutdown, 1, "Yes"},
+        {wk52_mainswitch_lite, 0, "No"},           {wk52_mainswitch_lite, 1, "Yes"},
+        {wk52_mainswitch_fan, 0, "No"},            {wk52_mainswitch_fan, 1, "Yes"},
+        {wk52_mainswitch_antisw, 0, "No"},         {wk52_mainswitch_antisw, 1, "Yes"},
     };
     Expect_words(rows);
     Expect_span(rows);
