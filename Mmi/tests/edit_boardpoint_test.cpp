@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Database/catalogue/catalogue.h"
 #include "Database/engine_types.h"
 #include "Mmi/edit_boardpoint.h"
 #include "Mmi/editor.h"
@@ -42,6 +43,7 @@ struct bp_case {
     const char* keys;
     const char* during;
     int32_t value;  // edit_copy value before Enter
+    int legacy = 0; // uwjo_legacy_iotype: 1 types in the UWJ form while the form is not 20 or 21
 };
 
 const bp_case bp_cases[] = {
@@ -63,6 +65,39 @@ const bp_case bp_cases[] = {
     {"f2_from_board_form", rtc_oi_recv_bdpt_config, 0, "text 123\nkey F2\n", "01-2.3", 3201},
     {"f4_in_board_form_does_nothing", rtc_oi_recv_bdpt_config, 0, "text 12\nkey F4\n", "01-2",
      401},
+    {"f3_to_ctl_form", rtc_oi_recv_bdpt_config, 20, "text 12\nkey F3\n", "001(2)", 34001},
+    // A full buffer drops its oldest digit and the zeros that then lead: 1 0 3 then 4 leaves 3 4,
+    // and Backspace leaves board 3 (3 4 would leave 0 3, no board).
+    {"board_full_drops_oldest", rtc_oi_recv_bdpt_config, 0, "text 1234\n", "23-4", 623},
+    {"board_drop_takes_leading_zeros", rtc_oi_recv_bdpt_config, 0, "text 1034\nkey Backspace\n", "03-", 0},
+    {"xjt_zero_second_of_three", rtc_oi_recv_bdpt_config, 20, "text 305\n", "30-5.", 0},
+    {"ctl_three_digits", rtc_oi_recv_bdpt_config, 21, "text 213\n", "021(3)", 35021},
+    // The '0' key.
+    {"zero_on_an_empty_buffer_ignored", rtc_oi_recv_bdpt_config, 20, "text 3\nkey Delete\ntext 05\n",
+     "05- .", 0},
+    {"xjt_single_zero_ignored", rtc_oi_recv_bdpt_config, 20, "text 3405\n", "03-4.5", 5403},
+    {"xjt_double_zero_clears", rtc_oi_recv_bdpt_config, 20, "text 3400\n", "00-0.0", 0},
+    {"board_zero_on_full_clears", rtc_oi_recv_bdpt_config, 0, "text 1230\n", "00-0", 0},
+    {"ctl_zero_after_zero_clears", rtc_oi_recv_bdpt_config, 21, "text 1200\n", "000(0)", 0},
+    {"ctl_zero_switches_to_xjt", rtc_oi_recv_bdpt_config, 21, "text 1230\n", "01-2.3", 3201},
+    // The '.' key: a '0' only outside form 20 after 2 or 3 digits not ending in 0, never in the
+    // UWJ form; in any case the next key takes it as a '0' before it.
+    {"xjt_dots_do_nothing", rtc_oi_recv_bdpt_config, 20, "text 34..\n", "03-4.", 0},
+    {"xjt_dot_then_zero_clears", rtc_oi_recv_bdpt_config, 20, "text 34.0\n", "00-0.0", 0},
+    {"board_dot_after_one_digit", rtc_oi_recv_bdpt_config, 0, "text 1.\n", "01-", 0},
+    {"ctl_dot_as_zero", rtc_oi_recv_bdpt_config, 21, "text 12.\n", "120( )", 0},
+    {"ctl_dot_after_zero_nothing", rtc_oi_recv_bdpt_config, 21, "text 10.\n", "010( )", 0},
+    // The UWJ form: module, two address digits, the point (two digits: 16-channel form); node
+    // (module - 1) x 16 + address. An incomplete address shows the module, the address and the
+    // point typed.
+    {"uwj_two_digits_address", rtc_oi_recv_bdpt_config, 0, "text 23\n", "023-", 0, 1},
+    {"uwj_module_address_point", rtc_oi_recv_bdpt_config, 0, "text 2034\n", "203-4", 29419, 1},
+    {"uwj_five_digits_wide", rtc_oi_recv_bdpt_config, 0, "text 20305\n", "203-05", 30519, 1},
+    {"uwj_address_above_the_class", rtc_oi_recv_bdpt_config, 0, "text 2094\n", "209-4", 0, 1},
+    {"uwj_double_zero_clears", rtc_oi_recv_bdpt_config, 0, "text 2003\n", "003-", 0, 1},
+    {"uwj_zero_after_zero_at_3_digits", rtc_oi_recv_bdpt_config, 0, "text 21005\n", "210-05", 0, 1},
+    {"uwj_dot_nothing", rtc_oi_recv_bdpt_config, 0, "text 21.\n", "021-", 0, 1},
+    {"xjt_with_uwj_numbering", rtc_oi_recv_bdpt_config, 20, "text 3421\n", "34-2.1", 1234, 1},
 };
 
 class BoardPointEntry : public EditBoardPointTest, public testing::WithParamInterface<bp_case> {};
@@ -70,7 +105,7 @@ class BoardPointEntry : public EditBoardPointTest, public testing::WithParamInte
 TEST_P(BoardPointEntry, DigitsGiveAddressAndNumber)
 {
     const bp_case& c = GetParam();
-    Db_putval(0, uwjo_legacy_iotype);
+    Db_putval(c.legacy, uwjo_legacy_iotype);
     Db_putval(c.form, dbsy_bp_iotyp);
     Db_putval(0, c.pnum, DIMLIST, &cur_dim);
     Open({Param_field(3, FT_BD, c.pnum)});
@@ -78,6 +113,7 @@ TEST_P(BoardPointEntry, DigitsGiveAddressAndNumber)
     EXPECT_EQ(edit_mode, EDIT_OPEN);
     EXPECT_EQ(Shown(), c.during);
     EXPECT_EQ(edit_copy.value.value, c.value);
+    Db_putval(0, uwjo_legacy_iotype);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardPointEntry, testing::ValuesIn(bp_cases),
@@ -193,4 +229,63 @@ TEST_F(EditBoardPointTest, CalculatedPointsOfFittingUnitsArePopUpRows)
     EXPECT_EQ(cur_dim.index[DIM_CALPT], 7);
 }
 
+// An edit opened on a stored address starts from the digits that would type it, in the form of
+// the address, which is written to the form setting; the sign key changes no digit, so the value
+// is the stored number again. Worked from the number forms: XJT point x 1000 + module x 100 +
+// node; Ctl point x 1000 + node + 32000; board-channel channel x 100 + board + 200; UWJ point x
+// 100 + node + 29000 (30000 for 16 channels) with node (module - 1) x 16 + address.
+struct reopen_case {
+    const char* name;
+    uint16_t pnum;  // an on/off-input field, or the relay slot table (through compressor 1's relay)
+    int legacy;     // uwjo_legacy_iotype
+    int form;       // dbsy_bp_iotyp before the edit
+    int32_t stored;
+    const char* shown;
+    int form_after;
+};
+
+const reopen_case reopen_cases[] = {
+    // 34-2.1 on a relay output is device point 9: typed as its first point, 3 4 2 1.
+    {"relay_device_point_9", dbsy_digi_ro_bdpt_num, 0, 20, 9234, "34-2.1", 20},
+    {"xjt_from_the_ctl_form", rtc_oi_recv_bdpt_config, 0, 21, 1234, "34-2.1", 20},
+    // node 5, point 3 of a controller: 5 3, the module 10 not typed
+    {"ctl_node_5", rtc_oi_recv_bdpt_config, 0, 20, 35005, "005(3)", 21},
+    {"ctl_node_120", rtc_oi_recv_bdpt_config, 0, 20, 33120, "120(1)", 21},
+    // board 12, channel 3 in the board form, whatever form was set
+    {"board_from_form_20", rtc_oi_recv_bdpt_config, 0, 20, 512, "12-3", 0},
+    // UWJ module 2, address 3 (node 19), point 4: 2 03 4
+    {"uwj_module_address_point", rtc_oi_recv_bdpt_config, 1, 20, 29419, "203-4", 0},
+    // the same node's 16-channel point 5: 2 03 05
+    {"uwj_wide_point", rtc_oi_recv_bdpt_config, 1, 0, 30519, "203-05", 0},
+};
+
+class BoardPointReopen : public EditBoardPointTest, public testing::WithParamInterface<reopen_case> {};
+
+TEST_P(BoardPointReopen, TheSignKeyKeepsTheStoredAddress)
+{
+    const reopen_case& c = GetParam();
+    Db_putval(c.legacy, uwjo_legacy_iotype);
+    Db_putval(c.form, dbsy_bp_iotyp);
+    screen_field f = Param_field(3, FT_BD, c.pnum);
+    if (c.pnum == dbsy_digi_ro_bdpt_num) {
+        cur_dim.index[DIM_CP] = 1;
+        f.b = rfcp_outp;
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_outp, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(c.stored, c.pnum, BPINDEX, Db_getval(rfcp_outp, 1, 1)), AOK);
+    } else {
+        ASSERT_EQ(Db_putval(c.stored, c.pnum, DIMLIST, &cur_dim), AOK);
+    }
+    Open({f});
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_mode, EDIT_OPEN);
+    EXPECT_EQ(edit_copy.value.value, c.stored);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(Db_getval(dbsy_bp_iotyp), c.form_after);
+    Db_putval(0, uwjo_legacy_iotype);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoardPointReopen, testing::ValuesIn(reopen_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
+
