@@ -287,5 +287,183 @@ TEST_P(BoardPointReopen, TheSignKeyKeepsTheStoredAddress)
 INSTANTIATE_TEST_SUITE_P(Cases, BoardPointReopen, testing::ValuesIn(reopen_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Which calculated points a field offers, by its parameter: calculated points 1 to 5 have the
+// units codes 2, 5, 7, 9 and 10; a second sign key shows the pop-up of those that fit, or
+// nothing when the field offers none.
+struct choice_case {
+    const char* name;
+    uint16_t pnum;
+    uint16_t o;          // the field's item offset
+    int float_on_type;   // rfsg_float_on_type of suction group 1
+    const char* rows;    // the pop-up rows, "" no pop-up
+};
+
+const choice_case choice_cases[] = {
+    {"hvcr_sensor_item_3_wants_10", hvcr_si_recv_bdpt_config, 3, 0, "Ca-05"},
+    {"hvcr_sensor_item_2_wants_7", hvcr_si_recv_bdpt_config, 2, 0, "Ca-03"},
+    {"hvcr_input_wants_2", hvcr_oi_recv_bdpt_config, 0, 0, "Ca-01"},
+    {"rtc_sensor_item_3_wants_9", rtc_si_recv_bdpt_config, 3, 0, "Ca-04"},
+    {"rtc_sensor_item_4_wants_7", rtc_si_recv_bdpt_config, 4, 0, "Ca-03"},
+    {"rtc_input_wants_2", rtc_oi_recv_bdpt_config, 0, 0, "Ca-01"},
+    {"float_on_sensor_wants_7", rfsg_float_on_bdpt, 0, 3, "Ca-03"},
+    {"float_on_by_controller_offers_none", rfsg_float_on_bdpt, 0, 2, ""},
+    {"case_discharge_wants_5", rf52_discharge_bdpt, 0, 0, "Ca-02"},
+};
+
+class BoardPointChoice : public EditBoardPointTest, public testing::WithParamInterface<choice_case> {};
+
+TEST_P(BoardPointChoice, TheUnitsOfTheFieldChooseTheCalculatedPoints)
+{
+    const choice_case& c = GetParam();
+    cur_dim.index[DIM_RTCSI] = 1;
+    cur_dim.index[DIM_CARSI] = 1;
+    cur_dim.index[DIM_ANLG] = 1;
+    const int units[] = {2, 5, 7, 9, 10};
+    for (int i = 0; i < 5; ++i) Db_putval(units[i], cal_formula_units, i + 1);
+    Db_putval(c.float_on_type, rfsg_float_on_type, 1);
+    Db_putval(20, dbsy_bp_iotyp);
+    screen_field f = Param_field(3, FT_BD, c.pnum);
+    f.o = c.o;
+    Open({f});
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    ASSERT_EQ(edit_mode, EDIT_OPEN);
+    EXPECT_EQ(popup_list.state, POPUP_CLOSED);
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    std::string rows;
+    if (popup_list.state != POPUP_CLOSED)
+        for (int r = 0; r < popup_list.visible_count; ++r) rows += std::string(rows.empty() ? "" : " ") + popup_list.entry[r];
+    EXPECT_EQ(rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoardPointChoice, testing::ValuesIn(choice_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A line of a point list (the input slot table's field read through the list's first point,
+// on/off input 5) names that point: the calculated points already given to another point
+// and those that depend on this point are not offered, and a point received from another unit
+// takes only the calculated points of the received style ('#' for on/off points), a local one
+// only the others. Calculated points 1 to 5 have units code 2: 1 plain, 2 of style '#', 3 given
+// to another point, 4 depending on the point (bit 3, counted from the most significant bit, of
+// its dependencies), 5 plain.
+TEST_F(EditBoardPointTest, ThePointOfTheFieldNarrowsTheCalculatedPoints)
+{
+    Db_putval(20, dbsy_bp_iotyp);
+    const int point = 5;  // an on/off input without an address
+    ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, point), AOK);
+    Db_putval(1, list_mmi_bp, 1);  // the list: one point
+    Db_putval(point, list_mmi_bp, 2);
+    for (int i = 1; i <= 5; ++i) Db_putval(2, cal_formula_units, i);
+    Db_putval('#', cal_formula_style, 2);
+    for (int i : {1, 3, 4, 5}) Db_putval(0, cal_formula_style, i);
+    Db_putval(point + 1, dbsy_cal_bp_index, 3);
+    Db_putval(0x10, cal_depend_per_bpidx, 2, point, 1);  // digital points are class 1: row 2
+    screen_field f = Param_field(3, FT_BD, dbsy_digi_oi_bdpt_num);
+    f.o = 1;
+    f.gef = FIRST_GEF + 2;  // the value of the list's point
+    const auto offered = [&]() {
+        Open({f});
+        EXPECT_EQ(Run("key +/-\nkey +/-\nadvance 1\n"), 0);
+        std::string rows;
+        if (popup_list.state != POPUP_CLOSED)
+            for (int r = 0; r < popup_list.visible_count; ++r)
+                rows += std::string(rows.empty() ? "" : " ") + popup_list.entry[r];
+        Run("key Esc\nadvance 1\n");
+        return rows;
+    };
+    EXPECT_EQ(offered(), "Ca-01 Ca-05");
+    Db_putval(2, digi_bcast, BPINDEX, point);
+    EXPECT_EQ(offered(), "Ca-02");
+    Db_putval(0, digi_bcast, BPINDEX, point);
+    // The calculated point the field holds is offered although it is given to the point.
+    Db_putval(0, dbsy_cal_bp_index, 3);
+    ASSERT_EQ(Db_putval(65003, dbsy_digi_oi_bdpt_num, BPINDEX, point), AOK);
+    ASSERT_EQ(Db_getval(dbsy_cal_bp_index, 3), point);
+    Open({f});
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    ASSERT_NE(popup_list.state, POPUP_CLOSED) << "a stored calculated point shows the pop-up at once";
+    EXPECT_STREQ(popup_list.entry[0], "Ca-01");
+    EXPECT_STREQ(popup_list.entry[1], "Ca-03");
+    EXPECT_EQ(edit_copy.value.value, 65003) << "the held point is selected";
+}
+
+// The keys of an open pop-up of 50 calculated points: Page Down and Page Up by the pop-up's
+// capacity, stopping at the last and the first; Up from the first to the last, Down from the last
+// to the first; every row marked, with the point's label as help; the sign key closes the pop-up
+// and gives the arrow keys back to the field.
+TEST_F(EditBoardPointTest, PopUpKeysMoveAndWrapTheSelection)
+{
+    Db_putval(20, dbsy_bp_iotyp);
+    Db_putval(0, rf52_suction_bdpt, DIMLIST, &cur_dim);
+    constexpr int N = 50;
+    for (int i = 1; i <= N; ++i) Db_putval(5, cal_formula_units, i);
+    Open({Param_field(3, FT_BD, rf52_suction_bdpt)});
+    ASSERT_EQ(Run("key +/-\nkey +/-\nadvance 1\n"), 0);
+    ASSERT_NE(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(arrow_keys, 0);
+    EXPECT_EQ(popup_list.marks[0], '>');
+    EXPECT_EQ(std::string(popup_list.help[0]).substr(0, 6), "Ca-01 ");
+    const int capacity = popup_list.capacity;
+    ASSERT_GT(capacity, 1);
+    ASSERT_LT(capacity, (N - 1) / 2);
+    const struct {
+        const char* key;
+        int point;
+    } steps[] = {
+        {"PgDn", 1 + capacity}, {"PgDn", 1 + 2 * capacity}, {"PgDn", N}, {"PgDn", N},
+        {"Down", 1}, {"Up", N}, {"PgUp", N - capacity}, {"PgUp", N - 2 * capacity},
+        {"PgUp", 1}, {"PgUp", 1}, {"Up", N},
+    };
+    for (const auto& s : steps) {
+        ASSERT_EQ(Run(std::string("key ") + s.key + "\nadvance 1\n"), 0);
+        EXPECT_EQ(edit_copy.value.value, 65000 + s.point) << s.key;
+    }
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    EXPECT_EQ(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(arrow_keys, 1);
+    EXPECT_EQ(edit_mode, EDIT_OPEN);
+}
+
+// The sign key may come as '+', '-' or a right click on the field: on a stored calculated point
+// each shows the pop-up at once. Any other first key types an address from nothing.
+TEST_F(EditBoardPointTest, SignKeysOpenThePopUpOfAStoredCalculatedPoint)
+{
+    Db_putval(20, dbsy_bp_iotyp);
+    Db_putval(5, cal_formula_units, 3);
+    Db_putval(5, cal_formula_units, 7);
+    for (const char* keys : {"key +\n", "key -\n", "key RightClick\n"}) {
+        SCOPED_TRACE(keys);
+        Db_putval(65007, rf52_suction_bdpt, DIMLIST, &cur_dim);
+        Open({Param_field(3, FT_BD, rf52_suction_bdpt)});
+        mmi_click_row = 3;
+        mmi_click_col = 12;
+        ASSERT_EQ(Run(std::string(keys) + "advance 1\n"), 0);
+        EXPECT_NE(popup_list.state, POPUP_CLOSED);
+        EXPECT_EQ(edit_copy.value.value, 65007);
+        Run("key Esc\nadvance 1\n");
+    }
+    Db_putval(65007, rf52_suction_bdpt, DIMLIST, &cur_dim);
+    Open({Param_field(3, FT_BD, rf52_suction_bdpt)});
+    ASSERT_EQ(Run("text 3\nadvance 1\n"), 0);
+    EXPECT_EQ(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(edit_copy.value.value, 0);
+    EXPECT_EQ(Shown(), "03- .");
+}
+
+// With the UWJ numbering the prompt names UWJ for F4; a form setting of no form is taken as the
+// board form.
+TEST_F(EditBoardPointTest, FormPromptOfTheUwjNumberingAndOfAnUnknownForm)
+{
+    Db_putval(1, uwjo_legacy_iotype);
+    Db_putval(5, dbsy_bp_iotyp);
+    Db_putval(0, rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim);
+    Open({Param_field(3, FT_BD, rtc_oi_recv_bdpt_config)});
+    ASSERT_EQ(Run("text 2\nadvance 1\n"), 0);
+    EXPECT_STREQ(msg_line.text, Get_phrase(3282));
+    EXPECT_EQ(Db_getval(dbsy_bp_iotyp), 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(size_t(msg_line.highlight_col), size_t(msg_line.highlight_count)),
+              "F4=UWJ");
+    Db_putval(0, uwjo_legacy_iotype);
+}
+
 }  // namespace
 
