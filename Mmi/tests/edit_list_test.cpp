@@ -88,6 +88,16 @@ TEST_F(EditListTest, ChoiceListPopupShowsEntriesAroundTheField)
         << Cells(5);
 }
 
+// The rows of the test lists ("Item <value>") and the selected entry as the edit's value.
+void Fill_item_rows()
+{
+    edit_copy.value.value = dynlist_items[dynlist_selected];
+    for (int j = 0; j < popup_list.visible_count; ++j)
+        std::snprintf(popup_list.entry[j], sizeof popup_list.entry[j], "Item %d",
+                      dynlist_items[popup_list.entry_index[j]]);
+    std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "Item %d", edit_copy.value.value);
+}
+
 // A dynamic list whose callback picks its entry 2 on the key 0 and asks for the commit.
 void Three_entry_callback(int32_t code)
 {
@@ -99,11 +109,7 @@ void Three_entry_callback(int32_t code)
         for (int k = 0; k < 3; ++k)
             if (dynlist_items[k] == edit_copy.value.value) dynlist_selected = k;
     } else if (code == -3) {
-        edit_copy.value.value = dynlist_items[dynlist_selected];
-        for (int j = 0; j < popup_list.visible_count; ++j)
-            std::snprintf(popup_list.entry[j], sizeof popup_list.entry[j], "Item %d",
-                          dynlist_items[popup_list.entry_index[j]]);
-        std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "Item %d", edit_copy.value.value);
+        Fill_item_rows();
     } else if (code == '0') {
         dynlist_selected = 2;
         edit_copy.value.value = 12;
@@ -224,11 +230,7 @@ void Long_list_callback(int32_t code)
             if (dynlist_items[k] == edit_copy.value.value) dynlist_selected = k;
         }
     } else if (code == -3) {
-        edit_copy.value.value = dynlist_items[dynlist_selected];
-        for (int j = 0; j < popup_list.visible_count; ++j)
-            std::snprintf(popup_list.entry[j], sizeof popup_list.entry[j], "Item %d",
-                          dynlist_items[popup_list.entry_index[j]]);
-        std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "Item %d", edit_copy.value.value);
+        Fill_item_rows();
     } else {
         codes_given.push_back(code);
         if (code == KEY_DELETE) {
