@@ -321,7 +321,7 @@ void Prepare_choice(const screen_field& f)
     Choice_for_field(f, &ed.point_class, &ed.wanted_units);
     ed.bpidx = Point_of_field(f);
     if (f.pnum == dbsy_anlg_si_bdpt_num) {
-        const int units = Db_units_get(nullptr, anlg_current_value, ed.bpidx);
+        const int units = Db_units_get(nullptr, anlg_current_value, BPINDEX, ed.bpidx);
         ed.wanted_units = (units == 1 || units == 2) ? 5 : ((units == 3 || units == 4) ? 7 : units + 4);
     }
     ed.choice_allowed = ed.wanted_units != NO_CHOICE;

@@ -386,6 +386,46 @@ TEST_F(EditBoardPointTest, ThePointOfTheFieldNarrowsTheCalculatedPoints)
     EXPECT_EQ(edit_copy.value.value, 65003) << "the held point is selected";
 }
 
+// A sensor line of a point list wants the calculated points of its point's display unit + 4,
+// pressures (psi 1, bar 2) giving 5 and temperatures (F 3, C 4) giving 7. Calculated points 1 to
+// 4 have the units codes 5, 7, 9 and 10; sensor 5's type: 1 a temperature, 4 a pressure, 10 a
+// percentage (unit 5), 17 parts per million (unit 6).
+TEST_F(EditBoardPointTest, ASensorLineWantsTheUnitOfItsPoint)
+{
+    Db_putval(20, dbsy_bp_iotyp);
+    const int units[] = {5, 7, 9, 10};
+    for (int i = 0; i < 4; ++i) Db_putval(units[i], cal_formula_units, i + 1);
+    ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, 5), AOK);
+    Db_putval(1, list_mmi_bp, 1);
+    Db_putval(5, list_mmi_bp, 2);
+    screen_field f = Param_field(3, FT_BD, dbsy_anlg_si_bdpt_num);
+    f.o = 1;
+    f.gef = FIRST_GEF + 2;  // the value of the list's point
+    struct row {
+        int sensor_type, pressure_unit, temperature_unit;
+        const char* rows;
+    } rows[] = {
+        {1, 1, 3, "Ca-02"}, {1, 1, 4, "Ca-02"}, {4, 1, 3, "Ca-01"},
+        {4, 2, 3, "Ca-01"}, {10, 1, 3, "Ca-03"}, {17, 1, 3, "Ca-04"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.sensor_type * 100 + r.pressure_unit * 10 + r.temperature_unit);
+        Db_putval(r.sensor_type, anlg_value_type, BPINDEX, 5);
+        Db_putval(r.pressure_unit, syst_mmiunits_pres);
+        Db_putval(r.temperature_unit, syst_mmiunits_temp);
+        Open({f});
+        ASSERT_EQ(Run("key +/-\nkey +/-\nadvance 1\n"), 0);
+        std::string shown;
+        if (popup_list.state != POPUP_CLOSED)
+            for (int j = 0; j < popup_list.visible_count; ++j)
+                shown += std::string(shown.empty() ? "" : " ") + popup_list.entry[j];
+        EXPECT_EQ(shown, r.rows);
+        Run("key Esc\nadvance 1\n");
+    }
+    Db_putval(1, syst_mmiunits_pres);
+    Db_putval(3, syst_mmiunits_temp);
+}
+
 // The keys of an open pop-up of 50 calculated points: Page Down and Page Up by the pop-up's
 // capacity, stopping at the last and the first; Up from the first to the last, Down from the last
 // to the first; every row marked, with the point's label as help; the sign key closes the pop-up
