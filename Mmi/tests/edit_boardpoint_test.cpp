@@ -34,6 +34,17 @@ protected:
         while (!s.empty() && s.front() == ' ') s.erase(s.begin());
         return s;
     }
+    // The rows of the pop-up of calculated points after the keys ("" no pop-up); Esc after.
+    std::string Offered(const char* keys)
+    {
+        EXPECT_EQ(Run(std::string(keys) + "advance 1\n"), 0);
+        std::string rows;
+        if (popup_list.state != POPUP_CLOSED)
+            for (int r = 0; r < popup_list.visible_count; ++r)
+                rows += std::string(rows.empty() ? "" : " ") + popup_list.entry[r];
+        Run("key Esc\nadvance 1\n");
+        return rows;
+    }
 };
 
 struct bp_case {
@@ -328,11 +339,7 @@ TEST_P(BoardPointChoice, TheUnitsOfTheFieldChooseTheCalculatedPoints)
     ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
     ASSERT_EQ(edit_mode, EDIT_OPEN);
     EXPECT_EQ(popup_list.state, POPUP_CLOSED);
-    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
-    std::string rows;
-    if (popup_list.state != POPUP_CLOSED)
-        for (int r = 0; r < popup_list.visible_count; ++r) rows += std::string(rows.empty() ? "" : " ") + popup_list.entry[r];
-    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(Offered("key +/-\n"), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardPointChoice, testing::ValuesIn(choice_cases),
@@ -362,13 +369,7 @@ TEST_F(EditBoardPointTest, ThePointOfTheFieldNarrowsTheCalculatedPoints)
     f.gef = FIRST_GEF + 2;  // the value of the list's point
     const auto offered = [&]() {
         Open({f});
-        EXPECT_EQ(Run("key +/-\nkey +/-\nadvance 1\n"), 0);
-        std::string rows;
-        if (popup_list.state != POPUP_CLOSED)
-            for (int r = 0; r < popup_list.visible_count; ++r)
-                rows += std::string(rows.empty() ? "" : " ") + popup_list.entry[r];
-        Run("key Esc\nadvance 1\n");
-        return rows;
+        return Offered("key +/-\nkey +/-\n");
     };
     EXPECT_EQ(offered(), "Ca-01 Ca-05");
     Db_putval(2, digi_bcast, BPINDEX, point);
@@ -414,13 +415,7 @@ TEST_F(EditBoardPointTest, ASensorLineWantsTheUnitOfItsPoint)
         Db_putval(r.pressure_unit, syst_mmiunits_pres);
         Db_putval(r.temperature_unit, syst_mmiunits_temp);
         Open({f});
-        ASSERT_EQ(Run("key +/-\nkey +/-\nadvance 1\n"), 0);
-        std::string shown;
-        if (popup_list.state != POPUP_CLOSED)
-            for (int j = 0; j < popup_list.visible_count; ++j)
-                shown += std::string(shown.empty() ? "" : " ") + popup_list.entry[j];
-        EXPECT_EQ(shown, r.rows);
-        Run("key Esc\nadvance 1\n");
+        EXPECT_EQ(Offered("key +/-\nkey +/-\n"), r.rows);
     }
     Db_putval(1, syst_mmiunits_pres);
     Db_putval(3, syst_mmiunits_temp);
