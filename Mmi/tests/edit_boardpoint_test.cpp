@@ -451,11 +451,42 @@ TEST_F(EditBoardPointTest, PopUpKeysMoveAndWrapTheSelection)
     for (const auto& s : steps) {
         ASSERT_EQ(Run(std::string("key ") + s.key + "\nadvance 1\n"), 0);
         EXPECT_EQ(edit_copy.value.value, 65000 + s.point) << s.key;
+        char row_text[8];
+        std::snprintf(row_text, sizeof row_text, "Ca-%02d", s.point);
+        EXPECT_STREQ(edit_copy.value.text, row_text) << "the selected row's text";
     }
     ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
     EXPECT_EQ(popup_list.state, POPUP_CLOSED);
     EXPECT_EQ(arrow_keys, 1);
     EXPECT_EQ(edit_mode, EDIT_OPEN);
+    EXPECT_EQ(msg_line.highlight_count, 8) << "the form prompt again, F2=QR7CM highlighted";
+    // Entering the pop-up again takes the highlight off the prompt.
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    ASSERT_NE(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(msg_line.highlight_colour, 0);
+    EXPECT_EQ(msg_line.highlight_col, MSG_LINE_WIDTH - 1) << "the highlight's rest place";
+}
+
+// A click on a row of the pop-up selects its calculated point; a click on the row's last column
+// runs its action, the calculated point's detail screen.
+TEST_F(EditBoardPointTest, AClickOnAPopUpRowSelectsItsPoint)
+{
+    Db_putval(20, dbsy_bp_iotyp);
+    Db_putval(0, rf52_suction_bdpt, DIMLIST, &cur_dim);
+    for (int i : {3, 4, 7}) Db_putval(5, cal_formula_units, i);
+    Open({Param_field(3, FT_BD, rf52_suction_bdpt)});
+    ASSERT_EQ(Run("key +/-\nkey +/-\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.visible_count, 3);
+    mmi_click_row = popup_list.top + 1;
+    mmi_click_col = popup_list.left;
+    ASSERT_EQ(Run("key Click\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_copy.value.value, 65004);
+    EXPECT_NE(current_screen_id, 6236);
+    mmi_click_row = popup_list.top + 2;
+    mmi_click_col = popup_list.left + popup_list.width - 1;
+    ASSERT_EQ(Run("key Click\nadvance 1\n"), 0);
+    EXPECT_EQ(current_screen_id, 6236);
+    EXPECT_EQ(cur_dim.index[DIM_CALPT], 7);
 }
 
 // The sign key may come as '+', '-' or a right click on the field: on a stored calculated point
