@@ -443,6 +443,8 @@ TEST_F(AlarmTexts, RemoteRecordNamesTheEquipmentAndThePoint)
          "HVAC: RTU-1\nHi Zone 1 Temp\nRTU-1\n005\nX  3\n"},
         {"case controller status (test kind 13)", {3, 0, ALOG_NO_CONFIG, 9},
          "Rack A Low temp\nCabinet Fail\nCase 3\n004\nX  9\n"},
+        {"a sensor's failure (system type 71: the sensor)", {71, 12, ALOG_NO_CONFIG, 5},
+         "System Alarms\nSensor Fail\nCase 1 air\n002\nP07-2\n"},
         {"compressor module (class 16: the node's group)", {118, 16, ALOG_NO_CONFIG, 7},
          "Rack A Low temp\nDirty Filter\nComp 1\n009\nX  7\n"},
     };
