@@ -413,6 +413,12 @@ TEST_F(AlarmTexts, RemoteRecordLineByLine)
     EXPECT_EQ(older.substr(older.size() - 22), "Trip\nAlarm if ON\nNO\n1\n");
     EXPECT_STREQ(Build_rlm_alarm_record(rec, 0), "");
     EXPECT_STREQ(Build_rlm_alarm_record(rec, 3), "");
+    // The first line names the controller by its own name before the store's, "none" without.
+    Db_puts("Back office", syst_qrc38_name);
+    EXPECT_EQ(std::string(Build_rlm_alarm_record(rec, 1)).substr(0, 17), "Back office (#1)\n");
+    Db_puts("", syst_qrc38_name);
+    Db_puts("", syst_store_name);
+    EXPECT_EQ(std::string(Build_rlm_alarm_record(rec, 1)).substr(0, 10), "none (#1)\n");
     char trip[ALARM_TEXT_SIZE];
     Db_putval(0, alog_status, 1);
     EXPECT_STREQ(Alarm_trip_text(trip, 0), "OK");
