@@ -299,6 +299,43 @@ TEST_F(DynlistDialogTest, ALongListFillsTheDialogAndTheCursorFollowsTheSelection
     EXPECT_EQ(After("key Left\n"), step(100, 3)) << "Left is Up";
 }
 
+// The dialog's height: the entries and 3 rows up to 19 entries, 22 rows from 20 on; the cursor's
+// row at most row 21 when the selected entry lies below the list's last row.
+TEST_F(DynlistDialogTest, TheDialogsHeightAndTheCursorsLastRow)
+{
+    const struct {
+        int size, pick;
+        int height, top, row;
+    } rows[] = {
+        {19, 0, 22, 1, 3}, {20, 0, 22, 1, 3}, {18, 17, 21, 1, 20}, {30, 25, 22, 1, 21},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size * 100 + r.pick);
+        list_size = r.size;
+        first_pick = r.pick;
+        Open_select_dialog(0);
+        EXPECT_EQ(dlg_h, r.height);
+        EXPECT_EQ(dlg_y, r.top);
+        EXPECT_EQ(global_v_fld->row, r.row);
+        Run("key Esc\nadvance 1\n");
+    }
+}
+
+// A list without entries closes at once: the opening key does not reach the list.
+TEST_F(EditListTest, AnEmptyListTakesNoKey)
+{
+    codes_given.clear();
+    list_size = 0;
+    Db_putval(101, syst_main_screen);
+    Open({Param_field(3, FT_DY, syst_main_screen)});
+    dynlist_tkn = 5;
+    dynlist_callback = Long_list_callback;
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_TRUE(codes_given.empty());
+    list_size = 30;
+}
+
 // 5 entries, the third selected: the dialog is 5 + 3 rows high, centred from row 8, the
 // cursor on the third entry's row; a click on another row of the list selects its entry and
 // moves the cursor there; a right click on the field goes to the list's own keys unchanged.

@@ -4,11 +4,12 @@
 // The screen of these tests (id 5616, key 01-0102) is made here:
 //   texts   0: row 2, columns 0-9, phrase 403 (FPH_Ca)
 //           1: row 2, columns 5-14, phrase 3281 (MPH_I_O_F2_QR7CM_F3_Controller_F4)
-//           2: row 6, columns 0-19, phrase 2917 (FPH_System_Alarms)
+//           2: row 6, columns 0-11, phrase 2917 (FPH_System_Alarms)
 //   fields  0: row 4, columns 0-7, object 1848 (FPH_Point_Alarms)
 //           1: row 6, columns 10-14, object 1848, a condition that fails
 //           2: row 8, columns 0-7, object 3281 (a message phrase)
-// Columns 5-9 of row 2 are held by both texts; columns 10-14 of row 6 by field 1 and text 2.
+// Columns 5-9 of row 2 are held by both texts; columns 10-11 of row 6 by field 1 and text 2,
+// columns 12-14 by field 1 alone.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -85,7 +86,7 @@ protected:
         constexpr mmi_object_id fails = FIRST_VIF + 1;
         ASSERT_EQ(Call_vif(fails), 0);
 
-        const screen_text texts[] = {Text(2, 0, 10, 403), Text(2, 5, 10, 3281), Text(6, 0, 20, 2917)};
+        const screen_text texts[] = {Text(2, 0, 10, 403), Text(2, 5, 10, 3281), Text(6, 0, 12, 2917)};
         const screen_field fields[] = {Field(4, 0, 8, 1848, 0), Field(6, 10, 5, 1848, fails),
                                        Field(8, 0, 8, 3281, 0)};
         const int nt = Pack_screen_texts(texts, 3, packed_texts.data(), int(packed_texts.size()));
@@ -174,7 +175,9 @@ TEST_F(WexoItems, OnTheShownScreenTheLastTextAndAFieldThatApplies)
     EXPECT_EQ(Item(31, 2, 7), "f1");
     EXPECT_EQ(sent.back().bytes.size(), size_t(4 + 64 + 3 * 32 + 3 * 8));
     EXPECT_EQ(Item(31, 2, 2), "f0");
-    EXPECT_EQ(Item(31, 6, 12), "f2") << "field 1's condition fails";
+    EXPECT_EQ(Item(31, 2, 15), "none") << "beside text 1's last column";
+    EXPECT_EQ(Item(31, 6, 11), "f2") << "field 1's condition fails";
+    EXPECT_EQ(Item(31, 6, 12), "v1") << "no text holds the cell: the field whose condition fails";
     EXPECT_EQ(Item(31, 4, 7), "v0");
     EXPECT_EQ(Item(31, 4, 8), "none");
     EXPECT_EQ(Item(31, 23, 2), "none") << "no number line on the LCD's own screen";
@@ -191,7 +194,7 @@ TEST_F(WexoItems, InTheBrowserTheNumberLineThenTheFirstFieldThenTheFirstText)
     EXPECT_EQ(Item(31, 23, 2), "s0");
     EXPECT_EQ(sent.back().bytes.size(), 4u);
     EXPECT_EQ(Item(31, 2, 7), "f0");
-    EXPECT_EQ(Item(31, 6, 12), "v1") << "a field is taken before a text, whatever its condition";
+    EXPECT_EQ(Item(31, 6, 11), "v1") << "a field is taken before a text, whatever its condition";
     EXPECT_EQ(Item(31, 6, 2), "f2");
     EXPECT_EQ(Item(31, 8, 7), "v2");
     EXPECT_EQ(Item(31, 8, 8), "none");
@@ -226,7 +229,7 @@ TEST_F(WexoItems, ALeftClickCopiesThePhraseName)
     // In the browser the copy follows the browser's item.
     Browse();
     CopyTextToClipboard("before");
-    Item(30, 6, 12);
+    Item(30, 6, 11);
     EXPECT_EQ(Clipboard(), "FPH_Point_Alarms");
     CopyTextToClipboard("before");
     Item(30, 23, 2);
