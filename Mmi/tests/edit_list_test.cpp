@@ -31,7 +31,12 @@ screen_field List_field(uint8_t row, uint16_t list)
     return f;
 }
 
-class EditListTest : public ui_test::Ui_task_fixture {};
+class EditListTest : public ui_test::Ui_task_fixture {
+protected:
+    // Opens a screen whose one line is a dynamic list of n entries (the long list below), its
+    // stored value 101.
+    void Open_long_list(int n);
+};
 
 struct choice_case {
     const char* name;
@@ -241,6 +246,16 @@ void Long_list_callback(int32_t code)
     }
 }
 
+void EditListTest::Open_long_list(int n)
+{
+    codes_given.clear();
+    list_size = n;
+    Db_putval(101, syst_main_screen);
+    Open({Param_field(3, FT_DY, syst_main_screen)});
+    dynlist_tkn = 5;
+    dynlist_callback = Long_list_callback;
+}
+
 class DynlistDialogTest : public EditListTest {
 protected:
     void TearDown() override
@@ -324,12 +339,7 @@ TEST_F(DynlistDialogTest, TheDialogsHeightAndTheCursorsLastRow)
 // A list without entries closes at once: the opening key does not reach the list.
 TEST_F(EditListTest, AnEmptyListTakesNoKey)
 {
-    codes_given.clear();
-    list_size = 0;
-    Db_putval(101, syst_main_screen);
-    Open({Param_field(3, FT_DY, syst_main_screen)});
-    dynlist_tkn = 5;
-    dynlist_callback = Long_list_callback;
+    Open_long_list(0);
     ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
     EXPECT_EQ(edit_mode, EDIT_NONE);
     EXPECT_TRUE(codes_given.empty());
@@ -362,12 +372,7 @@ TEST_F(DynlistDialogTest, AShortListSizesTheDialogAndAClickSelects)
 // list's own keys without an open edit.
 TEST_F(EditListTest, DynamicListRightClicksAndKeysWithoutAnOpenEdit)
 {
-    codes_given.clear();
-    list_size = 5;
-    Db_putval(101, syst_main_screen);
-    Open({Param_field(3, FT_DY, syst_main_screen)});
-    dynlist_tkn = 5;
-    dynlist_callback = Long_list_callback;
+    Open_long_list(5);
     mmi_click_row = 3;
     mmi_click_col = 12;
     ASSERT_EQ(Run("key RightClick\nadvance 1\n"), 0);
