@@ -312,6 +312,8 @@ TEST_F(DynlistDialogTest, ALongListFillsTheDialogAndTheCursorFollowsTheSelection
     EXPECT_EQ(After("key PgDn\n"), step(119, 3)) << "19 on: the row stays";
     EXPECT_EQ(After("key Down\nkey PgUp\n"), step(101, 4)) << "the row above the cursor's";
     EXPECT_EQ(After("key Left\n"), step(100, 3)) << "Left is Up";
+    EXPECT_EQ(After("key PgDn\n"), step(119, 3));
+    EXPECT_EQ(After("key PgDn\n"), step(129, 21)) << "stopped at the last entry: the bottom row";
 }
 
 // The dialog's height: the entries and 3 rows up to 19 entries, 22 rows from 20 on; the cursor's
