@@ -115,7 +115,9 @@ int Width_of(int value) { return value < 10 ? 1 : (value < 100 ? 2 : 3); }
 void Digits_of_address(const bp_addr& a)
 {
     Clear_digits();
-    const bool io_uwj = Legacy() && a.type <= 3 && a.form == a.type && a.point != 0;
+    // Decoded for any type, a board or UWJ address carries no type of its own (its form is the
+    // type asked for): it is the address with a point that is no XJT or Ctl address.
+    const bool io_uwj = Legacy() && a.form != BP_FORM_XJT && a.form != BP_FORM_CTL && a.point != 0;
     int first, second, third;
     if (io_uwj) {
         first = (a.node + 15) / 16;
@@ -319,7 +321,7 @@ void Prepare_choice(const screen_field& f)
     Choice_for_field(f, &ed.point_class, &ed.wanted_units);
     ed.bpidx = Point_of_field(f);
     if (f.pnum == dbsy_anlg_si_bdpt_num) {
-        const int units = Db_units_get(nullptr, anlg_current_value, ed.bpidx);
+        const int units = Db_units_get(nullptr, anlg_current_value, BPINDEX, ed.bpidx);
         ed.wanted_units = (units == 1 || units == 2) ? 5 : ((units == 3 || units == 4) ? 7 : units + 4);
     }
     ed.choice_allowed = ed.wanted_units != NO_CHOICE;
@@ -507,7 +509,7 @@ bool Open_edit(int key)
         if (!ed.choice_active) edit_copy.value.value = 0;
         form = Iotyp();
     } else {
-        if (a.form != BP_INVALID) Digits_of_address(a);
+        if (a.number != 0) Digits_of_address(a);
         if (a.form == BP_FORM_XJT || a.form == BP_FORM_CTL) form = a.form;
         else form = a.number == 0 ? Iotyp() : BOARD_FORM;
     }

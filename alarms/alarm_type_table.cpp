@@ -75,7 +75,7 @@ const alarm_type_rec alarm_types[ALARM_TYPE_COUNT] = {
     {551, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7605, 7606},  // 68 alms_io_network_fail
     {552, 2, 12, 12, 255, {0x8D, 0x86, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7603, 7604},  // 69 alms_io_comm_error
     {554, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7609, 7610},  // 70 alms_no_dialtone
-    {557, 2, 13, 12, 2, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7501, 7502},  // 71 almm_anlg_sensor_fail
+    {557, 2, 12, 12, 2, {0xFE, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7501, 7502},  // 71 almm_anlg_sensor_fail
     {558, 2, 12, 9, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7611, 7612},  // 72 alms_test_alarm
     {572, 0, 13, 2, 3, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7500, 0},  // 73 almm_anlg_alarm_index
     {571, 0, 13, 1, 3, {0xFE, 0xFD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7500, 0},  // 74 almm_anlg_alarm_index

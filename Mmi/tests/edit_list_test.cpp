@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "Mmi/editor.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/history.h"
+#include "Mmi/mmi_task.h"
+#include "Database/engine_types.h"
+#include "Mmi/screens.h"
+#include "Database/catalogue/catalogue.h"
+#include "ids/screens.h"
 #include "text/phrase_lists.h"
 #include "Mmi/popup_list.h"
 #include "ids/phrase_lists.h"
@@ -24,7 +31,12 @@ screen_field List_field(uint8_t row, uint16_t list)
     return f;
 }
 
-class EditListTest : public ui_test::Ui_task_fixture {};
+class EditListTest : public ui_test::Ui_task_fixture {
+protected:
+    // Opens a screen whose one line is a dynamic list of n entries (the long list below), its
+    // stored value 101.
+    void Open_long_list(int n);
+};
 
 struct choice_case {
     const char* name;
@@ -81,6 +93,16 @@ TEST_F(EditListTest, ChoiceListPopupShowsEntriesAroundTheField)
         << Cells(5);
 }
 
+// The rows of the test lists ("Item <value>") and the selected entry as the edit's value.
+void Fill_item_rows()
+{
+    edit_copy.value.value = dynlist_items[dynlist_selected];
+    for (int j = 0; j < popup_list.visible_count; ++j)
+        std::snprintf(popup_list.entry[j], sizeof popup_list.entry[j], "Item %d",
+                      dynlist_items[popup_list.entry_index[j]]);
+    std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "Item %d", edit_copy.value.value);
+}
+
 // A dynamic list whose callback picks its entry 2 on the key 0 and asks for the commit.
 void Three_entry_callback(int32_t code)
 {
@@ -92,11 +114,7 @@ void Three_entry_callback(int32_t code)
         for (int k = 0; k < 3; ++k)
             if (dynlist_items[k] == edit_copy.value.value) dynlist_selected = k;
     } else if (code == -3) {
-        edit_copy.value.value = dynlist_items[dynlist_selected];
-        for (int j = 0; j < popup_list.visible_count; ++j)
-            std::snprintf(popup_list.entry[j], sizeof popup_list.entry[j], "Item %d",
-                          dynlist_items[popup_list.entry_index[j]]);
-        std::snprintf(edit_copy.value.text, sizeof edit_copy.value.text, "Item %d", edit_copy.value.value);
+        Fill_item_rows();
     } else if (code == '0') {
         dynlist_selected = 2;
         edit_copy.value.value = 12;
@@ -199,4 +217,211 @@ TEST_F(EditListTest, DynamicListTokenChoosesTheIntegerEditor)
     EXPECT_EQ(Db_getval(syst_main_screen), 42);
 }
 
+// A list of n entries, values 100 to 100 + n - 1, that selects the stored value (or, in the
+// dialog, whose line holds a text, the entry first_pick), records the other codes it is given,
+// and on Delete picks its first entry and asks for the commit.
+int list_size = 30;
+int first_pick = 0;
+std::vector<int32_t> codes_given;
+
+void Long_list_callback(int32_t code)
+{
+    if (code == -2) {
+        dynlist_count = list_size;
+        dynlist_width = 8;
+        dynlist_selected = first_pick;
+        for (int k = 0; k < list_size; ++k) {
+            dynlist_items[k] = 100 + k;
+            if (dynlist_items[k] == edit_copy.value.value) dynlist_selected = k;
+        }
+    } else if (code == -3) {
+        Fill_item_rows();
+    } else {
+        codes_given.push_back(code);
+        if (code == KEY_DELETE) {
+            dynlist_selected = 0;
+            edit_copy.value.value = 100;
+            key_pressed = KEY_ENTER;
+        }
+    }
+}
+
+void EditListTest::Open_long_list(int n)
+{
+    codes_given.clear();
+    list_size = n;
+    Db_putval(101, syst_main_screen);
+    Open({Param_field(3, FT_DY, syst_main_screen)});
+    dynlist_tkn = 5;
+    dynlist_callback = Long_list_callback;
+}
+
+class DynlistDialogTest : public EditListTest {
+protected:
+    void TearDown() override
+    {
+        history_list_callback = nullptr;
+        list_size = 30;
+        first_pick = 0;
+        EditListTest::TearDown();
+    }
+    // Opens the F5 Select Dialog over a screen whose level lists the long list; its choice line
+    // opens the list at once.
+    void Open_select_dialog(int32_t stored)
+    {
+        Db_putval(stored, syst_main_screen);
+        Open({Param_field(3, FT_DY, syst_main_screen)});
+        history_list_callback = Long_list_callback;
+        codes_given.clear();
+        Open_dialog(Get_screen_rec(SCN_99_0005), 0);
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        ASSERT_EQ(edit_mode, EDIT_OPEN);
+        ASSERT_EQ(dynlist_in_select_dialog, 1);
+        codes_given.clear();
+    }
+    // After the keys: the selected entry's value and the cursor's row.
+    static std::pair<int32_t, int> After(const char* keys)
+    {
+        EXPECT_EQ(Run(std::string(keys) + "advance 1\n"), 0);
+        return {edit_copy.value.value, global_v_fld ? int(global_v_fld->row) : -1};
+    }
+};
+
+// 30 entries: the dialog is 22 rows high from row 1, its list from row 3 to row 21 (19 rows, the
+// pop-up's capacity); the cursor's row is the selected entry's, moving with it between those
+// rows and scrolling the list at either end.
+TEST_F(DynlistDialogTest, ALongListFillsTheDialogAndTheCursorFollowsTheSelection)
+{
+    Open_select_dialog(100);
+    EXPECT_EQ(dlg_h, 22);
+    EXPECT_EQ(dlg_y, 1);
+    EXPECT_EQ(global_v_fld->row, 3);
+    EXPECT_EQ(popup_list.capacity, 19);
+    using step = std::pair<int32_t, int>;
+    std::string down18;
+    for (int i = 0; i < 18; ++i) down18 += "key Down\n";
+    EXPECT_EQ(After(down18.c_str()), step(118, 21)) << "the last visible row";
+    EXPECT_EQ(After("key Down\n"), step(119, 21)) << "the list scrolls, the cursor stays";
+    EXPECT_EQ(After("key PgDn\n"), step(129, 21)) << "stops at the last entry, on the bottom row";
+    EXPECT_EQ(After("key Down\n"), step(100, 3)) << "from the last entry to the first, on the top row";
+    EXPECT_EQ(After("key Up\n"), step(129, 21)) << "from the first to the last, on the bottom row";
+    EXPECT_EQ(After("key Up\n"), step(128, 20));
+    EXPECT_EQ(After("key Right\n"), step(129, 21)) << "Right on an unmarked row is Down";
+    EXPECT_EQ(After("key PgUp\n"), step(110, 13)) << "19 back: entry 10, on its row 1 + 10 + 2";
+    EXPECT_EQ(After("key PgUp\n"), step(100, 3)) << "stops at the first, on the top row";
+    EXPECT_EQ(After("key PgDn\n"), step(119, 3)) << "19 on: the row stays";
+    EXPECT_EQ(After("key Down\nkey PgUp\n"), step(101, 4)) << "the row above the cursor's";
+    EXPECT_EQ(After("key Left\n"), step(100, 3)) << "Left is Up";
+    EXPECT_EQ(After("key PgDn\n"), step(119, 3));
+    EXPECT_EQ(After("key PgDn\n"), step(129, 21)) << "stopped at the last entry: the bottom row";
+}
+
+// The dialog's height: the entries and 3 rows up to 19 entries, 22 rows from 20 on; the cursor's
+// row at most row 21 when the selected entry lies below the list's last row.
+TEST_F(DynlistDialogTest, TheDialogsHeightAndTheCursorsLastRow)
+{
+    const struct {
+        int size, pick;
+        int height, top, row;
+    } rows[] = {
+        {19, 0, 22, 1, 3}, {20, 0, 22, 1, 3}, {18, 17, 21, 1, 20}, {30, 25, 22, 1, 21},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size * 100 + r.pick);
+        list_size = r.size;
+        first_pick = r.pick;
+        Open_select_dialog(0);
+        EXPECT_EQ(dlg_h, r.height);
+        EXPECT_EQ(dlg_y, r.top);
+        EXPECT_EQ(global_v_fld->row, r.row);
+        Run("key Esc\nadvance 1\n");
+    }
+}
+
+// A list without entries closes at once: the opening key does not reach the list.
+TEST_F(EditListTest, AnEmptyListTakesNoKey)
+{
+    Open_long_list(0);
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_TRUE(codes_given.empty());
+    list_size = 30;
+}
+
+// 5 entries, the third selected: the dialog is 5 + 3 rows high, centred from row 8, the
+// cursor on the third entry's row; a click on another row of the list selects its entry and
+// moves the cursor there; a right click on the field goes to the list's own keys unchanged.
+TEST_F(DynlistDialogTest, AShortListSizesTheDialogAndAClickSelects)
+{
+    list_size = 5;
+    first_pick = 2;
+    Open_select_dialog(102);
+    EXPECT_EQ(dlg_h, 8);
+    EXPECT_EQ(dlg_y, 8);
+    EXPECT_EQ(global_v_fld->row, 12);
+    EXPECT_EQ(edit_copy.value.value, 102);
+    mmi_click_row = 10;
+    mmi_click_col = 12;
+    EXPECT_EQ(After("key Click\n"), std::make_pair(int32_t(100), 10));
+    EXPECT_TRUE(codes_given.empty());
+    After("key RightClick\n");  // on the cursor's own row, the field
+    EXPECT_EQ(codes_given, std::vector<int32_t>{KEY_RCLICK_FIELD}) << "passed on unchanged";
+    EXPECT_EQ(edit_copy.value.value, 100);
+}
+
+// Outside the dialog a right click on the field opens the list, and on the open list moves down;
+// without a list callback the field takes no key; the keys 0, 1, Delete and Insert reach the
+// list's own keys without an open edit.
+TEST_F(EditListTest, DynamicListRightClicksAndKeysWithoutAnOpenEdit)
+{
+    Open_long_list(5);
+    mmi_click_row = 3;
+    mmi_click_col = 12;
+    ASSERT_EQ(Run("key RightClick\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_mode, EDIT_OPEN);
+    EXPECT_EQ(edit_copy.value.value, 101);
+    ASSERT_EQ(Run("key RightClick\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(syst_main_screen), 102);
+
+    codes_given.clear();
+    ASSERT_EQ(Run("key Delete\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(syst_main_screen), 100) << "the list's pick on Delete, committed";
+    ASSERT_EQ(Run("key 1\nkey Insert\nkey 0\nadvance 1\n"), 0);
+    EXPECT_EQ(codes_given, (std::vector<int32_t>{KEY_DELETE, '1', KEY_INSERT, '0'}));
+    ASSERT_EQ(Run("key Down\nkey 5\nadvance 1\n"), 0);
+    EXPECT_EQ(codes_given.size(), 4u) << "other keys need an open edit";
+
+    Db_putval(101, syst_main_screen);
+    Open({Param_field(3, FT_DY, syst_main_screen)});
+    dynlist_tkn = 5;
+    dynlist_callback = nullptr;
+    ASSERT_EQ(Run("key +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_EQ(Db_getval(syst_main_screen), 101);
+    list_size = 30;
+}
+
+// A token other than 5 hands the keys to the editor of that field type.
+TEST_F(EditListTest, DynamicListTokensChooseTheTypedEditors)
+{
+    Db_putval(1, syst_main_screen);
+    screen_field f = Param_field(3, FT_DY, syst_main_screen);
+    f.object = LIS_LIST_6354;
+    Open({f});
+    dynlist_tkn = FT_LI;
+    ASSERT_EQ(Run("key +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(syst_main_screen), 2) << "the choice list";
+
+    Db_putval(0, rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim);
+    Db_putval(20, dbsy_bp_iotyp);
+    Db_putval(0, uwjo_legacy_iotype);
+    cur_dim.index[DIM_AH] = 1;
+    cur_dim.index[DIM_RTCOI] = 1;
+    Open({Param_field(3, FT_DY, rtc_oi_recv_bdpt_config)});
+    dynlist_tkn = FT_BD;
+    ASSERT_EQ(Run("text 3421\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim), 1234) << "the board-point editor";
+}
+
 }  // namespace
+

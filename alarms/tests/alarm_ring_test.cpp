@@ -185,7 +185,7 @@ TEST_F(Ring, RingClassOfStatusAlarms)
         uint8_t ring_class;
     };
     const Case cases[] = {{67, 12}, {2, 2}, {118, 16}, {145, 20}, {157, 21}, {191, 24},
-                          {193, 25}, {206, 26}, {71, 2}};
+                          {193, 25}, {206, 26}, {71, 12}};
     for (const Case& c : cases)
         EXPECT_EQ(Status_alarm_ring_class(c.type), c.ring_class) << "type " << c.type;
     Status_setting(118, ALARM_ACTION_NORMAL, 4);

@@ -9,6 +9,7 @@
 #include "alarms/alarm_lists.h"
 #include "alarms/remote_alarm_record.h"
 #include "alarms/tests/alarm_text_fixture.h"
+#include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
 #include "network/devices/device_views.h"
 
@@ -362,19 +363,48 @@ TEST_F(AlarmTexts, ConfigurationStateLines)
     EXPECT_EQ(Db_getval(acfg_pend_start, 1), 0);
 }
 
+// The site these records name: rack 1 "A" holds suction group 2 "Low temp" in its third slot;
+// node 9 is the case controller of that group (wired at node address 9, "Case 3"), node 7 a
+// compressor module of it (address 7, "Comp 1"); sensor 5 is wired at board 7, channel 2
+// (number 407, "Case 1 air"); air handler 1 is "RTU-1", its rooftop unit wired at address 3.
+void Put_record_site()
+{
+    Db_puts("A", refr_racks_id, 1);
+    Db_putval(2, refr_sctn_grp_index, 1, 3);
+    Db_puts("Low temp", rfsg_name, 2);
+    Wire(dbsy_octl_52_bdpt_num, 9, 9);
+    Db_puts("Case 3", octl_name, BPINDEX, 9);
+    Db_putval(rf52_addr, boot_octl_pnum, BPINDEX, 9);
+    Db_putval(2, boot_octl_dim1, BPINDEX, 9);
+    Db_putval(1, boot_octl_dim2, BPINDEX, 9);
+    Wire(dbsy_octl_cm_bdpt_num, 7, 7);
+    Db_puts("Comp 1", octl_name, BPINDEX, 7);
+    Db_putval(rfcp_bitz, boot_octl_pnum, BPINDEX, 7);
+    Db_putval(2, boot_octl_dim1, BPINDEX, 7);
+    Wire(dbsy_anlg_si_bdpt_num, 5, 407);
+    Db_putval(1, anlg_value_type, BPINDEX, 5);
+    Db_puts("Case 1 air", anlg_name, BPINDEX, 5);
+    Db_puts("RTU-1", hvac_unit_name, 1);
+    Wire(dbsy_octl_rt_bdpt_num, 3, 3);
+}
+
+// A high case temperature of the case controller of node 9 (configuration entry 1: above 45.0
+// for 10 minutes), cleared and acknowledged by level 3 account 18, and an older test alarm that
+// is still active: each line as the record lays it out.
 TEST_F(AlarmTexts, RemoteRecordLineByLine)
 {
     const std::string deg = Deg();
     Db_puts("Store 7", syst_store_name);
-    Put_cfg(1, {1, 4, 0, 450, 1, 10});
+    Put_record_site();
+    Put_cfg(1, {1, 4, 9, 450, 1, 10});
     Put_ring(0, {72, 12, ALOG_NO_CONFIG, 1, 0, 0, 1});
-    Put_ring(1, {1, 0, 1, 0, 0, 0, 0, 450, 0x0312}, 2);
+    Put_ring(1, {1, 0, 1, 9, 0, 0, 0, 450, 0x0312}, 2);
     Db_putval(int32_t(Secs(13, 5)), alog_secs_tripped, 2);
     Db_putval(0, comm_phone_date_format, 5);
     Db_putval(0, comm_phone_time_format, 5);
     char rec[RLM_ALARM_RECORD_SIZE];
-    const std::string newest = std::string("Store 7 (#1)\n001\n000\n000\n000\n001\n001\n***\nHigh Case Temp\n\n004\nX  *\n") +
-                               "12/14/26\n01:05PM\n45.0 " + deg + "\nAlarm if above 45.0" + deg +
+    const std::string newest = "Store 7 (#1)\n001\n009\n000\n000\n001\n001\nRack A Low temp\nHigh Case Temp\n"
+                               "Case 3\n004\nX  9\n12/14/26\n01:05PM\n45.0 " + deg + "\nAlarm if above 45.0" + deg +
                                " for 10 minutes\nLevel 3 Account 18\n0\n";
     EXPECT_EQ(std::string(Build_rlm_alarm_record(rec, 1)), newest);
     const std::string older = Build_rlm_alarm_record(rec, 2);
@@ -383,9 +413,65 @@ TEST_F(AlarmTexts, RemoteRecordLineByLine)
     EXPECT_EQ(older.substr(older.size() - 22), "Trip\nAlarm if ON\nNO\n1\n");
     EXPECT_STREQ(Build_rlm_alarm_record(rec, 0), "");
     EXPECT_STREQ(Build_rlm_alarm_record(rec, 3), "");
+    // The first line names the controller by its own name before the store's, "none" without.
+    Db_puts("Back office", syst_qrc38_name);
+    EXPECT_EQ(std::string(Build_rlm_alarm_record(rec, 1)).substr(0, 17), "Back office (#1)\n");
+    Db_puts("", syst_qrc38_name);
+    Db_puts("", syst_store_name);
+    EXPECT_EQ(std::string(Build_rlm_alarm_record(rec, 1)).substr(0, 10), "none (#1)\n");
     char trip[ALARM_TEXT_SIZE];
     Db_putval(0, alog_status, 1);
     EXPECT_STREQ(Alarm_trip_text(trip, 0), "OK");
+}
+
+// Lines 8 to 12 (heading, type name, source, point kind, address) by the kind of alarm, on the
+// site above. The heading comes from the node (first index) for the device classes, from the
+// configuration entry for the configured classes; the source and address from the node of a
+// device alarm, from the configured point otherwise (an air handler's alarm names the unit).
+TEST_F(AlarmTexts, RemoteRecordNamesTheEquipmentAndThePoint)
+{
+    Put_record_site();
+    Db_putval(2, rf52_sensor_name_type, 2, 1);
+    Db_puts("Cabinet", rf52_ud_case_name, 2, 1);
+    Put_cfg(2, {38, 2, 5, 400});
+    Db_putval(1, acfg_rack, 3);
+    Db_putval(2, acfg_arg1, 3);
+    Put_cfg(3, {97, 5, 3, 800});
+    Db_putval(1, acfg_arg1, 4);
+    struct row {
+        const char* what;
+        Ring_entry e;
+        const char* lines;  // lines 8 to 12
+    } rows[] = {
+        {"configured sensor (class 9: the entry's group)", {38, 9, 2, 2, 1, 1},
+         "Rack A Low temp\nHi Case Temp\nCase 1 air\n002\nP07-2\n"},
+        {"air handler (class 15: the entry's unit)", {97, 15, 3, 1},
+         "HVAC: RTU-1\nHi Zone 1 Temp\nRTU-1\n005\nX  3\n"},
+        {"case controller status (test kind 13)", {3, 0, ALOG_NO_CONFIG, 9},
+         "Rack A Low temp\nCabinet Fail\nCase 3\n004\nX  9\n"},
+        {"a sensor's failure (system type 71: the sensor)", {71, 12, ALOG_NO_CONFIG, 5},
+         "System Alarms\nSensor Fail\nCase 1 air\n002\nP07-2\n"},
+        {"compressor module (class 16: the node's group)", {118, 16, ALOG_NO_CONFIG, 7},
+         "Rack A Low temp\nDirty Filter\nComp 1\n009\nX  7\n"},
+    };
+    const auto lines_8_to_12 = [](const Ring_entry& e) {
+        Put_ring(4, e);
+        char rec[RLM_ALARM_RECORD_SIZE];
+        const std::string record = Build_rlm_alarm_record(rec, 1);
+        // Seven lines come before the heading.
+        size_t at = 0;
+        for (int line = 0; line < 7; ++line) at = record.find('\n', at) + 1;
+        size_t end = at;
+        for (int line = 0; line < 5; ++line) end = record.find('\n', end) + 1;
+        return record.substr(at, end - at);
+    };
+    for (const row& r : rows) EXPECT_EQ(lines_8_to_12(r.e), r.lines) << r.what;
+    // A module of a group that no rack holds, and a node that is no module: no heading.
+    Db_putval(4, boot_octl_dim1, BPINDEX, 7);
+    EXPECT_EQ(lines_8_to_12({118, 16, ALOG_NO_CONFIG, 7}), "***\nDirty Filter\nComp 1\n009\nX  7\n");
+    Db_putval(2, boot_octl_dim1, BPINDEX, 7);
+    Db_putval(rf52_addr, boot_octl_pnum, BPINDEX, 7);
+    EXPECT_EQ(lines_8_to_12({118, 16, ALOG_NO_CONFIG, 7}), "***\nDirty Filter\nComp 1\n009\nX  7\n");
 }
 
 }  // namespace

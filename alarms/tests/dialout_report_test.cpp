@@ -23,11 +23,13 @@
 #include "alarms/alarm_types.h"
 #include "alarms/notification.h"
 #include "alarms/tests/alarm_task_fixture.h"
+#include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
 
 namespace {
 
 using alarm_task_test::Task_fixture;
+using alarm_test::Wire;
 
 // Places each text at its column on a line of blanks; pad_to fills the line with blanks up to
 // that column, and the line is cut at 80.
@@ -43,15 +45,6 @@ std::string At(const std::vector<std::pair<int, std::string>>& parts, size_t pad
 }
 
 int Centred(const std::string& s) { return 40 - int(s.size()) / 2; }
-
-// Wires point bpidx of the point kind whose numbers pnum holds at the given point number, as a
-// configured site holds it, and rebuilds the point tables.
-void Wire(uint16_t pnum, int bpidx, uint16_t number)
-{
-    const pdef_rec& r = pdef[Db_pidx(pnum)];
-    std::memcpy(r.value + size_t(bpidx - 1) * 2, &number, 2);
-    Db_rebuild_points();
-}
 
 using Text_fn = std::function<char*(char*)>;
 std::string T(const Text_fn& f)

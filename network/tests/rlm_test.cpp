@@ -544,6 +544,30 @@ TEST_F(Rlm, InfoAnswersOnePoint)
     }
 }
 
+// The state byte of a point in the value and information replies: a sensor failure (system alarm
+// 71, its first index the sensor) active in ring slot 3 gives 1, acknowledged 5 (1 + 4), cleared
+// 0. Sensor 1 is at board 7, channel 2.
+TEST_F(Rlm, ThePointStateShowsTheAcknowledgement)
+{
+    Add_point(2, 1, 7, 0, 2);
+    Db_putval(71, alog_lookup, 4);
+    Db_putval(12, alog_class, 4);
+    Db_putval(1, alog_arg1, 4);
+    Db_putval(1, alog_status, 4);
+    const auto states = [&]() {
+        const bytes value = Ask(RLM_VALUES, {0xA1, 2, 7, 0, 2, 0}).data;
+        const bytes info = Ask(RLM_INFO, {1, 2, CONTROLLER, 2, 7, 0, 2, 0}).data;
+        EXPECT_EQ(value.size(), 4u);
+        EXPECT_EQ(info.size(), 12u);
+        return std::make_pair(int(value.size() == 4 ? value[3] : 0xEE), int(info.size() == 12 ? info[9] : 0xEE));
+    };
+    EXPECT_EQ(states(), std::make_pair(1, 1));
+    Db_putval(0x0312, alog_acknowledge, 4);
+    EXPECT_EQ(states(), std::make_pair(5, 5));
+    Db_putval(0, alog_status, 4);
+    EXPECT_EQ(states(), std::make_pair(0, 0));
+}
+
 TEST_F(Rlm, AlarmSettingsOfSuctionSensors)
 {
     Add_point(2, 1, 1, 0, 1);
