@@ -331,13 +331,14 @@ void SendCursorItemToWexo(int mode)
                 if (Text_holds(texts[i], row, col)) item = {scr, 'f', i};
             if (item.kind == 0 && remembered >= 0) item = {scr, 'v', remembered};
         }
-    } else if (mode == 0 && rec) {
+    } else if (mode == 0) {
+        // The browser's selection; without one, the field under the cursor of the screen the
+        // LCD shows (whatever the browser shows).
         char kind = 0;
-        const int n = browsing ? service_screens.browse_item(&kind) : 0;
-        if (browsing && kind != 0) item = {scr, kind, n};
-        else if (!browsing && Current_field_number() >= 0) item = {scr, 'v', Current_field_number()};
-        else
-            item = {scr, 'v', 0};
+        const int n = browsing && rec ? service_screens.browse_item(&kind) : 0;
+        if (browsing && rec && kind != 0) item = {scr, kind, n};
+        else if (Get_screen_rec(current_screen_id) != nullptr)
+            item = {current_screen_id, 'v', Current_field_number() >= 0 ? Current_field_number() : 0};
     }
     if (mode == 30 || mode == 158) {
         char name[MOI_NAME_SIZE] = {};
