@@ -349,9 +349,12 @@ void SendCursorItemToWexo(int mode)
         CopyTextToClipboard(name);
     }
     if (item.kind == 0 || !FindWexoWindow()) return;
-    const bool shown = !browsing && item.screen == current_screen_id;
-    SendScreenToWexo(item.screen, shown ? rec : nullptr, shown ? fields : nullptr, shown ? texts : nullptr, item.kind,
-                     item.number);
+    // The screen part, for the screen the LCD shows, is what the LCD shows: its fields as its
+    // entry functions left them.
+    if (!browsing && item.screen == current_screen_id)
+        SendScreenToWexo(item.screen, &screen_copy, v_fld, f_fld, item.kind, item.number);
+    else
+        SendScreenToWexo(item.screen, nullptr, nullptr, nullptr, item.kind, item.number);
 }
 
 void OnWexoCopyData(uint32_t code_word, const uint8_t* data, uint32_t count)

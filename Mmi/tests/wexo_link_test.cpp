@@ -83,9 +83,12 @@ TEST_F(WexoLink, ExportSendsEveryTableInOrderThenTheCurrentItem)
     table[0] = &shown;
     Register_screen_table(table, 689);
     const uint16_t saved_id = current_screen_id;
+    const screen_rec saved_copy = screen_copy;
     current_screen_id = 5616;
+    screen_copy = shown;  // the LCD shows it
     Init_wexo();
     current_screen_id = saved_id;
+    screen_copy = saved_copy;
     std::vector<uint16_t> order;
     for (const record& r : sent)
         if (order.empty() || order.back() != r.code) order.push_back(r.code);

@@ -12,6 +12,8 @@
 // columns 12-14 by field 1 alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -69,6 +71,9 @@ protected:
     uint16_t saved_id = 0;
     int32_t saved_row = 0, saved_col = 0, saved_snum_row = 0, saved_snum = 0;
     uint8_t saved_alt_mode = 0, saved_alt_screen = 0, saved_alt_selected = 0;
+    screen_rec saved_copy{};
+    std::array<screen_field, SCREEN_FIELD_MAX> saved_fields{};
+    std::array<screen_text, SCREEN_TEXT_MAX> saved_texts{};
 
     void SetUp() override
     {
@@ -115,6 +120,13 @@ protected:
         saved_alt_screen = alt_screen_index;
         saved_alt_selected = alt_selected;
         current_screen_id = 5616;
+        // The LCD shows the screen: its working copy and fields as a screen change leaves them.
+        saved_copy = screen_copy;
+        std::copy(std::begin(v_fld), std::end(v_fld), saved_fields.begin());
+        std::copy(std::begin(f_fld), std::end(f_fld), saved_texts.begin());
+        screen_copy = rec;
+        Unpack_screen_fields(v_fld, SCREEN_FIELD_MAX, &rec);
+        Unpack_screen_texts(f_fld, SCREEN_TEXT_MAX, &rec);
         alt_display_mode = 0;
         alt_browse_snum_row = 23;
         popup_list = popup_list_rec{};
@@ -122,6 +134,9 @@ protected:
     }
     void TearDown() override
     {
+        screen_copy = saved_copy;
+        std::copy(saved_fields.begin(), saved_fields.end(), std::begin(v_fld));
+        std::copy(saved_texts.begin(), saved_texts.end(), std::begin(f_fld));
         alt_display_mode = saved_alt_mode;
         alt_screen_index = saved_alt_screen;
         alt_selected = saved_alt_selected;
@@ -181,6 +196,14 @@ TEST_F(WexoItems, OnTheShownScreenTheLastTextAndAFieldThatApplies)
     EXPECT_EQ(Item(31, 4, 7), "v0");
     EXPECT_EQ(Item(31, 4, 8), "none");
     EXPECT_EQ(Item(31, 23, 2), "none") << "no number line on the LCD's own screen";
+
+    // The screen part is the LCD's: a field an entry function changed goes as it now stands.
+    EXPECT_EQ(Item(31, 4, 7), "v0");
+    const std::vector<uint8_t> as_defined = sent.back().bytes;
+    v_fld[0].width = 9;
+    EXPECT_EQ(Item(31, 4, 7), "v0") << "the click finds the item by the screen's own fields";
+    EXPECT_NE(sent.back().bytes, as_defined);
+    EXPECT_EQ(sent.back().bytes.size(), as_defined.size());
 }
 
 // While the browser shows the screen: its number line is the screen's title item; then the first
