@@ -25,11 +25,11 @@ constexpr uint8_t CF_TEXT = 1;
 constexpr uint16_t FACK = 0x8000;
 // What an instance may leave unread: beyond this, or when nothing of it was taken for
 // STALL_MS, the instance has stopped draining and is dropped, so it never holds up the others.
-// An instance that has not yet accepted the hub's conversation is given ACCEPT_MS: one just
-// started may still be loading its database and device library on a busy machine.
+// An instance that has not yet accepted the hub's conversation is not timed: it connects to
+// the hub before its start is done (its database, its device library), which on a busy machine
+// can take longer than any fixed wait; what waits for it is bounded by the poke count instead.
 constexpr size_t QUEUE_LIMIT = 256 * 1024;
 constexpr uint32_t STALL_MS = 5000;
-constexpr uint32_t ACCEPT_MS = 20000;
 constexpr unsigned STALL_TIMER = 0x4856;
 constexpr uint32_t STALL_CHECK_MS = 200;
 // The notice that ends a connection between two units, as the link task sends it: function
@@ -187,10 +187,10 @@ void Check_stalls()
         for (const Out_stream* s : {&m->in_send, &m->out_send}) {
             const bool waiting = s->Pending() > 0 || (s == &m->out_send && !m->out_queue.empty());
             if (m->leaving || !waiting || s->stuck_since == 0) continue;
-            const uint32_t limit = (s == &m->out_send && !m->out_ready) ? ACCEPT_MS : STALL_MS;
-            if (now - s->stuck_since < limit) continue;
+            if (s == &m->out_send && !m->out_ready) continue;  // not yet accepted: bounded by count
+            if (now - s->stuck_since < STALL_MS) continue;
             Log("ERROR: %s took nothing of what waits for it (%zu bytes, %zu pokes) for %u ms; it is dropped\n",
-                name.c_str(), s->Pending(), s == &m->out_send ? m->out_queue.size() : size_t(0), unsigned(limit));
+                name.c_str(), s->Pending(), s == &m->out_send ? m->out_queue.size() : size_t(0), unsigned(STALL_MS));
             Drop_later(m.get(), "it stopped reading");
         }
     }

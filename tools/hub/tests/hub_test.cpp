@@ -527,6 +527,33 @@ TEST_F(HubTest, AnInstanceThatStopsReadingIsDroppedAndNeverHoldsUpTheOthers)
     EXPECT_TRUE(Hub_running());
 }
 
+// A gateway connects to the hub before its start is done and accepts the hub's conversation
+// only when its loop first runs: however long that takes, it is paired and told its unit then.
+TEST_F(HubTest, AGatewayThatAcceptsLateIsKeptAndToldItsUnit)
+{
+    Start_hub();
+    const Endpoint& c = Join(38, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Child_instance(47, 100, 0);
+        platform::Sleep_ms(7000);  // longer than the hub waits for a stream that stops draining
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up) {
+            platform::Pump_pending();
+            for (const Received& r : received[3])
+                if (r.item == "Unit") _exit(0);
+            platform::Sleep_ms(2);
+        }
+        _exit(3);
+    }
+    ASSERT_TRUE(Serve_until([&] { return received[c.slot].size() == 1; }));  // the controller's pairing
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the late gateway was not told its unit";
+    EXPECT_FALSE(Hub_logged("stopped reading"));
+}
+
 TEST_F(HubTest, AHubRestartsOverTheSocketOfADeadOneButNeverBesideALiveOne)
 {
     // What a hub that died leaves behind: its socket file, and one of an instance that died too.
