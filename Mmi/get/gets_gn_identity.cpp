@@ -52,8 +52,6 @@ void Check_mark(bool on) { Set_text(on ? "X" : " "); }
 int Sg() { return int(cur_dim.index[DIM_SG]); }
 int Ct() { return int(cur_dim.index[DIM_CT]); }
 
-bool Shown(uint16_t id) { return Is_current_screen(id); }
-
 // The slot of the line: its item offset, or the selected slot for offset 0.
 int Line_slot() { return global_v_fld->o != 0 ? global_v_fld->o : int(cur_dim.index[DIM_DFILE]); }
 
@@ -266,20 +264,19 @@ void Get_generic_bdpt()
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int item = Line_item();
     const int o = global_v_fld->o;
-    const bool served = Shown(SCN_DEVICE_SENSOR_INPUTS) || Shown(SCN_DEVICE_ON_OFF_INPUTS) ||
-                        Shown(SCN_STATUS_OVERVIEW) || Shown(SCN_STATUS_VALUE);
+    const bool sensors = Is_current_screen(SCN_DEVICE_SENSOR_INPUTS);
+    const bool inputs = sensors || Is_current_screen(SCN_DEVICE_ON_OFF_INPUTS);
+    const bool overview = Is_current_screen(SCN_STATUS_OVERVIEW);
+    const bool served = inputs || overview || Is_current_screen(SCN_STATUS_VALUE);
     // With no node selected there is nothing to read: the line shows the empty entry.
     const bool no_node = node < 1 || node > NODES;
     if (!served || !no_node) Get_mmi_fld();
     if (!served) return;
     int32_t e = 0;
-    if (Shown(SCN_DEVICE_SENSOR_INPUTS) || Shown(SCN_DEVICE_ON_OFF_INPUTS)) {
+    if (inputs) {
         if (item < 1 || item > BOARD_INPUTS) return;
-        if (!no_node)
-            e = Db_getval(Shown(SCN_DEVICE_SENSOR_INPUTS) ? octl_generic_si_bdpt_alloc : octl_generic_oi_bdpt_alloc,
-                          node, item);
+        if (!no_node) e = Db_getval(sensors ? octl_generic_si_bdpt_alloc : octl_generic_oi_bdpt_alloc, node, item);
     } else if (!no_node) {
-        const bool overview = Shown(SCN_STATUS_OVERVIEW);
         e = Db_getval(octl_status_overview_val, node, overview && Is_multi_evap_controller() && o >= 1 ? o : 1);
     }
     Set_int(e);
@@ -305,8 +302,8 @@ struct input_point {
 input_point Shown_input_point(int node, int o)
 {
     if (node < 1 || node > NODES) return {0, false};
-    if (Shown(SCN_DEVICE_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
-    if (Shown(SCN_DEVICE_ON_OFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
+    if (Is_current_screen(SCN_DEVICE_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
+    if (Is_current_screen(SCN_DEVICE_ON_OFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
     return {0, false};
 }
 

@@ -185,12 +185,11 @@ void Check_stalls()
     const uint32_t now = platform::Tick_count();
     for (auto& [name, m] : members) {
         for (const Out_stream* s : {&m->in_send, &m->out_send}) {
-            const bool waiting = s->Pending() > 0 || (s == &m->out_send && !m->out_queue.empty());
-            if (m->leaving || !waiting || s->stuck_since == 0) continue;
+            if (m->leaving || s->Pending() == 0 || s->stuck_since == 0) continue;
             if (s == &m->out_send && !m->out_ready) continue;  // not yet accepted: bounded by count
             if (now - s->stuck_since < STALL_MS) continue;
-            Log("ERROR: %s took nothing of what waits for it (%zu bytes, %zu pokes) for %u ms; it is dropped\n",
-                name.c_str(), s->Pending(), s == &m->out_send ? m->out_queue.size() : size_t(0), unsigned(STALL_MS));
+            Log("ERROR: %s took nothing of what waits for it (%zu bytes) for %u ms; it is dropped\n", name.c_str(),
+                s->Pending(), unsigned(STALL_MS));
             Drop_later(m.get(), "it stopped reading");
         }
     }
@@ -263,14 +262,13 @@ void Poke(Member* m, const char* item, const uint8_t* data, size_t size)
     f.name = item;
     f.data.assign(data, data + size);
     if (!m->out_ready) {
-        // Until the instance accepts the hub's conversation: bounded and timed like its stream.
+        // Until the instance accepts the hub's conversation: bounded by count, never timed.
         if (m->leaving) return;
         if (m->out_queue.size() >= QUEUE_LIMIT / 1024) {
             Log("ERROR: %s has not accepted the hub's conversation with %zu pokes waiting; it is dropped\n",
                 m->socket_name.c_str(), m->out_queue.size());
             return Drop_later(m, "it stopped reading");
         }
-        if (m->out_send.stuck_since == 0) m->out_send.stuck_since = platform::Tick_count() | 1u;
         m->out_queue.push_back(std::move(f));
         return;
     }
