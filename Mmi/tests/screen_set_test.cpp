@@ -144,13 +144,15 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // evaporative page), so does Config WC Condenser1 (the cooling tower's page), and the last
     // compressor page leads on to RS_CNFG_COMP2_SCRN. A cell of the device configuration grids
     // opens the edit dialog of its kind of value. The damper pages lead on to the damper's
-    // schedules while it has any.
+    // schedules while it has any, Lighting Schedules to Lighting Schedule Types while the zone
+    // has schedules, a dimmer night-setback schedule or the failsafe.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
         {SCN_08_0510, SCN_99_0206}, {SCN_14_0101, SCN_99_0400}, {SCN_07_0113, SCN_99_0204},
         {SCN_01_1007, SCN_01_1037}, {SCN_01_1093, SCN_01_1092}, {SCN_01_1005, SCN_01_1023},
         {SCN_01_1007, SCN_AVG_COND_SENSORS}, {SCN_01_1007, SCN_AIR_COOLED_COND_CONFIG_2},
         {SCN_01_1055, SCN_CONFIG_WC_CONDENSER2},
         {SCN_HVAC_RTU_CONFIG, SCN_DAMPER_SCHEDULES}, {SCN_DAMPER, SCN_DAMPER_SCHEDULES},
+        {SCN_LIGHTING_SCHEDULES, SCN_LIGHTING_SCHEDULE_TYPES},
         {SCN_01_1203, SCN_99_1004}, {SCN_01_1203, SCN_99_1001}, {SCN_01_1203, SCN_99_1003},
         {SCN_01_1203, SCN_99_1000}, {SCN_01_1203, SCN_99_1002}, {SCN_01_1203, SCN_99_1005},
         {SCN_01_1203, SCN_99_1006}, {SCN_01_1203, SCN_99_1007}, {SCN_01_1203, SCN_99_1008},
