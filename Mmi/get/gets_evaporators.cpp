@@ -332,7 +332,7 @@ int JQV_output_is_overridden(int sg, int ct, int unit, int output)
 
 namespace {
 
-bool On_evap_detail_grid() { return current_screen_id == SCN_EVAP_DETAIL_GRID || current_screen_id == SCN_EVAP_SECTION_DETAIL_GRID; }
+bool On_evap_detail_grid() { return current_screen_id == SCN_EVAP_DETAIL_GRID || current_screen_id == SCN_EVAP_DETAIL_GRID_2; }
 
 // The screens on which a circuit served by a generic device goes by the device's name.
 bool On_device_screen() { return current_screen_id == SCN_EVAP_GRID || current_screen_id == SCN_01_1203 || On_evap_detail_grid(); }

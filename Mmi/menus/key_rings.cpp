@@ -687,7 +687,7 @@ void Step_to_generic_evap(uint8_t key)
 uint8_t Keypress_qr7_evap_detail(uint8_t key)
 {
     const uint16_t shown = Shown_screen();
-    if (shown == SCN_EVAP_DETAIL_GRID || shown == SCN_EVAP_SECTION_DETAIL_GRID) {
+    if (shown == SCN_EVAP_DETAIL_GRID || shown == SCN_EVAP_DETAIL_GRID_2) {
         if (key == 3 || key == 4) {
             Switch_detail_view(key == 3 ? 0 : 1);
             return 1;

@@ -20,6 +20,7 @@
 #include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "Mmi/menus/generic_screens.h"
 
 grid_rec* const overview_grid = &grid_records[0];
@@ -36,6 +37,8 @@ constexpr int SUCTION_GROUPS = 5;
 constexpr int MAX_NODES = 120;
 constexpr int OVERVIEW_ROWS = 14;
 constexpr int EVAP_DETAIL_ROWS = 12, EVAP_DETAIL_ROWS_SUPERVISOR = 10;
+// The whole-screen view of the evaporator detail grid shows this many rows more.
+constexpr int EVAP_DETAIL_TALL_EXTRA_ROWS = 6;
 constexpr int PACK_DETAIL_ROWS = 11, PACK_DETAIL_ROWS_SUPERVISOR = 9;
 constexpr int DESCRIPTION_WIDTH = 20, VALUE_WIDTH = 18;
 // Attributes: selected row, odd and even rows, header.
@@ -149,7 +152,8 @@ void Init_evap_detail_grid()
         supervisor_view = supervisor ? 1 : 0;
     }
     if (!supervisor) view_qr7_rw = 0;
-    const int rows = supervisor ? EVAP_DETAIL_ROWS_SUPERVISOR : EVAP_DETAIL_ROWS;
+    int rows = supervisor ? EVAP_DETAIL_ROWS_SUPERVISOR : EVAP_DETAIL_ROWS;
+    if (current_screen_id == SCN_EVAP_DETAIL_GRID_2) rows += EVAP_DETAIL_TALL_EXTRA_ROWS;
     Detail_grid(rfgn_addr, Get_evap_detail_grid, rows, [](int) { Get_evap_detail_grid(); });
 }
 

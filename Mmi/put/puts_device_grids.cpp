@@ -159,7 +159,7 @@ void Grid_set_evap_list_selection()
     cur_dim.index[DIM_CA] = ca;
     if (const int rk = Rack_of_suction_group(sg); rk > 0) cur_dim.index[DIM_RK] = rk;
     if (Db_getval(rfct_type, sg, ct) == TYPE_OWN_CIRCUIT) {
-        Set_link(SCN_CIRCUIT_STATUS);
+        Set_link(SCN_OWN_CIRCUIT_STATUS);
         return;
     }
     const int node = Node_of(rfgn_addr, DIMLIST, &cur_dim);

@@ -20,11 +20,13 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/entry_device_grids.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
 #include "network/devices/device_views.h"
+#include "network/link_task.h"
 
 namespace {
 
@@ -558,6 +560,40 @@ TEST_F(DeviceGrids, GenericLimitsShowInTheUsersUnits)
     }
     ASSERT_EQ(Db_putval(TEMP_DEGF, syst_mmiunits_temp), AOK);
     ASSERT_EQ(Db_putval(PSI, syst_mmiunits_pres), AOK);
+}
+
+}  // namespace
+
+namespace {
+
+// The evaporator detail grid on its two screens, as the screen's grid line places it: below the
+// evaporator line's screen (grid line at row 5) twelve entries, ten for a supervisor; over the
+// whole screen (grid line at row 4) six more, eighteen and sixteen. The header row counts.
+class EvapDetailGridRows : public DeviceGrids {};
+
+TEST_F(EvapDetailGridRows, WholeScreenViewShowsSixRowsMore)
+{
+    struct {
+        uint16_t screen;
+        bool supervisor;
+        int top, rows;
+    } const cases[] = {{SCN_EVAP_DETAIL_GRID, false, 5, 12},
+                       {SCN_EVAP_DETAIL_GRID, true, 5, 10},
+                       {SCN_EVAP_DETAIL_GRID_2, false, 4, 18},
+                       {SCN_EVAP_DETAIL_GRID_2, true, 4, 16}};
+    Generic_device(std::string(30, 'R'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + (c.supervisor ? " supervisor" : " user"));
+        current_screen_id = c.screen;
+        Show(c.screen);
+        ASSERT_EQ(Unpack_screen_fields(v_fld, SCREEN_FIELD_MAX, current_screen), current_screen->field_count);
+        screen_copy.field_count = current_screen->field_count;
+        ASSERT_EQ(Db_putval(c.supervisor ? 0 : 3, syst_auth_level, int(this_uconn)), AOK);
+        supervisor_view = 2;
+        Init_evap_detail_grid();
+        EXPECT_EQ(grid_top, c.top);
+        EXPECT_EQ(detail_grid->visible_rows, c.rows + 1);
+    }
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Set_hvac_menu_screen", SCN_HVAC_CARRIER_STATUS_MENU},
         {"PUF_Set_hvac_cfg_screen", SCN_MUNTERS_HVAC_CFG},
         {"PUF_Change_status_screen", SCN_MULTI_EVAP_SELECTOR},
+        {"PUF_Grid_set_evap_list_selection", SCN_OWN_CIRCUIT_STATUS},
         {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_38EVAP},
         {"PUF_Set_HVAC_alarm_class", SCN_QNLAR_ALARM_CONFIGURATION},
         {"PUF_Set_alarm_evap_cnfg_screen", SCN_ALARM_CFG_QR52X_EVAP},
