@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -52,6 +54,28 @@ void Expect_span(const std::vector<named_value>& rows)
             EXPECT_EQ(rec->first + rec->count - 1, rows[i].value) << rows[i].pnum;
         }
     }
+}
+
+// Calls visit(line name "g-n.i", field) for every field of every compiled screen.
+template <typename Visit>
+void For_each_screen_line(Visit visit)
+{
+    Build_moi_names();
+    Register_compiled_screens();
+    static screen_field fields[SCREEN_FIELD_MAX];
+    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
+        const screen_rec* s = Get_screen_rec(id);
+        if (s == nullptr)
+            continue;
+        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+        for (int i = 0; i < n; ++i)
+            visit(std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i), fields[i]);
+    }
+}
+
+bool Served_by(const screen_field& f, void (*gef)())
+{
+    return f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF && gef_table[f.gef - FIRST_GEF] == gef;
 }
 
 }  // namespace
@@ -223,6 +247,49 @@ TEST(ChoiceSettings, LineListsOfPlainSettings)
     EXPECT_EQ(Get_list_rec(LIS_AUTH_LEVEL)->count, 8);
 }
 
+// The action of an alarm-configuration row: 0 disabled, 1 log only, 2 normal, 3 critical,
+// 4 delete, each by a word short enough for the six columns of its line.
+TEST(ChoiceSettings, AlarmActionsByName)
+{
+    const struct {
+        int value;
+        const char* words;
+    } rows[] = {{0, "Off"}, {1, "Log"}, {2, "Normal"}, {3, "Crit."}, {4, "Delete"}};
+    for (const auto& r : rows)
+        EXPECT_STREQ(Get_list_text_lang(LIS_ALARM_ACTION, r.value, 0), r.words) << r.value;
+    const phrase_list_rec* rec = Get_list_rec(LIS_ALARM_ACTION);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->first, 0);
+    EXPECT_EQ(rec->count, 5);
+}
+
+// Every line that shows the action of an alarm-configuration row is a list line of the action
+// words, and each word fits the line in every language (a two-byte character takes two columns).
+TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
+{
+    int lines = 0;
+    std::vector<std::string> faults;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        if (!Served_by(f, Get_alarm_cfg_enable))
+            return;
+        ++lines;
+        if (f.type != FT_LI || f.object != LIS_ALARM_ACTION) {
+            faults.push_back(line + " is no list line of the action words");
+            return;
+        }
+        for (uint8_t lang = 0; lang < PHRASE_LANGUAGES; ++lang)
+            for (int v = 0; v < 5; ++v) {
+                const char* word = Get_list_text_lang(LIS_ALARM_ACTION, v, lang);
+                if (std::strlen(word) > f.width)
+                    faults.push_back(line + " cuts \"" + word + "\" (language " + std::to_string(lang) + ")");
+            }
+    });
+    EXPECT_GE(lines, 40);
+    std::string all;
+    for (const std::string& l : faults) all += l + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
 // A line that shows a setting as a number (whole number or fraction) while the setting has
 // words for its values would show the user a bare code: every such line is a list line. The
 // settings named by a member or a list on their line count too: the temperature control and
@@ -236,27 +303,13 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
     // their own that the relay's words do not name.
     const std::set<std::string> left_out = {"2-1101.2"};
     const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level};
-    Build_moi_names();
-    Register_compiled_screens();
-    static screen_field fields[SCREEN_FIELD_MAX];
     std::vector<std::string> numbers;
-    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
-        const screen_rec* s = Get_screen_rec(id);
-        if (s == nullptr)
-            continue;
-        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
-        for (int i = 0; i < n; ++i) {
-            const screen_field& f = fields[i];
-            const std::string line =
-                std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i);
-            const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
-                                       gef_table[f.gef - FIRST_GEF] == Get_digital_state;
-            const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
-            if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named &&
-                left_out.count(line) == 0 && !digital_state)
-                numbers.push_back(line + " p=" + std::to_string(f.pnum));
-        }
-    }
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
+        if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named && left_out.count(line) == 0 &&
+            !Served_by(f, Get_digital_state))
+            numbers.push_back(line + " p=" + std::to_string(f.pnum));
+    });
     std::string all;
     for (const std::string& l : numbers) all += l + "\n";
     EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines:\n" << all;
