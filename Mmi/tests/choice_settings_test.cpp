@@ -19,7 +19,9 @@
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
+#include "text/lcd_charset.h"
 #include "text/phrases.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
@@ -288,6 +290,39 @@ TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
     std::string all;
     for (const std::string& l : faults) all += l + "\n";
     EXPECT_TRUE(faults.empty()) << all;
+}
+
+// The level of an alarm entry (its test: above, below, on, off, a count) has a word of its own;
+// the general "Level" heads a light level or a current level, never a liquid's. Each line of
+// the table is worked from what the word must mean in its language.
+TEST(ChoiceSettings, AlarmLevelIsNoLiquidLevel)
+{
+    const struct {
+        uint16_t phrase;
+        uint8_t language;
+        const char* words;
+    } rows[] = {
+        {FPH_Alarm_Level, LANG_ENGLISH, "Level"}, {FPH_Alarm_Level, LANG_GERMAN, "Stufe"},
+        {FPH_Alarm_Level, LANG_FRENCH, "Niv."},    {FPH_Alarm_Level, LANG_CHINESE, "级别"},
+        {FPH_Alarm_Level, LANG_JAPANESE, "段階"},  {FPH_Level, LANG_GERMAN, "Pegel"},
+        {FPH_Level, LANG_FRENCH, "Niveau"},        {FPH_Level, LANG_CHINESE, "水平"},
+        {FPH_Level, LANG_JAPANESE, "レベル"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(Get_phrase_lang(r.phrase, r.language), Utf8_to_lcd(r.words, r.language))
+            << r.phrase << " in language " << int(r.language);
+    // A screen that configures alarm entries heads its level with the alarm's word.
+    std::set<std::string> alarm_screens, general_level;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const std::string screen = line.substr(0, line.find('.'));
+        if (Served_by(f, Get_alarm_cfg_enable))
+            alarm_screens.insert(screen);
+        if (f.type == FT_ST && f.object == FPH_Level)
+            general_level.insert(screen);
+    });
+    EXPECT_GE(alarm_screens.size(), 10u);
+    for (const std::string& screen : general_level)
+        EXPECT_EQ(alarm_screens.count(screen), 0u) << screen << " heads an alarm level with the general word";
 }
 
 // A line that shows a setting as a number (whole number or fraction) while the setting has
