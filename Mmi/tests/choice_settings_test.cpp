@@ -219,6 +219,33 @@ TEST(ChoiceSettings, SwitchesReadNoAndYes)
         {wk52_mainswitch_lite, 0, "No"},           {wk52_mainswitch_lite, 1, "Yes"},
         {wk52_mainswitch_fan, 0, "No"},            {wk52_mainswitch_fan, 1, "Yes"},
         {wk52_mainswitch_antisw, 0, "No"},         {wk52_mainswitch_antisw, 1, "Yes"},
+        {rfct_defr_auto_include_drip, 0, "No"},    {rfct_defr_auto_include_drip, 1, "Yes"},
+        {rfct_defr_fans_on_during_def, 0, "No"},   {rfct_defr_fans_on_during_def, 1, "Yes"},
+        {rfct_defr_fan_delay_cntl, 0, "No"},       {rfct_defr_fan_delay_cntl, 1, "Yes"},
+        {rfct_box_door_shutdown, 0, "No"},         {rfct_box_door_shutdown, 1, "Yes"},
+        {rfct_eepr_in_defrost, 0, "No"},           {rfct_eepr_in_defrost, 1, "Yes"},
+        {rfsg_allow_negative_float, 0, "No"},      {rfsg_allow_negative_float, 1, "Yes"},
+        {rfsg_close_evaps_on_shutdown, 0, "No"},   {rfsg_close_evaps_on_shutdown, 1, "Yes"},
+        {rf52_defr_cntl, 0, "No"},                 {rf52_defr_cntl, 1, "Yes"},
+        {rf52_defr_hot_gas, 0, "No"},              {rf52_defr_hot_gas, 1, "Yes"},
+        {lite_keep_a_relay_on, 0, "No"},           {lite_keep_a_relay_on, 1, "Yes"},
+        {lite_share_photocells, 0, "No"},          {lite_share_photocells, 1, "Yes"},
+        {rtc_dmpr_use_night_mode, 0, "No"},        {rtc_dmpr_use_night_mode, 1, "Yes"},
+        {hvht_aux_amb_lockout, 0, "No"},           {hvht_aux_amb_lockout, 1, "Yes"},
+        {syst_use_yxo_screens, 0, "No"},           {syst_use_yxo_screens, 1, "Yes"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+// A case controller's sensor is in automatic when its flag is 1 and in manual when it is 0.
+TEST(ChoiceSettings, CaseControllerSensorsReadManualOrAuto)
+{
+    const std::vector<named_value> rows = {
+        {wk52_s1_in_manual, 0, "Manual"}, {wk52_s1_in_manual, 1, "Auto"},
+        {wk52_s2_in_manual, 0, "Manual"}, {wk52_s2_in_manual, 1, "Auto"},
+        {wk52_s4_in_manual, 0, "Manual"}, {wk52_s4_in_manual, 1, "Auto"},
+        {wk52_s5_in_manual, 0, "Manual"}, {wk52_s5_in_manual, 1, "Auto"},
     };
     Expect_words(rows);
     Expect_span(rows);
@@ -303,8 +330,8 @@ TEST(ChoiceSettings, AlarmLevelIsNoLiquidLevel)
         const char* words;
     } rows[] = {
         {FPH_Alarm_Level, LANG_ENGLISH, "Level"}, {FPH_Alarm_Level, LANG_GERMAN, "Stufe"},
-        {FPH_Alarm_Level, LANG_FRENCH, "Niv."},    {FPH_Alarm_Level, LANG_CHINESE, "级别"},
-        {FPH_Alarm_Level, LANG_JAPANESE, "段階"},  {FPH_Level, LANG_GERMAN, "Pegel"},
+        {FPH_Alarm_Level, LANG_FRENCH, "Niv."},    {FPH_Alarm_Level, LANG_CHINESE, "等级"},
+        {FPH_Alarm_Level, LANG_JAPANESE, "水準"},  {FPH_Level, LANG_GERMAN, "Pegel"},
         {FPH_Level, LANG_FRENCH, "Niveau"},        {FPH_Level, LANG_CHINESE, "水平"},
         {FPH_Level, LANG_JAPANESE, "レベル"},
     };
