@@ -233,6 +233,8 @@ TEST(ChoiceSettings, SwitchesReadNoAndYes)
         {rtc_dmpr_use_night_mode, 0, "No"},        {rtc_dmpr_use_night_mode, 1, "Yes"},
         {hvht_aux_amb_lockout, 0, "No"},           {hvht_aux_amb_lockout, 1, "Yes"},
         {syst_use_yxo_screens, 0, "No"},           {syst_use_yxo_screens, 1, "Yes"},
+        {refr_manual_patterns, 0, "No"},           {refr_manual_patterns, 1, "Yes"},
+        {rfcd_mntr_dleg_temp_sp, 0, "No"},         {rfcd_mntr_dleg_temp_sp, 1, "Yes"},
     };
     Expect_words(rows);
     Expect_span(rows);
