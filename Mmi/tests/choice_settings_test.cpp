@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
+#include "text/lcd_charset.h"
+#include "text/phrases.h"
+#include "ids/field_phrases.h"
 
 namespace {
 
@@ -52,6 +56,28 @@ void Expect_span(const std::vector<named_value>& rows)
             EXPECT_EQ(rec->first + rec->count - 1, rows[i].value) << rows[i].pnum;
         }
     }
+}
+
+// Calls visit(line name "g-n.i", field) for every field of every compiled screen.
+template <typename Visit>
+void For_each_screen_line(Visit visit)
+{
+    Build_moi_names();
+    Register_compiled_screens();
+    static screen_field fields[SCREEN_FIELD_MAX];
+    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
+        const screen_rec* s = Get_screen_rec(id);
+        if (s == nullptr)
+            continue;
+        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+        for (int i = 0; i < n; ++i)
+            visit(std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i), fields[i]);
+    }
+}
+
+bool Served_by(const screen_field& f, void (*gef)())
+{
+    return f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF && gef_table[f.gef - FIRST_GEF] == gef;
 }
 
 }  // namespace
@@ -193,6 +219,35 @@ TEST(ChoiceSettings, SwitchesReadNoAndYes)
         {wk52_mainswitch_lite, 0, "No"},           {wk52_mainswitch_lite, 1, "Yes"},
         {wk52_mainswitch_fan, 0, "No"},            {wk52_mainswitch_fan, 1, "Yes"},
         {wk52_mainswitch_antisw, 0, "No"},         {wk52_mainswitch_antisw, 1, "Yes"},
+        {rfct_defr_auto_include_drip, 0, "No"},    {rfct_defr_auto_include_drip, 1, "Yes"},
+        {rfct_defr_fans_on_during_def, 0, "No"},   {rfct_defr_fans_on_during_def, 1, "Yes"},
+        {rfct_defr_fan_delay_cntl, 0, "No"},       {rfct_defr_fan_delay_cntl, 1, "Yes"},
+        {rfct_box_door_shutdown, 0, "No"},         {rfct_box_door_shutdown, 1, "Yes"},
+        {rfct_eepr_in_defrost, 0, "No"},           {rfct_eepr_in_defrost, 1, "Yes"},
+        {rfsg_allow_negative_float, 0, "No"},      {rfsg_allow_negative_float, 1, "Yes"},
+        {rfsg_close_evaps_on_shutdown, 0, "No"},   {rfsg_close_evaps_on_shutdown, 1, "Yes"},
+        {rf52_defr_cntl, 0, "No"},                 {rf52_defr_cntl, 1, "Yes"},
+        {rf52_defr_hot_gas, 0, "No"},              {rf52_defr_hot_gas, 1, "Yes"},
+        {lite_keep_a_relay_on, 0, "No"},           {lite_keep_a_relay_on, 1, "Yes"},
+        {lite_share_photocells, 0, "No"},          {lite_share_photocells, 1, "Yes"},
+        {rtc_dmpr_use_night_mode, 0, "No"},        {rtc_dmpr_use_night_mode, 1, "Yes"},
+        {hvht_aux_amb_lockout, 0, "No"},           {hvht_aux_amb_lockout, 1, "Yes"},
+        {syst_use_yxo_screens, 0, "No"},           {syst_use_yxo_screens, 1, "Yes"},
+        {refr_manual_patterns, 0, "No"},           {refr_manual_patterns, 1, "Yes"},
+        {rfcd_mntr_dleg_temp_sp, 0, "No"},         {rfcd_mntr_dleg_temp_sp, 1, "Yes"},
+    };
+    Expect_words(rows);
+    Expect_span(rows);
+}
+
+// A case controller's sensor is in automatic when its flag is 1 and in manual when it is 0.
+TEST(ChoiceSettings, CaseControllerSensorsReadManualOrAuto)
+{
+    const std::vector<named_value> rows = {
+        {wk52_s1_in_manual, 0, "Manual"}, {wk52_s1_in_manual, 1, "Auto"},
+        {wk52_s2_in_manual, 0, "Manual"}, {wk52_s2_in_manual, 1, "Auto"},
+        {wk52_s4_in_manual, 0, "Manual"}, {wk52_s4_in_manual, 1, "Auto"},
+        {wk52_s5_in_manual, 0, "Manual"}, {wk52_s5_in_manual, 1, "Auto"},
     };
     Expect_words(rows);
     Expect_span(rows);
@@ -223,6 +278,82 @@ TEST(ChoiceSettings, LineListsOfPlainSettings)
     EXPECT_EQ(Get_list_rec(LIS_AUTH_LEVEL)->count, 8);
 }
 
+// The action of an alarm-configuration row: 0 disabled, 1 log only, 2 normal, 3 critical,
+// 4 delete, each by a word short enough for the six columns of its line.
+TEST(ChoiceSettings, AlarmActionsByName)
+{
+    const struct {
+        int value;
+        const char* words;
+    } rows[] = {{0, "Off"}, {1, "Log"}, {2, "Normal"}, {3, "Crit."}, {4, "Delete"}};
+    for (const auto& r : rows)
+        EXPECT_STREQ(Get_list_text_lang(LIS_ALARM_ACTION, r.value, 0), r.words) << r.value;
+    const phrase_list_rec* rec = Get_list_rec(LIS_ALARM_ACTION);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->first, 0);
+    EXPECT_EQ(rec->count, 5);
+}
+
+// Every line that shows the action of an alarm-configuration row is a list line of the action
+// words, and each word fits the line in every language (a two-byte character takes two columns).
+TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
+{
+    int lines = 0;
+    std::vector<std::string> faults;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        if (!Served_by(f, Get_alarm_cfg_enable))
+            return;
+        ++lines;
+        if (f.type != FT_LI || f.object != LIS_ALARM_ACTION) {
+            faults.push_back(line + " is no list line of the action words");
+            return;
+        }
+        for (uint8_t lang = 0; lang < PHRASE_LANGUAGES; ++lang)
+            for (int v = 0; v < 5; ++v) {
+                const char* word = Get_list_text_lang(LIS_ALARM_ACTION, v, lang);
+                if (std::strlen(word) > f.width)
+                    faults.push_back(line + " cuts \"" + word + "\" (language " + std::to_string(lang) + ")");
+            }
+    });
+    EXPECT_GE(lines, 40);
+    std::string all;
+    for (const std::string& l : faults) all += l + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
+// The level of an alarm entry (its test: above, below, on, off, a count) has a word of its own;
+// the general "Level" heads a light level or a current level, never a liquid's. Each line of
+// the table is worked from what the word must mean in its language.
+TEST(ChoiceSettings, AlarmLevelIsNoLiquidLevel)
+{
+    const struct {
+        uint16_t phrase;
+        uint8_t language;
+        const char* words;
+    } rows[] = {
+        {FPH_Alarm_Level, LANG_ENGLISH, "Level"}, {FPH_Alarm_Level, LANG_GERMAN, "Stufe"},
+        {FPH_Alarm_Level, LANG_FRENCH, "Niv."},    {FPH_Alarm_Level, LANG_CHINESE, "等级"},
+        {FPH_Alarm_Level, LANG_JAPANESE, "水準"},  {FPH_Level, LANG_GERMAN, "Pegel"},
+        {FPH_Level, LANG_FRENCH, "Niveau"},        {FPH_Level, LANG_CHINESE, "水平"},
+        {FPH_Level, LANG_JAPANESE, "レベル"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(Get_phrase_lang(r.phrase, r.language), Utf8_to_lcd(r.words, r.language))
+            << r.phrase << " in language " << int(r.language);
+    // A screen that configures alarm entries heads its level with the alarm's word.
+    std::set<std::string> alarm_screens, general_level;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const std::string screen = line.substr(0, line.find('.'));
+        if (Served_by(f, Get_alarm_cfg_enable))
+            alarm_screens.insert(screen);
+        if (f.type == FT_ST && f.object == FPH_Level)
+            general_level.insert(screen);
+    });
+    EXPECT_GE(alarm_screens.size(), 10u);
+    for (const std::string& screen : general_level)
+        EXPECT_EQ(alarm_screens.count(screen), 0u) << screen << " heads an alarm level with the general word";
+}
+
 // A line that shows a setting as a number (whole number or fraction) while the setting has
 // words for its values would show the user a bare code: every such line is a list line. The
 // settings named by a member or a list on their line count too: the temperature control and
@@ -236,27 +367,13 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
     // their own that the relay's words do not name.
     const std::set<std::string> left_out = {"2-1101.2"};
     const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level};
-    Build_moi_names();
-    Register_compiled_screens();
-    static screen_field fields[SCREEN_FIELD_MAX];
     std::vector<std::string> numbers;
-    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
-        const screen_rec* s = Get_screen_rec(id);
-        if (s == nullptr)
-            continue;
-        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
-        for (int i = 0; i < n; ++i) {
-            const screen_field& f = fields[i];
-            const std::string line =
-                std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i);
-            const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
-                                       gef_table[f.gef - FIRST_GEF] == Get_digital_state;
-            const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
-            if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named &&
-                left_out.count(line) == 0 && !digital_state)
-                numbers.push_back(line + " p=" + std::to_string(f.pnum));
-        }
-    }
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
+        if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named && left_out.count(line) == 0 &&
+            !Served_by(f, Get_digital_state))
+            numbers.push_back(line + " p=" + std::to_string(f.pnum));
+    });
     std::string all;
     for (const std::string& l : numbers) all += l + "\n";
     EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines:\n" << all;

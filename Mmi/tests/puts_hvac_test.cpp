@@ -398,6 +398,26 @@ TEST_F(HvacPuts, StageCountsAndPrecoolingCoils)
     }
 }
 
+// The cooling stage count confirmed on its own line is never written: with no stage the page
+// has nothing to go on to, with stages it keeps its next page.
+TEST_F(HvacPuts, ConfirmingTheCoolingStagesStoresNothing)
+{
+    constexpr uint16_t NEXT = 6001;
+    const struct {
+        int32_t stages, entered;
+        uint16_t next_page;
+    } rows[] = {{2, 1, NEXT}, {2, 0, NEXT}, {0, 3, 0}, {0, 0, 0}};
+    for (const auto& r : rows) {
+        Set(hvcl_num_of_cool_stages, r.stages, 1);
+        screen_copy.next_page = NEXT;
+        Line(hvcl_num_of_cool_stages);
+        Enter(r.entered);
+        Put(Check_for_no_cooling_stages);
+        EXPECT_EQ(Db_getval(hvcl_num_of_cool_stages, 1), r.stages) << r.stages << " stages, " << r.entered << " entered";
+        EXPECT_EQ(screen_copy.next_page, r.next_page) << r.stages << " stages, " << r.entered << " entered";
+    }
+}
+
 // The cross-checks of the unit's settings: what each member stores (or leaves) for an entry.
 TEST_F(HvacPuts, UnitSettingChecks)
 {
