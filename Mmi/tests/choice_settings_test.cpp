@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Mmi/moi.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
@@ -52,6 +54,29 @@ void Expect_span(const std::vector<named_value>& rows)
             EXPECT_EQ(rec->first + rec->count - 1, rows[i].value) << rows[i].pnum;
         }
     }
+}
+
+// Every field of every compiled screen, with the name of its line: "group-number.index".
+void For_each_screen_field(const std::function<void(const std::string&, const screen_field&)>& visit)
+{
+    Build_moi_names();
+    Register_compiled_screens();
+    static screen_field fields[SCREEN_FIELD_MAX];
+    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
+        const screen_rec* s = Get_screen_rec(id);
+        if (s == nullptr)
+            continue;
+        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+        for (int i = 0; i < n; ++i)
+            visit(std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i), fields[i]);
+    }
+}
+
+void Expect_no_lines(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_TRUE(lines.empty()) << lines.size() << " lines:\n" << all;
 }
 
 }  // namespace
@@ -236,28 +261,47 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
     // their own that the relay's words do not name.
     const std::set<std::string> left_out = {"2-1101.2"};
     const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level};
-    Build_moi_names();
-    Register_compiled_screens();
-    static screen_field fields[SCREEN_FIELD_MAX];
     std::vector<std::string> numbers;
-    for (uint16_t id = SCN_00_0001; id < SCN_00_0001 + SCN_COUNT; ++id) {
-        const screen_rec* s = Get_screen_rec(id);
-        if (s == nullptr)
-            continue;
-        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
-        for (int i = 0; i < n; ++i) {
-            const screen_field& f = fields[i];
-            const std::string line =
-                std::to_string(s->group) + "-" + std::to_string(s->number) + "." + std::to_string(i);
-            const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
-                                       gef_table[f.gef - FIRST_GEF] == Get_digital_state;
-            const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
-            if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named &&
-                left_out.count(line) == 0 && !digital_state)
-                numbers.push_back(line + " p=" + std::to_string(f.pnum));
-        }
-    }
-    std::string all;
-    for (const std::string& l : numbers) all += l + "\n";
-    EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines:\n" << all;
+    For_each_screen_field([&](const std::string& line, const screen_field& f) {
+        const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
+                                   gef_table[f.gef - FIRST_GEF] == Get_digital_state;
+        const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
+        if ((f.type == FT_IN || f.type == FT_FL) && f.pnum != 0 && named && left_out.count(line) == 0 &&
+            !digital_state)
+            numbers.push_back(line + " p=" + std::to_string(f.pnum));
+    });
+    Expect_no_lines(numbers);
+}
+
+// The days of a schedule are weekday bits (Sunday bit 0 to Saturday bit 6) and its holidays the
+// bits of holiday types 1 to 8: every line that shows one shows it as a bit mask, a day letter or
+// a holiday digit per bit over exactly the width of its labels, never as the number the bits make.
+TEST(ChoiceSettings, ScheduleDaysAndHolidaysShowAsLettersNotNumbers)
+{
+    const std::set<uint16_t> days = {
+        rfsg_sched_setbk_days, rfct_shut_days,       hvcl_nsetbk_days,  hvht_nsetbk_days,
+        hvdh_nsetbk_days,      hvdm_sched_days,      rtc_sched_days,    lite_sched_days,
+        lite_nsb_sched_days,   comm_phone_sched_days, gsp_sched_days,   acfg_sched_days,
+        acfg_test_sched_days,
+    };
+    const std::set<uint16_t> holidays = {
+        rfsg_sched_setbk_hdays, rfct_shut_hdays,     hvcl_nsetbk_hdays,      hvht_nsetbk_hdays,
+        hvdh_nsetbk_hdays,      hvdm_sched_hdays,    rtc_sched_hdays,        lite_sched_hdays,
+        lite_nsb_sched_hdays,   comm_phone_sched_hdays, gsp_sched_hdays,
+    };
+    std::vector<std::string> wrong;
+    int masks = 0;
+    For_each_screen_field([&](const std::string& line, const screen_field& f) {
+        const bool day = days.count(f.pnum) != 0;
+        if (!day && holidays.count(f.pnum) == 0)
+            return;
+        ++masks;
+        const uint16_t labels = day ? FPH_Day_letters : FPH_Holiday_digits;
+        const int width = day ? 7 : 8;
+        if (f.type != FT_ON || f.object != labels || f.width != width)
+            wrong.push_back(line + " p=" + std::to_string(f.pnum) + " type " + std::to_string(f.type) + " width " +
+                            std::to_string(f.width));
+    });
+    EXPECT_GT(masks, 0);
+    Expect_no_lines(wrong);
 }
