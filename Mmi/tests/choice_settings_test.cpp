@@ -251,7 +251,8 @@ TEST(ChoiceSettings, LineListsOfPlainSettings)
 // A line that shows a setting as a number (whole number or fraction) while the setting has
 // words for its values would show the user a bare code: every such line is a list line. The
 // settings named by a member or a list on their line count too: the temperature control and
-// defrost termination methods (their sensor lists) and the access level. Left
+// defrost termination methods (their sensor lists), the access level and whether the test alarm
+// runs by weekday (No or Yes). Left
 // out: the compressor lines of Rack Status, whose member adds 2 to an overridden input's state
 // (a value the off/on list does not hold), and the status of Light Zone Override, whose member
 // is being reworked with its screen.
@@ -260,7 +261,8 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
     // The digital-state lines show a relay's state plus 2 while it is overridden, a number of
     // their own that the relay's words do not name.
     const std::set<std::string> left_out = {"2-1101.2"};
-    const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level};
+    const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level,
+                                              acfg_test_select_days};
     std::vector<std::string> numbers;
     For_each_screen_field([&](const std::string& line, const screen_field& f) {
         const bool digital_state = f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF &&
