@@ -16,6 +16,7 @@
 #include "Mmi/moi.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
@@ -78,6 +79,13 @@ void For_each_screen_line(Visit visit)
 bool Served_by(const screen_field& f, void (*gef)())
 {
     return f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF && gef_table[f.gef - FIRST_GEF] == gef;
+}
+
+void Expect_no_lines(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_TRUE(lines.empty()) << lines.size() << " lines:\n" << all;
 }
 
 }  // namespace
@@ -357,7 +365,8 @@ TEST(ChoiceSettings, AlarmLevelIsNoLiquidLevel)
 // A line that shows a setting as a number (whole number or fraction) while the setting has
 // words for its values would show the user a bare code: every such line is a list line. The
 // settings named by a member or a list on their line count too: the temperature control and
-// defrost termination methods (their sensor lists) and the access level. Left
+// defrost termination methods (their sensor lists), the access level and whether the test alarm
+// runs by weekday (No or Yes). Left
 // out: the compressor lines of Rack Status, whose member adds 2 to an overridden input's state
 // (a value the off/on list does not hold), and the status of Light Zone Override, whose member
 // is being reworked with its screen.
@@ -366,7 +375,8 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
     // The digital-state lines show a relay's state plus 2 while it is overridden, a number of
     // their own that the relay's words do not name.
     const std::set<std::string> left_out = {"2-1101.2"};
-    const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level};
+    const std::set<uint16_t> named_on_line = {rfct_temp_cntl_method, rfct_defr_term_method, syst_auth_level,
+                                              acfg_test_select_days};
     std::vector<std::string> numbers;
     For_each_screen_line([&](const std::string& line, const screen_field& f) {
         const bool named = Db_choice_list_id(f.pnum, 0) != 0 || named_on_line.count(f.pnum) != 0;
@@ -374,7 +384,38 @@ TEST(ChoiceSettings, NoScreenLineShowsANamedSettingAsANumber)
             !Served_by(f, Get_digital_state))
             numbers.push_back(line + " p=" + std::to_string(f.pnum));
     });
-    std::string all;
-    for (const std::string& l : numbers) all += l + "\n";
-    EXPECT_TRUE(numbers.empty()) << numbers.size() << " lines:\n" << all;
+    Expect_no_lines(numbers);
+}
+
+// The days of a schedule are weekday bits (Sunday bit 0 to Saturday bit 6) and its holidays the
+// bits of holiday types 1 to 8: every line that shows one shows it as a bit mask, a day letter or
+// a holiday digit per bit over exactly the width of its labels, never as the number the bits make.
+TEST(ChoiceSettings, ScheduleDaysAndHolidaysShowAsLettersNotNumbers)
+{
+    const std::set<uint16_t> days = {
+        rfsg_sched_setbk_days, rfct_shut_days,       hvcl_nsetbk_days,  hvht_nsetbk_days,
+        hvdh_nsetbk_days,      hvdm_sched_days,      rtc_sched_days,    lite_sched_days,
+        lite_nsb_sched_days,   comm_phone_sched_days, gsp_sched_days,   acfg_sched_days,
+        acfg_test_sched_days,
+    };
+    const std::set<uint16_t> holidays = {
+        rfsg_sched_setbk_hdays, rfct_shut_hdays,     hvcl_nsetbk_hdays,      hvht_nsetbk_hdays,
+        hvdh_nsetbk_hdays,      hvdm_sched_hdays,    rtc_sched_hdays,        lite_sched_hdays,
+        lite_nsb_sched_hdays,   comm_phone_sched_hdays, gsp_sched_hdays,
+    };
+    std::vector<std::string> wrong;
+    int masks = 0;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const bool day = days.count(f.pnum) != 0;
+        if (!day && holidays.count(f.pnum) == 0)
+            return;
+        ++masks;
+        const uint16_t labels = day ? FPH_Day_letters : FPH_Holiday_digits;
+        const int width = day ? 7 : 8;
+        if (f.type != FT_ON || f.object != labels || f.width != width)
+            wrong.push_back(line + " p=" + std::to_string(f.pnum) + " type " + std::to_string(f.type) + " width " +
+                            std::to_string(f.width));
+    });
+    EXPECT_GT(masks, 0);
+    Expect_no_lines(wrong);
 }

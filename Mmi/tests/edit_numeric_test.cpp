@@ -7,6 +7,7 @@
 
 #include "Mmi/edit_numeric.h"
 #include "Mmi/editor.h"
+#include "ids/field_phrases.h"
 #include "text/phrases.h"
 #include "kernel/calendar.h"
 
@@ -369,6 +370,33 @@ TEST_F(EditNumericTest, BitMaskUsesItsLabelPhrase)
     ASSERT_EQ(Run("key +/-\nkey Right\nkey Up\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(syst_main_screen), 11);
     EXPECT_EQ(Cells(3, 4), "Tr-e");
+}
+
+// A schedule's days: Sunday is the first letter and bit 0. The edit writes the seven weekday bits
+// it shows and nothing else, so a stray bit 7 of the stored byte, which no weekday uses, goes.
+TEST_F(EditNumericTest, DayLettersEditTheWeekdayBits)
+{
+    const struct {
+        int32_t stored;
+        const char* keys;
+        const char* shown;
+        int32_t result;
+    } cases[] = {
+        {0, "key Right\nkey Down\n", "-M-----", 2},
+        {127, "key Down\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Up\n",
+         "-MTWRF-", 62},
+        {255, "key Down\n", "-MTWRFA", 126},
+        {62, "key Left\nkey Down\n", "SMTWRF-", 63},  // Left stops on Sunday
+    };
+    for (const auto& c : cases) {
+        Db_putval(c.stored, syst_main_screen);
+        screen_field f = Param_field(3, FT_ON, syst_main_screen, 7);
+        f.object = FPH_Day_letters;
+        Open({f});
+        ASSERT_EQ(Run(std::string("key +/-\n") + c.keys + "key Enter\nadvance 1\n"), 0) << c.stored;
+        EXPECT_EQ(Db_getval(syst_main_screen), c.result) << c.stored;
+        EXPECT_EQ(Cells(3, 7), c.shown) << c.stored;
+    }
 }
 
 TEST(BitMaskText, LabelsCountOnlyAtExactlyTheWidth)

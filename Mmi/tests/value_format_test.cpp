@@ -110,6 +110,33 @@ TEST_F(ValueFormatTest, BitMaskShowsLabelsOnlyWhenThePhraseFitsTheWidth)
     EXPECT_EQ(Format(FT_ON, 7, 6), "as got");
 }
 
+
+// Schedule days: Sunday is bit 0 and Saturday bit 6, each shown by its day letter; holiday types
+// 1 to 8 are bits 0 to 7, each shown by its digit. A clear bit is a dash; bit 7 of a day byte is
+// no weekday and shows nowhere.
+TEST_F(ValueFormatTest, ScheduleDaysAndHolidayTypesShowTheirLetters)
+{
+    const struct {
+        uint16_t labels;
+        uint8_t width;
+        int32_t value;
+        const char* text;
+    } cases[] = {
+        {FPH_Day_letters, 7, 127, "SMTWRFA"},   {FPH_Day_letters, 7, 62, "-MTWRF-"},
+        {FPH_Day_letters, 7, 65, "S-----A"},    {FPH_Day_letters, 7, 1, "S------"},
+        {FPH_Day_letters, 7, 2, "-M-----"},    {FPH_Day_letters, 7, 64, "------A"},
+        {FPH_Day_letters, 7, 0, "-------"},     {FPH_Day_letters, 7, 128, "-------"},
+        {FPH_Day_letters, 7, 255, "SMTWRFA"},   {FPH_Day_letters, 7, 20, "--T-R--"},
+        {FPH_Holiday_digits, 8, 3, "12------"}, {FPH_Holiday_digits, 8, 128, "-------8"},
+        {FPH_Holiday_digits, 8, 255, "12345678"}, {FPH_Holiday_digits, 8, 0, "--------"},
+        {FPH_Holiday_digits, 8, 36, "--3--6--"},
+    };
+    for (const auto& c : cases) {
+        f.object = c.labels;
+        line_value.kind = LINE_KIND_INT;
+        EXPECT_EQ(Format(FT_ON, c.value, c.width), c.text) << c.labels << " " << c.value;
+    }
+}
 TEST_F(ValueFormatTest, ListsShowTheirPhraseAndSensorTypesNameUserConversions)
 {
     f.object = LIS_ANALOG_SENSOR;
