@@ -286,47 +286,134 @@ TEST(ChoiceSettings, LineListsOfPlainSettings)
     EXPECT_EQ(Get_list_rec(LIS_AUTH_LEVEL)->count, 8);
 }
 
+// The English words of a list, value for value: the rows run from the list's first value to its
+// last, one row a value.
+namespace {
+
+struct list_word {
+    int value;
+    const char* words;
+};
+void Expect_whole_list(uint16_t list, const std::vector<list_word>& rows)
+{
+    for (const list_word& r : rows)
+        EXPECT_STREQ(Get_list_text_lang(list, r.value, 0), r.words) << list << " = " << r.value;
+    const phrase_list_rec* rec = Get_list_rec(list);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->first, rows.front().value);
+    EXPECT_EQ(rec->count, int(rows.size()));
+}
+
+}  // namespace
+
 // The action of an alarm-configuration row: 0 disabled, 1 log only, 2 normal, 3 critical,
 // 4 delete, each by a word short enough for the six columns of its line.
 TEST(ChoiceSettings, AlarmActionsByName)
 {
-    const struct {
-        int value;
-        const char* words;
-    } rows[] = {{0, "Off"}, {1, "Log"}, {2, "Normal"}, {3, "Crit."}, {4, "Delete"}};
-    for (const auto& r : rows)
-        EXPECT_STREQ(Get_list_text_lang(LIS_ALARM_ACTION, r.value, 0), r.words) << r.value;
-    const phrase_list_rec* rec = Get_list_rec(LIS_ALARM_ACTION);
-    ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->first, 0);
-    EXPECT_EQ(rec->count, 5);
+    Expect_whole_list(LIS_ALARM_ACTION, {{0, "Off"}, {1, "Log"}, {2, "Normal"}, {3, "Crit."}, {4, "Delete"}});
 }
 
-// Every line that shows the action of an alarm-configuration row is a list line of the action
-// words, and each word fits the line in every language (a two-byte character takes two columns).
-TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
+// The words of an alarm entry's level (the type's test) by its number: 1 and 5 "below", 6 and
+// 9 "On", 7 and 10 "Off", every other test "above"; the list spans the tests 0 to 14 the alarm
+// types use.
+TEST(ChoiceSettings, AlarmLevelsByName)
 {
-    int lines = 0;
-    std::vector<std::string> faults;
+    Expect_whole_list(LIS_ALARM_LEVEL, {{0, "above"},  {1, "below"},  {2, "above"},  {3, "above"}, {4, "above"},
+                                        {5, "below"},  {6, "On"},     {7, "Off"},    {8, "above"}, {9, "On"},
+                                        {10, "Off"},   {11, "above"}, {12, "above"}, {13, "above"}, {14, "above"}});
+}
+
+namespace {
+
+// Screens that configure alarm entries: those with an action line of an alarm-configuration
+// row, or a line of a configuration entry's level.
+std::set<std::string> Alarm_config_screens()
+{
+    std::set<std::string> screens;
     For_each_screen_line([&](const std::string& line, const screen_field& f) {
-        if (!Served_by(f, Get_alarm_cfg_enable))
-            return;
-        ++lines;
-        if (f.type != FT_LI || f.object != LIS_ALARM_ACTION) {
-            faults.push_back(line + " is no list line of the action words");
-            return;
-        }
-        for (uint8_t lang = 0; lang < PHRASE_LANGUAGES; ++lang)
-            for (int v = 0; v < 5; ++v) {
-                const char* word = Get_list_text_lang(LIS_ALARM_ACTION, v, lang);
-                if (std::strlen(word) > f.width)
-                    faults.push_back(line + " cuts \"" + word + "\" (language " + std::to_string(lang) + ")");
-            }
+        if (Served_by(f, Get_alarm_cfg_enable) || f.pnum == acfg_level)
+            screens.insert(line.substr(0, line.find('.')));
     });
-    EXPECT_GE(lines, 40);
+    return screens;
+}
+
+// The faults of a list line of `list` that should show words: not a list line of that list,
+// or a word cut by the line's width in some language (a two-byte character takes two columns).
+void Check_list_line(const std::string& line, const screen_field& f, uint16_t list, std::vector<std::string>& faults)
+{
+    if (f.type != FT_LI || f.object != list) {
+        faults.push_back(line + " is no list line of its words");
+        return;
+    }
+    const phrase_list_rec* rec = Get_list_rec(list);
+    for (uint8_t lang = 0; lang < PHRASE_LANGUAGES; ++lang)
+        for (int v = rec->first; v < rec->first + rec->count; ++v) {
+            const char* word = Get_list_text_lang(list, v, lang);
+            if (std::strlen(word) > f.width)
+                faults.push_back(line + " cuts \"" + word + "\" (language " + std::to_string(lang) + ")");
+        }
+}
+
+std::string Lines(const std::vector<std::string>& faults)
+{
     std::string all;
     for (const std::string& l : faults) all += l + "\n";
-    EXPECT_TRUE(faults.empty()) << all;
+    return all;
+}
+
+}  // namespace
+
+// Every line that shows the action of an alarm is a list line of the action words, each word
+// fitting the line in every language: the action of an alarm-configuration row, the action
+// column of the alarm points, a generic device's alarm actions and the settings of a Bitzer
+// module's status alarms, which hold the same action numbers.
+TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
+{
+    const std::set<uint16_t> action_settings = {almg_generic_qr7,     almb_dirty_filter, almb_motor_overload,
+                                                almb_oil_flow,        almb_oil_level,    almb_discharge_temp,
+                                                almb_phase_fail,      almb_rotation_fail, almb_run_proof};
+    const std::set<std::string> alarm_screens = Alarm_config_screens();
+    int lines = 0, settings = 0;
+    std::vector<std::string> faults;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const bool cfg_row = Served_by(f, Get_alarm_cfg_enable) ||
+                             (f.pnum == list_enable && alarm_screens.count(line.substr(0, line.find('.'))) != 0);
+        const bool setting = action_settings.count(f.pnum) != 0;
+        if (!cfg_row && !setting)
+            return;
+        ++(cfg_row ? lines : settings);
+        Check_list_line(line, f, LIS_ALARM_ACTION, faults);
+    });
+    EXPECT_GE(lines, 60);
+    EXPECT_GE(settings, 30);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+// On a screen that configures alarm entries, the alarm of a row reads its name (never the
+// type's number) and its level reads a word of the level list, each fitting its line.
+// Left out: the level of a miscellaneous point's alarm (below).
+TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
+{
+    const std::set<std::string> alarm_screens = Alarm_config_screens();
+    int names = 0, levels = 0;
+    std::vector<std::string> faults;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        if (alarm_screens.count(line.substr(0, line.find('.'))) == 0)
+            return;
+        if (Served_by(f, Get_alarm_cfg_type_str))
+            ++names;
+        if (f.pnum == list_lkup && f.type != FT_LI)
+            faults.push_back(line + " shows the alarm type as a number");
+        // A miscellaneous point's level counts from its point kind's first test (0 on, 1 off,
+        // 2 a count of switchings): a number of its own, not the entry's test.
+        if ((f.pnum == list_level || f.pnum == acfg_level) && !Served_by(f, Get_alarm_misc_level)) {
+            ++levels;
+            Check_list_line(line, f, LIS_ALARM_LEVEL, faults);
+        }
+    });
+    EXPECT_GE(names, 40);
+    EXPECT_GE(levels, 24);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
 // The level of an alarm entry (its test: above, below, on, off, a count) has a word of its own;
