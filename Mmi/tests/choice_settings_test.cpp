@@ -390,7 +390,7 @@ TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
 }
 
 // On a screen that configures alarm entries, the alarm of a row reads its name (never the
-// type's number) and its level reads a word of the level list, each fitting its line.
+// type's number) and its level reads a word (above, below, On, Off), each fitting its line.
 // Left out: the level of a miscellaneous point's alarm (below).
 TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
 {
@@ -406,13 +406,19 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
             faults.push_back(line + " shows the alarm type as a number");
         // A miscellaneous point's level counts from its point kind's first test (0 on, 1 off,
         // 2 a count of switchings): a number of its own, not the entry's test.
-        if ((f.pnum == list_level || f.pnum == acfg_level) && !Served_by(f, Get_alarm_misc_level)) {
+        // A row's level follows from its alarm's test, which the list is rebuilt from: it is shown
+        // in words, never keyed (a keyed level would be lost at the next rebuild).
+        if (Served_by(f, Get_alarm_cfg_level_str))
+            ++levels;
+        if (f.pnum == list_level && !Served_by(f, Get_alarm_misc_level))
+            faults.push_back(line + " takes a row's level, which its alarm's test decides");
+        if (f.pnum == acfg_level) {
             ++levels;
             Check_list_line(line, f, LIS_ALARM_LEVEL, faults);
         }
     });
     EXPECT_GE(names, 40);
-    EXPECT_GE(levels, 24);
+    EXPECT_GE(levels, 40);
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
