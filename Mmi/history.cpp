@@ -456,7 +456,7 @@ void Enter_field(uint8_t run_put)
     if (f.link == 0) {
         const bool f2_dialog = Is_dialog(SCN_99_0002);
         if (Db_getval(syst_enter_nav) == 1 && f.e == 1 && !f2_dialog &&
-            current_screen_id != SCN_02_1190 && current_screen_id != SCN_11_0502 &&
+            current_screen_id != SCN_05_0101 && current_screen_id != SCN_11_0502 &&
             mmi_timer_enter_nav != 0)
             Start_timer(mmi_timer_enter_nav, ENTER_NAV_TICKS);
         return;

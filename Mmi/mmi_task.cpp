@@ -566,7 +566,7 @@ void Other_data_message(const task_msg* msg)
     case MMI_CODE_LOGIN_ANSWER:
         if (Is_gateway_mode() && len == 14 &&
             get_u16le(Msg_payload(msg) + 2) == syst_auth_acct_level) {
-            const bool auth_shown = current_screen_id == SCN_02_1190 ||
+            const bool auth_shown = current_screen_id == SCN_05_0101 ||
                                     Is_dialog(SCN_99_0002);
             if (Msg_rc(msg) != 0 && auth_shown) {
                 Show_phrase_msg(MPH_Access_Denied_Other_user_authorized);

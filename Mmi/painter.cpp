@@ -476,9 +476,9 @@ uint16_t Check_screen_access()
     const int level = Db_getval(syst_auth_level, int(this_uconn));
     const int group = screen->group;
     const int key = group * 10000 + screen->number;
-    // The communication screens; of the nine, 04-0101 and 08-0503 "Internet Communications" are
-    // not in this screen set.
-    static const uint16_t communication[] = {SCN_04_0301, SCN_06_0401, SCN_08_0301, SCN_08_0501,
+    // The communication screens; of the nine, 08-0503 "Internet Communications" is not in this
+    // screen set.
+    static const uint16_t communication[] = {SCN_04_0101, SCN_04_0301, SCN_06_0401, SCN_08_0301, SCN_08_0501,
                                              SCN_08_0502, SCN_08_0506, SCN_08_0600};
     bool needs_top_level = group == 9 && ((screen->number >= 402 && screen->number <= 452) ||
                                           screen->number == 457);

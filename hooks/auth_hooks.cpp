@@ -62,7 +62,7 @@ int Syst_auth_acct_level_hook(param_change_ctx* ctx)
     const int c = Connection_of(ctx);
     const int word = int(ctx->value) & 0xFFFF;
     if (word == 0) {
-        if (ui_effects.shown_screen() == SCN_02_1190 || ui_effects.dialog_open(SCN_99_0002))
+        if (ui_effects.shown_screen() == SCN_05_0101 || ui_effects.dialog_open(SCN_99_0002))
             ui_effects.set_refresh(REFRESH_CLEAR);
         return 0;
     }

@@ -57,8 +57,8 @@ constexpr int MSG_CLEAR_SECONDS = 5;
 constexpr int BRAND_FAST_UART = 7;
 constexpr int SIMPLE_COMMAND_MAX = 80;
 
-// The audit trail screen or the audit dialog is shown.
-bool Audit_shown() { return ui_effects.showing(5, 101) || ui_effects.dialog_open(SCN_99_0002); }
+// The Authorization screen (the audit languages, logging off) or the login dialog is shown.
+bool Audit_shown() { return ui_effects.shown_screen() == SCN_05_0101 || ui_effects.dialog_open(SCN_99_0002); }
 
 int Notify_only(param_change_ctx* ctx)
 {

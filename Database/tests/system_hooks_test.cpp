@@ -18,6 +18,7 @@
 #include "Database/pnum.h"
 #include "Database/point_tables.h"
 #include "Mmi/screens.h"
+#include "ids/screens.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
@@ -217,6 +218,27 @@ TEST_F(SystemHooks, ClearingTheAuditTrailLeavesOneHeadForTheCurrentUser)
     EXPECT_EQ(Db_getval(audu_final_anum, 1), 1);
     EXPECT_EQ(Db_getval(audu_first_anum, 1), 1);
     EXPECT_EQ(Db_getval(audu_level, 1), 0x0305);
+}
+
+// Clearing the audit trail and a logout redraw the Authorization screen, which shows the audit
+// languages and the log-off line; another screen is left as it is.
+TEST_F(SystemHooks, AuditResetAndLogoutRedrawTheAuthorizationScreen)
+{
+    const struct {
+        uint16_t shown;
+        uint8_t after;
+    } cases[] = {{SCN_05_0101, REFRESH_CLEAR}, {SCN_ALARM_MENU, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        current_screen_id = c.shown;
+        refresh_mode = 0;
+        ASSERT_EQ(Db_puts("CLEARAUDITTRAIL", dbsy_simple_global_command), AOK);
+        EXPECT_EQ(refresh_mode, c.after) << "audit reset";
+        refresh_mode = 0;
+        ASSERT_EQ(Db_putval(0, syst_auth_acct_level, 1), AOK);
+        EXPECT_EQ(refresh_mode, c.after) << "logout";
+    }
+    current_screen_id = SCN_FIRST;
 }
 
 TEST_F(SystemHooks, TheAuditRingWrapsAfterItsLastBlock)

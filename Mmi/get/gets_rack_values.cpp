@@ -21,6 +21,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "text/phrases.h"
 
 namespace {
@@ -238,11 +239,15 @@ void Get_damper_status()
     Text_value(text);
 }
 
-// A leak detector's reading shown in whole tenths, rounded half away from zero, with "ppm".
+// A leak detector's reading shown in whole tenths, rounded half away from zero, with "ppm": on
+// the status list the detector of the line, elsewhere the selected one.
 void Get_leakage()
 {
     float x = 0;
-    Db_cgetf(&x, anlg_current_value, glob_leak_detect, DIMLIST, &cur_dim);
+    if (current_screen_id == SCN_LEAK_DETECTOR_STATUS && global_v_fld)
+        Db_cgetf(&x, anlg_current_value, glob_leak_detect, int(global_v_fld->o));
+    else
+        Db_cgetf(&x, anlg_current_value, glob_leak_detect, DIMLIST, &cur_dim);
     Ppm_text(int32_t((x < 0 ? x - 0.05f : x + 0.05f) * 10.0f));
 }
 

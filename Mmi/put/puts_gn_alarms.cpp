@@ -258,8 +258,8 @@ void Put_generic_alarm()
 
 void Select_gn_alarm_cfg_scrn()
 {
-    // One alarm configuration screen serves the node with and without annunciator relays.
-    global_v_fld->link = SCN_04_1008;
+    // The annunciator relays column only where the annunciator panel is in use.
+    global_v_fld->link = Db_getval(acfg_annunciator_enable) != 0 ? SCN_04_1008 : SCN_04_1006;
 }
 
 void Put_gn_annun_rlys()

@@ -180,7 +180,9 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING},
         {"PUF_Set_defrost_map_screen", SCN_DEFROST_MAP},
         {"PUF_Rescan_network", SCN_RESCAN_NETWORK_STATUS},
-        {"PUF_Send_rescan_all", SCN_RESCAN_NETWORK_STATUS}};
+        {"PUF_Send_rescan_all", SCN_RESCAN_NETWORK_STATUS},
+        {"PUF_Select_gn_alarm_cfg_scrn", SCN_04_1006},
+        {"PUF_Select_gn_alarm_cfg_scrn", SCN_04_1008}};
     std::vector<bool> seen(SCN_COUNT, false);
     std::deque<uint16_t> todo{SCN_00_0001};
     seen[0] = true;

@@ -287,13 +287,13 @@ TEST_F(ScreensTest, DamagedPackedListsAreRefusedWithAnError)
 
 // ---- screen table ----
 
-// The keypad test is the screen 11-0350 ("Keypad Test", id 6266) when the table describes it.
+// The keypad test is the screen 07-0104 ("Keypad Test", id 6266) when the table describes it.
 TEST_F(ScreensTest, KeypadTestScreenIsTheDescribedKeypadTest)
 {
-    test_screen schedules = Make_screen(7, 104, {}, {});
+    test_screen schedules = Make_screen(14, 101, {}, {});
     Place(6088, schedules);
     EXPECT_EQ(keypad_test_screen_id, 0) << "not described yet";
-    test_screen keypad = Make_screen(11, 350, {}, {});
+    test_screen keypad = Make_screen(7, 104, {}, {});
     Place(6266, keypad);
     EXPECT_EQ(keypad_test_screen_id, 6266);
 }

@@ -155,8 +155,8 @@ TEST_F(SettingsTest, AlternateScreenSettingsTakeOnlyValidValues)
         // a developer view number and an existing parameter are taken.
         {"BrowseParam=17\nBrowseScreen=70101\nWatchOption=-3\n", 17, 17, 70101, 70101, -3},
         {"BrowseParam=1000\n", 1000, 1000, 1, 1, -1},
-        // a number naming nothing (no parameter 500, no screen group 5) leaves the built-in value in force.
-        {"BrowseParam=500\nBrowseScreen=50101\n", 4941, 500, 1, 50101, -1},
+        // a number naming nothing (no parameter 500, no screen 05-0999) leaves the built-in value in force.
+        {"BrowseParam=500\nBrowseScreen=50999\n", 4941, 500, 1, 50999, -1},
     };
     for (const auto& c : cases) {
         alt_browse_pnum = 4941;
