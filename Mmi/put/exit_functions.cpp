@@ -46,9 +46,8 @@ constexpr int RTC_NODE_TYPE = 5, RTC_STORE_OBJECT = 163;
 constexpr uint16_t STORE_CODE = 254;
 constexpr uint8_t STORE_OPTION = 2;
 
-// Screen keys (group x 10000 + number) of pages chosen here that the screen table does not
-// hold: Find_screen finds none of them, so these choices leave the next page alone.
-constexpr int HEAT_PAGE_2B = 21018, HEAT_PAGE = 21016;
+// Screen key (group x 10000 + number) of a page chosen here that the screen table does not
+// hold: Find_screen finds none, so this choice leaves the next page alone.
 constexpr int COND_PAGE = 11034;
 
 // The id of a screen this build describes, else 0.
@@ -93,7 +92,7 @@ void Setup_heat_cfg_pg_2()
         if (Cond_value(hvht_nsetbk_num_of_scheds) != 0) Next_page_is(SCN_HVAC_HEATING_CONFIG_2);
     } else if (Have_any_heating()) {
         const int32_t aux = Cond_value(hvht_aux_type);
-        Next_page_to(aux == 2 || aux == 3 ? HEAT_PAGE_2B : HEAT_PAGE);
+        Next_page_is(aux == 2 || aux == 3 ? SCN_HVAC_HEATING_CONFIG_2B : SCN_HVAC_HEATING_CONFIG_STAGES);
     } else {
         screen_copy.next_page = 0;
     }

@@ -154,25 +154,38 @@ TEST_F(ExitFunctions, RateSeconds)
     for (int rate = 0; rate <= 12; ++rate) EXPECT_EQ(Hist_rate_seconds(rate), expect[rate]) << rate;
 }
 
-TEST_F(ExitFunctions, HeatingSequenceEndsWithoutHeatingAndKeepsTheLinkForSetback)
+TEST_F(ExitFunctions, HeatingSequenceFollowsTheHeatOfTheUnit)
 {
     cur_dim.index[DIM_AH] = 1;
-    Db_putval(0, hvht_aux_type, 1);
-    Db_putval(0, hvht_num_of_htrm_stages, 1);
+    // Aux type 1 is staged heat, 2 a modulating gas valve, 3 a gas valve below staged relays.
+    // Control method 3 keeps the static link unless the unit has setback schedules.
     struct Case {
-        int method, schedules;
+        const char* what;
+        int method, schedules, aux, reclaim;
         uint16_t link_after;
-    } cases[] = {{1, 0, 0}, {3, 0, 1234}};
+    } cases[] = {
+        {"no heating: the sequence ends", 1, 0, 0, 0, 0},
+        {"staged aux heat: the delays page", 1, 0, 1, 0, SCN_HVAC_HEATING_CONFIG_STAGES},
+        {"heat reclaim only: the delays page", 1, 0, 0, 2, SCN_HVAC_HEATING_CONFIG_STAGES},
+        {"modulating gas: the gas page", 1, 0, 2, 0, SCN_HVAC_HEATING_CONFIG_2B},
+        {"gas valve below relays: the gas page", 1, 0, 3, 1, SCN_HVAC_HEATING_CONFIG_2B},
+        {"method 3 without schedules: the static link", 3, 0, 1, 0, 1234},
+        {"method 3 with schedules: the schedules page", 3, 2, 1, 0, SCN_HVAC_HEATING_CONFIG_2},
+    };
     for (const Case& c : cases) {
         Db_putval(c.method, hvac_cntl_mthd, 1);
         Db_putval(c.schedules, hvht_nsetbk_num_of_scheds, 1);
+        Db_putval(c.aux, hvht_aux_type, 1);
+        Db_putval(c.reclaim, hvht_num_of_htrm_stages, 1);
         screen_copy.next_page = 1234;
         page_num = 2;
         page_offset = 0;
         Setup_heat_cfg_pg_2();
-        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.method;
-        EXPECT_EQ(page_offset, c.link_after ? 2 : 0) << c.method;
+        EXPECT_EQ(screen_copy.next_page, c.link_after) << c.what;
+        EXPECT_EQ(page_offset, c.link_after ? 2 : 0) << c.what;
     }
+    Db_putval(0, hvht_aux_type, 1);
+    Db_putval(0, hvht_num_of_htrm_stages, 1);
     page_num = 1;
     page_offset = 0;
 }
