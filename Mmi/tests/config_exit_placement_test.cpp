@@ -58,8 +58,8 @@ TEST_F(ConfigExitPlacement, PageDownFollowsTheConfiguration)
         {"no heating: the sequence ends", SCN_02_1004,
          [] { Put(0, hvac_cntl_mthd); Put(0, hvht_aux_type); Put(0, hvht_num_of_aux_heat_stages);
               Put(0, hvht_num_of_htrm_stages); }, SCN_02_1004},
-        {"auxiliary heat: the heating set-up", SCN_02_1004,
-         [] { Put(0, hvac_cntl_mthd); Put(1, hvht_aux_type); }, SCN_02_1017},
+        {"auxiliary heat: the heating delays", SCN_02_1004,
+         [] { Put(0, hvac_cntl_mthd); Put(1, hvht_aux_type); }, SCN_02_1016},
         {"JQV case that defrosts: page 3", SCN_01_1093, [] { Put(2, rfdm_num_of_defr); }, SCN_01_1092},
         {"JQV case without defrosts: page 5", SCN_01_1093, [] { Put(0, rfdm_num_of_defr); }, SCN_01_1094},
     };
