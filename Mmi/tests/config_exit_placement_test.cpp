@@ -111,13 +111,57 @@ TEST_F(ConfigExitPlacement, LeavingTheEthernetSetupWarnsOfUnappliedSettings)
     for (const Case& c : cases) {
         Db_puts("10.0.0.1", ethe_default_gateway_stack);
         Db_puts(c.gateway, ethe_default_gateway);
-        Show(SCN_07_0113);
+        Show(SCN_08_0506);
         Db_putval(c.scrn2, ethe_cfg_scrn2);
         ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
         EXPECT_EQ(dialog_screen != nullptr && dialog_screen == Get_screen_rec(SCN_99_0204), c.warned)
             << c.gateway << " " << c.scrn2;
         EXPECT_EQ(Db_getval(ethe_cfg_scrn2), 0);
         End_dialog();
+    }
+}
+
+// With a gateway the stack does not use and name service on static addresses: the page-down key
+// from the first Internet Config page to the second, and the page-up key back, stay inside the
+// Ethernet configuration and warn of nothing; Esc from the first page leaves it and warns.
+TEST_F(ConfigExitPlacement, PagingThroughTheInternetConfigWarnsOnlyOnLeaving)
+{
+    Db_puts("10.0.0.1", ethe_default_gateway_stack);
+    Db_puts("10.0.0.9", ethe_default_gateway);
+    Db_putval(1, ethe_using_dns);
+    Db_putval(0, ethe_using_dhcp);
+    Db_putval(0, ethe_cfg_scrn2);
+    Show(SCN_08_0506);
+    struct Step {
+        const char* key;
+        uint16_t screen;
+        bool warned;
+    } steps[] = {{"PgDn", SCN_08_0507, false}, {"PgUp", SCN_08_0506, false}, {"Esc", SCN_00_0001, true}};
+    for (const Step& s : steps) {
+        ASSERT_EQ(Run(std::string("key ") + s.key + "\nadvance 1\n"), 0);
+        EXPECT_EQ(current_screen_id, s.screen) << s.key;
+        EXPECT_EQ(dialog_screen != nullptr && dialog_screen == Get_screen_rec(SCN_99_0204), s.warned) << s.key;
+    }
+    EXPECT_EQ(Db_getval(ethe_cfg_scrn2), 0);
+    End_dialog();
+}
+
+// The second page holds what name service on static addresses needs: without name service, or
+// with DHCP, the page-down key stays on the first page.
+TEST_F(ConfigExitPlacement, InternetConfigPagesOnOnlyForNameServiceOnStaticAddresses)
+{
+    struct Case {
+        int dns;
+        int dhcp;
+        uint16_t to;
+    } cases[] = {{1, 0, SCN_08_0507}, {0, 0, SCN_08_0506}, {1, 1, SCN_08_0506}, {0, 1, SCN_08_0506}};
+    for (const Case& c : cases) {
+        Db_putval(c.dns, ethe_using_dns);
+        Db_putval(c.dhcp, ethe_using_dhcp);
+        Show(SCN_08_0506);
+        ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+        EXPECT_EQ(current_screen_id, c.to) << "dns " << c.dns << " dhcp " << c.dhcp;
+        EXPECT_EQ(dialog_screen, nullptr);
     }
 }
 

@@ -301,6 +301,9 @@ TEST_F(PainterTest, ScreenAccessByLevelGroupAndAttribute)
         {4, 301, SCREEN_SETTINGS, 0, 0},      {9, 457, SCREEN_CONFIG, 1, 3264},
         {9, 453, SCREEN_CONFIG, 1, 0},        {3, 1, SCREEN_GENERAL, 7, 0},
         {3, 1, SCREEN_SETTINGS, 7, 3264},
+        // The first Ethernet set-up page is a communication screen, its second page is not.
+        {8, 506, SCREEN_CONFIG, 1, 3264},     {8, 506, SCREEN_CONFIG, 0, 0},
+        {8, 507, SCREEN_CONFIG, 1, 0},
     };
     for (const auto& c : cases) {
         screen.group = c.group;

@@ -138,7 +138,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
 {
     // The rescan and set-point screen asks "Rescan Network" on return from a changed scan result.
     // Global Schedules' service line opens the schedule service dialog.
-    // Leaving Ethernet Setup with unapplied settings opens NetCfg Leave Warning; the exits of
+    // Leaving Internet Config with unapplied settings opens NetCfg Leave Warning; the exits of
     // Config CONDENSERs and Config JQV Evaps #4 choose their next page from the configuration
     // (a condenser's averaged sensors, its fans' cut-in and cut-out points, the second
     // evaporative page), so does Config WC Condenser1 (the cooling tower's page), and the last
@@ -147,7 +147,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // schedules while it has any, Lighting Schedules to Lighting Schedule Types while the zone
     // has schedules, a dimmer night-setback schedule or the failsafe.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
-        {SCN_08_0510, SCN_99_0206}, {SCN_14_0101, SCN_99_0400}, {SCN_07_0113, SCN_99_0204},
+        {SCN_08_0510, SCN_99_0206}, {SCN_14_0101, SCN_99_0400}, {SCN_08_0506, SCN_99_0204},
         {SCN_01_1007, SCN_01_1037}, {SCN_01_1093, SCN_01_1092}, {SCN_01_1005, SCN_01_1023},
         {SCN_01_1007, SCN_AVG_COND_SENSORS}, {SCN_01_1007, SCN_AIR_COOLED_COND_CONFIG_2},
         {SCN_01_1055, SCN_CONFIG_WC_CONDENSER2},
