@@ -337,11 +337,13 @@ std::set<std::string> Alarm_config_screens()
     return screens;
 }
 
-// The faults of a list line of `list` that should show words: not a list line of that list,
-// or a word cut by the line's width in some language (a two-byte character takes two columns).
+// The faults of a list line of `list` that should show words: not a list line of that list
+// (named on the line, or the list of the line's setting), or a word cut by the line's width in
+// some language (a two-byte character takes two columns).
 void Check_list_line(const std::string& line, const screen_field& f, uint16_t list, std::vector<std::string>& faults)
 {
-    if (f.type != FT_LI || f.object != list) {
+    const uint16_t shown = f.object != 0 ? f.object : Db_choice_list_id(f.pnum, 0);
+    if (f.type != FT_LI || shown != list) {
         faults.push_back(line + " is no list line of its words");
         return;
     }
@@ -511,4 +513,32 @@ TEST(ChoiceSettings, ScheduleDaysAndHolidaysShowAsLettersNotNumbers)
     });
     EXPECT_GT(masks, 0);
     Expect_no_lines(wrong);
+}
+
+// A schedule's type is 10, a schedule of its own times, or 11, times relative to the store
+// hours: every family of schedules names the two kinds alike, and every line that shows a
+// schedule's type is a list line of those words, each fitting its line in every language.
+TEST(ChoiceSettings, ScheduleTypesReadStandardOrRelative)
+{
+    const std::vector<uint16_t> types = {hvcl_nsetbk_sched_type, hvht_nsetbk_sched_type, hvdh_nsetbk_sched_type,
+                                         hvdm_sched_type,        rtc_sched_type,         hvac_ct_sched_type,
+                                         lite_sched_type,        lite_nsb_sched_type,    gsp_sched_type};
+    std::vector<named_value> rows;
+    for (uint16_t p : types) {
+        rows.push_back({p, 10, "Standard"});
+        rows.push_back({p, 11, "Relative"});
+    }
+    Expect_words(rows);
+    Expect_span(rows);
+    const std::set<uint16_t> type_set(types.begin(), types.end());
+    std::set<uint16_t> shown;
+    std::vector<std::string> faults;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        if (type_set.count(f.pnum) == 0)
+            return;
+        shown.insert(f.pnum);
+        Check_list_line(line, f, LIS_SCHEDULE_TYPE, faults);
+    });
+    EXPECT_EQ(shown, type_set);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
