@@ -542,3 +542,26 @@ TEST(ChoiceSettings, ScheduleTypesReadStandardOrRelative)
     EXPECT_EQ(shown, type_set);
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
+
+// A screen that heads its schedule columns (the on time under "On") heads the day letters too:
+// a row of letters with no heading reads as a word.
+TEST(ChoiceSettings, ScheduleDayLettersHaveTheirHeading)
+{
+    std::set<std::string> on_heading, day_letters, days_heading;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const std::string screen = line.substr(0, line.find('.'));
+        if (f.object == FPH_On && f.pnum == 0)
+            on_heading.insert(screen);
+        if (f.type == FT_ON && f.object == FPH_Day_letters)
+            day_letters.insert(screen);
+        if ((f.object == FPH_Days || f.object == FPH_Sched_Days) && f.pnum == 0)
+            days_heading.insert(screen);
+    });
+    EXPECT_GT(on_heading.size(), 3u);
+    std::vector<std::string> faults;
+    for (const std::string& screen : day_letters)
+        if (on_heading.count(screen) != 0 && days_heading.count(screen) == 0)
+            faults.push_back(screen);
+    Expect_no_lines(faults);
+    EXPECT_EQ(days_heading.count("11-356"), 1u);
+}
