@@ -391,8 +391,9 @@ TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-// On a screen that configures alarm entries, the alarm of a row reads its name (never the
-// type's number) and its level reads a word (above, below, On, Off), each fitting its line.
+// On a screen that configures alarm entries, the alarm of a row or of a configured entry reads
+// its name (never the type's number) and its level reads a word (above, below, On, Off), each
+// fitting its line.
 // Left out: the level of a miscellaneous point's alarm (below).
 TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
 {
@@ -404,7 +405,7 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
             return;
         if (Served_by(f, Get_alarm_cfg_type_str))
             ++names;
-        if (f.pnum == list_lkup && f.type != FT_LI)
+        if ((f.pnum == list_lkup || f.pnum == acfg_lookup) && f.type != FT_LI)
             faults.push_back(line + " shows the alarm type as a number");
         // A miscellaneous point's level counts from its point kind's first test (0 on, 1 off,
         // 2 a count of switchings): a number of its own, not the entry's test.
