@@ -323,6 +323,13 @@ TEST(ChoiceSettings, AlarmLevelsByName)
                                         {10, "Off"},   {11, "above"}, {12, "above"}, {13, "above"}, {14, "above"}});
 }
 
+// The level of a miscellaneous digital point's alarm, counted from its point kind's first test:
+// the on test, the off test, then the count of switchings, whose test reads "above".
+TEST(ChoiceSettings, MiscDigitalLevelsByName)
+{
+    Expect_whole_list(LIS_MISC_DIGITAL_LEVEL, {{0, "On"}, {1, "Off"}, {2, "above"}});
+}
+
 namespace {
 
 // Screens that configure alarm entries: those with an action line of an alarm-configuration
@@ -398,7 +405,7 @@ TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
 TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
 {
     const std::set<std::string> alarm_screens = Alarm_config_screens();
-    int names = 0, levels = 0;
+    int names = 0, levels = 0, digital_levels = 0;
     std::vector<std::string> faults;
     For_each_screen_line([&](const std::string& line, const screen_field& f) {
         if (alarm_screens.count(line.substr(0, line.find('.'))) == 0)
@@ -407,12 +414,17 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
             ++names;
         if ((f.pnum == list_lkup || f.pnum == acfg_lookup) && f.type != FT_LI)
             faults.push_back(line + " shows the alarm type as a number");
-        // A miscellaneous point's level counts from its point kind's first test (0 on, 1 off,
-        // 2 a count of switchings): a number of its own, not the entry's test.
+        // A miscellaneous digital point's level counts from its point kind's first test (0 on,
+        // 1 off, 2 a count of switchings, whose test reads "above"): words of their own, not the
+        // entry's test.
         // A row's level follows from its alarm's test, which the list is rebuilt from: it is shown
         // in words, never keyed (a keyed level would be lost at the next rebuild).
         if (Served_by(f, Get_alarm_cfg_level_str))
             ++levels;
+        if (Served_by(f, Get_alarm_misc_level) && f.pnum == list_level) {
+            ++digital_levels;
+            Check_list_line(line, f, LIS_MISC_DIGITAL_LEVEL, faults);
+        }
         if (f.pnum == list_level && !Served_by(f, Get_alarm_misc_level))
             faults.push_back(line + " takes a row's level, which its alarm's test decides");
         if (f.pnum == acfg_level) {
@@ -422,6 +434,7 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
     });
     EXPECT_GE(names, 40);
     EXPECT_GE(levels, 40);
+    EXPECT_EQ(digital_levels, 3);
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
