@@ -323,6 +323,13 @@ TEST(ChoiceSettings, AlarmLevelsByName)
                                         {10, "Off"},   {11, "above"}, {12, "above"}, {13, "above"}, {14, "above"}});
 }
 
+// The level of a miscellaneous digital point's alarm, counted from its point kind's first test:
+// the on test, the off test, then the count of switchings, whose test reads "above".
+TEST(ChoiceSettings, MiscDigitalLevelsByName)
+{
+    Expect_whole_list(LIS_MISC_DIGITAL_LEVEL, {{0, "On"}, {1, "Off"}, {2, "above"}});
+}
+
 namespace {
 
 // Screens that configure alarm entries: those with an action line of an alarm-configuration
@@ -337,11 +344,13 @@ std::set<std::string> Alarm_config_screens()
     return screens;
 }
 
-// The faults of a list line of `list` that should show words: not a list line of that list,
-// or a word cut by the line's width in some language (a two-byte character takes two columns).
+// The faults of a list line of `list` that should show words: not a list line of that list
+// (named on the line, or the list of the line's setting), or a word cut by the line's width in
+// some language (a two-byte character takes two columns).
 void Check_list_line(const std::string& line, const screen_field& f, uint16_t list, std::vector<std::string>& faults)
 {
-    if (f.type != FT_LI || f.object != list) {
+    const uint16_t shown = f.object != 0 ? f.object : Db_choice_list_id(f.pnum, 0);
+    if (f.type != FT_LI || shown != list) {
         faults.push_back(line + " is no list line of its words");
         return;
     }
@@ -389,27 +398,33 @@ TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-// On a screen that configures alarm entries, the alarm of a row reads its name (never the
-// type's number) and its level reads a word (above, below, On, Off), each fitting its line.
+// On a screen that configures alarm entries, the alarm of a row or of a configured entry reads
+// its name (never the type's number) and its level reads a word (above, below, On, Off), each
+// fitting its line.
 // Left out: the level of a miscellaneous point's alarm (below).
 TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
 {
     const std::set<std::string> alarm_screens = Alarm_config_screens();
-    int names = 0, levels = 0;
+    int names = 0, levels = 0, digital_levels = 0;
     std::vector<std::string> faults;
     For_each_screen_line([&](const std::string& line, const screen_field& f) {
         if (alarm_screens.count(line.substr(0, line.find('.'))) == 0)
             return;
         if (Served_by(f, Get_alarm_cfg_type_str))
             ++names;
-        if (f.pnum == list_lkup && f.type != FT_LI)
+        if ((f.pnum == list_lkup || f.pnum == acfg_lookup) && f.type != FT_LI)
             faults.push_back(line + " shows the alarm type as a number");
-        // A miscellaneous point's level counts from its point kind's first test (0 on, 1 off,
-        // 2 a count of switchings): a number of its own, not the entry's test.
+        // A miscellaneous digital point's level counts from its point kind's first test (0 on,
+        // 1 off, 2 a count of switchings, whose test reads "above"): words of their own, not the
+        // entry's test.
         // A row's level follows from its alarm's test, which the list is rebuilt from: it is shown
         // in words, never keyed (a keyed level would be lost at the next rebuild).
         if (Served_by(f, Get_alarm_cfg_level_str))
             ++levels;
+        if (Served_by(f, Get_alarm_misc_level) && f.pnum == list_level) {
+            ++digital_levels;
+            Check_list_line(line, f, LIS_MISC_DIGITAL_LEVEL, faults);
+        }
         if (f.pnum == list_level && !Served_by(f, Get_alarm_misc_level))
             faults.push_back(line + " takes a row's level, which its alarm's test decides");
         if (f.pnum == acfg_level) {
@@ -419,6 +434,7 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
     });
     EXPECT_GE(names, 40);
     EXPECT_GE(levels, 40);
+    EXPECT_EQ(digital_levels, 3);
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
@@ -511,4 +527,55 @@ TEST(ChoiceSettings, ScheduleDaysAndHolidaysShowAsLettersNotNumbers)
     });
     EXPECT_GT(masks, 0);
     Expect_no_lines(wrong);
+}
+
+// A schedule's type is 10, a schedule of its own times, or 11, times relative to the store
+// hours: every family of schedules names the two kinds alike, and every line that shows a
+// schedule's type is a list line of those words, each fitting its line in every language.
+TEST(ChoiceSettings, ScheduleTypesReadStandardOrRelative)
+{
+    const std::vector<uint16_t> types = {hvcl_nsetbk_sched_type, hvht_nsetbk_sched_type, hvdh_nsetbk_sched_type,
+                                         hvdm_sched_type,        rtc_sched_type,         hvac_ct_sched_type,
+                                         lite_sched_type,        lite_nsb_sched_type,    gsp_sched_type};
+    std::vector<named_value> rows;
+    for (uint16_t p : types) {
+        rows.push_back({p, 10, "Standard"});
+        rows.push_back({p, 11, "Relative"});
+    }
+    Expect_words(rows);
+    Expect_span(rows);
+    const std::set<uint16_t> type_set(types.begin(), types.end());
+    std::set<uint16_t> shown;
+    std::vector<std::string> faults;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        if (type_set.count(f.pnum) == 0)
+            return;
+        shown.insert(f.pnum);
+        Check_list_line(line, f, LIS_SCHEDULE_TYPE, faults);
+    });
+    EXPECT_EQ(shown, type_set);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+// A screen that heads its schedule columns (the on time under "On") heads the day letters too:
+// a row of letters with no heading reads as a word.
+TEST(ChoiceSettings, ScheduleDayLettersHaveTheirHeading)
+{
+    std::set<std::string> on_heading, day_letters, days_heading;
+    For_each_screen_line([&](const std::string& line, const screen_field& f) {
+        const std::string screen = line.substr(0, line.find('.'));
+        if (f.object == FPH_On && f.pnum == 0)
+            on_heading.insert(screen);
+        if (f.type == FT_ON && f.object == FPH_Day_letters)
+            day_letters.insert(screen);
+        if ((f.object == FPH_Days || f.object == FPH_Sched_Days) && f.pnum == 0)
+            days_heading.insert(screen);
+    });
+    EXPECT_GT(on_heading.size(), 3u);
+    std::vector<std::string> faults;
+    for (const std::string& screen : day_letters)
+        if (on_heading.count(screen) != 0 && days_heading.count(screen) == 0)
+            faults.push_back(screen);
+    Expect_no_lines(faults);
+    EXPECT_EQ(days_heading.count("11-356"), 1u);
 }
