@@ -55,7 +55,7 @@ chosen limit is widened to admit a stated default; only a stated limit may exclu
 Default: the marker of an empty slot where the alarm configuration reads one (a configuration
 entry free: 255; a countdown idle: 1000000; an alarm setting or per-point copy linked to no
 configuration entry: 0xFFFF), so that a fresh database links nothing that could raise an
-alarm; otherwise 0, or the lowest value allowed when 0 is not.
+alarm; a schedule's type: Standard (10); otherwise 0, or the lowest value allowed when 0 is not.
 
 Run from the repository root: python3 tools/catalogue_rules.py; then python3 tools/gen_catalogue.py.
 """
@@ -272,6 +272,10 @@ def choose_limits(p):
 
 ALARM_TYPES = os.path.join(ROOT, 'alarms', 'alarm_types.tsv')
 IDLE_COUNTDOWNS = {'acfg_trip_timer', 'acfg_test_timer', 'acfg_suspend_timer', 'alma_override_timer'}
+# Schedule types whose default no design fact gives: a schedule is Standard (10) or Relative (11),
+# and the control runs anything but Relative as Standard, so a fresh schedule starts Standard as
+# the rooftop, damper and night-setback schedules do by their stated default.
+SCHEDULE_TYPES = {'lite_sched_type', 'lite_nsb_sched_type', 'gsp_sched_type', 'hvac_ct_sched_type'}
 LINK_COPIES = {'boot_data_7161', 'boot_data_7162', 'boot_data_7173', 'boot_data_7174',
                'boot_data_7176', 'boot_data_7177', 'almm_anlg_alarm_index', 'almm_digi_alarm_index',
                'almm_octl_alarm_index', 'almm_octl_alarm_index2'}
@@ -293,6 +297,8 @@ def choose_default(p):
         return 1000000, 'idle'
     if n == 'acfg_enable':
         return 255, 'free-entry'
+    if n in SCHEDULE_TYPES:
+        return 10, 'standard'
     if (n in ENTRY_LINKS or n in LINK_COPIES) and p['storage'] == 'word':
         return 65535, 'no-entry'
     lo, hi = int(p['min']), int(p['max'])
