@@ -326,7 +326,7 @@ void Init_02_1045()
 void Set_03_0303_pg_dn()
 {
     if (Lite_need_any_sched_type())
-        Link_to(3, 310);
+        screen_copy.next_page = SCN_LIGHTING_SCHEDULE_TYPES;
     else
         screen_copy.next_page = 0;
 }
@@ -334,7 +334,7 @@ void Set_03_0303_pg_dn()
 void Set_03_0305_pg_dn()
 {
     if (Photocell_used_or_ctrl_pt())
-        Link_to(3, 303);
+        screen_copy.next_page = SCN_LIGHTING_SCHEDULES;
     else
         screen_copy.next_page = 0;
 }
