@@ -267,14 +267,12 @@ void Update_sensor_and_pg_dn()
 {
     Update_sensor_type();
     if (current_screen_id != SCN_AIR_COOLED_COND_CONFIG_2) return;
-    // "Config. Condenser" (1034), the page of the other air-cooled condensers, is not described:
-    // the pages end there.
     if (Condenser_evaporative())
         screen_copy.next_page = SCN_EVAPORATIVE_CONFIG_2;
     else if (Db_getval(rfcd_fan_style, cur_dim.index[DIM_RK]) == 1 && Ctrl_method_cutin_cutout())
         screen_copy.next_page = SCN_CONFIG_SPLIT_CONDENSERS;
     else
-        Link_to(1, 1034);
+        screen_copy.next_page = SCN_CONFIG_CONDENSER;
 }
 
 void Allow_pg_dn_on_dump_sched() { Cut_link_when(!Dump_on_schedule()); }

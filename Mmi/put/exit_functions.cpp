@@ -46,23 +46,6 @@ constexpr int RTC_NODE_TYPE = 5, RTC_STORE_OBJECT = 163;
 constexpr uint16_t STORE_CODE = 254;
 constexpr uint8_t STORE_OPTION = 2;
 
-// Screen key (group x 10000 + number) of a page chosen here that the screen table does not
-// hold: Find_screen finds none, so this choice leaves the next page alone.
-constexpr int COND_PAGE = 11034;
-
-// The id of a screen this build describes, else 0.
-uint16_t Described(int key)
-{
-    const int id = Find_screen(key);
-    return id >= 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
-}
-
-void Next_page_to(int key)
-{
-    const uint16_t id = Described(key);
-    if (id) screen_copy.next_page = id;
-}
-
 // The next page is screen id when this build describes it.
 void Next_page_is(uint16_t id)
 {
@@ -111,7 +94,7 @@ void Set_next_cond_cfg_page()
         else if (Cond_is(rfcd_target_mode, 1))
             Next_page_is(SCN_01_1036);
         else
-            Next_page_to(COND_PAGE);
+            Next_page_is(SCN_CONFIG_CONDENSER);
     } else if (Condenser_evaporative() && Cutin_two_speed_fans()) {
         Next_page_is(SCN_AIR_COOLED_COND_CONFIG_2);
     } else if (Condenser_evaporative()) {

@@ -134,8 +134,8 @@ TEST_F(EntryPaging, CompressorPagesFollowTheCount)
 
 // The second air-cooled page (fans switched between cut-in and cut-out points) leads on by the
 // condenser: an evaporative one to its second page, multiple fans on cut-in/cut-out to the split
-// condensers; a single fan would go to the plain condenser page, which this build does not
-// describe, so the pages end. On any other screen the link stays.
+// condensers; a single fan to Config. Condenser, the page of the other air-cooled condensers.
+// On any other screen the link stays.
 TEST_F(EntryPaging, SecondAirCooledPageLeadsOnByTheCondenser)
 {
     const struct {
@@ -144,7 +144,7 @@ TEST_F(EntryPaging, SecondAirCooledPageLeadsOnByTheCondenser)
     } cases[] = {
         {2, 1, SCN_AIR_COOLED_COND_CONFIG_2, SCN_EVAPORATIVE_CONFIG_2},
         {1, 1, SCN_AIR_COOLED_COND_CONFIG_2, SCN_01_1036},
-        {1, 0, SCN_AIR_COOLED_COND_CONFIG_2, 0},
+        {1, 0, SCN_AIR_COOLED_COND_CONFIG_2, SCN_CONFIG_CONDENSER},
         {1, 1, SCN_CONFIG_CONDENSERS, SCN_00_0001},
     };
     for (const auto& c : cases) {

@@ -205,6 +205,7 @@ TEST_F(ExitFunctions, CondenserSequenceFollowsTheCondenserStyle)
         {"no condenser: the sequence ends", Set_next_cond_cfg_page, 0, 3, 0},
         {"water-cooled: the water-cooled condenser page", Set_next_cond_cfg_page, 3, 3, SCN_01_1055},
         {"air-cooled on a split target: the split condensers page", Set_next_cond_cfg_page, 1, 1, SCN_01_1036},
+        {"air-cooled, fans not split: the condenser page", Set_next_cond_cfg_page, 1, 3, SCN_CONFIG_CONDENSER},
         {"fan page skipped, ramped target: the static link", Skip_cond_fan_page, 1, 3, 1234},
         {"fan page skipped, split target: the neutral zone page", Skip_cond_fan_page, 1, 1, SCN_01_1047},
     };
