@@ -55,6 +55,7 @@ constexpr int TYPE_CASE_CONTROLLER = 4;
 constexpr int TYPE_POWERLINK_PANEL = 7;
 constexpr int KIND_DEFROST_UNIT = 5;
 constexpr int REGULATOR_DEFROST = 4;
+constexpr int PANEL_SLOTS = 5;  // light panels and breaker panels each have five slots
 
 void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
 
@@ -200,14 +201,22 @@ void Get_emon_value()
                   Get_list_text(LIS_UNITS, Fmt_unit_select(FMT_F2KW)));
 }
 
+// The breaker states are kept per panel slot, not per point: the row's point is looked up among
+// the slots of its kind (light panels or breaker panels), and its first breaker is read there.
 void Get_light_panel_state()
 {
     const int k = Item();
     const int type = k >= 1 ? int(Db_getval(list_nodetype, k)) : -1;
     int bp = 0;
     if (!List_node(k, type, &bp)) return Set_text(UNDECODABLE);
-    const uint16_t state = type == TYPE_POWERLINK_PANEL ? lite_powerlink_state : lite_cutler_state;
-    Set_text(Get_phrase(Db_getval(state, BPINDEX, bp, 1) != 0 ? FPH_On : FPH_Off));
+    const bool powerlink = type == TYPE_POWERLINK_PANEL;
+    const uint16_t slots = powerlink ? lite_panel_addr : lite_ch_addr;
+    for (int slot = 1; slot <= PANEL_SLOTS; ++slot) {
+        if (Db_getval(slots, slot) != bp) continue;
+        const uint16_t state = powerlink ? lite_powerlink_state : lite_cutler_state;
+        return Set_text(Get_phrase(Db_getval(state, slot, 1) != 0 ? FPH_On : FPH_Off));
+    }
+    Set_text(UNDECODABLE);
 }
 
 // ---- node and point status ----

@@ -73,7 +73,7 @@ void Get_light_panel_name()
     int32_t kind = -1;
     if (Is_current_screen(SCN_09_0431))
         kind = Db_getval(list_nodetype, 1);
-    else if (Is_current_screen(3, 205) || Is_current_screen(SCN_03_0313))
+    else if (Is_current_screen(SCN_03_0205) || Is_current_screen(SCN_03_0313))
         kind = Db_getval(list_arg2, 1);
     if (kind >= 0)
         Db_gets(name, octl_name, kind == NODE_TYPE_PANEL ? lite_panel_addr : lite_ch_addr, DIMLIST, &cur_dim);

@@ -200,6 +200,32 @@ TEST_F(BoardPointLists, LightAndBreakerPanels)
     EXPECT_EQ(cur_dim.index[DIM_CH], 3);
 }
 
+// A row of the panel list shows the first breaker of the panel slot that holds the row's point:
+// slot 1 holds P2 (breaker 1 on), slot 2 holds P1 (breaker 1 off, breaker 2 on); no breaker-panel
+// slot holds B1, whose row shows the star of a node that cannot be read.
+TEST_F(BoardPointLists, PanelRowsShowTheFirstBreakerOfTheirSlot)
+{
+    Point(7, 1, 11, "P1");
+    Point(7, 2, 12, "P2");
+    Point(14, 3, 21, "B1");
+    Db_rebuild_points();
+    ASSERT_EQ(Db_putval(2, lite_panel_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_panel_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(1, lite_powerlink_state, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(0, lite_powerlink_state, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(1, lite_powerlink_state, 2, 2), AOK);
+    ASSERT_EQ(Db_putval(1, lite_cutler_state, 1, 1), AOK);
+    Init_bdpt_LP();
+    ASSERT_EQ(Listed(), (std::vector<int>{1, 2, 3}));
+    const char* const shown[] = {"Off", "On", "*    "};
+    for (uint16_t row = 1; row <= 3; ++row) {
+        At(row);
+        Reset_line_value();
+        Get_light_panel_state();
+        EXPECT_STREQ(line_value.text, shown[row - 1]) << "row " << row;
+    }
+}
+
 // The note on HGM sensor pairs shows once, only when a detector has a zone sensor; any digit
 // key closes it, other keys leave it.
 TEST_F(BoardPointLists, LeakNoteShowsOnce)
