@@ -409,4 +409,24 @@ TEST_F(EntryPaging, LastPageLinksOnToTheFollowingScreen)
     }
 }
 
+// The fan pages take a variable-speed drive back to none on a unit of control method 1, which
+// runs one speed or a variable output; other units and other drives keep theirs.
+TEST_F(EntryPaging, FanPageClearsAVariableDriveOnMethodOne)
+{
+    struct Case {
+        int method, fan_type, kept;
+    };
+    const Case cases[] = {{1, 2, 0}, {1, 3, 0}, {1, 1, 1}, {0, 2, 2}, {3, 2, 2}};
+    // The drive is stored as it stands (a database kept from before the drive rule): the write
+    // check that refuses a drive on method 1 is held while the case is set up.
+    for (const Case& c : cases) {
+        Put(c.method, hvac_cntl_mthd);
+        db_change_hook_override[Db_pidx(hvfn_fan_type)] = [](param_change_ctx*) { return 0; };
+        Put(c.fan_type, hvfn_fan_type);
+        db_change_hook_override[Db_pidx(hvfn_fan_type)] = nullptr;
+        Prepare_AH_fan_cnfg();
+        EXPECT_EQ(Db_getval(hvfn_fan_type, DIMLIST, &cur_dim), c.kept) << c.method << " " << c.fan_type;
+    }
+}
+
 }  // namespace
