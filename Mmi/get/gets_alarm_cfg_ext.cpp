@@ -235,18 +235,3 @@ void Get_alarm_hide()
         listed = Db_getval(octl_generic_alarm_list, DIMLIST_OVERRIDE, &cur_dim, i) == wanted;
     std::snprintf(line_value.text, sizeof line_value.text, "%s", listed ? "X" : " ");
 }
-
-void Init_generic_alarm_config()
-{
-    const int node = int(cur_dim.index[DIM_OCTL]);
-    if (node == 0) return;
-    const device_slot* slot = Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node));
-    if (!slot) return;
-    constexpr int PAGE_SIZE = 16;
-    cur_dim.index[DIM_SECT] = 1;
-    flds_per_page = PAGE_SIZE;
-    const int count = slot->alarm_count;
-    for (int i = 1; i <= count; ++i) Gl_putval(i, octl_generic_param_list, i);
-    Gl_putval(count, octl_generic_num_param_list);
-    total_pages = (count + PAGE_SIZE - 1) / PAGE_SIZE;
-}

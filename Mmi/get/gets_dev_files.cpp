@@ -117,10 +117,16 @@ void Field_phrase()
 
 }  // namespace
 
+// No slot selected (a case or unit without a description): no user file.
 void Get_user_dir_value()
 {
+    const int slot = int(cur_dim.index[DIM_DFILE]);
     char name[NAME_SIZE] = {};
-    Db_gets(name, octl_generic_userfile, cur_dim.index[DIM_DFILE]);
+    if (slot < 1 || slot > DEVICE_SLOTS) {
+        Text(NONE_TEXT);
+        return;
+    }
+    Db_gets(name, octl_generic_userfile, slot);
     Text(Row_with_name(name) != 0 ? name : NONE_TEXT);
 }
 

@@ -1,11 +1,11 @@
 // Entry functions of the generic-device screens. A generic device is described by a slot of
-// the device library (parameters, groups, value lists, device keys); its screens show listed
-// entries of that description: the groups, the readable or writable parameters of a group, a
-// fixed status list of an evaporator or HVAC device, the board points of the description, the
-// user and configuration files that fit it. These functions fill the list parameters that the
-// screens' value functions read (octl_generic_param_list, its count and each row's value list)
-// and keep the shown values fresh: the list screens of live values ask the node again on every
-// fifteenth call of the periodic refresh.
+// the device library (parameters, groups, value lists, device keys, alarms); its screens show
+// listed entries of that description: the groups, the readable or writable parameters of a
+// group, the alarms, a fixed status list of an evaporator or HVAC device, the board points of
+// the description, the user and configuration files that fit it. These functions fill the list
+// parameters that the screens' value functions read (octl_generic_param_list, its count and
+// each row's value list) and keep the shown values fresh: the list screens of live values ask
+// the node again on every fifteenth call of the periodic refresh.
 #include "Mmi/put/entry_gn_screens.h"
 
 #include <algorithm>
@@ -319,6 +319,23 @@ void Init_generic_cfg_screen()
 }
 
 void Init_generic_file_screen() {}
+
+void Init_generic_alarm_config()
+{
+    // Leaving a configuration screen for the alarms does not offer the retrieve prompt later.
+    ask_upload = 0;
+    const int node = int(cur_dim.index[DIM_OCTL]);
+    if (node == 0) return;
+    const device_slot* slot = Device_slot(Db_getval(octl_generic_file_idx, BPINDEX, node));
+    if (!slot) return;
+    constexpr int PAGE_SIZE = 16;
+    cur_dim.index[DIM_SECT] = 1;
+    flds_per_page = PAGE_SIZE;
+    const int count = slot->alarm_count;
+    for (int i = 1; i <= count; ++i) Gl_putval(i, octl_generic_param_list, i);
+    Gl_putval(count, octl_generic_num_param_list);
+    total_pages = (count + PAGE_SIZE - 1) / PAGE_SIZE;
+}
 
 void Init_generic_wr_param_list()
 {

@@ -252,7 +252,7 @@ void Config_521_circuits()
     if (At_sel(rf52_defr_cntl) == 0)
         screen_copy.next_page = SCN_SENSOR_NAMES;
     else if (At_sel(rf52_type) == 0)
-        Link_to(1, 1043);
+        screen_copy.next_page = SCN_CONFIG_521_DEFROST;
 }
 
 void Set_WCC_next_cfg_pg()

@@ -202,16 +202,19 @@ void Store_sensor_number()
     // A row that names no suction group (no list built yet, or past its end) keeps the
     // selection the menu made.
     const sel_list_entry* row = Sel_list_row(current_evaporator);
-    if (!row || row->kind == 255 || row->sg == 0) return;
-    cur_dim.index[DIM_SG] = row->sg;
-    cur_dim.index[DIM_CT] = row->ct;
-    cur_dim.index[DIM_CA] = row->ca;
+    if (row && row->kind != 255 && row->sg != 0) {
+        cur_dim.index[DIM_SG] = row->sg;
+        cur_dim.index[DIM_CT] = row->ct;
+        cur_dim.index[DIM_CA] = row->ca;
+    }
     // A circuit that ends defrost on an on/off input shows that input instead of the sensor.
     if (Db_getval(rfct_defr_term_type, DIMLIST, &cur_dim) != 2) return;
     for (int i = 0; i < screen_copy.field_count && i < SCREEN_FIELD_MAX; ++i) {
         if (v_fld[i].b != rfct_anlg_defr_term) continue;
         v_fld[i].b = rfct_digi_defr_term;
         v_fld[i].pnum = digi_current_value;
+        // The input's state is a word (On/Off), not the sensor's number.
+        v_fld[i].type = FT_LI;
         break;
     }
 }

@@ -236,7 +236,8 @@ void Install_generic_device()
     } else if (v == 0) {
         cur_dim.index[DIM_DFILE] = 0;
         if (node != 0) Gl_putval(0, octl_generic_file_idx, BPINDEX, node);
-    } else if (const int e = Device_entry_of_choice(list_type, v); e != 0) {
+    } else if (const int e = Device_entry_of_choice(list_type, v); e != 0 && node != 0) {
+        // A line whose case has no node yet has no device to describe: nothing is installed.
         Install_entry(node, e, spare);
     }
     Raise_refresh_mode(REFRESH_CLEAR);

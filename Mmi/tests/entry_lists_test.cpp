@@ -225,28 +225,35 @@ TEST_F(EntryLists, PickedEvaporatorBecomesTheSelectionAndAnOnOffTerminationIsSho
     Open({ui_test::Param_field(4, FT_IN, syst_main_screen), sensor});
     sel_list[3] = {0, 2, 4, 5, 0};
     sel_list[4].kind = 255;
-    current_evaporator = 3;
     struct {
         int term_type;
         uint16_t b, pnum;
-    } const cases[] = {{1, rfct_anlg_defr_term, anlg_current_value}, {2, rfct_digi_defr_term, digi_current_value}};
-    for (const auto& c : cases) {
-        v_fld[1].b = rfct_anlg_defr_term;
-        v_fld[1].pnum = anlg_current_value;
-        ASSERT_EQ(Gl_putval(c.term_type, rfct_defr_term_type, 2, 4), AOK);
-        Store_sensor_number();
-        EXPECT_EQ(cur_dim.index[DIM_SG], 2);
-        EXPECT_EQ(cur_dim.index[DIM_CT], 4);
-        EXPECT_EQ(cur_dim.index[DIM_CA], 5);
-        EXPECT_EQ(v_fld[1].b, c.b) << c.term_type;
-        EXPECT_EQ(v_fld[1].pnum, c.pnum) << c.term_type;
-        EXPECT_EQ(v_fld[0].pnum, syst_main_screen);
-    }
-    // A row past the list's end changes nothing.
-    current_evaporator = 4;
+        uint8_t type;
+    } const cases[] = {{1, rfct_anlg_defr_term, anlg_current_value, FT_IN},
+                       {2, rfct_digi_defr_term, digi_current_value, FT_LI}};
+    // Row r of the evaporator list is picked; the selection then holds case ca.
+    auto check = [&](int r, int ca) {
+        current_evaporator = r;
+        for (const auto& c : cases) {
+            v_fld[1].b = rfct_anlg_defr_term;
+            v_fld[1].pnum = anlg_current_value;
+            v_fld[1].type = FT_IN;
+            ASSERT_EQ(Gl_putval(c.term_type, rfct_defr_term_type, 2, 4), AOK);
+            Store_sensor_number();
+            EXPECT_EQ(cur_dim.index[DIM_SG], 2) << r;
+            EXPECT_EQ(cur_dim.index[DIM_CT], 4) << r;
+            EXPECT_EQ(cur_dim.index[DIM_CA], ca) << r;
+            EXPECT_EQ(v_fld[1].b, c.b) << r << " " << c.term_type;
+            EXPECT_EQ(v_fld[1].pnum, c.pnum) << r << " " << c.term_type;
+            EXPECT_EQ(v_fld[1].type, c.type) << r << " " << c.term_type;
+            EXPECT_EQ(v_fld[0].pnum, syst_main_screen) << r;
+        }
+    };
+    check(3, 5);
+    // A row past the list's end (the screen opened from a menu's circuit line) keeps the
+    // menu's selection, and that circuit's on/off termination still takes the sensor's place.
     cur_dim.index[DIM_CA] = 1;
-    Store_sensor_number();
-    EXPECT_EQ(cur_dim.index[DIM_CA], 1);
+    check(4, 1);
     sel_list[3] = {};
     sel_list[4] = {};
     current_evaporator = 1;

@@ -159,6 +159,30 @@ TEST_F(EntryPaging, SecondAirCooledPageLeadsOnByTheCondenser)
     current_screen_id = 0;
 }
 
+// The second page of a case controller circuit goes on to the 521's defrost page when the
+// controller runs the defrosts of a 521, to the sensor names when it runs none, and keeps its own
+// next page otherwise.
+TEST_F(EntryPaging, CaseControllerPageLeadsOnByDefrostAndModel)
+{
+    const struct {
+        int32_t defrost, type;
+        uint16_t next;
+    } cases[] = {
+        {0, 0, SCN_SENSOR_NAMES},
+        {0, 1, SCN_SENSOR_NAMES},
+        {1, 0, SCN_CONFIG_521_DEFROST},
+        {1, 1, SCN_00_0001},
+        {1, 2, SCN_00_0001},
+    };
+    for (const auto& c : cases) {
+        Put(c.defrost, rf52_defr_cntl);
+        Put(c.type, rf52_type);
+        screen_copy.next_page = SCN_00_0001;
+        Config_521_circuits();
+        EXPECT_EQ(screen_copy.next_page, c.next) << c.defrost << " " << c.type;
+    }
+}
+
 TEST_F(EntryPaging, CircuitPagesCountAndPlaceTheCursor)
 {
     Put(23, rfct_num_of_circuits);

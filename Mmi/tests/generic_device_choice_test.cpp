@@ -30,7 +30,7 @@ TEST_F(Device_choice, EachScreenSelectsItsNode)
         uint16_t o;
         int32_t node, ca;
     } rows[] = {
-        {SCN_02_1060, 0, 5, 0}, {SCN_01_1200, 0, 6, 0}, {SCN_01_1201, 3, 7, 1}, {SCN_01_1070, 3, 8, 3},
+        {SCN_02_1060, 0, 5, 0}, {SCN_01_1200, 0, 6, 0}, {SCN_01_1201, 3, 7, 1}, {SCN_01_1076, 3, 8, 3},
     };
     for (const auto& r : rows) {
         Show_screen(r.screen);

@@ -16,10 +16,12 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/puts_gn_alarms.h"
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/tests/gets_fixture.h"
+#include "Mmi/value_format.h"
 #include "flash/file_layer.h"
 #include "network/devices/device_views.h"
 
@@ -79,6 +81,36 @@ protected:
         return v;
     }
 };
+
+// The alarm screens of a node list every alarm of its description, sixteen a page, and drop a
+// pending offer to retrieve the node's configuration.
+TEST_F(GnAlarms, EntryListsTheDescriptionsAlarmsSixteenAPage)
+{
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, NODE), AOK);
+    const struct {
+        uint16_t alarms;
+        int32_t pages;
+    } rows[] = {{1, 1}, {16, 1}, {17, 2}, {40, 3}};
+    for (const auto& r : rows) {
+        Device_slot(1)->alarm_count = r.alarms;
+        ask_upload = 1;
+        cur_dim.index[DIM_SECT] = 0;
+        Init_generic_alarm_config();
+        EXPECT_EQ(ask_upload, 0) << r.alarms;
+        EXPECT_EQ(flds_per_page, 16) << r.alarms;
+        EXPECT_EQ(total_pages, r.pages) << r.alarms;
+        EXPECT_EQ(cur_dim.index[DIM_SECT], 1) << r.alarms;
+        EXPECT_EQ(Db_getval(octl_generic_num_param_list), r.alarms) << r.alarms;
+        EXPECT_EQ(Db_getval(octl_generic_param_list, r.alarms), r.alarms) << r.alarms;
+    }
+    // No description for the node: nothing is listed, but the prompt is still dropped.
+    ASSERT_EQ(Db_putval(0, octl_generic_file_idx, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_putval(0, octl_generic_num_param_list), AOK);
+    ask_upload = 1;
+    Init_generic_alarm_config();
+    EXPECT_EQ(ask_upload, 0);
+    EXPECT_EQ(Db_getval(octl_generic_num_param_list), 0);
+}
 
 TEST_F(GnAlarms, TickingWatchesUntickingFreesAndThe151stIsRefused)
 {

@@ -38,7 +38,7 @@ protected:
         Clear_device_slots();
         msg_box = {};
         draw_messagebox = 0;
-        current_screen_id = SCN_01_1070;
+        current_screen_id = SCN_01_1076;
         cur_dim.index[DIM_SG] = SG;
         cur_dim.index[DIM_CT] = 1;
         ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, SG), AOK);
@@ -160,7 +160,7 @@ TEST_F(GnInstall, ChoicesNoneAndRemove)
     EXPECT_EQ(Db_getval(rfct_mlc_include_circuit, SG, 2), 0);
     EXPECT_EQ(cur_dim.index[DIM_DFILE], 0);
 
-    current_screen_id = SCN_01_1070;
+    current_screen_id = SCN_01_1076;
     ASSERT_EQ(Db_putval(0, octl_generic_list_type), AOK);
     const int other = Case_node(1, 3);
     Name_slot(other, 1);
@@ -176,6 +176,20 @@ TEST_F(GnInstall, ChoiceBeyondTheListChangesNothing)
         EXPECT_EQ(Slot_of(node), 0) << v;
         EXPECT_EQ(Box(), "") << v;
     }
+}
+
+// A case of the circuit that has no node yet: the device line offers the choice, but there is
+// no node to describe, so no slot is filled and nothing is named.
+TEST_F(GnInstall, CaseWithoutANodeInstallsNothing)
+{
+    Choose(2, 3);
+    for (int j = 1; j <= DEVICE_SLOTS; ++j) {
+        char id[20] = {};
+        Db_gets(id, octl_generic_device_id, j);
+        EXPECT_EQ(std::string(id), "") << j;
+    }
+    EXPECT_EQ(cur_dim.index[DIM_DFILE], 0);
+    EXPECT_EQ(Box(), "");
 }
 
 TEST_F(GnInstall, FloatEntryInTheDeviceUnits)

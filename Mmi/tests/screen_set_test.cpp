@@ -145,13 +145,14 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
     // compressor page leads on to RS_CNFG_COMP2_SCRN. A cell of the device configuration grids
     // opens the edit dialog of its kind of value. The damper pages lead on to the damper's
     // schedules while it has any, Lighting Schedules to Lighting Schedule Types while the zone
-    // has schedules, a dimmer night-setback schedule or the failsafe.
+    // has schedules, a dimmer night-setback schedule or the failsafe. Config 521 Evaps #2 leads
+    // on to Config 521 Defrost for a 521 that runs its defrosts.
     const std::pair<uint16_t, uint16_t> entry_dialogs[] = {
         {SCN_08_0510, SCN_99_0206}, {SCN_14_0101, SCN_99_0400}, {SCN_08_0506, SCN_99_0204},
         {SCN_01_1007, SCN_01_1037}, {SCN_01_1093, SCN_01_1092}, {SCN_01_1005, SCN_01_1023},
         {SCN_01_1007, SCN_AVG_COND_SENSORS}, {SCN_01_1007, SCN_AIR_COOLED_COND_CONFIG_2},
         {SCN_01_1007, SCN_CONFIG_CONDENSER},
-        {SCN_01_1055, SCN_CONFIG_WC_CONDENSER2},
+        {SCN_01_1055, SCN_CONFIG_WC_CONDENSER2}, {SCN_01_1029, SCN_CONFIG_521_DEFROST},
         {SCN_HVAC_RTU_CONFIG, SCN_DAMPER_SCHEDULES}, {SCN_DAMPER, SCN_DAMPER_SCHEDULES},
         {SCN_LIGHTING_SCHEDULES, SCN_LIGHTING_SCHEDULE_TYPES},
         {SCN_HVAC_HEATING_CONFIG, SCN_HVAC_HEATING_CONFIG_STAGES}, {SCN_HVAC_HEATING_CONFIG, SCN_HVAC_HEATING_CONFIG_2B},
