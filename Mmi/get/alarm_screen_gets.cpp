@@ -34,7 +34,7 @@ void Get_alarm_log_str()
     if (!global_v_fld) return Text_value(text);
     const int field = global_v_fld->b;
     if (current_screen_id == SCN_ALARM_LOG_DETAIL || current_screen_id == SCN_ALARM_LOG_DETAILS ||
-        current_screen_id == SCN_ACTIVE_ALARM_DETAILS) {
+        current_screen_id == SCN_ACTIVE_ALARM_DETAILS || current_screen_id == SCN_DEVICE_ALARM_DETAIL) {
         const int slot = int(Db_getval(alog_alarm_detail)) % 100;
         if (Alarm_slot_in_use(slot)) Format_alarm_log_entry(text, 0, field, slot);
     } else if (current_screen_id == SCN_ALARM_LOG_QR7) {
