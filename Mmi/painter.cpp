@@ -467,6 +467,13 @@ bool Field_awaits_node_data(uint16_t pnum)
     return false;
 }
 
+namespace {
+
+// Whether the screen id stands for group x 10000 + number `key`.
+bool Is_screen_key(uint16_t id, int key) { return screen_number_keys[id - SCN_FIRST] == uint32_t(key); }
+
+}  // namespace
+
 uint16_t Check_screen_access()
 {
     const screen_rec* s = dialog_screen != nullptr ? dialog_screen : current_screen;
@@ -482,8 +489,7 @@ uint16_t Check_screen_access()
                                              SCN_08_0502, SCN_08_0506, SCN_08_0600};
     bool needs_top_level = group == 9 && ((screen->number >= 402 && screen->number <= 452) ||
                                           screen->number == 457);
-    for (uint16_t id : communication)
-        needs_top_level = needs_top_level || screen_number_keys[id - SCN_FIRST] == uint32_t(key);
+    for (uint16_t id : communication) needs_top_level = needs_top_level || Is_screen_key(id, key);
     if (needs_top_level) return level == 0 ? 0 : MPH_Access_Denied_Improper_auth;
     if (level == 0 || level == 1) return 0;
     const int attribute = s->attribute;
@@ -496,7 +502,8 @@ uint16_t Check_screen_access()
                                                : attribute == SCREEN_CONFIG && level == 4;
     } else if (attribute == SCREEN_SETTINGS) {
         allowed = (level >= 2 && level <= 5) ||
-                  (level == 6 && (key == 41001 || key == 41007 || key == 40402));
+                  (level == 6 && (Is_screen_key(SCN_ALARM_LOG_DETAILS, key) ||
+                                   Is_screen_key(SCN_ACTIVE_ALARM_DETAILS, key) || Is_screen_key(SCN_04_0402, key)));
     } else if (attribute == SCREEN_CONFIG) {
         allowed = level == 2 || level == 4;
     }

@@ -23,15 +23,18 @@ void Text_value(const char* text)
 
 }  // namespace
 
-// Line b of the log entry the line shows: on the detail screen the entry chosen there
-// (alog_alarm_detail), on a networked device's log the ring slot its list row r holds
-// (list_pnum), elsewhere the r-th entry of the shown selection; blank past the last.
+// Line b of the log entry the line shows: on the detail screens the entry chosen for them
+// (alog_alarm_detail, which the list's Enter already set to the entry of the row, so the
+// details of the log and of the active alarms read it as it stands), on a networked device's
+// log the ring slot its list row r holds (list_pnum), elsewhere the r-th entry of the shown
+// selection; blank past the last.
 void Get_alarm_log_str()
 {
     char text[ALARM_TEXT_SIZE] = "";
     if (!global_v_fld) return Text_value(text);
     const int field = global_v_fld->b;
-    if (current_screen_id == SCN_04_1004) {
+    if (current_screen_id == SCN_ALARM_LOG_DETAIL || current_screen_id == SCN_ALARM_LOG_DETAILS ||
+        current_screen_id == SCN_ACTIVE_ALARM_DETAILS || current_screen_id == SCN_DEVICE_ALARM_DETAIL) {
         const int slot = int(Db_getval(alog_alarm_detail)) % 100;
         if (Alarm_slot_in_use(slot)) Format_alarm_log_entry(text, 0, field, slot);
     } else if (current_screen_id == SCN_ALARM_LOG_QR7) {
