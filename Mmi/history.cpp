@@ -235,7 +235,7 @@ int32_t History_back(int32_t n)
             break;
         case SCN_02_0001:
         case SCN_03_0109:
-        case SCN_04_1004:
+        case SCN_ALARM_LOG:
         case SCN_11_0321:
         case SCN_01_0280:
         case SCN_01_0201:

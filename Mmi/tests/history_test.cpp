@@ -243,7 +243,8 @@ TEST_F(HistoryTest, StartScreenFallsBackWhenItsGroupIsGoneAndPortalWinsWhileLock
 TEST_F(HistoryTest, EscapeOnAnEmptyHistoryFallsBackByScreen)
 {
     struct { uint16_t from, to; int32_t depth; } cases[] = {
-        {5730, 5622, 2}, {5833, SCN_00_0001, 0}, {SCN_01_0312, SCN_01_0312, 0}};
+        {5730, 5622, 2}, {5833, SCN_00_0001, 0}, {6028, SCN_00_0001, 0},
+        {SCN_04_1004, SCN_04_1004, 0}, {SCN_01_0312, SCN_01_0312, 0}};
     for (auto c : cases) {
         History_reset();
         current_screen_id = c.from;
