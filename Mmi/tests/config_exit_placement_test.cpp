@@ -1,9 +1,9 @@
 // Exit functions on the configuration pages that carry them: the page-down key from the
-// condenser, evaporative condenser, HVAC heating and JQV pages goes where the configuration
-// says (or stays when the sequence ends), the dump valve page starts the dump schedule list at
-// its first schedule, the JQV defrost page makes the next page a first page, leaving the smart
-// coil dehumidify page withdraws the connection's authorization, and leaving the Ethernet setup
-// with a setting the network stack does not use opens the leave warning.
+// condenser, evaporative condenser, HVAC and smart coil heating and JQV pages goes where the
+// configuration says (or stays when the sequence ends), the dump valve page starts the dump
+// schedule list at its first schedule, the JQV defrost page makes the next page a first page,
+// leaving the smart coil dehumidify page withdraws the connection's authorization, and leaving
+// the Ethernet setup with a setting the network stack does not use opens the leave warning.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,7 +50,7 @@ TEST_F(ConfigExitPlacement, PageDownFollowsTheConfiguration)
     } cases[] = {
         {"no condenser: the sequence ends", SCN_01_1007, [] { Put(0, rfcd_cond_style); }, SCN_01_1007},
         {"evaporative condenser", SCN_01_1007, [] { Put(2, rfcd_cond_style); Put(0, rfcd_fan_style); }, SCN_01_1037},
-        {"air cooled: the fan page", SCN_01_1007, [] { Put(1, rfcd_cond_style); }, SCN_01_0909},
+        {"air cooled: Config. Condenser", SCN_01_1007, [] { Put(1, rfcd_cond_style); }, SCN_CONFIG_CONDENSER},
         {"two-speed fans on cut-in: the dump valve", SCN_01_1037,
          [] { Put(2, rfcd_cond_style); Put(1, rfcd_fan_style); Put(1, rfcd_cntl_mthd); }, SCN_01_1020},
         {"other fans: the fan page", SCN_01_1037,
@@ -60,6 +60,15 @@ TEST_F(ConfigExitPlacement, PageDownFollowsTheConfiguration)
               Put(0, hvht_num_of_htrm_stages); }, SCN_02_1004},
         {"auxiliary heat: the heating delays", SCN_02_1004,
          [] { Put(0, hvac_cntl_mthd); Put(1, hvht_aux_type); }, SCN_02_1016},
+        {"smart coil with setback schedules: the schedules", SCN_02_1104,
+         [] { Put(3, hvac_cntl_mthd); Put(1, hvht_nsetbk_num_of_scheds); }, SCN_02_1017},
+        {"smart coil without schedules: its dehumidify page", SCN_02_1104,
+         [] { Put(0, hvht_nsetbk_num_of_scheds); }, SCN_02_1105},
+        {"smart coil page of a unit on method 0 with heat: the heating delays", SCN_02_1104,
+         [] { Put(0, hvac_cntl_mthd); Put(1, hvht_aux_type); Put(1, hvht_nsetbk_num_of_scheds); }, SCN_02_1016},
+        {"smart coil page of a unit on method 0 without heat: the sequence ends", SCN_02_1104,
+         [] { Put(0, hvht_aux_type); Put(0, hvht_num_of_aux_heat_stages); Put(0, hvht_num_of_htrm_stages); },
+         SCN_02_1104},
         {"JQV case that defrosts: page 3", SCN_01_1093, [] { Put(2, rfdm_num_of_defr); }, SCN_01_1092},
         {"JQV case without defrosts: page 5", SCN_01_1093, [] { Put(0, rfdm_num_of_defr); }, SCN_01_1094},
     };
