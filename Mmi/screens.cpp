@@ -424,7 +424,12 @@ void Build_screen()
         dlg_save_location = -1;
     }
 
+    // An entry function may choose another start line (the line of a pending screen, the first
+    // circuit of a later page): a rebuild that starts at the start line starts at its choice.
+    const uint8_t start_before_entry = screen_copy.start_line;
     Call_enf(screen_copy.enf);
+    if (level == REFRESH_REBUILD && pending_location == start_before_entry)
+        pending_location = screen_copy.start_line;
     if (level == REFRESH_REBUILD && pending_location == screen_copy.start_line)
         pending_location = Cursor_start_line(pending_location, fields);
 

@@ -21,6 +21,12 @@ namespace {
 
 uint16_t Shown_screen() { return current_screen_id; }
 
+int32_t Screen_key(uint16_t id)
+{
+    const screen_rec* s = Get_screen_rec(id);
+    return s != nullptr ? int32_t(s->group) * 10000 + s->number : 0;
+}
+
 void Set_refresh(uint8_t level) { refresh_mode = level; }
 
 void Audit_drop_pending_value()
@@ -56,6 +62,7 @@ const ui_effects_table ui_effects = {
     .shown_screen = Shown_screen,
     .dialog_open = Is_dialog,
     .showing = Is_current_screen,
+    .screen_key = Screen_key,
     .start_screen = Select_start_screen,
     .raise_refresh = Raise_refresh_mode,
     .set_refresh = Set_refresh,

@@ -107,15 +107,6 @@ void Refresh_if_shown(uint8_t level, std::initializer_list<uint16_t> screens)
         }
 }
 
-void Refresh_if_shown_numbered(uint8_t level, std::initializer_list<screen_ref> screens)
-{
-    for (const screen_ref& s : screens)
-        if (ui_effects.showing(s.group, s.number)) {
-            ui_effects.raise_refresh(level);
-            return;
-        }
-}
-
 namespace {
 constexpr int PENDING_BYTES = 28;
 constexpr int PENDING_BITS = 208;

@@ -22,13 +22,6 @@ bool Store_direct(uint16_t pnum, int32_t value, int i1 = 0, int i2 = 0, int i3 =
 bool Screen_shown(uint16_t screen);
 // Raises the redraw level to level when one of the screens (SCN_ ids) is shown.
 void Refresh_if_shown(uint8_t level, std::initializer_list<uint16_t> screens);
-// As Refresh_if_shown, for screens named by group and number that the screen table does not
-// hold under these numbers yet (the layering test keeps the list of the calls).
-struct screen_ref {
-    uint8_t group;
-    uint16_t number;
-};
-void Refresh_if_shown_numbered(uint8_t level, std::initializer_list<screen_ref> screens);
 
 // The recalculation set of the calculated and miscellaneous points (dbsy_calc_pt_pending, 208
 // bits from the most significant bit of its first word): sets bit n (0..207), or ORs a point's

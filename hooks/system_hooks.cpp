@@ -36,7 +36,6 @@ constexpr int UCONN_SLOTS = 4;
 constexpr int MMIT_TASK = 201;
 constexpr int DBIF_TASK = 200;
 constexpr uint16_t CODE_NAME_CHANGED = 32777;
-constexpr int32_t SCREEN_TEXT_UPDATE = 60603;
 constexpr int AUDIT_HEAD_SIZE = 11;
 constexpr int TEST_ALARM = 72;
 constexpr int NODE_ALARM = 69, MODULE_ALARM = 166, RECEIVED_ALARM = 183, CALC_ALARM = 184;
@@ -481,8 +480,10 @@ int Syst_uconn_vals_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
     const int s = Hook_element_index(ctx, 1);
-    if (s == 2 && Hook_new(ctx) == SCREEN_TEXT_UPDATE) Store_text_update_time();
-    if (s == 1 || s == 3 || s == 4) Refresh_if_shown_numbered(REFRESH_CLEAR, {{6, 603}});
+    // A connection that comes to Unit Mode, the screen of the units on line and their text
+    // updates, stores its key there: the time of the text update in force is noted with it.
+    if (s == 2 && Hook_new(ctx) != 0 && Hook_new(ctx) == ui_effects.screen_key(SCN_UNIT_MODE)) Store_text_update_time();
+    if (s == 1 || s == 3 || s == 4) Refresh_if_shown(REFRESH_CLEAR, {SCN_UNIT_MODE});
     return AOK;
 }
 

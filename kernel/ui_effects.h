@@ -22,6 +22,8 @@ struct ui_effects_table {
     bool (*dialog_open)(uint16_t id);
     // Whether the screen of group x 10000 + number is the one shown.
     bool (*showing)(int group, int number);
+    // The key (group x 10000 + number) of screen id; 0 when no screen holds the id.
+    int32_t (*screen_key)(uint16_t id);
     // Leaves the screen shown for the start screen (the menu of the access level logged in).
     void (*start_screen)();
     // Raises the redraw level of the screen shown to level (never lowers it); sets it to level.

@@ -29,11 +29,11 @@ constexpr uint8_t QUERY_COLD_RESET = 2;
 constexpr int TEXT_MAX = 40;
 constexpr int BOX_TEXT_MAX = 6 * TEXT_MAX;
 
-// The "NetCfg Enter Warning" dialog: one dialog serves the way into the set-up and the
-// changes of the master and backup roles.
-void Open_warning()
+// Opens one of the "NetCfg Enter Warning" dialogs: the way into the set-up, a change of the
+// master role and a change of the backup choice each have their own.
+void Open_warning(uint16_t screen)
 {
-    if (const screen_rec* dialog = Get_screen_rec(SCN_NETCFG_ENTER_WARNING)) Open_dialog(dialog, 0);
+    if (const screen_rec* dialog = Get_screen_rec(screen)) Open_dialog(dialog, 0);
 }
 
 // A setting in use by the network stack and the configured setting it came from.
@@ -74,7 +74,7 @@ uint8_t Cold_reset_key(uint8_t key)
 
 }  // namespace
 
-void Popup_ether_Cfg_enter_warn() { Open_warning(); }
+void Popup_ether_Cfg_enter_warn() { Open_warning(SCN_NETCFG_ENTER_WARNING); }
 
 void ether_reset_unit()
 {
@@ -86,7 +86,7 @@ void ether_reset_unit()
 void ether_cfg_backup_confirm()
 {
     Save_and_force();
-    Open_warning();
+    Open_warning(SCN_NETCFG_BACKUP_WARNING);
 }
 
 void ether_cfg_back2_curr()
@@ -118,7 +118,7 @@ void ether_backup_slav_dns()
 void ether_slave_master()
 {
     Save_and_force();
-    Open_warning();
+    Open_warning(SCN_NETCFG_ROLE_WARNING);
 }
 
 void Request_QR7_Cold_Reset()

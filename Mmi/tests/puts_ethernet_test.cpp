@@ -1,5 +1,5 @@
-// The Ethernet configuration and reset puts: copying the settings in use back into the
-// configuration, the backup flag set once from the backup choice, the unit restart with its
+// The Ethernet configuration and reset puts: the warning dialog each of them opens, copying
+// the settings in use back into the configuration, the backup flag set once from the backup choice, the unit restart with its
 // reset cause, and the QR7 module's cold reset asked for in a box and its warm reset at once.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "Mmi/message_box.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/field_phrases.h"
+#include "ids/screens.h"
 #include "kernel/message.h"
 #include "kernel/task.h"
 #include "text/phrases.h"
@@ -85,6 +86,48 @@ TEST_F(EthernetPuts, SettingsInUseAreCopiedBackEvenWhenEmpty)
     for (const twin& t : texts) EXPECT_EQ(Text(t.configured), t.in_use) << t.configured;
     EXPECT_EQ(Db_getval(ethe_using_dhcp), 0);
     EXPECT_EQ(Db_getval(ethe_using_dns), 1);
+}
+
+// The way into the set-up, the master role and the backup choice each open their own warning,
+// all three titled "NetCfg Enter Warning"; the role and the backup choice are stored before their
+// dialog opens.
+TEST_F(EthernetPuts, EachWarningMemberOpensItsOwnDialog)
+{
+    const struct {
+        const char* name;
+        void (*put)();
+        uint16_t pnum;  // 0: the member stores nothing
+        uint16_t dialog;
+        uint16_t text;
+    } cases[] = {
+        {"way into the set-up", Popup_ether_Cfg_enter_warn, 0, SCN_99_0203, FPH_Changes_Need_A_Restart},
+        {"master role", ether_slave_master, ethe_master, SCN_99_0205, FPH_Role_Applies_After_Restart},
+        {"backup choice", ether_cfg_backup_confirm, ethe_using_backup, SCN_99_0208, FPH_Backup_Applies_After_Restart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({ui_test::Param_field(4, FT_IN, hvac_num_of_ahu)});
+        if (c.pnum != 0) {
+            ASSERT_EQ(Db_putval(0, c.pnum), AOK);
+        }
+        line = screen_field_default;
+        line.pnum = c.pnum;
+        Set_global_v_fld(&line);
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = 1;
+        c.put();
+        ASSERT_NE(dialog_screen, nullptr);
+        EXPECT_EQ(dialog_screen, Get_screen_rec(c.dialog));
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        if (c.pnum != 0) {
+            EXPECT_EQ(Db_getval(c.pnum), 1);
+        }
+        std::string shown;
+        for (int r = 0; r < 24; ++r) shown += Row(r) + "\n";
+        EXPECT_NE(shown.find(Get_phrase(c.text)), std::string::npos) << shown;
+        EXPECT_STREQ(dialog_screen->title, "NetCfg Enter Warning");
+        Close_dialog();
+    }
 }
 
 TEST_F(EthernetPuts, BackupFlagIsSetOnceFromTheBackupChoice)

@@ -163,7 +163,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {SCN_00_0001, SCN_HELP_1}};
     // A line whose put function chooses the screen by the configuration leads, besides its own
     // link, to every screen the member may choose that no link names; the rescan lines open the
-    // rescan status dialog.
+    // rescan status dialog, the Ethernet role and backup lines their warning dialogs.
     const std::pair<const char*, uint16_t> switch_targets[] = {
         {"PUF_Change_condenser_settings_screen", SCN_WCC_SETTINGS},
         {"PUF_Set_RTC_cool_scrn", SCN_RTC_ANALOG_COOLING_CONFIG},
@@ -184,6 +184,8 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Set_defrost_map_screen", SCN_DEFROST_MAP},
         {"PUF_Rescan_network", SCN_RESCAN_NETWORK_STATUS},
         {"PUF_Send_rescan_all", SCN_RESCAN_NETWORK_STATUS},
+        {"PUF_ether_slave_master", SCN_NETCFG_ROLE_WARNING},
+        {"PUF_ether_cfg_backup_confirm", SCN_NETCFG_BACKUP_WARNING},
         {"PUF_Select_gn_alarm_cfg_scrn", SCN_04_1006},
         {"PUF_Select_gn_alarm_cfg_scrn", SCN_04_1008}};
     std::vector<bool> seen(SCN_COUNT, false);

@@ -1,0 +1,74 @@
+// Unit Mode, the screen of the units on line and their text updates: a connection that shows it
+// stores the screen's code and, with it, the file time of the text update in force; a change of
+// a connection's text-update values redraws the screen while it is shown, and only then.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/history.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "flash/file_layer.h"
+#include "ids/screens.h"
+#include "text/phrases.h"
+
+namespace {
+
+class UnitModeScreen : public ui_test::Ui_task_fixture {
+protected:
+    void Show(uint16_t screen)
+    {
+        Go_to_screen(screen);
+        refresh_mode = REFRESH_REBUILD;
+        Refresh_screen();
+        ASSERT_EQ(refresh_mode, 0);
+    }
+};
+
+TEST_F(UnitModeScreen, ShowingItStoresItsCodeAndTheTextUpdateTime)
+{
+    const int saved_number = text_update_number;
+    text_update_number = 12034;  // tx12_034.upd
+    const std::string path = data_folder + "/tx12_034.upd";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("Eng FPH_Alarms \"Alarms\"\n", f);
+    std::fclose(f);
+    ASSERT_EQ(File_set_time(path.c_str(), 1700000000), 0);  // controller-local seconds
+
+    const int u = int(this_uconn);
+    ASSERT_EQ(Db_putval(0, syst_uconn_vals, u, 3), AOK);
+    Show(SCN_MAIN_MENU);
+    EXPECT_EQ(Db_getval(syst_uconn_vals, u, 2), 1);  // 00-0001
+    EXPECT_EQ(Db_getval(syst_uconn_vals, u, 3), 0) << "another screen leaves the time alone";
+    Show(SCN_UNIT_MODE);
+    EXPECT_EQ(Db_getval(syst_uconn_vals, u, 2), 60603);
+    EXPECT_EQ(Db_getval(syst_uconn_vals, u, 3), 1700000000);
+    text_update_number = saved_number;
+}
+
+TEST_F(UnitModeScreen, TextUpdateValuesRedrawItOnlyWhileShown)
+{
+    const struct {
+        uint16_t screen;
+        int slot;
+        uint8_t redraw;
+    } cases[] = {
+        {SCN_UNIT_MODE, 1, REFRESH_CLEAR}, {SCN_UNIT_MODE, 3, REFRESH_CLEAR}, {SCN_UNIT_MODE, 4, REFRESH_CLEAR},
+        {SCN_MAIN_MENU, 1, 0},             {SCN_MAIN_MENU, 4, 0},
+    };
+    int value = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen << " slot " << c.slot);
+        Show(c.screen);
+        ASSERT_EQ(Db_putval(++value, syst_uconn_vals, 2, c.slot), AOK);
+        EXPECT_EQ(refresh_mode, c.redraw);
+        refresh_mode = 0;
+    }
+}
+
+}  // namespace
