@@ -3107,7 +3107,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3405,24750,db_image+278442,Hvht_aux_target_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,690,{'C','G'},15,2,255,255,255,2,2,{21,37,0}},
     {3406,24766,db_image+278892,nullptr,nullptr,nullptr,nullptr,&phrase_list_table[LIS_NO_YES-FIRST_PHRASE_LIST],0,1,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3407,24787,db_image+278938,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,700,{'C','G'},15,2,255,255,255,2,1,{21,0,0}},
-    {3408,24811,db_image+279028,Hvht_aux_type_hook,nullptr,nullptr,nullptr,nullptr,0,3,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
+    {3408,24811,db_image+279028,Hvht_aux_type_hook,nullptr,nullptr,nullptr,&phrase_list_table[LIS_AUX_HEAT_TYPE-FIRST_PHRASE_LIST],0,3,0,{'C','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3409,24825,db_image+279073,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3410,24849,db_image+279118,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3411,24864,db_image+279164,nullptr,nullptr,nullptr,nullptr,nullptr,0,1000,0,{'C','G'},16,2,255,255,255,2,1,{21,0,0}},
