@@ -53,13 +53,6 @@ void Cut_link_when(bool cut)
     if (cut) screen_copy.next_page = 0;
 }
 
-// The link becomes screen group/number; without that screen there is no next page.
-void Link_to(int group, int number)
-{
-    const int id = Find_screen(group * 10000 + number);
-    screen_copy.next_page = id > 0 && Get_screen_rec(uint16_t(id)) ? uint16_t(id) : 0;
-}
-
 // Schedule fields (time of day, type 9) of a relative schedule show a duration instead.
 void Relative_schedules_as_durations(uint16_t type_pnum)
 {
@@ -481,7 +474,7 @@ void Prepare_floating_suction()
             if (stale) Gl_putval(0, rfsg_float_on_bdpt, DIMLIST, &cur_dim);
         }
     }
-    if (Two_stage_control_disabled()) Link_to(1, 1017);
+    if (Two_stage_control_disabled()) screen_copy.next_page = SCN_FLOAT_SETTINGS;
 }
 
 void Prepare_AH_fan_cnfg()

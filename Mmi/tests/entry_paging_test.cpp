@@ -343,6 +343,23 @@ TEST_F(EntryPaging, FloatingSuctionFieldFollowsTheSourceType)
     }
 }
 
+TEST_F(EntryPaging, FloatingSuctionLeadsToItsSettingsWithoutTwoStageControl)
+{
+    const struct {
+        int32_t two_stage;
+        uint16_t next;
+    } cases[] = {
+        {0, SCN_FLOAT_SETTINGS},
+        {1, SCN_00_0001},  // a two-stage rack keeps the page's own link
+    };
+    for (const auto& c : cases) {
+        Put(c.two_stage, refr_two_stage_cntl_enabl);
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_floating_suction();
+        EXPECT_EQ(screen_copy.next_page, c.next) << c.two_stage;
+    }
+}
+
 TEST_F(EntryPaging, SelectionsSetOnEntry)
 {
     cur_dim.index[DIM_RK] = 3;
