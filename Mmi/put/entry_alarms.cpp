@@ -113,6 +113,16 @@ void Alarm_cfg_init()
         Gl_putval(a, list_bpindex, 1);
         Gl_putval(a, list_dim1);
     }
+    if (Shown_alarm_cfg_screen() == alarm_cfg_screen::qr52x_case) {
+        // The one entry of the selected case's controller.
+        const int32_t addr = int32_t(Db_getval(rf52_addr, DIMLIST, &cur_dim));
+        Gl_putval(4, list_nodetype, 1);
+        Gl_putval(0, list_class);
+        Gl_putval(1, list_count);
+        Gl_putval(int32_t(Db_getval(rfct_type, DIMLIST, &cur_dim)), list_type, 1);
+        Gl_putval(addr, list_bpindex, 1);
+        Gl_putval(addr, list_dim1);
+    }
     Build_alarm_cfg_list(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x);
     if (Db_getval(list_class) == CLASS_WIDE_ROWS)
         Set_per_page_to_8();

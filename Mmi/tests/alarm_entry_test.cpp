@@ -104,6 +104,39 @@ TEST_F(AlarmCfgEntry, JqvEntryGoesToEveryControllerOfTheCircuit)
     EXPECT_FLOAT_EQ(high, 5.0f);
 }
 
+// One case controller's screen: the entry goes to the controller of the chosen case only, with
+// that case as its element; a door position alarm goes to the case's door point instead.
+TEST_F(AlarmCfgEntry, CaseControllerEntryGoesToTheChosenCaseOnly)
+{
+    struct row {
+        int type;
+        bool door;
+    } rows[] = {{38, false}, {154, true}};
+    for (const row& r : rows) {
+        Fresh_database();
+        const std::vector<int> nodes = Controllers(2, rf52_num_of_qrc521s_in_circ, rf52_addr, 2);
+        ASSERT_NE(nodes[0], nodes[1]);
+        // The chosen case's door point, at an index that no controller has.
+        const int door = 9;
+        ASSERT_EQ(Db_putval(door, rfct_door_position, SG, CT, 2), AOK);
+        ASSERT_EQ(Db_getval(rfct_door_position, SG, CT, 2), door);
+        cur_dim.index[DIM_SG] = SG;
+        cur_dim.index[DIM_CT] = CT;
+        cur_dim.index[DIM_CA] = 2;
+        Entry(1, r.type, 1);
+        ASSERT_EQ(Db_putval(0, list_class), AOK);
+        ASSERT_EQ(Db_putval(4, list_nodetype, 1), AOK);
+        Show(SCN_ALARM_CFG_QR52X_CASE);
+        At(1);
+        line.pnum = list_enable;
+        Enter_int(1);
+        Alarm_configure();
+        EXPECT_EQ(Entries_of(nodes[0]), 0) << r.type;
+        EXPECT_EQ(Entries_of(nodes[1]), r.door ? 0 : 1) << r.type;
+        EXPECT_EQ(Entries_of(door), r.door ? 1 : 0) << r.type;
+    }
+}
+
 // Case sensors of a circuit each get their own entry, linked from the sensor's own setting (suction
 // group, circuit, sensor) and found through it the next time; the line's indexes come back
 // afterwards. On both screens that configure a circuit's sensors.
