@@ -1,10 +1,6 @@
 // The alarm-configuration screens whose puts and gets follow rules of their own: which one is
 // shown, and whether its lines name list entries by their item offset alone (single-entry
 // screens, no paging).
-//
-// A screen is known by its name in the screen table where the table has it, else by its group
-// and number, so that a screen added later under that number takes its rules without a change
-// here.
 #pragma once
 
 #include <cstdint>

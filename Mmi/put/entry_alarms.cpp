@@ -102,6 +102,15 @@ void Alarm_log_init_QR7()
     Register_log_refresh();
 }
 
+void One_case_alarm_list(int32_t node_type, int32_t cls, int32_t bpindex)
+{
+    Gl_putval(node_type, list_nodetype, 1);
+    Gl_putval(cls, list_class);
+    Gl_putval(1, list_count);
+    Gl_putval(int32_t(Db_getval(rfct_type, DIMLIST, &cur_dim)), list_type, 1);
+    Gl_putval(bpindex, list_bpindex, 1);
+}
+
 void Alarm_cfg_init()
 {
     const bool brvn = current_screen_id == SCN_CONFIG_BRVN_EVAPS_7, jqv = current_screen_id == SCN_CONFIG_JQV_EVAPS_7;
@@ -116,11 +125,7 @@ void Alarm_cfg_init()
     if (Shown_alarm_cfg_screen() == alarm_cfg_screen::qr52x_case) {
         // The one entry of the selected case's controller.
         const int32_t addr = int32_t(Db_getval(rf52_addr, DIMLIST, &cur_dim));
-        Gl_putval(4, list_nodetype, 1);
-        Gl_putval(0, list_class);
-        Gl_putval(1, list_count);
-        Gl_putval(int32_t(Db_getval(rfct_type, DIMLIST, &cur_dim)), list_type, 1);
-        Gl_putval(addr, list_bpindex, 1);
+        One_case_alarm_list(4, 0, addr);
         Gl_putval(addr, list_dim1);
     }
     Build_alarm_cfg_list(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x);

@@ -21,6 +21,7 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
+#include "Mmi/put/entry_alarms.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -70,17 +71,6 @@ void Swap_field_pnum(uint16_t from, uint16_t to)
 {
     for (int i = 0; i < Fields(); ++i)
         if (v_fld[i].pnum == from) v_fld[i].pnum = to;
-}
-
-// The one-entry alarm list of a case shown after the last schedule page.
-void One_case_alarm_list(int32_t node_type, int32_t cls, int32_t bpindex)
-{
-    Gl_putval(node_type, list_nodetype, 1);
-    Gl_putval(cls, list_class);
-    Gl_putval(1, list_count);
-    cur_dim.index[DIM_CA] = 1;
-    Gl_putval(At_sel(rfct_type), list_type, 1);
-    Gl_putval(bpindex, list_bpindex, 1);
 }
 
 void Paged(int per_page, int32_t n, bool own_offset)
@@ -167,6 +157,7 @@ void Prepare_521_lite_sched()
     screen_copy.next_page = SCN_ALARM_CFG_QR52X;
     const int32_t addr = At_sel(rf52_addr);
     One_case_alarm_list(4, 0, addr);
+    cur_dim.index[DIM_CA] = 1;
     Gl_putval(addr, list_dim1);
     Build_alarm_cfg_list();
 }
@@ -221,6 +212,7 @@ void Prepare_for_38evap_shutdowns()
     ChkIfShutdownSchedNext();
     const int sg = cur_dim.index[DIM_SG], ct = cur_dim.index[DIM_CT];
     One_case_alarm_list(2, 9, Db_getval(rfct_case_temp, sg, ct, 1));
+    cur_dim.index[DIM_CA] = 1;
     Gl_putval(sg, list_dim1);
     Gl_putval(sg, list_arg1, 1);
     Gl_putval(ct, list_arg2, 1);
