@@ -66,6 +66,10 @@ protected:
             cur_dim.index[d] = 1;
         current_screen = nullptr;
         screen_copy = {};
+        refresh_mode = 0;
+        page_num = 1;
+        page_offset = 0;
+        flds_per_page = 0;
         At(0);
         Set_global_v_fld(&line);
     }

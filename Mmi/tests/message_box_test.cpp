@@ -10,6 +10,7 @@
 
 #include "Database/db_access.h"
 #include "Mmi/audit.h"
+#include "Mmi/editor.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
@@ -107,6 +108,7 @@ protected:
         lcd_type = LCDTYPE_S4;
         Init_lcd(image.data(), nullptr);
         msg_box = {};
+        edit_mode = EDIT_NONE;
         current_screen = &blank_screen;
         draw_messagebox = 0;
         erase_messagebox = 0;
