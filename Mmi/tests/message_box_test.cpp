@@ -10,6 +10,7 @@
 
 #include "Database/db_access.h"
 #include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/popup_list.h"
@@ -110,6 +111,9 @@ protected:
         msg_box = {};
         edit_mode = EDIT_NONE;
         current_screen = &blank_screen;
+        previous_screen = &blank_screen;  // the screen under the box is already drawn
+        dialog_screen = prev_dialog_screen = nullptr;
+        alt_display_mode = 0;
         draw_messagebox = 0;
         erase_messagebox = 0;
         popup_list = {};
