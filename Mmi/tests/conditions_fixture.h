@@ -17,6 +17,9 @@
 #include "Database/pnum.h"
 #include "Database/point_tables.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
+#include "Mmi/msg_line.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/point_hooks.h"
@@ -66,6 +69,14 @@ protected:
             cur_dim.index[d] = 1;
         current_screen = nullptr;
         screen_copy = {};
+        refresh_mode = 0;
+        edit_mode = EDIT_NONE;
+        popup_list = {};
+        msg_line = {};
+        dialog_screen = prev_dialog_screen = nullptr;
+        page_num = 1;
+        page_offset = 0;
+        flds_per_page = 0;
         At(0);
         Set_global_v_fld(&line);
     }
