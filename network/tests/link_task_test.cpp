@@ -4,8 +4,16 @@
 // supervision, all in virtual time.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "Database/pdef.h"
 #include "Database/transfer.h"
+#include "Mmi/message_box.h"
+#include "kernel/message.h"
+#include "network/db_upload.h"
+#include "network/devices/device_views.h"
 #include "network/param_lists.h"
+#include "testsupport/held_hooks.h"
 #include "network/tests/link_fixture.h"
 
 namespace {
@@ -255,6 +263,40 @@ TEST_F(Gateway_link, FinalBlockConnectsAndSupervisionStarts)
     Advance_seconds(90);
     EXPECT_EQ(Shutdowns(), 1);
     EXPECT_EQ(Log_count("connection lost"), 1);
+}
+
+// The end of a load folds the message statistics of the start into the database's totals, and
+// names each device file that a node uses and that failed to load, and no other.
+TEST_F(Gateway_link, TheEndOfTheLoadCountsTheStartsBuffersAndNamesTheFilesThatFailed)
+{
+    // A message to the refrigeration task counted before the database was ready.
+    Init_buffer_statistics();
+    ok_to_access_db = false;
+    task_msg* m = kernel_test::New_message(0);
+    ASSERT_NE(m, nullptr);
+    Trace_task_message(m, refriid);
+    Release_buffer(m, refriid);
+    ok_to_access_db = true;
+    Db_putval(1, syst_bufstats_enable_pc);
+    const int32_t received = Db_getval(info_task_task_buffers, refriid - 199, 2);
+
+    // Node 5 uses slot 1, whose file is not there; slot 3 names a file no node uses.
+    const int pidx = Db_pidx(octl_generic_file_idx);
+    db_change_hook_override[pidx] = test_hooks::Accept_every_value;  // the load runs below
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, 5), AOK);
+    db_change_hook_override[pidx] = nullptr;
+    Db_puts("nofile.gdf", octl_generic_filename, 1);
+    Db_puts("unused.gdf", octl_generic_filename, 3);
+    Clear_device_slots();
+    msg_box.text[0] = 0;
+    Finish_database_load();
+    EXPECT_EQ(Db_getval(info_task_task_buffers, refriid - 199, 2), received + 1) << "the start's message is counted";
+    // "%-20.20s %-14.14s" of the phrase and the file name.
+    EXPECT_STREQ(msg_box.text, "Unable to load file  nofile.gdf    ");
+    EXPECT_STREQ(msg_box.title, "Press any key to continue ...");
+    EXPECT_EQ(std::strstr(msg_box.text, "unused.gdf"), nullptr) << "a file no node uses is not named";
+    Message_box(0, nullptr, nullptr, nullptr);
+    Clear_device_slots();
 }
 
 TEST_F(Gateway_link, RepliesAreLoggedNeverAnswered)
