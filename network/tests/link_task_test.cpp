@@ -9,8 +9,10 @@
 #include "Database/pdef.h"
 #include "Database/transfer.h"
 #include "Mmi/message_box.h"
+#include "Mmi/painter.h"
 #include "kernel/message.h"
 #include "network/db_upload.h"
+#include "network/payload_order.h"
 #include "network/devices/device_views.h"
 #include "network/param_lists.h"
 #include "testsupport/held_hooks.h"
@@ -297,6 +299,75 @@ TEST_F(Gateway_link, TheEndOfTheLoadCountsTheStartsBuffersAndNamesTheFilesThatFa
     EXPECT_EQ(std::strstr(msg_box.text, "unused.gdf"), nullptr) << "a file no node uses is not named";
     Message_box(0, nullptr, nullptr, nullptr);
     Clear_device_slots();
+}
+
+// A gateway tells in words what became of its connect request, on its console and on its LCD's
+// top line, and keeps asking while the answer may change: a request nobody answers and one the
+// controller refuses for want of a free connection are asked again every 10 s until the
+// controller takes it; a database version that differs ends the gateway.
+TEST_F(Gateway_link, TheConnectRequestIsAskedAgainUntilTakenAndEveryRefusalSaysWhy)
+{
+    auto notice = [](uint8_t reason, int from = CONTROLLER) {
+        std::vector<uint8_t> p = {reason};
+        const std::string text = "text of the controller's language";
+        p.insert(p.end(), text.begin(), text.end());
+        p.push_back(0);
+        Receive({LINK_CODE_CONNECTION_NOTICE, Dbif_of(from), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, p});
+    };
+    auto asked = [] { return int(Sent_with(LINK_CODE_CONNECT).size()); };
+    this_38_addr = CONTROLLER;
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    EXPECT_EQ(asked(), 1);
+    top_line_msg[0] = 0;
+
+    // Nobody answers: the gateway says so once and asks again every 10 s.
+    Advance_seconds(9);
+    EXPECT_EQ(asked(), 1);
+    Advance_seconds(1);
+    EXPECT_EQ(asked(), 2);
+    Advance_seconds(10);
+    EXPECT_EQ(asked(), 3);
+    EXPECT_EQ(Log_count("No answer from the controller (unit 3) to this gateway's connect request"), 1);
+    EXPECT_STREQ(top_line_msg, "We are not connected");
+
+    // Refused for want of a free connection: said once, asked again.
+    notice(REASON_NO_CONNECTIONS);
+    notice(REASON_NO_CONNECTIONS);
+    EXPECT_EQ(Log_count("The controller (unit 3) refused the connection: No available connections on QR7-MV430; "
+                        "asking again every 10 s"),
+              1);
+    EXPECT_STREQ(top_line_msg, "No available connections on QR7-MV430");
+    Advance_seconds(10);
+    EXPECT_EQ(asked(), 4);
+    EXPECT_EQ(Log_count("No answer from the controller"), 1) << "a refused request is no silence";
+
+    // A notice from another unit is refused; it changes nothing.
+    notice(REASON_VERSION, CONTROLLER + 1);
+    EXPECT_EQ(Shutdowns(), 0);
+
+    // The controller takes it: the load starts, nothing is asked again, a late refusal of a
+    // request sent meanwhile is passed over.
+    Receive({LINK_CODE_START_DATAFLOW, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
+    EXPECT_EQ(Log_count("The controller (unit 3) took the connection: its database loads"), 1);
+    EXPECT_STREQ(top_line_msg, "");
+    Advance_seconds(30);
+    EXPECT_EQ(asked(), 4);
+    notice(REASON_NO_CONNECTIONS);
+    EXPECT_EQ(Log_count("refused the connection"), 1);
+    EXPECT_STREQ(top_line_msg, "");
+
+    // Other notices are said as they come.
+    notice(REASON_RETRIEVE_ERROR);
+    EXPECT_EQ(Log_count("The controller (unit 3) says: Error while retrieving database from QR7-MV430"), 1);
+
+    // A version that differs ends the gateway.
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    notice(REASON_VERSION);
+    EXPECT_EQ(Log_count("The controller (unit 3) refused the connection: Version Incompatibility; this gateway ends"), 1);
+    EXPECT_EQ(Shutdowns(), 1);
+    Advance_seconds(20);
+    EXPECT_EQ(asked(), 5) << "an ended gateway asks no more";
+    EXPECT_EQ(Log_count("UNKNOWN WRITE FNC CODE"), 0);
 }
 
 TEST_F(Gateway_link, RepliesAreLoggedNeverAnswered)
