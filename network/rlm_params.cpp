@@ -47,6 +47,8 @@ constexpr uint8_t TYPE_GN = 16;
 
 // The reason of an output override refused for want of a login that covers it (data[0]).
 constexpr uint8_t RLM_REFUSED_ACCESS = 4;
+// ... and of one the point did not take (its change hook refused it).
+constexpr uint8_t RLM_REFUSED_STORE = 5;
 constexpr int RLM_TAG_SIZE = 17;
 
 // The text without its trailing blanks (in place).
@@ -386,7 +388,8 @@ int Rlm_zone_cmd(rlm_request& req)
     }
     if (next == status) return 6;
     if (!Rlm_may("lighting command", rlm_action::lighting, slot, account, nullptr)) return 1;
-    Gl_putval(next, lite_zone_status, zone);
+    // A status the zone did not take is a command not carried out: refused, not audited.
+    if (Gl_putval(next, lite_zone_status, zone) != AOK) return 1;
     Gl_putval(next == 0 || next == 2 || next == 9 ? 1 : 0, lite_zone_status_hist, zone);
     char name[40] = "";
     const int name_type = Db_getval(lite_zone_name_type, zone);
@@ -410,8 +413,14 @@ int Rlm_output_cmd(rlm_request& req)
     if (point.type > 1) return data[0] = 3, 1;
     rlm_user who;
     if (!Rlm_may("output override", rlm_action::output, 0, 0, &who)) return data[0] = RLM_REFUSED_ACCESS, 1;
-    Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx);
-    Gl_putval(command % 2 == 0 ? 1 : 0, digi_current_value, BPINDEX, point.bpidx);
+    // An override the point did not take is refused with its own reason, and not audited.
+    const int32_t old_override = Db_getval(digi_override_status, BPINDEX, point.bpidx);
+    if (Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx) != AOK)
+        return data[0] = RLM_REFUSED_STORE, 1;
+    if (Gl_putval(command % 2 == 0 ? 1 : 0, digi_current_value, BPINDEX, point.bpidx) != AOK) {
+        Gl_putval(old_override, digi_override_status, BPINDEX, point.bpidx);
+        return data[0] = RLM_REFUSED_STORE, 1;
+    }
     char name[RLM_TAG_SIZE];
     Rlm_point_tag(name, point.type, point.bpidx - 1);
     static constexpr uint16_t texts[4] = {FPH_Rlm_auto, FPH_Rlm_auto, FPH_Manual_On, FPH_Manual_Off};
