@@ -109,6 +109,16 @@ protected:
         node_request.busy = 0;
     }
     static std::string Message() { return msg_line.text; }
+    // The fan parameter of a Munters description: entry 29 (number 128), written 0 or 1.
+    static void Munters_fan_parameter()
+    {
+        device_slot& d = *Device_slot(1);
+        d.par_count = 30;
+        d.par_number[28] = 128;
+        d.par_access[28] = 'W';
+        d.par_type[28] = 'I';
+        d.par_max[28] = 1;
+    }
 };
 
 TEST_F(GnService, ConfirmedCommandsWriteTheDescribedParameter)
@@ -226,12 +236,7 @@ namespace {
 // the one before it (the device write counts slots from 1).
 TEST_F(GnService, MuntersFanCommandWritesTheSelectedDescription)
 {
-    device_slot& d = *Device_slot(1);
-    d.par_count = 30;
-    d.par_number[28] = 128;
-    d.par_access[28] = 'W';
-    d.par_type[28] = 'I';
-    d.par_max[28] = 1;
+    Munters_fan_parameter();
     const uint16_t saved_screen = current_screen_id;
     current_screen_id = 5933;  // the Munters HVAC settings screen: writes go to the unit's node
     const struct {
@@ -337,12 +342,7 @@ TEST_F(GnService, EveryCommandSaysWhetherTheNodeGotIt)
 // The Munters fan command is kept only once the unit was sent it.
 TEST_F(GnService, MuntersFanCommandNotSentIsNotKept)
 {
-    device_slot& d = *Device_slot(1);
-    d.par_count = 30;
-    d.par_number[28] = 128;
-    d.par_access[28] = 'W';
-    d.par_type[28] = 'I';
-    d.par_max[28] = 1;
+    Munters_fan_parameter();
     const uint16_t saved_screen = current_screen_id;
     current_screen_id = 5933;
     ASSERT_EQ(Db_putval(0, octl_generic_value, node, 50), AOK);

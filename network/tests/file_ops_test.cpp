@@ -52,6 +52,28 @@ protected:
         return s;
     }
 
+    // An FWRITE of a 3000-byte data.gdf from the gateway that stops after its first data chunk:
+    // the controller has a partial file and an operation running, and the second chunk waits
+    // undelivered.
+    void Write_under_way()
+    {
+        Write_file("gw/data.gdf", Pattern(3000));
+        Switch_to(GATEWAY);
+        task_msg* m = Link_buffer();
+        Link_header(m, LINK_CODE_FILE_EVENT, Dbif_of(GATEWAY), Dbif_of(GATEWAY), 0, 0, 0, 0, LINK_RC_COMMAND);
+        uint8_t* p = Msg_payload(m);
+        p[0] = FOP_WRITE_REQUEST;
+        p[1] = p[2] = p[3] = 0;
+        std::memcpy(p + 4, "data.gdf", 9);
+        Msg_set_len(m, 13);
+        Route_message(m);
+        int data = 0;
+        Pump([&](const wire_record& w) {
+            return !(w.from == GATEWAY && w.record.size() > LINK_RECORD_HEADER &&
+                     w.record[LINK_RECORD_HEADER] == FOP_WRITE_DATA && ++data > 1);
+        });
+    }
+
     static int64_t Mtime(const fs::path& p)
     {
         platform::Fs_status st{};
@@ -199,24 +221,8 @@ TEST_F(File_ops, DoneFailedBusyAndOutOfTurnEachSayWhatHappened)
         Pump();
     };
     const std::string name = std::string("data.gdf") + '\0';
-    // An FWRITE of 3000 bytes that stops after its first data chunk: the controller has a
-    // partial file and an operation running.
     auto write_under_way = [this] {
-        Write_file("gw/data.gdf", Pattern(3000));
-        Switch_to(GATEWAY);
-        task_msg* m = Link_buffer();
-        Link_header(m, LINK_CODE_FILE_EVENT, Dbif_of(GATEWAY), Dbif_of(GATEWAY), 0, 0, 0, 0, LINK_RC_COMMAND);
-        uint8_t* p = Msg_payload(m);
-        p[0] = FOP_WRITE_REQUEST;
-        p[1] = p[2] = p[3] = 0;
-        std::memcpy(p + 4, "data.gdf", 9);
-        Msg_set_len(m, 13);
-        Route_message(m);
-        int data = 0;
-        Pump([&](const wire_record& w) {
-            return !(w.from == GATEWAY && w.record.size() > LINK_RECORD_HEADER &&
-                     w.record[LINK_RECORD_HEADER] == FOP_WRITE_DATA && ++data > 1);
-        });
+        Write_under_way();
         next_wire = Wires().size();  // what was held back is never delivered
     };
     struct row {
@@ -319,22 +325,8 @@ TEST_F(File_ops, DoneFailedBusyAndOutOfTurnEachSayWhatHappened)
 TEST_F(File_ops, SilentPartnerEndsTheWriteAndThePartialFileGoes)
 {
     Write_file("ctl/data.gdf", "the old file");
-    Write_file("gw/data.gdf", Pattern(3000));
     // The gateway starts, the first chunk arrives, then the link stops.
-    Switch_to(GATEWAY);
-    task_msg* m = Link_buffer();
-    Link_header(m, LINK_CODE_FILE_EVENT, Dbif_of(GATEWAY), Dbif_of(GATEWAY), 0, 0, 0, 0, LINK_RC_COMMAND);
-    uint8_t* p = Msg_payload(m);
-    p[0] = FOP_WRITE_REQUEST;
-    p[1] = p[2] = p[3] = 0;
-    std::memcpy(p + 4, "data.gdf", 9);
-    Msg_set_len(m, 13);
-    Route_message(m);
-    int data = 0;
-    Pump([&](const wire_record& w) {
-        return !(w.from == GATEWAY && w.record.size() > LINK_RECORD_HEADER &&
-                 w.record[LINK_RECORD_HEADER] == FOP_WRITE_DATA && ++data > 1);
-    });
+    Write_under_way();
     Switch_to(CONTROLLER);
     EXPECT_TRUE(file_op.running);
     EXPECT_TRUE(fs::exists(std::string("ctl/data.gdf") + FOP_PARTIAL_SUFFIX));
