@@ -19,31 +19,22 @@ WAIT=60
 logs="$dir/*.log $dir/link/hub.log"
 . "$(dirname "$0")/link_lib.sh"
 
-rm -rf "$dir"
-mkdir -p "$dir/c" "$dir/e" "$dir/w" "$dir/f" "$dir/m" "$dir/l" || fail "cannot make $dir"
-for p in c e w f m l; do mkfifo "$dir/$p.in" || fail "cannot make the console pipes"; done
+console_folders c e w f m l
 link_environment "$win38"
 pids=()
-
-start() { # folder args...
-    local folder=$1
-    shift
-    (cd "$dir/$folder" && exec "$win38" "$@" < "$dir/$folder.in" > "$dir/$folder.log" 2>&1) &
-    pids+=($!)
-}
 
 loaded() { grep -qF "Sending Percentage( 100 )" "$dir/$1.log"; }
 refused="The controller (unit 0) refused the connection: No available connections on QR7-MV430; asking again every 10 s"
 
-start c
+start_console c
 exec 3> "$dir/c.in"
 wait_for "$dir/c.log" "38 to 47 started HCONV:" || fail "the controller did not reach a hub it started"
-start e 47.0.0.E
+start_console e 47.0.0.E
 exec 4> "$dir/e.in"
 wait_for "$dir/e.log" "Sending Percentage( 100 )" || fail "the first gateway on Ethernet port 1 did not load"
 
 # A second gateway of unit 100 on the same port waits, and says why.
-start w 47.0.0.E.1
+start_console w 47.0.0.E.1
 exec 5> "$dir/w.in"
 wait_for "$dir/link/hub.log" "not paired: every controller of unit 0 has a gateway of that unit on Ethernet port 1" ||
     fail "the hub paired the second gateway on a port that is served"
@@ -51,13 +42,13 @@ wait_for "$dir/w.log" "$refused" || fail "the waiting gateway did not say why it
 loaded w && fail "the waiting gateway loaded while the port was served"
 
 # The controller's other two connections are taken; a fourth gateway is refused and says why.
-start f 47.0.0.F.2
+start_console f 47.0.0.F.2
 exec 6> "$dir/f.in"
 wait_for "$dir/f.log" "Sending Percentage( 100 )" || fail "the gateway on Ethernet port 2 did not load"
-start m 47.0.0.M.3
+start_console m 47.0.0.M.3
 exec 7> "$dir/m.in"
 wait_for "$dir/m.log" "Sending Percentage( 100 )" || fail "the modem gateway did not load"
-start l 47.0.0.L.4
+start_console l 47.0.0.L.4
 exec 8> "$dir/l.in"
 wait_for "$dir/l.log" "Connected TO: 0  Talk TO: 0  VIA:Local port" || fail "the local gateway was not paired"
 wait_for "$dir/c.log" "Error: NO_AVAILABLE_CONNECTIONS" || fail "the controller did not refuse the fourth gateway"

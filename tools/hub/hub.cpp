@@ -285,19 +285,32 @@ void Poke(Member* m, const char* item, const uint8_t* data, size_t size)
 
 // Tells an instance that a unit it was linked with has gone, as that unit's link task would
 // have: the end-of-connection notice from the departed unit's link task to its own.
+// A message from one unit's link task to another's, as a link task sends it (no reply wanted),
+// with its payload.
+std::vector<uint8_t> Link_task_message(uint16_t code, uint8_t from_unit, uint8_t to_unit, uint8_t path, uint8_t cls,
+                                       uint8_t seq, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> d(LINK_HEADER, 0);
+    d[2] = uint8_t(code & 0xFF);
+    d[3] = uint8_t(code >> 8);
+    d[4] = LINK_TASK;
+    d[5] = from_unit;
+    d[6] = LINK_TASK;
+    d[7] = to_unit;
+    d[9] = seq;
+    d[10] = uint8_t((path & 3) << 6 | cls);
+    d[11] = NO_REPLY;
+    d[12] = uint8_t(payload.size() & 0xFF);
+    d[13] = uint8_t(payload.size() >> 8);
+    d.insert(d.end(), payload.begin(), payload.end());
+    return d;
+}
+
 void Tell_gone(Member* to, const Member* gone, uint8_t path)
 {
-    uint8_t d[LINK_HEADER] = {};
-    d[2] = uint8_t(END_CONNECTION & 0xFF);
-    d[3] = uint8_t(END_CONNECTION >> 8);
-    d[4] = LINK_TASK;
-    d[5] = gone->info.unit;
-    d[6] = LINK_TASK;
-    d[7] = to->info.unit;
-    d[10] = uint8_t((path & 3) << 6 | 1);
-    d[11] = NO_REPLY;
+    const std::vector<uint8_t> d = Link_task_message(END_CONNECTION, gone->info.unit, to->info.unit, path, 1, 0, {});
     Log("told %s (unit %d) that unit %d has gone\n", to->socket_name.c_str(), to->info.unit, gone->info.unit);
-    Poke(to, "Marovel", d, sizeof d);
+    Poke(to, "Marovel", d.data(), d.size());
 }
 
 void Forget(const std::string& name, const char* why)
@@ -348,21 +361,11 @@ void Tell_unit(Member* m, const Member* other, uint8_t path)
 // task would: the connection notice with the reason "no available connections".
 void Tell_no_connection(Member* gateway)
 {
-    const size_t text = sizeof NO_AVAILABLE_CONNECTIONS_TEXT;  // with its NUL
-    std::vector<uint8_t> d(LINK_HEADER + 1 + text, 0);
-    d[2] = uint8_t(CONNECTION_NOTICE & 0xFF);
-    d[3] = uint8_t(CONNECTION_NOTICE >> 8);
-    d[4] = LINK_TASK;
-    d[5] = gateway->info.talk_to;
-    d[6] = LINK_TASK;
-    d[7] = gateway->info.unit;
-    d[9] = gateway->held_connect.size() > 9 ? gateway->held_connect[9] : 0;
-    d[10] = uint8_t((gateway->info.path & 3) << 6);
-    d[11] = NO_REPLY;
-    d[12] = uint8_t((1 + text) & 0xFF);
-    d[13] = uint8_t((1 + text) >> 8);
-    d[LINK_HEADER] = NO_AVAILABLE_CONNECTIONS;
-    std::memcpy(d.data() + LINK_HEADER + 1, NO_AVAILABLE_CONNECTIONS_TEXT, text);
+    std::vector<uint8_t> notice = {NO_AVAILABLE_CONNECTIONS};
+    notice.insert(notice.end(), NO_AVAILABLE_CONNECTIONS_TEXT, NO_AVAILABLE_CONNECTIONS_TEXT + sizeof NO_AVAILABLE_CONNECTIONS_TEXT);
+    const uint8_t seq = gateway->held_connect.size() > 9 ? gateway->held_connect[9] : 0;  // the request's
+    const std::vector<uint8_t> d =
+        Link_task_message(CONNECTION_NOTICE, gateway->info.talk_to, gateway->info.unit, gateway->info.path, 0, seq, notice);
     Poke(gateway, "Marovel", d.data(), d.size());
 }
 
