@@ -14,6 +14,7 @@
 #include "Database/pnum.h"
 #include "Database/catalogue/catalogue.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
@@ -295,14 +296,35 @@ TEST_F(GnService, EveryCommandSaysWhetherTheNodeGotIt)
          -5, 0},
         {"main switch: done", Put_YXO_GN_shutdown_service, 1, state::ready, true, 1, "Command sent", -5, 0},
         {"main switch: device not ready", Put_YXO_GN_shutdown_service, 1, state::busy, true, 0, "Error", -5, 0},
+        {"QR7 main switch: done", Put_qr7_main_switch, 0, state::ready, false, 1, "", -5, 0},
         {"QR7 main switch: device not ready", Put_qr7_main_switch, 0, state::busy, false, 0, "Error", -5, 0},
+        {"pack main switch: done", Put_YXO_GN_shutpack_service, 2, state::ready, true, 1, "Command sent", -5, 0},
+        {"pack main switch: device not ready", Put_YXO_GN_shutpack_service, 2, state::busy, true, 0, "Error", -5, 0},
+        {"service defrost: done", Put_GN_defrost_service, 1, state::ready, false, 1, "", -5, 0},
+        {"service defrost: device not ready", Put_GN_defrost_service, 1, state::busy, false, 0, "Error", -5, 0},
+        {"service defrost: no defrost in the description", Put_GN_defrost_service, 1, state::no_function, false, 0,
+         "Error", -5, 0},
+        {"service light on: done", Put_GN_light_service, 1, state::ready, false, 1, "", 1, 1},
+        {"service light off: device not ready", Put_GN_light_service, 2, state::busy, false, 0, "Error", -5, 0},
+        {"service night setback: device not ready", Put_GN_nightsb_service, 1, state::busy, false, 0, "Error", -5, 0},
+        {"service shutdown: device not ready", Put_GN_shutdown_service, 1, state::busy, false, 0, "Error", -5, 0},
+        {"service main switch: done", Put_GN_main_switch_service, 2, state::ready, false, 1, "", -5, 0},
+        {"service main switch: device not ready", Put_GN_main_switch_service, 2, state::busy, false, 0, "Error", -5,
+         0},
         {"HVAC mode: done", Put_GN_hvac_mode, 2, state::ready, false, 1, "", -5, 0},
         {"HVAC mode: device not ready", Put_GN_hvac_mode, 2, state::busy, false, 0, "Error", -5, 0},
+        {"HVAC fan: device not ready", Put_GN_hvac_fan, 2, state::busy, false, 0, "Error", -5, 0},
         {"HVAC night setback: no such device", Put_GN_hvac_nightsb, 1, state::ready, false, 0, "Error", -5, 0},
         {"Munters fault clear: device not ready", Clear_munter_fault, 0, state::busy, false, 0, "Error", -5, 0},
     };
     device_slot& d = *Device_slot(1);
     const evap_keys keys = d.family.evap;
+    // The service screens find the node through the evaporator-list row, the pack screens
+    // through the pack's reference.
+    ASSERT_EQ(Db_putval(node, rfgn_pack, 1), AOK);
+    const int32_t saved_row = current_evaporator;
+    current_evaporator = 1;
+    sel_list[1] = {0, 1, 1, 1, 0};
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         writes.clear();
@@ -337,6 +359,8 @@ TEST_F(GnService, EveryCommandSaysWhetherTheNodeGotIt)
         EXPECT_EQ(Db_getval(octl_generic_value, node, 17), 2) << "the main switch is the node's to report";
     }
     d.family.evap = keys;
+    sel_list[1] = {};
+    current_evaporator = saved_row;
 }
 
 // The Munters fan command is kept only once the unit was sent it.
