@@ -240,6 +240,7 @@ TEST_F(Rlm_params, NetworkedCircuitDefrostCommands)
         uint16_t said;         // the audit's command text, 0: no audit
         int at;                // the mode byte of the record (Brevane 20, JQV 13), 0: no record
         uint8_t mode;
+        uint16_t refusing = 0; // the record whose change hook refuses the store
     } rows[] = {
         {"case controller: defrost", SUPERVISOR, 2, 1, 1, 10, FPH_Manual_On, 0, 0},
         {"case controller: back to automatic", REFRIG, 2, 1, 0, 10, FPH_Rlm_auto, 0, 0},
@@ -250,6 +251,8 @@ TEST_F(Rlm_params, NetworkedCircuitDefrostCommands)
         {"JQV: defrost", SUPERVISOR, 4, 1, 1, 10, FPH_Manual_On, 13, 0xE4},
         {"JQV: back to automatic", SUPERVISOR, 4, 1, 0, 10, FPH_Rlm_auto, 13, 0},
         {"JQV not assigned", SUPERVISOR, 4, 3, 2, 1, 0, 0, 0},
+        {"Brevane: the record is not stored", SUPERVISOR, 3, 1, 1, 1, 0, 20, 0x55, octl_dm_update_value},
+        {"JQV: the record is not stored", SUPERVISOR, 4, 1, 2, 1, 0, 13, 0x55, octl_dc_status_out},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -263,7 +266,11 @@ TEST_F(Rlm_params, NetworkedCircuitDefrostCommands)
         std::vector<uint8_t> request = {UNIT, 0, 0, 1, 1, uint8_t(r.ct), uint8_t(r.command), uint8_t(r.slot), ACCOUNT,
                                         uint8_t(r.device)};
         Run_queued_tasks();
+        const int refused = r.refusing ? Db_pidx(r.refusing) : -1;
+        const param_change_hook kept = refused >= 0 ? db_change_hook_override[refused] : nullptr;
+        if (refused >= 0) db_change_hook_override[refused] = [](param_change_ctx*) { return int(VAL); };
         const reply a = Ask(RLM_CIRCUIT_CMD, request);
+        if (refused >= 0) db_change_hook_override[refused] = kept;
         Run_queued_tasks();
         ASSERT_EQ(int(a.data.size()), r.length);
         EXPECT_EQ(Audit_last_entry() != entry, r.said != 0);
