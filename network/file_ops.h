@@ -12,6 +12,10 @@
 // separator, a drive, or that is "." or ".." is refused. A file being received is written
 // under a temporary name and renamed over its own name only when complete (then it takes the
 // sender's time); a failed receipt removes the temporary file and leaves the old one.
+// A file this instance holds (its folder's lock and unsaved-changes mark, its database image and
+// history files: flash/held_files.h) may be read but is never deleted, written, renamed or
+// renamed onto at a partner's request: such a request fails as that operation fails (5, 7 or
+// 11) and the log says why.
 #pragma once
 
 #include <cstdint>

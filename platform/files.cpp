@@ -686,6 +686,16 @@ int Fs_current_dir(char* buffer, size_t size)
     return int(std::strlen(buffer));
 }
 
+bool Fs_same_folder(std::string_view a, std::string_view b)
+{
+    Parent pa, pb;
+    if (Open_parent(a, PATH_ANYWHERE, &pa) != 0 || Open_parent(b, PATH_ANYWHERE, &pb) != 0) return false;
+    struct stat sa, sb;
+    if (fstat(pa.fd, &sa) != 0 || fstat(pb.fd, &sb) != 0) return false;
+    last_error = FS_OK;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int Fs_find_first(std::string_view pattern, Fs_find_data* out)
 {
     if (!out) return Fail(FS_FAILED);
