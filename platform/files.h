@@ -166,8 +166,8 @@ int Fs_replace(std::string_view name, unsigned options, const Fs_replace_writer&
 int Fs_current_dir(char* buffer, size_t size);
 // Whether the two names (mapped as Map_path with PATH_ANYWHERE; neither needs to exist) lie in
 // one folder: the folders are compared as the file system knows them (device and inode), so
-// two spellings of one folder, or a folder reached through a link, compare equal. False when
-// either folder cannot be reached.
+// two spellings of one folder, or a folder named through a link, compare equal.
+// False when either folder cannot be reached.
 bool Fs_same_folder(std::string_view a, std::string_view b);
 
 // Whether the pattern [p, pend) matches the whole name, without regard to case: '*' matches
