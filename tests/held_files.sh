@@ -31,26 +31,6 @@ start() { # folder args...
     pids+=($!)
 }
 
-# Waits until the file exists; false after the time-out.
-wait_for_file() { # file
-    local i
-    for ((i = 0; i < WAIT * 10; ++i)); do
-        [ -f "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits until the file holds the text at least count times.
-wait_for_count() { # file text count
-    local i
-    for ((i = 0; i < WAIT * 10; ++i)); do
-        [ "$(grep -cF -- "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 start c
 exec 3> "$dir/c.in"
 wait_for "$dir/c.log" "38 to 47 started HCONV:" || fail "the controller did not reach a hub it started"

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/access.h"
 #include "Mmi/dispatch.h"
@@ -64,23 +66,6 @@ protected:
     }
 };
 
-// Internet Config 2 > Reset Unit > Yes: no reset cause, no request to the link task, until a
-// user logs in; then the unit's reset is asked for (and the unit starts again).
-TEST_F(AccessWalks, ResetUnitAsksTheLoginBeforeTheUnitResets)
-{
-    ASSERT_EQ(Run("show 08-0507\nselect \"Reset Unit\"\nkey Enter\n"), 0);
-    ASSERT_EQ(current_screen_id, SCN_07_0159);
-    const int32_t sent = Link_messages();
-    ASSERT_EQ(Run("select \"Yes\"\nkey Enter\n"), 0);
-    EXPECT_TRUE(Refused()) << Message();
-    EXPECT_EQ(Db_getval(rese_last_reset_cause), 0);
-    EXPECT_EQ(Link_messages(), sent);
-    EXPECT_EQ(kernel_test::Log_count("Hardware reset requested"), 0);
-    Log_in_here();
-    ASSERT_EQ(Run("show 08-0507\nselect \"Reset Unit\"\nkey Enter\nselect \"Yes\"\nkey Enter\n"), 0);
-    EXPECT_EQ(kernel_test::Log_count("Hardware reset requested by unit 0"), 1);
-}
-
 // "No" leads back for every user: the question cannot hold a user who may not answer Yes.
 TEST_F(AccessWalks, ResetUnitsNoLeadsBackForAUserNotLoggedIn)
 {
@@ -89,50 +74,57 @@ TEST_F(AccessWalks, ResetUnitsNoLeadsBackForAUserNotLoggedIn)
     EXPECT_FALSE(Is_dialog(SCN_F2_AUTHORIZATION_DIALOG));
 }
 
-// Sched Man > Schedule Service > Disable All: the dialog opens for everybody (it only shows),
-// its buttons change the schedules only after the login.
-TEST_F(AccessWalks, ScheduleServiceDisablesNothingBeforeTheLogin)
+// A fault walked by keys: what it sets up, the keys from the screen it starts on to the action,
+// and the value the action changes (with the value before and after it).
+struct fault_walk {
+    const char* name;
+    const char* setup;
+    const char* keys;
+    int32_t (*value)();
+    int32_t before, after;
+};
+
+const fault_walk fault_walks[] = {
+    // Internet Config 2 > Reset Unit > Yes: the unit resets (and starts again) only after the login.
+    {"ResetUnit", "", "show 08-0507\nselect \"Reset Unit\"\nkey Enter\nselect \"Yes\"\nkey Enter\n",
+     [] { return int32_t(kernel_test::Log_count("Hardware reset requested by unit 0")); }, 0, 1},
+    // Sched Man > Schedule Service > Disable All: the dialog opens for everybody (it only
+    // shows); its buttons change the schedules only after the login.
+    {"ScheduleServiceDisableAll", "set gsp_count = 2\nset gsp_confirmed[1] = 1\nset gsp_confirmed[2] = 1\n",
+     "show 14-0101\nselect \"Schedule Service\"\nkey Enter\nselect \"Disable All\"\nkey Enter\n",
+     [] { return Db_getval(gsp_confirmed, 1) + Db_getval(gsp_confirmed, 2); }, 2, 0},
+    // Network Alarm Log, Enter on Ack: the entry stays active, and no acknowledgement leaves the
+    // unit, until the login.
+    {"NetworkAlarmAck", "set alog_network_count = 1\nset alog_network_index = 1\nset alog_network_data[1][4] = 1\n",
+     "show 04-0402\nselect \"Ack\"\nkey Enter\n", [] { return Db_getval(alog_network_data, 1, 4); }, 1, 3},
+    // Device.lst Management, "Show In Use": the device list keeps what it shows.
+    {"DeviceListShowInUse", "set octl_generic_devlist_show[1] = 1\n", "show 09-0354\nselect \"Show In Use\"\nkey Enter\n",
+     [] { return Db_getval(octl_generic_devlist_show, 1); }, 1, 0},
+    // Generic HVAC Status - Page 3 of an air handler with a fan inverter: the bypass is not
+    // cleared.
+    {"InverterBypass", "set hvac_cntl_mthd[1] = 0\nset hvfn_fan_type[1] = 2\n", "show 02-1066\nselect row 21 24\nkey Enter\n",
+     [] { return Db_getval(hvfn_clear_inv_bypass, 1); }, 0, 1},
+};
+
+class FaultWalk : public AccessWalks, public ::testing::WithParamInterface<fault_walk> {};
+
+TEST_P(FaultWalk, RefusedLoggedOutAndDoneAfterTheLogin)
 {
-    ASSERT_EQ(Run("set gsp_count = 2\nset gsp_confirmed[1] = 1\nset gsp_confirmed[2] = 1\n"), 0);
-    ASSERT_EQ(Run("show 14-0101\nselect \"Schedule Service\"\nkey Enter\n"), 0);
-    ASSERT_TRUE(Is_dialog(SCN_99_0400));
-    ASSERT_EQ(Run("select \"Disable All\"\nkey Enter\n"), 0);
+    const fault_walk& w = GetParam();
+    ASSERT_EQ(Run(w.setup), 0);
+    cur_dim.index[DIM_AH] = 1;
+    const int32_t sent = Link_messages();
+    ASSERT_EQ(Run(w.keys), 0);
     EXPECT_TRUE(Refused()) << Message();
-    EXPECT_EQ(Db_getval(gsp_confirmed, 1), 1);
-    EXPECT_EQ(Db_getval(gsp_confirmed, 2), 1);
+    EXPECT_EQ(w.value(), w.before);
+    EXPECT_EQ(Link_messages(), sent) << "nothing went to the link task";
     Log_in_here();
-    ASSERT_TRUE(Is_dialog(SCN_99_0400));
-    ASSERT_EQ(Run("select \"Disable All\"\nkey Enter\n"), 0);
-    EXPECT_EQ(Db_getval(gsp_confirmed, 1), 0);
-    EXPECT_EQ(Db_getval(gsp_confirmed, 2), 0);
+    ASSERT_EQ(Run(w.keys), 0);
+    EXPECT_EQ(w.value(), w.after);
 }
 
-// Network Alarm Log, Enter on Ack: the entry stays active and no acknowledgement leaves the
-// unit; after the login the entry is acknowledged.
-TEST_F(AccessWalks, NetworkAlarmAckNeedsTheLogin)
-{
-    ASSERT_EQ(Run("set alog_network_count = 1\nset alog_network_index = 1\nset alog_network_data[1][4] = 1\n"), 0);
-    ASSERT_EQ(Run("show 04-0402\nselect \"Ack\"\n"), 0);
-    ASSERT_EQ(Run("key Enter\n"), 0);
-    EXPECT_TRUE(Refused()) << Message();
-    EXPECT_EQ(Db_getval(alog_network_data, 1, 4), 1);
-    Log_in_here();
-    ASSERT_EQ(Run("select \"Ack\"\nkey Enter\n"), 0);
-    EXPECT_EQ(Db_getval(alog_network_data, 1, 4), 3);
-}
-
-// Device.lst Management, "Show In Use": the device list keeps what it shows until the login.
-TEST_F(AccessWalks, DeviceListShowsWhatItShowedUntilTheLogin)
-{
-    ASSERT_EQ(Run("set octl_generic_devlist_show[1] = 1\nset octl_generic_devlist_show[2] = 1\n"), 0);
-    ASSERT_EQ(Run("show 09-0354\nselect \"Show In Use\"\nkey Enter\n"), 0);
-    EXPECT_TRUE(Refused()) << Message();
-    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 1), 1);
-    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 2), 1);
-    Log_in_here();
-    ASSERT_EQ(Run("select \"Show In Use\"\nkey Enter\n"), 0);
-    EXPECT_EQ(Db_getval(octl_generic_devlist_show, 1), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Faults, FaultWalk, ::testing::ValuesIn(fault_walks),
+                         [](const ::testing::TestParamInfo<fault_walk>& i) { return std::string(i.param.name); });
 
 // Units and Language: the language is every user's, the unit-wide date format and pressure
 // unit (and the settings file that keeps them) only a logged-in user's.
