@@ -5,6 +5,7 @@
 // of range is refused.
 #include "Mmi/tests/ui_task_fixture.h"
 
+#include <ostream>
 #include <string>
 
 #include "Database/catalogue/catalogue.h"
@@ -83,6 +84,7 @@ struct fault_walk {
     int32_t (*value)();
     int32_t before, after;
 };
+void PrintTo(const fault_walk& w, std::ostream* os) { *os << w.name; }
 
 const fault_walk fault_walks[] = {
     // Internet Config 2 > Reset Unit > Yes: the unit resets (and starts again) only after the login.
@@ -104,6 +106,10 @@ const fault_walk fault_walks[] = {
     // cleared.
     {"InverterBypass", "set hvac_cntl_mthd[1] = 0\nset hvfn_fan_type[1] = 2\n", "show 02-1066\nselect row 21 24\nkey Enter\n",
      [] { return Db_getval(hvfn_clear_inv_bypass, 1); }, 0, 1},
+    // Generic HVAC Status - Page 2 of an air handler whose fan is locked out: the lockout stays
+    // (status 13) until the login clears it (2).
+    {"ClearFanLockout", "set hvfn_lockout_enable[1] = 1\nset hvac_fan_status[1] = 13\n",
+     "show 02-1065\nselect \"Clear Fan Lockout\"\nkey Enter\n", [] { return Db_getval(hvac_fan_status, 1); }, 13, 2},
 };
 
 class FaultWalk : public AccessWalks, public ::testing::WithParamInterface<fault_walk> {};
