@@ -163,7 +163,8 @@ TEST_F(AccessWalks, UnitsWaitForTheLoginTheLanguageDoesNot)
 }
 
 // The access codes of the levels take 1 to 99999, the accounts 1 to 99: a six-digit code and
-// account 200 are refused with the limit they pass, and the old code and account stay.
+// account 200 are refused with the limit they pass, and the old code and account stay; 0
+// clears either.
 TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
 {
     ASSERT_EQ(Run("key F2\n"), 0);
@@ -182,6 +183,11 @@ TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
     ASSERT_EQ(Run("text 45\nkey Enter\n"), 0);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 2), 45);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 1), 11);
+    // Zero clears an account and a code.
+    ASSERT_EQ(Run("text 0\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(syst_acct_codes, 1, 2), 0);
+    ASSERT_EQ(Run("show 09-0301\nselect row 5 16\ntext 0\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(syst_auth_codes, 2), 0);
 }
 
 }  // namespace
