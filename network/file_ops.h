@@ -15,6 +15,10 @@
 // received file that cannot take its name (a folder of that name is there) fails the operation
 // with status 5 before its done step is reported: the receiving side never says "successful"
 // for a file it does not hold.
+// A file this instance holds (its folder's lock and unsaved-changes mark, its database image and
+// history files: flash/held_files.h) may be read but is never deleted, written, renamed or
+// renamed onto at a partner's request: such a request fails as that operation fails (5, 7 or
+// 11) and the log says why.
 #pragma once
 
 #include <cstdint>

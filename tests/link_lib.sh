@@ -1,4 +1,5 @@
-# What the scripts of linked instances share: waiting for a line and failing with the logs.
+# What the scripts of linked instances share: waiting for a line, a count of lines or a file,
+# and failing with the logs.
 # The script sets `dir`, `WAIT` (seconds), `pids` (the processes it started) and `logs` (the
 # log files shown on failure, globs allowed).
 
@@ -15,6 +16,26 @@ wait_for() { # file text
     local i
     for ((i = 0; i < WAIT * 10; ++i)); do
         grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the file exists; false after the time-out.
+wait_for_file() { # file
+    local i
+    for ((i = 0; i < WAIT * 10; ++i)); do
+        [ -f "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the file holds the text at least count times; false after the time-out.
+wait_for_count() { # file text count
+    local i
+    for ((i = 0; i < WAIT * 10; ++i)); do
+        [ "$(grep -cF -- "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0
         sleep 0.1
     done
     return 1

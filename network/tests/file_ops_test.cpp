@@ -1,17 +1,20 @@
 // Remote file operations between a gateway and its controller: files copied both ways with
 // their modification times, the directory listed in several messages, delete and rename, the
 // failures that remove a partial file, a received file that cannot take its name, a second
-// start while one runs, a step out of turn, and names from the partner that would leave the
-// folder.
+// start while one runs, a step out of turn, names from the partner that would leave the folder,
+// and the files a unit holds while it runs, which the partner may read but never remove or
+// replace.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "Mmi/msg_line.h"
 #include "flash/file_layer.h"
+#include "flash/held_files.h"
 #include "kernel/router.h"
 #include "text/output_log.h"
 #include "network/file_ops.h"
+#include "text/output_log.h"
 #include "network/tests/two_units.h"
 
 namespace {
@@ -335,6 +338,83 @@ TEST_F(File_ops, SilentPartnerEndsTheWriteAndThePartialFileGoes)
     EXPECT_FALSE(fs::exists(std::string("ctl/data.gdf") + FOP_PARTIAL_SUFFIX));
     EXPECT_EQ(Read_file("ctl/data.gdf"), "the old file");
     EXPECT_GE(Log_count("ERROR File operation terminated."), 1);
+}
+
+// The controller's folder lock, mark, image and a history file: each request that would remove
+// or replace one fails on the controller as that operation fails (delete 7, write 5, rename 11),
+// says why in the controller's log, leaves the file as it was and is answered by nothing, so
+// the gateway ends by its watchdog; reading one still copies it. The gateway keeps its own lock
+// from a read of a file of that name.
+TEST_F(File_ops, APartnerNeverRemovesOrReplacesTheFilesThisUnitHolds)
+{
+    Write_file("ctl/win38.lock", "4711");
+    Write_file("ctl/WIN38.RAM", "the image");
+    Write_file("ctl/current.hst", "the history");
+    Write_file("ctl/other.x", "another file");
+    Write_file("gw/win38.lock", "815");
+    Write_file("gw/WIN38.RAM", "a gateway's image");
+    Hold_files("controller lock", ".\\ctl\\", {"win38.lock"}, "the lock of this instance's data folder");
+    Hold_files("controller files", "./ctl/", {"WIN38.RAM", "WIN38.RAM.unsaved", "current.hst"}, "a file this instance holds");
+    Hold_files("gateway lock", ".\\gw\\", {"win38.lock"}, "the lock of this instance's data folder");
+    struct row {
+        const char* name;
+        uint8_t step;
+        std::string names;
+        int status;
+        const char* logged;
+    };
+    const row rows[] = {
+        {"delete the lock", FOP_DELETE_REQUEST, std::string("win38.lock") + '\0', FOP_ERR_DELETE,
+         "ERROR: FDELETE of win38.lock refused: it is the lock of this instance's data folder"},
+        {"delete the lock in capitals", FOP_DELETE_REQUEST, std::string("WIN38.LOCK") + '\0', FOP_ERR_DELETE,
+         "FDELETE of WIN38.LOCK refused"},
+        {"make the unsaved mark", FOP_WRITE_REQUEST, std::string("WIN38.RAM.unsaved") + '\0', FOP_ERR_CREATE,
+         "FWRITE of WIN38.RAM.unsaved refused"},
+        {"write over the image", FOP_WRITE_REQUEST, std::string("WIN38.RAM") + '\0', FOP_ERR_CREATE,
+         "FWRITE of WIN38.RAM refused"},
+        {"rename the history away", FOP_RENAME_REQUEST, std::string("current.hst") + '\0' + "old.hst" + '\0',
+         FOP_ERR_RENAME, "FRENAME of current.hst refused"},
+        {"rename onto the lock", FOP_RENAME_REQUEST, std::string("other.x") + '\0' + "win38.lock" + '\0',
+         FOP_ERR_RENAME, "FRENAME of win38.lock refused"},
+    };
+    Write_file("gw/WIN38.RAM.unsaved", "");
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        kernel_test::Log_clear();
+        const size_t before = Wires().size();
+        Command(r.step, r.names, LINK_RC_COMMAND);
+        int answers = 0;
+        for (size_t i = before; i < Wires().size(); ++i) answers += Wires()[i].from == CONTROLLER;
+        EXPECT_EQ(answers, 0);
+        Switch_to(CONTROLLER);
+        EXPECT_FALSE(file_op.running);
+        EXPECT_EQ(Log_count(r.logged), 1);
+        // The failure heads the controller's output log with the operation's own status.
+        char failed[48];
+        std::snprintf(failed, sizeof failed, "Operation Failed   code %d", r.status);
+        EXPECT_EQ(std::string(alt_view_buf).rfind(failed, 0), 0u) << alt_view_buf;
+        Switch_to(GATEWAY);
+        End_file_operation(FOP_ERR_TIMEOUT);
+    }
+    EXPECT_EQ(Read_file("ctl/win38.lock"), "4711");
+    EXPECT_EQ(Read_file("ctl/WIN38.RAM"), "the image");
+    EXPECT_EQ(Read_file("ctl/current.hst"), "the history");
+    EXPECT_EQ(Read_file("ctl/other.x"), "another file");
+    EXPECT_FALSE(fs::exists("ctl/WIN38.RAM.unsaved"));
+    EXPECT_FALSE(fs::exists("ctl/old.hst"));
+
+    // Reading stays: the image comes over to the gateway, whose own image it may replace.
+    kernel_test::Log_clear();
+    Command(FOP_READ_REQUEST, std::string("WIN38.RAM") + '\0', LINK_RC_READ);
+    EXPECT_EQ(Read_file("gw/WIN38.RAM"), "the image");
+    EXPECT_EQ(Log_count("Operation successful"), 1);
+    // A file read into the gateway's folder never replaces the gateway's own lock.
+    kernel_test::Log_clear();
+    Command(FOP_READ_REQUEST, std::string("win38.lock") + '\0', LINK_RC_READ);
+    EXPECT_EQ(Read_file("gw/win38.lock"), "815");
+    EXPECT_EQ(Log_count("ERROR: FREAD of win38.lock refused: it is the lock of this instance's data folder"), 1);
+    EXPECT_EQ(Log_count("Operation failed   code 5"), 1);
+    for (const char* holder : {"controller lock", "controller files", "gateway lock"}) Release_files(holder);
 }
 
 }  // namespace
