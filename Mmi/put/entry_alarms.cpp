@@ -128,7 +128,7 @@ void Alarm_cfg_init()
         One_case_alarm_list(4, 0, addr);
         Gl_putval(addr, list_dim1);
     }
-    Build_alarm_cfg_list(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x);
+    Build_alarm_cfg_list();
     if (Db_getval(list_class) == CLASS_WIDE_ROWS)
         Set_per_page_to_8();
     else

@@ -118,26 +118,28 @@ TEST_F(AlarmConfigList, DeviceEquipmentAndUnitClassesListTheirRows)
 }
 
 // A single point's three slots by the kind the menu chose (list_nodetype of row 1): an on/off
-// input 82, a relay output 79, a sensor input 73, a variable output 75, a device node 77, or on
-// a case controller's second list 189.
+// input 82, a relay output 79, a sensor input 73, a variable output 75; a device node its first
+// list 77 and its second list 189. Every row carries the chosen kind and its type's level.
 TEST_F(AlarmConfigList, APointsThreeSlotsFollowTheChosenKind)
 {
     struct row {
         int kind;
-        bool second;
-        int type;
-    } rows[] = {{0, false, 82}, {1, false, 79}, {2, false, 73}, {3, false, 75}, {4, false, 77}, {4, true, 189}};
+        std::vector<int> types;
+        int level;
+    } rows[] = {{0, {82, 82, 82}, 9}, {1, {79, 79, 79}, 6}, {2, {73, 73, 73}, 0}, {3, {75, 75, 75}, 2},
+                {4, {77, 77, 77, 189, 189, 189}, 4}};
     for (const row& r : rows) {
         Db_putval(r.kind, list_nodetype, 1);
         Db_putval(7, list_bpindex, 1);
         Db_putval(13, list_class);
-        Build_alarm_cfg_list(r.second);
-        EXPECT_EQ(Types(), (std::vector<int>{r.type, r.type, r.type})) << "kind " << r.kind;
-        for (int slot = 0; slot < 3; ++slot) {
-            EXPECT_EQ(Row(list_bpindex, slot), 7);
-            EXPECT_EQ(Row(list_arg2, slot), slot + 1);
+        Build_alarm_cfg_list();
+        EXPECT_EQ(Types(), r.types) << "kind " << r.kind;
+        for (int i = 0; i < int(r.types.size()); ++i) {
+            EXPECT_EQ(Row(list_bpindex, i), 7);
+            EXPECT_EQ(Row(list_arg2, i), i % 3 + 1);
+            EXPECT_EQ(Row(list_nodetype, i), r.kind) << "kind " << r.kind << " row " << i;
+            EXPECT_EQ(Row(list_level, i), i < 3 ? r.level : 0) << "kind " << r.kind << " row " << i;
         }
-        EXPECT_EQ(Row(list_nodetype, 0), r.kind) << "the chosen kind stays for the screen's lines";
     }
 }
 
