@@ -77,7 +77,7 @@ void Analog_present(line_parts* p, float value, const char* unit, const char* no
 int32_t Cycle_count(int type, int k, int p)
 {
     const int a1 = Cfg(acfg_arg1, k), a2 = Cfg(acfg_arg2, k);
-    if (alarm_types[type].alarm_class == 13) return Db_getval(almm_digi_cyc_count, BPINDEX, p, a2);
+    if (alarm_types[type].alarm_class == 13) return Db_getval(almm_digi_cyc_count, p, a2);
     switch (type) {
     case 25: return Db_getval(almr_cyc_comp_count, a1, a2);
     case 26: return Db_getval(almr_cyc_inv_count, a1, a2);

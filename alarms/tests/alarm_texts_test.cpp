@@ -276,6 +276,20 @@ TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
     EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)).substr(0, 7), "at 1234");
 }
 
+// A miscellaneous count alarm shows the count of its own slot of its point: a relay output at
+// board point 9, its alarm in slot 2, entry 12 (the counter of slot 1 holds another count).
+TEST_F(AlarmTexts, AMiscCountAlarmShowsItsSlotsCount)
+{
+    Put_cfg(12, {81, 1, 9, 0, 1, 0, 0, 9, 2});
+    Db_putval(7, almm_digi_cyc_count, 9, 1);
+    Db_putval(4, almm_digi_cyc_count, 9, 2);
+    Put_ring(20, {81, 13, 12, 9, 2, 0, 1, 50});
+    char out[ALARM_TEXT_SIZE];
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)), "at 5Cyc     Now:4");
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 0)), Pad("at 5 Cycles", 21) + "Current Value: 4");
+    EXPECT_EQ(std::string(Alarm_detail_text(out, -21, 0, 0)), "4 Cycles");
+}
+
 // A type that watches something other than its point's value shows that as its present
 // reading: a meter's phase voltage and current, its power and power factor, a group's superheat,
 // a case controller's last defrost temperature.
