@@ -228,6 +228,39 @@ TEST_F(Io_hooks, DigitalPointChangeKeepsStatisticsAndMarksDependants)
     }
 }
 
+// An override input of a circuit of case controllers dropping starts the hold-off at the element
+// of the input's board point (7), where the device alarms read it, not at the element of the
+// circuit's first controller (node 23); and each count alarm of the point counts the switch-off
+// in its own slot.
+TEST_F(Io_hooks, AnInputDroppingStartsItsHoldOffAndCountsItsCycles)
+{
+    unit_type = UNIT_CONTROLLER;
+    ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, 7), AOK);
+    ASSERT_TRUE(Store_direct(rfct_type, 2, 2, 3));
+    ASSERT_TRUE(Store_direct(rfct_alarm_override_enabled, 1, 2, 3));
+    ASSERT_TRUE(Store_direct(rfct_alarm_override_oi_bpidx, 7, 2, 3));
+    ASSERT_TRUE(Store_direct(rf52_addr, 23, 2, 3, 1));
+    ASSERT_EQ(Db_putval(5, alma_delay_after_override, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_putval(9, alma_delay_after_override, BPINDEX, 23), AOK);
+    // Slot 2 of the point: an input count alarm in entry 12, counted over an hour.
+    ASSERT_EQ(Db_putval(2, digi_alarm_count, BPINDEX, 7), AOK);
+    ASSERT_TRUE(Store_direct(almm_digi_alarm_index, 0xFFFF, 7, 1));
+    ASSERT_TRUE(Store_direct(almm_digi_alarm_index, 12, 7, 2));
+    ASSERT_TRUE(Store_direct(acfg_node_type, 0, 13));
+    ASSERT_TRUE(Store_direct(acfg_level, 11, 13));
+    ASSERT_TRUE(Store_direct(acfg_lookup, 84, 13));
+    ASSERT_TRUE(Store_direct(acfg_time_unit, 2, 13));
+    ASSERT_TRUE(Store_direct(acfg_time_count, 1, 13));
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, 7), AOK);
+        ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, 7), AOK);
+        EXPECT_EQ(Db_getval(almm_digi_cyc_count, 7, 2), n);
+    }
+    EXPECT_EQ(Db_getval(almm_digi_cyc_count, 7, 1), 0);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), 300);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 23), 1000000);
+}
+
 TEST_F(Io_hooks, BroadcastSettingOfAPoint)
 {
     // A received input on the controller's own board: its override and received status are
