@@ -43,10 +43,13 @@ constexpr int32_t MISC_52X_FIRST_TYPE = 189;
 // kinds below it (the controller's own circuit sensors and sub-coolers) have their own screen.
 constexpr int32_t EVAP_TYPE_QR52X = 2;
 
-// Alarm types whose set point is entered as an integer of tenths.
-bool Setpoint_in_tenths(int type, int format)
+constexpr uint8_t UNIT_CODE_PPM = 6;
+
+// Alarm types whose set point is entered as an integer of tenths: the ppm levels, and the
+// analog level alarm on a sensor whose unit (not its data format) is ppm.
+bool Setpoint_in_tenths(int type, uint8_t unit)
 {
-    return type == 126 || type == 179 || type == 180 || type == 182 || (type == 73 && format == 6);
+    return type == 126 || type == 179 || type == 180 || type == 182 || (type == 73 && unit == UNIT_CODE_PPM);
 }
 
 int Config_line() { return global_v_fld->o + int(Get_page_index()) * flds_per_page; }
@@ -258,10 +261,10 @@ void Apply_to_sensors(int k)
 }
 
 // The set point of line k, by the type's sub-kind also kept by the selected controller.
-void Store_setpoint(int k, int type, uint8_t format)
+void Store_setpoint(int k, int type, uint8_t unit)
 {
-    float v = Setpoint_in_tenths(type, format) ? float(line_value.value) / 10.0f : Line_value_float();
-    if ((line_value.kind & 0xFF00) == LINE_KIND_INT && !Setpoint_in_tenths(type, format)) v = float(line_value.value);
+    float v = Setpoint_in_tenths(type, unit) ? float(line_value.value) / 10.0f : Line_value_float();
+    if ((line_value.kind & 0xFF00) == LINE_KIND_INT && !Setpoint_in_tenths(type, unit)) v = float(line_value.value);
     Gl_putf(&v, list_setpoint, k);
     const uint8_t sub = Alarm_type_valid(type) ? alarm_types[type].point_type : 0;
     if (sub == SUB_KIND_HVAC_CT && (k == 1 || k == 2))
@@ -312,11 +315,11 @@ void Alarm_configure()
     if (screen == alarm_cfg_screen::alarm_configuration && f.pnum == hvac_ct_alarm_delay) return Put_hvac_ct_alarm_delay(k);
     if (k < 1 || k > int(Db_getval(list_count))) return;
     const int type = int(Db_getval(list_lkup, k));
-    uint8_t format = 0;
-    Db_counted_call(2, [&] { return Db_units_get(&format, anlg_current_value, BPINDEX, int(Db_getval(list_bpindex, k))); });
+    // The unit of the line's point (Db_units_get returns the unit and gives the data format).
+    const uint8_t unit = Db_counted_call(2, [&] { return Db_units_get(nullptr, anlg_current_value, BPINDEX, int(Db_getval(list_bpindex, k))); });
     switch (f.pnum) {
     case list_setpoint:
-        Store_setpoint(k, type, format);
+        Store_setpoint(k, type, unit);
         break;
     case list_enable:
         Gl_putval(line_value.value, list_enable, k);

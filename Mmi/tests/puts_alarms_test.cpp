@@ -281,6 +281,30 @@ TEST_F(AlarmAndListPuts, SetPointOfATenthsTypeIsDividedByTen)
     EXPECT_FLOAT_EQ(stored, 85.5f);
 }
 
+// A leak level alarm (type 73) on a ppm sensor (sensor type 17, board point 9) is entered as whole
+// tenths: 125 is 12.5 ppm; on a temperature sensor (type 1) the same line takes the value as
+// it stands.
+TEST_F(AlarmAndListPuts, ALeakSetPointOnAPpmSensorIsEnteredInTenths)
+{
+    struct row {
+        int sensor_type;
+        float want;
+    } rows[] = {{17, 12.5f}, {1, 125.0f}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(1, list_count), AOK);
+        ASSERT_EQ(Db_putval(73, list_lkup, 1), AOK);
+        ASSERT_EQ(Db_putval(9, list_bpindex, 1), AOK);
+        ASSERT_EQ(Db_putval(r.sensor_type, anlg_value_type, BPINDEX, 9), AOK);
+        At(1);
+        line.pnum = list_setpoint;
+        Enter_int(125);
+        Alarm_configure();
+        float stored = 0;
+        Db_getf(&stored, list_setpoint, 1);
+        EXPECT_FLOAT_EQ(stored, r.want) << "sensor type " << r.sensor_type;
+    }
+}
+
 TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
 {
     struct row {
