@@ -605,6 +605,34 @@ void Write_entry(int k, const acfg_edit_rec* r, int point)
     Gl_putval(r->enable, acfg_enable, i);
 }
 
+// The alarm count of a miscellaneous point (how many of its slots the site check evaluates) for
+// the slot list that a setting holds; 0 for a setting of no such list.
+uint16_t Slot_count_pnum(uint16_t setting)
+{
+    switch (setting) {
+    case almm_anlg_alarm_index: return anlg_alarm_count;
+    case almm_digi_alarm_index: return digi_alarm_count;
+    case almm_octl_alarm_index: return octl_alarm_count;
+    case almm_octl_alarm_index2: return octl_alarm_count2;
+    default: return 0;
+    }
+}
+
+// Keeps a miscellaneous point's alarm count at its highest slot that links an entry of its own,
+// so that the site check evaluates every configured slot and no freed one.
+void Keep_slot_count(int type, int point)
+{
+    if (!Alarm_type_valid(type)) return;
+    const uint16_t count_pnum = Slot_count_pnum(alarm_types[type].setting_pnum);
+    if (count_pnum == 0 || point < 1 || point > 255) return;
+    int count = 0;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const alarm_place place{type, {uint8_t(point), uint8_t(slot), 0}};
+        if (Entry_of_place(Linked_index(place), place)) count = slot;
+    }
+    if (Db_getval(count_pnum, BPINDEX, point) != count) Gl_putval(count, count_pnum, BPINDEX, point);
+}
+
 }  // namespace
 
 int New_alarm_cfg_entry(const acfg_edit_rec* rec, int point, int row)
@@ -619,6 +647,7 @@ int New_alarm_cfg_entry(const acfg_edit_rec* rec, int point, int row)
     }
     Write_entry(k, rec, point);
     Alarm_setting_put(rec->type, rec->arg1, rec->arg2, rec->arg3, uint16_t(k));
+    Keep_slot_count(rec->type, rec->arg1);
     if (row >= 0 && row < ALARM_LIST_ROWS) Row_put(list_cfgidx, row, k);
     Gl_putval(k + 1, acfg_cursor);
     return k;
@@ -643,5 +672,6 @@ void Update_alarm_cfg_entry(const acfg_edit_rec* rec, int k1, int point)
     Gl_putval(ACFG_TIMER_IDLE, acfg_trip_timer, k1);
     Gl_putval(0, acfg_bpindex, k1);
     Gl_putval(0, acfg_pend_start, k1);
+    Keep_slot_count(own.type, own.idx[0]);
     Request_clear_alarm_log(1);
 }

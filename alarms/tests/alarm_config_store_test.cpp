@@ -293,3 +293,32 @@ TEST_F(AlarmConfigStore, ATypeOfAnotherSettingFreesTheFormerEntry)
 }
 
 }  // namespace
+
+namespace {
+
+// A miscellaneous point's alarm count follows its highest configured slot, so that the site check
+// evaluates each one: a sensor input at board point 21 with its second slot stored counts 2, a
+// case controller's defrost list counts apart from its case list.
+TEST_F(AlarmConfigStore, APointsAlarmCountFollowsItsConfiguredSlots)
+{
+    One_point(2, 21);
+    Build(13);
+    Db_putval(ALARM_ACTION_NORMAL, list_enable, 2);
+    ASSERT_EQ(Apply_alarm_cfg_entry(1, 21, 0), 1);
+    EXPECT_EQ(Db_getval(anlg_alarm_count, BPINDEX, 21), 2);
+    Db_putval(ALARM_ACTION_NORMAL, list_enable, 1);
+    ASSERT_EQ(Apply_alarm_cfg_entry(0, 21, 0), 1);
+    EXPECT_EQ(Db_getval(anlg_alarm_count, BPINDEX, 21), 2);
+    Db_putval(ALARM_ACTION_DELETE, list_enable, 2);
+    ASSERT_EQ(Apply_alarm_cfg_entry(1, 21, 0), 1);
+    EXPECT_EQ(Db_getval(anlg_alarm_count, BPINDEX, 21), 1);
+
+    One_point(4, 29);
+    Build(13);
+    Db_putval(ALARM_ACTION_NORMAL, list_enable, 6);
+    ASSERT_EQ(Apply_alarm_cfg_entry(5, 29, 0), 1);
+    EXPECT_EQ(Db_getval(octl_alarm_count2, BPINDEX, 29), 3);
+    EXPECT_EQ(Db_getval(octl_alarm_count, BPINDEX, 29), 0);
+}
+
+}  // namespace
