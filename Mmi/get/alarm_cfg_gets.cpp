@@ -473,7 +473,8 @@ void Get_alarm_misc_count()
 {
     const int r = Paged_row();
     const int kind = int(Db_getval(list_nodetype, 1));
-    const int bp = r ? Row_field(list_mmi_bp, r) : 0;
+    // Element 1 of the point list holds its count; point r is element r + 1.
+    const int bp = r && r < int(Db_getval(list_mmi_bp, 1)) + 1 ? Row_field(list_mmi_bp, r + 1) : 0;
     int32_t n = 0;
     if (bp > 0) {
         if (kind == 0 || kind == 1) n = Db_getval(digi_alarm_count, BPINDEX, bp);
@@ -514,7 +515,10 @@ void Get_alarm_misc_cfg_bdpt()
 void Get_alarm_misc_case_type()
 {
     const int o = Line_o();
-    const int node = o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
+    // Only a list of case controllers names nodes; the point of a sensor or output list is a
+    // board point.
+    const bool nodes = Db_getval(list_nodetype, 1) == 4;
+    const int node = nodes && o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
     int32_t type = 0;
     if (node > 0) {
         // A node that stands for no circuit has no model to show.

@@ -36,7 +36,7 @@ constexpr int MESSAGE_SECONDS = 3;
 constexpr uint8_t KEY_ESCAPE = 2;     // posted to leave a screen the user may not use
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
-// The first alarm type of a 52x controller's miscellaneous alarms, by level.
+// The first alarm type of a 52x controller's second list of miscellaneous alarms, by level.
 constexpr int32_t MISC_52X_FIRST_TYPE = 189;
 
 // The kind of evaporator line whose alarms the 52x case controller's screen configures; the
@@ -376,15 +376,18 @@ void Put_alarm_misc_level()
     case 1: a += 6; break;
     case 2: break;
     case 3: a += 2; break;
-    case 4:
-        if (Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x) {
-            // The 52x controller's own alarms: the type follows the level from 189 on.
+    case 4: {
+        // A case controller's rows of its second list (its defrost temperature alarms): the type
+        // follows the level from 189 on.
+        const int32_t type = Db_getval(list_lkup, o);
+        if (type == MISC_52X_FIRST_TYPE || type == MISC_52X_FIRST_TYPE + 1) {
             Gl_putval(a + MISC_52X_FIRST_TYPE, list_lkup, o);
             Gl_putval(a, list_level, o);
             return Alarm_configure();
         }
         a += 4;
         break;
+    }
     default: return;
     }
     Gl_putval(a + 73, list_lkup, o);
