@@ -409,6 +409,7 @@ uint8_t Alarm_misc_cfg_count()
 uint8_t Alarm_misc_cfg_count_and_alloc()
 {
     const int32_t o = Cond_offset();
+    if (o < 1 || o > Db_getval(list_count)) return 0;  // a line past the list has no slot to read
     const int32_t p = List_at(list_bpindex, o);
     const int32_t a = List_at(list_arg2, o);
     uint16_t index_pnum = 0;
