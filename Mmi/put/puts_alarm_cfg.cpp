@@ -174,6 +174,13 @@ void Send_test_alarm()
 void Clear_alarms()
 {
     const int mode = global_v_fld->o;
+    if (mode != 1 && mode != 2 && mode != 4 && mode != 5) return;
+    // Clearing the logs or the configuration is a supervisor's: others are sent back.
+    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) {
+        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+        Post_to_mmi(KEY_ESCAPE);
+        return;
+    }
     const char* text = nullptr;
     switch (mode) {
     case 1: text = Get_phrase(MPH_Do_you_wish_to_clear_the_alarm); break;

@@ -8,6 +8,7 @@
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "network/link_task.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
@@ -311,12 +312,16 @@ TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
         uint16_t o;
         bool asks;
     } rows[] = {{1, true}, {2, true}, {3, false}, {4, true}, {5, true}, {6, false}};
-    for (const row& r : rows) {
-        Message_box(0, nullptr, nullptr, nullptr);
-        draw_messagebox = 0;
-        At(r.o);
-        Clear_alarms();
-        EXPECT_EQ(draw_messagebox != 0, r.asks) << "line " << r.o;
+    for (int level : {0, 1}) {
+        ASSERT_EQ(Db_putval(level, syst_auth_level, int(this_uconn)), AOK);
+        for (const row& r : rows) {
+            Message_box(0, nullptr, nullptr, nullptr);
+            draw_messagebox = 0;
+            At(r.o);
+            Clear_alarms();
+            // Only a supervisor (level 0) is asked; anyone else is refused before the question.
+            EXPECT_EQ(draw_messagebox != 0, r.asks && level == 0) << "line " << r.o << " level " << level;
+        }
     }
 }
 
