@@ -116,7 +116,7 @@ const cond_row system_rows[] = {
     {M(Alarm_misc_cfg_OI_or_SI), [] { Put_at(list_nodetype, 1, 1); }, 0, 1},
     {M(Alarm_misc_cfg_count), [] { Misc_sensor_alarm(); }, 1, 0},
     {M(Alarm_misc_cfg_count_and_alloc),
-     [] { Misc_sensor_alarm(); Put_at(list_enable, 1, 1); Put_at(list_arg2, 1, 1); Put_at(almm_anlg_alarm_index, 7, 4, 1); }, 1, 0},
+     [] { Misc_sensor_alarm(); Put(list_count, 1); Put_at(list_enable, 1, 1); Put_at(list_arg2, 1, 1); Put_at(almm_anlg_alarm_index, 7, 4, 1); }, 1, 0},
     {M(Alarm_misc_cfg_show_cycles),
      [] {
          Misc_sensor_alarm();
