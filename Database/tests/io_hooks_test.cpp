@@ -308,3 +308,40 @@ TEST_F(Io_hooks, DeviceFilesAndHistoryValues)
 }
 
 }  // namespace
+
+namespace {
+
+// A generic device's input placed on a point: the device at node 4 answers at address 8, so its
+// sensor input 2 is device point 17 + 2 - 1 = 18 of that node, number 18 x 1000 + 8 + 32000 =
+// 50008, and its on/off input 3 device point 1 + 3 - 1 = 3, number 3 x 1000 + 8 + 32000 = 35008.
+// The input takes a free point of its own (sensor slot 1 is another sensor's) and that point is
+// numbered so; a point that held the number before (sensor slot 9) loses it. Placing 0 frees the
+// point; a node without an address places nothing.
+TEST_F(Io_hooks, AGenericInputIsNumberedAsItsDevicesPoint)
+{
+    ASSERT_EQ(Db_putval(0, dbsy_octl_gn_bdpt_num, BPINDEX, 4), AOK);  // in use
+    ASSERT_EQ(Db_putval(8, dbsy_octl_gn_bdpt_num, BPINDEX, 4), AOK);
+    ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(50008, dbsy_anlg_si_bdpt_num, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_si_bdpt_alloc, 4, 2), AOK);
+    const int si = Db_getval(octl_generic_si_bdpt, 4, 2);
+    ASSERT_GT(si, 0);
+    EXPECT_NE(si, 9);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, si), 50008);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, 9), 0) << "the number moved to the device's input";
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt, 4, 1), 0) << "input 1 is not placed";
+
+    ASSERT_EQ(Db_putval(1, octl_generic_oi_bdpt_alloc, 4, 3), AOK);
+    const int oi = Db_getval(octl_generic_oi_bdpt, 4, 3);
+    ASSERT_GT(oi, 0);
+    EXPECT_EQ(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, oi), 35008);
+
+    ASSERT_EQ(Db_putval(0, octl_generic_si_bdpt_alloc, 4, 2), AOK);
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt, 4, 2), 0);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, si), 65500) << "the point is free again";
+
+    EXPECT_EQ(Db_putval(1, octl_generic_si_bdpt_alloc, 6, 1), VAL) << "node 6 has no address";
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt, 6, 1), 0);
+}
+
+}  // namespace
