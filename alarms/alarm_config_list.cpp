@@ -335,7 +335,8 @@ void Point_rows()
     case 1: lists[0] = 79; lists[1] = 0; break;
     case 2: lists[0] = 73; lists[1] = 0; break;
     case 3: lists[0] = 75; lists[1] = 0; break;
-    default: break;
+    case 4: break;
+    default: return;  // a kind that has no alarm slots
     }
     for (int first : lists) {
         if (first == 0) continue;

@@ -119,7 +119,8 @@ TEST_F(AlarmConfigList, DeviceEquipmentAndUnitClassesListTheirRows)
 
 // A single point's three slots by the kind the menu chose (list_nodetype of row 1): an on/off
 // input 82, a relay output 79, a sensor input 73, a variable output 75; a device node its first
-// list 77 and its second list 189. Every row carries the chosen kind and its type's level.
+// list 77 and its second list 189; a kind without alarm slots (7) none. Every row carries the
+// chosen kind and its type's level.
 TEST_F(AlarmConfigList, APointsThreeSlotsFollowTheChosenKind)
 {
     struct row {
@@ -127,7 +128,7 @@ TEST_F(AlarmConfigList, APointsThreeSlotsFollowTheChosenKind)
         std::vector<int> types;
         int level;
     } rows[] = {{0, {82, 82, 82}, 9}, {1, {79, 79, 79}, 6}, {2, {73, 73, 73}, 0}, {3, {75, 75, 75}, 2},
-                {4, {77, 77, 77, 189, 189, 189}, 4}};
+                {4, {77, 77, 77, 189, 189, 189}, 4}, {7, {}, 0}};
     for (const row& r : rows) {
         Db_putval(r.kind, list_nodetype, 1);
         Db_putval(7, list_bpindex, 1);
