@@ -33,7 +33,7 @@ namespace {
 constexpr int RING_SLOTS = 100;
 constexpr int32_t CLEARED_VIEW = 255;  // list_dim1: the log screens show cleared alarms
 constexpr int MESSAGE_SECONDS = 3;
-constexpr uint8_t KEY_ESCAPE = 2;     // posted to leave a screen the user may not use
+constexpr uint8_t KEY_AUTH_DIALOG = 2;  // posted to open the login dialog
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
 // The first alarm type of a 52x controller's second list of miscellaneous alarms, by level.
@@ -171,16 +171,27 @@ void Send_test_alarm()
     audit_mode = 0;
 }
 
+namespace {
+
+// Anyone but a supervisor is refused: the message line says why and the login dialog opens, the
+// reason shown again once the dialog stands. True when refused.
+bool Refused_unless_supervisor()
+{
+    if (Db_getval(syst_auth_level, int(this_uconn)) == 0) return false;
+    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+    need_auth = 1;
+    Post_to_mmi(KEY_AUTH_DIALOG);
+    return true;
+}
+
+}  // namespace
+
 void Clear_alarms()
 {
     const int mode = global_v_fld->o;
     if (mode != 1 && mode != 2 && mode != 4 && mode != 5) return;
-    // Clearing the logs or the configuration is a supervisor's: others are sent back.
-    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) {
-        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
-        Post_to_mmi(KEY_ESCAPE);
-        return;
-    }
+    // Clearing the logs or the configuration is a supervisor's, whatever screen offers it.
+    if (Refused_unless_supervisor()) return;
     const char* text = nullptr;
     switch (mode) {
     case 1: text = Get_phrase(MPH_Do_you_wish_to_clear_the_alarm); break;
@@ -195,11 +206,7 @@ void Clear_alarms()
 
 void Set_all_alarm_acknowledge()
 {
-    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) {
-        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
-        Post_to_mmi(KEY_ESCAPE);
-        return;
-    }
+    if (Refused_unless_supervisor()) return;
     const char* text = Shows_cleared() ? Acknowledge_cleared_question() : Get_phrase(MPH_Press_1_to_continue_Press_2_to);
     Message_box(-1, Acknowledge_all_key, text, Get_phrase(FPH_Confirm_Operation));
 }
