@@ -145,6 +145,15 @@ const store_case store_cases[] = {
          Db_putval(13, rfsc_temp, 4);
          One_device(1, 13);
      }},
+    {"case sensor from an evaporator screen", 9, [] {
+         Db_putval(7, rfct_case_temp, 2, 3, 4);
+         Db_putval(9, rfct_box_door, 2, 3, 4);
+         One_device(0, 7);
+     }},
+    {"subcooler from an evaporator screen", 9, [] {
+         Db_putval(13, rfsc_temp, 4);
+         One_device(1, 13);
+     }},
     {"52x node", 2, [] {
          Node(23, rf52_addr);
          Db_putval(1, rfct_monitor_door_position, 2, 3);
