@@ -144,7 +144,7 @@ bool Entry_of_place(int k, const alarm_place& p)
 
 // The level code of a miscellaneous point alarm type, as its level line chooses it: the types
 // follow their level from 73 on (from 189 on for a case controller's second list).
-int Misc_level(int type) { return type >= 189 ? type - 189 : type - 73; }
+int Misc_level(int type) { return type >= MISC_SECOND_LIST_TYPE ? type - MISC_SECOND_LIST_TYPE : type - 73; }
 
 // The unit (air handler) the menu has selected.
 int Menu(int dim) { return cur_dim.index[dim]; }

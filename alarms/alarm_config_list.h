@@ -6,6 +6,9 @@
 #include <cstdint>
 
 inline constexpr int ALARM_LIST_ROWS = 600;
+// The first alarm type of a case controller's second list of miscellaneous alarms (its defrost
+// temperature alarms; the first list, its case temperature alarms, starts at 77).
+inline constexpr int MISC_SECOND_LIST_TYPE = 189;
 
 // The staging record of one edited row.
 struct acfg_edit_rec {

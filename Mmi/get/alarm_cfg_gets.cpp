@@ -22,6 +22,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "kernel/system.h"
 #include "ids/field_phrases.h"
@@ -179,8 +180,11 @@ void Get_alarm_misc_level()
     const int row = global_v_fld ? int(global_v_fld->o) : 0;
     if (kind < 0 || kind >= int(std::size(FIRST_LEVEL)) || row < 1 || row > ALARM_LIST_ROWS)
         return Count_value(0);
+    // A case controller's second list (its defrost temperature alarms, from type 189 on) counts
+    // its levels from 0.
+    const bool second_list = kind == 4 && Db_getval(list_lkup, row) >= MISC_SECOND_LIST_TYPE;
     line_value.kind = LINE_KIND_INT;
-    line_value.value = int(Db_getval(list_level, row)) - FIRST_LEVEL[kind];
+    line_value.value = int(Db_getval(list_level, row)) - (second_list ? 0 : FIRST_LEVEL[kind]);
 }
 
 // Line b of the (r - 1)-th entry of the configured-alarm status list.

@@ -23,6 +23,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
@@ -391,7 +392,7 @@ misc_row Misc_row(int32_t o)
 {
     const int32_t type = List_at(list_lkup, o);
     const int32_t slot = o >= 1 && o <= Db_getval(list_count) ? List_at(list_arg2, o) : 0;
-    return {slot > 0 ? slot : o, Misc_node_type() == 4 && (type == 189 || type == 190)};
+    return {slot > 0 ? slot : o, Misc_node_type() == 4 && (type == MISC_SECOND_LIST_TYPE || type == MISC_SECOND_LIST_TYPE + 1)};
 }
 uint8_t Alarm_misc_cfg_count()
 {

@@ -20,6 +20,7 @@
 #include "Database/board_points.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
@@ -36,8 +37,6 @@ constexpr int MESSAGE_SECONDS = 3;
 constexpr uint8_t KEY_AUTH_DIALOG = 2;  // posted to open the login dialog
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
-// The first alarm type of a 52x controller's second list of miscellaneous alarms, by level.
-constexpr int32_t MISC_52X_FIRST_TYPE = 189;
 
 // The kind of evaporator line whose alarms the 52x case controller's screen configures; the
 // kinds below it (the controller's own circuit sensors and sub-coolers) have their own screen.
@@ -394,8 +393,8 @@ void Put_alarm_misc_level()
         // A case controller's rows of its second list (its defrost temperature alarms): the type
         // follows the level from 189 on.
         const int32_t type = Db_getval(list_lkup, o);
-        if (type == MISC_52X_FIRST_TYPE || type == MISC_52X_FIRST_TYPE + 1) {
-            Gl_putval(a + MISC_52X_FIRST_TYPE, list_lkup, o);
+        if (type == MISC_SECOND_LIST_TYPE || type == MISC_SECOND_LIST_TYPE + 1) {
+            Gl_putval(a + MISC_SECOND_LIST_TYPE, list_lkup, o);
             Gl_putval(a, list_level, o);
             return Alarm_configure();
         }

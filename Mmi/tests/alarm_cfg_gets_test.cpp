@@ -175,11 +175,15 @@ TEST_F(AlarmCfgGets, TitlesAndMenuItems)
 
 TEST_F(AlarmCfgGets, MiscLevelCountsFromThePointKind)
 {
+    // A case controller's rows: its case temperature alarms (77 above, 78 below) at levels 4 and
+    // 5, its defrost temperature alarms (189 above, 190 below) at 0 and 1.
     struct {
-        int kind, level, expected;
-    } cases[] = {{0, 10, 1}, {1, 7, 1}, {2, 3, 3}, {3, 4, 2}, {4, 5, 1}, {5, 3, 0}};
+        int kind, type, level, expected;
+    } cases[] = {{0, 82, 10, 1}, {1, 80, 7, 1}, {2, 76, 3, 3}, {3, 75, 4, 2}, {4, 78, 5, 1},
+                 {4, 77, 4, 0},  {4, 190, 1, 1}, {4, 189, 0, 0}, {5, 73, 3, 0}};
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(c.kind, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(c.type, list_lkup, 2), AOK);
         ASSERT_EQ(Db_putval(c.level, list_level, 2), AOK);
         At(2);
         Serve(Get_alarm_misc_level);
