@@ -198,6 +198,8 @@ TEST_F(Case_lights, StatesFollowTheSwitchAndTheInputs)
         {3, 0, 1, {2}},     // off input
         {3, 1, 1, {1}},     // on wins over off
         {3, 1, 1, {}},      // no change: nothing
+        {4, 0, 0, {0}},     // switch 4 without an input: none
+        {4, 0, 1, {2}},     // switch 4 with off: off
         {1, 0, 0, {2}},     // switch 1 without on: off
         {2, 0, 1, {0}},     // switch 2 has no off state
         {2, 0, 1, {}},      // no change: nothing
@@ -234,6 +236,27 @@ TEST_F(Case_lights, TimedOverrideEndsAfterItsTimeout)
     EXPECT_EQ(refr_cd.case_lights, 0xFFFF);
     Run_seconds(120);
     EXPECT_TRUE(States().empty());
+}
+
+// A timeout longer than the 16-bit countdown holds (over 1092 minutes) lasts its full time: a
+// 24-hour override ends 86400 s after the input change, not at 65534 s (18 h 12 min).
+TEST_F(Case_lights, ADayLongOverrideLastsTheWholeDay)
+{
+    ASSERT_EQ(Db_putval(3, refr_case_lights_ovr_switch), AOK);
+    ASSERT_EQ(Db_putval(1, refr_case_lights_timed), AOK);
+    ASSERT_EQ(Db_putval(1440, refr_case_lights_timeout), AOK);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{0});
+    Set(off_, 1);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{2});
+    Run_seconds(65534);
+    EXPECT_TRUE(States().empty()) << "18 h 12 min 14 s in";
+    Run_seconds(86399 - 65534);
+    EXPECT_TRUE(States().empty()) << "a second before the day is over";
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{0}) << "86400 s after the input change";
+    EXPECT_EQ(refr_cd.case_lights, 0xFFFF);
 }
 
 class Timed_defrost : public Case_fixture {};
