@@ -119,7 +119,7 @@ TEST_F(Coordination, SiteHumidityCombinesTheWorkingSensorsByMethod)
         {"maximum without the failed sensor", 3, 1, true, 1, 50.0f},
         {"sensor 3 alone", 3, 5, false, 1, 50.0f},
         {"the failed sensor alone", 3, 4, true, 0, 0.0f},
-        {"one sensor is always that sensor", 1, 1, false, 1, 40.0f},
+        {"one sensor is always that sensor", 1, 5, false, 1, 40.0f},  // not sensor 3
         {"no sensors", 0, 2, false, 0, 0.0f},
     };
     for (const auto& c : cases) {
@@ -335,6 +335,25 @@ TEST_F(Jqv, StatusRecordCarriesTimeAndShutDown)
         Db_geta(rec.data(), octl_dc_status_out, BPINDEX, 1);
         EXPECT_EQ(rec, c.after);
     }
+}
+
+// In the running cycle the day minute goes out to a JQV node at the first refrigeration pass and
+// then every 20 minutes of the clock (08:00, 08:20, 08:40); between marks the minute is taken
+// back (0x7FFF).
+TEST_F(Jqv, TheDayMinuteGoesOutEveryTwentyMinutes)
+{
+    Node(NODE_TYPE_DC, 1, 30, "SG01CT01");
+    Plant(1, 5);
+    Clock(8 * 3600);
+    std::vector<int> sent;
+    for (int s = 0; s < 45 * 60; ++s) {
+        Run_seconds(1);
+        bytes rec(14);
+        Db_geta(rec.data(), octl_dc_status_out, BPINDEX, 1);
+        const int minute = rec[4] | rec[5] << 8;
+        if (minute != 0x7FFF && (sent.empty() || sent.back() != minute)) sent.push_back(minute);
+    }
+    EXPECT_EQ(sent, (std::vector<int>{480, 500, 520}));
 }
 
 class Generic_nodes : public Case_fixture {
