@@ -1173,6 +1173,15 @@ TEST_F(Circuits, SuppressedCaseAlarmsOnlyClear)
     Reports().clear();
     Run(1);
     EXPECT_EQ(Report_count(ALARM_LO_CASE, 1, 1), 0);
+    // Exactly at a set point is not on its normal side: neither is reported.
+    Temp(1, 40.0f);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_HI_CASE, 1, 1), 0) << "at the high set point";
+    Temp(1, 30.0f);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_LO_CASE, 1, 1), 0) << "at the low set point";
 }
 
 TEST_F(Circuits, ClosingTheOverrideKeyClearsCaseAlarmsAndHoldsThemOff)
