@@ -188,20 +188,29 @@ void End_file_op(int status)
     if (status != FOP_OK) Link_log("ERROR File operation terminated.\n");
     Cancel_deadline(DEADLINE_FILE_OP);
     if (file_op.running) {
+        // A file still being received is incomplete whatever the status: only
+        // Store_received_file gives it its name.
         const bool receiving = file_op.write_handle >= 0;
         Close_files();
-        if (receiving && status != FOP_OK && file_op.delete_on_failure) File_delete(file_op.partial);
-        if (receiving && status == FOP_OK) {
-            if (File_rename(file_op.partial, file_op.path) != 0) {
-                Link_log("ERROR: received file could not be stored as %s\n", file_op.path);
-                File_delete(file_op.partial);
-            } else if (file_op.time_on_success && file_op.mtime != 0) {
-                File_set_time(file_op.path, file_op.mtime);
-            }
-        }
+        if (receiving && file_op.delete_on_failure) File_delete(file_op.partial);
     }
     Reset_file_op();
     if (status != FOP_OK) ui_effects.message("Operation Failed");
+}
+
+int Store_received_file()
+{
+    if (!file_op.running || file_op.write_handle < 0) return FOP_OK;
+    const int closed = File_close(file_op.write_handle);
+    file_op.write_handle = -1;
+    if (closed != 0 || File_rename(file_op.partial, file_op.path) != 0) {
+        Link_log("ERROR: received file could not be stored as %s\n", file_op.path);
+        File_delete(file_op.partial);
+        return FOP_ERR_CREATE;
+    }
+    file_op.delete_on_failure = false;
+    if (file_op.time_on_success && file_op.mtime != 0) File_set_time(file_op.path, file_op.mtime);
+    return FOP_OK;
 }
 
 void End_file_operation(int status) { End_file_op(status); }
@@ -364,6 +373,8 @@ bool File_op_client(task_msg* msg)
         p[0] = FOP_CLIENT_FAILED;
         break;
     }
+    // The operation is done only once a received file holds its own name.
+    if (status == FOP_OK && Done_step(step)) status = Store_received_file();
     if (status == FOP_OK && Done_step(step)) {
         Link_log("Operation successful\n");
         End_file_op(FOP_OK);
@@ -533,6 +544,8 @@ bool File_op_server(task_msg* msg)
     case FOP_RENAME_START: status = Fop_rename_start(msg); break;
     default: status = FOP_ERR_STEP; break;
     }
+    // The last data completes the received file before the done step says so.
+    if (status == FOP_OK && Done_step(p[0])) status = Store_received_file();
     if (status != FOP_OK) {
         Output_printf_at(1, 1, "Operation Failed   code %d\n", status);
         End_file_op(status);

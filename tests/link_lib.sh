@@ -31,3 +31,21 @@ link_environment() { # win38
     export WIN38_HUB=$(dirname "$1")/win38_hub
     unset WIN38_SCRIPT WIN38_CLOCK DISPLAY WAYLAND_DISPLAY WIN38_SITE
 }
+
+# A fresh dir with a data folder and a console pipe (dir/NAME.in) for each name.
+console_folders() { # names...
+    rm -rf "$dir"
+    local p
+    for p in "$@"; do
+        mkdir -p "$dir/$p" && mkfifo "$dir/$p.in" || fail "cannot make the folder and console pipe of $p"
+    done
+}
+
+# Starts the program in dir/FOLDER with its console on dir/FOLDER.in and its output in
+# dir/FOLDER.log, and adds it to pids. The script sets win38.
+start_console() { # folder args...
+    local folder=$1
+    shift
+    (cd "$dir/$folder" && exec "$win38" "$@" < "$dir/$folder.in" > "$dir/$folder.log" 2>&1) &
+    pids+=($!)
+}

@@ -458,7 +458,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
 {
     const Program_windows none{};
     const Program_windows& w = windows ? *windows : none;
-    shut_down = false;
+    Program_shutdown_reset();
     script_run = !options.script.empty();
     static const Script_shell script_shell = {Lcd_command, ExitShell, Lcd_command_unavailable};
     Set_script_shell(&script_shell);
@@ -597,6 +597,8 @@ bool ExitShell()
     Program_shutdown();
     return true;
 }
+
+void Program_shutdown_reset() { shut_down = false; }
 
 void Program_shutdown()
 {

@@ -37,6 +37,7 @@
 #include "kernel/shell.h"
 #include "kernel/timer.h"
 #include "ids/screens.h"
+#include "testsupport/source_dir.h"
 
 namespace {
 
@@ -506,8 +507,7 @@ TEST_F(KeyDispatchTest, BeforeImageNeedsAnEditUnlessADialogAudits)
 // exit or key that does nothing).
 TEST(CallbackData, NoMemberKeepsAGeneratedDefaultBody)
 {
-    // This file is <root>/Mmi/tests/dispatch_test.cpp.
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root = Source_dir();
     std::ifstream in(root / "Mmi" / "callbacks.tsv");
     ASSERT_TRUE(in) << "cannot open Mmi/callbacks.tsv";
     std::string line;
