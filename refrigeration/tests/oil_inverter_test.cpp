@@ -26,6 +26,23 @@ protected:
         Patterns(1, {0x1}, 1);
     }
 
+    // One compressor whose Copeland oil input is watched, running two seconds in; the walk
+    // stands on it so that the oil check can be called directly.
+    void Copeland_compressor()
+    {
+        One_compressor();
+        Set(rfcp_oil_mntr_enabl, 1, 1);
+        Set(rfcp_oil_mntr_digi_inp_enabl, 2, 1);
+        Wire(rfcp_oil_mntr, 1, 1);
+        Run(2);
+        ASSERT_EQ(Point(rfcp_outp, 1, 1), 1);
+        rack = 1;
+        suction_group = 1;
+        compressor = 1;
+        dims.index[DIM_SG] = 1;
+        dims.index[DIM_CP] = 1;
+    }
+
     // Runs to second `until` of the scenario (counted from its start).
     void Run_to(int until)
     {
@@ -113,16 +130,7 @@ TEST_F(Supervision, CopelandCounterTripsWhenOnTimeOutweighsHalfTheOffTime)
     };
     for (const auto& k : cases) {
         SetUp();
-        One_compressor();
-        Set(rfcp_oil_mntr_enabl, 1, 1);
-        Set(rfcp_oil_mntr_digi_inp_enabl, 2, 1);
-        Wire(rfcp_oil_mntr, 1, 1);
-        Run(2);
-        ASSERT_EQ(Point(rfcp_outp, 1, 1), 1);
-        suction_group = 1;
-        compressor = 1;
-        dims.index[DIM_SG] = 1;
-        dims.index[DIM_CP] = 1;
+        Copeland_compressor();
         int tripped = 0;
         Reports().clear();
         for (int s = 1; s <= 3600 && tripped == 0; ++s) {
@@ -155,17 +163,7 @@ TEST_F(Supervision, CopelandCounterTripsWhenOnTimeOutweighsHalfTheOffTime)
 // trip; a trip locks the compressor out without the alarm.
 TEST_F(Supervision, CopelandOilDuringTheSuspensionClearsButDoesNotAlarm)
 {
-    One_compressor();
-    Set(rfcp_oil_mntr_enabl, 1, 1);
-    Set(rfcp_oil_mntr_digi_inp_enabl, 2, 1);
-    Wire(rfcp_oil_mntr, 1, 1);
-    Run(2);
-    ASSERT_EQ(Point(rfcp_outp, 1, 1), 1);
-    rack = 1;
-    suction_group = 1;
-    compressor = 1;
-    dims.index[DIM_SG] = 1;
-    dims.index[DIM_CP] = 1;
+    Copeland_compressor();
     refr_cd.rack32[0] = 1000;
     ASSERT_TRUE(Rack_suspension_running(1));
     Reports().clear();
