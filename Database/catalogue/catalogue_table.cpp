@@ -2471,7 +2471,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {1724,12075,db_image+151666,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,400,{'C','G'},15,2,255,255,255,2,1,{165,0,0}},
     {1725,12097,db_image+151676,nullptr,nullptr,nullptr,nullptr,nullptr,0,2359,0,{'C','G'},12,1,255,255,255,2,1,{165,0,0}},
     {1726,12119,db_image+151686,nullptr,nullptr,nullptr,nullptr,nullptr,10,30,10,{'C','G'},0,0,255,255,255,1,1,{165,0,0}},
-    {1727,12139,db_image+151692,nullptr,nullptr,nullptr,nullptr,nullptr,0,300,0,{'C','G'},12,1,255,255,255,2,1,{165,0,0}},
+    {1727,12139,db_image+151692,nullptr,nullptr,nullptr,nullptr,nullptr,0,300,0,{'C','G'},11,1,255,255,255,2,1,{165,0,0}},
     {1732,12157,db_work_area+20620,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{165,166,0}},
     {1733,12174,db_image+151702,nullptr,nullptr,nullptr,nullptr,&phrase_list_table[LIS_NO_YES-FIRST_PHRASE_LIST],0,1,0,{'C','G'},4,0,255,255,255,1,1,{165,0,0}},
     {1734,12202,db_image+151708,nullptr,nullptr,nullptr,nullptr,nullptr,0,5000,3000,{'C','G'},17,2,255,255,255,2,1,{165,0,0}},
