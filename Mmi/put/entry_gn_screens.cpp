@@ -289,10 +289,11 @@ void Init_generic_rd_param_list()
     const int slot = int(cur_dim.index[DIM_DFILE]);
     if (Rebuilding()) {
         Gl_putval(0, octl_generic_num_param_list);
-        // Without a description there is nothing to list, and no page after this one.
-        const int rows = d ? List_group_params(*d, slot, int(cur_dim.index[DIM_GROUP]), 'R') : 0;
-        Cut_next_page_at_end(RD_PER_PAGE, rows);
+        if (d) List_group_params(*d, slot, int(cur_dim.index[DIM_GROUP]), 'R');
     }
+    // Every build of the page starts from the screen's own next page (a node's answer rebuilds it
+    // too): the pages end with the list, and without a description there is no page after this.
+    Cut_next_page_at_end(RD_PER_PAGE, d ? int(Db_getval(octl_generic_num_param_list)) : 0);
     if (Read_due(rd_calls)) {
         const int rows = int(Db_getval(octl_generic_num_param_list));
         const int first = Get_page_index() * RD_PER_PAGE;
