@@ -225,4 +225,58 @@ TEST_F(ListScreens, LinesReadingAListRunTheirOwnPreparation)
     EXPECT_GT(reading, 20);
 }
 
+// Lists of other areas whose entries keep the next page after the last entry, so that the
+// page-down key goes on over empty pages until the history is full.
+const known endless_known[] = {
+    {SCN_08_0211, "networked devices (Init_bdpt_52 and its kin keep the next page)"},
+    {SCN_08_0221, "networked devices"}, {SCN_08_0222, "networked devices"},
+    {SCN_08_0223, "networked devices"}, {SCN_08_0224, "networked devices"},
+    {SCN_08_0225, "networked devices"}, {SCN_08_0226, "networked devices"},
+    {SCN_08_0232, "networked devices"}, {SCN_08_0235, "networked devices"},
+    {SCN_07_0146, "networked devices"}, {SCN_11_0404, "networked devices"},
+    {SCN_09_0421, "networked devices (Init_bdpt_LP)"},
+    {SCN_08_0228, "controllers of a kind (Init_bdpt_CT)"}, {SCN_08_0233, "controllers of a kind"},
+    {SCN_01_0155, "Bitzer Modules: its entry sets twelve a page and keeps the next page"},
+    {SCN_08_0250, "IO Comm Status: the node status list keeps the next page"},
+    {SCN_08_0251, "I/O Overview: the node database pages keep the next page"},
+    {SCN_04_0502, "I/O comm alarm lists (Build_comm_status_list keeps the next page)"},
+    {SCN_04_0503, "I/O comm alarm lists"}, {SCN_04_0504, "I/O comm alarm lists"},
+    {SCN_04_0505, "I/O comm alarm lists"}, {SCN_04_0506, "I/O comm alarm lists"},
+    {SCN_04_0507, "I/O comm alarm lists"}, {SCN_04_0509, "I/O comm alarm lists"},
+    {SCN_04_0510, "I/O comm alarm lists"}, {SCN_04_0511, "I/O comm alarm lists"},
+    {SCN_04_0513, "I/O comm alarm lists"}, {SCN_04_0514, "I/O comm alarm lists"},
+    {SCN_04_0515, "I/O comm alarm lists"}, {SCN_04_0516, "I/O comm alarm lists"},
+    {SCN_04_0517, "I/O comm alarm lists"}, {SCN_04_0518, "I/O comm alarm lists"},
+    {SCN_04_0519, "I/O comm alarm lists"}, {SCN_04_0520, "I/O comm alarm lists"},
+    {SCN_04_0521, "I/O comm alarm lists"}, {SCN_07_0160, "I/O comm alarm lists"},
+};
+
+// A screen that names itself as its next page shows one page after another: of a list, or of
+// one subject a page (a compressor, a phone number, a schedule). The page-down key comes to a
+// last page, where the entry or the rows' conditions end the pages; a screen naming itself
+// without either would page on over the same lines until the history is full. Walked in a fresh
+// site and in one whose racks run two-stage control (where Float Suction keeps its own link).
+TEST_F(ListScreens, AScreenNamingItselfAsItsNextPageEndsItsPages)
+{
+    for (int two_stage : {0, 1}) {
+        for (int rack = 1; rack <= 5; ++rack) Db_putval(two_stage, refr_two_stage_cntl_enabl, rack);
+        int self = 0;
+        for (int id = SCN_FIRST; id <= SCN_LAST; ++id) {
+            const screen_rec* s = Get_screen_rec(uint16_t(id));
+            if (!s || s->next_page != id || Known(endless_known, uint16_t(id))) continue;
+            ++self;
+            Open_screen(uint16_t(id));
+            int pages = 1;
+            while (pages < HISTORY_MAX_DEPTH) {
+                Change_page(3);
+                if (refresh_mode == REFRESH_NONE) break;
+                Refresh_screen();
+                ++pages;
+            }
+            EXPECT_LT(pages, 20) << Name(s) << " (two-stage " << two_stage << ") pages on past its subjects";
+        }
+        EXPECT_GT(self, 50);
+    }
+}
+
 }  // namespace
