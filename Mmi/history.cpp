@@ -459,6 +459,20 @@ void Enter_field(uint8_t run_put)
         return;
     }
     const uint16_t link = f.link;
+    // A dialog opens over the screen the user stands on: that screen stays current, keeps its
+    // page and is not pushed. It opens at the redraw that ends this key, so that a dialog which
+    // closes on any key that leaves it unedited (F5 Select) sees its own first key; a dialog a
+    // put function has just opened is left as it stands, one open already gives way at once.
+    if (const screen_rec* to = Get_screen_rec(link); to && to->group == DIALOG_GROUP) {
+        if (dialog_screen == to)
+            return;
+        if (dialog_screen)
+            Open_dialog(to, 0);
+        else
+            Defer_dialog(to, 0);
+        Raise_refresh_mode(REFRESH_TITLE);
+        return;
+    }
     if (f.type == FT_ME) {
         if (link == current_screen_id) {
             refresh_mode = REFRESH_NONE;
