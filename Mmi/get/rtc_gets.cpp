@@ -74,6 +74,14 @@ void Auto_man_value(bool on, bool manual)
     std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(words));
 }
 
+// A line beyond the controller's outputs or inputs: the code of manual off, no words.
+void No_such_point()
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = 2;
+}
+
 // A whole-number value (CO2 in ppm) on a line laid out for a temperature: the line is shown as
 // an integer field.
 void Whole_value(int32_t v)
@@ -96,7 +104,7 @@ int Si_type(int n)
 void Get_RTC_RO_auto_man()
 {
     const int o = Line_o();
-    if (o < 1 || o > int(std::size(RELAY_OUTPUTS))) return Auto_man_value(false, true);
+    if (o < 1 || o > int(std::size(RELAY_OUTPUTS))) return No_such_point();
     const bool manual = (Unit_value(wkrt_mode_params2) >> (o - 1)) & 1;
     Auto_man_value(Unit_value(RELAY_OUTPUTS[o - 1]) != 0, manual);
 }
@@ -104,7 +112,7 @@ void Get_RTC_RO_auto_man()
 void Get_RTC_OI_auto_man()
 {
     const int o = Line_o();
-    if (o < 1 || o > int(std::size(ONOFF_INPUTS))) return Auto_man_value(false, true);
+    if (o < 1 || o > int(std::size(ONOFF_INPUTS))) return No_such_point();
     const bool manual = (Unit_value(wkrt_mode_params1) >> (8 + o - 1)) & 1;
     Auto_man_value(Unit_value(ONOFF_INPUTS[o - 1]) != 0, manual);
 }

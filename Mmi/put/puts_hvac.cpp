@@ -23,6 +23,7 @@
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
 #include "Mmi/put/put_family.h"
+#include "Mmi/put/puts_clock.h"
 #include "Mmi/put/puts_node_params.h"
 #include "Mmi/screens.h"
 #include "control/rtc_sensor_types.h"
@@ -385,7 +386,7 @@ void Write_RTC_filter_elapse()
     line_value.kind = 0;
     // The unit's "Filter Cleared" date, in the form its maintenance line shows and its "Mark
     // Filter Cleared" line stores: a count of seconds there would read as no date at all.
-    Gl_putval(Today_mmddyy(), rtc_filter_cleared, Unit());
+    Gl_putval(Cleared_date_today(), rtc_filter_cleared, Unit());
     Audit_rtc_action(MPH_Clearing_RTC_FilterTimer);
 }
 
