@@ -116,4 +116,59 @@ TEST_F(History_lines, PointLineShowsAndSetsThePointOfTheViewInUse)
     }
 }
 
+// Words that lines build in code are phrases of the user's language: in German, the zone's
+// delay, the display's kind, a rooftop unit's analog cooling state, and the audit languages on
+// Authorization, each named on its row.
+class German_words : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        sram_language = 3;
+        ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    }
+    void TearDown() override
+    {
+        sram_language = 0;
+        Ui_task_fixture::TearDown();
+    }
+    std::string Open(uint16_t id, int row)
+    {
+        Go_to_screen(id);
+        EXPECT_EQ(Run("advance 1\n"), 0);
+        return Row(row);
+    }
+};
+
+TEST_F(German_words, LinesBuiltInCodeSpeakTheUsersLanguage)
+{
+    ASSERT_EQ(Db_putval(3, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(10, lite_zone_status, 2), AOK);  // zone 2 waits out its pre-delay
+    ASSERT_EQ(Db_putval(5, lite_delay_time_left, 2), AOK);
+    cur_dim.index[DIM_LZ] = 2;
+    EXPECT_NE(Open(SCN_02_1102, 6).find("Vorverz"), std::string::npos) << Row(6);
+    EXPECT_EQ(Row(6).find("Pre delay"), std::string::npos) << Row(6);
+
+    EXPECT_NE(Open(SCN_07_0102, 9).find("Echt"), std::string::npos) << "the LCD drawn as the device's: " << Row(9);
+
+    ASSERT_EQ(Db_putval(2, hvac_num_of_ahu), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_cntl_mthd, 2), AOK);
+    ASSERT_EQ(Db_putval(1, rtc_temp_cntl), AOK);
+    ASSERT_EQ(Db_putval(5, hvac_status, 2), AOK);
+    ASSERT_EQ(Db_putfval(35.0f, wkrt_damper_position), AOK);
+    cur_dim.index[DIM_AH] = 2;
+    EXPECT_NE(Open(SCN_02_0131, 9).find("Kühlung 35.0%"), std::string::npos) << Row(9);
+    ASSERT_EQ(Db_putval(0, hvac_status, 2), AOK);
+    EXPECT_NE(Open(SCN_02_0131, 9).find("Kühlung Aus"), std::string::npos) << Row(9);
+
+    // Authorization: one row per audit language, its name beside its flag.
+    ASSERT_EQ(Db_putval(0, audt_lang_enabl, 1), AOK);
+    ASSERT_EQ(Db_putval(1, audt_lang_enabl, 4), AOK);
+    const std::string german = Open(SCN_05_0101, 18);
+    EXPECT_NE(german.find("Deutsch"), std::string::npos) << german;
+    EXPECT_NE(german.find("Ja"), std::string::npos) << german;
+    EXPECT_NE(Row(15).find("English"), std::string::npos) << Row(15);
+    EXPECT_EQ(Row(15).substr(24, 3), "N  ") << Row(15);
+}
+
 }  // namespace
