@@ -4859,7 +4859,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {9000,59077,db_image+988554,Hist_state_hook,nullptr,nullptr,nullptr,nullptr,0,5,0,{'C','G'},4,0,255,255,255,1,0,{0,0,0}},
     {9001,59088,db_image+988556,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,0,{'V','L'},10,1,255,255,255,2,0,{0,0,0}},
     {9004,59105,db_image+988560,nullptr,nullptr,nullptr,nullptr,nullptr,-2147483648,2147483647,0,{'V','L'},40,4,255,255,255,4,0,{0,0,0}},
-    {9005,59121,db_image+988564,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,4,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
+    {9005,59121,db_image+988564,nullptr,nullptr,nullptr,nullptr,nullptr,1,10,4,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {9006,59140,db_image+988565,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,5,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {9007,59161,db_image+988566,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','L'},0,0,255,255,255,1,0,{0,0,0}},
     {9010,59185,db_image+988568,nullptr,nullptr,nullptr,nullptr,nullptr,0,65535,65535,{'V','L'},10,1,255,255,255,2,1,{110,0,0}},
