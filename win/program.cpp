@@ -544,6 +544,8 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     }
     SelectMonitorLevel(CMD_MON_ERRORS);
     Kernel_start();
+    // The database is readable now: the title names the store and controller or the unit.
+    if (!Is_gateway_mode()) BuildWindowTitle();
 
     Db_putval(Format_setting("PresFormat", 1, 2, 1), syst_mmiunits_pres);
     Db_putval(Format_setting("TempFormat", 3, 4, 3), syst_mmiunits_temp);
