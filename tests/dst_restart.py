@@ -64,13 +64,8 @@ def main():
     expect('before: flag at the second start, then an hour later', VALUE.findall(out), ['1', '0'])
     expect('before: fall-backs of the second run', out.count(FALL_BACK), 1)
 
-    if failures:
-        print('FAIL: the daylight-saving flag across a restart in the repeated hour:')
-        for f in failures:
-            print('  ' + f)
-        return 1
-    print('the daylight-saving flag across a restart in the repeated hour: kept both ways')
-    return 0
+    return headless_run.report('the daylight-saving flag across a restart in the repeated hour', failures,
+                               'kept both ways')
 
 
 if __name__ == '__main__':

@@ -93,13 +93,8 @@ def main():
                            ['advance 20'] + reads() + ['quit'], 'next_day.txt')
     expect('15th 08:00 after a restart', values(out), [float(v) for v in NEXT_DAY] + [15.0])
 
-    if failures:
-        print('FAIL: the day statistics across restarts:')
-        for f in failures:
-            print('  ' + f)
-        return 1
-    print('the day statistics across restarts: kept the same day, moved once the next day')
-    return 0
+    return headless_run.report('the day statistics across restarts', failures,
+                               'kept the same day, moved once the next day')
 
 
 if __name__ == '__main__':

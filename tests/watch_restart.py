@@ -51,13 +51,8 @@ def main():
                      OPEN_WATCH + ['key Enter', 'expect lcd 0 1004', 'key Shift+Home', 'quit'],
                      'second.txt')
 
-    if failures:
-        print('FAIL: the Watch choices across a restart:')
-        for f in failures:
-            print('  ' + f)
-        return 1
-    print('the Watch choices across a restart: parameter 1004, option 4 kept')
-    return 0
+    return headless_run.report('the Watch choices across a restart', failures,
+                               'parameter 1004, option 4 kept')
 
 
 if __name__ == '__main__':
