@@ -290,12 +290,13 @@ TEST_F(History, AGenericDeviceIsLoggedByItsDescription)
     for (size_t k = 0; k < std::size(logged); ++k) EXPECT_NE(ldps[k], 0) << "record " << logged[k].record;
 
     // Samples as the device's value record holds them: the temperature 21.7 to one decimal is
-    // 217, the pressure 1.25 to two decimals 125, the valve -35.
+    // 217, logged as 217 tenths; the pressure 1.25 to two decimals is 125, logged in tenths as
+    // 12.5 rounded, 13; the valve -35.
     const struct {
         size_t logged;
         int32_t stored, sampled;
         uint8_t deadband;
-    } samples[] = {{0, 217, 217, 5}, {1, 125, 125, 5}, {2, 1, 1, 0}, {3, -35, -35, 0}};
+    } samples[] = {{0, 217, 217, 5}, {1, 125, 13, 5}, {2, 1, 1, 0}, {3, -35, -35, 0}};
     for (const auto& s : samples) {
         if (ldps[s.logged] == 0) continue;
         ASSERT_EQ(Db_putval(s.stored, octl_generic_value, BP, logged[s.logged].record), AOK);
