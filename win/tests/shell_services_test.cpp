@@ -20,6 +20,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "kernel/system.h"
+#include "network/network.h"
 #include "win/headless_shell.h"
 #include "win/program.h"
 #include "testsupport/script.h"
@@ -328,6 +329,19 @@ TEST_F(ShellServicesTest, TheNameChangesRebuildTheWindowTitle)
         EXPECT_STREQ(szLcdDesc, st.title);
     }
     ok_to_access_db = was;
+}
+
+// The shell installs the host's name resolution for the firmware, which asks it before it hands
+// a host name to its controller's SNMP task.
+TEST_F(ShellServicesTest, TheHostsNameResolutionIsInstalled)
+{
+    Host_name_resolves = nullptr;
+    Install_fake_desktop(true);
+    ASSERT_NE(Host_name_resolves, nullptr);
+    EXPECT_TRUE(Host_name_resolves("127.0.0.1"));
+    EXPECT_TRUE(Host_name_resolves("localhost"));
+    EXPECT_FALSE(Host_name_resolves("no host"));
+    EXPECT_FALSE(Host_name_resolves(""));
 }
 
 }  // namespace
