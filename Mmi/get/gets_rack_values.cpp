@@ -212,6 +212,9 @@ void Get_desuper_sensor_name()
     char name[LINE_VALUE_TEXT_SIZE] = "";
     const uint8_t bp = Db_checkbp(SENSORS[s], DIMLIST, &cur_dim);
     if (bp) Db_gets(name, anlg_name, BPINDEX, int(bp));
+    // A sensor without an address (or a name) is named by its use.
+    static constexpr uint16_t USES[DESUPER_SENSORS] = {FPH_Desuper_In, FPH_Desuper_Out, FPH_Suction_Temp};
+    if (name[0] == 0) std::snprintf(name, sizeof name, "%s", Get_phrase(USES[s]));
     Int_value(s);
     std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", name);
 }

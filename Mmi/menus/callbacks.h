@@ -996,6 +996,7 @@ uint8_t Generic_device_mismatch();
 uint8_t Have_rail_heat();
 uint8_t Number_of_rail_heat_relays();
 uint8_t Number_of_energy_monitors();
+uint8_t VFX_comp_drive_missing();
 uint8_t Support_ntp();
 uint8_t Support_ntp_srv_ip();
 uint8_t Support_ntp_srv_name();
