@@ -11,6 +11,8 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/popup_list.h"
+#include "Mmi/screens.h"
+#include "testsupport/script.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "hooks/hook_support.h"
 #include "ids/screens.h"
@@ -103,6 +105,24 @@ TEST_F(RackScreenLines, SuctionServiceShowsTheRacksDischargeAndLevel)
         if (r.find_first_not_of(' ') == std::string::npos) continue;
         EXPECT_NE(r.substr(0, 22).find_first_not_of(' '), std::string::npos) << "a value without a label: " << r;
     }
+}
+
+// Suction Options has no line that never shows: the adaptive suction line (whose condition
+// holds for no configuration) edited the suction temperature monitor of another line.
+TEST_F(RackScreenLines, SuctionOptionsHasNoHiddenLineOfAnotherSubject)
+{
+    constexpr uint16_t VIF_ADAPTIVE_SUCTION = 3591;
+    const screen_rec* rec = Get_screen_rec(uint16_t(Script_screen_id("02-1300")));
+    ASSERT_NE(rec, nullptr);
+    screen_field fields[SCREEN_FIELD_MAX];
+    const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, rec);
+    ASSERT_GT(n, 0);
+    int monitor_lines = 0;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NE(fields[i].vif, VIF_ADAPTIVE_SUCTION) << "field " << i;
+        if (fields[i].pnum == rfsg_mntr_sctn_temp_enabl) ++monitor_lines;
+    }
+    EXPECT_GE(monitor_lines, 1);
 }
 
 // An air handler its controller runs as a rooftop unit (control method 1) drives its fan at one
