@@ -301,7 +301,10 @@ void Get_point_list_fld(uint16_t list)
     const int k = Line_item();
     const int count = Db_getval(list, 1);
     const int last = Db_pinfo(13, list, 1) - 1;  // entries the list parameter can hold
-    if (k <= 0 || k > count || k > last) {
+    // An entry without a board point (a miscellaneous relay counted but not assigned) shows
+    // empty, as a line beyond the list does.
+    const int point = k > 0 && k <= count && k <= last ? int(Db_getval(list, k + 1)) : 0;
+    if (point == 0) {
         if (d->storage == DB_FLOAT) {
             Set_line_value_float(0);
             line_value.kind = LINE_KIND_FLOAT;
@@ -316,7 +319,7 @@ void Get_point_list_fld(uint16_t list)
         }
         return;
     }
-    Read_by_storage(*d, f->pnum, BPINDEX, int(Db_getval(list, k + 1)));
+    Read_by_storage(*d, f->pnum, BPINDEX, point);
 }
 
 }  // namespace

@@ -371,7 +371,6 @@ constexpr misc_list MISC_LISTS[] = {
     {104, 8, mis_oi_count, mis_oi, 0},  {204, 10, mis_oi_count, mis_oi, 0}, {312, 10, mis_oi_count, mis_oi, 0},
     {105, 8, mis_vo_count, mis_vo, 0},  {205, 10, mis_vo_count, mis_vo, 0},
     {107, 0, 0, mis_ro, DIM_MISRO},     {108, 0, 0, mis_vo, DIM_MISVO},
-    {341, 0, 0, mis_vo, DIM_MISVO},  // Misc VarOut Limits: the selected output's limits in its sensor's units
 };
 
 // The screens that list the points named for the miscellaneous area, by point type.
