@@ -210,6 +210,33 @@ TEST_F(SystemConditions, MembersTrueWhenTheirConfigurationHolds)
     scr_depth = depth;
 }
 
+// A meter's node point: the line of a point reference applies once the point it names holds a
+// node number, and the meter's own line only for a meter read over the network (not pulses).
+TEST_F(SystemConditions, NodeAddressLinesFollowTheStoredNodeNumber)
+{
+    // Every board-point slot free, as a fresh database holds them.
+    Db_fill_defaults();
+    const int map = Db_pidx(dbsy_nclass_ntype);
+    std::memset(pdef[map].value, 0xFF, Pdef_element_count(map));
+    Db_rebuild_points();
+    Attach_point_hooks();
+    cur_dim.index[DIM_EM] = 2;
+    Put_at(emon_num_of_meters, 2, 0);
+    Put(emon_is_an_emon, 1);
+    global_v_fld->pnum = emon_addr;
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, emon_addr, 2), AOK);
+    EXPECT_EQ(Have_OCTL_addr(), 0) << "allocated without a node";
+    EXPECT_EQ(Have_EMON_addr(), 0) << "allocated without a node";
+    ASSERT_EQ(Db_putval(12, 0, emon_addr, DIMLIST, &cur_dim), AOK);
+    EXPECT_EQ(Have_OCTL_addr(), 1);
+    EXPECT_EQ(Have_EMON_addr(), 1);
+    Put(emon_is_an_emon, 2);  // pulses
+    EXPECT_EQ(Have_EMON_addr(), 0);
+    EXPECT_EQ(Have_OCTL_addr(), 1);
+    cur_dim.index[DIM_EM] = 1;  // the other meter names no point
+    EXPECT_EQ(Have_OCTL_addr(), 0);
+}
+
 // A statistics pass that found a day of the meter makes the day lines apply; one that found
 // none does not.
 TEST_F(SystemConditions, EnergyDaysFollowTheLastStatisticsPass)
