@@ -1466,7 +1466,7 @@ const gef_func gef_table[COUNT_GEF] = {
     nullptr,  // 4990
     nullptr,  // 4991
     nullptr,  // 4992
-    nullptr,  // 4993
+    Get_maint_hours,  // 4993
     nullptr,  // 4994
     nullptr,  // 4995
     Get_generic_value,  // 4996
