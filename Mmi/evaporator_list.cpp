@@ -7,6 +7,12 @@
 int32_t current_evaporator = 1;
 sel_list_entry sel_list[SEL_LIST_MAX];
 
+void Evaporator_list_reset()
+{
+    current_evaporator = 1;
+    for (sel_list_entry& e : sel_list) e = {};
+}
+
 sel_list_entry* Sel_list_row(int32_t n)
 {
     return n >= 0 && n < SEL_LIST_MAX ? &sel_list[n] : nullptr;

@@ -25,3 +25,5 @@ sel_list_entry* Sel_list_row(int32_t n);
 // menu's selection (cur_dim: suction group, circuit, case) for screens reached from the circuit
 // menus, where no list was built.
 sel_list_entry Picked_evaporator();
+// Empties the list and shows its first row, as at the program start.
+void Evaporator_list_reset();

@@ -63,7 +63,8 @@ inline constexpr int32_t START_SCREEN_FIRST_GROUP = 7;
 int Start_screen_group(int32_t code);
 // direction 0 left, 1 up, 2 right, 3 down; 150 and 152 only reach the grid and page bar.
 void Move_cursor(int32_t direction);
-// Enter on the cursor field outside an edit; run_put 0 skips its put function.
+// Enter on the cursor field outside an edit; run_put 0 skips its put function. A put the
+// access check refuses (Mmi/access.h) is not run and the line does not lead on.
 void Enter_field(uint8_t run_put);
 // direction 1 previous page, 3 next page.
 void Change_page(int32_t direction);

@@ -17,7 +17,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
-#include "Mmi/history.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/history.h"
 #include "network/network.h"
 #include "Mmi/audit.h"
@@ -708,6 +708,15 @@ void Mmi_install()
     key_idx_alt = 0;
     // The sequences themselves are settings and stay as configured; only the matching restarts.
     for (hidden_seq& s : hidden_key_seq) s.pos = 0;
+    // The user interface starts with no screen behind it and no access decided.
+    History_reset();
+    screen_access_result = 0;
+    previous_screen = nullptr;
+    Evaporator_list_reset();
+    edit_mode = EDIT_NONE;
+    arrow_keys = 1;
+    msg_box = msg_box_rec{};
+    draw_messagebox = erase_messagebox = 0;
     Set_task_entry(mmiid, Mmit_task);
 }
 

@@ -18,17 +18,12 @@
 #include <string>
 
 #include "virtual_day.h"
+#include "testsupport/source_dir.h"
 
 namespace {
 
-// The store scripts in the source tree. The compiler may name this file relative to the build
-// folder it ran in, which is also the folder of the benchmark program.
-std::filesystem::path Stores()
-{
-    std::filesystem::path source(__FILE__);
-    if (source.is_relative()) source = std::filesystem::read_symlink("/proc/self/exe").parent_path() / source;
-    return source.parent_path().parent_path() / "tests" / "stores";
-}
+// The store scripts in the source tree.
+std::filesystem::path Stores() { return std::filesystem::path(Source_dir()) / "tests" / "stores"; }
 
 const std::filesystem::path stores = Stores();
 

@@ -7,6 +7,7 @@
 #include "hvac/network_units.h"
 #include "hvac/schedules.h"
 #include "hvac/sensors.h"
+#include "hvac/stage_sequencer.h"
 #include "hvac/unit_points.h"
 #include "hvac/unit_steps.h"
 #include "kernel/message.h"
@@ -244,6 +245,20 @@ void Hvac_install()
     HVAC_timer = 0;
     HVAC_init_message_count = 0;
     hvac_cycle_count = 0;
+    hvac_unit = 0;
+    hvac_dims = dimension_list{};
+    hvac_outside_db = hvac_zone_db = 0.0f;
+    hvac_store_open = false;
+    hvac_safety_count = hvac_fan_type = 0;
+    hvac_fan_speed_sel = hvac_fan_hi_on = hvac_fan_lo_on = hvac_last_speed = 0;
+    hvac_fan_speed_cmd = hvac_bypass_cmd = 0.0f;
+    hvac_dehum_active = hvac_high_supply = 0;
+    for (int u = 0; u <= HVAC_MAX_UNITS; ++u) {
+        hvac_fan_fail[u] = hvac_inv_state[u] = hvac_inv_run[u] = 0;
+        hvac_fan_pi[u] = temp_pi{};
+        hvac_gas_reg[u] = trend_reg{};
+    }
+    Hvac_sequencer_reset();
     Set_task_entry(hvacid, Hvac_task);
 }
 

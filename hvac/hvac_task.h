@@ -77,7 +77,7 @@ extern temp_pi hvac_fan_pi[HVAC_MAX_UNITS + 1];
 extern trend_reg hvac_gas_reg[HVAC_MAX_UNITS + 1];
 
 // Installs Hvac_task as the entry of HVAC and returns the task to state 0 (a timer it created
-// is deleted).
+// is deleted), with the working state of every unit as at the program start.
 void Hvac_install();
 
 // The task entry: kind 2 one cycle, the rooftop value transfer and the timer re-armed for one

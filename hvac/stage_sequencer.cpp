@@ -8,6 +8,7 @@
 #include "hvac/stage_sequencer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Database/db_access.h"
 #include "hvac/cooling.h"
@@ -312,6 +313,12 @@ void Heat_stage_seq(const heat_kind& k, uint8_t* st, int s)
 }
 
 }  // namespace
+
+void Hvac_sequencer_reset()
+{
+    std::memset(on_delay, 0, sizeof on_delay);
+    std::memset(off_delay, 0, sizeof off_delay);
+}
 
 void Hvac_cool_stage_seq(uint8_t* st, int s)
 {

@@ -21,3 +21,5 @@ extern float hvac_cool_offset;
 void Hvac_cool_stage_seq(uint8_t* st, int s);
 void Hvac_reclaim_stage_seq(uint8_t* st, int s);
 void Hvac_aux_stage_seq(uint8_t* st, int s);
+// Forgets the laid-out start and stop delays of every unit, as at the program start.
+void Hvac_sequencer_reset();

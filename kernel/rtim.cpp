@@ -712,10 +712,15 @@ void Split_hours(double hours, int* h, int* m)
 
 // ---- Public ------------------------------------------------------------------------------
 
-void Rtim_install()
+void Rtim_reset()
 {
     if (st.timer_id) Delete_timer(st.timer_id);
     st = rtim_state{};
+}
+
+void Rtim_install()
+{
+    Rtim_reset();
     Set_task_entry(rtcid, Rtim_task);
 }
 

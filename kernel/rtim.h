@@ -25,6 +25,9 @@ inline constexpr int32_t RTIM_JOB_OFF = 2147483646;
 // Installs Rtim_task as the entry of RTIM and returns its task to the initial state (first
 // reading pending, jobs unscheduled, no timer); the start-up task calls it before starting RTIM.
 void Rtim_install();
+// Forgets the clock task's state (running seconds, sync, pending jobs) without installing it:
+// what a fresh process holds before the task starts.
+void Rtim_reset();
 
 // The task entry (kind 7 start, kind 2 tick, kind 0 code 790); releases every buffer.
 void Rtim_task(task_msg* msg);

@@ -235,6 +235,9 @@ void Refr_install()
 {
     init_message_count = NEVER_STARTED;
     refrigeration_timer = 0;
+    Refr_walk_reset();
+    // Countdowns as a fresh process holds them; the task's start stops them.
+    refr_cd = refr_countdown_block{};
     Refr_cycle_reset();
     Case_coordination_reset();
     Mlc_reset();

@@ -93,3 +93,10 @@ void Refr_select_circuit(uint8_t ct)
     circuit = ct;
     dims.index[DIM_CT] = ct;
 }
+
+void Refr_walk_reset()
+{
+    rack = suction_group = compressor = circuit = 0;
+    dims = dimension_list{};
+    std::fill(&bad_group_logged[0][0], &bad_group_logged[0][0] + sizeof bad_group_logged, false);
+}

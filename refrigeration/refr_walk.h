@@ -34,6 +34,8 @@ void Refr_select_rack(uint8_t rk);
 void Refr_select_group(uint8_t sg);
 void Refr_select_compressor(uint8_t cp);
 void Refr_select_circuit(uint8_t ct);
+// Forgets the current element and the logged faults of the walk, as at the program start.
+void Refr_walk_reset();
 
 // Walk helpers: each makes the element current before calling fn with its number.
 template <class Fn>

@@ -70,6 +70,9 @@ int Phrase_width_tag(uint16_t id)
 
 void Build_phrase_table()
 {
+    // A build replaces every entry, so the arena starts over: texts of an earlier build or of
+    // a loaded phrase file are no longer referenced.
+    Reset_mo_buffer();
     const phrase_source_data* src = compiled_phrases;
     for (int lang = 0; lang < PHRASE_LANGUAGES; ++lang) {
         const char* p = src ? src->field[lang] : nullptr;

@@ -68,8 +68,10 @@ bool ExitShell();
 
 // The orderly end (the service ShutdownShell): function code 814 to the partners (controller) or the controller
 // (gateway), the alternate-screen settings stored, the console closed, and the quit message
-// posted with exit code 0. Runs once; later calls do nothing.
+// posted with exit code 0. Runs once a run; later calls do nothing.
 void Program_shutdown();
+// Forgets an earlier orderly end, as the start of a run does.
+void Program_shutdown_reset();
 
 // The service SpawnProgram: starts argv[0] with the argument list argv (null-terminated), searching the path, without
 // waiting. Returns 0, or the error number after tracing "ERROR attempting \"%s\":\n  " and

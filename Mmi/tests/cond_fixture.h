@@ -29,6 +29,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/point_hooks.h"
 #include "Mmi/value_format.h"
+#include "network/devices/duplicate_addresses.h"
 
 namespace cond_test {
 
@@ -137,6 +138,7 @@ protected:
         back_door_open = 0;
         bdpt_list_len = 0;
         evap_num = 0;
+        dup_count = 0;
         std::memset(bdpt_list, 0, sizeof bdpt_list);
         std::memset(mmi_cells, 0, sizeof mmi_cells);
     }

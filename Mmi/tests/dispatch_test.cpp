@@ -19,6 +19,7 @@
 #include "Mmi/moi.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
+#include "network/network.h"
 #include "Mmi/icons.h"
 #include "Mmi/audit.h"
 #include "network/devices/device_library.h"
@@ -37,6 +38,7 @@
 #include "kernel/shell.h"
 #include "kernel/timer.h"
 #include "ids/screens.h"
+#include "testsupport/source_dir.h"
 
 namespace {
 
@@ -50,6 +52,9 @@ protected:
         Set_global_v_fld(&fld);
         draw_messagebox = 0;
         erase_messagebox = 0;
+        // A logged-in user on a screen he may change: the dispatchers are the subject here.
+        Db_putval(0, syst_auth_level, int(this_uconn));
+        screen_access_result = 0;
     }
     void TearDown() override { Set_global_v_fld(nullptr); }
 };
@@ -506,8 +511,7 @@ TEST_F(KeyDispatchTest, BeforeImageNeedsAnEditUnlessADialogAudits)
 // exit or key that does nothing).
 TEST(CallbackData, NoMemberKeepsAGeneratedDefaultBody)
 {
-    // This file is <root>/Mmi/tests/dispatch_test.cpp.
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root = Source_dir();
     std::ifstream in(root / "Mmi" / "callbacks.tsv");
     ASSERT_TRUE(in) << "cannot open Mmi/callbacks.tsv";
     std::string line;

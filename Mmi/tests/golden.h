@@ -17,14 +17,11 @@
 #include "Mmi/lcd_refresh.h"
 #include "platform/files.h"
 #include "testsupport/lcd_image.h"
+#include "testsupport/source_dir.h"
 
 namespace golden {
 
-inline std::string Dir()
-{
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/golden/";
-}
+inline std::string Dir() { return std::string(Source_dir()) + "/Mmi/tests/golden/"; }
 
 // Compares the current device image with golden/NAME.png; with refresh, the frame is first
 // rendered (Refresh_lcd), without it the image is taken as the shell would show it now.

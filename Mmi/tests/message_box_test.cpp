@@ -10,6 +10,8 @@
 
 #include "Database/db_access.h"
 #include "Mmi/audit.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
@@ -107,7 +109,11 @@ protected:
         lcd_type = LCDTYPE_S4;
         Init_lcd(image.data(), nullptr);
         msg_box = {};
+        edit_mode = EDIT_NONE;
         current_screen = &blank_screen;
+        previous_screen = &blank_screen;  // the screen under the box is already drawn
+        dialog_screen = prev_dialog_screen = nullptr;
+        alt_display_mode = 0;
         draw_messagebox = 0;
         erase_messagebox = 0;
         popup_list = {};

@@ -29,16 +29,13 @@
 #include "text/phrases.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
+#include "testsupport/source_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Source_root()
-{
-    // This file is <root>/Mmi/tests/phrase_data_test.cpp.
-    return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
+fs::path Source_root() { return Source_dir(); }
 
 // ---- The phrase file ------------------------------------------------------------------------
 
@@ -368,12 +365,13 @@ std::map<int, std::string> Phrases_named_by_sources()
         if (!fs::exists(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             const fs::path& path = entry.path();
-            if (!entry.is_regular_file() || path.string().find("/tests/") != std::string::npos) continue;
+            const std::string name = fs::relative(path, Source_root()).string();
+            if (!entry.is_regular_file() || ("/" + name).find("/tests/") != std::string::npos) continue;
             if (path.extension() != ".cpp" && path.extension() != ".h") continue;
             std::ifstream in(path, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            files.emplace_back(fs::relative(path, Source_root()).string(), Tokens(text.str()));
+            files.emplace_back(name, Tokens(text.str()));
         }
     }
     for (const auto& [name, tokens] : files)

@@ -252,6 +252,7 @@ TEST_F(WexoLink, LiveTrackingSendsTheScreenAndTheCursorField)
 {
     const uint16_t saved_screen = current_screen_id;
     const screen_rec saved_copy = screen_copy;
+    screen_field* const saved_field = global_v_fld;
     current_screen_id = 5700;
     screen_copy = screen_rec{};
     screen_copy.field_count = 3;
@@ -280,7 +281,7 @@ TEST_F(WexoLink, LiveTrackingSendsTheScreenAndTheCursorField)
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(bLiveTracking, 0) << "the editor went away";
 
-    global_v_fld = nullptr;
+    global_v_fld = saved_field;
     screen_copy = saved_copy;
     current_screen_id = saved_screen;
 }

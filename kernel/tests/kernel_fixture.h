@@ -12,6 +12,7 @@
 
 #include "Database/defaults.h"
 #include "kernel/message.h"
+#include "kernel/rtim.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
@@ -101,6 +102,7 @@ protected:
         ok_to_access_db = false;
         unit_type = UNIT_CONTROLLER;
         Reset_task_table();
+        Rtim_reset();
         Init_buffer_statistics();
         Set_buffer_alloc_fail_hook(nullptr);
         dbg_buff_get_buffer_ok = dbg_buff_get_buffer_bad = 0;

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Database/db_access.h"
 #include "Mmi/mmi_task.h"
+#include "history/hist_store.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
@@ -20,6 +24,8 @@
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
+#include "text/phrases.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/winsock.h"
 
@@ -80,6 +86,15 @@ protected:
     void SetUp() override
     {
         Kernel_fixture::SetUp();
+        // The user interface's start opens the history files in the database folder: the
+        // test's own.
+        char tmpl[] = "/tmp/win38_smon_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        data_folder = tmpl;
+        ASSERT_EQ(platform::Fs_allow_root(data_folder), 0);
+        std::memcpy(saved_db_path, szDbPath, sizeof saved_db_path);
+        std::snprintf(szDbPath, sizeof szDbPath, "%s/", data_folder.c_str());
+        Hist_file_names();
         deliveries.clear();
         Init_timer_slots();
         platform::Reset_socket_startup();
@@ -100,7 +115,18 @@ protected:
         platform::Reset_socket_startup();
         this_unit_addr = this_38_addr = this_38_connport = 0;
         Kernel_fixture::TearDown();
+        Close_handle(&fdw_curhist);
+        Close_handle(&fdw_arcdata);
+        Close_handle(&fdw_archead);
+        std::memcpy(szDbPath, saved_db_path, sizeof saved_db_path);
+        Hist_file_names();
+        platform::Fs_forget_root(data_folder);
+        std::error_code ec;
+        std::filesystem::remove_all(data_folder, ec);
     }
+
+    std::string data_folder;
+    char saved_db_path[sizeof szDbPath] = {};
 
     // Starts the kernel with SMON in place but without running its start-up, so that a test
     // can send it single messages.

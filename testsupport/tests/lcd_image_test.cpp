@@ -13,6 +13,7 @@
 
 #include "flash/tests/failing_writes.h"
 #include "testsupport/lcd_image.h"
+#include "testsupport/source_dir.h"
 
 namespace {
 
@@ -226,11 +227,11 @@ TEST(LcdImagePng, ReadsStoredAndDynamicStreamsOfAnotherWriterWithAllFilters)
 
 TEST(LcdImagePng, ReferencePicturesRoundTripCompressed)
 {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+    const std::filesystem::path golden = std::filesystem::path(Source_dir()) / "Mmi" / "tests" / "golden";
     for (const char* name : {"text_1.png", "icons_4.png"}) {
         SCOPED_TRACE(name);
         bytes file;
-        ASSERT_TRUE(lcd_image::Read_file((here / "../../Mmi/tests/golden" / name).string(), file));
+        ASSERT_TRUE(lcd_image::Read_file((golden / name).string(), file));
         const lcd_image::rgb_image reference = Decoded(file);
         ASSERT_GT(reference.width, 0u);
         const bytes png = lcd_image::Encode_png(reference);

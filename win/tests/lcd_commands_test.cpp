@@ -21,6 +21,7 @@
 #include "network/link_task.h"
 #include "platform/loop.h"
 #include "win/lcd_commands.h"
+#include "win/program.h"
 #include "win/settings.h"
 
 namespace {
@@ -67,6 +68,7 @@ protected:
         Db_fill_defaults();
         unit_type = UNIT_CONTROLLER;
         Reset_lcd_task_toggles();
+        Program_shutdown_reset();
         Lcd_command_host host{};
         host.check_item = Check;
         host.set_size = Size;
