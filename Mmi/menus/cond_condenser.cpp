@@ -275,6 +275,9 @@ uint8_t Allow_if_no_vfx_located_comp() { return !Drive_located(0); }
 uint8_t Allow_if_no_vfx_located_cond() { return !Drive_located(1); }
 uint8_t Allow_if_no_vfx_located_hvac() { return !Drive_located(2); }
 uint8_t VFX_suction_control() { return Cond_is(rfcp_inv_cntl_type, INVERTER_VFX); }
+// A compressor driven by a VFX drive whose drive point has no address: the compressor page's
+// missing-drive line (a compressor without a drive misses nothing).
+uint8_t VFX_comp_drive_missing() { return VFX_suction_control() && Allow_if_no_vfx_located_comp(); }
 uint8_t Any_VFX_warnings_comp() { return 0; }
 uint8_t Any_VFX_warnings_cond() { return Drive_warning(rfcd_vfx_cond) && Allow_if_vfx_located_cond(); }
 uint8_t Any_VFX_warnings_hvac() { return Drive_warning(hvfn_inv_vfx) && Allow_if_vfx_located_hvac(); }
