@@ -32,6 +32,7 @@
 #include "diag/console.h"
 #include "diag/file_commands.h"
 #include "flash/file_layer.h"
+#include "flash/held_files.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -264,10 +265,20 @@ void Store_alternate_settings()
         browse->value = alt_browse_pnum;
         WriteIniSetting(browse);
     }
+    ini_setting* watch = Ini_record(INI_WATCH_PARAM);
+    if (watch && watch->value != 0 && watch->value != int32_t(alt_watch_pnum)) {
+        watch->value = alt_watch_pnum;
+        WriteIniSetting(watch);
+    }
     ini_setting* screen = Ini_record(INI_BROWSE_SCREEN);
     if (screen && screen->value != 0 && screen->value != alt_browse_snum) {
         screen->value = alt_browse_snum;
         WriteIniSetting(screen);
+    }
+    ini_setting* option = Ini_record(INI_WATCH_OPTION);
+    if (option && option->value != alt_watch_option) {
+        option->value = alt_watch_option;
+        WriteIniSetting(option);
     }
 }
 
@@ -314,6 +325,17 @@ bool Claim_data_folder(std::string* folder, bool* read_only, bool* locked)
         break;
     }
     return true;
+}
+
+// The files of the data folder this run holds, which another unit's file operations may read
+// but never remove or replace: the folder's lock (while this program holds it), and on a
+// controller its database image and the mark of its unsaved changes.
+void Hold_run_files(bool locked)
+{
+    if (locked) Hold_files("folder lock", szDbPath, {platform::FOLDER_LOCK_FILE}, "the lock of this instance's data folder");
+    if (Is_gateway_mode()) return;
+    Hold_files("database image", szDbPath, {SNAPSHOT_IMAGE_NAME}, "this instance's database image");
+    Hold_files("unsaved mark", szDbPath, {UNSAVED_MARK_NAME}, "the mark of this instance's unsaved database changes");
 }
 
 // A data folder without the device description library (its index "device.lst") gets the
@@ -476,6 +498,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     std::string folder;
     bool read_only = false, locked = false;
     if (!Claim_data_folder(&folder, &read_only, &locked)) return 1;
+    Hold_run_files(locked);
     headless_run = options.headless;
     if (w.install_services) w.install_services();
     else Install_services();
@@ -534,6 +557,8 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     }
     SelectMonitorLevel(CMD_MON_ERRORS);
     Kernel_start();
+    // The database is readable now: the title names the store and controller or the unit.
+    if (!Is_gateway_mode()) BuildWindowTitle();
 
     Db_putval(Format_setting("PresFormat", 1, 2, 1), syst_mmiunits_pres);
     Db_putval(Format_setting("TempFormat", 3, 4, 3), syst_mmiunits_temp);

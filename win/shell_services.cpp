@@ -7,6 +7,7 @@
 // their text; a box without one takes the caption of its owner's kind.
 #include "win/staging.h"
 #include "win/shell_services.h"
+#include "win/lcd_commands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,9 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
+#include "network/network.h"
 #include "platform/files.h"
+#include "platform/winsock.h"
 #include "win/dde_link.h"
 #include "win/program.h"
 #include "win/session.h"
@@ -218,6 +221,7 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.get_lcd_colour) services.get_lcd_colour = Service_get_lcd_colour;
     if (!services.set_lcd_colour) services.set_lcd_colour = Service_set_lcd_colour;
     if (!services.read_setting_int) services.read_setting_int = Ini_get_int;
+    if (!services.build_window_title) services.build_window_title = Build_lcd_window_title;
     Shell_services snapshots{};
     Install_snapshot_services(&snapshots);
     if (!services.load_snapshot) services.load_snapshot = snapshots.load_snapshot;
@@ -244,6 +248,9 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.relabel_for_language) services.relabel_for_language = d.relabel_for_language;
     if (!services.answer_start_box) services.answer_start_box = d.answer_start_box;
     Install_shell_services(services);
+    // The firmware asks whether a host name resolves here before it hands the name to the
+    // SNMP task of its controller.
+    Host_name_resolves = platform::Host_name_known;
 }
 
 size_t Crlf_text(const char* text, char* out, size_t size)

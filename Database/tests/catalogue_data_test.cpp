@@ -42,9 +42,11 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
     // image; only working values are R. Of the rows a working-value pattern catches, 36
     // (settings, counts of configured things, the meters' readings) are C and the meters'
     // last counts V; 11 more (the override inputs' last states, the schedule states last sent
-    // to the nodes and their send counts) are C.
-    const std::map<char, int> want_kinds = {{'C', 1834}, {'P', 131}, {'V', 173},
-                                            {'K', 19},   {'H', 7},   {'R', 847}};
+    // to the nodes and their send counts) are C. The day statistics beside the kept runtimes
+    // (cycle counts, analog averages and their sample counts of today and yesterday, and the
+    // day they belong to: 12) are V.
+    const std::map<char, int> want_kinds = {{'C', 1834}, {'P', 131}, {'V', 185},
+                                            {'K', 19},   {'H', 7},   {'R', 835}};
     const std::map<char, int> want_scopes = {{'G', 2005}, {'L', 772}, {'B', 211}, {'I', 23}};
     EXPECT_EQ(kinds, want_kinds);
     EXPECT_EQ(scopes, want_scopes);
@@ -383,7 +385,7 @@ const stated_row stated[] = {
     {1724,32,0,0,0,0,0,400},
     {1725,56,0,0,0,0,2359,0},
     {1726,56,0,0,0,10,30,10},
-    {1727,56,0,0,0,0,300,0},
+    {1727,60,0,0,11,0,300,0},
     {1732,32,0,0,0,0,0,0},
     {1733,32,0,0,0,0,0,0},
     {1734,32,0,0,0,0,0,3000},
@@ -582,6 +584,8 @@ const stated_row stated[] = {
     {4804,59,'C','L',0,0,3,0},
     {4806,32,0,0,0,0,0,255},
     {4810,56,0,0,0,0,20,1},
+    {4826,56,0,0,0,1,99999,0},
+    {4827,56,0,0,0,1,99,0},
     {4828,32,0,0,0,0,0,7},
     {4830,32,0,0,0,0,0,1},
     {4831,32,0,0,0,0,0,3},
