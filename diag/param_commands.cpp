@@ -421,8 +421,9 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
         *too_long = Next_input_token(r)[0] != 0;
         return fill_result::ok;
     }
-    // One value fills every element; a list that stops part way is a mistake, not a pattern.
-    if (filled > 1) {
+    // One value fills every element; a list of values that stops part way is a mistake, not a
+    // pattern. A raw record (PUTA) is written by its leading bytes, as scripts do throughout.
+    if (filled > 1 && request != DB_RAW) {
         Console_error("Input list too short:  %u value(s) for %u element(s) (one value fills them all; nothing "
                       "written).",
                       static_cast<unsigned>(filled), static_cast<unsigned>(count));

@@ -48,11 +48,9 @@ TEST_F(ConsoleAnswers, EachRefusalIsOneLineThatSaysWhy)
         {"PUTS 4829 = ABCDEFGHIJKLMNOPQRSTUVWXYZ", false,
          "String too long:  \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" has 26 characters, an element holds 15 (nothing written).",
          nullptr},
-        {"PUTA 5297 = 1 2 3 4 5 6 7 8 9", false,
-         "Input list too short:  9 value(s) for 32 element(s) (one value fills them all; nothing written).", nullptr},
-        {"PUTA 5297 = 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", false,
-         "Input list too short:  20 value(s) for 32 element(s) (one value fills them all; nothing written).",
-         nullptr},
+        // rfsg_target_psi has one element per suction group (five).
+        {"PUTF 1104 ALL = 25.0 26.0 27.0", false,
+         "Input list too short:  3 value(s) for 5 element(s) (one value fills them all; nothing written).", nullptr},
         {"GETTIME abc", false,
          "GETTIME:  \"abc\" is no number of seconds since 1970 (GETTIME  [seconds-since-1970])", nullptr},
         // rfsg_target_psi holds 0.0 to 500.0 psi.
