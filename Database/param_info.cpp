@@ -20,6 +20,7 @@
 #include "Database/formats.h"
 #include "Database/index_args.h"
 #include "Database/pdef.h"
+#include "Database/value_refusal.h"
 #include "text/phrase_lists.h"
 #include "kernel/date_rec.h"
 #include "kernel/shell.h"
@@ -574,6 +575,33 @@ void Trace_point_listing(line_buf& line, int pidx, const char* tag, const void* 
 const uint8_t* const db_watch_levels = Param_values(syst_param_monitor_level);
 const uint32_t db_watch_count = Pdef_element_count(Db_pidx(syst_param_monitor_level));
 
+// Why a write was refused and what of it is kept, at the end of its trace line: the limit a
+// value crossed (in storage units) or what the status means. One element refused writes
+// nothing; in a write of several the others are written.
+static void Add_refusal_reason(line_buf& line, int pidx, int status, uint32_t elements)
+{
+    const char* kept = elements > 1 ? "the other elements are written" : "nothing written";
+    const value_refusal& r = last_value_refusal;
+    if (status == VAL && r.count != 0 && r.pidx == pidx) {
+        if (r.time_of_day) {
+            line.Add("  (no time of day: hours x 100 + minutes, 0000 to 2359; %s)", kept);
+            return;
+        }
+        const bool low = r.value < r.min;
+        const int32_t limit = low ? r.min : r.max;
+        if (r.tenths) line.Add("  (%s its %s %.1f; %s)", low ? "below" : "above", low ? "minimum" : "maximum",
+                               double(limit) / 10.0, kept);
+        else line.Add("  (%s its %s %d; %s)", low ? "below" : "above", low ? "minimum" : "maximum", int(limit), kept);
+        return;
+    }
+    const char* meaning = status == DIM    ? "an index lies outside the parameter's dimensions"
+                          : status == TYPE ? "the value does not fit the parameter's type"
+                          : status == BPALLO ? "the board point is not allocated"
+                          : status == BPCNFG ? "the board point has no address"
+                                             : "refused";
+    line.Add("  (%s; nothing written)", meaning);
+}
+
 void Db_trace(int echo, int request, int pidx, int status, int op, const void* data, int pnum,
               const intptr_t* slots, const char* suffix)
 {
@@ -623,6 +651,8 @@ void Db_trace(int echo, int request, int pidx, int status, int op, const void* d
             if ((known_op && db_op_table[op].single) || status == DIM) count = 1;
             Trace_values(line, rec, request, data, count);
         }
+        if (reportable && known_op && !db_op_table[op].read && (!suffix || !*suffix))
+            Add_refusal_reason(line, pidx, status, count);
     }
     line.Add("%s\n", suffix ? suffix : "");
     PcPrintf("%s", line.text);

@@ -47,8 +47,12 @@ Test Test_of_level(uint8_t level)
 
 // The configuration entry of (type, i1, i2, i3), or -1 when none applies (logged where the
 // report itself is at fault).
-int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i3)
+int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i3,
+                    alarm_report_outcome* why = nullptr)
 {
+    alarm_report_outcome unused;
+    alarm_report_outcome& out = why ? *why : unused;
+    out = alarm_report_outcome::refused;
     if (!Alarm_type_valid(type)) {
         PcPrintf("ERROR: %s: unknown alarm type %d\n", who, type);
         return -1;
@@ -64,14 +68,17 @@ int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i
                  i2, i3, st);
         return -1;
     }
+    out = alarm_report_outcome::no_entry;
     if (k == ACFG_NO_ENTRY)
         return -1;
     if (!Acfg_index_valid(k)) {
+        out = alarm_report_outcome::refused;
         PcPrintf("ERROR: %s: type %d names configuration entry %u outside 0..%d\n", who, type,
                  unsigned(k), ACFG_ENTRY_COUNT - 1);
         return -1;
     }
     const uint8_t action = uint8_t(Db_getval(acfg_enable, k + 1));
+    out = alarm_report_outcome::disabled;
     if (action == ALARM_ACTION_DISABLED || action == ALARM_ACTION_NONE)
         return -1;
     return k;
@@ -170,12 +177,19 @@ void Fill_alarm_event(task_msg* m, uint16_t code, int owner_task, uint8_t seq,
 
 uint8_t Report_alarm(int type, uint8_t i1, uint8_t i2, uint8_t i3, double value)
 {
+    return Report_alarm_said(type, i1, i2, i3, value) == alarm_report_outcome::in_alarm ? 1 : 0;
+}
+
+alarm_report_outcome Report_alarm_said(int type, uint8_t i1, uint8_t i2, uint8_t i3, double value)
+{
     if (Is_gateway_mode())
-        return 0;
-    const int k = Entry_of_report("Report_alarm", type, i1, i2, i3);
+        return alarm_report_outcome::gateway;
+    alarm_report_outcome why;
+    const int k = Entry_of_report("Report_alarm", type, i1, i2, i3, &why);
     if (k < 0)
-        return 0;
-    return Apply_test(k, Tenths_of(value), Integer_of(value));
+        return why;
+    return Apply_test(k, Tenths_of(value), Integer_of(value)) ? alarm_report_outcome::in_alarm
+                                                               : alarm_report_outcome::not_in_alarm;
 }
 
 uint8_t Report_alarm_tenths(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value)
@@ -265,44 +279,44 @@ void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths)
     Send_event(rec.code, Owner_of_class(rec.alarm_class), ALARM_SEQ_CONFIG, payload);
 }
 
-void Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state)
+alarm_send_outcome Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state)
 {
     if (Is_gateway_mode())
-        return;
+        return alarm_send_outcome::gateway;
     if (!Alarm_type_valid(type)) {
         PcPrintf("ERROR: Send_alarm_event: unknown alarm type %d\n", type);
-        return;
+        return alarm_send_outcome::refused;
     }
     if (state > ALARM_STATE_ALARM && state != ALARM_STATE_NOTICE) {
         PcPrintf("ERROR: Send_alarm_event: type %d state %d is not 0, 1 or 255\n", type, state);
-        return;
+        return alarm_send_outcome::refused;
     }
     const alarm_type_rec& rec = alarm_types[type];
     if (state != ALARM_STATE_NOTICE) {
         if (rec.status_pnum == 0) {
             PcPrintf("ERROR: Send_alarm_event: alarm type %d has no status\n", type);
-            return;
+            return alarm_send_outcome::refused;
         }
         if (type != 72) {
             uint16_t action = 0;
             if (Alarm_setting_get(type, i1, i2, i3, &action) != AOK) {
                 PcPrintf("ERROR: Send_alarm_event: type %d indexes %d,%d,%d refused\n", type,
                          i1, i2, i3);
-                return;
+                return alarm_send_outcome::refused;
             }
             if (action == ALARM_ACTION_DISABLED)
-                return;
+                return alarm_send_outcome::disabled;
         }
         uint8_t status = 0;
         if (Alarm_status_get(type, i1, i2, i3, &status) != AOK) {
             PcPrintf("ERROR: Send_alarm_event: type %d indexes %d,%d,%d refused\n", type, i1,
                      i2, i3);
-            return;
+            return alarm_send_outcome::refused;
         }
         if (state == ALARM_STATE_ALARM && status == ALARM_STATUS_ACTIVE)
-            return;
+            return alarm_send_outcome::unchanged;
         if (state == ALARM_STATE_CLEARED && status != ALARM_STATUS_ACTIVE)
-            return;
+            return alarm_send_outcome::unchanged;
     }
     int owner = TASK_SMON;
     switch (type) {
@@ -311,13 +325,14 @@ void Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t stat
     case 68: case 69: case 71: case 166: case 183: case 184:
         owner = TASK_IOID;
         if (state == ALARM_STATE_ALARM && Db_getval(alms_io_network_fail_stat) == 1)
-            return;
+            return alarm_send_outcome::io_network_down;
         break;
     default: break;
     }
     const uint8_t payload[ALARM_EVENT_LEN] = {ALARM_CLASS_SYSTEM, state, uint8_t(type), i1, i2,
                                               i3};
     Send_event(rec.code, owner, ALARM_SEQ_SYSTEM, payload);
+    return alarm_send_outcome::sent;
 }
 
 int Count_window_ring_size(int k)

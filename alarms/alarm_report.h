@@ -22,6 +22,11 @@ inline constexpr uint8_t ALARM_STATE_NOTICE = 255;
 // otherwise, and 0 in gateway mode, for an entry that is missing, disabled (0) or without alarm
 // (5). An unknown or status type and indexes the setting refuses are logged as errors.
 uint8_t Report_alarm(int type, uint8_t i1, uint8_t i2, uint8_t i3, double value);
+// What a report did, for a caller that says it (the console's ALARM). refused: an error line
+// was logged; no_entry: the type has no configuration entry for those indexes; disabled: its
+// entry is disabled or without alarm.
+enum class alarm_report_outcome { refused, gateway, no_entry, disabled, in_alarm, not_in_alarm };
+alarm_report_outcome Report_alarm_said(int type, uint8_t i1, uint8_t i2, uint8_t i3, double value);
 // The same for a value already in tenths of the stored unit.
 uint8_t Report_alarm_tenths(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value);
 // Runs the delay of configuration entry k and raises its alarm once the delay is over.
@@ -30,8 +35,12 @@ void Trip_alarm_cfg(int k, int16_t trip_tenths);
 void Clear_alarm_cfg(int k);
 // Sends the configured alarm event of entry k in state 0 or 1 with the value that tripped it.
 void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths);
-// Reports a system alarm (a type without a configuration entry) in state 0, 1 or 255.
-void Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state);
+// Reports a system alarm (a type without a configuration entry) in state 0, 1 or 255 and
+// returns what it did. refused: an error line was logged; disabled: the element's action is
+// disabled; unchanged: the alarm is already in that state; io_network_down: an I/O alarm while
+// the I/O network's failure alarm stands.
+enum class alarm_send_outcome { sent, refused, gateway, disabled, unchanged, io_network_down };
+alarm_send_outcome Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state);
 // Records one event of a count alarm of entry k and returns how many of the recorded events lie
 // within the entry's window (acfg_time_count in acfg_time_unit), looking back over the day's
 // wrap at midnight. times is the caller's ring of event times (seconds of the day) with

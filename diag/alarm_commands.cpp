@@ -154,7 +154,19 @@ bool Alarm_command(const char*, line_reader* reader)
         Console_error("ALARM alm_index dim1 dim2 dim3 val");
         return true;
     }
-    Report_alarm(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), double(a[4]));
+    const alarm_report_outcome said = Report_alarm_said(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), double(a[4]));
+    const char* what = nullptr;
+    switch (said) {
+    case alarm_report_outcome::refused: return true;  // its error line is written
+    case alarm_report_outcome::gateway: what = "not reported: a gateway reports no alarms"; break;
+    case alarm_report_outcome::no_entry: what = "not reported: no alarm configuration entry for it"; break;
+    case alarm_report_outcome::disabled: what = "not reported: its alarm configuration entry is disabled"; break;
+    case alarm_report_outcome::in_alarm:
+        what = "reported: in alarm (raised once its configured delay has run)";
+        break;
+    case alarm_report_outcome::not_in_alarm: what = "reported: not in alarm (an alarm it held is cleared)"; break;
+    }
+    PcPrintf("Alarm type %ld (%d,%d,%d) value %ld %s\n", a[0], Lo(a[1]), Lo(a[2]), Lo(a[3]), a[4], what);
     return true;
 }
 
@@ -165,9 +177,18 @@ bool Alarms_command(const char*, line_reader* reader)
         Console_error("ALARMS alm_index dim1 dim2 dim3 val");
         return true;
     }
-    PcPrintf("System alarm event %ld (%d,%d,%d) value %d sent to the alarm task\n", a[0], Lo(a[1]), Lo(a[2]),
-             Lo(a[3]), Lo(a[4]));
-    Send_alarm_event(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), Lo(a[4]));
+    const alarm_send_outcome sent = Send_alarm_event(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), Lo(a[4]));
+    const char* what = nullptr;
+    switch (sent) {
+    case alarm_send_outcome::refused: return true;  // its error line is written
+    case alarm_send_outcome::sent: what = "sent to the alarm task"; break;
+    case alarm_send_outcome::gateway: what = "not sent: a gateway sends no alarm events"; break;
+    case alarm_send_outcome::disabled: what = "not sent: the alarm's action is disabled"; break;
+    case alarm_send_outcome::unchanged: what = "not sent: the alarm is already in that state"; break;
+    case alarm_send_outcome::io_network_down: what = "not sent: the I/O network failure alarm stands"; break;
+    }
+    PcPrintf("System alarm event %ld (%d,%d,%d) value %d %s\n", a[0], Lo(a[1]), Lo(a[2]), Lo(a[3]), Lo(a[4]),
+             what);
     return true;
 }
 

@@ -208,6 +208,7 @@ void Commas_to_blanks(line_reader* r)
 struct slot_list {
     intptr_t slot[DB_ARG_SLOTS] = {};
     int count = 0;
+    bool forms = false;  // a word form (ALL, RANGE, DIMLIST, a point type...) among them
     bool Add(intptr_t v)
     {
         if (count >= MAX_ARG_TOKENS) return false;
@@ -266,6 +267,7 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
         }
         if (put && tok[0] == '=') return putdefault ? arg_result::error : arg_result::ok;
 
+        slots.forms = true;
         char word[LINE_READER_TOKENS];
         To_upper(word, tok, sizeof word);
         const bool first_index = slots.count == 0;
@@ -419,6 +421,14 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
         *too_long = Next_input_token(r)[0] != 0;
         return fill_result::ok;
     }
+    // One value fills every element; a list of values that stops part way is a mistake, not a
+    // pattern. A raw record (PUTA) is written by its leading bytes, as scripts do throughout.
+    if (filled > 1 && request != DB_RAW) {
+        Console_error("Input list too short:  %u value(s) for %u element(s) (one value fills them all; nothing "
+                      "written).",
+                      static_cast<unsigned>(filled), static_cast<unsigned>(count));
+        return fill_result::invalid;
+    }
     for (; filled < count; ++filled) {
         Store_value(temp_buf, filled, request, iv, fv);
         if (!last_exact) ++*lost;
@@ -427,8 +437,9 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
 }
 
 // Texts after the "=" character, separated by backslash-zero, one element of esize bytes each.
-fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize,
-                       bool* too_long, int* cut)
+// One text fills every element; a text longer than an element holds, or a list that stops part
+// way, is refused with nothing written.
+fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize, bool* too_long)
 {
     if (text < end && *text == ' ') ++text;
     if (text >= end) {
@@ -437,6 +448,7 @@ fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32
     }
     const char* last = text;
     size_t last_len = 0;
+    uint32_t given = 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (i == 0 || text < end) {
             const char* sep = text;
@@ -446,12 +458,23 @@ fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32
             last_len = size_t(sep - text);
             text = sep == end ? end : sep + 2;
             if (text < end && *text == ' ') ++text;
+            ++given;
+            if (last_len > esize - 1) {
+                Console_error("String too long:  \"%.*s\" has %u characters, an element holds %u (nothing "
+                              "written).",
+                              int(last_len < 40 ? last_len : 40), last, static_cast<unsigned>(last_len),
+                              static_cast<unsigned>(esize - 1));
+                return fill_result::invalid;
+            }
+        } else if (given > 1) {
+            Console_error("Input list too short:  %u string(s) for %u element(s) (one string fills them all; "
+                          "nothing written).",
+                          static_cast<unsigned>(given), static_cast<unsigned>(count));
+            return fill_result::invalid;
         }
         uint8_t* elem = temp_buf + size_t(i) * esize;
         std::memset(elem, 0, esize);
-        const size_t keep = last_len < esize - 1 ? last_len : esize - 1;
-        if (keep < last_len) ++*cut;
-        std::memcpy(elem, last, keep);
+        std::memcpy(elem, last, last_len);
     }
     *too_long = text < end;
     return fill_result::ok;
@@ -479,6 +502,17 @@ int Default_value(const pdef_rec* rec, uint8_t* value)
     }
 }
 
+// Plain typed indexes beyond the parameter's dimensions would be dropped unseen by the engine
+// and the answer would be another element than the one asked for: refused, nothing done.
+bool Surplus_indexes(const char* word, int pnum, const slot_list& slots, const db_access& a, bool put)
+{
+    if (a.status != AOK || !a.rec || slots.forms || a.rec->obj_class != OBJ_NONE) return false;
+    if (slots.count <= a.rec->dim_count) return false;
+    Console_error("%s:  parameter %d has %d dimension(s), %d index(es) given (nothing %s).", word, pnum,
+                  int(a.rec->dim_count), slots.count, put ? "written" : "read");
+    return true;
+}
+
 bool Too_big(uint64_t bytes)
 {
     if (bytes <= TEMP_BUF_SIZE) return false;
@@ -498,6 +532,7 @@ bool Run_get(const char* word, const access_kind& k, line_reader* r)
     if (Too_big(Db_vrequest_bytes(k.request, pnum, nullptr, slots.slot))) return false;
     db_access a{};
     Db_resolve(&a, pnum, nullptr, slots.slot);
+    if (Surplus_indexes(word, pnum, slots, a, false)) return false;
 
     int status = Db_read(k.op, k.request, temp_buf, pnum, nullptr, slots.slot);
     char suffix[32] = "";
@@ -526,6 +561,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     }
     db_access a{};
     Db_resolve(&a, pnum, nullptr, slots.slot);
+    if (Surplus_indexes(word, pnum, slots, a, true)) return false;
 
     int status = AOK;
     int request = k.request;
@@ -548,7 +584,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             // The text starts right after the "=" character of the current token.
             const char* tok = Current_token(r);
             const char* text = r->line + (r->line_pos - int(std::strlen(tok))) + 1;
-            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long, &lost);
+            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long);
         } else {
             filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
         }
@@ -567,10 +603,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     if (status == AOK) {
         // The exit warning offers to save what the console changed, as it does for the LCD's edits.
         bDbDirty = 1;
-        if (lost != 0 && request == DB_TEXT) {
-            Console_warning("%d string(s) cut to the element's %d characters.", lost,
-                            a.rec && a.rec->esize ? a.rec->esize - 1 : 0);
-        } else if (lost != 0) {
+        if (lost != 0) {
             Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
         }
     }
@@ -803,6 +836,10 @@ bool Pdesc_command(line_reader* reader)
     for (int32_t& x : v) {
         if (Int32_token(Next_input_token(r), &x) == number_token::refused) return false;
     }
+    if (Db_pidx(v[0]) < 0) {
+        Console_error("PDESC:  no parameter %d", v[0]);
+        return false;
+    }
     char desc[DB_PDESC_SIZE] = "";
     Db_pdesc(desc, v[0], v[1], v[2], v[3]);
     PcPrintf("%d(%d,%d,%d): %s\n", v[0], v[1], v[2], v[3], desc);
@@ -838,7 +875,12 @@ bool Dimlist_command(line_reader* reader)
     }
     int bad = 1;
     const long index = Parse_strict_int(Next_input_token(r), &bad);
-    if (dim < 0 || bad || index < 1 || index > dim_table[dim].count) {
+    if (dim >= 0 && !bad && (index < 1 || index > dim_table[dim].count)) {
+        Console_error("DIMLIST:  no %s %ld (%s is 1 to %d)", dim_table[dim].name, index, dim_table[dim].name,
+                      int(dim_table[dim].count));
+        return false;
+    }
+    if (dim < 0 || bad) {
         Console_error("%s", DIMLIST_USAGE);
         return false;
     }

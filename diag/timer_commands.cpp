@@ -27,9 +27,6 @@ namespace {
 const char* const GETSECONDS_USAGE =
     "Syntax:  GETSECONDS  month  day  year(CCYY)  hour  minute  second\n"
     "   (if date/time is not specified, uses current time)";
-const char* const GETTIME_USAGE =
-    "Syntax:  GETTIME  [seconds-since-1970]\n"
-    "   (if seconds not requested, uses current time)";
 const char* const NOT_RUNNING = "The Windows test timer is not running";
 
 const char* const weekday_names[8] = {"***", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -168,14 +165,18 @@ bool Getseconds_command(const char*, line_reader* reader)
         r.hour = uint8_t(v[3]);
         r.minute = uint8_t(v[4]);
         r.second = uint8_t(v[5]);
-        secs = Secs_since_1970(&r);
-        // 0 seconds is both the first second of 1970 and the answer for an invalid date.
-        r.weekday = 0;
-        if (secs != 0 || Is_valid_date_time(&r)) {
-            date_rec back{};
-            Secs_to_date_time(&back, secs);
-            r.weekday = back.weekday;
+        // A date the calendar does not hold (February 30th, 25:61:61, before 1970 or after
+        // 2099) has no seconds: refused rather than shown as 0.
+        if (!Is_valid_date_time(&r)) {
+            Console_error("GETSECONDS:  %02ld/%02ld/%04ld %02ld:%02ld:%02ld is no date and time of the calendar "
+                          "(01/01/1970 00:00:00 to 12/31/2099 23:59:59)",
+                          v[0], v[1], v[2], v[3], v[4], v[5]);
+            return false;
         }
+        secs = Secs_since_1970(&r);
+        date_rec back{};
+        Secs_to_date_time(&back, secs);
+        r.weekday = back.weekday;
     }
     Write_date_lines(secs, r);
     return true;
@@ -193,8 +194,13 @@ bool Gettime_command(const char*, line_reader* reader)
         // A minus wraps as on the 32-bit original; a larger positive number is not a second
         // of the clock.
         if (!bad && text[0] != '-' && v > UINT32_MAX) bad = 1;
-        if (bad || Next_arg(reader)[0] != 0) {
-            Console_error("%s", GETTIME_USAGE);
+        if (bad) {
+            Console_error("GETTIME:  \"%.40s\" is no number of seconds since 1970 (GETTIME  [seconds-since-1970])",
+                          text);
+            return false;
+        }
+        if (Next_arg(reader)[0] != 0) {
+            Console_error("GETTIME:  one number only (GETTIME  [seconds-since-1970])");
             return false;
         }
         secs = uint32_t(v);

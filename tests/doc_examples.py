@@ -24,8 +24,10 @@ block of a page must say its kind after the opening fence:
                 them) are run: in a copy of the Makefile whose build steps are stubbed, with the
                 program under test as build/release/win38. `make run` must start and end with
                 code 0 on a QUIT; the `make site` lines of one block run side by side, as in
-                their own terminals: each gateway must load its controller's database, and a
-                global write typed on it must reach its own site's controller and no other.
+                their own terminals, from an empty settings folder as a newcomer's: each
+                gateway must load its controller's database (as its hub's log shows) and take
+                a global write typed on it, and no controller may log an error (the routing
+                of such writes between sites is tested by tests/make_site.sh).
 
 After the kind, "copy=PATH" (repeatable) copies a file of the source tree into the data folder
 before the run. Besides the blocks, every relative link of a page must name an existing file,
@@ -275,9 +277,8 @@ def sandbox(root, work, win38, name):
     os.utime(top / "CMakeLists.txt", (0, 0))
     (top / "build/release/build.ninja").write_text("", encoding="utf-8")
     (top / "build/release/win38").symlink_to(win38)
+    # An empty settings folder, as on a newcomer's first start: no link traces.
     (top / "config").mkdir()
-    # The link's traces show the connect and each change a unit receives.
-    (top / "config/QRA47.INI").write_text("[Win 38]\nMonGlPut=1\nMon47Load=1\n", encoding="utf-8")
     env = environment(top)
     env.pop("WIN38_CLOCK")
     env.pop("WIN38_HEADLESS")
@@ -371,29 +372,24 @@ def run_sites(win38, root, work, where, starts, n):
             gateways.append(Gateway(top, env, env_words, args))
         for g in gateways:
             label = f"`make site`{' (WIN38_SITE=' + g.name + ')' if g.name else ''}"
-            if not wait_until(lambda: g.printed("Sending Percentage( 100 )") or g.process.poll() is not None,
-                              SITE_SECONDS) or not g.printed("Sending Percentage( 100 )"):
+            hub_log = top / "link" / (f"site-{g.name}" if g.name else "") / "hub.log"
+
+            def loaded():
+                return hub_log.is_file() and "database load 100% (complete)" in hub_log.read_text(errors="replace")
+            if not wait_until(lambda: loaded() or g.process.poll() is not None, SITE_SECONDS) or not loaded():
                 shown = "\n    ".join(g.lines[-30:])
                 fail(where, f"{label}: the gateway did not load its controller's database:\n    {shown}")
                 return
-        # Each site's gateway writes an element of its own.
+        # Each site's gateway writes an element of its own and takes it.
         for k, g in enumerate(gateways, start=1):
             g.type(f"GLPUTFVAL 1104 {k} = 2{k}.5")
         for k, g in enumerate(gateways, start=1):
             label = f"`make site`{' (WIN38_SITE=' + g.name + ')' if g.name else ''}"
-            mine = f"GL: 1104[{k},0,0,0] type 2: AOK"
-
-            def reached():
-                return any(mine in l.read_text(errors="replace") for l in site_logs(top, g.name))
-            if not wait_until(reached, 30):
-                logs = ", ".join(str(l.relative_to(top)) for l in site_logs(top, g.name)) or "none"
-                fail(where, f"{label}: the gateway's GLPUTFVAL did not reach its controller (logs: {logs})")
-            for j, other in enumerate(gateways, start=1):
-                if other is g:
-                    continue
-                theirs = f"GL: 1104[{j},0,0,0]"
-                if any(theirs in l.read_text(errors="replace") for l in site_logs(top, g.name)):
-                    fail(where, f"{label}: a change of another site reached this site's controllers")
+            if not wait_until(lambda: g.printed(f"PGFV(1104,{k}) = 2{k}.5"), 30):
+                fail(where, f"{label}: the gateway did not take its GLPUTFVAL")
+            for l in site_logs(top, g.name):
+                if "ERROR" in l.read_text(errors="replace"):
+                    fail(where, f"{label}: {l.relative_to(top)} holds an error")
     finally:
         for g in gateways:
             code = g.end()

@@ -4,9 +4,10 @@
 #
 #   make_site.sh WIN38 DATA_DIR
 #
-# Each site gets its own folders and logs under the site folder and its own hub; each gateway
-# loads its controller's database, and a change typed on one site's gateway reaches that site
-# only. A site name that would leave the site folder is refused before anything starts. QUIT on
+# North starts as a newcomer's site does, from an empty settings folder (no link traces): its
+# controllers reach the hub and its gateway loads its controller's database, as its hub's log
+# shows. South's settings turn on the received-change trace only, so a change typed on one
+# site's gateway is seen to reach that site only. A site name that would leave the site folder is refused before anything starts. QUIT on
 # north's gateway (with its change unsaved: asked, answered NO) ends north's controllers and hub
 # with it; south runs on until its own gateway ends.
 set -u
@@ -24,8 +25,12 @@ mkfifo "$dir/north.in" "$dir/south.in" || fail "cannot make the console pipes"
 link_environment "$win38"
 pids=()
 
+# The settings: north's folder stays empty; south's file holds the received-change trace only.
+mkdir -p "$dir/config/north" "$dir/config/south" || fail "cannot make the settings folders"
+printf '[Win 38]\nMonGlPut=1\n' > "$dir/config/south/QRA47.INI"
 start_site() { # name
-    (WIN38_SITE=$1 exec "$site_sh" "$win38" "$dir/sites" < "$dir/$1.in" > "$dir/$1.log" 2>&1) &
+    (WIN38_SITE=$1 WIN38_INI=$dir/config/$1/QRA47.INI exec "$site_sh" "$win38" "$dir/sites" < "$dir/$1.in" \
+        > "$dir/$1.log" 2>&1) &
     pids+=($!)
 }
 
@@ -44,9 +49,10 @@ south=${pids[-1]}
 exec 5> "$dir/south.in"
 for s in north south; do
     wait_for "$dir/$s.log" "Connected TO: 0  Talk TO: 0  VIA:Ethernet port 1" || fail "site $s: the gateway was not paired"
-    wait_for "$dir/$s.log" "Sending Percentage( 100 )" || fail "site $s: the gateway did not load its controller's database"
+    wait_for "$dir/link/site-$s/hub.log" "database load 100% (complete)" ||
+        fail "site $s: the gateway did not load its controller's database"
     for f in c1 c2 g; do [ -d "$dir/sites/$s/$f" ] || fail "site $s has no folder $f"; done
-    for f in c1 c2; do grep -qF "38 to 47 started HCONV:" "$dir/sites/$s/$f.log" || fail "site $s has no log $f.log"; done
+    for f in c1 c2; do grep -qF "win38: running" "$dir/sites/$s/$f.log" || fail "site $s has no log $f.log"; done
     [ "$(grep -c ") connected$" "$dir/link/site-$s/hub.log")" -eq 3 ] || fail "site $s's hub does not hold its three instances"
 done
 
@@ -61,11 +67,12 @@ wait_for_any() { # text files...
     done
     return 1
 }
-wait_for_any "GL: 1104[1,0,0,0] type 2: AOK" "$dir"/sites/north/c?.log || fail "north's change reached no north controller"
+wait_for "$dir/north.log" "PGFV(1104,1) = 21.5" || fail "north's gateway did not take its change"
 echo "GLPUTFVAL 1104 2 = 22.5" >&5
 wait_for_any "GL: 1104[2,0,0,0] type 2: AOK" "$dir"/sites/south/c?.log || fail "south's change reached no south controller"
 grep -qF "GL: 1104[1" "$dir"/sites/south/*.log "$dir/south.log" && fail "north's change reached south"
-grep -qF "GL: 1104[2" "$dir"/sites/north/*.log "$dir/north.log" && fail "south's change reached north"
+grep -qF "GL: " "$dir"/sites/north/*.log && fail "north's controllers traced a change with no trace set"
+grep -qF "38 to 47 started" "$dir"/sites/*/*.log && fail "a controller wrote the link trace with no trace set"
 grep -q "ERROR\|UNKNOWN" "$dir/north.log" "$dir/south.log" "$dir"/sites/*/*.log && fail "an instance logged an error"
 
 # North's gateway ends (its change unsaved: asked first): north's controllers and hub end with it.

@@ -200,6 +200,24 @@ must_lack ../quiet.log "ended without SAVERAM"
 must_lack ../quiet.log "removed the temporary files"
 echo "ok: a killed run's leftovers"
 
+# A script's SAVERAM just before its end leaves no unsaved mark, with the control tasks running.
+use_folder script_save
+printf 'advance 2\ncommand STARTR\ncommand PUTB 4810 = 17\nadvance 2\ncommand SAVERAM\nquit\n' > ../save.txt
+WIN38_SCRIPT=../save.txt WIN38_CLOCK=virtual@2026-12-14T08:58:00 timeout 120 "$win38" > ../script_save.log 2>&1 ||
+    { cat ../script_save.log; fail "the saving script ended with $?"; }
+must_hold ../script_save.log "to: WIN38.RAM"
+[ -f WIN38.RAM.unsaved ] && { cat ../script_save.log; fail "a script's SAVERAM then quit left the unsaved mark"; }
+run_with_input ../after_script_save.log 'GETB 4810\nQUIT\n'
+must_lack ../after_script_save.log "ended without SAVERAM"
+must_hold ../after_script_save.log "GETB(4810) = 17"
+# A run that ended unsaved with no image at all: the next start says it begins cleared.
+rm -f WIN38.RAM
+: > WIN38.RAM.unsaved
+run_with_input ../no_image.log 'QUIT\n'
+must_hold ../no_image.log "ended without SAVERAM and there is no WIN38.RAM: its database changes are lost and this start begins with a cleared database"
+must_lack ../no_image.log "which this start restores"
+echo "ok: a script's SAVERAM at its end; an unsaved end without an image"
+
 # A folder that cannot be written is named at start (run as an unprivileged user, as root may
 # write anywhere).
 if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then

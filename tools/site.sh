@@ -8,7 +8,8 @@
 # The site lives in FOLDER: data folders c1, c2 and g, the controllers' logs c1.log and c2.log.
 # With WIN38_SITE set the site lives in FOLDER/$WIN38_SITE instead, and its instances use that
 # site's own link folder and hub, so several sites run side by side, each from its own terminal.
-# The gateway starts once both controllers have reached the hub. When the gateway ends (Ctrl-C,
+# The gateway starts once both controllers have reached the hub (a controller that reaches none
+# says so on its log, and the site ends with that line). When the gateway ends (Ctrl-C,
 # QUIT, the end of its input) the controllers end with it; a controller that cannot start ends
 # the site with its log's last lines.
 set -u
@@ -50,13 +51,19 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Starts a controller in the background and waits until it has reached a hub.
+# Starts a controller in the background and waits until its start has ended: by then it has
+# reached the site's hub (starting it when none runs) or said on its log that it reached none.
 controller() { # name
-    local name=$1 i
+    local name=$1 start=$SECONDS
     (cd "$name" && WIN38_HEADLESS=1 exec "$win38" < /dev/null > "../$name.log" 2>&1) &
     pids+=($!)
-    for ((i = 0; i < WAIT * 10; ++i)); do
-        grep -qF "38 to 47 started HCONV:" "$name.log" 2> /dev/null && return 0
+    while ((SECONDS - start < WAIT)); do
+        if grep -qF "win38: running" "$name.log" 2> /dev/null; then
+            grep -qF "no link hub reached" "$name.log" || return 0
+            echo "ERROR: the controller in $base/$name reached no hub:" >&2
+            grep -F "no link hub reached" "$name.log" >&2
+            exit 1
+        fi
         if ! kill -0 "${pids[-1]}" 2> /dev/null; then
             echo "ERROR: the controller in $base/$name ended at its start:" >&2
             tail -n 5 "$name.log" >&2
@@ -64,7 +71,7 @@ controller() { # name
         fi
         sleep 0.1
     done
-    echo "ERROR: the controller in $base/$name reached no hub within $WAIT s (see $base/$name.log)" >&2
+    echo "ERROR: the controller in $base/$name had not ended its start after $((SECONDS - start)) s (see $base/$name.log)" >&2
     exit 1
 }
 

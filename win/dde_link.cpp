@@ -99,24 +99,36 @@ void Dde_hub_service_name(char* out, int size)
     else std::snprintf(out, size_t(size), "QRA 47");
 }
 
-bool Ensure_link_hub()
+bool Ensure_link_hub(std::string* why)
 {
     std::string reason;
     const std::string dir = platform::Link_runtime_dir(reason);
-    if (dir.empty()) return false;
+    if (dir.empty()) {
+        if (why) *why = "no link folder: " + reason;
+        return false;
+    }
     const std::string path = platform::Link_socket_path(dir, platform::Link_socket_file("QRA 47"));
-    if (path.empty()) return false;
+    if (path.empty()) {
+        if (why) *why = "the link folder " + dir + " is too long a path for a socket";
+        return false;
+    }
     if (platform::Link_socket_alive(path)) return true;
     const std::string program = Hub_program();
-    if (program == "none") return false;
+    if (program == "none") {
+        if (why) *why = "WIN38_HUB=none and none runs";
+        return false;
+    }
     std::string arg0 = program;
     char* argv[] = {arg0.data(), nullptr};
-    if (SpawnProgram(argv) != 0) return false;
+    if (SpawnProgram(argv) != 0) {
+        if (why) *why = "\"" + program + "\" could not be started";
+        return false;
+    }
     for (int waited = 0; waited < HUB_START_WAIT_MS; waited += 20) {
         if (platform::Link_socket_alive(path)) return true;
         platform::Sleep_ms(20);
     }
-    PcPrintf("ERROR: the link hub \"%s\" did not answer within %d ms\n", program.c_str(), HUB_START_WAIT_MS);
+    if (why) *why = "\"" + program + "\" did not answer within " + std::to_string(HUB_START_WAIT_MS) + " ms";
     return false;
 }
 
@@ -143,8 +155,15 @@ uint8_t InitDdeLink()
         PcPrintf("Configured for RLM direct to 38 DDE\n");
         result = ConnectRlm();
     } else {
-        Ensure_link_hub();
+        std::string why;
+        const bool hub = Ensure_link_hub(&why);
         result = ConnectGateway();
+        // Without a hub this instance runs alone; where a hub was wanted, that is worth a line
+        // (a site's script waits for the start to end and looks for it).
+        if (!result && Hub_program() != "none") {
+            if (hub) why = "it refused this instance (see its hub.log)";
+            PcPrintf("ERROR: no link hub reached (%s): this instance runs unlinked\n", why.c_str());
+        }
     }
     bInDDEstartup = 0;
     return result;

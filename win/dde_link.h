@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/dde.h"
 
@@ -63,8 +64,8 @@ void Dde_hub_service_name(char* out, int size);
 
 // Starts the hub program when none answers in the link folder and waits a little for it:
 // the program named by $WIN38_HUB, else "win38_hub" beside this program, else on the path.
-// True when a hub answers afterwards.
-bool Ensure_link_hub();
+// True when a hub answers afterwards; else why not in *why (when given).
+bool Ensure_link_hub(std::string* why = nullptr);
 
 // Back to the state of program load (tests): closes the conversations, forgets the library.
 void Reset_dde_link();

@@ -591,6 +591,9 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
         code = w.run_loop ? w.run_loop() : platform::Run();
     }
     Console_input_stop();
+    // A save just before the end (a script's SAVERAM then quit) meets no further event: the
+    // unsaved mark follows the database's last state here.
+    Note_unsaved_changes();
     PcPrintf("win38: ended\n");
     return code;
 }

@@ -11,6 +11,7 @@
 #include "kernel/shell.h"
 #include "platform/data_folder.h"
 #include "text/phrases.h"
+#include "win/snapshot.h"
 
 namespace {
 
@@ -37,8 +38,13 @@ void Tidy_data_folder(const std::string& folder, bool folder_locked)
     if (!ok) PcPrintf("ERROR: temporary files of an ended run could not be removed: %s\n", error.c_str());
 
     if (Mark_exists()) {
-        PcPrintf("win38: the last run in this folder ended without SAVERAM: the database changes it made after its "
-                 "last save are not in WIN38.RAM, which this start restores\n");
+        const std::string image = std::string(szDbPath) + SNAPSHOT_IMAGE_NAME;
+        if (File_stat(image.c_str(), nullptr, nullptr) & platform::FILE_MODE_REG)
+            PcPrintf("win38: the last run in this folder ended without SAVERAM: the database changes it made after "
+                     "its last save are not in WIN38.RAM, which this start restores\n");
+        else
+            PcPrintf("win38: the last run in this folder ended without SAVERAM and there is no WIN38.RAM: its "
+                     "database changes are lost and this start begins with a cleared database\n");
         if (File_delete(Mark_path().c_str()) != 0)
             PcPrintf("ERROR: %s could not be removed\n", Mark_path().c_str());
     }

@@ -242,7 +242,7 @@ TEST_F(ParamInfo, FailuresAreReportedAtLevelFifty)
     EXPECT_EQ(Line(), "ERROR(DIM): " + Name("refr_refrigerant") + "GETB(1004,6) = 3(R22)\n");
     const uint8_t v = 99;
     Db_putb(&v, refr_refrigerant, 1);
-    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") + "PUTB(1004,1) = 99(?)\n");
+    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") + "PUTB(1004,1) = 99(?)  (above its maximum 37; nothing written)\n");
     Db_getb(&b, UNDEFINED_PNUM, 1);
     EXPECT_EQ(Line(), "ERROR(BAD_PNUM): GETB(1016..)\n");
 }

@@ -39,15 +39,21 @@ protected:
 
 }  // namespace
 
-TEST_F(Params, PutFillsTheLastValueIntoTheRestOfTheElements)
+TEST_F(Params, OneValueFillsEveryElementAndAShortListIsRefused)
 {
-    EXPECT_TRUE(Run("putb 9026 range 1 3 = 1 2"));
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 1);
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 2);
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 2), 2);
+    EXPECT_TRUE(Run("putb 9026 range 1 3 = 4"));
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 4);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 4);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 2), 4);
     EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Lines_with("hist_sram_atomic"), 1);
+    // Two values for three elements: the list stops part way; nothing is written.
+    EXPECT_FALSE(Run("putb 9026 range 1 3 = 1 2"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Input list too short:  2 value(s) for 3 element(s) (one value fills them all; nothing written).");
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 4);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 4);
 }
 
 TEST_F(Params, SurplusValuesAreRefusedWithNothingWritten)
@@ -231,33 +237,40 @@ TEST_F(Params, WordsWithALetterOutsideTheFamilyShowItsUsage)
     EXPECT_TRUE(Is_param_access_word("38PUTFVAL"));
 }
 
-TEST_F(Params, TextsFillElementsAndRepeatTheLast)
+TEST_F(Params, OneTextFillsEveryElementAndTooLongOrShortListsAreRefused)
 {
-    EXPECT_TRUE(Run("puts 4800 range 1 3 = abc\\0 def"));
+    EXPECT_TRUE(Run("puts 4800 range 1 3 = abc\\0 def\\0 ghi"));
     EXPECT_EQ(Text(0), "abc");
     EXPECT_EQ(Text(1), "def");
-    EXPECT_EQ(Text(2), "def");
+    EXPECT_EQ(Text(2), "ghi");
     EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Run("puts 4800 range 1 3 = one"));
+    EXPECT_EQ(Text(0), "one");
+    EXPECT_EQ(Text(2), "one");
 
-    // Right after the "=" the text begins; an over-long text is cut to the element.
-    EXPECT_TRUE(Run("puts 4800 1 =" + std::string(40, 'x')));
+    // Right after the "=" the text begins; a text the element cannot hold is refused whole.
+    EXPECT_TRUE(Run("puts 4800 1 =" + std::string(32, 'x')));
+    EXPECT_EQ(Text(0), std::string(32, 'x'));
+    boxes.clear();
+    EXPECT_FALSE(Run("puts 4800 1 =" + std::string(33, 'y')));
     EXPECT_EQ(Text(0), std::string(32, 'x'));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "1 string(s) cut to the element's 32 characters.");
+    EXPECT_EQ(boxes[0], "String too long:  \"" + std::string(33, 'y') +
+                            "\" has 33 characters, an element holds 32 (nothing written).");
 
-    // More texts than elements: refused, the element keeps its text.
-    boxes.clear();
-    EXPECT_FALSE(Run("puts 4800 1 = z\\0 y"));
-    EXPECT_EQ(Text(0), std::string(32, 'x'));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Input list too long:  PUTS takes 1 string(s) here (nothing written).");
-
-    // Each text that did not fit is counted.
-    boxes.clear();
-    EXPECT_TRUE(Run("puts 4800 range 1 2 = " + std::string(33, 'y')));
-    EXPECT_EQ(Text(1), std::string(32, 'y'));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "2 string(s) cut to the element's 32 characters.");
+    // More texts than elements, or fewer (but more than one): refused, the elements keep theirs.
+    const char* const lines[] = {"puts 4800 1 = z\\0 y", "puts 4800 range 1 3 = z\\0 y"};
+    const char* const said[] = {"Input list too long:  PUTS takes 1 string(s) here (nothing written).",
+                                "Input list too short:  2 string(s) for 3 element(s) (one string fills them all; nothing "
+                                "written)."};
+    for (int k = 0; k < 2; ++k) {
+        boxes.clear();
+        EXPECT_FALSE(Run(lines[k])) << lines[k];
+        EXPECT_EQ(Text(0), std::string(32, 'x'));
+        EXPECT_EQ(Text(1), "one");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], said[k]);
+    }
 }
 
 TEST_F(Params, ASemicolonEndsATextValue)
