@@ -17,6 +17,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/put/put_family.h"
+#include "Mmi/put/puts_audit.h"
 #include "Database/board_points.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int RING_SLOTS = 100;
 constexpr int32_t CLEARED_VIEW = 255;  // list_dim1: the log screens show cleared alarms
 constexpr int MESSAGE_SECONDS = 3;
-constexpr uint8_t KEY_ESCAPE = 2;     // posted to leave a screen the user may not use
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
 // The first alarm type of a 52x controller's miscellaneous alarms, by level.
@@ -163,9 +163,11 @@ void Set_alarm_evap_cnfg_screen()
 void Send_test_alarm()
 {
     char command[SIMPLE_COMMAND_SIZE] = "SENDTESTALARM";
-    Gl_puts(command, dbsy_simple_global_command);
+    if (Gl_puts(command, dbsy_simple_global_command) != AOK) return;
     Audit_action(FPH_Alarm_Service, nullptr, Get_phrase(FPH_Send_Test_Alarm));
     audit_mode = 0;
+    Show_phrase_msg(FPH_Test_alarm_sent);
+    Set_msg_timeout(MESSAGE_SECONDS);
 }
 
 void Clear_alarms()
@@ -185,11 +187,7 @@ void Clear_alarms()
 
 void Set_all_alarm_acknowledge()
 {
-    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) {
-        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
-        Post_to_mmi(KEY_ESCAPE);
-        return;
-    }
+    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) return Deny_access();
     const char* text = Shows_cleared() ? Acknowledge_cleared_question() : Get_phrase(MPH_Press_1_to_continue_Press_2_to);
     Message_box(-1, Acknowledge_all_key, text, Get_phrase(FPH_Confirm_Operation));
 }
