@@ -331,15 +331,23 @@ bool Input_value(const db_conv_args* a, uint8_t request, uint8_t storage, int64_
     }
     float x;
     std::memcpy(&x, in, 4);
+    return Db_float_to_stored(x, storage, v);
+}
+
+}  // namespace
+
+bool Db_float_to_stored(float x, uint8_t storage, int64_t* v)
+{
     if (!std::isfinite(x)) return false;
     const double d = double(x);
-    const double t = storage == DB_FLOAT ? (d < 0 ? d - 0.05 : d + 0.05) * 10.0
-                                         : (d < 0 ? d - 0.5 : d + 0.5);
+    const double t = storage == DB_FLOAT ? (d < 0 ? d - 0.05 : d + 0.05) * 10.0 : (d < 0 ? d - 0.5 : d + 0.5);
     // Far beyond any 32-bit limit: refuse rather than convert out of range.
     if (t <= -1e15 || t >= 1e15) return false;
     *v = int64_t(t);
     return true;
 }
+
+namespace {
 
 bool Within_limits(const db_conv_args* a, int64_t v)
 {

@@ -46,6 +46,11 @@ param_default_func Db_default_func(int pidx);
 bool Db_read_stored_number(uint8_t storage, uint8_t esize, const uint8_t* element, uint8_t request,
                            void* out);
 
+// A float written to an element of the storage type, in storage units as the write stores it:
+// tenths for float storage, whole units otherwise, half away from zero (0.25 -> 3 tenths).
+// False for a value that is not a number or lies far outside every limit.
+bool Db_float_to_stored(float x, uint8_t storage, int64_t* v);
+
 // Rounds stored tenths to whole units, half away from zero (235 -> 24, -235 -> -24).
 int64_t Db_round_tenths(int64_t tenths);
 

@@ -496,10 +496,16 @@ void Trace_value(line_buf& line, const pdef_rec& rec, int req, const uint8_t* da
         break;
     }
     case DB_FLOAT: {
+        // The value as the element holds it: a written float is rounded to the storage's
+        // tenths or units half away from zero, so 0.25 is traced as the 0.3 it became.
         float f;
         std::memcpy(&f, data + i * 4, 4);
-        number = f;
-        line.Add(" %0.1f", double(f));
+        int64_t stored = 0;
+        const bool numeric_storage = rec.storage != DB_TEXT && rec.storage != DB_RAW;
+        number = numeric_storage && Db_float_to_stored(f, rec.storage, &stored)
+                     ? double(stored) / (rec.storage == DB_FLOAT ? 10.0 : 1.0)
+                     : double(f);
+        line.Add(" %0.1f", number);
         break;
     }
     case DB_TEXT: {

@@ -325,11 +325,7 @@ int Db_write_plain(db_plain_write kind, const void* in, int pidx, uint32_t offse
     } else {
         float f;
         std::memcpy(&f, in, 4);
-        if (!std::isfinite(f)) return -1;
-        const double d = double(f);
-        const double t = r.storage == DB_FLOAT ? (d < 0 ? d - 0.05 : d + 0.05) * 10.0 : (d < 0 ? d - 0.5 : d + 0.5);
-        if (t <= -1e15 || t >= 1e15) return -1;
-        v = int64_t(t);
+        if (!Db_float_to_stored(f, r.storage, &v)) return -1;
     }
     // A refused value goes the full way, which records the refusal.
     if ((v != rec.dflt && (v < rec.min || v > rec.max)) || !Fmt_value_fits(rec.format, v)) return -1;

@@ -1,6 +1,9 @@
 // Which alarm-configuration screen is shown (see the header).
 #include "Mmi/alarm_cfg_screens.h"
 
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/pdef.h"
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 
@@ -51,4 +54,15 @@ bool Single_entry_alarm_screen(alarm_cfg_screen s)
     default:
         return false;
     }
+}
+
+int Alarm_list_direct_index(uint16_t pnum, int k)
+{
+    const int pidx = Db_pidx(pnum);
+    const bool entry_field = pidx >= 0 && pdef[pidx].dim_count == 1 && pdef[pidx].dim_ids[0] == DIM_ACIDX;
+    if (entry_field && (current_screen_id == SCN_ALARM_POINTS || current_screen_id == SCN_ALARM_CONFIGURATION)) {
+        const int32_t entry = Db_getval(list_cfgidx, k);
+        return entry >= 0 && entry < dim_table[DIM_ACIDX].count ? int(entry) + 1 : 0;
+    }
+    return int(Db_getval(list_bpindex, k));
 }

@@ -26,3 +26,10 @@ alarm_cfg_screen Shown_alarm_cfg_screen();
 
 // True on the screens whose lines name list entry o alone.
 bool Single_entry_alarm_screen(alarm_cfg_screen s);
+
+// The index a list line's parameter takes alone (the list-line "direct" members), for row k of
+// the list: on Alarm Configuration and its Alarm Points page a field of an alarm configuration
+// entry is the row's entry's (its database index; 0 when the row has no entry), since those rows
+// name their entries; any other parameter, and any row of another screen, takes the row's board
+// point (list_bpindex).
+int Alarm_list_direct_index(uint16_t pnum, int k);

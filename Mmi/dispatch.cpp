@@ -301,9 +301,11 @@ void Other_key(uint8_t key)
                 key_pressed = KEY_F2;
                 Function_key();
                 used = true;
-            } else {
+            } else if (pm) {
                 Show_phrase_msg(screen_access_result);
             }
+            // Enter tells of a refusal when the line's put is refused (Enter_field): what
+            // only shows, or leads to another screen, is not refused.
         }
     }
     if (!Is_dialog(SCN_99_0002)) {

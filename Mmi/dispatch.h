@@ -106,7 +106,9 @@ uint8_t Call_vif(mmi_object_id id);
 // 1 for an id in 4581-5098, else 0 (the reset and the formatting still happen).
 int Call_gef(mmi_object_id id);
 // Before-image, `reget_audit_val` := 1, the member, the audit commit (unless a message box with
-// key callback is up) and the point-limit message. 1 in 5099-5513, else 0 and nothing done.
+// key callback is up) and the point-limit message. 1 in 5099-5513, else 0 and nothing done;
+// also 0 when the access check refuses the member for the served line (Mmi/access.h): the
+// refusal is shown and the member is not called.
 int Call_puf(mmi_object_id id);
 // Resets the action context (`dynlist_callback`, `dynlist_tkn` 5, `special_push_stack`,
 // `audit_mode` by the screen's attribute) and calls the member. 1 in 6597-6737, else 0.

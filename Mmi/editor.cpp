@@ -171,13 +171,14 @@ void Commit_edit_field()
     const uint32_t refusals = last_value_refusal.count;
     char shown[sizeof msg_line.text];
     std::memcpy(shown, msg_line.text, sizeof shown);
-    Call_puf(puf);
+    const bool ran = Call_puf(puf) != 0;
     edit_mode = EDIT_NONE;
     // A value the database refused for its limits snaps back; say why, unless the put function
     // said something of its own.
     if (last_value_refusal.count != refusals && std::memcmp(shown, msg_line.text, sizeof shown) == 0)
         Explain_value_refusal(last_value_refusal);
-    if (puf != PUF_SET_SYSTEM_TIME)
+    // A refused put wrote nothing: the database has no change to save.
+    if (ran && puf != PUF_SET_SYSTEM_TIME)
         bDbDirty = 1;
 }
 

@@ -16,6 +16,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/icons.h"
 #include "network/network.h"
+#include "Mmi/access.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/grid.h"
@@ -42,8 +43,6 @@ uint8_t put_screen_on_stack = 1;
 namespace {
 
 
-constexpr uint8_t AUTH_LEVEL_NONE = 7;
-constexpr uint8_t KEY_AUTH_DIALOG = 2;
 constexpr int CAPTION_SECONDS = 3;
 constexpr int ENTER_NAV_TICKS = 2;
 constexpr int START_RACKS = 5;
@@ -439,18 +438,16 @@ void Enter_field(uint8_t run_put)
     Set_global_v_fld(&f);
     if (!Call_vif(f.vif))
         return;
-    const int32_t level = Db_getval(syst_auth_level, int(this_uconn));
-    if ((f.object == ICO_AUTHORIZATION || screen_copy.attribute != 0) && f.puf != 0 &&
-        level == AUTH_LEVEL_NONE) {
-        f.link = 0;
-        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
-        need_auth = 1;
-        Post_to_mmi(KEY_AUTH_DIALOG);
-        return;
+    if (f.puf != 0) {
+        // A line whose put the user may not run neither runs it nor leads on: a refused change
+        // writes nothing, and a guard of the next screen cannot be passed by.
+        if (const uint16_t refusal = Put_refusal(f.puf, f)) {
+            f.link = 0;
+            Refuse_put(refusal);
+            return;
+        }
+        if (run_put != 0) Call_puf(f.puf);
     }
-    if (f.puf != 0 && run_put != 0 &&
-        (!disable_enter_functions || (dialog_screen && f.object == FPH_Close)))
-        Call_puf(f.puf);
     if (f.type != FT_ME && (grid_process_keys || pbar_process_keys) && Widget_takes_enter())
         return;
     if (f.link == 0) {
@@ -462,6 +459,20 @@ void Enter_field(uint8_t run_put)
         return;
     }
     const uint16_t link = f.link;
+    // A dialog opens over the screen the user stands on: that screen stays current, keeps its
+    // page and is not pushed. It opens at the redraw that ends this key, so that a dialog which
+    // closes on any key that leaves it unedited (F5 Select) sees its own first key; a dialog a
+    // put function has just opened is left as it stands, one open already gives way at once.
+    if (const screen_rec* to = Get_screen_rec(link); to && to->group == DIALOG_GROUP) {
+        if (dialog_screen == to)
+            return;
+        if (dialog_screen)
+            Open_dialog(to, 0);
+        else
+            Defer_dialog(to, 0);
+        Raise_refresh_mode(REFRESH_TITLE);
+        return;
+    }
     if (f.type == FT_ME) {
         if (link == current_screen_id) {
             refresh_mode = REFRESH_NONE;

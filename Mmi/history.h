@@ -57,7 +57,9 @@ uint8_t Set_return_callback(dynlist_func cb);
 void Select_start_screen();
 // direction 0 left, 1 up, 2 right, 3 down; 150 and 152 only reach the grid and page bar.
 void Move_cursor(int32_t direction);
-// Enter on the cursor field outside an edit; run_put 0 skips its put function.
+// Enter on the cursor field outside an edit; run_put 0 skips its put function. A put the
+// access check refuses (Mmi/access.h) is not run and the line does not lead on. A link to a
+// dialog (a group 99 screen) opens it over the current screen.
 void Enter_field(uint8_t run_put);
 // direction 1 previous page, 3 next page.
 void Change_page(int32_t direction);

@@ -16,6 +16,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "network/network.h"
+#include "Mmi/access.h"
 #include "Mmi/audit.h"
 #include "Mmi/grid.h"
 #include "Mmi/editor.h"
@@ -149,6 +150,14 @@ void Make_dialog_uneditable()
     disable_enter_functions = 1;
 }
 
+// The fields first .. first + count - 1 whose put function changes something become not
+// editable.
+void Lock_changing_lines(int first, int count)
+{
+    for (int i = first; i < first + count; ++i)
+        if (Put_reach(v_fld[i].puf, v_fld[i].pnum) == put_reach::changes) v_fld[i].e = 0;
+}
+
 // Steps of the build that bring the open dialog into the working arrays.
 void Build_dialog()
 {
@@ -179,6 +188,11 @@ void Build_dialog()
     if (dlg->attribute != SCREEN_GENERAL &&
         Db_getval(syst_auth_level, this_uconn) > AUTH_LEVEL_NO_CHANGE) {
         Make_dialog_uneditable();
+    } else if (screen_access_result != 0) {
+        // A dialog the user may not change, over whatever screen: its changing lines are shown
+        // only, as on a screen (the put functions refuse them anyway).
+        Lock_changing_lines(dlg_v_fld_offset, fields);
+        disable_enter_functions = 1;
     } else {
         disable_enter_functions = 0;
     }
@@ -434,7 +448,9 @@ void Build_screen()
         pending_location = Cursor_start_line(pending_location, fields);
 
     if (screen_access_result != 0) {
-        for (int i = 0; i < fields; ++i) v_fld[i].e = 0;
+        // The lines that change something are shown but not edited; those that only choose
+        // what is shown, and the open ones, stay as they are (Mmi/access.h).
+        Lock_changing_lines(0, fields);
         disable_enter_functions = 1;
     }
 

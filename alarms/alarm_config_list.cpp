@@ -47,11 +47,8 @@ bool Status_row(int cls, int type)
     return cls == 12 || t.test_kind == 13 || ((cls == 21 || cls == 25) && t.status_pnum != 0);
 }
 
-// List classes whose configured types link their entry at the point.
-bool Linked_at_point(int cls, int type)
-{
-    return (cls == 0 || cls == 1 || cls == 19 || cls == 20 || cls == 22) && type != 154;
-}
+// Types whose first index is the point (node) the alarm watches, whatever the row carries.
+bool Point_first(int type) { return type == 0 || type == 1 || In(type, 141, 144) || In(type, 167, 170); }
 
 // The display format in which a configured type's set point is edited; FMT_FLOAT2 for a set
 // point kept as stored. One rule serves the list and the store.
@@ -101,15 +98,6 @@ void Zero_all(uint16_t pnum)
     }
 }
 
-// A setting element names an entry of its own only when that entry holds the type on its point
-// type and is in use. Fresh settings hold 0 and so all name entry 0; an entry that another type
-// took is not theirs.
-bool Owned_entry(int k, int type)
-{
-    return Acfg_index_valid(k) && Cfg(acfg_lookup, k) == type &&
-           Cfg(acfg_node_type, k) == alarm_types[type].point_type && Cfg(acfg_enable, k) != ALARM_ACTION_FREE;
-}
-
 // A free entry: freed (255), or never written (every field still 0, which no stored entry
 // has: the node type of type 0 is 4).
 bool Free_entry(int k)
@@ -118,6 +106,45 @@ bool Free_entry(int k)
     return enable == ALARM_ACTION_FREE ||
            (enable == 0 && Cfg(acfg_lookup, k) == 0 && Cfg(acfg_node_type, k) == 0 && Cfg(acfg_bpindex, k) == 0);
 }
+
+// Where an alarm's entry is linked from: its type and the indexes of the type's setting element.
+struct alarm_place {
+    int type;
+    uint8_t idx[3];
+};
+
+alarm_place Place(int type, int point, int a, int b, int c)
+{
+    return {type, {uint8_t(Point_first(type) ? point : a), uint8_t(b), uint8_t(c)}};
+}
+
+alarm_place Entry_place(int k)
+{
+    return {Cfg(acfg_lookup, k), {uint8_t(Cfg(acfg_arg1, k)), uint8_t(Cfg(acfg_arg2, k)), uint8_t(Cfg(acfg_arg3, k))}};
+}
+
+// The entry the place's setting element names; ACFG_NO_ENTRY when the element cannot be read.
+int Linked_index(const alarm_place& p)
+{
+    uint16_t k = ACFG_NO_ENTRY;
+    if (Alarm_setting_get(p.type, p.idx[0], p.idx[1], p.idx[2], &k) != AOK) return ACFG_NO_ENTRY;
+    return k;
+}
+
+// Entry k is the place's own: it is in use, the place's setting element names it, and that is
+// the element its own type links it from at its own indexes. A fresh setting holds 0 and so
+// names entry 0, which another alarm may hold; the entry of the same element under another
+// type of that element (a changed level) is still the place's own.
+bool Entry_of_place(int k, const alarm_place& p)
+{
+    if (!Acfg_index_valid(k) || Free_entry(k)) return false;
+    const alarm_place own = Entry_place(k);
+    return Linked_index(p) == k && Alarm_same_setting(own.type, own.idx, p.type, p.idx);
+}
+
+// The level code of a miscellaneous point alarm type, as its level line chooses it: the types
+// follow their level from 73 on (from 189 on for a case controller's second list).
+int Misc_level(int type) { return type >= MISC_SECOND_LIST_TYPE ? type - MISC_SECOND_LIST_TYPE : type - 73; }
 
 // The unit (air handler) the menu has selected.
 int Menu(int dim) { return cur_dim.index[dim]; }
@@ -294,29 +321,36 @@ void System_rows()
 }
 
 // The three alarm slots of the point the menu selected: its kind (point type) stands in
-// list_nodetype and its point in list_bpindex of row 1. A device node has two lists: the second
-// holds a case controller's defrost temperature alarms.
-void Point_rows(bool second_node_list)
+// list_nodetype and its point in list_bpindex of row 1. A device node has two lists of three:
+// its case temperature alarms, then (a case controller's) its defrost temperature alarms. Every
+// row carries the chosen kind as its node type, which its entry takes and the point lists and
+// the remote link compare with the point's type; its level is the one its type stands for.
+void Point_rows()
 {
-    const int point_type = Db_getval(list_nodetype, 1);
+    const int kind = Db_getval(list_nodetype, 1);
     const int point = Db_getval(list_bpindex, 1);
-    int fallback = -1;
-    switch (point_type) {
-    case 0: fallback = 82; break;
-    case 1: fallback = 79; break;
-    case 2: fallback = 73; break;
-    case 3: fallback = 75; break;
-    default: fallback = second_node_list ? 189 : 77; break;
+    int lists[2] = {77, 189};
+    switch (kind) {
+    case 0: lists[0] = 82; lists[1] = 0; break;
+    case 1: lists[0] = 79; lists[1] = 0; break;
+    case 2: lists[0] = 73; lists[1] = 0; break;
+    case 3: lists[0] = 75; lists[1] = 0; break;
+    case 4: break;
+    default: return;  // a kind that has no alarm slots
     }
-    const uint16_t setting = alarm_types[fallback].setting_pnum;
-    for (int slot = 1; slot <= 3; ++slot) {
-        const int k = Alarm_element(setting, point, slot);
-        const int linked = Acfg_index_valid(k) ? Cfg_type(k) : -1;
-        Add(linked >= 0 ? linked : fallback, point, point, slot);
+    for (int first : lists) {
+        if (first == 0) continue;
+        for (int slot = 1; slot <= 3; ++slot) {
+            const alarm_place place = Place(first, point, point, slot, 0);
+            const int k = Linked_index(place);
+            const int type = Entry_of_place(k, place) ? Cfg_type(k) : first;
+            const int row = Db_getval(list_count);
+            Add(type, point, point, slot);
+            if (Db_getval(list_count) == row) continue;
+            Row_put(list_nodetype, row, kind);
+            Row_put(list_level, row, Misc_level(type));
+        }
     }
-    // The rows write their types' point types, which for the sensor-input and variable-output
-    // alarms are not the kinds the menu names; the screen's lines read the chosen kind back.
-    Db_putval(point_type, list_nodetype, 1);
 }
 
 void Rooftop_rows(int u)
@@ -390,12 +424,9 @@ void Add_alarm_cfg_item(int type, int point, int a, int b, int c, int rack)
         Row_put(list_enable, row, action);
         Row_put(list_cfgidx, row, ACFG_NO_ENTRY);
     } else {
-        uint16_t k = ACFG_NO_ENTRY;
-        if (Linked_at_point(cls, type))
-            Alarm_setting_get(type, uint8_t(point), 0, 0, &k);
-        else
-            Alarm_setting_get(type, uint8_t(a), uint8_t(b), uint8_t(c), &k);
-        if (!Owned_entry(k, type)) k = ACFG_NO_ENTRY;
+        const alarm_place place = Place(type, point, a, b, c);
+        int k = Linked_index(place);
+        if (!Entry_of_place(k, place)) k = ACFG_NO_ENTRY;
         Row_put(list_cfgidx, row, k);
         if (k == ACFG_NO_ENTRY) {
             Row_put(list_enable, row, ALARM_ACTION_DISABLED);
@@ -435,7 +466,7 @@ void Add_alarm_cfg_item(int type, int point, int a, int b, int c, int rack)
     Db_putval(row + 1, list_count);
 }
 
-void Build_alarm_cfg_list(bool second_node_list)
+void Build_alarm_cfg_list()
 {
     Db_putval(0, list_count);
     const int rack = Menu(DIM_RK);
@@ -451,7 +482,7 @@ void Build_alarm_cfg_list(bool second_node_list)
     case 10: Rack_rows(rack); Compressor_rows(rack); Condenser_rows(rack); Reclaim_rows(rack); break;
     case 11: Hvac_rows(unit); break;
     case 12: System_rows(); break;
-    case 13: Point_rows(second_node_list); break;
+    case 13: Point_rows(); break;
     case 15: Rooftop_rows(unit); break;
     case 21: Ct_rows(unit); break;
     case 23: Leak_rows(); break;
@@ -492,7 +523,7 @@ int Apply_alarm_cfg_entry(int row, int point, int extra)
     }
     acfg_edit_rec rec{};
     rec.type = uint8_t(type);
-    rec.arg1 = uint8_t((type == 0 || type == 1 || In(type, 141, 144)) ? point : Row_val(list_arg1, row));
+    rec.arg1 = uint8_t(Point_first(type) ? point : Row_val(list_arg1, row));
     rec.arg2 = uint8_t(Row_val(list_arg2, row));
     rec.arg3 = uint8_t(type == 154 && extra != 0 ? extra : Row_val(list_arg3, row));
     rec.rack = uint8_t(Row_val(list_rack, row));
@@ -515,29 +546,37 @@ int Apply_alarm_cfg_entry(int row, int point, int extra)
 bool Find_alarm_cfg_entry(const acfg_edit_rec* rec, int type, int point, int row)
 {
     acfg_edit_rec r = *rec;
-    int k = ACFG_NO_ENTRY;
     const bool dm = In(type, 141, 144), dc = In(type, 167, 170);
     if (dm || dc) {
         if (!Node_is(point, dm ? rfdm_addr : rfdc_addr)) {
             PcPrintf("ERROR: alarm type %d needs a node in use, node %d is not\n", type, point);
             return false;
         }
-        static constexpr uint16_t dm_links[4] = {almd_case_hi_temp, almd_case_lo_temp, almd_prod_hi_temp, almd_prod_lo_temp};
-        static constexpr uint16_t dc_links[4] = {almu_case_hi_temp, almu_case_lo_temp, almu_evap, almu_door};
-        k = Db_getval(dm ? dm_links[type - 141] : dc_links[type - 167], BPINDEX, point);
         const int g = Db_getval(boot_octl_dim1, BPINDEX, point), ct = Db_getval(boot_octl_dim2, BPINDEX, point);
         r.time_unit = 1;
         r.time_count = uint16_t(dm ? Db_getval(rfdm_ref_misc_time, g, ct, 8) : Db_getval(rfdc_alarm_delay, g, ct));
-    } else if (type == 0 || type == 1) {
-        k = Db_getval(type == 0 ? alma_lo_case_temp : alma_hi_case_temp, BPINDEX, point);
-    } else if (type == 154) {
-        k = Db_getval(almr_box_door_position, r.arg1, r.arg2, r.arg3);
-    } else {
-        k = Row_val(list_cfgidx, row);
     }
-    if (!Owned_entry(k, type)) return New_alarm_cfg_entry(&r, point, row) != -1;
-    Update_alarm_cfg_entry(&r, k + 1, point);
-    return true;
+    // The entry is the one the alarm's setting element links (for the case, door, DM and DC types
+    // that is the node's or case's own setting, as their indexes say).
+    const alarm_place place{type, {r.arg1, r.arg2, r.arg3}};
+    const int k = Linked_index(place);
+    if (Entry_of_place(k, place)) {
+        Update_alarm_cfg_entry(&r, k + 1, point);
+        return true;
+    }
+    // The row's former entry, at the same indexes under a type whose setting is another element:
+    // freed, so that no entry stays enabled that nothing links once the new one is linked.
+    const int former = row >= 0 && row < ALARM_LIST_ROWS ? Row_val(list_cfgidx, row) : ACFG_NO_ENTRY;
+    if (former != k && Acfg_index_valid(former) && !Free_entry(former)) {
+        const alarm_place own = Entry_place(former);
+        if (Entry_of_place(former, own) && own.idx[0] == place.idx[0] && own.idx[1] == place.idx[1] &&
+            own.idx[2] == place.idx[2] && r.enable != ALARM_ACTION_DELETE) {
+            acfg_edit_rec drop = r;
+            drop.enable = ALARM_ACTION_DELETE;
+            Update_alarm_cfg_entry(&drop, former + 1, point);
+        }
+    }
+    return New_alarm_cfg_entry(&r, point, row) != -1;
 }
 
 namespace {
@@ -567,6 +606,34 @@ void Write_entry(int k, const acfg_edit_rec* r, int point)
     Gl_putval(r->enable, acfg_enable, i);
 }
 
+// The alarm count of a miscellaneous point (how many of its slots the site check evaluates) for
+// the slot list that a setting holds; 0 for a setting of no such list.
+uint16_t Slot_count_pnum(uint16_t setting)
+{
+    switch (setting) {
+    case almm_anlg_alarm_index: return anlg_alarm_count;
+    case almm_digi_alarm_index: return digi_alarm_count;
+    case almm_octl_alarm_index: return octl_alarm_count;
+    case almm_octl_alarm_index2: return octl_alarm_count2;
+    default: return 0;
+    }
+}
+
+// Keeps a miscellaneous point's alarm count at its highest slot that links an entry of its own,
+// so that the site check evaluates every configured slot and no freed one.
+void Keep_slot_count(int type, int point)
+{
+    if (!Alarm_type_valid(type)) return;
+    const uint16_t count_pnum = Slot_count_pnum(alarm_types[type].setting_pnum);
+    if (count_pnum == 0 || point < 1 || point > 255) return;
+    int count = 0;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const alarm_place place{type, {uint8_t(point), uint8_t(slot), 0}};
+        if (Entry_of_place(Linked_index(place), place)) count = slot;
+    }
+    if (Db_getval(count_pnum, BPINDEX, point) != count) Gl_putval(count, count_pnum, BPINDEX, point);
+}
+
 }  // namespace
 
 int New_alarm_cfg_entry(const acfg_edit_rec* rec, int point, int row)
@@ -580,10 +647,8 @@ int New_alarm_cfg_entry(const acfg_edit_rec* rec, int point, int row)
         return -1;
     }
     Write_entry(k, rec, point);
-    if (Linked_at_point(List_class(), rec->type) && (List_class() == 0 || List_class() == 1))
-        Alarm_setting_put(rec->type, uint8_t(point), 0, 0, uint16_t(k));
-    else
-        Alarm_setting_put(rec->type, rec->arg1, rec->arg2, rec->arg3, uint16_t(k));
+    Alarm_setting_put(rec->type, rec->arg1, rec->arg2, rec->arg3, uint16_t(k));
+    Keep_slot_count(rec->type, rec->arg1);
     if (row >= 0 && row < ALARM_LIST_ROWS) Row_put(list_cfgidx, row, k);
     Gl_putval(k + 1, acfg_cursor);
     return k;
@@ -600,13 +665,14 @@ void Update_alarm_cfg_entry(const acfg_edit_rec* rec, int k1, int point)
         Write_entry(k, rec, point);
         return;
     }
-    const int type = Cfg(acfg_lookup, k);
-    if (Alarm_type_valid(type))
-        Alarm_setting_put(type, uint8_t(Cfg(acfg_arg1, k)), uint8_t(Cfg(acfg_arg2, k)), uint8_t(Cfg(acfg_arg3, k)),
-                          ACFG_NO_ENTRY);
+    // Unlinked where its type links it, unless that element already names another entry.
+    const alarm_place own = Entry_place(k);
+    if (Alarm_type_valid(own.type) && Linked_index(own) == k)
+        Alarm_setting_put(own.type, own.idx[0], own.idx[1], own.idx[2], ACFG_NO_ENTRY);
     Gl_putval(ALARM_ACTION_FREE, acfg_enable, k1);
     Gl_putval(ACFG_TIMER_IDLE, acfg_trip_timer, k1);
     Gl_putval(0, acfg_bpindex, k1);
     Gl_putval(0, acfg_pend_start, k1);
+    Keep_slot_count(own.type, own.idx[0]);
     Request_clear_alarm_log(1);
 }

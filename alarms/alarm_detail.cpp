@@ -77,7 +77,7 @@ void Analog_present(line_parts* p, float value, const char* unit, const char* no
 int32_t Cycle_count(int type, int k, int p)
 {
     const int a1 = Cfg(acfg_arg1, k), a2 = Cfg(acfg_arg2, k);
-    if (alarm_types[type].alarm_class == 13) return Db_getval(almm_digi_cyc_count, BPINDEX, p, a2);
+    if (alarm_types[type].alarm_class == 13) return Db_getval(almm_digi_cyc_count, p, a2);
     switch (type) {
     case 25: return Db_getval(almr_cyc_comp_count, a1, a2);
     case 26: return Db_getval(almr_cyc_inv_count, a1, a2);
@@ -94,6 +94,27 @@ float Record_temp(uint16_t pnum, int p, int offset, int size)
     uint8_t rec[64] = {};
     if (offset + 2 > size || Db_geta(rec, pnum, BPINDEX, p) != AOK) return 0;
     return Fmt_to_display(float(int16_t(get_u16le(rec + offset))) / 10.0f, FMT_TEMP);
+}
+
+// The field of a rooftop unit's value record (octl_rtc_current_value) that value v of the unit's
+// value table names: 1..8 its relay outputs (the bits of byte 21), 9..16 its sensor inputs (signed
+// tenths from byte 0 on: the humidities 9..11 in percent, the temperatures 12..16), 17..20 its
+// on/off inputs (the low four bits of byte 20). False for a value the record does not hold.
+bool Rooftop_value_field(int v, field_desc* out)
+{
+    if (v >= 1 && v <= 8) {
+        *out = {21, 1, FMT_BYTE, FV_UBYTE, 0, uint8_t(v - 1), uint16_t(1u << (v - 1))};
+        return true;
+    }
+    if (v >= 9 && v <= 16) {
+        *out = {uint8_t((v - 9) * 2), 2, uint8_t(v <= 11 ? FMT_F2PCT : FMT_F2DEGF), FV_TENTHS, uint8_t(v - 8), 0, 0};
+        return true;
+    }
+    if (v >= 17 && v <= 20) {
+        *out = {20, 1, FMT_BYTE, FV_UBYTE, 0, uint8_t(v - 17), uint16_t(1u << (v - 17))};
+        return true;
+    }
+    return false;
 }
 
 // True when an analog alarm's set point and reading are ppm levels shown as whole counts: a
@@ -186,19 +207,19 @@ bool Configured_parts(char* out, line_parts* p, int r, int type, form_kind form)
             State_present(p, active, "---");
             return true;
         }
-        const raw_layout* layout = Db_raw_layout(octl_rtc_current_value);
         uint8_t rec[64] = {};
         Db_geta(rec, octl_rtc_current_value, BPINDEX, bp);
-        const field_desc* d = layout && t.device_value < layout->count ? &layout->fields[t.device_value] : nullptr;
-        if (d && d->type != FV_TENTHS) {
+        field_desc field{};
+        const bool held = Rooftop_value_field(t.device_value, &field);
+        if (held && field.type != FV_TENTHS) {
             Put(p->trip, "%s %s", Alarm_phrase(PH_WHEN), Alarm_phrase(trip != 0 ? PH_ON : PH_OFF));
-            On_off_present(p, Field_get_long(rec, d) != 0);
+            On_off_present(p, Field_get_long(rec, &field) != 0);
             return true;
         }
-        const int format = d ? int(d->format) : int(FMT_FLOAT2);
+        const int format = held ? int(field.format) : int(FMT_FLOAT2);
         const char* unit = Alarm_list_text(LIST_UNITS, Fmt_unit_select(format));
         Put(p->trip, "%s %3.1f%s", at, double(trip_value), unit);
-        const float now = d ? Fmt_to_display(Field_get_float(rec, d), format) : 0.0f;
+        const float now = held ? Fmt_to_display(Field_get_float(rec, &field), format) : 0.0f;
         Analog_present(p, now, unit, "%s:%4.1f", "%4.1f %s");
         return true;
     }

@@ -362,7 +362,7 @@ void Clear_alarm_log(int mode)
     for (int b = 1; b <= 8; ++b) {
         const uint8_t bp = Db_checkbp(glob_oab_board, b);
         if (bp != 0)
-            Db_putval(0, digi_current_value, int(bp));
+            Db_putval(0, digi_current_value, BPINDEX, int(bp));
     }
     if (mode == 1 || mode == 3 || mode == 4) {
         static const uint16_t ring_params[] = {

@@ -106,18 +106,18 @@ const alarm_type_rec alarm_types[ALARM_TYPE_COUNT] = {
     {613, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 14, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7353, 0},  // 99 almh_rtc_hi_outside_temp
     {614, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 15, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {1200, 15, 1, ALARM_NEW_TEMP}, 7354, 0},  // 100 almh_rtc_hi_supply_temp
     {615, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 16, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7355, 0},  // 101 almh_rtc_hi_return_temp
-    {616, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 17, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {350, 15, 1, ALARM_NEW_HUMIDITY}, 7356, 0},  // 102 almh_rtc_lo_zone1_hum
-    {617, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 18, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {350, 15, 1, ALARM_NEW_HUMIDITY}, 7357, 0},  // 103 almh_rtc_lo_zone2_hum
-    {618, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 19, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7358, 0},  // 104 almh_rtc_lo_outside_hum
-    {619, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 20, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {600, 15, 1, ALARM_NEW_TEMP}, 7359, 0},  // 105 almh_rtc_lo_zone1_temp
-    {620, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 21, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {600, 15, 1, ALARM_NEW_TEMP}, 7360, 0},  // 106 almh_rtc_lo_zone2_temp
-    {621, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 22, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7361, 0},  // 107 almh_rtc_lo_outside_temp
-    {622, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 23, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7362, 0},  // 108 almh_rtc_lo_supply_temp
-    {623, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 24, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7363, 0},  // 109 almh_rtc_lo_return_temp
-    {624, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 25, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7364, 0},  // 110 almh_rtc_fl_fan_proof
-    {625, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 26, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7365, 0},  // 111 almh_rtc_fl_cool1_proof
-    {626, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 27, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7366, 0},  // 112 almh_rtc_fl_oi3_proof
-    {627, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 28, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7367, 0},  // 113 almh_rtc_fl_oi4_proof
+    {616, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 9, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {350, 15, 1, ALARM_NEW_HUMIDITY}, 7356, 0},  // 102 almh_rtc_lo_zone1_hum
+    {617, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 10, 0, 1, ALARM_UNIT_HUMIDITY, 0, 0, 0, {350, 15, 1, ALARM_NEW_HUMIDITY}, 7357, 0},  // 103 almh_rtc_lo_zone2_hum
+    {618, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 11, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7358, 0},  // 104 almh_rtc_lo_outside_hum
+    {619, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 12, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {600, 15, 1, ALARM_NEW_TEMP}, 7359, 0},  // 105 almh_rtc_lo_zone1_temp
+    {620, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 13, 0, 2, ALARM_UNIT_TEMP, 0, 0, 0, {600, 15, 1, ALARM_NEW_TEMP}, 7360, 0},  // 106 almh_rtc_lo_zone2_temp
+    {621, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 14, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7361, 0},  // 107 almh_rtc_lo_outside_temp
+    {622, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 15, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7362, 0},  // 108 almh_rtc_lo_supply_temp
+    {623, 0, 15, 1, 5, {0x15, 0xFF, 0xFF}, 16, 0, 1, ALARM_UNIT_NONE, 0, 0, 0, {0, 15, 1, ALARM_NEW_RAW}, 7363, 0},  // 109 almh_rtc_lo_return_temp
+    {624, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 17, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7364, 0},  // 110 almh_rtc_fl_fan_proof
+    {625, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 18, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7365, 0},  // 111 almh_rtc_fl_cool1_proof
+    {626, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 19, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7366, 0},  // 112 almh_rtc_fl_oi3_proof
+    {627, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 20, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7367, 0},  // 113 almh_rtc_fl_oi4_proof
     {628, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_TEMP_DIFF, 0, 0, 0, {150, 15, 1, ALARM_NEW_TEMP}, 7368, 0},  // 114 almh_rtc_fl_cool
     {629, 0, 15, 0, 5, {0x15, 0xFF, 0xFF}, 0, 0, 3, ALARM_UNIT_TEMP_DIFF, 0, 0, 0, {150, 15, 1, ALARM_NEW_TEMP}, 7369, 0},  // 115 almh_rtc_fl_heat
     {630, 2, 15, 12, 5, {0x15, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 1, 1, ALARM_NEW_RAW}, 7370, 0},  // 116 almh_rtc_sensor_discard

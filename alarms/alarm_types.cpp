@@ -101,3 +101,15 @@ int Alarm_setting_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t val
         return PNUM;
     return Put_element(alarm_types[type].setting_pnum, i1, i2, i3, value);
 }
+
+bool Alarm_same_setting(int type_a, const uint8_t ia[3], int type_b, const uint8_t ib[3])
+{
+    if (!Alarm_type_valid(type_a) || !Alarm_type_valid(type_b)) return false;
+    const uint16_t pnum = alarm_types[type_a].setting_pnum;
+    if (pnum == 0 || pnum != alarm_types[type_b].setting_pnum) return false;
+    int used = Per_board_point(pnum) ? 1 : int(Db_pinfo(DIM_COUNT_QUERY, pnum));
+    if (used > 3) used = 3;
+    for (int i = 0; i < used; ++i)
+        if (ia[i] != ib[i]) return false;
+    return true;
+}

@@ -95,6 +95,9 @@ int Alarm_setting_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* ou
 int Alarm_status_get(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t* out);
 int Alarm_status_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t value);
 int Alarm_setting_put(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t value);
+// True when type a at indexes ia and type b at indexes ib keep their settings in one element:
+// the same setting parameter, and the same indexes of those the parameter takes.
+bool Alarm_same_setting(int type_a, const uint8_t ia[3], int type_b, const uint8_t ib[3]);
 // The type's own present reading (reading_pnum) at the alarm's indexes, by the same rule; a
 // per-board-point reading takes bp. PNUM for a type whose reading is its point's.
 int Alarm_reading_get(int type, uint8_t i1, uint8_t i2, uint8_t bp, float* out);

@@ -6,6 +6,7 @@
 
 #include "Database/pdef.h"
 #include "flash/file_layer.h"
+#include "flash/held_files.h"
 #include "kernel/task.h"
 #include "text/output_log.h"
 #include "text/phrases.h"
@@ -113,6 +114,10 @@ void Hist_file_names()
     Build(ffpath_loaddb, "latest.l38");
     Build(ffpath_paramsdb, "params.p38");
     Build(ffpath_histstate, "histstate.hst");
+    // Another unit's file operations may read the history files in use, never remove or
+    // replace them.
+    Hold_files("history", szDbPath, {"current.hst", "arcdata.hst", "archead.hst", "histstate.hst"},
+               "a history file of this instance");
 }
 
 bool Flash_lock()

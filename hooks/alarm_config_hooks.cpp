@@ -35,11 +35,8 @@ int Rooftop_unit()
 bool Annunciated(int32_t routing) { return routing == ROUTE_ANNUNCIATED_LOW || routing == ROUTE_ANNUNCIATED_HIGH; }
 
 // The filter limit of unit u from the configuration entry (0-based, 0xFFFF none) that names it.
-int32_t Filter_time(int u, uint16_t entry_pnum)
-{
-    const int k = Db_getval(entry_pnum, u);
-    return k >= 0 && k < dim_table[DIM_ACIDX].count ? Db_getval(acfg_time_count, k + 1) : 0;
-}
+// The filter limit of a filter alarm: the time count of its entry e (database index).
+int32_t Filter_time(int e) { return Db_getval(acfg_time_count, e); }
 
 void Restart_timer(uint16_t timer, uint16_t count, uint16_t unit)
 {
@@ -102,9 +99,9 @@ int Acfg_enable_hook(param_change_ctx* ctx)
             mask = enabled ? (mask | (1 << p.bit)) : (mask & ~(1 << p.bit));
             Db_putval(mask, p.mask, u);
         } else if (type == FILTER_TOTAL) {
-            Db_putval(enabled ? Filter_time(u, almh_rtc_filter_elapse) : 0, rtc_filter_almstpt_total, u);
+            Db_putval(enabled ? Filter_time(e) : 0, rtc_filter_almstpt_total, u);
         } else if (type == FILTER_RUNTIME) {
-            Db_putval(enabled ? Filter_time(u, almh_rtc_filter_runtime) : 0, rtc_filter_almstpt_runtime, u);
+            Db_putval(enabled ? Filter_time(e) : 0, rtc_filter_almstpt_runtime, u);
         }
     }
     if (value == CLEAR_LOG) Request_clear_alarm_log(1);

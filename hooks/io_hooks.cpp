@@ -141,8 +141,9 @@ int Hist_value(param_change_ctx* ctx)
     return 0;
 }
 
-// The alarm-override delay of the first override circuit whose input is p. Both timer and
-// delay are kept per network node: the circuit's first case controller is the node meant.
+// The alarm-override hold-off of the first override circuit whose input is p. The delay and
+// the timer are the elements numbered by the input's board point, where the device alarms look
+// for the hold-off of the circuit's input; a board point beyond those elements holds nothing.
 void Start_override_delay(int p)
 {
     for (int g = 1; g <= SUCTION_GROUPS; ++g)
@@ -150,9 +151,8 @@ void Start_override_delay(int p)
             if (Db_getval(rfct_type, g, c) != 2 || Db_getval(rfct_alarm_override_enabled, g, c) == 0 ||
                 Db_getval(rfct_alarm_override_oi_bpidx, g, c) != p)
                 continue;
-            const int node = Db_getval(rf52_addr, g, c, 1);
-            if (node >= 1 && node <= Dim_count(DIM_OCTL))
-                Db_putval(Db_getval(alma_delay_after_override, BPINDEX, node) * 60, alma_override_timer, BPINDEX, node);
+            if (p >= 1 && p <= Dim_count(DIM_OCTL))
+                Db_putval(Db_getval(alma_delay_after_override, BPINDEX, p) * 60, alma_override_timer, BPINDEX, p);
             return;
         }
 }

@@ -371,11 +371,7 @@ void Send_unit_message(uint16_t code, const void* data, int unit, uint8_t sequen
         uint8_t* p = Msg_payload(msg);
         p[0] = reason;
         char* text = reinterpret_cast<char*>(p + 1);
-        const size_t room = TASK_MSG_MAX_PAYLOAD - 1;
-        if (reason >= 101 && reason <= 107)
-            std::snprintf(text, room, "%s", Get_phrase(uint16_t(3313 + (reason - 101))));
-        else
-            std::snprintf(text, room, "%s%d", Get_phrase(MPH_Communication_error_occurred), int(reason));
+        Connection_notice_text(reason, text, TASK_MSG_MAX_PAYLOAD - 1);
         Msg_set_len(msg, uint16_t(std::strlen(text) + 2));
         break;
     }
@@ -384,6 +380,15 @@ void Send_unit_message(uint16_t code, const void* data, int unit, uint8_t sequen
         break;
     }
     Route_message(msg);
+}
+
+char* Connection_notice_text(uint8_t reason, char* out, size_t size)
+{
+    if (reason >= 101 && reason <= 107)
+        std::snprintf(out, size, "%s", Get_phrase(uint16_t(MPH_No_available_connections_on_QR + (reason - 101))));
+    else
+        std::snprintf(out, size, "%s%d", Get_phrase(MPH_Communication_error_occurred), int(reason));
+    return out;
 }
 
 int First_partner_unit()

@@ -9,6 +9,7 @@
 // 0 serial (R232), 1 and 2 Ethernet (ETHR), 3 modem (MODM).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct task_msg;
@@ -60,6 +61,10 @@ void Send_partner_message(uint16_t code, const void* data, uint16_t connection, 
 // or none.
 void Send_unit_message(uint16_t code, const void* data, int unit, uint8_t sequence,
                        int link_class, int source_task, int dest_task);
+
+// The text of a connection notice's reason in the current language: the phrase of reasons
+// 101-107, else "Communication error occurred:  #" and the number. Returns out.
+char* Connection_notice_text(uint8_t reason, char* out, size_t size);
 
 // The first connection slot 1-4 that is in use and has a logged-in user; 0 when none.
 int First_partner_unit();

@@ -13,6 +13,7 @@
 #include "Database/transfer.h"
 #include "flash/file_layer.h"
 #include "history/ldp_config.h"
+#include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
@@ -430,6 +431,7 @@ void Finish_database_load()
     Drop_database_copy();
 
     ok_to_access_db = true;
+    Accumulate_buffer_statistics();
     Update_system_clock(0);
     Db_build_point_names(1);
     Db_rebuild_points();
@@ -448,15 +450,14 @@ void Finish_database_load()
     Check_device_library();
     MoveMouseToLcd();
 
-    // Device files named by the configuration that no description slot holds.
-    for (int i = 1; i <= DEVICE_SLOTS; ++i) {
+    // Each device file that a node uses and whose description failed to load.
+    for (int slot = 0; slot < DEVICE_SLOTS; ++slot) {
+        if (!file_in_use[slot] || devices::errors[slot] == DEVLOAD_OK) continue;
         char file[64] = "";
-        if (Db_gets(file, octl_generic_filename, i) != AOK || !file[0]) continue;
-        const device_slot* slot = Device_slot(i);
-        if (slot && slot->device_id[0]) continue;
+        Db_gets(file, octl_generic_filename, slot + 1);
         char text[80];
-        std::snprintf(text, sizeof text, "%-20.20s %-14.14s", "Unable to load file -", file);
-        ui_effects.box(-1, Ack_device_file_box, text, "Press any key to continue ...");
+        std::snprintf(text, sizeof text, "%-20.20s %-14.14s", Get_phrase(FPH_Unable_to_load_file), file);
+        ui_effects.box(-1, Ack_device_file_box, text, Get_phrase(FPH_Press_any_key_to_continue));
     }
 }
 

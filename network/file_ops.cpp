@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "flash/file_layer.h"
+#include "flash/held_files.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
@@ -143,6 +144,19 @@ void Show_block(const char* what)
     ui_effects.message(line);
 }
 
+// The check made before an operation that removes or replaces a file of this unit: a file
+// this instance holds (its folder's lock, the mark of its unsaved changes, its database image,
+// its history files: flash/held_files.h) is never removed or replaced at another unit's request.
+// FOP_OK when the operation may start; else status, the operation's failure, with the reason
+// logged.
+int Held_file_refusal(const char* operation, const char* name, int status)
+{
+    const char* what = Held_file(device_file_dir, name);
+    if (what == nullptr) return FOP_OK;
+    Link_log("ERROR: %s of %s refused: it is %s\n", operation, name, what);
+    return status;
+}
+
 bool Done_step(uint8_t step)
 {
     return step == FOP_WRITE_DONE || step == FOP_READ_LAST || step == FOP_DIR_LAST ||
@@ -188,20 +202,29 @@ void End_file_op(int status)
     if (status != FOP_OK) Link_log("ERROR File operation terminated.\n");
     Cancel_deadline(DEADLINE_FILE_OP);
     if (file_op.running) {
+        // A file still being received is incomplete whatever the status: only
+        // Store_received_file gives it its name.
         const bool receiving = file_op.write_handle >= 0;
         Close_files();
-        if (receiving && status != FOP_OK && file_op.delete_on_failure) File_delete(file_op.partial);
-        if (receiving && status == FOP_OK) {
-            if (File_rename(file_op.partial, file_op.path) != 0) {
-                Link_log("ERROR: received file could not be stored as %s\n", file_op.path);
-                File_delete(file_op.partial);
-            } else if (file_op.time_on_success && file_op.mtime != 0) {
-                File_set_time(file_op.path, file_op.mtime);
-            }
-        }
+        if (receiving && file_op.delete_on_failure) File_delete(file_op.partial);
     }
     Reset_file_op();
     if (status != FOP_OK) ui_effects.message("Operation Failed");
+}
+
+int Store_received_file()
+{
+    if (!file_op.running || file_op.write_handle < 0) return FOP_OK;
+    const int closed = File_close(file_op.write_handle);
+    file_op.write_handle = -1;
+    if (closed != 0 || File_rename(file_op.partial, file_op.path) != 0) {
+        Link_log("ERROR: received file could not be stored as %s\n", file_op.path);
+        File_delete(file_op.partial);
+        return FOP_ERR_CREATE;
+    }
+    file_op.delete_on_failure = false;
+    if (file_op.time_on_success && file_op.mtime != 0) File_set_time(file_op.path, file_op.mtime);
+    return FOP_OK;
 }
 
 void End_file_operation(int status) { End_file_op(status); }
@@ -265,6 +288,7 @@ int Fop_read_request(task_msg* msg)
     char name[260];
     if (!Name_at(msg, FOP_HEADER, name, sizeof name)) return FOP_ERR_CREATE;
     std::snprintf(file_op.remote, sizeof file_op.remote, "%s", name);
+    if (const int refused = Held_file_refusal("FREAD", name, FOP_ERR_CREATE)) return refused;
     return Open_partial(name);
 }
 
@@ -364,6 +388,8 @@ bool File_op_client(task_msg* msg)
         p[0] = FOP_CLIENT_FAILED;
         break;
     }
+    // The operation is done only once a received file holds its own name.
+    if (status == FOP_OK && Done_step(step)) status = Store_received_file();
     if (status == FOP_OK && Done_step(step)) {
         Link_log("Operation successful\n");
         End_file_op(FOP_OK);
@@ -388,6 +414,7 @@ int Fop_write_start(task_msg* msg)
     if (st) return st;
     char name[260];
     if (!Name_at(msg, FOP_HEADER, name, sizeof name) || !Plain_file_name(name)) return FOP_ERR_CREATE;
+    if (const int refused = Held_file_refusal("FWRITE", name, FOP_ERR_CREATE)) return refused;
     In_folder(file_op.path, sizeof file_op.path, name);
     Link_trace("Write file to %s \n", file_op.path);
     const int r = Open_partial(name);
@@ -486,6 +513,7 @@ int Fop_delete_start(task_msg* msg)
     if (!Name_at(msg, FOP_HEADER, name, sizeof name)) return FOP_ERR_DELETE;
     Link_trace("Attempting to delete %s\n", name);
     if (!Plain_file_name(name) || !In_folder(path, sizeof path, name)) return FOP_ERR_DELETE;
+    if (const int refused = Held_file_refusal("FDELETE", name, FOP_ERR_DELETE)) return refused;
     Link_trace("deleting file %s\n", path);
     return File_delete(path) == 0 ? FOP_OK : FOP_ERR_DELETE;
 }
@@ -503,6 +531,9 @@ int Fop_rename_start(task_msg* msg)
     if (!Plain_file_name(from) || !Plain_file_name(to) || !In_folder(old_path, sizeof old_path, from) ||
         !In_folder(new_path, sizeof new_path, to))
         return FOP_ERR_RENAME;
+    // Renaming a held file away removes it; renaming onto one replaces it.
+    for (const char* name : {from, to})
+        if (const int refused = Held_file_refusal("FRENAME", name, FOP_ERR_RENAME)) return refused;
     Link_trace("Attempting to rename %s to %s\n", old_path, new_path);
     platform::Fs_status s{};
     if (File_status(old_path, &s) != 0) return FOP_ERR_RENAME;
@@ -533,6 +564,8 @@ bool File_op_server(task_msg* msg)
     case FOP_RENAME_START: status = Fop_rename_start(msg); break;
     default: status = FOP_ERR_STEP; break;
     }
+    // The last data completes the received file before the done step says so.
+    if (status == FOP_OK && Done_step(p[0])) status = Store_received_file();
     if (status != FOP_OK) {
         Output_printf_at(1, 1, "Operation Failed   code %d\n", status);
         End_file_op(status);

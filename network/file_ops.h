@@ -11,7 +11,14 @@
 // Names from the partner are single file names of the device file directory: a name with a
 // separator, a drive, or that is "." or ".." is refused. A file being received is written
 // under a temporary name and renamed over its own name only when complete (then it takes the
-// sender's time); a failed receipt removes the temporary file and leaves the old one.
+// sender's time); a failed receipt removes the temporary file and leaves the old one. A
+// received file that cannot take its name (a folder of that name is there) fails the operation
+// with status 5 before its done step is reported: the receiving side never says "successful"
+// for a file it does not hold.
+// A file this instance holds (its folder's lock and unsaved-changes mark, its database image and
+// history files: flash/held_files.h) may be read but is never deleted, written, renamed or
+// renamed onto at a partner's request: such a request fails as that operation fails (5, 7 or
+// 11) and the log says why.
 #pragma once
 
 #include <cstdint>
@@ -98,8 +105,12 @@ void End_file_operation(int status);
 // Starts an operation: logs the trace name, sets the payload's step and *send. Status 3 when
 // one is already running.
 int Begin_file_op(const char* trace_name, uint8_t next_step, uint8_t* payload, bool* send);
-// Ends the operation: closes, removes or completes the received file, resets the state.
+// Ends the operation: closes its files, removes a received file that was not stored, resets
+// the state.
 void End_file_op(int status);
+// Gives the file being received its own name and the sender's time; status 5 when it cannot
+// take the name (the temporary file is removed), 0 when done or when nothing is received.
+int Store_received_file();
 void Reset_file_op();
 
 // Whether name is a plain file name of the device file directory (no separator, no drive,

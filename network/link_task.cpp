@@ -26,6 +26,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "kernel/ui_effects.h"
 #include "network/history_readout.h"
 #include "network/db_commands.h"
 #include "network/db_upload.h"
@@ -47,6 +48,7 @@ int32_t Mon47Load = 0, MonGlPut = 0, MonOCTL = 0;
 namespace {
 
 constexpr int32_t NEXT_DISABLED = -100000000;
+constexpr size_t TOP_LINE_TEXT = 80;  // a notice's text shown over the screen
 constexpr int FLUSH_TICKS = 20;
 constexpr int MAX_RESENDS = 3;
 constexpr uint8_t LINK_CLASS = 1;
@@ -336,6 +338,41 @@ after Controller_read(task_msg* msg, const incoming& in)
     }
 }
 
+// ---- A gateway's connect request ----
+
+void Arm_connect_timer(int seconds)
+{
+    if (dbif.connect_timer > 0) Start_timer(dbif.connect_timer, seconds * 10);
+}
+
+// The controller took the request: no more asking, and what was said of it is done with.
+void Connect_accepted()
+{
+    if (!Is_gateway_mode() || dbif.connect_state == CONNECT_ACCEPTED) return;
+    dbif.connect_state = CONNECT_ACCEPTED;
+    Arm_connect_timer(0);
+    if (dbif.connect_told != 0) {
+        PcPrintf("The controller (unit %d) took the connection: its database loads\n", this_38_addr);
+        ui_effects.top_line("");
+    }
+    dbif.connect_told = 0;
+}
+
+// The connect timer: a request not answered, or refused for a reason that passes, is sent again.
+void Connect_retry()
+{
+    if (dbif.connect_state == CONNECT_ASKED && dbif.connect_told != CONNECT_TOLD_SILENT) {
+        PcPrintf("No answer from the controller (unit %d) to this gateway's connect request: it is not running or "
+                 "not linked; asking again every %d s\n",
+                 this_38_addr, CONNECT_RETRY_SECONDS);
+        char text[TOP_LINE_TEXT];
+        ui_effects.top_line(Connection_notice_text(REASON_NOT_CONNECTED, text, sizeof text));
+        dbif.connect_told = CONNECT_TOLD_SILENT;
+    }
+    if (dbif.connect_state == CONNECT_ASKED || dbif.connect_state == CONNECT_REFUSED)
+        Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+}
+
 // ---- Gateway tables ----
 
 bool From_controller(const incoming& in) { return in.sender_unit() == this_38_addr; }
@@ -363,6 +400,11 @@ after Gateway_write(task_msg* msg, const incoming& in)
         // The controller took the connect request; its database blocks follow.
         if (!From_controller(in)) return Refuse(in, code);
         Link_trace("Received QRA47_START_DATAFLOW\n");
+        Connect_accepted();
+        return after::release;
+    case LINK_CODE_CONNECTION_NOTICE:
+        if (!From_controller(in)) return Refuse(in, code);
+        Gateway_connection_notice(msg);
         return after::release;
     case LINK_CODE_NAME_CHANGE:
         // The controller renamed its store or itself; the name comes with its change record.
@@ -371,6 +413,7 @@ after Gateway_write(task_msg* msg, const incoming& in)
         return after::release;
     case LINK_CODE_DB_BLOCK:
         if (!From_controller(in)) return Refuse(in, code);
+        Connect_accepted();
         return Load_database_block(msg) ? after::release : after::kept;
     case LINK_CODE_CHANGE_BLOCK:
         if (!From_controller(in)) return Refuse(in, code);
@@ -564,7 +607,7 @@ void Dbif_install()
     if (dbif.held_queue.elements) Drop_held_queue();
     dbif = dbif_state{};
     dbif.expected_block = dbif.last_block = BLOCK_IDLE;
-    dbif.link_timer = dbif.flush_timer = -1;
+    dbif.link_timer = dbif.flush_timer = dbif.connect_timer = -1;
     for (int32_t& d : dbif.deadline) d = DEADLINE_DISABLED;
     dbif.next = NEXT_DISABLED;
     Init_link_queues();
@@ -598,7 +641,9 @@ void Dbif_task(task_msg* msg)
             dbif.link_timer = -1;
         if (dbif.flush_timer <= 0 && Create_timer(&dbif.flush_timer, 0, Dbif_timer_callback) != 0)
             dbif.flush_timer = -1;
-        if (dbif.link_timer <= 0 || dbif.flush_timer <= 0)
+        if (Is_gateway_mode() && dbif.connect_timer <= 0 && Create_timer(&dbif.connect_timer, 0, Dbif_timer_callback) != 0)
+            dbif.connect_timer = -1;
+        if (dbif.link_timer <= 0 || dbif.flush_timer <= 0 || (Is_gateway_mode() && dbif.connect_timer <= 0))
             PcPrintf("ERROR: DBIF: no timer slot for the link timers\n");
         Drop_block_queue();
         Drop_held_queue();
@@ -641,6 +686,10 @@ void Dbif_gateway_tick(task_msg* msg)
     if (id == dbif.flush_timer) {
         Flush_param_changes();
         Restart_flush_timer();
+        return;
+    }
+    if (id == dbif.connect_timer) {
+        Connect_retry();
         return;
     }
     if (id != dbif.link_timer) return;
@@ -912,4 +961,45 @@ void Free_slot(int slot)
     Gl_putval(AUTH_NONE, syst_auth_level, slot + 1);
     Gl_putval(SLOT_UNUSED, syst_uconn_info, slot + 1);
     if (slot == dbif.active_slot) End_transfer();
+}
+
+void Gateway_connect_sent()
+{
+    if (!Is_gateway_mode()) return;
+    dbif.connect_state = CONNECT_ASKED;
+    Arm_connect_timer(CONNECT_RETRY_SECONDS);
+}
+
+void Gateway_connection_notice(const task_msg* msg)
+{
+    const int len = Msg_len(msg);
+    if (len < 1) {
+        Note_bad_message("ERROR: connection notice without a reason from unit %d dropped\n", Msg_src(msg) >> 8);
+        return;
+    }
+    const uint8_t reason = Msg_payload(msg)[0];
+    const bool passes = reason == REASON_NO_CONNECTIONS || reason == REASON_ALREADY_CONNECTED;
+    const bool refusal = passes || reason == REASON_VERSION;
+    // A request sent again while the first was taken is refused; the load goes on.
+    if (refusal && dbif.connect_state == CONNECT_ACCEPTED) return;
+    char text[TOP_LINE_TEXT];
+    Connection_notice_text(reason, text, sizeof text);
+    if (!refusal) {
+        PcPrintf("The controller (unit %d) says: %s\n", this_38_addr, text);
+        return;
+    }
+    if (dbif.connect_told != reason) {
+        PcPrintf("The controller (unit %d) refused the connection: %s; %s\n", this_38_addr, text,
+                 passes ? "asking again every 10 s" : "this gateway ends");
+        ui_effects.top_line(text);
+        dbif.connect_told = reason;
+    }
+    if (passes) {
+        dbif.connect_state = CONNECT_REFUSED;
+        Arm_connect_timer(CONNECT_RETRY_SECONDS);
+        return;
+    }
+    dbif.connect_state = CONNECT_IDLE;
+    Arm_connect_timer(0);
+    ShutdownShell();
 }

@@ -152,8 +152,31 @@ struct dbif_state {
     msg_ring block_queue;
     msg_ring held_queue;
     uint32_t bad_msg_count;     // malformed or unlisted messages
+    // A gateway's connect request: where it stands (CONNECT_*), the timer that asks again, and
+    // what was last told about it (a notice's reason, CONNECT_TOLD_SILENT, 0 nothing).
+    uint8_t connect_state;
+    uint8_t connect_told;
+    int connect_timer;
 };
 extern dbif_state dbif;
+
+// A gateway's connect request: not sent yet, sent and not answered, refused for a reason that
+// may pass (no free connection, or one still held for this unit and port), taken (its database
+// loads).
+enum : uint8_t { CONNECT_IDLE = 0, CONNECT_ASKED = 1, CONNECT_REFUSED = 2, CONNECT_ACCEPTED = 3 };
+inline constexpr uint8_t CONNECT_TOLD_SILENT = 255;
+// Seconds between a gateway's connect requests while it is not answered or refused for a
+// reason that passes.
+inline constexpr int CONNECT_RETRY_SECONDS = 10;
+
+// A gateway sent its connect request (821): it asks again every CONNECT_RETRY_SECONDS until
+// the controller takes it.
+void Gateway_connect_sent();
+// A connection notice (32778) from the gateway's controller: its reason said in words on the
+// console and the LCD's top line; a refusal that may pass (101, 103) is asked again, a version
+// that differs (104) ends the gateway. Refusals after the controller took the request (of a
+// request sent again meanwhile) are passed over.
+void Gateway_connection_notice(const task_msg* msg);
 
 // The user connection this instance serves: the slot (1-4, dimension UCONN) used as the index of
 // the per-connection parameters (access level, account, file listing). 1 on a controller (its

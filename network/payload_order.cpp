@@ -91,6 +91,8 @@ void Send_gateway_message(uint16_t code, const void* data, int source_task, int 
         std::memcpy(Msg_payload(msg), in, size_t(len));
     }
     Route_message(msg);
+    // The request is asked again until the controller takes it.
+    if (code == CODE_CONNECT) Gateway_connect_sent();
 }
 
 namespace {

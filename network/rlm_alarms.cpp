@@ -80,7 +80,11 @@ int Rlm_alarm_ack(rlm_request& req)
     }
     rlm_user who;
     if (!Rlm_may("alarm acknowledge", rlm_action::alarm_ack, 0, 0, &who)) return 0;
-    Gl_putval(value, alog_acknowledge, data[2] + 1);
+    // An acknowledgement the log did not take is not carried out: nothing more, no audit.
+    if (Gl_putval(value, alog_acknowledge, data[2] + 1) != AOK) {
+        PcPrintf("ERROR: RLM alarm acknowledge of ring slot %d not stored\n", data[2]);
+        return 0;
+    }
     Gl_putval(0, alog_alarm_warning);
     Set_annunciator_relay(0, ACK_CLASS, 0);
     char line2[64];
@@ -113,7 +117,10 @@ int Rlm_alarm_clear(rlm_request& req)
     rlm_user who;
     if (!Rlm_may("alarm-log clear", rlm_action::alarm_clear, 0, 0, &who)) return 0;
     PcPrintf("RLM ALARM CLEAR\n");
-    Request_clear_alarm_log(4);
+    if (Request_clear_alarm_log(4) != AOK) {
+        PcPrintf("ERROR: RLM alarm-log clear not carried out\n");
+        return 0;
+    }
     char line2[64];
     Rlm_audit(who, FPH_Alarm_Log, "", Rlm_set_to_text(line2, sizeof line2, FPH_Cleared));
     return 0;

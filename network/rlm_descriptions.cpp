@@ -11,6 +11,7 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "alarms/alarms.h"
+#include "history/ldp_value.h"
 #include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
@@ -186,7 +187,8 @@ void Brevane(rlm_reply& reply, const bp_addr& point, const position& p)
                  {rf52_temp_target_sp, rf52_temp_target_range_sp, 1, p, almd_case_lo_temp, almd_case_hi_temp, {b, 0, 0}, 0});
     uint8_t rec[64] = {};
     Db_geta(rec, octl_dm_current_value, BPINDEX, b);
-    for (const int at : {8, 10, 12, 14, 16, 20, 22, 24, 18}) reply.bytes(rec + at, 2);
+    // The record holds its words in this unit's order; the reply's numbers go high byte first.
+    for (const int at : {8, 10, 12, 14, 16, 20, 22, 24, 18}) reply.word(get_u16ne(rec + at));
     for (int ch = 1; ch <= SENSOR_CHANNELS; ++ch) reply.byte(Db_getval(rfdm_sensor_channel, p.i1, p.i2, ch));
     reply.byte(Db_getval(rf52_defr_min_duration, p.i1, p.i2) & 0xFF);
     reply.byte(Db_getval(rf52_defr_duration_sp, p.i1, p.i2));
@@ -212,7 +214,9 @@ void Jqv(rlm_reply& reply, const bp_addr& point, const position& p)
     uint8_t temps[32] = {}, status[32] = {};
     Db_geta(temps, octl_dc_system_temps, BPINDEX, b);
     Db_geta(status, octl_dc_status, BPINDEX, b);
-    reply.bytes(temps, 2);
+    // The case temperature counts once the JQV records have come; high byte first, as every
+    // number of the record.
+    reply.word(have_jqv_sys_temps ? get_u16ne(temps) : 0);
     reply.word(Rlm_raw16(rfdc_cutin, p.i1, p.i2));
     reply.word(Rlm_raw16(rfdc_cutout, p.i1, p.i2));
     reply.byte(Db_getval(rfdc_min_time, p.i1, p.i2));

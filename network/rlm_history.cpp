@@ -6,6 +6,7 @@
 #include "network/rlm.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -20,6 +21,7 @@
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "network/devices/device_slot.h"
 #include "text/output_log.h"
 
 namespace {
@@ -31,6 +33,7 @@ constexpr uint8_t PARAM_LDP = 255;       // node type of an LDP that logs a para
 constexpr int SAMPLES_AT = 20;           // first sample byte of the samples reply
 constexpr int SAMPLES_END = 492;         // the samples reply never passes this data byte
 constexpr int DEFAULT_CODE = 5;
+constexpr int TYPE_GN = 16;              // a generic device, trended by its description
 
 // Seconds of sample-interval codes 1 to 11.
 constexpr int32_t interval_of_code[12] = {0, 5, 30, 60, 120, 600, 1800, 3600, 10800, 21600, 43200, 86400};
@@ -119,6 +122,28 @@ bool Same_circuit(const owner& sensor, const owner& other)
     return true;
 }
 
+// The description parameter (1-300) whose trends the front end asks for at a generic device's
+// case: with option 0 word 1 of the description's family keys for case 1 and word 3 for the
+// other cases (the family keys share one storage of words, as the description lists them), else
+// the case temperature of the case. 0 when the node's description is not loaded, the case is
+// not 1 to 4, or the word names no parameter.
+static_assert(offsetof(evap_keys, num_of_cases_idx) == 2 && offsetof(pack_keys, index) == 0 &&
+              offsetof(hvac_keys, index) == 0, "the family keys are words from the start of their storage");
+int Generic_trend_param(int bpidx, int case_number, int option)
+{
+    const device_slot* d = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, bpidx)));
+    if (!d || !d->loaded || case_number < 1 || case_number > DEV_EVAP_CASES) return 0;
+    int param = 0;
+    if (option == 0) {
+        uint16_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const uint8_t*>(&d->family) + 2 * (case_number == 1 ? 1 : 3), 2);
+        param = word;
+    } else {
+        param = d->family.evap.case_temp[case_number - 1];
+    }
+    return param >= 1 && param <= DEV_MAX_PARAMS ? param : 0;
+}
+
 }  // namespace
 
 int Rlm_hist_cfg(rlm_request& req)
@@ -172,6 +197,14 @@ int Rlm_hist_cfg(rlm_request& req)
         for (int s = walk.Next(); s >= 0 && count < MAX_ENTRIES; s = walk.Next())
             if (matches(s) && Add_entry(data, &at, s)) ++count;
         break;
+    case TYPE_GN: {
+        // The description parameter the front end trends; its LDPs carry it in index bytes 2 and 3.
+        const int param = Generic_trend_param(point.bpidx, data[1], option);
+        if (param == 0) return 0;
+        for (int s = walk.Next(); s >= 0 && count < MAX_ENTRIES; s = walk.Next())
+            if (matches(s) && Ldp_arg(s, 2) * 256 + Ldp_arg(s, 3) == param && Add_entry(data, &at, s)) ++count;
+        break;
+    }
     default:
         return 0;
     }

@@ -47,6 +47,8 @@ constexpr uint8_t TYPE_GN = 16;
 
 // The reason of an output override refused for want of a login that covers it (data[0]).
 constexpr uint8_t RLM_REFUSED_ACCESS = 4;
+// ... and of one the point did not take (its change hook refused it).
+constexpr uint8_t RLM_REFUSED_STORE = 5;
 constexpr int RLM_TAG_SIZE = 17;
 
 // The text without its trailing blanks (in place).
@@ -176,13 +178,10 @@ uint8_t Write_generic_sp(const write_request& w, int pnum, const uint8_t idx[3],
     if (param == 0) return 0;  // the description names no such set point
     if (param > DEV_MAX_PARAMS) return RLM_NOT_WRITTEN;
     if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
-    // The device is not ready while a node request waits for its answer: the write to it would
-    // be refused, so nothing is changed here either.
-    if (node_request.busy != 0) return RLM_NOT_WRITTEN;
+    // The device is not ready while a node request waits for its answer: the write to it is
+    // refused, and nothing is cached or audited.
     const int32_t old_value = Db_getval(octl_generic_value, b, param);
-    const int st = Gl_putval(value, octl_generic_value, b, param);
-    if (st != AOK) return uint8_t(st);
-    Node_value_write_ack(b - 1, param - 1, slot - 1, value);
+    if (!Node_value_write_cached(b - 1, param - 1, slot - 1, value, 2)) return RLM_NOT_WRITTEN;
     char name[40] = "";
     if (pnum <= RLM_GN_CASE_DIFF) Db_gets(name, octl_description, b, n);
     if (name[0] == 0 || std::strcmp(name, " ") == 0) Db_gets(name, octl_name, BPINDEX, b);
@@ -321,8 +320,9 @@ int Rlm_circuit_cmd(rlm_request& req)
     switch (type) {
     case 0:
         if (command == Db_getval(rfct_manual_defr_state, sg, ct)) return n;
-        if (interval != 0) Gl_putval(interval, rfct_manual_defr_interval, sg, ct);
-        Gl_putval(command, rfct_manual_defr_state, sg, ct);
+        if (interval != 0 && Gl_putval(interval, rfct_manual_defr_interval, sg, ct) != AOK) return 1;
+        // A state the database did not take is a command not carried out: refused, not audited.
+        if (Gl_putval(command, rfct_manual_defr_state, sg, ct) != AOK) return 1;
         break;
     case 2: {
         bp_addr a;
@@ -331,8 +331,9 @@ int Rlm_circuit_cmd(rlm_request& req)
         const int32_t value = command;
         const uint8_t len = Append_octl(4, buf, 0, 4, 100, &value);
         if (len == 0) return 1;
-        Send_octl_request_sub(uint16_t(this_38_addr * 256 + a.node), uint8_t(Db_getval(octl_group_id, BPINDEX, a.bpidx)), buf,
-                              len, uint16_t(this_unit_addr * 256 + MMIT_TASK), Next_msg_seq());
+        if (!Send_octl_request_sub(uint16_t(this_38_addr * 256 + a.node), uint8_t(Db_getval(octl_group_id, BPINDEX, a.bpidx)),
+                                   buf, len, uint16_t(this_unit_addr * 256 + MMIT_TASK), Next_msg_seq()))
+            return 1;
         break;
     }
     case 4: case 5: {
@@ -342,18 +343,23 @@ int Rlm_circuit_cmd(rlm_request& req)
         if (bpidx == 0) return 1;
         const uint16_t record = dm ? octl_dm_update_value : octl_dc_status_out;
         uint8_t buf[32] = {};
-        Db_geta(buf, record, BPINDEX, bpidx);
-        put_u16be(buf, 1);
+        if (Db_geta(buf, record, BPINDEX, bpidx) != AOK) return 1;
+        // The record is held in this unit's order (the link converts it field by field).
+        put_u16ne(buf, 1);
         buf[dm ? 20 : 13] = command == 1 ? 0xE4 : command == 2 ? 0x80 : 0;
-        Gl_puta(buf, record, BPINDEX, bpidx);
+        if (Gl_puta(buf, record, BPINDEX, bpidx) != AOK) return 1;
         break;
     }
     case 6: {
         bp_addr a;
         const uint8_t bpidx = Rlm_generic_point(&a, rfgn_addr, sg, ct, device);
         if (bpidx == 0) return 1;
-        if (command == 2) Gn_defrost_stop(bpidx - 1);
-        else Gn_defrost_start(bpidx - 1);
+        // A command the device did not get is refused as one it cannot take: nothing audited.
+        if (!(command == 2 ? Gn_defrost_stop(bpidx - 1) : Gn_defrost_start(bpidx - 1))) {
+            PcPrintf("ERROR: RLM defrost command for suction group %d circuit %d not sent: %s\n", sg, ct,
+                     node_request.busy != 0 ? "the device is not ready" : "its description has no such function");
+            return 1;
+        }
         break;
     }
     }
@@ -382,7 +388,8 @@ int Rlm_zone_cmd(rlm_request& req)
     }
     if (next == status) return 6;
     if (!Rlm_may("lighting command", rlm_action::lighting, slot, account, nullptr)) return 1;
-    Gl_putval(next, lite_zone_status, zone);
+    // A status the zone did not take is a command not carried out: refused, not audited.
+    if (Gl_putval(next, lite_zone_status, zone) != AOK) return 1;
     Gl_putval(next == 0 || next == 2 || next == 9 ? 1 : 0, lite_zone_status_hist, zone);
     char name[40] = "";
     const int name_type = Db_getval(lite_zone_name_type, zone);
@@ -406,8 +413,14 @@ int Rlm_output_cmd(rlm_request& req)
     if (point.type > 1) return data[0] = 3, 1;
     rlm_user who;
     if (!Rlm_may("output override", rlm_action::output, 0, 0, &who)) return data[0] = RLM_REFUSED_ACCESS, 1;
-    Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx);
-    Gl_putval(command % 2 == 0 ? 1 : 0, digi_current_value, BPINDEX, point.bpidx);
+    // An override the point did not take is refused with its own reason, and not audited.
+    const int32_t old_override = Db_getval(digi_override_status, BPINDEX, point.bpidx);
+    if (Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx) != AOK)
+        return data[0] = RLM_REFUSED_STORE, 1;
+    if (Gl_putval(command % 2 == 0 ? 1 : 0, digi_current_value, BPINDEX, point.bpidx) != AOK) {
+        Gl_putval(old_override, digi_override_status, BPINDEX, point.bpidx);
+        return data[0] = RLM_REFUSED_STORE, 1;
+    }
     char name[RLM_TAG_SIZE];
     Rlm_point_tag(name, point.type, point.bpidx - 1);
     static constexpr uint16_t texts[4] = {FPH_Rlm_auto, FPH_Rlm_auto, FPH_Manual_On, FPH_Manual_Off};

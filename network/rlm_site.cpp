@@ -138,11 +138,12 @@ int Rlm_set_time(rlm_request& req)
         r.month = req.at(1);
         r.year = req.at(2);
         r.century = r.year < 70 ? 20 : 19;
-        // A date that does not exist would set the clock to 1970: it is refused instead.
+        // A date that does not exist would set the clock to 1970: it is refused instead, with the
+        // request's refusal (no data), never the echo that tells the front end it was set.
         if (!Is_valid_date_time(&r)) {
             PcPrintf("ERROR: RLM clock setting %02d/%02d/%02d %02d:%02d:%02d is no valid time, clock unchanged\n",
                      r.day, r.month, r.year, r.hour, r.minute, r.second);
-            return 6;
+            return 0;
         }
         pending_system_time = int32_t(Secs_since_1970(&r));
     }

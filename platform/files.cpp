@@ -686,6 +686,27 @@ int Fs_current_dir(char* buffer, size_t size)
     return int(std::strlen(buffer));
 }
 
+bool Fs_same_folder(std::string_view a, std::string_view b)
+{
+    // Only the folders are looked at (never opened for writing), so a link to one is followed.
+    struct stat st[2];
+    const std::string_view names[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        char path[FS_PATH_MAX];
+        if (Map_path(names[i], path, sizeof path, PATH_ANYWHERE) != 0) return false;
+        char* slash = std::strrchr(path, '/');
+        if (slash == nullptr) return false;
+        if (slash == path) slash[1] = 0;
+        else *slash = 0;
+        if (stat(path, &st[i]) != 0) {
+            Fail_errno();
+            return false;
+        }
+    }
+    last_error = FS_OK;
+    return st[0].st_dev == st[1].st_dev && st[0].st_ino == st[1].st_ino;
+}
+
 int Fs_find_first(std::string_view pattern, Fs_find_data* out)
 {
     if (!out) return Fail(FS_FAILED);

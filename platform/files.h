@@ -164,6 +164,11 @@ enum Fs_replace_result : int {
 int Fs_replace(std::string_view name, unsigned options, const Fs_replace_writer& writer);
 // The current directory (a Linux path) into buffer; its length, or -1 when it does not fit.
 int Fs_current_dir(char* buffer, size_t size);
+// Whether the two names (mapped as Map_path with PATH_ANYWHERE; neither needs to exist) lie in
+// one folder: the folders are compared as the file system knows them (device and inode), so
+// two spellings of one folder, or a folder named through a link, compare equal.
+// False when either folder cannot be reached.
+bool Fs_same_folder(std::string_view a, std::string_view b);
 
 // Whether the pattern [p, pend) matches the whole name, without regard to case: '*' matches
 // any run of characters, '?' any one.

@@ -1,7 +1,7 @@
-// The socket layer's start-up call. The controller start-up asks the Windows socket library
-// for a version before any network use; on this host the sockets need no start-up, so the
-// call only records the version asked for and succeeds. Tests can make it fail to exercise
-// the caller's error path.
+// The socket layer's start-up call and the host's name resolution. The controller start-up asks
+// the Windows socket library for a version before any network use; on this host the sockets
+// need no start-up, so the call only records the version asked for and succeeds. Tests can make
+// it fail to exercise the caller's error path.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,11 @@ uint16_t Socket_startup_version();
 // Resetting also clears the record of calls.
 void Set_socket_startup_failure(int code);
 void Reset_socket_startup();
+
+// Whether the host's resolver knows a host name (the hosts file, DNS): true when it gives at
+// least one address. An empty name, one longer than a host name may be (253 characters) or one
+// with a character no host name has is refused without asking. It asks the resolver and waits
+// for its answer, as gethostbyname does.
+bool Host_name_known(const char* name);
 
 }  // namespace platform

@@ -114,9 +114,8 @@ void Relay_mode()
 void Antisweat_load_phase(int sg, int ct, uint32_t seconds)
 {
     if (sg < 1 || sg > REFR_MAX_GROUPS || ct < 1 || ct > REFR_MAX_CIRCUITS) return;
-    const uint32_t now = std::min<uint32_t>(seconds, 0xFFFE);
-    refr_cd.circuit[sg - 1][ct - 1][CIRCUIT_CD_ANTISWEAT] = uint16_t(now);
-    phase_rest[sg - 1][ct - 1] = seconds - now;
+    phase_rest[sg - 1][ct - 1] =
+        Countdown16_load_long(&refr_cd.circuit[sg - 1][ct - 1][CIRCUIT_CD_ANTISWEAT], seconds);
 }
 
 namespace {

@@ -64,6 +64,7 @@ struct coordination_state {
     bool lights_active;
     uint8_t last_on = INPUT_FORGOTTEN;
     uint8_t last_off = INPUT_FORGOTTEN;
+    uint32_t lights_rest;        // seconds of a timed override beyond what the countdown holds
     int32_t timed_minute = -1;   // hhmm of the last handled minute of the timed defrost
     bool timed_skip_pass;        // the minute was handled: no timed circuit acts this pass
     bool gsp_defrosting[GSP_COUNT];
@@ -273,8 +274,10 @@ void Case_lights_override()
     const uint8_t off = Input_state(refr_case_lights_off);
     if (on != st.last_on || off != st.last_off) {
         if (Db_getval(refr_case_lights_timed) != 0 && (on || off)) {
-            const int32_t seconds = Db_getval(refr_case_lights_timeout) * 60;
-            refr_cd.case_lights = uint16_t(std::clamp<int32_t>(seconds, 0, 0xFFFE));
+            // A timeout over 1092 minutes is longer than the countdown holds: the rest is
+            // loaded when the countdown runs out.
+            const uint32_t seconds = uint32_t(std::max<int32_t>(Db_getval(refr_case_lights_timeout), 0)) * 60;
+            st.lights_rest = Countdown16_load_long(&refr_cd.case_lights, seconds);
         }
         uint8_t state = LIGHTS_NONE;
         if (on) {
@@ -286,6 +289,8 @@ void Case_lights_override()
         }
         Send_case_lights(state);
     }
+    if (refr_cd.case_lights == 0 && st.lights_rest > 0)
+        st.lights_rest = Countdown16_load_long(&refr_cd.case_lights, st.lights_rest);
     if (refr_cd.case_lights == 0) {
         Send_case_lights(LIGHTS_NONE);
         refr_cd.case_lights = 0xFFFF;

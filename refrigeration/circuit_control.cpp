@@ -164,17 +164,30 @@ void Start_manual_defrost()
     Load_minutes(CIRCUIT_CD_MANUAL_DEFROST, Get(rfct_manual_defr_interval));
 }
 
+// Step 4: shutdown, manual and scheduled defrost. A due shutdown wins over everything: it
+// aborts a running defrost or drip down (their countdowns stopped, so that the next drip down
+// runs its full time) and drops a pending manual request or end request, so that the circuit
+// neither flips between Manual Defrost and Shutdown nor starts a defrost when the shutdown
+// clears. A manual request made while a scheduled defrost runs is ignored (reset).
 void Shutdown_or_schedule()
 {
-    const int manual = Get(rfct_manual_defr_state);
+    int manual = Get(rfct_manual_defr_state);
     const int status = Status();
-    if (manual == MANUAL_REQUESTED && status != CIRCUIT_DEFROSTING &&
-        status != CIRCUIT_MANUAL_DEFROST) {
-        Start_manual_defrost();
+    if (Circuit_shutdown_due()) {
+        if (status != CIRCUIT_SHUTDOWN) {
+            Timer16_stop(Countdown(CIRCUIT_CD_DRIP));
+            Timer16_stop(Countdown(CIRCUIT_CD_MANUAL_DEFROST));
+        }
+        if (manual != MANUAL_IDLE) comp_points::Ct_put(rfct_manual_defr_state, MANUAL_IDLE);
+        Set_status(CIRCUIT_SHUTDOWN);
         return;
     }
-    if (Circuit_shutdown_due()) {
-        Set_status(CIRCUIT_SHUTDOWN);
+    if (manual == MANUAL_REQUESTED && status == CIRCUIT_DEFROSTING) {
+        comp_points::Ct_put(rfct_manual_defr_state, MANUAL_IDLE);
+        manual = MANUAL_IDLE;
+    }
+    if (manual == MANUAL_REQUESTED && status != CIRCUIT_MANUAL_DEFROST) {
+        Start_manual_defrost();
         return;
     }
     uint8_t& latched = defrost_number[G()][C()];

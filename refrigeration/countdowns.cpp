@@ -97,6 +97,13 @@ void Countdown16_tick(uint16_t* t)
     if (*t != 0xFFFF && *t != 0) --*t;
 }
 
+uint32_t Countdown16_load_long(uint16_t* t, uint32_t seconds)
+{
+    const uint32_t now = std::min<uint32_t>(seconds, 0xFFFE);
+    *t = uint16_t(now);
+    return seconds - now;
+}
+
 void Countdown32_tick(int32_t* t)
 {
     if (*t != -1 && *t >= 1) --*t;

@@ -69,6 +69,9 @@ extern refr_countdown_block refr_cd;
 
 // One second off a 16-bit countdown that is neither stopped nor run out.
 void Countdown16_tick(uint16_t* t);
+// Loads a 16-bit countdown with a time that may be longer than it holds (0xFFFE s at most);
+// returns the seconds left over, to be loaded when the countdown runs out.
+uint32_t Countdown16_load_long(uint16_t* t, uint32_t seconds);
 // One second off a 32-bit countdown that is neither stopped (-1) nor below 1.
 void Countdown32_tick(int32_t* t);
 // Stops every countdown of the block.

@@ -52,15 +52,18 @@ struct shutdown_test {
 };
 
 // One shutdown condition: a value past its point shuts the stage down; a stage already shut
-// down by it stays held until the value is back past its release point.
-void Test_shutdown(shutdown_test* t, int32_t prev, int32_t cause, bool tripped, bool released)
+// down by it stays held until the value is back past its release point. Without a value (the
+// sensor not configured or failed) nothing can be tested: a shutdown by it stays in force
+// until a later pass can test it.
+void Test_shutdown(shutdown_test* t, int32_t prev, int32_t cause, bool known, bool tripped,
+                   bool released)
 {
-    if (tripped) {
+    if (known && tripped) {
         t->status = cause;
         t->held = true;
     } else if (prev == cause) {
         t->held = true;
-        t->release = released;
+        t->release = known && released;
     }
 }
 
@@ -107,19 +110,21 @@ void Stage_step(int stage, int flush_start, int flush_end)
         t.status = HR_FLUSH;
         t.held = true;
     }
-    if (!t.held && Get(rfhr_shut_lo_dsch_psi_enabl) != 0 && have_p)
-        Test_shutdown(&t, prev, HR_SHUT_LOW_DISCH, p < Getf(rfhr_shut_psi_sp), p > Getf(rfhr_shut_psi_sp_cutin));
-    if (!t.held && Get(rfhr_shut_hi_dsch_psi_enabl) != 0 && have_p)
-        Test_shutdown(&t, prev, HR_SHUT_HIGH_DISCH, p > Getf(rfhr_shut_hi_psi_sp_cutout),
+    if (!t.held && Get(rfhr_shut_lo_dsch_psi_enabl) != 0)
+        Test_shutdown(&t, prev, HR_SHUT_LOW_DISCH, have_p, p < Getf(rfhr_shut_psi_sp),
+                      p > Getf(rfhr_shut_psi_sp_cutin));
+    if (!t.held && Get(rfhr_shut_hi_dsch_psi_enabl) != 0)
+        Test_shutdown(&t, prev, HR_SHUT_HIGH_DISCH, have_p, p > Getf(rfhr_shut_hi_psi_sp_cutout),
                       p < Getf(rfhr_shut_hi_psi_sp_cutin));
     if (!t.held && Get(rfhr_shut_low_liq_lvl_enabl) != 0) {
         const int32_t kind = Get(rfsu_mntr_liq_lvl_type);
-        float level = 0;
-        if (kind == LEVEL_ANALOG && Sensor(rfsu_liq_lvl_anlg_inp, &level)) {
-            Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, level < Getf(rfhr_liq_lvl_sp),
+        if (kind == LEVEL_ANALOG) {
+            float level = 0;
+            const bool have_level = Sensor(rfsu_liq_lvl_anlg_inp, &level);
+            Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, have_level, level < Getf(rfhr_liq_lvl_sp),
                           level > Getf(rfhr_liq_lvl_sp_cutin));
         } else if (kind == LEVEL_SWITCH) {
-            Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, On(rfsu_liq_lvl_digi_inp), true);
+            Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, true, On(rfsu_liq_lvl_digi_inp), true);
         }
     }
 

@@ -21,29 +21,20 @@ WAIT=60
 logs="$dir/*.log $dir/link/hub.log"
 . "$(dirname "$0")/link_lib.sh"
 
-rm -rf "$dir"
-mkdir -p "$dir/c" "$dir/e" "$dir/f" "$dir/m" "$dir/l" || fail "cannot make $dir"
-for p in c e f m l; do mkfifo "$dir/$p.in" || fail "cannot make the console pipes"; done
+console_folders c e f m l
 link_environment "$win38"
 pids=()
-
-start() { # folder args...
-    local folder=$1
-    shift
-    (cd "$dir/$folder" && exec "$win38" "$@" < "$dir/$folder.in" > "$dir/$folder.log" 2>&1) &
-    pids+=($!)
-}
 
 # Starts a gateway and waits until it has loaded its controller's database.
 gateway() { # folder fd form path-text
     local folder=$1 fd=$2 form=$3 path=$4
-    start "$folder" "$form"
+    start_console "$folder" "$form"
     eval "exec $fd> \"$dir/$folder.in\""
     wait_for "$dir/$folder.log" "Connected TO: 0  Talk TO: 0  VIA:$path" || fail "$form was not paired on $path"
     wait_for "$dir/$folder.log" "Sending Percentage( 100 )" || fail "$form did not load its controller's database"
 }
 
-start c
+start_console c
 exec 3> "$dir/c.in"
 wait_for "$dir/c.log" "38 to 47 started HCONV:" || fail "the controller did not reach a hub it started"
 gateway e 4 47.0.0.E "Ethernet port 1"

@@ -182,8 +182,11 @@ int Link_send_via_dde(task_msg* msg, int task_id)
     const uint32_t size = uint32_t(DDE_LINK_HEADER + Msg_len(msg));
     const char* item = IsControllerMode() ? dde_items[1].name : dde_items[0].name;
     if (!DdeClientTransaction(msg->bytes + MSG_OFS_KEY, size, hA47conv, item, CF_TEXT, XTYP_POKE,
-                              Transaction_timeout(), nullptr))
+                              Transaction_timeout(), nullptr)) {
         PcPrintf("DdeClientTransaction SendViaDDE ERROR\n");
+        PcPrintf("ERROR: link message fc=%d to unit %d not sent: %s\n", Msg_code(msg), Msg_dst(msg) >> 8,
+                 hA47conv ? "the link hub did not take it" : "this instance is not linked to a link hub");
+    }
     return Release_buffer(msg, task_id);
 }
 
@@ -266,6 +269,8 @@ uintptr_t DdeCallback(unsigned type, unsigned fmt, HCONV conv, const char* hsz1,
             DisconnectRlm();
         } else if (conv != 0 && conv == hA47conv) {
             PcPrintf("QRA47 Server has disconnected from 38. HCONV:%d\n", int(conv));
+            PcPrintf("The link hub has closed this instance's link (its log hub.log in the link folder says why): "
+                     "this instance ends\n");
             CloseGatewayConversation();
             ShutdownShell();
         } else {

@@ -32,6 +32,7 @@
 #include "diag/console.h"
 #include "diag/file_commands.h"
 #include "flash/file_layer.h"
+#include "flash/held_files.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -316,6 +317,17 @@ bool Claim_data_folder(std::string* folder, bool* read_only, bool* locked)
     return true;
 }
 
+// The files of the data folder this run holds, which another unit's file operations may read
+// but never remove or replace: the folder's lock (while this program holds it), and on a
+// controller its database image and the mark of its unsaved changes.
+void Hold_run_files(bool locked)
+{
+    if (locked) Hold_files("folder lock", szDbPath, {platform::FOLDER_LOCK_FILE}, "the lock of this instance's data folder");
+    if (Is_gateway_mode()) return;
+    Hold_files("database image", szDbPath, {SNAPSHOT_IMAGE_NAME}, "this instance's database image");
+    Hold_files("unsaved mark", szDbPath, {UNSAVED_MARK_NAME}, "the mark of this instance's unsaved database changes");
+}
+
 // A data folder without the device description library (its index "device.lst") gets the
 // library shipped beside the program, so that the first start raises no file alarm. Files the
 // folder holds are kept.
@@ -476,6 +488,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     std::string folder;
     bool read_only = false, locked = false;
     if (!Claim_data_folder(&folder, &read_only, &locked)) return 1;
+    Hold_run_files(locked);
     headless_run = options.headless;
     if (w.install_services) w.install_services();
     else Install_services();

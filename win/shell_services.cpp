@@ -20,7 +20,9 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/text_utils.h"
+#include "network/network.h"
 #include "platform/files.h"
+#include "platform/winsock.h"
 #include "win/dde_link.h"
 #include "win/program.h"
 #include "win/session.h"
@@ -244,6 +246,9 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.relabel_for_language) services.relabel_for_language = d.relabel_for_language;
     if (!services.answer_start_box) services.answer_start_box = d.answer_start_box;
     Install_shell_services(services);
+    // The firmware asks whether a host name resolves here before it hands the name to the
+    // SNMP task of its controller.
+    Host_name_resolves = platform::Host_name_known;
 }
 
 size_t Crlf_text(const char* text, char* out, size_t size)

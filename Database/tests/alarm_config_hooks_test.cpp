@@ -79,13 +79,17 @@ TEST_F(Alarm_config_hooks, RooftopAlarmBitsAndSlots)
     Rooftop_entry(8, 162);
     ASSERT_EQ(Db_putval(500, acfg_time_count, 8), AOK);
     EXPECT_EQ(Db_getval(rtc_filter_almstpt_total, UNIT), 500);
-    // The filter limit follows the entry named for the unit when enabled.
-    ASSERT_TRUE(Store_direct(almh_rtc_filter_elapse, 7, UNIT));  // entry 8, 0-based
-    ASSERT_EQ(Db_putval(1, acfg_enable, 8), AOK);
+    // Enabled, the filter limit is the time count of the entry being enabled: the store writes
+    // the action before it links the entry from the unit's setting, which still names no entry.
+    ASSERT_TRUE(Store_direct(almh_rtc_filter_elapse, 0xFFFF, UNIT));
     ASSERT_EQ(Db_putval(0, acfg_enable, 8), AOK);
     EXPECT_EQ(Db_getval(rtc_filter_almstpt_total, UNIT), 0);
     ASSERT_EQ(Db_putval(1, acfg_enable, 8), AOK);
     EXPECT_EQ(Db_getval(rtc_filter_almstpt_total, UNIT), 500);
+    Rooftop_entry(9, 163);
+    ASSERT_TRUE(Store_direct(acfg_time_count, 3000, 9));
+    ASSERT_EQ(Db_putval(2, acfg_enable, 9), AOK);
+    EXPECT_EQ(Db_getval(rtc_filter_almstpt_runtime, UNIT), 3000);
 
     // Outside the rooftop list only the trip timer restarts.
     ASSERT_TRUE(Store_direct(list_class, 3));

@@ -228,6 +228,39 @@ TEST_F(Io_hooks, DigitalPointChangeKeepsStatisticsAndMarksDependants)
     }
 }
 
+// An override input of a circuit of case controllers dropping starts the hold-off at the element
+// of the input's board point (7), where the device alarms read it, not at the element of the
+// circuit's first controller (node 23); and each count alarm of the point counts the switch-off
+// in its own slot.
+TEST_F(Io_hooks, AnInputDroppingStartsItsHoldOffAndCountsItsCycles)
+{
+    unit_type = UNIT_CONTROLLER;
+    ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, 7), AOK);
+    ASSERT_TRUE(Store_direct(rfct_type, 2, 2, 3));
+    ASSERT_TRUE(Store_direct(rfct_alarm_override_enabled, 1, 2, 3));
+    ASSERT_TRUE(Store_direct(rfct_alarm_override_oi_bpidx, 7, 2, 3));
+    ASSERT_TRUE(Store_direct(rf52_addr, 23, 2, 3, 1));
+    ASSERT_EQ(Db_putval(5, alma_delay_after_override, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_putval(9, alma_delay_after_override, BPINDEX, 23), AOK);
+    // Slot 2 of the point: an input count alarm in entry 12, counted over an hour.
+    ASSERT_EQ(Db_putval(2, digi_alarm_count, BPINDEX, 7), AOK);
+    ASSERT_TRUE(Store_direct(almm_digi_alarm_index, 0xFFFF, 7, 1));
+    ASSERT_TRUE(Store_direct(almm_digi_alarm_index, 12, 7, 2));
+    ASSERT_TRUE(Store_direct(acfg_node_type, 0, 13));
+    ASSERT_TRUE(Store_direct(acfg_level, 11, 13));
+    ASSERT_TRUE(Store_direct(acfg_lookup, 84, 13));
+    ASSERT_TRUE(Store_direct(acfg_time_unit, 2, 13));
+    ASSERT_TRUE(Store_direct(acfg_time_count, 1, 13));
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, 7), AOK);
+        ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, 7), AOK);
+        EXPECT_EQ(Db_getval(almm_digi_cyc_count, 7, 2), n);
+    }
+    EXPECT_EQ(Db_getval(almm_digi_cyc_count, 7, 1), 0);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), 300);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 23), 1000000);
+}
+
 TEST_F(Io_hooks, BroadcastSettingOfAPoint)
 {
     // A received input on the controller's own board: its override and received status are
@@ -272,6 +305,43 @@ TEST_F(Io_hooks, DeviceFilesAndHistoryValues)
     stepParmChngd = 0;
     ASSERT_EQ(Db_putval(200, anlg_step_rate, BPINDEX, 3), AOK);
     EXPECT_EQ(stepParmChngd, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A generic device's input placed on a point: the device at node 4 answers at address 8, so its
+// sensor input 2 is device point 17 + 2 - 1 = 18 of that node, number 18 x 1000 + 8 + 32000 =
+// 50008, and its on/off input 3 device point 1 + 3 - 1 = 3, number 3 x 1000 + 8 + 32000 = 35008.
+// The input takes a free point of its own (sensor slot 1 is another sensor's) and that point is
+// numbered so; a point that held the number before (sensor slot 9) loses it. Placing 0 frees the
+// point; a node without an address places nothing.
+TEST_F(Io_hooks, AGenericInputIsNumberedAsItsDevicesPoint)
+{
+    ASSERT_EQ(Db_putval(0, dbsy_octl_gn_bdpt_num, BPINDEX, 4), AOK);  // in use
+    ASSERT_EQ(Db_putval(8, dbsy_octl_gn_bdpt_num, BPINDEX, 4), AOK);
+    ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(50008, dbsy_anlg_si_bdpt_num, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_si_bdpt_alloc, 4, 2), AOK);
+    const int si = Db_getval(octl_generic_si_bdpt, 4, 2);
+    ASSERT_GT(si, 0);
+    EXPECT_NE(si, 9);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, si), 50008);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, 9), 0) << "the number moved to the device's input";
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt, 4, 1), 0) << "input 1 is not placed";
+
+    ASSERT_EQ(Db_putval(1, octl_generic_oi_bdpt_alloc, 4, 3), AOK);
+    const int oi = Db_getval(octl_generic_oi_bdpt, 4, 3);
+    ASSERT_GT(oi, 0);
+    EXPECT_EQ(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, oi), 35008);
+
+    ASSERT_EQ(Db_putval(0, octl_generic_si_bdpt_alloc, 4, 2), AOK);
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt, 4, 2), 0);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, si), 65500) << "the point is free again";
+
+    EXPECT_EQ(Db_putval(1, octl_generic_si_bdpt_alloc, 6, 1), VAL) << "node 6 has no address";
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt, 6, 1), 0);
 }
 
 }  // namespace

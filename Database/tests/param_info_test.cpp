@@ -308,7 +308,7 @@ TEST_F(ParamInfo, ConsolePrintsOnlyWhatTheEngineDidNot)
 
 TEST_F(ParamInfo, AccessCodesAndPasswordsAreMasked)
 {
-    const int32_t code = 271828;
+    const int32_t code = 27182;
     monitor_level = 50;
     Watch(syst_auth_codes, 1);
     Watch(syst_auth_view_password, 1);
@@ -329,7 +329,7 @@ TEST_F(ParamInfo, AccessCodesAndPasswordsAreMasked)
     Db_trace(1, DB_LONG, Db_pidx(syst_auth_codes), AOK, OP_DB_GETI, &code, syst_auth_codes, slots,
              "");
     const std::string all = Line();
-    EXPECT_EQ(all.find("271828"), std::string::npos) << all;
+    EXPECT_EQ(all.find("27182"), std::string::npos) << all;
     EXPECT_EQ(all.find(" 7\n"), std::string::npos) << all;
     EXPECT_NE(all.find("ERROR(DIM): "), std::string::npos);
     size_t lines = 0;

@@ -22,6 +22,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "kernel/system.h"
 #include "ids/field_phrases.h"
@@ -179,8 +180,11 @@ void Get_alarm_misc_level()
     const int row = global_v_fld ? int(global_v_fld->o) : 0;
     if (kind < 0 || kind >= int(std::size(FIRST_LEVEL)) || row < 1 || row > ALARM_LIST_ROWS)
         return Count_value(0);
+    // A case controller's second list (its defrost temperature alarms, from type 189 on) counts
+    // its levels from 0.
+    const bool second_list = kind == 4 && Db_getval(list_lkup, row) >= MISC_SECOND_LIST_TYPE;
     line_value.kind = LINE_KIND_INT;
-    line_value.value = int(Db_getval(list_level, row)) - FIRST_LEVEL[kind];
+    line_value.value = int(Db_getval(list_level, row)) - (second_list ? 0 : FIRST_LEVEL[kind]);
 }
 
 // Line b of the (r - 1)-th entry of the configured-alarm status list.
@@ -473,7 +477,8 @@ void Get_alarm_misc_count()
 {
     const int r = Paged_row();
     const int kind = int(Db_getval(list_nodetype, 1));
-    const int bp = r ? Row_field(list_mmi_bp, r) : 0;
+    // Element 1 of the point list holds its count; point r is element r + 1.
+    const int bp = r && r < int(Db_getval(list_mmi_bp, 1)) + 1 ? Row_field(list_mmi_bp, r + 1) : 0;
     int32_t n = 0;
     if (bp > 0) {
         if (kind == 0 || kind == 1) n = Db_getval(digi_alarm_count, BPINDEX, bp);
@@ -514,7 +519,10 @@ void Get_alarm_misc_cfg_bdpt()
 void Get_alarm_misc_case_type()
 {
     const int o = Line_o();
-    const int node = o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
+    // Only a list of case controllers names nodes; the point of a sensor or output list is a
+    // board point.
+    const bool nodes = Db_getval(list_nodetype, 1) == 4;
+    const int node = nodes && o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
     int32_t type = 0;
     if (node > 0) {
         // A node that stands for no circuit has no model to show.

@@ -143,8 +143,10 @@ void Get_list_bp_fld_direct()
     const pdef_rec* d = Line_param();
     if (!d) return Int_value(0);
     const int row = Direct_row();
-    if (!row || Db_getval(list_bpindex, row) <= 0) return Empty_of(*d);
-    Read_line_param(*d, true, int(Db_getval(list_bpindex, row)));
+    if (!row) return Empty_of(*d);
+    const int index = Alarm_list_direct_index(d->pnum, row);
+    if (index <= 0) return Empty_of(*d);
+    Read_line_param(*d, true, index);
 }
 
 void Get_list_fld_via_args()

@@ -26,8 +26,9 @@ constexpr int32_t FAN_STYLE_TWO_SPEED = 2;
 
 int32_t Current_group() { return cur_dim.index[DIM_SG]; }
 
-// Compressors of the current suction group.
-int32_t Compressor_count() { return Cond_value(rfcp_num_of_comp); }
+// Compressors of the current suction group; none while no group is selected (a rack without
+// suction groups), which no element of the count stands for.
+int32_t Compressor_count() { return Current_group() == 0 ? 0 : Cond_value(rfcp_num_of_comp); }
 
 // A per-compressor setting of compressor c of the current suction group.
 int32_t Compressor_value(uint16_t pnum, int32_t c) { return Db_getval(pnum, Current_group(), c); }

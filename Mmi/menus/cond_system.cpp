@@ -22,6 +22,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
@@ -156,7 +157,6 @@ int32_t Hist_display_points(bool digital)
 // ---- miscellaneous point alarms ----
 
 int32_t Misc_node_type() { return List_at(list_nodetype, 1); }
-bool Misc_alarm_screen() { return Cond_shown_screen() == SCN_ALARM_CFG_MISC_52X; }
 
 // ---- alarm type list ----
 
@@ -381,28 +381,42 @@ uint8_t Alarm_misc_cfg_OI_or_SI()
     const int32_t t = Misc_node_type();
     return Yes(t == 0 || t == 2);
 }
+// The list of a miscellaneous point's row o: its slot and, for a device node, whether the row
+// is of the node's second list (a case controller's defrost temperature alarms).
+struct misc_row {
+    int32_t slot;
+    bool second;
+};
+misc_row Misc_row(int32_t o)
+{
+    const int32_t type = List_at(list_lkup, o);
+    const int32_t slot = o >= 1 && o <= Db_getval(list_count) ? List_at(list_arg2, o) : 0;
+    return {slot > 0 ? slot : o, Misc_node_type() == 4 && (type == MISC_SECOND_LIST_TYPE || type == MISC_SECOND_LIST_TYPE + 1)};
+}
 uint8_t Alarm_misc_cfg_count()
 {
     const int32_t point = List_at(list_bpindex, 1);
+    const misc_row row = Misc_row(Cond_offset());
     int32_t count = 0;
     switch (Misc_node_type()) {
     case 0: case 1: count = Db_getval(digi_alarm_count, BPINDEX, point); break;
     case 2: case 3: count = Db_getval(anlg_alarm_count, BPINDEX, point); break;
-    case 4: count = Db_getval(Misc_alarm_screen() ? octl_alarm_count : octl_alarm_count2, BPINDEX, point); break;
+    case 4: count = Db_getval(row.second ? octl_alarm_count2 : octl_alarm_count, BPINDEX, point); break;
     default: return 0;
     }
-    return Yes(count >= Cond_offset());
+    return Yes(count >= row.slot);
 }
 uint8_t Alarm_misc_cfg_count_and_alloc()
 {
     const int32_t o = Cond_offset();
+    if (o < 1 || o > Db_getval(list_count)) return 0;  // a line past the list has no slot to read
     const int32_t p = List_at(list_bpindex, o);
     const int32_t a = List_at(list_arg2, o);
     uint16_t index_pnum = 0;
     switch (Misc_node_type()) {
     case 0: case 1: index_pnum = almm_digi_alarm_index; break;
     case 2: case 3: index_pnum = almm_anlg_alarm_index; break;
-    case 4: index_pnum = Misc_alarm_screen() ? almm_octl_alarm_index : almm_octl_alarm_index2; break;
+    case 4: index_pnum = Misc_row(o).second ? almm_octl_alarm_index2 : almm_octl_alarm_index; break;
     default: return 0;
     }
     const int32_t v = Db_getval(index_pnum, p, a);

@@ -1,5 +1,7 @@
 // The engine's side of the put-function family: Call_puf runs one member with the audit
-// before-image taken first and the board-point allocation warning shown after it.
+// before-image taken first and the board-point allocation warning shown after it. It is the
+// one place every member is called from a key or a dialog, and so the place of the access
+// check (Mmi/access.h): a member the user may not run is not called at all.
 //
 // A configuration write whose change hook could not allocate board points leaves
 // erro_bp_alloc non-zero; its ten-thousands digit names the kind of point that ran out. The
@@ -10,6 +12,7 @@
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Mmi/access.h"
 #include "Mmi/audit.h"
 #include "Mmi/message_box.h"
 #include "Mmi/mmi_task.h"
@@ -41,15 +44,24 @@ int Call_puf(mmi_object_id id)
     const puf_func member = puf_table[id - FIRST_PUF];
     if (!member)
         return 0;
-    if (Is_grid_edit_dialog())
-        Capture_grid_before_image();
-    else
-        Capture_before_image();
+    if (const uint16_t refusal = Put_refusal(id, *global_v_fld)) {
+        Refuse_put(refusal);
+        return 0;
+    }
+    // What only chooses the view leaves no entry in the audit trail.
+    const bool audited = Put_reach(id, global_v_fld->pnum) != put_reach::view;
+    if (audited) {
+        if (Is_grid_edit_dialog())
+            Capture_grid_before_image();
+        else
+            Capture_before_image();
+    }
     reget_audit_val = 1;
     member();
     if (!Msgbox_with_key_callback()) {
         Raise_refresh_mode(REFRESH_ALL);
-        Audit_commit();
+        if (audited)
+            Audit_commit();
     }
     const int32_t failure = Db_getval(erro_bp_alloc);
     if (failure != 0) {

@@ -33,6 +33,7 @@ constexpr uint8_t CLEARED_VIEW = 255;
 constexpr int ALMS_IO_COMM_ERROR = 69, ALMG_GENERIC_QR7 = 206;
 constexpr int IO_COMM_QR7_KIND = 17;
 constexpr int CLASS_WIDE_ROWS = 12;
+constexpr int CLASS_SINGLE_POINT = 13;  // the three alarm slots of one miscellaneous point
 
 void Register_log_refresh()
 {
@@ -128,7 +129,12 @@ void Alarm_cfg_init()
         One_case_alarm_list(4, 0, addr);
         Gl_putval(addr, list_dim1);
     }
-    Build_alarm_cfg_list(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x);
+    // Alarm Cfg Misc 52x lists the slots of the point chosen on Misc Point Alarms (the class of a
+    // single point); opened without one, it lists nothing rather than the last list built.
+    if (Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x && Db_getval(list_class) != CLASS_SINGLE_POINT)
+        Gl_putval(0, list_count);
+    else
+        Build_alarm_cfg_list();
     if (Db_getval(list_class) == CLASS_WIDE_ROWS)
         Set_per_page_to_8();
     else

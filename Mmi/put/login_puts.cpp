@@ -145,11 +145,12 @@ void Put_auth_level_as_view_only()
 void Put_account_code()
 {
     const int o = global_v_fld ? global_v_fld->o : 0;
-    const int v = line_value.value & 0xFF;
+    const int32_t v = line_value.value;
     // The first account of user 1 is never cleared, so a supervisor account always remains.
     if (v == 0 && Get_page_index() == 0 && o == 11) return;
-    const uint8_t b = uint8_t(v);
-    Gl_putb(&b, syst_acct_codes, o / 10, o % 10 + Get_page_index() * flds_per_page);
+    // The number as typed: the database refuses one outside the accounts' range (and the
+    // message line says why), where its low byte alone would have stored another account.
+    Gl_putval(v, syst_acct_codes, o / 10, o % 10 + Get_page_index() * flds_per_page);
 }
 
 void Is_user_supervisor()

@@ -17,10 +17,10 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/put/put_family.h"
-#include "Mmi/put/puts_audit.h"
 #include "Database/board_points.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
@@ -34,19 +34,21 @@ namespace {
 constexpr int RING_SLOTS = 100;
 constexpr int32_t CLEARED_VIEW = 255;  // list_dim1: the log screens show cleared alarms
 constexpr int MESSAGE_SECONDS = 3;
+constexpr uint8_t KEY_AUTH_DIALOG = 2;  // posted to open the login dialog
 constexpr int32_t BOARD_NODE_TYPE = 9;
 constexpr int SIMPLE_COMMAND_SIZE = 16;
-// The first alarm type of a 52x controller's miscellaneous alarms, by level.
-constexpr int32_t MISC_52X_FIRST_TYPE = 189;
 
 // The kind of evaporator line whose alarms the 52x case controller's screen configures; the
 // kinds below it (the controller's own circuit sensors and sub-coolers) have their own screen.
 constexpr int32_t EVAP_TYPE_QR52X = 2;
 
-// Alarm types whose set point is entered as an integer of tenths.
-bool Setpoint_in_tenths(int type, int format)
+constexpr uint8_t UNIT_CODE_PPM = 6;
+
+// Alarm types whose set point is entered as an integer of tenths: the ppm levels, and the
+// analog level alarm on a sensor whose unit (not its data format) is ppm.
+bool Setpoint_in_tenths(int type, uint8_t unit)
 {
-    return type == 126 || type == 179 || type == 180 || type == 182 || (type == 73 && format == 6);
+    return type == 126 || type == 179 || type == 180 || type == 182 || (type == 73 && unit == UNIT_CODE_PPM);
 }
 
 int Config_line() { return global_v_fld->o + int(Get_page_index()) * flds_per_page; }
@@ -170,9 +172,27 @@ void Send_test_alarm()
     Set_msg_timeout(MESSAGE_SECONDS);
 }
 
+namespace {
+
+// Anyone but a supervisor is refused: the message line says why and the login dialog opens, the
+// reason shown again once the dialog stands. True when refused.
+bool Refused_unless_supervisor()
+{
+    if (Db_getval(syst_auth_level, int(this_uconn)) == 0) return false;
+    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+    need_auth = 1;
+    Post_to_mmi(KEY_AUTH_DIALOG);
+    return true;
+}
+
+}  // namespace
+
 void Clear_alarms()
 {
     const int mode = global_v_fld->o;
+    if (mode != 1 && mode != 2 && mode != 4 && mode != 5) return;
+    // Clearing the logs or the configuration is a supervisor's, whatever screen offers it.
+    if (Refused_unless_supervisor()) return;
     const char* text = nullptr;
     switch (mode) {
     case 1: text = Get_phrase(MPH_Do_you_wish_to_clear_the_alarm); break;
@@ -187,7 +207,7 @@ void Clear_alarms()
 
 void Set_all_alarm_acknowledge()
 {
-    if (Db_getval(syst_auth_level, int(this_uconn)) != 0) return Deny_access();
+    if (Refused_unless_supervisor()) return;
     const char* text = Shows_cleared() ? Acknowledge_cleared_question() : Get_phrase(MPH_Press_1_to_continue_Press_2_to);
     Message_box(-1, Acknowledge_all_key, text, Get_phrase(FPH_Confirm_Operation));
 }
@@ -256,10 +276,10 @@ void Apply_to_sensors(int k)
 }
 
 // The set point of line k, by the type's sub-kind also kept by the selected controller.
-void Store_setpoint(int k, int type, uint8_t format)
+void Store_setpoint(int k, int type, uint8_t unit)
 {
-    float v = Setpoint_in_tenths(type, format) ? float(line_value.value) / 10.0f : Line_value_float();
-    if ((line_value.kind & 0xFF00) == LINE_KIND_INT && !Setpoint_in_tenths(type, format)) v = float(line_value.value);
+    float v = Setpoint_in_tenths(type, unit) ? float(line_value.value) / 10.0f : Line_value_float();
+    if ((line_value.kind & 0xFF00) == LINE_KIND_INT && !Setpoint_in_tenths(type, unit)) v = float(line_value.value);
     Gl_putf(&v, list_setpoint, k);
     const uint8_t sub = Alarm_type_valid(type) ? alarm_types[type].point_type : 0;
     if (sub == SUB_KIND_HVAC_CT && (k == 1 || k == 2))
@@ -310,11 +330,11 @@ void Alarm_configure()
     if (screen == alarm_cfg_screen::alarm_configuration && f.pnum == hvac_ct_alarm_delay) return Put_hvac_ct_alarm_delay(k);
     if (k < 1 || k > int(Db_getval(list_count))) return;
     const int type = int(Db_getval(list_lkup, k));
-    uint8_t format = 0;
-    Db_counted_call(2, [&] { return Db_units_get(&format, anlg_current_value, BPINDEX, int(Db_getval(list_bpindex, k))); });
+    // The unit of the line's point (Db_units_get returns the unit and gives the data format).
+    const uint8_t unit = Db_counted_call(2, [&] { return Db_units_get(nullptr, anlg_current_value, BPINDEX, int(Db_getval(list_bpindex, k))); });
     switch (f.pnum) {
     case list_setpoint:
-        Store_setpoint(k, type, format);
+        Store_setpoint(k, type, unit);
         break;
     case list_enable:
         Gl_putval(line_value.value, list_enable, k);
@@ -371,15 +391,18 @@ void Put_alarm_misc_level()
     case 1: a += 6; break;
     case 2: break;
     case 3: a += 2; break;
-    case 4:
-        if (Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x) {
-            // The 52x controller's own alarms: the type follows the level from 189 on.
-            Gl_putval(a + MISC_52X_FIRST_TYPE, list_lkup, o);
+    case 4: {
+        // A case controller's rows of its second list (its defrost temperature alarms): the type
+        // follows the level from 189 on.
+        const int32_t type = Db_getval(list_lkup, o);
+        if (type == MISC_SECOND_LIST_TYPE || type == MISC_SECOND_LIST_TYPE + 1) {
+            Gl_putval(a + MISC_SECOND_LIST_TYPE, list_lkup, o);
             Gl_putval(a, list_level, o);
             return Alarm_configure();
         }
         a += 4;
         break;
+    }
     default: return;
     }
     Gl_putval(a + 73, list_lkup, o);

@@ -20,6 +20,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/put/puts_gn_writes.h"
 #include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/put/txview_entry.h"
 #include "Mmi/screens.h"
@@ -193,8 +194,8 @@ void Put_generic_fvalue_tx()
     if (v < s->par_min[c] || v > s->par_max[c]) return;
     const int node = Value_node();
     if (node < 1 || node > NODES) return;
-    Gl_putval(v, octl_generic_value, node, c + 1);
-    Node_value_write_ack(node - 1, c, slot - 1, v);
+    // A value the node did not get is neither cached nor shown as its setting.
+    if (!Node_value_write_cached(node - 1, c, slot - 1, v, 2)) Show_phrase_centered(FPH_Error);
 }
 
 void Put_user_dir_value()

@@ -67,23 +67,31 @@ bool On_off(int item, uint8_t* on)
     return true;
 }
 
-// The light command of a node: forced on, forced off, or back to automatic (nothing sent).
-void Light_command(int node, int item)
+// A command the node did not get (its description has no such function, or a node request
+// waits for its answer) is reported as such on the message line.
+uint8_t Reported(uint8_t sent)
+{
+    if (!sent) Show_phrase_centered(FPH_Error);
+    return sent;
+}
+
+// The light command of a node: forced on, forced off, or back to automatic (nothing sent). The
+// forced state is kept only once the node was told; 1 when done.
+uint8_t Light_command(int node, int item)
 {
     switch (item) {
     case 1:
-        Gl_putval(1, octl_gsp_case_lites_ctrl, BPINDEX, node);
-        Gn_light(node - 1, 1);
-        break;
-    case 2:
-        Gl_putval(2, octl_gsp_case_lites_ctrl, BPINDEX, node);
-        Gn_light(node - 1, 0);
-        break;
+    case 2: {
+        const uint8_t on = item == 1 ? 1 : 0;
+        if (!Gn_light(node - 1, on)) return 0;
+        Gl_putval(item, octl_gsp_case_lites_ctrl, BPINDEX, node);
+        return 1;
+    }
     case 3:
         Gl_putval(0, octl_gsp_case_lites_ctrl, BPINDEX, node);
-        break;
+        return 1;
     default:
-        break;
+        return 1;  // no command: nothing to report
     }
 }
 
@@ -113,8 +121,7 @@ uint16_t Run_pending()
     uint8_t on = 0;
     switch (pending.cmd) {
     case yxo_cmd::light:
-        Light_command(node, pending.item);
-        return FPH_Command_sent;
+        return Light_command(node, pending.item) ? FPH_Command_sent : FPH_Error;
     case yxo_cmd::main_switch:
     case yxo_cmd::pack_main_switch: {
         if (!On_off(pending.item, &on) || Selected_slot() < 0) return 0;
@@ -129,14 +136,15 @@ uint16_t Run_pending()
         break;
     }
     if (!On_off(pending.item, &on)) return 0;
+    uint8_t sent = 0;
     switch (pending.cmd) {
-    case yxo_cmd::shutdown: Gn_shutdown(n, on); break;
-    case yxo_cmd::night_setback: Gn_night_setback(n, on); break;
-    case yxo_cmd::defrost: on ? Gn_defrost_start(n) : Gn_defrost_stop(n); break;
-    case yxo_cmd::clean: Gn_manual_function(n, on); break;
+    case yxo_cmd::shutdown: sent = Gn_shutdown(n, on); break;
+    case yxo_cmd::night_setback: sent = Gn_night_setback(n, on); break;
+    case yxo_cmd::defrost: sent = on ? Gn_defrost_start(n) : Gn_defrost_stop(n); break;
+    case yxo_cmd::clean: sent = Gn_manual_function(n, on); break;
     default: break;
     }
-    return FPH_Command_sent;
+    return sent ? FPH_Command_sent : FPH_Error;
 }
 
 uint8_t Confirm_key(uint8_t key)
@@ -177,8 +185,8 @@ void Put_GN_defrost_service()
 {
     const int node = Row_node();
     if (node == 0) return;
-    if (Item() == 1) Gn_defrost_start(node - 1);
-    if (Item() == 2) Gn_defrost_stop(node - 1);
+    if (Item() == 1) Reported(Gn_defrost_start(node - 1));
+    if (Item() == 2) Reported(Gn_defrost_stop(node - 1));
     Redraw();
 }
 
@@ -186,7 +194,7 @@ void Put_GN_light_service()
 {
     const int node = Row_node();
     if (node == 0) return;
-    Light_command(node, Item());
+    Reported(Light_command(node, Item()));
     Redraw();
 }
 
@@ -195,7 +203,7 @@ void Put_GN_nightsb_service()
     const int node = Row_node();
     uint8_t on = 0;
     if (node == 0 || !On_off(Item(), &on)) return;
-    Gn_night_setback(node - 1, on);
+    Reported(Gn_night_setback(node - 1, on));
     Redraw();
 }
 
@@ -204,7 +212,7 @@ void Put_GN_shutdown_service()
     const int node = Row_node();
     uint8_t on = 0;
     if (node == 0 || !On_off(Item(), &on)) return;
-    Gn_shutdown(node - 1, on);
+    Reported(Gn_shutdown(node - 1, on));
     Redraw();
 }
 
@@ -213,7 +221,7 @@ void Put_GN_main_switch_service()
     const int node = Row_node();
     uint8_t on = 0;
     if (node == 0 || !On_off(Item(), &on)) return;
-    Gn_main_switch(node - 1, on);
+    Reported(Gn_main_switch(node - 1, on));
     Redraw();
 }
 
@@ -231,7 +239,7 @@ void Put_GN_hvac_mode()
     const int node = Hvac_node();
     const int item = Item();
     if (node == 0 || item < 1 || item > 4) return;
-    Gn_hvac_mode(node - 1, modes[item - 1]);
+    Reported(Gn_hvac_mode(node - 1, modes[item - 1]));
     Redraw();
 }
 
@@ -240,7 +248,7 @@ void Put_GN_hvac_fan()
     const int node = Hvac_node();
     const int item = Item();
     if (node == 0 || item < 1 || item > 3) return;
-    Gn_hvac_fan(node - 1, item - 1);
+    Reported(Gn_hvac_fan(node - 1, item - 1));
     Redraw();
 }
 
@@ -249,7 +257,7 @@ void Put_GN_hvac_nightsb()
     const int node = Hvac_node();
     uint8_t on = 0;
     if (node == 0 || !On_off(Item(), &on)) return;
-    Gn_hvac_night_setback(node - 1, on);
+    Reported(Gn_hvac_night_setback(node - 1, on));
     Redraw();
 }
 
@@ -264,19 +272,23 @@ void Put_munter_fan_control()
         return;
     }
     if (v != 1 && v != 2) return;
-    Gl_putval(v, octl_generic_value, node, MUNTERS_FAN_VALUE);
-    if (Selected_slot() < 0) return;
-    // The device takes 1 to start and 0 to stop; the line keeps what the user entered.
+    if (Selected_slot() < 0) {
+        Gl_putval(v, octl_generic_value, node, MUNTERS_FAN_VALUE);
+        return;
+    }
+    // The device takes 1 to start and 0 to stop; the line keeps what the user entered. The
+    // command is kept only once the device was sent it.
     line_value.value = v == 1 ? 1 : 0;
-    Put_generic_device_value(nullptr, 0, 1, Selected_slot() + 1, MUNTERS_FAN_PARAM);
+    const bool sent = Send_generic_device_value(1, Selected_slot() + 1, MUNTERS_FAN_PARAM);
     line_value.value = v;
+    if (sent) Gl_putval(v, octl_generic_value, node, MUNTERS_FAN_VALUE);
 }
 
 void Clear_munter_fault()
 {
     const int node = Hvac_node();
     if (node == 0 || Selected_slot() < 0) return;
-    Node_value_write(node - 1, MUNTERS_FAULT_PARAM, Selected_slot(), 1, 0);
+    Reported(Node_value_sent(node - 1, MUNTERS_FAULT_PARAM, Selected_slot(), 1, 0));
 }
 
 void Put_gn_hvac_hum_snsr()

@@ -1,7 +1,8 @@
 // The entry of one value of a generic networked device from a screen line. The device
 // description loaded into a slot names, per parameter, its value list, unit kind and limits;
 // the devices keep pressures in psi and temperatures in degrees F, floats in tenths. The value
-// is cached in octl_generic_value for the screens and sent to the node with acknowledgement.
+// is sent to the node with acknowledgement and, once sent, cached in octl_generic_value for the
+// screens.
 #include "Mmi/put/puts_gn_writes.h"
 
 #include <cmath>
@@ -107,13 +108,14 @@ bool Round_to_word(double x, int64_t& out)
     return true;
 }
 
-}  // namespace
-
-int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
+// The write of Put_generic_device_value; *changed as it returns. True when the node was sent the
+// value (and the cache took it).
+bool Device_value_put(char* out, int size, int kind, int slot, int param, int* changed)
 {
+    *changed = 0;
     if (kind < GN_PUT_ONOFF || kind > GN_PUT_FLOAT) {
         Show_phrase_centered(FPH_Error);
-        return 0;
+        return false;
     }
     // A line that holds no number (a text or a picture, as a grid line before its value was
     // edited) has nothing to write.
@@ -148,15 +150,34 @@ int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
     }
 
     const int32_t value = int32_t(v);
-    int changed = 0;
-    if (value != Db_getval(octl_generic_value, node, param + 1)) {
-        changed = 1;
+    const bool differs = value != Db_getval(octl_generic_value, node, param + 1);
+    // A value the node did not get (a node request waits for its answer: the device is not
+    // ready) is neither cached nor shown as the node's: the line says so.
+    if (!Node_value_write_cached(node - 1, param, slot - 1, value, 2)) {
+        Show_phrase_centered(FPH_Error);
+        return false;
+    }
+    if (differs) {
+        *changed = 1;
         if (out && size > 0) {
             if (kind == GN_PUT_FLOAT) std::snprintf(out, size_t(size), "%0.1f", value / 10.0);
             else std::snprintf(out, size_t(size), "%d", value);
         }
     }
-    Gl_putval(value, octl_generic_value, node, param + 1);
-    Node_value_write_ack(node - 1, param, slot - 1, value);
+    return true;
+}
+
+}  // namespace
+
+int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
+{
+    int changed = 0;
+    Device_value_put(out, size, kind, slot, param, &changed);
     return changed;
+}
+
+bool Send_generic_device_value(int kind, int slot, int param)
+{
+    int changed = 0;
+    return Device_value_put(nullptr, 0, kind, slot, param, &changed);
 }

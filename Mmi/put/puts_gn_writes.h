@@ -1,7 +1,7 @@
 // Writes of one parameter of a generic networked device (node type 16) from a screen line: the
 // entered value, taken through the description's value list, converted from the display units
-// to the device's and checked against the description's limits, is cached for the screens and
-// sent to the node.
+// to the device's and checked against the description's limits, is sent to the node and, once
+// sent, cached for the screens.
 #pragma once
 
 // Kinds of the entered value.
@@ -17,5 +17,10 @@ inline constexpr int GN_PUT_FLOAT = 2;  // the device keeps tenths
 // device's unit and must lie within the parameter's limits. Returns 1 when the cached value
 // changed (with its text, "%d" or "%0.1f" of the tenths, in out when out is not null), else 0.
 // A refused value (outside its limits or list, an unknown kind, slot, parameter or node) writes
-// nothing; a value equal to the cached one is still sent to the node.
+// nothing; a value equal to the cached one is still sent to the node. A value the node was not
+// sent (a node request waits for its answer: the device is not ready) is not cached either, and
+// the message line says "Error".
 int Put_generic_device_value(char* out, int size, int kind, int slot, int param);
+// The same write for a caller that must know whether the node got the value: true when it was
+// sent and cached.
+bool Send_generic_device_value(int kind, int slot, int param);

@@ -60,8 +60,10 @@ void Put_list_bp_fld_direct()
                            screen == alarm_cfg_screen::jqv_evaps || screen == alarm_cfg_screen::brvn_evaps;
     const int position = one_entry ? 0 : Line_index() - 1;
     if (f.pnum == 0 || position < 0 || position >= Lines_in_list()) return;
+    const int index = Alarm_list_direct_index(f.pnum, position + 1);
+    if (index <= 0) return;  // a line without an entry has no fields to write
     if ((line_value.kind & 0xFF00) != LINE_KIND_INT) {
-        Write_entered_value(f.pnum, Line_bpindex(position + 1));
+        Write_entered_value(f.pnum, index);
         return;
     }
     int32_t v = line_value.value;
@@ -74,7 +76,7 @@ void Put_list_bp_fld_direct()
     case alarm_cfg_screen::qr52x_circuit_more: count = rf52_num_of_qrc521s_in_circ; addr = rf52_addr; break;
     case alarm_cfg_screen::brvn_evaps: count = rfdm_num_of_dm_in_circ; addr = rfdm_addr; break;
     case alarm_cfg_screen::jqv_evaps: count = rfdc_num_of_dc_in_circ; addr = rfdc_addr; break;
-    default: Gl_putval(v, f.pnum, Line_bpindex(position + 1)); return;
+    default: Gl_putval(v, f.pnum, index); return;
     }
     const int sg = int(cur_dim.index[DIM_SG]), ct = int(cur_dim.index[DIM_CT]);
     const int n = int(Db_getval(count, sg, ct));

@@ -175,11 +175,15 @@ TEST_F(AlarmCfgGets, TitlesAndMenuItems)
 
 TEST_F(AlarmCfgGets, MiscLevelCountsFromThePointKind)
 {
+    // A case controller's rows: its case temperature alarms (77 above, 78 below) at levels 4 and
+    // 5, its defrost temperature alarms (189 above, 190 below) at 0 and 1.
     struct {
-        int kind, level, expected;
-    } cases[] = {{0, 10, 1}, {1, 7, 1}, {2, 3, 3}, {3, 4, 2}, {4, 5, 1}, {5, 3, 0}};
+        int kind, type, level, expected;
+    } cases[] = {{0, 82, 10, 1}, {1, 80, 7, 1}, {2, 76, 3, 3}, {3, 75, 4, 2}, {4, 78, 5, 1},
+                 {4, 77, 4, 0},  {4, 190, 1, 1}, {4, 189, 0, 0}, {5, 73, 3, 0}};
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(c.kind, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(c.type, list_lkup, 2), AOK);
         ASSERT_EQ(Db_putval(c.level, list_level, 2), AOK);
         At(2);
         Serve(Get_alarm_misc_level);
@@ -196,14 +200,34 @@ TEST_F(AlarmCfgGets, MiscCaseTypeReadsTheCircuitOfTheLinesNode)
     ASSERT_EQ(Db_putval(1, rf52_type, 2, 4), AOK);
     ASSERT_EQ(Db_putval(2, rf52_type, 1, 1), AOK);
     struct {
-        int node;
+        int kind, node;
         int expected;
-    } cases[] = {{3, 1}, {5, 0}};
+    } cases[] = {{4, 3, 1}, {4, 5, 0}, {2, 3, 0}};  // a sensor's board point 3 names no node
     for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.kind, list_nodetype, 1), AOK);
         ASSERT_EQ(Db_putval(c.node, list_bpindex, 2), AOK);
         At(2);
         Serve(Get_alarm_misc_case_type);
-        EXPECT_EQ(line_value.value, c.expected) << c.node;
+        EXPECT_EQ(line_value.value, c.expected) << c.kind << " " << c.node;
+    }
+}
+
+// The alarm count of the r-th point of the miscellaneous point list, whose first element is the
+// count of points: points 7 and 4 (sensor inputs) with 3 and 1 alarms.
+TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
+{
+    ASSERT_EQ(Db_putval(2, list_nodetype, 1), AOK);
+    ASSERT_EQ(Db_putval(2, list_mmi_bp, 1), AOK);
+    ASSERT_EQ(Db_putval(7, list_mmi_bp, 2), AOK);
+    ASSERT_EQ(Db_putval(4, list_mmi_bp, 3), AOK);
+    ASSERT_EQ(Db_putval(3, anlg_alarm_count, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_putval(1, anlg_alarm_count, BPINDEX, 4), AOK);
+    ASSERT_EQ(Db_putval(5, anlg_alarm_count, BPINDEX, 2), AOK);
+    const int expected[] = {3, 1, 0};
+    for (int r = 1; r <= 3; ++r) {
+        At(uint16_t(r));
+        Serve(Get_alarm_misc_count);
+        EXPECT_EQ(line_value.value, expected[r - 1]) << "row " << r;
     }
 }
 

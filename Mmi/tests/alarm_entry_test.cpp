@@ -261,24 +261,26 @@ TEST_F(AlarmCfgEntry, CycleCountCappedAtNineOnlyOnTheDigitalAlarmScreen)
     }
 }
 
-// Node type 4: on the 52x controller's miscellaneous screen the level picks the type from 189 on
-// and is kept as entered; elsewhere it moves up by 4.
+// Node type 4: a row of the controller's second list (defrost temperature, types 189/190) takes
+// its type from 189 on and its level as entered; a row of its first list (case temperature,
+// types 77/78) moves up by 4 and takes 73 on, on any screen.
 TEST_F(AlarmCfgEntry, MiscLevelOfAControllerPoint)
 {
     struct row {
         bool misc_52x;
-        int want_type, want_level;
-    } rows[] = {{true, 191, 2}, {false, 79, 6}};
+        int type, want_type, want_level;
+    } rows[] = {{true, 189, 190, 1}, {true, 77, 78, 5}, {false, 190, 189, 0}, {false, 78, 77, 4}};
     for (const row& r : rows) {
         Fresh_database();
         ASSERT_EQ(Db_putval(2, list_count), AOK);
         ASSERT_EQ(Db_putval(4, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(r.type, list_lkup, 2), AOK);
         Show(r.misc_52x ? SCN_ALARM_CFG_MISC_52X : SCN_ALARM_CFG_38EVAP);
         At(2);
-        Enter_int(2);
+        Enter_int(r.want_level % 2);
         Put_alarm_misc_level();
-        EXPECT_EQ(Db_getval(list_lkup, 2), r.want_type);
-        EXPECT_EQ(Db_getval(list_level, 2), r.want_level);
+        EXPECT_EQ(Db_getval(list_lkup, 2), r.want_type) << r.type;
+        EXPECT_EQ(Db_getval(list_level, 2), r.want_level) << r.type;
     }
 }
 
@@ -378,6 +380,43 @@ TEST_F(AlarmCfgEntry, DirectPointLineOfAControllerScreenReadsTheFirstEntry)
         Get_list_bp_fld_direct();
         EXPECT_EQ(line_value.value, r.want) << r.screen << " o " << r.o;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Alarm Points names the alarm configuration of each row by the row's entry: the sensor at board
+// point 3 has its alarm in entry 1 (database index 1); a delay of 77 goes to that entry, not to
+// unused entry 3, and the row's level reads that entry. A row without an entry reads and writes
+// nothing.
+TEST_F(AlarmCfgEntry, AlarmPointsNameTheRowsEntry)
+{
+    ASSERT_EQ(Db_putval(2, list_count), AOK);
+    ASSERT_EQ(Db_putval(3, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_putval(0, list_cfgidx, 1), AOK);
+    ASSERT_EQ(Db_putval(5, list_bpindex, 2), AOK);
+    ASSERT_EQ(Db_putval(0xFFFF, list_cfgidx, 2), AOK);
+    ASSERT_EQ(Db_putval(15, acfg_time_count, 1), AOK);
+    ASSERT_EQ(Db_putval(15, acfg_time_count, 3), AOK);
+    ASSERT_EQ(Db_putval(2, acfg_level, 1), AOK);
+    ASSERT_EQ(Db_putval(9, acfg_level, 3), AOK);
+    Show(SCN_ALARM_POINTS);
+    At(1);
+    line.pnum = acfg_time_count;
+    Enter_int(77);
+    Put_list_bp_fld_direct();
+    EXPECT_EQ(Db_getval(acfg_time_count, 1), 77);
+    EXPECT_EQ(Db_getval(acfg_time_count, 3), 15);
+    line.pnum = acfg_level;
+    Reset_line_value();
+    Get_list_bp_fld_direct();
+    EXPECT_EQ(line_value.value, 2);
+    At(2);
+    Enter_int(88);
+    line.pnum = acfg_time_count;
+    Put_list_bp_fld_direct();
+    EXPECT_EQ(Db_getval(acfg_time_count, 5), 0) << "the row has no entry";
 }
 
 }  // namespace

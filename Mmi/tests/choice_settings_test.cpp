@@ -405,7 +405,7 @@ TEST(ChoiceSettings, AlarmActionLinesShowWordsThatFit)
 TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
 {
     const std::set<std::string> alarm_screens = Alarm_config_screens();
-    int names = 0, levels = 0, digital_levels = 0;
+    int names = 0, levels = 0, digital_levels = 0, analog_levels = 0;
     std::vector<std::string> faults;
     For_each_screen_line([&](const std::string& line, const screen_field& f) {
         if (alarm_screens.count(line.substr(0, line.find('.'))) == 0)
@@ -421,9 +421,11 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
         // in words, never keyed (a keyed level would be lost at the next rebuild).
         if (Served_by(f, Get_alarm_cfg_level_str))
             ++levels;
+        // An analog point's or case controller's level is above or below its value.
         if (Served_by(f, Get_alarm_misc_level) && f.pnum == list_level) {
-            ++digital_levels;
-            Check_list_line(line, f, LIS_MISC_DIGITAL_LEVEL, faults);
+            const bool digital = line.rfind("4-1109.", 0) == 0;  // Alarm Cfg Misc Digi
+            ++(digital ? digital_levels : analog_levels);
+            Check_list_line(line, f, digital ? LIS_MISC_DIGITAL_LEVEL : LIS_MISC_ANALOG_LEVEL, faults);
         }
         if (f.pnum == list_level && !Served_by(f, Get_alarm_misc_level))
             faults.push_back(line + " takes a row's level, which its alarm's test decides");
@@ -435,6 +437,7 @@ TEST(ChoiceSettings, AlarmTypeAndLevelLinesShowWords)
     EXPECT_GE(names, 40);
     EXPECT_GE(levels, 40);
     EXPECT_EQ(digital_levels, 3);
+    EXPECT_EQ(analog_levels, 6);
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 

@@ -116,7 +116,7 @@ const cond_row system_rows[] = {
     {M(Alarm_misc_cfg_OI_or_SI), [] { Put_at(list_nodetype, 1, 1); }, 0, 1},
     {M(Alarm_misc_cfg_count), [] { Misc_sensor_alarm(); }, 1, 0},
     {M(Alarm_misc_cfg_count_and_alloc),
-     [] { Misc_sensor_alarm(); Put_at(list_enable, 1, 1); Put_at(list_arg2, 1, 1); Put_at(almm_anlg_alarm_index, 7, 4, 1); }, 1, 0},
+     [] { Misc_sensor_alarm(); Put(list_count, 1); Put_at(list_enable, 1, 1); Put_at(list_arg2, 1, 1); Put_at(almm_anlg_alarm_index, 7, 4, 1); }, 1, 0},
     {M(Alarm_misc_cfg_show_cycles),
      [] {
          Misc_sensor_alarm();
@@ -252,19 +252,31 @@ TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
     }
 }
 
-// Misc-point alarm lines: node type 4 reads the first count on the 52x screen and the second
-// elsewhere; node types above 4 show nothing.
+// Misc-point alarm lines: a case controller's rows read the count of their own list (rows of
+// types 77/78 the first, rows of 189/190 the second) by their slot, on any screen; node types
+// above 4 show nothing.
 TEST_F(SystemConditions, MiscPointAlarmCountsByNodeType)
 {
     Put_at(list_bpindex, 6, 1);
     Put_at(octl_alarm_count, 2, 6);
-    Put_at(octl_alarm_count2, 0, 6);
+    Put_at(octl_alarm_count2, 1, 6);
     Put_at(list_nodetype, 4, 1);
-    line.o = 2;
-    EXPECT_EQ(Alarm_misc_cfg_count(), 0);
-    Show_screen(6045);
-    EXPECT_EQ(Alarm_misc_cfg_count(), 1);
+    Put(list_count, 6);
+    const int types[] = {77, 77, 78, 189, 190, 189};
+    for (int o = 1; o <= 6; ++o) {
+        Put_at(list_lkup, types[o - 1], o);
+        Put_at(list_arg2, (o - 1) % 3 + 1, o);
+    }
+    const int shown[] = {1, 1, 0, 1, 0, 0};
+    for (int screen : {6045, 6044}) {
+        Show_screen(screen);
+        for (int o = 1; o <= 6; ++o) {
+            line.o = uint16_t(o);
+            EXPECT_EQ(Alarm_misc_cfg_count(), shown[o - 1]) << "screen " << screen << " row " << o;
+        }
+    }
     Put_at(list_nodetype, 5, 1);
+    line.o = 1;
     EXPECT_EQ(Alarm_misc_cfg_count(), 0);
 }
 

@@ -113,8 +113,8 @@ protected:
     }
 
     // Case 1 of the one circuit of suction group sg, a circuit of generic case controllers whose
-    // node is described by device slot 1; returns the node's point index (0 on a failure, which
-    // the test's assertions report).
+    // node (network address 10 + sg) is described by device slot 1; returns the node's point
+    // index (0 on a failure, which the test's assertions report).
     static int Generic_case_node(int sg)
     {
         EXPECT_EQ(Db_putval(1, rfct_num_of_circuits, sg), AOK);
@@ -124,8 +124,16 @@ protected:
         EXPECT_GT(node, 0);
         if (node > 0) {
             EXPECT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+            Give_generic_address(node, 10 + sg);
         }
         return node > 0 ? node : 0;
+    }
+
+    // The network address of the generic node at point index bpidx: writes reach only a node
+    // that has one.
+    static void Give_generic_address(int bpidx, int address)
+    {
+        EXPECT_EQ(Db_putval(address, dbsy_octl_gn_bdpt_num, BPINDEX, bpidx), AOK);
     }
 
     static void Apply(const std::vector<setting>& settings)

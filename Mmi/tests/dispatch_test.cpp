@@ -19,6 +19,7 @@
 #include "Mmi/moi.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
+#include "network/network.h"
 #include "Mmi/icons.h"
 #include "Mmi/audit.h"
 #include "network/devices/device_library.h"
@@ -51,6 +52,9 @@ protected:
         Set_global_v_fld(&fld);
         draw_messagebox = 0;
         erase_messagebox = 0;
+        // A logged-in user on a screen he may change: the dispatchers are the subject here.
+        Db_putval(0, syst_auth_level, int(this_uconn));
+        screen_access_result = 0;
     }
     void TearDown() override { Set_global_v_fld(nullptr); }
 };

@@ -29,6 +29,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
+#include "network/network.h"
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"
 #include "Mmi/tests/screen_packing.h"
@@ -88,6 +89,8 @@ protected:
         dialog_screen = prev_dialog_screen = nullptr;
         End_edit_field();
         bDbDirty = 0;
+        // A logged-in user: what the editor stores is the subject here, not who may store it.
+        Db_putval(0, syst_auth_level, int(this_uconn));
     }
     void TearDown() override
     {

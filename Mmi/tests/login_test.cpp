@@ -139,6 +139,9 @@ TEST_F(LoginTest, LogoutClearsTheLoginWord)
 
 TEST_F(LoginTest, TheFirstAccountOfUserOneIsNeverCleared)
 {
+    // A supervisor on a screen he may change.
+    Db_putval(0, syst_auth_level, int(this_uconn));
+    screen_access_result = 0;
     Db_putval(11, syst_acct_codes, 1, 1);
     Db_putval(12, syst_acct_codes, 1, 2);
     screen_field f = Param_field(3, FT_IN, 0);

@@ -83,6 +83,7 @@ TEST_F(NodeScreensPlacement, ScheduleServiceDialogConfirmsOrUnconfirmsEverySched
 {
     Db_putval(3, gsp_count);
     for (int s = 1; s <= 3; ++s) Db_putval(1, gsp_confirmed, s);
+    Db_putval(3, syst_auth_level, int(this_uconn));  // a settings user
     Go_to_screen(SCN_14_0101);
     Refresh_screen();
     // The cursor starts on the service line, the only line that stops it.

@@ -8,6 +8,7 @@
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "network/link_task.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
@@ -285,18 +286,46 @@ TEST_F(AlarmAndListPuts, SetPointOfATenthsTypeIsDividedByTen)
     EXPECT_FLOAT_EQ(stored, 85.5f);
 }
 
+// A leak level alarm (type 73) on a ppm sensor (sensor type 17, board point 9) is entered as whole
+// tenths: 125 is 12.5 ppm; on a temperature sensor (type 1) the same line takes the value as
+// it stands.
+TEST_F(AlarmAndListPuts, ALeakSetPointOnAPpmSensorIsEnteredInTenths)
+{
+    struct row {
+        int sensor_type;
+        float want;
+    } rows[] = {{17, 12.5f}, {1, 125.0f}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(1, list_count), AOK);
+        ASSERT_EQ(Db_putval(73, list_lkup, 1), AOK);
+        ASSERT_EQ(Db_putval(9, list_bpindex, 1), AOK);
+        ASSERT_EQ(Db_putval(r.sensor_type, anlg_value_type, BPINDEX, 9), AOK);
+        At(1);
+        line.pnum = list_setpoint;
+        Enter_int(125);
+        Alarm_configure();
+        float stored = 0;
+        Db_getf(&stored, list_setpoint, 1);
+        EXPECT_FLOAT_EQ(stored, r.want) << "sensor type " << r.sensor_type;
+    }
+}
+
 TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
 {
     struct row {
         uint16_t o;
         bool asks;
     } rows[] = {{1, true}, {2, true}, {3, false}, {4, true}, {5, true}, {6, false}};
-    for (const row& r : rows) {
-        Message_box(0, nullptr, nullptr, nullptr);
-        draw_messagebox = 0;
-        At(r.o);
-        Clear_alarms();
-        EXPECT_EQ(draw_messagebox != 0, r.asks) << "line " << r.o;
+    for (int level : {0, 1}) {
+        ASSERT_EQ(Db_putval(level, syst_auth_level, int(this_uconn)), AOK);
+        for (const row& r : rows) {
+            Message_box(0, nullptr, nullptr, nullptr);
+            draw_messagebox = 0;
+            At(r.o);
+            Clear_alarms();
+            // Only a supervisor (level 0) is asked; anyone else is refused before the question.
+            EXPECT_EQ(draw_messagebox != 0, r.asks && level == 0) << "line " << r.o << " level " << level;
+        }
     }
 }
 

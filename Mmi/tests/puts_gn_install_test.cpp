@@ -64,7 +64,9 @@ protected:
     static int Case_node(int ct, int ca)
     {
         EXPECT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, SG, ct, ca), AOK);
-        return Db_getval(rfgn_addr, SG, ct, ca);
+        const int node = Db_getval(rfgn_addr, SG, ct, ca);
+        Give_generic_address(node, 20 + node);
+        return node;
     }
     // Slot j holds device-list entry e's description, as a load leaves it.
     static void Installed(int j, int e)

@@ -14,6 +14,7 @@
 #include "Database/pnum.h"
 #include "Database/catalogue/catalogue.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
@@ -109,6 +110,16 @@ protected:
         node_request.busy = 0;
     }
     static std::string Message() { return msg_line.text; }
+    // The fan parameter of a Munters description: entry 29 (number 128), written 0 or 1.
+    static void Munters_fan_parameter()
+    {
+        device_slot& d = *Device_slot(1);
+        d.par_count = 30;
+        d.par_number[28] = 128;
+        d.par_access[28] = 'W';
+        d.par_type[28] = 'I';
+        d.par_max[28] = 1;
+    }
 };
 
 TEST_F(GnService, ConfirmedCommandsWriteTheDescribedParameter)
@@ -226,12 +237,7 @@ namespace {
 // the one before it (the device write counts slots from 1).
 TEST_F(GnService, MuntersFanCommandWritesTheSelectedDescription)
 {
-    device_slot& d = *Device_slot(1);
-    d.par_count = 30;
-    d.par_number[28] = 128;
-    d.par_access[28] = 'W';
-    d.par_type[28] = 'I';
-    d.par_max[28] = 1;
+    Munters_fan_parameter();
     const uint16_t saved_screen = current_screen_id;
     current_screen_id = 5933;  // the Munters HVAC settings screen: writes go to the unit's node
     const struct {
@@ -254,6 +260,132 @@ TEST_F(GnService, MuntersFanCommandWritesTheSelectedDescription)
         EXPECT_EQ(writes[0].param, 29);
         EXPECT_EQ(writes[0].value, c.sent);
     }
+    current_screen_id = saved_screen;
+}
+
+}  // namespace
+
+namespace {
+
+// What the node was sent, what the message line says and what the controller keeps of a
+// command: a command the node got says "Command sent" and keeps its state; one it did not get
+// (a node request waits for its answer, so the device is not ready; or the description has no
+// such function) says "Error", sends nothing and keeps nothing.
+TEST_F(GnService, EveryCommandSaysWhetherTheNodeGotIt)
+{
+    enum class state { ready, busy, no_function };
+    struct row {
+        const char* name;
+        void (*member)();
+        int item;
+        state node;
+        bool confirmed;   // a YXO command: asks first, carried out by key 1
+        int sent;         // writes that went out
+        const char* said;
+        int32_t light;    // the cached light value (description entry 15) after the command
+        int32_t forced;   // octl_gsp_case_lites_ctrl after the command
+    };
+    const row rows[] = {
+        {"defrost: done", Put_YXO_GN_defrost_service, 1, state::ready, true, 1, "Command sent", -5, 0},
+        {"defrost: device not ready", Put_YXO_GN_defrost_service, 1, state::busy, true, 0, "Error", -5, 0},
+        {"defrost: no defrost in the description", Put_YXO_GN_defrost_service, 1, state::no_function, true, 0,
+         "Error", -5, 0},
+        {"light on: done", Put_YXO_GN_light_service, 1, state::ready, true, 1, "Command sent", 1, 1},
+        {"light on: device not ready", Put_YXO_GN_light_service, 1, state::busy, true, 0, "Error", -5, 0},
+        {"light off: no light in the description", Put_YXO_GN_light_service, 2, state::no_function, true, 0, "Error",
+         -5, 0},
+        {"main switch: done", Put_YXO_GN_shutdown_service, 1, state::ready, true, 1, "Command sent", -5, 0},
+        {"main switch: device not ready", Put_YXO_GN_shutdown_service, 1, state::busy, true, 0, "Error", -5, 0},
+        {"QR7 main switch: done", Put_qr7_main_switch, 0, state::ready, false, 1, "", -5, 0},
+        {"QR7 main switch: device not ready", Put_qr7_main_switch, 0, state::busy, false, 0, "Error", -5, 0},
+        {"pack main switch: done", Put_YXO_GN_shutpack_service, 2, state::ready, true, 1, "Command sent", -5, 0},
+        {"pack main switch: device not ready", Put_YXO_GN_shutpack_service, 2, state::busy, true, 0, "Error", -5, 0},
+        {"service defrost: done", Put_GN_defrost_service, 1, state::ready, false, 1, "", -5, 0},
+        {"service defrost: device not ready", Put_GN_defrost_service, 1, state::busy, false, 0, "Error", -5, 0},
+        {"service defrost: no defrost in the description", Put_GN_defrost_service, 1, state::no_function, false, 0,
+         "Error", -5, 0},
+        {"service light on: done", Put_GN_light_service, 1, state::ready, false, 1, "", 1, 1},
+        {"service light off: device not ready", Put_GN_light_service, 2, state::busy, false, 0, "Error", -5, 0},
+        {"service night setback: device not ready", Put_GN_nightsb_service, 1, state::busy, false, 0, "Error", -5, 0},
+        {"service shutdown: device not ready", Put_GN_shutdown_service, 1, state::busy, false, 0, "Error", -5, 0},
+        {"service main switch: done", Put_GN_main_switch_service, 2, state::ready, false, 1, "", -5, 0},
+        {"service main switch: device not ready", Put_GN_main_switch_service, 2, state::busy, false, 0, "Error", -5,
+         0},
+        {"HVAC mode: done", Put_GN_hvac_mode, 2, state::ready, false, 1, "", -5, 0},
+        {"HVAC mode: device not ready", Put_GN_hvac_mode, 2, state::busy, false, 0, "Error", -5, 0},
+        {"HVAC fan: device not ready", Put_GN_hvac_fan, 2, state::busy, false, 0, "Error", -5, 0},
+        {"HVAC night setback: no such device", Put_GN_hvac_nightsb, 1, state::ready, false, 0, "Error", -5, 0},
+        {"Munters fault clear: device not ready", Clear_munter_fault, 0, state::busy, false, 0, "Error", -5, 0},
+    };
+    device_slot& d = *Device_slot(1);
+    const evap_keys keys = d.family.evap;
+    // The service screens find the node through the evaporator-list row, the pack screens
+    // through the pack's reference.
+    ASSERT_EQ(Db_putval(node, rfgn_pack, 1), AOK);
+    const int32_t saved_row = current_evaporator;
+    current_evaporator = 1;
+    sel_list[1] = {0, 1, 1, 1, 0};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writes.clear();
+        Show_msg_line("");
+        d.family.evap = keys;
+        if (r.node == state::no_function) d.family.evap.case_defrost = d.family.evap.case_light = 0;
+        ASSERT_EQ(Db_putval(-5, octl_generic_value, node, 15), AOK);
+        ASSERT_EQ(Db_putval(2, octl_generic_value, node, 17), AOK);  // neither on nor off: every switch is sent
+        ASSERT_EQ(Db_putval(0, octl_gsp_case_lites_ctrl, BPINDEX, node), AOK);
+        // The request that waits is the user interface's own; it is there when the command is
+        // carried out.
+        const uint8_t busy = r.node == state::busy ? 1 : 0;
+        if (r.confirmed) {
+            Serve(r.member, r.item);
+            node_request.busy = busy;
+            ASSERT_TRUE(draw_messagebox);
+            msg_box.key_callback('1');
+            Run_queued_tasks();
+        } else {
+            node_request.busy = busy;
+            Serve(r.member, r.item);
+        }
+        node_request.busy = 0;
+        EXPECT_EQ(int(writes.size()), r.sent);
+        if (r.said[0]) {
+            EXPECT_NE(Message().find(r.said), std::string::npos) << Message();
+        } else {
+            EXPECT_EQ(Message().find("Error"), std::string::npos) << Message();
+        }
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 15), r.light) << "the light is kept only once sent";
+        EXPECT_EQ(Db_getval(octl_gsp_case_lites_ctrl, BPINDEX, node), r.forced);
+        EXPECT_EQ(Db_getval(octl_generic_value, node, 17), 2) << "the main switch is the node's to report";
+    }
+    d.family.evap = keys;
+    sel_list[1] = {};
+    current_evaporator = saved_row;
+}
+
+// The Munters fan command is kept only once the unit was sent it.
+TEST_F(GnService, MuntersFanCommandNotSentIsNotKept)
+{
+    Munters_fan_parameter();
+    const uint16_t saved_screen = current_screen_id;
+    current_screen_id = 5933;
+    ASSERT_EQ(Db_putval(0, octl_generic_value, node, 50), AOK);
+    ASSERT_EQ(Db_putval(0, octl_generic_value, node, 29), AOK);
+    node_request.busy = 1;
+    screen_field f{};
+    Set_global_v_fld(&f);
+    Reset_line_value();
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = 1;
+    Show_msg_line("");
+    Put_munter_fan_control();
+    Set_global_v_fld(nullptr);
+    node_request.busy = 0;
+    Run_queued_tasks();
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(Db_getval(octl_generic_value, node, 50), 0);
+    EXPECT_EQ(Db_getval(octl_generic_value, node, 29), 0);
+    EXPECT_NE(Message().find("Error"), std::string::npos) << Message();
     current_screen_id = saved_screen;
 }
 

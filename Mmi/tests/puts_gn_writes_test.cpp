@@ -59,6 +59,7 @@ protected:
         node = Db_getval(rfgn_addr, SG, 1, 1);
         ASSERT_GT(node, 0);
         ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
+        Give_generic_address(node, 12);
         device_slot& s = *Device_slot(1);
         s.loaded = 1;
         s.par_count = 6;
@@ -178,6 +179,18 @@ TEST_F(GnWrites, RefusedValuesWriteNothing)
     EXPECT_EQ(Put_generic_device_value(nullptr, 0, 3, 1, P_PLAIN), 0);
     EXPECT_NE(std::string(msg_line.text).find("Error"), std::string::npos) << msg_line.text;
     EXPECT_EQ(Cached(P_PLAIN), -999);
+
+    // A good value while a node request waits for its answer: the device is not ready, so the
+    // value is not sent, not cached, and the line says so.
+    Show_msg_line("");
+    node_request.busy = 1;
+    char text[16] = "untouched";
+    EXPECT_EQ(Put_generic_device_value(text, sizeof text, GN_PUT_INTEGER, 1, P_PLAIN), 0);
+    node_request.busy = 0;
+    EXPECT_EQ(Cached(P_PLAIN), -999);
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_NE(std::string(msg_line.text).find("Error"), std::string::npos) << msg_line.text;
+    EXPECT_EQ(node_request.msg_code, 0) << "nothing was sent";
 }
 
 TEST_F(GnWrites, TheSameValueIsSentAgainButReportedUnchanged)
@@ -202,6 +215,8 @@ TEST_F(GnWrites, TheScreenChoosesThePointReferenceOfTheNode)
     ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_pack, SG), AOK);
     const int pack = Db_getval(rfgn_pack, SG);
     ASSERT_GT(pack, 0);
+    Give_generic_address(hvac, 13);
+    Give_generic_address(pack, 14);
     struct row {
         uint16_t screen;
         int written;

@@ -1,17 +1,22 @@
-// Access to the screens of the set: every screen with a line that writes a value is a settings
-// or a configuration screen (or one of the few screens open to all), and each such screen lets
-// exactly the login levels of the access table change it. Logged out, the values stay visible,
-// and Enter on a setting line or a typed value opens the login dialog and writes nothing; a user
-// whose level the screen refuses is told "Access Denied! Improper authorization.".
+// Access to the screens of the set: every screen or dialog with a line that changes something is
+// a settings or a configuration screen, what every user may change is the login and the display
+// language alone, and each such screen lets exactly the login levels of the access table change
+// it. Logged out, the values stay visible, and Enter on a setting line or a typed value opens the
+// login dialog and writes nothing; a user whose level the screen refuses is told "Access Denied!
+// Improper authorization.". (access_sweep_test.cpp tries every line of every screen and dialog.)
 #include "Mmi/tests/ui_task_fixture.h"
+#include "Mmi/tests/access_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Database/param_info.h"
 #include "Database/pdef.h"
+#include "Mmi/access.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
 #include "Mmi/moi.h"
@@ -22,61 +27,30 @@
 
 namespace {
 
-constexpr int LOGGED_OUT = 7;
+using access_table::Levels_allowed;
+using access_table::LOGGED_OUT;
 
-// The login levels that may change a screen, by its group, number and class (1 settings,
-// 2 configuration), as the access table of the user interface gives them: levels 0 and 1
-// everywhere; the refrigeration groups (1 and 13) and the HVAC group (2) for their own "All"
-// and "Set" levels; the other groups for the four control levels, and the alarm level on the
-// alarm detail and network alarm log screens; the communication and history point
-// configuration screens for the supervisor alone.
-std::set<int> Levels_allowed(int group, int number, int attribute)
+// What a line's put function reaches (Mmi/access.h), from the put family's own table.
+put_reach Reach(const screen_field& f) { return Put_reach(f.puf, f.pnum); }
+
+std::vector<screen_field> Fields_of(const screen_rec* s)
 {
-    const int key = group * 10000 + number;
-    static const std::set<int> supervisor_only = {40101, 40301, 60401, 80301, 80501, 80502, 80503, 80506, 80600, 90457};
-    if (supervisor_only.count(key) || (group == 9 && number >= 402 && number <= 452)) return {0};
-    const bool settings = attribute == SCREEN_SETTINGS;
-    if (group == 1 || group == 13) return settings ? std::set<int>{0, 1, 2, 3} : std::set<int>{0, 1, 2};
-    if (group == 2) return settings ? std::set<int>{0, 1, 4, 5} : std::set<int>{0, 1, 4};
-    if (!settings) return {0, 1, 2, 4};
-    if (key == 41001 || key == 41007 || key == 40402) return {0, 1, 2, 3, 4, 5, 6};
-    return {0, 1, 2, 3, 4, 5};
+    static screen_field fields[SCREEN_FIELD_MAX];
+    const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+    return std::vector<screen_field>(fields, fields + (n > 0 ? n : 0));
 }
 
-// The screens open to all whatever their lines write: the login screen (its lines for the
-// supervisor show only to the supervisor, and its log-off line serves every user), and the
-// screen of the display language. The others left general write only what the user looks at:
-// which points, rates and ranges a history display shows, which log or status view is up,
-// the sort of a list, the folder a file listing shows, the page of a meter history.
-const uint16_t open_to_all[] = {
-    SCN_AUTHORIZATION, SCN_UNITS_LANG_CONFIG, SCN_VIEW_ACCESS_PORTAL,
-};
+// A line that writes a value: editable in the screen data, with a put function that changes
+// something.
+bool Setting_line(const screen_field& f) { return f.e == 1 && f.puf != 0 && Reach(f) == put_reach::changes; }
 
-// Put functions that choose what the screen shows or where the user goes, and write no setting.
-const char* const view_puts[] = {
-    "PUF_Select_evap", "PUF_Set_cur_DIM_SG", "PUF_Put_user_dir_value", "PUF_Set_node_list_type",
-    "PUF_Scroll_audit_trail", "PUF_Run_always_scroll_audit_trail", "PUF_Put_sort",
-    "PUF_Put_hist_display_end_time", "PUF_Scroll_history", "PUF_Run_always_set_calpt_screen",
-    "PUF_DecEmonMonth", "PUF_IncEmonMonth", "PUF_DecEmonWeek", "PUF_IncEmonWeek", "PUF_DecEmonDay",
-    "PUF_DecEmonDayBig", "PUF_IncEmonDay", "PUF_IncEmonDayBig", "PUF_set_rescan_required_msg",
-    "PUF_Put_dir_location", "PUF_Check_auth_code_entered", "PUF_Check_view_code_entered",
-    "PUF_Put_selpop_choice", "PUF_Run_always_hist_snapshot",
-};
-// Parameters that hold what a view shows.
-const char* const view_params[] = {
-    "hist_disp_dp", "hist_disp_display_rate", "hist_disp_scroll_rate", "hist_disp_graph_min",
-    "hist_disp_graph_max", "hist_disp_auto_view", "list_dim1", "syst_init_stat_display",
-};
-
-bool View_line(const screen_field& f)
+std::vector<int> Setting_lines(const screen_rec* s)
 {
-    for (const char* n : view_puts)
-        if (Name_to_moi(n) == f.puf) return true;
-    char name[DB_PINFO_TEXT_SIZE];
-    if (f.pnum != 0 && Db_pinfo(15, f.pnum, name) >= 0)
-        for (const char* n : view_params)
-            if (std::strcmp(name, n) == 0) return true;
-    return false;
+    std::vector<int> lines;
+    const std::vector<screen_field> fields = Fields_of(s);
+    for (int i = 0; i < int(fields.size()); ++i)
+        if (Setting_line(fields[i])) lines.push_back(i);
+    return lines;
 }
 
 // The stored values of the parameter a line writes (all its elements), or nothing for a line
@@ -90,20 +64,25 @@ std::vector<uint8_t> Values_of(const screen_field& f)
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-// A line that writes a value: editable in the screen data, with a put function.
-bool Setting_line(const screen_field& f) { return f.e == 1 && f.puf != 0 && !View_line(f); }
-
-std::vector<int> Setting_lines(const screen_rec* s)
+bool Changes_something(const screen_rec* s)
 {
-    static screen_field fields[SCREEN_FIELD_MAX];
-    std::vector<int> lines;
-    const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
-    for (int i = 0; i < n; ++i)
-        if (Setting_line(fields[i])) lines.push_back(i);
-    return lines;
+    for (const screen_field& f : Fields_of(s))
+        if (f.puf != 0 && Reach(f) == put_reach::changes) return true;
+    return false;
 }
 
-TEST(ScreenClasses, EveryScreenWithASettingLineIsASettingsOrConfigurationScreen)
+std::string Name_of(uint16_t id)
+{
+    const screen_rec* s = Get_screen_rec(id);
+    char key[16];
+    std::snprintf(key, sizeof key, "%02d-%04d", s ? int(s->group) : 0, s ? int(s->number) : 0);
+    return std::string(key) + " \"" + (s ? s->title : "?") + "\"";
+}
+
+// Every line with a put function that changes something (a command line, a link line whose put
+// writes, a dialog button as much as an editable line) sits on a settings or configuration
+// screen or dialog: the access table then asks the login for it.
+TEST(ScreenClasses, EveryScreenAndDialogThatChangesSomethingIsASettingsOrConfigurationScreen)
 {
     Build_moi_names();
     Register_compiled_screens();
@@ -111,18 +90,47 @@ TEST(ScreenClasses, EveryScreenWithASettingLineIsASettingsOrConfigurationScreen)
     for (int i = 0; i < SCN_COUNT; ++i) {
         const uint16_t id = uint16_t(SCN_FIRST + i);
         const screen_rec* s = Get_screen_rec(id);
-        if (s == nullptr || Setting_lines(s).empty()) continue;
-        bool open = false;
-        for (uint16_t o : open_to_all) open = open || o == id;
-        if (open) {
-            EXPECT_EQ(s->attribute, SCREEN_GENERAL) << s->title;
-            continue;
-        }
+        if (s == nullptr || !Changes_something(s)) continue;
         ++classed;
-        EXPECT_NE(s->attribute, SCREEN_GENERAL)
-            << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\" writes settings as a general screen";
+        EXPECT_NE(s->attribute, SCREEN_GENERAL) << "screen " << Name_of(id) << " changes something as a general screen";
     }
     EXPECT_GT(classed, 250);
+}
+
+// What every user may do although it changes something, line by line, with why. Everything else
+// on a screen open to all changes only what is shown.
+TEST(ScreenClasses, OnlyTheLoginAndTheDisplayLanguageAreOpenToAll)
+{
+    Build_moi_names();
+    Register_compiled_screens();
+    struct open_line {
+        uint16_t screen;
+        const char* put;
+        const char* why;
+    };
+    const open_line explained[] = {
+        {SCN_F2_AUTHORIZATION_DIALOG, "PUF_Check_auth_code_entered", "the login itself"},
+        {SCN_VIEW_ACCESS_PORTAL, "PUF_Check_view_code_entered", "the view code that opens the screens at all"},
+        {SCN_AUTHORIZATION, "PUF_Put_auth_level_as_view_only", "logging off, for every user logged in"},
+        {SCN_UNITS_LANG_CONFIG, "PUF_Set_language", "the language the display speaks to the user"},
+        {SCN_DISPLAY_UNITS, "PUF_Set_language", "the same language beside the display units"},
+    };
+    std::set<std::pair<uint16_t, uint16_t>> expected, found;
+    for (const open_line& l : explained) expected.insert({l.screen, Name_to_moi(l.put)});
+    std::set<uint16_t> general_with_open;
+    for (int i = 0; i < SCN_COUNT; ++i) {
+        const uint16_t id = uint16_t(SCN_FIRST + i);
+        const screen_rec* s = Get_screen_rec(id);
+        if (s == nullptr) continue;
+        for (const screen_field& f : Fields_of(s)) {
+            if (f.puf == 0 || Reach(f) != put_reach::open) continue;
+            found.insert({id, f.puf});
+            if (s->attribute == SCREEN_GENERAL) general_with_open.insert(id);
+        }
+    }
+    EXPECT_EQ(found, expected);
+    // The screens open to all that change anything at all: the two ways in.
+    EXPECT_EQ(general_with_open, (std::set<uint16_t>{SCN_F2_AUTHORIZATION_DIALOG, SCN_VIEW_ACCESS_PORTAL}));
 }
 
 class ScreenAccess : public ui_test::Ui_task_fixture {
@@ -141,7 +149,7 @@ protected:
 };
 
 // Every screen with a setting line, at every login level: the access result is the table's,
-// and a refused user finds every line of the screen shown but not editable.
+// and a refused user finds every line that changes something shown but not editable.
 TEST_F(ScreenAccess, EachLevelChangesExactlyTheScreensTheTableAllows)
 {
     int swept = 0;
@@ -160,8 +168,10 @@ TEST_F(ScreenAccess, EachLevelChangesExactlyTheScreensTheTableAllows)
                 << s->title << " (" << int(s->group) << "-" << s->number << ") level " << level;
             EXPECT_EQ(disable_enter_functions, may ? 0 : 1) << s->title << " level " << level;
             if (!may) {
-                for (int f = 0; f < s->field_count; ++f)
+                for (int f = 0; f < s->field_count; ++f) {
+                    if (Reach(v_fld[f]) != put_reach::changes) continue;
                     EXPECT_NE(v_fld[f].e, 1) << s->title << " line " << f << " level " << level;
+                }
             }
         }
         if (shown) ++swept;

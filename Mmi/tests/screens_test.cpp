@@ -25,6 +25,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
 #include "text/phrases.h"
+#include "Mmi/moi.h"
 #include "Mmi/screens.h"
 #include "kernel/shell.h"
 #include "testsupport/lcd_image.h"
@@ -479,10 +480,18 @@ TEST_F(ScreensTest, ExtraRefreshBecomesTheNextLevel)
     EXPECT_EQ(extra_refresh, 0);
 }
 
-TEST_F(ScreensTest, RefusedScreenMakesNoFieldEditable)
+// A screen the user may not change: its lines that write a value are shown but not edited; a
+// line that only chooses what is shown (here the suction group whose values the screen shows)
+// stays editable for every user.
+TEST_F(ScreensTest, RefusedScreenMakesNoChangingLineEditable)
 {
-    std::vector<screen_field> fields = {Field(4, 3, 10, FPH_Alarms)};
+    Build_moi_names();
+    std::vector<screen_field> fields = {Field(4, 3, 10, FPH_Alarms), Field(5, 3, 10, FPH_Alarms)};
     fields[0].e = 1;
+    fields[0].pnum = refr_num_of_sctn_groups;
+    fields[0].puf = Name_to_moi("PUF_Put_mmi_fld");
+    fields[1].e = 1;
+    fields[1].puf = Name_to_moi("PUF_Set_cur_DIM_SG");
     test_screen s = Make_screen(3, 5, {}, fields, SCREEN_CONFIG);
     Place(5616, s, true);
     Db_putval(7, syst_auth_level, 1);
@@ -490,6 +499,7 @@ TEST_F(ScreensTest, RefusedScreenMakesNoFieldEditable)
     Refresh_screen();
     EXPECT_NE(screen_access_result, 0);
     EXPECT_EQ(v_fld[0].e, 0);
+    EXPECT_EQ(v_fld[1].e, 1);
     EXPECT_EQ(disable_enter_functions, 1);
 
     Db_putval(0, syst_auth_level, 1);
@@ -497,6 +507,7 @@ TEST_F(ScreensTest, RefusedScreenMakesNoFieldEditable)
     Refresh_screen();
     EXPECT_EQ(screen_access_result, 0);
     EXPECT_EQ(v_fld[0].e, 1);
+    EXPECT_EQ(v_fld[1].e, 1);
     EXPECT_EQ(disable_enter_functions, 0);
 }
 

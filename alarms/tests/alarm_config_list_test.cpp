@@ -2,6 +2,7 @@
 // entry, and the store of edited rows that creates, updates and deletes entries.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Database/catalogue/catalogue.h"
@@ -117,27 +118,112 @@ TEST_F(AlarmConfigList, DeviceEquipmentAndUnitClassesListTheirRows)
     EXPECT_EQ(Types(), (std::vector<int>{37, 33, 32, 35, 34, 25, 165, 30, 29, 139, 31, 36, 24, 26, 27}));
 }
 
+// The rows of a case sensor, a subcooler, a rooftop unit and the leak detectors, each with its
+// type, point and indexes, worked from the class table on a site where no two numbers agree:
+// - case sensor at point 7 of suction group 2, circuit 3, case 4 (another sensor, point 8, on
+//   group 1): the low, high and two dual-temperature alarms on point 7, the box door alarm on the
+//   door switch (point 9) and, while the circuit watches door positions, the door position alarm
+//   on its input (point 11);
+// - subcooler 4 on point 13: its low then its high temperature alarm;
+// - rooftop unit 3 at address 41: its sensor inputs set to kinds 9 and 3 (the fifth input to 3
+//   again) give kind 3's alarms before kind 9's, each once; on/off inputs 2 and 4 give 111 and
+//   113; then the unit's four fixed alarms;
+// - leak detector 1 of the zone kind (system error on point 15, ppm reading on point 16) watching
+//   zones 2 and 5, detector 2 of another kind detecting on point 18.
+TEST_F(AlarmConfigList, SensorRooftopAndLeakClassesListTheirRows)
+{
+    struct alarm_row {
+        int type, point, a, b, c;
+    };
+    const auto rows_of = [](int cls) {
+        Db_putval(cls, list_class);
+        Build_alarm_cfg_list();
+        std::vector<alarm_row> v;
+        for (int r = 0; r < Db_getval(list_count); ++r)
+            v.push_back({Row(list_lkup, r), Row(list_bpindex, r), Row(list_arg1, r), Row(list_arg2, r),
+                         Row(list_arg3, r)});
+        return v;
+    };
+    const auto text = [](const std::vector<alarm_row>& v) {
+        std::string s;
+        for (const alarm_row& r : v)
+            s += "(" + std::to_string(r.type) + " @" + std::to_string(r.point) + " " + std::to_string(r.a) + "," +
+                 std::to_string(r.b) + "," + std::to_string(r.c) + ") ";
+        return s;
+    };
+
+    Db_putval(8, rfct_case_temp, 1, 1, 1);
+    Db_putval(7, rfct_case_temp, 2, 3, 4);
+    Db_putval(9, rfct_box_door, 2, 3, 4);
+    Db_putval(11, rfct_door_position, 2, 3, 4);
+    Db_putval(1, rfct_monitor_door_position, 2, 3);
+    Db_putval(0, list_type, 1);
+    Db_putval(7, list_bpindex, 1);
+    std::vector<alarm_row> sensor = {{39, 7, 2, 3, 4}, {38, 7, 2, 3, 4}, {127, 7, 2, 3, 4},
+                                     {128, 7, 2, 3, 4}, {140, 9, 2, 3, 4}, {154, 11, 2, 3, 4}};
+    EXPECT_EQ(text(rows_of(0)), text(sensor)) << "case sensor, door positions watched";
+    Db_putval(0, rfct_monitor_door_position, 2, 3);
+    Db_putval(0, list_type, 1);
+    Db_putval(7, list_bpindex, 1);
+    sensor.pop_back();
+    EXPECT_EQ(text(rows_of(0)), text(sensor)) << "case sensor, door positions not watched";
+    Db_putval(0, list_type, 1);
+    Db_putval(0, list_bpindex, 1);
+    EXPECT_TRUE(rows_of(0).empty()) << "no sensor chosen";
+
+    Db_putval(13, rfsc_temp, 4);
+    Db_putval(1, list_type, 1);
+    Db_putval(13, list_bpindex, 1);
+    EXPECT_EQ(text(rows_of(1)), text({{41, 13, 4, 0, 0}, {40, 13, 4, 0, 0}})) << "subcooler";
+
+    cur_dim.index[DIM_AH] = 3;
+    Db_putval(41, rtc_addr, 3);
+    Db_putval(9, rtc_si_config, 3, 1);
+    Db_putval(3, rtc_si_config, 3, 2);
+    Db_putval(3, rtc_si_config, 3, 5);
+    Db_putval(1, rtc_oi_config, 3, 2);
+    Db_putval(2, rtc_oi_config, 3, 4);
+    std::vector<alarm_row> rooftop;
+    for (int t : {89, 97, 105, 126, 164, 111, 113, 116, 117, 162, 163}) rooftop.push_back({t, 41, 3, 0, 0});
+    EXPECT_EQ(text(rows_of(15)), text(rooftop)) << "rooftop unit";
+
+    Db_putval(2, glob_leak_number_of_detectors);
+    Db_putval(1, glob_leak_type, 1);
+    Db_putval(15, glob_leak_sys_error, 1);
+    Db_putval(16, glob_leak_yoko_ppm, 1);
+    Db_putval(1, glob_leak_monitor_zone, 1, 2);
+    Db_putval(1, glob_leak_monitor_zone, 1, 5);
+    Db_putval(2, glob_leak_type, 2);
+    Db_putval(18, glob_leak_detect, 2);
+    EXPECT_EQ(text(rows_of(23)),
+              text({{181, 15, 1, 0, 0}, {182, 16, 1, 2, 0}, {182, 16, 1, 5, 0}, {179, 18, 2, 0, 0}, {180, 18, 2, 0, 0}}))
+        << "leak detectors";
+}
+
 // A single point's three slots by the kind the menu chose (list_nodetype of row 1): an on/off
-// input 82, a relay output 79, a sensor input 73, a variable output 75, a device node 77, or on
-// a case controller's second list 189.
+// input 82, a relay output 79, a sensor input 73, a variable output 75; a device node its first
+// list 77 and its second list 189; a kind without alarm slots (7) none. Every row carries the
+// chosen kind and its type's level.
 TEST_F(AlarmConfigList, APointsThreeSlotsFollowTheChosenKind)
 {
     struct row {
         int kind;
-        bool second;
-        int type;
-    } rows[] = {{0, false, 82}, {1, false, 79}, {2, false, 73}, {3, false, 75}, {4, false, 77}, {4, true, 189}};
+        std::vector<int> types;
+        int level;
+    } rows[] = {{0, {82, 82, 82}, 9}, {1, {79, 79, 79}, 6}, {2, {73, 73, 73}, 0}, {3, {75, 75, 75}, 2},
+                {4, {77, 77, 77, 189, 189, 189}, 4}, {7, {}, 0}};
     for (const row& r : rows) {
         Db_putval(r.kind, list_nodetype, 1);
         Db_putval(7, list_bpindex, 1);
         Db_putval(13, list_class);
-        Build_alarm_cfg_list(r.second);
-        EXPECT_EQ(Types(), (std::vector<int>{r.type, r.type, r.type})) << "kind " << r.kind;
-        for (int slot = 0; slot < 3; ++slot) {
-            EXPECT_EQ(Row(list_bpindex, slot), 7);
-            EXPECT_EQ(Row(list_arg2, slot), slot + 1);
+        Build_alarm_cfg_list();
+        EXPECT_EQ(Types(), r.types) << "kind " << r.kind;
+        for (int i = 0; i < int(r.types.size()); ++i) {
+            EXPECT_EQ(Row(list_bpindex, i), 7);
+            EXPECT_EQ(Row(list_arg2, i), i % 3 + 1);
+            EXPECT_EQ(Row(list_nodetype, i), r.kind) << "kind " << r.kind << " row " << i;
+            EXPECT_EQ(Row(list_level, i), i < 3 ? r.level : 0) << "kind " << r.kind << " row " << i;
         }
-        EXPECT_EQ(Row(list_nodetype, 0), r.kind) << "the chosen kind stays for the screen's lines";
     }
 }
 

@@ -276,6 +276,77 @@ TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
     EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)).substr(0, 7), "at 1234");
 }
 
+// A miscellaneous count alarm shows the count of its own slot of its point: a relay output at
+// board point 9, its alarm in slot 2, entry 12 (the counter of slot 1 holds another count).
+TEST_F(AlarmTexts, AMiscCountAlarmShowsItsSlotsCount)
+{
+    Put_cfg(12, {81, 1, 9, 0, 1, 0, 0, 9, 2});
+    Db_putval(7, almm_digi_cyc_count, 9, 1);
+    Db_putval(4, almm_digi_cyc_count, 9, 2);
+    Put_ring(20, {81, 13, 12, 9, 2, 0, 1, 50});
+    char out[ALARM_TEXT_SIZE];
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)), "at 5Cyc     Now:4");
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 0)), Pad("at 5 Cycles", 21) + "Current Value: 4");
+    EXPECT_EQ(std::string(Alarm_detail_text(out, -21, 0, 0)), "4 Cycles");
+}
+
+// A networked controller's alarm shows the reading of its own value record: a Brevane controller's
+// case temperature alarms (141, 142) the signed tenths at byte 8 of its record, its product
+// alarms (143, 144) those at byte 12; a JQV controller's case alarms (167, 168) the first value of
+// its temperatures; a rooftop unit's alarm the value of its value table that the type watches: a
+// high zone temperature (97) sensor input 4 (the tenths at byte 6, in degrees), a low zone
+// humidity (102) sensor input 1 (byte 0, in percent), a fan and a cool proof (110, 111) on/off
+// inputs 1 and 2 (bits 0 and 1 of byte 20).
+TEST_F(AlarmTexts, ADeviceAlarmShowsTheValueItsTypeWatches)
+{
+    const std::string deg = Deg(), pct = Get_list_text(6464, Fmt_unit_select(FMT_F2PCT));
+    auto put16 = [](uint8_t* rec, int at, int16_t v) {
+        rec[at] = uint8_t(uint16_t(v) & 0xFF);
+        rec[at + 1] = uint8_t(uint16_t(v) >> 8);
+    };
+    uint8_t dm[53] = {}, dc[24] = {}, rt[22] = {};
+    put16(dm, 8, 352);   // case: 35.2
+    put16(dm, 10, 999);
+    put16(dm, 12, -45);  // product: -4.5
+    put16(dc, 0, 281);   // case: 28.1
+    put16(dc, 2, 555);
+    put16(rt, 0, 325);  // zone 1 humidity: 32.5 %
+    put16(rt, 2, 611);
+    put16(rt, 6, 785);  // zone 1 temperature: 78.5
+    rt[20] = 0x41;      // on/off input 1 on, input 2 off (the high four bits mark a controller)
+    ASSERT_EQ(Db_puta(dm, octl_dm_current_value, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puta(dc, octl_dc_system_temps, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_puta(rt, octl_rtc_current_value, BPINDEX, 8), AOK);
+    const std::string at36 = "at 36.0" + deg, at80 = "at 80.0" + deg, at35 = "at 35.0" + pct;
+    struct row {
+        int type, node_type, bp;
+        int16_t trip;
+        std::string normal, shortf;
+    } rows[] = {
+        {141, 11, 6, 360, Pad(at36, 12) + "Now:35.2", "35.2 " + deg},
+        {142, 11, 6, 360, Pad(at36, 12) + "Now:35.2", "35.2 " + deg},
+        {143, 11, 6, 360, Pad(at36, 12) + "Now:-4.5", "-4.5 " + deg},
+        {144, 11, 6, 360, Pad(at36, 12) + "Now:-4.5", "-4.5 " + deg},
+        {167, 13, 7, 360, Pad(at36, 12) + "Now:28.1", "28.1 " + deg},
+        {168, 13, 7, 360, Pad(at36, 12) + "Now:28.1", "28.1 " + deg},
+        {97, 5, 8, 800, Pad(at80, 12) + "Now:78.5", "78.5 " + deg},
+        {102, 5, 8, 350, Pad(at35, 12) + "Now:32.5", "32.5 " + pct},
+        {110, 5, 8, 10, "when On     Now: On", "On"},
+        {111, 5, 8, 10, "when On     Now: Off", "Off"},
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) {
+        Put_cfg(9, {r.type, r.node_type, r.bp});
+        Put_ring(20, {r.type, alarm_types[r.type].alarm_class, 9, r.bp, 0, 0, 1, r.trip});
+        EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)), r.normal) << "type " << r.type;
+        EXPECT_EQ(std::string(Alarm_detail_text(out, -21, 0, 0)), r.shortf) << "type " << r.type;
+    }
+    // The detail form of the rooftop humidity alarm: the trip and the reading in percent.
+    Put_cfg(9, {102, 5, 8});
+    Put_ring(20, {102, 15, 9, 8, 0, 0, 1, 350});
+    EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 0)), Pad(at35, 21) + "Current Value: 32.5" + pct);
+}
+
 // A type that watches something other than its point's value shows that as its present
 // reading: a meter's phase voltage and current, its power and power factor, a group's superheat,
 // a case controller's last defrost temperature.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alarms/alarm_ring.h"
 #include "alarms/tests/alarm_task_fixture.h"
 #include "kernel/rtim.h"
 
@@ -332,3 +333,14 @@ TEST_F(Panel, NothingIsSwitchedWhileThePanelIsNotInUse)
 }
 
 }  // namespace
+
+// Clearing the alarm log first switches off the relay of every board hosted here (relays 11..13),
+// without a refused write.
+TEST_F(Annunciator, ClearingTheLogSwitchesTheHostedBoardRelaysOff)
+{
+    for (int bp = 11; bp <= 13; ++bp) ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, bp), AOK);
+    kernel_test::Log_clear();
+    Clear_alarm_log(1);
+    for (int bp = 11; bp <= 13; ++bp) EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, bp), 0) << "relay " << bp;
+    EXPECT_EQ(kernel_test::Log_count("ERROR"), 0);
+}

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "alarms/alarm_config.h"
 #include "alarms/alarm_report.h"
+#include "alarms/alarm_types.h"
 #include "alarms/alarm_ring.h"
 #include "alarms/tests/alarm_task_fixture.h"
 #include "network/link_entries.h"
@@ -310,6 +312,62 @@ TEST_F(Two_units, AnAlarmReachesTheLoggerAndItsAcknowledgeComesBack)
     Advance_s(0.1);
     Deliver_to(LOGGER);
     EXPECT_EQ(Stored(0, 3), 2) << "cleared and acknowledged at the logging unit";
+}
+
+}  // namespace
+
+namespace {
+
+// The three texts of an active copy: the list line, the unit text (a blank and the detail line,
+// with "Unit:1" over it from its 14th character once it reaches that far) and the value text (the
+// set-point text, whole for a status type and for an on/off level, else from its tenth character,
+// padded to 29 and followed by "Value:"). A low suction pressure alarm (type 21, entry 3, 15.0),
+// an input-on alarm (type 82, level 9, entry 4) and the database-cleared status alarm (176).
+TEST_F(Network_alarm, AnActiveCopysTextsFollowTheSetPointRule)
+{
+    auto entry = [](int k, int type, int16_t setpoint, int time_count, int a1, int a2) {
+        Db_putval(ALARM_ACTION_NORMAL, acfg_enable, k + 1);
+        Db_putval(type, acfg_lookup, k + 1);
+        Db_putval(alarm_types[type].test_kind, acfg_level, k + 1);
+        Db_putval(alarm_types[type].point_type, acfg_node_type, k + 1);
+        Alarm_tenths_put(acfg_setpoint, k + 1, setpoint);
+        Db_putval(1, acfg_time_unit, k + 1);
+        Db_putval(time_count, acfg_time_count, k + 1);
+        Db_putval(a1, acfg_arg1, k + 1);
+        Db_putval(a2, acfg_arg2, k + 1);
+    };
+    entry(3, 21, 150, 5, 1, 0);
+    entry(4, 82, 0, 2, 9, 1);
+    struct row {
+        int slot, type, cls, cfg, a1, a2;
+        const char *list, *unit, *value;
+    } rows[] = {
+        // Set-point text "Alarm if below 15.0  for 5 minutes": from its tenth character.
+        {2, 21, 3, 3, 1, 0, "Lo Suction Press                  **-*.*", " at 0.0      Unit:1",
+         "below 15.0  for 5 minutes    Value:"},
+        // An on/off level (9): the set-point text whole.
+        {3, 82, 13, 4, 9, 1, "Input On                          **-*.*", " when Off    Unit:1",
+         "Alarm if ON for 2 minutes    Value:"},
+        // A status type: whole; its detail is blank, so the unit text is blanks and the unit.
+        {4, 176, 12, 0xFFFF, 0, 0, "Database Cleared  QR7-MV430 Unit   1    ", "             Unit:1",
+         "Alarm if error               Value:"},
+    };
+    for (const row& r : rows) {
+        sent.clear();
+        Put_ring_entry(r.slot, r.type, r.cls, 1, 0, r.a1, r.a2, 0, r.cfg);
+        Send_alarm_entry(r.slot, 0);
+        Advance_s(0.1);
+        const std::vector<sent_msg> e = Entries();
+        ASSERT_EQ(e.size(), 1u);
+        const std::vector<uint8_t>& p = e[0].payload;
+        auto text = [&](int at, int n) {
+            const std::string t(reinterpret_cast<const char*>(&p[size_t(at)]), size_t(n));
+            return t.substr(0, t.find('\0'));
+        };
+        EXPECT_EQ(text(11, 41), r.list) << "type " << r.type;
+        EXPECT_EQ(text(52, 25), r.unit) << "type " << r.type;
+        EXPECT_EQ(text(77, 41), r.value) << "type " << r.type;
+    }
 }
 
 }  // namespace

@@ -323,6 +323,29 @@ TEST_F(Regulators, EqualVariableUnitsStepResponse)
     EXPECT_EQ(r.output, 0);
 }
 
+// Mode 3 drops every unit once the PI output is down to 0.02: two units at a PI output of
+// 0.015 (no error, the integral alone) fall to one at once (its output is below the minimum)
+// and then to none; at 0.025 the one unit left runs on.
+TEST_F(Regulators, EqualVariableUnitsDropAllAtTwoHundredths)
+{
+    const struct {
+        float integral;
+        int stages;
+    } rows[] = {{0.015f, 0}, {0.02f, 0}, {0.025f, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.integral);
+        regulator r;
+        Init_regulator(&r);
+        r.enabled = 1;
+        r.measurement = 0;
+        r.stages = 2;
+        r.integral = row.integral;
+        Run_regulator(&r);
+        EXPECT_NEAR(r.pi_output, row.integral, 1e-6);
+        EXPECT_EQ(r.stages, row.stages);
+    }
+}
+
 TEST_F(Regulators, LastStageVariableKeepsTheOutputBetweenTheEnds)
 {
     // Mode 2, four stages: v = 31.6228, stage limits are multiples of v / 5 = 6.32456.
@@ -624,6 +647,23 @@ TEST_F(Regulators, AdaptivePiStep)
     EXPECT_FLOAT_EQ(p.error, 100);
     EXPECT_EQ(p.integral, 0);
     EXPECT_NEAR(p.output, 3.2802439f, 1e-5);
+}
+
+// The output's share in the adapted gain is taken of the whole output range (max - min): an
+// output of 50 between -100 and 100 is a quarter of it. Error 2, e2 4:
+// (1 x (4 / 9 / 3 + 0.7) x (50 / 200 + 0.5) x 9 + 1) / 10 = 0.6725.
+TEST_F(Regulators, AdaptivePiGainShareIsOfTheWholeOutputRange)
+{
+    adaptive_pi p;
+    Init_adaptive_pi(&p, 1, 100.0f, -100.0f);
+    p.sample_time = 1;
+    p.output_min = -100;
+    p.output = 50;
+    p.setpoint = 10;
+    p.measurement = 8;
+    Run_adaptive_pi(&p);
+    EXPECT_EQ(p.state, 1);
+    EXPECT_NEAR(p.gain, 0.6725f, 1e-5);
 }
 
 TEST_F(Regulators, AdaptivePiHoldsOnAFailedSensorAndAZeroWidthRange)

@@ -97,6 +97,31 @@ TEST_F(Params, FloatsThatReadBackAsTypedAreNotNarrowed)
     ASSERT_EQ(boxes.size(), 1u);
 }
 
+// The trace of a write shows what the element then holds: a float is stored in tenths (or whole
+// units) half away from zero, so 1/4 is traced as the 0.3 it became, not the 0.2 that printing
+// 0.25 to one place gives.
+TEST_F(Params, TheTraceOfAWriteShowsWhatWasStored)
+{
+    struct row {
+        const char* line;
+        const char* traced;
+    } const rows[] = {
+        {"putf 1106 1 = 1/4", "PUTF(1106,1) = 0.3"},
+        {"putf 1106 1 = 0.25", "PUTF(1106,1) = 0.3"},
+        {"putf 1106 1 = -0.25", "PUTF(1106,1) = -0.3"},
+        {"putf 1106 1 = 0.35", "PUTF(1106,1) = 0.3"},  // the float 0.35 lies just below 0.35
+        {"putf 9026 1 = 2.5", "PUTF(9026,1) = 3.0"},
+    };
+    for (const row& r : rows) {
+        engine_test::log_lines.clear();
+        EXPECT_TRUE(Run(r.line)) << r.line;
+        EXPECT_EQ(Lines_with(r.traced), 1) << r.line;
+    }
+    engine_test::log_lines.clear();
+    EXPECT_TRUE(Run("getf 1106 1"));
+    EXPECT_EQ(Lines_with("GETF(1106,1) = 0.3"), 1) << "the read shows the same value";
+}
+
 TEST_F(Params, ValuesOutsideTheRequestTypeAreRefusedAsTyped)
 {
     struct row {

@@ -74,12 +74,13 @@ int32_t Cached_value(int node, int param)  // param 1-based
     return Db_getval(octl_generic_value, node + 1, param);
 }
 
-// Writes `value` to the parameter a key names (1-based; 0: nothing).
-void Write_key(int node, int key, int32_t value, uint8_t cls = 0)
+// Writes `value` to the parameter a key names (1-based); 1 when it went out, 0 when the
+// description names no parameter for the key or the node was not reached.
+uint8_t Write_key(int node, int key, int32_t value, uint8_t cls = 0)
 {
     const int slot = Slot_of(node);
-    if (slot < 0 || key <= 0) return;
-    Node_value_write(node, key - 1, slot, value, cls);
+    if (slot < 0 || key <= 0) return 0;
+    return Node_value_sent(node, key - 1, slot, value, cls);
 }
 
 const evap_keys* Evap_keys(int node)
@@ -291,6 +292,20 @@ uint8_t Node_value_write_ack(int node, int i, int slot, int32_t value)
     return Node_value_write(node, i, slot, value, 2);
 }
 
+uint8_t Node_value_sent(int node, int i, int slot, int32_t value, uint8_t cls)
+{
+    // Node_param_write answers a waiting request's busy flag, which is no sign of a write.
+    if (node_request.busy != 0) return 0;
+    return Node_value_write(node, i, slot, value, cls) == 1 ? 1 : 0;
+}
+
+uint8_t Node_value_write_cached(int node, int i, int slot, int32_t value, uint8_t cls)
+{
+    if (node < 0 || node >= NODES || i < 0 || i >= DEV_MAX_PARAMS) return 0;
+    if (!Node_value_sent(node, i, slot, value, cls)) return 0;
+    return Gl_putval(value, octl_generic_value, node + 1, i + 1) == AOK ? 1 : 0;
+}
+
 uint8_t Write_generic_device_param(int slot, uint16_t pnum, int i1, int i2, int i3, int32_t value)
 {
     if (slot < 0 || slot >= DEVICE_SLOTS) return 0;
@@ -300,8 +315,8 @@ uint8_t Write_generic_device_param(int slot, uint16_t pnum, int i1, int i2, int 
     const uint8_t bpidx = dims == 1 ? Db_checkbp(pnum, i1) : dims == 2 ? Db_checkbp(pnum, i1, i2) : Db_checkbp(pnum, i1, i2, i3);
     if (bpidx == 0 || bpidx > NODES) return 0;
     const int node = bpidx - 1;
-    if (Cached_value(node, param) != value) Node_value_write(node, param - 1, slot, value, 0);
-    return 1;
+    if (Cached_value(node, param) == value) return 1;  // the node holds it already
+    return Node_value_sent(node, param - 1, slot, value, 0);
 }
 
 void Start_gn_download(int bpidx) { Start_run(bpidx, false); }
@@ -309,80 +324,86 @@ void Start_gn_upload(int bpidx) { Start_run(bpidx, true); }
 void Gn_download_step(int command) { Gn_step(command, false); }
 void Gn_upload_step(int command) { Gn_step(command, true); }
 
-void Gn_defrost_start(int node)
-{
-    if (const evap_keys* k = Evap_keys(node)) Write_key(node, k->case_defrost, 1);
-}
-void Gn_defrost_stop(int node)
-{
-    if (const evap_keys* k = Evap_keys(node)) Write_key(node, k->case_defrost_off, 1);
-}
-void Gn_evap_defrost_start(int node, int32_t v)
-{
-    if (const evap_keys* k = Evap_keys(node)) Write_key(node, k->defrost_start, v, 1);
-}
-void Gn_light(int node, uint8_t on)
+uint8_t Gn_defrost_start(int node)
 {
     const evap_keys* k = Evap_keys(node);
-    if (!k || k->case_light == 0) return;
-    Gl_putval(on, octl_generic_value, node + 1, int(k->case_light));
-    Write_key(node, k->case_light, on);
+    return k ? Write_key(node, k->case_defrost, 1) : 0;
 }
-void Gn_manual_function(int node, int32_t v)
+uint8_t Gn_defrost_stop(int node)
 {
     const evap_keys* k = Evap_keys(node);
-    if (!k || k->clean_ctrl == 0) return;
-    if (k->clean_mode) {
-        Write_key(node, k->clean_ctrl, 1);
-        Write_key(node, k->clean_mode, v);
-    } else {
-        Write_key(node, k->clean_ctrl, v);
-    }
+    return k ? Write_key(node, k->case_defrost_off, 1) : 0;
 }
-void Gn_night_setback(int node, uint8_t on)
+uint8_t Gn_evap_defrost_start(int node, int32_t v)
 {
-    if (const evap_keys* k = Evap_keys(node)) Write_key(node, k->case_nightsb, on);
+    const evap_keys* k = Evap_keys(node);
+    return k ? Write_key(node, k->defrost_start, v, 1) : 0;
 }
-void Gn_shutdown(int node, uint8_t on)
+uint8_t Gn_light(int node, uint8_t on)
 {
-    if (const evap_keys* k = Evap_keys(node)) Write_key(node, k->case_inject_on, on);
+    const evap_keys* k = Evap_keys(node);
+    const int slot = Slot_of(node);
+    if (!k || k->case_light == 0 || slot < 0) return 0;
+    // The cache shows the light as the node was told: only a write that went out is cached.
+    return Node_value_write_cached(node, k->case_light - 1, slot, on, 0);
 }
-void Gn_pack_night_setback(int node, int32_t v)
+uint8_t Gn_manual_function(int node, int32_t v)
+{
+    const evap_keys* k = Evap_keys(node);
+    if (!k || k->clean_ctrl == 0) return 0;
+    if (k->clean_mode) return Write_key(node, k->clean_ctrl, 1) && Write_key(node, k->clean_mode, v) ? 1 : 0;
+    return Write_key(node, k->clean_ctrl, v);
+}
+uint8_t Gn_night_setback(int node, uint8_t on)
+{
+    const evap_keys* k = Evap_keys(node);
+    return k ? Write_key(node, k->case_nightsb, on) : 0;
+}
+uint8_t Gn_shutdown(int node, uint8_t on)
+{
+    const evap_keys* k = Evap_keys(node);
+    return k ? Write_key(node, k->case_inject_on, on) : 0;
+}
+uint8_t Gn_pack_night_setback(int node, int32_t v)
 {
     const int slot = Slot_of(node);
-    if (slot >= 0) Write_key(node, device_slots[slot].family.pack.index[5], v);
+    return slot >= 0 ? Write_key(node, device_slots[slot].family.pack.index[5], v) : 0;
 }
-void Gn_coordinated_defrost(int node, uint8_t on)
+uint8_t Gn_coordinated_defrost(int node, uint8_t on)
 {
-    if (const evap_keys* k = Evap_keys(node)) Write_key(node, k->defrost_hold, on);
+    const evap_keys* k = Evap_keys(node);
+    return k ? Write_key(node, k->defrost_hold, on) : 0;
 }
-void Gn_main_switch(int node, uint8_t on)
+uint8_t Gn_main_switch(int node, uint8_t on)
 {
     const int slot = Slot_of(node);
-    if (slot >= 0) Write_key(node, device_slots[slot].main_switch_par, on);
+    return slot >= 0 ? Write_key(node, device_slots[slot].main_switch_par, on) : 0;
 }
-void Gn_hvac_mode(int node, int32_t mode) { Write_key(node, 4, mode); }
-void Gn_hvac_fan(int node, int32_t mode) { Write_key(node, 5, mode); }
+uint8_t Gn_hvac_mode(int node, int32_t mode) { return Write_key(node, 4, mode); }
+uint8_t Gn_hvac_fan(int node, int32_t mode) { return Write_key(node, 5, mode); }
 
-void Gn_hvac_night_setback(int node, uint8_t on)
+uint8_t Gn_hvac_night_setback(int node, uint8_t on)
 {
     const int slot = Slot_of(node);
-    if (slot < 0) return;
+    if (slot < 0) return 0;
     const char* id = device_slots[slot].device_id;
     if (std::strcmp(id, "VKE274_010x") == 0) {
         static const int targets[3] = {15, 19, 25};
         static const int setback[3] = {52, 53, 54};
-        for (int k = 0; k < 3; ++k) Write_key(node, targets[k], Cached_value(node, on ? setback[k] : targets[k]));
-        return;
+        uint8_t all = 1;
+        for (int k = 0; k < 3; ++k)
+            all &= Write_key(node, targets[k], Cached_value(node, on ? setback[k] : targets[k]));
+        return all;
     }
     static const char* const simple[] = {"DT000016_000x", "DT000016_003x", "DT000015_003x", "DT001216_001x",
                                          "DT001215_001x"};
     for (const char* s : simple)
-        if (std::strcmp(id, s) == 0) Write_key(node, 3, on);
+        if (std::strcmp(id, s) == 0) return Write_key(node, 3, on);
+    return 0;
 }
 
-void Gn_gsp_defrost(int node, uint8_t state) { Gn_evap_defrost_start(node, state); }
-void Gn_gsp_night_setback_other(int node, uint8_t state) { Gn_night_setback(node, state); }
+uint8_t Gn_gsp_defrost(int node, uint8_t state) { return Gn_evap_defrost_start(node, state); }
+uint8_t Gn_gsp_night_setback_other(int node, uint8_t state) { return Gn_night_setback(node, state); }
 
 int Gn_message_count(int count, bool qr7)
 {

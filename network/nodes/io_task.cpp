@@ -18,6 +18,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "kernel/text_utils.h"
 #include "kernel/timer.h"
 #include "network/devices/device_slot.h"
 #include "network/nodes/node_types.h"
@@ -34,6 +35,7 @@ constexpr int MODULES = 226;
 constexpr int POINTS = 726;
 constexpr int NODES = 120;
 constexpr int CALC_POINTS = 96;
+constexpr int PENDING_WORDS = 7;  // dbsy_calc_pt_pending: the calculated points and the misc outputs
 constexpr int FIRST_BDPT_NUM = 4701;  // + point type: the type's board-point number table
 constexpr uint8_t RC_WRITE = 0, RC_WRITE_LONG = 19, RC_READ = 1, RC_READ_LONG = 20,
                   RC_WRITE_NO_ANSWER = 2;
@@ -577,13 +579,22 @@ void Init_io_simulation()
         Heard_calculated(p, now, online);
         Heard_received(p, now, online);
     });
+    // The pending set is read byte by byte from the top bit of byte 0 (point 1), as the job of
+    // the calculated points reads it: each word keeps its bytes in this unit's order.
+    uint8_t pending[PENDING_WORDS * 4] = {};
+    if (Db_geta(pending, dbsy_calc_pt_pending, ALL) != AOK) return;
+    bool marked = false;
     for (int i = 1; i <= CALC_POINTS; ++i) {
         const int p = Db_getval(cal_depend_order, i);
         if (p == 0) break;
         if (p < 1 || p > CALC_POINTS) continue;
-        const int word = (p - 1) / 32 + 1;
-        const uint32_t bit = 0x80000000u >> ((p - 1) % 32);
-        Gl_putval(int32_t(uint32_t(Db_getval(dbsy_calc_pt_pending, word)) | bit), dbsy_calc_pt_pending, word);
+        Bit_set_msb(pending, unsigned(p - 1));
+        marked = true;
+    }
+    for (int word = 0; marked && word < PENDING_WORDS; ++word) {
+        int32_t v;
+        std::memcpy(&v, pending + 4 * word, 4);
+        if (v != Db_getval(dbsy_calc_pt_pending, word + 1)) Gl_putval(v, dbsy_calc_pt_pending, word + 1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "hooks/hook_support.h"
 #include "Database/pnum.h"
 #include "kernel/message.h"
+#include "kernel/text_utils.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
@@ -138,8 +139,10 @@ TEST_F(Io_simulation, EachJobKeepsItsOwnCountdownAlsoOffTheRoundsStep)
 {
     // Intervals that are no multiple of the 7 ticks of a round: a countdown that passes 0 runs
     // its job and starts again from the whole interval (10: 3, -4; 15: 8, 1, -6; 22: 15, 8,
-    // 1, -6). The broadcast and off-line jobs each follow their own.
+    // 1, -6). The broadcast and off-line jobs each follow their own. A countdown that reaches
+    // exactly 0 runs its job too (the output job, 14: 7, 0).
     ASSERT_EQ(Db_putfval(10.0f, syst_input_node_interval), AOK);
+    ASSERT_EQ(Db_putfval(14.0f, syst_output_node_interval), AOK);
     ASSERT_EQ(Db_putfval(15.0f, syst_bcast_send_interval), AOK);
     ASSERT_EQ(Db_putfval(22.0f, syst_chk_offline_interval), AOK);
     // The off-line job is seen on the rooftop unit, which only the (stopped) network-node job
@@ -150,11 +153,13 @@ TEST_F(Io_simulation, EachJobKeepsItsOwnCountdownAlsoOffTheRoundsStep)
     const int input[] = {0, 1, 0, 1, 0, 1, 0, 1};
     const int broadcast[] = {0, 0, 1, 0, 0, 1, 0, 0};
     const int offline[] = {0, 0, 0, 1, 0, 0, 0, 1};
+    const int output[] = {0, 1, 0, 1, 0, 1, 0, 1};
     for (int round = 0; round < 8; ++round) {
         Forget();
         ASSERT_EQ(Db_putval(1, dbsy_node_status, RT + 1, 7), AOK);
         Message(MSG_KIND_TIMER);
         EXPECT_EQ(Node(OI, 3), input[round]) << "round " << round + 1;
+        EXPECT_EQ(Node(RO, 4), output[round]) << "round " << round + 1;
         EXPECT_EQ(Rcv(DIGITAL, 5), broadcast[round]) << "round " << round + 1;
         EXPECT_EQ(Node(RT, 7), 1 - offline[round]) << "round " << round + 1;
     }
@@ -239,7 +244,15 @@ TEST_F(Io_simulation, StartUpStampsEveryModuleAndListedPoint)
         EXPECT_EQ(Calc_time(p), NOW) << p;
         EXPECT_EQ(Calc(p), 1) << p;
     }
-    EXPECT_EQ(uint32_t(Db_getval(dbsy_calc_pt_pending, 1)), 0x21000000u) << "points 3 and 8, bits from the top";
+    // Points 3 and 8 are pending as the job of the calculated points reads the set: bit 7 - 2
+    // and bit 7 - 7 of byte 0 (0x21), the other bytes clear; point 5, after the end of the
+    // order, is not. (The set was once written as a word from its top bit, which in this
+    // unit's order marked points 25 and 30 instead.)
+    uint8_t pending[28] = {};
+    ASSERT_EQ(Db_geta(pending, dbsy_calc_pt_pending, ALL), AOK);
+    EXPECT_EQ(pending[0], 0x21);
+    for (int i = 1; i < 28; ++i) EXPECT_EQ(pending[i], 0) << "byte " << i;
+    for (int p = 1; p <= 96; ++p) EXPECT_EQ(Bit_test_msb(pending, unsigned(p - 1)) != 0, p == 3 || p == 8) << p;
 
     // With the time-out of received points on, they are stamped but not marked online.
     Forget();

@@ -4,8 +4,18 @@
 // supervision, all in virtual time.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "Database/pdef.h"
 #include "Database/transfer.h"
+#include "Mmi/message_box.h"
+#include "Mmi/painter.h"
+#include "kernel/message.h"
+#include "network/db_upload.h"
+#include "network/payload_order.h"
+#include "network/devices/device_views.h"
 #include "network/param_lists.h"
+#include "testsupport/held_hooks.h"
 #include "network/tests/link_fixture.h"
 
 namespace {
@@ -255,6 +265,109 @@ TEST_F(Gateway_link, FinalBlockConnectsAndSupervisionStarts)
     Advance_seconds(90);
     EXPECT_EQ(Shutdowns(), 1);
     EXPECT_EQ(Log_count("connection lost"), 1);
+}
+
+// The end of a load folds the message statistics of the start into the database's totals, and
+// names each device file that a node uses and that failed to load, and no other.
+TEST_F(Gateway_link, TheEndOfTheLoadCountsTheStartsBuffersAndNamesTheFilesThatFailed)
+{
+    // A message to the refrigeration task counted before the database was ready.
+    Init_buffer_statistics();
+    ok_to_access_db = false;
+    task_msg* m = kernel_test::New_message(0);
+    ASSERT_NE(m, nullptr);
+    Trace_task_message(m, refriid);
+    Release_buffer(m, refriid);
+    ok_to_access_db = true;
+    Db_putval(1, syst_bufstats_enable_pc);
+    const int32_t received = Db_getval(info_task_task_buffers, refriid - 199, 2);
+
+    // Node 5 uses slot 1, whose file is not there; slot 3 names a file no node uses.
+    const int pidx = Db_pidx(octl_generic_file_idx);
+    db_change_hook_override[pidx] = test_hooks::Accept_every_value;  // the load runs below
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, 5), AOK);
+    db_change_hook_override[pidx] = nullptr;
+    Db_puts("nofile.gdf", octl_generic_filename, 1);
+    Db_puts("unused.gdf", octl_generic_filename, 3);
+    Clear_device_slots();
+    msg_box.text[0] = 0;
+    Finish_database_load();
+    EXPECT_EQ(Db_getval(info_task_task_buffers, refriid - 199, 2), received + 1) << "the start's message is counted";
+    // "%-20.20s %-14.14s" of the phrase and the file name.
+    EXPECT_STREQ(msg_box.text, "Unable to load file  nofile.gdf    ");
+    EXPECT_STREQ(msg_box.title, "Press any key to continue ...");
+    EXPECT_EQ(std::strstr(msg_box.text, "unused.gdf"), nullptr) << "a file no node uses is not named";
+    Message_box(0, nullptr, nullptr, nullptr);
+    Clear_device_slots();
+}
+
+// A gateway tells in words what became of its connect request, on its console and on its LCD's
+// top line, and keeps asking while the answer may change: a request nobody answers and one the
+// controller refuses for want of a free connection are asked again every 10 s until the
+// controller takes it; a database version that differs ends the gateway.
+TEST_F(Gateway_link, TheConnectRequestIsAskedAgainUntilTakenAndEveryRefusalSaysWhy)
+{
+    auto notice = [](uint8_t reason, int from = CONTROLLER) {
+        std::vector<uint8_t> p = {reason};
+        const std::string text = "text of the controller's language";
+        p.insert(p.end(), text.begin(), text.end());
+        p.push_back(0);
+        Receive({LINK_CODE_CONNECTION_NOTICE, Dbif_of(from), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, p});
+    };
+    auto asked = [] { return int(Sent_with(LINK_CODE_CONNECT).size()); };
+    this_38_addr = CONTROLLER;
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    EXPECT_EQ(asked(), 1);
+    top_line_msg[0] = 0;
+
+    // Nobody answers: the gateway says so once and asks again every 10 s.
+    Advance_seconds(9);
+    EXPECT_EQ(asked(), 1);
+    Advance_seconds(1);
+    EXPECT_EQ(asked(), 2);
+    Advance_seconds(10);
+    EXPECT_EQ(asked(), 3);
+    EXPECT_EQ(Log_count("No answer from the controller (unit 3) to this gateway's connect request"), 1);
+    EXPECT_STREQ(top_line_msg, "We are not connected");
+
+    // Refused for want of a free connection: said once, asked again.
+    notice(REASON_NO_CONNECTIONS);
+    notice(REASON_NO_CONNECTIONS);
+    EXPECT_EQ(Log_count("The controller (unit 3) refused the connection: No available connections on QR7-MV430; "
+                        "asking again every 10 s"),
+              1);
+    EXPECT_STREQ(top_line_msg, "No available connections on QR7-MV430");
+    Advance_seconds(10);
+    EXPECT_EQ(asked(), 4);
+    EXPECT_EQ(Log_count("No answer from the controller"), 1) << "a refused request is no silence";
+
+    // A notice from another unit is refused; it changes nothing.
+    notice(REASON_VERSION, CONTROLLER + 1);
+    EXPECT_EQ(Shutdowns(), 0);
+
+    // The controller takes it: the load starts, nothing is asked again, a late refusal of a
+    // request sent meanwhile is passed over.
+    Receive({LINK_CODE_START_DATAFLOW, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, {}});
+    EXPECT_EQ(Log_count("The controller (unit 3) took the connection: its database loads"), 1);
+    EXPECT_STREQ(top_line_msg, "");
+    Advance_seconds(30);
+    EXPECT_EQ(asked(), 4);
+    notice(REASON_NO_CONNECTIONS);
+    EXPECT_EQ(Log_count("refused the connection"), 1);
+    EXPECT_STREQ(top_line_msg, "");
+
+    // Other notices are said as they come.
+    notice(REASON_RETRIEVE_ERROR);
+    EXPECT_EQ(Log_count("The controller (unit 3) says: Error while retrieving database from QR7-MV430"), 1);
+
+    // A version that differs ends the gateway.
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    notice(REASON_VERSION);
+    EXPECT_EQ(Log_count("The controller (unit 3) refused the connection: Version Incompatibility; this gateway ends"), 1);
+    EXPECT_EQ(Shutdowns(), 1);
+    Advance_seconds(20);
+    EXPECT_EQ(asked(), 5) << "an ended gateway asks no more";
+    EXPECT_EQ(Log_count("UNKNOWN WRITE FNC CODE"), 0);
 }
 
 TEST_F(Gateway_link, RepliesAreLoggedNeverAnswered)

@@ -1,11 +1,13 @@
 // Case descriptions of the remote data interface: a case sensor with its defrost schedule and
-// alarm settings, dual-temperature alarms, a subcooler sensor, and the request form that names
-// the case by its circuit-table position.
+// alarm settings, dual-temperature alarms, a subcooler sensor, the values of Brevane and JQV
+// controllers byte by byte, and the request form that names the case by its circuit-table
+// position.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "alarms/alarm_texts.h"
+#include "history/ldp_value.h"
 #include "network/tests/rlm_fixture.h"
 
 namespace {
@@ -146,6 +148,74 @@ TEST_F(Rlm_case, NetworkedCaseControllersByPointAndByPosition)
         EXPECT_TRUE(Ask(RLM_CASE, {0, 0, UNIT, uint8_t(r.kind), 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}).data.empty())
             << r.name << ": no node in case 2";
     }
+}
+
+// The values of a Brevane and of a JQV case, after the 17 bytes of the record's head (data[25]
+// on): every number high byte first, whatever order the controller's own records hold them in.
+TEST_F(Rlm_case, BrevaneAndJqvValuesByteByByte)
+{
+    constexpr int VALUES = 8 + 17;
+    auto values = [](const reply& r) { return std::vector<uint8_t>(r.data.begin() + std::min<size_t>(VALUES, r.data.size()), r.data.end()); };
+
+    // Brevane on circuit 2-1: nine words of its current record (at 8, 10, 12, 14, 16, 20, 22, 24,
+    // then 18), the six sensor channels, three bytes, the first defrost start, the state (bit 2 of
+    // byte 6 is the highest set: "Drip Down") and four alarm texts (none configured).
+    Db_putval(4, rfct_type, 2, 1);
+    int dm = 0;
+    const std::vector<uint8_t> dm_item = Wire(&dm, 11, 41, rfdm_addr, 2, 1, 1);
+    uint8_t rec[53] = {};
+    rec[6] = 0x06;
+    const struct { int at; uint16_t v; } words[] = {{8, 0x0102}, {10, 0xFFFB}, {12, 0x1234}, {14, 0x00FF}, {16, 0x03E8},
+                                                     {18, 0x0A0B}, {20, 0x7FFF}, {22, 0x0002}, {24, 0x8000}};
+    for (const auto& w : words) put_u16ne(rec + w.at, w.v);
+    ASSERT_EQ(Db_puta(rec, octl_dm_current_value, BPINDEX, dm), AOK);
+    for (int ch = 1; ch <= 6; ++ch) Db_putval(ch + 10, rfdm_sensor_channel, 2, 1, ch);
+    Db_putval(300, rf52_defr_min_duration, 2, 1);
+    Db_putval(45, rf52_defr_duration_sp, 2, 1);
+    Db_putval(3, rfdm_num_of_defr, 2, 1);
+    Db_putval(0x0708, rfct_defr_start_time, 2, 1, 1);
+    for (const uint16_t a : {almd_case_lo_temp, almd_case_hi_temp, almd_prod_lo_temp, almd_prod_hi_temp})
+        Db_putval(0xFFFF, a, BPINDEX, dm);
+    std::vector<uint8_t> want = {0x01, 0x02, 0xFF, 0xFB, 0x12, 0x34, 0x00, 0xFF, 0x03, 0xE8, 0x7F, 0xFF, 0x00, 0x02,
+                                 0x80, 0x00, 0x0A, 0x0B, 11, 12, 13, 14, 15, 16, 0x2C, 45, 3, 0x07, 0x08};
+    Add_text(want, "Drip Down");
+    for (int i = 0; i < 4; ++i) Add_text(want, " ");
+    EXPECT_EQ(values(Ask(RLM_CASE, {0, 0, UNIT, dm_item[0], dm_item[1], dm_item[2], dm_item[3]})), want);
+
+    // JQV on circuit 3-1: the case temperature (0 until the JQV records have come), cut-in -2.5
+    // and cut-out 3.5 in tenths, minimum and maximum time, two defrost starts, the state by byte
+    // 18 of its status (2: "Defrosting") and two alarm texts.
+    Db_putval(5, rfct_type, 3, 1);
+    int dc = 0;
+    const std::vector<uint8_t> dc_item = Wire(&dc, 13, 42, rfdc_addr, 3, 1, 1);
+    uint8_t temps[24] = {};
+    put_u16ne(temps, 0x0150);
+    ASSERT_EQ(Db_puta(temps, octl_dc_system_temps, BPINDEX, dc), AOK);
+    uint8_t status[30] = {};
+    status[18] = 2;
+    ASSERT_EQ(Db_puta(status, octl_dc_status, BPINDEX, dc), AOK);
+    Db_putfval(-2.5f, rfdc_cutin, 3, 1);
+    Db_putfval(3.5f, rfdc_cutout, 3, 1);
+    Db_putval(4, rfdc_min_time, 3, 1);
+    Db_putval(30, rfdc_max_time, 3, 1);
+    Db_putval(2, rfdm_num_of_defr, 3, 1);
+    ASSERT_EQ(Db_putval(0x0600, rfdc_start_time, 3, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(0x0917, rfdc_start_time, 3, 1, 2), AOK);
+    for (const uint16_t a : {almu_case_lo_temp, almu_case_hi_temp}) Db_putval(0xFFFF, a, BPINDEX, dc);
+    auto jqv = [&](uint8_t t_high, uint8_t t_low) {
+        std::vector<uint8_t> v = {t_high, t_low, 0xFF, 0xE7, 0x00, 0x23, 4, 30, 2, 0x06, 0x00, 0x09, 0x17};
+        Add_text(v, "Defrosting");
+        Add_text(v, " ");
+        Add_text(v, " ");
+        return v;
+    };
+    const uint8_t saved = have_jqv_sys_temps;
+    have_jqv_sys_temps = 0;
+    EXPECT_EQ(values(Ask(RLM_CASE, {0, 0, UNIT, dc_item[0], dc_item[1], dc_item[2], dc_item[3]})), jqv(0, 0))
+        << "no JQV records yet: the temperature is 0";
+    have_jqv_sys_temps = 1;
+    EXPECT_EQ(values(Ask(RLM_CASE, {0, 0, UNIT, dc_item[0], dc_item[1], dc_item[2], dc_item[3]})), jqv(0x01, 0x50));
+    have_jqv_sys_temps = saved;
 }
 
 }  // namespace

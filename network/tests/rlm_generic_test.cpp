@@ -350,9 +350,11 @@ TEST_F(Rlm_generic, MainSwitchWrites)
         int length;  // of the reply data
         int result;
         bool sent, audited;
+        uint8_t busy = 0;  // a node request waits for its answer
     } rows[] = {
         {"Auto: the cached 0 differs, written", SUPERVISOR, 0, {1, 2, 1}, 1, 11, 1, true, true},
         {"Manual Off: equals the cache, nothing sent", SUPERVISOR, 0, {1, 2, 1}, 0, 11, 1, false, true},
+        {"Auto while a node request waits: the device is not ready", SUPERVISOR, 0, {1, 2, 1}, 1, 11, 0, false, false, 1},
         {"the pack's description names no main switch", SUPERVISOR, 1, {2, 0, 0}, 0, 11, 0, false, false},
         {"no device at the indexes", SUPERVISOR, 0, {1, 3, 1}, 1, 0, 0, false, false},
         {"an HVAC user", HVAC, 0, {1, 2, 1}, 1, 0, 0, false, false},
@@ -361,7 +363,11 @@ TEST_F(Rlm_generic, MainSwitchWrites)
         SCOPED_TRACE(r.name);
         const uint16_t entry = Audit_last_entry();
         const uint8_t seq = msg_seq;
+        Db_putval(0, octl_generic_value, gn, 15);
+        node_request.busy = r.busy;
         const reply a = write(r.slot, r.choice, r.idx, r.command);
+        node_request.busy = 0;
+        EXPECT_EQ(Db_getval(octl_generic_value, gn, 15), 0) << "the switch is cached when the device reports it";
         ASSERT_EQ(int(a.data.size()), r.length);
         if (r.length > 0) {
             EXPECT_EQ(a[10], r.result);
@@ -383,18 +389,45 @@ TEST_F(Rlm_generic, MainSwitchWrites)
     EXPECT_EQ(Write_generic_device_param(-1, rfgn_addr, 1, 2, 1, 1), 0);
 }
 
+// A defrost command reaches the device through its description; one it did not get (a node
+// request waits for its answer, or the description has no such function) is refused with data
+// length 1 and not audited.
 TEST_F(Rlm_generic, DefrostCommandsReachTheDevice)
 {
-    device_slots[0].family.evap.case_defrost = 16;
-    device_slots[0].family.evap.case_defrost_off = 17;
     Db_putval(6, rfct_type, 1, 2);
     Log_in_as(SUPERVISOR);
-    for (const int command : {1, 2}) {
+    struct row {
+        const char* name;
+        int command;
+        uint16_t start, stop;  // the description's defrost and defrost-off parameters
+        uint8_t busy;
+        int length;
+        bool sent;
+    } rows[] = {
+        {"defrost", 1, 16, 17, 0, 9, true},
+        {"end of defrost", 2, 16, 17, 0, 9, true},
+        {"defrost while a node request waits", 1, 16, 17, 1, 1, false},
+        {"end of defrost while a node request waits", 2, 16, 17, 2, 1, false},
+        {"no defrost-off function in the description", 2, 16, 0, 0, 1, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        device_slots[0].family.evap.case_defrost = r.start;
+        device_slots[0].family.evap.case_defrost_off = r.stop;
         const uint8_t seq = msg_seq;
-        const reply a = Ask(RLM_CIRCUIT_CMD, {UNIT, 0, 0, 0, 1, 2, uint8_t(command), SUPERVISOR, ACCOUNT});
-        EXPECT_EQ(a.data.size(), 9u) << command;
-        EXPECT_NE(msg_seq, seq) << "command " << command << " sent to the device";
-        EXPECT_EQ(Audit_last_action(), FPH_Rlm_defrost);
+        const uint16_t entry = Audit_last_entry();
+        kernel_test::Log_clear();
+        node_request.busy = r.busy;
+        const reply a = Ask(RLM_CIRCUIT_CMD, {UNIT, 0, 0, 0, 1, 2, uint8_t(r.command), SUPERVISOR, ACCOUNT});
+        node_request.busy = 0;
+        EXPECT_EQ(int(a.data.size()), r.length);
+        EXPECT_EQ(msg_seq != seq, r.sent);
+        EXPECT_EQ(Audit_last_entry() != entry, r.sent);
+        if (r.sent) {
+            EXPECT_EQ(Audit_last_action(), FPH_Rlm_defrost);
+        } else {
+            EXPECT_EQ(Log_count(r.busy ? "not sent: the device is not ready" : "not sent: its description has no such function"), 1);
+        }
     }
 }
 

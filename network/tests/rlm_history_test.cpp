@@ -8,6 +8,7 @@
 #include "history/point_names.h"
 #include "history/tests/history_fixture.h"
 #include "kernel/calendar.h"
+#include "network/devices/device_slot.h"
 #include "network/tests/rlm_fixture.h"
 #include "platform/loop.h"
 
@@ -208,6 +209,70 @@ TEST_F(Rlm_hist_cfg, SensorListsItsCircuitsLoggedPointsOnRequest)
     EXPECT_EQ(Cfg(sensor, 0).data.size(), 1u);
     EXPECT_EQ(Ask(RLM_HIST_CFG, {0, 0, UNIT}).data.size(), 0u);
     EXPECT_EQ(Log_count("RLM_HIST_CFG length wrong: 3"), 1);
+}
+
+// A generic device's trends: the LDPs of node type 16 of the device's point that log the
+// description parameter the request names (index bytes 2 and 3 of the LDP, high byte first):
+// with option 0 word 1 of the family keys for case 1 and word 3 for the others, with another
+// option the case temperature of the case.
+TEST_F(Rlm_hist_cfg, GenericDeviceListsTheLoggedPointsOfItsDescriptionParameter)
+{
+    const device_slot saved = device_slots[2];
+    const std::vector<uint8_t> device = Wire(16, 12, rfgn_addr, 1, 2, 1);
+    const int gn = bpidx;
+    // The slot is filled by hand: no description file is read.
+    db_change_hook_override[Db_pidx(octl_generic_file_idx)] = test_hooks::Accept_every_value;
+    ASSERT_EQ(Db_putval(3, octl_generic_file_idx, BPINDEX, gn), AOK);
+    device_slot& d = device_slots[2];
+    d = device_slot{};
+    d.loaded = 1;
+    evap_keys& e = d.family.evap;
+    e.num_of_cases_idx = 7;                           // family word 1
+    e.status_mlc_codes[0] = 9;                        // family word 3 is 9
+    e.status_mlc_codes[1] = 0;
+    e.case_temp[0] = 21, e.case_temp[1] = 22, e.case_temp[2] = 0, e.case_temp[3] = 301;
+    Ldp(1, 16, octl_generic_value, gn, 0, 7);
+    Ldp(2, 16, octl_generic_value, gn, 0, 21);
+    Ldp(3, 16, octl_generic_value, gn, 0, 22);
+    Ldp(4, 16, octl_generic_value, gn + 1, 0, 7);     // another device
+    Ldp(5, 16, octl_generic_value, gn, 0, 9);
+    Ldp(6, 16, octl_generic_value, gn, 1, 7);         // parameter 263
+    Ldp(7, 2, anlg_current_value, gn, 0, 7);          // another point type
+    Ldp(8, 16, octl_generic_value, gn, 0, 7);         // parameter 7 again
+    Db_putval(8, hist_num_of_ldps);
+    auto cfg = [&](int case_number, int option) {
+        std::vector<uint8_t> data = {0, uint8_t(case_number), UNIT};
+        data.insert(data.end(), device.begin(), device.end());
+        data.push_back(uint8_t(option));
+        return Ask(RLM_HIST_CFG, data);
+    };
+    struct row {
+        const char* name;
+        int case_number, option;
+        std::vector<int> ldps;  // empty: no data
+    } rows[] = {
+        {"case 1: family word 1", 1, 0, {1, 8}},
+        {"case 2: family word 3", 2, 0, {5}},
+        {"case 4: family word 3", 4, 0, {5}},
+        {"case 1 temperature", 1, 1, {2}},
+        {"case 2 temperature", 2, 3, {3}},
+        {"case 3 names no temperature", 3, 1, {}},
+        {"case 4 names a parameter past the description", 4, 1, {}},
+        {"case 0", 0, 0, {}},
+        {"case 5", 5, 1, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const reply a = cfg(r.case_number, r.option);
+        if (r.ldps.empty()) {
+            EXPECT_TRUE(a.data.empty());
+        } else {
+            EXPECT_EQ(Entries(a), r.ldps);
+        }
+    }
+    d.loaded = 0;
+    EXPECT_TRUE(cfg(1, 0).data.empty()) << "no description loaded";
+    device_slots[2] = saved;
 }
 
 }  // namespace

@@ -3,8 +3,16 @@
 // covers the equipment, and are audited under that user.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <tuple>
+#include <vector>
+
 #include "Mmi/audit.h"
 #include "ids/field_phrases.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "kernel/timer.h"
+#include "network/nodes/octl.h"
 #include "network/rlm_params.h"
 #include "network/tests/rlm_fixture.h"
 
@@ -192,6 +200,108 @@ TEST_F(Rlm_params, OutputOverrides)
     EXPECT_EQ(command(relay_item, 4).data, std::vector<uint8_t>{2});
     EXPECT_EQ(command(relay_item, 2, UNIT + 1).data, std::vector<uint8_t>{1});
     EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, relay), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A defrost command to a circuit of networked case controllers: a case controller (type 2) is
+// sent object 100, a Brevane (4) and a JQV (5) controller get their update record rewritten with
+// the request word 1 and the mode byte (0xE4 defrost, 0x80 end, 0 automatic). Each is audited
+// once carried out; a device that is not assigned, or a user whose level does not cover it,
+// answers data length 1, changes nothing and audits nothing.
+std::vector<task_msg> node_messages;
+void Capture_node_message(task_msg* m)
+{
+    node_messages.push_back(*m);
+    Release_buffer(m, 0);
+}
+
+TEST_F(Rlm_params, NetworkedCircuitDefrostCommands)
+{
+    int qrc = 0, brevane = 0, jqv = 0;
+    Wire(&qrc, 4, 21, rf52_addr, 1, 2, 1);
+    Wire(&brevane, 11, 22, rfdm_addr, 1, 3, 1);
+    Wire(&jqv, 13, 23, rfdc_addr, 1, 4, 1);
+    Db_putval(5, octl_group_id, BPINDEX, qrc);
+    Db_putval(2, rfct_type, 1, 2);
+    Db_putval(4, rfct_type, 1, 3);
+    Db_putval(5, rfct_type, 1, 4);
+    // The kernel runs, so the command to the case controller reaches the field network's task.
+    Init_timer_slots();
+    Kernel_start();
+    ASSERT_TRUE(Set_task_entry(iohanid, Capture_node_message));
+    Db_putval(255, syst_io_network_status);  // the field network runs
+    struct row {
+        const char* name;
+        int slot, ct, device, command;
+        int length;            // of the reply data: the 10 request bytes, or 1
+        uint16_t said;         // the audit's command text, 0: no audit
+        int at;                // the mode byte of the record (Brevane 20, JQV 13), 0: no record
+        uint8_t mode;
+        uint16_t refusing = 0; // the record whose change hook refuses the store
+    } rows[] = {
+        {"case controller: defrost", SUPERVISOR, 2, 1, 1, 10, FPH_Manual_On, 0, 0},
+        {"case controller: back to automatic", REFRIG, 2, 1, 0, 10, FPH_Rlm_auto, 0, 0},
+        {"case controller not assigned", SUPERVISOR, 2, 2, 1, 1, 0, 0, 0},
+        {"Brevane: defrost", SUPERVISOR, 3, 1, 1, 10, FPH_Manual_On, 20, 0xE4},
+        {"Brevane: end the defrost", SUPERVISOR, 3, 1, 2, 10, FPH_Manual_Off, 20, 0x80},
+        {"Brevane: an HVAC user", HVAC, 3, 1, 1, 1, 0, 20, 0x55},
+        {"JQV: defrost", SUPERVISOR, 4, 1, 1, 10, FPH_Manual_On, 13, 0xE4},
+        {"JQV: back to automatic", SUPERVISOR, 4, 1, 0, 10, FPH_Rlm_auto, 13, 0},
+        {"JQV not assigned", SUPERVISOR, 4, 3, 2, 1, 0, 0, 0},
+        {"Brevane: the record is not stored", SUPERVISOR, 3, 1, 1, 1, 0, 20, 0x55, octl_dm_update_value},
+        {"JQV: the record is not stored", SUPERVISOR, 4, 1, 2, 1, 0, 13, 0x55, octl_dc_status_out},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        node_messages.clear();
+        uint8_t untouched[32];
+        std::memset(untouched, 0x55, sizeof untouched);
+        ASSERT_EQ(Db_puta(untouched, octl_dm_update_value, BPINDEX, brevane), AOK);
+        ASSERT_EQ(Db_puta(untouched, octl_dc_status_out, BPINDEX, jqv), AOK);
+        const uint16_t entry = Audit_last_entry();
+        As(r.slot);
+        std::vector<uint8_t> request = {UNIT, 0, 0, 1, 1, uint8_t(r.ct), uint8_t(r.command), uint8_t(r.slot), ACCOUNT,
+                                        uint8_t(r.device)};
+        Run_queued_tasks();
+        const int refused = r.refusing ? Db_pidx(r.refusing) : -1;
+        const param_change_hook kept = refused >= 0 ? db_change_hook_override[refused] : nullptr;
+        if (refused >= 0) db_change_hook_override[refused] = [](param_change_ctx*) { return int(VAL); };
+        const reply a = Ask(RLM_CIRCUIT_CMD, request);
+        if (refused >= 0) db_change_hook_override[refused] = kept;
+        Run_queued_tasks();
+        ASSERT_EQ(int(a.data.size()), r.length);
+        EXPECT_EQ(Audit_last_entry() != entry, r.said != 0);
+        if (r.said != 0) {
+            EXPECT_EQ(Audit_last_action(), FPH_Rlm_defrost);
+        }
+        // The case controller is sent the command as its object 100.
+        const bool to_qrc = r.ct == 2 && r.length == 10;
+        ASSERT_EQ(node_messages.size(), to_qrc ? 1u : 0u);
+        if (to_qrc) {
+            const task_msg& m = node_messages[0];
+            EXPECT_EQ(Msg_code(&m), 255);
+            EXPECT_EQ(Msg_dst(&m), UNIT * 256 + 21) << "the node's address";
+            EXPECT_EQ(Msg_subaddr(&m), 5) << "its group";
+            const uint8_t* p = Msg_payload(&m);
+            EXPECT_EQ(p[0], 100);
+            const int size = Octl_object_size(4, 100);
+            ASSERT_EQ(Msg_len(&m), 1 + size);
+            const int32_t v = size == 4 ? [&] { int32_t x; std::memcpy(&x, p + 1, 4); return x; }() : size == 2 ? int32_t(get_u16ne(p + 1)) : p[1];
+            EXPECT_EQ(v, r.command);
+        }
+        // The controller records: request word 1 in this unit's order, the mode byte; the rest kept.
+        for (const auto& [bp, pnum, at] : {std::tuple{brevane, octl_dm_update_value, 20}, {jqv, octl_dc_status_out, 13}}) {
+            uint8_t rec[32] = {};
+            ASSERT_EQ(Db_geta(rec, pnum, BPINDEX, bp), AOK);
+            const bool written = r.at == at && r.length == 10;
+            EXPECT_EQ(get_u16ne(rec), written ? 1 : 0x5555) << pnum;
+            EXPECT_EQ(rec[at], written ? r.mode : 0x55) << pnum;
+            EXPECT_EQ(rec[2], 0x55) << pnum;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Database/board_points.h"
+#include "Mmi/audit.h"
 #include "Mmi/put/puts_clock.h"
 #include "kernel/calendar.h"
 #include "kernel/rtim.h"
@@ -241,13 +242,18 @@ TEST_F(Rlm, ClockReadAndSet)
         EXPECT_EQ(now.year, r.year);
         EXPECT_EQ(pending_system_time, 0);
     }
+    // A date that does not exist is refused as a refused clock setting is: no data, so the front
+    // end is never told it was set; the clock and the audit trail stay as they were.
     date_rec before{};
     Get_date_time(&before);
     kernel_test::Log_clear();
-    EXPECT_EQ(Ask(RLM_SET_TIME, {31, 2, 30, 10, 0, 0}).data, (bytes{31, 2, 30, 10, 0, 0}));
+    const uint16_t entry = Audit_last_entry();
+    EXPECT_TRUE(Ask(RLM_SET_TIME, {31, 2, 30, 10, 0, 0}).data.empty());
     date_rec after{};
     Get_date_time(&after);
     EXPECT_EQ(after.month, before.month);
+    EXPECT_EQ(after.year, before.year);
+    EXPECT_EQ(Audit_last_entry(), entry);
     EXPECT_EQ(Log_count("ERROR: RLM clock setting"), 1);
 }
 

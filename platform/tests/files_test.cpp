@@ -355,6 +355,22 @@ TEST_F(FilesTest, ARegisteredFolderMayBeNamedThroughALink)
     EXPECT_EQ(Fs_last_error(), FS_LINK);
 }
 
+// Two names lie in one folder however the folder is spelled: relative or absolute, with either
+// separator, through "..", or through a link to it; a missing file still names its folder, a
+// missing folder names none.
+TEST_F(FilesTest, SameFolderIsTheFolderItselfHoweverItIsNamed)
+{
+    Touch(fs::path(data) / "ctl" / "win38.lock");
+    fs::create_directories(fs::path(data) / "gw");
+    fs::create_symlink(fs::path(data) / "ctl", top / "ctl_link");
+    EXPECT_TRUE(Fs_same_folder(".\\ctl\\win38.lock", "ctl/WIN38.LOCK"));
+    EXPECT_TRUE(Fs_same_folder(".\\ctl\\win38.lock", data + "/gw/../ctl/not_there"));
+    EXPECT_TRUE(Fs_same_folder((top / "ctl_link" / "x").string(), "ctl\\y"));
+    EXPECT_FALSE(Fs_same_folder("ctl/win38.lock", "gw/win38.lock"));
+    EXPECT_FALSE(Fs_same_folder("ctl/win38.lock", "win38.lock"));
+    EXPECT_FALSE(Fs_same_folder("missing/win38.lock", "missing/win38.lock"));
+}
+
 // ---- Fs_replace ----
 
 bool Fill_text(int fd, void* ctx)

@@ -229,6 +229,14 @@ TEST_F(Subcooler, MinimumTimesAndCompressorProofHoldTheValve)
     Run(1);
     EXPECT_EQ(Point(rfsc_outp, 1, 1), 1);
 
+    // A compressor running again stops the proof delay: 20 s without one, then one step with
+    // one, and the next stop starts the delay afresh.
+    Set_point(rfcp_outp, 0, 1, 1);
+    Run(20);
+    Set_point(rfcp_outp, 1, 1, 1);
+    Run(1);
+    ASSERT_EQ(Point(rfsc_outp, 1, 1), 1);
+
     // No compressor runs: the valve closes the proof delay after the first step that finds
     // none, and stays closed.
     Set_point(rfcp_outp, 0, 1, 1);

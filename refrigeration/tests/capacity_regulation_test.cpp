@@ -261,6 +261,52 @@ TEST_F(CapacityRegulation, InverterSpeedStepByGainTable)
     }
 }
 
+// At its lowest speed (50 %) with the pressure 4 below the reference the inverter steps the
+// group down from pattern 2 to pattern 1, where the group's speed is 0; a compressor on an
+// inverter whose relay is off (and not overridden) is given the restart speed of 75 % instead.
+TEST_F(CapacityRegulation, PatternOneStopsTheSpeedAndAnIdleInverterRestartsAt75)
+{
+    const struct {
+        const char* name;
+        int relay;
+        float speed_after;
+    } cases[] = {
+        {"relay on", 1, 0.0f},
+        {"relay off", 0, 75.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Inverter_on_compressor_1(50.0f);
+        ASSERT_EQ(Db_putval(c.relay, digi_current_value, BPINDEX, 1), AOK);
+        Set(refr_rack_pattern1_index, 2);
+        Set_pressure(36.0f);
+        Pass(1);
+        EXPECT_EQ(Index(), 1);
+        EXPECT_FLOAT_EQ(Speed(), c.speed_after);
+    }
+}
+
+// At pattern 1 the accumulator does not go below 0: the pressure 4 below the reference adds -4
+// a pass from the second pass on (the first sees the whole pressure as its change), and each
+// pass leaves 0; from pattern 3 (the first pass steps down to 2, whose delay then runs) it is
+// -4 after the second pass.
+TEST_F(CapacityRegulation, AtPatternOneTheAccumulatorStaysAtZero)
+{
+    Set_pressure(36.0f);
+    Pass();
+    Pass();
+    EXPECT_EQ(Index(), 1);
+    EXPECT_EQ(Get(rfsg_adjusted_accum), 0);
+    SetUp();
+    Set(refr_rack_pattern1_index, 3);
+    Set_pressure(36.0f);
+    Pass();
+    Pass();
+    EXPECT_EQ(Index(), 2);
+    EXPECT_EQ(Get(rfsg_adjusted_accum), -4);
+}
+
 // The high side of a two-stage rack (group 1; group 2 its low side) with the error 4 above the
 // allowed deviation takes the gain plus 1: k = 4 x 2.4 = 9, the speed 60 + 18 = 78; with the
 // deviation at 4 (not below the error), or on a rack that is not two-stage, k = 5: 70.

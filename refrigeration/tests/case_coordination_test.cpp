@@ -119,7 +119,7 @@ TEST_F(Coordination, SiteHumidityCombinesTheWorkingSensorsByMethod)
         {"maximum without the failed sensor", 3, 1, true, 1, 50.0f},
         {"sensor 3 alone", 3, 5, false, 1, 50.0f},
         {"the failed sensor alone", 3, 4, true, 0, 0.0f},
-        {"one sensor is always that sensor", 1, 1, false, 1, 40.0f},
+        {"one sensor is always that sensor", 1, 5, false, 1, 40.0f},  // not sensor 3
         {"no sensors", 0, 2, false, 0, 0.0f},
     };
     for (const auto& c : cases) {
@@ -198,6 +198,8 @@ TEST_F(Case_lights, StatesFollowTheSwitchAndTheInputs)
         {3, 0, 1, {2}},     // off input
         {3, 1, 1, {1}},     // on wins over off
         {3, 1, 1, {}},      // no change: nothing
+        {4, 0, 0, {0}},     // switch 4 without an input: none
+        {4, 0, 1, {2}},     // switch 4 with off: off
         {1, 0, 0, {2}},     // switch 1 without on: off
         {2, 0, 1, {0}},     // switch 2 has no off state
         {2, 0, 1, {}},      // no change: nothing
@@ -234,6 +236,27 @@ TEST_F(Case_lights, TimedOverrideEndsAfterItsTimeout)
     EXPECT_EQ(refr_cd.case_lights, 0xFFFF);
     Run_seconds(120);
     EXPECT_TRUE(States().empty());
+}
+
+// A timeout longer than the 16-bit countdown holds (over 1092 minutes) lasts its full time: a
+// 24-hour override ends 86400 s after the input change, not at 65534 s (18 h 12 min).
+TEST_F(Case_lights, ADayLongOverrideLastsTheWholeDay)
+{
+    ASSERT_EQ(Db_putval(3, refr_case_lights_ovr_switch), AOK);
+    ASSERT_EQ(Db_putval(1, refr_case_lights_timed), AOK);
+    ASSERT_EQ(Db_putval(1440, refr_case_lights_timeout), AOK);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{0});
+    Set(off_, 1);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{2});
+    Run_seconds(65534);
+    EXPECT_TRUE(States().empty()) << "18 h 12 min 14 s in";
+    Run_seconds(86399 - 65534);
+    EXPECT_TRUE(States().empty()) << "a second before the day is over";
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{0}) << "86400 s after the input change";
+    EXPECT_EQ(refr_cd.case_lights, 0xFFFF);
 }
 
 class Timed_defrost : public Case_fixture {};
@@ -312,6 +335,25 @@ TEST_F(Jqv, StatusRecordCarriesTimeAndShutDown)
         Db_geta(rec.data(), octl_dc_status_out, BPINDEX, 1);
         EXPECT_EQ(rec, c.after);
     }
+}
+
+// In the running cycle the day minute goes out to a JQV node at the first refrigeration pass and
+// then every 20 minutes of the clock (08:00, 08:20, 08:40); between marks the minute is taken
+// back (0x7FFF).
+TEST_F(Jqv, TheDayMinuteGoesOutEveryTwentyMinutes)
+{
+    Node(NODE_TYPE_DC, 1, 30, "SG01CT01");
+    Plant(1, 5);
+    Clock(8 * 3600);
+    std::vector<int> sent;
+    for (int s = 0; s < 45 * 60; ++s) {
+        Run_seconds(1);
+        bytes rec(14);
+        Db_geta(rec.data(), octl_dc_status_out, BPINDEX, 1);
+        const int minute = rec[4] | rec[5] << 8;
+        if (minute != 0x7FFF && (sent.empty() || sent.back() != minute)) sent.push_back(minute);
+    }
+    EXPECT_EQ(sent, (std::vector<int>{480, 500, 520}));
 }
 
 class Generic_nodes : public Case_fixture {

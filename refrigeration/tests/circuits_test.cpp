@@ -486,14 +486,13 @@ TEST_F(Circuits, ManualDefrostRunsItsTimeAndAnEndRequestEndsAScheduledOne)
     EXPECT_EQ(Status(1), DRIP);
     EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0);
 
-    // A request during a scheduled defrost is ignored; an end request ends it.
+    // An end request (2) ends a scheduled defrost.
     SetUp();
     Plain_circuit(1);
     Clock(9, 34, 50);
     Schedule(1, 935, 30);
     Task_setup();
     ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
-    Set(rfct_manual_defr_state, 1, 1, 1);
     Run(3);
     EXPECT_EQ(Status(1), DEFROST);
     Set(rfct_manual_defr_state, 2, 1, 1);
@@ -501,6 +500,180 @@ TEST_F(Circuits, ManualDefrostRunsItsTimeAndAnEndRequestEndsAScheduledOne)
     EXPECT_EQ(Status(1), DRIP);
     Run(60);
     EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0);
+    EXPECT_EQ(Status(1), CUTIN);
+}
+
+// A manual request (1) made while a scheduled defrost runs is ignored: it is reset at the next
+// step, the defrost runs to the end of its window (2 minutes), drips down for the default 60 s
+// and the circuit cuts in (the case is at 40.0, above 37.0); no manual defrost follows.
+TEST_F(Circuits, AManualRequestDuringAScheduledDefrostIsIgnored)
+{
+    Plain_circuit(1);
+    Set(rfct_manual_defr_interval, 10, 1, 1);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 2);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));  // 09:35:00
+    Run(10);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0) << "the request is reset";
+    EXPECT_EQ(Status(1), DEFROST);
+    // The window ends at 09:37:00.
+    ASSERT_TRUE(Run_until_status(1, DRIP, 120));
+    for (int s = 1; s <= 60; ++s) {
+        Run(1);
+        ASSERT_NE(Status(1), MANUAL) << "second " << s << " of the drip down";
+        if (Status(1) != DRIP) break;
+    }
+    EXPECT_EQ(Status(1), CUTIN);
+    Run(30);
+    EXPECT_EQ(Status(1), CUTIN);
+    EXPECT_EQ(Relay_of(rfct_defr, 1), 0);
+}
+
+// A manual request made while the circuit is shut down (by each cause of a shutdown) starts no
+// defrost: the circuit stays shut down every second with its defrost relay off, the request is
+// dropped, and when the shutdown clears the circuit goes to Thermostat Cutout.
+TEST_F(Circuits, AManualRequestWhileShutDownIsDropped)
+{
+    enum kind { CLEANING, INPUT, DOOR, LEAK, SCHEDULE };
+    struct cause {
+        const char* name;
+        kind k;
+    };
+    const cause causes[] = {
+        {"cleaning input", CLEANING},
+        {"shutdown input", INPUT},
+        {"door", DOOR},
+        {"leak of 3500 ppm over the cut-out of 3000", LEAK},
+        {"schedule", SCHEDULE},
+    };
+    auto set_up = [this](kind k) {
+        switch (k) {
+        case CLEANING:
+            Set(rfct_clean_oi_enable, 1, 1, 1);
+            Wire(rfct_clean, 1, 1);
+            break;
+        case INPUT:
+            Set(rfct_shutdown_oi_type, 1, 1, 1);
+            Wire(rfct_shutdown_circ, 1, 1);
+            break;
+        case DOOR:
+            Set(rfct_box_door_enable, 1, 1, 1);
+            Set(rfct_box_door_shutdown, 1, 1, 1);
+            Wire(rfct_box_door, 1, 1, 1);
+            break;
+        case LEAK:
+            Wire(glob_leak_detect, 1);
+            Set(rfct_leak_monitor, 1, 1, 1);
+            Set(rfct_leak_shutdown, 1, 1, 1);
+            break;
+        case SCHEDULE:
+            Set(rfct_shut_num_of_scheds, 1, 1, 1);
+            Set(rfct_shut_on_time, 0, 1, 1, 1);
+            Set(rfct_shut_off_time, 2359, 1, 1, 1);
+            break;
+        }
+    };
+    auto shut = [](kind k, bool on) {
+        switch (k) {
+        case CLEANING: Set_point(rfct_clean, on ? 1 : 0, 1, 1); break;
+        case INPUT: Set_point(rfct_shutdown_circ, on ? 1 : 0, 1, 1); break;
+        case DOOR: Set_point(rfct_box_door, on ? 1 : 0, 1, 1, 1); break;
+        case LEAK: Set_sensor(glob_leak_detect, on ? 350.0f : 10.0f, 1); break;
+        case SCHEDULE: Set(rfct_shut_days, on ? 0xFF : 0, 1, 1, 1); break;
+        }
+    };
+    for (const cause& c : causes) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Plain_circuit(1);
+        Set(rfct_manual_defr_interval, 10, 1, 1);
+        set_up(c.k);
+        shut(c.k, false);
+        Clock(10, 0, 0);
+        Task_setup();
+        shut(c.k, true);
+        Run(1);
+        ASSERT_EQ(Status(1), SHUTDOWN);
+        Set(rfct_manual_defr_state, 1, 1, 1);  // PUTVAL 1330 1 1 = 1
+        for (int s = 1; s <= 45; ++s) {
+            Run(1);
+            ASSERT_EQ(Status(1), SHUTDOWN) << "second " << s;
+            ASSERT_EQ(Relay_of(rfct_defr, 1), 0) << "second " << s;
+        }
+        EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0);
+        shut(c.k, false);
+        Run(1);
+        EXPECT_EQ(Status(1), CUTOUT);
+        Run(1);
+        EXPECT_EQ(Status(1), CUTIN);
+        EXPECT_EQ(Relay_of(rfct_defr, 1), 0);
+    }
+}
+
+// A shutdown during a manual defrost aborts it and drops its request: when the shutdown clears
+// the circuit goes to Thermostat Cutout, not back into Manual Defrost.
+TEST_F(Circuits, AShutdownEndsAManualDefrostForGood)
+{
+    Plain_circuit(1);
+    Set(rfct_manual_defr_interval, 10, 1, 1);
+    Set(rfct_clean_oi_enable, 1, 1, 1);
+    Wire(rfct_clean, 1, 1);
+    Task_setup();
+    Run(1);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    Run(1);
+    ASSERT_EQ(Status(1), MANUAL);
+    ASSERT_EQ(Relay_of(rfct_defr, 1), 1);
+    Run(30);
+    Set_point(rfct_clean, 1, 1, 1);
+    for (int s = 1; s <= 30; ++s) {
+        Run(1);
+        ASSERT_EQ(Status(1), SHUTDOWN) << "second " << s;
+        ASSERT_EQ(Relay_of(rfct_defr, 1), 0) << "second " << s;
+    }
+    EXPECT_EQ(Val(rfct_manual_defr_state, 1, 1), 0);
+    Set_point(rfct_clean, 0, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTOUT);
+    Run(1);
+    EXPECT_EQ(Status(1), CUTIN);
+}
+
+// A drip down cut short by a shutdown leaves no countdown behind: the next drip down (after a
+// manual defrost of 1 minute) lasts its full 60 s. With "Time off" defrost the defrost relay
+// never comes on, so only the state step loads the drip-down countdown, at its first drip-down
+// step; a countdown left running by the aborted drip down would have run out by then.
+TEST_F(Circuits, ADripDownAbortedByAShutdownLeavesTheNextOneWhole)
+{
+    Plain_circuit(1);
+    Set(rfct_defr_type, 2, 1, 1);
+    Set(rfct_manual_defr_interval, 1, 1, 1);
+    Set(rfct_clean_oi_enable, 1, 1, 1);
+    Wire(rfct_clean, 1, 1);
+    Task_setup();
+    Run(1);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    ASSERT_TRUE(Run_until_status(1, DRIP, 70));
+    Run(10);
+    ASSERT_EQ(Status(1), DRIP);
+    Set_point(rfct_clean, 1, 1, 1);
+    Run(1);
+    ASSERT_EQ(Status(1), SHUTDOWN);
+    Set_point(rfct_clean, 0, 1, 1);
+    Run(1);
+    ASSERT_EQ(Status(1), CUTOUT);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    ASSERT_TRUE(Run_until_status(1, DRIP, 70));
+    // The first drip-down step loads the countdown with the full 60 s.
+    Run(1);
+    EXPECT_EQ(Status(1), DRIP);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_DRIP), 60);
+    Run(59);
+    EXPECT_EQ(Status(1), DRIP) << "1 s left";
+    Run(1);
     EXPECT_EQ(Status(1), CUTIN);
 }
 
@@ -1000,6 +1173,15 @@ TEST_F(Circuits, SuppressedCaseAlarmsOnlyClear)
     Reports().clear();
     Run(1);
     EXPECT_EQ(Report_count(ALARM_LO_CASE, 1, 1), 0);
+    // Exactly at a set point is not on its normal side: neither is reported.
+    Temp(1, 40.0f);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_HI_CASE, 1, 1), 0) << "at the high set point";
+    Temp(1, 30.0f);
+    Reports().clear();
+    Run(1);
+    EXPECT_EQ(Report_count(ALARM_LO_CASE, 1, 1), 0) << "at the low set point";
 }
 
 TEST_F(Circuits, ClosingTheOverrideKeyClearsCaseAlarmsAndHoldsThemOff)

@@ -5,6 +5,7 @@
 
 
 #include "alarms/alarm_report.h"
+#include "refrigeration/alarm_override.h"
 #include "refrigeration/compressor_switch.h"
 #include "refrigeration/tests/compressor_fixture.h"
 
@@ -184,6 +185,27 @@ TEST_F(Compressors, CurrentSensorProvesAboveTheTriggerLevel)
     EXPECT_EQ(Val(rfcp_status, 1, 1), CP_TURNING_ON_VFY);
     Run(110);
     EXPECT_EQ(Val(rfcp_status, 1, 1), CP_ON_NO_RESPONSE);
+    Set_sensor(rfcp_ct, 12.0f, 1, 1);
+    Run(1);
+    EXPECT_EQ(Val(rfcp_status, 1, 1), CP_ON);
+    EXPECT_EQ(Last_report(ALARM_COMP_FAIL, 1, 1), 1);
+}
+
+// While the rack's alarms are suspended a compressor that does not prove shows No Response but
+// its alarm is not raised; the clear of a compressor that proves is still reported.
+TEST_F(Compressors, NoResponseIsNotAlarmedDuringTheSuspension)
+{
+    Group_of(1, {0});
+    Wire(rfcp_ct, 1, 1);
+    Set(rfcp_proof_type, 2, 1);
+    Set(syst_low_ct_trig_level, 5);
+    Set_sensor(rfcp_ct, 2.0f, 1, 1);
+    Patterns(1, {0x1}, 1);
+    refr_cd.rack32[0] = 1000;
+    Run(310);
+    ASSERT_TRUE(Rack_suspension_running(1));
+    EXPECT_EQ(Val(rfcp_status, 1, 1), CP_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_COMP_FAIL, 1, 1), -1000) << "nothing reported";
     Set_sensor(rfcp_ct, 12.0f, 1, 1);
     Run(1);
     EXPECT_EQ(Val(rfcp_status, 1, 1), CP_ON);

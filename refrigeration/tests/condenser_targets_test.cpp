@@ -202,6 +202,8 @@ TEST_F(Cond_targets_test, RegulatorLoading)
         {COND_SENSOR_DROPLEG_TEMP, 3, 2, 30.0f, 215.0f / 9, 25.0f, 100.0f, 3},
         {COND_SENSOR_DROPLEG_PRESS, 1, 0, 100.0f, 75.0f, 25.0f, 100.0f, 1},
     };
+    // The regulator's sample time is the condenser pass interval.
+    ASSERT_EQ(Db_putval(7, syst_cond_algo_interval), AOK);
     for (const row& r : rows) {
         Set(rfcd_cntl_sensor_type, r.type, 1);
         Set(rfcd_target_mode, r.mode, 1);
@@ -216,6 +218,7 @@ TEST_F(Cond_targets_test, RegulatorLoading)
         EXPECT_EQ(reg.mode, r.reg_mode) << r.type << r.mode << r.inverter;
         EXPECT_EQ(reg.max_stages, 4);
         EXPECT_FLOAT_EQ(reg.gain, 10.0f);
+        EXPECT_EQ(reg.sample_time, 7);
     }
     // The drop-leg pressure band of 10 psi scaled as the pressures are.
     EXPECT_FLOAT_EQ(rack_regulator[0].neutral_zone, 50.0f / 9);

@@ -90,6 +90,31 @@ TEST_F(Evap, FreezingWeatherSumpAndHighPressure)
 // Louver and pump on their own pressure points; the single fan on the first position's points;
 // with everything off and nothing pausing the condenser is satisfied. A louver held by the user
 // shows it.
+// The sump is dumped while a dump schedule is active: schedule 2 of two, 10:00 to 11:00 on
+// Tuesdays (bit 2); not before 10:00, not from 11:00, not on another day.
+TEST_F(Evap, DumpValveOnItsSchedule)
+{
+    Set(rfcd_evap_dump_vlv_enabl, 1, 1);
+    Wire(rfcd_evap_dump_vlv, 1);
+    Set(rfcd_evap_dump_vlv_sched_enabl, 1, 1);
+    Set(rfcd_evap_dump_vlv_num_scheds, 2, 1);
+    Set(rfcd_evap_dump_vlv_sched_days, 0, 1, 1);
+    Set(rfcd_evap_dump_vlv_sched_start, 1000, 1, 2);
+    Set(rfcd_evap_dump_vlv_sched_stop, 1100, 1, 2);
+    Set(rfcd_evap_dump_vlv_sched_days, 0x04, 1, 2);
+    const struct {
+        int time, day_bits, dump;
+    } rows[] = {
+        {959, 0x04, 0}, {1000, 0x04, 1}, {1059, 0x04, 1}, {1100, 0x04, 0}, {1030, 0x08, 0},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.time, syst_current_time), AOK);
+        ASSERT_EQ(Db_putval(r.day_bits, syst_current_bit_day), AOK);
+        Pass();
+        EXPECT_EQ(Point(rfcd_evap_dump_vlv, 1), r.dump) << r.time << " day bits " << r.day_bits;
+    }
+}
+
 TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
 {
     struct step {

@@ -93,6 +93,71 @@ TEST_F(Heat_reclaim, MinimumOffTime)
     EXPECT_EQ(refr_cd.heat_reclaim[0][0], TIMER16_STOPPED);
 }
 
+// A shutdown in force stays while its sensor gives no value (a value error, or the point
+// without an address) and is tested again once it reads: the water heater (110, so its demand
+// is on) stays off until the reading is back past the release point. Low discharge: below 100,
+// released above 150; high discharge: above 300, released below 200; liquid level: below 20,
+// released above 40.
+TEST_F(Heat_reclaim, AShutdownHoldsWhileItsSensorGivesNoValue)
+{
+    struct row {
+        const char* name;
+        uint16_t enable;
+        uint16_t sensor;
+        float trip, hold, release;
+        int32_t status;
+    };
+    const row rows[] = {
+        {"low discharge", rfhr_shut_lo_dsch_psi_enabl, rfcd_dsch_psi, 99, 120, 151, HR_SHUT_LOW_DISCH},
+        {"high discharge", rfhr_shut_hi_dsch_psi_enabl, rfcd_dsch_psi, 301, 250, 199,
+         HR_SHUT_HIGH_DISCH},
+        {"liquid level", rfhr_shut_low_liq_lvl_enabl, rfsu_liq_lvl_anlg_inp, 15, 30, 41,
+         HR_SHUT_LIQ_LEVEL},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        Set(r.enable, 1, 1);
+        Set(rfsu_mntr_liq_lvl_type, 0, 1);
+        Wire(rfsu_liq_lvl_anlg_inp, 1);
+        Set_sensor(rfsu_liq_lvl_anlg_inp, 50.0f, 1);
+        Go(2);
+        ASSERT_EQ(Relay(), 1);
+        Set_sensor(r.sensor, r.trip, 1);
+        Go(1);
+        ASSERT_EQ(Stage_status(), r.status);
+        ASSERT_EQ(Relay(), 0);
+
+        // The sensor fails: the shutdown holds.
+        Fail_sensor(r.sensor, 1, 1);
+        Go(5);
+        EXPECT_EQ(Stage_status(), r.status) << "value error";
+        EXPECT_EQ(Relay(), 0) << "value error";
+        EXPECT_EQ(Ignores_broadcast(), 1);
+        // It reads again, between its trip and release points: still held.
+        Fail_sensor(r.sensor, 0, 1);
+        Set_sensor(r.sensor, r.hold, 1);
+        Go(1);
+        EXPECT_EQ(Stage_status(), r.status) << "between the points";
+        // The point loses its address: still held.
+        const int slot = Db_getval(r.sensor, 1);
+        const uint16_t number_pnum = point_type_rec[refr_test::POINT_SI].pnum[0];
+        const int32_t number = Db_getval(number_pnum, BPINDEX, slot);
+        ASSERT_EQ(Db_putval(0, number_pnum, BPINDEX, slot), AOK);
+        Set_sensor(r.sensor, r.release, 1);
+        Go(5);
+        EXPECT_EQ(Stage_status(), r.status) << "no address";
+        EXPECT_EQ(Relay(), 0) << "no address";
+        // Back with its address and past the release point: released, the demand followed.
+        ASSERT_EQ(Db_putval(number, number_pnum, BPINDEX, slot), AOK);
+        Set_sensor(r.sensor, r.release, 1);
+        Go(1);
+        EXPECT_EQ(Stage_status(), HR_OFF);
+        EXPECT_EQ(Relay(), 1);
+        EXPECT_EQ(Ignores_broadcast(), 0);
+    }
+}
+
 // The receiver level shuts the stage down: below 20 percent, released above 40; or by the
 // low-level switch.
 TEST_F(Heat_reclaim, LowLiquidLevel)

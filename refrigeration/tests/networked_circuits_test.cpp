@@ -122,6 +122,25 @@ TEST_F(Qrc52x, MasterHotGasValveFollowsTheCountOfDefrosts)
     }
 }
 
+// A circuit of one node: that node ready to skip is all of them, so the skip goes out.
+TEST_F(Qrc52x, ASingleReadyNodeSkips)
+{
+    Node(NODE_TYPE_52X, 3, 13, "SG01CT01");
+    ASSERT_EQ(Db_putval(1, octl_an_qrc524, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(7, octl_group_id, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(2, octl_regulator_status, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(1, rf52_defr_coord_defr_sp, 1, 1), AOK);
+    Plant(1, 2);
+    Run_seconds(1);
+    EXPECT_TRUE(Sent().empty()) << "not ready";
+    ASSERT_EQ(Db_putval(1, octl_ready_to_skip_defr, BPINDEX, 3), AOK);
+    Run_seconds(1);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].dst, 0x010D);
+    EXPECT_EQ(Sent()[0].sub, 7);
+    EXPECT_EQ(Sent()[0].payload, (bytes{0x69, 0x01}));
+}
+
 TEST_F(Qrc52x, SkipAndEndOfDripGoToTheGroupOfTheFirstNode)
 {
     Node(NODE_TYPE_52X, 1, 11, "SG01CT01");

@@ -49,6 +49,29 @@ struct nz_case {
     std::vector<stretch> stretches;
 };
 
+// The zone edges around a set point of 250 K with a neutral zone of 2 (half 1) and +1 and -1
+// zones of 3: +2 from 254 on, +1 from 251 on, 0 above 249, -1 above 246, -2 at 246 and below.
+TEST_F(NeutralZone, ZoneEdges)
+{
+    const struct {
+        float x;
+        int zone;
+    } rows[] = {
+        {254.0f, 2}, {253.9f, 1}, {251.0f, 1}, {250.9f, 0}, {249.1f, 0},
+        {249.0f, -1}, {246.1f, -1}, {246.0f, -2},
+    };
+    for (const auto& row : rows) {
+        nz_rec r{};
+        r.setpoint = 250.0f;
+        r.zone_width = 2.0f;
+        r.plus_width = 3.0f;
+        r.minus_width = 3.0f;
+        r.measurement = row.x;
+        Nz_zone(&r);
+        EXPECT_EQ(r.zone, row.zone) << row.x;
+    }
+}
+
 TEST_F(NeutralZone, IndexFollowsTheZones)
 {
     const std::vector<nz_case> cases = {

@@ -3,6 +3,7 @@
 // bypass, for the relay inverter and the networked drive.
 #include <gtest/gtest.h>
 
+#include "refrigeration/alarm_override.h"
 #include "refrigeration/compressor_supervision.h"
 #include "refrigeration/compressor_switch.h"
 #include "refrigeration/tests/compressor_fixture.h"
@@ -23,6 +24,23 @@ protected:
     {
         Group_of(1, {0});
         Patterns(1, {0x1}, 1);
+    }
+
+    // One compressor whose Copeland oil input is watched, running two seconds in; the walk
+    // stands on it so that the oil check can be called directly.
+    void Copeland_compressor()
+    {
+        One_compressor();
+        Set(rfcp_oil_mntr_enabl, 1, 1);
+        Set(rfcp_oil_mntr_digi_inp_enabl, 2, 1);
+        Wire(rfcp_oil_mntr, 1, 1);
+        Run(2);
+        ASSERT_EQ(Point(rfcp_outp, 1, 1), 1);
+        rack = 1;
+        suction_group = 1;
+        compressor = 1;
+        dims.index[DIM_SG] = 1;
+        dims.index[DIM_CP] = 1;
     }
 
     // Runs to second `until` of the scenario (counted from its start).
@@ -112,16 +130,7 @@ TEST_F(Supervision, CopelandCounterTripsWhenOnTimeOutweighsHalfTheOffTime)
     };
     for (const auto& k : cases) {
         SetUp();
-        One_compressor();
-        Set(rfcp_oil_mntr_enabl, 1, 1);
-        Set(rfcp_oil_mntr_digi_inp_enabl, 2, 1);
-        Wire(rfcp_oil_mntr, 1, 1);
-        Run(2);
-        ASSERT_EQ(Point(rfcp_outp, 1, 1), 1);
-        suction_group = 1;
-        compressor = 1;
-        dims.index[DIM_SG] = 1;
-        dims.index[DIM_CP] = 1;
+        Copeland_compressor();
         int tripped = 0;
         Reports().clear();
         for (int s = 1; s <= 3600 && tripped == 0; ++s) {
@@ -148,6 +157,22 @@ TEST_F(Supervision, CopelandCounterTripsWhenOnTimeOutweighsHalfTheOffTime)
         Copeland_oil_check();
         EXPECT_EQ(Val(rfcp_cope_oil_timeout, 1, 1), 0);
     }
+}
+
+// While the rack's alarms are suspended the oil check still sends its clear report below the
+// trip; a trip locks the compressor out without the alarm.
+TEST_F(Supervision, CopelandOilDuringTheSuspensionClearsButDoesNotAlarm)
+{
+    Copeland_compressor();
+    refr_cd.rack32[0] = 1000;
+    ASSERT_TRUE(Rack_suspension_running(1));
+    Reports().clear();
+    Set_point(rfcp_oil_mntr, 1, 1, 1);
+    Copeland_oil_check();
+    EXPECT_EQ(Last_report(ALARM_COPELAND_OIL_FAIL, 1, 1), 0) << "the clear goes out";
+    for (int s = 2; s <= 120; ++s) Copeland_oil_check();
+    EXPECT_EQ(Val(rfcp_status, 1, 1), CP_LOCKED_OFF_ON_OIL);
+    EXPECT_EQ(Last_report(ALARM_COPELAND_OIL_FAIL, 1, 1), 0) << "no trip reported";
 }
 
 TEST_F(Supervision, HighDischargeTemperatureStopsUntilBelowTheCutIn)

@@ -363,6 +363,61 @@ TEST_F(Refr_fixture, SuctionDewPointSlotChangesByAWholeDegreeOnly)
     EXPECT_EQ(Dewpt_slot(1), 0);  // a group without case controllers is left alone
 }
 
+// The site slot follows the measured site dew point in tenths of a degree F and is rewritten
+// only when it moves a whole degree or more from the value last written: 50.0 F is 500, 50.9
+// (509) is nine tenths and leaves it, 51.0 (510) is written, 50.1 (501) leaves it, 50.0 from
+// 510 is written again.
+TEST_F(Refr_fixture, SiteDewPointSlotMovesByAWholeDegree)
+{
+    Rack(1, {1});
+    Group(1, 0, 1);
+    const int sensor = Sensor(glob_dewpoint_sensor, 1, 0x0203);
+    ASSERT_EQ(Db_putval(1, hvac_num_dept_sensors), AOK);
+    ASSERT_EQ(Db_putval(2, rfct_dewpoint_method), AOK);
+    ASSERT_EQ(Db_putval(3, syst_mmiunits_temp), AOK);
+    ASSERT_EQ(Db_putval(1, syst_refr_bdcast_interval), AOK);
+    Set_dewpt_record(0);
+    Start_running();
+    const struct {
+        float dew_point;
+        int16_t slot;
+    } rows[] = {{50.0f, 500}, {50.9f, 500}, {51.0f, 510}, {50.1f, 510}, {50.0f, 500}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.dew_point);
+        ASSERT_EQ(Db_putfval(r.dew_point, anlg_current_value, BPINDEX, sensor), AOK);
+        Run_cycles(2);
+        EXPECT_EQ(Dewpt_slot(0), r.slot);
+    }
+}
+
+// Rail heat runs in the cycle before the site dew point is taken: its own dew point (60 F from
+// its sensor, first computed at its sixth call, that is the sixth cycle; above the upper dew
+// point of 50 F the duty is the full 100 %) goes to the rail's status and duty, while the site's dew point (none: 0) is what every cycle
+// leaves in the site value.
+TEST_F(Refr_fixture, RailHeatRunsBeforeTheSiteDewPoint)
+{
+    Rack(1, {1});
+    Group(1, 0, 1);
+    ASSERT_EQ(Db_putval(0, rfct_dewpoint_method), AOK);
+    ASSERT_EQ(Db_putval(1, rail_relay_count), AOK);
+    ASSERT_EQ(Db_putval(10, rail_cycle_time), AOK);
+    ASSERT_EQ(Db_putval(2, rail_dewpoint_method), AOK);
+    ASSERT_EQ(Db_putfval(50.0f, rail_dew_spoint, 1), AOK);
+    ASSERT_EQ(Db_putfval(40.0f, rail_dew_spoint2, 1), AOK);
+    ASSERT_EQ(Db_putval(20, rail_duty_cycle, 1), AOK);
+    ASSERT_EQ(Db_putval(100, rail_duty_cycle2, 1), AOK);
+    const int dew = Sensor(rail_dewpoint, 1, 0x0204);
+    ASSERT_EQ(Db_putfval(60.0f, anlg_current_value, BPINDEX, dew), AOK);
+    Start_running();
+    for (int cycle = 1; cycle <= 12; ++cycle) {
+        SCOPED_TRACE(cycle);
+        Run_cycles(1);
+        EXPECT_FLOAT_EQ(Db_getfval(glob_calculated_dewpoint), 0.0f);
+        EXPECT_FLOAT_EQ(Db_getfval(rail_current_dewpoint), cycle < 6 ? 0.0f : 60.0f);
+        EXPECT_EQ(Db_getval(rail_current_duty, 1), cycle < 6 ? 0 : 100);
+    }
+}
+
 TEST_F(Refr_fixture, AZeroPassIntervalHoldsThePassAndIsLoggedOnce)
 {
     Rack(1, {1});

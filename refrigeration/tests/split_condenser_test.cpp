@@ -167,6 +167,7 @@ TEST_F(Split, TwoValvesThreeSplits)
     Valves(SPLIT_2VALVE_3SPLIT, 2);
     for (int k = 1; k <= 3; ++k) Setf(rfcd_multi_split_temp, 60.0f - 10.0f * k, 1, k);
     ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_split_fan_multi, 1, 2), AOK);
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_split_vlv_multi, 1, 1), AOK);
     const std::pair<float, const char*> steps[] = {
         {50.0f, "0000"}, {44.0f, "1100"}, {34.0f, "0011"}, {24.0f, "1111"}, {36.0f, "0011"}, {56.0f, "0000"}};
     for (const auto& [outside, out] : steps) {

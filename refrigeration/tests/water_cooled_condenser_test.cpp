@@ -230,6 +230,16 @@ TEST_F(Wcc, ValveStatusByTheErrorBeyondTwoTenths)
     }
 }
 
+// A pressure far below the target closes the valve: at 0 % its status is "At Min Capacity".
+TEST_F(Wcc, ValveClosedIsAtMinCapacity)
+{
+    wcc_state[0].valve.base = 0.0f;
+    Pressure(100.0f);
+    Go(3);
+    EXPECT_FLOAT_EQ(Analog(rfcd_wcc_temp_valve, 1), 0.0f);
+    EXPECT_EQ(Status(), WCC_AT_MIN);
+}
+
 // The tower fan on a relay with proof (on above 60, off below 50 of the sump temperature) and
 // the tower spray (on above 50, off below 40 outside).
 TEST_F(Wcc, TowerFanAndSpray)

@@ -37,6 +37,12 @@ constexpr uint32_t STALL_CHECK_MS = 200;
 constexpr uint16_t END_CONNECTION = 814;
 constexpr uint8_t LINK_TASK = 200;
 constexpr uint8_t NO_REPLY = 2;
+// A gateway's connect request, and the notice a controller refuses one with: its reason byte
+// (no available connections) and the reason's text.
+constexpr uint16_t CONNECT_REQUEST = 821;
+constexpr uint16_t CONNECTION_NOTICE = 32778;
+constexpr uint8_t NO_AVAILABLE_CONNECTIONS = 101;
+constexpr char NO_AVAILABLE_CONNECTIONS_TEXT[] = "No available connections on QR7-MV430";
 
 void Default_log(const char* line) { std::fprintf(stderr, "%s", line); }
 void (*log_fn)(const char*) = Default_log;
@@ -79,6 +85,8 @@ struct Member {
     std::string partner;          // a gateway's controller (socket name)
     bool partner_lost = false;    // a gateway whose controller left: never paired again
     bool leaving = false;         // being dropped; nothing more is sent to it
+    // The connect request of a gateway not yet paired, delivered when it is.
+    std::vector<uint8_t> held_connect;
 };
 
 // A connection accepted on the hub's socket, until its connect record names its instance.
@@ -277,19 +285,32 @@ void Poke(Member* m, const char* item, const uint8_t* data, size_t size)
 
 // Tells an instance that a unit it was linked with has gone, as that unit's link task would
 // have: the end-of-connection notice from the departed unit's link task to its own.
+// A message from one unit's link task to another's, as a link task sends it (no reply wanted),
+// with its payload.
+std::vector<uint8_t> Link_task_message(uint16_t code, uint8_t from_unit, uint8_t to_unit, uint8_t path, uint8_t cls,
+                                       uint8_t seq, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> d(LINK_HEADER, 0);
+    d[2] = uint8_t(code & 0xFF);
+    d[3] = uint8_t(code >> 8);
+    d[4] = LINK_TASK;
+    d[5] = from_unit;
+    d[6] = LINK_TASK;
+    d[7] = to_unit;
+    d[9] = seq;
+    d[10] = uint8_t((path & 3) << 6 | cls);
+    d[11] = NO_REPLY;
+    d[12] = uint8_t(payload.size() & 0xFF);
+    d[13] = uint8_t(payload.size() >> 8);
+    d.insert(d.end(), payload.begin(), payload.end());
+    return d;
+}
+
 void Tell_gone(Member* to, const Member* gone, uint8_t path)
 {
-    uint8_t d[LINK_HEADER] = {};
-    d[2] = uint8_t(END_CONNECTION & 0xFF);
-    d[3] = uint8_t(END_CONNECTION >> 8);
-    d[4] = LINK_TASK;
-    d[5] = gone->info.unit;
-    d[6] = LINK_TASK;
-    d[7] = to->info.unit;
-    d[10] = uint8_t((path & 3) << 6 | 1);
-    d[11] = NO_REPLY;
+    const std::vector<uint8_t> d = Link_task_message(END_CONNECTION, gone->info.unit, to->info.unit, path, 1, 0, {});
     Log("told %s (unit %d) that unit %d has gone\n", to->socket_name.c_str(), to->info.unit, gone->info.unit);
-    Poke(to, "Marovel", d, sizeof d);
+    Poke(to, "Marovel", d.data(), d.size());
 }
 
 void Forget(const std::string& name, const char* why)
@@ -336,6 +357,18 @@ void Tell_unit(Member* m, const Member* other, uint8_t path)
     Poke(m, "Unit", unit, sizeof unit);
 }
 
+// Tells a gateway that its controller refuses it a connection for now, as the controller's link
+// task would: the connection notice with the reason "no available connections".
+void Tell_no_connection(Member* gateway)
+{
+    std::vector<uint8_t> notice = {NO_AVAILABLE_CONNECTIONS};
+    notice.insert(notice.end(), NO_AVAILABLE_CONNECTIONS_TEXT, NO_AVAILABLE_CONNECTIONS_TEXT + sizeof NO_AVAILABLE_CONNECTIONS_TEXT);
+    const uint8_t seq = gateway->held_connect.size() > 9 ? gateway->held_connect[9] : 0;  // the request's
+    const std::vector<uint8_t> d =
+        Link_task_message(CONNECTION_NOTICE, gateway->info.talk_to, gateway->info.unit, gateway->info.path, 0, seq, notice);
+    Poke(gateway, "Marovel", d.data(), d.size());
+}
+
 void Pair(Member* gateway, Member* controller)
 {
     gateway->partner = controller->socket_name;
@@ -349,6 +382,12 @@ void Pair(Member* gateway, Member* controller)
             120 + controller->info.unit);
     Tell_unit(gateway, controller, gateway->info.path);
     Tell_unit(controller, gateway, gateway->info.path);
+    // What it asked while it waited is asked now, so it loads without asking again.
+    if (!gateway->held_connect.empty()) {
+        Log("the connect request of %s goes to %s now\n", gateway->socket_name.c_str(), controller->socket_name.c_str());
+        Poke(controller, "Marovel", gateway->held_connect.data(), gateway->held_connect.size());
+        gateway->held_connect.clear();
+    }
 }
 
 int Gateways_of(const Member* controller)
@@ -372,6 +411,19 @@ bool Port_taken(const Member* controller, const Member* gateway)
             m->info.path == gateway->info.path)
             return true;
     return false;
+}
+
+// Whether a gateway waits because every controller of the unit it talks to serves another
+// gateway of its unit on its port (there is such a controller).
+bool Waits_for_port(const Member* gateway)
+{
+    bool any = false;
+    for (auto& [name, m] : members) {
+        if (!m->announced || m->leaving || m->info.mode != 38 || m->info.unit != gateway->info.talk_to) continue;
+        if (!Port_taken(m.get(), gateway)) return false;
+        any = true;
+    }
+    return any;
 }
 
 // A gateway is paired with the controller of the unit it talks to that has the fewest gateways
@@ -557,6 +609,13 @@ uint16_t Route(Member* from, const platform::Link_frame& f)
         Log("fc=%u from unit %d (%s) to unit %d dropped: %s\n", code, src_unit, from->socket_name.c_str(), dst_unit,
             why);
         ++dropped;
+        // A gateway that waits to be paired keeps its connect request for the pairing, and is
+        // told when it waits for a port its controller serves another gateway of its unit on.
+        if (code == CONNECT_REQUEST && Pairable_gateway(from)) {
+            from->held_connect.assign(d, d + size);
+            Log("the connect request of %s waits until it is paired\n", from->socket_name.c_str());
+            if (Waits_for_port(from)) Tell_no_connection(from);
+        }
         return FACK;
     }
     Poke(target, "Marovel", d, size);

@@ -12,6 +12,9 @@
 // one unit on each of its ports; a second gateway of one unit on a port the controller already
 // serves it on is not paired with it until that port's gateway has gone). Only a unit that one unpaired gateway alone has is
 // reached without a pairing; a message is never passed to another instance of the same unit.
+// The connect request of a gateway that waits to be paired is kept and handed to its controller
+// when it is paired, so it loads then; one that waits for a port is told at once, with the
+// notice its controller refuses a connection with, that no connection is available for it.
 // Nothing the hub sends is waited for: each stream has a bounded queue, written as the peer
 // takes it; an instance that takes nothing for a second, or lets its queue overflow, is
 // dropped with a log line. When an instance leaves (closes, breaks, is dropped) its partners

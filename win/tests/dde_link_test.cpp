@@ -222,7 +222,8 @@ TEST_F(DdeLinkTest, WithoutAHubSendsFailWithTheirLinesAndTheBufferIsReleasedAllT
     const uint32_t released = dbg_buff_ajbfre_new_ok;
     EXPECT_EQ(Link_send_via_dde(msg, 210), 0);
     EXPECT_EQ(dbg_buff_ajbfre_new_ok, released + 1);
-    EXPECT_EQ(traced, "Message (fc=822) length changed from 600 to 528\nDdeClientTransaction SendViaDDE ERROR\n");
+    EXPECT_EQ(traced, "Message (fc=822) length changed from 600 to 528\nDdeClientTransaction SendViaDDE ERROR\n"
+                      "ERROR: link message fc=822 to unit 0 not sent: this instance is not linked to a link hub\n");
     EXPECT_EQ(Link_send_via_dde(nullptr, 210), -55);
 
     traced.clear();
@@ -249,6 +250,8 @@ TEST_F(DdeLinkTest, TheHubsDisconnectEndsTheInstanceAndOthersAreOnlyTraced)
     hA47conv = 9;  // no such conversation in the library: the closing poke fails with its line
     DdeCallback(XTYP_DISCONNECT, 0, 9, nullptr, nullptr, nullptr, 0, 0);
     EXPECT_EQ(traced.rfind("QRA47 Server has disconnected from 38. HCONV:9\n"
+                           "The link hub has closed this instance's link (its log hub.log in the link folder says "
+                           "why): this instance ends\n"
                            "DdeClientTransaction ShutdownA47conv ERROR\n",
                            0),
               0u)

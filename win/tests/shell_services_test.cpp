@@ -17,6 +17,7 @@
 #include "Mmi/lcd_frame.h"
 #include "text/phrases.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "network/network.h"
 #include "win/headless_shell.h"
 #include "win/program.h"
 #include "testsupport/script.h"
@@ -295,6 +296,19 @@ TEST_F(ShellServicesTest, ColourReportShowsRedGreenBlue)
     const std::string pixels = PixelInfo("");
     EXPECT_EQ(pixels.rfind("            W    H\n", 0), 0u);
     EXPECT_NE(pixels.find("lcd_sizes(0-"), std::string::npos);
+}
+
+// The shell installs the host's name resolution for the firmware, which asks it before it hands
+// a host name to its controller's SNMP task.
+TEST_F(ShellServicesTest, TheHostsNameResolutionIsInstalled)
+{
+    Host_name_resolves = nullptr;
+    Install_fake_desktop(true);
+    ASSERT_NE(Host_name_resolves, nullptr);
+    EXPECT_TRUE(Host_name_resolves("127.0.0.1"));
+    EXPECT_TRUE(Host_name_resolves("localhost"));
+    EXPECT_FALSE(Host_name_resolves("no host"));
+    EXPECT_FALSE(Host_name_resolves(""));
 }
 
 }  // namespace

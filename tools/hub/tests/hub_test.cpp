@@ -376,15 +376,38 @@ TEST_F(HubTest, AControllerTakesOneWaitingGatewayOfAUnitOnEachPortAndTheNextWhen
     EXPECT_EQ(received[c.slot][0].bytes[2] + received[c.slot][1].bytes[2], 1 + 2) << "one on each port";
     EXPECT_EQ(received[a.slot].size() + received[b.slot].size(), 1u) << "one of the two on port 1 only";
 
-    // The one paired leaves: the controller takes the other in its place.
+    // The one that waits asks to connect: it is told at once, with the notice its controller
+    // refuses a connection with, that no connection is available for it; its request is kept.
     const Endpoint& paired = received[a.slot].empty() ? b : a;
     const Endpoint& waiting = received[a.slot].empty() ? a : b;
+    auto connect = Link_message(821, 100 * 256 + 200, 0 * 256 + 200, {1, 2, 3, 4});
+    connect[9] = 7;    // its sequence
+    connect[11] = 2;   // no reply wanted
+    const size_t controller_before = Marovels(c.slot).size();
+    ASSERT_TRUE(Poke(waiting, "Win 38 Item", connect));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(waiting.slot).size() == 1; }));
+    std::vector<uint8_t> refusal = Link_message(32778, 0 * 256 + 200, 100 * 256 + 200, {101});
+    const std::string text = "No available connections on QR7-MV430";
+    refusal.insert(refusal.end(), text.begin(), text.end());
+    refusal.push_back(0);
+    refusal[12] = uint8_t(refusal.size() - 14);
+    refusal[9] = 7;       // the request's sequence
+    refusal[10] = 0x40;   // its port, class 0
+    refusal[11] = 2;
+    EXPECT_EQ(Marovels(waiting.slot)[0].bytes, refusal);
+    EXPECT_EQ(Marovels(c.slot).size(), controller_before) << "the controller never saw the request";
+
+    // The one paired leaves: the controller takes the other in its place and gets the request it
+    // made while it waited, so it loads without asking again.
     DdeUninitialize(endpoints[paired.slot].inst);
-    ASSERT_TRUE(Serve_until([&] { return received[waiting.slot].size() == 1; }));
-    EXPECT_EQ(received[waiting.slot][0].bytes, (std::vector<uint8_t>{0, 0, 1}));
+    ASSERT_TRUE(Serve_until([&] { return received[waiting.slot].size() == 2; }));
+    EXPECT_EQ(received[waiting.slot][1].bytes, (std::vector<uint8_t>{0, 0, 1}));
+    ASSERT_TRUE(Serve_until([&] { return Marovels(c.slot).size() == controller_before + 2; }));
+    EXPECT_EQ(Marovels(c.slot)[controller_before].bytes, Gone_notice(100, 0, 1));
+    EXPECT_EQ(Marovels(c.slot)[controller_before + 1].bytes, connect);
     auto msg = Link_message(822, 0 * 256 + 200, 100 * 256 + 200, {7});
     ASSERT_TRUE(Poke(c, "QRC 38 Item", msg));
-    EXPECT_TRUE(Serve_until([&] { return Marovels(waiting.slot).size() == 1; }));
+    EXPECT_TRUE(Serve_until([&] { return Marovels(waiting.slot).size() == 2; }));
 }
 
 TEST_F(HubTest, MalformedLinkMessagesAndUnknownItemsAreNotTaken)
