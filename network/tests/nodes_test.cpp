@@ -417,6 +417,24 @@ TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
     }
 }
 
+// The user-interface task runs the steps of a meter's download on the node's answers, for the
+// meter the energy menu selected (cur_dim[EM]): meter 2's node (slot 4, node 17) is
+// initialised to the end and stamped, while meter 1, without an address, is never touched.
+TEST_F(Nodes, TheUserInterfaceTaskGoesOnWithTheSelectedMetersDownload)
+{
+    Node(NODE_TYPE_METER, 4, 17);
+    ASSERT_EQ(Db_putval(4, emon_addr, 2), AOK);
+    ASSERT_EQ(Db_getval(emon_addr, 1), 0);
+    Mmi_install();
+    cur_dim.index[DIM_EM] = 2;
+    node_request = {};
+    ASSERT_EQ(Node_init_step(NODE_TYPE_METER, 2), 1);
+    for (int guard = 0; guard < 64 && node_request.busy != 0; ++guard) Run_queued_tasks();
+    EXPECT_EQ(node_request.busy, 0) << "the request ended";
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 1);
+    Set_task_entry(mmiid, Capture);
+}
+
 // Initialisation messages: one table per make, bytes worked by hand.
 struct init_case {
     const char* what;
