@@ -15,6 +15,8 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/editor.h"
+#include "Mmi/msg_line.h"
+#include "ids/field_phrases.h"
 #include "text/lcd_charset.h"
 #include "text/phrases.h"
 #include "Mmi/screens.h"
@@ -195,6 +197,19 @@ struct dt_template {
 
 dt_template dt{};
 uint32_t dt_open_time = 0;  // the clock when the edit opened: the value of an invalid date
+// Why the open entry cannot be stored: a digit its position refused (the entry then takes no
+// more digits), else, recomputed after every key, an hour or minute no clock shows or a day
+// the calendar does not have. 0 while the entry is a date and time.
+uint16_t dt_refused_digit = 0;
+uint16_t dt_invalid = 0;
+
+constexpr int32_t DT_REFUSAL_SECONDS = 10;
+
+void Dt_say(uint16_t phrase)
+{
+    Show_phrase_msg(phrase);
+    Set_msg_timeout(DT_REFUSAL_SECONDS);
+}
 
 void Build_template(int w)
 {
@@ -259,6 +274,17 @@ char Highest_digit(int pos)
 }
 
 bool Skippable(int pos) { return dt.kind[pos] == P_SEP; }
+
+// What a digit refused at pos says: a date position is no date, any other no time of day.
+uint16_t Refusal_at(int pos)
+{
+    switch (dt.kind[pos]) {
+    case P_N1T: case P_N1U: case P_N2T: case P_N2U: case P_YT: case P_YU:
+        return FPH_Invalid_not_a_date;
+    default:
+        return FPH_Invalid_time_of_day;
+    }
+}
 
 void Dt_move(int step)
 {
@@ -335,6 +361,7 @@ void Dt_store_value()
 {
     const int hour = Converted_hour();
     const int minute = Two_digits(dt.time_base + 3);
+    dt_invalid = (hour > 23 || minute > 59) ? FPH_Invalid_time_of_day : 0;
     if (!dt.has_date) {
         edit_copy.value.value = hour * 100 + minute;
         return;
@@ -351,12 +378,15 @@ void Dt_store_value()
     r.minute = uint8_t(minute);
     r.second = uint8_t(dt.has_seconds ? Two_digits(dt.time_base + 6) : 0);
     const uint32_t secs = Secs_since_1970(&r);
+    if (secs == 0 && dt_invalid == 0) dt_invalid = FPH_Invalid_not_a_date;
     edit_copy.value.value = int32_t(secs != 0 ? secs : dt_open_time);
 }
 
 void Dt_open(int cursor)
 {
     Open_positional_edit();
+    dt_refused_digit = 0;
+    dt_invalid = 0;
     dt_open_time = Secs_since_1970(nullptr);
     Dt_cursor_to(cursor);
 }
@@ -599,8 +629,14 @@ void Edit_date_time(int key)
         }
     } else if (!open) {
         const bool sign = key == KEY_PLUSMINUS || key == '+' || key == '-';
-        const bool digit = key == '0' || key == '1' || (key == '2' && dt.h24);
-        if (!sign && !digit) return;
+        // A digit opens the edit when the first position can hold it: 0 or 1, and 2 where the
+        // hours of the 24-hour clock come first.
+        const bool digit = key >= '0' && key <= '9' && Highest_digit(0) != 0 && key <= Highest_digit(0);
+        if (!sign && !digit) {
+            // A first digit that no entry can begin with: say so, and open nothing.
+            if (key >= '0' && key <= '9') Dt_say(Refusal_at(0));
+            return;
+        }
         Dt_open(0);
         if (digit) Dt_put_digit(key);
     } else if (key == KEY_PLUSMINUS || key == '+' || key == '-') {
@@ -618,12 +654,25 @@ void Edit_date_time(int key)
                (key == 'A' || key == 'a' || key == 'P' || key == 'p')) {
         text_cursor.text[text_cursor.cursor] = (key == 'A' || key == 'a') ? 'A' : 'P';
     } else if (key >= '0' && key <= '9') {
-        if (!Dt_put_digit(key)) return;
+        // A digit its position cannot hold makes the entry no date or time: it is said at
+        // once, the entry takes no more digits, and Enter stores nothing.
+        if (dt_refused_digit != 0) return;
+        if (!Dt_put_digit(key)) {
+            dt_refused_digit = Refusal_at(text_cursor.cursor);
+            Dt_say(dt_refused_digit);
+            return;
+        }
     } else {
         return;
     }
     Dt_store_value();
     Publish_cursor();
+}
+
+uint16_t Date_time_entry_refusal()
+{
+    if (edit_mode != EDIT_OPEN || global_v_fld == nullptr || global_v_fld->type != FT_TI) return 0;
+    return dt_refused_digit != 0 ? dt_refused_digit : dt_invalid;
 }
 
 void Edit_bitmask(int key)

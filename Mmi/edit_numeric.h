@@ -54,7 +54,14 @@ void Edit_decimal(int key);
 void Edit_time(int key);
 // Date and time (seconds since 1970) or time of day (hours x 100 + minutes) by position
 // (TI fields), in the date and 12/24-hour formats of the settings.
+// A digit that its position cannot hold (a 1 after a month's 1 but 0 to 2, a minute's 6 ...) is
+// refused with "Invalid: not a time of day" or "Invalid: not a date" on the message line; the
+// open entry then takes no more digits.
 void Edit_date_time(int key);
+// Why the open date-and-time entry of the cursor field cannot be stored: the phrase of the
+// refusal (a digit refused, an hour or minute no clock shows, a day the calendar does not
+// have), or 0 when it can. Commit_edit_field refuses such an entry and stores nothing.
+uint16_t Date_time_entry_refusal();
 // Bit mask (ON fields): one position per bit, its label when set, '-' when clear.
 void Edit_bitmask(int key);
 

@@ -153,9 +153,11 @@ void Commit_edit_field()
     const bool bad_ip = edit_copy.value.auxiliary == reinterpret_cast<uintptr_t>(&Ip_address_edit_hook) &&
                         !Typed_address_is_valid(edit_copy.value.text);
     const bool bad_point = !bad_ip && Board_point_entry_incomplete();
-    if (bad_ip || bad_point) {
+    const uint16_t bad_time = bad_ip || bad_point ? 0 : Date_time_entry_refusal();
+    if (bad_ip || bad_point || bad_time != 0) {
         End_edit_field();
-        Show_phrase_msg(bad_ip ? FPH_Invalid_IP_address : FPH_Invalid_incomplete_address);
+        Show_phrase_msg(bad_ip ? FPH_Invalid_IP_address : bad_point ? FPH_Invalid_incomplete_address : bad_time);
+        if (bad_time != 0) Set_msg_timeout(REFUSAL_SECONDS);
         Raise_refresh_mode(REFRESH_CLEAR);
         return;
     }

@@ -4,8 +4,7 @@
 // door, build kind), and the energy-meter and demand-limiting lines.
 //
 // Many of them stop or set the next-page key of the shown screen (its next-page link);
-// Alarm_count_QR7 also selects the node it counts for (cur_dim[OCTL]) and Alarm_cleared marks
-// the screen to be left (syst_exit_screen). Every list index is checked against its list, so a
+// Alarm_count_QR7 also selects the node it counts for (cur_dim[OCTL]). Every list index is checked against its list, so a
 // line beyond a list hides instead of reading outside it.
 #include <cstdint>
 #include <cstring>
@@ -482,19 +481,10 @@ uint8_t Alarm_test_day_select_not() { return Yes(Cond_set(alms_test_alarm) && !C
 uint8_t Alarm_suspension_selected() { return Cond_set(acfg_suspend); }
 // Always applies; on a list other than the cleared alarms, a line that has a log entry marks
 // the screen to be left when the log changes (stored without a write hook).
-uint8_t Alarm_cleared()
-{
-    char text[ALARM_TEXT_SIZE] = "";
-    Format_alarm_log_entry(text, -Cond_paged_item(flds_per_page), 5, -1);
-    if (Db_getval(list_dim1) != CLEARED_LIST && std::strlen(text) > 2) {
-        const int p = Db_pidx(syst_exit_screen);
-        if (p >= 0) {
-            *pdef[p].value = 1;
-            Db_count_change(syst_exit_screen);
-        }
-    }
-    return 1;
-}
+// The cleared time under an alarm line: always shown. (Leaving the screen when the entry the
+// line reads had cleared left Active Alarms at once on every opening while an alarm stood
+// cleared and unacknowledged: the list never opened then.)
+uint8_t Alarm_cleared() { return 1; }
 
 // ---- energy meters and demand limiting ----
 

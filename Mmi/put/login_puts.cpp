@@ -27,6 +27,7 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/timer.h"
+#include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
 
@@ -130,7 +131,8 @@ void Check_auth_code_entered()
 void Put_auth_level_as_view_only()
 {
     Show_msg_line(nullptr);
-    Gl_putval(LEVEL_VIEW_ONLY, syst_auth_level, int(this_uconn));
+    if (Gl_putval(LEVEL_VIEW_ONLY, syst_auth_level, int(this_uconn)) != AOK) return;
+    Show_phrase_msg(FPH_Logged_off);
     Raise_refresh_mode(REFRESH_CLEAR);
     Close_auth_dialog_soon();
     if (Db_getval(syst_auth_view_enable)) {

@@ -1,6 +1,7 @@
 // The put functions of the alarm screens: acknowledging a line of the network alarm log at the
 // unit that raised it, clearing the alarm of the detail screen, starting the printing of the
 // alarms, clearing the communication logs, and a few alarm-routing settings.
+#include <cstdio>
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -40,6 +41,7 @@ constexpr int32_t MIRROR_TIMEOUT_ITEM = 15;
 constexpr int32_t ETHER_ALARM_PORT = 3001;
 constexpr int32_t MAIL_PORT = 25;
 constexpr int MESSAGE_SECONDS = 3;
+constexpr int REFUSAL_SECONDS = 10;
 constexpr int KEY_CURSOR_DOWN = 3;
 
 // Bytes of a network log entry (1-based element of its second dimension = byte + 1).
@@ -156,15 +158,28 @@ void Alarm_acknowledge()
                     uint16_t(Db_getval(syst_auth_acct_level, int(this_uconn))));
 }
 
+namespace {
+
+// The print lines print the network alarm log; an empty one is said, not passed over.
+bool Say_if_network_log_empty()
+{
+    if (Network_count() != 0) return false;
+    Show_phrase_msg(FPH_No_alarms_in_network_log);
+    Set_msg_timeout(MESSAGE_SECONDS);
+    return true;
+}
+
+}  // namespace
+
 void Print_all_alarms()
 {
-    if (Network_count() == 0) return;
+    if (Say_if_network_log_empty()) return;
     Start_printing(1, 1);
 }
 
 void Print_new_alarms()
 {
-    if (Network_count() == 0) return;
+    if (Say_if_network_log_empty()) return;
     int entry = Newest_network_entry();
     for (int i = 0; i < Network_count(); ++i) {
         if (Net_byte(entry, NET_PRINTED) == 0) {
@@ -181,9 +196,17 @@ void Set_comm_timeout()
 {
     const screen_field& f = *global_v_fld;
     int32_t v = line_value.value;
-    if (v < MIN_COMM_TIMEOUT) v = MIN_COMM_TIMEOUT;
-    Gl_putval(v, f.pnum, int(f.o));
+    // A time-out below the minimum is stored as the minimum, and the message line says so.
+    const bool raised = v < MIN_COMM_TIMEOUT;
+    if (raised) v = MIN_COMM_TIMEOUT;
+    if (Gl_putval(v, f.pnum, int(f.o)) != AOK) return;
     if (f.o == MIRRORED_TIMEOUT_ITEM) Gl_putval(v, f.pnum, int(MIRROR_TIMEOUT_ITEM));
+    if (raised) {
+        char text[MSG_FORMAT_BUFFER];
+        std::snprintf(text, sizeof text, "%s %d", Get_phrase(FPH_Raised_to_minimum), MIN_COMM_TIMEOUT);
+        Show_msg_line(text);
+        Set_msg_timeout(REFUSAL_SECONDS);
+    }
 }
 
 void Save_alarm_ether_type()
@@ -246,8 +269,14 @@ void Goto_alarm_email_recips()
     global_v_fld->link = SCN_08_0600;
 }
 
+// Silencing stops the alarm dial-out for everyone: like acknowledging, it needs a logged-in
+// user; anyone else gets the login dialog and the reason.
 void Silence_internal_OAB()
 {
+    if (Deny_if_not_logged_in()) return;
     Reset_alarm_dialout();
+    Audit_action(FPH_Silence_Alarm, nullptr, nullptr);
+    audit_mode = 0;
     Leave_screen();
+    Set_deferred_msg(Get_phrase(FPH_Alarm_dialout_silenced));
 }

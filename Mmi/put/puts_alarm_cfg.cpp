@@ -165,9 +165,11 @@ void Set_alarm_evap_cnfg_screen()
 void Send_test_alarm()
 {
     char command[SIMPLE_COMMAND_SIZE] = "SENDTESTALARM";
-    Gl_puts(command, dbsy_simple_global_command);
+    if (Gl_puts(command, dbsy_simple_global_command) != AOK) return;
     Audit_action(FPH_Alarm_Service, nullptr, Get_phrase(FPH_Send_Test_Alarm));
     audit_mode = 0;
+    Show_phrase_msg(FPH_Test_alarm_sent);
+    Set_msg_timeout(MESSAGE_SECONDS);
 }
 
 namespace {

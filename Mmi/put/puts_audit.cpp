@@ -94,6 +94,9 @@ void Deny_access()
 {
     if (global_v_fld) global_v_fld->link = 0;
     Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+    // The key opens the login dialog, whose rebuild clears the message line: marked as asked
+    // for by a refusal, the dialog shows the reason again once it stands.
+    need_auth = 1;
     Post_to_mmi(KEY_LEAVE);
 }
 

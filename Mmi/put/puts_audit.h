@@ -2,7 +2,8 @@
 #pragma once
 
 // Refuses the operation of the served line: its link := 0, the message line shows "Access
-// Denied! Improper authorization." and key code 2 is posted to the user-interface task.
+// Denied! Improper authorization." and key code 2 (F2) is posted to the user-interface task,
+// which opens the login dialog with that reason on its message line.
 void Deny_access();
 
 // True (and the operation refused as by Deny_access) when the user of the current connection

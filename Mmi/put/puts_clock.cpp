@@ -88,6 +88,9 @@ uint8_t Confirm_system_time(uint8_t key)
     } else {
         if (key == '2') r.hour = uint8_t(r.hour + AFTER_FALL_BACK);
         Send_set_clock(r);
+        // The clock task sets the clock after this key: the clock line is drawn again on the
+        // next tick, so that it shows the new date and time at once.
+        extra_refresh = REFRESH_ALL;
         audit_mode = AUDIT_OPERATOR;
         char text[sizeof AUDIT_TIME_INDENT + DATE_TEXT_SIZE];
         std::snprintf(text, sizeof text, "%s%s", AUDIT_TIME_INDENT, when);

@@ -4,6 +4,7 @@
 // group) and its configuration menu, the guarded
 // deletion of a rack's suction groups, case controller and lighting panel settings, service
 // messages cleared, and the modem task told about a changed modem setting.
+#include <cstdio>
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -39,7 +40,9 @@ constexpr int RACKS = 5;
 constexpr char RACK_IDS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int RACK_ID_COUNT = sizeof RACK_IDS - 1;
 constexpr int SERVICE_MSG_SIZE = 360;
-constexpr char AUDIT_ZERO_GROUPS[] = "                         0";
+constexpr int AUDIT_VALUE_WIDTH = 26;  // the new value of the audit entry, right-aligned
+// The group count waiting for the answer to the deletion question.
+int32_t pending_groups = 0;
 
 // The 1-based list element of the served line: (page_num - 1) x flds_per_page + o.
 int Line_element() { return (page_num - 1) * flds_per_page + (global_v_fld ? global_v_fld->o : 0); }
@@ -81,12 +84,15 @@ int Rack_id_position(char c)
     return p ? int(p - RACK_IDS) : -1;
 }
 
-// Key callback of the question before a rack's suction groups are deleted.
+// Key callback of the question before a rack's suction groups are deleted: 1 stores the
+// count entered (0 or fewer groups than the rack has), 2 keeps the groups.
 uint8_t Confirm_delete_suction_groups(uint8_t key)
 {
     if (key == '1') {
-        Gl_putval(0, refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim);
-        Audit_set_new_value_text(FPH_P12, AUDIT_ZERO_GROUPS);
+        Gl_putval(pending_groups, refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim);
+        char text[AUDIT_VALUE_WIDTH + 12];
+        std::snprintf(text, sizeof text, "%*d", AUDIT_VALUE_WIDTH, int(pending_groups));
+        Audit_set_new_value_text(FPH_P12, text);
     } else if (key == '2') {
         audit_mode = AUDIT_NONE;
     } else {
@@ -122,11 +128,16 @@ void Put_evap_shutdown_sched_num()
 
 void Save_num_suction_groups()
 {
-    if (line_value.value != 0) {
+    // Fewer groups delete the groups above the new count with their compressors and points:
+    // like 0, that is asked first.
+    const int32_t groups = line_value.value;
+    const int32_t current = Db_getval(refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim);
+    if (groups != 0 && (groups >= current || groups < 0)) {
         Put_mmi_fld();
         Raise_refresh_mode(REFRESH_CLEAR);
         return;
     }
+    pending_groups = groups;
     audit_mode = AUDIT_OPERATOR;
     Message_box(-1, Confirm_delete_suction_groups, Get_phrase(MPH_Please_confirm_request_to_dele),
                 Get_phrase(FPH_Warning));

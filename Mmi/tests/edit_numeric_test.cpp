@@ -7,6 +7,7 @@
 
 #include "Mmi/edit_numeric.h"
 #include "Mmi/editor.h"
+#include "Mmi/msg_line.h"
 #include "ids/field_phrases.h"
 #include "text/phrases.h"
 #include "kernel/calendar.h"
@@ -260,9 +261,15 @@ struct dt_case {
 
 const dt_case dt_cases[] = {
     {"typed_24h", 1, 7, 800, "text 2359\n", "23:59", 2359},
-    {"hour_units_after_2", 1, 7, 0, "text 24\n", "20:00", 2000},
-    {"minute_tens_up_to_5", 1, 7, 800, "text 11759\n", "11:59", 1159},
-    {"up_wraps", 1, 7, 800, "key +/-\nkey Up\n", "28:00", 2800},
+    // A digit its position cannot hold ends the typing: the entry shows what was taken before
+    // it, and Enter keeps the stored time (no time made of the digits that fitted).
+    {"hour_units_after_2_refused", 1, 7, 0, "text 24\n", "20:00", 0},
+    {"minute_tens_above_5_refused", 1, 7, 800, "text 11759\n", "11:00", 800},
+    {"twelve_hour_after_1_refused", 0, 8, 830, "text 1860\n", "18:30 AM", 830},
+    {"after_refusal_fixed_by_nothing", 0, 8, 830, "text 18\nkey Left\ntext 0\n", "18:30 AM", 830},
+    // Up wraps the hour tens to 2: 28:00 is no time of day and is not stored.
+    {"up_wraps_to_no_time", 1, 7, 800, "key +/-\nkey Up\n", "28:00", 800},
+    {"pm_by_the_letter", 0, 8, 830, "text 0630\nkey Down\n", "06:30 PM", 1830},
     {"down_on_units", 1, 7, 905, "key +/-\nkey Right\nkey Right\nkey Down\n", "09:15", 915},
     {"twelve_am", 0, 8, 15, "key +/-\n", "12:15 AM", 15},
     {"twelve_pm", 0, 8, 15, "key +/-\nkey Right\nkey Right\nkey Right\nkey Right\ntext P\n",
@@ -302,18 +309,55 @@ TEST_F(EditNumericTest, DateAndTimeTypedInPlace)
     EXPECT_EQ(uint32_t(Db_getval(dlim_average)), Secs_since_1970(&typed));
 }
 
-TEST_F(EditNumericTest, InvalidDateTakesTheClockOfTheOpening)
+// A day the calendar does not have is refused at Enter with its reason, and the stored date
+// and time stay (they used to become the clock of the opening).
+TEST_F(EditNumericTest, AnImpossibleDateIsRefusedAndTheDateKept)
 {
     Db_putval(1, syst_mmiunits_time);
     Db_putval(0, syst_mmiunits_date);
     date_rec start{0, 0, 8, 14, 12, 26, 0, 20};
-    Db_putval(int32_t(Secs_since_1970(&start)), dlim_average);
+    const int32_t stored = int32_t(Secs_since_1970(&start));
+    Db_putval(stored, dlim_average);
     Open({Param_field(3, FT_TI, dlim_average, 17)});
-    const uint32_t before = Secs_since_1970(nullptr);
-    ASSERT_EQ(Run("text 0230\nkey Enter\nadvance 1\n"), 0);  // the 30th of February
-    const uint32_t stored = uint32_t(Db_getval(dlim_average));
-    EXPECT_GE(stored, before);
-    EXPECT_LE(stored, before + 1);
+    msg_line = {};
+    ASSERT_EQ(Run("text 0230\nadvance 1\n"), 0);  // the 30th of February
+    EXPECT_EQ(Shown(17), "02/30/26 08:00");
+    EXPECT_STREQ(msg_line.text, "");
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(dlim_average), stored);
+    EXPECT_STREQ(msg_line.text, "Invalid: not a date");
+    EXPECT_EQ(Shown(17), "12/14/26 08:00");
+}
+
+// A digit that no date or time can hold at its position is refused at once, with the words of
+// what it would have broken; one that no entry can begin with opens no edit.
+TEST_F(EditNumericTest, ARefusedDigitSaysWhyAtOnce)
+{
+    struct row {
+        int h24;
+        uint8_t width;
+        const char* keys;
+        const char* message;
+        bool open;
+    } rows[] = {
+        {0, 8, "text 18\n", "Invalid: not a time of day", true},
+        {0, 8, "text 2\n", "Invalid: not a time of day", false},
+        {1, 7, "text 3\n", "Invalid: not a time of day", false},
+        {1, 7, "text 1\n", "", true},
+        {1, 17, "text 13\n", "Invalid: not a date", true},
+        {1, 17, "text 2\n", "Invalid: not a date", false},
+    };
+    Db_putval(0, syst_mmiunits_date);
+    for (const row& r : rows) {
+        Db_putval(r.h24, syst_mmiunits_time);
+        Db_putval(r.width > 11 ? 1800000000 : 830, dlim_average);
+        Open({Param_field(3, FT_TI, dlim_average, r.width)});
+        msg_line = {};
+        ASSERT_EQ(Run(std::string(r.keys) + "advance 1\n"), 0);
+        EXPECT_STREQ(msg_line.text, r.message) << r.keys << " width " << int(r.width);
+        EXPECT_EQ(edit_mode == EDIT_OPEN, r.open) << r.keys << " width " << int(r.width);
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    }
 }
 
 TEST_F(EditNumericTest, SignKeyClosesDateEditWithoutStoring)

@@ -205,18 +205,22 @@ TEST_F(AlarmAndListPuts, CommTimeoutIsAtLeastSixtyAndItemEightAlsoSetsFifteen)
             p = d.pnum;
     }
     ASSERT_NE(p, 0);
+    // A time-out raised to the minimum says so on the message line.
     struct row {
         uint16_t item;
         int32_t entered, want;
-    } rows[] = {{3, 10, 60}, {3, 90, 90}, {8, 120, 120}};
+        const char* message;
+    } rows[] = {{3, 10, 60, "Raised to the minimum 60"}, {3, 90, 90, ""}, {8, 120, 120, ""}, {8, 30, 60, "Raised to the minimum 60"}};
     for (const row& r : rows) {
         Fresh_database();
+        Show_msg_line("");
         At(r.item);
         line.pnum = p;
         Enter_int(r.entered);
         Set_comm_timeout();
         EXPECT_EQ(Db_getval(p, int(r.item)), r.want) << "item " << r.item;
         EXPECT_EQ(Db_getval(p, 15) == r.want, r.item == 8) << "item " << r.item;
+        EXPECT_STREQ(msg_line.text, r.message) << r.entered;
     }
 }
 
@@ -228,13 +232,13 @@ TEST_F(AlarmAndListPuts, PrintingNeedsEntriesAndNewOnesForPrintNew)
         uint8_t printed_mark;
         void (*member)();
         int32_t want_request;
-        bool want_none_message;
+        const char* want_message;
     } rows[] = {
-        {"print all, empty log", 0, 0, Print_all_alarms, 0, false},
-        {"print new, empty log", 0, 0, Print_new_alarms, 0, false},
-        {"print all", 2, 1, Print_all_alarms, 1, false},
-        {"print new, all printed", 2, 1, Print_new_alarms, 0, true},
-        {"print new, one new", 2, 0, Print_new_alarms, 2, false},
+        {"print all, empty log", 0, 0, Print_all_alarms, 0, "No alarms in the network log"},
+        {"print new, empty log", 0, 0, Print_new_alarms, 0, "No alarms in the network log"},
+        {"print all", 2, 1, Print_all_alarms, 1, ""},
+        {"print new, all printed", 2, 1, Print_new_alarms, 0, "No new alarms to print..."},
+        {"print new, one new", 2, 0, Print_new_alarms, 2, ""},
     };
     for (const row& r : rows) {
         Fresh_database();
@@ -247,7 +251,7 @@ TEST_F(AlarmAndListPuts, PrintingNeedsEntriesAndNewOnesForPrintNew)
         r.member();
         EXPECT_EQ(Db_getval(comm_start_printing), r.want_request) << r.name;
         EXPECT_EQ(printing_alarms, r.want_request != 0 ? 1 : 0) << r.name;
-        EXPECT_EQ(std::strstr(msg_line.text, "No new alarms") != nullptr, r.want_none_message) << r.name;
+        EXPECT_STREQ(msg_line.text, r.want_message) << r.name;
         Message_box(0, nullptr, nullptr, nullptr);
     }
 }

@@ -138,28 +138,44 @@ TEST_F(RefrHistoryPuts, NoFreeRackChangesNothing)
     EXPECT_EQ(cur_dim.index[DIM_RK], 2);
 }
 
+// 0 groups, or fewer than the rack has, deletes groups with their compressors and points:
+// both ask first, and 1 stores the count typed.
 TEST_F(RefrHistoryPuts, DeletingSuctionGroupsAsksFirst)
 {
     struct row {
+        int32_t typed;
         uint8_t key;
         int want_groups;
         uint8_t want_audit;
         bool open;
-    } rows[] = {{'5', 3, AUDIT_OPERATOR, true}, {'2', 3, AUDIT_NONE, false}, {'1', 0, AUDIT_OPERATOR, false}};
+    } rows[] = {{0, '5', 3, AUDIT_OPERATOR, true}, {0, '2', 3, AUDIT_NONE, false}, {0, '1', 0, AUDIT_OPERATOR, false},
+                {2, '2', 3, AUDIT_NONE, false}, {2, '1', 2, AUDIT_OPERATOR, false}};
     for (const row& r : rows) {
         cur_dim.index[DIM_RK] = 1;
         ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        Message_box(0, nullptr, nullptr, nullptr);
         erase_messagebox = 0;
-        Run_member(Save_num_suction_groups, 0, refr_num_of_sctn_grps_per_rack);
+        Run_member(Save_num_suction_groups, r.typed, refr_num_of_sctn_grps_per_rack);
         ASSERT_TRUE(draw_messagebox);
         EXPECT_STREQ(msg_box.title, "Warning");
         EXPECT_NE(std::string(msg_box.text).find("delete all information"), std::string::npos);
         msg_box.key_callback(r.key);
-        EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), r.want_groups) << r.key;
+        EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), r.want_groups) << r.typed << " " << r.key;
         EXPECT_EQ(audit_mode, r.want_audit) << r.key;
         EXPECT_EQ(erase_messagebox == 0, r.open) << r.key;
         Message_box(0, nullptr, nullptr, nullptr);
     }
+}
+
+// More groups, or as many, are stored at once.
+TEST_F(RefrHistoryPuts, RaisingTheGroupCountAsksNothing)
+{
+    cur_dim.index[DIM_RK] = 1;
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    Message_box(0, nullptr, nullptr, nullptr);
+    Run_member(Save_num_suction_groups, 3, refr_num_of_sctn_grps_per_rack);
+    EXPECT_FALSE(draw_messagebox);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), 3);
 }
 
 TEST_F(RefrHistoryPuts, CutInLinesFollowTheCondenserSensor)
