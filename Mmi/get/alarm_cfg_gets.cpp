@@ -22,7 +22,6 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "kernel/system.h"
 #include "ids/field_phrases.h"

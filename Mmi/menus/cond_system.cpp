@@ -22,7 +22,6 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "ids/screens.h"
 #include "kernel/system.h"

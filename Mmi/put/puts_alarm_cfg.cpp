@@ -20,7 +20,6 @@
 #include "Database/board_points.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
-#include "alarms/alarm_config_list.h"
 #include "alarms/alarms.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
