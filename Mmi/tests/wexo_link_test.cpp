@@ -37,6 +37,9 @@ protected:
         trace.clear();
         present = true;
         refused_word = 0;
+        // The click finds items on the shown screen only: no dialog or service display over it.
+        dialog_screen = prev_dialog_screen = nullptr;
+        alt_display_mode = 0;
         Shell_services s{};
         s.vprint = [](const char* fmt, va_list ap) {
             char line[512];
