@@ -599,9 +599,9 @@ void Db_convert_after_load(xfer_ctx* ctx)
     if (ctx->criteria == 1) Update_dst_flag();
     // Every load but a parameter load set the database to its defaults first.
     if (ctx->criteria != 4) Rebuild_values_not_received();
-    // A database of the running version carries its derived tables and values as they are.
-    if (v >= IMG_VERSION_CURRENT) return;
-
+    // The rows gated by a version pass over a database of the running version; the derived
+    // point tables, names and formulas are rebuilt after every load, since the loaded values
+    // (a parameter file's addresses among them) may differ from those they were built from.
     Convert_point_numbers(v);
     if (v < 1010 || (v == 1010 && All_zero(boot_anlg_pnum) && All_zero(boot_digi_pnum) && All_zero(boot_octl_pnum)))
         Db_save_boot_tables(2);
@@ -644,7 +644,7 @@ void Db_convert_after_load(xfer_ctx* ctx)
     }
     if (v < 640) Shift_analog_types(20, 20, 1);
     if (v < 700) {
-        Db_putdefault(hvac_ct_ah_num, ALL);
+        Db_putdefault(hvac_ct_ah_num, BPINDEX, ALL);
         for (int u = 1; u <= AIR_UNITS; ++u) {
             const int a = Db_getval(hvac_ct_addr, u);
             if (a != 0 && a <= OCTL_POINTS) Db_putval(u, hvac_ct_ah_num, BPINDEX, a);

@@ -27,6 +27,9 @@ void Bp_convert_old_number(int type, uint16_t* number);
 // counts a change of pnum when it did. Other numbers stay.
 void Bp_shift_old_number(int pnum, uint16_t* number);
 
+// Set when a conversion asks for the database to be sent whole to the partner unit.
+extern uint8_t force_update_db;
+
 // Points whose upgrade of the miscellaneous relay outputs failed during the last conversion of a
 // stored image; the user-interface task reports the count once it has started.
 extern int32_t miso_ro_upgrade_errors;

@@ -92,8 +92,29 @@ void Set_cur_dim(const char* name, int32_t value)
         cur_dim.index[id] = value;
 }
 
-// The suction group named by a start-screen value: its rack overview, or 0 when the group
-// no longer exists.
+}  // namespace
+
+int Start_screen_group(int32_t code)
+{
+    if (code < START_SCREEN_FIRST_GROUP) return 0;
+    const int wanted = int(code) - (START_SCREEN_FIRST_GROUP - 1);
+    const int racks = int(Db_getval(refr_num_of_racks));
+    int seen_racks = 0, number = 0;
+    for (int rack = 1; rack <= START_RACKS && seen_racks < racks; ++rack) {
+        if (Db_getval(refr_rack_exists, rack) == 0) continue;
+        ++seen_racks;
+        int groups = int(Db_getval(refr_num_of_sctn_grps_per_rack, rack));
+        if (groups > START_GROUPS) groups = START_GROUPS;
+        for (int pos = 1; pos <= groups; ++pos, ++number)
+            if (number == wanted) return int(Db_getval(refr_sctn_grp_index, rack, pos));
+    }
+    return 0;
+}
+
+namespace {
+
+// The rack overview of suction group `group`, with its rack and group selected; 0 when no rack
+// holds the group.
 uint16_t Suction_group_start(int32_t group)
 {
     for (int rack = 1; rack <= START_RACKS; ++rack) {
@@ -360,7 +381,10 @@ void Select_start_screen()
     } else if (v < 7) {
         Show_start_candidate(by_value[v]);
     } else {
-        const uint16_t screen = Suction_group_start(v - 5);
+        // The code names a group by its place among the racks' groups, as the start-screen
+        // line and its list do.
+        const int group = Start_screen_group(v);
+        const uint16_t screen = group != 0 ? Suction_group_start(group) : 0;
         if (screen) {
             Show_start_candidate(screen);
         } else {
@@ -459,6 +483,20 @@ void Enter_field(uint8_t run_put)
         return;
     }
     const uint16_t link = f.link;
+    // A dialog opens over the screen the user stands on: that screen stays current, keeps its
+    // page and is not pushed. It opens at the redraw that ends this key, so that a dialog which
+    // closes on any key that leaves it unedited (F5 Select) sees its own first key; a dialog a
+    // put function has just opened is left as it stands, one open already gives way at once.
+    if (const screen_rec* to = Get_screen_rec(link); to && to->group == DIALOG_GROUP) {
+        if (dialog_screen == to)
+            return;
+        if (dialog_screen)
+            Open_dialog(to, 0);
+        else
+            Defer_dialog(to, 0);
+        Raise_refresh_mode(REFRESH_TITLE);
+        return;
+    }
     if (f.type == FT_ME) {
         if (link == current_screen_id) {
             refresh_mode = REFRESH_NONE;

@@ -55,10 +55,17 @@ void History_back_to(uint16_t screen);
 uint8_t Set_return_callback(dynlist_func cb);
 // Makes the start screen current (`syst_main_screen`, the view access portal).
 void Select_start_screen();
+// The first start-screen code that names a suction group: codes 0 to 6 name fixed screens.
+inline constexpr int32_t START_SCREEN_FIRST_GROUP = 7;
+// The suction group that start-screen code `code` names: the groups of the existing racks,
+// rack by rack in their order, are numbered from 0 and code 6 + n names group number n (so the
+// first group has no code of its own). The group's index, or 0 when the code names no group.
+int Start_screen_group(int32_t code);
 // direction 0 left, 1 up, 2 right, 3 down; 150 and 152 only reach the grid and page bar.
 void Move_cursor(int32_t direction);
 // Enter on the cursor field outside an edit; run_put 0 skips its put function. A put the
-// access check refuses (Mmi/access.h) is not run and the line does not lead on.
+// access check refuses (Mmi/access.h) is not run and the line does not lead on. A link to a
+// dialog (a group 99 screen) opens it over the current screen.
 void Enter_field(uint8_t run_put);
 // direction 1 previous page, 3 next page.
 void Change_page(int32_t direction);

@@ -519,7 +519,7 @@ void Good_reply(const task_msg* msg)
     } else if (node_request.kind == 2) {
         node_request.busy = 2;
         switch (code) {
-        case 849: Node_init_step(6, cur_dim.index[0]); break;
+        case 849: Node_init_step(6, cur_dim.index[DIM_EM]); break;
         case 847: Node_init_step(11, 0); break;
         case 254:
             Node_init_step(5, 254);

@@ -17,6 +17,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
 #include "Mmi/grid.h"
+#include "Mmi/history.h"
 #include "network/network.h"
 #include "Database/index_args.h"
 #include "lighting/lite_task.h"
@@ -53,7 +54,6 @@ namespace {
 
 constexpr int START_SCREEN_FIXED = 7;
 constexpr uint16_t start_screen_phrases[START_SCREEN_FIXED] = {1712, 1409, 1612, 1636, 1114, 230, 3088};
-constexpr int SUCTION_GROUPS = 40;   // rows of the SG dimension the start-screen list looks at
 constexpr int NETWORK_NODES = 120;
 constexpr int BP_LIST_SIZE = 256;    // a Db_getbp list: a count, then the indexes
 constexpr int GENERIC_STALE_SECONDS = 10;
@@ -224,7 +224,7 @@ int Bp_list_type()
     if (p == rfct_alarm_override_oi_bpidx || p == rfct_clean_oi_bpidx || p == gsp_oi_bpidx)
         return 0;
     if (p == hvac_mntr_phloss)
-        return 1;
+        return 0;  // the phase-loss monitors are on/off inputs
     if (p == 9999) {
         const int t = Db_getval(mis_ucs_point_type, Bp_list_user_point());
         return t >= 1 && t <= 4 ? t - 1 : -1;
@@ -261,12 +261,30 @@ int32_t Current_sg() { return cur_dim.index[DIM_SG] > 0 ? cur_dim.index[DIM_SG] 
 
 void Sensor_name_text(int32_t bpidx, char* out)
 {
+    if (bpidx <= 0) {  // a sensor reference without a board point
+        Copy_cut(out, Get_phrase(FPH_Not_configured), POPUP_TEXT_MAX);
+        return;
+    }
     char name[24] = {};
     Db_gets(name, anlg_name, BPINDEX, int(bpidx));
     Copy_cut(out, name, POPUP_TEXT_MAX);
 }
 
-void Despht_text(int position, char* out) { Sensor_name_text(dynlist_items[position], out); }
+// The desuperheat sensors by the position that is their choice: inlet, outlet, suction
+// temperature. A sensor without a board point is named by its use with the star mark of a
+// point that does not decode.
+constexpr uint16_t despht_sensor_phrases[] = {FPH_Desuper_In, FPH_Desuper_Out, FPH_Suction_Temp};
+
+void Despht_text(int position, char* out)
+{
+    if (dynlist_items[position] != 0) {
+        Sensor_name_text(dynlist_items[position], out);
+        return;
+    }
+    char text[2 * POPUP_TEXT_MAX + 4];
+    std::snprintf(text, sizeof text, "%s *", Get_phrase(despht_sensor_phrases[position % 3]));
+    Copy_cut(out, text, POPUP_TEXT_MAX);
+}
 
 void Start_screen_text(int position, char* out)
 {
@@ -519,10 +537,11 @@ void Despht_list_callback(int32_t code)
         const int32_t sg = Current_sg();
         dynlist_count = 0;
         dynlist_width = global_v_fld->width;
-        Append_item(Db_getval(rfsg_despht_in, int(sg)));
-        Append_item(Db_getval(rfsg_despht_out, int(sg)));
+        // The board point of each sensor, 0 for one without an address.
+        Append_item(Db_checkbp(rfsg_despht_in, int(sg)));
+        Append_item(Db_checkbp(rfsg_despht_out, int(sg)));
         if (Db_getval(rfsg_mntr_sctn_temp_enabl, int(sg)))
-            Append_item(Db_getval(rfsg_current_sctn_temp, int(sg)));
+            Append_item(Db_checkbp(rfsg_current_sctn_temp, int(sg)));
         // The value of an entry is its position; the sensor index is only for its text.
         const int32_t v = Current_value();
         dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
@@ -539,16 +558,12 @@ void Start_screen_list_callback(int32_t code)
         dynlist_width = global_v_fld->width;
         for (int k = 0; k < START_SCREEN_FIXED; ++k)
             Append_item(k);
-        // Suction groups from the second configured one on, by their rack order.
-        int configured = 0;
-        const int groups = dim_table[DIM_SG].count < SUCTION_GROUPS ? dim_table[DIM_SG].count : SUCTION_GROUPS;
-        for (int sg = 1; sg <= groups; ++sg) {
-            char name[24] = {};
-            Db_gets(name, rfsg_name, sg);
-            if (name[0] == 0)
-                continue;
-            if (++configured >= 2)
-                Append_item(sg);
+        // The suction groups of the racks, from the second on in rack order: an entry's
+        // position is the start-screen code that names its group.
+        for (int32_t code = START_SCREEN_FIRST_GROUP;; ++code) {
+            const int group = Start_screen_group(code);
+            if (group == 0 || !Append_item(group))
+                break;
         }
         const int32_t v = Current_value();
         dynlist_selected = v >= 0 && v < dynlist_count ? v : 0;
@@ -776,7 +791,6 @@ uint16_t Open_calpt_screen(int32_t row)
 namespace {
 
 constexpr int CALC_POINTS = 96;
-constexpr const char* UNKNOWN_SOURCE = "?????";
 
 // Minimum and maximum phrases by the kind a control measures.
 enum sensor_kind { KIND_PLAIN, KIND_DEWPOINT, KIND_HUMIDITY, KIND_TEMP };
@@ -784,7 +798,7 @@ constexpr uint16_t min_phrase[] = {1811, 1818, 1821, 1830};
 constexpr uint16_t max_phrase[] = {1744, 1751, 1755, 1771};
 
 // Where a control's sensors live: count_pnum (0: the dimension's size) elements of the
-// point-reference array sensor_pnum (0: the source is not known here, rows show "?????").
+// point-reference array sensor_pnum, or a name array name_pnum.
 struct sensor_source {
     uint16_t method;
     uint8_t kind;
@@ -798,14 +812,14 @@ constexpr sensor_source sensor_sources[] = {
     {hvac_heat_cntl_method, KIND_TEMP, hvac_num_zone_sensors, hvac_zone_temp, 0},
     {hvac_calc_dept_use_temp_sens, KIND_TEMP, hvac_num_zone_sensors, hvac_zone_temp, 0},
     {hvac_supp_cntl_method, KIND_TEMP, hvac_num_supp_sensors, hvac_supply_air_snsr, 0},
-    {hvac_retn_cntl_method, KIND_TEMP, hvac_num_retn_sensors, 0, 0},
+    {hvac_retn_cntl_method, KIND_TEMP, hvac_num_retn_sensors, hvac_return_air_snsr, 0},
     {hvac_humi_cntl_method, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
     {hvac_calc_dept_use_humi_sens, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
     {rfct_humi_calc_method, KIND_HUMIDITY, hvac_num_humi_sensors, glob_inside_humidity, 0},
     {rfct_dept_sensor_to_use, KIND_DEWPOINT, hvac_num_dept_sensors, glob_dewpoint_sensor, 0},
     {rfct_temp_cntl_method, KIND_TEMP, rfct_num_of_sensors_per_circ, rfct_case_temp, 0},
     {rfct_defr_term_method, KIND_TEMP, rfct_num_of_sensors_per_circ, rfct_defr_term, 0},
-    {lite_control_sensor, KIND_PLAIN, lite_num_photocells, 0, 0},
+    {lite_control_sensor, KIND_PLAIN, lite_num_photocells, lite_shared_photo, 0},
     {rfct_leak_monitor, KIND_PLAIN, glob_leak_number_of_detectors, 0, glob_leak_name},
 };
 
@@ -920,7 +934,7 @@ void Sensor_row_text(int position, char* out)
     } else if (s.src && s.src->sensor_pnum) {
         Sensor_name_text(Source_element(s.src->sensor_pnum, k), out);
     } else {
-        Copy_cut(out, UNKNOWN_SOURCE, POPUP_TEXT_MAX);
+        out[0] = 0;  // a parameter without sensors lists its fixed entries only
     }
 }
 

@@ -10,6 +10,7 @@ struct hist_device_record {
     char type;          // 'B' on/off, 'C' and 'S' byte, 'D' and 'L' long, 'F' fraction, 'I' signed, 'W' word
     uint8_t unit;       // the record's unit code
     uint8_t hist_mark;  // 2: logged by the automatic configuration
+    double to_tenths;   // 'F': the factor that brings the record's values to tenths
 };
 
 struct hist_device_table {

@@ -44,6 +44,7 @@ struct sampler_state {
     new_page queue[HIST_MAX_LDPS];
     int queued = 0;
     int case_cursor = 1;
+    int case_steps = 0;  // five-second steps since the current pass over the nodes began
 };
 
 // The point type of the networked case controllers.
@@ -427,10 +428,17 @@ void Scan_case_history()
     int steps = Db_getval(hist_ovl_scan_time) * 60 / SLOT;
     if (steps < 1) steps = 1;
     const int max = point_type_rec[CASE_CONTROLLER_TYPE].max;
-    const int per_pass = max / steps;
+    // A scan time of more steps than nodes visits one node a step and waits out the rest of
+    // the scan time once all are done, so that every node is still asked once per scan time.
+    const int per_pass = max / steps > 0 ? max / steps : 1;
     int last;
     if (st.case_cursor > max) {
+        if (st.case_steps < steps) {
+            ++st.case_steps;
+            return;
+        }
         st.case_cursor = 1;
+        st.case_steps = 0;
         last = per_pass;
     } else {
         last = st.case_cursor + per_pass - 1;
@@ -446,6 +454,7 @@ void Scan_case_history()
             Request_case_history(node);
     }
     st.case_cursor = last + 1;
+    ++st.case_steps;
 }
 
 void Request_case_history(int node)
@@ -524,5 +533,6 @@ void Hist_install()
     st.last_slot = 0;
     st.queued = 0;
     st.case_cursor = 1;
+    st.case_steps = 0;
     Set_task_entry(histid, Hist_task);
 }

@@ -2,11 +2,13 @@
 // value straight from the point and device value records, or through the parameter database.
 #include "history/ldp_value.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pdef.h"
+#include "history/device_records.h"
 #include "history/hist_store.h"
 
 uint8_t have_ct_status;
@@ -255,4 +257,8 @@ void Hist_read_ldp_value(int32_t* value, uint8_t* data_type, uint8_t* deadband, 
     }
     *value = Database_value(pnum, type, i1, i2, i3);
     *deadband = uint8_t(Deadband_of(type));
+    // A generic device's fraction is logged in tenths, whatever the decimals it is kept in.
+    hist_device_record rec{};
+    if (node_type == 16 && *value != SAMPLE_GAP && hist_devices.record(arg1, i2, &rec) && rec.type == 'F')
+        *value = int32_t(std::lround(*value * rec.to_tenths));
 }

@@ -432,6 +432,7 @@ int Syst_hol_end_month_hook(param_change_ctx* ctx) { return Notify_only(ctx); }
 int Syst_store_name_hook(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
+    BuildWindowTitle();
     Announce_name_change(syst_store_name);
     Notify_param_change(ctx);
     return AOK;
@@ -504,6 +505,7 @@ int Syst_qrc38_name_hook(param_change_ctx* ctx)
     char name[20] = {};
     std::memcpy(name, Hook_new_bytes(ctx), 16);
     Db_puts(name, syst_qrc38_names, this_38_addr + 1);
+    BuildWindowTitle();
     Announce_name_change(syst_qrc38_name);
     return AOK;
 }

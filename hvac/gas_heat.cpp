@@ -30,12 +30,13 @@ bool Regulate(float target)
         if (!Hvac_supply_air(&supply)) return false;
         const float sp = Db_getfval(hvht_gas_supply_target, unit);
         if (sp == 0.0f) return false;
-        reg->gain = Db_getfval(hvht_gas_pi_kp) / 10.0f;
+        // The gains are kept in tenths: the stored tenths / 10 is the value the settings show.
+        reg->gain = Db_getfval(hvht_gas_pi_kp);
         reg->integral_time = float(Db_getval(hvht_gas_pi_tn));
         reg->measurement = supply;
         reg->setpoint = sp;
     } else {
-        reg->gain = Db_getfval(hvht_gas_pi_kp_zone) / 10.0f;
+        reg->gain = Db_getfval(hvht_gas_pi_kp_zone);
         reg->integral_time = float(Db_getval(hvht_gas_pi_tn_zone));
         reg->measurement = hvac_heat_temp;
         reg->setpoint = target - hvac_heat_offset;

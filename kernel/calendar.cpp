@@ -257,6 +257,14 @@ void Update_dst_flag()
 {
     if (Is_gateway_mode())
         return;
+    // In the hour lived twice the local time alone cannot tell summer from winter time: the rule
+    // reports summer time until the changeover time comes round again. The stored flag, which the
+    // fall-back itself clears, tells which pass this is, so it stands; reading it from the clock
+    // would fall back a second time after a restart or a clock set in that hour.
+    date_rec now{};
+    Get_date_time(&now);
+    if (Check_dst_changeover(&now) == 1)
+        return;
     Param_putval(Is_dst_active(0), syst_dst_active);
 }
 

@@ -40,7 +40,8 @@ int Secs_to_date_time(date_rec* out, uint32_t secs);
 // configured rule; 0 when it is not, or when daylight-saving time is disabled.
 int Is_dst_active(uint32_t secs);
 
-// Controller mode: sets syst_dst_active from Is_dst_active for now. Gateway mode: nothing.
+// Controller mode: sets syst_dst_active from Is_dst_active for now, except in the hour lived
+// twice on the fall-back night, where the stored flag stands. Gateway mode: nothing.
 void Update_dst_flag();
 
 // 1 when r's local time lies in the hour before the fall-back changeover (the hour that is

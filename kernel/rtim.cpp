@@ -62,8 +62,6 @@ struct rtim_state {
     int32_t due_building_hours = RTIM_JOB_OFF;
     bool node_time_enabled = true;
     int timer_id = 0;
-    // Day number (local seconds / 86400) of the last fall-back this task carried out; -1 none.
-    int64_t fallback_day = -1;
     // Local seconds of the last midnight clock message, so a second update at the same
     // midnight second does not send it again.
     int64_t midnight_sent = -1;
@@ -191,24 +189,6 @@ void Send_midnight_clock(const date_rec& r)
     Msg_set_len(msg, CLOCK_MSG_SIZE);
     std::memcpy(Msg_payload(msg), rec, CLOCK_MSG_SIZE);
     Route_message(msg);
-}
-
-// ---- Daylight-saving flag ----------------------------------------------------------------
-
-int64_t Day_number(const date_rec& r) { return int64_t(Secs_since_1970(&r)) / 86400; }
-
-// During the repeated hour the local time alone cannot tell summer from winter time: the
-// rule reports summer time until the changeover time comes round again. Once this task has
-// carried out today's fall-back, the flag therefore stays cleared through that hour; otherwise
-// the next daylight-saving check would fall back a second time.
-void Refresh_dst_flag()
-{
-    date_rec now{};
-    Get_date_time(&now);
-    const int64_t today = Day_number(now);
-    if (st.fallback_day >= 0 && today == st.fallback_day && Check_dst_changeover(&now) == 1)
-        return;
-    Update_dst_flag();
 }
 
 // ---- Jobs --------------------------------------------------------------------------------
@@ -572,12 +552,10 @@ void Set_controller_clock(const task_msg* msg, date_rec rec, bool fallback)
                  unsigned(now.month), unsigned(now.day), unsigned(now.century),
                  unsigned(now.year), unsigned(now.hour), unsigned(now.minute),
                  unsigned(now.second), fallback ? " (after fall-back)" : "", unsigned(source));
-        const int64_t today = Day_number(now);
         if (fallback) now.hour = uint8_t(now.hour + CLOCK_FALLBACK_MARK);
         Send_clock_to_partners(&now);
         if (Msg_seq(msg) == 0) Forward_to_host(msg);
         if (fallback) {
-            st.fallback_day = today;
             Param_putval(0, syst_dst_active);
             return;
         }
@@ -586,7 +564,7 @@ void Set_controller_clock(const task_msg* msg, date_rec rec, bool fallback)
                  unsigned(source));
     }
     // A refused record moved no clock, so its fall-back mark is not taken as done.
-    Refresh_dst_flag();
+    Update_dst_flag();
 }
 
 void Set_gateway_offset(const task_msg* msg, const date_rec& rec)

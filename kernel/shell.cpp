@@ -156,6 +156,7 @@ bool Default_put_clipboard_text(const uint16_t*, int) { return false; }
 int Default_get_clipboard_text(uint16_t*, int) { return -1; }
 bool Default_wexo_present() { return false; }
 uint32_t Default_wexo_record(uint32_t, const void*, uint32_t) { return 0; }
+void Default_build_window_title() {}
 
 const Shell_services default_services = {
     Default_vprint, Default_pump_messages, Default_move_mouse_to_lcd, Default_send_via_dde,
@@ -176,6 +177,7 @@ const Shell_services default_services = {
     Default_read_setting_int,
     Default_put_clipboard_text, Default_get_clipboard_text,
     Default_wexo_present, Default_wexo_record,
+    Default_build_window_title,
 };
 
 Shell_services installed = default_services;
@@ -232,6 +234,7 @@ void Install_shell_services(const Shell_services& services)
     if (!installed.get_clipboard_text) installed.get_clipboard_text = default_services.get_clipboard_text;
     if (!installed.wexo_present) installed.wexo_present = default_services.wexo_present;
     if (!installed.wexo_record) installed.wexo_record = default_services.wexo_record;
+    if (!installed.build_window_title) installed.build_window_title = default_services.build_window_title;
 }
 
 void Reset_shell_services() { installed = default_services; }
@@ -251,6 +254,7 @@ int PcPrintf(const char* fmt, ...)
 
 void PumpMessages() { installed.pump_messages(); }
 void MoveMouseToLcd() { installed.move_mouse_to_lcd(); }
+void BuildWindowTitle() { installed.build_window_title(); }
 void SendViaDDE(task_msg* msg, int task_id) { installed.send_via_dde(msg, task_id); }
 void SendDdePct(uint8_t percent) { installed.send_dde_pct(percent); }
 void ForwardStagingReply(task_msg* msg) { installed.forward_staging_reply(msg); }

@@ -142,6 +142,10 @@ struct Shell_services {
     // there. The defaults have no editor.
     bool (*wexo_present)();
     uint32_t (*wexo_record)(uint32_t code_word, const void* data, uint32_t count);
+
+    // Rebuilds the LCD window's title from the store and controller names (or the unit
+    // number); nothing before the database may be read. The default has no window.
+    void (*build_window_title)();
 };
 
 // Installs a table; members left empty fall back to the defaults.
@@ -154,6 +158,7 @@ int PcPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int VPcPrintf(const char* fmt, va_list ap);
 void PumpMessages();
 void MoveMouseToLcd();
+void BuildWindowTitle();
 void SendViaDDE(task_msg* msg, int task_id);
 bool MonitorLevelOn(int level);
 void GdiText(int x, int y, const char* text, int count, int attr);

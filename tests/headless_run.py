@@ -24,3 +24,14 @@ def run(win38, data_dir, clock, script, name):
     if p.returncode != 0:
         sys.exit(f'FAIL: {name} ended with {p.returncode}; see {path}.log')
     return out
+
+
+def report(subject, failures, passed):
+    """Prints the test's verdict on subject: each failure, or what passed; returns the exit code."""
+    if failures:
+        print(f'FAIL: {subject}:')
+        for f in failures:
+            print('  ' + f)
+        return 1
+    print(f'{subject}: {passed}')
+    return 0

@@ -3,6 +3,7 @@
 // clock and checks the LCD frame. See script.h.
 #include "testsupport/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -65,6 +66,8 @@ struct script_state {
     std::string unanswered_title;
     int unanswered_count = 0;
     bool failed = false;
+    bool dragged = false;                   // a drag ran; drag_from holds where the window was
+    int drag_from[4] = {};                  // x, y, width, height when the last drag began
 };
 script_state state;
 
@@ -93,6 +96,10 @@ __attribute__((format(printf, 1, 2))) void Script_error(const char* fmt, ...)
     va_end(copy);
     va_end(ap);
 }
+
+const char* const border_names[] = {"left", "right", "top", "top-left", "top-right",
+                                    "bottom", "bottom-left", "bottom-right"};
+constexpr int DRAG_MOVE_MAX = 5000;  // pixels a drag may move the pointer either way
 
 // The name of the grab written when a window comparison fails.
 constexpr const char* WINDOW_ACTUAL_FILE = "window_actual.png";
@@ -137,6 +144,17 @@ bool Parse_count(std::string_view s, int* out)
         v = v * 10 + (c - '0');
     }
     *out = v;
+    return true;
+}
+
+// A decimal integer with an optional sign, at most limit either way.
+bool Parse_signed(std::string_view s, int limit, int* out)
+{
+    const bool negative = !s.empty() && s.front() == '-';
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    int v = 0;
+    if (!Parse_count(s, &v) || v > limit) return false;
+    *out = negative ? -v : v;
     return true;
 }
 
@@ -258,6 +276,70 @@ bool Dump_map(const Script_step& s)
         return false;
     }
     return true;
+}
+
+// The window's place and client size, or false with the step's error.
+bool Window_place(const Script_step& s, int place[6])
+{
+    if (!window_hooks.place) {
+        Script_error("ERROR: script line %d: there is no LCD window to look at (headless run)\n", s.line);
+        return false;
+    }
+    if (!window_hooks.place(&place[0], &place[1], &place[2], &place[3], &place[4], &place[5])) {
+        Script_error("ERROR: script line %d: the LCD window is not shown\n", s.line);
+        return false;
+    }
+    return true;
+}
+
+bool Drag_border(const Script_step& s)
+{
+    int place[6];
+    if (!Window_place(s, place)) return false;
+    if (!window_hooks.drag || !window_hooks.drag(s.key, s.row, s.col)) {
+        Script_error("ERROR: script line %d: the LCD window's %s border cannot be dragged\n", s.line,
+                     border_names[s.key - 1]);
+        return false;
+    }
+    Settle();
+    std::copy(place, place + 4, state.drag_from);
+    state.dragged = true;
+    return true;
+}
+
+bool Expect_client(const Script_step& s)
+{
+    int place[6];
+    if (!Window_place(s, place)) return false;
+    if (place[4] == s.row && place[5] == s.col) return true;
+    Script_error("ERROR: script line %d: the LCD window's client area is %d x %d, expected %d x %d\n", s.line,
+                 place[4], place[5], s.row, s.col);
+    return false;
+}
+
+// The corner's point of a rectangle x, y, width, height.
+void Corner_point(const int rect[4], int corner, int* x, int* y)
+{
+    const bool right = corner == 5 || corner == 8, bottom = corner == 7 || corner == 8;
+    *x = right ? rect[0] + rect[2] : rect[0];
+    *y = bottom ? rect[1] + rect[3] : rect[1];
+}
+
+bool Expect_kept(const Script_step& s)
+{
+    if (!state.dragged) {
+        Script_error("ERROR: script line %d: expect kept needs a drag before it\n", s.line);
+        return false;
+    }
+    int place[6];
+    if (!Window_place(s, place)) return false;
+    int was_x, was_y, now_x, now_y;
+    Corner_point(state.drag_from, s.key, &was_x, &was_y);
+    Corner_point(place, s.key, &now_x, &now_y);
+    if (was_x == now_x && was_y == now_y) return true;
+    Script_error("ERROR: script line %d: the LCD window's %s corner moved from %d,%d to %d,%d\n", s.line,
+                 border_names[s.key - 1], was_x, was_y, now_x, now_y);
+    return false;
 }
 
 bool Expect_window(const Script_step& s)
@@ -447,6 +529,9 @@ bool Run_step(const Script_step& s, bool* stop)
     }
     case Script_op::show: return Show_screen(s);
     case Script_op::select: return Select_line(s);
+    case Script_op::drag: return Drag_border(s);
+    case Script_op::expect_client: return Expect_client(s);
+    case Script_op::expect_kept: return Expect_kept(s);
     case Script_op::quit:
         *stop = true;
         return true;
@@ -529,6 +614,13 @@ int Script_key_code(std::string_view name)
     for (const key_name& k : key_names)
         if (Same_text_nocase(name, k.name)) return k.code;
     if (name.size() == 1 && Printable(name)) return static_cast<unsigned char>(name[0]);
+    return -1;
+}
+
+int Script_border_code(std::string_view name)
+{
+    for (size_t i = 0; i < sizeof border_names / sizeof border_names[0]; ++i)
+        if (Same_text_nocase(name, border_names[i])) return int(i) + 1;
     return -1;
 }
 
@@ -624,10 +716,34 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
     } else if (std::string_view after; verb == "expect" && First_word(rest, &after) == "window") {
         if (!Trim(after).empty()) return Fail(error, line_no, "expect window takes nothing");
         s.op = Script_op::expect_window;
+    } else if (verb == "drag") {
+        std::string_view tail, dy;
+        const std::string_view border = First_word(Trim(rest), &tail);
+        const std::string_view dx = First_word(tail, &dy);
+        s.key = Script_border_code(border);
+        if (s.key < 0 || !Parse_signed(dx, DRAG_MOVE_MAX, &s.row) || !Parse_signed(Trim(dy), DRAG_MOVE_MAX, &s.col))
+            return Fail(error, line_no,
+                        "drag needs a BORDER (left, right, top, bottom, top-left, top-right, bottom-left, "
+                        "bottom-right) and DX DY (-5000 to 5000)");
+        s.op = Script_op::drag;
+    } else if (std::string_view after; verb == "expect" && First_word(rest, &after) == "client") {
+        std::string_view h;
+        const std::string_view w = First_word(Trim(after), &h);
+        if (!Parse_count(w, &s.row) || !Parse_count(Trim(h), &s.col) || s.row < 1 || s.col < 1)
+            return Fail(error, line_no, "expect client needs W H (pixels)");
+        s.op = Script_op::expect_client;
+    } else if (std::string_view after; verb == "expect" && First_word(rest, &after) == "kept") {
+        s.key = Script_border_code(Trim(after));
+        if (s.key != 4 && s.key != 5 && s.key != 7 && s.key != 8)
+            return Fail(error, line_no, "expect kept needs a CORNER: top-left, top-right, bottom-left or bottom-right");
+        s.op = Script_op::expect_kept;
     } else if (verb == "expect") {
         std::string_view tail;
         const std::string_view what = First_word(rest, &tail);
-        if (what != "lcd") return Fail(error, line_no, "expect knows only \"expect lcd ROW TEXT\" and \"expect window\"");
+        if (what != "lcd")
+            return Fail(error, line_no,
+                        "expect knows only \"expect lcd ROW TEXT\", \"expect window\", \"expect client W H\" and "
+                        "\"expect kept CORNER\"");
         std::string_view text;
         const std::string_view r = First_word(tail, &text);
         if (!Parse_count(r, &s.row) || s.row >= LCD_ROWS)

@@ -13,7 +13,11 @@
 // such as 3456 Large Window, as choosing its menu item does), `dump window FILE.png` (the LCD
 // window's client area as the display shows it), `expect window` (that client area equals the
 // firmware's device image pixel for pixel), `dump map FILE.png` (the defrost map window's client
-// area; the map must be open).
+// area; the map must be open), `drag BORDER DX DY` (the left button down on the LCD window's
+// sizing border BORDER: left, right, top, bottom, top-left, top-right, bottom-left or
+// bottom-right; the pointer moved by DX, DY pixels, -5000 to 5000; the button up), `expect client
+// W H` (the LCD window's client area is W x H pixels), `expect kept CORNER` (the window's outer
+// corner CORNER, such as bottom-right, is where it was when the last drag began).
 //
 // Steps by name, so that a walk does not count keys or parameter numbers:
 // `set NAME[i][j] = VALUE` (the catalogue parameter NAME at those indexes, through the console's
@@ -49,13 +53,16 @@
 #include "testsupport/lcd_image.h"
 
 enum class Script_op { key, text, click, command, advance, answer, dump_lcd, expect_lcd, exit, quit,
-                       menu, dump_window, expect_window, dump_map, set_param, show, select };
+                       menu, dump_window, expect_window, dump_map, set_param, show, select, drag,
+                       expect_client, expect_kept };
 
 struct Script_step {
     Script_op op = Script_op::quit;
     int line = 0;           // line number in the script, from 1
-    int key = 0;            // key: the keypad code; menu: the command id; show: the screen id
-    int row = 0, col = 0;   // click: the cell; expect lcd: row; select row: the cell (-1 none)
+    int key = 0;            // key: the keypad code; menu: the command id; show: the screen id;
+                            // drag: the border, expect kept: the corner (Script_border_code)
+    int row = 0, col = 0;   // click: the cell; expect lcd: row; select row: the cell (-1 none);
+                            // drag: the pointer's move DX, DY; expect client: the size W, H
     uint32_t ms = 0;        // advance: milliseconds
     std::string text;       // text, command, answer, dump lcd (the file), expect lcd and select (the
                             // text); set: the console line it runs
@@ -64,6 +71,11 @@ struct Script_step {
 // The keypad code of a key name (case ignored: "Enter", "F1", "Shift+Home", "PgDn", ...) or of
 // a single printable character ("5", "a"); -1 for anything else.
 int Script_key_code(std::string_view name);
+
+// The code of a sizing border's name (case ignored), as the window hooks take it: 1 left, 2
+// right, 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right; -1 for
+// anything else.
+int Script_border_code(std::string_view name);
 
 // Parses one line. Returns false with a message for a bad step; *is_step is false for a blank
 // or comment line (and the step is then left alone).
@@ -127,6 +139,12 @@ struct Script_window {
     bool (*grab_client)(lcd_image::rgb_image* out);
     // The defrost map window's client area; false when the map is not open.
     bool (*grab_map)(lcd_image::rgb_image* out);
+    // Drags the window's sizing border (a Script_border_code) with the left button: down on
+    // it, the pointer moved by dx, dy, up. False when the window is not shown.
+    bool (*drag)(int border, int dx, int dy);
+    // The window's outer rectangle and its client area's size as the window system has them
+    // once it has carried out what was asked of it. False when the window is not shown.
+    bool (*place)(int* x, int* y, int* width, int* height, int* client_width, int* client_height);
 };
 // Plugs the window in (a copy is kept); null unplugs it (headless).
 void Set_script_window(const Script_window* window);

@@ -38,7 +38,9 @@ Kind (value area) and scope:
   reading, peak time and last count, which outlive a restart) and `kept-state` (what the
   schedule and override task must find again after a restart: the state of each manual
   override input it last acted on, and the state last sent to each network node for each
-  schedule usage with its send count).
+  schedule usage with its send count), and `day-statistics` (the statistics of today and
+  yesterday that the clock task rolls over at a new day, with the day they belong to: cycle
+  counts, analog averages and their sample counts, kept as the runtimes beside them are).
 
 Format, by storage type and name part: enumerations with a choice list BLIST, on/off switches
 BOOL, percentages BPCT/F2PCT/SWPCT, board-point indexes BPIDX; words holding a time of day

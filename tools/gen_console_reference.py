@@ -26,9 +26,14 @@ STEP_TEXTS = {
              "writes the LCD as a text grid or a device picture, the LCD window's client area, or "
              "the defrost map, inside the data folder"),
     "menu": ("menu ID", "runs the window menu command of that phrase id (with the LCD window only)"),
-    "expect": ("expect lcd ROW TEXT, expect window",
-               "fails the run unless LCD row ROW holds TEXT (`\"...\"` keeps blanks), or unless the "
-               "window shows the firmware's device image pixel for pixel"),
+    "expect": ("expect lcd ROW TEXT, expect window, expect client W H, expect kept CORNER",
+               "fails the run unless LCD row ROW holds TEXT (`\"...\"` keeps blanks), unless the "
+               "window shows the firmware's device image pixel for pixel, unless the LCD window's "
+               "client area is W x H pixels, or unless the window's corner CORNER is where it was "
+               "when the last drag began"),
+    "drag": ("drag BORDER DX DY",
+             "drags the LCD window's sizing border (left, right, top, bottom, top-left, top-right, "
+             "bottom-left, bottom-right) by DX, DY pixels (-5000 to 5000) with the left button"),
     "set": ("set NAME[i][j] = VALUE", "writes a parameter by its catalogue name"),
     "show": ("show GG-NNNN, show NAME",
              "opens a screen by group and number or by its name in `Mmi/screen_numbers.tbl`, as a "

@@ -7,6 +7,7 @@
 #include "win/lcd_commands.h"
 
 #include "win/staging.h"
+#include <cstdio>
 #include <cstring>
 
 #include "Database/db_access.h"
@@ -204,21 +205,23 @@ bool Lcd_command(int id)
     }
 }
 
-void BuildWindowTitle()
+void Build_lcd_window_title()
 {
     if (!ok_to_access_db) return;
-    char store[48] = "";
-    char controller[48] = "";
+    // Both names are texts of at most 16 characters.
+    char store[24] = "";
+    char controller[24] = "";
     Db_gets(store, syst_store_name);
     Db_gets(controller, syst_qrc38_name);
     if (store[0] && controller[0])
-        SetWindowTextF(Desktop().lcd_window, "%s, %s", store, controller);
+        std::snprintf(szLcdDesc, sizeof szLcdDesc, "%s, %s", store, controller);
     else if (store[0])
-        SetWindowTextF(Desktop().lcd_window, "%s, Unit %d", store, int(this_38_addr));
+        std::snprintf(szLcdDesc, sizeof szLcdDesc, "%s, Unit %d", store, int(this_38_addr));
     else if (controller[0])
-        SetWindowTextF(Desktop().lcd_window, "Win 430, %s", controller);
+        std::snprintf(szLcdDesc, sizeof szLcdDesc, "Win 430, %s", controller);
     else
-        SetWindowTextF(Desktop().lcd_window, "Win 430, Unit %d", int(this_38_addr));
+        std::snprintf(szLcdDesc, sizeof szLcdDesc, "Win 430, Unit %d", int(this_38_addr));
+    SetWindowTextF(Desktop().lcd_window, "%s", szLcdDesc);
 }
 
 bool Grid_scroll_arith(int position, int code, int thumb, int visible, int total,

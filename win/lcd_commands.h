@@ -88,7 +88,7 @@ void Reset_lcd_task_toggles();
 
 // Sets szLcdDesc and the LCD window's title from the store and controller names when the
 // database may be read (BuildWindowTitle).
-void BuildWindowTitle();
+void Build_lcd_window_title();
 
 // Grid scroll bar codes (the platform's SB_ numbers).
 enum : int {

@@ -362,6 +362,24 @@ void RedrawLcdScreen()
 
 // ---- Border drag ----
 
+Lcd_border Lcd_sizing_border_at(int x, int y, int width, int height)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return BORDER_NONE;
+    const bool left = x < LCD_SIZING_BORDER, right = x >= width - LCD_SIZING_BORDER;
+    const bool top = y < LCD_SIZING_BORDER, bottom = y >= height - LCD_SIZING_BORDER;
+    if (!left && !right && !top && !bottom) return BORDER_NONE;
+    // Near a corner along either of its edges the corner's grip takes the point.
+    const bool near_left = x < LCD_SIZING_CORNER, near_right = x >= width - LCD_SIZING_CORNER;
+    const bool near_top = y < LCD_SIZING_CORNER, near_bottom = y >= height - LCD_SIZING_CORNER;
+    const bool at_left = left || ((top || bottom) && near_left);
+    const bool at_right = !at_left && (right || ((top || bottom) && near_right));
+    const bool at_top = top || ((left || right) && near_top);
+    const bool at_bottom = !at_top && (bottom || ((left || right) && near_bottom));
+    if (at_top) return at_left ? BORDER_TOP_LEFT : at_right ? BORDER_TOP_RIGHT : BORDER_TOP;
+    if (at_bottom) return at_left ? BORDER_BOTTOM_LEFT : at_right ? BORDER_BOTTOM_RIGHT : BORDER_BOTTOM;
+    return at_left ? BORDER_LEFT : BORDER_RIGHT;
+}
+
 lcd_window_rect Lcd_drag_outline(Lcd_border border, int x, int y)
 {
     const int W = lcd_window_place.w, H = lcd_window_place.h, X = lcd_window_place.x, Y = lcd_window_place.y;

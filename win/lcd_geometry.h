@@ -144,6 +144,14 @@ enum Lcd_border : int {
     BORDER_NONE = 0, BORDER_LEFT, BORDER_RIGHT, BORDER_TOP, BORDER_TOP_LEFT, BORDER_TOP_RIGHT,
     BORDER_BOTTOM, BORDER_BOTTOM_LEFT, BORDER_BOTTOM_RIGHT,
 };
+// The sizing border the window keeps around its menu bar and client, in pixels, and how far a
+// corner's grip reaches along each of its two edges.
+inline constexpr int LCD_SIZING_BORDER = 4;
+inline constexpr int LCD_SIZING_CORNER = 16;
+// The border under a point (x, y) of a window of width x height pixels whose outer
+// LCD_SIZING_BORDER pixels are the sizing borders: a corner within LCD_SIZING_CORNER of it
+// along either edge, else the edge; BORDER_NONE inside.
+Lcd_border Lcd_sizing_border_at(int x, int y, int width, int height);
 // The drag state (the outline in screen coordinates).
 struct lcd_drag_state {
     bool active;

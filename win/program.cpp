@@ -265,10 +265,20 @@ void Store_alternate_settings()
         browse->value = alt_browse_pnum;
         WriteIniSetting(browse);
     }
+    ini_setting* watch = Ini_record(INI_WATCH_PARAM);
+    if (watch && watch->value != 0 && watch->value != int32_t(alt_watch_pnum)) {
+        watch->value = alt_watch_pnum;
+        WriteIniSetting(watch);
+    }
     ini_setting* screen = Ini_record(INI_BROWSE_SCREEN);
     if (screen && screen->value != 0 && screen->value != alt_browse_snum) {
         screen->value = alt_browse_snum;
         WriteIniSetting(screen);
+    }
+    ini_setting* option = Ini_record(INI_WATCH_OPTION);
+    if (option && option->value != alt_watch_option) {
+        option->value = alt_watch_option;
+        WriteIniSetting(option);
     }
 }
 
@@ -547,6 +557,8 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     }
     SelectMonitorLevel(CMD_MON_ERRORS);
     Kernel_start();
+    // The database is readable now: the title names the store and controller or the unit.
+    if (!Is_gateway_mode()) BuildWindowTitle();
 
     Db_putval(Format_setting("PresFormat", 1, 2, 1), syst_mmiunits_pres);
     Db_putval(Format_setting("TempFormat", 3, 4, 3), syst_mmiunits_temp);

@@ -7,6 +7,7 @@
 // their text; a box without one takes the caption of its owner's kind.
 #include "win/staging.h"
 #include "win/shell_services.h"
+#include "win/lcd_commands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -220,6 +221,7 @@ void Install_desktop_services(const Shell_desktop& d, const Shell_services* over
     if (!services.get_lcd_colour) services.get_lcd_colour = Service_get_lcd_colour;
     if (!services.set_lcd_colour) services.set_lcd_colour = Service_set_lcd_colour;
     if (!services.read_setting_int) services.read_setting_int = Ini_get_int;
+    if (!services.build_window_title) services.build_window_title = Build_lcd_window_title;
     Shell_services snapshots{};
     Install_snapshot_services(&snapshots);
     if (!services.load_snapshot) services.load_snapshot = snapshots.load_snapshot;

@@ -400,11 +400,13 @@ TEST_F(PointListing, TracesTheListingWhileReadsAreTraced)
     services.vprint = engine_test::Capture;
     services.monitor_level_on = [](int) { return true; };
     Install_shell_services(services);
-    const int32_t level = iPcMon;
+    const int32_t level = iPcMon, reads = MonReads;
     iPcMon = 100;
+    MonReads = 1;
     Store<uint8_t>(syst_param_monitor_level, uint32_t(Db_pidx(dbsy_digi_oi_bdpt_tag)), 1);
     EXPECT_EQ(List("#").size(), 1u);
     iPcMon = level;
+    MonReads = reads;
     bool traced = false;
     for (const std::string& l : engine_test::log_lines)
         traced = traced || (l.find("dbsy_digi_oi_bdpt_tag") != std::string::npos &&

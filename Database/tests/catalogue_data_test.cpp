@@ -42,9 +42,11 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
     // image; only working values are R. Of the rows a working-value pattern catches, 36
     // (settings, counts of configured things, the meters' readings) are C and the meters'
     // last counts V; 11 more (the override inputs' last states, the schedule states last sent
-    // to the nodes and their send counts) are C.
-    const std::map<char, int> want_kinds = {{'C', 1834}, {'P', 131}, {'V', 173},
-                                            {'K', 19},   {'H', 7},   {'R', 847}};
+    // to the nodes and their send counts) are C. The day statistics beside the kept runtimes
+    // (cycle counts, analog averages and their sample counts of today and yesterday, and the
+    // day they belong to: 12) are V.
+    const std::map<char, int> want_kinds = {{'C', 1834}, {'P', 131}, {'V', 185},
+                                            {'K', 19},   {'H', 7},   {'R', 835}};
     const std::map<char, int> want_scopes = {{'G', 2005}, {'L', 772}, {'B', 211}, {'I', 23}};
     EXPECT_EQ(kinds, want_kinds);
     EXPECT_EQ(scopes, want_scopes);

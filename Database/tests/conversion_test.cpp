@@ -10,6 +10,7 @@
 
 #include "Database/board_points.h"
 #include "Database/conversion.h"
+#include "Database/image.h"
 #include "history/ldp_config.h"
 #include "hooks/hook_support.h"
 #include "Database/tests/engine_fixture.h"
@@ -21,6 +22,7 @@ namespace {
 
 using xfer_test::Decode;
 using xfer_test::Encode;
+using engine_test::Store;
 
 class Conversion : public engine_test::Engine {};
 
@@ -122,6 +124,66 @@ void Load_as_version(int32_t version)
     ASSERT_GT(s.size(), 8u);
     put_u32be(&s[4], uint32_t(version));
     ASSERT_EQ(Decode(s, 0), XFER_FINISHED) << version;
+}
+
+// Circuit (2, 1) a case controller (type 1) with a termination of its own, (2, 2) one without,
+// (2, 3) another kind; the stop flags the other way round from the conversion's.
+void Defrost_stop_circuits()
+{
+    Db_putval(1, rf52_type, 2, 1);
+    Db_putval(2, rf52_defr_terminate_type, 2, 1);
+    Db_putval(1, rf52_type, 2, 2);
+    Db_putval(0, rf52_defr_terminate_type, 2, 2);
+    Db_putval(2, rf52_type, 2, 3);
+    Db_putval(2, rf52_defr_terminate_type, 2, 3);
+    Db_putval(1, rf52_defr_stop_on_temp_cntl, 2, 1);
+    Db_putval(0, rf52_defr_stop_on_temp_cntl, 2, 2);
+    Db_putval(0, rf52_defr_stop_on_temp_cntl, 2, 3);
+}
+
+// Unit 3's controller is object-control point 5; point 9 still names unit 4.
+void Air_handler_points()
+{
+    Store<uint8_t>(hvac_ct_addr, 2, 5);
+    Store<uint8_t>(hvac_ct_ah_num, 8, 4);
+}
+
+// Conversion units 2, 4 and 5; display units 2 (pressure) and 4 (temperature).
+void Conversion_units()
+{
+    Store<uint8_t>(mis_conv_dbunits, 0, 2);
+    Store<uint8_t>(mis_conv_dbunits, 1, 4);
+    Store<uint8_t>(mis_conv_dbunits, 2, 5);
+    Db_putval(2, syst_mmiunits_pres);
+    Db_putval(4, syst_mmiunits_temp);
+}
+
+void Modem_strings()
+{
+    for (int i : {1, 2, 9}) Db_puts("ATZ9", comm_init_string, i);
+}
+
+void Refrigerants_and_targets()
+{
+    Store<uint8_t>(refr_refrigerant, 0, 1);
+    Store<uint8_t>(refr_refrigerant, 1, 14);
+    Db_putval(55, hvdh_humid_target, 3, 1);
+    Db_putfval(45.0f, hvdh_dewpt_target, 3, 1);
+}
+
+// Settings of before 2010: the integration period 250, a modulation interval and gain of
+// their own, circuit (1, 2) on leak monitor 20 and zone 3, circuit (1, 3) on monitor 4 and
+// zone 2, which monitor 4 has.
+void Settings_before_2010()
+{
+    Db_putval(250, rfct_eepr_intgr_period);
+    Db_putval(90, rfsg_temp_mod_interval, 3);
+    Db_putfval(2.5f, rfct_mlc_kp);
+    Store<uint8_t>(rfct_leak_monitor, 0 * 40 + 1, 20);
+    Store<uint8_t>(rfct_leak_zone_monitor, 0 * 40 + 1, 3);
+    Store<uint8_t>(rfct_leak_monitor, 0 * 40 + 2, 4);
+    Store<uint8_t>(rfct_leak_zone_monitor, 0 * 40 + 2, 2);
+    Db_putval(1, glob_leak_monitor_zone, 4, 2);
 }
 
 TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
@@ -323,10 +385,201 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
         {"rooftop start-up sensor types copied for every older version", 2076,
          [] { Db_putval(9, rtc_si1_type_cfg + 2, 5); },
          [] { EXPECT_EQ(Db_getval(rtc_init_si1_type_cfg + 2, 5), 9); }},
+        {"rooftop start-up sensor types copied for the running version too", IMG_VERSION_CURRENT,
+         [] {
+             Db_putval(9, rtc_si1_type_cfg + 2, 5);
+             Db_putval(4, rtc_init_si1_type_cfg + 2, 5);
+         },
+         [] { EXPECT_EQ(Db_getval(rtc_init_si1_type_cfg + 2, 5), 9); }},
+        // The value-type rows, each by the pair on its boundary: the older one passes the row
+        // and every later one, the other only the later ones, then the table of 2030.
+        // 2: +1 below 520 (3), +1 below 744 (4), table 13; at 520 only the table: 5.
+        {"value type 2 of 519", 519, [&] { analog(2, 0); }, [&] { EXPECT_EQ(type_of(1), 13); }},
+        {"value type 2 of 520", 520, [&] { analog(2, 0); }, [&] { EXPECT_EQ(type_of(1), 5); }},
+        // 20: 21 below 640, +2 below 743 (23), +1 below 744 (24), +4 below 1030 (28), table 23;
+        // at 640: 22, 23, table 18.
+        {"value type 20 of 639", 639, [&] { analog(20, 0); }, [&] { EXPECT_EQ(type_of(1), 23); }},
+        {"value type 20 of 640", 640, [&] { analog(20, 0); }, [&] { EXPECT_EQ(type_of(1), 18); }},
+        // 32: +1 below 740 (33), +2 (35), +1 (36), +1 below 1010 (37), +4 (41), +1 below 2020
+        // (42), table 48, +1 below 2040: 49; at 740 one less before the table: 41, table 47, 48.
+        {"value type 32 of 739", 739, [&] { analog(32, 0); }, [&] { EXPECT_EQ(type_of(1), 49); }},
+        {"value type 32 of 740", 740, [&] { analog(32, 0); }, [&] { EXPECT_EQ(type_of(1), 48); }},
+        // 16: +2 below 743 (18), +1 below 744 (19), table 31; at 743: 17, table 28.
+        {"value type 16 of 742", 742, [&] { analog(16, 0); }, [&] { EXPECT_EQ(type_of(1), 31); }},
+        {"value type 16 of 743", 743, [&] { analog(16, 0); }, [&] { EXPECT_EQ(type_of(1), 28); }},
+        // 3: +1 below 744 (4), table 13; at 744 the table alone: 6.
+        {"value type 3 and empty conversion names of 743", 743,
+         [&] {
+             analog(3, 0);
+             Db_puts("", mis_conv_name, 2);
+         },
+         [&] {
+             EXPECT_EQ(type_of(1), 13);
+             char name[32] = "", want[32] = "";
+             Db_gets(name, mis_conv_name, 2);
+             Db_putdefault(mis_conv_name, 2);
+             Db_gets(want, mis_conv_name, 2);
+             EXPECT_STREQ(name, want);
+             EXPECT_NE(name[0], 0);
+         }},
+        {"value type 3 and empty conversion names of 744", 744,
+         [&] {
+             analog(3, 0);
+             Db_puts("", mis_conv_name, 2);
+         },
+         [&] {
+             EXPECT_EQ(type_of(1), 6);
+             char name[32] = "x";
+             Db_gets(name, mis_conv_name, 2);
+             EXPECT_STREQ(name, "");
+         }},
+        // 26: +1 below 1010 (27), +4 below 1030 (31), table 26; at 1010: 30, table 25.
+        {"value type 26 and message retries of 1009", 1009,
+         [&] {
+             analog(26, 0);
+             Db_putval(7, syst_nv_msg_retry);
+         },
+         [&] {
+             EXPECT_EQ(type_of(1), 26);
+             EXPECT_EQ(Db_getval(syst_nv_msg_retry), 3);
+         }},
+        {"value type 26 and message retries of 1010", 1010,
+         [&] {
+             analog(26, 0);
+             Db_putval(7, syst_nv_msg_retry);
+         },
+         [&] {
+             EXPECT_EQ(type_of(1), 25);
+             EXPECT_EQ(Db_getval(syst_nv_msg_retry), 7);
+         }},
+        // Old group ids below 542: 70 is group 2 (70 / 32), member 6 (70 mod 32): 56.
+        {"group ids of 541", 541, [] { Db_putval(70, octl_group_id, BPINDEX, 4); },
+         [] { EXPECT_EQ(Db_getval(octl_group_id, BPINDEX, 4), 56); }},
+        {"group ids of 542", 542, [] { Db_putval(70, octl_group_id, BPINDEX, 4); },
+         [] { EXPECT_EQ(Db_getval(octl_group_id, BPINDEX, 4), 70); }},
+        // Below 620 every circuit stops its defrost on the temperature control, except a case
+        // controller (type 1) with a termination of its own.
+        {"defrost stop on temperature of 619", 619, [] { Defrost_stop_circuits(); },
+         [] {
+             EXPECT_EQ(Db_getval(rf52_defr_stop_on_temp_cntl, 2, 1), 0);
+             EXPECT_EQ(Db_getval(rf52_defr_stop_on_temp_cntl, 2, 2), 1);
+             EXPECT_EQ(Db_getval(rf52_defr_stop_on_temp_cntl, 2, 3), 1);
+         }},
+        {"defrost stop on temperature of 620", 620, [] { Defrost_stop_circuits(); },
+         [] {
+             EXPECT_EQ(Db_getval(rf52_defr_stop_on_temp_cntl, 2, 1), 1);
+             EXPECT_EQ(Db_getval(rf52_defr_stop_on_temp_cntl, 2, 2), 0);
+             EXPECT_EQ(Db_getval(rf52_defr_stop_on_temp_cntl, 2, 3), 0);
+         }},
+        // Below 700 each object-control point names the air handler whose controller it is:
+        // unit 3's controller is point 5; point 9's stale unit 4 is cleared.
+        {"air handlers of the controllers of 699", 699, [] { Air_handler_points(); },
+         [] {
+             EXPECT_EQ(Db_getval(hvac_ct_ah_num, BPINDEX, 5), 3);
+             EXPECT_EQ(Db_getval(hvac_ct_ah_num, BPINDEX, 9), 0);
+         }},
+        {"air handlers of the controllers of 700", 700, [] { Air_handler_points(); },
+         [] {
+             EXPECT_EQ(Db_getval(hvac_ct_ah_num, BPINDEX, 5), 0);
+             EXPECT_EQ(Db_getval(hvac_ct_ah_num, BPINDEX, 9), 4);
+         }},
+        // Below 701 the conversion units 2 and 4 become 1 and 3; the display units stay.
+        {"conversion units of 700", 700, [] { Conversion_units(); },
+         [] {
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 1), 1);
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 2), 3);
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 3), 5);
+             EXPECT_EQ(Db_getval(syst_mmiunits_pres), 2);
+             EXPECT_EQ(Db_getval(syst_mmiunits_temp), 4);
+         }},
+        {"conversion units of 701", 701, [] { Conversion_units(); },
+         [] {
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 1), 2);
+             EXPECT_EQ(Db_getval(mis_conv_dbunits, 2), 4);
+         }},
+        {"modem strings 1 and 9 of 1010 to their defaults", 1010, [] { Modem_strings(); },
+         [] {
+             char s1[48] = "", s9[48] = "", s2[48] = "";
+             Db_gets(s1, comm_init_string, 1);
+             Db_gets(s9, comm_init_string, 9);
+             Db_gets(s2, comm_init_string, 2);
+             EXPECT_STRNE(s1, "ATZ9");
+             EXPECT_STRNE(s9, "ATZ9");
+             EXPECT_STREQ(s2, "ATZ9");
+         }},
+        {"modem strings of 1011 kept", 1011, [] { Modem_strings(); },
+         [] {
+             char s1[48] = "";
+             Db_gets(s1, comm_init_string, 1);
+             EXPECT_STREQ(s1, "ATZ9");
+         }},
+        {"message transmit timer of 1019", 1019, [] { Db_putval(9, syst_nv_msg_tx_timer); },
+         [] { EXPECT_EQ(Db_getval(syst_nv_msg_tx_timer), 4); }},
+        // A working value: a load of 1020 leaves it at its default.
+        {"message transmit timer of 1020", 1020, [] { Db_putval(9, syst_nv_msg_tx_timer); },
+         [] { EXPECT_EQ(Db_getval(syst_nv_msg_tx_timer), 0); }},
+        {"buffer statistics of 1029 off, the database sent whole", 1029,
+         [] { Db_putval(1, syst_bufstats_enable_real_38); },
+         [] {
+             EXPECT_EQ(Db_getval(syst_bufstats_enable_real_38), 0);
+             EXPECT_EQ(force_update_db, 1);
+         }},
+        {"buffer statistics of 1030 kept", 1030, [] { Db_putval(1, syst_bufstats_enable_real_38); },
+         [] {
+             EXPECT_EQ(Db_getval(syst_bufstats_enable_real_38), 1);
+             EXPECT_EQ(force_update_db, 0);
+         }},
+        {"logger 5 of 1049 becomes 10", 1049, [] { Db_putval(5, acfg_logger); },
+         [] { EXPECT_EQ(Db_getval(acfg_logger), 10); }},
+        {"logger and access levels of 1050 kept", 1050,
+         [] {
+             Db_putval(5, acfg_logger);
+             Db_putval(1002, syst_auth_codes, 3);
+             Db_putval(0, syst_allow_unauth_man_defr);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(acfg_logger), 5);
+             EXPECT_EQ(Db_getval(syst_auth_codes, 3), 1002);
+             EXPECT_EQ(Db_getval(syst_allow_unauth_man_defr), 0);
+         }},
+        // Old refrigerant codes 1 and 14 are 3 and 1 now; the first humidity and dew-point
+        // targets of a unit hold for all its six classes.
+        {"refrigerants and humidity targets of 1059", 1059, [] { Refrigerants_and_targets(); },
+         [] {
+             EXPECT_EQ(Db_getval(refr_refrigerant, 1), 3);
+             EXPECT_EQ(Db_getval(refr_refrigerant, 2), 1);
+             EXPECT_EQ(Db_getval(hvdh_humid_target, 3, 6), 55);
+             EXPECT_FLOAT_EQ(Db_getfval(hvdh_dewpt_target, 3, 4), 45.0f);
+         }},
+        {"refrigerants and humidity targets of 1060 kept", 1060, [] { Refrigerants_and_targets(); },
+         [] {
+             EXPECT_EQ(Db_getval(refr_refrigerant, 1), 1);
+             EXPECT_EQ(Db_getval(refr_refrigerant, 2), 14);
+             EXPECT_EQ(Db_getval(hvdh_humid_target, 3, 6), 50);
+             EXPECT_FLOAT_EQ(Db_getfval(hvdh_dewpt_target, 3, 4), 50.0f);
+         }},
+        {"settings of 2009 to their defaults and limits", 2009, [] { Settings_before_2010(); },
+         [] {
+             EXPECT_EQ(Db_getval(rfct_eepr_intgr_period), 0);
+             EXPECT_EQ(Db_getval(rfsg_temp_mod_interval, 3), 60);
+             EXPECT_FLOAT_EQ(Db_getfval(rfct_mlc_kp), 0.0f);
+             EXPECT_EQ(Db_getval(rfct_leak_monitor, 1, 2), 16);
+             EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 1, 2), 0);  // no zone 3 of monitor 16
+             EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 1, 3), 2);  // zone 2 of monitor 4 exists
+         }},
+        {"settings of 2010 kept", 2010, [] { Settings_before_2010(); },
+         [] {
+             EXPECT_EQ(Db_getval(rfct_eepr_intgr_period), 250);
+             EXPECT_EQ(Db_getval(rfsg_temp_mod_interval, 3), 90);
+             EXPECT_FLOAT_EQ(Db_getfval(rfct_mlc_kp), 2.5f);
+             EXPECT_EQ(Db_getval(rfct_leak_monitor, 1, 2), 20);
+             EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 1, 2), 3);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Db_fill_defaults();
+        force_update_db = 0;
         c.set();
         Load_as_version(c.version);
         c.check();
@@ -619,6 +872,55 @@ TEST_F(Conversion, FileConversionAndGatewayLeaveTheValues)
     ctx.forward = nullptr;
     Db_convert_after_load(&ctx);
     EXPECT_EQ(Db_getval(rfcd_cond_style, 2), 3);
+}
+
+// The history's clear time is the unit's own (a whole load defaults it anyway); a parameter file
+// of 2030 or older clears it unless the image has been upgraded three times since.
+TEST_F(Conversion, HistoryClearTimeOfOlderFilesBeforeTheThirdUpgrade)
+{
+    const struct {
+        int32_t version;
+        int upgrades;
+        int32_t want;
+    } cases[] = {{2030, 2, 0}, {2030, 3, 123456}, {2031, 0, 123456}};
+    for (const auto& c : cases) {
+        Db_fill_defaults();
+        Db_putval(c.upgrades, dbsy_upgrade_counter);
+        const std::vector<uint16_t> list{1, dbsy_upgrade_counter};
+        std::vector<uint8_t> file = Encode(XFER_KIND_LIST, list.data());
+        ASSERT_GT(file.size(), 8u);
+        put_u32be(&file[4], uint32_t(c.version));
+        Db_putval(123456, hist_clear_time);
+        ASSERT_EQ(Decode(file, 4), XFER_FINISHED);
+        EXPECT_EQ(Db_getval(hist_clear_time), c.want) << c.version << " " << c.upgrades;
+    }
+}
+
+// A parameter file of the running version that moves a sensor (analog point 1) from board 2
+// channel 2 (number 402: 2 x 100 + 2 + 200) to board 3 channel 3 (503): once loaded, the
+// index table finds the point at its new address and nothing at the old one.
+TEST_F(Conversion, ALoadOfTheRunningVersionRebuildsThePointTables)
+{
+    engine_test::Wire_points();
+    auto at = [](int board, int channel) {
+        bp_addr a;
+        Bp_from_parts(&a, 2, uint8_t(board), 0, uint8_t(channel));
+        return int(a.bpidx);
+    };
+    ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, 1), AOK);
+    ASSERT_EQ(Db_putval(503, dbsy_anlg_si_bdpt_num, BPINDEX, 1), AOK);
+    ASSERT_EQ(at(3, 3), 1);
+    const std::vector<uint16_t> list{1, dbsy_anlg_si_bdpt_num};
+    const std::vector<uint8_t> file = Encode(XFER_KIND_LIST, list.data());
+    ASSERT_GT(file.size(), 8u);
+
+    ASSERT_EQ(Db_putval(402, dbsy_anlg_si_bdpt_num, BPINDEX, 1), AOK);
+    ASSERT_EQ(at(2, 2), 1);
+    ASSERT_EQ(at(3, 3), 0);
+    ASSERT_EQ(Decode(file, 4), XFER_FINISHED);
+    EXPECT_EQ(Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, 1), 503);
+    EXPECT_EQ(at(3, 3), 1);
+    EXPECT_EQ(at(2, 2), 0);
 }
 
 }  // namespace

@@ -456,6 +456,8 @@ TEST_F(Converters, PointNameFollowsTheOwnerInTheBootRecords)
     EXPECT_EQ(name_lists[0].index[DIM_CT], 11);
 
     // A free slot has no owner.
+    std::memset(boot_pnum + 2 * slot, 0, 2);
+    boot_dim1[slot] = boot_dim2[slot] = 0;
     a.element = slot;
     EXPECT_EQ(Read(a, DB_TEXT), AOK);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "?");

@@ -3,7 +3,9 @@
 // restore of a whole image.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "Database/image.h"
@@ -154,6 +156,20 @@ TEST_F(Load, FileConversionKeepsSelectedRecordsAndReportsAShortBuffer)
 {
     Store<uint8_t>(refr_num_of_sctn_groups, 0, 4);
     const auto s = Encode(XFER_KIND_ALL, nullptr, XFER_FILE_BLOCK);
+    // The file goes into a folder of the test's own, never the working folder.
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/win38_load_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    struct back_home {
+        fs::path from = fs::current_path();
+        fs::path dir;
+        ~back_home()
+        {
+            fs::current_path(from);
+            fs::remove_all(dir);
+        }
+    } home{fs::current_path(), tmpl};
+    fs::current_path(tmpl);
     const char* name = "xfer_conv.S38";
     int f = File_create(name, platform::FILE_WRITE);
     ASSERT_GE(f, 0);

@@ -38,6 +38,7 @@ protected:
     {
         Clear_watch();
         iPcMon = 0;
+        MonReads = MonWrites = 1;  // the traces' defaults
         Engine::TearDown();
     }
     static void Clear_watch()

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Database/conversion.h"
 #include "Database/converters.h"
 #include "Database/image.h"
 #include "Database/tests/engine_fixture.h"
@@ -197,6 +198,14 @@ TEST_F(Transfer, EverySelectionKindRoundTripsIntoAFreshDatabase)
 TEST_F(Transfer, WholeDatabaseRoundTripIsExact)
 {
     Scribble();
+    // Every load ends by rebuilding what is derived from the loaded values (point tables and
+    // names, formulas); the scribbled database is brought to that state first, so the values
+    // compared are those the stream carries.
+    static xfer_ctx settle;
+    std::memset(&settle, 0, sizeof settle);
+    settle.version = IMG_VERSION_CURRENT;
+    settle.criteria = 2;
+    Db_convert_after_load(&settle);
     const auto before = Snapshot_values();
     const auto s = Encode(XFER_KIND_ALL, nullptr, XFER_FILE_BLOCK);
     Db_fill_defaults();

@@ -81,7 +81,7 @@ void Format_generic_value(int node, int slot0, int entry0, int* kind)
         std::snprintf(out, n, "%8.8s", Get_phrase(v != 0 ? FPH_On : FPH_Off));
     } else if (s->par_type[entry0] == 'F') {
         k = GN_KIND_FLOAT;
-        const double f = Convert_generic_units(double(v) / 10, s->par_units[entry0]);
+        const double f = Convert_generic_units(double(v) * Generic_tenths_factor(*s, entry0) / 10, s->par_units[entry0]);
         if (f < -214748.3)
             std::snprintf(out, n, "%s", "NaN");
         else

@@ -312,7 +312,7 @@ int Format_generic_value(int node, int slot0, int e)
         return KIND_ONOFF;
     }
     if (t == 'F') {
-        const double x = v / 10.0;
+        const double x = v * Generic_tenths_factor(*s, e) / 10.0;
         if (x < -214748.3) std::snprintf(line_value.text, sizeof line_value.text, "NaN");
         else std::snprintf(line_value.text, sizeof line_value.text, "%8.1f", Convert_unit(x, s->par_units[e]));
         return KIND_FLOAT;
@@ -417,6 +417,8 @@ void Show_generic_limits(int slot, int e)
         std::snprintf(text, sizeof text, "%s:%ld%s  %s:%ld%s", Get_phrase(FPH_Min), lo, unit, Get_phrase(FPH_Max), hi,
                       unit);
     } else if (t == 'F') {
+        lo = std::lround(lo * Generic_tenths_factor(*s, e));
+        hi = std::lround(hi * Generic_tenths_factor(*s, e));
         std::snprintf(text, sizeof text, "%s:%0.1f%s  %s:%0.1f%s", Get_phrase(FPH_Min),
                       Convert_tenths(lo, s->par_units[e]) / 10.0, unit, Get_phrase(FPH_Max),
                       Convert_tenths(hi, s->par_units[e]) / 10.0, unit);

@@ -355,9 +355,9 @@ void Get_pwrlk_auto_man()
 
 void Get_lite_zone_dly_str()
 {
-    static const char* const DELAY_TEXT[] = {"Pre delay", "Min off", "Post delay", "Min on"};
+    static constexpr uint16_t DELAY_TEXT[] = {FPH_Lite_pre_delay, FPH_Lite_min_off, FPH_Lite_post_delay, FPH_Lite_min_on};
     const int state = Db_getval(lite_zone_status, Current_zone());
-    if (state >= ZONE_PRE_DELAY && state <= ZONE_MIN_ON) Set_text(DELAY_TEXT[state - ZONE_PRE_DELAY]);
+    if (state >= ZONE_PRE_DELAY && state <= ZONE_MIN_ON) Set_text(Get_phrase(DELAY_TEXT[state - ZONE_PRE_DELAY]));
     else line_value.text[0] = 0;
 }
 

@@ -669,13 +669,13 @@ void Get_duplicate_data()
 
 namespace {
 
-// Line k of a log shows the entry k places before the newest; lines past the entries in use
-// stay blank rather than show an empty slot of the ring.
+// The line of list item k (1 the newest) shows the entry k - 1 places before the newest; lines
+// past the entries in use stay blank rather than show an empty slot of the ring.
 void Log_line(int log, int max_code, uint16_t events)
 {
     line_value.kind = LINE_KIND_TEXT;
     line_value.text[0] = 0;
-    const int k = O() + int(Get_page_index()) * int(flds_per_page);
+    const int k = Item() - 1;
     uint32_t secs = 0;
     int code = 0;
     if (!Comm_log_entry(log, k, &secs, &code)) return;

@@ -5,6 +5,7 @@
 //
 // Dimmer outputs come in three signal kinds that turn a percentage into volts differently:
 // value type 62 falls from 10 V at 0 %, type 63 spans 0-5 V, every other type 0-10 V.
+#include <algorithm>
 #include <cstdio>
 
 #include "Database/catalogue/catalogue.h"
@@ -95,9 +96,23 @@ void Get_light_control_status()
     line_value.value = Db_agetb(&v, digi_current_value, lite_zone_relays, zone, o) != 0 ? v : 0;
 }
 
+// The zone a lighting override acts on, for a line whose parameter is the override's zone flag:
+// the current zone when one of the overrides that include lighting (types 0 and 2) selects it,
+// else 0. A flag is not a zone number: read as one it would name zone 1 for every zone.
+static int32_t Zone_under_an_override()
+{
+    const int zone = Current_zone();
+    const int count = std::min(int(Db_getval(movr_number_of_overrides)), int(dim_table[DIM_MOVR].count));
+    for (int ovr = 1; ovr <= count; ++ovr) {
+        const int32_t type = Db_getval(movr_type, ovr);
+        if ((type == 0 || type == 2) && Db_getval(movr_zones_selected, ovr, zone) != 0) return zone;
+    }
+    return 0;
+}
+
 void Get_override_dimmer()
 {
-    const int32_t z = Line_selection_value();
+    const int32_t z = global_v_fld->pnum == movr_zones_selected ? Zone_under_an_override() : Line_selection_value();
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
     line_value.value = z;

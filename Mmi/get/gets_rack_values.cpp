@@ -14,6 +14,7 @@
 #include "Database/engine_types.h"
 #include "Database/formats.h"
 #include "Database/pnum.h"
+#include "Mmi/history.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/get/gets_rack.h"
@@ -211,6 +212,9 @@ void Get_desuper_sensor_name()
     char name[LINE_VALUE_TEXT_SIZE] = "";
     const uint8_t bp = Db_checkbp(SENSORS[s], DIMLIST, &cur_dim);
     if (bp) Db_gets(name, anlg_name, BPINDEX, int(bp));
+    // A sensor without an address (or a name) is named by its use.
+    static constexpr uint16_t USES[DESUPER_SENSORS] = {FPH_Desuper_In, FPH_Desuper_Out, FPH_Suction_Temp};
+    if (name[0] == 0) std::snprintf(name, sizeof name, "%s", Get_phrase(USES[s]));
     Int_value(s);
     std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", name);
 }
@@ -351,7 +355,7 @@ void Get_alt_cond_status()
 }
 
 // The screen shown at start: a fixed screen, or from 7 on a suction group counted over the
-// existing racks in order.
+// existing racks in order (`Start_screen_group`, as the line's list and the Home key count).
 void Get_start_screen()
 {
     static constexpr uint16_t FIXED[] = {FPH_Main_Menu, FPH_HVAC,   FPH_Lighting,  FPH_List_Points,
@@ -363,19 +367,9 @@ void Get_start_screen()
         std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(FIXED[s]));
         return;
     }
-    const int wanted = s - 6;
-    const int racks = int(Db_getval(refr_num_of_racks));
-    int seen_racks = 0, number = 0;
-    for (int rack = 1; rack <= RACKS && seen_racks < racks; ++rack) {
-        if (Db_getval(refr_rack_exists, rack) == 0) continue;
-        ++seen_racks;
-        const int groups = int(Db_getval(refr_num_of_sctn_grps_per_rack, rack));
-        for (int pos = 1; pos <= groups; ++pos, ++number) {
-            if (number != wanted) continue;
-            char name[LINE_VALUE_TEXT_SIZE] = "";
-            Db_gets(name, rfsg_name, int(Db_getval(refr_sctn_grp_index, rack, pos)));
-            std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", name);
-            return;
-        }
+    if (const int group = Start_screen_group(s)) {
+        char name[LINE_VALUE_TEXT_SIZE] = "";
+        Db_gets(name, rfsg_name, group);
+        std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", name);
     }
 }

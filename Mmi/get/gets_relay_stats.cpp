@@ -8,9 +8,12 @@
 #include <cstdio>
 
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/point_ref_line.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 
@@ -53,6 +56,22 @@ void Get_ro_bpindex_run_yesday_cycles() { Integer(Stat(digi_stat_cyc_yesterday))
 void Get_ro_bpindex_last_on() { Integer(Stat(digi_stat_last_on_time)); }
 void Get_ro_bpindex_last_off() { Integer(Stat(digi_stat_last_off_time)); }
 void Get_ro_bpindex_bd_pt() { Integer(Stat(dbsy_digi_ro_bdpt_num)); }
+
+// Maintenance hours of the relay or input that the line's point reference (its b parameter)
+// names at the line's item: whole hours of its maintenance minutes, counted while it is on and
+// cleared with its maintenance date. Air-cooled condenser fans that run in pairs show one line a
+// pair, named by its first fan. A reference that names no point shows nothing.
+void Get_maint_hours()
+{
+    const screen_field* f = global_v_fld;
+    int k = Line_item();
+    if (f->b == rfcd_fan_outp && Db_getval(rfcd_air_paired_fans, int(cur_dim.index[DIM_RK])) != 0) k = 2 * k - 1;
+    line_value.text[0] = 0;
+    const uint8_t bpidx = Point_ref_bpidx(f->b, k);
+    if (bpidx == 0) return;
+    Integer(Db_getval(digi_stat_maint_mins, BPINDEX, int(bpidx)) / MINUTES_PER_HOUR);
+    std::snprintf(line_value.text, sizeof line_value.text, "%d", int(line_value.value));
+}
 
 void Get_ro_bpindex_name()
 {

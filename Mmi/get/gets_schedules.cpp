@@ -486,10 +486,15 @@ void Stage_status(uint16_t state_pnum, uint16_t list, bool cooling)
     const int s = Db_getval(hvac_status, ah);
     if (Db_getval(hvac_cntl_mthd, ah) == CONTROL_METHOD_RTC && RTC_uses_anlg_temp_cntl() != 0) {
         const double damper = double(Db_getfval(wkrt_damper_position));
-        if (cooling && s == HVAC_COOLING) std::snprintf(line_value.text, sizeof line_value.text, "Cooling %3.1f%s", damper, "%");
-        else if (cooling && s == HVAC_DEHUMIDIFYING) std::snprintf(line_value.text, sizeof line_value.text, "Dehumid %3.1f%s", damper, "%");
-        else if (!cooling && s == HVAC_HEATING) std::snprintf(line_value.text, sizeof line_value.text, "Heating %3.1f%s", damper, "%");
-        else Set_text(cooling ? "Cooling Off" : "Heating Off");
+        const uint16_t mode = cooling && s == HVAC_COOLING         ? FPH_Cooling
+                              : cooling && s == HVAC_DEHUMIDIFYING ? FPH_Dehumid
+                              : !cooling && s == HVAC_HEATING      ? FPH_Heating
+                                                                   : 0;
+        if (mode != 0)
+            std::snprintf(line_value.text, sizeof line_value.text, "%s %3.1f%%", Get_phrase(mode), damper);
+        else
+            std::snprintf(line_value.text, sizeof line_value.text, "%s %s", Get_phrase(cooling ? FPH_Cooling : FPH_Heating),
+                          Get_phrase(FPH_Off));
         return;
     }
     const int v = Db_getval(state_pnum);

@@ -14,6 +14,8 @@
 #include "Mmi/lcd_frame.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
+#include "ids/field_phrases.h"
+#include "text/phrases.h"
 
 namespace {
 
@@ -58,12 +60,14 @@ void Get_audit_language()
     line_value.value = Db_getval(audt_lang_enabl, Item());
 }
 
+// The state of a shunt-trip relay, in words ("On" or "Off"), its value 1 or 0 kept beside.
 void Get_shunt_relay_status()
 {
     line_value.kind = LINE_KIND_INT;
     line_value.value = 0;
     if (Db_checkbp(glob_leak_shunt_relay, Leak_system(), Item() + 1) != 0)
         line_value.value = Db_getval(digi_current_value, glob_leak_shunt_relay, Leak_system(), Item() + 1);
+    Text(Get_phrase(line_value.value != 0 ? FPH_On : FPH_Off));
 }
 
 void Get_leak_relay_name()
@@ -79,7 +83,7 @@ void Get_circuit_leak()
     line_value.kind = LINE_KIND_INT;
     line_value.value = s;
     line_value.minimum = 0;
-    if (s == 0) Text("None");
+    if (s == 0) Text(Get_phrase(FPH_None));
     else Db_gets(line_value.text, glob_leak_name, int(s));
 }
 
@@ -94,5 +98,5 @@ void Get_WNP_power_factor()
 void Get_display_status()
 {
     const bool real = lcd_output.image != nullptr && lcd_output.type != LCDTYPE_UNSET;
-    Text(real ? "Real" : "Virtual");
+    Text(Get_phrase(real ? FPH_Display_real : FPH_Display_virtual));
 }

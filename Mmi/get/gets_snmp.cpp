@@ -9,7 +9,11 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_snmp.h"
 #include "Mmi/menus/callbacks.h"
+#include "kernel/task.h"
+#include "kernel/ui_effects.h"
 #include "network/network.h"
+#include "network/nodes/ip_requests.h"
+#include "Mmi/screens.h"
 
 namespace {
 
@@ -58,9 +62,18 @@ int Find_snmp_node(uint16_t id)
     return -1;
 }
 
-void Snmp_upload_no_op() {}
-
-void snmp_qmc_upload_nonpnu() { Snmp_upload_no_op(); }
+// Entry of the SNMP detail screen: the shown controller (its LON address, the controller unit's
+// node address of it) is asked for the 16 object types the screen shows (message 890, sub-code
+// 7), and the screen is redrawn; a row without a controller asks nothing.
+void snmp_qmc_upload_nonpnu()
+{
+    const uint16_t lon = Shown_lon_address();
+    if (lon == 0) return;
+    uint32_t codes[SNMP_OBJECT_TYPES] = {};
+    int count = 0;
+    Snmp_object_types(codes, &count);
+    if (Send_object_list(codes, count, uint16_t(mmiid), lon) == 0) Raise_refresh_mode(REFRESH_CLEAR);
+}
 
 void Get_Snmp_qmc_controlID() { Int_value(INT_ID); }
 

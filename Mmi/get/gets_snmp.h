@@ -5,5 +5,3 @@
 
 // The first node entry (0..119) whose controller id equals id (16-bit comparison); -1 when none.
 int Find_snmp_node(uint16_t id);
-// The SNMP detail screen's upload step: nothing to do in this edition.
-void Snmp_upload_no_op();

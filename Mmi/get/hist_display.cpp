@@ -34,11 +34,16 @@ void Get_hist_display_datapoint_name()
     std::strncpy(line_value.text, name, LINE_VALUE_TEXT_SIZE - 1);
 }
 
-// The Point line of the history screens edits the first display slot of the manual view
-// (hist_disp_dp of the selected slot, item 1): a selection outside the five slots becomes 1.
+// The Point line of the history screens shows and edits the logged point of the first display
+// slot in the view in use, the point whose name stands beside it: hist_disp_dp of slot 1, its
+// item (the column) 1 in the manual view and 2 in the automatic one. The item is set on the
+// screen's working copy at every build, so a change of view between builds is followed.
 static void Select_display_slot()
 {
-    if (cur_dim.index[DIM_HDISP] < 1 || cur_dim.index[DIM_HDISP] > TREND_SLOTS) cur_dim.index[DIM_HDISP] = 1;
+    cur_dim.index[DIM_HDISP] = 1;
+    const auto column = uint16_t(std::clamp<int32_t>(Db_getval(hist_disp_auto_view), 0, 1) + 1);
+    for (int i = 0; i < screen_copy.field_count && i < SCREEN_FIELD_MAX; ++i)
+        if (v_fld[i].pnum == hist_disp_dp) v_fld[i].o = column;
 }
 
 namespace {

@@ -57,17 +57,29 @@ int Current_ah() { return int(cur_dim.index[DIM_AH]); }
 int Line_o() { return global_v_fld ? int(global_v_fld->o) : 0; }
 int32_t Unit_value(uint16_t pnum) { return int32_t(Db_getval(pnum, Current_ah())); }
 
-// Manual: 1 on, 2 off; automatic: 4 on, 3 off with the words "Auto-On" / "Auto-Off".
+// Manual: 1 on, 2 off, with the words "Manual On" / "Manual Off"; automatic: 4 on, 3 off with
+// the words "Auto-On" / "Auto-Off". The line shows the mode in words, never its code.
 void Auto_man_value(bool on, bool manual)
 {
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
+    uint16_t words = 0;
     if (manual) {
         line_value.value = on ? 1 : 2;
-        return;
+        words = on ? FPH_Manual_On : FPH_Manual_Off;
+    } else {
+        line_value.value = on ? 4 : 3;
+        words = on ? FPH_Auto_On : FPH_Auto_Off;
     }
-    line_value.value = on ? 4 : 3;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(on ? FPH_Auto_On : FPH_Auto_Off));
+    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(words));
+}
+
+// A line beyond the controller's outputs or inputs: the code of manual off, no words.
+void No_such_point()
+{
+    line_value.kind = LINE_KIND_INT;
+    line_value.minimum = 0;
+    line_value.value = 2;
 }
 
 // A whole-number value (CO2 in ppm) on a line laid out for a temperature: the line is shown as
@@ -92,7 +104,7 @@ int Si_type(int n)
 void Get_RTC_RO_auto_man()
 {
     const int o = Line_o();
-    if (o < 1 || o > int(std::size(RELAY_OUTPUTS))) return Auto_man_value(false, true);
+    if (o < 1 || o > int(std::size(RELAY_OUTPUTS))) return No_such_point();
     const bool manual = (Unit_value(wkrt_mode_params2) >> (o - 1)) & 1;
     Auto_man_value(Unit_value(RELAY_OUTPUTS[o - 1]) != 0, manual);
 }
@@ -100,7 +112,7 @@ void Get_RTC_RO_auto_man()
 void Get_RTC_OI_auto_man()
 {
     const int o = Line_o();
-    if (o < 1 || o > int(std::size(ONOFF_INPUTS))) return Auto_man_value(false, true);
+    if (o < 1 || o > int(std::size(ONOFF_INPUTS))) return No_such_point();
     const bool manual = (Unit_value(wkrt_mode_params1) >> (8 + o - 1)) & 1;
     Auto_man_value(Unit_value(ONOFF_INPUTS[o - 1]) != 0, manual);
 }
@@ -118,7 +130,9 @@ void Get_RTC_SI_auto_man()
 {
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
-    line_value.value = RTC_SI_in_auto_mode() ? 0 : 1;
+    const bool automatic = RTC_SI_in_auto_mode();
+    line_value.value = automatic ? 0 : 1;
+    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", Get_phrase(automatic ? FPH_Auto : FPH_Manual));
 }
 
 // The value of sensor input o by its type: CO2 as a whole number, the others in display units;

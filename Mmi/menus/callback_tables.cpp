@@ -998,7 +998,7 @@ const vif_func vif_table[COUNT_VIF] = {
     Have_rail_heat,  // 4525
     Number_of_rail_heat_relays,  // 4526
     Number_of_energy_monitors,  // 4527
-    nullptr,  // 4528
+    VFX_comp_drive_missing,  // 4528
     Support_ntp,  // 4529
     Support_ntp_srv_ip,  // 4530
     Support_ntp_srv_name,  // 4531
@@ -1466,7 +1466,7 @@ const gef_func gef_table[COUNT_GEF] = {
     nullptr,  // 4990
     nullptr,  // 4991
     nullptr,  // 4992
-    nullptr,  // 4993
+    Get_maint_hours,  // 4993
     nullptr,  // 4994
     nullptr,  // 4995
     Get_generic_value,  // 4996

@@ -58,6 +58,10 @@ int32_t Hist_node_type()
     return Db_getval(rf52_type, Db_getval(boot_octl_dim1, BPINDEX, node), Db_getval(boot_octl_dim2, BPINDEX, node));
 }
 
+// Circuits of the current suction group; none while no group is selected (a rack without
+// suction groups), which no element of the count stands for.
+int32_t Circuit_count() { return cur_dim.index[DIM_SG] == 0 ? 0 : Cond_value(rfct_num_of_circuits); }
+
 }  // namespace
 
 // ---- defrost type and termination ----
@@ -138,11 +142,11 @@ uint8_t Need_temp_control_range()
 // when no circuit is left for the next page (except on the pack configuration).
 uint8_t Number_of_circuits()
 {
-    const int32_t n = Cond_value(rfct_num_of_circuits);
+    const int32_t n = Circuit_count();
     if (!(Cond_shown_screen() == SCN_PACK_CONFIG) && page_num * flds_per_page > n - 1) Cond_end_of_list();
     return uint8_t(Cond_page_item(flds_per_page) <= n);
 }
-uint8_t Circuits_in_suction_group() { return uint8_t(Cond_value(rfct_num_of_circuits) >= Cond_offset()); }
+uint8_t Circuits_in_suction_group() { return uint8_t(Circuit_count() >= Cond_offset()); }
 uint8_t Temperature_control() { return uint8_t(Cond_set(rfct_temp_cntl_enabl)); }
 uint8_t Temperature_control_multi_sensor()
 {
@@ -193,7 +197,7 @@ uint8_t Circuit_start_fan_on_temp()
 {
     return uint8_t(Circuit_fan_delay_control() && Cond_value(rfct_defr_strt_fan_ontime) == 0);
 }
-uint8_t Have_evaps() { return uint8_t(Cond_value(rfct_num_of_circuits) > 0); }
+uint8_t Have_evaps() { return uint8_t(Circuit_count() > 0); }
 uint8_t Have_evaps_on_rack()
 {
     return uint8_t(Any_group_of_rack([](int32_t g) { return Db_getval(rfct_num_of_circuits, g) != 0; }));

@@ -26,8 +26,9 @@ constexpr int32_t FAN_STYLE_TWO_SPEED = 2;
 
 int32_t Current_group() { return cur_dim.index[DIM_SG]; }
 
-// Compressors of the current suction group.
-int32_t Compressor_count() { return Cond_value(rfcp_num_of_comp); }
+// Compressors of the current suction group; none while no group is selected (a rack without
+// suction groups), which no element of the count stands for.
+int32_t Compressor_count() { return Current_group() == 0 ? 0 : Cond_value(rfcp_num_of_comp); }
 
 // A per-compressor setting of compressor c of the current suction group.
 int32_t Compressor_value(uint16_t pnum, int32_t c) { return Db_getval(pnum, Current_group(), c); }
@@ -274,6 +275,9 @@ uint8_t Allow_if_no_vfx_located_comp() { return !Drive_located(0); }
 uint8_t Allow_if_no_vfx_located_cond() { return !Drive_located(1); }
 uint8_t Allow_if_no_vfx_located_hvac() { return !Drive_located(2); }
 uint8_t VFX_suction_control() { return Cond_is(rfcp_inv_cntl_type, INVERTER_VFX); }
+// A compressor driven by a VFX drive whose drive point has no address: the compressor page's
+// missing-drive line (a compressor without a drive misses nothing).
+uint8_t VFX_comp_drive_missing() { return VFX_suction_control() && Allow_if_no_vfx_located_comp(); }
 uint8_t Any_VFX_warnings_comp() { return 0; }
 uint8_t Any_VFX_warnings_cond() { return Drive_warning(rfcd_vfx_cond) && Allow_if_vfx_located_cond(); }
 uint8_t Any_VFX_warnings_hvac() { return Drive_warning(hvfn_inv_vfx) && Allow_if_vfx_located_hvac(); }

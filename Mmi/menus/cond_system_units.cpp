@@ -144,8 +144,8 @@ uint8_t Have_more_auth_codes() { return Line_or_stop(page_num * flds_per_page < 
 
 uint8_t Modem_is_custom() { return Yes(Db_getval(comm_modem_brand) > 8 || Is_back_door_open()); }
 uint8_t Modem_on_this_unit() { return Yes(Db_getval(comm_modem_on_this_unit) != 0); }
-uint8_t Modem_log_count() { return Line_or_stop(Db_getval(comi_count, 1) >= List_position()); }
-uint8_t RS232_log_count() { return Line_or_stop(Db_getval(comi_count, 2) >= List_position()); }
+uint8_t Modem_log_count() { return Count_with_stop(Db_getval(comi_count, 1)); }
+uint8_t RS232_log_count() { return Count_with_stop(Db_getval(comi_count, 2)); }
 uint8_t Send_alarm_via_email() { return Yes(Value(comm_ethernet_type) == 0); }
 uint8_t Send_alarm_via_email_not() { return Yes(Value(comm_ethernet_type) != 0); }
 uint8_t SMTP_server_byname() { return Yes(Dns() && Db_getval(acfg_email_srv_byname) != 0); }

@@ -468,8 +468,9 @@ void Set_alarm_cnfg_screen_refrig()
     if (global_v_fld) global_v_fld->link = SCN_RS_CNFG_ALRM_MENU;
     for (int rk = 1; rk <= 5; ++rk) {
         if (Db_getval(refr_num_of_sctn_grps_per_rack, rk) == 0) continue;
+        // The list's element is the rack itself: the list title names it by its id.
         cur_dim.index[DIM_RK] = rk;
-        Db_putval(2, list_dim1);
+        Db_putval(rk, list_dim1);
     }
 }
 

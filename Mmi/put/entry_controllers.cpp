@@ -15,6 +15,7 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/entry_family.h"
+#include "Mmi/put/entry_alarms.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
@@ -278,9 +279,6 @@ namespace {
 
 int32_t carrier_calls = 0;
 
-// The Carrier overview is rebuilt on every periodic refresh, so its entry function runs again.
-void Carrier_rebuild() { Raise_refresh_mode(REFRESH_REBUILD); }
-
 }  // namespace
 
 void Read_carrier_status()
@@ -292,6 +290,8 @@ void Read_carrier_status()
         Show_phrase_fmt_phrase(FPH_Wait_reading_data_from, node_type_desc[NODE_TYPE_CARRIER].name_phrase);
     }
     if (carrier_calls == 5) Show_phrase_msg(4);
-    if (dialog_screen == nullptr) screen_refresh_hook = Carrier_rebuild;
+    // Every periodic refresh redraws the screen (level 4), so this entry runs again each second;
+    // a rebuild asked at level 5 would read the unit every second instead of every 15.
+    if (dialog_screen == nullptr) screen_refresh_hook = Alarm_log_refresh;
     ++carrier_calls;
 }

@@ -19,6 +19,7 @@
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
 #include "network/network.h"
@@ -179,9 +180,7 @@ int Request_unit_params(const uint16_t* pnums, uint8_t length, uint8_t unit, uin
 
 void ChkIfShutdownSchedNext()
 {
-    // The circuit's shutdown schedules (screen 01-0915) follow when it has any, else the shutdown
-    // settings. A screen that this build does not describe leaves the link as it was.
-    const int key = Db_getval(rfct_shut_num_of_scheds, DIMLIST, &cur_dim) != 0 ? 10915 : 11042;
-    const int id = Find_screen(key);
-    if (id >= 0 && Get_screen_rec(uint16_t(id))) screen_copy.next_page = uint16_t(id);
+    // The circuit's shutdown schedules follow when it has any, else its leak page.
+    screen_copy.next_page = Db_getval(rfct_shut_num_of_scheds, DIMLIST, &cur_dim) != 0 ? SCN_CONFIG_38EVAP_SHUTDOWN
+                                                                                       : SCN_CONFIG_38EVAP;
 }

@@ -289,11 +289,11 @@ void Init_generic_rd_param_list()
     const int slot = int(cur_dim.index[DIM_DFILE]);
     if (Rebuilding()) {
         Gl_putval(0, octl_generic_num_param_list);
-        if (d) {
-            const int rows = List_group_params(*d, slot, int(cur_dim.index[DIM_GROUP]), 'R');
-            Cut_next_page_at_end(RD_PER_PAGE, rows);
-        }
+        if (d) List_group_params(*d, slot, int(cur_dim.index[DIM_GROUP]), 'R');
     }
+    // Every build of the page starts from the screen's own next page (a node's answer rebuilds it
+    // too): the pages end with the list, and without a description there is no page after this.
+    Cut_next_page_at_end(RD_PER_PAGE, d ? int(Db_getval(octl_generic_num_param_list)) : 0);
     if (Read_due(rd_calls)) {
         const int rows = int(Db_getval(octl_generic_num_param_list));
         const int first = Get_page_index() * RD_PER_PAGE;
@@ -343,10 +343,9 @@ void Init_generic_wr_param_list()
     flds_per_page = WR_PER_PAGE;
     ask_upload = 0;
     Gl_putval(0, octl_generic_num_param_list);
-    if (const device_slot* d = Selected_slot()) {
-        const int rows = List_group_params(*d, int(cur_dim.index[DIM_DFILE]), int(cur_dim.index[DIM_GROUP]), 'W');
-        Cut_next_page_at_end(WR_PER_PAGE, rows);
-    }
+    const device_slot* d = Selected_slot();
+    const int rows = d ? List_group_params(*d, int(cur_dim.index[DIM_DFILE]), int(cur_dim.index[DIM_GROUP]), 'W') : 0;
+    Cut_next_page_at_end(WR_PER_PAGE, rows);
     // The on/off values of the list show through their phrase list.
     for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i)
         if (v_fld[i].pnum == octl_generic_bvar) v_fld[i].object = PHRASE_LIST_BVAR;

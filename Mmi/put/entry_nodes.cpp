@@ -48,6 +48,11 @@ constexpr int32_t COPY_NODES_PER_PAGE = 13;
 constexpr int32_t RESCAN_NODES_PER_PAGE = 15;
 constexpr size_t MAX_COMPARED_BYTES = 100000;
 
+// The ticks of a node list start empty when the list is opened from another screen. A tick
+// asks for a redraw that builds the screen again, and paging back to the first page returns to
+// the same screen: neither clears what the user ticked.
+bool Opened_afresh() { return page_num == 1 && current_screen != previous_screen; }
+
 int32_t Node_count() { return std::clamp<int32_t>(Db_getval(ndb_no_nodes), 0, NODE_ROWS); }
 
 // Element e (from 0) of list_arg1.
@@ -66,7 +71,10 @@ bool Not_a_pack_device(int node)
 // and a description slot; the selected node is pre-chosen when the list put asked for it.
 void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_flag)
 {
-    if (page_num == 1) Gl_putval(0, chosen, BPINDEX, RANGE, 1, int(NODE_ROWS));
+    if (Opened_afresh()) {
+        Gl_putval(0, chosen, BPINDEX, RANGE, 1, int(NODE_ROWS));
+        Db_putval(0, list_dim1);
+    }
     cur_dim.index[DIM_SECT] = 1;
     Set_per_page_to_13();
     Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
@@ -109,7 +117,10 @@ bool Stored_in_compared_param(uint8_t b)
 
 void Init_copy_node_list()
 {
-    if (page_num == 1) Gl_putval(0, list_enable, RANGE, 1, int(LIST_ROWS));
+    if (Opened_afresh()) {
+        Gl_putval(0, list_enable, RANGE, 1, int(LIST_ROWS));
+        Db_putval(0, list_dim1);
+    }
     ask_upload = 0;
     cur_dim.index[DIM_SECT] = 1;
     Set_per_page_to_13();

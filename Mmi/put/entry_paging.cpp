@@ -26,6 +26,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarms.h"
+#include "ids/phrase_lists.h"
 #include "ids/screens.h"
 
 namespace {
@@ -469,10 +470,20 @@ void Prepare_floating_suction()
     if (Two_stage_control_disabled()) screen_copy.next_page = SCN_FLOAT_SETTINGS;
 }
 
+// An air handler that its controller runs as a rooftop unit (control method 1) drives its fan
+// at one speed or two: a variable drive kept from another method is put back to one speed, and
+// the fan-type line offers those two drives alone (the write refuses the others there).
 void Prepare_AH_fan_cnfg()
 {
     if (At_sel(hvac_cntl_mthd) != 1) return;
     if (At_sel(hvfn_fan_type) > 1) Gl_putval(0, hvfn_fan_type, DIMLIST, &cur_dim);
+    for (int i = 0; i < Fields(); ++i) {
+        screen_field& f = v_fld[i];
+        if (f.pnum == hvfn_fan_type && f.type == FT_LI) {
+            f.object = LIS_ROOFTOP_FAN_TYPE;
+            break;
+        }
+    }
 }
 
 void CaseSensorNameSetup()

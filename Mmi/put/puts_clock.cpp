@@ -14,6 +14,7 @@
 #include "Database/formats.h"
 #include "Database/image.h"
 #include "Database/pdef.h"
+#include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
@@ -117,10 +118,15 @@ void Set_number_of_holidays()
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
+int32_t Cleared_date_today()
+{
+    return Db_getval(syst_current_month) * 10000 + Db_getval(syst_current_day) * 100 +
+           Db_getval(syst_current_year) % 100;
+}
+
 void Put_last_cleared_date()
 {
-    line_value.value = Db_getval(syst_current_month) * 10000 + Db_getval(syst_current_day) * 100 +
-                       Db_getval(syst_current_year) % 100;
+    line_value.value = Cleared_date_today();
     line_value.kind = LINE_KIND_INT;
     Put_mmi_fld();
     const uint16_t reference = global_v_fld->b;

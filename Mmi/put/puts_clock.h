@@ -15,3 +15,7 @@ extern int32_t pending_system_time;
 // cancels (no audit entry); each of the three clears pending_system_time and closes the box.
 // Any other key leaves the box open. Returns 0.
 uint8_t Confirm_system_time(uint8_t key);
+
+// Today as the "last cleared" lines keep a date: month x 10000 + day x 100 + year modulo 100 of
+// the clock parameters (5 March 2007 is 30507), shown as MM/DD/YY.
+int32_t Cleared_date_today();

@@ -15,6 +15,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
+#include "Database/param_info.h"
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
@@ -22,6 +23,7 @@
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
 #include "Mmi/put/put_family.h"
+#include "Mmi/put/puts_clock.h"
 #include "Mmi/put/puts_node_params.h"
 #include "Mmi/screens.h"
 #include "control/rtc_sensor_types.h"
@@ -382,7 +384,9 @@ void Write_RTC_filter_elapse()
     Gl_putval(0, wkrt_filter_timer_runtime);
     Send_rtc_octl(record, len);
     line_value.kind = 0;
-    Gl_putval(int32_t(Secs_since_1970()), rtc_filter_cleared, Unit());
+    // The unit's "Filter Cleared" date, in the form its maintenance line shows and its "Mark
+    // Filter Cleared" line stores: a count of seconds there would read as no date at all.
+    Gl_putval(Cleared_date_today(), rtc_filter_cleared, Unit());
     Audit_rtc_action(MPH_Clearing_RTC_FilterTimer);
 }
 

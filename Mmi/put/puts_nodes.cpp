@@ -286,12 +286,16 @@ void Init_rtc()
     Node_init_step(NODE_TYPE_RTC, cur_dim.index[DIM_AH]);
 }
 
+// The download runs as Comm Status next opens; from the RTC Init Dialog the line goes there at
+// once, so the run starts and its results show.
 void Init_all_rtcs()
 {
+    const bool from_dialog = Is_dialog(SCN_RTC_INIT_DIALOG) || current_screen_id == SCN_RTC_INIT_DIALOG;
     Close_dialog();
     multi_node_init = NODE_TYPE_RTC;
     Gl_putval(1, syst_init_stat_display);
     Gl_putval(11, syst_node_stat_display);
+    if (from_dialog) global_v_fld->link = SCN_IO_COMM_STATUS;
 }
 
 void Rescan_network()

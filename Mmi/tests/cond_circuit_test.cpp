@@ -3,7 +3,13 @@
 // list lines, the termination input and the page link.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Mmi/moi.h"
 #include "Mmi/tests/cond_fixture.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -293,6 +299,66 @@ TEST_F(CircuitConditions, SensorManualFlagsByLine)
         EXPECT_EQ(Is_sensor_in_auto(), r.in_auto) << r.o;
         EXPECT_EQ(Is_sensor_in_manual(), r.in_manual) << r.o;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The case-controller service pages: every conditioned line is run over the settings its
+// conditions read, for the models the page is shown for; a line that no combination shows can
+// never be seen there.
+class ServicePageLines : public Cond_fixture {
+protected:
+    void SetUp() override
+    {
+        Cond_fixture::SetUp();
+        Build_moi_names();
+        Register_compiled_screens();
+    }
+
+    std::vector<std::string> Lines_never_shown(uint16_t screen, std::initializer_list<int32_t> models)
+    {
+        static screen_field fields[SCREEN_FIELD_MAX];
+        const screen_rec* s = Get_screen_rec(screen);
+        if (s == nullptr) return {"no screen"};
+        const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
+        std::vector<bool> shown(size_t(n), false);
+        for (int32_t model : models)
+            for (int32_t valve = 0; valve <= 2; ++valve)
+                for (int32_t term = 0; term <= 2; ++term)
+                    for (int32_t sensors = 1; sensors <= 3; ++sensors)
+                        for (int32_t flags = 0; flags < 8; ++flags) {
+                            Unconfigure();
+                            Put(rf52_type, model);
+                            Put(rf52_valve_type, valve);
+                            Put(rf52_defr_terminate_type, term);
+                            Put(rf52_disch_sensors, sensors);
+                            Put(rf52_defr_cntl, flags & 1);
+                            Put(rf52_defr_hot_gas, (flags >> 1) & 1);
+                            Put(rf52_defr_stop_on_case_temp, (flags >> 2) & 1);
+                            for (int i = 0; i < n; ++i) {
+                                screen_field f = fields[i];
+                                Set_global_v_fld(&f);
+                                if (f.vif == 0 || f.vif == FIRST_VIF || Call_vif(f.vif) != 0) shown[size_t(i)] = true;
+                            }
+                        }
+        Set_global_v_fld(&line);
+        std::vector<std::string> never;
+        for (int i = 0; i < n; ++i)
+            if (!shown[size_t(i)])
+                never.push_back("row " + std::to_string(fields[i].row) + " col " + std::to_string(fields[i].column) + " " +
+                                Moi_name_part(fields[i].vif));
+        return never;
+    }
+};
+
+// The 524's termination-sensor lines (Time, Case Temp, Defrost sensor with their values) show on
+// the 521/524 service page; the 525's page holds no line that only a 521 or 524 shows.
+TEST_F(ServicePageLines, EachLineShowsForAModelOfItsPage)
+{
+    EXPECT_EQ(Lines_never_shown(SCN_CASE_SRV3_SCRN, {0, 1}), std::vector<std::string>{});
+    EXPECT_EQ(Lines_never_shown(SCN_CASE_SRV525_1_SCRN, {2}), std::vector<std::string>{});
 }
 
 }  // namespace

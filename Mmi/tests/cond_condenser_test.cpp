@@ -97,6 +97,19 @@ TEST_F(CondenserConditions, HeatReclaimMembers) { Check_table(reclaim_cases); }
 TEST_F(CondenserConditions, CondenserMembers) { Check_table(condenser_cases); }
 TEST_F(CondenserConditions, CompressorAndDriveMembers) { Check_table(compressor_cases); }
 
+// A rack without suction groups leaves no group selected: it has no compressors, and the
+// question reads no count at an index no group stands for (a failed read the database logs).
+TEST_F(CondenserConditions, ARackWithoutSuctionGroupsHasNoCompressors)
+{
+    Apply({{rfcp_num_of_comp, 3}});
+    At(0);
+    EXPECT_TRUE(Have_compressors());
+    cur_dim.index[DIM_SG] = 0;
+    last_get_err = AOK;
+    EXPECT_FALSE(Have_compressors());
+    EXPECT_EQ(last_get_err, AOK) << "a read at suction group 0";
+}
+
 TEST_F(CondenserConditions, HotWaterStageNeedsTwoStages)
 {
     Apply({{rfhr_cntl_enabl, 1}, {rfhr_type, 5, 1, 2}, {rfhr_num_of_stages, 1}});

@@ -5,6 +5,10 @@
 
 #include "Mmi/tests/cond_fixture.h"
 #include "network/link_task.h"
+#include "Database/board_points.h"
+#include "Mmi/history.h"
+#include "ids/screens.h"
+#include "site/energy.h"
 
 namespace {
 
@@ -165,6 +169,90 @@ class SystemConditions : public Cond_fixture {};
 TEST_F(SystemConditions, EachMemberUnconfiguredAndConfigured)
 {
     Run_table(system_rows, std::size(system_rows));
+}
+
+// The members the table sees false only, each made true by the configuration it tests.
+TEST_F(SystemConditions, MembersTrueWhenTheirConfigurationHolds)
+{
+    Unconfigure();
+    mmi_cells[0] = 0x101;
+    EXPECT_EQ(Ready_for_are_you_sure(), 1) << "low byte set";
+
+    // A digital logged point (node type 1) in display slot 1 of the manual view.
+    Unconfigure();
+    Put_at(hist_disp_dp, 7, 1, 1);
+    Put_at(hist_ldp_node_type, 1, 7);
+    EXPECT_EQ(Num_hist_display_digital(), 1);
+    line.o = 2;
+    EXPECT_EQ(Num_hist_display_digital(), 0) << "one digital point, line 2";
+
+    // An enabled alarm of a kind whose delay is neither counted nor floating.
+    Unconfigure();
+    Alarm_list_of(TYPE_CASE);
+    EXPECT_EQ(Alarm_list_item_disabled_or_cycle(), 1);
+
+    Unconfigure();
+    Put_at(glob_oab_board, 1, 1);
+    Put_at(glob_oab_enable_oi_needed, 1, 1);
+    EXPECT_EQ(Alarm_OAB_on_unit_and_oi_needed(), 1);
+
+    // The history display reached from the history menu, in the automatic view.
+    Unconfigure();
+    Put(hist_disp_auto_view, 1);
+    const int32_t depth = scr_depth;
+    const history_entry kept = screen_history[0];
+    scr_depth = 1;
+    screen_history[0].screen = SCN_HISTORY_MENU;
+    EXPECT_EQ(Auto_history_display(), 1);
+    Put(hist_disp_auto_view, 0);
+    EXPECT_EQ(Auto_history_display(), 0) << "the manual view";
+    screen_history[0] = kept;
+    scr_depth = depth;
+}
+
+// A meter's node point: the line of a point reference applies once the point it names holds a
+// node number, and the meter's own line only for a meter read over the network (not pulses).
+TEST_F(SystemConditions, NodeAddressLinesFollowTheStoredNodeNumber)
+{
+    // Every board-point slot free, as a fresh database holds them.
+    Db_fill_defaults();
+    const int map = Db_pidx(dbsy_nclass_ntype);
+    std::memset(pdef[map].value, 0xFF, Pdef_element_count(map));
+    Db_rebuild_points();
+    Attach_point_hooks();
+    cur_dim.index[DIM_EM] = 2;
+    Put_at(emon_num_of_meters, 2, 0);
+    Put(emon_is_an_emon, 1);
+    global_v_fld->pnum = emon_addr;
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, emon_addr, 2), AOK);
+    EXPECT_EQ(Have_OCTL_addr(), 0) << "allocated without a node";
+    EXPECT_EQ(Have_EMON_addr(), 0) << "allocated without a node";
+    ASSERT_EQ(Db_putval(12, 0, emon_addr, DIMLIST, &cur_dim), AOK);
+    EXPECT_EQ(Have_OCTL_addr(), 1);
+    EXPECT_EQ(Have_EMON_addr(), 1);
+    Put(emon_is_an_emon, 2);  // pulses
+    EXPECT_EQ(Have_EMON_addr(), 0);
+    EXPECT_EQ(Have_OCTL_addr(), 1);
+    cur_dim.index[DIM_EM] = 1;  // the other meter names no point
+    EXPECT_EQ(Have_OCTL_addr(), 0);
+}
+
+// A statistics pass that found a day of the meter makes the day lines apply; one that found
+// none does not.
+TEST_F(SystemConditions, EnergyDaysFollowTheLastStatisticsPass)
+{
+    Unconfigure();
+    Select_energy_log(5);
+    Energy_history_stats(5, 0, 65535);
+    EXPECT_EQ(Any_emon_days(), 0);
+    EXPECT_EQ(No_emon_days(), 1);
+    Energy_log(5, EMON_LOG_TOTAL, 40);
+    Energy_history_stats(5, 0, 65535);
+    EXPECT_EQ(Any_emon_days(), 1);
+    EXPECT_EQ(No_emon_days(), 0);
+    Select_energy_log(5);
+    Energy_history_stats(5, 0, 65535);
+    EXPECT_EQ(Any_emon_days(), 0) << "the meter's history is gone";
 }
 
 // The network log is walked newest first from the row before the write index, wrapping from

@@ -312,6 +312,7 @@ TEST_F(SystemUnitConditions, SensorConfiggedNeedsAnAddressedPoint)
 // of the 96 points is free, the last one included.
 TEST_F(SystemUnitConditions, UnusedCalcPointsScansEveryPoint)
 {
+    calpt_menu_mode = 0;  // a Calculations walk of an earlier test may have left a mode
     for (int n = 1; n <= 95; ++n) Put_at(cal_formula_units, 1, n);
     EXPECT_EQ(Unused_calc_points(), 1);
     calpt_menu_mode = 4;

@@ -175,3 +175,30 @@ TEST_F(ConfigExitPlacement, InternetConfigPagesOnOnlyForNameServiceOnStaticAddre
 }
 
 }  // namespace
+
+namespace {
+
+// A page that leads on to a list starts that list at its first element: the shutdown schedules
+// after Circuit Schedules and after Config 38 Evaps #1, the damper schedules after Damper.
+TEST_F(ConfigExitPlacement, ListsAfterASequencePageStartAtTheirFirstElement)
+{
+    struct Case {
+        const char* what;
+        uint16_t from, to;
+    } cases[] = {
+        {"Circuit Schedules", SCN_01_0218, SCN_01_0915},
+        {"Config 38 Evaps #1", SCN_01_1027, SCN_CONFIG_38EVAP_SHUTDOWN},
+        {"Damper", SCN_DAMPER, SCN_DAMPER_SCHEDULES},
+    };
+    Put(3, rfct_shut_num_of_scheds);
+    Put(2, hvdm_num_of_scheds);
+    for (const Case& c : cases) {
+        Show(c.from);
+        ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+        ASSERT_EQ(current_screen_id, c.to) << c.what;
+        EXPECT_EQ(page_num, 2) << c.what;
+        EXPECT_EQ(Get_page_index(), 0) << c.what;
+    }
+}
+
+}  // namespace

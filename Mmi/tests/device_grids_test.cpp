@@ -16,6 +16,7 @@
 #include "Database/pnum.h"
 #include "Mmi/get/gets_evaporators.h"
 #include "Mmi/get/gets_device_grids.h"
+#include "Mmi/get/generic_value_texts.h"
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
@@ -107,6 +108,33 @@ protected:
     }
     std::string Msg() const { return std::string(msg_line.text).substr(0, 32); }
 };
+
+// A fraction's cached value is kept scaled by its decimals, as the description's limits are:
+// one decimal x10, two x100, none x1 in an EDF and x100 in a GDF; the line shows it to one
+// decimal: a suction of 1.26 kept as 126 shows 1.3, not 12.6.
+TEST_F(DeviceGrids, AFractionShowsItsValueWhateverItsDecimals)
+{
+    Generic_device("R");
+    device_slot& s = *Device_slot(1);
+    s.par_type[0] = 'F';
+    s.par_units[0] = 0;
+    const struct {
+        uint8_t decimals, edf;
+        int32_t kept;
+        const char* shown;
+    } cases[] = {
+        {1, 0, 217, "    21.7"}, {2, 0, 126, "     1.3"}, {DEV_NO_DECIMALS, 0, 999, "    10.0"},
+        {DEV_NO_DECIMALS, 1, 5, "     5.0"},
+    };
+    for (const auto& c : cases) {
+        s.par_format[0] = c.decimals;
+        s.is_edf = c.edf;
+        ASSERT_EQ(Db_putval(c.kept, octl_generic_value, node, 1), AOK);
+        int kind = 0;
+        Format_generic_value(node, 0, 0, &kind);
+        EXPECT_STREQ(line_value.text, c.shown) << int(c.decimals) << " " << int(c.edf);
+    }
+}
 
 TEST_F(DeviceGrids, ViewsHideWritableOrReadOnlyEntries)
 {
@@ -528,16 +556,22 @@ TEST_F(DeviceGrids, GenericLimitsShowInTheUsersUnits)
 {
     constexpr int TEMP_DEGF = 3, TEMP_DEGC = 4, PSI = 1, PRES_BAR = 2;  // the selected units
     Generic_device("W");
+    // A fraction's limits are kept scaled by its decimals: one (x10), two (x100), or none (x1
+    // in an EDF, x100 in a GDF); the line shows them to one decimal.
     struct row {
         char type;
         int unit_kind, list;
         int32_t min, max;
         int temp_unit, pres_unit;
         std::string min_text, max_text;
+        uint8_t decimals = 1, edf = 0;
     } rows[] = {
         {'F', 3, 0, 320, 2120, TEMP_DEGC, PSI, "Min:0.0", "Max:100.0"},
         {'F', 3, 0, 320, 2120, TEMP_DEGF, PSI, "Min:32.0", "Max:212.0"},
         {'F', 16, 0, 90, 180, TEMP_DEGC, PSI, "Min:5.0", "Max:10.0"},
+        {'F', 16, 0, 125, 999, TEMP_DEGF, PSI, "Min:1.3", "Max:10.0", 2},
+        {'F', 16, 0, 125, 999, TEMP_DEGF, PSI, "Min:1.3", "Max:10.0", DEV_NO_DECIMALS},
+        {'F', 16, 0, 5, 9, TEMP_DEGF, PSI, "Min:5.0", "Max:9.0", DEV_NO_DECIMALS, 1},
         {'I', 3, 0, 32, 212, TEMP_DEGC, PSI, "Min:0", "Max:100"},
         {'I', 3, 0, 33, 50, TEMP_DEGC, PSI, "Min:1", "Max:10"},  // 33 F = 0.56 C, up to 1
         {'I', 1, 0, 145, 290, TEMP_DEGF, PRES_BAR, "Min:10", "Max:20"},
@@ -545,6 +579,8 @@ TEST_F(DeviceGrids, GenericLimitsShowInTheUsersUnits)
     };
     device_slot& s = *Device_slot(1);
     for (const row& r : rows) {
+        s.par_format[0] = r.decimals;
+        s.is_edf = r.edf;
         s.par_type[0] = r.type;
         s.par_units[0] = uint8_t(r.unit_kind);
         s.par_list[0] = uint8_t(r.list);

@@ -18,6 +18,7 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/screens.h"
+#include "ids/screens.h"
 
 namespace {
 
@@ -291,6 +292,9 @@ TEST_F(NodeListEntry, NodesToInitialiseOrUpload)
         ASSERT_EQ(Db_putval(7, r.chosen, BPINDEX, 3), AOK);  // an old choice
         cur_dim.index[DIM_OCTL] = 4;
         *r.flag = 1;
+        // The list is opened from another screen.
+        Show(r.chosen == octl_init_list ? SCN_INITIALIZE_NODES : SCN_UPLOAD_NODES);
+        previous_screen = nullptr;
         r.member();
         EXPECT_EQ(flds_per_page, 13);
         EXPECT_EQ(*r.flag, 0);
@@ -305,7 +309,14 @@ TEST_F(NodeListEntry, NodesToInitialiseOrUpload)
         const int place = Db_getval(list_mmi_bp, 2) == 4 ? 1 : 2;
         EXPECT_EQ(Db_getval(r.chosen, BPINDEX, place), 4);
         EXPECT_EQ(Db_getval(r.chosen, BPINDEX, 3), 0);
+        // A tick redraws the screen, which builds it again: the ticks stay.
+        previous_screen = current_screen;
+        ASSERT_EQ(Db_putval(1, r.chosen, BPINDEX, 3 - place), AOK);
+        r.member();
+        EXPECT_EQ(Db_getval(r.chosen, BPINDEX, place), 4);
+        EXPECT_EQ(Db_getval(r.chosen, BPINDEX, 3 - place), 1);
     }
+    previous_screen = nullptr;
 }
 
 TEST_F(NodeListEntry, CopyListOffersNodesOfTheSameDescription)
@@ -339,8 +350,13 @@ TEST_F(NodeListEntry, CopyListOffersNodesOfTheSameDescription)
         page_num = 1;
         ASSERT_EQ(Db_putval(1, list_enable, 7), AOK);
         mmi_cells[0] = r.compared;
+        Show(SCN_COPY_NODES);
+        previous_screen = current_screen;
         Init_copy_node_list();
-        EXPECT_EQ(Db_getval(list_enable, 7), 0) << "the first page clears the ticks";
+        EXPECT_EQ(Db_getval(list_enable, 7), 1) << "a redraw of the list keeps its ticks";
+        previous_screen = nullptr;
+        Init_copy_node_list();
+        EXPECT_EQ(Db_getval(list_enable, 7), 0) << "opening the first page clears the ticks";
         EXPECT_EQ(flds_per_page, 13);
         EXPECT_EQ(cur_dim.index[DIM_SECT], 1);
         const int count = Db_getval(list_mmi_bp, 1);

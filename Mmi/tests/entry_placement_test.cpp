@@ -61,8 +61,8 @@ TEST_F(EntryPlacement, ShutdownSchedulesFollowOnlyWhenTheCircuitHasSome)
         uint16_t link_after;
     };
     const Case cases[] = {
-        {"two schedules", 2, 0, SCN_01_0915},
-        {"one schedule replaces another link", 1, SCN_01_0114, SCN_01_0915},
+        {"two schedules", 2, 0, SCN_CONFIG_38EVAP_SHUTDOWN},
+        {"one schedule replaces another link", 1, SCN_01_0114, SCN_CONFIG_38EVAP_SHUTDOWN},
         {"no schedules replaces another link", 0, SCN_01_0114, SCN_CONFIG_38EVAP},
         {"no schedules, the leak page", 0, 0, SCN_CONFIG_38EVAP},
     };

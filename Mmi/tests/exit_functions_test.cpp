@@ -395,3 +395,28 @@ TEST_F(ExitFunctions, RooftopControllerIsAskedToStoreItsSettings)
 }
 
 }  // namespace
+
+namespace {
+
+// Every settings page of the room controller asks it to store its settings when the user leaves:
+// the cooling, heating and dehumidify settings, the relay and input auto/manual pages and the
+// sensor adjustments.
+TEST_F(ExitFunctions, LeavingEveryRoomControllerSettingsPageAsksItToStore)
+{
+    ASSERT_TRUE(Set_task_entry(iohanid, Capture_store));
+    ASSERT_TRUE(Set_task_entry(sysmnid, Capture_store));
+    ASSERT_TRUE(Set_task_entry(dbintid, Capture_store));
+    cur_dim.index[DIM_AH] = 1;
+    for (uint16_t id : {SCN_02_0132, SCN_02_0137, SCN_02_0138, SCN_02_0139, SCN_02_0232, SCN_02_0332}) {
+        Go_to_screen(SCN_00_0001);
+        Refresh_screen();
+        Go_to_screen(id);
+        Refresh_screen();
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        stores.clear();
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+        EXPECT_EQ(stores.size(), 1u) << "screen " << Get_screen_rec(id)->title;
+    }
+}
+
+}  // namespace

@@ -178,10 +178,14 @@ TEST_F(GenericScreens, ReadableParametersArePagedAndEachPageReadsItsOwnRows)
         {2, Range(11, 20), true},
         {3, {31, 32, 33, 34, 40}, false},
     };
+    // The page carries the next-page link of Generic Evap Status - Detail, which pages on to itself.
+    const screen_rec* detail = Get_screen_rec(SCN_GENERIC_EVAP_STATUS_DETAIL);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->next_page, SCN_GENERIC_EVAP_STATUS_DETAIL);
     for (const row& r : rows) {
         SCOPED_TRACE(r.page);
         page_num = r.page;
-        screen_copy.next_page = 1;
+        screen_copy.next_page = detail->next_page;
         EXPECT_EQ(Run(Init_generic_rd_param_list, true), Read_of(r.read));
         EXPECT_EQ(Listed(), expected);
         EXPECT_EQ(flds_per_page, 10);
@@ -196,12 +200,41 @@ TEST_F(GenericScreens, ReadableParametersArePagedAndEachPageReadsItsOwnRows)
     int reads = 0;
     for (int call = 1; call <= 15; ++call) reads += Run(Init_generic_rd_param_list, false).empty() ? 0 : 1;
     EXPECT_EQ(reads, 1);
+    // A build that does not list afresh (the redraw after a node's answer) copies the screen's
+    // next page again: the last page still ends the pages.
+    page_num = 3;
+    screen_copy.next_page = detail->next_page;
+    Run(Init_generic_rd_param_list, false);
+    EXPECT_EQ(screen_copy.next_page, 0);
 
     // The writable list of the same group: every build, fourteen to a page, no request.
     page_num = 1;
     EXPECT_TRUE(Run(Init_generic_wr_param_list, false).empty());
     EXPECT_EQ(Listed(), Range(21, 25));
     EXPECT_EQ(flds_per_page, 14);
+}
+
+// Twenty writable parameters of a group fill the fourteen rows of HVAC generic parameters and
+// six of its second page, which is the last; without a description there is no second page.
+TEST_F(GenericScreens, WritableParametersPageToTheLastOne)
+{
+    Params(1, 20, 2, 'W');
+    cur_dim.index[DIM_GROUP] = 2;
+    const screen_rec* params = Get_screen_rec(SCN_HVAC_GENERIC_PARAMETERS);
+    ASSERT_NE(params, nullptr);
+    ASSERT_EQ(params->next_page, SCN_HVAC_GENERIC_PARAMETERS);
+    for (const auto& [page, kept] : {std::pair{1, true}, std::pair{2, false}}) {
+        page_num = page;
+        screen_copy.next_page = params->next_page;
+        Run(Init_generic_wr_param_list, true);
+        EXPECT_EQ(Listed(), Range(1, 20));
+        EXPECT_EQ(screen_copy.next_page != 0, kept) << "page " << page;
+    }
+    slot->loaded = 0;
+    page_num = 1;
+    screen_copy.next_page = params->next_page;
+    Run(Init_generic_wr_param_list, true);
+    EXPECT_EQ(screen_copy.next_page, 0) << "no description";
 }
 
 TEST_F(GenericScreens, EvaporatorStatusReadsOnlyTheDevicesCases)

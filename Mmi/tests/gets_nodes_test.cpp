@@ -135,31 +135,41 @@ TEST_F(NodeGets, ModemStateAndMaskedCodes)
     view_code_entered = 0;
 }
 
-// The newest entry is line 0 (the element before the cursor); line 1 of a ring whose newest entry
-// is element 1 wraps to element 1000; an event reads as its words, codes beyond the list as code
-// 0; lines past the entries stay blank; the serial log is the second ring.
+// The newest entry is list item 1 (the element before the cursor); item 2 of a ring whose newest
+// entry is element 1 wraps to element 1000; an event reads as its words, codes beyond the list as
+// code 0; lines past the entries stay blank; the serial log is the second ring. Sixteen items a
+// page: row 1 of page 2 is item 17.
 TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
 {
     ASSERT_EQ(Db_putval(2, comi_cursor, MODEM_LOG), AOK);
     ASSERT_EQ(Db_putval(COMM_LOG_SIZE, comi_count, MODEM_LOG), AOK);
     ASSERT_EQ(Db_putval(25, comi_stat, MODEM_LOG, 1), AOK);
     ASSERT_EQ(Db_putval(3, comi_stat, MODEM_LOG, 1000), AOK);
+    ASSERT_EQ(Db_putval(5, comi_stat, MODEM_LOG, 985), AOK);
     ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 1), AOK);
     ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 1000), AOK);
-    EXPECT_EQ(Text(Get_modem_log_str, 0).substr(18), "Unknown Event") << "code 25 shows as code 0";
-    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "Modem Init Failed") << "wraps from element 1 to 1000";
-    EXPECT_EQ(Text(Get_RS232_log_str, 0), "") << "the serial log is empty";
+    ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, 985), AOK);
+    EXPECT_EQ(Text(Get_modem_log_str, 1).substr(18), "Unknown Event") << "code 25 shows as code 0";
+    EXPECT_EQ(Text(Get_modem_log_str, 2).substr(18), "Modem Init Failed") << "wraps from element 1 to 1000";
+    At(1, 2, 16);
+    Reset_line_value();
+    Get_modem_log_str();
+    const std::string page_2_row_1 = line_value.text;
+    EXPECT_EQ(page_2_row_1, Text(Get_modem_log_str, 17)) << "item 17";
+    EXPECT_EQ(page_2_row_1.substr(18), "Call Answered");
+    EXPECT_NE(Text(Get_modem_log_str, 17), Text(Get_modem_log_str, 16));
+    EXPECT_EQ(Text(Get_RS232_log_str, 1), "") << "the serial log is empty";
     ASSERT_EQ(Db_putval(2, comi_count, MODEM_LOG), AOK);
-    EXPECT_EQ(Text(Get_modem_log_str, 2), "") << "past the entries";
+    EXPECT_EQ(Text(Get_modem_log_str, 3), "") << "past the entries";
     ASSERT_EQ(Db_putval(6, comi_stat, SERIAL_LOG, 1), AOK);
     ASSERT_EQ(Db_putval(2, comi_cursor, SERIAL_LOG), AOK);
     ASSERT_EQ(Db_putval(1, comi_count, SERIAL_LOG), AOK);
-    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Login Failed");
+    EXPECT_EQ(Text(Get_RS232_log_str, 1).substr(18), "Login Failed");
     sram_language = LANG_GERMAN;
-    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Anmeldung Fehler");
+    EXPECT_EQ(Text(Get_RS232_log_str, 1).substr(18), "Anmeldung Fehler");
     sram_language = 0;
     ASSERT_EQ(Db_putval(7, comi_stat, SERIAL_LOG, 1), AOK);
-    EXPECT_EQ(Text(Get_RS232_log_str, 0).substr(18), "Unknown Event") << "code 7 shows as code 0";
+    EXPECT_EQ(Text(Get_RS232_log_str, 1).substr(18), "Unknown Event") << "code 7 shows as code 0";
 }
 
 // Each unit kind's status reads in the words of its own list: a local unit's state (a cooling

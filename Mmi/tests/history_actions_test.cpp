@@ -240,7 +240,7 @@ TEST_F(HistoryActions, RefrigerationAlarmConfigurationOfASingleRack)
     At(1);
     Set_alarm_cnfg_screen_refrig();
     EXPECT_EQ(cur_dim.index[DIM_RK], 3);
-    EXPECT_EQ(Db_getval(list_dim1), 2);
+    EXPECT_EQ(Db_getval(list_dim1), 3);
     EXPECT_EQ(Db_getval(list_class), 10);
     EXPECT_EQ(line.link, 5746);
 }

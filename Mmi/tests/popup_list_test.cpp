@@ -120,7 +120,7 @@ TEST_F(PopupListTest, StartScreenListFillsRowsAndEditCopy)
     field.width = 12;
     edit_copy.value.value = 5;
     Start_screen_list_callback(-2);
-    ASSERT_GE(dynlist_count, 7);
+    ASSERT_EQ(dynlist_count, 7) << "the fixed screens: no rack has a second suction group";
     EXPECT_EQ(dynlist_selected, 5);
     Build_popup_list(popup_list, 0, 5, 12, dynlist_count, dynlist_selected, nullptr);
     Start_screen_list_callback(-3);

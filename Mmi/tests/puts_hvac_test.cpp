@@ -4,6 +4,7 @@
 // before analog control and the audit entries of the lock-out and filter clearing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,11 +20,13 @@
 #include "Mmi/evaporator_list.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "control/rtc_sensor_types.h"
 #include "ids/message_phrases.h"
+#include "ids/screens.h"
 #include "kernel/message.h"
 #include "network/nodes/octl.h"
 #include "kernel/task.h"
@@ -557,6 +560,151 @@ TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
     EXPECT_EQ(sent[0].items[0].first, 41);
     EXPECT_EQ(sent[0].items[1], (item{44, 120})) << "two hours";
     EXPECT_EQ(sent[0].items[2], (item{39, 1}));
+}
+
+// The rooftop screens through their lines, for the second of two units, whose controller is
+// node 7 at board-point slot 3: each line shows and changes its own relay, input or sensor.
+class RtcScreenLines : public HvacPuts {
+protected:
+    void SetUp() override
+    {
+        HvacPuts::SetUp();
+        Set(hvac_num_of_ahu, 2);
+        Bind(NODE_TYPE_RTC, RTC_SLOT, RTC_NODE, rtc_addr, 2);
+        Set(rtc_addr, 0, 1);
+        ASSERT_EQ(Db_puts("RTU North", hvac_unit_name, 2), AOK);
+        cur_dim.index[DIM_AH] = 2;
+        ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    }
+    // Opens a screen; its controller has answered the screen's read (the lines take keys again).
+    void Show(uint16_t id)
+    {
+        Go_to_screen(id);
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        Answered();
+    }
+    void Answered()
+    {
+        sent.clear();
+        node_request = {};
+        Set_pending_node(0, 1);
+    }
+    // Types text on the line the cursor is on after `downs` presses of Down, and stores it.
+    void Type_on(int downs, const std::string& text)
+    {
+        std::string steps;
+        for (int i = 0; i < downs; ++i) steps += "key Down\n";
+        steps += "text " + text + "\nkey Enter\nadvance 1\n";
+        ASSERT_EQ(Run(steps), 0);
+    }
+};
+
+TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
+{
+    Show(SCN_02_0137);
+    EXPECT_NE(Row(3).find("RTU North"), std::string::npos) << Row(3);
+    EXPECT_NE(Row(6).find("Relay 3"), std::string::npos) << Row(6);
+    Type_on(2, "2");  // relay 3, manual off
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 4}, {88, 0}}));
+    EXPECT_EQ(Db_getval(wkrt_mode_params2), 4);
+    EXPECT_EQ(Db_getval(rtc_init_mode_params2, 2), 4);
+    EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), 0) << "the other unit keeps its word";
+    EXPECT_NE(Row(6).find("Manual Off"), std::string::npos) << Row(6);
+    EXPECT_NE(Row(4).find("Auto-Off"), std::string::npos) << "relay 1 is untouched: " << Row(4);
+
+    Answered();
+    ASSERT_EQ(Run("key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\ntext 1\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_EQ(sent.size(), 1u) << "relay 1, manual on";
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 5}, {86, 1}}));
+    EXPECT_EQ(Db_getval(wkrt_fan), 1);
+    EXPECT_NE(Row(4).find("Manual On"), std::string::npos) << Row(4);
+
+    // All Relays Auto, below the eight relays.
+    Show(SCN_02_0137);
+    ASSERT_EQ(Run("key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 0}}));
+    EXPECT_EQ(Db_getval(rtc_init_mode_params2, 2), 0);
+    EXPECT_NE(Row(6).find("Auto-Off"), std::string::npos) << Row(6);
+}
+
+TEST_F(RtcScreenLines, EachInputLineOverridesItsOwnInput)
+{
+    Show(SCN_02_0138);
+    EXPECT_NE(Row(7).find("Input 4"), std::string::npos) << Row(7);
+    Type_on(3, "1");  // input 4, manual on
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 1 << 11}, {83, 1}}));
+    EXPECT_EQ(Db_getval(wkrt_oi4_proof), 1);
+    EXPECT_EQ(Db_getval(wkrt_oi1_proof), 0);
+    EXPECT_NE(Row(7).find("Manual On"), std::string::npos) << Row(7);
+    EXPECT_EQ(Row(4).find("Manual"), std::string::npos) << "input 1 stays automatic: " << Row(4);
+}
+
+TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
+{
+    Set(rtc_si1_type_cfg, 1, 2);  // return air
+    Set(rtc_si3_type_cfg, 2, 2);  // supply air
+    Set(rtc_si3_type_cfg, 5, 1);  // the other unit's third input is another type
+    ASSERT_EQ(Db_putfval(1.5f, wkrt_ofst_return_temp), AOK);
+    Show(SCN_02_0139);
+    EXPECT_NE(Row(7).find("Sensor 3"), std::string::npos) << Row(7);
+    // From sensor 1's value across to its mode, down to sensor 3's mode and across to its offset
+    // (a value takes keys only in manual mode).
+    ASSERT_EQ(Run("key Right\nkey Down\nkey Down\nkey Right\n"), 0);
+    Type_on(0, "25");  // sensor 3's offset
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FLOAT_EQ(Db_getfval(wkrt_ofst_supply_temp), 2.5f);
+    EXPECT_FLOAT_EQ(Db_getfval(wkrt_ofst_return_temp), 1.5f) << "the return offset is another line's";
+    EXPECT_EQ(sent[0].items.size(), 1u);
+    EXPECT_EQ(sent[0].items[0].first, 68) << "the supply offset's object";
+    EXPECT_NE(Row(7).find("2.5"), std::string::npos) << Row(7);
+    EXPECT_NE(Row(5).find("1.5"), std::string::npos) << "sensor 1 shows the return offset: " << Row(5);
+
+    // Sensor 3's mode: the supply input's bit of mode word 1.
+    Answered();
+    ASSERT_EQ(Run("key Left\ntext 1\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_EQ(sent.size(), 1u);
+    const int bit = RTC_SI_type_mask(3);
+    ASSERT_NE(bit, 0);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, bit}}));
+    EXPECT_NE(Row(7).find("Manual"), std::string::npos) << Row(7);
+    EXPECT_EQ(Row(5).find("Manual"), std::string::npos) << Row(5);
+}
+
+TEST_F(RtcScreenLines, ResettingTheFilterTimerDatesTheUnitsFilterCleared)
+{
+    Set(rtc_filter_almstpt_total, 500, 2);
+    Set(wkrt_filter_timer_total, 7260);
+    Show(SCN_02_0303);
+    EXPECT_NE(Row(3).find("RTU North"), std::string::npos) << Row(3);
+    ASSERT_EQ(Run("key Down\nkey Enter\nadvance 1\n"), 0);  // Reset Filter Timer
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{298, 0}, {299, 0}}));
+    char today[16];
+    std::snprintf(today, sizeof today, "%02d/%02d/%02d", Db_getval(syst_current_month), Db_getval(syst_current_day),
+                  Db_getval(syst_current_year) % 100);
+    EXPECT_EQ(Db_getval(rtc_filter_cleared, 1), 0) << "the other unit keeps its date";
+    Show(SCN_01_0192);
+    EXPECT_NE(Row(16).find(std::string("Filter Cleared") ), std::string::npos) << Row(16);
+    EXPECT_NE(Row(16).find(today), std::string::npos) << Row(16);
+}
+
+TEST_F(RtcScreenLines, CoolingStagesLineKeepsTheThirdStageForTheCO2Output)
+{
+    Set(rtc_dmpr_cool3_is_co2_out, 1, 2);
+    Show(SCN_02_1033);
+    EXPECT_NE(Row(3).find("RTU North"), std::string::npos) << Row(3);
+    Type_on(0, "3");
+    EXPECT_EQ(Db_getval(hvcl_num_of_cool_stages, 2), 0) << "the third relay drives the CO2 output";
+    Type_on(0, "2");
+    EXPECT_EQ(Db_getval(hvcl_num_of_cool_stages, 2), 2);
+    EXPECT_EQ(Db_getval(hvcl_num_of_cool_stages, 1), 0);
+    Set(rtc_dmpr_cool3_is_co2_out, 0, 2);
+    Type_on(0, "3");
+    EXPECT_EQ(Db_getval(hvcl_num_of_cool_stages, 2), 3);
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ TEST_F(RtcGets, OutputsAndInputsManualOrAutomatic)
         const char* text;
     } cases[] = {
         {"fan auto on", Get_RTC_RO_auto_man, 1, 4, "Auto-On"},
-        {"damper manual off", Get_RTC_RO_auto_man, 2, 2, ""},
+        {"damper manual off", Get_RTC_RO_auto_man, 2, 2, "Manual Off"},
         {"cool 1 auto off", Get_RTC_RO_auto_man, 3, 3, "Auto-Off"},
-        {"heat 3 manual on", Get_RTC_RO_auto_man, 8, 1, ""},
+        {"heat 3 manual on", Get_RTC_RO_auto_man, 8, 1, "Manual On"},
         {"output 9 is none", Get_RTC_RO_auto_man, 9, 2, ""},
         {"input 1 auto off", Get_RTC_OI_auto_man, 1, 3, "Auto-Off"},
-        {"input 2 manual on", Get_RTC_OI_auto_man, 2, 1, ""},
+        {"input 2 manual on", Get_RTC_OI_auto_man, 2, 1, "Manual On"},
         {"input 5 is none", Get_RTC_OI_auto_man, 5, 2, ""},
     };
     for (const auto& c : cases) {

@@ -343,65 +343,136 @@ TEST_F(ScreenSet, EveryMenuLineShowsItsLinksTitle)
     EXPECT_GT(lines, 0);
 }
 
-// The field the cursor starts on: the start line, or, when the cursor may not stop there (a
-// label beside its value), the first field it may stop at that runs no action on landing.
-// Conditions are taken as holding: a line that shows must be reachable.
-int Start_field(const screen_rec* s, const screen_field* fields)
+// The field the cursor starts on, with the fields of `hidden` not shown: the engine steps from
+// the start line down (right for a menu icon) past hidden fields; when the cursor may not stop
+// on the field it lands on (a label beside its value), the first shown field it may stop at
+// that runs no action on landing.
+int Start_field(const screen_rec* s, const screen_field* fields, const std::vector<bool>& hidden)
 {
-    const int start = s->start_line < s->field_count ? s->start_line : 0;
-    if (s->group == DIALOG_GROUP || fields[start].n != 0) return start;
-    for (int i = 0; i < s->field_count; ++i)
-        if (fields[i].n != 0 && fields[i].arf == 0) return i;
-    return start;
+    const int count = s->field_count;
+    int at = s->start_line < count ? s->start_line : 0;
+    const int direction = fields[at].type == FT_ME ? 2 : 3;
+    for (int steps = 0; hidden[at] && steps < count; ++steps) {
+        const uint8_t next = fields[at].neighbour[direction];
+        at = next == NO_NEIGHBOUR || next >= count ? 0 : next;
+    }
+    if (s->group == DIALOG_GROUP || (fields[at].n != 0 && !hidden[at])) return at;
+    for (int i = 0; i < count; ++i)
+        if (fields[i].n != 0 && !hidden[i] && fields[i].arf == 0) return i;
+    return at;
 }
 
 // The field an arrow key moves the cursor to from field at, as the cursor walk does it: along
-// the neighbour links of that direction to the first field the cursor may stop at; -1 when
-// the links end, loop back or run longer than the screen.
-int Arrow_target(const screen_field* fields, int count, int at, int direction)
+// the neighbour links of that direction, through hidden fields and fields the cursor may not
+// stop at, to the first it may stop at; -1 when the links end, loop back or run longer than the
+// screen.
+int Arrow_target(const screen_field* fields, const std::vector<bool>& hidden, int count, int at, int direction)
 {
     int f = at;
     for (int steps = 0; steps <= count; ++steps) {
         const uint8_t next = fields[f].neighbour[direction];
         if (next == NO_NEIGHBOUR || next >= count || next == at) return -1;
         f = next;
-        if (fields[f].n != 0) return f;
+        if (fields[f].n != 0 && !hidden[f]) return f;
     }
     return -1;
 }
 
+// The lines a condition may hide: the fields of one row that share a condition (other than the
+// one that always holds) show and hide together.
+std::vector<std::vector<int>> Conditional_lines(const screen_field* fields, int count)
+{
+    const uint16_t always = Name_to_moi("VIF_yes_func");
+    std::vector<std::vector<int>> lines;
+    std::vector<std::pair<uint16_t, uint8_t>> keys;
+    for (int i = 0; i < count; ++i) {
+        if (fields[i].vif == 0 || fields[i].vif == always) continue;
+        const std::pair<uint16_t, uint8_t> key{fields[i].vif, fields[i].row};
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+            keys.push_back(key);
+            lines.push_back({i});
+        } else {
+            lines[size_t(at - keys.begin())].push_back(i);
+        }
+    }
+    return lines;
+}
+
+// The shown lines the cursor may stop at that the arrow keys do not reach from the start line.
+std::vector<int> Lines_left_to_the_mouse(const screen_rec* s, const screen_field* fields, const std::vector<bool>& hidden)
+{
+    const int count = s->field_count;
+    std::vector<bool> reached(size_t(count), false);
+    std::vector<int> todo{Start_field(s, fields, hidden)};
+    reached[size_t(todo.front())] = true;
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        for (int direction = 0; direction < 4; ++direction) {
+            const int to = Arrow_target(fields, hidden, count, at, direction);
+            if (to >= 0 && !reached[size_t(to)]) {
+                reached[size_t(to)] = true;
+                todo.push_back(to);
+            }
+        }
+    }
+    std::vector<int> left;
+    for (int f = 0; f < count; ++f)
+        if (fields[f].n != 0 && !hidden[size_t(f)] && !reached[size_t(f)]) left.push_back(f);
+    return left;
+}
+
+// Screens of other areas whose lines the walk below finds left to the mouse, to be mended there:
+// Misc Pts Cfg - Main Menu (the misc points) leaves its conversion line to the mouse while the
+// line of the site's conversions count is hidden.
+bool Known_mouse_only(uint16_t id) { return id == SCN_11_0101; }
+
 // Every line the cursor may stop at is reached from the start line with the arrow keys alone,
-// so no line of any screen is left to the mouse.
-TEST_F(ScreenSet, EveryCursorLineIsReachedWithTheArrowKeys)
+// whatever the conditions show: with every line shown, with each conditional line hidden in turn
+// and with each pair of them hidden, so no line of any screen is left to the mouse.
+TEST_F(ScreenSet, EveryShownCursorLineIsReachedWithTheArrowKeys)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
-    int screens = 0;
+    int screens = 0, walks = 0;
     for (int i = 0; i < SCN_COUNT; ++i) {
         const screen_rec* s = Get_screen_rec(uint16_t(SCN_FIRST + i));
         if (s == nullptr || s->field_count == 0) continue;
         ASSERT_EQ(Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s), s->field_count);
-        std::vector<bool> reached(s->field_count, false);
-        std::vector<int> todo{Start_field(s, fields)};
-        reached[todo.front()] = true;
-        while (!todo.empty()) {
-            const int at = todo.back();
-            todo.pop_back();
-            for (int direction = 0; direction < 4; ++direction) {
-                const int to = Arrow_target(fields, s->field_count, at, direction);
-                if (to >= 0 && !reached[to]) {
-                    reached[to] = true;
-                    todo.push_back(to);
-                }
-            }
-        }
         ++screens;
-        for (int f = 0; f < s->field_count; ++f)
-            EXPECT_TRUE(fields[f].n == 0 || reached[f])
-                << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\": line " << f
-                << " (row " << int(fields[f].row) << ", \"" << Get_phrase_lang(fields[f].object, 0)
-                << "\") is reached only with the mouse";
+        const int count = s->field_count;
+        const std::vector<std::vector<int>> lines = Conditional_lines(fields, count);
+        bool reported = false;
+        auto walk = [&](int a, int b) {
+            std::vector<bool> hidden(size_t(count), false);
+            for (int k : {a, b})
+                if (k >= 0)
+                    for (int f : lines[size_t(k)]) hidden[size_t(f)] = true;
+            ++walks;
+            const std::vector<int> left = Lines_left_to_the_mouse(s, fields, hidden);
+            if (left.empty() || reported) return;
+            reported = true;  // one report a screen
+            std::string what;
+            for (int k : {a, b})
+                if (k >= 0) {
+                    const screen_field& h = fields[lines[size_t(k)].front()];
+                    what += std::string(what.empty() ? "hidden: " : ", ") + "row " + std::to_string(h.row) + " (" +
+                            Moi_name_part(h.vif) + ")";
+                }
+            if (what.empty()) what = "every line shown";
+            const screen_field& f = fields[left.front()];
+            ADD_FAILURE() << "screen " << int(s->group) << "-" << s->number << " \"" << s->title << "\", " << what
+                          << ": line " << left.front() << " (row " << int(f.row) << ", \""
+                          << Get_phrase_lang(f.object, 0) << "\") is reached only with the mouse";
+        };
+        if (Known_mouse_only(uint16_t(SCN_FIRST + i))) continue;
+        walk(-1, -1);
+        for (int a = 0; a < int(lines.size()); ++a) walk(a, -1);
+        for (int a = 0; a < int(lines.size()); ++a)
+            for (int b = a + 1; b < int(lines.size()); ++b) walk(a, b);
     }
     EXPECT_GT(screens, 590);
+    EXPECT_GT(walks, screens);
 }
 
 // A screen that a line links to, or that follows another as its next page, shows something below

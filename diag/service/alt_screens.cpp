@@ -426,14 +426,6 @@ void Alt_draw_label(int screen, int item)
     AltScreenPrintAt(it->row, it->col, Is_selected(screen, item) ? "\aH%s\a" : "%s", it->text);
 }
 
-void Alt_draw_phrase_label(int screen, int item)
-{
-    const alt_item_rec* it = Item_of(screen, item);
-    if (!it) return;
-    const char* text = Get_phrase(uint16_t(it->extra));
-    AltScreenPrintAt(it->row, it->col, Is_selected(screen, item) ? "\aH%s\a" : "%s", text ? text : "");
-}
-
 void Alt_draw_number(int screen, int item)
 {
     const alt_item_rec* it = Item_of(screen, item);

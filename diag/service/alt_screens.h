@@ -172,7 +172,6 @@ void Alt_select(uint8_t item);
 
 // ---- Item draw family (screen index, item index) ----
 void Alt_draw_label(int screen, int item);
-void Alt_draw_phrase_label(int screen, int item);
 void Alt_draw_number(int screen, int item);
 void Alt_draw_pnum(int screen, int item);
 void Alt_draw_snum(int screen, int item);

@@ -21,7 +21,9 @@ int32_t alt_clear_state = CLEAR_CHOOSING;
 namespace {
 
 constexpr uint16_t PHRASE_AUDIT_TRAIL_CLEARED = 304;
-constexpr uint16_t PHRASE_RULE = 34;
+// The rule under View Output's title row: forty underscores.
+constexpr const char RULE[] = "________________________________________";
+static_assert(sizeof RULE == 41);
 constexpr int32_t RESET_CAUSE_DATABASE_CLEAR = 13;
 constexpr int32_t VIEW_LIMIT = 99999;
 constexpr int VIEW_ROWS = 22;
@@ -125,7 +127,7 @@ alt_item_rec view_items[6] = {
     {0, ALT_ITEM_LABEL, 0, 0, 11, Alt_draw_label, "View Output", nullptr, 0, {ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM}},
     {0, ALT_ITEM_LABEL, 0, 19, 4, Alt_draw_label, "Row:", nullptr, 0, {ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM}},
     {0, ALT_ITEM_LABEL, 0, 31, 4, Alt_draw_label, "Col:", nullptr, 0, {ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM}},
-    {0, ALT_ITEM_LABEL, 1, 0, 40, Alt_draw_phrase_label, nullptr, nullptr, PHRASE_RULE,
+    {0, ALT_ITEM_LABEL, 1, 0, 40, Alt_draw_label, RULE, nullptr, 0,
      {ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM, ALT_NO_ITEM}},
 };
 

@@ -263,8 +263,7 @@ TEST_F(Screens, ViewOutputScrollsByRowsAndColumns)
     Alt_select(0);
     Keys({});
     EXPECT_EQ(Row(0), "View Output        Row:    1   Col:    1");
-    const std::string rule = Get_phrase(34);
-    EXPECT_EQ(Row(1).substr(0, rule.size()), rule);
+    EXPECT_EQ(Row(1), std::string(40, '_'));
     EXPECT_EQ(Row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(Row(23).substr(0, 8), "line 22 ");
 

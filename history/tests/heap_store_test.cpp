@@ -207,6 +207,54 @@ TEST_F(HeapStore, ARestartRebuildsTheCurrentPagesFromTheHeaps)
     EXPECT_EQ(std::vector<uint8_t>(Hist_current_page(5), Hist_current_page(5) + HIST_PAGE_SIZE), pages[4]);
 }
 
+// Two work buffers merge into the third by LDP: a point in one buffer only is copied whole; a
+// point in both becomes one record from the lower index to the higher end, the newer bytes where
+// the newer record reaches and the older bytes elsewhere. The older buffer starts at 100.
+TEST_F(HeapStore, AMergeKeepsTheNewerBytesWhereTheRecordsOverlap)
+{
+    uint8_t* work = pdef[Db_pidx(hist_dram_heap)].value;
+    uint8_t* newer = work;
+    uint8_t* older = work + HIST_RAM_HEAP_SIZE + 100;
+    uint8_t* out = work + 2 * HIST_RAM_HEAP_SIZE;
+    // Newer: LDP 3 bytes 10..13, LDP 7 bytes 0..1.
+    const std::vector<uint8_t> n = {3, 0, 10, 0, 4, 0, 0xA1, 0xA2, 0xA3, 0xA4, 7, 0, 0, 0, 2, 0, 0x70, 0x71};
+    // Older: LDP 3 bytes 8..15, LDP 5 byte 0.
+    const std::vector<uint8_t> o = {3,    0,    8,    0,    8,    0,    0xB0, 0xB1, 0xB2, 0xB3, 0xB4,
+                                    0xB5, 0xB6, 0xB7, 5,    0,    0,    0,    1,    0,    0x50};
+    std::memcpy(newer, n.data(), n.size());
+    std::memcpy(older, o.data(), o.size());
+    std::memset(out, 0xEE, 64);
+    const int starts[3] = {0, 100, 0}, ends[3] = {int(n.size()), 100 + int(o.size()), 0};
+    ASSERT_EQ(Hist_merge_heaps(0, 1, starts, ends), 2);
+    const std::vector<uint8_t> merged = {3,    0,    8,    0,    8, 0, 0xB0, 0xB1, 0xA1, 0xA2, 0xA3, 0xA4, 0xB6, 0xB7,
+                                         5,    0,    0,    0,    1, 0, 0x50, 7,    0,    0,    0,    2,    0,    0x70,
+                                         0x71, 0xEE};
+    EXPECT_EQ(std::vector<uint8_t>(out, out + merged.size()), merged);
+
+    // The same buffer twice, and a record of LDP 0, are refused with their codes.
+    EXPECT_EQ(Hist_merge_heaps(1, 1, starts, ends), -4);
+    EXPECT_EQ(Log_count("Bad merge heap pbuf_i=1, sbuf_i=1"), 1);
+    older[0] = 0;
+    EXPECT_EQ(Hist_merge_heaps(0, 1, starts, ends), -5);
+    EXPECT_EQ(Log_count("Bad merge heap ldp_i[1]=-1"), 1);
+}
+
+// The heap check runs on its own once more than four flash heaps were added since the last
+// check: four more leave the counts alone, five run it (which recounts the heaps in use).
+TEST_F(HeapStore, TheHeapCheckRunsAfterMoreThanFourNewHeaps)
+{
+    uint8_t* counts = pdef[Db_pidx(hist_sram_heap_count)].value;
+    counts[0] = 6;
+    counts[1] = 2;
+    Hist_heap_check_due();
+    EXPECT_EQ(counts[0], 6);
+    EXPECT_EQ(counts[1], 2) << "four more heaps: no check";
+    counts[0] = 7;
+    Hist_heap_check_due();
+    EXPECT_EQ(counts[0], 0) << "the check recounts: no flash heap holds anything";
+    EXPECT_EQ(counts[1], 0);
+}
+
 // The committed state file comes back after a restart that never saved the database; a
 // failing disk leaves the previous file whole.
 TEST_F(HeapStore, TheCommittedStateSurvivesARestartAndAFailingDisk)

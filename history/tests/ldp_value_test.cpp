@@ -1,5 +1,6 @@
 // The value a logged data point samples: a sensor in tenths, the communication status of the
-// point's node deciding between a value, a gap and off line, the device records by argument.
+// point's node deciding between a value, a gap and off line, the device records by argument,
+// the database reads by each node type's index form.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -49,23 +50,22 @@ TEST_F(History, ADevicePointReadsTheStatusOfItsNode)
     Db_putval(octl_emon_cur_kw, hist_ldp_param_num, 1);
     Db_putval(3, hist_ldp_param_args, 1, 1);
     Db_putfval(42.5f, octl_emon_cur_kw, BPINDEX, 3);
+    Db_putfval(7.25f, octl_emon_cur_kw, BPINDEX, 12);
     kernel_test::Log_clear();
+    // A four-byte value in tenths is logged raw: 42.5 kW is 425.
+    Db_putval(15, hist_ldp_data_type, 1);
     const struct {
         int status;
-        bool read;
         int32_t value;
-    } rows[] = {{1, true, 0}, {2, false, SAMPLE_GAP}, {0, false, SAMPLE_OFFLINE}, {3, false, SAMPLE_OFFLINE}};
+    } rows[] = {{1, 425}, {2, SAMPLE_GAP}, {0, SAMPLE_OFFLINE}, {3, SAMPLE_OFFLINE}};
     for (const auto& r : rows) {
         Db_putval(r.status, dbsy_node_status, 7, 12);
         int32_t value = 0;
         uint8_t type = 0, deadband = 0;
         Hist_read_ldp_value(&value, &type, &deadband, 0);
-        if (r.read) {
-            EXPECT_NE(value, SAMPLE_GAP);
-            EXPECT_NE(value, SAMPLE_OFFLINE);
-        } else {
-            EXPECT_EQ(value, r.value) << "status " << r.status;
-        }
+        EXPECT_EQ(value, r.value) << "status " << r.status;
+        EXPECT_EQ(type, 15);
+        EXPECT_EQ(deadband, 5);
     }
     for (const std::string& l : kernel_test::Log()) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
 }
@@ -212,6 +212,153 @@ TEST_F(History, DeviceRecordsByArgumentWithTheirGaps)
     EXPECT_EQ(read(5, octl_rtc_current_value, 9), SAMPLE_GAP);
 }
 
+// Reads LDP 1 configured as given.
+int32_t Read_ldp(int node_type, int data_type, uint16_t pnum, int a1, int a2 = 0, int a3 = 0, uint8_t* deadband = nullptr)
+{
+    Db_putval(int32_t(1000000), hist_ldp_create_time, 1);
+    Db_putval(node_type, hist_ldp_node_type, 1);
+    Db_putval(data_type, hist_ldp_data_type, 1);
+    Db_putval(pnum, hist_ldp_param_num, 1);
+    Db_putval(a1, hist_ldp_param_args, 1, 1);
+    Db_putval(a2, hist_ldp_param_args, 1, 2);
+    Db_putval(a3, hist_ldp_param_args, 1, 3);
+    int32_t value = 0;
+    uint8_t type = 0, band = 0;
+    Hist_read_ldp_value(&value, &type, &band, 0);
+    if (deadband) *deadband = band;
+    return value;
+}
+
+// A networked device of node type t at board point bp on node `node`, on line.
+void Online_node(int t, int bp, int node)
+{
+    Db_putval(0, point_type_rec[t].pnum[0], BPINDEX, bp);
+    ASSERT_EQ(Db_putval(node, point_type_rec[t].pnum[0], BPINDEX, bp), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, t + 1, node), AOK);
+}
+
+// The database reads by node type, each with its index form, in a site where the board point,
+// the node, the meter and the circuit numbers all differ: case controllers, drives and
+// compressors by board point; meters by board point for their four energy values, else by
+// meter and second index; lighting panels by the node's panel and the circuit; a generic device
+// by its record number, high byte first.
+TEST_F(History, ADevicePointReadsTheDatabaseByItsIndexForm)
+{
+    Online_node(4, 5, 17);
+    Online_node(8, 6, 18);
+    Online_node(9, 7, 19);
+    Online_node(6, 3, 20);
+    Online_node(7, 4, 21);
+    Online_node(14, 2, 22);
+    Online_node(16, 8, 23);
+    // Case controller at 5: its case temperature 12.3 (tenths); 17, the node, holds another.
+    ASSERT_EQ(Db_putfval(12.3f, octl_case_temp, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putfval(-4.0f, octl_case_temp, BPINDEX, 17), AOK);
+    uint8_t band = 0;
+    EXPECT_EQ(Read_ldp(4, 2, octl_case_temp, 5, 0, 0, &band), 123);
+    EXPECT_EQ(band, 5);
+    // The drive at 6 and the compressor at 7.
+    ASSERT_EQ(Db_putfval(55.5f, octl_vfx_output_pct_in, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putfval(11.0f, octl_vfx_output_pct_in, BPINDEX, 18), AOK);
+    EXPECT_EQ(Read_ldp(8, 2, octl_vfx_output_pct_in, 6), 555);
+    ASSERT_EQ(Db_putval(3, octl_bitz_comp_status, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_putval(9, octl_bitz_comp_status, BPINDEX, 19), AOK);
+    EXPECT_EQ(Read_ldp(9, 0, octl_bitz_comp_status, 7, 0, 0, &band), 3);
+    EXPECT_EQ(band, 0);
+    // The meter at 3: its current kW by board point; its total consumption by meter 3 and index 2.
+    ASSERT_EQ(Db_putfval(42.5f, octl_emon_cur_kw, BPINDEX, 3), AOK);
+    EXPECT_EQ(Read_ldp(6, 15, octl_emon_cur_kw, 3), 425);
+    ASSERT_EQ(Db_putval(70000, emon_total_consumption, 3, 2), AOK);
+    ASSERT_EQ(Db_putval(1, emon_total_consumption, 3, 1), AOK);
+    ASSERT_EQ(Db_putval(2, emon_total_consumption, 20, 2), AOK);
+    EXPECT_EQ(Read_ldp(6, 4, emon_total_consumption, 3, 2), 70000);
+    // The lighting panel at 4 is panel 2 (its node's first dimension), circuit 7; the panel
+    // controller at 2 is panel 3, circuit 5.
+    ASSERT_EQ(Db_putval(2, boot_octl_dim1, BPINDEX, 4), AOK);
+    ASSERT_EQ(Db_putval(321, lite_pstat_runtime_today, 2, 7), AOK);
+    ASSERT_EQ(Db_putval(999, lite_pstat_runtime_today, 4, 7), AOK);
+    EXPECT_EQ(Read_ldp(7, 1, lite_pstat_runtime_today, 4, 7), 321);
+    ASSERT_EQ(Db_putval(3, boot_octl_dim1, BPINDEX, 2), AOK);
+    ASSERT_EQ(Db_putval(44, lite_cstat_cyc_today, 3, 5), AOK);
+    ASSERT_EQ(Db_putval(66, lite_cstat_cyc_today, 2, 5), AOK);
+    EXPECT_EQ(Read_ldp(14, 1, lite_cstat_cyc_today, 2, 5), 44);
+    // The generic device at 8 (no description loaded): record 261 is high byte 1, low byte 5.
+    ASSERT_EQ(Db_putval(-7654, octl_generic_value, 8, 261), AOK);
+    ASSERT_EQ(Db_putval(5, octl_generic_value, 8, 6), AOK);
+    ASSERT_EQ(Db_putval(6, octl_generic_value, 8, 5), AOK);
+    EXPECT_EQ(Read_ldp(16, 4, octl_generic_value, 8, 1, 5), -7654);
+    // A plain parameter by its three indexes; a data type the reader does not know is a gap.
+    ASSERT_EQ(Db_putfval(-12.3f, rfct_target_temp, 2, 5), AOK);
+    ASSERT_EQ(Db_putfval(8.0f, rfct_target_temp, 5, 2), AOK);
+    EXPECT_EQ(Read_ldp(255, 2, rfct_target_temp, 2, 5), -123);
+    EXPECT_EQ(Read_ldp(255, 7, rfct_target_temp, 2, 5), SAMPLE_GAP);
+}
+
+// A case controller's history values (liquid temperature to superheat reference) are gaps until
+// the controller has answered for them; its other values are read at once.
+TEST_F(History, ACaseControllersHistoryValuesWaitForItsAnswer)
+{
+    Online_node(4, 5, 17);
+    ASSERT_EQ(Db_putfval(20.1f, octl_hist_liq_temp, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putfval(6.5f, octl_hist_super_heat_ref, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putfval(-2.5f, octl_case_temp, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(0, octl_hist_data_received, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(1, octl_hist_data_received, BPINDEX, 17), AOK);
+    EXPECT_EQ(Read_ldp(4, 2, octl_hist_liq_temp, 5), SAMPLE_GAP);
+    EXPECT_EQ(Read_ldp(4, 2, octl_hist_super_heat_ref, 5), SAMPLE_GAP);
+    EXPECT_EQ(Read_ldp(4, 2, octl_case_temp, 5), -25);
+    ASSERT_EQ(Db_putval(1, octl_hist_data_received, BPINDEX, 5), AOK);
+    EXPECT_EQ(Read_ldp(4, 2, octl_hist_liq_temp, 5), 201);
+    EXPECT_EQ(Read_ldp(4, 2, octl_hist_super_heat_ref, 5), 65);
+}
+
+// A meter without a node address (one the controller reads itself) is read when its meter kind
+// is 2 or 4, else it is off line.
+TEST_F(History, AMeterWithoutAnAddressIsReadByItsKind)
+{
+    Db_putval(0, point_type_rec[6].pnum[0], BPINDEX, 3);
+    ASSERT_EQ(Db_putval(5, emon_octl_to_emon, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(4, emon_is_an_emon, 3), AOK);
+    ASSERT_EQ(Db_putfval(42.5f, octl_emon_cur_kw, BPINDEX, 3), AOK);
+    const struct {
+        int kind;
+        int32_t value;
+    } rows[] = {{2, 425}, {4, 425}, {1, SAMPLE_OFFLINE}, {3, SAMPLE_OFFLINE}, {0, SAMPLE_OFFLINE}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.kind, emon_is_an_emon, 5), AOK);
+        ASSERT_EQ(Db_putval(r.kind == 2 || r.kind == 4 ? 0 : 2, emon_is_an_emon, 3), AOK);
+        EXPECT_EQ(Read_ldp(6, 15, octl_emon_cur_kw, 3), r.value) << "meter kind " << r.kind;
+    }
+}
+
+// A rooftop's value 10 is the outside-air reading (A 2) unless its unit's damper is enabled and
+// either controlled by method 3 or overridden by CO2: then the damper's reading (B 4). The node's
+// unit is 2; unit 1 holds the opposite settings.
+TEST_F(History, ARooftopsValueTenFollowsItsUnitsDamper)
+{
+    Online_node(5, 6, 30);
+    ASSERT_EQ(Db_putval(2, octl_rtc_ah_num, BPINDEX, 6), AOK);
+    uint8_t a[22] = {}, b[22] = {};
+    put_u16le(a + 2, 612);
+    put_u16le(b + 4, uint16_t(int16_t(-48)));
+    ASSERT_EQ(Db_puta(a, octl_rtc_current_value, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puta(b, octl_rtc_current_value2, BPINDEX, 6), AOK);
+    const struct {
+        int enabled, method, co2;
+        int32_t value;
+    } rows[] = {{0, 3, 1, 612}, {1, 2, 0, 612}, {1, 3, 0, -48}, {1, 2, 1, -48}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.enabled, hvdm_damper_enabled, 2), AOK);
+        ASSERT_EQ(Db_putval(r.method, hvdm_cntl_mthd, 2), AOK);
+        ASSERT_EQ(Db_putval(r.co2, hvdm_co2_override, 2), AOK);
+        ASSERT_EQ(Db_putval(!r.enabled, hvdm_damper_enabled, 1), AOK);
+        ASSERT_EQ(Db_putval(r.method == 3 ? 2 : 3, hvdm_cntl_mthd, 1), AOK);
+        ASSERT_EQ(Db_putval(!r.co2, hvdm_co2_override, 1), AOK);
+        EXPECT_EQ(Read_ldp(5, 2, octl_rtc_current_value, 6, 10), r.value)
+            << r.enabled << " " << r.method << " " << r.co2;
+    }
+}
+
 }  // namespace
 
 // A generic device with a loaded description: the automatic configuration logs the records its
@@ -290,12 +437,13 @@ TEST_F(History, AGenericDeviceIsLoggedByItsDescription)
     for (size_t k = 0; k < std::size(logged); ++k) EXPECT_NE(ldps[k], 0) << "record " << logged[k].record;
 
     // Samples as the device's value record holds them: the temperature 21.7 to one decimal is
-    // 217, the pressure 1.25 to two decimals 125, the valve -35.
+    // 217, logged as 217 tenths; the pressure 1.25 to two decimals is 125, logged in tenths as
+    // 12.5 rounded, 13; the valve -35.
     const struct {
         size_t logged;
         int32_t stored, sampled;
         uint8_t deadband;
-    } samples[] = {{0, 217, 217, 5}, {1, 125, 125, 5}, {2, 1, 1, 0}, {3, -35, -35, 0}};
+    } samples[] = {{0, 217, 217, 5}, {1, 125, 13, 5}, {2, 1, 1, 0}, {3, -35, -35, 0}};
     for (const auto& s : samples) {
         if (ldps[s.logged] == 0) continue;
         ASSERT_EQ(Db_putval(s.stored, octl_generic_value, BP, logged[s.logged].record), AOK);

@@ -2,6 +2,10 @@
 // value reader's choice of source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "Database/pnum.h"
 #include "history/hist_cursor.h"
 #include "history/hist_sampler.h"
@@ -9,6 +13,10 @@
 #include "history/ldp_value.h"
 #include "history/tests/history_fixture.h"
 #include "kernel/calendar.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "Database/board_points.h"
+#include "Database/db_access.h"
 #include "platform/loop.h"
 
 namespace {
@@ -112,6 +120,91 @@ TEST_F(Sampler, TheValueReaderTakesTheSourceOfTheNodeType)
     Db_putval(1, hist_ldp_param_args, 1, 1);
     Hist_read_ldp_value(&v, &type, &deadband, 0);
     EXPECT_EQ(v, SAMPLE_OFFLINE);
+}
+
+// The case controllers' history values: each configured node that needs them is asked once per
+// scan time (hist_ovl_scan_time minutes of five-second steps), whatever the scan time, also
+// with more steps than nodes (9 and 10 minutes: 108 and 120 steps for 99 nodes).
+std::vector<int>& Case_requests()
+{
+    static std::vector<int> nodes;
+    return nodes;
+}
+
+void Capture_case_request(task_msg* m)
+{
+    if (Msg_kind(m) == MSG_KIND_DATA && Msg_len(m) == 5 && Msg_payload(m)[4] == 140)
+        Case_requests().push_back(Msg_dst(m) & 0xFF);
+    Release_buffer(m, 0);
+}
+
+TEST_F(Sampler, EveryCaseControllerIsAskedOncePerScanTime)
+{
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+    const int nodes[] = {1, 50, 99};
+    for (int k = 0; k < 3; ++k) {
+        const int node = nodes[k], b = k + 1;
+        ASSERT_EQ(Db_putval(1, dbsy_point_count, 1, 5, node), AOK);
+        ASSERT_EQ(Db_putval(b, point_type_rec[4].pnum[4], node), AOK);
+        ASSERT_EQ(Db_putval(1, octl_hist_data_request_needed, BPINDEX, b), AOK);
+        ASSERT_EQ(Db_putval(0, octl_qrc524_ver, BPINDEX, b), AOK);
+    }
+    // Node 50's controller sends its values itself (a version that needs no request).
+    ASSERT_EQ(Db_putval(4, octl_qrc524_ver, BPINDEX, 2), AOK);
+    // The kernel runs the tasks; a stand-in keeps SMON from starting the whole firmware.
+    Set_task_entry(sysmnid, [](task_msg* m) { Release_buffer(m, sysmnid); });
+    Kernel_start();
+    Run_queued_tasks();
+    Set_task_entry(iohanid, Capture_case_request);
+    for (int minutes : {1, 4, 9, 10}) {
+        SCOPED_TRACE(minutes);
+        Hist_install();
+        ASSERT_EQ(Db_putval(minutes, hist_ovl_scan_time), AOK);
+        const int steps = minutes * 12;
+        std::vector<int> at_step;  // the steps on which node 99 was asked
+        Case_requests().clear();
+        for (int step = 0; step < 3 * steps; ++step) {
+            const size_t before = Case_requests().size();
+            Scan_case_history();
+            Run_queued_tasks();
+            for (size_t i = before; i < Case_requests().size(); ++i)
+                if (Case_requests()[i] == 99) at_step.push_back(step);
+        }
+        EXPECT_EQ(std::count(Case_requests().begin(), Case_requests().end(), 1), 3);
+        EXPECT_EQ(std::count(Case_requests().begin(), Case_requests().end(), 50), 0);
+        ASSERT_EQ(at_step.size(), 3u);
+        EXPECT_EQ(at_step[1] - at_step[0], steps);
+        EXPECT_EQ(at_step[2] - at_step[1], steps);
+    }
+    EXPECT_EQ(Db_putval(11, hist_ovl_scan_time), VAL) << "the scan time is 1 to 10 minutes";
+    EXPECT_EQ(Db_putval(0, hist_ovl_scan_time), VAL);
+}
+
+// The answer's five floats, each behind a byte of its own, go to the node's history values;
+// an answer cut short is dropped and logged.
+TEST_F(Sampler, ACaseControllersAnswerFillsItsHistoryValues)
+{
+    // Node 17 is case controller 5; node 18 is not configured.
+    ASSERT_EQ(Db_putval(5, point_type_rec[4].pnum[4], 17), AOK);
+    uint8_t payload[25] = {};
+    const float values[5] = {12.5f, -3.0f, 48.2f, 7.5f, 6.0f};
+    for (int i = 0; i < 5; ++i) {
+        payload[i * 5] = uint8_t(0xA0 + i);
+        std::memcpy(payload + 1 + i * 5, &values[i], 4);
+    }
+    Store_case_history(17, payload, 25);
+    const uint16_t targets[5] = {octl_hist_liq_temp, octl_hist_gas_temp, octl_hist_defrost_temp,
+                                 octl_hist_super_heat, octl_hist_super_heat_ref};
+    for (int i = 0; i < 5; ++i) {
+        float v = 0;
+        ASSERT_EQ(Db_getf(&v, targets[i], 4, 17), AOK) << i;
+        EXPECT_FLOAT_EQ(v, values[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(Db_getfval(octl_hist_liq_temp, BPINDEX, 5), 12.5f);
+    payload[1] = payload[2] = payload[3] = payload[4] = 0;
+    Store_case_history(17, payload, 24);
+    EXPECT_FLOAT_EQ(Db_getfval(octl_hist_liq_temp, BPINDEX, 5), 12.5f) << "a short answer stores nothing";
+    EXPECT_EQ(kernel_test::Log_count("ERROR: case history answer of node 17 dropped (24 bytes)"), 1);
 }
 
 }  // namespace

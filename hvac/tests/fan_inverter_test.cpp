@@ -1,7 +1,9 @@
 // The supply fan inverter: the fault machine (resets, then bypass, cleared from the fan screen),
-// the reset count cleared after 12 hours, the PI speed control and the stepped speed control.
+// the reset count cleared after 12 hours, the PI speed control and the stepped speed control;
+// a drive on the device network (kind 3) run, reset and bypassed through its own values.
 #include <gtest/gtest.h>
 
+#include "Database/board_points.h"
 #include "hvac/fan_inverter.h"
 #include "hvac/supply_fan.h"
 #include "hvac/tests/air_fixture.h"
@@ -152,6 +154,85 @@ TEST_F(Fan_inverter, ResetCountClearsAfterTwelveHours)
     EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 1);
     Seconds(1);
     EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 0);
+}
+
+// A continuous fan on a drive of the device network (kind 3): the drive at board point 6 on node
+// 51 (the first drive address 50 + unit 1) runs, faults and is reset through its own values, and
+// the bypass relay takes over when the resets are used up or the drive cannot be reached.
+class Network_drive_fan : public Air_fixture {
+protected:
+    static constexpr int DRIVE_BP = 6, DRIVE_NODE = 51, DRIVE_TYPE = 8;
+    void SetUp() override
+    {
+        Air_fixture::SetUp();
+        ASSERT_EQ(Db_putval(HVAC_FAN_NETWORK_DRIVE, hvfn_fan_type, 1), AOK);
+        Db_putval(0, point_type_rec[DRIVE_TYPE].pnum[0], BPINDEX, DRIVE_BP);
+        ASSERT_EQ(Db_putval(DRIVE_NODE, point_type_rec[DRIVE_TYPE].pnum[0], BPINDEX, DRIVE_BP), AOK);
+        ASSERT_EQ(Db_putval(DRIVE_BP, hvfn_inv_vfx, 1), AOK);
+        ASSERT_EQ(Db_putval(1, dbsy_node_status, DRIVE_TYPE + 1, DRIVE_NODE), AOK);
+        fan = Relay(hvfn_outp, 1);
+        bypass = Relay(hvfn_inv_bypass, 1);
+    }
+    static int Drive(uint16_t pnum) { return Db_getval(pnum, BPINDEX, DRIVE_BP); }
+    static void Drive_status(int bits) { ASSERT_EQ(Db_putval(bits, octl_vfx_drv_status_in, BPINDEX, DRIVE_BP), AOK); }
+
+    int fan = 0, bypass = 0;
+};
+
+TEST_F(Network_drive_fan, TheDriveRunsIsResetAndGoesToBypass)
+{
+    Drive_status(0x04);  // running
+    Start();
+    Seconds(5);
+    ASSERT_EQ(Fan_status(), FAN_RUNNING);
+    EXPECT_EQ(Drive(octl_vfx_run), 1);
+    EXPECT_FLOAT_EQ(Db_getfval(hvfn_inv_percentage, 1), 50.0f) << "idle unit: the minimum speed";
+    EXPECT_EQ(Value(bypass), 0);
+
+    // The drive reports a fault (bit 0): its reset value is held for 300 s, then it runs again.
+    Drive_status(0x05);
+    Seconds(1);
+    EXPECT_EQ(hvac_inv_state[1], INV_RESETTING);
+    EXPECT_EQ(Drive(octl_vfx_reset), 1);
+    EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 1);
+    EXPECT_EQ(Fan_status(), FAN_INVERTER_RESET);
+    Drive_status(0x04);
+    Seconds(300);
+    EXPECT_EQ(Drive(octl_vfx_reset), 1);
+    Seconds(1);
+    EXPECT_EQ(hvac_inv_state[1], INV_NORMAL);
+    EXPECT_EQ(Drive(octl_vfx_reset), 0);
+    EXPECT_EQ(Drive(octl_vfx_run), 1);
+
+    // The device network idle and the drive's node silent: with a bypass relay that is a fault;
+    // with no reset left the fan goes to bypass on mains.
+    ASSERT_EQ(Db_putval(1, hvfn_inv_max_resets, 1), AOK);
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+    Seconds(3);
+    EXPECT_EQ(hvac_inv_state[1], INV_NORMAL) << "the node still answers";
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, DRIVE_TYPE + 1, DRIVE_NODE), AOK);
+    Seconds(1);
+    EXPECT_EQ(hvac_inv_state[1], INV_BYPASS);
+    EXPECT_EQ(Fan_status(), FAN_BYPASS);
+    EXPECT_EQ(Value(bypass), 1);
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bypass), 1);
+    EXPECT_EQ(Value(fan), 1);
+    EXPECT_EQ(Db_getval(hvfn_inv_bypass_stat, 1), 1);
+}
+
+// Without a bypass relay a silent drive is no fault: the fan stays on the drive.
+TEST_F(Network_drive_fan, ASilentDriveWithoutABypassRelayIsNoFault)
+{
+    ASSERT_EQ(Db_putval(0, hvfn_inv_bypass, 1), AOK);
+    Drive_status(0x04);
+    Start();
+    Seconds(5);
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, DRIVE_TYPE + 1, DRIVE_NODE), AOK);
+    Seconds(5);
+    EXPECT_EQ(hvac_inv_state[1], INV_NORMAL);
+    EXPECT_EQ(Db_getval(hvfn_inv_num_resets, 1), 0);
+    EXPECT_EQ(Drive(octl_vfx_run), 1);
 }
 
 // The stepped control from the speed output's value, worked by hand: a cooling target of

@@ -51,9 +51,10 @@ protected:
 TEST_F(Gas_heat, LowFireThenRegulationWithinTheValveLimits)
 {
     Gas_unit(67.5f, 2);
-    // Regulator: gain 10.0 / 10, integral time 30, dead band 0.1, starting from the low-fire
-    // position 20 as its base. First step at supply 100.0: P = 19.9, base 20 + 19.9 / 30.
-    const float first = 19.9f + 20.0f + 19.9f / 30.0f;
+    // Regulator: gain 10.0 (100 tenths / 10), integral time 30, dead band 0.1, starting from the
+    // low-fire position 20 as its base. First step at supply 118.0: P = 10 x (2.0 - 0.1) = 19,
+    // base 20 + 19 / 30.
+    const float first = 19.0f + 20.0f + 19.0f / 30.0f;
     const struct {
         float supply, zone;
         int seconds;
@@ -64,7 +65,7 @@ TEST_F(Gas_heat, LowFireThenRegulationWithinTheValveLimits)
         {100.0f, 67.5f, 1, 12, 4, 1, 20.0f},    // fan running: low fire
         {100.0f, 67.5f, 120, 12, 4, 1, 20.0f},  // two minutes at low fire
         {100.0f, 67.5f, 1, 7, 9, 1, 20.0f},     // heating, not regulated yet
-        {100.0f, 67.5f, 1, 7, 8, 1, first},     // the first regulation step
+        {118.0f, 67.5f, 1, 7, 8, 1, first},     // the first regulation step
         {130.0f, 67.5f, 1, 7, 8, 1, 25.0f},     // far above the supply target: the minimum
         {10.0f, 67.5f, 1, 7, 8, 1, 95.0f},      // far below: the maximum
         {100.0f, 70.1f, 1, 5, 10, 0, 0.0f},     // above 69 + 1: satisfied, no stop delay
@@ -92,9 +93,11 @@ TEST_F(Gas_heat, ZoneModeRegulatesTheHeatingTemperature)
     ASSERT_EQ(Db_putval(300, hvht_gas_pi_tn_zone), AOK);
     Seconds(3);  // 11, 12, 7 (no low-fire time)
     ASSERT_EQ(Stage(), 7);
+    Zone(68.7f);
     Seconds(1);
-    // Setpoint 69 - 0, measurement 66: error 3, P = 5 x 2.9, base 20 + P / 300.
-    const float p = 5.0f * 2.9f;
+    // Gain 50.0 (500 tenths / 10). Setpoint 69 - 0, measurement 68.7: error 0.3,
+    // P = 50 x (0.3 - 0.1) = 10, base 20 + P / 300.
+    const float p = 10.0f;
     EXPECT_NEAR(Analog(position_), p + 20.0f + p / 300.0f, TENTH);
 }
 

@@ -329,13 +329,26 @@ TEST_F(RtimTest, AutumnFallBackHappensOnceThroughTheRepeatedHour)
     EXPECT_EQ(Db_getval(syst_dst_active), 0);
 }
 
-TEST_F(RtimTest, UnmarkedSetInTheHourBeforeAFallBackIsSummerTime)
+TEST_F(RtimTest, UnmarkedSetInTheRepeatedHourKeepsTheStoredFlag)
 {
-    Begin(Local_seconds_of(2024, 11, 3, 0, 30, 0));
-    Start();
-    Db_putval(0, syst_dst_active);
-    Send_clock(Date(2024, 11, 3, 1, 30, 0), Smon());
-    EXPECT_EQ(Db_getval(syst_dst_active), 1);  // no fall-back yet today: the rule holds
+    // 01:00 to 01:59 on the fall-back night is lived twice: only the stored flag tells the
+    // passes apart (1 before the fall-back, 0 after it), so a clock set there keeps it. Outside
+    // that hour the rule decides.
+    const struct {
+        int hour, minute;
+        int32_t stored, want;
+    } cases[] = {
+        {1, 30, 0, 0}, {1, 30, 1, 1}, {1, 0, 0, 0}, {1, 59, 1, 1},
+        {0, 59, 0, 1},  // before the repeated hour: summer time by the rule
+        {2, 0, 1, 0},   // the changeover time itself: winter time by the rule
+    };
+    for (const auto& c : cases) {
+        Begin(Local_seconds_of(2024, 11, 3, 0, 30, 0));
+        Start();
+        Db_putval(c.stored, syst_dst_active);
+        Send_clock(Date(2024, 11, 3, c.hour, c.minute, 0), Smon());
+        EXPECT_EQ(Db_getval(syst_dst_active), c.want) << c.hour << ":" << c.minute;
+    }
 }
 
 TEST_F(RtimTest, GatewayMovesOnlyItsClockOffset)

@@ -170,6 +170,18 @@ struct device_slot {
     device_family_keys family;
 };
 
+// The factor that brings a value of 'F' parameter record e (as the description's limits and
+// the node's values hold it) to tenths: the description scales such a value by ten to the
+// power of its decimals (1: x10, 2: x100; none: x1 in an EDF, x100 in a GDF), while the
+// screens, limits and history take tenths.
+inline double Generic_tenths_factor(const device_slot& s, int e)
+{
+    const uint8_t decimals = s.par_format[e];
+    if (decimals == 2) return 0.1;
+    if (decimals == DEV_NO_DECIMALS) return s.is_edf ? 10.0 : 0.1;
+    return 1.0;  // one decimal, as the parsers read any other count
+}
+
 // The ten slots, index 0-9.
 extern device_slot device_slots[DEVICE_SLOTS];
 // Slot 1-10 as the parameters name it (octl_generic_file_idx); null for any other number.

@@ -33,6 +33,7 @@ bool Record(int node, int r, hist_device_record* out)
     const int i = r - 1;
     out->type = s->par_type[i];
     out->unit = s->par_units[i];
+    out->to_tenths = out->type == 'F' ? Generic_tenths_factor(*s, i) : 1.0;
     out->hist_mark = Db_getval(octl_gn_user_enable) != 0 ? s->user_hist_code[i] : s->par_hist_code[i];
     return true;
 }

@@ -91,16 +91,22 @@ const evap_keys* Evap_keys(int node)
 
 void Put_be32(uint8_t* p, int32_t v) { put_u32be(p, uint32_t(v)); }
 
-// The next listed node from list position `from` (1-119) that answers; listed nodes that do not
-// answer are stamped failed. 0 when none.
-int Next_listed(uint16_t list_pnum, uint16_t time_pnum, uint16_t status_pnum, int from)
+// The next position of the tick list from list position `from` (1-119) whose node answers: a
+// position holds the board point of the node ticked on that row of the list screen, or 0. The
+// ticked nodes that do not answer are stamped failed. 0 when none; *node is the board point of
+// the position found.
+int Next_listed(uint16_t list_pnum, uint16_t time_pnum, uint16_t status_pnum, int from, int* node)
 {
     for (int p = from < 1 ? 1 : from; p < NODES; ++p) {
-        if (Db_getval(list_pnum, BPINDEX, p) == 0) continue;
-        const int address = Node_address(p - 1);
-        if (address && Db_getval(dbsy_node_status, NODE_TYPE_GENERIC + 1, address) == 1) return p;
-        Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, p);
-        Gl_putval(0, status_pnum, BPINDEX, p);
+        const int bpidx = int(Db_getval(list_pnum, BPINDEX, p));
+        if (bpidx < 1 || bpidx > NODES) continue;
+        const int address = Node_address(bpidx - 1);
+        if (address && Db_getval(dbsy_node_status, NODE_TYPE_GENERIC + 1, address) == 1) {
+            *node = bpidx;
+            return p;
+        }
+        Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, bpidx);
+        Gl_putval(0, status_pnum, BPINDEX, bpidx);
     }
     return 0;
 }
@@ -117,26 +123,27 @@ void Gn_step(int command, bool upload)
         else Db_putval(v, octl_init_flag, BPINDEX, 1);
     };
     auto get_flag = [upload] { return upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1); };
+    int listed = 0;  // the board point of the node at the list position found
     switch (command) {
     case INIT_ALL:
         r.node = bp_addr{};
-        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, 1);
+        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, 1, &listed);
         set_flag(INIT_ALL);
         if (r.list_pos == 0) {
             set_flag(INIT_ONE);
             node_request.busy = 0;
             return;
         }
-        Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(r.list_pos));
+        Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(listed));
         break;
     case INIT_NEXT:
-        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, r.list_pos + 1);
+        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, r.list_pos + 1, &listed);
         if (r.list_pos == 0 || r.list_pos >= NODES) {
             set_flag(INIT_ONE);
             node_request.busy = 0;
             return;
         }
-        Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(r.list_pos));
+        Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(listed));
         // A download over the list follows the node on the list screen: past the page shown,
         // the user interface pages down (the key may pass the running request).
         if (!upload) ui_effects.follow_list_row(r.list_pos);

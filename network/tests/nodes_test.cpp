@@ -417,6 +417,24 @@ TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
     }
 }
 
+// The user-interface task runs the steps of a meter's download on the node's answers, for the
+// meter the energy menu selected (cur_dim[EM]): meter 2's node (slot 4, node 17) is
+// initialised to the end and stamped, while meter 1, without an address, is never touched.
+TEST_F(Nodes, TheUserInterfaceTaskGoesOnWithTheSelectedMetersDownload)
+{
+    Node(NODE_TYPE_METER, 4, 17);
+    ASSERT_EQ(Db_putval(4, emon_addr, 2), AOK);
+    ASSERT_EQ(Db_getval(emon_addr, 1), 0);
+    Mmi_install();
+    cur_dim.index[DIM_EM] = 2;
+    node_request = {};
+    ASSERT_EQ(Node_init_step(NODE_TYPE_METER, 2), 1);
+    for (int guard = 0; guard < 64 && node_request.busy != 0; ++guard) Run_queued_tasks();
+    EXPECT_EQ(node_request.busy, 0) << "the request ended";
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 1);
+    Set_task_entry(mmiid, Capture);
+}
+
 // Initialisation messages: one table per make, bytes worked by hand.
 struct init_case {
     const char* what;
@@ -782,30 +800,35 @@ TEST_F(Generic_functions, UploadAsksForEveryVisibleParameter)
 
 TEST_F(Generic_functions, ADownloadOverTheListPagesDownPastThePageShown)
 {
-    // Nodes 7 (list position 1) and 8 (position 6); the list shows four nodes a page.
+    // A list position holds the board point of the node ticked on that row: position 1 holds
+    // node 6 (address 8), position 6 node 1 (address 7); the list shows four nodes a page.
     Node(NODE_TYPE_GENERIC, 6, 8);
     ASSERT_TRUE(Store_direct(octl_generic_file_idx, 1, 6));  // slot 1 too
-    ASSERT_EQ(Db_putval(1, octl_init_list, BPINDEX, 1), AOK);
+    ASSERT_EQ(Db_putval(6, octl_init_list, BPINDEX, 1), AOK);
     ASSERT_EQ(Db_putval(1, octl_init_list, BPINDEX, 6), AOK);
     flds_per_page = 4;
     page_num = 1;
     allow_page_down = 0;
+    To_node().clear();
     Gn_download_step(INIT_ALL);
     Drive([] { Gn_download_step(INIT_GO_ON); });
     EXPECT_EQ(allow_page_down, 0) << "the first node is on the page";
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1) << "the node of the first row";
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 0) << "the node of the sixth row waits";
     Gn_download_step(INIT_NEXT);
     EXPECT_EQ(allow_page_down, 1) << "position 6 is past the first page";
     Drive([] { Gn_download_step(INIT_GO_ON); });
-    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 1), 1);
     flds_per_page = 0;
     allow_page_down = 0;
 }
 
 TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
 {
-    // List positions 1 and 3 hold nodes whose description (slot 2) has nothing to send: both of
-    // its parameters are hidden. Position 2 holds node 8 with the 60 writable parameters of
-    // slot 1. The user-interface task takes the answers and runs the next step, as it does.
+    // Nodes 1 and 3 have a description (slot 2) with nothing to send: both of its parameters are
+    // hidden. Node 2 (address 8) has the 60 writable parameters of slot 1. List position p holds
+    // node p % 3 + 1, so no row is its node's board point. The user-interface task takes the
+    // answers and runs the next step, as it does.
     Node(NODE_TYPE_GENERIC, 2, 8);
     Node(NODE_TYPE_GENERIC, 3, 9);
     ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, 1));
@@ -834,7 +857,7 @@ TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
     for (const auto& r : runs) {
         SCOPED_TRACE(r.name);
         for (int p = 1; p <= 3; ++p) {
-            ASSERT_EQ(Db_putval(1, r.list, BPINDEX, p), AOK);
+            ASSERT_EQ(Db_putval(p % 3 + 1, r.list, BPINDEX, p), AOK);
             ASSERT_EQ(Db_putval(0, r.status, BPINDEX, p), AOK);
             ASSERT_EQ(Db_putval(0, r.time, BPINDEX, p), AOK);
         }
@@ -844,9 +867,9 @@ TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
         for (int guard = 0; guard < 32 && node_request.busy != 0; ++guard) Run_queued_tasks();
         EXPECT_EQ(node_request.busy, 0);
         EXPECT_EQ(r.upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1), INIT_ONE) << "the run ended";
-        for (int p = 1; p <= 3; ++p) {
-            EXPECT_EQ(Db_getval(r.status, BPINDEX, p), 1) << "position " << p;
-            EXPECT_EQ(Db_getval(r.time, BPINDEX, p), now) << "position " << p;
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(Db_getval(r.status, BPINDEX, n), 1) << "node " << n;
+            EXPECT_EQ(Db_getval(r.time, BPINDEX, n), now) << "node " << n;
         }
         ASSERT_EQ(To_node().size(), r.messages);
         for (const auto& m : To_node()) EXPECT_EQ(m[0], r.sub_code);

@@ -312,6 +312,41 @@ TEST_F(Energy, HistoryRecordsAreSharedAndReused)
     EXPECT_EQ(Log_count("ERROR: "), 2);
 }
 
+// A new day frees the meter's older record of that same day (a clock set back to a day the
+// meter has a record of): the meter keeps one record per day, the other days and the other
+// meters' records of that day stay, and the day's statistics count the new record alone.
+TEST_F(Energy, ANewDayFreesTheMetersOlderRecordOfThatDay)
+{
+    Energy_log(3, EMON_LOG_TOTAL, 1000);  // record 0: meter 3, DAY
+    Energy_log(6, EMON_LOG_TOTAL, 5000);  // record 1: meter 6, DAY
+    Energy_log(3, EMON_LOG_TOTAL, 1100);  // 100 used on DAY
+    Advance(86400);
+    Energy_log(3, EMON_LOG_TOTAL, 1200);  // record 2: meter 3, DAY + 1
+    Energy_log(3, EMON_LOG_TOTAL, 1230);  // 30 used
+    ASSERT_EQ(Record(0)[11], 3);
+    ASSERT_EQ(Record(2)[1], DAY + 1);
+    ASSERT_EQ(Db_getval(emon_emon_index, 3), 2);
+
+    // The clock goes back a day: meter 3 starts record 3 for DAY and frees record 0.
+    Set_time(START + 600);
+    Energy_log(3, EMON_LOG_TOTAL, 1300);
+    Energy_log(3, EMON_LOG_TOTAL, 1350);  // 50 used
+    EXPECT_EQ(Db_getval(emon_hist_index), 3);
+    EXPECT_EQ(Db_getval(emon_emon_index, 3), 3);
+    EXPECT_EQ(Record(3)[11], 3);
+    EXPECT_EQ(Record(3)[1], DAY);
+    EXPECT_EQ((Record(3)[7] << 16) | Record(3)[8], 1300);
+    EXPECT_EQ(Record(0)[11], 0xFFFF) << "the older record of that day is freed";
+    EXPECT_EQ(Record(1)[11], 6) << "another meter's record of that day stays";
+    EXPECT_EQ(Record(1)[1], DAY);
+    EXPECT_EQ(Record(2)[11], 3) << "the meter's record of another day stays";
+    EXPECT_EQ(Record(2)[1], DAY + 1);
+    EXPECT_EQ(Energy_history_stats(3, uint16_t(DAY), uint16_t(DAY)), 50u);
+    EXPECT_EQ(Energy_stat_value(0), 1u);
+    EXPECT_EQ(Energy_history_stats(3, uint16_t(DAY), uint16_t(DAY + 1)), 80u);
+    EXPECT_EQ(Energy_stat_value(0), 2u);
+}
+
 TEST_F(Energy, DemandLimitMeterSendsItsDemand)
 {
     const int input = Pulse_meter(1);

@@ -4,7 +4,11 @@
 // in a device style, else the backing image `bitmap_` that the Gdi* services draw into. Keys,
 // clicks and the wheel go to the keypad translation; menu items and the system-menu stand-in
 // run Lcd_command. Maximising never maximises: it picks the Large size, as the caption's
-// double click does. The grid scroll bar (id 77) floats over the client where the grid code
+// double click does. The window sizes itself: its outer LCD_SIZING_BORDER pixels are its own
+// sizing borders, where a left-button drag runs the snapping border drag of win/lcd_geometry.h
+// (the opposite corner stays, the size is a table entry that fits the room from it), and the
+// window system is told the window's size is fixed, so it offers no sizing of its own. The grid
+// scroll bar (id 77) floats over the client where the grid code
 // places it; its actions become the scroll codes of Lcd_grid_scroll.
 //
 // Test scripts reach the window as a user does: their keys are synthetic key events of the
@@ -216,12 +220,13 @@ void Geo_frame_size(int* dx, int* dy)
         return;
     }
     // The frame from the window system (nothing until it has framed the window) plus the menu
-    // bar; the client is the rest. The laid-out sizes are not known before the first show.
+    // bar and the window's own sizing border; the client is the rest. The laid-out sizes are
+    // not known before the first show.
     const QRect frame = lcd_window_widget->frameGeometry();
     const QMenuBar* bar = lcd_window_widget->menuBar();
     const int menu = bar->isHidden() ? 0 : bar->sizeHint().height();
-    *dx = frame.width() - lcd_window_widget->width();
-    *dy = frame.height() - lcd_window_widget->height() + menu;
+    *dx = frame.width() - lcd_window_widget->width() + 2 * LCD_SIZING_BORDER;
+    *dy = frame.height() - lcd_window_widget->height() + menu + 2 * LCD_SIZING_BORDER;
 }
 
 bool Geo_is_minimised() { return lcd_window_widget && lcd_window_widget->isMinimized(); }
@@ -230,19 +235,43 @@ void Geo_move_window(int x, int y, int width, int height)
 {
     if (!lcd_window_widget) return;
     lcd_window_widget->move(x, y);
-    lcd_window_widget->resize(std::max(1, width - (lcd_window_widget->frameGeometry().width() - lcd_window_widget->width())),
-                   std::max(1, height - (lcd_window_widget->frameGeometry().height() - lcd_window_widget->height())));
+    // A fixed size: the window system leaves the sizing to the window's own borders.
+    const QRect frame = lcd_window_widget->frameGeometry();
+    lcd_window_widget->setFixedSize(std::max(1, width - (frame.width() - lcd_window_widget->width())),
+                                    std::max(1, height - (frame.height() - lcd_window_widget->height())));
 }
 
 void Geo_check_menu(int command, bool checked) { Host_check_item(command, checked); }
 
 void Geo_reapply_lcd_style() { Port_reinit_lcd_device(Program_lcd_device_frame()); }
 
+// The pointer's shape over a sizing border.
+Qt::CursorShape Border_cursor(Lcd_border border)
+{
+    switch (border) {
+    case BORDER_LEFT:
+    case BORDER_RIGHT: return Qt::SizeHorCursor;
+    case BORDER_TOP:
+    case BORDER_BOTTOM: return Qt::SizeVerCursor;
+    case BORDER_TOP_LEFT:
+    case BORDER_BOTTOM_RIGHT: return Qt::SizeFDiagCursor;
+    case BORDER_TOP_RIGHT:
+    case BORDER_BOTTOM_LEFT: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// While a drag runs the client holds the mouse (its events carry client coordinates, as the
+// drag wants them) and shows the border's pointer.
 void Geo_capture_mouse(bool on)
 {
     if (!lcd_window_widget) return;
-    if (on) lcd_window_widget->client()->grabMouse();
-    else lcd_window_widget->client()->releaseMouse();
+    QWidget* client = lcd_window_widget->client();
+    if (on) {
+        client->grabMouse(QCursor(Border_cursor(lcd_window_widget->pressedBorder())));
+    } else {
+        client->releaseMouse();
+    }
 }
 
 void Geo_show_outline(int x, int y, int width, int height)
@@ -351,7 +380,71 @@ bool Script_grab_map(lcd_image::rgb_image* out)
     return true;
 }
 
-const Script_window script_window = {Script_key, Script_type_char, Script_menu, Script_grab_client, Script_grab_map};
+// Lets the window system carry out what the window asked of it (a move, a new size): events are
+// served, in real time, until the window's place has stood still for a few rounds.
+void Settle_window_place()
+{
+    QRect last;
+    int still = 0;
+    for (int i = 0; i < 100 && still < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const QRect now = lcd_window_widget->frameGeometry();
+        still = now == last ? still + 1 : 0;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A mouse event at a point of the window, delivered as the window system's own events are: to
+// the window, which hands it to the widget under the pointer or to the one holding the mouse.
+void Send_mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QWindow* handle = lcd_window_widget->windowHandle();
+    QMouseEvent event(type, QPointF(at), QPointF(lcd_window_widget->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &event);
+}
+
+// The left button down in the middle of the border (a corner: its outer corner's pixel, the
+// border's width in), moved in steps to dx, dy beyond it, and up there.
+bool Script_drag(int border, int dx, int dy)
+{
+    if (!lcd_window_widget || !lcd_window_widget->isVisible() || !lcd_window_widget->windowHandle()) return false;
+    const auto b = static_cast<Lcd_border>(border);
+    const int w = lcd_window_widget->width(), h = lcd_window_widget->height();
+    const int in = LCD_SIZING_BORDER / 2;
+    const bool left = b == BORDER_LEFT || b == BORDER_TOP_LEFT || b == BORDER_BOTTOM_LEFT;
+    const bool right = b == BORDER_RIGHT || b == BORDER_TOP_RIGHT || b == BORDER_BOTTOM_RIGHT;
+    const bool top = b == BORDER_TOP || b == BORDER_TOP_LEFT || b == BORDER_TOP_RIGHT;
+    const bool bottom = b == BORDER_BOTTOM || b == BORDER_BOTTOM_LEFT || b == BORDER_BOTTOM_RIGHT;
+    const QPoint start(left ? in : right ? w - 1 - in : w / 2, top ? in : bottom ? h - 1 - in : h / 2);
+    if (Lcd_sizing_border_at(start.x(), start.y(), w, h) != b) return false;
+    Send_mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    if (!lcd_drag.active) return false;
+    constexpr int STEPS = 4;
+    for (int i = 1; i <= STEPS; ++i)
+        Send_mouse(QEvent::MouseMove, start + QPoint(dx * i / STEPS, dy * i / STEPS), Qt::NoButton, Qt::LeftButton);
+    Send_mouse(QEvent::MouseButtonRelease, start + QPoint(dx, dy), Qt::LeftButton, Qt::NoButton);
+    Settle_window_place();
+    return !lcd_drag.active;
+}
+
+bool Script_place(int* x, int* y, int* width, int* height, int* client_width, int* client_height)
+{
+    if (!lcd_window_widget || !lcd_window_widget->isVisible()) return false;
+    Settle_window_place();
+    const QRect frame = lcd_window_widget->frameGeometry();
+    *x = frame.x();
+    *y = frame.y();
+    *width = frame.width();
+    *height = frame.height();
+    *client_width = lcd_window_widget->client()->width();
+    *client_height = lcd_window_widget->client()->height();
+    return true;
+}
+
+const Script_window script_window = {Script_key,      Script_type_char, Script_menu, Script_grab_client,
+                                     Script_grab_map, Script_drag,      Script_place};
 
 }  // namespace
 
@@ -363,12 +456,17 @@ void Host_save_database_dialog();
 LcdWindow::LcdWindow()
 {
     setAttribute(Qt::WA_InputMethodEnabled);
+    // The sizing border around the menu bar and the client belongs to the window itself.
+    setContentsMargins(LCD_SIZING_BORDER, LCD_SIZING_BORDER, LCD_SIZING_BORDER, LCD_SIZING_BORDER);
+    setMouseTracking(true);
     client_ = new QWidget(this);
+    client_->setCursor(Qt::ArrowCursor);
     client_->setAttribute(Qt::WA_OpaquePaintEvent);
     client_->setFocusPolicy(Qt::StrongFocus);
     client_->setMouseTracking(true);
     client_->installEventFilter(this);
     setCentralWidget(client_);
+    menuBar()->setCursor(Qt::ArrowCursor);
     grid_bar_ = new QScrollBar(Qt::Vertical, client_);
     grid_bar_->setObjectName(QStringLiteral("grid77"));
     grid_bar_->setRange(0, 40);
@@ -483,6 +581,30 @@ void LcdWindow::moveEvent(QMoveEvent* e)
     QMainWindow::moveEvent(e);
 }
 
+void LcdWindow::mousePressEvent(QMouseEvent* e)
+{
+    // A left button down on a sizing border starts the window's own drag.
+    const QPoint at = e->position().toPoint();
+    const Lcd_border border = Lcd_sizing_border_at(at.x(), at.y(), width(), height());
+    if (e->button() != Qt::LeftButton || border == BORDER_NONE || isMinimized() || isMaximized()) {
+        QMainWindow::mousePressEvent(e);
+        return;
+    }
+    pressed_border_ = border;
+    Lcd_drag_start(border);
+    e->accept();
+}
+
+void LcdWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    // Over the sizing borders the pointer shows which way the border goes.
+    const QPoint at = e->position().toPoint();
+    const Lcd_border border = Lcd_sizing_border_at(at.x(), at.y(), width(), height());
+    if (border == BORDER_NONE) unsetCursor();
+    else setCursor(Border_cursor(border));
+    QMainWindow::mouseMoveEvent(e);
+}
+
 void LcdWindow::keyPressEvent(QKeyEvent* e)
 {
     if (Lcd_key_event(e)) {
@@ -524,6 +646,7 @@ bool LcdWindow::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseButtonRelease:
         if (!lcd_drag.active || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
         Lcd_drag_end();
+        pressed_border_ = BORDER_NONE;
         return true;
     case QEvent::Wheel: return Lcd_wheel_event(static_cast<QWheelEvent*>(e));
     default: return false;

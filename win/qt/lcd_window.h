@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include "win/lcd_geometry.h"
+
 class QScrollBar;
 
 // Private messages of the other windows, as posted events.
@@ -27,6 +29,8 @@ public:
     QImage& bitmap() { return bitmap_; }
     QScrollBar* gridScrollBar() const { return grid_bar_; }
     QWidget* client() const { return client_; }
+    // The sizing border a drag started on (BORDER_NONE when no drag runs).
+    Lcd_border pressedBorder() const { return pressed_border_; }
 
     // Runs a menu or system-menu command by id (as choosing it does).
     void command(int id);
@@ -45,6 +49,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +62,7 @@ private:
     QWidget* client_ = nullptr;
     QScrollBar* grid_bar_ = nullptr;
     QImage bitmap_;
+    Lcd_border pressed_border_ = BORDER_NONE;
 };
 
 // The LCD window, or null.

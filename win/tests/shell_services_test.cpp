@@ -17,6 +17,9 @@
 #include "Mmi/lcd_frame.h"
 #include "text/phrases.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "Database/db_access.h"
+#include "Database/pnum.h"
+#include "kernel/system.h"
 #include "network/network.h"
 #include "win/headless_shell.h"
 #include "win/program.h"
@@ -296,6 +299,36 @@ TEST_F(ShellServicesTest, ColourReportShowsRedGreenBlue)
     const std::string pixels = PixelInfo("");
     EXPECT_EQ(pixels.rfind("            W    H\n", 0), 0u);
     EXPECT_NE(pixels.find("lcd_sizes(0-"), std::string::npos);
+}
+
+// The change actions of the store and controller names rebuild the LCD window's title (and
+// szLcdDesc, the caption of the window's boxes) at once, whichever name changes.
+TEST_F(ShellServicesTest, TheNameChangesRebuildTheWindowTitle)
+{
+    Install_fake_desktop(true);
+    const bool was = ok_to_access_db;
+    ok_to_access_db = true;  // the database start has run
+    this_38_addr = 0;
+    Db_puts("", syst_store_name);
+    Db_puts("", syst_qrc38_name);
+    const struct {
+        uint16_t pnum;
+        const char* name;
+        const char* title;
+    } steps[] = {
+        {syst_store_name, "Corner Market", "Corner Market, Unit 0"},
+        {syst_qrc38_name, "Dairy", "Corner Market, Dairy"},
+        {syst_store_name, "", "Win 430, Dairy"},
+        {syst_qrc38_name, "", "Win 430, Unit 0"},
+    };
+    for (const auto& st : steps) {
+        window_texts.clear();
+        ASSERT_EQ(Db_puts(st.name, st.pnum), AOK) << st.title;
+        ASSERT_FALSE(window_texts.empty()) << st.title;
+        EXPECT_EQ(window_texts.back(), st.title);
+        EXPECT_STREQ(szLcdDesc, st.title);
+    }
+    ok_to_access_db = was;
 }
 
 // The shell installs the host's name resolution for the firmware, which asks it before it hands

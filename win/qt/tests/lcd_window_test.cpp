@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "win/lcd_geometry.h"
 #include "testsupport/lcd_image.h"
 #include "win/program.h"
+#include "win/settings.h"
 #include "testsupport/script.h"
 #include "win/shell_services.h"
 #include "win/qt/tests/qt_test_app.h"
@@ -236,6 +238,104 @@ TEST_F(LcdWindowTest, MenuStepTriggersTheWindowsAction)
     EXPECT_EQ(Run_script_text("menu 3440\n"), 1);
 }
 
+// Where the window is on the desktop, its outer rectangle as the window system has it.
+QRect Outer(const LcdWindow* w) { return w->frameGeometry(); }
+
+// A drag on the window's own sizing border sizes it by the snapping rule: the size is the table
+// entry nearest to where the pointer went, the corner opposite the dragged one stays put and the
+// size is limited to the room from it. Device-styled the entries are the client sizes 320 + 32k
+// by 240 + 24k; the window adds its frame and menu bar (dx, dy) and 4-pixel sizing borders; the
+// script presses 2 pixels inside the border's outer edge.
+TEST_F(LcdWindowTest, BorderDragSnapsToAnEntryAndKeepsTheOppositeCorner)
+{
+    // The window system offers no sizing of its own: the window's size is fixed.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    lcd_window_place.x = 60;
+    lcd_window_place.y = 50;
+    SetLcdSize(LCD_SIZE_320);
+    Serve();
+    ASSERT_EQ(window->client()->size(), QSize(320, 240));
+    const QRect small = Outer(window);
+    ASSERT_EQ(small.topLeft(), QPoint(60, 50));
+
+    // Bottom-right by 330 x 250: the pointer at client 651, 491 wants dx + 651 by dy + 491, the
+    // nearest entries k = 10 (dx + 640, 11 short) and k = 10 (dy + 480, 11 short).
+    EXPECT_EQ(Run_script_text("drag bottom-right 330 250\nexpect client 640 480\nexpect kept top-left\n"), 0);
+    EXPECT_EQ(lcd_size_current, 10);
+    const QRect large = Outer(window);
+    EXPECT_EQ(large.topLeft(), small.topLeft());
+    EXPECT_EQ(large.size() - small.size(), QSize(320, 240));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+
+    // Top-left by 330 x 250: W - x = 648 - 328 = 320 wants the first entry.
+    EXPECT_EQ(Run_script_text("drag top-left 330 250\nexpect client 320 240\nexpect kept bottom-right\n"), 0);
+    EXPECT_EQ(Outer(window).bottomRight(), large.bottomRight());
+    EXPECT_EQ(Outer(window).topLeft(), QPoint(60 + 320, 50 + 240));
+
+    // Right by 40 from the small size at 60, 50: x + dx = 361 + 8 = 369 is nearer to 360 (k = 1)
+    // than to 328 or 392.
+    lcd_window_place.x = 60;
+    lcd_window_place.y = 50;
+    SetLcdSize(LCD_SIZE_320);
+    Serve();
+    EXPECT_EQ(Run_script_text("drag right 40 0\nexpect client 352 264\nexpect kept top-left\n"), 0);
+    EXPECT_EQ(Outer(window).topLeft(), QPoint(60, 50));
+
+    // Left by 100: W - x = 360 + 102 = 462 wants k = 4 (456), but from the kept top-right corner
+    // at 60 + 360 = 420 the widest entry that fits is k = 2 (392).
+    EXPECT_EQ(Run_script_text("drag left -100 0\nexpect client 384 288\nexpect kept top-right\n"), 0);
+    EXPECT_EQ(Outer(window).topLeft(), QPoint(420 - 392, 50));
+}
+
+// The size is limited to the room from the kept corner: a bottom-right drag near the desktop's
+// right edge, a top-left drag near its left edge, each stop at the widest entry that fits.
+TEST_F(LcdWindowTest, BorderDragIsLimitedToTheRoomFromTheKeptCorner)
+{
+    SetLcdSize(LCD_SIZE_320);
+    Serve();
+    const QRect small = Outer(window);
+    // 100 pixels of room right of and below the window: dx + 416 (k = 3) is the widest that fits.
+    lcd_window_place.x = screen_w - small.width() - 100;
+    lcd_window_place.y = screen_h - small.height() - 100;
+    SetLcdSize(LCD_SIZE_320);
+    Serve();
+    const QRect placed = Outer(window);
+    ASSERT_EQ(placed.topLeft(), QPoint(screen_w - small.width() - 100, screen_h - small.height() - 100));
+    EXPECT_EQ(Run_script_text("drag bottom-right 330 250\nexpect client 416 312\nexpect kept top-left\n"), 0);
+    EXPECT_EQ(Outer(window).topLeft(), placed.topLeft());
+
+    // 100 pixels left of and 80 above the window: from the bottom-right corner W + X = 428 wide.
+    lcd_window_place.x = 100;
+    lcd_window_place.y = 80;
+    SetLcdSize(LCD_SIZE_320);
+    Serve();
+    const QRect corner = Outer(window);
+    EXPECT_EQ(Run_script_text("drag top-left -330 -250\nexpect client 416 312\nexpect kept bottom-right\n"), 0);
+    EXPECT_EQ(Outer(window).bottomRight(), corner.bottomRight());
+    EXPECT_EQ(Outer(window).topLeft(), QPoint(4, 8));
+}
+
+// A press inside the client is no drag, and the pointer shows a border's direction over it.
+TEST_F(LcdWindowTest, OnlyTheSizingBorderStartsADrag)
+{
+    SetLcdSize(LCD_SIZE_320);
+    Serve();
+    const QPoint inside = window->client()->mapTo(window, QPoint(100, 100));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), QPointF(window->mapToGlobal(inside)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &press);
+    EXPECT_FALSE(lcd_drag.active);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(inside), QPointF(window->mapToGlobal(inside)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &release);
+    const QPoint edge(window->width() - 1, window->height() / 2);
+    QMouseEvent over(QEvent::MouseMove, QPointF(edge), QPointF(window->mapToGlobal(edge)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &over);
+    EXPECT_EQ(window->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(window->client()->size(), QSize(320, 240));
+}
+
 }  // namespace
 
 namespace {
@@ -283,6 +383,23 @@ TEST(ScriptWindowSteps, ParseAndHeadlessRefusal)
         EXPECT_NE(error.find("script line " + std::to_string(line) + ":"), std::string::npos) << error;
     EXPECT_EQ(Run_script_text("dump window a.png\n"), 1);
     EXPECT_EQ(Run_script_text("expect window\n"), 1);
+    EXPECT_EQ(Run_script_text("drag right 10 0\n"), 1);
+    EXPECT_EQ(Run_script_text("expect client 320 240\n"), 1);
+
+    EXPECT_TRUE(Parse_script("drag Bottom-Right -20 +30\nexpect client 640 480\nexpect kept top-left\n", &steps,
+                             &error))
+        << error;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].key, 8);
+    EXPECT_EQ(steps[0].row, -20);
+    EXPECT_EQ(steps[0].col, 30);
+    EXPECT_EQ(steps[1].row, 640);
+    EXPECT_EQ(steps[2].key, 4);
+    EXPECT_FALSE(Parse_script("drag\ndrag middle 1 1\ndrag left 1\ndrag left 1 5001\nexpect client 0 5\n"
+                              "expect kept left\n",
+                              &steps, &error));
+    for (int line = 1; line <= 6; ++line)
+        EXPECT_NE(error.find("script line " + std::to_string(line) + ":"), std::string::npos) << error;
 }
 
 }  // namespace

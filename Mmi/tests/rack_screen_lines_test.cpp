@@ -1,0 +1,161 @@
+// Lines of the rack, suction-group and compressor screens driven by keys in a site whose
+// indexes all differ: rack 2 holds suction groups 4 (its first) and 3; the compressor shown is
+// compressor 2 of group 3. Each line shows and changes its own element.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/popup_list.h"
+#include "Mmi/screens.h"
+#include "testsupport/script.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "hooks/hook_support.h"
+#include "ids/screens.h"
+
+namespace {
+
+constexpr int RACK = 2, SG = 3, OTHER_SG = 4, COMP = 2;
+
+class RackScreenLines : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        Db_putval(0, syst_auth_level, int(this_uconn));  // a supervisor
+        ASSERT_TRUE(Store_direct(refr_num_of_racks, 2));
+        for (int r = 1; r <= 2; ++r) ASSERT_TRUE(Store_direct(refr_rack_exists, 1, r));
+        ASSERT_TRUE(Store_direct(refr_num_of_sctn_grps_per_rack, 2, RACK));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, OTHER_SG, RACK, 1));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, SG, RACK, 2));
+        for (int g : {SG, OTHER_SG}) ASSERT_TRUE(Store_direct(rfcp_num_of_comp, 3, g));
+        cur_dim.index[DIM_RK] = RACK;
+        cur_dim.index[DIM_SG] = SG;
+        cur_dim.index[DIM_CP] = COMP;
+    }
+    static bool Shows(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
+};
+
+// "Comp Drive Missing" belongs to a compressor driven by a VFX drive whose drive point has no
+// address; a compressor without a drive misses nothing.
+TEST_F(RackScreenLines, DriveMissingOnlyForAVfxCompressor)
+{
+    ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 0, SG, COMP));
+    ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 2, OTHER_SG, COMP));  // another group's compressor
+    ASSERT_EQ(Run("show 01-0103\nadvance 1\n"), 0);
+    ASSERT_TRUE(Shows(2, "Compressor")) << Row(2);
+    for (int row = 4; row < 23; ++row) EXPECT_FALSE(Shows(row, "Drive Missing")) << row << ": " << Row(row);
+
+    ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 2, SG, COMP));
+    ASSERT_EQ(Run("show 01-0103\nadvance 1\n"), 0);
+    EXPECT_TRUE(Shows(14, "Comp Drive Missing")) << Row(14);
+}
+
+// The group's proof type reads by name and is chosen from its list: the group shown changes,
+// the rack's other group does not.
+TEST_F(RackScreenLines, ProofTypeIsChosenByName)
+{
+    ASSERT_EQ(Db_putval(2, rfcp_proof_type, SG), AOK);
+    ASSERT_EQ(Db_putval(1, rfcp_proof_type, OTHER_SG), AOK);
+    ASSERT_EQ(Run("show 01-0103\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(4).substr(2, 10), "Proof Type") << Row(4);
+    EXPECT_EQ(Row(4).substr(23, 7), "Current") << Row(4);
+    ASSERT_EQ(Run("select row 4 23\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfcp_proof_type, SG), 3);
+    EXPECT_EQ(Db_getval(rfcp_proof_type, OTHER_SG), 1);
+    EXPECT_EQ(Row(4).substr(23, 6), "Bitzer") << Row(4);
+    ASSERT_EQ(Run("key Esc\nadvance 1\nshow 01-0103\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(4).substr(23, 6), "Bitzer") << Row(4);
+}
+
+// Suction Service 2 of group 3 on rack 2: the discharge line reads the rack's discharge
+// pressure sensor and the liquid-level line the rack's level sensor, each through its own
+// board point (slots 2 and 3, wired after a first sensor of another use takes slot 1).
+TEST_F(RackScreenLines, SuctionServiceShowsTheRacksDischargeAndLevel)
+{
+    int next = 301;
+    auto wire = [&next](uint16_t ref, int idx, float value) {
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, ref, idx), AOK);
+        const int slot = int(Db_getval(ref, idx));
+        ASSERT_GT(slot, 0);
+        ASSERT_EQ(Db_putval(next++, point_type_rec[2].pnum[0], BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putfval(value, anlg_current_value, BPINDEX, slot), AOK);
+    };
+    wire(rfsg_sctn_psi, OTHER_SG, 21.0f);
+    wire(rfcd_dsch_psi, RACK, 150.0f);
+    wire(rfcd_dsch_psi, 1, 99.0f);  // another rack's
+    ASSERT_TRUE(Store_direct(rfsu_mntr_liq_lvl_type, 0, RACK));
+    wire(rfsu_liq_lvl_anlg_inp, RACK, 42.0f);
+    ASSERT_EQ(Run("show 01-0175\nadvance 1\n"), 0);
+    int discharge = -1, level = -1;
+    for (int row = 4; row < 23; ++row) {
+        if (Row(row).substr(2, 9) == "Discharge") discharge = row;
+        if (Row(row).substr(2, 12) == "Liquid Level") level = row;
+    }
+    ASSERT_GE(discharge, 0);
+    ASSERT_GE(level, 0);
+    EXPECT_NE(Row(discharge).find("150.0"), std::string::npos) << Row(discharge);
+    EXPECT_NE(Row(level).find("42.0 %"), std::string::npos) << Row(level);
+    for (int row = 4; row < 23; ++row) {
+        const std::string r = Row(row);
+        if (r.find_first_not_of(' ') == std::string::npos) continue;
+        EXPECT_NE(r.substr(0, 22).find_first_not_of(' '), std::string::npos) << "a value without a label: " << r;
+    }
+}
+
+// Suction Options has no line that never shows: the adaptive suction line (whose condition
+// holds for no configuration) edited the suction temperature monitor of another line.
+TEST_F(RackScreenLines, SuctionOptionsHasNoHiddenLineOfAnotherSubject)
+{
+    constexpr uint16_t VIF_ADAPTIVE_SUCTION = 3591;
+    const screen_rec* rec = Get_screen_rec(uint16_t(Script_screen_id("02-1300")));
+    ASSERT_NE(rec, nullptr);
+    screen_field fields[SCREEN_FIELD_MAX];
+    const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, rec);
+    ASSERT_GT(n, 0);
+    int monitor_lines = 0;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NE(fields[i].vif, VIF_ADAPTIVE_SUCTION) << "field " << i;
+        if (fields[i].pnum == rfsg_mntr_sctn_temp_enabl) ++monitor_lines;
+    }
+    EXPECT_GE(monitor_lines, 1);
+}
+
+// An air handler its controller runs as a rooftop unit (control method 1) drives its fan at one
+// speed or two: HVAC Fan offers those two drives, and the one chosen is stored for that unit.
+TEST_F(RackScreenLines, RooftopFanOffersItsTwoDrives)
+{
+    constexpr int AH = 3;
+    ASSERT_TRUE(Store_direct(hvac_cntl_mthd, 1, AH));
+    ASSERT_TRUE(Store_direct(hvac_cntl_mthd, 0, 1));
+    ASSERT_TRUE(Store_direct(hvfn_fan_type, 0, AH));
+    ASSERT_TRUE(Store_direct(hvfn_fan_type, 2, 1));
+    cur_dim.index[DIM_AH] = AH;
+    ASSERT_EQ(Run("show 02-1002\nadvance 1\nselect row 4 24\nkey +/-\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.visible_count, 2) << "Single Speed and 2-Speed";
+    EXPECT_EQ(std::string(popup_list.entry[0]).substr(0, 12), "Single Speed");
+    EXPECT_EQ(std::string(popup_list.entry[1]).substr(0, 7), "2-Speed");
+    ASSERT_EQ(Run("key Down\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(hvfn_fan_type, AH), 1);
+    EXPECT_EQ(Db_getval(hvfn_fan_type, 1), 2) << "another unit's drive";
+    EXPECT_EQ(Row(4).substr(24, 7), "2-Speed") << Row(4);
+}
+
+// The condenser status pages start on their first fan: the HVAC condenser on the unit's first
+// condenser fan, the refrigeration maintenance page on the rack's first fan.
+TEST_F(RackScreenLines, CondenserPagesStartOnTheirFirstFan)
+{
+    cur_dim.index[DIM_SCCF] = 5;
+    cur_dim.index[DIM_AH] = 3;
+    ASSERT_EQ(Run("show 02-0703\nadvance 1\n"), 0);
+    EXPECT_EQ(cur_dim.index[DIM_SCCF], 1u);
+    cur_dim.index[DIM_FN] = 4;
+    ASSERT_EQ(Run("show 01-0312\nadvance 1\n"), 0);
+    EXPECT_EQ(cur_dim.index[DIM_FN], 1u);
+}
+
+}  // namespace
