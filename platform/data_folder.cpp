@@ -39,6 +39,54 @@ long Temporary_owner(const std::string& name)
 
 bool Process_runs(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
+// Copies a file to a new file readable and writable by its owner only, as every file this
+// program creates; a copy that fails part-way is removed.
+bool Copy_owner_only(const std::string& from, const std::string& to, std::string* why)
+{
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        *why = std::strerror(errno);
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) {
+                *why = std::strerror(errno);
+                ok = false;
+            }
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                *why = w < 0 ? std::strerror(errno) : "nothing written";
+                ok = false;
+            } else {
+                done += w;
+            }
+        }
+        if (!ok) break;
+    }
+    close(in);
+    if (close(out) != 0 && ok) {
+        *why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
 }  // namespace
 
 bool Remove_dead_temporaries(const std::string& folder, bool folder_locked, std::vector<std::string>* removed,
@@ -85,7 +133,7 @@ Folder_lock_state Lock_data_folder(const std::string& folder)
         return state;
     }
     const bool writable = Folder_writable(folder);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // In a folder that cannot be written an existing lock file still tells of a holder.
     if (fd < 0 && !writable) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
@@ -131,10 +179,10 @@ bool Copy_missing_files(const std::string& from, const std::string& to, std::vec
         if (!it->is_regular_file(ec)) continue;
         const fs::path target = fs::path(to) / it->path().filename();
         if (fs::exists(fs::symlink_status(target, ec))) continue;
-        if (!fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec)) {
+        std::string why;
+        if (!Copy_owner_only(it->path().string(), target.string(), &why)) {
             ok = false;
-            if (error) *error = target.string() + ": " + ec.message();
-            ec.clear();
+            if (error) *error = target.string() + ": " + why;
             continue;
         }
         if (copied) copied->push_back(it->path().filename().string());

@@ -13,10 +13,13 @@ block of a page must say its kind after the opening fence:
                   "> LINE"        a line typed on the console (all of them are its input)
                   "..."           lines the page leaves out on purpose (any number, none too)
                   any other line  an output line, blank lines included
-                The output lines of the block, with "..." where lines are left out, must be
-                what the program prints, in order, from its first line to its last: a line
-                not quoted and not covered by "..." fails the block. The run must end with
-                code 0.
+                The lines are typed as a person types them: each once the program has gone
+                quiet after the one before (and after its start). The block's lines, typed
+                and printed, with "..." where lines are left out, must be what the terminal
+                shows, in order, from the first line to the last: a line not quoted and not
+                covered by "...", or printed before or after the typed line the page places
+                it after, fails the block. The run starts in an empty data folder and must
+                end with code 0.
   win38-script  a test script (WIN38_SCRIPT), run the same way; it must pass (code 0).
   sh            shell commands for the user: each `make TARGET` must be a target of the
                 Makefile, each path of the source tree named must exist. The lines that start
@@ -98,12 +101,11 @@ def check_make_and_paths(where, text, root, targets):
 
 
 def data_folder(root, work, name, copies, where):
+    """An empty data folder and settings folder, as on a newcomer's first start (the program
+    copies its device description library in itself), with the files the block copies."""
     data = work / name
     shutil.rmtree(data, ignore_errors=True)
     data.mkdir(parents=True)
-    # The shipped device description library, as `make run` installs it.
-    for f in (root / "network/devices/files").iterdir():
-        shutil.copy(f, data / f.name)
     for c in copies:
         src = root / c
         if not src.is_file():
@@ -131,6 +133,67 @@ def run(win38, data, args, env, stdin):
     return done.returncode, done.stdout + done.stderr
 
 
+QUIET_SECONDS = 0.5
+LINE_SECONDS = 120
+
+
+def typed_run(win38, data, args, env, typed):
+    """Runs the program and types each line of typed once it has printed nothing for
+    QUIET_SECONDS (a person reads the answer before typing on). (code, lines): what the
+    terminal shows, the typed lines as "> LINE" where they were typed; code None when the run
+    did not end in time."""
+    process = subprocess.Popen([win38] + args, cwd=data, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
+    shown = []
+    last = [time.monotonic()]
+    lock = threading.Lock()
+
+    def read():
+        for line in process.stdout:
+            with lock:
+                shown.append(line.rstrip("\n").rstrip())
+                last[0] = time.monotonic()
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+
+    def settle():
+        # At the start the program prints its first line before anything is typed.
+        end = time.monotonic() + LINE_SECONDS
+        while time.monotonic() < end and process.poll() is None:
+            with lock:
+                quiet = time.monotonic() - last[0]
+                started = bool(shown)
+            if started and quiet >= QUIET_SECONDS:
+                return
+            time.sleep(0.05)
+
+    try:
+        for line in typed:
+            settle()
+            if process.poll() is not None:
+                break
+            with lock:
+                shown.append("> " + line)
+                last[0] = time.monotonic()
+            try:
+                process.stdin.write(line + "\n")
+                process.stdin.flush()
+            except (BrokenPipeError, OSError):
+                break
+        try:
+            process.stdin.close()
+        except (BrokenPipeError, OSError):
+            pass
+        code = process.wait(timeout=RUN_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        code = None
+    reader.join(timeout=10)
+    with lock:
+        return code, list(shown)
+
+
 def session(win38, root, work, where, attrs, body, n):
     copies = [a[5:] for a in attrs if a.startswith("copy=")]
     data = data_folder(root, work, f"session{n}", copies, where)
@@ -150,16 +213,20 @@ def session(win38, root, work, where, attrs, body, n):
             args = words[1:]
         elif line.startswith("> ") or line == ">":
             typed.append(line[2:])
+            expected.append("> " + line[2:].rstrip())
         elif line.strip() == ELLIPSIS:
             if not expected or expected[-1] != ELLIPSIS:
                 expected.append(ELLIPSIS)
         else:
             expected.append(line.rstrip())
-    code, output = run(win38, data, args, env, "".join(t + "\n" for t in typed))
+    code, out_lines = typed_run(win38, data, args, env, typed)
     if code is None:
         fail(where, f"the session did not end within {RUN_SECONDS} s")
         return
-    out_lines = [l.rstrip() for l in output.split("\n")]
+    missing = [t for t in typed if "> " + t.rstrip() not in out_lines]
+    if missing:
+        fail(where, f"the program ended before {missing[0]!r} was typed")
+        return
     while out_lines and out_lines[-1] == "":
         out_lines.pop()
     why = transcript_mismatch(expected, out_lines)

@@ -81,3 +81,31 @@ TEST_F(DeadTemporaries, AFolderThatCannotBeReadIsAnError)
 }
 
 }  // namespace
+
+// What the program creates in a data folder is readable by its owner only: the copied device
+// library and the folder's lock, whatever mode the shipped files have.
+TEST_F(DeadTemporaries, CopiedFilesAndTheLockAreTheOwnersOnly)
+{
+    const fs::path shipped = dir_ / "shipped";
+    const fs::path data = dir_ / "data";
+    fs::create_directory(shipped);
+    fs::create_directory(data);
+    std::ofstream(shipped / "PACK.DEV") << std::string(40000, 'p');
+    std::ofstream(shipped / "KEPT.DEV") << "new";
+    std::ofstream(data / "KEPT.DEV") << "old";
+    fs::permissions(shipped / "PACK.DEV", fs::perms(0644));
+    std::vector<std::string> copied;
+    std::string error;
+    ASSERT_TRUE(platform::Copy_missing_files(shipped.string(), data.string(), &copied, &error)) << error;
+    EXPECT_EQ(copied, std::vector<std::string>{"PACK.DEV"});
+    EXPECT_EQ(fs::status(data / "PACK.DEV").permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::file_size(data / "PACK.DEV"), 40000u);
+    std::ifstream kept(data / "KEPT.DEV");
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "old");
+
+    const platform::Folder_lock_state lock = platform::Lock_data_folder(data.string());
+    ASSERT_EQ(lock.result, platform::Folder_lock_result::locked) << lock.error;
+    EXPECT_EQ(fs::status(data / platform::FOLDER_LOCK_FILE).permissions(), fs::perms(0600));
+}
