@@ -12,7 +12,6 @@
 #include "kernel/task.h"
 #include "kernel/ui_effects.h"
 #include "network/network.h"
-#include "network/nodes/ip_requests.h"
 #include "Mmi/screens.h"
 
 namespace {
