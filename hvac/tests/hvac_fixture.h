@@ -7,6 +7,7 @@
 
 #include "hvac/hvac_task.h"
 #include "kernel/message.h"
+#include "kernel/timer.h"
 #include "refrigeration/tests/control_points.h"
 
 namespace hvac_test {
@@ -24,6 +25,8 @@ protected:
     {
         Control_points::SetUp();
         test_hooks::Hold_hvac_hooks();
+        // The task creates its timer at its set-up: earlier tests' tasks leave theirs behind.
+        Init_timer_slots();
         Hvac_install();
         hvac_dims = dimension_list{};
         Set_clock(TUESDAY, 1200);

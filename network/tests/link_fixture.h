@@ -79,6 +79,9 @@ protected:
     void Start_unit(int mode, int unit)
     {
         unit_type = mode;
+        // The connection this unit serves is the one its start gives it; one left by an earlier
+        // test would end a gateway when the table below frees that slot.
+        this_uconn = mode == UNIT_GATEWAY ? 0 : 1;
         this_unit_addr = unit;
         this_38_addr = CONTROLLER;
         this_38_connport = 0;
@@ -106,6 +109,7 @@ protected:
 
     void TearDown() override
     {
+        this_uconn = 1;
         Db_putval(255, syst_uconn_info, RANGE, 2, 4);
         Discard_param_changes();
         Dbif_install();

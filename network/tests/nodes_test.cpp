@@ -48,6 +48,7 @@
 #include "Mmi/put/puts_nodes.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_files.h"
+#include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "platform/loop.h"
 #include "network/tests/node_answer.h"
@@ -425,7 +426,11 @@ TEST_F(Nodes, TheUserInterfaceTaskGoesOnWithTheSelectedMetersDownload)
     Node(NODE_TYPE_METER, 4, 17);
     ASSERT_EQ(Db_putval(4, emon_addr, 2), AOK);
     ASSERT_EQ(Db_getval(emon_addr, 1), 0);
+    // The user starts the download from a screen already shown: its refreshes while the
+    // answers come in must not end the request.
+    Register_compiled_screens();
     Mmi_install();
+    Refresh_screen();
     cur_dim.index[DIM_EM] = 2;
     node_request = {};
     ASSERT_EQ(Node_init_step(NODE_TYPE_METER, 2), 1);
