@@ -288,7 +288,13 @@ void Other_key(uint8_t key)
     bool used = false;
     bool command = false;  // the key is a command on a non-editable line
     if (cur.e == 1 && (mmi_comm_fld_char == 0 || dialog_screen)) {
+        const screen_rec* const screen_before = current_screen;
+        const screen_rec* const dialog_before = dialog_screen;
         goto_screen = Edit_field_key(key);
+        // An Enter whose put has shown another screen or dialog is done: the line the cursor
+        // stands on now is that screen's, and the key was never meant for it.
+        if (key == KEY_ENTER && (current_screen != screen_before || dialog_screen != dialog_before))
+            used = goto_screen == 0;
     } else if (dialog_screen || mmi_comm_run_enter) {
         command = true;
         if (key == KEY_PLUSMINUS || key == '-' || key == '+' || key == KEY_ENTER) {
