@@ -48,6 +48,7 @@ protected:
         });
         Kernel_start();
         cur_lcd_frame = &lcd_alt_frame;
+        Fill_cells(0, 0, LCD_COLS, LCD_ROWS, 0);  // nothing an earlier test drew is left on the display
         alt_display_mode = 0;
         Alt_screens_ready();
         saved_uconn_ = this_uconn;

@@ -13,6 +13,7 @@
 #include "Database/defaults.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
+#include "kernel/timer.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
@@ -102,6 +103,7 @@ protected:
         ok_to_access_db = false;
         unit_type = UNIT_CONTROLLER;
         Reset_task_table();
+        Init_timer_slots();  // no timer an earlier test's task created is left taking a slot
         Rtim_reset();
         Init_buffer_statistics();
         Set_buffer_alloc_fail_hook(nullptr);
