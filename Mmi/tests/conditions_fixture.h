@@ -25,6 +25,7 @@
 #include "Mmi/tests/point_hooks.h"
 #include "Mmi/value_format.h"
 #include "kernel/shell.h"
+#include "network/nodes/node_requests.h"
 
 namespace cond_test {
 
@@ -74,6 +75,7 @@ protected:
         popup_list = {};
         msg_line = {};
         dialog_screen = prev_dialog_screen = nullptr;
+        node_request = {};  // no node request waits: writes to nodes go out
         page_num = 1;
         page_offset = 0;
         flds_per_page = 0;
@@ -85,6 +87,7 @@ protected:
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
         Set_global_v_fld(nullptr);
         current_screen = nullptr;
+        node_request = {};
         page_num = 1;
         page_offset = 0;
         flds_per_page = 0;

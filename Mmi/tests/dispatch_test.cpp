@@ -179,6 +179,7 @@ protected:
         dialog_screen = prev_dialog_screen = nullptr;
         dlg_v_fld_offset = dlg_f_fld_offset = 0;
         refresh_mode = 0;
+        screen_refresh_hook = nullptr;
         page_num = 1;
         current_location = 0;
         goto_location = -1;

@@ -98,6 +98,11 @@ TEST_F(NetScan, FullListAddsNothing)
 
 TEST_F(NetScan, SortByIpThenLonThenIpAgain)
 {
+    // The sort alternates from press to press and an earlier sort leaves its turn: bring it to
+    // the IP sort first, so the IP sort starts from the rows as scanned.
+    msg_line = {};
+    Sort_snmp_node();
+    if (std::string(msg_line.text).find("IP") != std::string::npos) Sort_snmp_node();
     // Rows 1-4: LON 30, 10, 20, 10; IP words 5, -1 (signed), 7, 5.
     Rows({{30, 5, 0}, {10, -1, 1}, {20, 7, 0}, {10, 5, 1}});
     std::vector<std::vector<int32_t>> seen;
@@ -108,15 +113,11 @@ TEST_F(NetScan, SortByIpThenLonThenIpAgain)
         seen.push_back(Order(4));
         said.push_back(msg_line.text);
     }
-    // The first press may follow an earlier sort; find the IP press and check the rhythm.
-    const int ip = said[0].find("IP") != std::string::npos ? 0 : 1;
-    EXPECT_NE(said[ip].find("Sort through IP address."), std::string::npos);
-    EXPECT_NE(said[ip + 1].find("Sort through LON address."), std::string::npos);
-    EXPECT_EQ(seen[ip], (std::vector<int32_t>{2, 1, 4, 3})) << "signed IP order; equal keys keep their order";
-    EXPECT_EQ(seen[ip + 1], (std::vector<int32_t>{2, 4, 3, 1})) << "LON order from the IP order, by exchanges";
-    if (ip == 0) {
-        EXPECT_NE(said[2].find("IP"), std::string::npos);
-    }
+    EXPECT_NE(said[0].find("Sort through IP address."), std::string::npos);
+    EXPECT_NE(said[1].find("Sort through LON address."), std::string::npos);
+    EXPECT_NE(said[2].find("Sort through IP address."), std::string::npos);
+    EXPECT_EQ(seen[0], (std::vector<int32_t>{2, 1, 4, 3})) << "signed IP order; equal keys keep their order";
+    EXPECT_EQ(seen[1], (std::vector<int32_t>{2, 4, 3, 1})) << "LON order from the IP order, by exchanges";
     // Every row moved whole: rows 2 and 4 were the ticked ones with LON address 10.
     for (int i = 1; i <= 4; ++i) {
         const int32_t mark = Db_getval(smgt_qmc_detected_ip, i, 2);

@@ -79,6 +79,7 @@ protected:
     void TearDown() override
     {
         Reset_script_state();
+        screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
         Kernel_fixture::TearDown();
         if (!data_folder.empty()) {
