@@ -8,6 +8,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/msg_line.h"
 #include "diag/service/alt_screens.h"
 #include "diag/service/utility_screens.h"
 #include "diag/tests/console_fixture.h"
@@ -49,6 +50,7 @@ protected:
         Kernel_start();
         cur_lcd_frame = &lcd_alt_frame;
         Fill_cells(0, 0, LCD_COLS, LCD_ROWS, 0);  // nothing an earlier test drew is left on the display
+        msg_line = {};                            // nor a message it showed on the last row
         alt_display_mode = 0;
         Alt_screens_ready();
         saved_uconn_ = this_uconn;
