@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "Database/db_access.h"
@@ -23,6 +21,7 @@
 #include "network/link_task.h"
 #include "Mmi/tests/screen_packing.h"
 #include "history/hist_store.h"
+#include "history/tests/test_db_folder.h"
 #include "platform/files.h"
 #include "text/phrases.h"
 #include "kernel/system.h"
@@ -67,12 +66,8 @@ protected:
         Kernel_fixture::SetUp();
         Reset_script_state();
         // The database folder, where the start writes the history files, is the test's own.
-        char tmpl[] = "/tmp/win38_ui_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        data_folder = tmpl;
-        ASSERT_EQ(platform::Fs_allow_root(data_folder), 0) << "the file layer refused the test's folder";
-        std::memcpy(saved_db_path, szDbPath, sizeof saved_db_path);
-        std::snprintf(szDbPath, sizeof szDbPath, "%s/", data_folder.c_str());
+        ASSERT_TRUE(db_folder.Enter("win38_ui"));
+        data_folder = db_folder.Path();
         Start_firmware(image.data(), 2);
         ASSERT_EQ(Run_script_text("advance 5\n"), 0) << "the start phases of the user interface";
     }
@@ -82,20 +77,11 @@ protected:
         screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
         Kernel_fixture::TearDown();
-        if (!data_folder.empty()) {
-            Close_handle(&fdw_curhist);
-            Close_handle(&fdw_arcdata);
-            Close_handle(&fdw_archead);
-            std::memcpy(szDbPath, saved_db_path, sizeof saved_db_path);
-            Hist_file_names();
-            platform::Fs_forget_root(data_folder);
-            std::error_code ec;
-            std::filesystem::remove_all(data_folder, ec);
-        }
+        db_folder.Leave();
     }
 
+    test_db::Folder db_folder;
     std::string data_folder;
-    char saved_db_path[sizeof szDbPath] = {};
 
     // Opens a screen of the given fields (title "Test", screen group 1, general access) with
     // the connection logged in at level (0 supervisor ... 7 view only), cursor on field 0.

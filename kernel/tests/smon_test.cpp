@@ -9,14 +9,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "Database/db_access.h"
 #include "Mmi/mmi_task.h"
 #include "history/hist_store.h"
+#include "history/tests/test_db_folder.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/rtim.h"
@@ -88,12 +87,7 @@ protected:
         Kernel_fixture::SetUp();
         // The user interface's start opens the history files in the database folder: the
         // test's own.
-        char tmpl[] = "/tmp/win38_smon_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        data_folder = tmpl;
-        ASSERT_EQ(platform::Fs_allow_root(data_folder), 0);
-        std::memcpy(saved_db_path, szDbPath, sizeof saved_db_path);
-        std::snprintf(szDbPath, sizeof szDbPath, "%s/", data_folder.c_str());
+        ASSERT_TRUE(db_folder.Enter("win38_smon"));
         Hist_file_names();
         deliveries.clear();
         Init_timer_slots();
@@ -115,18 +109,10 @@ protected:
         platform::Reset_socket_startup();
         this_unit_addr = this_38_addr = this_38_connport = 0;
         Kernel_fixture::TearDown();
-        Close_handle(&fdw_curhist);
-        Close_handle(&fdw_arcdata);
-        Close_handle(&fdw_archead);
-        std::memcpy(szDbPath, saved_db_path, sizeof saved_db_path);
-        Hist_file_names();
-        platform::Fs_forget_root(data_folder);
-        std::error_code ec;
-        std::filesystem::remove_all(data_folder, ec);
+        db_folder.Leave();
     }
 
-    std::string data_folder;
-    char saved_db_path[sizeof szDbPath] = {};
+    test_db::Folder db_folder;
 
     // Starts the kernel with SMON in place but without running its start-up, so that a test
     // can send it single messages.
