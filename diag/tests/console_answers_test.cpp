@@ -60,6 +60,12 @@ TEST_F(ConsoleAnswers, EachRefusalIsOneLineThatSaysWhy)
         {"ALARMS 1 1 1 1 1", true, nullptr, "ERROR: Send_alarm_event: alarm type 1 has no status\n"},
         {"ALARM 18 1 0 0 50", true, nullptr,
          "Alarm type 18 (1,0,0) value 50 not reported: no alarm configuration entry for it\n"},
+        // A name that leads out of the data folder is refused by the file layer, which says so once.
+        {"IMPORT ../../../etc/passwd", false, nullptr, "ERROR: file name refused: ../../../etc/passwd\n"},
+        {"TESTFILE ../../../etc/passwd", false, nullptr, "ERROR: file name refused: ../../../etc/passwd\n"},
+        {"STRIPCOMMENTS ../../../etc/passwd out.txt", false, nullptr,
+         "ERROR: file name refused: ../../../etc/passwd\n"},
+        {"IMPORT no_such_file.cmd", false, "Cannot open IMPORT file no_such_file.cmd", nullptr},
     };
     for (const auto& r : rows) {
         boxes.clear();
