@@ -329,7 +329,7 @@ TEST_F(Files, IniStoresAndWritesAValue)
 
 TEST_F(Files, IniRefusesOtherKeysAndBadValues)
 {
-    for (const char* line : {"INI", "INI w999", "INI w320 x", "INI w320 1.5", "INI lcdstyle 1"}) {
+    for (const char* line : {"INI", "INI w999", "INI w320 x", "INI w320 1.5", "INI lcdstyle 1", "INI Language=1"}) {
         boxes.clear();
         EXPECT_FALSE(Run(line)) << line;
         ASSERT_EQ(boxes.size(), 1u) << line;
