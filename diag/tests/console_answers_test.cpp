@@ -66,6 +66,11 @@ TEST_F(ConsoleAnswers, EachRefusalIsOneLineThatSaysWhy)
         {"STRIPCOMMENTS ../../../etc/passwd out.txt", false, nullptr,
          "ERROR: file name refused: ../../../etc/passwd\n"},
         {"IMPORT no_such_file.cmd", false, "Cannot open IMPORT file no_such_file.cmd", nullptr},
+        // The global-command record's hook refuses a command it does not know: the refusal's
+        // trace line carries the hook's reason.
+        {"PUTA 5297 = 99 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", true, nullptr,
+         "ERROR(VAL): dbsy_global_command              PUTA(5297) = 99 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+         "0 0 0 0 0 0 0 0( 99 0 0 0 0 0 0 0 )  (global command 99 is not known; nothing written)\n"},
     };
     for (const auto& r : rows) {
         boxes.clear();

@@ -140,21 +140,30 @@ TEST_F(Files, ImportRefusesAMissingNameExtraTextAndAFileItCannotOpen)
     Write("cmds.txt", "TEST 1\n");
     struct row {
         const char* line;
-        const char* box;
+        const char* box;  // the one box, or
+        const char* log;  // the one log line (the file layer's refusal of a name)
     };
     const row rows[] = {
-        {"IMPORT", "No file name specified for IMPORT"},
-        {"IMPORT cmds.txt more", "Extra text after IMPORT filename"},
-        {"IMPORT nothere.txt", "Cannot open IMPORT file nothere.txt"},
+        {"IMPORT", "No file name specified for IMPORT", nullptr},
+        {"IMPORT cmds.txt more", "Extra text after IMPORT filename", nullptr},
+        {"IMPORT nothere.txt", "Cannot open IMPORT file nothere.txt", nullptr},
         // Names are confined to the run tree.
-        {"IMPORT /etc/hostname", "Cannot open IMPORT file /etc/hostname"},
-        {"IMPORT ..\\..\\..\\..\\..\\..\\etc\\hostname", "Cannot open IMPORT file ..\\..\\..\\..\\..\\..\\etc\\hostname"},
+        {"IMPORT /etc/hostname", nullptr, "ERROR: file name refused: /etc/hostname\n"},
+        {"IMPORT ..\\..\\..\\..\\..\\..\\etc\\hostname", nullptr,
+         "ERROR: file name refused: ..\\..\\..\\..\\..\\..\\etc\\hostname\n"},
     };
     for (const row& r : rows) {
         boxes.clear();
+        engine_test::log_lines.clear();
         EXPECT_FALSE(Run(r.line)) << r.line;
-        ASSERT_EQ(boxes.size(), 1u) << r.line;
-        EXPECT_EQ(boxes[0], r.box);
+        if (r.box) {
+            ASSERT_EQ(boxes.size(), 1u) << r.line;
+            EXPECT_EQ(boxes[0], r.box);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << r.line;
+            ASSERT_EQ(engine_test::log_lines.size(), 1u) << r.line;
+            EXPECT_EQ(engine_test::log_lines[0], r.log);
+        }
     }
 }
 
