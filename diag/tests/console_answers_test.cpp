@@ -66,6 +66,10 @@ TEST_F(ConsoleAnswers, EachRefusalIsOneLineThatSaysWhy)
         {"STRIPCOMMENTS ../../../etc/passwd out.txt", false, nullptr,
          "ERROR: file name refused: ../../../etc/passwd\n"},
         {"IMPORT no_such_file.cmd", false, "Cannot open IMPORT file no_such_file.cmd", nullptr},
+        // PVAL takes its range word, and so a pnumfile's name, in upper case.
+        {"PVAL ../../../etc/passwd", false, nullptr, "ERROR: file name refused: ../../../ETC/PASSWD\n"},
+        {"PVAL 4900 /etc/pval.txt", false, nullptr, "ERROR: file name refused: /etc/pval.txt\n"},
+        {"PMEM /etc/pmem.txt", false, nullptr, "ERROR: file name refused: /etc/pmem.txt\n"},
         // The global-command record's hook refuses a command it does not know: the refusal's
         // trace line carries the hook's reason.
         {"PUTA 5297 = 99 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", true, nullptr,
