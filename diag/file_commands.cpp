@@ -114,8 +114,8 @@ bool Save_database_image()
 
 bool Saveram_command(const char*, line_reader*)
 {
-    Save_database_image();
-    return true;
+    // The shell says why a save failed; the run must not go on as if the image were stored.
+    return Save_database_image();
 }
 
 bool Killram_command(const char*, line_reader*)

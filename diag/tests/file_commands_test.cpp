@@ -56,6 +56,15 @@ bool Fake_read_setting(const char* key, int32_t* value)
     *value = it->second;
     return true;
 }
+// The image saves the shell was asked for, and what the next one answers.
+std::vector<std::string> saved_images;
+bool save_result = true;
+bool Fake_save_snapshot(const char* name, char*, bool with_trailer)
+{
+    saved_images.push_back(std::string(name) + (with_trailer ? " with trailer" : ""));
+    return save_result;
+}
+
 int Fake_write_setting(const char* key, int32_t value)
 {
     settings_written.emplace_back(key, value);
@@ -95,7 +104,10 @@ protected:
         s.apply_background_colour = [] { ++background_repaints; };
         s.clear_session_text = [] { ++clears; };
         s.print_command_buffer = [] { ++buffer_lists; };
+        s.save_snapshot = Fake_save_snapshot;
         Install_shell_services(s);
+        saved_images.clear();
+        save_result = true;
         spawned.clear();
         spawn_result = 0;
         settings = {{"TendRight", 0}, {"TendBottom", 1}, {"w320", 0}, {"h320", 10}, {"w640", 0}, {"h640", 20}};
@@ -455,6 +467,19 @@ TEST_F(Files, ViewnumAndViewstrRefuseBadPositionsAndFormats)
 }
 
 // ---- CLS, CMDBUF, TEST ----
+
+// SAVERAM stores the image without the trailer; a save the shell could not make (it says why)
+// fails the command, so a command file or script does not go on as if it were saved.
+TEST_F(Files, SaveramFailsWhenTheImageIsNotSaved)
+{
+    EXPECT_TRUE(Run("SAVERAM;TEST"));
+    EXPECT_EQ(saved_images, std::vector<std::string>{"WIN38.RAM"});
+    save_result = false;
+    alt_view_len = 0;
+    EXPECT_FALSE(Run("SAVERAM;VIEWSTR 0 0 after|"));
+    EXPECT_EQ(saved_images.size(), 2u);
+    EXPECT_EQ(Log_text(), "") << "the run stops at the failed save";
+}
 
 TEST_F(Files, SessionCommandsReachTheShell)
 {
