@@ -177,19 +177,11 @@ const known_fault known_faults[] = {
     {"09-0301 \"Authorization Config\" line 11", "still shows: \"*       \" after syst_auth_codes[6]"},
     {"09-0301 \"Authorization Config\" line 13", "still shows: \"*       \" after syst_auth_codes[7]"},
     {"13-0102 \"Single Comp Float\" line 3", "still shows: \"0.0     \" after rfsg_float_on_bdpt[2]"},
-    {"02-0132 \"Cooling Settings\" line 3", "shows: \"          \" with rtc_dmpr_night_mode_sched[2] where \"         2\" is due"},
-    {"02-0232 \"RTC Heating Settings\" line 19", "still shows: \"         2\" after hvht_nsetbk_override_dur[2]"},
     {"02-0331 \"RTC Dehumidify Status\" line 21", "shows: \"         2\" with hvdh_humid_nsetbk_offset[2] where \"        20\" is due"},
     {"02-0332 \"Dehumidify Settings\" line 5", "shows: \"          \" with rtc_addr[2] rtc_num_of_scheds[2] rtc_ro_config[9] rtc_init_sched[13] hva"},
     {"02-0706 \"Smart Coil Heat Status\" line 10", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
     {"01-1004 \"Float Suction\" line 3", "still shows: \"0.0     \" after rfsg_float_on_bdpt[2]"},
     {"01-1296 \"Carrier HVAC Config\" line 13", "shows: \"          \" with hvcr_type[2] where \"         2\" is due"},
-    {"02-1022 \"RTC HVAC Cooling Config\" line 3", "still shows: \"       0.2\" after hvcl_target[7]"},
-    {"02-1022 \"RTC HVAC Cooling Config\" line 5", "still shows: \"       0.2\" after hvcl_target_deadband[1]"},
-    {"02-1022 \"RTC HVAC Cooling Config\" line 7", "still shows: \"       0.2\" after hvcl_amb_lockout_sp[2]"},
-    {"02-1023 \"RTC HVAC Heating Config\" line 3", "still shows: \"       0.2\" after hvht_aux_target[6]"},
-    {"02-1023 \"RTC HVAC Heating Config\" line 5", "still shows: \"       0.2\" after hvht_target_deadband[1]"},
-    {"02-1023 \"RTC HVAC Heating Config\" line 7", "still shows: \"       0.2\" after hvht_aux_amb_lockout_sp[2]"},
     {"02-1105 \"Smart Coil Dehum cfg.\" line 7", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
     {"03-0309 \"Lighting Panels\" line 52", "still shows: \"  0\" after dbsy_octl_lp_bdpt_num[2]"},
     {"05-0101 \"Authorization\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
@@ -244,8 +236,6 @@ const known_fault known_faults[] = {
     {"02-1038 \"HVAC RTU Config\" line 27", "also changed rtc_ro_config[16]"},
     {"13-0100 \"Single Comp Rack\" line 3", "also changed anlg_value_type[12]"},
     {"01-1300 \"Suction Group Setup\" line 7", "also changed odp_num_of_allocated_odps[1]"},
-    {"02-1022 \"RTC HVAC Cooling Config\" line 9", "still shows \"       0.2\" after rtc_init_cool_nsetbk_offset[2] hvcl_nsetbk_offset[2]"},
-    {"02-1023 \"RTC HVAC Heating Config\" line 9", "still shows \"       0.2\" after rtc_init_heat_nsetbk_offset[2] hvht_nsetbk_offset[2]"},
     {"02-1081 \"E-MON meter setup 3\" line 1", "also changed digi_value_type[13]"},
     {"03-0305 \"Lighting Config 2\" line 28", "also changed digi_value_type[14]"},
     {"02-1198 \"MGR_OVR_MENU\" line 17", "also changed movr_zones_selected[31]"},
@@ -436,6 +426,22 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
     std::set<std::string> swept;
     int checked = 0;
     std::vector<uint8_t> before(sizeof db_image), after(sizeof db_image);
+    // A rooftop or case controller's readings (the wk parameters, kept in the working area
+    // apart from the image) are put back after each line too, so that what one line wrote there
+    // is not what the next line shows before its own change.
+    std::vector<uint8_t> readings(sizeof db_work_area);
+    const auto Keep_readings = [&] { std::memcpy(readings.data(), db_work_area, sizeof db_work_area); };
+    const auto Put_back_readings = [&] {
+        for (int pidx = 0; pidx < PARAM_COUNT; ++pidx) {
+            const pdef_rec& d = pdef[pidx];
+            if (std::strncmp(Pdef_name(pidx), "wk", 2) != 0 || d.value < db_work_area ||
+                d.value >= db_work_area + sizeof db_work_area)
+                continue;
+            const size_t at = size_t(d.value - db_work_area);
+            const size_t n = std::min(sizeof db_work_area - at, size_t(std::max<int32_t>(0, Db_pinfo(12, d.pnum))));
+            std::memcpy(db_work_area + at, readings.data() + at, n);
+        }
+    };
     for (const place& p : Places()) {
         if (!Show(p, 0)) continue;
         const auto [first, end] = Lines(p);
@@ -456,6 +462,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                 if (!Show_at(p, i)) break;
                 const int point = List_point(i);
                 std::memcpy(before.data(), db_image, sizeof db_image);
+                Keep_readings();
                 ASSERT_EQ(Run(keys), 0) << where;
                 Refresh_screen();
                 const std::set<element> changed = Changed_elements(before);
@@ -468,6 +475,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                     own = own || e.pnum == f.pnum || !Allowed(where, Pdef_name(Db_pidx(e.pnum)));
                 if (!own) {
                     std::memcpy(db_image, before.data(), sizeof db_image);
+                    Put_back_readings();
                     continue;
                 }
                 done = true;
@@ -511,6 +519,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                     faults.push_back(where + ": shows \"" + alone + "\" with" + changed_text + " where \"" + now +
                                      "\" is due");
                 std::memcpy(db_image, before.data(), sizeof db_image);
+                Put_back_readings();
                 ++checked;
                 break;
             }
