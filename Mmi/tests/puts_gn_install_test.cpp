@@ -101,6 +101,21 @@ TEST_F(GnInstall, SecondNodeSharesTheInstalledDescription)
     EXPECT_EQ(Box(), "");
 }
 
+// Another file of the same device is another description: it gets a slot of its own.
+TEST_F(GnInstall, SameDeviceFromAnotherFileTakesItsOwnSlot)
+{
+    const int first = Case_node(1, 1), second = Case_node(1, 2);
+    ASSERT_EQ(Db_puts(Id(2).c_str(), octl_generic_devlist_id, 3), AOK);
+    Installed(4, 2);
+    Name_slot(first, 4);
+    Choose(2, 3);
+    EXPECT_EQ(Slot_of(first), 4);
+    ASSERT_NE(Slot_of(second), 4);
+    char file[20] = {};
+    Db_gets(file, octl_generic_filename, Slot_of(second));
+    EXPECT_STREQ(file, File(3).c_str());
+}
+
 TEST_F(GnInstall, FreeSlotTakesTheNewDescription)
 {
     const int node = Case_node(1, 1);
