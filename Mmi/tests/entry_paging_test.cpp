@@ -499,14 +499,18 @@ TEST_F(EntryPaging, LastPageLinksOnToTheFollowingScreen)
     EXPECT_EQ(screen_copy.next_page, SCN_01_1023);
     EXPECT_EQ(cur_dim.index[DIM_CP], 3);
 
-    // Three schedules, two a page: page 1 holds 1-2 and pages on, page 2 holds 3 and is the last.
-    Put(3, rfct_shut_num_of_scheds);
-    for (int32_t page : {1, 2}) {
-        page_num = page;
-        screen_copy.next_page = SCN_01_1044;
-        Prepare_38evap_shutdown_sched();
-        EXPECT_EQ(flds_per_page, 2);
-        EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_01_1044 : SCN_CONFIG_38EVAP) << page;
+    // Two schedules a page: page 1 holds 1-2 and pages on, page 2 (holding 3, or 3 and 4) is the
+    // last and leads to the circuit's leak page.
+    for (int32_t count : {3, 4}) {
+        Put(count, rfct_shut_num_of_scheds);
+        for (int32_t page : {1, 2}) {
+            page_num = page;
+            screen_copy.next_page = SCN_01_1044;
+            Prepare_38evap_shutdown_sched();
+            EXPECT_EQ(flds_per_page, 2);
+            EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_01_1044 : SCN_CONFIG_38EVAP)
+                << count << " schedules, page " << page;
+        }
     }
 }
 
