@@ -281,6 +281,19 @@ TEST_F(ListScreens, AScreenNamingItselfAsItsNextPageEndsItsPages)
 
 namespace {
 
+// The configuration list of the system alarms takes eight a page, every other class five.
+TEST_F(ListScreens, AlarmConfigurationPageSizeByClass)
+{
+    const struct {
+        int list_class, per_page;
+    } rows[] = {{12, 8}, {11, 5}, {13, 5}, {3, 5}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.list_class, list_class), AOK);
+        Open_screen(SCN_ALARM_CONFIGURATION);
+        EXPECT_EQ(flds_per_page, r.per_page) << "class " << r.list_class;
+    }
+}
+
 // Alarm Configuration pages its alarm types and the configured alarms side by side, five of each
 // a page: the page key goes on while either list has entries left and stops after the last page
 // of the longer one. An air handler of a fresh site has eight alarm types (two pages); eleven
