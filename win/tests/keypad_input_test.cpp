@@ -201,6 +201,9 @@ TEST_F(KeypadInputTest, AccentedLettersOnlyInTheLanguagesThatTypeThem)
     EXPECT_GT(refused, 0);
 }
 
+// A Chinese character of the shipped phrases, so its glyph is in the built-in font.
+constexpr uint32_t CHINESE_CLOSED = 0x5173;
+
 TEST_F(KeypadInputTest, DeviceStyledPassesOnlyKeypadCodes)
 {
     bAmxStyle = 1;
@@ -225,6 +228,15 @@ TEST_F(KeypadInputTest, DeviceStyledPassesOnlyKeypadCodes)
     last_keydown_vk = 'X';
     EXPECT_EQ(TranslateChar(24, true), 0);
     EXPECT_EQ(posted, (Codes{'5', 20}));
+    // The filter is the two tables': an input-method character below 256 goes through the
+    // character table and is filtered, a wide one still posts its code 160.
+    posted.clear();
+    sram_language = LANG_CHINESE;
+    EXPECT_EQ(Lcd_input_method_char('b', false), 0);
+    EXPECT_EQ(Lcd_input_method_char(CHINESE_CLOSED, false), 1);
+    EXPECT_EQ(posted, Codes{160});
+    EXPECT_EQ(mmicode_key, WideCharToLcdCode(CHINESE_CLOSED, LANG_CHINESE));
+    sram_language = LANG_ENGLISH;
 }
 
 TEST_F(KeypadInputTest, DeviceKeypadCodes)
@@ -309,9 +321,6 @@ TEST_F(KeypadInputTest, WheelTurns)
     EXPECT_EQ(Lcd_wheel(0), 0);
     EXPECT_EQ(posted, (Codes{23, 25}));
 }
-
-// A Chinese character of the shipped phrases, so its glyph is in the built-in font.
-constexpr uint32_t CHINESE_CLOSED = 0x5173;
 
 TEST_F(KeypadInputTest, WideCharactersByLanguage)
 {
