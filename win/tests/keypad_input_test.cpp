@@ -333,6 +333,9 @@ TEST_F(KeypadInputTest, WideCharactersByLanguage)
     EXPECT_EQ(WideCharToLcdCode(0x0416, LANG_CHINESE), 0);   // no page for Cyrillic
     EXPECT_EQ(WideCharToLcdCode(0x1F600, LANG_CHINESE), 0);  // beyond 16 bits
     EXPECT_EQ(WideCharToLcdCode(CHINESE_CLOSED, 9), 0);
+    // A code point whose low byte is 0 is held as the zero-low lead 255 and its high byte.
+    EXPECT_EQ(WideCharToLcdCode(0x4E00, LANG_JAPANESE), 0xFF4E);
+    EXPECT_EQ(WideCharToLcdCode(0x4E00, LANG_GERMAN), 0);
 }
 
 TEST_F(KeypadInputTest, InputMethodCharacters)
