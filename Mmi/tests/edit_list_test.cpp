@@ -61,6 +61,8 @@ const choice_case choice_cases[] = {
     {"1 without an insert entry does nothing", 1, "key 1\n", 1},
     {"a stored value outside the list opens on the first", 9, "key +/-\nkey Enter\n", 0},
     {"arrows without an open edit do not edit", 1, "key Right\nkey Enter\n", 1},
+    {"right on a row without a mark moves down", 1, "key +/-\nkey Right\nkey Enter\n", 2},
+    {"right on the last wraps to the first", 4, "key +/-\nkey Right\nkey Enter\n", 0},
 };
 
 TEST_F(EditListTest, ChoiceListKeySequencesCommit)
@@ -231,6 +233,17 @@ TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
             ASSERT_GE(row, 0) << "position " << position << " is shown";
             EXPECT_STREQ(popup_list.help[row], help.c_str()) << "position " << position;
         }
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    }
+    // The help lines need the message line below the list: a field on row 21 has them, one on
+    // row 22 (whose list reaches the last row) has none.
+    Db_putval(6, syst_main_screen);
+    for (const uint8_t row : {21, 22}) {
+        Open({List_field(row, LIS_ANALOG_SENSOR)});
+        ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+        ASSERT_EQ(popup_list.state, POPUP_LIST);
+        EXPECT_EQ(popup_list.callback != nullptr, row == 21) << "row " << int(row);
+        EXPECT_EQ(popup_list.help[popup_list.selected_row][0] != 0, row == 21) << "row " << int(row);
         ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
     }
     Db_putval(0, mis_conv_count);
