@@ -187,8 +187,9 @@ void Bp_list_load()
         return;
     }
     if (p == hvcl_max_suction_index) {
+        // Only the groups that have a suction pressure sensor name one.
         for (int k = 1; k <= 5; ++k)
-            Append_item(Db_getval(rfsg_sctn_psi, k));
+            if (const int32_t bp = Db_getval(rfsg_sctn_psi, k); bp != 0) Append_item(bp);
         return;
     }
     int type = 2;

@@ -491,6 +491,14 @@ TEST_F(EditListTest, DynamicListTokensChooseTheTypedEditors)
     dynlist_tkn = FT_BD;
     ASSERT_EQ(Run("text 3421\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim), 1234) << "the board-point editor";
+
+    Db_putval(0, syst_main_screen);
+    Open({Param_field(3, FT_DY, syst_main_screen)});
+    dynlist_tkn = FT_DU;
+    ASSERT_EQ(Run("text 130\nadvance 1\n"), 0);
+    EXPECT_NE(Row(3).find("+01:30"), std::string::npos) << "the duration editor: " << Row(3);
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(syst_main_screen), 130);
 }
 
 }  // namespace
