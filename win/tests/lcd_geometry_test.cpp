@@ -396,6 +396,10 @@ TEST_F(LcdGeometryTest, DragSnapsToEntriesThatFitTheRoomFromTheFixedCorner)
 TEST_F(LcdGeometryTest, DragOutlinesByBorderAndRoom)
 {
     Set_table({{300, 250}, {400, 330}, {500, 410}, {600, 490}, {700, 570}});
+    screen_w = 1280;
+    screen_h = 1024;
+    lcd_frame_dx = 10;
+    lcd_frame_dy = 50;
     struct drag_case {
         const char* name;
         window_place place;
