@@ -378,6 +378,12 @@ TEST_F(NodeGets, DuplicateAddressLines)
     EXPECT_EQ(uwjg.substr(15, 3), "104") << "the sub-address of a UWJ board as its dial setting";
     EXPECT_EQ(uwjg.substr(20, 8), "-- -- --") << "never seen";
     EXPECT_EQ(Text(Get_duplicate_data, 4), "") << "past the entries";
+    // The last kind code 'K' has its label; the code after it has none.
+    dup_count = 2;
+    dup_entries[0] = {5, 7, 0, uint8_t('K'), 0, ""};
+    dup_entries[1] = {6, 8, 0, uint8_t('L'), 0, ""};
+    EXPECT_EQ(Text(Get_duplicate_data, 1).substr(0, 4), "DIST");
+    EXPECT_EQ(Text(Get_duplicate_data, 2).substr(0, 4), "----");
     dup_count = 0;
 }
 
