@@ -1,8 +1,9 @@
 // Editable lines of the HVAC screens, typed through their own line in a site of unequal
-// indexes (the second of two air handlers selected, its points above its entries): the line
+// indexes (the second of three air handlers selected, its points above its entries): the line
 // shows the value it stored, and shows it again when the screen is opened anew.
 #include "Mmi/tests/screen_sweep.h"
 
+#include <cstdio>
 #include <string>
 
 #include "Database/engine_types.h"
@@ -17,7 +18,7 @@ protected:
     {
         Screen_sweep::SetUp();
         const std::pair<uint16_t, int> counts[] = {
-            {miso_num_of_si, 3}, {refr_num_of_racks, 2}, {hvac_num_of_ahu, 2}, {lite_num_of_zones, 3},
+            {miso_num_of_si, 3}, {refr_num_of_racks, 2}, {hvac_num_of_ahu, 3}, {lite_num_of_zones, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
         ASSERT_EQ(Run("advance 2\n"), 0);
@@ -69,6 +70,50 @@ TEST_F(LineOwnValue, NightModeScheduledLineShowsEveryValueItTakes)
     // Without night mode the line has nothing to set.
     Db_putval(0, rtc_dmpr_use_night_mode, 2);
     EXPECT_FALSE(Show_line(SCN_02_0132, 3));
+}
+
+// The settings of one air handler whose line stands at a stage or coil position of its page
+// (the position decides whether the line shows): the line reads and writes the setting of the
+// unit shown, never of the unit numbered as its position.
+TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
+{
+    // Unit 2: a local unit of two cooling stages, both pre-conditioning coils, the ambient
+    // lockouts on, freeze protection by sensor, one auxiliary heating stage.
+    const std::pair<uint16_t, int> unit2[] = {
+        {hvac_cntl_mthd, 0}, {hvcl_num_of_cool_stages, 2}, {hvcl_num_precond_coils, 2},
+        {hvcl_amb_lockout_enable, 1}, {hvcl_frzprot_cntl_type, 1}, {hvht_num_of_aux_heat_stages, 1},
+        {hvht_aux_amb_lockout, 1},
+    };
+    for (const auto& [pnum, v] : unit2) Db_putval(v, pnum, 2);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    const struct {
+        uint16_t screen;
+        int field;
+        uint16_t pnum;
+        float typed;
+    } cases[] = {
+        {SCN_02_0102, 1, hvcl_target_deadband, 3.5f},    {SCN_02_0102, 11, hvcl_precond1_enable_tmp, 55.5f},
+        {SCN_02_0102, 13, hvcl_precond2_enable_tmp, 85.5f}, {SCN_02_0102, 17, hvcl_amb_lockout_sp, 42.5f},
+        {SCN_02_0102, 21, hvcl_frzprot_sp, 33.5f},        {SCN_02_0202, 31, hvht_aux_amb_lockout_sp, 61.5f},
+    };
+    for (const auto& c : cases) {
+        const float unit1 = Db_getfval(c.pnum, 1), unit3 = Db_getfval(c.pnum, 3);
+        Db_putfval(12.5f, c.pnum, 2);
+        ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%10.1f", 12.5);
+        EXPECT_EQ(Field(c.field), shown) << c.pnum << ": the line shows unit 2's setting";
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "text %.1f\nkey Enter\n", double(c.typed));
+        ASSERT_EQ(Run(typed), 0);
+        Refresh_screen();
+        EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 2), c.typed) << c.pnum;
+        EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 1), unit1) << c.pnum << ": unit 1 keeps its own";
+        EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 3), unit3) << c.pnum << ": unit 3 keeps its own";
+        std::snprintf(shown, sizeof shown, "%10.1f", double(c.typed));
+        ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
+        EXPECT_EQ(Field(c.field), shown) << c.pnum << ": opened again";
+    }
 }
 
 }  // namespace
