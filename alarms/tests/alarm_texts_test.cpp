@@ -495,6 +495,34 @@ TEST_F(AlarmTexts, RemoteRecordLineByLine)
     EXPECT_STREQ(Alarm_trip_text(trip, 0), "OK");
 }
 
+// Lines 10 to 12 (source, point kind, address) of system alarms: a unit's by its address (one less
+// for a unit that is missing), an I/O board's by the kind of its points and its board, in the
+// legacy form board group and channel where the site keeps it for the four point kinds, a module's
+// by board and module.
+TEST_F(AlarmTexts, RemoteRecordAddressesOfSystemAlarms)
+{
+    const struct {
+        int type, a1, a2, legacy;
+        const char* lines;
+    } rows[] = {{66, 3, 0, 0, "QRC38|255|A02"},  {67, 3, 0, 0, "QRC38|255|A03"},
+                {177, 4, 0, 0, "QRC38|255|A04"}, {69, 3, 20, 1, "QRC38|002|B204"},
+                {69, 3, 20, 0, "QRC38|002|B20"}, {69, 5, 20, 1, "QRC38|004|B20"},
+                {166, 5, 2, 0, "QRC38|020|B 5-2.."}};
+    char rec[RLM_ALARM_RECORD_SIZE];
+    for (const auto& r : rows) {
+        Db_putval(r.legacy, uwjo_legacy_iotype);
+        Put_ring(0, {r.type, ALARM_CLASS_SYSTEM, ALOG_NO_CONFIG, r.a1, r.a2});
+        std::string record = Build_rlm_alarm_record(rec, 1), lines;
+        for (int line = 1, from = 0; line <= 12; ++line) {
+            const size_t end = record.find('\n', size_t(from));
+            ASSERT_NE(end, std::string::npos) << r.type;
+            if (line >= 10) lines += (lines.empty() ? "" : "|") + record.substr(size_t(from), end - size_t(from));
+            from = int(end) + 1;
+        }
+        EXPECT_EQ(lines, r.lines) << "type " << r.type << " legacy " << r.legacy;
+    }
+}
+
 // Lines 8 to 12 (heading, type name, source, point kind, address) by the kind of alarm, on the
 // site above. The heading comes from the node (first index) for the device classes, from the
 // configuration entry for the configured classes; the source and address from the node of a
