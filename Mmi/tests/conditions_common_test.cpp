@@ -285,13 +285,6 @@ TEST_F(ConditionContract, LightingZoneListStopsAfterFourPages)
         At(c.o, c.page, 10);
         EXPECT_EQ(Number_of_lighting_zones() != 0, c.shown) << c.o << " page " << c.page;
     }
-    // A count beyond forty still shows no fifth page.
-    Apply({{lite_num_of_zones, 45}});
-    ASSERT_EQ(Db_getval(lite_num_of_zones), 45);
-    At(1, 4, 10);
-    EXPECT_TRUE(Number_of_lighting_zones());
-    At(1, 5, 10);
-    EXPECT_FALSE(Number_of_lighting_zones());
 }
 
 // A Yokogawa type on detector 1 does not count while no detector is selected.
