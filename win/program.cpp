@@ -28,6 +28,8 @@
 #include "diag/service/alt_screens.h"
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
+#include "Database/formats.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/moi.h"
 #include "text/phrases.h"
 #include "diag/console.h"
@@ -567,6 +569,12 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
         WriteIniSetting(&ini_settings[INI_LCD_STYLE]);
     }
     LCDstyle = uint8_t(ini_settings[INI_LCD_STYLE].value);
+    // A small device style cannot draw a language of two-byte characters: the display starts in
+    // English (the stored language is kept for a style that draws it).
+    if (!Lcd_draws_language(sram_language)) {
+        sram_language = 0;
+        db_image[IMG_LANG_ID] = Mmi_lang_index_map(sram_language);
+    }
     if (w.after_lcd_init) w.after_lcd_init();
     Init_buffer_statistics();
     load_fname12[0] = 0;
