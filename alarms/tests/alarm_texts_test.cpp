@@ -11,6 +11,7 @@
 #include "alarms/tests/alarm_text_fixture.h"
 #include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
+#include "text/lcd_charset.h"
 #include "network/devices/device_views.h"
 
 using namespace alarm_test;
@@ -274,6 +275,36 @@ TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
     Put_ring(20, {182, 23, 8, 2, 3, 0, 1, 1234});
     EXPECT_EQ(std::string(Alarm_detail_text(out, -21, 0, 0)), "1500 ");
     EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)).substr(0, 7), "at 1234");
+}
+
+// A system alarm's source and an analog alarm's trip word read in the list's language: no
+// English "Unit" or "at" left in a line of another language (the texts are the phrases of each
+// language, typed here in UTF-8 and turned into the LCD character set of that language).
+TEST_F(AlarmTexts, UnitAndTripWordsInEveryLanguage)
+{
+    Put_cfg(1, {1, 4, 0, 450});
+    struct row {
+        int language;
+        const char* unit;  // the source column of the test alarm
+        const char* at;    // the word before an analog trip value
+    } rows[] = {
+        {0, "QR7-MV430 Unit", "at"},  {1, "QR7-MV430 Unid.", "a"},  {2, "QR7-MV430 Unid.", "as"},
+        {3, "QR7-MV430 Ger\u00e4t", "um"}, {4, "Unit\u00e9 QR7-MV430", "\u00e0"}, {5, "QR7-MV430 Unit", "om"},
+        {6, "QR7-MV430 \u5355\u5143", "\u4e8e"}, {7, "QR7-MV430 \u88c5\u7f6e", "\u3067"},
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) {
+        const std::string unit = Utf8_to_lcd(r.unit, r.language);
+        const std::string at = Utf8_to_lcd(r.at, r.language);
+        Put_ring(10, {72, 12, ALOG_NO_CONFIG, 1});
+        EXPECT_EQ(std::string(Alarm_list_line(out, 10, r.language)).substr(18, 15), Pad(unit, 15))
+            << "language " << r.language;
+        alm_lang = r.language;
+        Put_ring(20, {1, 0, 1, 1, 0, 0, 1, 450});
+        EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 1)).substr(0, at.size() + 1), at + " ")
+            << "language " << r.language;
+        alm_lang = 0;
+    }
 }
 
 // A miscellaneous count alarm shows the count of its own slot of its point: a relay output at
