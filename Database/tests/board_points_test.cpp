@@ -177,6 +177,21 @@ TEST_F(BoardPoints, EncodesPartsAndRoundTrips)
     }
 }
 
+TEST_F(BoardPoints, UwjLookupNeedsTheStoredNumberOfTheWidth)
+{
+    // The 8- and 16-channel forms of one module share an index-table cell; only the number
+    // actually stored for the point finds it.
+    Legacy(1);
+    ASSERT_EQ(Wire(0, 5, 29402), AOK);
+    bp_addr a;
+    Bp_from_num(&a, 0, 29402);
+    EXPECT_EQ(a.bpidx, 5);
+    Bp_from_num(&a, 0, 30402);
+    ASSERT_NE(a.form, 0xFF);
+    EXPECT_EQ(a.wide, 1);
+    EXPECT_EQ(a.bpidx, 0);
+}
+
 TEST_F(BoardPoints, ShortTextsOfIncompleteAddresses)
 {
     struct text_case {
@@ -382,6 +397,17 @@ TEST_F(PointListing, SelectsByPatternAndSortsByAddress)
     uint8_t list[256];
     EXPECT_EQ(Db_getbp(list, 0, "SG%02dCT%02d", 1, 5), AOK);  // a pattern built from a format
     EXPECT_EQ(list[0], 5);
+}
+
+TEST_F(PointListing, NumbersThatNoLongerDecodeSortAfterEveryAddress)
+{
+    Store<uint8_t>(dbsy_bp_sort, 0, 1);
+    Add(1, 0, "A");          // no address
+    Add(2, 65007, "B");      // calculated point
+    Add(3, 0, "C");
+    Store<uint16_t>(dbsy_digi_oi_bdpt_num, 2, 31695);  // module address 15: no OI module
+    Add(4, 1234, "D");       // XJT
+    EXPECT_EQ(List(""), (std::vector<int>{4, 2, 3, 1}));
 }
 
 TEST_F(PointListing, EqualKeysOrderByTag)

@@ -482,6 +482,16 @@ TEST_F(Defaults, PrefixRouteTouchesOnlyMatchingRecords)
     EXPECT_EQ(Number(refr_num_of_sctn_groups, 0), 0xA5);
 }
 
+TEST_F(Defaults, PrefixRoutePassesOverHeldRecords)
+{
+    // The reset counters are held across clears; their neighbours by name are not.
+    Scribble(rese_reset_count);
+    Scribble(rese_reset_details);
+    Db_default_prefix("rese_");
+    EXPECT_EQ(Number(rese_reset_count, 0), int32_t(0xA5A5A5A5));
+    EXPECT_EQ(Number(rese_reset_details, 0), 0);
+}
+
 TEST_F(Defaults, UndefinedRecordsAndPnumsDoNothing)
 {
     std::memset(db_image + DB_IMAGE_HEADER_SIZE, 0xA5, 64);

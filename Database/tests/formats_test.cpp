@@ -135,6 +135,8 @@ TEST_F(Formats, AnalogPointUnitComesFromItsSensorType)
     Units(2, 4);
     Store<uint8_t>(mis_conv_dbunits, 2, UNIT_GPM);  // user conversion 3 (sensor type 46)
     Store<uint8_t>(mis_conv_dbunits, 4, 200);       // a byte beyond the unit list
+    Store<uint8_t>(mis_conv_dbunits, 0, UNIT_HZ);   // the first and last user conversions
+    Store<uint8_t>(mis_conv_dbunits, 9, UNIT_VOLT);
     struct row {
         uint16_t pnum;
         uint8_t type, unit, format;
@@ -149,7 +151,13 @@ TEST_F(Formats, AnalogPointUnitComesFromItsSensorType)
         {anlg_current_value, 43, UNIT_KW, FMT_F2KW},
         {anlg_current_value, 46, UNIT_GPM, FMT_F2GPM},
         {anlg_current_value, 48, 200, FMT_FLOAT2},
+        {anlg_current_value, 44, UNIT_HZ, FMT_F2HZ},
+        {anlg_current_value, 53, UNIT_VOLT, FMT_F2VOLT},
+        {anlg_current_value, 61, UNIT_PCT, FMT_F2PCT},
         {anlg_current_value, 62, UNIT_PCT, FMT_F2PCT},
+        {anlg_current_value, 64, UNIT_PCT, FMT_F2PCT},
+        {anlg_current_value, 60, UNIT_NONE, FMT_FLOAT2},
+        {anlg_current_value, 65, UNIT_NONE, FMT_FLOAT2},
         {anlg_current_value, 0, UNIT_NONE, FMT_FLOAT2},
         {anlg_current_value, 55, UNIT_NONE, FMT_FLOAT2},
     };

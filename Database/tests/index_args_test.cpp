@@ -233,6 +233,13 @@ TEST_F(Index_args, AddressFormsCheckThePointType)
     EXPECT_EQ(Db_getb(&v, digi_current_value, 20, 1, 1, 1), AOK);
     EXPECT_EQ(Db_getb(&v, digi_current_value, 20, 1, 1, 9), AOK);
     EXPECT_EQ(Db_getb(&v, anlg_current_value, 20, 1, 1, 1), BPPNUM);
+    // The last relay output and the first sensor input sit either side of a type boundary.
+    Store<uint8_t>(dbsy_xjt_bp_index, 15, 7);     // point 16
+    Store<uint8_t>(dbsy_xjt_bp_index, 16, 9);     // point 17
+    EXPECT_EQ(Db_getb(&v, digi_current_value, 20, 1, 1, 16), AOK);
+    EXPECT_EQ(Db_getb(&v, digi_current_value, 20, 1, 1, 17), BPPNUM);
+    float g;
+    EXPECT_EQ(Db_getf(&g, anlg_current_value, 20, 1, 1, 17), AOK);
     EXPECT_EQ(Db_getb(&v, digi_current_value, 22, 3), BPPNUM);
     float f;
     EXPECT_EQ(Db_getf(&f, anlg_current_value, 22, 3), AOK);

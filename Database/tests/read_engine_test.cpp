@@ -325,6 +325,14 @@ TEST_F(Read_engine, BoardPointElementsFailAloneAndKeepTheOthers)
     // By point type, an address without a point is "not configured".
     EXPECT_EQ(Db_getb(out, digi_current_value, 1, 4, 4), BPCNFG);
     EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code), BPCNFG);
+    const int32_t failures = Error_long(erro_total_count);
+    // Asking a point-number table about an address is how callers learn it has no point: the
+    // answer is the free mark, and it is not an access error.
+    uint16_t num = 0;
+    EXPECT_EQ(Db_getw(&num, dbsy_digi_ro_bdpt_num, 1, 4, 4), BPCNFG);
+    EXPECT_EQ(num, 65500);
+    EXPECT_EQ(Error_long(erro_total_count), failures);
+    EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(Db_pidx(dbsy_digi_ro_bdpt_num))), 0);
 }
 
 // One board point named by BPINDEX reads element point - 1 (the short way), exactly as the
