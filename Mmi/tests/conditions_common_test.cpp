@@ -175,7 +175,7 @@ const condition_case site_cases[] = {
     {C(Is_phone_schedule_active), 2, {{comm_phone_sched_type, 1, 1, 2}}, true, false},
     {C(Is_IP_schedule_active), 2, {{comm_phone_sched_type, 1, 1, 2}}, true, false},
     {C(MonitorRotation), 0, {{hvdh_mntr_wheel_rotation, 1}}, true, false},
-    {C(Timed_override), 0, {{movr_timed_override_enable, 1}}, true, false},
+    {C(Timed_override), 0, {{movr_number_of_overrides, 1}, {movr_timed_override_enable, 1}}, true, false},
     {C(Number_of_lighting_zones), 1, {{lite_num_of_zones, 1}}, true, false},
     {C(Lite_zone_type), 0, {{lite_zone_type, 0}}, true, true},
     {C(Lite_zone_is_38), 0, {{lite_zone_type, 1}}, true, false},
