@@ -11,11 +11,7 @@
 //
 // Descriptors are polled only when one can be ready: a round polls without waiting only while
 // some ordinary watch exists or a noticed watch (the signal pipe) has been announced by
-// Notice_ready_fd; the poll set is rebuilt only when the watches change. On the virtual clock
-// the rounds follow each other as fast as the timers fire (a virtual day is some 800,000 of
-// them), so a round polls its ordinary watches only when VIRTUAL_POLL_MS of host time have
-// passed since the last poll: as often as a person types or a peer can be waited for, not on
-// every tick. A wait with nothing else to do still blocks in poll. The scratch lists of
+// Notice_ready_fd; the poll set is rebuilt only when the watches change. The scratch lists of
 // a round (ready descriptors, due timers) are kept between rounds, one set per nesting depth,
 // so an idle loop allocates nothing.
 //
@@ -40,8 +36,6 @@ namespace platform {
 namespace {
 
 constexpr int64_t VIRTUAL_BASE_MS = 0xFFFF0000LL;
-// Host milliseconds between the polls of the rounds on the virtual clock (see above).
-constexpr int64_t VIRTUAL_POLL_MS = 10;
 
 struct Posted {
     uint64_t seq;
@@ -103,7 +97,6 @@ struct Loop_state {
     bool next_due_exact = true;
     std::map<int, Watch> watches;
     int ordinary_watches = 0;          // watches that may be ready at any time
-    int64_t last_virtual_poll_ms = INT64_MIN;  // host time of the latest round's poll (virtual clock)
     std::vector<pollfd> poll_set;      // of all watches, rebuilt when they change
     bool poll_set_stale = true;
     std::deque<Scratch> scratch;       // by nesting depth; a deque keeps references stable
@@ -269,11 +262,6 @@ int Dispatch_watches()
     if (loop.watches.empty() || loop.quit) return 0;
     const bool noticed = fd_noticed.exchange(false);
     if (loop.ordinary_watches == 0 && !noticed) return 0;
-    if (loop.mode == Clock_mode::virtual_time && !noticed) {
-        const int64_t host = Monotonic_ms();
-        if (loop.last_virtual_poll_ms != INT64_MIN && host - loop.last_virtual_poll_ms < VIRTUAL_POLL_MS) return 0;
-        loop.last_virtual_poll_ms = host;
-    }
     return Poll_and_dispatch(0);
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -296,41 +295,6 @@ TEST_F(LoopTest, FdWatchServesPipeAndUnwatchStops)
     ASSERT_EQ(write(p[1], "x", 1), 1);
     EXPECT_EQ(platform::Pump_pending(), 0);
     EXPECT_FALSE(platform::Pump_one());  // nothing left that could fire
-    close(p[0]);
-    close(p[1]);
-}
-
-// On the virtual clock a day of 100 ms ticks is 864,000 rounds; the rounds poll a watch only
-// as often as a person could type (a few times per host second), not on every tick. Each tick
-// makes the pipe ready; the polls that find it so drain it. A bound far above that pace keeps
-// the test free of the machine's speed.
-TEST_F(LoopTest, VirtualRoundsPollTheWatchesAtAPersonsPace)
-{
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    ASSERT_EQ(fcntl(p[1], F_SETFL, O_NONBLOCK), 0);
-    int served = 0, ticks = 0;
-    platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
-        char buf[4096];
-        if (readable && read(fd, buf, sizeof buf) > 0) ++served;
-    });
-    platform::Set_timer(1, 100, [&](unsigned) {
-        ++ticks;
-        if (ticks % 64 == 0) {
-            const char byte = 0;
-            (void)!write(p[1], &byte, 1);  // a full pipe is ready all the same
-        }
-    });
-    platform::Advance(24u * 3600u * 1000u);
-    EXPECT_EQ(ticks, 864000);
-    EXPECT_LT(served, 2000) << "a poll on every tick";
-    // The input is not lost: a wait with nothing else to do finds it.
-    platform::Kill_timer(1);
-    ASSERT_EQ(write(p[1], "x", 1), 1);
-    const int before = served;
-    EXPECT_TRUE(platform::Pump_one());
-    EXPECT_EQ(served, before + 1);
-    platform::Unwatch_fd(p[0]);
     close(p[0]);
     close(p[1]);
 }
