@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "site/energy.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
@@ -112,6 +113,8 @@ protected:
 
     void Unconfigure()
     {
+        // The energy module keeps the last statistics pass, which the energy-day members read.
+        Emon_reset();
         for (int p = 0; p < PARAM_COUNT; ++p) {
             if (pdef[p].value) std::memset(pdef[p].value, 0, Pdef_element_count(p) * pdef[p].esize);
         }
