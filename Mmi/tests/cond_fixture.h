@@ -11,7 +11,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "site/energy.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
@@ -31,6 +30,7 @@
 #include "Mmi/tests/point_hooks.h"
 #include "Mmi/value_format.h"
 #include "network/devices/duplicate_addresses.h"
+#include "site/energy.h"
 
 namespace cond_test {
 
