@@ -11,14 +11,37 @@
 #include "Database/converters.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "Database/formats.h"
 #include "Database/value_refusal.h"
+#include "kernel/shell.h"
 
 param_name_func db_name_func_override[PARAM_COUNT];
 param_default_func db_default_func_override[PARAM_COUNT];
 value_refusal last_value_refusal = {};
+hook_refusal last_hook_refusal = {-1, ""};
+
+namespace {
+int32_t hook_running_pidx = -1;  // the parameter whose change hook runs now, or -1
+}  // namespace
+
+void Note_hook_refusal(const char* fmt, ...)
+{
+    char text[sizeof last_hook_refusal.text];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    if (hook_running_pidx < 0) {
+        PcPrintf("ERROR: %s\n", text);
+        return;
+    }
+    last_hook_refusal.pidx = hook_running_pidx;
+    std::memcpy(last_hook_refusal.text, text, sizeof text);
+}
 
 namespace {
 
@@ -362,7 +385,11 @@ int Finish_store(db_conv_args* a, param_change_ctx* ctx, bool changed, uint8_t* 
     a->changed = changed ? 1 : 0;
     param_change_hook hook = Change_hook_of(a);
     if (!hook) return AOK;
+    const int32_t outer = hook_running_pidx;
+    hook_running_pidx = a->pidx;
     const int status = hook(ctx);
+    hook_running_pidx = outer;
+    if (status == 0 && last_hook_refusal.pidx == a->pidx) last_hook_refusal.text[0] = 0;
     if (status != 0) {
         std::memcpy(element, old, size);
         a->changed = 0;

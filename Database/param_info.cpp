@@ -581,6 +581,12 @@ const uint32_t db_watch_count = Pdef_element_count(Db_pidx(syst_param_monitor_le
 static void Add_refusal_reason(line_buf& line, int pidx, int status, uint32_t elements)
 {
     const char* kept = elements > 1 ? "the other elements are written" : "nothing written";
+    hook_refusal& h = last_hook_refusal;
+    if (h.pidx == pidx && h.text[0]) {
+        line.Add("  (%s; %s)", h.text, kept);
+        h.text[0] = 0;
+        return;
+    }
     const value_refusal& r = last_value_refusal;
     if (status == VAL && r.count != 0 && r.pidx == pidx) {
         if (r.time_of_day) {

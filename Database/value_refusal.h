@@ -19,6 +19,17 @@ struct value_refusal {
 };
 extern value_refusal last_value_refusal;
 
+// Why a change hook refused the element it was called for, in words (no "ERROR:"), so that the
+// refusal's one trace line can say it; pidx -1 or an empty text when no hook gave a reason.
+struct hook_refusal {
+    int32_t pidx;
+    char text[160];
+};
+extern hook_refusal last_hook_refusal;
+// Called by a change hook that refuses: notes the reason for the parameter whose hook runs.
+// Outside a hook the reason is written as an error line at once.
+void Note_hook_refusal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // Whether v may be stored under data format f. Times of day (FMT_WTIME) are hours x 100 +
 // minutes, the form of the clock's current time: 0 to 2359 with minutes below 60. A signed
 // time (FMT_SWTIME) is an offset from the store hours in the same form either side of zero, up

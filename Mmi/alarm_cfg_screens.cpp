@@ -56,11 +56,16 @@ bool Single_entry_alarm_screen(alarm_cfg_screen s)
     }
 }
 
-int Alarm_list_direct_index(uint16_t pnum, int k)
+bool Alarm_list_entry_line(uint16_t pnum)
 {
     const int pidx = Db_pidx(pnum);
     const bool entry_field = pidx >= 0 && pdef[pidx].dim_count == 1 && pdef[pidx].dim_ids[0] == DIM_ACIDX;
-    if (entry_field && (current_screen_id == SCN_ALARM_POINTS || current_screen_id == SCN_ALARM_CONFIGURATION)) {
+    return entry_field && (current_screen_id == SCN_ALARM_POINTS || current_screen_id == SCN_ALARM_CONFIGURATION);
+}
+
+int Alarm_list_direct_index(uint16_t pnum, int k)
+{
+    if (Alarm_list_entry_line(pnum)) {
         const int32_t entry = Db_getval(list_cfgidx, k);
         return entry >= 0 && entry < dim_table[DIM_ACIDX].count ? int(entry) + 1 : 0;
     }

@@ -27,6 +27,10 @@ alarm_cfg_screen Shown_alarm_cfg_screen();
 // True on the screens whose lines name list entry o alone.
 bool Single_entry_alarm_screen(alarm_cfg_screen s);
 
+// True for a line of Alarm Configuration or its Alarm Points page that shows a field of the
+// row's own configuration entry.
+bool Alarm_list_entry_line(uint16_t pnum);
+
 // The index a list line's parameter takes alone (the list-line "direct" members), for row k of
 // the list: on Alarm Configuration and its Alarm Points page a field of an alarm configuration
 // entry is the row's entry's (its database index; 0 when the row has no entry), since those rows

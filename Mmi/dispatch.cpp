@@ -18,6 +18,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/history.h"
+#include "Mmi/lcd_setup.h"
 #include "network/network.h"
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
@@ -195,26 +196,43 @@ int Call_exf(mmi_object_id id)
     return 1;
 }
 
+// ---- display language ----
+
+void Show_display_language(uint8_t language, int message_seconds)
+{
+    sram_language = language;
+    db_image[IMG_LANG_ID] = Mmi_lang_index_map(sram_language);
+    Reload_device_library();
+    Show_msg_line(Get_list_text(LIS_LANGUAGE, sram_language));
+    Set_msg_timeout(message_seconds);
+    Raise_refresh_mode(REFRESH_CLEAR);
+    RelabelForLanguage();
+    SendToWexo(WEXO_LANGUAGE_CODE, 0, int(sizeof language), &language);
+}
+
+void Fit_language_to_display()
+{
+    if (!Lcd_draws_language(sram_language)) Show_display_language(0, 3);
+}
+
 // ---- key dispatch ----
 
 namespace {
 
-// F11: the desktop cycles the display language, or toggles English and its own language.
+// F11: the desktop cycles the display language, or toggles English and its own language;
+// languages the display cannot draw are passed over.
 void Next_display_language()
 {
     const uint8_t own = Lang_index_map(uint8_t(DisplayLanguageSetting() & 0xFF));
-    if (own >= 1 && own <= 7)
-        sram_language = sram_language == 0 ? own : 0;
-    else
-        sram_language = uint8_t((sram_language + 1) % 8);
-    db_image[IMG_LANG_ID] = Mmi_lang_index_map(sram_language);
-    Reload_device_library();
-    Show_msg_line(Get_list_text(LIS_LANGUAGE, sram_language));
-    Set_msg_timeout(3);
-    Raise_refresh_mode(REFRESH_CLEAR);
-    RelabelForLanguage();
-    const uint8_t language = sram_language;
-    SendToWexo(WEXO_LANGUAGE_CODE, 0, int(sizeof language), &language);
+    uint8_t next;
+    if (own >= 1 && own <= 7) {
+        next = sram_language == 0 && Lcd_draws_language(own) ? own : 0;
+    } else {
+        next = sram_language;
+        do next = uint8_t((next + 1) % 8);
+        while (!Lcd_draws_language(next));
+    }
+    Show_display_language(next, 3);
 }
 
 }  // namespace

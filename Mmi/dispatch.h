@@ -120,6 +120,15 @@ uint8_t Call_kef(mmi_object_id id, uint8_t key);
 // `first_entry_into_page` := 1 for every id, then the exit member: 1 in 7074-7092, else 0.
 int Call_exf(mmi_object_id id);
 
+// ---- display language ----
+
+// Shows the user interface in language 0-7: the phrases, the device library's texts, the
+// shell's menus and the session window follow; the message line names the language for
+// message_seconds. Stores nothing.
+void Show_display_language(uint8_t language, int message_seconds);
+// After the display style changed: a language the display cannot draw gives way to English.
+void Fit_language_to_display();
+
 // ---- key and click dispatch ----
 
 // Routes one key (after the click translation) to the message box, the keypad test, the field

@@ -15,6 +15,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/painter.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -64,6 +65,8 @@ bool Load_list()
         // Only the fixed types have phrases; the conversions follow them.
         choice.count = (list->count < FIXED_SENSOR_TYPES ? list->count : FIXED_SENSOR_TYPES) + conv;
     }
+    // The language list offers only the languages the display draws.
+    if (id == LIS_LANGUAGE && Lcd_drawn_language_count() < choice.count) choice.count = Lcd_drawn_language_count();
     return true;
 }
 

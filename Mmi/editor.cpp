@@ -37,6 +37,12 @@ namespace {
 
 constexpr int REFUSAL_SECONDS = 10;
 
+// The message line as the last refused entry left it; an accepted entry clears the line while it
+// still shows that refusal.
+char refusal_on_line[sizeof msg_line.text] = "";
+
+void Note_refusal_on_line() { std::memcpy(refusal_on_line, msg_line.text, sizeof refusal_on_line); }
+
 // Shows on the message line, for 10 seconds and in the display language, that the value lay
 // below the minimum or above the maximum, with that limit in display units, or that it is no
 // time of day.
@@ -46,6 +52,7 @@ void Explain_value_refusal(const value_refusal& r)
     if (r.time_of_day) {
         Show_phrase_msg(FPH_Invalid_time_of_day);
         Set_msg_timeout(REFUSAL_SECONDS);
+        Note_refusal_on_line();
         return;
     }
     const bool low = r.value < r.min;
@@ -58,6 +65,7 @@ void Explain_value_refusal(const value_refusal& r)
                   Get_phrase(low ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max), double(shown));
     Show_msg_line(text);
     Set_msg_timeout(REFUSAL_SECONDS);
+    Note_refusal_on_line();
 }
 
 uint32_t Value_kind() { return (edit_copy.value.kind & 0xFFFF) & 0xFF00; }
@@ -158,6 +166,7 @@ void Commit_edit_field()
         End_edit_field();
         Show_phrase_msg(bad_ip ? FPH_Invalid_IP_address : bad_point ? FPH_Invalid_incomplete_address : bad_time);
         if (bad_time != 0) Set_msg_timeout(REFUSAL_SECONDS);
+        Note_refusal_on_line();
         Raise_refresh_mode(REFRESH_CLEAR);
         return;
     }
@@ -175,8 +184,12 @@ void Commit_edit_field()
     edit_mode = EDIT_NONE;
     // A value the database refused for its limits snaps back; say why, unless the put function
     // said something of its own.
-    if (last_value_refusal.count != refusals && std::memcmp(shown, msg_line.text, sizeof shown) == 0)
+    const bool said_nothing = std::memcmp(shown, msg_line.text, sizeof shown) == 0;
+    if (last_value_refusal.count != refusals && said_nothing)
         Explain_value_refusal(last_value_refusal);
+    else if (ran && said_nothing && refusal_on_line[0] != 0 &&
+             std::memcmp(refusal_on_line, msg_line.text, sizeof refusal_on_line) == 0)
+        Set_msg_timeout(0);  // the value was taken: the earlier refusal no longer holds
     // A refused put wrote nothing: the database has no change to save.
     if (ran && puf != PUF_SET_SYSTEM_TIME)
         bDbDirty = 1;

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "Mmi/lcd_frame.h"
+#include "kernel/shell.h"
+#include "text/lcd_charset.h"
 
 // ---- Display state ----
 
@@ -37,4 +39,25 @@ void Init_lcd_device(uint8_t* image, uint8_t* second_image)
     // Setup_lcd_output clears the record first, so a refused type leaves it unconfigured.
     if (!Setup_lcd_output(device ? type : LCDTYPE_UNSET, device ? image : nullptr))
         lcd_display.lcd_type = LCDTYPE_DESKTOP;
+}
+
+// ---- Languages the display draws ----
+
+bool Lcd_draws_language(int language)
+{
+    if (language < 0 || language >= LCD_LANGUAGES) return false;
+    // The style the user chose: a run without a window draws a desktop style on the small
+    // colour image only as a stand-in, and its text grid holds every language.
+    if (LCDstyle != LCDTYPE_S1 && LCDstyle != LCDTYPE_S4) return true;
+    // A language may use two-byte characters when a lead byte carries its bit.
+    for (int b = 0; b < 256; ++b)
+        if (Is_lcd_lead(uint8_t(b)) && (lcd_charset[b][LCD_CHARSET_MASK] >> language & 1)) return false;
+    return true;
+}
+
+int Lcd_drawn_language_count()
+{
+    int n = 0;
+    while (n < LCD_LANGUAGES && Lcd_draws_language(n)) ++n;
+    return n;
 }

@@ -32,3 +32,13 @@ void Init_lcd(uint8_t* image, uint8_t* second_image);
 // the given image; with no image or any other type, lcd_type becomes 0 (desktop graphics) and
 // no image is kept. The second image is never configured.
 void Init_lcd_device(uint8_t* image, uint8_t* second_image);
+
+// True when the display draws the texts of language 0-7: the 320 x 240 device styles (S1, S4)
+// chosen as the LCD style (`LCDstyle`) have only the 8 x 10 one-byte glyphs, so a language whose
+// texts use two-byte characters (Chinese, Japanese) would show "??" there. Desktop graphics and
+// L8 draw every language.
+bool Lcd_draws_language(int language);
+
+// The number of leading entries of the language list (English first) that the display draws:
+// 8, or 6 in the small device styles. The languages it cannot draw are the last of the list.
+int Lcd_drawn_language_count();

@@ -187,8 +187,9 @@ void Bp_list_load()
         return;
     }
     if (p == hvcl_max_suction_index) {
+        // Only the groups that have a suction pressure sensor name one.
         for (int k = 1; k <= 5; ++k)
-            Append_item(Db_getval(rfsg_sctn_psi, k));
+            if (const int32_t bp = Db_getval(rfsg_sctn_psi, k); bp != 0) Append_item(bp);
         return;
     }
     int type = 2;
@@ -366,6 +367,10 @@ void Size_select_dialog(int w1, int w2)
 
 // ---- the record ----
 
+// The first row of the screen's body: rows 0 to 2 hold the clock and the title, row 3 the list's
+// upper edge.
+constexpr int POPUP_FIRST_BODY_ROW = 4;
+
 popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e, int f, void (*fill)())
 {
     int first_row, last_row, state;
@@ -375,7 +380,9 @@ popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e
         last_row = dlg_y + dlg_h - 2;
     } else {
         state = POPUP_LIST;
-        first_row = 1;
+        // The list keeps below the title (row 2) and its blank row, so that neither the clock
+        // nor the title is ever covered; a field above that row keeps the rows from row 1.
+        first_row = b < POPUP_FIRST_BODY_ROW ? 1 : POPUP_FIRST_BODY_ROW;
         last_row = fill ? 21 : 22;
     }
     const bool valid = a >= 0 && a < 40 && b >= first_row && b < 23 && last_row >= first_row &&

@@ -184,7 +184,7 @@ const alarm_type_rec alarm_types[ALARM_TYPE_COUNT] = {
     {562, 2, 12, 12, 255, {0xFC, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7633, 7634},  // 177 alms_host_cnt_error
     {472, 2, 10, 10, 255, {0xA5, 0xFF, 0xFF}, 0, 1, 0, ALARM_UNIT_NONE, 0, 0, 0, {0, 0, 1, ALARM_NEW_RAW}, 7179, 0},  // 178 almr_alms_suspend
     {737, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 0, {1000, 15, 1, ALARM_NEW_RAW}, 7239, 0},  // 179 almr_leak_warn
-    {738, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 0, {3000, 15, 1, ALARM_NEW_RAW}, 7240, 0},  // 180 almr_leak_ppm
+    {738, 0, 23, 0, 2, {0x75, 0xFF, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 0, {3000, 10, 1, ALARM_NEW_RAW}, 7240, 0},  // 180 almr_leak_ppm
     {739, 2, 23, 9, 0, {0x75, 0xFF, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7241, 0},  // 181 almr_yoko_error
     {740, 0, 23, 0, 2, {0x75, 0xCD, 0xFF}, 0, 0, 1, ALARM_UNIT_NONE, 1, 0, 5053, {500, 15, 1, ALARM_NEW_RAW}, 7242, 0},  // 182 almr_yoko_ppm
     {560, 2, 12, 12, 255, {0x87, 0x26, 0xFF}, 0, 0, 0, ALARM_UNIT_NONE, 0, 0, 0, {500, 15, 1, ALARM_NEW_RAW}, 7615, 7616},  // 183 alms_rcv_comm_error

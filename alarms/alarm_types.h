@@ -51,7 +51,7 @@ enum alarm_new_form : uint8_t {
 struct alarm_new_entry {
     int16_t setpoint;     // tenths
     uint16_t delay;       // delay count
-    uint8_t delay_unit;   // 1 seconds, 2 minutes
+    uint8_t delay_unit;   // 0 seconds, 1 minutes, 2 hours
     uint8_t form;         // alarm_new_form
 };
 

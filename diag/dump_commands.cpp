@@ -145,7 +145,8 @@ bool Pval_command(const char*, line_reader* reader)
         } else {
             pnum_file = File_open(range, platform::FILE_READ | platform::FILE_TEXT);
             if (pnum_file < 0) {
-                Console_error("Cannot open pnumfile: %s", range);
+                // A refused name has had its one line from the file layer.
+                if (!File_open_refusal_logged()) Console_error("Cannot open pnumfile: %s", range);
                 return false;
             }
         }
@@ -182,7 +183,7 @@ bool Pval_command(const char*, line_reader* reader)
         File_open_create(out_name.c_str(), platform::FILE_WRITE | platform::FILE_APPEND | platform::FILE_TEXT);
     if (out < 0) {
         if (pnum_file >= 0) File_close(pnum_file);
-        Console_error("Cannot open or create outfile: %s", out_name.c_str());
+        if (!File_open_refusal_logged()) Console_error("Cannot open or create outfile: %s", out_name.c_str());
         return false;
     }
 
@@ -228,7 +229,7 @@ bool Pmem_command(const char*, line_reader* reader)
     const std::string name = given[0] ? given : PMEM_DEFAULT_FILE;
     const int handle = File_create(name.c_str(), platform::FILE_WRITE | platform::FILE_TEXT);
     if (handle < 0) {
-        Console_error("Cannot open or create file: %s", name.c_str());
+        if (!File_open_refusal_logged()) Console_error("Cannot open or create file: %s", name.c_str());
         return false;
     }
     std::string text;

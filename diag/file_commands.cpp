@@ -114,8 +114,8 @@ bool Save_database_image()
 
 bool Saveram_command(const char*, line_reader*)
 {
-    Save_database_image();
-    return true;
+    // The shell says why a save failed; the run must not go on as if the image were stored.
+    return Save_database_image();
 }
 
 bool Killram_command(const char*, line_reader*)
@@ -156,7 +156,7 @@ bool Import_command(const char*, line_reader* reader)
     }
     const int fd = File_open(name, READ_FLAGS);
     if (fd < 0) {
-        Console_error("Cannot open IMPORT file %s", name);
+        if (!File_open_refusal_logged()) Console_error("Cannot open IMPORT file %s", name);
         return false;
     }
     ++import_depth;
@@ -171,7 +171,7 @@ bool Testfile_command(const char*, line_reader* reader)
     const char* name = Console_token(reader);
     const int fd = *name ? File_open(name, READ_FLAGS) : -1;
     if (fd < 0) {
-        Console_error("Cannot open source file: %s", Shown_name(name));
+        if (!*name || !File_open_refusal_logged()) Console_error("Cannot open source file: %s", Shown_name(name));
         return false;
     }
     auto r = File_reader(fd);
@@ -188,7 +188,8 @@ bool Stripcomments_command(const char*, line_reader* reader)
     const char* new_name = Console_token(reader);
     const int in = *old_name ? File_open(old_name, READ_FLAGS) : -1;
     if (in < 0) {
-        Console_error("Cannot open source file: %s", Shown_name(old_name));
+        if (!*old_name || !File_open_refusal_logged())
+            Console_error("Cannot open source file: %s", Shown_name(old_name));
         return false;
     }
     // The new file is made whole before it replaces anything: the old file may be the new one,

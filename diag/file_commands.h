@@ -6,7 +6,8 @@
 struct line_reader;
 
 // SAVERAM: saves the database image to "WIN38.RAM" (the unit title as its description, no
-// trailer); the controller restores it at its next start. Always succeeds.
+// trailer); the controller restores it at its next start. Fails when the image was not saved
+// (the shell has said why).
 bool Saveram_command(const char* word, line_reader* reader);
 // The save of SAVERAM; true when the image was written.
 bool Save_database_image();

@@ -544,6 +544,9 @@ bool Run_get(const char* word, const access_kind& k, line_reader* r)
     return true;
 }
 
+// The status of the latest PUT that reached the database (AOK: stored).
+int last_put_status = AOK;
+
 bool Run_put(const char* word, const access_kind& k, line_reader* r)
 {
     const bool single = db_op_table[k.op].single != 0;
@@ -600,6 +603,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     }
     Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
              slots.slot + a.first_index, nullptr);
+    last_put_status = status;
     if (status == AOK) {
         // The exit warning offers to save what the console changed, as it does for the LCD's edits.
         bDbDirty = 1;
@@ -671,6 +675,8 @@ bool Format_pattern(char* out, size_t size, const char* fmt, const int* args, in
 }
 
 }  // namespace
+
+int Console_last_put_status() { return last_put_status; }
 
 bool Is_param_access_word(const char* word) { return word && Classify(word).known; }
 

@@ -15,6 +15,11 @@ struct line_reader;
 // family's usage text).
 bool Is_param_access_word(const char* word);
 
+// The database's status of the latest PUT family command that came to a write (0, AOK, when
+// its value was stored): the command itself succeeds with a refused value, its trace line
+// saying why, so a caller that must know whether the value is in asks here.
+int Console_last_put_status();
+
 // Runs a GET or PUT family command named by word (upper case) with its arguments in reader
 // (positioned on the command word; may be null). Returns the command result.
 bool Param_access_command(const char* word, line_reader* reader);

@@ -21,14 +21,18 @@ namespace {
 
 int writes_before_failure = 0;  // 0: writes never fail on purpose
 bool writes_failing = false;
+bool refusal_logged = false;  // the last failing name was refused, and the log says so
 
 int Name_failed(const char* name)
 {
     const int reason = platform::Fs_last_error();
+    refusal_logged = true;
     if (reason == platform::FS_REFUSED || reason == platform::FS_TOO_LONG)
         PcPrintf("ERROR: file name refused: %.200s\n", name ? name : "");
     else if (reason == platform::FS_LINK)
         PcPrintf("ERROR: symbolic link refused: %.200s\n", name ? name : "");
+    else
+        refusal_logged = false;
     return -1;
 }
 
@@ -50,6 +54,7 @@ uint32_t Clamp_u32(int64_t v)
 
 int Open_with(const char* name, int flags)
 {
+    refusal_logged = false;
     if (Bad_name(name)) return -1;
     const int fd = platform::Fs_open(name, flags);
     return fd < 0 ? Name_failed(name) : fd;
@@ -78,6 +83,8 @@ int File_create(const char* name, int flags)
 }
 
 int File_open(const char* name, int flags) { return Open_with(name, flags); }
+
+bool File_open_refusal_logged() { return refusal_logged; }
 
 int File_open_existing(const char* name, int flags) { return File_open(name, flags); }
 

@@ -36,6 +36,10 @@ int File_open_create(const char* name, int flags);
 int File_create(const char* name, int flags);
 // Opens an existing file with flags; a handle or -1.
 int File_open(const char* name, int flags);
+// Whether the last open that failed did so because its name was refused (outside the run
+// tree, too long, a symbolic link), which the layer has then logged; a caller adds no second
+// line of its own for it.
+bool File_open_refusal_logged();
 // The same as File_open (used by readers of whole files).
 int File_open_existing(const char* name, int flags);
 // The host's status of the file (times in UTC); 0 or -1.

@@ -9,6 +9,7 @@
 #include "hooks/hook_support.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Database/value_refusal.h"
 #include "alarms/alarms.h"
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
@@ -79,8 +80,8 @@ int Restore_formula(uint8_t* cmd)
     const uint32_t units = get_u32le(cmd + 8);
     const uint32_t style = get_u32le(cmd + 12);
     if (point < 1 || point > CALPT_COUNT || !Code_of_class(units, CLASS_UNITS) || !Code_of_class(style, CLASS_STYLE)) {
-        PcPrintf("ERROR: restore of calculated point %u refused (units %u, style %u)\n", unsigned(point),
-                 unsigned(units), unsigned(style));
+        Note_hook_refusal("restore of calculated point %u refused (units %u, style %u)", unsigned(point),
+                          unsigned(units), unsigned(style));
         return STATUS_REFUSED;
     }
     const int c = int(point);
@@ -98,7 +99,7 @@ int Restore_formula(uint8_t* cmd)
     if (status != AOK) {
         // A formula its hook refuses is not restored: the point keeps the one it had.
         Store_formula(c, before);
-        PcPrintf("ERROR: restore of calculated point %d refused by its formula check (status %d)\n", c, status);
+        Note_hook_refusal("restore of calculated point %d refused by its formula check (status %d)", c, status);
         return STATUS_REFUSED;
     }
     const int pidx = Db_pidx(cal_formula_line);
@@ -133,7 +134,7 @@ int Dbsy_global_command_hook(param_change_ctx* ctx)
     } else if (code == GLOBAL_COMMAND_RESET_ACCESS) {
         Reset_access_codes();
     } else {
-        PcPrintf("ERROR: global command %d is not known\n", int(code));
+        Note_hook_refusal("global command %d is not known", int(code));
         return STATUS_REFUSED;
     }
     put_u32le(cmd, uint32_t(-code));

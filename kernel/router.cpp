@@ -202,11 +202,29 @@ int Send_checked(const net_send& s, const void* data, int len)
         return 0;
     }
     Set_payload(msg, data, len);
+    // The router drops a node message while the field network is not running: the sender
+    // must not take it for sent.
+    const bool refused = Field_network_refuses(s.dest);
     Route_message(msg);
+    if (refused) {
+        PcPrintf("ERROR: I/O network not running: message %u to node %u not sent\n", unsigned(s.code),
+                 unsigned(s.dest & 0xFF));
+        return 0;
+    }
     return 1;
 }
 
 }  // namespace
+
+bool Field_network_refuses(uint16_t dest)
+{
+    const int local = int(dest) - this_unit_addr * 256;
+    const bool own_task = local >= TASK_ID_FIRST && local <= TASK_ID_LAST;
+    if (Is_gateway_mode() && !own_task) return false;
+    if (!((local >= 0 && local < TASK_ID_FIRST) || local == 213)) return false;
+    const int32_t status = Param_getval(syst_io_network_status);
+    return status != 255 && status != 253;
+}
 
 int Route_message(task_msg* msg)
 {
@@ -230,8 +248,7 @@ int Route_message(task_msg* msg)
     case 219:
         return Deliver(Host_link_task(), msg);
     case 213: {
-        const int32_t status = Param_getval(syst_io_network_status);
-        if (status != 255 && status != 253) return Trace_and_release(&iohanid, msg);
+        if (Field_network_refuses(Msg_dst(msg))) return Trace_and_release(&iohanid, msg);
         Node_route_hook(msg);
         return Deliver(&iohanid, msg);
     }

@@ -19,10 +19,15 @@ struct task_msg;
 // on. Returns the result of ajsend, or of Release_buffer for a dropped message.
 int Route_message(task_msg* msg);
 
+// True when the router would drop a message for `dest` because it is bound for a field-network
+// node (or IOID) while that network is not running (syst_io_network_status neither 255 nor 253).
+bool Field_network_refuses(uint16_t dest);
+
 // The send calls below take a pool-0 buffer, fill a kind-0 header (key 0, link class
 // this_38_connport) and route it. They return 1 when the message was routed, 0 when no buffer
 // was free or the payload length is negative, over the call's limit or given without data (the
-// buffer is then discarded unsent). Addresses are full msg_addr values.
+// buffer is then discarded unsent), and 0 with an error on the console for a node message
+// that the router dropped because the field network is not running. Addresses are full msg_addr values.
 int Send_net_msg(uint16_t dest, const void* data, int len, uint16_t source, uint16_t code,
                  uint8_t sequence, uint8_t cmd_rc, uint8_t priority);  // limit 255
 int Send_net_request(uint16_t dest, const void* data, int len, uint16_t source, uint16_t code,

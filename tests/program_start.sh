@@ -15,7 +15,8 @@
 #   changes QUIT asks first (YES saves the image, which the next start restores, NO ends
 #   without it, CANCEL goes on), and the end of input says what is lost;
 # - Ctrl-C (SIGINT) and SIGTERM say what is lost;
-# - a plain start writes no developer lines of the link.
+# - a plain start writes no developer lines of the link;
+# - a console line that pumps the loop runs once, and the lines after it run after it.
 set -u
 win38=$1
 dir=$2
@@ -217,6 +218,29 @@ run_with_input ../no_image.log 'QUIT\n'
 must_hold ../no_image.log "ended without SAVERAM and there is no WIN38.RAM: its database changes are lost and this start begins with a cleared database"
 must_lack ../no_image.log "which this start restores"
 echo "ok: a script's SAVERAM at its end; an unsaved end without an image"
+
+# A command that pumps the loop while it works (the text generators) runs once, and a line that
+# comes while it runs waits and stays a line of its own: piped at once, and typed later.
+use_folder generator
+mkdir -p ../Database
+run_with_input ../generator.log 'DBTXT\nPDESC 4829\n'
+[ "$(grep -c 'DBTXT is running' ../generator.log)" -eq 1 ] || { cat ../generator.log; fail "piped DBTXT ran more than once"; }
+must_hold ../generator.log "DBTXT completed successfully"
+must_hold ../generator.log "4829(0,0,0): syst_store_name"
+must_lack ../generator.log "ERROR"
+mkfifo ../typed.fifo
+timeout 120 "$win38" < ../typed.fifo > ../typed.log 2>&1 &
+pid=$!
+exec 7> ../typed.fifo
+printf 'DBTXT\n' >&7
+wait_for ../typed.log "DBTXT is running" $pid || { cat ../typed.log; fail "DBTXT did not start"; }
+printf 'PDESC 4829\n' >&7
+exec 7>&-
+wait $pid || { cat ../typed.log; fail "the typed run ended with $?"; }
+[ "$(grep -c 'DBTXT is running' ../typed.log)" -eq 1 ] || { cat ../typed.log; fail "typed DBTXT ran more than once"; }
+must_hold ../typed.log "4829(0,0,0): syst_store_name"
+must_lack ../typed.log "Unknown command"
+echo "ok: a generator runs once and the next line stays its own"
 
 # A folder that cannot be written is named at start (run as an unprivileged user, as root may
 # write anywhere).

@@ -22,6 +22,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "diag/console.h"
+#include "diag/param_commands.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/task.h"
@@ -525,7 +526,12 @@ bool Run_step(const Script_step& s, bool* stop)
         const bool ok = Console_run_line(s.text.c_str());
         Settle();
         if (!ok) Script_error("ERROR: script line %d: set: the console refused \"%s\"\n", s.line, s.text.c_str());
-        return ok;
+        // The PUT ran, but the database (its limits or the parameter's change hook) may have
+        // refused the value; its trace line says why.
+        else if (Console_last_put_status() != AOK)
+            Script_error("ERROR: script line %d: set: the value was refused, nothing written (\"%s\")\n", s.line,
+                         s.text.c_str());
+        return ok && Console_last_put_status() == AOK;
     }
     case Script_op::show: return Show_screen(s);
     case Script_op::select: return Select_line(s);

@@ -10,9 +10,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "diag/monitor_level.h"
 #include "kernel/shell.h"
+#include "kernel/text_utils.h"
 #include "platform/loop.h"
 #include "testsupport/script.h"
 #include "win/settings.h"
@@ -22,17 +24,29 @@ namespace {
 
 bool scripted = false;
 
+// The terminal is a UTF-8 one; the firmware's texts are in the LCD character set (the degree
+// sign one byte, Japanese two), so each is converted on its way out.
+std::string Terminal_text(const char* text)
+{
+    const size_t length = std::strlen(text);
+    std::string utf8(text, length);
+    utf8.resize(length * 3 + 1);  // a character grows to three bytes at most
+    utf8.resize(size_t(Lcd_to_utf8_in_place(utf8.data(), int(length), int(utf8.size()))));
+    return utf8;
+}
+
 // The terminal shows line feeds; the carriage returns added for the window go.
 void Terminal_insert(const char* text)
 {
-    for (const char* p = text; *p; ++p)
-        if (*p != '\r' || p[1] != '\n') std::fputc(*p, stdout);
+    const std::string utf8 = Terminal_text(text);
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if (utf8[i] != '\r' || i + 1 >= utf8.size() || utf8[i + 1] != '\n') std::fputc(utf8[i], stdout);
     std::fflush(stdout);
 }
 
 void Terminal_command_line(const char* text)
 {
-    std::printf("> %s\n", text);
+    std::printf("> %s\n", Terminal_text(text).c_str());
     std::fflush(stdout);
 }
 

@@ -158,8 +158,10 @@ int Lcd_input_method_char(uint32_t wc, bool ctrl_down)
     } else if (wc <= 65534) {
         const uint16_t code = WideCharToLcdCode(wc, sram_language);
         if (code) {
+            // Not one of the two tables: the device-styled filter does not apply.
             mmicode_key = code;
-            posted = Post_code(KEY_WIDE_CHAR);
+            Post_to_mmi(KEY_WIDE_CHAR);
+            posted = 1;
         }
     }
     if (!posted && hooks.beep) hooks.beep();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "diag/service/alt_screens.h"
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_frame.h"
+#include "Database/formats.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/moi.h"
 #include "text/phrases.h"
 #include "diag/console.h"
@@ -78,10 +81,20 @@ bool headless_run = false;
 // own waits (task delays, boxes waiting for a key), which cannot return once the loop quits.
 bool starting = false;
 
-// Console input: bytes of a line not yet complete.
+// Console input: bytes of a line not yet complete, and complete lines that wait while an
+// earlier line runs (a command that pumps the loop, as the text generators do, must not see
+// the next line run inside it, nor have it glued to its own).
 int console_fd = -1;
 std::string console_pending;
 bool console_overlong = false;
+struct console_line {
+    std::string text;
+    bool overlong;
+};
+std::deque<console_line> console_lines;
+bool console_running = false;
+bool console_input_ended = false;  // end of input seen: the run ends once the waiting lines ran
+constexpr size_t CONSOLE_LINE_MAX = 8095;
 // The console asked whether to save before the end; the next line answers.
 bool end_question = false;
 
@@ -204,6 +217,26 @@ void Run_console_line(std::string line)
     Console_run_line(line.c_str());
 }
 
+// Runs the complete lines in the order they came, one at a time; a call made while a line
+// runs (from a pump inside it) leaves the new lines to the outer call.
+void Run_waiting_console_lines()
+{
+    if (console_running) return;
+    console_running = true;
+    while (!console_lines.empty()) {
+        const console_line line = std::move(console_lines.front());
+        console_lines.pop_front();
+        if (line.overlong) PcPrintf("ERROR: console line longer than %d characters refused\n", int(CONSOLE_LINE_MAX));
+        else Run_console_line(line.text);
+    }
+    console_running = false;
+    if (!console_input_ended) return;
+    console_input_ended = false;
+    if (shut_down) return;
+    PcPrintf("win38: end of input\n");
+    End_from_console("end of input");
+}
+
 void Console_readable(int fd, bool, bool)
 {
     char bytes[4096];
@@ -211,12 +244,11 @@ void Console_readable(int fd, bool, bool)
     if (n == -2) return;
     if (n <= 0) {
         // End of input ends the session: nobody can type another command or answer a question.
-        if (!console_pending.empty() && !console_overlong) Run_console_line(console_pending);
-        console_pending.clear();
         Console_input_stop();
-        if (shut_down) return;
-        PcPrintf("win38: end of input\n");
-        End_from_console("end of input");
+        if (!console_pending.empty() && !console_overlong) console_lines.push_back({console_pending, false});
+        console_pending.clear();
+        console_input_ended = true;
+        Run_waiting_console_lines();
         return;
     }
     Console_input_bytes(bytes, n);
@@ -537,6 +569,12 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
         WriteIniSetting(&ini_settings[INI_LCD_STYLE]);
     }
     LCDstyle = uint8_t(ini_settings[INI_LCD_STYLE].value);
+    // A small device style cannot draw a language of two-byte characters: the display starts in
+    // English (the stored language is kept for a style that draws it).
+    if (!Lcd_draws_language(sram_language)) {
+        sram_language = 0;
+        db_image[IMG_LANG_ID] = Mmi_lang_index_map(sram_language);
+    }
     if (w.after_lcd_init) w.after_lcd_init();
     Init_buffer_statistics();
     load_fname12[0] = 0;
@@ -668,6 +706,8 @@ void Console_input_start(int fd)
     console_fd = fd;
     console_pending.clear();
     console_overlong = false;
+    console_lines.clear();
+    console_input_ended = false;
     platform::Watch_fd(fd, false, Console_readable);
 }
 
@@ -679,22 +719,21 @@ void Console_input_stop()
 
 void Console_input_bytes(const char* bytes, int n)
 {
-    constexpr size_t LINE_MAX = 8095;
     for (int i = 0; i < n; ++i) {
         const char c = bytes[i];
         if (c == '\n') {
-            if (console_overlong) PcPrintf("ERROR: console line longer than %d characters refused\n", int(LINE_MAX));
-            else Run_console_line(console_pending);
+            console_lines.push_back({console_overlong ? std::string() : console_pending, console_overlong});
             console_pending.clear();
             console_overlong = false;
             continue;
         }
         if (console_overlong) continue;
-        if (console_pending.size() >= LINE_MAX) {
+        if (console_pending.size() >= CONSOLE_LINE_MAX) {
             console_overlong = true;
             console_pending.clear();
             continue;
         }
         console_pending += c == '\0' ? ' ' : c;
     }
+    Run_waiting_console_lines();
 }

@@ -82,8 +82,9 @@ int Program_spawn(char* const argv[]);
 const char* Spawn_error_text(int error, char* scratch);
 
 // Headless session console: watches fd (standard input) and hands each complete line to the
-// console interpreter. A line over the console's limit is refused with an error; end of input
-// stops the watch (the run goes on until it is ended).
+// console interpreter, one at a time in the order typed: lines that come while a command runs
+// (and pumps the loop) wait for it. A line over the console's limit is refused with an error;
+// end of input runs the lines still waiting, then ends the run.
 void Console_input_start(int fd);
 void Console_input_stop();
 // Feeds bytes as if read from the console's descriptor (also used by tests).

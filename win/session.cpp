@@ -17,6 +17,7 @@
 #include "Database/param_info.h"
 #include "text/lcd_charset.h"
 #include "Mmi/lcd_setup.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/lcd_frame.h"
 #include "diag/console.h"
 #include "diag/param_commands.h"
@@ -302,6 +303,7 @@ bool Session_style_command(int command)
     default: SetLcdSize(lcd_size_large); break;
     }
     CheckWindowStyleMenu();
+    Fit_language_to_display();
     if (Desktop().show_lcd_window) Desktop().show_lcd_window(false);
     RedrawLcdScreen();
     return true;

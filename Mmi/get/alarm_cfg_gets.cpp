@@ -500,7 +500,8 @@ void Get_alarm_misc_cfg_point_title()
     Sized_format("%s - %s", Get_phrase(FPH_Config), name.c_str());
 }
 
-// The board (or, for a network node, the point) number of the list's point; 0 without one.
+// The board number of the list's point, or for a network node its stored point number (the
+// node's address); 0 without one.
 void Get_alarm_misc_cfg_bdpt()
 {
     const int kind = int(Db_getval(list_nodetype, 1));
@@ -509,7 +510,7 @@ void Get_alarm_misc_cfg_bdpt()
     if (bp > 0 && bp <= 255 && kind >= 0 && kind <= 22) {
         bp_addr a{};
         Bp_from_bpidx(&a, uint8_t(kind), uint8_t(bp));
-        if (a.bpidx != 0) n = Bp_type_class(uint8_t(kind)) == NODE_CLASS ? a.point : a.node;
+        if (a.bpidx != 0) n = Bp_type_class(uint8_t(kind)) == NODE_CLASS ? a.number : a.node;
     }
     Count_value(n);
 }

@@ -145,6 +145,14 @@ void Get_list_bp_fld_direct()
     const int row = Direct_row();
     if (!row) return Empty_of(*d);
     const int index = Alarm_list_direct_index(d->pnum, row);
+    if (index <= 0 && Alarm_list_entry_line(d->pnum)) {
+        // A row without a configuration entry has no level or delay: the line is blank and
+        // takes no entry, rather than showing a limit no alarm has.
+        Empty_of(*d);
+        global_v_fld->type = FT_ST;
+        global_v_fld->e = 0;
+        return;
+    }
     if (index <= 0) return Empty_of(*d);
     Read_line_param(*d, true, index);
 }

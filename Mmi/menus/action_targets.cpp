@@ -117,8 +117,10 @@ void Set_rack()
     Db_putval(slot, list_dim1);
     const uint16_t shown = Shown();
     if (shown != 6138 && shown != 5688) return;
-    Dim(DIM_OCTL) = Device_of(rfgn_pack);
+    // A pack rack has one suction group, in the slot of the rack's own number: select it
+    // first, the pack controller is a setting of that group.
     Dim(DIM_SG) = slot;
+    Dim(DIM_OCTL) = Device_of(rfgn_pack);
     if (shown == 5688 && Cond_value(rfsg_yxo_use_suct_float) == 0) Link(0);
 }
 

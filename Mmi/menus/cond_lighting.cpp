@@ -171,11 +171,32 @@ uint8_t No_lite_but_dimr_NSB_sched()
 
 uint8_t Out_failsafe_and_no_more_scheds() { return Failsafe() && !This_lite_sched_exists(); }
 
-uint8_t Number_of_overrides() { return Cond_list_line(Db_getval(movr_number_of_overrides), Cond_offset()); }
-uint8_t Timed_override() { return Cond_set(movr_timed_override_enable); }
+namespace {
+
+// The selected manual override is one of those that exist: the settings of one beyond the
+// count (none configured, or the count lowered since) are no override's and never show.
+bool Selected_override_exists()
+{
+    const uint32_t selected = cur_dim.index[DIM_MOVR];
+    return selected >= 1 && int64_t(selected) <= int64_t(Db_getval(movr_number_of_overrides));
+}
+
+}  // namespace
+
+// A list line (offset 1, 2, ...) shows while that many overrides exist; a line of offset 0
+// carries a setting of the selected override and shows while that override exists.
+uint8_t Number_of_overrides()
+{
+    const int32_t o = Cond_offset();
+    if (o == 0) return Selected_override_exists() ? 1 : 0;
+    return Cond_list_line(Db_getval(movr_number_of_overrides), o);
+}
+
+uint8_t Timed_override() { return Selected_override_exists() && Cond_set(movr_timed_override_enable); }
 
 uint8_t Zones_included_in_override()
 {
+    if (!Selected_override_exists()) return 0;
     const int32_t type = Cond_value(movr_type);
     return type == 0 || type == 2;
 }
@@ -184,6 +205,7 @@ uint8_t Zones_included_but_not_all() { return Zones_included_in_override() && Co
 
 uint8_t Units_included_in_override()
 {
+    if (!Selected_override_exists()) return 0;
     const int32_t type = Cond_value(movr_type);
     return type == 1 || type == 2;
 }

@@ -229,7 +229,36 @@ uint8_t Has_a_value_more_than_zero()
     if (pdef[p].dim_count > 0) dims.index[pdef[p].dim_ids[0]] = global_v_fld->b;
     return Yes(Db_getval(pnum, DIMLIST, &dims) > 0);
 }
-uint8_t List_count() { return List_line_or_stop(List_count_value(), Cond_paged_item(flds_per_page)); }
+// The alarm types of a list and the configured alarms share the pages of Alarm Configuration
+// and of a single rack's alarm list: the pages go on while either list has entries left.
+static int32_t Configured_alarms()
+{
+    int32_t c = 0;
+    for (int k = 1; k <= CONFIG_ENTRIES; ++k) {
+        const int32_t e = Db_getval(acfg_enable, k);
+        if (e != 0 && e != 255) ++c;
+    }
+    return c;
+}
+static bool Alarm_lists_share_pages()
+{
+    const uint16_t id = Cond_shown_screen();
+    return id == SCN_ALARM_CONFIGURATION || id == SCN_RS_CNFG_ALRM_MENU;
+}
+static uint8_t Shared_list_line_or_stop(int32_t count, int32_t other_count, int32_t item)
+{
+    if (count >= item) return 1;
+    const int32_t page_end = (int32_t(Get_page_index()) + 1) * int32_t(flds_per_page);
+    if (other_count <= page_end) Cond_end_of_list();
+    return 0;
+}
+
+uint8_t List_count()
+{
+    const int32_t item = Cond_paged_item(flds_per_page);
+    if (!Alarm_lists_share_pages()) return List_line_or_stop(List_count_value(), item);
+    return Shared_list_line_or_stop(List_count_value(), Configured_alarms(), item);
+}
 uint8_t List_enable()
 {
     const int32_t n = Cond_paged_item(flds_per_page);
@@ -339,12 +368,9 @@ uint8_t Alarm_count_QR7()
 uint8_t Alarm_tx_count() { return List_line_or_stop(Db_getval(almi_count), Cond_paged_item(flds_per_page)); }
 uint8_t Alarm_cfg_count()
 {
-    int32_t c = 0;
-    for (int k = 1; k <= CONFIG_ENTRIES; ++k) {
-        const int32_t e = Db_getval(acfg_enable, k);
-        if (e != 0 && e != 255) ++c;
-    }
-    return List_line_or_stop(c, Cond_paged_item(flds_per_page));
+    const int32_t item = Cond_paged_item(flds_per_page);
+    if (!Alarm_lists_share_pages()) return List_line_or_stop(Configured_alarms(), item);
+    return Shared_list_line_or_stop(Configured_alarms(), List_count_value(), item);
 }
 uint8_t Alarm_list_item_disabled()
 {

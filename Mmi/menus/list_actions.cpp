@@ -9,6 +9,7 @@
 #include "Mmi/calpt_undo.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
@@ -57,8 +58,9 @@ void Sublist_mmiunits()
 
 void Sublist_languages()
 {
+    // Only the languages the display draws.
     static const int32_t v[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    Set_sublist(v, 8);
+    Set_sublist(v, Lcd_drawn_language_count());
 }
 
 void Dynlist_bp() { dynlist_callback = Bp_list_callback; }

@@ -181,7 +181,12 @@ void Alarm_evap_list_init()
     }
 }
 
-void Alarm_cfg_hvac_menu_init() { Set_per_page_to_16(); }
+// The air handlers, sixteen a page; the pages end with the last unit.
+void Alarm_cfg_hvac_menu_init()
+{
+    Set_per_page_to_16();
+    Cut_next_page_at_end(16, int(Db_getval(hvac_num_of_ahu)));
+}
 
 void Network_alarm_log_init()
 {

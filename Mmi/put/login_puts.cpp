@@ -6,6 +6,7 @@
 // hook sets the connection's level. A gateway only announces the login to its controller and
 // waits for the controller's hook to answer as a parameter change.
 #include "Mmi/put/login_puts.h"
+#include "Mmi/put/puts_audit.h"
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
@@ -156,9 +157,7 @@ void Put_account_code()
 void Is_user_supervisor()
 {
     if (Db_getval(syst_auth_level, int(this_uconn)) == 0) return;
-    if (global_v_fld) global_v_fld->link = 0;
-    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
-    Post_to_mmi(KEY_F2);
+    Deny_access();
 }
 
 void Get_auth_code_entered()

@@ -90,8 +90,9 @@ uint8_t Clear_alarms_key(uint8_t key)
     static const uint16_t progress[] = {0, MPH_Clearing_Alarm_Logs, MPH_Clearing_Network_Log, 0,
                                         MPH_Clearing_All_QR7_MV430_Logs, MPH_Deleting_Alarm_Config};
     if (key == '1') {
-        Show_phrase_msg(progress[pending_clear_mode]);
-        Request_clear_alarm_log(pending_clear_mode);
+        // A refused command clears nothing, and the message line says so.
+        const bool sent = Request_clear_alarm_log(pending_clear_mode) == AOK;
+        Show_phrase_msg(sent ? progress[pending_clear_mode] : uint16_t(MPH_Operation_Failed));
     } else if (key == '2') {
         audit_mode = 0;
     } else {

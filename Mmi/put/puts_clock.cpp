@@ -18,6 +18,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
@@ -139,18 +140,9 @@ void Put_last_cleared_date()
 void Set_language()
 {
     const int32_t value = line_value.value;
-    if (value < 0 || value >= LANGUAGES) return;
-    sram_language = uint8_t(value);
-    const uint8_t mapped = Mmi_lang_index_map(sram_language);
-    db_image[IMG_LANG_ID] = mapped;
-    Reload_device_library();
-    Show_msg_line(Get_list_text(LIS_LANGUAGE, value));
-    Set_msg_timeout(LANGUAGE_SECONDS);
-    Raise_refresh_mode(REFRESH_CLEAR);
-    WriteWindowSetting("Language", mapped);
-    RelabelForLanguage();
-    const uint8_t language = sram_language;
-    SendToWexo(WEXO_LANGUAGE_CODE, 0, int(sizeof language), &language);
+    if (value < 0 || value >= LANGUAGES || !Lcd_draws_language(int(value))) return;
+    Show_display_language(uint8_t(value), LANGUAGE_SECONDS);
+    WriteWindowSetting("Language", Mmi_lang_index_map(sram_language));
 }
 
 void Put_units_index()

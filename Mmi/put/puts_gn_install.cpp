@@ -191,7 +191,11 @@ void Put_generic_fvalue_tx()
     else if ((units == 1 || units == 2) && bar) n = n * 14.5;
     else if ((units == 15 || units == 16) && degc) n = n * 9.0 / 5.0;
     const int32_t v = Round_half_away(n);
-    if (v < s->par_min[c] || v > s->par_max[c]) return;
+    // A value outside the description's limits is refused, and the user is told which limit.
+    if (v < s->par_min[c] || v > s->par_max[c]) {
+        Show_phrase_centered(v < s->par_min[c] ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max);
+        return;
+    }
     const int node = Value_node();
     if (node < 1 || node > NODES) return;
     // A value the node did not get is neither cached nor shown as its setting.

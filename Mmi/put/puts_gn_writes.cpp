@@ -108,6 +108,19 @@ bool Round_to_word(double x, int64_t& out)
     return true;
 }
 
+// A value the device cannot take: the user is told why on the message line, nothing is written.
+bool Refused(int phrase)
+{
+    Show_phrase_centered(phrase);
+    return false;
+}
+
+// The limit a value too large in size for a device word lies past, by its sign.
+int Past_limit(double entered)
+{
+    return entered < 0 ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max;
+}
+
 // The write of Put_generic_device_value; *changed as it returns. True when the node was sent the
 // value (and the cache took it).
 bool Device_value_put(char* out, int size, int kind, int slot, int param, int* changed)
@@ -122,7 +135,7 @@ bool Device_value_put(char* out, int size, int kind, int slot, int param, int* c
     const uint32_t line_kind = line_value.kind & 0xFF00;
     if (line_kind != LINE_KIND_INT && line_kind != LINE_KIND_FLOAT) return 0;
     const device_slot* d = Device_slot(slot);
-    if (!d || param < 0 || param >= DEV_MAX_PARAMS) return 0;
+    if (!d || param < 0 || param >= DEV_MAX_PARAMS) return Refused(FPH_Error);
     bp_addr a{};
     if (Bp_addr_get(&a, Device_reference(), DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
     const int node = a.bpidx;
@@ -133,20 +146,26 @@ bool Device_value_put(char* out, int size, int kind, int slot, int param, int* c
     int64_t v = line_value.value;
     if (list != 0 && kind != GN_PUT_FLOAT) {
         // The line holds the position chosen in the list; the device takes the list's value.
-        if (list > DEV_DYN_LISTS) return 0;
+        if (list > DEV_DYN_LISTS) return Refused(FPH_Error);
         const dyn_list_rec& values = d->dyn_list[list - 1];
-        if (v < 0 || v >= values.count || v >= DEV_DYN_ENTRIES) return 0;
+        if (v < 0) return Refused(FPH_Invalid_Less_than_min);
+        if (v >= values.count || v >= DEV_DYN_ENTRIES) return Refused(FPH_Invalid_Greater_than_max);
         v = values.value[v];
     } else if (kind == GN_PUT_INTEGER) {
-        if (!Integer_to_device(v, units)) return 0;
+        // A value too large for a device word once converted lies past either limit.
+        if (!Integer_to_device(v, units)) return Refused(Past_limit(double(line_value.value)));
     } else if (kind == GN_PUT_FLOAT) {
-        if (!Round_to_word(Entered_float() * 10, v)) return 0;
-        if (!Round_to_word(Tenths_to_device(double(v), units), v)) return 0;
+        const double entered = Entered_float();
+        if (std::isnan(entered)) return Refused(FPH_Error);
+        if (!Round_to_word(entered * 10, v)) return Refused(Past_limit(entered));
+        if (!Round_to_word(Tenths_to_device(double(v), units), v)) return Refused(Past_limit(entered));
     }
     if (kind == GN_PUT_ONOFF) {
         v = v != 0 ? 1 : 0;
-    } else if (v < d->par_min[param] || v > d->par_max[param]) {
-        return 0;
+    } else if (v < d->par_min[param]) {
+        return Refused(FPH_Invalid_Less_than_min);
+    } else if (v > d->par_max[param]) {
+        return Refused(FPH_Invalid_Greater_than_max);
     }
 
     const int32_t value = int32_t(v);

@@ -421,6 +421,8 @@ void Write_RTC_dehumid_postdelay() { Write_RTC_field(hvdh_postdelay_interval); }
 void Write_RTC_dehumid_lo_limit() { Write_RTC_field(hvdh_cool_lolim_target); }
 
 // In humidity mode the unit keeps the offset in tenths; the controller takes it as entered.
+// The line goes on showing the controller's reading, which is in the units typed: shown from
+// the unit's setting it would read ten times the value entered.
 void Write_RTC_dehumid_nsbk_ofs()
 {
     if (Control_dewpoint()) {
@@ -430,8 +432,10 @@ void Write_RTC_dehumid_nsbk_ofs()
     Put_rtc_fld();
     if ((line_value.kind & 0xFF00) == LINE_KIND_FLOAT) Set_line_value_float(Line_value_float() * 10);
     else line_value.value *= 10;
+    const uint16_t reading = global_v_fld->pnum;
     global_v_fld->pnum = hvdh_humid_nsetbk_offset;
     Put_mmi_fld();
+    global_v_fld->pnum = reading;
 }
 
 void Write_RTC_dehumid_tgt_diff()

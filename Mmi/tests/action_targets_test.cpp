@@ -39,6 +39,32 @@ TEST_F(Action_targets, RackListTakesTheSlotOfTheNthExistingRack)
     }
 }
 
+// On the pack configuration and suction optimisation menus a rack line also selects the
+// rack's pack controller and the suction group in the rack's own slot; the optimisation line
+// leads nowhere unless that group floats its suction.
+TEST_F(Action_targets, PackRackLineSelectsItsControllerAndGroup)
+{
+    struct row { uint16_t shown; int32_t floats; int32_t sg; uint16_t link; } rows[] = {
+        {6138, 0, 4, 1234}, {5688, 0, 4, 0}, {5688, 1, 4, 1234}, {6000, 0, 9, 1234},
+    };
+    Racks({2, 4});
+    Put_at(rfgn_pack, 7, 4);  // rack 4's pack controller is node 7
+    for (const row& r : rows) {
+        Show_screen(r.shown);
+        Put_at(rfsg_yxo_use_suct_float, r.floats, 4);
+        cur_dim.index[DIM_SG] = 9;
+        cur_dim.index[DIM_OCTL] = 0;
+        page_num = 1;
+        line.o = 2;
+        line.link = 1234;
+        Set_rack();
+        EXPECT_EQ(cur_dim.index[DIM_RK], 4) << r.shown;
+        EXPECT_EQ(cur_dim.index[DIM_SG], r.sg) << r.shown;
+        EXPECT_EQ(cur_dim.index[DIM_OCTL], r.sg == 4 ? 7 : 0) << r.shown;
+        EXPECT_EQ(line.link, r.link) << r.shown << " floats " << r.floats;
+    }
+}
+
 TEST_F(Action_targets, SuctionScreenLeadsThroughTheGroupChoiceOnlyWithTwoGroups)
 {
     Put_at(refr_sctn_grp_index, 3, 1, 1);

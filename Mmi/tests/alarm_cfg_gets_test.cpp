@@ -116,6 +116,21 @@ TEST_F(AlarmCfgGets, SetPointIsAFloatOrWholeTenths)
     }
 }
 
+// The set points of the CO2 level, the leak warning, the leak alarm and a leak zone's ppm are
+// whole tenths whatever the row's point: row 4 (-4.2) shows -42.
+TEST_F(AlarmCfgGets, SetPointOfTheLevelTypesIsWholeTenths)
+{
+    for (int type : {126, 179, 180, 182}) {
+        ASSERT_EQ(Db_putval(type, list_lkup, 4), AOK);
+        line.type = FT_FL;
+        At(4);
+        Serve(Get_alarm_cfg_setpoint);
+        EXPECT_EQ(line_value.kind, LINE_KIND_INT) << type;
+        EXPECT_EQ(line_value.value, -42) << type;
+        EXPECT_EQ(line.type, FT_IN) << type;
+    }
+}
+
 TEST_F(AlarmCfgGets, WordsOfTheRow)
 {
     struct {

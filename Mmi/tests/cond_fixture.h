@@ -30,6 +30,7 @@
 #include "Mmi/tests/point_hooks.h"
 #include "Mmi/value_format.h"
 #include "network/devices/duplicate_addresses.h"
+#include "site/energy.h"
 
 namespace cond_test {
 
@@ -112,6 +113,8 @@ protected:
 
     void Unconfigure()
     {
+        // The energy module keeps the last statistics pass, which the energy-day members read.
+        Emon_reset();
         for (int p = 0; p < PARAM_COUNT; ++p) {
             if (pdef[p].value) std::memset(pdef[p].value, 0, Pdef_element_count(p) * pdef[p].esize);
         }

@@ -13,7 +13,15 @@ using cond_test::condition_case;
 
 #define C(name) #name, name
 
-class LightingConditions : public cond_test::Conditions_fixture {};
+// The selected manual override exists (the settings of one beyond the count never show).
+class LightingConditions : public cond_test::Conditions_fixture {
+protected:
+    void SetUp() override
+    {
+        Conditions_fixture::SetUp();
+        ASSERT_EQ(Db_putval(16, movr_number_of_overrides), AOK);
+    }
+};
 
 const condition_case lighting_cases[] = {
     {C(Photocell_used), 0, {{lite_photo_type, 3}}, true, false},
@@ -54,10 +62,14 @@ const condition_case lighting_cases[] = {
     {C(No_lite_but_dimr_NSB_sched), 1, {{lite_dimmer_use_nsb, 1}}, true, false},
     {C(Lighting_zones_in_next_page), 1, {{lite_num_of_zones, 1}}, true, false},
     {C(Out_failsafe_and_no_more_scheds), 1, {{lite_failsafe_enable, 1}}, true, false},
-    {C(Zones_included_in_override), 0, {{movr_type, 1}}, false, true},
-    {C(Zones_included_but_not_all), 0, {{movr_all_zones_enable, 1}}, false, true},
-    {C(Units_included_in_override), 0, {{movr_type, 2}}, true, false},
-    {C(Units_included_but_not_all), 0, {{movr_type, 1}}, true, false},
+    // The scope of the selected override (override 1); with no override configured it has none.
+    {C(Zones_included_in_override), 0, {{movr_number_of_overrides, 1}}, true, false},
+    {C(Zones_included_but_not_all), 0, {{movr_number_of_overrides, 1}}, true, false},
+    {C(Units_included_in_override), 0, {{movr_number_of_overrides, 1}, {movr_type, 2}}, true, false},
+    {C(Units_included_but_not_all), 0, {{movr_number_of_overrides, 1}, {movr_type, 1}}, true, false},
+    {C(Timed_override), 0, {{movr_number_of_overrides, 1}, {movr_timed_override_enable, 1}}, true, false},
+    {C(Number_of_overrides), 0, {{movr_number_of_overrides, 1}}, true, false},
+    {C(Number_of_overrides), 2, {{movr_number_of_overrides, 2}}, true, false},
     {C(Number_of_lps), 2, {{lite_num_of_panels, 1}, {lite_num_of_cutlers, 1}}, true, false},
     {C(SquareD_AS_type), 1, {{lite_num_of_panels, 1}, {list_nodetype, 7, 2}}, true, false},
     {C(Number_of_lps_and_not_cutler), 1, {{lite_num_of_panels, 1}, {list_nodetype, 7, 2}}, true, false},

@@ -241,6 +241,14 @@ TEST_F(SystemUnitConditions, RailHeatAndAuthCodePagesStopTheLink)
         EXPECT_EQ(Have_more_auth_codes(), page < 5 ? 1 : 0) << "page " << page;
         EXPECT_EQ(screen_copy.next_page, page < 5 ? LINK : 0) << "page " << page;
     }
+    // Eleven lines a page: the sixth page ends exactly on the last of the 66 codes.
+    flds_per_page = 11;
+    for (int32_t page : {5, 6}) {
+        screen_copy.next_page = LINK;
+        page_num = page;
+        EXPECT_EQ(Have_more_auth_codes(), page == 5 ? 1 : 0) << "page " << page;
+        EXPECT_EQ(screen_copy.next_page, page == 5 ? LINK : 0) << "page " << page;
+    }
 }
 
 TEST_F(SystemUnitConditions, AuditBlotHidesOnlyThePasswordWithoutAccessCode)

@@ -175,7 +175,7 @@ const condition_case site_cases[] = {
     {C(Is_phone_schedule_active), 2, {{comm_phone_sched_type, 1, 1, 2}}, true, false},
     {C(Is_IP_schedule_active), 2, {{comm_phone_sched_type, 1, 1, 2}}, true, false},
     {C(MonitorRotation), 0, {{hvdh_mntr_wheel_rotation, 1}}, true, false},
-    {C(Timed_override), 0, {{movr_timed_override_enable, 1}}, true, false},
+    {C(Timed_override), 0, {{movr_number_of_overrides, 1}, {movr_timed_override_enable, 1}}, true, false},
     {C(Number_of_lighting_zones), 1, {{lite_num_of_zones, 1}}, true, false},
     {C(Lite_zone_type), 0, {{lite_zone_type, 0}}, true, true},
     {C(Lite_zone_is_38), 0, {{lite_zone_type, 1}}, true, false},
@@ -254,6 +254,14 @@ TEST_F(ConditionContract, FanLinesOfCondenserStatusScreens)
         int ah_fans;
         uint16_t last_line;
     } cases[] = {{0, 0, 3}, {SCN_02_0703, 1, 6}, {SCN_02_0704, 2, 8}, {SCN_02_0703, 0, 0}};
+    // An odd count of paired fans rounds down: seven fans are three pairs.
+    Apply({{rfcd_num_of_fans, 7}});
+    current_screen = nullptr;
+    for (uint16_t o = 1; o <= 4; ++o) {
+        At(o);
+        EXPECT_EQ(Number_of_condensers() != 0, o <= 3) << "seven paired fans, line " << o;
+    }
+    Apply({{rfcd_num_of_fans, 6}});
     for (const auto& c : cases) {
         current_screen = c.screen ? Get_screen_rec(c.screen) : nullptr;
         Apply({{hvac_num_cond_fans, c.ah_fans}});
@@ -277,6 +285,16 @@ TEST_F(ConditionContract, LightingZoneListStopsAfterFourPages)
         At(c.o, c.page, 10);
         EXPECT_EQ(Number_of_lighting_zones() != 0, c.shown) << c.o << " page " << c.page;
     }
+}
+
+// A Yokogawa type on detector 1 does not count while no detector is selected.
+TEST_F(ConditionContract, NoSelectedDetectorIsNotYokogawa)
+{
+    Apply({{glob_leak_type, 1, 1}});
+    cur_dim.index[DIM_LEAK] = 1;
+    EXPECT_TRUE(Leak_is_Yokogawa());
+    cur_dim.index[DIM_LEAK] = 0;
+    EXPECT_FALSE(Leak_is_Yokogawa());
 }
 
 // Lite_zone_type never hides its line; on two screens it names control points for zones

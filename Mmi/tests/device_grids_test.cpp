@@ -438,6 +438,22 @@ int Pack_node(int sg, const char* description)
 
 }  // namespace
 
+// The node list counts case and pack devices alike: a pack-only device listed after a case
+// device is the second choice and opens its pack's grid.
+TEST_F(DeviceGrids, SelectEvapCountsPackOnlyDevices)
+{
+    Generic_device("R");
+    db_change_hook_override[Db_pidx(rfgn_pack)] = Accept;
+    const int pack = Pack_node(2, "");
+    ASSERT_GT(pack, node) << "the pack device is listed second";
+    current_screen_id = 5682;
+    line_value.value = 1;
+    Select_evap();
+    EXPECT_EQ(current_screen_id, SCREEN_PACK_DETAIL_GRID);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 2);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+}
+
 // Packs on suction groups 2 and 4 fill grid rows 0 and 1: address, description, P0 (summary
 // key 0, padded to 5), P0 Ref (key 1, padded to 6) and the status, with the suction group in
 // the row's key bytes.

@@ -14,6 +14,8 @@
 #include "Database/defaults.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/moi.h"
@@ -438,6 +440,33 @@ TEST_F(KeyDispatchTest, F11CyclesTheLanguagesOrTogglesWithTheDesktopOne)
     EXPECT_EQ(std::string(msg_line.text).find(Get_list_text_lang(6520, 6, 6)), 0u);
     Function_key();
     EXPECT_EQ(sram_language, 0);
+
+    // The small device styles draw no two-byte characters: F11 passes Chinese and Japanese over,
+    // and the desktop's own Chinese gives no toggle.
+    const uint8_t saved_style = LCDstyle;
+    LCDstyle = LCDTYPE_S4;
+    desktop_language = 0;
+    seen.clear();
+    for (int k = 0; k < 6; ++k) {
+        key_pressed = KEY_F11;
+        Function_key();
+        seen.push_back(sram_language);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+    desktop_language = 4;
+    key_pressed = KEY_F11;
+    Function_key();
+    EXPECT_EQ(sram_language, 0);
+    // A display that can no longer draw the language shown turns to English.
+    LCDstyle = LCDTYPE_L8;
+    Function_key();
+    EXPECT_EQ(sram_language, 6);
+    LCDstyle = LCDTYPE_S1;
+    Fit_language_to_display();
+    EXPECT_EQ(sram_language, 0);
+    EXPECT_EQ(db_image[IMG_LANG_ID], 0);
+    LCDstyle = saved_style;
+    sram_language = 0;
 
     Reset_shell_services();
     Function_key();

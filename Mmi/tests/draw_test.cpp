@@ -1,8 +1,8 @@
 // Drawing primitives: scaling, lines with their patterns and clipping, boxes, icons placed and
 // rendered, and reference pictures of text, icons and boxes in the three device formats.
 //
-// The reference pictures live in golden/ beside this file. On a mismatch the actual picture is
-// written beside the reference as NAME.actual.png and the first differing pixel is named. To
+// The reference pictures live in golden/ beside this file. On a mismatch the first differing
+// pixel is named and the actual picture is written out of the source tree (golden.h says where). To
 // accept a deliberate change, run with WIN38_UPDATE_GOLDEN=1 and review the new pictures.
 #include <gtest/gtest.h>
 

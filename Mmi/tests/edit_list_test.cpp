@@ -17,6 +17,9 @@
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
 #include "Mmi/popup_list.h"
+#include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_setup.h"
+#include "kernel/shell.h"
 #include "ids/phrase_lists.h"
 
 namespace {
@@ -58,6 +61,8 @@ const choice_case choice_cases[] = {
     {"1 without an insert entry does nothing", 1, "key 1\n", 1},
     {"a stored value outside the list opens on the first", 9, "key +/-\nkey Enter\n", 0},
     {"arrows without an open edit do not edit", 1, "key Right\nkey Enter\n", 1},
+    {"right on a row without a mark moves down", 1, "key +/-\nkey Right\nkey Enter\n", 2},
+    {"right on the last wraps to the first", 4, "key +/-\nkey Right\nkey Enter\n", 0},
 };
 
 TEST_F(EditListTest, ChoiceListKeySequencesCommit)
@@ -76,21 +81,75 @@ TEST_F(EditListTest, ChoiceListKeySequencesCommit)
 TEST_F(EditListTest, ChoiceListPopupShowsEntriesAroundTheField)
 {
     Db_putval(2, syst_main_screen);
-    Open({List_field(5, LIS_LIST_6354)});
+    Open({List_field(8, LIS_LIST_6354)});
     ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
     ASSERT_EQ(popup_list.state, POPUP_LIST);
-    EXPECT_EQ(popup_list.top, 3) << "the current entry stands on the field's row";
+    EXPECT_EQ(popup_list.top, 6) << "the current entry stands on the field's row";
     EXPECT_EQ(popup_list.visible_count, 5);
     for (int v = 0; v < 5; ++v) {
         const std::string want = std::string(Get_list_text(LIS_LIST_6354, v)).substr(0, 8);
-        EXPECT_NE(Row(3 + v).find(want), std::string::npos) << "row " << 3 + v << ": " << Row(3 + v);
+        EXPECT_NE(Row(6 + v).find(want), std::string::npos) << "row " << 6 + v << ": " << Row(6 + v);
     }
     ASSERT_EQ(Run("key Down\nadvance 1\n"), 0);
     EXPECT_STREQ(edit_copy.value.text, std::string(Get_list_text(LIS_LIST_6354, 3)).substr(0, 8).c_str());
     ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(syst_main_screen), 3);
-    EXPECT_NE(Cells(5).find(std::string(Get_list_text(LIS_LIST_6354, 3)).substr(0, 4)), std::string::npos)
-        << Cells(5);
+    EXPECT_NE(Cells(8).find(std::string(Get_list_text(LIS_LIST_6354, 3)).substr(0, 4)), std::string::npos)
+        << Cells(8);
+}
+
+// A list on the first row under the title never covers the title or the clock: with the last
+// of five entries selected on a field at row 4, the entries before it are hidden behind the
+// "..." on row 3, and rows 0 to 2 keep the clock and the title.
+TEST_F(EditListTest, ChoiceListStaysBelowTheTitle)
+{
+    Db_putval(0, syst_main_screen);
+    Open({List_field(4, LIS_LIST_6354)});
+    const std::string status = Row(1), title = Row(2);
+    ASSERT_EQ(Run("key +/-\nkey Down\nkey Down\nkey Down\nkey Down\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.state, POPUP_LIST);
+    EXPECT_EQ(popup_list.top, 4);
+    EXPECT_EQ(popup_list.visible_count, 1);
+    EXPECT_EQ(popup_list.more_above, 1);
+    EXPECT_EQ(Row(0).find("..."), std::string::npos) << Row(0);
+    EXPECT_EQ(Row(1), status);
+    EXPECT_EQ(Row(2), title);
+    EXPECT_NE(Row(3).find("..."), std::string::npos) << Row(3);
+    EXPECT_NE(Row(4).find(std::string(Get_list_text(LIS_LIST_6354, 4)).substr(0, 8)), std::string::npos) << Row(4);
+    ASSERT_EQ(Run("key Up\nadvance 1\n"), 0);
+    EXPECT_EQ(popup_list.top, 4) << "the selection moves up within the box";
+    EXPECT_EQ(Row(1), status);
+    EXPECT_EQ(Row(2), title);
+}
+
+// The small device styles draw no two-byte characters: their language list ends at Dutch, so Up
+// from English wraps to Dutch and Down from Dutch to English. The desktop offers all eight.
+TEST_F(EditListTest, LanguageListOffersTheLanguagesTheDisplayDraws)
+{
+    struct language_case {
+        uint8_t type;
+        int32_t stored;
+        const char* keys;
+        int32_t committed;
+        int offered;
+    } cases[] = {
+        {LCDTYPE_S4, 0, "key +/-\nkey Up\nkey Enter\n", 5, 6},
+        {LCDTYPE_S1, 5, "key +/-\nkey Down\nkey Enter\n", 0, 6},
+        {LCDTYPE_S1, 0, "key +/-\nkey PgDn\nkey Enter\n", 5, 6},
+        {LCDTYPE_L8, 0, "key +/-\nkey Up\nkey Enter\n", 7, 8},
+        {LCDTYPE_DESKTOP, 5, "key +/-\nkey Down\nkey Enter\n", 6, 8},
+    };
+    const uint8_t saved = LCDstyle;
+    for (const language_case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        Db_putval(c.stored, syst_main_screen);
+        Open({List_field(8, LIS_LANGUAGE)});
+        LCDstyle = c.type;
+        EXPECT_EQ(Lcd_drawn_language_count(), c.offered);
+        ASSERT_EQ(Run(std::string(c.keys) + "advance 1\n"), 0);
+        EXPECT_EQ(Db_getval(syst_main_screen), c.committed);
+        LCDstyle = saved;
+    }
 }
 
 // The rows of the test lists ("Item <value>") and the selected entry as the edit's value.
@@ -174,6 +233,17 @@ TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
             ASSERT_GE(row, 0) << "position " << position << " is shown";
             EXPECT_STREQ(popup_list.help[row], help.c_str()) << "position " << position;
         }
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    }
+    // The help lines need the message line below the list: a field on row 21 has them, one on
+    // row 22 (whose list reaches the last row) has none.
+    Db_putval(6, syst_main_screen);
+    for (const uint8_t row : {21, 22}) {
+        Open({List_field(row, LIS_ANALOG_SENSOR)});
+        ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+        ASSERT_EQ(popup_list.state, POPUP_LIST);
+        EXPECT_EQ(popup_list.callback != nullptr, row == 21) << "row " << int(row);
+        EXPECT_EQ(popup_list.help[popup_list.selected_row][0] != 0, row == 21) << "row " << int(row);
         ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
     }
     Db_putval(0, mis_conv_count);
@@ -421,6 +491,14 @@ TEST_F(EditListTest, DynamicListTokensChooseTheTypedEditors)
     dynlist_tkn = FT_BD;
     ASSERT_EQ(Run("text 3421\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(rtc_oi_recv_bdpt_config, DIMLIST, &cur_dim), 1234) << "the board-point editor";
+
+    Db_putval(0, syst_main_screen);
+    Open({Param_field(3, FT_DY, syst_main_screen)});
+    dynlist_tkn = FT_DU;
+    ASSERT_EQ(Run("text 130\nadvance 1\n"), 0);
+    EXPECT_NE(Row(3).find("+01:30"), std::string::npos) << "the duration editor: " << Row(3);
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(syst_main_screen), 130);
 }
 
 }  // namespace

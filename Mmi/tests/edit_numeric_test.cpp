@@ -183,6 +183,9 @@ TEST_F(EditNumericTest, DecimalOpensRoundedToTenthsAndClamped)
         {-0.26f, -100, KEY_BACKSPACE, "-0.0"},    // opens as -0.3
         {-0.26f, 0, '4', "0.4"},                  // held to 0, first digit replaces
         {0.05f, 0, KEY_DELETE, "0.0"},
+        {1.96f, -100, '+', "2.0"},                // the sign key shows the whole opened value
+        {-0.26f, -100, '-', "-0.3"},
+        {-1.94f, -100, '-', "-1.9"},
     };
     for (const auto& c : cases) {
         edit_mode = EDIT_NONE;

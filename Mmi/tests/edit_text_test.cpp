@@ -328,6 +328,8 @@ const Mask_case mask_cases[] = {
      "key +/-\ntext 55\nkey +/-\nkey Enter\n", "192.168.001.010"},
     {"F2 types B", TEXT_KIND_HEX, "0A:1F", 5, "key +/-\nkey F2\nkey Enter\n", "BA:1F"},
     {"shifted F1 types E", TEXT_KIND_HEX, "0A:1F", 5, "key +/-\nkey Shift+F1\nkey Enter\n", "EA:1F"},
+    {"shifted F2 types F, F4 types D", TEXT_KIND_HEX, "0A:1F", 5, "key +/-\nkey Shift+F2\nkey F4\nkey Enter\n",
+     "FD:1F"},
     {"lower-case hex digits become upper case; the colon jumps", TEXT_KIND_HEX, "0A:1F", 5,
      "text c:d\nkey Enter\n", "CA:DF"},
     {"a key outside the set does not open the edit", TEXT_KIND_HEX, "0A:1F", 5, "text g\nkey Enter\n", "0A:1F"},

@@ -166,11 +166,32 @@ TEST_F(AuditView, ScrollCommandsMoveTheView)
         Db_putval(s.top, audt_view_top);
         At(s.item);
         line_value.value = s.typed;
+        refresh_mode = 0;
         Scroll_audit_trail();
         EXPECT_EQ(Db_getval(audt_view_bnum), s.want_bnum) << s.item << " typed " << s.typed;
         EXPECT_EQ(Db_getval(audt_view_top), s.want_top) << s.item << " typed " << s.typed;
+        // A typed entry that is not in the ring asks for no redraw.
+        EXPECT_EQ(refresh_mode != 0, s.typed != 99) << s.item << " typed " << s.typed;
     }
+    refresh_mode = 0;
     EXPECT_NE(first, 0);
+}
+
+// In the middle of a longer ring: oldest first, one entry newer starts the view at the next
+// entry itself (not at the entry a page further on); newest first, it starts there too.
+TEST_F(AuditView, OneNewerInTheMiddleOfTheRing)
+{
+    const bytes five = {'a', 1, 'b', 1, 'c', 1, 'd', 1, 'e', 1};
+    uint16_t head[9] = {};
+    for (int i = 1; i <= 8; ++i) head[i] = Entry(five);
+    for (int32_t top : {0, 1}) {
+        Db_putval(head[2], audt_view_bnum);
+        Db_putval(top, audt_view_top);
+        At(103);
+        Scroll_audit_trail();
+        EXPECT_EQ(Db_getval(audt_view_bnum), head[3]) << "top " << top;
+        EXPECT_EQ(Db_getval(audt_view_top), top);
+    }
 }
 
 TEST_F(AuditView, GatewayWithoutTheRingShowsEmptyLines)

@@ -106,6 +106,18 @@ TEST_F(BoardPointLists, AreaListsTakeTheirPatternAtTheSelection)
     EXPECT_EQ(Db_getval(list_nodetype, 1), 1);  // the point lists of a type name their type
 }
 
+// The case-light inputs are those tagged for every rack and those tagged for rack 99, whatever
+// rack is selected; another rack's inputs are not case lights.
+TEST_F(BoardPointLists, CaseLightInputsAreTaggedForRack99)
+{
+    const char* tags[] = {"RK99 Case Lts", "RK02 Comp", "RK00 Alarm", "RK98 Comp"};
+    for (int i = 0; i < int(std::size(tags)); ++i) Point(0, i + 1, 0, tags[i]);
+    cur_dim.index[DIM_RK] = 2;
+    Init_refr_bdpt_OI_case_lights();
+    EXPECT_EQ(flds_per_page, 2);
+    EXPECT_EQ(Listed(), (std::vector<int>{3, 1}));
+}
+
 // The next-page link goes when the page being built reaches the end of the list: on the
 // first page for an empty list, never for the lists of networked devices.
 TEST_F(BoardPointLists, NextPageLink)

@@ -286,3 +286,38 @@ TEST_F(ControllerReads, QuenlarSchedulePageSelectsTheScheduleAndEndsAfterTheLast
 }
 
 }  // namespace
+
+// The RTC Init Dialog line of Diagnostics has one effect: its put works out every unit's damper
+// code and opens the dialog over Diagnostics at offset 1 (the line has no link of its own that
+// could open it a second way). Like every line that writes, it asks a view-only user to log in
+// first and writes nothing until then.
+TEST_F(ControllerReads, RtcInitDialogLineOpensTheDialogThroughItsPut)
+{
+    ASSERT_EQ(Db_putval(2, hvac_num_of_ahu), AOK);
+    for (int u : {1, 2}) ASSERT_EQ(Db_putval(1, hvac_ahu_exists, u), AOK);
+    ASSERT_EQ(Db_putval(2, hvdm_cntl_mthd, 2), AOK);
+    ASSERT_EQ(Db_putval(1, hvdm_econ_cntl_mthd, 2), AOK);  // unit 2: code 3
+    ASSERT_EQ(Db_putval(7, syst_auth_level, int(this_uconn)), AOK);  // view only
+    Go_to_screen(SCN_DIAGNOSTICS_MENU);
+    refresh_mode = REFRESH_REBUILD;
+    Refresh_screen();
+    ASSERT_EQ(Run("select \"RTC Init Dialog\"\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_NE(dialog_screen, nullptr);
+    EXPECT_EQ(Screen_id_of(dialog_screen), SCN_F2_AUTHORIZATION_DIALOG) << "the login is asked first";
+    EXPECT_EQ(Db_getval(rtc_init_damp_cntl_mthd, 2), 0);
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    ASSERT_EQ(dialog_screen, nullptr);
+
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);  // logged in: built anew
+    refresh_mode = REFRESH_REBUILD;
+    Refresh_screen();
+    ASSERT_EQ(Run("select \"RTC Init Dialog\"\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_NE(dialog_screen, nullptr);
+    EXPECT_EQ(Screen_id_of(dialog_screen), SCN_RTC_INIT_DIALOG);
+    EXPECT_EQ(dialog_offset, 1);
+    EXPECT_EQ(current_screen_id, SCN_DIAGNOSTICS_MENU);
+    EXPECT_EQ(Db_getval(rtc_init_damp_cntl_mthd, 2), 3);
+    bool drawn = false;
+    for (int r = 0; r < 24; ++r) drawn = drawn || Row(r).find("First Unit") != std::string::npos;
+    EXPECT_TRUE(drawn) << "the dialog's range lines are drawn";
+}

@@ -7,6 +7,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/put_family.h"
@@ -388,6 +389,65 @@ TEST_F(EntryPaging, SelectionsSetOnEntry)
     }
 }
 
+// The evaporative-condenser pages: the leading pages of the condenser (discharge-line sensor,
+// drive) come before the fan pages, and the fan pages before the pump pages, so the page number
+// less those pages selects the fan or pump. Rack 2 is the one configured.
+TEST_F(EntryPaging, EvaporativeCondenserPagesSelectTheirFanAndPump)
+{
+    cur_dim.index[DIM_RK] = 2;
+    struct fan_case {
+        int32_t sensor, drive, page, fan;
+    };
+    for (const fan_case& c : {fan_case{1, 0, 4, 3}, fan_case{3, 0, 4, 2}, fan_case{1, 2, 4, 2},
+                              fan_case{3, 2, 4, 1}, fan_case{4, 1, 2, 1}}) {
+        Put(c.sensor, rfcd_cntl_sensor_type);
+        Put(c.drive, rfcd_inv_cntl_type);
+        page_num = c.page;
+        cur_dim.index[DIM_FN] = 9;
+        Init_evap_cond_fan_stat();
+        EXPECT_EQ(cur_dim.index[DIM_FN], c.fan) << "sensor " << c.sensor << " drive " << c.drive;
+        EXPECT_EQ(cur_dim.index[2], c.fan);
+        EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+    }
+    struct pump_case {
+        int32_t fan_style, drive, sensor, page, pump;
+    };
+    for (const pump_case& c : {pump_case{0, 0, 1, 6, 4}, pump_case{1, 0, 1, 6, 5}, pump_case{2, 0, 1, 6, 3},
+                               pump_case{0, 2, 1, 6, 3}, pump_case{0, 0, 3, 6, 3}, pump_case{2, 2, 3, 6, 1}}) {
+        Put(c.fan_style, rfcd_fan_style);
+        Put(c.drive, rfcd_inv_cntl_type);
+        Put(c.sensor, rfcd_cntl_sensor_type);
+        page_num = c.page;
+        Init_evap_cond_water_pump_stat();
+        EXPECT_EQ(cur_dim.index[DIM_PP], c.pump)
+            << "fan style " << c.fan_style << " drive " << c.drive << " sensor " << c.sensor;
+    }
+}
+
+// A rack overview lists one row per circuit of the selected suction group; a 430/Subcool
+// circuit has no evaporator number.
+TEST_F(EntryPaging, RackOverviewListsTheCircuitsOfTheSuctionGroup)
+{
+    cur_dim.index[DIM_SG] = 2;
+    Put(3, rfct_num_of_circuits);
+    const int32_t types[] = {1, 0, 2};
+    for (int c = 1; c <= 3; ++c) {
+        cur_dim.index[DIM_CT] = c;
+        Put(types[c - 1], rfct_type);
+    }
+    sel_list[4] = {0, 9, 9, 9, 0};
+    current_screen = Get_screen_rec(SCN_01_0802);
+    Init_condenser_stat_screen();
+    const sel_list_entry want[] = {{1, 2, 1, 0, 0}, {0, 2, 2, 1, 0}, {2, 2, 3, 1, 0}};
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(sel_list[r].kind, want[r - 1].kind) << "row " << r;
+        EXPECT_EQ(sel_list[r].sg, want[r - 1].sg) << "row " << r;
+        EXPECT_EQ(sel_list[r].ct, want[r - 1].ct) << "row " << r;
+        EXPECT_EQ(sel_list[r].ca, want[r - 1].ca) << "row " << r;
+    }
+    EXPECT_EQ(sel_list[4].kind, 255) << "end mark after the last circuit";
+}
+
 TEST_F(EntryPaging, CaseSensorNamesUseUserTexts)
 {
     for (int32_t kind : {1, 2}) {
@@ -439,14 +499,18 @@ TEST_F(EntryPaging, LastPageLinksOnToTheFollowingScreen)
     EXPECT_EQ(screen_copy.next_page, SCN_01_1023);
     EXPECT_EQ(cur_dim.index[DIM_CP], 3);
 
-    // Three schedules, two a page: page 1 holds 1-2 and pages on, page 2 holds 3 and is the last.
-    Put(3, rfct_shut_num_of_scheds);
-    for (int32_t page : {1, 2}) {
-        page_num = page;
-        screen_copy.next_page = SCN_01_1044;
-        Prepare_38evap_shutdown_sched();
-        EXPECT_EQ(flds_per_page, 2);
-        EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_01_1044 : SCN_CONFIG_38EVAP) << page;
+    // Two schedules a page: page 1 holds 1-2 and pages on, page 2 (holding 3, or 3 and 4) is the
+    // last and leads to the circuit's leak page.
+    for (int32_t count : {3, 4}) {
+        Put(count, rfct_shut_num_of_scheds);
+        for (int32_t page : {1, 2}) {
+            page_num = page;
+            screen_copy.next_page = SCN_01_1044;
+            Prepare_38evap_shutdown_sched();
+            EXPECT_EQ(flds_per_page, 2);
+            EXPECT_EQ(screen_copy.next_page, page == 1 ? SCN_01_1044 : SCN_CONFIG_38EVAP)
+                << count << " schedules, page " << page;
+        }
     }
 }
 

@@ -216,6 +216,47 @@ TEST_F(PointAdjustLists, CompressorOutputsFollowTheirOptions)
     EXPECT_EQ(List()[3], (entry{0, rfcp_oil_reset, 1, 1, 1}));
 }
 
+// Lists of a rack, suction group, circuit or air handler other than the first: every entry
+// names the selected object's element, and an element of another object with the same number
+// (configured as a decoy) is never listed.
+TEST_F(PointAdjustLists, EntriesNameTheSelectedObject)
+{
+    cur_dim.index[DIM_RK] = 2;
+    cur_dim.index[DIM_SG] = 4;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_AH] = 3;
+
+    ASSERT_EQ(Set(1, rfcp_num_of_comp, 4), AOK);
+    Configure(rfcp_outp, 4, 1);
+    Configure(rfct_defr_mast_hot_gas_vlv, 2);
+    Configure(rfsg_despht_relay, 4);
+    Configure(rfsg_despht_relay, 2);  // decoy: the rack's number as a suction group
+    Init_refr_suct_RO_adj();
+    EXPECT_EQ(List(), (std::vector<entry>{{0, rfcp_outp, 4, 1, 1},
+                                          {0, rfct_defr_mast_hot_gas_vlv, 2, 1, 1},
+                                          {0, rfsg_despht_relay, 4, 0, 0}}));
+
+    ASSERT_EQ(Set(1, rfct_num_of_sensors_per_circ, 4, 3), AOK);
+    Configure(rfsg_hot_gas_return, 4);
+    Configure(rfsg_hot_gas_return, 3);  // decoy: the circuit's number as a suction group
+    Configure(rfct_case_temp, 4, 3, 1);
+    Configure(rfct_case_temp, 3, 4, 1);  // decoy: suction group and circuit swapped
+    Init_refr_circ_SI_adj();
+    EXPECT_EQ(List(), (std::vector<entry>{{0, rfsg_hot_gas_return, 4, 0, 0}, {0, rfct_case_temp, 4, 3, 1}}));
+
+    ASSERT_EQ(Set(1, rfhr_num_of_stages, 2), AOK);
+    Configure(rfhr_outp, 2, 1);
+    Configure(rfhr_outp, 4, 1);  // decoy: the suction group's number as a rack
+    Init_refr_htrm_RO_adj();
+    EXPECT_EQ(List(), (std::vector<entry>{{0, rfhr_outp, 2, 1, 1}}));
+
+    ASSERT_EQ(Set(1, hvcl_num_of_cool_stages, 3), AOK);
+    Configure(hvcl_cool_stages_outp, 3, 1);
+    Configure(hvcl_cool_stages_outp, 2, 1);  // decoy: the rack's number as an air handler
+    Init_hvac_RO_adj();
+    EXPECT_EQ(List(), (std::vector<entry>{{0, hvcl_cool_stages_outp, 3, 1, 1}}));
+}
+
 TEST_F(PointAdjustLists, ALongListKeepsItsNextPage)
 {
     for (int c = 1; c <= 6; ++c) {

@@ -240,7 +240,6 @@ TEST_F(GenericScreens, WritableParametersPageToTheLastOne)
 TEST_F(GenericScreens, EvaporatorStatusReadsOnlyTheDevicesCases)
 {
     evap_keys& k = slot->family.evap;
-    k.max_cases = 4;
     k.num_of_cases_idx = 50;
     for (int c = 0; c < 4; ++c) {
         k.case_status[c] = uint16_t(11 + c);
@@ -255,16 +254,22 @@ TEST_F(GenericScreens, EvaporatorStatusReadsOnlyTheDevicesCases)
     slot->par_count = 60;
     slot->par_list[10] = 4;  // case 1 status
     slot->par_list[20] = 5;  // case 1 temperature: temperatures have no value list
+    // The cases asked for: what the device reports, at most what its description allows and
+    // never more than the four the status screen has rows for.
     struct row {
+        uint16_t max_cases;
         int32_t cases_read;
         std::vector<int> read;
     };
     const row rows[] = {
-        {2, {11, 12, 21, 22, 31, 32, 34, 35, 36}},
-        {6, {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 34, 35, 36}},
+        {4, 2, {11, 12, 21, 22, 31, 32, 34, 35, 36}},
+        {4, 6, {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 34, 35, 36}},
+        {3, 6, {11, 12, 13, 21, 22, 23, 31, 32, 34, 35, 36}},
+        {9, 6, {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 34, 35, 36}},
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.cases_read);
+        SCOPED_TRACE(testing::Message() << r.max_cases << " " << r.cases_read);
+        k.max_cases = r.max_cases;
         ASSERT_EQ(Db_putval(r.cases_read, octl_generic_value, node, 50), AOK);
         EXPECT_EQ(Run(Init_gn_stat_list, true), Read_of(r.read));
         EXPECT_EQ(Listed(), (std::vector<int>{11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 0, 34, 35, 36}));

@@ -129,6 +129,74 @@ TEST_F(EvaporatorGets, ListLinesByKind)
     EXPECT_EQ(Line(6), "") << "a line past the rows stays empty";
 }
 
+// A case controller's line: the reading by controller type and control method, the target only
+// where the controller regulates to one, and the letter of its regulator status.
+TEST_F(EvaporatorGets, CaseControllerLineByTypeAndStatus)
+{
+    const int node = Point(rf52_addr, SG, 2, 1);
+    ASSERT_GT(node, 0);
+    Accept_all();
+    Row(0, 2, 2);
+    ASSERT_EQ(Db_puts("Case 521", octl_name, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putfval(30.5f, octl_case_temp, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putfval(4.5f, octl_delta_case_temp, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putfval(48.0f, octl_hist_defrost_temp, BPINDEX, node), AOK);
+    ASSERT_EQ(Db_putfval(28.0f, octl_target_temp, BPINDEX, node), AOK);
+    const std::string u = Unit();
+    struct row {
+        int type, method;
+        std::string tail;
+    } rows[] = {
+        {1, 0, " 30.5" + u + "    n/a"},
+        {1, 1, " 30.5" + u + "   28.0" + u},
+        {2, 0, "  4.5" + u + "   28.0" + u},
+        {2, 1, " 48.0" + u + "   28.0" + u},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.type, rf52_type, SG, 2), AOK);
+        ASSERT_EQ(Db_putval(r.method, rf52_temp_cntl_mthd, SG, 2), AOK);
+        const std::string line = Line(1);
+        EXPECT_EQ(line.substr(0, 15), "Case 521       ") << line;
+        EXPECT_EQ(line.substr(24), r.tail) << r.type << "/" << r.method << " [" << line << "]";
+    }
+    const struct {
+        int status;
+        char letter;
+    } letters[] = {{0, 'O'}, {1, ' '}, {3, 'I'}, {4, 'D'}, {6, 'T'}, {7, 'A'},  {8, 'A'},
+                   {9, 'M'}, {10, 'S'}, {12, 'S'}, {13, ' '}, {16, ' '}, {17, 'D'}, {18, ' '}};
+    for (const auto& l : letters) {
+        ASSERT_EQ(Db_putval(l.status, octl_regulator_status, BPINDEX, node), AOK);
+        EXPECT_EQ(Line(1)[23], l.letter) << "status " << l.status;
+    }
+}
+
+// A case circuit's letter by its algorithm state; in defrost with one termination output per
+// case, a section whose termination input reads off is refrigerating again ('R').
+TEST_F(EvaporatorGets, CaseCircuitLetters)
+{
+    const int sensor = Point(rfct_case_temp, SG, 3, 1);
+    const int term = Point(rfct_defr_term, SG, 3, 1);
+    ASSERT_GT(term, 0);
+    Accept_all();
+    Row(0, 0, 3);
+    ASSERT_EQ(Db_putval(1, rfct_num_of_sensors_per_circ, SG, 3), AOK);
+    ASSERT_EQ(Db_puts("Meat", anlg_name, BPINDEX, sensor), AOK);
+    struct row {
+        int status, each_case, input;
+        char letter;
+    } rows[] = {
+        {0, 0, 0, 'I'}, {1, 0, 0, 'O'}, {2, 0, 0, 'T'}, {3, 0, 0, 'D'}, {4, 0, 0, 'D'},
+        {3, 1, 1, 'D'}, {4, 1, 0, 'R'}, {3, 1, 0, 'R'}, {5, 0, 0, 'M'}, {6, 0, 0, 'M'},
+        {7, 0, 0, 'S'},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.status, rfct_algo_status, SG, 3), AOK);
+        ASSERT_EQ(Db_putval(r.each_case, rfct_term_output_each_case, SG, 3), AOK);
+        ASSERT_EQ(Db_putval(r.input, digi_current_value, BPINDEX, term), AOK);
+        EXPECT_EQ(Line(1)[23], r.letter) << r.status << "/" << r.each_case << "/" << r.input;
+    }
+}
+
 // A generic case controller's line reads its loaded description: case temperature, set point
 // and the state's list text; a value at the bottom of the range is no measurement.
 TEST_F(EvaporatorGets, GenericDeviceLineReadsItsDescription)

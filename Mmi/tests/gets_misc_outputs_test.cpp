@@ -88,7 +88,9 @@ TEST_F(MiscOutputGets, RelayDelayCountsSecondsThenMinutes)
         int32_t left;
         const char* shown;
     };
-    const delay_case cases[] = {{89, "89 seconds"}, {1, " 1 second"}, {130, " 2 minutes"}, {0, ""}, {-5, ""}};
+    // From 100 seconds on, whole minutes to the nearest (150 seconds are 3 minutes).
+    const delay_case cases[] = {{89, "89 seconds"}, {99, "99 seconds"}, {1, " 1 second"}, {100, " 2 minutes"},
+                                {130, " 2 minutes"}, {150, " 3 minutes"}, {0, ""},           {-5, ""}};
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(now + c.left, mis_ro_end_of_delay, ROW_ELEMENT), AOK);
         Serve(Get_misc_RO_delay_string, mis_ro_end_of_delay, 1);

@@ -23,6 +23,8 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "network/comm_logs.h"
 #include "network/devices/device_slot.h"
+#include "ids/phrase_lists.h"
+#include "text/phrase_lists.h"
 #include "network/devices/device_views.h"
 #include "network/devices/duplicate_addresses.h"
 #include "text/phrases.h"
@@ -212,6 +214,29 @@ TEST_F(NodeGets, AirHandlerStatusInWords)
     Reset_line_value();
     Get_HVAC_name_and_status();
     EXPECT_EQ(std::string(line_value.text).substr(12, 8), "Fan-Fire") << line_value.text;
+
+    // The state from the flag word (bytes 2 to 4, least significant first) by its first
+    // deciding bit, and the alarm word by its own order.
+    const struct {
+        uint8_t b2, b3, b4;
+        int state;
+        const char* alarm;
+    } flag_rows[] = {
+        {0x05, 0, 0, 1, "No Airflow"}, {0x01, 0, 0, 0, "High Temp"}, {0x02, 0, 0, 0, "Low Temp"},
+        {0x10, 0, 0, 2, "Inv Fault"},  {0x08, 0, 0, 2, "Phase Loss"}, {0, 0x20, 0, 5, nullptr},
+        {0, 0, 0x01, 4, nullptr},      {0, 0, 0, 4, nullptr},
+    };
+    for (const auto& r : flag_rows) {
+        flags[2] = r.b2, flags[3] = r.b3, flags[4] = r.b4;
+        ASSERT_EQ(Db_puta(flags, hvac_ct_nvostatus, BPINDEX, bp), AOK);
+        At(2, 1, 4);
+        Reset_line_value();
+        Get_HVAC_name_and_status();
+        std::string words = Get_list_text(LIS_QNLAR_STATUS, r.state);
+        if (r.alarm) words += std::string("-") + r.alarm;
+        EXPECT_EQ(std::string(line_value.text).substr(12, 20), (words + std::string(20, ' ')).substr(0, 20))
+            << int(r.b2) << "/" << int(r.b3) << "/" << int(r.b4);
+    }
 }
 
 // A Quenlar unit whose flags hold no alarm still shows "Fire" while the fire input is on and the
@@ -353,6 +378,12 @@ TEST_F(NodeGets, DuplicateAddressLines)
     EXPECT_EQ(uwjg.substr(15, 3), "104") << "the sub-address of a UWJ board as its dial setting";
     EXPECT_EQ(uwjg.substr(20, 8), "-- -- --") << "never seen";
     EXPECT_EQ(Text(Get_duplicate_data, 4), "") << "past the entries";
+    // The last kind code 'K' has its label; the code after it has none.
+    dup_count = 2;
+    dup_entries[0] = {5, 7, 0, uint8_t('K'), 0, ""};
+    dup_entries[1] = {6, 8, 0, uint8_t('L'), 0, ""};
+    EXPECT_EQ(Text(Get_duplicate_data, 1).substr(0, 4), "DIST");
+    EXPECT_EQ(Text(Get_duplicate_data, 2).substr(0, 4), "----");
     dup_count = 0;
 }
 

@@ -180,6 +180,22 @@ TEST_F(PointGets, UserPointValues)
     ASSERT_EQ(Db_putval(1, mis_ucs_bp_index, 1), AOK);
     Serve(Get_user_point_value, 1);
     EXPECT_EQ(Text(), "10.0\xB0" "C");
+
+    // A light-level sensor shows its reading in the light unit chosen, not its own unit text.
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_case_temp, 1, 1, 1), AOK);
+    const int light = int(Db_getval(rfct_case_temp, 1, 1, 1));
+    ASSERT_GT(light, 0);
+    for (auto& hook : db_change_hook_override) hook = Accept;
+    ASSERT_EQ(Db_putval(14, anlg_value_type, BPINDEX, light), AOK);
+    ASSERT_EQ(Db_putfval(42.5f, anlg_current_value, BPINDEX, light), AOK);
+    ASSERT_EQ(Db_putval(3, mis_ucs_point_type, 1), AOK);
+    ASSERT_EQ(Db_putval(light, mis_ucs_bp_index, 1), AOK);
+    for (int fc : {0, 1}) {
+        ASSERT_EQ(Db_putval(fc, lite_photo_display_type), AOK);
+        Serve(Get_user_point_value, 1);
+        EXPECT_EQ(Text(), fc ? "42.5fc" : "42.5%");
+    }
+    ASSERT_EQ(Db_putval(0, lite_photo_display_type), AOK);
 }
 
 // The value column of the formula grid: each formula line by its status and unit, and the

@@ -75,6 +75,8 @@ TEST_F(RackExtGets, SplitStatusByMethodAndValves)
         {"method 1, valve 2 wins", 1, 0, {1, 2}, "Split 2"},
         {"method 2, valve 1 alone", 2, 0, {1}, "Split 1"},
         {"method 2, valves 1 and 2: the third name", 2, 0, {1, 2}, "Split 3"},
+        {"method 2, valve 2 alone", 2, 0, {2}, "Split 2"},
+        {"method 3, valves 1 and 2 without 3", 3, 0, {1, 2}, "Split 2"},
         {"method 3, valve 3", 3, 0, {3}, "Split 3"},
         {"method 3, none", 3, 0, {}, "Off"},
     };

@@ -1,8 +1,9 @@
 // Comparison of the LCD device picture with a reference picture in golden/ beside the tests.
 //
-// On a mismatch the actual picture is written beside the reference as NAME.actual.png and the
-// first differing pixel is named. WIN38_UPDATE_GOLDEN=1 writes the references instead (look at
-// them before committing).
+// On a mismatch the first differing pixel is named and the actual picture is written as
+// NAME.actual.png into the folder WIN38_GOLDEN_ACTUAL names, or else win38-golden-actual/ in the
+// system's temporary folder (never into the source tree). WIN38_UPDATE_GOLDEN=1 writes the
+// references instead (look at them before committing).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,19 @@
 namespace golden {
 
 inline std::string Dir() { return std::string(Source_dir()) + "/Mmi/tests/golden/"; }
+
+// Where the picture of a failed comparison goes: out of the source tree, so that a failing run
+// leaves nothing to be committed by mistake.
+inline std::string Actual_dir()
+{
+    const char* chosen = std::getenv("WIN38_GOLDEN_ACTUAL");
+    std::error_code ec;
+    const std::filesystem::path dir = (chosen && *chosen) ? std::filesystem::path(chosen)
+                                                          : std::filesystem::temp_directory_path(ec) /
+                                                                "win38-golden-actual";
+    std::filesystem::create_directories(dir, ec);
+    return dir.string() + "/";
+}
 
 // Compares the current device image with golden/NAME.png; with refresh, the frame is first
 // rendered (Refresh_lcd), without it the image is taken as the shell would show it now.
@@ -60,7 +75,7 @@ inline void Expect_picture(const std::string& name, bool refresh = true)
         }
     }
     if (!where.empty()) {
-        const std::string actual_path = Dir() + name + ".actual.png";
+        const std::string actual_path = Actual_dir() + name + ".actual.png";
         lcd_image::Write_file(actual_path, png, platform::PATH_HOST);
         ADD_FAILURE() << name << ": " << where << "; actual picture written to " << actual_path;
     }

@@ -53,6 +53,9 @@ protected:
     {
         Ui_task_fixture::SetUp();
         *g = grid_rec{};
+        // The measurements view: a device screen left in the settings view (an earlier test's)
+        // would draw the last column in the settings colour.
+        view_qr7_rw = 0;
         callback_calls = 0;
         pages_picked = -1;
     }

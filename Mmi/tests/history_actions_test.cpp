@@ -233,6 +233,31 @@ TEST_F(HistoryActions, AlarmClassLines)
     EXPECT_EQ(Db_getval(list_dim1), 6);
 }
 
+// The HVAC alarm configuration line takes the class of air handler 1's kind of control; a
+// site of one unit goes straight to that unit's configuration, except a Carrier unit.
+TEST_F(HistoryActions, HvacAlarmConfigurationFollowsTheFirstUnitsControl)
+{
+    struct row { int32_t units, method, cls; uint16_t link; } rows[] = {
+        {1, 0, 11, 6037}, {1, 3, 11, 6037}, {1, 2, 15, 6037}, {1, 5, 21, 6052},
+        {1, 6, 25, 1234}, {2, 4, 21, 1234}, {1, 7, 8, 6037},  // a generic device keeps the class
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.units, hvac_num_of_ahu), AOK);
+        ASSERT_EQ(Db_putval(r.method, hvac_cntl_mthd, 1), AOK);
+        ASSERT_EQ(Db_putval(8, list_class), AOK);
+        ASSERT_EQ(Db_putval(4, list_dim1), AOK);
+        cur_dim.index[DIM_AH] = 3;
+        At(1);
+        line.link = 1234;
+        Set_alarm_cnfg_screen_hvac();
+        EXPECT_EQ(Db_getval(list_class), r.cls) << r.method;
+        EXPECT_EQ(line.link, r.link) << r.units << " units, method " << r.method;
+        const bool chosen = r.link != 1234;
+        EXPECT_EQ(cur_dim.index[DIM_AH], chosen ? 1 : 3) << r.method;
+        EXPECT_EQ(Db_getval(list_dim1), chosen ? 1 : 4) << r.method;
+    }
+}
+
 TEST_F(HistoryActions, RefrigerationAlarmConfigurationOfASingleRack)
 {
     ASSERT_EQ(Db_putval(1, refr_num_of_racks), AOK);

@@ -199,13 +199,22 @@ TEST_F(HistoryTest, DownPastTheLastLineTurnsThePageOnlyWithArrowNavigation)
         Cursor_to(1);
         Key(KEY_DOWN);
         EXPECT_EQ(page_num, c.page) << c.arrow_nav;
-        // Up on the first line of page 1 never turns back.
         if (page_num == 1) {
             EXPECT_EQ(current_location, 0) << "the cursor wraps to the first line";
+        }
+        // Up on the first line of a later page turns back (with arrow navigation); on page 1
+        // it never turns a page: the cursor wraps to the last line.
+        if (page_num == 2) {
+            Cursor_to(0);
             Key(KEY_UP);
             EXPECT_EQ(page_num, 1);
         }
+        Cursor_to(0);
+        Key(KEY_UP);
+        EXPECT_EQ(page_num, 1) << c.arrow_nav;
+        EXPECT_EQ(current_location, 1) << c.arrow_nav;
     }
+    Db_putval(0, syst_arrow_nav);
 }
 
 TEST_F(HistoryTest, HomeAlternatesBetweenTheStartScreenAndTheMainMenu)

@@ -60,6 +60,7 @@ TEST_F(Key_rings, MainMenuRingHopsOverAreasTheSiteLacks)
         {0, 0, 0, 5990, 14, 6241}, {0, 0, 0, 6241, 14, 6217}, {0, 0, 0, 6217, 14, 6055},
         {0, 0, 0, 6055, 14, 6057}, {0, 0, 0, 6057, 14, 6085}, {0, 0, 0, 6085, 14, 6089},
         {0, 0, 0, 6089, 14, 6135}, {0, 0, 0, 6135, 14, 6206}, {0, 0, 0, 6135, 13, 6089},
+        {1, 1, 1, 6206, 14, 5621}, {0, 0, 1, 6206, 14, 5963}, {0, 1, 1, 5963, 13, 5833},
     };
     for (const row& r : rows) {
         Put(refr_num_of_sctn_groups, r.groups);
@@ -213,6 +214,7 @@ TEST_F(Key_rings, TextViewerMovesWithinTheText)
     struct row { int32_t w, l, x, y; uint8_t key; int32_t nx, ny; } rows[] = {
         {100, 30, 0, 0, 18, 0, 10},   // a page down of a 30-line text shows lines 10 to 29
         {100, 30, 0, 10, 25, 0, 0},   // down from there returns to the top
+        {100, 30, 0, 9, 25, 0, 10},   // down onto the last page does not wrap
         {100, 30, 0, 0, 23, 0, 10},   // up from the top wraps to the last page
         {100, 10, 0, 0, 18, 0, 0},    // a text shorter than the view
         {100, 30, 50, 0, 14, 60, 0},  // right by a view width, not past the end

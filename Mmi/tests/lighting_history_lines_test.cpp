@@ -168,7 +168,7 @@ TEST_F(German_words, LinesBuiltInCodeSpeakTheUsersLanguage)
     EXPECT_NE(german.find("Deutsch"), std::string::npos) << german;
     EXPECT_NE(german.find("Ja"), std::string::npos) << german;
     EXPECT_NE(Row(15).find("English"), std::string::npos) << Row(15);
-    EXPECT_EQ(Row(15).substr(30, 3), "N  ") << Row(15);
+    EXPECT_EQ(Row(15).substr(30, 5), "Nein ") << Row(15);
 }
 
 }  // namespace

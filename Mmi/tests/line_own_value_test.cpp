@@ -1,8 +1,9 @@
 // Editable lines of the HVAC screens, typed through their own line in a site of unequal
-// indexes (the second of two air handlers selected, its points above its entries): the line
+// indexes (the second of three air handlers selected, its points above its entries): the line
 // shows the value it stored, and shows it again when the screen is opened anew.
 #include "Mmi/tests/screen_sweep.h"
 
+#include <cstdio>
 #include <string>
 
 #include "Database/engine_types.h"
@@ -17,7 +18,8 @@ protected:
     {
         Screen_sweep::SetUp();
         const std::pair<uint16_t, int> counts[] = {
-            {miso_num_of_si, 3}, {refr_num_of_racks, 2}, {hvac_num_of_ahu, 2}, {lite_num_of_zones, 3},
+            {miso_num_of_si, 3}, {refr_num_of_racks, 2}, {refr_num_of_sctn_groups, 3}, {hvac_num_of_ahu, 3},
+            {lite_num_of_zones, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
         ASSERT_EQ(Run("advance 2\n"), 0);
@@ -69,6 +71,110 @@ TEST_F(LineOwnValue, NightModeScheduledLineShowsEveryValueItTakes)
     // Without night mode the line has nothing to set.
     Db_putval(0, rtc_dmpr_use_night_mode, 2);
     EXPECT_FALSE(Show_line(SCN_02_0132, 3));
+}
+
+// The settings of one air handler whose line stands at a stage or coil position of its page
+// (the position decides whether the line shows): the line reads and writes the setting of the
+// unit shown, never of the unit numbered as its position.
+TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
+{
+    // Unit 2: a local unit of two cooling stages, both pre-conditioning coils, the ambient
+    // lockouts on, freeze protection by sensor, one auxiliary heating stage.
+    const std::pair<uint16_t, int> unit2[] = {
+        {hvac_cntl_mthd, 0}, {hvcl_num_of_cool_stages, 2}, {hvcl_num_precond_coils, 2},
+        {hvcl_amb_lockout_enable, 1}, {hvcl_frzprot_cntl_type, 1}, {hvht_num_of_aux_heat_stages, 1},
+        {hvht_aux_amb_lockout, 1},
+    };
+    for (const auto& [pnum, v] : unit2) Db_putval(v, pnum, 2);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    const struct {
+        uint16_t screen;
+        int field;
+        uint16_t pnum;
+        float typed;
+    } cases[] = {
+        {SCN_02_0102, 1, hvcl_target_deadband, 3.5f},    {SCN_02_0102, 11, hvcl_precond1_enable_tmp, 55.5f},
+        {SCN_02_0102, 13, hvcl_precond2_enable_tmp, 85.5f}, {SCN_02_0102, 17, hvcl_amb_lockout_sp, 42.5f},
+        {SCN_02_0102, 21, hvcl_frzprot_sp, 33.5f},        {SCN_02_0202, 31, hvht_aux_amb_lockout_sp, 61.5f},
+    };
+    for (const auto& c : cases) {
+        const float unit1 = Db_getfval(c.pnum, 1), unit3 = Db_getfval(c.pnum, 3);
+        Db_putfval(12.5f, c.pnum, 2);
+        ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%10.1f", 12.5);
+        EXPECT_EQ(Field(c.field), shown) << c.pnum << ": the line shows unit 2's setting";
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "text %.1f\nkey Enter\n", double(c.typed));
+        ASSERT_EQ(Run(typed), 0);
+        Refresh_screen();
+        EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 2), c.typed) << c.pnum;
+        EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 1), unit1) << c.pnum << ": unit 1 keeps its own";
+        EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 3), unit3) << c.pnum << ": unit 3 keeps its own";
+        std::snprintf(shown, sizeof shown, "%10.1f", double(c.typed));
+        ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
+        EXPECT_EQ(Field(c.field), shown) << c.pnum << ": opened again";
+    }
+}
+
+// A rooftop unit's dehumidification night setback offset in humidity mode: the unit keeps it in
+// tenths, the controller as typed; the line shows the value typed, then and when opened again.
+TEST_F(LineOwnValue, DehumidifyNightOffsetShowsTheValueTyped)
+{
+    ASSERT_TRUE(Show_line(SCN_02_0331, 21));
+    ASSERT_EQ(Run("text 2\nkey Enter\n"), 0);
+    Refresh_screen();
+    EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 2), 20);
+    EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), 0) << "unit 1 keeps its own";
+    EXPECT_EQ(Field(21), "         2");
+    ASSERT_TRUE(Show_line(SCN_02_0331, 21));
+    EXPECT_EQ(Field(21), "         2");
+}
+
+// A line that sets a kind shows for every kind it takes, so that it can be set back.
+TEST_F(LineOwnValue, KindLinesShowEveryKindTheyTake)
+{
+    const struct {
+        uint16_t screen;
+        int field;
+        uint16_t pnum;
+    } lines[] = {{SCN_01_1296, 13, hvcr_type}, {SCN_02_0332, 5, hvac_cntl_mthd}};
+    for (const auto& l : lines) {
+        for (const int v : {2, 1, 0}) {
+            ASSERT_TRUE(Show_line(l.screen, l.field)) << l.pnum << " before " << v;
+            ASSERT_EQ(Run("text " + std::to_string(v) + "\nkey Enter\n"), 0);
+            EXPECT_EQ(Db_getval(l.pnum, 2), v) << l.pnum;
+            ASSERT_TRUE(Show_line(l.screen, l.field)) << l.pnum << " after " << v;
+            EXPECT_EQ(Field(l.field), std::string(9, ' ') + std::to_string(v)) << l.pnum;
+        }
+    }
+}
+
+// The floating-suction source line shows while the source type names a point, in the form of
+// that type; choosing another type on the screen prepares the line for it.
+TEST_F(LineOwnValue, FloatSourceLineFollowsTheSourceType)
+{
+    for (const uint16_t screen : {SCN_01_1004, SCN_13_0102}) {
+        for (const int none : {0, 4}) {
+            Db_putval(none, rfsg_float_on_type, 2);
+            EXPECT_FALSE(Show_line(screen, 3)) << screen << ": no point for type " << none;
+        }
+        Db_putval(2, rfsg_float_on_type, 2);  // a case controller's address
+        ASSERT_TRUE(Show_line(screen, 3)) << screen;
+        ASSERT_EQ(Run("text 12\nkey Enter\n"), 0);
+        Refresh_screen();
+        EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 2), 12) << screen;
+        EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 1), 0) << screen;
+        EXPECT_EQ(Field(3), "12") << screen;
+        // Sensor, chosen on the type line: the source line takes a board point.
+        ASSERT_TRUE(Show_line(screen, 1)) << screen;
+        ASSERT_EQ(Run("key +/-\nkey Down\nkey Enter\n"), 0);
+        Refresh_screen();
+        ASSERT_EQ(Db_getval(rfsg_float_on_type, 2), 3) << screen;
+        EXPECT_EQ(v_fld[3].type, FT_BD) << screen;
+        EXPECT_EQ(v_fld[3].width, 6) << screen;
+        EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 2), 0) << screen << ": a node address is no board point";
+    }
 }
 
 }  // namespace

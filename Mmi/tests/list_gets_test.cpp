@@ -12,6 +12,7 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 #include "kernel/calendar.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(ListGets, DerivedCounts)
 {
     ASSERT_EQ(Db_putval(3, rfsg_nz_zone, 1), AOK);
     ASSERT_EQ(Db_putval(4, rfsg_nz_slope, 1), AOK);
-    ASSERT_EQ(Db_putval(0x83, dlim_current_step, 1), AOK);
+    ASSERT_EQ(Db_putval(0x83, dlim_current_step, this_38_addr + 1), AOK);  // this unit's own step
     ASSERT_EQ(Db_putval(3, list_cycles, 1), AOK);
     cur_dim.index[DIM_SG] = 1;
     struct {

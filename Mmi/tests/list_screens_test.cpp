@@ -15,6 +15,7 @@
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/history.h"
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
@@ -49,11 +50,7 @@ const known rows_known[] = {
     // Other areas.
     {SCN_01_1201, "Pack Circuits Config (refrigeration lines): eight circuit rows for a page of ten, "
                   "counted unpaged by their condition"},
-    {SCN_01_1052, "alarm configuration"}, {SCN_01_1086, "alarm configuration"},
-    {SCN_01_1096, "alarm configuration"}, {SCN_04_1100, "alarm configuration"},
-    {SCN_04_1105, "alarm configuration"}, {SCN_04_1109, "alarm configuration"},
-    {SCN_04_1114, "alarm configuration"}, {SCN_04_1115, "alarm configuration"},
-    {SCN_04_1113, "alarm configuration"}, {SCN_04_1116, "alarm configuration"},
+    {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
     {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
     {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
     {SCN_11_0501, "Calculations (misc): eight rows for a page of fourteen"},
@@ -72,14 +69,9 @@ const known next_known[] = {
     {SCN_01_1204, "node lists (refrigeration)"}, {SCN_01_1205, "node lists (refrigeration)"},
     {SCN_01_1206, "node lists (refrigeration)"},
     {SCN_11_0316, "energy meters (energy menu)"}, {SCN_12_0501, "energy meters (energy menu)"},
-    {SCN_01_1052, "alarm configuration"}, {SCN_01_1086, "alarm configuration"},
-    {SCN_01_1096, "alarm configuration"}, {SCN_02_1121, "alarm configuration"},
-    {SCN_02_1122, "alarm configuration"}, {SCN_04_1100, "alarm configuration"},
-    {SCN_04_1102, "alarm configuration"}, {SCN_04_1103, "alarm configuration"},
-    {SCN_04_1104, "alarm configuration"}, {SCN_04_1105, "alarm configuration"},
-    {SCN_04_1109, "alarm configuration"}, {SCN_04_1114, "alarm configuration"},
-    {SCN_04_1115, "alarm configuration"}, {SCN_06_0805, "alarm configuration"},
-    {SCN_04_1113, "alarm configuration"}, {SCN_04_1116, "alarm configuration"},
+    {SCN_02_1121, "alarm configuration"},
+    {SCN_02_1122, "alarm configuration"}, {SCN_06_0805, "alarm configuration"},
+    {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
     {SCN_04_0401, "network alarm log (alarms)"}, {SCN_04_0402, "network alarm log (alarms)"},
     {SCN_04_0403, "network alarm log (alarms)"}, {SCN_04_0404, "network alarm log (alarms)"},
     {SCN_04_1001, "alarm details (alarms)"}, {SCN_04_1004, "alarm log (alarms)"},
@@ -138,6 +130,10 @@ protected:
         return rows;
     }
 
+    // An alarm configuration screen of one entry names its rows by their offsets alone: all of
+    // them are on its one page, whatever page size its entry sets.
+    static bool Single_entry_screen() { return Single_entry_alarm_screen(Shown_alarm_cfg_screen()); }
+
     template <size_t N>
     static bool Known(const known (&table)[N], uint16_t id)
     {
@@ -155,7 +151,7 @@ TEST_F(ListScreens, RowsMatchThePageSizeTheirEntrySets)
         if (!s || s->group == DIALOG_GROUP) continue;
         Open_screen(uint16_t(id));
         const int per_page = flds_per_page;
-        if (per_page <= 1) continue;
+        if (per_page <= 1 || Single_entry_screen()) continue;
         ++paged;
         if (Known(rows_known, uint16_t(id))) continue;
         const std::set<int> rows = Rows(s);
@@ -178,7 +174,7 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
         const screen_rec* s = Get_screen_rec(uint16_t(id));
         if (!s || s->group == DIALOG_GROUP) continue;
         Open_screen(uint16_t(id));
-        if (flds_per_page <= 1 || Known(next_known, uint16_t(id))) continue;
+        if (flds_per_page <= 1 || Single_entry_screen() || Known(next_known, uint16_t(id))) continue;
         EXPECT_NE(s->next_page, 0) << Name(s) << ": " << flds_per_page << " a page and no next page";
     }
     // The lists of this area, in a fresh site, end on their first page.
@@ -278,6 +274,50 @@ TEST_F(ListScreens, AScreenNamingItselfAsItsNextPageEndsItsPages)
             EXPECT_LT(pages, 20) << Name(s) << " (two-stage " << two_stage << ") pages on past its subjects";
         }
         EXPECT_GT(self, 50);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The configuration list of the system alarms takes eight a page, every other class five.
+TEST_F(ListScreens, AlarmConfigurationPageSizeByClass)
+{
+    const struct {
+        int list_class, per_page;
+    } rows[] = {{12, 8}, {11, 5}, {13, 5}, {3, 5}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.list_class, list_class), AOK);
+        Open_screen(SCN_ALARM_CONFIGURATION);
+        EXPECT_EQ(flds_per_page, r.per_page) << "class " << r.list_class;
+    }
+}
+
+// Alarm Configuration pages its alarm types and the configured alarms side by side, five of each
+// a page: the page key goes on while either list has entries left and stops after the last page
+// of the longer one. An air handler of a fresh site has eight alarm types (two pages); eleven
+// configured alarms take three pages, sixteen four.
+TEST_F(ListScreens, AlarmConfigurationPagesOnWhileEitherListLasts)
+{
+    struct row {
+        int configured;
+        int pages;
+    } rows[] = {{0, 2}, {5, 2}, {11, 3}, {16, 4}};
+    for (const row& r : rows) {
+        for (int k = 1; k <= 500; ++k) ASSERT_EQ(Db_putval(k <= r.configured ? 2 : 255, acfg_enable, k), AOK);
+        ASSERT_EQ(Db_putval(11, list_class), AOK);
+        Open_screen(SCN_ALARM_CONFIGURATION);
+        ASSERT_EQ(flds_per_page, 5);
+        ASSERT_EQ(Db_getval(list_count), 8);
+        int pages = 1;
+        while (pages < 10) {
+            Change_page(3);
+            if (refresh_mode == REFRESH_NONE) break;
+            Refresh_screen();
+            ++pages;
+        }
+        EXPECT_EQ(pages, r.pages) << r.configured << " configured";
     }
 }
 

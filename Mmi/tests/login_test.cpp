@@ -144,15 +144,26 @@ TEST_F(LoginTest, TheFirstAccountOfUserOneIsNeverCleared)
     screen_access_result = 0;
     Db_putval(11, syst_acct_codes, 1, 1);
     Db_putval(12, syst_acct_codes, 1, 2);
+    Db_putval(17, syst_acct_codes, 1, 7);
     screen_field f = Param_field(3, FT_IN, 0);
-    for (int o : {11, 12}) {
-        f.o = uint16_t(o);
+    // Line 11 of the second page (six accounts a page) is the seventh account: it clears.
+    struct row {
+        int o, page, account;
+    } rows[] = {{11, 1, 1}, {12, 1, 2}, {11, 2, 7}};
+    flds_per_page = 6;
+    page_offset = 0;
+    for (const row& r : rows) {
+        page_num = r.page;
+        f.o = uint16_t(r.o);
         Set_global_v_fld(&f);
         line_value.value = 0;
         Call_puf(PUF_PUT_ACCOUNT_CODE);
     }
+    page_num = 1;
+    flds_per_page = 0;
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 1), 11);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 2), 0);
+    EXPECT_EQ(Db_getval(syst_acct_codes, 1, 7), 0);
 }
 
 }  // namespace

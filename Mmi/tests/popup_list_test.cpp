@@ -44,7 +44,10 @@ struct build_case {
 };
 
 const build_case build_cases[] = {
-    {"long list scrolled to the selection", 0, 10, 10, 30, 25, false, POPUP_LIST, 0, 1, 14, 9, 16, 1, 0},
+    // The list stays below the title: its first row is 4 (its upper edge on row 3).
+    {"long list scrolled to the selection", 0, 10, 10, 30, 25, false, POPUP_LIST, 0, 4, 11, 6, 19, 1, 0},
+    {"last of five on a field at row 4", 24, 4, 14, 5, 4, false, POPUP_LIST, 24, 4, 1, 0, 4, 1, 0},
+    {"field above the body row", 0, 3, 10, 5, 2, false, POPUP_LIST, 0, 1, 5, 2, 0, 0, 0},
     {"short list at the bottom with help", 0, 21, 10, 3, 2, true, POPUP_LIST, 0, 19, 3, 2, 0, 0, 0},
     {"wide list moves left", 10, 5, 38, 3, 0, false, POPUP_LIST, 2, 5, 3, 0, 0, 0, 0},
     {"selection at the top shows the rest below", 0, 1, 10, 40, 0, false, POPUP_LIST, 0, 1, 22, 0, 0, 0, 1},

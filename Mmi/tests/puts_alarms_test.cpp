@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "network/link_task.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "kernel/bytes.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
@@ -327,6 +329,55 @@ TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
             EXPECT_EQ(draw_messagebox != 0, r.asks && level == 0) << "line " << r.o << " level " << level;
         }
     }
+}
+
+// Key 1 of the clear question writes the clear command with its line's mode and says so; key 2
+// writes nothing. (The command itself runs in the record's change hook, which this fixture
+// holds; the alarm ring's tests run it.)
+TEST_F(AlarmAndListPuts, ClearAlarmsKeyOneSendsTheModeOfItsLine)
+{
+    struct row {
+        uint16_t o;
+        uint8_t key;
+        uint32_t command, mode;
+        const char* said;
+    } rows[] = {{1, '1', 11, 1, "Clearing Alarm Logs..."},
+                {2, '1', 11, 2, "Clearing Network Log..."},
+                {4, '1', 11, 4, "Clearing All QR7-MV430 Logs..."},
+                {5, '1', 11, 5, "Deleting Alarm Config..."},
+                {1, '2', 0, 0, ""},
+                {5, '2', 0, 0, ""}};
+    for (const row& r : rows) {
+        Fresh_database();
+        ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+        Show_msg_line("");
+        At(r.o);
+        Clear_alarms();
+        ASSERT_NE(draw_messagebox, 0) << "line " << r.o;
+        EXPECT_EQ(Msgbox_filter_key(r.key), 0) << "line " << r.o;
+        uint8_t record[32] = {};
+        ASSERT_EQ(Db_geta(record, dbsy_global_command), AOK);
+        EXPECT_EQ(get_u32le(record), r.command) << "line " << r.o << " key " << r.key;
+        EXPECT_EQ(get_u32le(record + 4), r.mode) << "line " << r.o << " key " << r.key;
+        EXPECT_EQ(std::string(msg_line.text).substr(0, std::strlen(r.said)), r.said) << "line " << r.o;
+        if (r.key == '2') {
+            EXPECT_EQ(std::strlen(msg_line.text), 0u) << "line " << r.o;
+        }
+        Message_box(0, nullptr, nullptr, nullptr);
+    }
+}
+
+// A clear command that the database refuses is reported as failed, never as clearing.
+TEST_F(AlarmAndListPuts, RefusedClearCommandIsReportedAsFailed)
+{
+    db_change_hook_override[Db_pidx(dbsy_global_command)] = [](param_change_ctx*) { return 6; };
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    Show_msg_line("");
+    At(1);
+    Clear_alarms();
+    ASSERT_NE(draw_messagebox, 0);
+    EXPECT_EQ(Msgbox_filter_key('1'), 0);
+    EXPECT_STREQ(std::string(msg_line.text).substr(0, 16).c_str(), "Operation Failed");
 }
 
 TEST_F(AlarmAndListPuts, CommFailureActionOfATypeTwentyOnePointIsKeptUnderSixteen)

@@ -20,6 +20,8 @@
 #include "Mmi/painter.h"
 #include "Database/formats.h"
 #include "Mmi/put/puts_clock.h"
+#include "Mmi/history.h"
+#include "ids/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/date_rec.h"
@@ -166,6 +168,38 @@ TEST_F(PutContract, TimeOutsideTheChangeOverIsSentAtOnceAndAudited)
     EXPECT_EQ(sent[0].when.hour, 3);
     EXPECT_EQ(sent[0].when.second, 0);
     EXPECT_GT(Db_getval(audt_next_bnum), 1) << "the setting is in the audit trail";
+}
+
+// The date and time line of the clock screen: the time committed there goes to the clock and
+// is no change of the database (the desktop's close warning stays quiet); a commit on any other
+// line marks the database changed.
+TEST_F(PutContract, CommittingTheClockLineLeavesTheDatabaseUnchanged)
+{
+    Db_putval(0, syst_auth_level, int(this_uconn));
+    Go_to_screen(SCN_SINF_DAY_SAV_SCRN);
+    Refresh_screen();
+    ASSERT_EQ(current_screen_id, SCN_SINF_DAY_SAV_SCRN);
+    ASSERT_EQ(v_fld[current_location].puf, PUF_SET_SYSTEM_TIME);
+    bDbDirty = 0;
+    ASSERT_EQ(Run("key +/-\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_EQ(sent.size(), 1u) << "the time went to the clock";
+    EXPECT_EQ(bDbDirty, 0);
+    Open({Param_field(5, FT_IN, syst_main_screen)});
+    ASSERT_EQ(Run("text 3\nkey Enter\n"), 0);
+    EXPECT_EQ(bDbDirty, 1);
+}
+
+// Enter on a line of a run-always put function acts at once, without an edit: the history
+// snapshot line leaves the real-time display.
+TEST_F(PutContract, EnterOnARunAlwaysLineRunsItWithoutAnEdit)
+{
+    screen_field f = Param_field(5, FT_IN, syst_main_screen);
+    f.puf = PUF_RUN_ALWAYS_AAA + 1;  // Run_always_hist_snapshot
+    Open({f});
+    ASSERT_EQ(Db_putval(1, hist_disp_sampling_realtime), AOK);
+    ASSERT_EQ(Run("key Enter\n"), 0);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_EQ(Db_getval(hist_disp_sampling_realtime), 0);
 }
 
 // ---- the members on their own ----

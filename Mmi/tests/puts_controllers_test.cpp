@@ -424,8 +424,8 @@ TEST_F(ControllerPuts, InitialisationRangeStaysOrderedWithinTheUnits)
         void (*member)();
         int32_t value, start, stop;
     } rows[] = {
-        {Set_RTC_init_start, 4, 4, 6}, {Set_RTC_init_stop, 2, 2, 2}, {Set_RTC_init_stop, 9, 2, 6},
-        {Set_RTC_init_start, 8, 6, 6},
+        {Set_RTC_init_start, 4, 4, 6}, {Set_RTC_init_stop, 2, 2, 2}, {Set_RTC_init_start, 5, 5, 5},
+        {Set_RTC_init_stop, 9, 5, 6}, {Set_RTC_init_start, 8, 6, 6},
     };
     Set(octl_init_start, 1);
     Set(octl_init_stop, 6);

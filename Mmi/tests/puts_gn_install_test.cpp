@@ -101,6 +101,21 @@ TEST_F(GnInstall, SecondNodeSharesTheInstalledDescription)
     EXPECT_EQ(Box(), "");
 }
 
+// Another file of the same device is another description: it gets a slot of its own.
+TEST_F(GnInstall, SameDeviceFromAnotherFileTakesItsOwnSlot)
+{
+    const int first = Case_node(1, 1), second = Case_node(1, 2);
+    ASSERT_EQ(Db_puts(Id(2).c_str(), octl_generic_devlist_id, 3), AOK);
+    Installed(4, 2);
+    Name_slot(first, 4);
+    Choose(2, 3);
+    EXPECT_EQ(Slot_of(first), 4);
+    ASSERT_NE(Slot_of(second), 4);
+    char file[20] = {};
+    Db_gets(file, octl_generic_filename, Slot_of(second));
+    EXPECT_STREQ(file, File(3).c_str());
+}
+
 TEST_F(GnInstall, FreeSlotTakesTheNewDescription)
 {
     const int node = Case_node(1, 1);
@@ -213,14 +228,16 @@ TEST_F(GnInstall, FloatEntryInTheDeviceUnits)
         int temp, pres;
         float entered;
         int32_t stored;  // -1: nothing written
+        const char* said;  // the refusal on the message line; "" for none
     } cases[] = {
-        {"degrees C shown, temperature", 3, 4, 1, 12.35f, 543},
-        {"degrees F shown, temperature", 4, 3, 1, 12.35f, 124},
-        {"bar shown, pressure", 2, 3, 2, 2.0f, 290},
-        {"degrees C shown, difference", 16, 4, 1, -2.5f, -45},
-        {"plain value", 0, 4, 2, -3.25f, -33},
-        {"above the upper limit", 0, 3, 1, 100.1f, -1},
-        {"below the lower limit", 3, 4, 1, -50.0f, -1},
+        {"degrees C shown, temperature", 3, 4, 1, 12.35f, 543, ""},
+        {"degrees F shown, temperature", 4, 3, 1, 12.35f, 124, ""},
+        {"bar shown, pressure", 2, 3, 2, 2.0f, 290, ""},
+        {"degrees C shown, difference", 16, 4, 1, -2.5f, -45, ""},
+        {"plain value", 0, 4, 2, -3.25f, -33, ""},
+        {"at the upper limit", 0, 3, 1, 100.0f, 1000, ""},
+        {"above the upper limit", 0, 3, 1, 100.1f, -1, "Invalid: Greater than max."},
+        {"below the lower limit", 3, 4, 1, -50.0f, -1, "Invalid: Less than min."},
     };
     for (const auto& c : cases) {
         s.par_units[0] = c.units;
@@ -231,8 +248,11 @@ TEST_F(GnInstall, FloatEntryInTheDeviceUnits)
         Reset_line_value();
         line_value.kind = LINE_KIND_FLOAT;
         Set_line_value_float(c.entered);
+        Show_msg_line("");
         Put_generic_fvalue_tx();
         EXPECT_EQ(Db_getval(octl_generic_value, node, 1), c.stored) << c.name;
+        if (c.said[0]) EXPECT_NE(std::string(msg_line.text).find(c.said), std::string::npos) << c.name << ": " << std::string(msg_line.text);
+        else EXPECT_EQ(std::string(msg_line.text).find("Invalid"), std::string::npos) << c.name << ": " << std::string(msg_line.text);
     }
 }
 

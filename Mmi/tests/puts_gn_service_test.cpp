@@ -305,6 +305,7 @@ TEST_F(GnService, EveryCommandSaysWhetherTheNodeGotIt)
         {"service defrost: no defrost in the description", Put_GN_defrost_service, 1, state::no_function, false, 0,
          "Error", -5, 0},
         {"service light on: done", Put_GN_light_service, 1, state::ready, false, 1, "", 1, 1},
+        {"service light off: done", Put_GN_light_service, 2, state::ready, false, 1, "", 0, 2},
         {"service light off: device not ready", Put_GN_light_service, 2, state::busy, false, 0, "Error", -5, 0},
         {"service night setback: device not ready", Put_GN_nightsb_service, 1, state::busy, false, 0, "Error", -5, 0},
         {"service shutdown: device not ready", Put_GN_shutdown_service, 1, state::busy, false, 0, "Error", -5, 0},

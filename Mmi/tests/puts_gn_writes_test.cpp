@@ -139,16 +139,18 @@ TEST_F(GnWrites, RefusedValuesWriteNothing)
         int kind, slot, param;
         int32_t entered;
         const char* why;
+        const char* told;
     } rows[] = {
-        {GN_PUT_INTEGER, 1, P_PLAIN, -2001, "below the minimum"},
-        {GN_PUT_INTEGER, 1, P_PLAIN, 2001, "above the maximum"},
-        {GN_PUT_INTEGER, 1, P_LIST, 3, "past the list's end"},
-        {GN_PUT_INTEGER, 1, P_LIST, -1, "before the list"},
-        {GN_PUT_INTEGER, 1, P_TEMP, 2000000000, "too large to convert"},
-        {GN_PUT_INTEGER, 0, P_PLAIN, 5, "slot 0"},
-        {GN_PUT_INTEGER, 11, P_PLAIN, 5, "slot 11"},
-        {GN_PUT_INTEGER, 1, 300, 5, "parameter past the description"},
-        {GN_PUT_INTEGER, 1, -1, 5, "negative parameter"},
+        {GN_PUT_INTEGER, 1, P_PLAIN, -2001, "below the minimum", "Invalid: Less than min."},
+        {GN_PUT_INTEGER, 1, P_PLAIN, 2001, "above the maximum", "Invalid: Greater than max."},
+        {GN_PUT_INTEGER, 1, P_LIST, 3, "past the list's end", "Invalid: Greater than max."},
+        {GN_PUT_INTEGER, 1, P_LIST, -1, "before the list", "Invalid: Less than min."},
+        {GN_PUT_INTEGER, 1, P_TEMP, 2000000000, "too large to convert", "Invalid: Greater than max."},
+        {GN_PUT_INTEGER, 1, P_TEMP, -2000000000, "too small to convert", "Invalid: Less than min."},
+        {GN_PUT_INTEGER, 0, P_PLAIN, 5, "slot 0", "Error"},
+        {GN_PUT_INTEGER, 11, P_PLAIN, 5, "slot 11", "Error"},
+        {GN_PUT_INTEGER, 1, 300, 5, "parameter past the description", "Error"},
+        {GN_PUT_INTEGER, 1, -1, 5, "negative parameter", "Error"},
     };
     ASSERT_EQ(Db_putval(4, syst_mmiunits_temp), AOK);
     for (const row& r : rows) {
@@ -156,8 +158,10 @@ TEST_F(GnWrites, RefusedValuesWriteNothing)
         ASSERT_EQ(Db_putval(-999, octl_generic_value, node, P_LIST + 1), AOK);
         ASSERT_EQ(Db_putval(-999, octl_generic_value, node, P_TEMP + 1), AOK);
         Enter_int(r.entered);
+        Show_msg_line("");
         char text[16] = "untouched";
         EXPECT_EQ(Put_generic_device_value(text, sizeof text, r.kind, r.slot, r.param), 0) << r.why;
+        EXPECT_NE(std::string(msg_line.text).find(r.told), std::string::npos) << r.why << ": " << msg_line.text;
         EXPECT_EQ(Cached(P_PLAIN), -999) << r.why;
         EXPECT_EQ(Cached(P_LIST), -999) << r.why;
         EXPECT_EQ(Cached(P_TEMP), -999) << r.why;
@@ -170,8 +174,16 @@ TEST_F(GnWrites, RefusedValuesWriteNothing)
         EXPECT_EQ(Put_generic_device_value(nullptr, 0, GN_PUT_INTEGER, 1, P_PLAIN), 0) << "a line of kind " << kind;
     }
     EXPECT_EQ(Cached(P_PLAIN), -999);
+    Show_msg_line("");
     Enter_float(std::numeric_limits<float>::infinity());
     EXPECT_EQ(Put_generic_device_value(nullptr, 0, GN_PUT_FLOAT, 1, P_PLAIN), 0);
+    EXPECT_NE(std::string(msg_line.text).find("Invalid: Greater than max."), std::string::npos) << msg_line.text;
+    EXPECT_EQ(Cached(P_PLAIN), -999);
+    // A float past the limit in tenths: 200.1 is 2001 tenths, above 2000.
+    Show_msg_line("");
+    Enter_float(200.1f);
+    EXPECT_EQ(Put_generic_device_value(nullptr, 0, GN_PUT_FLOAT, 1, P_PLAIN), 0);
+    EXPECT_NE(std::string(msg_line.text).find("Invalid: Greater than max."), std::string::npos) << msg_line.text;
     EXPECT_EQ(Cached(P_PLAIN), -999);
 
     Show_msg_line("");

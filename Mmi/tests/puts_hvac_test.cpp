@@ -708,3 +708,46 @@ TEST_F(RtcScreenLines, CoolingStagesLineKeepsTheThirdStageForTheCO2Output)
 }
 
 }  // namespace
+
+// The room controller's dehumidification page carries every stage's start and stop delays: each
+// line of the second and third stages sends its own object, keeps it as the controller's value
+// and stores it in that stage of the shown unit, no other stage or unit.
+TEST_F(RtcScreenLines, EachDehumidificationStageDelayLineSetsItsOwnStage)
+{
+    ASSERT_EQ(Db_putval(3, hvdh_num_stages, 2), AOK);
+    ASSERT_EQ(Db_putval(3, hvdh_num_stages, 1), AOK);
+    const struct row {
+        int downs;  // from the first line that takes a value, Humidity Target
+        const char* label;
+        uint16_t wkrt, setting;
+        int stage;
+    } rows[] = {
+        {7, "Stage 2 Pre Delay", wkrt_dehum2_predelay, hvdh_predelay_interval, 2},
+        {8, "Stage 2 Post Delay", wkrt_dehum2_postdelay, hvdh_postdelay_interval, 2},
+        {9, "Stage 3 Pre Delay", wkrt_dehum3_predelay, hvdh_predelay_interval, 3},
+        {10, "Stage 3 Post Delay", wkrt_dehum3_postdelay, hvdh_postdelay_interval, 3},
+    };
+    int value = 5;
+    for (const row& r : rows) {
+        ++value;
+        int32_t before[4][4] = {};
+        for (int u = 1; u <= 2; ++u)
+            for (int s = 1; s <= 3; ++s) before[u][s] = Db_getval(r.setting, u, s);
+        Show(SCN_02_0331);
+        const int line_row = 16 + (r.stage - 2) * 2 + (r.setting == hvdh_postdelay_interval ? 1 : 0);
+        EXPECT_NE(Row(line_row).find(r.label), std::string::npos) << Row(line_row);
+        std::string to_top;  // the cursor comes back where it was left: up to the first line
+        for (int i = 0; i < 12; ++i) to_top += "key Up\n";
+        ASSERT_EQ(Run(to_top), 0);
+        Type_on(r.downs, std::to_string(value));
+        ASSERT_EQ(sent.size(), 1u) << r.label;
+        EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << r.label;
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{r.wkrt - 2300, value}})) << r.label;
+        EXPECT_EQ(Db_getval(r.wkrt), value) << r.label;
+        for (int u = 1; u <= 2; ++u)
+            for (int s = 1; s <= 3; ++s)
+                EXPECT_EQ(Db_getval(r.setting, u, s), u == 2 && s == r.stage ? value : before[u][s])
+                    << r.label << ": unit " << u << ", stage " << s;
+        Answered();
+    }
+}

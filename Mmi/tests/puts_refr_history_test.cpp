@@ -341,13 +341,21 @@ TEST_F(RefrHistoryPuts, AutomaticViewAndItsNextSet)
 
 TEST_F(RefrHistoryPuts, LightingZoneOfTheLine)
 {
+    // The zone counts from the first page of the screen, whatever page the list starts on.
     page_num = 2;
+    page_offset = 1;
     flds_per_page = 8;
     Run_member(Set_lighting_zone, 0, 0, 3);
     EXPECT_EQ(cur_dim.index[DIM_LZ], 11);
     ASSERT_EQ(Db_putval(4, list_lkup, 11), AOK);
     Run_member(Set_lighting_zone_from_list, 0, 0, 3);
     EXPECT_EQ(cur_dim.index[DIM_LZ], 4);
+    // A panel's zone number of line 3 of that page: element 11 of the panel's zone list.
+    cur_dim.index[DIM_CH] = 2;
+    ASSERT_EQ(Db_putval(5, list_arg2, 1), AOK);
+    Run_member(Save_lite_index, 6, 0, 3);
+    EXPECT_EQ(Db_getval(lite_cutler_zone, 2, 11), 6);
+    page_offset = 0;
 }
 
 }  // namespace

@@ -342,6 +342,21 @@ TEST_F(ManualDefrost, StoredOrConfirmedByTheProfile)
     }
 }
 
+// The selected circuit's own schedule is not counted against its manual defrost: at 01:10
+// inside its own electric defrost of 01:00 to 02:00 a limit of 1 still takes Manual On.
+TEST_F(ManualDefrost, TheCircuitsOwnScheduleIsNotCounted)
+{
+    ASSERT_EQ(Db_putval(4, rfct_defr_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, rfct_defr_num_per_day, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(60, rfct_defr_interval, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(100, rfct_defr_start_time, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(70, syst_current_day_min), AOK);
+    Enter(1);
+    Set_manual_defrost();
+    EXPECT_EQ(draw_messagebox, 0);
+    EXPECT_EQ(State(), 1);
+}
+
 TEST_F(ManualDefrost, ConfirmationKeys)
 {
     ASSERT_EQ(Db_putval(350, syst_current_day_min), AOK);

@@ -164,7 +164,8 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {SCN_00_0001, SCN_HELP_1}};
     // A line whose put function chooses the screen by the configuration leads, besides its own
     // link, to every screen the member may choose that no link names; the rescan lines open the
-    // rescan status dialog, the Ethernet role and backup lines their warning dialogs.
+    // rescan status dialog, the Ethernet role and backup lines their warning dialogs, the RTC
+    // Init Dialog line its dialog.
     const std::pair<const char*, uint16_t> switch_targets[] = {
         {"PUF_Change_condenser_settings_screen", SCN_WCC_SETTINGS},
         {"PUF_Set_RTC_cool_scrn", SCN_RTC_ANALOG_COOLING_CONFIG},
@@ -183,6 +184,7 @@ TEST_F(ScreenSet, EveryScreenIsReachableFromTheMainMenu)
         {"PUF_Put_evap_shutdown_sched_num", SCN_CONFIG_38EVAP},
         {"PUF_goto_file_screens", SCN_WEB_FILE_LISTING},
         {"PUF_Set_defrost_map_screen", SCN_DEFROST_MAP},
+        {"PUF_Popup_RTC_init_dialog", SCN_RTC_INIT_DIALOG},
         {"PUF_Rescan_network", SCN_RESCAN_NETWORK_STATUS},
         {"PUF_Send_rescan_all", SCN_RESCAN_NETWORK_STATUS},
         {"PUF_ether_slave_master", SCN_NETCFG_ROLE_WARNING},

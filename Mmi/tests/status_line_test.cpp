@@ -238,6 +238,23 @@ TEST_F(StatusLineTest, SuccessIsShownWhenTheLastKeyIsPressedAndOnEveryLaterKey)
     EXPECT_EQ(msg_line.text, centred);
 }
 
+// Every key of the picture counts: with any one of them missing there is no success, and
+// pressing it then brings it.
+TEST_F(StatusLineTest, EachKeyOfThePictureIsNeededForSuccess)
+{
+    const int keys[] = {1, 2, 3, 4, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25,
+                        48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 127};
+    for (int missing : keys) {
+        Clear_test_keys();
+        msg_line = {};
+        for (int key : keys)
+            if (key != missing) Keypad_test_key(key);
+        EXPECT_STREQ(msg_line.text, "") << "without key " << missing;
+        Keypad_test_key(missing);
+        EXPECT_NE(std::string(msg_line.text).find("Operation Successful"), std::string::npos) << missing;
+    }
+}
+
 TEST_F(StatusLineTest, ClearTestKeysAndGetKeypadTestStartTheTest)
 {
     Keypad_test_key(21);

@@ -168,7 +168,7 @@ struct known_fault {
     const char* seen;
 };
 const known_fault known_faults[] = {
-    {"01-0192 \"Unit Stages\" line 20", "still shows: \"0 \" after rtc_filter_cleared[2]"},
+    {"01-0192 \"Unit Stages\" line 20", "still shows: \"0 \" after rtc_filter_cleared[2] (Enter stores today's date whatever is typed; the date shows on line 18)"},
     {"09-0301 \"Authorization Config\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
     {"09-0301 \"Authorization Config\" line 3", "still shows: \"*       \" after syst_auth_codes[2]"},
     {"09-0301 \"Authorization Config\" line 5", "still shows: \"*       \" after syst_auth_codes[3]"},
@@ -176,12 +176,7 @@ const known_fault known_faults[] = {
     {"09-0301 \"Authorization Config\" line 9", "still shows: \"*       \" after syst_auth_codes[5]"},
     {"09-0301 \"Authorization Config\" line 11", "still shows: \"*       \" after syst_auth_codes[6]"},
     {"09-0301 \"Authorization Config\" line 13", "still shows: \"*       \" after syst_auth_codes[7]"},
-    {"13-0102 \"Single Comp Float\" line 3", "still shows: \"0.0     \" after rfsg_float_on_bdpt[2]"},
-    {"02-0331 \"RTC Dehumidify Status\" line 21", "shows: \"         2\" with hvdh_humid_nsetbk_offset[2] where \"        20\" is due"},
-    {"02-0332 \"Dehumidify Settings\" line 5", "shows: \"          \" with rtc_addr[2] rtc_num_of_scheds[2] rtc_ro_config[9] rtc_init_sched[13] hva"},
     {"02-0706 \"Smart Coil Heat Status\" line 10", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
-    {"01-1004 \"Float Suction\" line 3", "still shows: \"0.0     \" after rfsg_float_on_bdpt[2]"},
-    {"01-1296 \"Carrier HVAC Config\" line 13", "shows: \"          \" with hvcr_type[2] where \"         2\" is due"},
     {"02-1105 \"Smart Coil Dehum cfg.\" line 7", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
     {"03-0309 \"Lighting Panels\" line 52", "still shows: \"  0\" after dbsy_octl_lp_bdpt_num[2]"},
     {"05-0101 \"Authorization\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
@@ -190,7 +185,6 @@ const known_fault known_faults[] = {
     {"07-0137 \"Network In Use\" line 35", "also changed ethe_ntp_server_update[1]"},
     {"08-0506 \"Internet Config\" line 1", "opened again shows \"   0\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
     {"08-0507 \"Internet Config\" line 8", "opened again shows \"   1\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
-    {"11-0325 \"ENERGY_MENU_SCREEN\" line 13", "still shows: \"4       \" after dbsy_octl_em_bdpt_num[4]"},
     // Lines the sweep first drove when their editor started from the line's own value (and
     // a list line's choice moved down or up): each a hook's write still to be listed above, or
     // a fault of its screen.

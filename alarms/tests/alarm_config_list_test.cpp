@@ -251,6 +251,23 @@ TEST_F(AlarmConfigList, NewRowsTakeTheirDefaults)
     EXPECT_EQ(Row(list_time_count, 5), 60);
 }
 
+// A new row of a type without a unit of its own starts from the type's set point and delay: a
+// discharge leg 5.0 within 60 minutes, an oil failure and a low discharge stop 0 and 0, a leak
+// warning 100.0 within 15, a leak alarm 300.0 within 10, any other 50.0 within 15.
+TEST_F(AlarmConfigList, NewRowDefaultsByType)
+{
+    struct row {
+        int type, setpoint, count;
+    } rows[] = {{138, 50, 60}, {139, 0, 0}, {165, 0, 0}, {178, 0, 0},
+                {179, 1000, 15}, {180, 3000, 10}, {21, 500, 15}, {73, 500, 15}};
+    for (const row& r : rows) {
+        Alarm_list_defaults(r.type, 7);
+        EXPECT_EQ(Tenths(list_setpoint, 8), r.setpoint) << "type " << r.type;
+        EXPECT_EQ(Row(list_time_count, 7), r.count) << "type " << r.type;
+        EXPECT_EQ(Row(list_time_unit, 7), 1) << "type " << r.type;
+    }
+}
+
 // A new rooftop row's set point is a Fahrenheit figure shown in the user's unit: a temperature
 // as a temperature, a difference as a difference, a humidity as a dew point when the unit
 // dehumidifies by dew point. Worked in Celsius: 80.0 F = 26.7 C, a 15.0 F span = 8.3 C, 35.0 F =

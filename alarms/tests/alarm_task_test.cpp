@@ -259,16 +259,27 @@ TEST_F(TestAlarm, IntervalTestRaisesAndClearsEveryInterval)
     EXPECT_EQ(Test_alarms(1) + Test_alarms(0), 0) << "an idle interval timer tests nothing";
 
     Db_putval(10, acfg_test_timer);
-    Advance_s(10.5);
+    double raised = 0;
+    while (Test_alarms(1) == 0 && raised < 20) {
+        Advance_s(0.1);
+        raised += 0.1;
+    }
+    EXPECT_NEAR(raised, 10.0, 0.15);
     EXPECT_EQ(Test_alarms(1), 1);
     EXPECT_EQ(Db_getval(alog_arg1, 1), 3);
     EXPECT_EQ(Db_getval(acfg_test_timer), 120);
-    Advance_s(28);
-    EXPECT_EQ(Test_alarms(1), 1);
-    Advance_s(8);
+    // The test alarm clears on the eleventh three-second tick that finds it active: more than 30
+    // and at most 33 seconds after it was raised, whatever the ticks' phase.
+    double active = 0;
+    while (Test_alarms(1) == 1 && active < 60) {
+        Advance_s(0.1);
+        active += 0.1;
+    }
+    EXPECT_GT(active, 30.05);
+    EXPECT_LE(active, 33.05);
     EXPECT_EQ(Test_alarms(1), 0);
     EXPECT_EQ(Db_getval(alms_test_alarm_stat), 2);
-    Advance_s(120 - 36);
+    Advance_s(120 - active + 0.5);
     EXPECT_EQ(Test_alarms(1), 1) << "the next test comes one interval after the last";
 }
 

@@ -11,6 +11,7 @@
 #include "alarms/tests/alarm_text_fixture.h"
 #include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
+#include "text/lcd_charset.h"
 #include "network/devices/device_views.h"
 
 using namespace alarm_test;
@@ -276,6 +277,36 @@ TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
     EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 0, 0)).substr(0, 7), "at 1234");
 }
 
+// A system alarm's source and an analog alarm's trip word read in the list's language: no
+// English "Unit" or "at" left in a line of another language (the texts are the phrases of each
+// language, typed here in UTF-8 and turned into the LCD character set of that language).
+TEST_F(AlarmTexts, UnitAndTripWordsInEveryLanguage)
+{
+    Put_cfg(1, {1, 4, 0, 450});
+    struct row {
+        int language;
+        const char* unit;  // the source column of the test alarm
+        const char* at;    // the word before an analog trip value
+    } rows[] = {
+        {0, "QR7-MV430 Unit", "at"},  {1, "QR7-MV430 Unid.", "a"},  {2, "QR7-MV430 Unid.", "as"},
+        {3, "QR7-MV430 Ger\u00e4t", "um"}, {4, "Unit\u00e9 QR7-MV430", "\u00e0"}, {5, "QR7-MV430 Unit", "om"},
+        {6, "QR7-MV430 \u5355\u5143", "\u4e8e"}, {7, "QR7-MV430 \u88c5\u7f6e", "\u3067"},
+    };
+    char out[ALARM_TEXT_SIZE];
+    for (const row& r : rows) {
+        const std::string unit = Utf8_to_lcd(r.unit, r.language);
+        const std::string at = Utf8_to_lcd(r.at, r.language);
+        Put_ring(10, {72, 12, ALOG_NO_CONFIG, 1});
+        EXPECT_EQ(std::string(Alarm_list_line(out, 10, r.language)).substr(18, 15), Pad(unit, 15))
+            << "language " << r.language;
+        alm_lang = r.language;
+        Put_ring(20, {1, 0, 1, 1, 0, 0, 1, 450});
+        EXPECT_EQ(std::string(Alarm_detail_text(out, 20, 1, 1)).substr(0, at.size() + 1), at + " ")
+            << "language " << r.language;
+        alm_lang = 0;
+    }
+}
+
 // A miscellaneous count alarm shows the count of its own slot of its point: a relay output at
 // board point 9, its alarm in slot 2, entry 12 (the counter of slot 1 holds another count).
 TEST_F(AlarmTexts, AMiscCountAlarmShowsItsSlotsCount)
@@ -493,6 +524,34 @@ TEST_F(AlarmTexts, RemoteRecordLineByLine)
     char trip[ALARM_TEXT_SIZE];
     Db_putval(0, alog_status, 1);
     EXPECT_STREQ(Alarm_trip_text(trip, 0), "OK");
+}
+
+// Lines 10 to 12 (source, point kind, address) of system alarms: a unit's by its address (one less
+// for a unit that is missing), an I/O board's by the kind of its points and its board, in the
+// legacy form board group and channel where the site keeps it for the four point kinds, a module's
+// by board and module.
+TEST_F(AlarmTexts, RemoteRecordAddressesOfSystemAlarms)
+{
+    const struct {
+        int type, a1, a2, legacy;
+        const char* lines;
+    } rows[] = {{66, 3, 0, 0, "QRC38|255|A02"},  {67, 3, 0, 0, "QRC38|255|A03"},
+                {177, 4, 0, 0, "QRC38|255|A04"}, {69, 3, 20, 1, "QRC38|002|B204"},
+                {69, 3, 20, 0, "QRC38|002|B20"}, {69, 5, 20, 1, "QRC38|004|B20"},
+                {166, 5, 2, 0, "QRC38|020|B 5-2.."}};
+    char rec[RLM_ALARM_RECORD_SIZE];
+    for (const auto& r : rows) {
+        Db_putval(r.legacy, uwjo_legacy_iotype);
+        Put_ring(0, {r.type, ALARM_CLASS_SYSTEM, ALOG_NO_CONFIG, r.a1, r.a2});
+        std::string record = Build_rlm_alarm_record(rec, 1), lines;
+        for (int line = 1, from = 0; line <= 12; ++line) {
+            const size_t end = record.find('\n', size_t(from));
+            ASSERT_NE(end, std::string::npos) << r.type;
+            if (line >= 10) lines += (lines.empty() ? "" : "|") + record.substr(size_t(from), end - size_t(from));
+            from = int(end) + 1;
+        }
+        EXPECT_EQ(lines, r.lines) << "type " << r.type << " legacy " << r.legacy;
+    }
 }
 
 // Lines 8 to 12 (heading, type name, source, point kind, address) by the kind of alarm, on the

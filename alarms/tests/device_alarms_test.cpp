@@ -2,6 +2,7 @@
 // its mapping to alarm types and indexes, the holds that keep refrigeration devices from
 // raising new alarms, and events that are refused.
 #include "hooks/hook_support.h"
+#include "alarms/alarm_types.h"
 #include "alarms/device_alarms.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,42 @@ TEST_F(DeviceAlarms, RooftopCodesMapToTheirTypesAtTheAirHandler)
     EXPECT_EQ(Ring(), (std::vector<entry>{{97, 0, 0, 1, 10, 800}, {164, 0, 0, 1, 11, -10}}));
     Event(7, {15, 0x02, 0x63, 0, 0, 0});
     EXPECT_EQ(Active_types(), std::vector<int>({164}));
+}
+
+// The device alarm codes of a case controller and of a rooftop unit, each to its own type (a
+// controller's power and hardware failures are logged and cleared at once); the code between the
+// controller's ranges raises nothing.
+TEST_F(DeviceAlarms, DeviceCodesMapToTheirTypes)
+{
+    Node(5, 1849);
+    const struct {
+        int code, type;
+    } controller[] = {{100, 4}, {101, 2}, {102, 3}, {103, 5}, {106, 6}, {111, 11}, {113, 12}, {118, 17}, {112, -1}};
+    for (const auto& c : controller) {
+        if (c.type >= 0) Put_alarm_element(1, alarm_types[c.type].setting_pnum, 5);
+        const size_t before = Ring().size();
+        Event(5, {2, 1, uint8_t(c.code), 0, 0, 0});
+        const std::vector<entry> ring = Ring();
+        ASSERT_EQ(ring.size(), before + (c.type < 0 ? 0 : 1)) << "code " << c.code;
+        if (c.type >= 0) {
+            EXPECT_EQ(ring.back().type, c.type) << "code " << c.code;
+        }
+        Event(5, {2, 0, uint8_t(c.code), 0, 0, 0});
+        EXPECT_TRUE(Active_types().empty()) << "code " << c.code;
+    }
+    Put_alarm_element(2, octl_rtc_ah_num, 7);
+    const struct {
+        int code, type;
+    } rooftop[] = {{600, 86}, {631, 117}, {632, 126}, {633, 162}, {634, 163}, {635, 164}};
+    int k = 20;
+    for (const auto& c : rooftop) {
+        Db_putval(k, alarm_types[c.type].setting_pnum, 2);
+        Config(k++, c.type);
+        Event(7, {15, uint8_t(c.code >> 8), uint8_t(c.code & 0xFF), 1, 0, 0});
+        EXPECT_EQ(Active_types(), std::vector<int>{c.type}) << "code " << c.code;
+        Event(7, {15, uint8_t(c.code >> 8), uint8_t(c.code & 0xFF), 0, 0, 0});
+        EXPECT_TRUE(Active_types().empty()) << "code " << c.code;
+    }
 }
 
 TEST_F(DeviceAlarms, CtUnitBitsRaiseZoneAlarmsWithTheZoneTemperatureAndStatusAlarms)

@@ -242,6 +242,27 @@ TEST_F(Dialout_report, NetworkDeviceAlarmsNameTheNodeAndItsNetworkAddress)
     EXPECT_EQ(Block(), Expected(0, "***", case_alarm, "Alarm if error"));
 }
 
+// The heading line (line 4) of configured alarms whose class names no equipment: the leak
+// detectors' class 23 is headed as a system alarm, the miscellaneous points' class 13 as a
+// point alarm.
+TEST_F(Dialout_report, HeadingOfLeakAndPointAlarmsByTheirClass)
+{
+    const struct {
+        int type, cls;
+        const char* heading;
+    } cases[] = {{180, 23, "System Alarms"}, {73, 13, "Point Alarms"}};
+    for (const auto& c : cases) {
+        Clear_alarm_log(1);
+        const int k = 6;
+        Db_putval(ALARM_ACTION_NORMAL, acfg_enable, k + 1);
+        Db_putval(c.type, acfg_lookup, k + 1);
+        Put_ring_entry(0, c.type, c.cls, 1, 0, 3, 2, 0, k);
+        const std::vector<std::string> lines = Block();
+        ASSERT_EQ(lines.size(), 8u) << "type " << c.type;
+        EXPECT_EQ(lines[3], std::string(c.heading) + "\r\n") << "type " << c.type;
+    }
+}
+
 TEST_F(Dialout_report, TwoPendingAlarmsGiveTwoBlocksNewestFirstThenNothing)
 {
     Status_alarm(0, 176);

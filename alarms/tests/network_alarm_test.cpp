@@ -322,7 +322,8 @@ namespace {
 // with "Unit:1" over it from its 14th character once it reaches that far) and the value text (the
 // set-point text, whole for a status type and for an on/off level, else from its tenth character,
 // padded to 29 and followed by "Value:"). A low suction pressure alarm (type 21, entry 3, 15.0),
-// an input-on alarm (type 82, level 9, entry 4) and the database-cleared status alarm (176).
+// an input-on alarm (type 82, level 9, entry 4), an input-off alarm (type 83, level 10,
+// entry 5) and the database-cleared status alarm (176).
 TEST_F(Network_alarm, AnActiveCopysTextsFollowTheSetPointRule)
 {
     auto entry = [](int k, int type, int16_t setpoint, int time_count, int a1, int a2) {
@@ -338,6 +339,7 @@ TEST_F(Network_alarm, AnActiveCopysTextsFollowTheSetPointRule)
     };
     entry(3, 21, 150, 5, 1, 0);
     entry(4, 82, 0, 2, 9, 1);
+    entry(5, 83, 0, 3, 9, 2);
     struct row {
         int slot, type, cls, cfg, a1, a2;
         const char *list, *unit, *value;
@@ -348,6 +350,9 @@ TEST_F(Network_alarm, AnActiveCopysTextsFollowTheSetPointRule)
         // An on/off level (9): the set-point text whole.
         {3, 82, 13, 4, 9, 1, "Input On                          **-*.*", " when Off    Unit:1",
          "Alarm if ON for 2 minutes    Value:"},
+        // The other on/off level (10): whole as well.
+        {5, 83, 13, 5, 9, 2, "Input Off                         **-*.*", " when Off    Unit:1",
+         "Alarm if OFF for 3 minutes   Value:"},
         // A status type: whole; its detail is blank, so the unit text is blanks and the unit.
         {4, 176, 12, 0xFFFF, 0, 0, "Database Cleared  QR7-MV430 Unit   1    ", "             Unit:1",
          "Alarm if error               Value:"},

@@ -125,6 +125,9 @@ TEST_F(AlarmCommands, NoFreeBufferSendsNothingAndStillSucceeds)
     Set_buffer_alloc_fail_hook(nullptr);
     EXPECT_TRUE(to_alarm_task.empty());
     EXPECT_TRUE(boxes.empty());
+    // A busy pool is said, never a "sent".
+    EXPECT_EQ(kernel_test::Log_count("ALARMCT:  no free alarm message buffer, nothing sent"), 1);
+    EXPECT_EQ(kernel_test::Log_count("sent to the alarm task"), 0);
 }
 
 TEST_F(AlarmCommands, AlarmCommandsDoNotExistInGatewayMode)

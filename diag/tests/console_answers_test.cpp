@@ -60,6 +60,21 @@ TEST_F(ConsoleAnswers, EachRefusalIsOneLineThatSaysWhy)
         {"ALARMS 1 1 1 1 1", true, nullptr, "ERROR: Send_alarm_event: alarm type 1 has no status\n"},
         {"ALARM 18 1 0 0 50", true, nullptr,
          "Alarm type 18 (1,0,0) value 50 not reported: no alarm configuration entry for it\n"},
+        // A name that leads out of the data folder is refused by the file layer, which says so once.
+        {"IMPORT ../../../etc/passwd", false, nullptr, "ERROR: file name refused: ../../../etc/passwd\n"},
+        {"TESTFILE ../../../etc/passwd", false, nullptr, "ERROR: file name refused: ../../../etc/passwd\n"},
+        {"STRIPCOMMENTS ../../../etc/passwd out.txt", false, nullptr,
+         "ERROR: file name refused: ../../../etc/passwd\n"},
+        {"IMPORT no_such_file.cmd", false, "Cannot open IMPORT file no_such_file.cmd", nullptr},
+        // PVAL takes its range word, and so a pnumfile's name, in upper case.
+        {"PVAL ../../../etc/passwd", false, nullptr, "ERROR: file name refused: ../../../ETC/PASSWD\n"},
+        {"PVAL 4900 /etc/pval.txt", false, nullptr, "ERROR: file name refused: /etc/pval.txt\n"},
+        {"PMEM /etc/pmem.txt", false, nullptr, "ERROR: file name refused: /etc/pmem.txt\n"},
+        // The global-command record's hook refuses a command it does not know: the refusal's
+        // trace line carries the hook's reason.
+        {"PUTA 5297 = 99 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", true, nullptr,
+         "ERROR(VAL): dbsy_global_command              PUTA(5297) = 99 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+         "0 0 0 0 0 0 0 0( 99 0 0 0 0 0 0 0 )  (global command 99 is not known; nothing written)\n"},
     };
     for (const auto& r : rows) {
         boxes.clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,16 +89,27 @@ TEST_F(DumpCommands, PvalAppendsOneDescriptionToTheDefaultFile)
 
 TEST_F(DumpCommands, PvalRangeCutsTheFirstLineToTheHeaderWidth)
 {
-    ASSERT_TRUE(Run("pval 4900-4910 20 out.txt"));
+    ASSERT_TRUE(Run("pval 4900-4910 whole.txt"));
+    const std::vector<std::string> whole = Blocks(Read("whole.txt"));
     const int n = Defined_between(4900, 4910);
     ASSERT_GT(n, 1);
-    EXPECT_EQ(Last_line(), "values for " + std::to_string(n) + " parameters appended to out.txt\n");
-    const std::vector<std::string> blocks = Blocks(Read("out.txt"));
-    ASSERT_EQ(int(blocks.size()), n);
-    for (const std::string& b : blocks) {
-        const std::string first = b.substr(0, b.find('\n'));
-        EXPECT_EQ(first.size(), 20u) << first;
-        EXPECT_GT(b.find('\n', first.size() + 1), first.size() + 1) << "the other lines stay whole";
+    ASSERT_EQ(int(whole.size()), n);
+    size_t longest = 0;
+    for (const std::string& b : whole) longest = std::max(longest, b.find('\n'));
+    ASSERT_GE(longest, 40u) << "a first line that a width of 39 cuts";
+    // Widths below 40 cut the first line to that many characters; 40 (the default) cuts nothing.
+    for (const size_t width : {20u, 39u, 40u}) {
+        const std::string file = "out" + std::to_string(width) + ".txt";
+        ASSERT_TRUE(Run("pval 4900-4910 " + std::to_string(width) + " " + file));
+        EXPECT_EQ(Last_line(), "values for " + std::to_string(n) + " parameters appended to " + file + "\n");
+        const std::vector<std::string> blocks = Blocks(Read(file));
+        ASSERT_EQ(int(blocks.size()), n);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const std::string full_first = whole[i].substr(0, whole[i].find('\n'));
+            const std::string first = blocks[i].substr(0, blocks[i].find('\n'));
+            EXPECT_EQ(first, full_first.substr(0, width)) << width;
+            EXPECT_EQ(blocks[i].substr(first.size()), whole[i].substr(full_first.size())) << "the other lines stay whole";
+        }
     }
 }
 

@@ -56,6 +56,15 @@ bool Fake_read_setting(const char* key, int32_t* value)
     *value = it->second;
     return true;
 }
+// The image saves the shell was asked for, and what the next one answers.
+std::vector<std::string> saved_images;
+bool save_result = true;
+bool Fake_save_snapshot(const char* name, char*, bool with_trailer)
+{
+    saved_images.push_back(std::string(name) + (with_trailer ? " with trailer" : ""));
+    return save_result;
+}
+
 int Fake_write_setting(const char* key, int32_t value)
 {
     settings_written.emplace_back(key, value);
@@ -95,7 +104,10 @@ protected:
         s.apply_background_colour = [] { ++background_repaints; };
         s.clear_session_text = [] { ++clears; };
         s.print_command_buffer = [] { ++buffer_lists; };
+        s.save_snapshot = Fake_save_snapshot;
         Install_shell_services(s);
+        saved_images.clear();
+        save_result = true;
         spawned.clear();
         spawn_result = 0;
         settings = {{"TendRight", 0}, {"TendBottom", 1}, {"w320", 0}, {"h320", 10}, {"w640", 0}, {"h640", 20}};
@@ -140,21 +152,30 @@ TEST_F(Files, ImportRefusesAMissingNameExtraTextAndAFileItCannotOpen)
     Write("cmds.txt", "TEST 1\n");
     struct row {
         const char* line;
-        const char* box;
+        const char* box;  // the one box, or
+        const char* log;  // the one log line (the file layer's refusal of a name)
     };
     const row rows[] = {
-        {"IMPORT", "No file name specified for IMPORT"},
-        {"IMPORT cmds.txt more", "Extra text after IMPORT filename"},
-        {"IMPORT nothere.txt", "Cannot open IMPORT file nothere.txt"},
+        {"IMPORT", "No file name specified for IMPORT", nullptr},
+        {"IMPORT cmds.txt more", "Extra text after IMPORT filename", nullptr},
+        {"IMPORT nothere.txt", "Cannot open IMPORT file nothere.txt", nullptr},
         // Names are confined to the run tree.
-        {"IMPORT /etc/hostname", "Cannot open IMPORT file /etc/hostname"},
-        {"IMPORT ..\\..\\..\\..\\..\\..\\etc\\hostname", "Cannot open IMPORT file ..\\..\\..\\..\\..\\..\\etc\\hostname"},
+        {"IMPORT /etc/hostname", nullptr, "ERROR: file name refused: /etc/hostname\n"},
+        {"IMPORT ..\\..\\..\\..\\..\\..\\etc\\hostname", nullptr,
+         "ERROR: file name refused: ..\\..\\..\\..\\..\\..\\etc\\hostname\n"},
     };
     for (const row& r : rows) {
         boxes.clear();
+        engine_test::log_lines.clear();
         EXPECT_FALSE(Run(r.line)) << r.line;
-        ASSERT_EQ(boxes.size(), 1u) << r.line;
-        EXPECT_EQ(boxes[0], r.box);
+        if (r.box) {
+            ASSERT_EQ(boxes.size(), 1u) << r.line;
+            EXPECT_EQ(boxes[0], r.box);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << r.line;
+            ASSERT_EQ(engine_test::log_lines.size(), 1u) << r.line;
+            EXPECT_EQ(engine_test::log_lines[0], r.log);
+        }
     }
 }
 
@@ -329,7 +350,7 @@ TEST_F(Files, IniStoresAndWritesAValue)
 
 TEST_F(Files, IniRefusesOtherKeysAndBadValues)
 {
-    for (const char* line : {"INI", "INI w999", "INI w320 x", "INI w320 1.5", "INI lcdstyle 1"}) {
+    for (const char* line : {"INI", "INI w999", "INI w320 x", "INI w320 1.5", "INI lcdstyle 1", "INI Language=1"}) {
         boxes.clear();
         EXPECT_FALSE(Run(line)) << line;
         ASSERT_EQ(boxes.size(), 1u) << line;
@@ -446,6 +467,19 @@ TEST_F(Files, ViewnumAndViewstrRefuseBadPositionsAndFormats)
 }
 
 // ---- CLS, CMDBUF, TEST ----
+
+// SAVERAM stores the image without the trailer; a save the shell could not make (it says why)
+// fails the command, so a command file or script does not go on as if it were saved.
+TEST_F(Files, SaveramFailsWhenTheImageIsNotSaved)
+{
+    EXPECT_TRUE(Run("SAVERAM;TEST"));
+    EXPECT_EQ(saved_images, std::vector<std::string>{"WIN38.RAM"});
+    save_result = false;
+    alt_view_len = 0;
+    EXPECT_FALSE(Run("SAVERAM;VIEWSTR 0 0 after|"));
+    EXPECT_EQ(saved_images.size(), 2u);
+    EXPECT_EQ(Log_text(), "") << "the run stops at the failed save";
+}
 
 TEST_F(Files, SessionCommandsReachTheShell)
 {

@@ -105,7 +105,9 @@ TEST_F(Dehumidification, StandAloneDehumidifier)
     } steps[] = {
         {52.1f, 0, 0, 1, 1},  // above the band: on
         {49.0f, 0, 0, 1, 1},  // inside the band: as it was
+        {48.0f, 0, 0, 1, 1},  // on the band's lower edge: as it was
         {47.9f, 0, 0, 0, 0},  // below: off
+        {52.0f, 0, 0, 0, 0},  // on the band's upper edge: as it was
         {55.0f, 1, 0, 0, 0},  // a fault keeps it off
         {55.0f, 0, 0, 1, 1},
         {40.0f, 0, 2, 1, 1},  // overridden: left as the override has it

@@ -123,6 +123,7 @@ TEST_F(Safeties, DemandLimitStepShedsTheUnit)
         {2, 0x0B, 12, 11, HVAC_STATUS_NORMAL},        // the same step without the emergency bit
         {2, 12, 12, 11, HVAC_STATUS_DEMAND_LIMIT},
         {2, 11, 12, 11, HVAC_STATUS_NORMAL},
+        {2, 0x83, 2, 11, HVAC_STATUS_NORMAL},         // emergency step 3: the emergency level holds
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(c.group, hvac_demand_limit_unit, 1), AOK);

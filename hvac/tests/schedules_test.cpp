@@ -99,6 +99,7 @@ TEST_F(Schedules, ScheduleFamilyRules)
         {"relative +15 after closing", 11, -30, 15, 127, 255, 2214, 0, 1},
         {"relative +15: ends", 11, -30, 15, 127, 255, 2215, 0, 0},
         {"relative clamped to the day", 11, -800, 300, 127, 255, 0, 0, 1},
+        {"relative on time clamped to the last minute", 11, 2400, -2000, 127, 255, 2359, 0, 1},
         {"weekday missing from the mask", 10, 0, 0, 0x7F & ~(1 << TUESDAY), 255, 1200, 0, 0},
         {"holiday mask matches today's holiday", 10, 0, 0, 0, HOLIDAY_2, 1200, HOLIDAY_2, 1},
         {"holiday not in the holiday mask", 10, 0, 0, 127, 1, 1200, HOLIDAY_2, 0},

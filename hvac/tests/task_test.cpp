@@ -6,6 +6,7 @@
 
 #include "Database/db_trace.h"
 #include "Database/pdef.h"
+#include "hvac/tests/air_fixture.h"
 #include "hvac/tests/hvac_fixture.h"
 #include "kernel/tests/log_capture.h"
 #include "kernel/timer.h"
@@ -122,12 +123,16 @@ TEST_F(Hvac_task_states, UnitsRunEveryControlInterval)
     Start();
     ASSERT_EQ(Db_putval(0, hvac_ahu_exists, 2), AOK);
     ASSERT_EQ(Db_putval(0, hvac_damper_status, 2), AOK);
+    ASSERT_EQ(Db_putval(7, hvac_status, 2), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_fan_status, 2), AOK);
     const int passes[] = {0, 0, 1, 0, 0, 1};
     for (int k = 0; k < 6; ++k) {
         ASSERT_EQ(Db_putval(2, hvac_damper_status, 1), AOK);
         Hvac_cycle();
         EXPECT_EQ(Db_getval(hvac_damper_status, 1), passes[k] ? 3 : 2) << "cycle " << k + 1;
         EXPECT_EQ(Db_getval(hvac_damper_status, 2), 0) << "unit 2 is not in use";
+        EXPECT_EQ(Db_getval(hvac_status, 2), 7) << "unit 2 keeps its status";
+        EXPECT_EQ(Db_getval(hvac_fan_status, 2), 2) << "unit 2 keeps its fan status";
     }
 }
 
@@ -173,6 +178,11 @@ TEST_F(Hvac_task_states, DehumidifyingStatusFollowsTheFirstStage)
     ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
     Hvac_cycle();
     EXPECT_EQ(Db_getval(hvac_status, 1), 4);
+    // A stand-alone dehumidifier (type 2) is a candidate without cooling stages.
+    ASSERT_EQ(Db_putval(2, hvdh_type, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
+    Hvac_cycle();
+    EXPECT_EQ(Db_getval(hvac_status, 1), 11);
 }
 
 TEST_F(Hvac_task_states, CountdownsRunWithoutUnits)
@@ -188,6 +198,26 @@ TEST_F(Hvac_task_states, CountdownsRunWithoutUnits)
     }
     EXPECT_TRUE(Hvac_cd_running(override_left)) << "run out, not stopped";
     EXPECT_EQ(hvac_cd.nsetbk_override[1][NSETBK_COOL], 0xFFFF) << "the set-up stopped the others";
+}
+
+// The inside humidity sensors raise their alarm on every control pass, with or without units;
+// a sensor with a value error, or one not configured, reports nothing.
+TEST_F(Hvac_task_states, InsideHumidityAlarmsEveryControlPass)
+{
+    constexpr int ALARM_HI_HUMIDITY = 57;
+    Units(0, 1);
+    ASSERT_EQ(Db_putval(2, syst_hvac_algo_interval), AOK);
+    Sensor(62.5f, false, glob_inside_humidity, 2);
+    Sensor(80.0f, true, glob_inside_humidity, 4);
+    Sensor(41.0f, false, glob_inside_humidity, 5);
+    Start();
+    hvac_test::Reports().clear();
+    for (int k = 0; k < 4; ++k) Hvac_cycle();
+    EXPECT_EQ(hvac_test::Report_count(ALARM_HI_HUMIDITY, 2), 2) << "one report a pass, a pass every 2 s";
+    EXPECT_DOUBLE_EQ(hvac_test::Last_report(ALARM_HI_HUMIDITY, 2), 62.5);
+    EXPECT_DOUBLE_EQ(hvac_test::Last_report(ALARM_HI_HUMIDITY, 5), 41.0);
+    EXPECT_EQ(hvac_test::Report_count(ALARM_HI_HUMIDITY, 4), 0) << "value error";
+    EXPECT_EQ(hvac_test::Report_count(ALARM_HI_HUMIDITY, 1), 0) << "not configured";
 }
 
 // Every started counter of every unit and family loses one second per cycle down to 0; one

@@ -352,6 +352,42 @@ TEST_F(Router, SendCallsWithoutBufferReturnZero)
     EXPECT_TRUE(deliveries.empty());
 }
 
+// A node message while the field network is not running (a scan, or no network) is dropped by
+// the router; every send call reports it as not sent. While the network runs (idle or watched)
+// the same message reaches IOID.
+TEST_F(Router, SendCallsToANodeReportFailureWhileTheFieldNetworkIsDown)
+{
+    struct status_case {
+        int32_t status;
+        int sent;
+    };
+    const status_case statuses[] = {{255, 1}, {253, 1}, {254, 0}, {0, 0}};
+    static const uint8_t data[1] = {7};
+    for (const status_case& st : statuses) {
+        Db_putval(st.status, syst_io_network_status);
+        const std::pair<const char*, int (*)()> sends[] = {
+            {"Send_net_msg", [] { return Send_net_msg(0x0105, data, 1, FROM, 890, 1, 2, 2); }},
+            {"Send_net_request", [] { return Send_net_request(0x0105, data, 1, FROM, 879, 1, 0); }},
+            {"Send_octl_request", [] { return Send_octl_request(0x0105, data, 1, FROM, 1); }},
+            {"Send_node_request", [] { return Send_node_request(0x0105, 0, data, 1, FROM, 1); }},
+        };
+        for (const auto& [what, send] : sends) {
+            deliveries.clear();
+            EXPECT_EQ(send(), st.sent) << what << " status " << st.status;
+            EXPECT_EQ(deliveries.size(), size_t(st.sent)) << what << " status " << st.status;
+            if (!deliveries.empty()) {
+                EXPECT_EQ(deliveries[0].task, IOID) << what;
+            }
+        }
+    }
+    // A message to a task of this unit is no field-network message.
+    Db_putval(0, syst_io_network_status);
+    deliveries.clear();
+    EXPECT_EQ(Send_net_msg(0x01C8, data, 1, FROM, 777, 1, 2, 2), 1);
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].task, DBIF);
+}
+
 class Partner : public Router {
 protected:
     void SetUp() override

@@ -268,8 +268,10 @@ uint8_t Node_param_write(const uint8_t* payload, uint8_t length, uint8_t kind, i
     Fill_node_request(NODE_TYPE_GENERIC, uint8_t(address), GENERIC_CODE, kind, NODE_TIMEOUT, 10, 0, PH_TIME_OUT,
                       PH_INPUT_DENIED, PH_BLANK);
     ui_effects.reread_node_data(10);
-    return uint8_t(Send_net_msg(node_request.node_addr, payload, length, node_request.dest_addr, GENERIC_CODE,
-                                node_request.sequence, 0, cls));
+    const int sent = Send_net_msg(node_request.node_addr, payload, length, node_request.dest_addr, GENERIC_CODE,
+                                  node_request.sequence, 0, cls);
+    if (!sent && Field_network_refuses(node_request.node_addr)) Report_network_not_running();
+    return uint8_t(sent);
 }
 
 uint8_t Node_param_write_ack(const uint8_t* payload, uint8_t length, uint8_t kind, int node)

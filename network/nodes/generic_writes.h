@@ -12,7 +12,8 @@ inline constexpr uint16_t GENERIC_CODE = 890;
 
 // Sends message 890 with the payload to generic node `node` (index 0-119) with link class
 // `cls`. Refused while a node request is outstanding: returns the record's busy flag; a node
-// without address: 0; else 1 when sent (0 when no buffer was free).
+// without address: 0; else 1 when sent (0 when no buffer was free, or when the field network is
+// not running: Report_network_not_running).
 uint8_t Node_param_write(const uint8_t* payload, uint8_t length, uint8_t kind, int node,
                          uint8_t cls);
 uint8_t Node_param_write_ack(const uint8_t* payload, uint8_t length, uint8_t kind, int node);

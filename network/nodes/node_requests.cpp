@@ -18,6 +18,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/ui_effects.h"
+#include "ids/field_phrases.h"
 
 node_request_rec node_request{};
 uint8_t msg_seq = 0;
@@ -57,7 +58,13 @@ int Send_plain(uint16_t code, int node, uint8_t subaddr, const void* payload, in
     Msg_set_rc(msg, 3);
     Msg_set_len(msg, uint16_t(len));
     if (len > 0) std::memcpy(Msg_payload(msg), payload, size_t(len));
+    const uint16_t dest = Msg_dst(msg);
+    const bool refused = Field_network_refuses(dest);
     Route_message(msg);
+    if (refused) {
+        Report_network_not_running();
+        return 0;
+    }
     return 1;
 }
 
@@ -140,14 +147,24 @@ void Fill_node_request(uint8_t node_type, uint8_t node, uint16_t code, uint8_t k
     node_request.node_type = node_type;
 }
 
+void Report_network_not_running()
+{
+    node_request.busy = 0;
+    node_request.countdown = 0;
+    node_request.reread_period = 0;
+    ui_effects.message_phrase(FPH_IO_network_not_running);
+}
+
 int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* payload, int len,
                   uint8_t option, uint8_t kind, uint16_t timeout, uint16_t reread,
                   uint16_t timeout_phrase, uint16_t error_phrase, uint16_t success_phrase)
 {
     Fill_node_request(node_type, node, code, kind, timeout, reread, 1, timeout_phrase, error_phrase,
                       success_phrase);
-    return Send_net_request(node_request.node_addr, payload, len, node_request.dest_addr, code,
-                            node_request.sequence, option);
+    const int sent = Send_net_request(node_request.node_addr, payload, len, node_request.dest_addr, code,
+                                      node_request.sequence, option);
+    if (!sent && Field_network_refuses(node_request.node_addr)) Report_network_not_running();
+    return sent;
 }
 
 int Wink_node()

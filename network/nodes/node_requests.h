@@ -70,9 +70,14 @@ void Fill_node_request(uint8_t node_type, uint8_t node, uint16_t code, uint8_t k
                        uint16_t reread, uint8_t busy, uint16_t timeout_phrase = PH_TIME_OUT,
                        uint16_t error_phrase = PH_INPUT_DENIED, uint16_t success_phrase = PH_SUCCESS);
 
+// A node message was not sent because the field network is not running: no answer is awaited
+// any more (the request is idle) and the message line says so.
+void Report_network_not_running();
+
 // Fills the record for a request to `node` of `node_type` (sequence, phrases, addresses) and
 // sends it as a class-2 request with the option byte; returns 1 when it went out, 0 when no
-// buffer was free (the record stays filled, so the time-out ends it).
+// buffer was free (the record stays filled, so the time-out ends it) or when the field network
+// is not running (Report_network_not_running).
 int Send_node_req(uint8_t node_type, uint8_t node, uint16_t code, const void* payload, int len,
                   uint8_t option, uint8_t kind, uint16_t timeout, uint16_t reread,
                   uint16_t timeout_phrase = PH_TIME_OUT, uint16_t error_phrase = PH_INPUT_DENIED,

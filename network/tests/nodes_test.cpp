@@ -618,6 +618,19 @@ TEST_F(Generic, WritesWaitWhileANodeRequestIsOutstanding)
     EXPECT_EQ(msg_seq, 0) << "no key: nothing sent";
 }
 
+TEST_F(Generic, AWriteWhileTheFieldNetworkIsDownIsNotSentAndNotCached)
+{
+    ASSERT_EQ(Db_putval(0, syst_io_network_status), AOK);
+    EXPECT_EQ(Node_value_write_ack(0, 1, 0, 1234), 0);
+    EXPECT_EQ(Node_value_write_cached(0, 1, 0, 1234, 2), 0);
+    EXPECT_NE(Db_getval(octl_generic_value, 1, 2), 1234) << "a value the node never got is not shown";
+    const uint8_t read[] = {2, 1, 0, 2};
+    EXPECT_EQ(Node_param_write_ack(read, sizeof read, 1, 0), 0);
+    EXPECT_EQ(node_request.busy, 0);
+    Run_queued_tasks();
+    EXPECT_TRUE(Inbox().empty());
+}
+
 TEST_F(Generic, DownloadCountsTenParametersAMessage)
 {
     const struct {
@@ -951,6 +964,25 @@ TEST_F(Node_timeout, AnUnansweredRequestTimesOutAfterThirtyFiveSeconds)
     Seconds(1);
     EXPECT_EQ(node_request.busy, 0);
     EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
+}
+
+// While the field network is not running (here: a scan) a request to a node is not sent: the
+// call reports it, no answer is awaited and the message line says why, at once rather than
+// after the time-out.
+TEST_F(Node_timeout, ARequestWhileTheFieldNetworkIsDownIsReportedNotSent)
+{
+    ASSERT_EQ(Db_putval(254, syst_io_network_status), AOK);
+    EXPECT_EQ(Wink_node(), 0);
+    EXPECT_EQ(node_request.busy, 0);
+    Run_queued_tasks();
+    EXPECT_NE(std::strstr(msg_line.text, "I/O network not running"), nullptr) << msg_line.text;
+    Seconds(40);
+    EXPECT_EQ(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
+
+    // Once it runs again the same request goes out and awaits its answer.
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+    EXPECT_EQ(Wink_node(), 1);
+    EXPECT_EQ(node_request.busy, 1);
 }
 
 // A node that shows its service pin, or fails to within the request's time, as the user-interface

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
+#include "alarms/tests/wired_point.h"
 #include "kernel/system.h"
 #include "site/site_alarms.h"
 #include "site/tests/alarm_calls.h"
@@ -188,6 +189,40 @@ TEST_F(Site_alarms, PointEntriesAreEvaluatedInsideTheirSchedule)
     Set_time(START + 2 * 3600);  // 14:00
     Check_site_alarms();
     EXPECT_EQ(Calls('R', 74), (std::vector<alarm_call>{{'R', 74, si, 2, 0, 41.5}}));
+}
+
+// Nodes in states 4, 5, 6 and 17 keep their alarms as they are; a node in any other state is
+// evaluated. An on/off input's count entries (level 11) are left to the input's own count; its
+// other entries, a relay-count level 8 among them, are evaluated.
+TEST_F(Site_alarms, SuspendedNodesAndInputCountEntriesAreNotEvaluated)
+{
+    const struct {
+        int node, state;
+        bool evaluated;
+    } nodes[] = {{3, 3, true}, {4, 4, false}, {5, 5, false}, {6, 6, false}, {7, 17, false}, {8, 16, true}};
+    for (const auto& n : nodes) {
+        alarm_test::Wire(dbsy_octl_52_bdpt_num, n.node, uint16_t(n.node));
+        ASSERT_EQ(Db_putval(n.state, octl_regulator_status, BPINDEX, n.node), AOK);
+        ASSERT_EQ(Db_putfval(35.0f, octl_case_temp, BPINDEX, n.node), AOK);
+        ASSERT_EQ(Db_putval(1, octl_alarm_count, BPINDEX, n.node), AOK);
+        ASSERT_EQ(Db_putval(50 + n.node, almm_octl_alarm_index, n.node, 1), AOK);
+        Entry(50 + n.node, 77, 0x7F, 0, 0);
+    }
+    const int oi = 60;
+    alarm_test::Wire(dbsy_digi_oi_bdpt_num, oi, 411);
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, oi), AOK);
+    ASSERT_EQ(Db_putval(2, digi_alarm_count, BPINDEX, oi), AOK);
+    ASSERT_EQ(Db_putval(40, almm_digi_alarm_index, oi, 1), AOK);
+    ASSERT_EQ(Db_putval(41, almm_digi_alarm_index, oi, 2), AOK);
+    Entry(40, 84, 0x7F, 0, 0, 11);  // the input's own count: not evaluated here
+    Entry(41, 81, 0x7F, 0, 0, 8);
+    Check_site_alarms();
+    std::vector<alarm_call> want;
+    for (const auto& n : nodes)
+        if (n.evaluated) want.push_back({'R', 77, n.node, 1, 0, 35.0});
+    EXPECT_EQ(Calls('R', 77), want);
+    EXPECT_TRUE(Calls('R', 84).empty());
+    EXPECT_EQ(Calls('R', 81), (std::vector<alarm_call>{{'R', 81, oi, 2, 0, 1}}));
 }
 
 }  // namespace

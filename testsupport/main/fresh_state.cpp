@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Database/engine_types.h"
+#include "network/link_task.h"
 #include "network/rlm_access.h"
 
 namespace {
@@ -17,6 +18,9 @@ class Fresh_state : public ::testing::EmptyTestEventListener {
         std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
         // Logins of the remote data interface.
         Rlm_access_reset();
+        // The unit connection this unit answers as: a database upload to a gateway moves it to
+        // the slot the gateway gave; a controller starts as connection 1.
+        this_uconn = 1;
     }
 };
 

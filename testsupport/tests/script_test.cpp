@@ -264,6 +264,34 @@ TEST_F(Script_run, AFailingConsoleCommandFailsTheRun)
     EXPECT_EQ(Log_count("ERROR: script line 1: console command failed"), 1);
 }
 
+// A set whose value the database refuses (its limits, or the parameter's change hook) fails the
+// run at that line; a stored one goes on.
+TEST_F(Script_run, ASetTheDatabaseRefusesFailsTheRun)
+{
+    const struct {
+        const char* script;
+        int result;
+        const char* error;  // the script's error line, or null
+    } cases[] = {
+        {"set rfsg_target_psi[1] = 25.0\nkey Up\n", 0, nullptr},
+        // The suction target holds 0.0 to 500.0 psi.
+        {"set rfsg_target_psi[1] = 2575.0\nkey Up\n", 1,
+         "ERROR: script line 1: set: the value was refused, nothing written (\"PUTFVAL 1104 1 = 2575.0\")"},
+        // The global-command record's hook refuses a command it does not know.
+        {"set dbsy_global_command = 99\nkey Up\n", 1,
+         "ERROR: script line 1: set: the value was refused, nothing written (\"PUTVAL 5297 = 99\")"},
+    };
+    for (const auto& c : cases) {
+        Reset_script_state();
+        keys_seen.clear();
+        EXPECT_EQ(Run_script_text(c.script), c.result) << c.script;
+        EXPECT_EQ(keys_seen.size(), c.error ? 0u : 1u) << c.script;
+        if (c.error) {
+            EXPECT_EQ(Log_count(c.error), 1) << c.script;
+        }
+    }
+}
+
 TEST_F(Script_run, AdvanceMovesTheVirtualClockAndServesTimers)
 {
     const uint32_t before = platform::Tick_count();

@@ -201,6 +201,9 @@ TEST_F(KeypadInputTest, AccentedLettersOnlyInTheLanguagesThatTypeThem)
     EXPECT_GT(refused, 0);
 }
 
+// A Chinese character of the shipped phrases, so its glyph is in the built-in font.
+constexpr uint32_t CHINESE_CLOSED = 0x5173;
+
 TEST_F(KeypadInputTest, DeviceStyledPassesOnlyKeypadCodes)
 {
     bAmxStyle = 1;
@@ -225,6 +228,15 @@ TEST_F(KeypadInputTest, DeviceStyledPassesOnlyKeypadCodes)
     last_keydown_vk = 'X';
     EXPECT_EQ(TranslateChar(24, true), 0);
     EXPECT_EQ(posted, (Codes{'5', 20}));
+    // The filter is the two tables': an input-method character below 256 goes through the
+    // character table and is filtered, a wide one still posts its code 160.
+    posted.clear();
+    sram_language = LANG_CHINESE;
+    EXPECT_EQ(Lcd_input_method_char('b', false), 0);
+    EXPECT_EQ(Lcd_input_method_char(CHINESE_CLOSED, false), 1);
+    EXPECT_EQ(posted, Codes{160});
+    EXPECT_EQ(mmicode_key, WideCharToLcdCode(CHINESE_CLOSED, LANG_CHINESE));
+    sram_language = LANG_ENGLISH;
 }
 
 TEST_F(KeypadInputTest, DeviceKeypadCodes)
@@ -310,9 +322,6 @@ TEST_F(KeypadInputTest, WheelTurns)
     EXPECT_EQ(posted, (Codes{23, 25}));
 }
 
-// A Chinese character of the shipped phrases, so its glyph is in the built-in font.
-constexpr uint32_t CHINESE_CLOSED = 0x5173;
-
 TEST_F(KeypadInputTest, WideCharactersByLanguage)
 {
     const uint16_t code = WideCharToLcdCode(CHINESE_CLOSED, LANG_CHINESE);
@@ -324,6 +333,9 @@ TEST_F(KeypadInputTest, WideCharactersByLanguage)
     EXPECT_EQ(WideCharToLcdCode(0x0416, LANG_CHINESE), 0);   // no page for Cyrillic
     EXPECT_EQ(WideCharToLcdCode(0x1F600, LANG_CHINESE), 0);  // beyond 16 bits
     EXPECT_EQ(WideCharToLcdCode(CHINESE_CLOSED, 9), 0);
+    // A code point whose low byte is 0 is held as the zero-low lead 255 and its high byte.
+    EXPECT_EQ(WideCharToLcdCode(0x4E00, LANG_JAPANESE), 0xFF4E);
+    EXPECT_EQ(WideCharToLcdCode(0x4E00, LANG_GERMAN), 0);
 }
 
 TEST_F(KeypadInputTest, InputMethodCharacters)

@@ -197,6 +197,13 @@ TEST_F(LcdGeometryTest, DeviceStyledTableStepsBy32x24FromTheDeviceSize)
     EXPECT_EQ(lcd_sizes[20].font_height, 30);
     EXPECT_EQ(lcd_size_small, 0);
     EXPECT_EQ(lcd_size_large, 10);
+    // A screen smaller than the device size still gets the first entry.
+    screen_width = 300;
+    screen_height = 200;
+    BuildLcdSizeTable();
+    ASSERT_EQ(lcd_size_count, 1);
+    EXPECT_EQ(lcd_sizes[0].window_width, 10 + 320);
+    EXPECT_EQ(lcd_sizes[0].window_height, 50 + 240);
 }
 
 TEST_F(LcdGeometryTest, NearestEntriesPreferTheLargerOnATie)
@@ -209,6 +216,7 @@ TEST_F(LcdGeometryTest, NearestEntriesPreferTheLargerOnATie)
         {300, 350, 1, 0, 1},  // 350: 50 from 300 and 400, the larger kept
         {390, 340, 0, 1, 0},  // 340 is closer to 300; 390 to 380
         {430, 400, 1, 2, 2},  // same height 400: the width closer to 430
+        {400, 400, 1, 2, 1},  // 380 and 420 equally far from 400: only a closer width moves
         {900, 900, 3, 3, 3},  // above all: the last
         {10, 10, 0, 0, 0},
     };
@@ -379,6 +387,43 @@ TEST_F(LcdGeometryTest, DragSnapsToEntriesThatFitTheRoomFromTheFixedCorner)
     EXPECT_LE(left.height, screen_h - start.y);
     EXPECT_TRUE(Is_entry_size(left.width, left.height));
     EXPECT_LT(left.width, lcd_sizes[lcd_size_count - 1].window_width);
+}
+
+// The outline of a drag, worked by hand on a table of five sizes (frame 10 x 50, screen 1280 x
+// 1024): a left border gives the width W - x with the window's left side and all of its width as
+// room; a bottom-right border whose wanted height names a smaller entry than its wanted width
+// takes the smaller; a right border near the screen's edge steps down to what fits.
+TEST_F(LcdGeometryTest, DragOutlinesByBorderAndRoom)
+{
+    Set_table({{300, 250}, {400, 330}, {500, 410}, {600, 490}, {700, 570}});
+    screen_w = 1280;
+    screen_h = 1024;
+    lcd_frame_dx = 10;
+    lcd_frame_dy = 50;
+    struct drag_case {
+        const char* name;
+        window_place place;
+        Lcd_border border;
+        int x, y;
+        lcd_window_rect outline;
+    } cases[] = {
+        {"left: 600 wide, right edge kept", {900, 100, 400, 330}, BORDER_LEFT, -200, 0, {700, 100, 600, 490}},
+        {"bottom-right: the height's smaller entry", {100, 100, 400, 330}, BORDER_BOTTOM_RIGHT, 590, 280,
+         {100, 100, 400, 330}},
+        {"bottom-right: width alone", {100, 100, 400, 330}, BORDER_BOTTOM_RIGHT, 590, 900, {100, 100, 600, 490}},
+        {"right near the screen's edge", {750, 100, 400, 330}, BORDER_RIGHT, 690, 0, {750, 100, 500, 410}},
+        {"top-left: bottom-right corner kept", {500, 500, 400, 330}, BORDER_TOP_LEFT, -100, -80,
+         {400, 420, 500, 410}},
+    };
+    for (const drag_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lcd_window_place = c.place;
+        const lcd_window_rect o = Lcd_drag_outline(c.border, c.x, c.y);
+        EXPECT_EQ(o.x, c.outline.x);
+        EXPECT_EQ(o.y, c.outline.y);
+        EXPECT_EQ(o.width, c.outline.width);
+        EXPECT_EQ(o.height, c.outline.height);
+    }
 }
 
 TEST_F(LcdGeometryTest, ProbeBelowEightBitsTurnsColourIconsAndBoldOff)

@@ -268,6 +268,8 @@ TEST_F(MenuRegistryTest, HelpLinesOnTheMessageLine)
     EXPECT_EQ(Message_line(), "");
     // A position no popup was registered at has no help.
     EXPECT_EQ(Menu_help_phrase(3 | (MF_POPUP << 16), &bar), 0);
+    // A plain command of the system menu is not the system menu itself: no help.
+    EXPECT_EQ(Menu_help_phrase(0xF060 | (MF_SYSMENU << 16), &bar), 0);
 }
 
 TEST_F(MenuRegistryTest, AForeignTextWithoutHelpBorrowsTheEnglishHelp)

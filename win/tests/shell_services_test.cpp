@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include "Database/db_trace.h"
 #include "Mmi/lcd_frame.h"
+#include "text/lcd_charset.h"
 #include "text/phrases.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "Database/db_access.h"
@@ -203,6 +205,23 @@ TEST_F(ShellServicesTest, TraceIntoTheSessionWindowIsBoundedWithItsCarriageRetur
     char out[4];
     EXPECT_EQ(Crlf_text("ab\ncd", out, sizeof out), 2u);  // the pair does not split
     EXPECT_STREQ(out, "ab");
+}
+
+// The terminal is a UTF-8 one: the firmware's texts, in the LCD character set, are converted
+// on their way out, one-byte and two-byte characters alike.
+TEST_F(ShellServicesTest, HeadlessTerminalPrintsTheLcdTextsAsUtf8)
+{
+    Install_headless_shell(Headless_settings{});
+    const std::string katakana = "\xE3\x82\xA2";  // U+30A2 in UTF-8
+    char lcd_katakana[8];
+    std::snprintf(lcd_katakana, sizeof lcd_katakana, "%s", Utf8_to_lcd(katakana.c_str(), 7));
+    ASSERT_EQ(std::strlen(lcd_katakana), 2u);  // one two-byte LCD character
+    testing::internal::CaptureStdout();
+    PcPrintf("rfct_temp 45.0(\xB0" "F) %s\n", lcd_katakana);
+    Session_print_text("Temp \xB0" "C");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("rfct_temp 45.0(\xC2\xB0" "F) " + katakana + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> Temp \xC2\xB0" "C\n"), std::string::npos) << out;
 }
 
 TEST_F(ShellServicesTest, HeadlessBoxesTakeTheScriptedAnswerElseTheSafeOne)
