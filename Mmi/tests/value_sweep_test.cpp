@@ -222,7 +222,6 @@ struct known_fault {
     const char* seen;
 };
 const known_fault known_faults[] = {
-    {"01-0192 \"Unit Stages\" line 20", "still shows: \"0 \" after rtc_filter_cleared[2] (Enter stores today's date whatever is typed; the date shows on line 18)"},
     {"09-0301 \"Authorization Config\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
     {"09-0301 \"Authorization Config\" line 3", "still shows: \"*       \" after syst_auth_codes[2]"},
     {"09-0301 \"Authorization Config\" line 5", "still shows: \"*       \" after syst_auth_codes[3]"},
