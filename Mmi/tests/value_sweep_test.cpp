@@ -232,13 +232,16 @@ const known_fault known_faults[] = {
     {"02-0706 \"Smart Coil Heat Status\" line 10", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
     {"02-1105 \"Smart Coil Dehum cfg.\" line 7", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
     {"05-0101 \"Authorization\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
-    {"07-0137 \"Network In Use\" line 15", "left the screen after ethe_using_backup[1]"},
+    // The Ethernet role follows the unit's address: leaving the Ethernet configuration makes the
+    // unit at address 0 the master and every other unit not, whatever the line chose, so that
+    // two units never both take the master's address on the link; the role typed holds only
+    // while the user pages inside the configuration.
     {"08-0506 \"Internet Config\" line 1", "opened again shows \"   0\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
     {"08-0507 \"Internet Config\" line 8", "opened again shows \"   1\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
 };
 
 // Lines whose put, by its rule, opens a dialog over the screen (the warning that a new
-// Ethernet role or backup setting applies after a restart) or a message box (dialog 0: the
+// Ethernet role or backup setting applies after a restart, also from Network In Use) or a message box (dialog 0: the
 // warning to match a meter's own settings); the sweep closes it as a user would and goes on.
 struct line_dialog {
     const char* line;
@@ -248,6 +251,7 @@ const line_dialog opens[] = {
     {"08-0506 \"Internet Config\" line 1", SCN_99_0205},
     {"08-0507 \"Internet Config\" line 8", SCN_99_0205},
     {"08-0507 \"Internet Config\" line 10", SCN_99_0208},
+    {"07-0137 \"Network In Use\" line 15", SCN_99_0208},
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 17", 0},
 };
 // Lines whose put moves to the configuration page of the value chosen (each case type has its
