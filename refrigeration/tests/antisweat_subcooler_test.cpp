@@ -249,6 +249,22 @@ TEST_F(Subcooler, MinimumTimesAndCompressorProofHoldTheValve)
     EXPECT_EQ(Point(rfsc_outp, 1, 1), 0);
 }
 
+// The liquid temperature is reported for its alarm only while the rack's alarms are not
+// suspended; the valves stage all the same.
+TEST_F(Subcooler, TemperatureIsNotReportedWhileTheRackIsSuspended)
+{
+    Subcooler_circuit(1, 2);
+    Liquid(51.0f);
+    refr_cd.rack32[0] = 900;
+    Run(1);
+    EXPECT_EQ(Point(rfsc_outp, 1, 1), 1);
+    EXPECT_EQ(comp_test::Report_count(40, 1, 0), 0);
+    refr_cd.rack32[0] = -1;
+    Run(1);
+    EXPECT_EQ(comp_test::Report_count(40, 1, 0), 1);
+    EXPECT_EQ(comp_test::Last_report(40, 1, 0), 51.0);
+}
+
 TEST_F(Subcooler, CircuitNamingNoSubcoolerIsReportedOnce)
 {
     Subcooler_circuit(1, 2);

@@ -285,6 +285,24 @@ TEST_F(Timed_defrost, StartTimeSendsTheRequestOnceInItsMinute)
     EXPECT_EQ(Sent().size(), 1u);
 }
 
+// Every circuit of the type whose start time is due gets its request, not only the first one
+// of the pass: two circuits starting at 05:15 each send once to their own node.
+TEST_F(Timed_defrost, EveryDueCircuitOfThePassSendsItsRequest)
+{
+    Node(NODE_TYPE_QM, 1, 21, "SG01CT01");
+    Node(NODE_TYPE_QM, 2, 22, "SG01CT02");
+    for (int ct = 1; ct <= 2; ++ct) {
+        ASSERT_EQ(Db_putval(1, rf52_defr_cntl, 1, ct), AOK);
+        ASSERT_EQ(Db_putval(1, rf52_defr_num_per_day_sp, 1, ct), AOK);
+        ASSERT_EQ(Db_putval(515, rf52_defr_start_time_sp, 1, ct, 1), AOK);
+    }
+    Clock(5 * 3600 + 14 * 60 + 50);
+    Plant(2, 3);
+    Run_seconds(80);
+    EXPECT_EQ(Payloads_to(0x0115, 848).size(), 1u);
+    EXPECT_EQ(Payloads_to(0x0116, 848).size(), 1u);
+}
+
 TEST_F(Timed_defrost, PointsWithoutAnAddressAreNotSentTo)
 {
     Wire(NODE_TYPE_QM, 1, 0, "SG01CT01");
@@ -354,6 +372,44 @@ TEST_F(Jqv, TheDayMinuteGoesOutEveryTwentyMinutes)
         if (minute != 0x7FFF && (sent.empty() || sent.back() != minute)) sent.push_back(minute);
     }
     EXPECT_EQ(sent, (std::vector<int>{480, 500, 520}));
+}
+
+// In the running cycle the shut-down bit goes to a JQV node when the group's entry of its
+// evaporator-close table is in use and one of the table's five entries names the rack's letter
+// and the group's id; an unused entry of the group (0xFFFF) leaves the group running even
+// when another entry names it.
+TEST_F(Jqv, ShutDownFollowsTheCloseTableOnlyWhenTheGroupsEntryIsInUse)
+{
+    const struct {
+        const char* what;
+        int own_entry;  // entry [2][0], the group's own (group 1)
+        int named_at;   // entry [2][3] of the table
+        bool shut;
+    } rows[] = {
+        {"own entry names the group", ('A' << 8) + 7, 0, true},
+        {"another entry names the group", 0, ('A' << 8) + 7, true},
+        {"own entry unused", 0xFFFF, ('A' << 8) + 7, false},
+        {"no entry names the group", 0, ('B' << 8) + 7, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Refr_install();
+        Init_timer_slots();
+        Node(NODE_TYPE_DC, 1, 30, "SG01CT01");
+        ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+        ASSERT_EQ(Db_putval(7, rfsg_sctn_grps_id, 1), AOK);
+        ASSERT_EQ(Db_putval(1, rfsg_close_evaps_on_shutdown, 1), AOK);
+        ASSERT_EQ(Db_putval(2, rfsg_close_evaps_address, 1), AOK);
+        ASSERT_EQ(Db_putval(r.own_entry, rfsg_close_evaps_status, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(r.named_at, rfsg_close_evaps_status, 3, 4), AOK);
+        const bytes cleared(14, 0);
+        ASSERT_EQ(Db_puta(cleared.data(), octl_dc_status_out, BPINDEX, 1), AOK);
+        Plant(1, 5);
+        Run_seconds(3);
+        bytes rec(14);
+        Db_geta(rec.data(), octl_dc_status_out, BPINDEX, 1);
+        EXPECT_EQ((rec[7] & 0x40) != 0, r.shut);
+    }
 }
 
 class Generic_nodes : public Case_fixture {

@@ -198,6 +198,28 @@ TEST_F(Circuits, ScheduledDefrostRunsItsWindowAndIsNotStartedAgainInIt)
     EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), 1);
 }
 
+// At the end of drip down a thermostat circuit (target 35.0, range 2.0) cuts in only at or above
+// the cut-in temperature 37.0; between the target and it the circuit waits cut out.
+TEST_F(Circuits, DripDownEndsCutInOnlyAtTheCutInTemperature)
+{
+    const struct {
+        float temp;
+        int after_drip;
+    } rows[] = {{36.9f, CUTOUT}, {37.0f, CUTIN}, {35.0f, CUTOUT}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.temp);
+        SetUp();
+        Plain_circuit(1);
+        Clock(9, 34, 50);
+        Schedule(1, 935, 1);
+        Task_setup();
+        ASSERT_TRUE(Run_until_status(1, DRIP, 90));
+        Temp(1, r.temp);
+        ASSERT_TRUE(Run_until_status(1, r.after_drip, 61));
+        EXPECT_EQ(Relay_of(rfct_temp_cntl, 1), r.after_drip == CUTIN ? 1 : 0);
+    }
+}
+
 TEST_F(Circuits, DefrostTerminatesByEachMethod)
 {
     const struct {
@@ -763,6 +785,28 @@ TEST_F(Circuits, HotGasMasterValveStaysOnWhileAnotherHotGasCircuitDefrosts)
     EXPECT_EQ(Point(rfct_defr_mast_hot_gas_vlv, 1), 0);
 }
 
+// The master valve stays on while any hot-gas circuit of the rack defrosts, also when the
+// circuit that leaves defrost first is walked after the one still defrosting.
+TEST_F(Circuits, HotGasMasterValveStaysOnWhenTheLaterCircuitLeavesFirst)
+{
+    Plain_circuit(1);
+    Plain_circuit(2);
+    Wire(rfct_defr_mast_hot_gas_vlv, 1);
+    for (int ct : {1, 2}) Set(rfct_defr_type, 1, 1, ct);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 3);
+    Schedule(2, 935, 1);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(2, DEFROST, 30));
+    ASSERT_TRUE(Run_until_status(2, DRIP, 70));
+    for (int s = 0; s < 200 && Status(1) == DEFROST; ++s) {
+        EXPECT_EQ(Point(rfct_defr_mast_hot_gas_vlv, 1), 1) << "second " << s;
+        Run(1);
+    }
+    ASSERT_EQ(Status(1), DRIP);
+    EXPECT_EQ(Point(rfct_defr_mast_hot_gas_vlv, 1), 0);
+}
+
 // Valve output of circuit ct at a board-channel address, with its stepper's size and rate.
 int Wire_valve(int ct, int number, int steps, int rate)
 {
@@ -1059,6 +1103,26 @@ TEST_F(Circuits, NightSetbackOffsetFromTheScheduleOrTheInput)
         Set_point(rfsg_digi_night_setbk, k.input, 1);
         EXPECT_FLOAT_EQ(Night_setback_offset(), k.offset) << k.hour << ":00 input " << k.input;
         EXPECT_EQ(Val(rfsg_night_setbk_active, 1), k.active) << k.hour << ":00 input " << k.input;
+    }
+}
+
+// The set-back input counts only while its own enable is set: the input on at noon gives no
+// offset with the input's enable off.
+TEST_F(Circuits, NightSetbackInputNeedsItsEnable)
+{
+    Set(rfsg_night_setbk_enabl, 1, 1);
+    Wire(rfsg_digi_night_setbk, 1);
+    Setf(rfsg_digi_setbk_offset_sp, 5.0f, 1);
+    Set(rfsg_num_of_setbk_scheds, 0, 1);
+    Set(rfsg_night_setbk_active, 1, 1);
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    Clock(12, 0);
+    Set_point(rfsg_digi_night_setbk, 1, 1);
+    for (int enabled : {0, 1}) {
+        Set(rfsg_night_setbk_digi_enabl, enabled, 1);
+        EXPECT_FLOAT_EQ(Night_setback_offset(), enabled ? 5.0f : 0.0f) << enabled;
+        EXPECT_EQ(Val(rfsg_night_setbk_active, 1), enabled) << enabled;
     }
 }
 

@@ -187,6 +187,20 @@ TEST_F(Patterns, HandEnteredPatternsAreCopiedUpToTheFirstEmptyOne)
     EXPECT_EQ(Db_getval(refr_rack_pattern1, 3, 6), 0);
 }
 
+// The first hand pattern may be all off (0): only a 0 after it ends the list.
+TEST_F(Patterns, AFirstHandPatternOfAllOffIsKept)
+{
+    Configure(3, {{100, {}, 0}, {200, {}, 0}});
+    ASSERT_EQ(Db_putval(1, refr_manual_patterns, 3), AOK);
+    ASSERT_EQ(Db_putval(3, rfcp_max_pattern2, 3), AOK);
+    const int hand[] = {0, 3, 0};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Db_putval(hand[i], refr_rack_pattern2, 3, i + 1), AOK);
+    Rebuild_all_patterns();
+    EXPECT_EQ(Masks(3), (std::vector<int>{0, 3}));
+    EXPECT_EQ(Db_getval(rfcp_max_pattern, 3), 2);
+    EXPECT_EQ(Db_getval(rfcp_max_pattern2, 3), 2);
+}
+
 int alloc_calls;
 int fail_at_call;
 

@@ -13,6 +13,7 @@
 #include "kernel/refrigerant.h"
 #include "kernel/timer.h"
 #include "refrigeration/countdowns.h"
+#include "refrigeration/eepr_valve.h"
 #include "refrigeration/refr_task.h"
 #include "refrigeration/refr_walk.h"
 #include "refrigeration/tests/refr_fixture.h"
@@ -388,6 +389,88 @@ TEST_F(Refr_fixture, SiteDewPointSlotMovesByAWholeDegree)
         Run_cycles(2);
         EXPECT_EQ(Dewpt_slot(0), r.slot);
     }
+}
+
+// Dew point from the dry bulb and the site humidity, worked by the Magnus formula: 70 F at 50 %
+// is 50.52 F (stored as 50.5); 10 F at 10 % is -35.5 F, which counts as no dew point (0); without either sensor
+// there is none either.
+TEST_F(Refr_fixture, SiteDewPointFromDryBulbAndHumidity)
+{
+    struct row {
+        const char* what;
+        bool dry_bulb_wired;
+        bool humidity_wired;
+        float dry_bulb;
+        float humidity;
+        float dew_point;
+    };
+    const row rows[] = {
+        {"mild and humid", true, true, 70.0f, 50.0f, 50.52f},
+        {"below zero is none", true, true, 10.0f, 10.0f, 0.0f},
+        {"no humidity sensor", true, false, 70.0f, 50.0f, 0.0f},
+        {"no dry-bulb sensor", false, true, 70.0f, 50.0f, 0.0f},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Refr_install();
+        Init_timer_slots();
+        Rack(1, {1});
+        Group(1, 0, 1);
+        ASSERT_EQ(Db_putval(1, rfct_dewpoint_method), AOK);
+        ASSERT_EQ(Db_putval(1, hvac_num_humi_sensors), AOK);
+        if (r.dry_bulb_wired) {
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_dry_bulb_temp), AOK);
+            const int slot = Db_getval(rfct_dry_bulb_temp);
+            ASSERT_EQ(Db_putval(0x0206, point_type_rec[refr_test::TYPE_SI].pnum[0], BPINDEX, slot), AOK);
+            ASSERT_EQ(Db_putfval(r.dry_bulb, anlg_current_value, BPINDEX, slot), AOK);
+        } else if (Db_getval(rfct_dry_bulb_temp) != 0) {
+            ASSERT_EQ(Db_putval(BP_FREE, rfct_dry_bulb_temp), AOK);
+        }
+        if (r.humidity_wired) {
+            const int slot = Sensor(glob_inside_humidity, 1, 0x0207);
+            ASSERT_EQ(Db_putfval(r.humidity, anlg_current_value, BPINDEX, slot), AOK);
+        } else if (Db_getval(glob_inside_humidity, 1) != 0) {
+            ASSERT_EQ(Db_putval(BP_FREE, glob_inside_humidity, 1), AOK);
+        }
+        ASSERT_EQ(Db_putfval(99.0f, glob_calculated_dewpoint), AOK);
+        Start_running();
+        Run_cycles(1);
+        EXPECT_NEAR(Refr_site_dewpoint(), r.dew_point, 0.01f);
+        // The stored value is held in tenths.
+        EXPECT_NEAR(Db_getfval(glob_calculated_dewpoint), r.dew_point, 0.051f);
+    }
+}
+
+// A circuit whose evaporator-pressure valve regulates steps every second, and only once a second
+// also in the seconds when the circuit pass runs (every 15 s). With Kp 1.0 and an integration
+// period of 60 s an error of 0.5 adds 0.5 / 60 to the valve's integral at each step, so thirty
+// seconds that hold two circuit passes add 30 x 0.5 / 60 = 0.25.
+TEST_F(Refr_fixture, ValveRegulatedCircuitStepsOnceEverySecond)
+{
+    Rack(1, {1});
+    Group(1, 0, 1);
+    ASSERT_EQ(Db_putval(0, rfct_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(2, rfct_temp_cntl_enabl, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, rfct_num_of_sensors_per_circ, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(0, rfct_defr_num_per_day, 1, 1), AOK);
+    ASSERT_EQ(Db_putfval(35.0f, rfct_target_temp, 1, 1), AOK);
+    ASSERT_EQ(Db_putfval(1.0f, rfct_eepr_p_gain), AOK);
+    ASSERT_EQ(Db_putfval(0.0f, rfct_eepr_d_gain), AOK);
+    ASSERT_EQ(Db_putval(60, rfct_eepr_intgr_period), AOK);
+    ASSERT_EQ(Db_putval(15, syst_circ_algo_interval), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_case_temp, 1, 1, 1), AOK);
+    const int sensor = Db_getval(rfct_case_temp, 1, 1, 1);
+    ASSERT_EQ(Db_putval(0x0208, point_type_rec[refr_test::TYPE_SI].pnum[0], BPINDEX, sensor), AOK);
+    ASSERT_EQ(Db_putfval(35.5f, anlg_current_value, BPINDEX, sensor), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_temp_cntl_vo, 1, 1), AOK);
+    const int valve = Db_getval(rfct_temp_cntl_vo, 1, 1);
+    ASSERT_EQ(Db_putval(0x0305, point_type_rec[refr_test::TYPE_SI].pnum[0], BPINDEX, valve), AOK);
+    Start_running();
+    Run_cycles(5);
+    ASSERT_EQ(Db_getval(rfct_algo_status, 1, 1), 0);
+    const float before = eepr_state[0][0].integral;
+    Run_cycles(30);
+    EXPECT_NEAR(eepr_state[0][0].integral - before, 30 * 0.5f / 60.0f, 1e-3f);
 }
 
 // Rail heat runs in the cycle before the site dew point is taken: its own dew point (60 F from
