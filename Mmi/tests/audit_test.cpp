@@ -151,6 +151,23 @@ TEST_F(AuditTrail, SameValueReenteredWritesNothing)
     EXPECT_EQ(Record(1)[0], 0);
 }
 
+// A new value that differs from the old one in any cell of the field, its first included, is
+// an edit; only the same text again writes nothing.
+TEST_F(AuditTrail, AnyChangedCellOfTheValueIsAnEdit)
+{
+    struct {
+        int old_value, new_value;
+        bool written;
+    } cases[] = {{7, 8, true}, {17, 27, true}, {105, 205, true}, {27, 27, false}};
+    for (const auto& c : cases) {
+        Db_putval(c.old_value, syst_main_screen);
+        Open_audited({Param_field(5, FT_IN, syst_main_screen, 4)});  // the value fills the field
+        ASSERT_EQ(Run("text " + std::to_string(c.new_value) + "\nkey Enter\nadvance 1\n"), 0);
+        ASSERT_EQ(Db_getval(syst_main_screen), c.new_value);
+        EXPECT_EQ(Db_getval(audt_next_bnum) > 1, c.written) << c.old_value << " -> " << c.new_value;
+    }
+}
+
 TEST_F(AuditTrail, GeneralScreenIsNotAudited)
 {
     Db_putval(7, syst_main_screen);

@@ -257,6 +257,7 @@ TEST_F(KeyDispatchTest, ClicksOnTheScreenBecomeKeys)
         {KEY_LCLICK, 23, 13, 1, 130, "soft key F6 is 130"},
         {KEY_LCLICK, 23, 19, 1, 0, "message line text that is not a label"},
         {KEY_LCLICK, 0, 20, 3, KEY_PGUP, "title row on page 3"},
+        {KEY_LCLICK, 0, 20, 2, KEY_PGUP, "title row on page 2"},
         {KEY_LCLICK, 0, 20, 1, KEY_ESC, "title row on page 1"},
         {KEY_LCLICK, 24, 0, 1, 0, "row outside the LCD"},
         {KEY_LCLICK, 3, -1, 1, 0, "column outside the LCD"},

@@ -149,6 +149,7 @@ TEST_F(LcdCharset, ConversionCases)
         {"page without lead", "\xE2\x82\xAC", 6, "??"},
         {"four-byte sequence", "a\xF0\x9F\x98\x80z", 0, "a?z"},
         {"five-byte sequence cut by the end", "a\xF8\x88\x80", 0, "a?"},
+        {"five-byte sequence", "\xF8\x88\x80\x80\x80!", 0, "?!"},
         {"six-byte sequence", "\xFC\x84\x80\x80\x80\x80!", 0, "?!"},
         {"FE and FF", "\xFE\xFFx", 0, "??x"},
         {"C1 control U+0080", "\xC2\x80", 0, "?"},

@@ -25,6 +25,8 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
 #include "platform/loop.h"
+#include "ids/screens.h"
+#include "network/link_task.h"
 
 namespace {
 
@@ -111,6 +113,47 @@ TEST_F(MmiTaskTest, HiddenSequenceIsASettingAndRejectsBadInput)
     Key('7');
     EXPECT_EQ(Hidden_key_position(2), 0) << "completed and consumed";
     Reset_hidden_key_sequences();
+}
+
+// The clear-database question opens only on the unit information screen for a user at level 0;
+// only "1" asks for the clear and only "1" or "2" closes the box.
+TEST_F(MmiTaskTest, ClearDatabaseQuestionNeedsTheInfoScreenAndLevelZero)
+{
+    struct Case {
+        const char* what;
+        uint16_t screen;
+        int level;
+        uint8_t answer;
+        bool asked, closed;
+        int cause;
+    };
+    const Case cases[] = {
+        {"level 0 on the info screen, YES", SCN_07_0101, 0, '1', true, true, 14},
+        {"level 0 on the info screen, NO", SCN_07_0101, 0, '2', true, true, 3},
+        {"level 0 on the info screen, other key", SCN_07_0101, 0, '3', true, false, 3},
+        {"level 1 on the info screen", SCN_07_0101, 1, '1', false, false, 3},
+        {"level 0 on another screen", SCN_00_0003, 0, '1', false, false, 3},
+    };
+    Start(2);
+    for (const Case& c : cases) {
+        Db_putval(3, rese_last_reset_cause);
+        Db_putval(c.level, syst_auth_level, int(this_uconn));
+        current_screen_id = c.screen;
+        current_screen = Get_screen_rec(c.screen);
+        draw_messagebox = erase_messagebox = 0;
+        Key(KEY_SHIFT);
+        for (uint8_t k : {uint8_t(KEY_HOME), uint8_t('3'), uint8_t('8'), uint8_t('0'), uint8_t('2'), uint8_t('5')})
+            Key(k);
+        EXPECT_EQ(draw_messagebox != 0, c.asked) << c.what;
+        if (c.asked) {
+            EXPECT_NE(std::strstr(msg_box.text, "clear the database"), nullptr) << c.what;
+            Key(c.answer);
+            EXPECT_EQ(draw_messagebox == 0, c.closed) << c.what;
+        }
+        EXPECT_EQ(Db_getval(rese_last_reset_cause), c.cause) << c.what;
+        erase_messagebox = 1;
+        Run_queued_tasks();
+    }
 }
 
 TEST_F(MmiTaskTest, RemoteMessageBoxOnlyFromOwnDbif)

@@ -112,6 +112,7 @@ TEST_F(Phrases, LookupsFallBackToPhraseZeroAndEnglish)
     EXPECT_STREQ(Get_phrase(3534), "?");
     EXPECT_STREQ(Get_phrase(65535), "?");
     EXPECT_EQ(Get_phrase_lang(5, 9), Get_phrase_lang(5, LANG_ENGLISH));
+    EXPECT_EQ(Get_phrase_lang(5, 8), Get_phrase_lang(5, LANG_ENGLISH)) << "the first language past the table";
     EXPECT_STREQ(Get_phrase(3263), "Access accepted");
     EXPECT_STREQ(Get_phrase(3313), "No available connections on QR7-MV430");
 
