@@ -323,6 +323,9 @@ TEST_F(CalendarTest, ChangeoverHourEdges)
         // 1 November 2015 is a Sunday: its repeated hour starts on 31 October.
         {"evening before, previous month", {"", 3, 2, 7, 200, 11, 1, 7, 30},
          Rec(2015, 10, 31, 23, 45), 1},
+        // With the second Sunday the change is a week later, so 1 November repeats nothing.
+        {"evening before, previous month, second week", {"", 3, 2, 7, 200, 11, 2, 7, 30},
+         Rec(2015, 10, 31, 23, 45), 0},
         {"last Sunday rule, evening before", {"", 3, 5, 7, 200, 10, 5, 7, 30},
          Rec(2015, 10, 24, 23, 45), 1},
         // Tomorrow is 1 November: no changeover of October is tomorrow.
