@@ -209,6 +209,11 @@ TEST_F(OctlTest, RooftopObjectsFrom254UseTheEscapeForm)
 {
     EXPECT_EQ(Append_octl_long(buf, 0, NODE_TYPE_RTC, 300, 9), 6);
     EXPECT_EQ(Bytes(0, 6), (std::vector<uint8_t>{254, 46, 9, 0, 0, 0}));
+    // Object 254 itself is the first one written in the escape form.
+    const int size254 = Octl_object_size(NODE_TYPE_RTC, 254);
+    ASSERT_GT(size254, 0);
+    EXPECT_EQ(Append_octl_long(buf, 0, NODE_TYPE_RTC, 254, 1), 2 + size254);
+    EXPECT_EQ(Bytes(0, 2), (std::vector<uint8_t>{254, 0}));
     EXPECT_EQ(Append_octl_long(buf, 0, NODE_TYPE_RTC, 237, 4), 3);  // a 16-bit object, one id byte
     EXPECT_EQ(Bytes(0, 3), (std::vector<uint8_t>{237, 4, 0}));
 }
