@@ -84,12 +84,15 @@ TEST_F(FileLayer, SeekExtendGrowsTheFileWithZeros)
     EXPECT_EQ(File_seek_extend(fd, 10, platform::FILE_SEEK_SET), 10) << "no shrinking";
     EXPECT_EQ(File_seek_extend(fd, 5, platform::FILE_SEEK_CUR), 15);
     EXPECT_EQ(File_seek_extend(fd, 21, platform::FILE_SEEK_END), 1024);
+    EXPECT_EQ(fs::file_size(data / "Grow.bin"), 1024u);
+    EXPECT_EQ(File_seek_extend(fd, 1025, platform::FILE_SEEK_SET), 1025) << "one byte past the end";
+    EXPECT_EQ(fs::file_size(data / "Grow.bin"), 1025u);
     EXPECT_EQ(File_seek_extend(fd, -1, platform::FILE_SEEK_SET), -1);
     EXPECT_EQ(File_close(fd), 0);
     EXPECT_EQ(File_close(fd), -1);
 
     const std::string bytes = Read(data / "Grow.bin");
-    ASSERT_EQ(bytes.size(), 1024u);
+    ASSERT_EQ(bytes.size(), 1025u);
     EXPECT_EQ(bytes.substr(0, 1000), std::string(1000, '\0'));
     EXPECT_EQ(bytes.substr(1000, 3), "end");
 }
@@ -142,7 +145,8 @@ TEST_F(FileLayer, ReadFileToBufferConvertsMarkedUtf8Only)
     for (const Case& c : cases) {
         Write(data / "Dev" / "Desc.EMF", c.bytes);
         std::strcpy(device_file_dir, ".\\dev\\");
-        std::memset(read_file_buffer, 'X', 64);
+        // Stale bytes of a mark: a short file must not be judged by what an earlier read left.
+        std::memset(read_file_buffer, 0xBF, 64);
         int raw = -1;
         const int n = Read_file_to_buffer("desc.emf", 0, c.with_raw ? &raw : nullptr);
         ASSERT_EQ(n, int(c.want.size())) << c.what;
