@@ -88,6 +88,8 @@ TEST_F(TextUtils, KeywordsAndTokens)
     EXPECT_EQ(Off(Get_keyword_value(out, t.data(), end, 8, "NAME"), t), 23);
     EXPECT_STREQ(out, "Case12");
     EXPECT_EQ(Get_keyword_value(out, t.data(), end, 5, "NAME"), nullptr) << "longer than maximum";
+    EXPECT_EQ(Off(Get_keyword_value(out, t.data(), end, 6, "NAME"), t), 23) << "exactly maximum";
+    EXPECT_STREQ(out, "Case12");
 
     const char* p = Get_token(out, t.data(), end, 8);
     EXPECT_STREQ(out, "TYPE=");
@@ -217,6 +219,7 @@ TEST_F(TextUtils, Utf8ToLcd)
     };
     const Case cases[] = {
         {"mark and CR LF removed", "\xEF\xBB\xBF" "a\r\nb\r\n", "a\nb\n"},
+        {"mark alone", "\xEF\xBB\xBF", ""},
         {"Latin-1 letter", "\xC3\x84", "\xC4"},
         {"two-byte character", "\xE4\xB8\xAD", std::string(1, LEAD) + "\x2D"},
         {"zero low byte", "\xE4\xB8\x80", "\xFF\x4E"},
