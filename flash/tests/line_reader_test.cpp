@@ -72,6 +72,7 @@ TEST_F(LineReader, LogicalLinesAndPhysicalCount)
         {"empty lines kept", "\n\na", false, {"", "", "a"}, 3},
         {"no stripping when off", "a /* x */ b // c", false, {"a /* x */ b // c"}, 1},
         {"block comment", "alpha /* gone */ beta", true, {"alpha  beta"}, 1},
+        {"slash right after the opening", "a /*/ x */ b", true, {"a  b"}, 1},
         {"block comment in single quotes", "say '/* kept */' now", true,
          {"say '/* kept */' now"}, 1},
         {"line comment in double quotes", "\"http://x\" y", true, {"\"http://x\" y"}, 1},
