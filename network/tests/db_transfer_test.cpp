@@ -289,6 +289,51 @@ TEST_F(Db_transfer, AGatewayUploadsAgainAfterItsControllerIsResetOrCleared)
     }
 }
 
+// The controller starts its idle check and keep-alive when an upload ends only while the
+// gateway that loaded is its one partner; with further partners the running supervision of
+// those connections keeps its own deadlines.
+TEST_F(Db_transfer, FinishingAnUploadStartsSupervisionOnlyWithOnePartner)
+{
+    const struct {
+        int others;  // further gateways connected to the controller
+        bool armed;
+    } rows[] = {{0, true}, {1, false}, {2, false}};
+    Configure_controller();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.others);
+        Switch_to(CONTROLLER);
+        for (int slot = 1; slot <= LINK_SLOTS; ++slot) Free_slot(slot);
+        // The upload runs, but the gateway's acknowledgement of the last block is held back.
+        std::vector<wire_record> held;
+        Switch_to(GATEWAY);
+        gw_load = gateway_load_state{0, BLOCK_IDLE, 0, 0, 0};  // a gateway that starts anew
+        Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+        Pump([&](const wire_record& w) {
+            const dbif_state& ctl = current == 0 ? dbif : units[0].link;
+            if (w.to == CONTROLLER && w.code == LINK_CODE_DB_BLOCK_REQUEST && ctl.last_block != BLOCK_IDLE &&
+                w.record[LINK_RECORD_HEADER] == ctl.last_block) {
+                held.push_back(w);
+                return false;
+            }
+            return true;
+        });
+        ASSERT_EQ(held.size(), 1u);
+        Switch_to(CONTROLLER);
+        ASSERT_TRUE(Link_transfer_active());
+        for (int i = 0; i < r.others; ++i) Occupy_slot(2 + i, GATEWAY + 1 + i, 0);
+        ASSERT_EQ(Db_getval(syst_num_of_connected_units), 2 + r.others);
+        for (int32_t& d : dbif.deadline) d = DEADLINE_DISABLED;
+        Db_putval(5000, syst_current_on_sec);
+
+        Link_receive(held[0].record.data(), held[0].record.size());
+        EXPECT_FALSE(Link_transfer_active());
+        EXPECT_EQ(dbif.deadline[DEADLINE_IDLE], r.armed ? 5000 + 60 : DEADLINE_DISABLED);
+        EXPECT_EQ(dbif.deadline[DEADLINE_KEEP_ALIVE], r.armed ? 5000 + 30 : DEADLINE_DISABLED);
+        EXPECT_EQ(dbif.deadline[DEADLINE_RESEND], DEADLINE_DISABLED) << "the transfer's resend is over";
+        next_wire = Wires().size();
+    }
+}
+
 TEST_F(Db_transfer, ParameterListRule)
 {
     struct row {
