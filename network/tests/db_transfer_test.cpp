@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hooks/hook_support.h"
+#include "Database/db_trace.h"
 #include "Database/image.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -647,6 +648,65 @@ TEST_F(Db_commands, ClearAndResetTellTheGateway)
             EXPECT_EQ(Db_getval(syst_uconn_info, 2), entry) << "the gateway keeps its slot";
             EXPECT_EQ(Db_getval(p), pdef[Db_pidx(p)].dflt);
         }
+    }
+}
+
+// The reset cause a request writes is held while the unit tells its partners that it resets;
+// a start-up that keeps the image re-initialises it with the other volatile values. The write
+// shows in the developer trace of the watched parameter.
+TEST_F(Db_commands, AResetRecordsItsCauseBeforeTheStartUp)
+{
+    struct row {
+        const char* name;
+        uint16_t code;
+        int sender;
+        const char* written;  // the traced write of the cause before the start-up, or none
+    };
+    const row rows[] = {
+        {"reset asked by a gateway", LINK_CODE_HW_RESET, GATEWAY, "= 2"},
+        {"reset asked by the unit itself", LINK_CODE_HW_RESET, CONTROLLER, nullptr},
+        {"reset to load a staged database", LINK_CODE_STAGED_RESET, GATEWAY, "= 3"},
+        {"clear asked by a gateway", LINK_CODE_CLEAR_DB, GATEWAY, nullptr},
+    };
+    const int32_t monitor = iPcMon, reads = MonReads, writes = MonWrites;
+    const int cause = Db_pidx(rese_last_reset_cause);
+    Shell_services s = Shell();
+    s.monitor_level_on = [](int level) { return iPcMon != 0 && level <= iPcMon; };
+    Install_shell_services(s);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Wires().clear();
+        // A backup and a staged image are on record, as a reset to load needs them.
+        put_u16le(db_image + IMG_B38_BLOCKS, 3);
+        put_u16le(db_image + IMG_L38_BLOCKS, 2);
+        ASSERT_EQ(Db_putval(7, rese_last_reset_cause), AOK);
+        pdef[Db_pidx(syst_param_monitor_level)].value[cause] = 50;
+        iPcMon = 50;
+        MonReads = 0;
+        MonWrites = 1;
+        kernel_test::Log_clear();
+        Receive({r.code, Dbif_of(r.sender), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {}, 0, 0});
+        iPcMon = monitor;
+        MonReads = reads;
+        MonWrites = writes;
+        const uint16_t notice = r.code == LINK_CODE_CLEAR_DB ? LINK_CODE_CLEAR_NOTICE : LINK_CODE_RESET_NOTICE;
+        ASSERT_EQ(To_gateway(notice).size(), 1u);
+        std::vector<std::string> traced;
+        for (const std::string& line : kernel_test::Log())
+            if (line.rfind("rese_last_reset_cause", 0) == 0) traced.push_back(line);
+        if (r.written) {
+            ASSERT_FALSE(traced.empty());
+            EXPECT_NE(traced[0].find(r.written), std::string::npos) << traced[0];
+        } else {
+            EXPECT_TRUE(traced.empty()) << traced[0];
+        }
+        if (r.code != LINK_CODE_STAGED_RESET) {
+            // The start-up keeps the image, and its repair pass defaults every volatile value.
+            EXPECT_EQ(Db_getval(rese_last_reset_cause), 0);
+        }
+        EXPECT_TRUE(ok_to_access_db);
+        pdef[Db_pidx(syst_param_monitor_level)].value[cause] = 0;
+        Occupy_slot(1, GATEWAY, 0);
     }
 }
 
