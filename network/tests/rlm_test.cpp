@@ -472,6 +472,54 @@ TEST_F(Rlm, StatusFlagsAndDeviceValues)
     have_ct_status = have_ct_temps = 0;
 }
 
+// The defrost flag (2) of networked case devices: a case controller by its regulator status, a
+// Brevane by bit 1 of byte 1 of its record, a JQV by bit 1 of byte 18 of its status record.
+TEST_F(Rlm, DefrostFlagsOfNetworkedCaseDevices)
+{
+    Add_point(4, 3, 17);
+    Add_point(11, 5, 23);
+    Add_point(13, 6, 41);
+    struct jqv_records_received {
+        jqv_records_received() { have_jqv_status = have_jqv_sys_temps = have_jqv_val1 = have_jqv_val2 = 1; }
+        ~jqv_records_received() { have_jqv_status = have_jqv_sys_temps = have_jqv_val1 = have_jqv_val2 = 0; }
+    } received;
+    struct row {
+        int regulator_status;
+        uint8_t flag;
+    };
+    // "Defrosting", "Terminated Defrost", "Start After Defrost" and "Defrost Delay" defrost;
+    // refrigerating, off and the statuses next to them do not.
+    const row rows[] = {{0, 0}, {3, 0}, {4, 2}, {5, 2}, {6, 2}, {7, 0}, {16, 0}, {17, 2}, {18, 0}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.regulator_status, octl_regulator_status, BPINDEX, 3), AOK);
+        const reply a = Ask(RLM_VALUES, {0x31, 4, 17, 0, 0, 0});
+        ASSERT_EQ(a.data.size(), 4u) << r.regulator_status;
+        EXPECT_EQ(a.data[3], r.flag) << "regulator status " << r.regulator_status;
+    }
+    const struct {
+        const char* name;
+        int type, node, pos;
+        uint16_t record;
+        int byte;
+        uint8_t bits;
+        uint8_t flag;
+    } devices[] = {
+        {"Brevane defrosting", 11, 23, 5, octl_dm_current_value, 1, 0x02, 2},
+        {"Brevane bit 0 only", 11, 23, 5, octl_dm_current_value, 1, 0x01, 0},
+        {"JQV defrosting", 13, 41, 6, octl_dc_status, 18, 0x02, 2},
+        {"JQV other bits", 13, 41, 6, octl_dc_status, 18, 0xFD, 0},
+    };
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.name);
+        uint8_t rec[64] = {};
+        rec[d.byte] = d.bits;
+        ASSERT_EQ(Db_puta(rec, d.record, BPINDEX, d.pos), AOK);
+        const reply a = Ask(RLM_VALUES, {0x32, uint8_t(d.type), uint8_t(d.node), 0, 0, 0});
+        ASSERT_EQ(a.data.size(), 4u);
+        EXPECT_EQ(a.data[3], d.flag);
+    }
+}
+
 TEST_F(Rlm, GenericDeviceValuesByDescription)
 {
     Add_point(16, 2, 12);
