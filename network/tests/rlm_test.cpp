@@ -374,6 +374,40 @@ TEST_F(Rlm, ObjectPagesAndCounts)
     EXPECT_NE(text.find("RK01$Rck$Rack A$RK01SG01$Suct$Low$1"), std::string::npos);
 }
 
+// Zones, panel breakers and Cutler-Hammer channels follow each other page by page; a breaker's
+// zone is its zone word divided by 8.
+TEST_F(Rlm, ZoneAndBreakerPages)
+{
+    Db_putval(0, refr_num_of_racks);
+    Db_putval(0, hvac_num_of_ahu);
+    Db_putval(2, lite_num_of_zones);
+    Db_putval(1, lite_zone_name_type, 1);
+    Db_puts("Sales floor", lite_zone_edited_name, 1);
+    Db_putval(1, lite_zone_name_type, 2);
+    Db_puts("Bakery", lite_zone_edited_name, 2);
+    Db_putval(1, lite_num_of_panels);
+    Db_putval(0, lite_powerlink_zone, 1, ALL);
+    Db_putval(2 * 8 + 3, lite_powerlink_zone, 1, 2);  // zone 2, and low bits that are no zone
+    Db_putval(1, lite_num_of_cutlers);
+    Db_putval(0, lite_cutler_zone, 1, ALL);
+    Db_putval(1 * 8, lite_cutler_zone, 1, 42);
+    char name[64];
+    const std::string zone1 = Rlm_zone_name(name, sizeof name, 1), zone2 = Rlm_zone_name(name, sizeof name, 2);
+    ASSERT_EQ(zone1, "Sales floor");
+    ASSERT_EQ(zone2, "Bakery");
+    // Page 4 the zones, 5 to 8 the 42 breakers of the panel, 9 to 12 the 42 channels.
+    EXPECT_EQ(Ask(RLM_OBJECTS, {4}).data,
+              Cat({4, 0}, Text("LZ01$Lighting$" + zone1 + "$LZ02$Lighting$" + zone2 + "$", false)));
+    const reply r5 = Ask(RLM_OBJECTS, {5});
+    const std::string p5(r5.data.begin() + 2, r5.data.end());
+    EXPECT_EQ(p5.substr(0, 49 + zone2.size() + 1), "LZXXLP01CB01$Lighting$none$LZ02LP01CB02$Lighting$" + zone2 + "$");
+    const reply p12 = Ask(RLM_OBJECTS, {12});
+    const std::string last(p12.data.begin() + 2, p12.data.end());
+    EXPECT_EQ(last.substr(0, 27), "LZXXCH01CB37$Lighting$none$");
+    EXPECT_NE(last.find("LZ01CH01CB42$Lighting$" + zone1 + "$"), std::string::npos) << last;
+    EXPECT_EQ(Ask(RLM_OBJECTS, {13}).data, bytes{0});
+}
+
 // ---- Values ----
 
 TEST_F(Rlm, ValueTableByTypeAndSelector)
