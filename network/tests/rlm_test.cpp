@@ -610,6 +610,11 @@ TEST_F(Rlm, InfoAnswersOnePoint)
     bp_addr p{};
     Bp_from_num(&p, 0, uint16_t(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, 3)));
     Add_point(4, 1, 9);
+    Add_point(11, 2, 21);
+    Add_point(13, 4, 22);
+    Add_point(15, 5, 23);
+    Add_point(16, 6, 24);
+    Add_point(10, 7, 25);
     struct row {
         const char* name;
         bytes request;
@@ -622,6 +627,12 @@ TEST_F(Rlm, InfoAnswersOnePoint)
          Cat(Cat({1, 2, CONTROLLER}, Cat(item, {0})), {3, 0, 0, 1})},
         {"another unit in the data", Cat({1, 2, 7}, Cat(item, {0})), 7, {}},
         {"case controllers answer nothing", {1, 2, CONTROLLER, 4, 9, 0, 0, 0}, CONTROLLER, {}},
+        {"Brevanes answer nothing", {1, 2, CONTROLLER, 11, 21, 0, 0, 0}, CONTROLLER, {}},
+        {"JQVs answer nothing", {1, 2, CONTROLLER, 13, 22, 0, 0, 0}, CONTROLLER, {}},
+        {"Carriers answer nothing", {1, 2, CONTROLLER, 15, 23, 0, 0, 0}, CONTROLLER, {}},
+        {"generic devices answer nothing", {1, 2, CONTROLLER, 16, 24, 0, 0, 0}, CONTROLLER, {}},
+        {"an electronic controller answers its position and zeros", {1, 2, CONTROLLER, 10, 25, 0, 0, 3},
+         CONTROLLER, {1, 2, CONTROLLER, 10, 25, 0, 0, 3, 7, 0, 0, 0}},
         {"wrong length", {1, 2, CONTROLLER, 4, 9, 0, 0}, CONTROLLER, {}},
     };
     for (const row& r : rows) {
