@@ -36,6 +36,10 @@ namespace platform {
 namespace {
 
 constexpr int64_t VIRTUAL_BASE_MS = 0xFFFF0000LL;
+// On the virtual clock a round leaves its ordinary watches unpolled while the clock still
+// stands at the instant of the latest poll and less than this much host time has passed since
+// it (see Dispatch_watches).
+constexpr int64_t VIRTUAL_POLL_HOST_MS = 10;
 
 struct Posted {
     uint64_t seq;
@@ -97,6 +101,9 @@ struct Loop_state {
     bool next_due_exact = true;
     std::map<int, Watch> watches;
     int ordinary_watches = 0;          // watches that may be ready at any time
+    uint64_t polls = 0;                // polls of the watches since Loop_init
+    int64_t last_poll_host_ms = 0;     // host time at the end of the latest poll
+    int64_t last_poll_now_ms = 0;      // the loop's time of the latest poll
     std::vector<pollfd> poll_set;      // of all watches, rebuilt when they change
     bool poll_set_stale = true;
     std::deque<Scratch> scratch;       // by nesting depth; a deque keeps references stable
@@ -225,6 +232,9 @@ int Poll_and_dispatch(int timeout)
 {
     std::vector<pollfd>& fds = Poll_set();
     const int n = poll(fds.empty() ? nullptr : fds.data(), nfds_t(fds.size()), timeout);
+    ++loop.polls;
+    loop.last_poll_host_ms = Monotonic_ms();
+    loop.last_poll_now_ms = Now_ms();
     if (n <= 0) return 0;
     Scratch_use use;
     std::vector<Ready>& ready = use.lists().ready;
@@ -257,11 +267,26 @@ int Poll_and_dispatch(int timeout)
 // Polls the watches without waiting and serves the ready ones, when one can be ready: an
 // ordinary watch exists, or a noticed one was announced (the notice is taken before the poll,
 // so an announcement during it is seen by the next round).
+//
+// On the virtual clock a timer's round is followed by at least one more round at the same
+// instant (the one that finds nothing left and moves the clock on), so every round polling
+// would poll each instant twice (some 395,000 polls in an idle virtual day). A round there
+// polls only when the clock has moved since the latest poll, or VIRTUAL_POLL_HOST_MS of host
+// time have passed (rounds that keep finding work at one instant still hear a person type).
+// As the poll of a round comes before its timers, input written at one instant (by a handler,
+// a peer, a person) is always served before any timer of a later instant fires; rounds at
+// the same instant see it no later than the next instant or the host pace. Skipping further,
+// for a span of virtual time, would let a timer inside that span overtake input already
+// waiting, and the span of one tick saved only an eighth of the remaining polls.
 int Dispatch_watches()
 {
     if (loop.watches.empty() || loop.quit) return 0;
     const bool noticed = fd_noticed.exchange(false);
     if (loop.ordinary_watches == 0 && !noticed) return 0;
+    if (loop.mode == Clock_mode::virtual_time && !noticed && loop.polls > 0 &&
+        loop.virtual_now_ms == loop.last_poll_now_ms &&
+        Monotonic_ms() - loop.last_poll_host_ms < VIRTUAL_POLL_HOST_MS)
+        return 0;
     return Poll_and_dispatch(0);
 }
 
@@ -580,6 +605,8 @@ void Quit(int code)
 }
 
 bool Quit_requested() { return loop.quit; }
+
+uint64_t Poll_count() { return loop.polls; }
 
 int Quit_code() { return loop.quit_code; }
 

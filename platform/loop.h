@@ -74,6 +74,9 @@ void Watch_fd_on_notice(int fd, Fd_fn fn);
 // from a signal handler after writing to the pipe.
 void Notice_ready_fd();
 
+// How many times the loop has polled its watches since Loop_init (benchmarks, tests).
+uint64_t Poll_count();
+
 // The hook run after each dispatched event (Run_pending_task while tasks are pending).
 void Set_after_event(std::function<void()> fn);
 

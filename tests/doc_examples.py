@@ -37,6 +37,7 @@ before the run. Besides the blocks, every relative link of a page must name an e
 every `make TARGET` and source path quoted in backticks must exist, and the page of the LCD's
 keys (docs/lcd.md) must name every key name the script runner knows.
 """
+import concurrent.futures
 import os
 import re
 import shlex
@@ -56,10 +57,12 @@ SOURCE_DIRS = ("tests/", "tools/", "docs/", "bench/", "fuzz/", "Mmi/", "Database
                "alarms/", "win/", "diag/", "kernel/", "platform/", "testsupport/")
 
 failures = []
+failures_lock = threading.Lock()
 
 
 def fail(where, why):
-    failures.append(f"{where}: {why}")
+    with failures_lock:
+        failures.append(f"{where}: {why}")
 
 
 def blocks(text):
@@ -134,12 +137,14 @@ def run(win38, data, args, env, stdin):
 
 
 QUIET_SECONDS = 0.5
+READY = "win38: running"
 LINE_SECONDS = 120
 
 
 def typed_run(win38, data, args, env, typed):
     """Runs the program and types each line of typed once it has printed nothing for
-    QUIET_SECONDS (a person reads the answer before typing on). (code, lines): what the
+    QUIET_SECONDS (a person reads the answer before typing on), the first once it has also
+    said that it is running. (code, lines): what the
     terminal shows, the typed lines as "> LINE" where they were typed; code None when the run
     did not end in time."""
     process = subprocess.Popen([win38] + args, cwd=data, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -156,20 +161,22 @@ def typed_run(win38, data, args, env, typed):
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
 
-    def settle():
-        # At the start the program prints its first line before anything is typed.
+    def settle(first):
+        # The first line is typed once the program says it reads its console ("win38: running"),
+        # as a person waits for it: a start slowed down by a busy machine can be quiet for a
+        # while before it is ready.
         end = time.monotonic() + LINE_SECONDS
         while time.monotonic() < end and process.poll() is None:
             with lock:
                 quiet = time.monotonic() - last[0]
-                started = bool(shown)
+                started = any(s.startswith(READY) for s in shown) if first else bool(shown)
             if started and quiet >= QUIET_SECONDS:
                 return
             time.sleep(0.05)
 
     try:
-        for line in typed:
-            settle()
+        for k, line in enumerate(typed):
+            settle(k == 0)
             if process.poll() is not None:
                 break
             with lock:
@@ -507,6 +514,12 @@ def main():
         check_key_names(root)
     n = 0
     ran = 0
+    # The console sessions and scripts each run in a data folder of their own on the virtual
+    # clock and wait most of their time for the program to go quiet, so a few run side by side;
+    # the site recipes, which link instances on the real clock, run one after another once
+    # they are done.
+    runs = []
+    recipes = []
     for page in pages(root, sys.argv[4:]):
         rel = page.relative_to(root)
         text = page.read_text(encoding="utf-8")
@@ -523,16 +536,21 @@ def main():
             where = f"{rel}:{line_no}"
             n += 1
             if kind == "win38":
-                session(win38, root, work, where, attrs, body, n)
-                ran += 1
+                runs.append((session, where, attrs, body, n))
             elif kind == "win38-script":
-                script(win38, root, work, where, attrs, body, n)
-                ran += 1
+                runs.append((script, where, attrs, body, n))
             elif kind == "sh":
                 check_make_and_paths(where, "\n".join(body), root, targets)
-                ran += run_recipes(win38, root, work, where, body, n)
+                recipes.append((where, body, n))
             else:
                 fail(where, f"a fenced block of kind \"{kind}\": use win38, win38-script or sh")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        done = [pool.submit(f, win38, root, work, where, attrs, body, k) for f, where, attrs, body, k in runs]
+        for d in done:
+            d.result()
+    ran += len(runs)
+    for where, body, k in recipes:
+        ran += run_recipes(win38, root, work, where, body, k)
     for f in failures:
         print("FAIL", f)
     print(f"{ran} examples run, {len(failures)} failures")

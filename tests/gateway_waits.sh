@@ -66,7 +66,9 @@ echo "GLPUTFVAL 1104 5 = 16.5" >&3
 wait_for "$dir/w.log" "GL: 1104[5,0,0,0] type 2: AOK" || fail "the controller's change did not reach the gateway that waited"
 
 # The fourth asks again and is refused again: its line is said once, and it has loaded nothing.
-sleep 12
+# The controller logs each refusal; the gateway has its answer a moment after the second.
+wait_for_count "$dir/c.log" "Error: NO_AVAILABLE_CONNECTIONS" 2 || fail "the refused gateway did not ask again"
+sleep 1
 [ "$(grep -cF "$refused" "$dir/l.log")" = 1 ] || fail "the refused gateway repeated its line"
 loaded l && fail "the fourth gateway loaded beside three"
 for f in c e w f m l; do

@@ -10,6 +10,8 @@
 # each refused on the controller (its log says why) and the gateway's half ends by its watchdog;
 # the three files stay as they were, and a second controller started in the folder is still
 # refused. Reading the image over stays as it is: the gateway gets a copy.
+# Each command comes from a gateway of its own (Ethernet ports 1 and 2, modem), so that the three
+# gateways' watchdogs (10 s each) run out side by side.
 set -u
 win38=$1
 dir=$2
@@ -19,8 +21,8 @@ logs="$dir/*.log $dir/link/hub.log"
 . "$(dirname "$0")/link_lib.sh"
 
 rm -rf "$dir"
-mkdir -p "$dir/c" "$dir/g" || fail "cannot make $dir"
-mkfifo "$dir/c.in" "$dir/g.in" || fail "cannot make the console pipes"
+mkdir -p "$dir/c" "$dir/g" "$dir/f" "$dir/m" || fail "cannot make $dir"
+mkfifo "$dir/c.in" "$dir/g.in" "$dir/f.in" "$dir/m.in" || fail "cannot make the console pipes"
 link_environment "$win38"
 pids=()
 
@@ -41,27 +43,37 @@ wait_for_file "$dir/c/WIN38.RAM.unsaved" || fail "a change after SAVERAM left no
 lock=$(cat "$dir/c/win38.lock")
 image=$(md5sum < "$dir/c/WIN38.RAM")
 
-start g 47.0.0.E
-exec 4> "$dir/g.in"
-wait_for "$dir/g.log" "Sending Percentage( 100 )" || fail "the gateway did not load its controller's database"
+# One load at a time: the controller serves one gateway's database transfer while the others wait.
+fd=4
+for gw_address in "g 47.0.0.E" "f 47.0.0.F.2" "m 47.0.0.M.3"; do
+    set -- $gw_address
+    start "$1" "$2"
+    eval "exec $fd> \"\$dir/$1.in\""
+    fd=$((fd + 1))
+    wait_for "$dir/$1.log" "Sending Percentage( 100 )" || fail "gateway $1 did not load its controller's database"
+done
 
 # A file of the gateway's own to write over the controller's image.
-printf 'not an image' > "$dir/g/WIN38.RAM"
+printf 'not an image' > "$dir/f/WIN38.RAM"
 n=0
-for command in "DELETE win38.lock" "WRITE WIN38.RAM" "RENAME WIN38.RAM.unsaved gone.x"; do
-    set -- $command
-    echo "FILECMD $command" >&4
-    wait_for "$dir/c.log" "ERROR: F$1 of $2 refused: it is" || fail "the controller did not refuse FILECMD $command"
+for gw_command in "4 DELETE win38.lock" "5 WRITE WIN38.RAM" "6 RENAME WIN38.RAM.unsaved gone.x"; do
+    set -- $gw_command
+    fd=$1
+    shift
+    echo "FILECMD $*" >&"$fd"
+    wait_for "$dir/c.log" "ERROR: F$1 of $2 refused: it is" || fail "the controller did not refuse FILECMD $*"
     n=$((n + 1))
-    wait_for_count "$dir/c.log" "ERROR File operation terminated." $n || fail "FILECMD $command did not end on the controller"
-    wait_for_count "$dir/g.log" "ERROR File operation terminated." $n ||
-        fail "the gateway did not end FILECMD $command"
+    wait_for_count "$dir/c.log" "ERROR File operation terminated." $n || fail "FILECMD $* did not end on the controller"
+done
+for gw in g f m; do
+    wait_for "$dir/$gw.log" "ERROR File operation terminated." || fail "gateway $gw did not end its FILECMD"
 done
 [ "$(cat "$dir/c/win38.lock" 2>/dev/null)" = "$lock" ] || fail "the controller's lock was removed or replaced"
 [ "$(md5sum < "$dir/c/WIN38.RAM")" = "$image" ] || fail "the controller's image was replaced"
 [ -f "$dir/c/WIN38.RAM.unsaved" ] || fail "the mark of the controller's unsaved changes went"
 [ -e "$dir/c/gone.x" ] && fail "the mark was renamed"
-grep -q "Operation successful" "$dir/g.log" && fail "the gateway was told a refused operation succeeded"
+grep -q "Operation successful" "$dir/g.log" "$dir/f.log" "$dir/m.log" &&
+    fail "a gateway was told a refused operation succeeded"
 
 # A second controller in the folder is refused: the first one's lock still holds.
 (cd "$dir/c" && exec "$win38" < /dev/null > "$dir/c2.log" 2>&1)

@@ -3,8 +3,8 @@
 # Run as root (CI and the development machines are); otherwise it says what to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev tzdata qt6-base-dev libpng-dev xvfb
-          fonts-dejavu-core fonts-wqy-microhei)
+packages=(cmake ninja-build g++ ccache lld libgtest-dev libgmock-dev libbenchmark-dev tzdata qt6-base-dev libpng-dev
+          xvfb fonts-dejavu-core fonts-wqy-microhei)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -52,6 +52,8 @@ TEST_F(Controller_changes, GlobalWriteReachesEveryGatewayInLinkOrder)
         {"word above a signed 16", refr_case_lights_timeout, 40000, Wire_record(1034, 0x10, {0x9C, 0x40})},
         {"negative long as signed 16", dlim_max_emergency_load, -5, Wire_record(2213, 0x30, {0xFF, 0xFB})},
         {"long beyond 16 bits", dlim_max_emergency_load, 70000, Wire_record(2213, 0x40, {0, 1, 0x11, 0x70})},
+        {"long that fits a byte", dlim_max_emergency_load, 255, Wire_record(2213, 0x00, {0xFF})},
+        {"positive long above a byte as signed 16", dlim_max_emergency_load, 300, Wire_record(2213, 0x30, {0x01, 0x2C})},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -127,6 +127,33 @@ TEST_F(Db_transfer, ReleaseLevelsAtTheConnect)
     }
 }
 
+// The gateway's release level chooses the records sent; one that is not below the controller's
+// own level asks for the widest selection, as 0 does.
+TEST_F(Db_transfer, TheGatewaysReleaseLevelIsKeptOnlyBelowTheControllers)
+{
+    struct row {
+        int offset;      // the gateway's level against quik_rl_38 after the connect
+        bool kept;       // quik_upload_info element 6 holds it, else 0
+    };
+    const row rows[] = {{-1, true}, {-4, true}, {0, false}, {3, false}};
+    Switch_to(CONTROLLER);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.offset);
+        Db_putval(255, syst_uconn_info, RANGE, 2, 4);
+        Db_putval(20, quik_rl_38);
+        Receive({LINK_CODE_CONNECT, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 Ne32(IMG_VERSION_CURRENT), 7, 0});
+        ASSERT_EQ(Db_getval(quik_rl_38), 21);
+        const int rl = 21 + r.offset;
+        std::vector<uint8_t> ack = {1};
+        for (uint8_t byte : Ne16(rl)) ack.push_back(byte);
+        Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 ack, 0, 0});
+        EXPECT_EQ(Db_getval(quik_upload_info, 6), r.kept ? rl : 0);
+        End_transfer();
+    }
+}
+
 TEST_F(Db_transfer, InterruptedUploadLeavesBothDatabasesAsTheyWere)
 {
     Configure_controller();

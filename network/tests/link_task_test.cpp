@@ -212,6 +212,32 @@ TEST_F(Controller_link, KeepAliveEveryThirtySecondsAndSilentPartnerDropped)
     EXPECT_EQ(Sent_with(LINK_CODE_KEEP_ALIVE).size(), keep_alives);
 }
 
+// A gateway that is still loading sends no keep-alive; the idle check must leave its slot alone
+// and judge it only once its upload has ended.
+TEST_F(Controller_link, TheIdleCheckSparesAGatewayWhileItLoads)
+{
+    Connect(GATEWAY_A, 0);
+    Ack_whole_upload(GATEWAY_A, 0);  // supervision starts: the idle check in 60 s
+    Advance_seconds(1);
+    Connect(GATEWAY_B, PORT_B);
+    Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY_B), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+             {1, 0, 0}, 0, uint8_t(PORT_B)});
+    // B acknowledges a block every 8 s, A keeps its link alive; two idle checks pass.
+    int b = 2;
+    for (int t = 8; t <= 128; t += 8, ++b) {
+        Advance_seconds(8);
+        ASSERT_TRUE(Link_transfer_active()) << "the upload must outlast the idle checks";
+        if (t % 24 == 0)
+            Receive({LINK_CODE_KEEP_ALIVE, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {}});
+        Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY_B), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 {uint8_t(b)}, 0, uint8_t(PORT_B)});
+    }
+    EXPECT_TRUE(Notice_reasons().empty());
+    EXPECT_TRUE(Sent_with(LINK_CODE_END_CONNECTION).empty());
+    EXPECT_NE(Db_getval(syst_uconn_info, 3), 255);
+    EXPECT_EQ(Db_getval(info_test_flag, TF_IDLE_DISCONNECTS), 0);
+}
+
 TEST_F(Controller_link, EndOfConnectionFreesTheSlot)
 {
     Occupy_slot(2, GATEWAY_B, PORT_B);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -297,6 +298,103 @@ TEST_F(LoopTest, FdWatchServesPipeAndUnwatchStops)
     EXPECT_FALSE(platform::Pump_one());  // nothing left that could fire
     close(p[0]);
     close(p[1]);
+}
+
+// On the virtual clock an idle day of 100 ms ticks is 864,000 instants. Each is polled once,
+// before its timer fires; the round after the timer, at the same instant, leaves the watch
+// alone unless 10 ms of host time have passed since the poll. Counting the host time keeps
+// the bound free of the machine's speed.
+TEST_F(LoopTest, VirtualClockPollsEachInstantOnceAndAtAPersonsPaceWithin)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    int served = 0, ticks = 0;
+    platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
+        char c;
+        if (readable && read(fd, &c, 1) == 1) ++served;
+    });
+    platform::Set_timer(1, 100, [&](unsigned) { ++ticks; });
+    const uint64_t polls_before = platform::Poll_count();
+    const auto host_start = std::chrono::steady_clock::now();
+    platform::Advance(24u * 3600u * 1000u);
+    const auto host_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - host_start).count();
+    const uint64_t polls = platform::Poll_count() - polls_before;
+    EXPECT_EQ(ticks, 864000);
+    EXPECT_GE(polls, uint64_t(ticks)) << "an instant whose timer fired unpolled";
+    EXPECT_LE(polls, uint64_t(ticks) + uint64_t(host_ms) / 10 + 1) << "an instant polled twice";
+    EXPECT_EQ(served, 0);
+    // A wait with nothing else to do finds input all the same.
+    platform::Kill_timer(1);
+    ASSERT_EQ(write(p[1], "x", 1), 1);
+    EXPECT_TRUE(platform::Pump_one());
+    EXPECT_EQ(served, 1);
+    platform::Unwatch_fd(p[0]);
+    close(p[0]);
+    close(p[1]);
+}
+
+// Input written at one virtual instant is served before any timer of a later instant fires,
+// however close that timer is and however the loop was kept busy at the instant of the write.
+TEST_F(LoopTest, VirtualClockServesWrittenInputBeforeALaterTimer)
+{
+    struct Case {
+        const char* what;
+        uint32_t write_at;
+        uint32_t later_at;
+        bool write_from_post;   // the writing timer posts a message that writes
+        int busy_posts;         // messages that keep reposting themselves at the instant of the write
+    };
+    const Case cases[] = {
+        {"a timer 1 ms later", 50, 51, false, 0},
+        {"a timer one tick later", 50, 150, false, 0},
+        {"a timer 5 s later", 50, 5000, false, 0},
+        {"written from a posted message", 50, 51, true, 0},
+        {"the instant kept busy by reposting messages", 50, 51, false, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Loop_init(platform::Clock_mode::virtual_time, START);
+        const uint32_t start = platform::Tick_count();
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        std::vector<std::string> order;
+        uint32_t read_at = 0;
+        platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
+            char ch;
+            if (readable && read(fd, &ch, 1) == 1) {
+                order.push_back("read");
+                read_at = platform::Tick_count() - start;
+            }
+        });
+        // A periodic timer keeps the clock moving through instants of its own, as the kernel's do.
+        platform::Set_timer(3, 7, [](unsigned) {});
+        int posts_left = c.busy_posts;
+        std::function<void()> busy = [&] {
+            if (--posts_left > 0) platform::Post(busy);
+        };
+        auto write_byte = [&] {
+            order.push_back("write");
+            ASSERT_EQ(write(p[1], "x", 1), 1);
+        };
+        platform::Set_timer(1, c.write_at, [&](unsigned id) {
+            platform::Kill_timer(id);
+            if (c.busy_posts > 0) platform::Post(busy);
+            if (c.write_from_post) platform::Post(write_byte);
+            else write_byte();
+        });
+        platform::Set_timer(2, c.later_at, [&](unsigned id) {
+            platform::Kill_timer(id);
+            order.push_back("later");
+        });
+        platform::Advance(c.later_at + 100);
+        EXPECT_EQ(order, (std::vector<std::string>{"write", "read", "later"}));
+        EXPECT_GE(read_at, c.write_at);
+        EXPECT_LE(read_at, c.later_at);
+        platform::Unwatch_fd(p[0]);
+        close(p[0]);
+        close(p[1]);
+    }
 }
 
 TEST_F(LoopTest, ClosedWatchedFdIsReportedOnceThenDropped)
