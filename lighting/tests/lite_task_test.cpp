@@ -270,7 +270,8 @@ TEST_F(Lite_task, FailsafeWindow)
         int on, off, relay;
     };
     for (const window w : {window{1000, 1000, 0}, window{900, 1100, 1}, window{1100, 900, 0},
-                           window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0}}) {
+                           window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0},
+                           window{1000, 900, 1}, window{1001, 959, 0}}) {
         ASSERT_EQ(Db_putval(w.on, lite_failsafe_sched_ontime, 1), AOK);
         ASSERT_EQ(Db_putval(w.off, lite_failsafe_sched_offtime, 1), AOK);
         Advance_s(2);
