@@ -264,8 +264,8 @@ void Get_generic_bdpt()
     const int node = int(cur_dim.index[DIM_OCTL]);
     const int item = Line_item();
     const int o = global_v_fld->o;
-    const bool sensors = Is_current_screen(SCN_DEVICE_SENSOR_INPUTS);
-    const bool inputs = sensors || Is_current_screen(SCN_DEVICE_ON_OFF_INPUTS);
+    const bool sensors = Is_current_screen(SCN_MISC_SI_CONFIG);
+    const bool inputs = sensors || Is_current_screen(SCN_MISC_OI_CONFIG);
     const bool overview = Is_current_screen(SCN_STATUS_OVERVIEW);
     const bool served = inputs || overview || Is_current_screen(SCN_STATUS_VALUE);
     // With no node selected there is nothing to read: the line shows the empty entry.
@@ -302,8 +302,8 @@ struct input_point {
 input_point Shown_input_point(int node, int o)
 {
     if (node < 1 || node > NODES) return {0, false};
-    if (Is_current_screen(SCN_DEVICE_SENSOR_INPUTS)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
-    if (Is_current_screen(SCN_DEVICE_ON_OFF_INPUTS)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
+    if (Is_current_screen(SCN_MISC_SI_CONFIG)) return {int(Db_getval(octl_generic_si_bdpt, node, o)), true};
+    if (Is_current_screen(SCN_MISC_OI_CONFIG)) return {int(Db_getval(octl_generic_oi_bdpt, node, o)), false};
     return {0, false};
 }
 

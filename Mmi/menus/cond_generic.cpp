@@ -206,17 +206,17 @@ uint8_t Gn_alarm_has_action()
 
 uint8_t Generic_bdpt() { return Yes(Cond_value_item(octl_generic_si_bdpt, Item()) != 0 && Have_a_bdpt()); }
 
-// The board point of input line o of the node, on the device's sensor-input and on/off-input
-// screens (the screens the board-point value functions serve); no other screen has an input.
+// The board point of input line o of the node, on Misc SI Config (11-0802, the node's sensor
+// inputs) and Misc OI Config (11-0803, its on/off inputs); no other screen has an input.
 uint8_t Have_a_gn_bdpt()
 {
     const uint16_t shown = current_screen ? Screen_id_of(current_screen) : 0;
     int32_t point = 0;
     uint16_t slots = 0;
-    if (shown == SCN_DEVICE_SENSOR_INPUTS) {
+    if (shown == SCN_MISC_SI_CONFIG) {
         point = Cond_value_item(octl_generic_si_bdpt, Cond_offset());
         slots = dbsy_anlg_si_bdpt_num;
-    } else if (shown == SCN_DEVICE_ON_OFF_INPUTS) {
+    } else if (shown == SCN_MISC_OI_CONFIG) {
         point = Cond_value_item(octl_generic_oi_bdpt, Cond_offset());
         slots = dbsy_digi_oi_bdpt_num;
     } else {

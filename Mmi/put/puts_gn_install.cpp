@@ -315,11 +315,11 @@ void Put_gn_bp_type()
     const int item = global_v_fld->o;
     if (node < 1 || node > NODES || item < 1 || item > BOARD_INPUTS) return;
     const int32_t v = line_value.value;
-    // The Type column of the device's sensor and on/off input screens.
-    if (current_screen_id == SCN_07_0142) {
+    // The Type column of Misc SI Config (the node's sensor inputs) and Misc OI Config (its on/off inputs).
+    if (current_screen_id == SCN_MISC_SI_CONFIG) {
         const int bp = int(Db_getval(octl_generic_si_bdpt, node, item));
         if (bp != 0) Gl_putval(v == 1 ? 1 : v == 2 ? 6 : 24, anlg_value_type, BPINDEX, bp);
-    } else if (current_screen_id == SCN_07_0156) {
+    } else if (current_screen_id == SCN_MISC_OI_CONFIG) {
         const int bp = int(Db_getval(octl_generic_oi_bdpt, node, item));
         if (bp != 0) Gl_putval(v, digi_value_type, BPINDEX, bp);
     }

@@ -126,21 +126,21 @@ const cond_row generic_rows[] = {
     {M(Generic_bdpt), [] { Put_at(octl_generic_si_bdpt, 1, NODE, 1); bdpt_list_len = 1; }, 1, 0},
     {M(Have_a_gn_bdpt),
      [] {
-         Show_bare_screen(SCN_DEVICE_SENSOR_INPUTS);
+         Show_bare_screen(SCN_MISC_SI_CONFIG);
          Put_at(octl_generic_si_bdpt, 4, NODE, 1);
          Put_at(dbsy_anlg_si_bdpt_num, 1234, 4);
      },
      1, 0},
     {M(Have_a_gn_bdpt),
      [] {
-         Show_bare_screen(SCN_DEVICE_ON_OFF_INPUTS);
+         Show_bare_screen(SCN_MISC_OI_CONFIG);
          Put_at(octl_generic_oi_bdpt, 4, NODE, 1);
          Put_at(dbsy_digi_oi_bdpt_num, 1234, 4);
      },
      1, 0},
     {M(Have_a_gn_bdpt),
      [] {
-         Show_bare_screen(SCN_DEVICE_ON_OFF_INPUTS);
+         Show_bare_screen(SCN_MISC_OI_CONFIG);
          Put_at(octl_generic_oi_bdpt, 4, NODE, 1);
          Put_at(dbsy_digi_oi_bdpt_num, 65500, 4);  // a free slot
      },

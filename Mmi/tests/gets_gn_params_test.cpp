@@ -258,7 +258,7 @@ TEST_F(GnLines, BoardPointTypesOfTheInputScreens)
     const struct {
         int group, number;
         int32_t analog_type, type, bp;
-    } cases[] = {{7, 142, 1, 1, 517}, {7, 142, 6, 2, 517}, {7, 142, 4, 0, 517}, {7, 156, 6, 3, 602}};
+    } cases[] = {{11, 802, 1, 1, 517}, {11, 802, 6, 2, 517}, {11, 802, 4, 0, 517}, {11, 803, 6, 3, 602}};
     for (const auto& c : cases) {
         On_screen(c.group, c.number);
         Put_at(anlg_value_type, c.analog_type, 14);
@@ -269,7 +269,7 @@ TEST_F(GnLines, BoardPointTypesOfTheInputScreens)
     }
     // An input that occupies no board point leaves the line as reset (no lookup at point 0).
     Put_at(octl_generic_si_bdpt, 0, NODE, 3);
-    On_screen(7, 142);
+    On_screen(11, 802);
     Serve(Get_gn_bp_type, 0, 3);
     EXPECT_EQ(line_value.value, 0);
     Serve(Get_gn_bp_fld, 0, 3);
@@ -287,7 +287,7 @@ TEST_F(GnLines, BoardPointTypesOfTheInputScreens)
 TEST_F(GnLines, BoardPointEntryNamesTheDescriptionEntry)
 {
     std::strcpy(Slot().par_name[1], "Suction temp");
-    On_screen(7, 142);
+    On_screen(11, 802);
     Put_at(octl_generic_si_bdpt_alloc, 2, NODE, 1);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 1), "Suction temp");
     EXPECT_EQ(line_value.value, 2);
@@ -301,7 +301,7 @@ TEST_F(GnLines, BoardPointEntryNamesTheDescriptionEntry)
     // No node selected (a pack without a device): the empty entry, without reading at node 0.
     cur_dim.index[DIM_OCTL] = 0;
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_status_overview_val, 1), "Default");
-    On_screen(7, 142);
+    On_screen(11, 802);
     EXPECT_EQ(Serve(Get_generic_bdpt, octl_generic_si_bdpt_alloc, 1), "Not configured");
 }
 

@@ -292,9 +292,9 @@ TEST_F(GnInstall, PointTypesOfTheNodesInputs)
         int point;
         int32_t stored;
     } cases[] = {
-        {SCN_07_0142, 1, anlg_value_type, SI, 1}, {SCN_07_0142, 2, anlg_value_type, SI, 6},
-        {SCN_07_0142, 5, anlg_value_type, SI, 24}, {SCN_07_0156, 3, digi_value_type, OI, 3},
-        {SCN_11_0802, 1, anlg_value_type, SI, 24},  // no Type column there: nothing changes
+        {SCN_MISC_SI_CONFIG, 1, anlg_value_type, SI, 1}, {SCN_MISC_SI_CONFIG, 2, anlg_value_type, SI, 6},
+        {SCN_MISC_SI_CONFIG, 5, anlg_value_type, SI, 24}, {SCN_MISC_OI_CONFIG, 3, digi_value_type, OI, 3},
+        {SCN_STATUS_VALUE, 1, anlg_value_type, SI, 24},  // no Type column there: nothing changes
     };
     for (const auto& c : cases) {
         current_screen_id = c.screen;

@@ -159,6 +159,60 @@ const line_writes hook_writes[] = {
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 5", "emon_is_an_emon anlg_value_type dbsy_ boot_"},
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 11", "emon_is_an_emon dbsy_"},
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 29", "dlim_use_emon digi_value_type dbsy_ boot_"},
+    // Settings whose change hook takes or frees the points of what they enable (the point
+    // tables and boot records follow the slot) or registers output data points (odp_).
+    {"01-0211 \"CKT_SET1_SCRN\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // a defrost type takes the defrost and fan relays
+    {"01-0211 \"CKT_SET1_SCRN\" line 7", "anlg_value_type digi_value_type dbsy_ boot_"},  // temperature control: relay or valve output
+    {"01-1007 \"Config CONDENSERs\" line 1", "rfcd_num_of_fans rfcd_cntl_mthd rfcd_inv_cntl_type anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // condenser style: its fans, method and outputs
+    {"01-1007 \"Config CONDENSERs\" line 3", "rfcd_cntl_mthd odp_"},  // control sensor: the method follows it
+    {"01-1007 \"Config CONDENSERs\" line 5", "odp_"},  // control method: its set points registered
+    {"01-0304 \"COND_SET2_SCRN\" line 1", "rfcd_num_of_fans rfcd_cntl_mthd rfcd_inv_cntl_type anlg_value_type digi_value_type dbsy_ boot_ odp_"},
+    {"01-0326 \"Condenser\" line 1", "rfcd_cntl_mthd odp_"},
+    {"01-1037 \"Evaporative Config #2\" line 1", "rfcd_num_of_fans rfcd_air_monitor_fans rfcd_air_paired_fans rfcd_air_split_valve_enabl anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // fan style: its fan count
+    {"01-1037 \"Evaporative Config #2\" line 3", "odp_"},
+    {"01-1035 \"Config. Evap Cond Fan\" line 1", "odp_"},
+    {"01-1036 \"Config. Split Condensers\" line 1", "odp_"},
+    {"01-0166 \"Suct Optimization Menu\" line 1", "odp_"},  // floating suction: its target and reference registered
+    {"13-0102 \"Single Comp Float\" line 1", "odp_"},
+    {"01-1004 \"Float Suction\" line 1", "odp_"},
+    {"01-1300 \"Suction Group Setup\" line 7", "odp_"},
+    {"01-0308 \"COND_SRV3_SCRN\" line 1", "rfhr_num_of_stages anlg_value_type digi_value_type dbsy_ boot_"},  // heat reclaim on: one stage at least, with its points
+    {"01-0906 \"RS_CNFG_MENU_SCRN\" line 5", "rfcd_max_sat_temp_sp"},  // the refrigerant's own condensing limit
+    {"01-1019 \"Config QRC525 \" line 1", "rf52_temp_cntl_mthd rf52_mop_sp rf52_tzb_valve rf52_solenoid_valve"},  // a case type sets its valve and MOP
+    {"01-1040 \"Config 521 Evaps #1\" line 1", "rf52_temp_cntl_mthd rf52_mop_sp rf52_tzb_valve rf52_solenoid_valve"},
+    {"01-1019 \"Config QRC525 \" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},  // a valve type sets its control
+    {"01-1040 \"Config 521 Evaps #1\" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},
+    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 1", "rfct_fixture_name_num"},  // a fixture type keeps the name in its block
+    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 10", "rfct_temp_cntl_enabl"},  // a circuit type sets its temperature control
+    {"01-1056 \"Config WC Condenser2\" line 7", "anlg_value_type digi_value_type dbsy_ boot_"},  // tower spray: its valve and proof
+    {"01-1020 \"Config. Evap Cond Dump\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // dump valve
+    {"01-1032 \"Zodiriruzoz\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // spray valve and discharge points
+    {"01-1055 \"Config WC Condenser1\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // cooling tower: sump sensor, fan and proof
+    {"01-1076 \"Evap Generic Device Setup\" line 3", "rfgn_addr rfgn_num_of_gn_in_circ octl_group_size octl_group_id octl_hist_data_received anlg_value_type digi_value_type dbsy_ boot_"},  // the circuit's generic nodes made again as one
+    {"02-1044 \"RTC HVAC Schedules\" line 3", "rtc_sched_ontime rtc_sched_offtime rtc_init_sched"},  // a schedule type packs the schedule again
+    {"02-1044 \"RTC HVAC Schedules\" line 7", "rtc_sched_ontime rtc_sched_offtime rtc_init_sched"},
+    {"02-1044 \"RTC HVAC Schedules\" line 11", "rtc_sched_ontime rtc_sched_offtime rtc_init_sched"},
+    {"02-1044 \"RTC HVAC Schedules\" line 15", "rtc_sched_ontime rtc_sched_offtime rtc_init_sched"},
+    {"02-1104 \"Smart Coil heat config.\" line 1", "hvht_num_of_aux_heat_stages anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // auxiliary heat type: its least stage count
+    {"02-0102 \"Cooling Settings\" line 33", "anlg_value_type digi_value_type dbsy_ boot_"},  // outside damper and its proof
+    {"02-0103 \"Cooling Schedules - NSB\" line 1", "hvcl_nsetbk_num_of_scheds rtc_init_cool_nsetbk_offset"},  // night setback: its schedule and offset
+    {"02-1014 \"HVAC cooling config.\" line 5", "hvcl_nsetbk_num_of_scheds rtc_init_cool_nsetbk_offset"},
+    {"02-0203 \"Heating Schedules - NSB\" line 1", "hvht_nsetbk_num_of_scheds rtc_init_heat_nsetbk_offset"},
+    {"02-1201 \"HVAC fan config.\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // fan points by fan type
+    {"02-1038 \"HVAC RTU Config\" line 27", "rtc_ro_config rtc_dmpr_night_mode_temp_ovrd rtc_dmpr_night_mode_sched hvdm_num_of_scheds"},  // night mode takes relay 8
+    {"01-1005 \"Compressor Type\" line 3", "anlg_value_type digi_value_type dbsy_ boot_"},  // inverter points of the group's compressor
+    {"01-0103 \"Compressor\" line 3", "anlg_value_type digi_value_type dbsy_ boot_"},
+    {"13-0100 \"Single Comp Rack\" line 3", "anlg_value_type digi_value_type dbsy_ boot_"},
+    {"02-1081 \"E-MON meter setup 3\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // coupling switch input
+    {"03-0305 \"Lighting Config 2\" line 28", "anlg_value_type digi_value_type dbsy_ boot_"},  // burglar override input
+    {"02-1198 \"MGR_OVR_MENU\" line 17", "movr_zones_selected"},  // all zones: every zone of the override selected
+    {"02-1209 \"LEAK_DETECTORS_MENU\" line 5", "anlg_value_type digi_value_type dbsy_ boot_"},  // detector type: its sensor
+    {"02-1209 \"LEAK_DETECTORS_MENU\" line 9", "anlg_value_type digi_value_type dbsy_ boot_"},
+    {"02-1300 \"Suction Options\" line 17", "anlg_value_type digi_value_type dbsy_ boot_"},  // desuperheat sensor
+    {"04-0600 \"Annunciator\" line 1", "acfg_annun_relay anlg_value_type digi_value_type dbsy_ boot_"},  // annunciator relays, normally open
+    {"09-0101 \"RACK_CNFG_SCRN\" line 15", "anlg_value_type digi_value_type dbsy_ boot_"},  // groups of the rack and their sensors
+    {"01-0255 \"BRVN Service Screen\" line 44", "rfdm_defr_term_type"},  // termination sensor keeps the termination type in step
+    {"07-0137 \"Network In Use\" line 35", "ethe_ntp_server_update"},  // a new time server is sent on
 };
 
 // Lines the sweep finds wanting, each with what it saw. The codes of the authorization lines
@@ -168,7 +222,6 @@ struct known_fault {
     const char* seen;
 };
 const known_fault known_faults[] = {
-    {"01-0192 \"Unit Stages\" line 20", "still shows: \"0 \" after rtc_filter_cleared[2] (Enter stores today's date whatever is typed; the date shows on line 18)"},
     {"09-0301 \"Authorization Config\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
     {"09-0301 \"Authorization Config\" line 3", "still shows: \"*       \" after syst_auth_codes[2]"},
     {"09-0301 \"Authorization Config\" line 5", "still shows: \"*       \" after syst_auth_codes[3]"},
@@ -178,70 +231,17 @@ const known_fault known_faults[] = {
     {"09-0301 \"Authorization Config\" line 13", "still shows: \"*       \" after syst_auth_codes[7]"},
     {"02-0706 \"Smart Coil Heat Status\" line 10", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
     {"02-1105 \"Smart Coil Dehum cfg.\" line 7", "still shows: \"*       \" after hvac_h6_auth_ok[1]"},
-    {"03-0309 \"Lighting Panels\" line 52", "still shows: \"  0\" after dbsy_octl_lp_bdpt_num[2]"},
     {"05-0101 \"Authorization\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
-    {"01-0255 \"BRVN Service Screen\" line 44", "also changed rfdm_defr_term_type[42]"},
-    {"07-0137 \"Network In Use\" line 15", "left the screen after ethe_using_backup[1]"},
-    {"07-0137 \"Network In Use\" line 35", "also changed ethe_ntp_server_update[1]"},
+    // The Ethernet role follows the unit's address: leaving the Ethernet configuration makes the
+    // unit at address 0 the master and every other unit not, whatever the line chose, so that
+    // two units never both take the master's address on the link; the role typed holds only
+    // while the user pages inside the configuration.
     {"08-0506 \"Internet Config\" line 1", "opened again shows \"   0\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
     {"08-0507 \"Internet Config\" line 8", "opened again shows \"   1\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
-    // Lines the sweep first drove when their editor started from the line's own value (and
-    // a list line's choice moved down or up): each a hook's write still to be listed above, or
-    // a fault of its screen.
-    {"01-0211 \"CKT_SET1_SCRN\" line 1", "also changed digi_value_type[15]"},
-    {"01-0211 \"CKT_SET1_SCRN\" line 7", "also changed anlg_value_type[12]"},
-    {"01-1007 \"Config CONDENSERs\" line 1", "also changed rfcd_num_of_fans[2]"},
-    {"01-1007 \"Config CONDENSERs\" line 3", "also changed rfcd_cntl_mthd[2]"},
-    {"01-1007 \"Config CONDENSERs\" line 5", "also changed odp_num_of_allocated_odps[1]"},
-    {"01-0166 \"Suct Optimization Menu\" line 1", "also changed odp_num_of_allocated_odps[1]"},
-    {"01-0304 \"COND_SET2_SCRN\" line 1", "also changed rfcd_num_of_fans[2]"},
-    {"01-0308 \"COND_SRV3_SCRN\" line 1", "also changed rfhr_num_of_stages[2]"},
-    {"01-1037 \"Evaporative Config #2\" line 1", "also changed rfcd_num_of_fans[2]"},
-    {"01-1037 \"Evaporative Config #2\" line 3", "also changed odp_num_of_allocated_odps[1]"},
-    {"01-0906 \"RS_CNFG_MENU_SCRN\" line 5", "also changed rfcd_max_sat_temp_sp[2]"},
-    {"02-1044 \"RTC HVAC Schedules\" line 3", "also changed rtc_init_sched[13]"},
-    {"02-1044 \"RTC HVAC Schedules\" line 7", "also changed rtc_init_sched[14]"},
-    {"02-1044 \"RTC HVAC Schedules\" line 11", "also changed rtc_init_sched[15]"},
-    {"02-1044 \"RTC HVAC Schedules\" line 15", "also changed rtc_init_sched[16]"},
-    {"01-1035 \"Config. Evap Cond Fan\" line 1", "also changed odp_num_of_allocated_odps[1]"},
-    {"01-1019 \"Config QRC525 \" line 1", "also changed rf52_temp_cntl_mthd[42]"},
-    {"01-1019 \"Config QRC525 \" line 3", "also changed rf52_disch_sensors[42]"},
-    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 1", "also changed rfct_fixture_name_num[42]"},
-    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 10", "also changed rfct_temp_cntl_enabl[42]"},
-    {"01-1056 \"Config WC Condenser2\" line 7", "also changed digi_value_type[13]"},
-    {"01-1040 \"Config 521 Evaps #1\" line 1", "also changed rf52_temp_cntl_mthd[42]"},
-    {"01-1040 \"Config 521 Evaps #1\" line 3", "also changed rf52_disch_sensors[42]"},
-    {"01-1020 \"Config. Evap Cond Dump\" line 1", "also changed digi_value_type[13]"},
-    {"01-1036 \"Config. Split Condensers\" line 1", "also changed odp_num_of_allocated_odps[1]"},
-    {"01-1032 \"Zodiriruzoz\" line 1", "also changed anlg_value_type[12]"},
-    {"01-1076 \"Evap Generic Device Setup\" line 3", "also changed rfgn_addr[616]"},
-    {"13-0102 \"Single Comp Float\" line 1", "also changed odp_num_of_allocated_odps[1]"},
-    {"02-1104 \"Smart Coil heat config.\" line 1", "also changed hvht_num_of_aux_heat_stages[2]"},
-    {"02-0102 \"Cooling Settings\" line 33", "also changed digi_value_type[13]"},
-    {"02-0103 \"Cooling Schedules - NSB\" line 1", "also changed rtc_init_cool_nsetbk_offset[2]"},
-    {"02-1014 \"HVAC cooling config.\" line 5", "also changed rtc_init_cool_nsetbk_offset[2]"},
-    {"02-1201 \"HVAC fan config.\" line 1", "also changed digi_value_type[13]"},
-    {"02-0203 \"Heating Schedules - NSB\" line 1", "also changed hvht_nsetbk_num_of_scheds[2]"},
-    {"01-1005 \"Compressor Type\" line 3", "also changed anlg_value_type[12]"},
-    {"01-1004 \"Float Suction\" line 1", "also changed odp_num_of_allocated_odps[1]"},
-    {"01-0326 \"Condenser\" line 1", "also changed rfcd_cntl_mthd[2]"},
-    {"01-1055 \"Config WC Condenser1\" line 1", "also changed anlg_value_type[14]"},
-    {"01-0103 \"Compressor\" line 3", "also changed anlg_value_type[12]"},
-    {"02-1038 \"HVAC RTU Config\" line 27", "also changed rtc_ro_config[16]"},
-    {"13-0100 \"Single Comp Rack\" line 3", "also changed anlg_value_type[12]"},
-    {"01-1300 \"Suction Group Setup\" line 7", "also changed odp_num_of_allocated_odps[1]"},
-    {"02-1081 \"E-MON meter setup 3\" line 1", "also changed digi_value_type[13]"},
-    {"03-0305 \"Lighting Config 2\" line 28", "also changed digi_value_type[14]"},
-    {"02-1198 \"MGR_OVR_MENU\" line 17", "also changed movr_zones_selected[31]"},
-    {"02-1209 \"LEAK_DETECTORS_MENU\" line 5", "also changed dbsy_anlg_si_bdpt_num[12]"},
-    {"02-1209 \"LEAK_DETECTORS_MENU\" line 9", "also changed dbsy_anlg_si_bdpt_num[12]"},
-    {"02-1300 \"Suction Options\" line 17", "also changed anlg_value_type[13]"},
-    {"04-0600 \"Annunciator\" line 1", "also changed digi_value_type[13]"},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 15", "also changed anlg_value_type[12]"},
 };
 
 // Lines whose put, by its rule, opens a dialog over the screen (the warning that a new
-// Ethernet role or backup setting applies after a restart) or a message box (dialog 0: the
+// Ethernet role or backup setting applies after a restart, also from Network In Use) or a message box (dialog 0: the
 // warning to match a meter's own settings); the sweep closes it as a user would and goes on.
 struct line_dialog {
     const char* line;
@@ -251,6 +251,7 @@ const line_dialog opens[] = {
     {"08-0506 \"Internet Config\" line 1", SCN_99_0205},
     {"08-0507 \"Internet Config\" line 8", SCN_99_0205},
     {"08-0507 \"Internet Config\" line 10", SCN_99_0208},
+    {"07-0137 \"Network In Use\" line 15", SCN_99_0208},
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 17", 0},
 };
 // Lines whose put moves to the configuration page of the value chosen (each case type has its
@@ -356,12 +357,13 @@ protected:
     }
 
     // The board point of line i when the line shows an entry of the point list the screen's
-    // entry builds, else 0.
+    // entry builds (a value of the point, or the address of a node of the list), else 0.
     static int List_point(int i)
     {
         char get[64] = "";
         Moi_to_name(get, v_fld[i].gef);
-        if (std::strcmp(get, "GEF_Get_bp_fld") != 0) return 0;
+        if (std::strcmp(get, "GEF_Get_bp_fld") != 0 && std::strcmp(get, "GEF_Get_octl_addr_via_list_mmi_bp") != 0)
+            return 0;
         Set_global_v_fld(&v_fld[i]);
         const int k = Line_item();
         return k > 0 && k <= Db_getval(list_mmi_bp, 1) ? int(Db_getval(list_mmi_bp, k + 1)) : 0;
@@ -491,7 +493,8 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                     faults.push_back(where + ": left the screen after" + changed_text);
                     break;
                 }
-                const std::string now = Cells(i);
+                // A point list drawn again comes sorted again: the line of the same point.
+                const std::string now = Cells(Same_line(p, i, point));
                 if (now == shown) faults.push_back(where + ": still shows \"" + shown + "\" after" + changed_text);
                 // One element is the line's; more must be the line's own parameter or what its
                 // put or hook is listed to write.

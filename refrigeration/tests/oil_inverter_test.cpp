@@ -318,6 +318,33 @@ TEST_F(Inverter, AlternateTableBypassesTheInverterCompressor)
     EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, Db_getval(rfcp_inv_speed, 1, 1)), 0.0f);
 }
 
+// A compressor locked off on oil that carries the group's inverter takes the inverter down with
+// it: speed and inverter percentage 0, and the group moves to its table without the inverter. A
+// locked compressor without an inverter leaves the group on its own table.
+TEST_F(Inverter, OilLockOfTheInverterCompressorMovesTheGroupToItsAlternateTable)
+{
+    Inverter_rack(1);
+    Wire(rfcp_inv_speed, 1, 1);
+    Set_point(rfcp_inv_proof, 1, 1, 1);
+    Run(3);
+    ASSERT_EQ(Val(rfcp_algo_inv_status, 1, 1), INV_OK);
+    Setf(rfcp_algo_inv_pct, 80.0f, 1, 1);
+
+    Set(digi_override_status, OVR_LOCKED, rfcp_outp, 1, 2);
+    Set(digi_current_value, 0, rfcp_outp, 1, 2);
+    Run(1);
+    EXPECT_EQ(Val(rfcp_status, 1, 2), CP_LOCKED_OFF_ON_OIL);
+    EXPECT_EQ(alternate_pattern[0], 0);
+
+    Set(digi_override_status, OVR_LOCKED, rfcp_outp, 1, 1);
+    Set(digi_current_value, 0, rfcp_outp, 1, 1);
+    Run(1);
+    EXPECT_EQ(Val(rfcp_status, 1, 1), CP_LOCKED_OFF_ON_OIL);
+    EXPECT_EQ(alternate_pattern[0], 1);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcp_algo_inv_pct, 1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, Db_getval(rfcp_inv_speed, 1, 1)), 0.0f);
+}
+
 TEST_F(Inverter, FaultResetsAndTwelveHoursWithoutOneForgetTheCount)
 {
     Inverter_rack(1);

@@ -444,6 +444,9 @@ TEST_F(Safeties, ScrewRackOilAuxiliariesKeepTheirHysteresis)
         {195.0f, 100.0f, 121.0f, 69.0f, 1, 1, 1},  // 95: kept
         {205.0f, 100.0f, 110.0f, 85.0f, 0, 1, 1},  // 105
         {195.0f, 100.0f, 104.0f, 91.0f, 0, 0, 0},
+        {190.0f, 100.0f, 120.0f, 70.0f, 0, 0, 0},  // at each switch-on point: kept off
+        {185.0f, 100.0f, 121.0f, 69.0f, 1, 1, 1},
+        {200.0f, 100.0f, 105.0f, 90.0f, 1, 1, 1},  // at each switch-off point: kept on
     };
     for (const auto& s : steps) {
         Set_sensor(rfcd_dsch_psi, s.discharge, 1);
@@ -455,8 +458,9 @@ TEST_F(Safeties, ScrewRackOilAuxiliariesKeepTheirHysteresis)
         EXPECT_EQ(Point(rfcp_oil_fan, 1), s.fan) << "fan temperature " << s.fan_t;
         EXPECT_EQ(Point(rfcp_oil_htr, 1), s.heater) << "sump temperature " << s.sump_t;
     }
-    // The user's hold of the pump relay is kept.
+    // The user's hold of the pump relay off is kept.
     Set(digi_override_status, 2, rfcp_oil_pump, 1);
+    Set_point(rfcp_oil_pump, 0, 1);
     Set_sensor(rfcd_dsch_psi, 150.0f, 1);
     Run(1);
     EXPECT_EQ(Point(rfcp_oil_pump, 1), 0);
