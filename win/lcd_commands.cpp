@@ -106,8 +106,8 @@ bool Load_allowed()
 void Save_database()
 {
     if (!Is_gateway_mode() && Ini_get_int("Win 38", "SaveRam") != 0) {
-        Session_command("SAVERAM", nullptr);
-        Show_phrase_msg(MPH_Saved_RAM_file);
+        // A failed store has said why in its error box; it is never announced as saved.
+        if (Session_command("SAVERAM", nullptr)) Show_phrase_msg(MPH_Saved_RAM_file);
         return;
     }
     Run_save_database_dialog();
