@@ -250,6 +250,10 @@ TEST_F(Router, LinkClassOfRelayedMessages)
         {"count 2345 clears the classes", 828, parm_count, 16, 2345, 0, R232, 0, 2345, 0, 0},
         {"large sender keeps class 3", 802, 0, 0, 0, 3, MODM, 3, 2345, 0, 0},
         {"large sender keeps class 1", 802, 0, 0, 0, 1, ETHR, 1, 2345, 0, 0},
+        {"count 1999 on class 2", 828, parm_count, 16, 1999, 2, ETHR, 2, 1999, 0, 2},
+        {"count 2000 clears the classes", 828, parm_count, 16, 2000, 1, ETHR, 1, 2000, 0, 0},
+        {"count 211500 keeps five digits", 828, parm_count, 16, 211500, 0, R232, 0, 11500, 0, 0},
+        {"five-digit sender keeps class 3", 802, 0, 0, 0, 3, MODM, 3, 11500, 0, 0},
     };
     for (const step& s : steps) {
         task_msg* m = Make(0x65C8, 0x03C8, s.link_class, s.code);

@@ -193,6 +193,37 @@ TEST_F(RtimTest, ClockSetForwardKeepsRunningSecondsAndShiftsTimestamps)
     EXPECT_EQ(Db_getval(digi_last_change, BPINDEX, 7), stamp + 3600 - 7200);
 }
 
+TEST_F(RtimTest, ClockStepsUpToThirtySecondsCountAsRunningTime)
+{
+    // (seconds the clock moves on its own between two ticks, what the running seconds gain,
+    // how far stored timestamps move): a step of up to 30 s between two readings is time that
+    // passed; a larger one is a change of the clock.
+    struct Case {
+        int ahead;
+        int32_t on_gain, shift;
+    };
+    for (const Case c : {Case{0, 1, 0}, Case{29, 30, 0}, Case{30, 1, 30}, Case{-2, 1, -2}}) {
+        SCOPED_TRACE(c.ahead);
+        Begin(Local_seconds_of(2024, 5, 14, 9, 30, 15));
+        Start();
+        Advance_s(100);
+        const int32_t stamp = Db_getval(syst_current_tot_sec) - 50;
+        ASSERT_EQ(Db_putval(stamp, digi_last_change, BPINDEX, 7), AOK);
+        const int32_t on = Db_getval(syst_current_on_sec);
+        date_rec to{};
+        ASSERT_EQ(Secs_to_date_time(&to, uint32_t(platform::Local_seconds() + c.ahead)), 0);
+        platform::Local_time t = platform::Get_local_time();
+        t.day = to.day;
+        t.hour = to.hour;
+        t.minute = to.minute;
+        t.second = to.second;
+        ASSERT_TRUE(platform::Set_local_time(t));
+        Advance_s(1);
+        EXPECT_EQ(Db_getval(syst_current_on_sec), on + c.on_gain);
+        EXPECT_EQ(Db_getval(digi_last_change, BPINDEX, 7), stamp + c.shift);
+    }
+}
+
 TEST_F(RtimTest, ClockSetIsAcceptedOnlyFromTheNamedSources)
 {
     struct source_case {

@@ -155,6 +155,42 @@ TEST_F(Task_test, LessUrgentTargetWaitsMoreUrgentTargetRunsInsideTheSend)
                                                   "RTIM<", "ALRM sent", "ALRM<"}));
 }
 
+TEST_F(Task_test, OnlyAStrictlyMoreUrgentTargetRunsInsideTheSend)
+{
+    // (sender, target, whether the target runs before the send returns): an equally urgent
+    // target waits for the sender just as a less urgent one does.
+    struct Case {
+        int sender, target;
+        bool nested;
+    };
+    static const Case cases[] = {
+        {refriid, hvacid, false},   // 7 to 7
+        {rtcid, mmiid, false},      // 3 to 3
+        {refriid, alarmid, false},  // 7 to 8
+        {alarmid, rtcid, true},     // 8 to 3
+        {hvacid, iohanid, true},    // 7 to 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name_of(c.sender - 199) + " to " + Name_of(c.target - 199));
+        events.clear();
+        static int target;
+        target = c.target;
+        Install(c.sender, [](task_msg*) {
+            EXPECT_EQ(Send(target), 0);
+            events.push_back("sent");
+        });
+        Install(c.target);
+        Kernel_start();
+        EXPECT_EQ(Send(c.sender), 0);
+        const std::string s = Name_of(c.sender - 199), t = Name_of(c.target - 199);
+        const std::vector<std::string> expected =
+            c.nested ? std::vector<std::string>{s + ">", t + ">", t + "<", "sent", s + "<"}
+                     : std::vector<std::string>{s + ">", "sent", s + "<", t + ">", t + "<"};
+        EXPECT_EQ(Events(), expected);
+        behaviour.fill({});
+    }
+}
+
 TEST_F(Task_test, SynchronousSendToATaskOnTheStackIsRefused)
 {
     static int result_self, result_lower;

@@ -88,8 +88,8 @@ TEST_F(TimerTest, OneShotFiresOnceAtItsCountThenStops)
         int ticks;
         uint32_t at_ms;
     };
-    for (const Case c : {Case{10, 1000}, Case{1, 100}, Case{600, 60000}, Case{601, 60100},
-                         Case{1200, 120000}}) {
+    for (const Case c : {Case{10, 1000}, Case{1, 100}, Case{599, 59900}, Case{600, 60000},
+                         Case{601, 60100}, Case{1200, 120000}}) {
         SetUp();
         const int id = New_timer(0);
         ASSERT_EQ(Start_timer(id, c.ticks), 0);
