@@ -202,7 +202,7 @@ TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
         for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
         const int at = current_location;
         ASSERT_EQ(v_fld[at].row, c.pnum == hvcl_predelay_interval ? 18 : 19) << c.downs;
-        ASSERT_EQ(v_fld[at].column, 5 + 9 * c.stage) << c.downs;
+        ASSERT_EQ(v_fld[at].column, 8 + 8 * c.stage) << c.downs;
         ASSERT_EQ(Run("text " + std::to_string(c.typed) + "\nkey Enter\n"), 0);
         Refresh_screen();
         EXPECT_EQ(Db_getval(c.pnum, 2, c.stage), c.typed) << c.downs;
@@ -213,9 +213,9 @@ TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
         ASSERT_TRUE(Show_line(SCN_02_0132, at));
         EXPECT_EQ(Field(at), shown) << c.downs << ": opened again";
     }
-    // Under each column its stage's number.
+    // Over each column its stage's number.
     ASSERT_TRUE(Show_line(SCN_02_0132, 26));
-    EXPECT_EQ(Row(17).substr(14, 26), " Stage 1  Stage 2  Stage 3") << Row(17);
+    EXPECT_EQ(Row(17).substr(2), "Stage                1       2       3") << Row(17);
 
     const float unit1 = Db_getfval(hvcl_target_deadband, 1);
     ASSERT_TRUE(Show_line(SCN_02_0132, 26));
@@ -226,8 +226,8 @@ TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
     // A unit of two stages has no third column: walking down skips it.
     Db_putval(2, hvcl_num_of_cool_stages, 2);
     ASSERT_TRUE(Show_line(SCN_02_0132, 26));
-    EXPECT_EQ(Row(17).substr(14, 26), " Stage 1  Stage 2         ") << Row(17);
+    EXPECT_EQ(Row(17).substr(2), "Stage                1       2        ") << Row(17);
     for (int k = 0; k < 3; ++k) ASSERT_EQ(Run("key Down\n"), 0);
     EXPECT_EQ(v_fld[current_location].row, 19);
-    EXPECT_EQ(v_fld[current_location].column, 14);
+    EXPECT_EQ(v_fld[current_location].column, 16);
 }
