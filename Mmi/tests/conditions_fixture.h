@@ -18,6 +18,7 @@
 #include "Database/point_tables.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
+#include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screen_files.h"
@@ -74,6 +75,9 @@ protected:
         edit_mode = EDIT_NONE;
         popup_list = {};
         msg_line = {};
+        msg_box = {};  // no box left open by an earlier test
+        draw_messagebox = 0;
+        erase_messagebox = 0;
         dialog_screen = prev_dialog_screen = nullptr;
         node_request = {};  // no node request waits: writes to nodes go out
         page_num = 1;

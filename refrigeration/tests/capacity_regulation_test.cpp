@@ -115,21 +115,49 @@ TEST_F(CapacityRegulation, AccumulatorAgainstTheErrorRestartsTheDelay)
     EXPECT_EQ(Get(rfsg_actual_sensitivity), 35);
 }
 
+// The accumulator takes the error over the pressure change (at least 1 psi) once that ratio is
+// 1 or more, truncated: 1 psi above the reference adds 1 a pass, 0.9 adds nothing, 2.5 adds 2.
+// The first pass sees the whole pressure as its change and adds nothing.
+TEST_F(CapacityRegulation, AccumulatorTakesRatiosOfOneAndMore)
+{
+    const struct {
+        float psi;
+        int accum[3];
+    } cases[] = {
+        {41.0f, {0, 1, 2}},
+        {40.9f, {0, 0, 0}},
+        {42.5f, {0, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.psi);
+        SetUp();
+        Set_pressure(c.psi);
+        for (int pass = 0; pass < 3; ++pass) {
+            Pass();
+            EXPECT_EQ(Get(rfsg_adjusted_accum), c.accum[pass]) << "pass " << pass + 1;
+        }
+    }
+}
+
 // Near the low cut-out the delay is cleared each pass, so each decrease steps at once. With the
 // cut-out at 20 and the target at 40 the approach limit is 20 + 20 x 30 % = 26 psig; at 0 it is
-// 12. Pressure 25 from pattern 3: the first pass is always near (no previous pressure).
+// 12. Pressure 25 from pattern 3: the first pass is always near (no previous pressure); 26
+// is still near, 26.1 is not.
 TEST_F(CapacityRegulation, LowCutoutApproachStepsDownAtOnce)
 {
     struct cutout_case {
         const char* name;
         float cutout;
         int hot_gas_valve;
+        float psi;
         int index_after[3];
     };
     const cutout_case cases[] = {
-        {"inside the approach", 20.0f, 0, {2, 1, 1}},
-        {"outside the approach: the delay runs", 0.0f, 0, {2, 2, 2}},
-        {"master hot-gas valve on: never below 2", 20.0f, 1, {2, 2, 2}},
+        {"inside the approach", 20.0f, 0, 25.0f, {2, 1, 1}},
+        {"at the approach limit", 20.0f, 0, 26.0f, {2, 1, 1}},
+        {"just above the approach limit: the delay runs", 20.0f, 0, 26.1f, {2, 2, 2}},
+        {"outside the approach: the delay runs", 0.0f, 0, 25.0f, {2, 2, 2}},
+        {"master hot-gas valve on: never below 2", 20.0f, 1, 25.0f, {2, 2, 2}},
     };
     for (const cutout_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +165,7 @@ TEST_F(CapacityRegulation, LowCutoutApproachStepsDownAtOnce)
         Add_relay(2, 502, c.hot_gas_valve, rfct_defr_mast_hot_gas_vlv, suction_test::RACK);
         Set_float(rfsg_psi_target_co_sp, c.cutout);
         Set(refr_rack_pattern1_index, 3);
-        Set_pressure(25.0f);
+        Set_pressure(c.psi);
         for (int pass = 0; pass < 3; ++pass) {
             Pass();
             EXPECT_EQ(Index(), c.index_after[pass]) << "pass " << pass + 1;
@@ -400,6 +428,8 @@ TEST_F(CapacityRegulation, InverterRampup)
     const rampup_case cases[] = {
         {"room for the point", 30.0f, 100.0f, 2, 90.0f, 0},
         {"no room", 45.0f, 100.0f, 3, 60.0f, 0},
+        {"point plus the difference just fills the room", 39.0f, 100.0f, 3, 60.0f, 0},
+        {"point plus the difference just below the room", 38.5f, 100.0f, 2, 98.5f, 0},
         {"capacity 0", 30.0f, 0.0f, 3, 60.0f, 1},
     };
     for (const rampup_case& c : cases) {

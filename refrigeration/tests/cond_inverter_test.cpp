@@ -170,6 +170,32 @@ TEST_F(Cond_inverter, HighPressureBypass)
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
 }
 
+// Only a pressure above the point (275) counts, and a pass below it starts the delay (2 s)
+// again: exactly 275 never bypasses; 280 for two passes, 270 for one, then 280 needs its whole
+// delay once more.
+TEST_F(Cond_inverter, HighPressureDelayNeedsThePressureAboveThePointThroughout)
+{
+    Set(rfcd_high_press_delay, 2, 1);
+    const struct {
+        float psi;
+        int passes;
+        uint8_t state;
+    } steps[] = {
+        {275.0f, 10, COND_INV_WATCHING},
+        {280.0f, 2, COND_INV_WATCHING},
+        {270.0f, 1, COND_INV_WATCHING},
+        {280.0f, 2, COND_INV_WATCHING},
+        {280.0f, 1, COND_INV_BYPASSED},
+    };
+    int row = 0;
+    for (const auto& st : steps) {
+        ++row;
+        Pressure(st.psi);
+        Supervise(st.passes);
+        EXPECT_EQ(cond_inv_state[0], st.state) << "row " << row;
+    }
+}
+
 // Twelve fault-free hours of watching forget the resets.
 TEST_F(Cond_inverter, ResetsForgottenAfterTwelveHours)
 {

@@ -87,6 +87,40 @@ TEST_F(Evap, FreezingWeatherSumpAndHighPressure)
     EXPECT_EQ(Point(rfcd_fan_outp, 1, 1), 1);
 }
 
+// A pump started by the high-pressure override (point 275, delay 1 s) keeps its demand when
+// the override ends: with the pump's own points 300 and 200 it runs on at 250 until the
+// pressure falls below 200. The same holds for the single-fan and the multi-fan styles.
+TEST_F(Evap, PumpStartedOnHighPressureRunsOnToItsCutOut)
+{
+    for (const int style : {0, 1}) {
+        TearDown();
+        SetUp();
+        Set(rfcd_fan_style, style, 1);
+        ASSERT_EQ(Db_putfval(300.0f, rfcd_evap_pump_ci_sp, 1), AOK);
+        ASSERT_EQ(Db_putfval(200.0f, rfcd_evap_pump_co_sp, 1), AOK);
+        const struct {
+            float psi;
+            int pump1;
+            int32_t status1;
+        } steps[] = {
+            {250, 0, PUMP_OFF},
+            {280, 0, PUMP_OFF},  // the delay runs
+            {280, 1, PUMP_FORCED_ON_HIGH_PRESS},
+            {250, 1, PUMP_TURNING_ON_VFY},
+            {210, 1, PUMP_ON},
+            {190, 0, PUMP_TURNING_OFF_VFY},
+        };
+        int row = 0;
+        for (const auto& st : steps) {
+            ++row;
+            Pressure(st.psi);
+            Go(1);
+            EXPECT_EQ(Pump_relay(1), st.pump1) << "style " << style << " row " << row;
+            EXPECT_EQ(Pump_status(1), st.status1) << "style " << style << " row " << row;
+        }
+    }
+}
+
 // Louver and pump on their own pressure points; the single fan on the first position's points;
 // with everything off and nothing pausing the condenser is satisfied. A louver held by the user
 // shows it.

@@ -194,6 +194,7 @@ TEST_F(FloatingSuction, InverterGroupFloatsOnlyTowardsItsPressure)
     };
     const inverter_case cases[] = {
         {"warm, pressure 1.5 below: held", 23.0f, 40.5f, 2.0f},
+        {"warm, pressure exactly 1 below: held", 23.0f, 41.0f, 2.0f},
         {"warm, pressure 0.5 below: lowered", 23.0f, 41.5f, 1.0f},
         {"cold, pressure above: held", 17.0f, 42.5f, 2.0f},
         {"cold, pressure at the reference: raised", 17.0f, 42.0f, 3.0f},

@@ -268,6 +268,10 @@ TEST_F(Heat_reclaim, ReceiverLevelAlarms)
     Set(rfhr_cntl_enabl, 0, 1);
     Wire(rfsu_liq_lvl_digi_inp, 1);
     Set_point(rfsu_liq_lvl_digi_inp, 1, 1);
+    refr_cd.rack32[0] = 100;  // suspended: the switch is not reported either
+    Go(1);
+    EXPECT_EQ(Report_count(ALARM_LO_LIQUID_LEVEL_SWITCH, 1, 0), 0);
+    refr_cd.rack32[0] = TIMER32_STOPPED;
     Go(1);
     EXPECT_EQ(Last_report(ALARM_LO_LIQUID_LEVEL_SWITCH, 1, 0), 1.0);
 

@@ -96,6 +96,36 @@ TEST_F(Supervision, AnalogOilFailureResetsThreeTimesThenLocksOff)
     EXPECT_NEAR(Last_report(ALARM_OIL_DIFF_FAIL, 1, 1), 4.9, 0.01);
 }
 
+TEST_F(Supervision, OilDifferenceAtTheSetPointIsNoFailure)
+{
+    // Set point 5.0: only a difference below it is a failure; a failure of a running compressor
+    // resets it once its 60 s delay has run out.
+    const struct {
+        float oil;
+        float suction;
+        int resets;
+        int status;
+    } cases[] = {
+        {25.0f, 20.0f, 0, CP_ON},
+        {32.0f, 27.0f, 0, CP_ON},
+        {31.9f, 27.0f, 1, CP_OFF_RESETTING_OIL},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        One_compressor();
+        Set(rfcp_oil_mntr_enabl, 1, 1);
+        Set(rfcp_oil_mntr_digi_inp_enabl, 0, 1);
+        Wire(rfcp_oil_psi, 1, 1);
+        Wire(rfsg_sctn_psi, 1);
+        Set_sensor(rfcp_oil_psi, c.oil, 1, 1);
+        Set_sensor(rfsg_sctn_psi, c.suction, 1);
+        Run(120);
+        EXPECT_EQ(Val(rfcp_num_of_oil_resets, 1, 1), c.resets) << c.oil << " over " << c.suction;
+        EXPECT_EQ(Val(rfcp_status, 1, 1), c.status) << c.oil << " over " << c.suction;
+    }
+}
+
 TEST_F(Supervision, OilFailureOfAStoppedCompressorClearsTheCount)
 {
     Group_of(1, {0});

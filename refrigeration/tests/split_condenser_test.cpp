@@ -336,6 +336,29 @@ TEST_F(Spray, HighPressureAndBleedDelay)
     EXPECT_EQ(refr_cd.rack[0][RACK_CD_BLEED], TIMER16_STOPPED);
 }
 
+// The high-pressure opening needs the pressure above the first cut-in (150) plus the margin:
+// at exactly that sum the spray stays shut while the subcooling (10) is below its target.
+TEST_F(Spray, HighPressureOpensOnlyAboveCutInPlusMargin)
+{
+    const struct {
+        float margin;
+        float psi;
+        int spray;
+    } cases[] = {
+        {50.0f, 200.0f, 0},
+        {50.0f, 200.5f, 1},
+        {40.0f, 190.0f, 0},
+        {40.0f, 190.5f, 1},
+    };
+    for (const auto& c : cases) {
+        Set_point(rfcd_spr_valve, 0, 1);
+        ASSERT_EQ(Db_putfval(c.margin, rfcd_high_spr_discharge, 1), AOK);
+        Subcooling(10.0f, c.psi);
+        Run(1);
+        EXPECT_EQ(Point(rfcd_spr_valve, 1), c.spray) << c.psi << " with margin " << c.margin;
+    }
+}
+
 // Without a drop-leg temperature nothing is computed and the valves keep their state.
 TEST_F(Spray, NeedsItsSensors)
 {

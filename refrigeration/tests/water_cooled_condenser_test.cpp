@@ -230,6 +230,45 @@ TEST_F(Wcc, ValveStatusByTheErrorBeyondTwoTenths)
     }
 }
 
+// An error of exactly two tenths is still "Maintaining", on either control sensor. The readings
+// are chosen so that the error is exactly the float 0.2: pressure 0.4 over a target of 0.2, or
+// condensing temperature 0.2 (and -0.2) about a target of 0.0.
+TEST_F(Wcc, ValveErrorOfExactlyTwoTenthsIsMaintaining)
+{
+    const struct {
+        int sensor_type;  // 0 discharge pressure, 1 condensing temperature
+        float target;
+        float reading;
+        int32_t algo;
+    } rows[] = {
+        {0, 0.2f, 0.4f, WCC_MAINTAINING},
+        {1, 0.0f, 0.2f, WCC_MAINTAINING},
+        {1, 0.0f, -0.2f, WCC_MAINTAINING},
+        {1, 0.0f, 0.3f, WCC_INCREASING},
+        {1, 0.0f, -0.3f, WCC_DECREASING},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.sensor_type << " reading " << r.reading);
+        TearDown();
+        SetUp();
+        Set(rfcd_wcc_ctrl_snsr_type, r.sensor_type, 1);
+        if (r.sensor_type == 0) {
+            ASSERT_EQ(Db_putfval(r.target, rfcd_target_dsch_psi_sp, 1), AOK);
+            Pressure(r.reading);
+        } else {
+            ASSERT_EQ(Db_putfval(r.target, rfcd_target_temp, 1), AOK);
+            Wire(rfcd_cond_temp, 1);
+            Set_sensor(rfcd_cond_temp, r.reading, 1);
+        }
+        wcc_state[0].valve.base = 50.0f;
+        Go(1);
+        const float opening = Analog(rfcd_wcc_temp_valve, 1);
+        ASSERT_GT(opening, 0.0f);
+        ASSERT_LT(opening, 100.0f);
+        EXPECT_EQ(Status(), r.algo);
+    }
+}
+
 // A pressure far below the target closes the valve: at 0 % its status is "At Min Capacity".
 TEST_F(Wcc, ValveClosedIsAtMinCapacity)
 {
