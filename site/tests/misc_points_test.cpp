@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "control/psychrometrics.h"
@@ -111,6 +112,7 @@ TEST_F(Misc_points, CombiningLinesAndConversions)
         {"max of tokens", {MAX, 4, 0, {L1, L2, L3, 0}}, 700, 1},
         {"avg rounds half away", {AVG, 4, 0, {L2, L3, 0, 0}}, 555, 1},  // 55.5
         {"avg of three", {AVG, 4, R1, {L2, L3, 0, 0}}, 603, 1},         // 60.33
+        {"avg rounds a third up", {AVG, 4, 0, {L2, L2, L3, 0}}, 537, 1},  // 53.67
         {"min of nothing", {MIN, 4, 0, {0, 0, 0, 0}}, 0, 3},
         {"max of a later line", {MAX, 4, 0, {L1, L5, 0, 0}}, 0, 3},
         {"dew point", {DEW, 7, R1, {0, L2, 0, 0}}, 0, 1},
@@ -178,6 +180,33 @@ TEST_F(Misc_points, ConditionLinesGiveTheFirstResultTaken)
     EXPECT_EQ(Line_status(1, 3), 3);
     EXPECT_EQ(Status(1), 3);
     EXPECT_EQ(Value(1), 0);
+}
+
+// Without a condition taken the point keeps its value; it is invalid only when no output line
+// was evaluated validly at all.
+TEST_F(Misc_points, PointKeepsItsValueWhenNoOutputLineGivesOne)
+{
+    struct no_result_case {
+        const char* name;
+        std::vector<line> lines;
+        int value, status;
+    };
+    const no_result_case cases[] = {
+        {"no output line", {{NUMBER, 4, 55}, {NUMBER, 4, 66}}, 9, 3},
+        {"output line not taken", {{NUMBER, 4, 55}, {SEP}, {OFF, 2, 0, {OFF_TOKEN, 0, 0, 0}}}, 9, 1},
+        {"copy line not taken", {{NUMBER, 4, 55}, {SEP}, {151, 4, 0, {L1, LT, OFF_TOKEN, 0}}}, 9, 1},
+        {"copy line taken", {{NUMBER, 4, 55}, {SEP}, {151, 4, 0, {L1, GT, OFF_TOKEN, 0}}}, 55, 1},
+    };
+    for (const no_result_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program(1, SI, {});
+        for (size_t k = 0; k < c.lines.size(); ++k) Put_line(1, int(k) + 1, c.lines[k]);
+        ASSERT_EQ(Db_putval(9, cal_point_value, 1), AOK);
+        ASSERT_EQ(Db_putval(1, dbsy_point_status_cal, 1), AOK);
+        Misc_point_eval(1);
+        EXPECT_EQ(Value(1), c.value);
+        EXPECT_EQ(Status(1), c.status);
+    }
 }
 
 TEST_F(Misc_points, StatusesCombineByPrecedence)
@@ -432,6 +461,13 @@ TEST_F(Misc_points, VariableOutputsScaleBothWaysAndObeyTheirOverride)
     Misc_point_eval(MISC_FIRST_OUTPUT);
     EXPECT_EQ(Raw(vo), 650);
     ASSERT_EQ(Db_putval(0, cal_point_value, 8), AOK);
+    Misc_point_eval(MISC_FIRST_OUTPUT);
+    EXPECT_EQ(Raw(vo), 500);
+    // An override that acts while its point is off.
+    ASSERT_EQ(Db_putval(0, mis_vo_digi_override_state, 1), AOK);
+    Misc_point_eval(MISC_FIRST_OUTPUT);
+    EXPECT_EQ(Raw(vo), 650);
+    ASSERT_EQ(Db_putval(10, cal_point_value, 8), AOK);
     Misc_point_eval(MISC_FIRST_OUTPUT);
     EXPECT_EQ(Raw(vo), 500);
     // An output held by hand, or one without a control point, is not written.
