@@ -274,6 +274,22 @@ TEST_F(Misc_points, BoardPointsAreReadWithTheStatusOfTheirNode)
     EXPECT_EQ(Line_value(1, 1), 456);
     EXPECT_EQ(Value(1), 456);
     EXPECT_EQ(Status(1), 2);
+    // Received from another unit: the status it was received with, not its node's.
+    ASSERT_EQ(Db_putval(2, anlg_bcast, BPINDEX, si), AOK);
+    Db_rebuild_points();
+    ASSERT_EQ(Db_putval(1, dbsy_point_status_rcv, 1, si), AOK);
+    Program(1, SI, {{CALC_POINT_SI, 4, int16_t(si)}, {SEP}, {151, 4, TRUE_OPERAND}});
+    Misc_point_eval(1);
+    EXPECT_EQ(Line_status(1, 1), 1);
+    EXPECT_EQ(Status(1), 1);
+    ASSERT_EQ(Db_putval(0, anlg_bcast, BPINDEX, si), AOK);
+    // Without an address the point has no status source: status 0.
+    ASSERT_EQ(Db_putval(BP_NUM_NO_ADDR, point_type_rec[POINT_SI].pnum[0], BPINDEX, si), AOK);
+    Db_rebuild_points();
+    Misc_point_eval(1);
+    EXPECT_EQ(Line_status(1, 1), 0);
+    EXPECT_EQ(Line_value(1, 1), 456);
+    EXPECT_EQ(Status(1), 0);
     // Read as an on/off input, the sensor is the wrong type.
     Program(1, OI_UNITS, {{CALC_POINT_OI, 2, int16_t(si)}, {SEP}, {151, 2, TRUE_OPERAND}});
     Misc_point_eval(1);
