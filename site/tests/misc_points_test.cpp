@@ -361,12 +361,16 @@ TEST_F(Misc_points, PendingPointsAreEvaluatedInDependencyOrder)
     Program(1, OI_UNITS,
             {{SCHED, 2, 1100, {0, 127, 0, 0}}, {SCHED_END, 2, 1300, {0, 0, 0, 0}}, {SEP}, {151, 2, TRUE_OPERAND}});
     Program(2, OI_UNITS, {{CALC_POINT_OI, 2, -1}, {SEP}, {151, 2, TRUE_OPERAND}});
+    // The last calculated point, in the last pending word of the calculated points.
+    Program(96, OI_UNITS, {{CALC_POINT_OI, 2, -2}, {SEP}, {151, 2, TRUE_OPERAND}});
     Db_rebuild_points();
     EXPECT_EQ(Db_getval(cal_depend_order, 1), 1);
     EXPECT_EQ(Db_getval(cal_depend_order, 2), 2);
+    EXPECT_EQ(Db_getval(cal_depend_order, 3), 96);
     Misc_io_update();
     EXPECT_EQ(Value(1), 10);
     EXPECT_EQ(Value(2), 10);
+    EXPECT_EQ(Value(96), 10);
     uint8_t pending[28];
     Db_geta(pending, dbsy_calc_pt_pending, ALL);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(pending[i], 0) << i;
@@ -375,6 +379,9 @@ TEST_F(Misc_points, PendingPointsAreEvaluatedInDependencyOrder)
     Misc_io_update();
     EXPECT_EQ(Value(1), 0);
     EXPECT_EQ(Value(2), 0);
+    EXPECT_EQ(Value(96), 0);
+    Db_geta(pending, dbsy_calc_pt_pending, ALL);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(pending[i], 0) << i;
     EXPECT_EQ(Db_getval(cal_last_sched_minute), int32_t((START + 3600) / 60));
 }
 
