@@ -23,6 +23,7 @@ param_name_func db_name_func_override[PARAM_COUNT];
 param_default_func db_default_func_override[PARAM_COUNT];
 value_refusal last_value_refusal = {};
 hook_refusal last_hook_refusal = {-1, ""};
+uint32_t hook_refusal_count = 0;
 
 namespace {
 int32_t hook_running_pidx = -1;  // the parameter whose change hook runs now, or -1
@@ -393,6 +394,7 @@ int Finish_store(db_conv_args* a, param_change_ctx* ctx, bool changed, uint8_t* 
     if (status != 0) {
         std::memcpy(element, old, size);
         a->changed = 0;
+        if (outer < 0) ++hook_refusal_count;
     }
     return status;
 }

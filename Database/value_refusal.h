@@ -26,6 +26,9 @@ struct hook_refusal {
     char text[160];
 };
 extern hook_refusal last_hook_refusal;
+// Grows each time a change hook refuses the element of the write it was called for (not of a
+// write it cascaded), so that the user interface tells whether a value it wrote was refused.
+extern uint32_t hook_refusal_count;
 // Called by a change hook that refuses: notes the reason for the parameter whose hook runs.
 // Outside a hook the reason is written as an error line at once.
 void Note_hook_refusal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -178,16 +178,22 @@ void Commit_edit_field()
     End_edit_field();
     edit_mode = EDIT_COMMITTING;
     const uint32_t refusals = last_value_refusal.count;
+    const uint32_t hook_refusals = hook_refusal_count;
     char shown[sizeof msg_line.text];
     std::memcpy(shown, msg_line.text, sizeof shown);
     const bool ran = Call_puf(puf) != 0;
     edit_mode = EDIT_NONE;
-    // A value the database refused for its limits snaps back; say why, unless the put function
-    // said something of its own.
+    // A value the database refused for its limits or its change hook snaps back; say why,
+    // unless the put function said something of its own.
     const bool said_nothing = std::memcmp(shown, msg_line.text, sizeof shown) == 0;
     if (last_value_refusal.count != refusals && said_nothing)
         Explain_value_refusal(last_value_refusal);
-    else if (ran && said_nothing && refusal_on_line[0] != 0 &&
+    else if (hook_refusal_count != hook_refusals && said_nothing) {
+        // The configuration refused it (a name in use, a count the site cannot hold).
+        Show_phrase_msg(FPH_Invalid_not_accepted);
+        Set_msg_timeout(REFUSAL_SECONDS);
+        Note_refusal_on_line();
+    } else if (ran && said_nothing && refusal_on_line[0] != 0 &&
              std::memcmp(refusal_on_line, msg_line.text, sizeof refusal_on_line) == 0)
         Set_msg_timeout(0);  // the value was taken: the earlier refusal no longer holds
     // A refused put wrote nothing: the database has no change to save.

@@ -109,16 +109,9 @@ void Get_freezprot_stat()
     Get_mmi_fld_as(digi_current_value, hvcl_frzprot_stat);
 }
 
-void Get_condenser_fan_stat()
-{
-    const int rack = int(cur_dim.index[DIM_RK]);
-    if (Db_getval(rfcd_air_paired_fans, rack) == 0) {
-        Get_mmi_fld();
-        return;
-    }
-    // Paired fans: the state of the first fan of pair o.
-    Set_int(Db_getval(rfcd_fan_status, rack, 2 * int(global_v_fld->o) - 1));
-}
+// With paired fans the control runs each pair as one stage and keeps the pair's state in
+// the element of its stage, as it keeps the pair's relay: line o reads element o either way.
+void Get_condenser_fan_stat() { Get_mmi_fld(); }
 
 void Get_host_comm_38_count()
 {

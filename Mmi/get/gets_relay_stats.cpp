@@ -60,12 +60,12 @@ void Get_ro_bpindex_bd_pt() { Integer(Stat(dbsy_digi_ro_bdpt_num)); }
 // Maintenance hours of the relay or input that the line's point reference (its b parameter)
 // names at the line's item: whole hours of its maintenance minutes, counted while it is on and
 // cleared with its maintenance date. Air-cooled condenser fans that run in pairs show one line a
-// pair, named by its first fan. A reference that names no point shows nothing.
+// pair, the pair's relay. A reference that names no point shows nothing.
 void Get_maint_hours()
 {
     const screen_field* f = global_v_fld;
-    int k = Line_item();
-    if (f->b == rfcd_fan_outp && Db_getval(rfcd_air_paired_fans, int(cur_dim.index[DIM_RK])) != 0) k = 2 * k - 1;
+    // A pair of condenser fans runs on one relay, the pair's own element of the fan relays.
+    const int k = Line_item();
     line_value.text[0] = 0;
     const uint8_t bpidx = Point_ref_bpidx(f->b, k);
     if (bpidx == 0) return;

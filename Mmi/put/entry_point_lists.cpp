@@ -281,6 +281,8 @@ void Restore_list_cursor()
     if (p < 1 || p > LIST_PAGES) return;
     const int c = int(Db_getval(list_bpindex, p));
     Db_putval(0, list_bpindex, p);
+    // A full rebuild already pending starts at the start line; it is not to be moved from here.
+    if (refresh_mode == REFRESH_REBUILD) return;
     const int length = List_length();
     int at_page = 0, o = 0;
     if (c == 0 || length == 0 || flds_per_page <= 0 || !Cursor_on_list_line(&at_page, &o)) return;

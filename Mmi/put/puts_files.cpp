@@ -23,6 +23,7 @@
 #include "Mmi/value_format.h"
 #include "flash/file_layer.h"
 #include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 #include "ids/screens.h"
 #include "kernel/router.h"
 #include "kernel/system.h"
@@ -104,7 +105,12 @@ void File_cmd()
     if (k < 1 || k > Db_getval(octl_dir_result_num, column)) return;
     char name[32] = {};
     Db_gets(name, octl_dir_result, k, column);
-    if (!Plain_file_name(name)) return;
+    // A listed name is joined to a folder: one that names a folder of its own ("..", "a/b")
+    // would reach outside it, so it is refused for every command.
+    if (!Plain_file_name(name)) {
+        Show_phrase_msg(MPH_Invalid_File_Name);
+        return;
+    }
     std::snprintf(file_name, sizeof file_name, "%s", name);
     std::snprintf(mmi_filepath, sizeof mmi_filepath, "%s", name);
     switch (line_value.value) {

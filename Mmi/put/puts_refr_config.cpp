@@ -16,6 +16,7 @@
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -37,6 +38,8 @@ constexpr uint16_t MODEM_TASK_PORT = 212;
 constexpr uint8_t MODEM_NOTICE_SEQ = 99;
 constexpr uint8_t MODEM_NOTICE_OPTION = 2;
 constexpr int RACKS = 5;
+constexpr int SITE_SUCTION_GROUPS = 5;  // suction groups of the whole site, over all racks
+constexpr int NEW_RACK_REFUSAL_SECONDS = 10;
 constexpr char RACK_IDS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int RACK_ID_COUNT = sizeof RACK_IDS - 1;
 constexpr int SERVICE_MSG_SIZE = 360;
@@ -157,7 +160,13 @@ void Select_new_rack()
         const int pos = Rack_id_position(id[0]);
         if (pos >= 0) used[pos] = true;
     }
-    if (free_rack == 0) return;
+    // A rack is begun with one suction group: with every rack slot or every group of the site
+    // taken there is none to begin, and nothing is written.
+    if (free_rack == 0 || Db_getval(refr_num_of_sctn_groups) >= SITE_SUCTION_GROUPS) {
+        Show_phrase_msg(FPH_Invalid_not_accepted);
+        Set_msg_timeout(NEW_RACK_REFUSAL_SECONDS);
+        return;
+    }
     cur_dim.index[DIM_RK] = free_rack;
     int pick = -1;
     if (used[RACK_ID_COUNT - 1]) {

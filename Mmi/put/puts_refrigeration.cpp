@@ -27,6 +27,7 @@
 #include "Mmi/value_format.h"
 #include "alarms/alarms.h"
 #include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 #include "ids/screens.h"
 #include "kernel/countdown.h"
 #include "kernel/timer.h"
@@ -77,6 +78,21 @@ void Audit_suspension(uint16_t state)
     std::snprintf(text, sizeof text, "%s (%s)", Get_phrase(FPH_Suspend_Alarms), Get_phrase(state));
     Audit_action(FPH_Rack_fmt, id, text);
     audit_mode = 0;
+}
+
+// Stores the selected rack's suspension state and audits it (state: the phrase of the command).
+// A store the database refuses is told as a failure and audited not at all.
+bool Put_suspension(int32_t value, uint16_t state)
+{
+    if (Gl_putval(value, refr_rack_alarm_override, DIMLIST, &cur_dim) != AOK) {
+        audit_mode = 0;
+        Show_phrase_msg(MPH_Operation_Failed);
+        Raise_refresh_mode(REFRESH_ALL);
+        return false;
+    }
+    Raise_refresh_mode(REFRESH_REBUILD);
+    Audit_suspension(state);
+    return true;
 }
 
 // The next stage pattern of a compressor with n unloaders (thermometer codes); anything that
@@ -333,16 +349,12 @@ void Popup_rack_alarm_suspension() { Open_dialog(Get_screen_rec(SCN_RACK_ALARM_S
 
 void Start_rack_alarm_suspension()
 {
-    Put_sel(SUSPEND_ON, refr_rack_alarm_override);
-    Raise_refresh_mode(REFRESH_REBUILD);
-    Audit_suspension(FPH_Start);
+    Put_suspension(SUSPEND_ON, FPH_Start);
 }
 
 void Stop_rack_alarm_suspension()
 {
-    Put_sel(SUSPEND_OFF, refr_rack_alarm_override);
-    Raise_refresh_mode(REFRESH_REBUILD);
-    Audit_suspension(FPH_Stop);
+    if (!Put_suspension(SUSPEND_OFF, FPH_Stop)) return;
     keyboard_disabled = 1;
     Start_timer(mmi_timer_close_dlg_id, 1);
     Start_timer(mmi_timer_key_enable_id, 10);

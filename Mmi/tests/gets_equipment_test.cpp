@@ -1,6 +1,7 @@
 // The equipment and evaporator value functions against configured circuits, condensers and
 // gateways: sensor names by control and termination method, gateway unit addresses and their
-// offline bit by page, paired condenser-fan states and minute counts as hours and minutes.
+// offline bit by page, each condenser fan or pair of fans by its own state, and minute counts
+// as hours and minutes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -115,15 +116,16 @@ TEST_F(EquipmentGets, GatewayUnitsByPage)
     }
 }
 
-TEST_F(EquipmentGets, PairedFansShowTheFirstFanOfThePair)
+// The control runs a pair of fans as one stage and keeps the pair's state in the stage's
+// element (pair 2 in element 2, not in fan 3's): the line of pair o reads element o.
+TEST_F(EquipmentGets, PairedFansShowThePairsOwnState)
 {
     for (int f = 1; f <= 4; ++f) ASSERT_EQ(Db_putval(f + 4, rfcd_fan_status, 1, f), AOK);
-    ASSERT_EQ(Db_putval(1, rfcd_air_paired_fans, 1), AOK);
-    Serve(Get_condenser_fan_stat, 2, rfcd_fan_status);
-    EXPECT_EQ(line_value.value, 7);
-    ASSERT_EQ(Db_putval(0, rfcd_air_paired_fans, 1), AOK);
-    Serve(Get_condenser_fan_stat, 2, rfcd_fan_status);
-    EXPECT_EQ(line_value.value, 6) << "single fans: the line's own fan";
+    for (int paired : {1, 0}) {
+        ASSERT_EQ(Db_putval(paired, rfcd_air_paired_fans, 1), AOK);
+        Serve(Get_condenser_fan_stat, 2, rfcd_fan_status);
+        EXPECT_EQ(line_value.value, 6) << "paired " << paired;
+    }
 }
 
 TEST_F(EquipmentGets, MinutesAsHoursAndMinutes)

@@ -178,3 +178,56 @@ TEST_F(LineOwnValue, FloatSourceLineFollowsTheSourceType)
 }
 
 }  // namespace
+
+// RTC Cooling Settings of a rooftop unit (the second of three, three cooling stages): walked
+// down from Target Diff, the cursor passes the pre and post delays of stages 1 to 3, each in its
+// stage's column; a delay typed there goes to that stage of the unit shown, and the target
+// difference to the unit shown, never to the unit numbered as the line's position.
+TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
+{
+    Db_putval(2, hvac_cntl_mthd, 2);
+    Db_putval(3, hvcl_num_of_cool_stages, 2);
+    const struct {
+        int downs;  // Down keys from Target Diff
+        uint16_t pnum;
+        int stage;
+        int typed;
+    } cases[] = {
+        {1, hvcl_predelay_interval, 1, 11},  {2, hvcl_predelay_interval, 2, 12},
+        {3, hvcl_predelay_interval, 3, 13},  {4, hvcl_postdelay_interval, 1, 4},
+        {5, hvcl_postdelay_interval, 2, 5}, {6, hvcl_postdelay_interval, 3, 6},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Show_line(SCN_02_0132, 26));
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, c.pnum == hvcl_predelay_interval ? 18 : 19) << c.downs;
+        ASSERT_EQ(v_fld[at].column, 8 + 8 * c.stage) << c.downs;
+        ASSERT_EQ(Run("text " + std::to_string(c.typed) + "\nkey Enter\n"), 0);
+        Refresh_screen();
+        EXPECT_EQ(Db_getval(c.pnum, 2, c.stage), c.typed) << c.downs;
+        for (int unit : {1, 3}) EXPECT_NE(Db_getval(c.pnum, unit, c.stage), c.typed) << "unit " << unit;
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%8d", c.typed);
+        EXPECT_EQ(Field(at), shown) << c.downs;
+        ASSERT_TRUE(Show_line(SCN_02_0132, at));
+        EXPECT_EQ(Field(at), shown) << c.downs << ": opened again";
+    }
+    // Over each column its stage's number.
+    ASSERT_TRUE(Show_line(SCN_02_0132, 26));
+    EXPECT_EQ(Row(17).substr(2), "Stage                1       2       3") << Row(17);
+
+    const float unit1 = Db_getfval(hvcl_target_deadband, 1);
+    ASSERT_TRUE(Show_line(SCN_02_0132, 26));
+    ASSERT_EQ(Run("text 3.5\nkey Enter\n"), 0);
+    EXPECT_FLOAT_EQ(Db_getfval(hvcl_target_deadband, 2), 3.5f);
+    EXPECT_FLOAT_EQ(Db_getfval(hvcl_target_deadband, 1), unit1) << "unit 1 keeps its own";
+
+    // A unit of two stages has no third column: walking down skips it.
+    Db_putval(2, hvcl_num_of_cool_stages, 2);
+    ASSERT_TRUE(Show_line(SCN_02_0132, 26));
+    EXPECT_EQ(Row(17).substr(2), "Stage                1       2        ") << Row(17);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, 19);
+    EXPECT_EQ(v_fld[current_location].column, 16);
+}

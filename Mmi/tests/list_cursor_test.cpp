@@ -16,6 +16,8 @@
 #include "Mmi/painter.h"
 #include "Mmi/put/entry_point_lists.h"
 #include "Mmi/screen_lists.h"
+#include "Mmi/screens.h"
+#include "kernel/ui_effects.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
 #include "network/devices/device_slot.h"
@@ -46,6 +48,7 @@ protected:
         page_num = page;
         page_offset = 0;
         flds_per_page = PER_PAGE;
+        refresh_mode = REFRESH_NONE;   // no rebuild pending: a redraw of the list
         current_location = uint8_t(item - 1);
         pending_location = item - 1;
     }
@@ -111,6 +114,35 @@ TEST_F(ListCursor, CursorAlreadyOnItsPointStaysAndRegistersThePush)
     EXPECT_EQ(page_num, 1);
     EXPECT_EQ(current_location, 2);
     EXPECT_EQ(history_push_callback, &Remember_list_cursor);
+}
+
+// A full rebuild already pending (a fresh entry or a page change) starts at the screen's start
+// line: the remembered point is used up but moves nothing. A plain redraw of the list restores.
+TEST_F(ListCursor, PendingFullRebuildLeavesTheCursorAlone)
+{
+    struct {
+        uint8_t level;
+        int page, field;
+    } const cases[] = {
+        {REFRESH_REBUILD, 1, 3},
+        {REFRESH_CLEAR, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        List({10, 11, 12, 13, 14, 15});
+        List_screen(1, 3);
+        Db_putval(12, list_bpindex, 1);
+        List({1, 2, 3, 4, 5, 12, 13});
+        refresh_mode = c.level;
+        Restore_list_cursor();
+        EXPECT_EQ(page_num, c.page);
+        EXPECT_EQ(pending_location, c.field - 1);
+        if (c.page == 1) {
+            EXPECT_EQ(Db_getval(list_bpindex, 1), 0) << "the remembered point is used up";
+            EXPECT_EQ(history_push_callback, &Remember_list_cursor);
+        }
+        refresh_mode = REFRESH_NONE;
+    }
 }
 
 // The evaporator sections of a generic device's circuit: by the description's category words

@@ -18,6 +18,7 @@
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/put/entry_family.h"
 #include "Mmi/put/puts_files.h"
 #include "Mmi/put/txview_entry.h"
@@ -152,16 +153,29 @@ TEST_F(FilePuts, WebFolderListingListsAndDeletesInTheWebFolder)
     EXPECT_TRUE(std::filesystem::exists("old.htm")) << "the device folder's file stays";
 }
 
+// A listed name that would reach outside the folder is refused in words for every command: no
+// box, no detail screen, the name in work unchanged, nothing deleted.
 TEST_F(FilePuts, ListedNamesWithAFolderPartAreNotTouched)
 {
-    std::filesystem::create_directory("sub");
-    std::ofstream("sub/x.cfx") << "x";
-    for (const char* bad : {"sub/x.cfx", "..", "sub\\x.cfx"}) {
-        List(bad);
-        Command(2);
-        EXPECT_FALSE(draw_messagebox) << bad;
+    std::filesystem::create_directories("dev/sub");
+    std::strcpy(device_file_dir, ".\\dev\\");
+    std::ofstream("dev/sub/x.cfx") << "x";
+    std::ofstream("outside.cfx") << "x";
+    std::strcpy(mmi_filepath, "KEPT.CFX");
+    for (const char* bad : {"sub/x.cfx", "..", "sub\\x.cfx", "../outside.cfx", "sub/../../outside.cfx"}) {
+        for (int32_t command : {1, 2}) {
+            SCOPED_TRACE(std::string(bad) + " command " + std::to_string(command));
+            List(bad);
+            Show_msg_line("");
+            Command(command);
+            EXPECT_FALSE(draw_messagebox);
+            EXPECT_EQ(line.link, 0);
+            EXPECT_STREQ(mmi_filepath, "KEPT.CFX");
+            EXPECT_NE(std::string(msg_line.text).find("Invalid File Name"), std::string::npos) << msg_line.text;
+        }
     }
-    EXPECT_TRUE(std::filesystem::exists("sub/x.cfx"));
+    EXPECT_TRUE(std::filesystem::exists("dev/sub/x.cfx"));
+    EXPECT_TRUE(std::filesystem::exists("outside.cfx"));
 }
 
 TEST_F(FilePuts, CompareOrdersFarApartValues)

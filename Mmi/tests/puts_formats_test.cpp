@@ -129,4 +129,48 @@ TEST_F(FormatPuts, AnalogManualActsOnThePointOfItsLine)
     bdpt_list_len = 0;
 }
 
+// A limit of a variable output's control point is entered in the unit of the point its reference
+// number names (a calculated point for -1 to -96: its formula unit less 4, none for 0 and 2) and
+// stored in psi and degrees F; a reference naming no point, or a line past the list, stores
+// nothing. The list names output 3 in its first entry (and in a stale second one past its count).
+TEST_F(FormatPuts, FloatByReferenceNumberTakesTheUnitOfTheReferencedPoint)
+{
+    constexpr int VO = 3, CALC = 2;
+    struct row {
+        const char* what;
+        int32_t reference, formula_units, temp_units, pres_units;
+        uint16_t item;
+        float entered, stored;
+    } const rows[] = {
+        {"degrees C shown, a degrees-C calculated point", -CALC, 8, 4, 1, 1, 10.0f, 50.0f},
+        {"degrees F shown: no conversion", -CALC, 8, 3, 1, 1, 10.0f, 10.0f},
+        {"bar shown, a psi calculated point", -CALC, 6, 3, 2, 1, 2.0f, 29.0075f},
+        {"calculated point without a unit", -CALC, 2, 4, 2, 1, 10.0f, 10.0f},
+        {"reference 0 names nothing", 0, 8, 4, 1, 1, 10.0f, 77.0f},
+        {"reference -97 names nothing", -97, 8, 4, 1, 1, 10.0f, 77.0f},
+        {"a line past the list", -CALC, 8, 4, 1, 2, 10.0f, 77.0f},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(Db_putval(1, list_arg1, 1), AOK);
+        ASSERT_EQ(Db_putval(VO, list_arg1, 2), AOK);
+        ASSERT_EQ(Db_putval(VO, list_arg1, 3), AOK);  // left behind by a longer list
+        ASSERT_EQ(Db_putval(r.reference, mis_vo_si_control_point, VO), AOK);
+        ASSERT_EQ(Db_putval(r.formula_units, cal_formula_units, CALC), AOK);
+        ASSERT_EQ(Db_putval(r.temp_units, syst_mmiunits_temp), AOK);
+        ASSERT_EQ(Db_putval(r.pres_units, syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putfval(77.0f, mis_vo_si_lo_limit, VO), AOK);
+        At(r.item);
+        line.pnum = mis_vo_si_lo_limit;
+        line.b = mis_vo_si_control_point;
+        Reset_line_value();
+        line_value.kind = LINE_KIND_FLOAT;
+        Set_line_value_float(r.entered);
+        Put_float_based_on_refnum();
+        EXPECT_NEAR(Db_getfval(mis_vo_si_lo_limit, VO), r.stored, 0.01f);
+    }
+    Db_putval(1, syst_mmiunits_pres);
+    Db_putval(3, syst_mmiunits_temp);
+}
+
 }  // namespace

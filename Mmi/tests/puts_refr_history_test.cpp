@@ -107,6 +107,23 @@ TEST_F(RefrHistoryPuts, NewRackIsCreatedWithOneGroup)
     EXPECT_EQ(line.link, SCN_RS_CNFG_MENU_SCRN);
 }
 
+// New Rack on a site whose five suction groups all belong to rack A: the new rack could not
+// have a group, so no rack is begun. Slot 2 keeps no name, the selection stays, and the
+// message line says the entry was not taken.
+TEST_F(RefrHistoryPuts, NewRackOnAFullSiteIsRefusedAndTold)
+{
+    ASSERT_EQ(Gl_putval(5, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    cur_dim.index[DIM_RK] = 1;
+    Run_member(Select_new_rack);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 1);
+    EXPECT_EQ(std::string(Rack_id(2).c_str()), "");
+    EXPECT_EQ(Db_getval(refr_rack_exists, 2), 0);
+    EXPECT_EQ(Db_getval(refr_num_of_racks), 1);
+    EXPECT_NE(std::string(msg_line.text).find("Invalid: not accepted"), std::string::npos) << msg_line.text;
+    EXPECT_NE(line.link, SCN_RS_CNFG_MENU_SCRN);
+}
+
 // A relay address typed on a compressor's line of Compressor Stages (the relay point number
 // through the compressor's relay reference, generic write): the address of the other
 // compressor's relay is refused, the line keeps its empty address and the message line names

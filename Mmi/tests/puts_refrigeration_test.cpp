@@ -13,6 +13,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
+#include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/puts_manual_defrost.h"
 #include "Mmi/screens.h"
@@ -421,6 +422,48 @@ TEST_F(RefrigerationPuts, ScreenChoicesOpenTheScreensOfTheSelection)
     }
     Set_refrig_alarm_screen();
     EXPECT_EQ(line.link, SCN_04_1101);
+}
+
+}  // namespace
+
+namespace {
+
+// Starting or stopping a rack's alarm suspension stores the state and audits it; a store the
+// database refuses is told as a failure, keeps the old state and writes no audit entry (and a
+// refused stop leaves the keys and the dialog as they were).
+TEST_F(RefrigerationPuts, RackAlarmSuspensionAuditsOnlyAStoredChange)
+{
+    constexpr int RK = 2;
+    struct {
+        const char* what;
+        void (*put)();
+        int32_t before, after;
+        bool refused;
+    } const cases[] = {
+        {"start", Start_rack_alarm_suspension, 0, 3, false},
+        {"stop", Stop_rack_alarm_suspension, 3, 2, false},
+        {"start refused", Start_rack_alarm_suspension, 0, 0, true},
+        {"stop refused", Stop_rack_alarm_suspension, 3, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        ASSERT_EQ(Db_putval(c.before, refr_rack_alarm_override, RK), AOK);
+        cur_dim.index[DIM_RK] = RK;
+        if (c.refused) db_change_hook_override[Db_pidx(refr_rack_alarm_override)] = [](param_change_ctx*) { return int(VAL); };
+        Show_msg_line("");
+        keyboard_disabled = 0;
+        const int32_t audits = Db_getval(audt_next_bnum);
+        c.put();
+        EXPECT_EQ(Db_getval(refr_rack_alarm_override, RK), c.after);
+        EXPECT_EQ(Db_getval(audt_next_bnum) != audits, !c.refused) << "an audit entry, only for a stored change";
+        if (c.refused) {
+            EXPECT_NE(Msg().find("Operation Failed"), std::string::npos) << Msg();
+            EXPECT_EQ(keyboard_disabled, 0);
+        }
+        std::memset(db_change_hook_override, 0, sizeof db_change_hook_override);
+        keyboard_disabled = 0;
+    }
 }
 
 }  // namespace

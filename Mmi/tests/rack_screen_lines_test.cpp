@@ -158,4 +158,39 @@ TEST_F(RackScreenLines, CondenserPagesStartOnTheirFirstFan)
     EXPECT_EQ(cur_dim.index[DIM_FN], 1u);
 }
 
+// The rack's name on Rack Service: a name another rack has, or one that begins with neither a
+// capital letter nor a digit, is refused by the configuration. The line keeps the name it had,
+// the other rack's name stays, and the message line says the entry was not taken; a free name
+// is stored and says nothing.
+TEST_F(RackScreenLines, ARefusedRackNameIsToldAndLeavesTheOldName)
+{
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_puts("C", refr_racks_id, RACK), AOK);
+    const struct {
+        const char* typed;
+        const char* stored;
+        bool refused;
+    } cases[] = {
+        {"A", "C", true},   // rack 1's name
+        {"#", "C", true},   // no letter or digit
+        {"D", "D", false},
+        {"E", "E", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run("show 01-1214\nadvance 1\nselect row 4 24\ntext " + std::string(c.typed) +
+                      "\nkey Enter\nadvance 1\n"),
+                  0);
+        char id[8] = {};
+        Db_gets(id, refr_racks_id, RACK);
+        EXPECT_EQ(std::string(id), c.stored) << c.typed;
+        char other[8] = {};
+        Db_gets(other, refr_racks_id, 1);
+        EXPECT_EQ(std::string(other), "A") << c.typed;
+        EXPECT_EQ(Row(4).substr(24, 1), c.stored) << c.typed << ": " << Row(4);
+        EXPECT_EQ(Row(LCD_ROWS - 1).find("Invalid: not accepted") != std::string::npos, c.refused)
+            << c.typed << ": " << Row(LCD_ROWS - 1);
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    }
+}
+
 }  // namespace

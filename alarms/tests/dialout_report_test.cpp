@@ -242,21 +242,30 @@ TEST_F(Dialout_report, NetworkDeviceAlarmsNameTheNodeAndItsNetworkAddress)
     EXPECT_EQ(Block(), Expected(0, "***", case_alarm, "Alarm if error"));
 }
 
-// The heading line (line 4) of configured alarms whose class names no equipment: the leak
-// detectors' class 23 is headed as a system alarm, the miscellaneous points' class 13 as a
-// point alarm.
-TEST_F(Dialout_report, HeadingOfLeakAndPointAlarmsByTheirClass)
+// The heading line (line 4) of configured alarms by their class: the leak detectors' class 23
+// is headed as a system alarm, the miscellaneous points' class 13 as a point alarm; a rooftop
+// unit's alarm (class 15, its types indexed by air handler) names the unit of its configuration
+// entry, "HVAC: " and the unit's name, never the unit its node number would give.
+TEST_F(Dialout_report, HeadingOfConfiguredAlarmsByTheirClass)
 {
+    Db_puts("RTU West", hvac_unit_name, 1);
+    Db_puts("RTU East", hvac_unit_name, 2);
+    Db_puts("RTU North", hvac_unit_name, 3);
     const struct {
-        int type, cls;
+        int type, cls, unit, node;
         const char* heading;
-    } cases[] = {{180, 23, "System Alarms"}, {73, 13, "Point Alarms"}};
+    } cases[] = {
+        {180, 23, 0, 1, "System Alarms"},
+        {73, 13, 0, 1, "Point Alarms"},
+        {94, 15, 2, 3, "HVAC: RTU East"},
+    };
     for (const auto& c : cases) {
         Clear_alarm_log(1);
         const int k = 6;
         Db_putval(ALARM_ACTION_NORMAL, acfg_enable, k + 1);
         Db_putval(c.type, acfg_lookup, k + 1);
-        Put_ring_entry(0, c.type, c.cls, 1, 0, 3, 2, 0, k);
+        Db_putval(c.unit, acfg_arg1, k + 1);
+        Put_ring_entry(0, c.type, c.cls, 1, 0, c.node, 2, 0, k);
         const std::vector<std::string> lines = Block();
         ASSERT_EQ(lines.size(), 8u) << "type " << c.type;
         EXPECT_EQ(lines[3], std::string(c.heading) + "\r\n") << "type " << c.type;

@@ -378,6 +378,15 @@ TEST_F(Rack_config, EveryHookAcceptsRefusesAndCascadesAsConfigured)
          },
          [] { return Db_putval(0, rfcp_oil_mntr_digi_inp_enabl, 1); }, AOK,
          {{rfcp_oil_mntr, 1, 1, 0, 0}, {rfcp_oil_psi, 1, 1, 0, POINT}, {rfcp_cope_oil_enabled, 0, 0, 0, 0}}},
+        {"compressors added without individual discharge temperatures", [] { One_group(); },
+         [] { return Db_putval(3, rfcp_num_of_comp, 1); }, AOK,
+         {{rfcp_outp, 1, 3, 0, POINT}, {rfcp_dsch_temp, 1, 2, 0, 0}, {rfcp_dsch_temp, 1, 3, 0, 0}}},
+        {"compressors added with individual discharge temperatures", [] {
+             One_group();
+             Db_putval(1, rfcp_mntr_indv_dsch_temp, 1);
+         },
+         [] { return Db_putval(3, rfcp_num_of_comp, 1); }, AOK,
+         {{rfcp_dsch_temp, 1, 2, 0, POINT}, {rfcp_dsch_temp, 1, 3, 0, POINT}}},
         {"individual discharge temperatures", [] { One_group(); },
          [] { return Db_putval(1, rfcp_mntr_indv_dsch_temp, 1); }, AOK, {{rfcp_dsch_temp, 1, 1, 0, POINT}}},
         {"no individual discharge temperatures", [] {
