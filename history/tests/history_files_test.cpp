@@ -2,6 +2,7 @@
 // failing disk leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -70,6 +71,29 @@ TEST_F(History, ArchivePagesGoThroughTheirCacheSlot)
     std::filesystem::remove("archead.hst");
     EXPECT_EQ(Archead_get(h, 2033), HIST_HEADER_SIZE) << "headers come from memory";
     EXPECT_EQ(Hdr_first_time(h), 6000u);
+}
+
+// A read that comes up short (the file ends inside the page) leaves nothing cached: the slot
+// it read into no longer claims the page it held before.
+TEST_F(History, AShortArchiveReadLeavesNoPageInItsSlot)
+{
+    const auto a = Page_of(0x11, 5000);
+    ASSERT_EQ(Arcpage_put(a.data(), 2001), HIST_PAGE_SIZE);
+    Close_handle(&fdw_arcdata);
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
+    {
+        // The file ends 100 bytes into page 2033, which shares 2001's slot.
+        std::fstream f("arcdata.hst", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(2033 - HIST_ARCHIVE_FIRST) * HIST_DATA_SIZE);
+        const std::vector<char> part(100, char(0x77));
+        f.write(part.data(), std::streamsize(part.size()));
+    }
+    EXPECT_EQ(Arcpage_get(got.data(), 2033), 0);
+    EXPECT_EQ(Log_count("Bad arcpage get 2"), 0) << "a short read is not logged";
+    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
+    EXPECT_EQ(std::count(got.begin(), got.begin() + HIST_DATA_SIZE, 0x11), HIST_DATA_SIZE);
+    EXPECT_EQ(Hdr_first_time(got.data() + HIST_DATA_SIZE), 5000u);
 }
 
 TEST_F(History, HeadersSurviveARestartOfTheStore)

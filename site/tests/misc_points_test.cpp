@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "control/psychrometrics.h"
@@ -111,6 +112,7 @@ TEST_F(Misc_points, CombiningLinesAndConversions)
         {"max of tokens", {MAX, 4, 0, {L1, L2, L3, 0}}, 700, 1},
         {"avg rounds half away", {AVG, 4, 0, {L2, L3, 0, 0}}, 555, 1},  // 55.5
         {"avg of three", {AVG, 4, R1, {L2, L3, 0, 0}}, 603, 1},         // 60.33
+        {"avg rounds a third up", {AVG, 4, 0, {L2, L2, L3, 0}}, 537, 1},  // 53.67
         {"min of nothing", {MIN, 4, 0, {0, 0, 0, 0}}, 0, 3},
         {"max of a later line", {MAX, 4, 0, {L1, L5, 0, 0}}, 0, 3},
         {"dew point", {DEW, 7, R1, {0, L2, 0, 0}}, 0, 1},
@@ -180,6 +182,33 @@ TEST_F(Misc_points, ConditionLinesGiveTheFirstResultTaken)
     EXPECT_EQ(Value(1), 0);
 }
 
+// Without a condition taken the point keeps its value; it is invalid only when no output line
+// was evaluated validly at all.
+TEST_F(Misc_points, PointKeepsItsValueWhenNoOutputLineGivesOne)
+{
+    struct no_result_case {
+        const char* name;
+        std::vector<line> lines;
+        int value, status;
+    };
+    const no_result_case cases[] = {
+        {"no output line", {{NUMBER, 4, 55}, {NUMBER, 4, 66}}, 9, 3},
+        {"output line not taken", {{NUMBER, 4, 55}, {SEP}, {OFF, 2, 0, {OFF_TOKEN, 0, 0, 0}}}, 9, 1},
+        {"copy line not taken", {{NUMBER, 4, 55}, {SEP}, {151, 4, 0, {L1, LT, OFF_TOKEN, 0}}}, 9, 1},
+        {"copy line taken", {{NUMBER, 4, 55}, {SEP}, {151, 4, 0, {L1, GT, OFF_TOKEN, 0}}}, 55, 1},
+    };
+    for (const no_result_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program(1, SI, {});
+        for (size_t k = 0; k < c.lines.size(); ++k) Put_line(1, int(k) + 1, c.lines[k]);
+        ASSERT_EQ(Db_putval(9, cal_point_value, 1), AOK);
+        ASSERT_EQ(Db_putval(1, dbsy_point_status_cal, 1), AOK);
+        Misc_point_eval(1);
+        EXPECT_EQ(Value(1), c.value);
+        EXPECT_EQ(Status(1), c.status);
+    }
+}
+
 TEST_F(Misc_points, StatusesCombineByPrecedence)
 {
     // Point 1 reads calculated points 10 and 11; their statuses combine 3 > 0 > 2 > 1.
@@ -245,6 +274,22 @@ TEST_F(Misc_points, BoardPointsAreReadWithTheStatusOfTheirNode)
     EXPECT_EQ(Line_value(1, 1), 456);
     EXPECT_EQ(Value(1), 456);
     EXPECT_EQ(Status(1), 2);
+    // Received from another unit: the status it was received with, not its node's.
+    ASSERT_EQ(Db_putval(2, anlg_bcast, BPINDEX, si), AOK);
+    Db_rebuild_points();
+    ASSERT_EQ(Db_putval(1, dbsy_point_status_rcv, 1, si), AOK);
+    Program(1, SI, {{CALC_POINT_SI, 4, int16_t(si)}, {SEP}, {151, 4, TRUE_OPERAND}});
+    Misc_point_eval(1);
+    EXPECT_EQ(Line_status(1, 1), 1);
+    EXPECT_EQ(Status(1), 1);
+    ASSERT_EQ(Db_putval(0, anlg_bcast, BPINDEX, si), AOK);
+    // Without an address the point has no status source: status 0.
+    ASSERT_EQ(Db_putval(BP_NUM_NO_ADDR, point_type_rec[POINT_SI].pnum[0], BPINDEX, si), AOK);
+    Db_rebuild_points();
+    Misc_point_eval(1);
+    EXPECT_EQ(Line_status(1, 1), 0);
+    EXPECT_EQ(Line_value(1, 1), 456);
+    EXPECT_EQ(Status(1), 0);
     // Read as an on/off input, the sensor is the wrong type.
     Program(1, OI_UNITS, {{CALC_POINT_OI, 2, int16_t(si)}, {SEP}, {151, 2, TRUE_OPERAND}});
     Misc_point_eval(1);
@@ -316,12 +361,16 @@ TEST_F(Misc_points, PendingPointsAreEvaluatedInDependencyOrder)
     Program(1, OI_UNITS,
             {{SCHED, 2, 1100, {0, 127, 0, 0}}, {SCHED_END, 2, 1300, {0, 0, 0, 0}}, {SEP}, {151, 2, TRUE_OPERAND}});
     Program(2, OI_UNITS, {{CALC_POINT_OI, 2, -1}, {SEP}, {151, 2, TRUE_OPERAND}});
+    // The last calculated point, in the last pending word of the calculated points.
+    Program(96, OI_UNITS, {{CALC_POINT_OI, 2, -2}, {SEP}, {151, 2, TRUE_OPERAND}});
     Db_rebuild_points();
     EXPECT_EQ(Db_getval(cal_depend_order, 1), 1);
     EXPECT_EQ(Db_getval(cal_depend_order, 2), 2);
+    EXPECT_EQ(Db_getval(cal_depend_order, 3), 96);
     Misc_io_update();
     EXPECT_EQ(Value(1), 10);
     EXPECT_EQ(Value(2), 10);
+    EXPECT_EQ(Value(96), 10);
     uint8_t pending[28];
     Db_geta(pending, dbsy_calc_pt_pending, ALL);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(pending[i], 0) << i;
@@ -330,6 +379,9 @@ TEST_F(Misc_points, PendingPointsAreEvaluatedInDependencyOrder)
     Misc_io_update();
     EXPECT_EQ(Value(1), 0);
     EXPECT_EQ(Value(2), 0);
+    EXPECT_EQ(Value(96), 0);
+    Db_geta(pending, dbsy_calc_pt_pending, ALL);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(pending[i], 0) << i;
     EXPECT_EQ(Db_getval(cal_last_sched_minute), int32_t((START + 3600) / 60));
 }
 
@@ -432,6 +484,13 @@ TEST_F(Misc_points, VariableOutputsScaleBothWaysAndObeyTheirOverride)
     Misc_point_eval(MISC_FIRST_OUTPUT);
     EXPECT_EQ(Raw(vo), 650);
     ASSERT_EQ(Db_putval(0, cal_point_value, 8), AOK);
+    Misc_point_eval(MISC_FIRST_OUTPUT);
+    EXPECT_EQ(Raw(vo), 500);
+    // An override that acts while its point is off.
+    ASSERT_EQ(Db_putval(0, mis_vo_digi_override_state, 1), AOK);
+    Misc_point_eval(MISC_FIRST_OUTPUT);
+    EXPECT_EQ(Raw(vo), 650);
+    ASSERT_EQ(Db_putval(10, cal_point_value, 8), AOK);
     Misc_point_eval(MISC_FIRST_OUTPUT);
     EXPECT_EQ(Raw(vo), 500);
     // An output held by hand, or one without a control point, is not written.
