@@ -256,3 +256,41 @@ TEST_F(Remote_access, R485ReaddressesHostLinkMessagesButNotItsOwn)
 }
 
 }  // namespace
+
+namespace {
+
+// Index forms that name a pointer (a dimension list, a board-point list) have no meaning
+// from another unit: such a request is refused with a status and the database is untouched.
+TEST_F(Remote_access, PointerIndexFormsFromTheLinkAreRefused)
+{
+    struct row {
+        const char* name;
+        int pnum;
+        std::vector<int> index;  // board point, index 1, 2, 3
+    };
+    const row rows[] = {
+        {"board-point list", anlg_value_type, {BPLIST, 0x1234, 0, 0}},
+        {"dimension list", refr_case_lights_timeout, {0, DIMLIST, 0x1234, 0}},
+        {"dimension list of board points", anlg_value_type, {DIMLIST, 0x1234, 0, 0}},
+    };
+    const int before = Db_getval(refr_case_lights_timeout);
+    for (const row& r : rows) {
+        for (uint8_t rc : {LINK_RC_READ, LINK_RC_COMMAND}) {
+            SCOPED_TRACE(std::string(r.name) + (rc == LINK_RC_READ ? " read" : " write"));
+            std::vector<uint8_t> p = {DB_WORD, 0};
+            for (int v : {r.pnum, r.index[0], r.index[1], r.index[2], r.index[3]}) {
+                const std::vector<uint8_t> w = Ne16(v);
+                p.insert(p.end(), w.begin(), w.end());
+            }
+            if (rc == LINK_RC_COMMAND) p.insert(p.end(), {0, 1});
+            const sent_msg a = Ask(rc, p);
+            EXPECT_NE(a.rc, AOK);
+            if (rc == LINK_RC_READ) {
+                EXPECT_EQ(a.payload.size(), 0u);
+            }
+        }
+    }
+    EXPECT_EQ(Db_getval(refr_case_lights_timeout), before);
+}
+
+}  // namespace
