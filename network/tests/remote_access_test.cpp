@@ -106,6 +106,31 @@ TEST_F(Remote_access, RemoteGetAndPut)
     EXPECT_EQ(read.wire[12], 0x9C);  // big-endian on the link
 }
 
+// A parameter of board points takes the board-point field of the request (BPINDEX and the
+// point in index 1); a write reaches that point's element and no other.
+TEST_F(Remote_access, BoardPointParametersByTheirPoint)
+{
+    ASSERT_EQ(Db_putval(1, anlg_value_type, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(2, anlg_value_type, BPINDEX, 6), AOK);
+    auto request = [](std::vector<uint8_t> value) {
+        std::vector<uint8_t> p = {DB_BYTE, 0};
+        for (int v : {int(anlg_value_type), BPINDEX, 6, 0, 0}) {
+            const std::vector<uint8_t> w = Ne16(v);
+            p.insert(p.end(), w.begin(), w.end());
+        }
+        p.insert(p.end(), value.begin(), value.end());
+        return p;
+    };
+    sent_msg a = Ask(LINK_RC_READ, request({}));
+    EXPECT_EQ(a.rc, AOK);
+    ASSERT_EQ(a.payload.size(), 13u);
+    EXPECT_EQ(a.payload[12], 2);
+    a = Ask(LINK_RC_COMMAND, request({4}));
+    EXPECT_EQ(a.rc, AOK);
+    EXPECT_EQ(Db_getval(anlg_value_type, BPINDEX, 6), 4);
+    EXPECT_EQ(Db_getval(anlg_value_type, BPINDEX, 5), 1);
+}
+
 TEST_F(Remote_access, UnitInformationAndControllerList)
 {
     Db_puts("10.1.2.3", ethe_peer_ipaddresses, 2);
@@ -117,6 +142,14 @@ TEST_F(Remote_access, UnitInformationAndControllerList)
     EXPECT_EQ(text, " $10.1.2.3$ $ $ $ $ $ $ $ $");
     Ask(LINK_RC_READ, {0, 99}, 810);  // a language the table does not know
     EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+    Ask(LINK_RC_READ, {1, 3}, 810);  // selector 1: the language of the other requests
+    EXPECT_EQ(Db_getval(syst_language_pm), 3);
+    EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+    Ask(LINK_RC_READ, {0, 2}, 810);
+    EXPECT_EQ(Db_getval(syst_language_rlm), 2);
+    Ask(LINK_RC_READ, {0, 2, 0}, 810);  // no language given
+    EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+    EXPECT_EQ(Db_getval(syst_language_pm), 3);
 
     Ask(LINK_RC_COMMAND, {3, 5, 255}, 815);
     EXPECT_EQ(Db_getval(syst_num_of_qrc38s), 2);
