@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The Watch service screen's choices across a real restart.
+"""The service screens' choices across a real restart.
 
     watch_restart.py WIN38 DATA_DIR
 
@@ -7,7 +7,9 @@ The first run opens the service screens (shifted Home and the day's code, 54469 
 2026), chooses Parameter... on the Watch menu (option 4, the title row shows a parameter) and
 parameter 1004 on its screen, and ends. The end of the run writes both to the settings file
 ("WatchParam", "WatchOption"); a second start reads them back: its Watch menu opens on
-Parameter..., whose screen shows 1004 (with the option lost it would open on Off).
+Parameter..., whose screen shows 1004 (with the option lost it would open on Off). The first
+run also browses parameter 1002 and screen 07-0101 ("BrowseParam", "BrowseScreen"); the second
+opens Browse param on 1002.
 """
 
 import os
@@ -41,18 +43,22 @@ def main():
     # Off, Screen Number, Screen Info, Errors, Parameter...: four steps down to Parameter.
     headless_run.run(win38, data_dir, CLOCK,
                      OPEN_WATCH + ['key Down'] * 4 + ['key Enter', 'text 1004', 'expect lcd 0 1004',
+                                                      'key Home', 'key Enter', 'text 1002', 'expect lcd 0 1002',
+                                                      'key Home', 'key Down', 'key Enter', 'text 070101',
                                                       'key Shift+Home', 'quit'], 'first.txt')
-    for key, want in (('WatchParam', '1004'), ('WatchOption', '4')):
+    for key, want in (('WatchParam', '1004'), ('WatchOption', '4'), ('BrowseParam', '1002'),
+                      ('BrowseScreen', '70101')):
         got = setting(ini, key)
         if got != want:
             failures.append(f'after the first run {key} is {got}, {want} expected')
 
     headless_run.run(win38, data_dir, CLOCK,
-                     OPEN_WATCH + ['key Enter', 'expect lcd 0 1004', 'key Shift+Home', 'quit'],
+                     OPEN_WATCH + ['key Enter', 'expect lcd 0 1004', 'key Home', 'key Enter',
+                                   'expect lcd 0 1002', 'key Shift+Home', 'quit'],
                      'second.txt')
 
-    return headless_run.report('the Watch choices across a restart', failures,
-                               'parameter 1004, option 4 kept')
+    return headless_run.report('the service screen choices across a restart', failures,
+                               'watch parameter 1004, option 4, browse parameter 1002 and screen 07-0101 kept')
 
 
 if __name__ == '__main__':

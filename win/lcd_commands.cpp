@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr uint16_t MPH_Access_Denied_Improper_auth = 3266;
 constexpr int32_t AUTHORIZED_LEVEL = 257;
 constexpr uint8_t KEY_DIALOG_CANCEL = 16;
 constexpr int32_t OCTL_INITIALISING = 253;
@@ -84,7 +83,7 @@ void Make_it_so()
 {
     const int partner = First_partner_unit();
     if (partner != 0 && partner != int(this_uconn)) {
-        Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+        Show_phrase_msg(MPH_Access_Denied_Other_user_authorized);
         return;
     }
     Gl_putval(AUTHORIZED_LEVEL, syst_auth_acct_level, int(this_uconn));
@@ -94,11 +93,21 @@ void Make_it_so()
     }
 }
 
+// Loading sends a database or files to the controller and resets it: a supervisor of this
+// gateway's own connection only. The items are greyed for anyone else; a command that still
+// arrives is refused in words.
+bool Load_allowed()
+{
+    if (Load_menus_enabled()) return true;
+    Show_phrase_msg(MPH_Access_Denied_Improper_auth);
+    return false;
+}
+
 void Save_database()
 {
     if (!Is_gateway_mode() && Ini_get_int("Win 38", "SaveRam") != 0) {
-        Session_command("SAVERAM", nullptr);
-        Show_phrase_msg(MPH_Saved_RAM_file);
+        // A failed store has said why in its error box; it is never announced as saved.
+        if (Session_command("SAVERAM", nullptr)) Show_phrase_msg(MPH_Saved_RAM_file);
         return;
     }
     Run_save_database_dialog();
@@ -157,12 +166,14 @@ bool Lcd_command(int id)
     case LCMD_SESSION: Call(host.toggle_session, "the session window"); return true;
     case LCMD_LOAD_DATABASE:
         if (controller) return false;
+        if (!Load_allowed()) return true;
         // Without a window the wizard runs headless, answered by the test script.
         if (host.load_database_wizard) host.load_database_wizard();
         else LoadDatabaseWizard(nullptr);
         return true;
     case LCMD_LOAD_FILES:
         if (controller) return false;
+        if (!Load_allowed()) return true;
         if (host.choose_load_files) host.choose_load_files();
         else ChooseLoadFiles(nullptr);
         return true;

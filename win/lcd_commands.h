@@ -64,6 +64,8 @@ struct Lcd_command_host {
     void (*options_dialog)();
     // Toggles a simulator or map window by its command id; answers whether it exists now.
     bool (*toggle_window)(int command);
+    // Enables or greys an item of the LCD window's menus.
+    void (*enable_item)(int command, bool enabled);
 };
 void Set_lcd_command_host(const Lcd_command_host& host);
 const Lcd_command_host& Lcd_host();

@@ -29,6 +29,7 @@
 #include "kernel/system.h"
 #include "platform/files.h"
 #include "platform/untouched_pages.h"
+#include "win/lcd_commands.h"
 #include "win/program.h"
 #include "testsupport/script.h"
 #include "win/settings.h"
@@ -657,6 +658,10 @@ void Snapshot_enable_load_menus()
     if (!Is_gateway_mode()) return;
     // Before the controller has given this gateway its connection there is no level to read.
     load_menus_enabled = this_uconn != 0 && Db_getval(syst_auth_level, int(this_uconn)) == 0;
+    if (const auto enable = Lcd_host().enable_item) {
+        enable(LCMD_LOAD_FILES, load_menus_enabled);
+        enable(LCMD_LOAD_DATABASE, load_menus_enabled);
+    }
 }
 
 bool Load_menus_enabled() { return load_menus_enabled; }

@@ -220,6 +220,7 @@ TEST_F(Schedule_hooks, StaggeredDefrostSchedulesSpreadOverTheDay)
         {"one event then the next", {{4, 1, 30, {0}}, {4, 2, 45, {30, 1230}}}},
         {"a lighting schedule is skipped", {{1, 2, 30, {}}, {4, 2, 60, {0, 1200}}}},
         {"a late last event starts at midnight", {{4, 1, 240, {0}}, {4, 5, 240, {0, 448, 936, 1424, 1912}}}},
+        {"a last event ending at midnight keeps its offset", {{4, 1, 240, {0}}, {4, 3, 240, {400, 1200, 2000}}}},
     };
     for (const stagger_case& c : cases) {
         SCOPED_TRACE(c.name);

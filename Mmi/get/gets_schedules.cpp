@@ -91,9 +91,10 @@ void Base_hours(int* open, int* close)
     *close = Signed_minutes(Db_getval(syst_building_hours_closed, dow));
 }
 
+// Equal start and end make a schedule that runs the whole day, as the lighting task runs it.
 bool Runs_at(int start, int end, int now)
 {
-    return end >= start ? start <= now && now < end : now >= start || now < end;
+    return end > start ? start <= now && now < end : now >= start || now < end;
 }
 
 // One schedule time as a time of day with its day mark, in the configured clock style.

@@ -71,20 +71,29 @@ bool Date_of_day(uint32_t day, date_rec* out)
 
 }  // namespace
 
-// The reset request to a networked meter: one object-control item with value 0.
-void Send_emon_reset(int object)
+// The reset request to a networked meter: one object-control item with value 0. True when the
+// request went out.
+bool Send_emon_reset(int object)
 {
     const int meter = Meter();
-    if (meter < 1 || meter > EMON_METERS) return;
+    if (meter < 1 || meter > EMON_METERS) return false;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, FPH_Utility_Meter);
     uint8_t payload[OCTL_PAYLOAD_LIMIT] = {};
     const uint8_t len = Append_octl_long(payload, 0, NODE_TYPE_METER, object, 0);
     if (len == 0) {
         // An item the meter's object list cannot build is not sent as an empty request.
         Show_phrase_msg(MPH_Operation_Failed);
-        return;
+        return false;
     }
-    Send_node_req(NODE_TYPE_METER, uint8_t(meter), METER_RESET_CODE, payload, len, 0, 3, NODE_TIMEOUT, 0);
+    return Send_node_req(NODE_TYPE_METER, uint8_t(meter), METER_RESET_CODE, payload, len, 0, 3, NODE_TIMEOUT, 0) != 0;
+}
+
+// The time of a reset, shown on the line and kept at the meter's node.
+void Record_reset_time(uint16_t pnum)
+{
+    const int32_t now = int32_t(Secs_since_1970());
+    line_value.value = now;
+    Put_counter(now, pnum);
 }
 
 void Reset_peakKW_value()
@@ -92,12 +101,10 @@ void Reset_peakKW_value()
     if (Kept_here(Meter_kind())) {
         Put_counter(0, octl_emon_peak_kw);
         Put_counter(0, octl_emon_last_peak_kw_time);
-    } else {
-        Send_emon_reset(OBJECT_PEAK_KW);
+    } else if (!Send_emon_reset(OBJECT_PEAK_KW)) {
+        return;  // nothing was reset: the last reset time stays
     }
-    const int32_t now = int32_t(Secs_since_1970());
-    line_value.value = now;
-    Put_counter(now, octl_emon_last_peak_kw_reset);
+    Record_reset_time(octl_emon_last_peak_kw_reset);
 }
 
 void Reset_KWH_counter()
@@ -109,12 +116,10 @@ void Reset_KWH_counter()
                            octl_emon_acc_kwh_hourly, octl_emon_hi_kwh, octl_emon_lo_kwh, octl_emon_acc_kwh})
             Put_counter(0, p);
         Put_counter(int32_t(Secs_since_1970()), octl_emon_last_acc_kwh_reset);
-    } else {
-        Send_emon_reset(OBJECT_KWH);
+    } else if (!Send_emon_reset(OBJECT_KWH)) {
+        return;  // nothing was reset: the last reset time stays
     }
-    const int32_t now = int32_t(Secs_since_1970());
-    line_value.value = now;
-    Put_counter(now, octl_emon_last_acc_kwh_reset);
+    Record_reset_time(octl_emon_last_acc_kwh_reset);
 }
 
 void DecEmonMonth()
@@ -239,5 +244,5 @@ void Put_and_warn()
     name[sizeof name - 1] = 0;
     char text[MSGBOX_TEXT_MAX + 1];
     Phrase_with_name(text, sizeof text, MPH_WARNING_If_the_values_entered, name);
-        Message_box(-1, Msgbox_close_any_key, text, nullptr);
+    Message_box(-1, Msgbox_close_any_key, text, nullptr);
 }

@@ -147,6 +147,17 @@ TEST_F(HistoryLists, DisplayListsShowTheLdpsOfTheirNodeType)
             }
         }
     }
+    // Every display screen names the node type of its list.
+    const struct {
+        int screen;
+        int nodetype;
+    } types[] = {{436, 15}, {439, 16}, {453, 12}, {460, 1}, {461, 2},  {462, 0},  {463, 3},  {464, 4}, {465, 255},
+                 {466, 5},  {467, 6},  {468, 9},  {469, 8}, {470, 7},  {471, 11}, {472, 10}, {473, 13}};
+    for (const auto& t : types) {
+        On_screen(9, t.screen);
+        Init_hist_display_list();
+        EXPECT_EQ(Db_getval(list_nodetype, 1), t.nodetype) << "screen " << t.screen;
+    }
 }
 
 // The lighting display list holds panels and channel panels: a new rate typed on a channel

@@ -99,6 +99,10 @@ TEST_F(LightingGets, ScheduleLinesFollowDayTimeAndHolidays)
         {"no schedules", {}, 600, MONDAY, 2, "   No schedule active today", ""},
         {"no schedules on a holiday", {}, 600, 0x100, 2, " Holiday - No schedule active today", ""},
         {"running", {day}, 600, MONDAY, 2, "Current :  07:00  To  21:00", ""},
+        // Equal on and off times switch the zone on the whole day: the schedule is current (and
+        // its next start is still ahead).
+        {"equal times run all day", {{10, 1800, 1800, MONDAY, 0}}, 600, MONDAY, 2, "Current :  18:00  To  18:00",
+         "Next    :  18:00  To  18:00"},
         {"ended today", {day}, 1300, MONDAY, 2, "Previous:  07:00  To  21:00", ""},
         {"later today", {day}, 300, MONDAY, 2, "   No schedule active today", "Next    :  07:00  To  21:00"},
         {"not on this weekday", {day}, 600, SATURDAY, 7, "   No schedule active today", ""},

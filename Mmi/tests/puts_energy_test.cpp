@@ -162,6 +162,29 @@ TEST_F(EnergyPuts, NetworkedMeterIsAskedToReset)
     }
 }
 
+// A reset request that could not go out (the field network is not running) resets nothing: the
+// meter's last reset times stay as they were and the message line says why.
+TEST_F(EnergyPuts, NetworkedMeterResetNotSentKeepsTheResetTimes)
+{
+    Meter(3, 9, "Main");
+    ASSERT_EQ(Db_putval(0, syst_io_network_status), AOK);
+    struct row {
+        void (*member)();
+        uint16_t reset_time;
+    } rows[] = {{Reset_KWH_counter, octl_emon_last_acc_kwh_reset}, {Reset_peakKW_value, octl_emon_last_peak_kw_reset}};
+    for (const row& r : rows) {
+        sent.clear();
+        node_request = {};
+        ASSERT_EQ(Db_putval(123456, r.reset_time, emon_addr, METER), AOK);
+        Run_member(r.member);
+        Run_queued_tasks();
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(Counter(r.reset_time), 123456) << r.reset_time;
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_NE(std::string(msg_line.text).find("not running"), std::string::npos) << msg_line.text;
+    }
+}
+
 TEST_F(EnergyPuts, MeterForDemandLimitingIsTheSelectedOne)
 {
     struct row {

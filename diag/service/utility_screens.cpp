@@ -75,25 +75,29 @@ int32_t clear_code_digits = 0;  // digits typed of the access code (the screen s
 
 const alt_item_rec* Clear_selected() { return alt_selected < CLEAR_ENTRIES ? &clear_items[alt_selected] : nullptr; }
 
-void Database_command(const char* command) { Gl_puts(command, dbsy_simple_global_command); }
+// Writes a command of the database's global command parameter; false when the store was refused.
+bool Database_command(const char* command) { return Gl_puts(command, dbsy_simple_global_command) == AOK; }
 
-void Run_clear_action(int8_t code)
+// Runs an entry's action; false when the database refused it (nothing was cleared, and the
+// clear of the audit trail notes no audit entry).
+bool Run_clear_action(int8_t code)
 {
     switch (code) {
-    case CLEAR_OUTPUT: Output_printf_at(-1, -1, "%s", ""); break;
-    case CLEAR_ERROR_LOG: Database_command("DBINIT erro_"); break;
-    case CLEAR_LATEST_ERROR: Database_command("DBINIT erro_latest_"); break;
-    case CLEAR_RESET_STATS: Database_command("DBINIT rese_"); break;
-    case CLEAR_BUFFER_STATS: Database_command("DBINIT info_"); break;
-    case CLEAR_MODEM_LOG:
-        Database_command("DBINIT comm_modem_cur");
-        Database_command("DBINIT comm_modem_msg");
-        break;
+    case CLEAR_OUTPUT: Output_printf_at(-1, -1, "%s", ""); return true;
+    case CLEAR_ERROR_LOG: return Database_command("DBINIT erro_");
+    case CLEAR_LATEST_ERROR: return Database_command("DBINIT erro_latest_");
+    case CLEAR_RESET_STATS: return Database_command("DBINIT rese_");
+    case CLEAR_BUFFER_STATS: return Database_command("DBINIT info_");
+    case CLEAR_MODEM_LOG: {
+        const bool current = Database_command("DBINIT comm_modem_cur");
+        const bool messages = Database_command("DBINIT comm_modem_msg");
+        return current && messages;
+    }
     case CLEAR_AUDIT_TRAIL:
-        Database_command("CLEARAUDITTRAIL");
+        if (!Database_command("CLEARAUDITTRAIL")) return false;
         Audit_action(PHRASE_AUDIT_TRAIL_CLEARED, "", "");
-        break;
-    default: break;
+        return true;
+    default: return false;
     }
 }
 
@@ -229,7 +233,11 @@ void Alt_clear_key()
     case CLEAR_CHOOSING:
         if (Alt_menu_move() || key != ALT_KEY_ENTER || entry == nullptr) return;
         if (entry->code == CLEAR_LATEST_ERROR || entry->code == CLEAR_MODEM_LOG) {
-            Run_clear_action(entry->code);
+            // These act without a question; only a refusal is shown (as a result to confirm).
+            if (!Run_clear_action(entry->code)) {
+                alt_entry_value = 0;
+                alt_clear_state = CLEAR_RESULT;
+            }
             return;
         }
         alt_clear_state = CLEAR_CONFIRMING;
@@ -256,8 +264,7 @@ void Alt_clear_key()
             alt_clear_state = CLEAR_ACCESS_CODE;
             return;
         }
-        Run_clear_action(entry->code);
-        alt_entry_value = 1;
+        alt_entry_value = Run_clear_action(entry->code) ? 1 : 0;
         alt_clear_state = CLEAR_RESULT;
         return;
     case CLEAR_ACCESS_CODE:

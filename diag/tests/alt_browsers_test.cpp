@@ -19,6 +19,7 @@
 #include "diag/service/param_screens.h"
 #include "diag/service/screen_browser.h"
 #include "kernel/timer.h"
+#include "testsupport/lcd_image.h"
 
 namespace {
 
@@ -371,6 +372,46 @@ TEST_F(Alt_browser_test, ItemsOfTheBrowsedScreenAndTheNumberLine)
     EXPECT_EQ(Alt_browse_screen(), with_row0);
     Alt_show_screen_item(1, 'f', 0);  // no screen: nothing changes
     EXPECT_EQ(alt_selected, r->field_count + 1);
+}
+
+// The number line moves to row 23 only for a screen that uses row 0 itself; a screen whose
+// first row is row 1 keeps it on row 0.
+TEST_F(Alt_browser_test, TheNumberLineMovesDownOnlyForAScreenUsingRowZero)
+{
+    // The first row a screen's texts and fields use, 24 when none.
+    const auto top_row = [](uint16_t id) {
+        const screen_rec* r = Get_screen_rec(id);
+        if (!r) return 24;
+        static screen_text t[SCREEN_TEXT_MAX];
+        static screen_field f[SCREEN_FIELD_MAX];
+        int top = 24;
+        const int nt = Unpack_screen_texts(t, SCREEN_TEXT_MAX, r);
+        for (int i = 0; i < nt; ++i) top = std::min<int>(top, t[i].row);
+        const int nf = Unpack_screen_fields(f, SCREEN_FIELD_MAX, r);
+        for (int i = 0; i < nf; ++i) top = std::min<int>(top, f[i].row);
+        return top;
+    };
+    uint16_t at_row0 = 0, at_row1 = 0;
+    for (uint16_t id = SCN_FIRST; id <= SCN_LAST && !(at_row0 && at_row1); ++id) {
+        const int top = top_row(id);
+        if (top == 0 && !at_row0) at_row0 = id;
+        if (top == 1 && !at_row1) at_row1 = id;
+    }
+    ASSERT_NE(at_row0, 0);
+    ASSERT_NE(at_row1, 0);
+    const struct {
+        uint16_t id;
+        int row;
+    } cases[] = {{at_row0, 23}, {at_row1, 0}};
+    for (const auto& c : cases) {
+        Set_alt_browse_snum(Key_of(c.id));
+        Open_entry(1);
+        EXPECT_EQ(alt_browse_snum_row, c.row) << c.id;
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d-%04d", Key_of(c.id) / 10000, Key_of(c.id) % 10000);
+        EXPECT_EQ(lcd_image::Text_row(*cur_lcd_frame, c.row).substr(0, 7), number) << c.id;
+        ASSERT_EQ(Run("key Home\nkey Shift+Home\n"), 0);
+    }
 }
 
 TEST_F(Alt_browser_test, ListscreenStartsAtTheScreenThatWouldFollowAMissingNumber)

@@ -176,6 +176,11 @@ TEST_F(Alt_screens_test, ClicksOnTheMainMenu)
     ASSERT_EQ(Click(10, 30), 0);
     EXPECT_EQ(alt_screen_index, ALT_SCREEN_MAIN);
     EXPECT_EQ(alt_selected, 3);
+    // Row 4 is already below the Esc band (an Esc on the main menu would select its first entry).
+    ASSERT_EQ(Click(4, 30), 0);
+    EXPECT_EQ(alt_selected, 3);
+    ASSERT_EQ(Click(3, 30), 0);
+    EXPECT_EQ(alt_selected, 0);
 }
 
 TEST_F(Alt_screens_test, CancelFromTheConsoleLeavesTheMode)

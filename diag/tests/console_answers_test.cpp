@@ -2,7 +2,9 @@
 // is one message box, or one log line, that names the reason, and nothing is written.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Database/pnum.h"
@@ -13,7 +15,29 @@ namespace {
 using console_test::boxes;
 using engine_test::log_lines;
 
-class ConsoleAnswers : public console_test::Console {};
+// Runs in a data folder of its own two levels below a fresh temporary folder, as a unit's data
+// folder sits in its run tree, so the names that lead out of the tree are refused wherever the
+// test program was started.
+class ConsoleAnswers : public console_test::Console {
+protected:
+    void SetUp() override
+    {
+        Console::SetUp();
+        old_cwd = std::filesystem::current_path();
+        char tmpl[] = "/tmp/win38_console_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        top = tmpl;
+        std::filesystem::create_directories(top / "run" / "38");
+        std::filesystem::current_path(top / "run" / "38");
+    }
+    void TearDown() override
+    {
+        if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
+        if (!top.empty()) std::filesystem::remove_all(top);
+        Console::TearDown();
+    }
+    std::filesystem::path old_cwd, top;
+};
 
 std::string Store_name()
 {

@@ -200,6 +200,18 @@ TEST_F(Views, HistoryPagesStopAtTheEndOfTheirStore)
 
     View_history_page_headers(1, 1, 1);
     EXPECT_EQ(Lines()[2], "    1    0      0  Cre");
+    // The header view shows five pages, and stops at the end of the store too.
+    const struct {
+        int page;
+        std::vector<int> shown;
+    } header_rows[] = {{1, {1, 2, 3, 4, 5}}, {598, {598, 599, 600}}};
+    for (const auto& r : header_rows) {
+        View_history_page_headers(1, r.page, 1);
+        std::vector<int> shown;
+        for (const std::string& line : Lines())
+            if (line.find("Cre") != std::string::npos) shown.push_back(std::stoi(line.substr(0, 5)));
+        EXPECT_EQ(shown, r.shown) << view_text_buf;
+    }
 }
 
 TEST_F(Views, ImageHeaderMarksWhatDiffersFromThisProgram)

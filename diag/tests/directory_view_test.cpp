@@ -140,6 +140,10 @@ TEST_F(Directory, EachFilterListsItsOwnFiles)
     EXPECT_EQ(Line(0), "Directory of .\\html\\");
     EXPECT_EQ(Line(1), "1..1 of 1 file;  1 bytes                ");
     EXPECT_EQ(Line(2), "");
+    // Only exactly one entry is "file": an empty folder counts "0 files".
+    fs::remove(root_ / "38" / "html" / "index.htm");
+    View_ffs_directory(3, 1, 1);
+    EXPECT_EQ(Line(1), "1..0 of 0 files;  0 bytes               ");
 }
 
 TEST_F(Directory, PagesShowFifteenEntriesFromTheFirstAsked)

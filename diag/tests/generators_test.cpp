@@ -279,6 +279,8 @@ TEST_F(Generators, Bmp2bmpStacksSourcesFirstOnTopAndMapsColours)
         // Source colour 1 becomes (250, 5, 5).
         uint8_t* pal = &bmp[14 + 40 + 4];
         pal[0] = 5, pal[1] = 5, pal[2] = 250;
+        // Index 13 is the background whatever colour the source gives it: the same red here.
+        pal[12 * 4 + 0] = 5, pal[12 * 4 + 1] = 5, pal[12 * 4 + 2] = 250;  // pal is entry 1
         Put(root_ / "38" / ("src" + std::to_string(i) + ".bmp"), bmp);
     }
     ASSERT_TRUE(Run("BMP2BMP s4_x.bmp 2 2 src0.bmp src1.bmp src2.bmp")) << engine_test::log_lines.back();

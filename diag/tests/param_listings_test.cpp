@@ -13,6 +13,7 @@
 #include "Database/pnum.h"
 #include "diag/service/alt_screens.h"
 #include "diag/param_listings.h"
+#include "diag/service/param_screens.h"
 #include "diag/tests/console_fixture.h"
 
 namespace {
@@ -382,6 +383,33 @@ TEST_F(ParamListings, MemoryViewShowsAVariableAndNeverReadsOutsideIt)
     EXPECT_FALSE(Show_memory_variable(sim_var_count));
     EXPECT_TRUE(Peek_readable(&this_38_addr, sizeof this_38_addr));
     EXPECT_FALSE(Peek_readable(reinterpret_cast<const char*>(&this_38_addr) + 1, sizeof this_38_addr));
+}
+
+// The page step of the columns index is the number of value columns that fit in 41
+// characters after the row label with its separator (the headings stand over their values): a
+// WORD memory view (columns 5 wide) with 100 rows (labels "  1: " to "100: ", five characters)
+// steps (41 - 5) / (5 + 1) = 6 columns.
+TEST_F(ParamListings, ColumnsPageStepIsTheColumnsThatFitBesideTheRowLabel)
+{
+    const view_rec saved_view = *View_of(MEMORY_VIEW);
+    special_dim_rec saved_special[ALT_DIM_LAST - ALT_DIM_FIRST_SPECIAL + 1];
+    std::memcpy(saved_special, special_dim_table, sizeof saved_special);
+    const uint8_t saved_type = memory_view_type;
+    int rec = -1;
+    for (int r = 0; r < sim_var_count; ++r)
+        if (std::strcmp(sim_var_table[r].name, "alt_view_buf") == 0) rec = r;
+    ASSERT_GE(rec, 0);
+    ASSERT_TRUE(Set_memory_view_field(9, rec));
+    ASSERT_TRUE(Set_memory_view_field(8, 3));    // WORD
+    ASSERT_TRUE(Set_memory_view_field(5, 100));  // rows
+    ASSERT_TRUE(Set_memory_view_field(6, 5));    // columns
+    for (int32_t& i : dims.index) i = 1;
+    std::vector<char> buf(4026);
+    const int step = Describe_param(buf.data(), 3, "Param:", MEMORY_VIEW, 24, 40, int(buf.size()), &dims);
+    EXPECT_EQ(step, 6) << buf.data();
+    *View_of(MEMORY_VIEW) = saved_view;
+    std::memcpy(special_dim_table, saved_special, sizeof saved_special);
+    memory_view_type = saved_type;
 }
 
 TEST_F(ParamListings, ConsoleBrowseAndListCommandsWriteTheBrowsedParameter)

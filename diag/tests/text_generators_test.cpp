@@ -145,6 +145,22 @@ TEST_F(TextGen, DbtxtCallsPrefixesArithmeticAndPendingLines)
     EXPECT_EQ(Db_entry(4554), want);
 }
 
+// A line of 198 characters whose candidate ends at offset 151: the window is the line's last
+// 159 characters, its first three shown as ".. ", and the tail carries the last three.
+TEST_F(TextGen, DbtxtLongLineShowsItsEndWhenTheCandidateEndsLate)
+{
+    const std::string line = "int " + std::string(140, 'a') + " = 4554; int " + std::string(40, 'b') + ";";
+    ASSERT_EQ(line.size(), 198u);
+    ASSERT_EQ(line.find("4554;") + 4, 151u);
+    Write("src/wide.c", line + "\n");
+    ASSERT_TRUE(Dbtxt_generate());
+    const std::vector<std::string> want = {
+        Db_rec(Head(4554, "WIDE.C", 1, "   "), "(global)", "4554",
+               ".. " + std::string(102, 'a') + " = 4554; int " + std::string(40, 'b') + ";"),
+    };
+    EXPECT_EQ(Db_entry(4554), want);
+}
+
 TEST_F(TextGen, DbtxtNamesAliasesCommentsAndSections)
 {
     const std::string name = Pdef_name(Db_pidx(1002));

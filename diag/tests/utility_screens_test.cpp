@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/msg_line.h"
@@ -208,6 +210,38 @@ TEST_F(Screens, ClearShowsTheQuestionAndRefusesTheAuditTrailBelowSupervisor)
         EXPECT_EQ(Row(0).substr(0, 12), "NOT Cleared ");
     }
     this_uconn = 1;
+}
+
+// A clear whose command the database refuses is reported as not cleared, and the refused clear
+// of the audit trail notes no audit entry.
+TEST_F(Screens, ARefusedClearIsReportedNotCleared)
+{
+    struct row {
+        const char* name;
+        int entry;
+        std::vector<int> keys;
+    };
+    const row rows[] = {
+        {"error log", 1, {ALT_KEY_ENTER, '+', ALT_KEY_ENTER}},
+        {"latest error", 2, {ALT_KEY_ENTER}},
+        {"modem log", 6, {ALT_KEY_ENTER}},
+        {"audit trail", 7, {ALT_KEY_ENTER, '+', ALT_KEY_ENTER}},
+    };
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    const int pidx = Db_pidx(dbsy_simple_global_command);
+    db_change_hook_override[pidx] = [](param_change_ctx*) { return 6; };
+    for (const row& r : rows) {
+        const uint16_t last_audit = Audit_last_entry();
+        Set_alt_screen(ALT_SCREEN_CLEAR);
+        Alt_select(uint8_t(r.entry));
+        for (int k : r.keys) Keys({k});
+        EXPECT_EQ(alt_clear_state, CLEAR_RESULT) << r.name;
+        EXPECT_EQ(Row(0).substr(0, 12), "NOT Cleared ") << r.name;
+        EXPECT_EQ(Audit_last_entry(), last_audit) << r.name;
+        Keys({ALT_KEY_ENTER});
+        EXPECT_EQ(alt_clear_state, CLEAR_CHOOSING) << r.name;
+    }
+    db_change_hook_override[pidx] = nullptr;
 }
 
 TEST_F(Screens, ClearingTheDatabaseNeedsTheConfiguredCode)

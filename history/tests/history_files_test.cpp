@@ -5,6 +5,9 @@
 #include <fstream>
 #include <vector>
 
+#include "history/heap_store.h"
+#include "history/ldp_config.h"
+#include "history/hist_sampler.h"
 #include "history/hist_store.h"
 #include "history/tests/history_fixture.h"
 
@@ -102,6 +105,56 @@ TEST_F(History, AFailingDiskLosesNoHeaderThatWasStored)
     }
     EXPECT_EQ(Log_count("Bad arcpage put 2: 2002"), 1);
     EXPECT_EQ(Log_count("Bad arcpage put 3: 2002"), 1);
+}
+
+// At start-up the store follows its state: a full reset while it was never configured, a
+// corrected (and logged) count of points in use, a partial reset when the files were never set
+// up, and no archive kept while nothing is collected.
+TEST_F(History, TheStartUpFollowsTheStateOfTheStore)
+{
+    const struct {
+        int state;
+        int stored_count;
+        int clear_time;
+        int state_after;
+        int count_after;
+        bool clear_time_set;  // the files were made anew
+        bool archive_kept;
+        const char* log;
+    } cases[] = {
+        {5, 7, 123, 5, 2, false, true, "Fixed bad hist_num_of_ldps (7=>2)"},
+        {5, 2, 123, 5, 2, false, true, nullptr},
+        {0, 2, 123, 1, 0, true, false, nullptr},
+        {1, 2, 123, 1, 0, true, false, nullptr},
+        {5, 2, 0, 5, 2, true, false, nullptr},
+        {3, 2, 123, 3, 2, false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        Hist_reset(true);
+        Make_ldp(1, 1, 1);
+        Make_ldp(3, 1, 1);
+        Db_putval(c.stored_count, hist_num_of_ldps);
+        Db_putval(c.state, hist_state);
+        Db_putval(c.clear_time, hist_clear_time);
+        Hist_save_state();
+        ASSERT_EQ(Arcpage_put(Page_of(0x11, 5000).data(), HIST_ARCHIVE_FIRST), HIST_PAGE_SIZE);
+        Close_handle(&fdw_arcdata);
+        Close_handle(&fdw_archead);
+        const int logged = c.log ? Log_count(c.log) : 0;
+        Hist_init();
+        const std::string what = "state " + std::to_string(c.state) + " count " + std::to_string(c.stored_count) +
+                                 " cleared " + std::to_string(c.clear_time);
+        EXPECT_EQ(Db_getval(hist_state), c.state_after) << what;
+        EXPECT_EQ(Db_getval(hist_num_of_ldps), c.count_after) << what;
+        EXPECT_EQ(Db_getval(hist_clear_time) != 123, c.clear_time_set) << what;
+        EXPECT_NE(Db_getval(hist_clear_time), 0) << what;
+        int32_t size = 0;
+        const bool present = File_stat(ffpath_arcdata, nullptr, &size) != 0;
+        EXPECT_EQ(present && size >= HIST_DATA_SIZE, c.archive_kept) << what;
+        if (c.log) {
+            EXPECT_EQ(Log_count(c.log), logged + 1) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -150,13 +150,23 @@ TEST_F(Offl, DirectoryListsSampledPointsAfterTheNamedOne)
 
 TEST_F(Offl, DirectoryStopsAfterTheRecordBeyond480Bytes)
 {
-    for (int ldp = 1; ldp <= 40; ++ldp) Analog_ldp(ldp, ldp, 1, "Probe 1234");  // 31-byte records
-    Ask(CODE_LDP_DIRECTORY, {});
-    const std::vector<int> first = Records();
-    ASSERT_EQ(first.size(), 16u) << "15 records are 465 bytes, the 16th takes the length to 496";
-    EXPECT_EQ(last.len, 16 * 31);
-    Ask(CODE_LDP_DIRECTORY, {uint8_t(first.back()), 0});
-    EXPECT_EQ(Records().front(), 17);
+    const struct {
+        const char* name;
+        size_t records;  // records in the first reply
+        int size;        // bytes of one record
+    } cases[] = {
+        {"Probe 1234", 16, 31},  // 15 records are 465 bytes, the 16th takes the length to 496
+        {"Probe 123", 17, 30},   // 16 records are exactly 480 bytes: not above, so a 17th follows
+    };
+    for (const auto& c : cases) {
+        for (int ldp = 1; ldp <= 40; ++ldp) Analog_ldp(ldp, ldp, 1, c.name);
+        Ask(CODE_LDP_DIRECTORY, {});
+        const std::vector<int> first = Records();
+        ASSERT_EQ(first.size(), c.records) << c.name;
+        EXPECT_EQ(last.len, int(c.records) * c.size) << c.name;
+        Ask(CODE_LDP_DIRECTORY, {uint8_t(first.back()), 0});
+        EXPECT_EQ(Records().front(), int(c.records) + 1) << c.name;
+    }
 }
 
 TEST_F(Offl, ItemCodesByNodeType)

@@ -167,4 +167,26 @@ TEST_F(History, ADayOfSamplesReadsBackThroughTheArchive)
     EXPECT_EQ(Hdr_first_time(page + HIST_DATA_SIZE), last_good_first);
 }
 
+// A slot used again keeps its archived pages until they are overwritten: a page of the slot's
+// earlier point (same number, another creation time) is not part of the new point's history.
+TEST_F(History, APageOfAnEarlierPointInTheSlotIsNotItsHistory)
+{
+    constexpr uint32_t T = 5000000;
+    const struct {
+        int32_t archived_created;
+        uint32_t oldest;
+    } cases[] = {{2000000, T - 1000}, {1000000, T}};
+    for (const auto& c : cases) {
+        Bytes old(HIST_PAGE_SIZE, 0);
+        old[0] = 0x00;
+        old[1] = 0x07;
+        old[2] = 0x80;  // end of the data
+        Hdr_set(old.data() + HIST_DATA_SIZE, uint32_t(c.archived_created), T - 1000, T - 500, 1, 0xFFFF);
+        ASSERT_EQ(Arcpage_put(old.data(), HIST_ARCHIVE_FIRST), HIST_PAGE_SIZE);
+        Make_ldp(1, 1, 1, 2000000);
+        Hist_start_page(0, 100, 1, int32_t(T), HIST_ARCHIVE_FIRST);
+        EXPECT_EQ(Hist_oldest_time(1), c.oldest) << "archived page created " << c.archived_created;
+    }
+}
+
 }  // namespace

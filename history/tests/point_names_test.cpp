@@ -201,15 +201,23 @@ TEST_F(Point_names, LabelsFollowTheLanguage)
 
 TEST_F(Point_names, SamplesAreShownInTheUsersUnits)
 {
-    Make_ldp(1, 1, 2);
-    Db_putval(18, hist_ldp_param_type, 1);  // a temperature format
-    Make_ldp(2, 1, 1);
-    Db_putval(18, hist_ldp_param_type, 2);
     Db_putval(4, syst_mmiunits_temp);
     const int32_t converted = Fmt_int_to_display(500, 18);
     ASSERT_NE(converted, 500) << "the format converts in degrees C";
-    EXPECT_EQ(Hist_sample_to_display_int(500, 1), converted);
-    EXPECT_FLOAT_EQ(Hist_sample_to_display(500, 1), Fmt_to_display(50.0f, 18));
+    // Tenths (type 2) and four-byte floats (15) are converted; the whole-number types are not.
+    const struct {
+        int type;
+        bool tenths;
+    } types[] = {{2, true}, {15, true}, {0, false}, {1, false}, {3, false}, {4, false}};
+    for (const auto& t : types) {
+        Make_ldp(1, 1, t.type);
+        Db_putval(18, hist_ldp_param_type, 1);  // a temperature format
+        EXPECT_EQ(Hist_sample_to_display_int(500, 1), t.tenths ? converted : 500) << "type " << t.type;
+        EXPECT_FLOAT_EQ(Hist_sample_to_display(500, 1), t.tenths ? Fmt_to_display(50.0f, 18) : 500.0f)
+            << "type " << t.type;
+    }
+    Make_ldp(2, 1, 1);
+    Db_putval(18, hist_ldp_param_type, 2);
     struct {
         int ldp;
         const char* why;

@@ -207,4 +207,57 @@ TEST_F(Sampler, ACaseControllersAnswerFillsItsHistoryValues)
     EXPECT_EQ(kernel_test::Log_count("ERROR: case history answer of node 17 dropped (24 bytes)"), 1);
 }
 
+// The time since the last slot is counted in its class: exactly 5 s, then up to 10, 15, 20,
+// 25, 30, 45, 60, 120, 180, 240, 300, 900, 1800 and 3600 s, then above; a pause longer than
+// 36000 s is not counted.
+TEST_F(Sampler, TheTimeBetweenSlotsIsCountedByItsClass)
+{
+    const struct {
+        uint32_t elapsed;
+        int cls;  // element of the counters, from 1; 0: nothing counted
+    } cases[] = {{5, 1},     {6, 2},     {10, 2},     {11, 3},     {30, 6},     {31, 7},     {45, 7},
+                 {46, 8},    {60, 8},    {61, 9},     {300, 12},   {301, 13},   {3600, 15},  {3601, 16},
+                 {36000, 16}, {36001, 0}};
+    for (const auto& c : cases) {
+        Hist_reset_interval_stats(1000);
+        Hist_count_interval(c.elapsed, 2000);
+        for (int k = 1; k <= 16; ++k)
+            EXPECT_EQ(Db_getval(hist_elapsed_times, k), k == c.cls ? 1 : 0) << c.elapsed << " s, class " << k;
+        EXPECT_EQ(Db_getval(hist_most_recent_time), c.cls ? 2000 : 1000) << c.elapsed;
+    }
+}
+
+// A value that needs an absolute write stays on the page while its room is left: 2 bytes for
+// on/off values, 3 for words, 5 for the others (a no-data value is held to the same room though
+// it takes one byte); a difference takes one byte and fits while any is left. A value that
+// does not fit is archived with the page and starts the next one.
+TEST_F(Sampler, AValueStaysOnThePageWhileItsRoomIsLeft)
+{
+    constexpr int32_t T = 8000000;
+    const struct {
+        int type;
+        int fill;
+        int32_t value;  // the page's first value is 1000
+        bool new_page;
+    } cases[] = {
+        {0, 510, 1200, false}, {0, 511, 1200, true},                     // absolute byte value
+        {1, 509, 1200, false}, {1, 510, 1200, true},                     // absolute word
+        {4, 507, 1200, false}, {4, 508, 1200, true},                     // absolute long
+        {4, 508, SAMPLE_OFFLINE, true}, {1, 509, SAMPLE_OFFLINE, false},  // no-data code
+        {1, 511, 1010, false}, {1, 512, 1010, true},                     // difference
+    };
+    for (const auto& c : cases) {
+        Make_ldp(1, 1, c.type);
+        Hist_start_page(0, 1000, c.type, T, 0xFFFF);
+        page_state s = Hist_page_state(0);
+        s.fill = uint16_t(c.fill);
+        Hist_set_page_state(0, s);
+        Hist_store_sample(0, T + 5, c.value, 1, c.type, 0);
+        Hist_start_queued_pages();
+        const uint8_t* h = Hist_current_page(1) + HIST_DATA_SIZE;
+        EXPECT_EQ(int32_t(Hdr_first_time(h)), c.new_page ? T + 5 : T) << "type " << c.type << " fill " << c.fill;
+        EXPECT_EQ(int32_t(Hdr_last_time(h)), T + 5) << "type " << c.type << " fill " << c.fill;
+    }
+}
+
 }  // namespace

@@ -158,3 +158,40 @@ TEST_F(Trends, StatisticsOfADigitalAndAnAnalogPoint)
 }
 
 }  // namespace
+
+namespace {
+
+// A day of on/off samples at 60 s spreads over several pages. A change to on between the last
+// value of an older page and the first of the newer one counts like any other: two points that
+// alternate in opposite phase cover a page boundary falling on either value.
+TEST_F(Trends, DigitalChangesAreCountedAcrossPageBoundaries)
+{
+    for (int ldp : {1, 2}) {
+        Make_ldp(ldp, 3, 0, CREATED);
+        Db_putval(1, hist_ldp_node_type, ldp);
+    }
+    for (int i = 0; i < 1440; ++i) {
+        Hist_store_sample(0, T0 + 60 * i, i % 2, 3, 0, 0);
+        Hist_store_sample(1, T0 + 60 * i, (i + 1) % 2, 3, 0, 0);
+        Hist_start_queued_pages();
+    }
+    for (int ldp : {1, 2})
+        ASSERT_GT(Hdr_first_time(Hist_current_page(ldp) + HIST_DATA_SIZE), uint32_t(T0) + 600) << "several pages";
+    const struct {
+        int ldp;
+        int32_t changes;
+    } cases[] = {
+        {1, 720},  // 0 1 0 1 ...: every second sample turns on
+        {2, 719},  // 1 0 1 0 ...: the first value is no change
+    };
+    for (const auto& c : cases) {
+        Request(T0, T0 + 86400, 0, CREATED, c.ldp);
+        Serve_stats_request(msg);
+        const uint8_t* p = Msg_payload(msg);
+        EXPECT_EQ(int32_t(get_u32le(p + 16)), 720) << "minutes on, point " << c.ldp;
+        EXPECT_EQ(int32_t(get_u32le(p + 20)), 500) << "half the time on, point " << c.ldp;
+        EXPECT_EQ(int32_t(get_u32le(p + 24)), c.changes) << "point " << c.ldp;
+    }
+}
+
+}  // namespace

@@ -270,7 +270,8 @@ TEST_F(Lite_task, FailsafeWindow)
         int on, off, relay;
     };
     for (const window w : {window{1000, 1000, 0}, window{900, 1100, 1}, window{1100, 900, 0},
-                           window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0}}) {
+                           window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0},
+                           window{1000, 900, 1}, window{1001, 959, 0}}) {
         ASSERT_EQ(Db_putval(w.on, lite_failsafe_sched_ontime, 1), AOK);
         ASSERT_EQ(Db_putval(w.off, lite_failsafe_sched_offtime, 1), AOK);
         Advance_s(2);
@@ -695,6 +696,15 @@ TEST_F(Lite_task, SharedPhotocellsCombineTheirHealthyReadings)
         EXPECT_EQ(Shared_photo_level(&level), c.level != 0 ? 1 : 0) << c.mode;
         EXPECT_EQ(level, c.level) << c.mode;
     }
+    // With a single shared photocell the zone reads that one, whatever its mode names.
+    ASSERT_EQ(Db_putval(1, lite_num_photocells), AOK);
+    for (const int mode : {1, 4, 5}) {
+        ASSERT_EQ(Db_putval(mode, lite_control_sensor, 1), AOK);
+        uint16_t level = 1234;
+        EXPECT_EQ(Shared_photo_level(&level), 1) << mode;
+        EXPECT_EQ(level, 300) << mode;
+    }
+    ASSERT_EQ(Db_putval(3, lite_num_photocells), AOK);
     for (int i = 1; i <= 2; ++i) ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, cells[i]), AOK);
     ASSERT_EQ(Db_putval(2, lite_control_sensor, 1), AOK);
     uint16_t level = 1234;

@@ -122,6 +122,9 @@ TEST_F(Schedules, GlobalScheduleWindows)
         {"defrost, window over", 4, STANDARD, 1000, 1800, 1002, 0},
         {"second defrost usage", 5, STANDARD, 1000, 1001, 1001, 1},
         {"case lights keep their off time", 1, STANDARD, 1000, 1800, 1759, 1},
+        // 07:00 - 8 h falls before midnight: the defrost window opens at 00:00 of today.
+        {"relative defrost before midnight runs from 00:00", 4, RELATIVE, -800, 0, 1, 1},
+        {"relative defrost before midnight, window over", 4, RELATIVE, -800, 0, 2, 0},
     };
     ASSERT_EQ(Db_putval(1, gsp_count), AOK);
     ASSERT_EQ(Db_putval(1, gsp_sched_num, 1), AOK);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hooks/hook_support.h"
+#include "Database/db_trace.h"
 #include "Database/image.h"
 #include "Database/point_tables.h"
 #include "Database/repair.h"
@@ -286,6 +287,51 @@ TEST_F(Db_transfer, AGatewayUploadsAgainAfterItsControllerIsResetOrCleared)
         } else {
             EXPECT_EQ(Db_getval(g1), ctl_value_of_g1() + 1);
         }
+    }
+}
+
+// The controller starts its idle check and keep-alive when an upload ends only while the
+// gateway that loaded is its one partner; with further partners the running supervision of
+// those connections keeps its own deadlines.
+TEST_F(Db_transfer, FinishingAnUploadStartsSupervisionOnlyWithOnePartner)
+{
+    const struct {
+        int others;  // further gateways connected to the controller
+        bool armed;
+    } rows[] = {{0, true}, {1, false}, {2, false}};
+    Configure_controller();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.others);
+        Switch_to(CONTROLLER);
+        for (int slot = 1; slot <= LINK_SLOTS; ++slot) Free_slot(slot);
+        // The upload runs, but the gateway's acknowledgement of the last block is held back.
+        std::vector<wire_record> held;
+        Switch_to(GATEWAY);
+        gw_load = gateway_load_state{0, BLOCK_IDLE, 0, 0, 0};  // a gateway that starts anew
+        Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+        Pump([&](const wire_record& w) {
+            const dbif_state& ctl = current == 0 ? dbif : units[0].link;
+            if (w.to == CONTROLLER && w.code == LINK_CODE_DB_BLOCK_REQUEST && ctl.last_block != BLOCK_IDLE &&
+                w.record[LINK_RECORD_HEADER] == ctl.last_block) {
+                held.push_back(w);
+                return false;
+            }
+            return true;
+        });
+        ASSERT_EQ(held.size(), 1u);
+        Switch_to(CONTROLLER);
+        ASSERT_TRUE(Link_transfer_active());
+        for (int i = 0; i < r.others; ++i) Occupy_slot(2 + i, GATEWAY + 1 + i, 0);
+        ASSERT_EQ(Db_getval(syst_num_of_connected_units), 2 + r.others);
+        for (int32_t& d : dbif.deadline) d = DEADLINE_DISABLED;
+        Db_putval(5000, syst_current_on_sec);
+
+        Link_receive(held[0].record.data(), held[0].record.size());
+        EXPECT_FALSE(Link_transfer_active());
+        EXPECT_EQ(dbif.deadline[DEADLINE_IDLE], r.armed ? 5000 + 60 : DEADLINE_DISABLED);
+        EXPECT_EQ(dbif.deadline[DEADLINE_KEEP_ALIVE], r.armed ? 5000 + 30 : DEADLINE_DISABLED);
+        EXPECT_EQ(dbif.deadline[DEADLINE_RESEND], DEADLINE_DISABLED) << "the transfer's resend is over";
+        next_wire = Wires().size();
     }
 }
 
@@ -614,6 +660,65 @@ TEST_F(Db_commands, ClearAndResetTellTheGateway)
             EXPECT_EQ(Db_getval(syst_uconn_info, 2), entry) << "the gateway keeps its slot";
             EXPECT_EQ(Db_getval(p), pdef[Db_pidx(p)].dflt);
         }
+    }
+}
+
+// The reset cause a request writes is held while the unit tells its partners that it resets;
+// a start-up that keeps the image re-initialises it with the other volatile values. The write
+// shows in the developer trace of the watched parameter.
+TEST_F(Db_commands, AResetRecordsItsCauseBeforeTheStartUp)
+{
+    struct row {
+        const char* name;
+        uint16_t code;
+        int sender;
+        const char* written;  // the traced write of the cause before the start-up, or none
+    };
+    const row rows[] = {
+        {"reset asked by a gateway", LINK_CODE_HW_RESET, GATEWAY, "= 2"},
+        {"reset asked by the unit itself", LINK_CODE_HW_RESET, CONTROLLER, nullptr},
+        {"reset to load a staged database", LINK_CODE_STAGED_RESET, GATEWAY, "= 3"},
+        {"clear asked by a gateway", LINK_CODE_CLEAR_DB, GATEWAY, nullptr},
+    };
+    const int32_t monitor = iPcMon, reads = MonReads, writes = MonWrites;
+    const int cause = Db_pidx(rese_last_reset_cause);
+    Shell_services s = Shell();
+    s.monitor_level_on = [](int level) { return iPcMon != 0 && level <= iPcMon; };
+    Install_shell_services(s);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Wires().clear();
+        // A backup and a staged image are on record, as a reset to load needs them.
+        put_u16le(db_image + IMG_B38_BLOCKS, 3);
+        put_u16le(db_image + IMG_L38_BLOCKS, 2);
+        ASSERT_EQ(Db_putval(7, rese_last_reset_cause), AOK);
+        pdef[Db_pidx(syst_param_monitor_level)].value[cause] = 50;
+        iPcMon = 50;
+        MonReads = 0;
+        MonWrites = 1;
+        kernel_test::Log_clear();
+        Receive({r.code, Dbif_of(r.sender), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, {}, 0, 0});
+        iPcMon = monitor;
+        MonReads = reads;
+        MonWrites = writes;
+        const uint16_t notice = r.code == LINK_CODE_CLEAR_DB ? LINK_CODE_CLEAR_NOTICE : LINK_CODE_RESET_NOTICE;
+        ASSERT_EQ(To_gateway(notice).size(), 1u);
+        std::vector<std::string> traced;
+        for (const std::string& line : kernel_test::Log())
+            if (line.rfind("rese_last_reset_cause", 0) == 0) traced.push_back(line);
+        if (r.written) {
+            ASSERT_FALSE(traced.empty());
+            EXPECT_NE(traced[0].find(r.written), std::string::npos) << traced[0];
+        } else {
+            EXPECT_TRUE(traced.empty()) << traced[0];
+        }
+        if (r.code != LINK_CODE_STAGED_RESET) {
+            // The start-up keeps the image, and its repair pass defaults every volatile value.
+            EXPECT_EQ(Db_getval(rese_last_reset_cause), 0);
+        }
+        EXPECT_TRUE(ok_to_access_db);
+        pdef[Db_pidx(syst_param_monitor_level)].value[cause] = 0;
+        Occupy_slot(1, GATEWAY, 0);
     }
 }
 

@@ -623,9 +623,12 @@ TEST_F(Device_library, DeviceListResults)
     Write("device.lst", many + "<END>\n");
     Db_putval(0, octl_generic_devlist_num);
     EXPECT_EQ(Read_device_list(), 1);
-    EXPECT_EQ(Db_getval(octl_generic_devlist_num), DEVICE_LIST_FILE_MAX);
+    EXPECT_EQ(Db_getval(octl_generic_devlist_num), 190);
+    char last_read[20] = {};
+    Db_gets(last_read, octl_generic_devlist_id, 190);
+    EXPECT_STREQ(last_read, "M189_1");
     for (int k = 0; k < 15; ++k) Append_device_list_entry("E", "1", "E", "E.EMF", 0, 0, "Emergency");
-    EXPECT_EQ(Db_getval(octl_generic_devlist_num), DEVICE_LIST_MAX);
+    EXPECT_EQ(Db_getval(octl_generic_devlist_num), 200);
 }
 
 std::string Emergency(const char* model, const char* version)

@@ -192,7 +192,14 @@ TEST_F(Remote_access, HistoryReadOut)
     Arcpage_put(page, 2001);
     Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, 0x59).data(), hist_dram_page, 599, ALL);
     Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, 0x60).data(), hist_dram_page, 600, ALL);
+    // Pages 1-100 each marked with their own number: the largest read-out sends all of them.
+    std::vector<int> hundred;
+    for (int p = 1; p <= 100; ++p) {
+        Db_putb(std::vector<uint8_t>(HIST_PAGE_SIZE, uint8_t(p)).data(), hist_dram_page, p, ALL);
+        hundred.push_back(p);
+    }
     const row rows[] = {
+        {"READHIST 1 100", hundred, ""},
         {"readhist 599 3", {0x59, 0x60, 0x21}, ""},
         {"READHIST 2001 2", {0x21, 0xFF}, ""},  // a page never written reads as 255s
         {"READHIST 18000 5", {0xFF}, ""},       // stops at the last archive page

@@ -92,6 +92,27 @@ TEST_F(Rlm_alarm_log, EntryTextOfARaisedAlarm)
     EXPECT_EQ(Ask(RLM_ALARM_LOG, {2}).data, (std::vector<uint8_t>{2, 0}));
 }
 
+// An entry text whose reply would be as long as the log summary (103 data bytes: data[0], 101
+// characters and the NUL) is sent one byte longer, so that the front end never takes it for one;
+// one character less or more goes out at its own length.
+TEST_F(Rlm_alarm_log, AnEntryTextNeverHasTheSummarysLength)
+{
+    ASSERT_EQ(Db_puts("U", syst_qrc38_name), AOK);
+    Raise(0, 55);
+    const int base = int(Entry(1).size()) - 1;  // the text without the unit's name
+    struct { int text; size_t reply; } rows[] = {{100, 102}, {101, 104}, {102, 104}};
+    for (const auto& r : rows) {
+        const int name = r.text - base;
+        ASSERT_TRUE(name >= 1 && name <= 16) << "the unit's name sets the text length";
+        ASSERT_EQ(Db_puts(std::string(size_t(name), 'N').c_str(), syst_qrc38_name), AOK);
+        ASSERT_EQ(int(Entry(1).size()), r.text);
+        const reply a = Ask(RLM_ALARM_LOG, {1});
+        EXPECT_EQ(a.data.size(), r.reply) << "a text of " << r.text;
+        EXPECT_EQ(a[0], 1);
+        EXPECT_EQ(a.data[size_t(r.text) + 1], 0);
+    }
+}
+
 TEST_F(Rlm_alarm_log, TwoEntryTexts)
 {
     Raise(0, 10);

@@ -374,6 +374,40 @@ TEST_F(Rlm, ObjectPagesAndCounts)
     EXPECT_NE(text.find("RK01$Rck$Rack A$RK01SG01$Suct$Low$1"), std::string::npos);
 }
 
+// Zones, panel breakers and Cutler-Hammer channels follow each other page by page; a breaker's
+// zone is its zone word divided by 8.
+TEST_F(Rlm, ZoneAndBreakerPages)
+{
+    Db_putval(0, refr_num_of_racks);
+    Db_putval(0, hvac_num_of_ahu);
+    Db_putval(2, lite_num_of_zones);
+    Db_putval(1, lite_zone_name_type, 1);
+    Db_puts("Sales floor", lite_zone_edited_name, 1);
+    Db_putval(1, lite_zone_name_type, 2);
+    Db_puts("Bakery", lite_zone_edited_name, 2);
+    Db_putval(1, lite_num_of_panels);
+    Db_putval(0, lite_powerlink_zone, 1, ALL);
+    Db_putval(2 * 8 + 3, lite_powerlink_zone, 1, 2);  // zone 2, and low bits that are no zone
+    Db_putval(1, lite_num_of_cutlers);
+    Db_putval(0, lite_cutler_zone, 1, ALL);
+    Db_putval(1 * 8, lite_cutler_zone, 1, 42);
+    char name[64];
+    const std::string zone1 = Rlm_zone_name(name, sizeof name, 1), zone2 = Rlm_zone_name(name, sizeof name, 2);
+    ASSERT_EQ(zone1, "Sales floor");
+    ASSERT_EQ(zone2, "Bakery");
+    // Page 4 the zones, 5 to 8 the 42 breakers of the panel, 9 to 12 the 42 channels.
+    EXPECT_EQ(Ask(RLM_OBJECTS, {4}).data,
+              Cat({4, 0}, Text("LZ01$Lighting$" + zone1 + "$LZ02$Lighting$" + zone2 + "$", false)));
+    const reply r5 = Ask(RLM_OBJECTS, {5});
+    const std::string p5(r5.data.begin() + 2, r5.data.end());
+    EXPECT_EQ(p5.substr(0, 49 + zone2.size() + 1), "LZXXLP01CB01$Lighting$none$LZ02LP01CB02$Lighting$" + zone2 + "$");
+    const reply p12 = Ask(RLM_OBJECTS, {12});
+    const std::string last(p12.data.begin() + 2, p12.data.end());
+    EXPECT_EQ(last.substr(0, 27), "LZXXCH01CB37$Lighting$none$");
+    EXPECT_NE(last.find("LZ01CH01CB42$Lighting$" + zone1 + "$"), std::string::npos) << last;
+    EXPECT_EQ(Ask(RLM_OBJECTS, {13}).data, bytes{0});
+}
+
 // ---- Values ----
 
 TEST_F(Rlm, ValueTableByTypeAndSelector)
@@ -472,6 +506,54 @@ TEST_F(Rlm, StatusFlagsAndDeviceValues)
     have_ct_status = have_ct_temps = 0;
 }
 
+// The defrost flag (2) of networked case devices: a case controller by its regulator status, a
+// Brevane by bit 1 of byte 1 of its record, a JQV by bit 1 of byte 18 of its status record.
+TEST_F(Rlm, DefrostFlagsOfNetworkedCaseDevices)
+{
+    Add_point(4, 3, 17);
+    Add_point(11, 5, 23);
+    Add_point(13, 6, 41);
+    struct jqv_records_received {
+        jqv_records_received() { have_jqv_status = have_jqv_sys_temps = have_jqv_val1 = have_jqv_val2 = 1; }
+        ~jqv_records_received() { have_jqv_status = have_jqv_sys_temps = have_jqv_val1 = have_jqv_val2 = 0; }
+    } received;
+    struct row {
+        int regulator_status;
+        uint8_t flag;
+    };
+    // "Defrosting", "Terminated Defrost", "Start After Defrost" and "Defrost Delay" defrost;
+    // refrigerating, off and the statuses next to them do not.
+    const row rows[] = {{0, 0}, {3, 0}, {4, 2}, {5, 2}, {6, 2}, {7, 0}, {16, 0}, {17, 2}, {18, 0}};
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.regulator_status, octl_regulator_status, BPINDEX, 3), AOK);
+        const reply a = Ask(RLM_VALUES, {0x31, 4, 17, 0, 0, 0});
+        ASSERT_EQ(a.data.size(), 4u) << r.regulator_status;
+        EXPECT_EQ(a.data[3], r.flag) << "regulator status " << r.regulator_status;
+    }
+    const struct {
+        const char* name;
+        int type, node, pos;
+        uint16_t record;
+        int byte;
+        uint8_t bits;
+        uint8_t flag;
+    } devices[] = {
+        {"Brevane defrosting", 11, 23, 5, octl_dm_current_value, 1, 0x02, 2},
+        {"Brevane bit 0 only", 11, 23, 5, octl_dm_current_value, 1, 0x01, 0},
+        {"JQV defrosting", 13, 41, 6, octl_dc_status, 18, 0x02, 2},
+        {"JQV other bits", 13, 41, 6, octl_dc_status, 18, 0xFD, 0},
+    };
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.name);
+        uint8_t rec[64] = {};
+        rec[d.byte] = d.bits;
+        ASSERT_EQ(Db_puta(rec, d.record, BPINDEX, d.pos), AOK);
+        const reply a = Ask(RLM_VALUES, {0x32, uint8_t(d.type), uint8_t(d.node), 0, 0, 0});
+        ASSERT_EQ(a.data.size(), 4u);
+        EXPECT_EQ(a.data[3], d.flag);
+    }
+}
+
 TEST_F(Rlm, GenericDeviceValuesByDescription)
 {
     Add_point(16, 2, 12);
@@ -528,6 +610,11 @@ TEST_F(Rlm, InfoAnswersOnePoint)
     bp_addr p{};
     Bp_from_num(&p, 0, uint16_t(Db_getval(dbsy_digi_oi_bdpt_num, BPINDEX, 3)));
     Add_point(4, 1, 9);
+    Add_point(11, 2, 21);
+    Add_point(13, 4, 22);
+    Add_point(15, 5, 23);
+    Add_point(16, 6, 24);
+    Add_point(10, 7, 25);
     struct row {
         const char* name;
         bytes request;
@@ -540,6 +627,12 @@ TEST_F(Rlm, InfoAnswersOnePoint)
          Cat(Cat({1, 2, CONTROLLER}, Cat(item, {0})), {3, 0, 0, 1})},
         {"another unit in the data", Cat({1, 2, 7}, Cat(item, {0})), 7, {}},
         {"case controllers answer nothing", {1, 2, CONTROLLER, 4, 9, 0, 0, 0}, CONTROLLER, {}},
+        {"Brevanes answer nothing", {1, 2, CONTROLLER, 11, 21, 0, 0, 0}, CONTROLLER, {}},
+        {"JQVs answer nothing", {1, 2, CONTROLLER, 13, 22, 0, 0, 0}, CONTROLLER, {}},
+        {"Carriers answer nothing", {1, 2, CONTROLLER, 15, 23, 0, 0, 0}, CONTROLLER, {}},
+        {"generic devices answer nothing", {1, 2, CONTROLLER, 16, 24, 0, 0, 0}, CONTROLLER, {}},
+        {"an electronic controller answers its position and zeros", {1, 2, CONTROLLER, 10, 25, 0, 0, 3},
+         CONTROLLER, {1, 2, CONTROLLER, 10, 25, 0, 0, 3, 7, 0, 0, 0}},
         {"wrong length", {1, 2, CONTROLLER, 4, 9, 0, 0}, CONTROLLER, {}},
     };
     for (const row& r : rows) {

@@ -748,6 +748,9 @@ LcdWindow* Create_lcd_window(Shell_desktop* desktop)
     host.options_dialog = [] { Qt_options_dialog(); };
     host.choose_font = Qt_choose_font;
     host.toggle_window = Tool_toggle_command;
+    host.enable_item = [](int command, bool enabled) {
+        if (lcd_window_widget) Enable_menu_item(lcd_window_widget, uint32_t(command), enabled);
+    };
     Set_lcd_command_host(host);
     Install_print_commands();
     // The check marks of the Simulator board items follow whether their windows exist.

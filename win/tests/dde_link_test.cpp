@@ -72,6 +72,7 @@ TEST_F(DdeLinkTest, NamesCarryTheInstanceDigitOnlyWhenItIsNotZero)
     const Case cases[] = {
         {UNIT_CONTROLLER, 0, "QRC 38", "QRA 47"},
         {UNIT_GATEWAY, 0, "Win 38", "QRA 47"},
+        {UNIT_GATEWAY, 1, "Win 381", "QRA 471"},
         {UNIT_GATEWAY, 3, "Win 383", "QRA 473"},
         {UNIT_GATEWAY, 9, "Win 389", "QRA 479"},
     };

@@ -23,6 +23,7 @@
 #include "win/lcd_commands.h"
 #include "win/program.h"
 #include "win/settings.h"
+#include "win/snapshot.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ void Set_init_flag(uint8_t v) { pdef[Db_pidx(octl_init_flag)].value[0] = v; }
 
 void Check(int command, bool on) { checks.emplace_back(command, on); }
 void Size(int which) { sizes.push_back(which); }
+std::vector<std::pair<int, bool>> enables;
+void Enable(int command, bool on) { enables.emplace_back(command, on); }
+int wizards = 0;
+int file_choices = 0;
 
 class LcdCommands : public ::testing::Test {
 protected:
@@ -72,7 +77,13 @@ protected:
         Lcd_command_host host{};
         host.check_item = Check;
         host.set_size = Size;
+        host.enable_item = Enable;
+        host.load_database_wizard = [] { ++wizards; };
+        host.choose_load_files = [] { ++file_choices; };
         Set_lcd_command_host(host);
+        enables.clear();
+        wizards = 0;
+        file_choices = 0;
     }
     void TearDown() override
     {
@@ -140,6 +151,47 @@ TEST_F(LcdCommands, MakeItSoAuthorisesUnlessAnotherUserIs)
     this_uconn = saved_uconn;
     Set_settings_file_path(nullptr);
     std::filesystem::remove_all(tmpl);
+}
+
+// A gateway's Load Database and Load Files send a database or files to the controller and
+// reset it: they are offered to a supervisor (level 0) of this gateway's own connection only.
+// Their menu items are greyed otherwise, and the command itself, however it arrives, is refused
+// in words with nothing opened.
+TEST_F(LcdCommands, GatewayLoadCommandsNeedASupervisorOfThisConnection)
+{
+    struct Case {
+        int uconn;
+        int level;
+        bool offered;
+    };
+    const Case cases[] = {{3, 0, true}, {3, 1, false}, {3, 7, false}, {0, 0, false}};
+    const uint8_t saved_uconn = this_uconn;
+    unit_type = UNIT_GATEWAY;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "connection " << c.uconn << " level " << c.level);
+        enables.clear();
+        wizards = file_choices = 0;
+        this_uconn = uint8_t(c.uconn);
+        // Another connection's level must not count for this one.
+        ASSERT_EQ(Db_putval(c.level == 0 ? 7 : 0, syst_auth_level, 2), AOK);
+        if (c.uconn) {
+            ASSERT_EQ(Db_putval(c.level, syst_auth_level, c.uconn), AOK);
+        }
+        Snapshot_enable_load_menus();
+        EXPECT_EQ(Load_menus_enabled(), c.offered);
+        const std::vector<std::pair<int, bool>> want = {{LCMD_LOAD_FILES, c.offered},
+                                                        {LCMD_LOAD_DATABASE, c.offered}};
+        EXPECT_EQ(enables, want);
+
+        std::memset(&msg_line, 0, sizeof msg_line);
+        EXPECT_TRUE(Lcd_command(LCMD_LOAD_DATABASE));
+        EXPECT_TRUE(Lcd_command(LCMD_LOAD_FILES));
+        EXPECT_EQ(wizards, c.offered ? 1 : 0);
+        EXPECT_EQ(file_choices, c.offered ? 1 : 0);
+        const bool denied = std::string(msg_line.text).find("Access Denied! Improper authorization.") != std::string::npos;
+        EXPECT_EQ(denied, !c.offered) << msg_line.text;
+    }
+    this_uconn = saved_uconn;
 }
 
 TEST_F(LcdCommands, MaximizeAndLargeWindowBothGiveTheLargeSize)

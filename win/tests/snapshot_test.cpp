@@ -21,8 +21,12 @@
 #include "kernel/shell.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "win/lcd_commands.h"
 #include "win/settings.h"
 #include "win/snapshot.h"
+#include "Mmi/msg_line.h"
+#include "kernel/system.h"
+#include <cstring>
 #include "kernel/tests/temp_folder.h"
 
 namespace {
@@ -357,6 +361,38 @@ TEST(SnapshotDialog, NameAndDescriptionChecks)
     EXPECT_STREQ(desc, "my store");
     EXPECT_FALSE(Snapshot_description_ok("   ", desc));
     EXPECT_FALSE(Snapshot_description_ok(std::string(31, 'd').c_str(), desc));
+}
+
+}  // namespace
+
+namespace {
+
+// Save Database with the setting SaveRam (controller mode) stores the image through the console's
+// SAVERAM and says "Saved RAM file" only when the image is on disk: a failed store is told by its
+// error box and leaves the message line without the word of success.
+TEST_F(Snapshot, SaveRamCommandSaysSavedOnlyWhenTheImageIsStored)
+{
+    unit_type = UNIT_CONTROLLER;
+    ASSERT_EQ(Ini_put_int("Win 38", "SaveRam", 1), 0);
+    struct Case {
+        int fail_write;
+        bool stored;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.fail_write);
+        boxes.clear();
+        std::memset(&msg_line, 0, sizeof msg_line);
+        File_fail_nth_write(c.fail_write);
+        EXPECT_TRUE(Lcd_command(LCMD_SAVE_DATABASE));
+        File_fail_nth_write(0);
+        EXPECT_EQ(std::filesystem::exists(Path("WIN38.RAM")), c.stored);
+        const bool saved_said = std::string(msg_line.text).find("Saved RAM file") != std::string::npos;
+        EXPECT_EQ(saved_said, c.stored) << msg_line.text;
+        EXPECT_EQ(boxes.size(), c.stored ? 0u : 1u);
+        if (!c.stored && !boxes.empty()) {
+            EXPECT_NE(boxes[0].find("Database Save Error"), std::string::npos) << boxes[0];
+        }
+    }
 }
 
 }  // namespace

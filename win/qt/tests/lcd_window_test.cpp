@@ -16,6 +16,8 @@
 
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Database/db_access.h"
+#include "network/link_task.h"
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
 #include "text/lcd_charset.h"
@@ -37,6 +39,8 @@
 #include "win/settings.h"
 #include "testsupport/script.h"
 #include "win/shell_services.h"
+#include "win/snapshot.h"
+#include "win/qt/phrase_menus.h"
 #include "win/qt/tests/qt_test_app.h"
 
 namespace {
@@ -236,6 +240,37 @@ TEST_F(LcdWindowTest, MenuStepTriggersTheWindowsAction)
     EXPECT_EQ(Run_script_text("menu 3455\n"), 0);
     EXPECT_EQ(lcd_size_current, lcd_size_small);
     EXPECT_EQ(Run_script_text("menu 3440\n"), 1);
+}
+
+// A gateway window offers Load Files and Load Database to a supervisor (level 0) of its own
+// connection only: the items are greyed for any other level and come back with the login.
+TEST_F(LcdWindowTest, GatewayLoadItemsAreGreyedUnlessThisConnectionIsASupervisor)
+{
+    Destroy_lcd_window();
+    unit_type = UNIT_GATEWAY;
+    const uint8_t saved_uconn = this_uconn;
+    this_uconn = 2;
+    Shell_desktop desktop{};
+    Shell_services extra{};
+    window = Create_lcd_window(&desktop);
+    desktop.message_box = Box;
+    Install_desktop_services(desktop, &extra);
+    for (int command : {LCMD_LOAD_FILES, LCMD_LOAD_DATABASE}) ASSERT_NE(Find_menu_action(window, command), nullptr);
+
+    ASSERT_EQ(Db_putval(0, syst_auth_level, 1), AOK);  // another connection's supervisor
+    ASSERT_EQ(Db_putval(3, syst_auth_level, 2), AOK);
+    EnableLoadMenus();
+    for (int command : {LCMD_LOAD_FILES, LCMD_LOAD_DATABASE})
+        EXPECT_FALSE(Find_menu_action(window, command)->isEnabled()) << command;
+    EXPECT_TRUE(Find_menu_action(window, LCMD_SAVE_DATABASE)->isEnabled());
+
+    ASSERT_EQ(Db_putval(0, syst_auth_level, 2), AOK);
+    EnableLoadMenus();
+    for (int command : {LCMD_LOAD_FILES, LCMD_LOAD_DATABASE})
+        EXPECT_TRUE(Find_menu_action(window, command)->isEnabled()) << command;
+
+    this_uconn = saved_uconn;
+    unit_type = UNIT_CONTROLLER;
 }
 
 // Where the window is on the desktop, its outer rectangle as the window system has it.
