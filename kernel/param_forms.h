@@ -64,3 +64,7 @@ inline constexpr int BPLIST = 0xFFFB;           // pointer to a count byte and t
 inline constexpr int BPILIST = 0xFFFA;          // a count n, then n board-point indexes
 inline constexpr int DIMLIST = 0xFFF9;          // pointer to a dimension_list: all indexes from it
 inline constexpr int DIMLIST_OVERRIDE = 0xFFF8; // as DIMLIST, then an item number for the last one
+
+// True for a form followed by a pointer: an index that arrives from outside the program (a link
+// message) may never take one of these.
+inline constexpr bool Is_pointer_form(int arg) { return arg == BPLIST || arg == DIMLIST || arg == DIMLIST_OVERRIDE; }

@@ -633,6 +633,8 @@ void Dbif_task(task_msg* msg)
         Release_buffer(msg, dbintid);
         std::memset(dbif.activity, 0, sizeof dbif.activity);
         this_uconn = Is_gateway_mode() ? 0 : 1;
+        // A start is followed by a connect and a whole new load from block 1.
+        gw_load = gateway_load_state{0, BLOCK_IDLE, 0, 0, 0};
         Reset_history_readout();
         Discard_param_changes();
         Count_connected_units();

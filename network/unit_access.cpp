@@ -47,6 +47,15 @@ access_request Read_request(const task_msg* msg)
     return r;
 }
 
+// A request whose indexes name a form that carries a pointer: refused before the database reads them.
+bool Names_a_pointer(const access_request& r)
+{
+    if (r.by_point && Is_pointer_form(r.bp)) return true;
+    for (uint16_t i : r.ix)
+        if (Is_pointer_form(i)) return true;
+    return false;
+}
+
 uint32_t Value_bytes(const access_request& r)
 {
     if (r.type < 0 || r.type >= DB_TYPE_COUNT) return 0;
@@ -82,6 +91,10 @@ void Serve_param_read(task_msg* msg)
         Answer(msg, PNUM, 0);
         return;
     }
+    if (Names_a_pointer(r)) {
+        Answer(msg, DIM, 0);
+        return;
+    }
     const uint32_t n = Value_bytes(r);
     if (n > uint32_t(TASK_MSG_MAX_PAYLOAD - PARAM_ACCESS_HEADER)) {
         Answer(msg, BUFLEN, 0);
@@ -103,6 +116,8 @@ void Serve_param_write(task_msg* msg)
     int status;
     if (Db_pidx(r.pnum) < 0) {
         status = PNUM;
+    } else if (Names_a_pointer(r)) {
+        status = DIM;
     } else {
         const uint32_t n = Value_bytes(r);
         if (n == 0 || Msg_len(msg) != PARAM_ACCESS_HEADER + n) {

@@ -122,6 +122,39 @@ TEST_F(Controller_changes, BrokenBlockKeepsTheRecordsBeforeTheBreak)
     EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 4);
 }
 
+// A record whose index names a form that carries a pointer (a dimension list, a board-point
+// list) is refused without touching the database; the records around it are applied.
+TEST_F(Controller_changes, ARecordWithAPointerIndexFormIsRefused)
+{
+    struct row {
+        const char* name;
+        int pnum;
+        std::vector<uint16_t> index;
+    };
+    const row rows[] = {
+        {"dimension list", refr_case_lights_timeout, {DIMLIST, 0x1234}},
+        {"dimension list with an item", refr_case_lights_timeout, {DIMLIST_OVERRIDE, 0x1234, 1}},
+        {"board-point list", anlg_value_type, {BPLIST, 0x1234}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Db_putval(0, refr_num_of_sctn_groups);
+        const int before = Db_getval(refr_case_lights_timeout);
+        std::vector<uint8_t> block = {uint8_t(r.pnum & 0xFF), uint8_t(r.pnum >> 8), uint8_t(r.index.size())};
+        for (uint16_t i : r.index) block.insert(block.end(), {uint8_t(i & 0xFF), uint8_t(i >> 8)});
+        block.push_back(7);
+        block.insert(block.end(), {0xEA, 0x03, 0x00, 5});  // 1002 := 5
+        task_msg msg{};
+        Msg_set_kind(&msg, MSG_KIND_DATA);
+        Msg_set_code(&msg, LINK_CODE_CHANGE_BLOCK);
+        std::memcpy(Msg_payload(&msg), block.data(), block.size());
+        Msg_set_len(&msg, uint16_t(block.size()));
+        EXPECT_EQ(Apply_change_block(&msg), 2);
+        EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 5);
+        EXPECT_EQ(Db_getval(refr_case_lights_timeout), before);
+    }
+}
+
 TEST_F(Controller_changes, ChangesDuringAnUploadWaitForItsEnd)
 {
     Db_putval(255, syst_uconn_info, 3);  // only one partner, which connects again

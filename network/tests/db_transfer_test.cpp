@@ -376,6 +376,12 @@ TEST_F(Db_transfer, ParameterListRule)
     const uint16_t global = uint16_t(Find_param('G', DB_WORD));
     EXPECT_EQ(Select_param_list(&global, 1, true), 0);
     EXPECT_EQ(Select_param_list(&global, 1, false), 1);
+    uint16_t boot = 0;
+    for (int p = 0; p < PARAM_COUNT && !boot; ++p)
+        if (pdef[p].cls[1] == 'B') boot = pdef[p].pnum;
+    ASSERT_NE(boot, 0);
+    EXPECT_EQ(Select_param_list(&boot, 1, true), 0);
+    EXPECT_EQ(Select_param_list(&boot, 1, false), 1);
 }
 
 TEST_F(Db_transfer, LocalParametersTravelToTheGatewayOnRequest)
@@ -565,6 +571,12 @@ TEST_F(Db_transfer, ParameterFileRoundTripAndItsErrors)
         EXPECT_EQ(result.second, "Error " + std::to_string(r.status) + " attempting DB_LOAD_PARAMS");
         EXPECT_EQ(Db_getval(p1), pdef[Db_pidx(p1)].min + 1);
     }
+    // The longest title a file may carry: 30 characters and the NUL.
+    Write_file("params.p38", std::string(30, 'T') + '\0' + whole.substr(title_end));
+    auto longest = request(LINK_CODE_LOAD_PARAMS, {});
+    EXPECT_EQ(longest.first, 0);
+    EXPECT_EQ(longest.second, "params.p38 loaded; blocks=1\n");
+    EXPECT_EQ(Db_getval(p1), v1);
     fs::remove("params.p38");
     auto missing = request(LINK_CODE_LOAD_PARAMS, {});
     EXPECT_EQ(missing.first, 15);

@@ -255,25 +255,38 @@ protected:
         Link_fixture::SetUp();
         Start_unit(UNIT_GATEWAY, GATEWAY_A);
     }
+
+    // The data the controller would send as block 2, the last: the connection table with this
+    // gateway in slot 2.
+    static std::vector<uint8_t> Final_block_data()
+    {
+        Db_putval(4 * 20 + 3, syst_uconn_info, 3);
+        selected_param_list list{};
+        list.count = 1;
+        list.pnums[0] = syst_uconn_info;
+        xfer_ctx ctx{};
+        static uint8_t buf[XFER_LINK_BLOCK + XFER_SLACK];
+        EXPECT_EQ(Db_prepare_to_save(&ctx, buf, XFER_LINK_BLOCK, XFER_KIND_LIST, &list), AOK);
+        EXPECT_EQ(Db_save(&ctx), XFER_FINISHED);
+        std::vector<uint8_t> data(buf, buf + ctx.last_block_length);
+        data[1] = 2;  // the number of the last block
+        Db_putval(255, syst_uconn_info, 3);
+        return data;
+    }
+
+    // Block 1 of a load: this gateway in slot 2.
+    static std::vector<uint8_t> First_block_data()
+    {
+        std::vector<uint8_t> block(39, 0);
+        block[26] = 3;
+        return block;
+    }
 };
 
 TEST_F(Gateway_link, FinalBlockConnectsAndSupervisionStarts)
 {
-    // The data the controller would send: the connection table with this gateway in slot 2.
-    Db_putval(4 * 20 + 3, syst_uconn_info, 3);
-    static selected_param_list list;
-    list.count = 1;
-    list.pnums[0] = syst_uconn_info;
-    static xfer_ctx ctx;
-    static uint8_t buf[XFER_LINK_BLOCK + XFER_SLACK];
-    ASSERT_EQ(Db_prepare_to_save(&ctx, buf, XFER_LINK_BLOCK, XFER_KIND_LIST, &list), AOK);
-    ASSERT_EQ(Db_save(&ctx), XFER_FINISHED);
-    std::vector<uint8_t> data(buf, buf + ctx.last_block_length);
-    data[1] = 2;  // the number of the last block
-    Db_putval(255, syst_uconn_info, 3);
-
-    std::vector<uint8_t> block(39, 0);
-    block[26] = 3;  // slot 2
+    const std::vector<uint8_t> data = Final_block_data();
+    const std::vector<uint8_t> block = First_block_data();
     Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, block, 1});
     EXPECT_EQ(this_uconn, 3);
     Advance_seconds(30);
@@ -291,6 +304,26 @@ TEST_F(Gateway_link, FinalBlockConnectsAndSupervisionStarts)
     Advance_seconds(90);
     EXPECT_EQ(Shutdowns(), 1);
     EXPECT_EQ(Log_count("connection lost"), 1);
+}
+
+// A start of the link task is followed by a connect and a new load: block 1 of that load is
+// taken as the first block, whatever the load before it reached.
+TEST_F(Gateway_link, AStartBeginsTheNextLoadAtBlockOne)
+{
+    const std::vector<uint8_t> data = Final_block_data();
+    const std::vector<uint8_t> block = First_block_data();
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, block, 1});
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, data, 2});
+    ASSERT_EQ(this_uconn, 3);
+
+    Start_unit(UNIT_GATEWAY, GATEWAY_A);
+    EXPECT_EQ(this_uconn, 0);
+    Receive({LINK_CODE_DB_BLOCK, Dbif_of(CONTROLLER), Dbif_of(GATEWAY_A), LINK_RC_NO_REPLY, block, 1});
+    const std::vector<sent_msg> acks = Sent_with(LINK_CODE_DB_BLOCK_REQUEST);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].payload, (std::vector<uint8_t>{1, 0, 0})) << "block 1 acknowledged, not refused";
+    EXPECT_EQ(this_uconn, 3);
+    EXPECT_EQ(Log_count("expecting block"), 0);
 }
 
 // The end of a load folds the message statistics of the start into the database's totals, and

@@ -106,6 +106,31 @@ TEST_F(Remote_access, RemoteGetAndPut)
     EXPECT_EQ(read.wire[12], 0x9C);  // big-endian on the link
 }
 
+// A parameter of board points takes the board-point field of the request (BPINDEX and the
+// point in index 1); a write reaches that point's element and no other.
+TEST_F(Remote_access, BoardPointParametersByTheirPoint)
+{
+    ASSERT_EQ(Db_putval(1, anlg_value_type, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(2, anlg_value_type, BPINDEX, 6), AOK);
+    auto request = [](std::vector<uint8_t> value) {
+        std::vector<uint8_t> p = {DB_BYTE, 0};
+        for (int v : {int(anlg_value_type), BPINDEX, 6, 0, 0}) {
+            const std::vector<uint8_t> w = Ne16(v);
+            p.insert(p.end(), w.begin(), w.end());
+        }
+        p.insert(p.end(), value.begin(), value.end());
+        return p;
+    };
+    sent_msg a = Ask(LINK_RC_READ, request({}));
+    EXPECT_EQ(a.rc, AOK);
+    ASSERT_EQ(a.payload.size(), 13u);
+    EXPECT_EQ(a.payload[12], 2);
+    a = Ask(LINK_RC_COMMAND, request({4}));
+    EXPECT_EQ(a.rc, AOK);
+    EXPECT_EQ(Db_getval(anlg_value_type, BPINDEX, 6), 4);
+    EXPECT_EQ(Db_getval(anlg_value_type, BPINDEX, 5), 1);
+}
+
 TEST_F(Remote_access, UnitInformationAndControllerList)
 {
     Db_puts("10.1.2.3", ethe_peer_ipaddresses, 2);
@@ -117,6 +142,14 @@ TEST_F(Remote_access, UnitInformationAndControllerList)
     EXPECT_EQ(text, " $10.1.2.3$ $ $ $ $ $ $ $ $");
     Ask(LINK_RC_READ, {0, 99}, 810);  // a language the table does not know
     EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+    Ask(LINK_RC_READ, {1, 3}, 810);  // selector 1: the language of the other requests
+    EXPECT_EQ(Db_getval(syst_language_pm), 3);
+    EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+    Ask(LINK_RC_READ, {0, 2}, 810);
+    EXPECT_EQ(Db_getval(syst_language_rlm), 2);
+    Ask(LINK_RC_READ, {0, 2, 0}, 810);  // no language given
+    EXPECT_EQ(Db_getval(syst_language_rlm), 0);
+    EXPECT_EQ(Db_getval(syst_language_pm), 3);
 
     Ask(LINK_RC_COMMAND, {3, 5, 255}, 815);
     EXPECT_EQ(Db_getval(syst_num_of_qrc38s), 2);
@@ -260,6 +293,44 @@ TEST_F(Remote_access, R485ReaddressesHostLinkMessagesButNotItsOwn)
         Run_queued_tasks();
         EXPECT_EQ(Log_count("UNKNOWN WRITE FNC CODE (999)"), r.delivered ? 1 : 0);  // reached DBIF
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Index forms that name a pointer (a dimension list, a board-point list) have no meaning
+// from another unit: such a request is refused with a status and the database is untouched.
+TEST_F(Remote_access, PointerIndexFormsFromTheLinkAreRefused)
+{
+    struct row {
+        const char* name;
+        int pnum;
+        std::vector<int> index;  // board point, index 1, 2, 3
+    };
+    const row rows[] = {
+        {"board-point list", anlg_value_type, {BPLIST, 0x1234, 0, 0}},
+        {"dimension list", refr_case_lights_timeout, {0, DIMLIST, 0x1234, 0}},
+        {"dimension list of board points", anlg_value_type, {DIMLIST, 0x1234, 0, 0}},
+    };
+    const int before = Db_getval(refr_case_lights_timeout);
+    for (const row& r : rows) {
+        for (uint8_t rc : {LINK_RC_READ, LINK_RC_COMMAND}) {
+            SCOPED_TRACE(std::string(r.name) + (rc == LINK_RC_READ ? " read" : " write"));
+            std::vector<uint8_t> p = {DB_WORD, 0};
+            for (int v : {r.pnum, r.index[0], r.index[1], r.index[2], r.index[3]}) {
+                const std::vector<uint8_t> w = Ne16(v);
+                p.insert(p.end(), w.begin(), w.end());
+            }
+            if (rc == LINK_RC_COMMAND) p.insert(p.end(), {0, 1});
+            const sent_msg a = Ask(rc, p);
+            EXPECT_NE(a.rc, AOK);
+            if (rc == LINK_RC_READ) {
+                EXPECT_EQ(a.payload.size(), 0u);
+            }
+        }
+    }
+    EXPECT_EQ(Db_getval(refr_case_lights_timeout), before);
 }
 
 }  // namespace
