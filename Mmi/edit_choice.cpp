@@ -66,7 +66,10 @@ bool Load_list()
         choice.count = (list->count < FIXED_SENSOR_TYPES ? list->count : FIXED_SENSOR_TYPES) + conv;
     }
     // The language list offers only the languages the display draws.
-    if (id == LIS_LANGUAGE && Lcd_drawn_language_count() < choice.count) choice.count = Lcd_drawn_language_count();
+    if (id == LIS_LANGUAGE) {
+        const int drawn = Lcd_drawn_language_count();
+        if (drawn < choice.count) choice.count = drawn;
+    }
     return true;
 }
 

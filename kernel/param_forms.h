@@ -68,3 +68,11 @@ inline constexpr int DIMLIST_OVERRIDE = 0xFFF8; // as DIMLIST, then an item numb
 // True for a form followed by a pointer: an index that arrives from outside the program (a link
 // message) may never take one of these.
 inline constexpr bool Is_pointer_form(int arg) { return arg == BPLIST || arg == DIMLIST || arg == DIMLIST_OVERRIDE; }
+
+// True when one of the first n indexes of a received request or record names such a form.
+inline constexpr bool Any_pointer_form(const unsigned short* ix, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (Is_pointer_form(ix[i])) return true;
+    return false;
+}

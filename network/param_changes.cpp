@@ -192,8 +192,7 @@ uint32_t Get_u32ne(const uint8_t* p)
 int Local_write(int type, const void* in, uint16_t pnum, int n, const uint16_t* ix)
 {
     // A form that carries a pointer has no meaning in a record from another unit.
-    for (int i = 0; i < n && i < 4; ++i)
-        if (Is_pointer_form(ix[i])) return DIM;
+    if (Any_pointer_form(ix, n < 4 ? n : 4)) return DIM;
     switch (n) {
     case 0: return Db_put(type, in, pnum);
     case 1: return Db_put(type, in, pnum, ix[0]);

@@ -50,10 +50,7 @@ access_request Read_request(const task_msg* msg)
 // A request whose indexes name a form that carries a pointer: refused before the database reads them.
 bool Names_a_pointer(const access_request& r)
 {
-    if (r.by_point && Is_pointer_form(r.bp)) return true;
-    for (uint16_t i : r.ix)
-        if (Is_pointer_form(i)) return true;
-    return false;
+    return (r.by_point && Is_pointer_form(r.bp)) || Any_pointer_form(r.ix, 3);
 }
 
 uint32_t Value_bytes(const access_request& r)
