@@ -122,27 +122,38 @@ bool Not_a_value(uint16_t gef)
     return false;
 }
 
+// A word of a phrase, where its English text stands within its place (a heading names the
+// column its text stands over, not all the room it is given).
+item Word(int row, int column, int width, int justification, uint16_t phrase, int field = -1)
+{
+    const int length = std::min(width, int(std::strlen(Get_phrase_lang(phrase, 0))));
+    int from = column;
+    if (justification == JUST_RIGHT) from = column + width - length;
+    if (justification == JUST_CENTRE) from = column + (width - length) / 2;
+    return {row, from, std::max(1, length), true, false, field};
+}
+
 // The items of a screen: its texts and fields.
 std::vector<item> Items(const screen_text* texts, int text_count, const screen_field* fields, int field_count)
 {
     std::vector<item> items;
     for (int i = 0; i < text_count; ++i)
         if (!Blank_phrase(texts[i].phrase))
-            items.push_back({texts[i].row, texts[i].column, texts[i].width, true, false, -1});
+            items.push_back(Word(texts[i].row, texts[i].column, texts[i].width, texts[i].justification, texts[i].phrase));
     for (int i = 0; i < field_count; ++i) {
         const screen_field& f = fields[i];
         item it{f.row, f.column, f.width, false, false, i};
         const Moi_kind object = Moi_kind_of(f.object);
         if (f.gef == 0) {
-            it.label = (object == MOI_FPH || object == MOI_MPH) && !Blank_phrase(f.object);
-        } else if (f.type == FT_IC || f.type == FT_ME || object == MOI_ICO || Not_a_value(f.gef)) {
+            if ((object == MOI_FPH || object == MOI_MPH) && !Blank_phrase(f.object))
+                items.push_back(Word(f.row, f.column, f.width, f.justification, f.object, i));
             continue;
-        } else {
-            char name[MOI_NAME_SIZE];
-            Moi_to_name(name, f.gef);
-            it.label = Label_get_name(name);
-            it.value = !it.label;
         }
+        if (f.type == FT_IC || f.type == FT_ME || object == MOI_ICO || Not_a_value(f.gef)) continue;
+        char name[MOI_NAME_SIZE];
+        Moi_to_name(name, f.gef);
+        it.label = Label_get_name(name);
+        it.value = !it.label;
         if (it.label || it.value) items.push_back(it);
     }
     // A field that opens its row, with values after it, reads as the row's label (a point's
@@ -190,13 +201,14 @@ std::vector<unnamed> Unnamed(const screen_rec* s)
     EXPECT_EQ(nt, s->text_count);
     EXPECT_EQ(nf, s->field_count);
     const std::vector<item> items = Items(texts, nt < 0 ? 0 : nt, fields, nf < 0 ? 0 : nf);
-    int values = 0, title_rows = -1;
+    int values = 0;
     for (const item& it : items) values += it.value ? 1 : 0;
-    for (int i = 0; i < nt; ++i)
-        if (texts[i].row <= 2 && texts[i].width >= 30) title_rows = std::max(title_rows, int(texts[i].row));
+    // The title stands on row 2, above every column: it heads no column, but names the one
+    // value of a screen that shows only one.
+    const bool titled = s->title != nullptr && *s->title != 0;
     std::vector<unnamed> out;
     for (const item& v : items)
-        if (v.value && !Named(items, v, title_rows) && !(values == 1 && title_rows >= 0)) out.push_back({v.row, v.field});
+        if (v.value && !Named(items, v, 2) && !(values == 1 && titled)) out.push_back({v.row, v.field});
     return out;
 }
 
