@@ -264,7 +264,8 @@ TEST_F(ValueLabels, EveryValueFieldIsNamedByItsRowOrItsHeading)
 }
 
 // The rule on small screens: a word on the row names a value, so does a heading above its
-// column across value rows; a blank word names nothing, nor a heading over another column.
+// column across value rows, and a field that opens its row; a blank word names nothing, nor a
+// heading over another column.
 TEST_F(ValueLabels, TheRuleFindsAValueNothingNames)
 {
     const uint16_t word = Name_to_moi("FPH_Name"), blank = Name_to_moi("FPH_BLANK");
@@ -291,6 +292,8 @@ TEST_F(ValueLabels, TheRuleFindsAValueNothingNames)
         {{Text(4, 2, 20, blank)}, {Value(4, 24), Value(5, 24)}, {0, 1}},
         {{Text(3, 24, 6, word)}, {Value(4, 24), Value(5, 24), Value(6, 2)}, {2}},
         {{Text(3, 2, 6, word)}, {Value(4, 24), Value(5, 2)}, {0}},
+        // A value that opens its row names the values after it (a point's name before its value).
+        {{}, {Value(4, 2), Value(4, 24), Value(5, 24)}, {2}},
     };
     for (const fixture& c : cases) {
         const std::vector<item> items = Items(c.texts.data(), int(c.texts.size()), c.fields.data(), int(c.fields.size()));
