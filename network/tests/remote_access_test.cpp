@@ -115,7 +115,7 @@ TEST_F(Remote_access, AWriteFromAnotherControllerIsNotPassedOnAgain)
         const char* who;
         int unit, value;
         size_t notices;
-    } rows[] = {{"a gateway", GATEWAY_A, 730, 1}, {"controller 5", 5, 745, 0}};
+    } rows[] = {{"a gateway", GATEWAY_A, 730, 1}, {"this unit", CONTROLLER, 760, 1}, {"controller 5", 5, 745, 0}};
     // The host link carries the notices; here it is the recorder of what leaves.
     for (int task : {marvlid, eth485hid}) Set_task_entry(task, [](task_msg* m) { Record_send(m, marvlid); });
     for (const auto& r : rows) {
