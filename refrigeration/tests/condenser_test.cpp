@@ -237,6 +237,40 @@ TEST_F(Condenser, PairedFansProvedOneByOne)
     }
 }
 
+// Paired fans with one proof per pair look at the input of the stage's own number; paired
+// fans without proof inputs keep their status and raise nothing. A fan switched off sends the
+// recovery report.
+TEST_F(Condenser, PairedFansWithOneProofOrNone)
+{
+    Set(rfcd_air_paired_fans, 1, 1);
+    Set(rfcd_air_monitor_fans, 1, 1);
+    Wire(rfcd_fan_inp, 1, 2);
+    Wire(rfcd_fan_inp, 1, 3);
+    Set_point(rfcd_fan_inp, 1, 1, 3);  // fan 3 proved: it must not stand in for stage 2
+    Pressure(165.0f);  // both stages above their cut-in
+    Run(2);
+    EXPECT_EQ(Relays(2), "11");
+    EXPECT_EQ(Fan_status(1), FAN_ON);  // no input 1: the proof passes
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), 0);
+    EXPECT_EQ(Fan_status(2), FAN_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 2), 0.0);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 3), 0);
+
+    Set(rfcd_air_monitor_fans, 2, 1);
+    Set(rfcd_fan_status, FAN_ON, 1, 2);
+    const int before = Report_count(ALARM_FAN_FAIL, 1, 2);
+    Run(2);
+    EXPECT_EQ(Fan_status(2), FAN_ON);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 2), before);
+
+    Pressure(140.0f);  // below the second stage's cut-out (145) only
+    Run(1);
+    EXPECT_EQ(Relays(2), "10");
+    EXPECT_EQ(Fan_status(2), FAN_OFF);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 2), 1.0);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 2), before + 1);
+}
+
 // A fan held on or off by the user shows "Manual On" or "Manual Off" and is left alone.
 TEST_F(Condenser, ManualOverride)
 {
@@ -272,6 +306,48 @@ TEST_F(Condenser, FailedControlSensorHoldsTheFans)
     Run(2);
     EXPECT_EQ(Relays(), "1100");
     EXPECT_EQ(kernel_test::Log_count("ERROR: rack 1 condenser control sensor"), 2);
+}
+
+// A variable-output fan inverter follows the fan of the first position (fan 3 while it leads):
+// that fan off stops the drive and its speed, on runs it; a bypassed or resetting drive runs at
+// its top speed whatever the fan does. The run relay follows the run command.
+TEST_F(Condenser, InverterFollowsTheFanOfTheFirstPosition)
+{
+    lead_cond_fan[0] = 3;
+    Set(rfcd_inv_cntl_type, 1, 1);
+    Wire(rfcd_inv, 1);
+    Wire(rfcd_inv_run, 1);
+    Setf(rfcd_max_speed, 90.0f, 1);
+    Set(rfcd_inv_status, 1, 1);
+    Set(rfcd_inv_run_stat, 1, 1);
+    Setf(rfcd_inv_pct, 40.0f, 1);
+    struct step {
+        float psi;
+        int32_t bypass, inv_status_before;
+        const char* relays;
+        int32_t run, inv_status;
+        float pct;
+    };
+    const step steps[] = {
+        {140.0f, 0, 1, "0000", 0, 0, 0.0f},    // fan 3 off: drive stopped, speed 0
+        {155.0f, 0, 0, "0010", 1, 1, 0.0f},    // fan 3 on (position 1): drive runs
+        {165.0f, 0, 1, "0011", 1, 1, 0.0f},    // fan 4 at position 2 changes nothing
+        {165.0f, 1, 1, "0011", 1, 1, 90.0f},   // bypassed: top speed
+        {130.0f, 0, 2, "0000", 1, 2, 90.0f},   // resetting: runs on at top speed, fans off
+        {130.0f, 0, 1, "0000", 0, 0, 0.0f},
+    };
+    for (const step& s : steps) {
+        Set(rfcd_inv_bypass_stat, s.bypass, 1);
+        Set(rfcd_inv_status, s.inv_status_before, 1);
+        Pressure(s.psi);
+        Run(1);
+        EXPECT_EQ(Relays(), s.relays) << s.psi;
+        EXPECT_EQ(Db_getval(rfcd_inv_run_stat, 1), s.run) << s.psi << " bypass " << s.bypass;
+        EXPECT_EQ(Point(rfcd_inv_run, 1), s.run) << s.psi << " bypass " << s.bypass;
+        EXPECT_EQ(Db_getval(rfcd_inv_status, 1), s.inv_status) << s.psi << " bypass " << s.bypass;
+        EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), s.pct) << s.psi << " bypass " << s.bypass;
+        EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, rfcd_inv, 1), s.pct) << s.psi << " bypass " << s.bypass;
+    }
 }
 
 // A rack without fans runs no stage and reads as satisfied once maintaining.
