@@ -127,6 +127,30 @@ TEST_F(Condenser, MidnightRotatesOnce)
     EXPECT_EQ(lead_cond_fan[0], 2);
 }
 
+// Midnight and every fan off in the same pass move the lead by one position only; rotation
+// switched on five seconds after midnight waits for the next day.
+TEST_F(Condenser, RotationCausesMoveTheLeadOncePerPass)
+{
+    Set(rfcd_auto_rotate, 1, 1);
+    Set(rfcd_algo_status, COND_MAINTAINING, 1);
+    Pressure(140.0f);  // between the first points: every fan stays off
+    Set(syst_current_day_sec, 0);
+    Step();
+    EXPECT_EQ(lead_cond_fan[0], 2);
+    EXPECT_EQ(Status(), COND_SATISFIED);
+
+    Set(rfcd_auto_rotate, 0, 1);
+    Pressure(151.0f);
+    Set(syst_current_day_sec, 3600);
+    Step();
+    ASSERT_EQ(Relays(), "0100");
+    Set(rfcd_auto_rotate, 1, 1);
+    Set(syst_current_day_sec, 5);
+    Step();
+    EXPECT_EQ(lead_cond_fan[0], 2);
+    EXPECT_EQ(Relays(), "0100");
+}
+
 // Above the high-pressure point for the delay every fan runs and the inverter goes to its top
 // speed; the override ends as soon as the pressure is below the point. A shorter excursion
 // starts nothing.
