@@ -189,6 +189,15 @@ TEST_F(Condenser, HighPressureOverride)
     EXPECT_EQ(Status(), COND_MAINTAINING);
     EXPECT_EQ(refr_cd.rack[0][RACK_CD_HIGH_PRESSURE], TIMER16_STOPPED);
     EXPECT_EQ(Relays(), "1111");  // between the points the fans keep running
+
+    // A fan the user holds off stays off and shows it through an override.
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_fan_outp, 1, 2), AOK);
+    Set_point(rfcd_fan_outp, 0, 1, 2);
+    Pressure(310.0f);
+    Run(4);  // the delay again: the end of the override stopped its countdown
+    EXPECT_EQ(Status(), COND_HIGH_PRESSURE);
+    EXPECT_EQ(Relays(), "1011");
+    EXPECT_EQ(Fan_status(2), FAN_MANUAL_OFF);
 }
 
 // Proof of an individual fan: no proof while running gives "On-No Response" and the alarm
@@ -228,6 +237,15 @@ TEST_F(Condenser, FanProofAndAlarm)
     Run(2);
     EXPECT_EQ(Fan_status(1), FAN_ON);
     EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), before);
+    // Exactly 25 percent still passes; above it the input counts.
+    Setf(rfcd_inv_pct, 25.0f, 1);
+    Run(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), before);
+    Setf(rfcd_inv_pct, 25.5f, 1);
+    Run(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 1), 0.0);
 }
 
 // Paired fans with individual proofs: stage 1 drives fans 1 and 2 through one relay; the
