@@ -289,6 +289,7 @@ TEST_F(Split, BleedValveOnSplit)
         {40.0f, 1, 0, 0.0f, 1},  // compressor 2's relay on
         {70.0f, 1, 0, 0.0f, 0},  // split lifted
         {40.0f, 1, 2, 0.5f, 0},  // by current: 0.5 A is not running (level 1)
+        {40.0f, 1, 2, 1.0f, 0},  // at the level: not running either
         {40.0f, 1, 2, 1.5f, 1},
     };
     for (const step& s : steps) {
