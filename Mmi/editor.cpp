@@ -188,17 +188,21 @@ void Commit_edit_field()
     const bool said_nothing = std::memcmp(shown, msg_line.text, sizeof shown) == 0;
     if (last_value_refusal.count != refusals && said_nothing)
         Explain_value_refusal(last_value_refusal);
-    else if (hook_refusal_count != hook_refusals && said_nothing) {
-        // The configuration refused it (a name in use, a count the site cannot hold).
-        Show_phrase_msg(FPH_Invalid_not_accepted);
-        Set_msg_timeout(REFUSAL_SECONDS);
-        Note_refusal_on_line();
-    } else if (ran && said_nothing && refusal_on_line[0] != 0 &&
+    else if (hook_refusal_count != hook_refusals && said_nothing)
+        Refuse_entry();  // the configuration refused it (a name in use, a count the site cannot hold)
+    else if (ran && said_nothing && refusal_on_line[0] != 0 &&
              std::memcmp(refusal_on_line, msg_line.text, sizeof refusal_on_line) == 0)
         Set_msg_timeout(0);  // the value was taken: the earlier refusal no longer holds
     // A refused put wrote nothing: the database has no change to save.
     if (ran && puf != PUF_SET_SYSTEM_TIME)
         bDbDirty = 1;
+}
+
+void Refuse_entry()
+{
+    Show_phrase_msg(FPH_Invalid_not_accepted);
+    Set_msg_timeout(REFUSAL_SECONDS);
+    Note_refusal_on_line();
 }
 
 void End_edit_field()

@@ -55,3 +55,7 @@ void Note_refusal_on_line();
 // Closes the edit without storing: `edit_mode` 0, arrows back to the cursor, a message kept
 // for the edit cleared, the message highlight reset.
 void End_edit_field();
+// Tells the user, on the message line for 10 seconds, that the entry just committed was not
+// taken ("Invalid: not accepted"): the configuration refused it, or the put function refused it
+// by a rule of its own.
+void Refuse_entry();

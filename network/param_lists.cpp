@@ -420,6 +420,7 @@ void Load_params_file(task_msg* msg)
                             : "params.p38 is no parameter file; nothing loaded\n");
     } else if (File_seek(handle, int32_t(static_cast<const char*>(nul) - title + 1), platform::FILE_SEEK_SET) < 0) {
         status = STATUS_FILE_ERROR;
+        Link_log("params.p38 could not be read; nothing loaded\n");
     } else {
         Keep_database_copy();
         uint8_t* const block = list_buf + XFER_CARRY;
@@ -444,6 +445,11 @@ void Load_params_file(task_msg* msg)
             Drop_database_copy();
         } else {
             Restore_database_copy();
+            const char* why = status == STATUS_FILE_ERROR    ? "could not be read"
+                              : status == STATUS_NO_END_MARK ? "ends before its last record"
+                              : status == LDFMT              ? "is damaged or was written by an unknown software version"
+                                                             : "could not be loaded";
+            Link_log("\nparams.p38 %s (block %d); nothing loaded, the database is as it was\n", why, blocks);
         }
     }
     if (handle >= 0) File_close(handle);

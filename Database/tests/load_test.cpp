@@ -142,6 +142,35 @@ TEST_F(Load, ChangeCountingAfterCriteriaZero)
     EXPECT_EQ(Db_load_changed(Db_pidx(1003)), 0);
 }
 
+TEST_F(Load, ChangeCountingStopsAtItsLimitAndNeedsAReleaseLevel)
+{
+    const int counted = Db_pidx(refr_num_of_sctn_groups), unreleased = Db_pidx(1003);
+    Store<uint16_t>(quik_prl, uint32_t(counted), 1);
+    Store<uint16_t>(quik_prc, uint32_t(counted), 0xFFFE);
+    Store<uint16_t>(quik_prl, uint32_t(unreleased), 0);
+    Store<uint16_t>(quik_prc, uint32_t(unreleased), 7);
+    // 1002 with 1, 1003 with five zeros: both marked by a criteria-4 load.
+    const auto s = Stream({0x00, 0x03, 0x01, 0x41, 0x05, 0x7D, 0x05, 0, 0});
+    ASSERT_EQ(Decode(s, 4), XFER_FINISHED);
+    EXPECT_EQ(Stored<uint16_t>(quik_prc, uint32_t(counted)), 0xFFFF);
+    ASSERT_EQ(Decode(s, 4), XFER_FINISHED);
+    EXPECT_EQ(Stored<uint16_t>(quik_prc, uint32_t(counted)), 0xFFFF) << "the count stops, never wraps";
+    EXPECT_EQ(Stored<uint16_t>(quik_prc, uint32_t(unreleased)), 7) << "no release level, no count";
+}
+
+// A record that reaches its parameter through the rename table may differ from what the sender
+// meant: it stays marked as changed, where one under its own PNUM is cleared.
+TEST_F(Load, RenamedRecordStaysMarkedAsChanged)
+{
+    // Version 600 renames 4762 to 4700 (a byte scalar); 1002 arrives under its own PNUM.
+    const auto s = Stream({0xC0, 0x12, 0x9A, 0x05, 0xC0, 0x03, 0xEA, 0x01, 0, 0}, 600, 1);
+    ASSERT_EQ(Decode(s, 0), XFER_FINISHED);
+    EXPECT_EQ(Stored<uint8_t>(dbsy_bp_sort), 5);
+    EXPECT_EQ(Db_load_changed(Db_pidx(dbsy_bp_sort)), 1);
+    EXPECT_EQ(Stored<uint8_t>(refr_num_of_sctn_groups), 1);
+    EXPECT_EQ(Db_load_changed(Db_pidx(refr_num_of_sctn_groups)), 0);
+}
+
 TEST_F(Load, DroppedRecordIsSkippedAndNotCounted)
 {
     // Version 700 drops 4880 (via the rename table); it is absolute form in the stream.
@@ -183,6 +212,13 @@ TEST_F(Load, FileConversionKeepsSelectedRecordsAndReportsAShortBuffer)
     File_close(f);
     ASSERT_GT(len, 0);
     out.resize(size_t(len));
+    // The header counts the records taken: those staged loads apply (not R, V or H, not local).
+    int staged = 0;
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const char kind = pdef[p].cls[0];
+        staged += kind != 'R' && kind != 'V' && kind != 'H' && pdef[p].cls[1] != 'L';
+    }
+    EXPECT_EQ(get_u16be(&out[2]), staged);
     Db_fill_defaults();
     ASSERT_EQ(Decode(out, 4), XFER_FINISHED);
     EXPECT_EQ(Stored<uint8_t>(refr_num_of_sctn_groups), 4);

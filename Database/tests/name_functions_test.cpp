@@ -116,6 +116,9 @@ TEST_F(Names, CircuitsCasesCompressorsAndSuctionGroups)
     Set<uint8_t>(rfct_defr_type, 4, 2, 6);
     Set<uint8_t>(rfct_type, 4, 2, 7);
     Set<uint8_t>(rfdm_defr_type, 1, 2, 7);
+    // Circuit 9: an own circuit with two cases.
+    Set<uint8_t>(rfct_type, 0, 2, 9);
+    Set<uint8_t>(rfct_num_of_sensors_per_circ, 2, 2, 9);
     // Compressor 3 of group B has two unloaders.
     Set<uint8_t>(rfcp_num_of_unld, 2, 2, 3);
     const name_case cases[] = {
@@ -126,6 +129,7 @@ TEST_F(Names, CircuitsCasesCompressorsAndSuctionGroups)
         {rfct_box_door, 2, 3, 2, 15, "Box Door AB3b"},
         {rfct_box_door, 2, 3, 3, 15, "Box Door AB3c"},
         {rfct_box_door, 2, 5, 1, 15, "Box Door AB5"},
+        {rfct_box_door, 2, 9, 2, 15, "Box Door AB9b"},
         {rfct_digi_defr_term, 2, 3, 2, 15, "Def Term AB3"},
         {rfct_name, 2, 4, 0, 15, "Deli AB4"},
         {rfct_defr, 2, 6, 0, 15, "Elc Defrst AB6"},

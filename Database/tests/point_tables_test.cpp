@@ -188,6 +188,19 @@ TEST_F(PointTables, RebuildFromAConfiguredDatabase)
     EXPECT_EQ(first.node, 34);
 }
 
+// A received input is not polled, but an output is driven whatever its broadcast flag says.
+TEST_F(PointTables, ReceivedOutputsAreStillPolled)
+{
+    Set_number(0, 1, 1234);  // XJT node 34 module 2 point 1, received
+    Set_number(1, 3, 9234);  // relay point 9 of the same module, flagged received as well
+    Store<uint8_t>(digi_bcast, 0, 2);
+    Store<uint8_t>(digi_bcast, 2, 2);
+    Db_rebuild_bp_lists();
+    EXPECT_EQ(Count(0, 20, 34), 2);
+    EXPECT_EQ(Count(1, 20, 34), 1) << "the relay only";
+    EXPECT_EQ(Stored<uint8_t>(dbsy_board_count, 20), 1);
+}
+
 TEST_F(PointTables, FullPointListLeavesTheRestOut)
 {
     // 255 on/off inputs, 255 relays and 255 sensors, each on a board-channel address.

@@ -1,7 +1,7 @@
 // The value-entry members of the calculated-point detail screen: one cell of a formula line
 // (operator, value, four argument bytes), checked against the formula element table, and the
 // units and style of a point. A refused or unchanged entry writes nothing; the line then shows
-// the stored cell again.
+// the stored cell again; a refused units or style entry says so on the message line.
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +13,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/calpt_undo.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
@@ -162,7 +163,10 @@ void Put_calpt_val()
         Save_and_force();
         return;
     }
-    if (v != 0 && !In_group(v, group)) return;
+    if (v != 0 && !In_group(v, group)) {
+        Refuse_entry();
+        return;
+    }
     Gl_putval(v, f.pnum, point);
     Raise_refresh_mode(REFRESH_CLEAR);
 }

@@ -557,19 +557,41 @@ TEST_F(Db_transfer, ParameterFileRoundTripAndItsErrors)
     };
     const std::string whole = file;
     const size_t title_end = whole.find('\0') + 1;
+    // Where the stream ends in its block: both records lie before the end mark.
+    uint8_t probe_buf[XFER_CARRY + 528];
+    xfer_ctx probe;
+    ASSERT_EQ(Db_prepare_to_load(&probe, probe_buf + XFER_CARRY, 528, 4), AOK);
+    std::memcpy(probe_buf + XFER_CARRY, whole.data() + title_end, 528);
+    ASSERT_EQ(Db_load(&probe), XFER_FINISHED);
+    const size_t end_mark = title_end + size_t(probe.last_block_length) - 2;
+    auto patched = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        std::string c = whole;
+        for (uint8_t b : bytes) c[at++] = char(b);
+        return c;
+    };
     const row rows[] = {
         {"title of 31 characters", std::string(31, 'T') + '\0' + whole.substr(title_end), 15},
         {"empty file", "", 15},
         {"cut inside the block", whole.substr(0, title_end + XFER_HEADER_SIZE + 2), 16},
+        {"cut before the end mark", whole.substr(0, end_mark), 16},
+        // Both records were applied before the block turned out to be corrupt.
+        {"a malformed record in place of the end mark", patched(end_mark, {0x0F, 0x00}), LDFMT},
+        {"a version no software has", patched(title_end + 4, {0xFF, 0xFF, 0xFF, 0xFF}), LDFMT},
+        {"month 13 in the header", patched(title_end + 8, {13}), LDFMT},
     };
-    Db_putval(pdef[Db_pidx(p1)].min + 1, p1);
+    const int before1 = pdef[Db_pidx(p1)].min + 1, before2 = pdef[Db_pidx(p2)].min + 2;
+    Db_putval(before1, p1);
+    Db_putval(before2, p2);
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         Write_file("params.p38", r.content);
+        kernel_test::Log_clear();
         auto result = request(LINK_CODE_LOAD_PARAMS, {});
         EXPECT_EQ(result.first, r.status);
         EXPECT_EQ(result.second, "Error " + std::to_string(r.status) + " attempting DB_LOAD_PARAMS");
-        EXPECT_EQ(Db_getval(p1), pdef[Db_pidx(p1)].min + 1);
+        EXPECT_EQ(Db_getval(p1), before1);
+        EXPECT_EQ(Db_getval(p2), before2);
+        EXPECT_EQ(Log_count("nothing loaded"), 1) << "the failure is said in words";
     }
     // The longest title a file may carry: 30 characters and the NUL.
     Write_file("params.p38", std::string(30, 'T') + '\0' + whole.substr(title_end));

@@ -1,0 +1,398 @@
+// Configuration lines whose change runs a parameter hook, driven by keys at the level the
+// screen's access class asks, in a site whose indexes all differ: rack 2 holds suction groups 4
+// (its first entry) and 3 (its second); the group shown is 3, the compressor 2, the circuit 7.
+// Each test checks that what the hook takes, frees, sets or names lands on the element of the
+// line, that another element keeps what it had, and that a refused value is told in words and
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "hooks/hook_support.h"
+
+namespace {
+
+constexpr int RACK = 2, SG = 3, OTHER_SG = 4, COMP = 2, CIRCUIT = 7;
+// Logins of the access table: refrigeration configuration, refrigeration settings, HVAC
+// configuration.
+constexpr int REFR_CONFIG = 2, REFR_SETTINGS = 3, HVAC_CONFIG = 4;
+
+class HookScreenWalks : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        ASSERT_TRUE(Store_direct(refr_num_of_racks, 2));
+        for (int r = 1; r <= 2; ++r) ASSERT_TRUE(Store_direct(refr_rack_exists, 1, r));
+        ASSERT_TRUE(Store_direct(refr_num_of_sctn_grps_per_rack, 2, RACK));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, OTHER_SG, RACK, 1));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, SG, RACK, 2));
+        cur_dim.index[DIM_RK] = RACK;
+        cur_dim.index[DIM_SG] = SG;
+        cur_dim.index[DIM_CP] = COMP;
+        cur_dim.index[DIM_CT] = CIRCUIT;
+    }
+    static void Login(int level) { Db_putval(level, syst_auth_level, int(this_uconn)); }
+    static bool Shows(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
+    static std::string Message() { return Row(LCD_ROWS - 1); }
+    static std::string Screen()
+    {
+        std::string all;
+        for (int r = 0; r < LCD_ROWS; ++r) all += Row(r) + "\n";
+        return all;
+    }
+    // The board point a point reference holds (0: none taken).
+    static int32_t Point(uint16_t ref, int i1, int i2 = 0, int i3 = 0) { return Db_getval(ref, i1, i2, i3); }
+};
+
+// Compressor Stages: the unloader count of compressor 2 of group 3 (its row on the page) takes
+// that many unloader outputs of that compressor and shares its capacity equally (3 unloaders:
+// 25 % each); compressor 1 and the other group's compressor 2 keep theirs. A count above 4 is
+// refused in words and leaves the count and the outputs as they were.
+TEST_F(HookScreenWalks, UnloaderCountTakesTheOutputsOfItsCompressor)
+{
+    for (int g : {SG, OTHER_SG}) ASSERT_EQ(Db_putval(3, rfcp_num_of_comp, g), AOK);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1023\nadvance 1\nselect row 6 23\ntext 3\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfcp_num_of_unld, SG, COMP), 3);
+    for (int ul = 1; ul <= 3; ++ul) {
+        EXPECT_EQ(Db_getval(rfcp_unld_pct, SG, COMP, ul), 25) << ul;
+        EXPECT_GT(Point(rfcp_unld, SG, COMP, ul), 0) << ul;
+    }
+    EXPECT_EQ(Point(rfcp_unld, SG, COMP, 4), 0);
+    for (int ul = 1; ul <= 4; ++ul) {
+        EXPECT_EQ(Point(rfcp_unld, SG, 1, ul), 0) << "compressor 1, unloader " << ul;
+        EXPECT_EQ(Point(rfcp_unld, OTHER_SG, COMP, ul), 0) << "group 4, unloader " << ul;
+    }
+    EXPECT_EQ(Db_getval(rfcp_num_of_unld, OTHER_SG, COMP), 0);
+    EXPECT_EQ(Row(6).substr(23, 1), "3") << Row(6);
+
+    const int32_t third = Point(rfcp_unld, SG, COMP, 3);
+    ASSERT_EQ(Run("select row 6 23\ntext 5\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_NE(Message().find("Invalid"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(rfcp_num_of_unld, SG, COMP), 3);
+    EXPECT_EQ(Point(rfcp_unld, SG, COMP, 3), third);
+    EXPECT_EQ(Point(rfcp_unld, SG, COMP, 4), 0);
+}
+
+// Suction Group Setup of group 3: four compressors reduced to two free the run outputs of
+// compressors 3 and 4 of group 3 only, and the group's capacity table counts two stages.
+TEST_F(HookScreenWalks, CompressorCountFreesOnlyTheRemovedCompressors)
+{
+    for (int g : {SG, OTHER_SG}) ASSERT_EQ(Db_putval(4, rfcp_num_of_comp, g), AOK);
+    int32_t kept[3] = {}, other[5] = {};
+    for (int cp = 1; cp <= 2; ++cp) kept[cp] = Point(rfcp_outp, SG, cp);
+    for (int cp = 1; cp <= 4; ++cp) other[cp] = Point(rfcp_outp, OTHER_SG, cp);
+    ASSERT_GT(Point(rfcp_outp, SG, 4), 0);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1300\nadvance 1\nselect row 4 24\ntext 2\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfcp_num_of_comp, SG), 2);
+    for (int cp = 1; cp <= 2; ++cp) EXPECT_EQ(Point(rfcp_outp, SG, cp), kept[cp]) << cp;
+    for (int cp = 3; cp <= 4; ++cp) EXPECT_EQ(Point(rfcp_outp, SG, cp), 0) << cp;
+    for (int cp = 1; cp <= 4; ++cp) EXPECT_EQ(Point(rfcp_outp, OTHER_SG, cp), other[cp]) << cp;
+    EXPECT_EQ(Db_getval(rfsg_point_count, SG), 2);
+    EXPECT_EQ(Db_getval(rfsg_point_count, OTHER_SG), 4);
+}
+
+// A settings login may look at Compressor Stages but not change it: the count stays, no output
+// is taken, and the message line says why.
+TEST_F(HookScreenWalks, UnloaderCountRefusedToASettingsLogin)
+{
+    ASSERT_EQ(Db_putval(3, rfcp_num_of_comp, SG), AOK);
+    Login(REFR_SETTINGS);
+    ASSERT_EQ(Run("show 01-1023\nadvance 1\nselect row 6 23\ntext 2\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_NE(Message().find("Access Denied"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(rfcp_num_of_unld, SG, COMP), 0);
+    EXPECT_EQ(Point(rfcp_unld, SG, COMP, 1), 0);
+}
+
+// Circuit Service: the case count of circuit 7 of group 3 takes a case temperature sensor for
+// each new case and names every case after the fixture, the rack, the group's letter and the
+// circuit ("Meat Box KE7a" ... "d"); circuit 7 of the rack's other group keeps its one case.
+TEST_F(HookScreenWalks, CaseCountTakesAndNamesTheCasesOfItsCircuit)
+{
+    ASSERT_EQ(Db_puts("K", refr_racks_id, RACK), AOK);
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_putval(4, rfsg_sctn_grps_id, SG), AOK);  // letter E
+    ASSERT_EQ(Db_putval(1, rfsg_sctn_grps_id, OTHER_SG), AOK);
+    for (int g : {SG, OTHER_SG}) ASSERT_EQ(Db_putval(CIRCUIT, rfct_num_of_circuits, g), AOK);
+    ASSERT_EQ(Db_putval(13, rfct_fixture_name_num, SG, CIRCUIT), AOK);  // "User Def."
+    ASSERT_EQ(Db_puts("Meat Box", rfct_edited_name, SG, CIRCUIT), AOK);
+    ASSERT_EQ(Db_putval(2, rfct_num_of_sensors_per_circ, SG, CIRCUIT), AOK);
+    const int32_t other_case = Point(rfct_case_temp, OTHER_SG, CIRCUIT, 1);
+    ASSERT_GT(other_case, 0);
+
+    Login(REFR_SETTINGS);
+    ASSERT_EQ(Run("show 01-0140\nadvance 1\nselect row 8 26\ntext 4\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(rfct_num_of_sensors_per_circ, SG, CIRCUIT), 4);
+    EXPECT_EQ(Db_getval(rfct_num_of_sensors_per_circ, OTHER_SG, CIRCUIT), 1);
+    for (int ca = 1; ca <= 4; ++ca) {
+        ASSERT_GT(Point(rfct_case_temp, SG, CIRCUIT, ca), 0) << ca;
+        char name[32] = {};
+        ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, SG, CIRCUIT, ca), AOK);
+        EXPECT_EQ(std::string(name), std::string("Meat Box KE7") + char('a' + ca - 1)) << ca;
+    }
+    EXPECT_EQ(Point(rfct_case_temp, SG, CIRCUIT, 5), 0);
+    EXPECT_EQ(Point(rfct_case_temp, OTHER_SG, CIRCUIT, 2), 0);
+    EXPECT_EQ(Point(rfct_case_temp, OTHER_SG, CIRCUIT, 1), other_case);
+    char name[32] = {};
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, OTHER_SG, CIRCUIT, 1), AOK);
+    EXPECT_EQ(std::string(name).find("KE7"), std::string::npos) << name;
+}
+
+// Fixture: a name number outside the block of the circuit's fixture type is refused in words and
+// the circuit keeps its name and its case names.
+TEST_F(HookScreenWalks, FixtureNameOutsideItsTypeIsRefusedInWords)
+{
+    ASSERT_EQ(Db_putval(CIRCUIT, rfct_num_of_circuits, SG), AOK);
+    ASSERT_EQ(Db_putval(3, rfct_fixture_type_num, SG, CIRCUIT), AOK);  // Reach-In: names 39 to 44
+    ASSERT_EQ(Db_putval(40, rfct_fixture_name_num, SG, CIRCUIT), AOK);
+    char before[32] = {};
+    ASSERT_EQ(Db_gets(before, anlg_name, rfct_case_temp, SG, CIRCUIT, 1), AOK);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1027\nadvance 1\nselect row 5 26\ntext 5\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_NE(Message().find("Invalid"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(rfct_fixture_name_num, SG, CIRCUIT), 40);
+    char after[32] = {};
+    ASSERT_EQ(Db_gets(after, anlg_name, rfct_case_temp, SG, CIRCUIT, 1), AOK);
+    EXPECT_STREQ(after, before);
+
+    ASSERT_EQ(Run("select row 5 26\ntext 44\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfct_fixture_name_num, SG, CIRCUIT), 44);
+    EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
+}
+
+// Config QRC525: the controller count of circuit 7 of group 3 takes that many controller nodes,
+// groups them (size 3, group id 3 x 50 + 7 - 50 = 107, initialised) and names them after the
+// circuit's cases; the rack's other group keeps its own node, group and name.
+TEST_F(HookScreenWalks, ControllerCountTakesGroupsAndNamesTheNodesOfItsCircuit)
+{
+    ASSERT_EQ(Db_puts("K", refr_racks_id, RACK), AOK);
+    ASSERT_EQ(Db_putval(4, rfsg_sctn_grps_id, SG), AOK);  // letter E
+    for (int g : {OTHER_SG, SG}) {
+        ASSERT_EQ(Db_putval(CIRCUIT, rfct_num_of_circuits, g), AOK);
+        ASSERT_EQ(Db_putval(2, rfct_type, g, CIRCUIT), AOK);
+    }
+    ASSERT_EQ(Db_putval(1, rf52_num_of_qrc521s_in_circ, OTHER_SG, CIRCUIT), AOK);
+    ASSERT_EQ(Db_putval(1, rf52_num_of_qrc521s_in_circ, SG, CIRCUIT), AOK);
+    ASSERT_EQ(Db_putval(13, rfct_fixture_name_num, SG, CIRCUIT), AOK);  // "User Def."
+    ASSERT_EQ(Db_puts("Deli", rfct_edited_name, SG, CIRCUIT), AOK);
+    const int32_t other_node = Db_getval(rf52_addr, OTHER_SG, CIRCUIT, 1);
+    ASSERT_GT(other_node, 0);
+    char other_name[32] = {};
+    ASSERT_EQ(Db_gets(other_name, octl_name, BPINDEX, other_node), AOK);
+
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1019\nadvance 1\nselect row 6 26\ntext 3\nkey Enter\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(Db_getval(rf52_num_of_qrc521s_in_circ, SG, CIRCUIT), 3);
+    for (int ca = 1; ca <= 3; ++ca) {
+        const int32_t node = Db_getval(rf52_addr, SG, CIRCUIT, ca);
+        ASSERT_GT(node, 0) << ca;
+        EXPECT_NE(node, other_node) << ca;
+        EXPECT_EQ(Db_getval(octl_group_size, BPINDEX, node), 3) << ca;
+        EXPECT_EQ(Db_getval(octl_group_id, BPINDEX, node), 107) << ca;
+        EXPECT_EQ(Db_getval(octl_init_flag, BPINDEX, node), 1) << ca;
+        char name[32] = {};
+        ASSERT_EQ(Db_gets(name, octl_name, BPINDEX, node), AOK);
+        EXPECT_EQ(std::string(name), std::string("Deli KE7") + char('a' + ca - 1)) << ca;
+    }
+    EXPECT_EQ(Db_getval(rf52_addr, SG, CIRCUIT, 4), 0);
+    EXPECT_EQ(Db_getval(rf52_addr, OTHER_SG, CIRCUIT, 1), other_node);
+    EXPECT_EQ(Db_getval(octl_group_size, BPINDEX, other_node), 1);
+    EXPECT_EQ(Db_getval(octl_group_id, BPINDEX, other_node), 4 * 50 + CIRCUIT - 50);
+    char name[32] = {};
+    ASSERT_EQ(Db_gets(name, octl_name, BPINDEX, other_node), AOK);
+    EXPECT_STREQ(name, other_name);
+}
+
+// Config. Condenser of rack 2: five fans cannot be paired, so the pairing ends and each fan
+// takes an output of rack 2 (the pairing line, for an even count only, goes); rack 1 keeps its
+// fans. Thirteen fans are refused in words and change nothing.
+TEST_F(HookScreenWalks, FanCountOfTheRacksCondenser)
+{
+    for (int rk : {1, RACK}) {
+        ASSERT_EQ(Db_putval(1, rfcd_cond_style, rk), AOK);  // air-cooled
+        ASSERT_EQ(Db_putval(4, rfcd_num_of_fans, rk), AOK);
+        ASSERT_EQ(Db_putval(1, rfcd_air_paired_fans, rk), AOK);
+    }
+    ASSERT_GT(Db_getval(rfcd_fan_outp, RACK, 2), 0);
+    ASSERT_EQ(Db_getval(rfcd_fan_outp, RACK, 3), 0);
+    const int32_t rack1_fan2 = Db_getval(rfcd_fan_outp, 1, 2);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1034\nadvance 1\n"), 0);
+    ASSERT_NE(Row(5).find_first_not_of(' '), std::string::npos) << "the pairing line of four fans";
+    ASSERT_EQ(Run("select row 4 24\ntext 5\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfcd_num_of_fans, RACK), 5);
+    EXPECT_EQ(Db_getval(rfcd_air_paired_fans, RACK), 0);
+    for (int fn = 1; fn <= 5; ++fn) EXPECT_GT(Db_getval(rfcd_fan_outp, RACK, fn), 0) << fn;
+    EXPECT_EQ(Db_getval(rfcd_fan_outp, RACK, 6), 0);
+    EXPECT_EQ(Db_getval(rfcd_num_of_fans, 1), 4);
+    EXPECT_EQ(Db_getval(rfcd_air_paired_fans, 1), 1);
+    EXPECT_EQ(Db_getval(rfcd_fan_outp, 1, 2), rack1_fan2);
+    EXPECT_EQ(Db_getval(rfcd_fan_outp, 1, 3), 0);
+    EXPECT_EQ(Row(4).substr(24, 1), "5") << Row(4);
+
+    ASSERT_EQ(Run("select row 4 24\ntext 13\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_NE(Message().find("Invalid"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(rfcd_num_of_fans, RACK), 5);
+    EXPECT_EQ(Db_getval(rfcd_fan_outp, RACK, 6), 0);
+}
+
+// Smart Coil heat config. of air handler 3 (run on the controller's own boards, with proof
+// inputs): three auxiliary heat stages take three stage relays and their proofs for unit 3 only.
+// A packaged unit (control method 3) has at most four stages: five are refused in words and
+// nothing is taken.
+TEST_F(HookScreenWalks, AuxHeatStagesTakeTheRelaysOfTheirUnit)
+{
+    constexpr int AH = 3, PACKAGED = 5;
+    ASSERT_TRUE(Store_direct(hvac_num_of_ahu, 5));
+    for (int ah = 1; ah <= 5; ++ah) {
+        ASSERT_TRUE(Store_direct(hvac_cntl_mthd, ah == PACKAGED ? 3 : 1, ah));
+        ASSERT_TRUE(Store_direct(hvac_use_aux_heat_proofs, 1, ah));
+        ASSERT_TRUE(Store_direct(hvht_aux_type, 1, ah));  // staged
+    }
+    cur_dim.index[DIM_AH] = AH;
+    Login(HVAC_CONFIG);
+    ASSERT_EQ(Run("show 02-1104\nadvance 1\nselect row 5 26\ntext 3\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(hvht_num_of_aux_heat_stages, AH), 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_GT(Db_getval(hvht_aux_heat_stages, AH, k), 0) << k;
+        EXPECT_GT(Db_getval(hvht_aux_heat_inp, AH, k), 0) << k;
+    }
+    EXPECT_EQ(Db_getval(hvht_aux_heat_stages, AH, 4), 0);
+    for (int ah : {1, 2, 4}) {
+        EXPECT_EQ(Db_getval(hvht_num_of_aux_heat_stages, ah), 0) << ah;
+        EXPECT_EQ(Db_getval(hvht_aux_heat_stages, ah, 1), 0) << ah;
+    }
+
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    cur_dim.index[DIM_AH] = PACKAGED;
+    ASSERT_EQ(Run("show 02-1104\nadvance 1\nselect row 5 26\ntext 5\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_NE(Message().find("Invalid"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(hvht_num_of_aux_heat_stages, PACKAGED), 0);
+    EXPECT_EQ(Db_getval(hvht_aux_heat_stages, PACKAGED, 1), 0);
+    EXPECT_EQ(Db_getval(hvht_num_of_aux_heat_stages, AH), 3);
+}
+
+// Refrigeration Menu 6: two more rail heat relays (2 to 4) copy the dew point and duty cycles of
+// the relay before them (relay 3 those of relay 2, which differ from relay 1's) and take their
+// outputs; relays 1 and 2 keep theirs.
+TEST_F(HookScreenWalks, RailRelaysCopyTheRelayBeforeThem)
+{
+    ASSERT_EQ(Db_putval(2, rail_relay_count), AOK);
+    ASSERT_EQ(Db_getval(rail_dewpoint_method), 1);
+    ASSERT_EQ(Db_putfval(40.0f, rail_dew_spoint, 2), AOK);
+    ASSERT_EQ(Db_putval(10, rail_duty_cycle, 2), AOK);
+    ASSERT_EQ(Db_putfval(20.0f, rail_dew_spoint2, 2), AOK);
+    ASSERT_EQ(Db_putval(90, rail_duty_cycle2, 2), AOK);
+    const int32_t relay1 = Db_getval(rail_heat_relay, 1), relay2 = Db_getval(rail_heat_relay, 2);
+    ASSERT_GT(relay1, 0);
+    ASSERT_GT(relay2, 0);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0107\nadvance 1\nselect row 9 30\ntext 4\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_EQ(Db_getval(rail_relay_count), 4);
+    for (int r = 3; r <= 4; ++r) {
+        EXPECT_FLOAT_EQ(Db_getfval(rail_dew_spoint, r), 40.0f) << r;
+        EXPECT_EQ(Db_getval(rail_duty_cycle, r), 10) << r;
+        EXPECT_FLOAT_EQ(Db_getfval(rail_dew_spoint2, r), 20.0f) << r;
+        EXPECT_EQ(Db_getval(rail_duty_cycle2, r), 90) << r;
+        EXPECT_GT(Db_getval(rail_heat_relay, r), 0) << r;
+    }
+    EXPECT_FLOAT_EQ(Db_getfval(rail_dew_spoint, 1), 45.0f);
+    EXPECT_EQ(Db_getval(rail_duty_cycle2, 1), 100);
+    EXPECT_EQ(Db_getval(rail_heat_relay, 1), relay1);
+    EXPECT_EQ(Db_getval(rail_heat_relay, 2), relay2);
+    EXPECT_EQ(Db_getval(rail_heat_relay, 5), 0);
+}
+
+// Alarm suspension of circuit 7, case 2: the high case-temperature alarm typed on the line goes
+// to the alarm table of case 2's own sensor; case 1's sensor keeps its value.
+TEST_F(HookScreenWalks, CaseAlarmReachesTheSensorOfItsCase)
+{
+    constexpr int CASE = 2;
+    ASSERT_EQ(Db_putval(CIRCUIT, rfct_num_of_circuits, SG), AOK);
+    ASSERT_EQ(Db_putval(3, rfct_num_of_sensors_per_circ, SG, CIRCUIT), AOK);
+    ASSERT_EQ(Db_putval(1, rfct_clean_oi_enable, SG, CIRCUIT), AOK);
+    for (int ca = 1; ca <= 3; ++ca) ASSERT_EQ(Db_putval(450, almr_hi_case_temp, SG, CIRCUIT, ca), AOK);
+    const int32_t sensor1 = Db_getval(rfct_case_temp, SG, CIRCUIT, 1);
+    const int32_t sensor2 = Db_getval(rfct_case_temp, SG, CIRCUIT, CASE);
+    ASSERT_GT(sensor1, 0);
+    ASSERT_GT(sensor2, 0);
+    ASSERT_NE(sensor2, CASE);
+    ASSERT_EQ(Db_getval(boot_data_7161, BPINDEX, sensor2), 450);
+    cur_dim.index[DIM_CA] = CASE;
+    Login(REFR_SETTINGS);
+    ASSERT_EQ(Run("show 01-0149\nadvance 1\nselect row 11 26\ntext 480\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(almr_hi_case_temp, SG, CIRCUIT, CASE), 480);
+    EXPECT_EQ(Db_getval(boot_data_7161, BPINDEX, sensor2), 480);
+    EXPECT_EQ(Db_getval(almr_hi_case_temp, SG, CIRCUIT, 1), 450);
+    EXPECT_EQ(Db_getval(boot_data_7161, BPINDEX, sensor1), 450);
+}
+
+// Calcs detail of calculated point 7 (sensor in degrees F): the style entered writes the
+// template of that style into point 7's formula (43 "Maximum": two sensors, their maximum, the
+// result marker, the copy of step 3), and point 5 keeps its own formula. A logic style (32
+// "Cut In/Out") or a code that is no style (50) is refused in words and changes nothing.
+TEST_F(HookScreenWalks, StyleEnteredWritesTheTemplateOfItsPoint)
+{
+    constexpr int POINT = 7, OTHER = 5;
+    for (int c : {POINT, OTHER}) ASSERT_EQ(Db_putval(7, cal_formula_units, c), AOK);
+    ASSERT_EQ(Db_putval(41, cal_formula_style, OTHER), AOK);
+    auto codes = [](int c) {
+        std::string out;
+        for (int k = 1; k <= 13; ++k) {
+            uint8_t step[8] = {};
+            Db_geta(step, cal_formula_line, c, k);
+            out += std::to_string(step[0]) + " ";
+        }
+        return out;
+    };
+    const std::string other = codes(OTHER);
+    ASSERT_EQ(Db_putval(0, cal_formula_style, POINT), AOK);
+    cur_dim.index[DIM_CALPT] = POINT;
+    Login(REFR_SETTINGS);
+    ASSERT_EQ(Run("show 11-0502\nadvance 1\nselect row 5 24\ntext 43\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(cal_formula_style, POINT), 43);
+    EXPECT_EQ(codes(POINT), "77 77 125 63 140 63 153 0 0 0 0 0 0 ");
+    EXPECT_EQ(codes(OTHER), other);
+    EXPECT_EQ(Db_getval(cal_formula_style, OTHER), 41);
+    EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
+
+    for (const char* refused : {"32", "50"}) {
+        ASSERT_EQ(Run(std::string("select row 5 24\ntext ") + refused + "\nkey Enter\nadvance 1\n"), 0) << Screen();
+        EXPECT_NE(Message().find("Invalid: not accepted"), std::string::npos) << refused << ": " << Message();
+        EXPECT_EQ(Db_getval(cal_formula_style, POINT), 43) << refused;
+        EXPECT_EQ(codes(POINT), "77 77 125 63 140 63 153 0 0 0 0 0 0 ") << refused;
+        ASSERT_EQ(Run("advance 11\n"), 0);
+    }
+    // A style code is no unit.
+    ASSERT_EQ(Run("select row 4 24\ntext 31\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_NE(Message().find("Invalid: not accepted"), std::string::npos) << Message();
+    EXPECT_EQ(Db_getval(cal_formula_units, POINT), 7);
+    EXPECT_EQ(Db_getval(cal_formula_style, POINT), 43);
+}
+
+// Graph History: Min and Max typed on their line are moved to whole tens and keep the axis ten
+// apart (47 with max 10 gives 40 to 50; max 33 then gives 20 to 30), and the line shows them.
+TEST_F(HookScreenWalks, GraphAxisTypedKeepsItsSpan)
+{
+    ASSERT_EQ(Db_putval(0, hist_disp_graph_min), AOK);
+    ASSERT_EQ(Db_putval(10, hist_disp_graph_max), AOK);
+    Login(REFR_SETTINGS);
+    ASSERT_EQ(Run("show 10-0502\nadvance 1\nselect row 5 5\ntext 47\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(hist_disp_graph_min), 40);
+    EXPECT_EQ(Db_getval(hist_disp_graph_max), 50);
+    EXPECT_NE(Row(5).substr(5, 7).find("40"), std::string::npos) << Row(5);
+    EXPECT_NE(Row(5).substr(18, 7).find("50"), std::string::npos) << Row(5);
+    ASSERT_EQ(Run("key Right\ntext 33\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(hist_disp_graph_min), 20);
+    EXPECT_EQ(Db_getval(hist_disp_graph_max), 30);
+    EXPECT_NE(Row(5).substr(5, 7).find("20"), std::string::npos) << Row(5);
+    EXPECT_NE(Row(5).substr(18, 7).find("30"), std::string::npos) << Row(5);
+}
+
+}  // namespace
