@@ -147,10 +147,14 @@ int Value_object(int32_t t)
     return t >= 1 && t <= 11 ? objects[t] : -1;
 }
 
-// Stores the line's rooftop setting, sends it, then stores the value in HVAC setting p too.
+// Sends the line's rooftop setting and keeps it; 0 when the write was refused (nothing kept).
+int Rtc_write_kept() { return Write_node_param_from_line(NODE_TYPE_RTC, int(cur_dim.index[DIM_AH]), 0, 0); }
+
+// Sends the line's rooftop setting and keeps it, then stores the value in HVAC setting p too;
+// a write the controller never gets changes neither.
 void Write_RTC_field(uint16_t p)
 {
-    Put_rtc_fld();
+    if (Rtc_write_kept() == 0) return;
     global_v_fld->pnum = p;
     Put_mmi_fld();
 }
@@ -429,7 +433,7 @@ void Write_RTC_dehumid_nsbk_ofs()
         Write_RTC_field(hvdh_dewpt_nsetbk_offset);
         return;
     }
-    Put_rtc_fld();
+    if (Rtc_write_kept() == 0) return;
     if ((line_value.kind & 0xFF00) == LINE_KIND_FLOAT) Set_line_value_float(Line_value_float() * 10);
     else line_value.value *= 10;
     const uint16_t reading = global_v_fld->pnum;

@@ -134,7 +134,6 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
 
     uint8_t record[OCTL_PAYLOAD_LIMIT_QMC] = {};
     const uint8_t len = Append_line_value(record, node_type, object, pnum);
-    Put_mmi_fld();
     if (len == 0) return 0;
 
     const uint16_t addr_pnum = node_type == NODE_TYPE_QRC52X ? uint16_t(rf52_addr) : t->addr_pnum;
@@ -145,13 +144,20 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
     const int node = addr_pnum == 0 || !selected ? 0
                      : node_type == NODE_TYPE_RTC ? Ref_node(uint8_t(node_type), a, addr_pnum, index1)
                                                   : Ref_node(uint8_t(node_type), a, addr_pnum, index1, index2, index3);
+    if (!selected) {
+        Put_mmi_fld();  // no controller named: the setting is kept here only
+        return 1;
+    }
     if (node == 0) {
         Show_phrase_msg(Denied_phrase_of(node_type));
         return 0;
     }
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, t->name_phrase);
     const uint16_t code = node_type == NODE_TYPE_QRC52X ? uint16_t(CODE_OCTL_REQUEST) : t->code;
-    return Send_command(node_type, uint8_t(node), code, record, len);
+    // A write the controller never gets is refused: nothing is kept of it.
+    if (Send_command(node_type, uint8_t(node), code, record, len) == 0) return 0;
+    Put_mmi_fld();
+    return 1;
 }
 
 int Send_rtc_octl(const uint8_t* record, int len)

@@ -491,6 +491,43 @@ TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
     EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), 50);
 }
 
+// A write the unit's controller never gets (no address, or the field network down so the
+// router drops it) is refused: neither the rooftop value nor the unit's setting takes it.
+TEST_F(HvacPuts, RefusedRooftopWriteKeepsNothing)
+{
+    const struct {
+        const char* name;
+        uint16_t pnum;
+        int32_t value;
+    } refusals[] = {
+        {"no address", rtc_addr, 0},
+        {"field network down", syst_io_network_status, 0},
+    };
+    for (const auto& r : refusals) {
+        const int32_t kept = r.pnum == rtc_addr ? Db_getval(rtc_addr, 1) : Db_getval(syst_io_network_status);
+        if (r.pnum == rtc_addr) Set(rtc_addr, r.value, 1);
+        else Set(syst_io_network_status, r.value);
+        sent.clear();
+        Set(wkrt_cool1, 7);
+        const int32_t setting = Db_getval(hvcl_predelay_interval, 1);
+        Line(wkrt_cool1);
+        Enter(setting + 3);
+        Put(Write_RTC_cool_predelay);
+        EXPECT_TRUE(sent.empty()) << r.name;
+        EXPECT_EQ(Db_getval(wkrt_cool1), 7) << r.name;
+        EXPECT_EQ(Db_getval(hvcl_predelay_interval, 1), setting) << r.name;
+        // The humidity offset, kept in tenths by the unit, is refused the same way.
+        const int32_t offset = Db_getval(hvdh_humid_nsetbk_offset, 1);
+        Line(wkrt_cool1);
+        Enter(2);
+        Put(Write_RTC_dehumid_nsbk_ofs);
+        EXPECT_EQ(Db_getval(wkrt_cool1), 7) << r.name;
+        EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), offset) << r.name;
+        if (r.pnum == rtc_addr) Set(rtc_addr, kept, 1);
+        else Set(syst_io_network_status, kept);
+    }
+}
+
 TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
 {
     for (auto [key, want] : {std::pair{'2', 0}, {'1', 1}}) {
