@@ -28,6 +28,7 @@
 #include "Mmi/moi.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
+#include "Mmi/put/puts_node_params.h"
 #include "text/phrases.h"
 #include "Mmi/phrase_files.h"
 #include "Mmi/screens.h"
@@ -295,6 +296,7 @@ void Node_request_tick()
     if (node_request.kind == 2) {
         next = End_init_request();
     } else if (node_request.kind == 3) {
+        Node_write_answered(false);
         Set_pending_node(42, 0);
         refresh_mode = 4;
     } else {
@@ -486,7 +488,10 @@ void No_answer_message(const task_msg* msg)
         next = End_init_request();
     } else {
         Set_pending_node(42, 0);
-        if (node_request.kind == 3) refresh_mode = 4;
+        if (node_request.kind == 3) {
+            Node_write_answered(false);
+            refresh_mode = 4;
+        }
     }
     node_request.busy = uint8_t(next);
 }
@@ -537,6 +542,7 @@ void Good_reply(const task_msg* msg)
         default: node_request.busy = 0; break;
         }
     } else if (node_request.kind == 3) {
+        Node_write_answered(true);
         refresh_mode = 4;
     }
 }
@@ -555,7 +561,10 @@ void Bad_reply(const task_msg* msg)
     }
     if (node_request.node_type == 16 && octl_upload_flag == 253) Gn_upload_step(252);
     Set_pending_node(42, 0);
-    if (node_request.kind == 3) refresh_mode = 4;
+    if (node_request.kind == 3) {
+        Node_write_answered(false);
+        refresh_mode = 4;
+    }
 }
 
 void Other_data_message(const task_msg* msg)
