@@ -41,8 +41,6 @@ constexpr int REFUSAL_SECONDS = 10;
 // still shows that refusal.
 char refusal_on_line[sizeof msg_line.text] = "";
 
-void Note_refusal_on_line() { std::memcpy(refusal_on_line, msg_line.text, sizeof refusal_on_line); }
-
 // Shows on the message line, for 10 seconds and in the display language, that the value lay
 // below the minimum or above the maximum, with that limit in display units, or that it is no
 // time of day.
@@ -150,6 +148,8 @@ bool Typed_address_is_valid(const char* text)
 }
 
 }  // namespace
+
+void Note_refusal_on_line() { std::memcpy(refusal_on_line, msg_line.text, sizeof refusal_on_line); }
 
 void Commit_edit_field()
 {

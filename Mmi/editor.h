@@ -49,6 +49,9 @@ uint16_t Edit_field_key(uint16_t key);
 // `line_value` (an ST text loses its trailing blanks), edit ended, put function run with
 // `edit_mode` 0xFF, `bDbDirty` set unless the put function is Set_system_time.
 void Commit_edit_field();
+// Marks what the message line shows now as a refused entry, which the next accepted entry
+// clears while the line still shows it. A put function that refuses in words of its own calls it.
+void Note_refusal_on_line();
 // Closes the edit without storing: `edit_mode` 0, arrows back to the cursor, a message kept
 // for the edit cleared, the message highlight reset.
 void End_edit_field();

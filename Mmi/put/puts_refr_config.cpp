@@ -13,6 +13,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
@@ -165,9 +166,9 @@ void Select_new_rack()
     if (free_rack == 0 || Db_getval(refr_num_of_sctn_groups) >= SITE_SUCTION_GROUPS) {
         Show_phrase_msg(FPH_Invalid_not_accepted);
         Set_msg_timeout(NEW_RACK_REFUSAL_SECONDS);
+        Note_refusal_on_line();
         return;
     }
-    cur_dim.index[DIM_RK] = free_rack;
     int pick = -1;
     if (used[RACK_ID_COUNT - 1]) {
         for (int i = RACK_ID_COUNT - 2; i >= 0 && pick < 0; --i)
@@ -180,12 +181,19 @@ void Select_new_rack()
     }
     if (pick < 0) return;  // all 36 identifiers in use: no identifier to give
     const char id[2] = {RACK_IDS[pick], 0};
-    Gl_puts(id, refr_racks_id, free_rack);
-    // The rack exists once it has a suction group: give it one (the rack count rises), then
-    // open its configuration menu, where the groups, compressors and points are set up.
-    if (Db_getval(refr_num_of_sctn_grps_per_rack, free_rack) == 0 &&
-        Gl_putval(1, refr_num_of_sctn_grps_per_rack, free_rack) != AOK)
+    // The rack exists once it has a suction group: name it and give it one (the rack count
+    // rises), then open its configuration menu, where the groups, compressors and points are set
+    // up. A store the database refuses begins no rack: the slot keeps no name and it is told.
+    if (Gl_puts(id, refr_racks_id, free_rack) != AOK ||
+        (Db_getval(refr_num_of_sctn_grps_per_rack, free_rack) == 0 &&
+         Gl_putval(1, refr_num_of_sctn_grps_per_rack, free_rack) != AOK)) {
+        Db_puts("", refr_racks_id, free_rack);
+        Show_phrase_msg(FPH_Invalid_not_accepted);
+        Set_msg_timeout(NEW_RACK_REFUSAL_SECONDS);
+        Note_refusal_on_line();
         return;
+    }
+    cur_dim.index[DIM_RK] = free_rack;
     cur_dim.index[DIM_SG] = uint8_t(Dim_sg_slot(&cur_dim, 1));
     if (global_v_fld) global_v_fld->link = pending_snum = SCN_RS_CNFG_MENU_SCRN;
 }
