@@ -7,6 +7,7 @@
 #include "Mmi/put/puts_node_params.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
@@ -15,6 +16,7 @@
 #include "Database/formats.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
@@ -102,8 +104,21 @@ struct held_write {
     uint16_t then_arg = 0;
     uint16_t node_addr = 0;
     uint8_t sequence = 0;
+    // The audit entry the edit began, written when the controller took the value.
+    uint8_t audit = AUDIT_NONE;
+    char audit_text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE] = {};
 };
 held_write held;
+
+// Swaps the pending audit entry with the held write's.
+void Swap_audit()
+{
+    std::swap(audit_mode, held.audit);
+    char text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE];
+    std::memcpy(text, audit_pending_text, sizeof text);
+    std::memcpy(audit_pending_text, held.audit_text, sizeof text);
+    std::memcpy(held.audit_text, text, sizeof text);
+}
 
 // The held write still waits for its answer.
 bool Write_awaited()
@@ -196,7 +211,19 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
     const uint16_t code = node_type == NODE_TYPE_QRC52X ? uint16_t(CODE_OCTL_REQUEST) : t->code;
     // A write the controller never gets is refused: nothing is kept of it.
     if (Send_command(node_type, uint8_t(node), code, record, len) == 0) return 0;
-    held = held_write{true, *global_v_fld, line_value, cur_dim, then, then_arg, node_request.node_addr, node_request.sequence};
+    held.held = true;
+    held.field = *global_v_fld;
+    held.value = line_value;
+    held.dim = cur_dim;
+    held.then = then;
+    held.then_arg = then_arg;
+    held.node_addr = node_request.node_addr;
+    held.sequence = node_request.sequence;
+    // The edit is audited when the controller takes it, not now.
+    held.audit = audit_mode;
+    std::memcpy(held.audit_text, audit_pending_text, sizeof held.audit_text);
+    audit_mode = AUDIT_NONE;
+    node_command_end = Node_write_answered;
     return 1;
 }
 
@@ -216,6 +243,9 @@ void Node_write_answered(bool accepted)
     cur_dim = held.dim;
     Put_mmi_fld();
     if (held.then) held.then(held.then_arg);
+    Swap_audit();
+    Audit_commit();
+    Swap_audit();
     cur_dim = dim;
     line_value = value;
     Set_global_v_fld(line);
