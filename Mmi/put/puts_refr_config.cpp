@@ -40,7 +40,6 @@ constexpr uint8_t MODEM_NOTICE_SEQ = 99;
 constexpr uint8_t MODEM_NOTICE_OPTION = 2;
 constexpr int RACKS = 5;
 constexpr int SITE_SUCTION_GROUPS = 5;  // suction groups of the whole site, over all racks
-constexpr int NEW_RACK_REFUSAL_SECONDS = 10;
 constexpr char RACK_IDS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int RACK_ID_COUNT = sizeof RACK_IDS - 1;
 constexpr int SERVICE_MSG_SIZE = 360;
@@ -164,9 +163,7 @@ void Select_new_rack()
     // A rack is begun with one suction group: with every rack slot or every group of the site
     // taken there is none to begin, and nothing is written.
     if (free_rack == 0 || Db_getval(refr_num_of_sctn_groups) >= SITE_SUCTION_GROUPS) {
-        Show_phrase_msg(FPH_Invalid_not_accepted);
-        Set_msg_timeout(NEW_RACK_REFUSAL_SECONDS);
-        Note_refusal_on_line();
+        Refuse_entry();
         return;
     }
     int pick = -1;
@@ -188,9 +185,7 @@ void Select_new_rack()
         (Db_getval(refr_num_of_sctn_grps_per_rack, free_rack) == 0 &&
          Gl_putval(1, refr_num_of_sctn_grps_per_rack, free_rack) != AOK)) {
         Db_puts("", refr_racks_id, free_rack);
-        Show_phrase_msg(FPH_Invalid_not_accepted);
-        Set_msg_timeout(NEW_RACK_REFUSAL_SECONDS);
-        Note_refusal_on_line();
+        Refuse_entry();
         return;
     }
     cur_dim.index[DIM_RK] = free_rack;

@@ -418,6 +418,46 @@ TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
     }
 }
 
+// A rooftop unit of version 118 takes all 36 messages of its plan, also the objects numbered 255
+// and above (rows 20 to 34), and keeps them: object 300 (the filter alarm total, a 32-bit value)
+// reads back as downloaded, with the escape form of its index (254 followed by 46), also after a
+// restart. The node's last object is 349.
+TEST_F(Nodes, ARooftopOfTheLatestVersionKeepsEveryObjectOfItsPlan)
+{
+    constexpr int SLOT = 3, NODE = 14, UNIT = 2;
+    Node(NODE_TYPE_RTC, SLOT, NODE);
+    ASSERT_EQ(Db_putval(SLOT, rtc_addr, UNIT), AOK);
+    uint8_t current[22] = {};
+    put_u16le(current + 10, 118);
+    ASSERT_EQ(Db_puta(current, octl_rtc_current_value2, BPINDEX, SLOT), AOK);
+    ASSERT_EQ(Db_putval(1234567, rtc_filter_almstpt_total, UNIT), AOK);
+    node_request = {};
+    Inbox().clear();
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, UNIT), 1);
+    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); }), 36);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 1);
+    Inbox().clear();
+    Octl(NODE_TYPE_RTC, NODE, 1, {254, 46});
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    std::vector<uint8_t> expected = {254, 46, 0, 0, 0, 0};
+    put_u32le(expected.data() + 2, 1234567);
+    EXPECT_EQ(Inbox()[0].payload, expected);
+    // After a restart the file still holds it; the last object (349) is served, none past it.
+    Ioid_install();
+    const struct {
+        std::vector<uint8_t> request;
+        uint8_t status;
+    } reads[] = {{{254, 46}, NODE_RC_DONE}, {{254, 95}, NODE_RC_DONE}, {{254, 96}, NODE_RC_READ_FAILED}};
+    for (const auto& r : reads) {
+        Inbox().clear();
+        Octl(NODE_TYPE_RTC, NODE, 1, r.request);
+        ASSERT_EQ(Inbox().size(), 1u);
+        EXPECT_EQ(Inbox()[0].rc, r.status) << int(r.request[1]);
+    }
+}
+
 // The user-interface task runs the steps of a meter's download on the node's answers, for the
 // meter the energy menu selected (cur_dim[EM]): meter 2's node (slot 4, node 17) is
 // initialised to the end and stamped, while meter 1, without an address, is never touched.
