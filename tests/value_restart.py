@@ -45,11 +45,7 @@ def rows(data_dir, name):
 
 def main():
     win38, data_dir = sys.argv[1:3]
-    for sub in ('config', 'runtime'):
-        os.makedirs(os.path.join(data_dir, sub), exist_ok=True)
-    for stale in ('WIN38.RAM', 'histstate.hst', 'WIN38.RAM.unsaved'):
-        if os.path.exists(os.path.join(data_dir, stale)):
-            os.remove(os.path.join(data_dir, stale))
+    headless_run.fresh_folder(data_dir)
     first = list(SITE)
     for k, (_, screen, row, keys, _) in enumerate(LINES):
         first += [f'show {screen}', 'advance 1', f'dump lcd before_{k}.txt', f'select row {row}'] + keys + [
