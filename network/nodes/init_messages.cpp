@@ -13,6 +13,8 @@
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 #include "kernel/ui_effects.h"
@@ -647,13 +649,7 @@ int Ct_init_step(int mode)
     }
     char what[64];
     std::snprintf(what, sizeof what, "%s %d (%d)", Get_phrase(678), a.node, ct_index + 1);
-    if (read) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Wait...reading data from %s", what);
-        ui_effects.message(line);
-    } else {
-        ui_effects.message_phrase_text(3311, what);
-    }
+    ui_effects.message_phrase_text(read ? FPH_Wait_reading_data_from : MPH_Wait_writing_to, what);
     uint8_t buf[INIT_MSG_BUF];
     const int len = Ct_init_payload(ct_index, buf);
     Trace_init_message(point_type_rec[NODE_TYPE_CT].code, a.node, buf, CT_LAYOUTS[ct_index], false);

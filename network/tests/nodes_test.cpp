@@ -1246,4 +1246,47 @@ TEST_F(Service_pin, AnInitialisationWithoutAnswerStampsTheNodeFailed)
     }
 }
 
+// An upload from a rooftop unit of type CT: the thirteen messages go in read mode (option 1), one
+// on each positive answer, with the progress on the message line in the user's language; the
+// run ends "Operation Successful", stamps the node initialised and clears the unit's stored
+// configuration date. Unit 3, board point 2, node 9.
+TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
+{
+    Set_task_entry(iohanid, Capture);  // the test plays the node
+    cur_dim.index[DIM_AH] = 3;
+    Bind(NODE_TYPE_CT, 2, 9, hvac_ct_addr, 3);
+    ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 3), AOK);
+    for (uint16_t p : {hvac_ct_year, hvac_ct_month, hvac_ct_day}) ASSERT_EQ(Db_putval(7, p, 3), AOK);
+    ASSERT_EQ(Db_putval(0, octl_init_status, BPINDEX, 2), AOK);
+    const uint8_t language = sram_language;
+    sram_language = 3;  // German
+    const int audits = kernel_test::Log_count("Initialize");
+    Inbox().clear();
+
+    Upload_QNLAR();
+    Run_queued_tasks();
+    const uint16_t numbers[] = {100, 200, 300, 400, 500, 510, 600, 700, 710, 800, 900, 1000, 1200};
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(numbers[i]);
+        ASSERT_EQ(Inbox().size(), size_t(i + 1));
+        const captured& c = Inbox().back();
+        EXPECT_EQ(c.code, 870);
+        EXPECT_EQ(c.rc, 1) << "read mode";
+        ASSERT_GE(c.payload.size(), 2u);
+        EXPECT_EQ(get_u16be(c.payload.data()), numbers[i]);
+        EXPECT_EQ(node_request.kind, 1);
+        EXPECT_EQ(std::string(msg_line.text), "Warten...lese Daten von CT 9 (" + std::to_string(i + 1) + ")");
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 0) << "not before the end";
+        Answer(NODE_RC_DONE);
+    }
+    sram_language = language;
+    EXPECT_EQ(Inbox().size(), 13u) << "nothing after the last message";
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_NE(std::strstr(msg_line.text, "Vorgang erfolgreich"), nullptr) << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 1);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 2), Db_getval(syst_current_tot_sec));
+    for (uint16_t p : {hvac_ct_year, hvac_ct_month, hvac_ct_day}) EXPECT_EQ(Db_getval(p, 3), 0) << p;
+    EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "an upload changes nothing to audit";
+}
+
 }  // namespace
