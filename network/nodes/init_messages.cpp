@@ -382,8 +382,9 @@ void Ct_schedule(uint8_t* buf, int schedule)
     const uint16_t on_p = schedule == 1 ? hvac_ct_schedule1_on_times : hvac_ct_schedule2_on_times;
     const uint16_t off_p = schedule == 1 ? hvac_ct_schedule1_off_times : hvac_ct_schedule2_off_times;
     for (int d = 0; d <= 6; ++d) {
-        int32_t start = Db_getval(on_p, ct_unit, schedule, d + 1);
-        int32_t stop = Db_getval(off_p, ct_unit, schedule, d + 1);
+        // The times of today's day kind (1 normal, h + 1 holiday h), held as signed hhmm.
+        int32_t start = Convert(Db_getval(on_p, ct_unit, h + 1, d + 1), MINUTES);
+        int32_t stop = Convert(Db_getval(off_p, ct_unit, h + 1, d + 1), MINUTES);
         if (type == 11) {
             const int32_t open = h ? Db_getval(syst_hol_open_time, h) : Db_getval(syst_building_hours_open, d + 1);
             const int32_t close = h ? Db_getval(syst_hol_close_time, h) : Db_getval(syst_building_hours_closed, d + 1);

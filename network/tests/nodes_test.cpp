@@ -568,6 +568,39 @@ TEST_F(Init_messages, RooftopMessagesSendStoredValuesAndMinutes)
           });
 }
 
+// The schedule messages take the times of the day kind in force (normal, or the one holiday of
+// today) and send them in minutes; a relative schedule adds the store's opening and closing
+// times of that day kind. Unit 3; weekday 1 is the first field pair.
+TEST_F(Init_messages, RooftopSchedulesSendTheTimesOfTodaysDayKindInMinutes)
+{
+    Check(Ct_init_payload,
+          {
+              {"normal day, schedule 2 absolute: 07:30-17:30 = 450-1050 min",
+               [] {
+                   cur_dim.index[DIM_AH] = 3;
+                   ASSERT_EQ(Db_putval(0, syst_current_bit_day), AOK);
+                   ASSERT_EQ(Db_putval(10, hvac_ct_sched_type, 3, 1, 2), AOK);
+                   ASSERT_EQ(Db_putval(730, hvac_ct_schedule2_on_times, 3, 1, 1), AOK);
+                   ASSERT_EQ(Db_putval(1730, hvac_ct_schedule2_off_times, 3, 1, 1), AOK);
+                   ASSERT_EQ(Db_putval(915, hvac_ct_schedule2_on_times, 3, 2, 1), AOK);  // holiday kind 1
+               },
+               8, {0x02, 0xC6, 0x01, 0xC2, 0x04, 0x1A}, 30},
+              {"holiday 3 today, schedule 1 relative: 08:00 - 0:30 = 450, 21:00 + 1:00 = 1320 min",
+               [] {
+                   ASSERT_EQ(Db_putval(0x0400, syst_current_bit_day), AOK);
+                   ASSERT_EQ(Db_putval(11, hvac_ct_sched_type, 3, 4, 1), AOK);
+                   ASSERT_EQ(Db_putval(-30, hvac_ct_schedule1_on_times, 3, 4, 1), AOK);
+                   ASSERT_EQ(Db_putval(100, hvac_ct_schedule1_off_times, 3, 4, 1), AOK);
+                   ASSERT_EQ(Db_putval(800, syst_hol_open_time, 3), AOK);
+                   ASSERT_EQ(Db_putval(2100, syst_hol_close_time, 3), AOK);
+               },
+               7, {0x02, 0xBC, 0x01, 0xC2, 0x05, 0x28}, 30},
+              {"closing 23:30 + 1:00 = 1470 min lies past midnight and goes as 0",
+               [] { ASSERT_EQ(Db_putval(2330, syst_hol_close_time, 3), AOK); }, 7,
+               {0x02, 0xBC, 0x01, 0xC2, 0x00, 0x00}, 30},
+          });
+}
+
 // With the node trace on, an initialisation run logs each message's heading and one line per
 // field of the message's layout, named by the setting it carries, with the value the node gets.
 TEST_F(Init_messages, TheNodeTraceShowsEachMessageFieldByField)
