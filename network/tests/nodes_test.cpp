@@ -388,6 +388,39 @@ TEST_F(Nodes, RooftopRunOverAllUnitsWithAnEmptyRangeEndsAtOnce)
     EXPECT_TRUE(Inbox().empty());
 }
 
+// A run over all rooftop units follows the units' list: a unit below the page shown pages the
+// list down; one on the page does not. Units 2 and 6 (slots 4 and 8, nodes 11 and 15) answer;
+// the list shows four units a page.
+TEST_F(Nodes, ARooftopRunOverAllUnitsPagesDownToTheUnitItWrites)
+{
+    Node(NODE_TYPE_RTC, 4, 11);
+    Node(NODE_TYPE_RTC, 8, 15);
+    ASSERT_EQ(Db_putval(4, rtc_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(8, rtc_addr, 6), AOK);
+    ASSERT_EQ(Db_putval(6, hvac_num_of_ahu), AOK);
+    ASSERT_EQ(Db_putval(1, octl_init_start), AOK);
+    ASSERT_EQ(Db_putval(6, octl_init_stop), AOK);
+    flds_per_page = 4;
+    page_num = 1;
+    allow_page_down = 0;
+    node_request = {};
+    Inbox().clear();
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_ALL), 1);
+    EXPECT_EQ(init_element, 2);
+    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); }), 21);
+    EXPECT_EQ(allow_page_down, 0) << "unit 2 is on the first page";
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 1);
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_NEXT), 1);
+    EXPECT_EQ(init_element, 6);
+    EXPECT_EQ(allow_page_down, 1) << "unit 6 is past the first page";
+    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); }), 21);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 8), 1);
+    EXPECT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_NEXT), 0);
+    EXPECT_EQ(Db_getval(octl_init_flag, BPINDEX, 1), INIT_ONE) << "past the last unit";
+    flds_per_page = 0;
+    allow_page_down = 0;
+}
+
 // A rooftop unit's or a meter's download goes to the node's address, the number stored for the
 // slot its address parameter names, and the result is stamped on that slot.
 TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
