@@ -1355,4 +1355,39 @@ TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
     EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "an upload changes nothing to audit";
 }
 
+// The QMC configuration goes to the evaporator's controller in one message (848, option 0) whose
+// answer ends the run; unanswered, it times out after 60 s. Evaporator SG 2 CT 3 CA 4, slot 5,
+// node 21.
+TEST_F(Service_pin, AQmcDownloadIsOneMessageAnsweredOrTimedOutAfterAMinute)
+{
+    Set_task_entry(iohanid, Capture);  // the test plays the node
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_CA] = 4;
+    Node(NODE_TYPE_QMC, 5, 21);
+    ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);  // the controller's address itself
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "no answer");
+        Inbox().clear();
+        ASSERT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 1);
+        Run_queued_tasks();
+        ASSERT_EQ(Inbox().size(), 1u);
+        EXPECT_EQ(Inbox()[0].code, 848);
+        EXPECT_EQ(Inbox()[0].dst, OWN_UNIT * 256 + 21);
+        EXPECT_EQ(Inbox()[0].rc, 0);
+        EXPECT_EQ(std::string(msg_line.text), "Wait...writing to QMC");
+        if (answered) {
+            Answer(NODE_RC_DONE);
+            EXPECT_NE(std::strstr(msg_line.text, "Operation Successful"), nullptr) << msg_line.text;
+        } else {
+            Seconds(59);
+            EXPECT_EQ(node_request.busy, 1);
+            Seconds(1);
+            EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
+        }
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(Inbox().size(), 1u) << "nothing more is sent";
+    }
+}
+
 }  // namespace
