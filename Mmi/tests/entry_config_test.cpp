@@ -210,4 +210,37 @@ TEST_F(ConfigEntry, DefrostUnitOverridesAreTheSelectedUnitsOwn)
     for (int32_t& v : jqv_ovrds) v = 0;
 }
 
+// The alarm configuration of case 2 of circuit 3 of suction group 2: the list holds that case's
+// temperature point and the circuit's clean switch, and the rows built are their alarms.
+TEST_F(ConfigEntry, CircuitAlarmListIsTheSelectedCasesOwn)
+{
+    ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, 2), AOK);
+    ASSERT_EQ(Db_putval(4, rfct_type, 2, 3), AOK);
+    for (int k : {1, 2}) ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_case_temp, 2, 3, k), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 3), AOK);
+    const int temp = int(Db_getval(rfct_case_temp, 2, 3, 2));
+    const int clean = int(Db_getval(rfct_clean, 2, 3));
+    ASSERT_GT(temp, 0);
+    ASSERT_GT(clean, 0);
+    ASSERT_NE(temp, int(Db_getval(rfct_case_temp, 2, 3, 1)));
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_CA] = 2;
+    Init_YXO_430circuit_cfg();
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 2);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 2), temp);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 3), clean);
+    EXPECT_EQ(Db_getval(list_class), 9);
+    EXPECT_EQ(Db_getval(list_dim1), 2);
+    EXPECT_EQ(flds_per_page, 1);
+    // The rows built are the alarms of those two points alone, the case's first.
+    const int rows = int(Db_getval(list_count));
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(Db_getval(list_bpindex, 1), temp);
+    for (int r = 1; r <= rows; ++r) {
+        const int p = int(Db_getval(list_bpindex, r));
+        EXPECT_TRUE(p == temp || p == clean) << "row " << r << " point " << p;
+    }
+}
+
 }  // namespace
