@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -42,6 +43,23 @@ struct element {
 bool Audit_param(const char* name)
 {
     return std::strncmp(name, "audt_", 5) == 0 || std::strncmp(name, "audu_", 5) == 0;
+}
+
+// Statistics the running unit keeps by the clock (a point's averaging time today, a lighting
+// zone's run times, which the day's end turns over): the virtual time a line takes may move
+// them, whatever the line did.
+bool Clock_param(const char* name)
+{
+    return std::strncmp(name, "anlg_stat_", 10) == 0 || std::strncmp(name, "lite_zstat_", 11) == 0;
+}
+
+// The simulated field nodes keep what was written to them in files of the working folder; each
+// line starts from nodes that were never written, as it starts from the same database.
+void Forget_node_stores()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path(), ec))
+        if (entry.path().filename().string().rfind("OCTL-", 0) == 0) std::filesystem::remove(entry.path(), ec);
 }
 
 // What a line's put or its parameter's change hook writes besides the line's own element, by
@@ -135,7 +153,7 @@ const line_writes hook_writes[] = {
     {"02-1211 \"YOKO_LEAK_CFG\" line 43", "odp_"},
     {"02-1211 \"YOKO_LEAK_CFG\" line 46", "odp_"},
     {"02-1211 \"YOKO_LEAK_CFG\" line 49", "odp_"},
-    {"03-0301 \"LITE_CNFG_MENU\" line 6", "lite_num_of_relays lite_num_of_scheds lite_zone_name_type digi_value_type dbsy_ boot_ odp_"},
+    {"03-0301 \"LITE_CNFG_MENU\" line 6", "lite_num_of_relays lite_num_of_scheds lite_zone_name_type digi_value_type dbsy_ boot_ odp_ alog_ alms_ web_alog_"},
     {"03-0301 \"LITE_CNFG_MENU\" line 8", "lite_panel_addr octl_hist_data_received dbsy_ boot_"},
     {"03-0301 \"LITE_CNFG_MENU\" line 10", "lite_ch_addr octl_hist_data_received dbsy_ boot_"},
     {"03-0309 \"Lighting Panels\" line 62", "lite_powerlink_type dbsy_"},
@@ -168,7 +186,7 @@ const line_writes hook_writes[] = {
     {"01-1007 \"Config CONDENSERs\" line 5", "odp_"},  // control method: its set points registered
     {"01-0304 \"COND_SET2_SCRN\" line 1", "rfcd_num_of_fans rfcd_cntl_mthd rfcd_inv_cntl_type anlg_value_type digi_value_type dbsy_ boot_ odp_"},
     {"01-0326 \"Condenser\" line 1", "rfcd_cntl_mthd odp_"},
-    {"01-1037 \"Evaporative Config #2\" line 1", "rfcd_num_of_fans rfcd_air_monitor_fans rfcd_air_paired_fans rfcd_air_split_valve_enabl anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // fan style: its fan count
+    {"01-1037 \"Evaporative Config #2\" line 1", "rfcd_num_of_fans rfcd_air_monitor_fans rfcd_air_paired_fans rfcd_air_split_valve_enabl anlg_value_type digi_value_type dbsy_ boot_ odp_ alog_ alms_ web_alog_"},  // fan style: its fan count (the freed fans' alarms leave the log)
     {"01-1037 \"Evaporative Config #2\" line 3", "odp_"},
     {"01-1035 \"Config. Evap Cond Fan\" line 1", "odp_"},
     {"01-1036 \"Config. Split Condensers\" line 1", "odp_"},
@@ -313,6 +331,8 @@ protected:
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
+        // The second air handler's rooftop lines write to its controller.
+        Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Run("advance 2\n"), 0);
     }
     // The second entry of every list selected, as the menus leave it after choosing it.
@@ -337,7 +357,7 @@ protected:
         for (size_t b = 0; b < sizeof db_image; ++b) {
             if (db_image[b] == before[b] || view[b] || owner[b] == 0 || owner[b] == quik_prc) continue;
             const int pidx = Db_pidx(owner[b]);
-            if (pidx < 0 || Audit_param(Pdef_name(pidx))) continue;
+            if (pidx < 0 || Audit_param(Pdef_name(pidx)) || Clock_param(Pdef_name(pidx))) continue;
             const pdef_rec& d = pdef[pidx];
             const size_t from = size_t(d.value - db_image);
             out.insert({owner[b], uint32_t((b - from) / std::max<size_t>(1, d.esize))});
@@ -437,6 +457,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
             const size_t n = std::min(sizeof db_work_area - at, size_t(std::max<int32_t>(0, Db_pinfo(12, d.pnum))));
             std::memcpy(db_work_area + at, readings.data() + at, n);
         }
+        Forget_node_stores();
     };
     for (const place& p : Places()) {
         if (!Show(p, 0)) continue;
