@@ -144,26 +144,30 @@ TEST_F(HookScreenWalks, CaseCountTakesAndNamesTheCasesOfItsCircuit)
     EXPECT_EQ(std::string(name).find("KE7"), std::string::npos) << name;
 }
 
-// Fixture: a name number outside the block of the circuit's fixture type is refused in words and
-// the circuit keeps its name and its case names.
-TEST_F(HookScreenWalks, FixtureNameOutsideItsTypeIsRefusedInWords)
+// Fixture: the name line shows the circuit's fixture name in words and offers only the names of
+// its fixture type (Reach-In: 39 "Frozen" to 44 "User Def.", the list wrapping round), so a name
+// of another type cannot be chosen; choosing one renames that circuit only.
+TEST_F(HookScreenWalks, FixtureNameIsChosenAmongTheNamesOfItsType)
 {
     ASSERT_EQ(Db_putval(CIRCUIT, rfct_num_of_circuits, SG), AOK);
-    ASSERT_EQ(Db_putval(3, rfct_fixture_type_num, SG, CIRCUIT), AOK);  // Reach-In: names 39 to 44
+    ASSERT_EQ(Db_putval(3, rfct_fixture_type_num, SG, CIRCUIT), AOK);
     ASSERT_EQ(Db_putval(40, rfct_fixture_name_num, SG, CIRCUIT), AOK);
-    char before[32] = {};
-    ASSERT_EQ(Db_gets(before, anlg_name, rfct_case_temp, SG, CIRCUIT, 1), AOK);
+    ASSERT_EQ(Db_putval(5, rfct_fixture_name_num, OTHER_SG, CIRCUIT), AOK);
     Login(REFR_CONFIG);
-    ASSERT_EQ(Run("show 01-1027\nadvance 1\nselect row 5 26\ntext 5\nkey Enter\nadvance 1\n"), 0);
-    EXPECT_NE(Message().find("Invalid"), std::string::npos) << Message();
-    EXPECT_EQ(Db_getval(rfct_fixture_name_num, SG, CIRCUIT), 40);
-    char after[32] = {};
-    ASSERT_EQ(Db_gets(after, anlg_name, rfct_case_temp, SG, CIRCUIT, 1), AOK);
-    EXPECT_STREQ(after, before);
+    ASSERT_EQ(Run("show 01-1027\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(5), "  Fixture Name            Ice Cream     ") << Screen();
+    EXPECT_FALSE(Shows(6, "Name")) << Screen();
 
-    ASSERT_EQ(Run("select row 5 26\ntext 44\nkey Enter\nadvance 1\n"), 0);
-    EXPECT_EQ(Db_getval(rfct_fixture_name_num, SG, CIRCUIT), 44);
-    EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
+    // Up from 40: 39, then round to the type's last name 44, then 43.
+    ASSERT_EQ(Run("select row 5 26\nkey +/-\nkey Up\nkey Up\nkey Up\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfct_fixture_name_num, SG, CIRCUIT), 43) << Screen();
+    EXPECT_EQ(Row(5), "  Fixture Name            Beer          ") << Screen();
+
+    ASSERT_EQ(Run("select row 5 26\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfct_fixture_name_num, SG, CIRCUIT), 44) << Screen();
+    EXPECT_EQ(Row(5), "  Fixture Name            User Def.     ") << Screen();
+    EXPECT_TRUE(Shows(6, "Name")) << Screen();
+    EXPECT_EQ(Db_getval(rfct_fixture_name_num, OTHER_SG, CIRCUIT), 5);
 }
 
 // Config QRC525: the controller count of circuit 7 of group 3 takes that many controller nodes,

@@ -80,7 +80,6 @@ const exception exceptions[] = {
     {"06-0504 3", "the selected override's name heads the page"},
     {"06-0505 3", "the selected override's name heads the page"},
     {"05-0201", "audit entries, each a text line of its own (number, time, source, user, text)"},
-    {"01-1027 7", "the fixture name chosen from the list, beside the number above it on \"Fixture Name\""},
 };
 
 bool Label_get_name(const char* name)

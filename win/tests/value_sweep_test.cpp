@@ -207,7 +207,7 @@ const line_writes hook_writes[] = {
     {"01-1019 \"Config QRC525 \" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},  // a valve type sets its control
     {"01-1040 \"Config 521 Evaps #1\" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},
     {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 1", "rfct_fixture_name_num"},  // a fixture type keeps the name in its block
-    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 10", "rfct_temp_cntl_enabl"},  // a circuit type sets its temperature control
+    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 9", "rfct_temp_cntl_enabl"},  // a circuit type sets its temperature control
     {"01-1056 \"Config WC Condenser2\" line 7", "anlg_value_type digi_value_type dbsy_ boot_"},  // tower spray: its valve and proof
     {"01-1020 \"Config. Evap Cond Dump\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // dump valve
     {"01-1032 \"Zodiriruzoz\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // spray valve and discharge points
