@@ -178,6 +178,37 @@ TEST_F(ValueFormatTest, CalculatedPointShowsCalcAndIsNotEditableUntilItIsAnInput
     EXPECT_EQ(f.e, 2);
 }
 
+// A line on page 2 of a list (5 lines a page, line offset 1) shows list element 6. The point of
+// that element is found in the point list the field names, and its "Calc" carries the unit of
+// that point's own sensor type; the points of the neighbouring elements have another unit.
+TEST_F(ValueFormatTest, CalculatedPointOnALaterPageShowsTheUnitOfItsOwnPoint)
+{
+    const uint8_t calc[8] = {0, 0, 0, 0, 0, 0, 1, 0};
+    for (uint8_t p = 6; p <= 10; ++p) {
+        ASSERT_EQ(Db_puta(calc, dbsy_point_info, 1, p), AOK);
+        ASSERT_EQ(Db_putval(p == 8 ? 10 : 17, anlg_value_type, BPINDEX, p), AOK);  // % or another unit
+    }
+    for (int e = 1; e <= 8; ++e) {
+        ASSERT_EQ(Db_putval(e + 2, list_bpindex, e), AOK);  // element 6 -> point 8
+        ASSERT_EQ(Db_putval(e + 1, list_mmi_bp, e), AOK);   // offset 6 (element 7) -> point 8
+    }
+    page_num = 2;
+    page_offset = 0;
+    flds_per_page = 5;
+    const std::string expected = std::string(Get_phrase(405)) + " (%)";
+    for (uint8_t b : {1, 0}) {
+        f = {};
+        f.o = 1;
+        f.b = b;
+        f.e = 1;
+        f.object = LIS_ANALOG_SENSOR;
+        f.pnum = anlg_value_type;
+        Format(FT_LI, 10, 20);
+        EXPECT_EQ(std::string(line_value.text), expected) << "index form " << int(b);
+        EXPECT_EQ(f.e, 2);
+    }
+}
+
 TEST_F(ValueFormatTest, PageIndexAndListItems)
 {
     struct {
