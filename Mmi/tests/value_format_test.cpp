@@ -7,6 +7,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
+#include "Database/param_info.h"
 #include "Mmi/dispatch.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -75,6 +76,29 @@ TEST_F(ValueFormatTest, NumbersDurationsAndMaskedNumbersByType)
         EXPECT_STREQ(line_value.text, c.text);
     }
     EXPECT_EQ(Format(FT_IN, 42, 6, JUST_RIGHT), "    42");
+}
+
+// A board-point field shows the address of the stored number in its low 16 bits, whatever the
+// point's type: a device input that no sensor-input type could use still shows its address.
+TEST_F(ValueFormatTest, BoardPointShowsTheAddressOfItsLow16Bits)
+{
+    EXPECT_EQ(Format(FT_BD, (1 << 16) | 1234, 8), "34-2.1  ");
+    EXPECT_EQ(Format(FT_BD, 65007, 8), "Ca-07   ");
+    EXPECT_EQ(Format(FT_BD, 503, 6, JUST_RIGHT), "  03-3");
+}
+
+// Without a list of its own, a choice line shows its parameter's choice; a dynamic line keeps
+// the text its getter made.
+TEST_F(ValueFormatTest, ListLineWithoutObjectUsesItsParameterChoiceOnlyWhenItIsAChoiceLine)
+{
+    f.pnum = syst_mmiunits_time;
+    const uint16_t list = Db_choice_list_id(syst_mmiunits_time, 1);
+    ASSERT_NE(list, 0);
+    Format(FT_LI, 1, 12);
+    EXPECT_STREQ(line_value.text, Get_list_text(list, 1));
+    std::strcpy(line_value.text, "from getter");
+    Format(FT_DY, 1, 12);
+    EXPECT_STREQ(line_value.text, "from getter");
 }
 
 TEST_F(ValueFormatTest, TimeOfDayInTheConfiguredStyle)
