@@ -59,7 +59,7 @@ int Communication_status(int node_type, int arg1)
     switch (a.form) {
     case BP_FORM_XJT: return Db_getval(dbsy_node_status_xjt, a.point, a.module);
     case BP_FORM_CTL: return Db_getval(dbsy_node_status, 17, a.point);
-    case BP_FORM_CAL: return Db_getval(dbsy_point_status_cal, a.node);
+    case BP_FORM_CAL: return Db_getval(dbsy_point_status_cal, a.point);  // the calculated point
     // A networked device's address is its node (its point number is 0, which no status
     // element has); an I/O point's status is that of its point's position.
     default: return Db_getval(dbsy_node_status, node_type + 1, node_type >= 4 ? a.node : a.point);

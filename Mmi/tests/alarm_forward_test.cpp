@@ -49,25 +49,34 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
     const int on_relay_1 = 3;
     ASSERT_EQ(Alarm_class_relay(on_relay_2), 2);
     ASSERT_EQ(Alarm_class_relay(on_relay_1), 1);
+    // The logger is this unit, so that the message reaches the captured alarm task.
+    const int logger = this_unit_addr;
     struct row {
         const char* name;
         int32_t mode;
         int alarm_class;
+        int32_t rack_relay;
         bool travels;
     } rows[] = {
-        {"mode 3, relay 2", 3, on_relay_2, true},
-        {"mode 3, relay 1", 3, on_relay_1, false},
-        {"mode 1 always", 1, on_relay_1, true},
+        {"mode 3, relay 2", 3, on_relay_2, 1, true},
+        {"mode 3, relay 1", 3, on_relay_1, 1, false},
+        {"mode 1 always", 1, on_relay_1, 1, true},
+        {"mode 10, a class with a relay", 10, on_relay_1, 1, true},
+        {"mode 10, a class without a relay", 10, on_relay_1, 0, false},
     };
     for (const row& r : rows) {
         sent.clear();
+        Db_putval(r.rack_relay, acfg_route_rack, 9);
         Db_putval(r.mode, acfg_logger);
-        Db_putval(this_unit_addr, acfg_logger_addr);
+        Db_putval(logger, acfg_logger_addr);
         Db_putval(1, syst_auth_level, int(this_uconn));
         Db_putval(0x0102, syst_auth_acct_level, int(this_uconn));
         Db_putval(r.alarm_class, alog_class, 4);
         Db_putval(72, alog_lookup, 4);
         Db_putval(1, alog_status, 4);
+        Db_putval(7, alog_arg1, 4);
+        Db_putval(8, alog_arg2, 4);
+        Db_putval(9, alog_arg3, 4);
         Db_putval(0, alog_acknowledge, 4);
         Db_putval(4, alog_count);   // slots 0 to 3 hold the log, slot 3 the newest
         Db_putval(4, alog_cursor);
@@ -76,8 +85,8 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         ASSERT_EQ(Run("advance 1\n"), 0);
         ASSERT_EQ(sent.size(), r.travels ? 1u : 0u) << r.name;
         if (!r.travels) continue;
-        EXPECT_EQ(sent[0].dst, uint16_t(this_unit_addr * 256 + 209)) << r.name;
-        const std::vector<uint8_t> want{uint8_t(this_unit_addr), 72, 0, 3, 0, 0, 0, 1, 2};
+        EXPECT_EQ(sent[0].dst, uint16_t(logger * 256 + 209)) << r.name;
+        const std::vector<uint8_t> want{uint8_t(this_unit_addr), 72, 0, 3, 7, 8, 9, 1, 2};
         EXPECT_EQ(sent[0].payload, want) << r.name;
     }
 }

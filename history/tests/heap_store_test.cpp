@@ -239,6 +239,85 @@ TEST_F(HeapStore, AMergeKeepsTheNewerBytesWhereTheRecordsOverlap)
     EXPECT_EQ(Log_count("Bad merge heap ldp_i[1]=-1"), 1);
 }
 
+// Two flash heaps are merged by the check only while their bytes together stay below 16380:
+// heap 3 (newer) and heap 2 (older) hold records of different points, each point's whole page.
+TEST_F(HeapStore, TheCheckMergesTwoFlashHeapsOnlyBelowTheLimit)
+{
+    const struct {
+        int newer, older;
+        bool merged;
+    } rows[] = {{9000, 9000, false}, {8190, 8190, false}, {8190, 8189, true}, {4000, 3000, true}};
+    for (const auto& r : rows) {
+        Hist_heap_store_reset();
+        for (uint16_t pnum : {hist_sram_heap_info, hist_sram_heap_count, hist_sram_info, hist_ldp_create_time}) {
+            const pdef_rec& rec = pdef[Db_pidx(pnum)];
+            std::memset(rec.value, 0, Pdef_element_count(Db_pidx(pnum)) * rec.esize);
+        }
+        int ldp = 1;
+        // Records of 500 bytes and one of what is left, each its point's page [0, fill).
+        const auto fill_heap = [&](int heap, int bytes) {
+            std::vector<uint8_t> buf;
+            while (int(buf.size()) < bytes) {
+                const int left = bytes - int(buf.size());
+                const int count = (left <= 506 ? left : 500) - 6;
+                Make_ldp(ldp, 1, 1);
+                page_state st{};
+                st.fill = uint16_t(count);
+                std::memcpy(pdef[Db_pidx(hist_sram_info)].value + (ldp - 1) * 16, &st, sizeof st);
+                const uint8_t head[6] = {uint8_t(ldp), uint8_t(ldp >> 8), 0, 0, uint8_t(count), uint8_t(count >> 8)};
+                buf.insert(buf.end(), head, head + 6);
+                buf.insert(buf.end(), size_t(count), uint8_t(ldp));
+                ++ldp;
+            }
+            ASSERT_EQ(Curhist_put(buf.data(), heap, 0, int(buf.size())), int(buf.size()));
+            Close_handle(&fdw_curhist);
+            uint8_t args[9] = {uint8_t(heap)};
+            const heap_info h{uint32_t(bytes), 1, Heap_info(1).link};
+            std::memcpy(args + 1, &h, 8);
+            Hist_journal(JOURNAL_FLUSH, args, sizeof args);
+        };
+        fill_heap(2, r.older);
+        fill_heap(3, r.newer);
+        ASSERT_EQ(Heap_info(1).link, 3);
+        ASSERT_EQ(Heap_info(3).link, 2);
+        ASSERT_EQ(Hist_check_heaps(false), 0) << r.newer << "+" << r.older;
+        if (r.merged) {
+            EXPECT_EQ(Heap_info(1).link, 4) << r.newer << "+" << r.older;
+            EXPECT_EQ(Heap_info(4).extent, uint32_t(r.newer + r.older));
+            EXPECT_EQ(Heap_info(4).link, 0);
+            EXPECT_EQ(Heap_info(2).extent, 0u);
+            EXPECT_EQ(Heap_info(3).extent, 0u);
+            EXPECT_EQ(Heap_count(0), 1);
+        } else {
+            EXPECT_EQ(Heap_info(1).link, 3) << r.newer << "+" << r.older;
+            EXPECT_EQ(Heap_info(3).extent, uint32_t(r.newer));
+            EXPECT_EQ(Heap_info(2).extent, uint32_t(r.older));
+            EXPECT_EQ(Heap_info(4).extent, 0u);
+            EXPECT_EQ(Heap_count(0), 2);
+        }
+    }
+}
+
+// The backup runs every hist_backup_interval minutes of running time, the first one an interval
+// after the start.
+TEST_F(HeapStore, TheBackupWaitsItsIntervalInMinutes)
+{
+    Db_putval(2, hist_backup_interval);
+    Make_ldp(1, 1, 1);
+    Samples(1, 10, T0);
+    const struct {
+        int32_t on_sec;
+        bool backs_up;
+    } rows[] = {{119, false}, {120, true}, {200, false}, {239, false}, {240, true}};
+    for (const auto& r : rows) {
+        Samples(1, 1, T0 + r.on_sec * 5);
+        const heap_info before = Heap_info(1);
+        Db_putval(r.on_sec, syst_current_on_sec);
+        Hist_backup();
+        EXPECT_EQ(Heap_info(1).changes != before.changes, r.backs_up) << r.on_sec;
+    }
+}
+
 // The heap check runs on its own once more than four flash heaps were added since the last
 // check: four more leave the counts alone, five run it (which recounts the heaps in use).
 TEST_F(HeapStore, TheHeapCheckRunsAfterMoreThanFourNewHeaps)

@@ -111,6 +111,31 @@ TEST_F(History, ABroadcastSensorReadsItsReceivedStatus)
     }
 }
 
+// A sensor wired to calculated point 6 (stored number 65006) in slot 11 reads the status of that
+// calculated point (1 value, 2 gap, anything else off line), whatever the status of point 1.
+TEST_F(History, ACalculatedSensorReadsItsCalculatedPointStatus)
+{
+    Db_putval(0, point_type_rec[2].pnum[0], BPINDEX, 11);
+    Db_putval(65006, point_type_rec[2].pnum[0], BPINDEX, 11);
+    Db_putval(1, dbsy_point_status_cal, 1);
+    Make_ldp(1, 1, 2);
+    Db_putval(2, hist_ldp_node_type, 1);
+    Db_putval(anlg_current_value, hist_ldp_param_num, 1);
+    Db_putval(11, hist_ldp_param_args, 1, 1);
+    Db_putfval(-4.2f, anlg_current_value, BPINDEX, 11);
+    const struct {
+        int status;
+        int32_t value;
+    } rows[] = {{1, -42}, {2, SAMPLE_GAP}, {0, SAMPLE_OFFLINE}, {3, SAMPLE_OFFLINE}};
+    for (const auto& r : rows) {
+        Db_putval(r.status, dbsy_point_status_cal, 6);
+        int32_t value = 0;
+        uint8_t type = 0, deadband = 0;
+        Hist_read_ldp_value(&value, &type, &deadband, 0);
+        EXPECT_EQ(value, r.value) << "calculated point status " << r.status;
+    }
+}
+
 // The demand controller record (node type 11) by argument: 4 the byte at 3, 5 the byte at 4, 6
 // a gap, 7 the unsigned word at 6, 8 to 16 the signed words at 8 to 24, others a gap.
 TEST_F(History, DemandControllerRecordByArgument)

@@ -57,7 +57,7 @@ struct io_state {
 };
 io_state io;
 
-uint8_t store[NODE_STORE_SIZE];
+uint8_t store[NODE_STORE_RECORDS_MAX * NODE_STORE_RECORD];
 
 int Interval(int job)
 {
@@ -160,6 +160,18 @@ void Answer_in_place(task_msg* msg, uint8_t status)
     Route_message(msg);
 }
 
+// Records of a node's store: 255, or one for each object of a type that has more (the case
+// controller's 300, the rooftop unit's 350).
+int Store_records(int type)
+{
+    const node_type_rec* t = Node_type(type);
+    const int objects = t ? t->object_count : 0;
+    return objects > NODE_STORE_RECORDS ? (objects < NODE_STORE_RECORDS_MAX ? objects : NODE_STORE_RECORDS_MAX)
+                                        : NODE_STORE_RECORDS;
+}
+
+// A file shorter than 255 records reads as all zero; records of a longer store that a shorter
+// file does not hold read as zero.
 void Load_store(int type, int node)
 {
     std::memset(store, 0, sizeof store);
@@ -167,17 +179,33 @@ void Load_store(int type, int node)
     if (!Node_file_name(type, node, name, sizeof name)) return;
     const int h = File_open(name, platform::FILE_READ);
     if (h < 0) return;
-    if (File_read(h, store, NODE_STORE_SIZE) != NODE_STORE_SIZE) std::memset(store, 0, sizeof store);
+    if (File_read(h, store, Store_records(type) * NODE_STORE_RECORD) < NODE_STORE_SIZE)
+        std::memset(store, 0, sizeof store);
     File_close(h);
 }
 
-bool Fill_store(int handle, void*) { return File_write(handle, store, NODE_STORE_SIZE) == NODE_STORE_SIZE; }
+bool Fill_store(int handle, void* size)
+{
+    const int n = *static_cast<const int*>(size);
+    return File_write(handle, store, n) == n;
+}
 
 bool Save_store(int type, int node)
 {
     char name[32];
     if (!Node_file_name(type, node, name, sizeof name)) return false;
-    return File_replace(name, Fill_store, nullptr) == FILE_REPLACED;
+    // The file keeps its 255 records, longer only as far as a record beyond them holds a value.
+    int records = NODE_STORE_RECORDS;
+    for (int r = Store_records(type) - 1; r >= NODE_STORE_RECORDS && records == NODE_STORE_RECORDS; --r) {
+        const uint8_t* record = store + r * NODE_STORE_RECORD;
+        for (int i = 0; i < NODE_STORE_RECORD; ++i)
+            if (record[i] != 0) {
+                records = r + 1;
+                break;
+            }
+    }
+    int size = records * NODE_STORE_RECORD;
+    return File_replace(name, Fill_store, &size) == FILE_REPLACED;
 }
 
 // The object index at p (node type 8: a big-endian object number looked up among the type's
@@ -212,7 +240,7 @@ uint8_t Serve_node(const node_type_rec* type, int node_type, int point_type, int
         const int start = at;
         const int index = Take_index(type, node_type, p, len, at);
         const int size = index >= 0 && index < type->object_count ? Octl_object_size(node_type, index) : -1;
-        if (index < 0 || index >= type->object_count || index >= NODE_STORE_RECORDS || size < 1 ||
+        if (index < 0 || index >= type->object_count || index >= Store_records(node_type) || size < 1 ||
             size > MAX_OBJECT_SIZE) {
             status = fail;
             break;

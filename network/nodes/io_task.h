@@ -2,8 +2,9 @@
 // configured module and point look alive, runs the periodic I/O jobs on a timer of 7 ticks
 // (each when its countdown, loaded from its interval parameter in ticks, runs out; 0 disables
 // the job), and answers the messages sent to the field-network nodes, keeping each simulated
-// node's objects in a file "OCTL-<type code>.<node>" (255 records of 24 bytes) in the working
-// folder, so that values written to a node can be read back, also after a restart.
+// node's objects in a file "OCTL-<type code>.<node>" (255 records of 24 bytes, and as many more
+// as the objects above 254 that hold a value need) in the working folder, so that values
+// written to a node can be read back, also after a restart.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct task_msg;
 inline constexpr int NODE_STORE_RECORDS = 255;
 inline constexpr int NODE_STORE_RECORD = 24;
 inline constexpr int NODE_STORE_SIZE = NODE_STORE_RECORDS * NODE_STORE_RECORD;  // 6120
+inline constexpr int NODE_STORE_RECORDS_MAX = 350;  // the rooftop unit's objects
 inline constexpr int NODE_ANSWER_LIMIT = 500;
 inline constexpr uint8_t NODE_RC_DONE = 0x20;
 inline constexpr uint8_t NODE_RC_READ_FAILED = 0x21;

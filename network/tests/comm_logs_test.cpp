@@ -66,6 +66,56 @@ TEST_F(Comm_logs, TheSimulatedModemNotesCallsHangUpsAndSettings)
     EXPECT_TRUE(Codes(SERIAL_LOG).empty());
 }
 
+// The simulated modem answers the exchange with 0x40 and the dial-out report with 0x30, back to
+// the task that asked, with the payload it carried; the report's text goes to the log. Any other
+// code gets no answer.
+TEST_F(Comm_logs, TheSimulatedModemAnswersTheExchangeAndTheDialReport)
+{
+    struct answer {
+        uint16_t code, src, dst;
+        uint8_t rc;
+        std::vector<uint8_t> payload;
+    };
+    static std::vector<answer> answers;
+    answers.clear();
+    Set_task_entry(mmiid, [](task_msg* m) {
+        const uint8_t* p = Msg_payload(m);
+        answers.push_back({Msg_code(m), Msg_src(m), Msg_dst(m), Msg_rc(m), {p, p + Msg_len(m)}});
+        Release_buffer(m, mmiid);
+    });
+    const auto from_mmi = [](uint16_t code) {
+        task_msg* m = From_here(code, modemid);
+        Msg_set_src(m, uint16_t(CONTROLLER * 256 + mmiid));
+        return m;
+    };
+    task_msg* exchange = from_mmi(840);
+    Msg_set_rc(exchange, 0);
+    Msg_set_len(exchange, 2);
+    Msg_payload(exchange)[0] = 7;
+    Msg_payload(exchange)[1] = 9;
+    MODM_task(exchange);
+    task_msg* report = from_mmi(842);
+    const char text[] = "Dialing 5551234";
+    Msg_set_len(report, sizeof text - 1);
+    std::memcpy(Msg_payload(report), text, sizeof text - 1);
+    MODM_task(report);
+    MODM_task(from_mmi(841));
+    Run_queued_tasks();
+    ASSERT_EQ(answers.size(), 2u) << "the hang-up is not answered";
+    const uint16_t here = uint16_t(CONTROLLER * 256 + mmiid);
+    const uint16_t modem = uint16_t(CONTROLLER * 256 + modemid);
+    EXPECT_EQ(answers[0].code, 840);
+    EXPECT_EQ(answers[0].rc, 0x40);
+    EXPECT_EQ(answers[0].src, modem);
+    EXPECT_EQ(answers[0].dst, here);
+    EXPECT_EQ(answers[0].payload, (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(answers[1].code, 842);
+    EXPECT_EQ(answers[1].rc, 0x30);
+    EXPECT_EQ(answers[1].src, modem);
+    EXPECT_EQ(answers[1].dst, here);
+    EXPECT_EQ(Log_count("Dialing 5551234"), 1);
+}
+
 TEST_F(Comm_logs, AGatewaysModemTaskPassesOnAndNotesNothing)
 {
     unit_type = UNIT_GATEWAY;

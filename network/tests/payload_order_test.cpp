@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Database/formats.h"
+#include "network/nodes/node_types.h"
+#include "network/nodes/octl.h"
 #include "network/tests/link_fixture.h"
 
 namespace {
@@ -112,6 +114,77 @@ TEST_F(Payload_order, RawRecordsFollowTheirLayout)
     EXPECT_EQ(Payload(m), Cat({Be16(refr_suct_dewpt), {0x60, uint8_t(size)}, wire}));
     ASSERT_EQ(Swap_message_payload(&m, SWAP_INCOMING), 0);
     EXPECT_EQ(Payload(m), Cat({Ne16(refr_suct_dewpt), {0x60, uint8_t(size)}, record}));
+}
+
+// Object-control values go by the node type of the code: a rooftop object from 254 on carries
+// its index in two bytes (254, then the rest); the long form (+13 = 20) of a rooftop message is
+// left alone, while the QMC's is every 16-bit field; a raw record is reversed field by field;
+// an index past the type's objects stops the conversion with a log line. A remote float read
+// reverses each 32-bit value, a raw record each field of its layout.
+TEST_F(Payload_order, ObjectControlAndRemoteValuesByTheirKind)
+{
+    const node_type_rec* rtc = Node_type(NODE_TYPE_RTC);
+    int word = -1, raw = -1;
+    for (int i = 254; i < rtc->object_count && word < 0; ++i)
+        if (rtc->objects[i].wire_type == OCTL_WIRE_WORD && Octl_object_size(NODE_TYPE_RTC, i) == 2) word = i;
+    for (int i = 0; i < rtc->object_count && raw < 0; ++i)
+        if (rtc->objects[i].wire_type == OCTL_WIRE_RAW &&
+            Db_raw_layout(uint16_t(rtc->objects[i].pnum ? rtc->objects[i].pnum : rtc->first_pnum + i)))
+            raw = i;
+    ASSERT_GE(word, 254);
+    ASSERT_GE(raw, 0);
+    const uint16_t raw_pnum = uint16_t(rtc->objects[raw].pnum ? rtc->objects[raw].pnum : rtc->first_pnum + raw);
+    const int raw_size = Octl_object_size(NODE_TYPE_RTC, raw);
+    std::vector<uint8_t> record(static_cast<size_t>(raw_size), 0), record_wire;
+    for (int i = 0; i < raw_size; ++i) record[size_t(i)] = uint8_t(i + 1);
+    record_wire = record;
+    Swap_record_fields(record_wire.data(), Db_raw_layout(raw_pnum));
+    ASSERT_NE(record_wire, record);
+    const uint8_t escape = uint8_t(word - 254);
+
+    struct row {
+        const char* name;
+        uint16_t code;
+        uint8_t rc;
+        std::vector<uint8_t> host, wire;
+    };
+    const row rows[] = {
+        {"rooftop object past 253", 254, 0, Cat({{254, escape}, Ne16(0x1234)}), {254, escape, 0x12, 0x34}},
+        {"rooftop long form", 254, 20, Cat({{254, escape}, Ne16(0x1234)}), Cat({{254, escape}, Ne16(0x1234)})},
+        {"rooftop raw record", 254, 0, Cat({{uint8_t(raw)}, record}), Cat({{uint8_t(raw)}, record_wire})},
+        {"QMC every 16", 848, 20, Cat({Ne16(0x0102), Ne16(0x0304)}), {1, 2, 3, 4}},
+        {"remote float read", 828, 0,
+         Cat({{DB_FLOAT, 0}, Ne16(refr_suct_dewpt), Ne16(0), Ne16(1), Ne16(0), Ne16(0), Ne32(0x01020304)}),
+         Cat({{DB_FLOAT, 0}, Be16(refr_suct_dewpt), Be16(0), Be16(1), Be16(0), Be16(0), {1, 2, 3, 4}})},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        task_msg m = Message(r.code, r.host);
+        Msg_set_rc(&m, r.rc);
+        ASSERT_EQ(Swap_message_payload(&m, SWAP_OUTGOING), 0);
+        EXPECT_EQ(Payload(m), r.wire);
+        ASSERT_EQ(Swap_message_payload(&m, SWAP_INCOMING), 0);
+        EXPECT_EQ(Payload(m), r.host);
+    }
+
+    // A remote read of a raw parameter: each record of the answer by its layout.
+    const int pidx = Db_pidx(refr_suct_dewpt);
+    ASSERT_EQ(pdef[pidx].storage, DB_RAW);
+    const int size = pdef[pidx].esize;
+    std::vector<uint8_t> value(static_cast<size_t>(size), 0);
+    for (int i = 0; i < size; ++i) value[size_t(i)] = uint8_t(0x40 + i);
+    std::vector<uint8_t> value_wire = value;
+    Swap_record_fields(value_wire.data(), Db_raw_layout(refr_suct_dewpt));
+    task_msg m = Message(828, Cat({{DB_RAW, 0}, Ne16(refr_suct_dewpt), Ne16(0), Ne16(1), Ne16(0), Ne16(0), value}));
+    ASSERT_EQ(Swap_message_payload(&m, SWAP_OUTGOING), 0);
+    EXPECT_EQ(Payload(m), Cat({{DB_RAW, 0}, Be16(refr_suct_dewpt), Be16(0), Be16(1), Be16(0), Be16(0), value_wire}));
+
+    // Past the rooftop's 350 objects: logged, and nothing after it converted.
+    kernel_test::Log_clear();
+    m = Message(254, Cat({{254, escape}, Ne16(0x1234), {254, 96}, {254, escape}, Ne16(0x5678)}));
+    Swap_message_payload(&m, SWAP_OUTGOING);
+    EXPECT_EQ(Payload(m), Cat({{254, escape, 0x12, 0x34}, {254, 96}, {254, escape}, Ne16(0x5678)}));
+    EXPECT_EQ(Log_count("ERROR: OCTL EXTRACT data type unknown for pnum 350"), 1);
 }
 
 TEST_F(Payload_order, MalformedPayloadsAreRefused)

@@ -106,6 +106,32 @@ TEST_F(Remote_access, RemoteGetAndPut)
     EXPECT_EQ(read.wire[12], 0x9C);  // big-endian on the link
 }
 
+// A remote write is passed on to the other controllers (the change notice to the host link,
+// unit 200) when a gateway or this unit asked for it, but not when another controller did:
+// that controller has told the others itself.
+TEST_F(Remote_access, AWriteFromAnotherControllerIsNotPassedOnAgain)
+{
+    const struct {
+        const char* who;
+        int unit, value;
+        size_t notices;
+    } rows[] = {{"a gateway", GATEWAY_A, 730, 1}, {"this unit", CONTROLLER, 760, 1}, {"controller 5", 5, 745, 0}};
+    // The host link carries the notices; here it is the recorder of what leaves.
+    for (int task : {marvlid, eth485hid}) Set_task_entry(task, [](task_msg* m) { Record_send(m, marvlid); });
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.who);
+        Sent().clear();
+        Receive({828, uint16_t(r.unit * 256 + 201), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
+                 Access(DB_WORD, syst_hol_open_time, Ne16(r.value), 2), 9});
+        Run_queued_tasks();
+        EXPECT_EQ(Db_getval(syst_hol_open_time, 2), r.value);
+        size_t notices = 0;
+        for (const sent_msg& m : Sent())
+            if (m.code == 828 && (m.dst >> 8) == 200) ++notices;
+        EXPECT_EQ(notices, r.notices);
+    }
+}
+
 // A parameter of board points takes the board-point field of the request (BPINDEX and the
 // point in index 1); a write reaches that point's element and no other.
 TEST_F(Remote_access, BoardPointParametersByTheirPoint)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/refrigerant.h"
 #include "refrigeration/tests/condenser_fixture.h"
 
 namespace cond_test {
@@ -161,6 +162,17 @@ TEST_F(Cond_targets_test, CutInOutPoints)
     EXPECT_FLOAT_EQ(fan_cut_in[2], 180.0f);   // 160 + 20
     EXPECT_FLOAT_EQ(fan_cut_out[4], 185.0f);  // 165 + 20
 
+    // The drop-leg pressure takes the same pressure points and raise.
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_PRESS, 1);
+    Wire(rfcd_dleg_psi, 1);
+    Set_sensor(rfcd_dleg_psi, 168.0f, 1);
+    Setf(rfcd_fan_ci_sp, 152.0f, 1, 3);
+    Targets();
+    EXPECT_FLOAT_EQ(cond_control_value, 168.0f);
+    EXPECT_FLOAT_EQ(fan_cut_in[3], 172.0f);   // 152 + 20
+    EXPECT_FLOAT_EQ(fan_cut_out[1], 155.0f);  // 135 + 20
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DISCH_PRESS, 1);
+
     Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
     Wire(rfcd_dleg_temp, 1);
     Set_sensor(rfcd_dleg_temp, 70.0f, 1);
@@ -229,6 +241,72 @@ TEST_F(Cond_targets_test, RegulatorLoading)
     Targets();
     EXPECT_FLOAT_EQ(rack_regulator[0].output_min, 100.0f);
     EXPECT_EQ(rack_regulator[0].mode, 2);
+}
+
+// Target method on the discharge pressure: the measurement and the target (raised by heat
+// reclaim, 20 psi) go through the saturation of the rack's refrigerant; the zone settings reach
+// the regulator as set. On the drop-leg temperature the 10 psi neutral zone is worth about
+// 4.4 F (2.45 K) at a 75 F target with R22 (132.2 psig there, 79.4 F at 142.2 psig).
+TEST_F(Cond_targets_test, TargetMethodOnPressureAndTemperature)
+{
+    Set(rfcd_cntl_mthd, COND_METHOD_TARGET, 1);
+    Set(rfcd_target_mode, 1, 1);
+    Set(rfcd_enable_htrclm_target, 1, 1);
+    Heat_reclaim(1);
+    Ambient(50.0f);
+    Set_sensor(rfcd_dsch_psi, 200.0f, 1);
+    Set(rfcd_plus_zone_secs, 200, 1);
+    Set(rfcd_minus_zone_secs, 50, 1);
+    Setf(rfcd_plus_mult, 0.6f, 1);
+    Setf(rfcd_minus_mult, 0.8f, 1);
+    Setf(rfcd_plus_secs_mult, 0.4f, 1);
+    Setf(rfcd_minus_secs_mult, 0.2f, 1);
+    Set(rfcd_pid_outexp, 3, 1);
+    Targets();
+    const regulator& reg = rack_regulator[0];
+    EXPECT_FLOAT_EQ(reg.measurement, (Temp_from_psig(3, 200.0f) - 32) * 5 / 9);
+    EXPECT_FLOAT_EQ(reg.setpoint, (Temp_from_psig(3, 170.0f) - 32) * 5 / 9);  // 150 + 20
+    EXPECT_FLOAT_EQ(cond_target_value, Temp_from_psig(3, 170.0f));
+    EXPECT_EQ(reg.stage_up_delay, 200);
+    EXPECT_EQ(reg.stage_down_delay, 50);
+    EXPECT_FLOAT_EQ(reg.upper_zone_factor, 0.6f);
+    EXPECT_FLOAT_EQ(reg.lower_zone_factor, 0.8f);
+    EXPECT_FLOAT_EQ(reg.fast_up_factor, 0.4f);
+    EXPECT_FLOAT_EQ(reg.fast_down_factor, 0.2f);
+    EXPECT_FLOAT_EQ(reg.exponent, 3.0f);
+
+    Heat_reclaim(0);
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfcd_dleg_temp, 80.0f, 1);
+    Targets();
+    EXPECT_NEAR(reg.neutral_zone, 2.45f, 0.1f);
+}
+
+// A variable-output fan inverter of the Target method runs at the regulator's output while a
+// stage runs, and at 0 (percent and output) with no stage.
+TEST_F(Cond_targets_test, InverterSpeedFollowsTheRegulator)
+{
+    Set(rfcd_cntl_mthd, COND_METHOD_TARGET, 1);
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Set(rfcd_target_mode, 3, 1);
+    Set(rfcd_inv_cntl_type, 1, 1);
+    Wire(rfcd_inv, 1);
+    Wire(rfcd_dleg_temp, 1);
+    Set_sensor(rfcd_dleg_temp, 120.0f, 1);
+    for (int s = 0; s < 600 && rack_regulator[0].stages == 0; ++s) Run(1);
+    ASSERT_GT(rack_regulator[0].stages, 0);
+    Run(5);
+    const float out = rack_regulator[0].output;
+    EXPECT_GT(out, 0.0f);
+    EXPECT_NEAR(Db_getfval(rfcd_inv_pct, 1), out, 0.05f);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, rfcd_inv, 1), out, 0.05f);
+
+    Set_sensor(rfcd_dleg_temp, 30.0f, 1);
+    for (int s = 0; s < 1200 && rack_regulator[0].stages != 0; ++s) Run(1);
+    ASSERT_EQ(rack_regulator[0].stages, 0);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
+    EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, rfcd_inv, 1), 0.0f);
 }
 
 // "Ramp together" below 0 F with a range of 1 F turns to "Ramp stages" below -1 and back at 1.

@@ -127,6 +127,30 @@ TEST_F(Condenser, MidnightRotatesOnce)
     EXPECT_EQ(lead_cond_fan[0], 2);
 }
 
+// Midnight and every fan off in the same pass move the lead by one position only; rotation
+// switched on five seconds after midnight waits for the next day.
+TEST_F(Condenser, RotationCausesMoveTheLeadOncePerPass)
+{
+    Set(rfcd_auto_rotate, 1, 1);
+    Set(rfcd_algo_status, COND_MAINTAINING, 1);
+    Pressure(140.0f);  // between the first points: every fan stays off
+    Set(syst_current_day_sec, 0);
+    Step();
+    EXPECT_EQ(lead_cond_fan[0], 2);
+    EXPECT_EQ(Status(), COND_SATISFIED);
+
+    Set(rfcd_auto_rotate, 0, 1);
+    Pressure(151.0f);
+    Set(syst_current_day_sec, 3600);
+    Step();
+    ASSERT_EQ(Relays(), "0100");
+    Set(rfcd_auto_rotate, 1, 1);
+    Set(syst_current_day_sec, 5);
+    Step();
+    EXPECT_EQ(lead_cond_fan[0], 2);
+    EXPECT_EQ(Relays(), "0100");
+}
+
 // Above the high-pressure point for the delay every fan runs and the inverter goes to its top
 // speed; the override ends as soon as the pressure is below the point. A shorter excursion
 // starts nothing.
@@ -165,6 +189,15 @@ TEST_F(Condenser, HighPressureOverride)
     EXPECT_EQ(Status(), COND_MAINTAINING);
     EXPECT_EQ(refr_cd.rack[0][RACK_CD_HIGH_PRESSURE], TIMER16_STOPPED);
     EXPECT_EQ(Relays(), "1111");  // between the points the fans keep running
+
+    // A fan the user holds off stays off and shows it through an override.
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_fan_outp, 1, 2), AOK);
+    Set_point(rfcd_fan_outp, 0, 1, 2);
+    Pressure(310.0f);
+    Run(4);  // the delay again: the end of the override stopped its countdown
+    EXPECT_EQ(Status(), COND_HIGH_PRESSURE);
+    EXPECT_EQ(Relays(), "1011");
+    EXPECT_EQ(Fan_status(2), FAN_MANUAL_OFF);
 }
 
 // Proof of an individual fan: no proof while running gives "On-No Response" and the alarm
@@ -204,6 +237,15 @@ TEST_F(Condenser, FanProofAndAlarm)
     Run(2);
     EXPECT_EQ(Fan_status(1), FAN_ON);
     EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), before);
+    // Exactly 25 percent still passes; above it the input counts.
+    Setf(rfcd_inv_pct, 25.0f, 1);
+    Run(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), before);
+    Setf(rfcd_inv_pct, 25.5f, 1);
+    Run(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 1), 0.0);
 }
 
 // Paired fans with individual proofs: stage 1 drives fans 1 and 2 through one relay; the
@@ -235,6 +277,40 @@ TEST_F(Condenser, PairedFansProvedOneByOne)
         EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 1), s.report1) << s.in1 << s.in2;
         EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 2), s.report2) << s.in1 << s.in2;
     }
+}
+
+// Paired fans with one proof per pair look at the input of the stage's own number; paired
+// fans without proof inputs keep their status and raise nothing. A fan switched off sends the
+// recovery report.
+TEST_F(Condenser, PairedFansWithOneProofOrNone)
+{
+    Set(rfcd_air_paired_fans, 1, 1);
+    Set(rfcd_air_monitor_fans, 1, 1);
+    Wire(rfcd_fan_inp, 1, 2);
+    Wire(rfcd_fan_inp, 1, 3);
+    Set_point(rfcd_fan_inp, 1, 1, 3);  // fan 3 proved: it must not stand in for stage 2
+    Pressure(165.0f);  // both stages above their cut-in
+    Run(2);
+    EXPECT_EQ(Relays(2), "11");
+    EXPECT_EQ(Fan_status(1), FAN_ON);  // no input 1: the proof passes
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), 0);
+    EXPECT_EQ(Fan_status(2), FAN_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 2), 0.0);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 3), 0);
+
+    Set(rfcd_air_monitor_fans, 2, 1);
+    Set(rfcd_fan_status, FAN_ON, 1, 2);
+    const int before = Report_count(ALARM_FAN_FAIL, 1, 2);
+    Run(2);
+    EXPECT_EQ(Fan_status(2), FAN_ON);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 2), before);
+
+    Pressure(140.0f);  // below the second stage's cut-out (145) only
+    Run(1);
+    EXPECT_EQ(Relays(2), "10");
+    EXPECT_EQ(Fan_status(2), FAN_OFF);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 2), 1.0);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 2), before + 1);
 }
 
 // A fan held on or off by the user shows "Manual On" or "Manual Off" and is left alone.
@@ -272,6 +348,48 @@ TEST_F(Condenser, FailedControlSensorHoldsTheFans)
     Run(2);
     EXPECT_EQ(Relays(), "1100");
     EXPECT_EQ(kernel_test::Log_count("ERROR: rack 1 condenser control sensor"), 2);
+}
+
+// A variable-output fan inverter follows the fan of the first position (fan 3 while it leads):
+// that fan off stops the drive and its speed, on runs it; a bypassed or resetting drive runs at
+// its top speed whatever the fan does. The run relay follows the run command.
+TEST_F(Condenser, InverterFollowsTheFanOfTheFirstPosition)
+{
+    lead_cond_fan[0] = 3;
+    Set(rfcd_inv_cntl_type, 1, 1);
+    Wire(rfcd_inv, 1);
+    Wire(rfcd_inv_run, 1);
+    Setf(rfcd_max_speed, 90.0f, 1);
+    Set(rfcd_inv_status, 1, 1);
+    Set(rfcd_inv_run_stat, 1, 1);
+    Setf(rfcd_inv_pct, 40.0f, 1);
+    struct step {
+        float psi;
+        int32_t bypass, inv_status_before;
+        const char* relays;
+        int32_t run, inv_status;
+        float pct;
+    };
+    const step steps[] = {
+        {140.0f, 0, 1, "0000", 0, 0, 0.0f},    // fan 3 off: drive stopped, speed 0
+        {155.0f, 0, 0, "0010", 1, 1, 0.0f},    // fan 3 on (position 1): drive runs
+        {165.0f, 0, 1, "0011", 1, 1, 0.0f},    // fan 4 at position 2 changes nothing
+        {165.0f, 1, 1, "0011", 1, 1, 90.0f},   // bypassed: top speed
+        {130.0f, 0, 2, "0000", 1, 2, 90.0f},   // resetting: runs on at top speed, fans off
+        {130.0f, 0, 1, "0000", 0, 0, 0.0f},
+    };
+    for (const step& s : steps) {
+        Set(rfcd_inv_bypass_stat, s.bypass, 1);
+        Set(rfcd_inv_status, s.inv_status_before, 1);
+        Pressure(s.psi);
+        Run(1);
+        EXPECT_EQ(Relays(), s.relays) << s.psi;
+        EXPECT_EQ(Db_getval(rfcd_inv_run_stat, 1), s.run) << s.psi << " bypass " << s.bypass;
+        EXPECT_EQ(Point(rfcd_inv_run, 1), s.run) << s.psi << " bypass " << s.bypass;
+        EXPECT_EQ(Db_getval(rfcd_inv_status, 1), s.inv_status) << s.psi << " bypass " << s.bypass;
+        EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), s.pct) << s.psi << " bypass " << s.bypass;
+        EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, rfcd_inv, 1), s.pct) << s.psi << " bypass " << s.bypass;
+    }
 }
 
 // A rack without fans runs no stage and reads as satisfied once maintaining.

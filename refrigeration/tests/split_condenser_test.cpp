@@ -233,6 +233,39 @@ TEST_F(Split, FansDroppedWhileSplit)
     EXPECT_EQ(Point(rfcd_fan_outp, 1, 1), 0);
 }
 
+// While split a running fan reads "On-Split"; a missing proof changes nothing and raises no
+// alarm, and of a pair only the proved fan is reported (its recovery).
+TEST_F(Split, FanProofWhileSplit)
+{
+    One_valve();
+    Outside(40.0f);
+    Wire(rfcd_fan_inp, 1, 1);
+    Pressure(155.0f);  // position 1 only
+    Go(1);
+    ASSERT_TRUE(Split_active());
+    ASSERT_EQ(Relays(), "1000");
+    EXPECT_EQ(Fan_status(1), FAN_ON);  // switched on this pass
+    Go(2);
+    EXPECT_EQ(Fan_status(1), FAN_ON);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 1), 0);
+    Set_point(rfcd_fan_inp, 1, 1, 1);
+    Go(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON_SPLIT);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 1), 1.0);
+
+    Set(rfcd_air_paired_fans, 1, 1);
+    Set(rfcd_air_monitor_fans, 0, 1);
+    Wire(rfcd_fan_inp, 1, 2);
+    Go(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON_SPLIT);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 2), 0);
+    Set_point(rfcd_fan_inp, 0, 1, 1);
+    Go(1);
+    EXPECT_EQ(Fan_status(1), FAN_ON_SPLIT);
+    EXPECT_EQ(Report_count(ALARM_FAN_FAIL, 1, 2), 0);
+    EXPECT_EQ(Last_report(ALARM_FAN_FAIL, 1, 1), 1.0);
+}
+
 // The bleed valve follows the split while a compressor of the rack runs (by relay, proof input
 // or current, by the group's proof kind).
 TEST_F(Split, BleedValveOnSplit)
@@ -256,6 +289,7 @@ TEST_F(Split, BleedValveOnSplit)
         {40.0f, 1, 0, 0.0f, 1},  // compressor 2's relay on
         {70.0f, 1, 0, 0.0f, 0},  // split lifted
         {40.0f, 1, 2, 0.5f, 0},  // by current: 0.5 A is not running (level 1)
+        {40.0f, 1, 2, 1.0f, 0},  // at the level: not running either
         {40.0f, 1, 2, 1.5f, 1},
     };
     for (const step& s : steps) {
