@@ -167,6 +167,12 @@ void Mmi_start()
     }
 }
 
+// What a command request holds until the node answers is kept (accepted) or forgotten.
+void End_node_command(bool accepted)
+{
+    if (node_command_end) node_command_end(accepted);
+}
+
 // A run over all nodes is under way. The flag is a per-node array; the run's state lives in its
 // first element (an unindexed read of an array fails and would never see the run).
 bool Initialising_all_nodes() { return Db_getval(octl_init_flag, BPINDEX, 1) == 253; }
@@ -295,6 +301,7 @@ void Node_request_tick()
     if (node_request.kind == 2) {
         next = End_init_request();
     } else if (node_request.kind == 3) {
+        End_node_command(false);
         Set_pending_node(42, 0);
         refresh_mode = 4;
     } else {
@@ -486,7 +493,10 @@ void No_answer_message(const task_msg* msg)
         next = End_init_request();
     } else {
         Set_pending_node(42, 0);
-        if (node_request.kind == 3) refresh_mode = 4;
+        if (node_request.kind == 3) {
+            End_node_command(false);
+            refresh_mode = 4;
+        }
     }
     node_request.busy = uint8_t(next);
 }
@@ -537,6 +547,7 @@ void Good_reply(const task_msg* msg)
         default: node_request.busy = 0; break;
         }
     } else if (node_request.kind == 3) {
+        End_node_command(true);
         refresh_mode = 4;
     }
 }
@@ -555,7 +566,10 @@ void Bad_reply(const task_msg* msg)
     }
     if (node_request.node_type == 16 && octl_upload_flag == 253) Gn_upload_step(252);
     Set_pending_node(42, 0);
-    if (node_request.kind == 3) refresh_mode = 4;
+    if (node_request.kind == 3) {
+        End_node_command(false);
+        refresh_mode = 4;
+    }
 }
 
 void Other_data_message(const task_msg* msg)

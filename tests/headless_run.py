@@ -5,6 +5,16 @@ import subprocess
 import sys
 
 
+def fresh_folder(data_dir):
+    """Makes data_dir with its settings and link folders, without what an earlier run of the test
+    saved there (the image, its unsaved mark and the history state)."""
+    for sub in ('config', 'runtime'):
+        os.makedirs(os.path.join(data_dir, sub), exist_ok=True)
+    for stale in ('WIN38.RAM', 'histstate.hst', 'WIN38.RAM.unsaved'):
+        if os.path.exists(os.path.join(data_dir, stale)):
+            os.remove(os.path.join(data_dir, stale))
+
+
 def run(win38, data_dir, clock, script, name):
     """Writes the script lines to data_dir/name, runs the program on it with the virtual clock
     and its own settings and link folders under data_dir, keeps the output beside the script

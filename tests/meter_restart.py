@@ -66,11 +66,7 @@ def readings(out):
 
 def main():
     win38, data_dir = sys.argv[1:3]
-    for sub in ('config', 'runtime'):
-        os.makedirs(os.path.join(data_dir, sub), exist_ok=True)
-    for stale in ('WIN38.RAM', 'histstate.hst', 'WIN38.RAM.unsaved'):
-        if os.path.exists(os.path.join(data_dir, stale)):
-            os.remove(os.path.join(data_dir, stale))
+    headless_run.fresh_folder(data_dir)
     failures = []
 
     def expect(what, got, want):

@@ -508,6 +508,19 @@ bool Take_command_line_snapshot()
     return true;
 }
 
+bool Restore_database_image()
+{
+    char path[DB_PATH_SIZE + 16];
+    std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, SNAPSHOT_IMAGE_NAME);
+    const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
+    if (f < 0) return true;
+    File_close(f);
+    if (LoadSnapshot(SNAPSHOT_IMAGE_NAME, nullptr, SNAPSHOT_LOAD_IMAGE)) return true;
+    PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM\n");
+    image_restore_failed = true;
+    return false;
+}
+
 int Program_run(const char* command_line, const Run_options& options, const Program_windows* windows)
 {
     const Program_windows none{};
@@ -581,16 +594,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
 
     if (!Is_gateway_mode()) {
         if (!read_only && !folder.empty()) Tidy_data_folder(folder, locked);
-        char path[DB_PATH_SIZE + 16];
-        std::snprintf(path, sizeof path, "%.*s%s", DB_PATH_SIZE, szDbPath, SNAPSHOT_IMAGE_NAME);
-        const int f = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
-        if (f >= 0) {
-            File_close(f);
-            if (!LoadSnapshot(SNAPSHOT_IMAGE_NAME, nullptr, SNAPSHOT_LOAD_IMAGE)) {
-                PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM\n");
-                image_restore_failed = true;
-            }
-        }
+        Restore_database_image();
         Take_command_line_snapshot();
     }
     SelectMonitorLevel(CMD_MON_ERRORS);

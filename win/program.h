@@ -36,6 +36,11 @@ void ParseCommandLineMode();
 // Returns true when a snapshot was named (valid or not).
 bool Take_command_line_snapshot();
 
+// Controller mode, before Kernel_start: restores the image "WIN38.RAM" of the data folder when
+// it is there, as every start does. False when the file is there but could not be restored
+// (the trace says so, and image_restore_failed makes the database start clear the database).
+bool Restore_database_image();
+
 // Where the windows come into the start-up order. Every member may be null (the headless run
 // leaves them all null).
 struct Program_windows {

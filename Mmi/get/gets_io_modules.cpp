@@ -143,8 +143,12 @@ void Measurements(char (*col)[12], module_kind k, const uint8_t* r, bool has_dat
 
 int Selected_node() { return Db_getval(list_dim1); }
 
+// No module chosen yet (0): the lines of the module show nothing.
+bool Module_chosen() { return Selected_node() >= 1; }
+
 void Status_byte(int at)
 {
+    if (!Module_chosen()) return;
     line_value.value = Status_of(Selected_node()).b[at];
 }
 
@@ -170,6 +174,7 @@ void QR7_IO_Status()
 
 void QR7CM_addr_cfg_ins()
 {
+    if (!Module_chosen()) return;
     const int m = Selected_node();
     std::snprintf(line_value.text, sizeof line_value.text, "%3d   %d   %d ", m, Configured_count(m),
                   Status_of(m).reported());
@@ -181,6 +186,7 @@ void QR7CM_error() { Status_byte(STATUS_ERROR); }
 
 void QR7_Module_Info()
 {
+    if (!Module_chosen()) return;
     const int m = Selected_node();
     const int j = global_v_fld->o;
     const node_status s = Status_of(m);

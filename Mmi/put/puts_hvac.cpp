@@ -147,12 +147,26 @@ int Value_object(int32_t t)
     return t >= 1 && t <= 11 ? objects[t] : -1;
 }
 
-// Stores the line's rooftop setting, sends it, then stores the value in HVAC setting p too.
-void Write_RTC_field(uint16_t p)
+// The served line's value (a rooftop line as it was sent) kept in HVAC setting p as well.
+void Keep_in_setting(uint16_t p)
 {
-    Put_rtc_fld();
     global_v_fld->pnum = p;
     Put_mmi_fld();
+}
+
+// Sends the line's rooftop setting; once the controller took it, the rooftop value and the HVAC
+// setting p keep it. A write the controller refuses or never gets changes neither.
+void Write_RTC_field(uint16_t p)
+{
+    Write_node_param_from_line(NODE_TYPE_RTC, int(cur_dim.index[DIM_AH]), 0, 0, Keep_in_setting, p);
+}
+
+// In humidity mode the unit keeps the night offset in tenths of what the controller took.
+void Keep_humid_nsbk_offset(uint16_t)
+{
+    if ((line_value.kind & 0xFF00) == LINE_KIND_FLOAT) Set_line_value_float(Line_value_float() * 10);
+    else line_value.value *= 10;
+    Keep_in_setting(hvdh_humid_nsetbk_offset);
 }
 
 uint8_t Confirm_analog_control(uint8_t key)
@@ -429,13 +443,7 @@ void Write_RTC_dehumid_nsbk_ofs()
         Write_RTC_field(hvdh_dewpt_nsetbk_offset);
         return;
     }
-    Put_rtc_fld();
-    if ((line_value.kind & 0xFF00) == LINE_KIND_FLOAT) Set_line_value_float(Line_value_float() * 10);
-    else line_value.value *= 10;
-    const uint16_t reading = global_v_fld->pnum;
-    global_v_fld->pnum = hvdh_humid_nsetbk_offset;
-    Put_mmi_fld();
-    global_v_fld->pnum = reading;
+    Write_node_param_from_line(NODE_TYPE_RTC, int(cur_dim.index[DIM_AH]), 0, 0, Keep_humid_nsbk_offset);
 }
 
 void Write_RTC_dehumid_tgt_diff()

@@ -7,6 +7,7 @@
 #include "Mmi/put/puts_node_params.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
@@ -15,6 +16,7 @@
 #include "Database/formats.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
@@ -65,7 +67,7 @@ sel_list_entry Selected_evaporator()
 
 // Fills the outstanding request for a command to node and sends the record: code 255 through
 // the object-control sender (sub-address sub, 0 for the node itself), any other code as a
-// plain request.
+// plain request. A record that could not go out ends the request and says why.
 int Send_command(int node_type, uint8_t node, uint16_t code, const uint8_t* record, int len, int sub = 0)
 {
     Fill_node_request(uint8_t(node_type), node, code, 3, NODE_TIMEOUT, 0, 1, Time_out_phrase_of(node_type),
@@ -73,11 +75,56 @@ int Send_command(int node_type, uint8_t node, uint16_t code, const uint8_t* reco
     const uint16_t to = node_request.node_addr;
     const uint16_t from = node_request.dest_addr;
     const uint8_t seq = node_request.sequence;
-    if (code == CODE_OCTL_REQUEST) {
-        if (sub != 0) return Send_octl_request_sub(to, uint8_t(sub), record, len, from, seq);
-        return Send_octl_request(to, record, len, from, seq);
+    int sent = 0;
+    if (code == CODE_OCTL_REQUEST)
+        sent = sub != 0 ? Send_octl_request_sub(to, uint8_t(sub), record, len, from, seq)
+                        : Send_octl_request(to, record, len, from, seq);
+    else
+        sent = Send_net_request(to, record, len, from, code, seq, 0);
+    if (sent != 0) return sent;
+    if (Field_network_refuses(to)) {
+        Report_network_not_running();
+    } else {
+        node_request.busy = 0;
+        node_request.countdown = 0;
+        Show_phrase_msg(MPH_Operation_Failed);
     }
-    return Send_net_request(to, record, len, from, code, seq, 0);
+    return 0;
+}
+
+// A line's write to a networked controller, held until the controller answers: the line, its
+// value and the selection as they were when it was sent, and what the line stores here besides
+// the controller's copy.
+struct held_write {
+    bool held = false;
+    screen_field field{};
+    line_value_rec value{};
+    dimension_list dim{};
+    void (*then)(uint16_t) = nullptr;
+    uint16_t then_arg = 0;
+    uint16_t node_addr = 0;
+    uint8_t sequence = 0;
+    // The audit entry the edit began, written when the controller took the value.
+    uint8_t audit = AUDIT_NONE;
+    char audit_text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE] = {};
+};
+held_write held;
+
+// Swaps the pending audit entry with the held write's.
+void Swap_audit()
+{
+    std::swap(audit_mode, held.audit);
+    char text[AUDIT_LANGS][AUDIT_LINES][AUDIT_LINE_SIZE];
+    std::memcpy(text, audit_pending_text, sizeof text);
+    std::memcpy(audit_pending_text, held.audit_text, sizeof text);
+    std::memcpy(held.audit_text, text, sizeof text);
+}
+
+// The held write still waits for its answer.
+bool Write_awaited()
+{
+    return held.held && node_request.busy == 1 && node_request.sequence == held.sequence &&
+           node_request.node_addr == held.node_addr;
 }
 
 // The object index of pnum for node type t; -1 when the type does not mirror it.
@@ -123,7 +170,8 @@ uint8_t Append_line_value(uint8_t* record, int node_type, int object, uint16_t p
 
 }  // namespace
 
-int Write_node_param_from_line(int node_type, int index1, int index2, int index3)
+int Write_node_param_from_line(int node_type, int index1, int index2, int index3, void (*then)(uint16_t),
+                               uint16_t then_arg)
 {
     const node_type_rec* t = Node_type(node_type);
     const uint16_t pnum = global_v_fld->pnum;
@@ -134,7 +182,6 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
 
     uint8_t record[OCTL_PAYLOAD_LIMIT_QMC] = {};
     const uint8_t len = Append_line_value(record, node_type, object, pnum);
-    Put_mmi_fld();
     if (len == 0) return 0;
 
     const uint16_t addr_pnum = node_type == NODE_TYPE_QRC52X ? uint16_t(rf52_addr) : t->addr_pnum;
@@ -145,13 +192,63 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
     const int node = addr_pnum == 0 || !selected ? 0
                      : node_type == NODE_TYPE_RTC ? Ref_node(uint8_t(node_type), a, addr_pnum, index1)
                                                   : Ref_node(uint8_t(node_type), a, addr_pnum, index1, index2, index3);
+    if (!selected) {
+        Put_mmi_fld();  // no controller named: the setting is kept here only
+        if (then) then(then_arg);
+        return 1;
+    }
     if (node == 0) {
         Show_phrase_msg(Denied_phrase_of(node_type));
         return 0;
     }
+    // One write at a time: the one sent before has not been answered yet.
+    if (Write_awaited()) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return 0;
+    }
+    held.held = false;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, t->name_phrase);
     const uint16_t code = node_type == NODE_TYPE_QRC52X ? uint16_t(CODE_OCTL_REQUEST) : t->code;
-    return Send_command(node_type, uint8_t(node), code, record, len);
+    // A write the controller never gets is refused: nothing is kept of it.
+    if (Send_command(node_type, uint8_t(node), code, record, len) == 0) return 0;
+    held.held = true;
+    held.field = *global_v_fld;
+    held.value = line_value;
+    held.dim = cur_dim;
+    held.then = then;
+    held.then_arg = then_arg;
+    held.node_addr = node_request.node_addr;
+    held.sequence = node_request.sequence;
+    // The edit is audited when the controller takes it, not now.
+    held.audit = audit_mode;
+    std::memcpy(held.audit_text, audit_pending_text, sizeof held.audit_text);
+    audit_mode = AUDIT_NONE;
+    node_command_end = Node_write_answered;
+    return 1;
+}
+
+void Node_write_answered(bool accepted)
+{
+    if (!held.held) return;
+    const bool ours = node_request.sequence == held.sequence && node_request.node_addr == held.node_addr;
+    held.held = false;
+    if (!accepted || !ours) return;
+    // The write is kept as it was sent, whatever line and selection the screen has now.
+    screen_field* const line = global_v_fld;
+    const line_value_rec value = line_value;
+    const dimension_list dim = cur_dim;
+    screen_field field = held.field;
+    Set_global_v_fld(&field);
+    line_value = held.value;
+    cur_dim = held.dim;
+    Put_mmi_fld();
+    if (held.then) held.then(held.then_arg);
+    Swap_audit();
+    Audit_commit();
+    Swap_audit();
+    cur_dim = dim;
+    line_value = value;
+    Set_global_v_fld(line);
 }
 
 int Send_rtc_octl(const uint8_t* record, int len)

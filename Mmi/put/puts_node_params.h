@@ -5,13 +5,24 @@
 
 #include <cstdint>
 
-// Stores the served line's value in its parameter and sends it to the node of node type
-// node_type (4 case controller, 5 rooftop controller, 10 QMC controller) whose address the
-// type's address parameter holds at the three indexes. A parameter with dimensions, one outside
-// the type's mirrored range, or (type 10) one the object list does not hold is neither stored
-// nor sent. A node address of 0 stores the value and sends nothing (message: input denied).
-// Returns 1 when a request went out.
-int Write_node_param_from_line(int node_type, int index1, int index2, int index3);
+// Sends the served line's value to the node of node type node_type (4 case controller, 5
+// rooftop controller, 10 QMC controller) whose address the type's address parameter holds at
+// the three indexes. The value is held until the controller answers: a positive answer stores
+// it in the line's parameter and runs `then` with then_arg (what the line keeps here besides, run with the
+// line, value and selection as they were sent); a negative answer, a time-out or no answer
+// stores nothing (Node_write_answered). A parameter with dimensions, one outside the type's
+// mirrored range, or (type 10) one the object list does not hold is neither stored nor sent.
+// With no controller named (an index 0) the value is stored here only, and `then` run at once.
+// A refused write stores nothing and says why on the message line: node address 0 (input
+// denied), a write still awaiting its answer (operation failed), a request that could not go
+// out (field network not running, operation failed). Returns 1 when the value was stored or
+// sent, 0 when refused.
+int Write_node_param_from_line(int node_type, int index1, int index2, int index3, void (*then)(uint16_t) = nullptr,
+                               uint16_t then_arg = 0);
+
+// The end of the outstanding node command: the write held by Write_node_param_from_line is
+// stored when the controller accepted it, and forgotten otherwise.
+void Node_write_answered(bool accepted);
 
 // Sends len bytes of object-control records to the rooftop controller of the selected unit
 // (cur_dim AH), with the progress message and the outstanding request filled. A unit without a

@@ -178,4 +178,69 @@ TEST_F(ConfigEntry, DefrostUnitOverridesDecodedFromItsStatus)
     for (int32_t& v : jqv_ovrds) v = 0;
 }
 
+// Suction group 2, circuit 3, unit (case) 2; unit 1 of the same circuit reports other overrides.
+TEST_F(ConfigEntry, DefrostUnitOverridesAreTheSelectedUnitsOwn)
+{
+    ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, 2), AOK);
+    ASSERT_EQ(Db_putval(5, rfct_type, 2, 3), AOK);
+    int bp[3] = {};
+    for (int u : {1, 2}) {
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfdc_addr, 2, 3, u), AOK);
+        ASSERT_EQ(Db_putval(20 + u, dbsy_octl_dc_bdpt_num, rfdc_addr, 2, 3, u), AOK);
+        bp[u] = int(Db_getval(rfdc_addr, 2, 3, u));
+        ASSERT_GT(bp[u], 0);
+    }
+    ASSERT_NE(bp[1], bp[2]);
+    uint8_t other[30] = {};
+    other[26] = 0x08;  // output 3 overridden
+    other[27] = 0x85;
+    ASSERT_EQ(Db_puta(other, octl_dc_status, BPINDEX, bp[1]), AOK);
+    uint8_t st[30] = {};
+    st[25] = 0x10;  // output 4 on
+    st[26] = 0x10;  // output 4 overridden
+    st[27] = 0x82;  // output 0 overridden, level 2
+    st[29] = 0x05;  // output 5 not overridden
+    ASSERT_EQ(Db_puta(st, octl_dc_status, BPINDEX, bp[2]), AOK);
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_CA] = 2;
+    Init_JQV_Service();
+    const int32_t want[8] = {2, 0, 0, 0, 1, 0, 0, 0};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(jqv_ovrds[n], want[n]) << n;
+    for (int32_t& v : jqv_ovrds) v = 0;
+}
+
+// The alarm configuration of case 2 of circuit 3 of suction group 2: the list holds that case's
+// temperature point and the circuit's clean switch, and the rows built are their alarms.
+TEST_F(ConfigEntry, CircuitAlarmListIsTheSelectedCasesOwn)
+{
+    ASSERT_EQ(Db_putval(3, rfct_num_of_circuits, 2), AOK);
+    ASSERT_EQ(Db_putval(4, rfct_type, 2, 3), AOK);
+    for (int k : {1, 2}) ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_case_temp, 2, 3, k), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 3), AOK);
+    const int temp = int(Db_getval(rfct_case_temp, 2, 3, 2));
+    const int clean = int(Db_getval(rfct_clean, 2, 3));
+    ASSERT_GT(temp, 0);
+    ASSERT_GT(clean, 0);
+    ASSERT_NE(temp, int(Db_getval(rfct_case_temp, 2, 3, 1)));
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_CA] = 2;
+    Init_YXO_430circuit_cfg();
+    EXPECT_EQ(Db_getval(list_mmi_bp, 1), 2);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 2), temp);
+    EXPECT_EQ(Db_getval(list_mmi_bp, 3), clean);
+    EXPECT_EQ(Db_getval(list_class), 9);
+    EXPECT_EQ(Db_getval(list_dim1), 2);
+    EXPECT_EQ(flds_per_page, 1);
+    // The rows built are the alarms of those two points alone, the case's first.
+    const int rows = int(Db_getval(list_count));
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(Db_getval(list_bpindex, 1), temp);
+    for (int r = 1; r <= rows; ++r) {
+        const int p = int(Db_getval(list_bpindex, r));
+        EXPECT_TRUE(p == temp || p == clean) << "row " << r << " point " << p;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Editable lines of the HVAC screens, typed through their own line in a site of unequal
-// indexes (the second of three air handlers selected, its points above its entries): the line
-// shows the value it stored, and shows it again when the screen is opened anew.
+// indexes (the second of three air handlers selected, its points above its entries, its rooftop
+// controller in another slot at another address): the line shows the value it stored, and
+// shows it again when the screen is opened anew.
 #include "Mmi/tests/screen_sweep.h"
 
 #include <cstdio>
@@ -22,6 +23,7 @@ protected:
             {lite_num_of_zones, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
+        Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Run("advance 2\n"), 0);
     }
     // Shows screen s as the supervisor with the second entry of every list selected, cursor on

@@ -318,6 +318,20 @@ TEST_F(GnAlarms, WriteThenReadThroughTheConfirmation)
     msg_box.key_callback('1');
     EXPECT_NE(std::string(msg_line.text).find("Operation Cancelled"), std::string::npos) << msg_line.text;
 
+    // A file cut short after its tags, and one of garbage, are refused in words; the node keeps
+    // what it has.
+    for (const std::string& bad : {std::string("<CFG_DEVICE_ID>X\n<CFG_FILE_LAYOUT_TYPE>1\n") + std::string(40, '\x7f'),
+                                   std::string(2000, '\xa5')}) {
+        std::ofstream("bad.cfx", std::ios::binary) << bad;
+        std::strcpy(mmi_filepath, "bad.cfx");
+        Show_phrase_msg(0);
+        read_write_yxo_qr7();
+        msg_box.key_callback('1');
+        EXPECT_NE(std::string(msg_line.text).find("Operation Cancelled"), std::string::npos) << msg_line.text;
+        EXPECT_EQ(Snapshot(), written);
+    }
+    std::strcpy(mmi_filepath, "missing.cfx");
+
     std::strcpy(line_value.text, "../escape");
     Put_mmi_filepath();
     EXPECT_STREQ(mmi_filepath, "missing.cfx") << "a name with a folder part is refused";

@@ -22,6 +22,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "control/rtc_sensor_types.h"
@@ -32,6 +33,7 @@
 #include "kernel/task.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
+#include "network/tests/node_answer.h"
 
 namespace {
 
@@ -148,6 +150,15 @@ protected:
         line_value.kind = LINE_KIND_FLOAT;
         Set_line_value_float(v);
     }
+    // The controller's answer to the outstanding request, with reply status rc (0x20 done).
+    static void Answer(uint8_t rc)
+    {
+        task_msg* m = node_test::Node_answer(rc, nullptr, 0);
+        ASSERT_NE(m, nullptr);
+        ajsend(mmiid, 2, &m);
+        ASSERT_EQ(Run("advance 1\n"), 0);
+    }
+    static std::string Message() { return std::string(msg_line.text); }
     // Runs the member and lets the routed messages arrive.
     void Put(void (*member)())
     {
@@ -180,8 +191,8 @@ TEST_F(HvacPuts, LineWriterStoresAndSendsOnlyMirroredScalars)
         Line(r.pnum);
         Enter(r.value);
         Put(r.member);
-        EXPECT_EQ(Db_getval(r.pnum, DIMLIST, &cur_dim), r.stored ? r.value : before) << r.name;
         if (r.code == 0) {
+            EXPECT_EQ(Db_getval(r.pnum, DIMLIST, &cur_dim), before) << r.name;
             EXPECT_TRUE(sent.empty()) << r.name;
             continue;
         }
@@ -190,6 +201,9 @@ TEST_F(HvacPuts, LineWriterStoresAndSendsOnlyMirroredScalars)
         EXPECT_EQ(sent[0].dst & 0xFF, r.node) << r.name;
         EXPECT_EQ(sent[0].items, (std::vector<item>{{r.object, r.value}})) << r.name;
         EXPECT_EQ(node_request.busy, 1) << r.name;
+        EXPECT_EQ(Db_getval(r.pnum, DIMLIST, &cur_dim), before) << r.name << ": kept only once taken";
+        Answer(0x20);
+        EXPECT_EQ(Db_getval(r.pnum, DIMLIST, &cur_dim), r.stored ? r.value : before) << r.name;
     }
 }
 
@@ -229,8 +243,8 @@ TEST_F(HvacPuts, QmcLineSendsTheListedObject)
         Line(r.pnum);
         Enter(r.entered);
         Put(r.member);
-        EXPECT_EQ(Db_getval(r.pnum), r.stored < 0 ? 0 : r.stored) << r.name;
         if (r.items.empty()) {
+            EXPECT_EQ(Db_getval(r.pnum), r.stored < 0 ? 0 : r.stored) << r.name;
             EXPECT_TRUE(sent.empty()) << r.name;
             EXPECT_EQ(node_request.busy, 0) << r.name;
             continue;
@@ -239,6 +253,8 @@ TEST_F(HvacPuts, QmcLineSendsTheListedObject)
         EXPECT_EQ(sent[0].code, 848) << r.name;
         EXPECT_EQ(sent[0].dst & 0xFF, QMC_NODE) << r.name;
         EXPECT_EQ(sent[0].items, r.items) << r.name;
+        Answer(0x20);
+        EXPECT_EQ(Db_getval(r.pnum), r.stored < 0 ? 0 : r.stored) << r.name;
     }
     node_type_desc[NODE_TYPE_QMC] = saved;
 }
@@ -476,9 +492,10 @@ TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
     Line(wkrt_cool1);
     Enter(1);
     Put(Write_RTC_cool_predelay);
-    EXPECT_EQ(Db_getval(hvcl_predelay_interval, 1), 1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(line.pnum, hvcl_predelay_interval) << "the line shows the unit's setting until rebuilt";
+    Answer(0x20);
+    EXPECT_EQ(Db_getval(hvcl_predelay_interval, 1), 1);
+    EXPECT_EQ(Db_getval(wkrt_cool1), 1);
 
     // In humidity mode the unit keeps tenths; the controller takes the value as entered.
     sent.clear();
@@ -488,7 +505,94 @@ TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
     Put(Write_RTC_dehumid_nsbk_ofs);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{wkrt_cool2 - 2300, 5}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), 50);
+    EXPECT_EQ(Db_getval(wkrt_cool2), 5);
+}
+
+// A write that went out is kept only when the controller takes it: a refusal, no answer within
+// the time-out, or a second write while the first still waits keeps neither the rooftop value
+// nor the unit's setting, and the message line says what happened.
+TEST_F(HvacPuts, RooftopWriteIsKeptOnlyWhenTheControllerTakesIt)
+{
+    const struct {
+        const char* name;
+        int answer;  // reply status, or -1: none (time-out), -2: a second write meanwhile
+        bool kept;
+        const char* message;
+    } ends[] = {
+        {"taken", 0x20, true, "Operation Successful"},
+        {"refused", 0x22, false, "Operation Failed. Input denied."},
+        {"no answer", -1, false, "Operation Failed. Time out."},
+        {"link busy", -2, false, "Operation Failed"},
+    };
+    int32_t typed = 20;
+    for (const auto& e : ends) {
+        ++typed;
+        Set(wkrt_cool1, 7);
+        Set(hvcl_predelay_interval, 9, 1, 1);
+        sent.clear();
+        node_request = {};
+        Line(wkrt_cool1, 1);
+        Enter(typed);
+        Put(Write_RTC_cool_predelay);
+        ASSERT_EQ(sent.size(), 1u) << e.name;
+        EXPECT_EQ(Db_getval(wkrt_cool1), 7) << e.name << ": nothing is kept before the answer";
+        if (e.answer >= 0) {
+            Answer(uint8_t(e.answer));
+        } else if (e.answer == -1) {
+            ASSERT_EQ(Run("advance 40\n"), 0);
+        } else {
+            // Another line's write while the first waits is refused and not sent.
+            Set(wkrt_cool2, 4);
+            Line(wkrt_cool2, 2);
+            Enter(3);
+            Put(Write_RTC_cool_predelay);
+            EXPECT_EQ(sent.size(), 1u) << e.name;
+            EXPECT_EQ(Db_getval(wkrt_cool2), 4) << e.name;
+        }
+        EXPECT_EQ(Message().substr(0, std::strlen(e.message)), e.message) << e.name;
+        EXPECT_EQ(Db_getval(wkrt_cool1), e.kept ? typed : 7) << e.name;
+        EXPECT_EQ(Db_getval(hvcl_predelay_interval, 1, 1), e.kept ? typed : 9) << e.name;
+        if (e.answer == -2) Answer(0x20);  // the first write, taken late
+    }
+}
+
+// A write the unit's controller never gets (no address, or the field network down so the
+// router drops it) is refused: neither the rooftop value nor the unit's setting takes it.
+TEST_F(HvacPuts, RefusedRooftopWriteKeepsNothing)
+{
+    const struct {
+        const char* name;
+        uint16_t pnum;
+        int32_t value;
+    } refusals[] = {
+        {"no address", rtc_addr, 0},
+        {"field network down", syst_io_network_status, 0},
+    };
+    for (const auto& r : refusals) {
+        const int32_t kept = r.pnum == rtc_addr ? Db_getval(rtc_addr, 1) : Db_getval(syst_io_network_status);
+        if (r.pnum == rtc_addr) Set(rtc_addr, r.value, 1);
+        else Set(syst_io_network_status, r.value);
+        sent.clear();
+        Set(wkrt_cool1, 7);
+        const int32_t setting = Db_getval(hvcl_predelay_interval, 1);
+        Line(wkrt_cool1);
+        Enter(setting + 3);
+        Put(Write_RTC_cool_predelay);
+        EXPECT_TRUE(sent.empty()) << r.name;
+        EXPECT_EQ(Db_getval(wkrt_cool1), 7) << r.name;
+        EXPECT_EQ(Db_getval(hvcl_predelay_interval, 1), setting) << r.name;
+        // The humidity offset, kept in tenths by the unit, is refused the same way.
+        const int32_t offset = Db_getval(hvdh_humid_nsetbk_offset, 1);
+        Line(wkrt_cool1);
+        Enter(2);
+        Put(Write_RTC_dehumid_nsbk_ofs);
+        EXPECT_EQ(Db_getval(wkrt_cool1), 7) << r.name;
+        EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), offset) << r.name;
+        if (r.pnum == rtc_addr) Set(rtc_addr, kept, 1);
+        else Set(syst_io_network_status, kept);
+    }
 }
 
 TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
@@ -743,6 +847,7 @@ TEST_F(RtcScreenLines, EachDehumidificationStageDelayLineSetsItsOwnStage)
         ASSERT_EQ(sent.size(), 1u) << r.label;
         EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << r.label;
         EXPECT_EQ(sent[0].items, (std::vector<item>{{r.wkrt - 2300, value}})) << r.label;
+        Answer(0x20);
         EXPECT_EQ(Db_getval(r.wkrt), value) << r.label;
         for (int u = 1; u <= 2; ++u)
             for (int s = 1; s <= 3; ++s)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/board_points.h"
 #include "Database/param_info.h"
 #include "Database/pdef.h"
 #include "Mmi/dispatch.h"
@@ -19,6 +20,7 @@
 #include "Mmi/painter.h"
 #include "ids/screens.h"
 #include "kernel/shell.h"
+#include "network/nodes/node_types.h"
 
 namespace screen_sweep {
 
@@ -102,6 +104,18 @@ protected:
     {
         Install_shell_services(saved);
         Ui_task_fixture::TearDown();
+    }
+
+    // Air handler `unit` runs a rooftop controller at address `node` whose point sits in board
+    // slot `slot` (three different numbers), on a field network that is running: a write from a
+    // rooftop line goes out, and only then is it kept.
+    static void Give_rooftop_controller(int unit, int slot, int node)
+    {
+        const uint16_t point = point_type_rec[NODE_TYPE_RTC].pnum[0];
+        ASSERT_EQ(Db_putval(0, point, BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putval(node, point, BPINDEX, slot), AOK);
+        ASSERT_EQ(Db_putval(slot, rtc_addr, unit), AOK);
+        ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
     }
 
     // For each byte of the database image: the parameter it belongs to (0 none) and whether it

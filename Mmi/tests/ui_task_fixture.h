@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ protected:
         // The database folder, where the start writes the history files, is the test's own.
         ASSERT_TRUE(db_folder.Enter("win38_ui"));
         data_folder = db_folder.Path();
+        // The working folder too, where the simulated field nodes keep what is written to them.
+        old_cwd = std::filesystem::current_path();
+        std::filesystem::current_path(data_folder);
         Start_firmware(image.data(), 2);
         ASSERT_EQ(Run_script_text("advance 5\n"), 0) << "the start phases of the user interface";
     }
@@ -77,10 +81,12 @@ protected:
         screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
         Kernel_fixture::TearDown();
+        if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
         db_folder.Leave();
     }
 
     test_db::Folder db_folder;
+    std::filesystem::path old_cwd;
     std::string data_folder;
 
     // Opens a screen of the given fields (title "Test", screen group 1, general access) with

@@ -277,6 +277,91 @@ TEST_F(Fan_inverter, SteppedSpeedFollowsTheSupplyAir)
     EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 900.0f);
 }
 
+// The stepped control while dehumidifying and heating, worked by hand from the output's value:
+// dehumidifying target 45.0 (holding to 45.5) clamped to its own limits (55..80 %, with heat on
+// 65..95 %); heating target 75.0 (holding to 75.5) with no clamp of its own, only the overall
+// 50..100 %; the ambient lockout leaves the output's value.
+TEST_F(Fan_inverter, SteppedSpeedWhileDehumidifyingAndHeating)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    hvac_fan_type = HVAC_FAN_INVERTER;
+    ASSERT_EQ(Db_putval(0, hvfn_inv_use_pid, 1), AOK);
+    ASSERT_EQ(Db_putfval(45.0f, hvfn_dhum_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(75.0f, hvfn_heat_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(55.0f, hvdh_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(80.0f, hvdh_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(65.0f, hvdh_fan_speed_min_hr, 1), AOK);
+    ASSERT_EQ(Db_putfval(95.0f, hvdh_fan_speed_max_hr, 1), AOK);
+    ASSERT_EQ(Db_putfval(70.0f, hvht_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(85.0f, hvht_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_supp_sensors, 1), AOK);
+    const int supply = Sensor_at(60.0f, hvac_supply_air_snsr, 1, 1);
+    const struct {
+        const char* what;
+        int status, heat_status;
+        float output, supply;
+        float demand;  // tenths of a percent
+    } cases[] = {
+        {"dehumidifying, colder: up, to its maximum", HVAC_STATUS_DEHUMIDIFYING, 4, 78.0f, 44.0f, 800.0f},
+        {"dehumidifying with heat on: up, within its maximum", HVAC_STATUS_DEHUMIDIFYING, 7, 78.0f, 44.0f, 830.0f},
+        {"dehumidifying, warmer: down, within its minimum", HVAC_STATUS_DEHUMIDIFYING, 4, 60.0f, 46.0f, 580.0f},
+        {"dehumidifying with heat on: down, to its minimum", HVAC_STATUS_DEHUMIDIFYING, 7, 60.0f, 46.0f, 650.0f},
+        {"dehumidifying, in the band: held", HVAC_STATUS_DEHUMIDIFYING, 4, 70.0f, 45.5f, 700.0f},
+        {"heating, colder: up past the heating maximum", HVAC_STATUS_HEATING, 4, 90.0f, 74.0f, 950.0f},
+        {"heating ending, warmer: down past the heating minimum", HVAC_STATUS_HEAT_STOPPING, 4, 60.0f, 80.0f, 580.0f},
+        {"ambient lockout: the output's value", HVAC_STATUS_AMBIENT_LOCKOUT, 4, 60.0f, 80.0f, 600.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Db_putval(c.status, hvac_status, 1), AOK);
+        ASSERT_EQ(Db_putval(c.heat_status, hvac_heat_status, 1, 1), AOK);
+        Set_analog(speed, c.output);
+        Set_analog(supply, c.supply);
+        Hvac_fan_speed(1);
+        EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, c.demand);
+    }
+}
+
+// PI control while heating runs the other way: a supply air warmer than the heating target
+// raises the speed, within the heating limits; a colder one leaves it at the heating minimum.
+// Dehumidifying with heat on and no supply sensor asks for the plain dehumidifying maximum.
+TEST_F(Fan_inverter, PiSpeedWhileHeatingAndDehumidifying)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    hvac_fan_type = HVAC_FAN_INVERTER;
+    ASSERT_EQ(Db_putfval(75.0f, hvfn_heat_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, hvht_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(80.0f, hvht_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_supp_sensors, 1), AOK);
+    const int supply = Sensor_at(65.0f, hvac_supply_air_snsr, 1, 1);
+    Init_temp_pi(&hvac_fan_pi[1]);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_HEATING, hvac_status, 1), AOK);
+    for (int pass = 0; pass < 10; ++pass) {
+        Hvac_fan_speed(1);
+        EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 600.0f) << "colder than the heating target, pass " << pass;
+    }
+    EXPECT_EQ(hvac_fan_pi[1].reverse, 1);
+    Set_analog(supply, 85.0f);
+    float last = 600.0f;
+    for (int pass = 0; pass < 20; ++pass) {
+        Hvac_fan_speed(1);
+        EXPECT_GE(hvac_fan_speed_cmd, last) << pass;
+        EXPECT_LE(hvac_fan_speed_cmd, 800.0f) << pass;
+        last = hvac_fan_speed_cmd;
+    }
+    EXPECT_GT(last, 600.0f) << "warmer than the heating target: faster";
+
+    ASSERT_EQ(Db_putfval(70.0f, hvdh_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(95.0f, hvdh_fan_speed_max_hr, 1), AOK);
+    ASSERT_EQ(Db_putval(7, hvac_heat_status, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, supply), AOK);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_DEHUMIDIFYING, hvac_status, 1), AOK);
+    Hvac_fan_speed(1);
+    EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 700.0f);
+    EXPECT_EQ(hvac_fan_pi[1].off, 1);
+    EXPECT_EQ(hvac_fan_pi[1].reverse, 0);
+}
+
 // PI control while cooling: a supply air colder than its target raises the speed pass by pass,
 // within the cooling limits; without a supply sensor the demand is the cooling maximum, then
 // the overall clamp. In the output stage the written percentage never exceeds the maximum.

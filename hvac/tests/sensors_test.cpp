@@ -172,6 +172,19 @@ TEST_F(Sensors, SupplyAirSetsTheHighSupplyFlagFromItsSensors)
     ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, bp), AOK);
     EXPECT_EQ(Hvac_supply_air(&v), 0);
     EXPECT_EQ(hvac_high_supply, 0) << "no valid sensor clears the flag";
+
+    // Two sensors averaged: the flag is that of the last valid sensor, not of the average.
+    ASSERT_EQ(Db_putval(0, anlg_value_error, BPINDEX, bp), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_num_supp_sensors, 1), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_supp_cntl_method, 1), AOK);
+    const int second = Sensor(140, false, hvac_supply_air_snsr, 1, 2);
+    EXPECT_EQ(Hvac_supply_air(&v), 1);
+    EXPECT_EQ(hvac_high_supply, 0) << "152 then 140";
+    ASSERT_EQ(Db_putfval(162.0f, anlg_current_value, BPINDEX, second), AOK);
+    ASSERT_EQ(Db_putfval(140.0f, anlg_current_value, BPINDEX, bp), AOK);
+    EXPECT_EQ(Hvac_supply_air(&v), 1);
+    EXPECT_EQ(hvac_high_supply, 1) << "140 then 162";
+    EXPECT_FLOAT_EQ(v, 151.0f);
 }
 
 TEST_F(Sensors, DewPointsOnlyForSequencedUnits)
@@ -275,6 +288,58 @@ TEST_F(Sensors, ControlTemperaturesWithinAndAcrossPasses)
         EXPECT_EQ(Hvac_control_temp(&t, side.cooling), 1);
         EXPECT_FLOAT_EQ(t, 68.5f) << "the next pass sees the changed sensors";
         Hvac_sensor_pass_close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The humidity and the zone dewpoint take their sensors, count and method by the unit's
+// dehumidification control method. Unit 2 combines the site's humidity sensors (60, 40, 30 %)
+// by its own methods: 1 (highest) for method 1, 0 (lowest) otherwise; unit 1 has them the other
+// way round. Three humidity sensors and two dewpoint sensors (55, 45, 40 F) are counted.
+TEST_F(Sensors, HumidityAndDewPointSourcesByControlMethod)
+{
+    Units(2, 1);
+    hvac_unit = 2;
+    hvac_dims.index[DIM_AH] = 2;
+    ASSERT_EQ(Db_putval(3, hvac_num_humi_sensors), AOK);
+    ASSERT_EQ(Db_putval(2, hvac_num_dept_sensors), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_calc_dept_use_humi_sens, 2), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_humi_cntl_method, 2), AOK);
+    ASSERT_EQ(Db_putval(0, hvac_calc_dept_use_humi_sens, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_humi_cntl_method, 1), AOK);
+    const float humidity[3] = {60.0f, 40.0f, 30.0f};
+    const float dewpoint[3] = {55.0f, 45.0f, 40.0f};
+    for (int j = 1; j <= 3; ++j) {
+        Sensor(humidity[j - 1], false, glob_inside_humidity, j);
+        Sensor(dewpoint[j - 1], false, glob_dewpoint_sensor, j);
+    }
+    Sensor(70.0f, false, hvdh_outside_humidity);
+    Sensor(58.0f, false, hvdh_outside_dewpoint);
+    const struct {
+        int method;
+        float humidity, dewpoint;
+    } cases[] = {
+        {0, 30.0f, 45.0f},  // lowest of three humidity sensors; lowest of two dewpoint sensors
+        {1, 60.0f, 45.0f},  // highest of three by the dewpoint-use method
+        {2, 40.0f, 45.0f},  // lowest of the first two (the dewpoint count)
+        {3, 70.0f, 70.0f},  // the outside humidity sensor alone
+        {4, 58.0f, 58.0f},  // the outside dewpoint sensor alone
+        {7, 30.0f, 45.0f},  // any other method as 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        ASSERT_EQ(Db_putval(c.method, hvdh_cntl_mthd, 2), AOK);
+        float h = -1;
+        float dp = -1;
+        EXPECT_EQ(Hvac_humidity(&h), 1);
+        EXPECT_FLOAT_EQ(h, c.humidity);
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_calc_humidity, 2), c.humidity);
+        EXPECT_EQ(Hvac_dewpoint_sensors(&dp), 1);
+        EXPECT_FLOAT_EQ(dp, c.dewpoint);
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_calc_dewpoint_zone, 2), c.dewpoint);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "hvac/cooling.h"
+#include "hvac/heating.h"
 #include "hvac/stage_sequencer.h"
 #include "hvac/tests/stage_fixture.h"
 
@@ -222,6 +223,96 @@ TEST_F(Cool_sequencer, DehumidificationFromHumidityAndDewPoint)
         EXPECT_EQ(Stage(1), 11);
         EXPECT_EQ(Unit_status(), 11);
         EXPECT_EQ(Db_getval(hvac_dehum_status, 1, 1), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The heat sequencers driven pass by pass as the heating control calls them: which statuses
+// take no place in the start order (auxiliary heat: override off and ambient lockout; heat
+// reclaim: override off alone), and the band a running stage keeps heating in.
+class Heat_sequencer : public Stage_fixture {
+protected:
+    void SetUp() override
+    {
+        Stage_fixture::SetUp();
+        Unit(3, 68.0f);
+        Start();
+        ASSERT_EQ(Db_putval(3, hvht_num_of_htrm_stages, 1), AOK);
+        ASSERT_EQ(Db_putval(3, hvht_num_of_aux_heat_stages, 1), AOK);
+        ASSERT_EQ(Db_putfval(72.0f, hvht_target, 1, 1), AOK);
+        ASSERT_EQ(Db_putfval(72.0f, hvht_aux_target, 1, 1), AOK);
+        hvac_heat_offset = 0.0f;
+        hvac_zone_db = 1.0f;
+        hvac_dehum_active = 0;
+        hvac_fan_hi_on = 0;
+    }
+    // One second: the countdowns, then one pass over the three stages of the kind.
+    void Pass(bool reclaim)
+    {
+        const uint16_t status = reclaim ? hvac_heat_status : hvac_aux_heat_status;
+        Hvac_tick_countdowns();
+        for (int s = 1; s <= 3; ++s) {
+            auto st = uint8_t(Db_getval(status, 1, s));
+            if (reclaim)
+                Hvac_reclaim_stage_seq(&st, s);
+            else
+                Hvac_aux_stage_seq(&st, s);
+            ASSERT_EQ(Db_putval(st, status, 1, s), AOK);
+        }
+    }
+};
+
+TEST_F(Heat_sequencer, StagesOutOfTheStartOrderByKind)
+{
+    const struct {
+        const char* what;
+        bool reclaim;
+        int stage2_status;
+        std::array<int, 3> start_after;  // passes from the demand to status 11, 0 for never
+    } cases[] = {
+        {"auxiliary, stage 2 in ambient lockout", false, 3, {11, 0, 191}},
+        {"auxiliary, stage 2 overridden off", false, 0, {11, 0, 191}},
+        {"heat reclaim, stage 2 overridden off", true, 0, {11, 0, 191}},
+        {"heat reclaim, stage 2 in status 3 keeps its place", true, 3, {11, 0, 371}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hvac_stop_countdowns();
+        const uint16_t status = c.reclaim ? hvac_heat_status : hvac_aux_heat_status;
+        for (int s = 1; s <= 3; ++s) ASSERT_EQ(Db_putval(s == 2 ? c.stage2_status : 4, status, 1, s), AOK);
+        std::array<int, 3> started{};
+        for (int n = 1; n <= 400; ++n) {
+            Pass(c.reclaim);
+            for (int s = 0; s < 3; ++s) {
+                if (started[s] == 0 && Db_getval(status, 1, s + 1) == 11) started[s] = n;
+                // Hold a started stage: the fan step is not part of this test.
+                if (Db_getval(status, 1, s + 1) == 11) {
+                    ASSERT_EQ(Db_putval(12, status, 1, s + 1), AOK);
+                }
+            }
+        }
+        EXPECT_EQ(started, c.start_after);
+    }
+}
+
+TEST_F(Heat_sequencer, ARunningStageHeatsUpToTheTargetPlusTheDeadBand)
+{
+    for (const bool reclaim : {true, false}) {
+        SCOPED_TRACE(reclaim ? "heat reclaim" : "auxiliary");
+        Hvac_stop_countdowns();
+        const uint16_t status = reclaim ? hvac_heat_status : hvac_aux_heat_status;
+        ASSERT_EQ(Db_putval(1, reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, 1), AOK);
+        ASSERT_EQ(Db_putval(7, status, 1, 1), AOK);
+        Zone(72.9f);  // 72 + 1 - 0.1: still heating
+        Pass(reclaim);
+        EXPECT_EQ(Db_getval(status, 1, 1), 7);
+        EXPECT_EQ(Unit_status(), 8);
+        Zone(73.1f);
+        Pass(reclaim);
+        EXPECT_EQ(Db_getval(status, 1, 1), 16) << "satisfied, held by its minimum run time";
     }
 }
 

@@ -197,6 +197,28 @@ TEST_F(Supply_fan, TypeThreeSpeedChangeWaitsForTheMotorDelay)
     EXPECT_EQ(Fan_status(), FAN_RUNNING_HIGH);
     EXPECT_EQ(Value(high), 1);
     EXPECT_EQ(Value(low), 0);
+
+    // Back to low with a motor delay of 4 s: the delay starts afresh at this change.
+    ASSERT_EQ(Db_putval(4, hvfn_motor_delay, 1), AOK);
+    Seconds(30);
+    ASSERT_EQ(Fan_status(), FAN_RUNNING_HIGH);
+    ASSERT_EQ(Db_putval(0, hvac_dehum_status, 1, 1), AOK);
+    Seconds(4);
+    EXPECT_EQ(Fan_status(), FAN_OFF);
+    EXPECT_EQ(Value(low), 0);
+    EXPECT_EQ(Value(high), 0);
+    Seconds(1);
+    EXPECT_EQ(hvac_last_speed, 0);
+    EXPECT_EQ(Fan_status(), FAN_RUNNING_LOW);
+    EXPECT_EQ(Value(low), 1);
+    EXPECT_EQ(Value(high), 0);
+
+    // A fan held on by hand is left to the override through a speed change.
+    ASSERT_EQ(Db_putval(1, digi_override_status, BPINDEX, low), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_dehum_status, 1, 1), AOK);
+    Seconds(1);
+    EXPECT_EQ(Fan_status(), FAN_OVERRIDE_ON);
+    EXPECT_EQ(Value(low), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Database/db_access.h"
 #include "Database/param_info.h"
 #include "Database/pnum.h"
+#include "ids/field_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -201,13 +202,7 @@ void Gn_step(int command, bool upload)
     }
     char what[48];
     std::snprintf(what, sizeof what, "%s %d (%d)", Get_phrase(PH_GENERIC), address, r.msg_no);
-    if (upload) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Wait...reading data from %s", what);
-        ui_effects.message(line);
-    } else {
-        ui_effects.message_phrase_text(PH_WAIT_WRITING, what);
-    }
+    ui_effects.message_phrase_text(upload ? FPH_Wait_reading_data_from : PH_WAIT_WRITING, what);
     uint8_t payload[2 + 2 * LIST_MAX + NODE_WRITE_PAYLOAD] = {};
     int len;
     uint8_t cls = 0;

@@ -13,6 +13,8 @@
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 #include "kernel/ui_effects.h"
@@ -380,8 +382,9 @@ void Ct_schedule(uint8_t* buf, int schedule)
     const uint16_t on_p = schedule == 1 ? hvac_ct_schedule1_on_times : hvac_ct_schedule2_on_times;
     const uint16_t off_p = schedule == 1 ? hvac_ct_schedule1_off_times : hvac_ct_schedule2_off_times;
     for (int d = 0; d <= 6; ++d) {
-        int32_t start = Db_getval(on_p, ct_unit, schedule, d + 1);
-        int32_t stop = Db_getval(off_p, ct_unit, schedule, d + 1);
+        // The times of today's day kind (1 normal, h + 1 holiday h), held as signed hhmm.
+        int32_t start = Convert(Db_getval(on_p, ct_unit, h + 1, d + 1), MINUTES);
+        int32_t stop = Convert(Db_getval(off_p, ct_unit, h + 1, d + 1), MINUTES);
         if (type == 11) {
             const int32_t open = h ? Db_getval(syst_hol_open_time, h) : Db_getval(syst_building_hours_open, d + 1);
             const int32_t close = h ? Db_getval(syst_hol_close_time, h) : Db_getval(syst_building_hours_closed, d + 1);
@@ -647,13 +650,7 @@ int Ct_init_step(int mode)
     }
     char what[64];
     std::snprintf(what, sizeof what, "%s %d (%d)", Get_phrase(678), a.node, ct_index + 1);
-    if (read) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Wait...reading data from %s", what);
-        ui_effects.message(line);
-    } else {
-        ui_effects.message_phrase_text(3311, what);
-    }
+    ui_effects.message_phrase_text(read ? FPH_Wait_reading_data_from : MPH_Wait_writing_to, what);
     uint8_t buf[INIT_MSG_BUF];
     const int len = Ct_init_payload(ct_index, buf);
     Trace_init_message(point_type_rec[NODE_TYPE_CT].code, a.node, buf, CT_LAYOUTS[ct_index], false);

@@ -420,6 +420,7 @@ int Node_init_step(int node_type, int command)
             node_request.busy = 0;
             return 0;
         }
+        ui_effects.follow_list_row(init_element);  // the list shows the unit being written
         Set_init_flag(INIT_ALL);
         init_step = 0;
         break;

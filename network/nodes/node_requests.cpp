@@ -21,6 +21,7 @@
 #include "ids/field_phrases.h"
 
 node_request_rec node_request{};
+void (*node_command_end)(bool accepted) = nullptr;
 uint8_t msg_seq = 0;
 uint8_t mmi_comm_fld_char = 0;
 uint8_t mmi_comm_run_enter = 1;

@@ -36,6 +36,9 @@ struct node_request_rec {
 };
 
 extern node_request_rec node_request;
+// Called at the end of a command request (kind 3) with whether the node took it, by the layer
+// that holds what the command is to keep once taken; null: nothing held.
+extern void (*node_command_end)(bool accepted);
 // The last sequence number handed out.
 extern uint8_t msg_seq;
 // The character drawn in fields whose node data is missing; 0: no masking.

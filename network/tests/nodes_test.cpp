@@ -388,6 +388,39 @@ TEST_F(Nodes, RooftopRunOverAllUnitsWithAnEmptyRangeEndsAtOnce)
     EXPECT_TRUE(Inbox().empty());
 }
 
+// A run over all rooftop units follows the units' list: a unit below the page shown pages the
+// list down; one on the page does not. Units 2 and 6 (slots 4 and 8, nodes 11 and 15) answer;
+// the list shows four units a page.
+TEST_F(Nodes, ARooftopRunOverAllUnitsPagesDownToTheUnitItWrites)
+{
+    Node(NODE_TYPE_RTC, 4, 11);
+    Node(NODE_TYPE_RTC, 8, 15);
+    ASSERT_EQ(Db_putval(4, rtc_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(8, rtc_addr, 6), AOK);
+    ASSERT_EQ(Db_putval(6, hvac_num_of_ahu), AOK);
+    ASSERT_EQ(Db_putval(1, octl_init_start), AOK);
+    ASSERT_EQ(Db_putval(6, octl_init_stop), AOK);
+    flds_per_page = 4;
+    page_num = 1;
+    allow_page_down = 0;
+    node_request = {};
+    Inbox().clear();
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_ALL), 1);
+    EXPECT_EQ(init_element, 2);
+    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); }), 21);
+    EXPECT_EQ(allow_page_down, 0) << "unit 2 is on the first page";
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 1);
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_NEXT), 1);
+    EXPECT_EQ(init_element, 6);
+    EXPECT_EQ(allow_page_down, 1) << "unit 6 is past the first page";
+    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); }), 21);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 8), 1);
+    EXPECT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_NEXT), 0);
+    EXPECT_EQ(Db_getval(octl_init_flag, BPINDEX, 1), INIT_ONE) << "past the last unit";
+    flds_per_page = 0;
+    allow_page_down = 0;
+}
+
 // A rooftop unit's or a meter's download goes to the node's address, the number stored for the
 // slot its address parameter names, and the result is stamped on that slot.
 TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
@@ -565,6 +598,39 @@ TEST_F(Init_messages, RooftopMessagesSendStoredValuesAndMinutes)
               {"node type is the control method less 3",
                [] { ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK); }, 0, {0x00, 0x64, 2}, 9},
               {"no message 13", [] {}, 13, {}, 0},
+          });
+}
+
+// The schedule messages take the times of the day kind in force (normal, or the one holiday of
+// today) and send them in minutes; a relative schedule adds the store's opening and closing
+// times of that day kind. Unit 3; weekday 1 is the first field pair.
+TEST_F(Init_messages, RooftopSchedulesSendTheTimesOfTodaysDayKindInMinutes)
+{
+    Check(Ct_init_payload,
+          {
+              {"normal day, schedule 2 absolute: 07:30-17:30 = 450-1050 min",
+               [] {
+                   cur_dim.index[DIM_AH] = 3;
+                   ASSERT_EQ(Db_putval(0, syst_current_bit_day), AOK);
+                   ASSERT_EQ(Db_putval(10, hvac_ct_sched_type, 3, 1, 2), AOK);
+                   ASSERT_EQ(Db_putval(730, hvac_ct_schedule2_on_times, 3, 1, 1), AOK);
+                   ASSERT_EQ(Db_putval(1730, hvac_ct_schedule2_off_times, 3, 1, 1), AOK);
+                   ASSERT_EQ(Db_putval(915, hvac_ct_schedule2_on_times, 3, 2, 1), AOK);  // holiday kind 1
+               },
+               8, {0x02, 0xC6, 0x01, 0xC2, 0x04, 0x1A}, 30},
+              {"holiday 3 today, schedule 1 relative: 08:00 - 0:30 = 450, 21:00 + 1:00 = 1320 min",
+               [] {
+                   ASSERT_EQ(Db_putval(0x0400, syst_current_bit_day), AOK);
+                   ASSERT_EQ(Db_putval(11, hvac_ct_sched_type, 3, 4, 1), AOK);
+                   ASSERT_EQ(Db_putval(-30, hvac_ct_schedule1_on_times, 3, 4, 1), AOK);
+                   ASSERT_EQ(Db_putval(100, hvac_ct_schedule1_off_times, 3, 4, 1), AOK);
+                   ASSERT_EQ(Db_putval(800, syst_hol_open_time, 3), AOK);
+                   ASSERT_EQ(Db_putval(2100, syst_hol_close_time, 3), AOK);
+               },
+               7, {0x02, 0xBC, 0x01, 0xC2, 0x05, 0x28}, 30},
+              {"closing 23:30 + 1:00 = 1470 min lies past midnight and goes as 0",
+               [] { ASSERT_EQ(Db_putval(2330, syst_hol_close_time, 3), AOK); }, 7,
+               {0x02, 0xBC, 0x01, 0xC2, 0x00, 0x00}, 30},
           });
 }
 
@@ -1243,6 +1309,84 @@ TEST_F(Service_pin, AnInitialisationWithoutAnswerStampsTheNodeFailed)
         EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 0);
         EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 2), Db_getval(syst_current_tot_sec));
         EXPECT_NE(Db_getval(octl_init_time, BPINDEX, 2), 1000);
+    }
+}
+
+// An upload from a rooftop unit of type CT: the thirteen messages go in read mode (option 1), one
+// on each positive answer, with the progress on the message line in the user's language; the
+// run ends "Operation Successful", stamps the node initialised and clears the unit's stored
+// configuration date. Unit 3, board point 2, node 9.
+TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
+{
+    Set_task_entry(iohanid, Capture);  // the test plays the node
+    cur_dim.index[DIM_AH] = 3;
+    Bind(NODE_TYPE_CT, 2, 9, hvac_ct_addr, 3);
+    ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 3), AOK);
+    for (uint16_t p : {hvac_ct_year, hvac_ct_month, hvac_ct_day}) ASSERT_EQ(Db_putval(7, p, 3), AOK);
+    ASSERT_EQ(Db_putval(0, octl_init_status, BPINDEX, 2), AOK);
+    const uint8_t language = sram_language;
+    sram_language = 3;  // German
+    const int audits = kernel_test::Log_count("Initialize");
+    Inbox().clear();
+
+    Upload_QNLAR();
+    Run_queued_tasks();
+    const uint16_t numbers[] = {100, 200, 300, 400, 500, 510, 600, 700, 710, 800, 900, 1000, 1200};
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(numbers[i]);
+        ASSERT_EQ(Inbox().size(), size_t(i + 1));
+        const captured& c = Inbox().back();
+        EXPECT_EQ(c.code, 870);
+        EXPECT_EQ(c.rc, 1) << "read mode";
+        ASSERT_GE(c.payload.size(), 2u);
+        EXPECT_EQ(get_u16be(c.payload.data()), numbers[i]);
+        EXPECT_EQ(node_request.kind, 1);
+        EXPECT_EQ(std::string(msg_line.text), "Warten...lese Daten von CT 9 (" + std::to_string(i + 1) + ")");
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 0) << "not before the end";
+        Answer(NODE_RC_DONE);
+    }
+    sram_language = language;
+    EXPECT_EQ(Inbox().size(), 13u) << "nothing after the last message";
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_NE(std::strstr(msg_line.text, "Vorgang erfolgreich"), nullptr) << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 1);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 2), Db_getval(syst_current_tot_sec));
+    for (uint16_t p : {hvac_ct_year, hvac_ct_month, hvac_ct_day}) EXPECT_EQ(Db_getval(p, 3), 0) << p;
+    EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "an upload changes nothing to audit";
+}
+
+// The QMC configuration goes to the evaporator's controller in one message (848, option 0) whose
+// answer ends the run; unanswered, it times out after 60 s. Evaporator SG 2 CT 3 CA 4, slot 5,
+// node 21.
+TEST_F(Service_pin, AQmcDownloadIsOneMessageAnsweredOrTimedOutAfterAMinute)
+{
+    Set_task_entry(iohanid, Capture);  // the test plays the node
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_CA] = 4;
+    Node(NODE_TYPE_QMC, 5, 21);
+    ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);  // the controller's address itself
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "no answer");
+        Inbox().clear();
+        ASSERT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 1);
+        Run_queued_tasks();
+        ASSERT_EQ(Inbox().size(), 1u);
+        EXPECT_EQ(Inbox()[0].code, 848);
+        EXPECT_EQ(Inbox()[0].dst, OWN_UNIT * 256 + 21);
+        EXPECT_EQ(Inbox()[0].rc, 0);
+        EXPECT_EQ(std::string(msg_line.text), "Wait...writing to QMC");
+        if (answered) {
+            Answer(NODE_RC_DONE);
+            EXPECT_NE(std::strstr(msg_line.text, "Operation Successful"), nullptr) << msg_line.text;
+        } else {
+            Seconds(59);
+            EXPECT_EQ(node_request.busy, 1);
+            Seconds(1);
+            EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
+        }
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(Inbox().size(), 1u) << "nothing more is sent";
     }
 }
 

@@ -8,13 +8,17 @@
 //     put or the parameter's change hook writes more (listed per line below);
 //   - that element is the one the line shows: the changed element alone, written into the
 //     image as it was before, makes the line show the new value;
-//   - leaving the screen and opening it again shows it.
+//   - leaving the screen and opening it again shows it;
+//   - after a restart it shows it too: the values of all lines are saved as SAVERAM saves
+//     them, and a fresh firmware starts from that file as the program starts (the shell's own
+//     save and start-up load, which is why this sweep runs with the shell's tests).
 // Lines whose Enter runs a command are named with what they run and left out; so are the
 // lines the sweep cannot drive, each with its reason.
 #include "Mmi/tests/screen_sweep.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -25,7 +29,10 @@
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
+#include "diag/file_commands.h"
 #include "kernel/system.h"
+#include "win/program.h"
+#include "win/snapshot.h"
 
 namespace {
 
@@ -42,6 +49,23 @@ struct element {
 bool Audit_param(const char* name)
 {
     return std::strncmp(name, "audt_", 5) == 0 || std::strncmp(name, "audu_", 5) == 0;
+}
+
+// Statistics the running unit keeps by the clock (a point's averaging time today, a lighting
+// zone's run times, which the day's end turns over): the virtual time a line takes may move
+// them, whatever the line did.
+bool Clock_param(const char* name)
+{
+    return std::strncmp(name, "anlg_stat_", 10) == 0 || std::strncmp(name, "lite_zstat_", 11) == 0;
+}
+
+// The simulated field nodes keep what was written to them in files of the working folder; each
+// line starts from nodes that were never written, as it starts from the same database.
+void Forget_node_stores()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path(), ec))
+        if (entry.path().filename().string().rfind("OCTL-", 0) == 0) std::filesystem::remove(entry.path(), ec);
 }
 
 // What a line's put or its parameter's change hook writes besides the line's own element, by
@@ -135,7 +159,7 @@ const line_writes hook_writes[] = {
     {"02-1211 \"YOKO_LEAK_CFG\" line 43", "odp_"},
     {"02-1211 \"YOKO_LEAK_CFG\" line 46", "odp_"},
     {"02-1211 \"YOKO_LEAK_CFG\" line 49", "odp_"},
-    {"03-0301 \"LITE_CNFG_MENU\" line 6", "lite_num_of_relays lite_num_of_scheds lite_zone_name_type digi_value_type dbsy_ boot_ odp_"},
+    {"03-0301 \"LITE_CNFG_MENU\" line 6", "lite_num_of_relays lite_num_of_scheds lite_zone_name_type digi_value_type dbsy_ boot_ odp_ alog_ alms_ web_alog_"},
     {"03-0301 \"LITE_CNFG_MENU\" line 8", "lite_panel_addr octl_hist_data_received dbsy_ boot_"},
     {"03-0301 \"LITE_CNFG_MENU\" line 10", "lite_ch_addr octl_hist_data_received dbsy_ boot_"},
     {"03-0309 \"Lighting Panels\" line 62", "lite_powerlink_type dbsy_"},
@@ -168,7 +192,7 @@ const line_writes hook_writes[] = {
     {"01-1007 \"Config CONDENSERs\" line 5", "odp_"},  // control method: its set points registered
     {"01-0304 \"COND_SET2_SCRN\" line 1", "rfcd_num_of_fans rfcd_cntl_mthd rfcd_inv_cntl_type anlg_value_type digi_value_type dbsy_ boot_ odp_"},
     {"01-0326 \"Condenser\" line 1", "rfcd_cntl_mthd odp_"},
-    {"01-1037 \"Evaporative Config #2\" line 1", "rfcd_num_of_fans rfcd_air_monitor_fans rfcd_air_paired_fans rfcd_air_split_valve_enabl anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // fan style: its fan count
+    {"01-1037 \"Evaporative Config #2\" line 1", "rfcd_num_of_fans rfcd_air_monitor_fans rfcd_air_paired_fans rfcd_air_split_valve_enabl anlg_value_type digi_value_type dbsy_ boot_ odp_ alog_ alms_ web_alog_"},  // fan style: its fan count (the freed fans' alarms leave the log)
     {"01-1037 \"Evaporative Config #2\" line 3", "odp_"},
     {"01-1035 \"Config. Evap Cond Fan\" line 1", "odp_"},
     {"01-1036 \"Config. Split Condensers\" line 1", "odp_"},
@@ -238,6 +262,67 @@ const known_fault known_faults[] = {
     // while the user pages inside the configuration.
     {"08-0506 \"Internet Config\" line 1", "opened again shows \"   0\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
     {"08-0507 \"Internet Config\" line 8", "opened again shows \"   1\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
+};
+
+// Lines whose value a start sets again by its own rule, each with that rule. Every other line
+// shows after a restart the value it was given.
+struct start_rule {
+    const char* line;
+    const char* rule;
+};
+const start_rule start_rules[] = {
+    // A controller started without the gateway form on its command line is unit 0; the unit
+    // number typed holds for the run it was typed in.
+    {"06-0603 \"Unit Mode\" line 1", "a controller starts as unit 0"},
+    // The rooftop unit's lines show what the rooftop controller last reported (its wkrt_
+    // copies, runtime values); their put writes the unit's own setting, which is kept, and the
+    // copy. A start has no report until the controller answers again.
+    {"02-0132 \"Cooling Settings\" line 24", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 26", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 28", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 30", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 32", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 34", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 38", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 11", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 13", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 15", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 17", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 19", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 7", "the rooftop controller's report"},
+    {"02-0232 \"RTC Heating Settings\" line 9", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 11", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 13", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 15", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 17", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 19", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 21", "the rooftop controller's report"},
+    {"02-1022 \"RTC HVAC Cooling Config\" line 3", "the rooftop controller's report"},
+    {"02-1022 \"RTC HVAC Cooling Config\" line 5", "the rooftop controller's report"},
+    {"02-1022 \"RTC HVAC Cooling Config\" line 7", "the rooftop controller's report"},
+    {"02-1022 \"RTC HVAC Cooling Config\" line 9", "the rooftop controller's report"},
+    {"02-1023 \"RTC HVAC Heating Config\" line 3", "the rooftop controller's report"},
+    {"02-1023 \"RTC HVAC Heating Config\" line 5", "the rooftop controller's report"},
+    {"02-1023 \"RTC HVAC Heating Config\" line 7", "the rooftop controller's report"},
+    {"02-1023 \"RTC HVAC Heating Config\" line 9", "the rooftop controller's report"},
+};
+
+// Lines found wanting after a restart that are faults of their screens' areas, each with what
+// was seen.
+const start_rule restart_faults[] = {
+    // Alarm Points has no entry of its own: it shows the point list the screen before it
+    // built, so that opened after a start it shows no list at all.
+    {"02-1156 \"Alarm Points\" line 17", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 18", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 20", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 21", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 23", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 24", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 26", "not shown: no list after a start"},
+    {"02-1156 \"Alarm Points\" line 27", "not shown: no list after a start"},
+    // "Use Damper" shows only while no damper is used: once set it hides itself and cannot be
+    // set back from this page (its blank value passes the check before the restart).
+    {"02-0102 \"Cooling Settings\" line 33", "not shown once the damper is used"},
 };
 
 // Lines whose put, by its rule, opens a dialog over the screen (the warning that a new
@@ -313,6 +398,8 @@ protected:
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
+        // The second air handler's rooftop lines write to its controller.
+        Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Run("advance 2\n"), 0);
     }
     // The second entry of every list selected, as the menus leave it after choosing it.
@@ -337,7 +424,7 @@ protected:
         for (size_t b = 0; b < sizeof db_image; ++b) {
             if (db_image[b] == before[b] || view[b] || owner[b] == 0 || owner[b] == quik_prc) continue;
             const int pidx = Db_pidx(owner[b]);
-            if (pidx < 0 || Audit_param(Pdef_name(pidx))) continue;
+            if (pidx < 0 || Audit_param(Pdef_name(pidx)) || Clock_param(Pdef_name(pidx))) continue;
             const pdef_rec& d = pdef[pidx];
             const size_t from = size_t(d.value - db_image);
             out.insert({owner[b], uint32_t((b - from) / std::max<size_t>(1, d.esize))});
@@ -393,6 +480,80 @@ protected:
         Refresh_screen();
         return Applies(i);
     }
+
+    // A line that was changed, with what its change wrote and what it then showed.
+    struct swept_line {
+        std::string where;
+        place p;
+        int field;
+        int point;
+        std::string shown;
+        std::vector<std::pair<element, std::vector<uint8_t>>> values;
+    };
+    static std::vector<std::pair<element, std::vector<uint8_t>>> Values(const std::set<element>& changed)
+    {
+        std::vector<std::pair<element, std::vector<uint8_t>>> out;
+        for (const element& e : changed) {
+            const pdef_rec& d = pdef[Db_pidx(e.pnum)];
+            const uint8_t* at = d.value + size_t(e.index) * d.esize;
+            out.push_back({e, std::vector<uint8_t>(at, at + d.esize)});
+        }
+        return out;
+    }
+
+    // SAVERAM as the console and the menu run it, then the end of this run and a start of a
+    // new one in the same data folder: nothing of the database is left in memory, and the
+    // program's own start-up load restores the image before the kernel starts.
+    void Save_and_restart()
+    {
+        Shell_services s = Shell();
+        Install_snapshot_services(&s);
+        Install_shell_services(s);
+        ASSERT_TRUE(Save_database_image());
+        End_dialog();
+        History_clear();
+        Reset_task_table();
+        Init_timer_slots();
+        Rtim_reset();
+        Init_buffer_statistics();
+        ok_to_access_db = false;
+        std::memset(db_image, 0, sizeof db_image);
+        std::memset(db_work_area, 0, sizeof db_work_area);
+        // A controller started with no command line: unit 0 until its database says otherwise.
+        shell_cmdline[0] = 0;
+        ParseCommandLineMode();
+        platform::Loop_init(platform::Clock_mode::virtual_time, platform::Local_seconds() + 60);
+        Prepare_firmware(image.data(), 2);
+        ASSERT_TRUE(Restore_database_image());
+        Kernel_start();
+        ASSERT_EQ(Run("advance 5\n"), 0) << "the start phases of the user interface";
+        Db_putval(1, syst_bufstats_enable_pc);
+    }
+
+    // Restarts with the values of the given lines over the site, and the lines of them that
+    // do not show their value then, each with what it showed.
+    std::vector<std::pair<const swept_line*, std::string>> Restart_with(const std::vector<uint8_t>& site,
+                                                                        const std::vector<const swept_line*>& lines)
+    {
+        std::memcpy(db_image, site.data(), sizeof db_image);
+        for (const swept_line* l : lines)
+            for (const auto& [e, bytes] : l->values) {
+                const pdef_rec& d = pdef[Db_pidx(e.pnum)];
+                std::memcpy(d.value + size_t(e.index) * d.esize, bytes.data(), bytes.size());
+            }
+        Save_and_restart();
+        std::vector<std::pair<const swept_line*, std::string>> wrong;
+        for (const swept_line* l : lines) {
+            if (!Show_at(l->p, l->field)) {
+                wrong.push_back({l, "(the line is not shown)"});
+                continue;
+            }
+            const std::string now = Cells(Same_line(l->p, l->field, l->point));
+            if (now != l->shown) wrong.push_back({l, now});
+
+        }
+        return wrong;
+    }
 };
 
 // The keys that try a new value on a line of the given type, one attempt a row.
@@ -422,6 +583,9 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
     std::set<std::string> swept;
     int checked = 0;
     std::vector<uint8_t> before(sizeof db_image), after(sizeof db_image);
+    // The site as built, which the restart starts from, and each line as changed.
+    const std::vector<uint8_t> site(db_image, db_image + sizeof db_image);
+    std::vector<swept_line> changed_lines;
     // A rooftop or case controller's readings (the wk parameters, kept in the working area
     // apart from the image) are put back after each line too, so that what one line wrote there
     // is not what the next line shows before its own change.
@@ -437,6 +601,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
             const size_t n = std::min(sizeof db_work_area - at, size_t(std::max<int32_t>(0, Db_pinfo(12, d.pnum))));
             std::memcpy(db_work_area + at, readings.data() + at, n);
         }
+        Forget_node_stores();
     };
     for (const place& p : Places()) {
         if (!Show(p, 0)) continue;
@@ -515,6 +680,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                 if (alone != now)
                     faults.push_back(where + ": shows \"" + alone + "\" with" + changed_text + " where \"" + now +
                                      "\" is due");
+                if (alone == now) changed_lines.push_back({where, p, i, point, now, Values(changed)});
                 std::memcpy(db_image, before.data(), sizeof db_image);
                 Put_back_readings();
                 ++checked;
@@ -524,6 +690,51 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
             std::memcpy(db_image, before.data(), sizeof db_image);
         }
     }
+    // The restart. The lines go in batches of lines that change no element in common, each
+    // batch saved and started from once; a line that does not show its value after its batch's
+    // start is tried again alone, so that no other line's value stands in its way.
+    std::vector<std::vector<const swept_line*>> batches;
+    std::vector<std::set<element>> batch_elements;
+    for (const swept_line& l : changed_lines) {
+        size_t b = 0;
+        for (; b < batches.size(); ++b) {
+            bool clash = false;
+            for (const auto& [e, bytes] : l.values) clash = clash || batch_elements[b].count(e) != 0;
+            if (!clash) break;
+        }
+        if (b == batches.size()) {
+            batches.emplace_back();
+            batch_elements.emplace_back();
+        }
+        batches[b].push_back(&l);
+        for (const auto& [e, bytes] : l.values) batch_elements[b].insert(e);
+    }
+    std::map<std::string, std::string> reset_at_start;
+    int restarts = 0;
+    for (const auto& batch : batches) {
+        ++restarts;
+        for (const auto& [l, seen] : Restart_with(site, batch)) {
+            ++restarts;
+            for (const auto& [alone, shown] : Restart_with(site, {l})) {
+                std::string changed_text;
+                for (const auto& [e, bytes] : alone->values) changed_text += " " + Element_name(e);
+                reset_at_start[alone->where] = "after a restart with" + changed_text + " shows \"" + shown +
+                                               "\" where \"" + alone->shown + "\" is due";
+            }
+        }
+    }
+    for (const auto& [line, seen] : reset_at_start) {
+        bool listed = false;
+        for (const start_rule& r : start_rules) listed = listed || line == r.line;
+        for (const start_rule& r : restart_faults) listed = listed || line == r.line;
+        EXPECT_TRUE(listed) << line << ": " << seen;
+        if (std::getenv("SWEEP_ALL")) std::printf("RESTART %s: %s\n", line.c_str(), seen.c_str());
+    }
+    for (const start_rule& r : start_rules)
+        EXPECT_TRUE(reset_at_start.count(r.line)) << r.line << " is listed as set again at a start but keeps its value: take it off the list";
+    for (const start_rule& r : restart_faults)
+        EXPECT_TRUE(reset_at_start.count(r.line)) << r.line << " is listed as wanting after a restart but passes: take it off the list";
+
     std::set<std::string> faulty;
     for (const std::string& fault : faults) {
         const std::string line = fault.substr(0, fault.find(": "));
@@ -542,7 +753,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
     // changed are named for the record.
     for (const auto& [name, n] : commands) std::printf("command line: %s (%d)\n", name.c_str(), n);
     for (const std::string& line : skipped) std::printf("not changed by the attempts: %s\n", line.c_str());
-    std::printf("%d lines checked\n", checked);
+    std::printf("%d lines checked, %zu of them after %d restarts\n", checked, changed_lines.size(), restarts);
 }
 
 }  // namespace
