@@ -35,6 +35,27 @@ protected:
             Smon_dst_check();
         }
     }
+    // The site's skylight photocell, read in footcandles.
+    int Skylight_cell()
+    {
+        EXPECT_EQ(Db_putval(1, lite_photo_display_type), AOK);
+        return Wire(POINT_SI, lite_skylight_photo);
+    }
+    // Zone z on the skylight photocell, on all day by its schedule, with a dimmer between 20 and
+    // the maximum output: maximal at or below 100, minimal at or above 500, 10 a cycle at most.
+    // Returns the dimmer's point.
+    int Skylight_dimmer_zone(int z)
+    {
+        Schedule(z, 1, STANDARD, 0, 0, ALL_DAYS);
+        EXPECT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, z), AOK);
+        EXPECT_EQ(Db_putval(0, lite_cntl_mthd, z), AOK);  // after the photocell, which sets it to 1
+        EXPECT_EQ(Db_putval(1, lite_dimmer_enable, z), AOK);
+        EXPECT_EQ(Db_putval(20, lite_dimmer_min_output, z), AOK);
+        EXPECT_EQ(Db_putval(100, lite_dimmer_max_target, z), AOK);
+        EXPECT_EQ(Db_putval(500, lite_dimmer_min_target, z), AOK);
+        EXPECT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, z), AOK);
+        return Wire(POINT_SI, lite_dimmer, z);
+    }
     // Advances to the given local time (which must lie ahead).
     static void Run_to(int64_t local)
     {
@@ -604,18 +625,9 @@ TEST_F(Lite_task, SkylightDimmerFollowsTheLevelAtItsSpeed)
 {
     Begin(TUESDAY_1000);
     Zones(1, LITE_ZONE_RELAYS, 1, 3);
-    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
-    ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, 1), AOK);
-    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);  // after the photocell, which sets it to 1
-    ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
-    const int cell = Wire(POINT_SI, lite_skylight_photo);
-    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
-    ASSERT_EQ(Db_putval(20, lite_dimmer_min_output, 1), AOK);
-    ASSERT_EQ(Db_putval(100, lite_dimmer_max_target, 1), AOK);  // at or below: maximum
-    ASSERT_EQ(Db_putval(500, lite_dimmer_min_target, 1), AOK);  // at or above: minimum
-    ASSERT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, 1), AOK);
+    const int cell = Skylight_cell();
+    const int dimmer = Skylight_dimmer_zone(1);
     ASSERT_EQ(Db_putval(2, lite_dimmer_speed), AOK);
-    const int dimmer = Wire(POINT_SI, lite_dimmer, 1);
     Set_sensor(cell, 300.0f);  // halfway: 20 + 200 x 80 / 400 = 60
     Start_lite();
     Advance_s(10.5);
@@ -659,16 +671,8 @@ TEST_F(Lite_task, SkylightDimmerLimitedInNightSetback)
 {
     Begin(TUESDAY_1000);
     Zones(1, LITE_ZONE_RELAYS, 1, 3);
-    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
-    ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, 1), AOK);
-    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);
-    ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
-    const int cell = Wire(POINT_SI, lite_skylight_photo);
-    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
-    ASSERT_EQ(Db_putval(20, lite_dimmer_min_output, 1), AOK);
-    ASSERT_EQ(Db_putval(100, lite_dimmer_max_target, 1), AOK);
-    ASSERT_EQ(Db_putval(500, lite_dimmer_min_target, 1), AOK);
-    ASSERT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, 1), AOK);
+    const int cell = Skylight_cell();
+    const int dimmer = Skylight_dimmer_zone(1);
     ASSERT_EQ(Db_putval(1, lite_dimmer_speed), AOK);
     ASSERT_EQ(Db_putval(1, lite_dimmer_use_nsb, 1), AOK);
     ASSERT_EQ(Db_putval(50, lite_dimr_max_out_in_nsb, 1), AOK);
@@ -676,7 +680,6 @@ TEST_F(Lite_task, SkylightDimmerLimitedInNightSetback)
     ASSERT_EQ(Db_putval(900, lite_nsb_sched_ontime, 1), AOK);
     ASSERT_EQ(Db_putval(1100, lite_nsb_sched_offtime, 1), AOK);
     ASSERT_EQ(Db_putval(0, lite_nsb_sched_days, 1), AOK);
-    const int dimmer = Wire(POINT_SI, lite_dimmer, 1);
     Set_sensor(cell, 200.0f);
     Start_lite();
     Advance_s(13.5);  // dimmed to the minimum (relay still off), rate-limited from 100 to 90; then 80
@@ -694,22 +697,10 @@ TEST_F(Lite_task, SkylightZonesShareOneSpeedCounter)
 {
     Begin(TUESDAY_1000);
     Zones(2, LITE_ZONE_RELAYS, 1, 3);
-    ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
-    const int cell = Wire(POINT_SI, lite_skylight_photo);
+    const int cell = Skylight_cell();
     Set_sensor(cell, 300.0f);
     ASSERT_EQ(Db_putval(2, lite_dimmer_speed), AOK);
-    int dimmer[3] = {};
-    for (int z = 1; z <= 2; ++z) {
-        Schedule(z, 1, STANDARD, 0, 0, ALL_DAYS);
-        ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, z), AOK);
-        ASSERT_EQ(Db_putval(0, lite_cntl_mthd, z), AOK);
-        ASSERT_EQ(Db_putval(1, lite_dimmer_enable, z), AOK);
-        ASSERT_EQ(Db_putval(20, lite_dimmer_min_output, z), AOK);
-        ASSERT_EQ(Db_putval(100, lite_dimmer_max_target, z), AOK);
-        ASSERT_EQ(Db_putval(500, lite_dimmer_min_target, z), AOK);
-        ASSERT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, z), AOK);
-        dimmer[z] = Wire(POINT_SI, lite_dimmer, z);
-    }
+    const int dimmer[3] = {0, Skylight_dimmer_zone(1), Skylight_dimmer_zone(2)};
     Start_lite();
     Advance_s(22.5);  // five cycles: 90 after the first, then 10 a cycle
     EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer[1]), 20.0f, 0.05f) << "never recomputed";
