@@ -107,6 +107,10 @@ TEST_F(DefrostBars, BrevanePeriodsAreEvenlySpacedFromTheFirstStart)
     ASSERT_EQ(Db_putval(20, rf52_defr_duration_sp, SG, 1), AOK);
     ASSERT_EQ(Db_putval(3, rfdm_drip_fan_delay, SG, 1, 1), AOK);
     EXPECT_EQ(Bar(1), (std::vector<period>{{90, 113}, {450, 473}, {810, 833}, {1170, 1193}}));
+    // From 23:50, three a day: the next starts wrap past midnight; the first stop does not.
+    ASSERT_EQ(Db_putval(3, rfdm_num_of_defr, SG, 1), AOK);
+    ASSERT_EQ(Db_putval(2350, rfct_defr_start_time, SG, 1, 1), AOK);
+    EXPECT_EQ(Bar(1), (std::vector<period>{{1430, 1453}, {470, 493}, {950, 973}}));
     ASSERT_EQ(Db_putval(0, rfdm_num_of_defr, SG, 1), AOK);
     EXPECT_TRUE(Bar(1).empty());
     ASSERT_EQ(Db_putval(100, rfdm_num_of_defr, SG, 1), AOK);

@@ -378,6 +378,8 @@ TEST_F(LightingGets, DestinationNames)
     ASSERT_EQ(Db_puts("Head office", comm_phone_name, 4), AOK);
     ASSERT_EQ(Db_puts("10.0.0.7", comm_phone_number, 6), AOK);
     ASSERT_EQ(Db_puts("night.crew@example.com", acfg_email_send_to, 2, 2), AOK);  // destination 5
+    ASSERT_EQ(Db_puts("ops@example.com", acfg_email_send_to, 4, 1), AOK);  // destination 7
+    ASSERT_EQ(Db_puts("late@example.com", acfg_email_send_to, 4, 3), AOK);
     Apply_all({{comm_ethernet_type, 0, 4}, {comm_ethernet_type, 1, 6}});
     struct row {
         int o;
@@ -390,6 +392,7 @@ TEST_F(LightingGets, DestinationNames)
         {4, "", "Head office"},            // e-mail type without an address shows nothing
         {5, "night.crew", ""},             // first address found, cut at the at sign
         {6, "10.0.0.7", "10.0.0.7"},       // network destination: its number
+        {7, "ops", ""},                    // the first of two addresses
         {9, "", ""},                       // beyond the destinations
     };
     for (const auto& r : rows) {

@@ -217,6 +217,40 @@ TEST_F(HistoryTest, DownPastTheLastLineTurnsThePageOnlyWithArrowNavigation)
     Db_putval(0, syst_arrow_nav);
 }
 
+// With arrow navigation, a walk that ends on the cursor's own cell (a line that is its own
+// neighbour) turns the page both ways; a walk that ends on another field of the same row only
+// moves the cursor there.
+TEST_F(HistoryTest, ArrowWalkBackToTheSameCellTurnsThePageButASameRowNeighbourDoesNot)
+{
+    Db_putval(1, syst_arrow_nav);
+    Add(SCN_LIST, {Line(2, FPH_Alarms, 0, 0, 0)}, 2, SCN_LIST);
+    History_reset();
+    Go_to_screen(SCN_LIST);
+    Refresh_screen();
+    Key(KEY_DOWN);
+    EXPECT_EQ(page_num, 2) << "Down back onto the same line turns to the next page";
+    Key(KEY_UP);
+    EXPECT_EQ(page_num, 1) << "Up back onto the same line turns to the previous page";
+
+    screen_field left = Line(2, FPH_Alarms, 0, 1, 1);
+    screen_field right = Line(2, FPH_Account, 0, 0, 0);
+    right.column = 20;
+    Add(SCN_LIST, {left, right}, 2, SCN_LIST);
+    History_reset();
+    Go_to_screen(SCN_LIST);
+    Refresh_screen();
+    Key(KEY_PGDN);
+    ASSERT_EQ(page_num, 2);
+    Cursor_to(0);
+    Key(KEY_DOWN);
+    EXPECT_EQ(page_num, 2);
+    EXPECT_EQ(current_location, 1) << "Down onto the next field of the row moves the cursor";
+    Key(KEY_UP);
+    EXPECT_EQ(page_num, 2);
+    EXPECT_EQ(current_location, 0) << "Up onto the next field of the row moves the cursor";
+    Db_putval(0, syst_arrow_nav);
+}
+
 TEST_F(HistoryTest, HomeAlternatesBetweenTheStartScreenAndTheMainMenu)
 {
     Add(5833, {Line(2, FPH_Alarms)});

@@ -326,10 +326,18 @@ TEST_F(LcdFrame, ShiftedIconMovesUpAndTheTextAboveLosesItsBottomLine)
     const uint8_t expect[8] = {15, 15, 15, 12, 15, 15, 12, 15};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(S4_pixel(40 + i, 30), expect[i]) << i;
 
+    // Redrawing only the row above (background 9) still leaves its bottom line to the icon.
+    Fill_cells(5, 2, 1, 1, 19);
+    Refresh_lcd();
+    for (int x = 40; x < 48; ++x) {
+        EXPECT_EQ(S4_pixel(x, 28), 9) << x;
+        EXPECT_EQ(S4_pixel(x, 29), 15) << "the icon keeps its first line " << x;
+    }
+
     // Removing the icon gives the row above its bottom line back.
     Fill_cells(5, 3, 1, 1, 0);
     Refresh_lcd();
-    for (int x = 40; x < 48; ++x) EXPECT_EQ(S4_pixel(x, 29), 0) << x;
+    for (int x = 40; x < 48; ++x) EXPECT_EQ(S4_pixel(x, 29), 9) << x;
 }
 
 TEST_F(LcdFrame, TwoByteCharactersUseThePlaceholderInSmallCells)

@@ -182,8 +182,8 @@ TEST_F(LineOwnValue, FloatSourceLineFollowsTheSourceType)
 }  // namespace
 
 // RTC Cooling Settings of a rooftop unit (the second of three, three cooling stages): walked
-// down from Target Diff, the cursor passes the pre and post delays of stages 1 to 3, each in its
-// stage's column; a delay typed there goes to that stage of the unit shown, and the target
+// down from Target Diff, past the stage targets, the cursor passes the pre and post delays of
+// stages 1 to 3, each in its stage's column; a delay typed there goes to that stage of the unit shown, and the target
 // difference to the unit shown, never to the unit numbered as the line's position.
 TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
 {
@@ -195,9 +195,9 @@ TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
         int stage;
         int typed;
     } cases[] = {
-        {1, hvcl_predelay_interval, 1, 11},  {2, hvcl_predelay_interval, 2, 12},
-        {3, hvcl_predelay_interval, 3, 13},  {4, hvcl_postdelay_interval, 1, 4},
-        {5, hvcl_postdelay_interval, 2, 5}, {6, hvcl_postdelay_interval, 3, 6},
+        {4, hvcl_predelay_interval, 1, 11},  {5, hvcl_predelay_interval, 2, 12},
+        {6, hvcl_predelay_interval, 3, 13},  {7, hvcl_postdelay_interval, 1, 4},
+        {8, hvcl_postdelay_interval, 2, 5}, {9, hvcl_postdelay_interval, 3, 6},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Show_line(SCN_02_0132, 26));
@@ -217,7 +217,7 @@ TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
     }
     // Over each column its stage's number.
     ASSERT_TRUE(Show_line(SCN_02_0132, 26));
-    EXPECT_EQ(Row(17).substr(2), "Stage                1       2       3") << Row(17);
+    EXPECT_EQ(Row(16).substr(2), "Stage                1       2       3") << Row(16);
 
     const float unit1 = Db_getfval(hvcl_target_deadband, 1);
     ASSERT_TRUE(Show_line(SCN_02_0132, 26));
@@ -228,8 +228,113 @@ TEST_F(LineOwnValue, RooftopCoolingDelaysWriteTheirStageOfTheUnitShown)
     // A unit of two stages has no third column: walking down skips it.
     Db_putval(2, hvcl_num_of_cool_stages, 2);
     ASSERT_TRUE(Show_line(SCN_02_0132, 26));
-    EXPECT_EQ(Row(17).substr(2), "Stage                1       2        ") << Row(17);
-    for (int k = 0; k < 3; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(Row(16).substr(2), "Stage                1       2        ") << Row(16);
+    EXPECT_EQ(Row(17).substr(32), "        ") << "no third stage target: " << Row(17);
+    for (int k = 0; k < 5; ++k) ASSERT_EQ(Run("key Down\n"), 0);
     EXPECT_EQ(v_fld[current_location].row, 19);
     EXPECT_EQ(v_fld[current_location].column, 16);
+}
+
+// RTC Cooling Settings of the second of two rooftop units, each on its own controller (unit 1 at
+// node 4 in board slot 5, unit 2 at node 7 in slot 3): walked down from Target Diff, the cursor
+// comes to the cooling target of stages 1 to 3 on the row "Cooling Target", each under its
+// stage's number. A target typed there is taken by unit 2's controller and kept for that stage
+// of unit 2; the screen opened again reads it back from the controller. Unit 1's page shows what
+// its own controller holds, which nobody wrote.
+TEST_F(LineOwnValue, RooftopCoolingTargetOfEachStageGoesToTheControllerOfTheUnitShown)
+{
+    ASSERT_EQ(Db_putval(2, hvac_num_of_ahu), AOK);
+    for (int unit : {1, 2}) {
+        Db_putval(2, hvac_cntl_mthd, unit);
+        Db_putval(3, hvcl_num_of_cool_stages, unit);
+        Db_putfval(60.0f, hvcl_target, unit, 1);
+        Db_putfval(60.0f, hvcl_target, unit, 2);
+        Db_putfval(60.0f, hvcl_target, unit, 3);
+    }
+    Give_rooftop_controller(1, 5, 4);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    const struct {
+        int downs;  // Down keys from Target Diff
+        int stage;
+        const char* typed;
+        float value;
+        const char* shown;
+    } cases[] = {
+        {1, 1, "72.5", 72.5f, "    72.5"},
+        {2, 2, "740", 74.0f, "    74.0"},  // the editor places the last digit after the point
+        {3, 3, "76.5", 76.5f, "    76.5"},
+    };
+    const uint16_t copy[] = {wkrt_cool1_tgt, wkrt_cool2_tgt, wkrt_cool3_tgt};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Show_line(SCN_02_0132, 26));
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, 17) << c.stage;
+        ASSERT_EQ(v_fld[at].column, 8 + 8 * c.stage) << c.stage;
+        EXPECT_EQ(Row(17).substr(2, 14), "Cooling Target");
+        ASSERT_EQ(Run(std::string("text ") + c.typed + "\nkey Enter\nadvance 1\n"), 0);
+        Refresh_screen();
+        EXPECT_EQ(Message().substr(0, 20), "Operation Successful") << c.stage;
+        EXPECT_FLOAT_EQ(Db_getfval(copy[c.stage - 1]), c.value) << c.stage;
+        for (int stage = 1; stage <= 3; ++stage) {
+            EXPECT_FLOAT_EQ(Db_getfval(hvcl_target, 2, stage), stage <= c.stage ? cases[stage - 1].value : 60.0f)
+                << "unit 2 stage " << stage << " after stage " << c.stage;
+            EXPECT_FLOAT_EQ(Db_getfval(hvcl_target, 1, stage), 60.0f) << "unit 1 keeps its own";
+        }
+        EXPECT_EQ(Field(at), c.shown) << c.stage;
+        // The working copy forgotten, the page opened again shows what the controller holds.
+        Db_putfval(0.0f, copy[c.stage - 1]);
+        ASSERT_TRUE(Show_line(SCN_02_0132, at));
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        Refresh_screen();
+        EXPECT_EQ(Field(at), c.shown) << c.stage << ": opened again";
+    }
+    // Unit 1's page reads unit 1's controller: none of the targets typed for unit 2.
+    for (int d = 1; d < DIM_TABLE_SIZE; ++d) cur_dim.index[d] = 2;
+    cur_dim.index[DIM_AH] = 1;
+    ASSERT_TRUE(Show({SCN_02_0132, 0}, 0));
+    ASSERT_EQ(Run("advance 1\n"), 0);
+    Refresh_screen();
+    EXPECT_EQ(Row(17).substr(2), "Cooling Target     0.0     0.0     0.0") << Row(17);
+}
+
+// bdpt RTC Nodes, the table of the rooftop controllers: three units, each controller on a board
+// slot, node and list row of its own (unit 2: slot 3, node 7; unit 3: slot 4, node 9; unit 1:
+// slot 6, node 12). The rows come in the order of the addresses, each with its own unit's name
+// and its own node address; walked down to the last row, Enter opens that row's controller.
+TEST_F(LineOwnValue, RooftopNodeTableRowsShowTheirOwnUnitAndAddress)
+{
+    const char* const names[] = {"Bakery RTU", "Deli RTU", "Produce RTU"};
+    for (int unit = 1; unit <= 3; ++unit) ASSERT_EQ(Db_puts(names[unit - 1], hvac_unit_name, unit), AOK);
+    Give_rooftop_controller(1, 6, 12);
+    Give_rooftop_controller(3, 4, 9);
+    ASSERT_EQ(Db_puts("North roof", octl_name, BPINDEX, 6), AOK);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    ASSERT_TRUE(Show({SCN_08_0221, 0}, 0));
+    const struct {
+        int row;
+        const char* name;
+        const char* address;
+    } rows[] = {
+        {4, "Deli RTU", "    7"},
+        {5, "Produce RTU", "    9"},
+        {6, "Bakery RTU", "   12"},
+        {7, "", "     "},  // no fourth controller
+    };
+    for (const auto& r : rows) {
+        std::string name = Row(r.row).substr(1, 20);
+        name.erase(name.find_last_not_of(' ') + 1);
+        EXPECT_EQ(name, r.name) << "row " << r.row << ": " << Row(r.row);
+        EXPECT_EQ(Row(r.row).substr(24, 5), r.address) << "row " << r.row << ": " << Row(r.row);
+    }
+    ASSERT_EQ(v_fld[current_location].row, 4);
+    ASSERT_EQ(Run("key Down\nkey Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, 6);
+    ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, 6) << "the last row is the last stop";
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    Refresh_screen();
+    ASSERT_EQ(current_screen_id, SCN_02_1073);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 6) << "unit 1's controller, in slot 6";
+    EXPECT_EQ(Row(4).substr(20, 10), "North roof") << Row(4);
 }

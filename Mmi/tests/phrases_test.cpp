@@ -350,7 +350,12 @@ TEST_F(Phrases, ListLookups)
     // LIS_ANALOG_OUTPUT starts at 61.
     EXPECT_STREQ(Get_list_text(6376, 61), "0-10 Volts");
     EXPECT_STREQ(Get_list_text(6376, 0), "?");
+    // The value of a phrase counts from the list's first value, not from its first entry.
+    EXPECT_EQ(Get_list_value(6376, Get_list_phrase(6376, 61)), 61);
+    EXPECT_EQ(Get_list_value(6376, Get_list_phrase(6376, 62)), 62);
     EXPECT_EQ(Get_list_rec(2186), nullptr);
+    EXPECT_EQ(Get_list_rec(6597), nullptr);
+    EXPECT_STREQ(Get_list_text(6597, 0), "?");
     EXPECT_EQ(Get_list_rec(6085), nullptr);
     EXPECT_STREQ(Get_list_text(6085, 0), "?");
     EXPECT_EQ(Get_list_rec(6520)->count, 8);

@@ -7,6 +7,7 @@
 
 #include "Database/db_access.h"
 #include "Database/defaults.h"
+#include "Database/param_info.h"
 #include "Mmi/dispatch.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
@@ -75,6 +76,29 @@ TEST_F(ValueFormatTest, NumbersDurationsAndMaskedNumbersByType)
         EXPECT_STREQ(line_value.text, c.text);
     }
     EXPECT_EQ(Format(FT_IN, 42, 6, JUST_RIGHT), "    42");
+}
+
+// A board-point field shows the address of the stored number in its low 16 bits, whatever the
+// point's type: a device input that no sensor-input type could use still shows its address.
+TEST_F(ValueFormatTest, BoardPointShowsTheAddressOfItsLow16Bits)
+{
+    EXPECT_EQ(Format(FT_BD, (1 << 16) | 1234, 8), "34-2.1  ");
+    EXPECT_EQ(Format(FT_BD, 65007, 8), "Ca-07   ");
+    EXPECT_EQ(Format(FT_BD, 503, 6, JUST_RIGHT), "  03-3");
+}
+
+// Without a list of its own, a choice line shows its parameter's choice; a dynamic line keeps
+// the text its getter made.
+TEST_F(ValueFormatTest, ListLineWithoutObjectUsesItsParameterChoiceOnlyWhenItIsAChoiceLine)
+{
+    f.pnum = syst_mmiunits_time;
+    const uint16_t list = Db_choice_list_id(syst_mmiunits_time, 1);
+    ASSERT_NE(list, 0);
+    Format(FT_LI, 1, 12);
+    EXPECT_STREQ(line_value.text, Get_list_text(list, 1));
+    std::strcpy(line_value.text, "from getter");
+    Format(FT_DY, 1, 12);
+    EXPECT_STREQ(line_value.text, "from getter");
 }
 
 TEST_F(ValueFormatTest, TimeOfDayInTheConfiguredStyle)
@@ -176,6 +200,37 @@ TEST_F(ValueFormatTest, CalculatedPointShowsCalcAndIsNotEditableUntilItIsAnInput
     Format(FT_LI, 11, 20);
     EXPECT_STREQ(line_value.text, Get_phrase(405));
     EXPECT_EQ(f.e, 2);
+}
+
+// A line on page 2 of a list (5 lines a page, line offset 1) shows list element 6. The point of
+// that element is found in the point list the field names, and its "Calc" carries the unit of
+// that point's own sensor type; the points of the neighbouring elements have another unit.
+TEST_F(ValueFormatTest, CalculatedPointOnALaterPageShowsTheUnitOfItsOwnPoint)
+{
+    const uint8_t calc[8] = {0, 0, 0, 0, 0, 0, 1, 0};
+    for (uint8_t p = 6; p <= 10; ++p) {
+        ASSERT_EQ(Db_puta(calc, dbsy_point_info, 1, p), AOK);
+        ASSERT_EQ(Db_putval(p == 8 ? 10 : 17, anlg_value_type, BPINDEX, p), AOK);  // % or another unit
+    }
+    for (int e = 1; e <= 8; ++e) {
+        ASSERT_EQ(Db_putval(e + 2, list_bpindex, e), AOK);  // element 6 -> point 8
+        ASSERT_EQ(Db_putval(e + 1, list_mmi_bp, e), AOK);   // offset 6 (element 7) -> point 8
+    }
+    page_num = 2;
+    page_offset = 0;
+    flds_per_page = 5;
+    const std::string expected = std::string(Get_phrase(405)) + " (%)";
+    for (uint8_t b : {1, 0}) {
+        f = {};
+        f.o = 1;
+        f.b = b;
+        f.e = 1;
+        f.object = LIS_ANALOG_SENSOR;
+        f.pnum = anlg_value_type;
+        Format(FT_LI, 10, 20);
+        EXPECT_EQ(std::string(line_value.text), expected) << "index form " << int(b);
+        EXPECT_EQ(f.e, 2);
+    }
 }
 
 TEST_F(ValueFormatTest, PageIndexAndListItems)

@@ -35,6 +35,27 @@ protected:
             Smon_dst_check();
         }
     }
+    // The site's skylight photocell, read in footcandles.
+    int Skylight_cell()
+    {
+        EXPECT_EQ(Db_putval(1, lite_photo_display_type), AOK);
+        return Wire(POINT_SI, lite_skylight_photo);
+    }
+    // Zone z on the skylight photocell, on all day by its schedule, with a dimmer between 20 and
+    // the maximum output: maximal at or below 100, minimal at or above 500, 10 a cycle at most.
+    // Returns the dimmer's point.
+    int Skylight_dimmer_zone(int z)
+    {
+        Schedule(z, 1, STANDARD, 0, 0, ALL_DAYS);
+        EXPECT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, z), AOK);
+        EXPECT_EQ(Db_putval(0, lite_cntl_mthd, z), AOK);  // after the photocell, which sets it to 1
+        EXPECT_EQ(Db_putval(1, lite_dimmer_enable, z), AOK);
+        EXPECT_EQ(Db_putval(20, lite_dimmer_min_output, z), AOK);
+        EXPECT_EQ(Db_putval(100, lite_dimmer_max_target, z), AOK);
+        EXPECT_EQ(Db_putval(500, lite_dimmer_min_target, z), AOK);
+        EXPECT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, z), AOK);
+        return Wire(POINT_SI, lite_dimmer, z);
+    }
     // Advances to the given local time (which must lie ahead).
     static void Run_to(int64_t local)
     {
@@ -604,18 +625,9 @@ TEST_F(Lite_task, SkylightDimmerFollowsTheLevelAtItsSpeed)
 {
     Begin(TUESDAY_1000);
     Zones(1, LITE_ZONE_RELAYS, 1, 3);
-    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
-    ASSERT_EQ(Db_putval(LITE_PHOTO_SKYLIGHT, lite_photo_type, 1), AOK);
-    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);  // after the photocell, which sets it to 1
-    ASSERT_EQ(Db_putval(1, lite_photo_display_type), AOK);
-    const int cell = Wire(POINT_SI, lite_skylight_photo);
-    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
-    ASSERT_EQ(Db_putval(20, lite_dimmer_min_output, 1), AOK);
-    ASSERT_EQ(Db_putval(100, lite_dimmer_max_target, 1), AOK);  // at or below: maximum
-    ASSERT_EQ(Db_putval(500, lite_dimmer_min_target, 1), AOK);  // at or above: minimum
-    ASSERT_EQ(Db_putfval(10.0f, lite_dimmer_max_roc, 1), AOK);
+    const int cell = Skylight_cell();
+    const int dimmer = Skylight_dimmer_zone(1);
     ASSERT_EQ(Db_putval(2, lite_dimmer_speed), AOK);
-    const int dimmer = Wire(POINT_SI, lite_dimmer, 1);
     Set_sensor(cell, 300.0f);  // halfway: 20 + 200 x 80 / 400 = 60
     Start_lite();
     Advance_s(10.5);
@@ -629,6 +641,70 @@ TEST_F(Lite_task, SkylightDimmerFollowsTheLevelAtItsSpeed)
     EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 30.0f, 0.05f) << "recomputed, 10 a cycle";
     for (int c = 0; c < 3; ++c) Advance_s(3);
     EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 60.0f, 0.05f);
+}
+
+// The inside-photocell dimmer scales both the level and the target down by f = 16 - speed
+// before its regulator sees them: level 40.0 against target 80 at speed 12 gives an error of
+// (80 - 40) / 4 = 10, kept in hundred-thousandths.
+TEST_F(Lite_task, PhotocellDimmerScalesLevelAndTargetBySpeed)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    ASSERT_EQ(Db_putval(LITE_PHOTO_INSIDE, lite_photo_type, 1), AOK);
+    ASSERT_EQ(Db_putval(0, lite_cntl_mthd, 1), AOK);
+    const int cell = Wire(POINT_SI, lite_inside_photo, 1);
+    Set_sensor(cell, 40.0f);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_enable, 1), AOK);
+    ASSERT_EQ(Db_putval(80, lite_dimmer_target, 1), AOK);
+    ASSERT_EQ(Db_putval(12, lite_dimmer_speed), AOK);
+    Wire(POINT_SI, lite_dimmer, 1);
+    Start_lite();
+    Advance_s(13.5);  // the second cycle, with the relay on, runs the regulator
+    ASSERT_EQ(Relay(1), 1);
+    EXPECT_NEAR(Db_getval(lite_dimmer_pi_error, 1), 1000000, 2);
+}
+
+// The skylight dimmer falls from its upper limit at max_target to its minimum at min_target;
+// in night setback (when the zone asks for it) the upper limit is the night-setback one.
+TEST_F(Lite_task, SkylightDimmerLimitedInNightSetback)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    const int cell = Skylight_cell();
+    const int dimmer = Skylight_dimmer_zone(1);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_speed), AOK);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_use_nsb, 1), AOK);
+    ASSERT_EQ(Db_putval(50, lite_dimr_max_out_in_nsb, 1), AOK);
+    ASSERT_EQ(Db_putval(STANDARD, lite_nsb_sched_type, 1), AOK);
+    ASSERT_EQ(Db_putval(900, lite_nsb_sched_ontime, 1), AOK);
+    ASSERT_EQ(Db_putval(1100, lite_nsb_sched_offtime, 1), AOK);
+    ASSERT_EQ(Db_putval(0, lite_nsb_sched_days, 1), AOK);
+    Set_sensor(cell, 200.0f);
+    Start_lite();
+    Advance_s(13.5);  // dimmed to the minimum (relay still off), rate-limited from 100 to 90; then 80
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 80.0f, 0.05f) << "20 + 300 x 80 / 400";
+    EXPECT_EQ(Db_getval(lite_dimmer_in_nsb, 1), 0);
+    ASSERT_EQ(Db_putval(Bit(TUE), lite_nsb_sched_days, 1), AOK);
+    for (int c = 0; c < 4; ++c) Advance_s(3);  // 10 a cycle down from 80
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 42.5f, 0.05f) << "20 + 300 x 30 / 400";
+    EXPECT_EQ(Db_getval(lite_dimmer_in_nsb, 1), 1);
+}
+
+// Two skylight zones count their evaluations on one counter: with speed 2 the count reaches 2
+// at every second zone's turn, so only that zone recomputes and the first keeps its output.
+TEST_F(Lite_task, SkylightZonesShareOneSpeedCounter)
+{
+    Begin(TUESDAY_1000);
+    Zones(2, LITE_ZONE_RELAYS, 1, 3);
+    const int cell = Skylight_cell();
+    Set_sensor(cell, 300.0f);
+    ASSERT_EQ(Db_putval(2, lite_dimmer_speed), AOK);
+    const int dimmer[3] = {0, Skylight_dimmer_zone(1), Skylight_dimmer_zone(2)};
+    Start_lite();
+    Advance_s(22.5);  // five cycles: 90 after the first, then 10 a cycle
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer[1]), 20.0f, 0.05f) << "never recomputed";
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer[2]), 60.0f, 0.05f) << "20 + 200 x 80 / 400";
 }
 
 // Panel circuits follow the computed relay state of their zone's relay unless overridden; a

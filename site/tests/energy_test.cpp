@@ -347,6 +347,32 @@ TEST_F(Energy, ANewDayFreesTheMetersOlderRecordOfThatDay)
     EXPECT_EQ(Energy_stat_value(0), 2u);
 }
 
+// A meter without a current record starts one after the last used and frees its own older
+// records; with no record used last at all, the whole table is freed and record 0 starts it.
+TEST_F(Energy, StartingAfreshFreesTheOldRecords)
+{
+    Energy_log(3, EMON_LOG_TOTAL, 1000);  // record 0
+    Energy_log(6, EMON_LOG_TOTAL, 5000);  // record 1
+    Advance(86400);
+    Energy_log(3, EMON_LOG_TOTAL, 1200);  // record 2
+    ASSERT_EQ(Db_putval(EMON_NO_INDEX, emon_emon_index, 3), AOK);
+    Energy_log(3, EMON_LOG_TOTAL, 1300);
+    EXPECT_EQ(Db_getval(emon_hist_index), 3);
+    EXPECT_EQ(Db_getval(emon_emon_index, 3), 3);
+    EXPECT_EQ(Record(3)[11], 3);
+    EXPECT_EQ(Record(0)[11], 0xFFFF);
+    EXPECT_EQ(Record(2)[11], 0xFFFF);
+    EXPECT_EQ(Record(1)[11], 6) << "another meter's record stays";
+
+    ASSERT_EQ(Db_putval(EMON_NO_INDEX, emon_hist_index), AOK);
+    Energy_log(5, EMON_LOG_DEMAND, 42);
+    EXPECT_EQ(Db_getval(emon_hist_index), 0);
+    EXPECT_EQ(Db_getval(emon_emon_index, 5), 0);
+    EXPECT_EQ(Record(0)[11], 5);
+    EXPECT_EQ(Record(0)[6], 42);
+    for (int rec = 1; rec < 128; ++rec) EXPECT_EQ(Record(rec)[11], 0xFFFF) << rec;
+}
+
 TEST_F(Energy, DemandLimitMeterSendsItsDemand)
 {
     const int input = Pulse_meter(1);
