@@ -136,6 +136,7 @@ void Mmi_start()
     if (mmi_init_counter != 1) return;
     for (int32_t& d : cur_dim.index) d = 1;
     std::memset(&msg_line, 0, sizeof msg_line);
+    top_line_msg[0] = '\0';  // no title-line notice of an earlier run
     End_edit_field();
     Make_timer(&mmi_idle_timer, Mmi_timer_callback);
     Make_timer(&mmi_timer_normal_id, Mmi_timer_callback);

@@ -40,6 +40,7 @@ protected:
         // The click finds items on the shown screen only: no dialog or service display over it.
         dialog_screen = prev_dialog_screen = nullptr;
         alt_display_mode = 0;
+        popup_list = popup_list_rec{};  // nor a pop-up list an earlier test left open
         Shell_services s{};
         s.vprint = [](const char* fmt, va_list ap) {
             char line[512];
