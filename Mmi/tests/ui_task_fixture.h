@@ -17,6 +17,7 @@
 #include "Database/pnum.h"
 #include "Mmi/history.h"
 #include "Mmi/lcd_frame.h"
+#include "Mmi/lcd_setup.h"
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "network/link_task.h"
@@ -80,6 +81,7 @@ protected:
         Reset_script_state();
         screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
+        Init_lcd(nullptr, nullptr);  // the device image goes with the fixture: no later test draws into it
         Kernel_fixture::TearDown();
         if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
         db_folder.Leave();
