@@ -362,6 +362,59 @@ TEST_F(Fan_inverter, PiSpeedWhileHeatingAndDehumidifying)
     EXPECT_EQ(hvac_fan_pi[1].reverse, 0);
 }
 
+// A unit held by the cooling lockout (status 20) runs the PI as heating: the heating target, the
+// heating limits and the reverse sense, from a fresh PI object. The cooling and dehumidifying
+// targets and limits are set apart from the heating ones so that a wrong mode shows: a supply
+// air of 65.0 F lies above the cooling target (cooling would hold its 52 % minimum) and below
+// the heating target (heating holds its 60 % minimum); 95.0 F drives heating to its 80 % maximum
+// (cooling would hold 52 %).
+TEST_F(Fan_inverter, PiSpeedInTheCoolingLockoutFollowsTheHeatingRule)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    hvac_fan_type = HVAC_FAN_INVERTER;
+    ASSERT_EQ(Db_putfval(55.0f, hvfn_cool_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(52.0f, hvcl_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(70.0f, hvcl_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(45.0f, hvfn_dhum_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(54.0f, hvdh_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(92.0f, hvdh_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(75.0f, hvfn_heat_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(60.0f, hvht_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(80.0f, hvht_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_supp_sensors, 1), AOK);
+    const int supply = Sensor_at(65.0f, hvac_supply_air_snsr, 1, 1);
+    Init_temp_pi(&hvac_fan_pi[1]);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_AMBIENT_LOCKOUT, hvac_status, 1), AOK);
+
+    for (int pass = 0; pass < 5; ++pass) {
+        Hvac_fan_speed(1);
+        EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 600.0f) << "colder than the heating target, pass " << pass;
+    }
+    EXPECT_EQ(hvac_fan_pi[1].off, 0);
+    EXPECT_EQ(hvac_fan_pi[1].reverse, 1);
+    EXPECT_FLOAT_EQ(hvac_fan_pi[1].setpoint, 75.0f);
+    EXPECT_FLOAT_EQ(hvac_fan_pi[1].output_min, 60.0f);
+    EXPECT_FLOAT_EQ(hvac_fan_pi[1].output_max, 80.0f);
+
+    Set_analog(supply, 95.0f);
+    float last = 600.0f;
+    for (int pass = 0; pass < 600 && last < 800.0f; ++pass) {
+        Hvac_fan_speed(1);
+        ASSERT_GE(hvac_fan_speed_cmd, last) << pass;
+        last = hvac_fan_speed_cmd;
+    }
+    EXPECT_FLOAT_EQ(last, 800.0f) << "warmer than the heating target: up to the heating maximum";
+    Hvac_fan_speed(1);
+    EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 800.0f) << "and held there";
+
+    // Without a supply sensor: the heating maximum, the PI switched off.
+    ASSERT_EQ(Db_putval(1, anlg_value_error, BPINDEX, supply), AOK);
+    hvac_fan_speed_cmd = 0.0f;
+    Hvac_fan_speed(1);
+    EXPECT_FLOAT_EQ(hvac_fan_speed_cmd, 800.0f);
+    EXPECT_EQ(hvac_fan_pi[1].off, 1);
+}
+
 // PI control while cooling: a supply air colder than its target raises the speed pass by pass,
 // within the cooling limits; without a supply sensor the demand is the cooling maximum, then
 // the overall clamp. In the output stage the written percentage never exceeds the maximum.
