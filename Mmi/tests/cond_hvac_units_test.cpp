@@ -654,6 +654,33 @@ TEST_F(HvacUnitConditions, PageDownChoosesTheNextPage)
         {M(Page_down_cooling_schedule), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_nsetbk_enable, 1); Put(hvdh_num_stages, 1); }, SCN_02_0708},
         {M(Page_down_cooling_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, 0},
         {M(Page_down_heating_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 0},
+        // From the heating pages onwards: heating itself is never the next page, each kind's
+        // later pages follow in order, and the kinds past 3 stop.
+        {M(Page_down_heating), [] { Put(hvht_aux_type, 1); }, SCN_02_0401},
+        {M(Page_down_heating), [] { Put(hvht_aux_type, 1); Put(hvdh_type, 2); }, SCN_02_0311},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 1); Put(hvdh_type, 1); }, SCN_02_0301},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 2); Put(rtc_temp_cntl, 1); Put(hvdh_type, 1); }, SCN_02_0331},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 2); Put(hvdm_damper_enabled, 1); }, SCN_02_0304},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); Put(hvac_num_cond_fans, 1); }, SCN_02_0703},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_02_0401},
+        {M(Page_down_heating), [] { Put(hvac_cntl_mthd, 4); Put(hvdh_type, 1); }, 0},
+        {M(Page_down_heatrclm), [] { Put(hvac_cntl_mthd, 1); Put(hvdh_type, 2); }, SCN_02_0311},
+        {M(Page_down_heatrclm), [] { Put(hvht_num_of_htrm_stages, 1); }, SCN_02_0401},
+        {M(Page_down_heatrclm), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); }, 0},
+        {M(Page_down_heating_settings), [] { Put(hvht_aux_type, 1); }, 0},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 1); Put(hvht_num_of_htrm_stages, 1); Put(hvdh_type, 1); }, SCN_02_0205},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvht_num_of_aux_heat_stages, 1); }, 0},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); Put(hvac_num_cond_fans, 1); }, SCN_02_0702},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_02_0705},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, 0},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 5); Put(hvdh_type, 1); }, 0},
+        {M(Page_down_heatrclm_settings), [] { Put(hvac_cntl_mthd, 1); Put(hvdh_type, 2); }, SCN_02_0302},
+        {M(Page_down_heatrclm_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); }, 0},
+        {M(Page_down_dehum_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_02_0705},
+        {M(Page_down_dehum_settings), [] { Put(hvac_num_cond_fans, 1); }, 0},
+        {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 2); Put(hvdm_damper_enabled, 1); }, SCN_02_0304},
+        {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 3); }, SCN_02_0401},
+        {M(Page_down_dehum), [] { Put(hvac_cntl_mthd, 4); }, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
