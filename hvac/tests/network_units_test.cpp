@@ -73,6 +73,13 @@ protected:
         return slot;
     }
 
+    static void Set_date(int year, int month, int day)
+    {
+        ASSERT_EQ(Db_putval(year, syst_current_year), AOK);
+        ASSERT_EQ(Db_putval(month, syst_current_month), AOK);
+        ASSERT_EQ(Db_putval(day, syst_current_day), AOK);
+    }
+
     // A sensor or on/off point of its own (through a spare reference element), by its number.
     int Point_number(int type, int bp) { return Db_getval(point_type_rec[type].pnum[0], BPINDEX, bp); }
 
@@ -130,15 +137,22 @@ TEST_F(Network_units, GroupTemperaturesMessage)
     Run_pending_task();
     EXPECT_EQ(Received().size(), 1u);
     EXPECT_EQ(Db_getval(hvac_ct_group_temp_update, 1), 1) << "kept for a later pass";
+
+    // On a Sunday (weekday 7) the controller gets weekday 0.
+    ASSERT_EQ(Db_putval(1, syst_38_cpu_type), AOK);
+    ASSERT_EQ(Db_putval(7, syst_current_dow), AOK);
+    Ct_send_group_temps(1);
+    Run_pending_task();
+    ASSERT_EQ(Received().size(), 2u);
+    EXPECT_EQ(Received()[1][MSG_OFS_PAYLOAD + 14], 0);
+    EXPECT_EQ(Received()[1][MSG_OFS_PAYLOAD + 15], 1);
 }
 
 TEST_F(Network_units, SchedulesOnceADay)
 {
     Units(1, 4);
     Node(NODE_CT, hvac_ct_addr, 21);
-    ASSERT_EQ(Db_putval(2026, syst_current_year), AOK);
-    ASSERT_EQ(Db_putval(12, syst_current_month), AOK);
-    ASSERT_EQ(Db_putval(15, syst_current_day), AOK);
+    Set_date(2026, 12, 15);
     for (int j = 1; j <= 7; ++j) {
         ASSERT_EQ(Db_putval(700, hvac_ct_schedule1_on_times, 1, 1, j), AOK);
         ASSERT_EQ(Db_putval(2200, hvac_ct_schedule1_off_times, 1, 1, j), AOK);
@@ -207,6 +221,50 @@ TEST_F(Network_units, HolidaySchedulesUseTheHolidayDayKind)
     EXPECT_EQ(Bytes(Received()[0], MSG_OFS_PAYLOAD + 2, 4), (std::vector<uint8_t>{0x02, 0x58, 0x03, 0xC0}));
 }
 
+// A schedule transfer that the network refuses keeps the stored date, so the next pass sends
+// again; any change of the date (the month or the year alone too) sends both schedules. A
+// relative time that comes out above 2359 minutes goes as 0: 24:00 after a 21:00 closing.
+TEST_F(Network_units, SchedulesAreSentAgainUntilAccepted)
+{
+    Units(1, 5);
+    Node(NODE_CT, hvac_ct_addr, 21);
+    Set_date(2026, 11, 15);
+    ASSERT_EQ(Db_putval(11, hvac_ct_sched_type, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(-100, hvac_ct_schedule1_on_times, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(2400, hvac_ct_schedule1_off_times, 1, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(600, syst_building_hours_open, 1), AOK);
+    ASSERT_EQ(Db_putval(2100, syst_building_hours_closed, 1), AOK);
+
+    ASSERT_EQ(Db_putval(0, syst_io_network_status), AOK);  // the field network is not running
+    Ct_send_schedules(1, 21);
+    Run_pending_task();
+    EXPECT_EQ(Received().size(), 0u);
+    EXPECT_EQ(Db_getval(hvac_ct_day, 1), 0) << "refused: no date stored";
+
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+    Ct_send_schedules(1, 21);
+    Run_pending_task();
+    ASSERT_EQ(Received().size(), 2u);
+    // Weekday 1 of schedule 1: 06:00 - 1 h = 300 minutes on; 21:00 + 24 h = 2700 minutes off, sent as 0.
+    EXPECT_EQ(Bytes(Received()[0], MSG_OFS_PAYLOAD + 2, 4), (std::vector<uint8_t>{0x01, 0x2C, 0x00, 0x00}));
+    EXPECT_EQ(Db_getval(hvac_ct_year, 1), 2026);
+    EXPECT_EQ(Db_getval(hvac_ct_month, 1), 11);
+    EXPECT_EQ(Db_getval(hvac_ct_day, 1), 15);
+
+    const struct {
+        int year, month;
+    } dates[] = {{2026, 12}, {2027, 12}};
+    for (const auto& d : dates) {
+        Received().clear();
+        Set_date(d.year, d.month, 15);
+        Ct_send_schedules(1, 21);
+        Run_pending_task();
+        EXPECT_EQ(Received().size(), 2u) << d.year << "-" << d.month << "-15";
+        EXPECT_EQ(Db_getval(hvac_ct_year, 1), d.year);
+        EXPECT_EQ(Db_getval(hvac_ct_month, 1), d.month);
+    }
+}
+
 TEST_F(Network_units, CrUpdateSelectors)
 {
     Units(2, 6);
@@ -256,6 +314,62 @@ TEST_F(Network_units, CrUpdateSelectors)
     Cr_update(1, 31, 30);
     Run_pending_task();
     EXPECT_EQ(Db_getval(hvcr_nvidiscrete, 1, 2), 1);
+}
+
+// Each input this controller supplies goes to its own value and selector: space temperature 3,
+// outside temperature 4, CO2 5, on/off inputs 6, 7 (occupancy, from on/off input 2 without an
+// occupancy schedule) and 8. An input configured 0 or 2 (received from elsewhere) is left out
+// and its value left as it was.
+TEST_F(Network_units, CrUpdateSendsEachSuppliedInput)
+{
+    Units(1, 6);
+    Node(NODE_CR, hvcr_addr, 31);
+    const int space = Sensor(71.5f, false, glob_inside_humidity, 4);
+    const int outside = Sensor(38.0f, false, glob_inside_humidity, 5);
+    const int co2 = Sensor(850.0f, false, glob_dewpoint_sensor, 3);
+    const int fan = Input(true, hvac_mntr_smoke, 2);
+    const int occupied = Input(true, hvac_mntr_smoke, 3);
+    const int filter = Input(false, hvac_mntr_smoke, 4);
+    int k = 1;
+    for (int bp : {space, outside, co2}) {
+        ASSERT_EQ(Db_putval(1, hvcr_si_config, 1, k), AOK);
+        ASSERT_EQ(Db_putval(Point_number(2, bp), hvcr_si_recv_bdpt_config, 1, k++), AOK);
+    }
+    k = 1;
+    for (int bp : {fan, occupied, filter}) {
+        ASSERT_EQ(Db_putval(1, hvcr_oi_config, 1, k), AOK);
+        ASSERT_EQ(Db_putval(Point_number(0, bp), hvcr_oi_recv_bdpt_config, 1, k++), AOK);
+    }
+    ASSERT_EQ(Db_putval(1, hvcr_nvidiscrete, 1, 3), AOK);
+    hvac_unit = 1;
+    const auto selectors = [] {
+        Run_pending_task();
+        std::vector<uint8_t> sent;
+        for (const auto& m : Received()) sent.push_back(m[MSG_OFS_PAYLOAD]);
+        Received().clear();
+        return sent;
+    };
+    Cr_update(1, 31, 30);
+    EXPECT_EQ(selectors(), (std::vector<uint8_t>{3, 4, 5, 6, 7, 8, 10}));
+    EXPECT_NEAR(Db_getfval(hvcr_nvispacetemp, 1), 71.5f, 0.05f);
+    EXPECT_NEAR(Db_getfval(hvcr_nvioutsidetemp, 1), 38.0f, 0.05f);
+    EXPECT_NEAR(Db_getfval(hvcr_nvico2, 1), 850.0f, 0.05f);
+    EXPECT_EQ(Db_getval(hvcr_nvidiscrete, 1, 1), 1);
+    EXPECT_EQ(Db_getval(hvcr_nvidiscrete, 1, 2), 1) << "occupied by on/off input 2";
+    EXPECT_EQ(Db_getval(hvcr_nvidiscrete, 1, 3), 0);
+
+    // The outside temperature now received from another unit, on/off input 1 not configured,
+    // input 2 off: only the space temperature, CO2, occupancy (0) and input 3 go.
+    ASSERT_EQ(Db_putval(2, hvcr_si_config, 1, 2), AOK);
+    ASSERT_EQ(Db_putval(0, hvcr_oi_config, 1, 1), AOK);
+    ASSERT_EQ(Db_putfval(20.0f, anlg_current_value, BPINDEX, outside), AOK);
+    ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, fan), AOK);
+    ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, occupied), AOK);
+    Cr_update(1, 31, 30);
+    EXPECT_EQ(selectors(), (std::vector<uint8_t>{3, 5, 7, 8, 10}));
+    EXPECT_NEAR(Db_getfval(hvcr_nvioutsidetemp, 1), 38.0f, 0.05f);
+    EXPECT_EQ(Db_getval(hvcr_nvidiscrete, 1, 1), 1) << "left as it was";
+    EXPECT_EQ(Db_getval(hvcr_nvidiscrete, 1, 2), 0);
 }
 
 TEST_F(Network_units, CrUnitsRunEveryTenthCycle)
@@ -315,6 +429,34 @@ TEST_F(Generic_device, DewPointsAndRunPermission)
     Value(10, 0);
     Hvac_generic_device();
     EXPECT_EQ(Value(56), 0) << "no inside selection";
+}
+
+// The inside dewpoint from the zone temperature and the humidity sensor the selection names (the
+// second of two); the outside dewpoint from its own sensor when the selection is past the
+// monitored outside humidity (none here); a shutdown withdraws the run permission.
+TEST_F(Generic_device, DewPointsFromHumiditySensorsAndShutdown)
+{
+    ASSERT_EQ(Db_putval(2, hvac_num_humi_sensors), AOK);
+    ASSERT_EQ(Db_putval(0, hvdh_mntr_outside_humidity, 1), AOK);
+    Sensor(72.0f, false, hvac_zone_temp, 1, 1);
+    Sensor(35.0f, false, glob_inside_humidity, 1);
+    Sensor(60.0f, false, glob_inside_humidity, 2);
+    Sensor(52.26f, false, hvdh_outside_dewpoint);
+    Value(10, 2);
+    Value(11, 1);
+    Hvac_generic_device();
+    EXPECT_EQ(Value(56), std::lround(double(Dew_point_f(72.0f, 60.0f)) * 10.0));
+    EXPECT_NE(Value(56), std::lround(double(Dew_point_f(72.0f, 35.0f)) * 10.0));
+    EXPECT_EQ(Value(57), 523) << "52.26 to the nearest tenth";
+    EXPECT_EQ(Value(29), 1);
+
+    Input(true, hvac_mntr_smoke, 1);
+    ASSERT_EQ(Db_putval(1, hvfn_shtdwn_on_smoke_detect, 1), AOK);
+    Hvac_generic_device();
+    EXPECT_EQ(Value(29), 0) << "shut down by the smoke input";
+    Value(50, 1);
+    Hvac_generic_device();
+    EXPECT_EQ(Value(29), 1) << "forced on by the device";
 }
 
 TEST_F(Generic_device, AnotherDeviceGetsNothing)
