@@ -138,8 +138,18 @@ TEST_F(Network_units, GroupTemperaturesMessage)
     EXPECT_EQ(Received().size(), 1u);
     EXPECT_EQ(Db_getval(hvac_ct_group_temp_update, 1), 1) << "kept for a later pass";
 
-    // On a Sunday (weekday 7) the controller gets weekday 0.
+    // Nor on a gateway, whatever its CPU type.
     ASSERT_EQ(Db_putval(1, syst_38_cpu_type), AOK);
+    {
+        struct controller_again {
+            ~controller_again() { unit_type = UNIT_CONTROLLER; }
+        } restore;
+        unit_type = UNIT_GATEWAY;
+        Ct_send_group_temps(1);
+        EXPECT_EQ(Db_getval(hvac_ct_group_temp_update, 1), 1) << "not served on a gateway";
+    }
+
+    // On a Sunday (weekday 7) the controller gets weekday 0.
     ASSERT_EQ(Db_putval(7, syst_current_dow), AOK);
     Ct_send_group_temps(1);
     Run_pending_task();
