@@ -415,6 +415,29 @@ TEST_F(Fan_inverter, PiSpeedInTheCoolingLockoutFollowsTheHeatingRule)
     EXPECT_EQ(hvac_fan_pi[1].off, 1);
 }
 
+// Heat counts as on for the dehumidifying limits when stage 1 of heat reclaim is in 7, 8, 9, 10,
+// 15 or 16, or stage 1 of auxiliary heat in 7, 8, 9, 15 or 16 (10 is not among them); the second
+// stages do not count.
+TEST_F(Fan_inverter, HeatActiveFromTheFirstStages)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    const struct {
+        int reclaim1, aux1, reclaim2, aux2;
+        bool active;
+    } cases[] = {
+        {10, 0, 0, 0, true},  {16, 0, 0, 0, true},  {7, 0, 0, 0, true},   {11, 0, 0, 0, false},
+        {6, 0, 0, 0, false},  {0, 10, 0, 0, false}, {0, 15, 0, 0, true},  {0, 9, 0, 0, true},
+        {0, 17, 0, 0, false}, {0, 0, 8, 8, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.reclaim1, hvac_heat_status, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(c.aux1, hvac_aux_heat_status, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(c.reclaim2, hvac_heat_status, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(c.aux2, hvac_aux_heat_status, 1, 2), AOK);
+        EXPECT_EQ(Hvac_heat_active(), c.active) << c.reclaim1 << " " << c.aux1 << " " << c.reclaim2 << " " << c.aux2;
+    }
+}
+
 // PI control while cooling: a supply air colder than its target raises the speed pass by pass,
 // within the cooling limits; without a supply sensor the demand is the cooling maximum, then
 // the overall clamp. In the output stage the written percentage never exceeds the maximum.
