@@ -190,6 +190,85 @@ const cond_row hvac_rows[] = {
 
 class HvacConditions : public Cond_fixture {};
 
+// Each rule at the edge that tells it from its neighbours, worked from its definition: the unit
+// kind a member is limited to, the list line against the count, the part that only one value of
+// a setting satisfies.
+struct edge_row {
+    const char* name;
+    vif_func member;
+    void (*configure)();
+    uint8_t expected;
+};
+
+void Line(uint16_t o) { global_v_fld->o = o; }
+
+const edge_row edge_rows[] = {
+    // ten units a page: page 2, line 3 is unit 13
+    {M(Have_an_HVAC), [] { page_num = 2; Line(3); Put(hvac_num_of_ahu, 13); }, 1},
+    {M(Have_an_HVAC), [] { page_num = 2; Line(3); Put(hvac_num_of_ahu, 12); }, 0},
+    {M(Have_cool_stages_on_AHU), [] { Put(hvac_cntl_mthd, 1); Put(hvcl_num_of_cool_stages, 2); }, 0},
+    {M(Number_of_cool_stages_less_OA), [] { Put(hvcl_num_of_cool_stages, 3); Put(hvcl_num_precond_coils, 2); Line(2); }, 0},
+    {M(Number_of_heat_reclaim_stages), [] { Put(hvht_num_of_htrm_stages, 1); Line(2); }, 0},
+    {M(Number_of_heat_reclaim_stages), [] { Put(hvht_num_of_htrm_stages, 2); Line(2); }, 1},
+    {M(Number_of_aux_heat_stages), [] { Put(hvht_num_of_aux_heat_stages, 1); Line(2); }, 0},
+    {M(RTC_anlg_temp_cntl_does_DH), [] { Put(rtc_temp_cntl, 1); Put(hvdh_type, 2); }, 0},
+    // the CO2 output and the night mode take the third line only
+    {M(RTC_cool_stage_used), [] { Put(hvcl_num_of_cool_stages, 2); Put(rtc_dmpr_cool3_is_co2_out, 1); Line(4); }, 0},
+    {M(RTC_heat_stage_used), [] { Put(hvht_num_of_aux_heat_stages, 2); Put(rtc_dmpr_use_night_mode, 1); Line(4); }, 0},
+    // kinds 0 and 1 go by the heating type, the others by the stage count
+    {M(Have_aux_heating), [] { Put(hvac_cntl_mthd, 1); Put(hvht_aux_type, 1); }, 1},
+    {M(Have_aux_heating), [] { Put(hvac_cntl_mthd, 1); Put(hvht_num_of_aux_heat_stages, 2); }, 0},
+    {M(Have_aux_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvht_aux_type, 1); }, 0},
+    {M(Have_any_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvht_aux_type, 1); }, 0},
+    {M(Have_any_heating), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, 1},
+    {M(Have_any_heating), [] { Put(hvac_cntl_mthd, 1); Put(hvht_aux_type, 2); }, 1},
+    {M(Have_any_heating), [] { Put(hvac_cntl_mthd, 5); Put(hvht_num_of_htrm_stages, 1); }, 0},
+    {M(Aux_Heat_reclaim_4_dehumid), [] { Put(hvdh_type, 1); Put(hvht_aux_type, 1); }, 0},
+    {M(Aux_Heat_reclaim_4_dehumid), [] { Put(hvdh_type, 1); Put(hvht_num_of_aux_heat_stages, 1); }, 1},
+    {M(Control_calc_dewpoint_not), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 3); }, 0},
+    {M(Control_calc_dewpoint_not), [] { Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 2); }, 1},
+    // dehumidification stages count by themselves only on a sequenced unit
+    {M(Use_dehumidification), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_num_stages, 2); }, 0},
+    {M(Show_dehumid_stages), [] { Put(hvdh_type, 2); Put(hvcl_num_of_cool_stages, 2); }, 0},
+    {M(Show_dehumid_stages_with_humid), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 2); Line(2); }, 0},
+    {M(Show_dehumid_stages_with_humid), [] { Put(hvac_cntl_mthd, 1); Put(hvdh_type, 1); Put(hvcl_num_of_cool_stages, 2); Line(2); }, 1},
+    {M(Show_dehumid_stages_with_dewpt),
+     [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); Put(hvdh_cntl_mthd, 1); Put(hvcl_num_of_cool_stages, 2); Line(2); }, 0},
+    {M(NightSB_4_dehum_and_override), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_nsetbk_enable, 1); Put(hvdh_nsetbk_override_enable, 1); }, 0},
+    {M(Night_setback_4_Heating), [] { Put(hvht_nsetbk_enable, 1); }, 0},
+    // the fourth page (index 3) is the last with damper schedules: four lines a page
+    {M(Anymore_damper_scheds), [] { page_num = 4; flds_per_page = 4; Line(1); Put(hvdm_num_of_scheds, 13); }, 1},
+    {M(Anymore_damper_scheds), [] { page_num = 4; flds_per_page = 4; Line(1); Put(hvdm_num_of_scheds, 12); }, 0},
+    {M(Anymore_damper_scheds), [] { page_num = 5; flds_per_page = 4; Line(1); Put(hvdm_num_of_scheds, 40); }, 0},
+    {M(Ambient_lockout_4_cool_or_damper), [] { Put(hvac_cntl_mthd, 3); Put(hvdm_damper_enabled, 1); Put(hvdm_amb_lockout_enable, 1); }, 0},
+    {M(Ambient_lockout_4_cool_or_damper), [] { Put(hvdm_amb_lockout_enable, 1); }, 0},
+    {M(Ambient_lockout_4_cool_or_damper), [] { Put(hvac_cntl_mthd, 3); Put(hvcl_amb_lockout_enable, 1); }, 1},
+    {M(Lockout_damper_enabled), [] { Put(hvdm_amb_lockout_enable, 1); }, 0},
+    {M(RTC_CO2_config), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); Put(hvdm_co2_override, 1); }, 1},
+    {M(RTC_CO2_config), [] { Put(hvdm_co2_override, 1); }, 0},
+    {M(RTC_Damper_CO2_not_config), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 3); }, 0},
+    {M(RTC_econ_cntl_mthd_humidity), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 2); Put(hvdm_econ_cntl_mthd, 2); }, 0},
+    {M(RTC_econ_cntl_mthd_humidity), [] { Put(hvdm_damper_enabled, 1); Put(hvdm_cntl_mthd, 1); }, 0},
+    // freeze protection and fans
+    {M(Freeze_prot_is_on_off), [] { Put(hvcl_frzprot_cntl_type, 2); }, 0},
+    {M(Freeze_prot_is_sensor), [] { Put(hvcl_frzprot_cntl_type, 1); }, 0},
+    {M(Two_speed_fan_and_dehumid), [] { Put(hvfn_fan_type, 1); Put(hvdh_type, 2); }, 0},
+    {M(Continuous_run_open_hours), [] { Put(hvfn_fan_type, 1); Put(hvfn_cntl_during_store_hrs, 1); }, 0},
+    {M(Continuous_run_open_hours), [] { Put(hvfn_fan_type, 1); Put(hvfn_cntl_during_off_hrs, 1); }, 1},
+    {M(Var_speed_fan_dehum_config), [] { Put(hvfn_fan_type, 2); }, 0},
+    {M(Two_speed_fan_heating_config), [] { Put(hvfn_fan_type, 1); }, 0},
+};
+
+TEST_F(HvacConditions, EachRuleAtItsEdges)
+{
+    for (const edge_row& r : edge_rows) {
+        SCOPED_TRACE(r.name);
+        Unconfigure();
+        r.configure();
+        EXPECT_EQ(r.member(), r.expected) << "line " << line.o << " page " << page_num;
+    }
+}
+
 TEST_F(HvacConditions, EachMemberUnconfiguredAndConfigured)
 {
     Run_table(hvac_rows, std::size(hvac_rows));
@@ -264,6 +343,8 @@ TEST_F(HvacConditions, DehumidificationOffStopsTheNextPage)
         {M(Night_setback_4_dehum), [] { Put(hvdh_nsetbk_enable, 1); }, 0, false},
         {M(Night_setback_4_dehum), [] {}, 0, true},
         {M(Have_cooling_night_sb_scheds), [] {}, 0, false},
+        {M(Have_heating_night_sb_scheds), [] {}, 0, false},
+        {M(Have_heating_night_sb_scheds), [] { Put(hvht_nsetbk_num_of_scheds, 2); }, 1, true},
         {M(Have_dehum_night_sb_scheds), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_nsetbk_num_of_scheds, 3); }, 0, false},
     };
     for (const row& r : rows) {
@@ -310,6 +391,28 @@ TEST_F(HvacConditions, CoolingStatusOfASequencedUnitNeedsItsCoilSensor)
     Show_screen(5838);
     EXPECT_EQ(Number_of_cooling_stages_not_zero(), 0);
     Put(hvac_cntl_mthd, 0);
+    EXPECT_EQ(Number_of_cooling_stages_not_zero(), 1);
+    EXPECT_EQ(Freeze_prot_is_sensor(), 1);
+}
+
+// The coil sensor looked at is that of the selected unit and cooling stage: the third unit's
+// second stage here, while the first stage has one and the second has none, and back.
+TEST_F(HvacConditions, CoilSensorOfTheSelectedUnitAndStage)
+{
+    constexpr int32_t ANALOG_SLOT = 14;
+    pdef[Db_pidx(dbsy_nclass_ntype)].value[ANALOG_SLOT - 1] = 2;  // an analog slot of type 2 (SI)
+    Put_at(dbsy_anlg_si_bdpt_num, 703, ANALOG_SLOT);
+    cur_dim.index[DIM_AH] = 3;
+    cur_dim.index[DIM_CLS] = 2;
+    Put(hvac_cntl_mthd, 3);
+    Put(hvcl_num_of_cool_stages, 2);
+    Put(hvcl_frzprot_cntl_type, 1);
+    Show_screen(5838);
+    Put_at(hvcl_coil_temp, ANALOG_SLOT, 3, 1);
+    EXPECT_EQ(Number_of_cooling_stages_not_zero(), 0);
+    EXPECT_EQ(Freeze_prot_is_sensor(), 0);
+    Put_at(hvcl_coil_temp, 0, 3, 1);
+    Put_at(hvcl_coil_temp, ANALOG_SLOT, 3, 2);
     EXPECT_EQ(Number_of_cooling_stages_not_zero(), 1);
     EXPECT_EQ(Freeze_prot_is_sensor(), 1);
 }
