@@ -138,8 +138,20 @@ TEST_F(Network_units, GroupTemperaturesMessage)
     EXPECT_EQ(Received().size(), 1u);
     EXPECT_EQ(Db_getval(hvac_ct_group_temp_update, 1), 1) << "kept for a later pass";
 
-    // Nor on a gateway, whatever its CPU type.
+    // No free buffer: the request stays for the next pass.
     ASSERT_EQ(Db_putval(1, syst_38_cpu_type), AOK);
+    {
+        struct buffers_again {
+            ~buffers_again() { Set_buffer_alloc_fail_hook(nullptr); }
+        } restore;
+        Set_buffer_alloc_fail_hook([] { return true; });
+        Ct_send_group_temps(1);
+    }
+    Run_pending_task();
+    EXPECT_EQ(Received().size(), 1u);
+    EXPECT_EQ(Db_getval(hvac_ct_group_temp_update, 1), 1) << "kept without a buffer";
+
+    // Nor on a gateway, whatever its CPU type.
     {
         struct controller_again {
             ~controller_again() { unit_type = UNIT_CONTROLLER; }
