@@ -475,6 +475,19 @@ TEST_F(HvacUnitConditions, EachPartOfEachMember)
     Slot() = saved;
 }
 
+// The sensor inputs looked up are those of the selected unit (the third), not the first unit's.
+TEST_F(HvacUnitConditions, SensorInputsOfTheSelectedUnit)
+{
+    cur_dim.index[DIM_AH] = 3;
+    Put_at(rtc_si1_type_cfg, 6, 1);
+    Put_at(rtc_si_config, 1, 1, 1);
+    Put_at(uint16_t(rtc_si1_type_cfg + 3), 5, 3);
+    Put_at(rtc_si_config, 2, 3, 4);
+    EXPECT_EQ(RTC_SI_type_configured(5), 2);
+    EXPECT_EQ(RTC_outside_temp_config(), 1);
+    EXPECT_EQ(RTC_zone1_humid_config(), 0);
+}
+
 // The sensor-input lookups: the lowest-numbered input of a type decides; a type no input has
 // counts as not configured; the manual-mode word of a CO2 input is the second one.
 TEST_F(HvacUnitConditions, SensorInputLookups)
