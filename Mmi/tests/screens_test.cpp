@@ -377,6 +377,9 @@ TEST_F(ScreensTest, JustifyFitsTextsByTheNineCodes)
         {"Temp", JUST_QUERY, 10, "Temp?     "},  {"Temperature", JUST_LEFT, 4, "Temp"},
         {"Temperature", JUST_QUERY, 5, "Temp?"}, {"Temp ", JUST_RIGHT, 6, "  Temp"},
         {"Temp", JUST_LEFT, 0, "T"},             {nullptr, JUST_DOTS, 3, "..?"},
+        // The mark's column is not the text's: the copy stops one short, its blank goes, and
+        // the mark follows what is left; an empty text has its mark in column 0.
+        {"Temp Hi", JUST_COLON, 6, "Temp: "},    {"", JUST_COLON, 4, ":   "},
     };
     for (const auto& c : cases) {
         char out[48];
