@@ -367,6 +367,27 @@ TEST_F(Grid, RowsAreDrawnInTheAttributesOfTheirFlags)
         }
     }
     view_qr7_rw = 0;
+
+    // The pack and evaporator configuration grids show no marks.
+    for (const uint16_t screen : {SCN_PACK_GRID_CONFIG, SCN_EVAP_CONFIG}) {
+        const uint16_t shown = current_screen_id;
+        current_screen_id = screen;
+        Draw_grid();
+        current_screen_id = shown;
+        EXPECT_EQ(Row(7).substr(10, 12), "Row 4       ") << screen;
+    }
+    // Without grouping only the selected row itself is drawn selected.
+    ASSERT_EQ(Init_grid(g, 20, 8, 0, 2, 8, 5, 6, SELECTED_ATTR, 9, 0, 0, 0, Fill_rows), GRID_OK);
+    ASSERT_EQ(g->selected_row, 5);
+    Raise_refresh_mode(REFRESH_ALL);
+    Refresh_screen();
+    EXPECT_EQ(cur_lcd_frame->cells[8][10].attr, SELECTED_ATTR);
+    EXPECT_EQ(cur_lcd_frame->cells[9][10].attr, 5) << "row 6 by its group word 77";
+    // The end flag on the first row: no row is drawn.
+    Set_grid_row(g, 0, 0, 0, 0, 0, 1);
+    Raise_refresh_mode(REFRESH_CLEAR);
+    Refresh_screen();
+    for (int row = 3; row < 11; ++row) EXPECT_EQ(Row(row).substr(10, 20), std::string(20, ' ')) << row;
 }
 
 // A grid whose end row stands at or above the selected row's place drops the selection to the
@@ -536,10 +557,10 @@ TEST_F(Grid, PageBarKeysTurnPagesAndResetTheGrid)
 
 std::vector<gfx_line> bar_lines;
 
-// In the desktop graphics a page's mark is three vertical lines 6 pixels high from 2 pixels
+// Where the bar stands; in the desktop graphics a page's mark is three vertical lines 6 pixels high from 2 pixels
 // below the bar's top, the first at 12 pixels into the bar and every page 7 pixels further,
 // in the current-page attribute for the current page (the device's 10 + 5 per page is its own).
-TEST_F(Grid, PageBarMarksInTheDesktopGraphics)
+TEST_F(Grid, PageBarPlacementAndItsMarksInTheDesktopGraphics)
 {
     Shell_services services{};
     services.gdi_line = [](const gfx_line* l) { bar_lines.push_back(*l); };
@@ -547,7 +568,19 @@ TEST_F(Grid, PageBarMarksInTheDesktopGraphics)
     const int saved_style = bAmxStyle;
     bAmxStyle = 0;
     Init_pagebar(3, 1, 12, 10, 4, 6, 27, nullptr);
-    pagebar.row = 5;
+    // Attached to its field, the bar ends at the field's column, or starts there when left-aligned.
+    for (const uint8_t left : {0, 1}) {
+        screen_field f = screen_field_default;
+        f.row = 5;
+        f.column = 30;
+        pagebar.left_aligned = left;
+        Attach_pagebar(&f);
+        EXPECT_EQ(pagebar.column, left ? 30 : 19);
+        EXPECT_EQ(pagebar.row, 5);
+        EXPECT_EQ(f.width, 12);
+        EXPECT_TRUE(f.event_flags & FLD_EVENT_PAGEBAR);
+    }
+    pagebar.left_aligned = 0;
     pagebar.column = 2;
     bar_lines.clear();
     Draw_pagebar();
@@ -557,6 +590,22 @@ TEST_F(Grid, PageBarMarksInTheDesktopGraphics)
     std::vector<std::vector<int>> want;
     for (int page = 0; page < 3; ++page)
         for (int k = 0; k < 3; ++k) want.push_back({16 + 12 + page * 7 + k, 52, 6, page == 1 ? 4 : 6});
+    EXPECT_EQ(marks, want);
+    // On the monochrome display the attributes are fixed (other pages 9) and the current page
+    // shows its middle line only.
+    const uint8_t saved_type = lcd_type;
+    lcd_type = 1;
+    Init_pagebar(3, 1, 12, 10, 4, 6, 27, nullptr);
+    bar_lines.clear();
+    Draw_pagebar();
+    lcd_type = saved_type;
+    marks.clear();
+    for (const gfx_line& l : bar_lines)
+        if (l.dx == 0) marks.push_back({l.x, l.y, l.dy, l.attr});
+    want.clear();
+    for (int page = 0; page < 3; ++page)
+        for (int k = 0; k < 3; ++k)
+            if (page != 1 || k == 1) want.push_back({16 + 12 + page * 7 + k, 52, 6, page == 1 ? 0 : 9});
     EXPECT_EQ(marks, want);
     bAmxStyle = saved_style;
     Reset_shell_services();

@@ -566,11 +566,13 @@ TEST_F(ScreensTest, OverlaidDialogReturnsToTheDialogBeneath)
     Place(5616, s, true);
     Open_dialog(&first.rec, 2);
     Refresh_screen();
-    Overlay_dialog(&auth.rec, 0);
+    EXPECT_EQ(dlg_y, 12) << "8 x 3 centred on row 10, moved down by its offset 2";
+    Overlay_dialog(&auth.rec, -1);
     EXPECT_EQ(dialog_screen, &auth.rec);
     EXPECT_EQ(prev_dialog_screen, &first.rec);
     EXPECT_EQ(prev_dialog_offset, 2);
     Refresh_screen();
+    EXPECT_EQ(dlg_y, 9) << "one row above the centre";
     Return_to_previous_dialog();
     EXPECT_EQ(dialog_screen, &first.rec);
     EXPECT_EQ(dialog_offset, 2);
