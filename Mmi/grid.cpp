@@ -620,7 +620,9 @@ int Grid_click()
     const int rows = std::min<int>(g.total_rows + header, g.visible_rows);
     if (mmi_click_row < g.screen_row || mmi_click_row >= g.screen_row + rows) return 0;
     const int old_sel = g.selected_row;
-    if (g.needs_scrolling && mmi_click_col == g.width) {
+    // The scroll column is the grid's last cell, where the drawing puts it, wherever the grid
+    // stands on the screen.
+    if (g.needs_scrolling && mmi_click_col == g.screen_col + g.width - 1) {
         if (mmi_click_row == g.screen_row) {
             Grid_move(DIR_UP, 1);
         } else if (mmi_click_row == g.screen_row + g.visible_rows - 1) {
@@ -635,8 +637,9 @@ int Grid_click()
         }
         return 1;
     }
+    // A click on the header row takes the first row shown: the selection never leaves the view.
     const int r = mmi_click_row + g.top_row - g.screen_row - header;
-    const int sel = std::clamp(r, 0, std::max(0, g.total_rows - 1));
+    const int sel = std::clamp(r, int(g.top_row), std::max<int>(g.top_row, g.total_rows - 1));
     if (sel != old_sel) {
         g.selected_row = int16_t(sel);
         GridScrollPos(sel);

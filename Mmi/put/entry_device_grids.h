@@ -19,7 +19,8 @@ extern uint8_t grid_page;
 extern uint8_t supervisor_view;
 
 // Rows of a device grid that fit below its field, at most `wanted` (the message line stays
-// free); the screen's grid field is the one drawn by `rows_getter`, and its row becomes grid_top.
+// free); the screen's grid field is the one drawn by `rows_getter`: its index becomes grid_loc and
+// its row grid_top.
 int Device_grid_fitting_rows(gef_func rows_getter, int wanted);
 // The page bar of a device's parameter grid: one page per group of its description.
 void Device_grid_pagebar(int pages);

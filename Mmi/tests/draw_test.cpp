@@ -148,14 +148,31 @@ TEST_F(Draw, PolylinePatternRunsOnAcrossSegmentsAndSkipsClippedPixels)
     EXPECT_EQ(Plotted(), 0);
 }
 
-TEST_F(Draw, XMajorBresenhamSteps)
+// A segment steps along its longer axis; the other axis steps when the error, started at half
+// the longer length, falls below 1. The listed cells are the minor coordinate at each step.
+TEST_F(Draw, BresenhamStepsAlongTheLongerAxis)
 {
-    gfx_point pts[2] = {{0, 0}, {6, 2}};
-    const gfx_line l{0, 0, 0, 0, nullptr, 2, 2, pts};
-    Draw_line(&l);
-    const int ys[7] = {0, 0, 1, 1, 1, 2, 2};
-    for (int x = 0; x <= 6; ++x) EXPECT_EQ(Px(x, ys[x]), 2) << x;
-    EXPECT_EQ(Plotted(), 7);
+    struct {
+        gfx_point to;
+        bool x_major;
+        std::vector<int> minor;
+    } cases[] = {
+        {{6, 2}, true, {0, 0, 1, 1, 1, 2, 2}},
+        {{4, 2}, true, {0, 1, 1, 2, 2}},   // error 2: the first step already moves y
+        {{2, 4}, false, {0, 1, 1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.y));
+        Init_lcd(image.data(), nullptr);
+        gfx_point pts[2] = {{0, 0}, c.to};
+        const gfx_line l{0, 0, 0, 0, nullptr, 2, 2, pts};
+        Draw_line(&l);
+        for (int m = 0; m < int(c.minor.size()); ++m) {
+            const int x = c.x_major ? m : c.minor[size_t(m)], y = c.x_major ? c.minor[size_t(m)] : m;
+            EXPECT_EQ(Px(x, y), 2) << x << "," << y;
+        }
+        EXPECT_EQ(Plotted(), int(c.minor.size()));
+    }
 }
 
 // ---- Boxes ----

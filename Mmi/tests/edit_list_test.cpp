@@ -501,5 +501,158 @@ TEST_F(EditListTest, DynamicListTokensChooseTheTypedEditors)
     EXPECT_EQ(Db_getval(syst_main_screen), 130);
 }
 
+
+// ---- the drawn pop-up: where it stands, its rows and cursor, what it covers and gives back ----
+
+std::string Screen_row(int row) { return lcd_image::Text_row(*cur_lcd_frame, row); }
+
+uint8_t Attr(int row, int col) { return cur_lcd_frame->cells[row][col].attr & LCD_ATTR_COLOUR; }
+
+struct lcd_snapshot {
+    std::string text[LCD_ROWS];
+    uint8_t attr[LCD_ROWS][LCD_COLS];
+};
+
+lcd_snapshot Snapshot()
+{
+    lcd_snapshot s;
+    for (int r = 0; r < LCD_ROWS; ++r) {
+        s.text[r] = lcd_image::Text_row(*cur_lcd_frame, r);
+        for (int c = 0; c < LCD_COLS; ++c) s.attr[r][c] = Attr(r, c);
+    }
+    return s;
+}
+
+// The list as the record places it: entry k on row top + k from column left, the selected
+// entry padded to the full width in attribute 18, the others in 15; the rows above and below
+// blank in 15 between the corner cells, or "..." where more entries lie beyond.
+void Expect_list_drawn(const popup_list_rec& l)
+{
+    ASSERT_GE(l.top, 1);
+    ASSERT_LE(l.top + l.visible_count, LCD_ROWS - 1);
+    for (int k = 0; k < l.visible_count; ++k) {
+        SCOPED_TRACE("entry row " + std::to_string(k));
+        const int row = l.top + k;
+        std::string want = l.entry[k];
+        want.resize(size_t(l.width), ' ');
+        EXPECT_EQ(Screen_row(row).substr(size_t(l.left), size_t(l.width)), want);
+        const int want_attr = k == l.selected_row ? 18 : 15;
+        const int cells = k == l.selected_row ? l.width : int(std::strlen(l.entry[k]));
+        for (int c = 0; c < cells; ++c) EXPECT_EQ(Attr(row, l.left + c), want_attr) << "column " << l.left + c;
+    }
+    for (const int row : {l.top - 1, l.top + l.visible_count}) {
+        SCOPED_TRACE("edge row " + std::to_string(row));
+        const bool dots = row < l.top ? l.more_above : l.more_below;
+        const std::string inside = Screen_row(row).substr(size_t(l.left + 1), size_t(l.width - 2));
+        EXPECT_EQ(inside.find("...") != std::string::npos, dots) << inside;
+        if (!dots) {
+            EXPECT_EQ(inside, std::string(size_t(l.width - 2), ' '));
+        }
+        for (int c = l.left + 1; c < l.left + l.width - 1; ++c) EXPECT_EQ(Attr(row, c), 15) << "column " << c;
+    }
+}
+
+// A five-entry list opened on a field at row 8, its fourth entry selected, covers rows 4 to 10
+// of the screen beneath (the value shown on row 7 included) and nothing outside its box: the line at column 30 of the
+// field's row and the corner cells stay. Escape gives back the whole screen as it was.
+TEST_F(EditListTest, ChoiceListCoversItsBoxAndEscapeGivesTheScreenBack)
+{
+    Db_putval(2, syst_main_screen);
+    screen_field above = Param_field(7, FT_IN, syst_main_screen);
+    above.e = 0;
+    above.n = 0;
+    screen_field beside = above;
+    beside.row = 8;
+    beside.column = 30;
+    Open({List_field(8, LIS_LIST_6354), above, beside});
+    ASSERT_EQ(Run("advance 1\n"), 0);
+    const lcd_snapshot before = Snapshot();
+    ASSERT_NE(before.text[7].substr(10, 8).find('2'), std::string::npos) << before.text[7];
+
+    ASSERT_EQ(Run("key +/-\nkey Down\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.state, POPUP_LIST);
+    const popup_list_rec l = popup_list;
+    EXPECT_EQ(l.top, 5) << "the selected entry stands on the field's row";
+    EXPECT_EQ(l.visible_count, 5);
+    EXPECT_EQ(l.selected_row, 3) << "the entry after the stored one";
+    Expect_list_drawn(l);
+    EXPECT_EQ(std::string(l.entry[3]).substr(0, 8), std::string(Get_list_text(LIS_LIST_6354, 3)).substr(0, 8));
+    EXPECT_EQ(Row(7).find(before.text[7].substr(10, 8)), std::string::npos) << "the value beneath is covered: " << Row(7);
+    for (const int row : {l.top - 1, l.top + l.visible_count}) {
+        for (const int col : {l.left, l.left + l.width - 1}) {
+            EXPECT_EQ(Row(row)[size_t(col)], before.text[row][size_t(col)]) << "corner " << row << "," << col;
+            EXPECT_EQ(Attr(row, col), before.attr[row][col]) << "corner " << row << "," << col;
+        }
+    }
+    ASSERT_LT(l.left + l.width, 30) << "the list ends before the line beside it";
+    EXPECT_EQ(Row(8).substr(30), before.text[8].substr(30));
+    for (int row = 0; row < LCD_ROWS; ++row) {
+        if (row >= l.top - 1 && row <= l.top + l.visible_count) continue;
+        if (row < 2 || row == 23) continue;  // the status lines and the message line
+        EXPECT_EQ(Row(row), before.text[row]) << "row " << row << " lies outside the box";
+    }
+
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.state, POPUP_CLOSED);
+    for (int row = 2; row < 23; ++row) {
+        EXPECT_EQ(Row(row), before.text[row]) << "row " << row;
+        for (int c = 0; c < LCD_COLS; ++c) EXPECT_EQ(Attr(row, c), before.attr[row][c]) << "row " << row << " column " << c;
+    }
+}
+
+// Page keys reach the last of thirty entries of a list over the screen: it is drawn on the
+// selected row in attribute 18 with "..." above and nothing below; Up from there redraws the
+// cursor one row higher, and the last entry stays drawn plain beneath it.
+TEST_F(EditListTest, PageKeysReachTheLastEntryOfALongList)
+{
+    Open_long_list(30);
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.state, POPUP_LIST);
+    const int visible = popup_list.visible_count;
+    ASSERT_LT(visible, 30) << "the list needs scrolling";
+    std::string pages;
+    for (int i = 0; i < 30 / visible + 1; ++i) pages += "key PgDn\n";
+    ASSERT_EQ(Run(pages + "advance 1\n"), 0);
+    popup_list_rec l = popup_list;
+    EXPECT_EQ(edit_copy.value.value, 129);
+    EXPECT_EQ(l.selected_row, l.visible_count - 1) << "the last entry on the last row";
+    EXPECT_STREQ(l.entry[l.selected_row], "Item 129");
+    EXPECT_EQ(l.more_above, 1);
+    EXPECT_EQ(l.more_below, 0);
+    Expect_list_drawn(l);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_EQ(edit_copy.value.value, 129) << "a further page stays on the last entry";
+
+    ASSERT_EQ(Run("key Up\nadvance 1\n"), 0);
+    l = popup_list;
+    EXPECT_EQ(edit_copy.value.value, 128);
+    EXPECT_EQ(l.selected_row, l.visible_count - 2);
+    Expect_list_drawn(l);
+    EXPECT_EQ(Row(l.top + l.visible_count - 1).substr(size_t(l.left), 8), "Item 129");
+    EXPECT_EQ(Attr(l.top + l.visible_count - 1, l.left), 15);
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(syst_main_screen), 101) << "Escape keeps the stored value";
+    list_size = 30;
+}
+
+// Inside the F5 Select Dialog the list of thirty fills rows 3 to 21; paged to its last entry
+// that entry is drawn on row 21, the cursor's row, in attribute 18, with "..." on row 2.
+TEST_F(DynlistDialogTest, TheDialogsListIsDrawnToItsLastEntry)
+{
+    Open_select_dialog(100);
+    ASSERT_EQ(popup_list.state, POPUP_IN_DIALOG);
+    Expect_list_drawn(popup_list);
+    EXPECT_EQ(Row(3).substr(size_t(popup_list.left), 8), "Item 100");
+    EXPECT_EQ(Attr(3, popup_list.left), 18);
+    ASSERT_EQ(Run("key PgDn\nkey PgDn\nadvance 1\n"), 0);
+    const popup_list_rec l = popup_list;
+    EXPECT_EQ(edit_copy.value.value, 129);
+    EXPECT_EQ(l.top + l.selected_row, 21);
+    EXPECT_EQ(Row(21).substr(size_t(l.left), 8), "Item 129");
+    EXPECT_EQ(Attr(21, l.left), 18);
+    EXPECT_EQ(l.more_above, 1);
+    Expect_list_drawn(l);
+}
+
 }  // namespace
 

@@ -286,8 +286,9 @@ TEST_F(MessageBoxTest, BoxWithCallbackStaysUntilTheCallbackClosesIt)
     Message_box(-1, Msgbox_close_digit_key, "Press a digit", nullptr);
     for (int i = 0; i < 5; ++i) Refresh_screen();
     EXPECT_TRUE(draw_messagebox);
-    // Arrows, function keys and Enter are swallowed without closing the box.
-    for (uint8_t key : {uint8_t(22), uint8_t(25), uint8_t(1), uint8_t(4), uint8_t(21)}) {
+    // Arrows, function keys, Enter and the codes beside the digits are swallowed without closing
+    // the box.
+    for (uint8_t key : {uint8_t(22), uint8_t(25), uint8_t(1), uint8_t(4), uint8_t(21), uint8_t('/'), uint8_t(':')}) {
         EXPECT_EQ(Msgbox_filter_key(key), 0) << int(key);
         EXPECT_TRUE(draw_messagebox) << int(key);
     }
@@ -296,6 +297,11 @@ TEST_F(MessageBoxTest, BoxWithCallbackStaysUntilTheCallbackClosesIt)
     EXPECT_TRUE(Rows_blank(1, 22));
     // With the box gone, keys reach the dispatch unchanged.
     EXPECT_EQ(Msgbox_filter_key(21), 21);
+    for (const char digit : {'0', '9'}) {
+        Message_box(-1, Msgbox_close_digit_key, "Press a digit", nullptr);
+        EXPECT_EQ(Msgbox_filter_key(uint8_t(digit)), 0);
+        EXPECT_FALSE(draw_messagebox) << digit;
+    }
 }
 
 // The diagnostic pause: a box that only the key 5 ends, then 20 ticks more before the caller
@@ -396,6 +402,46 @@ void Set_entry(int row, const char* text, char mark = 0)
 {
     std::snprintf(popup_list.entry[row], sizeof popup_list.entry[row], "%s", text);
     popup_list.marks[row] = mark;
+}
+
+// The frame: round a list over the screen, one cell around its entries, one pixel thick in
+// attribute 0; round a list inside the selection dialog, the dialog's rectangle two pixels
+// taller, two thick in attribute 1; both in the list's style (desktop graphics: the records).
+TEST_F(MessageBoxTest, ListFrameSurroundsTheListOrTheDialog)
+{
+    Shell_services services{};
+    services.gdi_frame = [](const gdi_rect* r, int style) { frames.push_back({*r, style}); };
+    Install_shell_services(services);
+    bAmxStyle = 0;
+    struct {
+        int32_t state;
+        gdi_rect want;
+    } cases[] = {
+        {POPUP_LIST, {5 * 8 - 1, 2 * 10 - 1, 10 * 8 + 1, 5 * 10 + 1, 1, 0}},
+        {POPUP_IN_DIALOG, {4 * 8 - 1, 1 * 10 - 1, 30 * 8 + 1, 22 * 10 + 2 + 1, 2, 1}},
+    };
+    dlg_x = 4;
+    dlg_y = 1;
+    dlg_w = 30;
+    dlg_h = 22;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        frames.clear();
+        Open_list(5, 3, 10, 3, 1, 3, 0, 0);
+        popup_list.state = c.state;
+        Draw_popup_list(&popup_list);
+        ASSERT_EQ(frames.size(), 1u);
+        const gdi_rect& r = frames[0].rect;
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.width, c.want.width);
+        EXPECT_EQ(r.height, c.want.height);
+        EXPECT_EQ(r.extra, c.want.extra);
+        EXPECT_EQ(r.attr, c.want.attr);
+        EXPECT_EQ(frames[0].style, 3);
+    }
+    dlg_x = dlg_y = dlg_w = dlg_h = 0;
+    bAmxStyle = 1;
 }
 
 TEST_F(MessageBoxTest, ListShowsSelectedRowPaddedMarksAndMoreDots)

@@ -377,6 +377,9 @@ TEST_F(ScreensTest, JustifyFitsTextsByTheNineCodes)
         {"Temp", JUST_QUERY, 10, "Temp?     "},  {"Temperature", JUST_LEFT, 4, "Temp"},
         {"Temperature", JUST_QUERY, 5, "Temp?"}, {"Temp ", JUST_RIGHT, 6, "  Temp"},
         {"Temp", JUST_LEFT, 0, "T"},             {nullptr, JUST_DOTS, 3, "..?"},
+        // The mark's column is not the text's: the copy stops one short, its blank goes, and
+        // the mark follows what is left; an empty text has its mark in column 0.
+        {"Temp Hi", JUST_COLON, 6, "Temp: "},    {"", JUST_COLON, 4, ":   "},
     };
     for (const auto& c : cases) {
         char out[48];
@@ -563,11 +566,13 @@ TEST_F(ScreensTest, OverlaidDialogReturnsToTheDialogBeneath)
     Place(5616, s, true);
     Open_dialog(&first.rec, 2);
     Refresh_screen();
-    Overlay_dialog(&auth.rec, 0);
+    EXPECT_EQ(dlg_y, 12) << "8 x 3 centred on row 10, moved down by its offset 2";
+    Overlay_dialog(&auth.rec, -1);
     EXPECT_EQ(dialog_screen, &auth.rec);
     EXPECT_EQ(prev_dialog_screen, &first.rec);
     EXPECT_EQ(prev_dialog_offset, 2);
     Refresh_screen();
+    EXPECT_EQ(dlg_y, 9) << "one row above the centre";
     Return_to_previous_dialog();
     EXPECT_EQ(dialog_screen, &first.rec);
     EXPECT_EQ(dialog_offset, 2);
