@@ -96,6 +96,22 @@ TEST_F(History, ACursorWalksDifferencesRunsAndGaps)
     }
 }
 
+// The first value is read in the width and sign of the point's data type (0xFFFE11 70: 255,
+// 65534, -2, 0xFFFE1170 = -126608); a type without coding reads as invalid.
+TEST_F(History, ACursorReadsTheFirstValueInItsTypesWidth)
+{
+    const struct { int type; int32_t value; } cases[] = {
+        {0, 255}, {1, 65534}, {2, -2}, {3, -2}, {4, -126608}, {15, -126608}, {5, SAMPLE_INVALID},
+        {16, SAMPLE_INVALID}};
+    for (const auto& k : cases) {
+        uint8_t page[HIST_PAGE_SIZE] = {0xFF, 0xFE, 0x11, 0x70};
+        Hdr_set(page + HIST_DATA_SIZE, 1, 1000, 1000, 1, 0);
+        sample_cursor c{};
+        Hist_cursor_start(&c, page + HIST_DATA_SIZE, page, 1, k.type);
+        EXPECT_EQ(c.value, k.value) << "type " << k.type;
+    }
+}
+
 TEST_F(History, ACursorReadsAnAbsoluteFirstValueAndStopsAtTheEndOfTheData)
 {
     uint8_t page[HIST_PAGE_SIZE] = {0x80, 0x81, 0x23};
