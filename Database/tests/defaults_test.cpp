@@ -310,6 +310,8 @@ TEST_F(Defaults, LongTranslationsAreCutToTheElement)
     // The index stays whole; the phrase gives way.
     EXPECT_EQ(Text(rfcd_split_name, 2), "Niveauregelun 3");
     EXPECT_EQ(Text(mis_conv_name, 9), "Convert 10");
+    // With room for more, the phrase is still cut at seven bytes.
+    EXPECT_EQ(Text(mis_conv_name, 0), "Convert 1");
 }
 
 TEST_F(Defaults, ParmArraysDescribeTheRunningLayout)
@@ -478,6 +480,12 @@ TEST_F(Defaults, PrefixRouteTouchesOnlyMatchingRecords)
     EXPECT_EQ(Number(refr_accum_small_diff, 0), 1);
     EXPECT_EQ(Number(refr_accum_large_adj, 9), 12);
     EXPECT_EQ(Number(refr_num_of_sctn_groups, 0), 0xA5);
+    // The whole prefix is compared: "parm_dim1" is not "parm_dim2".
+    Scribble(parm_dim1);
+    Scribble(parm_dim2);
+    Db_default_prefix("parm_dim1");
+    EXPECT_EQ(Number(parm_dim1, 0), 3100);  // record 0, parm_offset, runs over PARAM
+    EXPECT_EQ(Number(parm_dim2, 0), 0xA5A5);
     Db_default_prefix(nullptr);  // nothing, and no crash
     EXPECT_EQ(Number(refr_num_of_sctn_groups, 0), 0xA5);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Database/board_points.h"
 #include "Database/image.h"
@@ -43,6 +44,14 @@ protected:
         for (int p = 0; p < PARAM_COUNT; ++p)
             if (pdef[p].storage == storage && pdef[p].cls[0] == 'C' && fits(pdef[p])) return p;
         return -1;
+    }
+    // The stored layout lacked record `missing`: its PNUM list is the current one without it.
+    static void Stored_layout_without(int missing)
+    {
+        uint8_t* numbers = pdef[Db_pidx(parm_number)].value;
+        for (int k = missing; k < PARAM_COUNT - 1; ++k)
+            put_u16le(numbers + 2 * k, get_u16le(numbers + 2 * (k + 1)));
+        put_u16le(pdef[Db_pidx(parm_count)].value, PARAM_COUNT - 1);
     }
     // Lines of the trace and of the output log (where the FIX pass reports) starting with prefix.
     int Count(const std::string& prefix) const
@@ -95,6 +104,58 @@ TEST_F(Repair, FixPassCapsItsLogAtTenErrorsARecord)
     for (int e = 0; e < 25; ++e) EXPECT_EQ(get_u16le(pdef[p].value + 2 * e), uint16_t(pdef[p].dflt));
 }
 
+// The summary names the first repaired record and its first bad value, whatever follows; a
+// record of exactly ten errors logs each of them and no error count.
+TEST_F(Repair, FixPassSummaryNamesTheFirstBadValue)
+{
+    std::vector<int> arrays;
+    for (int p = 0; p < PARAM_COUNT && arrays.size() < 2; ++p) {
+        const pdef_rec& r = pdef[p];
+        if (r.storage == DB_WORD && r.cls[0] == 'C' && r.dim_count == 1 && Pdef_element_count(p) >= 10 &&
+            r.max < 60000 && r.dflt < 60000)
+            arrays.push_back(p);
+    }
+    ASSERT_EQ(arrays.size(), 2u);
+    const int first = arrays[0], second = arrays[1];
+    for (int e = 0; e < 10; ++e) put_u16le(pdef[first].value + 2 * e, uint16_t(60010 - e));
+    put_u16le(pdef[second].value, 60100);
+    char msg[IMG_MSG_SIZE] = "";
+    EXPECT_EQ(Db_fix_values(msg), VAL);
+    const std::string pnum = std::to_string(pdef[first].pnum);
+    EXPECT_EQ(std::string(msg), "FIX n=2 pn1=" + pnum + " v1=60010");
+    EXPECT_EQ(Count("FIX p=" + pnum + " v=600"), 10);
+    EXPECT_EQ(Count("FIX p=" + pnum + " errcount="), 0) << "ten errors are all logged";
+}
+
+// The FIX pass counts a change for every volatile record it sets to its default and for every
+// record it repairs, when the record is tracked; an untouched record counts nothing.
+TEST_F(Repair, FixPassCountsChangesOfVolatileAndRepairedRecords)
+{
+    int volatile_p = -1, repaired = -1, sound = -1;
+    for (int p = 0; p < PARAM_COUNT; ++p) {
+        const pdef_rec& r = pdef[p];
+        if (r.cls[0] == 'R' && volatile_p < 0 && r.esize > 0) volatile_p = p;
+        if (r.cls[0] == 'C' && r.storage == DB_BYTE && r.dim_count == 0 && r.max < 200 && r.dflt <= r.max) {
+            if (repaired < 0) repaired = p;
+            else if (sound < 0) sound = p;
+        }
+    }
+    ASSERT_GE(volatile_p, 0);
+    ASSERT_GE(sound, 0);
+    uint8_t* prl = pdef[Db_pidx(quik_prl)].value;
+    uint8_t* prc = pdef[Db_pidx(quik_prc)].value;
+    for (int p : {volatile_p, repaired, sound}) {
+        put_u16le(prl + 2 * p, 1);
+        put_u16le(prc + 2 * p, 5);
+    }
+    pdef[repaired].value[0] = uint8_t(pdef[repaired].max + 4);
+    char msg[IMG_MSG_SIZE] = "";
+    EXPECT_EQ(Db_fix_values(msg), VAL);
+    EXPECT_EQ(get_u16le(prc + 2 * volatile_p), 6);
+    EXPECT_EQ(get_u16le(prc + 2 * repaired), 6);
+    EXPECT_EQ(get_u16le(prc + 2 * sound), 5);
+}
+
 TEST_F(Repair, FixPassTerminatesAFullText)
 {
     const int p = Find(DB_TEXT, [](const pdef_rec& r) { return r.dim_count == 0 && r.esize == 9; });
@@ -138,6 +199,25 @@ TEST_F(Repair, ClearAfterStartKeepsVolatileAndHeldRecords)
     EXPECT_EQ(pdef[volatile_p].value[0], uint8_t(pdef[volatile_p].dflt));
 }
 
+// The held records (an upgrade counter, the unit's reset count) survive a clear after start-up
+// and go back to their defaults in the clear at start-up; the boot message a clear replaces is
+// kept as the previous one.
+TEST_F(Repair, HeldRecordsAreClearedOnlyAtStartUp)
+{
+    for (const bool started : {true, false}) {
+        Store<uint8_t>(dbsy_upgrade_counter, 0, 9);
+        Store<int32_t>(rese_reset_count, 0, 12345);
+        Db_set_boot_msg("%s", "Loading DB from Staging Area");
+        ok_to_access_db = started;
+        Db_clear(0, "DB cleared (via unknown request)");
+        EXPECT_EQ(Stored<uint8_t>(dbsy_upgrade_counter), started ? 9 : pdef[Db_pidx(dbsy_upgrade_counter)].dflt)
+            << "started " << started;
+        EXPECT_EQ(Stored<int32_t>(rese_reset_count), started ? 12345 : 0) << "started " << started;
+        EXPECT_STREQ(Db_prev_msg(), "Loading DB from Staging Area");
+        EXPECT_STREQ(Db_boot_msg(), "DB cleared (via unknown request)");
+    }
+}
+
 TEST_F(Repair, StagedLoadRequestChecksTheBlockCounts)
 {
     const struct { uint16_t b38, l38; bool ok; } cases[] = {
@@ -157,12 +237,8 @@ TEST_F(Repair, StagedLoadRequestChecksTheBlockCounts)
 
 TEST_F(Repair, RemapMovesElementsAfterAnInsertedRecord)
 {
-    // The stored layout lacked record 5: its PNUM list is the current one without it.
     constexpr int missing = 5;
-    uint8_t* numbers = pdef[Db_pidx(parm_number)].value;
-    for (int k = missing; k < PARAM_COUNT - 1; ++k)
-        put_u16le(numbers + 2 * k, get_u16le(numbers + 2 * (k + 1)));
-    put_u16le(pdef[Db_pidx(parm_count)].value, PARAM_COUNT - 1);
+    Stored_layout_without(missing);
     // syst_param_monitor_level held, in stored order, the stored record number k + 1.
     uint8_t* level = pdef[Db_pidx(syst_param_monitor_level)].value;
     for (int k = 0; k < PARAM_COUNT - 1; ++k) level[k] = uint8_t(k + 1);
@@ -180,6 +256,29 @@ TEST_F(Repair, RemapLeavesAnUnchangedOrderAlone)
     Db_remap_param_arrays("R");
     EXPECT_EQ(get_u32le(db_image + IMG_SIGNATURE), IMG_SIGNATURE_VALID);
     for (int k = 0; k < PARAM_COUNT; ++k) ASSERT_EQ(level[k], uint8_t(k * 7));
+}
+
+// The classes named to be skipped keep their arrays as they are (the volatile error counts);
+// a stored layout of more records than the running one leaves its extra elements at their
+// default.
+TEST_F(Repair, RemapSkipsTheNamedClassesAndDefaultsTheElementsBeyond)
+{
+    Stored_layout_without(5);
+    uint8_t* numbers = pdef[Db_pidx(parm_number)].value;
+    uint8_t* reads = pdef[Db_pidx(erro_read_count)].value;
+    for (int k = 0; k < PARAM_COUNT; ++k) reads[k] = uint8_t(k + 1);
+    Db_remap_param_arrays("R");
+    for (int k = 0; k < PARAM_COUNT; ++k) ASSERT_EQ(reads[k], uint8_t(k + 1)) << k;
+
+    // One stored record more, after the last one: the element past the running records.
+    Db_describe_layout();
+    put_u16le(numbers + 2 * PARAM_COUNT, 9950);
+    put_u16le(pdef[Db_pidx(parm_count)].value, PARAM_COUNT + 1);
+    uint8_t* level = pdef[Db_pidx(syst_param_monitor_level)].value;
+    for (int k = 0; k <= PARAM_COUNT; ++k) level[k] = 99;
+    Db_remap_param_arrays("R");
+    EXPECT_EQ(level[PARAM_COUNT - 1], 99);
+    EXPECT_EQ(level[PARAM_COUNT], uint8_t(pdef[Db_pidx(syst_param_monitor_level)].dflt));
 }
 
 TEST_F(Repair, ChangeTrackingFollowsTheScope)
@@ -226,6 +325,40 @@ TEST_F(Repair, FormulasOfVersionZeroAreConvertedOnce)
     Store<uint8_t>(cal_formula_version, 0, 0);
     Cal_convert_formulas();
     EXPECT_EQ(get_u16le(line + 2), 3);
+}
+
+// Each conversion step of the formulas by the version they were stored at and the version of
+// the database a transfer unpacked: refrigerant operands of 'y' steps only from version 0
+// (old code 37 stays 37), step codes '^' to 'b' raised by 7 below version 3, 'k' and 'l' raised
+// by 1 for a source before 2050.
+TEST_F(Repair, FormulaStepsAreConvertedByVersion)
+{
+    const struct {
+        int version, source;
+        uint8_t code;
+        uint16_t operand;
+        uint8_t code_after;
+        uint16_t operand_after;
+    } cases[] = {
+        {0, 2077, 'y', 37, 'y', 37}, {1, 2077, 'y', 1, 'y', 1},   {2, 2077, '^', 0, '^' + 7, 0},
+        {2, 2077, 'b', 0, 'b' + 7, 0}, {3, 2049, 'l', 0, 'm', 0},
+        {3, 2050, 'k', 0, 'k', 0},
+    };
+    for (const auto& c : cases) {
+        Cal_reset_run_flag();
+        Store<uint8_t>(cal_formula_version, 0, uint8_t(c.version));
+        Store<uint8_t>(cal_formula_units, 0, 1);
+        uint8_t* line = pdef[Db_pidx(cal_formula_line)].value;
+        std::memset(line, 0, 13 * 8);
+        line[0] = c.code;
+        put_u16le(line + 2, c.operand);
+        xfer_source_version = c.source;
+        Cal_convert_formulas();
+        const std::string what = std::string("version ") + std::to_string(c.version) + " source " +
+                                 std::to_string(c.source) + " step " + char(c.code);
+        EXPECT_EQ(line[0], c.code_after) << what;
+        EXPECT_EQ(get_u16le(line + 2), c.operand_after) << what;
+    }
 }
 
 // Calculated points write their values into the points they drive: a digital point 1 for any
@@ -295,6 +428,24 @@ TEST_F(Repair, FinishingAStartResetsAlarmFlagsAndCountsNodes)
     }
 }
 
+// The last step of a start checks the logged points: one whose node type does not match its
+// parameter goes, a sound one stays.
+TEST_F(Repair, FinishingAStartChecksTheLoggedPoints)
+{
+    const struct { int type, pnum; } points[] = {{0, digi_current_value}, {2, digi_current_value}};
+    int i = 1;
+    for (const auto& c : points) {
+        Db_putval(100, hist_ldp_create_time, i);
+        Store<uint8_t>(hist_ldp_node_type, uint32_t(i - 1), uint8_t(c.type));
+        Db_putval(c.pnum, hist_ldp_param_num, i);
+        ++i;
+    }
+    Db_putval(2, hist_num_of_ldps);
+    Db_finish_start();
+    EXPECT_NE(Db_getval(hist_ldp_create_time, 1), 0);
+    EXPECT_EQ(Db_getval(hist_ldp_create_time, 2), 0);
+}
+
 // The relays of this controller's alarm boxes start off: a relay left on by the stored image
 // would sound the box until the alarm module sets it again. Other relays keep their value.
 TEST_F(Repair, FinishingAStartSwitchesTheAlarmBoxRelaysOff)
@@ -329,7 +480,9 @@ TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)
     const struct { int type, pnum, arg2; bool keep; } cases[] = {
         {0, digi_current_value, 0, true}, {2, digi_current_value, 0, false},
         {5, 4300, 1, true},  {5, 4300, 0, false}, {13, 4313, 2, true},
-        {4, 1234, 0, true},  {17, digi_current_value, 0, false},
+        {4, 1234, 0, true},  {17, digi_current_value, 0, false}, {3, anlg_current_value, 0, true},
+        {3, digi_current_value, 0, false}, {12, 3506, 1, true}, {12, 3505, 1, false},
+        {14, 1234, 0, true}, {11, 4693, 0, false}, {5, 4300, 30, false},  // no value 30 to log
     };
     int i = 1;
     for (const auto& c : cases) {

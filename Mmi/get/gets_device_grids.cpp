@@ -549,7 +549,8 @@ void Get_evap_list_grid()
     // A grid whose owner refills rows itself hears of a request for fresh data first.
     if (update_qr7_now && g->row_callback) g->row_callback(g->selected_row - g->top_row);
     bool any_generic = false;
-    int prev_ct = -1, k = 0, last_first = 0;
+    // A group is the rows of one circuit: circuit n of the next suction group starts a new one.
+    int prev_sg = -1, prev_ct = -1, k = 0, last_first = 0;
     const bool degc = Db_getval(syst_mmiunits_temp) == TEMP_DEGC;
     for (int i = 0; i < g->visible_rows && i < GRID_MAX_ROWS && g->top_row + i < g->total_rows; ++i) {
         const int r = g->top_row + i;
@@ -575,7 +576,8 @@ void Get_evap_list_grid()
             alarm = p.type != BP_INVALID ? Point_alarm_state(&p) : 0;
         }
         int n = cnt;
-        k = (i > 0 && ct == prev_ct) ? k + 1 : 1;
+        k = (i > 0 && sg == prev_sg && ct == prev_ct) ? k + 1 : 1;
+        prev_sg = sg;
         prev_ct = ct;
         const bool grouped = n >= 2 && (!generic || mult);
         if (!grouped) n = 1;

@@ -96,6 +96,22 @@ protected:
         g->top_row = int16_t(top);
         g->selected_row = int16_t(top);
     }
+    // Rack 1 holds suction groups 1 to n (SG is 1); the grid's entry fills the evaporator table.
+    static void Rack_of_groups(int n)
+    {
+        db_change_hook_override[Db_pidx(refr_rack_exists)] = Accept;
+        for (int rk = 1; rk <= 5; ++rk) ASSERT_EQ(Db_putval(rk == 1, refr_rack_exists, rk), AOK);
+        ASSERT_EQ(Db_putval(n, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        for (int k = 1; k <= n; ++k) ASSERT_EQ(Db_putval(k, refr_sctn_grp_index, 1, k), AOK);
+    }
+    // The overview's four columns: ID, Description, Value, Status.
+    void Overview_grid(int total)
+    {
+        Request_grid_reset(g);
+        ASSERT_EQ(Init_grid(g, 40, 10, 0, 4, total, 0, 0, 4, 9, 0, 0, 0, nullptr), GRID_OK);
+        int c = 0;
+        for (int width : {3, 12, 7, 16}) ASSERT_EQ(Set_grid_column(g, c++, width, 0), GRID_OK);
+    }
     // Names of the rows the detail grid filled (up to its end mark).
     std::vector<std::string> Shown_names()
     {
@@ -150,6 +166,28 @@ TEST_F(DeviceGrids, ViewsHideWritableOrReadOnlyEntries)
     for (const auto& c : cases) {
         view_qr7_rw = c.view;
         EXPECT_EQ(Shown_names(), c.names) << "view " << c.view;
+    }
+    // Only a writable ('W') entry's value is marked writable.
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(g->rows[r].editable[1], r == 1 ? 0 : 1) << r;  // P2 W, P3 C, P5 W
+}
+
+// The detail grid scrolls its entries by the top row, and ends after the rows it filled or the
+// rows the grid has left below the top, whichever is fewer; a top beyond the start of the last
+// page (top >= total - visible + 1) scrolls nothing away.
+TEST_F(DeviceGrids, DetailGridScrollsAndEndsByItsRowCounts)
+{
+    Generic_device("RRRRRRRR");
+    const struct {
+        int visible, total, top;
+        std::vector<std::string> names;
+    } cases[] = {
+        {5, 8, 3, {"P4", "P5", "P6", "P7", "P8"}},
+        {5, 8, 4, {"P1", "P2", "P3", "P4", "P5"}},
+        {10, 3, 0, {"P1", "P2", "P3"}},
+    };
+    for (const auto& c : cases) {
+        Grid(c.visible, c.total, c.top);
+        EXPECT_EQ(Shown_names(), c.names) << "top " << c.top << " of " << c.total;
     }
 }
 
@@ -280,6 +318,23 @@ TEST_F(DeviceGrids, TheGridsDeviceIsThePackControllerOnBothPackGrids)
     }
 }
 
+// The selected row's value becomes the field's editor: the entry of the row (o = entry + 1) of
+// octl_generic_value, as wide as the value column, one less when the grid draws a separator.
+TEST_F(DeviceGrids, GridValuePreparesTheEditorOfTheSelectedRow)
+{
+    Generic_device("WWW");
+    Grid(10, 3);
+    g->selected_row = 2;
+    g->rows[2].value[1] = 2;  // entry 3 of the description
+    for (const uint8_t separator : {0, 1}) {
+        g->separator = separator;
+        Get_grid_value();
+        EXPECT_EQ(global_v_fld->pnum, octl_generic_value);
+        EXPECT_EQ(global_v_fld->o, 3);
+        EXPECT_EQ(global_v_fld->width, separator ? 19 : 20);
+    }
+}
+
 TEST_F(DeviceGrids, GridValueOfAnUnknownKindShowsErrorAndWritesNothing)
 {
     Generic_device("W");
@@ -337,11 +392,7 @@ TEST_F(DeviceGrids, MacAddressAndRescanLines)
 
 TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
 {
-    // Rack 1 holds suction group SG; the grid's entry fills the evaporator table.
-    db_change_hook_override[Db_pidx(refr_rack_exists)] = Accept;
-    for (int rk = 1; rk <= 5; ++rk) ASSERT_EQ(Db_putval(rk == 1, refr_rack_exists, rk), AOK);
-    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
-    ASSERT_EQ(Db_putval(SG, refr_sctn_grp_index, 1, 1), AOK);
+    Rack_of_groups(1);
     Generic_device("R");
     db_change_hook_override[Db_pidx(rfgn_num_of_gn_in_circ)] = Accept;
     ASSERT_EQ(Db_putval(2, rfgn_num_of_gn_in_circ, SG, 1), AOK);
@@ -354,8 +405,87 @@ TEST_F(DeviceGrids, SingleEvaporatorDeviceOnTwoCasesIsShownUngrouped)
         EXPECT_EQ(g->rows[r].group_size, 1) << r;
         EXPECT_STRNE(g->rows[r].text[0], "") << "an ungrouped row shows its address: " << r;
     }
+    EXPECT_STREQ(g->rows[1].text[1], g->rows[0].text[1]) << "one evaporator: no section letters";
     ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
     EXPECT_EQ(Build_evap_list(0), 0) << "the table is left empty for the next screen";
+}
+
+// Circuits of this unit's own sensors: each row shows its sensor's temperature, in degrees C
+// when that unit is chosen ((50.0 - 32) x 5 / 9 = 10.0, padded to six characters), and the
+// circuit's number on its first row only; circuit 1 of suction group 2, right after circuit 1
+// of group 1, starts a group of its own.
+TEST_F(DeviceGrids, OwnSensorRowsShowTheirTemperatureInTheChosenUnit)
+{
+    Rack_of_groups(2);
+    db_change_hook_override[Db_pidx(rfct_num_of_sensors_per_circ)] = Accept;
+    for (int sg : {1, 2}) {
+        const int sensors = 2;
+        ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, sg), AOK);
+        ASSERT_EQ(Db_putval(0, rfct_type, sg, 1), AOK);
+        ASSERT_EQ(Db_putval(sensors, rfct_num_of_sensors_per_circ, sg, 1), AOK);
+        for (int k = 1; k <= sensors; ++k) {
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_case_temp, sg, 1, k), AOK);
+            const int bp = int(Db_getval(rfct_case_temp, sg, 1, k));
+            ASSERT_GT(bp, 0);
+            ASSERT_EQ(Db_putval(300 + 2 * (sg - 1) + k, dbsy_anlg_si_bdpt_num, BPINDEX, bp), AOK);
+            ASSERT_EQ(Db_putfval(sg == 2 ? 32.0f : k == 1 ? 50.0f : 212.0f, anlg_current_value, BPINDEX, bp), AOK);
+        }
+    }
+    ASSERT_EQ(Build_evap_list(0), 4);
+    Overview_grid(4);
+    const int saved_unit = Db_getval(syst_mmiunits_temp);
+    for (const int unit : {3, 4}) {
+        ASSERT_EQ(Db_putval(unit, syst_mmiunits_temp), AOK);
+        Get_evap_list_grid();
+        EXPECT_STREQ(g->rows[0].text[0], "  1");
+        EXPECT_STREQ(g->rows[1].text[0], "");
+        EXPECT_STREQ(g->rows[0].text[2], unit == 4 ? "  10.0" : "  50.0");
+        EXPECT_STREQ(g->rows[1].text[2], unit == 4 ? " 100.0" : " 212.0");
+        EXPECT_STREQ(g->rows[2].text[0], "  1") << "circuit 1 of the next suction group";
+        EXPECT_STREQ(g->rows[2].text[2], unit == 4 ? "   0.0" : "  32.0");
+        EXPECT_STREQ(g->rows[3].text[0], "");
+    }
+    ASSERT_EQ(Db_putval(saved_unit, syst_mmiunits_temp), AOK);
+    ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
+    EXPECT_EQ(Build_evap_list(0), 0);
+}
+
+// A multi-evaporator device of four sections: one group of four rows led by row 0, the address
+// on the first only, the sections lettered a to d, each temperature padded to six characters; the state of
+// sections 1 to 3 is stale only when its status entry is older than 60 s, that of section 4
+// always (the overview asks for no fourth status).
+TEST_F(DeviceGrids, MultiEvaporatorDeviceShowsFourSections)
+{
+    Rack_of_groups(1);
+    Generic_device("RRRRRR");
+    ASSERT_EQ(Db_putval(1, octl_generic_category, 1, 2), AOK);  // several evaporators
+    device_slot& d = *Device_slot(1);
+    d.family.evap.num_of_cases_idx = 1;
+    ASSERT_EQ(Db_putval(4, octl_generic_value, node, 1), AOK);  // four sections
+    ASSERT_EQ(Db_putval(385, octl_generic_value, node, 6), AOK);
+    for (int k = 1; k <= 4; ++k) {
+        d.family.evap.case_status[k - 1] = uint16_t(k + 1);  // entries 2 to 5
+        ASSERT_EQ(Db_putval(6, octl_status_overview_val, node, k), AOK);
+    }
+    // Section 2's status was heard 61 s ago.
+    ASSERT_EQ(Db_putval(Db_getval(syst_current_tot_sec) - 61, octl_generic_timestamp, node, 3), AOK);
+    ASSERT_EQ(Build_evap_list(0), 4);
+    Overview_grid(4);
+    Get_evap_list_grid();
+    const uint8_t stale[4] = {0, 1, 0, 1};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(g->rows[r].group_member, 1) << r;
+        EXPECT_EQ(g->rows[r].group_first, 0) << "the group's first row: " << r;
+        if (r == 0) EXPECT_STRNE(g->rows[r].text[0], "");
+        else EXPECT_STREQ(g->rows[r].text[0], "") << r;
+        const std::string name = g->rows[r].text[1];
+        ASSERT_FALSE(name.empty()) << r;
+        EXPECT_EQ(name.back(), char('a' + r)) << name;
+        EXPECT_STREQ(g->rows[r].text[2], "  38.5") << r;
+        EXPECT_EQ(g->rows[r].marked[3], stale[r]) << "section " << r + 1;
+    }
+    ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
+    EXPECT_EQ(Build_evap_list(0), 0);
 }
 
 // The status line of a generic evaporator leads to its detail grid (5683), or for a device with
@@ -517,6 +647,10 @@ TEST_F(DeviceGrids, EvaporatorLineNamesTheNodeAndCountsTheDescribedNodes)
     Get_evap();
     EXPECT_EQ(std::string(line_value.text), Address_of(rfgn_addr, SG, 1, 1) + " - Case ctrl");
     EXPECT_EQ(line_value.value, 0) << "the first described node";
+    // A pack controller (category bit 1 only) is counted as well.
+    ASSERT_EQ(Db_putval(2, octl_generic_category, 1, 1), AOK);
+    Get_evap();
+    EXPECT_EQ(line_value.value, 0) << "a described pack controller";
     ASSERT_EQ(Db_putval(0, octl_generic_file_idx, BPINDEX, node), AOK);
     Get_evap();
     EXPECT_STREQ(line_value.text, "Not configured");
@@ -560,6 +694,11 @@ TEST_F(DeviceGrids, SectionLineOfAMultiEvaporatorDevice)
     ASSERT_EQ(Db_puts("Dairy", octl_description, node, 2), AOK);
     Get_multi_evap_info();
     EXPECT_EQ(std::string(line_value.text), "Dairy " + std::string(7, ' ') + " 38.5" + " " + "err");
+    // A node without a description slot is marked with '?' after its name.
+    ASSERT_EQ(Db_puts("", octl_description, node, 2), AOK);
+    ASSERT_EQ(Db_putval(0, octl_generic_file_idx, BPINDEX, node), AOK);
+    Get_multi_evap_info();
+    EXPECT_EQ(std::string(line_value.text).substr(0, 3), "N8?");
 }
 
 namespace {

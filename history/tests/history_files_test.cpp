@@ -41,6 +41,16 @@ TEST_F(History, FlashHeapReadsAndWritesCheckTheirRange)
     EXPECT_EQ(Curhist_get(back.data(), 3, 16000, 384), 384);
     EXPECT_TRUE(std::equal(back.begin(), back.begin() + 384, buf.begin()));
     EXPECT_EQ(std::filesystem::file_size("current.hst"), uint64_t(2 * HIST_FLASH_HEAP_SIZE));
+
+    // A heap the file does not reach yet is a short read.
+    EXPECT_EQ(Curhist_get(back.data(), 4, 0, 10), 0);
+    EXPECT_EQ(Log_count("Bad curhist get 3: 4,0,10("), 1);
+
+    // The last flash heap, 50, ends the file.
+    EXPECT_EQ(Curhist_put(buf.data(), 50, 0, 10), 10);
+    Close_handle(&fdw_curhist);
+    EXPECT_EQ(Curhist_get(back.data(), 50, 0, 10), 10);
+    EXPECT_EQ(std::filesystem::file_size("current.hst"), uint64_t(48 * HIST_FLASH_HEAP_SIZE + 10));
 }
 
 TEST_F(History, ArchivePagesGoThroughTheirCacheSlot)
@@ -71,6 +81,32 @@ TEST_F(History, ArchivePagesGoThroughTheirCacheSlot)
     std::filesystem::remove("archead.hst");
     EXPECT_EQ(Archead_get(h, 2033), HIST_HEADER_SIZE) << "headers come from memory";
     EXPECT_EQ(Hdr_first_time(h), 6000u);
+
+    // The last page of the archive, 2000 + 16000.
+    const int last = HIST_ARCHIVE_FIRST + HIST_ARCHIVE_PAGES - 1;
+    ASSERT_EQ(last, 18000);
+    ASSERT_EQ(Arcpage_put(Page_of(0x44, 7000).data(), last), HIST_PAGE_SIZE);
+    Close_handle(&fdw_arcdata);
+    Arcdata_cache_clear();
+    ASSERT_EQ(Arcpage_get(got.data(), last), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x44);
+    EXPECT_EQ(Hdr_first_time(got.data() + HIST_DATA_SIZE), 7000u);
+}
+
+// A page that sits in its cache slot is read from the slot, not from the file.
+TEST_F(History, ACachedArchivePageIsNotReadAgain)
+{
+    ASSERT_EQ(Arcpage_put(Page_of(0x11, 5000).data(), 2040), HIST_PAGE_SIZE);
+    Close_handle(&fdw_arcdata);
+    Close_handle(&fdw_archead);
+    {
+        std::fstream f("arcdata.hst", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(2040 - HIST_ARCHIVE_FIRST) * HIST_DATA_SIZE);
+        f.put(char(0x33));
+    }
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    ASSERT_EQ(Arcpage_get(got.data(), 2040), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x11);
 }
 
 // A read that comes up short (the file ends inside the page) leaves nothing cached: the slot
@@ -91,6 +127,7 @@ TEST_F(History, AShortArchiveReadLeavesNoPageInItsSlot)
     }
     EXPECT_EQ(Arcpage_get(got.data(), 2033), 0);
     EXPECT_EQ(Log_count("Bad arcpage get 2"), 0) << "a short read is not logged";
+    EXPECT_EQ(Arcpage_get(got.data(), 2033), 0) << "the part read is not taken for the page";
     ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
     EXPECT_EQ(std::count(got.begin(), got.begin() + HIST_DATA_SIZE, 0x11), HIST_DATA_SIZE);
     EXPECT_EQ(Hdr_first_time(got.data() + HIST_DATA_SIZE), 5000u);
@@ -107,6 +144,13 @@ TEST_F(History, HeadersSurviveARestartOfTheStore)
     Archead_get(h, 2500);
     EXPECT_EQ(Hdr_ldp(h), 9);
     EXPECT_EQ(Hdr_first_time(h), 7000u);
+
+    // A file that ends inside page 2500's header: that header is not taken.
+    std::filesystem::resize_file("archead.hst", (2500 - HIST_ARCHIVE_FIRST) * HIST_HEADER_SIZE + 8);
+    EXPECT_EQ(Archead_load(), 499);
+    Archead_get(h, 2500);
+    EXPECT_EQ(Hdr_ldp(h), 0);
+    EXPECT_EQ(Hdr_first_time(h), 0u);
 }
 
 // A header write that fails leaves the new data on disk and in the cache while the headers in
@@ -129,6 +173,17 @@ TEST_F(History, AFailingDiskLosesNoHeaderThatWasStored)
     }
     EXPECT_EQ(Log_count("Bad arcpage put 2: 2002"), 1);
     EXPECT_EQ(Log_count("Bad arcpage put 3: 2002"), 1);
+
+    // A failed data write empties the page's cache slot: the slot held page 2034, and the
+    // stored page 2002 is read from the file, never taken from the slot.
+    ASSERT_EQ(Arcpage_put(Page_of(0x77, 3000).data(), 2034), HIST_PAGE_SIZE);
+    File_fail_nth_write(1);
+    EXPECT_EQ(Arcpage_put(new_page.data(), 2002), 0);
+    File_fail_nth_write(0);
+    Close_handle(&fdw_arcdata);
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    ASSERT_EQ(Arcpage_get(got.data(), 2002), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x66);
 }
 
 // At start-up the store follows its state: a full reset while it was never configured, a

@@ -58,10 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         coding_case{"AJumpOf124IsADifference", 1, 0, {1000, 1124}, {0x03, 0xE8, 124}},
         coding_case{"FirstValueWhoseHighByteIsACode", 1, 0, {0x8123}, {0x80, 0x81, 0x23}},
         coding_case{"FirstValueBelowTheCodes", 1, 0, {0x7C00}, {0x7C, 0x00}},
+        coding_case{"FirstValueAtTheFirstCode", 1, 0, {0x7D00}, {0x80, 0x7D, 0x00}},
+        coding_case{"FirstValueAtTheLastCode", 0, 0, {0x83}, {0x80, 0x83}},
+        coding_case{"FirstValueAboveTheCodes", 1, 0, {0x8400}, {0x84, 0x00}},
+        coding_case{"ARunBeyond65535StartsAgain", 0, 0,
+                    [] {
+                        auto v = Repeat(10, 10, 65536);
+                        v.push_back(11);
+                        return v;
+                    }(),
+                    {10, 0x7E, 0xFF, 0xFF, 0x00, 0x01}},
         coding_case{"DeadbandHoldsSmallMoves", 2, 5, {100, 104, 103, 108}, {0x00, 100, 0x7D, 2, 8}},
         coding_case{"TwoMissedSlots", 0, 0, {10, SAMPLE_PENDING, SAMPLE_PENDING, 11}, {10, 0x81, 0x00, 0x80, 11}},
         coding_case{"NoDataValues", 0, 0, {SAMPLE_OFFLINE, SAMPLE_SUSPENDED, 7}, {0x82, 0x83, 0x80, 7}},
-        coding_case{"FourByteValues", 4, 0, {-2, -1}, {0xFF, 0xFF, 0xFF, 0xFE, 1}}),
+        coding_case{"FourByteValues", 4, 0, {-2, -1}, {0xFF, 0xFF, 0xFF, 0xFE, 1}},
+        coding_case{"FourByteValuesOfType15", 15, 0, {70000, 69999}, {0x00, 0x01, 0x11, 0x70, 0xFF}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(History, ACursorWalksDifferencesRunsAndGaps)
@@ -82,6 +93,22 @@ TEST_F(History, ACursorWalksDifferencesRunsAndGaps)
         if (s.value != SAMPLE_INVALID) {
             EXPECT_EQ(c.time, s.at) << s.t;
         }
+    }
+}
+
+// The first value is read in the width and sign of the point's data type (0xFFFE11 70: 255,
+// 65534, -2, 0xFFFE1170 = -126608); a type without coding reads as invalid.
+TEST_F(History, ACursorReadsTheFirstValueInItsTypesWidth)
+{
+    const struct { int type; int32_t value; } cases[] = {
+        {0, 255}, {1, 65534}, {2, -2}, {3, -2}, {4, -126608}, {15, -126608}, {5, SAMPLE_INVALID},
+        {16, SAMPLE_INVALID}};
+    for (const auto& k : cases) {
+        uint8_t page[HIST_PAGE_SIZE] = {0xFF, 0xFE, 0x11, 0x70};
+        Hdr_set(page + HIST_DATA_SIZE, 1, 1000, 1000, 1, 0);
+        sample_cursor c{};
+        Hist_cursor_start(&c, page + HIST_DATA_SIZE, page, 1, k.type);
+        EXPECT_EQ(c.value, k.value) << "type " << k.type;
     }
 }
 
