@@ -12,6 +12,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/tests/ui_task_fixture.h"
+#include "hooks/hook_contract.h"
 #include "hooks/hook_support.h"
 
 namespace {
@@ -397,6 +398,45 @@ TEST_F(HookScreenWalks, GraphAxisTypedKeepsItsSpan)
     EXPECT_EQ(Db_getval(hist_disp_graph_max), 30);
     EXPECT_NE(Row(5).substr(5, 7).find("20"), std::string::npos) << Row(5);
     EXPECT_NE(Row(5).substr(18, 7).find("30"), std::string::npos) << Row(5);
+}
+
+// Suction Group Setup of group 3, row 12: the board address of the group's suction pressure
+// sensor, typed as board and channel (02-1 is point number 1 x 100 + 2 + 200). An address that cannot be taken (one group 4's sensor
+// holds, a channel no board has, a board without its channel) is refused in words and leaves
+// the sensor's address and group 4's as they were; a free address is taken and shown.
+TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, OTHER_SG), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, SG), AOK);
+    const int other = Point(rfsg_sctn_psi, OTHER_SG), own = Point(rfsg_sctn_psi, SG);
+    ASSERT_NE(other, own);
+    ASSERT_EQ(Db_putval(301, dbsy_anlg_si_bdpt_num, BPINDEX, other), AOK);  // 01-1
+    ASSERT_EQ(Db_putval(102 + 200, dbsy_anlg_si_bdpt_num, BPINDEX, own), AOK);  // 02-1
+    const auto Address = [](int bp) { return Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, bp); };
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1300\nadvance 1\n"), 0);
+    ASSERT_TRUE(Shows(12, "Suction Sensor         02-1")) << Row(12);
+
+    struct refusal {
+        const char* digits;
+        const char* said;
+    } refusals[] = {
+        {"011", "01-1 used by"},                   // group 4's sensor
+        {"019", "Invalid: incomplete address"},    // no board has a channel 9
+        {"3", "Invalid: incomplete address"},      // a board alone
+    };
+    for (const refusal& r : refusals) {
+        ASSERT_EQ(Run(std::string("select row 12 24\ntext ") + r.digits + "\nkey Enter\nadvance 1\n"), 0);
+        EXPECT_NE(Message().find(r.said), std::string::npos) << r.digits << ": " << Message();
+        EXPECT_EQ(Address(own), 302) << r.digits;
+        EXPECT_EQ(Address(other), 301) << r.digits;
+        EXPECT_TRUE(Shows(12, "Suction Sensor         02-1")) << r.digits << ": " << Row(12);
+    }
+
+    ASSERT_EQ(Run("select row 12 24\ntext 073\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Address(own), 507);  // board 7, channel 3
+    EXPECT_EQ(Address(other), 301);
+    EXPECT_TRUE(Shows(12, "Suction Sensor         07-3")) << Row(12);
 }
 
 }  // namespace
