@@ -439,4 +439,33 @@ TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
     EXPECT_TRUE(Shows(12, "Suction Sensor         07-3")) << Row(12);
 }
 
+// Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
+// shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
+// reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that
+// the line must follow the condenser's drive and not a compressor's.
+TEST_F(HookScreenWalks, CondenserDriveAddressOfTheSecondRack)
+{
+    for (int rk = 1; rk <= 2; ++rk) {
+        ASSERT_EQ(Db_putval(2, rfcd_inv_cntl_type, rk), AOK) << rk;
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, rfcd_vfx_cond, rk), AOK) << rk;
+        ASSERT_EQ(Db_putval(0, rfcp_inv_cntl_type, rk == 2 ? SG : OTHER_SG, COMP), AOK) << rk;
+    }
+    ASSERT_NE(Point(rfcd_vfx_cond, 1), Point(rfcd_vfx_cond, 2));
+    // The drive address behind a rack's reference (the point-reference read).
+    const auto Address = [](int rk) { return Db_getval(0, rfcd_vfx_cond, rk); };
+    ASSERT_EQ(Db_putval(12, 0, rfcd_vfx_cond, 1), AOK);
+    ASSERT_EQ(Db_putval(14, 0, rfcd_vfx_cond, 2), AOK);
+    cur_dim.index[DIM_RK] = 1;
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0324\nadvance 1\n"), 0);
+    EXPECT_TRUE(Shows(4, "VFX Cond               12")) << Screen();
+    ASSERT_EQ(Run("key Next\nadvance 1\n"), 0);
+    ASSERT_EQ(cur_dim.index[DIM_RK], 2);
+    EXPECT_TRUE(Shows(4, "VFX Cond               14")) << Screen();
+    ASSERT_EQ(Run("select row 4 24\ntext 17\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Address(2), 17);
+    EXPECT_EQ(Address(1), 12);
+    EXPECT_TRUE(Shows(4, "VFX Cond               17")) << Screen();
+}
+
 }  // namespace
