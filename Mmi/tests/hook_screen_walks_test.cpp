@@ -468,4 +468,41 @@ TEST_F(HookScreenWalks, CondenserDriveAddressOfTheSecondRack)
     EXPECT_TRUE(Shows(4, "VFX Cond               17")) << Screen();
 }
 
+// Alarm Points of rack 2's alarm class, opened with no list built before: its entry builds the
+// list (rack phase loss and group alarms, two rows a group, six rows in all), five rows a page.
+// The last row, group 3's high suction pressure, is reached by the page key: it is list row 6,
+// its sensor is board point 4 and its alarm sits in configuration entry 7 (database index), and
+// it stands on the first line of page 2. The line shows that sensor's name and that entry's
+// delay, and a typed delay goes into entry 7 alone.
+TEST_F(HookScreenWalks, AlarmPointsReachesTheLastRowAndItsOwnEntry)
+{
+    for (int g : {1, 2, OTHER_SG, SG}) ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, g), AOK) << g;
+    const int sensor = Point(rfsg_sctn_psi, SG);
+    ASSERT_EQ(sensor, 4);
+    ASSERT_EQ(Db_puts("Suct Grp 3", anlg_name, BPINDEX, sensor), AOK);
+    constexpr int ENTRY = 7, ROW = 6;
+    ASSERT_EQ(Db_putval(ENTRY - 1, almr_hi_suction_psi, SG), AOK);
+    ASSERT_EQ(Db_putval(2, acfg_enable, ENTRY), AOK);
+    ASSERT_EQ(Db_putval(20, acfg_lookup, ENTRY), AOK);  // high suction pressure of group 3
+    ASSERT_EQ(Db_putval(SG, acfg_arg1, ENTRY), AOK);
+    for (int e : {sensor, ROW, ENTRY}) ASSERT_EQ(Db_putval(e == ENTRY ? 25 : 5, acfg_time_count, e), AOK);
+    ASSERT_EQ(Db_putval(3, list_class), AOK);
+    ASSERT_EQ(Db_putval(0, list_count), AOK);
+    Login(0);  // the supervisor
+    ASSERT_EQ(Run("show 02-1156\nadvance 1\n"), 0);
+    ASSERT_EQ(Db_getval(list_count), ROW) << Screen();
+    ASSERT_EQ(Db_getval(list_bpindex, ROW), sensor);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_TRUE(Shows(5, "Suct Grp 3")) << Screen();
+    EXPECT_TRUE(Shows(11, "Suct Grp 3")) << Screen();
+    EXPECT_EQ(Row(11).substr(21, 4), "  25") << Screen();
+    EXPECT_EQ(Row(6).find_first_not_of(' '), std::string::npos) << "one row on the last page: " << Screen();
+
+    ASSERT_EQ(Run("select row 11 13\nkey Right\ntext 40\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(acfg_time_count, ENTRY), 40);
+    EXPECT_EQ(Db_getval(acfg_time_count, sensor), 5);
+    EXPECT_EQ(Db_getval(acfg_time_count, ROW), 5);
+    EXPECT_EQ(Row(11).substr(21, 4), "  40") << Screen();
+}
+
 }  // namespace

@@ -310,16 +310,6 @@ const start_rule start_rules[] = {
 // Lines found wanting after a restart that are faults of their screens' areas, each with what
 // was seen.
 const start_rule restart_faults[] = {
-    // Alarm Points has no entry of its own: it shows the point list the screen before it
-    // built, so that opened after a start it shows no list at all.
-    {"02-1156 \"Alarm Points\" line 17", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 18", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 20", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 21", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 23", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 24", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 26", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 27", "not shown: no list after a start"},
 };
 
 // Lines whose put, by its rule, opens a dialog over the screen (the warning that a new
