@@ -473,7 +473,7 @@ TEST_F(HookScreenWalks, CondenserDriveAddressOfTheSecondRack)
 // The last row, group 3's high suction pressure, is reached by the page key: it is list row 6,
 // its sensor is board point 4 and its alarm sits in configuration entry 7 (database index), and
 // it stands on the first line of page 2. The line shows that sensor's name and that entry's
-// delay, and a typed delay goes into entry 7 alone.
+// delay, a typed delay goes into entry 7 alone, and a chosen action goes into the alarm itself.
 TEST_F(HookScreenWalks, AlarmPointsReachesTheLastRowAndItsOwnEntry)
 {
     for (int g : {1, 2, OTHER_SG, SG}) ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, g), AOK) << g;
@@ -503,6 +503,14 @@ TEST_F(HookScreenWalks, AlarmPointsReachesTheLastRowAndItsOwnEntry)
     EXPECT_EQ(Db_getval(acfg_time_count, sensor), 5);
     EXPECT_EQ(Db_getval(acfg_time_count, ROW), 5);
     EXPECT_EQ(Row(11).substr(21, 4), "  40") << Screen();
+
+    // The action of the row's alarm goes into its entry too, and holds when the list is built
+    // again.
+    ASSERT_EQ(Run("select row 5 24\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    const std::string action = Row(5).substr(24, 6);
+    EXPECT_NE(Db_getval(acfg_enable, ENTRY), 2) << Screen();
+    ASSERT_EQ(Run("key Esc\nadvance 1\nshow 02-1156\nadvance 1\nkey PgDn\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(5).substr(24, 6), action) << Screen();
 }
 
 }  // namespace
