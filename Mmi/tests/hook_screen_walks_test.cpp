@@ -12,6 +12,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/tests/ui_task_fixture.h"
+#include "hooks/hook_contract.h"
 #include "hooks/hook_support.h"
 
 namespace {
@@ -397,6 +398,119 @@ TEST_F(HookScreenWalks, GraphAxisTypedKeepsItsSpan)
     EXPECT_EQ(Db_getval(hist_disp_graph_max), 30);
     EXPECT_NE(Row(5).substr(5, 7).find("20"), std::string::npos) << Row(5);
     EXPECT_NE(Row(5).substr(18, 7).find("30"), std::string::npos) << Row(5);
+}
+
+// Suction Group Setup of group 3, row 12: the board address of the group's suction pressure
+// sensor, typed as board and channel (02-1 is point number 1 x 100 + 2 + 200). An address that cannot be taken (one group 4's sensor
+// holds, a channel no board has, a board without its channel) is refused in words and leaves
+// the sensor's address and group 4's as they were; a free address is taken and shown.
+TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, OTHER_SG), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, SG), AOK);
+    const int other = Point(rfsg_sctn_psi, OTHER_SG), own = Point(rfsg_sctn_psi, SG);
+    ASSERT_NE(other, own);
+    ASSERT_EQ(Db_putval(301, dbsy_anlg_si_bdpt_num, BPINDEX, other), AOK);  // 01-1
+    ASSERT_EQ(Db_putval(102 + 200, dbsy_anlg_si_bdpt_num, BPINDEX, own), AOK);  // 02-1
+    const auto Address = [](int bp) { return Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, bp); };
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-1300\nadvance 1\n"), 0);
+    ASSERT_TRUE(Shows(12, "Suction Sensor         02-1")) << Row(12);
+
+    struct refusal {
+        const char* digits;
+        const char* said;
+    } refusals[] = {
+        {"011", "01-1 used by"},                   // group 4's sensor
+        {"019", "Invalid: incomplete address"},    // no board has a channel 9
+        {"3", "Invalid: incomplete address"},      // a board alone
+    };
+    for (const refusal& r : refusals) {
+        ASSERT_EQ(Run(std::string("select row 12 24\ntext ") + r.digits + "\nkey Enter\nadvance 1\n"), 0);
+        EXPECT_NE(Message().find(r.said), std::string::npos) << r.digits << ": " << Message();
+        EXPECT_EQ(Address(own), 302) << r.digits;
+        EXPECT_EQ(Address(other), 301) << r.digits;
+        EXPECT_TRUE(Shows(12, "Suction Sensor         02-1")) << r.digits << ": " << Row(12);
+    }
+
+    ASSERT_EQ(Run("select row 12 24\ntext 073\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Address(own), 507);  // board 7, channel 3
+    EXPECT_EQ(Address(other), 301);
+    EXPECT_TRUE(Shows(12, "Suction Sensor         07-3")) << Row(12);
+}
+
+// Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
+// shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
+// reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that
+// the line must follow the condenser's drive and not a compressor's.
+TEST_F(HookScreenWalks, CondenserDriveAddressOfTheSecondRack)
+{
+    for (int rk = 1; rk <= 2; ++rk) {
+        ASSERT_EQ(Db_putval(2, rfcd_inv_cntl_type, rk), AOK) << rk;
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, rfcd_vfx_cond, rk), AOK) << rk;
+        ASSERT_EQ(Db_putval(0, rfcp_inv_cntl_type, rk == 2 ? SG : OTHER_SG, COMP), AOK) << rk;
+    }
+    ASSERT_NE(Point(rfcd_vfx_cond, 1), Point(rfcd_vfx_cond, 2));
+    // The drive address behind a rack's reference (the point-reference read).
+    const auto Address = [](int rk) { return Db_getval(0, rfcd_vfx_cond, rk); };
+    ASSERT_EQ(Db_putval(12, 0, rfcd_vfx_cond, 1), AOK);
+    ASSERT_EQ(Db_putval(14, 0, rfcd_vfx_cond, 2), AOK);
+    cur_dim.index[DIM_RK] = 1;
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0324\nadvance 1\n"), 0);
+    EXPECT_TRUE(Shows(4, "VFX Cond               12")) << Screen();
+    ASSERT_EQ(Run("key Next\nadvance 1\n"), 0);
+    ASSERT_EQ(cur_dim.index[DIM_RK], 2);
+    EXPECT_TRUE(Shows(4, "VFX Cond               14")) << Screen();
+    ASSERT_EQ(Run("select row 4 24\ntext 17\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Address(2), 17);
+    EXPECT_EQ(Address(1), 12);
+    EXPECT_TRUE(Shows(4, "VFX Cond               17")) << Screen();
+}
+
+// Alarm Points of rack 2's alarm class, opened with no list built before: its entry builds the
+// list (rack phase loss and group alarms, two rows a group, six rows in all), five rows a page.
+// The last row, group 3's high suction pressure, is reached by the page key: it is list row 6,
+// its sensor is board point 4 and its alarm sits in configuration entry 7 (database index), and
+// it stands on the first line of page 2. The line shows that sensor's name and that entry's
+// delay, a typed delay goes into entry 7 alone, and a chosen action goes into the alarm itself.
+TEST_F(HookScreenWalks, AlarmPointsReachesTheLastRowAndItsOwnEntry)
+{
+    for (int g : {1, 2, OTHER_SG, SG}) ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, g), AOK) << g;
+    const int sensor = Point(rfsg_sctn_psi, SG);
+    ASSERT_EQ(sensor, 4);
+    ASSERT_EQ(Db_puts("Suct Grp 3", anlg_name, BPINDEX, sensor), AOK);
+    constexpr int ENTRY = 7, ROW = 6;
+    ASSERT_EQ(Db_putval(ENTRY - 1, almr_hi_suction_psi, SG), AOK);
+    ASSERT_EQ(Db_putval(2, acfg_enable, ENTRY), AOK);
+    ASSERT_EQ(Db_putval(20, acfg_lookup, ENTRY), AOK);  // high suction pressure of group 3
+    ASSERT_EQ(Db_putval(SG, acfg_arg1, ENTRY), AOK);
+    for (int e : {sensor, ROW, ENTRY}) ASSERT_EQ(Db_putval(e == ENTRY ? 25 : 5, acfg_time_count, e), AOK);
+    ASSERT_EQ(Db_putval(3, list_class), AOK);
+    ASSERT_EQ(Db_putval(0, list_count), AOK);
+    Login(0);  // the supervisor
+    ASSERT_EQ(Run("show 02-1156\nadvance 1\n"), 0);
+    ASSERT_EQ(Db_getval(list_count), ROW) << Screen();
+    ASSERT_EQ(Db_getval(list_bpindex, ROW), sensor);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_TRUE(Shows(5, "Suct Grp 3")) << Screen();
+    EXPECT_TRUE(Shows(11, "Suct Grp 3")) << Screen();
+    EXPECT_EQ(Row(11).substr(21, 4), "  25") << Screen();
+    EXPECT_EQ(Row(6).find_first_not_of(' '), std::string::npos) << "one row on the last page: " << Screen();
+
+    ASSERT_EQ(Run("select row 11 13\nkey Right\ntext 40\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(acfg_time_count, ENTRY), 40);
+    EXPECT_EQ(Db_getval(acfg_time_count, sensor), 5);
+    EXPECT_EQ(Db_getval(acfg_time_count, ROW), 5);
+    EXPECT_EQ(Row(11).substr(21, 4), "  40") << Screen();
+
+    // The action of the row's alarm goes into its entry too, and holds when the list is built
+    // again.
+    ASSERT_EQ(Run("select row 5 24\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    const std::string action = Row(5).substr(24, 6);
+    EXPECT_NE(Db_getval(acfg_enable, ENTRY), 2) << Screen();
+    ASSERT_EQ(Run("key Esc\nadvance 1\nshow 02-1156\nadvance 1\nkey PgDn\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(5).substr(24, 6), action) << Screen();
 }
 
 }  // namespace

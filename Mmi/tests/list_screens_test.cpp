@@ -91,7 +91,7 @@ const known stale_known[] = {
     {SCN_11_0352, "Node Subnets: the unknown-node list of another screen"},
     // Other areas.
     {SCN_07_0109, "List RO points (start screen)"},
-    {SCN_02_1156, "alarm configuration"}, {SCN_07_0164, "alarm configuration"},
+    {SCN_07_0164, "alarm configuration"},
 };
 
 class ListScreens : public ui_test::Ui_task_fixture {

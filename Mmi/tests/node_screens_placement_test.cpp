@@ -99,4 +99,23 @@ TEST_F(NodeScreensPlacement, ScheduleServiceDialogConfirmsOrUnconfirmsEverySched
     EXPECT_EQ(Db_getval(gsp_confirmed, 4), 0) << "beyond the schedule count";
 }
 
+// Node Subnets: each row names its subnet and counts that subnet's nodes; the row of subnet 9
+// also counts the spare subnet 15. Subnets 1 to 9 hold 0, 2, 1, 0, 0, 0, 0, 0, 1 nodes, and
+// one node sits on 15, so that no two neighbouring rows could stand in for each other.
+TEST_F(NodeScreensPlacement, NodeSubnetsNamesTheSubnetOfEachRow)
+{
+    const int subnets[] = {2, 3, 9, 15, 2};
+    ASSERT_EQ(Db_putval(5, ndb_no_nodes), AOK);
+    for (int n = 0; n < 5; ++n) ASSERT_EQ(Db_putval(subnets[n], ndb_subnet, n + 1), AOK);
+    Go_to_screen(SCN_11_0352);
+    Refresh_screen();
+    ASSERT_EQ(current_screen_id, SCN_11_0352);
+    const int counts[] = {0, 2, 1, 0, 0, 0, 0, 0, 2};
+    for (int s = 1; s <= 9; ++s) {
+        const std::string row = Row(3 + s);
+        EXPECT_EQ(row.substr(2, 17), "Subnet " + std::to_string(s) + ":       " + std::to_string(counts[s - 1]))
+            << "row of subnet " << s << ": " << row;
+    }
+}
+
 }  // namespace

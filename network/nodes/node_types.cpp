@@ -39,12 +39,19 @@ void Apply_sources(octl_object* list, uint16_t count, const plan_object* src, in
         o.src_index = src[k].index;
         o.elem = src[k].elem;
         if (src[k].divisor > 1) o.scale = src[k].divisor;
+        static const uint8_t wire_of_elem[] = {OCTL_WIRE_BYTE,  OCTL_WIRE_WORD, OCTL_WIRE_FLOAT, OCTL_WIRE_SWORD,
+                                               OCTL_WIRE_LONG,  OCTL_WIRE_TEXT, OCTL_WIRE_RAW};
+        const uint8_t plan_wire = src[k].elem < sizeof wire_of_elem ? wire_of_elem[src[k].elem] : uint8_t(OCTL_WIRE_NONE);
         if (o.wire_type == OCTL_WIRE_NONE) {
             // No mirror parameter: the object goes in the form the plan reads it in.
-            static const uint8_t wire_of_elem[] = {OCTL_WIRE_BYTE,  OCTL_WIRE_WORD, OCTL_WIRE_FLOAT, OCTL_WIRE_SWORD,
-                                                   OCTL_WIRE_LONG,  OCTL_WIRE_TEXT, OCTL_WIRE_RAW};
-            o.wire_type = src[k].elem < sizeof wire_of_elem ? wire_of_elem[src[k].elem] : uint8_t(OCTL_WIRE_NONE);
+            o.wire_type = plan_wire;
             if (o.wire_type == OCTL_WIRE_TEXT || o.wire_type == OCTL_WIRE_RAW) o.pnum = src[k].pnum;
+        } else if (o.wire_type == OCTL_WIRE_FLOAT && (plan_wire == OCTL_WIRE_SWORD || plan_wire == OCTL_WIRE_WORD ||
+                                                      plan_wire == OCTL_WIRE_BYTE)) {
+            // A float setting that the plan sends as a whole number (tenths where it has a
+            // divisor) travels in that number's form, which is what lets a plan message hold
+            // all of its objects.
+            o.wire_type = plan_wire;
         }
     }
 }

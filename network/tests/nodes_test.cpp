@@ -491,6 +491,53 @@ TEST_F(Nodes, ARooftopOfTheLatestVersionKeepsEveryObjectOfItsPlan)
     }
 }
 
+// Every object of every rooftop message reaches the controller: unit 2's third cooling target
+// (72.5), its cooling dead band (3.5, the unit's one band for each of the three stages) and its
+// heating dead band (2.5) share messages 11, 12, 14 and 15 with six other objects each, and go
+// as signed tenths. Units 1 and 3 hold other values, which must not stand in for unit 2's.
+TEST_F(Nodes, ARooftopDownloadDeliversEveryObjectOfItsMessages)
+{
+    constexpr int SLOT = 3, NODE = 14, UNIT = 2;
+    Node(NODE_TYPE_RTC, SLOT, NODE);
+    ASSERT_EQ(Db_putval(SLOT, rtc_addr, UNIT), AOK);
+    ASSERT_EQ(Db_putval(3, hvac_num_of_ahu), AOK);
+    const float cool[] = {1.5f, 3.5f, 9.5f}, heat[] = {1.0f, 2.5f, 8.0f};
+    for (int u = 1; u <= 3; ++u) {
+        ASSERT_EQ(Db_putfval(cool[u - 1], hvcl_target_deadband, u), AOK) << u;
+        ASSERT_EQ(Db_putfval(heat[u - 1], hvht_target_deadband, u), AOK) << u;
+        ASSERT_EQ(Db_putfval(60.0f + float(u), hvcl_target, u, 3), AOK) << u;
+    }
+    ASSERT_EQ(Db_putfval(72.5f, hvcl_target, UNIT, 3), AOK);
+    node_request = {};
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, UNIT), 1);
+    Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); });
+    ASSERT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 1);
+    const struct {
+        uint8_t object;
+        int16_t tenths;
+    } sent[] = {{149, 725}, {150, 35}, {151, 35}, {152, 35}, {178, 25}, {179, 25}, {180, 25}};
+    for (const auto& o : sent) {
+        Inbox().clear();
+        Octl(NODE_TYPE_RTC, NODE, 1, {o.object});
+        ASSERT_EQ(Inbox().size(), 1u) << int(o.object);
+        std::vector<uint8_t> expected = {o.object, 0, 0};
+        put_u16le(expected.data() + 1, uint16_t(o.tenths));
+        EXPECT_EQ(Inbox()[0].payload, expected) << int(o.object);
+    }
+    // No row of the plan holds more than one message carries.
+    for (int row = 0; row < RTC_PLAN_ROWS; ++row) {
+        uint8_t buf[64] = {};
+        const int length = Build_plan_message(NODE_TYPE_RTC, UNIT, row, buf);
+        int objects = 0, carried = 0;
+        while (objects < PLAN_ROW && rtc_plan[row][objects] < Node_type(NODE_TYPE_RTC)->object_count) ++objects;
+        for (int at = 0; at < length; ++carried) {
+            const int object = buf[at] == 254 ? 254 + buf[at + 1] : buf[at];
+            at += (buf[at] == 254 ? 2 : 1) + Octl_object_size(NODE_TYPE_RTC, object);
+        }
+        EXPECT_EQ(carried, objects) << "message " << row;
+    }
+}
+
 // The user-interface task runs the steps of a meter's download on the node's answers, for the
 // meter the energy menu selected (cur_dim[EM]): meter 2's node (slot 4, node 17) is
 // initialised to the end and stamped, while meter 1, without an address, is never touched.

@@ -310,19 +310,6 @@ const start_rule start_rules[] = {
 // Lines found wanting after a restart that are faults of their screens' areas, each with what
 // was seen.
 const start_rule restart_faults[] = {
-    // Alarm Points has no entry of its own: it shows the point list the screen before it
-    // built, so that opened after a start it shows no list at all.
-    {"02-1156 \"Alarm Points\" line 17", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 18", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 20", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 21", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 23", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 24", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 26", "not shown: no list after a start"},
-    {"02-1156 \"Alarm Points\" line 27", "not shown: no list after a start"},
-    // "Use Damper" shows only while no damper is used: once set it hides itself and cannot be
-    // set back from this page (its blank value passes the check before the restart).
-    {"02-0102 \"Cooling Settings\" line 33", "not shown once the damper is used"},
 };
 
 // Lines whose put, by its rule, opens a dialog over the screen (the warning that a new
@@ -656,6 +643,14 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                     Show_at(p, i);
                 } else if (!Still_on(p)) {
                     faults.push_back(where + ": left the screen after" + changed_text);
+                    break;
+                }
+                // A line whose condition hangs on the value it edits must not hide itself once
+                // changed: the user could not set it back from where it was set.
+                if (!Applies(Same_line(p, i, point))) {
+                    faults.push_back(where + ": hides itself after" + changed_text);
+                    std::memcpy(db_image, before.data(), sizeof db_image);
+                    Put_back_readings();
                     break;
                 }
                 // A point list drawn again comes sorted again: the line of the same point.
