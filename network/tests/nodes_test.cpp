@@ -675,6 +675,25 @@ TEST_F(Nodes, ARooftopOfVersion117EndsWithTheClearEepromObjectAlone)
     }
 }
 
+// A unit whose node does not answer is passed over in a run over all units: stamped failed at
+// once, without any message, and the run starts with the next unit that answers.
+TEST_F(Nodes, ARooftopRunOverAllUnitsSkipsAUnitThatDoesNotAnswer)
+{
+    Units_2_and_6(1);
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, NODE_TYPE_RTC + 1, 11), AOK);  // unit 2's node
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 4), AOK);
+    node_request = {};
+    Inbox().clear();
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_ALL), 1);
+    EXPECT_EQ(init_element, 6);
+    EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 15);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 4), Db_getval(syst_current_tot_sec));
+    Run_queued_tasks();
+    EXPECT_EQ(Inbox().size(), 1u) << "one answer: to unit 6's first message";
+    node_request = {};
+}
+
 // A run over all rooftop units covers the units from octl_init_start on: with the range 3 to 6,
 // unit 2 (which answers) is left out and the run starts with unit 6.
 TEST_F(Nodes, ARooftopRunOverAllUnitsStartsAtTheStartOfItsRange)
