@@ -21,6 +21,8 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
+#include "Mmi/history.h"
+#include "Mmi/tests/ui_task_fixture.h"
 
 namespace {
 
@@ -334,6 +336,26 @@ TEST_F(LocalMenuKeys, EachLinePostsTheKeyOfItsChoice)
         Run_queued_tasks();
         EXPECT_EQ(posted_keys, r.keys) << "item " << r.item;
     }
+}
+
+// The node list's view line on the third page of a paged list: the choice first takes the
+// list back to its first page, then stores the view.
+class NodeListView : public ui_test::Ui_task_fixture {};
+
+TEST_F(NodeListView, AViewChosenOnALaterPageShowsTheFirstPage)
+{
+    constexpr mmi_object_id PUF_SET_NODE_LIST_TYPE = 5357;
+    screen_field f = ui_test::Param_field(5, FT_IN, syst_node_stat_display);
+    f.puf = PUF_SET_NODE_LIST_TYPE;
+    Open({f}, 0);
+    rec.next_page = TEST_SCREEN;  // the list goes on over pages of the same screen
+    Go_to_screen(TEST_SCREEN);
+    Refresh_screen();
+    ASSERT_EQ(Run("key PgDn\nadvance 1\nkey PgDn\nadvance 1\n"), 0);
+    ASSERT_EQ(page_num, 3);
+    ASSERT_EQ(Run("text 11\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(page_num, 1);
+    EXPECT_EQ(Db_getval(syst_node_stat_display), 11);
 }
 
 }  // namespace
