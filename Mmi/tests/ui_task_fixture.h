@@ -73,6 +73,7 @@ protected:
         // The working folder too, where the simulated field nodes keep what is written to them.
         old_cwd = std::filesystem::current_path();
         std::filesystem::current_path(data_folder);
+        extra_refresh = 0;  // no rebuild that an earlier test left for its next refresh
         Start_firmware(image.data(), 2);
         ASSERT_EQ(Run_script_text("advance 5\n"), 0) << "the start phases of the user interface";
     }

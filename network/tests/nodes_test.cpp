@@ -51,6 +51,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "platform/loop.h"
+#include "text/phrases.h"
 #include "network/tests/node_answer.h"
 #include "refrigeration/tests/control_points.h"
 
@@ -130,6 +131,28 @@ protected:
         ASSERT_EQ(Db_putval(1, dbsy_node_status, type + 1, node), AOK);
     }
 
+    // Rooftop unit `unit` on node `node` in board-point slot `slot`, answering, of software
+    // version `version`.
+    static void Rooftop(int slot, int node, int unit, int version)
+    {
+        Node(NODE_TYPE_RTC, slot, node);
+        ASSERT_EQ(Db_putval(slot, rtc_addr, unit), AOK);
+        uint8_t current[22] = {};
+        put_u16le(current + 10, uint16_t(version));
+        ASSERT_EQ(Db_puta(current, octl_rtc_current_value2, BPINDEX, slot), AOK);
+    }
+
+    // Rooftop units 2 and 6 of six (slots 4 and 8, nodes 11 and 15) answer, of version 0; a run
+    // over all units covers units `start` to 6.
+    static void Units_2_and_6(int start)
+    {
+        Rooftop(4, 11, 2, 0);
+        Rooftop(8, 15, 6, 0);
+        ASSERT_EQ(Db_putval(6, hvac_num_of_ahu), AOK);
+        ASSERT_EQ(Db_putval(start, octl_init_start), AOK);
+        ASSERT_EQ(Db_putval(6, octl_init_stop), AOK);
+    }
+
     // An object-control request of node type t to `node` with option rc; answers are captured.
     static void Octl(int t, int node, uint8_t rc, const std::vector<uint8_t>& payload, uint8_t sub = 0)
     {
@@ -174,6 +197,16 @@ protected:
             next_step();
         }
         return answers;
+    }
+
+    // Downloads rooftop unit `unit` to its end, the answers driving it: the answers seen, -1 when
+    // the first message did not go out.
+    static int Rooftop_download(int unit)
+    {
+        node_request = {};
+        Inbox().clear();
+        if (Node_init_step(NODE_TYPE_RTC, unit) != 1) return -1;
+        return Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); });
     }
 
     fs::path old_cwd, top;
@@ -328,6 +361,8 @@ protected:
         ASSERT_EQ(Db_putval(730, rf52_lite_sched_ontime, 1, 1, 1), AOK);
         ASSERT_EQ(Db_putval(600, rf52_lite_sched_duration, 1, 1, 1), AOK);
         ASSERT_EQ(Db_putval(0x7F, rf52_lite_sched_days, 1, 1, 1), AOK);
+        // A second schedule's settings, past the count: never sent.
+        ASSERT_EQ(Db_putval(800, rf52_lite_sched_ontime, 1, 1, 2), AOK);
     }
 };
 
@@ -393,13 +428,7 @@ TEST_F(Nodes, RooftopRunOverAllUnitsWithAnEmptyRangeEndsAtOnce)
 // the list shows four units a page.
 TEST_F(Nodes, ARooftopRunOverAllUnitsPagesDownToTheUnitItWrites)
 {
-    Node(NODE_TYPE_RTC, 4, 11);
-    Node(NODE_TYPE_RTC, 8, 15);
-    ASSERT_EQ(Db_putval(4, rtc_addr, 2), AOK);
-    ASSERT_EQ(Db_putval(8, rtc_addr, 6), AOK);
-    ASSERT_EQ(Db_putval(6, hvac_num_of_ahu), AOK);
-    ASSERT_EQ(Db_putval(1, octl_init_start), AOK);
-    ASSERT_EQ(Db_putval(6, octl_init_stop), AOK);
+    Units_2_and_6(1);
     flds_per_page = 4;
     page_num = 1;
     allow_page_down = 0;
@@ -458,16 +487,9 @@ TEST_F(Nodes, ADownloadGoesToTheNodesAddressAndStampsItsSlot)
 TEST_F(Nodes, ARooftopOfTheLatestVersionKeepsEveryObjectOfItsPlan)
 {
     constexpr int SLOT = 3, NODE = 14, UNIT = 2;
-    Node(NODE_TYPE_RTC, SLOT, NODE);
-    ASSERT_EQ(Db_putval(SLOT, rtc_addr, UNIT), AOK);
-    uint8_t current[22] = {};
-    put_u16le(current + 10, 118);
-    ASSERT_EQ(Db_puta(current, octl_rtc_current_value2, BPINDEX, SLOT), AOK);
+    Rooftop(SLOT, NODE, UNIT, 118);
     ASSERT_EQ(Db_putval(1234567, rtc_filter_almstpt_total, UNIT), AOK);
-    node_request = {};
-    Inbox().clear();
-    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, UNIT), 1);
-    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); }), 36);
+    EXPECT_EQ(Rooftop_download(UNIT), 36);
     EXPECT_EQ(node_request.busy, 0);
     EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 1);
     Inbox().clear();
@@ -558,6 +580,178 @@ TEST_F(Nodes, TheUserInterfaceTaskGoesOnWithTheSelectedMetersDownload)
     EXPECT_EQ(node_request.busy, 0) << "the request ended";
     EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 1);
     Set_task_entry(mmiid, Capture);
+}
+
+// A meter's download is one message of three byte objects (CT sets, CT current, voltage) read
+// for the meter being initialised, never for another one; the run ends on its answer.
+TEST_F(Nodes, AMetersDownloadSendsItsOwnCtSetUpInOneMessage)
+{
+    constexpr int SLOT = 4, NODE = 17, METER = 2;
+    Node(NODE_TYPE_METER, SLOT, NODE);
+    ASSERT_EQ(Db_putval(SLOT, emon_addr, METER), AOK);
+    const struct {
+        int meter, sets, current, voltage;
+    } values[] = {{1, 1, 50, 120}, {METER, 3, 200, 208}};
+    for (const auto& v : values) {
+        ASSERT_EQ(Db_putval(v.sets, emon_num_of_ct_sets, v.meter), AOK);
+        ASSERT_EQ(Db_putval(v.current, emon_ct_current, v.meter), AOK);
+        ASSERT_EQ(Db_putval(v.voltage, emon_voltage, v.meter), AOK);
+    }
+    node_request = {};
+    Inbox().clear();
+    ASSERT_EQ(Node_init_step(NODE_TYPE_METER, METER), 1);
+    EXPECT_EQ(node_request.msg_code, 849);
+    EXPECT_EQ(std::string(msg_line.text).rfind("Wait...writing to ", 0), 0u) << msg_line.text;
+    EXPECT_NE(std::string(msg_line.text).find(Get_phrase(node_type_desc[NODE_TYPE_METER].name_phrase)),
+              std::string::npos)
+        << msg_line.text;
+    EXPECT_EQ(Drive([] { Node_init_step(NODE_TYPE_METER, INIT_GO_ON); }), 1) << "one message";
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 1);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, SLOT), Db_getval(syst_current_tot_sec));
+    const auto store = Node_file(point_type_rec[NODE_TYPE_METER].code, NODE);
+    ASSERT_EQ(store.size(), size_t(NODE_STORE_SIZE));
+    EXPECT_EQ(Record(store, 0, 1), (std::vector<uint8_t>{3})) << "CT sets";
+    EXPECT_EQ(Record(store, 1, 1), (std::vector<uint8_t>{200})) << "CT current";
+    EXPECT_EQ(Record(store, 2, 1), (std::vector<uint8_t>{208})) << "voltage";
+}
+
+// A rooftop unit below version 111 has no variable outputs: when its air handler (the unit's
+// own number, here air handler 3 for unit 2) has fan type 2 or the damper controlled by 1, the
+// download is refused in a box, nothing is sent and the unit is stamped failed. From version 111
+// on, or with neither setting, the download goes out.
+TEST_F(Nodes, ARooftopWithoutVariableOutputsRefusesTheirSettings)
+{
+    constexpr int SLOT = 3, NODE = 14, UNIT = 2, AH = 3;
+    struct row {
+        const char* what;
+        int version, fan_type, damper_by;
+        bool refused;
+    } const rows[] = {
+        {"version 110, fan type 2", 110, 2, 0, true},
+        {"version 110, damper controlled by 1", 110, 0, 1, true},
+        {"version 110, neither", 110, 1, 2, false},
+        {"version 111, fan type 2", 111, 2, 1, false},
+    };
+    ASSERT_EQ(Db_putval(AH, hvac_num_of_ahu), AOK);
+    for (int ah : {UNIT, AH}) ASSERT_EQ(Db_putval(2, hvac_cntl_mthd, ah), AOK);  // rooftop units
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Rooftop(SLOT, NODE, UNIT, r.version);
+        ASSERT_EQ(Db_putval(AH, octl_rtc_ah_num, BPINDEX, SLOT), AOK);
+        // The unit's own number names an air handler that would allow it.
+        ASSERT_EQ(Db_putval(1, hvfn_fan_type, UNIT), AOK);
+        ASSERT_EQ(Db_putval(0, rtc_damper_ctrl_by, UNIT), AOK);
+        ASSERT_EQ(Db_putval(r.fan_type, hvfn_fan_type, AH), AOK);
+        ASSERT_EQ(Db_putval(r.damper_by, rtc_damper_ctrl_by, AH), AOK);
+        ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, SLOT), AOK);
+        ASSERT_EQ(Db_putval(0, octl_init_time, BPINDEX, SLOT), AOK);
+        Message_box(0, nullptr, nullptr, nullptr);
+        msg_box.text[0] = 0;
+        node_request = {};
+        Inbox().clear();
+        const int sent = Node_init_step(NODE_TYPE_RTC, UNIT);
+        Run_queued_tasks();
+        if (r.refused) {
+            EXPECT_EQ(sent, 0);
+            EXPECT_STREQ(msg_box.text, "This RTC does not have\nvariable outputs.");
+            EXPECT_NE(std::string(msg_line.text).find("Operation Failed"), std::string::npos) << msg_line.text;
+            EXPECT_EQ(node_request.busy, 0);
+            EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 0);
+            EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, SLOT), Db_getval(syst_current_tot_sec));
+            EXPECT_TRUE(Inbox().empty()) << "nothing sent";
+        } else {
+            EXPECT_EQ(sent, 1);
+            EXPECT_EQ(msg_box.text[0], 0);
+            EXPECT_EQ(node_request.busy, 1);
+            EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 1) << "not stamped yet";
+        }
+    }
+    Message_box(0, nullptr, nullptr, nullptr);
+}
+
+// A run ends when its step passes the unit's last message: successful only right after the last
+// one. A step left beyond it (here a version-110 unit, last message 20, asked to go on at step
+// 30) ends the run failed, stamps the unit failed and sends nothing.
+TEST_F(Nodes, ARooftopStepPastItsLastMessageEndsTheRunFailed)
+{
+    constexpr int SLOT = 3, NODE = 14, UNIT = 2;
+    Rooftop(SLOT, NODE, UNIT, 110);
+    const struct {
+        int step;
+        bool ok;
+    } rows[] = {{21, true}, {30, false}, {-1, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.step);
+        ASSERT_EQ(Db_putval(r.ok ? 0 : 1, octl_init_status, BPINDEX, SLOT), AOK);
+        init_element = UNIT;
+        init_step = r.step;
+        node_request = {};
+        node_request.busy = 2;
+        msg_line = {};
+        Inbox().clear();
+        EXPECT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_GO_ON), 0);
+        Run_queued_tasks();
+        EXPECT_TRUE(Inbox().empty());
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), r.ok ? 1 : 0);
+        EXPECT_NE(std::string(msg_line.text).find(r.ok ? "Operation Successful" : "Operation Failed"), std::string::npos)
+            << msg_line.text;
+    }
+}
+
+// A rooftop unit of version 117 gets 31 messages: plan rows 0 to 29, then the clear-EEPROM
+// object (163) alone; row 30 (object 99, the CO2 damper's low temperature lock) is not sent.
+TEST_F(Nodes, ARooftopOfVersion117EndsWithTheClearEepromObjectAlone)
+{
+    constexpr int SLOT = 3, NODE = 14, UNIT = 2;
+    Rooftop(SLOT, NODE, UNIT, 117);
+    ASSERT_EQ(Db_putfval(12.5f, rtc_dmpr_co2_temp_lock_low, UNIT), AOK);
+    EXPECT_EQ(Rooftop_download(UNIT), 31);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, SLOT), 1);
+    const struct {
+        uint8_t object;
+        std::vector<uint8_t> answer;
+    } reads[] = {{163, {163, 1, 0}}, {99, {99, 0, 0, 0, 0}}};  // 99 never written: zeros
+    for (const auto& r : reads) {
+        Inbox().clear();
+        Octl(NODE_TYPE_RTC, NODE, 1, {r.object});
+        ASSERT_EQ(Inbox().size(), 1u);
+        EXPECT_EQ(Inbox()[0].payload, r.answer) << int(r.object);
+    }
+}
+
+// A unit whose node does not answer is passed over in a run over all units: stamped failed at
+// once, without any message, and the run starts with the next unit that answers.
+TEST_F(Nodes, ARooftopRunOverAllUnitsSkipsAUnitThatDoesNotAnswer)
+{
+    Units_2_and_6(1);
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, NODE_TYPE_RTC + 1, 11), AOK);  // unit 2's node
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 4), AOK);
+    node_request = {};
+    Inbox().clear();
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_ALL), 1);
+    EXPECT_EQ(init_element, 6);
+    EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 15);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 4), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 4), Db_getval(syst_current_tot_sec));
+    Run_queued_tasks();
+    EXPECT_EQ(Inbox().size(), 1u) << "one answer: to unit 6's first message";
+    node_request = {};
+}
+
+// A run over all rooftop units covers the units from octl_init_start on: with the range 3 to 6,
+// unit 2 (which answers) is left out and the run starts with unit 6.
+TEST_F(Nodes, ARooftopRunOverAllUnitsStartsAtTheStartOfItsRange)
+{
+    Units_2_and_6(3);
+    node_request = {};
+    ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, INIT_ALL), 1);
+    EXPECT_EQ(init_element, 6);
+    EXPECT_EQ(node_request.node_addr, OWN_UNIT * 256 + 15);
+    EXPECT_EQ(Db_getval(octl_init_flag, BPINDEX, 1), INIT_ALL);
+    node_request = {};
 }
 
 // Initialisation messages: one table per make, bytes worked by hand.
