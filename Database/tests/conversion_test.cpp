@@ -17,6 +17,8 @@
 #include "Database/tests/transfer_codec.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
+#include "text/phrases.h"
+#include "Database/formats.h"
 
 namespace {
 
@@ -228,6 +230,20 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          [] {
              EXPECT_EQ(Db_getval(rf52_suction_bdpt, 1, 1), 703);
              EXPECT_EQ(Db_getval(rtc_oi_recv_bdpt_config, 1, 1), 65500);
+         }},
+        // The float input of a suction group whose float is a device (type 2) is a device
+        // number: node 12 of the old 1234; of another group the board point 305 (703).
+        {"float inputs of 2020 by their kind", 2020,
+         [] {
+             Store<uint8_t>(rfsg_float_on_type, 1, 2);
+             Store<uint16_t>(rfsg_float_on_bdpt, 1, 1234);
+             Store<uint8_t>(rfsg_float_on_type, 2, 1);
+             Store<uint16_t>(rfsg_float_on_bdpt, 2, 305);
+             Db_putval(0, dbsy_upgrade_counter);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 2), 12);
+             EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 3), 703);
          }},
         {"point numbers of 2021 kept", 2021, [] { Db_putval(305, rf52_suction_bdpt, 1, 1); },
          [] { EXPECT_EQ(Db_getval(rf52_suction_bdpt, 1, 1), 305); }},
@@ -846,6 +862,121 @@ TEST_F(Conversion, OldLeakDetectorsBecomeTheCurrentDetectorPoints)
             EXPECT_LE(Db_getval(hist_ldp_create_time, l), after) << "created now";
         }
     }
+}
+
+// The old miscellaneous output groups of a database of 743: each group's first member takes
+// the output of the group's number and follows its calculated point; the further members take
+// the outputs after the groups, in group order, with the group's delays and control point. A
+// member keeps the group's old name with a letter when the group has several members; a single
+// member keeps an old name of its own, and a standard old name leaves it without a name.
+TEST_F(Conversion, OldOutputGroupsGiveOneOutputPerMember)
+{
+    auto name_of = [](int point) {
+        char text[32] = "";
+        Db_gets(text, digi_name, BPINDEX, point);
+        return std::string(text);
+    };
+    char standard[32];
+    std::snprintf(standard, sizeof standard, "%s %d", Get_phrase(1852), 2);
+    Db_putval(3, miso_ro);
+    Db_putval(2, miso_ro_in_group, 1);
+    Db_putval(7, miso_indices_ro_in_group, 1, 1);
+    Db_putval(8, miso_indices_ro_in_group, 1, 2);
+    Db_puts("Fans", miso_ro_name, 1);
+    Db_putval(30, miso_ro_pre_delay, 1);
+    Db_putval(40, miso_ro_post_delay, 1);
+    Db_putval(1, miso_ro_in_group, 2);
+    Db_putval(9, miso_indices_ro_in_group, 2, 1);
+    Db_puts(standard, miso_ro_name, 2);
+    Db_puts("Old9", digi_name, BPINDEX, 9);
+    Db_putval(1, miso_ro_in_group, 3);
+    Db_putval(10, miso_indices_ro_in_group, 3, 1);
+    Db_puts("Pump", miso_ro_name, 3);
+    Load_as_version(743);
+    EXPECT_EQ(Db_getval(mis_ro_count), 4);
+    const int outputs[] = {7, 9, 10, 8};
+    const int controls[] = {-1, -2, -3, -1};
+    for (int o = 1; o <= 4; ++o) {
+        EXPECT_EQ(Db_getval(mis_ro, o), outputs[o - 1]) << o;
+        EXPECT_EQ(Db_getval(mis_ro_oi_control_point, o), controls[o - 1]) << o;
+    }
+    EXPECT_EQ(Db_getval(mis_ro_predelay, 4), 30);
+    EXPECT_EQ(Db_getval(mis_ro_postdelay, 4), 40);
+    EXPECT_EQ(Db_getval(mis_ro_postdelay, 1), 40);
+    EXPECT_EQ(Db_getval(mis_ro_postdelay, 2), 0);
+    EXPECT_EQ(name_of(7), "Fansa");
+    EXPECT_EQ(name_of(8), "Fansb");
+    // Its old name is gone; the output's own standard name stands in for it.
+    EXPECT_EQ(name_of(9), standard);
+    EXPECT_EQ(name_of(10), "Pump");
+}
+
+// Outputs are counted up to 64: the further members of 40 groups of two take outputs 41 to 64
+// (groups 1 to 24), and the members of groups 25 to 40 are counted as upgrade errors.
+TEST_F(Conversion, OldOutputMembersBeyondTheLastOutputAreCounted)
+{
+    Db_putval(40, miso_ro);
+    for (int g = 1; g <= 40; ++g) {
+        Db_putval(2, miso_ro_in_group, g);
+        Db_putval(g, miso_indices_ro_in_group, g, 1);
+        Db_putval(100 + g, miso_indices_ro_in_group, g, 2);
+    }
+    miso_ro_upgrade_errors = 0;
+    Load_as_version(743);
+    EXPECT_EQ(Db_getval(mis_ro_count), 64);
+    EXPECT_EQ(Db_getval(mis_ro, 41), 101);
+    EXPECT_EQ(Db_getval(mis_ro, 64), 124);
+    EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 64), -24);
+    EXPECT_EQ(miso_ro_upgrade_errors, 16);
+}
+
+// An old variable output following a sensor input takes the pair of limits of the input's
+// display unit when the conversion reaches it: pressure (1, 2), temperature (3, 4), or the
+// third pair. The old indexes are working values of the old layout, set here as the unpacked
+// database holds them; inputs 1 to 40 carry the old value types 1 to 40, so all three kinds of
+// unit occur.
+TEST_F(Conversion, OldVariableOutputsTakeTheLimitsOfTheirInputsUnit)
+{
+    constexpr int OUTPUTS = 40;
+    Db_putval(OUTPUTS, miso_num_of_vo);
+    for (int i = 1; i <= OUTPUTS; ++i) {
+        ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, i), AOK);
+        Db_putval(i, anlg_value_type, BPINDEX, i);
+        Db_putval(100 + i, miso_vo_index, i);
+        Db_putval(i, miso_vo_si_index, i);
+        Db_putfval(1.0f, miso_vo_si_p_low_set, i);
+        Db_putfval(10.0f, miso_vo_si_p_high_set, i);
+        Db_putfval(2.0f, miso_vo_si_t_low_set, i);
+        Db_putfval(20.0f, miso_vo_si_t_high_set, i);
+        Db_putfval(3.0f, miso_vo_si_f_low_set, i);
+        Db_putfval(30.0f, miso_vo_si_f_high_set, i);
+    }
+    Db_putval(0, miso_vo_si_index, 7);  // without an input: no limits
+    static xfer_ctx ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ctx.version = 743;
+    ctx.criteria = 4;
+    Db_convert_after_load(&ctx);
+    EXPECT_EQ(Db_getval(mis_vo_count), OUTPUTS);
+    const float lo_default = Db_getfval(mis_vo_si_lo_limit, OUTPUTS + 1);
+    bool seen[3] = {};
+    for (int i = 1; i <= OUTPUTS; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Db_getval(mis_vo, i), 100 + i);
+        if (i == 7) {
+            EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), 0);
+            EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), lo_default);
+            continue;
+        }
+        EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), i);
+        uint8_t format = 0;
+        const int u = Db_units_get(&format, anlg_current_value, BPINDEX, i);
+        const int kind = (u == 1 || u == 2) ? 1 : (u == 3 || u == 4) ? 2 : 3;
+        seen[kind - 1] = true;
+        EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), float(kind)) << "unit " << u;
+        EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_hi_limit, i), float(10 * kind)) << "unit " << u;
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
 // A database of 742 without old detectors leaves the detectors as they are.
