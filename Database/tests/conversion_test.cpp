@@ -284,11 +284,24 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          [] {
              Db_puts("@old", rfsg_name, 2);
              Db_puts("Dairy", rfsg_name, 3);
+             ASSERT_EQ(Db_puts("@case", rfct_name, 5, 40), AOK);
+             ASSERT_EQ(Db_puts("@unit", hvac_unit_name, 45), AOK);
+             ASSERT_EQ(Db_puts("@temp", anlg_name, BPINDEX, 255), AOK);
+             ASSERT_EQ(Db_puts("@door", digi_name, BPINDEX, 255), AOK);
+             ASSERT_EQ(Db_puts("@ctl", octl_name, BPINDEX, 120), AOK);
          },
          [] {
              const pdef_rec& r = pdef[Db_pidx(rfsg_name)];
              EXPECT_STREQ(reinterpret_cast<const char*>(r.value + r.esize), "");
              EXPECT_STREQ(reinterpret_cast<const char*>(r.value + 2 * r.esize), "Dairy");
+             // The last element of each: the stored text no longer begins with the mark.
+             const struct { uint16_t pnum; uint32_t element; } last[] = {
+                 {rfct_name, 5 * 40 - 1}, {hvac_unit_name, 44}, {anlg_name, 254}, {digi_name, 254},
+                 {octl_name, 119}};
+             for (const auto& l : last) {
+                 const pdef_rec& t = pdef[Db_pidx(l.pnum)];
+                 EXPECT_NE(t.value[size_t(l.element) * t.esize], '@') << l.pnum;
+             }
          }},
         // The old miscellaneous I/O of 743: the input count, an output group of one member
         // following its calculated point.

@@ -559,6 +559,8 @@ TEST_F(Image, StagedLoadRefusals)
         {0, 3, "ok", "Load DB aborted - bad Backup Area"},
         {2, 0, "ok", "Load DB aborted - bad Staging Area"},
         {2, 251, "ok", "Load DB aborted - bad Staging Area"},
+        // 250 blocks are accepted: this file then fails on its description.
+        {2, 250, "0123456789012345678901234567890", "Load DB aborted - Staged DB err=15"},
         {2, 1, "0123456789012345678901234567890", "Load DB aborted - Staged DB err=15"},
     };
     for (const auto& c : cases) {
