@@ -36,17 +36,20 @@ TEST_F(Conversion, OldPointNumbersTakeTheCurrentEncoding)
     } const cases[] = {
         {0, 0, 0},            {2, 65500, 65500},    {1, 10000, 65500},
         // Board 3, channel 5: channel x 100 + board + 200, which decodes back to board 3.
-        {0, 305, 703},        {3, 302, 403},        {3, 305, 0},  // a variable output has 2 channels
+        {0, 305, 703},        {3, 302, 403},        {3, 303, 0},  // a variable output has 2 channels
+        {1, 308, 1003},       {3, 305, 0},
         {2, 309, 0},          {2, 5, 0},            {2, 300, 0},  // channel 9, board 0, channel 0
         // Module form: node 1, module 1, point 17 (the sensor inputs are points 17-24).
         {2, 27011, 17101},    {0, 11011, 1101},     {0, 27011, 0},  // point of another type
         {2, 39011, 0},        {2, 27001, 0},        {2, 27000, 0},  // point 29, module 0, node 0
+        // The variable outputs are points 25 to 28: 28 is the last of the module form.
+        {3, 38011, 28101},    {3, 39011, 0},
         // Controller form: node 5, point 17.
         {2, 40517, 17005 + 32000}, {2, 40529, 0},    {2, 40017, 0},
         {1, 50001, 65001},    {1, 50096, 65096},    {1, 50097, 0},  {1, 50000, 0},
         {2, 60000, 0},
         // Devices: object-control types keep the node, the others lose the number.
-        {4, 1234, 12},        {4, 12345, 0},
+        {4, 1234, 12},        {4, 12345, 0},        {20, 1234, 0},  // a type of no device class
     };
     for (const Case& c : cases) {
         uint16_t n = c.in;
@@ -302,6 +305,11 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
                  const pdef_rec& t = pdef[Db_pidx(l.pnum)];
                  EXPECT_NE(t.value[size_t(l.element) * t.esize], '@') << l.pnum;
              }
+         }},
+        {"marked names of 1051 kept", 1051, [] { Db_puts("@old", rfsg_name, 2); },
+         [] {
+             const pdef_rec& r = pdef[Db_pidx(rfsg_name)];
+             EXPECT_STREQ(reinterpret_cast<const char*>(r.value + r.esize), "@old");
          }},
         // The old miscellaneous I/O of 743: the input count, an output group of one member
         // following its calculated point.
@@ -951,45 +959,53 @@ TEST_F(Conversion, OldOutputMembersBeyondTheLastOutputAreCounted)
 TEST_F(Conversion, OldVariableOutputsTakeTheLimitsOfTheirInputsUnit)
 {
     constexpr int OUTPUTS = 40;
-    Db_putval(OUTPUTS, miso_num_of_vo);
-    for (int i = 1; i <= OUTPUTS; ++i) {
-        ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, i), AOK);
-        Db_putval(i, anlg_value_type, BPINDEX, i);
-        Db_putval(100 + i, miso_vo_index, i);
-        Db_putval(i, miso_vo_si_index, i);
-        Db_putfval(1.0f, miso_vo_si_p_low_set, i);
-        Db_putfval(10.0f, miso_vo_si_p_high_set, i);
-        Db_putfval(2.0f, miso_vo_si_t_low_set, i);
-        Db_putfval(20.0f, miso_vo_si_t_high_set, i);
-        Db_putfval(3.0f, miso_vo_si_f_low_set, i);
-        Db_putfval(30.0f, miso_vo_si_f_high_set, i);
-    }
-    Db_putval(0, miso_vo_si_index, 7);  // without an input: no limits
-    static xfer_ctx ctx;
-    std::memset(&ctx, 0, sizeof ctx);
-    ctx.version = 743;
-    ctx.criteria = 4;
-    Db_convert_after_load(&ctx);
-    EXPECT_EQ(Db_getval(mis_vo_count), OUTPUTS);
-    const float lo_default = Db_getfval(mis_vo_si_lo_limit, OUTPUTS + 1);
-    bool seen[3] = {};
-    for (int i = 1; i <= OUTPUTS; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(Db_getval(mis_vo, i), 100 + i);
-        if (i == 7) {
-            EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), 0);
-            EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), lo_default);
-            continue;
+    // Both display units of pressure (1, 2) and of temperature (3, 4).
+    const int settings[][2] = {{1, 3}, {2, 4}};
+    for (const auto& units : settings) {
+        SCOPED_TRACE(units[0]);
+        Db_fill_defaults();
+        ASSERT_EQ(Db_putval(units[0], syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(units[1], syst_mmiunits_temp), AOK);
+        Db_putval(OUTPUTS, miso_num_of_vo);
+        for (int i = 1; i <= OUTPUTS; ++i) {
+            ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, i), AOK);
+            Db_putval(i, anlg_value_type, BPINDEX, i);
+            Db_putval(100 + i, miso_vo_index, i);
+            Db_putval(i, miso_vo_si_index, i);
+            Db_putfval(1.0f, miso_vo_si_p_low_set, i);
+            Db_putfval(10.0f, miso_vo_si_p_high_set, i);
+            Db_putfval(2.0f, miso_vo_si_t_low_set, i);
+            Db_putfval(20.0f, miso_vo_si_t_high_set, i);
+            Db_putfval(3.0f, miso_vo_si_f_low_set, i);
+            Db_putfval(30.0f, miso_vo_si_f_high_set, i);
         }
-        EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), i);
-        uint8_t format = 0;
-        const int u = Db_units_get(&format, anlg_current_value, BPINDEX, i);
-        const int kind = (u == 1 || u == 2) ? 1 : (u == 3 || u == 4) ? 2 : 3;
-        seen[kind - 1] = true;
-        EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), float(kind)) << "unit " << u;
-        EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_hi_limit, i), float(10 * kind)) << "unit " << u;
+        Db_putval(0, miso_vo_si_index, 7);  // without an input: no limits
+        static xfer_ctx ctx;
+        std::memset(&ctx, 0, sizeof ctx);
+        ctx.version = 743;
+        ctx.criteria = 4;
+        Db_convert_after_load(&ctx);
+        EXPECT_EQ(Db_getval(mis_vo_count), OUTPUTS);
+        const float lo_default = Db_getfval(mis_vo_si_lo_limit, OUTPUTS + 1);
+        bool seen[5] = {};  // the units 1 to 4, and any other
+        for (int i = 1; i <= OUTPUTS; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Db_getval(mis_vo, i), 100 + i);
+            if (i == 7) {
+                EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), 0);
+                EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), lo_default);
+                continue;
+            }
+            EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), i);
+            uint8_t format = 0;
+            const int u = Db_units_get(&format, anlg_current_value, BPINDEX, i);
+            const int kind = (u == 1 || u == 2) ? 1 : (u == 3 || u == 4) ? 2 : 3;
+            seen[u >= 1 && u <= 4 ? u - 1 : 4] = true;
+            EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), float(kind)) << "unit " << u;
+            EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_hi_limit, i), float(10 * kind)) << "unit " << u;
+        }
+        EXPECT_TRUE(seen[units[0] - 1] && seen[units[1] - 1] && seen[4]);
     }
-    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
 // A database of 742 without old detectors leaves the detectors as they are.
