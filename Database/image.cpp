@@ -305,14 +305,16 @@ int Skip_description(int file)
 
 // Unpacks `blocks` 528-byte blocks of an area file under criteria and flushes. Returns AOK when
 // the end mark was reached, else the status; *in_blocks tells whether the failure came while
-// blocks were read (as opposed to the final flush). The first block's first 16 bytes go to
-// save_time when given.
+// blocks were read (as opposed to the final flush), and *touched whether the database had
+// begun to change (the stream's header was taken, which sets the database to its defaults).
+// The first block's first 16 bytes go to save_time when given.
 int Unpack_area(const char* path, int blocks, int criteria, const area_texts& t,
-                uint8_t* save_time, bool* in_blocks)
+                uint8_t* save_time, bool* in_blocks, bool* touched = nullptr)
 {
     static uint8_t block[XFER_CARRY + IMG_AREA_BLOCK];
     static xfer_ctx ctx;
     *in_blocks = true;
+    if (touched) *touched = false;
     int st = Db_prepare_to_load(&ctx, block + XFER_CARRY, IMG_AREA_BLOCK, criteria);
     if (st != AOK) return st;
     const int file = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
@@ -329,6 +331,7 @@ int Unpack_area(const char* path, int blocks, int criteria, const area_texts& t,
         if (n < IMG_AREA_BLOCK) ctx.data_end = n;
         if (b == 1 && save_time) std::memcpy(save_time, block + XFER_CARRY, 16);
         st = Db_load(&ctx);
+        if (touched && ctx.state != XFER_ST_HEADER) *touched = true;
         Db_set_boot_msg(t.block, b);
         Log_boot_msg();
         if (t.status_phrase) Status_printf(Get_phrase(t.status_phrase), b);
@@ -445,12 +448,15 @@ int Outcome_load(uint16_t* audit)
     const int32_t saved_hist_state = Db_getval(hist_state);
     Db_set_boot_msg("Loading DB from Staging Area");
     static const area_texts texts = {"Loaded Staged DB block %d", "Flushed Final Staged DB block %d", 0};
-    bool in_blocks = true;
-    const int st = Unpack_area(ffpath_loaddb, blocks, 1, texts, save_time, &in_blocks);
+    bool in_blocks = true, touched = false;
+    const int st = Unpack_area(ffpath_loaddb, blocks, 1, texts, save_time, &in_blocks, &touched);
     if (st != AOK && in_blocks) {
-        Set_signature(IMG_SIGNATURE_VALID);
         Db_set_boot_msg("Load DB aborted - Staged DB err=%d", Clamp_status(st));
         Log_boot_msg();
+        // Once the load has begun to replace the database, what it left is neither database:
+        // the backup taken before the load is restored.
+        if (touched) return -1;
+        Set_signature(IMG_SIGNATURE_VALID);
         return 0;
     }
     if (st != AOK) return -1;

@@ -17,6 +17,8 @@
 #include "Database/tests/transfer_codec.h"
 #include "kernel/bytes.h"
 #include "kernel/calendar.h"
+#include "text/phrases.h"
+#include "Database/formats.h"
 
 namespace {
 
@@ -34,17 +36,20 @@ TEST_F(Conversion, OldPointNumbersTakeTheCurrentEncoding)
     } const cases[] = {
         {0, 0, 0},            {2, 65500, 65500},    {1, 10000, 65500},
         // Board 3, channel 5: channel x 100 + board + 200, which decodes back to board 3.
-        {0, 305, 703},        {3, 302, 403},        {3, 305, 0},  // a variable output has 2 channels
+        {0, 305, 703},        {3, 302, 403},        {3, 303, 0},  // a variable output has 2 channels
+        {1, 308, 1003},       {3, 305, 0},
         {2, 309, 0},          {2, 5, 0},            {2, 300, 0},  // channel 9, board 0, channel 0
         // Module form: node 1, module 1, point 17 (the sensor inputs are points 17-24).
         {2, 27011, 17101},    {0, 11011, 1101},     {0, 27011, 0},  // point of another type
         {2, 39011, 0},        {2, 27001, 0},        {2, 27000, 0},  // point 29, module 0, node 0
+        // The variable outputs are points 25 to 28: 28 is the last of the module form.
+        {3, 38011, 28101},    {3, 39011, 0},
         // Controller form: node 5, point 17.
         {2, 40517, 17005 + 32000}, {2, 40529, 0},    {2, 40017, 0},
         {1, 50001, 65001},    {1, 50096, 65096},    {1, 50097, 0},  {1, 50000, 0},
         {2, 60000, 0},
         // Devices: object-control types keep the node, the others lose the number.
-        {4, 1234, 12},        {4, 12345, 0},
+        {4, 1234, 12},        {4, 12345, 0},        {20, 1234, 0},  // a type of no device class
     };
     for (const Case& c : cases) {
         uint16_t n = c.in;
@@ -229,6 +234,20 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
              EXPECT_EQ(Db_getval(rf52_suction_bdpt, 1, 1), 703);
              EXPECT_EQ(Db_getval(rtc_oi_recv_bdpt_config, 1, 1), 65500);
          }},
+        // The float input of a suction group whose float is a device (type 2) is a device
+        // number: node 12 of the old 1234; of another group the board point 305 (703).
+        {"float inputs of 2020 by their kind", 2020,
+         [] {
+             Store<uint8_t>(rfsg_float_on_type, 1, 2);
+             Store<uint16_t>(rfsg_float_on_bdpt, 1, 1234);
+             Store<uint8_t>(rfsg_float_on_type, 2, 1);
+             Store<uint16_t>(rfsg_float_on_bdpt, 2, 305);
+             Db_putval(0, dbsy_upgrade_counter);
+         },
+         [] {
+             EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 2), 12);
+             EXPECT_EQ(Db_getval(rfsg_float_on_bdpt, 3), 703);
+         }},
         {"point numbers of 2021 kept", 2021, [] { Db_putval(305, rf52_suction_bdpt, 1, 1); },
          [] { EXPECT_EQ(Db_getval(rf52_suction_bdpt, 1, 1), 305); }},
         {"point numbers after an upgrade kept", 2020,
@@ -268,11 +287,29 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
          [] {
              Db_puts("@old", rfsg_name, 2);
              Db_puts("Dairy", rfsg_name, 3);
+             ASSERT_EQ(Db_puts("@case", rfct_name, 5, 40), AOK);
+             ASSERT_EQ(Db_puts("@unit", hvac_unit_name, 45), AOK);
+             ASSERT_EQ(Db_puts("@temp", anlg_name, BPINDEX, 255), AOK);
+             ASSERT_EQ(Db_puts("@door", digi_name, BPINDEX, 255), AOK);
+             ASSERT_EQ(Db_puts("@ctl", octl_name, BPINDEX, 120), AOK);
          },
          [] {
              const pdef_rec& r = pdef[Db_pidx(rfsg_name)];
              EXPECT_STREQ(reinterpret_cast<const char*>(r.value + r.esize), "");
              EXPECT_STREQ(reinterpret_cast<const char*>(r.value + 2 * r.esize), "Dairy");
+             // The last element of each: the stored text no longer begins with the mark.
+             const struct { uint16_t pnum; uint32_t element; } last[] = {
+                 {rfct_name, 5 * 40 - 1}, {hvac_unit_name, 44}, {anlg_name, 254}, {digi_name, 254},
+                 {octl_name, 119}};
+             for (const auto& l : last) {
+                 const pdef_rec& t = pdef[Db_pidx(l.pnum)];
+                 EXPECT_NE(t.value[size_t(l.element) * t.esize], '@') << l.pnum;
+             }
+         }},
+        {"marked names of 1051 kept", 1051, [] { Db_puts("@old", rfsg_name, 2); },
+         [] {
+             const pdef_rec& r = pdef[Db_pidx(rfsg_name)];
+             EXPECT_STREQ(reinterpret_cast<const char*>(r.value + r.esize), "@old");
          }},
         // The old miscellaneous I/O of 743: the input count, an output group of one member
         // following its calculated point.
@@ -845,6 +882,129 @@ TEST_F(Conversion, OldLeakDetectorsBecomeTheCurrentDetectorPoints)
             EXPECT_GE(Db_getval(hist_ldp_create_time, l), before) << "created now";
             EXPECT_LE(Db_getval(hist_ldp_create_time, l), after) << "created now";
         }
+    }
+}
+
+// The old miscellaneous output groups of a database of 743: each group's first member takes
+// the output of the group's number and follows its calculated point; the further members take
+// the outputs after the groups, in group order, with the group's delays and control point. A
+// member keeps the group's old name with a letter when the group has several members; a single
+// member keeps an old name of its own, and a standard old name leaves it without a name.
+TEST_F(Conversion, OldOutputGroupsGiveOneOutputPerMember)
+{
+    auto name_of = [](int point) {
+        char text[32] = "";
+        Db_gets(text, digi_name, BPINDEX, point);
+        return std::string(text);
+    };
+    char standard[32];
+    std::snprintf(standard, sizeof standard, "%s %d", Get_phrase(1852), 2);
+    Db_putval(3, miso_ro);
+    Db_putval(2, miso_ro_in_group, 1);
+    Db_putval(7, miso_indices_ro_in_group, 1, 1);
+    Db_putval(8, miso_indices_ro_in_group, 1, 2);
+    Db_puts("Fans", miso_ro_name, 1);
+    Db_putval(30, miso_ro_pre_delay, 1);
+    Db_putval(40, miso_ro_post_delay, 1);
+    Db_putval(1, miso_ro_in_group, 2);
+    Db_putval(9, miso_indices_ro_in_group, 2, 1);
+    Db_puts(standard, miso_ro_name, 2);
+    Db_puts("Old9", digi_name, BPINDEX, 9);
+    Db_putval(1, miso_ro_in_group, 3);
+    Db_putval(10, miso_indices_ro_in_group, 3, 1);
+    Db_puts("Pump", miso_ro_name, 3);
+    Load_as_version(743);
+    EXPECT_EQ(Db_getval(mis_ro_count), 4);
+    const int outputs[] = {7, 9, 10, 8};
+    const int controls[] = {-1, -2, -3, -1};
+    for (int o = 1; o <= 4; ++o) {
+        EXPECT_EQ(Db_getval(mis_ro, o), outputs[o - 1]) << o;
+        EXPECT_EQ(Db_getval(mis_ro_oi_control_point, o), controls[o - 1]) << o;
+    }
+    EXPECT_EQ(Db_getval(mis_ro_predelay, 4), 30);
+    EXPECT_EQ(Db_getval(mis_ro_postdelay, 4), 40);
+    EXPECT_EQ(Db_getval(mis_ro_postdelay, 1), 40);
+    EXPECT_EQ(Db_getval(mis_ro_postdelay, 2), 0);
+    EXPECT_EQ(name_of(7), "Fansa");
+    EXPECT_EQ(name_of(8), "Fansb");
+    // Its old name is gone; the output's own standard name stands in for it.
+    EXPECT_EQ(name_of(9), standard);
+    EXPECT_EQ(name_of(10), "Pump");
+}
+
+// Outputs are counted up to 64: the further members of 40 groups of two take outputs 41 to 64
+// (groups 1 to 24), and the members of groups 25 to 40 are counted as upgrade errors.
+TEST_F(Conversion, OldOutputMembersBeyondTheLastOutputAreCounted)
+{
+    Db_putval(40, miso_ro);
+    for (int g = 1; g <= 40; ++g) {
+        Db_putval(2, miso_ro_in_group, g);
+        Db_putval(g, miso_indices_ro_in_group, g, 1);
+        Db_putval(100 + g, miso_indices_ro_in_group, g, 2);
+    }
+    miso_ro_upgrade_errors = 0;
+    Load_as_version(743);
+    EXPECT_EQ(Db_getval(mis_ro_count), 64);
+    EXPECT_EQ(Db_getval(mis_ro, 41), 101);
+    EXPECT_EQ(Db_getval(mis_ro, 64), 124);
+    EXPECT_EQ(Db_getval(mis_ro_oi_control_point, 64), -24);
+    EXPECT_EQ(miso_ro_upgrade_errors, 16);
+}
+
+// An old variable output following a sensor input takes the pair of limits of the input's
+// display unit when the conversion reaches it: pressure (1, 2), temperature (3, 4), or the
+// third pair. The old indexes are working values of the old layout, set here as the unpacked
+// database holds them; inputs 1 to 40 carry the old value types 1 to 40, so all three kinds of
+// unit occur.
+TEST_F(Conversion, OldVariableOutputsTakeTheLimitsOfTheirInputsUnit)
+{
+    constexpr int OUTPUTS = 40;
+    // Both display units of pressure (1, 2) and of temperature (3, 4).
+    const int settings[][2] = {{1, 3}, {2, 4}};
+    for (const auto& units : settings) {
+        SCOPED_TRACE(units[0]);
+        Db_fill_defaults();
+        ASSERT_EQ(Db_putval(units[0], syst_mmiunits_pres), AOK);
+        ASSERT_EQ(Db_putval(units[1], syst_mmiunits_temp), AOK);
+        Db_putval(OUTPUTS, miso_num_of_vo);
+        for (int i = 1; i <= OUTPUTS; ++i) {
+            ASSERT_EQ(Db_putval(0, dbsy_anlg_si_bdpt_num, BPINDEX, i), AOK);
+            Db_putval(i, anlg_value_type, BPINDEX, i);
+            Db_putval(100 + i, miso_vo_index, i);
+            Db_putval(i, miso_vo_si_index, i);
+            Db_putfval(1.0f, miso_vo_si_p_low_set, i);
+            Db_putfval(10.0f, miso_vo_si_p_high_set, i);
+            Db_putfval(2.0f, miso_vo_si_t_low_set, i);
+            Db_putfval(20.0f, miso_vo_si_t_high_set, i);
+            Db_putfval(3.0f, miso_vo_si_f_low_set, i);
+            Db_putfval(30.0f, miso_vo_si_f_high_set, i);
+        }
+        Db_putval(0, miso_vo_si_index, 7);  // without an input: no limits
+        static xfer_ctx ctx;
+        std::memset(&ctx, 0, sizeof ctx);
+        ctx.version = 743;
+        ctx.criteria = 4;
+        Db_convert_after_load(&ctx);
+        EXPECT_EQ(Db_getval(mis_vo_count), OUTPUTS);
+        const float lo_default = Db_getfval(mis_vo_si_lo_limit, OUTPUTS + 1);
+        bool seen[5] = {};  // the units 1 to 4, and any other
+        for (int i = 1; i <= OUTPUTS; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Db_getval(mis_vo, i), 100 + i);
+            if (i == 7) {
+                EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), 0);
+                EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), lo_default);
+                continue;
+            }
+            EXPECT_EQ(Db_getval(mis_vo_si_control_point, i), i);
+            uint8_t format = 0;
+            const int u = Db_units_get(&format, anlg_current_value, BPINDEX, i);
+            const int kind = (u == 1 || u == 2) ? 1 : (u == 3 || u == 4) ? 2 : 3;
+            seen[u >= 1 && u <= 4 ? u - 1 : 4] = true;
+            EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_lo_limit, i), float(kind)) << "unit " << u;
+            EXPECT_FLOAT_EQ(Db_getfval(mis_vo_si_hi_limit, i), float(10 * kind)) << "unit " << u;
+        }
+        EXPECT_TRUE(seen[units[0] - 1] && seen[units[1] - 1] && seen[4]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -127,6 +128,15 @@ protected:
     std::vector<std::string> boxes_;
 };
 
+// The stored value area, and the stored self-description array i (0 parm_number, 1 to 3 the
+// dimension counts, 4 the storage type, 5 the element size).
+uint8_t* Stored_area() { return db_image + DB_IMAGE_HEADER_SIZE; }
+uint8_t* Stored_array(int i)
+{
+    const int pidx = get_u16le(db_image + IMG_PARM_PIDX);
+    return Stored_area() + get_u32le(Stored_area() + 4 * (pidx + i));
+}
+
 // The decision table of the start-up check over crafted headers.
 struct header_case {
     const char* name;
@@ -167,6 +177,30 @@ const header_case header_cases[] = {
          const int pidx = get_u16le(db_image + IMG_PARM_PIDX);
          put_u32le(db_image + DB_IMAGE_HEADER_SIZE + 4 * (pidx + 5), DB_VALUE_AREA_SIZE - 10);
      }, DB_INIT_CLEARED, "bad OLD_PARM_OFFSET[", "The database needs to be cleared."},
+    {"lowest version in range, same layout", [] {
+         put_u32le(db_image + IMG_VERSION, 471);
+         put_u32le(db_image + IMG_SRAM_VER_EXT, 471);
+     }, DB_INIT_KEPT, "", nullptr},
+    {"version 2079 of this release, same layout", [] {
+         put_u32le(db_image + IMG_VERSION, 2079);
+         put_u32le(db_image + IMG_SRAM_VER_EXT, 2079);
+     }, DB_INIT_KEPT, "", nullptr},
+    {"value area beyond 0x100000", [] { put_u32le(db_image + IMG_DB_OFFSET, 0x100001); },
+     DB_INIT_CLEARED, "bad sram_db_offset: 1048577", "The database needs to be cleared."},
+    {"parm_count stored beyond 3100 offsets", [] { put_u32le(Stored_area() + 4, 12404); },
+     DB_INIT_CLEARED, "bad OLD_PARM_OFFSET[1]: 12404", "The database needs to be cleared."},
+    // 3101 records need 12404 bytes of offsets, more than lie before parm_count at 12400.
+    {"more records than offsets before parm_count", [] { put_u16le(Stored_area() + 12400, 3101); },
+     DB_INIT_CLEARED, "bad OLD_PARM_OFFSET[1]: 12400", "The database needs to be cleared."},
+    {"fewer records than the self-description needs", [] {
+         put_u16le(Stored_area() + 12400, uint16_t(get_u16le(db_image + IMG_PARM_PIDX) + 5));
+     }, DB_INIT_CLEARED, "bad OLD_PARM_COUNT: ", "The database needs to be cleared."},
+    {"stored PNUM below 1000", [] { put_u16le(Stored_array(0) + 2 * 2, 999); }, DB_INIT_CLEARED,
+     "bad sram pnum[2]: 999", "The database needs to be cleared."},
+    {"record overlapping its predecessor by a byte", [] {
+         uint8_t* at = Stored_area() + 4 * 2;
+         put_u32le(at, get_u32le(at) - 1);
+     }, DB_INIT_CLEARED, "offs[2]<", "The database needs to be cleared."},
     {"record 4 bytes past its predecessor", [] {
          uint8_t* at = db_image + DB_IMAGE_HEADER_SIZE + 4 * 2;
          put_u32le(at, get_u32le(at) + 4);
@@ -289,6 +323,16 @@ TEST_F(Image, KeptImageFinishesTheStart)
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_auth_level, 2), 7);
     EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 3);
     EXPECT_EQ(engine_test::Stored<int32_t>(syst_software_time), 1376655748);
+
+    // A start keeps the history's set-up time; one after a processor change clears it (the
+    // history then sets its store up afresh) and forgets the change.
+    engine_test::Store<int32_t>(hist_clear_time, 0, 777);
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_EQ(engine_test::Stored<int32_t>(hist_clear_time), 777);
+    engine_test::Store<uint8_t>(syst_38_cpu_type, 0, 2);
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_NE(engine_test::Stored<int32_t>(hist_clear_time), 777);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(syst_38_cpu_type), 0);
 }
 
 TEST_F(Image, FixPassRepairsAKeptImage)
@@ -330,6 +374,101 @@ TEST_F(Image, ConversionBacksUpAndUnpacksIntoTheCurrentLayout)
               std::filesystem::perms::none);
 }
 
+// A layout that differs in one place is converted; the first difference is the message of the
+// start, kept as the previous message once the conversion has run. Each case changes the stored
+// self-description of one record where the offset check still passes.
+TEST_F(Image, LayoutDifferencesConvertWithTheFirstDifferenceNamed)
+{
+    const auto offset = [](int k) { return int32_t(get_u32le(Stored_area() + 4 * k)); };
+    const auto pnum = [](int k) { return int(get_u16le(Stored_array(0) + 2 * k)); };
+    const auto dim = [](int d, int k) { return int(get_u16le(Stored_array(d) + 2 * k)); };
+    const auto esize = [](int k) { return int(Stored_array(5)[k]); };
+    const auto size = [&](int k) { return esize(k) * dim(1, k) * dim(2, k) * dim(3, k); };
+    const int count = get_u16le(Stored_area() + 12400);
+    // Stored record k, its predecessor's end and its successor (both stored), with k from 3 on.
+    const auto find = [&](const std::function<bool(int k, int end_before, int next)>& fits) {
+        int prev = -1;
+        for (int k = 0; k < count; ++k) {
+            if (offset(k) == -1) continue;
+            int next = k + 1;
+            while (next < count && offset(next) == -1) ++next;
+            if (k >= 3 && prev >= 0 && next < count && fits(k, offset(prev) + size(prev), next)) return k;
+            prev = k;
+        }
+        ADD_FAILURE() << "no stored record fits";
+        return 2;
+    };
+    char text[64];
+    struct layout_case {
+        const char* name;
+        std::function<std::string()> craft;  // returns the message expected
+        const char* box;
+    } cases[] = {
+        {"value area elsewhere, older version", [&] {
+             put_u32le(db_image + IMG_DB_OFFSET, 0x200);
+             put_u32le(db_image + IMG_VERSION, 2071);
+             put_u32le(db_image + IMG_SRAM_VER_EXT, 2071);
+             return std::string("db addr 200=>100");
+         }, "The database needs to be converted:\n\n  FROM Old Version R02.071\n  TO   New Version R02.077"},
+        {"a record a byte later", [&] {
+             const int k = find([&](int k, int end_before, int next) {
+                 return offset(k) - end_before < 3 && offset(next) - (offset(k) + size(k)) >= 1;
+             });
+             std::snprintf(text, sizeof text, "p%d offs %d=>%d", pnum(k), offset(k) + 1, offset(k));
+             put_u32le(Stored_area() + 4 * k, uint32_t(offset(k) + 1));
+             return std::string(text);
+         }, "The Version Number has not changed"},
+        {"a record of another storage type", [&] {
+             const int k = find([&](int k, int, int) { return Stored_array(4)[k] == DB_WORD; });
+             std::snprintf(text, sizeof text, "p%d type %d=>%d", pnum(k), DB_SWORD, DB_WORD);
+             Stored_array(4)[k] = DB_SWORD;
+             return std::string(text);
+         }, "The Version Number has not changed"},
+        // Half the element size and twice the third dimension: the same bytes.
+        {"a third dimension traded for the element size", [&] {
+             const int k = find([&](int k, int, int) { return esize(k) == 2 && dim(3, k) == 1; });
+             std::snprintf(text, sizeof text, "p%d dim3 2=>1", pnum(k));
+             Stored_array(5)[k] = 1;
+             put_u16le(Stored_array(3) + 2 * k, 2);
+             return std::string(text);
+         }, "The Version Number has not changed"},
+        // A 32-bit record stored as 16 bits: the next record starts at most 3 bytes after it.
+        {"a smaller element size", [&] {
+             const int k = find([&](int k, int, int next) {
+                 return esize(k) == 4 && size(k) == 4 && offset(next) - (offset(k) + 4) <= 1;
+             });
+             std::snprintf(text, sizeof text, "p%d size 2=>4", pnum(k));
+             Stored_array(5)[k] = 2;
+             return std::string(text);
+         }, "The Version Number has not changed"},
+        {"a record the running layout lacks", [&] {
+             const int k = find([&](int k, int, int) { return pnum(k) - pnum(k - 1) >= 2; });
+             std::snprintf(text, sizeof text, "pnum %d was removed from SRAM", pnum(k) - 1);
+             put_u16le(Stored_array(0) + 2 * k, uint16_t(pnum(k) - 1));
+             return std::string(text);
+         }, "The Version Number has not changed"},
+        {"a record the stored layout lacks", [&] {
+             const int k = find([&](int k, int, int) { return pnum(k + 1) - pnum(k) >= 2; });
+             std::snprintf(text, sizeof text, "pnum %d was added to SRAM", pnum(k));
+             put_u16le(Stored_array(0) + 2 * k, uint16_t(pnum(k) + 1));
+             return std::string(text);
+         }, "The Version Number has not changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db_fill_defaults();
+        Make_valid_image();
+        Db_set_boot_msg("previous start");
+        boxes_.clear();
+        const std::string expect = c.craft();
+        EXPECT_EQ(Db_init(), DB_INIT_CONVERTED);
+        EXPECT_EQ(Db_prev_msg(), expect);
+        ASSERT_FALSE(boxes_.empty());
+        EXPECT_EQ(boxes_[0].rfind(c.box, 0), 0u) << boxes_[0];
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+    }
+}
+
 TEST_F(Image, FailedBackupClearsAfterTheOperatorAgrees)
 {
     db_image[IMG_SCHEME_NUM] = 4;
@@ -369,6 +508,47 @@ TEST_F(Image, StagedLoadReplacesTheDatabase)
     EXPECT_STREQ(name, "NEWDB");
 }
 
+// The save time of the staged file names the load's date on the 12-hour clock, and a history
+// that was collecting (state 3 or above) goes on collecting when the loaded one was set up too.
+TEST_F(Image, StagedLoadDateAndHistoryState)
+{
+    const struct {
+        uint8_t hour;
+        const char* date;
+        int staged_state, running_state, state_after;
+    } cases[] = {
+        {0, "08/16/13 12:22 AM", 3, 5, 5},
+        {11, "08/16/13 11:22 AM", 5, 4, 4},
+        {12, "08/16/13 12:22 PM", 3, 1, 3},
+        {13, "08/16/13 01:22 PM", 1, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        Db_fill_defaults();
+        Make_valid_image();
+        const int backup = Write_area("latest.b38", XFER_KIND_ALL, "backup");
+        engine_test::Store<uint8_t>(hist_state, 0, uint8_t(c.staged_state));
+        const int staged = Write_area("latest.l38", XFER_KIND_DATABASE, "staged");
+        // Month, day, two-digit year, hour and minute: bytes 8 to 12 of the first block.
+        {
+            std::fstream f(Path("latest.l38"), std::ios::in | std::ios::out | std::ios::binary);
+            const char when[5] = {8, 16, 13, char(c.hour), 22};
+            f.seekp(std::streamoff(std::strlen("staged") + 1 + 8));
+            f.write(when, 5);
+        }
+        engine_test::Store<uint8_t>(hist_state, 0, uint8_t(c.running_state));
+        put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_STAGED);
+        put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+        put_u16le(db_image + IMG_L38_BLOCKS, uint16_t(staged));
+        ASSERT_EQ(Db_init(), DB_INIT_LOADED);
+        ASSERT_EQ(Boot().rfind("DB Loaded (", 0), 0u) << Boot();
+        char date[32] = {};
+        Db_gets(date, syst_load_file_date);
+        EXPECT_STREQ(date, c.date);
+        EXPECT_EQ(engine_test::Stored<uint8_t>(hist_state), c.state_after);
+    }
+}
+
 TEST_F(Image, StagedLoadRefusals)
 {
     struct refusal {
@@ -379,6 +559,8 @@ TEST_F(Image, StagedLoadRefusals)
         {0, 3, "ok", "Load DB aborted - bad Backup Area"},
         {2, 0, "ok", "Load DB aborted - bad Staging Area"},
         {2, 251, "ok", "Load DB aborted - bad Staging Area"},
+        // 250 blocks are accepted: this file then fails on its description.
+        {2, 250, "0123456789012345678901234567890", "Load DB aborted - Staged DB err=15"},
         {2, 1, "0123456789012345678901234567890", "Load DB aborted - Staged DB err=15"},
     };
     for (const auto& c : cases) {
@@ -415,12 +597,59 @@ TEST_F(Image, IncompleteStagedStreamRestoresTheBackup)
     EXPECT_EQ(Audit_last_action(), 757);
 }
 
+// A staged file that breaks after its first block (cut short, or a damaged record) has already
+// replaced part of the database: the load is reported as aborted and the backup taken before it
+// is restored, so the database is the one from before the load, not a mixture.
+TEST_F(Image, StagedFileBrokenMidwayRestoresTheBackup)
+{
+    const struct {
+        const char* name;
+        bool cut;  // else a damaged second block
+    } cases[] = {{"cut short", true}, {"damaged block", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db_fill_defaults();
+        Make_valid_image();
+        engine_test::Store<int32_t>(syst_load_time, 0, 555);
+        const int backup = Write_area("latest.b38", XFER_KIND_ALL, "backup");
+        engine_test::Store<int32_t>(syst_load_time, 0, 999);
+        const int staged = Write_area("latest.l38", XFER_KIND_DATABASE, "staged", c.cut ? 2 : 0);
+        ASSERT_GT(staged, 3);
+        if (!c.cut) {
+            std::fstream f(Path("latest.l38"), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(std::streamoff(std::strlen("staged") + 1 + IMG_AREA_BLOCK + 100));
+            const std::string junk(IMG_AREA_BLOCK, '\xEE');
+            f.write(junk.data(), std::streamsize(junk.size()));
+        }
+        engine_test::Store<int32_t>(syst_load_time, 0, 777);
+        put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_STAGED);
+        put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+        put_u16le(db_image + IMG_L38_BLOCKS, uint16_t(staged));
+        log_lines.clear();
+        EXPECT_EQ(Db_init(), DB_INIT_LOADED);
+        EXPECT_TRUE(Logged("Load DB aborted - Staged DB err="));
+        char expect[48];
+        std::snprintf(expect, sizeof expect, "DB Restored from Backup (%d blks)", backup);
+        EXPECT_STREQ(Db_boot_msg(), expect);
+        EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 555);
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+    }
+}
+
 TEST_F(Image, InterruptedLoadRestoresTheBackupOrClears)
 {
     engine_test::Store<int32_t>(syst_load_time, 0, 4321);
     const int backup = Write_area("latest.b38", XFER_KIND_ALL, "backup");
     engine_test::Store<int32_t>(hist_clear_time, 0, 1);
     put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_LOADING);
+    put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
+    EXPECT_EQ(Db_init(), DB_INIT_RESTORED);
+    EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 4321);
+
+    // A conversion that stopped before it stamped the new version: its backup is whole.
+    engine_test::Store<int32_t>(syst_load_time, 0, 1);
+    put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_CONVERTING);
+    put_u32le(db_image + IMG_VERSION, 2071);
     put_u16le(db_image + IMG_B38_BLOCKS, uint16_t(backup));
     EXPECT_EQ(Db_init(), DB_INIT_RESTORED);
     EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 4321);
@@ -547,6 +776,8 @@ TEST_F(Image, VersionInfoAndScheme)
         {-1, 665, 'L', 665, 665, "000.665"},
         {1500, 1400, 'R', 1500, 1500, "R01.500"},
         {700, 1, 'R', 700, 700, "000.700"},
+        // A stamp of exactly 500,000 is above 400,000 only.
+        {-1, 500000, 'M', 100000, 500000, "M100.000"},
     };
     for (const auto& c : cases) {
         version_info info;
@@ -557,6 +788,30 @@ TEST_F(Image, VersionInfoAndScheme)
         EXPECT_STREQ(info.text, c.text);
         EXPECT_EQ(info.same_edition, c.letter == 'R');
     }
+    // An older image (version and stamp disagree) of 1000 or above: the edition by the
+    // first-dimension count the image stores for PNUM 1004.
+    int k1004 = -1;
+    const int count = get_u16le(Stored_area() + 12400);
+    for (int k = 0; k < count && k1004 < 0; ++k)
+        if (get_u16le(Stored_array(0) + 2 * k) == 1004) k1004 = k;
+    ASSERT_GE(k1004, 0);
+    const struct {
+        uint16_t count;
+        char letter;
+        int32_t ext;
+        const char* text;
+    } editions[] = {{4, 'E', 501500, "E01.500"}, {15, 'M', 401500, "M01.500"},
+                    {24, 'S', 201500, "S01.500"}, {25, 'R', 1500, "R01.500"}};
+    for (const auto& e : editions) {
+        put_u16le(Stored_array(1) + 2 * k1004, e.count);
+        version_info info;
+        Db_version_info(&info, 1500, 1400);
+        EXPECT_EQ(info.letter, e.letter) << e.count;
+        EXPECT_EQ(info.number, 1500) << e.count;
+        EXPECT_EQ(info.ext_number, e.ext) << e.count;
+        EXPECT_STREQ(info.text, e.text);
+    }
+    Make_valid_image();
     const int32_t bounds[][2] = {{369, 0}, {370, 1}, {539, 1}, {540, 2}, {541, 2},
                                  {542, 3}, {999, 3}, {1000, 4}, {1029, 4}, {1030, 5}};
     for (const auto& b : bounds) EXPECT_EQ(Db_scheme_of_version(b[0]), b[1]) << b[0];
