@@ -8,7 +8,7 @@ Every sample differs from the one before by more than 12.4, so after the first (
 code) each is coded as 0x80 and its two bytes: the first 512-byte page holds 171 samples, 08:00:10
 to 08:14:20, and goes to the archive (arcdata.hst, archead.hst); the later samples stay in the
 current page, whose bytes the heap store backs up every 5 minutes (the last timed backup at about
-08:15:00) and once more when the program ends. The value put at 08:00:05 + 5 n seconds is sampled
+08:15:40) and once more when the program ends. The value put at 08:00:05 + 5 n seconds is sampled
 at the slot 5 seconds later; worked by hand, sample n is 20.0 + 0.5 n for even n and 60.0 - 0.5 n
 for odd n (08:01:00 is sample 10: 25.0, then 54.5, 26.0, ...; 08:14:15 is sample 169: -24.5, then
 105.0; 08:17:15 is sample 205: -42.5, then 123.0, ..., 08:18:05 is sample 215: -47.5). The last
