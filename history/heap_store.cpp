@@ -374,8 +374,14 @@ void Hist_backup()
     int interval = Db_getval(hist_backup_interval);
     if (interval < 1) interval = 1;
     if (now < hs.last_backup + interval * 60) return;
+    Hist_backup_now();
+}
+
+void Hist_backup_now()
+{
+    if (!ok_to_access_flash) return;
     Backup_pass();
-    hs.last_backup = now;
+    hs.last_backup = Db_getval(syst_current_on_sec);
     Hist_save_state();
 }
 

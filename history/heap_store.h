@@ -50,6 +50,9 @@ void Hist_set_next_archive_page(int page);
 
 // The 5-second backup check.
 void Hist_backup();
+// The backup at once, whatever the interval says, and the committed state file written: the
+// orderly end of the program keeps every sample taken. Nothing when file access is disabled.
+void Hist_backup_now();
 // Moves the RAM heap into the lowest free flash heap; true when the RAM heap is empty or was
 // moved, false when no flash heap is free.
 bool Hist_flush_ram_heap(int cut);

@@ -7,16 +7,20 @@ The first run (14 December, from 08:00) logs a sensor point every 5 seconds for 
 Every sample differs from the one before by more than 12.4, so after the first (two bytes, no
 code) each is coded as 0x80 and its two bytes: the first 512-byte page holds 171 samples, 08:00:10
 to 08:14:20, and goes to the archive (arcdata.hst, archead.hst); the later samples stay in the
-current page, whose bytes the heap store backs up every 5 minutes (the last backup before the end
-of the run at about 08:15:40). The value put at 08:00:05 + 5 n seconds is sampled at the slot 5
-seconds later; worked by hand, sample n is 20.0 + 0.5 n for even n and 60.0 - 0.5 n for odd n
-(08:01:00 is sample 10: 25.0, then 54.5, 26.0, ...; 08:14:15 is sample 169: -24.5, then 105.0).
-The run reads History Samples of the point for two windows of twelve samples: one in the archived
-page (from 08:01:00) and one across the end of that page into the current page (from 08:14:15),
-saves and ends.
+current page, whose bytes the heap store backs up every 5 minutes (the last timed backup at about
+08:15:40) and once more when the program ends. The value put at 08:00:05 + 5 n seconds is sampled
+at the slot 5 seconds later; worked by hand, sample n is 20.0 + 0.5 n for even n and 60.0 - 0.5 n
+for odd n (08:01:00 is sample 10: 25.0, then 54.5, 26.0, ...; 08:14:15 is sample 169: -24.5, then
+105.0; 08:17:15 is sample 205: -42.5, then 123.0, ..., 08:18:05 is sample 215: -47.5). The last
+value put stays, so the slots the read-out passes over after 08:18:05 sample -47.5 again: the
+third window, from 08:17:15, ends with the one of 08:18:10, taken a few seconds before the quit
+and minutes after the last timed backup.
+The run reads History Samples of the point for three windows of twelve samples: one in the
+archived page (from 08:01:00), one across the end of that page into the current page (from
+08:14:15) and one up to the end of the run (from 08:17:15), saves and ends.
 
-The second run starts at 08:40 in the same folder: both windows show the same twelve samples,
-read back from the archive and from the current page rebuilt out of the saved heaps.
+The second run starts at 08:40 in the same folder: all three windows show the same twelve
+samples, read back from the archive and from the current page rebuilt out of the saved heaps.
 """
 
 import calendar
@@ -41,10 +45,11 @@ SETUP = [
 ]
 OPEN_HISTORY = ['expect lcd 2 Main Menu'] + ['key Down'] * 4 + ['key Enter', 'advance 1', 'expect lcd 2 History']
 # (dump name, first sample time)
-WINDOWS = [('archived', (8, 1, 0)), ('across', (8, 14, 15))]
+WINDOWS = [('archived', (8, 1, 0)), ('across', (8, 14, 15)), ('last', (8, 17, 15))]
 
 
 def value(n):
+    n = min(n, SAMPLES - 1)  # the last value put stays
     return 20.0 + 0.5 * n if n % 2 == 0 else 60.0 - 0.5 * n
 
 
@@ -104,7 +109,7 @@ def main():
                 failures.append(f'run {run}, {name} window: {got}, {want} expected')
 
     return headless_run.report('logged samples across a restart', failures,
-                               'the archived and the current page read back alike after the restart')
+                               'the archived and the current page, up to the quit, read back alike after the restart')
 
 
 if __name__ == '__main__':

@@ -36,6 +36,7 @@
 #include "diag/file_commands.h"
 #include "flash/file_layer.h"
 #include "flash/held_files.h"
+#include "history/heap_store.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/router.h"
@@ -674,6 +675,8 @@ void Program_shutdown()
 {
     if (shut_down) return;
     shut_down = true;
+    // The samples taken since the last timed backup are kept: an orderly end backs up at once.
+    Hist_backup_now();
     if (Is_gateway_mode()) Send_gateway_message(814, nullptr, 201, 200);
     else Send_partner_message(814, nullptr, 0xFFFF, 201, 200);
     Store_alternate_settings();

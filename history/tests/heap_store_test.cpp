@@ -318,6 +318,40 @@ TEST_F(HeapStore, TheBackupWaitsItsIntervalInMinutes)
     }
 }
 
+// The program's orderly end backs up at once, however little of the interval has run: the
+// state file then holds every sample, and a restart that never saved the database rebuilds the
+// page whole. With file access disabled it does nothing.
+TEST_F(HeapStore, TheEndOfTheProgramBacksUpAtOnce)
+{
+    Db_putval(5, hist_backup_interval);
+    Make_ldp(1, 1, 1);
+    Samples(1, 10, T0);
+    Db_putval(300, syst_current_on_sec);
+    Hist_backup();
+    Samples(1, 7, T0 + 50);
+    Db_putval(310, syst_current_on_sec);
+    const heap_info timed = Heap_info(1);
+    Hist_backup();
+    ASSERT_EQ(Heap_info(1).changes, timed.changes) << "the interval has not run out";
+
+    ok_to_access_flash = 0;
+    Hist_backup_now();
+    ok_to_access_flash = 1;
+    EXPECT_EQ(Heap_info(1).changes, timed.changes) << "file access disabled";
+
+    Hist_backup_now();
+    EXPECT_EQ(Used_bytes(Heap_info(1)), 6 + Hist_page_state(0).fill);
+    const std::vector<uint8_t> page(Hist_current_page(1), Hist_current_page(1) + HIST_PAGE_SIZE);
+    Lose_working_state();
+    for (uint16_t pnum : {hist_sram_heap, hist_sram_heap_info, hist_sram_info}) {
+        const pdef_rec& r = pdef[Db_pidx(pnum)];
+        std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)) * r.esize);
+    }
+    ASSERT_TRUE(Hist_load_state());
+    ASSERT_EQ(Hist_check_heaps(true), 0);
+    EXPECT_EQ(std::vector<uint8_t>(Hist_current_page(1), Hist_current_page(1) + HIST_PAGE_SIZE), page);
+}
+
 // The heap check runs on its own once more than four flash heaps were added since the last
 // check: four more leave the counts alone, five run it (which recounts the heaps in use).
 TEST_F(HeapStore, TheHeapCheckRunsAfterMoreThanFourNewHeaps)
