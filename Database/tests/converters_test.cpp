@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Database/converters.h"
+#include "Database/defaults.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 
@@ -70,6 +71,8 @@ protected:
     {
         std::memset(store, 0, sizeof store);
         std::memset(buffer, 0xAA, sizeof buffer);
+        // The names read here come from a database of defaults, whatever an earlier test stored.
+        Db_fill_defaults();
         hook_calls.clear();
         name_calls.clear();
         name_lists.clear();

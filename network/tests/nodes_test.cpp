@@ -713,7 +713,7 @@ TEST_F(Nodes, ARooftopOfVersion117EndsWithTheClearEepromObjectAlone)
     const struct {
         uint8_t object;
         std::vector<uint8_t> answer;
-    } reads[] = {{163, {163, 1, 0}}, {99, {99, 0, 0, 0, 0}}};  // 99 never written: zeros
+    } reads[] = {{163, {163, 1, 0}}, {99, {99, 0, 0}}};  // 99 never written: zero tenths
     for (const auto& r : reads) {
         Inbox().clear();
         Octl(NODE_TYPE_RTC, NODE, 1, {r.object});
