@@ -14,6 +14,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "hooks/hook_support.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace hook_screen_walks_test_file {
+
 namespace {
 
 constexpr int RACK = 2, SG = 3, OTHER_SG = 4, COMP = 2, CIRCUIT = 7;
@@ -400,3 +403,5 @@ TEST_F(HookScreenWalks, GraphAxisTypedKeepsItsSpan)
 }
 
 }  // namespace
+
+}  // namespace hook_screen_walks_test_file
