@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "Mmi/dispatch.h"
+#include "Mmi/mmi_task.h"  // the key codes Backspace and Delete
 
 // The positional edit state: the text being edited (the `edit_copy` text, exactly field-width
 // characters while the edit is open), the cursor, the last non-blank and the last position,
@@ -40,9 +41,6 @@ int32_t Digits_max(int width, int32_t ceiling);
 // and '-' only when the `edit_copy` minimum is below 0; Backspace (26) and Delete (176).
 bool Integer_key_accepted(int key);
 
-// Key codes only the editors know by number.
-inline constexpr int KEY_BACKSPACE = 26;
-inline constexpr int KEY_DELETE = 176;
 
 // The typed editors; each takes one key and works on `edit_copy` of the cursor field
 // (`global_v_fld`). Keys they do not accept change nothing and open no edit.

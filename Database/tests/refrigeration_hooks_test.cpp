@@ -22,10 +22,23 @@ namespace {
 // A value that only says "holds a point" (a board-point index above 0).
 constexpr int32_t PT = -1000;
 
+// The 1-based indexes of one element, none to three. The case tables below are constants
+// (no vector is built at start and their code compiles in a fraction of the time).
+struct indexes {
+    int count = 0;
+    int at[3] = {};
+    constexpr indexes(std::initializer_list<int> list)
+    {
+        for (int i : list) at[count++] = i;
+    }
+    size_t size() const { return size_t(count); }
+    int operator[](size_t k) const { return at[k]; }
+};
+
 // One element write or expectation: parameter, 1-based indexes, value.
 struct cell {
     uint16_t pnum;
-    std::vector<int> idx;
+    indexes idx;
     int32_t value;
 };
 
@@ -53,10 +66,10 @@ int32_t Read(const cell& c)
 
 struct hook_case {
     const char* what;
-    std::vector<cell> setup;
+    std::initializer_list<cell> setup;
     cell write;
     int status;
-    std::vector<cell> expect;
+    std::initializer_list<cell> expect;
 };
 
 class Refrigeration_hooks : public engine_test::Engine {
@@ -90,7 +103,7 @@ protected:
 
 // --- circuits, cases and defrosts --------------------------------------------------------------
 
-const hook_case circuit_cases[] = {
+constexpr hook_case circuit_cases[] = {
     {"a new circuit is an own circuit with one case sensor and a control relay",
      {},
      {rfct_num_of_circuits, {1}, 4},
@@ -518,7 +531,7 @@ TEST_F(Refrigeration_hooks, CasesOfARackWithoutIdentifierKeepGroupAndCircuit)
 
 // --- networked case controllers -------------------------------------------------------------
 
-const hook_case controller_cases[] = {
+constexpr hook_case controller_cases[] = {
     {"a refrigeration valve relay on request",
      {{rfct_type, {1, 1}, 4}},
      {rfdm_ro_for_refrig_valve, {1, 1}, 1},
@@ -780,7 +793,7 @@ TEST_F(Refrigeration_hooks, GenericNodesGivenUpLoseTheirDeviceFile)
 {
     struct row {
         uint16_t pnum;
-        std::vector<int> idx;
+        indexes idx;
     } rows[] = {{rfgn_addr, {1, 1, 1}}, {rfgn_pack, {1}}, {hvgn_addr, {1}}};
     for (const row& r : rows) {
         SetUp();
@@ -806,7 +819,7 @@ TEST_F(Refrigeration_hooks, ACoolingNodeLearnsItsAirHandler)
 
 // --- condensers, subcoolers, surge receivers and heat reclaim ----------------------------------
 
-const hook_case condenser_cases[] = {
+constexpr hook_case condenser_cases[] = {
     {"five fans cannot be paired: one output per fan",
      {},
      {rfcd_num_of_fans, {1}, 5},

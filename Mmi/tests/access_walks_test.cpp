@@ -21,6 +21,9 @@
 #include "kernel/shell.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace access_walks_test_file {
+
 namespace {
 
 constexpr int LOGGED_OUT = 7;
@@ -191,3 +194,5 @@ TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
 }
 
 }  // namespace
+
+}  // namespace access_walks_test_file

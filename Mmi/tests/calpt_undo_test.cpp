@@ -11,6 +11,9 @@
 #include "Database/pdef.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace calpt_undo_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -192,3 +195,5 @@ TEST_F(CalptUndo, NoHistoryWhenReachedThroughTheMiscellaneousMenu)
 }
 
 }  // namespace
+
+}  // namespace calpt_undo_test_file

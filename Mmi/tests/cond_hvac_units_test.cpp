@@ -12,6 +12,9 @@
 #include "network/devices/device_slot.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_hvac_units_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -761,3 +764,5 @@ TEST_F(HvacUnitConditions, DeviceFileIds)
 }
 
 }  // namespace
+
+}  // namespace cond_hvac_units_test_file

@@ -22,6 +22,9 @@
 #include "kernel/shell.h"
 #include "ids/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace edit_list_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -656,3 +659,4 @@ TEST_F(DynlistDialogTest, TheDialogsListIsDrawnToItsLastEntry)
 
 }  // namespace
 
+}  // namespace edit_list_test_file

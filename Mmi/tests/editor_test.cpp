@@ -34,6 +34,9 @@
 #include "testsupport/lcd_image.h"
 #include "Mmi/tests/screen_packing.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace editor_test_file {
+
 namespace {
 
 using screen_packing::Pack_fields;
@@ -299,3 +302,5 @@ TEST_F(EditorTest, KeyOfDoubleByteCodeReachesTheEditorAsThatCode)
 }
 
 }  // namespace
+
+}  // namespace editor_test_file

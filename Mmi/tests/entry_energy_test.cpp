@@ -15,6 +15,9 @@
 #include "platform/loop.h"
 #include "site/energy.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_energy_test_file {
+
 namespace {
 
 using kernel_test::Local_seconds_of;
@@ -121,3 +124,5 @@ TEST_F(EnergyEntry, DecemberOfTheCenturysLastYearEndsOnThe31st)
 }
 
 }  // namespace
+
+}  // namespace entry_energy_test_file

@@ -12,6 +12,9 @@
 #include "kernel/system.h"
 #include "Mmi/menus/generic_screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_alarm_cfg_ext_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -141,3 +144,5 @@ TEST_F(AlarmCfgExtGets, SoftwareSuspensionIsOnForOneAndThree)
 }
 
 }  // namespace
+
+}  // namespace gets_alarm_cfg_ext_test_file

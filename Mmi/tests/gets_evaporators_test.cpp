@@ -23,6 +23,9 @@
 #include "ids/screens.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_evaporators_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -352,3 +355,5 @@ TEST_F(EvaporatorGets, RowTableOfTheConfiguredRacks)
 }
 
 }  // namespace
+
+}  // namespace gets_evaporators_test_file

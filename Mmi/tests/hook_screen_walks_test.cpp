@@ -15,6 +15,9 @@
 #include "hooks/hook_contract.h"
 #include "hooks/hook_support.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace hook_screen_walks_test_file {
+
 namespace {
 
 constexpr int RACK = 2, SG = 3, OTHER_SG = 4, COMP = 2, CIRCUIT = 7;
@@ -514,3 +517,5 @@ TEST_F(HookScreenWalks, AlarmPointsReachesTheLastRowAndItsOwnEntry)
 }
 
 }  // namespace
+
+}  // namespace hook_screen_walks_test_file

@@ -13,6 +13,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_value_lines_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -58,3 +61,5 @@ TEST_F(PointValueLines, LeakDetectorReadsInTenthsOthersWithOneDecimal)
 }
 
 }  // namespace
+
+}  // namespace point_value_lines_test_file

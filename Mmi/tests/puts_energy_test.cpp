@@ -23,6 +23,9 @@
 #include "network/nodes/node_requests.h"
 #include "site/energy.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_energy_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -226,3 +229,5 @@ TEST_F(EnergyPuts, HistoryClearOnlyWithAnAnswer)
 }
 
 }  // namespace
+
+}  // namespace puts_energy_test_file

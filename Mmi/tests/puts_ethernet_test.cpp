@@ -19,6 +19,9 @@
 #include "kernel/task.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_ethernet_test_file {
+
 namespace {
 
 struct sent_msg {
@@ -211,3 +214,5 @@ TEST_F(EthernetPuts, DhcpAndDnsLinesStoreTheTypedValue)
         EXPECT_EQ(Db_getval(c.pnum), 0);
     }
 }
+
+}  // namespace puts_ethernet_test_file

@@ -22,6 +22,9 @@
 #include "network/devices/device_views.h"
 #include "network/nodes/node_requests.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_gn_writes_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -244,3 +247,5 @@ TEST_F(GnWrites, TheScreenChoosesThePointReferenceOfTheNode)
 }
 
 }  // namespace
+
+}  // namespace puts_gn_writes_test_file

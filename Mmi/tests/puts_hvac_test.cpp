@@ -35,6 +35,9 @@
 #include "network/nodes/node_types.h"
 #include "network/tests/node_answer.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_hvac_test_file {
+
 namespace {
 
 // The nodes' addresses and the board-point slots of their points (never the same numbers).
@@ -856,3 +859,5 @@ TEST_F(RtcScreenLines, EachDehumidificationStageDelayLineSetsItsOwnStage)
         Answered();
     }
 }
+
+}  // namespace puts_hvac_test_file

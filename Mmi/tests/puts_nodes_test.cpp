@@ -28,6 +28,9 @@
 #include "kernel/task.h"
 #include "network/nodes/node_requests.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_nodes_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -373,3 +376,5 @@ TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
 }
 
 }  // namespace
+
+}  // namespace puts_nodes_test_file

@@ -10,6 +10,9 @@
 #include "alarms/point_alarm.h"
 #include "alarms/tests/alarm_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_task_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -311,3 +314,5 @@ TEST_F(TestAlarm, WeekdayTestRunsOncePerDayAtOrAfterItsTime)
 }
 
 }  // namespace
+
+}  // namespace alarm_task_test_file

@@ -15,6 +15,9 @@
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_commands_test_file {
+
 namespace {
 
 struct received {
@@ -167,3 +170,5 @@ TEST_F(AlarmCommands, HistautoconfigTakesTheLargestIntervalNotAboveTheRequest)
 }
 
 }  // namespace
+
+}  // namespace alarm_commands_test_file

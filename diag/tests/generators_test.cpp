@@ -24,6 +24,9 @@
 #include "platform/tests/text_file.h"
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace generators_test_file {
+
 using engine_test::log_lines;
 
 namespace {
@@ -410,3 +413,5 @@ TEST_F(Generators, L1AsianStartsWithTheUnknownCharacterAndCountsRecords)
 }
 
 }  // namespace
+
+}  // namespace generators_test_file

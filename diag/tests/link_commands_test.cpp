@@ -21,6 +21,9 @@
 #include "platform/loop.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace link_commands_test_file {
+
 namespace {
 
 struct routed {
@@ -348,3 +351,5 @@ TEST_F(LinkCommands, ResetRecordsTheCauseAndAsksTheController)
 }
 
 }  // namespace
+
+}  // namespace link_commands_test_file

@@ -22,6 +22,9 @@
 #include "ids/field_phrases.h"
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace text_generators_test_file {
+
 using engine_test::log_lines;
 
 namespace {
@@ -391,3 +394,5 @@ TEST_F(TextGen, DbtxtKeepsTheEarlierOutputAtEveryFailingStep)
 }
 
 }  // namespace
+
+}  // namespace text_generators_test_file

@@ -15,6 +15,9 @@
 #include "kernel/system.h"
 #include "kernel/task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace offl_server_test_file {
+
 namespace {
 
 using history_test::History;
@@ -244,3 +247,5 @@ TEST_F(Offl, OtherMessagesAreReleasedUnanswered)
 }
 
 }  // namespace
+
+}  // namespace offl_server_test_file

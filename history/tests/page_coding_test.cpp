@@ -8,6 +8,9 @@
 #include "history/hist_store.h"
 #include "history/tests/history_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace page_coding_test_file {
+
 namespace {
 
 using history_test::History;
@@ -217,3 +220,5 @@ TEST_F(History, APageOfAnEarlierPointInTheSlotIsNotItsHistory)
 }
 
 }  // namespace
+
+}  // namespace page_coding_test_file

@@ -14,6 +14,9 @@
 #include "network/devices/device_slot.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_names_test_file {
+
 namespace {
 
 using history_test::History;
@@ -241,3 +244,5 @@ TEST_F(Point_names, AnLdpIsNamedFromItsConfiguration)
 }
 
 }  // namespace
+
+}  // namespace point_names_test_file

@@ -9,8 +9,6 @@
 
 namespace hvac_test {
 
-inline constexpr int POINT_OI = 0;
-
 // One alarm report of the control.
 struct report {
     int type;

@@ -14,6 +14,8 @@ namespace hvac_test {
 
 using refr_test::POINT_RO;
 using refr_test::POINT_SI;
+// An input point that is on or off.
+inline constexpr int POINT_OI = 0;
 
 inline constexpr int TUESDAY = 2;
 // Weekday bit of syst_current_bit_day: bit (weekday mod 7), Sunday bit 0.

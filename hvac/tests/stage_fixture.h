@@ -9,8 +9,6 @@
 
 namespace hvac_test {
 
-inline constexpr int POINT_OI = 0;
-
 class Stage_fixture : public Hvac_fixture {
 protected:
     // Unit 1 of the type with one zone sensor at t and a proved single-speed fan.

@@ -28,6 +28,9 @@
 #include "platform/loop.h"
 #include "platform/winsock.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace smon_test_file {
+
 namespace {
 
 using kernel_test::Local_seconds_of;
@@ -412,3 +415,5 @@ TEST_F(Smon_test, HostLinkIsEthernetFollowsTheParameter)
 }
 
 }  // namespace
+
+}  // namespace smon_test_file

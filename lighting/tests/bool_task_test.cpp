@@ -7,9 +7,6 @@
 namespace lite_test {
 namespace {
 
-constexpr int64_t TUESDAY_1000 = Local_seconds_of(2024, 5, 14, 10, 0, 0);
-constexpr int ALL_DAYS = 0x7F;
-
 class Bool_task_test : public Lite_fixture {
 protected:
     // Set g with one schedule that is active all day (or never), confirmed.

@@ -10,8 +10,6 @@
 namespace lite_test {
 namespace {
 
-constexpr int64_t TUESDAY_1000 = Local_seconds_of(2024, 5, 14, 10, 0, 0);
-
 class Console_put : public Lite_fixture {
 protected:
     void SetUp() override

@@ -36,6 +36,15 @@ inline constexpr int POINT_RO = 1;
 inline constexpr int POINT_SI = 2;
 inline constexpr int POINT_VO = 3;
 
+// Schedule kinds, days of the week (1 Monday .. 7 Sunday), a day's bit in a day mask, and every
+// day of the week.
+inline constexpr int STANDARD = 10, RELATIVE = 11;
+inline constexpr int MON = 1, TUE = 2, WED = 3, SAT = 6, SUN = 7;
+inline constexpr int Bit(int dow) { return 1 << (dow % 7); }
+inline constexpr int ALL_DAYS = 0x7F;
+// Tuesday 14 May 2024, 10:00.
+inline constexpr int64_t TUESDAY_1000 = Local_seconds_of(2024, 5, 14, 10, 0, 0);
+
 struct alarm_event {
     int type;
     int i1;

@@ -9,14 +9,6 @@
 namespace lite_test {
 namespace {
 
-constexpr int STANDARD = 10, RELATIVE = 11;
-constexpr int ALL_DAYS = 0x7F;
-constexpr int Bit(int dow) { return 1 << (dow % 7); }
-constexpr int TUE = 2, WED = 3, SUN = 7;
-
-// Tuesday 14 May 2024.
-constexpr int64_t TUESDAY_1000 = Local_seconds_of(2024, 5, 14, 10, 0, 0);
-
 class Lite_task : public Lite_fixture {
 protected:
     void Building_hours(int open, int close)

@@ -6,10 +6,6 @@
 namespace lite_test {
 namespace {
 
-constexpr int MON = 1, TUE = 2, WED = 3, SAT = 6, SUN = 7;
-constexpr int Bit(int dow) { return 1 << (dow % 7); }
-constexpr int STANDARD = 10, RELATIVE = 11;
-
 class Schedules : public Lite_fixture {
 protected:
     void SetUp() override

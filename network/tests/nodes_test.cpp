@@ -757,7 +757,7 @@ TEST_F(Nodes, ARooftopRunOverAllUnitsStartsAtTheStartOfItsRange)
 // Initialisation messages: one table per make, bytes worked by hand.
 struct init_case {
     const char* what;
-    std::function<void()> set;
+    void (*set)();
     int step;
     std::vector<uint8_t> head;  // the first bytes of the payload
     int length;
@@ -1531,7 +1531,7 @@ TEST_F(Service_pin, AnInitialisationWithoutAnswerStampsTheNodeFailed)
     ASSERT_EQ(Db_putval(5, hvac_cntl_mthd, 1), AOK);
     struct row {
         const char* what;
-        std::function<void()> end;
+        void (*end)();
     } rows[] = {
         {"time-out", [] { Seconds(NODE_TIMEOUT); }},
         {"not found", [] { Answer('P'); }},

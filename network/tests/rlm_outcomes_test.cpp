@@ -18,6 +18,9 @@
 #include "network/rlm_params.h"
 #include "network/tests/rlm_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_outcomes_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -156,3 +159,5 @@ TEST_F(Rlm_outcomes, OnlyACarriedOutWriteAnswersDoneIsAuditedAndChangesTheValue)
 }
 
 }  // namespace
+
+}  // namespace rlm_outcomes_test_file

@@ -16,6 +16,9 @@
 #include "network/rlm_params.h"
 #include "network/tests/rlm_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_params_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -305,3 +308,5 @@ TEST_F(Rlm_params, NetworkedCircuitDefrostCommands)
 }
 
 }  // namespace
+
+}  // namespace rlm_params_test_file

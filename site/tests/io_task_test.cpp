@@ -11,9 +11,6 @@
 namespace site_test {
 namespace {
 
-constexpr uint8_t SCHED = 114, SCHED_END = 115, SEP = 140, OI_UNITS = 2;
-constexpr int16_t TRUE_OPERAND = 195;
-
 class Io_task : public Site_fixture {
 protected:
     void SetUp() override

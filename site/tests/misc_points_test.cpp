@@ -15,14 +15,14 @@
 namespace site_test {
 namespace {
 
-constexpr uint8_t SI = 4, OI_UNITS = 2;
-constexpr uint8_t NUMBER = 101, CALC = 131, LOGIC = 133, SEP = 140, OFF = 144, ON = 145, BLANK = 63;
-constexpr uint8_t SCHED = 114, SCHED_END = 115, MIN = 124, MAX = 125, AVG = 126;
+constexpr uint8_t SI = 4;
+constexpr uint8_t NUMBER = 101, CALC = 131, LOGIC = 133, OFF = 144, ON = 145, BLANK = 63;
+constexpr uint8_t MIN = 124, MAX = 125, AVG = 126;
 constexpr uint8_t DEW = 122, WET = 123, REFRIG = 121;
 constexpr uint8_t AND = 221, OR = 222, LT = 231, LE = 232, EQ = 234, NE = 235, GE = 237, GT = 238;
 constexpr uint8_t ADD = 245, SUB = 246, MUL = 247, DIV = 248;
 constexpr uint8_t L1 = 201, L2 = 202, L3 = 203, L5 = 205, OFF_TOKEN = 215;
-constexpr int16_t R1 = 181, R2 = 182, TRUE_OPERAND = 195;
+constexpr int16_t R1 = 181, R2 = 182;
 constexpr uint8_t CALC_POINT_SI = 74, CALC_POINT_OI = 72;
 
 class Misc_points : public Site_fixture {};

@@ -26,6 +26,10 @@ inline constexpr int TUESDAY = 2;
 inline constexpr int Weekday_bit(int dow) { return 1 << (dow % 7); }
 // Tuesday 14 May 2024 12:00:00 as seconds since 1970 (local): day 19857.
 inline constexpr int64_t START = kernel_test::Local_seconds_of(2024, 5, 14, 12, 0, 0);
+// Formula tokens both the point and the task tests write: a schedule's start and end, the
+// separator, the "on/off" unit of an output, the operand that is always true.
+inline constexpr uint8_t SCHED = 114, SCHED_END = 115, SEP = 140, OI_UNITS = 2;
+inline constexpr int16_t TRUE_OPERAND = 195;
 
 // One formula line: code, result type, operand, four tokens.
 struct line {

@@ -14,6 +14,9 @@
 #include "kernel/system.h"
 #include "win/program.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace program_test_file {
+
 namespace {
 
 std::vector<std::string> boxes;
@@ -165,3 +168,5 @@ TEST(ProgramSpawn, ErrorTexts)
 }
 
 }  // namespace
+
+}  // namespace program_test_file

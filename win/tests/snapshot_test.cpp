@@ -29,6 +29,9 @@
 #include <cstring>
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace snapshot_test_file {
+
 namespace {
 
 using engine_test::log_lines;
@@ -396,3 +399,5 @@ TEST_F(Snapshot, SaveRamCommandSaysSavedOnlyWhenTheImageIsStored)
 }
 
 }  // namespace
+
+}  // namespace snapshot_test_file

@@ -23,6 +23,9 @@
 #include "win/snapshot_dialog.h"
 #include "win/staging.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace staging_test_file {
+
 namespace {
 
 using link_test::partner_msg;
@@ -360,3 +363,5 @@ TEST_F(LoadFiles, FilesOutsideTheDataFolderAreRefused)
 }
 
 }  // namespace
+
+}  // namespace staging_test_file

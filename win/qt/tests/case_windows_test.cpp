@@ -30,6 +30,9 @@
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace case_windows_test_file {
+
 namespace {
 
 void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -106,7 +109,7 @@ TEST_F(CaseWindows, SimulatorRowsShowAndWriteTheControllers)
     EXPECT_TRUE(empty);
     // Choosing "Dfrst" in row 2 writes 4 to that controller.
     lists[2]->setCurrentIndex(4);
-    emit lists[2]->activated(4);
+    Q_EMIT lists[2]->activated(4);
     EXPECT_EQ(Db_getval(octl_regulator_status, BPINDEX, 21), 4);
     // Dragging the slider writes the stored tenths.
     sliders[2]->setSliderPosition(1215);
@@ -154,7 +157,7 @@ TEST_F(CaseWindows, DefrostMapOpensWithItsFiltersAndDrawsTheChart)
     ASSERT_EQ(combos.size(), 2);
     EXPECT_EQ(combos[0]->count(), 2);  // all racks and rack 1
     EXPECT_EQ(combos[1]->itemText(1), QStringLiteral("Electric"));
-    emit combos[1]->activated(1);
+    Q_EMIT combos[1]->activated(1);
     EXPECT_EQ(map_kind_filter, 1);
     EXPECT_EQ(Defrost_map_rows(), 1);
     // The bar of 06:00 for 30 minutes is drawn in the chart: its pixels differ from the empty
@@ -170,3 +173,5 @@ TEST_F(CaseWindows, DefrostMapOpensWithItsFiltersAndDrawsTheChart)
 }
 
 }  // namespace
+
+}  // namespace case_windows_test_file

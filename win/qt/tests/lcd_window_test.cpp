@@ -43,6 +43,9 @@
 #include "win/qt/phrase_menus.h"
 #include "win/qt/tests/qt_test_app.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_window_test_file {
+
 namespace {
 
 std::vector<int> keys;
@@ -438,3 +441,5 @@ TEST(ScriptWindowSteps, ParseAndHeadlessRefusal)
 }
 
 }  // namespace
+
+}  // namespace lcd_window_test_file

@@ -118,14 +118,14 @@ TEST_F(PhraseMenusTest, HoveringShowsHelpAndClosingClearsIt)
     unit_type = 38;
     QMenu* system = Build_lcd_menus(lcd, lcd->menuBar(), nullptr);
     QMenuBar* bar = lcd->menuBar();
-    emit bar->hovered(bar->actions()[0]);
+    Q_EMIT bar->hovered(bar->actions()[0]);
     EXPECT_EQ(std::string(msg_line.text).substr(0, 9), "File Menu");
     QMenu* view = bar->actions()[2]->menu();
-    emit view->hovered(Find_menu_action(lcd, 3456));
+    Q_EMIT view->hovered(Find_menu_action(lcd, 3456));
     EXPECT_EQ(std::string(msg_line.text).substr(0, 23), "Re-size to large window");
-    emit system->aboutToShow();
+    Q_EMIT system->aboutToShow();
     EXPECT_EQ(std::string(msg_line.text).substr(0, 34), "Commands for working with a window");
-    emit view->aboutToHide();
+    Q_EMIT view->aboutToHide();
     EXPECT_STREQ(msg_line.text, "");
 }
 

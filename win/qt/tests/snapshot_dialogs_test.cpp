@@ -31,6 +31,9 @@
 #include "win/snapshot_dialog.h"
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace snapshot_dialogs_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,7 +105,7 @@ TEST_F(SnapshotDialogTest, SaveModeListsSortedAndPreselectsTheLastSnapshot)
     EXPECT_EQ(dialog.nameEdit()->text(), "alpha");
     EXPECT_STREQ(chosen_name, "ALPHA");
     dialog.descriptionEdit()->setText("other");
-    emit dialog.descriptionEdit()->textEdited("other");
+    Q_EMIT dialog.descriptionEdit()->textEdited("other");
     EXPECT_EQ(dialog.list()->currentRow(), -1);
 }
 
@@ -243,3 +246,5 @@ TEST_F(SnapshotDialogTest, SaveFlowSavesTheChoiceOfTheDialog)
 }
 
 }  // namespace
+
+}  // namespace snapshot_dialogs_test_file
