@@ -10,6 +10,9 @@
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_config_hooks_test_file {
+
 namespace {
 
 class Alarm_config_hooks : public engine_test::Engine {
@@ -230,3 +233,5 @@ TEST_F(Alarm_config_hooks, CaseControllerHistoryRequests)
 }
 
 }  // namespace
+
+}  // namespace alarm_config_hooks_test_file

@@ -8,6 +8,9 @@
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace board_points_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -453,3 +456,5 @@ TEST_F(PointListing, RefusesBadTypeAndLongPattern)
 }
 
 }  // namespace
+
+}  // namespace board_points_test_file

@@ -13,6 +13,9 @@
 #include "kernel/bytes.h"
 #include "kernel/tests/kernel_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace calc_steps_test_file {
+
 namespace {
 
 using step = std::array<uint8_t, 8>;
@@ -165,3 +168,5 @@ TEST_F(Calc_steps, RestoreCommandCopiesTheUndoBuffersOrRefuses)
 }
 
 }  // namespace
+
+}  // namespace calc_steps_test_file

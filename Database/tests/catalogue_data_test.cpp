@@ -23,6 +23,9 @@
 #include <map>
 #include <string>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace catalogue_data_test_file {
+
 namespace {
 
 TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
@@ -750,3 +753,5 @@ TEST(CatalogueData, ValueAreaLiesNearTheDesignedSize)
 }
 
 }  // namespace
+
+}  // namespace catalogue_data_test_file

@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace catalogue_test_file {
+
 namespace {
 
 TEST(PdefCatalogue, RecordsAscendFromFirstToLastPnum)
@@ -291,3 +294,5 @@ TEST(PdefCatalogue, OperationTable)
 }
 
 }  // namespace
+
+}  // namespace catalogue_test_file

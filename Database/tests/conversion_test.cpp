@@ -20,6 +20,9 @@
 #include "text/phrases.h"
 #include "Database/formats.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace conversion_test_file {
+
 namespace {
 
 using xfer_test::Decode;
@@ -1084,3 +1087,5 @@ TEST_F(Conversion, ALoadOfTheRunningVersionRebuildsThePointTables)
 }
 
 }  // namespace
+
+}  // namespace conversion_test_file

@@ -16,6 +16,9 @@
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace converters_test_file {
+
 namespace {
 
 // The first parameter of a storage type and element size, optionally of the NAME format.
@@ -825,3 +828,5 @@ TEST_F(Converters, ElementIndexesAreRowMajor)
 }
 
 }  // namespace
+
+}  // namespace converters_test_file

@@ -11,6 +11,9 @@
 #include "text/phrases.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace defaults_test_file {
+
 namespace {
 
 using engine_test::Engine;
@@ -553,3 +556,5 @@ TEST_F(Defaults, ChangesAreCountedOnceForTrackedRecords)
 }
 
 }  // namespace
+
+}  // namespace defaults_test_file

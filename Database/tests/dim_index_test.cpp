@@ -6,6 +6,9 @@
 #include "Database/param_info.h"
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dim_index_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -161,3 +164,5 @@ TEST_F(DimIndex, OverriddenPointsKeepTheirValues)
 }
 
 }  // namespace
+
+}  // namespace dim_index_test_file

@@ -11,6 +11,9 @@
 
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace formats_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -397,3 +400,5 @@ TEST(FieldAccess, SwapOfARealLayoutRestoresTheRecord)
 }
 
 }  // namespace
+
+}  // namespace formats_test_file

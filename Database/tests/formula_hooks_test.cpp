@@ -13,6 +13,9 @@
 #include "Database/tests/engine_fixture.h"
 #include "kernel/bytes.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace formula_hooks_test_file {
+
 namespace {
 
 using step = std::array<uint8_t, 8>;
@@ -244,3 +247,5 @@ TEST_F(Formula_hooks, ValueIsHandedToTheCarryingPoint)
 }
 
 }  // namespace
+
+}  // namespace formula_hooks_test_file

@@ -17,6 +17,9 @@
 #include "kernel/task.h"
 #include "kernel/tests/kernel_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace hook_contract_test_file {
+
 namespace {
 
 struct seen {
@@ -285,3 +288,5 @@ TEST_F(HookContract, CountRangesAndScheduleRecords)
 }
 
 }  // namespace
+
+}  // namespace hook_contract_test_file

@@ -14,6 +14,9 @@
 #include "Database/tests/engine_fixture.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace hvac_hooks_test_file {
+
 namespace {
 
 constexpr int AH = 3;
@@ -299,3 +302,5 @@ TEST_F(HvacHooks, EveryHookAcceptsRefusesAndCascades)
 }
 
 }  // namespace
+
+}  // namespace hvac_hooks_test_file

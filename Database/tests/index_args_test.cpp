@@ -4,6 +4,9 @@
 
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace index_args_test_file {
+
 namespace {
 
 using engine_test::Engine;
@@ -246,3 +249,5 @@ TEST_F(Index_args, AddressFormsCheckThePointType)
 }
 
 }  // namespace
+
+}  // namespace index_args_test_file

@@ -17,6 +17,9 @@
 #include "Database/tests/engine_fixture.h"
 #include "kernel/text_utils.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace io_hooks_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -345,3 +348,5 @@ TEST_F(Io_hooks, AGenericInputIsNumberedAsItsDevicesPoint)
 }
 
 }  // namespace
+
+}  // namespace io_hooks_test_file

@@ -15,6 +15,9 @@
 #include "platform/files.h"
 #include "kernel/bytes.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace load_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -261,3 +264,5 @@ TEST_F(Load, ImageRestoreRebuildsTheStoredLayout)
 }
 
 }  // namespace
+
+}  // namespace load_test_file

@@ -16,6 +16,9 @@
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace name_functions_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -333,3 +336,5 @@ TEST_F(Names, TwoByteLanguagesAreNeverCutInsideACharacter)
 }
 
 }  // namespace
+
+}  // namespace name_functions_test_file

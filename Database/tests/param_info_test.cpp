@@ -10,6 +10,9 @@
 #include "Database/converters.h"
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace param_info_test_file {
+
 namespace {
 
 using engine_test::log_lines;
@@ -339,3 +342,5 @@ TEST_F(ParamInfo, AccessCodesAndPasswordsAreMasked)
 }
 
 }  // namespace
+
+}  // namespace param_info_test_file

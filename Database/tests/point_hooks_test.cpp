@@ -14,6 +14,9 @@
 #include "Database/point_tables.h"
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_hooks_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -575,3 +578,5 @@ TEST_F(PointHooks, DefrostScheduleOfACaseControllerCircuitWithoutDefrostControl)
 }
 
 }  // namespace
+
+}  // namespace point_hooks_test_file

@@ -9,6 +9,9 @@
 #include "Database/tests/engine_fixture.h"
 #include "kernel/text_utils.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_tables_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -301,3 +304,5 @@ TEST_F(PointTables, OutputsFollowTheirControlPoints)
 }
 
 }  // namespace
+
+}  // namespace point_tables_test_file

@@ -14,6 +14,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "network/param_changes.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace queue_param_change_test_file {
+
 namespace {
 
 struct received {
@@ -196,3 +199,5 @@ TEST_F(Change_queue, BadArgumentsAreRefusedWithAnError)
 }
 
 }  // namespace
+
+}  // namespace queue_param_change_test_file

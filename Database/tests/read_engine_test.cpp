@@ -4,6 +4,9 @@
 
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace read_engine_test_file {
+
 namespace {
 
 using engine_test::Engine;
@@ -542,3 +545,5 @@ TEST_F(Read_engine, UntracedElementsOnlyWhereReadsWouldTellTheSame)
 }
 
 }  // namespace
+
+}  // namespace read_engine_test_file

@@ -5,6 +5,9 @@
 
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace read_hook_indexes_test_file {
+
 namespace {
 
 using Read_hook_indexes = engine_test::Engine;
@@ -33,3 +36,5 @@ TEST_F(Read_hook_indexes, EveryElementOfATwoDimensionalReadReachesTheHookWithIts
 }
 
 }  // namespace
+
+}  // namespace read_hook_indexes_test_file

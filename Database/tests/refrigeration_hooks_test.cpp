@@ -17,6 +17,9 @@
 #include "Mmi/msg_line.h"
 #include "refrigeration/condenser.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace refrigeration_hooks_test_file {
+
 namespace {
 
 // A value that only says "holds a point" (a board-point index above 0).
@@ -1223,3 +1226,5 @@ TEST_F(Refrigeration_hooks, RotationOffRestartsFromTheFirstFan)
 }
 
 }  // namespace
+
+}  // namespace refrigeration_hooks_test_file

@@ -14,6 +14,9 @@
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace repair_test_file {
+
 namespace {
 
 using engine_test::log_lines;
@@ -503,3 +506,5 @@ TEST_F(Repair, LoggedPointsAreRevalidatedOrDeleted)
 }
 
 }  // namespace
+
+}  // namespace repair_test_file

@@ -13,6 +13,9 @@
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace schedule_hooks_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -284,3 +287,5 @@ TEST_F(Schedule_hooks, OverridesAreNamedAndGivenLatchingInputs)
 }
 
 }  // namespace
+
+}  // namespace schedule_hooks_test_file

@@ -26,6 +26,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace system_hooks_test_file {
+
 namespace {
 
 std::vector<std::vector<uint8_t>> sent;  // payloads the network link task received
@@ -433,3 +436,5 @@ TEST_F(SystemHooks, TheConnectionTableFollowsThisUnit)
 }
 
 }  // namespace
+
+}  // namespace system_hooks_test_file

@@ -13,6 +13,9 @@
 #include "Database/tests/transfer_codec.h"
 #include "kernel/bytes.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace transfer_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -284,3 +287,5 @@ TEST_F(Transfer, EveryBlockLengthDecodesTheSameStream)
 }
 
 }  // namespace
+
+}  // namespace transfer_test_file

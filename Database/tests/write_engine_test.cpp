@@ -6,6 +6,9 @@
 #include "Database/value_refusal.h"
 #include "Database/tests/engine_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace write_engine_test_file {
+
 namespace {
 
 using engine_test::Engine;
@@ -620,3 +623,5 @@ TEST_F(Write_engine, TimesOfDayTakeOnlyHoursAndMinutes)
 }
 
 }  // namespace
+
+}  // namespace write_engine_test_file

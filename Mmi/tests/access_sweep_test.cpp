@@ -33,6 +33,9 @@
 #include "kernel/shell.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace access_sweep_test_file {
+
 namespace {
 
 using access_table::Levels_allowed;
@@ -181,3 +184,5 @@ TEST_F(AccessSweep, KeyFunctionsChangeOnlyTheView)
 }
 
 }  // namespace
+
+}  // namespace access_sweep_test_file

@@ -10,6 +10,9 @@
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/tests/cond_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace action_targets_test_file {
+
 namespace {
 
 using cond_test::Put;
@@ -343,3 +346,5 @@ TEST_F(Action_targets, SmallSelections)
 }
 
 }  // namespace
+
+}  // namespace action_targets_test_file

@@ -16,6 +16,9 @@
 #include "alarms/notification.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_cfg_gets_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -348,3 +351,5 @@ TEST_F(AlarmCfgGets, PointAddressAndUnitOfARow)
 }
 
 }  // namespace
+
+}  // namespace alarm_cfg_gets_test_file

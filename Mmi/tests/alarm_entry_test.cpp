@@ -18,6 +18,9 @@
 #include "alarms/alarm_config.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_entry_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -420,3 +423,5 @@ TEST_F(AlarmCfgEntry, AlarmPointsNameTheRowsEntry)
 }
 
 }  // namespace
+
+}  // namespace alarm_entry_test_file

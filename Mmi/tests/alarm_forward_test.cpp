@@ -15,6 +15,9 @@
 #include "kernel/task.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_forward_test_file {
+
 namespace {
 
 struct forwarded {
@@ -92,3 +95,5 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
 }
 
 }  // namespace
+
+}  // namespace alarm_forward_test_file

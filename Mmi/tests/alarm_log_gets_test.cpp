@@ -14,6 +14,9 @@
 #include "alarms/point_alarm.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_log_gets_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -119,3 +122,5 @@ TEST_F(AlarmLogGets, TransmissionLogNewestFirstWithItsResult)
 }
 
 }  // namespace
+
+}  // namespace alarm_log_gets_test_file

@@ -11,6 +11,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_placement_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -87,3 +90,5 @@ TEST_F(NetworkAlarmAcknowledge, CommAlarmActionLineEditsANumber)
 }
 
 }  // namespace
+
+}  // namespace alarm_placement_test_file

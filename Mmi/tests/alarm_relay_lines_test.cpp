@@ -17,6 +17,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_relay_lines_test_file {
+
 namespace {
 
 constexpr int SG = 2, CT = 2, CA = 3, LO_ENTRY = 4, HI_ENTRY = 5;
@@ -100,3 +103,5 @@ TEST_F(AlarmRelayLines, CaseAlarmSettingsShowEachMonitorsRelaysBesideItsEntry)
 }
 
 }  // namespace
+
+}  // namespace alarm_relay_lines_test_file

@@ -16,6 +16,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "kernel/calendar.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace audit_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -352,3 +355,5 @@ TEST_F(AuditTrail, NewValueTextAndTime)
 }
 
 }  // namespace
+
+}  // namespace audit_test_file

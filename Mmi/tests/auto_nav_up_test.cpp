@@ -10,6 +10,9 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace auto_nav_up_test_file {
+
 namespace {
 
 class AutoNavUp : public ui_test::Ui_task_fixture {
@@ -51,3 +54,5 @@ TEST_F(AutoNavUp, StepThatFindsNoFieldStillPaintsTheScreen)
 }
 
 }  // namespace
+
+}  // namespace auto_nav_up_test_file

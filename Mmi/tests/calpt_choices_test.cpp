@@ -16,6 +16,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "site/calc_table.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace calpt_choices_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -131,3 +134,5 @@ TEST_F(CalptChoicesTest, UnitsChoiceCommitsThroughTheUserInterface)
 }
 
 }  // namespace
+
+}  // namespace calpt_choices_test_file

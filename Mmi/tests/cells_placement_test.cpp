@@ -12,6 +12,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cells_placement_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -54,3 +57,5 @@ TEST_F(CellLines, FilledCellsReadTheirElementEmptyCellsReadNothing)
 }
 
 }  // namespace
+
+}  // namespace cells_placement_test_file

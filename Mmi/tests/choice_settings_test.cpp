@@ -24,6 +24,9 @@
 #include "text/phrases.h"
 #include "ids/field_phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace choice_settings_test_file {
+
 namespace {
 
 struct named_value {
@@ -582,3 +585,5 @@ TEST(ChoiceSettings, ScheduleDayLettersHaveTheirHeading)
     Expect_no_lines(faults);
     EXPECT_EQ(days_heading.count("11-356"), 1u);
 }
+
+}  // namespace choice_settings_test_file

@@ -10,6 +10,9 @@
 #include "kernel/shell.h"
 #include "text/lcd_charset.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace clipboard_bridge_test_file {
+
 namespace {
 
 std::vector<uint16_t> desktop;
@@ -110,3 +113,5 @@ TEST_F(ClipboardBridge, WithoutADesktopClipboardTheFirmwareKeepsItsOwn)
 }
 
 }  // namespace
+
+}  // namespace clipboard_bridge_test_file

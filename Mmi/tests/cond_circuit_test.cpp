@@ -11,6 +11,9 @@
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_circuit_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -362,3 +365,5 @@ TEST_F(ServicePageLines, EachLineShowsForAModelOfItsPage)
 }
 
 }  // namespace
+
+}  // namespace cond_circuit_test_file

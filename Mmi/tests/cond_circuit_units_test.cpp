@@ -9,6 +9,9 @@
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_circuit_units_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -349,3 +352,5 @@ TEST_F(CircuitUnitConditions, JqvAlarmLinesOutsideTheFourAlarmsNeverApply)
 }
 
 }  // namespace
+
+}  // namespace cond_circuit_units_test_file

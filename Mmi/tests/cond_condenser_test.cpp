@@ -12,6 +12,9 @@
 #include "refrigeration/countdowns.h"
 #include "testsupport/held_hooks.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_condenser_test_file {
+
 namespace {
 
 using cond_test::condition_case;
@@ -246,3 +249,5 @@ TEST_F(CondenserConditions, HeatReclaimMinimumOffTime)
 }
 
 }  // namespace
+
+}  // namespace cond_condenser_test_file

@@ -10,6 +10,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_condenser_units_test_file {
+
 namespace {
 
 using cond_test::condition_case;
@@ -227,3 +230,5 @@ TEST_F(CondenserUnitConditions, EvaporativeStatusPages)
 }
 
 }  // namespace
+
+}  // namespace cond_condenser_units_test_file

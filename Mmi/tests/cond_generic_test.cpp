@@ -12,6 +12,9 @@
 #include "network/devices/device_views.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_generic_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -293,3 +296,5 @@ TEST_F(GenericConditions, ValidFileOnThePackAndAirHandlerScreens)
 }
 
 }  // namespace
+
+}  // namespace cond_generic_test_file

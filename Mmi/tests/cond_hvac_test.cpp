@@ -6,6 +6,9 @@
 
 #include "Mmi/tests/cond_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_hvac_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -418,3 +421,5 @@ TEST_F(HvacConditions, CoilSensorOfTheSelectedUnitAndStage)
 }
 
 }  // namespace
+
+}  // namespace cond_hvac_test_file

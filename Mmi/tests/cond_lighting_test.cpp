@@ -7,6 +7,9 @@
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_lighting_test_file {
+
 namespace {
 
 using cond_test::condition_case;
@@ -181,3 +184,5 @@ TEST_F(LightingConditions, ZoneNameTypeOfTheUserDefinedName)
 }
 
 }  // namespace
+
+}  // namespace cond_lighting_test_file

@@ -10,6 +10,9 @@
 #include "ids/screens.h"
 #include "site/energy.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_system_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -418,3 +421,5 @@ TEST_F(SystemConditions, EvaporatorLinesStopBeforeTheRowCount)
 }
 
 }  // namespace
+
+}  // namespace cond_system_test_file

@@ -14,6 +14,9 @@
 #include "ids/screens.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_system_units_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -331,3 +334,5 @@ TEST_F(SystemUnitConditions, UnusedCalcPointsScansEveryPoint)
 }
 
 }  // namespace
+
+}  // namespace cond_system_units_test_file

@@ -12,6 +12,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace condenser_config_placement_test_file {
+
 namespace {
 
 class CondenserConfigPages : public ui_test::Ui_task_fixture {
@@ -73,3 +76,5 @@ TEST_F(CondenserConfigPages, BrvnLightSchedulesSkipThePageOfSchedulesThreeAndFou
 }
 
 }  // namespace
+
+}  // namespace condenser_config_placement_test_file

@@ -14,6 +14,9 @@
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace condition_rows_test_file {
+
 namespace {
 
 // A value, a setting, a link, or the "More" mark of a page-down condition: that condition sets the
@@ -98,3 +101,5 @@ TEST_F(ConditionRows, TheRuleTellsAHeadingFromAGuardedValue)
 }
 
 }  // namespace
+
+}  // namespace condition_rows_test_file

@@ -15,6 +15,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace conditions_common_test_file {
+
 namespace {
 
 using cond_test::condition_case;
@@ -336,3 +339,5 @@ TEST_F(ConditionContract, DropLegPressureAndOutsideHumidityNeedAddressedPoints)
 }
 
 }  // namespace
+
+}  // namespace conditions_common_test_file

@@ -19,6 +19,9 @@
 #include "ids/screens.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace config_exit_placement_test_file {
+
 namespace {
 
 class ConfigExitPlacement : public ui_test::Ui_task_fixture {
@@ -202,3 +205,5 @@ TEST_F(ConfigExitPlacement, ListsAfterASequencePageStartAtTheirFirstElement)
 }
 
 }  // namespace
+
+}  // namespace config_exit_placement_test_file

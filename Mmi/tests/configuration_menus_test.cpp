@@ -13,6 +13,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace configuration_menus_test_file {
+
 namespace {
 
 class ConfigurationMenus : public ui_test::Ui_task_fixture {
@@ -63,3 +66,5 @@ TEST_F(ConfigurationMenus, MainMenuWithoutLightingLeavesTheLightingLinePending)
 }
 
 }  // namespace
+
+}  // namespace configuration_menus_test_file

@@ -29,6 +29,9 @@
 #include "network/devices/device_views.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace device_grids_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -788,3 +791,5 @@ TEST_F(EvapDetailGridRows, WholeScreenViewShowsSixRowsMore)
 }
 
 }  // namespace
+
+}  // namespace device_grids_test_file

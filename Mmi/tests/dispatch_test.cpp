@@ -42,6 +42,9 @@
 #include "ids/screens.h"
 #include "testsupport/source_dir.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dispatch_test_file {
+
 namespace {
 
 class DispatchTest : public ::testing::Test {
@@ -568,3 +571,5 @@ TEST(CallbackData, NoMemberKeepsAGeneratedDefaultBody)
 }
 
 }  // namespace
+
+}  // namespace dispatch_test_file

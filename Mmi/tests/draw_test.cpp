@@ -19,6 +19,9 @@
 #include "testsupport/lcd_image.h"
 #include "Mmi/tests/golden.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace draw_test_file {
+
 namespace {
 
 std::vector<uint8_t> image(LCD_IMAGE_MAX);
@@ -467,3 +470,5 @@ TEST(LcdImage, TextGridShowsCharactersIconsAndTwoByteCharactersOnce)
 }
 
 }  // namespace
+
+}  // namespace draw_test_file

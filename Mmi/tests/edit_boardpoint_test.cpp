@@ -13,6 +13,9 @@
 #include "text/phrases.h"
 #include "Mmi/popup_list.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace edit_boardpoint_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -533,3 +536,4 @@ TEST_F(EditBoardPointTest, FormPromptOfTheUwjNumberingAndOfAnUnknownForm)
 
 }  // namespace
 
+}  // namespace edit_boardpoint_test_file

@@ -12,6 +12,9 @@
 #include "text/phrases.h"
 #include "kernel/calendar.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace edit_numeric_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -476,3 +479,5 @@ TEST(BitMaskText, LabelsCountOnlyAtExactlyTheWidth)
 }
 
 }  // namespace
+
+}  // namespace edit_numeric_test_file

@@ -15,6 +15,9 @@
 #include "Mmi/popup_list.h"
 #include "kernel/message.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace edit_text_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -430,3 +433,5 @@ TEST_F(EditTextTest, HiddenFieldKeepsItsTextOffTheClipboard)
 }
 
 }  // namespace
+
+}  // namespace edit_text_test_file

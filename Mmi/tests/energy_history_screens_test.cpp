@@ -17,6 +17,9 @@
 #include "platform/loop.h"
 #include "site/energy.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace energy_history_screens_test_file {
+
 namespace {
 
 using kernel_test::Local_seconds_of;
@@ -141,3 +144,5 @@ TEST_F(EnergyHistoryScreens, StatisticsLinesOfAPeriodWithoutDaysShowNoPeakDayOrT
 }
 
 }  // namespace
+
+}  // namespace energy_history_screens_test_file

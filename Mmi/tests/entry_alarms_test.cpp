@@ -21,6 +21,9 @@
 #include "kernel/system.h"
 #include "network/nodes/node_requests.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_alarms_test_file {
+
 namespace {
 
 class AlarmEntry : public ui_test::Ui_task_fixture {
@@ -268,3 +271,5 @@ TEST_F(AlarmEntry, DeviceLogLinesShowAndChooseTheirOwnSlots)
 }
 
 }  // namespace
+
+}  // namespace entry_alarms_test_file

@@ -20,6 +20,9 @@
 
 int Format_audit_entry(uint16_t entry, int first_line);
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_audit_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -284,3 +287,5 @@ TEST_F(ZoneList, EachRowSelectsTheZoneItBelongsTo)
 }
 
 }  // namespace
+
+}  // namespace entry_audit_test_file

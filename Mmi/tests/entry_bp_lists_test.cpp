@@ -15,6 +15,9 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_bp_lists_test_file {
+
 namespace {
 
 constexpr uint16_t NEXT = 4321;  // a next-page link the member may cut
@@ -290,3 +293,5 @@ TEST_F(BoardPointLists, DuplicateAddressPages)
 }
 
 }  // namespace
+
+}  // namespace entry_bp_lists_test_file

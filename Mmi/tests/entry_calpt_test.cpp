@@ -22,6 +22,9 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_calpt_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -369,3 +372,5 @@ TEST_F(CalptScreens, FormulaGridIsLaidOutByOperator)
 }
 
 }  // namespace
+
+}  // namespace entry_calpt_test_file

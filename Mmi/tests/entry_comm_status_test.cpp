@@ -16,6 +16,9 @@
 #include "kernel/system.h"
 #include "network/nodes/node_requests.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_comm_status_test_file {
+
 namespace {
 
 using entry = std::tuple<int, int, int, int>;  // tag, node, module, point
@@ -249,3 +252,4 @@ TEST_F(CommStatusLists, GatewayStatusLinesLearnTheView)
 
 }  // namespace
 
+}  // namespace entry_comm_status_test_file

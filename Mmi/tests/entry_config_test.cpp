@@ -21,6 +21,9 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_config_test_file {
+
 namespace {
 
 class ConfigEntry : public ui_test::Ui_task_fixture {
@@ -244,3 +247,5 @@ TEST_F(ConfigEntry, CircuitAlarmListIsTheSelectedCasesOwn)
 }
 
 }  // namespace
+
+}  // namespace entry_config_test_file

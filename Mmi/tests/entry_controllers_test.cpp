@@ -24,6 +24,9 @@
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_controllers_test_file {
+
 namespace {
 
 std::vector<std::vector<uint8_t>>& sent = node_payloads;
@@ -321,3 +324,5 @@ TEST_F(ControllerReads, RtcInitDialogLineOpensTheDialogThroughItsPut)
     for (int r = 0; r < 24; ++r) drawn = drawn || Row(r).find("First Unit") != std::string::npos;
     EXPECT_TRUE(drawn) << "the dialog's range lines are drawn";
 }
+
+}  // namespace entry_controllers_test_file

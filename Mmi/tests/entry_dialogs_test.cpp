@@ -9,6 +9,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_dialogs_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -104,3 +107,5 @@ TEST_F(DialogEntry, HelpAndSearchChangeNothing)
 }
 
 }  // namespace
+
+}  // namespace entry_dialogs_test_file

@@ -28,6 +28,9 @@
 #include "network/tests/node_answer.h"
 #include "text/output_log.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_family_test_file {
+
 namespace {
 
 // ---- Dispatcher and page sizes ----
@@ -448,3 +451,5 @@ TEST_F(EntryRequests, NodeAndUnitRequestsFillTheRecordAndSend)
 }
 
 }  // namespace
+
+}  // namespace entry_family_test_file

@@ -19,6 +19,9 @@
 #include "ids/screens.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_history_test_file {
+
 namespace {
 
 class HistoryLists : public cond_test::Conditions_fixture {
@@ -718,3 +721,5 @@ TEST_F(HistoryLists, DetailRowsFindTheLdpOfTheirNode)
 }
 
 }  // namespace
+
+}  // namespace entry_history_test_file

@@ -21,6 +21,9 @@
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_lists_test_file {
+
 namespace {
 
 constexpr uint16_t NEXT = 5700;  // a next-page link the builders may cut
@@ -399,3 +402,5 @@ TEST_F(GenericGrids, RowsCountTheViewsParameters)
 }
 
 }  // namespace
+
+}  // namespace entry_lists_test_file

@@ -20,6 +20,9 @@
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_nodes_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -430,3 +433,5 @@ TEST_F(NodeListEntry, RescanPromptOnlyAfterAChangedSelection)
 }
 
 }  // namespace
+
+}  // namespace entry_nodes_test_file

@@ -16,6 +16,9 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_paging_test_file {
+
 namespace {
 
 class EntryPaging : public ui_test::Ui_task_fixture {
@@ -535,3 +538,5 @@ TEST_F(EntryPaging, FanPageClearsAVariableDriveOnMethodOne)
 }
 
 }  // namespace
+
+}  // namespace entry_paging_test_file

@@ -11,6 +11,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_placement_test_file {
+
 namespace {
 
 class EntryPlacement : public ui_test::Ui_task_fixture {
@@ -102,3 +105,5 @@ TEST_F(EntryPlacement, ScreensRunTheEntryMemberMadeForThem)
 }
 
 }  // namespace
+
+}  // namespace entry_placement_test_file

@@ -22,6 +22,9 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace entry_point_adjust_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -286,3 +289,5 @@ TEST_F(PointAdjustLists, AFullListTakesNoMoreEntries)
 }
 
 }  // namespace
+
+}  // namespace entry_point_adjust_test_file

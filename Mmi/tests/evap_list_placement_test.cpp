@@ -16,6 +16,9 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace evap_list_placement_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -54,3 +57,5 @@ TEST_F(EvapListPlacementTest, RowsShowTheAddressOfEachEvaporatorNode)
 }
 
 }  // namespace
+
+}  // namespace evap_list_placement_test_file

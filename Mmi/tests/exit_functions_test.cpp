@@ -28,6 +28,9 @@
 #include "kernel/task.h"
 #include "Database/board_points.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace exit_functions_test_file {
+
 namespace {
 
 class ExitFunctions : public ui_test::Ui_task_fixture {
@@ -420,3 +423,5 @@ TEST_F(ExitFunctions, LeavingEveryRoomControllerSettingsPageAsksItToStore)
 }
 
 }  // namespace
+
+}  // namespace exit_functions_test_file

@@ -7,6 +7,9 @@
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace generic_device_choice_test_file {
+
 namespace {
 
 using cond_test::Put;
@@ -61,3 +64,5 @@ TEST_F(Device_choice, PlainCircuitOfThePackListSelectsItsCaseSensor)
 }
 
 }  // namespace
+
+}  // namespace generic_device_choice_test_file

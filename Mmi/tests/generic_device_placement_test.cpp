@@ -42,6 +42,9 @@
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace generic_device_placement_test_file {
+
 namespace {
 
 std::vector<std::vector<uint8_t>>& sent = node_payloads;
@@ -502,3 +505,5 @@ TEST_F(GenericScreens, QR7DetailsCountTheModulesAndAskTheModule)
 }
 
 }  // namespace
+
+}  // namespace generic_device_placement_test_file

@@ -17,6 +17,9 @@
 #include "ids/screens.h"
 #include "network/devices/device_slot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace generic_evap_sections_test_file {
+
 namespace {
 
 constexpr int NODE = 3;       // the controller's board-point index
@@ -67,3 +70,5 @@ TEST_F(GenericEvapSections, EachSectionLineNamesItsSection)
 }
 
 }  // namespace
+
+}  // namespace generic_evap_sections_test_file

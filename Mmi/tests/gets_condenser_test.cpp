@@ -23,6 +23,9 @@
 #include "kernel/system.h"
 #include "Mmi/tests/generic_case_slot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_condenser_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -373,3 +376,5 @@ TEST_F(CondenserGets, OilFailureStateWithTheTimeOutCount)
 }
 
 }  // namespace
+
+}  // namespace gets_condenser_test_file

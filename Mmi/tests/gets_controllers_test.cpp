@@ -21,6 +21,9 @@
 #include "text/phrase_lists.h"
 #include "testsupport/held_hooks.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_controllers_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -301,3 +304,5 @@ TEST_F(ControllerGets, ListRowTemperaturesOfQuenlarAndCarrierNodes)
 }
 
 }  // namespace
+
+}  // namespace gets_controllers_test_file

@@ -19,6 +19,9 @@
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_defrost_bars_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -258,3 +261,5 @@ TEST_F(DefrostBars, GenericDeviceNamesBySection)
 }
 
 }  // namespace
+
+}  // namespace gets_defrost_bars_test_file

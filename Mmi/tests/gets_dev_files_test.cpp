@@ -23,6 +23,9 @@
 #include "ids/field_phrases.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_dev_files_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -281,3 +284,5 @@ TEST_F(GatewayFileRequests, ListingAndDetailsAreRequestedFromTheController)
 }
 
 }  // namespace
+
+}  // namespace gets_dev_files_test_file

@@ -18,6 +18,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_equipment_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -220,3 +223,5 @@ TEST_F(EquipmentGets, FanSpeedInRpm)
 }
 
 }  // namespace
+
+}  // namespace gets_equipment_test_file

@@ -26,6 +26,9 @@
 #include "kernel/shell.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_generic_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -814,3 +817,5 @@ TEST_F(DrawingGets, DeviceStyleLines)
 }
 
 }  // namespace
+
+}  // namespace gets_generic_test_file

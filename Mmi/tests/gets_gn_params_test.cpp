@@ -14,6 +14,9 @@
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_gn_params_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -359,3 +362,5 @@ TEST_F(GnLines, CheckMarksAndScheduleLines)
 }
 
 }  // namespace
+
+}  // namespace gets_gn_params_test_file

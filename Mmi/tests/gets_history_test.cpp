@@ -15,6 +15,9 @@
 #include "text/phrase_lists.h"
 #include "Database/formats.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_history_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -254,3 +257,5 @@ TEST_F(HistoryGets, ListEntriesNameTheirPointsAndUnits)
 }
 
 }  // namespace
+
+}  // namespace gets_history_test_file

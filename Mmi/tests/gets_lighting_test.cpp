@@ -24,6 +24,9 @@
 #include "ids/phrase_lists.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_lighting_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -597,3 +600,5 @@ TEST_F(LightingGets, StageTargetsFollowNightSetback)
 }
 
 }  // namespace
+
+}  // namespace gets_lighting_test_file

@@ -11,6 +11,9 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/gets_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_local_menus_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -121,3 +124,5 @@ TEST_F(LocalMenuGets, CaptionFollowsTheDetailView)
 }
 
 }  // namespace
+
+}  // namespace gets_local_menus_test_file

@@ -13,6 +13,9 @@
 #include "Mmi/tests/gets_fixture.h"
 #include "Mmi/value_format.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_misc_outputs_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -175,3 +178,5 @@ TEST_F(MiscOutputGets, RelayListsNameEveryRelayByItsElement)
 }
 
 }  // namespace
+
+}  // namespace gets_misc_outputs_test_file

@@ -8,6 +8,9 @@
 #include "Mmi/tests/gets_fixture.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_network_nodes_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -151,3 +154,5 @@ TEST_F(IoModuleGets, StatusSummaryMarksEachModule)
 }
 
 }  // namespace
+
+}  // namespace gets_network_nodes_test_file

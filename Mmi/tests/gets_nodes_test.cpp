@@ -30,6 +30,9 @@
 #include "text/phrases.h"
 #include "kernel/calendar.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_nodes_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -426,3 +429,5 @@ TEST_F(NodeGets, DuplicateAddressTimesFollowTheDateAndClockSettings)
 }
 
 }  // namespace
+
+}  // namespace gets_nodes_test_file

@@ -17,6 +17,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "ids/field_phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_point_lists_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -129,3 +132,5 @@ TEST_F(PointListGets, NodeLinesLeadOnOnlyToAPoint)
 }
 
 }  // namespace
+
+}  // namespace gets_point_lists_test_file

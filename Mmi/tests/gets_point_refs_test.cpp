@@ -15,6 +15,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "lighting/lite_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_point_refs_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -143,3 +146,5 @@ TEST_F(PointRefGets, PanelNameOfTheListsNodeOnOtherScreens)
 }
 
 }  // namespace
+
+}  // namespace gets_point_refs_test_file

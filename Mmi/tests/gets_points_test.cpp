@@ -14,6 +14,9 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_points_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -346,3 +349,5 @@ TEST_F(PointGets, UserPointNamesOnWideAndNarrowLines)
 }
 
 }  // namespace
+
+}  // namespace gets_points_test_file

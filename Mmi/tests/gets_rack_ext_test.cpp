@@ -19,6 +19,9 @@
 #include "ids/field_phrases.h"
 #include "refrigeration/countdowns.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_rack_ext_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -219,3 +222,5 @@ TEST_F(RackExtGets, HeatReclaimCountdownRebuildsTheScreenOnceWhenItStartsAndStop
 }
 
 }  // namespace
+
+}  // namespace gets_rack_ext_test_file

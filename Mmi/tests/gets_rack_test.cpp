@@ -21,6 +21,9 @@
 #include "ids/screens.h"
 #include "kernel/refrigerant.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_rack_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -395,3 +398,5 @@ TEST_F(RackGets, DigitalStateMarksAnOverride)
 }
 
 }  // namespace
+
+}  // namespace gets_rack_test_file

@@ -7,6 +7,9 @@
 #include "Mmi/tests/gets_fixture.h"
 #include "Mmi/value_format.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_relay_stats_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -99,3 +102,5 @@ TEST_F(RelayStatGets, ValueAndStatusPointTheListAtTheChosenOutput)
 }
 
 }  // namespace
+
+}  // namespace gets_relay_stats_test_file

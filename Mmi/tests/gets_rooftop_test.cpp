@@ -11,6 +11,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_rooftop_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -90,3 +93,5 @@ TEST_F(RooftopGets, CarrierValueAtTheLimitShowsNotAvailable)
 }
 
 }  // namespace
+
+}  // namespace gets_rooftop_test_file

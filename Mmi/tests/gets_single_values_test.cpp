@@ -9,6 +9,9 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/gets_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_single_values_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -71,3 +74,5 @@ TEST_F(SingleValues, DisplayIsRealOnlyWithADeviceImage)
 }
 
 }  // namespace
+
+}  // namespace gets_single_values_test_file

@@ -8,6 +8,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/gets_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_snmp_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -67,3 +70,5 @@ TEST_F(SnmpGets, IpAddressAsDottedText)
 }
 
 }  // namespace
+
+}  // namespace gets_snmp_test_file

@@ -19,6 +19,9 @@
 #include "kernel/calendar.h"
 #include "text/lcd_charset.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_txview_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -210,3 +213,5 @@ TEST_F(TxviewHeader, EntryLoadsTheSelectedFileAndRefusesAPathOutsideTheFolder)
 }
 
 }  // namespace
+
+}  // namespace gets_txview_test_file

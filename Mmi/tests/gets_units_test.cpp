@@ -12,6 +12,9 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gets_units_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -228,3 +231,5 @@ TEST_F(UnitGets, AirHandlerNameAndPanelNodeCount)
 }
 
 }  // namespace
+
+}  // namespace gets_units_test_file

@@ -11,6 +11,9 @@
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gn_service_placement_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -109,3 +112,5 @@ TEST_F(HumSensorLines, OutsideListRowsAreWhatTheLineReadsBack)
 }
 
 }  // namespace
+
+}  // namespace gn_service_placement_test_file

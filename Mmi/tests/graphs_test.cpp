@@ -16,6 +16,9 @@
 #include "Mmi/tests/golden.h"
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace graphs_test_file {
+
 namespace {
 
 std::vector<int> labels;
@@ -172,3 +175,5 @@ TEST_F(Graphs, BarsAndNeutralZonePicture)
 }
 
 }  // namespace
+
+}  // namespace graphs_test_file

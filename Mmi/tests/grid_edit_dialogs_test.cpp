@@ -30,6 +30,9 @@
 #include "ids/screens.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace grid_edit_dialogs_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -394,3 +397,5 @@ TEST_F(GridEditDialogs, TextCellRefusesWhatIsNoNumberInItsLimits)
 }
 
 }  // namespace
+
+}  // namespace grid_edit_dialogs_test_file

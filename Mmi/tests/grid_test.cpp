@@ -19,6 +19,9 @@
 #include "ids/screens.h"
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace grid_test_file {
+
 namespace {
 
 constexpr uint16_t GEF_EVAP_LIST_GRID = 5014;
@@ -627,3 +630,5 @@ TEST_F(Grid, PictureOfAScrollingGridWithHeaderAndSelection)
     ASSERT_EQ(Run("key Down\nkey Down\nadvance 1\n"), 0);
     golden::Expect_picture("grid_scrolling");
 }
+
+}  // namespace grid_test_file

@@ -21,6 +21,9 @@
 #include "network/devices/device_views.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace history_actions_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -339,3 +342,5 @@ TEST_F(HistoryActions, DeviceLinesNameTheirParameterOrListEntry)
 }
 
 }  // namespace
+
+}  // namespace history_actions_test_file

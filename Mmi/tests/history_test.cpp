@@ -31,6 +31,9 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace history_test_file {
+
 namespace {
 
 constexpr uint16_t SCN_LIST = 5702;
@@ -364,3 +367,5 @@ TEST_F(HistoryTest, ReturnCallbackReachesTheScreensOpenedFromItsLevel)
 }
 
 }  // namespace
+
+}  // namespace history_test_file

@@ -7,6 +7,9 @@
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace key_rings_test_file {
+
 namespace {
 
 using cond_test::Put;
@@ -337,3 +340,5 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
 }
 
 }  // namespace
+
+}  // namespace key_rings_test_file

@@ -15,6 +15,9 @@
 #include "kernel/text_utils.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_charset_test_file {
+
 namespace {
 
 std::string Utf8(unsigned cp)
@@ -374,3 +377,5 @@ TEST(LcdFonts, TablesAgreeWithTheCharacterSet)
 }
 
 }  // namespace
+
+}  // namespace lcd_charset_test_file

@@ -17,6 +17,9 @@
 #include "Mmi/lcd_refresh.h"
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_frame_test_file {
+
 namespace {
 
 std::vector<uint8_t> image(LCD_IMAGE_MAX);
@@ -390,3 +393,5 @@ TEST_F(LcdFrame, KeypadTestSwatchesComeAndGoWithItsScreen)
 }
 
 }  // namespace
+
+}  // namespace lcd_frame_test_file

@@ -13,6 +13,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lighting_history_lines_test_file {
+
 namespace {
 
 class Lighting_lines : public ui_test::Ui_task_fixture {
@@ -172,3 +175,5 @@ TEST_F(German_words, LinesBuiltInCodeSpeakTheUsersLanguage)
 }
 
 }  // namespace
+
+}  // namespace lighting_history_lines_test_file

@@ -11,6 +11,9 @@
 #include "ids/screens.h"
 #include "kernel/ui_effects.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lighting_refresh_test_file {
+
 namespace {
 
 class LightingRefresh : public ui_test::Ui_task_fixture {};
@@ -37,3 +40,5 @@ TEST_F(LightingRefresh, EndOfATimedPeriodRedrawsTheScreensOfTheZoneStates)
 }
 
 }  // namespace
+
+}  // namespace lighting_refresh_test_file

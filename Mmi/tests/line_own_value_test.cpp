@@ -11,6 +11,9 @@
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace line_own_value_test_file {
+
 namespace {
 
 class LineOwnValue : public screen_sweep::Screen_sweep {
@@ -338,3 +341,5 @@ TEST_F(LineOwnValue, RooftopNodeTableRowsShowTheirOwnUnitAndAddress)
     EXPECT_EQ(cur_dim.index[DIM_OCTL], 6) << "unit 1's controller, in slot 6";
     EXPECT_EQ(Row(4).substr(20, 10), "North roof") << Row(4);
 }
+
+}  // namespace line_own_value_test_file

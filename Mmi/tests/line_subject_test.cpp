@@ -12,6 +12,9 @@
 #include "Mmi/value_format.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace line_subject_test_file {
+
 namespace {
 
 using screen_sweep::place;
@@ -117,3 +120,5 @@ TEST_F(LineSubject, FilterClearedTodayMarksTheSelectedUnitsFilterOnEnter)
 }
 
 }  // namespace
+
+}  // namespace line_subject_test_file

@@ -12,6 +12,9 @@
 #include "Mmi/popup_list.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace list_callbacks_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -139,3 +142,5 @@ TEST_F(ListCallbacksTest, LightingListNeverOverrunsItsByteValues)
 }
 
 }  // namespace
+
+}  // namespace list_callbacks_test_file

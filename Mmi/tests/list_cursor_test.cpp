@@ -23,6 +23,9 @@
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace list_cursor_test_file {
+
 namespace {
 
 constexpr int PER_PAGE = 4;
@@ -190,3 +193,5 @@ TEST_F(ListCursor, GenericCircuitSectionsFollowTheDescription)
 }
 
 }  // namespace
+
+}  // namespace list_cursor_test_file

@@ -14,6 +14,9 @@
 #include "kernel/calendar.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace list_gets_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -108,3 +111,5 @@ TEST_F(ListGets, TextsOfStampsAndLevels)
 }
 
 }  // namespace
+
+}  // namespace list_gets_test_file

@@ -5,6 +5,9 @@
 
 #include "Mmi/tests/cond_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace list_rows_placement_test_file {
+
 namespace {
 
 using cond_test::Put_at;
@@ -49,3 +52,5 @@ TEST_F(List_rows, FloatRowsSelectCircuitAndCase)
 }
 
 }  // namespace
+
+}  // namespace list_rows_placement_test_file

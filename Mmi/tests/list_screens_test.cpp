@@ -23,6 +23,9 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace list_screens_test_file {
+
 namespace {
 
 struct known {
@@ -322,3 +325,5 @@ TEST_F(ListScreens, AlarmConfigurationPagesOnWhileEitherListLasts)
 }
 
 }  // namespace
+
+}  // namespace list_screens_test_file

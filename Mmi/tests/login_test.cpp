@@ -22,6 +22,9 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace login_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -287,3 +290,5 @@ TEST_F(LoginTest, ASupervisorOnlyRefusalSaysWhy)
         EXPECT_EQ(served.link, level != 0 ? 0 : 77) << level;
     }
 }
+
+}  // namespace login_test_file

@@ -28,6 +28,9 @@
 #include "testsupport/lcd_image.h"
 #include "Mmi/tests/golden.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace message_box_test_file {
+
 namespace {
 
 // One line per row: "|" 40 cells of text "|" 40 attributes "|". Text: blank ' ', a one-byte
@@ -622,3 +625,5 @@ TEST_F(MessageBoxTest, ClosedOrMissingListDrawsNothing)
 }
 
 }  // namespace
+
+}  // namespace message_box_test_file

@@ -28,6 +28,9 @@
 #include "ids/screens.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace mmi_task_test_file {
+
 namespace {
 
 class MmiTaskTest : public kernel_test::Kernel_fixture {
@@ -248,3 +251,5 @@ TEST_F(MmiTaskTest, TimedOutInitialisationGoesOnWhileTheRunOverAllNodesLasts)
     }
     flag[0] = 0;
 }
+
+}  // namespace mmi_task_test_file

@@ -21,6 +21,9 @@
 
 using lcd_image::Text_row;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace msg_line_test_file {
+
 namespace {
 
 constexpr unsigned TICK_TIMER = 77;
@@ -243,3 +246,5 @@ TEST_F(MsgLineTest, RebuildClearEmptiesTheLineAndResetsItsState)
 }
 
 }  // namespace
+
+}  // namespace msg_line_test_file

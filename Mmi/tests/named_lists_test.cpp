@@ -14,6 +14,9 @@
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace named_lists_test_file {
+
 namespace {
 
 struct named_list {
@@ -196,3 +199,5 @@ TEST(NamedLists, ParametersReadTheirChoiceLists)
 }
 
 }  // namespace
+
+}  // namespace named_lists_test_file

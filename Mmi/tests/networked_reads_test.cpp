@@ -19,6 +19,9 @@
 #include "network/nodes/ip_requests.h"
 #include "network/nodes/node_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace networked_reads_test_file {
+
 namespace {
 
 struct sent_msg {
@@ -98,3 +101,5 @@ TEST_F(Networked_reads, CarrierOverviewReadsItsUnitOnEntryAndEvery15Seconds)
 }
 
 }  // namespace
+
+}  // namespace networked_reads_test_file

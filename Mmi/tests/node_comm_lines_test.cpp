@@ -14,6 +14,9 @@
 #include "Mmi/tests/gets_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace node_comm_lines_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -87,3 +90,5 @@ TEST_F(NodeCommLines, VersionsOfGenericDevicesAndModules)
 }
 
 }  // namespace
+
+}  // namespace node_comm_lines_test_file

@@ -20,6 +20,9 @@
 #include "network/devices/device_views.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace node_input_screens_test_file {
+
 namespace {
 
 constexpr int NODE = 3, SLOT = 2;
@@ -143,3 +146,5 @@ TEST_F(NodeInputScreens, TypeColumnChangesThePointsTypeAfterTheLogin)
 }
 
 }  // namespace
+
+}  // namespace node_input_screens_test_file

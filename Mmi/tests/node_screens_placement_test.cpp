@@ -21,6 +21,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace node_screens_placement_test_file {
+
 namespace {
 
 class NodeScreensPlacement : public ui_test::Ui_task_fixture {
@@ -119,3 +122,5 @@ TEST_F(NodeScreensPlacement, NodeSubnetsNamesTheSubnetOfEachRow)
 }
 
 }  // namespace
+
+}  // namespace node_screens_placement_test_file

@@ -16,6 +16,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace node_tick_lists_test_file {
+
 namespace {
 
 class NodeTickLists : public ui_test::Ui_task_fixture {
@@ -100,3 +103,5 @@ TEST_F(NodeTickLists, CopyTicksStayThroughTheirRedraw)
 }
 
 }  // namespace
+
+}  // namespace node_tick_lists_test_file

@@ -19,6 +19,9 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace numbered_screen_rules_test_file {
+
 namespace {
 
 class NumberedScreenRules : public ui_test::Ui_task_fixture {
@@ -115,3 +118,5 @@ TEST_F(NumberedScreenRules, TheStartScreenSettingShowsTheScreensOfItsIds)
 }
 
 }  // namespace
+
+}  // namespace numbered_screen_rules_test_file

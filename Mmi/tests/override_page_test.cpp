@@ -13,6 +13,9 @@
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace override_page_test_file {
+
 namespace {
 
 class OverridePage : public ui_test::Ui_task_fixture {
@@ -55,3 +58,5 @@ TEST_F(OverridePage, SettingsShowOnlyForAnOverrideThatExists)
 }
 
 }  // namespace
+
+}  // namespace override_page_test_file

@@ -33,6 +33,9 @@
 
 using lcd_image::Text_row;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace painter_test_file {
+
 namespace {
 
 struct drawn_line {
@@ -341,3 +344,5 @@ TEST_F(PainterTest, CursorPlacementAndFieldLookUp)
 }
 
 }  // namespace
+
+}  // namespace painter_test_file

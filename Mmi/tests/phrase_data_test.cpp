@@ -31,6 +31,9 @@
 #include "Mmi/screens.h"
 #include "testsupport/source_dir.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace phrase_data_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -506,3 +509,5 @@ TEST_F(PhraseData, EveryScreenHasATitleOfItsOwn)
 }
 
 }  // namespace
+
+}  // namespace phrase_data_test_file

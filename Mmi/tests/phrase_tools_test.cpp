@@ -24,6 +24,9 @@
 #include "ids/message_phrases.h"
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace phrase_tools_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -357,3 +360,5 @@ TEST_F(PhraseTools, PhrasesNewSurvivesEveryFailingStepAndIsOwnerOnly)
 }
 
 }  // namespace
+
+}  // namespace phrase_tools_test_file

@@ -18,6 +18,9 @@
 #include "ids/field_phrases.h"
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace phrases_test_file {
+
 namespace {
 
 class Phrases : public ::testing::Test {
@@ -378,3 +381,5 @@ TEST_F(Phrases, ListTextIntoLineValue)
 }
 
 }  // namespace
+
+}  // namespace phrases_test_file

@@ -12,6 +12,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_lists_placement_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -74,3 +77,5 @@ TEST_F(ReferencedPointMode, AReferenceWithoutAPointReadsNoPoint)
 }
 
 }  // namespace
+
+}  // namespace point_lists_placement_test_file

@@ -17,6 +17,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/tests/point_hooks.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_ref_line_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -113,3 +116,5 @@ TEST_F(PointRefLine, AddressThroughAReferenceIsFreeUntilThePointExists)
 }
 
 }  // namespace
+
+}  // namespace point_ref_line_test_file

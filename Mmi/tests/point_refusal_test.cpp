@@ -11,6 +11,9 @@
 #include "Mmi/put/put_family.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_refusal_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -84,3 +87,5 @@ TEST_F(PointRefusal, SixteenChannelBoardChannelUsedByTheTwinType)
 }
 
 }  // namespace
+
+}  // namespace point_refusal_test_file

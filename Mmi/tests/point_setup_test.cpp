@@ -9,6 +9,9 @@
 #include "Database/engine_types.h"
 #include "Mmi/editor.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_setup_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -59,3 +62,5 @@ TEST_F(PointSetup, TypedRelayAddressIsCheckedByTheSlot)
 }
 
 }  // namespace
+
+}  // namespace point_setup_test_file

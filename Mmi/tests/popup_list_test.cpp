@@ -18,6 +18,9 @@
 #include "Mmi/screens.h"
 #include "network/link_entries.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace popup_list_test_file {
+
 namespace {
 
 class PopupListTest : public ::testing::Test {
@@ -228,3 +231,5 @@ TEST_F(PopupListTest, ReadingAGenericValueRunsItsReadHook)
 }
 
 }  // namespace
+
+}  // namespace popup_list_test_file

@@ -16,6 +16,9 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace put_placement_test_file {
+
 namespace {
 
 class PointChoiceLines : public cond_test::Conditions_fixture {
@@ -112,3 +115,5 @@ TEST_F(PointChoiceLines, ViewLinesAskForTheViewOfTheirItem)
 }
 
 }  // namespace
+
+}  // namespace put_placement_test_file

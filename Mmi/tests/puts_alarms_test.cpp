@@ -24,6 +24,9 @@
 #include "ids/screens.h"
 #include "site/calc_table.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_alarms_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -438,3 +441,5 @@ TEST_F(AlarmAndListPuts, EvaporatorLineChoosesItsConfigurationScreen)
 }
 
 }  // namespace
+
+}  // namespace puts_alarms_test_file

@@ -29,6 +29,9 @@
 #include "kernel/task.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_clock_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -291,3 +294,5 @@ TEST_F(ClockPuts, LanguageOutsideTheEightChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace puts_clock_test_file

@@ -23,6 +23,9 @@
 #include "ids/screens.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_controllers_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -523,3 +526,5 @@ TEST_F(ControllerPuts, PanelNameRenamesTheNodeOfItsRow)
 }
 
 }  // namespace
+
+}  // namespace puts_controllers_test_file

@@ -30,6 +30,9 @@
 #include "network/devices/device_views.h"
 #include "network/link_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_files_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -228,3 +231,5 @@ TEST_F(FilePuts, MlcRefusedWhenAControllerHasNoLoadControl)
 }
 
 }  // namespace
+
+}  // namespace puts_files_test_file

@@ -24,6 +24,9 @@
 #include "Mmi/history.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_formats_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -360,3 +363,4 @@ TEST_F(NodeListView, AViewChosenOnALaterPageShowsTheFirstPage)
 
 }  // namespace
 
+}  // namespace puts_formats_test_file

@@ -17,6 +17,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_generic_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -259,3 +262,5 @@ TEST_F(GenericPuts, RealTimeSamplingToggles)
 }
 
 }  // namespace
+
+}  // namespace puts_generic_test_file

@@ -25,6 +25,9 @@
 #include "flash/file_layer.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_gn_alarms_test_file {
+
 namespace {
 
 using gets_test::Gets_fixture;
@@ -342,3 +345,5 @@ TEST_F(GnAlarms, WriteThenReadThroughTheConfirmation)
 }
 
 }  // namespace
+
+}  // namespace puts_gn_alarms_test_file

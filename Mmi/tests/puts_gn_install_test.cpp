@@ -21,6 +21,9 @@
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_gn_install_test_file {
+
 namespace {
 
 constexpr int SG = 1;
@@ -341,3 +344,5 @@ TEST_F(GnInstall, PointScreenLinkNeedsTheNodeOfTheScreen)
 }
 
 }  // namespace
+
+}  // namespace puts_gn_install_test_file

@@ -20,6 +20,9 @@
 #include "ids/message_phrases.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_gn_schedules_test_file {
+
 namespace {
 
 constexpr int GSP = 2;
@@ -256,3 +259,5 @@ TEST_F(GnSchedules, RemovePackAsksWithTheWholeRequest)
 }
 
 }  // namespace
+
+}  // namespace puts_gn_schedules_test_file

@@ -26,6 +26,9 @@
 #include "network/devices/device_views.h"
 #include "network/nodes/node_requests.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_gn_service_test_file {
+
 namespace {
 
 constexpr int ADDRESS = 7;
@@ -391,3 +394,5 @@ TEST_F(GnService, MuntersFanCommandNotSentIsNotKept)
 }
 
 }  // namespace
+
+}  // namespace puts_gn_service_test_file

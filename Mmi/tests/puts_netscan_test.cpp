@@ -17,6 +17,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "network/nodes/ip_requests.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_netscan_test_file {
+
 namespace {
 
 constexpr int32_t IDLE = 255;
@@ -183,3 +186,5 @@ TEST_F(NetScan, RescanRequiredMessageThenTheValue)
 }
 
 }  // namespace
+
+}  // namespace puts_netscan_test_file

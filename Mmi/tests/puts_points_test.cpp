@@ -19,6 +19,9 @@
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/ui_task_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_points_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -226,3 +229,5 @@ TEST_F(PointPuts, PanelListAddressGoesToTheRowsOwnPoint)
 }
 
 }  // namespace
+
+}  // namespace puts_points_test_file

@@ -22,6 +22,9 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_refr_history_test_file {
+
 namespace {
 
 class RefrHistoryPuts : public ui_test::Ui_task_fixture {
@@ -376,3 +379,5 @@ TEST_F(RefrHistoryPuts, LightingZoneOfTheLine)
 }
 
 }  // namespace
+
+}  // namespace puts_refr_history_test_file

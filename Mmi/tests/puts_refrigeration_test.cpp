@@ -21,6 +21,9 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_refrigeration_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -467,3 +470,5 @@ TEST_F(RefrigerationPuts, RackAlarmSuspensionAuditsOnlyAStoredChange)
 }
 
 }  // namespace
+
+}  // namespace puts_refrigeration_test_file

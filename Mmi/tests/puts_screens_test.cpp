@@ -17,6 +17,9 @@
 #include "kernel/system.h"
 #include "network/devices/device_slot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace puts_screens_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -301,3 +304,5 @@ TEST_F(ScreenSwitches, ScreensChosenByDeviceDescriptionsAreDescribed)
 }
 
 }  // namespace
+
+}  // namespace puts_screens_test_file

@@ -17,6 +17,9 @@
 #include "hooks/hook_support.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rack_screen_lines_test_file {
+
 namespace {
 
 constexpr int RACK = 2, SG = 3, OTHER_SG = 4, COMP = 2;
@@ -194,3 +197,5 @@ TEST_F(RackScreenLines, ARefusedRackNameIsToldAndLeavesTheOldName)
 }
 
 }  // namespace
+
+}  // namespace rack_screen_lines_test_file

@@ -17,6 +17,9 @@
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rack_values_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -261,3 +264,5 @@ TEST_F(RackValues, SensorInputOffsetByItsType)
 }
 
 }  // namespace
+
+}  // namespace rack_values_test_file

@@ -17,6 +17,9 @@
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rtc_fan_status_placement_test_file {
+
 namespace {
 
 class RtcTextReply : public ui_test::Ui_task_fixture {
@@ -83,3 +86,5 @@ TEST_F(RtcTextReply, TextEndsAtItsNulAndTheNextObjectFollows)
 }
 
 }  // namespace
+
+}  // namespace rtc_fan_status_placement_test_file

@@ -10,6 +10,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rtc_gets_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -110,3 +113,5 @@ TEST_F(RtcGets, SensorInputsByType)
 }
 
 }  // namespace
+
+}  // namespace rtc_gets_test_file

@@ -25,6 +25,9 @@
 #include "ids/screens.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace screen_access_test_file {
+
 namespace {
 
 using access_table::Levels_allowed;
@@ -224,3 +227,5 @@ TEST_F(ScreenAccess, RefusedUsersChangeNothingAndAreAskedToLogIn)
 }
 
 }  // namespace
+
+}  // namespace screen_access_test_file

@@ -17,6 +17,9 @@
 #include "Mmi/screens.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace screen_set_test_file {
+
 namespace {
 
 struct named_screen {
@@ -514,3 +517,5 @@ TEST_F(ScreenSet, MainMenuNamesTheAreas)
 }
 
 }  // namespace
+
+}  // namespace screen_set_test_file

@@ -31,6 +31,9 @@
 #include "testsupport/lcd_image.h"
 #include "ids/field_phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace screens_test_file {
+
 namespace {
 
 
@@ -672,3 +675,5 @@ TEST_F(ScreensTest, ScrollBarFollowsAScrollingGridAndHidesOtherwise)
 }
 
 }  // namespace
+
+}  // namespace screens_test_file

@@ -5,6 +5,9 @@
 #include "Mmi/menus/action_targets.h"
 #include "Mmi/tests/cond_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace selection_lines_test_file {
+
 namespace {
 
 using cond_test::Put_at;
@@ -30,3 +33,5 @@ TEST_F(Selection_lines, ScheduleLineFollowsTheDevicesStartStopGroup)
 }
 
 }  // namespace
+
+}  // namespace selection_lines_test_file

@@ -19,6 +19,9 @@
 #include "hooks/hook_support.h"
 #include "ids/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace sensor_and_start_lists_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -170,3 +173,5 @@ TEST_F(SensorAndStartLists, ReturnAirAndPhotocellControlsNameTheirSensors)
 }
 
 }  // namespace
+
+}  // namespace sensor_and_start_lists_test_file

@@ -5,6 +5,9 @@
 
 #include "Mmi/tests/cond_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace setting_lines_placement_test_file {
+
 namespace {
 
 using namespace cond_test;
@@ -72,3 +75,5 @@ TEST_F(SettingLines, BreakerOverrideGoesToThePanelKindOfTheList)
 }
 
 }  // namespace
+
+}  // namespace setting_lines_placement_test_file

@@ -21,6 +21,9 @@
 #include "testsupport/lcd_image.h"
 #include "Mmi/tests/golden.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace status_line_test_file {
+
 namespace {
 
 // One line per row: "|" 40 cells of text "|" 40 attributes "|" ('.' for 0, else a base-32
@@ -267,3 +270,5 @@ TEST_F(StatusLineTest, ClearTestKeysAndGetKeypadTestStartTheTest)
 }
 
 }  // namespace
+
+}  // namespace status_line_test_file

@@ -10,6 +10,9 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace stepper_placement_test_file {
+
 namespace {
 
 using cond_test::Conditions_fixture;
@@ -90,3 +93,5 @@ TEST_F(StepperScreens, RangeCode64OnlyForSteppers)
 }
 
 }  // namespace
+
+}  // namespace stepper_placement_test_file

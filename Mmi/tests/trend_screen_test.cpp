@@ -22,6 +22,9 @@
 #include "kernel/router.h"
 #include "kernel/task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace trend_screen_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -223,3 +226,5 @@ TEST_F(Trend_screens, DisplaySettingsKeepTheirGrid)
 }
 
 }  // namespace
+
+}  // namespace trend_screen_test_file

@@ -6,6 +6,9 @@
 #include "Mmi/painter.h"
 #include "ids/field_phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace ui_task_test_file {
+
 namespace {
 
 using ui_test::Param_field;
@@ -48,3 +51,5 @@ TEST_F(UiTaskTest, CursorStartsOnTheFirstValueWhenTheStartLineIsALabel)
 }
 
 }  // namespace
+
+}  // namespace ui_task_test_file

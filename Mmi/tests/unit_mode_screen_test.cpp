@@ -16,6 +16,9 @@
 #include "ids/screens.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace unit_mode_screen_test_file {
+
 namespace {
 
 class UnitModeScreen : public ui_test::Ui_task_fixture {
@@ -72,3 +75,5 @@ TEST_F(UnitModeScreen, TextUpdateValuesRedrawItOnlyWhileShown)
 }
 
 }  // namespace
+
+}  // namespace unit_mode_screen_test_file

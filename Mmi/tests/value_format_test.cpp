@@ -18,6 +18,9 @@
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace value_format_test_file {
+
 namespace {
 
 
@@ -256,3 +259,5 @@ TEST_F(ValueFormatTest, PageIndexAndListItems)
 }
 
 }  // namespace
+
+}  // namespace value_format_test_file

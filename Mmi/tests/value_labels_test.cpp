@@ -21,6 +21,9 @@
 #include "ids/screens.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace value_labels_test_file {
+
 namespace {
 
 // Gets whose field is no value to be named, with why.
@@ -304,3 +307,5 @@ TEST_F(ValueLabels, TheRuleFindsAValueNothingNames)
 }
 
 }  // namespace
+
+}  // namespace value_labels_test_file

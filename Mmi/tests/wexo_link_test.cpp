@@ -18,6 +18,9 @@
 #include "ids/screens.h"
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace wexo_link_test_file {
+
 namespace {
 
 struct record {
@@ -291,3 +294,5 @@ TEST_F(WexoLink, LiveTrackingSendsTheScreenAndTheCursorField)
 }
 
 }  // namespace
+
+}  // namespace wexo_link_test_file

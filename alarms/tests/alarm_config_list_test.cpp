@@ -14,6 +14,9 @@
 
 using namespace alarm_test;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_config_list_test_file {
+
 namespace {
 
 class AlarmConfigList : public Alarm_text_fixture {
@@ -397,3 +400,5 @@ TEST_F(AlarmConfigList, StatusRowsStoreTheirAction)
 }
 
 }  // namespace
+
+}  // namespace alarm_config_list_test_file

@@ -18,6 +18,9 @@
 
 using namespace alarm_test;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_config_store_test_file {
+
 namespace {
 
 constexpr int FOREIGN_ENTRIES = 3;
@@ -331,3 +334,5 @@ TEST_F(AlarmConfigStore, APointsAlarmCountFollowsItsConfiguredSlots)
 }
 
 }  // namespace
+
+}  // namespace alarm_config_store_test_file

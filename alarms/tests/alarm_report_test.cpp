@@ -7,6 +7,9 @@
 
 using namespace alarm_test;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_report_test_file {
+
 namespace {
 
 struct Kind_case {
@@ -376,3 +379,5 @@ TEST_F(Alarm_fixture, CountWindowAtPositionZeroLooksBackFromTheLastSlot)
 }
 
 }  // namespace
+
+}  // namespace alarm_report_test_file

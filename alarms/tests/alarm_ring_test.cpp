@@ -6,6 +6,9 @@
 
 using namespace alarm_test;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_ring_test_file {
+
 namespace {
 
 constexpr uint8_t CLASS_RACK = 3;
@@ -326,3 +329,5 @@ TEST_F(Ring, StatusAlarmsOfOtherTypesAreRefused)
 }
 
 }  // namespace
+
+}  // namespace alarm_ring_test_file

@@ -16,6 +16,9 @@
 
 using namespace alarm_test;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_texts_test_file {
+
 namespace {
 
 class AlarmTexts : public Alarm_text_fixture {};
@@ -605,3 +608,5 @@ TEST_F(AlarmTexts, RemoteRecordNamesTheEquipmentAndThePoint)
 }
 
 }  // namespace
+
+}  // namespace alarm_texts_test_file

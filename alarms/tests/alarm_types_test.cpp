@@ -6,6 +6,9 @@
 
 #include "alarms/alarm_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_types_test_file {
+
 namespace {
 
 bool Listed_status_type(int t)
@@ -63,3 +66,5 @@ TEST(Alarm_types, RowsKeepTheirKindClassAndCode)
 }
 
 }  // namespace
+
+}  // namespace alarm_types_test_file

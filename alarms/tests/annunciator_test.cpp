@@ -11,6 +11,9 @@
 #include "alarms/tests/alarm_task_fixture.h"
 #include "kernel/rtim.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace annunciator_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -344,3 +347,5 @@ TEST_F(Annunciator, ClearingTheLogSwitchesTheHostedBoardRelaysOff)
     for (int bp = 11; bp <= 13; ++bp) EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, bp), 0) << "relay " << bp;
     EXPECT_EQ(kernel_test::Log_count("ERROR"), 0);
 }
+
+}  // namespace annunciator_test_file

@@ -8,6 +8,9 @@
 #include "diag/console.h"
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace console_alarm_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -88,3 +91,5 @@ TEST_F(ConsoleAlarm, WhileSuspendedConsoleAlarmsAreDroppedButClearsPass)
 }
 
 }  // namespace
+
+}  // namespace console_alarm_test_file

@@ -16,6 +16,9 @@
 #include "alarms/tests/alarm_task_fixture.h"
 #include "refrigeration/countdowns.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace device_alarms_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -373,3 +376,5 @@ TEST_F(DeviceAlarms, BrevaneStatusSensorAndTemperatureAlarms)
 }
 
 }  // namespace
+
+}  // namespace device_alarms_test_file

@@ -26,6 +26,9 @@
 #include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dialout_report_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -330,3 +333,5 @@ TEST_F(Dialout_report, ResetForgetsTheCurrentAlarm)
 }
 
 }  // namespace
+
+}  // namespace dialout_report_test_file

@@ -17,6 +17,9 @@
 #include "network/link_entries.h"
 #include "network/payload_order.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace network_alarm_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -376,3 +379,5 @@ TEST_F(Network_alarm, AnActiveCopysTextsFollowTheSetPointRule)
 }
 
 }  // namespace
+
+}  // namespace network_alarm_test_file

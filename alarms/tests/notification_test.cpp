@@ -20,6 +20,9 @@
 #include "kernel/smon.h"
 #include "network/link_entries.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace notification_test_file {
+
 namespace {
 
 using alarm_task_test::Task_fixture;
@@ -569,3 +572,5 @@ TEST_F(Notification, NothingIsServedWithoutAnEthernetHostLinkOrAnAlarm)
 }
 
 }  // namespace
+
+}  // namespace notification_test_file

@@ -14,6 +14,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "network/devices/device_slot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace point_alarm_test_file {
+
 namespace {
 
 constexpr int CLASS_SYSTEM = 12;
@@ -184,3 +187,5 @@ TEST_F(Point_alarm, InformationRingWrapsAndItsCountStopsAtTheSize)
 }
 
 }  // namespace
+
+}  // namespace point_alarm_test_file

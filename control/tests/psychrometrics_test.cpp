@@ -7,6 +7,9 @@
 
 #include "control/psychrometrics.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace psychrometrics_test_file {
+
 namespace {
 
 TEST(Psychrometrics, DewPointByTheMagnusFormula)
@@ -74,3 +77,5 @@ TEST(Psychrometrics, InputsOutsideTheRangeAreClampedAndFailedSensorsGiveNoValue)
 }
 
 }  // namespace
+
+}  // namespace psychrometrics_test_file

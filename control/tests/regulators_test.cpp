@@ -13,6 +13,9 @@
 #include "control/regulators.h"
 #include "kernel/tests/kernel_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace regulators_test_file {
+
 namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -843,3 +846,5 @@ TEST_F(Regulators, TrendRegulatorReadsTheRunningSeconds)
 }
 
 }  // namespace
+
+}  // namespace regulators_test_file

@@ -9,6 +9,9 @@
 #include "Database/defaults.h"
 #include "Database/engine_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace schedules_test_file {
+
 namespace {
 
 // Shutdown schedules of one refrigeration circuit (suction group 2, circuit 3).
@@ -113,3 +116,5 @@ TEST_F(Schedules, CountBeyondTheScheduleDimensionTestsOnlyRealSchedules)
 }
 
 }  // namespace
+
+}  // namespace schedules_test_file

@@ -21,6 +21,9 @@
 #include "kernel/timer.h"
 #include "testsupport/lcd_image.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alt_browsers_test_file {
+
 namespace {
 
 // The memory view's state, which the browser changes and later tests of the process read.
@@ -433,3 +436,5 @@ TEST_F(Alt_browser_test, ListscreenStartsAtTheScreenThatWouldFollowAMissingNumbe
 }
 
 }  // namespace
+
+}  // namespace alt_browsers_test_file

@@ -16,6 +16,9 @@
 #include "diag/service/alt_text.h"
 #include "kernel/timer.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alt_screens_test_file {
+
 namespace {
 
 constexpr int HIGHLIGHT = 18;
@@ -309,3 +312,5 @@ TEST(Escape_lcd_text, MakesControlBytesVisibleAndStaysInItsBuffer)
 }
 
 }  // namespace
+
+}  // namespace alt_screens_test_file

@@ -10,6 +10,9 @@
 #include "Database/pnum.h"
 #include "diag/tests/console_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace console_answers_test_file {
+
 namespace {
 
 using console_test::boxes;
@@ -122,3 +125,5 @@ TEST_F(ConsoleAnswers, EachRefusalIsOneLineThatSaysWhy)
 }
 
 }  // namespace
+
+}  // namespace console_answers_test_file

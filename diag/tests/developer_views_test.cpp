@@ -19,6 +19,9 @@
 #include "history/hist_store.h"
 #include "kernel/bytes.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace developer_views_test_file {
+
 namespace {
 
 class Views : public console_test::Console {
@@ -352,3 +355,5 @@ TEST_F(Views, TaskViewsListFromTheirFirstLine)
 }
 
 }  // namespace
+
+}  // namespace developer_views_test_file

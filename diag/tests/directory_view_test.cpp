@@ -18,6 +18,9 @@
 #include "flash/dirent.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace directory_view_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -232,3 +235,5 @@ TEST_F(Directory, F8DeletesOnlyPlainFilesFromTheFirstShownOn)
 }
 
 }  // namespace
+
+}  // namespace directory_view_test_file

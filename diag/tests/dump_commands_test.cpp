@@ -15,6 +15,9 @@
 #include "diag/tests/console_fixture.h"
 #include "kernel/system.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dump_commands_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,3 +223,5 @@ TEST_F(DumpCommands, VarsShowsTheUnitAddressing)
 }
 
 }  // namespace
+
+}  // namespace dump_commands_test_file

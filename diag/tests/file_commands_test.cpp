@@ -29,6 +29,9 @@
 using console_test::boxes;
 using engine_test::log_lines;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace file_commands_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -666,3 +669,5 @@ TEST_F(Files, S38NamesTheRolesInOneLine)
 }
 
 }  // namespace
+
+}  // namespace file_commands_test_file

@@ -8,6 +8,9 @@
 
 using console_test::boxes;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace monitor_level_test_file {
+
 namespace {
 
 using Monitor = console_test::Console;
@@ -79,3 +82,5 @@ TEST_F(Monitor, WithoutALevelTheSyntaxIsShown)
     EXPECT_EQ(boxes[0], "Syntax:  MON level [ALL | param_list..]");
     EXPECT_TRUE(Monitor_command(nullptr));
 }
+
+}  // namespace monitor_level_test_file

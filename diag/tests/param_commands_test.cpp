@@ -16,6 +16,9 @@ using console_test::boxes;
 using engine_test::Stored;
 using engine_test::Store;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace param_commands_test_file {
+
 namespace {
 
 constexpr uint16_t BYTES32 = 9026;   // hist_sram_atomic: 32 bytes, no hooks
@@ -488,3 +491,5 @@ TEST_F(Params, PdescShowsLimitsAndChoices)
     EXPECT_TRUE(Run("PDESC 1310 99 1"));
     EXPECT_EQ(engine_test::log_lines.size(), 1u);
 }
+
+}  // namespace param_commands_test_file

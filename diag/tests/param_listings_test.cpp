@@ -16,6 +16,9 @@
 #include "diag/service/param_screens.h"
 #include "diag/tests/console_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace param_listings_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -429,3 +432,5 @@ TEST_F(ParamListings, ConsoleBrowseAndListCommandsWriteTheBrowsedParameter)
 }
 
 }  // namespace
+
+}  // namespace param_listings_test_file

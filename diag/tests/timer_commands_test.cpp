@@ -13,6 +13,9 @@
 #include "kernel/timer.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace timer_commands_test_file {
+
 namespace {
 
 using console_test::boxes;
@@ -258,3 +261,5 @@ TEST_F(TimerCommands, FastAlgoSetsEveryIntervalToOneSecond)
 }
 
 }  // namespace
+
+}  // namespace timer_commands_test_file

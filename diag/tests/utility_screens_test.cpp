@@ -23,6 +23,9 @@
 #include "text/output_log.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace utility_screens_test_file {
+
 namespace {
 
 std::vector<int> dbif_codes;
@@ -329,3 +332,5 @@ TEST_F(Screens, ViewOutputScrollsByRowsAndColumns)
 }
 
 }  // namespace
+
+}  // namespace utility_screens_test_file

@@ -33,6 +33,9 @@
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace wexo_items_test_file {
+
 namespace {
 
 struct record {
@@ -260,3 +263,5 @@ TEST_F(WexoItems, ALeftClickCopiesThePhraseName)
 }
 
 }  // namespace
+
+}  // namespace wexo_items_test_file

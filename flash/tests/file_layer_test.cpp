@@ -25,6 +25,9 @@
 
 namespace fs = std::filesystem;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace file_layer_test_file {
+
 namespace {
 
 std::string& captured = test_log::Text();
@@ -381,3 +384,5 @@ TEST_F(FileLayer, GeneratedSourcesAreReplacedWholeByTheirHostPath)
     EXPECT_EQ(Read(out), text);
     EXPECT_EQ(Write_generated_file("test_tool", (top / "nosuch" / "x.cpp").c_str(), text), 1);
 }
+
+}  // namespace file_layer_test_file

@@ -19,6 +19,9 @@
 
 namespace fs = std::filesystem;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace line_reader_test_file {
+
 namespace {
 
 const std::string too_long = "ERROR: Input Line is too long\n";
@@ -277,3 +280,5 @@ TEST_F(LineReader, ReadsAFileInChunks)
 }
 
 }  // namespace
+
+}  // namespace line_reader_test_file

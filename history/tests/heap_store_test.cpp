@@ -16,6 +16,9 @@
 #include "history/state_crc.h"
 #include "history/tests/history_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace heap_store_test_file {
+
 namespace {
 
 // The state file's check value is the zip checksum: the catalogue's check values, a value
@@ -405,3 +408,5 @@ TEST_F(HeapStore, TheCommittedStateSurvivesARestartAndAFailingDisk)
 }
 
 }  // namespace
+
+}  // namespace heap_store_test_file

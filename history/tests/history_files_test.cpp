@@ -12,6 +12,9 @@
 #include "history/hist_store.h"
 #include "history/tests/history_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace history_files_test_file {
+
 namespace {
 
 using history_test::History;
@@ -237,3 +240,5 @@ TEST_F(History, TheStartUpFollowsTheStateOfTheStore)
 }
 
 }  // namespace
+
+}  // namespace history_files_test_file

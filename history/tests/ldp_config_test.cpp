@@ -16,6 +16,9 @@
 #include "history/ldp_config.h"
 #include "history/tests/history_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace ldp_config_test_file {
+
 namespace {
 
 using history_test::History;
@@ -392,3 +395,5 @@ TEST_F(History, ArchiveSizeKeepsTheNextPageWithinIt)
 }
 
 }  // namespace
+
+}  // namespace ldp_config_test_file

@@ -16,6 +16,9 @@
 #include "network/devices/device_slot.h"
 #include "history/tests/history_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace ldp_value_test_file {
+
 namespace {
 
 using history_test::History;
@@ -488,3 +491,5 @@ TEST_F(History, AGenericDeviceIsLoggedByItsDescription)
     slot = device_slot{};
     for (const std::string& l : kernel_test::Log()) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
 }
+
+}  // namespace ldp_value_test_file

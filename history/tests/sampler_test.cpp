@@ -19,6 +19,9 @@
 #include "Database/db_access.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace sampler_test_file {
+
 namespace {
 
 using history_test::History;
@@ -261,3 +264,5 @@ TEST_F(Sampler, AValueStaysOnThePageWhileItsRoomIsLeft)
 }
 
 }  // namespace
+
+}  // namespace sampler_test_file

@@ -10,6 +10,9 @@
 #include "history/trend_requests.h"
 #include "kernel/message.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace trend_requests_test_file {
+
 namespace {
 
 using history_test::History;
@@ -195,3 +198,5 @@ TEST_F(Trends, DigitalChangesAreCountedAcrossPageBoundaries)
 }
 
 }  // namespace
+
+}  // namespace trend_requests_test_file

@@ -6,6 +6,9 @@
 
 #include "hvac/tests/air_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace condenser_fans_test_file {
+
 namespace {
 
 using hvac_test::Air_fixture;
@@ -149,3 +152,5 @@ TEST_F(Condenser_fans, FansWithoutRelayPointBesideWiredOnes)
 }
 
 }  // namespace
+
+}  // namespace condenser_fans_test_file

@@ -9,6 +9,9 @@
 #include "hvac/cooling.h"
 #include "hvac/tests/air_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cooling_test_file {
+
 namespace {
 
 using hvac_test::Air_fixture;
@@ -303,3 +306,5 @@ TEST_F(Cooling, PreconditioningCoilFollowsTheDamperAndTheMainStage)
 }
 
 }  // namespace
+
+}  // namespace cooling_test_file

@@ -6,6 +6,9 @@
 #include "hvac/tests/air_fixture.h"
 #include "hvac/unit_steps.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dampers_test_file {
+
 namespace {
 
 using hvac_test::Air_fixture;
@@ -147,3 +150,5 @@ TEST_F(Dampers, SmartCoilTrimsTheBypass)
 }
 
 }  // namespace
+
+}  // namespace dampers_test_file

@@ -7,6 +7,9 @@
 #include "hvac/dehumidification.h"
 #include "hvac/tests/stage_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dehumidification_test_file {
+
 namespace {
 
 using hvac_test::POINT_RO;
@@ -125,3 +128,5 @@ TEST_F(Dehumidification, StandAloneDehumidifier)
 }
 
 }  // namespace
+
+}  // namespace dehumidification_test_file

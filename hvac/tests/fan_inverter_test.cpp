@@ -9,6 +9,9 @@
 #include "hvac/tests/air_fixture.h"
 #include "hvac/unit_steps.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace fan_inverter_test_file {
+
 namespace {
 
 using hvac_test::Air_fixture;
@@ -488,3 +491,5 @@ TEST_F(Fan_inverter, PiSpeedWhileCooling)
 }
 
 }  // namespace
+
+}  // namespace fan_inverter_test_file

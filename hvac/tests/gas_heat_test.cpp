@@ -6,6 +6,9 @@
 #include "hvac/gas_heat.h"
 #include "hvac/tests/stage_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace gas_heat_test_file {
+
 namespace {
 
 using hvac_test::POINT_RO;
@@ -148,3 +151,5 @@ TEST_F(Gas_heat, FanStopAtLowFireRestartsTheLowFireTime)
 }
 
 }  // namespace
+
+}  // namespace gas_heat_test_file

@@ -7,6 +7,9 @@
 #include "hvac/heating.h"
 #include "hvac/tests/stage_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace heating_test_file {
+
 namespace {
 
 using hvac_test::POINT_RO;
@@ -257,3 +260,5 @@ TEST_F(Heat_stages, StagedAuxiliaryHeat)
 }
 
 }  // namespace
+
+}  // namespace heating_test_file

@@ -17,6 +17,9 @@
 #include "kernel/task.h"
 #include "network/devices/device_views.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace network_units_test_file {
+
 namespace {
 
 using hvac_test::Stage_fixture;
@@ -665,3 +668,5 @@ TEST_F(Rooftop, MeasuredValuesSentInRecordsOfAtMostTheLimit)
 }
 
 }  // namespace
+
+}  // namespace network_units_test_file

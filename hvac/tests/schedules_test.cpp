@@ -5,6 +5,9 @@
 #include "hvac/schedules.h"
 #include "hvac/tests/hvac_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace schedules_test_file {
+
 namespace {
 
 using hvac_test::Hvac_fixture;
@@ -229,3 +232,5 @@ TEST_F(Schedules, OverridePressSuspendsSetbackForItsDuration)
 }
 
 }  // namespace
+
+}  // namespace schedules_test_file

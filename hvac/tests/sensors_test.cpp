@@ -7,6 +7,9 @@
 #include "hvac/sensors.h"
 #include "hvac/tests/hvac_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace sensors_test_file {
+
 namespace {
 
 using hvac_test::Hvac_fixture;
@@ -344,3 +347,5 @@ TEST_F(Sensors, HumidityAndDewPointSourcesByControlMethod)
 }
 
 }  // namespace
+
+}  // namespace sensors_test_file

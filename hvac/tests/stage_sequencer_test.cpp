@@ -11,6 +11,9 @@
 #include "hvac/stage_sequencer.h"
 #include "hvac/tests/stage_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace stage_sequencer_test_file {
+
 namespace {
 
 using hvac_test::POINT_RO;
@@ -317,3 +320,5 @@ TEST_F(Heat_sequencer, ARunningStageHeatsUpToTheTargetPlusTheDeadBand)
 }
 
 }  // namespace
+
+}  // namespace stage_sequencer_test_file

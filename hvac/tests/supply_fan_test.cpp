@@ -8,6 +8,9 @@
 #include "hvac/tests/air_fixture.h"
 #include "hvac/unit_steps.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace supply_fan_test_file {
+
 namespace {
 
 using hvac_test::Air_fixture;
@@ -222,3 +225,5 @@ TEST_F(Supply_fan, TypeThreeSpeedChangeWaitsForTheMotorDelay)
 }
 
 }  // namespace
+
+}  // namespace supply_fan_test_file

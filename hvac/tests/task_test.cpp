@@ -11,6 +11,9 @@
 #include "kernel/tests/log_capture.h"
 #include "kernel/timer.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace task_test_file {
+
 namespace {
 
 using hvac_test::Hvac_fixture;
@@ -329,3 +332,5 @@ TEST_F(Hvac_task_states, ReadTraceSeesEveryStageReadItsTarget)
 }
 
 }  // namespace
+
+}  // namespace task_test_file

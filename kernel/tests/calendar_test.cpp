@@ -16,6 +16,9 @@
 #include "kernel/system.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace calendar_test_file {
+
 namespace {
 
 struct dst_rule {
@@ -596,3 +599,5 @@ TEST_F(CalendarTest, PrefixedTextKeepsTheFormattedPartWhole)
 }
 
 }  // namespace
+
+}  // namespace calendar_test_file

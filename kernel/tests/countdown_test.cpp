@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace countdown_test_file {
+
 namespace {
 
 TEST(Countdown16, TickStopsAtZeroAndLeavesAStoppedCounter)
@@ -73,3 +76,5 @@ TEST(MinutesBetween, WrapsAcrossMidnight)
 }
 
 }  // namespace
+
+}  // namespace countdown_test_file

@@ -8,6 +8,9 @@
 #include "Database/db_access.h"
 #include "kernel/tests/kernel_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace message_test_file {
+
 namespace {
 
 using kernel_test::Kernel_fixture;
@@ -472,3 +475,5 @@ TEST_F(Message_test, InterruptLockNests)
 }
 
 }  // namespace
+
+}  // namespace message_test_file

@@ -13,6 +13,9 @@
 #include "kernel/tests/log_capture.h"
 #include "kernel/units.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace refrigerant_test_file {
+
 namespace {
 
 constexpr int R22 = 3;
@@ -220,3 +223,5 @@ TEST_F(Refrigerant, UnknownNumberIsReportedAndWorkedAsR22)
 }
 
 }  // namespace
+
+}  // namespace refrigerant_test_file

@@ -18,6 +18,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "testsupport/held_hooks.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace router_test_file {
+
 namespace {
 
 constexpr int DBIF = 200, MMIT = 201, RTIM = 207, R232 = 210, R485 = 211, MODM = 212, IOID = 213,
@@ -618,3 +621,5 @@ TEST_F(Router, RackOfSuctionGroup)
 }
 
 }  // namespace
+
+}  // namespace router_test_file

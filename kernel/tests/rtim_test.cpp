@@ -21,6 +21,9 @@
 #include "kernel/timer.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rtim_test_file {
+
 namespace {
 
 using kernel_test::Local_seconds_of;
@@ -584,3 +587,5 @@ TEST_F(RtimTest, SunriseAndSunsetAtTheSite)
 }
 
 }  // namespace
+
+}  // namespace rtim_test_file

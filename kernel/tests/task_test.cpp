@@ -11,6 +11,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace task_test_file {
+
 namespace {
 
 using kernel_test::Kernel_fixture;
@@ -588,3 +591,5 @@ TEST_F(Task_test, BlocksAndStubs)
 }
 
 }  // namespace
+
+}  // namespace task_test_file

@@ -14,6 +14,9 @@
 #include "kernel/text_utils.h"
 #include "text/output_log.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace text_utils_test_file {
+
 namespace {
 
 // Byte 8 is a lead byte (page 0x4E); 255 leads a code point whose low byte is 0.
@@ -350,3 +353,5 @@ TEST(FormatConversions, OnlyTheAllowedKindsAndCountPass)
     for (const auto& c : cases) EXPECT_EQ(Format_conversions_ok(c.fmt, c.kinds, c.max), c.ok) << c.fmt;
     EXPECT_FALSE(Format_conversions_ok(nullptr, "d", 1));
 }
+
+}  // namespace text_utils_test_file

@@ -14,6 +14,9 @@
 #include "kernel/task.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace timer_test_file {
+
 namespace {
 
 // 2026-03-14 15:09:26 (a Saturday) as a local-time count.
@@ -327,3 +330,5 @@ TEST_F(TimerTest, TimerTickWithoutBufferRetriesAfterOneTick)
 }
 
 }  // namespace
+
+}  // namespace timer_test_file

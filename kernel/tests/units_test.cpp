@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace units_test_file {
+
 namespace {
 
 struct conversion_case {
@@ -96,3 +99,5 @@ TEST(Units, ResultBeyondFloatRangeBecomesInfinityOfItsSign)
 }
 
 }  // namespace
+
+}  // namespace units_test_file

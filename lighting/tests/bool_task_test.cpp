@@ -5,6 +5,9 @@
 #include "lighting/tests/lite_fixture.h"
 
 namespace lite_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace bool_task_test_file {
+
 namespace {
 
 class Bool_task_test : public Lite_fixture {
@@ -322,3 +325,5 @@ TEST_F(Lite_fixture, ConsoleStartsAndStopsTheTasks)
 
 }  // namespace
 }  // namespace lite_test
+
+}  // namespace bool_task_test_file

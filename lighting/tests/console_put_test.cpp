@@ -8,6 +8,9 @@
 #include "lighting/tests/lite_fixture.h"
 
 namespace lite_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace console_put_test_file {
+
 namespace {
 
 class Console_put : public Lite_fixture {
@@ -78,3 +81,5 @@ TEST_F(Console_put, ScheduleAndOverrideWrittenAtTheConsoleDriveTheZone)
 
 }  // namespace
 }  // namespace lite_test
+
+}  // namespace console_put_test_file

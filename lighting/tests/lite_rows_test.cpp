@@ -14,6 +14,9 @@
 #include "Database/stored_row.h"
 #include "lighting/lite_task.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lite_rows_test_file {
+
 namespace {
 
 class Lite_rows : public kernel_test::Kernel_fixture {
@@ -146,3 +149,5 @@ TEST_F(Lite_rows, TracedReadsGoThroughTheDatabaseAndHeldValuesWriteNothing)
 }
 
 }  // namespace
+
+}  // namespace lite_rows_test_file

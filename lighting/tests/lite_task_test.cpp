@@ -7,6 +7,9 @@
 #include "kernel/smon.h"
 
 namespace lite_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lite_task_test_file {
+
 namespace {
 
 class Lite_task : public Lite_fixture {
@@ -810,3 +813,5 @@ TEST(Lite_statuses, HistoryAndForcedStates)
 
 }  // namespace
 }  // namespace lite_test
+
+}  // namespace lite_task_test_file

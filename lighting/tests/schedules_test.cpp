@@ -4,6 +4,9 @@
 #include "lighting/tests/lite_fixture.h"
 
 namespace lite_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace schedules_test_file {
+
 namespace {
 
 class Schedules : public Lite_fixture {
@@ -142,3 +145,5 @@ TEST_F(Schedules, GlobalScheduleWindows)
 
 }  // namespace
 }  // namespace lite_test
+
+}  // namespace schedules_test_file

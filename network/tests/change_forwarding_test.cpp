@@ -6,6 +6,9 @@
 
 #include "network/tests/link_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace change_forwarding_test_file {
+
 namespace {
 
 using namespace link_test;
@@ -240,3 +243,5 @@ TEST_F(Gateway_changes, GlobalWriteReachesTheControllerAndAppliedOnesAreNotEchoe
 }
 
 }  // namespace
+
+}  // namespace change_forwarding_test_file

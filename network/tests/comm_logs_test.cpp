@@ -14,6 +14,9 @@
 
 using namespace link_test;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace comm_logs_test_file {
+
 namespace {
 
 class Comm_logs : public Link_fixture {
@@ -178,3 +181,5 @@ TEST_F(Comm_logs, TheRingsWrapAtAThousandEvents)
 }
 
 }  // namespace
+
+}  // namespace comm_logs_test_file

@@ -17,6 +17,9 @@
 #include "network/param_lists.h"
 #include "network/tests/two_units.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace db_transfer_test_file {
+
 namespace {
 
 using namespace link_test;
@@ -861,3 +864,5 @@ TEST_F(Db_commands, StagingFromAnUnconnectedUnitIsRefused)
 }
 
 }  // namespace
+
+}  // namespace db_transfer_test_file

@@ -27,6 +27,9 @@
 #include "network/devices/device_views.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace device_library_test_file {
+
 namespace {
 
 // The shipped description files: found above the test program or the folder it started in
@@ -681,3 +684,5 @@ TEST_F(Device_library, ShippedDescriptionsLoad)
 }
 
 }  // namespace
+
+}  // namespace device_library_test_file

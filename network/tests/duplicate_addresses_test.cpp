@@ -7,6 +7,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "network/devices/duplicate_addresses.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace duplicate_addresses_test_file {
+
 namespace {
 
 class Duplicate_addresses : public kernel_test::Kernel_fixture {
@@ -102,3 +105,5 @@ TEST_F(Duplicate_addresses, EntriesCarryTheirTimeAndRegistration)
 }
 
 }  // namespace
+
+}  // namespace duplicate_addresses_test_file

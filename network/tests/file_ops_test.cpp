@@ -17,6 +17,9 @@
 #include "text/output_log.h"
 #include "network/tests/two_units.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace file_ops_test_file {
+
 namespace {
 
 using namespace link_test;
@@ -418,3 +421,5 @@ TEST_F(File_ops, APartnerNeverRemovesOrReplacesTheFilesThisUnitHolds)
 }
 
 }  // namespace
+
+}  // namespace file_ops_test_file

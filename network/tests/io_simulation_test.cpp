@@ -24,6 +24,9 @@
 #include "network/nodes/io_task.h"
 #include "testsupport/io_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace io_simulation_test_file {
+
 namespace {
 
 constexpr int NOW = 5000;  // running seconds
@@ -288,3 +291,5 @@ TEST_F(Io_simulation, ClearingTheStatusesAtStartReportsTheCommunicationAlarms)
 }
 
 }  // namespace
+
+}  // namespace io_simulation_test_file

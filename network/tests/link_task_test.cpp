@@ -18,6 +18,9 @@
 #include "testsupport/held_hooks.h"
 #include "network/tests/link_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace link_task_test_file {
+
 namespace {
 
 using namespace link_test;
@@ -483,3 +486,5 @@ TEST_F(Gateway_link, EndOfConnectionOnlyFromItsController)
 }
 
 }  // namespace
+
+}  // namespace link_task_test_file

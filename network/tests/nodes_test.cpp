@@ -55,6 +55,9 @@
 #include "network/tests/node_answer.h"
 #include "refrigeration/tests/control_points.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace nodes_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -1632,3 +1635,5 @@ TEST_F(Service_pin, AQmcDownloadIsOneMessageAnsweredOrTimedOutAfterAMinute)
 }
 
 }  // namespace
+
+}  // namespace nodes_test_file

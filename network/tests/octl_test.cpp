@@ -13,6 +13,9 @@
 #include "kernel/tests/log_capture.h"
 #include "network/nodes/node_types.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace octl_test_file {
+
 namespace {
 
 // A case-controller object list with one object of each wire form.
@@ -279,3 +282,5 @@ TEST_F(OctlTest, ReleaseLevelRecordHoldsTheFourFields)
 }
 
 }  // namespace
+
+}  // namespace octl_test_file

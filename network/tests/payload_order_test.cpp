@@ -8,6 +8,9 @@
 #include "network/nodes/octl.h"
 #include "network/tests/link_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace payload_order_test_file {
+
 namespace {
 
 using namespace link_test;
@@ -310,3 +313,5 @@ TEST_F(Payload_order, ReleaseLevelsUnpackIntoTheirParameters)
     EXPECT_EQ(std::vector<uint8_t>(id, id + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
     for (const std::string& line : Log()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
+
+}  // namespace payload_order_test_file

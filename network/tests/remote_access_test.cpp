@@ -14,6 +14,9 @@
 #include "network/tests/link_fixture.h"
 #include "text/phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace remote_access_test_file {
+
 namespace {
 
 // An empty archive in a data folder of this test program's own.
@@ -360,3 +363,5 @@ TEST_F(Remote_access, PointerIndexFormsFromTheLinkAreRefused)
 }
 
 }  // namespace
+
+}  // namespace remote_access_test_file

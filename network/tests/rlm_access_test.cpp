@@ -14,6 +14,9 @@
 #include "network/tests/rlm_fixture.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_access_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -181,3 +184,5 @@ TEST_F(Rlm_access, NoLineShowsAnAccessCode)
 }
 
 }  // namespace
+
+}  // namespace rlm_access_test_file

@@ -9,6 +9,9 @@
 #include "alarms/remote_alarm_record.h"
 #include "network/tests/rlm_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_alarm_log_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -170,3 +173,5 @@ TEST_F(Rlm_alarm_log, ClearSendsTheClearingCommand)
 }
 
 }  // namespace
+
+}  // namespace rlm_alarm_log_test_file

@@ -10,6 +10,9 @@
 #include "history/ldp_value.h"
 #include "network/tests/rlm_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_case_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -219,3 +222,5 @@ TEST_F(Rlm_case, BrevaneAndJqvValuesByteByByte)
 }
 
 }  // namespace
+
+}  // namespace rlm_case_test_file

@@ -9,6 +9,9 @@
 #include "kernel/bytes.h"
 #include "network/tests/rlm_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_equipment_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -195,3 +198,5 @@ TEST_F(Rlm_equipment, AirHandlerAndZoneRecords)
 }
 
 }  // namespace
+
+}  // namespace rlm_equipment_test_file

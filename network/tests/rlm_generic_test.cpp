@@ -16,6 +16,9 @@
 #include "network/rlm_params.h"
 #include "network/tests/rlm_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_generic_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -471,3 +474,5 @@ TEST_F(Rlm_generic, ListValueTexts)
 }
 
 }  // namespace
+
+}  // namespace rlm_generic_test_file

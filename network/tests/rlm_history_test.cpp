@@ -12,6 +12,9 @@
 #include "network/tests/rlm_fixture.h"
 #include "platform/loop.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_history_test_file {
+
 namespace {
 
 using namespace rlm_test;
@@ -276,3 +279,5 @@ TEST_F(Rlm_hist_cfg, GenericDeviceListsTheLoggedPointsOfItsDescriptionParameter)
 }
 
 }  // namespace
+
+}  // namespace rlm_history_test_file

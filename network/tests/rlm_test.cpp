@@ -19,6 +19,9 @@
 #include "network/tests/link_fixture.h"
 #include "text/phrase_lists.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rlm_test_file {
+
 namespace {
 
 using namespace link_test;
@@ -741,3 +744,5 @@ TEST_F(Rlm, WritesThroughTheLinkNeedTheSendersOwnLogin)
 }
 
 }  // namespace
+
+}  // namespace rlm_test_file

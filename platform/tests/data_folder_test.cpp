@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace data_folder_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,3 +112,5 @@ TEST_F(DeadTemporaries, CopiedFilesAndTheLockAreTheOwnersOnly)
     ASSERT_EQ(lock.result, platform::Folder_lock_result::locked) << lock.error;
     EXPECT_EQ(fs::status(data / platform::FOLDER_LOCK_FILE).permissions(), fs::perms(0600));
 }
+
+}  // namespace data_folder_test_file

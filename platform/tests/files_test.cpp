@@ -19,6 +19,9 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace files_test_file {
+
 namespace {
 
 class FilesTest : public ::testing::Test {
@@ -460,3 +463,5 @@ TEST_F(FilesTest, ReplaceTakesAHostPathAndMayKeepTheMode)
 }
 
 }  // namespace
+
+}  // namespace files_test_file

@@ -13,6 +13,9 @@
 
 using namespace platform;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace link_socket_test_file {
+
 namespace {
 
 // A folder of the test's own, removed when the test program ends.
@@ -331,3 +334,5 @@ TEST(LinkSocket, ConnectionsOfAnotherUserAreRefused)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     close(server);
 }
+
+}  // namespace link_socket_test_file

@@ -14,6 +14,9 @@
 
 #include "platform/signals.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace loop_test_file {
+
 namespace {
 
 // 2026-03-14 15:09:26 as a local-time count.
@@ -489,3 +492,5 @@ TEST_F(LoopTest, TerminationSignalIsServedWhileTimersRun)
 }
 
 }  // namespace
+
+}  // namespace loop_test_file

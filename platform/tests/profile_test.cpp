@@ -17,6 +17,9 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace profile_test_file {
+
 namespace {
 
 class ProfileTest : public ::testing::Test {
@@ -185,3 +188,5 @@ TEST_F(ProfileTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough)
 }
 
 }  // namespace
+
+}  // namespace profile_test_file

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace untouched_pages_test_file {
+
 namespace {
 
 constexpr size_t AREA = 64 * 4096;
@@ -38,3 +41,5 @@ TEST(UntouchedPages, AWriteTouchesOnlyItsPage)
 }
 
 }  // namespace
+
+}  // namespace untouched_pages_test_file

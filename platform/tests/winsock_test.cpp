@@ -5,6 +5,9 @@
 
 #include <string>
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace winsock_test_file {
+
 namespace {
 
 TEST(HostNames, KnownNamesResolveAndMalformedOnesAreRefused)
@@ -18,3 +21,5 @@ TEST(HostNames, KnownNamesResolveAndMalformedOnesAreRefused)
 }
 
 }  // namespace
+
+}  // namespace winsock_test_file

@@ -14,6 +14,9 @@
 
 using refr_test::Refr_fixture;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace alarm_override_test_file {
+
 namespace {
 
 class Alarm_override : public Refr_fixture {
@@ -249,3 +252,5 @@ TEST_F(Alarm_override, SuspensionAlarmTripsAtTheStartAndClearsAtTheEnd)
         }
     }
 }
+
+}  // namespace alarm_override_test_file

@@ -9,6 +9,9 @@
 #include "refrigeration/tests/circuit_fixture.h"
 
 namespace circuit_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace antisweat_subcooler_test_file {
+
 namespace {
 
 class Antisweat : public Circuit_fixture {
@@ -276,3 +279,5 @@ TEST_F(Subcooler, CircuitNamingNoSubcoolerIsReportedOnce)
 
 }  // namespace
 }  // namespace circuit_test
+
+}  // namespace antisweat_subcooler_test_file

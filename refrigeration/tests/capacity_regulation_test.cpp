@@ -11,6 +11,9 @@
 
 #include "refrigeration/tests/suction_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace capacity_regulation_test_file {
+
 namespace {
 
 using suction_test::GROUP;
@@ -484,3 +487,5 @@ TEST_F(CapacityRegulation, FailedSensorHolds)
 }
 
 }  // namespace
+
+}  // namespace capacity_regulation_test_file

@@ -16,6 +16,9 @@
 #include "refrigeration/tests/case_fixture.h"
 
 namespace case_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace case_coordination_test_file {
+
 namespace {
 
 class Coordination : public Case_fixture {};
@@ -515,3 +518,5 @@ TEST_F(Generic_nodes, GlobalSetpointDefrostStartsAndEndsTheGroup)
 
 }  // namespace
 }  // namespace case_test
+
+}  // namespace case_coordination_test_file

@@ -15,6 +15,9 @@
 #include "refrigeration/tests/circuit_fixture.h"
 
 namespace circuit_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace circuits_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -1322,3 +1325,5 @@ TEST_F(Circuits, DoorAlarmsReportUnlessTheCaseIsOverridden)
 
 }  // namespace
 }  // namespace circuit_test
+
+}  // namespace circuits_test_file

@@ -12,6 +12,9 @@
 #include "refrigeration/tests/refr_fixture.h"
 
 namespace refr_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace closed_loop_test_file {
+
 namespace {
 
 constexpr int GROUP = 1;
@@ -123,3 +126,5 @@ TEST_F(ClosedLoop, TheRackHoldsItsSuctionPressureAsTheLoadSteps)
 
 }  // namespace
 }  // namespace refr_test
+
+}  // namespace closed_loop_test_file

@@ -30,6 +30,9 @@ extern "C" uint8_t __wrap__Z12Report_alarmihhhd(int type, uint8_t i1, uint8_t i2
 
 namespace comp_test {
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace compressors_test_file {
+
 namespace {
 
 constexpr int ALARM_SHORT_CYCLE = 25;
@@ -435,3 +438,5 @@ TEST_F(Compressors, StatusTextsAreTheListsShown)
 
 }  // namespace
 }  // namespace comp_test
+
+}  // namespace compressors_test_file

@@ -6,6 +6,9 @@
 #include "refrigeration/tests/cond_aux_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace cond_inverter_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -241,3 +244,5 @@ TEST_F(Cond_inverter, NetworkedDrive)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace cond_inverter_test_file

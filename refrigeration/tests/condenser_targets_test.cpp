@@ -9,6 +9,9 @@
 #include "refrigeration/tests/condenser_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace condenser_targets_test_file {
+
 namespace {
 
 class Cond_targets_test : public Condenser_fixture {
@@ -353,3 +356,5 @@ TEST_F(Cond_targets_test, TargetMethodStagesTheFans)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace condenser_targets_test_file

@@ -6,6 +6,9 @@
 #include "refrigeration/tests/condenser_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace condenser_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -404,3 +407,5 @@ TEST_F(Condenser, NoFans)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace condenser_test_file

@@ -12,6 +12,9 @@
 #include "refrigeration/tests/circuit_fixture.h"
 
 namespace circuit_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace configured_by_writes_test_file {
+
 namespace {
 
 class Configured_by_writes : public Circuit_fixture {
@@ -109,3 +112,5 @@ TEST_F(Configured_by_writes, AutoScheduledDefrostsTakeTurns)
 
 }  // namespace
 }  // namespace circuit_test
+
+}  // namespace configured_by_writes_test_file

@@ -6,6 +6,9 @@
 #include "refrigeration/tests/cond_aux_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace evap_condenser_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -331,3 +334,5 @@ TEST_F(Evap, MultiFanStagesLikeAirCooled)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace evap_condenser_test_file

@@ -11,6 +11,9 @@
 
 #include "refrigeration/tests/suction_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace floating_suction_test_file {
+
 namespace {
 
 using suction_test::CASE_SENSOR_ADDRESS;
@@ -266,3 +269,5 @@ TEST_F(FloatingSuction, LoadBasedWithoutIntegralTimeHolds)
 }
 
 }  // namespace
+
+}  // namespace floating_suction_test_file

@@ -14,6 +14,9 @@
 #include "refrigeration/tests/refr_fixture.h"
 
 namespace refr_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace group_rows_test_file {
+
 namespace {
 
 using comp_points::Ct_get;
@@ -135,3 +138,5 @@ TEST_F(Group_rows_reads, ACircuitsRunOfAThirdDimensionIsItsOwn)
 
 }  // namespace
 }  // namespace refr_test
+
+}  // namespace group_rows_test_file

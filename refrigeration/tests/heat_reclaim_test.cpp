@@ -6,6 +6,9 @@
 #include "refrigeration/tests/cond_aux_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace heat_reclaim_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -305,3 +308,5 @@ TEST_F(Heat_reclaim, NoStagesWritesNothing)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace heat_reclaim_test_file

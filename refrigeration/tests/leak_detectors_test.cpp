@@ -10,6 +10,9 @@
 #include "refrigeration/leak_detectors.h"
 #include "refrigeration/tests/control_points.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace leak_detectors_test_file {
+
 namespace {
 
 using refr_test::POINT_RO;
@@ -155,3 +158,5 @@ TEST_F(Leak_detectors, DetectorsWithoutAReadingOrBeyondTheCountAreSkipped)
 }
 
 }  // namespace
+
+}  // namespace leak_detectors_test_file

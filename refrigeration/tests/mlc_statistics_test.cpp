@@ -17,6 +17,9 @@
 #include "refrigeration/tests/case_fixture.h"
 
 namespace case_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace mlc_statistics_test_file {
+
 namespace {
 
 constexpr int RUNNING = 2;
@@ -376,3 +379,5 @@ TEST_F(Mlc_records, GenericChannelsAreCasesOfTheCircuit)
 
 }  // namespace
 }  // namespace case_test
+
+}  // namespace mlc_statistics_test_file

@@ -16,6 +16,9 @@
 #include "refrigeration/tests/compressor_fixture.h"
 
 namespace case_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace networked_circuits_test_file {
+
 namespace {
 
 constexpr int TYPE_OI = 0;
@@ -404,3 +407,5 @@ TEST_F(Brevane, WaterLoopDefrostSwitchesTheMasterValveByTheLoopTemperature)
 
 }  // namespace
 }  // namespace case_test
+
+}  // namespace networked_circuits_test_file

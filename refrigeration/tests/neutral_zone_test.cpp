@@ -13,6 +13,9 @@
 
 #include "refrigeration/tests/suction_fixture.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace neutral_zone_test_file {
+
 namespace {
 
 using suction_test::GROUP;
@@ -338,3 +341,5 @@ TEST_F(NeutralZone, WidthsInKelvinAboveTheReference)
 }
 
 }  // namespace
+
+}  // namespace neutral_zone_test_file

@@ -9,6 +9,9 @@
 #include "refrigeration/tests/compressor_fixture.h"
 
 namespace comp_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace oil_inverter_test_file {
+
 namespace {
 
 constexpr int ALARM_COMP_INV_FAIL = 27;
@@ -435,3 +438,5 @@ TEST_F(Inverter, NetworkedDriveIsRunResetAndWatchedOnline)
 
 }  // namespace
 }  // namespace comp_test
+
+}  // namespace oil_inverter_test_file

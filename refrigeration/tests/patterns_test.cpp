@@ -13,6 +13,9 @@
 #include "refrigeration/patterns.h"
 #include "refrigeration/refr_walk.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace patterns_test_file {
+
 namespace {
 
 struct compressor_setting {
@@ -266,3 +269,5 @@ TEST_F(Patterns, AGroupWithMoreThanSixteenPointsUsesTheFirstSixteen)
 }
 
 }  // namespace
+
+}  // namespace patterns_test_file

@@ -15,6 +15,9 @@
 #include "refrigeration/tests/refr_fixture.h"
 
 namespace refr_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rack_config_test_file {
+
 namespace {
 
 // Expectations besides plain values.
@@ -629,3 +632,5 @@ TEST_F(Rack_scenario, UnloadersAndTheOilHeaterOfAScrewGroupConfiguredByWrites)
 
 }  // namespace
 }  // namespace refr_test
+
+}  // namespace rack_config_test_file

@@ -10,6 +10,9 @@
 #include "refrigeration/rail_heat.h"
 #include "refrigeration/tests/control_points.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace rail_heat_test_file {
+
 namespace {
 
 using refr_test::POINT_RO;
@@ -185,3 +188,5 @@ TEST_F(Rail_heat, AZeroCycleTimeHoldsTheRelays)
 }
 
 }  // namespace
+
+}  // namespace rail_heat_test_file

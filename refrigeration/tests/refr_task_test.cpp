@@ -20,6 +20,9 @@
 
 using refr_test::Refr_fixture;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace refr_task_test_file {
+
 namespace {
 
 bool Timer_running()
@@ -584,3 +587,5 @@ TEST_F(Refr_fixture, WithoutAFreeTimerSlotTheTaskStaysUnstarted)
     Start_message();
     EXPECT_EQ(init_message_count, 1);
 }
+
+}  // namespace refr_task_test_file

@@ -7,6 +7,9 @@
 #include "refrigeration/tests/compressor_fixture.h"
 
 namespace comp_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace safeties_test_file {
+
 namespace {
 
 constexpr int ALARM_PHASE_LOSS = 18;
@@ -487,3 +490,5 @@ TEST_F(Safeties, CloseEvaporatorsAfterTheDelayNamesTheGroup)
 
 }  // namespace
 }  // namespace comp_test
+
+}  // namespace safeties_test_file

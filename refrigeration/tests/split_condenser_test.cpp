@@ -7,6 +7,9 @@
 #include "refrigeration/tests/cond_aux_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace split_condenser_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -405,3 +408,5 @@ TEST_F(Spray, NeedsItsSensors)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace split_condenser_test_file

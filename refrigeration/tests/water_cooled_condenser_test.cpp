@@ -6,6 +6,9 @@
 #include "refrigeration/tests/cond_aux_fixture.h"
 
 namespace cond_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace water_cooled_condenser_test_file {
+
 namespace {
 
 using comp_test::Last_report;
@@ -352,3 +355,5 @@ TEST_F(Wcc, TowerFanOnADrive)
 
 }  // namespace
 }  // namespace cond_test
+
+}  // namespace water_cooled_condenser_test_file

@@ -12,6 +12,9 @@
 #include "site/tests/site_fixture.h"
 
 namespace site_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace energy_test_file {
+
 namespace {
 
 constexpr int NODE = 5;  // the meter's node (board-point index of its device)
@@ -405,3 +408,5 @@ TEST_F(Energy, DemandLimitMeterSendsItsDemand)
 
 }  // namespace
 }  // namespace site_test
+
+}  // namespace energy_test_file

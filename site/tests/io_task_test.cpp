@@ -9,6 +9,9 @@
 #include "site/tests/site_fixture.h"
 
 namespace site_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace io_task_test_file {
+
 namespace {
 
 class Io_task : public Site_fixture {
@@ -71,3 +74,5 @@ TEST_F(Io_task, AnIntervalOfZeroDisablesTheJob)
 
 }  // namespace
 }  // namespace site_test
+
+}  // namespace io_task_test_file

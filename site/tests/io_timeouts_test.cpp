@@ -13,6 +13,9 @@
 #include "testsupport/io_lists.h"
 
 namespace site_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace io_timeouts_test_file {
+
 namespace {
 
 class Io_timeouts : public Site_fixture {
@@ -152,3 +155,5 @@ TEST_F(Io_timeouts, CalculatedPointAlarmFollowsItsStatus)
 
 }  // namespace
 }  // namespace site_test
+
+}  // namespace io_timeouts_test_file

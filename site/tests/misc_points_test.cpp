@@ -13,6 +13,9 @@
 #include "site/tests/site_fixture.h"
 
 namespace site_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace misc_points_test_file {
+
 namespace {
 
 constexpr uint8_t SI = 4;
@@ -534,3 +537,5 @@ TEST_F(Misc_points, PointLabelShowsSourceDescriptionOrKind)
 
 }  // namespace
 }  // namespace site_test
+
+}  // namespace misc_points_test_file

@@ -13,6 +13,9 @@
 #include "site/tests/site_fixture.h"
 
 namespace site_test {
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace site_alarms_test_file {
+
 namespace {
 
 class Site_alarms : public Site_fixture {
@@ -227,3 +230,5 @@ TEST_F(Site_alarms, SuspendedNodesAndInputCountEntriesAreNotEvaluated)
 
 }  // namespace
 }  // namespace site_test
+
+}  // namespace site_alarms_test_file

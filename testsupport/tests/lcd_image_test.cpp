@@ -15,6 +15,9 @@
 #include "testsupport/lcd_image.h"
 #include "testsupport/source_dir.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_image_test_file {
+
 namespace {
 
 using bytes = std::vector<uint8_t>;
@@ -386,3 +389,5 @@ TEST(LcdImageFiles, DumpsKeepTheOldFileOnAFailingDiskAndRefuseLinks)
     std::filesystem::current_path(old_cwd);
     std::filesystem::remove_all(top);
 }
+
+}  // namespace lcd_image_test_file

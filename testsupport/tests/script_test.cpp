@@ -11,6 +11,9 @@
 #include "platform/loop.h"
 #include "testsupport/script.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace script_test_file {
+
 namespace {
 
 using kernel_test::Kernel_fixture;
@@ -387,3 +390,5 @@ TEST_F(Script_run, AnswerNamingNoButtonFailsTheRun)
 }
 
 }  // namespace
+
+}  // namespace script_test_file

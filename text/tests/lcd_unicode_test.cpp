@@ -8,6 +8,9 @@
 #include "text/lcd_charset.h"
 #include "text/lcd_unicode.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_unicode_test_file {
+
 namespace {
 
 std::u16string To_unicode(const std::string& lcd, int limit = 2000)
@@ -106,3 +109,5 @@ TEST(LcdUnicode, SpecialFormsAndLimits)
 }
 
 }  // namespace
+
+}  // namespace lcd_unicode_test_file

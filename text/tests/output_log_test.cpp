@@ -10,6 +10,9 @@
 
 #include "kernel/shell.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace output_log_test_file {
+
 namespace {
 
 std::string traced;
@@ -165,3 +168,5 @@ TEST_F(OutputLog, OutputPrintfHandsItsTextToTheTraceUnchanged)
 }
 
 }  // namespace
+
+}  // namespace output_log_test_file

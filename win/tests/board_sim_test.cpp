@@ -19,6 +19,9 @@
 #include "win/program.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace board_sim_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -381,3 +384,5 @@ TEST_F(BoardSim, TitlesAndTheFocusRing)
 }
 
 }  // namespace
+
+}  // namespace board_sim_test_file

@@ -19,6 +19,9 @@
 #include "win/program.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace case_sim_test_file {
+
 namespace {
 
 constexpr int TYPE_52X = 4;
@@ -210,3 +213,5 @@ TEST_F(CaseSim, TitlesLayoutAndSettings)
 }
 
 }  // namespace
+
+}  // namespace case_sim_test_file

@@ -16,6 +16,9 @@
 #include "win/program.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace dde_link_test_file {
+
 namespace {
 
 std::string traced;
@@ -293,3 +296,5 @@ TEST_F(DdeLinkTest, RemoteDataWritesNeedALoginOnTheirOwnConversation)
 }
 
 }  // namespace
+
+}  // namespace dde_link_test_file

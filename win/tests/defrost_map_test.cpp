@@ -22,6 +22,9 @@
 #include "win/program.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace defrost_map_test_file {
+
 namespace {
 
 // Rack slot 0 ("A") holds suction group 1, slot 1 ("B") suction group 2. Group 1: circuit 1
@@ -251,3 +254,5 @@ TEST_F(DefrostMap, TextsAndSettings)
 }
 
 }  // namespace
+
+}  // namespace defrost_map_test_file

@@ -14,6 +14,9 @@
 #include "win/lcd_geometry.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace draw_styles_test_file {
+
 namespace {
 
 class DrawStylesTest : public kernel_test::Kernel_fixture {
@@ -208,3 +211,5 @@ TEST_F(DrawStylesTest, FirmwarePixelsMapOntoTheWindowCells)
 }
 
 }  // namespace
+
+}  // namespace draw_styles_test_file

@@ -30,6 +30,9 @@
 #include "win/snapshot.h"
 #include "kernel/tests/temp_folder.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace failed_load_pages_test_file {
+
 namespace {
 
 constexpr const char* CHILD_FOLDER = "WIN38_FAILED_LOAD_FOLDER";
@@ -186,3 +189,5 @@ TEST(FailedLoadPages, FreshProcessLoad)
 }
 
 }  // namespace
+
+}  // namespace failed_load_pages_test_file

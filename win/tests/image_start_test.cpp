@@ -25,6 +25,9 @@
 #include "platform/loop.h"
 #include "win/snapshot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace image_start_test_file {
+
 namespace {
 
 using engine_test::log_lines;
@@ -818,3 +821,5 @@ TEST_F(Image, VersionInfoAndScheme)
 }
 
 }  // namespace
+
+}  // namespace image_start_test_file

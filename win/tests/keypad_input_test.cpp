@@ -18,6 +18,9 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "win/shell_services.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace keypad_input_test_file {
+
 namespace {
 
 std::vector<int> posted;
@@ -373,3 +376,5 @@ TEST_F(KeypadInputTest, AKeyWithoutAFreeBufferIsDroppedQuietly)
 }
 
 }  // namespace
+
+}  // namespace keypad_input_test_file

@@ -25,6 +25,9 @@
 #include "win/settings.h"
 #include "win/snapshot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_commands_test_file {
+
 namespace {
 
 std::vector<std::string> lines;
@@ -255,3 +258,5 @@ TEST(GridScrollArith, EveryScrollCode)
 }
 
 }  // namespace
+
+}  // namespace lcd_commands_test_file

@@ -20,6 +20,9 @@
 
 namespace fs = std::filesystem;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_geometry_test_file {
+
 namespace {
 
 // The font model of a test: metrics by cell height asked for.
@@ -455,3 +458,5 @@ TEST_F(LcdGeometryTest, RedrawWaitsForTheUserInterfaceStart)
 }
 
 }  // namespace
+
+}  // namespace lcd_geometry_test_file

@@ -20,6 +20,9 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace menu_registry_test_file {
+
 namespace {
 
 // A recording backend: menus are addresses of ints, items are kept by (menu, command) and
@@ -361,3 +364,5 @@ TEST_F(MenuRegistryTest, SessionCheckMarksFollowTheSettingsAndTheDisplayStyle)
 }
 
 }  // namespace
+
+}  // namespace menu_registry_test_file

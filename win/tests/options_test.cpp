@@ -28,6 +28,9 @@
 
 namespace fs = std::filesystem;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace options_test_file {
+
 namespace {
 
 // The fake choosers: what they answer and what they were asked.
@@ -484,3 +487,5 @@ TEST_F(OptionsTest, PreviewDateAndTracePoints)
 }
 
 }  // namespace
+
+}  // namespace options_test_file

@@ -13,6 +13,9 @@
 #include "text/phrases.h"
 #include "Mmi/screens.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace printing_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -271,3 +274,5 @@ TEST_F(Printing, AbortProcedureServesMessagesUntilCancel)
 }
 
 }  // namespace
+
+}  // namespace printing_test_file

@@ -15,6 +15,9 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace session_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -263,3 +266,5 @@ TEST_F(Session, ReportsAndStylesAndClose)
 }
 
 }  // namespace
+
+}  // namespace session_test_file

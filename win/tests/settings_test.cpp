@@ -31,6 +31,9 @@
 
 namespace fs = std::filesystem;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace settings_test_file {
+
 namespace {
 
 std::string last_box;
@@ -294,3 +297,5 @@ TEST(SettingsPath, ComesFromTheEnvironment)
 }
 
 }  // namespace
+
+}  // namespace settings_test_file

@@ -30,6 +30,9 @@
 
 namespace fs = std::filesystem;
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace shell_services_test_file {
+
 namespace {
 
 std::string session_output;
@@ -364,3 +367,5 @@ TEST_F(ShellServicesTest, TheHostsNameResolutionIsInstalled)
 }
 
 }  // namespace
+
+}  // namespace shell_services_test_file

@@ -34,6 +34,9 @@
 #include "win/program.h"
 #include "win/snapshot.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace value_sweep_test_file {
+
 namespace {
 
 using screen_sweep::place;
@@ -752,3 +755,5 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
 }
 
 }  // namespace
+
+}  // namespace value_sweep_test_file

@@ -25,6 +25,9 @@
 #include "win/program.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace hub_test_file {
+
 namespace {
 
 struct Received {
@@ -679,3 +682,5 @@ TEST_F(HubTest, AGatewayWithAnInstanceDigitReachesTheHubsChannelOfThatDigit)
 }
 
 }  // namespace
+
+}  // namespace hub_test_file

@@ -29,6 +29,9 @@
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace board_windows_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -169,3 +172,5 @@ TEST_F(BoardWindows, EveryRowFitsTheWindowAtItsFirstSize)
         toggle();
     }
 }
+
+}  // namespace board_windows_test_file

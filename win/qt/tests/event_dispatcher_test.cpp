@@ -13,6 +13,9 @@
 #include "platform/loop.h"
 #include "win/qt/tests/qt_test_app.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace event_dispatcher_test_file {
+
 namespace {
 
 int firmware_ticks = 0;
@@ -130,3 +133,5 @@ TEST_F(LoopDispatcher, QuitOfTheLoopEndsQtsLoop)
 }
 
 }  // namespace
+
+}  // namespace event_dispatcher_test_file

@@ -13,6 +13,9 @@
 #include "win/qt/tests/qt_test_app.h"
 #include "win/settings.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_font_test_file {
+
 namespace {
 
 TEST(LcdFont, CourierIsDrawnWithTheProgramsOwnMonospacedFont)
@@ -92,3 +95,5 @@ TEST(LcdFont, SizeTableFromTheHostFontGrowsInDistinctSteps)
 }
 
 }  // namespace
+
+}  // namespace lcd_font_test_file

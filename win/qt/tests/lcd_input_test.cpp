@@ -21,6 +21,9 @@
 #include "win/keypad_input.h"
 #include "win/qt/tests/qt_test_app.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_input_test_file {
+
 namespace {
 
 std::vector<int> keys;
@@ -146,3 +149,5 @@ TEST_F(LcdInputTest, InputMethodTextPostsWideCharacters)
 }
 
 }  // namespace
+
+}  // namespace lcd_input_test_file

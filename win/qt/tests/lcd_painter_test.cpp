@@ -26,6 +26,9 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace lcd_painter_test_file {
+
 namespace {
 
 std::vector<QRect> invalidated;
@@ -336,3 +339,5 @@ TEST_F(LcdPainterTest, RestoreWithoutASaveChangesNothingAndPaintWaitsForTheDrag)
 }
 
 }  // namespace
+
+}  // namespace lcd_painter_test_file

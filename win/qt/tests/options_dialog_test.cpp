@@ -33,6 +33,9 @@
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace options_dialog_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -213,3 +216,5 @@ TEST_F(OptionsDialogTest, PreviewsShowTheWorkingColours)
 }
 
 }  // namespace
+
+}  // namespace options_dialog_test_file

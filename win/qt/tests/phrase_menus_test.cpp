@@ -26,6 +26,9 @@
 #include "win/shell_services.h"
 #include "win/qt/tests/qt_test_app.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace phrase_menus_test_file {
+
 namespace {
 
 std::vector<uint32_t> chosen;
@@ -193,3 +196,5 @@ TEST_F(PhraseMenusTest, DestroyingTheSessionWindowFreesItsRecords)
 }
 
 }  // namespace
+
+}  // namespace phrase_menus_test_file

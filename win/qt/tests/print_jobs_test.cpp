@@ -22,6 +22,9 @@
 #include "win/printing.h"
 #include "win/qt/tests/qt_test_app.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace print_jobs_test_file {
+
 namespace {
 
 using engine_test::Store;
@@ -135,3 +138,5 @@ TEST_F(PrintJobs, ScaleModeFooterSitsAtThreeClientHeights)
 }
 
 }  // namespace
+
+}  // namespace print_jobs_test_file

@@ -26,6 +26,9 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace session_window_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,3 +185,5 @@ TEST_F(SessionWindowTest, CloseWritesTheSettingsAndLeavesTheDesktop)
 }
 
 }  // namespace
+
+}  // namespace session_window_test_file

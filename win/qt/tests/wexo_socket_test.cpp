@@ -18,6 +18,9 @@
 #include "win/qt/wexo_socket.h"
 #include "win/wexo_port.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace wexo_socket_test_file {
+
 namespace {
 
 template <typename Pred>
@@ -109,3 +112,5 @@ TEST_F(WexoSocket, ClipboardHoldsUnicodeText)
 }
 
 }  // namespace
+
+}  // namespace wexo_socket_test_file

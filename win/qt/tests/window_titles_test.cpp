@@ -28,6 +28,9 @@
 #include "win/snapshot.h"
 #include "win/qt/tests/qt_test_app.h"
 
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace window_titles_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,3 +108,5 @@ TEST_F(WindowTitles, LoadedSnapshotNamesBothWindows)
 }
 
 }  // namespace
+
+}  // namespace window_titles_test_file
