@@ -517,7 +517,15 @@ bool Restore_database_image()
     if (f < 0) return true;
     File_close(f);
     if (LoadSnapshot(SNAPSHOT_IMAGE_NAME, nullptr, SNAPSHOT_LOAD_IMAGE)) return true;
-    PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM\n");
+    // The database is cleared next and a save writes a new image: what may still be recovered
+    // from this one is kept beside it first.
+    char kept[128];
+    if (Snapshot_keep_damaged_image(kept, sizeof kept))
+        PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM (the file is kept as %s; "
+                 "SAVERAM writes a new WIN38.RAM)\n", kept);
+    else
+        PcPrintf("ERROR: could not restore non-Runtime DB from WIN38.RAM (the file could not be kept "
+                 "aside: %s; SAVERAM writes over it)\n", kept);
     image_restore_failed = true;
     return false;
 }

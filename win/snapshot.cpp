@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/image.h"
@@ -672,4 +673,53 @@ void Install_snapshot_services(Shell_services* services)
     services->save_snapshot = Snapshot_save;
     services->next_auto_snapshot_name = Snapshot_next_auto_name;
     services->enable_load_menus = Snapshot_enable_load_menus;
+}
+
+namespace {
+
+// The whole file at path into bytes; false when it cannot be opened or read.
+bool Read_whole(const char* path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const int file = File_open(path, platform::FILE_READ | platform::FILE_BINARY);
+    if (file < 0) return false;
+    uint8_t chunk[4096];
+    int n;
+    while ((n = File_read(file, chunk, int(sizeof chunk))) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    File_close(file);
+    return n == 0;
+}
+
+}  // namespace
+
+bool Snapshot_keep_damaged_image(char* out, size_t size)
+{
+    char path[PATH_SIZE];
+    std::vector<uint8_t> image;
+    if (!Db_path(path, SNAPSHOT_IMAGE_NAME, "") || !Read_whole(path, image)) {
+        std::snprintf(out, size, "%s cannot be read", SNAPSHOT_IMAGE_NAME);
+        return false;
+    }
+    std::vector<uint8_t> kept;
+    for (int n = 1; n <= SNAPSHOT_DAMAGED_MAX; ++n) {
+        char suffix[24];
+        if (n == 1) std::snprintf(suffix, sizeof suffix, "%s", SNAPSHOT_DAMAGED_SUFFIX);
+        else std::snprintf(suffix, sizeof suffix, "%s.%d", SNAPSHOT_DAMAGED_SUFFIX, n);
+        std::snprintf(out, size, "%s%s", SNAPSHOT_IMAGE_NAME, suffix);
+        if (!Db_path(path, SNAPSHOT_IMAGE_NAME, suffix)) {
+            std::snprintf(out, size, "the name of the database folder is too long");
+            return false;
+        }
+        if (File_stat(path, nullptr, nullptr) != 0) {
+            // Taken: by this same image (kept at an earlier start), else by another.
+            if (Read_whole(path, kept) && kept == image) return true;
+            continue;
+        }
+        if (File_replace_bytes(path, image.data(), int(image.size())) == FILE_REPLACED) return true;
+        std::snprintf(out, size, "%s%s could not be written", SNAPSHOT_IMAGE_NAME, suffix);
+        return false;
+    }
+    std::snprintf(out, size, "%s%s.%d and every name before it are taken", SNAPSHOT_IMAGE_NAME,
+                  SNAPSHOT_DAMAGED_SUFFIX, SNAPSHOT_DAMAGED_MAX);
+    return false;
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 
 struct Shell_services;
 
@@ -51,6 +52,17 @@ bool Snapshot_save(const char* name, char* description, bool with_trailer);
 // from" ": %s"; returns true. On failure shows the error box, restores the database and the
 // image header as they were before the call (derived tables rebuilt) and returns false.
 bool Snapshot_load(const char* name, uint8_t* header, int mode);
+
+// Copies the image "WIN38.RAM" of szDbPath, which the start could not restore, to a file beside
+// it before any save can write over it: "WIN38.RAM.damaged", or, when that name already holds
+// an earlier damaged image, the first free name of "WIN38.RAM.damaged.2" to
+// "WIN38.RAM.damaged.99", so that no kept image is ever replaced. An image already kept with
+// the same bytes (the same damaged file refused at an earlier start) is not kept twice. The
+// image itself is left as it was. Returns true with the kept file's name in out; false with
+// the reason in out (size bytes each).
+bool Snapshot_keep_damaged_image(char* out, size_t size);
+inline constexpr const char* SNAPSHOT_DAMAGED_SUFFIX = ".damaged";
+inline constexpr int SNAPSHOT_DAMAGED_MAX = 99;
 
 // Chooses the files of a quick upload from quik_s38_fname8 and the release-level record
 // (see the gateway's quick upload): load receives the base name of the file to start from,

@@ -23,6 +23,7 @@
 #include "kernel/bytes.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "win/program.h"
 #include "win/snapshot.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -74,6 +75,7 @@ protected:
     {
         platform::Kill_timer(KEY_TIMER);
         File_fail_nth_write(0);
+        image_restore_failed = false;
         unit_type = UNIT_CONTROLLER;
         platform::Fs_forget_root(dir_.string());
         std::filesystem::remove_all(dir_);
@@ -89,6 +91,10 @@ protected:
         put_u16le(db_image + IMG_L38_BLOCKS, 0);
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
     std::string Read(const char* name) const
     {
         std::ifstream in(Path(name), std::ios::binary);
@@ -677,6 +683,60 @@ TEST_F(Image, SavedImageRestoresAndIsKept)
     ASSERT_TRUE(LoadSnapshot("WIN38.RAM", nullptr, 5));
     EXPECT_EQ(Db_init(), DB_INIT_KEPT);
     EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 2468);
+}
+
+// A start that cannot restore the image keeps the damaged file beside it before the clear
+// and the next SAVERAM can write over it; another damaged image never replaces a kept one, the
+// same one refused again is not kept twice, and a copy that cannot be made is told while the
+// start goes on to the clear.
+TEST_F(Image, RefusedImageIsKeptBesideItAndOutlivesTheNextSave)
+{
+    ASSERT_EQ(Db_save_image("WIN38.RAM", "my store"), AOK);
+    const std::string good = Read("WIN38.RAM");
+    const std::string cut = good.substr(0, good.size() / 2);
+    const std::string scrambled = good.substr(0, 40) + std::string(good.size() - 40, '\xff');
+    const auto restart = [&](const std::string& damaged) {
+        Write("WIN38.RAM", damaged);
+        Db_fill_defaults();
+        std::memset(db_image, 0, DB_IMAGE_HEADER_SIZE);
+        log_lines.clear();
+        image_restore_failed = false;
+        EXPECT_FALSE(Restore_database_image());
+        EXPECT_EQ(Db_init(), DB_INIT_CLEARED);
+        EXPECT_STREQ(Db_boot_msg(), "DB cleared (WIN38.RAM not restored)");
+        EXPECT_TRUE(Read("WIN38.RAM") == damaged) << "the start changed the image";
+    };
+    const char* told = "ERROR: could not restore non-Runtime DB from WIN38.RAM (the file is kept as ";
+
+    restart(cut);
+    EXPECT_TRUE(Logged(std::string(told) + "WIN38.RAM.damaged; SAVERAM writes a new WIN38.RAM)"));
+    char desc[] = "after the clear";
+    ASSERT_TRUE(Snapshot_save("WIN38.RAM", desc, false));
+    EXPECT_FALSE(Read("WIN38.RAM") == cut) << "SAVERAM wrote no new image";
+    EXPECT_TRUE(Read("WIN38.RAM.damaged") == cut) << "the kept copy is not the refused image";
+
+    restart(cut);
+    EXPECT_TRUE(Logged(std::string(told) + "WIN38.RAM.damaged;"));
+    EXPECT_FALSE(std::filesystem::exists(Path("WIN38.RAM.damaged.2")));
+
+    restart(scrambled);
+    EXPECT_TRUE(Logged(std::string(told) + "WIN38.RAM.damaged.2;"));
+    EXPECT_TRUE(Read("WIN38.RAM.damaged") == cut) << "the kept copy is not the refused image";
+    EXPECT_TRUE(Read("WIN38.RAM.damaged.2") == scrambled) << "the second image was not kept on its own";
+
+    File_fail_nth_write(1);
+    restart("not an image");
+    File_fail_nth_write(0);
+    EXPECT_TRUE(Logged("ERROR: could not restore non-Runtime DB from WIN38.RAM (the file could not be kept aside: "
+                       "WIN38.RAM.damaged.3 could not be written; SAVERAM writes over it)"));
+    EXPECT_FALSE(std::filesystem::exists(Path("WIN38.RAM.damaged.3")));
+
+    for (int n = 3; n <= SNAPSHOT_DAMAGED_MAX; ++n)
+        Write(("WIN38.RAM.damaged." + std::to_string(n)).c_str(), "another " + std::to_string(n));
+    restart("not an image");
+    EXPECT_TRUE(Logged("(the file could not be kept aside: WIN38.RAM.damaged.99 and every name before it are "
+                       "taken; SAVERAM writes over it)"));
+    EXPECT_EQ(Read("WIN38.RAM.damaged.99"), "another 99");
 }
 
 // An image written when some settings were still working values: its own layout keeps them
