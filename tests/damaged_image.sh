@@ -8,7 +8,8 @@
 # start without a script must reach the console within seconds on the real clock, having
 # refused the image, or answered the start-up check's box at once (saying so, with the box's
 # text), or restored it (a changed value the check cannot see: the image has no checksum); SIGTERM then ends it with 0 and the damaged file is left
-# as it was. A scripted start answers the box as any message box. Last, on a private X server
+# as it was. A refused image is kept as WIN38.RAM.damaged, which the SAVERAM after the clear
+# leaves as it was. A scripted start answers the box as any message box. Last, on a private X server
 # the box waits for its key on the LCD window; SIGTERM, and in a second run SIGINT, end the
 # program from inside that wait with 0, the image untouched.
 set -u
@@ -61,6 +62,7 @@ size=$(stat -c %s good.ram)
 start_headless() { # label
     local label=$1 pid rc
     cp WIN38.RAM "$label.ram"
+    rm -f WIN38.RAM.damaged*
     WIN38_HEADLESS=1 "$win38" < /dev/null > "$label.log" 2>&1 &
     pid=$!
     if ! wait_for "$label.log" "win38: running" "$START_SECONDS" "$pid"; then
@@ -75,6 +77,9 @@ start_headless() { # label
     if grep -qF 'ERROR: could not restore non-Runtime DB from WIN38.RAM' "$label.log"; then
         grep -qF 'DB cleared (WIN38.RAM not restored)' "$label.log" || { cat "$label.log"; fail "$label: no clear after the refused image"; }
         grep -qF 'no prior DB existed' "$label.log" && { cat "$label.log"; fail "$label: the refused image was called a first start"; }
+        grep -qF 'WIN38.RAM (the file is kept as WIN38.RAM.damaged; SAVERAM writes a new WIN38.RAM)' "$label.log" ||
+            { cat "$label.log"; fail "$label: the kept copy was not named"; }
+        cmp -s WIN38.RAM.damaged "$label.ram" || fail "$label: the kept copy is not the refused image"
     elif grep -qF 'message box "Database start": ' "$label.log"; then
         grep -qE 'no display and no script to press a key: the start takes key [19] and goes on' "$label.log" ||
             { cat "$label.log"; fail "$label: the box was not answered at once"; }
@@ -106,6 +111,25 @@ damage overwrite_third overwrite WIN38.RAM $((size / 3)) 6
 damage truncated_half truncate -s $((size / 2)) WIN38.RAM
 damage truncated_start truncate -s 100 WIN38.RAM
 damage empty truncate -s 0 WIN38.RAM
+
+# The refused image is kept beside it: neither the next start that refuses it again nor the
+# SAVERAM after the clear writes over the kept copy, and the saved image is restored after that.
+cp good.ram WIN38.RAM
+truncate -s $((size / 2)) WIN38.RAM
+start_headless kept_first
+printf 'command SAVERAM\nquit\n' > save_after_clear.txt
+WIN38_HEADLESS=1 WIN38_CLOCK=virtual@2026-12-14T08:00:00 WIN38_SCRIPT=save_after_clear.txt "$win38" \
+    > save_after_clear.log 2>&1 || { cat save_after_clear.log; fail "save after the clear: the run failed"; }
+grep -qF 'kept as WIN38.RAM.damaged;' save_after_clear.log || { cat save_after_clear.log; fail "save after the clear: not refused"; }
+cmp -s WIN38.RAM kept_first.ram && fail "save after the clear: SAVERAM did not write the image"
+cmp -s WIN38.RAM.damaged kept_first.ram || fail "save after the clear: the kept copy changed"
+[ -e WIN38.RAM.damaged.2 ] && fail "save after the clear: the same image was kept twice"
+printf 'quit\n' > after_save.txt
+WIN38_HEADLESS=1 WIN38_CLOCK=virtual@2026-12-14T08:00:00 WIN38_SCRIPT=after_save.txt "$win38" \
+    > after_save.log 2>&1 || { cat after_save.log; fail "after the save: the run failed"; }
+grep -qE 'Restored [0-9]+ SRAM params from WIN38.RAM' after_save.log || { cat after_save.log; fail "after the save: not restored"; }
+cmp -s WIN38.RAM.damaged kept_first.ram || fail "after the save: the kept copy changed"
+echo "ok: kept after SAVERAM"
 
 # Bytes overwritten early in the image leave it readable but fail the start-up check, which
 # asks for key 9 to clear: the answer is taken at once, without a script and with one.
