@@ -29,6 +29,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
+#include "Mmi/history.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/msg_line.h"
@@ -418,6 +419,24 @@ TEST_F(KeyDispatchTest, EscClosesADialogOrReturnsToTheOneBelow)
     prev_dialog_screen = nullptr;
     Dispatch_key(KEY_ESC);
     EXPECT_EQ(dialog_screen, nullptr);
+}
+
+// The page keys turn the screen's pages only while no dialog is open: over a dialog they leave
+// both the dialog and the page as they are.
+TEST_F(KeyDispatchTest, PageKeysDoNotTurnThePageUnderADialog)
+{
+    scr_depth = 0;
+    screen_copy.next_page = SCN_00_0001;
+    for (uint8_t key : {KEY_PGUP, KEY_PGDN}) {
+        dialog_screen = &dialog_a;
+        page_num = 2;
+        refresh_mode = 0;
+        Dispatch_key(key);
+        EXPECT_EQ(dialog_screen, &dialog_a) << int(key);
+        EXPECT_EQ(page_num, 2) << int(key);
+    }
+    dialog_screen = nullptr;
+    page_num = 1;
 }
 
 TEST_F(KeyDispatchTest, AnOutstandingReadRequestLetsOnlyNavigationKeysPass)
