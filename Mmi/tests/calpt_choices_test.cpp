@@ -84,6 +84,82 @@ TEST_F(CalptChoicesTest, ElementsFollowTheResultsBeforeThem)
     EXPECT_FALSE(Has(Choices(3, 1), 122)) << "a disabled element is never offered";
 }
 
+// Each element that needs results before it, by the lines before it: "Refrig" one of kind 5 or
+// 7, "Dewpoint" and "Wetbulb" one of kind 7 and one of kind 9, "Logic" two operands of any
+// class, the others from "Refrig" on two numeric operands.
+TEST_F(CalptChoicesTest, ElementsNeedingResultsAreOfferedByWhatStandsBefore)
+{
+    struct before_case {
+        const char* name;
+        uint8_t first, first_kind, second, second_kind;  // lines 1 and 2 (0: empty)
+        bool refrig, dewpoint, logic, calc;
+    };
+    const before_case cases[] = {
+        {"a pressure alone", 75, 5, 0, 0, true, false, false, false},
+        {"a temperature alone", 77, 7, 0, 0, true, false, false, false},
+        {"a humidity alone", 79, 9, 0, 0, false, false, false, false},
+        {"temperature and on/off input", 77, 7, 72, 101, true, false, true, false},
+        {"temperature and humidity", 77, 7, 79, 9, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        Line(1, c.first, c.first_kind);
+        Line(2, c.second, c.second_kind);
+        const int o = c.second ? 3 : 2;
+        const std::vector<int32_t> v = Choices(o, 1);
+        EXPECT_EQ(Has(v, 121), c.refrig) << c.name;
+        EXPECT_EQ(Has(v, 122), c.dewpoint) << c.name;
+        EXPECT_EQ(Has(v, 123), c.dewpoint) << c.name;
+        EXPECT_EQ(Has(v, 133), c.logic) << c.name;
+        EXPECT_EQ(Has(v, 131), c.calc) << c.name;
+        EXPECT_TRUE(Has(v, 77)) << c.name;
+    }
+}
+
+// A formula's end: its own line offers "<Insert>" alone while a free line follows and the line
+// is below 10; after it only the elements that stand beyond an end and the results of lines.
+TEST_F(CalptChoicesTest, EndOfFormulaLimitsTheChoices)
+{
+    Line(1, 77, 7);
+    Line(2, 140);
+    const std::vector<int32_t> after = Choices(3, 1);
+    ASSERT_FALSE(after.empty());
+    for (int32_t code : after)
+        EXPECT_TRUE(code <= 63 || code > 140) << code;
+    EXPECT_TRUE(Has(after, 151));
+    EXPECT_TRUE(Has(after, 159));
+    EXPECT_FALSE(Has(after, 77));
+
+    EXPECT_EQ(Choices(2, 1), std::vector<int32_t>{62});
+    Line(2, 0);
+    Line(9, 140);
+    EXPECT_EQ(Choices(9, 1), std::vector<int32_t>{62});
+    Line(9, 0);
+    Line(10, 140);
+    EXPECT_TRUE(Choices(10, 1).empty()) << "no room to insert from line 10";
+}
+
+// The unit of a point is offered only while nothing depends on it or is bound to it; a new
+// point is chosen among those without a unit.
+TEST_F(CalptChoicesTest, UnitChoiceOnlyForAFreePoint)
+{
+    std::vector<int32_t> units = Choices(0, 0, cal_formula_units);
+    ASSERT_GE(units.size(), 2u);
+    EXPECT_EQ(units.front(), 0);
+    EXPECT_EQ(units[1], 2) << "the unit elements start at OI";
+    Db_putval(int32_t(1u << 31), cal_depend_per_calpt, POINT, 3);  // point 96
+    EXPECT_TRUE(Choices(0, 0, cal_formula_units).empty());
+    Db_putval(0, cal_depend_per_calpt, POINT, 3);
+    EXPECT_FALSE(Choices(0, 0, cal_formula_units).empty());
+
+    Db_putval(7, cal_formula_units, 1);
+    Db_putval(2, cal_formula_units, 95);
+    const std::vector<int32_t> points = Choices(0, 0, 0);
+    EXPECT_EQ(points.size(), 94u);
+    EXPECT_EQ(points.front(), 2);
+    EXPECT_FALSE(Has(points, 95));
+    EXPECT_TRUE(Has(points, 96)) << "the last point";
+}
+
 TEST_F(CalptChoicesTest, RefrigerantLineOffersTheRefrigerants)
 {
     Line(1, 75, 5);

@@ -29,6 +29,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/editor.h"
+#include "Mmi/history.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/msg_line.h"
@@ -113,6 +114,28 @@ TEST_F(DispatchTest, ActionResetsTheContextEvenForAnUnknownId)
     EXPECT_EQ(special_push_stack, 0);
 }
 
+// A screen of settings or configuration audits its changes from the action on; a general screen
+// never does, whatever its action asks for.
+TEST_F(DispatchTest, ActionAuditsOnlyOnAScreenThatIsNotGeneral)
+{
+    constexpr mmi_object_id AUDIT_CHANGES = 6686, AUDIT_FORCED = 6687, DYNLIST_CAL = 6693;
+    struct {
+        uint8_t attribute;
+        mmi_object_id action;
+        uint8_t audit;
+    } cases[] = {{1, DYNLIST_CAL, 1}, {2, DYNLIST_CAL, 1}, {1, AUDIT_FORCED, 2},
+                 {SCREEN_GENERAL, AUDIT_CHANGES, 0}, {SCREEN_GENERAL, AUDIT_FORCED, 0}};
+    for (const auto& c : cases) {
+        screen_copy.attribute = c.attribute;
+        audit_mode = 7;
+        EXPECT_EQ(Call_arf(c.action), 1);
+        EXPECT_EQ(audit_mode, c.audit) << int(c.attribute) << " " << c.action;
+    }
+    screen_copy.attribute = SCREEN_GENERAL;
+    audit_mode = 0;
+    dynlist_callback = nullptr;
+}
+
 TEST_F(DispatchTest, PutOverThePointLimitOpensTheAnalogBoxOnceAndClearsTheCount)
 {
     fld.pnum = erro_bp_alloc;
@@ -122,6 +145,46 @@ TEST_F(DispatchTest, PutOverThePointLimitOpensTheAnalogBoxOnceAndClearsTheCount)
     EXPECT_EQ(Db_getval(erro_bp_alloc), 0);
     EXPECT_EQ(draw_messagebox, 1);
     EXPECT_NE(std::strstr(msg_box.text, Get_phrase(3389)), nullptr);
+}
+
+// The ten-thousands digit names the kind of point that ran out; a digit without a kind opens
+// nothing, and the count is cleared either way.
+TEST_F(DispatchTest, PointLimitBoxNamesTheKindThatRanOut)
+{
+    fld.pnum = erro_bp_alloc;
+    line_value.kind = LINE_KIND_INT;
+    struct {
+        int32_t count;
+        uint16_t phrase;  // 0: no box
+    } cases[] = {{10005, 3390}, {20001, 3391}, {30000, 0}};
+    for (const auto& c : cases) {
+        draw_messagebox = 0;
+        msg_box.text[0] = 0;
+        line_value.value = c.count;
+        ASSERT_EQ(Call_puf(FIRST_PUF), 1) << c.count;
+        EXPECT_EQ(Db_getval(erro_bp_alloc), 0) << c.count;
+        EXPECT_EQ(draw_messagebox, c.phrase ? 1 : 0) << c.count;
+        if (c.phrase) {
+            EXPECT_NE(std::strstr(msg_box.text, Get_phrase(c.phrase)), nullptr) << c.count;
+        }
+    }
+    draw_messagebox = 0;
+}
+
+// A boxed line asks for its frame, square or round by its justification, before its member.
+TEST_F(DispatchTest, BoxedLinesAskForTheirFrame)
+{
+    struct {
+        uint8_t justification, artwork;
+    } cases[] = {{JUST_BOXED, 3}, {JUST_BOXED2, 4}, {JUST_LEFT, 0}};
+    for (const auto& c : cases) {
+        text_artwork = 0;
+        fld.type = FT_ST;
+        fld.justification = c.justification;
+        Call_gef(0);
+        EXPECT_EQ(text_artwork, c.artwork) << int(c.justification);
+    }
+    text_artwork = 0;
 }
 
 TEST_F(DispatchTest, LineValueResetKeepsWidestLimits)
@@ -279,6 +342,20 @@ TEST_F(KeyDispatchTest, ClicksOnTheScreenBecomeKeys)
     EXPECT_TRUE(v_fld[0].event_flags & FLD_EVENT_CLICK);
 }
 
+// Only a word "Fn=" with n from 1 to 8 is a soft-key label; F5 to F8 give 129 to 132.
+TEST_F(KeyDispatchTest, SoftKeyLabelsOnTheMessageLine)
+{
+    std::strcpy(msg_line.text, "F8=Quit F9=No F4xy xF5=a F5=Go");
+    struct {
+        int col;
+        uint8_t expect;
+        const char* what;
+    } cases[] = {{2, 132, "F8"}, {9, 0, "F9 is no soft key"}, {15, 0, "no '=' after the digit"},
+                 {21, 0, "F not at the word's start"}, {27, 129, "F5"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Click(KEY_LCLICK, 23, c.col), c.expect) << c.what;
+}
+
 TEST_F(KeyDispatchTest, TheLabelBesideAnIconAnswersForIt)
 {
     // An icon (not a cursor stop) two rows high with the field it labels three columns right.
@@ -342,6 +419,24 @@ TEST_F(KeyDispatchTest, EscClosesADialogOrReturnsToTheOneBelow)
     prev_dialog_screen = nullptr;
     Dispatch_key(KEY_ESC);
     EXPECT_EQ(dialog_screen, nullptr);
+}
+
+// The page keys turn the screen's pages only while no dialog is open: over a dialog they leave
+// both the dialog and the page as they are.
+TEST_F(KeyDispatchTest, PageKeysDoNotTurnThePageUnderADialog)
+{
+    scr_depth = 0;
+    screen_copy.next_page = SCN_00_0001;
+    for (uint8_t key : {KEY_PGUP, KEY_PGDN}) {
+        dialog_screen = &dialog_a;
+        page_num = 2;
+        refresh_mode = 0;
+        Dispatch_key(key);
+        EXPECT_EQ(dialog_screen, &dialog_a) << int(key);
+        EXPECT_EQ(page_num, 2) << int(key);
+    }
+    dialog_screen = nullptr;
+    page_num = 1;
 }
 
 TEST_F(KeyDispatchTest, AnOutstandingReadRequestLetsOnlyNavigationKeysPass)

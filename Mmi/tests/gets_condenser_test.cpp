@@ -142,6 +142,9 @@ TEST_F(CondenserGets, PairedFanIconsShowWhichFanRuns)
         {"fan proofs, neither", 0, 0, 1, 0, 0, 0, false, ICO_PAIRED_COND_FAN, false},
         {"vertical, second fan only", 0, 0, 1, 0, 1, 0, true, ICO_PAIRED_COND_FANV_R, true},
         {"vertical, split drops odd", 1, 1, 1, 0, 0, 0, true, ICO_PAIRED_COND_FANV_R, false},
+        {"vertical, first fan only", 0, 0, 1, 1, 0, 0, true, ICO_PAIRED_COND_FANV_L, true},
+        {"vertical, both", 0, 0, 1, 1, 1, 0, true, ICO_PAIRED_COND_FANV, true},
+        {"vertical, split drops even", 1, 1, 2, 1, 0, 0, true, ICO_PAIRED_COND_FANV_L, true},
     };
     for (const row& r : rows) {
         ASSERT_EQ(Db_putval(r.monitor, rfcd_air_monitor_fans, RK), AOK) << r.name;

@@ -205,6 +205,37 @@ TEST_F(EquipmentGets, StatesRebuildTheScreenOnceAfterARunningState)
     extra_refresh = 0;
 }
 
+// The compressor inverter and the condenser inverter keep a flag each: a bypass of one after both
+// ran rebuilds once for each; resetting is no bypass and keeps the flag for the next bypass.
+TEST_F(EquipmentGets, EachInverterRebuildsOnceForItsOwnBypass)
+{
+    cur_dim.index[DIM_SG] = SG;
+    cur_dim.index[DIM_CP] = 3;
+    auto compressor = [&](int32_t s) {
+        EXPECT_EQ(Db_putval(s, rfcp_algo_inv_status, SG, 3), AOK);
+        extra_refresh = 0;
+        Serve(Get_inverter_status, 0, rfcp_algo_inv_status);
+        return extra_refresh;
+    };
+    auto condenser = [&](int32_t s) {
+        EXPECT_EQ(Db_putval(s, rfcd_inv_status, 1), AOK);
+        extra_refresh = 0;
+        Serve(Get_condenser_inverter_status, 0, rfcd_inv_pct);
+        return extra_refresh;
+    };
+    compressor(3);  // whatever an earlier screen left: no running state seen
+    condenser(3);
+    EXPECT_EQ(condenser(1), 0);
+    EXPECT_EQ(compressor(1), 0);
+    EXPECT_EQ(compressor(2), 0) << "resetting";
+    EXPECT_EQ(line_value.value, 2);
+    EXPECT_EQ(compressor(5), 5) << "the last bypass state";
+    EXPECT_EQ(std::string(line_value.text), "Bpass On Pressure");
+    EXPECT_EQ(compressor(4), 0);
+    EXPECT_EQ(condenser(5), 5) << "the condenser's own flag";
+    extra_refresh = 0;
+}
+
 TEST_F(EquipmentGets, FanSpeedInRpm)
 {
     ASSERT_EQ(Db_putval(1750, hvfn_rpm_at_max, 1), AOK);

@@ -118,6 +118,68 @@ TEST_F(MiscOutputGets, PpmValuesAreWholeTenths)
     }
 }
 
+// A pressure or temperature value turns to the selected unit unless both selected units are the
+// imperial ones: then even a value of bar or degrees C stays as stored. Other units never change.
+TEST_F(MiscOutputGets, UnitsIndexConvertsPressuresAndTemperaturesToTheSelectedUnits)
+{
+    cur_dim.index[DIM_MISVO] = 1;
+    struct unit_case {
+        int pres, temp, index;
+        float stored, shown;
+    };
+    const unit_case cases[] = {
+        {1, 3, 4, 50.0f, 50.0f},    // both imperial: nothing converted
+        {1, 3, 2, 14.5f, 14.5f},
+        {1, 4, 3, 50.0f, 10.0f},    // Celsius selected: degrees F and C both converted
+        {1, 4, 4, 50.0f, 10.0f},
+        {1, 4, 1, 14.5f, 14.5f},    // psi still selected
+        {2, 3, 1, 14.5f, 0.99974f}, // bar selected
+        {2, 3, 2, 14.5f, 0.99974f},
+        {2, 3, 3, 50.0f, 50.0f},    // degrees F still selected
+        {2, 4, 7, 14.5f, 14.5f},    // volts
+    };
+    for (const auto& c : cases) {
+        Units(c.pres, c.temp);
+        ASSERT_EQ(Db_putval(c.index, mis_vo_digi_override_ntype, 1), AOK);
+        ASSERT_EQ(Db_putfval(c.stored, mis_vo_si_lo_limit, 1), AOK);
+        Serve(Get_float_based_on_units_index, mis_vo_si_lo_limit, 1, mis_vo_digi_override_ntype);
+        EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+        EXPECT_NEAR(Line_value_float(), c.shown, 0.001f) << c.pres << " " << c.temp << " " << c.index;
+    }
+}
+
+// The scale of a value follows the units of the point its row's reference names; a reference
+// that names no point leaves the line empty.
+TEST_F(MiscOutputGets, ReferenceUnitsScaleTheRowsValue)
+{
+    Units(1, 4);
+    ASSERT_EQ(Db_putval(7, cal_formula_units, 5), AOK);  // temperature: the selected unit (C)
+    ASSERT_EQ(Db_putval(10, cal_formula_units, 6), AOK); // ppm (index 6)
+    ASSERT_EQ(Db_putval(26, cal_formula_units, 7), AOK); // the last unit (lps)
+    ASSERT_EQ(Db_putval(4, cal_formula_units, 8), AOK);  // the blank unit
+    ASSERT_EQ(Db_putval(27, cal_formula_units, 9), AOK); // beyond the units
+    ASSERT_EQ(Db_putfval(50.0f, mis_vo_si_lo_limit, ROW_ELEMENT), AOK);
+    struct ref_case {
+        int32_t ref;
+        uint32_t kind;
+        float shown;
+    };
+    const ref_case cases[] = {{-5, LINE_KIND_FLOAT, 10.0f}, {-6, LINE_KIND_INT, 500.0f},
+                                {-7, LINE_KIND_FLOAT, 50.0f},   {-8, LINE_KIND_FLOAT, 50.0f},
+                                {-9, 0, 0.0f},                  {300, 0, 0.0f},
+                                {-97, 0, 0.0f}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.ref, mis_vo_si_control_point, ROW_ELEMENT), AOK);
+        Serve(Get_float_based_on_refnum, mis_vo_si_lo_limit, 1, mis_vo_si_control_point);
+        EXPECT_EQ(line_value.kind, c.kind) << c.ref;
+        if (c.kind == LINE_KIND_INT) {
+            EXPECT_EQ(line_value.value, int32_t(c.shown)) << c.ref;
+        } else if (c.kind == LINE_KIND_FLOAT) {
+            EXPECT_NEAR(Line_value_float(), c.shown, 0.001f) << c.ref;
+        }
+    }
+}
+
 TEST_F(MiscOutputGets, EntryListsTheScreensPointsOnlyInItsGroup)
 {
     ASSERT_EQ(Db_putval(2, mis_si_count), AOK);

@@ -223,7 +223,9 @@ TEST_F(PointGets, FormulaGridValueColumn)
         {"comparison true", 8, 2, 4, 1, "*(true)"},
         {"comparison false, evaluated", 9, 2, 5, 0, " (false)"},
         {"unknown status", 10, 9, 9, 5, "?(error)"},
+        {"last formula line, starting up", 13, 9, 2, 455, "* 45.5%"},
         {"result online", 14, 0, 1, 0, "Current Value"},
+        {"result starting up", 14, 0, 2, 0, "Current Value (* = Startup)"},
         {"result offline", 14, 0, 0, 0, "Current Value (* = Offline)"},
         {"result error", 14, 0, 3, 0, "Current Value (? = Error)"},
     };
@@ -239,6 +241,17 @@ TEST_F(PointGets, FormulaGridValueColumn)
         line.b = 8;
         Serve(Get_calpt_cell, uint16_t(r.line));
         EXPECT_EQ(Text(), r.text) << r.name;
+    }
+    // Below the result line the point's own value, marked by the point's status (above 2: '?').
+    ASSERT_EQ(Db_putval(455, cal_point_value, 2), AOK);
+    struct {
+        int status;
+        const char* text;
+    } below[] = {{1, "  45.5%"}, {2, "* 45.5%"}, {3, "? 45.5%"}, {0, "* 45.5%"}};
+    for (const auto& r : below) {
+        ASSERT_EQ(Db_putval(r.status, dbsy_point_status_cal, 2), AOK);
+        Serve(Get_calpt_cell, 15);
+        EXPECT_EQ(Text(), r.text) << r.status;
     }
 }
 

@@ -221,6 +221,45 @@ TEST_F(RackExtGets, HeatReclaimCountdownRebuildsTheScreenOnceWhenItStartsAndStop
     EXPECT_EQ(extra_refresh, 5);
 }
 
+// Only statuses 5 to 7 with the selected stage's own countdown running ask for the rebuild; the
+// pump asks for it in state 3 as in state 2. Each case starts from nothing shown.
+TEST_F(RackExtGets, RebuildFollowsTheSelectedStageAndEveryShownState)
+{
+    constexpr int STAGE = 2;
+    cur_dim.index[DIM_RKHRS] = STAGE;
+    struct hr_case {
+        int32_t status;
+        uint16_t first, selected;  // countdowns of stage 1 and of the selected stage
+        uint8_t rebuild;
+    };
+    const hr_case cases[] = {
+        {7, 0, 60, 5},        // the last running status
+        {4, 0, 60, 0},        // not a countdown status
+        {8, 0, 60, 0},
+        {6, 60, 0, 0},        // only another stage counts down
+        {6, 60, 0xFFFF, 0},   // stopped
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.status, rfhr_algo_status, RACK, STAGE), AOK);
+        ASSERT_EQ(Db_putval(5, rfhr_algo_status, RACK, 1), AOK);
+        refr_cd.heat_reclaim[0][0] = c.first;
+        refr_cd.heat_reclaim[0][STAGE - 1] = c.selected;
+        extra_refresh = 0;
+        Serve(Get_heat_reclaim_stat, 0, rfhr_algo_status);
+        EXPECT_EQ(extra_refresh, c.rebuild) << c.status << " " << c.first << " " << c.selected;
+        // Back to nothing shown for the next case.
+        refr_cd.heat_reclaim[0][STAGE - 1] = 0;
+        Serve(Get_heat_reclaim_stat, 0, rfhr_algo_status);
+    }
+
+    for (int32_t state : {3, 1}) {
+        extra_refresh = 0;
+        ASSERT_EQ(Db_putval(state, rfcd_wcc_pump_switch_state, RACK), AOK);
+        Serve(Get_WCC_pump_status, 0, rfcd_wcc_pump_switch_state);
+        EXPECT_EQ(extra_refresh, 5) << state;  // 3 shows the pump, 1 hides it again
+    }
+}
+
 }  // namespace
 
 }  // namespace gets_rack_ext_test_file

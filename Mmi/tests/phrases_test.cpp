@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Mmi/dispatch.h"
+#include "Mmi/screens.h"
 #include "text/lcd_charset.h"
 #include "Mmi/moi.h"
 #include "text/phrase_lists.h"
@@ -271,6 +272,33 @@ TEST_F(Phrases, WidthTagCountsAsAChange)
     ASSERT_EQ(Reload_phrases(two.c_str(), 0), 0);
     EXPECT_NE(test_log::Text().find("  Eng: 0\n"), std::string::npos);
     EXPECT_EQ(mo_bufloc, before);
+}
+
+// Unknown tags are named once each, "IDs" for two or more; a tag of more than 50 blanks keeps 50;
+// a name of the longest length is no error.
+TEST_F(Phrases, UnknownTagsWideTagsAndLongestNames)
+{
+    const std::string path = File("Eng FPH_BLANK \" \"" + std::string(55, ' ') +
+                                  "|\nXyz FPH_BLANK \"a\"\nAbc FPH_BLANK \"b\"\nXyz FPH_BLANK \"c\"\n"
+                                  "Eng FPH_A2345678901234567890123456789012345 \"x\"\n");
+    ASSERT_EQ(Reload_phrases(path.c_str(), 0), 0) << test_log::Text();
+    EXPECT_EQ(Phrase_width_tag(4), 50);
+    EXPECT_NE(test_log::Text().find("WARNING: Unknown Lang IDs ignored:\n   Xyz Abc\n"), std::string::npos)
+        << test_log::Text();
+}
+
+// The screen is redrawn whole when the language it shows has changed, and only then.
+TEST_F(Phrases, ReloadRedrawsOnlyForTheShownLanguage)
+{
+    sram_language = LANG_SPANISH;
+    refresh_mode = 0;
+    const std::string german = File("Ger MPH_Access_accepted \"Zugang ok\"\n");
+    ASSERT_EQ(Reload_phrases(german.c_str(), 0), 0) << test_log::Text();
+    EXPECT_EQ(refresh_mode, 0);
+    const std::string spanish = File("Spa MPH_Access_accepted \"Acceso ok\"\n");
+    ASSERT_EQ(Reload_phrases(spanish.c_str(), 0), 0) << test_log::Text();
+    EXPECT_GE(refresh_mode, 4);
+    refresh_mode = 0;
 }
 
 TEST_F(Phrases, UpdateOfEnglishCarriesItsFallbacks)

@@ -13,6 +13,7 @@
 #include "Database/index_args.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
@@ -64,6 +65,44 @@ TEST_F(RackValues, DesuperheatSensorOutOfRangeIsPutBackToTheInlet)
         Serve(Get_desuper_sensor_name);
         EXPECT_EQ(line_value.value, c.shown) << c.setting;
         EXPECT_EQ(Db_getval(rfsg_despht_sensor, 1), c.shown) << c.setting;
+    }
+}
+
+// In a site whose selected suction group is not the first: the choice is read, shown by its
+// sensor's name and put back at the selected group only; the temperature follows the choice.
+TEST_F(RackValues, DesuperheatSensorOfTheSelectedGroupNamedAndRead)
+{
+    constexpr int SG = 3;
+    Points();
+    cur_dim.index[DIM_SG] = SG;
+    const int in = Wire(rfsg_despht_in, SG);
+    const int out = Wire(rfsg_despht_out, SG);
+    const int suction = Wire(rfsg_current_sctn_temp, SG);
+    ASSERT_EQ(Db_puts("DSH INLET", anlg_name, BPINDEX, in), AOK);
+    ASSERT_EQ(Db_puts("DSH OUTLET", anlg_name, BPINDEX, out), AOK);
+    ASSERT_EQ(Db_puts("SUCT TEMP", anlg_name, BPINDEX, suction), AOK);
+    ASSERT_EQ(Db_putfval(101.0f, anlg_current_value, BPINDEX, in), AOK);
+    ASSERT_EQ(Db_putfval(62.0f, anlg_current_value, BPINDEX, out), AOK);
+    ASSERT_EQ(Db_putfval(-12.0f, anlg_current_value, BPINDEX, suction), AOK);
+    ASSERT_EQ(Db_putval(1, rfsg_control_despht, SG), AOK);
+    ASSERT_EQ(Db_putval(2, rfsg_despht_sensor, 1), AOK);  // another group's choice, kept
+    struct {
+        int setting, kept;
+        const char* name;
+        float temperature;
+    } cases[] = {{1, 1, "DSH OUTLET", 62.0f}, {2, 2, "SUCT TEMP", -12.0f}, {7, 0, "DSH INLET", 101.0f}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.setting, rfsg_despht_sensor, SG), AOK);
+        Serve(Get_desuper_temp);
+        EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT) << c.setting;
+        if (Display_units_are_stored()) {
+            EXPECT_FLOAT_EQ(Line_value_float(), c.temperature) << c.setting;
+        }
+        Serve(Get_desuper_sensor_name);
+        EXPECT_STREQ(line_value.text, c.name) << c.setting;
+        EXPECT_EQ(line_value.value, c.kept) << c.setting;
+        EXPECT_EQ(Db_getval(rfsg_despht_sensor, SG), c.kept) << c.setting;
+        EXPECT_EQ(Db_getval(rfsg_despht_sensor, 1), 2) << c.setting;
     }
 }
 

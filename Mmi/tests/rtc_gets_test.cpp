@@ -8,6 +8,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -110,6 +111,25 @@ TEST_F(RtcGets, SensorInputsByType)
     EXPECT_EQ(line_value.value, 720);
     Serve(Get_RTC_SI_current_val, 3);
     EXPECT_EQ(line_value.value, 0);
+}
+
+// The screen is rebuilt once when the fan state passes into 13 and once when it leaves it.
+TEST_F(RtcGets, FanStateThirteenRebuildsTheScreenOnEntryAndExit)
+{
+    ASSERT_EQ(Db_putval(0, wkrt_fan_status, AH), AOK);
+    Serve(Get_RTC_fan_stat, 1);  // whatever an earlier screen left: now outside 13
+    struct {
+        int32_t state;
+        uint8_t rebuild;
+    } cases[] = {{2, 0}, {13, 5}, {13, 0}, {12, 5}, {14, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.state, wkrt_fan_status, AH), AOK);
+        extra_refresh = 0;
+        Serve(Get_RTC_fan_stat, 1);
+        EXPECT_EQ(extra_refresh, c.rebuild) << c.state;
+        EXPECT_EQ(line_value.value, c.state);
+    }
+    extra_refresh = 0;
 }
 
 }  // namespace

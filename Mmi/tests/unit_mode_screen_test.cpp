@@ -13,7 +13,9 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "flash/file_layer.h"
+#include "ids/field_phrases.h"
 #include "ids/screens.h"
+#include "Mmi/phrase_files.h"
 #include "text/phrases.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -51,6 +53,32 @@ TEST_F(UnitModeScreen, ShowingItStoresItsCodeAndTheTextUpdateTime)
     Show(SCN_UNIT_MODE);
     EXPECT_EQ(Db_getval(syst_uconn_vals, u, 2), 60603);
     EXPECT_EQ(Db_getval(syst_uconn_vals, u, 3), 1700000000);
+    text_update_number = saved_number;
+}
+
+// Loading the text update in force keeps its file time as the loaded one. (The update repeats
+// a phrase as it stands, so that the phrase table is left as it was.)
+TEST_F(UnitModeScreen, LoadingTheTextUpdateKeepsItsFileTime)
+{
+    const int saved_number = text_update_number;
+    text_update_number = 7;  // tx00_007.upd
+    const std::string path = data_folder + "/tx00_007.upd";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const int tag = Phrase_width_tag(FPH_Alarms);
+    std::fprintf(f, "\xEF\xBB\xBF" "Eng FPH_Alarms \"%s\"%*s%s\n", Get_phrase_lang(FPH_Alarms, 0), tag > 0 ? tag : 0, "",
+                 tag >= 0 ? "|" : "");
+    std::fclose(f);
+    ASSERT_EQ(File_set_time(path.c_str(), 1700000600), 0);
+
+    const int u = int(this_uconn);
+    ASSERT_EQ(Db_putval(0, syst_uconn_vals, u, 3), AOK);
+    ASSERT_EQ(Db_putval(0, syst_uconn_vals, u, 4), AOK);
+    char where[DB_PATH_SIZE + 16];
+    ASSERT_EQ(Reload_phrases(Text_update_path(where, text_update_number), 0), 0);
+    EXPECT_EQ(Db_getval(syst_uconn_vals, u, 4), 1700000600);
+    EXPECT_EQ(Db_getval(syst_uconn_vals, u, 3), 1700000600);
+    EXPECT_EQ(Phrase_width_tag(FPH_Alarms), tag);
     text_update_number = saved_number;
 }
 
