@@ -139,7 +139,10 @@ TEST_F(Cond_inverter, MissingProofAndNoResetsAllowed)
     EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_BYPASS_FAULT);
 }
 
-// The proof arriving within the delay ends the proving; a drive not commanded needs none.
+// The proof arriving within the delay ends the proving; a drive not commanded needs none, also
+// when the command drops while the proof is awaited (a stopped drive shows no proof): no reset,
+// and commanded again the drive has the whole proof delay afresh (21 passes of proving, the
+// reset on the 22nd, as from watching).
 TEST_F(Cond_inverter, ProofInTime)
 {
     Set_point(rfcd_inv_proof, 0, 1);
@@ -148,10 +151,40 @@ TEST_F(Cond_inverter, ProofInTime)
     Supervise(1);
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
     Set_point(rfcd_inv_proof, 0, 1);
+    Supervise(15);
+    ASSERT_EQ(cond_inv_state[0], COND_INV_PROVING);
     Set(rfcd_inv_run_stat, 0, 1);
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
     Supervise(30);
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
     EXPECT_EQ(Val(rfcd_num_of_resets, 1), 0);
+    EXPECT_EQ(Point(rfcd_inv_reset, 1), 0);
+
+    Set(rfcd_inv_run_stat, 1, 1);
+    Supervise(21);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_PROVING) << "the earlier 15 s do not count";
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 0);
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_RESETTING);
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 1);
+}
+
+// A proof still missing after a reset waits the whole proof delay again before the next reset:
+// one pass to start proving, 21 passes of proving, the reset on the 22nd (as the first time).
+TEST_F(Cond_inverter, EveryProofWaitIsTheWholeDelay)
+{
+    Set_point(rfcd_inv_proof, 0, 1);
+    Supervise(22);
+    ASSERT_EQ(cond_inv_state[0], COND_INV_RESETTING);
+    int passes = 0;
+    while (cond_inv_state[0] == COND_INV_RESETTING && passes < 400) Supervise(1), ++passes;
+    ASSERT_EQ(cond_inv_state[0], COND_INV_WATCHING) << "after " << passes << " passes of reset";
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OK);
+    passes = 0;
+    while (cond_inv_state[0] != COND_INV_RESETTING && passes < 100) Supervise(1), ++passes;
+    EXPECT_EQ(passes, 22);
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 2);
 }
 
 // A high control pressure past its delay bypasses the drive "Bpass On Pressure"; a
