@@ -66,8 +66,9 @@ protected:
 };
 
 // A lasting fault with three resets allowed: three resets of 300 s with the fan on the bypass,
-// then the bypass "Bypass On Fault" with the alarm every pass; a clear request is refused while
-// the pressure is high and accepted once it is not.
+// then the bypass "Bypass On Fault" with the alarm every pass (none while the rack's alarm
+// suspension runs); a clear request is refused while the pressure is above the point and
+// accepted at the point.
 TEST_F(Cond_inverter, FaultResetsThenBypassAndClear)
 {
     Set_point(rfcd_inv_fault, 1, 1);
@@ -87,6 +88,13 @@ TEST_F(Cond_inverter, FaultResetsThenBypassAndClear)
     Supervise(3);
     EXPECT_EQ(Report_count(ALARM_COND_INV_FAIL, 1, 0), 3);
     EXPECT_EQ(Last_report(ALARM_COND_INV_FAIL, 1, 0), 1.0);
+    // The rack's alarm suspension holds the report back while it runs.
+    Timer32_set(&refr_cd.rack32[0], 600);
+    Supervise(2);
+    EXPECT_EQ(Report_count(ALARM_COND_INV_FAIL, 1, 0), 3);
+    Timer32_stop(&refr_cd.rack32[0]);
+    Supervise(1);
+    EXPECT_EQ(Report_count(ALARM_COND_INV_FAIL, 1, 0), 4);
 
     Set_point(rfcd_inv_fault, 0, 1);
     Pressure(280.0f);
@@ -96,7 +104,7 @@ TEST_F(Cond_inverter, FaultResetsThenBypassAndClear)
     EXPECT_EQ(Val(rfcd_inv_bypass_stat, 1), 1);
     EXPECT_EQ(Point(rfcd_inv_bypass, 1), 1);
 
-    Pressure(200.0f);
+    Pressure(275.0f);   // at the point, not above it
     Set(rfcd_inv_bypass_stat, 2, 1);
     Supervise(1);
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
