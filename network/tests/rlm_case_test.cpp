@@ -221,6 +221,56 @@ TEST_F(Rlm_case, BrevaneAndJqvValuesByteByByte)
     have_jqv_sys_temps = saved;
 }
 
+// The state texts of the two controllers: a Brevane's from byte 6 of its record, the highest set
+// bit of six winning ("Case Off" over all), " " with none; a JQV's from byte 18 of its status, one
+// code each (1, 2, 4, 8), " " for none or a mix. A 52x case controller of type 2 gives its set
+// points as a target only (kind 0 at data[13]), of another type target and range (kind 1).
+TEST_F(Rlm_case, StateTextsOfTheControllersAndTheTargetOnlyKind)
+{
+    constexpr size_t VALUES = 8 + 17;
+    auto text_at = [](const reply& r, size_t at) {
+        return at < r.data.size() ? std::string(reinterpret_cast<const char*>(r.data.data()) + at) : std::string("-");
+    };
+    Db_putval(4, rfct_type, 2, 1);
+    int dm = 0;
+    const std::vector<uint8_t> dm_item = Wire(&dm, 11, 41, rfdm_addr, 2, 1, 1);
+    const struct { uint8_t bits; const char* text; } brevane[] = {
+        {0x00, " "}, {0x01, "Refrigeration"}, {0x09, "Fan Delay"}, {0x18, "Case Cleaning"}, {0x21, "Case Off"}, {0x3F, "Case Off"}};
+    for (const auto& b : brevane) {
+        uint8_t rec[53] = {};
+        rec[6] = b.bits;
+        ASSERT_EQ(Db_puta(rec, octl_dm_current_value, BPINDEX, dm), AOK);
+        // Nine words, six channels, three bytes and a start time come before the state.
+        EXPECT_EQ(text_at(Ask(RLM_CASE, {0, 0, UNIT, dm_item[0], dm_item[1], dm_item[2], dm_item[3]}), VALUES + 29), b.text)
+            << int(b.bits);
+    }
+
+    Db_putval(5, rfct_type, 3, 1);
+    int dc = 0;
+    const std::vector<uint8_t> dc_item = Wire(&dc, 13, 42, rfdc_addr, 3, 1, 1);
+    Db_putval(0, rfdm_num_of_defr, 3, 1);
+    const struct { uint8_t code; const char* text; } jqv[] = {
+        {0, " "}, {1, "Refrigeration"}, {4, "Drip Down"}, {8, "Fan Delay"}, {3, " "}, {16, " "}};
+    for (const auto& j : jqv) {
+        uint8_t status[30] = {};
+        status[18] = j.code;
+        ASSERT_EQ(Db_puta(status, octl_dc_status, BPINDEX, dc), AOK);
+        // Three words, three bytes and no defrost start come before the state.
+        EXPECT_EQ(text_at(Ask(RLM_CASE, {0, 0, UNIT, dc_item[0], dc_item[1], dc_item[2], dc_item[3]}), VALUES + 9), j.text)
+            << int(j.code);
+    }
+
+    Db_putval(2, rfct_type, 2, 2);
+    int cc = 0;
+    const std::vector<uint8_t> cc_item = Wire(&cc, 4, 43, rf52_addr, 2, 2, 1);
+    for (const int type : {2, 1}) {
+        Db_putval(type, rf52_type, 2, 2);
+        const reply r = Ask(RLM_CASE, {0, 0, UNIT, cc_item[0], cc_item[1], cc_item[2], cc_item[3]});
+        ASSERT_GT(r.data.size(), 13u);
+        EXPECT_EQ(r[13], type == 2 ? 0 : 1) << "rf52_type " << type;
+    }
+}
+
 }  // namespace
 
 }  // namespace rlm_case_test_file
