@@ -251,6 +251,27 @@ TEST_F(WexoLink, EditorRecordsAreCheckedBeforeUse)
     EXPECT_TRUE(sent.empty());
 }
 
+// The editor's record 1 starts the export; the phrase tables after a reload go as the pool (83)
+// and, only once the editor has taken it, the table of addresses (84, kind 1).
+TEST_F(WexoLink, RecordOneStartsTheExportAndThePhraseTableFollowsThePool)
+{
+    OnWexoCopyData(1, nullptr, 0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().code, 1);
+
+    sent.clear();
+    refused_word = 8u << 16 | 83;
+    SendPhraseTablesToWexo();
+    EXPECT_EQ(Count(83), 1);
+    EXPECT_EQ(Count(84), 0) << "the pool was refused";
+    refused_word = 0;
+    SendPhraseTablesToWexo();
+    EXPECT_EQ(Count(83), 2);
+    ASSERT_EQ(Count(84), 1);
+    EXPECT_EQ(sent.back().code, 84);
+    EXPECT_EQ(sent.back().kind, 1);
+}
+
 // The editor's go-to of a valid item shows it in the alternate screen browser; while the browser
 // draws it, the live tracking is held off (the editor is not told of its own request), and it is
 // on again afterwards.
