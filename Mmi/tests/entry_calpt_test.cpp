@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
@@ -60,6 +61,35 @@ protected:
         }
         screen_access_result = 0;
         previous_screen = nullptr;
+    }
+    // The detail screen built for the first n formula lines of the point, in degrees F.
+    static void Show_formula(const uint8_t (*lines)[8], int n)
+    {
+        for (int l = 0; l < n; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
+        Db_putval(3, syst_mmiunits_temp);
+        Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
+        Refresh_screen();
+    }
+    // Each cell shown at its row, column and width, its text starting as given ("-": any text).
+    struct grid_cell {
+        int l, c, row, column, width;
+        std::string starts;
+    };
+    static void Expect_cells(const std::vector<grid_cell>& cells)
+    {
+        const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
+        for (const grid_cell& k : cells) {
+            SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
+            const screen_field* f = cell(k.l, k.c);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->vif, shown);
+            EXPECT_EQ(f->row, k.row);
+            EXPECT_EQ(f->column, k.column);
+            EXPECT_EQ(f->width, k.width);
+            if (k.starts != "-") {
+                EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
+            }
+        }
     }
     // The field of formula cell (l, c) on the built detail screen, and the text it shows.
     static const screen_field* cell(int l, int c)
@@ -329,31 +359,15 @@ TEST_F(CalptScreens, FormulaGridIsLaidOutByOperator)
         {108, 0, 50, 0, 0, 0, 0, 0},
         {77, 0, 0, 0, 0, 0, 0, 0},
     };
-    for (int l = 0; l < 5; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
-    Db_putval(3, syst_mmiunits_temp);
-    Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
-    Refresh_screen();
-    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
-    struct {
-        int l, c, row, column, width;
-        std::string starts;
-    } const cells[] = {
+    Show_formula(lines, 5);
+    Expect_cells({
         {1, 2, 8, 5, 5, "From:"},   {1, 4, 8, 18, 4, "Day:"},
         {2, 2, 9, 5, 5, "To  :"},   {2, 4, 9, 18, 4, "Hol:"},
         {3, 1, 10, 0, 40, "____"},
         {4, 4, 12, 11, 3, ""},   // the unit, one row down
         {5, 1, 13, 0, 4, "SI5"},    {5, 3, 13, 5, 24, ""},
-    };
-    for (const auto& k : cells) {
-        SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
-        const screen_field* f = cell(k.l, k.c);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->vif, shown);
-        EXPECT_EQ(f->row, k.row);
-        EXPECT_EQ(f->column, k.column);
-        EXPECT_EQ(f->width, k.width);
-        EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
-    }
+    });
+    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
     EXPECT_EQ(cell(1, 3)->type, 9);
     EXPECT_EQ(Db_getval(list_sched_on, 16 * 1 + 3), 800);
     EXPECT_EQ(cell(1, 5)->type, 11);
@@ -394,15 +408,9 @@ TEST_F(CalptScreens, EveryOperatorKindTakesItsCells)
         {121, 5, 0, 0, 0, 204, 0, 0},
         {74, 0, 0, 0, 0, 0, 0, 0},
     };
-    for (int l = 0; l < 9; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
-    Db_putval(3, syst_mmiunits_temp);
-    Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
-    Refresh_screen();
+    Show_formula(lines, 9);
     const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
-    struct {
-        int l, c, row, column, width;
-        std::string starts;   // "-": not checked
-    } const cells[] = {
+    Expect_cells({
         {1, 1, 8, 0, 4, "Num1"},  {1, 3, 8, 5, 6, "-"},     {1, 4, 8, 11, 3, " "},
         {2, 1, 9, 0, 4, "Min2"},  {2, 3, 9, 5, 4, "Num1"},  {2, 4, 9, 10, 4, "Num1"}, {2, 5, 9, 15, 4, "    "},
         {2, 7, 9, 25, 4, "    "},
@@ -415,19 +423,7 @@ TEST_F(CalptScreens, EveryOperatorKindTakesItsCells)
         {7, 1, 15, 25, 4, "Num1"}, {7, 3, 15, 1, 4, "True"},
         {8, 1, 16, 0, 4, "Ref8"}, {8, 2, 16, 5, 7, "Refrig:"}, {8, 3, 16, 13, 5, "-"},
         {9, 1, 17, 0, 4, "SI9"},  {9, 3, 17, 5, 24, "       Not configured"},
-    };
-    for (const auto& k : cells) {
-        SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
-        const screen_field* f = cell(k.l, k.c);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->vif, shown);
-        EXPECT_EQ(f->row, k.row);
-        EXPECT_EQ(f->column, k.column);
-        EXPECT_EQ(f->width, k.width);
-        if (k.starts != "-") {
-            EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
-        }
-    }
+    });
     EXPECT_EQ(cell(1, 3)->type, 7);
     EXPECT_EQ(cell(1, 3)->justification, 2);
     EXPECT_EQ(Db_getval(list_setpoint, 16 * 1 + 3), 250);

@@ -228,37 +228,38 @@ TEST_F(Rlm_case, BrevaneAndJqvValuesByteByByte)
 TEST_F(Rlm_case, StateTextsOfTheControllersAndTheTargetOnlyKind)
 {
     constexpr size_t VALUES = 8 + 17;
-    auto text_at = [](const reply& r, size_t at) {
-        return at < r.data.size() ? std::string(reinterpret_cast<const char*>(r.data.data()) + at) : std::string("-");
+    struct state_case {
+        uint8_t byte;
+        const char* text;
+    };
+    // The state text of the controller whose record `pnum` holds `byte` at `at`; the text
+    // stands `offset` bytes into the values.
+    auto expect_states = [&](uint16_t pnum, int bp, const std::vector<uint8_t>& item, int at, size_t offset,
+                             const std::vector<state_case>& cases) {
+        for (const state_case& c : cases) {
+            uint8_t rec[53] = {};
+            rec[at] = c.byte;
+            ASSERT_EQ(Db_puta(rec, pnum, BPINDEX, bp), AOK);
+            const reply r = Ask(RLM_CASE, {0, 0, UNIT, item[0], item[1], item[2], item[3]});
+            ASSERT_GT(r.data.size(), VALUES + offset) << int(c.byte);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data.data()) + VALUES + offset), c.text) << int(c.byte);
+        }
     };
     Db_putval(4, rfct_type, 2, 1);
     int dm = 0;
     const std::vector<uint8_t> dm_item = Wire(&dm, 11, 41, rfdm_addr, 2, 1, 1);
-    const struct { uint8_t bits; const char* text; } brevane[] = {
-        {0x00, " "}, {0x01, "Refrigeration"}, {0x09, "Fan Delay"}, {0x18, "Case Cleaning"}, {0x21, "Case Off"}, {0x3F, "Case Off"}};
-    for (const auto& b : brevane) {
-        uint8_t rec[53] = {};
-        rec[6] = b.bits;
-        ASSERT_EQ(Db_puta(rec, octl_dm_current_value, BPINDEX, dm), AOK);
-        // Nine words, six channels, three bytes and a start time come before the state.
-        EXPECT_EQ(text_at(Ask(RLM_CASE, {0, 0, UNIT, dm_item[0], dm_item[1], dm_item[2], dm_item[3]}), VALUES + 29), b.text)
-            << int(b.bits);
-    }
+    // Nine words, six channels, three bytes and a start time come before the state.
+    expect_states(octl_dm_current_value, dm, dm_item, 6, 29,
+                  {{0x00, " "}, {0x01, "Refrigeration"}, {0x09, "Fan Delay"}, {0x18, "Case Cleaning"},
+                   {0x21, "Case Off"}, {0x3F, "Case Off"}});
 
     Db_putval(5, rfct_type, 3, 1);
     int dc = 0;
     const std::vector<uint8_t> dc_item = Wire(&dc, 13, 42, rfdc_addr, 3, 1, 1);
     Db_putval(0, rfdm_num_of_defr, 3, 1);
-    const struct { uint8_t code; const char* text; } jqv[] = {
-        {0, " "}, {1, "Refrigeration"}, {4, "Drip Down"}, {8, "Fan Delay"}, {3, " "}, {16, " "}};
-    for (const auto& j : jqv) {
-        uint8_t status[30] = {};
-        status[18] = j.code;
-        ASSERT_EQ(Db_puta(status, octl_dc_status, BPINDEX, dc), AOK);
-        // Three words, three bytes and no defrost start come before the state.
-        EXPECT_EQ(text_at(Ask(RLM_CASE, {0, 0, UNIT, dc_item[0], dc_item[1], dc_item[2], dc_item[3]}), VALUES + 9), j.text)
-            << int(j.code);
-    }
+    // Three words, three bytes and no defrost start come before the state.
+    expect_states(octl_dc_status, dc, dc_item, 18, 9,
+                  {{0, " "}, {1, "Refrigeration"}, {4, "Drip Down"}, {8, "Fan Delay"}, {3, " "}, {16, " "}});
 
     Db_putval(2, rfct_type, 2, 2);
     int cc = 0;
