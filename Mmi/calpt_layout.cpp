@@ -110,11 +110,14 @@ const char* Ref(int x, int base)
     return k >= 1 && k <= 9 && Enabled(x) ? st.label[k] : "?";
 }
 
+// A code with a text of its own: a phrase, or one of the names the element table carries where
+// the phrase tables have none (the tokens "+", "and", "<" ...). References to lines have none.
 bool Has_phrase(int code)
 {
     if (code < 0 || code >= CAL_ELEMENT_CODES) return false;
     const int ph = cal_element_table[size_t(code)].phrase;
-    return ph >= 1 && ph <= int(CAL_LINE_REFERENCE_PHRASE);
+    if (ph > int(CAL_LINE_REFERENCE_PHRASE)) return false;
+    return ph >= 1 || Cal_element_text(code)[0] != 0;
 }
 
 // The operator code as shown: the bar and degrees C forms of the stored psi and degrees F codes.
@@ -317,7 +320,7 @@ void Lay_out_line(int l, const uint8_t* b)
         }
     } else {
         char unit[16] = "";
-        if (op >= CODE_SI_PSI - 1) {
+        if (op >= CODE_SI_PSI) {   // a plain sensor input (74) and the outputs have no unit
             Unit_text(unit, cal_element_table[size_t(op)].unit_class);
             std::strncat(unit, ":", sizeof unit - std::strlen(unit) - 1);
         }

@@ -20,6 +20,7 @@
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/menus/generic_screens.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/put/entry_device_grids.h"
 #include "Mmi/put/put_family.h"
@@ -788,6 +789,84 @@ TEST_F(EvapDetailGridRows, WholeScreenViewShowsSixRowsMore)
         EXPECT_EQ(grid_top, c.top);
         EXPECT_EQ(detail_grid->visible_rows, c.rows + 1);
     }
+}
+
+// The grid set-ups of the overview, detail and configuration screens on their own screens: rows
+// in view (the header row counts where the grid has one; no more than fit above the screen's
+// last row) and the column widths; the detail grid of the pack shows two rows fewer to a
+// supervisor, as the evaporator's does.
+TEST_F(EvapDetailGridRows, EachScreenSetsUpItsGrid)
+{
+    struct {
+        const char* what;
+        uint16_t screen;
+        void (*entry)();
+        bool supervisor;
+        grid_rec* grid;
+        int visible;
+        std::vector<int> widths;
+    } const cases[] = {
+        {"evap overview", SCN_01_0280, Init_evap_list_grid, false, overview_grid, 15, {3, 12, 7, 16}},
+        {"pack overview", SCN_01_0284, Init_pack_list_grid, false, overview_grid, 15, {3, 12, 6, 7, 10}},
+        {"pack detail", SCN_01_0285, Init_pack_detail_grid, false, detail_grid, 12, {20, 18}},
+        {"pack detail, supervisor", SCN_01_0285, Init_pack_detail_grid, true, detail_grid, 10, {20, 18}},
+        // The pack's circuit lines fill rows 4 to 13: its grid line on row 16 leaves seven rows.
+        {"pack config", SCN_01_1202, Init_pack_config_grid, false, detail_grid, 7, {20, 18}},
+        {"evap config", SCN_01_1203, Init_evap_config_grid, false, detail_grid, 13, {20, 18}},
+    };
+    Generic_device(std::string(30, 'W'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        current_screen_id = c.screen;
+        Show(c.screen);
+        ASSERT_EQ(Unpack_screen_fields(v_fld, SCREEN_FIELD_MAX, current_screen), current_screen->field_count);
+        screen_copy.field_count = current_screen->field_count;
+        ASSERT_EQ(Db_putval(c.supervisor ? 0 : 3, syst_auth_level, int(this_uconn)), AOK);
+        *c.grid = grid_rec{};
+        c.entry();
+        EXPECT_EQ(c.grid->visible_rows, c.visible);
+        ASSERT_EQ(c.grid->column_count, int(c.widths.size()));
+        for (size_t i = 0; i < c.widths.size(); ++i) EXPECT_EQ(c.grid->column_width[i], c.widths[i]) << i;
+    }
+}
+
+// A supervisor who leaves the evaporator detail grid scrolled down and a normal user who enters
+// it next see it from its top; the same level coming back keeps its place. A configuration grid
+// whose device has no more pages than the page shown last starts on its first page with no
+// group selected.
+TEST_F(EvapDetailGridRows, LevelChangeScrollsToTheTopAndPagesComeBackInRange)
+{
+    Generic_device(std::string(30, 'R'));
+    current_screen_id = SCN_EVAP_DETAIL_GRID;
+    Show(SCN_EVAP_DETAIL_GRID);
+    ASSERT_EQ(Unpack_screen_fields(v_fld, SCREEN_FIELD_MAX, current_screen), current_screen->field_count);
+    screen_copy.field_count = current_screen->field_count;
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    supervisor_view = 2;
+    Init_evap_detail_grid();
+    EXPECT_EQ(supervisor_view, 1);
+    detail_grid->top_row = 5;
+    detail_grid->selected_row = 7;
+    Init_evap_detail_grid();
+    EXPECT_EQ(detail_grid->top_row, 5) << "the same level keeps its place";
+    EXPECT_EQ(detail_grid->selected_row, 7);
+    ASSERT_EQ(Db_putval(3, syst_auth_level, int(this_uconn)), AOK);
+    Init_evap_detail_grid();
+    EXPECT_EQ(supervisor_view, 0);
+    EXPECT_EQ(detail_grid->top_row, 0);
+    EXPECT_EQ(detail_grid->selected_row, 0);
+
+    current_screen_id = SCN_01_1203;
+    Show(SCN_01_1203);
+    ASSERT_EQ(Unpack_screen_fields(v_fld, SCREEN_FIELD_MAX, current_screen), current_screen->field_count);
+    screen_copy.field_count = current_screen->field_count;
+    const int pages = Generic_grid_page_count();
+    grid_page = uint8_t(pages);
+    group_selection = 3;
+    Init_evap_config_grid();
+    EXPECT_EQ(grid_page, 0);
+    EXPECT_EQ(group_selection, 0);
+    grid_page = 0;
 }
 
 }  // namespace

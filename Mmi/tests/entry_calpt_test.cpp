@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
@@ -60,6 +61,49 @@ protected:
         }
         screen_access_result = 0;
         previous_screen = nullptr;
+    }
+    // The detail screen built for the first n formula lines of the point, in degrees F.
+    static void Show_formula(const uint8_t (*lines)[8], int n)
+    {
+        for (int l = 0; l < n; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
+        Db_putval(3, syst_mmiunits_temp);
+        Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
+        Refresh_screen();
+    }
+    // Each cell shown at its row, column and width, its text starting as given ("-": any text).
+    struct grid_cell {
+        int l, c, row, column, width;
+        std::string starts;
+    };
+    static void Expect_cells(const std::vector<grid_cell>& cells)
+    {
+        const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
+        for (const grid_cell& k : cells) {
+            SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
+            const screen_field* f = cell(k.l, k.c);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->vif, shown);
+            EXPECT_EQ(f->row, k.row);
+            EXPECT_EQ(f->column, k.column);
+            EXPECT_EQ(f->width, k.width);
+            if (k.starts != "-") {
+                EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
+            }
+        }
+    }
+    // The field of formula cell (l, c) on the built detail screen, and the text it shows.
+    static const screen_field* cell(int l, int c)
+    {
+        for (int i = 0; i < screen_copy.field_count; ++i)
+            if (v_fld[i].o == l && v_fld[i].b == c && v_fld[i].pnum == cal_formula_line) return &v_fld[i];
+        return nullptr;
+    }
+    static std::string text(int l, int c)
+    {
+        const int offset = int(Db_getval(list_cfgidx, 16 * l + c));
+        char element[48] = {};
+        Db_gets(element, list_view, offset / 41 + 1);
+        return std::string(element + offset % 41);
     }
     static void Line(int l, uint8_t op)
     {
@@ -315,42 +359,15 @@ TEST_F(CalptScreens, FormulaGridIsLaidOutByOperator)
         {108, 0, 50, 0, 0, 0, 0, 0},
         {77, 0, 0, 0, 0, 0, 0, 0},
     };
-    for (int l = 0; l < 5; ++l) Db_puta(lines[l], cal_formula_line, POINT, l + 1);
-    Db_putval(3, syst_mmiunits_temp);
-    Go_to_screen(SCN_CALCS_CNFG_STATUS_DETAIL);
-    Refresh_screen();
-    auto cell = [](int l, int c) -> const screen_field* {
-        for (int i = 0; i < screen_copy.field_count; ++i)
-            if (v_fld[i].o == l && v_fld[i].b == c && v_fld[i].pnum == cal_formula_line) return &v_fld[i];
-        return nullptr;
-    };
-    auto text = [](int l, int c) {
-        const int offset = int(Db_getval(list_cfgidx, 16 * l + c));
-        char element[48] = {};
-        Db_gets(element, list_view, offset / 41 + 1);
-        return std::string(element + offset % 41);
-    };
-    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
-    struct {
-        int l, c, row, column, width;
-        std::string starts;
-    } const cells[] = {
+    Show_formula(lines, 5);
+    Expect_cells({
         {1, 2, 8, 5, 5, "From:"},   {1, 4, 8, 18, 4, "Day:"},
         {2, 2, 9, 5, 5, "To  :"},   {2, 4, 9, 18, 4, "Hol:"},
         {3, 1, 10, 0, 40, "____"},
         {4, 4, 12, 11, 3, ""},   // the unit, one row down
         {5, 1, 13, 0, 4, "SI5"},    {5, 3, 13, 5, 24, ""},
-    };
-    for (const auto& k : cells) {
-        SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.c));
-        const screen_field* f = cell(k.l, k.c);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->vif, shown);
-        EXPECT_EQ(f->row, k.row);
-        EXPECT_EQ(f->column, k.column);
-        EXPECT_EQ(f->width, k.width);
-        EXPECT_EQ(text(k.l, k.c).substr(0, k.starts.size()), k.starts);
-    }
+    });
+    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
     EXPECT_EQ(cell(1, 3)->type, 9);
     EXPECT_EQ(Db_getval(list_sched_on, 16 * 1 + 3), 800);
     EXPECT_EQ(cell(1, 5)->type, 11);
@@ -369,6 +386,69 @@ TEST_F(CalptScreens, FormulaGridIsLaidOutByOperator)
             EXPECT_EQ(v_fld[i].row, 11) << "the caption row under the separator";
         }
     }
+}
+
+// The other operators of the grid, one line each, on an analog point in degrees F: a number, a
+// minimum and a calculation referring to earlier lines by their labels, a dew point, the
+// separator on line 5, then (one row down) a blank at column 25, the result of line 1 (a
+// number, offered on an analog point) with the value "True" and no arguments, a refrigerant
+// line naming the dew point, and a plain sensor input (no unit) without a point.
+TEST_F(CalptScreens, EveryOperatorKindTakesItsCells)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    Db_putval(41, cal_formula_style, POINT);
+    const uint8_t lines[][8] = {
+        {101, 0, 250, 0, 0, 0, 0, 0},
+        {124, 0, 181, 0, 201, 0, 0, 0},
+        {131, 0, 181, 0, 245, 202, 0, 0},
+        {122, 0, 183, 0, 0, 203, 0, 0},
+        {140, 0, 0, 0, 0, 0, 0, 0},
+        {63, 0, 0, 0, 0, 0, 0, 0},
+        {151, 0, 195, 0, 0, 0, 0, 0},
+        {121, 5, 0, 0, 0, 204, 0, 0},
+        {74, 0, 0, 0, 0, 0, 0, 0},
+    };
+    Show_formula(lines, 9);
+    const uint16_t shown = uint16_t(Name_to_moi("VIF_yes_func"));
+    Expect_cells({
+        {1, 1, 8, 0, 4, "Num1"},  {1, 3, 8, 5, 6, "-"},     {1, 4, 8, 11, 3, " "},
+        {2, 1, 9, 0, 4, "Min2"},  {2, 3, 9, 5, 4, "Num1"},  {2, 4, 9, 10, 4, "Num1"}, {2, 5, 9, 15, 4, "    "},
+        {2, 7, 9, 25, 4, "    "},
+        {3, 1, 10, 0, 4, "Cal3"}, {3, 3, 10, 5, 4, "Num1"}, {3, 4, 10, 10, 3, "+"},   {3, 5, 10, 14, 4, "Min2"},
+        {3, 6, 10, 19, 3, "   "}, {3, 7, 10, 23, 4, "    "},   // code 0: blank
+        {4, 1, 11, 0, 4, "Dew4"}, {4, 2, 11, 5, 3, "-"},    {4, 3, 11, 8, 4, "Cal3"},
+        {4, 4, 11, 15, 11, "% Humidity:"},                  {4, 5, 11, 26, 4, "Cal3"},
+        {5, 1, 12, 0, 40, "____"},
+        {6, 1, 14, 25, 4, "    "},
+        {7, 1, 15, 25, 4, "Num1"}, {7, 3, 15, 1, 4, "True"},
+        {8, 1, 16, 0, 4, "Ref8"}, {8, 2, 16, 5, 7, "Refrig:"}, {8, 3, 16, 13, 5, "-"},
+        {9, 1, 17, 0, 4, "SI9"},  {9, 3, 17, 5, 24, "       Not configured"},
+    });
+    EXPECT_EQ(cell(1, 3)->type, 7);
+    EXPECT_EQ(cell(1, 3)->justification, 2);
+    EXPECT_EQ(Db_getval(list_setpoint, 16 * 1 + 3), 250);
+    EXPECT_EQ(Db_getval(list_setpoint, 16 * 3 + 5), 202);
+    EXPECT_NE(cell(2, 2)->vif, shown) << "a minimum has no caption";
+    EXPECT_NE(cell(7, 4)->vif, shown) << "no arguments after True";
+    EXPECT_NE(cell(8, 4)->vif, shown);
+    const std::string refrig = text(8, 5);
+    EXPECT_EQ(cell(8, 5)->column, 19);
+    EXPECT_EQ(cell(8, 5)->width, 9);
+    EXPECT_EQ(refrig.substr(3, 6), ": Dew4") << refrig;
+    EXPECT_NE(cell(10, 1)->vif, shown) << "no line 10";
+    int moved = 0;
+    for (int i = 0; i < screen_copy.field_count; ++i) {
+        const screen_field& f = v_fld[i];
+        if (f.o != 0 || f.gef != Name_to_moi("GEF_Custom_vertical_line")) continue;
+        moved += f.row == 13;
+        if (f.row == 7) {
+            EXPECT_EQ(f.b, 5) << "down to the separator on row 12";
+        } else {
+            EXPECT_EQ(f.row, 13) << "the caption row's line, under the separator";
+            EXPECT_EQ(f.b, 22 - 13 + (9 - 13));
+        }
+    }
+    EXPECT_GE(moved, 1);
 }
 
 }  // namespace

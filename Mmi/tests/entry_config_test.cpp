@@ -178,6 +178,12 @@ TEST_F(ConfigEntry, DefrostUnitOverridesDecodedFromItsStatus)
     Init_JQV_Service();
     const int32_t want[8] = {0, 1, 1, 0, 2, 3, 0, 0};
     for (int n = 0; n < 8; ++n) EXPECT_EQ(jqv_ovrds[n], want[n]) << n;
+    // Output 5 overridden at level 0 shows 0 (only outputs 0 and 1 show a level 0 as 1).
+    st[29] = 0x80;
+    ASSERT_EQ(Db_puta(st, octl_dc_status, BPINDEX, unit), AOK);
+    Init_JQV_Service();
+    EXPECT_EQ(jqv_ovrds[5], 0);
+    EXPECT_EQ(jqv_ovrds[1], 1);
     for (int32_t& v : jqv_ovrds) v = 0;
 }
 

@@ -14,6 +14,8 @@
 #include "Mmi/screen_files.h"
 #include "Mmi/screens.h"
 #include "Mmi/wexo_link.h"
+#include "diag/service/alt_screens.h"
+#include "diag/service/screen_browser.h"
 #include "kernel/bytes.h"
 #include "ids/screens.h"
 #include "kernel/shell.h"
@@ -247,6 +249,54 @@ TEST_F(WexoLink, EditorRecordsAreCheckedBeforeUse)
     OnWexoCopyData(99, nullptr, 0);
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(sent.empty());
+}
+
+// The editor's record 1 starts the export; the phrase tables after a reload go as the pool (83)
+// and, only once the editor has taken it, the table of addresses (84, kind 1).
+TEST_F(WexoLink, RecordOneStartsTheExportAndThePhraseTableFollowsThePool)
+{
+    OnWexoCopyData(1, nullptr, 0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().code, 1);
+
+    sent.clear();
+    refused_word = 8u << 16 | 83;
+    SendPhraseTablesToWexo();
+    EXPECT_EQ(Count(83), 1);
+    EXPECT_EQ(Count(84), 0) << "the pool was refused";
+    refused_word = 0;
+    SendPhraseTablesToWexo();
+    EXPECT_EQ(Count(83), 2);
+    ASSERT_EQ(Count(84), 1);
+    EXPECT_EQ(sent.back().code, 84);
+    EXPECT_EQ(sent.back().kind, 1);
+}
+
+// The editor's go-to of a valid item shows it in the alternate screen browser; while the browser
+// draws it, the live tracking is held off (the editor is not told of its own request), and it is
+// on again afterwards.
+TEST_F(WexoLink, GoToFieldShowsTheItemAndKeepsTheTracking)
+{
+    Register_compiled_screens();
+    uint16_t id = 0;
+    for (uint16_t k = SCN_FIRST; k <= SCN_LAST && !id; ++k)
+        if (const screen_rec* c = Get_screen_rec(k); c && c->field_count > 1) id = k;
+    ASSERT_NE(id, 0);
+    const screen_rec* r = Get_screen_rec(id);
+    const uint8_t last = uint8_t(r->field_count - 1);
+    const uint8_t saved_mode = alt_display_mode;
+    const uint8_t saved_index = alt_screen_index;
+    bLiveTracking = 1;
+    const uint8_t go[4] = {uint8_t(id & 0xFF), uint8_t(id >> 8), 'v', last};
+    OnWexoCopyData(41, go, 4);
+    EXPECT_TRUE(trace.empty()) << (trace.empty() ? "" : trace[0]);
+    EXPECT_EQ(alt_selected, last + 1);
+    EXPECT_EQ(Alt_browse_screen(), id);
+    EXPECT_EQ(Count(141), 0) << "the editor's own request is not sent back to it";
+    EXPECT_EQ(bLiveTracking, 1);
+    bLiveTracking = 0;
+    if (alt_display_mode != saved_mode) Toggle_alt_mode();
+    alt_screen_index = saved_index;
 }
 
 }  // namespace

@@ -875,6 +875,12 @@ TEST_F(Init_messages, RooftopSchedulesSendTheTimesOfTodaysDayKindInMinutes)
               {"closing 23:30 + 1:00 = 1470 min lies past midnight and goes as 0",
                [] { ASSERT_EQ(Db_putval(2330, syst_hol_close_time, 3), AOK); }, 7,
                {0x02, 0xBC, 0x01, 0xC2, 0x00, 0x00}, 30},
+              {"closing 23:00 + 1:00 = 1440 min, midnight itself, goes as it is",
+               [] { ASSERT_EQ(Db_putval(2300, syst_hol_close_time, 3), AOK); }, 7,
+               {0x02, 0xBC, 0x01, 0xC2, 0x05, 0xA0}, 30},
+              {"two holidays today (bits 3 and 4): schedule 2 of the normal day kind, 450-1050 min",
+               [] { ASSERT_EQ(Db_putval(0x0C00, syst_current_bit_day), AOK); }, 8,
+               {0x02, 0xC6, 0x01, 0xC2, 0x04, 0x1A}, 30},
           });
 }
 

@@ -289,6 +289,41 @@ TEST_F(Gateway_readout, PagesLandUnderTheirOwnNumbers)
     EXPECT_EQ(Log_count("READHIST is done: 2 page(s)"), 1);
 }
 
+// A read-out that starts in the archive keeps its page numbers (only one that starts in memory
+// moves on from 601 to 2001); the command name is taken in any case; an error end is logged with
+// its text; a short page is dropped; transactions with no echoed command before them are
+// ignored.
+TEST_F(Gateway_readout, ArchiveStartLowerCaseNameErrorsAndStrayTransactions)
+{
+    Transaction(0, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x41));   // no command runs
+    std::vector<uint8_t> got(HIST_PAGE_SIZE);
+    Db_getb(got.data(), hist_dram_page, 1, ALL);
+    EXPECT_NE(got[0], 0x41);
+
+    Transaction(254, Text("readhist 2001 2"));
+    Transaction(0, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x51));
+    Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x52));
+    Transaction(255, {});
+    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x51);
+    ASSERT_EQ(Arcpage_get(got.data(), 2002), HIST_PAGE_SIZE);
+    EXPECT_EQ(got[0], 0x52);
+
+    Transaction(254, Text("READHIST 0 1"));
+    Transaction(255, Text("ERROR: Invalid READHIST starting page number: 0"));
+    EXPECT_EQ(Log_count("READHIST ERROR:"), 1);
+    EXPECT_EQ(Log_count("  ERROR: Invalid READHIST starting page number: 0"), 1);
+
+    // A page that comes short is dropped and ends the command.
+    Transaction(254, Text("READHIST 7 2"));
+    Transaction(0, std::vector<uint8_t>(100, 0x61));
+    Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x62));
+    Db_getb(got.data(), hist_dram_page, 7, ALL);
+    EXPECT_NE(got[0], 0x61);
+    Db_getb(got.data(), hist_dram_page, 8, ALL);
+    EXPECT_NE(got[0], 0x62);
+}
+
 TEST_F(Gateway_readout, LostTransactionEndsTheCommand)
 {
     Transaction(254, Text("READHIST 10 3"));

@@ -221,6 +221,57 @@ TEST_F(Rlm_case, BrevaneAndJqvValuesByteByByte)
     have_jqv_sys_temps = saved;
 }
 
+// The state texts of the two controllers: a Brevane's from byte 6 of its record, the highest set
+// bit of six winning ("Case Off" over all), " " with none; a JQV's from byte 18 of its status, one
+// code each (1, 2, 4, 8), " " for none or a mix. A 52x case controller of type 2 gives its set
+// points as a target only (kind 0 at data[13]), of another type target and range (kind 1).
+TEST_F(Rlm_case, StateTextsOfTheControllersAndTheTargetOnlyKind)
+{
+    constexpr size_t VALUES = 8 + 17;
+    struct state_case {
+        uint8_t byte;
+        const char* text;
+    };
+    // The state text of the controller whose record `pnum` holds `byte` at `at`; the text
+    // stands `offset` bytes into the values.
+    auto expect_states = [&](uint16_t pnum, int bp, const std::vector<uint8_t>& item, int at, size_t offset,
+                             const std::vector<state_case>& cases) {
+        for (const state_case& c : cases) {
+            uint8_t rec[53] = {};
+            rec[at] = c.byte;
+            ASSERT_EQ(Db_puta(rec, pnum, BPINDEX, bp), AOK);
+            const reply r = Ask(RLM_CASE, {0, 0, UNIT, item[0], item[1], item[2], item[3]});
+            ASSERT_GT(r.data.size(), VALUES + offset) << int(c.byte);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data.data()) + VALUES + offset), c.text) << int(c.byte);
+        }
+    };
+    Db_putval(4, rfct_type, 2, 1);
+    int dm = 0;
+    const std::vector<uint8_t> dm_item = Wire(&dm, 11, 41, rfdm_addr, 2, 1, 1);
+    // Nine words, six channels, three bytes and a start time come before the state.
+    expect_states(octl_dm_current_value, dm, dm_item, 6, 29,
+                  {{0x00, " "}, {0x01, "Refrigeration"}, {0x09, "Fan Delay"}, {0x18, "Case Cleaning"},
+                   {0x21, "Case Off"}, {0x3F, "Case Off"}});
+
+    Db_putval(5, rfct_type, 3, 1);
+    int dc = 0;
+    const std::vector<uint8_t> dc_item = Wire(&dc, 13, 42, rfdc_addr, 3, 1, 1);
+    Db_putval(0, rfdm_num_of_defr, 3, 1);
+    // Three words, three bytes and no defrost start come before the state.
+    expect_states(octl_dc_status, dc, dc_item, 18, 9,
+                  {{0, " "}, {1, "Refrigeration"}, {4, "Drip Down"}, {8, "Fan Delay"}, {3, " "}, {16, " "}});
+
+    Db_putval(2, rfct_type, 2, 2);
+    int cc = 0;
+    const std::vector<uint8_t> cc_item = Wire(&cc, 4, 43, rf52_addr, 2, 2, 1);
+    for (const int type : {2, 1}) {
+        Db_putval(type, rf52_type, 2, 2);
+        const reply r = Ask(RLM_CASE, {0, 0, UNIT, cc_item[0], cc_item[1], cc_item[2], cc_item[3]});
+        ASSERT_GT(r.data.size(), 13u);
+        EXPECT_EQ(r[13], type == 2 ? 0 : 1) << "rf52_type " << type;
+    }
+}
+
 }  // namespace
 
 }  // namespace rlm_case_test_file

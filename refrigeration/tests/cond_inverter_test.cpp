@@ -66,8 +66,9 @@ protected:
 };
 
 // A lasting fault with three resets allowed: three resets of 300 s with the fan on the bypass,
-// then the bypass "Bypass On Fault" with the alarm every pass; a clear request is refused while
-// the pressure is high and accepted once it is not.
+// then the bypass "Bypass On Fault" with the alarm every pass (none while the rack's alarm
+// suspension runs); a clear request is refused while the pressure is above the point and
+// accepted at the point.
 TEST_F(Cond_inverter, FaultResetsThenBypassAndClear)
 {
     Set_point(rfcd_inv_fault, 1, 1);
@@ -87,6 +88,13 @@ TEST_F(Cond_inverter, FaultResetsThenBypassAndClear)
     Supervise(3);
     EXPECT_EQ(Report_count(ALARM_COND_INV_FAIL, 1, 0), 3);
     EXPECT_EQ(Last_report(ALARM_COND_INV_FAIL, 1, 0), 1.0);
+    // The rack's alarm suspension holds the report back while it runs.
+    Timer32_set(&refr_cd.rack32[0], 600);
+    Supervise(2);
+    EXPECT_EQ(Report_count(ALARM_COND_INV_FAIL, 1, 0), 3);
+    Timer32_stop(&refr_cd.rack32[0]);
+    Supervise(1);
+    EXPECT_EQ(Report_count(ALARM_COND_INV_FAIL, 1, 0), 4);
 
     Set_point(rfcd_inv_fault, 0, 1);
     Pressure(280.0f);
@@ -96,7 +104,7 @@ TEST_F(Cond_inverter, FaultResetsThenBypassAndClear)
     EXPECT_EQ(Val(rfcd_inv_bypass_stat, 1), 1);
     EXPECT_EQ(Point(rfcd_inv_bypass, 1), 1);
 
-    Pressure(200.0f);
+    Pressure(275.0f);   // at the point, not above it
     Set(rfcd_inv_bypass_stat, 2, 1);
     Supervise(1);
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
@@ -139,7 +147,10 @@ TEST_F(Cond_inverter, MissingProofAndNoResetsAllowed)
     EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_BYPASS_FAULT);
 }
 
-// The proof arriving within the delay ends the proving; a drive not commanded needs none.
+// The proof arriving within the delay ends the proving; a drive not commanded needs none, also
+// when the command drops while the proof is awaited (a stopped drive shows no proof): no reset,
+// and commanded again the drive has the whole proof delay afresh (21 passes of proving, the
+// reset on the 22nd, as from watching).
 TEST_F(Cond_inverter, ProofInTime)
 {
     Set_point(rfcd_inv_proof, 0, 1);
@@ -148,10 +159,40 @@ TEST_F(Cond_inverter, ProofInTime)
     Supervise(1);
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
     Set_point(rfcd_inv_proof, 0, 1);
+    Supervise(15);
+    ASSERT_EQ(cond_inv_state[0], COND_INV_PROVING);
     Set(rfcd_inv_run_stat, 0, 1);
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
     Supervise(30);
     EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
     EXPECT_EQ(Val(rfcd_num_of_resets, 1), 0);
+    EXPECT_EQ(Point(rfcd_inv_reset, 1), 0);
+
+    Set(rfcd_inv_run_stat, 1, 1);
+    Supervise(21);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_PROVING) << "the earlier 15 s do not count";
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 0);
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_RESETTING);
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 1);
+}
+
+// A proof still missing after a reset waits the whole proof delay again before the next reset:
+// one pass to start proving, 21 passes of proving, the reset on the 22nd (as the first time).
+TEST_F(Cond_inverter, EveryProofWaitIsTheWholeDelay)
+{
+    Set_point(rfcd_inv_proof, 0, 1);
+    Supervise(22);
+    ASSERT_EQ(cond_inv_state[0], COND_INV_RESETTING);
+    int passes = 0;
+    while (cond_inv_state[0] == COND_INV_RESETTING && passes < 400) Supervise(1), ++passes;
+    ASSERT_EQ(cond_inv_state[0], COND_INV_WATCHING) << "after " << passes << " passes of reset";
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OK);
+    passes = 0;
+    while (cond_inv_state[0] != COND_INV_RESETTING && passes < 100) Supervise(1), ++passes;
+    EXPECT_EQ(passes, 22);
+    EXPECT_EQ(Val(rfcd_num_of_resets, 1), 2);
 }
 
 // A high control pressure past its delay bypasses the drive "Bpass On Pressure"; a
