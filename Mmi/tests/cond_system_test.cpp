@@ -310,8 +310,11 @@ TEST_F(SystemConditions, NetworkLogPagesSetTheirNextPage)
 // with its configuration disabled; a disabled configuration hides the rest.
 TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
 {
-    Put(alog_count, 4);
-    Put(alog_cursor, 4);
+    Put(alog_count, 5);
+    Put(alog_cursor, 5);
+    // position 4: status 0 without a clearing time: in neither list
+    Put_at(alog_status, 0, 5);
+    Put_at(alog_class, 12, 5);
     // position 3: active, class 26, configuration disabled
     Put_at(alog_status, 1, 4);
     Put_at(alog_class, 26, 4);
@@ -321,6 +324,7 @@ TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
     Put_at(alog_class, 3, 3);
     Put_at(alog_config_index, 10, 3);
     Put_at(acfg_enable, 2, 11);
+    Put_at(alog_secs_cleared, 900, 3);  // a clearing time, yet active again: not a cleared alarm
     // position 1: active, configuration 9 disabled
     Put_at(alog_status, 1, 2);
     Put_at(alog_class, 3, 2);
