@@ -52,7 +52,8 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
     const int on_relay_1 = 3;
     ASSERT_EQ(Alarm_class_relay(on_relay_2), 2);
     ASSERT_EQ(Alarm_class_relay(on_relay_1), 1);
-    // The logger is this unit, so that the message reaches the captured alarm task.
+    // The message reaches the captured alarm task when it goes to this unit, unit 0.
+    ASSERT_EQ(this_unit_addr, 0);
     const int logger = this_unit_addr;
     struct row {
         const char* name;
@@ -60,18 +61,24 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         int alarm_class;
         int32_t rack_relay;
         bool travels;
+        int32_t logger_addr = 0;  // unit 0 is this unit
     } rows[] = {
         {"mode 3, relay 2", 3, on_relay_2, 1, true},
         {"mode 3, relay 1", 3, on_relay_1, 1, false},
         {"mode 1 always", 1, on_relay_1, 1, true},
         {"mode 10, a class with a relay", 10, on_relay_1, 1, true},
         {"mode 10, a class without a relay", 10, on_relay_1, 0, false},
+        {"mode 9, relay 1", 9, on_relay_1, 1, false},
+        {"mode 9, a class on relay 8", 9, on_relay_1, 8, true},
+        // any other mode sends to unit 0 whatever unit is named the logger
+        {"mode 0 to unit 0", 0, on_relay_1, 1, true, 5},
+        {"mode 11 to unit 0", 11, on_relay_1, 0, true, 5},
     };
     for (const row& r : rows) {
         sent.clear();
         Db_putval(r.rack_relay, acfg_route_rack, 9);
         Db_putval(r.mode, acfg_logger);
-        Db_putval(logger, acfg_logger_addr);
+        Db_putval(r.logger_addr, acfg_logger_addr);
         Db_putval(1, syst_auth_level, int(this_uconn));
         Db_putval(0x0102, syst_auth_acct_level, int(this_uconn));
         Db_putval(r.alarm_class, alog_class, 4);
