@@ -21,7 +21,8 @@ namespace alarm_forward_test_file {
 namespace {
 
 struct forwarded {
-    uint16_t dst;
+    uint16_t kind, src, dst;
+    uint8_t flags, option;
     std::vector<uint8_t> payload;
 };
 std::vector<forwarded> sent;
@@ -29,7 +30,7 @@ std::vector<forwarded> sent;
 void Capture_alarm(task_msg* m)
 {
     if (Msg_code(m) == 805)
-        sent.push_back({Msg_dst(m), std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
+        sent.push_back({Msg_kind(m), Msg_src(m), Msg_dst(m), Msg_flags(m), Msg_rc(m), std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
     Release_buffer(m, alarmid);
 }
 
@@ -96,6 +97,11 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         ASSERT_EQ(sent.size(), r.travels ? 1u : 0u) << r.name;
         if (!r.travels) continue;
         EXPECT_EQ(sent[0].dst, uint16_t(logger * 256 + 209)) << r.name;
+        // from this unit's user-interface task, class 3 on no port, option 2
+        EXPECT_EQ(sent[0].kind, 0) << r.name;
+        EXPECT_EQ(sent[0].src, uint16_t(this_unit_addr * 256 + 201)) << r.name;
+        EXPECT_EQ(sent[0].flags, 3) << r.name;
+        EXPECT_EQ(sent[0].option, 2) << r.name;
         const std::vector<uint8_t> want{uint8_t(this_unit_addr), 72, 0, 3, 7, 8, 9, 1, 2};
         EXPECT_EQ(sent[0].payload, want) << r.name;
     }
