@@ -347,6 +347,66 @@ TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
     }
 }
 
+// Alarm lines of one networked node: the node of the shown case (or, under Pack Overview, of the
+// suction group's pack) becomes the current node; its communication alarms (type 69, argument
+// 17, its stored point number) and its device's alarms (class 26, its board-point index) count.
+TEST_F(SystemConditions, NodeAlarmLinesCountTheNodesOwnAndItsDeviceAlarms)
+{
+    // Case node at board point 3 (address 5), pack node at board point 4 (address 6).
+    const point_type_def& t = point_type_rec[pdef[Db_pidx(rfgn_addr)].point_type];
+    Put_at(t.pnum[0], 5, 3);
+    Put_at(t.pnum[4], 3, 5);
+    Put_at(t.pnum[0], 6, 4);
+    Put_at(t.pnum[4], 4, 6);
+    Put(rfgn_addr, 3);
+    Put(rfgn_pack, 4);
+    bp_addr probe{};
+    ASSERT_EQ(Bp_addr_get(&probe, rfgn_addr, DIMLIST, &cur_dim), AOK);
+    ASSERT_EQ(probe.bpidx, 3);
+    ASSERT_EQ(probe.number, 5);
+    Put(alog_count, 6);
+    Put(alog_cursor, 6);
+    const struct {
+        int32_t cls, lookup, arg1, arg2;
+    } entries[] = {
+        {0, 69, 17, 5},   // the case node's communication alarm
+        {0, 69, 17, 3},   // its board-point index is not its number
+        {0, 70, 17, 5},   // another type
+        {26, 0, 3, 0},    // the case node's device alarm
+        {26, 0, 5, 0},    // its number is not its board-point index
+        {26, 0, 4, 0},    // the pack node's device alarm
+    };
+    for (int i = 0; i < 6; ++i) {
+        Put_at(alog_status, 1, i + 1);
+        Put_at(alog_class, entries[i].cls, i + 1);
+        Put_at(alog_lookup, entries[i].lookup, i + 1);
+        Put_at(alog_arg1, entries[i].arg1, i + 1);
+        Put_at(alog_arg2, entries[i].arg2, i + 1);
+    }
+    line.o = 2;
+    EXPECT_EQ(Alarm_count_QR7(), 1);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 3);
+    line.o = 3;
+    screen_copy.next_page = LINK;
+    EXPECT_EQ(Alarm_count_QR7(), 0);
+    EXPECT_EQ(screen_copy.next_page, 0);
+
+    Show_screen(SCN_PACK_OVERVIEW);
+    current_screen_id = SCN_PACK_OVERVIEW;
+    ASSERT_EQ(History_push(1), 0);
+    Show_screen(SCN_ALARM_LOG_QR7);
+    current_screen_id = SCN_ALARM_LOG_QR7;
+    ASSERT_TRUE(History_contains(SCN_PACK_OVERVIEW));
+    ASSERT_EQ(Bp_addr_get(&probe, rfgn_pack, DIMLIST, &cur_dim), AOK);
+    ASSERT_EQ(probe.bpidx, 4);
+    line.o = 1;
+    EXPECT_EQ(Alarm_count_QR7(), 1);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 4);
+    line.o = 2;
+    EXPECT_EQ(Alarm_count_QR7(), 0);
+    History_reset();
+}
+
 // Misc-point alarm lines: a case controller's rows read the count of their own list (rows of
 // types 77/78 the first, rows of 189/190 the second) by their slot, on any screen; node types
 // above 4 show nothing.
