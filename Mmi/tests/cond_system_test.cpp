@@ -9,6 +9,7 @@
 #include "Mmi/history.h"
 #include "ids/screens.h"
 #include "site/energy.h"
+#include "alarms/alarm_types.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace cond_system_test_file {
@@ -344,6 +345,39 @@ TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
         screen_copy.next_page = LINK;
         EXPECT_EQ(Alarm_count(), r.shown) << r.list << " " << r.o;
         EXPECT_EQ(screen_copy.next_page == LINK, r.shown == 1);
+    }
+}
+
+// The configuration filter of the log lists, one active entry at a time: the listed classes
+// and the status-only types pass whatever their configuration; other entries need a
+// configuration that is neither 0 (off) nor 255 (free).
+TEST_F(SystemConditions, AlarmLogFilterByClassTypeAndConfiguration)
+{
+    int status_only = -1;
+    for (int t = 1; t < ALARM_TYPE_COUNT && status_only < 0; ++t)
+        if (Alarm_type_valid(t) && alarm_types[t].test_kind == 13) status_only = t;
+    ASSERT_GT(status_only, 0);
+    ASSERT_NE(alarm_types[0].test_kind, 13);
+    const struct {
+        const char* name;
+        int32_t cls, lookup, config;
+        uint8_t shown;
+    } rows[] = {
+        {"class 16, configuration off", 16, 0, 0, 1},
+        {"class 25, configuration off", 25, 0, 0, 1},
+        {"class 23, configuration off", 23, 0, 0, 0},
+        {"a status-only type, configuration off", 3, status_only, 0, 1},
+        {"configuration 255", 3, 0, 255, 0},
+        {"configuration 1", 3, 0, 1, 1},
+    };
+    for (const auto& r : rows) {
+        Unconfigure();
+        One_logged_alarm(r.cls);
+        Put_at(alog_lookup, r.lookup, 1);
+        Put_at(alog_config_index, 7, 1);
+        Put_at(acfg_enable, r.config, 8);
+        line.o = 1;
+        EXPECT_EQ(Alarm_count(), r.shown) << r.name;
     }
 }
 
