@@ -308,6 +308,9 @@ TEST_F(CircuitUnitConditions, CaseLightsAnywhereInTheSite)
     EXPECT_EQ(Have_52x_case_lights(), 1);
     EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 1);
     Unconfigure();
+    site(0);  // model 0 has case lights too
+    EXPECT_EQ(Have_52x_case_lights(), 1);
+    Unconfigure();
     site(2);  // a model 525 has no case lights
     EXPECT_EQ(Have_52x_case_lights(), 0);
     EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 0);

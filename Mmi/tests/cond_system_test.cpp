@@ -304,6 +304,12 @@ TEST_F(SystemConditions, NetworkLogPagesSetTheirNextPage)
     Show_screen(6004);
     EXPECT_EQ(Have_more_network_alarm_pages(), 1);
     EXPECT_EQ(screen_copy.next_page, 6004);
+    // four acknowledged entries, two a page: page 2 is the last
+    Put(alog_network_count, 4);
+    Put_at(alog_network_data, 3, 4, 4);
+    page_num = 2;
+    EXPECT_EQ(Have_more_network_alarm_pages(), 0);
+    EXPECT_EQ(screen_copy.next_page, 0);
 }
 
 // The local log counts entries in the shown state that pass the configuration filter: a
