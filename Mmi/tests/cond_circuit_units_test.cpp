@@ -326,7 +326,10 @@ TEST_F(CircuitUnitConditions, LinesOfNumberedSensors)
         {2, 0, 1},   // sensor 2 has none
         {6, 1, 1},   // line 6 stands for sensor 1
         {7, 1, 0},   // line 7 for sensor 2
+        {8, 1, 0},   // line 8 for sensor 3, which has none
         {9, 1, 1},   // no sensor
+        {10, 1, 1},  // line 10 for sensor 4
+        {11, 1, 0},  // line 11 for sensor 5, which has none
         {12, 1, 0},  // sensor 6 has a channel but is of type 3
     };
     for (const auto& c : cases) {
@@ -337,9 +340,17 @@ TEST_F(CircuitUnitConditions, LinesOfNumberedSensors)
         Put_at(rfdm_sensor_channel, 4, 1, 1, 6);
         Put_at(rfdm_sensor_type, 3, 1, 1, 6);
         Put_at(rfdm_sensor_channel, 0, 1, 1, 2);
+        Put_at(rfdm_sensor_channel, 3, 1, 1, 4);
         EXPECT_EQ(BRVNChannelBeenAssigned(), c.assigned);
         EXPECT_EQ(BRVNsensorHasChannel(), c.has_channel);
     }
+    // sensor 6 without a channel, of another type: line 6 and line 12 both hide
+    Unconfigure();
+    Put_at(rfdm_sensor_type, 1, 1, 1, 6);
+    line.o = 6;
+    EXPECT_EQ(BRVNChannelBeenAssigned(), 0);
+    line.o = 12;
+    EXPECT_EQ(BRVNsensorHasChannel(), 0);
 }
 
 TEST_F(CircuitUnitConditions, JqvAlarmLinesOutsideTheFourAlarmsNeverApply)
