@@ -316,6 +316,16 @@ TEST_F(CircuitUnitConditions, CaseLightsAnywhereInTheSite)
     EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 0);
 }
 
+// Lineup temperature control needs two case controllers or more in the circuit.
+TEST_F(CircuitUnitConditions, LineupControlNeedsTwoCaseControllers)
+{
+    Put(rfdm_lineup_temp_ctrl, 1);
+    Put(rfdm_num_of_dm_in_circ, 1);
+    EXPECT_EQ(BRVN_lineup_control(), 0);
+    Put(rfdm_num_of_dm_in_circ, 2);
+    EXPECT_EQ(BRVN_lineup_control(), 1);
+}
+
 TEST_F(CircuitUnitConditions, LinesOfNumberedSensors)
 {
     const struct {
