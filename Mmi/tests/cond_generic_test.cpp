@@ -250,6 +250,8 @@ TEST_F(GenericConditions, EvaporatorCaseLinesFollowTheCaseCount)
         uint8_t shown;
     } cases[] = {
         {4, 6, 4, 1}, {4, 6, 8, 1}, {4, 2, 5, 1}, {4, 2, 7, 0}, {4, 2, 8, 0}, {1, 0, 1, 1}, {1, 6, 2, 0}, {0, 6, 1, 0},
+        {2, 6, 3, 0},  // a maximum of 2 caps a node that reports 6
+        {2, 1, 2, 0},  // from a maximum of 2 the node's own count holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.max_cases << " " << c.reported << " " << c.o);
