@@ -105,6 +105,11 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         const std::vector<uint8_t> want{uint8_t(this_unit_addr), 72, 0, 3, 7, 8, 9, 1, 2};
         EXPECT_EQ(sent[0].payload, want) << r.name;
     }
+    // A user whose account word is 0 still leaves the entry acknowledged (0 means not).
+    Db_putval(0, syst_auth_acct_level, int(this_uconn));
+    Db_putval(0, alog_acknowledge, 4);
+    Set_alarm_acknowledge();
+    EXPECT_NE(Db_getval(alog_acknowledge, 4), 0);
 }
 
 }  // namespace
