@@ -160,6 +160,8 @@ const cond_row generic_rows[] = {
     // device directory and device list
     {M(Number_of_directory_entries), [] { Put_at(octl_dir_result_num, 1, 1); }, 1, 0},
     {M(Allow_path), [] { Put(octl_dir_location, 1); }, 1, 1},  // this unit is a controller
+    // a gateway offers the path on its own directory only
+    {M(Allow_path), [] { unit_type = UNIT_GATEWAY; Put(octl_dir_location, 1); }, 0, 1},
     {M(Is_47_and_remote), [] { unit_type = UNIT_GATEWAY; Put(octl_dir_location, 1); Put_at(octl_dir_result_num, 1, 1); }, 1, 0},
     {M(Is_47_and_local), [] { unit_type = UNIT_GATEWAY; this_uconn = 2; Put_at(octl_dir_result_num, 1, 2); }, 1, 0},
     {M(Is_47_and_local), [] { unit_type = UNIT_GATEWAY; this_uconn = 2; Put_at(octl_dir_result_num, 1, 1); }, 0, 0},
