@@ -404,29 +404,33 @@ TEST_F(SystemConditions, NodeAlarmLinesCountTheNodesOwnAndItsDeviceAlarms)
     ASSERT_EQ(Bp_addr_get(&probe, rfgn_addr, DIMLIST, &cur_dim), AOK);
     ASSERT_EQ(probe.bpidx, 3);
     ASSERT_EQ(probe.number, 5);
-    Put(alog_count, 6);
-    Put(alog_cursor, 6);
+    // More entries match each right rule than its wrong twin, so that a swap shows in the count.
     const struct {
         int32_t cls, lookup, arg1, arg2;
     } entries[] = {
-        {0, 69, 17, 5},   // the case node's communication alarm
+        {0, 69, 17, 5},   // the case node's communication alarms (two)
+        {0, 69, 17, 5},
         {0, 69, 17, 3},   // its board-point index is not its number
         {0, 70, 17, 5},   // another type
         {26, 0, 3, 0},    // the case node's device alarm
-        {26, 0, 5, 0},    // its number is not its board-point index
+        {26, 0, 5, 0},    // its number is not its board-point index (two)
+        {26, 0, 5, 0},
         {26, 0, 4, 0},    // the pack node's device alarm
     };
-    for (int i = 0; i < 6; ++i) {
+    const int count = int(std::size(entries));
+    Put(alog_count, count);
+    Put(alog_cursor, count);
+    for (int i = 0; i < count; ++i) {
         Put_at(alog_status, 1, i + 1);
         Put_at(alog_class, entries[i].cls, i + 1);
         Put_at(alog_lookup, entries[i].lookup, i + 1);
         Put_at(alog_arg1, entries[i].arg1, i + 1);
         Put_at(alog_arg2, entries[i].arg2, i + 1);
     }
-    line.o = 2;
+    line.o = 3;
     EXPECT_EQ(Alarm_count_QR7(), 1);
     EXPECT_EQ(cur_dim.index[DIM_OCTL], 3);
-    line.o = 3;
+    line.o = 4;
     screen_copy.next_page = LINK;
     EXPECT_EQ(Alarm_count_QR7(), 0);
     EXPECT_EQ(screen_copy.next_page, 0);
