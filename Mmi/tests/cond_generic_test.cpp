@@ -127,6 +127,7 @@ const cond_row generic_rows[] = {
     {M(Gn_alarm_has_action), [] { Listed_alarm(); Put_at(almg_generic_qr7, 3, NODE, 1); }, 1, 0},
     {M(Gn_alarm_has_action), [] { Listed_alarm(); Put_at(almg_generic_qr7, 1, NODE, 1); }, 0, 0},
     {M(Generic_bdpt), [] { Put_at(octl_generic_si_bdpt, 1, NODE, 1); bdpt_list_len = 1; }, 1, 0},
+    {M(Generic_bdpt), [] { Put_at(octl_generic_si_bdpt, 1, NODE, 1); }, 0, 0},  // no point list row
     {M(Have_a_gn_bdpt),
      [] {
          Show_bare_screen(SCN_MISC_SI_CONFIG);
@@ -170,6 +171,7 @@ const cond_row generic_rows[] = {
     {M(Device_lst), [] { Put(octl_generic_devlist_num, 256); }, 1, 0},
     {M(Is_qr7_device), [] { std::strcpy(Slot().device_id, "CASE01_0100"); }, 1, 0},
     {M(Is_qr7_device), [] { std::strcpy(Slot().device_id, "ROOF01_0100"); }, 0, 0},
+    {M(Is_qr7_device), [] { std::strcpy(Slot().device_id, "XCASE1_0100"); }, 1, 0},  // the code anywhere in the id
 };
 
 class GenericConditions : public Cond_fixture {
