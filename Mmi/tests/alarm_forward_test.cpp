@@ -21,7 +21,8 @@ namespace alarm_forward_test_file {
 namespace {
 
 struct forwarded {
-    uint16_t dst;
+    uint16_t kind, src, dst;
+    uint8_t flags, option;
     std::vector<uint8_t> payload;
 };
 std::vector<forwarded> sent;
@@ -29,7 +30,7 @@ std::vector<forwarded> sent;
 void Capture_alarm(task_msg* m)
 {
     if (Msg_code(m) == 805)
-        sent.push_back({Msg_dst(m), std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
+        sent.push_back({Msg_kind(m), Msg_src(m), Msg_dst(m), Msg_flags(m), Msg_rc(m), std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
     Release_buffer(m, alarmid);
 }
 
@@ -52,7 +53,8 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
     const int on_relay_1 = 3;
     ASSERT_EQ(Alarm_class_relay(on_relay_2), 2);
     ASSERT_EQ(Alarm_class_relay(on_relay_1), 1);
-    // The logger is this unit, so that the message reaches the captured alarm task.
+    // The message reaches the captured alarm task when it goes to this unit, unit 0.
+    ASSERT_EQ(this_unit_addr, 0);
     const int logger = this_unit_addr;
     struct row {
         const char* name;
@@ -60,18 +62,24 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         int alarm_class;
         int32_t rack_relay;
         bool travels;
+        int32_t logger_addr = 0;  // unit 0 is this unit
     } rows[] = {
         {"mode 3, relay 2", 3, on_relay_2, 1, true},
         {"mode 3, relay 1", 3, on_relay_1, 1, false},
         {"mode 1 always", 1, on_relay_1, 1, true},
         {"mode 10, a class with a relay", 10, on_relay_1, 1, true},
         {"mode 10, a class without a relay", 10, on_relay_1, 0, false},
+        {"mode 9, relay 1", 9, on_relay_1, 1, false},
+        {"mode 9, a class on relay 8", 9, on_relay_1, 8, true},
+        // any other mode sends to unit 0 whatever unit is named the logger
+        {"mode 0 to unit 0", 0, on_relay_1, 1, true, 5},
+        {"mode 11 to unit 0", 11, on_relay_1, 0, true, 5},
     };
     for (const row& r : rows) {
         sent.clear();
         Db_putval(r.rack_relay, acfg_route_rack, 9);
         Db_putval(r.mode, acfg_logger);
-        Db_putval(logger, acfg_logger_addr);
+        Db_putval(r.logger_addr, acfg_logger_addr);
         Db_putval(1, syst_auth_level, int(this_uconn));
         Db_putval(0x0102, syst_auth_acct_level, int(this_uconn));
         Db_putval(r.alarm_class, alog_class, 4);
@@ -89,9 +97,19 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
         ASSERT_EQ(sent.size(), r.travels ? 1u : 0u) << r.name;
         if (!r.travels) continue;
         EXPECT_EQ(sent[0].dst, uint16_t(logger * 256 + 209)) << r.name;
+        // from this unit's user-interface task, class 3 on no port, option 2
+        EXPECT_EQ(sent[0].kind, 0) << r.name;
+        EXPECT_EQ(sent[0].src, uint16_t(this_unit_addr * 256 + 201)) << r.name;
+        EXPECT_EQ(sent[0].flags, 3) << r.name;
+        EXPECT_EQ(sent[0].option, 2) << r.name;
         const std::vector<uint8_t> want{uint8_t(this_unit_addr), 72, 0, 3, 7, 8, 9, 1, 2};
         EXPECT_EQ(sent[0].payload, want) << r.name;
     }
+    // A user whose account word is 0 still leaves the entry acknowledged (0 means not).
+    Db_putval(0, syst_auth_acct_level, int(this_uconn));
+    Db_putval(0, alog_acknowledge, 4);
+    Set_alarm_acknowledge();
+    EXPECT_NE(Db_getval(alog_acknowledge, 4), 0);
 }
 
 }  // namespace

@@ -308,9 +308,22 @@ TEST_F(CircuitUnitConditions, CaseLightsAnywhereInTheSite)
     EXPECT_EQ(Have_52x_case_lights(), 1);
     EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 1);
     Unconfigure();
+    site(0);  // model 0 has case lights too
+    EXPECT_EQ(Have_52x_case_lights(), 1);
+    Unconfigure();
     site(2);  // a model 525 has no case lights
     EXPECT_EQ(Have_52x_case_lights(), 0);
     EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 0);
+}
+
+// Lineup temperature control needs two case controllers or more in the circuit.
+TEST_F(CircuitUnitConditions, LineupControlNeedsTwoCaseControllers)
+{
+    Put(rfdm_lineup_temp_ctrl, 1);
+    Put(rfdm_num_of_dm_in_circ, 1);
+    EXPECT_EQ(BRVN_lineup_control(), 0);
+    Put(rfdm_num_of_dm_in_circ, 2);
+    EXPECT_EQ(BRVN_lineup_control(), 1);
 }
 
 TEST_F(CircuitUnitConditions, LinesOfNumberedSensors)
@@ -323,7 +336,10 @@ TEST_F(CircuitUnitConditions, LinesOfNumberedSensors)
         {2, 0, 1},   // sensor 2 has none
         {6, 1, 1},   // line 6 stands for sensor 1
         {7, 1, 0},   // line 7 for sensor 2
+        {8, 1, 0},   // line 8 for sensor 3, which has none
         {9, 1, 1},   // no sensor
+        {10, 1, 1},  // line 10 for sensor 4
+        {11, 1, 0},  // line 11 for sensor 5, which has none
         {12, 1, 0},  // sensor 6 has a channel but is of type 3
     };
     for (const auto& c : cases) {
@@ -334,9 +350,17 @@ TEST_F(CircuitUnitConditions, LinesOfNumberedSensors)
         Put_at(rfdm_sensor_channel, 4, 1, 1, 6);
         Put_at(rfdm_sensor_type, 3, 1, 1, 6);
         Put_at(rfdm_sensor_channel, 0, 1, 1, 2);
+        Put_at(rfdm_sensor_channel, 3, 1, 1, 4);
         EXPECT_EQ(BRVNChannelBeenAssigned(), c.assigned);
         EXPECT_EQ(BRVNsensorHasChannel(), c.has_channel);
     }
+    // sensor 6 without a channel, of another type: line 6 and line 12 both hide
+    Unconfigure();
+    Put_at(rfdm_sensor_type, 1, 1, 1, 6);
+    line.o = 6;
+    EXPECT_EQ(BRVNChannelBeenAssigned(), 0);
+    line.o = 12;
+    EXPECT_EQ(BRVNsensorHasChannel(), 0);
 }
 
 TEST_F(CircuitUnitConditions, JqvAlarmLinesOutsideTheFourAlarmsNeverApply)

@@ -127,6 +127,7 @@ const cond_row generic_rows[] = {
     {M(Gn_alarm_has_action), [] { Listed_alarm(); Put_at(almg_generic_qr7, 3, NODE, 1); }, 1, 0},
     {M(Gn_alarm_has_action), [] { Listed_alarm(); Put_at(almg_generic_qr7, 1, NODE, 1); }, 0, 0},
     {M(Generic_bdpt), [] { Put_at(octl_generic_si_bdpt, 1, NODE, 1); bdpt_list_len = 1; }, 1, 0},
+    {M(Generic_bdpt), [] { Put_at(octl_generic_si_bdpt, 1, NODE, 1); }, 0, 0},  // no point list row
     {M(Have_a_gn_bdpt),
      [] {
          Show_bare_screen(SCN_MISC_SI_CONFIG);
@@ -160,6 +161,8 @@ const cond_row generic_rows[] = {
     // device directory and device list
     {M(Number_of_directory_entries), [] { Put_at(octl_dir_result_num, 1, 1); }, 1, 0},
     {M(Allow_path), [] { Put(octl_dir_location, 1); }, 1, 1},  // this unit is a controller
+    // a gateway offers the path on its own directory only
+    {M(Allow_path), [] { unit_type = UNIT_GATEWAY; Put(octl_dir_location, 1); }, 0, 1},
     {M(Is_47_and_remote), [] { unit_type = UNIT_GATEWAY; Put(octl_dir_location, 1); Put_at(octl_dir_result_num, 1, 1); }, 1, 0},
     {M(Is_47_and_local), [] { unit_type = UNIT_GATEWAY; this_uconn = 2; Put_at(octl_dir_result_num, 1, 2); }, 1, 0},
     {M(Is_47_and_local), [] { unit_type = UNIT_GATEWAY; this_uconn = 2; Put_at(octl_dir_result_num, 1, 1); }, 0, 0},
@@ -168,6 +171,7 @@ const cond_row generic_rows[] = {
     {M(Device_lst), [] { Put(octl_generic_devlist_num, 256); }, 1, 0},
     {M(Is_qr7_device), [] { std::strcpy(Slot().device_id, "CASE01_0100"); }, 1, 0},
     {M(Is_qr7_device), [] { std::strcpy(Slot().device_id, "ROOF01_0100"); }, 0, 0},
+    {M(Is_qr7_device), [] { std::strcpy(Slot().device_id, "XCASE1_0100"); }, 1, 0},  // the code anywhere in the id
 };
 
 class GenericConditions : public Cond_fixture {
@@ -250,6 +254,8 @@ TEST_F(GenericConditions, EvaporatorCaseLinesFollowTheCaseCount)
         uint8_t shown;
     } cases[] = {
         {4, 6, 4, 1}, {4, 6, 8, 1}, {4, 2, 5, 1}, {4, 2, 7, 0}, {4, 2, 8, 0}, {1, 0, 1, 1}, {1, 6, 2, 0}, {0, 6, 1, 0},
+        {2, 6, 3, 0},  // a maximum of 2 caps a node that reports 6
+        {2, 1, 2, 0},  // from a maximum of 2 the node's own count holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.max_cases << " " << c.reported << " " << c.o);

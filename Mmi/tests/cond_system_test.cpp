@@ -9,6 +9,7 @@
 #include "Mmi/history.h"
 #include "ids/screens.h"
 #include "site/energy.h"
+#include "alarms/alarm_types.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace cond_system_test_file {
@@ -303,6 +304,12 @@ TEST_F(SystemConditions, NetworkLogPagesSetTheirNextPage)
     Show_screen(6004);
     EXPECT_EQ(Have_more_network_alarm_pages(), 1);
     EXPECT_EQ(screen_copy.next_page, 6004);
+    // four acknowledged entries, two a page: page 2 is the last
+    Put(alog_network_count, 4);
+    Put_at(alog_network_data, 3, 4, 4);
+    page_num = 2;
+    EXPECT_EQ(Have_more_network_alarm_pages(), 0);
+    EXPECT_EQ(screen_copy.next_page, 0);
 }
 
 // The local log counts entries in the shown state that pass the configuration filter: a
@@ -310,8 +317,11 @@ TEST_F(SystemConditions, NetworkLogPagesSetTheirNextPage)
 // with its configuration disabled; a disabled configuration hides the rest.
 TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
 {
-    Put(alog_count, 4);
-    Put(alog_cursor, 4);
+    Put(alog_count, 5);
+    Put(alog_cursor, 5);
+    // position 4: status 0 without a clearing time: in neither list
+    Put_at(alog_status, 0, 5);
+    Put_at(alog_class, 12, 5);
     // position 3: active, class 26, configuration disabled
     Put_at(alog_status, 1, 4);
     Put_at(alog_class, 26, 4);
@@ -321,6 +331,7 @@ TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
     Put_at(alog_class, 3, 3);
     Put_at(alog_config_index, 10, 3);
     Put_at(acfg_enable, 2, 11);
+    Put_at(alog_secs_cleared, 900, 3);  // a clearing time, yet active again: not a cleared alarm
     // position 1: active, configuration 9 disabled
     Put_at(alog_status, 1, 2);
     Put_at(alog_class, 3, 2);
@@ -341,6 +352,103 @@ TEST_F(SystemConditions, AlarmLogCountsShownAndEnabledEntries)
         EXPECT_EQ(Alarm_count(), r.shown) << r.list << " " << r.o;
         EXPECT_EQ(screen_copy.next_page == LINK, r.shown == 1);
     }
+}
+
+// The configuration filter of the log lists, one active entry at a time: the listed classes
+// and the status-only types pass whatever their configuration; other entries need a
+// configuration that is neither 0 (off) nor 255 (free).
+TEST_F(SystemConditions, AlarmLogFilterByClassTypeAndConfiguration)
+{
+    int status_only = -1;
+    for (int t = 1; t < ALARM_TYPE_COUNT && status_only < 0; ++t)
+        if (Alarm_type_valid(t) && alarm_types[t].test_kind == 13) status_only = t;
+    ASSERT_GT(status_only, 0);
+    ASSERT_NE(alarm_types[0].test_kind, 13);
+    const struct {
+        const char* name;
+        int32_t cls, lookup, config;
+        uint8_t shown;
+    } rows[] = {
+        {"class 16, configuration off", 16, 0, 0, 1},
+        {"class 25, configuration off", 25, 0, 0, 1},
+        {"class 23, configuration off", 23, 0, 0, 0},
+        {"a status-only type, configuration off", 3, status_only, 0, 1},
+        {"configuration 255", 3, 0, 255, 0},
+        {"configuration 1", 3, 0, 1, 1},
+    };
+    for (const auto& r : rows) {
+        Unconfigure();
+        One_logged_alarm(r.cls);
+        Put_at(alog_lookup, r.lookup, 1);
+        Put_at(alog_config_index, 7, 1);
+        Put_at(acfg_enable, r.config, 8);
+        line.o = 1;
+        EXPECT_EQ(Alarm_count(), r.shown) << r.name;
+    }
+}
+
+// Alarm lines of one networked node: the node of the shown case (or, under Pack Overview, of the
+// suction group's pack) becomes the current node; its communication alarms (type 69, argument
+// 17, its stored point number) and its device's alarms (class 26, its board-point index) count.
+TEST_F(SystemConditions, NodeAlarmLinesCountTheNodesOwnAndItsDeviceAlarms)
+{
+    // Case node at board point 3 (address 5), pack node at board point 4 (address 6).
+    const point_type_def& t = point_type_rec[pdef[Db_pidx(rfgn_addr)].point_type];
+    Put_at(t.pnum[0], 5, 3);
+    Put_at(t.pnum[4], 3, 5);
+    Put_at(t.pnum[0], 6, 4);
+    Put_at(t.pnum[4], 4, 6);
+    Put(rfgn_addr, 3);
+    Put(rfgn_pack, 4);
+    bp_addr probe{};
+    ASSERT_EQ(Bp_addr_get(&probe, rfgn_addr, DIMLIST, &cur_dim), AOK);
+    ASSERT_EQ(probe.bpidx, 3);
+    ASSERT_EQ(probe.number, 5);
+    // More entries match each right rule than its wrong twin, so that a swap shows in the count.
+    const struct {
+        int32_t cls, lookup, arg1, arg2;
+    } entries[] = {
+        {0, 69, 17, 5},   // the case node's communication alarms (two)
+        {0, 69, 17, 5},
+        {0, 69, 17, 3},   // its board-point index is not its number
+        {0, 70, 17, 5},   // another type
+        {26, 0, 3, 0},    // the case node's device alarm
+        {26, 0, 5, 0},    // its number is not its board-point index (two)
+        {26, 0, 5, 0},
+        {26, 0, 4, 0},    // the pack node's device alarm
+    };
+    const int count = int(std::size(entries));
+    Put(alog_count, count);
+    Put(alog_cursor, count);
+    for (int i = 0; i < count; ++i) {
+        Put_at(alog_status, 1, i + 1);
+        Put_at(alog_class, entries[i].cls, i + 1);
+        Put_at(alog_lookup, entries[i].lookup, i + 1);
+        Put_at(alog_arg1, entries[i].arg1, i + 1);
+        Put_at(alog_arg2, entries[i].arg2, i + 1);
+    }
+    line.o = 3;
+    EXPECT_EQ(Alarm_count_QR7(), 1);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 3);
+    line.o = 4;
+    screen_copy.next_page = LINK;
+    EXPECT_EQ(Alarm_count_QR7(), 0);
+    EXPECT_EQ(screen_copy.next_page, 0);
+
+    Show_screen(SCN_PACK_OVERVIEW);
+    current_screen_id = SCN_PACK_OVERVIEW;
+    ASSERT_EQ(History_push(1), 0);
+    Show_screen(SCN_ALARM_LOG_QR7);
+    current_screen_id = SCN_ALARM_LOG_QR7;
+    ASSERT_TRUE(History_contains(SCN_PACK_OVERVIEW));
+    ASSERT_EQ(Bp_addr_get(&probe, rfgn_pack, DIMLIST, &cur_dim), AOK);
+    ASSERT_EQ(probe.bpidx, 4);
+    line.o = 1;
+    EXPECT_EQ(Alarm_count_QR7(), 1);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 4);
+    line.o = 2;
+    EXPECT_EQ(Alarm_count_QR7(), 0);
+    History_reset();
 }
 
 // Misc-point alarm lines: a case controller's rows read the count of their own list (rows of

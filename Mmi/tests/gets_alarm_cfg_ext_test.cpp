@@ -52,6 +52,8 @@ TEST_F(AlarmCfgExtGets, CountdownsShowHoursMinutesSeconds)
     };
     const timer_case cases[] = {
         {UNIT_CONTROLLER, 3725, "Suspended 01:02:05", "Next alarm 01:02:05"},
+        {UNIT_CONTROLLER, 0, "Suspended 00:00:00", "Next alarm 00:00:00"},
+        {UNIT_CONTROLLER, 999999, "Suspended 277:46:39", "Next alarm 277:46:39"},  // hours run past a day
         {UNIT_CONTROLLER, 1000000, "", ""},  // stopped
         {UNIT_GATEWAY, 3725, "", ""},
     };

@@ -304,6 +304,19 @@ TEST_F(RackGets, CondenserFanFromItsProofOrItsOutput)
     EXPECT_EQ(line_value.value, 0) << "a fan without points";
 }
 
+// A proof input that is allocated but has no address yet proves nothing: the output runs the icon.
+TEST_F(RackGets, CondenserFanProofWithoutAddressIsNotRead)
+{
+    Points();
+    const int proof = Wire(rfcd_fan_inp, 1, 3, 0, false);
+    const int out = Wire(rfcd_fan_outp, 1, 3, 0, true);
+    Set_digital(proof, 0);
+    Set_digital(out, 1);
+    ASSERT_EQ(Db_putval(7, syst_current_min_sec), AOK);
+    Serve(Animate_evap_cond_fan_icon, 3, 5, 0, 0, ICO_COMPRESSOR);
+    EXPECT_EQ(line_value.value, 3) << "frame 7 modulo 4, from the running output";
+}
+
 TEST_F(RackGets, SuctionAsSaturationTemperatureInBothUnits)
 {
     Points();

@@ -15,6 +15,7 @@
 #include "kernel/bytes.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/audit.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
@@ -368,6 +369,26 @@ TEST_F(AlarmAndListPuts, ClearAlarmsKeyOneSendsTheModeOfItsLine)
         }
         Message_box(0, nullptr, nullptr, nullptr);
     }
+}
+
+// Keys other than 1 and 2 leave the clear question open and write nothing; key 2 leaves the
+// audit mode.
+TEST_F(AlarmAndListPuts, ClearAlarmsQuestionIgnoresOtherKeys)
+{
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    At(2);
+    Clear_alarms();
+    ASSERT_NE(draw_messagebox, 0);
+    audit_mode = 1;
+    EXPECT_EQ(Msgbox_filter_key('3'), 0);
+    EXPECT_NE(msg_box.key_callback, nullptr) << "the question stays open";
+    uint8_t record[32] = {};
+    ASSERT_EQ(Db_geta(record, dbsy_global_command), AOK);
+    EXPECT_EQ(get_u32le(record), 0u);
+    EXPECT_EQ(audit_mode, 1);
+    EXPECT_EQ(Msgbox_filter_key('2'), 0);
+    EXPECT_EQ(audit_mode, 0);
+    Message_box(0, nullptr, nullptr, nullptr);
 }
 
 // A clear command that the database refuses is reported as failed, never as clearing.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/menus/callbacks.h"
@@ -71,6 +72,14 @@ protected:
         }
         for (int i = 1; i <= GN_CFG_VALUES; ++i)
             ASSERT_EQ(Db_putval(int32_t(i * 100003 * (i % 2 ? -1 : 1)) + seed, octl_generic_value, NODE, i), AOK);
+    }
+    // The node has sensor input 2 and on/off input 5, allocated 0x0456 and 0x0789.
+    static void Two_inputs()
+    {
+        ASSERT_EQ(Db_putval(9, octl_generic_si_bdpt, NODE, 2), AOK);
+        ASSERT_EQ(Db_putval(0x0456, octl_generic_si_bdpt_alloc, NODE, 2), AOK);
+        ASSERT_EQ(Db_putval(12, octl_generic_oi_bdpt, NODE, 5), AOK);
+        ASSERT_EQ(Db_putval(0x0789, octl_generic_oi_bdpt_alloc, NODE, 5), AOK);
     }
     static std::vector<int32_t> Snapshot()
     {
@@ -265,6 +274,68 @@ TEST_F(GnAlarms, FileImageRoundTrip)
     ASSERT_NE(Snapshot(), written);
     ASSERT_EQ(Restore_gn_cfg_file(image, n, NODE), 1);
     EXPECT_EQ(Snapshot(), written);
+}
+
+// The bytes of a file, placed by hand from its layout: two tag lines (43 bytes with the device
+// id "ABC"), relays from 43, values from 193 (4 bytes each), alarms from 1393 (action, then the
+// number), sensor-input allocations from 1843 and on/off-input allocations from 1853; numbers
+// low byte first. An input the node lacks is written as 0.
+TEST_F(GnAlarms, FileBytesFollowTheLayout)
+{
+    ASSERT_EQ(Db_puts("ABC", octl_generic_device_id, 1), AOK);
+    ASSERT_EQ(Db_putval(0x05, octl_gn_annun_rlys_sel, NODE, 1), AOK);
+    ASSERT_EQ(Db_putval(0x2A, octl_gn_annun_rlys_sel, NODE, 150), AOK);
+    ASSERT_EQ(Db_putval(0x01020304, octl_generic_value, NODE, 1), AOK);
+    ASSERT_EQ(Db_putval(-2, octl_generic_value, NODE, 300), AOK);
+    ASSERT_EQ(Db_putval(2, almg_generic_qr7, NODE, 1), AOK);
+    ASSERT_EQ(Db_putval(0x0123, octl_generic_alarm_list, NODE, 1), AOK);
+    ASSERT_EQ(Db_putval(3, almg_generic_qr7, NODE, 150), AOK);
+    ASSERT_EQ(Db_putval(500, octl_generic_alarm_list, NODE, 150), AOK);
+    ASSERT_EQ(Db_putval(77, octl_generic_si_bdpt_alloc, NODE, 1), AOK);  // no input 1: written as 0
+    Two_inputs();
+
+    static uint8_t image[GN_CFG_FILE_MAX];
+    const int n = Build_gn_cfg_file(image, sizeof image, NODE, 1);
+    ASSERT_EQ(n, 1863);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(image), 43), "<CFG_DEVICE_ID>ABC\n<CFG_FILE_LAYOUT_TYPE>1\n");
+    const struct {
+        int at;
+        uint8_t byte;
+    } bytes[] = {
+        {43, 0x05}, {192, 0x2A},                                       // relays 1 and 150
+        {193, 0x04}, {194, 0x03}, {195, 0x02}, {196, 0x01},            // value 1
+        {1389, 0xFE}, {1392, 0xFF},                                    // value 300
+        {1393, 2}, {1394, 0x23}, {1395, 0x01},                         // alarm position 1
+        {1840, 3}, {1841, 0xF4}, {1842, 0x01},                         // alarm position 150
+        {1843, 0}, {1844, 0}, {1845, 0x56}, {1846, 0x04},              // sensor inputs 1 and 2
+        {1861, 0x89}, {1862, 0x07},                                    // on/off input 5
+    };
+    for (const auto& b : bytes) EXPECT_EQ(image[b.at], b.byte) << "byte " << b.at;
+}
+
+// Reading a file clears the allocations of the inputs the node has; the file's allocations come
+// back only when the node's own board point carries an address.
+TEST_F(GnAlarms, FileAllocationsNeedTheNodesPoint)
+{
+    Two_inputs();
+    static uint8_t image[GN_CFG_FILE_MAX];
+    const int n = Build_gn_cfg_file(image, sizeof image, NODE, 1);
+    ASSERT_GT(n, GN_CFG_BODY);
+
+    ASSERT_EQ(Db_putval(33, octl_generic_si_bdpt_alloc, NODE, 2), AOK);
+    ASSERT_EQ(Db_putval(44, octl_generic_oi_bdpt_alloc, NODE, 5), AOK);
+    ASSERT_EQ(Db_putval(55, octl_generic_oi_bdpt_alloc, NODE, 4), AOK);  // no input 4: left alone
+    ASSERT_EQ(Db_putval(BP_NUM_FREE, dbsy_octl_gn_bdpt_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Restore_gn_cfg_file(image, n, NODE), 1);
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt_alloc, NODE, 2), 0);
+    EXPECT_EQ(Db_getval(octl_generic_oi_bdpt_alloc, NODE, 5), 0);
+    EXPECT_EQ(Db_getval(octl_generic_oi_bdpt_alloc, NODE, 4), 55);
+
+    ASSERT_EQ(Db_putval(1603, dbsy_octl_gn_bdpt_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Restore_gn_cfg_file(image, n, NODE), 1);
+    EXPECT_EQ(Db_getval(octl_generic_si_bdpt_alloc, NODE, 2), 0x0456);
+    EXPECT_EQ(Db_getval(octl_generic_oi_bdpt_alloc, NODE, 5), 0x0789);
+    EXPECT_EQ(Db_getval(octl_generic_oi_bdpt_alloc, NODE, 4), 0) << "the file's ten allocations, 0 for input 4";
 }
 
 TEST_F(GnAlarms, OtherLayoutsAndShortFilesRestoreNothing)
