@@ -335,6 +335,153 @@ const line_dialog moves[] = {
     {"01-1019 \"Config QRC525 \" line 1", SCN_01_1040},
     {"01-1040 \"Config 521 Evaps #1\" line 1", SCN_01_1019},
 };
+// Editable lines that no attempt changes, each with why. A line is here when its rule changes
+// nothing in this site (a write that goes to a node and is kept only when the node answers, a
+// line that runs a command) or when the sweep cannot yet drive it; any other line that no
+// attempt changes fails the sweep, and a line listed here that an attempt changes must be taken
+// off.
+struct unchanged_line {
+    const char* line;
+    const char* why;
+};
+const unchanged_line unchanged[] = {
+    {"01-0202 \"CASE_STAT1_SCRN\" line 13", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-0202 \"CASE_STAT1_SCRN\" line 17", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-0202 \"CASE_STAT1_SCRN\" line 21", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-0202 \"CASE_STAT1_SCRN\" line 25", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 25", "not sorted yet: PUF_Put_521_defrost_status"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 27", "not sorted yet: PUF_Put_521_fld"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 29", "not sorted yet: PUF_Put_521_fld"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 31", "not sorted yet: PUF_Put_521_fld"},
+    {"01-0208 \"CASE_SRV4_SCRN\" line 1", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-0208 \"CASE_SRV4_SCRN\" line 7", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-0149 \"CASE_SOFT_ALARM_OVERRIDE\" line 35", "not sorted yet: PUF_Save_index"},
+    {"01-0255 \"BRVN Service Screen\" line 20", "not sorted yet: PUF_Set_brvn_ash_duty_cycle"},
+    {"01-0255 \"BRVN Service Screen\" line 21", "not sorted yet: PUF_Set_brvn_ash_duty_cycle"},
+    {"01-0255 \"BRVN Service Screen\" line 22", "not sorted yet: PUF_Set_brvn_ash_duty_cycle"},
+    {"01-1056 \"Config WC Condenser2\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1056 \"Config WC Condenser2\" line 5", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1056 \"Config WC Condenser2\" line 13", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 1", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 3", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 5", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 7", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 9", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 11", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 13", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 15", "not sorted yet: PUF_Save_anlg_step_parms"},
+    {"01-1050 \"Alarm Cfg QR52x\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1050 \"Alarm Cfg QR52x\" line 7", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1050 \"Alarm Cfg QR52x\" line 24", "not sorted yet: PUF_Send_52x_alarm_data"},
+    {"01-0971 \"On/Off Input Override\" line 32", "not sorted yet: PUF_Put_digital_auto_man_no_bdpt"},
+    {"01-0971 \"On/Off Input Override\" line 34", "not sorted yet: PUF_Put_digital_auto_man_no_bdpt"},
+    {"01-1096 \"Config JQV Evaps #7\" line 6", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1096 \"Config JQV Evaps #7\" line 8", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1096 \"Config JQV Evaps #7\" line 12", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1096 \"Config JQV Evaps #7\" line 14", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1096 \"Config JQV Evaps #7\" line 18", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1096 \"Config JQV Evaps #7\" line 24", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 13", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 17", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 21", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 25", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 7", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 9", "not sorted yet: PUF_Enable_or_disable_shutdown"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 11", "not sorted yet: PUF_Enable_or_disable_shutdown"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 13", "not sorted yet: PUF_Enable_or_disable_shutdown"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 15", "not sorted yet: PUF_Enable_or_disable_shutdown"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 17", "not sorted yet: PUF_Put_521_defrost_status"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 19", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 21", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 23", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 12", "not sorted yet: PUF_Put_521_defrost_status"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 14", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 16", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 18", "not sorted yet: PUF_Put_521_fld"},
+    {"01-1104 \"CASE_SRV525_2_SCRN\" line 1", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1104 \"CASE_SRV525_2_SCRN\" line 7", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1200 \"Pack Config\" line 11", "not sorted yet: PUF_Put_pack_name_rk"},
+    {"01-1200 \"Pack Config\" line 13", "not sorted yet: PUF_Put_pack_case_controller_count"},
+    {"01-1207 \"Status Overview\" line 5", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1208 \"Status Value\" line 1", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1209 \"Leak Set Points\" line 1", "not sorted yet: PUF_Set_circuit_leak_zone"},
+    {"01-1209 \"Leak Set Points\" line 4", "not sorted yet: PUF_Put_leak_setpoint"},
+    {"01-1209 \"Leak Set Points\" line 6", "not sorted yet: PUF_Put_leak_setpoint"},
+    {"02-0132 \"Cooling Settings\" line 36", "not sorted yet: PUF_Put_rtc_fld"},
+    {"02-0303 \"RTC Fan Status\" line 31", "not sorted yet: PUF_Write_RTC_fan_clear"},
+    {"01-1028 \"Subcool Valves\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1028 \"Subcool Valves\" line 10", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1031 \"Sensor Names\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"01-1300 \"Suction Group Setup\" line 27", "not sorted yet: PUF_Put_mmi_fld"},
+    {"02-1069 \"Munters HVAC Settings\" line 11", "not sorted yet: PUF_Put_gn_hvac_hum_snsr"},
+    {"02-1069 \"Munters HVAC Settings\" line 13", "not sorted yet: PUF_Put_gn_hvac_hum_snsr"},
+    {"02-1070 \"Munters HVAC Cfg\" line 3", "not sorted yet: PUF_Put_gn_hvac_hum_snsr"},
+    {"02-1070 \"Munters HVAC Cfg\" line 5", "not sorted yet: PUF_Put_gn_hvac_hum_snsr"},
+    {"02-1124 \"Display Units\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"02-1124 \"Display Units\" line 9", "not sorted yet: PUF_Put_mmi_fld"},
+    {"05-0101 \"Authorization\" line 3", "not sorted yet: PUF_Set_audit_language"},
+    {"05-0101 \"Authorization\" line 7", "not sorted yet: PUF_Set_audit_language"},
+    {"05-0101 \"Authorization\" line 8", "not sorted yet: PUF_Set_audit_language"},
+    {"05-0101 \"Authorization\" line 9", "not sorted yet: PUF_Set_audit_language"},
+    {"05-0101 \"Authorization\" line 10", "not sorted yet: PUF_Set_audit_language"},
+    {"05-0101 \"Authorization\" line 11", "not sorted yet: PUF_Set_audit_language"},
+    {"02-1205 \"UNITS_LANG_CONFIG\" line 6", "not sorted yet: PUF_Put_pressure_format"},
+    {"02-1205 \"UNITS_LANG_CONFIG\" line 7", "not sorted yet: PUF_Put_temperature_format"},
+    {"02-1206 \"Preferences\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"11-0802 \"Misc SI Config\" line 5", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0802 \"Misc SI Config\" line 9", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0802 \"Misc SI Config\" line 13", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0802 \"Misc SI Config\" line 17", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0802 \"Misc SI Config\" line 21", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0803 \"Misc SI Config\" line 5", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0803 \"Misc SI Config\" line 9", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0803 \"Misc SI Config\" line 13", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0803 \"Misc SI Config\" line 17", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"11-0803 \"Misc SI Config\" line 21", "not sorted yet: PUF_Create_generic_bdpt"},
+    {"07-0148 \"SI Point Names\" line 1", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 4", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 7", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 10", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 13", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 16", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 19", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 22", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 25", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 28", "not sorted yet: PUF_Put_bp_fld"},
+    {"07-0148 \"SI Point Names\" line 31", "not sorted yet: PUF_Put_bp_fld"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "not sorted yet: PUF_Put_mmi_fld"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "not sorted yet: PUF_Put_mmi_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 1", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 3", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 5", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 7", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 9", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 11", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 13", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 15", "not sorted yet: PUF_Put_list_bp_fld"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 5", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 7", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 10", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 12", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 15", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 17", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 20", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 22", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 25", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 30", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 35", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 40", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 45", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 50", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 55", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 60", "not sorted yet: PUF_Alarm_configure"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 65", "not sorted yet: PUF_Alarm_configure"},
+    {"11-0108 \"Misc VarOut\" line 9", "not sorted yet: PUF_Put_float_based_on_refnum"},
+    {"11-0108 \"Misc VarOut\" line 13", "not sorted yet: PUF_Put_float_based_on_refnum"},
+    {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 1", "not sorted yet: PUF_Put_bp_fld"},
+    {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 4", "not sorted yet: PUF_Put_bp_fld"},
+};
+
 const line_dialog* Listed(const line_dialog* table, size_t n, const std::string& line)
 {
     for (size_t k = 0; k < n; ++k)
@@ -568,7 +715,9 @@ std::vector<std::string> Attempts(const screen_field& f)
 
 TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
 {
-    std::vector<std::string> faults, skipped;
+    std::vector<std::string> faults;
+    // The lines no attempt changed, with their put and field type.
+    std::map<std::string, std::string> skipped;
     std::map<std::string, int> commands;
     std::set<std::string> swept;
     int checked = 0;
@@ -684,7 +833,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                 ++checked;
                 break;
             }
-            if (!done) skipped.push_back(where + " (" + put_name + ", type " + std::to_string(f.type) + ")");
+            if (!done) skipped[where] = std::string(put_name) + ", type " + std::to_string(f.type);
             std::memcpy(db_image, before.data(), sizeof db_image);
         }
     }
@@ -747,10 +896,16 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
         EXPECT_TRUE(faulty.count(k.line)) << k.line << " is listed as wanting but passes: take it off the list";
     for (const line_writes& w : hook_writes)
         EXPECT_TRUE(swept.count(w.line)) << w.line << " is listed but was not swept";
-    // The lines without a parameter of their own run their put on Enter; the lines no attempt
-    // changed are named for the record.
+    // The lines without a parameter of their own run their put on Enter; they are named for the
+    // record. The lines no attempt changed must be the ones listed.
     for (const auto& [name, n] : commands) std::printf("command line: %s (%d)\n", name.c_str(), n);
-    for (const std::string& line : skipped) std::printf("not changed by the attempts: %s\n", line.c_str());
+    for (const auto& [line, put] : skipped) {
+        bool listed = false;
+        for (const unchanged_line& u : unchanged) listed = listed || line == u.line;
+        EXPECT_TRUE(listed) << line << " (" << put << ") is changed by no attempt";
+    }
+    for (const unchanged_line& u : unchanged)
+        EXPECT_TRUE(skipped.count(u.line)) << u.line << " is listed as changed by no attempt but was changed (or is no longer an editable line): take it off the list";
     std::printf("%d lines checked, %zu of them after %d restarts\n", checked, changed_lines.size(), restarts);
 }
 
