@@ -408,8 +408,6 @@ const unchanged_line unchanged[] = {
     {"01-1207 \"Status Overview\" line 5", "the status values of a generic controller: this site has none, the list offers what is there already"},
     {"01-1208 \"Status Value\" line 1", "the status values of a generic controller: this site has none, the list offers what is there already"},
     {"01-1209 \"Leak Set Points\" line 1", "not sorted yet: PUF_Set_circuit_leak_zone (shows 0, no message)"},
-    {"01-1209 \"Leak Set Points\" line 4", "a cut-in below the cutout is refused with \"Invalid: Less than cutout\"; every value tried is below it"},
-    {"01-1209 \"Leak Set Points\" line 6", "a cut-in below the cutout is refused with \"Invalid: Less than cutout\"; every value tried is below it"},
     {"02-0132 \"Cooling Settings\" line 36", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
     {"02-0303 \"RTC Fan Status\" line 31", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
     {"01-1028 \"Subcool Valves\" line 3", "not sorted yet: PUF_Put_mmi_fld (no attempt changes it, no message)"},
@@ -703,8 +701,10 @@ std::vector<std::string> Attempts(const screen_field& f)
     case FT_DU:
         return {"text 1234\nkey Enter\n", "text 0215\nkey Enter\n"};
     default:
+        // The last, for a line whose value must stay above another (a leak alarm's cut-in above
+        // its cutout, in parts per million).
         return {"text 2\nkey Enter\n", "text 3\nkey Enter\n", "text 1\nkey Enter\n", "text 25\nkey Enter\n",
-                "text 0\nkey Enter\n"};
+                "text 0\nkey Enter\n", "text 5000\nkey Enter\n"};
     }
 }
 
