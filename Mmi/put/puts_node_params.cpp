@@ -300,17 +300,20 @@ void Enable_or_disable_shutdown()
         const int32_t value = o == k + 1 ? line_value.value : Db_getval(pnum);
         len = Append_octl_long(record, len, NODE_TYPE_QRC52X, pnum - node_type_desc[NODE_TYPE_QRC52X].first_pnum, value);
     }
-    Put_mmi_fld();
-
     const int32_t receivers = Db_getval(wk52_dummy);
-    if (receivers < 0 || receivers > 2) return;  // stored here only
+    if (receivers < 0 || receivers > 2) {
+        Put_mmi_fld();  // stored here only
+        return;
+    }
     const sel_list_entry e = Selected_evaporator();
     bp_addr a{};
     const int node = Ref_node(NODE_TYPE_QRC52X, a, rf52_addr, int(e.sg), int(e.ct), int(e.ca));
+    // A case with no controller to send to keeps nothing of the setting refused.
     if (node == 0) {
         Show_phrase_msg(MPH_Operation_Failed_QRC_52x_input);
         return;
     }
+    Put_mmi_fld();
     int sub = 0;
     if (receivers == 1) sub = Db_getval(octl_group_id, BPINDEX, int(a.bpidx));
     if (receivers == 2) sub = 255;

@@ -647,6 +647,19 @@ TEST_F(HvacPuts, MainSwitchSettingsGoTogether)
     EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 1}, {109, 0}}));
 }
 
+// A case with no controller at its address: the setting is refused in words and the line keeps
+// what it showed.
+TEST_F(HvacPuts, MainSwitchSettingWithNoControllerIsNotKept)
+{
+    sel_list[0] = sel_list_entry{2, 1, 1, 2, 0};
+    Line(wk52_mainswitch_fan, 3);
+    Enter(1);
+    Put(Enable_or_disable_shutdown);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Message().substr(0, 16), "Operation Failed");
+    EXPECT_EQ(Db_getval(wk52_mainswitch_fan), 0);
+}
+
 TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
 {
     Set(list_bpindex, QRC_SLOT, 1);

@@ -26,6 +26,7 @@
 
 #include "Database/engine_types.h"
 #include "Mmi/access.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
@@ -48,9 +49,11 @@ struct element {
     bool operator<(const element& o) const { return pnum != o.pnum ? pnum < o.pnum : index < o.index; }
 };
 
-// The audit trail, which takes an entry for every change made at the keypad.
+// The audit trail, which takes an entry for every change made at the keypad (its languages
+// setting is a setting like any other).
 bool Audit_param(const char* name)
 {
+    if (std::strcmp(name, "audt_lang_enabl") == 0) return false;
     return std::strncmp(name, "audt_", 5) == 0 || std::strncmp(name, "audu_", 5) == 0;
 }
 
@@ -335,6 +338,140 @@ const line_dialog moves[] = {
     {"01-1019 \"Config QRC525 \" line 1", SCN_01_1040},
     {"01-1040 \"Config 521 Evaps #1\" line 1", SCN_01_1019},
 };
+// Editable lines that no attempt changes, each with why. A line is here when its rule changes
+// nothing in this site (a write that goes to a node and is kept only when the node answers, a
+// line that runs a command) or when the sweep cannot yet drive it; any other line that no
+// attempt changes fails the sweep, and a line listed here that an attempt changes must be taken
+// off.
+struct unchanged_line {
+    const char* line;
+    const char* why;
+};
+const unchanged_line unchanged[] = {
+    {"01-0202 \"CASE_STAT1_SCRN\" line 13", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-0202 \"CASE_STAT1_SCRN\" line 17", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-0202 \"CASE_STAT1_SCRN\" line 21", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-0202 \"CASE_STAT1_SCRN\" line 25", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 25", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 27", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 29", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-0207 \"CASE_SRV3_SCRN\" line 31", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-0208 \"CASE_SRV4_SCRN\" line 1", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-0208 \"CASE_SRV4_SCRN\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-0149 \"CASE_SOFT_ALARM_OVERRIDE\" line 35", "its list of points (ARF_Dynlist_bp) offers only \"Not configured\" in this site"},
+    {"01-0255 \"BRVN Service Screen\" line 20", "a minimum duty cycle above its maximum (0 in this site) is refused with \"Invalid: Greater than max.\"; 0 is the value there"},
+    {"01-0255 \"BRVN Service Screen\" line 21", "a minimum duty cycle above its maximum (0 in this site) is refused with \"Invalid: Greater than max.\"; 0 is the value there"},
+    {"01-0255 \"BRVN Service Screen\" line 22", "a minimum duty cycle above its maximum (0 in this site) is refused with \"Invalid: Greater than max.\"; 0 is the value there"},
+    {"01-1056 \"Config WC Condenser2\" line 3", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
+    {"01-1056 \"Config WC Condenser2\" line 5", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
+    {"01-1056 \"Config WC Condenser2\" line 13", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 1", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 3", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 5", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 7", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 9", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 11", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 13", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 15", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1050 \"Alarm Cfg QR52x\" line 3", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1050 \"Alarm Cfg QR52x\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1050 \"Alarm Cfg QR52x\" line 24", "sends the alarm settings to the case controller of the entry; this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
+    {"01-0971 \"On/Off Input Override\" line 32", "not sorted yet: PUF_Put_digital_auto_man_no_bdpt (shows 0, no message)"},
+    {"01-0971 \"On/Off Input Override\" line 34", "not sorted yet: PUF_Put_digital_auto_man_no_bdpt (shows 0, no message)"},
+    {"01-1096 \"Config JQV Evaps #7\" line 6", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1096 \"Config JQV Evaps #7\" line 8", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1096 \"Config JQV Evaps #7\" line 12", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1096 \"Config JQV Evaps #7\" line 14", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1096 \"Config JQV Evaps #7\" line 18", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1096 \"Config JQV Evaps #7\" line 24", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 13", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 17", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 21", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1100 \"CASE_STAT525_SCRN\" line 25", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 7", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 9", "a shutdown setting sent to the case controller (wk52_ copy, working area); this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
+    {"01-1101 \"CASE_SET525_SCRN\" line 11", "a shutdown setting sent to the case controller (wk52_ copy, working area); this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
+    {"01-1101 \"CASE_SET525_SCRN\" line 13", "a shutdown setting sent to the case controller (wk52_ copy, working area); this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
+    {"01-1101 \"CASE_SET525_SCRN\" line 15", "a shutdown setting sent to the case controller (wk52_ copy, working area); this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
+    {"01-1101 \"CASE_SET525_SCRN\" line 17", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 19", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 21", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1101 \"CASE_SET525_SCRN\" line 23", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 12", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 14", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 16", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1103 \"CASE_SRV525_1_SCRN\" line 18", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
+    {"01-1104 \"CASE_SRV525_2_SCRN\" line 1", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1104 \"CASE_SRV525_2_SCRN\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
+    {"01-1200 \"Pack Config\" line 11", "not sorted yet: PUF_Put_pack_name_rk (shows nothing)"},
+    {"01-1200 \"Pack Config\" line 13", "not sorted yet: PUF_Put_pack_case_controller_count (shows 0, no message)"},
+    {"01-1207 \"Status Overview\" line 5", "the status values of a generic controller: this site has none, the list offers what is there already"},
+    {"01-1208 \"Status Value\" line 1", "the status values of a generic controller: this site has none, the list offers what is there already"},
+    {"01-1209 \"Leak Set Points\" line 1", "not sorted yet: PUF_Set_circuit_leak_zone (shows 0, no message)"},
+    {"02-0132 \"Cooling Settings\" line 36", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
+    {"02-0303 \"RTC Fan Status\" line 31", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
+    {"01-1028 \"Subcool Valves\" line 3", "not sorted yet: PUF_Put_mmi_fld (no attempt changes it, no message)"},
+    {"01-1028 \"Subcool Valves\" line 10", "not sorted yet: PUF_Put_mmi_fld (no attempt changes it, no message)"},
+    {"01-1031 \"Sensor Names\" line 3", "not sorted yet: PUF_Put_mmi_fld (a byte shown as 0 on a text line)"},
+    {"01-1300 \"Suction Group Setup\" line 27", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
+    {"02-1069 \"Munters HVAC Settings\" line 11", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
+    {"02-1069 \"Munters HVAC Settings\" line 13", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
+    {"02-1070 \"Munters HVAC Cfg\" line 3", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
+    {"02-1070 \"Munters HVAC Cfg\" line 5", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
+    {"11-0802 \"Misc SI Config\" line 5", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0802 \"Misc SI Config\" line 9", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0802 \"Misc SI Config\" line 13", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0802 \"Misc SI Config\" line 17", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0802 \"Misc SI Config\" line 21", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0803 \"Misc SI Config\" line 5", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0803 \"Misc SI Config\" line 9", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0803 \"Misc SI Config\" line 13", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0803 \"Misc SI Config\" line 17", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"11-0803 \"Misc SI Config\" line 21", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
+    {"07-0148 \"SI Point Names\" line 1", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 4", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 7", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 10", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 13", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 16", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 19", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 22", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 25", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 28", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"07-0148 \"SI Point Names\" line 31", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "not sorted yet: PUF_Put_mmi_fld (the groups of racks 1 and 2 show 0; no attempt changes them and no message says why)"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "not sorted yet: PUF_Put_mmi_fld (the groups of racks 1 and 2 show 0; no attempt changes them and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 1", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 3", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 5", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 7", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 9", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 11", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 13", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"07-0164 \"Alarm Cfg Bitzer\" line 15", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 5", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 7", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 10", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 12", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 15", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 17", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 20", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 22", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 25", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 30", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 35", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 40", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 45", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 50", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 55", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 60", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"01-1086 \"Config BRVN Evaps #7\" line 65", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
+    {"11-0108 \"Misc VarOut\" line 9", "not sorted yet: PUF_Put_float_based_on_refnum (shows 0.0, no message)"},
+    {"11-0108 \"Misc VarOut\" line 13", "not sorted yet: PUF_Put_float_based_on_refnum (shows 0.0, no message)"},
+    {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 1", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+    {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 4", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
+};
+
 const line_dialog* Listed(const line_dialog* table, size_t n, const std::string& line)
 {
     for (size_t k = 0; k < n; ++k)
@@ -468,6 +605,9 @@ protected:
         // editor starts from this line's value and not from the line the cursor stood on.
         Raise_refresh_mode(REFRESH_ALL);
         Refresh_screen();
+        // The line's own list action, which a key that brings the cursor to the line runs: it
+        // registers the entries the line's list offers.
+        Call_arf(v_fld[i].arf);
         return Applies(i);
     }
 
@@ -561,14 +701,18 @@ std::vector<std::string> Attempts(const screen_field& f)
     case FT_DU:
         return {"text 1234\nkey Enter\n", "text 0215\nkey Enter\n"};
     default:
+        // The last, for a line whose value must stay above another (a leak alarm's cut-in above
+        // its cutout, in parts per million).
         return {"text 2\nkey Enter\n", "text 3\nkey Enter\n", "text 1\nkey Enter\n", "text 25\nkey Enter\n",
-                "text 0\nkey Enter\n"};
+                "text 0\nkey Enter\n", "text 5000\nkey Enter\n"};
     }
 }
 
 TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
 {
-    std::vector<std::string> faults, skipped;
+    std::vector<std::string> faults;
+    // The lines no attempt changed, with their put and field type.
+    std::map<std::string, std::string> skipped;
     std::map<std::string, int> commands;
     std::set<std::string> swept;
     int checked = 0;
@@ -617,6 +761,14 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                 ASSERT_EQ(Run(keys), 0) << where;
                 Refresh_screen();
                 const std::set<element> changed = Changed_elements(before);
+                // SWEEP_ALL=1 also prints what an attempt that changed nothing left on the line and
+                // the message line, for sorting out the lines no attempt changes.
+                if (std::getenv("SWEEP_ALL") && changed.empty()) {
+                    std::string typed = keys;
+                    std::replace(typed.begin(), typed.end(), '\n', ';');
+                    std::printf("TRIED %s [%s] shows \"%s\", message \"%s\"\n", where.c_str(), typed.c_str(),
+                                Cells(i).c_str(), Message().c_str());
+                }
                 // Nothing changed, or on a line whose put moves to the page of the value chosen
                 // only what the put's rule writes besides the line's own parameter: the attempt
                 // chose the value already there.
@@ -684,7 +836,7 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                 ++checked;
                 break;
             }
-            if (!done) skipped.push_back(where + " (" + put_name + ", type " + std::to_string(f.type) + ")");
+            if (!done) skipped[where] = std::string(put_name) + ", type " + std::to_string(f.type);
             std::memcpy(db_image, before.data(), sizeof db_image);
         }
     }
@@ -747,10 +899,16 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
         EXPECT_TRUE(faulty.count(k.line)) << k.line << " is listed as wanting but passes: take it off the list";
     for (const line_writes& w : hook_writes)
         EXPECT_TRUE(swept.count(w.line)) << w.line << " is listed but was not swept";
-    // The lines without a parameter of their own run their put on Enter; the lines no attempt
-    // changed are named for the record.
+    // The lines without a parameter of their own run their put on Enter; they are named for the
+    // record. The lines no attempt changed must be the ones listed.
     for (const auto& [name, n] : commands) std::printf("command line: %s (%d)\n", name.c_str(), n);
-    for (const std::string& line : skipped) std::printf("not changed by the attempts: %s\n", line.c_str());
+    for (const auto& [line, put] : skipped) {
+        bool listed = false;
+        for (const unchanged_line& u : unchanged) listed = listed || line == u.line;
+        EXPECT_TRUE(listed) << line << " (" << put << ") is changed by no attempt";
+    }
+    for (const unchanged_line& u : unchanged)
+        EXPECT_TRUE(skipped.count(u.line)) << u.line << " is listed as changed by no attempt but was changed (or is no longer an editable line): take it off the list";
     std::printf("%d lines checked, %zu of them after %d restarts\n", checked, changed_lines.size(), restarts);
 }
 
