@@ -213,6 +213,33 @@ TEST_F(Subcooler, ThreeStagesOnTwoValvesFollowTheTemperature)
     }
 }
 
+// A temperature equal to a cut-in opens the valve and one equal to a cut-out closes it, on one
+// valve of two stages (cut-in 50, cut-out 45) and on valve 1 of three stages when falling.
+TEST_F(Subcooler, ValveSwitchesAtItsSetPointsThemselves)
+{
+    const struct {
+        int valves;
+        int stages;
+        float t;
+        const char* valves_open;  // valve 1, valve 2
+    } steps[] = {
+        {1, 2, 49.9f, "00"}, {1, 2, 50.0f, "10"}, {1, 2, 45.1f, "10"}, {1, 2, 45.0f, "00"},
+        {1, 2, 49.9f, "00"},
+        {2, 3, 50.0f, "10"}, {2, 3, 45.1f, "10"}, {2, 3, 45.0f, "00"},
+    };
+    int shape = 0;
+    for (const auto& s : steps) {
+        if (s.valves * 10 + s.stages != shape) {
+            shape = s.valves * 10 + s.stages;
+            Subcooler_circuit(s.valves, s.stages);
+        }
+        Liquid(s.t);
+        Run(1);
+        EXPECT_EQ(Valves(), s.valves_open) << s.valves << " valves, " << s.stages << " stages, liquid "
+                                           << s.t;
+    }
+}
+
 TEST_F(Subcooler, MinimumTimesAndCompressorProofHoldTheValve)
 {
     Subcooler_circuit(1, 2);

@@ -868,6 +868,30 @@ TEST_F(Circuits, ValvesOfOneDriverCloseInTurnBeforeTheirDefrostRelays)
     EXPECT_EQ(Relay_of(rfct_defr, 2), 1);
 }
 
+// Sharing needs the same point on the same sub-board: circuit 3's valve sits on point 17 of
+// sub-board 4, circuits 1 and 2 on point 17 of sub-board 3 (boards 5 and 6, not compared).
+TEST_F(Circuits, ValvesOnAnotherSubBoardKeepTheirOwnCloseDelay)
+{
+    const struct {
+        int number;
+        int steps;
+    } valves[] = {{17305, 1000}, {17306, 1750}, {17405, 1000}};
+    for (int ct = 1; ct <= 3; ++ct) {
+        Plain_circuit(ct, 2);
+        Temp(ct, 45.0f);
+        Wire_valve(ct, valves[ct - 1].number, valves[ct - 1].steps, 50);
+        Schedule(ct, 935, 30);
+    }
+    Clock(9, 34, 50);
+    Task_setup();
+    Run(3);
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    Run(2);
+    EXPECT_EQ(Countdown(1, CIRCUIT_CD_EEPR_CLOSE), 70);
+    EXPECT_EQ(Countdown(2, CIRCUIT_CD_EEPR_CLOSE), 70);
+    EXPECT_EQ(Countdown(3, CIRCUIT_CD_EEPR_CLOSE), 20);
+}
+
 TEST_F(Circuits, EeprValveOpensFullyThenRegulatesFromItsAverage)
 {
     Plain_circuit(1, 2);
@@ -905,6 +929,40 @@ TEST_F(Circuits, EeprValveOpensFullyThenRegulatesFromItsAverage)
     Run(1);
     EXPECT_EQ(Status(1), MAN_ON);
     EXPECT_FLOAT_EQ(opening(), 30.0f);
+}
+
+// A fully open valve stays open while the error is above 0.8 and regulates from its average
+// once the error is 0.8 or less. Target 0.0, so that the error is the temperature exactly.
+TEST_F(Circuits, FullOpeningEndsAtAnErrorOfPointEight)
+{
+    Plain_circuit(1, 2);
+    const int slot = Wire_valve(1, 305, 1000, 50);
+    Setf(rfct_target_temp, 0.0f, 1, 1);
+    Refr_select_rack(1);
+    Refr_select_group(1);
+    Refr_select_circuit(1);
+    eepr_ctl& r = eepr_state[0][0];
+    const struct {
+        float t;
+        int full;
+    } cases[] = {{0.9f, 1}, {0.8f, 0}, {0.7f, 0}};
+    for (const auto& c : cases) {
+        r = eepr_ctl{};
+        r.open_full = 1;
+        r.prev_temp = c.t;
+        r.integral = 50.0f;
+        r.integral_avg = 40.0f;
+        Temp(1, c.t);
+        Eepr_valve_control(0, 0, 0);
+        EXPECT_EQ(r.open_full, c.full) << "error " << c.t;
+        if (c.full) {
+            EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, BPINDEX, slot), 100.0f) << c.t;
+            EXPECT_FLOAT_EQ(r.integral, 50.0f) << c.t;
+        } else {
+            EXPECT_LT(Db_getfval(anlg_current_value, BPINDEX, slot), 45.0f) << c.t;
+            EXPECT_NEAR(r.integral, 40.0f, 0.05f) << "from the average, error " << c.t;
+        }
+    }
 }
 
 // One regulating step of the EEPR law from a given state, with Kp 1.0, an integration period of
