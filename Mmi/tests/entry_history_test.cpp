@@ -427,6 +427,57 @@ TEST_F(HistoryLists, RackAndAirHandlerKindListsMatchTheirSets)
     }
 }
 
+// Each kind list builds for its own kinds only (list_count := the rows found, here none) and
+// leaves the list as it was for any other kind, the neighbours of each range included.
+TEST_F(HistoryLists, KindListsServeTheirOwnKindsOnly)
+{
+    const struct {
+        void (*member)();
+        std::vector<int> served, others;
+    } lists[] = {
+        {Init_case_history_cfg, {1, 2, 4, 10, 11, 13}, {0, 3, 5, 9, 12, 14, 30}},
+        {Init_rack_history_cfg, {30, 31, 32, 33, 34}, {29, 35, 41}},
+        {Init_hvac_history_cfg, {41, 42, 43, 44, 51, 52}, {40, 45, 50, 53, 61}},
+        {Init_lite_history_cfg, {61}, {60, 62}},
+        {Init_generic_history_cfg, {71, 72}, {70, 73}},
+    };
+    for (const auto& l : lists) {
+        for (const bool serves : {true, false}) {
+            for (const int kind : serves ? l.served : l.others) {
+                SCOPED_TRACE(kind);
+                ASSERT_EQ(Db_putval(kind, list_level, 1), AOK);
+                ASSERT_EQ(Db_putval(77, list_count), AOK);
+                l.member();
+                EXPECT_EQ(Db_getval(list_count), serves ? 0 : 77);
+            }
+        }
+    }
+}
+
+// An air handler's list takes a zone sensor logged through an I/O point (node types 0 to 3) or
+// an on-demand point; the same sensor logged through a node of another type (4, 5), whose
+// binding names the same zone of the same unit, does not belong to it.
+TEST_F(HistoryLists, AirHandlerListTakesIoAndOnDemandPointsOnly)
+{
+    cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Db_putval(hvac_zone_temp, boot_anlg_pnum, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(5, boot_anlg_dim1, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(1, boot_anlg_dim2, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(hvac_zone_temp, boot_octl_pnum, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(5, boot_octl_dim1, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(1, boot_octl_dim2, BPINDEX, 6), AOK);
+    Ldp(1, 2, anlg_current_value, 6);
+    Ldp(2, 3, anlg_current_value, 6);
+    Ldp(3, 4, octl_generic_value, 6);
+    Ldp(4, 255, hvac_zone_temp, 5, 1);
+    Ldp(5, 5, octl_generic_value, 6);
+    ASSERT_EQ(Db_putval(41, list_level, 1), AOK);
+    Init_hvac_history_cfg();
+    std::vector<int> listed;
+    for (int r = 0; r < Db_getval(list_count); ++r) listed.push_back(Row(list_ldp, r));
+    EXPECT_EQ(listed, (std::vector<int>{1, 2, 4}));
+}
+
 struct lite_case {
     const char* name;
     int photo_type, sensor;

@@ -209,6 +209,10 @@ TEST_F(HistoryGets, UnitLabelsOfSlotsAndListEntries)
         {"capacity as per cent", 255, 20, rfsg_current_capacity, 1, 0, 1, "%", "%"},
         {"meter power on the slot line only", 6, 20, emon_wnp_total_pwr, 1, 0, 0, kw, plain_unit_20},
         {"generic device without a description", 16, 18, octl_generic_value, 3, 0, 0, " ", " "},
+        // Where two rules meet, the first in each line's order wins: a slot asks the device
+        // before the capacity, a list entry the capacity first; the light level comes first on both.
+        {"generic device logging a capacity", 16, 20, rfsg_current_capacity, 3, 0, 1, " ", "%"},
+        {"light level point logging a capacity", 2, 20, rfsg_current_capacity, 7, 1, 1, "fc", "fc"},
     };
     for (const auto& c : cases) {
         Log(1, c.node_type, 2, c.param_type, c.pnum);

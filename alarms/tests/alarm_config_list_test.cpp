@@ -271,6 +271,18 @@ TEST_F(AlarmConfigList, NewRowDefaultsByType)
     }
 }
 
+// Outside the rooftop units, every new row counts its delay in minutes, whatever unit a row of an
+// earlier list left behind (2: hours, as a rooftop run-hours row leaves it).
+TEST_F(AlarmConfigList, NewRowsOutsideRooftopsCountTheirDelayInMinutes)
+{
+    for (int type = 0; type < ALARM_TYPE_COUNT; ++type) {
+        if (alarm_types[type].point_type == 5) continue;
+        Db_putval(2, list_time_unit, 8);
+        Alarm_list_defaults(type, 7);
+        EXPECT_EQ(Row(list_time_unit, 7), 1) << "type " << type;
+    }
+}
+
 // A new rooftop row's set point is a Fahrenheit figure shown in the user's unit: a temperature
 // as a temperature, a difference as a difference, a humidity as a dew point when the unit
 // dehumidifies by dew point. Worked in Celsius: 80.0 F = 26.7 C, a 15.0 F span = 8.3 C, 35.0 F =
@@ -309,12 +321,14 @@ TEST_F(AlarmConfigList, CoolingTowerRowsStartFromTheTowersLimits)
     Db_putfval(95.5f, hvac_ct_high_alarm, 1);
     Db_putfval(40.0f, hvac_ct_low_alarm, 1);
     Db_putval(7, hvac_ct_alarm_delay, 1);
+    Db_putval(2, list_time_unit, 1);  // hours, left by an earlier list
     Build(21);
     ASSERT_EQ(Row(list_lkup, 0), 155);
     EXPECT_EQ(Tenths(list_setpoint, 1), 955);
     EXPECT_EQ(Tenths(list_setpoint, 2), 400);
     EXPECT_EQ(Row(list_time_count, 0), 7);
     EXPECT_EQ(Row(list_time_count, 1), 7);
+    EXPECT_EQ(Row(list_time_unit, 0), 1);  // minutes
 }
 
 TEST_F(AlarmConfigList, StoreCreatesUpdatesAndDeletes)

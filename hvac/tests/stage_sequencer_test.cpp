@@ -75,6 +75,45 @@ TEST_F(Sequencer, DemandGoneWhileWaitingReturnsToOff)
     EXPECT_EQ(Db_getval(hvac_heat_status, 1, 1), 11);
 }
 
+// A type-3 unit keeps a frozen coil's stage in freeze protection for 900 s after the coil has
+// warmed above the set point + 0.2 (35.2), counted afresh each time the coil drops back into the
+// band (a coil that dips back is not released on time it spent warm before); a coil below 34.8
+// holds it at once.
+TEST_F(Sequencer, FrozenCoilReleasesAfterFifteenMinutes)
+{
+    Unit(3, 76.0f);
+    ASSERT_EQ(Db_putfval(74.0f, hvcl_target, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvcl_frzprot_cntl_type, 1), AOK);
+    ASSERT_EQ(Db_putfval(35.0f, hvcl_frzprot_sp, 1), AOK);
+    const int coil = Sensor(50.0f, false, hvcl_coil_temp, 1, 1);
+    const auto Coil = [&](float t) { ASSERT_EQ(Db_putfval(t, anlg_current_value, BPINDEX, coil), AOK); };
+    const auto Status = [] { return int(Db_getval(hvac_cool_status, 1, 1)); };
+    Start();
+    Coil(34.8f);
+    Seconds(30);
+    ASSERT_NE(Status(), COOL_FREEZE) << "34.8 is not below the band";
+    Coil(34.7f);
+    Seconds(1);
+    ASSERT_EQ(Status(), COOL_FREEZE);
+
+    // Inside the band the stage stays held however long.
+    Coil(35.2f);
+    Seconds(1000);
+    ASSERT_EQ(Status(), COOL_FREEZE);
+
+    // Above the band: 600 s, back into the band, then the whole 900 s again.
+    Coil(35.3f);
+    Seconds(600);
+    ASSERT_EQ(Status(), COOL_FREEZE);
+    Coil(35.0f);
+    Seconds(1);
+    Coil(35.3f);
+    Seconds(900);
+    EXPECT_EQ(Status(), COOL_FREEZE) << "held through the 900th second";
+    Seconds(1);
+    EXPECT_NE(Status(), COOL_FREEZE) << "released after 900 s";
+}
+
 // The cooling sequencer, called per stage as the cooling control does after its protections.
 class Cool_sequencer : public Stage_fixture {
 protected:
