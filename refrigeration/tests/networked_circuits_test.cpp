@@ -297,6 +297,17 @@ TEST_F(Brevane, UpdateRecordsCarryLineUpDewPointSuctionAndTime)
     Run_seconds(20);  // more than 20 s after the mark: the time again
     EXPECT_EQ(Update(1)[16], 0x68 + 0);
     EXPECT_EQ(Update(1)[17], 0x01);
+    // The 20-second mark last fired at 06:20:22 (21601 + 57 x 21 = 22798 s) and the 1200-second
+    // mark at 06:00:01 (21601 s). At 22801 s the 1200-second mark is exactly 1200 s old and the
+    // 20-second mark 3 s: no time. At 22802 s only the 1200-second mark is due: minute 380.
+    Run_seconds(22800 - 21622);
+    EXPECT_EQ(Update(1)[16], 0xFF) << "22800 s";
+    Run_seconds(1);
+    EXPECT_EQ(Update(1)[16], 0xFF) << "22801 s";
+    EXPECT_EQ(Update(1)[17], 0x7F) << "22801 s";
+    Run_seconds(1);
+    EXPECT_EQ(Update(1)[16], 380 & 0xFF) << "22802 s";
+    EXPECT_EQ(Update(1)[17], 380 >> 8) << "22802 s";
 
 }
 
