@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "Database/db_access.h"
 #include "control/regulators.h"
@@ -809,6 +810,33 @@ TEST_F(Regulators, TrendRegulatorCompletesATurnNearTheSetpoint)
         EXPECT_EQ(t.turning, 0) << c.what;
         EXPECT_EQ(t.rising + t.falling, 0) << c.what;
         EXPECT_EQ(t.rise_count + t.fall_count, 0) << c.what;
+    }
+}
+
+// The turn completes only when the error is back within 0.1 of the setpoint on the side it
+// comes from: both ends of the band count, just outside them does not.
+TEST_F(Regulators, TrendRegulatorTurnBandEdges)
+{
+    const struct {
+        uint8_t rising, falling;
+        float error;
+        bool complete;
+    } cases[] = {
+        {0, 1, 0.1f, true},   {0, 1, 0.0f, true},   {0, 1, 0.11f, false}, {0, 1, -0.01f, false},
+        {1, 0, -0.1f, true},  {1, 0, 0.0f, true},   {1, 0, -0.11f, false}, {1, 0, 0.01f, false},
+    };
+    for (const auto& c : cases) {
+        trend_reg t = Trend_regulator();
+        t.setpoint = 0;  // the error is the measurement itself, exactly
+        t.rising = c.rising;
+        t.falling = c.falling;
+        t.turning = 1;
+        t.measurement = c.error;
+        Run_trend_regulator_at(&t, 0, 100);
+        const std::string why = std::string(c.rising ? "rising" : "falling") + ", error " +
+                                std::to_string(c.error);
+        EXPECT_EQ(t.turning == 0, c.complete) << why;
+        EXPECT_EQ(t.rising + t.falling == 0, c.complete) << why;
     }
 }
 

@@ -239,7 +239,11 @@ TEST_F(Circuits, DefrostTerminatesByEachMethod)
         {"defrost sensor of case 1, all", TERM_SENSOR, 0, 2, 0, {40, 50}, {50, 40}},
         {"discharge air, any", TERM_AIR, 1, 2, 0, {40, 40}, {40, 50}},
         {"inputs, majority", TERM_INPUT, 2, 3, 1, {1, 0, 0}, {1, 1, 0}},
+        // Three of four off is more than half; two of four, exactly half, is not.
+        {"inputs, majority, exactly half off", TERM_INPUT, 2, 4, 1, {1, 0, 0, 0}, {1, 1, 0, 0}},
         {"defrost sensors, average", TERM_SENSOR, 2, 2, 1, {50, 38}, {50, 41}},
+        // An average equal to the set point (45) keeps the defrost going.
+        {"defrost sensors, average at the set point", TERM_SENSOR, 2, 2, 1, {50, 40}, {50, 41}},
         {"defrost sensors, average, none working: no average", TERM_SENSOR, 2, 2, 1, {50, 38}, {50, 38}, true},
         {"defrost sensor of case 2 alone", TERM_SENSOR, 5, 2, 1, {50, 40}, {40, 50}},
         {"discharge air, each case", TERM_AIR, 3, 2, 0, {50, 40}, {50, 50}},
@@ -1254,7 +1258,8 @@ TEST_F(Circuits, LeakHornAndStrobeSwitchWithHysteresisAndTheCircuitShutsDown)
         bool shutdown;
     } steps[] = {
         {50.0f, 0, 0, false},  {100.1f, 0, 1, false}, {95.0f, 0, 1, false},
-        {300.1f, 1, 1, true},  {295.0f, 1, 1, false}, {289.9f, 0, 1, false},
+        {300.0f, 0, 1, false}, {300.1f, 1, 1, true},  {295.0f, 1, 1, false},
+        {290.0f, 1, 1, false}, {289.9f, 0, 1, false},
         {89.9f, 0, 0, false},
     };
     for (const auto& s : steps) {

@@ -216,6 +216,48 @@ TEST_F(Qrc52x, Model524NodesGetValvesOnChangeAndLineUpEveryPass)
     EXPECT_EQ(Objects_to(11), (std::vector<bytes>{open, bytes{0xEE, 0, 0xF0, 0}}));
 }
 
+// The discharge line-up temperature goes out only below 200 F: a pressure a degree under the
+// 200 F point sends it, one a degree over sends the discharge part empty.
+TEST_F(Qrc52x, Model524DischargeLineUpStopsAt200F)
+{
+    Node(NODE_TYPE_52X, 1, 11, "SG01CT01");
+    ASSERT_EQ(Db_putval(3, octl_qrc524_ver, BPINDEX, 1), AOK);
+    ASSERT_EQ(Db_putval(2, rf52_type, 1, 1), AOK);
+    const int psi = Sensor(rfsg_sctn_psi, 1, 0x0202);  // any input at board point 0x0202
+    ASSERT_EQ(Db_putval(1, rf52_use_discharge_pressure, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(0x0202, rf52_discharge_bdpt, 1, 1), AOK);
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    Plant(1, 2);
+    const int refrigerant = Db_getval(refr_refrigerant, 1);
+    // The pressure at a temperature (bisection; the table rises with the pressure), taken at the
+    // resolution the input keeps.
+    auto pressure_at = [&](float f) {
+        float lo = 0, hi = 1000;
+        for (int i = 0; i < 60; ++i) {
+            const float mid = (lo + hi) / 2;
+            (Temp_from_psig(refrigerant, mid) < f ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    ASSERT_GT(Temp_from_psig(refrigerant, 1000), 201.0f);
+    const float lo = pressure_at(199.0f);
+    const float hi = pressure_at(201.0f);
+    ASSERT_EQ(Db_putfval(lo, anlg_current_value, BPINDEX, psi), AOK);
+    const float below = Temp_from_psig(refrigerant, Db_getfval(anlg_current_value, BPINDEX, psi));
+    ASSERT_LT(below, 200.0f);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &below, 4);
+    const bytes sent = {0xEE, 0, 0xF0, 1, 0x17, uint8_t(bits), uint8_t(bits >> 8),
+                        uint8_t(bits >> 16), uint8_t(bits >> 24)};
+    Run_seconds(1);
+    EXPECT_EQ(Objects_to(11), std::vector<bytes>{sent}) << below << " F";
+    Sent().clear();
+    ASSERT_EQ(Db_putfval(hi, anlg_current_value, BPINDEX, psi), AOK);
+    Run_seconds(1);
+    EXPECT_EQ(Objects_to(11), (std::vector<bytes>{bytes{0xEE, 0, 0xF0, 0}}))
+        << Temp_from_psig(refrigerant, hi) << " F";
+}
+
 TEST_F(Qrc52x, DoorPositionIsReportedOutsideDefrost)
 {
     Node(NODE_TYPE_52X, 1, 11, "SG01CT01");
@@ -297,6 +339,17 @@ TEST_F(Brevane, UpdateRecordsCarryLineUpDewPointSuctionAndTime)
     Run_seconds(20);  // more than 20 s after the mark: the time again
     EXPECT_EQ(Update(1)[16], 0x68 + 0);
     EXPECT_EQ(Update(1)[17], 0x01);
+    // The 20-second mark last fired at 06:20:22 (21601 + 57 x 21 = 22798 s) and the 1200-second
+    // mark at 06:00:01 (21601 s). At 22801 s the 1200-second mark is exactly 1200 s old and the
+    // 20-second mark 3 s: no time. At 22802 s only the 1200-second mark is due: minute 380.
+    Run_seconds(22800 - 21622);
+    EXPECT_EQ(Update(1)[16], 0xFF) << "22800 s";
+    Run_seconds(1);
+    EXPECT_EQ(Update(1)[16], 0xFF) << "22801 s";
+    EXPECT_EQ(Update(1)[17], 0x7F) << "22801 s";
+    Run_seconds(1);
+    EXPECT_EQ(Update(1)[16], 380 & 0xFF) << "22802 s";
+    EXPECT_EQ(Update(1)[17], 380 >> 8) << "22802 s";
 
 }
 

@@ -84,6 +84,11 @@ TEST_F(Patterns, GeneratedListsOfTheWorkedCases)
         // and 4 (both 100) the first generated stays.
         {"an unloader and a duplicate capacity", {{100, {50}, 0}, {100, {}, 0}}, {0, 1, 3, 5, 7},
          {0, 50, 100, 150, 200}},
+        // Duplicates compare whole capacities, cut down: 10.3 and 10.8 are both 10 (the second
+        // goes), 9.8 and 10.3 are 9 and 10 (both stay).
+        {"capacities equal when truncated", {{10.3f, {}, 0}, {10.8f, {}, 0}}, {0, 1, 3}, {0, 10.3f, 21.1f}},
+        {"capacities differing when truncated", {{9.8f, {}, 0}, {10.3f, {}, 0}}, {0, 1, 2, 3},
+         {0, 9.8f, 10.3f, 20.1f}},
         // Unequal points sort stably by capacity: 150 (mask 2) before 160 (mask 4) before 200.
         {"sorted by capacity", {{200, {}, 0}, {150, {}, 0}, {160, {}, 0}}, {0, 2, 4, 1, 6, 3, 5, 7},
          {0, 150, 160, 200, 310, 350, 360, 510}},
