@@ -63,9 +63,6 @@ protected:
         Ui_task_fixture::SetUp();
         *g = grid_rec{};
         Request_grid_reset(g);  // as the start-up leaves it
-        // No request for fresh device data left by an earlier test's scroll: it would have the
-        // grid's owner fill the rows again over the flags a test sets.
-        update_qr7_now = 0;
         // The measurements view: a device screen left in the settings view (an earlier test's)
         // would draw the last column in the settings colour.
         view_qr7_rw = 0;
