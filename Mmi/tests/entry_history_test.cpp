@@ -404,9 +404,16 @@ TEST_F(HistoryLists, RackAndAirHandlerKindListsMatchTheirSets)
     Ldp(8, 255, hvac_zone_temp, 5, 1);
     Ldp(9, 255, hvac_zone_temp, 1, 1);
     Ldp(10, 255, glob_outside_air_temp, 0);
+    // Compressor 4 of group 3 through a compressor controller (node type 9) at node 6, and the
+    // same binding through a drive (node type 8): only the compressor list takes the former.
+    ASSERT_EQ(Db_putval(rfcp_dsch_temp, boot_octl_pnum, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(3, boot_octl_dim1, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(4, boot_octl_dim2, BPINDEX, 6), AOK);
+    Ldp(11, 9, octl_bitz_comp_status, 6);
+    Ldp(12, 8, octl_vfx_run, 6);
     const kind_case cases[] = {
         {"suction group", Init_rack_history_cfg, 30, {1, 3, 4, 5, 6}, false},
-        {"compressor", Init_rack_history_cfg, 31, {1, 3, 4, 5}, false},
+        {"compressor", Init_rack_history_cfg, 31, {1, 3, 4, 5, 11}, false},
         {"condenser", Init_rack_history_cfg, 32, {4, 7}, false},
         {"a kind the rack list does not serve", Init_rack_history_cfg, 41, {}, true},
         {"air handler", Init_hvac_history_cfg, 41, {8, 10}, false},

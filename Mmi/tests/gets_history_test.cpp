@@ -260,6 +260,53 @@ TEST_F(HistoryGets, ListEntriesNameTheirPointsAndUnits)
     EXPECT_NE(Serve(Get_hist_datapoint_name, 2), "");
 }
 
+// A rooftop unit's value 10 is its CO2 reading while its air handler's damper is enabled under
+// CO2 control (method 3) or with the CO2 override: then it reads "ppm", as a whole number, and
+// that rule comes before every other, the capacity's included. Node 6 serves air handler 3.
+TEST_F(HistoryGets, RooftopCo2ReadingIsInPartsPerMillionBeforeAnyOtherUnit)
+{
+    constexpr int NODE = 6, UNIT = 3;
+    ASSERT_EQ(Db_putval(UNIT, octl_rtc_ah_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_putval(1, rfsg_capacity_as_percentage), AOK);
+    const std::string fahrenheit = Get_list_text(LIS_UNITS, Fmt_unit_select(18));
+    const struct {
+        const char* name;
+        int node_type, damper, method, override, a2;
+        uint16_t pnum;
+        std::string label, sample;
+    } cases[] = {
+        {"CO2 control", 5, 1, 3, 0, 10, octl_rtc_current_value, "ppm", "  850"},
+        {"CO2 override under another method", 5, 1, 2, 1, 10, octl_rtc_current_value, "ppm", "  850"},
+        {"a capacity logged as the CO2 reading", 5, 1, 3, 0, 10, rfsg_current_capacity, "ppm", ""},
+        {"damper disabled", 5, 0, 3, 1, 10, octl_rtc_current_value, fahrenheit, " 85.0"},
+        {"neither CO2 control nor override", 5, 1, 2, 0, 10, octl_rtc_current_value, fahrenheit, " 85.0"},
+        {"method 4 without override", 5, 1, 4, 0, 10, octl_rtc_current_value, fahrenheit, " 85.0"},
+        {"value 9 of the unit", 5, 1, 3, 1, 9, octl_rtc_current_value, fahrenheit, " 85.0"},
+        {"value 11 of the unit", 5, 1, 3, 1, 11, octl_rtc_current_value, fahrenheit, " 85.0"},
+        {"value 10 of a case controller", 4, 1, 3, 1, 10, octl_rtc_current_value, fahrenheit, ""},
+        {"value 10 of a rooftop logging a capacity, no CO2", 5, 0, 3, 0, 10, rfsg_current_capacity, "%", ""},
+    };
+    ASSERT_EQ(Db_putval(3, syst_mmiunits_temp), AOK);
+    ASSERT_EQ(Db_putval(1, syst_mmiunits_pres), AOK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log(1, c.node_type, 2, 18, c.pnum);
+        ASSERT_EQ(Db_putval(NODE, hist_ldp_param_args, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(c.a2, hist_ldp_param_args, 1, 2), AOK);
+        ASSERT_EQ(Db_putval(c.damper, hvdm_damper_enabled, UNIT), AOK);
+        ASSERT_EQ(Db_putval(c.method, hvdm_cntl_mthd, UNIT), AOK);
+        ASSERT_EQ(Db_putval(c.override, hvdm_co2_override, UNIT), AOK);
+        Show(2, 1);
+        ASSERT_EQ(Db_putval(1, list_count), AOK);
+        ASSERT_EQ(Db_putval(1, list_ldp, 1), AOK);
+        EXPECT_EQ(Serve(Get_hist_display_dp_units_label, 2), c.label) << "slot line";
+        EXPECT_EQ(Serve(Get_hist_datapoint_units_label, 1), c.label) << "list line";
+        if (c.sample.empty()) continue;
+        ASSERT_EQ(Db_putval(850, hist_disp_sample_buf, 2, 4), AOK);
+        EXPECT_EQ(Serve(Get_history_data, 2, 4), c.sample);
+    }
+}
+
 }  // namespace
 
 }  // namespace gets_history_test_file

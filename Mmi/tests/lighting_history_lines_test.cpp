@@ -119,6 +119,32 @@ TEST_F(History_lines, PointLineShowsAndSetsThePointOfTheViewInUse)
     }
 }
 
+// Hist Disp - QM lists the points logged from QMC controllers (node type 10) and Hist Disp - DM
+// those of the DM controllers (11), each in slot order, beside the three sensors of the site.
+TEST_F(History_lines, QmAndDmDisplayScreensListTheirOwnNodeType)
+{
+    const struct {
+        int slot, node_type;
+    } logged[] = {{13, 10}, {9, 11}, {11, 10}};
+    for (const auto& l : logged) {
+        ASSERT_EQ(Db_putval(1000000, hist_ldp_create_time, l.slot), AOK);
+        ASSERT_EQ(Db_putval(l.node_type, hist_ldp_node_type, l.slot), AOK);
+        ASSERT_EQ(Db_putval(octl_generic_value, hist_ldp_param_num, l.slot), AOK);
+        ASSERT_EQ(Db_putval(7, hist_ldp_param_args, l.slot, 1), AOK);
+    }
+    ASSERT_EQ(Db_putval(6, hist_num_of_ldps), AOK);
+    Open_screen(SCN_09_0472, 0);
+    EXPECT_NE(Row(2).find("QM"), std::string::npos) << Row(2);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 10);
+    EXPECT_EQ(Row(5).substr(6, 3), " 11") << Row(5);
+    EXPECT_EQ(Row(6).substr(6, 3), " 13") << Row(6);
+    EXPECT_EQ(Row(7).substr(6, 3), "   ") << "two QMC points: " << Row(7);
+    Open_screen(SCN_09_0471, 0);
+    EXPECT_EQ(Db_getval(list_nodetype, 1), 11);
+    EXPECT_EQ(Row(5).substr(6, 3), "  9") << Row(5);
+    EXPECT_EQ(Row(6).substr(6, 3), "   ") << "one DM point: " << Row(6);
+}
+
 // Words that lines build in code are phrases of the user's language: in German, the zone's
 // delay, the display's kind, a rooftop unit's analog cooling state, and the audit languages on
 // Authorization, each named on its row.
