@@ -184,6 +184,18 @@ TEST_F(Point_alarm, InformationRingWrapsAndItsCountStopsAtTheSize)
     EXPECT_EQ(Db_getval(almi_stat, 1), 11);
     EXPECT_EQ(Db_getval(almi_cursor), 2);
     EXPECT_EQ(Db_getval(almi_count), 1000);
+    // A cursor just outside the ring (a damaged value) starts again at element 1, never writing
+    // past either end.
+    const struct {
+        int cursor, code;
+    } damaged[] = {{0, 12}, {1001, 13}};
+    for (const auto& d : damaged) {
+        ASSERT_EQ(Db_putval(0, almi_stat, 1), AOK);
+        ASSERT_EQ(Db_putval(d.cursor, almi_cursor), AOK);
+        Almi_log(uint8_t(d.code));
+        EXPECT_EQ(Db_getval(almi_stat, 1), d.code) << "cursor " << d.cursor;
+        EXPECT_EQ(Db_getval(almi_cursor), 2) << "cursor " << d.cursor;
+    }
 }
 
 }  // namespace
