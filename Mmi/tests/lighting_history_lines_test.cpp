@@ -119,6 +119,35 @@ TEST_F(History_lines, PointLineShowsAndSetsThePointOfTheViewInUse)
     }
 }
 
+// A rooftop unit's CO2 reading (its value 10) logged as point 9 from node 6, which serves air
+// handler 2 under CO2 control: the slot line of the sample view (slot 1) and the point's line
+// of History Points (its fourth) name it in ppm, until the damper is disabled.
+TEST_F(History_lines, RooftopCo2PointReadsPpmOnTheSlotAndListLines)
+{
+    constexpr int LDP = 9, NODE = 6, UNIT = 2;
+    ASSERT_EQ(Db_putval(1000000, hist_ldp_create_time, LDP), AOK);
+    ASSERT_EQ(Db_putval(5, hist_ldp_node_type, LDP), AOK);
+    ASSERT_EQ(Db_putval(2, hist_ldp_data_type, LDP), AOK);
+    ASSERT_EQ(Db_putval(18, hist_ldp_param_type, LDP), AOK);
+    ASSERT_EQ(Db_putval(octl_rtc_current_value, hist_ldp_param_num, LDP), AOK);
+    ASSERT_EQ(Db_putval(NODE, hist_ldp_param_args, LDP, 1), AOK);
+    ASSERT_EQ(Db_putval(10, hist_ldp_param_args, LDP, 2), AOK);
+    ASSERT_EQ(Db_putval(4, hist_num_of_ldps), AOK);
+    ASSERT_EQ(Db_putval(UNIT, octl_rtc_ah_num, BPINDEX, NODE), AOK);
+    ASSERT_EQ(Db_putval(1, hvdm_damper_enabled, UNIT), AOK);
+    ASSERT_EQ(Db_putval(3, hvdm_cntl_mthd, UNIT), AOK);
+    ASSERT_EQ(Db_putval(LDP, hist_disp_dp, 1, 1), AOK);
+    for (const bool co2 : {true, false}) {
+        SCOPED_TRACE(co2 ? "CO2 control" : "damper disabled");
+        ASSERT_EQ(Db_putval(co2 ? 1 : 0, hvdm_damper_enabled, UNIT), AOK);
+        Open_screen(SCN_10_0501, 0);
+        EXPECT_EQ(Row(5).substr(11, 6) == "ppm   ", co2) << Row(5);
+        Open_screen(SCN_10_0002, 0);
+        EXPECT_EQ(Row(11).substr(30, 6) == "ppm   ", co2) << Row(11);
+        EXPECT_NE(Row(11).find("  9"), std::string::npos) << "the fourth line is point 9: " << Row(11);
+    }
+}
+
 // Hist Disp - QM lists the points logged from QMC controllers (node type 10) and Hist Disp - DM
 // those of the DM controllers (11), each in slot order, beside the three sensors of the site.
 TEST_F(History_lines, QmAndDmDisplayScreensListTheirOwnNodeType)
