@@ -20,7 +20,10 @@
 #include "network/nodes/node_download.h"
 #include "network/nodes/node_requests.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/put/login_puts.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "ids/screens.h"
 #include "network/comm_logs.h"
 #include "network/devices/device_slot.h"
 #include "ids/phrase_lists.h"
@@ -138,6 +141,21 @@ TEST_F(NodeGets, ModemStateAndMaskedCodes)
         EXPECT_EQ(line.type, FT_MASKED);
     }
     view_code_entered = 0;
+    // Both lines of the login dialog, the access code (1) and the account (2), show as stars
+    // and offer no minus sign.
+    auth_code_entered[0] = 1234;
+    auth_code_entered[1] = 22;
+    const std::pair<uint16_t, int32_t> login_lines[] = {{1, 1234}, {2, 22}, {3, 0}};
+    for (const auto& [o, value] : login_lines) {
+        At(o);
+        line.type = FT_IN;
+        Reset_line_value();
+        Get_auth_code_entered();
+        EXPECT_EQ(line_value.value, value) << "line " << o;
+        EXPECT_EQ(line_value.minimum, 0) << "line " << o;
+        EXPECT_EQ(line.type, FT_MASKED) << "line " << o;
+    }
+    auth_code_entered[0] = auth_code_entered[1] = 0;
 }
 
 // The newest entry is list item 1 (the element before the cursor); item 2 of a ring whose newest
@@ -175,6 +193,50 @@ TEST_F(NodeGets, ModemLogWalksBackThroughTheRing)
     sram_language = 0;
     ASSERT_EQ(Db_putval(7, comi_stat, SERIAL_LOG, 1), AOK);
     EXPECT_EQ(Text(Get_RS232_log_str, 1).substr(18), "Unknown Event") << "code 7 shows as code 0";
+}
+
+// A modem log line is the event's date by the date order, its time by the clock format, then the
+// words of its code: 19 is the last code of the list, 20 reads as code 0. A cursor outside the
+// ring counts as 1 (the newest event is then element 1000), and a count above the ring's size
+// counts as 1000, so the line after the 1000th stays blank.
+TEST_F(NodeGets, ModemLogLineDateTimeAndRingLimits)
+{
+    date_rec when{};
+    when.minute = 5;
+    when.hour = 13;
+    when.day = 14;
+    when.month = 12;
+    when.year = 26;
+    when.century = 20;
+    const uint32_t secs = Secs_since_1970(&when);
+    ASSERT_EQ(Db_putval(4000, comi_cursor, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(1005, comi_count, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(19, comi_stat, MODEM_LOG, 1000), AOK);
+    ASSERT_EQ(Db_putval(20, comi_stat, MODEM_LOG, 999), AOK);
+    ASSERT_EQ(Db_putval(4, comi_stat, MODEM_LOG, 1), AOK);
+    for (int e : {1000, 999, 1}) ASSERT_EQ(Db_putval(int32_t(secs), comi_secs, MODEM_LOG, e), AOK);
+    const struct {
+        int date_order, hour24;
+        uint16_t item;
+        const char* text;
+    } cases[] = {
+        {0, 0, 1, "12/14/26 01:05PM  No Modem Found"},
+        {2, 1, 1, "14/12/26 13:05    No Modem Found"},
+        {0, 0, 2, "12/14/26 01:05PM  Unknown Event"},
+        {0, 0, 1000, "12/14/26 01:05PM  Incoming Call"},  // 999 places back: element 1
+        {0, 0, 1001, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.date_order, syst_mmiunits_date), AOK);
+        ASSERT_EQ(Db_putval(c.hour24, syst_mmiunits_time), AOK);
+        EXPECT_EQ(Text(Get_modem_log_str, c.item), c.text) << "item " << c.item;
+    }
+    ASSERT_EQ(Db_putval(0, comi_cursor, MODEM_LOG), AOK);
+    EXPECT_EQ(Text(Get_modem_log_str, 1), "12/14/26 01:05PM  No Modem Found") << "cursor 0";
+    ASSERT_EQ(Db_putval(1001, comi_cursor, MODEM_LOG), AOK);
+    EXPECT_EQ(Text(Get_modem_log_str, 1), "12/14/26 01:05PM  No Modem Found") << "cursor 1001";
+    ASSERT_EQ(Db_putval(1000, comi_cursor, MODEM_LOG), AOK);
+    EXPECT_EQ(Text(Get_modem_log_str, 1), "12/14/26 01:05PM  Unknown Event") << "cursor 1000: element 999";
 }
 
 // Each unit kind's status reads in the words of its own list: a local unit's state (a cooling
@@ -426,6 +488,39 @@ TEST_F(NodeGets, DuplicateAddressTimesFollowTheDateAndClockSettings)
         EXPECT_EQ(Text(Get_duplicate_data, 2).substr(20, 8), r.date);
     }
     dup_count = 0;
+}
+
+// Modem Log walked by its page key: a full ring of 1000 events whose newest is element 1000,
+// sixteen a page; page 63 ends with the 1000th line, the oldest event (element 1), and the page
+// key stops there.
+class Modem_log_screen : public ui_test::Ui_task_fixture {};
+
+TEST_F(Modem_log_screen, PageKeyReachesTheOldestEventAndStops)
+{
+    ASSERT_EQ(Db_putval(1, comi_cursor, MODEM_LOG), AOK);
+    ASSERT_EQ(Db_putval(COMM_LOG_SIZE, comi_count, MODEM_LOG), AOK);
+    for (int e = 1; e <= COMM_LOG_SIZE; ++e) {
+        ASSERT_EQ(Db_putval(9, comi_stat, MODEM_LOG, e), AOK);
+        ASSERT_EQ(Db_putval(1700000000, comi_secs, MODEM_LOG, e), AOK);
+    }
+    ASSERT_EQ(Db_putval(19, comi_stat, MODEM_LOG, 1000), AOK);  // the newest
+    ASSERT_EQ(Db_putval(5, comi_stat, MODEM_LOG, 985), AOK);    // line 16
+    ASSERT_EQ(Db_putval(6, comi_stat, MODEM_LOG, 984), AOK);    // line 17
+    ASSERT_EQ(Db_putval(4, comi_stat, MODEM_LOG, 1), AOK);      // the oldest, line 1000
+    Go_to_screen(SCN_07_0122);
+    ASSERT_EQ(Run("advance 1\n"), 0);
+    EXPECT_NE(Row(4).find("No Modem Found"), std::string::npos) << Row(4);
+    EXPECT_NE(Row(19).find("Call Answered"), std::string::npos) << Row(19);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_NE(Row(4).find("Connected"), std::string::npos) << "page 2 starts at line 17: " << Row(4);
+    for (int page = 3; page <= 63; ++page) ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_EQ(page_num, 63);
+    EXPECT_NE(Row(10).find("Hung Up"), std::string::npos) << Row(10);
+    EXPECT_NE(Row(11).find("Incoming Call"), std::string::npos) << "line 1000: " << Row(11);
+    EXPECT_EQ(Row(12).find_first_not_of(' '), std::string::npos) << "no line 1001: " << Row(12);
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_EQ(page_num, 63) << "the last page";
+    EXPECT_NE(Row(11).find("Incoming Call"), std::string::npos) << Row(11);
 }
 
 }  // namespace
