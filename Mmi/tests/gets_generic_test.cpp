@@ -110,23 +110,27 @@ TEST_F(GenericGets, SignMarkFollowsTheLowerLimitAndTheDisplayUnit)
     ASSERT_TRUE(f_neg && f_pos && f_degf && i_neg && i_pos);
     struct row {
         uint16_t pnum;
-        int temp_unit;
+        int pres_unit, temp_unit;
         uint32_t kind;
         int32_t min;
     } rows[] = {
-        {f_neg, 3, LINE_KIND_FLOAT, -32768},
-        {f_pos, 3, LINE_KIND_FLOAT, 0},
-        {f_degf, 3, LINE_KIND_FLOAT, 0},
-        {f_degf, 4, LINE_KIND_FLOAT, -32768},  // a degrees F limit is below zero in degrees C
-        {i_neg, 3, LINE_KIND_INT, INT32_MIN},
-        {i_pos, 3, LINE_KIND_INT, 0},
+        {f_neg, 1, 3, LINE_KIND_FLOAT, -32768},
+        {f_pos, 1, 3, LINE_KIND_FLOAT, 0},
+        {f_pos, 1, 4, LINE_KIND_FLOAT, 0},      // only a degrees F limit moves in degrees C
+        {f_degf, 1, 3, LINE_KIND_FLOAT, 0},
+        {f_degf, 2, 3, LINE_KIND_FLOAT, 0},     // converted for the pressure, still degrees F
+        {f_degf, 1, 4, LINE_KIND_FLOAT, -32768},  // a degrees F limit is below zero in degrees C
+        {f_degf, 2, 4, LINE_KIND_FLOAT, -32768},
+        {i_neg, 1, 3, LINE_KIND_INT, INT32_MIN},
+        {i_pos, 1, 3, LINE_KIND_INT, 0},
     };
     for (const row& r : rows) {
-        Units(1, r.temp_unit);
+        Units(r.pres_unit, r.temp_unit);
         At(0);
         Serve(Get_mmi_fld, r.pnum);
         EXPECT_EQ(line_value.kind, r.kind) << Pdef_name(Db_pidx(r.pnum));
-        EXPECT_EQ(line_value.minimum, r.min) << Pdef_name(Db_pidx(r.pnum)) << " unit " << r.temp_unit;
+        EXPECT_EQ(line_value.minimum, r.min)
+            << Pdef_name(Db_pidx(r.pnum)) << " units " << r.pres_unit << "/" << r.temp_unit;
         EXPECT_EQ(line_value.maximum, INT32_MAX) << "max is the dispatcher's";
     }
 }
@@ -317,10 +321,53 @@ TEST_F(GenericGets, SumOverTheSuctionGroupsOfTheRackAtThePosition)
     Serve(Sum_for_all_suctions_on_rack, f);
     EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
     EXPECT_NEAR(Line_value_float(), 51.7f, 0.001f);
+    EXPECT_EQ(line_value.minimum, 0) << "a lower limit of 0 offers no minus sign";
     EXPECT_EQ(cur_dim.index[DIM_RK], 1) << "the selection comes back";
     At(3);
     Serve(Sum_for_all_suctions_on_rack, f);
     EXPECT_EQ(Line_value_float(), 0.0f) << "no third rack";
+    // The stored values are summed as they stand, in any display unit: 51.7 psi, not 3.6 bar;
+    // 21.0 + -31.5 degrees F, not degrees C, with the sign mark of a negative lower limit.
+    Units(2, 4);
+    At(2);
+    Serve(Sum_for_all_suctions_on_rack, f);
+    EXPECT_NEAR(Line_value_float(), 51.7f, 0.001f);
+    ASSERT_EQ(Db_putfval(21.0f, rfsg_temp_target, 3), AOK);
+    ASSERT_EQ(Db_putfval(-31.5f, rfsg_temp_target, 4), AOK);
+    Serve(Sum_for_all_suctions_on_rack, rfsg_temp_target);
+    EXPECT_NEAR(Line_value_float(), -10.5f, 0.001f);
+    EXPECT_EQ(line_value.minimum, -32768);
+}
+
+// A line's b names the point of each element summed: the suction pressure sensors of groups 3
+// and 4 (the groups of rack 4) are board points 5 and 8; their calibrations (2.5 and 1.2) and
+// value types (61 and 60) are summed, the sensors of other groups left out.
+TEST_F(GenericGets, SumReadsThePointsTheFixedFirstIndexNames)
+{
+    ASSERT_EQ(Db_putval(1, refr_rack_exists, 4), AOK);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 4), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 4, 1), AOK);
+    ASSERT_EQ(Db_putval(4, refr_sctn_grp_index, 4, 2), AOK);
+    engine_test::Store<uint8_t>(rfsg_sctn_psi, 2, 5);  // group 3
+    engine_test::Store<uint8_t>(rfsg_sctn_psi, 3, 8);  // group 4
+    engine_test::Store<uint8_t>(rfsg_sctn_psi, 0, 9);  // group 1
+    const struct {
+        int bp;
+        float calibration;
+        int value_type;
+    } points[] = {{5, 2.5f, 61}, {8, 1.2f, 60}, {9, 40.0f, 7}};
+    for (const auto& pt : points) {
+        ASSERT_EQ(Db_putfval(pt.calibration, anlg_calibration, BPINDEX, pt.bp), AOK);
+        ASSERT_EQ(Db_putval(pt.value_type, anlg_value_type, BPINDEX, pt.bp), AOK);
+    }
+    cur_dim.index[DIM_SG] = 1;
+    At(1);
+    Serve(Sum_for_all_suctions_on_rack, anlg_calibration, rfsg_sctn_psi);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_NEAR(Line_value_float(), 3.7f, 0.001f);
+    Serve(Sum_for_all_suctions_on_rack, anlg_value_type, rfsg_sctn_psi);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 121);
 }
 
 TEST_F(GenericGets, NumbersOfTheLineAndThePage)
@@ -579,6 +626,14 @@ TEST_F(GenericGets, SecondPointListAndLinesBeyondTheEnd)
     EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
     EXPECT_EQ(Line_value_float(), 0.0f);
     EXPECT_EQ(line_value.minimum, -32768);
+    // So does an integer; one whose lower limit is 0 offers no minus sign.
+    const uint16_t i_neg = Find_param([](const pdef_rec& r) { return r.storage == DB_LONG && r.min < 0; });
+    Serve(Get_bp_fld2, i_neg);
+    EXPECT_EQ(line_value.kind, LINE_KIND_INT);
+    EXPECT_EQ(line_value.value, 0);
+    EXPECT_EQ(line_value.minimum, INT32_MIN);
+    Serve(Get_bp_fld2, anlg_value_type);
+    EXPECT_EQ(line_value.minimum, 0);
 }
 
 // Five racks a page: the first line of page 2 is the sixth rack, which no site has; integers
@@ -597,7 +652,7 @@ TEST_F(GenericGets, SumOnTheSecondPageAndOfIntegers)
     // An integer parameter of the suction groups: 3 + 4 over the two groups of rack 2.
     const uint16_t i = Find_param([](const pdef_rec& r) {
         return (r.storage == DB_BYTE || r.storage == DB_WORD) && r.dim_count == 1 && r.dim_ids[0] == DIM_SG &&
-               r.change_hook == nullptr && r.max >= 4 && r.min <= 3;
+               r.change_hook == nullptr && r.max >= 4 && r.min == 0;
     });
     ASSERT_NE(i, 0);
     ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 2), AOK);
@@ -609,12 +664,13 @@ TEST_F(GenericGets, SumOnTheSecondPageAndOfIntegers)
     Serve(Sum_for_all_suctions_on_rack, i);
     EXPECT_EQ(line_value.kind, LINE_KIND_INT);
     EXPECT_EQ(line_value.value, 7);
-    EXPECT_EQ(line_value.minimum, Line_sign_mark(i, false));
+    EXPECT_EQ(line_value.minimum, 0) << "a lower limit of 0 offers no minus sign";
 }
 
 // The drawing members hand their boxes and lines to the shell (desktop graphics) or plot them
 // into the frame (the device style); they leave the line's value alone.
 std::vector<gdi_rect> frames;
+std::vector<int> frame_styles;
 std::vector<gfx_line> lines;
 
 class DrawingGets : public GenericGets {
@@ -623,12 +679,16 @@ protected:
     {
         GenericGets::SetUp();
         Shell_services s{};
-        s.gdi_frame = [](const gdi_rect* r, int) { frames.push_back(*r); };
+        s.gdi_frame = [](const gdi_rect* r, int style) {
+            frames.push_back(*r);
+            frame_styles.push_back(style);
+        };
         s.gdi_line = [](const gfx_line* l) { lines.push_back(*l); };
         Install_shell_services(s);
         saved_style = bAmxStyle;
         bAmxStyle = 0;
         frames.clear();
+        frame_styles.clear();
         lines.clear();
     }
     void TearDown() override
@@ -692,6 +752,7 @@ TEST_F(DrawingGets, BorderOverTheCells)
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         frames.clear();
+        frame_styles.clear();
         Place(r.col, r.row, 5);
         Serve(Custom_border, r.p, r.b);
         if (!r.drawn) {
@@ -710,6 +771,7 @@ TEST_F(DrawingGets, BorderOverTheCells)
         EXPECT_EQ(frames[0].width, want.width);
         EXPECT_EQ(frames[0].height, want.height);
         EXPECT_EQ(frames[0].extra, 1) << "line width";
+        EXPECT_EQ(frame_styles[0], 0) << "plain style";
         EXPECT_EQ(frames[0].attr, want.attr);
         EXPECT_EQ(line_value.kind, LINE_KIND_TEXT) << "the value is left as the dispatcher set it";
         EXPECT_EQ(line_value.value, 0);
