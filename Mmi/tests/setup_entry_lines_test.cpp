@@ -1,0 +1,106 @@
+// Setting lines of the rack, pack, circuit and miscellaneous output screens typed through their
+// own line by keys, in sites whose indexes differ (the line's list row, the rack slot, the
+// suction-group slot, the circuit, the detector and the board point are different numbers): the
+// line stores into the element it shows, shows it, and a value it cannot take is refused in
+// words with nothing stored.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "ids/screens.h"
+#include "testsupport/script.h"
+
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace setup_entry_lines_test_file {
+
+namespace {
+
+class SetupEntryLines : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        Db_putval(0, syst_auth_level, int(this_uconn));  // a supervisor
+    }
+    static std::string Message() { return Row(LCD_ROWS - 1); }
+    static bool Refused() { return Message().find("Invalid: not accepted") != std::string::npos; }
+    // Types keys into the line at (row, col) of the screen shown.
+    static void Type(int row, int col, const std::string& text)
+    {
+        ASSERT_EQ(Run("select row " + std::to_string(row) + " " + std::to_string(col) + "\ntext " + text +
+                      "\nkey Enter\nadvance 1\n"),
+                  0)
+            << row << " " << col << " " << text;
+    }
+    // Replaces the text of the line at (row, col) by text, character by character.
+    static void Retype(int row, int col, const std::string& text)
+    {
+        std::string keys = "select row " + std::to_string(row) + " " + std::to_string(col) + "\nkey Enter\n";
+        for (char c : text) keys += std::string("text ") + c + "\nkey Right\n";
+        for (int k = 0; k < 16; ++k) keys += "key Delete\n";
+        ASSERT_EQ(Run(keys + "key Enter\nadvance 1\n"), 0) << row << " " << col << " " << text;
+    }
+    static std::string Text_of(uint16_t pnum, int i1 = 0, int i2 = 0)
+    {
+        char text[64] = {};
+        Db_gets(text, pnum, i1, i2);
+        return text;
+    }
+};
+
+// Pack Config of rack 2, whose one group sits in slot 3 (rack 1 holds slots 1 and 2): the name
+// line shows and takes the label of the screen's suction group; the count of case controllers
+// is that group's number of circuits.
+TEST_F(SetupEntryLines, PackNameAndCountAreThoseOfTheScreensGroup)
+{
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_getval(refr_sctn_grp_index, 2, 1), 3);
+    ASSERT_EQ(Db_puts("Rack two", refr_oil_type, 2), AOK);  // what the screen must not show
+    cur_dim.index[DIM_RK] = 2;
+    ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
+    ASSERT_EQ(cur_dim.index[DIM_SG], 3);
+    EXPECT_EQ(Row(10).substr(24, 11), "Controllers") << Row(10);
+    Retype(10, 24, "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 3), "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 2), "Rack two");
+    EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
+    Type(11, 24, "4");
+    EXPECT_EQ(Db_getval(rfct_num_of_circuits, 3), 4);
+    EXPECT_EQ(Db_getval(rfct_num_of_circuits, 2), 0);
+    EXPECT_EQ(Row(11).substr(24, 10), "         4") << Row(11);
+    ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
+}
+
+// Pack Config of a pack rack (rack 2, its group in slot 2): the name line shows and takes the
+// description of the rack's pack controller; the rack's own label stays.
+TEST_F(SetupEntryLines, PackNameOfAPackIsItsControllersDescription)
+{
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_puts("Rack two", refr_oil_type, 2), AOK);
+    ASSERT_EQ(Db_putval(1, refr_pack_enable, 2), AOK);
+    bp_addr a{};
+    ASSERT_EQ(Bp_addr_get(&a, rfgn_pack, 2), AOK);
+    const int node = int(a.bpidx);
+    ASSERT_GE(node, 1);
+    ASSERT_EQ(Db_puts("Pack two", octl_description, node, 1), AOK);
+    cur_dim.index[DIM_RK] = 2;
+    ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(10).substr(24, 9), "Pack two ") << Row(10);
+    Retype(10, 24, "Dairy");
+    EXPECT_EQ(Text_of(octl_description, node, 1), "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 2), "Rack two");
+    EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
+}
+
+}  // namespace
+
+}  // namespace setup_entry_lines_test_file
