@@ -101,6 +101,40 @@ TEST_F(SetupEntryLines, PackNameOfAPackIsItsControllersDescription)
     EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
 }
 
+// Leak Set Points of circuit 2 of group 3, watched by detector 4: the zone line takes a zone
+// that detector monitors and refuses any other in words; a circuit without a detector takes
+// zone 0 only.
+TEST_F(SetupEntryLines, LeakZoneOnlyOneItsDetectorMonitors)
+{
+    ASSERT_EQ(Db_putval(4, glob_leak_number_of_detectors), AOK);
+    ASSERT_EQ(Db_putval(1, glob_leak_monitor_zone, 4, 5), AOK);
+    ASSERT_EQ(Db_putval(1, glob_leak_monitor_zone, 3, 6), AOK);  // another detector's zone
+    ASSERT_EQ(Db_putval(4, rfct_leak_monitor, 3, 2), AOK);
+    cur_dim.index[DIM_SG] = 3;
+    cur_dim.index[DIM_CT] = 2;
+    ASSERT_EQ(Run("show 01-1209\nadvance 1\n"), 0);
+    ASSERT_EQ(cur_dim.index[DIM_LEAK], 4);
+    const struct {
+        const char* typed;
+        bool refused;
+        int stored;
+    } cases[] = {{"5", false, 5}, {"6", true, 5}, {"17", true, 5}, {"0", false, 0}, {"5", false, 5}};
+    for (const auto& c : cases) {
+        Type(5, 22, c.typed);
+        EXPECT_EQ(Refused(), c.refused) << c.typed << ": " << Message();
+        EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 3, 2), c.stored) << c.typed;
+        EXPECT_EQ(Row(5).substr(22, 6), std::string(5, ' ') + std::to_string(c.stored)) << c.typed << ": " << Row(5);
+        ASSERT_EQ(Run("advance 10\n"), 0);  // the message goes
+    }
+    EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 2, 3), 0);
+
+    ASSERT_EQ(Db_putval(0, rfct_leak_monitor, 3, 2), AOK);
+    ASSERT_EQ(Run("show 01-1209\nadvance 1\n"), 0);
+    Type(5, 22, "5");
+    EXPECT_TRUE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 3, 2), 0);
+}
+
 }  // namespace
 
 }  // namespace setup_entry_lines_test_file
