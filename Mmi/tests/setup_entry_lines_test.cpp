@@ -135,6 +135,47 @@ TEST_F(SetupEntryLines, LeakZoneOnlyOneItsDetectorMonitors)
     EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 3, 2), 0);
 }
 
+// On/Off Input Override: the case-lights on and off inputs are set to automatic (0), manual on
+// (1) or manual off (2) through the point their parameter holds, each its own; a value of no
+// mode, or an input the site does not use, is refused in words.
+TEST_F(SetupEntryLines, CaseLightsInputOverrideWritesThePointItsReferenceHolds)
+{
+    ASSERT_EQ(Db_putval(4, refr_case_lights_ovr_switch), AOK);  // "On/Auto/Off": both inputs
+    const int on = int(Db_getval(refr_case_lights_on)), off = int(Db_getval(refr_case_lights_off));
+    ASSERT_GT(on, 0);
+    ASSERT_GT(off, 0);
+    ASSERT_NE(on, off);
+    ASSERT_EQ(Run("show 01-0971\nadvance 1\n"), 0);
+    const struct {
+        int row;
+        const char* typed;
+        int on_status, on_value, off_status, off_value;
+    } cases[] = {
+        {20, "1", 2, 1, 0, 0},
+        {21, "2", 2, 1, 2, 0},
+        {20, "0", 0, 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        Type(c.row, 25, c.typed);
+        EXPECT_FALSE(Refused()) << c.typed << ": " << Message();
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, on), c.on_status) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, on), c.on_value) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, off), c.off_status) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, off), c.off_value) << c.row << " " << c.typed;
+    }
+    // Back to automatic, the on input keeps the state it was forced to.
+    EXPECT_EQ(Row(20).substr(28, 12), "Auto-On     ") << Row(20);
+    Type(21, 25, "3");
+    EXPECT_TRUE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, off), 2);
+
+    ASSERT_EQ(Db_putval(3, refr_case_lights_ovr_switch), AOK);  // "Off/Auto": no on input
+    ASSERT_EQ(Db_getval(refr_case_lights_on), 0);
+    ASSERT_EQ(Run("advance 10\nshow 01-0971\nadvance 1\n"), 0);
+    Type(20, 25, "1");
+    EXPECT_TRUE(Refused()) << Message();
+}
+
 }  // namespace
 
 }  // namespace setup_entry_lines_test_file
