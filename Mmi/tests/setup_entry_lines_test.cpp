@@ -176,6 +176,31 @@ TEST_F(SetupEntryLines, CaseLightsInputOverrideWritesThePointItsReferenceHolds)
     EXPECT_TRUE(Refused()) << Message();
 }
 
+// Misc VarOut of the second of two outputs (board point 5), which no point controls: its limits
+// are in the units of the controlling point, so without one a limit is refused in words and
+// nothing is stored; the first output, controlled by board point 2, keeps its own.
+TEST_F(SetupEntryLines, VarOutLimitsWithoutAControlPointAreRefused)
+{
+    ASSERT_EQ(Db_putval(3, mis_si_count), AOK);
+    ASSERT_EQ(Db_putval(2, mis_vo_count), AOK);
+    ASSERT_EQ(Db_puts("Damper", anlg_name, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(2, mis_vo_si_control_point, 1), AOK);
+    for (int v = 1; v <= 2; ++v) {
+        ASSERT_EQ(Db_putfval(50.0f, mis_vo_si_lo_limit, v), AOK);
+        ASSERT_EQ(Db_putfval(212.0f, mis_vo_si_hi_limit, v), AOK);
+    }
+    ASSERT_EQ(Run("show 11-0105\nadvance 1\nselect \"Damper\"\nkey Enter\nadvance 1\nexpect lcd 2 Misc VarOut\n"), 0);
+    EXPECT_NE(Row(6).find("Not configured"), std::string::npos) << Row(6);
+    for (int row : {8, 9}) {
+        Type(row, 20, "60");
+        EXPECT_TRUE(Refused()) << row << ": " << Message();
+        ASSERT_EQ(Run("advance 10\n"), 0);
+    }
+    EXPECT_EQ(Db_getfval(mis_vo_si_lo_limit, 2), 50.0f);
+    EXPECT_EQ(Db_getfval(mis_vo_si_hi_limit, 2), 212.0f);
+    EXPECT_EQ(Db_getfval(mis_vo_si_lo_limit, 1), 50.0f);
+}
+
 }  // namespace
 
 }  // namespace setup_entry_lines_test_file
