@@ -54,6 +54,28 @@ protected:
     }
 };
 
+// Rack Configuration lists the racks that exist, one line each with its number of suction
+// groups: with racks in slots 1 and 3 the second line is rack 3's. A count the site cannot hold
+// (more than five groups in all) is refused in words.
+TEST_F(SetupEntryLines, RackLinesSetTheGroupsOfTheNthExistingRack)
+{
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 3), AOK);
+    ASSERT_EQ(Db_getval(refr_num_of_racks), 2);
+    ASSERT_EQ(Run("show 09-0101\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(4).substr(24, 1), "1") << Row(4);
+    EXPECT_EQ(Row(5).substr(24, 1), "2") << Row(5);
+    Type(5, 24, "3");
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 3), 3);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 2), 0);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), 1);
+    EXPECT_EQ(Row(5).substr(24, 1), "3") << Row(5);
+    Type(5, 24, "5");  // 1 + 5 groups
+    EXPECT_TRUE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 3), 3);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 4);
+}
+
 // Pack Config of rack 2, whose one group sits in slot 3 (rack 1 holds slots 1 and 2): the name
 // line shows and takes the label of the screen's suction group; the count of case controllers
 // is that group's number of circuits.
