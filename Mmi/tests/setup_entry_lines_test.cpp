@@ -11,6 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/message_box.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
@@ -97,6 +98,15 @@ TEST_F(SetupEntryLines, PackNameAndCountAreThoseOfTheScreensGroup)
     EXPECT_EQ(Db_getval(rfct_num_of_circuits, 3), 4);
     EXPECT_EQ(Db_getval(rfct_num_of_circuits, 2), 0);
     EXPECT_EQ(Row(11).substr(24, 10), "         4") << Row(11);
+    // The same count again is stored at once; fewer than the circuits asks first, and key 2
+    // keeps them.
+    Type(11, 24, "4");
+    EXPECT_FALSE(draw_messagebox);
+    Type(11, 24, "2");
+    ASSERT_TRUE(draw_messagebox);
+    ASSERT_EQ(Run("key 2\nadvance 1\n"), 0);
+    EXPECT_FALSE(draw_messagebox);
+    EXPECT_EQ(Db_getval(rfct_num_of_circuits, 3), 4);
     ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
     EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
 }
