@@ -9,6 +9,7 @@
 #include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
@@ -161,6 +162,8 @@ void Put_float_based_on_refnum()
         const int32_t units = Db_getval(cal_formula_units, int(-r));
         u = units == 0 || units == 2 ? 0 : units - 4;
     } else {
+        // No point controls it: a limit in no point's units is refused in words.
+        Refuse_entry();
         return;
     }
     float v = (line_value.kind & 0xFF00) == LINE_KIND_FLOAT ? Line_value_float() : float(line_value.value);

@@ -15,6 +15,7 @@
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
@@ -240,7 +241,14 @@ void Put_digital_auto_man_no_bdpt()
 {
     const screen_field& f = *global_v_fld;
     const int32_t v = line_value.value;
-    if (v < 0 || v > 2 || f.pnum == 0) return;
+    if (f.pnum == 0) return;
+    // A code that is no mode, or a reference that holds no point (the input is not in use), is
+    // refused in words.
+    const int32_t bp = Db_getval(f.pnum);
+    if (v < 0 || v > 2 || last_get_err != AOK || bp <= 0 || bp > 255) {
+        Refuse_entry();
+        return;
+    }
     Override(v, [&](int32_t x, uint16_t p) { Gl_putval(x, p, f.pnum); });
 }
 

@@ -17,6 +17,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
@@ -374,9 +375,12 @@ void Set_circuit_leak_zone()
 {
     const int32_t d = Get_sel(rfct_leak_monitor);
     const int32_t zone = line_value.value;
-    // A circuit without a detector (0) takes zone 0 only: the zone table has no row 0.
+    // A circuit without a detector (0) takes zone 0 only: the zone table has no row 0. A zone
+    // the detector does not monitor is refused in words.
     if (zone == 0 || (d >= 1 && zone >= 1 && zone <= 16 && Db_getval(glob_leak_monitor_zone, int(d), int(zone)) != 0))
         Put_mmi_fld();
+    else
+        Refuse_entry();
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 

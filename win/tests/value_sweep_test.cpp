@@ -133,7 +133,7 @@ const line_writes hook_writes[] = {
     {"02-0332 \"Dehumidify Settings\" line 5", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_"},
     {"02-0401 \"HVAC sensors\" line 1", "hvac_num_zone_sensors anlg_value_type dbsy_ boot_"},
     {"01-1005 \"Compressor Type\" line 1", "rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp"},
-    {"01-1006 \"Circuits\" line 1", "rfct_num_of_circuits rfct_num_of_sensors_per_circ rfct_defr_num_per_day rfct_edited_name anlg_value_type digi_value_type dbsy_ boot_ odp_"},
+    {"01-1006 \"Circuits\" line 1", "rfct_num_of_circuits rfct_num_of_sensors_per_circ rfct_defr_num_per_day rfct_edited_name rfct_leak_monitor anlg_value_type digi_value_type dbsy_ boot_ odp_"},
     {"02-1038 \"HVAC RTU Config\" line 7", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"01-1280 \"RTC HVAC Config\" line 5", "rtc_si_config rtc_init_si_config rtc_init_mode_params1"},
     {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_init_si2_type_cfg rtc_si2_type_cfg"},
@@ -213,7 +213,10 @@ const line_writes hook_writes[] = {
     {"01-1019 \"Config QRC525 \" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},  // a valve type sets its control
     {"01-1040 \"Config 521 Evaps #1\" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},
     {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 1", "rfct_fixture_name_num"},  // a fixture type keeps the name in its block
-    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 9", "rfct_temp_cntl_enabl"},  // a circuit type sets its temperature control
+    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 9", "rfct_temp_cntl_enabl rfct_leak_monitor"},  // a circuit type sets its temperature control and clears its leak detector
+    {"01-1028 \"Subcool Valves\" line 3", "digi_value_type dbsy_ boot_"},  // a subcooler's valve count allocates its valve outputs
+    {"01-1042 \"Config 38evap\" line 5", "digi_value_type dbsy_ boot_"},  // the leak horn allocates its relay
+    {"01-1042 \"Config 38evap\" line 8", "digi_value_type dbsy_ boot_"},  // the leak strobe allocates its relay
     {"01-1056 \"Config WC Condenser2\" line 7", "anlg_value_type digi_value_type dbsy_ boot_"},  // tower spray: its valve and proof
     {"01-1020 \"Config. Evap Cond Dump\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // dump valve
     {"01-1032 \"Zodiriruzoz\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // spray valve and discharge points
@@ -376,8 +379,8 @@ const unchanged_line unchanged[] = {
     {"01-1050 \"Alarm Cfg QR52x\" line 3", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1050 \"Alarm Cfg QR52x\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1050 \"Alarm Cfg QR52x\" line 24", "sends the alarm settings to the case controller of the entry; this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
-    {"01-0971 \"On/Off Input Override\" line 32", "not sorted yet: PUF_Put_digital_auto_man_no_bdpt (shows 0, no message)"},
-    {"01-0971 \"On/Off Input Override\" line 34", "not sorted yet: PUF_Put_digital_auto_man_no_bdpt (shows 0, no message)"},
+    {"01-0971 \"On/Off Input Override\" line 32", "the override of the case-lights input its reference holds; the case-lights switch is \"Disabled\" in this site, so there is none: refused with \"Invalid: not accepted\" (with an input the override shows in the state column, the entry shows the screen's cell as the point-list lines do)"},
+    {"01-0971 \"On/Off Input Override\" line 34", "the override of the case-lights input its reference holds; the case-lights switch is \"Disabled\" in this site, so there is none: refused with \"Invalid: not accepted\" (with an input the override shows in the state column, the entry shows the screen's cell as the point-list lines do)"},
     {"01-1096 \"Config JQV Evaps #7\" line 6", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
     {"01-1096 \"Config JQV Evaps #7\" line 8", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
     {"01-1096 \"Config JQV Evaps #7\" line 12", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
@@ -403,16 +406,12 @@ const unchanged_line unchanged[] = {
     {"01-1103 \"CASE_SRV525_1_SCRN\" line 18", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
     {"01-1104 \"CASE_SRV525_2_SCRN\" line 1", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1104 \"CASE_SRV525_2_SCRN\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
-    {"01-1200 \"Pack Config\" line 11", "not sorted yet: PUF_Put_pack_name_rk (shows nothing)"},
-    {"01-1200 \"Pack Config\" line 13", "not sorted yet: PUF_Put_pack_case_controller_count (shows 0, no message)"},
+    {"01-1200 \"Pack Config\" line 11", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the screen's suction group (the rack's first) is none and the label has no element"},
+    {"01-1200 \"Pack Config\" line 13", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the screen's suction group (the rack's first) is none and its circuit count has no element"},
     {"01-1207 \"Status Overview\" line 5", "the status values of a generic controller: this site has none, the list offers what is there already"},
     {"01-1208 \"Status Value\" line 1", "the status values of a generic controller: this site has none, the list offers what is there already"},
-    {"01-1209 \"Leak Set Points\" line 1", "not sorted yet: PUF_Set_circuit_leak_zone (shows 0, no message)"},
     {"02-0132 \"Cooling Settings\" line 36", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
     {"02-0303 \"RTC Fan Status\" line 31", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
-    {"01-1028 \"Subcool Valves\" line 3", "not sorted yet: PUF_Put_mmi_fld (no attempt changes it, no message)"},
-    {"01-1028 \"Subcool Valves\" line 10", "not sorted yet: PUF_Put_mmi_fld (no attempt changes it, no message)"},
-    {"01-1031 \"Sensor Names\" line 3", "not sorted yet: PUF_Put_mmi_fld (a byte shown as 0 on a text line)"},
     {"01-1300 \"Suction Group Setup\" line 27", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
     {"02-1069 \"Munters HVAC Settings\" line 11", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
     {"02-1069 \"Munters HVAC Settings\" line 13", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
@@ -439,8 +438,8 @@ const unchanged_line unchanged[] = {
     {"07-0148 \"SI Point Names\" line 25", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
     {"07-0148 \"SI Point Names\" line 28", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
     {"07-0148 \"SI Point Names\" line 31", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "not sorted yet: PUF_Put_mmi_fld (the groups of racks 1 and 2 show 0; no attempt changes them and no message says why)"},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "not sorted yet: PUF_Put_mmi_fld (the groups of racks 1 and 2 show 0; no attempt changes them and no message says why)"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the line's rack (the first existing one) is none and its group count has no element"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the line's rack (the second existing one) is none and its group count has no element"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 1", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 3", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 5", "not sorted yet: PUF_Put_list_bp_fld (shows \"Off\"; no attempt changes it and no message says why)"},
@@ -466,8 +465,6 @@ const unchanged_line unchanged[] = {
     {"01-1086 \"Config BRVN Evaps #7\" line 55", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
     {"01-1086 \"Config BRVN Evaps #7\" line 60", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
     {"01-1086 \"Config BRVN Evaps #7\" line 65", "not sorted yet: PUF_Alarm_configure (shows \"Off\" or 3; no attempt changes it and no message says why)"},
-    {"11-0108 \"Misc VarOut\" line 9", "not sorted yet: PUF_Put_float_based_on_refnum (shows 0.0, no message)"},
-    {"11-0108 \"Misc VarOut\" line 13", "not sorted yet: PUF_Put_float_based_on_refnum (shows 0.0, no message)"},
     {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 1", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
     {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 4", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
 };
@@ -525,6 +522,17 @@ protected:
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
+        // The second variable output is controlled by the first sensor input, so that its limits
+        // have units to be entered in.
+        uint8_t sensors[256] = {};  // a count, then the board points
+        ASSERT_EQ(Db_getbp(sensors, 2, nullptr, ""), 0);
+        ASSERT_GE(sensors[0], 1);
+        ASSERT_EQ(Db_putval(sensors[1], mis_vo_si_control_point, 2), AOK);
+        // The selected circuit has subcooler 3, and is watched by leak detector 2, which monitors
+        // its zone 3 only.
+        ASSERT_EQ(Db_putval(3, rfct_subc_index, 2, 2), AOK);
+        ASSERT_EQ(Db_putval(2, rfct_leak_monitor, 2, 2), AOK);
+        ASSERT_EQ(Db_putval(1, glob_leak_monitor_zone, 2, 3), AOK);
         // The second air handler's rooftop lines write to its controller.
         Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Run("advance 2\n"), 0);
@@ -741,9 +749,14 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
         if (!Show(p, 0)) continue;
         const auto [first, end] = Lines(p);
         for (int i = first; i < end; ++i) {
+            if (v_fld[i].e != 1 || v_fld[i].puf == 0 || Put_reach(v_fld[i].puf, v_fld[i].pnum) != put_reach::changes)
+                continue;
+            if (!Show_at(p, i)) continue;
+            // The line as the screen shows it now: an entry may set a line's parameter and type by
+            // what the selection holds (a case sensor's user-defined name), which the earlier
+            // line's change may have left otherwise.
             const screen_field f = v_fld[i];
             if (f.e != 1 || f.puf == 0 || Put_reach(f.puf, f.pnum) != put_reach::changes) continue;
-            if (!Show_at(p, i)) continue;
             const std::string where = Name(p) + " line " + std::to_string(i - first);
             char put_name[64] = "";
             Moi_to_name(put_name, f.puf);

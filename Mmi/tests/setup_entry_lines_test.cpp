@@ -1,0 +1,238 @@
+// Setting lines of the rack, pack, circuit and miscellaneous output screens typed through their
+// own line by keys, in sites whose indexes differ (the line's list row, the rack slot, the
+// suction-group slot, the circuit, the detector and the board point are different numbers): the
+// line stores into the element it shows, shows it, and a value it cannot take is refused in
+// words with nothing stored.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Database/board_points.h"
+#include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
+#include "Mmi/message_box.h"
+#include "Mmi/screens.h"
+#include "Mmi/tests/ui_task_fixture.h"
+#include "ids/screens.h"
+#include "testsupport/script.h"
+
+// The names of this file are its own also where it is compiled in a batch with others.
+namespace setup_entry_lines_test_file {
+
+namespace {
+
+class SetupEntryLines : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        Db_putval(0, syst_auth_level, int(this_uconn));  // a supervisor
+    }
+    static std::string Message() { return Row(LCD_ROWS - 1); }
+    static bool Refused() { return Message().find("Invalid: not accepted") != std::string::npos; }
+    // Types keys into the line at (row, col) of the screen shown.
+    static void Type(int row, int col, const std::string& text)
+    {
+        ASSERT_EQ(Run("select row " + std::to_string(row) + " " + std::to_string(col) + "\ntext " + text +
+                      "\nkey Enter\nadvance 1\n"),
+                  0)
+            << row << " " << col << " " << text;
+    }
+    // Replaces the text of the line at (row, col) by text, character by character.
+    static void Retype(int row, int col, const std::string& text)
+    {
+        std::string keys = "select row " + std::to_string(row) + " " + std::to_string(col) + "\nkey Enter\n";
+        for (char c : text) keys += std::string("text ") + c + "\nkey Right\n";
+        for (int k = 0; k < 16; ++k) keys += "key Delete\n";
+        ASSERT_EQ(Run(keys + "key Enter\nadvance 1\n"), 0) << row << " " << col << " " << text;
+    }
+    static std::string Text_of(uint16_t pnum, int i1 = 0, int i2 = 0)
+    {
+        char text[64] = {};
+        Db_gets(text, pnum, i1, i2);
+        return text;
+    }
+};
+
+// Rack Configuration lists the racks that exist, one line each with its number of suction
+// groups: with racks in slots 1 and 3 the second line is rack 3's. A count the site cannot hold
+// (more than five groups in all) is refused in words.
+TEST_F(SetupEntryLines, RackLinesSetTheGroupsOfTheNthExistingRack)
+{
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 3), AOK);
+    ASSERT_EQ(Db_getval(refr_num_of_racks), 2);
+    ASSERT_EQ(Run("show 09-0101\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(4).substr(24, 1), "1") << Row(4);
+    EXPECT_EQ(Row(5).substr(24, 1), "2") << Row(5);
+    Type(5, 24, "3");
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 3), 3);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 2), 0);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), 1);
+    EXPECT_EQ(Row(5).substr(24, 1), "3") << Row(5);
+    Type(5, 24, "5");  // 1 + 5 groups
+    EXPECT_TRUE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 3), 3);
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_groups), 4);
+}
+
+// Pack Config of rack 2, whose one group sits in slot 3 (rack 1 holds slots 1 and 2): the name
+// line shows and takes the label of the screen's suction group; the count of case controllers
+// is that group's number of circuits.
+TEST_F(SetupEntryLines, PackNameAndCountAreThoseOfTheScreensGroup)
+{
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_getval(refr_sctn_grp_index, 2, 1), 3);
+    ASSERT_EQ(Db_puts("Rack two", refr_oil_type, 2), AOK);  // what the screen must not show
+    cur_dim.index[DIM_RK] = 2;
+    ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
+    ASSERT_EQ(cur_dim.index[DIM_SG], 3);
+    EXPECT_EQ(Row(10).substr(24, 11), "Controllers") << Row(10);
+    Retype(10, 24, "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 3), "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 2), "Rack two");
+    EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
+    Type(11, 24, "4");
+    EXPECT_EQ(Db_getval(rfct_num_of_circuits, 3), 4);
+    EXPECT_EQ(Db_getval(rfct_num_of_circuits, 2), 0);
+    EXPECT_EQ(Row(11).substr(24, 10), "         4") << Row(11);
+    // The same count again is stored at once; fewer than the circuits asks first, and key 2
+    // keeps them.
+    Type(11, 24, "4");
+    EXPECT_FALSE(draw_messagebox);
+    Type(11, 24, "2");
+    ASSERT_TRUE(draw_messagebox);
+    ASSERT_EQ(Run("key 2\nadvance 1\n"), 0);
+    EXPECT_FALSE(draw_messagebox);
+    EXPECT_EQ(Db_getval(rfct_num_of_circuits, 3), 4);
+    ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
+}
+
+// Pack Config of a pack rack (rack 2, its group in slot 2): the name line shows and takes the
+// description of the rack's pack controller; the rack's own label stays.
+TEST_F(SetupEntryLines, PackNameOfAPackIsItsControllersDescription)
+{
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    ASSERT_EQ(Db_puts("Rack two", refr_oil_type, 2), AOK);
+    ASSERT_EQ(Db_putval(1, refr_pack_enable, 2), AOK);
+    bp_addr a{};
+    ASSERT_EQ(Bp_addr_get(&a, rfgn_pack, 2), AOK);
+    const int node = int(a.bpidx);
+    ASSERT_GE(node, 1);
+    ASSERT_EQ(Db_puts("Pack two", octl_description, node, 1), AOK);
+    cur_dim.index[DIM_RK] = 2;
+    ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(10).substr(24, 9), "Pack two ") << Row(10);
+    Retype(10, 24, "Dairy");
+    EXPECT_EQ(Text_of(octl_description, node, 1), "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 2), "Rack two");
+    EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
+}
+
+// Leak Set Points of circuit 2 of group 3, watched by detector 4: the zone line takes a zone
+// that detector monitors and refuses any other in words; a circuit without a detector takes
+// zone 0 only.
+TEST_F(SetupEntryLines, LeakZoneOnlyOneItsDetectorMonitors)
+{
+    ASSERT_EQ(Db_putval(4, glob_leak_number_of_detectors), AOK);
+    ASSERT_EQ(Db_putval(1, glob_leak_monitor_zone, 4, 5), AOK);
+    ASSERT_EQ(Db_putval(1, glob_leak_monitor_zone, 3, 6), AOK);  // another detector's zone
+    ASSERT_EQ(Db_putval(4, rfct_leak_monitor, 3, 2), AOK);
+    cur_dim.index[DIM_SG] = 3;
+    cur_dim.index[DIM_CT] = 2;
+    ASSERT_EQ(Run("show 01-1209\nadvance 1\n"), 0);
+    ASSERT_EQ(cur_dim.index[DIM_LEAK], 4);
+    const struct {
+        const char* typed;
+        bool refused;
+        int stored;
+    } cases[] = {{"5", false, 5}, {"6", true, 5}, {"17", true, 5}, {"0", false, 0}, {"5", false, 5}};
+    for (const auto& c : cases) {
+        Type(5, 22, c.typed);
+        EXPECT_EQ(Refused(), c.refused) << c.typed << ": " << Message();
+        EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 3, 2), c.stored) << c.typed;
+        EXPECT_EQ(Row(5).substr(22, 6), std::string(5, ' ') + std::to_string(c.stored)) << c.typed << ": " << Row(5);
+        ASSERT_EQ(Run("advance 10\n"), 0);  // the message goes
+    }
+    EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 2, 3), 0);
+
+    ASSERT_EQ(Db_putval(0, rfct_leak_monitor, 3, 2), AOK);
+    ASSERT_EQ(Run("show 01-1209\nadvance 1\n"), 0);
+    Type(5, 22, "5");
+    EXPECT_TRUE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(rfct_leak_zone_monitor, 3, 2), 0);
+}
+
+// On/Off Input Override: the case-lights on and off inputs are set to automatic (0), manual on
+// (1) or manual off (2) through the point their parameter holds, each its own; a value of no
+// mode, or an input the site does not use, is refused in words.
+TEST_F(SetupEntryLines, CaseLightsInputOverrideWritesThePointItsReferenceHolds)
+{
+    ASSERT_EQ(Db_putval(4, refr_case_lights_ovr_switch), AOK);  // "On/Auto/Off": both inputs
+    const int on = int(Db_getval(refr_case_lights_on)), off = int(Db_getval(refr_case_lights_off));
+    ASSERT_GT(on, 0);
+    ASSERT_GT(off, 0);
+    ASSERT_NE(on, off);
+    ASSERT_EQ(Run("show 01-0971\nadvance 1\n"), 0);
+    const struct {
+        int row;
+        const char* typed;
+        int on_status, on_value, off_status, off_value;
+    } cases[] = {
+        {20, "1", 2, 1, 0, 0},
+        {21, "2", 2, 1, 2, 0},
+        {20, "0", 0, 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        Type(c.row, 25, c.typed);
+        EXPECT_FALSE(Refused()) << c.typed << ": " << Message();
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, on), c.on_status) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, on), c.on_value) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, off), c.off_status) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, off), c.off_value) << c.row << " " << c.typed;
+    }
+    // Back to automatic, the on input keeps the state it was forced to.
+    EXPECT_EQ(Row(20).substr(28, 12), "Auto-On     ") << Row(20);
+    Type(21, 25, "3");
+    EXPECT_TRUE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, off), 2);
+
+    ASSERT_EQ(Db_putval(3, refr_case_lights_ovr_switch), AOK);  // "Off/Auto": no on input
+    ASSERT_EQ(Db_getval(refr_case_lights_on), 0);
+    ASSERT_EQ(Run("advance 10\nshow 01-0971\nadvance 1\n"), 0);
+    Type(20, 25, "1");
+    EXPECT_TRUE(Refused()) << Message();
+}
+
+// Misc VarOut of the second of two outputs (board point 5), which no point controls: its limits
+// are in the units of the controlling point, so without one a limit is refused in words and
+// nothing is stored; the first output, controlled by board point 2, keeps its own.
+TEST_F(SetupEntryLines, VarOutLimitsWithoutAControlPointAreRefused)
+{
+    ASSERT_EQ(Db_putval(3, mis_si_count), AOK);
+    ASSERT_EQ(Db_putval(2, mis_vo_count), AOK);
+    ASSERT_EQ(Db_puts("Damper", anlg_name, BPINDEX, 5), AOK);
+    ASSERT_EQ(Db_putval(2, mis_vo_si_control_point, 1), AOK);
+    for (int v = 1; v <= 2; ++v) {
+        ASSERT_EQ(Db_putfval(50.0f, mis_vo_si_lo_limit, v), AOK);
+        ASSERT_EQ(Db_putfval(212.0f, mis_vo_si_hi_limit, v), AOK);
+    }
+    ASSERT_EQ(Run("show 11-0105\nadvance 1\nselect \"Damper\"\nkey Enter\nadvance 1\nexpect lcd 2 Misc VarOut\n"), 0);
+    EXPECT_NE(Row(6).find("Not configured"), std::string::npos) << Row(6);
+    for (int row : {8, 9}) {
+        Type(row, 20, "60");
+        EXPECT_TRUE(Refused()) << row << ": " << Message();
+        ASSERT_EQ(Run("advance 10\n"), 0);
+    }
+    EXPECT_EQ(Db_getfval(mis_vo_si_lo_limit, 2), 50.0f);
+    EXPECT_EQ(Db_getfval(mis_vo_si_hi_limit, 2), 212.0f);
+    EXPECT_EQ(Db_getfval(mis_vo_si_lo_limit, 1), 50.0f);
+}
+
+}  // namespace
+
+}  // namespace setup_entry_lines_test_file
