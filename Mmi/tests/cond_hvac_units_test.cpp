@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "Database/board_points.h"
 #include "Mmi/menus/hvac_units.h"
@@ -366,6 +367,9 @@ const rule_row rule_rows[] = {
     {M(RTC_zone2_tmp_for_setpoint_adj), [] { Put(rtc_target_adjust_input, 2); }, 0},
     {M(RTC_zone2_tmp_for_setpoint_adj_not), [] { Put(rtc_target_adjust_input, 2); }, 1},
     {M(Remote_setpoint_adjust_SI_addr), [] { Put(rtc_target_adjust_pot, ANALOG_SLOT); Analog_configured(); }, 1},
+    // the enable settings count when non-zero, not only at 1
+    {M(Remote_setpoint_adjust), [] { Put(rtc_target_adjust_enable, 2); }, 1},
+    {M(RTC_adjust_via_humidity), [] { Put(rtc_adjust_on_humidity, 2); }, 1},
     // relay outputs, on/off inputs, filters and fans
     {M(RTC_RO_config), [] { Put_at(rtc_ro_config, 2, 1, 2); global_v_fld->o = 2; }, 1},
     {M(RTC_RO_config), [] { Put_at(rtc_ro_config, 1, 1, 2); }, 0},
@@ -388,6 +392,8 @@ const rule_row rule_rows[] = {
     {M(RTC_diff_psi_OI_config), [] { Put_at(rtc_oi_config, 1, 1, 4); Put(rtc_oi_4_type_config, 2); }, 0},
     {M(RTC_diff_psi_OI_config), [] { Put(rtc_oi_4_type_config, 1); }, 0},
     {M(RTC_filter_run_or_elapse_enabled), [] { Put(rtc_filter_almstpt_total, 1); }, 1},
+    // a runtime set point of a whole multiple of 256 hours is a set point
+    {M(RTC_filter_runtime_enabled), [] { Put(rtc_filter_almstpt_runtime, 256); }, 1},
     {M(RTC_fan_locked_out), [] { Rtc_value3_byte8(1); }, 1},
     {M(RTC_fan_locked_out), [] { Rtc_value3_byte8(0); }, 0},
     {M(HVAC_fan_locked_out), [] { Put(hvfn_lockout_enable, 1); Put(hvac_fan_status, 12); }, 0},
@@ -415,6 +421,8 @@ const rule_row rule_rows[] = {
     {M(HVAC_inverter_fault), [] { Put(hvfn_fan_type, 3); Put(hvfn_inv_bypass_stat, 1); }, 1},
     {M(HVAC_inverter_fault), [] { Put(hvfn_fan_type, 1); Put(hvfn_inv_bypass_stat, 1); }, 0},
     {M(HVAC_inverter_fault), [] { Put(hvfn_fan_type, 2); Put(hvfn_inv_bypass_stat, 2); }, 0},
+    {M(HVAC_Gas_valve_enabled), [] { Put(hvac_ct_gas_valve_enable, 2); }, 1},
+    {M(High_supply_lockout_enabled), [] { Put(hvac_high_supply_lockout, 2); }, 1},
     // QNLAR rooftop controllers
     {M(Qnlar_var_speed_fan), [] { Put(hvac_ct_air_flow_control, 2); }, 0},
     {M(Qnlar_fixed_speed_fan), [] { Put(hvac_ct_air_flow_control, 2); }, 0},
@@ -434,6 +442,7 @@ const rule_row rule_rows[] = {
     {M(Carrier_recv_oi_point), [] { Put_at(hvcr_oi_config, 1, 1, 2); global_v_fld->o = 2; }, 1},
     {M(Carrier_recv_oi_point), [] { Put_at(hvcr_oi_config, 1, 1, 2); }, 0},
     {M(Is_this_carrier_centurion), [] { Put(hvcr_type, 2); }, 0},
+    {M(Carrier_setpoint_enabled), [] { Put(hvcr_setpoint_enable, 2); }, 1},
     {M(Is_this_carrier_premier_link), [] { Put(hvcr_type, 2); }, 0},
     // Munters and Distech units: the device's own values and its description's stage entries
     {M(Munter_fault), [] { Generic_value(30, 1); }, 1},
@@ -489,6 +498,52 @@ TEST_F(HvacUnitConditions, SensorInputsOfTheSelectedUnit)
     EXPECT_EQ(RTC_SI_type_configured(5), 2);
     EXPECT_EQ(RTC_outside_temp_config(), 1);
     EXPECT_EQ(RTC_zone1_humid_config(), 0);
+}
+
+// Every read form follows the selected unit (the third): a setting, an item of the line, a fixed
+// item, the unit kind, and the node the unit's address names. The same setting on the first unit
+// leaves the third unit's line hidden.
+TEST_F(HvacUnitConditions, MembersReadTheSelectedUnit)
+{
+    // item o of pnum of the unit selected when the row configures
+    auto item = [](uint16_t pnum, int32_t v, int32_t o) { Put_at(pnum, v, cur_dim.index[DIM_AH], o); };
+    struct row {
+        const char* name;
+        vif_func member;
+        uint16_t o;
+        std::function<void()> configure;
+    };
+    const row rows[] = {
+        {M(RTC_CO2_ovrd_cfgd), 1, [] { Put(hvdm_co2_override, 1); }},
+        {M(RTC_num_of_sched), 2, [] { Put(rtc_num_of_scheds, 2); }},
+        {M(RTC_RO_config), 2, [&] { item(rtc_ro_config, 1, 2); }},
+        {M(RTC_OI_config), 3, [&] { item(rtc_oi_config, 1, 3); }},
+        {M(RTC_recv_si_point), 2, [&] { item(rtc_si_config, 2, 2); }},
+        {M(RTC_smoke_OI_config), 1, [&] { item(rtc_oi_config, 1, 4); }},
+        {M(RTC_SI2_and_Zone_Humid), 1, [&] { item(rtc_si_config, 1, 2); }},
+        {M(Qnlar_snsr_input_assigned), 2, [&] { item(hvac_ct_chan_for_cfg_type, 3, 2); }},
+        {M(Carrier_recv_si_point), 2, [&] { item(hvcr_si_config, 1, 2); }},
+        {M(Carrier_recv_oi_point), 2, [&] { item(hvcr_oi_config, 1, 2); }},
+        {M(Is_ct81), 1, [] { Put(hvac_cntl_mthd, 4); }},
+        {M(Page_down_dehum_settings), 1, [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }},
+        {M(Munter_afs_off), 1, [] { Generic_value(29, 1); }},
+        {M(Two_heating_stages_Distech), 1, [] { Generic_unit(0, 2); }},
+        {M(RTC_fan_locked_out), 1, [] { Rtc_value3_byte8(1); }},
+    };
+    static device_slot saved;
+    saved = Slot();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int32_t configured_on : {3, 1}) {
+            Unconfigure();
+            cur_dim.index[DIM_AH] = configured_on;
+            r.configure();
+            cur_dim.index[DIM_AH] = 3;
+            line.o = r.o;
+            EXPECT_EQ(r.member(), configured_on == 3 ? 1 : 0) << "set on unit " << configured_on;
+        }
+    }
+    Slot() = saved;
 }
 
 // The sensor-input lookups: the lowest-numbered input of a type decides; a type no input has
@@ -569,7 +624,8 @@ TEST_F(HvacUnitConditions, QnlarOutputStageLines)
         uint8_t shown;
     } last[] = {{7, 6, hvcl_num_of_cool_stages, 1}, {7, 5, hvcl_num_of_cool_stages, 0},
                 {13, 6, hvdh_num_stages, 1}, {17, 4, hvht_num_of_htrm_stages, 1},
-                {21, 4, hvht_num_of_aux_heat_stages, 1}, {18, 0, hvht_num_of_aux_heat_stages, 0}};
+                {21, 4, hvht_num_of_aux_heat_stages, 1}, {18, 0, hvht_num_of_aux_heat_stages, 0},
+                {18, 1, hvht_num_of_aux_heat_stages, 1}};
     for (const auto& r : last) {
         Unconfigure();
         Put(r.pnum, r.stages);
@@ -593,6 +649,8 @@ TEST_F(HvacUnitConditions, QnlarOutputStageLines)
     Put(hvac_ct_gas_valve_enable, 1);
     line.o = 19;
     EXPECT_EQ(Qnlar_output_stage_display(), 0);
+    line.o = 18;
+    EXPECT_EQ(Qnlar_output_stage_display(), 1) << "the first auxiliary stage stays with a gas valve";
     // on the overview the fan and the last relay line follow their relays
     Unconfigure();
     configure();
@@ -660,6 +718,7 @@ TEST_F(HvacUnitConditions, PageDownChoosesTheNextPage)
         {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, SCN_02_0709},
         {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_type, 1); }, SCN_02_0702},
         {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_02_0705},
+        {M(Page_down_cooling_settings), [] { Put(hvac_cntl_mthd, 4); Put(hvdh_type, 1); }, 0},
         {M(Page_down_heating_settings), [] { Put(hvdh_type, 1); }, SCN_02_0302},
         {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); }, SCN_02_0332},
         {M(Page_down_heatrclm_settings), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_type, 1); }, 0},
@@ -667,8 +726,14 @@ TEST_F(HvacUnitConditions, PageDownChoosesTheNextPage)
         {M(Page_down_damper_schedule), [] { Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, SCN_02_0203},
         {M(Page_down_damper_schedule), [] { Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, SCN_02_0708},
         {M(Page_down_damper_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvcl_nsetbk_enable, 1); }, 0},
+        // cooling setback comes before heating setback
+        {M(Page_down_damper_schedule),
+         [] { Put(hvcl_nsetbk_enable, 1); Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, SCN_02_0103},
         {M(Page_down_cooling_schedule), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_nsetbk_enable, 1); Put(hvdh_num_stages, 1); }, SCN_02_0708},
         {M(Page_down_cooling_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); }, 0},
+        // heating setback comes before dehumidification setback
+        {M(Page_down_cooling_schedule),
+         [] { Put(hvht_nsetbk_enable, 1); Put(hvht_aux_type, 1); Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, SCN_02_0203},
         {M(Page_down_heating_schedule), [] { Put(hvac_cntl_mthd, 2); Put(hvdh_nsetbk_enable, 1); Put(hvdh_type, 1); }, 0},
         // From the heating pages onwards: heating itself is never the next page, each kind's
         // later pages follow in order, and the kinds past 3 stop.
@@ -690,6 +755,7 @@ TEST_F(HvacUnitConditions, PageDownChoosesTheNextPage)
         {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_02_0705},
         {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvht_num_of_aux_heat_stages, 1); }, 0},
         {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 5); Put(hvdh_type, 1); }, 0},
+        {M(Page_down_heating_settings), [] { Put(hvac_cntl_mthd, 4); Put(hvdh_type, 1); }, 0},
         {M(Page_down_heatrclm_settings), [] { Put(hvac_cntl_mthd, 1); Put(hvdh_type, 2); }, SCN_02_0302},
         {M(Page_down_heatrclm_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvdh_num_stages, 1); }, 0},
         {M(Page_down_dehum_settings), [] { Put(hvac_cntl_mthd, 3); Put(hvac_num_cond_fans, 1); }, SCN_02_0705},
