@@ -79,14 +79,17 @@ struct screen_case {
     uint16_t count, addr;
     uint16_t setting;  // the setting that links the first alarm's entry, by node
     int row, column;   // the first alarm's action line
+    int cycles_column;         // its cycle count, two cells wide
+    const char* cycles_shown;  // ... showing 5
 };
 const screen_case screens[] = {
-    {"Brevane", SCN_CONFIG_BRVN_EVAPS_7, 4, rfdm_num_of_dm_in_circ, rfdm_addr, almd_case_hi_temp, 5, 16},
-    {"JQV", SCN_CONFIG_JQV_EVAPS_7, 5, rfdc_num_of_dc_in_circ, rfdc_addr, almu_case_hi_temp, 6, 2},
+    {"Brevane", SCN_CONFIG_BRVN_EVAPS_7, 4, rfdm_num_of_dm_in_circ, rfdm_addr, almd_case_hi_temp, 5, 16, 29, "5 "},
+    {"JQV", SCN_CONFIG_JQV_EVAPS_7, 5, rfdc_num_of_dc_in_circ, rfdc_addr, almu_case_hi_temp, 6, 2, 21, " 5"},
 };
 
 // Normal chosen on the first alarm's action: each of the circuit's two controllers gets its entry,
-// linked from its own setting; the line shows Normal and the message line stays clear.
+// linked from its own setting; the line shows Normal and the message line stays clear. A cycle
+// count typed on the same alarm's cycles line then goes to both entries and shows there.
 TEST_F(ControllerAlarmLines, ActionGoesToEveryControllerOfTheCircuit)
 {
     for (const screen_case& c : screens) {
@@ -98,11 +101,15 @@ TEST_F(ControllerAlarmLines, ActionGoesToEveryControllerOfTheCircuit)
         ASSERT_EQ(Run("key +/-\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);
         EXPECT_EQ(Row(c.row).substr(size_t(c.column), 6), "Normal") << Dump();
         EXPECT_EQ(Message().find_first_not_of(' '), std::string::npos) << Dump();
+        // The delay line between them stands hidden (the controllers' own delay is the alarm's).
+        ASSERT_EQ(Run("key Down\ntext 5\nkey Enter\nadvance 1\n"), 0);
+        EXPECT_EQ(Row(c.row).substr(size_t(c.cycles_column), 2), c.cycles_shown) << Dump();
         for (int node : nodes) {
             EXPECT_EQ(Entries_of(node), 1) << "node " << node;
             const int linked = int(Db_getval(c.setting, BPINDEX, node));
             ASSERT_NE(linked, 0xFFFF) << "node " << node;
             EXPECT_EQ(Db_getval(acfg_bpindex, linked + 1), node) << "node " << node;
+            EXPECT_EQ(Db_getval(acfg_cycles, linked + 1), 5) << "node " << node;
         }
         Controllers(0, c.count, c.addr, 0);
     }
