@@ -39,12 +39,13 @@ protected:
     }
     // The circuit's kind (its change action gives it one controller of the kind), then n
     // controllers; their nodes.
-    static std::vector<int> Controllers(int type, uint16_t count_pnum, uint16_t addr_pnum, int n)
+    static std::vector<int> Controllers(int type, uint16_t count_pnum, uint16_t addr_pnum, int n, int sg = SG,
+                                        int ct = CT)
     {
         std::vector<int> nodes;
-        EXPECT_EQ(Db_putval(type, rfct_type, SG, CT), AOK);
-        EXPECT_EQ(Db_putval(n, count_pnum, SG, CT), AOK);
-        for (int i = 1; i <= n; ++i) nodes.push_back(int(Db_getval(addr_pnum, SG, CT, i)));
+        EXPECT_EQ(Db_putval(type, rfct_type, sg, ct), AOK);
+        EXPECT_EQ(Db_putval(n, count_pnum, sg, ct), AOK);
+        for (int i = 1; i <= n; ++i) nodes.push_back(int(Db_getval(addr_pnum, sg, ct, i)));
         return nodes;
     }
     static void Show(uint16_t screen)
@@ -94,8 +95,12 @@ TEST_F(ControllerAlarmLines, ActionGoesToEveryControllerOfTheCircuit)
 {
     for (const screen_case& c : screens) {
         SCOPED_TRACE(c.what);
+        // Three controllers of the kind in the first circuit of the first group come first, so
+        // that the selected circuit's nodes are neither its indexes nor its list rows.
+        ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 1), AOK);
+        Controllers(c.type, c.count, c.addr, 3, 1, 1);
         const std::vector<int> nodes = Controllers(c.type, c.count, c.addr, 2);
-        ASSERT_NE(nodes[0], nodes[1]);
+        for (int node : nodes) ASSERT_GT(node, CT);
         Show(c.screen);
         ASSERT_EQ(Row(c.row).substr(size_t(c.column), 6), "Off   ") << Dump();
         ASSERT_EQ(Run("key +/-\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);
@@ -112,6 +117,7 @@ TEST_F(ControllerAlarmLines, ActionGoesToEveryControllerOfTheCircuit)
             EXPECT_EQ(Db_getval(acfg_cycles, linked + 1), 5) << "node " << node;
         }
         Controllers(0, c.count, c.addr, 0);
+        Controllers(0, c.count, c.addr, 0, 1, 1);
     }
 }
 
@@ -134,17 +140,17 @@ TEST_F(ControllerAlarmLines, CircuitWithoutControllersSaysTheActionFailed)
 
 // Bitzer Modules lists two compressor modules; Alarms beside the second opens its alarm settings,
 // and each line's action goes to that module's own setting, not the first module's. The modules
-// are those of compressors 1 and 2 of suction group 2, at points of their own.
+// are those of compressors 1 and 2 of suction group 2.
 TEST_F(ControllerAlarmLines, BitzerAlarmActionGoesToTheChosenModule)
 {
-    std::vector<int> modules;
+    // Compressor 2's module is allocated first, so that the second row's module is not the
+    // second point.
     ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, SG), AOK);
-    for (int cp = 1; cp <= 2; ++cp) {
-        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_bitz, SG, cp), AOK);
-        modules.push_back(int(Db_getval(rfcp_bitz, SG, cp)));
-        ASSERT_GT(modules.back(), 0);
-    }
-    ASSERT_NE(modules[0], modules[1]);
+    for (int cp : {2, 1}) ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_bitz, SG, cp), AOK);
+    const std::vector<int> modules = {int(Db_getval(rfcp_bitz, SG, 1)), int(Db_getval(rfcp_bitz, SG, 2))};
+    ASSERT_GT(modules[0], 0);
+    ASSERT_GT(modules[1], 0);
+    ASSERT_NE(modules[1], 2);
     // The list Rack CM Points leaves for Bitzer Modules: its count, then the points.
     ASSERT_EQ(Db_putval(2, list_mmi_bp, 1), AOK);
     ASSERT_EQ(Db_putval(modules[0], list_mmi_bp, 2), AOK);
