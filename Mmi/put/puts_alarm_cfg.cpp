@@ -245,9 +245,12 @@ int Circuit_point(uint16_t pnum, int i)
 }
 
 // Entry k goes to every controller of the circuit that the count and address parameters name.
+// A circuit without such controllers keeps the entry nowhere: the user is told it failed rather
+// than seeing the value fall back unexplained.
 void Apply_to_controllers(int k, uint16_t count_pnum, uint16_t addr_pnum, bool door_by_position)
 {
     const int n = int(Db_getval(count_pnum, Selected(DIM_SG), Selected(DIM_CT)));
+    if (n <= 0) return Report_apply(0);
     const bool door = door_by_position && Db_getval(list_lkup, k) == DOOR_POSITION_TYPE;
     for (int i = 1; i <= n; ++i)
         Apply_and_report(k, int(Db_getval(door ? rfct_door_position : addr_pnum, Selected(DIM_SG), Selected(DIM_CT), i)), i);
