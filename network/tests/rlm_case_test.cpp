@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "alarms/alarm_config.h"
 #include "alarms/alarm_texts.h"
 #include "history/ldp_value.h"
 #include "network/tests/rlm_fixture.h"
@@ -270,6 +271,47 @@ TEST_F(Rlm_case, StateTextsOfTheControllersAndTheTargetOnlyKind)
         ASSERT_GT(r.data.size(), 13u);
         EXPECT_EQ(r[13], type == 2 ? 0 : 1) << "rf52_type " << type;
     }
+}
+
+// A case controller's alarm texts: the low limit reads as its configuration entry of the low
+// case-temperature type (0, "below"), the high one as the high type (1, "above"), each with its own
+// set point and delay; a limit whose parameter holds no entry is a blank.
+TEST_F(Rlm_case, CaseControllerAlarmTextsByLowAndHighType)
+{
+    Db_putval(2, rfct_type, 2, 1);
+    Db_putval(1, rf52_type, 2, 1);
+    int cc = 0;
+    const std::vector<uint8_t> at = Wire(&cc, 4, 44, rf52_addr, 2, 1, 1);
+    // Entry 4 (element 5): 30.0 for 10 minutes; entry 9 (element 10): 45.0 for 1 hour.
+    ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, 5, 300), AOK);
+    Db_putval(10, acfg_time_count, 5);
+    Db_putval(1, acfg_time_unit, 5);
+    ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, 10, 450), AOK);
+    Db_putval(1, acfg_time_count, 10);
+    Db_putval(2, acfg_time_unit, 10);
+    Db_putval(4, alma_lo_case_temp, BPINDEX, cc);
+    Db_putval(9, alma_hi_case_temp, BPINDEX, cc);
+    // The last two texts of the record are the low and the high alarm.
+    const auto last_texts = [&] {
+        const reply r = Ask(RLM_CASE, {0, 0, UNIT, at[0], at[1], at[2], at[3]});
+        std::vector<std::string> texts;
+        std::string cur;
+        for (size_t i = 25; i < r.data.size(); ++i) {
+            if (r.data[i] == 0) {
+                texts.push_back(cur);
+                cur.clear();
+            } else {
+                cur.push_back(char(r.data[i]));
+            }
+        }
+        EXPECT_GE(texts.size(), 2u);
+        return texts.size() >= 2 ? std::vector<std::string>(texts.end() - 2, texts.end()) : texts;
+    };
+    const std::vector<std::string> want{"Alarm if below 30.0\xB0" "F for 10 minutes",
+                                        "Alarm if above 45.0\xB0" "F for 1 hour"};
+    EXPECT_EQ(last_texts(), want);
+    Db_putval(0xFFFF, alma_lo_case_temp, BPINDEX, cc);
+    EXPECT_EQ(last_texts(), (std::vector<std::string>{" ", want[1]}));
 }
 
 }  // namespace
