@@ -273,15 +273,13 @@ TEST_F(Rlm_case, StateTextsOfTheControllersAndTheTargetOnlyKind)
     }
 }
 
-// A case controller's alarm texts: the low limit reads as its configuration entry of the low
-// case-temperature type (0, "below"), the high one as the high type (1, "above"), each with its own
-// set point and delay; a limit whose parameter holds no entry is a blank.
-TEST_F(Rlm_case, CaseControllerAlarmTextsByLowAndHighType)
+// The alarm texts of the networked case controllers: the low limit reads as its configuration
+// entry under the alarm type whose setting that limit is ("below"), the high one under the high
+// type ("above"), each with its own set point and delay; a limit that holds no entry is a blank.
+// The types by their settings: 0 alma_lo_case_temp and 1 alma_hi_case_temp (52x), 168
+// almu_case_lo_temp and 167 almu_case_hi_temp (JQV).
+TEST_F(Rlm_case, ControllerAlarmTextsByTheTypeOfEachLimit)
 {
-    Db_putval(2, rfct_type, 2, 1);
-    Db_putval(1, rf52_type, 2, 1);
-    int cc = 0;
-    const std::vector<uint8_t> at = Wire(&cc, 4, 44, rf52_addr, 2, 1, 1);
     // Entry 4 (element 5): 30.0 for 10 minutes; entry 9 (element 10): 45.0 for 1 hour.
     ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, 5, 300), AOK);
     Db_putval(10, acfg_time_count, 5);
@@ -289,29 +287,38 @@ TEST_F(Rlm_case, CaseControllerAlarmTextsByLowAndHighType)
     ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, 10, 450), AOK);
     Db_putval(1, acfg_time_count, 10);
     Db_putval(2, acfg_time_unit, 10);
-    Db_putval(4, alma_lo_case_temp, BPINDEX, cc);
-    Db_putval(9, alma_hi_case_temp, BPINDEX, cc);
-    // The last two texts of the record are the low and the high alarm.
-    const auto last_texts = [&] {
-        const reply r = Ask(RLM_CASE, {0, 0, UNIT, at[0], at[1], at[2], at[3]});
-        std::vector<std::string> texts;
-        std::string cur;
-        for (size_t i = 25; i < r.data.size(); ++i) {
-            if (r.data[i] == 0) {
-                texts.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(char(r.data[i]));
+    const std::string low = "Alarm if below 30.0\xB0" "F for 10 minutes", high = "Alarm if above 45.0\xB0" "F for 1 hour";
+    struct row {
+        const char* name;
+        int point_type, circuit_type;
+        uint16_t reference, lo_limit, hi_limit;
+    } rows[] = {{"52x", 4, 2, rf52_addr, alma_lo_case_temp, alma_hi_case_temp},
+                {"JQV", 13, 5, rfdc_addr, almu_case_lo_temp, almu_case_hi_temp}};
+    int address = 50;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ++address;
+        Db_putval(r.circuit_type, rfct_type, 2, address - 50);
+        Db_putval(1, rf52_type, 2, address - 50);
+        int node = 0;
+        const std::vector<uint8_t> at = Wire(&node, r.point_type, address, r.reference, 2, address - 50, 1);
+        Db_putval(4, r.lo_limit, BPINDEX, node);
+        Db_putval(9, r.hi_limit, BPINDEX, node);
+        // The last two texts of the record are the low and the high alarm.
+        const auto last_texts = [&] {
+            const reply rep = Ask(RLM_CASE, {0, 0, UNIT, at[0], at[1], at[2], at[3]});
+            std::vector<std::string> texts(1);
+            for (size_t i = 25; i < rep.data.size(); ++i) {
+                if (rep.data[i] == 0) texts.emplace_back();
+                else texts.back().push_back(char(rep.data[i]));
             }
-        }
-        EXPECT_GE(texts.size(), 2u);
-        return texts.size() >= 2 ? std::vector<std::string>(texts.end() - 2, texts.end()) : texts;
-    };
-    const std::vector<std::string> want{"Alarm if below 30.0\xB0" "F for 10 minutes",
-                                        "Alarm if above 45.0\xB0" "F for 1 hour"};
-    EXPECT_EQ(last_texts(), want);
-    Db_putval(0xFFFF, alma_lo_case_temp, BPINDEX, cc);
-    EXPECT_EQ(last_texts(), (std::vector<std::string>{" ", want[1]}));
+            texts.pop_back();  // what follows the last NUL
+            return texts.size() >= 2 ? std::vector<std::string>(texts.end() - 2, texts.end()) : texts;
+        };
+        EXPECT_EQ(last_texts(), (std::vector<std::string>{low, high}));
+        Db_putval(0xFFFF, r.lo_limit, BPINDEX, node);
+        EXPECT_EQ(last_texts(), (std::vector<std::string>{" ", high}));
+    }
 }
 
 }  // namespace
