@@ -118,7 +118,8 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
 
 // An acknowledgement switches every annunciator relay off: an off order for each of the eight
 // alarm boards (all hosted by unit 0, this unit), whatever relay the entry's class drives. A
-// user who is not logged in is refused: no relay order, no acknowledgement, nothing forwarded.
+// view-only connection (level 7) is refused in words: no relay order, no acknowledgement,
+// nothing forwarded.
 TEST_F(AlarmForward, AcknowledgementSwitchesEveryRelayOff)
 {
     ASSERT_EQ(Db_putval(2, acfg_route_case, 9), AOK);
@@ -138,6 +139,8 @@ TEST_F(AlarmForward, AcknowledgementSwitchesEveryRelayOff)
     EXPECT_TRUE(relay_orders.empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(Db_getval(alog_acknowledge, 4), 0);
+    EXPECT_NE(Row(LCD_ROWS - 1).find("Access Denied! Improper authorization."), std::string::npos)
+        << Row(LCD_ROWS - 1);
 
     Db_putval(1, syst_auth_level, int(this_uconn));
     Db_putval(0x0102, syst_auth_acct_level, int(this_uconn));
