@@ -21,6 +21,8 @@ namespace {
 
 int writes_before_failure = 0;  // 0: writes never fail on purpose
 bool writes_failing = false;
+int reads_before_failure = 0;  // 0: reads never fail on purpose
+bool reads_failing = false;
 bool refusal_logged = false;  // the last failing name was refused, and the log says so
 
 int Name_failed(const char* name)
@@ -136,6 +138,8 @@ int File_rename(const char* old_name, const char* new_name)
 int File_read(int handle, void* buffer, int count)
 {
     if (!buffer || count < 0) return -1;
+    if (reads_before_failure > 0 && --reads_before_failure == 0) reads_failing = true;
+    if (reads_failing) return -1;
     const int64_t n = platform::Fs_read(handle, buffer, size_t(count));
     return n < 0 ? -1 : int(n);
 }
@@ -155,6 +159,12 @@ void File_fail_nth_write(int n)
 {
     writes_before_failure = n > 0 ? n : 0;
     writes_failing = false;
+}
+
+void File_fail_nth_read(int n)
+{
+    reads_before_failure = n > 0 ? n : 0;
+    reads_failing = false;
 }
 
 int File_write(int handle, const void* buffer, int count)

@@ -68,6 +68,9 @@ int File_write(int handle, const void* buffer, int count);
 // File_write (-1, nothing written), or the flush, the rename or the folder flush of
 // File_replace.
 void File_fail_nth_write(int n);
+// The same for readers of a failing disk: from the n-th File_read after this call on, every
+// File_read fails (-1, nothing read) until it is called again; 0 turns it off.
+void File_fail_nth_read(int n);
 
 // File_replace's results.
 inline constexpr int FILE_REPLACED = 0;

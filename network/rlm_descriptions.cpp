@@ -227,8 +227,9 @@ void Jqv(rlm_reply& reply, const bp_addr& point, const position& p)
     const char* state = status[18] == 1 ? "Refrigeration" : status[18] == 2 ? "Defrosting"
                         : status[18] == 4 ? "Drip Down" : status[18] == 8 ? "Fan Delay" : " ";
     Text(reply, state);
-    Alarm_text(reply, uint16_t(Db_getval(almu_case_lo_temp, BPINDEX, b)), 167, b);
-    Alarm_text(reply, uint16_t(Db_getval(almu_case_hi_temp, BPINDEX, b)), 168, b);
+    // Each limit reads under the alarm type whose setting it is: 168 the low, 167 the high.
+    Alarm_text(reply, uint16_t(Db_getval(almu_case_lo_temp, BPINDEX, b)), 168, b);
+    Alarm_text(reply, uint16_t(Db_getval(almu_case_hi_temp, BPINDEX, b)), 167, b);
 }
 
 const device_slot* Loaded(const device_slot* d) { return d && d->loaded ? d : nullptr; }

@@ -26,11 +26,14 @@ struct forwarded {
     std::vector<uint8_t> payload;
 };
 std::vector<forwarded> sent;
+std::vector<std::vector<uint8_t>> relay_orders;  // payloads of the board relay messages
 
 void Capture_alarm(task_msg* m)
 {
     if (Msg_code(m) == 805)
         sent.push_back({Msg_kind(m), Msg_src(m), Msg_dst(m), Msg_flags(m), Msg_rc(m), std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
+    if (Msg_code(m) == BOARD_RELAY_CODE)
+        relay_orders.emplace_back(Msg_payload(m), Msg_payload(m) + Msg_len(m));
     Release_buffer(m, alarmid);
 }
 
@@ -40,6 +43,7 @@ protected:
     {
         Ui_task_fixture::SetUp();
         sent.clear();
+        relay_orders.clear();
         ASSERT_TRUE(Set_task_entry(alarmid, Capture_alarm));
     }
 };
@@ -110,6 +114,48 @@ TEST_F(AlarmForward, LoggerModeChoosesWhichAcknowledgementsTravel)
     Db_putval(0, alog_acknowledge, 4);
     Set_alarm_acknowledge();
     EXPECT_NE(Db_getval(alog_acknowledge, 4), 0);
+}
+
+// An acknowledgement switches every annunciator relay off: an off order for each of the eight
+// alarm boards (all hosted by unit 0, this unit), whatever relay the entry's class drives. A
+// view-only connection (level 7) is refused in words: no relay order, no acknowledgement,
+// nothing forwarded.
+TEST_F(AlarmForward, AcknowledgementSwitchesEveryRelayOff)
+{
+    ASSERT_EQ(Db_putval(2, acfg_route_case, 9), AOK);
+    Db_putval(1, acfg_logger);
+    Db_putval(0, acfg_logger_addr);
+    Db_putval(0, alog_class, 4);
+    Db_putval(72, alog_lookup, 4);
+    Db_putval(1, alog_status, 4);
+    Db_putval(4, alog_count);
+    Db_putval(4, alog_cursor);
+    Db_putval(3, alog_alarm_detail);
+
+    Db_putval(7, syst_auth_level, int(this_uconn));
+    Db_putval(0, alog_acknowledge, 4);
+    Set_alarm_acknowledge();
+    ASSERT_EQ(Run("advance 1\n"), 0);
+    EXPECT_TRUE(relay_orders.empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Db_getval(alog_acknowledge, 4), 0);
+    EXPECT_NE(Row(LCD_ROWS - 1).find("Access Denied! Improper authorization."), std::string::npos)
+        << Row(LCD_ROWS - 1);
+
+    Db_putval(1, syst_auth_level, int(this_uconn));
+    Db_putval(0x0102, syst_auth_acct_level, int(this_uconn));
+    Set_alarm_acknowledge();
+    ASSERT_EQ(Run("advance 1\n"), 0);
+    EXPECT_EQ(Db_getval(alog_acknowledge, 4), 0x0102);
+    // With a logger named (mode 1) each order goes to the board's host and to the logger, both
+    // unit 0 here: every board twice, off.
+    std::vector<std::vector<uint8_t>> want;
+    for (uint8_t board = 1; board <= 8; ++board) {
+        want.push_back({0, board});
+        want.push_back({0, board});
+    }
+    EXPECT_EQ(relay_orders, want);
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace {
 using ui_test::Param_field;
 
 constexpr uint16_t ARF_DYNLIST_CAL = 6693;
+constexpr uint16_t GEF_GET_CALPT_CELL = 4781, PUF_PUT_CALPT_CELL = 5209;  // the formula cells' own
 constexpr int POINT = 5;
 
 class CalptChoicesTest : public ui_test::Ui_task_fixture {
@@ -59,6 +60,16 @@ protected:
         return std::vector<int32_t>(dynlist_items, dynlist_items + dynlist_count);
     }
     static bool Has(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+    // Opens a screen of the one field f with the editor's list action, and its list on the
+    // second entry.
+    void Open_list_on_second_entry(screen_field f)
+    {
+        f.arf = ARF_DYNLIST_CAL;
+        Open({f});
+        dynlist_tkn = 5;
+        cur_dim.index[DIM_CALPT] = POINT;
+        ASSERT_EQ(Run("key +/-\nkey Down\nadvance 1\n"), 0);
+    }
 };
 
 TEST_F(CalptChoicesTest, FirstLineOffersOnlyElementsThatNeedNothingBefore)
@@ -195,15 +206,93 @@ TEST_F(CalptChoicesTest, TokensOfCalcAndLogic)
     EXPECT_FALSE(Has(logic, 245));
 }
 
+// The slots after the operand (4 to 7) by the class each accepts. The formula before line 5: a
+// pressure (kind 5, class 1), a temperature (kind 7, class 3), a humidity (kind 9, class 5) and an
+// on/off input (class 101). A numeric element (flag 0) takes numeric operands (class 100); a
+// logical one the class of the line its operand refers to (181-189), else any. Slots 4 and 6
+// (line bytes 4 and 6) offer operators (numeric ones only for "Calc", comparisons only in slot
+// 6), slots 5 and 7 and the elements 124-126 the earlier lines; after a comparison in slot 4 the
+// rest is logical, and "Off" may follow an "=" as the argument after it.
+TEST_F(CalptChoicesTest, TokenSlotsOfferWhatTheirClassAccepts)
+{
+    Line(1, 75, 5);
+    Line(2, 77, 7);
+    Line(3, 79, 9);
+    Line(4, 72, 101);
+    using v = std::vector<int32_t>;
+    const v arithmetic{0, 245, 246, 247, 248};
+    const v comparisons{0, 231, 232, 234, 235, 237, 238};
+    const v numeric_operators{0, 231, 232, 234, 235, 237, 238, 245, 246, 247, 248};
+    const v every_operator{0, 221, 222, 231, 232, 234, 235, 237, 238, 245, 246, 247, 248};
+    const v logical_operators{0, 221, 222};
+    struct slot_case {
+        const char* name;
+        uint8_t element;
+        int16_t operand;      // bytes 2 and 3
+        uint8_t byte4, byte6;  // the operators in slots 4 and 6
+        int slot;
+        v want;
+    };
+    const slot_case cases[] = {
+        {"Calc, slot 4", 131, 0, 0, 0, 4, arithmetic},
+        {"Calc, slot 6", 131, 0, 0, 0, 6, arithmetic},
+        {"Calc, slot 5: numeric lines", 131, 0, 0, 0, 5, {0, 201, 202, 203}},
+        {"Calc, slot 7: numeric lines", 131, 0, 0, 0, 7, {0, 201, 202, 203}},
+        {"Calc after a comparison, slot 6", 131, 0, 234, 0, 6, {0}},
+        {"Calc after a comparison, slot 7", 131, 0, 234, 0, 7, {0, 204}},
+        {"Calc after a comparison, slot 7 after =", 131, 0, 234, 234, 7, {0, 204, 215}},
+        {"Logic on a temperature, slot 4", 133, 182, 0, 0, 4, numeric_operators},
+        {"Logic on a temperature, slot 6", 133, 182, 0, 0, 6, comparisons},
+        {"Logic on a temperature, slot 5", 133, 182, 0, 0, 5, {0, 201, 202, 203}},
+        {"Logic on a temperature, slot 5 after =", 133, 182, 234, 0, 5, {0, 201, 202, 203}},
+        {"Logic on a temperature after a comparison, slot 6", 133, 182, 234, 0, 6, logical_operators},
+        {"Logic on a temperature after +, slot 6", 133, 182, 245, 0, 6, comparisons},
+        {"Logic on an input, slot 4", 133, 184, 0, 0, 4, logical_operators},
+        {"Logic on an input, slot 5", 133, 184, 0, 0, 5, {0, 204}},
+        {"Logic on an input, slot 5 after =", 133, 184, 234, 0, 5, {0, 204, 215}},
+        {"Logic on an input, slot 7 after =", 133, 184, 0, 234, 7, {0, 204, 215}},
+        {"Logic on 180 (no line), slot 4", 133, 180, 0, 0, 4, every_operator},
+        {"Logic on 180 (no line), slot 6", 133, 180, 0, 0, 6, {0, 221, 222, 231, 232, 234, 235, 237, 238}},
+        {"Logic on 180 (no line), slot 5", 133, 180, 0, 0, 5, {0, 201, 202, 203, 204}},
+        {"Logic on 181 + 256 (no line), slot 4", 133, 181 + 256, 0, 0, 4, every_operator},
+        {"Min, slot 4: lines, not operators", 124, 0, 0, 0, 4, {0, 201, 202, 203}},
+        {"Avg, slot 6: lines, not operators", 126, 0, 0, 0, 6, {0, 201, 202, 203}},
+        {"Refrig, slot 4: pressures and temperatures", 121, 0, 0, 0, 4, {0, 201, 202}},
+        {"Refrig, slot 7", 121, 0, 0, 0, 7, {0, 201, 202}},
+        {"Dewpoint, slot 5: humidities", 122, 0, 0, 0, 5, {0, 203}},
+        {"Wetbulb, slot 6: humidities", 123, 0, 0, 0, 6, {0, 203}},
+    };
+    for (const slot_case& c : cases) {
+        uint8_t l[8] = {c.element, 0, uint8_t(c.operand & 0xFF), uint8_t((c.operand >> 8) & 0xFF), c.byte4, 0, c.byte6, 0};
+        Store_raw_direct(cal_formula_line, l, 8, POINT, 5);
+        EXPECT_EQ(Choices(5, c.slot), c.want) << c.name;
+    }
+}
+
+// The argument slot of "Refrig" names each earlier pressure or temperature by its unit and line,
+// the unit first ("psi" in three columns, or a blank and the two of the temperature) and the
+// line's reference from the fourth column.
+TEST_F(CalptChoicesTest, RefrigerantArgumentRowsShowTheUnitOfEachLine)
+{
+    Line(1, 75, 5);
+    Line(2, 77, 7);
+    Line(3, 79, 9);
+    Line(5, 121, 0, 3);
+    screen_field f = Param_field(4, FT_DY, cal_formula_line, 12);
+    f.o = 5;
+    f.b = 4;
+    f.gef = GEF_GET_CALPT_CELL;
+    f.puf = PUF_PUT_CALPT_CELL;
+    Open_list_on_second_entry(f);
+    EXPECT_EQ(Cells(4, 12), "psi: SI 1   ");
+    ASSERT_EQ(Run("key Down\nadvance 1\n"), 0);
+    EXPECT_EQ(Cells(4, 12), " \xC2\xB0" "F: SI 2  ");  // the degree sign as the LCD text holds it
+}
+
 TEST_F(CalptChoicesTest, UnitsChoiceCommitsThroughTheUserInterface)
 {
     Db_putval(0, cal_formula_units, POINT);
-    screen_field f = Param_field(4, FT_DY, cal_formula_units, 10);
-    f.arf = ARF_DYNLIST_CAL;
-    Open({f});
-    dynlist_tkn = 5;
-    cur_dim.index[DIM_CALPT] = POINT;
-    ASSERT_EQ(Run("key +/-\nkey Down\nadvance 1\n"), 0);
+    Open_list_on_second_entry(Param_field(4, FT_DY, cal_formula_units, 10));
     EXPECT_EQ(Cells(4, 2), "OI");
     ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(cal_formula_units, POINT), 2);

@@ -4,6 +4,8 @@
 // of the rack screens, the site-wide search for case lights and the expansion-valve search.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Database/board_points.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
@@ -314,6 +316,41 @@ TEST_F(CircuitUnitConditions, CaseLightsAnywhereInTheSite)
     site(2);  // a model 525 has no case lights
     EXPECT_EQ(Have_52x_case_lights(), 0);
     EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 0);
+}
+
+// The switch turned off for want of case lights is a change of the site: the peer unit gets it
+// (one change record: the parameter, a one-byte value without indexes, 0). A switch already off,
+// or one left on because case lights exist, sends nothing.
+TEST_F(CircuitUnitConditions, CaseLightsSwitchTurnedOffReachesThePeer)
+{
+    const auto queued = [] {
+        int n = 0;
+        const uint8_t* block = Pending_param_changes(&n);
+        return std::vector<uint8_t>(block, block + n);
+    };
+    const std::vector<uint8_t> off{uint8_t(refr_case_lights_ovr_switch & 0xFF), uint8_t(refr_case_lights_ovr_switch >> 8),
+                                   0x00, 0x00};
+    Put(syst_num_of_connected_units, 2);  // the peer link up
+    Put(refr_num_of_racks, 1);
+    Put_at(refr_rack_exists, 1, 1);
+    Put(refr_case_lights_ovr_switch, 3);
+    ASSERT_TRUE(queued().empty());
+    EXPECT_EQ(Have_52x_case_lights(), 0);
+    EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 0);
+    EXPECT_EQ(queued(), off);
+    EXPECT_EQ(Have_52x_case_lights(), 0);
+    EXPECT_EQ(queued(), off) << "a switch already off is not sent again";
+
+    Discard_param_changes();
+    Put_at(refr_num_of_sctn_grps_per_rack, 1, 1);
+    Put_at(refr_sctn_grp_index, 2, 1, 1);
+    Put_at(rfct_num_of_circuits, 1, 2);
+    Put_at(rfct_type, 2, 2, 1);
+    Put_at(rf52_type, 1, 2, 1);
+    Put(refr_case_lights_ovr_switch, 3);
+    EXPECT_EQ(Have_52x_case_lights(), 1);
+    EXPECT_EQ(Db_getval(refr_case_lights_ovr_switch), 3);
+    EXPECT_TRUE(queued().empty());
 }
 
 // Lineup temperature control needs two case controllers or more in the circuit.

@@ -335,6 +335,50 @@ TEST_F(AlarmAndListPuts, ClearAlarmsAsksOnlyOnItsLines)
     }
 }
 
+// The question each line asks, with its keys: the alarm logs, the network log and all units'
+// logs each ask to clear with keys 1 and 2; the configuration warns before it is deleted. The
+// acknowledgement of all alarms asks under "Confirm Operation", naming the active or the
+// cleared alarms by the view the log screens show.
+TEST_F(AlarmAndListPuts, EachQuestionNamesWhatItClears)
+{
+    const std::string keys = "\n\n  Press key 1 if YES\n  Press key 2 if NO";
+    struct row {
+        const char* name;
+        uint16_t line;  // the clear line, 0: acknowledge all in the view
+        int32_t view;   // list_dim1: 255 the cleared alarms
+        std::string text, title;
+    } rows[] = {
+        {"line 1", 1, 0, "Do you wish to clear\nthe alarm logs?" + keys, ""},
+        {"line 2", 2, 0, "Clear the network alarm log?" + keys, ""},
+        {"line 4", 4, 0, "Clear all QR7-MV430 alarm logs?" + keys, ""},
+        {"line 5", 5, 0,
+         "WARNING: This option will\ndelete the configuration\nof all alarms in this unit.\n\n"
+         "  Press key 1 to CONFIRM\n  Press key 2 to CANCEL", ""},
+        {"active alarms", 0, 0,
+         " \n     Press (1) to continue\n     Press (2) to cancel\n \n    This will acknowledge all\n"
+         "         active alarms", "Confirm Operation"},
+        {"cleared alarms", 0, 255,
+         " \n     Press (1) to continue\n     Press (2) to cancel\n \n    Acknowledge all cleared alarms",
+         "Confirm Operation"},
+    };
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    for (const row& r : rows) {
+        Message_box(0, nullptr, nullptr, nullptr);
+        Db_putval(r.view, list_dim1);
+        if (r.line) {
+            At(r.line);
+            Clear_alarms();
+        } else {
+            Set_all_alarm_acknowledge();
+        }
+        ASSERT_NE(draw_messagebox, 0) << r.name;
+        EXPECT_EQ(msg_box.remaining, -1) << r.name << ": the question waits for its key";
+        EXPECT_EQ(std::string(msg_box.text), r.text) << r.name;
+        EXPECT_EQ(std::string(msg_box.title), r.title) << r.name;
+    }
+    Message_box(0, nullptr, nullptr, nullptr);
+}
+
 // Key 1 of the clear question writes the clear command with its line's mode and says so; key 2
 // writes nothing. (The command itself runs in the record's change hook, which this fixture
 // holds; the alarm ring's tests run it.)

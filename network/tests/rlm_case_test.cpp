@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "alarms/alarm_config.h"
 #include "alarms/alarm_texts.h"
 #include "history/ldp_value.h"
 #include "network/tests/rlm_fixture.h"
@@ -270,6 +271,80 @@ TEST_F(Rlm_case, StateTextsOfTheControllersAndTheTargetOnlyKind)
         ASSERT_GT(r.data.size(), 13u);
         EXPECT_EQ(r[13], type == 2 ? 0 : 1) << "rf52_type " << type;
     }
+}
+
+// The alarm texts of the case controllers and subcoolers: each limit reads as its configuration
+// entry under the alarm type whose setting that limit is: a low limit "below", a high one
+// "above", each with its own set point and delay; a limit that holds no entry is a blank. The
+// types by their settings: 0 alma_lo_case_temp and 1 alma_hi_case_temp (52x), 168
+// almu_case_lo_temp and 167 almu_case_hi_temp (JQV), 142 to 144 almd_case_lo_temp,
+// almd_case_hi_temp, almd_prod_lo_temp and almd_prod_hi_temp (Brevane, whose delay is its
+// circuit's own, 7 minutes here), 41 almr_lo_subcool_temp and 40 almr_hi_subcool_temp.
+TEST_F(Rlm_case, AlarmTextsByTheTypeOfEachLimit)
+{
+    // Entries 4, 9, 14 and 19 (elements 5, 10, 15, 20): 30.0 for 10 minutes, 45.0 for 1 hour,
+    // 20.0 and 55.0 for 2 seconds.
+    const struct { int element; int16_t tenths; int count, unit; } entries[] = {
+        {5, 300, 10, 1}, {10, 450, 1, 2}, {15, 200, 2, 0}, {20, 550, 2, 0}};
+    for (const auto& e : entries) {
+        ASSERT_EQ(Alarm_tenths_put(acfg_setpoint, e.element, e.tenths), AOK);
+        Db_putval(e.count, acfg_time_count, e.element);
+        Db_putval(e.unit, acfg_time_unit, e.element);
+    }
+    const std::string deg = "\xB0" "F";
+    struct row {
+        const char* name;
+        int point_type, circuit_type;
+        uint16_t reference;
+        std::vector<uint16_t> limits;   // in the order of their texts, ending the record or before its state
+        std::vector<std::string> texts;  // with entries 4, 9, 14 and 19 in the limits
+        bool state_last;                 // the state text follows the alarm texts
+    } rows[] = {
+        {"52x", 4, 2, rf52_addr, {alma_lo_case_temp, alma_hi_case_temp},
+         {"Alarm if below 30.0" + deg + " for 10 minutes", "Alarm if above 45.0" + deg + " for 1 hour"}, false},
+        {"JQV", 13, 5, rfdc_addr, {almu_case_lo_temp, almu_case_hi_temp},
+         {"Alarm if below 30.0" + deg + " for 10 minutes", "Alarm if above 45.0" + deg + " for 1 hour"}, false},
+        {"Brevane", 11, 4, rfdm_addr, {almd_case_lo_temp, almd_case_hi_temp, almd_prod_lo_temp, almd_prod_hi_temp},
+         {"Alarm if below 30.0" + deg + " for 7 minutes", "Alarm if above 45.0" + deg + " for 7 minutes",
+          "Alarm if below 20.0" + deg + " for 7 minutes", "Alarm if above 55.0" + deg + " for 7 minutes"}, false},
+    };
+    const auto texts_of = [](const std::vector<uint8_t>& at, size_t count, bool state_last) {
+        const reply rep = Ask(RLM_CASE, {0, 0, UNIT, at[0], at[1], at[2], at[3]});
+        std::vector<std::string> texts(1);
+        for (size_t i = 25; i < rep.data.size(); ++i) {
+            if (rep.data[i] == 0) texts.emplace_back();
+            else texts.back().push_back(char(rep.data[i]));
+        }
+        texts.pop_back();  // what follows the last NUL
+        if (state_last && !texts.empty()) texts.pop_back();
+        return texts.size() >= count ? std::vector<std::string>(texts.end() - long(count), texts.end()) : texts;
+    };
+    int address = 50;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int circuit = ++address - 50;
+        Db_putval(r.circuit_type, rfct_type, 2, circuit);
+        Db_putval(1, rf52_type, 2, circuit);
+        Db_putval(7, rfdm_ref_misc_time, 2, circuit, 8);
+        int node = 0;
+        const std::vector<uint8_t> at = Wire(&node, r.point_type, address, r.reference, 2, circuit, 1);
+        for (size_t k = 0; k < r.limits.size(); ++k) Db_putval(int(4 + 5 * k), r.limits[k], BPINDEX, node);
+        EXPECT_EQ(texts_of(at, r.texts.size(), r.state_last), r.texts);
+        Db_putval(0xFFFF, r.limits[0], BPINDEX, node);
+        std::vector<std::string> without_first = r.texts;
+        without_first[0] = " ";
+        EXPECT_EQ(texts_of(at, r.texts.size(), r.state_last), without_first);
+    }
+
+    // A subcooler's limits, by subcooler (2), in the unit of its sensor (value type 1, a
+    // temperature): the texts stand before the state.
+    int sub = 0;
+    const std::vector<uint8_t> at = Wire(&sub, 2, 302, rfsc_temp, 2);
+    Db_putval(1, anlg_value_type, BPINDEX, sub);
+    Db_putval(4, almr_lo_subcool_temp, 2);
+    Db_putval(9, almr_hi_subcool_temp, 2);
+    EXPECT_EQ(texts_of(at, 2, true), (std::vector<std::string>{"Alarm if below 30.0" + deg + " for 10 minutes",
+                                                               "Alarm if above 45.0" + deg + " for 1 hour"}));
 }
 
 }  // namespace

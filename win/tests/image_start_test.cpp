@@ -63,10 +63,12 @@ protected:
         Make_valid_image();
         std::memset(db_image + IMG_BOOT_MSG, 0, 2 * IMG_MSG_SIZE);
         boxes_.clear();
+        box_headers_.clear();
         // The operator: answers every waiting boot box, and notes which box it was.
         platform::Set_timer(KEY_TIMER, 100, [this](unsigned) {
             if (!draw_messagebox || !msg_box.key_callback) return;
             boxes_.push_back(msg_box.text);
+            box_headers_.emplace_back(db_image, db_image + DB_IMAGE_HEADER_SIZE);
             Msgbox_filter_key(BOOT_KEY_CLEAR);
             Msgbox_filter_key(BOOT_KEY_CONVERT);
         });
@@ -75,6 +77,7 @@ protected:
     {
         platform::Kill_timer(KEY_TIMER);
         File_fail_nth_write(0);
+        File_fail_nth_read(0);
         image_restore_failed = false;
         unit_type = UNIT_CONTROLLER;
         platform::Fs_forget_root(dir_.string());
@@ -135,6 +138,7 @@ protected:
 
     std::filesystem::path dir_;
     std::vector<std::string> boxes_;
+    std::vector<std::vector<uint8_t>> box_headers_;  // the image header as each waiting box stood
 };
 
 // The stored value area, and the stored self-description array i (0 parm_number, 1 to 3 the
@@ -381,6 +385,43 @@ TEST_F(Image, ConversionBacksUpAndUnpacksIntoTheCurrentLayout)
     EXPECT_EQ(std::filesystem::status(Path("latest.b38")).permissions() &
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+// A conversion whose backup cannot be read back leaves the image marked while the error box
+// waits (signature 0x0569FE5A, the version raised by 1,000,000 from 2077, whatever step failed),
+// then clears. A unit that dies at that box starts again from the mark: not as a conversion that
+// died after rewriting its header (version 2077), but by restoring the backup, which the failed
+// read left whole.
+TEST_F(Image, FailedUpgradeMarksTheVersionAndAStartAfterItRestoresTheBackup)
+{
+    for (const int failing_read : {1, 2, 3}) {
+        SCOPED_TRACE("read " + std::to_string(failing_read) + " failing");
+        Make_valid_image();
+        engine_test::Store<int32_t>(syst_load_time, 0, 123456);
+        db_image[IMG_SCHEME_NUM] = 4;
+        boxes_.clear();
+        box_headers_.clear();
+        File_fail_nth_read(failing_read);
+        EXPECT_EQ(Db_init(), DB_INIT_CONVERTED) << "the decision, carried out as far as it went";
+        File_fail_nth_read(0);
+        ASSERT_EQ(boxes_.size(), 2u);
+        EXPECT_EQ(boxes_[1].rfind("A conversion error has occurred.", 0), 0u) << boxes_[1];
+        const std::vector<uint8_t> marked = box_headers_[1];
+        EXPECT_EQ(get_u32le(marked.data() + IMG_SIGNATURE), 0x0569FE5Au);
+        EXPECT_EQ(get_u32le(marked.data() + IMG_VERSION), 1002077u);
+        EXPECT_EQ(Boot(), "DB cleared (DB Upgrade error 15)");
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+        EXPECT_EQ(get_u32le(db_image + IMG_VERSION), 2077u) << "the clear stamps the running version";
+        EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 0);
+
+        std::memcpy(db_image, marked.data(), marked.size());
+        boxes_.clear();
+        EXPECT_EQ(Db_init(), DB_INIT_RESTORED);
+        EXPECT_TRUE(boxes_.empty()) << "restoring asks nothing";
+        EXPECT_EQ(Boot().rfind("DB Restored from Backup", 0), 0u) << Boot();
+        EXPECT_EQ(engine_test::Stored<int32_t>(syst_load_time), 123456);
+        EXPECT_EQ(Signature(), IMG_SIGNATURE_VALID);
+    }
 }
 
 // A layout that differs in one place is converted; the first difference is the message of the
