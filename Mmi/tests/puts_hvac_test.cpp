@@ -305,55 +305,110 @@ TEST_F(HvacPuts, OverrideWordsAndStateObjects)
         {"relay outputs reset", Reset_RTC_ro_auto_man, 0, 0, 0x0001, 0x00FF, 0x0001, 0, {{71, 0}}, 0, 0},
         {"on/off inputs reset", Reset_RTC_oi_auto_man, 0, 0, 0x3F81, 0x0001, 0x3081, 0x0001, {{70, 0x3081}}, 0, 0},
     };
+    // Each change goes out whole; the words and the state are kept only once the controller
+    // took them (refused first, then taken).
     for (const row& r : rows) {
-        sent.clear();
-        Set(wkrt_mode_params1, r.word1);
-        Set(wkrt_mode_params2, r.word2);
-        if (r.state_pnum) Set(r.state_pnum, 5);
-        Line(0, r.o);
-        Enter(r.v);
-        Put(r.member);
-        EXPECT_EQ(Db_getval(wkrt_mode_params1), r.want1) << r.name;
-        EXPECT_EQ(Db_getval(wkrt_mode_params2), r.want2) << r.name;
-        EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), r.items[0].first == 70 ? r.want1 : 0) << r.name;
-        if (r.state_pnum) {
-            EXPECT_EQ(Db_getval(r.state_pnum), r.state) << r.name;
+        for (uint8_t answer : {uint8_t(0x22), uint8_t(0x20)}) {
+            const bool taken = answer == 0x20;
+            sent.clear();
+            Set(wkrt_mode_params1, r.word1);
+            Set(wkrt_mode_params2, r.word2);
+            Set(rtc_init_mode_params1, 0x4000, 1);
+            Set(rtc_init_mode_params2, 0x4000, 1);
+            if (r.state_pnum) Set(r.state_pnum, 5);
+            Line(0, r.o);
+            Enter(r.v);
+            Put(r.member);
+            ASSERT_EQ(sent.size(), 1u) << r.name;
+            EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << r.name;
+            EXPECT_EQ(sent[0].items, r.items) << r.name;
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), r.word1) << r.name << ": nothing is kept before the answer";
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), r.word2) << r.name << ": nothing is kept before the answer";
+            Answer(answer);
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), taken ? r.want1 : r.word1) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), taken ? r.want2 : r.word2) << r.name << ", taken " << taken;
+            const bool word1 = r.items[0].first == 70;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), taken && word1 ? r.want1 : 0x4000) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), taken && !word1 ? r.want2 : 0x4000) << r.name << ", taken " << taken;
+            if (r.state_pnum) {
+                EXPECT_EQ(Db_getval(r.state_pnum), taken ? r.state : 5) << r.name << ", taken " << taken;
+            }
         }
-        ASSERT_EQ(sent.size(), 1u) << r.name;
-        EXPECT_EQ(sent[0].items, r.items) << r.name;
-        Set(rtc_init_mode_params1, 0, 1);
     }
 }
 
+// A sensor input's mode is the bit of its configured type: word 2's 1024 for CO2, word 1 for
+// the others (an input with no type, or with zone 1 humidity, takes bit 0).
 TEST_F(HvacPuts, SensorOverridesGoToTheWordOfTheirType)
 {
-    Set(RTC_SI_type_pnum(2), 9, 1);  // CO2
-    Set(RTC_SI_type_pnum(3), 1, 1);  // return temperature: bit 7
-    Set(RTC_SI_type_pnum(4), 3, 1);  // zone 1 temperature: bit 3
-    Set(wkrt_mode_params1, 0);
-    Set(wkrt_mode_params2, 0);
-    Line(0, 2);
-    Enter(1);
-    Put(Put_RTC_si_auto_man);
-    Line(0, 3);
-    Put(Put_RTC_si_auto_man);
-    Line(0, 4);
-    Put(Put_RTC_si_auto_man);
-    EXPECT_EQ(Db_getval(wkrt_mode_params2), 1024);
-    EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x88);
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 1024}}));
-    EXPECT_EQ(sent[1].items, (std::vector<item>{{70, 0x80}}));
+    const struct {
+        int32_t type;
+        int word;
+        int32_t bit;
+    } types[] = {{1, 1, 0x0080}, {2, 1, 0x0040}, {3, 1, 0x0008}, {4, 1, 0x0010}, {5, 1, 0x0020}, {6, 1, 0x0001},
+                 {7, 1, 0x0002}, {8, 1, 0x0004}, {9, 2, 0x0400}, {10, 1, 0x1000}, {11, 1, 0x2000}, {0, 1, 0x0001}};
+    for (const auto& t : types) {
+        for (int32_t v : {1, 0}) {
+            sent.clear();
+            Set(RTC_SI_type_pnum(6), t.type, 1);
+            Set(RTC_SI_type_pnum(6), 4, 2);  // the other unit's sixth input is another type
+            Set(wkrt_mode_params1, v ? 0x0100 : 0xFFFF);
+            Set(wkrt_mode_params2, v ? 0x0001 : 0xFFFF);
+            Line(0, 6);
+            Enter(v);
+            Put(Put_RTC_si_auto_man);
+            ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
+            const int32_t word = v ? (t.word == 1 ? 0x0100 : 0x0001) | t.bit : 0xFFFF & ~t.bit;
+            EXPECT_EQ(sent[0].items, (std::vector<item>{{t.word == 1 ? 70 : 71, word}})) << "type " << t.type << ", " << v;
+            Answer(0x20);
+            EXPECT_EQ(Db_getval(t.word == 1 ? wkrt_mode_params1 : wkrt_mode_params2), word) << "type " << t.type;
+            EXPECT_EQ(Db_getval(t.word == 1 ? rtc_init_mode_params1 : rtc_init_mode_params2, 1), word) << "type " << t.type;
+        }
+    }
+}
 
-    // Back to automatic: the input configured by another unit keeps its manual mode.
-    sent.clear();
-    Set(rtc_si_config, 2, 1, 4);
-    Set(wkrt_mode_params1, 0x0F88 | 0x3000);
-    Put(Reset_RTC_si_auto_man);
-    EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x0F08);
-    EXPECT_EQ(Db_getval(wkrt_mode_params2), 0) << "the CO2 input goes back to automatic as well";
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 0x0F08}, {71, 0}}));
+// All Inputs to Auto: the sensor bits of word 1 (0 to 7, 12, 13) and the CO2 bit of word 2 go
+// back to automatic; the on/off inputs (8 to 11), the bits above, the relay outputs and every
+// input whose configuration state is 2 keep their mode.
+TEST_F(HvacPuts, AllSensorInputsBackToAutomatic)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int32_t>> kept;  // input, type: inputs in configuration state 2
+        int32_t word2;
+        std::vector<item> items;
+    } rows[] = {
+        {"none kept", {}, 0xFFFF, {{70, 0xCF00}, {71, 0xFBFF}}},
+        {"dew point and zone 1 humidity kept", {{5, 10}, {3, 6}}, 0x0400, {{70, 0xDF01}, {71, 0}}},
+        {"target adjustment and supply kept", {{8, 11}, {1, 2}}, 0x0081, {{70, 0xEF40}}},
+        {"CO2 kept", {{2, 9}}, 0x0405, {{70, 0xCF00}, {71, 0x0405}}},
+    };
+    for (const auto& r : rows) {
+        for (int n = 1; n <= 8; ++n) {
+            Set(RTC_SI_type_pnum(n), 0, 1);
+            Set(rtc_si_config, 1, 1, n);
+            Set(rtc_si_config, 2, 2, n);  // the other unit's inputs are no guide
+        }
+        for (auto [n, type] : r.kept) {
+            Set(RTC_SI_type_pnum(n), type, 1);
+            Set(rtc_si_config, 2, 1, n);
+        }
+        Set(RTC_SI_type_pnum(4), 7, 1);  // an input of configuration state 1 goes back to automatic
+        for (uint8_t answer : {uint8_t(0x22), uint8_t(0x20)}) {
+            sent.clear();
+            Set(wkrt_mode_params1, 0xFFFF);
+            Set(wkrt_mode_params2, r.word2);
+            Line(0, 14);
+            Put(Reset_RTC_si_auto_man);
+            ASSERT_EQ(sent.size(), 1u) << r.name;
+            EXPECT_EQ(sent[0].items, r.items) << r.name;
+            Answer(answer);
+            const bool taken = answer == 0x20;
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), taken ? r.items[0].second : 0xFFFF) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), taken && r.items.size() > 1 ? r.items[1].second : r.word2)
+                << r.name << ", taken " << taken;
+        }
+    }
 }
 
 TEST_F(HvacPuts, SensorTypeChoices)
@@ -617,21 +672,133 @@ TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
     }
 }
 
+// Clearing the fan lock-out or the filter timers is kept, dated and audited (naming the unit)
+// only once the controller took it; a refusal keeps nothing and leaves no entry.
 TEST_F(HvacPuts, ClearingTheFanLockoutAndFilterTimers)
 {
     ASSERT_EQ(Db_puts("RTU 1", hvac_unit_name, 1), AOK);
-    Set(wkrt_filter_timer_total, 500);
-    Line(wkrt_fan_lockout_clear);
-    Put(Write_RTC_fan_clear);
-    Put(Write_RTC_filter_elapse);
-    EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), 1);
-    EXPECT_EQ(Db_getval(wkrt_filter_timer_total), 0);
-    EXPECT_NE(Db_getval(rtc_filter_cleared, 1), 0);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].items, (std::vector<item>{{312, 1}}));
-    EXPECT_EQ(sent[1].items, (std::vector<item>{{298, 0}, {299, 0}}));
-    EXPECT_EQ(audit_mode, AUDIT_NONE);
-    EXPECT_EQ(Audit_last_action(), MPH_Clearing_RTC_FilterTimer);
+    const struct {
+        const char* name;
+        void (*member)();
+        std::vector<item> items;
+        uint16_t phrase;
+    } rows[] = {
+        {"fan lock-out", Write_RTC_fan_clear, {{312, 1}}, MPH_Clearing_RTC_Fan_Lockout},
+        {"filter timers", Write_RTC_filter_elapse, {{298, 0}, {299, 0}}, MPH_Clearing_RTC_FilterTimer},
+    };
+    for (const auto& r : rows) {
+        for (uint8_t answer : {uint8_t(0x22), uint8_t(0x20)}) {
+            const bool taken = answer == 0x20;
+            sent.clear();
+            Set(wkrt_fan_lockout_clear, 0);
+            Set(wkrt_filter_timer_total, 500);
+            Set(wkrt_filter_timer_runtime, 70);
+            Set(rtc_filter_cleared, 0, 1);
+            const uint16_t entries = Audit_last_entry();
+            Line(wkrt_fan_lockout_clear);
+            Enter(1);
+            audit_mode = AUDIT_CHANGES;
+            Put(r.member);
+            EXPECT_EQ(audit_mode, AUDIT_NONE) << r.name;
+            ASSERT_EQ(sent.size(), 1u) << r.name;
+            EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << r.name;
+            EXPECT_EQ(sent[0].items, r.items) << r.name;
+            EXPECT_EQ(Audit_last_entry(), entries) << r.name << ": audited only once taken";
+            Answer(answer);
+            const bool fan = r.member == Write_RTC_fan_clear;
+            EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), taken && fan ? 1 : 0) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_filter_timer_total), taken && !fan ? 0 : 500) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_filter_timer_runtime), taken && !fan ? 0 : 70) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(rtc_filter_cleared, 1) != 0, taken && !fan) << r.name << ", taken " << taken;
+            if (!taken) {
+                EXPECT_EQ(Audit_last_entry(), entries) << r.name << ": a refusal is not audited";
+                continue;
+            }
+            EXPECT_NE(Audit_last_entry(), entries) << r.name;
+            EXPECT_EQ(Audit_last_action(), r.phrase) << r.name;
+            EXPECT_EQ(audit_mode, AUDIT_NONE) << r.name;
+        }
+    }
+}
+
+// Every write of a prepared record to the unit's controller is refused whole when it cannot go
+// out: no address for the unit (input denied), the field network down, or a write still
+// awaiting its answer. Nothing is sent, stored or audited, and the message line says so.
+TEST_F(HvacPuts, RefusedRooftopRecordKeepsNothing)
+{
+    ASSERT_EQ(Db_puts("RTU 1", hvac_unit_name, 1), AOK);
+    Set(RTC_SI_type_pnum(4), 11, 1);  // target adjustment: its value is kept here
+    Set(RTC_SI_type_pnum(5), 9, 1);   // CO2: its offset is kept here
+    const struct {
+        const char* name;
+        void (*member)();
+        uint16_t o;
+    } members[] = {
+        {"relay output", Put_RTC_ro_auto_man, 2},       {"on/off input", Put_RTC_oi_auto_man, 2},
+        {"all relays", Reset_RTC_ro_auto_man, 0},       {"all on/off inputs", Reset_RTC_oi_auto_man, 0},
+        {"sensor mode", Put_RTC_si_auto_man, 4},        {"all sensors", Reset_RTC_si_auto_man, 0},
+        {"sensor offset", Put_RTC_si_offset, 5},        {"sensor value", Put_RTC_si_current_val, 4},
+        {"fan lock-out", Write_RTC_fan_clear, 0},       {"filter timers", Write_RTC_filter_elapse, 0},
+    };
+    const struct {
+        const char* name;
+        const char* message;
+    } ways[] = {{"no address", "Operation Failed. Input denied."},
+                {"network down", nullptr},
+                {"a write awaited", "Operation Failed"}};
+    const int32_t network = Db_getval(syst_io_network_status);
+    for (const auto& w : ways) {
+        for (const auto& m : members) {
+            const std::string name = std::string(w.name) + ", " + m.name;
+            node_request = {};
+            sent.clear();
+            // A write awaited: a rooftop setting sent and not answered yet.
+            if (std::strcmp(w.name, "a write awaited") == 0) {
+                Line(wkrt_cool1);
+                Enter(3);
+                Put(Put_rtc_fld);
+                ASSERT_EQ(sent.size(), 1u) << name;
+                sent.clear();
+            }
+            if (std::strcmp(w.name, "no address") == 0) Set(rtc_addr, 0, 1);
+            if (std::strcmp(w.name, "network down") == 0) Set(syst_io_network_status, 0);
+            Set(wkrt_mode_params1, 0x0F00);
+            Set(wkrt_mode_params2, 0x00F0);
+            Set(rtc_init_mode_params1, 0, 1);
+            Set(rtc_init_mode_params2, 0, 1);
+            Set(wkrt_fan, 5);
+            Set(wkrt_oi2_proof, 5);
+            Set(wkrt_co2_ofst, 40);
+            ASSERT_EQ(Db_putfval(2.0f, wkrt_tgt_adjust_value), AOK);
+            Set(wkrt_fan_lockout_clear, 0);
+            Set(wkrt_filter_timer_total, 500);
+            Set(rtc_filter_cleared, 0, 1);
+            const uint16_t entries = Audit_last_entry();
+            msg_line.text[0] = 0;
+            Line(0, m.o);
+            Enter(1);
+            audit_mode = AUDIT_FORCED;
+            Put(m.member);
+            EXPECT_TRUE(sent.empty()) << name;
+            EXPECT_EQ(audit_mode, AUDIT_NONE) << name;
+            EXPECT_EQ(Audit_last_entry(), entries) << name;
+            if (w.message) EXPECT_EQ(Message(), w.message) << name;
+            else EXPECT_FALSE(Message().empty()) << name;
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x0F00) << name;
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), 0x00F0) << name;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), 0) << name;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), 0) << name;
+            EXPECT_EQ(Db_getval(wkrt_fan), 5) << name;
+            EXPECT_EQ(Db_getval(wkrt_oi2_proof), 5) << name;
+            EXPECT_EQ(Db_getval(wkrt_co2_ofst), 40) << name;
+            EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 2.0f) << name;
+            EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), 0) << name;
+            EXPECT_EQ(Db_getval(wkrt_filter_timer_total), 500) << name;
+            EXPECT_EQ(Db_getval(rtc_filter_cleared, 1), 0) << name;
+            Set(rtc_addr, RTC_SLOT, 1);
+            Set(syst_io_network_status, network);
+        }
+    }
 }
 
 // The receiver choice (wk52_dummy) holds no value of its own here, so the settings go to the
@@ -728,6 +895,8 @@ TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 4}, {88, 0}}));
+    EXPECT_NE(Row(6).find("Auto-Off"), std::string::npos) << "shown as it was until the controller takes it: " << Row(6);
+    Answer(0x20);
     EXPECT_EQ(Db_getval(wkrt_mode_params2), 4);
     EXPECT_EQ(Db_getval(rtc_init_mode_params2, 2), 4);
     EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), 0) << "the other unit keeps its word";
@@ -738,6 +907,7 @@ TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
     ASSERT_EQ(Run("key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\ntext 1\nkey Enter\nadvance 1\n"), 0);
     ASSERT_EQ(sent.size(), 1u) << "relay 1, manual on";
     EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 5}, {86, 1}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(wkrt_fan), 1);
     EXPECT_NE(Row(4).find("Manual On"), std::string::npos) << Row(4);
 
@@ -746,6 +916,7 @@ TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
     ASSERT_EQ(Run("key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 0}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(rtc_init_mode_params2, 2), 0);
     EXPECT_NE(Row(6).find("Auto-Off"), std::string::npos) << Row(6);
 }
@@ -757,6 +928,7 @@ TEST_F(RtcScreenLines, EachInputLineOverridesItsOwnInput)
     Type_on(3, "1");  // input 4, manual on
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 1 << 11}, {83, 1}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(wkrt_oi4_proof), 1);
     EXPECT_EQ(Db_getval(wkrt_oi1_proof), 0);
     EXPECT_NE(Row(7).find("Manual On"), std::string::npos) << Row(7);
@@ -776,6 +948,7 @@ TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
     ASSERT_EQ(Run("key Right\nkey Down\nkey Down\nkey Right\n"), 0);
     Type_on(0, "25");  // sensor 3's offset
     ASSERT_EQ(sent.size(), 1u);
+    Answer(0x20);
     EXPECT_FLOAT_EQ(Db_getfval(wkrt_ofst_supply_temp), 2.5f);
     EXPECT_FLOAT_EQ(Db_getfval(wkrt_ofst_return_temp), 1.5f) << "the return offset is another line's";
     EXPECT_EQ(sent[0].items.size(), 1u);
@@ -790,6 +963,7 @@ TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
     const int bit = RTC_SI_type_mask(3);
     ASSERT_NE(bit, 0);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{70, bit}}));
+    Answer(0x20);
     EXPECT_NE(Row(7).find("Manual"), std::string::npos) << Row(7);
     EXPECT_EQ(Row(5).find("Manual"), std::string::npos) << Row(5);
 }
@@ -803,6 +977,7 @@ TEST_F(RtcScreenLines, ResettingTheFilterTimerDatesTheUnitsFilterCleared)
     ASSERT_EQ(Run("key Down\nkey Enter\nadvance 1\n"), 0);  // Reset Filter Timer
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{298, 0}, {299, 0}}));
+    Answer(0x20);
     char today[16];
     std::snprintf(today, sizeof today, "%02d/%02d/%02d", Db_getval(syst_current_month), Db_getval(syst_current_day),
                   Db_getval(syst_current_year) % 100);
