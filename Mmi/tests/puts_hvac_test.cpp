@@ -411,6 +411,112 @@ TEST_F(HvacPuts, AllSensorInputsBackToAutomatic)
     }
 }
 
+// The number an item carries: a float object's bits read as a float, a whole-number object's
+// value as it is, either divided by the object's scale (tenths travel as whole numbers).
+float Number_of(const item& i)
+{
+    const octl_object& o = Node_type(NODE_TYPE_RTC)->objects[i.first];
+    float f = float(i.second);
+    if (o.wire_type == OCTL_WIRE_FLOAT) std::memcpy(&f, &i.second, sizeof f);
+    return o.scale > 1 ? f / float(o.scale) : f;
+}
+
+// A sensor's offset and value go to the objects of the input's configured type (the sixth input
+// here; the other unit's sixth input has another type). CO2 travels as a whole number; the
+// offsets are kept here once taken, of the values only the target adjustment's.
+TEST_F(HvacPuts, SensorOffsetAndValueObjectsByType)
+{
+    const struct {
+        int32_t type;
+        int offset_object;  // -1: none
+        uint16_t offset_pnum;
+        int value_object;
+    } types[] = {
+        {1, 69, wkrt_ofst_return_temp, 79},   {2, 68, wkrt_ofst_supply_temp, 78},
+        {3, 65, wkrt_ofst_zone1_temp, 75},    {4, 66, wkrt_ofst_zone2_temp, 76},
+        {5, 67, wkrt_ofst_outside_temp, 77},  {6, 62, wkrt_ofst_zone1_humid, 72},
+        {7, 63, wkrt_ofst_zone2_humid, 73},   {8, 64, wkrt_ofst_outside_humid, 74},
+        {9, 287, wkrt_co2_ofst, 286},         {10, 338, wkrt_ofst_outside_dewpt, 337},
+        {11, -1, 0, 316},                     {0, -1, 0, -1},
+        {12, -1, 0, -1},
+    };
+    Set(RTC_SI_type_pnum(6), 3, 2);
+    for (const auto& t : types) {
+        Set(RTC_SI_type_pnum(6), t.type, 1);
+        const bool co2 = t.type == 9;
+        // The offset.
+        sent.clear();
+        if (t.offset_pnum) Set(t.offset_pnum, 0);
+        Line(0, 6);
+        if (co2) Enter(40);
+        else Enter_float(3.0f);
+        Put(Put_RTC_si_offset);
+        if (t.offset_object < 0) {
+            EXPECT_TRUE(sent.empty()) << "type " << t.type;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
+            ASSERT_EQ(sent[0].items.size(), 1u) << "type " << t.type;
+            EXPECT_EQ(sent[0].items[0].first, t.offset_object) << "type " << t.type;
+            EXPECT_FLOAT_EQ(Number_of(sent[0].items[0]), co2 ? 40.0f : 3.0f) << "type " << t.type;
+            Answer(0x20);
+            EXPECT_FLOAT_EQ(Db_getfval(t.offset_pnum), co2 ? 40.0f : 3.0f) << "type " << t.type;
+        }
+        // The value.
+        sent.clear();
+        ASSERT_EQ(Db_putfval(1.0f, wkrt_tgt_adjust_value), AOK);
+        if (co2) Enter(800);
+        else Enter_float(4.0f);
+        Put(Put_RTC_si_current_val);
+        if (t.value_object < 0) {
+            EXPECT_TRUE(sent.empty()) << "type " << t.type;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
+        ASSERT_EQ(sent[0].items.size(), 1u) << "type " << t.type;
+        EXPECT_EQ(sent[0].items[0].first, t.value_object) << "type " << t.type;
+        EXPECT_FLOAT_EQ(Number_of(sent[0].items[0]), co2 ? 800.0f : 4.0f) << "type " << t.type;
+        Answer(0x20);
+        EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), t.type == 11 ? 4.0f : 1.0f) << "type " << t.type;
+    }
+}
+
+// Shown in Celsius, a sensor's value goes to the controller in Fahrenheit (a humidity as typed),
+// and a temperature offset as a difference: 2.5 C is 4.5 F, not 36.5 F.
+TEST_F(HvacPuts, SensorOffsetAndValueInCelsius)
+{
+    const int32_t temp_units = Db_getval(syst_mmiunits_temp);
+    Set(syst_mmiunits_temp, 4);  // Celsius
+    const struct {
+        const char* name;
+        void (*member)();
+        int32_t type;
+        float typed, sent;
+        uint16_t kept;  // 0: nothing kept
+    } rows[] = {
+        {"supply offset", Put_RTC_si_offset, 2, 2.5f, 4.5f, wkrt_ofst_supply_temp},
+        {"zone 2 humidity offset", Put_RTC_si_offset, 7, 2.5f, 2.5f, wkrt_ofst_zone2_humid},
+        {"return temperature", Put_RTC_si_current_val, 1, 20.0f, 68.0f, 0},
+        {"outside dew point", Put_RTC_si_current_val, 10, 20.0f, 68.0f, 0},
+        {"outside humidity", Put_RTC_si_current_val, 8, 20.0f, 20.0f, 0},
+        {"target adjustment", Put_RTC_si_current_val, 11, 5.0f, 41.0f, wkrt_tgt_adjust_value},
+    };
+    for (const auto& r : rows) {
+        sent.clear();
+        Set(RTC_SI_type_pnum(3), r.type, 1);
+        Line(0, 3);
+        Enter_float(r.typed);
+        Put(r.member);
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        ASSERT_EQ(sent[0].items.size(), 1u) << r.name;
+        EXPECT_NEAR(Number_of(sent[0].items[0]), r.sent, 0.01) << r.name;
+        Answer(0x20);
+        if (r.kept) {
+            EXPECT_NEAR(Db_getfval(r.kept), r.sent, 0.01) << r.name;
+        }
+    }
+    Set(syst_mmiunits_temp, temp_units);
+}
+
 TEST_F(HvacPuts, SensorTypeChoices)
 {
     struct row {
