@@ -498,6 +498,8 @@ TEST_F(HvacPuts, SensorOffsetAndValueInCelsius)
         {"return temperature", Put_RTC_si_current_val, 1, 20.0f, 68.0f, 0},
         {"outside dew point", Put_RTC_si_current_val, 10, 20.0f, 68.0f, 0},
         {"outside humidity", Put_RTC_si_current_val, 8, 20.0f, 20.0f, 0},
+        {"zone 1 humidity", Put_RTC_si_current_val, 6, 20.0f, 20.0f, 0},
+        {"outside temperature", Put_RTC_si_current_val, 5, 20.0f, 68.0f, 0},
         {"target adjustment", Put_RTC_si_current_val, 11, 5.0f, 41.0f, wkrt_tgt_adjust_value},
     };
     for (const auto& r : rows) {
@@ -532,9 +534,13 @@ TEST_F(HvacPuts, SensorTypeChoices)
         {"a type another input has", 3, 1, {{1, 1}}, false},
         {"target adjustment is never chosen here", 3, 11, {}, false},
         {"none, whatever the others", 3, 0, {{1, 1}}, true},
+        {"a type the other unit's input has", 3, 1, {}, true},
+        {"an input 8 type on input 1", 1, 5, {{8, 6}}, true},
+        {"a type input 8 has, on input 1", 1, 6, {{8, 6}}, false},
     };
     for (const row& r : rows) {
         for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+        for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 1, 2);  // the other unit: no guide
         for (auto [n, t] : r.others) Set(RTC_SI_type_pnum(n), t, 1);
         Set(RTC_SI_type_pnum(r.input), 4, 1);
         Set(rtc_si_config, 1, 1, r.input);
@@ -543,6 +549,62 @@ TEST_F(HvacPuts, SensorTypeChoices)
         Put(Save_RTC_SI_type_cfg);
         EXPECT_EQ(Db_getval(RTC_SI_type_pnum(r.input), 1), r.accepted ? r.v : 4) << r.name;
         EXPECT_EQ(Db_getval(rtc_si_config, 1, r.input), r.accepted ? 0 : 1) << r.name;
+    }
+
+    // An input that holds the target adjustment keeps it: no other type replaces it, not even
+    // none.
+    for (int32_t v : {0, 3}) {
+        for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+        Set(RTC_SI_type_pnum(6), 11, 1);
+        Set(rtc_si_config, 1, 1, 6);
+        Line(RTC_SI_type_pnum(6), 6);
+        Enter(v);
+        Put(Save_RTC_SI_type_cfg);
+        EXPECT_EQ(Db_getval(RTC_SI_type_pnum(6), 1), 11) << v;
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, 6), 1) << v;
+    }
+}
+
+// The last lines of the cooling targets are the precooling coils' enable temperatures: the first
+// coil's line writes the first coil's, the second the second's; a line past the second coil, or
+// any line of a unit without coils, is a stage target.
+TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
+{
+    const struct {
+        int32_t stages, coils;
+        uint16_t o;
+        uint16_t written;  // hvcl_target (stage o), a coil's enable temperature, or 0: none
+    } rows[] = {
+        {4, 2, 2, hvcl_target},
+        {4, 2, 3, hvcl_precond1_enable_tmp},
+        {4, 2, 4, hvcl_precond2_enable_tmp},
+        {4, 3, 2, hvcl_precond1_enable_tmp},
+        {4, 3, 4, 0},
+        {2, 0, 3, hvcl_target},
+        {3, 1, 3, hvcl_precond1_enable_tmp},
+    };
+    for (const auto& r : rows) {
+        Set(hvcl_num_of_cool_stages, r.stages, 1);
+        Set(hvcl_num_precond_coils, r.coils, 1);
+        Set(hvcl_num_of_cool_stages, 0, 2);  // the other unit has no stages
+        for (int s = 1; s <= 3; ++s) ASSERT_EQ(Db_putfval(50.0f, hvcl_target, 1, s), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_target, 1, 4), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_precond1_enable_tmp, 1), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_precond2_enable_tmp, 1), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_precond1_enable_tmp, 2), AOK);
+        Line(hvcl_target, r.o);
+        Enter_float(61.0f);
+        Put(Put_cool_target);
+        const std::string name = std::to_string(r.stages) + " stages, " + std::to_string(r.coils) + " coils, line " +
+                                 std::to_string(r.o);
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_FLOAT_EQ(Db_getfval(hvcl_target, 1, s), r.written == hvcl_target && s == r.o ? 61.0f : 50.0f)
+                << name << ": stage " << s;
+        EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond1_enable_tmp, 1), r.written == hvcl_precond1_enable_tmp ? 61.0f : 50.0f)
+            << name;
+        EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond2_enable_tmp, 1), r.written == hvcl_precond2_enable_tmp ? 61.0f : 50.0f)
+            << name;
+        EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond1_enable_tmp, 2), 50.0f) << name;
     }
 }
 
@@ -631,6 +693,16 @@ TEST_F(HvacPuts, UnitSettingChecks)
          {{hvdm_amb_lockout_enable, 3}}, 0, hvdm_amb_lockout_enable, 2},
         {"damper lockout by CO2 temperature", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 4,
          {{hvdm_amb_lockout_enable, 0}}, 1, hvdm_amb_lockout_enable, 8},
+        {"damper lockout by the third line", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 3,
+         {{hvdm_amb_lockout_enable, 1}}, 1, hvdm_amb_lockout_enable, 5},
+        {"heating setback off drops its schedules", Save_night_setback, hvht_nsetbk_enable, 0,
+         {{hvht_nsetbk_enable, 1}, {hvht_nsetbk_num_of_scheds, 2}, {hvcl_nsetbk_num_of_scheds, 3}}, 0,
+         hvht_nsetbk_num_of_scheds, 0},
+        {"heating setback off keeps the cooling schedules", Save_night_setback, hvht_nsetbk_enable, 0,
+         {{hvht_nsetbk_enable, 1}, {hvht_nsetbk_num_of_scheds, 2}, {hvcl_nsetbk_num_of_scheds, 3}}, 0,
+         hvcl_nsetbk_num_of_scheds, 3},
+        {"two heat stages stay two", Aux_heat_save_num_stages, hvht_num_of_aux_heat_stages, 0, {}, 2,
+         hvht_num_of_aux_heat_stages, 2},
     };
     for (const row& r : rows) {
         for (auto [pnum, v] : r.settings) Set(pnum, v, 1);
@@ -639,6 +711,21 @@ TEST_F(HvacPuts, UnitSettingChecks)
         Put(r.member);
         EXPECT_EQ(Db_getval(r.check, 1), r.want) << r.name;
     }
+
+    // The damper's control method other than none is kept only while the unit's temperature
+    // control is not analog.
+    const struct {
+        int32_t analog, v, want;
+    } dampers[] = {{1, 2, 7}, {1, 0, 0}, {0, 2, 2}};
+    for (const auto& d : dampers) {
+        Set(rtc_temp_cntl, d.analog);
+        Set(hvdm_cntl_mthd, 7, 1);
+        Line(hvdm_cntl_mthd);
+        Enter(d.v);
+        Put(Save_RTC_dmpr_ctrl);
+        EXPECT_EQ(Db_getval(hvdm_cntl_mthd, 1), d.want) << "analog " << d.analog << ", " << d.v;
+    }
+    Set(rtc_temp_cntl, 0);
 
     // A configuration state other than 0 needs a sensor type on the input.
     for (auto [type, want] : {std::pair{0, 0}, {3, 1}}) {
@@ -672,6 +759,83 @@ TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
     Answer(0x20);
     EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), 50);
     EXPECT_EQ(Db_getval(wkrt_cool2), 5);
+}
+
+// Each rooftop setting line keeps what its controller took in its own setting of the unit (the
+// stage of the line's column where the setting has stages); the dehumidification lines choose
+// the dew point or the humidity setting by the control in use.
+TEST_F(HvacPuts, EachRooftopSettingKeepsItsOwnUnitSetting)
+{
+    const struct {
+        void (*member)();
+        const char* name;
+        uint16_t setting;
+        bool staged, dewpoint;
+        float kept;  // what the setting keeps of 61.5 (a float) or 17 (a whole number)
+    } rows[] = {
+        {Write_RTC_cool_target, "cool target", hvcl_target, true, false, 61.5f},
+        {Write_RTC_cool_tgt_diff, "cool target diff", hvcl_target_deadband, false, false, 61.5f},
+        {Write_RTC_cool_predelay, "cool pre delay", hvcl_predelay_interval, true, false, 17},
+        {Write_RTC_cool_postdelay, "cool post delay", hvcl_postdelay_interval, true, false, 17},
+        {Write_RTC_cool_amb_lock, "cool ambient lockout", hvcl_amb_lockout_sp, false, false, 61.5f},
+        {Write_RTC_cool_nsbk_ovr, "cool setback override", hvcl_nsetbk_override_dur, false, false, 17},
+        {Write_RTC_cool_nsbk_ofs, "cool setback offset", hvcl_nsetbk_offset, false, false, 61.5f},
+        {Write_RTC_heat_target, "heat target", hvht_aux_target, true, false, 61.5f},
+        {Write_RTC_heat_tgt_diff, "heat target diff", hvht_target_deadband, false, false, 61.5f},
+        {Write_RTC_heat_predelay, "heat pre delay", hvht_aux_predelay_interval, true, false, 17},
+        {Write_RTC_heat_postdelay, "heat post delay", hvht_aux_postdelay_interval, true, false, 17},
+        {Write_RTC_heat_amb_lock, "heat ambient lockout", hvht_aux_amb_lockout_sp, false, false, 61.5f},
+        {Write_RTC_heat_nsbk_ovr, "heat setback override", hvht_nsetbk_override_dur, false, false, 17},
+        {Write_RTC_heat_nsbk_ofs, "heat setback offset", hvht_nsetbk_offset, false, false, 61.5f},
+        {Write_RTC_dehumid_predelay, "dehumidify pre delay", hvdh_predelay_interval, true, false, 17},
+        {Write_RTC_dehumid_postdelay, "dehumidify post delay", hvdh_postdelay_interval, true, false, 17},
+        {Write_RTC_dehumid_lo_limit, "dehumidify low limit", hvdh_cool_lolim_target, false, false, 61.5f},
+        {Write_RTC_dehumid_nsbk_ofs, "humidity setback offset", hvdh_humid_nsetbk_offset, false, false, 170},
+        {Write_RTC_dehumid_nsbk_ofs, "dew point setback offset", hvdh_dewpt_nsetbk_offset, false, true, 61.5f},
+        {Write_RTC_dehumid_tgt_diff, "humidity target diff", hvdh_humid_target_deadband, false, false, 17},
+        {Write_RTC_dehumid_tgt_diff, "dew point target diff", hvdh_dewpt_target_deadband, false, true, 61.5f},
+        {Write_RTC_dehumid_target, "humidity target", hvdh_humid_target, true, false, 17},
+        {Write_RTC_dehumid_target, "dew point target", hvdh_dewpt_target, true, true, 61.5f},
+    };
+    const uint16_t others[] = {hvcl_target, hvcl_target_deadband, hvcl_amb_lockout_sp, hvcl_nsetbk_offset,
+                               hvht_aux_target, hvht_target_deadband, hvht_aux_amb_lockout_sp, hvht_nsetbk_offset,
+                               hvdh_cool_lolim_target, hvdh_dewpt_nsetbk_offset, hvdh_dewpt_target_deadband,
+                               hvdh_dewpt_target};
+    const uint16_t whole[] = {hvcl_predelay_interval, hvcl_postdelay_interval, hvcl_nsetbk_override_dur,
+                              hvht_aux_predelay_interval, hvht_aux_postdelay_interval, hvht_nsetbk_override_dur,
+                              hvdh_predelay_interval, hvdh_postdelay_interval, hvdh_humid_nsetbk_offset,
+                              hvdh_humid_target_deadband, hvdh_humid_target};
+    for (const auto& r : rows) {
+        Set(hvdh_type, 1, 1);
+        Set(hvdh_cntl_mthd, r.dewpoint ? 2 : 0, 1);
+        ASSERT_EQ(bool(Control_dewpoint()), r.dewpoint) << r.name;
+        // Every setting starts at 9, stages 1 to 3 of both units.
+        for (int u = 1; u <= 2; ++u)
+            for (int st = 1; st <= 3; ++st) {
+                for (uint16_t p : others) Db_putfval(9.0f, p, u, st), Db_putfval(9.0f, p, u);
+                for (uint16_t p : whole) Db_putval(9, p, u, st), Db_putval(9, p, u);
+            }
+        const bool is_float = r.kept == 61.5f;
+        sent.clear();
+        Line(is_float ? wkrt_cool1_tgt : wkrt_cool1_predelay, r.staged ? 2 : 0);  // a stage's column, or none
+        if (is_float) Enter_float(61.5f);
+        else Enter(17);
+        Put(r.member);
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        Answer(0x20);
+        for (uint16_t p : others)
+            for (int st = 1; st <= 3; ++st) {
+                const bool mine = p == r.setting && (!r.staged || st == 2);
+                EXPECT_FLOAT_EQ(Db_getfval(p, 1, st), mine ? r.kept : 9.0f) << r.name << ": " << p << " stage " << st;
+                EXPECT_FLOAT_EQ(Db_getfval(p, 2, st), 9.0f) << r.name << ": " << p << " of the other unit";
+            }
+        for (uint16_t p : whole)
+            for (int st = 1; st <= 3; ++st) {
+                const bool mine = p == r.setting && (!r.staged || st == 2);
+                EXPECT_EQ(Db_getval(p, 1, st), mine ? int32_t(r.kept) : 9) << r.name << ": " << p << " stage " << st;
+                EXPECT_EQ(Db_getval(p, 2, st), 9) << r.name << ": " << p << " of the other unit";
+            }
+    }
 }
 
 // A write that went out is kept only when the controller takes it: a refusal, no answer within
