@@ -464,6 +464,7 @@ TEST_F(HvacPuts, SensorOffsetAndValueObjectsByType)
         // The value.
         sent.clear();
         ASSERT_EQ(Db_putfval(1.0f, wkrt_tgt_adjust_value), AOK);
+        Set(wkrt_man_set_outside_dewpt, 9);
         if (co2) Enter(800);
         else Enter_float(4.0f);
         Put(Put_RTC_si_current_val);
@@ -477,6 +478,7 @@ TEST_F(HvacPuts, SensorOffsetAndValueObjectsByType)
         EXPECT_FLOAT_EQ(Number_of(sent[0].items[0]), co2 ? 800.0f : 4.0f) << "type " << t.type;
         Answer(0x20);
         EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), t.type == 11 ? 4.0f : 1.0f) << "type " << t.type;
+        EXPECT_EQ(Db_getval(wkrt_man_set_outside_dewpt), 9) << "type " << t.type << ": the controller keeps the value";
     }
 }
 
@@ -535,6 +537,7 @@ TEST_F(HvacPuts, SensorTypeChoices)
         {"target adjustment is never chosen here", 3, 11, {}, false},
         {"none, whatever the others", 3, 0, {{1, 1}}, true},
         {"a type the other unit's input has", 3, 1, {}, true},
+        {"the input's own type again", 3, 4, {}, true},
         {"an input 8 type on input 1", 1, 5, {{8, 6}}, true},
         {"a type input 8 has, on input 1", 1, 6, {{8, 6}}, false},
     };
@@ -727,14 +730,17 @@ TEST_F(HvacPuts, UnitSettingChecks)
     }
     Set(rtc_temp_cntl, 0);
 
-    // A configuration state other than 0 needs a sensor type on the input.
-    for (auto [type, want] : {std::pair{0, 0}, {3, 1}}) {
-        Set(RTC_SI_type_pnum(5), type, 1);
-        Set(rtc_si_config, 0, 1, 5);
+    // A configuration state other than 0 needs a sensor type on the input; 0 is always taken.
+    const struct {
+        int32_t type, before, v, want;
+    } states[] = {{0, 0, 1, 0}, {3, 0, 1, 1}, {0, 1, 0, 0}};
+    for (const auto& c : states) {
+        Set(RTC_SI_type_pnum(5), c.type, 1);
+        Set(rtc_si_config, c.before, 1, 5);
         Line(rtc_si_config, 5);
-        Enter(1);
+        Enter(c.v);
         Put(Save_RTC_SI_config_state);
-        EXPECT_EQ(Db_getval(rtc_si_config, 1, 5), want) << "type " << type;
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, 5), c.want) << "type " << c.type << ", " << c.v;
     }
 }
 
@@ -925,6 +931,17 @@ TEST_F(HvacPuts, RefusedRooftopWriteKeepsNothing)
 
 TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
 {
+    // Only analog control asks; any other choice is stored at once.
+    for (int32_t v : {0, 2}) {
+        Set(rtc_temp_cntl, 1);
+        Line(rtc_temp_cntl);
+        Enter(v);
+        Put(Save_RTC_temp_cntl);
+        EXPECT_FALSE(draw_messagebox) << v;
+        if (v == 0) {
+            EXPECT_EQ(Db_getval(rtc_temp_cntl), 0);
+        }
+    }
     for (auto [key, want] : {std::pair{'2', 0}, {'1', 1}}) {
         Set(rtc_temp_cntl, 0);
         Line(rtc_temp_cntl);
@@ -1236,6 +1253,30 @@ TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
     Answer(0x20);
     EXPECT_NE(Row(7).find("Manual"), std::string::npos) << Row(7);
     EXPECT_EQ(Row(5).find("Manual"), std::string::npos) << Row(5);
+}
+
+// A sensor in manual mode takes a value on its line: sensor 3 of the shown unit holds the target
+// adjustment, whose value the controller takes and this unit keeps; the other unit's third input
+// is another type.
+TEST_F(RtcScreenLines, SensorValueLineSendsItsTypesValue)
+{
+    Set(rtc_si1_type_cfg, 1, 2);   // return air
+    Set(rtc_si3_type_cfg, 11, 2);  // target adjustment
+    Set(rtc_si3_type_cfg, 5, 1);
+    Set(wkrt_mode_params1, 0x2000);  // the target adjustment's input in manual mode
+    ASSERT_EQ(Db_putfval(1.0f, wkrt_tgt_adjust_value), AOK);
+    Show(SCN_02_0139);
+    EXPECT_NE(Row(7).find("Sensor 3"), std::string::npos) << Row(7);
+    EXPECT_NE(Row(7).find("1.0"), std::string::npos) << Row(7);
+    Type_on(2, "35");  // down from sensor 1's value to sensor 3's
+    ASSERT_EQ(sent.size(), 1u) << Row(7);
+    EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE);
+    ASSERT_EQ(sent[0].items.size(), 1u);
+    EXPECT_EQ(sent[0].items[0].first, 316) << "the target adjustment's value";
+    EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 1.0f) << "kept only once taken";
+    Answer(0x20);
+    EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 3.5f);
+    EXPECT_NE(Row(7).find("3.5"), std::string::npos) << Row(7);
 }
 
 TEST_F(RtcScreenLines, ResettingTheFilterTimerDatesTheUnitsFilterCleared)
