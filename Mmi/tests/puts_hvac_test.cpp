@@ -554,6 +554,17 @@ TEST_F(HvacPuts, SensorTypeChoices)
         EXPECT_EQ(Db_getval(rtc_si_config, 1, r.input), r.accepted ? 0 : 1) << r.name;
     }
 
+    // The configuration screen's humidity line edits input 2's type with no item offset: the
+    // line's parameter names the input, which may take CO2.
+    for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+    Set(rtc_si2_type_cfg, 6, 1);
+    Set(rtc_si_config, 1, 1, 2);
+    Line(rtc_si2_type_cfg, 0);
+    Enter(9);
+    Put(Save_RTC_SI_type_cfg);
+    EXPECT_EQ(Db_getval(rtc_si2_type_cfg, 1), 9);
+    EXPECT_EQ(Db_getval(rtc_si_config, 1, 2), 0);
+
     // An input that holds the target adjustment keeps it: no other type replaces it, not even
     // none.
     for (int32_t v : {0, 3}) {
