@@ -110,7 +110,7 @@ LOCAL = re.compile(r'^(comm_|ethe_|rscn_|mbus_|erro_|prof_|info_|smgt_|quik_|par
                    r'current|utc|dst|clock|date|mmi|lang|pvcs|software|38_|ntp|net))')
 
 TEMP = re.compile(r'(temp|degf|dewp|dew_|_dept|_superheat|_spht|_sht_|_ntc|frzprot)')
-TEMP_DIFF = re.compile(r'(_diff|_range|_offset|_offst|_deadb|_delta|_variance|_adj$|_approach)')
+TEMP_DIFF = re.compile(r'(_diff|_range|_offset|_offst|_ofst_|_deadb|_delta|_variance|_adj$|_approach)')
 PRES = re.compile(r'(psi|_pres|press)')
 SETPOINT = re.compile(r'(_sp$|_sp_|_setpoint|_spoint|_target|_ci$|_co$|_cutin|_cutout|_stpt)')
 PERCENT = re.compile(r'(_pct|percent|_speed|_output$|_duty)')

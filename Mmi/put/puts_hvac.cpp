@@ -83,16 +83,25 @@ float From_display_of(float value, uint16_t pnum)
     return From_display(value, format);
 }
 
-// Writes an override word to the controller's working parameter and the unit's copy and
-// appends it as a 32-bit item.
-uint8_t Put_mode_word(uint8_t* record, uint8_t at, int word, int32_t value)
+// Appends an override word as a 32-bit item.
+uint8_t Append_mode_word(uint8_t* record, uint8_t at, int word, int32_t value)
 {
-    const uint16_t working = word == 1 ? wkrt_mode_params1 : wkrt_mode_params2;
-    const uint16_t copy = word == 1 ? rtc_init_mode_params1 : rtc_init_mode_params2;
-    value &= 0xFFFF;
-    Gl_putval(value, working);
-    Gl_putval(value, copy, Unit());
-    return Append_octl_long(record, at, NODE_TYPE_RTC, word == 1 ? OBJ_MODE_WORD1 : OBJ_MODE_WORD2, value);
+    return Append_octl_long(record, at, NODE_TYPE_RTC, word == 1 ? OBJ_MODE_WORD1 : OBJ_MODE_WORD2, value & 0xFFFF);
+}
+
+// Keeps an override word the controller took in its working parameter and the unit's copy.
+void Keep_mode_word(int word, int32_t value, int32_t unit)
+{
+    Gl_putval(value & 0xFFFF, word == 1 ? wkrt_mode_params1 : wkrt_mode_params2);
+    Gl_putval(value & 0xFFFF, word == 1 ? rtc_init_mode_params1 : rtc_init_mode_params2, unit);
+}
+
+// Sends one override word; the words are kept once the controller takes it.
+void Send_mode_word(int word, int32_t value)
+{
+    uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
+    const uint8_t len = Append_mode_word(record, 0, word, value);
+    Send_rtc_octl(record, len, [word, value, unit = Unit()] { Keep_mode_word(word, value, unit); });
 }
 
 // A relay output (outputs) or on/off input: v 0 automatic, 1 manual on, 2 manual off.
@@ -103,20 +112,20 @@ void Put_point_override(bool outputs)
     const int word = outputs ? 2 : 1;
     const int32_t bit = outputs ? 1 << (n - 1) : 1 << (n + 7);
     int32_t w = Db_getval(word == 1 ? wkrt_mode_params1 : wkrt_mode_params2);
-    uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
     if (V() == 0) {
-        w &= ~bit;
-        const uint8_t len = Put_mode_word(record, 0, word, w);
-        Send_rtc_octl(record, len);
+        Send_mode_word(word, w & ~bit);
         return;
     }
     w |= bit;
     const int32_t state = V() == 1 ? 1 : 0;
     const uint16_t state_pnum = uint16_t((outputs ? wkrt_fan : wkrt_oi1_proof) + n - 1);
-    Gl_putval(state, state_pnum);
-    uint8_t len = Put_mode_word(record, 0, word, w);
+    uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
+    uint8_t len = Append_mode_word(record, 0, word, w);
     len = Append_octl_long(record, len, NODE_TYPE_RTC, (outputs ? OBJ_OUTPUT_STATE1 : OBJ_INPUT_STATE1) + n - 1, state);
-    Send_rtc_octl(record, len);
+    Send_rtc_octl(record, len, [word, w, state, state_pnum, unit = Unit()] {
+        Gl_putval(state, state_pnum);
+        Keep_mode_word(word, w, unit);
+    });
 }
 
 // The type of sensor input n of the selected unit; 0 outside 1 to 8.
@@ -179,11 +188,11 @@ uint8_t Confirm_analog_control(uint8_t key)
     return 0;
 }
 
-// Operator action on the controller of the selected unit: the audit entry names the unit.
-void Audit_rtc_action(uint16_t phrase)
+// Operator action on the controller of unit u: the audit entry names the unit.
+void Audit_rtc_action(uint16_t phrase, int32_t u)
 {
     char name[32] = {};
-    Db_gets(name, hvac_unit_name, Unit());
+    Db_gets(name, hvac_unit_name, u);
     name[sizeof name - 1] = 0;
     Audit_action(phrase, name, nullptr);
     audit_mode = AUDIT_NONE;
@@ -249,19 +258,9 @@ void Aux_heat_save_low_fire_pos()
 void Put_RTC_ro_auto_man() { Put_point_override(true); }
 void Put_RTC_oi_auto_man() { Put_point_override(false); }
 
-void Reset_RTC_ro_auto_man()
-{
-    uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
-    const uint8_t len = Put_mode_word(record, 0, 2, 0);
-    Send_rtc_octl(record, len);
-}
+void Reset_RTC_ro_auto_man() { Send_mode_word(2, 0); }
 
-void Reset_RTC_oi_auto_man()
-{
-    uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
-    const uint8_t len = Put_mode_word(record, 0, 1, Db_getval(wkrt_mode_params1) & ~int32_t(ONOFF_INPUT_BITS));
-    Send_rtc_octl(record, len);
-}
+void Reset_RTC_oi_auto_man() { Send_mode_word(1, Db_getval(wkrt_mode_params1) & ~int32_t(ONOFF_INPUT_BITS)); }
 
 void Put_RTC_si_auto_man()
 {
@@ -270,10 +269,7 @@ void Put_RTC_si_auto_man()
     const int32_t bit = RTC_SI_type_mask(n);
     const int word = bit == CO2_MASK ? 2 : 1;
     int32_t w = Db_getval(word == 1 ? wkrt_mode_params1 : wkrt_mode_params2);
-    w = V() != 0 ? (w | bit) : (w & ~bit);
-    uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
-    const uint8_t len = Put_mode_word(record, 0, word, w);
-    Send_rtc_octl(record, len);
+    Send_mode_word(word, V() != 0 ? (w | bit) : (w & ~bit));
 }
 
 // Inputs whose configuration came from another unit (state 2) keep their manual mode; every
@@ -289,10 +285,15 @@ void Reset_RTC_si_auto_man()
         else keep1 |= mask;
     }
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
-    uint8_t len = Put_mode_word(record, 0, 1, Db_getval(wkrt_mode_params1) & keep1);
+    const int32_t w1 = Db_getval(wkrt_mode_params1) & keep1;
+    uint8_t len = Append_mode_word(record, 0, 1, w1);
     const int32_t w2 = Db_getval(wkrt_mode_params2);
-    if ((w2 & keep2) != w2 || (keep2 & CO2_MASK) != 0) len = Put_mode_word(record, len, 2, w2 & keep2);
-    Send_rtc_octl(record, len);
+    const bool second = (w2 & keep2) != w2 || (keep2 & CO2_MASK) != 0;
+    if (second) len = Append_mode_word(record, len, 2, w2 & keep2);
+    Send_rtc_octl(record, len, [w1, w2 = w2 & keep2, second, unit = Unit()] {
+        Keep_mode_word(1, w1, unit);
+        if (second) Keep_mode_word(2, w2, unit);
+    });
 }
 
 void Put_RTC_si_offset()
@@ -302,16 +303,15 @@ void Put_RTC_si_offset()
     if (object < 0) return;
     const uint16_t p = uint16_t(object + RTC_OBJECT_PNUM);
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
-    uint8_t len = 0;
     if (t == SI_CO2) {
-        Gl_putval(V(), p);
-        len = Append_octl_long(record, 0, NODE_TYPE_RTC, object, V());
-    } else {
-        const float value = From_display_of(Entered_float(), p);
-        Gl_putfval(value, p);
-        len = Append_octl_float(record, 0, NODE_TYPE_RTC, object, value);
+        const int32_t value = V();
+        const uint8_t len = Append_octl_long(record, 0, NODE_TYPE_RTC, object, value);
+        Send_rtc_octl(record, len, [value, p] { Gl_putval(value, p); });
+        return;
     }
-    Send_rtc_octl(record, len);
+    const float value = From_display_of(Entered_float(), p);
+    const uint8_t len = Append_octl_float(record, 0, NODE_TYPE_RTC, object, value);
+    Send_rtc_octl(record, len, [value, p] { Gl_putfval(value, p); });
 }
 
 void Put_RTC_si_current_val()
@@ -320,16 +320,18 @@ void Put_RTC_si_current_val()
     const int object = Value_object(t);
     if (object < 0) return;
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
-    uint8_t len = 0;
     if (t == SI_CO2) {
-        len = Append_octl_long(record, 0, NODE_TYPE_RTC, object, V());
-    } else {
-        const bool humidity = t >= SI_HUMIDITY_FIRST && t <= SI_HUMIDITY_LAST;
-        const float value = From_display(Entered_float(), humidity ? HUMIDITY_FORMAT : TEMPERATURE_FORMAT);
-        if (t == SI_TARGET_ADJUST) Gl_putfval(value, uint16_t(object + RTC_OBJECT_PNUM));
-        len = Append_octl_float(record, 0, NODE_TYPE_RTC, object, value);
+        Send_rtc_octl(record, Append_octl_long(record, 0, NODE_TYPE_RTC, object, V()));
+        return;
     }
-    Send_rtc_octl(record, len);
+    const bool humidity = t >= SI_HUMIDITY_FIRST && t <= SI_HUMIDITY_LAST;
+    const float value = From_display(Entered_float(), humidity ? HUMIDITY_FORMAT : TEMPERATURE_FORMAT);
+    const uint8_t len = Append_octl_float(record, 0, NODE_TYPE_RTC, object, value);
+    // Only the target adjustment's value is kept here; the sensors report their own.
+    const uint16_t kept = t == SI_TARGET_ADJUST ? uint16_t(object + RTC_OBJECT_PNUM) : 0;
+    Send_rtc_octl(record, len, [value, kept] {
+        if (kept != 0) Gl_putfval(value, kept);
+    });
 }
 
 void Save_RTC_dehumid_type()
@@ -394,14 +396,17 @@ void Write_RTC_filter_elapse()
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
     uint8_t len = Append_octl_long(record, 0, NODE_TYPE_RTC, OBJ_FILTER_TOTAL, 0);
     len = Append_octl_long(record, len, NODE_TYPE_RTC, OBJ_FILTER_RUNTIME, 0);
-    Gl_putval(0, wkrt_filter_timer_total);
-    Gl_putval(0, wkrt_filter_timer_runtime);
-    Send_rtc_octl(record, len);
     line_value.kind = 0;
-    // The unit's "Filter Cleared" date, in the form its maintenance line shows and its "Mark
-    // Filter Cleared" line stores: a count of seconds there would read as no date at all.
-    Gl_putval(Cleared_date_today(), rtc_filter_cleared, Unit());
-    Audit_rtc_action(MPH_Clearing_RTC_FilterTimer);
+    audit_mode = AUDIT_NONE;
+    // Once the controller took it: the unit's "Filter Cleared" date, in the form its
+    // maintenance line shows and its "Mark Filter Cleared" line stores (a count of seconds there
+    // would read as no date at all), and the operator's action in the audit trail.
+    Send_rtc_octl(record, len, [unit = Unit()] {
+        Gl_putval(0, wkrt_filter_timer_total);
+        Gl_putval(0, wkrt_filter_timer_runtime);
+        Gl_putval(Cleared_date_today(), rtc_filter_cleared, unit);
+        Audit_rtc_action(MPH_Clearing_RTC_FilterTimer, unit);
+    });
 }
 
 void Write_RTC_filter_runtime() {}
@@ -410,10 +415,12 @@ void Write_RTC_fan_clear()
 {
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
     const uint8_t len = Append_octl_long(record, 0, NODE_TYPE_RTC, OBJ_FAN_LOCKOUT_CLEAR, 1);
-    Gl_putval(1, wkrt_fan_lockout_clear);
-    Send_rtc_octl(record, len);
     line_value.kind = 0;
-    Audit_rtc_action(MPH_Clearing_RTC_Fan_Lockout);
+    audit_mode = AUDIT_NONE;
+    Send_rtc_octl(record, len, [unit = Unit()] {
+        Gl_putval(1, wkrt_fan_lockout_clear);
+        Audit_rtc_action(MPH_Clearing_RTC_Fan_Lockout, unit);
+    });
 }
 
 void Write_RTC_cool_target() { Write_RTC_field(hvcl_target); }

@@ -7,6 +7,7 @@
 #include "Mmi/put/puts_node_params.h"
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "Database/board_points.h"
@@ -102,6 +103,8 @@ struct held_write {
     dimension_list dim{};
     void (*then)(uint16_t) = nullptr;
     uint16_t then_arg = 0;
+    // A prepared record's changes here (a line's value is stored by the line instead).
+    std::function<void()> taken;
     uint16_t node_addr = 0;
     uint8_t sequence = 0;
     // The audit entry the edit began, written when the controller took the value.
@@ -118,6 +121,25 @@ void Swap_audit()
     std::memcpy(text, audit_pending_text, sizeof text);
     std::memcpy(audit_pending_text, held.audit_text, sizeof text);
     std::memcpy(held.audit_text, text, sizeof text);
+}
+
+// Holds what went out with the outstanding request until the controller answers; the edit's
+// audit entry waits with it.
+void Hold_write(void (*then)(uint16_t), uint16_t then_arg, std::function<void()> taken)
+{
+    held.held = true;
+    held.field = global_v_fld ? *global_v_fld : screen_field{};
+    held.value = line_value;
+    held.dim = cur_dim;
+    held.then = then;
+    held.then_arg = then_arg;
+    held.taken = std::move(taken);
+    held.node_addr = node_request.node_addr;
+    held.sequence = node_request.sequence;
+    held.audit = audit_mode;
+    std::memcpy(held.audit_text, audit_pending_text, sizeof held.audit_text);
+    audit_mode = AUDIT_NONE;
+    node_command_end = Node_write_answered;
 }
 
 // The held write still waits for its answer.
@@ -211,19 +233,8 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
     const uint16_t code = node_type == NODE_TYPE_QRC52X ? uint16_t(CODE_OCTL_REQUEST) : t->code;
     // A write the controller never gets is refused: nothing is kept of it.
     if (Send_command(node_type, uint8_t(node), code, record, len) == 0) return 0;
-    held.held = true;
-    held.field = *global_v_fld;
-    held.value = line_value;
-    held.dim = cur_dim;
-    held.then = then;
-    held.then_arg = then_arg;
-    held.node_addr = node_request.node_addr;
-    held.sequence = node_request.sequence;
     // The edit is audited when the controller takes it, not now.
-    held.audit = audit_mode;
-    std::memcpy(held.audit_text, audit_pending_text, sizeof held.audit_text);
-    audit_mode = AUDIT_NONE;
-    node_command_end = Node_write_answered;
+    Hold_write(then, then_arg, {});
     return 1;
 }
 
@@ -241,9 +252,14 @@ void Node_write_answered(bool accepted)
     Set_global_v_fld(&field);
     line_value = held.value;
     cur_dim = held.dim;
-    Put_mmi_fld();
-    if (held.then) held.then(held.then_arg);
+    const std::function<void()> taken = std::move(held.taken);
+    held.taken = nullptr;
+    if (!taken) {
+        Put_mmi_fld();
+        if (held.then) held.then(held.then_arg);
+    }
     Swap_audit();
+    if (taken) taken();  // an operator action it records is its own entry
     Audit_commit();
     Swap_audit();
     cur_dim = dim;
@@ -251,16 +267,30 @@ void Node_write_answered(bool accepted)
     Set_global_v_fld(line);
 }
 
-int Send_rtc_octl(const uint8_t* record, int len)
+int Send_rtc_octl(const uint8_t* record, int len, std::function<void()> taken)
 {
     bp_addr a{};
     const int node = Ref_node(NODE_TYPE_RTC, a, rtc_addr, int(cur_dim.index[DIM_AH]));
+    // A refused change is not audited either.
     if (node == 0) {
+        audit_mode = AUDIT_NONE;
         Show_phrase_msg(MPH_Operation_Failed_Input_denied);
         return 0;
     }
+    if (Write_awaited()) {
+        audit_mode = AUDIT_NONE;
+        Show_phrase_msg(MPH_Operation_Failed);
+        return 0;
+    }
+    held.held = false;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, node_type_desc[NODE_TYPE_RTC].name_phrase);
-    return Send_command(NODE_TYPE_RTC, uint8_t(node), node_type_desc[NODE_TYPE_RTC].code, record, len);
+    if (Send_command(NODE_TYPE_RTC, uint8_t(node), node_type_desc[NODE_TYPE_RTC].code, record, len) == 0) {
+        audit_mode = AUDIT_NONE;
+        return 0;
+    }
+    if (!taken) taken = [] {};  // nothing to keep but the edit's audit entry
+    Hold_write(nullptr, 0, std::move(taken));
+    return 1;
 }
 
 void Put_521_fld()

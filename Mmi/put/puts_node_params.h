@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Sends the served line's value to the node of node type node_type (4 case controller, 5
 // rooftop controller, 10 QMC controller) whose address the type's address parameter holds at
@@ -25,6 +26,11 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
 void Node_write_answered(bool accepted);
 
 // Sends len bytes of object-control records to the rooftop controller of the selected unit
-// (cur_dim AH), with the progress message and the outstanding request filled. A unit without a
-// node address sends nothing (message: input denied). Returns 1 when the request went out.
-int Send_rtc_octl(const uint8_t* record, int len);
+// (cur_dim AH), with the progress message and the outstanding request filled. What the record
+// changes here is held until the controller answers: a positive answer runs `taken` (with the
+// line, value and selection as they were sent) and writes the edit's audit entry; a negative
+// answer, a time-out or no answer keeps nothing and audits nothing. A refused request sends and
+// keeps nothing and says why on the message line: a unit without a node address (input
+// denied), a write still awaiting its answer or a request that could not go out (operation
+// failed, or the field network not running). Returns 1 when the request went out.
+int Send_rtc_octl(const uint8_t* record, int len, std::function<void()> taken = {});

@@ -305,55 +305,220 @@ TEST_F(HvacPuts, OverrideWordsAndStateObjects)
         {"relay outputs reset", Reset_RTC_ro_auto_man, 0, 0, 0x0001, 0x00FF, 0x0001, 0, {{71, 0}}, 0, 0},
         {"on/off inputs reset", Reset_RTC_oi_auto_man, 0, 0, 0x3F81, 0x0001, 0x3081, 0x0001, {{70, 0x3081}}, 0, 0},
     };
+    // Each change goes out whole; the words and the state are kept only once the controller
+    // took them (refused first, then taken).
     for (const row& r : rows) {
-        sent.clear();
-        Set(wkrt_mode_params1, r.word1);
-        Set(wkrt_mode_params2, r.word2);
-        if (r.state_pnum) Set(r.state_pnum, 5);
-        Line(0, r.o);
-        Enter(r.v);
-        Put(r.member);
-        EXPECT_EQ(Db_getval(wkrt_mode_params1), r.want1) << r.name;
-        EXPECT_EQ(Db_getval(wkrt_mode_params2), r.want2) << r.name;
-        EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), r.items[0].first == 70 ? r.want1 : 0) << r.name;
-        if (r.state_pnum) {
-            EXPECT_EQ(Db_getval(r.state_pnum), r.state) << r.name;
+        for (uint8_t answer : {uint8_t(0x22), uint8_t(0x20)}) {
+            const bool taken = answer == 0x20;
+            sent.clear();
+            Set(wkrt_mode_params1, r.word1);
+            Set(wkrt_mode_params2, r.word2);
+            Set(rtc_init_mode_params1, 0x4000, 1);
+            Set(rtc_init_mode_params2, 0x4000, 1);
+            if (r.state_pnum) Set(r.state_pnum, 5);
+            Line(0, r.o);
+            Enter(r.v);
+            Put(r.member);
+            ASSERT_EQ(sent.size(), 1u) << r.name;
+            EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << r.name;
+            EXPECT_EQ(sent[0].items, r.items) << r.name;
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), r.word1) << r.name << ": nothing is kept before the answer";
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), r.word2) << r.name << ": nothing is kept before the answer";
+            Answer(answer);
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), taken ? r.want1 : r.word1) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), taken ? r.want2 : r.word2) << r.name << ", taken " << taken;
+            const bool word1 = r.items[0].first == 70;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), taken && word1 ? r.want1 : 0x4000) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), taken && !word1 ? r.want2 : 0x4000) << r.name << ", taken " << taken;
+            if (r.state_pnum) {
+                EXPECT_EQ(Db_getval(r.state_pnum), taken ? r.state : 5) << r.name << ", taken " << taken;
+            }
         }
-        ASSERT_EQ(sent.size(), 1u) << r.name;
-        EXPECT_EQ(sent[0].items, r.items) << r.name;
-        Set(rtc_init_mode_params1, 0, 1);
     }
 }
 
+// A sensor input's mode is the bit of its configured type: word 2's 1024 for CO2, word 1 for
+// the others (an input with no type, or with zone 1 humidity, takes bit 0).
 TEST_F(HvacPuts, SensorOverridesGoToTheWordOfTheirType)
 {
-    Set(RTC_SI_type_pnum(2), 9, 1);  // CO2
-    Set(RTC_SI_type_pnum(3), 1, 1);  // return temperature: bit 7
-    Set(RTC_SI_type_pnum(4), 3, 1);  // zone 1 temperature: bit 3
-    Set(wkrt_mode_params1, 0);
-    Set(wkrt_mode_params2, 0);
-    Line(0, 2);
-    Enter(1);
-    Put(Put_RTC_si_auto_man);
-    Line(0, 3);
-    Put(Put_RTC_si_auto_man);
-    Line(0, 4);
-    Put(Put_RTC_si_auto_man);
-    EXPECT_EQ(Db_getval(wkrt_mode_params2), 1024);
-    EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x88);
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 1024}}));
-    EXPECT_EQ(sent[1].items, (std::vector<item>{{70, 0x80}}));
+    const struct {
+        int32_t type;
+        int word;
+        int32_t bit;
+    } types[] = {{1, 1, 0x0080}, {2, 1, 0x0040}, {3, 1, 0x0008}, {4, 1, 0x0010}, {5, 1, 0x0020}, {6, 1, 0x0001},
+                 {7, 1, 0x0002}, {8, 1, 0x0004}, {9, 2, 0x0400}, {10, 1, 0x1000}, {11, 1, 0x2000}, {0, 1, 0x0001}};
+    for (const auto& t : types) {
+        for (int32_t v : {1, 0}) {
+            sent.clear();
+            Set(RTC_SI_type_pnum(6), t.type, 1);
+            Set(RTC_SI_type_pnum(6), 4, 2);  // the other unit's sixth input is another type
+            Set(wkrt_mode_params1, v ? 0x0100 : 0xFFFF);
+            Set(wkrt_mode_params2, v ? 0x0001 : 0xFFFF);
+            Line(0, 6);
+            Enter(v);
+            Put(Put_RTC_si_auto_man);
+            ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
+            const int32_t word = v ? (t.word == 1 ? 0x0100 : 0x0001) | t.bit : 0xFFFF & ~t.bit;
+            EXPECT_EQ(sent[0].items, (std::vector<item>{{t.word == 1 ? 70 : 71, word}})) << "type " << t.type << ", " << v;
+            Answer(0x20);
+            EXPECT_EQ(Db_getval(t.word == 1 ? wkrt_mode_params1 : wkrt_mode_params2), word) << "type " << t.type;
+            EXPECT_EQ(Db_getval(t.word == 1 ? rtc_init_mode_params1 : rtc_init_mode_params2, 1), word) << "type " << t.type;
+        }
+    }
+}
 
-    // Back to automatic: the input configured by another unit keeps its manual mode.
-    sent.clear();
-    Set(rtc_si_config, 2, 1, 4);
-    Set(wkrt_mode_params1, 0x0F88 | 0x3000);
-    Put(Reset_RTC_si_auto_man);
-    EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x0F08);
-    EXPECT_EQ(Db_getval(wkrt_mode_params2), 0) << "the CO2 input goes back to automatic as well";
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 0x0F08}, {71, 0}}));
+// All Inputs to Auto: the sensor bits of word 1 (0 to 7, 12, 13) and the CO2 bit of word 2 go
+// back to automatic; the on/off inputs (8 to 11), the bits above, the relay outputs and every
+// input whose configuration state is 2 keep their mode.
+TEST_F(HvacPuts, AllSensorInputsBackToAutomatic)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int32_t>> kept;  // input, type: inputs in configuration state 2
+        int32_t word2;
+        std::vector<item> items;
+    } rows[] = {
+        {"none kept", {}, 0xFFFF, {{70, 0xCF00}, {71, 0xFBFF}}},
+        {"dew point and zone 1 humidity kept", {{5, 10}, {3, 6}}, 0x0400, {{70, 0xDF01}, {71, 0}}},
+        {"target adjustment and supply kept", {{8, 11}, {1, 2}}, 0x0081, {{70, 0xEF40}}},
+        {"CO2 kept", {{2, 9}}, 0x0405, {{70, 0xCF00}, {71, 0x0405}}},
+    };
+    for (const auto& r : rows) {
+        for (int n = 1; n <= 8; ++n) {
+            Set(RTC_SI_type_pnum(n), 0, 1);
+            Set(rtc_si_config, 1, 1, n);
+            Set(rtc_si_config, 2, 2, n);  // the other unit's inputs are no guide
+        }
+        for (auto [n, type] : r.kept) {
+            Set(RTC_SI_type_pnum(n), type, 1);
+            Set(rtc_si_config, 2, 1, n);
+        }
+        Set(RTC_SI_type_pnum(4), 7, 1);  // an input of configuration state 1 goes back to automatic
+        for (uint8_t answer : {uint8_t(0x22), uint8_t(0x20)}) {
+            sent.clear();
+            Set(wkrt_mode_params1, 0xFFFF);
+            Set(wkrt_mode_params2, r.word2);
+            Line(0, 14);
+            Put(Reset_RTC_si_auto_man);
+            ASSERT_EQ(sent.size(), 1u) << r.name;
+            EXPECT_EQ(sent[0].items, r.items) << r.name;
+            Answer(answer);
+            const bool taken = answer == 0x20;
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), taken ? r.items[0].second : 0xFFFF) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), taken && r.items.size() > 1 ? r.items[1].second : r.word2)
+                << r.name << ", taken " << taken;
+        }
+    }
+}
+
+// The number an item carries: a float object's bits read as a float, a whole-number object's
+// value as it is, either divided by the object's scale (tenths travel as whole numbers).
+float Number_of(const item& i)
+{
+    const octl_object& o = Node_type(NODE_TYPE_RTC)->objects[i.first];
+    float f = float(i.second);
+    if (o.wire_type == OCTL_WIRE_FLOAT) std::memcpy(&f, &i.second, sizeof f);
+    return o.scale > 1 ? f / float(o.scale) : f;
+}
+
+// A sensor's offset and value go to the objects of the input's configured type (the sixth input
+// here; the other unit's sixth input has another type). CO2 travels as a whole number; the
+// offsets are kept here once taken, of the values only the target adjustment's.
+TEST_F(HvacPuts, SensorOffsetAndValueObjectsByType)
+{
+    const struct {
+        int32_t type;
+        int offset_object;  // -1: none
+        uint16_t offset_pnum;
+        int value_object;
+    } types[] = {
+        {1, 69, wkrt_ofst_return_temp, 79},   {2, 68, wkrt_ofst_supply_temp, 78},
+        {3, 65, wkrt_ofst_zone1_temp, 75},    {4, 66, wkrt_ofst_zone2_temp, 76},
+        {5, 67, wkrt_ofst_outside_temp, 77},  {6, 62, wkrt_ofst_zone1_humid, 72},
+        {7, 63, wkrt_ofst_zone2_humid, 73},   {8, 64, wkrt_ofst_outside_humid, 74},
+        {9, 287, wkrt_co2_ofst, 286},         {10, 338, wkrt_ofst_outside_dewpt, 337},
+        {11, -1, 0, 316},                     {0, -1, 0, -1},
+        {12, -1, 0, -1},
+    };
+    Set(RTC_SI_type_pnum(6), 3, 2);
+    for (const auto& t : types) {
+        Set(RTC_SI_type_pnum(6), t.type, 1);
+        const bool co2 = t.type == 9;
+        // The offset.
+        sent.clear();
+        if (t.offset_pnum) Set(t.offset_pnum, 0);
+        Line(0, 6);
+        if (co2) Enter(40);
+        else Enter_float(3.0f);
+        Put(Put_RTC_si_offset);
+        if (t.offset_object < 0) {
+            EXPECT_TRUE(sent.empty()) << "type " << t.type;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
+            ASSERT_EQ(sent[0].items.size(), 1u) << "type " << t.type;
+            EXPECT_EQ(sent[0].items[0].first, t.offset_object) << "type " << t.type;
+            EXPECT_FLOAT_EQ(Number_of(sent[0].items[0]), co2 ? 40.0f : 3.0f) << "type " << t.type;
+            Answer(0x20);
+            EXPECT_FLOAT_EQ(Db_getfval(t.offset_pnum), co2 ? 40.0f : 3.0f) << "type " << t.type;
+        }
+        // The value.
+        sent.clear();
+        ASSERT_EQ(Db_putfval(1.0f, wkrt_tgt_adjust_value), AOK);
+        Set(wkrt_man_set_outside_dewpt, 9);
+        if (co2) Enter(800);
+        else Enter_float(4.0f);
+        Put(Put_RTC_si_current_val);
+        if (t.value_object < 0) {
+            EXPECT_TRUE(sent.empty()) << "type " << t.type;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
+        ASSERT_EQ(sent[0].items.size(), 1u) << "type " << t.type;
+        EXPECT_EQ(sent[0].items[0].first, t.value_object) << "type " << t.type;
+        EXPECT_FLOAT_EQ(Number_of(sent[0].items[0]), co2 ? 800.0f : 4.0f) << "type " << t.type;
+        Answer(0x20);
+        EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), t.type == 11 ? 4.0f : 1.0f) << "type " << t.type;
+        EXPECT_EQ(Db_getval(wkrt_man_set_outside_dewpt), 9) << "type " << t.type << ": the controller keeps the value";
+    }
+}
+
+// Shown in Celsius, a sensor's value goes to the controller in Fahrenheit (a humidity as typed),
+// and a temperature offset as a difference: 2.5 C is 4.5 F, not 36.5 F.
+TEST_F(HvacPuts, SensorOffsetAndValueInCelsius)
+{
+    const int32_t temp_units = Db_getval(syst_mmiunits_temp);
+    Set(syst_mmiunits_temp, 4);  // Celsius
+    const struct {
+        const char* name;
+        void (*member)();
+        int32_t type;
+        float typed, sent;
+        uint16_t kept;  // 0: nothing kept
+    } rows[] = {
+        {"supply offset", Put_RTC_si_offset, 2, 2.5f, 4.5f, wkrt_ofst_supply_temp},
+        {"zone 2 humidity offset", Put_RTC_si_offset, 7, 2.5f, 2.5f, wkrt_ofst_zone2_humid},
+        {"return temperature", Put_RTC_si_current_val, 1, 20.0f, 68.0f, 0},
+        {"outside dew point", Put_RTC_si_current_val, 10, 20.0f, 68.0f, 0},
+        {"outside humidity", Put_RTC_si_current_val, 8, 20.0f, 20.0f, 0},
+        {"zone 1 humidity", Put_RTC_si_current_val, 6, 20.0f, 20.0f, 0},
+        {"outside temperature", Put_RTC_si_current_val, 5, 20.0f, 68.0f, 0},
+        {"target adjustment", Put_RTC_si_current_val, 11, 5.0f, 41.0f, wkrt_tgt_adjust_value},
+    };
+    for (const auto& r : rows) {
+        sent.clear();
+        Set(RTC_SI_type_pnum(3), r.type, 1);
+        Line(0, 3);
+        Enter_float(r.typed);
+        Put(r.member);
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        ASSERT_EQ(sent[0].items.size(), 1u) << r.name;
+        EXPECT_NEAR(Number_of(sent[0].items[0]), r.sent, 0.01) << r.name;
+        Answer(0x20);
+        if (r.kept) {
+            EXPECT_NEAR(Db_getfval(r.kept), r.sent, 0.01) << r.name;
+        }
+    }
+    Set(syst_mmiunits_temp, temp_units);
 }
 
 TEST_F(HvacPuts, SensorTypeChoices)
@@ -371,9 +536,14 @@ TEST_F(HvacPuts, SensorTypeChoices)
         {"a type another input has", 3, 1, {{1, 1}}, false},
         {"target adjustment is never chosen here", 3, 11, {}, false},
         {"none, whatever the others", 3, 0, {{1, 1}}, true},
+        {"a type the other unit's input has", 3, 1, {}, true},
+        {"the input's own type again", 3, 4, {}, true},
+        {"an input 8 type on input 1", 1, 5, {{8, 6}}, true},
+        {"a type input 8 has, on input 1", 1, 6, {{8, 6}}, false},
     };
     for (const row& r : rows) {
         for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+        for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 1, 2);  // the other unit: no guide
         for (auto [n, t] : r.others) Set(RTC_SI_type_pnum(n), t, 1);
         Set(RTC_SI_type_pnum(r.input), 4, 1);
         Set(rtc_si_config, 1, 1, r.input);
@@ -382,6 +552,73 @@ TEST_F(HvacPuts, SensorTypeChoices)
         Put(Save_RTC_SI_type_cfg);
         EXPECT_EQ(Db_getval(RTC_SI_type_pnum(r.input), 1), r.accepted ? r.v : 4) << r.name;
         EXPECT_EQ(Db_getval(rtc_si_config, 1, r.input), r.accepted ? 0 : 1) << r.name;
+    }
+
+    // The configuration screen's humidity line edits input 2's type with no item offset: the
+    // line's parameter names the input, which may take CO2.
+    for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+    Set(rtc_si2_type_cfg, 6, 1);
+    Set(rtc_si_config, 1, 1, 2);
+    Line(rtc_si2_type_cfg, 0);
+    Enter(9);
+    Put(Save_RTC_SI_type_cfg);
+    EXPECT_EQ(Db_getval(rtc_si2_type_cfg, 1), 9);
+    EXPECT_EQ(Db_getval(rtc_si_config, 1, 2), 0);
+
+    // An input that holds the target adjustment keeps it: no other type replaces it, not even
+    // none.
+    for (int32_t v : {0, 3}) {
+        for (int n = 1; n <= 8; ++n) Set(RTC_SI_type_pnum(n), 0, 1);
+        Set(RTC_SI_type_pnum(6), 11, 1);
+        Set(rtc_si_config, 1, 1, 6);
+        Line(RTC_SI_type_pnum(6), 6);
+        Enter(v);
+        Put(Save_RTC_SI_type_cfg);
+        EXPECT_EQ(Db_getval(RTC_SI_type_pnum(6), 1), 11) << v;
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, 6), 1) << v;
+    }
+}
+
+// The last lines of the cooling targets are the precooling coils' enable temperatures: the first
+// coil's line writes the first coil's, the second the second's; a line past the second coil, or
+// any line of a unit without coils, is a stage target.
+TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
+{
+    const struct {
+        int32_t stages, coils;
+        uint16_t o;
+        uint16_t written;  // hvcl_target (stage o), a coil's enable temperature, or 0: none
+    } rows[] = {
+        {4, 2, 2, hvcl_target},
+        {4, 2, 3, hvcl_precond1_enable_tmp},
+        {4, 2, 4, hvcl_precond2_enable_tmp},
+        {4, 3, 2, hvcl_precond1_enable_tmp},
+        {4, 3, 4, 0},
+        {2, 0, 3, hvcl_target},
+        {3, 1, 3, hvcl_precond1_enable_tmp},
+    };
+    for (const auto& r : rows) {
+        Set(hvcl_num_of_cool_stages, r.stages, 1);
+        Set(hvcl_num_precond_coils, r.coils, 1);
+        Set(hvcl_num_of_cool_stages, 0, 2);  // the other unit has no stages
+        for (int s = 1; s <= 3; ++s) ASSERT_EQ(Db_putfval(50.0f, hvcl_target, 1, s), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_target, 1, 4), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_precond1_enable_tmp, 1), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_precond2_enable_tmp, 1), AOK);
+        ASSERT_EQ(Db_putfval(50.0f, hvcl_precond1_enable_tmp, 2), AOK);
+        Line(hvcl_target, r.o);
+        Enter_float(61.0f);
+        Put(Put_cool_target);
+        const std::string name = std::to_string(r.stages) + " stages, " + std::to_string(r.coils) + " coils, line " +
+                                 std::to_string(r.o);
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_FLOAT_EQ(Db_getfval(hvcl_target, 1, s), r.written == hvcl_target && s == r.o ? 61.0f : 50.0f)
+                << name << ": stage " << s;
+        EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond1_enable_tmp, 1), r.written == hvcl_precond1_enable_tmp ? 61.0f : 50.0f)
+            << name;
+        EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond2_enable_tmp, 1), r.written == hvcl_precond2_enable_tmp ? 61.0f : 50.0f)
+            << name;
+        EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond1_enable_tmp, 2), 50.0f) << name;
     }
 }
 
@@ -470,6 +707,16 @@ TEST_F(HvacPuts, UnitSettingChecks)
          {{hvdm_amb_lockout_enable, 3}}, 0, hvdm_amb_lockout_enable, 2},
         {"damper lockout by CO2 temperature", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 4,
          {{hvdm_amb_lockout_enable, 0}}, 1, hvdm_amb_lockout_enable, 8},
+        {"damper lockout by the third line", Set_rtc_damper_lockout, hvdm_amb_lockout_enable, 3,
+         {{hvdm_amb_lockout_enable, 1}}, 1, hvdm_amb_lockout_enable, 5},
+        {"heating setback off drops its schedules", Save_night_setback, hvht_nsetbk_enable, 0,
+         {{hvht_nsetbk_enable, 1}, {hvht_nsetbk_num_of_scheds, 2}, {hvcl_nsetbk_num_of_scheds, 3}}, 0,
+         hvht_nsetbk_num_of_scheds, 0},
+        {"heating setback off keeps the cooling schedules", Save_night_setback, hvht_nsetbk_enable, 0,
+         {{hvht_nsetbk_enable, 1}, {hvht_nsetbk_num_of_scheds, 2}, {hvcl_nsetbk_num_of_scheds, 3}}, 0,
+         hvcl_nsetbk_num_of_scheds, 3},
+        {"two heat stages stay two", Aux_heat_save_num_stages, hvht_num_of_aux_heat_stages, 0, {}, 2,
+         hvht_num_of_aux_heat_stages, 2},
     };
     for (const row& r : rows) {
         for (auto [pnum, v] : r.settings) Set(pnum, v, 1);
@@ -479,14 +726,32 @@ TEST_F(HvacPuts, UnitSettingChecks)
         EXPECT_EQ(Db_getval(r.check, 1), r.want) << r.name;
     }
 
-    // A configuration state other than 0 needs a sensor type on the input.
-    for (auto [type, want] : {std::pair{0, 0}, {3, 1}}) {
-        Set(RTC_SI_type_pnum(5), type, 1);
-        Set(rtc_si_config, 0, 1, 5);
+    // The damper's control method other than none is kept only while the unit's temperature
+    // control is not analog.
+    const struct {
+        int32_t analog, v, want;
+    } dampers[] = {{1, 2, 7}, {1, 0, 0}, {0, 2, 2}};
+    for (const auto& d : dampers) {
+        Set(rtc_temp_cntl, d.analog);
+        Set(hvdm_cntl_mthd, 7, 1);
+        Line(hvdm_cntl_mthd);
+        Enter(d.v);
+        Put(Save_RTC_dmpr_ctrl);
+        EXPECT_EQ(Db_getval(hvdm_cntl_mthd, 1), d.want) << "analog " << d.analog << ", " << d.v;
+    }
+    Set(rtc_temp_cntl, 0);
+
+    // A configuration state other than 0 needs a sensor type on the input; 0 is always taken.
+    const struct {
+        int32_t type, before, v, want;
+    } states[] = {{0, 0, 1, 0}, {3, 0, 1, 1}, {0, 1, 0, 0}};
+    for (const auto& c : states) {
+        Set(RTC_SI_type_pnum(5), c.type, 1);
+        Set(rtc_si_config, c.before, 1, 5);
         Line(rtc_si_config, 5);
-        Enter(1);
+        Enter(c.v);
         Put(Save_RTC_SI_config_state);
-        EXPECT_EQ(Db_getval(rtc_si_config, 1, 5), want) << "type " << type;
+        EXPECT_EQ(Db_getval(rtc_si_config, 1, 5), c.want) << "type " << c.type << ", " << c.v;
     }
 }
 
@@ -511,6 +776,83 @@ TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
     Answer(0x20);
     EXPECT_EQ(Db_getval(hvdh_humid_nsetbk_offset, 1), 50);
     EXPECT_EQ(Db_getval(wkrt_cool2), 5);
+}
+
+// Each rooftop setting line keeps what its controller took in its own setting of the unit (the
+// stage of the line's column where the setting has stages); the dehumidification lines choose
+// the dew point or the humidity setting by the control in use.
+TEST_F(HvacPuts, EachRooftopSettingKeepsItsOwnUnitSetting)
+{
+    const struct {
+        void (*member)();
+        const char* name;
+        uint16_t setting;
+        bool staged, dewpoint;
+        float kept;  // what the setting keeps of 61.5 (a float) or 17 (a whole number)
+    } rows[] = {
+        {Write_RTC_cool_target, "cool target", hvcl_target, true, false, 61.5f},
+        {Write_RTC_cool_tgt_diff, "cool target diff", hvcl_target_deadband, false, false, 61.5f},
+        {Write_RTC_cool_predelay, "cool pre delay", hvcl_predelay_interval, true, false, 17},
+        {Write_RTC_cool_postdelay, "cool post delay", hvcl_postdelay_interval, true, false, 17},
+        {Write_RTC_cool_amb_lock, "cool ambient lockout", hvcl_amb_lockout_sp, false, false, 61.5f},
+        {Write_RTC_cool_nsbk_ovr, "cool setback override", hvcl_nsetbk_override_dur, false, false, 17},
+        {Write_RTC_cool_nsbk_ofs, "cool setback offset", hvcl_nsetbk_offset, false, false, 61.5f},
+        {Write_RTC_heat_target, "heat target", hvht_aux_target, true, false, 61.5f},
+        {Write_RTC_heat_tgt_diff, "heat target diff", hvht_target_deadband, false, false, 61.5f},
+        {Write_RTC_heat_predelay, "heat pre delay", hvht_aux_predelay_interval, true, false, 17},
+        {Write_RTC_heat_postdelay, "heat post delay", hvht_aux_postdelay_interval, true, false, 17},
+        {Write_RTC_heat_amb_lock, "heat ambient lockout", hvht_aux_amb_lockout_sp, false, false, 61.5f},
+        {Write_RTC_heat_nsbk_ovr, "heat setback override", hvht_nsetbk_override_dur, false, false, 17},
+        {Write_RTC_heat_nsbk_ofs, "heat setback offset", hvht_nsetbk_offset, false, false, 61.5f},
+        {Write_RTC_dehumid_predelay, "dehumidify pre delay", hvdh_predelay_interval, true, false, 17},
+        {Write_RTC_dehumid_postdelay, "dehumidify post delay", hvdh_postdelay_interval, true, false, 17},
+        {Write_RTC_dehumid_lo_limit, "dehumidify low limit", hvdh_cool_lolim_target, false, false, 61.5f},
+        {Write_RTC_dehumid_nsbk_ofs, "humidity setback offset", hvdh_humid_nsetbk_offset, false, false, 170},
+        {Write_RTC_dehumid_nsbk_ofs, "dew point setback offset", hvdh_dewpt_nsetbk_offset, false, true, 61.5f},
+        {Write_RTC_dehumid_tgt_diff, "humidity target diff", hvdh_humid_target_deadband, false, false, 17},
+        {Write_RTC_dehumid_tgt_diff, "dew point target diff", hvdh_dewpt_target_deadband, false, true, 61.5f},
+        {Write_RTC_dehumid_target, "humidity target", hvdh_humid_target, true, false, 17},
+        {Write_RTC_dehumid_target, "dew point target", hvdh_dewpt_target, true, true, 61.5f},
+    };
+    const uint16_t others[] = {hvcl_target, hvcl_target_deadband, hvcl_amb_lockout_sp, hvcl_nsetbk_offset,
+                               hvht_aux_target, hvht_target_deadband, hvht_aux_amb_lockout_sp, hvht_nsetbk_offset,
+                               hvdh_cool_lolim_target, hvdh_dewpt_nsetbk_offset, hvdh_dewpt_target_deadband,
+                               hvdh_dewpt_target};
+    const uint16_t whole[] = {hvcl_predelay_interval, hvcl_postdelay_interval, hvcl_nsetbk_override_dur,
+                              hvht_aux_predelay_interval, hvht_aux_postdelay_interval, hvht_nsetbk_override_dur,
+                              hvdh_predelay_interval, hvdh_postdelay_interval, hvdh_humid_nsetbk_offset,
+                              hvdh_humid_target_deadband, hvdh_humid_target};
+    for (const auto& r : rows) {
+        Set(hvdh_type, 1, 1);
+        Set(hvdh_cntl_mthd, r.dewpoint ? 2 : 0, 1);
+        ASSERT_EQ(bool(Control_dewpoint()), r.dewpoint) << r.name;
+        // Every setting starts at 9, stages 1 to 3 of both units.
+        for (int u = 1; u <= 2; ++u)
+            for (int st = 1; st <= 3; ++st) {
+                for (uint16_t p : others) Db_putfval(9.0f, p, u, st), Db_putfval(9.0f, p, u);
+                for (uint16_t p : whole) Db_putval(9, p, u, st), Db_putval(9, p, u);
+            }
+        const bool is_float = r.kept == 61.5f;
+        sent.clear();
+        Line(is_float ? wkrt_cool1_tgt : wkrt_cool1_predelay, r.staged ? 2 : 0);  // a stage's column, or none
+        if (is_float) Enter_float(61.5f);
+        else Enter(17);
+        Put(r.member);
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        Answer(0x20);
+        for (uint16_t p : others)
+            for (int st = 1; st <= 3; ++st) {
+                const bool mine = p == r.setting && (!r.staged || st == 2);
+                EXPECT_FLOAT_EQ(Db_getfval(p, 1, st), mine ? r.kept : 9.0f) << r.name << ": " << p << " stage " << st;
+                EXPECT_FLOAT_EQ(Db_getfval(p, 2, st), 9.0f) << r.name << ": " << p << " of the other unit";
+            }
+        for (uint16_t p : whole)
+            for (int st = 1; st <= 3; ++st) {
+                const bool mine = p == r.setting && (!r.staged || st == 2);
+                EXPECT_EQ(Db_getval(p, 1, st), mine ? int32_t(r.kept) : 9) << r.name << ": " << p << " stage " << st;
+                EXPECT_EQ(Db_getval(p, 2, st), 9) << r.name << ": " << p << " of the other unit";
+            }
+    }
 }
 
 // A write that went out is kept only when the controller takes it: a refusal, no answer within
@@ -600,6 +942,17 @@ TEST_F(HvacPuts, RefusedRooftopWriteKeepsNothing)
 
 TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
 {
+    // Only analog control asks; any other choice is stored at once.
+    for (int32_t v : {0, 2}) {
+        Set(rtc_temp_cntl, 1);
+        Line(rtc_temp_cntl);
+        Enter(v);
+        Put(Save_RTC_temp_cntl);
+        EXPECT_FALSE(draw_messagebox) << v;
+        if (v == 0) {
+            EXPECT_EQ(Db_getval(rtc_temp_cntl), 0);
+        }
+    }
     for (auto [key, want] : {std::pair{'2', 0}, {'1', 1}}) {
         Set(rtc_temp_cntl, 0);
         Line(rtc_temp_cntl);
@@ -617,21 +970,133 @@ TEST_F(HvacPuts, AnalogControlIsConfirmedFirst)
     }
 }
 
+// Clearing the fan lock-out or the filter timers is kept, dated and audited (naming the unit)
+// only once the controller took it; a refusal keeps nothing and leaves no entry.
 TEST_F(HvacPuts, ClearingTheFanLockoutAndFilterTimers)
 {
     ASSERT_EQ(Db_puts("RTU 1", hvac_unit_name, 1), AOK);
-    Set(wkrt_filter_timer_total, 500);
-    Line(wkrt_fan_lockout_clear);
-    Put(Write_RTC_fan_clear);
-    Put(Write_RTC_filter_elapse);
-    EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), 1);
-    EXPECT_EQ(Db_getval(wkrt_filter_timer_total), 0);
-    EXPECT_NE(Db_getval(rtc_filter_cleared, 1), 0);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].items, (std::vector<item>{{312, 1}}));
-    EXPECT_EQ(sent[1].items, (std::vector<item>{{298, 0}, {299, 0}}));
-    EXPECT_EQ(audit_mode, AUDIT_NONE);
-    EXPECT_EQ(Audit_last_action(), MPH_Clearing_RTC_FilterTimer);
+    const struct {
+        const char* name;
+        void (*member)();
+        std::vector<item> items;
+        uint16_t phrase;
+    } rows[] = {
+        {"fan lock-out", Write_RTC_fan_clear, {{312, 1}}, MPH_Clearing_RTC_Fan_Lockout},
+        {"filter timers", Write_RTC_filter_elapse, {{298, 0}, {299, 0}}, MPH_Clearing_RTC_FilterTimer},
+    };
+    for (const auto& r : rows) {
+        for (uint8_t answer : {uint8_t(0x22), uint8_t(0x20)}) {
+            const bool taken = answer == 0x20;
+            sent.clear();
+            Set(wkrt_fan_lockout_clear, 0);
+            Set(wkrt_filter_timer_total, 500);
+            Set(wkrt_filter_timer_runtime, 70);
+            Set(rtc_filter_cleared, 0, 1);
+            const uint16_t entries = Audit_last_entry();
+            Line(wkrt_fan_lockout_clear);
+            Enter(1);
+            audit_mode = AUDIT_CHANGES;
+            Put(r.member);
+            EXPECT_EQ(audit_mode, AUDIT_NONE) << r.name;
+            ASSERT_EQ(sent.size(), 1u) << r.name;
+            EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << r.name;
+            EXPECT_EQ(sent[0].items, r.items) << r.name;
+            EXPECT_EQ(Audit_last_entry(), entries) << r.name << ": audited only once taken";
+            Answer(answer);
+            const bool fan = r.member == Write_RTC_fan_clear;
+            EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), taken && fan ? 1 : 0) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_filter_timer_total), taken && !fan ? 0 : 500) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(wkrt_filter_timer_runtime), taken && !fan ? 0 : 70) << r.name << ", taken " << taken;
+            EXPECT_EQ(Db_getval(rtc_filter_cleared, 1) != 0, taken && !fan) << r.name << ", taken " << taken;
+            if (!taken) {
+                EXPECT_EQ(Audit_last_entry(), entries) << r.name << ": a refusal is not audited";
+                continue;
+            }
+            EXPECT_NE(Audit_last_entry(), entries) << r.name;
+            EXPECT_EQ(Audit_last_action(), r.phrase) << r.name;
+            EXPECT_EQ(audit_mode, AUDIT_NONE) << r.name;
+        }
+    }
+}
+
+// Every write of a prepared record to the unit's controller is refused whole when it cannot go
+// out: no address for the unit (input denied), the field network down, or a write still
+// awaiting its answer. Nothing is sent, stored or audited, and the message line says so.
+TEST_F(HvacPuts, RefusedRooftopRecordKeepsNothing)
+{
+    ASSERT_EQ(Db_puts("RTU 1", hvac_unit_name, 1), AOK);
+    Set(RTC_SI_type_pnum(4), 11, 1);  // target adjustment: its value is kept here
+    Set(RTC_SI_type_pnum(5), 9, 1);   // CO2: its offset is kept here
+    const struct {
+        const char* name;
+        void (*member)();
+        uint16_t o;
+    } members[] = {
+        {"relay output", Put_RTC_ro_auto_man, 2},       {"on/off input", Put_RTC_oi_auto_man, 2},
+        {"all relays", Reset_RTC_ro_auto_man, 0},       {"all on/off inputs", Reset_RTC_oi_auto_man, 0},
+        {"sensor mode", Put_RTC_si_auto_man, 4},        {"all sensors", Reset_RTC_si_auto_man, 0},
+        {"sensor offset", Put_RTC_si_offset, 5},        {"sensor value", Put_RTC_si_current_val, 4},
+        {"fan lock-out", Write_RTC_fan_clear, 0},       {"filter timers", Write_RTC_filter_elapse, 0},
+    };
+    const struct {
+        const char* name;
+        const char* message;
+    } ways[] = {{"no address", "Operation Failed. Input denied."},
+                {"network down", nullptr},
+                {"a write awaited", "Operation Failed"}};
+    const int32_t network = Db_getval(syst_io_network_status);
+    for (const auto& w : ways) {
+        for (const auto& m : members) {
+            const std::string name = std::string(w.name) + ", " + m.name;
+            node_request = {};
+            sent.clear();
+            // A write awaited: a rooftop setting sent and not answered yet.
+            if (std::strcmp(w.name, "a write awaited") == 0) {
+                Line(wkrt_cool1);
+                Enter(3);
+                Put(Put_rtc_fld);
+                ASSERT_EQ(sent.size(), 1u) << name;
+                sent.clear();
+            }
+            if (std::strcmp(w.name, "no address") == 0) Set(rtc_addr, 0, 1);
+            if (std::strcmp(w.name, "network down") == 0) Set(syst_io_network_status, 0);
+            Set(wkrt_mode_params1, 0x0F00);
+            Set(wkrt_mode_params2, 0x00F0);
+            Set(rtc_init_mode_params1, 0, 1);
+            Set(rtc_init_mode_params2, 0, 1);
+            Set(wkrt_fan, 5);
+            Set(wkrt_oi2_proof, 5);
+            Set(wkrt_co2_ofst, 40);
+            ASSERT_EQ(Db_putfval(2.0f, wkrt_tgt_adjust_value), AOK);
+            Set(wkrt_fan_lockout_clear, 0);
+            Set(wkrt_filter_timer_total, 500);
+            Set(rtc_filter_cleared, 0, 1);
+            const uint16_t entries = Audit_last_entry();
+            msg_line.text[0] = 0;
+            Line(0, m.o);
+            Enter(1);
+            audit_mode = AUDIT_FORCED;
+            Put(m.member);
+            EXPECT_TRUE(sent.empty()) << name;
+            EXPECT_EQ(audit_mode, AUDIT_NONE) << name;
+            EXPECT_EQ(Audit_last_entry(), entries) << name;
+            if (w.message) EXPECT_EQ(Message(), w.message) << name;
+            else EXPECT_FALSE(Message().empty()) << name;
+            EXPECT_EQ(Db_getval(wkrt_mode_params1), 0x0F00) << name;
+            EXPECT_EQ(Db_getval(wkrt_mode_params2), 0x00F0) << name;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params1, 1), 0) << name;
+            EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), 0) << name;
+            EXPECT_EQ(Db_getval(wkrt_fan), 5) << name;
+            EXPECT_EQ(Db_getval(wkrt_oi2_proof), 5) << name;
+            EXPECT_EQ(Db_getval(wkrt_co2_ofst), 40) << name;
+            EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 2.0f) << name;
+            EXPECT_EQ(Db_getval(wkrt_fan_lockout_clear), 0) << name;
+            EXPECT_EQ(Db_getval(wkrt_filter_timer_total), 500) << name;
+            EXPECT_EQ(Db_getval(rtc_filter_cleared, 1), 0) << name;
+            Set(rtc_addr, RTC_SLOT, 1);
+            Set(syst_io_network_status, network);
+        }
+    }
 }
 
 // The receiver choice (wk52_dummy) holds no value of its own here, so the settings go to the
@@ -728,6 +1193,8 @@ TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 4}, {88, 0}}));
+    EXPECT_NE(Row(6).find("Auto-Off"), std::string::npos) << "shown as it was until the controller takes it: " << Row(6);
+    Answer(0x20);
     EXPECT_EQ(Db_getval(wkrt_mode_params2), 4);
     EXPECT_EQ(Db_getval(rtc_init_mode_params2, 2), 4);
     EXPECT_EQ(Db_getval(rtc_init_mode_params2, 1), 0) << "the other unit keeps its word";
@@ -738,6 +1205,7 @@ TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
     ASSERT_EQ(Run("key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\ntext 1\nkey Enter\nadvance 1\n"), 0);
     ASSERT_EQ(sent.size(), 1u) << "relay 1, manual on";
     EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 5}, {86, 1}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(wkrt_fan), 1);
     EXPECT_NE(Row(4).find("Manual On"), std::string::npos) << Row(4);
 
@@ -746,6 +1214,7 @@ TEST_F(RtcScreenLines, EachRelayLineOverridesItsOwnOutput)
     ASSERT_EQ(Run("key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{71, 0}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(rtc_init_mode_params2, 2), 0);
     EXPECT_NE(Row(6).find("Auto-Off"), std::string::npos) << Row(6);
 }
@@ -757,6 +1226,7 @@ TEST_F(RtcScreenLines, EachInputLineOverridesItsOwnInput)
     Type_on(3, "1");  // input 4, manual on
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 1 << 11}, {83, 1}}));
+    Answer(0x20);
     EXPECT_EQ(Db_getval(wkrt_oi4_proof), 1);
     EXPECT_EQ(Db_getval(wkrt_oi1_proof), 0);
     EXPECT_NE(Row(7).find("Manual On"), std::string::npos) << Row(7);
@@ -776,6 +1246,7 @@ TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
     ASSERT_EQ(Run("key Right\nkey Down\nkey Down\nkey Right\n"), 0);
     Type_on(0, "25");  // sensor 3's offset
     ASSERT_EQ(sent.size(), 1u);
+    Answer(0x20);
     EXPECT_FLOAT_EQ(Db_getfval(wkrt_ofst_supply_temp), 2.5f);
     EXPECT_FLOAT_EQ(Db_getfval(wkrt_ofst_return_temp), 1.5f) << "the return offset is another line's";
     EXPECT_EQ(sent[0].items.size(), 1u);
@@ -790,8 +1261,33 @@ TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
     const int bit = RTC_SI_type_mask(3);
     ASSERT_NE(bit, 0);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{70, bit}}));
+    Answer(0x20);
     EXPECT_NE(Row(7).find("Manual"), std::string::npos) << Row(7);
     EXPECT_EQ(Row(5).find("Manual"), std::string::npos) << Row(5);
+}
+
+// A sensor in manual mode takes a value on its line: sensor 3 of the shown unit holds the target
+// adjustment, whose value the controller takes and this unit keeps; the other unit's third input
+// is another type.
+TEST_F(RtcScreenLines, SensorValueLineSendsItsTypesValue)
+{
+    Set(rtc_si1_type_cfg, 1, 2);   // return air
+    Set(rtc_si3_type_cfg, 11, 2);  // target adjustment
+    Set(rtc_si3_type_cfg, 5, 1);
+    Set(wkrt_mode_params1, 0x2000);  // the target adjustment's input in manual mode
+    ASSERT_EQ(Db_putfval(1.0f, wkrt_tgt_adjust_value), AOK);
+    Show(SCN_02_0139);
+    EXPECT_NE(Row(7).find("Sensor 3"), std::string::npos) << Row(7);
+    EXPECT_NE(Row(7).find("1.0"), std::string::npos) << Row(7);
+    Type_on(2, "35");  // down from sensor 1's value to sensor 3's
+    ASSERT_EQ(sent.size(), 1u) << Row(7);
+    EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE);
+    ASSERT_EQ(sent[0].items.size(), 1u);
+    EXPECT_EQ(sent[0].items[0].first, 316) << "the target adjustment's value";
+    EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 1.0f) << "kept only once taken";
+    Answer(0x20);
+    EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 3.5f);
+    EXPECT_NE(Row(7).find("3.5"), std::string::npos) << Row(7);
 }
 
 TEST_F(RtcScreenLines, ResettingTheFilterTimerDatesTheUnitsFilterCleared)
@@ -803,6 +1299,7 @@ TEST_F(RtcScreenLines, ResettingTheFilterTimerDatesTheUnitsFilterCleared)
     ASSERT_EQ(Run("key Down\nkey Enter\nadvance 1\n"), 0);  // Reset Filter Timer
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].items, (std::vector<item>{{298, 0}, {299, 0}}));
+    Answer(0x20);
     char today[16];
     std::snprintf(today, sizeof today, "%02d/%02d/%02d", Db_getval(syst_current_month), Db_getval(syst_current_day),
                   Db_getval(syst_current_year) % 100);

@@ -14,6 +14,13 @@ constexpr uint16_t QRC52X_COUNT = 300;
 constexpr uint16_t RTC_FIRST = 2300;     // wkrt_*: objects 0 to 349
 constexpr uint16_t RTC_COUNT = 350;
 
+// The manual values of a rooftop controller's sensor inputs (objects 72 to 79 and the CO2
+// input's 286) mirror no parameter here: the sensor adjustment sends them as floats, the CO2
+// reading as a 32-bit whole number.
+constexpr uint16_t RTC_MANUAL_SENSOR_FIRST = 72;
+constexpr uint16_t RTC_MANUAL_SENSOR_LAST = 79;
+constexpr uint16_t RTC_MANUAL_CO2 = 286;
+
 octl_object qrc52x_objects[QRC52X_COUNT];
 octl_object rtc_objects[RTC_COUNT];
 bool lists_ready = false;
@@ -87,6 +94,9 @@ const node_type_rec* Node_type(int t)
         Derive_objects(qrc52x_objects, QRC52X_COUNT, QRC52X_FIRST);
         Derive_objects(rtc_objects, RTC_COUNT, RTC_FIRST);
         Apply_sources(rtc_objects, RTC_COUNT, rtc_sources, rtc_source_count);
+        for (uint16_t k = RTC_MANUAL_SENSOR_FIRST; k <= RTC_MANUAL_SENSOR_LAST; ++k)
+            if (rtc_objects[k].wire_type == OCTL_WIRE_NONE) rtc_objects[k].wire_type = OCTL_WIRE_FLOAT;
+        if (rtc_objects[RTC_MANUAL_CO2].wire_type == OCTL_WIRE_NONE) rtc_objects[RTC_MANUAL_CO2].wire_type = OCTL_WIRE_LONG;
         Apply_sources(qrc52x_objects, QRC52X_COUNT, qrc52x_sources, qrc52x_source_count);
         lists_ready = true;
     }
