@@ -1257,10 +1257,12 @@ TEST_F(Circuits, LeakHornAndStrobeSwitchWithHysteresisAndTheCircuitShutsDown)
         int strobe;
         bool shutdown;
     } steps[] = {
-        {50.0f, 0, 0, false},  {100.1f, 0, 1, false}, {95.0f, 0, 1, false},
+        // The strobe (1000 / 900 ppm) and the horn (3000 / 2900 ppm) switch only beyond
+        // their levels: at exactly the cut-in or cut-out nothing changes.
+        {50.0f, 0, 0, false},  {100.0f, 0, 0, false}, {100.1f, 0, 1, false}, {95.0f, 0, 1, false},
         {300.0f, 0, 1, false}, {300.1f, 1, 1, true},  {295.0f, 1, 1, false},
         {290.0f, 1, 1, false}, {289.9f, 0, 1, false},
-        {89.9f, 0, 0, false},
+        {90.0f, 0, 1, false},  {89.9f, 0, 0, false},
     };
     for (const auto& s : steps) {
         Set_sensor(glob_leak_detect, s.sensor, 1);
