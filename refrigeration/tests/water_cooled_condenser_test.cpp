@@ -557,6 +557,7 @@ TEST_F(Wcc, TowerFanOnADrive)
     Set_sensor(rfcd_wcc_tower_sump_temp, 45.0f, 1);
     Go(1);
     EXPECT_EQ(Point(rfcd_inv_run, 1), 0);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OFF);
     EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
     EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_OFF);
 }
