@@ -109,6 +109,11 @@ const fault_walk fault_walks[] = {
     // cleared.
     {"InverterBypass", "set hvac_cntl_mthd[1] = 0\nset hvfn_fan_type[1] = 2\n", "show 02-1066\nselect row 21 24\nkey Enter\n",
      [] { return Db_getval(hvfn_clear_inv_bypass, 1); }, 0, 1},
+    // Rack Service, Clear Pump Switch: a water-cooled rack's pumps stay switched (first pump
+    // failed) until the login.
+    {"ClearPumpSwitch", "set rfcd_wcc_pump_switch_state[1] = 2\n",
+     "show 01-1214\nselect \"Clear Pump Switch\"\nkey Enter\n",
+     [] { return Db_getval(rfcd_wcc_pump_switch_state, 1); }, 2, 0},
     // Generic HVAC Status - Page 2 of an air handler whose fan is locked out: the lockout stays
     // (status 13) until the login clears it (2).
     {"ClearFanLockout", "set hvfn_lockout_enable[1] = 1\nset hvac_fan_status[1] = 13\n",

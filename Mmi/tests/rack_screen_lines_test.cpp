@@ -196,6 +196,19 @@ TEST_F(RackScreenLines, ARefusedRackNameIsToldAndLeavesTheOldName)
     }
 }
 
+// Clear Pump Switch resets the selected rack's water pumps: its switch state returns to 0 and
+// its pump statuses to "Off"; the other rack keeps its switch.
+TEST_F(RackScreenLines, ClearPumpSwitchResetsTheSelectedRack)
+{
+    ASSERT_TRUE(Store_direct(rfcd_wcc_pump_switch_state, 2, RACK));
+    ASSERT_TRUE(Store_direct(rfcd_wcc_pump_status, 11, RACK, 2));
+    ASSERT_TRUE(Store_direct(rfcd_wcc_pump_switch_state, 1, 1));
+    ASSERT_EQ(Run("show 01-1214\nadvance 1\nselect \"Clear Pump Switch\"\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfcd_wcc_pump_switch_state, RACK), 0);
+    EXPECT_EQ(Db_getval(rfcd_wcc_pump_status, RACK, 2), 0);
+    EXPECT_EQ(Db_getval(rfcd_wcc_pump_switch_state, 1), 1);
+}
+
 }  // namespace
 
 }  // namespace rack_screen_lines_test_file

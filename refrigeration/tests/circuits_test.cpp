@@ -1257,10 +1257,12 @@ TEST_F(Circuits, LeakHornAndStrobeSwitchWithHysteresisAndTheCircuitShutsDown)
         int strobe;
         bool shutdown;
     } steps[] = {
-        {50.0f, 0, 0, false},  {100.1f, 0, 1, false}, {95.0f, 0, 1, false},
+        // The strobe (1000 / 900 ppm) and the horn (3000 / 2900 ppm) switch only beyond
+        // their levels: at exactly the cut-in or cut-out nothing changes.
+        {50.0f, 0, 0, false},  {100.0f, 0, 0, false}, {100.1f, 0, 1, false}, {95.0f, 0, 1, false},
         {300.0f, 0, 1, false}, {300.1f, 1, 1, true},  {295.0f, 1, 1, false},
         {290.0f, 1, 1, false}, {289.9f, 0, 1, false},
-        {89.9f, 0, 0, false},
+        {90.0f, 0, 1, false},  {89.9f, 0, 0, false},
     };
     for (const auto& s : steps) {
         Set_sensor(glob_leak_detect, s.sensor, 1);
@@ -1269,6 +1271,36 @@ TEST_F(Circuits, LeakHornAndStrobeSwitchWithHysteresisAndTheCircuitShutsDown)
         EXPECT_EQ(Relay_of(rfct_leak_horn_relay, 1), s.horn) << why;
         EXPECT_EQ(Relay_of(rfct_leak_strobe_relay, 1), s.strobe) << why;
         EXPECT_EQ(Status(1) == SHUTDOWN, s.shutdown) << why;
+    }
+}
+
+// A multi-zone detector (type 1) gives the ppm of the circuit's zone while that zone is
+// monitored, else 0: detector 2, zone 3 at 1001 ppm switches the strobe on; zone 4's level does
+// not count; an unmonitored zone reads 0 and switches it off.
+TEST_F(Circuits, LeakStrobeOnAMultiZoneDetectorZone)
+{
+    Plain_circuit(1);
+    Set(glob_leak_type, 1, 2);
+    Set(rfct_leak_monitor, 2, 1, 1);
+    Set(rfct_leak_zone_monitor, 3, 1, 1);
+    Set(rfct_leak_strobe_enable, 1, 1, 1);
+    Wire(rfct_leak_strobe_relay, 1, 1);
+    Set(glob_leak_monitor_zone, 1, 2, 3);
+    Set(glob_leak_monitor_zone, 1, 2, 4);
+    Task_setup();
+    const struct {
+        int zone3, zone4, monitored;
+        int strobe;
+    } steps[] = {
+        {1000, 5000, 1, 0}, {1001, 5000, 1, 1}, {900, 0, 1, 1}, {899, 5000, 1, 0},
+        {1001, 0, 1, 1},    {5000, 0, 0, 0},
+    };
+    for (const auto& s : steps) {
+        Set(glob_leak_zone_ppm, s.zone3, 2, 3);
+        Set(glob_leak_zone_ppm, s.zone4, 2, 4);
+        Set(glob_leak_monitor_zone, s.monitored, 2, 3);
+        Run(1);
+        EXPECT_EQ(Relay_of(rfct_leak_strobe_relay, 1), s.strobe) << s.zone3 << " " << s.monitored;
     }
 }
 

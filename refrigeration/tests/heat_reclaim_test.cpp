@@ -42,7 +42,8 @@ protected:
 
 // A water heater stage (on at or below 120, off above 140) with the low (below 100, released
 // above 150) and high (above 300, released below 200) discharge shutdowns: a released stage
-// passes through "Off" and follows its demand in the same pass.
+// passes through "Off" and follows its demand in the same pass. Exactly at a point nothing
+// trips or releases.
 TEST_F(Heat_reclaim, CalledShutDownAndReleased)
 {
     Set(rfhr_shut_lo_dsch_psi_enabl, 1, 1);
@@ -55,10 +56,14 @@ TEST_F(Heat_reclaim, CalledShutDownAndReleased)
     };
     const step steps[] = {
         {200, 110, 1, HR_OFF, 0},  {200, 110, 1, HR_ON, 0},  {200, 130, 1, HR_ON, 0},
+        {200, 140, 1, HR_ON, 0},
         {200, 141, 0, HR_ON, 0},   {200, 141, 0, HR_OFF, 0}, {200, 120, 1, HR_OFF, 0},
+        {100, 120, 1, HR_ON, 0},
         {99, 120, 0, HR_SHUT_LOW_DISCH, 1},  {120, 120, 0, HR_SHUT_LOW_DISCH, 1},
         {150, 120, 0, HR_SHUT_LOW_DISCH, 1}, {151, 110, 1, HR_OFF, 0},
+        {300, 110, 1, HR_ON, 0},
         {301, 110, 0, HR_SHUT_HIGH_DISCH, 1}, {250, 110, 0, HR_SHUT_HIGH_DISCH, 1},
+        {200, 110, 0, HR_SHUT_HIGH_DISCH, 1},
         {199, 110, 1, HR_OFF, 0},  {199, 110, 1, HR_ON, 0},
     };
     int row = 0;
@@ -74,26 +79,32 @@ TEST_F(Heat_reclaim, CalledShutDownAndReleased)
     EXPECT_EQ(Last_report(ALARM_LO_WATER_TEMP, 1, 1), 110.0);
 }
 
-// With a minimum off time of 300 s a shutdown that clears after 60 s holds until 300 s have
-// passed since it began.
+// With a minimum off time of 300 s a shutdown holds 300 s from the pass it began, however long
+// its cause lasts: a low discharge that clears after 1 s or after 101 s holds until 300 s after
+// it began (released after 60 s it still holds).
 TEST_F(Heat_reclaim, MinimumOffTime)
 {
-    Set(rfhr_shut_lo_dsch_psi_enabl, 1, 1);
-    Set(rfhr_min_off_time, 300, 1);
-    Go(2);
-    Pressure(99.0f);
-    Go(1);
-    ASSERT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
-    Pressure(151.0f);
-    Go(60);
-    EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
-    Go(239);
-    EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
-    EXPECT_EQ(Relay(), 0);
-    Go(1);
-    EXPECT_EQ(Stage_status(), HR_OFF);
-    EXPECT_EQ(Relay(), 1);
-    EXPECT_EQ(refr_cd.heat_reclaim[0][0], TIMER16_STOPPED);
+    for (const int lasts : {1, 101}) {
+        SCOPED_TRACE(lasts);
+        TearDown();
+        SetUp();
+        Set(rfhr_shut_lo_dsch_psi_enabl, 1, 1);
+        Set(rfhr_min_off_time, 300, 1);
+        Go(2);
+        Pressure(99.0f);
+        Go(lasts);  // shut down in the first of these passes
+        ASSERT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+        Pressure(151.0f);
+        Go(60);
+        EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+        Go(240 - lasts);  // 299 s since the shutdown began
+        EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+        EXPECT_EQ(Relay(), 0);
+        Go(1);
+        EXPECT_EQ(Stage_status(), HR_OFF);
+        EXPECT_EQ(Relay(), 1);
+        EXPECT_EQ(refr_cd.heat_reclaim[0][0], TIMER16_STOPPED);
+    }
 }
 
 // A shutdown in force stays while its sensor gives no value (a value error, or the point
@@ -169,7 +180,8 @@ TEST_F(Heat_reclaim, LowLiquidLevel)
     Set(rfsu_mntr_liq_lvl_type, 0, 1);
     Wire(rfsu_liq_lvl_anlg_inp, 1);
     const std::pair<float, int32_t> levels[] = {
-        {50, HR_OFF}, {15, HR_SHUT_LIQ_LEVEL}, {40, HR_SHUT_LIQ_LEVEL}, {41, HR_OFF}, {41, HR_ON}};
+        {50, HR_OFF}, {15, HR_SHUT_LIQ_LEVEL}, {40, HR_SHUT_LIQ_LEVEL}, {41, HR_OFF}, {41, HR_ON},
+        {20, HR_ON}};
     for (const auto& [level, status] : levels) {
         Set_sensor(rfsu_liq_lvl_anlg_inp, level, 1);
         Go(1);
@@ -185,6 +197,81 @@ TEST_F(Heat_reclaim, LowLiquidLevel)
     Go(1);
     EXPECT_EQ(Stage_status(), HR_OFF);
     EXPECT_EQ(Relay(), 1);
+}
+
+// The tests run in order and the first that holds the stage decides: a flush skips the
+// shutdown tests; a shutdown in force is not released by another cause taking over (its own
+// release is never tested that pass). The pressure is the drop-leg pressure when the condenser
+// is controlled on it.
+TEST_F(Heat_reclaim, ShutdownTestsInTheirOrder)
+{
+    Set(rfhr_shut_lo_dsch_psi_enabl, 1, 1);
+    Set(rfhr_shut_hi_dsch_psi_enabl, 1, 1);
+    Set(rfhr_shut_low_liq_lvl_enabl, 1, 1);
+    Set(rfsu_mntr_liq_lvl_type, 0, 1);
+    Wire(rfsu_liq_lvl_anlg_inp, 1);
+    Set_sensor(rfsu_liq_lvl_anlg_inp, 50.0f, 1);
+    Water(150.0f);  // the heater's demand is off
+    Go(1);
+
+    // A flush in its window with a low discharge: the flush.
+    Set(rfhr_flush_cyc_enabl, 1, 1);
+    Set(rfhr_flush_start_time, 1200, 1);
+    Set(syst_current_day_min, 720);
+    ASSERT_EQ(Db_putval(0, digi_stat_cyc_today, BPINDEX, Db_getval(rfhr_outp, 1, 1)), AOK);
+    Pressure(99.0f);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_FLUSH);
+    EXPECT_EQ(Relay(), 1);
+    Set(rfhr_flush_cyc_enabl, 0, 1);
+
+    Water(110.0f);  // the heater's demand is on
+    struct step {
+        float psi, level;
+        int32_t status;
+        int relay;
+    };
+    const step steps[] = {
+        {200, 50, HR_ON, 1},            {301, 50, HR_SHUT_HIGH_DISCH, 0},
+        {99, 50, HR_SHUT_HIGH_DISCH, 0},  // low discharge now: the high shutdown stays
+        {120, 50, HR_OFF, 1},           {120, 15, HR_SHUT_LIQ_LEVEL, 0},
+        {99, 50, HR_SHUT_LIQ_LEVEL, 0},   // low discharge now: the level shutdown stays
+        {120, 50, HR_OFF, 1},
+    };
+    int row = 0;
+    for (const step& s : steps) {
+        ++row;
+        Pressure(s.psi);
+        Set_sensor(rfsu_liq_lvl_anlg_inp, s.level, 1);
+        Go(1);
+        EXPECT_EQ(Stage_status(), s.status) << "row " << row;
+        EXPECT_EQ(Relay(), s.relay) << "row " << row;
+    }
+
+    Set(rfcd_cntl_sensor_type, 4, 1);
+    Wire(rfcd_dleg_psi, 1);
+    Set_sensor(rfcd_dleg_psi, 99.0f, 1);
+    Pressure(200.0f);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_SHUT_LOW_DISCH);
+    Set_sensor(rfcd_dleg_psi, 151.0f, 1);
+    Pressure(50.0f);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_OFF);
+}
+
+// The low-water-temperature alarm gets the water temperature every pass, but not while the
+// rack's alarms are suspended.
+TEST_F(Heat_reclaim, WaterTemperatureFedToItsAlarmUnlessSuspended)
+{
+    refr_cd.rack32[0] = 100;
+    Go(1);
+    EXPECT_EQ(Report_count(ALARM_LO_WATER_TEMP, 1, 1), 0);
+    refr_cd.rack32[0] = TIMER32_STOPPED;
+    Water(95.0f);
+    Go(2);
+    EXPECT_EQ(Report_count(ALARM_LO_WATER_TEMP, 1, 1), 2);
+    EXPECT_EQ(Last_report(ALARM_LO_WATER_TEMP, 1, 1), 95.0);
 }
 
 // The flush window from 23:50 for 20 minutes runs across midnight.
@@ -218,6 +305,20 @@ TEST_F(Heat_reclaim, DailyFlush)
         EXPECT_EQ(Stage_status(), status) << minute;
         EXPECT_EQ(Relay(), status == HR_FLUSH ? 1 : 0) << minute;
     }
+
+    // No flush for a relay that switched today, nor for a stage that is on.
+    const int relay = Db_getval(rfhr_outp, 1, 1);
+    ASSERT_EQ(Db_putval(1, digi_stat_cyc_today, BPINDEX, relay), AOK);
+    Set(syst_current_day_min, 1435);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_OFF);
+    EXPECT_EQ(Relay(), 0);
+    Water(110.0f);
+    Go(2);
+    ASSERT_EQ(Stage_status(), HR_ON);
+    ASSERT_EQ(Db_putval(0, digi_stat_cyc_today, BPINDEX, relay), AOK);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_ON);
 }
 
 // Demand of an HVAC unit's heat-reclaim stage and of an on/off input; a relay held by the user
@@ -229,12 +330,21 @@ TEST_F(Heat_reclaim, OtherDemandsAndManualHold)
     Set(rfhr_use_htrm_status_addr, 0, 1, 1);
     Set(rfhr_use_htrm_status_unit, 2, 1, 1);
     Set(rfhr_use_htrm_status_stge, 1, 1, 1);
-    const std::pair<int32_t, int> hvac[] = {{7, 1}, {12, 0}, {16, 1}, {0, 0}};
+    // Statuses 7 to 11, 15 and 16 call for heat.
+    const std::pair<int32_t, int> hvac[] = {{7, 1},  {12, 0}, {8, 1},  {6, 0},  {9, 1}, {14, 0},
+                                            {10, 1}, {0, 0},  {11, 1}, {17, 0}, {15, 1}, {0, 0},
+                                            {16, 1}, {0, 0}};
     for (const auto& [status, relay] : hvac) {
         Set(hvht_htrm_status, status, 1, 2, 1);
         Go(1);
         EXPECT_EQ(Relay(), relay) << status;
     }
+    // Without the use flag the unit's stage is not followed.
+    Set(rfhr_use_htrm_status, 0, 1, 1);
+    Set(hvht_htrm_status, 7, 1, 2, 1);
+    Go(1);
+    EXPECT_EQ(Relay(), 0);
+
     Set(rfhr_type, 6, 1, 1);
     Wire(rfhr_global_inp, 1, 1);
     Set_point(rfhr_global_inp, 1, 1, 1);
@@ -246,6 +356,17 @@ TEST_F(Heat_reclaim, OtherDemandsAndManualHold)
     Go(1);
     EXPECT_EQ(Stage_status(), HR_MANUAL_OFF);
     EXPECT_EQ(Relay(), 0);
+    // Held or forced off by the control (1, 3) is shown as manual as well.
+    ASSERT_EQ(Db_putval(3, digi_override_status, rfhr_outp, 1, 1), AOK);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_MANUAL_OFF);
+    EXPECT_EQ(Relay(), 0);
+    ASSERT_EQ(Db_putval(1, digi_override_status, rfhr_outp, 1, 1), AOK);
+    Set_point(rfhr_outp, 1, 1, 1);
+    Set_point(rfhr_global_inp, 0, 1, 1);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_MANUAL_ON);
+    EXPECT_EQ(Relay(), 1);
 }
 
 // Surge valve points 62 and 70 on the drop-leg temperature.

@@ -216,46 +216,69 @@ TEST_F(Qrc52x, Model524NodesGetValvesOnChangeAndLineUpEveryPass)
     EXPECT_EQ(Objects_to(11), (std::vector<bytes>{open, bytes{0xEE, 0, 0xF0, 0}}));
 }
 
-// The discharge line-up temperature goes out only below 200 F: a pressure a degree under the
-// 200 F point sends it, one a degree over sends the discharge part empty.
-TEST_F(Qrc52x, Model524DischargeLineUpStopsAt200F)
+// The line-up temperatures go out only within their limits: suction above -100 F and below
+// 100 F, discharge above -100 F and below 200 F. Both read the same pressure here; each row
+// takes the pressure of a temperature just inside or outside a limit.
+TEST_F(Qrc52x, Model524LineUpTemperaturesWithinTheirLimits)
 {
     Node(NODE_TYPE_52X, 1, 11, "SG01CT01");
     ASSERT_EQ(Db_putval(3, octl_qrc524_ver, BPINDEX, 1), AOK);
     ASSERT_EQ(Db_putval(2, rf52_type, 1, 1), AOK);
     const int psi = Sensor(rfsg_sctn_psi, 1, 0x0202);  // any input at board point 0x0202
+    ASSERT_EQ(Db_putval(1, rf52_use_suction_pressure, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(0x0202, rf52_suction_bdpt, 1, 1), AOK);
     ASSERT_EQ(Db_putval(1, rf52_use_discharge_pressure, 1, 1), AOK);
     ASSERT_EQ(Db_putval(0x0202, rf52_discharge_bdpt, 1, 1), AOK);
     ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
     Plant(1, 2);
     const int refrigerant = Db_getval(refr_refrigerant, 1);
-    // The pressure at a temperature (bisection; the table rises with the pressure), taken at the
-    // resolution the input keeps.
+    // The pressure at a temperature (bisection; the table rises with the pressure).
     auto pressure_at = [&](float f) {
-        float lo = 0, hi = 1000;
+        float lo = -14.5f, hi = 1000;
         for (int i = 0; i < 60; ++i) {
             const float mid = (lo + hi) / 2;
             (Temp_from_psig(refrigerant, mid) < f ? lo : hi) = mid;
         }
         return lo;
     };
+    ASSERT_LT(Temp_from_psig(refrigerant, -14.5f), -100.1f);
     ASSERT_GT(Temp_from_psig(refrigerant, 1000), 201.0f);
-    const float lo = pressure_at(199.0f);
-    const float hi = pressure_at(201.0f);
-    ASSERT_EQ(Db_putfval(lo, anlg_current_value, BPINDEX, psi), AOK);
-    const float below = Temp_from_psig(refrigerant, Db_getfval(anlg_current_value, BPINDEX, psi));
-    ASSERT_LT(below, 200.0f);
-    uint32_t bits = 0;
-    std::memcpy(&bits, &below, 4);
-    const bytes sent = {0xEE, 0, 0xF0, 1, 0x17, uint8_t(bits), uint8_t(bits >> 8),
-                        uint8_t(bits >> 16), uint8_t(bits >> 24)};
-    Run_seconds(1);
-    EXPECT_EQ(Objects_to(11), std::vector<bytes>{sent}) << below << " F";
-    Sent().clear();
-    ASSERT_EQ(Db_putfval(hi, anlg_current_value, BPINDEX, psi), AOK);
-    Run_seconds(1);
-    EXPECT_EQ(Objects_to(11), (std::vector<bytes>{bytes{0xEE, 0, 0xF0, 0}}))
-        << Temp_from_psig(refrigerant, hi) << " F";
+    // The input keeps its own resolution: the temperature read back must lie in [low, high].
+    const struct {
+        float f, low, high;
+        bool suction, discharge;
+    } rows[] = {
+        {201.5f, 200.5f, 202.0f, false, false}, {199.9f, 199.5f, 199.99f, false, true},
+        {100.1f, 100.01f, 100.5f, false, true}, {99.9f, 99.5f, 99.99f, true, true},
+        // Near a vacuum a tenth of a psi is about a degree.
+        {-99.5f, -99.99f, -98.5f, true, true},  {-100.5f, -101.5f, -100.01f, false, false},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putfval(pressure_at(r.f), anlg_current_value, BPINDEX, psi), AOK);
+        const float t = Temp_from_psig(refrigerant, Db_getfval(anlg_current_value, BPINDEX, psi));
+        ASSERT_GE(t, r.low) << r.f;
+        ASSERT_LE(t, r.high) << r.f;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &t, 4);
+        const uint8_t f32[] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+        bytes want{0xEE};
+        if (r.suction) {
+            want.insert(want.end(), {1, 0x14});
+            want.insert(want.end(), f32, f32 + 4);
+        } else {
+            want.push_back(0);
+        }
+        want.push_back(0xF0);
+        if (r.discharge) {
+            want.insert(want.end(), {1, 0x17});
+            want.insert(want.end(), f32, f32 + 4);
+        } else {
+            want.push_back(0);
+        }
+        Sent().clear();
+        Run_seconds(1);
+        EXPECT_EQ(Objects_to(11), std::vector<bytes>{want}) << t << " F";
+    }
 }
 
 TEST_F(Qrc52x, DoorPositionIsReportedOutsideDefrost)

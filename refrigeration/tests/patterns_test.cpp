@@ -128,6 +128,31 @@ TEST_F(Patterns, MoreThanEightyCombinationsAreThinned)
     EXPECT_FLOAT_EQ(Db_getfval(rfsg_step_capacity, 1, 64), 1270);
 }
 
+// The thinning tolerance starts at 0.2 % of the total and rises by 0.2 % a pass while more than
+// 80 patterns remain; a pair exactly at the tolerance is not close. Points 4, 8, 16, 32, 64 give
+// the multiples of 4 up to 124 (masks of bits 0-4); a compressor of 35 adds 35 .. 159 in
+// fours (odd); one of 841 repeats both above 841. Total 1000, 128 patterns, no duplicates.
+// Below 841: 0 .. 32 fours apart, then 35, 36, 39, 40, .. 123, 124 (1, 3, 1, 3 ..), then
+// 127 .. 159. Pass 1 (2.0): the 23 lower ends of the pairs 1 apart go (35, 39, .. 123), the
+// same above 841: 82 left, gaps of 4 except 124 -> 127. Pass 2 (4.0): only 124 (and 965) go,
+// the gaps of exactly 4 stay: 80 left, and thinning stops at 80.
+TEST_F(Patterns, ThinningToleranceStepsByTwoTenthsOfAPercent)
+{
+    Configure(2, {{4, {}, 0}, {8, {}, 0}, {16, {}, 0}, {32, {}, 0}, {64, {}, 0}, {35, {}, 0}, {841, {}, 0}});
+    Build(2);
+    std::vector<float> want;
+    for (const float base : {0.0f, 841.0f}) {
+        for (int c = 0; c <= 120; c += 4) want.push_back(base + float(c));
+        for (int c = 127; c <= 159; c += 4) want.push_back(base + float(c));
+    }
+    ASSERT_EQ(want.size(), 80u);
+    EXPECT_EQ(Db_getval(rfcp_max_pattern, 2), 80);
+    EXPECT_EQ(Floats(rfsg_step_capacity, 2, 80), want);
+    // 127 is 35 + 64 + 16 + 8 + 4 (bits 5, 4, 2, 1, 0); 968 is 841 + 127.
+    EXPECT_EQ(Db_getval(refr_rack_pattern1, 2, 32), 0x37);
+    EXPECT_EQ(Db_getval(refr_rack_pattern1, 2, 72), 0x77);
+}
+
 TEST_F(Patterns, InverterSpeedsAndThinning)
 {
     // Inverter compressor 200, others 150 and 160, speeds 50 .. 100 %. Masks with bit 0 forced:
@@ -157,6 +182,77 @@ TEST_F(Patterns, InverterCapacityRescaledToTheMaximumSpeed)
     EXPECT_EQ(Floats(rfcp_inv_startup_speed, 5, 4), (std::vector<float>{30, 30, 30, 30}));
     EXPECT_EQ(Floats(rfcp_inv_downstart_speed, 5, 4), (std::vector<float>{80, 80, 80, 0}));
     EXPECT_EQ(Floats(rfsg_step_capacity, 5, 4), (std::vector<float>{0, 160, 260, 360}));
+}
+
+// Inverter thinning at a margin of 0.05: a middle pattern goes when entered at 95 % of the
+// maximum speed or more, or left downwards at 105 % of the minimum or less. Inverter 400 with a
+// 75 % unloader (base 100, unloader 300), speeds 60 .. 90 %: rescaled to 90 and 270, nominal
+// 100 (base) or 400 (both). With a second compressor X (297 or 295) the masks are 0, 1 (100),
+// 5 (100 + X), 3 (400), 7 (400 + X):
+//   mask 5 is left downwards at (360 - X) x 100 / 100: 63 = 60 x 1.05 goes, 65 stays;
+//   mask 3 is entered at (90 + X) x 100 / 400 = 96.75 or 96.25, at least 85.5: it goes.
+// After the thinning the speeds are worked again: mask 5 (X 295) is then left downwards at
+// (655 - 295) = 360, limited to 90; mask 7 is entered at (90 - 295) -> the minimum 60.
+TEST_F(Patterns, InverterThinningMarginsOfTheSpeedLimits)
+{
+    const struct {
+        float other;
+        std::vector<int> masks;
+        std::vector<float> start, down, capacity;
+    } cases[] = {
+        {297, {0, 1, 7}, {60, 60, 60}, {90, 90, 0}, {0, 90, 657}},
+        {295, {0, 1, 5, 7}, {60, 60, 60, 60}, {90, 90, 90, 0}, {0, 90, 385, 655}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        Configure(3, {{400, {75}, 1}, {c.other, {}, 0}});
+        ASSERT_EQ(Db_putfval(60.0f, rfcp_sctn_min_speed, 3), AOK);
+        ASSERT_EQ(Db_putfval(90.0f, rfcp_sctn_max_speed, 3), AOK);
+        Build(3, 1, 0);
+        const int n = int(c.masks.size());
+        EXPECT_EQ(Masks(3), c.masks);
+        EXPECT_EQ(Floats(rfcp_inv_startup_speed, 3, n), c.start);
+        EXPECT_EQ(Floats(rfcp_inv_downstart_speed, 3, n), c.down);
+        EXPECT_EQ(Floats(rfsg_step_capacity, 3, n), c.capacity);
+    }
+}
+
+// The first pattern (all off) and the last are never thinned, even when their speeds meet the
+// margins. Inverter 100 and a compressor of 150, speeds 96 .. 100: masks 0, 1 (100), 3 (250);
+// every pattern is entered at 96 >= 95, so only mask 1 goes; mask 3 is then entered from the
+// first at the minimum.
+TEST_F(Patterns, InverterThinningKeepsTheEnds)
+{
+    Configure(3, {{100, {}, 1}, {150, {}, 0}});
+    ASSERT_EQ(Db_putfval(96.0f, rfcp_sctn_min_speed, 3), AOK);
+    Build(3, 1, 0);
+    EXPECT_EQ(Masks(3), (std::vector<int>{0, 3}));
+    EXPECT_EQ(Floats(rfcp_inv_startup_speed, 3, 2), (std::vector<float>{96, 96}));
+    EXPECT_EQ(Floats(rfcp_inv_downstart_speed, 3, 2), (std::vector<float>{100, 0}));
+}
+
+// More than 80 inverter patterns: the margin rises by 0.05 a pass until 80 or fewer remain.
+// Inverter 100 (speeds 50 .. 100 %), others 12, 24, .. 384 (multiples of 12 up to 756) and
+// 474 (474 .. 1230, 6 off the twelves): 128 patterns with the inverter on, 129 with all off.
+// A pattern is entered from the one below at 100 - gap (its capacity less the one below):
+// 88 for a gap of 12, 94 for a gap of 6, which every pattern from 474 to 762 has (49).
+// Pass 1 (95): nothing goes; pass 2 (90): the 49 go, 80 remain and the thinning stops.
+TEST_F(Patterns, InverterThinningRaisesTheMarginWhileMoreThanEightyRemain)
+{
+    std::vector<compressor_setting> group{{100, {}, 1}};
+    for (int k = 0; k < 6; ++k) group.push_back({float(12 << k), {}, 0});
+    group.push_back({474, {}, 0});
+    Configure(2, group);
+    Build(2, 1, 0);
+    std::vector<int> want{0};
+    for (int k = 0; k <= 39; ++k) want.push_back(1 | k << 1);            // 100 + 0 .. 468
+    for (int j = 25; j <= 63; ++j) want.push_back(1 | j << 1 | 0x80);    // 100 + 768 .. 1230
+    EXPECT_EQ(Masks(2), want);
+    EXPECT_EQ(Db_getval(rfcp_max_pattern, 2), 80);
+    std::vector<float> start(16, 88.0f);
+    start[0] = start[1] = 50.0f;
+    EXPECT_EQ(Floats(rfcp_inv_startup_speed, 2, 16), start);
+    EXPECT_EQ(Floats(rfcp_inv_downstart_speed, 2, 16), std::vector<float>(16, 100.0f));
 }
 
 TEST_F(Patterns, RebuildGeneratesTheAlternateListOfAnInverterGroup)

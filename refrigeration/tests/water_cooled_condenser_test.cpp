@@ -38,6 +38,16 @@ protected:
         Wcc_setup(1);
     }
     static int32_t Pump_status(int p) { return Db_getval(rfcd_wcc_pump_status, 1, p); }
+    // A cooling tower whose fan runs on a drive (variable output).
+    void Tower_on_a_drive()
+    {
+        Set(rfcd_wcc_ctrl_cooling_tower, 1, 1);
+        Set(rfcd_wcc_tower_fan_control, 1, 1);
+        Wire(rfcd_wcc_tower_fan, 1);
+        Wire(rfcd_wcc_tower_sump_temp, 1);
+        Wire(rfcd_inv_run, 1);
+        Wire(rfcd_inv, 1);
+    }
     static int32_t Pump_relay(int p) { return Point(rfcd_wcc_pump_ctrl, 1, p); }
 };
 
@@ -87,6 +97,90 @@ TEST_F(Wcc, PumpSwitchOverOnLostFlow)
     EXPECT_EQ(Pump_relay(2), 0);
 }
 
+// Down to one pump after the first pump failed: the remaining pump (here pump 2) runs, the switch
+// state returns to 0, the failed pump's alarm is cleared once and the missing pump shows "Off".
+// A later switch without a failure clears no alarm when a pump is taken away again.
+TEST_F(Wcc, OnePumpLeftEndsTheSwitchAndClearsTheFailedPump)
+{
+    Wire(rfcd_wcc_water_flow, 1);
+    Go(4);  // no flow after the delay: pump 2 runs
+    Set_point(rfcd_wcc_water_flow, 1, 1);
+    Go(3);  // pump 2's check delay, then its flow
+    ASSERT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 2);
+    ASSERT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 1), 0.0);
+    ASSERT_EQ(Pump_status(1), WCC_LOCKED_OFF);
+
+    Set(rfcd_wcc_pump_ctrl, 0, 1, 1);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 0);
+    EXPECT_EQ(Pump_status(1), WCC_OFF);
+    EXPECT_EQ(Pump_relay(2), 1);
+    EXPECT_EQ(Pump_status(2), WCC_ON);
+    EXPECT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 1), 1.0);
+    EXPECT_EQ(Report_count(ALARM_WATER_PUMP_FAIL, 1, 2), 0);
+    const int clears = Report_count(ALARM_WATER_PUMP_FAIL, 1, 1);
+
+    // Both pumps again, the flow lost: switched (state 1) with no pump failed; then one pump
+    // goes: the switch ends without a pump alarm.
+    Wire(rfcd_wcc_pump_ctrl, 1, 1);
+    Set_point(rfcd_wcc_water_flow, 0, 1);
+    Go(1);
+    ASSERT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 1);
+    Set(rfcd_wcc_pump_ctrl, 0, 1, 2);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 0);
+    EXPECT_EQ(Pump_relay(1), 1);
+    EXPECT_EQ(Report_count(ALARM_WATER_PUMP_FAIL, 1, 1), clears);
+}
+
+// The switch to the other pump waits for a pass without alternation and needs both pumps free
+// of the user's hold; once switched, the hourly alternation stops.
+TEST_F(Wcc, SwitchOverAndAlternationExcludeEachOther)
+{
+    const int32_t base = 1796083200;  // a multiple of 43200
+    Wire(rfcd_wcc_water_flow, 1);
+    // The delay runs out in the pass of an alternation: pump 2 runs, not switched.
+    Set(syst_current_tot_sec, base - 3);
+    Set(syst_current_day_sec, 43197);
+    Go(3);
+    Set(syst_current_tot_sec, base);
+    Set(syst_current_day_sec, 0);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 0);
+    EXPECT_EQ(Pump_relay(2), 1);
+    EXPECT_EQ(Pump_relay(1), 0);
+    // The new pump's check delay (3 passes), then the switch to pump 1; its flow comes, so
+    // pump 2 is marked failed.
+    Set(syst_current_tot_sec, base + 1);
+    Set(syst_current_day_sec, 1);
+    Go(4);
+    ASSERT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 1);
+    ASSERT_EQ(Pump_relay(1), 1);
+    Set_point(rfcd_wcc_water_flow, 1, 1);
+    Go(2);
+    ASSERT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 2);
+    EXPECT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 2), 0.0);
+    // Switched: the next alternation hour changes nothing.
+    Set(syst_current_tot_sec, base + 43200);
+    Set(syst_current_day_sec, 43200);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 2);
+    EXPECT_EQ(Pump_relay(1), 1);
+    EXPECT_EQ(Pump_relay(2), 0);
+}
+
+// A pump held by the user stops the switch on a lost flow; its status stays "Manual".
+TEST_F(Wcc, NoSwitchOverWhileAPumpIsHeld)
+{
+    Wire(rfcd_wcc_water_flow, 1);
+    ASSERT_EQ(Db_putval(2, digi_override_status, rfcd_wcc_pump_ctrl, 1, 2), AOK);
+    Go(10);
+    EXPECT_EQ(Val(rfcd_wcc_pump_switch_state, 1), 0);
+    EXPECT_EQ(Status(), WCC_PUMP_ON_NO_FLOW);
+    EXPECT_EQ(Pump_relay(1), 1);
+    EXPECT_EQ(Pump_status(2), WCC_MANUAL_OFF);
+}
+
 // No flow on either pump: switch state 3 and "Pump Switch-No Flow" once judged; a single
 // pump shows "Pump On-No Flow".
 TEST_F(Wcc, NoFlowOnEitherPump)
@@ -114,6 +208,18 @@ TEST_F(Wcc, PumpProofVerification)
 {
     Set(rfcd_wcc_use_alt_pumps, 0, 1);
     Wire(rfcd_wcc_pump_ctrl_proof, 1, 1);
+    // A proof that answers during the verification ends it at once.
+    Set_point(rfcd_wcc_pump_ctrl_proof, 1, 1, 1);
+    Go(1);
+    EXPECT_EQ(Pump_status(1), WCC_ON_VERIFYING);
+    Go(1);
+    EXPECT_EQ(Pump_status(1), WCC_ON);
+    EXPECT_EQ(Report_count(ALARM_WATER_PUMP_FAIL, 1, 1), 0);
+    Go(1);
+    EXPECT_EQ(Last_report(ALARM_WATER_PUMP_FAIL, 1, 1), 1.0);
+    Set_point(rfcd_wcc_pump_ctrl_proof, 0, 1, 1);
+    Wcc_pump_reset(1);
+    comp_test::Reports().clear();
     Go(21);
     EXPECT_EQ(Pump_status(1), WCC_ON_VERIFYING);
     EXPECT_EQ(Report_count(ALARM_WATER_PUMP_FAIL, 1, 1), 0);
@@ -137,9 +243,12 @@ TEST_F(Wcc, PumpsHeldOrMissing)
     EXPECT_EQ(Pump_status(1), WCC_MANUAL_OFF);
     EXPECT_EQ(Pump_status(2), WCC_MANUAL_ON);
     EXPECT_EQ(Pump_relay(2), 1);
+    EXPECT_NE(Status(), WCC_PUMP_OVERRIDE);  // one held on: the water control runs
     Set_point(rfcd_wcc_pump_ctrl, 0, 1, 2);
     Go(1);
     EXPECT_EQ(Status(), WCC_PUMP_OVERRIDE);
+    EXPECT_EQ(Pump_status(1), WCC_MANUAL_OFF);
+    EXPECT_EQ(Pump_status(2), WCC_MANUAL_OFF);
     Set(rfcd_wcc_pump_ctrl, 0, 1, 1);
     Set(rfcd_wcc_pump_ctrl, 0, 1, 2);
     Go(1);
@@ -156,7 +265,7 @@ TEST_F(Wcc, AlternationOnTheHour)
         int running;
     };
     const step steps[] = {
-        {base + 1, 1, 1}, {base, 0, 2}, {base + 1, 1, 2}, {base + 3600, 3600, 2},
+        {base + 1, 1, 1}, {base + 60, 60, 1}, {base, 0, 2}, {base + 1, 1, 2}, {base + 3600, 3600, 2},
         {base + 43200, 43200, 1}, {base + 43201, 43201, 1},
     };
     for (const step& s : steps) {
@@ -304,10 +413,12 @@ TEST_F(Wcc, TowerFanAndSpray)
     };
     const step steps[] = {
         {55, 45, 1, 0, 0, WCC_OFF, 0, WCC_OFF},
+        {60, 50, 1, 0, 0, WCC_OFF, 0, WCC_OFF},  // at the cut-ins: still off
         {61, 51, 1, 0, 1, WCC_ON_VERIFYING, 1, WCC_ON},
         {55, 45, 20, 0, 1, WCC_ON_VERIFYING, 1, WCC_ON},
         {55, 45, 1, 0, 1, WCC_ON_NO_RESPONSE, 1, WCC_ON},
         {55, 45, 1, 1, 1, WCC_ON, 1, WCC_ON},
+        {50, 40, 1, 1, 1, WCC_ON, 1, WCC_ON},  // at the cut-outs: still on
         {49, 39, 1, 1, 0, WCC_OFF_VERIFYING, 0, WCC_OFF},
         {49, 39, 1, 0, 0, WCC_OFF, 0, WCC_OFF},
     };
@@ -325,16 +436,113 @@ TEST_F(Wcc, TowerFanAndSpray)
     EXPECT_EQ(Report_count(ALARM_TOWER_SPRAY_FAIL, 1, 0), 0);
 }
 
+// Only the user's hold (override status 2) shows "Manual On"/"Manual Off"; a relay the control
+// holds (status 1) is switched and verified. The spray's proof reports its own alarm; the
+// set-up switches a fixed-speed fan off.
+TEST_F(Wcc, TowerHoldsAndTheSprayProof)
+{
+    Set(rfcd_wcc_ctrl_cooling_tower, 1, 1);
+    Wire(rfcd_wcc_tower_fan, 1);
+    Wire(rfcd_wcc_tower_sump_temp, 1);
+    Set(rfcd_wcc_ctrl_tower_spray, 1, 1);
+    Wire(rfcd_wcc_tower_spray, 1);
+    Wire(rfcd_wcc_tower_spray_proof, 1);
+    Wire(glob_outside_air_temp);
+    Set_sensor(rfcd_wcc_tower_sump_temp, 55.0f, 1);  // between the fan's points
+    Outside(45.0f);                                   // between the spray's points
+    Set_point(rfcd_wcc_tower_fan, 1, 1);
+    Set_point(rfcd_wcc_tower_spray, 1, 1);
+    const int fan = Val(rfcd_wcc_tower_fan, 1);
+    const int spray = Val(rfcd_wcc_tower_spray, 1);
+    ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, fan), AOK);
+    ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, spray), AOK);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_MANUAL_ON);
+    EXPECT_EQ(Val(rfcd_wcc_tower_spray_status, 1), WCC_MANUAL_ON);
+
+    ASSERT_EQ(Db_putval(1, digi_override_status, BPINDEX, fan), AOK);
+    ASSERT_EQ(Db_putval(1, digi_override_status, BPINDEX, spray), AOK);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_ON);  // no fan proof
+    EXPECT_EQ(Val(rfcd_wcc_tower_spray_status, 1), WCC_ON_VERIFYING);
+    Go(20);
+    EXPECT_EQ(Val(rfcd_wcc_tower_spray_status, 1), WCC_ON_VERIFYING);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_wcc_tower_spray_status, 1), WCC_ON_NO_RESPONSE);
+    EXPECT_EQ(Last_report(ALARM_TOWER_SPRAY_FAIL, 1, 0), 0.0);
+    EXPECT_EQ(Report_count(ALARM_TOWER_FAN_FAIL, 1, 0), 0);
+
+    ASSERT_EQ(Db_putval(0, digi_override_status, BPINDEX, fan), AOK);
+    Wcc_setup(1);
+    EXPECT_EQ(Point(rfcd_wcc_tower_fan, 1), 0);
+}
+
+// The tower regulator works on the sump temperature against the fan's cut-in (60) with its own
+// settings (gain 2, integral time 10 s; the valve's are 5 and 60), from the minimum speed,
+// within the speed limits 30 .. 80. One run from a fresh start (dead band 0.1):
+//   sump 62: P = 2 x (2 - 0.1) = 3.8, base 30 + 3.8 / 10 = 30.38, speed 34.18 (kept as 34.2);
+//   sump 55, fan on: P = 2 x (-5 + 0.1) = -9.8, 30 - 0.98 - 9.8 = 19.22: the minimum 30;
+//   sump 100: P = 2 x 39.9 = 79.8, 30 + 7.98 + 79.8 = 117.78: the maximum 80.
+TEST_F(Wcc, TowerDriveSpeedFromTheSump)
+{
+    Tower_on_a_drive();
+    Setf(rfcd_min_speed, 30.0f, 1);
+    Setf(rfcd_max_speed, 80.0f, 1);
+    ASSERT_EQ(Db_putfval(2.0f, rfcd_wcc_p_gain, 1, 2), AOK);
+    ASSERT_EQ(Db_putfval(10.0f, rfcd_wcc_i_period, 1, 2), AOK);
+    const std::pair<float, float> rows[] = {{62, 34.2f}, {55, 30}, {100, 80}};
+    for (const auto& [sump, speed] : rows) {
+        SCOPED_TRACE(sump);
+        Wcc_tower_setup(1);
+        Set_sensor(rfcd_wcc_tower_sump_temp, sump, 1);
+        Go(1);
+        EXPECT_EQ(Point(rfcd_inv_run, 1), 1);
+        EXPECT_NEAR(Db_getfval(rfcd_inv_pct, 1), speed, 0.001f);
+        EXPECT_NEAR(Analog(rfcd_inv, 1), speed, 0.001f);
+    }
+}
+
+// A drive being reset after a fault keeps its speed while the sump is warm and is stopped once
+// the demand ends; a bypassed drive (no resets left) gets no speed.
+TEST_F(Wcc, TowerDriveResettingOrBypassed)
+{
+    Tower_on_a_drive();
+    Wire(rfcd_inv_fault, 1);
+    Set(rfcd_max_times_to_reset, 3, 1);
+    Set(rfcd_inv_reset_delay, 100, 1);
+    Set_sensor(rfcd_wcc_tower_sump_temp, 70.0f, 1);
+    Go(2);
+    const float running = Db_getfval(rfcd_inv_pct, 1);
+    ASSERT_GT(running, 25.0f);
+    Set_point(rfcd_inv_fault, 1, 1);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_RESETTING);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), running);
+    Set_sensor(rfcd_wcc_tower_sump_temp, 45.0f, 1);
+    Go(1);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_RESETTING);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
+    EXPECT_FLOAT_EQ(Analog(rfcd_inv, 1), 0.0f);
+
+    TearDown();
+    SetUp();
+    Tower_on_a_drive();
+    Wire(rfcd_inv_fault, 1);
+    Set(rfcd_max_times_to_reset, 0, 1);
+    Wcc_setup(1);
+    Set_sensor(rfcd_wcc_tower_sump_temp, 70.0f, 1);
+    Set_point(rfcd_inv_fault, 1, 1);
+    Go(2);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_BYPASS_FAULT);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
+    EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_ON);
+}
+
 // A tower fan on a drive: run while the sump is warm, its speed from the tower regulator within
 // the speed limits; a bypassed drive gets no speed.
 TEST_F(Wcc, TowerFanOnADrive)
 {
-    Set(rfcd_wcc_ctrl_cooling_tower, 1, 1);
-    Set(rfcd_wcc_tower_fan_control, 1, 1);
-    Wire(rfcd_wcc_tower_fan, 1);
-    Wire(rfcd_wcc_tower_sump_temp, 1);
-    Wire(rfcd_inv_run, 1);
-    Wire(rfcd_inv, 1);
+    Tower_on_a_drive();
     Wcc_setup(1);
     Set_sensor(rfcd_wcc_tower_sump_temp, 70.0f, 1);
     Go(5);
@@ -349,6 +557,7 @@ TEST_F(Wcc, TowerFanOnADrive)
     Set_sensor(rfcd_wcc_tower_sump_temp, 45.0f, 1);
     Go(1);
     EXPECT_EQ(Point(rfcd_inv_run, 1), 0);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OFF);
     EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
     EXPECT_EQ(Val(rfcd_wcc_tower_fan_status, 1), WCC_OFF);
 }
