@@ -442,6 +442,48 @@ TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
     EXPECT_TRUE(Shows(12, "Suction Sensor         07-3")) << Row(12);
 }
 
+// SI Point Names, the second sensor of the list (group 3's, no address yet; group 4's holds
+// 01-1, point number 301, and comes first): every point number the sensor cannot take is
+// refused in words, also right after another refusal or a "used by" message, and leaves both
+// addresses as they were; a free number is taken, shown, and clears the message line.
+TEST_F(HookScreenWalks, SensorPointNumberRefusedInWordsEveryTime)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, OTHER_SG), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, SG), AOK);
+    const int other = Point(rfsg_sctn_psi, OTHER_SG), own = Point(rfsg_sctn_psi, SG);
+    ASSERT_EQ(Db_puts("Suction D", anlg_name, BPINDEX, other), AOK);
+    ASSERT_EQ(Db_putval(301, dbsy_anlg_si_bdpt_num, BPINDEX, other), AOK);
+    const auto Number = [](int bp) { return Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, bp); };
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 07-0148\nadvance 1\nselect row 5 1\nkey Right\n"), 0) << Screen();
+    ASSERT_EQ(v_fld[current_location].row, 5);
+    ASSERT_EQ(v_fld[current_location].pnum, dbsy_anlg_si_bdpt_num);
+
+    struct attempt {
+        const char* digits;
+        const char* said;
+    } refused[] = {
+        {"3", "Invalid: not accepted"},       // no sensor address
+        {"1", "Invalid: not accepted"},       // refused again while the first refusal stands
+        {"301", "01-1 used by SI Suction D"},  // group 4's sensor
+        {"2", "Invalid: not accepted"},       // after the "used by" message
+        {"5000", "Invalid: not accepted"},
+    };
+    for (const attempt& a : refused) {
+        ASSERT_EQ(Run(std::string("text ") + a.digits + "\nkey Enter\nadvance 1\n"), 0);
+        EXPECT_NE(Message().find(a.said), std::string::npos) << a.digits << ": " << Message();
+        EXPECT_EQ(Number(own), 0) << a.digits;
+        EXPECT_EQ(Number(other), 301) << a.digits;
+        EXPECT_EQ(Row(5).substr(19, 6), "     0") << a.digits << ": " << Row(5);
+    }
+
+    ASSERT_EQ(Run("text 502\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Number(own), 502);  // board 2, channel 3
+    EXPECT_EQ(Number(other), 301);
+    EXPECT_EQ(Row(5).substr(19, 6), "   502") << Row(5);
+    EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
+}
+
 // Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
 // shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
 // reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that
