@@ -484,6 +484,46 @@ TEST_F(HookScreenWalks, SensorPointNumberRefusedInWordsEveryTime)
     EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
 }
 
+// Address lines of rack 2's cooling tower and of group 3's suction sensor, typed in the I/O
+// module form (node 34, module 2): the typed channel is a channel of the line's own point type,
+// so the fan relay's channel 1 is device point 9 (number 9234), the fan proof's channel 2 is
+// on/off input 2 (2234), the sump sensor's channel 3 is sensor input 19 (19234) and the suction
+// sensor's channel 4 is sensor input 20 (20234); each is taken, shown, and leaves the others.
+TEST_F(HookScreenWalks, AddressInTheModuleFormIsAChannelOfTheLinesPointType)
+{
+    struct line {
+        const char* screen;
+        int row;
+        uint16_t ref;
+        int entry;
+        uint16_t numbers;
+        const char* digits;
+        int32_t number;
+        const char* shown;
+    } lines[] = {
+        {"01-1056", 5, rfcd_wcc_tower_fan, RACK, dbsy_digi_ro_bdpt_num, "3421", 9234, "Tower Fan            34-2.1"},
+        {"01-1056", 6, rfcd_wcc_tower_fan_proof, RACK, dbsy_digi_oi_bdpt_num, "3422", 2234, "Tower Fan Fail       34-2.2"},
+        {"01-1056", 11, rfcd_wcc_tower_sump_temp, RACK, dbsy_anlg_si_bdpt_num, "3423", 19234, "CT Sump Temp         34-2.3"},
+        {"01-1300", 12, rfsg_sctn_psi, SG, dbsy_anlg_si_bdpt_num, "3424", 20234, "Suction Sensor         34-2.4"},
+    };
+    for (const line& l : lines) {
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, l.ref, 1), AOK) << l.ref;  // the other rack's or group's
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, l.ref, l.entry), AOK) << l.ref;
+    }
+    Login(REFR_CONFIG);
+    for (const line& l : lines) {
+        const int own = Point(l.ref, l.entry), other = Point(l.ref, 1);
+        ASSERT_NE(own, other);
+        ASSERT_EQ(Run(std::string("show ") + l.screen + "\nadvance 1\nselect row " + std::to_string(l.row) +
+                      " 24\ntext " + l.digits + "\nkey Enter\nadvance 1\n"),
+                  0)
+            << l.digits;
+        EXPECT_EQ(Db_getval(l.numbers, BPINDEX, own), l.number) << l.digits << ": " << Message();
+        EXPECT_EQ(Db_getval(l.numbers, BPINDEX, other), 0) << l.digits;
+        EXPECT_TRUE(Shows(l.row, l.shown)) << l.digits << ": " << Row(l.row);
+    }
+}
+
 // Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
 // shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
 // reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that
