@@ -524,6 +524,34 @@ TEST_F(HookScreenWalks, AddressInTheModuleFormIsAChannelOfTheLinesPointType)
     }
 }
 
+// Stepper Outputs lists two variable outputs by address (02-1 first, 03-1 second; the second
+// is the first point taken, so that its board point is not its row); a 1 entered under Step on
+// the second row, a stepper output, opens Stepper Setup for it. Max Steps typed there is that
+// output's and not the other's, and leaving the screen tells the output's board which point's
+// step settings changed.
+TEST_F(HookScreenWalks, StepperSetupWritesTheOutputWhoseStepWasEntered)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, 2), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, 1), AOK);
+    const int second = Point(mis_vo, 2), first = Point(mis_vo, 1);
+    ASSERT_NE(second, 2);
+    ASSERT_EQ(Db_putval(302, dbsy_anlg_vo_bdpt_num, BPINDEX, first), AOK);   // 02-1
+    ASSERT_EQ(Db_putval(303, dbsy_anlg_vo_bdpt_num, BPINDEX, second), AOK);  // 03-1
+    ASSERT_EQ(Db_putval(64, anlg_value_type, BPINDEX, second), AOK);          // a stepper output
+    ASSERT_EQ(Db_putval(0, anlg_step_bpx_chngd), AOK);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0927\nadvance 1\nselect row 5 1\nkey Right\nkey Right\n"), 0) << Screen();
+    ASSERT_EQ(Run("text 1\nkey Enter\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(current_screen_id, SCN_STEPPER_SETUP) << Screen();
+    ASSERT_EQ(Run("select row 4 24\ntext 2500\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, second), 2500) << Message();
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, first), 0);
+    EXPECT_EQ(Row(4).substr(24, 6), "  2500") << Row(4);
+    EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), 0) << "told when the screen is left";
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), second);
+}
+
 // Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
 // shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
 // reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that
