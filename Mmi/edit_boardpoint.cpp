@@ -22,6 +22,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/edit_numeric.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/point_ref_line.h"
 #include "text/phrases.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
@@ -271,6 +272,9 @@ void Choice_for_field(const screen_field& f, uint8_t* cls, int* wanted)
         *cls = CLASS_RELAY;
         break;
     default:
+        // An address line on a point reference takes the address of the point the reference
+        // names: a channel of that point's own type (a relay's channel 1 is device point 9).
+        if (f.type == FT_BD && f.b == 0 && Point_ref_type(f.pnum) <= CLASS_VARIABLE) *cls = Point_ref_type(f.pnum);
         break;
     }
 }

@@ -73,7 +73,10 @@ void Put_point_list_value(uint16_t list)
     const int status = Write_entered_value(f.pnum, BPINDEX, bpidx);
     if ((line_value.kind & 0xFF00) != LINE_KIND_INT) return;
     if (f.pnum < FIRST_POINT_NUMBER_PNUM || f.pnum > LAST_POINT_NUMBER_PNUM) return;
-    if (!Explained_point_number(f.pnum, status)) Set_msg_timeout(0);
+    if (Explained_point_number(f.pnum, status)) return;
+    // A refused number that names no user keeps the message line as it is, so that the editor
+    // says it was not accepted; only a number taken clears what an earlier refusal said.
+    if (status == AOK) Set_msg_timeout(0);
 }
 
 // The typed address of the point a reference names goes to its type's point-number parameter;

@@ -442,6 +442,116 @@ TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
     EXPECT_TRUE(Shows(12, "Suction Sensor         07-3")) << Row(12);
 }
 
+// SI Point Names, the second sensor of the list (group 3's, no address yet; group 4's holds
+// 01-1, point number 301, and comes first): every point number the sensor cannot take is
+// refused in words, also right after another refusal or a "used by" message, and leaves both
+// addresses as they were; a free number is taken, shown, and clears the message line.
+TEST_F(HookScreenWalks, SensorPointNumberRefusedInWordsEveryTime)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, OTHER_SG), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, SG), AOK);
+    const int other = Point(rfsg_sctn_psi, OTHER_SG), own = Point(rfsg_sctn_psi, SG);
+    ASSERT_EQ(Db_puts("Suction D", anlg_name, BPINDEX, other), AOK);
+    ASSERT_EQ(Db_putval(301, dbsy_anlg_si_bdpt_num, BPINDEX, other), AOK);
+    const auto Number = [](int bp) { return Db_getval(dbsy_anlg_si_bdpt_num, BPINDEX, bp); };
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 07-0148\nadvance 1\nselect row 5 1\nkey Right\n"), 0) << Screen();
+    ASSERT_EQ(v_fld[current_location].row, 5);
+    ASSERT_EQ(v_fld[current_location].pnum, dbsy_anlg_si_bdpt_num);
+
+    struct attempt {
+        const char* digits;
+        const char* said;
+    } refused[] = {
+        {"3", "Invalid: not accepted"},       // no sensor address
+        {"1", "Invalid: not accepted"},       // refused again while the first refusal stands
+        {"301", "01-1 used by SI Suction D"},  // group 4's sensor
+        {"2", "Invalid: not accepted"},       // after the "used by" message
+        {"5000", "Invalid: not accepted"},
+    };
+    for (const attempt& a : refused) {
+        ASSERT_EQ(Run(std::string("text ") + a.digits + "\nkey Enter\nadvance 1\n"), 0);
+        EXPECT_NE(Message().find(a.said), std::string::npos) << a.digits << ": " << Message();
+        EXPECT_EQ(Number(own), 0) << a.digits;
+        EXPECT_EQ(Number(other), 301) << a.digits;
+        EXPECT_EQ(Row(5).substr(19, 6), "     0") << a.digits << ": " << Row(5);
+    }
+
+    ASSERT_EQ(Run("text 502\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Number(own), 502);  // board 2, channel 3
+    EXPECT_EQ(Number(other), 301);
+    EXPECT_EQ(Row(5).substr(19, 6), "   502") << Row(5);
+    EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
+}
+
+// Address lines of rack 2's cooling tower and of group 3's suction sensor, typed in the I/O
+// module form (node 34, module 2): the typed channel is a channel of the line's own point type,
+// so the fan relay's channel 1 is device point 9 (number 9234), the fan proof's channel 2 is
+// on/off input 2 (2234), the sump sensor's channel 3 is sensor input 19 (19234) and the suction
+// sensor's channel 4 is sensor input 20 (20234); each is taken, shown, and leaves the others.
+TEST_F(HookScreenWalks, AddressInTheModuleFormIsAChannelOfTheLinesPointType)
+{
+    struct line {
+        const char* screen;
+        int row;
+        uint16_t ref;
+        int entry;
+        uint16_t numbers;
+        const char* digits;
+        int32_t number;
+        const char* shown;
+    } lines[] = {
+        {"01-1056", 5, rfcd_wcc_tower_fan, RACK, dbsy_digi_ro_bdpt_num, "3421", 9234, "Tower Fan            34-2.1"},
+        {"01-1056", 6, rfcd_wcc_tower_fan_proof, RACK, dbsy_digi_oi_bdpt_num, "3422", 2234, "Tower Fan Fail       34-2.2"},
+        {"01-1056", 11, rfcd_wcc_tower_sump_temp, RACK, dbsy_anlg_si_bdpt_num, "3423", 19234, "CT Sump Temp         34-2.3"},
+        {"01-1300", 12, rfsg_sctn_psi, SG, dbsy_anlg_si_bdpt_num, "3424", 20234, "Suction Sensor         34-2.4"},
+    };
+    for (const line& l : lines) {
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, l.ref, 1), AOK) << l.ref;  // the other rack's or group's
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, l.ref, l.entry), AOK) << l.ref;
+    }
+    Login(REFR_CONFIG);
+    for (const line& l : lines) {
+        const int own = Point(l.ref, l.entry), other = Point(l.ref, 1);
+        ASSERT_NE(own, other);
+        ASSERT_EQ(Run(std::string("show ") + l.screen + "\nadvance 1\nselect row " + std::to_string(l.row) +
+                      " 24\ntext " + l.digits + "\nkey Enter\nadvance 1\n"),
+                  0)
+            << l.digits;
+        EXPECT_EQ(Db_getval(l.numbers, BPINDEX, own), l.number) << l.digits << ": " << Message();
+        EXPECT_EQ(Db_getval(l.numbers, BPINDEX, other), 0) << l.digits;
+        EXPECT_TRUE(Shows(l.row, l.shown)) << l.digits << ": " << Row(l.row);
+    }
+}
+
+// Stepper Outputs lists two variable outputs by address (02-1 first, 03-1 second; the second
+// is the first point taken, so that its board point is not its row); a 1 entered under Step on
+// the second row, a stepper output, opens Stepper Setup for it. Max Steps typed there is that
+// output's and not the other's, and leaving the screen tells the output's board which point's
+// step settings changed.
+TEST_F(HookScreenWalks, StepperSetupWritesTheOutputWhoseStepWasEntered)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, 2), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, 1), AOK);
+    const int second = Point(mis_vo, 2), first = Point(mis_vo, 1);
+    ASSERT_NE(second, 2);
+    ASSERT_EQ(Db_putval(302, dbsy_anlg_vo_bdpt_num, BPINDEX, first), AOK);   // 02-1
+    ASSERT_EQ(Db_putval(303, dbsy_anlg_vo_bdpt_num, BPINDEX, second), AOK);  // 03-1
+    ASSERT_EQ(Db_putval(64, anlg_value_type, BPINDEX, second), AOK);          // a stepper output
+    ASSERT_EQ(Db_putval(0, anlg_step_bpx_chngd), AOK);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0927\nadvance 1\nselect row 5 1\nkey Right\nkey Right\n"), 0) << Screen();
+    ASSERT_EQ(Run("text 1\nkey Enter\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(current_screen_id, SCN_STEPPER_SETUP) << Screen();
+    ASSERT_EQ(Run("select row 4 24\ntext 2500\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, second), 2500) << Message();
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, first), 0);
+    EXPECT_EQ(Row(4).substr(24, 6), "  2500") << Row(4);
+    EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), 0) << "told when the screen is left";
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), second);
+}
+
 // Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
 // shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
 // reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that

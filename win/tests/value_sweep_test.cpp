@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Database/engine_types.h"
+#include "Database/point_tables.h"
 #include "Mmi/access.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
@@ -138,6 +139,7 @@ const line_writes hook_writes[] = {
     {"01-1280 \"RTC HVAC Config\" line 5", "rtc_si_config rtc_init_si_config rtc_init_mode_params1"},
     {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_init_si2_type_cfg rtc_si2_type_cfg"},
     {"01-1300 \"Suction Group Setup\" line 1", "rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp"},
+    {"01-1300 \"Suction Group Setup\" line 11", "anlg_value_type dbsy_ boot_ alog_ alms_ web_alog_"},  // control by temperature frees the group's pressure sensor
     {"02-1022 \"RTC HVAC Cooling Config\" line 9", "rtc_init_cool_nsetbk_offset hvcl_nsetbk_offset"},
     {"02-1023 \"RTC HVAC Heating Config\" line 9", "rtc_init_heat_nsetbk_offset hvht_nsetbk_offset"},
     {"02-1004 \"HVAC heating config.\" line 1", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_"},
@@ -365,17 +367,14 @@ const unchanged_line unchanged[] = {
     {"01-0255 \"BRVN Service Screen\" line 20", "a minimum duty cycle above its maximum (0 in this site) is refused with \"Invalid: Greater than max.\"; 0 is the value there"},
     {"01-0255 \"BRVN Service Screen\" line 21", "a minimum duty cycle above its maximum (0 in this site) is refused with \"Invalid: Greater than max.\"; 0 is the value there"},
     {"01-0255 \"BRVN Service Screen\" line 22", "a minimum duty cycle above its maximum (0 in this site) is refused with \"Invalid: Greater than max.\"; 0 is the value there"},
-    {"01-1056 \"Config WC Condenser2\" line 3", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
-    {"01-1056 \"Config WC Condenser2\" line 5", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
-    {"01-1056 \"Config WC Condenser2\" line 13", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 1", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 3", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 5", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 7", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 9", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 11", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 13", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
-    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 15", "not sorted yet: PUF_Save_anlg_step_parms (writes to the point chosen in the output list, list_dim1; shows 0, no message)"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 1", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 3", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 5", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 7", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 9", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 11", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 13", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
+    {"01-1054 \"REFR_BDPT_VO_STEP_SCRN\" line 15", "the settings of the output picked on Stepper Outputs (its list entry list_dim1): this site has no variable output, so none is picked and the line writes nothing"},
     {"01-1050 \"Alarm Cfg QR52x\" line 3", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1050 \"Alarm Cfg QR52x\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1050 \"Alarm Cfg QR52x\" line 24", "sends the alarm settings to the case controller of the entry; this site has none, refused with \"Operation Failed. QRC 52x input denied.\""},
@@ -412,7 +411,6 @@ const unchanged_line unchanged[] = {
     {"01-1208 \"Status Value\" line 1", "the status values of a generic controller: this site has none, the list offers what is there already"},
     {"02-0132 \"Cooling Settings\" line 36", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
     {"02-0303 \"RTC Fan Status\" line 31", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
-    {"01-1300 \"Suction Group Setup\" line 27", "not sorted yet: PUF_Put_mmi_fld, board point (shows 00-0.0; the addresses typed change nothing, no message)"},
     {"02-1069 \"Munters HVAC Settings\" line 11", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
     {"02-1069 \"Munters HVAC Settings\" line 13", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
     {"02-1070 \"Munters HVAC Cfg\" line 3", "the humidity sensor of a Munters controller: this site has none, the list is empty"},
@@ -427,17 +425,6 @@ const unchanged_line unchanged[] = {
     {"11-0803 \"Misc SI Config\" line 13", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
     {"11-0803 \"Misc SI Config\" line 17", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
     {"11-0803 \"Misc SI Config\" line 21", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
-    {"07-0148 \"SI Point Names\" line 1", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 4", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 7", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 10", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 13", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 16", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 19", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 22", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 25", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 28", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"07-0148 \"SI Point Names\" line 31", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
     {"09-0101 \"RACK_CNFG_SCRN\" line 1", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the line's rack (the first existing one) is none and its group count has no element"},
     {"09-0101 \"RACK_CNFG_SCRN\" line 3", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the line's rack (the second existing one) is none and its group count has no element"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 1", "the settings of the module whose Alarms line on Bitzer Modules makes the one-row list; this site has no Bitzer module, and opened directly the list is empty: a line past the list writes nothing"},
@@ -465,8 +452,6 @@ const unchanged_line unchanged[] = {
     {"01-1086 \"Config BRVN Evaps #7\" line 55", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 60", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 65", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 1", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
-    {"06-0806 \"LEAK_BDPT_SI8_SCRN\" line 4", "not sorted yet: PUF_Put_bp_fld (shows 0; some numbers refused with \"Invalid: not accepted\", the others change nothing)"},
 };
 
 const line_dialog* Listed(const line_dialog* table, size_t n, const std::string& line)
@@ -533,6 +518,13 @@ protected:
         ASSERT_EQ(Db_putval(3, rfct_subc_index, 2, 2), AOK);
         ASSERT_EQ(Db_putval(2, rfct_leak_monitor, 2, 2), AOK);
         ASSERT_EQ(Db_putval(1, glob_leak_monitor_zone, 2, 3), AOK);
+        // The points whose board address the address lines of the selected group and rack show:
+        // the group's suction pressure sensor (its control sensor is the pressure) and the
+        // cooling tower's fan, proof and sump sensor. A line whose reference names no point shows
+        // a free slot, which takes no keys.
+        for (const auto& [ref, entry] : {std::pair<uint16_t, int>{rfsg_sctn_psi, 2}, {rfcd_wcc_tower_fan, 2},
+                                         {rfcd_wcc_tower_fan_proof, 2}, {rfcd_wcc_tower_sump_temp, 2}})
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, ref, entry), AOK) << ref;
         // The second air handler's rooftop lines write to its controller.
         Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Run("advance 2\n"), 0);
@@ -603,11 +595,45 @@ protected:
         return i;
     }
 
+    // An address line and a point-number line show and take the address of a point. What the
+    // sweep puts back after a line is the image; the point references and the tables of who
+    // holds which address are kept in the working area and follow the image only when rebuilt.
+    // A point an earlier line freed (a tower fan whose speed became variable, a suction sensor
+    // whose group came to control by temperature) is owned again in the image but named by no
+    // reference, and an address an earlier line gave is held in those tables by nobody. Before
+    // such a line the address tables are built again from the image, and the line's own
+    // reference is made to name again the point the ownership tables give it; every other
+    // reference stays as it was.
+    static void Points_as_the_image_has_them(const screen_field& f)
+    {
+        const int pidx = Db_pidx(f.pnum);
+        if (pidx < 0) return;
+        const pdef_rec& d = pdef[pidx];
+        const bool address_line = f.type == FT_BD && f.b == 0 && d.obj_class == OBJ_POINT_REF &&
+                                  d.value >= db_work_area && d.value < db_work_area + sizeof db_work_area;
+        const bool number_line = f.pnum >= dbsy_digi_oi_bdpt_num && f.pnum <= dbsy_octl_gn_bdpt_num;
+        if (!address_line && !number_line) return;
+        const std::vector<uint8_t> image(db_image, db_image + sizeof db_image);
+        Db_rebuild_bp_lists();
+        if (address_line) {
+            const std::vector<uint8_t> kept(db_work_area, db_work_area + sizeof db_work_area);
+            Db_build_point_names(0);
+            const size_t from = size_t(d.value - db_work_area);
+            const size_t to = std::min(sizeof db_work_area, from + size_t(std::max<int32_t>(0, Db_pinfo(12, f.pnum))));
+            for (size_t b = 0; b < sizeof db_work_area; ++b)
+                if (b < from || b >= to) db_work_area[b] = kept[b];
+        }
+        std::memcpy(db_image, image.data(), sizeof db_image);
+    }
+
     // Shows place p as the supervisor with the second entries selected, cursor on line i.
     bool Show_at(const place& p, int i)
     {
         Select_second();
         if (!Show(p, 0)) return false;
+        // Leak SI Points opens with the note on the detector pairs, which a digit key closes.
+        if (p.screen == SCN_LEAK_BDPT_SI && draw_messagebox) Run("text 0\n");
+        Points_as_the_image_has_them(v_fld[i]);
         Set_cursor_field(uint8_t(i));
         // The fields are painted again, as after a key that moves the cursor, so that the
         // editor starts from this line's value and not from the line the cursor stood on.
@@ -709,11 +735,18 @@ std::vector<std::string> Attempts(const screen_field& f)
     case FT_DU:
         return {"text 1234\nkey Enter\n", "text 0215\nkey Enter\n"};
     default:
-        // The last, for a line whose value must stay above another (a leak alarm's cut-in above
-        // its cutout, in parts per million).
-        return {"text 2\nkey Enter\n", "text 3\nkey Enter\n", "text 1\nkey Enter\n", "text 25\nkey Enter\n",
-                "text 0\nkey Enter\n", "text 5000\nkey Enter\n"};
+        break;
     }
+    // The last, for a line whose value must stay above another (a leak alarm's cut-in above its
+    // cutout, in parts per million).
+    std::vector<std::string> keys = {"text 2\nkey Enter\n", "text 3\nkey Enter\n", "text 1\nkey Enter\n",
+                                     "text 25\nkey Enter\n", "text 0\nkey Enter\n", "text 5000\nkey Enter\n"};
+    // A board address in whole that no point of the site holds: node 34, module 2, channel 1 in
+    // the I/O module form the address editor starts in; as a stored point number, board 7,
+    // channel 7 of the board form.
+    if (f.type == FT_BD) keys.push_back("text 3421\nkey Enter\n");
+    if (f.pnum >= dbsy_digi_oi_bdpt_num && f.pnum <= dbsy_octl_gn_bdpt_num) keys.push_back("text 907\nkey Enter\n");
+    return keys;
 }
 
 TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
