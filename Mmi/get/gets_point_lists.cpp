@@ -147,7 +147,10 @@ void Digital_mode(int bp, bool shutdown_clears_n)
             line_value.value = r == REMOTE_OFF ? 3 : 4;
             Set_text(Get_phrase(r == REMOTE_OFF ? FPH_Remote_Off : FPH_Remote_On));
         } else {
+            // The code an override entry takes, and the mode in words: a blank state beside a
+            // point under manual override would not tell on from off.
             line_value.value = on ? 1 : 2;
+            Set_text(Get_phrase(on ? FPH_Manual_On : FPH_Manual_Off));
         }
         return;
     }
