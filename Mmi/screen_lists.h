@@ -29,6 +29,14 @@ extern uint8_t evap_num;
 // Cells of the shown grid screen, numbered from 0: cell n belongs to the line with item
 // offset n; cell 0 also holds the ready flag of a confirmation question.
 extern int32_t mmi_cells[MMI_CELL_COUNT];
+// The override entry lines of the shown screen (a cell line whose put overrides an on/off point
+// or the selected lighting zone) take their cells from what they override: 0 automatic or any
+// mode not set by hand, 1 manual on, 2 manual off, for a zone 3 held. Fill_override_cell serves
+// the line in global_v_fld, Fill_override_cells every line of the screen: each build of the
+// screen fills them after its entry function has made its lists, and the override puts after
+// each write.
+void Fill_override_cell();
+void Fill_override_cells();
 // The override selections of the defrost unit's service screen, by line offset 0 to 15: filled
 // by the screen's entry function from the unit's status and changed by its put function.
 inline constexpr int JQV_OVRDS_COUNT = 16;

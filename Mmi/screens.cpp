@@ -33,6 +33,7 @@
 #include "kernel/text_utils.h"
 #include "ids/message_phrases.h"
 #include "ids/screens.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screen_numbers.h"
 
 const screen_text screen_text_default = {3, 0, 40, 0, 0, 0, 34};
@@ -442,6 +443,8 @@ void Build_screen()
     // circuit of a later page): a rebuild that starts at the start line starts at its choice.
     const uint8_t start_before_entry = screen_copy.start_line;
     Call_enf(screen_copy.enf);
+    // The override entries show the present codes of what the entry function listed.
+    Fill_override_cells();
     if (level == REFRESH_REBUILD && pending_location == start_before_entry)
         pending_location = screen_copy.start_line;
     if (level == REFRESH_REBUILD && pending_location == screen_copy.start_line)

@@ -40,6 +40,9 @@ constexpr int REMOTE_OFF = 7;
 constexpr int OVERRIDE_LOCKED = 1;
 constexpr int OVERRIDE_MANUAL = 2;
 constexpr int OVERRIDE_SHUTDOWN = 3;
+constexpr int ZONE_MANUAL_ON = 2;   // lighting zone states set by hand
+constexpr int ZONE_MANUAL_OFF = 3;
+constexpr int ZONE_HELD = 9;
 constexpr int LEGACY_BOARD_KINDS = 4;   // board kinds below this are legacy relay boards
 constexpr int NO_VALUE = 0x7fff;
 
@@ -147,7 +150,10 @@ void Digital_mode(int bp, bool shutdown_clears_n)
             line_value.value = r == REMOTE_OFF ? 3 : 4;
             Set_text(Get_phrase(r == REMOTE_OFF ? FPH_Remote_Off : FPH_Remote_On));
         } else {
+            // The code an override entry takes, and the mode in words: a blank state beside a
+            // point under manual override would not tell on from off.
             line_value.value = on ? 1 : 2;
+            Set_text(Get_phrase(on ? FPH_Manual_On : FPH_Manual_Off));
         }
         return;
     }
@@ -164,16 +170,68 @@ void Digital_mode(int bp, bool shutdown_clears_n)
 
 bool Light_level_type(int type) { return type >= 13 && type <= 15; }
 
+// The board point that a point reference without dimensions holds; 0 for none.
+int Held_point(uint16_t ref)
+{
+    const int32_t bp = Db_getval(ref);
+    return last_get_err == AOK && bp > 0 && bp <= 255 ? int(bp) : 0;
+}
+
+// The override entry lines: a cell line (Get_mmi_cell) whose put overrides an on/off point or
+// the selected lighting zone.
+constexpr uint16_t GEF_MMI_CELL = 4620;
+constexpr uint16_t PUF_ZONE_AUTO_MAN = 5139;
+constexpr uint16_t PUF_DIGITAL_AUTO_MAN = 5140;
+constexpr uint16_t PUF_DIGITAL_AUTO_MAN_NO_BDPT = 5141;
+
+// The zone's override code as its entry takes it: 1 on by hand, 2 off by hand, 3 held, else 0.
+int32_t Zone_override_code()
+{
+    switch (Db_getval(lite_zone_status, DIMLIST, &cur_dim)) {
+    case ZONE_MANUAL_ON: return 1;
+    case ZONE_MANUAL_OFF: return 2;
+    case ZONE_HELD: return 3;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 void Get_digital_auto_man() { Digital_mode(Line_point(Item()), false); }
 
 // The line's p is a point reference without dimensions (as for its put): the mode shown is
 // that of the board point it holds, none when it holds no point.
-void Get_digital_auto_man_no_bdpt()
+void Get_digital_auto_man_no_bdpt() { Digital_mode(Held_point(global_v_fld->pnum), true); }
+
+void Fill_override_cell()
 {
-    const int32_t bp = Db_getval(global_v_fld->pnum);
-    Digital_mode(last_get_err == AOK && bp > 0 && bp <= 255 ? int(bp) : 0, true);
+    const screen_field& f = *global_v_fld;
+    if (f.gef != GEF_MMI_CELL || f.o >= MMI_CELL_COUNT) return;
+    if (f.puf == PUF_ZONE_AUTO_MAN) {
+        mmi_cells[f.o] = Zone_override_code();
+        return;
+    }
+    int bp;
+    if (f.puf == PUF_DIGITAL_AUTO_MAN)
+        bp = Line_point(Item());
+    else if (f.puf == PUF_DIGITAL_AUTO_MAN_NO_BDPT)
+        bp = Held_point(f.pnum);
+    else
+        return;
+    int32_t code = 0;
+    if (bp > 0 && Db_getval(digi_override_status, BPINDEX, bp) == OVERRIDE_MANUAL)
+        code = Db_getval(digi_current_value, BPINDEX, bp) != 0 ? 1 : 2;
+    mmi_cells[f.o] = code;
+}
+
+void Fill_override_cells()
+{
+    screen_field* const served = global_v_fld;
+    for (int i = 0; i < screen_copy.field_count && i < SCREEN_FIELD_MAX; ++i) {
+        Set_global_v_fld(&v_fld[i]);
+        Fill_override_cell();
+    }
+    Set_global_v_fld(served);
 }
 
 void Get_analog_value()

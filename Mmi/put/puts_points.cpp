@@ -211,6 +211,11 @@ void Put_octl_addr_via_cur_dim()
 void Put_zone_auto_man()
 {
     const int32_t v = line_value.value;
+    // A code that is no mode is refused in words rather than taken as off by hand.
+    if (v < 0 || v > 3) {
+        Refuse_entry();
+        return;
+    }
     Raise_refresh_mode(REFRESH_CLEAR);
     if (v != 0) {
         const int32_t status = v == 1 ? ZONE_MANUAL_ON : v == 3 ? ZONE_HELD : ZONE_MANUAL_OFF;
@@ -227,14 +232,20 @@ void Put_digital_auto_man()
     const screen_field& f = *global_v_fld;
     const int32_t v = line_value.value;
     const int k = List_item_of(f.o);
+    // A code that is no mode is refused in words rather than taken as manual off.
+    if (v < 0 || v > 2) {
+        Refuse_entry();
+        return;
+    }
     if (f.b == 1) {
         const int32_t bpidx = Db_getval(list_bpindex, k);
         if (k < 1 || bpidx <= 0) return;
         Override(v, [&](int32_t x, uint16_t p) { Gl_putval(x, p, BPINDEX, int(bpidx)); });
-        return;
+    } else {
+        if (!Entry(k - 1)) return;
+        Override(v, [&](int32_t x, uint16_t p) { Put_bdpt_list_val(x, k - 1, p); });
     }
-    if (!Entry(k - 1)) return;
-    Override(v, [&](int32_t x, uint16_t p) { Put_bdpt_list_val(x, k - 1, p); });
+    Fill_override_cell();
 }
 
 void Put_digital_auto_man_no_bdpt()
@@ -250,6 +261,7 @@ void Put_digital_auto_man_no_bdpt()
         return;
     }
     Override(v, [&](int32_t x, uint16_t p) { Gl_putval(x, p, f.pnum); });
+    Fill_override_cell();
 }
 
 void Reset_digital_auto_man()
@@ -261,7 +273,8 @@ void Reset_digital_auto_man()
             const int32_t bpidx = Db_getval(list_bpindex, i);
             if (bpidx > 0) Gl_putval(DIGI_AUTO, digi_override_status, BPINDEX, int(bpidx));
         }
-        return;
+    } else {
+        for (int e = 0; e < bdpt_list_len; ++e) Put_bdpt_list_val(DIGI_AUTO, e, digi_override_status);
     }
-    for (int e = 0; e < bdpt_list_len; ++e) Put_bdpt_list_val(DIGI_AUTO, e, digi_override_status);
+    Fill_override_cells();
 }

@@ -76,8 +76,8 @@ TEST_F(PointListGets, DigitalModes)
         {"locked off", 0, 1, 0, 3, "Off (Locked)", 1},
         {"shutdown on", 1, 3, 0, 4, "On (Shutdown)", 0},
         {"shutdown off", 0, 3, 0, 3, "Off (Shutdown)", 0},
-        {"manual on", 1, 2, 0, 1, "", 1},
-        {"manual off", 0, 2, 0, 2, "", 1},
+        {"manual on", 1, 2, 0, 1, "Manual On", 1},
+        {"manual off", 0, 2, 0, 2, "Manual Off", 1},
         {"manual, remote on", 0, 2, 6, 4, "Remote On", 0},
         {"manual, remote off", 1, 2, 7, 3, "Remote Off", 0},
     };

@@ -53,7 +53,7 @@ TEST_F(ReferencedPointMode, ShowsTheModeOfThePointTheReferenceHolds)
         {"auto off", 0, 0, 3, "Auto-Off", 1},
         {"locked on", 1, 1, 4, "On (Locked)", 1},
         {"shutdown off", 0, 3, 3, "Off (Shutdown)", 0},
-        {"manual on", 1, 2, 1, "", 1},
+        {"manual on", 1, 2, 1, "Manual On", 1},
     };
     for (const row& r : rows) {
         ASSERT_EQ(Db_putval(r.on, digi_current_value, BPINDEX, bp), AOK);

@@ -131,7 +131,8 @@ TEST_F(PointPuts, ZoneOverrideAndItsReturnToAutomatic)
     struct row {
         int32_t before, entered, after;
     } rows[] = {
-        {0, 1, 2}, {0, 3, 9}, {0, 2, 3}, {0, 7, 3},  // manual on, held, manual off
+        {0, 1, 2}, {0, 3, 9}, {0, 2, 3},             // manual on, held, manual off
+        {0, 4, 0}, {2, 7, 2},                        // no mode: refused, nothing written
         {2, 0, 0}, {3, 0, 1}, {9, 0, 9}, {1, 0, 1},  // automatic: only 2 and 3 change
     };
     for (const row& r : rows) {
@@ -143,8 +144,8 @@ TEST_F(PointPuts, ZoneOverrideAndItsReturnToAutomatic)
         ASSERT_EQ(Run("text " + std::to_string(r.entered) + "\nkey Enter\n"), 0);
         EXPECT_EQ(Db_getval(lite_zone_status, 2), r.after) << r.before << " then " << r.entered;
         EXPECT_EQ(Db_getval(audt_next_bnum) > 1, r.after != r.before) << r.before << ": a change is audited";
-        if (r.entered == 0 && r.before != 2 && r.before != 3) {
-            EXPECT_TRUE(written.empty()) << r.before;
+        if (r.after == r.before) {
+            EXPECT_TRUE(written.empty()) << r.before << " then " << r.entered;
         }
     }
 }

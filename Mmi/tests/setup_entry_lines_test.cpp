@@ -1,10 +1,12 @@
-// Setting lines of the rack, pack, circuit and miscellaneous output screens typed through their
-// own line by keys, in sites whose indexes differ (the line's list row, the rack slot, the
-// suction-group slot, the circuit, the detector and the board point are different numbers): the
-// line stores into the element it shows, shows it, and a value it cannot take is refused in
+// Setting lines of the rack, pack, circuit and miscellaneous output screens, and the override
+// lines of on/off inputs and lighting zones, typed through their own line by keys, in sites
+// whose indexes differ (the line's list row, the rack slot, the suction-group slot, the circuit,
+// the detector and the board point are different numbers): the line stores into the element it
+// shows, shows it, and a value it cannot take is refused in
 // words with nothing stored.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Database/board_points.h"
@@ -12,6 +14,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/message_box.h"
+#include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "ids/screens.h"
@@ -182,10 +185,11 @@ TEST_F(SetupEntryLines, CaseLightsInputOverrideWritesThePointItsReferenceHolds)
         int row;
         const char* typed;
         int on_status, on_value, off_status, off_value;
+        const char *on_shown, *off_shown;  // each line's entry and state
     } cases[] = {
-        {20, "1", 2, 1, 0, 0},
-        {21, "2", 2, 1, 2, 0},
-        {20, "0", 0, 1, 2, 0},
+        {20, "1", 2, 1, 0, 0, "1  Manual On   ", "0  Auto-Off    "},
+        {21, "2", 2, 1, 2, 0, "1  Manual On   ", "2  Manual Off  "},
+        {20, "0", 0, 1, 2, 0, "0  Auto-On     ", "2  Manual Off  "},
     };
     for (const auto& c : cases) {
         Type(c.row, 25, c.typed);
@@ -194,18 +198,177 @@ TEST_F(SetupEntryLines, CaseLightsInputOverrideWritesThePointItsReferenceHolds)
         EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, on), c.on_value) << c.row << " " << c.typed;
         EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, off), c.off_status) << c.row << " " << c.typed;
         EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, off), c.off_value) << c.row << " " << c.typed;
+        EXPECT_EQ(Row(20).substr(25, 15), c.on_shown) << c.row << " " << c.typed;
+        EXPECT_EQ(Row(21).substr(25, 15), c.off_shown) << c.row << " " << c.typed;
     }
     // Back to automatic, the on input keeps the state it was forced to.
     EXPECT_EQ(Row(20).substr(28, 12), "Auto-On     ") << Row(20);
     Type(21, 25, "3");
     EXPECT_TRUE(Refused()) << Message();
     EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, off), 2);
+    ASSERT_EQ(Run("advance 10\nshow 01-0112\nadvance 1\nshow 01-0971\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(20).substr(25, 15), "0  Auto-On     ") << Row(20);
+    EXPECT_EQ(Row(21).substr(25, 15), "2  Manual Off  ") << Row(21);
 
     ASSERT_EQ(Db_putval(3, refr_case_lights_ovr_switch), AOK);  // "Off/Auto": no on input
     ASSERT_EQ(Db_getval(refr_case_lights_on), 0);
     ASSERT_EQ(Run("advance 10\nshow 01-0971\nadvance 1\n"), 0);
     Type(20, 25, "1");
     EXPECT_TRUE(Refused()) << Message();
+}
+
+// On/Off Input Override of suction group 2 (rack 1's second slot) whose two compressor proof
+// inputs sit on board points that are neither their rows nor their entries: each override
+// entry shows its own input's code (0 automatic or locked, 1 manual on, 2 manual off) when the
+// screen opens, after each change, when the screen is opened again after a change made
+// elsewhere, and after All Inputs to Auto; the state beside it names the mode, manual ones
+// too. A code that is no mode is refused in words and changes nothing.
+TEST_F(SetupEntryLines, InputOverrideEntriesShowTheCodeOfTheirOwnInput)
+{
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, 2), AOK);
+    int bp[3] = {};
+    for (int c = 1; c <= 2; ++c) {
+        // Unlisted (no digital oil monitoring): the inputs' board points move on.
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_oil_mntr, 2, c, 1), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_inp, 2, c, 1), AOK);
+        bp[c] = int(Db_getval(rfcp_inp, 2, c, 1));
+        ASSERT_EQ(Db_putval(1500 + c, dbsy_digi_oi_bdpt_num, BPINDEX, bp[c]), AOK);
+        ASSERT_EQ(Db_puts(c == 1 ? "Proof one" : "Proof two", digi_name, BPINDEX, bp[c]), AOK);
+    }
+    ASSERT_GT(bp[1], 2);
+    ASSERT_GT(bp[2], 2);
+    ASSERT_EQ(Db_putval(1, digi_override_status, BPINDEX, bp[1]), AOK);  // locked on: not by hand
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, bp[1]), AOK);
+    ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, bp[2]), AOK);  // manual on already
+    ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, bp[2]), AOK);
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = 2;
+    const auto Shown = [](int row) { return Row(row).substr(20, 1) + "|" + Row(row).substr(24, 12); };
+    // The name line of the row, then Right to its override entry, as a user goes.
+    const auto Override = [](int row, const std::string& typed) {
+        const std::string keys = "select row " + std::to_string(row) + " 1\nkey Right\ntext " + typed;
+        ASSERT_EQ(Run(keys + "\nkey Enter\nadvance 1\n"), 0) << row << " " << typed;
+    };
+    ASSERT_EQ(Run("show 01-0971\nadvance 1\n"), 0);
+    ASSERT_EQ(Row(5).substr(1, 9), "Proof one") << Row(5);
+    ASSERT_EQ(Row(6).substr(1, 9), "Proof two") << Row(6);
+    EXPECT_EQ(Shown(5), "0|On (Locked) ");
+    EXPECT_EQ(Shown(6), "1|Manual On   ");
+
+    const struct {
+        int row;
+        const char* typed;
+        int status1, value1, status2, value2;
+        const char *shown5, *shown6;
+    } cases[] = {
+        {6, "2", 1, 1, 2, 0, "0|On (Locked) ", "2|Manual Off  "},
+        {5, "1", 2, 1, 2, 0, "1|Manual On   ", "2|Manual Off  "},
+        {6, "0", 2, 1, 0, 0, "1|Manual On   ", "0|Auto-Off    "},
+    };
+    for (const auto& c : cases) {
+        Override(c.row, c.typed);
+        EXPECT_FALSE(Refused()) << c.row << " " << c.typed << ": " << Message();
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[1]), c.status1) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, bp[1]), c.value1) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[2]), c.status2) << c.row << " " << c.typed;
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, bp[2]), c.value2) << c.row << " " << c.typed;
+        EXPECT_EQ(Shown(5), c.shown5) << c.row << " " << c.typed;
+        EXPECT_EQ(Shown(6), c.shown6) << c.row << " " << c.typed;
+    }
+    for (const char* typed : {"3", "9"}) {
+        Override(6, typed);
+        EXPECT_TRUE(Refused()) << typed << ": " << Message();
+        EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[2]), 0) << typed;
+        EXPECT_EQ(Shown(6), "0|Auto-Off    ") << typed;
+        ASSERT_EQ(Run("advance 10\n"), 0);  // the message goes
+    }
+
+    // Forced elsewhere (another user, the network): shown when the screen is opened again.
+    ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, bp[2]), AOK);
+    ASSERT_EQ(Run("show 01-0112\nadvance 1\nshow 01-0971\nadvance 1\n"), 0);
+    EXPECT_EQ(Shown(5), "1|Manual On   ");
+    EXPECT_EQ(Shown(6), "2|Manual Off  ");
+
+    ASSERT_EQ(Run("select row 16 2\nkey Enter\nadvance 1\n"), 0);  // All Inputs to Auto
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[1]), 0);
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[2]), 0);
+    EXPECT_EQ(Shown(5), "0|Auto-On     ");
+    EXPECT_EQ(Shown(6), "0|Auto-Off    ");
+}
+
+// Misc OI Service, second page (inputs 11 and 12, ten a page), the misc inputs' board points
+// shifted by an unlisted point: an override typed on a line shows there as the code of that
+// input, and the page shows it again when it is paged to once more.
+TEST_F(SetupEntryLines, MiscInputOverrideOnTheSecondPageShowsItsCode)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, refr_case_lights_on), AOK);
+    ASSERT_EQ(Db_putval(12, mis_oi_count), AOK);
+    int bp[13] = {};
+    for (int i = 1; i <= 12; ++i) {
+        bp[i] = int(Db_getval(mis_oi, i));
+        ASSERT_GT(bp[i], 0) << i;
+        char name[17];
+        std::snprintf(name, sizeof name, "MS Input %02d", i);
+        ASSERT_EQ(Db_puts(name, digi_name, BPINDEX, bp[i]), AOK);
+    }
+    ASSERT_NE(bp[12], 12);
+    ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, bp[12]), AOK);  // manual off already
+    ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, bp[12]), AOK);
+    const auto Shown = [](int row) { return Row(row).substr(20, 1) + "|" + Row(row).substr(24, 12); };
+    ASSERT_EQ(Run("show 11-0312\nadvance 1\nkey PgDn\nadvance 1\n"), 0);
+    ASSERT_EQ(Row(4).substr(2, 11), "MS Input 11") << Row(4);
+    ASSERT_EQ(Row(5).substr(2, 11), "MS Input 12") << Row(5);
+    EXPECT_EQ(Shown(4), "0|Auto-Off    ");
+    EXPECT_EQ(Shown(5), "2|Manual Off  ");
+    Type(4, 20, "1");
+    EXPECT_FALSE(Refused()) << Message();
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[11]), 2);
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, bp[11]), 1);
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[1]), 0);
+    EXPECT_EQ(Shown(4), "1|Manual On   ");
+    EXPECT_EQ(Shown(5), "2|Manual Off  ");
+    ASSERT_EQ(Run("key PgUp\nadvance 1\n"), 0);
+    EXPECT_EQ(Shown(4), "0|Auto-Off    ") << Row(4);  // input 1
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+    EXPECT_EQ(Shown(4), "1|Manual On   ");
+    EXPECT_EQ(Shown(5), "2|Manual Off  ");
+}
+
+// Light Zone Override of zone 2 (of three), zone 2 on by hand already and a leftover 1 in the
+// screen's cell 0 from another screen: the entry shows the zone's own code (0 automatic, 1 on
+// by hand, 2 off by hand, 3 held) when the screen opens and after each change; 0 while the zone
+// is held leaves it held, and a code that is no mode is refused in words.
+TEST_F(SetupEntryLines, ZoneOverrideEntryShowsTheCodeOfTheSelectedZone)
+{
+    ASSERT_EQ(Db_putval(3, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(2, lite_zone_status, 2), AOK);
+    ASSERT_EQ(Db_putval(1, lite_zone_status, 3), AOK);
+    cur_dim.index[DIM_LZ] = 2;
+    mmi_cells[0] = 1;
+    ASSERT_EQ(Run("show 03-0105\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(7).substr(24, 2), "1 ") << Row(7);
+    const struct {
+        const char* typed;
+        int status;
+        const char* shown;
+    } cases[] = {{"3", 9, "3 "}, {"0", 9, "3 "}, {"2", 3, "2 "}, {"0", 1, "0 "}, {"1", 2, "1 "}, {"0", 0, "0 "}};
+    for (const auto& c : cases) {
+        Type(7, 24, c.typed);
+        EXPECT_FALSE(Refused()) << c.typed << ": " << Message();
+        EXPECT_EQ(Db_getval(lite_zone_status, 2), c.status) << c.typed;
+        EXPECT_EQ(Row(7).substr(24, 2), c.shown) << c.typed << ": " << Row(7);
+    }
+    EXPECT_EQ(Db_getval(lite_zone_status, 3), 1);
+    for (const char* typed : {"4", "7"}) {
+        Type(7, 24, typed);
+        EXPECT_TRUE(Refused()) << typed << ": " << Message();
+        EXPECT_EQ(Db_getval(lite_zone_status, 2), 0) << typed;
+        ASSERT_EQ(Run("advance 10\n"), 0);
+    }
+    Type(7, 24, "2");
+    ASSERT_EQ(Run("show 03-0102\nadvance 1\nshow 03-0105\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(7).substr(24, 2), "2 ") << Row(7);
 }
 
 // Misc VarOut of the second of two outputs (board point 5), which no point controls: its limits
