@@ -3,6 +3,8 @@
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "Database/engine_types.h"
+#include "Database/pnum.h"
 #include "Database/pdef.h"
 #include "Mmi/screens.h"
 #include "ids/screens.h"
@@ -36,6 +38,18 @@ alarm_cfg_screen Shown_alarm_cfg_screen()
     for (const screen_role& r : roles)
         if (r.id == current_screen_id) return r.role;
     return alarm_cfg_screen::other;
+}
+
+void Select_rack_alarm_list()
+{
+    Db_putval(ALARM_CLASS_RACK, list_class);
+    if (Db_getval(refr_num_of_racks) != 1) return;
+    for (int rk = 1; rk <= 5; ++rk) {
+        if (Db_getval(refr_num_of_sctn_grps_per_rack, rk) == 0) continue;
+        // The list's element is the rack itself: the list title names it by its id.
+        cur_dim.index[DIM_RK] = rk;
+        Db_putval(rk, list_dim1);
+    }
 }
 
 bool Single_entry_alarm_screen(alarm_cfg_screen s)

@@ -24,6 +24,12 @@ enum class alarm_cfg_screen : uint8_t {
 // The role of the screen being shown (current_screen_id); other for any screen without one.
 alarm_cfg_screen Shown_alarm_cfg_screen();
 
+// The rack alarm list (class 10): list_class := 10; on a site of one rack each rack slot that
+// has suction groups, in slot order, becomes the selected rack and the list's element
+// (list_dim1), so that the one rack is selected (with several, the selection stays).
+inline constexpr int ALARM_CLASS_RACK = 10;
+void Select_rack_alarm_list();
+
 // True on the screens whose lines name list entry o alone.
 bool Single_entry_alarm_screen(alarm_cfg_screen s);
 

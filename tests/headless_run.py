@@ -36,6 +36,12 @@ def run(win38, data_dir, clock, script, name):
     return out
 
 
+def lcd_rows(data_dir, name):
+    """The rows of an LCD text grid that a run dumped into data_dir (dump lcd NAME.txt)."""
+    with open(os.path.join(data_dir, name), encoding='utf-8', errors='replace') as f:
+        return f.read().split('\n')
+
+
 def report(subject, failures, passed):
     """Prints the test's verdict on subject: each failure, or what passed; returns the exit code."""
     if failures:

@@ -38,11 +38,6 @@ LINES = [
 ]
 
 
-def rows(data_dir, name):
-    with open(os.path.join(data_dir, name), encoding='utf-8', errors='replace') as f:
-        return f.read().split('\n')
-
-
 def main():
     win38, data_dir = sys.argv[1:3]
     headless_run.fresh_folder(data_dir)
@@ -59,9 +54,9 @@ def main():
 
     failures, shown = [], []
     for k, (what, screen, row, _, due) in enumerate(LINES):
-        before = rows(data_dir, f'before_{k}.txt')[row]
-        typed = rows(data_dir, f'typed_{k}.txt')[row]
-        restarted = rows(data_dir, f'restarted_{k}.txt')[row]
+        before = headless_run.lcd_rows(data_dir, f'before_{k}.txt')[row]
+        typed = headless_run.lcd_rows(data_dir, f'typed_{k}.txt')[row]
+        restarted = headless_run.lcd_rows(data_dir, f'restarted_{k}.txt')[row]
         if typed == before or typed.strip() != due:
             failures.append(f'{what} ({screen} row {row}): typed, it shows "{typed.strip()}" where "{due}" is due')
         elif restarted != typed:

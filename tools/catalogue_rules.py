@@ -86,7 +86,7 @@ DERIVED_POINT_TABLES = {'dbsy_point_info', 'dbsy_nclass_ntype', 'dbsy_nclass_iot
                         'dbsy_point_count'}
 ACCESS = re.compile(r'(_auth|_acct_|_password|_h6_auth|unauth)')
 AUDIT = re.compile(r'^(audu_|audt_)')
-KEEP_ON_CLEAR = ['rese_reset_count', 'rese_neuron_reset_count', 'flsh_ffs_rst_cnt',
+KEEP_ON_CLEAR = ['rese_reset_count', 'rese_neuron_reset_count', 'rese_last_reset_cause', 'flsh_ffs_rst_cnt',
                  'alms_db_cleared_flag', 'syst_bootloader_version', 'dbsy_upgrade_counter',
                  'lite_powerlink_reset_cnt']
 STATISTICS = re.compile(r'(runtime|_stat_total|cycle_counter|_run_total|_run_today|_run_yesterday)')

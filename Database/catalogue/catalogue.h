@@ -217,6 +217,6 @@ enum dim_id : uint8_t {
 inline constexpr int DIM_TABLE_SIZE = 207;
 inline constexpr uint32_t DB_IMAGE_HEADER_SIZE = 256;
 // Bytes of the stored values that follow the image header.
-inline constexpr uint32_t DB_VALUE_AREA_SIZE = 1027469;
+inline constexpr uint32_t DB_VALUE_AREA_SIZE = 1027473;
 // Bytes of the working values (parameters of kind R).
-inline constexpr uint32_t DB_WORK_AREA_SIZE = 1418220;
+inline constexpr uint32_t DB_WORK_AREA_SIZE = 1418216;

@@ -47,9 +47,10 @@ TEST(CatalogueData, ClassLettersMeetTheirTotalsInAllowedPairs)
     // last counts V; 11 more (the override inputs' last states, the schedule states last sent
     // to the nodes and their send counts) are C. The day statistics beside the kept runtimes
     // (cycle counts, analog averages and their sample counts of today and yesterday, and the
-    // day they belong to: 12) are V.
+    // day they belong to: 12) are V. The cause of the last reset, written just before a reset
+    // and read after it, is kept like the reset counts beside it (H).
     const std::map<char, int> want_kinds = {{'C', 1834}, {'P', 131}, {'V', 185},
-                                            {'K', 19},   {'H', 7},   {'R', 835}};
+                                            {'K', 19},   {'H', 8},   {'R', 834}};
     const std::map<char, int> want_scopes = {{'G', 2005}, {'L', 772}, {'B', 211}, {'I', 23}};
     EXPECT_EQ(kinds, want_kinds);
     EXPECT_EQ(scopes, want_scopes);

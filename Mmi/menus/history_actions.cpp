@@ -14,6 +14,7 @@
 #include "Database/engine_types.h"
 #include "Database/param_info.h"
 #include "Database/pnum.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/audit.h"
 #include "ids/screens.h"
 #include "network/network.h"
@@ -463,15 +464,8 @@ void Check_4_no_leak() {}
 
 void Set_alarm_cnfg_screen_refrig()
 {
-    Db_putval(10, list_class);
-    if (Db_getval(refr_num_of_racks) != 1) return;
-    if (global_v_fld) global_v_fld->link = SCN_RS_CNFG_ALRM_MENU;
-    for (int rk = 1; rk <= 5; ++rk) {
-        if (Db_getval(refr_num_of_sctn_grps_per_rack, rk) == 0) continue;
-        // The list's element is the rack itself: the list title names it by its id.
-        cur_dim.index[DIM_RK] = rk;
-        Db_putval(rk, list_dim1);
-    }
+    Select_rack_alarm_list();
+    if (Db_getval(refr_num_of_racks) == 1 && global_v_fld) global_v_fld->link = SCN_RS_CNFG_ALRM_MENU;
 }
 
 void Set_alarm_cnfg_screen_hvac()

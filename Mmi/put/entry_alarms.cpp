@@ -123,6 +123,9 @@ void Alarm_cfg_init()
         Gl_putval(a, list_bpindex, 1);
         Gl_putval(a, list_dim1);
     }
+    // The single rack's list is that rack's alarm types, whatever list another screen left (the
+    // list class is a working value, so after a start too).
+    if (Shown_alarm_cfg_screen() == alarm_cfg_screen::alarm_menu) Select_rack_alarm_list();
     if (Shown_alarm_cfg_screen() == alarm_cfg_screen::qr52x_case) {
         // The one entry of the selected case's controller.
         const int32_t addr = int32_t(Db_getval(rf52_addr, DIMLIST, &cur_dim));

@@ -688,9 +688,10 @@ TEST_F(Db_commands, ClearAndResetTellTheGateway)
     }
 }
 
-// The reset cause a request writes is held while the unit tells its partners that it resets;
-// a start-up that keeps the image re-initialises it with the other volatile values. The write
-// shows in the developer trace of the watched parameter.
+// The reset cause a request writes is written before the unit tells its partners that it
+// resets, and the start-up that follows keeps it (a clear keeps it too), so that it can be
+// read afterwards; a request that names no cause leaves the one before. The write shows in the
+// developer trace of the watched parameter.
 TEST_F(Db_commands, AResetRecordsItsCauseBeforeTheStartUp)
 {
     struct row {
@@ -698,12 +699,13 @@ TEST_F(Db_commands, AResetRecordsItsCauseBeforeTheStartUp)
         uint16_t code;
         int sender;
         const char* written;  // the traced write of the cause before the start-up, or none
+        int32_t after;        // the cause after the start-up
     };
     const row rows[] = {
-        {"reset asked by a gateway", LINK_CODE_HW_RESET, GATEWAY, "= 2"},
-        {"reset asked by the unit itself", LINK_CODE_HW_RESET, CONTROLLER, nullptr},
-        {"reset to load a staged database", LINK_CODE_STAGED_RESET, GATEWAY, "= 3"},
-        {"clear asked by a gateway", LINK_CODE_CLEAR_DB, GATEWAY, nullptr},
+        {"reset asked by a gateway", LINK_CODE_HW_RESET, GATEWAY, "= 2", 2},
+        {"reset asked by the unit itself", LINK_CODE_HW_RESET, CONTROLLER, nullptr, 7},
+        {"reset to load a staged database", LINK_CODE_STAGED_RESET, GATEWAY, "= 3", 3},
+        {"clear asked by a gateway", LINK_CODE_CLEAR_DB, GATEWAY, nullptr, 7},
     };
     const int32_t monitor = iPcMon, reads = MonReads, writes = MonWrites;
     const int cause = Db_pidx(rese_last_reset_cause);
@@ -737,10 +739,7 @@ TEST_F(Db_commands, AResetRecordsItsCauseBeforeTheStartUp)
         } else {
             EXPECT_TRUE(traced.empty()) << traced[0];
         }
-        if (r.code != LINK_CODE_STAGED_RESET) {
-            // The start-up keeps the image, and its repair pass defaults every volatile value.
-            EXPECT_EQ(Db_getval(rese_last_reset_cause), 0);
-        }
+        EXPECT_EQ(Db_getval(rese_last_reset_cause), r.after);
         EXPECT_TRUE(ok_to_access_db);
         pdef[Db_pidx(syst_param_monitor_level)].value[cause] = 0;
         Occupy_slot(1, GATEWAY, 0);

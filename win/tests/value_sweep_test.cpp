@@ -248,6 +248,14 @@ const line_writes hook_writes[] = {
     {"09-0101 \"RACK_CNFG_SCRN\" line 15", "anlg_value_type digi_value_type dbsy_ boot_"},  // groups of the rack and their sensors
     {"01-0255 \"BRVN Service Screen\" line 44", "rfdm_defr_term_type"},  // termination sensor keeps the termination type in step
     {"07-0137 \"Network In Use\" line 35", "ethe_ntp_server_update"},  // a new time server is sent on
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 12", "acfg_ almr_"},  // a row stored is its alarm entry, linked from its type's setting
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 15", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 18", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 20", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 24", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 26", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 60", "acfg_ almr_"},
 };
 
 // Lines the sweep finds wanting, each with what it saw. The codes of the authorization lines
@@ -273,6 +281,13 @@ const known_fault known_faults[] = {
     // while the user pages inside the configuration.
     {"08-0506 \"Internet Config\" line 1", "opened again shows \"   0\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
     {"08-0507 \"Internet Config\" line 8", "opened again shows \"   1\" where \"   2\" is due (leaving rewrites ethe_master from the unit address)"},
+    // Storing a row of the rack's alarm list applies it: a row without an alarm entry gets one,
+    // whatever action is chosen but Delete. The sweep's first choice is the action shown (Off),
+    // so the entry is made and the line shows Off as before.
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 12", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 18", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 24", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
 };
 
 // Lines whose value a start sets again by its own rule, each with that rule. Every other line
