@@ -23,6 +23,7 @@
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/put/put_family.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -323,10 +324,10 @@ void Get_analog_man()
 
 void Get_anlg_step_parms()
 {
-    const int p = List_element(list_mmi_bp, Db_getval(list_dim1));
+    const int32_t p = Picked_step_output();
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
-    line_value.value = p != 0 ? Db_getval(global_v_fld->pnum, BPINDEX, p) : 0;
+    line_value.value = p > 0 ? Db_getval(global_v_fld->pnum, BPINDEX, int(p)) : 0;
 }
 
 void Get_misc_VO_volt_string()

@@ -23,6 +23,7 @@
 #include "Mmi/mmi_task.h"
 #include "Mmi/put/entry_bp_lists.h"
 #include "Mmi/put/exit_functions.h"
+#include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
@@ -183,7 +184,7 @@ void Skip_cond_fan_page()
 void ChkForStepParmChng()
 {
     if (!stepParmChngd) return;
-    Gl_putval(Db_getval(list_mmi_bp, Db_getval(list_dim1) + 1), anlg_step_bpx_chngd);
+    if (const int32_t bp = Picked_step_output(); bp > 0) Gl_putval(bp, anlg_step_bpx_chngd);
     stepParmChngd = 0;
 }
 

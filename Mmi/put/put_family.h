@@ -64,6 +64,10 @@ int Put_bdpt_list_val(int32_t value, int e, uint16_t p);
 // shorter list is never named.
 int32_t Listed_point(int k);
 
+// The board point of the output picked on Stepper Outputs (its row in list_dim1); 0 while no
+// row of the list is picked, so that the step settings never go to some other point.
+int32_t Picked_step_output();
+
 // Explains on the message line (10 seconds) why a point number of point type type (0 OI,
 // 1 RO, 2 SI, 3 VO) was refused: the point that already uses that address, or the digit
 // rule of a legacy 8- or 16-point board. 1 when a message was written, else 0.

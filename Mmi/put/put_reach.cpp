@@ -46,7 +46,7 @@ const puf_func view_puts[] = {
     &Set_cleared_alarms, &Set_cond_maint_hrs_screen, &Set_cond_status_screen, &Set_cur_DIM_SG,
     &Set_defrost_map_screen, &Set_generic_bdpt_screen, &Set_generic_copy_check, &Set_generic_file,
     &Set_generic_group, &Set_hist_display_auto_next, &Set_hist_display_auto_prev, &Set_hvac_cfg_screen,
-    &Set_hvac_menu_screen, &Set_lighting_zone, &Set_lighting_zone_from_list, &Set_point_list_type,
+    &Set_hvac_menu_screen, &Set_lighting_zone, &Set_lighting_zone_from_list, &Set_list_mmi_bp_dim, &Set_point_list_type,
     &Set_refrig_alarm_screen, &Set_rscn_show_node_idx, &Set_single_comp_num, &Settings_or_measures,
     &Show_GSP_service_dialog, &display_text_file, &goto_file_screens,
 };

@@ -119,12 +119,18 @@ void Put_VO_range_fld()
 
 void Set_list_mmi_bp_dim() { Gl_putval(List_item_of(global_v_fld->o), list_dim1); }
 
+int32_t Picked_step_output() { return Listed_point(int(Db_getval(list_dim1))); }
+
 void Save_anlg_step_parms()
 {
     const screen_field& f = *global_v_fld;
     if (f.pnum == 0) return;
-    const int32_t bp = Listed_point(int(Db_getval(list_dim1)));
-    if (bp <= 0) return;
+    const int32_t bp = Picked_step_output();
+    // With no output picked the value has nowhere to go: say so rather than drop it unseen.
+    if (bp <= 0) {
+        Refuse_entry();
+        return;
+    }
     Gl_putval(line_value.value, f.pnum, BPINDEX, int(bp));
 }
 

@@ -329,20 +329,26 @@ TEST_F(ExitFunctions, PagingInsideTheEthernetSettingsGivesNoWarning)
     this_38_addr = saved;
 }
 
+// The Stepper Outputs list holds two outputs (count 2 in front, then points 5 and 7). A change
+// names the picked output's point once; with no output of the list picked (0 would name the
+// count, 3 lies past the list and would name what a longer list left behind) nothing is named.
 TEST_F(ExitFunctions, StepParameterChangeIsWrittenOnce)
 {
+    Db_putval(2, list_mmi_bp, 1);
+    Db_putval(5, list_mmi_bp, 2);
     Db_putval(7, list_mmi_bp, 3);  // element 2 counted from 0
-    Db_putval(2, list_dim1);
-    Db_putval(0, anlg_step_bpx_chngd);
+    Db_putval(9, list_mmi_bp, 4);  // left behind a longer list
     struct Case {
+        int32_t dim;
         uint8_t flag;
         int written;
-    } cases[] = {{0, 0}, {1, 7}};
+    } cases[] = {{2, 0, 0}, {2, 1, 7}, {1, 1, 5}, {0, 1, 0}, {3, 1, 0}};
     for (const Case& c : cases) {
+        Db_putval(c.dim, list_dim1);
         Db_putval(0, anlg_step_bpx_chngd);
         stepParmChngd = c.flag;
         ChkForStepParmChng();
-        EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), c.written);
+        EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), c.written) << c.dim << " " << int(c.flag);
         EXPECT_EQ(stepParmChngd, 0);
     }
 }

@@ -552,6 +552,119 @@ TEST_F(HookScreenWalks, StepperSetupWritesTheOutputWhoseStepWasEntered)
     EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), second);
 }
 
+// Stepper Outputs over two pages: fifteen variable outputs, all steppers, allocated from the
+// fifteenth down so that no output's board point is its list row. Enter alone on the Step entry
+// picks the output of that row: first the second row of page 1, then, after Esc and the next
+// page, the second row of page 2 (row 14 of the list), whose Stepper Setup must not stay on the
+// output picked before. Each Max Steps typed lands on the output whose name the row showed.
+TEST_F(HookScreenWalks, StepperStepEntryPicksItsRowWithEnterAlone)
+{
+    constexpr int OUTPUTS = 15;
+    int32_t point[OUTPUTS + 1] = {};
+    for (int k = OUTPUTS; k >= 1; --k) {
+        ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, k), AOK);
+        point[k] = Point(mis_vo, k);
+        ASSERT_GT(point[k], 0) << k;
+        const std::string name = "Out " + std::to_string(k);
+        ASSERT_EQ(Db_puts(name.c_str(), anlg_name, BPINDEX, int(point[k])), AOK);
+        ASSERT_EQ(Db_putval(64, anlg_value_type, BPINDEX, int(point[k])), AOK);
+    }
+    // The output a row shows, found by the name on the row.
+    const auto shown_on = [&](int row) {
+        const std::string text = Row(row).substr(1, 16);
+        int found = 0;
+        for (int k = 1; k <= OUTPUTS; ++k)
+            if (text.rfind("Out " + std::to_string(k) + " ", 0) == 0) found = k;
+        return found;
+    };
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0927\nadvance 1\n"), 0) << Screen();
+    const int first = shown_on(5);
+    ASSERT_NE(first, 0) << Screen();
+    ASSERT_EQ(Run("select row 5 1\nkey Right\nkey Right\nkey Enter\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(current_screen_id, SCN_STEPPER_SETUP) << Screen();
+    ASSERT_EQ(Run("select row 4 24\ntext 1111\nkey Enter\nadvance 1\nkey Esc\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, int(point[first])), 1111) << Message();
+    EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), point[first]);
+
+    ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(page_num, 2) << Screen();
+    const int second = shown_on(5);
+    ASSERT_NE(second, 0) << Screen();
+    ASSERT_NE(second, first);
+    ASSERT_NE(point[second], 14) << "the board point must differ from the list row";
+    ASSERT_EQ(Run("select row 5 26\nkey Enter\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(current_screen_id, SCN_STEPPER_SETUP) << Screen();
+    EXPECT_EQ(Row(4).substr(24, 6), "     0") << "the settings of the output picked now: " << Row(4);
+    ASSERT_EQ(Run("select row 4 24\ntext 2500\nkey Enter\nadvance 1\n"), 0) << Screen();
+    for (int k = 1; k <= OUTPUTS; ++k)
+        EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, int(point[k])), k == second ? 2500 : k == first ? 1111 : 0)
+            << "Out " << k;
+    EXPECT_EQ(Row(4).substr(24, 6), "  2500") << Row(4);
+    ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), point[second]);
+}
+
+// Picking an output only chooses what Stepper Setup shows: a settings login, which may not
+// change the configuration, opens the setup of the stepper on the second row by Enter and sees
+// its step rate, but a Max Steps typed there is refused (the login dialog asks for a login that
+// may), written nowhere and not audited.
+TEST_F(HookScreenWalks, StepperSetupOpensForASettingsLoginButRefusesItsChange)
+{
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, 2), AOK);
+    ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, 1), AOK);
+    const int second = Point(mis_vo, 2), first = Point(mis_vo, 1);
+    ASSERT_EQ(Db_putval(302, dbsy_anlg_vo_bdpt_num, BPINDEX, first), AOK);   // 02-1
+    ASSERT_EQ(Db_putval(303, dbsy_anlg_vo_bdpt_num, BPINDEX, second), AOK);  // 03-1
+    ASSERT_EQ(Db_putval(64, anlg_value_type, BPINDEX, second), AOK);
+    ASSERT_EQ(Db_putval(45, anlg_step_rate, BPINDEX, second), AOK);
+    Login(REFR_SETTINGS);
+    ASSERT_EQ(Run("show 01-0927\nadvance 1\nselect row 5 1\nkey Right\nkey Right\nkey Enter\nadvance 1\n"), 0)
+        << Screen();
+    ASSERT_EQ(current_screen_id, SCN_STEPPER_SETUP) << Screen();
+    EXPECT_EQ(Row(5).substr(24, 6), "    45") << Row(5);
+    const int32_t audits = Db_getval(audt_next_bnum);
+    ASSERT_EQ(Run("select row 4 24\ntext 2500\nkey Enter\nadvance 1\n"), 0) << Screen();
+    // Refused as the login asks: the message, or the login dialog it opens.
+    EXPECT_TRUE(Message().find("Access Denied") != std::string::npos ||
+                Screen().find("F2 Authorization") != std::string::npos)
+        << Screen();
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, second), 0);
+    EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, first), 0);
+    EXPECT_EQ(Db_getval(audt_next_bnum), audits);
+}
+
+// Stepper Setup with no output picked (nothing yet, or a pick that another list left behind,
+// past the end of this one): the line shows no output's setting, a typed value is refused in
+// words and lands nowhere, not on the point whose index equals the list's count, and leaves no
+// audit entry; leaving names no point as changed.
+TEST_F(HookScreenWalks, StepperSetupWithNoOutputPickedRefusesInWords)
+{
+    for (int k = 3; k >= 1; --k) ASSERT_EQ(Db_putval(HOOK_ALLOC, mis_vo, k), AOK);
+    Login(REFR_CONFIG);
+    ASSERT_EQ(Run("show 01-0927\nadvance 1\n"), 0) << Screen();
+    const int32_t count = Db_getval(list_mmi_bp, 1);
+    ASSERT_EQ(count, 3);
+    ASSERT_EQ(Db_putval(777, anlg_max_steps, BPINDEX, int(count)), AOK);
+    for (int32_t dim : {0, 255}) {
+        ASSERT_EQ(Db_putval(dim, list_dim1), AOK);
+        ASSERT_EQ(Db_putval(0, anlg_step_bpx_chngd), AOK);
+        const int32_t audits = Db_getval(audt_next_bnum);
+        ASSERT_EQ(Run("show 01-1054\nadvance 1\n"), 0) << Screen();
+        EXPECT_EQ(Row(4).substr(24, 6), "     0") << dim << ": " << Row(4);
+        ASSERT_EQ(Run("select row 4 24\ntext 2500\nkey Enter\nadvance 1\n"), 0) << Screen();
+        EXPECT_NE(Message().find("Invalid: not accepted"), std::string::npos) << dim << ": " << Message();
+        EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, int(count)), 777) << dim;
+        for (int k = 1; k <= 3; ++k) {
+            if (Point(mis_vo, k) == count) continue;
+            EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, int(Point(mis_vo, k))), 0) << dim << " " << k;
+        }
+        EXPECT_EQ(Db_getval(audt_next_bnum), audits) << dim;
+        ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
+        EXPECT_EQ(Db_getval(anlg_step_bpx_chngd), 0) << dim;
+    }
+}
+
 // Evap Cond VFX Status of rack 2 of two, reached from rack 1 by the next key: the address line
 // shows rack 2's drive address (14, rack 1's is 12) and takes a typed one into rack 2's drive
 // reference; rack 1's drive keeps its address. The compressors run without a VFX drive, so that

@@ -3,11 +3,14 @@
 // code 64 is kept for stepper outputs.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Database/db_access.h"
 #include "Database/index_args.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/tests/conditions_fixture.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -61,17 +64,26 @@ TEST_F(StepperScreens, TheSettingGoesToThePickedOutputOnly)
     }
 }
 
+// With no output picked (0, or a pick past the three listed) the line shows no output's
+// setting, not that of point 3 (the count in front of the list), and a value typed is refused
+// in words and written nowhere.
 TEST_F(StepperScreens, NoPickWritesNothing)
 {
     for (int32_t dim : {0, 4}) {
         Fresh_database();
         List_outputs();
+        ASSERT_EQ(Db_putval(777, anlg_max_steps, BPINDEX, 3), AOK);
         ASSERT_EQ(Db_putval(dim, list_dim1), AOK);
         At(0);
         line.pnum = anlg_max_steps;
+        Get_anlg_step_parms();
+        EXPECT_EQ(line_value.value, 0) << dim;
+        msg_line.text[0] = 0;
         Enter(2500);
         Save_anlg_step_parms();
-        for (int bp : {3, 4, 7, 9}) EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, bp), 0) << dim << " " << bp;
+        EXPECT_NE(std::string(msg_line.text).find("Invalid: not accepted"), std::string::npos) << dim;
+        for (int bp : {4, 7, 9}) EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, bp), 0) << dim << " " << bp;
+        EXPECT_EQ(Db_getval(anlg_max_steps, BPINDEX, 3), 777) << dim;
     }
 }
 
