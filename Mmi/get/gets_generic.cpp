@@ -541,3 +541,11 @@ bool List_row_args(int row, uint16_t pnum, int (&args)[3])
         if (args[i] <= 0) return false;
     return true;
 }
+
+int32_t Listed_point(int k)
+{
+    if (k < 1 || k > Db_getval(list_mmi_bp, 1)) return 0;
+    return Db_getval(list_mmi_bp, k + 1);
+}
+
+int32_t Picked_step_output() { return Listed_point(int(Db_getval(list_dim1))); }

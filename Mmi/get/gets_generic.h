@@ -57,3 +57,12 @@ void Print_line_value(uint16_t format_phrase);
 // when every one that pnum's dimensions need (at least the first) is set: a row without them
 // (a sub-cooler line of an evaporator list has only its first) names no element of pnum.
 bool List_row_args(int row, uint16_t pnum, int (&args)[3]);
+
+// Point k (1-based) of the screen's counted point list: list_mmi_bp holds the count in element 1
+// and point k in element k + 1. 0 for k outside the list, so that a stale point left behind a
+// shorter list is never named.
+int32_t Listed_point(int k);
+
+// The board point of the output picked on Stepper Outputs (its row in list_dim1); 0 while no
+// row of the list is picked, so that the step settings never go to some other point.
+int32_t Picked_step_output();

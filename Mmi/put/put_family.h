@@ -59,15 +59,6 @@ int Write_entered_value(uint16_t pnum, I... idx)
 // database status; BPPNUM for an entry past the list.
 int Put_bdpt_list_val(int32_t value, int e, uint16_t p);
 
-// Point k (1-based) of the screen's counted point list: list_mmi_bp holds the count in element 1
-// and point k in element k + 1. 0 for k outside the list, so that a stale point left behind a
-// shorter list is never named.
-int32_t Listed_point(int k);
-
-// The board point of the output picked on Stepper Outputs (its row in list_dim1); 0 while no
-// row of the list is picked, so that the step settings never go to some other point.
-int32_t Picked_step_output();
-
 // Explains on the message line (10 seconds) why a point number of point type type (0 OI,
 // 1 RO, 2 SI, 3 VO) was refused: the point that already uses that address, or the digit
 // rule of a legacy 8- or 16-point board. 1 when a message was written, else 0.

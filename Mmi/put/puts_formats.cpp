@@ -119,8 +119,6 @@ void Put_VO_range_fld()
 
 void Set_list_mmi_bp_dim() { Gl_putval(List_item_of(global_v_fld->o), list_dim1); }
 
-int32_t Picked_step_output() { return Listed_point(int(Db_getval(list_dim1))); }
-
 void Save_anlg_step_parms()
 {
     const screen_field& f = *global_v_fld;

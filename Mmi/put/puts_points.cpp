@@ -129,12 +129,6 @@ int Put_bdpt_list_val(int32_t value, int e, uint16_t p)
     return With_entry(e, false, [&](auto... idx) { return Gl_putval(value, p, idx...); });
 }
 
-int32_t Listed_point(int k)
-{
-    if (k < 1 || k > Db_getval(list_mmi_bp, 1)) return 0;
-    return Db_getval(list_mmi_bp, k + 1);
-}
-
 void Put_bdpt_name()
 {
     const screen_field& f = *global_v_fld;
