@@ -31,7 +31,6 @@ namespace {
 
 using ui_test::Param_field;
 
-constexpr uint16_t RESET_PEAKKW_VALUE = 5231;
 constexpr uint16_t RESET_KWH_COUNTER = 5241;
 constexpr uint16_t PUT_EMON_SELECTED_FOR_DEMAND = 5248;
 constexpr uint16_t PUT_AND_WARN = 5252;
@@ -182,11 +181,14 @@ TEST_F(EnergyPuts, NetworkedMeterIsAskedToReset)
 // nothing more.
 TEST_F(EnergyPuts, NetworkedMeterResetTimeIsKeptOnlyWhenTheMeterTakesIt)
 {
-    Meter(3, 9, "Main");
+    // A meter that takes a configuration download shows the reset lines on the energy menu.
+    Meter(1, 9, "Main");
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
     constexpr int32_t BEFORE = 123456;
     const struct {
-        uint16_t puf, reset_time;
-    } lines[] = {{RESET_KWH_COUNTER, octl_emon_last_acc_kwh_reset}, {RESET_PEAKKW_VALUE, octl_emon_last_peak_kw_reset}};
+        const char* line;  // the reset line on the energy menu
+        uint16_t reset_time;
+    } lines[] = {{"select row 13 24", octl_emon_last_acc_kwh_reset}, {"select row 14 24", octl_emon_last_peak_kw_reset}};
     const struct {
         const char* name;
         int answer;  // reply status, or -1: none (time-out), -2: Enter again meanwhile
@@ -200,16 +202,16 @@ TEST_F(EnergyPuts, NetworkedMeterResetTimeIsKeptOnlyWhenTheMeterTakesIt)
     };
     for (const auto& l : lines) {
         for (const auto& e : ends) {
-            const std::string name = std::string(e.name) + " / " + std::to_string(l.puf);
+            const std::string name = std::string(e.name) + " / " + l.line;
             sent.clear();
             node_request = {};
             Set_pending_node(0, 1);  // as on entry to the screen
             cur_dim.index[DIM_EM] = METER;
             ASSERT_EQ(Db_putval(BEFORE, l.reset_time, emon_addr, METER), AOK);
-            Open({Line(l.puf, syst_main_screen)});
+            ASSERT_EQ(Run("show 11-0325\n" + std::string(l.line) + "\n"), 0) << name;
             const int32_t asked_at = int32_t(Secs_since_1970());
             ASSERT_EQ(Run("text 1\nkey Enter\nadvance 2\n"), 0);
-            ASSERT_EQ(Resets_sent(), 1) << name;
+            ASSERT_EQ(Resets_sent(), 1) << name << ": " << msg_line.text;
             EXPECT_EQ(Counter(l.reset_time), BEFORE) << name << ": nothing is kept before the answer";
             cur_dim.index[DIM_EM] = 1;  // the screen moved on to another meter
             if (e.answer >= 0) {
@@ -237,6 +239,20 @@ TEST_F(EnergyPuts, NetworkedMeterResetTimeIsKeptOnlyWhenTheMeterTakesIt)
             }
         }
     }
+}
+
+// A user below the energy menu's level is refused at the reset line: no request, the reset time
+// stays, and the message line says why.
+TEST_F(EnergyPuts, ResetLineRefusedBelowTheScreensLevel)
+{
+    Meter(1, 9, "Main");
+    ASSERT_EQ(Db_putval(123456, octl_emon_last_acc_kwh_reset, emon_addr, METER), AOK);
+    ASSERT_EQ(Db_putval(7, syst_auth_level, int(this_uconn)), AOK);
+    ASSERT_EQ(Run("show 11-0325\nselect row 13 24\ntext 1\nkey Enter\nadvance 2\n"), 0);
+    EXPECT_EQ(Resets_sent(), 0);
+    EXPECT_EQ(Counter(octl_emon_last_acc_kwh_reset), 123456);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_STREQ(msg_line.text, "Access Denied! Improper authorization.");
 }
 
 // A reset request that could not go out (the field network is not running) resets nothing: the
