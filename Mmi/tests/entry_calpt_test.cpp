@@ -459,8 +459,8 @@ std::vector<gfx_line> drawn;
 // The grid's vertical lines as drawn (desktop graphics): above the separator one left of the
 // definition (column 4) and one left of the value (column 30) from the caption row 7 down to the
 // last line before the separator; under it, from the moved caption row S + 1 down to the last
-// line, one left of the result (column 24) and one left of the value. Without a separator the
-// lower part has no lines and draws none.
+// line, one left of the result (the last pixel of column 23, beside the "Result" caption) and
+// one left of the value. Without a separator the lower part has no lines and draws none.
 TEST_F(CalptScreens, GridLinesFrameTheColumnsAboveAndBelowTheSeparator)
 {
     Db_putval(7, cal_formula_units, POINT);
@@ -483,7 +483,7 @@ TEST_F(CalptScreens, GridLinesFrameTheColumnsAboveAndBelowTheSeparator)
     } cases[] = {
         // The separator on line 3 (row 10): rows 7 to 9 above; the caption row moves to 11 and
         // line 4 to row 12, so the lower lines are 2 rows high.
-        {"separator on line 3", 4, {{32, 70, 30}, {192, 110, 20}, {240, 70, 30}, {240, 110, 20}}},
+        {"separator on line 3", 4, {{32, 70, 30}, {191, 110, 20}, {240, 70, 30}, {240, 110, 20}}},
         // No separator: rows 7 to 16 above.
         {"no separator", 2, {{32, 70, 100}, {240, 70, 100}}},
     };
