@@ -5,7 +5,8 @@
 //
 // Meters whose counters this unit keeps (pulse and kilowatt-input meters) are reset here; a
 // networked meter keeps its counters itself and is asked to reset them with an object-control
-// request through the user interface's node request.
+// request through the user interface's node request. Its reset time is kept only when the meter
+// answers that it took the reset.
 #include <cstring>
 #include <initializer_list>
 
@@ -71,12 +72,38 @@ bool Date_of_day(uint32_t day, date_rec* out)
 
 }  // namespace
 
+namespace {
+
+// A reset asked of a networked meter, held until the meter answers: its reset time is kept only
+// when the meter takes the reset, at the meter that was asked.
+struct held_reset {
+    bool held;
+    uint16_t pnum;  // the reset-time counter
+    int32_t time;   // when the reset was asked
+    dimension_list dim;
+    uint16_t node_addr;
+    uint8_t sequence;
+};
+held_reset pending{};
+
+void Emon_reset_answered(bool accepted)
+{
+    if (!pending.held) return;
+    const bool ours = node_request.msg_code == METER_RESET_CODE && node_request.sequence == pending.sequence &&
+                      node_request.node_addr == pending.node_addr;
+    pending.held = false;
+    if (accepted && ours) Gl_putval(pending.time, pending.pnum, emon_addr, DIMLIST, &pending.dim);
+}
+
+}  // namespace
+
 // The reset request to a networked meter: one object-control item with value 0. True when the
 // request went out.
 bool Send_emon_reset(int object)
 {
     const int meter = Meter();
     if (meter < 1 || meter > EMON_METERS) return false;
+    pending.held = false;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, FPH_Utility_Meter);
     uint8_t payload[OCTL_PAYLOAD_LIMIT] = {};
     const uint8_t len = Append_octl_long(payload, 0, NODE_TYPE_METER, object, 0);
@@ -88,7 +115,20 @@ bool Send_emon_reset(int object)
     return Send_node_req(NODE_TYPE_METER, uint8_t(meter), METER_RESET_CODE, payload, len, 0, 3, NODE_TIMEOUT, 0) != 0;
 }
 
-// The time of a reset, shown on the line and kept at the meter's node.
+namespace {
+
+// A networked meter's reset: the line shows the time it was asked, and the meter's reset time
+// takes it once the meter answers that it reset (nothing is kept on a refusal or a time-out).
+void Ask_meter_reset(int object, uint16_t pnum)
+{
+    if (!Send_emon_reset(object)) return;  // nothing was reset: the last reset time stays
+    const int32_t now = int32_t(Secs_since_1970());
+    line_value.value = now;
+    pending = {true, pnum, now, cur_dim, node_request.node_addr, node_request.sequence};
+    node_command_end = Emon_reset_answered;
+}
+
+// The time of a reset of a meter kept here, shown on the line and kept at the meter's node.
 void Record_reset_time(uint16_t pnum)
 {
     const int32_t now = int32_t(Secs_since_1970());
@@ -96,15 +136,17 @@ void Record_reset_time(uint16_t pnum)
     Put_counter(now, pnum);
 }
 
+}  // namespace
+
 void Reset_peakKW_value()
 {
     if (Kept_here(Meter_kind())) {
         Put_counter(0, octl_emon_peak_kw);
         Put_counter(0, octl_emon_last_peak_kw_time);
-    } else if (!Send_emon_reset(OBJECT_PEAK_KW)) {
-        return;  // nothing was reset: the last reset time stays
+        Record_reset_time(octl_emon_last_peak_kw_reset);
+    } else {
+        Ask_meter_reset(OBJECT_PEAK_KW, octl_emon_last_peak_kw_reset);
     }
-    Record_reset_time(octl_emon_last_peak_kw_reset);
 }
 
 void Reset_KWH_counter()
@@ -116,10 +158,10 @@ void Reset_KWH_counter()
                            octl_emon_acc_kwh_hourly, octl_emon_hi_kwh, octl_emon_lo_kwh, octl_emon_acc_kwh})
             Put_counter(0, p);
         Put_counter(int32_t(Secs_since_1970()), octl_emon_last_acc_kwh_reset);
-    } else if (!Send_emon_reset(OBJECT_KWH)) {
-        return;  // nothing was reset: the last reset time stays
+        Record_reset_time(octl_emon_last_acc_kwh_reset);
+    } else {
+        Ask_meter_reset(OBJECT_KWH, octl_emon_last_acc_kwh_reset);
     }
-    Record_reset_time(octl_emon_last_acc_kwh_reset);
 }
 
 void DecEmonMonth()

@@ -59,6 +59,7 @@ protected:
         *g = grid_rec{};
         view_qr7_rw = 0;
         group_selection = 0;
+        grid_page = 0;  // a page left by another screen's test is not this device's
         update_qr7_now = 0;
         current_screen_id = SCREEN_EVAP_DETAIL_GRID;
         cur_dim.index[DIM_SG] = SG;

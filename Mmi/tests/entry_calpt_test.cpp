@@ -4,6 +4,7 @@
 // screen, status mode view-only without history, and the list of points in use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -12,6 +13,8 @@
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Mmi/value_format.h"
+#include "Mmi/draw.h"
+#include "kernel/shell.h"
 #include "Mmi/audit.h"
 #include "Mmi/calpt_undo.h"
 #include "Mmi/history.h"
@@ -448,7 +451,73 @@ TEST_F(CalptScreens, EveryOperatorKindTakesItsCells)
             EXPECT_EQ(f.b, 22 - 13 + (9 - 13));
         }
     }
-    EXPECT_GE(moved, 1);
+    EXPECT_EQ(moved, 2) << "the lines left of the result and of the value";
+}
+
+std::vector<gfx_line> drawn;
+
+// The grid's vertical lines as drawn (desktop graphics): above the separator one left of the
+// definition (column 4) and one left of the value (column 30) from the caption row 7 down to the
+// last line before the separator; under it, from the moved caption row S + 1 down to the last
+// line, one left of the result (the last pixel of column 23, beside the "Result" caption) and
+// one left of the value. Without a separator the lower part has no lines and draws none.
+TEST_F(CalptScreens, GridLinesFrameTheColumnsAboveAndBelowTheSeparator)
+{
+    Db_putval(7, cal_formula_units, POINT);
+    Db_putval(41, cal_formula_style, POINT);
+    struct vline {
+        int x, y, dy;
+        bool operator<(const vline& o) const { return std::tie(x, y, dy) < std::tie(o.x, o.y, o.dy); }
+        bool operator==(const vline& o) const { return x == o.x && y == o.y && dy == o.dy; }
+    };
+    const uint8_t with_separator[][8] = {
+        {101, 0, 250, 0, 0, 0, 0, 0},
+        {124, 0, 181, 0, 201, 0, 0, 0},
+        {140, 0, 0, 0, 0, 0, 0, 0},
+        {151, 0, 195, 0, 0, 0, 0, 0},
+    };
+    const struct {
+        const char* name;
+        int lines;
+        std::vector<vline> want;
+    } cases[] = {
+        // The separator on line 3 (row 10): rows 7 to 9 above; the caption row moves to 11 and
+        // line 4 to row 12, so the lower lines are 2 rows high.
+        {"separator on line 3", 4, {{32, 70, 30}, {191, 110, 20}, {240, 70, 30}, {240, 110, 20}}},
+        // No separator: rows 7 to 16 above.
+        {"no separator", 2, {{32, 70, 100}, {240, 70, 100}}},
+    };
+    // The desktop graphics hand every line to the shell, where the test collects them.
+    struct desktop_lines {
+        int saved_style = bAmxStyle;
+        desktop_lines()
+        {
+            Shell_services services{};
+            services.gdi_line = [](const gfx_line* l) { drawn.push_back(*l); };
+            Install_shell_services(services);
+            bAmxStyle = 0;
+        }
+        ~desktop_lines()
+        {
+            bAmxStyle = saved_style;
+            Reset_shell_services();
+        }
+    } desktop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t none[8] = {};
+        for (int l = 1; l <= 13; ++l) Db_puta(none, cal_formula_line, POINT, l);
+        drawn.clear();
+        Show_formula(with_separator, c.lines);
+        std::vector<vline> seen;
+        for (const gfx_line& l : drawn)
+            if (l.count == 1 && l.dx == 0 && l.dy != 0) seen.push_back({l.x, l.y, l.dy});
+        std::sort(seen.begin(), seen.end());
+        std::string listed;
+        for (const vline& v : seen)
+            listed += " (" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.dy) + ")";
+        EXPECT_TRUE(seen == c.want) << "drawn:" << listed;
+    }
 }
 
 }  // namespace

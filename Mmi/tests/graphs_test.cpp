@@ -22,6 +22,7 @@ namespace graphs_test_file {
 namespace {
 
 std::vector<int> labels;
+std::vector<int> label_lines;  // the pixel line of each label
 int polylines = 0;
 
 class Graphs : public ::testing::Test {
@@ -35,6 +36,7 @@ protected:
         Init_lcd(image.data(), nullptr);
         bAmxStyle = 1;
         labels.clear();
+        label_lines.clear();
         polylines = 0;
     }
     void TearDown() override
@@ -45,7 +47,10 @@ protected:
     static void Desktop()
     {
         Shell_services s{};
-        s.gdi_axis_label = [](int32_t v, int, int) { labels.push_back(int(v)); };
+        s.gdi_axis_label = [](int32_t v, int, int y) {
+            labels.push_back(int(v));
+            label_lines.push_back(y);
+        };
         s.gdi_line = [](const gfx_line* l) { polylines += l->count > 1 ? 1 : 0; };
         Install_shell_services(s);
         bAmxStyle = 0;
@@ -89,6 +94,40 @@ TEST_F(Graphs, ValueAxisStepsByRange)
         Store_direct(hist_disp_graph_max, c.max);
         Draw_history_graph(1);
         EXPECT_EQ(labels, c.labels) << c.min << " .. " << c.max;
+    }
+}
+
+// Where the labels stand shows the axis's top: the area (rows 6 to 19, pixel lines 60 to 199)
+// maps the top to line 60 and the bottom to line 199, a value v to 60 + (top - v) x 139 / range
+// rounded. A range that n divides stays as it is even when it is not a whole number of steps
+// (0 to 88: top 88, not 90), so the labels stop one part-step below the top.
+TEST_F(Graphs, ValueAxisTopSetsWhereTheLabelsStand)
+{
+    struct {
+        int min, max;
+        int lowest, lowest_line;         // the first label and its pixel line
+        int highest, highest_line;       // the last label and its pixel line
+    } cases[] = {
+        {0, 88, 10, 183, 80, 73},      // step 10, n 8 divides 88: 78 x 139 / 88 = 123.2; 8 x 139 / 88 = 12.6
+        {0, 168, 20, 182, 160, 67},    // step 20, n 8 divides 168: 148 x 139 / 168 = 122.45; 8 x 139 / 168 = 6.6
+        {0, 95, 10, 185, 90, 74},      // step 10, n 9 does not divide 95: n 10, top 100
+        {0, 25, 2, 188, 24, 71},       // step 2, n 12 does not divide 25: n 13, top 26
+        {-30, 100, -20, 188, 90, 71},  // step 10, n 13 divides 130
+    };
+    Desktop();
+    Db_putval(30, hist_disp_graph_num_of_samples);
+    Point(0, 1, 1, {5, 6, 7});
+    for (const auto& c : cases) {
+        labels.clear();
+        label_lines.clear();
+        Store_direct(hist_disp_graph_min, c.min);
+        Store_direct(hist_disp_graph_max, c.max);
+        Draw_history_graph(1);
+        ASSERT_FALSE(labels.empty()) << c.min << " .. " << c.max;
+        EXPECT_EQ(labels.front(), c.lowest) << c.min << " .. " << c.max;
+        EXPECT_EQ(label_lines.front(), c.lowest_line) << c.min << " .. " << c.max;
+        EXPECT_EQ(labels.back(), c.highest) << c.min << " .. " << c.max;
+        EXPECT_EQ(label_lines.back(), c.highest_line) << c.min << " .. " << c.max;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "kernel/message.h"
 #include "kernel/task.h"
 #include "network/nodes/node_requests.h"
+#include "network/tests/node_answer.h"
 #include "site/energy.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -47,6 +48,14 @@ void Capture(task_msg* m)
     const int len = Msg_len(m) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(m) : 0;
     sent.push_back({Msg_code(m), Msg_src(m), Msg_dst(m), {p, p + len}});
     Release_buffer(m, 0);
+}
+
+// The meter reset requests among the messages the I/O task got.
+int Resets_sent()
+{
+    int n = 0;
+    for (const sent_msg& m : sent) n += m.code == 849;
+    return n;
 }
 
 uint32_t Day(int y, int mo, int d) { return uint32_t(kernel_test::Local_seconds_of(y, mo, d, 0, 0, 0) / 86400); }
@@ -163,6 +172,87 @@ TEST_F(EnergyPuts, NetworkedMeterIsAskedToReset)
         EXPECT_EQ(node_request.busy, 1);
         EXPECT_NE(std::string(msg_line.text).find("Wait...writing to Utility Meter"), std::string::npos);
     }
+}
+
+// A networked meter keeps the reset time only once the meter takes the reset: the time the
+// request went out is stored on its positive answer, at the meter that was asked even when the
+// screen has moved to another meter meanwhile. A refusal or no answer within the time-out keeps
+// nothing, and the message line says so; a second Enter while the meter has not answered sends
+// nothing more.
+TEST_F(EnergyPuts, NetworkedMeterResetTimeIsKeptOnlyWhenTheMeterTakesIt)
+{
+    // A meter that takes a configuration download shows the reset lines on the energy menu.
+    Meter(1, 9, "Main");
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    constexpr int32_t BEFORE = 123456;
+    const struct {
+        const char* line;  // the reset line on the energy menu
+        uint16_t reset_time;
+    } lines[] = {{"select row 13 24", octl_emon_last_acc_kwh_reset}, {"select row 14 24", octl_emon_last_peak_kw_reset}};
+    const struct {
+        const char* name;
+        int answer;  // reply status, or -1: none (time-out), -2: Enter again meanwhile
+        bool kept;
+        const char* message;
+    } ends[] = {
+        {"taken", 0x20, true, "Operation Successful"},
+        {"refused", 0x22, false, "Operation Failed. Input denied."},
+        {"no answer", -1, false, "Operation Failed. Time out."},
+        {"keys wait for the answer", -2, false, "Wait...writing to Utility Meter"},
+    };
+    for (const auto& l : lines) {
+        for (const auto& e : ends) {
+            const std::string name = std::string(e.name) + " / " + l.line;
+            sent.clear();
+            node_request = {};
+            Set_pending_node(0, 1);  // as on entry to the screen
+            cur_dim.index[DIM_EM] = METER;
+            ASSERT_EQ(Db_putval(BEFORE, l.reset_time, emon_addr, METER), AOK);
+            ASSERT_EQ(Run("show 11-0325\n" + std::string(l.line) + "\n"), 0) << name;
+            const int32_t asked_at = int32_t(Secs_since_1970());
+            ASSERT_EQ(Run("text 1\nkey Enter\nadvance 2\n"), 0);
+            ASSERT_EQ(Resets_sent(), 1) << name << ": " << msg_line.text;
+            EXPECT_EQ(Counter(l.reset_time), BEFORE) << name << ": nothing is kept before the answer";
+            cur_dim.index[DIM_EM] = 1;  // the screen moved on to another meter
+            if (e.answer >= 0) {
+                task_msg* m = node_test::Node_answer(uint8_t(e.answer), nullptr, 0);
+                ASSERT_NE(m, nullptr);
+                ajsend(mmiid, 2, &m);
+                ASSERT_EQ(Run("advance 1\n"), 0);
+            } else if (e.answer == -1) {
+                ASSERT_EQ(Run("advance 40\n"), 0);
+            } else {
+                cur_dim.index[DIM_EM] = METER;
+                ASSERT_EQ(Run("text 1\nkey Enter\n"), 0);
+                EXPECT_EQ(Resets_sent(), 1) << name << ": no second reset is sent";
+            }
+            EXPECT_EQ(std::string(msg_line.text).substr(0, std::strlen(e.message)), e.message)
+                << name << ": " << msg_line.text;
+            EXPECT_EQ(Counter(l.reset_time), e.kept ? asked_at : BEFORE) << name;
+            if (e.answer == -2) {
+                // The first reset, taken late, is kept.
+                task_msg* m = node_test::Node_answer(0x20, nullptr, 0);
+                ASSERT_NE(m, nullptr);
+                ajsend(mmiid, 2, &m);
+                ASSERT_EQ(Run("advance 1\n"), 0);
+                EXPECT_EQ(Counter(l.reset_time), asked_at) << name;
+            }
+        }
+    }
+}
+
+// A user below the energy menu's level is refused at the reset line: no request, the reset time
+// stays, and the message line says why.
+TEST_F(EnergyPuts, ResetLineRefusedBelowTheScreensLevel)
+{
+    Meter(1, 9, "Main");
+    ASSERT_EQ(Db_putval(123456, octl_emon_last_acc_kwh_reset, emon_addr, METER), AOK);
+    ASSERT_EQ(Db_putval(7, syst_auth_level, int(this_uconn)), AOK);
+    ASSERT_EQ(Run("show 11-0325\nselect row 13 24\ntext 1\nkey Enter\nadvance 2\n"), 0);
+    EXPECT_EQ(Resets_sent(), 0);
+    EXPECT_EQ(Counter(octl_emon_last_acc_kwh_reset), 123456);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_STREQ(msg_line.text, "Access Denied! Improper authorization.");
 }
 
 // A reset request that could not go out (the field network is not running) resets nothing: the
