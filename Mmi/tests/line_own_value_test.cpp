@@ -140,6 +140,7 @@ TEST_F(LineOwnValue, CoolingTargetLinesNameOneStageOrCoilEach)
     } cases[] = {
         {5, 2, {"Stage 1", "Stage 2", "Stage 3", " OA  1", " OA  2", ""}, {"71.0", "72.0", "73.0", "50.0", "55.0", ""}},
         {6, 1, {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", " OA"}, {"71.0", "72.0", "73.0", "74.0", "75.0", "50.0"}},
+        {6, 3, {"Stage 1", "Stage 2", "Stage 3", " OA  1", " OA  2", " OA  3"}, {"71.0", "72.0", "73.0", "50.0", "55.0", "55.0"}},
         {6, 0, {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6"}, {"71.0", "72.0", "73.0", "74.0", "75.0", "76.0"}},
         {1, 0, {"Stage 1", "", "", "", "", ""}, {"71.0", "", "", "", "", ""}},
     };
