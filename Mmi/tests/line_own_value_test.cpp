@@ -107,7 +107,7 @@ TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
         Db_putfval(12.5f, c.pnum, 2);
         ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
         char shown[16];
-        std::snprintf(shown, sizeof shown, "%10.1f", 12.5);
+        std::snprintf(shown, sizeof shown, "%*.1f", int(v_fld[c.field].width), 12.5);
         EXPECT_EQ(Field(c.field), shown) << c.pnum << ": the line shows unit 2's setting";
         char typed[32];
         std::snprintf(typed, sizeof typed, "text %.1f\nkey Enter\n", double(c.typed));
@@ -116,13 +116,13 @@ TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
         EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 2), c.typed) << c.pnum;
         EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 1), unit1) << c.pnum << ": unit 1 keeps its own";
         EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 3), unit3) << c.pnum << ": unit 3 keeps its own";
-        std::snprintf(shown, sizeof shown, "%10.1f", double(c.typed));
+        std::snprintf(shown, sizeof shown, "%*.1f", int(v_fld[c.field].width), double(c.typed));
         ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
         EXPECT_EQ(Field(c.field), shown) << c.pnum << ": opened again";
     }
 }
 
-// Cooling Settings of the second unit: under "Cooling Target" one line per stage, the last
+// Cooling Settings of the second unit: from the "Cooling Target" row down one line per stage, the last
 // stages that are pre-conditioning coils named OA and showing the coil's enable temperature;
 // a stage shows its stored target also while the night setback moves the target in force.
 TEST_F(LineOwnValue, CoolingTargetLinesNameOneStageOrCoilEach)
@@ -135,7 +135,7 @@ TEST_F(LineOwnValue, CoolingTargetLinesNameOneStageOrCoilEach)
     Db_putfval(55.0f, hvcl_precond2_enable_tmp, 2);
     const struct {
         int stages, coils;
-        const char* label[6];  // rows 6 to 11, "" for none
+        const char* label[6];  // rows 5 to 10, "" for none
         const char* value[6];
     } cases[] = {
         {5, 2, {"Stage 1", "Stage 2", "Stage 3", " OA  1", " OA  2", ""}, {"71.0", "72.0", "73.0", "50.0", "55.0", ""}},
@@ -153,20 +153,20 @@ TEST_F(LineOwnValue, CoolingTargetLinesNameOneStageOrCoilEach)
         Db_putval(c.stages, hvcl_num_of_cool_stages, 2);
         Db_putval(c.coils, hvcl_num_precond_coils, 2);
         ASSERT_TRUE(Show_line(SCN_02_0102, 3)) << c.stages << " stages";
-        EXPECT_EQ(trimmed(Row(5).substr(2, 20)), "Cooling Target");
+        EXPECT_EQ(trimmed(Row(5).substr(2, 14)), "Cooling Target");
         for (int line = 0; line < 6; ++line) {
-            const std::string row = Row(6 + line);
+            const std::string row = Row(5 + line);
             // The label keeps its own leading blank (" OA  1"): only the end of its cells is cut.
-            const std::string label = row.substr(4, 18);
+            const std::string label = row.substr(17, 10);
             EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), c.label[line])
                 << c.stages << " stages, " << c.coils << " coils, line " << line + 1;
-            EXPECT_EQ(trimmed(row.substr(24, 10)), c.value[line]) << c.stages << " stages, " << c.coils << " coils, line " << line + 1;
+            EXPECT_EQ(trimmed(row.substr(27, 7)), c.value[line]) << c.stages << " stages, " << c.coils << " coils, line " << line + 1;
         }
     }
     Db_putval(0, hvcl_num_of_cool_stages, 2);
     ASSERT_TRUE(Show_line(SCN_02_0102, 33));
     EXPECT_EQ(trimmed(Row(5)), "") << "no stages, no heading";
-    EXPECT_EQ(trimmed(Row(6)), "") << "no stages, no stage line";
+    EXPECT_EQ(trimmed(Row(6)), "") << "no stages, no second stage line";
 }
 
 // Each cooling target line of the second unit, reached by keys, writes its own subject: a
@@ -185,7 +185,7 @@ TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
         float typed;
         uint16_t pnum;
         int stage;  // the element of a stage target, 0 for a unit setting
-    } cases[] = {{6, 69.5f, hvcl_target, 1}, {8, 68.5f, hvcl_target, 3}, {9, 52.5f, coil1, 0}, {10, 57.5f, coil2, 0}};
+    } cases[] = {{5, 69.5f, hvcl_target, 1}, {7, 68.5f, hvcl_target, 3}, {8, 52.5f, coil1, 0}, {9, 57.5f, coil2, 0}};
     for (const auto& c : cases) {
         for (int ah = 1; ah <= 3; ++ah) {
             for (int k = 1; k <= 6; ++k) Db_putfval(70.0f + float(k), hvcl_target, ah, k);
@@ -194,7 +194,7 @@ TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
         }
         ASSERT_TRUE(Show_line(SCN_02_0102, 1)) << c.row;
         char keys[64];
-        std::snprintf(keys, sizeof keys, "select row %d 24\ntext %.1f\nkey Enter\n", c.row, double(c.typed));
+        std::snprintf(keys, sizeof keys, "select row %d 30\ntext %.1f\nkey Enter\n", c.row, double(c.typed));
         ASSERT_EQ(Run(keys), 0) << c.row;
         Refresh_screen();
         for (int ah = 1; ah <= 3; ++ah) {
@@ -207,9 +207,9 @@ TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
             EXPECT_FLOAT_EQ(Db_getfval(coil2, ah), ah == 2 && c.pnum == coil2 ? c.typed : 55.0f) << "row " << c.row << ": unit " << ah;
         }
         char shown[16];
-        std::snprintf(shown, sizeof shown, "%10.1f", double(c.typed));
+        std::snprintf(shown, sizeof shown, "%7.1f", double(c.typed));
         ASSERT_TRUE(Show_line(SCN_02_0102, 1));
-        EXPECT_EQ(Row(c.row).substr(24, 10), shown) << "row " << c.row << " opened again shows what was typed";
+        EXPECT_EQ(Row(c.row).substr(27, 7), shown) << "row " << c.row << " opened again shows what was typed";
     }
 }
 
