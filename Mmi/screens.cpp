@@ -548,7 +548,18 @@ void Refresh_screen()
     if (refresh_mode >= REFRESH_EDIT || (refresh_mode == REFRESH_TITLE && screen_copy.u_flag) ||
         Popup_open()) {
         if (edit_mode == EDIT_NONE) popup_list.state = POPUP_CLOSED;
+        const bool could_land = current_location < screen_copy.field_count && v_fld[current_location].n != 0;
         Paint_fields();
+        // A line's get may give up the cursor on its own line (a sensor's value takes keys only
+        // while the input is in manual mode): the cursor then moves on to the first line it may
+        // stop at, as when the screen opens, so that no key reaches the line given up.
+        if (could_land && v_fld[current_location].n == 0 && edit_mode == EDIT_NONE && !dialog_screen) {
+            const int at = Cursor_start_line(current_location, screen_copy.field_count);
+            if (at != current_location) {
+                Set_cursor_field(uint8_t(at));
+                Paint_fields();
+            }
+        }
         Notify_field_reference();
     }
     if (dialog_screen) Paint_static_texts(2);

@@ -538,6 +538,13 @@ void Get_cool_target()
         Get_float_fld(coil == 1 ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp, DIMLIST, &cur_dim);
         return;
     }
+    // A line the user edits shows the stored target, the value its put writes: shown moved by
+    // the night setback, an Enter without a change would store the moved target and the stage
+    // would creep by the offset with every edit. Lines that only show it give the target in force.
+    if (global_v_fld->e != 0) {
+        Get_mmi_fld();
+        return;
+    }
     Stage_target({{wkrt_cool1_tgt, wkrt_cool2_tgt, wkrt_cool3_tgt}, hvcl_nsetbk_enable, hvcl_nsetbk_offset, hvcl_nsetbk_active, true});
 }
 

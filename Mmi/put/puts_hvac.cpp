@@ -220,9 +220,11 @@ void Put_cool_target()
     const int32_t p = Db_getval(hvcl_num_precond_coils, Unit());
     const int32_t o = Offset();
     if (p > 0 && o > n - p) {
+        // Every coil after the first runs by the second enable temperature, and its line shows
+        // that one: a third or later coil's line changes it too rather than nothing.
         const int32_t coil = o - (n - p);
-        if (coil == 1) Gl_putfval_display(Entered_float(), hvcl_precond1_enable_tmp, DIMLIST, &cur_dim);
-        if (coil == 2) Gl_putfval_display(Entered_float(), hvcl_precond2_enable_tmp, DIMLIST, &cur_dim);
+        Gl_putfval_display(Entered_float(), coil == 1 ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp, DIMLIST,
+                           &cur_dim);
         return;
     }
     Put_mmi_fld();

@@ -98,8 +98,8 @@ TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
         uint16_t pnum;
         float typed;
     } cases[] = {
-        {SCN_02_0102, 1, hvcl_target_deadband, 3.5f},    {SCN_02_0102, 11, hvcl_precond1_enable_tmp, 55.5f},
-        {SCN_02_0102, 13, hvcl_precond2_enable_tmp, 85.5f}, {SCN_02_0102, 17, hvcl_amb_lockout_sp, 42.5f},
+        {SCN_02_0102, 1, hvcl_target_deadband, 3.5f},    {SCN_02_0102, 3, hvcl_precond1_enable_tmp, 55.5f},
+        {SCN_02_0102, 5, hvcl_precond2_enable_tmp, 85.5f}, {SCN_02_0102, 17, hvcl_amb_lockout_sp, 42.5f},
         {SCN_02_0102, 21, hvcl_frzprot_sp, 33.5f},        {SCN_02_0202, 31, hvht_aux_amb_lockout_sp, 61.5f},
     };
     for (const auto& c : cases) {
@@ -107,7 +107,7 @@ TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
         Db_putfval(12.5f, c.pnum, 2);
         ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
         char shown[16];
-        std::snprintf(shown, sizeof shown, "%10.1f", 12.5);
+        std::snprintf(shown, sizeof shown, "%*.1f", int(v_fld[c.field].width), 12.5);
         EXPECT_EQ(Field(c.field), shown) << c.pnum << ": the line shows unit 2's setting";
         char typed[32];
         std::snprintf(typed, sizeof typed, "text %.1f\nkey Enter\n", double(c.typed));
@@ -116,9 +116,100 @@ TEST_F(LineOwnValue, UnitSettingLinesWriteTheUnitShown)
         EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 2), c.typed) << c.pnum;
         EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 1), unit1) << c.pnum << ": unit 1 keeps its own";
         EXPECT_FLOAT_EQ(Db_getfval(c.pnum, 3), unit3) << c.pnum << ": unit 3 keeps its own";
-        std::snprintf(shown, sizeof shown, "%10.1f", double(c.typed));
+        std::snprintf(shown, sizeof shown, "%*.1f", int(v_fld[c.field].width), double(c.typed));
         ASSERT_TRUE(Show_line(c.screen, c.field)) << c.pnum;
         EXPECT_EQ(Field(c.field), shown) << c.pnum << ": opened again";
+    }
+}
+
+// Cooling Settings of the second unit: from the "Cooling Target" row down one line per stage, the last
+// stages that are pre-conditioning coils named OA and showing the coil's enable temperature;
+// a stage shows its stored target also while the night setback moves the target in force.
+TEST_F(LineOwnValue, CoolingTargetLinesNameOneStageOrCoilEach)
+{
+    Db_putval(0, hvac_cntl_mthd, 2);
+    Db_putval(1, hvcl_nsetbk_active, 2);
+    Db_putfval(3.0f, hvcl_nsetbk_offset, 2);
+    for (int k = 1; k <= 6; ++k) Db_putfval(70.0f + float(k), hvcl_target, 2, k);
+    Db_putfval(50.0f, hvcl_precond1_enable_tmp, 2);
+    Db_putfval(55.0f, hvcl_precond2_enable_tmp, 2);
+    const struct {
+        int stages, coils;
+        const char* label[6];  // rows 5 to 10, "" for none
+        const char* value[6];
+    } cases[] = {
+        {5, 2, {"Stage 1", "Stage 2", "Stage 3", " OA  1", " OA  2", ""}, {"71.0", "72.0", "73.0", "50.0", "55.0", ""}},
+        {6, 1, {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", " OA"}, {"71.0", "72.0", "73.0", "74.0", "75.0", "50.0"}},
+        {6, 3, {"Stage 1", "Stage 2", "Stage 3", " OA  1", " OA  2", " OA  3"}, {"71.0", "72.0", "73.0", "50.0", "55.0", "55.0"}},
+        {6, 0, {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6"}, {"71.0", "72.0", "73.0", "74.0", "75.0", "76.0"}},
+        {1, 0, {"Stage 1", "", "", "", "", ""}, {"71.0", "", "", "", "", ""}},
+    };
+    // The cells of a row without the blanks around them.
+    const auto trimmed = [](const std::string& t) {
+        const size_t from = t.find_first_not_of(' ');
+        return from == std::string::npos ? std::string() : t.substr(from, t.find_last_not_of(' ') + 1 - from);
+    };
+    for (const auto& c : cases) {
+        Db_putval(c.stages, hvcl_num_of_cool_stages, 2);
+        Db_putval(c.coils, hvcl_num_precond_coils, 2);
+        ASSERT_TRUE(Show_line(SCN_02_0102, 3)) << c.stages << " stages";
+        EXPECT_EQ(trimmed(Row(5).substr(2, 14)), "Cooling Target");
+        for (int line = 0; line < 6; ++line) {
+            const std::string row = Row(5 + line);
+            // The label keeps its own leading blank (" OA  1"): only the end of its cells is cut.
+            const std::string label = row.substr(17, 10);
+            EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), c.label[line])
+                << c.stages << " stages, " << c.coils << " coils, line " << line + 1;
+            EXPECT_EQ(trimmed(row.substr(27, 7)), c.value[line]) << c.stages << " stages, " << c.coils << " coils, line " << line + 1;
+        }
+    }
+    Db_putval(0, hvcl_num_of_cool_stages, 2);
+    ASSERT_TRUE(Show_line(SCN_02_0102, 33));
+    EXPECT_EQ(trimmed(Row(5)), "") << "no stages, no heading";
+    EXPECT_EQ(trimmed(Row(6)), "") << "no stages, no second stage line";
+}
+
+// Each cooling target line of the second unit, reached by keys, writes its own subject: a
+// stage its element of the unit's targets, a coil line its coil's enable temperature, and
+// nothing of the other stages, coils or units.
+TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
+{
+    const uint16_t coil1 = hvcl_precond1_enable_tmp, coil2 = hvcl_precond2_enable_tmp;
+    Db_putval(0, hvac_cntl_mthd, 2);
+    Db_putval(5, hvcl_num_of_cool_stages, 2);
+    Db_putval(2, hvcl_num_precond_coils, 2);
+    Db_putval(1, hvcl_nsetbk_active, 2);
+    Db_putfval(3.0f, hvcl_nsetbk_offset, 2);
+    const struct {
+        int row;
+        float typed;
+        uint16_t pnum;
+        int stage;  // the element of a stage target, 0 for a unit setting
+    } cases[] = {{5, 69.5f, hvcl_target, 1}, {7, 68.5f, hvcl_target, 3}, {8, 52.5f, coil1, 0}, {9, 57.5f, coil2, 0}};
+    for (const auto& c : cases) {
+        for (int ah = 1; ah <= 3; ++ah) {
+            for (int k = 1; k <= 6; ++k) Db_putfval(70.0f + float(k), hvcl_target, ah, k);
+            Db_putfval(50.0f, coil1, ah);
+            Db_putfval(55.0f, coil2, ah);
+        }
+        ASSERT_TRUE(Show_line(SCN_02_0102, 1)) << c.row;
+        char keys[64];
+        std::snprintf(keys, sizeof keys, "select row %d 30\ntext %.1f\nkey Enter\n", c.row, double(c.typed));
+        ASSERT_EQ(Run(keys), 0) << c.row;
+        Refresh_screen();
+        for (int ah = 1; ah <= 3; ++ah) {
+            for (int k = 1; k <= 6; ++k) {
+                const bool own = ah == 2 && c.pnum == hvcl_target && k == c.stage;
+                EXPECT_FLOAT_EQ(Db_getfval(hvcl_target, ah, k), own ? c.typed : 70.0f + float(k))
+                    << "row " << c.row << ": unit " << ah << " stage " << k;
+            }
+            EXPECT_FLOAT_EQ(Db_getfval(coil1, ah), ah == 2 && c.pnum == coil1 ? c.typed : 50.0f) << "row " << c.row << ": unit " << ah;
+            EXPECT_FLOAT_EQ(Db_getfval(coil2, ah), ah == 2 && c.pnum == coil2 ? c.typed : 55.0f) << "row " << c.row << ": unit " << ah;
+        }
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%7.1f", double(c.typed));
+        ASSERT_TRUE(Show_line(SCN_02_0102, 1));
+        EXPECT_EQ(Row(c.row).substr(27, 7), shown) << "row " << c.row << " opened again shows what was typed";
     }
 }
 

@@ -23,6 +23,7 @@
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
 #include "Mmi/msg_line.h"
+#include "Mmi/painter.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "control/rtc_sensor_types.h"
@@ -580,8 +581,9 @@ TEST_F(HvacPuts, SensorTypeChoices)
 }
 
 // The last lines of the cooling targets are the precooling coils' enable temperatures: the first
-// coil's line writes the first coil's, the second the second's; a line past the second coil, or
-// any line of a unit without coils, is a stage target.
+// coil's line writes the first coil's, every later coil's line the enable temperature that coil
+// runs by, the second one (a third coil's line shows it, so it changes it too); any line of a
+// unit without coils is a stage target.
 TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
 {
     const struct {
@@ -593,7 +595,8 @@ TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
         {4, 2, 3, hvcl_precond1_enable_tmp},
         {4, 2, 4, hvcl_precond2_enable_tmp},
         {4, 3, 2, hvcl_precond1_enable_tmp},
-        {4, 3, 4, 0},
+        {4, 3, 4, hvcl_precond2_enable_tmp},
+        {6, 4, 6, hvcl_precond2_enable_tmp},
         {2, 0, 3, hvcl_target},
         {3, 1, 3, hvcl_precond1_enable_tmp},
     };
@@ -1241,9 +1244,9 @@ TEST_F(RtcScreenLines, EachSensorLineAdjustsItsOwnInputByItsType)
     ASSERT_EQ(Db_putfval(1.5f, wkrt_ofst_return_temp), AOK);
     Show(SCN_02_0139);
     EXPECT_NE(Row(7).find("Sensor 3"), std::string::npos) << Row(7);
-    // From sensor 1's value across to its mode, down to sensor 3's mode and across to its offset
-    // (a value takes keys only in manual mode).
-    ASSERT_EQ(Run("key Right\nkey Down\nkey Down\nkey Right\n"), 0);
+    // The screen opens on sensor 1's mode (its value takes keys only in manual mode): down to
+    // sensor 3's mode and across to its offset.
+    ASSERT_EQ(Run("key Down\nkey Down\nkey Right\n"), 0);
     Type_on(0, "25");  // sensor 3's offset
     ASSERT_EQ(sent.size(), 1u);
     Answer(0x20);
@@ -1279,7 +1282,9 @@ TEST_F(RtcScreenLines, SensorValueLineSendsItsTypesValue)
     Show(SCN_02_0139);
     EXPECT_NE(Row(7).find("Sensor 3"), std::string::npos) << Row(7);
     EXPECT_NE(Row(7).find("1.0"), std::string::npos) << Row(7);
-    Type_on(2, "35");  // down from sensor 1's value to sensor 3's
+    // Sensor 1 is automatic: the screen opens on its mode; down to sensor 3's and left to its value.
+    ASSERT_EQ(Run("key Down\nkey Down\nkey Left\n"), 0);
+    Type_on(0, "35");
     ASSERT_EQ(sent.size(), 1u) << Row(7);
     EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE);
     ASSERT_EQ(sent[0].items.size(), 1u);
@@ -1288,6 +1293,44 @@ TEST_F(RtcScreenLines, SensorValueLineSendsItsTypesValue)
     Answer(0x20);
     EXPECT_FLOAT_EQ(Db_getfval(wkrt_tgt_adjust_value), 3.5f);
     EXPECT_NE(Row(7).find("3.5"), std::string::npos) << Row(7);
+}
+
+// A sensor's value line takes keys only while the input is in manual mode: with sensor 1
+// automatic the screen opens on its mode, and a value typed there is no manual value; with
+// sensor 1 manual it opens on the value. An input the controller returns to automatic while the
+// cursor stands on its value gives the cursor up the same way.
+TEST_F(RtcScreenLines, SensorValueLineTakesKeysOnlyInManualMode)
+{
+    Set(rtc_si1_type_cfg, 1, 2);  // return air: bit 7 of mode word 1
+    Set(rtc_si2_type_cfg, 2, 2);  // supply air: bit 6
+    const int value1 = 5, mode1 = 7;  // sensor 1's value and mode lines
+    Show(SCN_02_0139);
+    EXPECT_EQ(int(current_location), mode1) << "sensor 1 automatic";
+    Type_on(0, "1");  // the mode line: sensor 1 to manual, nothing else
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 128}})) << "the return input's mode bit, no value";
+
+    Set(wkrt_mode_params1, 128);  // the controller has taken it
+    Show(SCN_02_0138);
+    Show(SCN_02_0139);
+    EXPECT_EQ(int(current_location), value1) << "sensor 1 manual, the screen opened anew";
+    ASSERT_EQ(Run("key Right\nkey Left\n"), 0);
+    EXPECT_EQ(int(current_location), value1) << "its mode and back by keys";
+    Type_on(0, "70");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].items.size(), 1u);
+    EXPECT_EQ(sent[0].items[0].first, 79) << "the return air's value";
+
+    // Back to automatic while the cursor stands on the value: the next redraw moves it on.
+    Answered();
+    Set(wkrt_mode_params1, 0);
+    Raise_refresh_mode(REFRESH_CLEAR);
+    Refresh_screen();
+    EXPECT_EQ(int(current_location), mode1);
+    Answered();  // the redraw asked the controller again
+    ASSERT_EQ(Run("text 1\nkey Enter\nadvance 1\n"), 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].items, (std::vector<item>{{70, 128}})) << "no value goes out for an automatic input";
 }
 
 TEST_F(RtcScreenLines, ResettingTheFilterTimerDatesTheUnitsFilterCleared)
