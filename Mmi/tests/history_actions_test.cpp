@@ -144,6 +144,78 @@ TEST_F(HistoryActions, BoardPointsAreMatchedThroughTheirOwner)
     EXPECT_EQ(Db_getval(hist_disp_dp, 2, 1), 0);
 }
 
+// Each level takes logged points of its own kinds of node only: a point whose owner and indexes
+// match the selection is taken or passed over by its node type alone. Board points (0 to 3) are
+// named through the analog tables, device points through the device tables of node 6.
+TEST_F(HistoryActions, EachLevelTakesOnlyItsOwnNodeTypes)
+{
+    constexpr int NODE = 6;
+    const struct {
+        void (*member)();
+        int level;
+        int node_type;
+        uint16_t owner;
+        int a, b, c;
+        uint16_t logged;  // the parameter a device point was logged as (0: none)
+        bool taken;
+    } cases[] = {
+        {Setup_case_history, 1, 2, rfct_case_temp, 2, 3, 4, 0, true},
+        {Setup_case_history, 1, 4, rfct_case_temp, 2, 3, 4, 0, false},
+        {Setup_case_history, 1, 253, rfct_case_temp, 2, 3, 4, 0, false},
+        {Setup_case_history, 4, 4, rf52_addr, 2, 3, 4, octl_case_temp, true},
+        {Setup_case_history, 4, 2, rf52_addr, 2, 3, 4, octl_case_temp, false},
+        {Setup_case_history, 4, 13, rf52_addr, 2, 3, 4, octl_case_temp, false},
+        {Setup_case_history, 11, 11, rf52_addr, 2, 3, 4, octl_dm_current_value, true},
+        {Setup_case_history, 11, 4, rf52_addr, 2, 3, 4, octl_dm_current_value, false},
+        {Setup_case_history, 11, 2, rf52_addr, 2, 3, 4, octl_dm_current_value, false},
+        {Setup_case_history, 13, 13, rf52_addr, 2, 3, 4, octl_dc_system_temps, true},
+        {Setup_case_history, 13, 11, rf52_addr, 2, 3, 4, octl_dc_system_temps, false},
+        {Setup_rack_history, 30, 253, rfsg_sctn_psi, 2, 0, 0, 0, true},
+        {Setup_rack_history, 30, 9, rfsg_sctn_psi, 2, 0, 0, 0, false},
+        {Setup_rack_history, 31, 9, rfsg_sctn_psi, 2, 0, 0, 0, true},
+        {Setup_rack_history, 31, 253, rfsg_sctn_psi, 2, 0, 0, 0, false},
+        {Setup_rack_history, 31, 2, rfsg_sctn_psi, 2, 0, 0, 0, true},
+        {Setup_rack_history, 32, 253, rfcd_dsch_psi, 2, 0, 0, 0, true},
+        {Setup_rack_history, 32, 9, rfcd_dsch_psi, 2, 0, 0, 0, false},
+        {Setup_hvac_history, 41, 253, hvac_zone_temp, 2, 1, 0, 0, true},
+        {Setup_hvac_history, 41, 5, hvac_zone_temp, 2, 1, 0, 0, false},
+        {Setup_hvac_history, 51, 5, rtc_addr, 2, 0, 0, 0, true},
+        {Setup_hvac_history, 51, 12, rtc_addr, 2, 0, 0, 0, false},
+        {Setup_hvac_history, 51, 253, rtc_addr, 2, 0, 0, 0, false},
+        {Setup_hvac_history, 52, 12, hvac_ct_addr, 2, 0, 0, 0, true},
+        {Setup_hvac_history, 52, 5, hvac_ct_addr, 2, 0, 0, 0, false},
+        {Setup_hvac_history, 54, 16, hvgn_addr, 2, 0, 0, 0, true},
+        {Setup_hvac_history, 54, 12, hvgn_addr, 2, 0, 0, 0, false},
+        {Setup_lite_history, 61, 7, lite_burglar_override, 0, 0, 0, 0, true},
+        {Setup_lite_history, 61, 14, lite_burglar_override, 0, 0, 0, 0, true},
+        {Setup_lite_history, 61, 253, lite_burglar_override, 0, 0, 0, 0, false},
+        {Setup_lite_history, 61, 16, lite_burglar_override, 0, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        Fresh_database();
+        cur_dim.index[DIM_SG] = 2;
+        cur_dim.index[DIM_CT] = 3;
+        cur_dim.index[DIM_CA] = 4;
+        cur_dim.index[DIM_RK] = 2;
+        cur_dim.index[DIM_AH] = 2;
+        cur_dim.index[DIM_LZ] = 1;
+        static const uint16_t owners[2][4] = {{boot_anlg_pnum, boot_anlg_dim1, boot_anlg_dim2, boot_anlg_dim3},
+                                              {boot_octl_pnum, boot_octl_dim1, boot_octl_dim2, boot_octl_dim3}};
+        const uint16_t* tables = owners[c.node_type <= 3 ? 0 : 1];
+        ASSERT_EQ(Db_putval(c.owner, tables[0], BPINDEX, NODE), AOK);
+        ASSERT_EQ(Db_putval(c.a, tables[1], BPINDEX, NODE), AOK);
+        ASSERT_EQ(Db_putval(c.b, tables[2], BPINDEX, NODE), AOK);
+        ASSERT_EQ(Db_putval(c.c, tables[3], BPINDEX, NODE), AOK);
+        Log({1, c.node_type, 0, NODE});
+        ASSERT_EQ(Db_putval(c.logged, hist_ldp_param_num, 1), AOK);
+        ASSERT_EQ(Db_putval(10, hist_num_of_ldps), AOK);
+        At(uint16_t(c.level));
+        c.member();
+        EXPECT_EQ(Db_getval(hist_disp_dp, 1, 1), c.taken ? 1 : 0)
+            << "level " << c.level << ", node type " << c.node_type;
+    }
+}
+
 TEST_F(HistoryActions, SelectScreenFollowsTheLevel)
 {
     const std::pair<int, uint16_t> cases[] = {{1, 6201}, {29, 6201}, {30, 6202}, {41, 6203}, {59, 6203},
