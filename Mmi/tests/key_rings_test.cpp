@@ -165,6 +165,43 @@ TEST_F(Key_rings, CondenserWalkPassesRacksWithoutAirOrEvaporativeCondenser)
     EXPECT_EQ(Shown(), 5700);
 }
 
+// A family with no screen for any element of the site: the walk goes once round and stops where
+// it began; the key is left to the engine and the shown screen stays.
+TEST_F(Key_rings, FamilyWithoutAScreenAnywhereEndsWhereTheWalkBegan)
+{
+    Racks({1, 3, 4});
+    Put_at(refr_sctn_grp_index, 1, 1, 1);
+    Put_at(refr_sctn_grp_index, 2, 3, 1);
+    Put_at(refr_sctn_grp_index, 3, 4, 1);
+    for (int32_t rk : {1, 3, 4}) Put_at(rfcd_cond_style, 3, rk);  // water-cooled everywhere
+    Put(hvac_num_of_ahu, 3);
+    for (int32_t ah = 1; ah <= 3; ++ah) Put_at(hvac_cntl_mthd, 6, ah);  // Carrier: no service menu
+    const struct {
+        const char* name;
+        kef_func f;
+        uint16_t shown;
+    } rows[] = {
+        {"condenser status", Prev_next_refr_condenser_status, 5690},
+        {"condenser maintenance hours", Prev_next_refr_condenser_serv_maint, 5700},
+        {"rack overview", Prev_next_refr_overview, 5731},
+        {"air handler service menu", Prev_next_hvac_service_menu, 5841},
+    };
+    for (const auto& r : rows)
+        for (uint8_t key : {KEY_NEXT, KEY_PREV}) {
+            Select(3, 2, 2, 1);
+            cur_dim.index[DIM_CP] = 2;
+            cur_dim.index[DIM_AH] = 2;
+            Show(r.shown);
+            EXPECT_EQ(r.f(key), 0) << r.name;
+            EXPECT_EQ(Shown(), r.shown) << r.name;
+            EXPECT_EQ(cur_dim.index[DIM_RK], 3) << r.name;
+            EXPECT_EQ(cur_dim.index[DIM_SG], 2) << r.name;
+            EXPECT_EQ(cur_dim.index[DIM_CP], 2) << r.name;
+            EXPECT_EQ(cur_dim.index[DIM_CT], 2) << r.name;
+            EXPECT_EQ(cur_dim.index[DIM_AH], 2) << r.name;
+        }
+}
+
 TEST_F(Key_rings, SameScreenSteppersWalkRacksAndGroupsInPlace)
 {
     // Racks 1, 3 and 4; rack 1 has suction group 1, rack 3 groups 2 and 5, rack 4 group 3.
