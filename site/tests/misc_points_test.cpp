@@ -531,6 +531,22 @@ TEST_F(Misc_points, PointLabelShowsSourceDescriptionOrKind)
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + " (SI )");
     ASSERT_EQ(Db_puts("Dock doors", cal_formula_desc, 3), AOK);
     EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + "  Dock doors");
+    // A board point allocated to the point names it where the source is asked for, by the
+    // table of its point type; without the source the description stays.
+    ASSERT_EQ(Db_puts("Dock temp", anlg_name, BPINDEX, 12), AOK);
+    ASSERT_EQ(Db_puts("Door switch", digi_name, BPINDEX, 12), AOK);
+    ASSERT_EQ(Db_putval(12, dbsy_cal_bp_index, 3), AOK);
+    const struct {
+        int32_t node_type;
+        uint8_t with_source;
+        const char* text;
+    } allocated[] = {{2, 1, "  Dock temp"}, {0, 1, "  Door switch"}, {2, 0, "  Dock doors"}};
+    for (const auto& a : allocated) {
+        ASSERT_EQ(Db_putval(a.node_type, dbsy_cal_node_type, 3), AOK);
+        EXPECT_EQ(std::string(Point_label(out, 3, a.with_source)), address + a.text) << a.text;
+    }
+    ASSERT_EQ(Db_putval(0, dbsy_cal_bp_index, 3), AOK);
+    EXPECT_EQ(std::string(Point_label(out, 3, 1)), address + "  Dock doors");
     EXPECT_EQ(std::string(Point_label(out, 0, 1)), std::string(Point_label(out, 0, 0)));
     EXPECT_EQ(std::string(Point_label(out, 97, 1)).size(), std::string(Point_label(out, 0, 0)).size());
 }
