@@ -141,6 +141,12 @@ struct record_builder {
     {
         if (at > threshold) Send();
     }
+    // A record the object would no longer fit in goes first, so that the value opens the next
+    // record instead of being refused.
+    void Make_room(int object)
+    {
+        if (at + Octl_record_size(NODE_TYPE_RT, object) > RECORD_SIZE) Send();
+    }
 };
 
 void Send_unit_values(int unit)
@@ -160,6 +166,7 @@ void Send_unit_values(int unit)
         const int type = Db_getval(uint16_t(rtc_si1_type_cfg + j - 1), unit);
         if (type < 1 || type > 10) continue;
         const float v = Db_getfval(anlg_current_value, BPINDEX, int(a.bpidx));
+        r.Make_room(SENSOR_TYPE_OBJECTS[type]);
         r.at = Append_octl_float(r.buf, r.at, NODE_TYPE_RT, SENSOR_TYPE_OBJECTS[type], v);
         r.Send_after(SENSOR_SEND_AFTER);
     }

@@ -667,6 +667,58 @@ TEST_F(Rooftop, MeasuredValuesSentInRecordsOfAtMostTheLimit)
     }
 }
 
+// The sensor inputs' record is sent once it has grown past 17 bytes: one that stands at 16 or
+// 17 takes the next input first, one at 18 goes at once. Records of types 1 to 8 take 5 bytes,
+// type 9 six and type 10 four; an input that would not fit in the 22 bytes of a record any more
+// starts the next record instead of being left out.
+TEST_F(Rooftop, SensorRecordIsSentOncePastSeventeenBytes)
+{
+    ASSERT_EQ(Db_putval(5, rtc_global_update_interval), AOK);
+    ASSERT_EQ(Db_putval(255, rtc_safeties_update_interval), AOK);
+    int points[6] = {};
+    for (int j = 1; j <= 5; ++j)
+        points[j] = Point_number(2, Sensor(60.0f + float(j), false, hvac_supply_air_snsr, 1, j));
+    Start();
+    const struct {
+        const char* what;
+        std::vector<int> types;  // of inputs 1, 2, ...
+        std::vector<int> lengths;
+    } cases[] = {
+        {"16 bytes wait for the next input", {10, 10, 10, 10, 1}, {21}},
+        {"17 bytes wait for the next input", {10, 10, 10, 1, 10}, {21}},
+        {"18 bytes are sent at once", {10, 10, 1, 1, 10}, {18, 4}},
+        {"a six-byte input after 17 bytes opens the next record", {9, 9, 1, 9}, {17, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int j = 1; j <= 5; ++j) {
+            const bool used = j <= int(c.types.size());
+            ASSERT_EQ(Db_putval(used ? c.types[size_t(j - 1)] : 1, uint16_t(rtc_si1_type_cfg + j - 1), 1), AOK);
+            ASSERT_EQ(Db_putval(used ? 2 : 0, rtc_si_config, 1, j), AOK);
+            ASSERT_EQ(Db_putval(points[j], rtc_si_recv_bdpt_config, 1, j), AOK);
+        }
+        Received().clear();
+        for (int k = 0; k < 10 && Received().empty(); ++k) {
+            Hvac_cycle();
+            Rtc_send_values();
+            Run_pending_task();
+        }
+        std::vector<int> lengths;
+        for (const auto& m : Received()) lengths.push_back(Msg_len(reinterpret_cast<const task_msg*>(m.data())));
+        EXPECT_EQ(lengths, c.lengths);
+        // Every input is in the stream, in input order: the last one ends the last record.
+        ASSERT_FALSE(Received().empty());
+        static const int objects[] = {0, 79, 78, 75, 76, 77, 72, 73, 74, 286, 337};
+        const size_t n = c.types.size();
+        uint8_t last[22] = {};
+        const uint8_t size = Append_octl_float(last, 0, NODE_RT, objects[c.types[n - 1]], 60.0f + float(n));
+        const auto& m = Received().back();
+        const int len = Msg_len(reinterpret_cast<const task_msg*>(m.data()));
+        ASSERT_GE(len, int(size));
+        EXPECT_EQ(Bytes(m, MSG_OFS_PAYLOAD + len - size, size), std::vector<uint8_t>(last, last + size));
+    }
+}
+
 }  // namespace
 
 }  // namespace network_units_test_file

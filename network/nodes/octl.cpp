@@ -113,16 +113,38 @@ int Octl_object_size(int node_type, int object_index)
     }
 }
 
+namespace {
+
+bool Escaped_id(int node_type, int object_index) { return node_type == NODE_TYPE_RTC && object_index >= 254; }
+
+int Id_length(int node_type, int object_index)
+{
+    return node_type == NODE_TYPE_QMC || Escaped_id(node_type, object_index) ? 2 : 1;
+}
+
+int Value_size(int node_type, int object_index)
+{
+    return node_type == NODE_TYPE_QMC ? 2 : Octl_object_size(node_type, object_index);
+}
+
+}  // namespace
+
+int Octl_record_size(int node_type, int object_index)
+{
+    const int size = Value_size(node_type, object_index);
+    return size < 1 ? -1 : Id_length(node_type, object_index) + size;
+}
+
 uint8_t Append_octl(int source_type, uint8_t* buf, uint8_t at, int node_type, int object_index,
                     const void* value)
 {
     const bool qmc = node_type == NODE_TYPE_QMC;
-    const bool escaped = node_type == NODE_TYPE_RTC && object_index >= 254;
-    const int id_len = qmc || escaped ? 2 : 1;
+    const bool escaped = Escaped_id(node_type, object_index);
+    const int id_len = Id_length(node_type, object_index);
     const int limit = qmc ? OCTL_PAYLOAD_LIMIT_QMC : OCTL_PAYLOAD_LIMIT;
     const node_type_rec* nt = Node_type(node_type);
     const octl_object* obj = Object_of(nt, object_index);
-    int size = qmc ? 2 : Octl_object_size(node_type, object_index);
+    int size = Value_size(node_type, object_index);
 
     // The escape form carries the index above 254 in one byte.
     const bool id_fits = !escaped || object_index - 254 <= 255;

@@ -23,6 +23,10 @@ inline constexpr int RELEASE_LEVEL_SIZE = 16;
 // parameter or a wire type not handled.
 int Octl_object_size(int node_type, int object_index);
 
+// Bytes one record of the object takes in a payload: its id (two bytes for node type 10, and
+// for node type 5 from object 254 on) and its value; -1 where Octl_object_size has no size.
+int Octl_record_size(int node_type, int object_index);
+
 // Appends one record at data index `at` of buf and returns the new data index. buf holds at
 // least OCTL_PAYLOAD_LIMIT bytes (OCTL_PAYLOAD_LIMIT_QMC for node type 10). source_type is the
 // type of *value (0 byte, 1 16-bit, 2 float, 3 signed 16-bit, 4 32-bit, 5 text, 6 already in
