@@ -670,7 +670,8 @@ TEST_F(Rooftop, MeasuredValuesSentInRecordsOfAtMostTheLimit)
 // The sensor inputs' record is sent once it has grown past 17 bytes: one that stands at 16 or
 // 17 takes the next input first, one at 18 goes at once. Records of types 1 to 8 take 5 bytes,
 // type 9 six and type 10 four; an input that would not fit in the 22 bytes of a record any more
-// starts the next record instead of being left out.
+// starts the next record instead of being left out. On/off inputs (2 bytes each) follow in the
+// same record, which goes once past 20 bytes.
 TEST_F(Rooftop, SensorRecordIsSentOncePastSeventeenBytes)
 {
     ASSERT_EQ(Db_putval(5, rtc_global_update_interval), AOK);
@@ -678,16 +679,22 @@ TEST_F(Rooftop, SensorRecordIsSentOncePastSeventeenBytes)
     int points[6] = {};
     for (int j = 1; j <= 5; ++j)
         points[j] = Point_number(2, Sensor(60.0f + float(j), false, hvac_supply_air_snsr, 1, j));
+    const int onoff[4] = {0, Point_number(0, Input(false, hvdh_inp, 1)),
+                          Point_number(0, Input(false, hvht_htrm_inp, 1, 1)),
+                          Point_number(0, Input(false, hvac_nsetbk_override))};
     Start();
     const struct {
         const char* what;
         std::vector<int> types;  // of inputs 1, 2, ...
         std::vector<int> lengths;
+        int onoff_inputs = 0;
     } cases[] = {
         {"16 bytes wait for the next input", {10, 10, 10, 10, 1}, {21}},
         {"17 bytes wait for the next input", {10, 10, 10, 1, 10}, {21}},
         {"18 bytes are sent at once", {10, 10, 1, 1, 10}, {18, 4}},
         {"a six-byte input after 17 bytes opens the next record", {9, 9, 1, 9}, {17, 6}},
+        {"on/off inputs: 20 bytes wait for the next input", {10, 10, 10, 10}, {22}, 3},
+        {"on/off inputs: 21 bytes are sent at once", {10, 10, 10, 1}, {21, 2}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -696,6 +703,10 @@ TEST_F(Rooftop, SensorRecordIsSentOncePastSeventeenBytes)
             ASSERT_EQ(Db_putval(used ? c.types[size_t(j - 1)] : 1, uint16_t(rtc_si1_type_cfg + j - 1), 1), AOK);
             ASSERT_EQ(Db_putval(used ? 2 : 0, rtc_si_config, 1, j), AOK);
             ASSERT_EQ(Db_putval(points[j], rtc_si_recv_bdpt_config, 1, j), AOK);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            ASSERT_EQ(Db_putval(k <= c.onoff_inputs ? 2 : 0, rtc_oi_config, 1, k), AOK);
+            ASSERT_EQ(Db_putval(onoff[k], rtc_oi_recv_bdpt_config, 1, k), AOK);
         }
         Received().clear();
         for (int k = 0; k < 10 && Received().empty(); ++k) {
@@ -708,6 +719,7 @@ TEST_F(Rooftop, SensorRecordIsSentOncePastSeventeenBytes)
         EXPECT_EQ(lengths, c.lengths);
         // Every input is in the stream, in input order: the last one ends the last record.
         ASSERT_FALSE(Received().empty());
+        if (c.onoff_inputs != 0) continue;
         static const int objects[] = {0, 79, 78, 75, 76, 77, 72, 73, 74, 286, 337};
         const size_t n = c.types.size();
         uint8_t last[22] = {};
