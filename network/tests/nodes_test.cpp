@@ -1605,39 +1605,38 @@ TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
     EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "an upload changes nothing to audit";
 }
 
-// The QMC configuration goes to the evaporator's controller in one message (848, option 0) whose
-// answer ends the run; unanswered, it times out after 60 s. Evaporator SG 2 CT 3 CA 4, slot 5,
-// node 21.
-TEST_F(Service_pin, AQmcDownloadIsOneMessageAnsweredOrTimedOutAfterAMinute)
+// The QMC configuration message is made of parameters that this database does not hold, so
+// nothing can be written to the controller: the download sends nothing, says it failed and stamps
+// the controller failed, rather than sending an empty message and reporting success. Evaporator
+// SG 2 CT 3 CA 4, slot 5, node 21; a second QMC in slot 6 (node 22) keeps its stamp.
+TEST_F(Service_pin, AQmcDownloadSendsNothingAndSaysItFailed)
 {
     Set_task_entry(iohanid, Capture);  // the test plays the node
     cur_dim.index[DIM_SG] = 2;
     cur_dim.index[DIM_CT] = 3;
     cur_dim.index[DIM_CA] = 4;
     Node(NODE_TYPE_QMC, 5, 21);
+    Node(NODE_TYPE_QMC, 6, 22);
     ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);  // the controller's address itself
-    for (bool answered : {true, false}) {
-        SCOPED_TRACE(answered ? "answered" : "no answer");
-        Inbox().clear();
-        ASSERT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 1);
-        Run_queued_tasks();
-        ASSERT_EQ(Inbox().size(), 1u);
-        EXPECT_EQ(Inbox()[0].code, 848);
-        EXPECT_EQ(Inbox()[0].dst, OWN_UNIT * 256 + 21);
-        EXPECT_EQ(Inbox()[0].rc, 0);
-        EXPECT_EQ(std::string(msg_line.text), "Wait...writing to QMC");
-        if (answered) {
-            Answer(NODE_RC_DONE);
-            EXPECT_NE(std::strstr(msg_line.text, "Operation Successful"), nullptr) << msg_line.text;
-        } else {
-            Seconds(59);
-            EXPECT_EQ(node_request.busy, 1);
-            Seconds(1);
-            EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
-        }
-        EXPECT_EQ(node_request.busy, 0);
-        EXPECT_EQ(Inbox().size(), 1u) << "nothing more is sent";
-    }
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 5), AOK);  // an earlier download went well
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(123456, syst_current_tot_sec), AOK);
+    const int audits = kernel_test::Log_count("Initialize");
+    Inbox().clear();
+    EXPECT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 0);
+    Run_queued_tasks();
+    EXPECT_TRUE(Inbox().empty()) << "no message goes to the controller";
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text), "Operation Failed");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 5), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 5), 123456);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 6), 1000);
+    EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "nothing was written, nothing audited";
+    Seconds(61);
+    EXPECT_TRUE(Inbox().empty());
+    EXPECT_EQ(std::string(msg_line.text), "Operation Failed") << "no time-out follows";
 }
 
 }  // namespace
