@@ -120,6 +120,7 @@ protected:
         Ioid_install();
         std::memset(device_slots, 0, sizeof device_slots);
         Host_name_resolves = nullptr;
+        this_38_connport = 0;
         fs::current_path(old_cwd);
         fs::remove_all(top);
         Control_points::TearDown();
@@ -1276,6 +1277,58 @@ TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)
     Host_name_resolves = [](const char* n) { return std::strcmp(n, "qmc1.example.net") == 0; };
     EXPECT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 1), -1) << "resolves here";
     EXPECT_EQ(Resolve_snmp_host(0, std::string(45, 'x').c_str(), 1, 201, 1), -1) << "does not fit 49";
+}
+
+// Both requests go out as kind-0 messages with option 2 and sub-address 0, and carry the
+// connection port to the controller unit in flag bits 7-6: the object list as class 0, the
+// host-name request as class 3. Port 2: flags 0x80 and 0x83. The object list, which the other
+// test cannot see (the I/O task releases it), carries its codes most significant byte first.
+TEST_F(Nodes, IpServiceRequestsCarryThePortAndTheirClassInTheFlags)
+{
+    struct header {
+        uint16_t kind, code, src, dst;
+        uint8_t subaddr, flags, rc;
+    };
+    static std::vector<header> seen;
+    static std::vector<uint8_t> list;  // the object list's payload
+    seen.clear();
+    list.clear();
+    const auto keep = [](task_msg* m) {
+        seen.push_back({Msg_kind(m), Msg_code(m), Msg_src(m), Msg_dst(m), Msg_subaddr(m), Msg_flags(m), Msg_rc(m)});
+        if (seen.size() == 1) list.assign(Msg_payload(m), Msg_payload(m) + Msg_len(m));
+        Release_buffer(m, 0);
+    };
+    Set_task_entry(iohanid, keep);  // the object list goes to a node address
+    Set_task_entry(smgt_send_tskid, keep);
+    this_38_connport = 2;
+    uint32_t codes[SNMP_OBJECT_TYPES];
+    int count = 0;
+    Snmp_object_types(codes, &count);
+    ASSERT_EQ(Send_object_list(codes, count, 201, 12), 0);
+    Run_queued_tasks();
+    ASSERT_EQ(Db_puts("example.net", ethe_domain_name_stack), AOK);
+    ASSERT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 0x0A000001), 0);
+    Run_queued_tasks();
+    this_38_connport = 0;
+    ASSERT_EQ(seen.size(), 2u);
+    const header expected[] = {
+        {MSG_KIND_DATA, 890, OWN_UNIT * 256 + 201, OWN_UNIT * 256 + 12, 0, 0x80, 2},
+        {MSG_KIND_DATA, 890, OWN_UNIT * 256 + 201, OWN_UNIT * 256 + 231, 0, 0x83, 2},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "object list" : "host name");
+        EXPECT_EQ(seen[i].kind, expected[i].kind);
+        EXPECT_EQ(seen[i].code, expected[i].code);
+        EXPECT_EQ(seen[i].src, expected[i].src);
+        EXPECT_EQ(seen[i].dst, expected[i].dst);
+        EXPECT_EQ(seen[i].subaddr, expected[i].subaddr);
+        EXPECT_EQ(seen[i].flags, expected[i].flags);
+        EXPECT_EQ(seen[i].rc, expected[i].rc);
+    }
+    // Sub-code 7, 16 types, each four bytes with the most significant first.
+    ASSERT_EQ(list.size(), 66u);
+    EXPECT_EQ(std::vector<uint8_t>(list.begin(), list.begin() + 10), (std::vector<uint8_t>{7, 16, 0, 1, 0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(std::vector<uint8_t>(list.end() - 4, list.end()), (std::vector<uint8_t>{0, 3, 0, 0x0E}));
 }
 
 // The user-interface task itself waits for the answer and counts the request's time-out down.
