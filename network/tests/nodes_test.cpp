@@ -1670,13 +1670,20 @@ TEST_F(Service_pin, AQmcDownloadSendsNothingAndSaysItFailed)
     cur_dim.index[DIM_CA] = 4;
     Node(NODE_TYPE_QMC, 5, 21);
     Node(NODE_TYPE_QMC, 6, 22);
-    ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);  // the controller's address itself
     ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 5), AOK);  // an earlier download went well
     ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
     ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
     ASSERT_EQ(Db_putval(123456, syst_current_tot_sec), AOK);
     const int audits = kernel_test::Log_count("Initialize");
     Inbox().clear();
+    // An evaporator without a controller address: nothing happens at all.
+    ASSERT_EQ(Db_putval(0, rfqm_addr, 2, 3, 4), AOK);
+    std::strcpy(msg_line.text, "before");
+    EXPECT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 0);
+    EXPECT_EQ(std::string(msg_line.text), "before");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 5), 1);
+
+    ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);  // the controller's address itself
     EXPECT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 0);
     Run_queued_tasks();
     EXPECT_TRUE(Inbox().empty()) << "no message goes to the controller";
