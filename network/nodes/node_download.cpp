@@ -1,5 +1,5 @@
 // Node configuration downloads (see node_download.h): the dispatcher, the plan-driven download
-// of rooftop units and meters, the QMC configuration message and the case-controller download.
+// of rooftop units and meters, the refused QMC configuration and the case-controller download.
 #include "network/nodes/node_download.h"
 
 #include <cstdio>
@@ -40,7 +40,6 @@ constexpr uint16_t PH_QRC_DENIED = 3286;
 constexpr int QRC_MESSAGES = 12;
 constexpr int CASES = 15;
 constexpr int LIGHT_SCHEDULES = 8;
-constexpr uint16_t QMC_TIMEOUT = 60;
 
 // Case-controller run state.
 struct qrc_run {
@@ -190,15 +189,13 @@ int Qmc_step()
 {
     bp_addr a{};
     if (Ref_node(NODE_TYPE_QMC, a, rfqm_addr, DIMLIST, &cur_dim) == 0) return 0;
-    if (node_request.busy != 0) {  // the configuration went in one message
-        End_run(true);
-        return 0;
-    }
-    // The configuration parameters of the QMC controllers are not part of this database: the
-    // message goes out without objects, so the controller keeps its own settings.
-    ui_effects.message_phrase_phrase(PH_WAIT_WRITING, node_type_desc[NODE_TYPE_QMC].name_phrase);
-    static const uint8_t none = 0;
-    return Send_node_req(NODE_TYPE_QMC, a.node, 848, &none, 0, 0, 3, QMC_TIMEOUT, 0);
+    // The QMC configuration is made of settings that this database does not hold, so there is
+    // nothing to write to the controller. An empty message would be answered and reported as a
+    // successful download; instead nothing is sent and the download is reported and stamped as
+    // failed.
+    End_run(false);
+    Stamp_init_result(NODE_TYPE_QMC, a.bpidx, false);
+    return 0;
 }
 
 // Case controller ------------------------------------------------------------------------------

@@ -5,8 +5,8 @@
 // 1970) and octl_init_status (1 completed).
 //
 // Node_init_step is the dispatcher: the descriptor-driven download of the rooftop (type 5) and
-// meter (type 6) nodes and the case-controller download (type 4) live here; the QMC
-// configuration (type 10) is one message; types 11, 12 and 13 have their fixed messages in
+// meter (type 6) nodes and the case-controller download (type 4) live here; a QMC (type 10)
+// download is refused, as this database holds none of its settings; types 11, 12 and 13 have their fixed messages in
 // init_messages.h.
 #pragma once
 

@@ -70,8 +70,8 @@ TEST_F(Comm_logs, TheSimulatedModemNotesCallsHangUpsAndSettings)
 }
 
 // The simulated modem answers the exchange with 0x40 and the dial-out report with 0x30, back to
-// the task that asked, with the payload it carried; the report's text goes to the log. Any other
-// code gets no answer.
+// the task that asked, with the payload it carried; the report's text goes to the log. The
+// hang-up and any other code get no answer.
 TEST_F(Comm_logs, TheSimulatedModemAnswersTheExchangeAndTheDialReport)
 {
     struct answer {
@@ -103,8 +103,9 @@ TEST_F(Comm_logs, TheSimulatedModemAnswersTheExchangeAndTheDialReport)
     std::memcpy(Msg_payload(report), text, sizeof text - 1);
     MODM_task(report);
     MODM_task(from_mmi(841));
+    MODM_task(from_mmi(802));
     Run_queued_tasks();
-    ASSERT_EQ(answers.size(), 2u) << "the hang-up is not answered";
+    ASSERT_EQ(answers.size(), 2u) << "neither the hang-up nor another code is answered";
     const uint16_t here = uint16_t(CONTROLLER * 256 + mmiid);
     const uint16_t modem = uint16_t(CONTROLLER * 256 + modemid);
     EXPECT_EQ(answers[0].code, 840);

@@ -3,6 +3,8 @@
 // link records, checked against the databases on both sides.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "hooks/hook_support.h"
 #include "Database/db_trace.h"
 #include "Database/image.h"
@@ -12,6 +14,7 @@
 #include "Mmi/painter.h"
 #include "kernel/router.h"
 #include "kernel/shell.h"
+#include "kernel/timer.h"
 #include "Database/transfer.h"
 #include "network/db_commands.h"
 #include "network/param_lists.h"
@@ -132,7 +135,9 @@ TEST_F(Db_transfer, ReleaseLevelsAtTheConnect)
 }
 
 // The gateway's release level chooses the records sent; one that is not below the controller's
-// own level asks for the widest selection, as 0 does.
+// own level asks for the widest selection, as 0 does. Each connect also keeps the upload's
+// statistics: the date and time stamps (the previous upload's moved down), the packing time and
+// the number of the last block.
 TEST_F(Db_transfer, TheGatewaysReleaseLevelIsKeptOnlyBelowTheControllers)
 {
     struct row {
@@ -140,20 +145,54 @@ TEST_F(Db_transfer, TheGatewaysReleaseLevelIsKeptOnlyBelowTheControllers)
         bool kept;       // quik_upload_info element 6 holds it, else 0
     };
     const row rows[] = {{-1, true}, {-4, true}, {0, false}, {3, false}};
+    // The clock at each connect (month, day, year, time, seconds) and the date and time stamps
+    // it gives: month * 10000 + day * 100 + year % 100, and time * 100 + seconds.
+    const struct {
+        int month, day, year, time, seconds;
+        int32_t date_stamp, time_stamp;
+    } clocks[] = {{3, 7, 2026, 1432, 15, 30726, 143215},
+                  {12, 31, 2027, 5, 9, 123127, 509},
+                  {1, 1, 2000, 0, 0, 10100, 0},
+                  {10, 9, 1999, 2359, 59, 100999, 235959}};
     Switch_to(CONTROLLER);
-    for (const row& r : rows) {
+    Db_putval(11, quik_upload_info, 3);  // the stamps of an earlier upload
+    Db_putval(22, quik_upload_info, 4);
+    int32_t before[2] = {11, 22};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const row& r = rows[i];
         SCOPED_TRACE(r.offset);
         Db_putval(255, syst_uconn_info, RANGE, 2, 4);
         Db_putval(20, quik_rl_38);
+        Db_putval(100, syst_current_on_sec);
+        Db_putval(clocks[i].month, syst_current_month);
+        Db_putval(clocks[i].day, syst_current_day);
+        Db_putval(clocks[i].year, syst_current_year);
+        Db_putval(clocks[i].time, syst_current_time);
+        Db_putval(clocks[i].seconds, syst_current_min_sec);
         Receive({LINK_CODE_CONNECT, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
                  Ne32(IMG_VERSION_CURRENT), 7, 0});
         ASSERT_EQ(Db_getval(quik_rl_38), 21);
+        EXPECT_EQ(Db_getval(quik_upload_info, 1), before[0]) << "the previous upload's date";
+        EXPECT_EQ(Db_getval(quik_upload_info, 2), before[1]) << "the previous upload's time";
+        EXPECT_EQ(Db_getval(quik_upload_info, 3), clocks[i].date_stamp);
+        EXPECT_EQ(Db_getval(quik_upload_info, 4), clocks[i].time_stamp);
+        before[0] = clocks[i].date_stamp;
+        before[1] = clocks[i].time_stamp;
+        // Packing and transfer times start at the connect: minus the seconds then.
+        EXPECT_EQ(Db_getval(quik_upload_info, 8), -100);
+        EXPECT_EQ(Db_getval(quik_upload_info, 9), -100);
+        EXPECT_EQ(Db_getval(quik_upload_info, 10), 0);
         const int rl = 21 + r.offset;
         std::vector<uint8_t> ack = {1};
         for (uint8_t byte : Ne16(rl)) ack.push_back(byte);
+        Db_putval(130, syst_current_on_sec);
         Receive({LINK_CODE_DB_BLOCK_REQUEST, Dbif_of(GATEWAY), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY,
                  ack, 0, 0});
         EXPECT_EQ(Db_getval(quik_upload_info, 6), r.kept ? rl : 0);
+        EXPECT_EQ(Db_getval(quik_upload_info, 8), 30) << "30 s from the connect to the packed blocks";
+        EXPECT_EQ(Db_getval(quik_upload_info, 9), -100) << "the transfer goes on";
+        EXPECT_GE(Db_getval(quik_upload_info, 10), 2) << "block 2 is the first data block";
+        EXPECT_EQ(Db_getval(quik_upload_info, 10), dbif.last_block);
         End_transfer();
     }
 }
@@ -327,12 +366,19 @@ TEST_F(Db_transfer, FinishingAnUploadStartsSupervisionOnlyWithOnePartner)
         for (int i = 0; i < r.others; ++i) Occupy_slot(2 + i, GATEWAY + 1 + i, 0);
         ASSERT_EQ(Db_getval(syst_num_of_connected_units), 2 + r.others);
         for (int32_t& d : dbif.deadline) d = DEADLINE_DISABLED;
+        ASSERT_GT(dbif.flush_timer, 0);
+        ASSERT_EQ(Start_timer(dbif.flush_timer, 0), 0);  // stopped, to see whether the end starts it
+        // The transfer time counts from the connect (minus the seconds then) to the last block.
+        const int32_t transfer_from = Db_getval(quik_upload_info, 9);
+        ASSERT_LE(transfer_from, 0);
         Db_putval(5000, syst_current_on_sec);
 
         Link_receive(held[0].record.data(), held[0].record.size());
         EXPECT_FALSE(Link_transfer_active());
         EXPECT_EQ(dbif.deadline[DEADLINE_IDLE], r.armed ? 5000 + 60 : DEADLINE_DISABLED);
         EXPECT_EQ(dbif.deadline[DEADLINE_KEEP_ALIVE], r.armed ? 5000 + 30 : DEADLINE_DISABLED);
+        EXPECT_EQ(Timer_remaining(dbif.flush_timer), r.armed ? 20 : 0) << "the flush timer, 20 ticks";
+        EXPECT_EQ(Db_getval(quik_upload_info, 9), transfer_from + 5000);
         EXPECT_EQ(dbif.deadline[DEADLINE_RESEND], DEADLINE_DISABLED) << "the transfer's resend is over";
         next_wire = Wires().size();
     }

@@ -120,6 +120,7 @@ protected:
         Ioid_install();
         std::memset(device_slots, 0, sizeof device_slots);
         Host_name_resolves = nullptr;
+        this_38_connport = 0;
         fs::current_path(old_cwd);
         fs::remove_all(top);
         Control_points::TearDown();
@@ -1278,6 +1279,58 @@ TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)
     EXPECT_EQ(Resolve_snmp_host(0, std::string(45, 'x').c_str(), 1, 201, 1), -1) << "does not fit 49";
 }
 
+// Both requests go out as kind-0 messages with option 2 and sub-address 0, and carry the
+// connection port to the controller unit in flag bits 7-6: the object list as class 0, the
+// host-name request as class 3. Port 2: flags 0x80 and 0x83. The object list, which the other
+// test cannot see (the I/O task releases it), carries its codes most significant byte first.
+TEST_F(Nodes, IpServiceRequestsCarryThePortAndTheirClassInTheFlags)
+{
+    struct header {
+        uint16_t kind, code, src, dst;
+        uint8_t subaddr, flags, rc;
+    };
+    static std::vector<header> seen;
+    static std::vector<uint8_t> list;  // the object list's payload
+    seen.clear();
+    list.clear();
+    const auto keep = [](task_msg* m) {
+        seen.push_back({Msg_kind(m), Msg_code(m), Msg_src(m), Msg_dst(m), Msg_subaddr(m), Msg_flags(m), Msg_rc(m)});
+        if (seen.size() == 1) list.assign(Msg_payload(m), Msg_payload(m) + Msg_len(m));
+        Release_buffer(m, 0);
+    };
+    Set_task_entry(iohanid, keep);  // the object list goes to a node address
+    Set_task_entry(smgt_send_tskid, keep);
+    this_38_connport = 2;
+    uint32_t codes[SNMP_OBJECT_TYPES];
+    int count = 0;
+    Snmp_object_types(codes, &count);
+    ASSERT_EQ(Send_object_list(codes, count, 201, 12), 0);
+    Run_queued_tasks();
+    ASSERT_EQ(Db_puts("example.net", ethe_domain_name_stack), AOK);
+    ASSERT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 0x0A000001), 0);
+    Run_queued_tasks();
+    this_38_connport = 0;
+    ASSERT_EQ(seen.size(), 2u);
+    const header expected[] = {
+        {MSG_KIND_DATA, 890, OWN_UNIT * 256 + 201, OWN_UNIT * 256 + 12, 0, 0x80, 2},
+        {MSG_KIND_DATA, 890, OWN_UNIT * 256 + 201, OWN_UNIT * 256 + 231, 0, 0x83, 2},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "object list" : "host name");
+        EXPECT_EQ(seen[i].kind, expected[i].kind);
+        EXPECT_EQ(seen[i].code, expected[i].code);
+        EXPECT_EQ(seen[i].src, expected[i].src);
+        EXPECT_EQ(seen[i].dst, expected[i].dst);
+        EXPECT_EQ(seen[i].subaddr, expected[i].subaddr);
+        EXPECT_EQ(seen[i].flags, expected[i].flags);
+        EXPECT_EQ(seen[i].rc, expected[i].rc);
+    }
+    // Sub-code 7, 16 types, each four bytes with the most significant first.
+    ASSERT_EQ(list.size(), 66u);
+    EXPECT_EQ(std::vector<uint8_t>(list.begin(), list.begin() + 10), (std::vector<uint8_t>{7, 16, 0, 1, 0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(std::vector<uint8_t>(list.end() - 4, list.end()), (std::vector<uint8_t>{0, 3, 0, 0x0E}));
+}
+
 // The user-interface task itself waits for the answer and counts the request's time-out down.
 class Node_timeout : public Nodes {
 protected:
@@ -1605,39 +1658,45 @@ TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
     EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "an upload changes nothing to audit";
 }
 
-// The QMC configuration goes to the evaporator's controller in one message (848, option 0) whose
-// answer ends the run; unanswered, it times out after 60 s. Evaporator SG 2 CT 3 CA 4, slot 5,
-// node 21.
-TEST_F(Service_pin, AQmcDownloadIsOneMessageAnsweredOrTimedOutAfterAMinute)
+// The QMC configuration message is made of parameters that this database does not hold, so
+// nothing can be written to the controller: the download sends nothing, says it failed and stamps
+// the controller failed, rather than sending an empty message and reporting success. Evaporator
+// SG 2 CT 3 CA 4, slot 5, node 21; a second QMC in slot 6 (node 22) keeps its stamp.
+TEST_F(Service_pin, AQmcDownloadSendsNothingAndSaysItFailed)
 {
     Set_task_entry(iohanid, Capture);  // the test plays the node
     cur_dim.index[DIM_SG] = 2;
     cur_dim.index[DIM_CT] = 3;
     cur_dim.index[DIM_CA] = 4;
     Node(NODE_TYPE_QMC, 5, 21);
+    Node(NODE_TYPE_QMC, 6, 22);
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 5), AOK);  // an earlier download went well
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(123456, syst_current_tot_sec), AOK);
+    const int audits = kernel_test::Log_count("Initialize");
+    Inbox().clear();
+    // An evaporator without a controller address: nothing happens at all.
+    ASSERT_EQ(Db_putval(0, rfqm_addr, 2, 3, 4), AOK);
+    std::strcpy(msg_line.text, "before");
+    EXPECT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 0);
+    EXPECT_EQ(std::string(msg_line.text), "before");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 5), 1);
+
     ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);  // the controller's address itself
-    for (bool answered : {true, false}) {
-        SCOPED_TRACE(answered ? "answered" : "no answer");
-        Inbox().clear();
-        ASSERT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 1);
-        Run_queued_tasks();
-        ASSERT_EQ(Inbox().size(), 1u);
-        EXPECT_EQ(Inbox()[0].code, 848);
-        EXPECT_EQ(Inbox()[0].dst, OWN_UNIT * 256 + 21);
-        EXPECT_EQ(Inbox()[0].rc, 0);
-        EXPECT_EQ(std::string(msg_line.text), "Wait...writing to QMC");
-        if (answered) {
-            Answer(NODE_RC_DONE);
-            EXPECT_NE(std::strstr(msg_line.text, "Operation Successful"), nullptr) << msg_line.text;
-        } else {
-            Seconds(59);
-            EXPECT_EQ(node_request.busy, 1);
-            Seconds(1);
-            EXPECT_NE(std::strstr(msg_line.text, "Time out"), nullptr) << msg_line.text;
-        }
-        EXPECT_EQ(node_request.busy, 0);
-        EXPECT_EQ(Inbox().size(), 1u) << "nothing more is sent";
-    }
+    EXPECT_EQ(Node_init_step(NODE_TYPE_QMC, 0), 0);
+    Run_queued_tasks();
+    EXPECT_TRUE(Inbox().empty()) << "no message goes to the controller";
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text), "Operation Failed");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 5), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 5), 123456);
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 6), 1000);
+    EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "nothing was written, nothing audited";
+    Seconds(61);
+    EXPECT_TRUE(Inbox().empty());
+    EXPECT_EQ(std::string(msg_line.text), "Operation Failed") << "no time-out follows";
 }
 
 }  // namespace
