@@ -128,6 +128,28 @@ TEST_F(RackScreenLines, SuctionOptionsHasNoHiddenLineOfAnotherSubject)
     EXPECT_GE(monitor_lines, 1);
 }
 
+// The suction temperature monitor of the group is set on Suction Options whether it is on or
+// off: turned off there, the line stays, and turns it on again; the rack's other group keeps
+// its own.
+TEST_F(RackScreenLines, SuctionTemperatureMonitorTurnsBackOnWhereItWasTurnedOff)
+{
+    ASSERT_TRUE(Store_direct(rfsg_mntr_sctn_temp_enabl, 1, SG));
+    ASSERT_TRUE(Store_direct(rfsg_mntr_sctn_temp_enabl, 1, OTHER_SG));
+    ASSERT_EQ(Run("show 02-1300\nadvance 1\n"), 0);
+    ASSERT_EQ(Row(7).substr(1, 12), "Suction Temp") << Row(7);
+    for (int want : {0, 1}) {
+        ASSERT_EQ(Run("select row 7 24\nkey +/-\nkey Up\nkey Enter\nadvance 1\n"), 0);
+        if (Db_getval(rfsg_mntr_sctn_temp_enabl, SG) != want) {
+            ASSERT_EQ(Run("select row 7 24\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+        }
+        EXPECT_EQ(Db_getval(rfsg_mntr_sctn_temp_enabl, SG), want);
+        EXPECT_EQ(Db_getval(rfsg_mntr_sctn_temp_enabl, OTHER_SG), 1);
+        ASSERT_EQ(Run("key Esc\nadvance 1\nshow 02-1300\nadvance 1\n"), 0);
+        ASSERT_EQ(Row(7).substr(1, 12), "Suction Temp") << "monitor " << want << ": " << Row(7);
+        EXPECT_EQ(Row(7).substr(24, 3), want ? "Yes" : "No ") << Row(7);
+    }
+}
+
 // An air handler its controller runs as a rooftop unit (control method 1) drives its fan at one
 // speed or two: HVAC Fan offers those two drives, and the one chosen is stored for that unit.
 TEST_F(RackScreenLines, RooftopFanOffersItsTwoDrives)

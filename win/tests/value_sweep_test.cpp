@@ -256,6 +256,26 @@ const line_writes hook_writes[] = {
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 26", "acfg_ almr_"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "acfg_ almr_"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 60", "acfg_ almr_"},
+    // The lines of the racks' groups and compressors. The group count of the first and second
+    // rack adds or removes groups (their slots, defaults and registered outputs) as the count of
+    // the selected rack (line 15) does.
+    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "refr_num_of_sctn_groups refr_sctn_grp_index rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "refr_num_of_sctn_groups refr_sctn_grp_index rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
+    {"01-0175 \"SUCT_SRV2_SCRN\" line 13", "anlg_value_type"},  // a new compressor's sensor
+    {"01-1023 \"RS_CNFG_COMP2_SCRN\" line 4", "rfsg_point_capacity rfcp_unld_pct digi_value_type dbsy_ boot_"},  // unloaders: their relays, steps and the group's capacity table
+    {"01-1023 \"RS_CNFG_COMP2_SCRN\" line 5", "rfsg_point_capacity rfsg_total_capacity"},  // a compressor's capacity: the group's capacity table
+    {"07-0154 \"Pack Config\" line 3", "rfsg_point_capacity rfsg_total_capacity"},
+    // A proof type takes the compressors' proof points of its kind and frees the others; a
+    // freed point clears the active alarms (here the start's alarm of a missing device list).
+    {"01-0198 \"Compressor Proofs\" line 1", "anlg_value_type digi_value_type dbsy_ boot_ alog_ alms_ web_alog_"},
+    {"01-0103 \"Compressor\" line 1", "anlg_value_type digi_value_type dbsy_ boot_ alog_ alms_ web_alog_"},
+    {"01-1003 \"Configure Rack Info\" line 21", "digi_value_type dbsy_ boot_"},  // lockout on oil failure: the compressors' oil reset relays
+    {"01-1300 \"Suction Group Setup\" line 13", "rfcp_lockout_on_oil_fail_enabl anlg_value_type dbsy_ boot_"},  // oil monitoring: the rack's oil rules and sensors
+    {"01-1300 \"Suction Group Setup\" line 15", "anlg_value_type dbsy_ boot_"},  // each compressor's discharge temperature sensor
+    {"02-1300 \"Suction Options\" line 7", "anlg_value_type dbsy_ boot_"},  // the group's suction temperature sensor
+    // A count of circuits names the cases of each new circuit after its fixture, rack and group.
+    {"01-1006 \"Circuits\" line 1", "anlg_name"},
+    {"01-1200 \"Pack Config\" line 13", "rfct_num_of_sensors_per_circ rfct_defr_num_per_day rfct_edited_name rfct_leak_monitor anlg_name anlg_value_type digi_value_type dbsy_ boot_ odp_"},
 };
 
 // Lines the sweep finds wanting, each with what it saw. The codes of the authorization lines
@@ -420,8 +440,6 @@ const unchanged_line unchanged[] = {
     {"01-1103 \"CASE_SRV525_1_SCRN\" line 18", "written to the case controller of the entry and kept in its copy (wk52_, working area) once it answers; with no controller named, kept in the copy only"},
     {"01-1104 \"CASE_SRV525_2_SCRN\" line 1", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1104 \"CASE_SRV525_2_SCRN\" line 7", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
-    {"01-1200 \"Pack Config\" line 11", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the screen's suction group (the rack's first) is none and the label has no element"},
-    {"01-1200 \"Pack Config\" line 13", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the screen's suction group (the rack's first) is none and its circuit count has no element"},
     {"01-1207 \"Status Overview\" line 5", "the status values of a generic controller: this site has none, the list offers what is there already"},
     {"01-1208 \"Status Value\" line 1", "the status values of a generic controller: this site has none, the list offers what is there already"},
     {"02-0132 \"Cooling Settings\" line 36", "written to the rooftop controller, which answers \"Operation Successful\"; kept in its copy (wkrt_, working area)"},
@@ -440,8 +458,6 @@ const unchanged_line unchanged[] = {
     {"11-0803 \"Misc SI Config\" line 13", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
     {"11-0803 \"Misc SI Config\" line 17", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
     {"11-0803 \"Misc SI Config\" line 21", "a generic controller's point: this site has none, the list offers only \"Not configured\""},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the line's rack (the first existing one) is none and its group count has no element"},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "the site counts two racks (refr_num_of_racks) without building them: no rack exists and none has a suction group, so the line's rack (the second existing one) is none and its group count has no element"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 1", "the settings of the module whose Alarms line on Bitzer Modules makes the one-row list; this site has no Bitzer module, and opened directly the list is empty: a line past the list writes nothing"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 3", "the settings of the module whose Alarms line on Bitzer Modules makes the one-row list; this site has no Bitzer module, and opened directly the list is empty: a line past the list writes nothing"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 5", "the settings of the module whose Alarms line on Bitzer Modules makes the one-row list; this site has no Bitzer module, and opened directly the list is empty: a line past the list writes nothing"},
@@ -514,9 +530,10 @@ protected:
     // entries.
     void Build_site()
     {
+        Build_racks();
         const std::pair<uint16_t, int> counts[] = {
             {miso_num_of_si, 3},          {miso_num_of_oi, 2},       {miso_num_of_vo, 2},
-            {refr_num_of_racks, 2},       {refr_num_of_sctn_groups, 3}, {rfct_num_of_circuits, 3},
+            {rfct_num_of_circuits, 3},
             {hvac_num_of_ahu, 2},         {lite_num_of_zones, 3},    {lite_num_of_panels, 2},
             {emon_num_of_meters, 2},      {glob_leak_number_of_detectors, 2},
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
@@ -537,17 +554,38 @@ protected:
         // the group's suction pressure sensor (its control sensor is the pressure) and the
         // cooling tower's fan, proof and sump sensor. A line whose reference names no point shows
         // a free slot, which takes no keys.
-        for (const auto& [ref, entry] : {std::pair<uint16_t, int>{rfsg_sctn_psi, 2}, {rfcd_wcc_tower_fan, 2},
-                                         {rfcd_wcc_tower_fan_proof, 2}, {rfcd_wcc_tower_sump_temp, 2}})
+        for (const auto& [ref, entry] : {std::pair<uint16_t, int>{rfsg_sctn_psi, 2}, {rfcd_wcc_tower_fan, selected_rack},
+                                         {rfcd_wcc_tower_fan_proof, selected_rack}, {rfcd_wcc_tower_sump_temp, selected_rack}})
             ASSERT_EQ(Db_putval(BP_ALLOCATE, ref, entry), AOK) << ref;
+        // The compressors of the selected group are proven by an on/off input each, whose address
+        // the proof lines show.
+        ASSERT_EQ(Db_putval(1, rfcp_proof_type, 2), AOK);
         // The second air handler's rooftop lines write to its controller.
         Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Run("advance 2\n"), 0);
     }
-    // The second entry of every list selected, as the menus leave it after choosing it.
+    // Two racks, in slots 1 and 3, built as a rack is begun: named, then given its suction
+    // groups, whose count's hook makes the rack exist, counts it and gives each group the first
+    // group slot free. The groups are added in turns, so that rack 1 holds groups 1 and 3 and
+    // rack 3 groups 2 and 4: the second rack of the list (slot 3) and its first group (slot 2)
+    // are selected, and neither slot is its list row.
+    void Build_racks()
+    {
+        ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+        ASSERT_EQ(Db_puts("B", refr_racks_id, selected_rack), AOK);
+        for (int groups = 1; groups <= 2; ++groups)
+            for (int rk : {1, selected_rack}) ASSERT_EQ(Db_putval(groups, refr_num_of_sctn_grps_per_rack, rk), AOK) << rk;
+        ASSERT_EQ(Db_getval(refr_num_of_racks), 2);
+        ASSERT_EQ(Db_getval(refr_num_of_sctn_groups), 4);
+        ASSERT_EQ(Db_getval(refr_sctn_grp_index, selected_rack, 1), 2);
+    }
+    static constexpr int selected_rack = 3;
+    // The second entry of every list selected, as the menus leave it after choosing it; the
+    // racks' list holds the racks that exist, whose second is slot 3, and group 2 is its first.
     static void Select_second()
     {
         for (int d = 1; d < DIM_TABLE_SIZE; ++d) cur_dim.index[d] = 2;
+        cur_dim.index[DIM_RK] = selected_rack;
     }
 
     // The text of field i on the LCD.
@@ -618,23 +656,30 @@ protected:
     // reference, and an address an earlier line gave is held in those tables by nobody. Before
     // such a line the address tables are built again from the image, and the line's own
     // reference is made to name again the point the ownership tables give it; every other
-    // reference stays as it was.
+    // reference stays as it was. A point-number line of a reference (a compressor's proof input)
+    // has that reference named again the same way.
+    static bool Work_area_reference(uint16_t pnum)
+    {
+        const int pidx = Db_pidx(pnum);
+        if (pidx < 0) return false;
+        const pdef_rec& d = pdef[pidx];
+        return d.obj_class == OBJ_POINT_REF && d.value >= db_work_area && d.value < db_work_area + sizeof db_work_area;
+    }
     static void Points_as_the_image_has_them(const screen_field& f)
     {
-        const int pidx = Db_pidx(f.pnum);
-        if (pidx < 0) return;
-        const pdef_rec& d = pdef[pidx];
-        const bool address_line = f.type == FT_BD && f.b == 0 && d.obj_class == OBJ_POINT_REF &&
-                                  d.value >= db_work_area && d.value < db_work_area + sizeof db_work_area;
+        if (Db_pidx(f.pnum) < 0) return;
+        const bool address_line = f.type == FT_BD && f.b == 0 && Work_area_reference(f.pnum);
         const bool number_line = f.pnum >= dbsy_digi_oi_bdpt_num && f.pnum <= dbsy_octl_gn_bdpt_num;
         if (!address_line && !number_line) return;
+        const uint16_t ref = address_line ? f.pnum : (f.b != 0 && Work_area_reference(f.b) ? f.b : 0);
         const std::vector<uint8_t> image(db_image, db_image + sizeof db_image);
         Db_rebuild_bp_lists();
-        if (address_line) {
+        if (ref != 0) {
+            const pdef_rec& d = pdef[Db_pidx(ref)];
             const std::vector<uint8_t> kept(db_work_area, db_work_area + sizeof db_work_area);
             Db_build_point_names(0);
             const size_t from = size_t(d.value - db_work_area);
-            const size_t to = std::min(sizeof db_work_area, from + size_t(std::max<int32_t>(0, Db_pinfo(12, f.pnum))));
+            const size_t to = std::min(sizeof db_work_area, from + size_t(std::max<int32_t>(0, Db_pinfo(12, ref))));
             for (size_t b = 0; b < sizeof db_work_area; ++b)
                 if (b < from || b >= to) db_work_area[b] = kept[b];
         }
