@@ -213,6 +213,60 @@ TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
     }
 }
 
+// Cooling Settings of the second unit, five stages of which the last two are pre-conditioning
+// coils: under each stage's number (OA1, OA2 for the coils) its pre and post delay. Walked down
+// from the fifth target, the cursor passes the pre delays of stages 1 to 5, then their post
+// delays, then the ambient lockout; each delay typed goes to its own stage of the unit shown,
+// and to no other stage, delay or unit.
+TEST_F(LineOwnValue, CoolingDelayLinesWriteTheirOwnStageOfTheUnitShown)
+{
+    Db_putval(0, hvac_cntl_mthd, 2);
+    Db_putval(5, hvcl_num_of_cool_stages, 2);
+    Db_putval(2, hvcl_num_precond_coils, 2);
+    const auto before = [](uint16_t pnum, int ah, int k) { return (pnum == hvcl_predelay_interval ? 20 : 40) + ah * 6 + k; };
+    const struct {
+        int downs;  // Down keys from the fifth stage's target
+        uint16_t pnum;
+        int stage;
+    } cases[] = {
+        {1, hvcl_predelay_interval, 1},  {2, hvcl_predelay_interval, 2},  {3, hvcl_predelay_interval, 3},
+        {4, hvcl_predelay_interval, 4},  {5, hvcl_predelay_interval, 5},  {6, hvcl_postdelay_interval, 1},
+        {7, hvcl_postdelay_interval, 2}, {8, hvcl_postdelay_interval, 3}, {9, hvcl_postdelay_interval, 4},
+        {10, hvcl_postdelay_interval, 5},
+    };
+    for (const auto& c : cases) {
+        for (uint16_t pnum : {hvcl_predelay_interval, hvcl_postdelay_interval})
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 6; ++k) Db_putval(before(pnum, ah, k), pnum, ah, k);
+        ASSERT_TRUE(Show_line(SCN_02_0102, 37));
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, c.pnum == hvcl_predelay_interval ? 12 : 13) << c.downs;
+        ASSERT_EQ(v_fld[at].column, 12 + 4 * c.stage) << c.downs;
+        const int typed = 100 + c.stage;
+        ASSERT_EQ(Run("text " + std::to_string(typed) + "\nkey Enter\n"), 0);
+        Refresh_screen();
+        for (uint16_t pnum : {hvcl_predelay_interval, hvcl_postdelay_interval})
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 6; ++k) {
+                    const bool own = pnum == c.pnum && ah == 2 && k == c.stage;
+                    EXPECT_EQ(Db_getval(pnum, ah, k), own ? typed : before(pnum, ah, k))
+                        << c.downs << " downs: " << pnum << " unit " << ah << " stage " << k;
+                }
+        ASSERT_TRUE(Show_line(SCN_02_0102, at));
+        EXPECT_EQ(Field(at), " " + std::to_string(typed)) << c.downs << ": opened again";
+    }
+    Db_putval(57, hvcl_postdelay_interval, 2, 5);  // back from the last case
+    ASSERT_TRUE(Show_line(SCN_02_0102, 37));
+    for (int k = 0; k < 11; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, 14) << "past the last post delay: the ambient lockout";
+    // Over each column its stage, the coils named as on their target rows; the sixth column,
+    // with no stage, stays blank, and the delays of unit 2 stand in their stages' columns.
+    EXPECT_EQ(Row(11).substr(2), "Stage            1   2   3 OA1 OA2    ") << Row(11);
+    EXPECT_EQ(Row(12).substr(2), "Pre Delay       33  34  35  36  37    ") << Row(12);
+    EXPECT_EQ(Row(13).substr(2), "Post Delay      53  54  55  56  57    ") << Row(13);
+}
+
 // A rooftop unit's dehumidification night setback offset in humidity mode: the unit keeps it in
 // tenths, the controller as typed; the line shows the value typed, then and when opened again.
 TEST_F(LineOwnValue, DehumidifyNightOffsetShowsTheValueTyped)
