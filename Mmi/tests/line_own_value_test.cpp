@@ -5,6 +5,7 @@
 #include "Mmi/tests/screen_sweep.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Database/engine_types.h"
@@ -265,6 +266,71 @@ TEST_F(LineOwnValue, CoolingDelayLinesWriteTheirOwnStageOfTheUnitShown)
     EXPECT_EQ(Row(11).substr(2), "Stage            1   2   3 OA1 OA2    ") << Row(11);
     EXPECT_EQ(Row(12).substr(2), "Pre Delay       33  34  35  36  37    ") << Row(12);
     EXPECT_EQ(Row(13).substr(2), "Post Delay      53  54  55  56  57    ") << Row(13);
+}
+
+// Heating Settings of the second unit, staged auxiliary heat of four stages: under each stage's
+// number its target, pre delay and post delay. Walked down from the first stage's target, the
+// cursor passes the targets of stages 1 to 4, their pre delays, their post delays, then the
+// stage delay of the unit (the gas lines do not apply); each value typed goes to its own stage
+// of the unit shown, and to no other stage, setting or unit.
+TEST_F(LineOwnValue, AuxHeatStageLinesWriteTheirOwnStageOfTheUnitShown)
+{
+    Db_putval(0, hvac_cntl_mthd, 2);
+    Db_putval(1, hvht_aux_type, 2);
+    Db_putval(4, hvht_num_of_aux_heat_stages, 2);
+    const uint16_t target = hvht_aux_target, pre = hvht_aux_predelay_interval, post = hvht_aux_postdelay_interval;
+    const auto before = [&](uint16_t pnum, int ah, int k) { return (pnum == target ? 60 : pnum == pre ? 20 : 40) + ah * 6 + k; };
+    const auto stored = [&](uint16_t pnum, int ah, int k) {
+        return pnum == target ? double(Db_getfval(pnum, ah, k)) : double(Db_getval(pnum, ah, k));
+    };
+    const struct {
+        int downs;  // Down keys from the first stage's target
+        uint16_t pnum;
+        int stage;
+    } cases[] = {
+        {1, target, 2}, {2, target, 3}, {3, target, 4}, {4, pre, 1},   {5, pre, 2},   {6, pre, 3},
+        {7, pre, 4},    {8, post, 1},   {9, post, 2},   {10, post, 3}, {11, post, 4},
+    };
+    for (const auto& c : cases) {
+        for (uint16_t pnum : {target, pre, post})
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 5; ++k) {
+                    if (pnum == target) Db_putfval(float(before(pnum, ah, k)), pnum, ah, k);
+                    else Db_putval(before(pnum, ah, k), pnum, ah, k);
+                }
+        ASSERT_TRUE(Show_line(SCN_02_0202, 5));
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, c.pnum == target ? 7 : c.pnum == pre ? 8 : 9) << c.downs;
+        ASSERT_EQ(v_fld[at].column, 10 + 5 * c.stage) << c.downs;
+        const double typed = c.pnum == target ? 50.5 + c.stage : 100 + c.stage;
+        char text[16];
+        std::snprintf(text, sizeof text, c.pnum == target ? "%.1f" : "%.0f", typed);
+        ASSERT_EQ(Run(std::string("text ") + text + "\nkey Enter\n"), 0);
+        Refresh_screen();
+        for (uint16_t pnum : {target, pre, post})
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 5; ++k) {
+                    const bool own = pnum == c.pnum && ah == 2 && k == c.stage;
+                    EXPECT_DOUBLE_EQ(stored(pnum, ah, k), own ? typed : before(pnum, ah, k))
+                        << c.downs << " downs: " << pnum << " unit " << ah << " stage " << k;
+                }
+        ASSERT_TRUE(Show_line(SCN_02_0202, at));
+        EXPECT_EQ(Field(at), std::string(5 - std::strlen(text), ' ') + text) << c.downs << ": opened again";
+    }
+    for (uint16_t pnum : {target, pre, post})
+        for (int k = 1; k <= 5; ++k) {
+            if (pnum == target) Db_putfval(float(before(pnum, 2, k)), pnum, 2, k);
+            else Db_putval(before(pnum, 2, k), pnum, 2, k);
+        }
+    ASSERT_TRUE(Show_line(SCN_02_0202, 5));
+    for (int k = 0; k < 12; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].pnum, hvht_stage_delay) << "past the last post delay: the unit's stage delay";
+    // Over each column its stage; the fifth column, with no stage, stays blank.
+    EXPECT_EQ(Row(6).substr(1), "Stage             1    2    3    4     ") << Row(6);
+    EXPECT_EQ(Row(7).substr(1), "Aux Heat       73.0 74.0 75.0 76.0     ") << Row(7);
+    EXPECT_EQ(Row(8).substr(1), "Pre Delay        33   34   35   36     ") << Row(8);
+    EXPECT_EQ(Row(9).substr(1), "Post Delay       53   54   55   56     ") << Row(9);
 }
 
 // A rooftop unit's dehumidification night setback offset in humidity mode: the unit keeps it in
