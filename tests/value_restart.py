@@ -7,9 +7,9 @@ A site of one rack with five circuits and two air handlers. The supervisor types
 lines of different kinds: a count (the number of circuits), a set point (the suction group's
 neutral-zone range), a text (the store name), a list choice (the first circuit's defrost type), a
 time (that circuit's first defrost, which its defrost type shows), and on the second air
-handler the stage columns of its cooling and heating settings (the third cooling stage's pre
-delay, the third auxiliary heat stage's target and the fourth's post delay); each line must then
-show the value typed. SAVERAM
+handler the stage columns of its cooling, heating and dehumidification settings (the third
+cooling stage's pre delay, the third auxiliary heat stage's target and the fourth's post delay,
+the third dehumidification stage's post delay); each line must then show the value typed. SAVERAM
 saves the database, the program ends, a new one starts in the same data folder and each line
 must read as it did after its value was typed.
 """
@@ -33,6 +33,8 @@ SITE = [
     'command PUTVAL 3200 2 = 3',
     'command PUTVAL 3408 2 = 1',
     'command PUTVAL 3402 2 = 4',
+    'command PUTVAL 3601 2 = 1',   # dehumidifying with three stages
+    'command PUTVAL 3606 2 = 3',
     'command DIMLIST AH 2',
     'advance 1',
 ]
@@ -50,6 +52,8 @@ LINES = [
      'Aux Heat       69.0 69.0 66.5 69.0'),
     ('stage column: aux heat stage 4 post delay', '02-0202', 9, 30, ['text 9', 'key Enter'],
      'Post Delay        0    0    0    9'),
+    ('stage column: dehumidification stage 3 post delay', '02-0302', 12, 24, ['text 8', 'key Enter'],
+     'Post Delay       2   2   8'),
 ]
 
 

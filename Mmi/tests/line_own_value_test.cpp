@@ -47,6 +47,47 @@ protected:
         const std::string row = Row(f.row);
         return f.column >= row.size() ? "" : row.substr(f.column, f.width);
     }
+    // A row of pre delays over a row of post delays, one column per stage from first_column,
+    // four wide, on screen s of the second unit, with `stages` stages: from line `from`, `lead`
+    // Down keys reach the first stage's pre delay, and the cursor then passes the pre delays of
+    // every stage, their post delays, and comes to the line of parameter `after`. Each delay
+    // typed goes to its own stage of that unit, and to no other stage, delay or unit.
+    void Walk_stage_delays(uint16_t s, int from, int lead, uint16_t pre, uint16_t post, int stages, int pre_row,
+                           int first_column, uint16_t after)
+    {
+        const auto before = [&](uint16_t pnum, int ah, int k) { return (pnum == pre ? 20 : 40) + ah * 6 + k; };
+        const auto put_all = [&] {
+            for (uint16_t pnum : {pre, post})
+                for (int ah = 1; ah <= 3; ++ah)
+                    for (int k = 1; k <= 6; ++k) Db_putval(before(pnum, ah, k), pnum, ah, k);
+        };
+        for (int cell = 0; cell < 2 * stages; ++cell) {
+            const uint16_t pnum = cell < stages ? pre : post;
+            const int stage = cell % stages + 1;
+            put_all();
+            ASSERT_TRUE(Show_line(s, from));
+            for (int k = 0; k < lead + cell; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+            const int at = current_location;
+            ASSERT_EQ(v_fld[at].row, pnum == pre ? pre_row : pre_row + 1) << cell;
+            ASSERT_EQ(v_fld[at].column, first_column + 4 * (stage - 1)) << cell;
+            const int typed = 100 + stage;
+            ASSERT_EQ(Run("text " + std::to_string(typed) + "\nkey Enter\n"), 0);
+            Refresh_screen();
+            for (uint16_t q : {pre, post})
+                for (int ah = 1; ah <= 3; ++ah)
+                    for (int k = 1; k <= 6; ++k) {
+                        const bool own = q == pnum && ah == 2 && k == stage;
+                        EXPECT_EQ(Db_getval(q, ah, k), own ? typed : before(q, ah, k))
+                            << "cell " << cell << ": " << q << " unit " << ah << " stage " << k;
+                    }
+            ASSERT_TRUE(Show_line(s, at));
+            EXPECT_EQ(Field(at), " " + std::to_string(typed)) << cell << ": opened again";
+        }
+        put_all();
+        ASSERT_TRUE(Show_line(s, from));
+        for (int k = 0; k < lead + 2 * stages; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, after) << "past the last post delay";
+    }
 };
 
 // Cooling Settings: the "Scheduled" line of the damper's night mode stays on the screen for
@@ -214,58 +255,47 @@ TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
     }
 }
 
-// Cooling Settings of the second unit, five stages of which the last two are pre-conditioning
-// coils: under each stage's number (OA1, OA2 for the coils) its pre and post delay. Walked down
-// from the fifth target, the cursor passes the pre delays of stages 1 to 5, then their post
-// delays, then the ambient lockout; each delay typed goes to its own stage of the unit shown,
-// and to no other stage, delay or unit.
-TEST_F(LineOwnValue, CoolingDelayLinesWriteTheirOwnStageOfTheUnitShown)
+// The stage delays of the second unit, under each stage's number its pre and post delay: on
+// Cooling Settings with five stages of which the last two are pre-conditioning coils (OA1, OA2),
+// walked down from the fifth target, the sixth column with no stage left blank; on Dehumid.
+// Settings with four dehumidification stages, walked from the first stage's pre delay to the
+// cooling low limit.
+TEST_F(LineOwnValue, StageDelayLinesWriteTheirOwnStageOfTheUnitShown)
 {
-    Db_putval(0, hvac_cntl_mthd, 2);
-    Db_putval(5, hvcl_num_of_cool_stages, 2);
-    Db_putval(2, hvcl_num_precond_coils, 2);
-    const auto before = [](uint16_t pnum, int ah, int k) { return (pnum == hvcl_predelay_interval ? 20 : 40) + ah * 6 + k; };
     const struct {
-        int downs;  // Down keys from the fifth stage's target
-        uint16_t pnum;
-        int stage;
-    } cases[] = {
-        {1, hvcl_predelay_interval, 1},  {2, hvcl_predelay_interval, 2},  {3, hvcl_predelay_interval, 3},
-        {4, hvcl_predelay_interval, 4},  {5, hvcl_predelay_interval, 5},  {6, hvcl_postdelay_interval, 1},
-        {7, hvcl_postdelay_interval, 2}, {8, hvcl_postdelay_interval, 3}, {9, hvcl_postdelay_interval, 4},
-        {10, hvcl_postdelay_interval, 5},
+        uint16_t screen;
+        void (*site)();
+        int from, lead;
+        uint16_t pre, post;
+        int stages, heading_row;
+        uint16_t after;
+        const char* rows[3];  // heading, pre and post delays, from column 2
+    } tables[] = {
+        {SCN_02_0102,
+         [] {
+             Db_putval(5, hvcl_num_of_cool_stages, 2);
+             Db_putval(2, hvcl_num_precond_coils, 2);
+         },
+         37, 1, hvcl_predelay_interval, hvcl_postdelay_interval, 5, 11, hvcl_amb_lockout_enable,
+         {"Stage            1   2   3 OA1 OA2    ", "Pre Delay       33  34  35  36  37    ",
+          "Post Delay      53  54  55  56  57    "}},
+        {SCN_02_0302,
+         [] {
+             Db_putval(1, hvdh_type, 2);
+             Db_putval(0, hvdh_cntl_mthd, 2);
+             Db_putval(4, hvdh_num_stages, 2);
+         },
+         13, 0, hvdh_predelay_interval, hvdh_postdelay_interval, 4, 10, hvdh_cool_lolim_target,
+         {"Stage            1   2   3   4        ", "Pre Delay       33  34  35  36        ",
+          "Post Delay      53  54  55  56        "}},
     };
-    for (const auto& c : cases) {
-        for (uint16_t pnum : {hvcl_predelay_interval, hvcl_postdelay_interval})
-            for (int ah = 1; ah <= 3; ++ah)
-                for (int k = 1; k <= 6; ++k) Db_putval(before(pnum, ah, k), pnum, ah, k);
-        ASSERT_TRUE(Show_line(SCN_02_0102, 37));
-        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
-        const int at = current_location;
-        ASSERT_EQ(v_fld[at].row, c.pnum == hvcl_predelay_interval ? 12 : 13) << c.downs;
-        ASSERT_EQ(v_fld[at].column, 12 + 4 * c.stage) << c.downs;
-        const int typed = 100 + c.stage;
-        ASSERT_EQ(Run("text " + std::to_string(typed) + "\nkey Enter\n"), 0);
-        Refresh_screen();
-        for (uint16_t pnum : {hvcl_predelay_interval, hvcl_postdelay_interval})
-            for (int ah = 1; ah <= 3; ++ah)
-                for (int k = 1; k <= 6; ++k) {
-                    const bool own = pnum == c.pnum && ah == 2 && k == c.stage;
-                    EXPECT_EQ(Db_getval(pnum, ah, k), own ? typed : before(pnum, ah, k))
-                        << c.downs << " downs: " << pnum << " unit " << ah << " stage " << k;
-                }
-        ASSERT_TRUE(Show_line(SCN_02_0102, at));
-        EXPECT_EQ(Field(at), " " + std::to_string(typed)) << c.downs << ": opened again";
+    Db_putval(0, hvac_cntl_mthd, 2);
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.screen);
+        t.site();
+        Walk_stage_delays(t.screen, t.from, t.lead, t.pre, t.post, t.stages, t.heading_row + 1, 16, t.after);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(Row(t.heading_row + r).substr(2), t.rows[r]) << Row(t.heading_row + r);
     }
-    Db_putval(57, hvcl_postdelay_interval, 2, 5);  // back from the last case
-    ASSERT_TRUE(Show_line(SCN_02_0102, 37));
-    for (int k = 0; k < 11; ++k) ASSERT_EQ(Run("key Down\n"), 0);
-    EXPECT_EQ(v_fld[current_location].row, 14) << "past the last post delay: the ambient lockout";
-    // Over each column its stage, the coils named as on their target rows; the sixth column,
-    // with no stage, stays blank, and the delays of unit 2 stand in their stages' columns.
-    EXPECT_EQ(Row(11).substr(2), "Stage            1   2   3 OA1 OA2    ") << Row(11);
-    EXPECT_EQ(Row(12).substr(2), "Pre Delay       33  34  35  36  37    ") << Row(12);
-    EXPECT_EQ(Row(13).substr(2), "Post Delay      53  54  55  56  57    ") << Row(13);
 }
 
 // Heating Settings of the second unit, staged auxiliary heat of four stages: under each stage's
