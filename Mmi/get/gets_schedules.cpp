@@ -283,7 +283,10 @@ void Get_cool_stage_label()
     const int c = Db_getval(hvcl_num_precond_coils, ah);
     const int o = int(global_v_fld->o);
     if (c > 0 && o > n - c) {
-        const bool settings = current_screen != nullptr && current_screen->group == 2 && current_screen->number == 102;
+        // The stage rows of the cooling settings indent the coil under "Stage n"; the narrow
+        // stage headings over its delay columns take the short form, as other screens do.
+        const bool settings = current_screen != nullptr && current_screen->group == 2 && current_screen->number == 102 &&
+                              global_v_fld->width > 4;
         if (c < 2) Set_text(settings ? " OA" : "OA");
         else std::snprintf(line_value.text, sizeof line_value.text, settings ? " OA  %d" : "OA%d", o - (n - c));
         return;

@@ -435,7 +435,8 @@ TEST_F(LightingGets, StageCountsAndLabels)
         EXPECT_EQ(line_value.value, Db_getval(hvht_num_of_htrm_stages, 3) + r.heat_extra);
     }
 
-    // Cool-stage labels with precondition coils, on another screen and on the cooling settings.
+    // Cool-stage labels with precondition coils: on another screen, on a stage row of the cooling
+    // settings (ten wide), and over a delay column there (four wide, the short form).
     cur_dim.index[DIM_AH] = 1;
     screen_rec settings{};
     settings.group = 2;
@@ -452,9 +453,12 @@ TEST_F(LightingGets, StageCountsAndLabels)
         SCOPED_TRACE(l.o);
         Apply_all({{hvcl_num_of_cool_stages, l.stages, 1}, {hvcl_num_precond_coils, l.coils, 1}});
         current_screen = nullptr;
+        line.width = 10;
         EXPECT_EQ(Text(Get_cool_stage_label, uint16_t(l.o)), l.other);
         current_screen = &settings;
         EXPECT_EQ(Text(Get_cool_stage_label, uint16_t(l.o)), l.on_settings);
+        line.width = 4;
+        EXPECT_EQ(Text(Get_cool_stage_label, uint16_t(l.o)), l.other) << "a delay column's heading";
     }
     current_screen = nullptr;
 }

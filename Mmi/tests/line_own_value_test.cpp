@@ -5,6 +5,7 @@
 #include "Mmi/tests/screen_sweep.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Database/engine_types.h"
@@ -45,6 +46,47 @@ protected:
         const screen_field& f = v_fld[i];
         const std::string row = Row(f.row);
         return f.column >= row.size() ? "" : row.substr(f.column, f.width);
+    }
+    // A row of pre delays over a row of post delays, one column per stage from first_column,
+    // four wide, on screen s of the second unit, with `stages` stages: from line `from`, `lead`
+    // Down keys reach the first stage's pre delay, and the cursor then passes the pre delays of
+    // every stage, their post delays, and comes to the line of parameter `after`. Each delay
+    // typed goes to its own stage of that unit, and to no other stage, delay or unit.
+    void Walk_stage_delays(uint16_t s, int from, int lead, uint16_t pre, uint16_t post, int stages, int pre_row,
+                           int first_column, uint16_t after)
+    {
+        const auto before = [&](uint16_t pnum, int ah, int k) { return (pnum == pre ? 20 : 40) + ah * 6 + k; };
+        const auto put_all = [&] {
+            for (uint16_t pnum : {pre, post})
+                for (int ah = 1; ah <= 3; ++ah)
+                    for (int k = 1; k <= 6; ++k) Db_putval(before(pnum, ah, k), pnum, ah, k);
+        };
+        for (int cell = 0; cell < 2 * stages; ++cell) {
+            const uint16_t pnum = cell < stages ? pre : post;
+            const int stage = cell % stages + 1;
+            put_all();
+            ASSERT_TRUE(Show_line(s, from));
+            for (int k = 0; k < lead + cell; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+            const int at = current_location;
+            ASSERT_EQ(v_fld[at].row, pnum == pre ? pre_row : pre_row + 1) << cell;
+            ASSERT_EQ(v_fld[at].column, first_column + 4 * (stage - 1)) << cell;
+            const int typed = 100 + stage;
+            ASSERT_EQ(Run("text " + std::to_string(typed) + "\nkey Enter\n"), 0);
+            Refresh_screen();
+            for (uint16_t q : {pre, post})
+                for (int ah = 1; ah <= 3; ++ah)
+                    for (int k = 1; k <= 6; ++k) {
+                        const bool own = q == pnum && ah == 2 && k == stage;
+                        EXPECT_EQ(Db_getval(q, ah, k), own ? typed : before(q, ah, k))
+                            << "cell " << cell << ": " << q << " unit " << ah << " stage " << k;
+                    }
+            ASSERT_TRUE(Show_line(s, at));
+            EXPECT_EQ(Field(at), " " + std::to_string(typed)) << cell << ": opened again";
+        }
+        put_all();
+        ASSERT_TRUE(Show_line(s, from));
+        for (int k = 0; k < lead + 2 * stages; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, after) << "past the last post delay";
     }
 };
 
@@ -211,6 +253,114 @@ TEST_F(LineOwnValue, CoolingTargetLinesWriteTheirOwnStageOrCoil)
         ASSERT_TRUE(Show_line(SCN_02_0102, 1));
         EXPECT_EQ(Row(c.row).substr(27, 7), shown) << "row " << c.row << " opened again shows what was typed";
     }
+}
+
+// The stage delays of the second unit, under each stage's number its pre and post delay: on
+// Cooling Settings with five stages of which the last two are pre-conditioning coils (OA1, OA2),
+// walked down from the fifth target, the sixth column with no stage left blank; on Dehumid.
+// Settings with four dehumidification stages, walked from the first stage's pre delay to the
+// cooling low limit.
+TEST_F(LineOwnValue, StageDelayLinesWriteTheirOwnStageOfTheUnitShown)
+{
+    const struct {
+        uint16_t screen;
+        void (*site)();
+        int from, lead;
+        uint16_t pre, post;
+        int stages, heading_row;
+        uint16_t after;
+        const char* rows[3];  // heading, pre and post delays, from column 2
+    } tables[] = {
+        {SCN_02_0102,
+         [] {
+             Db_putval(5, hvcl_num_of_cool_stages, 2);
+             Db_putval(2, hvcl_num_precond_coils, 2);
+         },
+         37, 1, hvcl_predelay_interval, hvcl_postdelay_interval, 5, 11, hvcl_amb_lockout_enable,
+         {"Stage            1   2   3 OA1 OA2    ", "Pre Delay       33  34  35  36  37    ",
+          "Post Delay      53  54  55  56  57    "}},
+        {SCN_02_0302,
+         [] {
+             Db_putval(1, hvdh_type, 2);
+             Db_putval(0, hvdh_cntl_mthd, 2);
+             Db_putval(4, hvdh_num_stages, 2);
+         },
+         13, 0, hvdh_predelay_interval, hvdh_postdelay_interval, 4, 10, hvdh_cool_lolim_target,
+         {"Stage            1   2   3   4        ", "Pre Delay       33  34  35  36        ",
+          "Post Delay      53  54  55  56        "}},
+    };
+    Db_putval(0, hvac_cntl_mthd, 2);
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.screen);
+        t.site();
+        Walk_stage_delays(t.screen, t.from, t.lead, t.pre, t.post, t.stages, t.heading_row + 1, 16, t.after);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(Row(t.heading_row + r).substr(2), t.rows[r]) << Row(t.heading_row + r);
+    }
+}
+
+// Heating Settings of the second unit, staged auxiliary heat of four stages: under each stage's
+// number its target, pre delay and post delay. Walked down from the first stage's target, the
+// cursor passes the targets of stages 1 to 4, their pre delays, their post delays, then the
+// stage delay of the unit (the gas lines do not apply); each value typed goes to its own stage
+// of the unit shown, and to no other stage, setting or unit.
+TEST_F(LineOwnValue, AuxHeatStageLinesWriteTheirOwnStageOfTheUnitShown)
+{
+    Db_putval(0, hvac_cntl_mthd, 2);
+    Db_putval(1, hvht_aux_type, 2);
+    Db_putval(4, hvht_num_of_aux_heat_stages, 2);
+    const uint16_t target = hvht_aux_target, pre = hvht_aux_predelay_interval, post = hvht_aux_postdelay_interval;
+    const auto before = [&](uint16_t pnum, int ah, int k) { return (pnum == target ? 60 : pnum == pre ? 20 : 40) + ah * 6 + k; };
+    const auto stored = [&](uint16_t pnum, int ah, int k) {
+        return pnum == target ? double(Db_getfval(pnum, ah, k)) : double(Db_getval(pnum, ah, k));
+    };
+    const struct {
+        int downs;  // Down keys from the first stage's target
+        uint16_t pnum;
+        int stage;
+    } cases[] = {
+        {1, target, 2}, {2, target, 3}, {3, target, 4}, {4, pre, 1},   {5, pre, 2},   {6, pre, 3},
+        {7, pre, 4},    {8, post, 1},   {9, post, 2},   {10, post, 3}, {11, post, 4},
+    };
+    for (const auto& c : cases) {
+        for (uint16_t pnum : {target, pre, post})
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 5; ++k) {
+                    if (pnum == target) Db_putfval(float(before(pnum, ah, k)), pnum, ah, k);
+                    else Db_putval(before(pnum, ah, k), pnum, ah, k);
+                }
+        ASSERT_TRUE(Show_line(SCN_02_0202, 5));
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, c.pnum == target ? 7 : c.pnum == pre ? 8 : 9) << c.downs;
+        ASSERT_EQ(v_fld[at].column, 10 + 5 * c.stage) << c.downs;
+        const double typed = c.pnum == target ? 50.5 + c.stage : 100 + c.stage;
+        char text[16];
+        std::snprintf(text, sizeof text, c.pnum == target ? "%.1f" : "%.0f", typed);
+        ASSERT_EQ(Run(std::string("text ") + text + "\nkey Enter\n"), 0);
+        Refresh_screen();
+        for (uint16_t pnum : {target, pre, post})
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 5; ++k) {
+                    const bool own = pnum == c.pnum && ah == 2 && k == c.stage;
+                    EXPECT_DOUBLE_EQ(stored(pnum, ah, k), own ? typed : before(pnum, ah, k))
+                        << c.downs << " downs: " << pnum << " unit " << ah << " stage " << k;
+                }
+        ASSERT_TRUE(Show_line(SCN_02_0202, at));
+        EXPECT_EQ(Field(at), std::string(5 - std::strlen(text), ' ') + text) << c.downs << ": opened again";
+    }
+    for (uint16_t pnum : {target, pre, post})
+        for (int k = 1; k <= 5; ++k) {
+            if (pnum == target) Db_putfval(float(before(pnum, 2, k)), pnum, 2, k);
+            else Db_putval(before(pnum, 2, k), pnum, 2, k);
+        }
+    ASSERT_TRUE(Show_line(SCN_02_0202, 5));
+    for (int k = 0; k < 12; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].pnum, hvht_stage_delay) << "past the last post delay: the unit's stage delay";
+    // Over each column its stage; the fifth column, with no stage, stays blank.
+    EXPECT_EQ(Row(6).substr(1), "Stage             1    2    3    4     ") << Row(6);
+    EXPECT_EQ(Row(7).substr(1), "Aux Heat       73.0 74.0 75.0 76.0     ") << Row(7);
+    EXPECT_EQ(Row(8).substr(1), "Pre Delay        33   34   35   36     ") << Row(8);
+    EXPECT_EQ(Row(9).substr(1), "Post Delay       53   54   55   56     ") << Row(9);
 }
 
 // A rooftop unit's dehumidification night setback offset in humidity mode: the unit keeps it in
