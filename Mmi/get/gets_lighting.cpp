@@ -377,6 +377,7 @@ void Get_RTC_ovrd_num_or_cool_name()
 {
     const int ah = int(cur_dim.index[DIM_AH]);
     const int o = int(global_v_fld->o);
+    // The gas's formula reads the same in every language.
     if (o <= Db_getval(hvcl_num_of_cool_stages, ah)) Get_override_num();
     else if (o == 3 && Db_getval(rtc_dmpr_cool3_is_co2_out, ah) != 0) Set_text("CO2");
 }
@@ -386,5 +387,5 @@ void Get_RTC_ovrd_num_or_heat_name()
     const int ah = int(cur_dim.index[DIM_AH]);
     const int o = int(global_v_fld->o);
     if (o <= Db_getval(hvht_num_of_aux_heat_stages, ah)) Get_override_num();
-    else if (o == 3 && Db_getval(rtc_dmpr_use_night_mode, ah) != 0) Set_text("NgtMode");
+    else if (o == 3 && Db_getval(rtc_dmpr_use_night_mode, ah) != 0) Set_text(Get_phrase(FPH_RTC_night_mode));
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -356,22 +357,61 @@ TEST_F(KeyDispatchTest, SoftKeyLabelsOnTheMessageLine)
         EXPECT_EQ(Click(KEY_LCLICK, 23, c.col), c.expect) << c.what;
 }
 
+// An icon (not a cursor stop) two rows high with the field it labels three columns right. The
+// search goes on from the icon, not from the first field: a cursor field earlier in the order
+// that also lies beside the icon does not answer. Below the icon's top the click moves up one
+// row; on its top row it stays.
 TEST_F(KeyDispatchTest, TheLabelBesideAnIconAnswersForIt)
 {
-    // An icon (not a cursor stop) two rows high with the field it labels three columns right.
-    v_fld[1] = Field(8, 0, 3, 0, ICO_FAN);
-    v_fld[1].type = FT_IC;
-    v_fld[2] = Field(8, 3, 10, 1);
-    screen_copy.field_count = 3;
+    v_fld[1] = Field(8, 3, 10, 1);  // before the icon, over the cells right of it
+    v_fld[2] = Field(8, 0, 2, 0, ICO_FAN);
+    v_fld[2].type = FT_IC;
+    v_fld[3] = Field(8, 3, 10, 1);
+    screen_copy.field_count = 4;
     const icon_rec* icon = Get_icon_rec(ICO_FAN);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(Click(KEY_LCLICK, 8, 1), KEY_GOTO);
-    EXPECT_EQ(goto_location, 2);
-    if (icon->height > 1) {
+    ASSERT_EQ(icon->height, 2);
+    for (const int row : {8, 9}) {
         goto_location = -1;
-        EXPECT_EQ(Click(KEY_LCLICK, 9, 1), KEY_GOTO) << "the icon's second row moves up";
-        EXPECT_EQ(goto_location, 2);
+        EXPECT_EQ(Click(KEY_LCLICK, row, 1), KEY_GOTO) << "row " << row;
+        EXPECT_EQ(goto_location, 3) << "row " << row;
     }
+    EXPECT_EQ(Click(KEY_LCLICK, 10, 1), 0) << "below the icon";
+}
+
+// The field that carries the current grid covers the grid's rows, header included: a right click
+// anywhere on them gives +/-, a left click takes the field. Another field, or the grid field while
+// another field carries the grid, covers its own row only.
+TEST_F(KeyDispatchTest, AGridFieldCoversTheGridsRows)
+{
+    grid_rec grid{};
+    grid.visible_rows = 4;  // the header and three rows: screen rows 12 to 15
+    grid_rec* const saved_grid = grid_current;
+    const int32_t saved_loc = grid_loc;
+    grid_current = &grid;
+    grid_loc = 4;
+    v_fld[4] = Field(12, 0, 20, 1);
+    v_fld[4].event_flags = FLD_EVENT_GRID;
+    screen_copy.field_count = 5;
+    struct {
+        uint8_t key;
+        int row, col;
+        uint8_t expect;
+        const char* what;
+    } cases[] = {
+        {KEY_RCLICK, 12, 0, KEY_PLUSMINUS, "the header row"},
+        {KEY_RCLICK, 15, 19, KEY_PLUSMINUS, "the last row's last column"},
+        {KEY_RCLICK, 16, 5, KEY_ESC, "the row below the grid"},
+        {KEY_RCLICK, 13, 20, KEY_ESC, "the column right of the grid"},
+        {KEY_LCLICK, 14, 5, KEY_GOTO, "a left click takes the field"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Click(c.key, c.row, c.col), c.expect) << c.what;
+    EXPECT_EQ(goto_location, 4);
+    grid_loc = 1;
+    EXPECT_EQ(Click(KEY_RCLICK, 13, 5), KEY_ESC) << "another field carries the grid";
+    EXPECT_EQ(Click(KEY_RCLICK, 12, 5), KEY_PLUSMINUS) << "the field's own row";
+    grid_current = saved_grid;
+    grid_loc = saved_loc;
 }
 
 TEST_F(KeyDispatchTest, ClicksWhileEditingOrOverAPopupList)
@@ -618,6 +658,124 @@ TEST_F(KeyDispatchTest, BeforeImageTakesTheContextRowsAboveTheField)
     EXPECT_EQ(std::string(en[5] + 20, 15), "Access accepted");
     EXPECT_EQ(audit_pending_text[1][0][0], 0) << "a disabled language takes no part";
     EXPECT_EQ(std::strlen(en[6]), 40u);
+}
+
+// Places the texts and the edited field (v_fld[0]) on the screen and takes the before-image of
+// an edit just committed; the texts are taken away again.
+void Before_image_of(std::initializer_list<screen_text> texts, const screen_field& field)
+{
+    int n = 0;
+    for (const screen_text& t : texts) f_fld[n++] = t;
+    screen_copy.text_count = uint8_t(n);
+    v_fld[0] = field;
+    screen_copy.field_count = 1;
+    Set_global_v_fld(&v_fld[0]);
+    audit_mode = 1;
+    edit_mode = EDIT_COMMITTING;
+    Capture_before_image();
+    for (int k = 0; k < n; ++k) f_fld[k] = screen_text_default;
+}
+
+// Of three "^" marks above the field the two topmost give lines 1 and 2, the upper one line 1;
+// of the "{" blocks still open walking up from the field the nearest gives line 4, the next
+// line 3; a block closed between them does not count. Each line is blanked left of its mark.
+TEST_F(KeyDispatchTest, BeforeImageContextLinesFromTheMarks)
+{
+    Before_image_of(
+        {
+            Text(3, 0, 1, 1),  Text(3, 2, 6, 2637),  // "^" and "Select" at column 2
+            Text(5, 1, 1, 1),  Text(5, 0, 6, 2637),  // "^" in column 1 over "Select" at 0
+            Text(7, 0, 1, 1),                        // a third "^": not used
+            Text(4, 1, 1, 2),  Text(4, 2, 6, 2637),  // the outer open block
+            Text(8, 3, 1, 2),  Text(8, 4, 6, 2637),  // the inner open block
+            Text(9, 0, 1, 2),  Text(10, 0, 1, 3),    // a closed block
+            Text(14, 0, 1, 1),                       // a "^" below the field
+        },
+        Field(12, 20, 10, 1, 3263));
+    const auto line = [](int k) { return std::string(audit_pending_text[0][k], 12); };
+    EXPECT_EQ(line(1), "  Select    ");
+    EXPECT_EQ(line(2), " elect      ");
+    EXPECT_EQ(line(3), "  Select    ");
+    EXPECT_EQ(line(4), "    Select  ");
+}
+
+// A "{" in the last column opens the block of the row below it (two rows below on row 2), and
+// one whose row below is the field's row opens nothing.
+TEST_F(KeyDispatchTest, BeforeImageBraceInTheLastColumnStandsForTheRowBelow)
+{
+    Before_image_of(
+        {
+            Text(2, 39, 1, 2),  Text(5, 39, 1, 2), Text(11, 39, 1, 2),
+            Text(3, 35, 5, 2637),  // "Selec": column 39 'c'
+            Text(4, 34, 6, 2637),  // "Select": 't'
+            Text(5, 37, 3, 2637),  // "Sel": 'l'
+            Text(6, 36, 4, 2637),  // "Sele": 'e'
+            Text(11, 34, 5, 2637),
+            Text(14, 0, 1, 1),  Text(14, 2, 6, 2637),  // a "^" below the field marks nothing
+        },
+        Field(12, 0, 10, 1, 3263));
+    EXPECT_EQ(std::string(audit_pending_text[0][4]), std::string(39, ' ') + "e") << "row 6, below the mark on row 5";
+    EXPECT_EQ(std::string(audit_pending_text[0][3]), std::string(39, ' ') + "t") << "row 4, two below row 2";
+    EXPECT_EQ(std::string(audit_pending_text[0][1]).find_first_not_of(' '), std::string::npos);
+}
+
+// A "{" and a "}" at one place: walking up, the "{" is met first, so the block counts as open.
+TEST_F(KeyDispatchTest, BeforeImageBraceAndCloseAtOnePlace)
+{
+    Before_image_of({Text(7, 0, 1, 3), Text(7, 0, 1, 2), Text(7, 1, 6, 2637)}, Field(12, 0, 10, 1, 3263));
+    EXPECT_EQ(std::string(audit_pending_text[0][4], 8), " Select ");
+}
+
+// Fields on a context row: one whose condition is the audit blot shows dashes over its width,
+// one whose condition fails and a graphic one add nothing.
+TEST_F(KeyDispatchTest, BeforeImageFieldsOnAContextRow)
+{
+    v_fld[0] = Field(12, 0, 10, 1, 3263);
+    v_fld[1] = Field(2, 0, 5, 0, 3263);
+    v_fld[1].vif = 4196;  // the audit blot
+    v_fld[2] = Field(2, 10, 6, 0, 2637);
+    v_fld[2].vif = FIRST_VIF + 1;  // the condition functions' "no"
+    v_fld[3] = Field(2, 20, 2, 0, ICO_FAN);
+    v_fld[3].type = FT_IC;
+    v_fld[3].gef = Name_to_moi("GEF_Get_override_num");  // a get that writes a text
+    v_fld[4] = Field(2, 30, 6, 0, 2637);
+    screen_copy.field_count = 5;
+    screen_copy.text_count = 0;
+    Set_global_v_fld(&v_fld[0]);
+    audit_mode = 1;
+    edit_mode = EDIT_COMMITTING;
+    Capture_before_image();
+    EXPECT_EQ(std::string(audit_pending_text[0][0]), "-----" + std::string(25, ' ') + "Select    ");
+}
+
+// In a dialog that audits, the base row is the dialog's top and only the dialog's texts mark
+// context rows or are copied.
+TEST_F(KeyDispatchTest, BeforeImageInADialogTakesTheDialogsRows)
+{
+    const int32_t saved_y = dlg_y, saved_offset = dialog_offset;
+    dialog_screen = &dialog_a;
+    dlg_y = 5;
+    dialog_offset = 1;  // the dialog's top: row 6
+    f_fld[0] = Text(3, 0, 1, 1);        // the screen's "^": not the dialog's
+    f_fld[1] = Text(6, 20, 6, 2637);    // the screen's text on the dialog's top row
+    f_fld[2] = Text(6, 2, 6, 2637);
+    f_fld[3] = Text(7, 0, 1, 1);
+    f_fld[4] = Text(7, 4, 6, 2637);
+    screen_copy.text_count = 5;
+    dlg_f_fld_offset = 2;
+    v_fld[0] = Field(12, 0, 10, 1, 3263);  // the screen's
+    v_fld[1] = Field(9, 0, 10, 1, 3263);
+    screen_copy.field_count = 2;
+    dlg_v_fld_offset = 1;
+    Set_global_v_fld(&v_fld[1]);
+    audit_mode = 0;
+    edit_mode = EDIT_COMMITTING;
+    Capture_before_image();
+    EXPECT_EQ(audit_mode, 1) << "a dialog audits";
+    EXPECT_EQ(std::string(audit_pending_text[0][0]), "  Select" + std::string(32, ' '));
+    EXPECT_EQ(std::string(audit_pending_text[0][1], 12), "    Select  ");
+    dlg_y = saved_y;
+    dialog_offset = saved_offset;
 }
 
 TEST_F(KeyDispatchTest, BeforeImageNeedsAnEditUnlessADialogAudits)

@@ -1367,6 +1367,57 @@ TEST_F(RtcScreenLines, CoolingStagesLineKeepsTheThirdStageForTheCO2Output)
     EXPECT_EQ(Db_getval(hvcl_num_of_cool_stages, 2), 3);
 }
 
+// Unit Stages names the override lines of the shown unit: a stage it has by its number, else the
+// third line by the damper's extra use (the CO2 output, the night mode), else nothing. The night
+// mode is a word of the user's language; the gas's formula is the same in all.
+TEST_F(RtcScreenLines, OverrideLinesNameTheStagesAndTheDampersThirdUse)
+{
+    // The other unit would show every stage and neither use.
+    Set(hvcl_num_of_cool_stages, 3, 1);
+    Set(hvht_num_of_aux_heat_stages, 3, 1);
+    Set(hvcl_num_of_cool_stages, 1, 2);
+    Set(rtc_dmpr_cool3_is_co2_out, 1, 2);
+    Set(rtc_dmpr_use_night_mode, 1, 2);
+    const struct {
+        int heat_stages;
+        int language;
+        const char* rows[3][2];  // rows 12 to 14: the cooling and the heating name
+    } cases[] = {
+        {3, 0, {{"Cool 1", "Heat 1"}, {"", "Heat 2"}, {"CO2", "Heat 3"}}},
+        {2, 0, {{"Cool 1", "Heat 1"}, {"", "Heat 2"}, {"CO2", "NgtMode"}}},
+        {0, 3, {{"Kühl 1", ""}, {"", ""}, {"CO2", "Nachtbtr."}}},
+    };
+    struct language_back {
+        ~language_back() { sram_language = 0; }
+    } back;
+    // The cells from column `col` on, `width` of them, with their blanks cut off the right (one
+    // character a cell in these languages).
+    const auto cells = [](const std::string& row, int col, int width) {
+        std::string out;
+        int cell = -1;
+        for (const char ch : row) {
+            if ((uint8_t(ch) & 0xC0) != 0x80) ++cell;
+            if (cell >= col && cell < col + width) out += ch;
+        }
+        return out.erase(out.find_last_not_of(' ') + 1);
+    };
+    const auto lead = [](const std::string& name) { return name.empty() ? name : "  " + name; };
+    for (const auto& c : cases) {
+        Set(hvht_num_of_aux_heat_stages, c.heat_stages, 2);
+        sram_language = uint8_t(c.language);
+        Show(SCN_01_0192);
+        for (int r = 0; r < 3; ++r) {
+            const std::string row = Row(12 + r);
+            EXPECT_EQ(cells(row, 0, 20), lead(c.rows[r][0])) << c.heat_stages << " heat stages: " << row;
+            EXPECT_EQ(cells(row, 20, 20), c.rows[r][1]) << c.heat_stages << " heat stages: " << row;
+        }
+    }
+    Set(rtc_dmpr_cool3_is_co2_out, 0, 2);
+    Set(rtc_dmpr_use_night_mode, 0, 2);
+    Show(SCN_01_0192);
+    EXPECT_EQ(Row(14).find_first_not_of(' '), std::string::npos) << "no use, no third stage: " << Row(14);
+}
+
 }  // namespace
 
 // The room controller's dehumidification page carries every stage's start and stop delays: each

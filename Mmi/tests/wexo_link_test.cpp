@@ -4,6 +4,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "kernel/bytes.h"
 #include "ids/screens.h"
 #include "kernel/shell.h"
+#include "kernel/system.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace wexo_link_test_file {
@@ -130,8 +134,16 @@ TEST_F(WexoLink, ExportSendsEveryTableInOrderThenTheCurrentItem)
 
 TEST_F(WexoLink, ARefusedRecordEndsTheExport)
 {
+    // The LCD shows a screen, so that an export carried on to its end would name its item.
+    static screen_rec shown{};
+    static const screen_rec* table[689] = {};
+    table[0] = &shown;
+    Register_screen_table(table, 689);
+    const uint16_t saved_id = current_screen_id;
+    current_screen_id = 5616;
     refused_word = 3u << 16 | 61;
     Init_wexo();
+    current_screen_id = saved_id;
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().code, 61);
     EXPECT_EQ(sent.back().kind, 3);
@@ -154,6 +166,50 @@ TEST_F(WexoLink, ExportNeedsTheEditorAndAStartedUserInterface)
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0], "box: Cannot Init Wexo until MMI Initialization is completed");
+}
+
+// Loading the editor waits for the user interface (a second count), then starts the first
+// program found, or "Wexo2.exe" when none is, with the LCD window's class name as its argument.
+TEST_F(WexoLink, LaunchWaitsForTheUserInterfaceThenStartsTheEditor)
+{
+    static std::vector<std::vector<std::string>> started;
+    started.clear();
+    Shell_services s = Shell();
+    s.spawn_program = [](char* const argv[]) {
+        std::vector<std::string> args;
+        for (int i = 0; argv[i] != nullptr; ++i) args.emplace_back(argv[i]);
+        started.push_back(args);
+        return 0;
+    };
+    Install_shell_services(s);
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    char pattern[] = "/tmp/win38_wexo_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::filesystem::current_path(pattern);
+
+    for (const uint8_t counter : {uint8_t(0), uint8_t(1)}) {
+        trace.clear();
+        mmi_init_counter = counter;
+        LaunchWexo();
+        EXPECT_TRUE(started.empty()) << int(counter);
+        EXPECT_EQ(trace, (std::vector<std::string>{"box: Cannot Load Wexo until MMI Initialization is completed"}))
+            << int(counter);
+    }
+    trace.clear();
+    mmi_init_counter = 2;
+    LaunchWexo();  // no program in the folder
+    std::ofstream("Wexo2.exe") << "x";
+    LaunchWexo();
+    for (const std::string& line : trace) EXPECT_EQ(line.find("box:"), std::string::npos) << line;
+    const auto saved_unit = unit_type;
+    unit_type = UNIT_GATEWAY;
+    LaunchWexo();  // the gateway's LCD window
+    unit_type = saved_unit;
+    const std::vector<std::string> editor{"Wexo2.exe", "LCD38"};
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{editor, editor, {"Wexo2.exe", "LCD47"}}));
+
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(pattern);
 }
 
 // The item under a Ctrl-click and the current item, on the Rack Status Menu: field 5 is the rack

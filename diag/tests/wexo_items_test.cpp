@@ -262,6 +262,39 @@ TEST_F(WexoItems, ALeftClickCopiesThePhraseName)
     EXPECT_EQ(Clipboard(), "") << "the title item has no phrase";
 }
 
+// After the export the editor learns the current item: the field under the LCD's cursor (field 0
+// when none is) of the screen the LCD shows, with its part; while the browser shows a screen, the
+// browser's selection (the title, then the fields, then the texts) without a part, also when the
+// LCD's own screen is the same. The clipboard is left alone.
+TEST_F(WexoItems, TheCurrentItemIsTheCursorsFieldOrTheBrowsersSelection)
+{
+    const size_t with_part = 4 + 64 + 3 * 32 + 3 * 8;
+    CopyTextToClipboard("before");
+    Set_global_v_fld(&v_fld[2]);
+    EXPECT_EQ(Item(0, 12, 3), "v2");
+    EXPECT_EQ(sent.back().bytes.size(), with_part);
+    Set_global_v_fld(nullptr);
+    EXPECT_EQ(Item(0, 4, 3), "v0") << "no field under the cursor";
+    EXPECT_EQ(sent.back().bytes.size(), with_part);
+    current_screen_id = 5617;  // no such screen
+    EXPECT_EQ(Item(0, 4, 3), "none");
+    current_screen_id = 5616;
+
+    Browse();
+    const uint8_t saved_selection = AltScreenTable[ALT_SCREEN_BROWSE_SCREEN].selected;
+    const struct {
+        uint8_t selected;
+        const char* item;
+    } rows[] = {{0, "s0"}, {1, "v0"}, {3, "v2"}, {4, "f0"}, {6, "f2"}};
+    for (const auto& r : rows) {
+        AltScreenTable[ALT_SCREEN_BROWSE_SCREEN].selected = r.selected;
+        EXPECT_EQ(Item(0, 4, 3), r.item) << int(r.selected);
+        EXPECT_EQ(sent.back().bytes.size(), 4u) << "the browsed screen is not what the LCD shows";
+    }
+    AltScreenTable[ALT_SCREEN_BROWSE_SCREEN].selected = saved_selection;
+    EXPECT_EQ(Clipboard(), "before");
+}
+
 }  // namespace
 
 }  // namespace wexo_items_test_file
