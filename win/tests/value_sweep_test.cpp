@@ -134,7 +134,18 @@ const line_writes hook_writes[] = {
     {"02-0332 \"Dehumidify Settings\" line 5", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_"},
     {"02-0401 \"HVAC sensors\" line 1", "hvac_num_zone_sensors anlg_value_type dbsy_ boot_"},
     {"01-1005 \"Compressor Type\" line 1", "rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp"},
-    {"01-1006 \"Circuits\" line 1", "rfct_num_of_circuits rfct_num_of_sensors_per_circ rfct_defr_num_per_day rfct_edited_name rfct_leak_monitor anlg_value_type digi_value_type dbsy_ boot_ odp_"},
+    {"01-1006 \"Circuits\" line 1", "rfct_num_of_circuits rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_defr_num_per_day rfct_edited_name rfct_leak_monitor anlg_value_type digi_value_type dbsy_ boot_ odp_ alog_ alms_ web_alog_"},
+    // A circuit type clears what the old type used (its cases, temperature control, leak
+    // detector) and sets up the new one: a subcooled circuit takes a subcooler and its sensor.
+    // A case's soft-alarm delay starts the case's alarm suspension.
+    {"04-1103 \"Evaporator Alarm Cfg\" line 32", "rfct_soft_alarm_override"},
+    {"04-1103 \"Evaporator Alarm Cfg\" line 33", "rfct_soft_alarm_override"},
+    {"04-1103 \"Evaporator Alarm Cfg\" line 34", "rfct_soft_alarm_override"},
+    {"04-1103 \"Evaporator Alarm Cfg\" line 35", "rfct_soft_alarm_override"},
+    {"04-1103 \"Evaporator Alarm Cfg\" line 36", "rfct_soft_alarm_override"},
+    {"01-1006 \"Circuits\" line 3", "rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_leak_monitor rfct_subc_index rfsc_num_of_subc rfsc_subc_nums_used rfsc_num_of_valves rfsc_rk_sg_ct anlg_value_type digi_value_type dbsy_ boot_ odp_"},
+    {"01-1006 \"Circuits\" line 5", "rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_leak_monitor rfct_subc_index rfsc_num_of_subc rfsc_subc_nums_used rfsc_num_of_valves rfsc_rk_sg_ct anlg_value_type digi_value_type dbsy_ boot_ odp_"},
+    {"01-1006 \"Circuits\" line 7", "rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_leak_monitor rfct_subc_index rfsc_num_of_subc rfsc_subc_nums_used rfsc_num_of_valves rfsc_rk_sg_ct anlg_value_type digi_value_type dbsy_ boot_ odp_"},
     {"02-1038 \"HVAC RTU Config\" line 7", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"01-1280 \"RTC HVAC Config\" line 5", "rtc_si_config rtc_init_si_config rtc_init_mode_params1"},
     {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_init_si2_type_cfg rtc_si2_type_cfg"},
@@ -193,8 +204,8 @@ const line_writes hook_writes[] = {
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 29", "dlim_use_emon digi_value_type dbsy_ boot_"},
     // Settings whose change hook takes or frees the points of what they enable (the point
     // tables and boot records follow the slot) or registers output data points (odp_).
-    {"01-0211 \"CKT_SET1_SCRN\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // a defrost type takes the defrost and fan relays
-    {"01-0211 \"CKT_SET1_SCRN\" line 7", "anlg_value_type digi_value_type dbsy_ boot_"},  // temperature control: relay or valve output
+    {"01-0211 \"CKT_SET1_SCRN\" line 1", "rfct_defr_num_per_day anlg_value_type digi_value_type dbsy_ boot_"},  // a defrost type takes the defrost and fan relays and at least one defrost a day
+    {"01-0211 \"CKT_SET1_SCRN\" line 7", "anlg_value_type digi_value_type dbsy_ boot_ alog_ alms_ web_alog_"},  // temperature control: relay or valve output
     {"01-1007 \"Config CONDENSERs\" line 1", "rfcd_num_of_fans rfcd_cntl_mthd rfcd_inv_cntl_type anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // condenser style: its fans, method and outputs
     {"01-1007 \"Config CONDENSERs\" line 3", "rfcd_cntl_mthd odp_"},  // control sensor: the method follows it
     {"01-1007 \"Config CONDENSERs\" line 5", "odp_"},  // control method: its set points registered
@@ -215,7 +226,10 @@ const line_writes hook_writes[] = {
     {"01-1019 \"Config QRC525 \" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},  // a valve type sets its control
     {"01-1040 \"Config 521 Evaps #1\" line 3", "rf52_disch_sensors rf52_temp_cntl_mthd rf52_tzb_valve rf52_solenoid_valve"},
     {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 1", "rfct_fixture_name_num"},  // a fixture type keeps the name in its block
-    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 9", "rfct_temp_cntl_enabl rfct_leak_monitor"},  // a circuit type sets its temperature control and clears its leak detector
+    {"01-1027 \"RS_CNFG_38EVAP1_SCRN\" line 9", "rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_leak_monitor rfct_subc_index rfsc_num_of_subc rfsc_subc_nums_used rfsc_num_of_valves rfsc_rk_sg_ct anlg_value_type digi_value_type dbsy_ boot_ odp_"},  // a circuit type, as on the circuits' list
+    {"01-0932 \"RS_CNFG_SCEVAP_SCRN\" line 7", "digi_value_type dbsy_ boot_"},  // box door: an input for each case
+    {"01-0932 \"RS_CNFG_SCEVAP_SCRN\" line 9", "anlg_value_type dbsy_ boot_"},  // door position: a sensor for each case
+    {"01-0932 \"RS_CNFG_SCEVAP_SCRN\" line 17", "anlg_value_type dbsy_ boot_"},  // a case count takes or frees the case sensors
     {"01-1028 \"Subcool Valves\" line 3", "digi_value_type dbsy_ boot_"},  // a subcooler's valve count allocates its valve outputs
     {"01-1042 \"Config 38evap\" line 5", "digi_value_type dbsy_ boot_"},  // the leak horn allocates its relay
     {"01-1042 \"Config 38evap\" line 8", "digi_value_type dbsy_ boot_"},  // the leak strobe allocates its relay
@@ -531,9 +545,11 @@ protected:
     void Build_site()
     {
         Build_racks();
+        // Each group is given its circuits as the circuit count's line gives them, the
+        // selected group three, so that its second circuit exists.
+        for (int sg = 1; sg <= 4; ++sg) ASSERT_EQ(Db_putval(sg == 2 ? 3 : 2, rfct_num_of_circuits, sg), AOK) << sg;
         const std::pair<uint16_t, int> counts[] = {
             {miso_num_of_si, 3},          {miso_num_of_oi, 2},       {miso_num_of_vo, 2},
-            {rfct_num_of_circuits, 3},
             {hvac_num_of_ahu, 2},         {lite_num_of_zones, 3},    {lite_num_of_panels, 2},
             {emon_num_of_meters, 2},      {glob_leak_number_of_detectors, 2},
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
