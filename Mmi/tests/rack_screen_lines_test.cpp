@@ -128,6 +128,30 @@ TEST_F(RackScreenLines, SuctionOptionsHasNoHiddenLineOfAnotherSubject)
     EXPECT_GE(monitor_lines, 1);
 }
 
+// The low-side group of a two-stage rack, its suction temperature monitor on, shows the monitor
+// once, on its own line: the low-side line edits which group is the low side, and no second line
+// under it edits the monitor again.
+TEST_F(RackScreenLines, LowSideGroupShowsItsSuctionTemperatureMonitorOnce)
+{
+    ASSERT_TRUE(Store_direct(refr_two_stage_cntl_enabl, 1, RACK));
+    ASSERT_TRUE(Store_direct(rfsg_low_side, 1, SG));
+    ASSERT_TRUE(Store_direct(rfsg_low_side, 0, OTHER_SG));
+    for (int g : {SG, OTHER_SG}) ASSERT_TRUE(Store_direct(rfsg_mntr_sctn_temp_enabl, 1, g));
+    ASSERT_EQ(Run("show 02-1300\nadvance 1\n"), 0);
+    ASSERT_EQ(Row(7).substr(1, 12), "Suction Temp") << Row(7);
+    ASSERT_EQ(Row(14).substr(1, 8), "Low Side") << Row(14);
+    for (int row = 4; row < 23; ++row) EXPECT_FALSE(Shows(row, "Low Side Temp")) << row << ": " << Row(row);
+
+    const screen_rec* rec = Get_screen_rec(uint16_t(Script_screen_id("02-1300")));
+    ASSERT_NE(rec, nullptr);
+    screen_field fields[SCREEN_FIELD_MAX];
+    const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, rec);
+    int monitor_lines = 0;
+    for (int i = 0; i < n; ++i)
+        if (fields[i].pnum == rfsg_mntr_sctn_temp_enabl) ++monitor_lines;
+    EXPECT_EQ(monitor_lines, 1);
+}
+
 // The suction temperature monitor of the group is set on Suction Options whether it is on or
 // off: turned off there, the line stays, and turns it on again; the rack's other group keeps
 // its own.
