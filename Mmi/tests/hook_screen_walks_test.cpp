@@ -425,7 +425,8 @@ TEST_F(HookScreenWalks, DescriptionTypedOnTheDetailOfTheSecondPoint)
     EXPECT_EQ(desc(FIRST), "Case line");
     EXPECT_EQ(Row(6).substr(22, 18), "Old seven         ") << Screen();
 
-    ASSERT_EQ(Run("key Prev\nadvance 1\n" + open_second), 0) << Screen();
+    // The Undo line hides with nothing left to undo; the cursor goes on to a line it may stop
+    // at, from which the description is reached again.
     ASSERT_EQ(Run("select row 6 22\ntext Rack B sum\nkey Enter\nadvance 1\n"), 0) << Screen();
     ASSERT_EQ(desc(POINT), "Rack B sum");
     // Left for the list and opened again, the detail shows what was typed.
