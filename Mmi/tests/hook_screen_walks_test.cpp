@@ -384,6 +384,59 @@ TEST_F(HookScreenWalks, StyleEnteredWritesTheTemplateOfItsPoint)
     EXPECT_EQ(Db_getval(cal_formula_style, POINT), 43);
 }
 
+// Calcs detail of the second point in use (point 7, below point 3 on the list): its description
+// is typed on row 6, shows there, lands on point 7 only, is still there when the detail is left
+// and opened again from the list, and Undo brings back the one it replaced.
+TEST_F(HookScreenWalks, DescriptionTypedOnTheDetailOfTheSecondPoint)
+{
+    constexpr int FIRST = 3, POINT = 7;
+    auto desc = [](int c) {
+        char d[19] = {};
+        Db_gets(d, cal_formula_desc, c);
+        return std::string(d);
+    };
+    for (int c : {FIRST, POINT}) ASSERT_EQ(Db_putval(7, cal_formula_units, c), AOK);
+    ASSERT_EQ(Db_puts("Case line", cal_formula_desc, FIRST), AOK);
+    ASSERT_EQ(Db_puts("Old seven", cal_formula_desc, POINT), AOK);
+    cur_dim.index[DIM_CALPT] = FIRST;
+    Login(REFR_SETTINGS);
+    // Typed on the desktop keyboard, each letter in its own cell.
+    struct desktop_keyboard {
+        int saved = bAmxStyle;
+        desktop_keyboard() { bAmxStyle = 0; }
+        ~desktop_keyboard() { bAmxStyle = saved; }
+    } keyboard;
+    // The list's second row (screen row 6) opens point 7.
+    const std::string open_second = "show 11-0501\nadvance 1\nselect row 6 0\nkey Enter\nadvance 1\n";
+    ASSERT_EQ(Run(open_second), 0) << Screen();
+    ASSERT_EQ(cur_dim.index[DIM_CALPT], POINT) << Screen();
+    EXPECT_EQ(Row(6).substr(22, 18), "Old seven         ") << Screen();
+
+    ASSERT_EQ(Run("select row 6 22\ntext Walk-in avg\nkey Enter\nadvance 1\n"), 0) << Screen();
+    EXPECT_EQ(desc(POINT), "Walk-in avg");
+    EXPECT_EQ(desc(FIRST), "Case line");
+    EXPECT_EQ(Row(6).substr(22, 18), "Walk-in avg       ") << Screen();
+    EXPECT_EQ(Message().find("Invalid"), std::string::npos) << Message();
+
+    // Undo on row 1 (up past the hidden Redo to Undo All, then left) steps back to the
+    // description the screen was opened with.
+    ASSERT_EQ(Run("select row 1 24\nkey Left\ntext 1\nkey Enter\nadvance 2\n"), 0) << Screen();
+    EXPECT_EQ(desc(POINT), "Old seven");
+    EXPECT_EQ(desc(FIRST), "Case line");
+    EXPECT_EQ(Row(6).substr(22, 18), "Old seven         ") << Screen();
+
+    // The Undo line hides with nothing left to undo; the cursor goes on to a line it may stop
+    // at, from which the description is reached again.
+    ASSERT_EQ(Run("select row 6 22\ntext Rack B sum\nkey Enter\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(desc(POINT), "Rack B sum");
+    // Left for the list and opened again, the detail shows what was typed.
+    ASSERT_EQ(Run("key Prev\nadvance 1\n"), 0) << Screen();
+    ASSERT_EQ(Run(open_second), 0) << Screen();
+    ASSERT_EQ(cur_dim.index[DIM_CALPT], POINT) << Screen();
+    EXPECT_EQ(Row(6).substr(22, 18), "Rack B sum        ") << Screen();
+    EXPECT_EQ(desc(FIRST), "Case line");
+}
+
 // Graph History: Min and Max typed on their line are moved to whole tens and keep the axis ten
 // apart (47 with max 10 gives 40 to 50; max 33 then gives 20 to 30), and the line shows them.
 TEST_F(HookScreenWalks, GraphAxisTypedKeepsItsSpan)
