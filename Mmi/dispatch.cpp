@@ -701,8 +701,7 @@ bool Audits_all_languages(const screen_field& f)
 {
     if (f.pnum == audt_lang_enabl)
         return true;
-    return f.puf >= FIRST_PUF && f.puf < FIRST_PUF + COUNT_PUF &&
-           puf_table[f.puf - FIRST_PUF] == &Set_language;
+    return Puf_is(f.puf, &Set_language);
 }
 
 // The field's value text, as its get function gives it in the current language.

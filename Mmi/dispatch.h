@@ -58,6 +58,16 @@ extern const puf_func puf_table[COUNT_PUF];
 extern const arf_func arf_table[COUNT_ARF];
 extern const enf_func enf_table[COUNT_ENF];
 extern const kef_func kef_table[COUNT_KEF];
+
+// Whether a field's get or put id names the member fn (an id outside its family names none).
+inline bool Gef_is(uint16_t id, gef_func fn)
+{
+    return id >= FIRST_GEF && id < FIRST_GEF + COUNT_GEF && gef_table[id - FIRST_GEF] == fn;
+}
+inline bool Puf_is(uint16_t id, puf_func fn)
+{
+    return id >= FIRST_PUF && id < FIRST_PUF + COUNT_PUF && puf_table[id - FIRST_PUF] == fn;
+}
 extern const exf_func exf_table[COUNT_EXF];
 
 // ---- context of the members ----

@@ -537,7 +537,6 @@ void Good_reply(const task_msg* msg)
             if (Initialising_all_nodes() && node_request.busy == 0) Node_init_step(5, 252);
             break;
         case 255: Node_init_step(4, 0); break;
-        case 848: Node_init_step(10, 0); break;
         case 870: Ct_init_step(0); break;
         case 872: Node_init_step(13, 0); break;
         case 879: Show_phrase_msg(FPH_Operation_Successful); node_request.busy = 0; break;

@@ -177,13 +177,6 @@ int Held_point(uint16_t ref)
     return last_get_err == AOK && bp > 0 && bp <= 255 ? int(bp) : 0;
 }
 
-// The override entry lines: a cell line (Get_mmi_cell) whose put overrides an on/off point or
-// the selected lighting zone.
-constexpr uint16_t GEF_MMI_CELL = 4620;
-constexpr uint16_t PUF_ZONE_AUTO_MAN = 5139;
-constexpr uint16_t PUF_DIGITAL_AUTO_MAN = 5140;
-constexpr uint16_t PUF_DIGITAL_AUTO_MAN_NO_BDPT = 5141;
-
 // The zone's override code as its entry takes it: 1 on by hand, 2 off by hand, 3 held, else 0.
 int32_t Zone_override_code()
 {
@@ -206,15 +199,17 @@ void Get_digital_auto_man_no_bdpt() { Digital_mode(Held_point(global_v_fld->pnum
 void Fill_override_cell()
 {
     const screen_field& f = *global_v_fld;
-    if (f.gef != GEF_MMI_CELL || f.o >= MMI_CELL_COUNT) return;
-    if (f.puf == PUF_ZONE_AUTO_MAN) {
+    // The override entry lines: a cell line whose put overrides an on/off point or the selected
+    // lighting zone.
+    if (!Gef_is(f.gef, Get_mmi_cell) || f.o >= MMI_CELL_COUNT) return;
+    if (Puf_is(f.puf, Put_zone_auto_man)) {
         mmi_cells[f.o] = Zone_override_code();
         return;
     }
     int bp;
-    if (f.puf == PUF_DIGITAL_AUTO_MAN)
+    if (Puf_is(f.puf, Put_digital_auto_man))
         bp = Line_point(Item());
-    else if (f.puf == PUF_DIGITAL_AUTO_MAN_NO_BDPT)
+    else if (Puf_is(f.puf, Put_digital_auto_man_no_bdpt))
         bp = Held_point(f.pnum);
     else
         return;

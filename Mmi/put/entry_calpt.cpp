@@ -72,7 +72,7 @@ int Calpt() { return int(cur_dim.index[DIM_CALPT]); }
 // The screen fields that show the header lines, by the get function they carry.
 bool Is_view_string(const screen_field& f)
 {
-    return f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF && gef_table[f.gef - FIRST_GEF] == Get_view_string;
+    return Gef_is(f.gef, Get_view_string);
 }
 
 mmi_object_id No_func_id()

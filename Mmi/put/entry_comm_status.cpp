@@ -219,7 +219,7 @@ void Read_versions()
 
 bool Is_status_line(const screen_field& f)
 {
-    return f.gef >= FIRST_GEF && f.gef < FIRST_GEF + COUNT_GEF && gef_table[f.gef - FIRST_GEF] == Get_node_comm_status;
+    return Gef_is(f.gef, Get_node_comm_status);
 }
 
 // A gateway shows the controller's network database: the status lines learn the view, and the

@@ -98,8 +98,7 @@ void Detail_grid(uint16_t addr_pnum, gef_func getter, int rows, grid_row_callbac
 int Device_grid_fitting_rows(gef_func rows_getter, int wanted)
 {
     for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i) {
-        const uint16_t id = v_fld[i].gef;
-        if (id < FIRST_GEF || id >= FIRST_GEF + COUNT_GEF || gef_table[id - FIRST_GEF] != rows_getter) continue;
+        if (!Gef_is(v_fld[i].gef, rows_getter)) continue;
         // The grid's field: clicks on its rows, the window scroll bar and the scroll keys find
         // the grid through it.
         grid_loc = i;
