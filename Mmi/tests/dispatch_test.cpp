@@ -726,6 +726,37 @@ TEST_F(KeyDispatchTest, BeforeImageBraceAndCloseAtOnePlace)
     EXPECT_EQ(std::string(audit_pending_text[0][4], 8), " Select ");
 }
 
+// At most 24 "{" and "}" marks above the field are taken, the first 24 of the screen's texts:
+// one open block on row 3, eleven closed ones on rows 5-15 and one open on row 16 make 24; a
+// 25th, open on row 18 nearest the field, is past the cap and leaves lines 4 and 3 to rows 16
+// and 3.
+TEST_F(KeyDispatchTest, BeforeImageTakesAtMost24BraceMarks)
+{
+    std::vector<screen_text> texts{Text(3, 0, 1, 2)};
+    for (uint8_t r = 5; r <= 15; ++r) {
+        texts.push_back(Text(r, 0, 1, 2));
+        texts.push_back(Text(r, 1, 1, 3));
+    }
+    texts.push_back(Text(16, 0, 1, 2));
+    ASSERT_EQ(texts.size(), 24u);
+    texts.push_back(Text(18, 0, 1, 2));  // the 25th
+    texts.push_back(Text(3, 2, 6, 2637));
+    texts.push_back(Text(16, 4, 6, 2637));
+    texts.push_back(Text(18, 6, 6, 2637));
+    ASSERT_LE(texts.size(), size_t(SCREEN_TEXT_MAX));
+    for (size_t k = 0; k < texts.size(); ++k) f_fld[k] = texts[k];
+    screen_copy.text_count = uint8_t(texts.size());
+    v_fld[0] = Field(20, 20, 10, 1, 3263);
+    screen_copy.field_count = 1;
+    Set_global_v_fld(&v_fld[0]);
+    audit_mode = 1;
+    edit_mode = EDIT_COMMITTING;
+    Capture_before_image();
+    for (size_t k = 0; k < texts.size(); ++k) f_fld[k] = screen_text_default;
+    EXPECT_EQ(std::string(audit_pending_text[0][4], 12), "    Select  ") << "row 16";
+    EXPECT_EQ(std::string(audit_pending_text[0][3], 12), "  Select    ") << "row 3";
+}
+
 // Fields on a context row: one whose condition is the audit blot shows dashes over its width,
 // one whose condition fails and a graphic one add nothing.
 TEST_F(KeyDispatchTest, BeforeImageFieldsOnAContextRow)
