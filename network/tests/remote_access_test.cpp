@@ -336,27 +336,52 @@ TEST_F(Gateway_readout, LostTransactionEndsTheCommand)
     EXPECT_NE(got[0], 2);
 }
 
+// A message for unit 200 (the host link) that another unit sent reaches R485, which hands it
+// to the same task of this unit and counts it as passed on for that task; one this unit sent,
+// and one for R485 itself (task 211), are released. What shows is the message statistics, the
+// counts a peer or the console reads: received and released of the task it was meant for and
+// of R485. DBIF logs the unknown code and releases it.
 TEST_F(Remote_access, R485ReaddressesHostLinkMessagesButNotItsOwn)
 {
+    struct counts {
+        int32_t dbif_received, dbif_released, r485_received, r485_released;
+    };
+    const auto Now = [] {
+        const auto at = [](int task, int field) { return Db_getval(info_task_task_buffers, task - 199, field); };
+        return counts{at(dbintid, 1), at(dbintid, 2), at(marvlid, 1), at(marvlid, 2)};
+    };
     struct row {
         const char* name;
-        uint16_t src;
+        uint16_t src, dst;
         bool delivered;
+        counts added;
     };
-    const row rows[] = {{"from another unit", uint16_t(5 * 256 + 208), true},
-                        {"from this unit", uint16_t(CONTROLLER * 256 + 208), false}};
+    const row rows[] = {
+        // R485 got it (received 1) and passed it on: DBIF received it, released it, and the
+        // pass counts as one more released for DBIF; R485 released nothing.
+        {"from another unit", uint16_t(5 * 256 + 208), uint16_t(200 * 256 + 200), true, {1, 2, 1, 0}},
+        {"from this unit", uint16_t(CONTROLLER * 256 + 208), uint16_t(200 * 256 + 200), false, {0, 0, 1, 1}},
+        // Readdressed, it would come back to R485 a second time (received 2, released 2).
+        {"for R485 itself", uint16_t(5 * 256 + 208), uint16_t(200 * 256 + 211), false, {0, 0, 1, 1}},
+    };
+    const int saved_host_link = rs485_or_eth485;
+    rs485_or_eth485 = 1;  // the serial host link: R485 carries unit 200
+    ok_to_access_db = true;  // a running unit: the statistics are the database's
+    Db_putval(1, syst_bufstats_enable_pc);
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         kernel_test::Log_clear();
-        task_msg* m = New_message(999);
-        Msg_set_src(m, r.src);
-        Msg_set_dst(m, uint16_t(200 * 256 + 200));
-        Msg_set_rc(m, LINK_RC_COMMAND);
-        Msg_set_len(m, 0);
-        ajsend(marvlid, 0, &m);
+        const counts before = Now();
+        EXPECT_EQ(Receive({999, r.src, r.dst, LINK_RC_COMMAND, {}, 9}), 0);
         Run_queued_tasks();
         EXPECT_EQ(Log_count("UNKNOWN WRITE FNC CODE (999)"), r.delivered ? 1 : 0);  // reached DBIF
+        const counts after = Now();
+        EXPECT_EQ(after.dbif_received - before.dbif_received, r.added.dbif_received);
+        EXPECT_EQ(after.dbif_released - before.dbif_released, r.added.dbif_released);
+        EXPECT_EQ(after.r485_received - before.r485_received, r.added.r485_received);
+        EXPECT_EQ(after.r485_released - before.r485_released, r.added.r485_released);
     }
+    rs485_or_eth485 = saved_host_link;
 }
 
 }  // namespace
