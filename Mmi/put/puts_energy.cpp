@@ -5,8 +5,8 @@
 //
 // Meters whose counters this unit keeps (pulse and kilowatt-input meters) are reset here; a
 // networked meter keeps its counters itself and is asked to reset them with an object-control
-// request through the user interface's node request. Its reset time is kept only when the meter
-// answers that it took the reset.
+// request through the user interface's node request. Its reset time is kept, and the edit's
+// audit entry written, only when the meter answers that it took the reset.
 #include <cstring>
 #include <initializer_list>
 
@@ -20,6 +20,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/put_family.h"
+#include "Mmi/put/puts_node_params.h"
 #include "Mmi/put/puts_nodes.h"
 #include "Mmi/screens.h"
 #include "ids/field_phrases.h"
@@ -72,38 +73,12 @@ bool Date_of_day(uint32_t day, date_rec* out)
 
 }  // namespace
 
-namespace {
-
-// A reset asked of a networked meter, held until the meter answers: its reset time is kept only
-// when the meter takes the reset, at the meter that was asked.
-struct held_reset {
-    bool held;
-    uint16_t pnum;  // the reset-time counter
-    int32_t time;   // when the reset was asked
-    dimension_list dim;
-    uint16_t node_addr;
-    uint8_t sequence;
-};
-held_reset pending{};
-
-void Emon_reset_answered(bool accepted)
-{
-    if (!pending.held) return;
-    const bool ours = node_request.msg_code == METER_RESET_CODE && node_request.sequence == pending.sequence &&
-                      node_request.node_addr == pending.node_addr;
-    pending.held = false;
-    if (accepted && ours) Gl_putval(pending.time, pending.pnum, emon_addr, DIMLIST, &pending.dim);
-}
-
-}  // namespace
-
 // The reset request to a networked meter: one object-control item with value 0. True when the
 // request went out.
 bool Send_emon_reset(int object)
 {
     const int meter = Meter();
     if (meter < 1 || meter > EMON_METERS) return false;
-    pending.held = false;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, FPH_Utility_Meter);
     uint8_t payload[OCTL_PAYLOAD_LIMIT] = {};
     const uint8_t len = Append_octl_long(payload, 0, NODE_TYPE_METER, object, 0);
@@ -118,14 +93,14 @@ bool Send_emon_reset(int object)
 namespace {
 
 // A networked meter's reset: the line shows the time it was asked, and the meter's reset time
-// takes it once the meter answers that it reset (nothing is kept on a refusal or a time-out).
+// takes it once the meter answers that it reset, at the meter that was asked; the edit's audit
+// entry waits with it (nothing is kept or audited on a refusal or a time-out).
 void Ask_meter_reset(int object, uint16_t pnum)
 {
     if (!Send_emon_reset(object)) return;  // nothing was reset: the last reset time stays
     const int32_t now = int32_t(Secs_since_1970());
     line_value.value = now;
-    pending = {true, pnum, now, cur_dim, node_request.node_addr, node_request.sequence};
-    node_command_end = Emon_reset_answered;
+    Hold_node_write([pnum, now] { Put_counter(now, pnum); });
 }
 
 // The time of a reset of a meter kept here, shown on the line and kept at the meter's node.

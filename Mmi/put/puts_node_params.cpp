@@ -192,6 +192,8 @@ uint8_t Append_line_value(uint8_t* record, int node_type, int object, uint16_t p
 
 }  // namespace
 
+void Hold_node_write(std::function<void()> taken) { Hold_write(nullptr, 0, std::move(taken)); }
+
 int Write_node_param_from_line(int node_type, int index1, int index2, int index3, void (*then)(uint16_t),
                                uint16_t then_arg)
 {
@@ -289,7 +291,7 @@ int Send_rtc_octl(const uint8_t* record, int len, std::function<void()> taken)
         return 0;
     }
     if (!taken) taken = [] {};  // nothing to keep but the edit's audit entry
-    Hold_write(nullptr, 0, std::move(taken));
+    Hold_node_write(std::move(taken));
     return 1;
 }
 

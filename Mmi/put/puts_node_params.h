@@ -21,6 +21,11 @@
 int Write_node_param_from_line(int node_type, int index1, int index2, int index3, void (*then)(uint16_t) = nullptr,
                                uint16_t then_arg = 0);
 
+// Holds what the node request just sent changes here until the node answers: its yes runs
+// `taken` (with the line, value and selection as they were when it went out) and writes the
+// edit's audit entry; a refusal, a time-out or no answer keeps and audits nothing.
+void Hold_node_write(std::function<void()> taken);
+
 // The end of the outstanding node command: the write held by Write_node_param_from_line is
 // stored when the controller accepted it, and forgotten otherwise.
 void Node_write_answered(bool accepted);

@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
@@ -236,6 +238,81 @@ TEST_F(EnergyPuts, NetworkedMeterResetTimeIsKeptOnlyWhenTheMeterTakesIt)
                 ajsend(mmiid, 2, &m);
                 ASSERT_EQ(Run("advance 1\n"), 0);
                 EXPECT_EQ(Counter(l.reset_time), asked_at) << name;
+            }
+        }
+    }
+}
+
+// The reset of the second of two networked meters, reached as a user does: the meter picked on
+// the site selections, then the reset line of the energy menu. The meter's board point, its
+// node (7), its number (2) and the line's row (13 or 14) all differ. The request goes to the
+// second meter; a refusal or no answer is reported, keeps the last reset time and writes no
+// audit entry; the meter's yes keeps the time the reset was asked. The first meter is never
+// touched.
+TEST_F(EnergyPuts, SecondMetersResetIsKeptOnlyOnItsYesAndNotAuditedWithoutIt)
+{
+    constexpr int SECOND = 2;
+    ASSERT_EQ(Db_putval(2, emon_num_of_meters), AOK);
+    // The second meter's point given up and taken again after meter 5 took the one it held, so
+    // that its board point is not its number.
+    for (int meter : {SECOND, 5}) ASSERT_EQ(Db_putval(BP_FREE, emon_addr, meter), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, emon_addr, 5), AOK);
+    for (const auto& [meter, node, name] : {std::tuple{1, 5, "North"}, std::tuple{SECOND, 7, "South"}}) {
+        ASSERT_EQ(Db_putval(1, emon_is_an_emon, meter), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, emon_addr, meter), AOK);
+        ASSERT_EQ(Db_putval(node, dbsy_octl_em_bdpt_num, emon_addr, meter), AOK);
+        ASSERT_EQ(Db_puts(name, octl_name, emon_addr, meter), AOK);
+    }
+    const int32_t point = Db_getval(emon_addr, SECOND);
+    ASSERT_TRUE(point != SECOND && point != 7 && point != 13 && point != 14) << point;
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    constexpr int32_t BEFORE = 123456, FIRST_METERS = 654321;
+    const struct {
+        const char* line;
+        uint16_t reset_time;
+        const char* label;
+    } lines[] = {{"select row 13 24", octl_emon_last_acc_kwh_reset, "Reset kWh"},
+                 {"select row 14 24", octl_emon_last_peak_kw_reset, "Reset peak kW"}};
+    const struct {
+        const char* name;
+        int answer;  // reply status, or -1: none within the time-out
+        bool kept;
+        const char* message;
+    } ends[] = {
+        {"refused", 0x22, false, "Operation Failed. Input denied."},
+        {"no answer", -1, false, "Operation Failed. Time out."},
+        {"taken", 0x20, true, "Operation Successful"},
+    };
+    for (const auto& l : lines) {
+        for (const auto& e : ends) {
+            const std::string name = std::string(e.name) + " / " + l.label;
+            sent.clear();
+            node_request = {};
+            ASSERT_EQ(Db_putval(BEFORE, l.reset_time, emon_addr, SECOND), AOK);
+            ASSERT_EQ(Db_putval(FIRST_METERS, l.reset_time, emon_addr, 1), AOK);
+            ASSERT_EQ(Run("show 09-0010\nselect \"Meter 2\"\nkey Enter\n"), 0) << name;
+            ASSERT_EQ(current_screen_id, SCN_11_0325) << name;
+            ASSERT_EQ(Run(std::string(l.line) + "\n"), 0) << name;
+            const uint16_t entries = Audit_last_entry();
+            const int32_t asked_at = int32_t(Secs_since_1970());
+            ASSERT_EQ(Run("text 1\nkey Enter\nadvance 2\n"), 0);
+            ASSERT_EQ(Resets_sent(), 1) << name << ": " << msg_line.text;
+            EXPECT_EQ(sent[0].dst, this_38_addr * 256 + SECOND) << name;
+            EXPECT_EQ(Audit_last_entry(), entries) << name << ": nothing is audited before the answer";
+            if (e.answer >= 0) {
+                task_msg* m = node_test::Node_answer(uint8_t(e.answer), nullptr, 0);
+                ASSERT_NE(m, nullptr);
+                ajsend(mmiid, 2, &m);
+                ASSERT_EQ(Run("advance 1\n"), 0);
+            } else {
+                ASSERT_EQ(Run("advance 40\n"), 0);
+            }
+            EXPECT_EQ(std::string(msg_line.text).substr(0, std::strlen(e.message)), e.message)
+                << name << ": " << msg_line.text;
+            EXPECT_EQ(Db_getval(l.reset_time, emon_addr, SECOND), e.kept ? asked_at : BEFORE) << name;
+            EXPECT_EQ(Db_getval(l.reset_time, emon_addr, 1), FIRST_METERS) << name;
+            if (!e.kept) {
+                EXPECT_EQ(Audit_last_entry(), entries) << name << ": a reset not taken is not audited";
             }
         }
     }
