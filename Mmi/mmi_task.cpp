@@ -519,7 +519,8 @@ void Good_reply(const task_msg* msg)
             refresh_mode = 4;
         } else if (code == 870) {
             node_request.busy = 2;
-            Ct_init_step(1);
+            const int len = Msg_len(msg) <= TASK_MSG_MAX_PAYLOAD ? Msg_len(msg) : 0;
+            Ct_read_step(Msg_payload(msg), len);
         } else if (code == 890) {
             node_request.busy = 2;
             Gn_upload_step(254);

@@ -325,4 +325,39 @@ TEST_F(ControllerReads, RtcInitDialogLineOpensTheDialogThroughItsPut)
     EXPECT_TRUE(drawn) << "the dialog's range lines are drawn";
 }
 
+// QMC Status, reached by keys from Case Controllers, asks the QMC of the selected case (SG 2 CT 3
+// CA 4, board point 3, node 21) for its status objects; the simulated controller answers them.
+class QmcStatus : public ui_test::Ui_task_fixture {
+protected:
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        node_request = {};
+        const uint16_t bp_num = point_type_rec[NODE_TYPE_QMC].pnum[0];
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, 3), AOK);
+        ASSERT_EQ(Db_putval(21, bp_num, BPINDEX, 3), AOK);
+        cur_dim.index[DIM_SG] = 2;
+        cur_dim.index[DIM_CT] = 3;
+        cur_dim.index[DIM_CA] = 4;
+        ASSERT_EQ(Db_putval(21, rfqm_addr, 2, 3, 4), AOK);
+        ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    }
+};
+
+TEST_F(QmcStatus, TheSimulatedControllerAnswersTheStatusRead)
+{
+    ASSERT_EQ(Run("show 07-0107\nselect \"QMC Status\"\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(current_screen_id, SCN_02_1115);
+    EXPECT_NE(Row(4).find("21"), std::string::npos) << Row(4);
+    EXPECT_EQ(node_request.busy, 0) << "answered, not waiting for the time-out";
+    EXPECT_NE(Row(23).find("Operation Successful"), std::string::npos) << Row(23);
+
+    // A case whose QMC address names no configured controller is refused, in words.
+    ASSERT_EQ(Db_putval(22, rfqm_addr, 2, 3, 4), AOK);
+    ASSERT_EQ(Run("key Esc\nadvance 1\nselect \"QMC Status\"\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(current_screen_id, SCN_02_1115);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_NE(Row(23).find("Input denied"), std::string::npos) << Row(23);
+}
+
 }  // namespace entry_controllers_test_file

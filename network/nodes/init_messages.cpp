@@ -80,6 +80,7 @@ enum conv : uint8_t {
     TENTHS,     // a float sent in the tenths it is stored in
     MINUTES,    // hh * 100 + mm -> minutes of the day
     LOW8,       // the low 8 bits
+    STORED,     // TENTHS for a float parameter, else RAW
 };
 
 struct field {
@@ -359,43 +360,210 @@ const field ct_1200[] = {
     {18, 1, hvac_ct_space_temp_group_num, 0, RAW}, {19, 1, hvac_ct_inside_dp_group_num, 0, RAW},
 };
 
-int32_t Ct_value(uint16_t pnum, int index)
+bool Is_float(uint16_t pnum)
 {
-    Label(pnum, index);
     const int pidx = Db_pidx(pnum);
-    return Convert(Read(scope::unit, pnum, index), pidx >= 0 && pdef[pidx].storage == 2 ? TENTHS : RAW);
+    return pidx >= 0 && pdef[pidx].storage == 2;
 }
 
-void Ct_series(uint8_t* buf, int first, int count, uint16_t pnum, int size)
+uint8_t Resolved(uint8_t c, uint16_t pnum) { return c == STORED ? uint8_t(Is_float(pnum) ? TENTHS : RAW) : c; }
+
+// The fields of a rooftop message that carry one parameter element each: every field but the
+// node type of 100, the temperature unit of 1200 and the schedule times of 700 and 710.
+constexpr int CT_FIELDS_MAX = 24;
+struct ct_fields {
+    field f[CT_FIELDS_MAX];
+    int n = 0;
+
+    void Add(int offset, int size, uint16_t pnum, int index, uint8_t c)
+    {
+        if (n < CT_FIELDS_MAX) f[n++] = field{uint8_t(offset), uint8_t(size), pnum, uint8_t(index), c};
+    }
+    template <size_t N>
+    void Add(const field (&table)[N])
+    {
+        for (const field& x : table) Add(x.offset, x.size, x.pnum, x.index, x.conv);
+    }
+    void Series(int first, int count, uint16_t pnum, int size)
+    {
+        for (int i = 1; i <= count; ++i) Add(first + (i - 1) * size, size, pnum, i, STORED);
+    }
+};
+
+ct_fields Ct_fields(int number)
 {
-    for (int i = 1; i <= count; ++i) Put(buf, first + (i - 1) * size, size, Ct_value(pnum, i));
+    ct_fields l;
+    switch (number) {
+    case 100: l.Add(ct_100); break;
+    case 200:
+        l.Series(2, 19, hvac_ct_chan_for_cfg_type, 1);
+        l.Series(21, 4, hvac_ct_space_snsr_cntrl_type, 1);
+        break;
+    case 300: l.Series(2, 10, hvac_ct_channel_type, 1); break;
+    case 400: l.Series(2, 23, hvac_ct_stage_rly, 1); break;
+    case 500:
+        for (int i = 1; i <= 5; ++i) {
+            l.Add(4 * i - 2, 2, hvac_ct_occupied_setpoint, i, STORED);
+            l.Add(4 * i, 2, hvac_ct_unoccupied_setpoint, i, STORED);
+        }
+        break;
+    case 510:
+        for (int i = 1; i <= 5; ++i) {
+            l.Add(4 * i - 2, 2, hvac_ct_lockout_setpoint, i, STORED);
+            l.Add(4 * i, 1, hvac_ct_high_speed_fan_stage, i, STORED);
+            l.Add(4 * i + 1, 1, hvac_ct_stage_delay, i, STORED);
+        }
+        l.Add(22, 2, hvac_ct_time_dly_gas_aux_heat, 0, STORED);
+        l.Add(24, 1, hvac_ct_min_gas_valve_pct, 0, STORED);
+        l.Add(25, 1, hvac_ct_gas_valve_change_delay, 0, STORED);
+        break;
+    case 600:
+        for (int i = 1; i <= 3; ++i) {
+            l.Add(4 * i - 2, 2, hvac_ct_var_spd_disch_stpt, i, STORED);
+            l.Add(4 * i, 2, hvac_ct_var_spd_disch_range, i, STORED);
+        }
+        l.Add(14, 1, hvac_ct_min_var_spd_pct, 0, STORED);
+        l.Add(15, 1, hvac_ct_var_spd_dh_heat_pct, 0, STORED);
+        break;
+    case 800: l.Add(ct_800); break;
+    case 900: l.Add(ct_900); break;
+    case 1000: l.Series(2, 10, hvac_ct_chan_offsets, 2); break;
+    case 1200:
+        l.Series(2, 8, hvac_ct_version, 1);
+        l.Add(ct_1200);
+        break;
+    default: break;
+    }
+    return l;
+}
+
+// Today's day kind for the schedules: h of a single holiday bit (1 to 8), else 0.
+int Ct_holiday()
+{
+    const int high = (Db_getval(syst_current_bit_day) >> 8) & 0xFF;
+    if (high == 0 || (high & (high - 1)) != 0) return 0;
+    int h = 0;
+    while (!(high & (1 << h))) ++h;
+    return h + 1;
+}
+
+uint16_t Ct_on_times(int schedule) { return schedule == 1 ? hvac_ct_schedule1_on_times : hvac_ct_schedule2_on_times; }
+uint16_t Ct_off_times(int schedule) { return schedule == 1 ? hvac_ct_schedule1_off_times : hvac_ct_schedule2_off_times; }
+
+// The opening and closing time, in minutes, that a relative schedule (type 11) of day d (0-6)
+// adds: holiday h's when h is not 0, else the day's building hours; 0 for other types.
+void Ct_relative_base(int schedule, int h, int d, int32_t& open, int32_t& close)
+{
+    open = close = 0;
+    if (Db_getval(hvac_ct_sched_type, ct_unit, h + 1, schedule) != 11) return;
+    open = Convert(h ? Db_getval(syst_hol_open_time, h) : Db_getval(syst_building_hours_open, d + 1), MINUTES);
+    close = Convert(h ? Db_getval(syst_hol_close_time, h) : Db_getval(syst_building_hours_closed, d + 1), MINUTES);
 }
 
 void Ct_schedule(uint8_t* buf, int schedule)
 {
-    const int high = (Db_getval(syst_current_bit_day) >> 8) & 0xFF;
-    int h = 0;
-    if (high != 0 && (high & (high - 1)) == 0)
-        while (!(high & (1 << h))) ++h;
-    if (high != 0 && (high & (high - 1)) == 0) ++h;
-    const int type = Db_getval(hvac_ct_sched_type, ct_unit, h + 1, schedule);
-    const uint16_t on_p = schedule == 1 ? hvac_ct_schedule1_on_times : hvac_ct_schedule2_on_times;
-    const uint16_t off_p = schedule == 1 ? hvac_ct_schedule1_off_times : hvac_ct_schedule2_off_times;
+    const int h = Ct_holiday();
+    const uint16_t on_p = Ct_on_times(schedule), off_p = Ct_off_times(schedule);
     for (int d = 0; d <= 6; ++d) {
         // The times of today's day kind (1 normal, h + 1 holiday h), held as signed hhmm.
-        int32_t start = Convert(Db_getval(on_p, ct_unit, h + 1, d + 1), MINUTES);
-        int32_t stop = Convert(Db_getval(off_p, ct_unit, h + 1, d + 1), MINUTES);
-        if (type == 11) {
-            const int32_t open = h ? Db_getval(syst_hol_open_time, h) : Db_getval(syst_building_hours_open, d + 1);
-            const int32_t close = h ? Db_getval(syst_hol_close_time, h) : Db_getval(syst_building_hours_closed, d + 1);
-            start += Convert(open, MINUTES);
-            stop += Convert(close, MINUTES);
-        }
+        int32_t open, close;
+        Ct_relative_base(schedule, h, d, open, close);
+        const int32_t start = Convert(Db_getval(on_p, ct_unit, h + 1, d + 1), MINUTES) + open;
+        const int32_t stop = Convert(Db_getval(off_p, ct_unit, h + 1, d + 1), MINUTES) + close;
         Label(on_p, d + 1);
         Put(buf, 2 + 4 * d, 2, start > 1440 ? 0 : start);
         Label(off_p, d + 1);
         Put(buf, 4 + 4 * d, 2, stop > 1440 ? 0 : stop);
     }
+}
+
+// Read mode: one element that an answer carries, in the parameter's storage units (tenths for
+// a float), at the unit and up to two further indexes.
+struct ct_value {
+    uint16_t pnum;
+    uint8_t index, index2;
+    int32_t stored;
+};
+
+// Minutes of the day back to signed hhmm (-90 -> -130).
+int32_t Hhmm(int32_t minutes) { return minutes / 60 * 100 + minutes % 60; }
+
+// Field f of the host-order message buf in its parameter's storage units: a byte as it is, a
+// whole-number word unsigned, every other word signed.
+int32_t Stored_value(const uint8_t* buf, const field& f)
+{
+    const uint8_t c = Resolved(f.conv, f.pnum);
+    const uint16_t word = get_u16le(buf + f.offset);
+    const int32_t wire = f.size == 1 ? buf[f.offset] : c == RAW ? int32_t(word) : int32_t(int16_t(word));
+    switch (c) {
+    case MINUTES: return Hhmm(wire);
+    case TENTHS: return Is_float(f.pnum) ? wire : wire / 10;
+    default: return Is_float(f.pnum) ? wire * 10 : wire;
+    }
+}
+
+// The elements of the answer to message `number` (buf in host order): n of them into out.
+int Ct_answer_values(int number, const uint8_t* buf, ct_value* out, int max)
+{
+    int n = 0;
+    if (number == 700 || number == 710) {
+        const int schedule = number == 700 ? 1 : 2;
+        const int h = Ct_holiday();
+        for (int d = 0; d <= 6 && n + 2 <= max; ++d) {
+            int32_t open, close;
+            Ct_relative_base(schedule, h, d, open, close);
+            const int32_t start = int16_t(get_u16le(buf + 2 + 4 * d)) - open;
+            const int32_t stop = int16_t(get_u16le(buf + 4 + 4 * d)) - close;
+            out[n++] = ct_value{Ct_on_times(schedule), uint8_t(h + 1), uint8_t(d + 1), Hhmm(start)};
+            out[n++] = ct_value{Ct_off_times(schedule), uint8_t(h + 1), uint8_t(d + 1), Hhmm(stop)};
+        }
+        return n;
+    }
+    const ct_fields l = Ct_fields(number);
+    for (int k = 0; k < l.n && n < max; ++k)
+        out[n++] = ct_value{l.f[k].pnum, l.f[k].index, 0, Stored_value(buf, l.f[k])};
+    return n;
+}
+
+int Put_ct_value(const ct_value& v)
+{
+    if (Is_float(v.pnum)) {
+        const float f = float(v.stored) / 10.0f;
+        if (v.index2) return Gl_putfval(f, v.pnum, ct_unit, v.index, v.index2);
+        return v.index ? Gl_putfval(f, v.pnum, ct_unit, v.index) : Gl_putfval(f, v.pnum, ct_unit);
+    }
+    if (v.index2) return Gl_putval(v.stored, v.pnum, ct_unit, v.index, v.index2);
+    return v.index ? Gl_putval(v.stored, v.pnum, ct_unit, v.index) : Gl_putval(v.stored, v.pnum, ct_unit);
+}
+
+// Takes the node's answer to the rooftop message `index` (wire order): every element it carries
+// goes to the unit's parameter, or, when the answer is not that message or one of its values is
+// outside its parameter's limits, none does.
+bool Ct_take_answer(int index, int node, const uint8_t* answer, int len)
+{
+    if (index < 0 || index >= CT_MESSAGES || !answer || len != ct_lengths[index] ||
+        get_u16be(answer) != ct_numbers[index]) {
+        PcPrintf("ERROR: CT node %d answer of %d bytes does not fit message %d\n", node, len,
+                 index >= 0 && index < CT_MESSAGES ? ct_numbers[index] : 0);
+        return false;
+    }
+    uint8_t buf[INIT_MSG_BUF] = {};
+    std::memcpy(buf, answer, size_t(len));
+    Swap_by_layout(buf + 2, CT_LAYOUTS[index], INIT_MSG_BUF - 2);
+    ct_value values[CT_FIELDS_MAX];
+    const int n = Ct_answer_values(ct_numbers[index], buf, values, CT_FIELDS_MAX);
+    for (int k = 0; k < n; ++k) {
+        const int pidx = Db_pidx(values[k].pnum);
+        if (pidx < 0 || values[k].stored < pdef[pidx].min || values[k].stored > pdef[pidx].max) {
+            PcPrintf("ERROR: CT node %d message %d: %s %d outside its limits, nothing taken\n", node,
+                     ct_numbers[index], pidx >= 0 ? Pdef_name(pidx) : "?", int(values[k].stored));
+            return false;
+        }
+    }
+    bool ok = true;
+    for (int k = 0; k < n; ++k) ok = Put_ct_value(values[k]) == AOK && ok;
+    if (!ok) PcPrintf("ERROR: CT node %d message %d not stored whole\n", node, ct_numbers[index]);
+    return ok;
 }
 
 // Run state of the three step functions.
@@ -567,58 +735,34 @@ int Ct_init_payload(int index, uint8_t* buf)
     std::memset(buf, 0, INIT_MSG_BUF);
     Clear_labels();
     ct_unit = cur_dim.index[DIM_AH];
-    put_u16be(buf, ct_numbers[index]);
-    switch (ct_numbers[index]) {
-    case 100:
+    const int number = ct_numbers[index];
+    put_u16be(buf, uint16_t(number));
+    if (number == 700 || number == 710) Ct_schedule(buf, number == 700 ? 1 : 2);
+    const ct_fields l = Ct_fields(number);
+    for (int k = 0; k < l.n; ++k) {
+        const field& f = l.f[k];
+        Label(f.pnum, f.index);
+        Put(buf, f.offset, f.size, Convert(Read(scope::unit, f.pnum, f.index), Resolved(f.conv, f.pnum)));
+    }
+    if (number == 100) {
         Label("node type");
         Put(buf, 2, 1, Db_getval(hvac_cntl_mthd, ct_unit) - 3);
-        Fill(buf, scope::unit, ct_100);
-        break;
-    case 200:
-        Ct_series(buf, 2, 19, hvac_ct_chan_for_cfg_type, 1);
-        Ct_series(buf, 21, 4, hvac_ct_space_snsr_cntrl_type, 1);
-        break;
-    case 300: Ct_series(buf, 2, 10, hvac_ct_channel_type, 1); break;
-    case 400: Ct_series(buf, 2, 23, hvac_ct_stage_rly, 1); break;
-    case 500:
-        for (int i = 1; i <= 5; ++i) {
-            Put(buf, 4 * i - 2, 2, Ct_value(hvac_ct_occupied_setpoint, i));
-            Put(buf, 4 * i, 2, Ct_value(hvac_ct_unoccupied_setpoint, i));
-        }
-        break;
-    case 510:
-        for (int i = 1; i <= 5; ++i) {
-            Put(buf, 4 * i - 2, 2, Ct_value(hvac_ct_lockout_setpoint, i));
-            Put(buf, 4 * i, 1, Ct_value(hvac_ct_high_speed_fan_stage, i));
-            Put(buf, 4 * i + 1, 1, Ct_value(hvac_ct_stage_delay, i));
-        }
-        Put(buf, 22, 2, Ct_value(hvac_ct_time_dly_gas_aux_heat, 0));
-        Put(buf, 24, 1, Ct_value(hvac_ct_min_gas_valve_pct, 0));
-        Put(buf, 25, 1, Ct_value(hvac_ct_gas_valve_change_delay, 0));
-        break;
-    case 600:
-        for (int i = 1; i <= 3; ++i) {
-            Put(buf, 4 * i - 2, 2, Ct_value(hvac_ct_var_spd_disch_stpt, i));
-            Put(buf, 4 * i, 2, Ct_value(hvac_ct_var_spd_disch_range, i));
-        }
-        Put(buf, 14, 1, Ct_value(hvac_ct_min_var_spd_pct, 0));
-        Put(buf, 15, 1, Ct_value(hvac_ct_var_spd_dh_heat_pct, 0));
-        break;
-    case 700: Ct_schedule(buf, 1); break;
-    case 710: Ct_schedule(buf, 2); break;
-    case 800: Fill(buf, scope::unit, ct_800); break;
-    case 900: Fill(buf, scope::unit, ct_900); break;
-    case 1000: Ct_series(buf, 2, 10, hvac_ct_chan_offsets, 2); break;
-    case 1200:
-        Ct_series(buf, 2, 8, hvac_ct_version, 1);
-        Fill(buf, scope::unit, ct_1200);
+    } else if (number == 1200) {
         Label("temperatures in degrees C");
         Put(buf, 20, 1, Display_in_fahrenheit() ? 0 : 1);
-        break;
     }
     Swap_by_layout(buf + 2, CT_LAYOUTS[index], INIT_MSG_BUF - 2);
     return ct_lengths[index];
 }
+
+int Ct_message_index(int number)
+{
+    for (int i = 0; i < CT_MESSAGES; ++i)
+        if (ct_numbers[i] == number) return i;
+    return -1;
+}
+
+int Ct_message_length(int index) { return index >= 0 && index < CT_MESSAGES ? ct_lengths[index] : 0; }
 
 int Dm_init_step()
 {
@@ -661,4 +805,13 @@ int Ct_init_step(int mode)
     }
     ++ct_index;
     return Send_node_req(NODE_TYPE_CT, a.node, 870, buf, len, read ? 1 : 0, read ? 1 : 2, NODE_TIMEOUT, 0);
+}
+
+int Ct_read_step(const uint8_t* answer, int len)
+{
+    ct_unit = cur_dim.index[DIM_AH];
+    bp_addr a{};
+    Ref_node(NODE_TYPE_CT, a, hvac_ct_addr, ct_unit);
+    if (!Ct_take_answer(ct_index - 1, a.node, answer, len)) ct_index = -1;  // the run ends failed
+    return Ct_init_step(1);
 }

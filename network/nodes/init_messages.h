@@ -1,10 +1,10 @@
 // The fixed initialisation messages of three node types, built field by field from the
 // controller's parameters: the Brevane case controller (type 11, code 847, ten messages), the
 // JQV case controller (type 13, code 872, eleven messages) and the Quenlar rooftop controller
-// of type CT (type 12, code 870, thirteen messages, also sent in read mode). Each payload
-// starts with its message number (big-endian); every multi-byte field is big-endian on the
-// wire: fields are built in host order and converted with the message's layout
-// (Swap_by_layout: a count, then one size per field).
+// of type CT (type 12, code 870, thirteen messages, also sent in read mode, the node answering
+// each with its own values of the message). Each payload starts with its message number
+// (big-endian); every multi-byte field is big-endian on the wire: fields are built in host order
+// and converted with the message's layout (Swap_by_layout: a count, then one size per field).
 #pragma once
 
 #include <cstdint>
@@ -31,3 +31,13 @@ int Dc_init_step();
 // One step of the rooftop download or read: mode 5 download started by the menu, 0 download
 // step, 1 read step.
 int Ct_init_step(int mode);
+// A positive answer of the rooftop read: the node's values of the message last sent (answer,
+// wire order, len bytes: the message as the node holds it) go to the current HVAC unit's
+// parameters, then the next read step runs. An answer that is not that message, or that holds
+// a value outside its parameter's limits, changes no parameter and ends the run "Operation
+// Failed".
+int Ct_read_step(const uint8_t* answer, int len);
+// The index 0-12 of rooftop message `number` (-1 for none) and the length of message `index`
+// (0 for none).
+int Ct_message_index(int number);
+int Ct_message_length(int index);

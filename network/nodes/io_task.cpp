@@ -21,6 +21,7 @@
 #include "kernel/text_utils.h"
 #include "kernel/timer.h"
 #include "network/devices/device_slot.h"
+#include "network/nodes/init_messages.h"
 #include "network/nodes/node_types.h"
 #include "network/payload_order.h"
 #include "site/io_timeouts.h"
@@ -149,13 +150,14 @@ void For_each_point(F f)
 
 // Node answers ----------------------------------------------------------------------------------
 
-// Answers a request in its own buffer: addresses swapped, no payload, the status.
-void Answer_in_place(task_msg* msg, uint8_t status)
+// Answers a request in its own buffer: addresses swapped, the status, the first len bytes of
+// the payload (none by default).
+void Answer_in_place(task_msg* msg, uint8_t status, int len = 0)
 {
     const uint16_t src = Msg_src(msg);
     Msg_set_src(msg, Msg_dst(msg));
     Msg_set_dst(msg, src);
-    Msg_set_len(msg, 0);
+    Msg_set_len(msg, uint16_t(len));
     Msg_set_rc(msg, status);
     Route_message(msg);
 }
@@ -428,11 +430,141 @@ void Answer_generic_read(task_msg* msg)
     Route_message(msg);
 }
 
+// The node of the request's destination when it is a configured node of point type `type`,
+// else 0.
+int Configured_node(int type, const task_msg* msg)
+{
+    const int node = Msg_dst(msg) & 0xFF;
+    bp_addr a{};
+    Bp_from_node(&a, uint8_t(type), uint8_t(node));
+    return a.bpidx != 0 ? node : 0;
+}
+
+// A rooftop controller of type CT keeps the last of each of its thirteen messages that it was
+// sent (the download's, and the HVAC task's schedules 700 and 710), message k in the two
+// records from 2k on, as it came (wire order, its number first). A message in read mode is
+// answered with the one held of that number, its fields zero where none was written. A message
+// of another number or length, or to a node that is not configured, is answered as failed.
+constexpr int CT_MESSAGE_RECORDS = 2;
+constexpr uint16_t CODE_CT = 870;
+
+void Serve_ct_message(task_msg* msg)
+{
+    const uint8_t rc = Msg_rc(msg);
+    const bool read = rc == RC_READ || rc == RC_READ_LONG;
+    if (!read && rc != RC_WRITE && rc != RC_WRITE_LONG) {
+        Release_buffer(msg, IOID_TASK_ID);
+        return;
+    }
+    const uint8_t fail = read ? NODE_RC_READ_FAILED : NODE_RC_WRITE_FAILED;
+    const int len = Msg_len(msg);
+    uint8_t* p = Msg_payload(msg);
+    const int index = len >= 2 && len <= TASK_MSG_MAX_PAYLOAD ? Ct_message_index(get_u16be(p)) : -1;
+    const int node = Configured_node(NODE_TYPE_CT, msg);
+    if (index < 0 || len != Ct_message_length(index) || node == 0) {
+        PcPrintf("ERROR: IOID CT message of %d bytes to node %d refused\n", len, Msg_dst(msg) & 0xFF);
+        Answer_in_place(msg, fail);
+        return;
+    }
+    Load_store(NODE_TYPE_CT, node);
+    uint8_t* held = store + index * CT_MESSAGE_RECORDS * NODE_STORE_RECORD;
+    if (read) {
+        std::memcpy(p + 2, held + 2, size_t(len - 2));
+        Answer_in_place(msg, NODE_RC_DONE, len);
+        return;
+    }
+    std::memset(held, 0, CT_MESSAGE_RECORDS * NODE_STORE_RECORD);
+    std::memcpy(held, p, size_t(len));
+    Answer_in_place(msg, Save_store(NODE_TYPE_CT, node) ? NODE_RC_DONE : NODE_RC_WRITE_FAILED);
+}
+
+// A QMC case controller takes 16-bit object numbers, each written with a 16-bit value. Its
+// store keeps {number, value} pairs of four bytes (wire order) in the order first written, a
+// pair of number 0 ending them; an object never written reads as 0. A read is answered with a
+// {number, value} pair for each number asked (at most 500 bytes); a request of odd length, a
+// write without its last value, object number 0, a full store or a node that is not configured
+// is answered as failed and changes nothing. Any other option (the wink) gets no answer.
+constexpr int QMC_PAIR = 4;
+constexpr int QMC_PAIRS = NODE_STORE_SIZE / QMC_PAIR;
+
+uint8_t* Qmc_pair(uint16_t number, bool add)
+{
+    for (int i = 0; i < QMC_PAIRS; ++i) {
+        uint8_t* pair = store + i * QMC_PAIR;
+        const uint16_t held = get_u16be(pair);
+        if (held == number) return pair;
+        if (held == 0) {
+            if (!add) return nullptr;
+            put_u16be(pair, number);
+            return pair;
+        }
+    }
+    return nullptr;
+}
+
+uint8_t Serve_qmc_node(bool read, const uint8_t* p, int len, uint8_t* answer, int& answer_len, int node)
+{
+    const uint8_t fail = read ? NODE_RC_READ_FAILED : NODE_RC_WRITE_FAILED;
+    const int step = read ? 2 : QMC_PAIR;
+    if (len % step != 0) return fail;
+    for (int at = 0; at < len; at += step)
+        if (get_u16be(p + at) == 0) return fail;
+    Load_store(NODE_TYPE_QMC, node);
+    for (int at = 0; at < len; at += step) {
+        const uint16_t number = get_u16be(p + at);
+        if (read) {
+            if (answer_len + QMC_PAIR > NODE_ANSWER_LIMIT) break;
+            const uint8_t* pair = Qmc_pair(number, false);
+            put_u16be(answer + answer_len, number);
+            put_u16be(answer + answer_len + 2, pair ? get_u16be(pair + 2) : 0);
+            answer_len += QMC_PAIR;
+            continue;
+        }
+        uint8_t* pair = Qmc_pair(number, true);
+        if (!pair) return fail;  // the store is full: nothing of this request is kept
+        std::memcpy(pair + 2, p + at + 2, 2);
+    }
+    return read || Save_store(NODE_TYPE_QMC, node) ? NODE_RC_DONE : NODE_RC_WRITE_FAILED;
+}
+
+void Serve_qmc(task_msg* msg)
+{
+    const uint8_t rc = Msg_rc(msg);
+    const bool read = rc == RC_READ || rc == RC_READ_LONG;
+    const bool answered = read || rc == RC_WRITE || rc == RC_WRITE_LONG;
+    if (!answered && rc != RC_WRITE_NO_ANSWER) {
+        Release_buffer(msg, IOID_TASK_ID);
+        return;
+    }
+    const int len = Msg_len(msg);
+    const int node = Configured_node(NODE_TYPE_QMC, msg);
+    uint8_t status = read ? NODE_RC_READ_FAILED : NODE_RC_WRITE_FAILED;
+    uint8_t answer[NODE_ANSWER_LIMIT];
+    int answer_len = 0;
+    if (len <= TASK_MSG_MAX_PAYLOAD && node != 0 && Swap_message_payload(msg, SWAP_OUTGOING) == 0)
+        status = Serve_qmc_node(read, Msg_payload(msg), len, answer, answer_len, node);
+    if (status != NODE_RC_DONE)
+        PcPrintf("ERROR: IOID QMC request of %d bytes to node %d refused\n", len, Msg_dst(msg) & 0xFF);
+    if (!answered) {
+        Release_buffer(msg, IOID_TASK_ID);
+        return;
+    }
+    if (!read || status != NODE_RC_DONE) {
+        Answer_in_place(msg, status);
+        return;
+    }
+    std::memcpy(Msg_payload(msg), answer, size_t(answer_len));
+    Msg_set_len(msg, uint16_t(answer_len));
+    Swap_message_payload(msg, SWAP_INCOMING);
+    Answer_in_place(msg, NODE_RC_DONE, answer_len);
+}
+
 void Serve_data(task_msg* msg)
 {
     switch (Msg_code(msg)) {
+    case CODE_CT: Serve_ct_message(msg); return;
+    case 848: Serve_qmc(msg); return;
     case 847:
-    case 870:
     case 872:
         if (Msg_rc(msg) == RC_WRITE || Msg_rc(msg) == RC_WRITE_LONG) {
             Answer_in_place(msg, NODE_RC_DONE);

@@ -4,7 +4,10 @@
 // the job), and answers the messages sent to the field-network nodes, keeping each simulated
 // node's objects in a file "OCTL-<type code>.<node>" (255 records of 24 bytes, and as many more
 // as the objects above 254 that hold a value need) in the working folder, so that values
-// written to a node can be read back, also after a restart.
+// written to a node can be read back, also after a restart. Besides the object-control nodes,
+// the rooftop controllers of type CT keep the messages of their download (and answer them in
+// read mode) and the QMC case controllers keep the 16-bit objects written to them (and answer
+// their reads); see io_task.cpp.
 #pragma once
 
 #include <cstdint>

@@ -168,7 +168,7 @@ protected:
         Msg_set_seq(m, 7);
         Msg_set_rc(m, rc);
         Msg_set_len(m, uint16_t(payload.size()));
-        std::memcpy(Msg_payload(m), payload.data(), payload.size());
+        if (!payload.empty()) std::memcpy(Msg_payload(m), payload.data(), payload.size());
         Route_message(m);
         Run_queued_tasks();
     }
@@ -177,6 +177,24 @@ protected:
     {
         std::ifstream in(std::string("OCTL-") + code + "." + std::to_string(node), std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    // A request that a simulated node must refuse: answered with `status` and no payload.
+    struct refusal {
+        const char* what;
+        int node;
+        uint8_t rc;
+        std::vector<uint8_t> payload;
+        uint8_t status;
+    };
+    static void Expect_refused(int type, const std::vector<refusal>& cases)
+    {
+        for (const auto& c : cases) {
+            Inbox().clear();
+            Octl(type, c.node, c.rc, c.payload);
+            ASSERT_EQ(Inbox().size(), 1u) << c.what;
+            EXPECT_EQ(Inbox()[0].rc, c.status) << c.what;
+            EXPECT_TRUE(Inbox()[0].payload.empty()) << c.what;
+        }
     }
     static std::vector<uint8_t> Record(const std::vector<uint8_t>& store, int object, int size)
     {
@@ -316,24 +334,11 @@ TEST_F(Nodes, SimulatedNodeKeepsWrittenObjectsAcrossARestart)
 
 TEST_F(Nodes, SimulatedNodeRefusesWhatItCannotServe)
 {
-    const struct {
-        const char* what;
-        int node;
-        uint8_t rc;
-        std::vector<uint8_t> payload;
-        uint8_t status;
-    } cases[] = {
+    Expect_refused(NODE_TYPE_QRC52X, {
         {"read beyond the objects", QRC_NODE, 1, {255}, NODE_RC_READ_FAILED},
         {"write without its value", QRC_NODE, 0, {36, 1}, NODE_RC_WRITE_FAILED},
         {"node not configured", 9, 1, {49}, NODE_RC_READ_FAILED},
-    };
-    for (const auto& c : cases) {
-        Inbox().clear();
-        Octl(NODE_TYPE_QRC52X, c.node, c.rc, c.payload);
-        ASSERT_EQ(Inbox().size(), 1u) << c.what;
-        EXPECT_EQ(Inbox()[0].rc, c.status) << c.what;
-        EXPECT_TRUE(Inbox()[0].payload.empty()) << c.what;
-    }
+    });
     Inbox().clear();
     Octl(NODE_TYPE_QRC52X, QRC_NODE, 9, {49, 1});
     EXPECT_TRUE(Inbox().empty()) << "an unknown option gets no answer";
@@ -346,6 +351,140 @@ TEST_F(Nodes, BroadcastWriteReachesEveryConfiguredNodeOfTheType)
     EXPECT_TRUE(Inbox().empty()) << "no answer";
     EXPECT_EQ(Record(Node_file("52", QRC_NODE), 49, 1), (std::vector<uint8_t>{3}));
     EXPECT_EQ(Record(Node_file("52", 6), 49, 1), (std::vector<uint8_t>{3}));
+}
+
+// A rooftop controller of type CT (board point 2, node 9) keeps each message it is sent, as it
+// came, and answers a message in read mode with the one it holds of that number: its fields are
+// zero until one was written. The HVAC task's schedule message (700, byte 0 = 2, byte 1 = 188)
+// is one of them.
+TEST_F(Nodes, ARooftopNodeAnswersEachMessageWithTheOneItHolds)
+{
+    Node(NODE_TYPE_CT, 2, 9);
+    std::vector<uint8_t> m300 = {0x01, 0x2C, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Octl(NODE_TYPE_CT, 9, 1, m300);
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[0].src, OWN_UNIT * 256 + 9);
+    EXPECT_EQ(Inbox()[0].payload, (std::vector<uint8_t>{0x01, 0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+        << "nothing written yet: the number and zeros";
+
+    Octl(NODE_TYPE_CT, 9, 0, m300);
+    std::vector<uint8_t> m700(30, 0);
+    m700[0] = 2;
+    m700[1] = 188;
+    m700[2] = 0x01;  // Sunday's start, 390 minutes
+    m700[3] = 0x86;
+    m700[29] = 0x05;
+    Octl(NODE_TYPE_CT, 9, 0, m700);
+    ASSERT_EQ(Inbox().size(), 3u);
+    EXPECT_EQ(Inbox()[1].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[2].rc, NODE_RC_DONE);
+    EXPECT_TRUE(Inbox()[2].payload.empty());
+
+    Ioid_install();  // a restart: only the node file remembers
+    Inbox().clear();
+    std::vector<uint8_t> ask300 = {0x01, 0x2C, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    Octl(NODE_TYPE_CT, 9, 1, ask300);
+    std::vector<uint8_t> ask700(30, 0x77);
+    ask700[0] = 2;
+    ask700[1] = 188;
+    Octl(NODE_TYPE_CT, 9, 20, ask700);
+    ASSERT_EQ(Inbox().size(), 2u);
+    EXPECT_EQ(Inbox()[0].payload, m300);
+    EXPECT_EQ(Inbox()[1].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[1].payload, m700);
+}
+
+TEST_F(Nodes, ARooftopNodeRefusesAMessageItDoesNotKnow)
+{
+    Node(NODE_TYPE_CT, 2, 9);
+    std::vector<uint8_t> m100 = {0x00, 0x64, 2, 1, 2, 3, 4, 5, 6};
+    Octl(NODE_TYPE_CT, 9, 0, m100);
+    const auto before = Node_file("CT", 9);
+    ASSERT_EQ(before.size(), size_t(NODE_STORE_SIZE));
+    Expect_refused(NODE_TYPE_CT, {
+        {"no number", 9, 0, {0x00}, NODE_RC_WRITE_FAILED},
+        {"a number of no message", 9, 0, {0x00, 0x96, 1, 2, 3, 4, 5, 6, 7}, NODE_RC_WRITE_FAILED},
+        {"message 100 cut short", 9, 0, {0x00, 0x64, 7, 7, 7}, NODE_RC_WRITE_FAILED},
+        {"message 100 too long", 9, 0, {0x00, 0x64, 7, 7, 7, 7, 7, 7, 7, 7}, NODE_RC_WRITE_FAILED},
+        {"a read cut short", 9, 1, {0x00, 0x64, 7}, NODE_RC_READ_FAILED},
+        {"a node not configured", 10, 1, m100, NODE_RC_READ_FAILED},
+    });
+    EXPECT_EQ(Node_file("CT", 9), before) << "nothing refused was kept";
+    EXPECT_FALSE(fs::exists("OCTL-CT.10"));
+
+    // A node whose file cannot be written (a folder has its name) says so.
+    Node(NODE_TYPE_CT, 4, 12);
+    fs::create_directory("OCTL-CT.12");
+    Inbox().clear();
+    Octl(NODE_TYPE_CT, 12, 0, m100);
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_WRITE_FAILED);
+}
+
+// A QMC case controller (board point 3, node 21) keeps 16-bit objects by their numbers and answers
+// a read with {number, value} pairs; the user-interface task sends and takes them in its own order.
+TEST_F(Nodes, AQmcNodeKeepsItsObjectsByNumber)
+{
+    Node(NODE_TYPE_QMC, 3, 21);
+    auto words = [](std::initializer_list<uint16_t> l) {
+        std::vector<uint8_t> v(l.size() * 2);
+        std::memcpy(v.data(), std::data(l), v.size());
+        return v;
+    };
+    Octl(NODE_TYPE_QMC, 21, 0, words({107, 515, 2003, 40000}));
+    Octl(NODE_TYPE_QMC, 21, 19, words({107, 7}));  // written again: the same pair
+    ASSERT_EQ(Inbox().size(), 2u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[1].rc, NODE_RC_DONE);
+    const auto file = Node_file("QM", 21);
+    ASSERT_EQ(file.size(), size_t(NODE_STORE_SIZE));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 12),
+              (std::vector<uint8_t>{0, 107, 0, 7, 0x07, 0xD3, 0x9C, 0x40, 0, 0, 0, 0}))
+        << "pairs in link order, one per object";
+
+    Ioid_install();  // a restart
+    Inbox().clear();
+    Octl(NODE_TYPE_QMC, 21, 20, words({2003, 109, 107}));
+    ASSERT_EQ(Inbox().size(), 1u);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[0].payload, words({2003, 40000, 109, 0, 107, 7})) << "never written: 0";
+
+    Expect_refused(NODE_TYPE_QMC, {
+        {"a read of odd length", 21, 20, {107, 0, 1}, NODE_RC_READ_FAILED},
+        {"a write without its last value", 21, 0, words({107, 8, 2003}), NODE_RC_WRITE_FAILED},
+        {"object 0", 21, 0, words({107, 9, 0, 9}), NODE_RC_WRITE_FAILED},
+        {"a node not configured", 22, 20, words({107}), NODE_RC_READ_FAILED},
+    });
+    Inbox().clear();
+    Octl(NODE_TYPE_QMC, 21, 3, {});
+    EXPECT_TRUE(Inbox().empty()) << "a wink is not answered";
+    EXPECT_EQ(Node_file("QM", 21), file) << "nothing refused was kept";
+}
+
+// The store holds 1530 objects: a write that would pass them keeps nothing of itself.
+TEST_F(Nodes, AQmcNodeWithAFullStoreRefusesTheWholeWrite)
+{
+    Node(NODE_TYPE_QMC, 3, 21);
+    constexpr int PER_REQUEST = TASK_MSG_MAX_PAYLOAD / 4;  // 132 pairs
+    for (int k = 0; k < 12; ++k) {
+        std::vector<uint16_t> w;
+        for (int i = 1; i <= PER_REQUEST; ++i) w.insert(w.end(), {uint16_t(k * PER_REQUEST + i), uint16_t(k + 1)});
+        std::vector<uint8_t> payload(w.size() * 2);
+        std::memcpy(payload.data(), w.data(), payload.size());
+        Inbox().clear();
+        Octl(NODE_TYPE_QMC, 21, 0, payload);
+        ASSERT_EQ(Inbox().size(), 1u);
+        // 11 requests hold 1452 objects; the twelfth would take 1584.
+        EXPECT_EQ(Inbox()[0].rc, k < 11 ? NODE_RC_DONE : NODE_RC_WRITE_FAILED) << k;
+    }
+    Inbox().clear();
+    const uint16_t ask[] = {1452, 1453, 1530};
+    Octl(NODE_TYPE_QMC, 21, 20, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(ask), reinterpret_cast<const uint8_t*>(ask) + 6));
+    ASSERT_EQ(Inbox().size(), 1u);
+    std::vector<uint16_t> got(Inbox()[0].payload.size() / 2);
+    std::memcpy(got.data(), Inbox()[0].payload.data(), got.size() * 2);
+    EXPECT_EQ(got, (std::vector<uint16_t>{1452, 11, 1453, 0, 1530, 0}));
 }
 
 // The case controller of circuit SG1 CT1, alone (model 521).
@@ -1616,7 +1755,7 @@ TEST_F(Service_pin, AnInitialisationWithoutAnswerStampsTheNodeFailed)
 }
 
 // An upload from a rooftop unit of type CT: the thirteen messages go in read mode (option 1), one
-// on each positive answer, with the progress on the message line in the user's language; the
+// on each positive answer that carries the message asked for, with the progress on the message line in the user's language; the
 // run ends "Operation Successful", stamps the node initialised and clears the unit's stored
 // configuration date. Unit 3, board point 2, node 9.
 TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
@@ -1646,7 +1785,7 @@ TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
         EXPECT_EQ(node_request.kind, 1);
         EXPECT_EQ(std::string(msg_line.text), "Warten...lese Daten von CT 9 (" + std::to_string(i + 1) + ")");
         EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 2), 0) << "not before the end";
-        Answer(NODE_RC_DONE);
+        Answer(NODE_RC_DONE, c.payload);  // the node holds what the unit holds
     }
     sram_language = language;
     EXPECT_EQ(Inbox().size(), 13u) << "nothing after the last message";
@@ -1656,6 +1795,141 @@ TEST_F(Service_pin, ARooftopUploadReadsThirteenMessagesOneByOne)
     EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 2), Db_getval(syst_current_tot_sec));
     for (uint16_t p : {hvac_ct_year, hvac_ct_month, hvac_ct_day}) EXPECT_EQ(Db_getval(p, 3), 0) << p;
     EXPECT_EQ(kernel_test::Log_count("Initialize"), audits) << "an upload changes nothing to audit";
+}
+
+// Two rooftop units of type CT: unit 2 (board point 3, node 7) and unit 5 (board point 6, node
+// 11). Unit 5 is downloaded, its settings are then changed here, the program restarts, and an
+// upload brings back what its node holds; unit 2 and its node are left alone. The simulated
+// node answers; the user-interface task paces both runs in virtual time.
+class Ct_units : public Service_pin {
+protected:
+    void SetUp() override
+    {
+        Service_pin::SetUp();
+        Bind(NODE_TYPE_CT, 3, 7, hvac_ct_addr, 2);
+        Bind(NODE_TYPE_CT, 6, 11, hvac_ct_addr, 5);
+        ASSERT_EQ(Db_putval(0, syst_current_bit_day), AOK);  // an ordinary day
+        ASSERT_EQ(Db_putval(700, syst_building_hours_open, 4), AOK);
+        ASSERT_EQ(Db_putval(2100, syst_building_hours_closed, 4), AOK);
+        ASSERT_EQ(Db_putval(11, hvac_ct_sched_type, 5, 1, 2), AOK);  // schedule 2 by the building hours
+    }
+    struct settings {
+        int fan_mode;
+        float occupied3, offset10;
+        int stage_delay5, flush_start, min_send, version8, sched1_on3, sched2_on4, sched2_off4;
+    };
+    static void Set(int unit, const settings& v)
+    {
+        ASSERT_EQ(Db_putval(v.fan_mode, hvac_ct_fan_mode, unit), AOK);
+        ASSERT_EQ(Db_putfval(v.occupied3, hvac_ct_occupied_setpoint, unit, 3), AOK);
+        ASSERT_EQ(Db_putfval(v.offset10, hvac_ct_chan_offsets, unit, 10), AOK);
+        ASSERT_EQ(Db_putval(v.stage_delay5, hvac_ct_stage_delay, unit, 5), AOK);
+        ASSERT_EQ(Db_putval(v.flush_start, hvac_ct_flush_start_time, unit), AOK);
+        ASSERT_EQ(Db_putval(v.min_send, hvac_ct_min_send_time, unit), AOK);
+        ASSERT_EQ(Db_putval(v.version8, hvac_ct_version, unit, 8), AOK);
+        ASSERT_EQ(Db_putval(v.sched1_on3, hvac_ct_schedule1_on_times, unit, 1, 3), AOK);
+        ASSERT_EQ(Db_putval(v.sched2_on4, hvac_ct_schedule2_on_times, unit, 1, 4), AOK);
+        ASSERT_EQ(Db_putval(v.sched2_off4, hvac_ct_schedule2_off_times, unit, 1, 4), AOK);
+    }
+    static void Expect(int unit, const settings& v)
+    {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(Db_getval(hvac_ct_fan_mode, unit), v.fan_mode);
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_occupied_setpoint, unit, 3), v.occupied3);
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_chan_offsets, unit, 10), v.offset10);
+        EXPECT_EQ(Db_getval(hvac_ct_stage_delay, unit, 5), v.stage_delay5);
+        EXPECT_EQ(Db_getval(hvac_ct_flush_start_time, unit), v.flush_start);
+        EXPECT_EQ(Db_getval(hvac_ct_min_send_time, unit), v.min_send);
+        EXPECT_EQ(Db_getval(hvac_ct_version, unit, 8), v.version8);
+        EXPECT_EQ(Db_getval(hvac_ct_schedule1_on_times, unit, 1, 3), v.sched1_on3);
+        EXPECT_EQ(Db_getval(hvac_ct_schedule2_on_times, unit, 1, 4), v.sched2_on4);
+        EXPECT_EQ(Db_getval(hvac_ct_schedule2_off_times, unit, 1, 4), v.sched2_off4);
+    }
+    // Runs a paced run to its end, a second at a time.
+    static void Run_to_end()
+    {
+        for (int s = 0; s < 60 && node_request.busy != 0; ++s) Seconds(1);
+    }
+};
+
+TEST_F(Ct_units, AnUploadBringsBackWhatTheSecondUnitsNodeHolds)
+{
+    // A stage delay and a send time beyond the signed range, negative offsets and times, a
+    // relative schedule: each field goes and comes back by its own size and sign.
+    const settings downloaded = {2, 72.5f, -2.5f, 200, 1430, 40000, 17, 630, 30, -30};
+    const settings changed = {0, 60.0f, 1.0f, 3, 0, 5, 0, 0, 0, 0};
+    const settings other = {1, 55.0f, 0.5f, 4, 100, 6, 3, 900, 45, 15};
+    Set(2, other);
+    Set(5, downloaded);
+    cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Ct_init_step(5), 1);
+    Run_to_end();
+    EXPECT_STREQ(msg_line.text, "Operation Successful");
+    EXPECT_TRUE(fs::exists("OCTL-CT.11"));
+    EXPECT_FALSE(fs::exists("OCTL-CT.7")) << "unit 2's node got nothing";
+
+    Set(5, changed);
+    Ioid_install();  // a restart: only the node file remembers
+    Upload_QNLAR();
+    Run_to_end();
+    EXPECT_STREQ(msg_line.text, "Operation Successful");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    Expect(5, downloaded);
+    Expect(2, other);
+}
+
+// An answer that is not the message asked for, or that holds a value its parameter cannot take,
+// ends the upload failed: no further message goes out and the message's parameters keep their
+// values. The test plays unit 5's node, answering with each message as it was sent until the
+// one under test.
+TEST_F(Ct_units, AnUploadAnswerThatDoesNotFitEndsTheRunFailedTakingNothing)
+{
+    Set_task_entry(iohanid, Capture);
+    cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Db_putval(1, hvac_ct_fan_mode, 5), AOK);
+    ASSERT_EQ(Db_putval(9, hvac_ct_flush_duration, 5), AOK);
+    ASSERT_EQ(Db_putval(600, hvac_ct_flush_start_time, 5), AOK);
+    auto message = [](int number, int length) {
+        std::vector<uint8_t> m(size_t(length), 0);
+        put_u16be(m.data(), uint16_t(number));
+        return m;
+    };
+    std::vector<uint8_t> m100 = message(100, 9);
+    m100[4] = 2;  // another fan mode
+    std::vector<uint8_t> m800 = message(800, 6);
+    put_u16be(m800.data() + 2, uint16_t(-10));  // a flush start before midnight
+    m800[4] = 33;                                // and another duration
+    const struct {
+        const char* what;
+        int echoed;  // messages answered as sent before the one under test
+        std::vector<uint8_t> answer;
+    } cases[] = {
+        {"no payload", 0, {}},
+        {"another message", 0, message(200, 25)},
+        {"another message of the same length", 1, message(400, 25)},  // asked: 200
+        {"message 100 cut short", 0, std::vector<uint8_t>(m100.begin(), m100.begin() + 5)},
+        {"message 100 with an extra byte", 0, [&] { auto m = m100; m.push_back(0); return m; }()},
+        {"a flush start its parameter cannot take", 9, m800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+        Inbox().clear();
+        node_request = {};
+        Upload_QNLAR();
+        Run_queued_tasks();
+        for (int i = 0; i < c.echoed; ++i) Answer(NODE_RC_DONE, Inbox().back().payload);
+        ASSERT_EQ(Inbox().size(), size_t(c.echoed + 1));
+        Answer(NODE_RC_DONE, c.answer);
+        Seconds(2);
+        EXPECT_EQ(Inbox().size(), size_t(c.echoed + 1)) << "nothing after the bad answer";
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_STREQ(msg_line.text, "Operation Failed");
+        EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
+        EXPECT_EQ(Db_getval(hvac_ct_fan_mode, 5), 1);
+        EXPECT_EQ(Db_getval(hvac_ct_flush_start_time, 5), 600);
+        EXPECT_EQ(Db_getval(hvac_ct_flush_duration, 5), 9);
+    }
 }
 
 // The QMC configuration message is made of parameters that this database does not hold, so
