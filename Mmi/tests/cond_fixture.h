@@ -17,6 +17,7 @@
 #include "Database/pnum.h"
 #include "Database/tests/engine_fixture.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/history.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/init_messages.h"
 #include "network/nodes/node_download.h"
@@ -96,6 +97,7 @@ protected:
     {
         Engine::SetUp();
         saved_addr = this_38_addr;
+        History_reset();  // the members keep their return callbacks at the depth of a fresh history
         Unconfigure();
     }
     void TearDown() override

@@ -98,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        History_reset();  // no later test starts at the depth this one left
         Register_screen_table(nullptr, 0);
         current_screen = nullptr;
         Set_global_v_fld(nullptr);

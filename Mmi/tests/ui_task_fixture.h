@@ -84,6 +84,9 @@ protected:
         Reset_script_state();
         screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
+        // The test screen lives in the fixture: no later test may build from it.
+        if (current_screen == &rec) current_screen = nullptr;
+        if (previous_screen == &rec) previous_screen = nullptr;
         Init_lcd(nullptr, nullptr);  // the device image goes with the fixture: no later test draws into it
         Kernel_fixture::TearDown();
         if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
