@@ -514,6 +514,49 @@ TEST_F(LineOwnValue, DehumidStageTargetsWriteTheirOwnStageOfTheUnitShown)
     EXPECT_EQ(Row(14), std::string(40, ' '));
 }
 
+// Dehumid. Settings of a sequenced unit (the second), which always has four stages, each
+// dehumidifying by its own humidity target: the first stage's on the target's own row, the others
+// under their stage numbers. Walked down from the first, the cursor passes the second to fourth
+// stage and stops there; each value typed goes to its own stage of the unit shown only. Under
+// dew-point control the humidity targets do not show.
+TEST_F(LineOwnValue, SequencedUnitHumidityTargetsWriteTheirOwnStage)
+{
+    ASSERT_EQ(Db_putval(3, hvac_cntl_mthd, 2), AOK);
+    ASSERT_EQ(Db_getval(hvdh_cntl_mthd, 2), 0) << "a sequenced unit controls the humidity";
+    Db_putval(1, hvdh_num_stages, 2);
+    const auto before = [](int ah, int k) { return 30 + ah * 6 + k; };
+    const auto put_all = [&] {
+        for (int ah = 1; ah <= 3; ++ah)
+            for (int k = 1; k <= 4; ++k) Db_putval(before(ah, k), hvdh_humid_target, ah, k);
+    };
+    for (int stage = 1; stage <= 4; ++stage) {
+        put_all();
+        ASSERT_TRUE(Show_line(SCN_02_0702, 1));
+        for (int k = 1; k < stage; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, stage == 1 ? 4 : 6) << stage;
+        ASSERT_EQ(v_fld[at].column, stage == 1 ? 24 : 5 + 5 * stage) << stage;
+        const int typed = 40 + stage;
+        ASSERT_EQ(Run("text " + std::to_string(typed) + "\nkey Enter\n"), 0);
+        Refresh_screen();
+        for (int ah = 1; ah <= 3; ++ah)
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(Db_getval(hvdh_humid_target, ah, k), ah == 2 && k == stage ? typed : before(ah, k))
+                    << "stage " << stage << " typed: unit " << ah << " stage " << k;
+        ASSERT_TRUE(Show_line(SCN_02_0702, at));
+        EXPECT_EQ(Field(at), std::string(v_fld[at].width - 2, ' ') + std::to_string(typed)) << stage << ": opened again";
+    }
+    put_all();
+    ASSERT_TRUE(Show_line(SCN_02_0702, 1));
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].o, 4) << "the fourth stage is the last";
+    EXPECT_EQ(Row(5).substr(2), "Stage            2    3    4          ") << Row(5);
+    EXPECT_EQ(Row(6).substr(2), "Target RH       44   45   46          ") << Row(6);
+    Db_putval(1, hvdh_cntl_mthd, 2);
+    ASSERT_TRUE(Show({SCN_02_0702, 0}, 0));
+    for (int row = 4; row <= 6; ++row) EXPECT_EQ(Row(row), std::string(40, ' ')) << row;
+}
+
 // A rooftop unit's dehumidification night setback offset in humidity mode: the unit keeps it in
 // tenths, the controller as typed; the line shows the value typed, then and when opened again.
 TEST_F(LineOwnValue, DehumidifyNightOffsetShowsTheValueTyped)
