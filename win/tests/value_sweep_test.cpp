@@ -569,11 +569,12 @@ protected:
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
-        // The selected air handler has every stage its settings screens show: six cooling stages,
-        // four heat-reclaim stages and six dehumidification stages by its cooling stages, so that
-        // the line of each stage's own setting is there to be changed.
+        // The selected air handler is a local unit of the kind (control method 0) whose Cooling
+        // Settings give each stage's target a line, with every stage its settings screens show:
+        // six cooling stages, four heat-reclaim stages and six dehumidification stages by its
+        // cooling stages, so that the line of each stage's own setting is there to be changed.
         const std::pair<uint16_t, int> stages[] = {
-            {hvcl_num_of_cool_stages, 6}, {hvht_num_of_htrm_stages, 4}, {hvdh_type, 1}, {hvdh_num_stages, 6},
+            {hvac_cntl_mthd, 0}, {hvcl_num_of_cool_stages, 6}, {hvht_num_of_htrm_stages, 4}, {hvdh_type, 1}, {hvdh_num_stages, 6},
         };
         for (const auto& [pnum, n] : stages) ASSERT_EQ(Db_putval(n, pnum, 2), AOK) << pnum;
         // Its heat-reclaim targets stand below every cooling target the sweep types (a rooftop
