@@ -9,7 +9,8 @@ neutral-zone range), a text (the store name), a list choice (the first circuit's
 time (that circuit's first defrost, which its defrost type shows), and on the second air
 handler the stage columns of its cooling, heating and dehumidification settings (the third
 cooling stage's pre delay, the third auxiliary heat stage's target and the fourth's post delay,
-the third dehumidification stage's post delay); each line must then show the value typed. SAVERAM
+the third heat-reclaim stage's target, the third dehumidification stage's post delay and the third
+cooling stage's dew-point target); each line must then show the value typed. SAVERAM
 saves the database, the program ends, a new one starts in the same data folder and each line
 must read as it did after its value was typed.
 """
@@ -35,6 +36,7 @@ SITE = [
     'command PUTVAL 3402 2 = 4',
     'command PUTVAL 3601 2 = 1',   # dehumidifying with three stages
     'command PUTVAL 3606 2 = 3',
+    'command PUTVAL 3401 2 = 4',   # four heat-reclaim stages
     'command DIMLIST AH 2',
     'advance 1',
 ]
@@ -52,8 +54,12 @@ LINES = [
      'Aux Heat       69.0 69.0 66.5 69.0'),
     ('stage column: aux heat stage 4 post delay', '02-0202', 9, 30, ['text 9', 'key Enter'],
      'Post Delay        0    0    0    9'),
-    ('stage column: dehumidification stage 3 post delay', '02-0302', 12, 24, ['text 8', 'key Enter'],
+    ('stage column: dehumidification stage 3 post delay', '02-0302', 11, 24, ['text 8', 'key Enter'],
      'Post Delay       2   2   8'),
+    ('stage column: heat reclaim stage 3 target', '02-0202', 5, 25, ['text 64.5', 'key Enter'],
+     'Heat Reclaim   72.0 72.0 64.5 72.0'),
+    ('stage column: cooling stage 3 dew-point target', '02-0302', 14, 20, ['text 47.5', 'key Enter'],
+     'Target DP     50.0 47.5'),
 ]
 
 

@@ -285,7 +285,7 @@ TEST_F(LineOwnValue, StageDelayLinesWriteTheirOwnStageOfTheUnitShown)
              Db_putval(0, hvdh_cntl_mthd, 2);
              Db_putval(4, hvdh_num_stages, 2);
          },
-         13, 0, hvdh_predelay_interval, hvdh_postdelay_interval, 4, 10, hvdh_cool_lolim_target,
+         13, 0, hvdh_predelay_interval, hvdh_postdelay_interval, 4, 9, hvdh_cool_lolim_target,
          {"Stage            1   2   3   4        ", "Pre Delay       33  34  35  36        ",
           "Post Delay      53  54  55  56        "}},
     };
@@ -361,6 +361,200 @@ TEST_F(LineOwnValue, AuxHeatStageLinesWriteTheirOwnStageOfTheUnitShown)
     EXPECT_EQ(Row(7).substr(1), "Aux Heat       73.0 74.0 75.0 76.0     ") << Row(7);
     EXPECT_EQ(Row(8).substr(1), "Pre Delay        33   34   35   36     ") << Row(8);
     EXPECT_EQ(Row(9).substr(1), "Post Delay       53   54   55   56     ") << Row(9);
+}
+
+// Heating Settings of the second unit with heat reclaim: under each heat-reclaim stage's number
+// that stage's target. Walked down from the first stage's target, the cursor passes the targets
+// of the stages the unit has and comes to the first auxiliary stage's target; Up from there
+// comes back to the last heat-reclaim stage. Each target typed goes to its own stage of the
+// unit shown, and to no other stage or unit; a stage the unit lacks shows no number and no
+// target.
+TEST_F(LineOwnValue, HeatReclaimTargetsWriteTheirOwnStageOfTheUnitShown)
+{
+    Db_putval(0, hvac_cntl_mthd, 2);
+    Db_putval(1, hvht_aux_type, 2);
+    Db_putval(2, hvht_num_of_aux_heat_stages, 2);
+    const auto before = [](int ah, int k) { return float(60 + ah * 4 + k); };
+    const auto put_all = [&] {
+        for (int ah = 1; ah <= 3; ++ah)
+            for (int k = 1; k <= 4; ++k) Db_putfval(before(ah, k), hvht_target, ah, k);
+    };
+    for (const int stages : {4, 3}) {
+        SCOPED_TRACE(std::to_string(stages) + " heat-reclaim stages");
+        Db_putval(stages, hvht_num_of_htrm_stages, 2);
+        for (int stage = 1; stage <= stages; ++stage) {
+            put_all();
+            ASSERT_TRUE(Show_line(SCN_02_0202, 1));
+            for (int k = 1; k < stage; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+            const int at = current_location;
+            ASSERT_EQ(v_fld[at].row, 5) << stage;
+            ASSERT_EQ(v_fld[at].column, 10 + 5 * stage) << stage;
+            const float typed = 50.5f + float(stage);
+            char text[48];
+            std::snprintf(text, sizeof text, "text %.1f\nkey Enter\n", double(typed));
+            ASSERT_EQ(Run(text), 0);
+            Refresh_screen();
+            for (int ah = 1; ah <= 3; ++ah)
+                for (int k = 1; k <= 4; ++k)
+                    EXPECT_FLOAT_EQ(Db_getfval(hvht_target, ah, k), ah == 2 && k == stage ? typed : before(ah, k))
+                        << "stage " << stage << " typed: unit " << ah << " stage " << k;
+            ASSERT_TRUE(Show_line(SCN_02_0202, at));
+            char shown[16];
+            std::snprintf(shown, sizeof shown, "%5.1f", double(typed));
+            EXPECT_EQ(Field(at), shown) << stage << ": opened again";
+        }
+        put_all();
+        ASSERT_TRUE(Show_line(SCN_02_0202, 1));
+        for (int k = 0; k < stages; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvht_aux_target) << "past the last heat-reclaim stage";
+        EXPECT_EQ(v_fld[current_location].o, 1);
+        ASSERT_EQ(Run("key Up\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvht_target) << "back up to the last heat-reclaim stage";
+        EXPECT_EQ(v_fld[current_location].o, stages);
+    }
+    // Three stages: the fourth column stays blank, above the auxiliary stages' own heading.
+    EXPECT_EQ(Row(4).substr(1), "Stage             1    2    3          ") << Row(4);
+    EXPECT_EQ(Row(5).substr(1), "Heat Reclaim   69.0 70.0 71.0          ") << Row(5);
+    EXPECT_EQ(Row(6).substr(1), "Stage             1    2               ") << Row(6);
+    // Without heat reclaim neither row shows, and the screen opens on the auxiliary heat.
+    Db_putval(0, hvht_num_of_htrm_stages, 2);
+    ASSERT_TRUE(Show_line(SCN_02_0202, 5));
+    EXPECT_EQ(Row(4), std::string(40, ' '));
+    EXPECT_EQ(Row(5), std::string(40, ' '));
+    ASSERT_TRUE(Show({SCN_02_0202, 0}, 0));
+    EXPECT_EQ(v_fld[current_location].pnum, hvht_aux_target) << "the cursor starts on the first line shown";
+}
+
+// Dehumid. Settings of the second unit, dehumidifying with five cooling stages: the first
+// stage's target stands on the method's own row, and under the number of each further cooling
+// stage that stage's humidity target (humidity control) or dew-point target (dew-point control).
+// Walked down from the cooling low limit, the cursor passes the targets of stages 2 to 5 and
+// comes to the heat reclaim during dehumidification; each value typed goes to its own stage of
+// the unit shown and of the method's parameter, and to no other stage, parameter or unit. The
+// sixth stage, which the unit lacks, shows no number and no target.
+TEST_F(LineOwnValue, DehumidStageTargetsWriteTheirOwnStageOfTheUnitShown)
+{
+    const std::pair<uint16_t, int> unit2[] = {
+        {hvac_cntl_mthd, 0}, {hvdh_type, 1}, {hvcl_num_of_cool_stages, 5}, {hvdh_num_stages, 2},
+        {hvht_num_of_htrm_stages, 1},
+    };
+    for (const auto& [pnum, v] : unit2) Db_putval(v, pnum, 2);
+    const auto before = [](uint16_t pnum, int ah, int k) { return pnum == hvdh_humid_target ? 30 + ah * 6 + k : 20 + ah * 6 + k; };
+    const auto stored = [](uint16_t pnum, int ah, int k) {
+        return pnum == hvdh_humid_target ? double(Db_getval(pnum, ah, k)) : double(Db_getfval(pnum, ah, k));
+    };
+    const auto put_all = [&] {
+        for (int ah = 1; ah <= 3; ++ah)
+            for (int k = 1; k <= 6; ++k) {
+                Db_putval(before(hvdh_humid_target, ah, k), hvdh_humid_target, ah, k);
+                Db_putfval(float(before(hvdh_dewpt_target, ah, k)), hvdh_dewpt_target, ah, k);
+            }
+    };
+    const struct {
+        int method;
+        uint16_t pnum;
+        const char* label;
+        const char* row14;  // after the walk: each stage's own value typed
+    } methods[] = {
+        {0, hvdh_humid_target, "Target RH", "Target RH       52   53   54   55     "},
+        {2, hvdh_dewpt_target, "Target DP", "Target DP     40.5 41.5 42.5 43.5     "},
+    };
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.label);
+        Db_putval(m.method, hvdh_cntl_mthd, 2);
+        for (int stage = 2; stage <= 5; ++stage) {
+            put_all();
+            ASSERT_TRUE(Show_line(SCN_02_0302, 17));
+            for (int k = 1; k < stage; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+            const int at = current_location;
+            ASSERT_EQ(v_fld[at].row, 14) << stage;
+            ASSERT_EQ(v_fld[at].column, 5 + 5 * stage) << stage;
+            const double typed = m.pnum == hvdh_humid_target ? 50 + stage : 38.5 + stage;
+            char text[16];
+            std::snprintf(text, sizeof text, m.pnum == hvdh_humid_target ? "%.0f" : "%.1f", typed);
+            ASSERT_EQ(Run(std::string("text ") + text + "\nkey Enter\n"), 0);
+            Refresh_screen();
+            for (uint16_t pnum : {hvdh_humid_target, hvdh_dewpt_target})
+                for (int ah = 1; ah <= 3; ++ah)
+                    for (int k = 1; k <= 6; ++k)
+                        EXPECT_DOUBLE_EQ(stored(pnum, ah, k), pnum == m.pnum && ah == 2 && k == stage ? typed : before(pnum, ah, k))
+                            << "stage " << stage << " typed: " << pnum << " unit " << ah << " stage " << k;
+            ASSERT_TRUE(Show_line(SCN_02_0302, at));
+            EXPECT_EQ(Field(at), std::string(5 - std::strlen(text), ' ') + text) << stage << ": opened again";
+        }
+        put_all();
+        ASSERT_TRUE(Show_line(SCN_02_0302, 17));
+        for (int k = 0; k < 5; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvdh_htrm_dur_dehum_enabl) << "past the fifth stage's target";
+        ASSERT_EQ(Run("key Up\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, m.pnum) << "back up to the fifth stage's target";
+        EXPECT_EQ(v_fld[current_location].o, 5);
+        // The values of the walk, each typed on its own stage, stand side by side.
+        for (int stage = 2; stage <= 5; ++stage) {
+            if (m.pnum == hvdh_humid_target) Db_putval(50 + stage, m.pnum, 2, stage);
+            else Db_putfval(38.5f + float(stage), m.pnum, 2, stage);
+        }
+        ASSERT_TRUE(Show_line(SCN_02_0302, 17));
+        EXPECT_EQ(Row(13).substr(2), "Stage            2    3    4    5     ") << Row(13);
+        EXPECT_EQ(Row(14).substr(2), m.row14) << Row(14);
+    }
+    // The first stage's target is the method's own line, not a column of the stage row.
+    Db_putval(0, hvdh_cntl_mthd, 2);
+    put_all();
+    ASSERT_TRUE(Show_line(SCN_02_0302, 3));
+    ASSERT_EQ(Run("text 61\nkey Enter\n"), 0);
+    EXPECT_EQ(Db_getval(hvdh_humid_target, 2, 1), 61);
+    EXPECT_EQ(Db_getval(hvdh_humid_target, 2, 2), before(hvdh_humid_target, 2, 2));
+    EXPECT_EQ(Db_getval(hvdh_humid_target, 1, 1), before(hvdh_humid_target, 1, 1));
+    // With one cooling stage there is no further stage: neither row shows.
+    Db_putval(1, hvdh_num_stages, 2);
+    Db_putval(1, hvcl_num_of_cool_stages, 2);
+    ASSERT_TRUE(Show_line(SCN_02_0302, 17));
+    EXPECT_EQ(Row(13), std::string(40, ' '));
+    EXPECT_EQ(Row(14), std::string(40, ' '));
+}
+
+// Dehumid. Settings of a sequenced unit (the second), which always has four stages, each
+// dehumidifying by its own humidity target: the first stage's on the target's own row, the others
+// under their stage numbers. Walked down from the first, the cursor passes the second to fourth
+// stage and stops there; each value typed goes to its own stage of the unit shown only. Under
+// dew-point control the humidity targets do not show.
+TEST_F(LineOwnValue, SequencedUnitHumidityTargetsWriteTheirOwnStage)
+{
+    ASSERT_EQ(Db_putval(3, hvac_cntl_mthd, 2), AOK);
+    ASSERT_EQ(Db_getval(hvdh_cntl_mthd, 2), 0) << "a sequenced unit controls the humidity";
+    Db_putval(1, hvdh_num_stages, 2);
+    const auto before = [](int ah, int k) { return 30 + ah * 6 + k; };
+    const auto put_all = [&] {
+        for (int ah = 1; ah <= 3; ++ah)
+            for (int k = 1; k <= 4; ++k) Db_putval(before(ah, k), hvdh_humid_target, ah, k);
+    };
+    for (int stage = 1; stage <= 4; ++stage) {
+        put_all();
+        ASSERT_TRUE(Show_line(SCN_02_0702, 1));
+        for (int k = 1; k < stage; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        const int at = current_location;
+        ASSERT_EQ(v_fld[at].row, stage == 1 ? 4 : 6) << stage;
+        ASSERT_EQ(v_fld[at].column, stage == 1 ? 24 : 5 + 5 * stage) << stage;
+        const int typed = 40 + stage;
+        ASSERT_EQ(Run("text " + std::to_string(typed) + "\nkey Enter\n"), 0);
+        Refresh_screen();
+        for (int ah = 1; ah <= 3; ++ah)
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(Db_getval(hvdh_humid_target, ah, k), ah == 2 && k == stage ? typed : before(ah, k))
+                    << "stage " << stage << " typed: unit " << ah << " stage " << k;
+        ASSERT_TRUE(Show_line(SCN_02_0702, at));
+        EXPECT_EQ(Field(at), std::string(v_fld[at].width - 2, ' ') + std::to_string(typed)) << stage << ": opened again";
+    }
+    put_all();
+    ASSERT_TRUE(Show_line(SCN_02_0702, 1));
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].o, 4) << "the fourth stage is the last";
+    EXPECT_EQ(Row(5).substr(2), "Stage            2    3    4          ") << Row(5);
+    EXPECT_EQ(Row(6).substr(2), "Target RH       44   45   46          ") << Row(6);
+    Db_putval(1, hvdh_cntl_mthd, 2);
+    ASSERT_TRUE(Show({SCN_02_0702, 0}, 0));
+    for (int row = 4; row <= 6; ++row) EXPECT_EQ(Row(row), std::string(40, ' ')) << row;
 }
 
 // A rooftop unit's dehumidification night setback offset in humidity mode: the unit keeps it in

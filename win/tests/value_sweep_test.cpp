@@ -120,7 +120,7 @@ const line_writes hook_writes[] = {
     {"02-1104 \"Smart Coil heat config.\" line 3", "hvht_num_of_aux_heat_stages odp_"},
     {"02-1104 \"Smart Coil heat config.\" line 5", "hvht_num_of_htrm_stages digi_value_type dbsy_ boot_ odp_"},
     {"02-0002 \"HVAC Config Summary\" line 11", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num anlg_value_type digi_value_type octl_hist_data_received dbsy_ boot_ alog_ alms_ web_alog_"},
-    {"02-0002 \"HVAC Config Summary\" line 13", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num anlg_value_type digi_value_type octl_hist_data_received dbsy_ boot_"},
+    {"02-0002 \"HVAC Config Summary\" line 13", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num anlg_value_type digi_value_type octl_hist_data_received dbsy_ boot_ hvcl_num_of_cool_stages hvht_num_of_htrm_stages hvdh_type hvdh_num_stages odp_"},
     {"02-0002 \"HVAC Config Summary\" line 21", "hvac_num_humi_sensors anlg_value_type dbsy_ boot_"},
     {"02-0002 \"HVAC Config Summary\" line 23", "hvac_num_dept_sensors anlg_value_type dbsy_ boot_"},
     {"02-0002 \"HVAC Config Summary\" line 32", "hvac_num_of_ahu hvac_ahu_exists hvac_num_retn_sensors hvac_num_supp_sensors hvac_humi_cntl_method digi_value_type dbsy_ boot_ odp_"},
@@ -130,8 +130,8 @@ const line_writes hook_writes[] = {
     {"02-1014 \"HVAC cooling config.\" line 1", "hvcl_num_of_cool_stages odp_"},
     {"02-0232 \"RTC Heating Settings\" line 17", "rtc_init_heat_nsetbk_offset hvht_nsetbk_offset"},
     {"02-0304 \"RTC Damper Status\" line 28", "rtc_init_si2_type_cfg hvdm_cntl_mthd rtc_si2_type_cfg"},
-    {"02-0331 \"RTC Dehumidify Status\" line 23", "hvdh_type digi_value_type dbsy_ boot_"},
-    {"02-0332 \"Dehumidify Settings\" line 5", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_"},
+    {"02-0331 \"RTC Dehumidify Status\" line 23", "hvdh_type digi_value_type dbsy_ boot_ odp_"},
+    {"02-0332 \"Dehumidify Settings\" line 5", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_ hvcl_num_of_cool_stages hvht_num_of_htrm_stages hvdh_type hvdh_num_stages odp_"},
     {"02-0401 \"HVAC sensors\" line 1", "hvac_num_zone_sensors anlg_value_type dbsy_ boot_"},
     {"01-1005 \"Compressor Type\" line 1", "rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp"},
     {"01-1006 \"Circuits\" line 1", "rfct_num_of_circuits rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_defr_num_per_day rfct_edited_name rfct_leak_monitor anlg_value_type digi_value_type dbsy_ boot_ odp_ alog_ alms_ web_alog_"},
@@ -153,7 +153,7 @@ const line_writes hook_writes[] = {
     {"01-1300 \"Suction Group Setup\" line 11", "anlg_value_type dbsy_ boot_ alog_ alms_ web_alog_"},  // control by temperature frees the group's pressure sensor
     {"02-1022 \"RTC HVAC Cooling Config\" line 9", "rtc_init_cool_nsetbk_offset hvcl_nsetbk_offset"},
     {"02-1023 \"RTC HVAC Heating Config\" line 9", "rtc_init_heat_nsetbk_offset hvht_nsetbk_offset"},
-    {"02-1004 \"HVAC heating config.\" line 1", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_"},
+    {"02-1004 \"HVAC heating config.\" line 1", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num octl_hist_data_received dbsy_ boot_ hvcl_num_of_cool_stages hvht_num_of_htrm_stages hvdh_type hvdh_num_stages odp_"},
     {"02-1004 \"HVAC heating config.\" line 5", "hvht_num_of_aux_heat_stages hvht_aux_type odp_"},
     {"02-1086 \"QNLAR Setpoints\" line 1", "hvac_ct_occupied_setpoint"},
     {"02-1086 \"QNLAR Setpoints\" line 3", "hvac_ct_occupied_setpoint"},
@@ -184,6 +184,10 @@ const line_writes hook_writes[] = {
     {"03-0309 \"Lighting Panels\" line 62", "lite_powerlink_type dbsy_"},
     {"04-0301 \"Alarm Routing\" line 3", "syst_comm_timeout_std"},
     {"02-1035 \"HVAC dehumid config.\" line 1", "hvcl_num_of_cool_stages hvdh_num_stages odp_"},
+    {"02-1035 \"HVAC dehumid config.\" line 3", "hvdh_nsetbk_num_of_scheds"},
+    {"02-1005 \"Dehumid Config\" line 1", "digi_value_type dbsy_ boot_ odp_"},
+    {"02-1024 \"Dehumid Config\" line 1", "odp_"},
+    {"02-0332 \"Dehumidify Settings\" line 11", "anlg_value_type dbsy_ boot_"},
     {"02-1045 \"Damper\" line 1", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 1", "lite_num_of_panels lite_panel_addr octl_hist_data_received dbsy_ boot_"},
     {"02-1198 \"MGR_OVR_MENU\" line 1", "digi_value_type dbsy_ boot_ movr_number_of_overrides movr_name"},
@@ -344,6 +348,12 @@ const start_rule start_rules[] = {
     {"02-0132 \"Cooling Settings\" line 32", "the rooftop controller's report"},
     {"02-0132 \"Cooling Settings\" line 34", "the rooftop controller's report"},
     {"02-0132 \"Cooling Settings\" line 38", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 42", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 43", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 44", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 45", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 47", "the rooftop controller's report"},
+    {"02-0132 \"Cooling Settings\" line 48", "the rooftop controller's report"},
     {"02-0232 \"RTC Heating Settings\" line 11", "the rooftop controller's report"},
     {"02-0232 \"RTC Heating Settings\" line 13", "the rooftop controller's report"},
     {"02-0232 \"RTC Heating Settings\" line 15", "the rooftop controller's report"},
@@ -357,6 +367,10 @@ const start_rule start_rules[] = {
     {"02-0331 \"RTC Dehumidify Status\" line 17", "the rooftop controller's report"},
     {"02-0331 \"RTC Dehumidify Status\" line 19", "the rooftop controller's report"},
     {"02-0331 \"RTC Dehumidify Status\" line 21", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 25", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 27", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 29", "the rooftop controller's report"},
+    {"02-0331 \"RTC Dehumidify Status\" line 31", "the rooftop controller's report"},
     {"02-1022 \"RTC HVAC Cooling Config\" line 3", "the rooftop controller's report"},
     {"02-1022 \"RTC HVAC Cooling Config\" line 5", "the rooftop controller's report"},
     {"02-1022 \"RTC HVAC Cooling Config\" line 7", "the rooftop controller's report"},
@@ -555,6 +569,18 @@ protected:
             {movr_number_of_overrides, 2}, {hist_num_of_ldps, 3},
         };
         for (const auto& [pnum, n] : counts) Db_putval(n, pnum);
+        // The selected air handler is a local unit of the kind (control method 0) whose Cooling
+        // Settings give each stage's target a line, with every stage its settings screens show:
+        // six cooling stages, four heat-reclaim stages and six dehumidification stages by its
+        // cooling stages, so that the line of each stage's own setting is there to be changed.
+        const std::pair<uint16_t, int> stages[] = {
+            {hvac_cntl_mthd, 0}, {hvcl_num_of_cool_stages, 6}, {hvht_num_of_htrm_stages, 4}, {hvdh_type, 1}, {hvdh_num_stages, 6},
+        };
+        for (const auto& [pnum, n] : stages) ASSERT_EQ(Db_putval(n, pnum, 2), AOK) << pnum;
+        // Its heat-reclaim targets stand below every cooling target the sweep types (a rooftop
+        // line takes a typed 2 as 0.2), so that a cooling target typed does not overlap them and
+        // bring the overlap warning.
+        for (int k = 1; k <= 4; ++k) ASSERT_EQ(Db_putfval(-10.0f, hvht_target, 2, k), AOK) << k;
         // The second variable output is controlled by the first sensor input, so that its limits
         // have units to be entered in.
         uint8_t sensors[256] = {};  // a count, then the board points
