@@ -1585,6 +1585,36 @@ TEST_F(RtcHeatingSettings, EachStageLineSetsItsOwnStageOfTheUnitShown)
     EXPECT_EQ(v_fld[current_location].pnum, wkrt_heat_lockout_sp) << "past the last post delay";
 }
 
+// A stage write the controller refuses, or does not answer, keeps the controller's value and the
+// unit's setting as they were; the line shows the old value and the message line says why.
+TEST_F(RtcHeatingSettings, RefusedOrUnansweredStageWriteKeepsTheOldValue)
+{
+    const struct {
+        const char* name;
+        int answer;  // reply status, or -1: none within the time-out
+        const char* message;
+    } ends[] = {
+        {"refused", 0x22, "Operation Failed. Input denied."},
+        {"no answer", -1, "Operation Failed. Time out."},
+    };
+    for (const auto& e : ends) {
+        Put_all();
+        Open();
+        for (int k = 0; k < 6; ++k) ASSERT_EQ(Run("key Down\n"), 0);  // stage 2's pre delay
+        ASSERT_EQ(v_fld[current_location].pnum, wkrt_heat2_predelay);
+        Type_on(0, "12");
+        ASSERT_EQ(sent.size(), 1u) << e.name;
+        if (e.answer >= 0) Answer(uint8_t(e.answer));
+        else ASSERT_EQ(Run("advance 40\n"), 0);
+        EXPECT_EQ(Message().substr(0, std::strlen(e.message)), e.message) << e.name;
+        EXPECT_EQ(Db_getval(wkrt_heat2_predelay), 1) << e.name;
+        EXPECT_EQ(Db_getval(hvht_aux_predelay_interval, 2, 2), 8) << e.name;
+        Refresh_screen();
+        EXPECT_EQ(Row(11).substr(24, 8), "       1") << e.name << ": " << Row(11);
+        Answered();
+    }
+}
+
 // The stage columns of the stages the shown unit has, and no others: the heading over them, the
 // lines in them and the walk down them (unit 1 has three stages). A third relay used for night
 // mode is no heating stage.
