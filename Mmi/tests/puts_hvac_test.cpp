@@ -1648,4 +1648,96 @@ TEST_F(RtcHeatingSettings, StagesTheUnitDoesNotHaveStayHidden)
     }
 }
 
+// RTC Dehumidify Status of the second of two rooftop units (unit 1's controller is node 12 in
+// slot 6) under dew-point control: below the stage delays the dew-point target, deadband and
+// night set-back offset, each sent to unit 2's controller as its own object and kept, once
+// taken, as the controller's value and in unit 2's dew-point setting. The humidity target line
+// above them keeps a percentage in the humidity target, never in the dew-point target. Under
+// humidity control the dew-point lines are not shown and the walk ends above them.
+TEST_F(RtcScreenLines, DehumidifyDewpointLinesSetTheDewpointSettings)
+{
+    Bind(NODE_TYPE_RTC, 6, 12, rtc_addr, 1);
+    for (int u = 1; u <= 2; ++u) {
+        Set(hvac_cntl_mthd, 2, u);
+        Set(hvdh_type, 1, u);
+        Set(hvdh_cntl_mthd, 1, u);  // the dew point calculated from the zone
+        Set(hvdh_num_stages, 1, u);
+    }
+    const auto put_all = [&] {
+        for (int u = 1; u <= 2; ++u) {
+            for (int s = 1; s <= 3; ++s) {
+                ASSERT_EQ(Db_putfval(40.5f + u, hvdh_dewpt_target, u, s), AOK);
+                Set(hvdh_humid_target, 50 + u, u, s);
+            }
+            ASSERT_EQ(Db_putfval(1.5f + u, hvdh_dewpt_target_deadband, u), AOK);
+            ASSERT_EQ(Db_putfval(0.5f + u, hvdh_dewpt_nsetbk_offset, u), AOK);
+        }
+        for (uint16_t p : {wkrt_dehum_dp_target, wkrt_dehum_dp_deadband, wkrt_dehum_dp_night_setback})
+            ASSERT_EQ(Db_putfval(9.5f, p), AOK);
+        Set(wkrt_dehum_target, 9);
+    };
+    const auto setting = [](uint16_t p, int u, int s) {
+        return p == hvdh_humid_target ? float(Db_getval(p, u, s))
+               : p == hvdh_dewpt_target ? Db_getfval(p, u, s)
+                                        : Db_getfval(p, u);
+    };
+    const struct cell {
+        int downs;  // from Humidity Target
+        int row;
+        const char* label;
+        const char* typed;
+        int object;
+        int32_t wire;  // temperatures in tenths of a degree; -1 not looked at here
+        uint16_t wkrt, kept;
+        float value;
+        bool first_stage;  // kept for the first stage only, as the controller's object stands for it
+    } cells[] = {
+        {7, 20, "Dewpoint Target", "55.5", 247, 555, wkrt_dehum_dp_target, hvdh_dewpt_target, 55.5f, true},
+        {8, 21, "Dewpoint Deadband", "3.5", 248, 35, wkrt_dehum_dp_deadband, hvdh_dewpt_target_deadband, 3.5f, false},
+        {9, 22, "Dewpoint Offset", "2.5", 249, 25, wkrt_dehum_dp_night_setback, hvdh_dewpt_nsetbk_offset, 2.5f, false},
+        {0, 9, "Humidity Target", "45", 197, -1, wkrt_dehum_target, hvdh_humid_target, 45.0f, true},
+    };
+    std::string to_top;  // the cursor comes back where it was left: up to the first line
+    for (int i = 0; i < 14; ++i) to_top += "key Up\n";
+    for (const cell& c : cells) {
+        put_all();
+        float before[3][4][4] = {};
+        const uint16_t all[] = {hvdh_dewpt_target, hvdh_dewpt_target_deadband, hvdh_dewpt_nsetbk_offset,
+                                hvdh_humid_target};
+        for (int k = 0; k < 4; ++k)
+            for (int u = 1; u <= 2; ++u)
+                for (int s = 1; s <= 3; ++s) before[u][s][k] = setting(all[k], u, s);
+        Show(SCN_02_0331);
+        ASSERT_EQ(Run(to_top), 0);
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        ASSERT_EQ(v_fld[current_location].row, c.row) << c.label;
+        EXPECT_EQ(Row(c.row).substr(2, std::strlen(c.label)), c.label) << Row(c.row);
+        Type_on(0, c.typed);
+        ASSERT_EQ(sent.size(), 1u) << c.label;
+        EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << c.label;
+        ASSERT_EQ(sent[0].items.size(), 1u) << c.label;
+        EXPECT_EQ(sent[0].items[0].first, c.object) << c.label;
+        if (c.wire >= 0) {
+            EXPECT_EQ(sent[0].items[0].second, c.wire) << c.label;
+        }
+        Answer(0x20);
+        EXPECT_FLOAT_EQ(c.wkrt == wkrt_dehum_target ? float(Db_getval(c.wkrt)) : Db_getfval(c.wkrt), c.value)
+            << c.label;
+        for (int k = 0; k < 4; ++k)
+            for (int u = 1; u <= 2; ++u)
+                for (int s = 1; s <= 3; ++s)
+                    EXPECT_FLOAT_EQ(setting(all[k], u, s), all[k] == c.kept && u == 2 && (s == 1 || !c.first_stage) ? c.value : before[u][s][k])
+                        << c.label << ": " << all[k] << " unit " << u << " stage " << s;
+        Answered();
+    }
+    // Humidity control: no dew-point line; the walk ends on the last line above them.
+    Set(hvdh_cntl_mthd, 0, 2);
+    Show(SCN_02_0331);
+    for (int r = 20; r <= 22; ++r)
+        EXPECT_EQ(Row(r).find_first_not_of(' '), std::string::npos) << "row " << r << ": " << Row(r);
+    ASSERT_EQ(Run(to_top), 0);
+    for (int k = 0; k < 9; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, 15) << "Dehumidify, the last line of a one-stage unit";
+}
+
 }  // namespace puts_hvac_test_file
