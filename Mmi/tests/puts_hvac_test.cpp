@@ -1677,9 +1677,10 @@ TEST_F(RtcScreenLines, DehumidifyDewpointLinesSetTheDewpointSettings)
         Set(wkrt_dehum_target, 9);
     };
     const auto setting = [](uint16_t p, int u, int s) {
-        return p == hvdh_humid_target ? float(Db_getval(p, u, s))
-               : p == hvdh_dewpt_target ? Db_getfval(p, u, s)
-                                        : Db_getfval(p, u);
+        if (p == hvdh_humid_target) return float(Db_getval(p, u, s));
+        if (p == hvdh_dewpt_target) return Db_getfval(p, u, s);
+        if (p == hvdh_humid_target_deadband || p == hvdh_humid_nsetbk_offset) return float(Db_getval(p, u));
+        return Db_getfval(p, u);
     };
     const struct cell {
         int downs;  // from Humidity Target
@@ -1691,20 +1692,24 @@ TEST_F(RtcScreenLines, DehumidifyDewpointLinesSetTheDewpointSettings)
         uint16_t wkrt, kept;
         float value;
         bool first_stage;  // kept for the first stage only, as the controller's object stands for it
+        float copy;        // the controller's value as the line shows it
     } cells[] = {
-        {7, 20, "Dewpoint Target", "55.5", 247, 555, wkrt_dehum_dp_target, hvdh_dewpt_target, 55.5f, true},
-        {8, 21, "Dewpoint Deadband", "3.5", 248, 35, wkrt_dehum_dp_deadband, hvdh_dewpt_target_deadband, 3.5f, false},
-        {9, 22, "Dewpoint Offset", "2.5", 249, 25, wkrt_dehum_dp_night_setback, hvdh_dewpt_nsetbk_offset, 2.5f, false},
-        {0, 9, "Humidity Target", "45", 197, -1, wkrt_dehum_target, hvdh_humid_target, 45.0f, true},
+        {7, 20, "Dewpoint Target", "55.5", 247, 555, wkrt_dehum_dp_target, hvdh_dewpt_target, 55.5f, true, 55.5f},
+        {8, 21, "Dewpoint Deadband", "3.5", 248, 35, wkrt_dehum_dp_deadband, hvdh_dewpt_target_deadband, 3.5f, false, 3.5f},
+        {9, 22, "Dewpoint Offset", "2.5", 249, 25, wkrt_dehum_dp_night_setback, hvdh_dewpt_nsetbk_offset, 2.5f, false, 2.5f},
+        {0, 9, "Humidity Target", "45", 197, -1, wkrt_dehum_target, hvdh_humid_target, 45.0f, true, 45.0f},
+        {1, 10, "Target Diff", "4", 198, -1, wkrt_dehum_deadband, hvdh_humid_target_deadband, 4.0f, false, 4.0f},
+        // The humidity offset is kept in tenths of the percentage typed.
+        {5, 14, "NSB Offset", "3", 196, 3, wkrt_dehum_night_setback, hvdh_humid_nsetbk_offset, 30.0f, false, 3.0f},
     };
     std::string to_top;  // the cursor comes back where it was left: up to the first line
     for (int i = 0; i < 14; ++i) to_top += "key Up\n";
     for (const cell& c : cells) {
         put_all();
-        float before[3][4][4] = {};
+        float before[3][4][6] = {};
         const uint16_t all[] = {hvdh_dewpt_target, hvdh_dewpt_target_deadband, hvdh_dewpt_nsetbk_offset,
-                                hvdh_humid_target};
-        for (int k = 0; k < 4; ++k)
+                                hvdh_humid_target, hvdh_humid_target_deadband, hvdh_humid_nsetbk_offset};
+        for (int k = 0; k < 6; ++k)
             for (int u = 1; u <= 2; ++u)
                 for (int s = 1; s <= 3; ++s) before[u][s][k] = setting(all[k], u, s);
         Show(SCN_02_0331);
@@ -1721,13 +1726,15 @@ TEST_F(RtcScreenLines, DehumidifyDewpointLinesSetTheDewpointSettings)
             EXPECT_EQ(sent[0].items[0].second, c.wire) << c.label;
         }
         Answer(0x20);
-        EXPECT_FLOAT_EQ(c.wkrt == wkrt_dehum_target ? float(Db_getval(c.wkrt)) : Db_getfval(c.wkrt), c.value)
+        EXPECT_FLOAT_EQ(c.wkrt == wkrt_dehum_target ? float(Db_getval(c.wkrt)) : Db_getfval(c.wkrt), c.copy)
             << c.label;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 6; ++k)
             for (int u = 1; u <= 2; ++u)
-                for (int s = 1; s <= 3; ++s)
-                    EXPECT_FLOAT_EQ(setting(all[k], u, s), all[k] == c.kept && u == 2 && (s == 1 || !c.first_stage) ? c.value : before[u][s][k])
+                for (int s = 1; s <= 3; ++s) {
+                    const bool own = all[k] == c.kept && u == 2 && (s == 1 || !c.first_stage);
+                    EXPECT_FLOAT_EQ(setting(all[k], u, s), own ? c.value : before[u][s][k])
                         << c.label << ": " << all[k] << " unit " << u << " stage " << s;
+                }
         Answered();
     }
     // Humidity control: no dew-point line; the walk ends on the last line above them.
