@@ -174,6 +174,16 @@ void End_node_command(bool accepted)
     if (node_command_end) node_command_end(accepted);
 }
 
+// A command the node refused or never answered changed nothing: its fields are drawn again, but
+// the screen is not built anew, since its entry would ask the node again and the reading's own
+// messages would replace the failure on the message line before the user could read it (the
+// reading's answer even saying "Operation Successful").
+void End_failed_node_command()
+{
+    End_node_command(false);
+    Raise_refresh_mode(REFRESH_ALL);
+}
+
 // A run over all nodes is under way. The flag is a per-node array; the run's state lives in its
 // first element (an unindexed read of an array fails and would never see the run).
 bool Initialising_all_nodes() { return Db_getval(octl_init_flag, BPINDEX, 1) == 253; }
@@ -302,9 +312,8 @@ void Node_request_tick()
     if (node_request.kind == 2) {
         next = End_init_request();
     } else if (node_request.kind == 3) {
-        End_node_command(false);
         Set_pending_node(42, 0);
-        refresh_mode = 4;
+        End_failed_node_command();
     } else {
         Set_pending_node(42, 0);
         if (int k = Service_pin_kind(node_request.msg_code)) Show_service_pin_result(false, k);
@@ -494,10 +503,7 @@ void No_answer_message(const task_msg* msg)
         next = End_init_request();
     } else {
         Set_pending_node(42, 0);
-        if (node_request.kind == 3) {
-            End_node_command(false);
-            refresh_mode = 4;
-        }
+        if (node_request.kind == 3) End_failed_node_command();
     }
     node_request.busy = uint8_t(next);
 }
@@ -567,10 +573,7 @@ void Bad_reply(const task_msg* msg)
     }
     if (node_request.node_type == 16 && octl_upload_flag == 253) Gn_upload_step(252);
     Set_pending_node(42, 0);
-    if (node_request.kind == 3) {
-        End_node_command(false);
-        refresh_mode = 4;
-    }
+    if (node_request.kind == 3) End_failed_node_command();
 }
 
 void Other_data_message(const task_msg* msg)

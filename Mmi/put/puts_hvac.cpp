@@ -443,12 +443,26 @@ void Write_RTC_dehumid_predelay() { Write_RTC_field(hvdh_predelay_interval); }
 void Write_RTC_dehumid_postdelay() { Write_RTC_field(hvdh_postdelay_interval); }
 void Write_RTC_dehumid_lo_limit() { Write_RTC_field(hvdh_cool_lolim_target); }
 
+// The dehumidification settings of a rooftop unit come in a humidity and a dew-point form, each
+// its own object of the controller with a line of its own: a value typed on a line of one form
+// is kept in the unit's setting of that form, whatever the control method (a percentage is no
+// dew point). A line of neither form keeps it in the setting of the method in force.
+namespace {
+bool Dewpoint_form(uint16_t dewpoint_pnum, uint16_t humidity_pnum)
+{
+    const uint16_t p = global_v_fld->pnum;
+    if (p == dewpoint_pnum) return true;
+    if (p == humidity_pnum) return false;
+    return Control_dewpoint();
+}
+}  // namespace
+
 // In humidity mode the unit keeps the offset in tenths; the controller takes it as entered.
 // The line goes on showing the controller's reading, which is in the units typed: shown from
 // the unit's setting it would read ten times the value entered.
 void Write_RTC_dehumid_nsbk_ofs()
 {
-    if (Control_dewpoint()) {
+    if (Dewpoint_form(wkrt_dehum_dp_night_setback, wkrt_dehum_night_setback)) {
         Write_RTC_field(hvdh_dewpt_nsetbk_offset);
         return;
     }
@@ -457,7 +471,11 @@ void Write_RTC_dehumid_nsbk_ofs()
 
 void Write_RTC_dehumid_tgt_diff()
 {
-    Write_RTC_field(Control_dewpoint() ? hvdh_dewpt_target_deadband : hvdh_humid_target_deadband);
+    Write_RTC_field(Dewpoint_form(wkrt_dehum_dp_deadband, wkrt_dehum_deadband) ? hvdh_dewpt_target_deadband
+                                                                                : hvdh_humid_target_deadband);
 }
 
-void Write_RTC_dehumid_target() { Write_RTC_field(Control_dewpoint() ? hvdh_dewpt_target : hvdh_humid_target); }
+void Write_RTC_dehumid_target()
+{
+    Write_RTC_field(Dewpoint_form(wkrt_dehum_dp_target, wkrt_dehum_target) ? hvdh_dewpt_target : hvdh_humid_target);
+}

@@ -1464,4 +1464,287 @@ TEST_F(RtcScreenLines, EachDehumidificationStageDelayLineSetsItsOwnStage)
     }
 }
 
+// RTC Heating Settings of the second of two rooftop units, each on its own controller (unit 1:
+// node 12 in slot 6; unit 2: node 7 in slot 3), three heating stages each. Walked down from Low
+// Fire Position the cursor passes the unit's target difference, then under each stage's number
+// that stage's target, pre delay and post delay. Each value typed goes to unit 2's controller as
+// that stage's object, and once taken is kept as the controller's value and in that stage of
+// unit 2 only; the line then shows it.
+class RtcHeatingSettings : public RtcScreenLines {
+protected:
+    void SetUp() override
+    {
+        RtcScreenLines::SetUp();
+        Bind(NODE_TYPE_RTC, 6, 12, rtc_addr, 1);
+        for (int u = 1; u <= 2; ++u) {
+            Set(hvac_cntl_mthd, 2, u);
+            Set(hvht_num_of_aux_heat_stages, 3, u);
+        }
+        Put_all();
+    }
+    // Every heating setting of both units and every rooftop copy a known value of its own.
+    static void Put_all()
+    {
+        for (int u = 1; u <= 2; ++u) {
+            ASSERT_EQ(Db_putfval(1.5f + u, hvht_target_deadband, u), AOK);
+            for (int s = 1; s <= 3; ++s) {
+                ASSERT_EQ(Db_putfval(60.0f + 3 * u + s, hvht_aux_target, u, s), AOK);
+                Set(hvht_aux_predelay_interval, 3 * u + s, u, s);
+                Set(hvht_aux_postdelay_interval, 7 + u + s, u, s);
+            }
+        }
+        const uint16_t floats[] = {wkrt_heat1_db, wkrt_heat1_tgt, wkrt_heat2_tgt, wkrt_heat3_tgt};
+        for (uint16_t p : floats) ASSERT_EQ(Db_putfval(50.5f, p), AOK);
+        const uint16_t words[] = {wkrt_heat1_predelay, wkrt_heat2_predelay, wkrt_heat3_predelay,
+                                  wkrt_heat1_postdelay, wkrt_heat2_postdelay, wkrt_heat3_postdelay};
+        for (uint16_t p : words) Set(p, 1);
+    }
+    // Opens the page with the cursor on its first line that takes a value, Low Fire Position.
+    void Open()
+    {
+        Show(SCN_02_0232);
+        std::string to_top;  // the cursor comes back where it was left
+        for (int i = 0; i < 14; ++i) to_top += "key Up\n";
+        ASSERT_EQ(Run(to_top), 0);
+        ASSERT_EQ(v_fld[current_location].row, 7);
+    }
+    static float Value_of(uint16_t setting, int unit, int stage)
+    {
+        return setting == hvht_target_deadband ? Db_getfval(setting, unit)
+               : setting == hvht_aux_target    ? Db_getfval(setting, unit, stage)
+                                               : float(Db_getval(setting, unit, stage));
+    }
+    static float Copy_of(uint16_t wkrt)
+    {
+        return wkrt == wkrt_heat1_db || (wkrt >= wkrt_heat1_tgt && wkrt <= wkrt_heat3_tgt) ? Db_getfval(wkrt)
+                                                                                         : float(Db_getval(wkrt));
+    }
+};
+
+struct heating_cell {
+    int downs;  // from Low Fire Position
+    int row, column;
+    const char* label;
+    const char* typed;
+    float value;
+    int object;
+    uint16_t wkrt, setting;
+    int stage;  // 0: the unit's own
+    int32_t wire;  // the value as the controller takes it: temperatures in tenths of a degree
+    const char* shown;
+};
+const heating_cell heating_cells[] = {
+    {1, 8, 24, "Target Diff", "3.5", 3.5f, 178, wkrt_heat1_db, hvht_target_deadband, 0, 35, "       3.5"},
+    {2, 10, 16, "Heat Target", "71.5", 71.5f, 175, wkrt_heat1_tgt, hvht_aux_target, 1, 715, "    71.5"},
+    {3, 10, 24, "Heat Target", "72.5", 72.5f, 176, wkrt_heat2_tgt, hvht_aux_target, 2, 725, "    72.5"},
+    {4, 10, 32, "Heat Target", "73.5", 73.5f, 177, wkrt_heat3_tgt, hvht_aux_target, 3, 735, "    73.5"},
+    {5, 11, 16, "Pre Delay", "13", 13, 181, wkrt_heat1_predelay, hvht_aux_predelay_interval, 1, 13, "      13"},
+    {6, 11, 24, "Pre Delay", "14", 14, 182, wkrt_heat2_predelay, hvht_aux_predelay_interval, 2, 14, "      14"},
+    {7, 11, 32, "Pre Delay", "15", 15, 183, wkrt_heat3_predelay, hvht_aux_predelay_interval, 3, 15, "      15"},
+    {8, 12, 16, "Post Delay", "2", 2, 184, wkrt_heat1_postdelay, hvht_aux_postdelay_interval, 1, 2, "       2"},
+    {9, 12, 24, "Post Delay", "3", 3, 185, wkrt_heat2_postdelay, hvht_aux_postdelay_interval, 2, 3, "       3"},
+    {10, 12, 32, "Post Delay", "4", 4, 186, wkrt_heat3_postdelay, hvht_aux_postdelay_interval, 3, 4, "       4"},
+};
+
+TEST_F(RtcHeatingSettings, EachStageLineSetsItsOwnStageOfTheUnitShown)
+{
+    const uint16_t settings[] = {hvht_target_deadband, hvht_aux_target, hvht_aux_predelay_interval,
+                                 hvht_aux_postdelay_interval};
+    for (const heating_cell& c : heating_cells) {
+        Put_all();
+        float before[3][4][4] = {};
+        for (int k = 0; k < 4; ++k)
+            for (int u = 1; u <= 2; ++u)
+                for (int s = 1; s <= 3; ++s) before[u][s][k] = Value_of(settings[k], u, s);
+        const float copy = Copy_of(c.wkrt);
+        Open();
+        EXPECT_EQ(Row(9).substr(2), "Stage                1       2       3") << Row(9);
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        ASSERT_EQ(v_fld[current_location].row, c.row) << c.downs;
+        ASSERT_EQ(v_fld[current_location].column, c.column) << c.downs;
+        EXPECT_EQ(Row(c.row).substr(2, std::strlen(c.label)), c.label) << Row(c.row);
+        Type_on(0, c.typed);
+        ASSERT_EQ(sent.size(), 1u) << c.downs;
+        EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << c.downs << ": unit 2's controller";
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{c.object, c.wire}})) << c.downs;
+        EXPECT_FLOAT_EQ(Copy_of(c.wkrt), copy) << c.downs << ": nothing is kept before the answer";
+        Answer(0x20);
+        EXPECT_FLOAT_EQ(Copy_of(c.wkrt), c.value) << c.downs;
+        for (int k = 0; k < 4; ++k)
+            for (int u = 1; u <= 2; ++u)
+                for (int s = 1; s <= 3; ++s) {
+                    const bool own = settings[k] == c.setting && u == 2 && (c.stage == 0 || s == c.stage);
+                    EXPECT_FLOAT_EQ(Value_of(settings[k], u, s), own ? c.value : before[u][s][k])
+                        << c.downs << ": " << settings[k] << " unit " << u << " stage " << s;
+                }
+        EXPECT_EQ(Row(c.row).substr(size_t(c.column), std::strlen(c.shown)), c.shown) << Row(c.row);
+        Answered();
+    }
+    Open();
+    for (int k = 0; k < 11; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].pnum, wkrt_heat_lockout_sp) << "past the last post delay";
+}
+
+// A stage write the controller refuses, or does not answer, keeps the controller's value and the
+// unit's setting as they were; the line shows the old value and the message line says why.
+TEST_F(RtcHeatingSettings, RefusedOrUnansweredStageWriteKeepsTheOldValue)
+{
+    const struct {
+        const char* name;
+        int answer;  // reply status, or -1: none within the time-out
+        const char* message;
+    } ends[] = {
+        {"refused", 0x22, "Operation Failed. Input denied."},
+        {"no answer", -1, "Operation Failed. Time out."},
+    };
+    for (const auto& e : ends) {
+        Put_all();
+        Open();
+        for (int k = 0; k < 6; ++k) ASSERT_EQ(Run("key Down\n"), 0);  // stage 2's pre delay
+        ASSERT_EQ(v_fld[current_location].pnum, wkrt_heat2_predelay);
+        Type_on(0, "12");
+        ASSERT_EQ(sent.size(), 1u) << e.name;
+        if (e.answer >= 0) Answer(uint8_t(e.answer));
+        else ASSERT_EQ(Run("advance 40\n"), 0);
+        EXPECT_EQ(Message().substr(0, std::strlen(e.message)), e.message) << e.name;
+        EXPECT_EQ(Db_getval(wkrt_heat2_predelay), 1) << e.name;
+        EXPECT_EQ(Db_getval(hvht_aux_predelay_interval, 2, 2), 8) << e.name;
+        Refresh_screen();
+        EXPECT_EQ(Row(11).substr(24, 8), "       1") << e.name << ": " << Row(11);
+        Answered();
+    }
+}
+
+// The stage columns of the stages the shown unit has, and no others: the heading over them, the
+// lines in them and the walk down them (unit 1 has three stages). A third relay used for night
+// mode is no heating stage.
+TEST_F(RtcHeatingSettings, StagesTheUnitDoesNotHaveStayHidden)
+{
+    const struct {
+        int stages;
+        int night;
+        const char* heading;
+        std::vector<std::pair<int, int>> walk;  // from Target Diff down to Lockout Setpoint
+    } cases[] = {
+        {1, 0, "Stage                1                ", {{10, 16}, {11, 16}, {12, 16}, {13, 24}}},
+        {2, 1, "Stage                1       2        ",
+         {{10, 16}, {10, 24}, {11, 16}, {11, 24}, {12, 16}, {12, 24}, {13, 24}}},
+    };
+    for (const auto& c : cases) {
+        Set(hvht_num_of_aux_heat_stages, c.stages, 2);
+        Set(rtc_dmpr_use_night_mode, c.night, 2);
+        Open();
+        EXPECT_EQ(Row(9).substr(2), c.heading) << c.stages << ": " << Row(9);
+        for (int r = 10; r <= 12; ++r)
+            EXPECT_EQ(Row(r).substr(size_t(16 + 8 * c.stages)).find_first_not_of(' '), std::string::npos)
+                << c.stages << " stages: " << Row(r);
+        ASSERT_EQ(Run("key Down\n"), 0);
+        ASSERT_EQ(v_fld[current_location].row, 8);
+        for (const auto& [row, column] : c.walk) {
+            ASSERT_EQ(Run("key Down\n"), 0);
+            EXPECT_EQ(v_fld[current_location].row, row) << c.stages << " stages";
+            EXPECT_EQ(v_fld[current_location].column, column) << c.stages << " stages";
+        }
+    }
+}
+
+// RTC Dehumidify Status of the second of two rooftop units (unit 1's controller is node 12 in
+// slot 6) under dew-point control: below the stage delays the dew-point target, deadband and
+// night set-back offset, each sent to unit 2's controller as its own object and kept, once
+// taken, as the controller's value and in unit 2's dew-point setting. The humidity target line
+// above them keeps a percentage in the humidity target, never in the dew-point target. Under
+// humidity control the dew-point lines are not shown and the walk ends above them.
+TEST_F(RtcScreenLines, DehumidifyDewpointLinesSetTheDewpointSettings)
+{
+    Bind(NODE_TYPE_RTC, 6, 12, rtc_addr, 1);
+    for (int u = 1; u <= 2; ++u) {
+        Set(hvac_cntl_mthd, 2, u);
+        Set(hvdh_type, 1, u);
+        Set(hvdh_cntl_mthd, 1, u);  // the dew point calculated from the zone
+        Set(hvdh_num_stages, 1, u);
+    }
+    const auto put_all = [&] {
+        for (int u = 1; u <= 2; ++u) {
+            for (int s = 1; s <= 3; ++s) {
+                ASSERT_EQ(Db_putfval(40.5f + u, hvdh_dewpt_target, u, s), AOK);
+                Set(hvdh_humid_target, 50 + u, u, s);
+            }
+            ASSERT_EQ(Db_putfval(1.5f + u, hvdh_dewpt_target_deadband, u), AOK);
+            ASSERT_EQ(Db_putfval(0.5f + u, hvdh_dewpt_nsetbk_offset, u), AOK);
+        }
+        for (uint16_t p : {wkrt_dehum_dp_target, wkrt_dehum_dp_deadband, wkrt_dehum_dp_night_setback})
+            ASSERT_EQ(Db_putfval(9.5f, p), AOK);
+        Set(wkrt_dehum_target, 9);
+    };
+    const auto setting = [](uint16_t p, int u, int s) {
+        if (p == hvdh_humid_target) return float(Db_getval(p, u, s));
+        if (p == hvdh_dewpt_target) return Db_getfval(p, u, s);
+        if (p == hvdh_humid_target_deadband || p == hvdh_humid_nsetbk_offset) return float(Db_getval(p, u));
+        return Db_getfval(p, u);
+    };
+    const struct cell {
+        int downs;  // from Humidity Target
+        int row;
+        const char* label;
+        const char* typed;
+        int object;
+        int32_t wire;  // temperatures in tenths of a degree; -1 not looked at here
+        uint16_t wkrt, kept;
+        float value;
+        bool first_stage;  // kept for the first stage only, as the controller's object stands for it
+        float copy;        // the controller's value as the line shows it
+    } cells[] = {
+        {7, 20, "Dewpoint Target", "55.5", 247, 555, wkrt_dehum_dp_target, hvdh_dewpt_target, 55.5f, true, 55.5f},
+        {8, 21, "Dewpoint Deadband", "3.5", 248, 35, wkrt_dehum_dp_deadband, hvdh_dewpt_target_deadband, 3.5f, false, 3.5f},
+        {9, 22, "Dewpoint Offset", "2.5", 249, 25, wkrt_dehum_dp_night_setback, hvdh_dewpt_nsetbk_offset, 2.5f, false, 2.5f},
+        {0, 9, "Humidity Target", "45", 197, -1, wkrt_dehum_target, hvdh_humid_target, 45.0f, true, 45.0f},
+        {1, 10, "Target Diff", "4", 198, -1, wkrt_dehum_deadband, hvdh_humid_target_deadband, 4.0f, false, 4.0f},
+        // The humidity offset is kept in tenths of the percentage typed.
+        {5, 14, "NSB Offset", "3", 196, 3, wkrt_dehum_night_setback, hvdh_humid_nsetbk_offset, 30.0f, false, 3.0f},
+    };
+    std::string to_top;  // the cursor comes back where it was left: up to the first line
+    for (int i = 0; i < 14; ++i) to_top += "key Up\n";
+    for (const cell& c : cells) {
+        put_all();
+        float before[3][4][6] = {};
+        const uint16_t all[] = {hvdh_dewpt_target, hvdh_dewpt_target_deadband, hvdh_dewpt_nsetbk_offset,
+                                hvdh_humid_target, hvdh_humid_target_deadband, hvdh_humid_nsetbk_offset};
+        for (int k = 0; k < 6; ++k)
+            for (int u = 1; u <= 2; ++u)
+                for (int s = 1; s <= 3; ++s) before[u][s][k] = setting(all[k], u, s);
+        Show(SCN_02_0331);
+        ASSERT_EQ(Run(to_top), 0);
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        ASSERT_EQ(v_fld[current_location].row, c.row) << c.label;
+        EXPECT_EQ(Row(c.row).substr(2, std::strlen(c.label)), c.label) << Row(c.row);
+        Type_on(0, c.typed);
+        ASSERT_EQ(sent.size(), 1u) << c.label;
+        EXPECT_EQ(sent[0].dst & 0xFF, RTC_NODE) << c.label;
+        ASSERT_EQ(sent[0].items.size(), 1u) << c.label;
+        EXPECT_EQ(sent[0].items[0].first, c.object) << c.label;
+        if (c.wire >= 0) {
+            EXPECT_EQ(sent[0].items[0].second, c.wire) << c.label;
+        }
+        Answer(0x20);
+        EXPECT_FLOAT_EQ(c.wkrt == wkrt_dehum_target ? float(Db_getval(c.wkrt)) : Db_getfval(c.wkrt), c.copy)
+            << c.label;
+        for (int k = 0; k < 6; ++k)
+            for (int u = 1; u <= 2; ++u)
+                for (int s = 1; s <= 3; ++s) {
+                    const bool own = all[k] == c.kept && u == 2 && (s == 1 || !c.first_stage);
+                    EXPECT_FLOAT_EQ(setting(all[k], u, s), own ? c.value : before[u][s][k])
+                        << c.label << ": " << all[k] << " unit " << u << " stage " << s;
+                }
+        Answered();
+    }
+    // Humidity control: no dew-point line; the walk ends on the last line above them.
+    Set(hvdh_cntl_mthd, 0, 2);
+    Show(SCN_02_0331);
+    for (int r = 20; r <= 22; ++r)
+        EXPECT_EQ(Row(r).find_first_not_of(' '), std::string::npos) << "row " << r << ": " << Row(r);
+    ASSERT_EQ(Run(to_top), 0);
+    for (int k = 0; k < 9; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, 15) << "Dehumidify, the last line of a one-stage unit";
+}
+
 }  // namespace puts_hvac_test_file

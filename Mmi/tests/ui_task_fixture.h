@@ -84,9 +84,13 @@ protected:
         Reset_script_state();
         screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
-        // The test screen lives in the fixture: no later test may build from it.
-        if (current_screen == &rec) current_screen = nullptr;
-        if (previous_screen == &rec) previous_screen = nullptr;
+        // Nor does its screen or a dialog left open: the test screen's record goes with the
+        // fixture, and the next test's start would build its first screen under the dialog
+        // (with the dialog's access class) or from the record gone.
+        current_screen = nullptr;
+        previous_screen = nullptr;
+        dialog_screen = prev_dialog_screen = nullptr;
+        screen_copy = {};
         Init_lcd(nullptr, nullptr);  // the device image goes with the fixture: no later test draws into it
         Kernel_fixture::TearDown();
         if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
