@@ -33,7 +33,9 @@ extern int32_t mmi_cells[MMI_CELL_COUNT];
 // or the selected lighting zone) take their cells from what they override: 0 automatic or any
 // mode not set by hand, 1 manual on, 2 manual off, for a zone 3 held. Fill_override_cell serves
 // the line in global_v_fld, Fill_override_cells every line of the screen: each build of the
-// screen fills them after its entry function has made its lists, and the override puts after
+// screen fills them after its entry function has made its lists, each painting of the fields
+// before it paints (so that an override changed elsewhere, or run out, shows; a line being
+// typed in shows the editor's own copy, which this leaves alone), and the override puts after
 // each write.
 void Fill_override_cell();
 void Fill_override_cells();

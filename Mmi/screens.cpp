@@ -549,6 +549,8 @@ void Refresh_screen()
         Popup_open()) {
         if (edit_mode == EDIT_NONE) popup_list.state = POPUP_CLOSED;
         const bool could_land = current_location < screen_copy.field_count && v_fld[current_location].n != 0;
+        // The override entries follow their points' present modes, as the states beside them do.
+        Fill_override_cells();
         Paint_fields();
         // A line's get may give up the cursor on its own line (a sensor's value takes keys only
         // while the input is in manual mode): the cursor then moves on to the first line it may

@@ -3,13 +3,16 @@
 // compressor 2 of group 3. Each line shows and changes its own element.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/painter.h"
 #include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "testsupport/script.h"
@@ -253,6 +256,134 @@ TEST_F(RackScreenLines, ClearPumpSwitchResetsTheSelectedRack)
     EXPECT_EQ(Db_getval(rfcd_wcc_pump_switch_state, RACK), 0);
     EXPECT_EQ(Db_getval(rfcd_wcc_pump_status, RACK, 2), 0);
     EXPECT_EQ(Db_getval(rfcd_wcc_pump_switch_state, 1), 1);
+}
+
+// Rack Configuration on a two-stage rack in slot 3, the second rack of the list (LCD row 5), whose
+// first group is group 2 (the high side) and whose second is group 4 (the low side); rack 1
+// holds groups 1 and 3. The low side's lines say whether it shuts down on the high side's suction
+// pressure and on its suction temperature, each with its set point on the line below while it
+// is on. Both groups control on temperature and monitor no suction temperature, so that the
+// pressure sensor of the low side and the temperature sensor of the high side are held for the
+// shutdown only.
+class TwoStageRackConfig : public ui_test::Ui_task_fixture {
+protected:
+    static constexpr int RK = 3, HIGH = 2, LOW = 4;
+    void SetUp() override
+    {
+        Ui_task_fixture::SetUp();
+        Db_putval(0, syst_auth_level, int(this_uconn));  // a supervisor
+        ASSERT_TRUE(Store_direct(refr_num_of_racks, 2));
+        ASSERT_TRUE(Store_direct(refr_num_of_sctn_groups, 4));
+        for (int r : {1, RK}) {
+            ASSERT_TRUE(Store_direct(refr_rack_exists, 1, r));
+            ASSERT_TRUE(Store_direct(refr_num_of_sctn_grps_per_rack, 2, r));
+            ASSERT_TRUE(Store_direct(rfcp_shut_lo_on_sctn_psi_enabl, 1, r));
+            ASSERT_TRUE(Store_direct(rfcp_shut_lo_on_sctn_tmp_enabl, 1, r));
+        }
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, 1, 1, 1));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, 3, 1, 2));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, HIGH, RK, 1));
+        ASSERT_TRUE(Store_direct(refr_sctn_grp_index, LOW, RK, 2));
+        ASSERT_TRUE(Store_direct(refr_two_stage_cntl_enabl, 1, RK));
+        ASSERT_TRUE(Store_direct(rfsg_low_side, 0, HIGH));
+        ASSERT_TRUE(Store_direct(rfsg_low_side, 1, LOW));
+        for (int g = 1; g <= 4; ++g) {
+            ASSERT_TRUE(Store_direct(rfsg_cntl_sensor_type, 1, g));
+            ASSERT_TRUE(Store_direct(rfsg_mntr_sctn_temp_enabl, 0, g));
+        }
+        ASSERT_EQ(Db_putfval(62.5f, rfcp_shut_psi_sp, RK), AOK);
+        ASSERT_EQ(Db_putfval(95.5f, rfcp_shut_temp_sp, RK), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, LOW), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_current_sctn_temp, HIGH), AOK);
+        cur_dim.index[DIM_RK] = RK;
+        cur_dim.index[DIM_SG] = LOW;
+    }
+    static std::string Label(int row) { return Row(row).substr(1, 20); }
+    static std::string Value(int row) { return Row(row).substr(24, 8); }
+    // The rows the cursor reaches by Down from the screen's first line.
+    static std::vector<int> Walk()
+    {
+        std::vector<int> rows;
+        if (Run("show 02-1300\nadvance 1\nshow 09-0101\nadvance 1\n") != 0) return rows;
+        for (int k = 0; k < 30; ++k) {
+            const int row = v_fld[current_location].row;
+            if (!rows.empty() && rows.back() == row) break;
+            rows.push_back(row);
+            if (Run("key Down\nadvance 1\n") != 0) break;
+        }
+        return rows;
+    }
+    // Chooses Yes (Down from No) or No (Up from Yes) on the line at row.
+    static void Choose(int row, bool yes)
+    {
+        ASSERT_EQ(Run("select row " + std::to_string(row) + " 24\nkey +/-\nkey " + (yes ? "Down" : "Up") +
+                      "\nkey Enter\nadvance 1\n"),
+                  0)
+            << row;
+    }
+};
+
+TEST_F(TwoStageRackConfig, LowSideShutdownEnablesShowTheirSetPointsWhileOn)
+{
+    ASSERT_EQ(Run("show 09-0101\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(11).substr(1, 14), "Low Side Group") << Row(11);
+    EXPECT_EQ(Row(11).substr(24, 3), "Yes") << Row(11);
+    EXPECT_EQ(Row(12).find_first_not_of(' '), std::string::npos) << "no discharge safety on the low side: " << Row(12);
+    EXPECT_EQ(Walk(), (std::vector<int>{4, 5, 9, 10, 11, 17, 18, 19, 20}));
+
+    const struct {
+        int row;
+        bool yes;
+        int psi_enable, temp_enable;
+        const char *row18, *row20;  // the set point lines, blank while off
+    } cases[] = {
+        {17, false, 0, 1, "", "Shutdown Temp"},
+        {19, false, 0, 0, "", ""},
+        {17, true, 1, 0, "Shutdown Press", ""},
+        {19, true, 1, 1, "Shutdown Press", "Shutdown Temp"},
+        {17, false, 0, 1, "", "Shutdown Temp"},
+    };
+    for (const auto& c : cases) {
+        Choose(c.row, c.yes);
+        const std::string what = std::to_string(c.row) + (c.yes ? " yes" : " no");
+        EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, RK), c.psi_enable) << what;
+        EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_tmp_enabl, RK), c.temp_enable) << what;
+        EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, 1), 1) << what;
+        EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_tmp_enabl, 1), 1) << what;
+        // The low side's pressure sensor and the high side's temperature sensor follow.
+        EXPECT_EQ(Db_getval(rfsg_sctn_psi, LOW) != 0, c.psi_enable == 1) << what;
+        EXPECT_EQ(Db_getval(rfsg_current_sctn_temp, HIGH) != 0, c.temp_enable == 1) << what;
+        EXPECT_EQ(Db_getval(rfsg_sctn_psi, HIGH), 0) << what;
+        EXPECT_EQ(Db_getval(rfsg_current_sctn_temp, LOW), 0) << what;
+
+        EXPECT_EQ(Label(17).substr(0, 17), "Shutdown on Press") << what;
+        EXPECT_EQ(Value(17).substr(0, 3), c.psi_enable ? "Yes" : "No ") << what;
+        EXPECT_EQ(Label(19).substr(0, 16), "Shutdown on Temp") << what;
+        EXPECT_EQ(Value(19).substr(0, 3), c.temp_enable ? "Yes" : "No ") << what;
+        EXPECT_EQ(Label(18).substr(0, std::strlen(c.row18)), c.row18) << what;
+        EXPECT_EQ(Label(20).substr(0, std::strlen(c.row20)), c.row20) << what;
+        if (c.psi_enable)
+            EXPECT_EQ(Value(18).substr(0, 4), "62.5") << what;
+        else
+            EXPECT_EQ(Row(18).find_first_not_of(' '), std::string::npos) << what << ": " << Row(18);
+        if (c.temp_enable)
+            EXPECT_EQ(Value(20).substr(0, 4), "95.5") << what;
+        else
+            EXPECT_EQ(Row(20).find_first_not_of(' '), std::string::npos) << what << ": " << Row(20);
+    }
+    // The set point line that is hidden is passed over by the arrow keys.
+    EXPECT_EQ(Walk(), (std::vector<int>{4, 5, 9, 10, 11, 17, 19, 20}));
+}
+
+// The high side of the same rack shows its discharge safety and none of the low side's lines.
+TEST_F(TwoStageRackConfig, HighSideHasNoLowSideShutdownLines)
+{
+    cur_dim.index[DIM_SG] = HIGH;
+    ASSERT_EQ(Run("show 09-0101\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(11).substr(24, 3), "No ") << Row(11);
+    EXPECT_EQ(Row(12).substr(1, 12), "Disch Safety") << Row(12);
+    for (int row = 17; row <= 20; ++row)
+        EXPECT_EQ(Row(row).find_first_not_of(' '), std::string::npos) << row << ": " << Row(row);
 }
 
 }  // namespace

@@ -50,6 +50,24 @@ protected:
         for (int k = 0; k < 16; ++k) keys += "key Delete\n";
         ASSERT_EQ(Run(keys + "key Enter\nadvance 1\n"), 0) << row << " " << col << " " << text;
     }
+    // Suction group 2 (rack 1's second slot) with two compressors, whose proof inputs, named
+    // "Proof one" and "Proof two", sit on board points bp[1] and bp[2], neither their rows nor
+    // their entries.
+    static void Proof_inputs(int bp[3])
+    {
+        ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
+        ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, 2), AOK);
+        for (int c = 1; c <= 2; ++c) {
+            // Unlisted (no digital oil monitoring): the inputs' board points move on.
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_oil_mntr, 2, c, 1), AOK);
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_inp, 2, c, 1), AOK);
+            bp[c] = int(Db_getval(rfcp_inp, 2, c, 1));
+            ASSERT_EQ(Db_putval(1500 + c, dbsy_digi_oi_bdpt_num, BPINDEX, bp[c]), AOK);
+            ASSERT_EQ(Db_puts(c == 1 ? "Proof one" : "Proof two", digi_name, BPINDEX, bp[c]), AOK);
+        }
+        ASSERT_GT(bp[1], 2);
+        ASSERT_GT(bp[2], 2);
+    }
     static std::string Text_of(uint16_t pnum, int i1 = 0, int i2 = 0)
     {
         char text[64] = {};
@@ -225,19 +243,8 @@ TEST_F(SetupEntryLines, CaseLightsInputOverrideWritesThePointItsReferenceHolds)
 // too. A code that is no mode is refused in words and changes nothing.
 TEST_F(SetupEntryLines, InputOverrideEntriesShowTheCodeOfTheirOwnInput)
 {
-    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
-    ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, 2), AOK);
     int bp[3] = {};
-    for (int c = 1; c <= 2; ++c) {
-        // Unlisted (no digital oil monitoring): the inputs' board points move on.
-        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_oil_mntr, 2, c, 1), AOK);
-        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_inp, 2, c, 1), AOK);
-        bp[c] = int(Db_getval(rfcp_inp, 2, c, 1));
-        ASSERT_EQ(Db_putval(1500 + c, dbsy_digi_oi_bdpt_num, BPINDEX, bp[c]), AOK);
-        ASSERT_EQ(Db_puts(c == 1 ? "Proof one" : "Proof two", digi_name, BPINDEX, bp[c]), AOK);
-    }
-    ASSERT_GT(bp[1], 2);
-    ASSERT_GT(bp[2], 2);
+    Proof_inputs(bp);
     ASSERT_EQ(Db_putval(1, digi_override_status, BPINDEX, bp[1]), AOK);  // locked on: not by hand
     ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, bp[1]), AOK);
     ASSERT_EQ(Db_putval(2, digi_override_status, BPINDEX, bp[2]), AOK);  // manual on already
@@ -297,9 +304,60 @@ TEST_F(SetupEntryLines, InputOverrideEntriesShowTheCodeOfTheirOwnInput)
     EXPECT_EQ(Shown(6), "0|Auto-Off    ");
 }
 
+// On/Off Input Override of suction group 2 (rack 1's second slot), its two compressor proof
+// inputs on board points that are neither their rows nor their entries, left open: an override
+// changed elsewhere (another session, the console) shows in the entry of its own input on the
+// next periodic redraw, with its state beside it; an entry the user is typing in keeps the typed
+// code while its input changes elsewhere, and Enter stores what was typed.
+TEST_F(SetupEntryLines, InputOverrideEntriesFollowChangesMadeElsewhere)
+{
+    int bp[3] = {};
+    Proof_inputs(bp);
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = 2;
+    const auto Shown = [](int row) { return Row(row).substr(20, 1) + "|" + Row(row).substr(24, 12); };
+    const auto Force = [&bp](int c, int status, int value) {
+        ASSERT_EQ(Db_putval(status, digi_override_status, BPINDEX, bp[c]), AOK);
+        ASSERT_EQ(Db_putval(value, digi_current_value, BPINDEX, bp[c]), AOK);
+    };
+    ASSERT_EQ(Run("show 01-0971\nadvance 1\n"), 0);
+    EXPECT_EQ(Shown(5), "0|Auto-Off    ");
+    EXPECT_EQ(Shown(6), "0|Auto-Off    ");
+
+    const struct {
+        int comp, status, value;
+        const char *shown5, *shown6;
+    } cases[] = {
+        {2, 2, 0, "0|Auto-Off    ", "2|Manual Off  "},
+        {1, 2, 1, "1|Manual On   ", "2|Manual Off  "},
+        {2, 0, 0, "1|Manual On   ", "0|Auto-Off    "},  // back to automatic (a timed override ran out)
+        {1, 1, 1, "0|On (Locked) ", "0|Auto-Off    "},  // locked: not by hand
+    };
+    for (const auto& c : cases) {
+        Force(c.comp, c.status, c.value);
+        ASSERT_EQ(Run("advance 2\n"), 0);
+        EXPECT_EQ(Shown(5), c.shown5) << c.comp << " " << c.status;
+        EXPECT_EQ(Shown(6), c.shown6) << c.comp << " " << c.status;
+    }
+
+    // Typing "2" into input 2's entry while input 2 is forced on elsewhere: the typed code stays
+    // through the redraws, input 1's entry follows its own change, and Enter stores the 2.
+    ASSERT_EQ(Run("select row 6 1\nkey Right\ntext 2\nadvance 1\n"), 0);
+    Force(2, 2, 1);
+    Force(1, 0, 1);
+    ASSERT_EQ(Run("advance 3\n"), 0);
+    EXPECT_EQ(Row(6).substr(20, 1), "2") << Row(6);
+    EXPECT_EQ(Shown(5), "0|Auto-On     ");
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, bp[2]), 2);
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, bp[2]), 0);
+    EXPECT_EQ(Shown(6), "2|Manual Off  ");
+}
+
 // Misc OI Service, second page (inputs 11 and 12, ten a page), the misc inputs' board points
 // shifted by an unlisted point: an override typed on a line shows there as the code of that
-// input, and the page shows it again when it is paged to once more.
+// input, the page shows it again when it is paged to once more, and a change made elsewhere
+// shows while the page stays open.
 TEST_F(SetupEntryLines, MiscInputOverrideOnTheSecondPageShowsItsCode)
 {
     ASSERT_EQ(Db_putval(BP_ALLOCATE, refr_case_lights_on), AOK);
@@ -333,6 +391,12 @@ TEST_F(SetupEntryLines, MiscInputOverrideOnTheSecondPageShowsItsCode)
     ASSERT_EQ(Run("key PgDn\nadvance 1\n"), 0);
     EXPECT_EQ(Shown(4), "1|Manual On   ");
     EXPECT_EQ(Shown(5), "2|Manual Off  ");
+    // Input 12 given back to automatic elsewhere (the console, another session): its entry and
+    // state follow on the next periodic redraw, input 11's stay.
+    ASSERT_EQ(Db_putval(0, digi_override_status, BPINDEX, bp[12]), AOK);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    EXPECT_EQ(Shown(4), "1|Manual On   ");
+    EXPECT_EQ(Shown(5), "0|Auto-Off    ");
 }
 
 // Light Zone Override of zone 2 (of three), zone 2 on by hand already and a leftover 1 in the
@@ -369,6 +433,35 @@ TEST_F(SetupEntryLines, ZoneOverrideEntryShowsTheCodeOfTheSelectedZone)
     Type(7, 24, "2");
     ASSERT_EQ(Run("show 03-0102\nadvance 1\nshow 03-0105\nadvance 1\n"), 0);
     EXPECT_EQ(Row(7).substr(24, 2), "2 ") << Row(7);
+}
+
+// Light Zone Override of zone 2 (of three), left open while the zone's mode changes elsewhere
+// (the console, another session, a timed period that runs out): the entry follows the zone's
+// own code on the next periodic redraw, with its state beside it; zone 3 changing shows nothing.
+TEST_F(SetupEntryLines, ZoneOverrideEntryFollowsChangesMadeElsewhere)
+{
+    ASSERT_EQ(Db_putval(3, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(2, lite_zone_status, 2), AOK);
+    ASSERT_EQ(Db_putval(0, lite_zone_status, 3), AOK);
+    cur_dim.index[DIM_LZ] = 2;
+    ASSERT_EQ(Run("show 03-0105\nadvance 1\n"), 0);
+    ASSERT_EQ(Row(7).substr(24, 2), "1 ") << Row(7);
+    const struct {
+        int zone, status;
+        const char *code, *state;
+    } cases[] = {
+        {2, 9, "3 ", "Timed On    "},  // held for a timed period
+        {2, 1, "0 ", "Off         "},  // the period ran out: automatic
+        {3, 3, "0 ", "Off         "},  // another zone
+        {2, 3, "2 ", "Manual Off  "},  // off by hand
+        {2, 0, "0 ", "On          "},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.status, lite_zone_status, c.zone), AOK);
+        ASSERT_EQ(Run("advance 2\n"), 0);
+        EXPECT_EQ(Row(7).substr(24, 2), c.code) << c.zone << " " << c.status << ": " << Row(7);
+        EXPECT_EQ(Row(5).substr(24, 12), c.state) << c.zone << " " << c.status << ": " << Row(5);
+    }
 }
 
 // Misc VarOut of the second of two outputs (board point 5), which no point controls: its limits

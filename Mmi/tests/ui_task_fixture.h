@@ -75,6 +75,7 @@ protected:
         old_cwd = std::filesystem::current_path();
         std::filesystem::current_path(data_folder);
         extra_refresh = 0;  // no rebuild that an earlier test left for its next refresh
+        dialog_screen = prev_dialog_screen = nullptr;  // nor a dialog it left open
         update_qr7_now = 0;  // nor a request for fresh device-grid rows an earlier scroll left
         Start_firmware(image.data(), 2);
         ASSERT_EQ(Run_script_text("advance 5\n"), 0) << "the start phases of the user interface";

@@ -264,6 +264,7 @@ const line_writes hook_writes[] = {
     {"02-1300 \"Suction Options\" line 17", "anlg_value_type digi_value_type dbsy_ boot_"},  // desuperheat sensor
     {"04-0600 \"Annunciator\" line 1", "acfg_annun_relay anlg_value_type digi_value_type dbsy_ boot_"},  // annunciator relays, normally open
     {"09-0101 \"RACK_CNFG_SCRN\" line 15", "anlg_value_type digi_value_type dbsy_ boot_"},  // groups of the rack and their sensors
+    {"09-0101 \"RACK_CNFG_SCRN\" line 33", "anlg_value_type dbsy_ boot_"},  // the rack's groups' suction temperature sensors
     {"01-0255 \"BRVN Service Screen\" line 44", "rfdm_defr_term_type"},  // termination sensor keeps the termination type in step
     {"07-0137 \"Network In Use\" line 35", "ethe_ntp_server_update"},  // a new time server is sent on
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 12", "acfg_ almr_"},  // a row stored is its alarm entry, linked from its type's setting
@@ -303,6 +304,10 @@ struct known_fault {
     const char* seen;
 };
 const known_fault known_faults[] = {
+    // The low-side mark of a group shows on Suction Options only while it is set: set to No
+    // there, the line goes and the mark cannot be set again from that screen (Rack
+    // Configuration's Low Side Group sets it while the rack runs two-stage).
+    {"02-1300 \"Suction Options\" line 21", "hides itself after rfsg_low_side[2] rfsg_low_side[4]"},
     {"09-0301 \"Authorization Config\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
     {"09-0301 \"Authorization Config\" line 3", "still shows: \"*       \" after syst_auth_codes[2]"},
     {"09-0301 \"Authorization Config\" line 5", "still shows: \"*       \" after syst_auth_codes[3]"},
@@ -623,6 +628,10 @@ protected:
         ASSERT_EQ(Db_getval(refr_num_of_racks), 2);
         ASSERT_EQ(Db_getval(refr_num_of_sctn_groups), 4);
         ASSERT_EQ(Db_getval(refr_sctn_grp_index, selected_rack, 1), 2);
+        // The selected group keeps the low-side mark of a two-stage control since turned off
+        // (turning it off leaves the mark), so that the low side's shutdown lines show beside
+        // the lines of a single-stage rack.
+        ASSERT_EQ(Db_putval(1, rfsg_low_side, 2), AOK);
     }
     static constexpr int selected_rack = 3;
     // The second entry of every list selected, as the menus leave it after choosing it; the
