@@ -325,8 +325,9 @@ TEST_F(ControllerReads, RtcInitDialogLineOpensTheDialogThroughItsPut)
     EXPECT_TRUE(drawn) << "the dialog's range lines are drawn";
 }
 
-// QMC Status, reached by keys from Case Controllers, asks the QMC of the selected case (SG 2 CT 3
-// CA 4, board point 3, node 21) for its status objects; the simulated controller answers them.
+// The status read of the QMC of the selected case (SG 2 CT 3 CA 4, board point 3, node 21), run
+// by its id while Case Controllers is shown (no page of its own holds it): the simulated
+// controller answers it.
 class QmcStatus : public ui_test::Ui_task_fixture {
 protected:
     void SetUp() override
@@ -346,16 +347,17 @@ protected:
 
 TEST_F(QmcStatus, TheSimulatedControllerAnswersTheStatusRead)
 {
-    ASSERT_EQ(Run("show 07-0107\nselect \"QMC Status\"\nkey Enter\nadvance 1\n"), 0);
-    EXPECT_EQ(current_screen_id, SCN_02_1115);
-    EXPECT_NE(Row(4).find("21"), std::string::npos) << Row(4);
+    ASSERT_EQ(Run("show 07-0107\nadvance 1\n"), 0);
+    Read_status_data_from_QMC();
+    ASSERT_EQ(Run("advance 1\n"), 0);
     EXPECT_EQ(node_request.busy, 0) << "answered, not waiting for the time-out";
     EXPECT_NE(Row(23).find("Operation Successful"), std::string::npos) << Row(23);
 
     // A case whose QMC address names no configured controller is refused, in words.
     ASSERT_EQ(Db_putval(22, rfqm_addr, 2, 3, 4), AOK);
-    ASSERT_EQ(Run("key Esc\nadvance 1\nselect \"QMC Status\"\nkey Enter\nadvance 1\n"), 0);
-    EXPECT_EQ(current_screen_id, SCN_02_1115);
+    ASSERT_EQ(Run("show 07-0107\nadvance 1\n"), 0);
+    Read_status_data_from_QMC();
+    ASSERT_EQ(Run("advance 1\n"), 0);
     EXPECT_EQ(node_request.busy, 0);
     EXPECT_NE(Row(23).find("Input denied"), std::string::npos) << Row(23);
 }

@@ -175,8 +175,9 @@ TEST_F(History_lines, QmAndDmDisplayScreensListTheirOwnNodeType)
 }
 
 // Words that lines build in code are phrases of the user's language: in German, the zone's
-// delay, the display's kind, a rooftop unit's analog cooling state, and the audit languages on
-// Authorization, each named on its row.
+// delay, the display's kind, a rooftop unit's analog cooling state, the audit languages on
+// Authorization, a circuit's missing leak detector and a detector's shunt-trip relays, each named
+// on its row.
 class German_words : public ui_test::Ui_task_fixture {
 protected:
     void SetUp() override
@@ -227,6 +228,18 @@ TEST_F(German_words, LinesBuiltInCodeSpeakTheUsersLanguage)
     EXPECT_NE(german.find("Ja"), std::string::npos) << german;
     EXPECT_NE(Row(15).find("English"), std::string::npos) << Row(15);
     EXPECT_EQ(Row(15).substr(30, 5), "Nein ") << Row(15);
+
+    // A circuit watched by no leak detector, and the shunt-trip relays of a detector that are off.
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 2;
+    ASSERT_EQ(Db_putval(0, rfct_leak_monitor, 2, 2), AOK);
+    EXPECT_EQ(Open(SCN_01_0149, 12).substr(30, 5), "Kein ") << Row(12);
+    ASSERT_EQ(Db_putval(2, glob_leak_number_of_detectors), AOK);
+    ASSERT_EQ(Db_putval(2, glob_leak_num_of_shunt_relay, 2), AOK);
+    cur_dim.index[DIM_LEAK] = 2;
+    Open(SCN_02_1212, 6);
+    EXPECT_EQ(Row(6).substr(17, 3), "Aus") << Row(6);
+    EXPECT_EQ(Row(6).substr(36, 3), "Aus") << Row(6);
 }
 
 }  // namespace

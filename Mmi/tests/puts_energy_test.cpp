@@ -383,6 +383,33 @@ TEST_F(EnergyPuts, SettingsWarningNamesTheMeterUntilAKey)
     EXPECT_EQ(Db_getval(emon_num_of_ct_sets, METER), 2);
 }
 
+// Whether a pulse or kilowatt meter keeps its energy history is set on its own row of the energy
+// menu, for the meter selected (the third of four): the other meters keep theirs, the choice
+// shows again when the menu is opened anew, and a networked meter has no such row.
+TEST_F(EnergyPuts, EnergyHistoryRowKeepsOrStopsTheSelectedMetersHistory)
+{
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    ASSERT_EQ(Db_putval(4, emon_num_of_meters), AOK);
+    const int kinds[] = {0, 2, 4, 4, 2};  // meters 1 to 4: pulse, kilowatt, kilowatt, pulse
+    for (int m = 1; m <= 4; ++m) {
+        ASSERT_EQ(Db_putval(kinds[m], emon_is_an_emon, m), AOK);
+        ASSERT_EQ(Db_putval(1, emon_hist_enable, m), AOK);
+    }
+    ASSERT_EQ(Run("show 11-0325\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(14).substr(2, 14), "Energy History") << Row(14);
+    EXPECT_EQ(Row(14).substr(24, 3), "Yes") << Row(14);
+    ASSERT_EQ(Run("select row 14 24\nkey +/-\nkey Up\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(emon_hist_enable, METER), 0);
+    for (int m : {1, 2, 4}) EXPECT_EQ(Db_getval(emon_hist_enable, m), 1) << "meter " << m;
+    EXPECT_EQ(Row(14).substr(24, 3), "No ") << Row(14);
+    ASSERT_EQ(Run("key Home\nadvance 1\nshow 11-0325\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(14).substr(24, 3), "No ") << Row(14);
+
+    ASSERT_EQ(Db_putval(1, emon_is_an_emon, METER), AOK);  // a networked meter
+    ASSERT_EQ(Run("show 11-0325\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(14).find("Energy History"), std::string::npos) << Row(14);
+}
+
 TEST_F(EnergyPuts, HistoryClearOnlyWithAnAnswer)
 {
     Energy_log(METER, EMON_LOG_TOTAL, 100);

@@ -82,6 +82,27 @@ TEST_F(Energy, PulseMeterStartsWithoutAJumpAndTotalsItsSlots)
     EXPECT_DOUBLE_EQ(Node_value(octl_emon_acc_kwh), 131.0);  // 13 kWh + 50 Wh rounds to 13.1
 }
 
+// A meter whose history is not kept still counts its energy but writes no history record; the
+// other meter's history goes on.
+TEST_F(Energy, AMeterWithoutHistoryCountsButLogsNothing)
+{
+    const int first = Pulse_meter(1);
+    const int second = Pulse_meter(2, NODE + 2);
+    ASSERT_EQ(Db_putval(1, emon_hist_enable, 1), AOK);
+    ASSERT_EQ(Db_putval(0, emon_hist_enable, 2), AOK);
+    ASSERT_EQ(Db_putval(EMON_NO_INDEX, emon_hist_index), AOK);
+    for (int m : {1, 2}) ASSERT_EQ(Db_putval(EMON_NO_INDEX, emon_emon_index, m), AOK);
+    Count(first, 100);
+    Count(second, 100);
+    Run(2);
+    Count(first, 102);
+    Count(second, 102);
+    Run();
+    EXPECT_EQ(Db_getval(emon_total_consumption, 2, 1), 2) << "the second meter counts its 2 kWh";
+    EXPECT_EQ(Db_getval(emon_emon_index, 2), EMON_NO_INDEX);
+    EXPECT_NE(Db_getval(emon_emon_index, 1), EMON_NO_INDEX);
+}
+
 TEST_F(Energy, PulseCountThatGoesDownWrapsOrRestarts)
 {
     const int input = Pulse_meter(1);
