@@ -177,6 +177,38 @@ TEST_F(RackScreenLines, SuctionTemperatureMonitorTurnsBackOnWhereItWasTurnedOff)
     }
 }
 
+// Either group of a two-stage rack shows whether it is the low side, and takes it back: set to
+// No on the low-side group, the line stays (No) and the rack's other group becomes the low side;
+// set to Yes again, it is the low side once more. A rack without two-stage control has no line.
+TEST_F(RackScreenLines, LowSideLineStaysOnBothGroupsOfATwoStageRack)
+{
+    ASSERT_TRUE(Store_direct(refr_two_stage_cntl_enabl, 1, RACK));
+    ASSERT_TRUE(Store_direct(rfsg_low_side, 1, SG));
+    ASSERT_TRUE(Store_direct(rfsg_low_side, 0, OTHER_SG));
+    ASSERT_EQ(Run("show 02-1300\nadvance 1\n"), 0);
+    ASSERT_EQ(Row(14).substr(1, 8), "Low Side") << Row(14);
+    EXPECT_EQ(Row(14).substr(24, 3), "Yes") << Row(14);
+    for (int want : {0, 1}) {
+        ASSERT_EQ(Run("select row 14 24\nkey +/-\nkey Up\nkey Enter\nadvance 1\n"), 0);
+        if (Db_getval(rfsg_low_side, SG) != want) {
+            ASSERT_EQ(Run("select row 14 24\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+        }
+        EXPECT_EQ(Db_getval(rfsg_low_side, SG), want);
+        EXPECT_EQ(Db_getval(rfsg_low_side, OTHER_SG), 1 - want) << "the rack's other group";
+        ASSERT_EQ(Run("key Esc\nadvance 1\nshow 02-1300\nadvance 1\n"), 0);
+        ASSERT_EQ(Row(14).substr(1, 8), "Low Side") << "low side " << want << ": " << Row(14);
+        EXPECT_EQ(Row(14).substr(24, 3), want ? "Yes" : "No ") << Row(14);
+    }
+    cur_dim.index[DIM_SG] = OTHER_SG;
+    ASSERT_EQ(Run("key Esc\nadvance 1\nshow 02-1300\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(14).substr(1, 8), "Low Side") << "the high-side group: " << Row(14);
+    EXPECT_EQ(Row(14).substr(24, 3), "No ") << Row(14);
+
+    ASSERT_TRUE(Store_direct(refr_two_stage_cntl_enabl, 0, RACK));
+    ASSERT_EQ(Run("key Esc\nadvance 1\nshow 02-1300\nadvance 1\n"), 0);
+    EXPECT_FALSE(Shows(14, "Low Side")) << Row(14);
+}
+
 // An air handler its controller runs as a rooftop unit (control method 1) drives its fan at one
 // speed or two: HVAC Fan offers those two drives, and the one chosen is stored for that unit.
 TEST_F(RackScreenLines, RooftopFanOffersItsTwoDrives)

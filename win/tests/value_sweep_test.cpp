@@ -304,10 +304,6 @@ struct known_fault {
     const char* seen;
 };
 const known_fault known_faults[] = {
-    // The low-side mark of a group shows on Suction Options only while it is set: set to No
-    // there, the line goes and the mark cannot be set again from that screen (Rack
-    // Configuration's Low Side Group sets it while the rack runs two-stage).
-    {"02-1300 \"Suction Options\" line 21", "hides itself after rfsg_low_side[2] rfsg_low_side[4]"},
     {"09-0301 \"Authorization Config\" line 1", "still shows: \"*       \" after syst_auth_codes[1]"},
     {"09-0301 \"Authorization Config\" line 3", "still shows: \"*       \" after syst_auth_codes[2]"},
     {"09-0301 \"Authorization Config\" line 5", "still shows: \"*       \" after syst_auth_codes[3]"},
