@@ -414,6 +414,9 @@ TEST_F(Allocation, AWorkingReferenceRefusesAPointItCouldNotKeep)
     ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, 2), AOK);
     EXPECT_EQ(Db_putval(2, rfsg_sctn_psi, 1), VAL);
     EXPECT_STREQ(last_hook_refusal.text, "board point 2 belongs to rfsg_sctn_psi(2)");
+    const int queued = Queued_bytes();
+    EXPECT_EQ(Gl_putval(2, rfsg_sctn_psi, 1), VAL);
+    EXPECT_EQ(Queued_bytes(), queued) << "a refused global write reaches no peer";
     EXPECT_EQ(Stored<uint8_t>(rfsg_sctn_psi, 0), 1);
     EXPECT_EQ(Stored<uint16_t>(boot_anlg_pnum, 0), rfsg_sctn_psi);
     EXPECT_EQ(Stored<uint8_t>(boot_anlg_dim1, 0), 1);
