@@ -44,6 +44,16 @@ void Note_hook_refusal(const char* fmt, ...)
     std::memcpy(last_hook_refusal.text, text, sizeof text);
 }
 
+void Note_engine_refusal(int32_t pidx, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(last_hook_refusal.text, sizeof last_hook_refusal.text, fmt, ap);
+    va_end(ap);
+    last_hook_refusal.pidx = pidx;
+    if (hook_running_pidx < 0) ++hook_refusal_count;
+}
+
 namespace {
 
 // Room for the longest text or raw element (the callback record's byte fields).
@@ -378,6 +388,16 @@ bool Within_limits(const db_conv_args* a, int64_t v)
     return v == a->dflt || (v >= a->min && v <= a->max);
 }
 
+}  // namespace
+
+bool Db_numeric_input(const db_conv_args* a, uint8_t request, uint8_t storage, int64_t* v)
+{
+    if (!Args_usable(a) || !Is_numeric(storage) || !(Is_numeric(request) || request == DB_RAW)) return false;
+    return Input_value(a, request, storage, v) && Within_limits(a, *v) && Fmt_value_fits(pdef[a->pidx].format, *v);
+}
+
+namespace {
+
 // Change detection, flag and change hook after a store; a refusal puts `old` back.
 int Finish_store(db_conv_args* a, param_change_ctx* ctx, bool changed, uint8_t* element,
                  const uint8_t* old, size_t size)
@@ -628,6 +648,18 @@ void Db_element_indexes(int pidx, uint32_t element, int32_t idx[3])
         idx[d] = int32_t(rest % count) + 1;
         rest /= count;
     }
+}
+
+int64_t Db_element_at(const pdef_rec& r, const int32_t idx[3])
+{
+    int64_t linear = 0;
+    for (int d = 0; d < r.dim_count && d < 3; ++d) {
+        const int count = dim_table[r.dim_ids[d]].count;
+        const int i = idx[d] == 0 ? 1 : idx[d];
+        if (i < 1 || i > count) return -1;
+        linear = linear * count + (i - 1);
+    }
+    return linear;
 }
 
 const uint16_t db_boot_records[3][4] = {

@@ -51,12 +51,22 @@ bool Db_read_stored_number(uint8_t storage, uint8_t esize, const uint8_t* elemen
 // False for a value that is not a number or lies far outside every limit.
 bool Db_float_to_stored(float x, uint8_t storage, int64_t* v);
 
+// The number a numeric write converter would store for the input at a->position under request
+// type `request` into a numeric storage type, in storage units: false when it would refuse the
+// input (unreadable, outside the limits, not of the data format), and for text requests.
+bool Db_numeric_input(const db_conv_args* a, uint8_t request, uint8_t storage, int64_t* v);
+
 // Rounds stored tenths to whole units, half away from zero (235 -> 24, -235 -> -24).
 int64_t Db_round_tenths(int64_t tenths);
 
 // The 1-based indexes of linear element `element` of record pidx in its dimensions, first
 // dimension first; 0 for dimensions the record does not have. All zero for a bad pidx.
 void Db_element_indexes(int pidx, uint32_t element, int32_t idx[3]);
+
+// The linear element of record r at the 1-based indexes idx, the inverse of Db_element_indexes:
+// an index of 0 counts as the first of its dimension (the boot records keep 0 for a dimension of
+// one element); -1 when an index lies outside its dimension.
+int64_t Db_element_at(const pdef_rec& r, const int32_t idx[3]);
 
 // The point-reference element that owns board-point slot `slot` (1-based) of a point class
 // (0 analog, 1 digital, 2 object control), from the boot records: returns its PNUM and fills

@@ -62,20 +62,6 @@ const alarm_copy alarm_copies[] = {
     {rf52_addr, PCLASS_OBJECT, rf52_monitor_disc_c_enable, boot_data_1456},
 };
 
-// Linear element of record r at 1-based indexes (0 counts as the first element); -1 when an
-// index lies outside its dimension.
-int64_t Element_of(const pdef_rec& r, const int32_t idx[3])
-{
-    int64_t linear = 0;
-    for (int d = 0; d < r.dim_count; ++d) {
-        const int count = dim_table[r.dim_ids[d]].count;
-        const int i = idx[d] == 0 ? 1 : idx[d];
-        if (i < 1 || i > count) return -1;
-        linear = linear * count + (i - 1);
-    }
-    return linear;
-}
-
 // The owner of slot m of a point class from the ownership tables: PNUM (0 none) and indexes.
 int Owner_of(int c, int m, int32_t idx[3])
 {
@@ -626,7 +612,7 @@ void Db_build_point_names(int with_tags)
             const int owner = Owner_of(c, m, idx);
             const int pidx = owner ? Db_pidx(owner) : -1;
             if (pidx < 0 || pdef[pidx].esize != 1) continue;
-            const int64_t el = Element_of(pdef[pidx], idx);
+            const int64_t el = Db_element_at(pdef[pidx], idx);
             if (el >= 0) pdef[pidx].value[el] = uint8_t(m);
         }
     }
@@ -637,7 +623,7 @@ void Db_build_point_names(int with_tags)
         for (int m = 1; m <= slots; ++m) {
             int32_t idx[3];
             if (Owner_of(a.point_class, m, idx) != a.owner) continue;
-            const int64_t el = Element_of(setting, idx);
+            const int64_t el = Db_element_at(setting, idx);
             if (el >= 0) Copy_element(setting, el, copy, m - 1);
         }
     }
@@ -716,7 +702,7 @@ void Db_save_boot_tables(int mode)
             for (int m = 1; m <= slots; ++m) {
                 int32_t idx[3];
                 if (Owner_of(a.point_class, m, idx) != a.owner) continue;
-                const int64_t el = Element_of(setting, idx);
+                const int64_t el = Db_element_at(setting, idx);
                 if (el < 0) continue;
                 uint8_t old[4];
                 std::memcpy(old, copy.value + (m - 1) * copy.esize, copy.esize);

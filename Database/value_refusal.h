@@ -32,6 +32,10 @@ extern uint32_t hook_refusal_count;
 // Called by a change hook that refuses: notes the reason for the parameter whose hook runs.
 // Outside a hook the reason is written as an error line at once.
 void Note_hook_refusal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Called by the write engine when it refuses an element of parameter pidx itself, before any
+// store or hook: notes the reason as a hook's would be, and counts the refusal unless a change
+// hook runs (then the refusal is that hook's to handle).
+void Note_engine_refusal(int32_t pidx, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Whether v may be stored under data format f. Times of day (FMT_WTIME) are hours x 100 +
 // minutes, the form of the clock's current time: 0 to 2359 with minutes below 60. A signed

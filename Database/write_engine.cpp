@@ -5,13 +5,15 @@
 // hands each to the write converter of its (request type, storage type) pair, which checks the
 // limits, stores, detects the change and runs the change hook (restoring the old value when the
 // hook refuses). Around that the engine allocates and frees board-point slots when a
-// point-reference element is written with 0xFFFF or 65500, counts one change per call, hands
-// changes of global and remote writes to the peer-unit queue and records failures. Change hooks
+// point-reference element is written with 0xFFFF or 65500, moves the owner records with a
+// reference given another slot by number (so that the next start keeps it), counts one change per
+// call, hands changes of global and remote writes to the peer-unit queue and records failures. Change hooks
 // may write other parameters: every call keeps its state on its own stack.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "Database/board_points.h"
 #include "Database/converters.h"
 #include "Database/db_trace.h"
 #include "Database/designator.h"
@@ -100,6 +102,98 @@ void Write_boot_records(int point_class, int slot, int32_t pnum, const int32_t l
     for (int d = 0; d < 3; ++d) Db_putval(loc[d], rec[d + 1], BPINDEX, slot);
 }
 
+// Tags slot `slot` of a point type with the designator of its owner element.
+void Tag_point(int type, int slot, int32_t pnum, const int32_t loc[3])
+{
+    char tag[17];
+    Db_designator(tag, pnum, loc[0], loc[1], loc[2]);
+    Db_puts(tag, uint16_t(Db_point_type_pnum(type, 1)), BPINDEX, slot);
+}
+
+// The element whose slot the engine is allocating or freeing: the store of the slot number (or
+// of 0) into it is the allocation's or the freeing's own step, which keeps the owner records.
+struct element_ref {
+    int32_t pidx;
+    uint32_t linear;
+};
+element_ref moving_own_slot = {-1, 0};
+
+int Store_own_slot(const db_access& a, dimension_list* list, int32_t value)
+{
+    const element_ref outer = moving_own_slot;
+    moving_own_slot = {a.pidx, a.linear};
+    const int st = Db_putval(value, uint16_t(a.pnum), DIMLIST, list);
+    moving_own_slot = outer;
+    return st;
+}
+
+// The element that the owner records name as the owner of slot `slot`, when it still holds the
+// slot: its record index (-1 when there is none, or the records are stale), its linear element.
+int Current_owner(int point_class, int slot, int64_t* element)
+{
+    int32_t idx[3];
+    const int owner = Db_slot_owner(point_class, slot, idx);
+    const int pidx = owner ? Db_pidx(uint16_t(owner)) : -1;
+    if (pidx < 0) return -1;
+    const pdef_rec& r = pdef[pidx];
+    *element = Db_element_at(r, idx);
+    if (r.obj_class != OBJ_POINT_REF || r.esize != 1 || *element < 0 || r.value[*element] != slot) return -1;
+    return pidx;
+}
+
+// Every start rebuilds the point references from the owner records (a reference kept in the
+// image too), so a number other than the allocate and free values written into a reference keeps
+// only when the records follow it. A reference kept only in working memory cannot take a slot
+// the records cannot hold (beyond its class) or one that another reference owns and still names:
+// the next start would set it back. Returns AOK, or the status with the reason noted for the
+// write's trace line.
+int Check_reference_move(const db_access& a, int to)
+{
+    const pdef_rec& rec = *a.rec;
+    if (to == 0 || rec.cls[0] != 'R') return AOK;
+    const int cls = rec.point_class;
+    const int slots = Db_class_slots(cls);
+    if (to > slots) {
+        Note_engine_refusal(a.pidx, "there is no board point %d: its points are 1 to %d", to, slots);
+        return VAL;
+    }
+    int64_t el = 0;
+    const int owner = Current_owner(cls, to, &el);
+    if (owner < 0 || (owner == a.pidx && el == a.linear)) return AOK;
+    int32_t idx[3];
+    Db_element_indexes(owner, uint32_t(el), idx);
+    char where[48] = "";
+    for (int d = 0; d < pdef[owner].dim_count && d < 3; ++d) {
+        const size_t len = std::strlen(where);
+        std::snprintf(where + len, sizeof where - len, "%s%d", d ? "," : "(", idx[d]);
+    }
+    if (where[0]) std::strncat(where, ")", sizeof where - std::strlen(where) - 1);
+    Note_engine_refusal(a.pidx, "board point %d belongs to %s%s", to, Pdef_name(owner), where);
+    return VAL;
+}
+
+// After a number moved the element from slot `from` to slot `to`: the element leaves the owner
+// records of `from` and becomes the owner of `to` (and its tag names it) unless another
+// reference owns `to` and still names it.
+void Move_reference_owner(const db_access& a, int from, int to)
+{
+    const int cls = a.rec->point_class;
+    int32_t idx[3];
+    if (from != 0 && Db_slot_owner(cls, from, idx) == a.pnum && Db_element_at(*a.rec, idx) == a.linear) {
+        const int32_t none[3] = {0, 0, 0};
+        Write_boot_records(cls, from, 0, none);
+    }
+    if (to == 0 || to > Db_class_slots(cls)) return;
+    int64_t el = 0;
+    const int owner = Current_owner(cls, to, &el);
+    if (owner >= 0 && !(owner == a.pidx && el == a.linear)) return;
+    int32_t loc[3];
+    Db_current_location(&a, loc);
+    Write_boot_records(cls, to, a.pnum, loc);
+    const uint8_t type = Db_slot_type(cls, to);
+    if (type <= 16) Tag_point(type, to, a.pnum, loc);
+}
+
 // 0xFFFF written into a point-reference element: takes the first free slot of the element's
 // point class, marks it in the type's BP_NUM table, stores it in the element, records the owner
 // and tags the point. A failure after the slot was marked gives the slot back.
@@ -113,8 +207,10 @@ int Allocate_slot(const db_op_rec& o, int op, int req, const void* in, const db_
     if (cls > PCLASS_OBJECT) return BPPNUM;
     const int slots = Db_class_slots(cls);
     int slot = 0;
+    // A free slot that a reference still names (written there as a number) is not handed out.
     for (int s = 1; s <= slots && slot == 0; ++s) {
-        if (Db_slot_type(cls, s) == 0xFF) slot = s;
+        int64_t el = 0;
+        if (Db_slot_type(cls, s) == 0xFF && Current_owner(cls, s, &el) < 0) slot = s;
     }
     if (slot == 0) {
         uint8_t* counter = Value_of(erro_bp_alloc);
@@ -129,16 +225,14 @@ int Allocate_slot(const db_op_rec& o, int op, int req, const void* in, const db_
     const uint16_t bp_num = uint16_t(Db_point_type_pnum(type, 0));
     int st = Db_putval(0, bp_num, BPINDEX, slot);
     if (st == AOK) {
-        st = Db_putval(slot, uint16_t(a.pnum), DIMLIST, list);
+        st = Store_own_slot(a, list, slot);
         if (st != AOK) {
             Db_putval(BP_FREE, bp_num, BPINDEX, slot);
         } else {
             int32_t loc[3];
             Db_current_location(&a, loc);
             Write_boot_records(cls, slot, a.pnum, loc);
-            char tag[17];
-            Db_designator(tag, a.pnum, loc[0], loc[1], loc[2]);
-            Db_puts(tag, uint16_t(Db_point_type_pnum(type, 1)), BPINDEX, slot);
+            Tag_point(type, slot, a.pnum, loc);
         }
     }
     if (trace) Trace_alloc(op, req, in, a, st, " (end ALLOC)");
@@ -168,7 +262,7 @@ int Free_slot(const db_op_rec& o, int op, int req, const void* in, const db_acce
     if (trace) Trace_alloc(op, req, in, a, AOK, " (begin FREE)");
     int st = Db_putval(BP_FREE, bp_num, BPINDEX, slot);
     if (st == AOK) {
-        st = Db_putval(0, uint16_t(a.pnum), DIMLIST, list);
+        st = Store_own_slot(a, list, 0);
         if (st != AOK) {
             Db_putval(0, bp_num, BPINDEX, slot);
             if (old_number != 0 && old_number != BP_FREE)
@@ -275,8 +369,19 @@ int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_
                 } else {
                     if (hook && !point_ref) Db_enter_indexes(&a, 0, &list);
                     args.element = a.linear;
-                    st = convert(&args);
-                    converted = true;
+                    // A number that would move a reference to another slot, unless the engine
+                    // stores the slot it is allocating or freeing there.
+                    int64_t to = 0;
+                    const int from = point_ref ? rec->value[a.linear] : 0;
+                    const bool moves = point_ref &&
+                                       !(moving_own_slot.pidx == a.pidx && moving_own_slot.linear == a.linear) &&
+                                       Db_numeric_input(&args, uint8_t(request), rec->storage, &to) && to != from;
+                    if (moves) st = Check_reference_move(a, int(to));
+                    if (st == AOK) {
+                        st = convert(&args);
+                        converted = true;
+                        if (moves && st == AOK && rec->value[a.linear] == to) Move_reference_owner(a, from, int(to));
+                    }
                 }
             } else {
                 bpidx = Db_current_bpidx(&a);

@@ -368,6 +368,87 @@ TEST_F(Allocation, AFreeingTheElementRefusesKeepsThePointItNames)
     EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum), rfct_clean);
 }
 
+// What a start does to the point references: a working (class R) reference starts from its
+// default, then every reference is set from the owner records and ownerless points without an
+// address are freed.
+void Restart_references(std::initializer_list<uint16_t> pnums)
+{
+    for (uint16_t pnum : pnums) {
+        const pdef_rec& r = pdef[Db_pidx(pnum)];
+        if (r.cls[0] == 'R') std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)));
+    }
+    Db_build_point_names(1);
+}
+
+TEST_F(Allocation, ANumberWrittenIntoAReferenceKeepsOverARestart)
+{
+    // One reference kept in the image (a CT unit's node), one working value (a group's suction
+    // sensor, any analog type: its slots are sensor inputs).
+    const struct {
+        uint16_t pnum, bp_num, boot_pnum, boot_dim1;
+    } cases[] = {{hvac_ct_addr, dbsy_octl_ct_bdpt_num, boot_octl_pnum, boot_octl_dim1},
+                 {rfsg_sctn_psi, dbsy_anlg_si_bdpt_num, boot_anlg_pnum, boot_anlg_dim1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Pdef_name(Db_pidx(c.pnum)));
+        SetUp();
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, c.pnum, 1), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, c.pnum, 2), AOK);
+        ASSERT_EQ(Stored<uint8_t>(c.pnum, 1), 2);
+        EXPECT_EQ(Db_putval(5, c.pnum, 2), AOK);  // slot 5 is free
+        EXPECT_EQ(Stored<uint16_t>(c.boot_pnum, 4), c.pnum);
+        EXPECT_EQ(Stored<uint8_t>(c.boot_dim1, 4), 2);
+        EXPECT_EQ(Stored<uint16_t>(c.boot_pnum, 1), 0) << "the slot it left has no owner";
+        EXPECT_EQ(Db_putval(0, c.pnum, 1), AOK);
+        Restart_references({c.pnum});
+        EXPECT_EQ(Stored<uint8_t>(c.pnum, 0), 0);
+        EXPECT_EQ(Stored<uint8_t>(c.pnum, 1), 5);
+        // The two points left without owner or address are freed by the start.
+        EXPECT_EQ(Stored<uint16_t>(c.bp_num, 0), BP_FREE);
+        EXPECT_EQ(Stored<uint16_t>(c.bp_num, 1), BP_FREE);
+    }
+}
+
+TEST_F(Allocation, AWorkingReferenceRefusesAPointItCouldNotKeep)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, 1), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, 2), AOK);
+    EXPECT_EQ(Db_putval(2, rfsg_sctn_psi, 1), VAL);
+    EXPECT_STREQ(last_hook_refusal.text, "board point 2 belongs to rfsg_sctn_psi(2)");
+    const int queued = Queued_bytes();
+    EXPECT_EQ(Gl_putval(2, rfsg_sctn_psi, 1), VAL);
+    EXPECT_EQ(Queued_bytes(), queued) << "a refused global write reaches no peer";
+    EXPECT_EQ(Stored<uint8_t>(rfsg_sctn_psi, 0), 1);
+    EXPECT_EQ(Stored<uint16_t>(boot_anlg_pnum, 0), rfsg_sctn_psi);
+    EXPECT_EQ(Stored<uint8_t>(boot_anlg_dim1, 0), 1);
+    EXPECT_EQ(Stored<uint8_t>(boot_anlg_dim1, 1), 2);
+    // An owner record whose reference names another point no longer holds the slot.
+    Store<uint8_t>(rfsg_sctn_psi, 1, 0);
+    EXPECT_EQ(Db_putval(2, rfsg_sctn_psi, 1), AOK);
+    EXPECT_EQ(Stored<uint8_t>(boot_anlg_dim1, 1), 1);
+    // A network node beyond the 120 of its class has no owner record to keep it.
+    EXPECT_EQ(Db_putval(121, emon_addr, 1), VAL);
+    EXPECT_STREQ(last_hook_refusal.text, "there is no board point 121: its points are 1 to 120");
+    EXPECT_EQ(Stored<uint8_t>(emon_addr), 0);
+    EXPECT_EQ(Db_putval(120, emon_addr, 1), AOK);
+    // A reference kept in the image may name a point another one owns; the owner stays.
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, hvac_ct_addr, 1), AOK);
+    const int node = Stored<uint8_t>(hvac_ct_addr);
+    EXPECT_EQ(Db_putval(node, hvac_ct_addr, 2), AOK);
+    Restart_references({hvac_ct_addr});
+    EXPECT_EQ(Stored<uint8_t>(hvac_ct_addr, 0), node);
+    EXPECT_EQ(Stored<uint8_t>(hvac_ct_addr, 1), node);
+    EXPECT_EQ(Stored<uint8_t>(boot_octl_dim1, uint32_t(node - 1)), 1);
+}
+
+TEST_F(Allocation, AllocationPassesOverAFreeSlotAReferenceNames)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), AOK);  // digital slot 1
+    ASSERT_EQ(Db_putval(2, rfct_clean, 1, 2), AOK);            // free slot 2, by number
+    EXPECT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 3), AOK);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean, 2), 3);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim2, 1), 2);
+}
+
 TEST_F(Write_engine, PutdefaultWritesTheDefaultInTheStorageForm)
 {
     Store<int16_t>(rfsg_temp_range, 1, 99);

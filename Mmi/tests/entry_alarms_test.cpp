@@ -119,11 +119,15 @@ TEST_F(AlarmEntry, DeviceLogListsActiveOrClearedEntriesNewestFirst)
     }
 }
 
+// The enable input of the odd boards: an input of each board's own (two references never name
+// one point), none on the even boards.
+static int Enable_input(int board) { return board % 2 ? 30 + board : 0; }
+
 TEST_F(AlarmEntry, RoutingListsCopyTheBoardBytes)
 {
     for (int k = 1; k <= 8; ++k) {
         Db_putval(k * 3, glob_oab_board, k);
-        Db_putval(k % 2, glob_oab_enable_oi, k);
+        Db_putval(Enable_input(k), glob_oab_enable_oi, k);
     }
     Alarm_routing_init();
     EXPECT_EQ(Db_getval(list_mmi_bp, 1), 8);
@@ -132,7 +136,7 @@ TEST_F(AlarmEntry, RoutingListsCopyTheBoardBytes)
     EXPECT_EQ(bdpt_list_len2, 8);
     for (int k = 1; k <= 8; ++k) {
         EXPECT_EQ(Db_getval(list_mmi_bp, k + 1), k * 3) << k;
-        EXPECT_EQ(Db_getval(list_mmi_bp2, k + 1), k % 2) << k;
+        EXPECT_EQ(Db_getval(list_mmi_bp2, k + 1), Enable_input(k)) << k;
     }
 }
 
