@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -32,6 +33,8 @@
 #include "kernel/message.h"
 #include "network/nodes/octl.h"
 #include "kernel/task.h"
+#include "network/link_task.h"
+#include "network/nodes/io_task.h"
 #include "network/nodes/node_requests.h"
 #include "network/nodes/node_types.h"
 #include "network/tests/node_answer.h"
@@ -1745,6 +1748,94 @@ TEST_F(RtcScreenLines, DehumidifyDewpointLinesSetTheDewpointSettings)
     ASSERT_EQ(Run(to_top), 0);
     for (int k = 0; k < 9; ++k) ASSERT_EQ(Run("key Down\n"), 0);
     EXPECT_EQ(v_fld[current_location].row, 15) << "Dehumidify, the last line of a one-stage unit";
+}
+
+// The writes that reach the simulated rooftop controllers, byte for byte as they went out;
+// each request is then served by the node, which keeps what is written to it and answers a
+// read with it.
+std::vector<std::vector<uint8_t>> to_nodes;
+std::vector<int> to_node_numbers;
+void Through_node(task_msg* m)
+{
+    if (Msg_kind(m) == MSG_KIND_DATA && Msg_code(m) == node_type_desc[NODE_TYPE_RTC].code &&
+        Msg_rc(m) == LINK_RC_COMMAND) {
+        to_nodes.emplace_back(Msg_payload(m), Msg_payload(m) + Msg_len(m));
+        to_node_numbers.push_back(Msg_dst(m) & 0xFF);
+    }
+    Ioid_task(m);
+}
+
+// RTC Dehumidify Status of the second of two rooftop units (unit 1's controller is node 12 in
+// slot 6, unit 2's node 7 in slot 3) under humidity control, against a simulated controller.
+// The humidity target and difference go to the controller as 16-bit counts of tenths of a
+// percent, the night set-back offset as a 16-bit whole number as typed; the lowest and highest
+// values a line takes go whole. With the unit's copies wiped, the settings screen's read and
+// the status screen's own read bring back from the controller what was typed.
+TEST_F(RtcScreenLines, DehumidifyHumidityValuesReachTheControllerWholeAndReadBackAsTyped)
+{
+    Bind(NODE_TYPE_RTC, 6, 12, rtc_addr, 1);
+    for (int u = 1; u <= 2; ++u) {
+        Set(hvac_cntl_mthd, 2, u);
+        Set(hvdh_type, 1, u);
+        Set(hvdh_cntl_mthd, 0, u);
+        Set(hvdh_num_stages, 1, u);
+    }
+    to_nodes.clear();
+    ASSERT_TRUE(Set_task_entry(iohanid, Through_node));
+    const auto open = [&](uint16_t id) {
+        Go_to_screen(id);
+        ASSERT_EQ(Run("advance 2\n"), 0);
+        ASSERT_NE(node_request.busy, 1) << "the controller answered the screen's read";
+    };
+    const struct {
+        int downs;  // from Humidity Target
+        int row;
+        const char* typed;
+        std::vector<uint8_t> bytes;  // object number, then the value low byte first
+        uint16_t wkrt;
+    } cells[] = {
+        {0, 9, "45", {197, 0xC2, 0x01}, wkrt_dehum_target},  // 450 tenths
+        {0, 9, "0", {197, 0, 0}, wkrt_dehum_target},
+        {0, 9, "255", {197, 0xF6, 0x09}, wkrt_dehum_target},  // 2550 tenths
+        {1, 10, "4", {198, 40, 0}, wkrt_dehum_deadband},
+        {1, 10, "255", {198, 0xF6, 0x09}, wkrt_dehum_deadband},
+        {5, 14, "3", {196, 3, 0}, wkrt_dehum_night_setback},
+        {5, 14, "255", {196, 255, 0}, wkrt_dehum_night_setback},
+        {5, 14, "0", {196, 0, 0}, wkrt_dehum_night_setback},
+    };
+    std::string to_top;
+    for (int i = 0; i < 14; ++i) to_top += "key Up\n";
+    const auto shown = [&](int row) {
+        const std::string r = Row(row);
+        const size_t from = r.find_first_not_of(' ', 24);
+        return from == std::string::npos ? std::string() : r.substr(from, r.find(' ', from) - from);
+    };
+    for (const auto& c : cells) {
+        open(SCN_02_0331);
+        ASSERT_EQ(Run(to_top), 0);
+        for (int k = 0; k < c.downs; ++k) ASSERT_EQ(Run("key Down\n"), 0);
+        ASSERT_EQ(v_fld[current_location].row, c.row) << c.typed;
+        to_nodes.clear();
+        to_node_numbers.clear();
+        Type_on(0, c.typed);
+        ASSERT_EQ(to_nodes.size(), 1u) << "row " << c.row << ", " << c.typed;
+        EXPECT_EQ(to_node_numbers[0], RTC_NODE) << "unit 2's controller";
+        EXPECT_EQ(to_nodes[0], c.bytes) << "row " << c.row << ", " << c.typed;
+        ASSERT_EQ(Run("advance 1\n"), 0);
+        EXPECT_EQ(Db_getval(c.wkrt), std::atoi(c.typed)) << "taken: row " << c.row;
+
+        // Wiped here, the copies come back from the controller.
+        for (uint16_t p : {wkrt_dehum_target, wkrt_dehum_deadband, wkrt_dehum_night_setback}) Set(p, 77);
+        open(SCN_02_0332);
+        EXPECT_EQ(Db_getval(c.wkrt), std::atoi(c.typed)) << "read back: row " << c.row;
+        open(SCN_02_0331);
+        EXPECT_EQ(shown(c.row), c.typed) << Row(c.row);
+        if (c.wkrt == wkrt_dehum_target) {  // the one of them the status screen reads itself
+            Set(c.wkrt, 77);
+            open(SCN_02_0331);
+            EXPECT_EQ(shown(c.row), c.typed) << "the status screen's own read: " << Row(c.row);
+        }
+    }
 }
 
 }  // namespace puts_hvac_test_file

@@ -36,6 +36,12 @@ void Derive_objects(octl_object* list, uint16_t count, uint16_t first)
     }
 }
 
+bool Is_number_form(uint8_t wire)
+{
+    return wire == OCTL_WIRE_BYTE || wire == OCTL_WIRE_WORD || wire == OCTL_WIRE_FLOAT || wire == OCTL_WIRE_SWORD ||
+           wire == OCTL_WIRE_LONG;
+}
+
 // The download sources and divisors of the objects that a plan names.
 void Apply_sources(octl_object* list, uint16_t count, const plan_object* src, int n)
 {
@@ -53,11 +59,14 @@ void Apply_sources(octl_object* list, uint16_t count, const plan_object* src, in
             // No mirror parameter: the object goes in the form the plan reads it in.
             o.wire_type = plan_wire;
             if (o.wire_type == OCTL_WIRE_TEXT || o.wire_type == OCTL_WIRE_RAW) o.pnum = src[k].pnum;
-        } else if (o.wire_type == OCTL_WIRE_FLOAT && (plan_wire == OCTL_WIRE_SWORD || plan_wire == OCTL_WIRE_WORD ||
-                                                      plan_wire == OCTL_WIRE_BYTE)) {
-            // A float setting that the plan sends as a whole number (tenths where it has a
-            // divisor) travels in that number's form, which is what lets a plan message hold
-            // all of its objects.
+        } else if (Is_number_form(o.wire_type) && Is_number_form(plan_wire)) {
+            // A setting travels in the form the plan gives the object, whatever the form of the
+            // copy kept here: a float the plan sends as a whole number goes as that number
+            // (tenths where it has a divisor), which is what lets a plan message hold all of its
+            // objects; a percentage kept here in a byte but taken by the controller as a 16-bit
+            // count of tenths goes in 16 bits, or 45 % would leave as 450 cut to a byte. A
+            // reply is read back in the same form, so a value sent and read again is the one
+            // typed.
             o.wire_type = plan_wire;
         }
     }

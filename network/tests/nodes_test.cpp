@@ -659,7 +659,7 @@ TEST_F(Nodes, ARooftopOfTheLatestVersionKeepsEveryObjectOfItsPlan)
 // Every object of every rooftop message reaches the controller: unit 2's third cooling target
 // (72.5), its cooling dead band (3.5, the unit's one band for each of the three stages) and its
 // heating dead band (2.5) share messages 11, 12, 14 and 15 with six other objects each, and go
-// as signed tenths. Units 1 and 3 hold other values, which must not stand in for unit 2's.
+// as signed tenths; its humidity target and difference (message 17) as 16-bit tenths. Units 1 and 3 hold other values, which must not stand in for unit 2's.
 TEST_F(Nodes, ARooftopDownloadDeliversEveryObjectOfItsMessages)
 {
     constexpr int SLOT = 3, NODE = 14, UNIT = 2;
@@ -673,6 +673,15 @@ TEST_F(Nodes, ARooftopDownloadDeliversEveryObjectOfItsMessages)
         ASSERT_EQ(Db_putfval(60.0f + float(u), hvcl_target, u, 3), AOK) << u;
     }
     ASSERT_EQ(Db_putfval(72.5f, hvcl_target, UNIT, 3), AOK);
+    // The humidity target and its difference go as 16-bit tenths of a percent, the night
+    // set-back offset as the 16-bit number it is kept as.
+    for (int u = 1; u <= 3; ++u) {
+        ASSERT_EQ(Db_putval(40 + u, hvdh_humid_target, u, 1), AOK) << u;
+        ASSERT_EQ(Db_putval(u, hvdh_humid_target_deadband, u), AOK) << u;
+        ASSERT_EQ(Db_putval(10 * u, rtc_init_dehum_nsetbk_ofst, u), AOK) << u;
+    }
+    ASSERT_EQ(Db_putval(255, hvdh_humid_target, UNIT, 1), AOK);
+    ASSERT_EQ(Db_putval(255, rtc_init_dehum_nsetbk_ofst, UNIT), AOK);
     node_request = {};
     ASSERT_EQ(Node_init_step(NODE_TYPE_RTC, UNIT), 1);
     Drive([] { Node_init_step(NODE_TYPE_RTC, INIT_GO_ON); });
@@ -680,7 +689,8 @@ TEST_F(Nodes, ARooftopDownloadDeliversEveryObjectOfItsMessages)
     const struct {
         uint8_t object;
         int16_t tenths;
-    } sent[] = {{149, 725}, {150, 35}, {151, 35}, {152, 35}, {178, 25}, {179, 25}, {180, 25}};
+    } sent[] = {{149, 725}, {150, 35}, {151, 35}, {152, 35}, {178, 25}, {179, 25}, {180, 25},
+                {196, 255}, {197, 2550}, {198, 20}};
     for (const auto& o : sent) {
         Inbox().clear();
         Octl(NODE_TYPE_RTC, NODE, 1, {o.object});
