@@ -327,6 +327,9 @@ const known_fault known_faults[] = {
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 18", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 24", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
+    // The remote set-point adjust's input is shown only while it is not sensor input 5: chosen
+    // there, the line is gone and the input can no longer be set back from this page.
+    {"01-1280 \"RTC HVAC Config\" line 29", "hides itself after rtc_target_adjust_input[2] rtc_init_si5_type_cfg[2] rtc_si5_type_cfg[2]"},
 };
 
 // Lines whose value a start sets again by its own rule, each with that rule. Every other line
@@ -403,6 +406,13 @@ const line_dialog opens[] = {
     {"08-0507 \"Internet Config\" line 10", SCN_99_0208},
     {"07-0137 \"Network In Use\" line 15", SCN_99_0208},
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 17", 0},
+};
+// Lines whose put, for the value chosen, first asks in a message box and stores it only once key
+// 1 confirms it (analog temperature control, which deletes the stages); the sweep confirms.
+const char* const confirmed_with_key_1[] = {
+    "01-1280 \"RTC HVAC Config\" line 36",
+    "02-1022 \"RTC HVAC Cooling Config\" line 1",
+    "02-1023 \"RTC HVAC Heating Config\" line 1",
 };
 // Lines whose put moves to the configuration page of the value chosen (each case type has its
 // own page), with that page; the sweep opens the line's own page again to look at it.
@@ -914,7 +924,9 @@ TEST_F(ValueSweep, EveryEditableLineShowsAndChangesItsOwnElement)
                 const int point = List_point(i);
                 std::memcpy(before.data(), db_image, sizeof db_image);
                 Keep_readings();
-                ASSERT_EQ(Run(keys), 0) << where;
+                const bool confirm = std::find(std::begin(confirmed_with_key_1), std::end(confirmed_with_key_1), where) !=
+                                     std::end(confirmed_with_key_1);
+                ASSERT_EQ(Run(confirm ? keys + "text 1\n" : keys), 0) << where;
                 Refresh_screen();
                 const std::set<element> changed = Changed_elements(before);
                 // SWEEP_ALL=1 also prints what an attempt that changed nothing left on the line and
