@@ -449,6 +449,38 @@ TEST_F(Allocation, AllocationPassesOverAFreeSlotAReferenceNames)
     EXPECT_EQ(Stored<uint8_t>(boot_digi_dim2, 1), 2);
 }
 
+TEST_F(Allocation, ANumberAfterAnAllocationOrFreeingIsCheckedLikeAnyOther)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), AOK);  // digital slot 1
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 3), AOK);  // slot 2
+    const uint32_t element = 1 * 40 + 2;
+    // The element just given its point is no longer the engine's own store.
+    EXPECT_EQ(Db_putval(1, rfct_clean, 2, 3), VAL);
+    EXPECT_STREQ(last_hook_refusal.text, "board point 1 belongs to rfct_clean(1,1)");
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean, element), 2);
+    ASSERT_EQ(Db_putval(BP_FREE, rfct_clean, 2, 3), AOK);
+    EXPECT_EQ(Db_putval(1, rfct_clean, 2, 3), VAL);
+    EXPECT_EQ(Stored<uint8_t>(rfct_clean, element), 0);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum, 0), rfct_clean);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim2, 0), 1);
+}
+
+TEST_F(Allocation, APointLeftByItsReferenceFollowsTheNextOneGivenItByNumber)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 1, 1), AOK);  // digital slot 1
+    ASSERT_EQ(Db_putval(0, rfct_clean, 1, 1), AOK);            // slot 1 stays taken, without owner
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum, 0), 0);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_clean, 2, 3), AOK);  // slot 2
+    EXPECT_EQ(Db_putval(1, rfct_clean, 2, 3), AOK);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum, 0), rfct_clean);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim1, 0), 2);
+    EXPECT_EQ(Stored<uint8_t>(boot_digi_dim2, 0), 3);
+    EXPECT_EQ(Stored<uint16_t>(boot_digi_pnum, 1), 0);
+    char tag[17];
+    EXPECT_EQ(Db_gets(tag, dbsy_digi_oi_bdpt_tag, BPINDEX, 1), AOK);
+    EXPECT_STREQ(tag, "RK00SG02CT03");  // group 2 of no rack, circuit 3
+}
+
 TEST_F(Write_engine, PutdefaultWritesTheDefaultInTheStorageForm)
 {
     Store<int16_t>(rfsg_temp_range, 1, 99);
