@@ -148,7 +148,7 @@ const line_writes hook_writes[] = {
     {"01-1006 \"Circuits\" line 7", "rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_leak_monitor rfct_subc_index rfsc_num_of_subc rfsc_subc_nums_used rfsc_num_of_valves rfsc_rk_sg_ct anlg_value_type digi_value_type dbsy_ boot_ odp_"},
     {"02-1038 \"HVAC RTU Config\" line 7", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"01-1280 \"RTC HVAC Config\" line 5", "rtc_si_config rtc_init_si_config rtc_init_mode_params1"},
-    {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_init_si2_type_cfg rtc_si2_type_cfg"},
+    {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_init_si2_type_cfg rtc_si2_type_cfg rtc_init_si5_type_cfg rtc_si5_type_cfg"},
     {"01-1300 \"Suction Group Setup\" line 1", "rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp"},
     {"01-1300 \"Suction Group Setup\" line 11", "anlg_value_type dbsy_ boot_ alog_ alms_ web_alog_"},  // control by temperature frees the group's pressure sensor
     {"02-1022 \"RTC HVAC Cooling Config\" line 9", "rtc_init_cool_nsetbk_offset hvcl_nsetbk_offset"},
@@ -327,9 +327,6 @@ const known_fault known_faults[] = {
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 18", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 24", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
-    // The remote set-point adjust's input is shown only while it is not sensor input 5: chosen
-    // there, the line is gone and the input can no longer be set back from this page.
-    {"01-1280 \"RTC HVAC Config\" line 29", "hides itself after rtc_target_adjust_input[2] rtc_init_si5_type_cfg[2] rtc_si5_type_cfg[2]"},
 };
 
 // Lines whose value a start sets again by its own rule, each with that rule. Every other line
