@@ -13,7 +13,6 @@ refused, keeps the old date.
 """
 
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # nothing is written beside the sources
@@ -32,12 +31,11 @@ RUN_HVAC = ['command PUTVAL 4805 = 1', 'command STARTH', 'advance 30']
 DATE = ['command GETVAL 3552 1', 'command GETVAL 3553 1', 'command GETVAL 3554 1']
 REFUSE = ['command PUTVAL 4866 = 0']  # syst_io_network_status: the I/O network down
 REFUSED = 'message 870 to node 21 not sent'
-VALUE = re.compile(r'^\S+\s+GE\w*\(([^)]*)\) = (\S+)')
 
 
 def dates(out):
     """The (year, month, day) triples the reads of a run printed, in their order."""
-    got = [int(m.group(2)) for m in (VALUE.match(line.strip()) for line in out.splitlines()) if m]
+    got = [int(v) for _, v in headless_run.reads(out)]
     return [tuple(got[i:i + 3]) for i in range(0, len(got) - 2, 3)]
 
 

@@ -14,7 +14,6 @@ node's file kept what was downloaded, so the three settings must read 1430, 72.5
 
 import glob
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # nothing is written beside the sources
@@ -42,11 +41,10 @@ SITE = [
 ]
 CHANGE = ['command PUTVAL 3538 2 = 0', 'command PUTFVAL 3520 2 2 = 60.0', 'command PUTVAL 3545 2 = 5']
 READ = ['command GETVAL 3538 2', 'command GETFVAL 3520 2 2', 'command GETVAL 3545 2', 'command GETVAL 3538 1']
-VALUE = re.compile(r'^\S+\s+GE\w*\(([^)]*)\) = (\S+)')
 
 
 def values(out):
-    return [float(m.group(2)) for m in (VALUE.match(line.strip()) for line in out.splitlines()) if m]
+    return [float(v) for _, v in headless_run.reads(out)]
 
 
 def run_line(text, dump):

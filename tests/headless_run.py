@@ -1,8 +1,22 @@
 """One headless run of the program in a data folder with a script, for the tests that start it
 more than once in the same folder (a restart is a real second start)."""
 import os
+import re
 import subprocess
 import sys
+
+READ = re.compile(r'^\S+\s+GE\w*\(([^)]*)\) = (\S+)')
+
+
+def reads(out):
+    """What the console's GETVAL and GETFVAL lines of a run printed, in their order: each as the
+    read's arguments ("3027,2") and its value as printed."""
+    got = []
+    for line in out.splitlines():
+        m = READ.match(line.strip())
+        if m:
+            got.append((m.group(1), m.group(2)))
+    return got
 
 
 def fresh_folder(data_dir):

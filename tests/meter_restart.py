@@ -17,7 +17,6 @@ input's counter starts again from 0. Worked by hand, in tenths of kWh:
 """
 
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # nothing is written beside the sources
@@ -51,17 +50,11 @@ NAMES = ['hourly', 'daily', 'peak', 'peak time', 'last count']
 
 
 
-VALUE = re.compile(r'^\S+\s+GE\w*\(([^)]*)\) = (\S+)')
 
 
 def readings(out):
     """The values the reads of a run printed, in their order."""
-    got = []
-    for line in out.splitlines():
-        m = VALUE.match(line.strip())
-        if m:
-            got.append(float(m.group(2)))
-    return got
+    return [float(v) for _, v in headless_run.reads(out)]
 
 
 def main():

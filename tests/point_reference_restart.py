@@ -14,7 +14,6 @@ the references back: each holds what was typed, and the suction temperature stil
 """
 
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # nothing is written beside the sources
@@ -40,17 +39,11 @@ REFERENCES = [
     ('suction temperature point', '1909 1', 3, None, 3),
 ]
 REFUSED = 'command PUTVAL 1803 1 = 3'
-VALUE = re.compile(r'^\S+\s+GE\w*\(([^)]*)\) = (\S+)')
 
 
 def values(out):
     """The values the GETVAL lines of a run printed, by their arguments, in their order."""
-    got = []
-    for line in out.splitlines():
-        m = VALUE.match(line.strip())
-        if m:
-            got.append((m.group(1).replace(',', ' '), int(m.group(2))))
-    return got
+    return [(args.replace(',', ' '), int(v)) for args, v in headless_run.reads(out)]
 
 
 def main():

@@ -57,7 +57,10 @@ chosen limit is widened to admit a stated default; only a stated limit may exclu
 Default: the marker of an empty slot where the alarm configuration reads one (a configuration
 entry free: 255; a countdown idle: 1000000; an alarm setting or per-point copy linked to no
 configuration entry: 0xFFFF), so that a fresh database links nothing that could raise an
-alarm; a schedule's type: Standard (10); otherwise 0, or the lowest value allowed when 0 is not.
+alarm; a schedule's type: Standard (10); a count that the configuration sets to 0 when its
+unit stops using what it counts (an air handler's zone sensors, whose entry runs from 1): 0, so
+that a start keeps that state rather than repairing it; otherwise 0, or the lowest value allowed
+when 0 is not.
 
 Run from the repository root: python3 tools/catalogue_rules.py; then python3 tools/gen_catalogue.py.
 """
@@ -293,6 +296,11 @@ def entry_links():
 ENTRY_LINKS = entry_links()
 
 
+# Counts whose entry runs from 1 but which the configuration clears to 0 when the unit no longer
+# uses what they count.
+UNUSED_COUNTS = {'hvac_num_zone_sensors'}
+
+
 def choose_default(p):
     n = p['name']
     if n in IDLE_COUNTDOWNS:
@@ -301,6 +309,8 @@ def choose_default(p):
         return 255, 'free-entry'
     if n in SCHEDULE_TYPES:
         return 10, 'standard'
+    if n in UNUSED_COUNTS:
+        return 0, 'unused-count'
     if (n in ENTRY_LINKS or n in LINK_COPIES) and p['storage'] == 'word':
         return 65535, 'no-entry'
     lo, hi = int(p['min']), int(p['max'])

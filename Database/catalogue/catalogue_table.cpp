@@ -3001,7 +3001,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {3024,22448,db_work_area+62225,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,37,0}},
     {3025,22469,db_work_area+62450,nullptr,nullptr,nullptr,nullptr,nullptr,0,15,0,{'R','G'},4,0,255,255,255,1,1,{21,0,0}},
     {3026,22488,db_work_area+62495,nullptr,nullptr,nullptr,nullptr,nullptr,0,255,0,{'R','G'},0,0,255,255,255,1,2,{21,51,0}},
-    {3027,22506,db_image+267401,Hvac_num_zone_sensors_hook,nullptr,nullptr,nullptr,nullptr,1,5,1,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
+    {3027,22506,db_image+267401,Hvac_num_zone_sensors_hook,nullptr,nullptr,nullptr,nullptr,1,5,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3037,22528,db_image+267446,Hvac_num_retn_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3038,22550,db_image+267491,Hvac_num_supp_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,1,{21,0,0}},
     {3039,22572,db_image+267536,Hvac_num_humi_sensors_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},

@@ -299,20 +299,22 @@ TEST_F(ListScreens, AlarmConfigurationPageSizeByClass)
 
 // Alarm Configuration pages its alarm types and the configured alarms side by side, five of each
 // a page: the page key goes on while either list has entries left and stops after the last page
-// of the longer one. An air handler of a fresh site has eight alarm types (two pages); eleven
-// configured alarms take three pages, sixteen four.
+// of the longer one. The one air handler of a site has ten alarm types (two pages): high and low
+// for its zone sensor, its humidity and supply-air sensors, the fan proof and its two speed
+// inputs, phase loss, smoke and fire; eleven configured alarms take three pages, sixteen four.
 TEST_F(ListScreens, AlarmConfigurationPagesOnWhileEitherListLasts)
 {
     struct row {
         int configured;
         int pages;
     } rows[] = {{0, 2}, {5, 2}, {11, 3}, {16, 4}};
+    ASSERT_EQ(Db_putval(1, hvac_num_of_ahu), AOK);
     for (const row& r : rows) {
         for (int k = 1; k <= 500; ++k) ASSERT_EQ(Db_putval(k <= r.configured ? 2 : 255, acfg_enable, k), AOK);
         ASSERT_EQ(Db_putval(11, list_class), AOK);
         Open_screen(SCN_ALARM_CONFIGURATION);
         ASSERT_EQ(flds_per_page, 5);
-        ASSERT_EQ(Db_getval(list_count), 8);
+        ASSERT_EQ(Db_getval(list_count), 10);
         int pages = 1;
         while (pages < 10) {
             Change_page(3);

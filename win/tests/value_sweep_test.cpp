@@ -123,7 +123,7 @@ const line_writes hook_writes[] = {
     {"02-0002 \"HVAC Config Summary\" line 13", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num anlg_value_type digi_value_type octl_hist_data_received dbsy_ boot_ hvcl_num_of_cool_stages hvht_num_of_htrm_stages hvdh_type hvdh_num_stages odp_"},
     {"02-0002 \"HVAC Config Summary\" line 21", "hvac_num_humi_sensors anlg_value_type dbsy_ boot_"},
     {"02-0002 \"HVAC Config Summary\" line 23", "hvac_num_dept_sensors anlg_value_type dbsy_ boot_"},
-    {"02-0002 \"HVAC Config Summary\" line 32", "hvac_num_of_ahu hvac_ahu_exists hvac_num_retn_sensors hvac_num_supp_sensors hvac_humi_cntl_method digi_value_type dbsy_ boot_ odp_"},
+    {"02-0002 \"HVAC Config Summary\" line 32", "hvac_num_of_ahu hvac_ahu_exists hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvac_humi_cntl_method digi_value_type dbsy_ boot_ odp_"},
     {"02-0110 \"Cooling Scheds - Damper\" line 1", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"02-0132 \"Cooling Settings\" line 22", "hvcl_num_of_cool_stages digi_value_type dbsy_ boot_ odp_"},
     {"02-0132 \"Cooling Settings\" line 34", "rtc_init_cool_nsetbk_offset hvcl_nsetbk_offset"},
