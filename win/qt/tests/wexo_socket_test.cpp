@@ -6,8 +6,10 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +25,17 @@ namespace wexo_socket_test_file {
 
 namespace {
 
+// Runs the event loop until done() holds or five seconds have passed. processEvents returns at
+// once when nothing is pending, so the wait is measured in time, not in passes.
 template <typename Pred>
 bool Serve_until(Pred done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
     return done();
 }
 
