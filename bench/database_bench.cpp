@@ -143,4 +143,21 @@ void BM_Db_get_all_largest(benchmark::State& state)
 }
 BENCHMARK(BM_Db_get_all_largest);
 
+// A board point allocated into a point reference and freed again, on a site of one rack: the
+// allocation walks the analog slots to the first free one that no reference names, records its
+// owner and tags it; the freeing clears both.
+void BM_Db_point_alloc_free(benchmark::State& state)
+{
+    Fresh_database();
+    Db_putval(1, refr_num_of_racks);
+    Db_putval(1, refr_num_of_sctn_grps_per_rack, 1);
+    Db_putval(BP_FREE, rfsg_sctn_psi, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Db_putval(0xFFFF, rfsg_sctn_psi, 1));
+        benchmark::DoNotOptimize(Db_putval(BP_FREE, rfsg_sctn_psi, 1));
+    }
+    state.SetLabel(Db_getval(rfsg_sctn_psi, 1) == 0 ? "freed" : "not freed");
+}
+BENCHMARK(BM_Db_point_alloc_free);
+
 }  // namespace
