@@ -97,6 +97,18 @@ protected:
             std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)) * r.esize);
         }
     }
+    // A restart after the program stopped: the working copies and the database's committed
+    // copy are gone; the state file and the heap file are read back and the pages rebuilt.
+    static void Restart_from_files()
+    {
+        Lose_working_state();
+        for (uint16_t pnum : {hist_sram_heap, hist_sram_heap_info, hist_sram_info}) {
+            const pdef_rec& r = pdef[Db_pidx(pnum)];
+            std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)) * r.esize);
+        }
+        ASSERT_TRUE(Hist_load_state());
+        ASSERT_EQ(Hist_check_heaps(true), 0);
+    }
     int32_t on_sec = 0;
 };
 
@@ -345,14 +357,33 @@ TEST_F(HeapStore, TheEndOfTheProgramBacksUpAtOnce)
     Hist_backup_now();
     EXPECT_EQ(Used_bytes(Heap_info(1)), 6 + Hist_page_state(0).fill);
     const std::vector<uint8_t> page(Hist_current_page(1), Hist_current_page(1) + HIST_PAGE_SIZE);
-    Lose_working_state();
-    for (uint16_t pnum : {hist_sram_heap, hist_sram_heap_info, hist_sram_info}) {
-        const pdef_rec& r = pdef[Db_pidx(pnum)];
-        std::memset(r.value, 0, Pdef_element_count(Db_pidx(pnum)) * r.esize);
-    }
-    ASSERT_TRUE(Hist_load_state());
-    ASSERT_EQ(Hist_check_heaps(true), 0);
+    Restart_from_files();
     EXPECT_EQ(std::vector<uint8_t>(Hist_current_page(1), Hist_current_page(1) + HIST_PAGE_SIZE), page);
+}
+
+// A program that is killed or crashes gets no end of its own: the restart finds the current
+// page as the last timed backup left it, every sample up to that backup and none after it,
+// and the page goes on from there. A power cut on the controller loses the same.
+TEST_F(HeapStore, AKillKeepsWhatTheLastTimedBackupSaved)
+{
+    Db_putval(5, hist_backup_interval);
+    Make_ldp(1, 1, 1);
+    Samples(1, 10, T0);
+    Db_putval(300, syst_current_on_sec);
+    Hist_backup();
+    const int timed_fill = Hist_page_state(0).fill;
+    const int kept = HIST_HEADER_SIZE + timed_fill;
+    const std::vector<uint8_t> timed(Hist_current_page(1), Hist_current_page(1) + kept);
+    ASSERT_GT(timed_fill, 0);
+    Samples(1, 7, T0 + 50);
+    Hist_save_state();  // the second tick saves the state file as ever
+    ASSERT_GT(Hist_page_state(0).fill, timed_fill);
+
+    Restart_from_files();
+    ASSERT_EQ(Hist_page_state(0).fill, timed_fill) << "the samples after the backup are gone";
+    EXPECT_EQ(std::vector<uint8_t>(Hist_current_page(1), Hist_current_page(1) + kept), timed);
+    Samples(1, 1, T0 + 100);
+    EXPECT_GT(Hist_page_state(0).fill, timed_fill) << "the page takes samples again";
 }
 
 // The heap check runs on its own once more than four flash heaps were added since the last

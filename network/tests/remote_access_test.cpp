@@ -324,6 +324,34 @@ TEST_F(Gateway_readout, ArchiveStartLowerCaseNameErrorsAndStrayTransactions)
     EXPECT_NE(got[0], 0x62);
 }
 
+// The end of a command other than READHIST is traced (with the link monitor on) under the
+// command's name in capitals, with the controller's text when it sent one; with the monitor off
+// nothing is written. Either way the command is over: a stray transaction after it is ignored.
+TEST_F(Gateway_readout, OtherCommandsEndInTheTraceUnderTheirName)
+{
+    const struct {
+        const char* command;
+        const char* end_text;  // empty: the end comes without a text
+        int monitor;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"format c:", "ERROR: Invalid RUN38 Command: FORMAT", 1,
+         {"RUN38 FORMAT is done:\n", "  ERROR: Invalid RUN38 Command: FORMAT\n"}},
+        {"Status", "", 1, {"RUN38 STATUS is done\n"}},
+        {"format c:", "ERROR: Invalid RUN38 Command: FORMAT", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.monitor ? " traced" : " untraced"));
+        kernel_test::Log_clear();
+        Mon47Load = c.monitor;
+        Transaction(254, Text(c.command));
+        Transaction(255, *c.end_text ? Text(c.end_text) : std::vector<uint8_t>{});
+        Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x71));  // a stray: no command runs
+        Mon47Load = 0;
+        EXPECT_EQ(kernel_test::Log(), c.lines);
+    }
+}
+
 TEST_F(Gateway_readout, LostTransactionEndsTheCommand)
 {
     Transaction(254, Text("READHIST 10 3"));

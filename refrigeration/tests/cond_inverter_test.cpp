@@ -283,6 +283,56 @@ TEST_F(Cond_inverter, NetworkedDrive)
     EXPECT_EQ(cond_inv_state[0], COND_INV_RESETTING);
 }
 
+// A networked drive is reset through its own reset word, so its bypass, a clear refused on a
+// high pressure and the clear that ends the bypass drive the bypass relay alone: a relay wired
+// as the reset relay keeps what the user set on it (held on by hand here) throughout. The clear
+// goes through the user's command, as from the screen.
+TEST_F(Cond_inverter, NetworkedDriveBypassAndClearLeaveTheResetRelayAlone)
+{
+    Set(rfcd_inv_cntl_type, 2, 1);
+    Set(rfcd_vfx_cond, 1, 1);
+    Set(rfcd_max_times_to_reset, 0, 1);
+    Set(syst_io_network_status, 254);
+    // The user's clear command runs its own hook (the next set-up holds it again).
+    db_change_hook_override[Db_pidx(rfcd_clear_inv_bypass)] = nullptr;
+    Set(digi_override_status, 2, rfcd_inv_reset, 1);
+    Set_point(rfcd_inv_reset, 1, 1);
+    auto reset_relay_as_set = [&](const char* when) {
+        EXPECT_EQ(Override_of(rfcd_inv_reset, 1), 2) << when;
+        EXPECT_EQ(Point(rfcd_inv_reset, 1), 1) << when;
+    };
+
+    Set(octl_vfx_drv_status_in, 5, BPINDEX, 1);  // fault and running
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_BYPASSED);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_BYPASS_FAULT);
+    EXPECT_EQ(Point(rfcd_inv_bypass, 1), 1);
+    EXPECT_EQ(Override_of(rfcd_inv_bypass, 1), 1);
+    EXPECT_EQ(Val(octl_vfx_reset, BPINDEX, 1), 0) << "no reset allowed";
+    reset_relay_as_set("bypassed");
+
+    Set(octl_vfx_drv_status_in, 4, BPINDEX, 1);
+    Pressure(280.0f);
+    Set(rfcd_clear_inv_bypass, 1, 1);
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_BYPASSED) << "refused above the point (275)";
+    EXPECT_EQ(Val(rfcd_inv_bypass_stat, 1), 1);
+    EXPECT_EQ(Point(rfcd_inv_bypass, 1), 1);
+    EXPECT_EQ(Override_of(rfcd_inv_bypass, 1), 1);
+    reset_relay_as_set("clear refused");
+
+    Pressure(270.0f);
+    Set(rfcd_clear_inv_bypass, 0, 1);  // the command's line toggles: the next press asks again
+    Supervise(1);
+    EXPECT_EQ(cond_inv_state[0], COND_INV_WATCHING);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OK);
+    EXPECT_EQ(Val(rfcd_inv_bypass_stat, 1), 0);
+    EXPECT_EQ(Point(rfcd_inv_bypass, 1), 0);
+    EXPECT_EQ(Override_of(rfcd_inv_bypass, 1), 0);
+    EXPECT_EQ(Last_report(ALARM_COND_INV_FAIL, 1, 0), 0.0);
+    reset_relay_as_set("cleared");
+}
+
 }  // namespace
 }  // namespace cond_test
 
