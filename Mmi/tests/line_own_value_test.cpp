@@ -466,6 +466,33 @@ TEST_F(LineOwnValue, HeatReclaimTargetsWriteTheirOwnStageOfTheUnitShown)
     EXPECT_EQ(v_fld[current_location].pnum, hvht_aux_target) << "the cursor starts on the first line shown";
 }
 
+// Dehumid. Settings of the second unit under a calculated dew-point control (from the zone
+// temperature and humidity, or from the outside air): "Calc Dewpoint" shows the dew point that
+// unit's control calculated, for the unit shown, as a reading the cursor passes by; Down from
+// the dew-point target goes on to the first stage's pre delay.
+TEST_F(LineOwnValue, CalculatedDewPointShowsTheUnitsControlReading)
+{
+    const std::pair<uint16_t, int> unit2[] = {
+        {hvac_cntl_mthd, 0}, {hvdh_type, 1}, {hvcl_num_of_cool_stages, 2}, {hvdh_num_stages, 2},
+    };
+    for (const auto& [pnum, v] : unit2) Db_putval(v, pnum, 2);
+    for (const int method : {1, 3}) {
+        SCOPED_TRACE("control method " + std::to_string(method));
+        Db_putval(method, hvdh_cntl_mthd, 2);
+        for (int ah = 1; ah <= 3; ++ah) {
+            Db_putfval(40.0f + float(ah) + 0.3f, hvdh_calculated_dewpoint, ah);
+            Db_putfval(60.0f + float(ah), hvac_calc_dewpoint_setpoint, ah);
+        }
+        ASSERT_TRUE(Show_line(SCN_02_0302, 5));
+        EXPECT_EQ(Row(6), "  Calc Dewpoint               42.3      ") << Row(6);
+        ASSERT_EQ(Run("key Down\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvdh_predelay_interval) << "the reading is passed by";
+        EXPECT_EQ(v_fld[current_location].o, 1);
+        ASSERT_EQ(Run("key Up\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvdh_dewpt_target) << "and passed by going up";
+    }
+}
+
 // Dehumid. Settings of the second unit, dehumidifying with five cooling stages: the first
 // stage's target stands on the method's own row, and under the number of each further cooling
 // stage that stage's humidity target (humidity control) or dew-point target (dew-point control).
