@@ -19,6 +19,7 @@
 #include "Database/pnum.h"
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
@@ -339,6 +340,7 @@ void Put_RTC_si_current_val()
 void Save_RTC_dehumid_type()
 {
     if (V() != 1 || Db_getval(hvcl_num_of_cool_stages, Unit()) != 0) Put_mmi_fld();
+    else Refuse_entry();  // dehumidifying by cooling needs cooling stages
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
@@ -374,6 +376,8 @@ void Save_RTC_SI_type_cfg()
     if (accept && input >= 1 && input <= SENSOR_INPUTS) {
         Gl_putval(0, rtc_si_config, Unit(), input);
         Put_mmi_fld_ignoring_override();
+    } else {
+        Refuse_entry();
     }
     Raise_refresh_mode(REFRESH_CLEAR);
 }
@@ -381,6 +385,7 @@ void Save_RTC_SI_type_cfg()
 void Save_RTC_SI_config_state()
 {
     if (V() == 0 || Sensor_type(Offset()) != 0) Put_mmi_fld();
+    else Refuse_entry();  // an input without a type is neither configured nor received
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 

@@ -363,6 +363,47 @@ TEST_F(LineOwnValue, AuxHeatStageLinesWriteTheirOwnStageOfTheUnitShown)
     EXPECT_EQ(Row(9).substr(1), "Post Delay       53   54   55   56     ") << Row(9);
 }
 
+// The stage columns of a local unit's Cooling and Heating Settings follow that unit's own stage
+// count also while the site's rooftop controllers run analog control: the second unit, with two
+// stages, shows two stage numbers and two values on each stage row, and Down from the second
+// stage's value goes on to the first stage of the next row, past the stages the unit lacks.
+TEST_F(LineOwnValue, LocalStageColumnsIgnoreTheRooftopControlType)
+{
+    Db_putval(1, rtc_temp_cntl);
+    const std::pair<uint16_t, int> unit2[] = {
+        {hvac_cntl_mthd, 0}, {hvcl_num_of_cool_stages, 2}, {hvht_aux_type, 1}, {hvht_num_of_aux_heat_stages, 2},
+    };
+    for (const auto& [pnum, v] : unit2) Db_putval(v, pnum, 2);
+    for (int k = 1; k <= 6; ++k) {
+        Db_putval(k + 2, hvcl_predelay_interval, 2, k);
+        Db_putval(k + 4, hvcl_postdelay_interval, 2, k);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        Db_putfval(float(65 + k), hvht_aux_target, 2, k);
+        Db_putval(k + 2, hvht_aux_predelay_interval, 2, k);
+        Db_putval(k + 4, hvht_aux_postdelay_interval, 2, k);
+    }
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    ASSERT_EQ(Db_getval(rtc_temp_cntl), 1);
+
+    ASSERT_TRUE(Show_line(SCN_02_0202, 5));
+    EXPECT_EQ(Row(6).substr(1), "Stage             1    2               ") << Row(6);
+    EXPECT_EQ(Row(7).substr(1), "Aux Heat       66.0 67.0               ") << Row(7);
+    EXPECT_EQ(Row(8).substr(1), "Pre Delay         3    4               ") << Row(8);
+    EXPECT_EQ(Row(9).substr(1), "Post Delay        5    6               ") << Row(9);
+    ASSERT_EQ(Run("key Down\nkey Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].pnum, hvht_aux_predelay_interval) << "past the second aux stage";
+    EXPECT_EQ(v_fld[current_location].o, 1);
+
+    ASSERT_TRUE(Show_line(SCN_02_0102, 7));
+    EXPECT_EQ(Row(11).substr(2), "Stage            1   2                ") << Row(11);
+    EXPECT_EQ(Row(12).substr(2), "Pre Delay        3   4                ") << Row(12);
+    EXPECT_EQ(Row(13).substr(2), "Post Delay       5   6                ") << Row(13);
+    ASSERT_EQ(Run("key Down\nkey Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].pnum, hvcl_postdelay_interval) << "past the second cooling stage";
+    EXPECT_EQ(v_fld[current_location].o, 1);
+}
+
 // Heating Settings of the second unit with heat reclaim: under each heat-reclaim stage's number
 // that stage's target. Walked down from the first stage's target, the cursor passes the targets
 // of the stages the unit has and comes to the first auxiliary stage's target; Up from there
@@ -423,6 +464,33 @@ TEST_F(LineOwnValue, HeatReclaimTargetsWriteTheirOwnStageOfTheUnitShown)
     EXPECT_EQ(Row(5), std::string(40, ' '));
     ASSERT_TRUE(Show({SCN_02_0202, 0}, 0));
     EXPECT_EQ(v_fld[current_location].pnum, hvht_aux_target) << "the cursor starts on the first line shown";
+}
+
+// Dehumid. Settings of the second unit under a calculated dew-point control (from the zone
+// temperature and humidity, or from the outside air): "Calc Dewpoint" shows the dew point that
+// unit's control calculated, for the unit shown, as a reading the cursor passes by; Down from
+// the dew-point target goes on to the first stage's pre delay.
+TEST_F(LineOwnValue, CalculatedDewPointShowsTheUnitsControlReading)
+{
+    const std::pair<uint16_t, int> unit2[] = {
+        {hvac_cntl_mthd, 0}, {hvdh_type, 1}, {hvcl_num_of_cool_stages, 2}, {hvdh_num_stages, 2},
+    };
+    for (const auto& [pnum, v] : unit2) Db_putval(v, pnum, 2);
+    for (const int method : {1, 3}) {
+        SCOPED_TRACE("control method " + std::to_string(method));
+        Db_putval(method, hvdh_cntl_mthd, 2);
+        for (int ah = 1; ah <= 3; ++ah) {
+            Db_putfval(40.0f + float(ah) + 0.3f, hvdh_calculated_dewpoint, ah);
+            Db_putfval(60.0f + float(ah), hvac_calc_dewpoint_setpoint, ah);
+        }
+        ASSERT_TRUE(Show_line(SCN_02_0302, 5));
+        EXPECT_EQ(Row(6), "  Calc Dewpoint               42.3      ") << Row(6);
+        ASSERT_EQ(Run("key Down\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvdh_predelay_interval) << "the reading is passed by";
+        EXPECT_EQ(v_fld[current_location].o, 1);
+        ASSERT_EQ(Run("key Up\n"), 0);
+        EXPECT_EQ(v_fld[current_location].pnum, hvdh_dewpt_target) << "and passed by going up";
+    }
 }
 
 // Dehumid. Settings of the second unit, dehumidifying with five cooling stages: the first

@@ -761,6 +761,51 @@ TEST_F(HvacPuts, UnitSettingChecks)
     }
 }
 
+// A choice the unit cannot take says so on the message line ("Invalid: not accepted") and keeps
+// the value it had; a choice taken says nothing.
+TEST_F(HvacPuts, RefusedChoicesSaySo)
+{
+    const struct {
+        const char* name;
+        void (*member)();
+        uint16_t pnum, o;
+        std::vector<std::pair<uint16_t, int32_t>> settings;  // at unit 1; o as a second index for rtc_si_config
+        int32_t v;
+        bool refused;
+    } rows[] = {
+        {"configured, input without a type", Save_RTC_SI_config_state, rtc_si_config, 3,
+         {{rtc_si3_type_cfg, 0}, {rtc_si_config, 0}}, 1, true},
+        {"received, input without a type", Save_RTC_SI_config_state, rtc_si_config, 3,
+         {{rtc_si3_type_cfg, 0}, {rtc_si_config, 1}}, 2, true},
+        {"configured, input with a type", Save_RTC_SI_config_state, rtc_si_config, 3,
+         {{rtc_si3_type_cfg, 4}, {rtc_si_config, 0}}, 1, false},
+        {"not configured, input without a type", Save_RTC_SI_config_state, rtc_si_config, 3,
+         {{rtc_si3_type_cfg, 0}, {rtc_si_config, 1}}, 0, false},
+        {"second input: the first input's type", Save_RTC_SI_type_cfg, rtc_si2_type_cfg, 0,
+         {{rtc_si1_type_cfg, 6}, {rtc_si2_type_cfg, 7}}, 6, true},
+        {"second input: a free type", Save_RTC_SI_type_cfg, rtc_si2_type_cfg, 0,
+         {{rtc_si1_type_cfg, 6}, {rtc_si2_type_cfg, 7}}, 5, false},
+        {"dehumidify by cooling without cooling stages", Save_RTC_dehumid_type, hvdh_type, 0,
+         {{hvcl_num_of_cool_stages, 0}, {hvdh_type, 0}}, 1, true},
+        {"dehumidify by cooling with a cooling stage", Save_RTC_dehumid_type, hvdh_type, 0,
+         {{hvcl_num_of_cool_stages, 1}, {hvdh_type, 0}}, 1, false},
+    };
+    for (const auto& r : rows) {
+        for (auto [pnum, v] : r.settings) {
+            if (pnum == rtc_si_config) Set(pnum, v, 1, r.o);
+            else Set(pnum, v, 1);
+        }
+        const int32_t before = r.pnum == rtc_si_config ? Db_getval(r.pnum, 1, r.o) : Db_getval(r.pnum, 1);
+        msg_line.text[0] = 0;
+        Line(r.pnum, r.o);
+        Enter(r.v);
+        Put(r.member);
+        const int32_t after = r.pnum == rtc_si_config ? Db_getval(r.pnum, 1, r.o) : Db_getval(r.pnum, 1);
+        EXPECT_EQ(after, r.refused ? before : r.v) << r.name;
+        EXPECT_EQ(Message(), r.refused ? "Invalid: not accepted" : "") << r.name;
+    }
+}
+
 TEST_F(HvacPuts, RooftopSettingsMirrorIntoTheUnit)
 {
     Line(wkrt_cool1);

@@ -613,8 +613,10 @@ protected:
         // The compressors of the selected group are proven by an on/off input each, whose address
         // the proof lines show.
         ASSERT_EQ(Db_putval(1, rfcp_proof_type, 2), AOK);
-        // The second air handler's rooftop lines write to its controller.
+        // The second air handler's rooftop lines write to its controller. Its first sensor input
+        // reads the return air, so that its state may be set configured or received.
         Give_rooftop_controller(2, 3, 7);
+        ASSERT_EQ(Db_putval(1, rtc_si1_type_cfg, 2), AOK);
         ASSERT_EQ(Run("advance 2\n"), 0);
     }
     // Two racks, in slots 1 and 3, built as a rack is begun: named, then given its suction
