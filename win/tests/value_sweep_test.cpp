@@ -123,7 +123,7 @@ const line_writes hook_writes[] = {
     {"02-0002 \"HVAC Config Summary\" line 13", "rtc_addr rtc_num_of_scheds rtc_ro_config rtc_init_sched hvac_cntl_mthd hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvfn_fan_type hvfn_shtdwn_on_smoke_detect octl_rtc_ah_num anlg_value_type digi_value_type octl_hist_data_received dbsy_ boot_ hvcl_num_of_cool_stages hvht_num_of_htrm_stages hvdh_type hvdh_num_stages odp_"},
     {"02-0002 \"HVAC Config Summary\" line 21", "hvac_num_humi_sensors anlg_value_type dbsy_ boot_"},
     {"02-0002 \"HVAC Config Summary\" line 23", "hvac_num_dept_sensors anlg_value_type dbsy_ boot_"},
-    {"02-0002 \"HVAC Config Summary\" line 32", "hvac_num_of_ahu hvac_ahu_exists hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvac_humi_cntl_method digi_value_type dbsy_ boot_ odp_"},
+    {"02-0002 \"HVAC Config Summary\" line 28", "hvac_num_of_ahu hvac_ahu_exists hvac_num_zone_sensors hvac_num_retn_sensors hvac_num_supp_sensors hvac_humi_cntl_method digi_value_type dbsy_ boot_ odp_"},
     {"02-0110 \"Cooling Scheds - Damper\" line 1", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"02-0132 \"Cooling Settings\" line 22", "hvcl_num_of_cool_stages digi_value_type dbsy_ boot_ odp_"},
     {"02-0132 \"Cooling Settings\" line 34", "rtc_init_cool_nsetbk_offset hvcl_nsetbk_offset"},
@@ -148,7 +148,8 @@ const line_writes hook_writes[] = {
     {"01-1006 \"Circuits\" line 7", "rfct_num_of_sensors_per_circ rfct_temp_cntl_enabl rfct_leak_monitor rfct_subc_index rfsc_num_of_subc rfsc_subc_nums_used rfsc_num_of_valves rfsc_rk_sg_ct anlg_value_type digi_value_type dbsy_ boot_ odp_"},
     {"02-1038 \"HVAC RTU Config\" line 7", "rtc_init_damp_sched hvdm_num_of_scheds"},
     {"01-1280 \"RTC HVAC Config\" line 5", "rtc_si_config rtc_init_si_config rtc_init_mode_params1"},
-    {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_init_si2_type_cfg rtc_si2_type_cfg rtc_init_si5_type_cfg rtc_si5_type_cfg"},
+    {"01-1280 \"RTC HVAC Config\" line 38", "rtc_target_adjust_enable rtc_target_adjust_input rtc_target_adjust_value rtc_target_adjust_pot anlg_value_type dbsy_ boot_"},
+    {"01-1280 \"RTC HVAC Config\" line 29", "rtc_target_adjust_input rtc_target_adjust_pot rtc_init_si2_type_cfg rtc_si2_type_cfg rtc_init_si5_type_cfg rtc_si5_type_cfg anlg_value_type dbsy_ boot_"},
     {"01-1300 \"Suction Group Setup\" line 1", "rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp"},
     {"01-1300 \"Suction Group Setup\" line 11", "anlg_value_type dbsy_ boot_ alog_ alms_ web_alog_"},  // control by temperature frees the group's pressure sensor
     {"02-1022 \"RTC HVAC Cooling Config\" line 9", "rtc_init_cool_nsetbk_offset hvcl_nsetbk_offset"},
@@ -614,9 +615,12 @@ protected:
         // the proof lines show.
         ASSERT_EQ(Db_putval(1, rfcp_proof_type, 2), AOK);
         // The second air handler's rooftop lines write to its controller. Its first sensor input
-        // reads the return air, so that its state may be set configured or received.
+        // reads the return air, so that its state may be set configured or received, and its
+        // remote set-point adjust is on (reading its potentiometer), so that the adjust's lines
+        // show.
         Give_rooftop_controller(2, 3, 7);
         ASSERT_EQ(Db_putval(1, rtc_si1_type_cfg, 2), AOK);
+        ASSERT_EQ(Db_putval(1, rtc_target_adjust_enable, 2), AOK);
         ASSERT_EQ(Run("advance 2\n"), 0);
     }
     // Two racks, in slots 1 and 3, built as a rack is begun: named, then given its suction
