@@ -1888,6 +1888,44 @@ TEST_F(Ct_units, AnUploadBringsBackWhatTheSecondUnitsNodeHolds)
     Expect(2, other);
 }
 
+// A run keeps the unit it began with. The upload of unit 5 goes on while the screen steps to unit
+// 2 (the next-unit key passes during a read): unit 5's node keeps being asked and its answers stay
+// with unit 5; unit 2 and its node are left alone. The test plays unit 5's node, answering each
+// message with a node that holds fan mode 3 and a flush start of 02:15.
+TEST_F(Ct_units, AnUploadKeepsItsUnitWhenTheScreenStepsToAnother)
+{
+    Set_task_entry(iohanid, Capture);
+    const settings other = {1, 55.0f, 0.5f, 4, 100, 6, 3, 900, 45, 15};
+    const settings own = {2, 72.5f, -2.5f, 200, 1430, 40000, 17, 630, 30, -30};
+    Set(2, other);
+    Set(5, own);
+    cur_dim.index[DIM_AH] = 5;
+    Inbox().clear();
+    node_request = {};
+    Upload_QNLAR();
+    Run_queued_tasks();
+    for (int i = 0; i < 13; ++i) {
+        ASSERT_EQ(Inbox().size(), size_t(i + 1));
+        const captured c = Inbox().back();
+        EXPECT_EQ(c.dst, OWN_UNIT * 256 + 11) << "message " << i + 1 << " goes to unit 5's node";
+        std::vector<uint8_t> answer = c.payload;
+        const uint16_t number = get_u16be(answer.data());
+        if (number == 100) answer[4] = 3;                              // fan mode
+        if (number == 800) put_u16be(answer.data() + 2, 2 * 60 + 15);  // flush start, minutes
+        cur_dim.index[DIM_AH] = 2;  // the screen shows unit 2 from the first answer on
+        Answer(NODE_RC_DONE, answer);
+    }
+    Seconds(2);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_STREQ(msg_line.text, "Operation Successful");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    settings taken = own;
+    taken.fan_mode = 3;
+    taken.flush_start = 215;
+    Expect(5, taken);
+    Expect(2, other);
+}
+
 // An answer that is not the message asked for, or that holds a value its parameter cannot take,
 // ends the upload failed: no further message goes out and the message's parameters keep their
 // values. The test plays unit 5's node, answering with each message as it was sent until the
