@@ -820,7 +820,7 @@ int Ct_init_step(int mode)
 
 int Ct_read_step(const uint8_t* answer, int len)
 {
-    ct_unit = ct_run_unit;
+    ct_unit = ct_run_unit;  // the answer is the run's unit's, whatever the screen shows now
     bp_addr a{};
     Ref_node(NODE_TYPE_CT, a, hvac_ct_addr, ct_unit);
     if (!Ct_take_answer(ct_index - 1, a.node, answer, len)) ct_index = -1;  // the run ends failed
