@@ -354,19 +354,18 @@ TEST_F(Nodes, BroadcastWriteReachesEveryConfiguredNodeOfTheType)
 }
 
 // A rooftop controller of type CT (board point 2, node 9) keeps each message it is sent, as it
-// came, and answers a message in read mode with the one it holds of that number: its fields are
-// zero until one was written. The HVAC task's schedule message (700, byte 0 = 2, byte 1 = 188)
-// is one of them.
+// came, and answers a message in read mode with the one it holds of that number; a message it
+// was never sent it has no settings for, and the read fails rather than answer zeros. The HVAC
+// task's schedule message (700, byte 0 = 2, byte 1 = 188) is one of them.
 TEST_F(Nodes, ARooftopNodeAnswersEachMessageWithTheOneItHolds)
 {
     Node(NODE_TYPE_CT, 2, 9);
     std::vector<uint8_t> m300 = {0x01, 0x2C, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     Octl(NODE_TYPE_CT, 9, 1, m300);
     ASSERT_EQ(Inbox().size(), 1u);
-    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_READ_FAILED) << "nothing written yet";
     EXPECT_EQ(Inbox()[0].src, OWN_UNIT * 256 + 9);
-    EXPECT_EQ(Inbox()[0].payload, (std::vector<uint8_t>{0x01, 0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
-        << "nothing written yet: the number and zeros";
+    EXPECT_TRUE(Inbox()[0].payload.empty());
 
     Octl(NODE_TYPE_CT, 9, 0, m300);
     std::vector<uint8_t> m700(30, 0);
@@ -1886,6 +1885,21 @@ TEST_F(Ct_units, AnUploadBringsBackWhatTheSecondUnitsNodeHolds)
     EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
     Expect(5, downloaded);
     Expect(2, other);
+}
+
+// An upload from a node that was never downloaded (its file holds no settings, only the HVAC
+// task's schedules) ends "Operation Failed" at the first message and takes nothing: the unit's
+// settings are not replaced by zeros.
+TEST_F(Ct_units, AnUploadFromANodeNeverDownloadedTakesNothing)
+{
+    const settings own = {2, 72.5f, -2.5f, 200, 1430, 40000, 17, 630, 30, -30};
+    Set(5, own);
+    cur_dim.index[DIM_AH] = 5;
+    Upload_QNLAR();
+    Run_to_end();
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
+    Expect(5, own);
 }
 
 // A run keeps the unit it began with. The upload of unit 5 goes on while the screen steps to unit
