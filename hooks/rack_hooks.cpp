@@ -226,11 +226,12 @@ void Sg_suction_psi_point(dimension_list* d)
     const int rk = d->index[DIM_RK];
     const int sg = d->index[DIM_SG];
     if (!Valid_group(sg)) return;
-    // The low side of a two-stage rack stops on its high side's suction pressure, so with that
-    // shutdown on the high side needs a pressure sensor whatever it controls on.
+    // With the low side's shutdown on suction pressure, both groups of a two-stage rack measure
+    // it whatever they control on: the low side its own, and the high side the one the shutdown
+    // reads (the low side stops on its high side's suction pressure).
     const bool on = Db_getval(rfsg_cntl_sensor_type, sg) == 0 ||
                     (Groups_of(rk) > 1 && Db_getval(refr_two_stage_cntl_enabl, rk) &&
-                     Db_getval(rfsg_low_side, sg) == 0 && Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, rk));
+                     Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, rk));
     Db_putval(Point_op(on), rfsg_sctn_psi, sg);
 }
 
