@@ -1895,11 +1895,42 @@ TEST_F(Ct_units, AnUploadFromANodeNeverDownloadedTakesNothing)
     const settings own = {2, 72.5f, -2.5f, 200, 1430, 40000, 17, 630, 30, -30};
     Set(5, own);
     cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);  // an earlier run went well
+    ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
     Upload_QNLAR();
     Run_to_end();
     EXPECT_EQ(node_request.busy, 0);
     EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
     Expect(5, own);
+    // The run is stamped failed, as a refused download is.
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 6), Db_getval(syst_current_tot_sec));
+}
+
+// An upload whose node does not answer ends "Operation Failed" when the request times out and
+// is stamped failed, as a download that gets no answer is.
+TEST_F(Ct_units, AnUploadWithoutAnswerIsStampedFailed)
+{
+    Set_task_entry(iohanid, Capture);  // nobody answers
+    cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
+    Upload_QNLAR();
+    Seconds(40);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 6), Db_getval(syst_current_tot_sec));
+
+    // The same when the field network reports that the node did not answer ('P').
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+    Upload_QNLAR();
+    Run_queued_tasks();
+    ASSERT_EQ(node_request.busy, 1);
+    Answer('P');
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
 }
 
 // A run keeps the unit it began with. The upload of unit 5 goes on while the screen steps to unit
