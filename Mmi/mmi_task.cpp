@@ -200,6 +200,13 @@ void Stamp_failed_init()
     if (a.type != BP_INVALID) Stamp_init_result(type, a.bpidx, false);
 }
 
+// A CT controller's upload is a run of reads stamped like a download: one that ends without a
+// good answer is stamped failed.
+void Stamp_failed_ct_read()
+{
+    if (node_request.kind == 1 && node_request.msg_code == 870) Stamp_failed_init();
+}
+
 // Ends a kind-2 (initialisation) request that got no good answer; returns the next busy flag.
 int End_init_request()
 {
@@ -315,6 +322,7 @@ void Node_request_tick()
         Set_pending_node(42, 0);
         End_failed_node_command();
     } else {
+        Stamp_failed_ct_read();
         Set_pending_node(42, 0);
         if (int k = Service_pin_kind(node_request.msg_code)) Show_service_pin_result(false, k);
         Raise_refresh_mode(3);
@@ -494,14 +502,24 @@ void No_answer_message(const task_msg* msg)
         {857, 2323}, {859, 817}, {871, 678}, {873, 767}, {878, 418}, {879, 418},
         {890, 1285}, {891, 1285}};
     const uint16_t code = Msg_code(msg);
+    // A request of a code without a phrase of its own (a CT controller's upload or download, a
+    // case controller's initialisation) ends as a time-out does, rather than leave its wait
+    // message standing.
+    bool shown = false;
     for (auto n : named)
-        if (n.code == code) Show_phrase_fmt_phrase(MPH_Operation_Failed_PCTs_not_found, n.name);
+        if (n.code == code) {
+            Show_phrase_fmt_phrase(MPH_Operation_Failed_PCTs_not_found, n.name);
+            shown = true;
+        }
     if (code == 255) Show_phrase_msg(MPH_Operation_Failed_QRC_52x_not_f);
     if (code == 828 || code == 831 || code == 902 || code == 903) Show_phrase_msg(MPH_Operation_Failed_QR7_MV430_not);
+    shown = shown || code == 255 || code == 828 || code == 831 || code == 902 || code == 903;
+    if (!shown) Show_phrase_msg(node_request.timeout_phrase);
     int next = 0;
     if (node_request.kind == 2) {
         next = End_init_request();
     } else {
+        Stamp_failed_ct_read();
         Set_pending_node(42, 0);
         if (node_request.kind == 3) End_failed_node_command();
     }
@@ -572,6 +590,7 @@ void Bad_reply(const task_msg* msg)
         return;
     }
     if (node_request.node_type == 16 && octl_upload_flag == 253) Gn_upload_step(252);
+    Stamp_failed_ct_read();
     Set_pending_node(42, 0);
     if (node_request.kind == 3) End_failed_node_command();
 }

@@ -226,9 +226,12 @@ void Sg_suction_psi_point(dimension_list* d)
     const int rk = d->index[DIM_RK];
     const int sg = d->index[DIM_SG];
     if (!Valid_group(sg)) return;
+    // With the low side's shutdown on suction pressure, both groups of a two-stage rack measure
+    // it whatever they control on: the low side its own, and the high side the one the shutdown
+    // reads (the low side stops on its high side's suction pressure).
     const bool on = Db_getval(rfsg_cntl_sensor_type, sg) == 0 ||
                     (Groups_of(rk) > 1 && Db_getval(refr_two_stage_cntl_enabl, rk) &&
-                     Db_getval(rfsg_low_side, sg) && Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, rk));
+                     Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, rk));
     Db_putval(Point_op(on), rfsg_sctn_psi, sg);
 }
 
@@ -455,9 +458,19 @@ int Rfsg_low_side_hook(param_change_ctx* ctx)
     if (ctx->flag == 0) return AOK;
     const int sg = Set_rack_of_group(ctx);
     if (!sg) return AOK;
-    const int first = Dim_sg_slot(ctx->dims, 1);
-    const int other = sg == first ? Dim_sg_slot(ctx->dims, 2) : first;
+    dimension_list* d = ctx->dims;
+    const int rk = d->index[DIM_RK];
+    const int first = Dim_sg_slot(d, 1);
+    const int other = sg == first ? Dim_sg_slot(d, 2) : first;
     if (Valid_group(other) && other != sg) Db_putval(Hook_new(ctx) == 0 ? 1 : 0, rfsg_low_side, other);
+    // The sensors the low side's shutdown reads belong to the high side: they follow the swap.
+    for (int g : {sg, other}) {
+        d->index[DIM_RK] = rk;
+        d->index[DIM_SG] = g;
+        Sg_suction_psi_point(d);
+        Sg_suction_temp_point(d);
+    }
+    d->index[DIM_SG] = sg;
     return AOK;
 }
 

@@ -9,7 +9,9 @@ node 21. The first run gives unit 2 a flush start of 14:30, a cooling target (oc
 downloads unit 2 by keys (Cooling Service Menu, "Init"), then changes unit 2's three settings here
 (0, 60.0, 5); SAVERAM, end. The second run uploads unit 2 by keys ("Upload"): only the simulated
 node's file kept what was downloaded, so the three settings must read 1430, 72.5 and 40000 again
-(the cooling target also on QNLAR Setpoints), and unit 1's flush start 100.
+(the cooling target also on QNLAR Setpoints), and unit 1's flush start 100. Unit 1's node was
+never downloaded and holds no settings: its upload ends "Operation Failed" and unit 1's flush
+start stays 100.
 """
 
 import glob
@@ -72,15 +74,19 @@ def main():
     second = headless_run.run(win38, data_dir, 'virtual@2026-12-14T10:00:00',
                               ['advance 5', 'set syst_auth_level[1] = 0', 'command DIMLIST AH 2', 'advance 1']
                               + READ + run_line('Upload', 'upload.txt') + READ
-                              + ['show 02-1086', 'advance 1', 'dump lcd setpoints.txt', 'quit'], 'ct_upload_2.txt')
+                              + ['show 02-1086', 'advance 1', 'dump lcd setpoints.txt', 'command DIMLIST AH 1']
+                              + run_line('Upload', 'upload_1.txt') + ['command GETVAL 3538 1', 'quit'],
+                              'ct_upload_2.txt')
     if 'Operation Successful' not in headless_run.lcd_rows(data_dir, 'upload.txt')[23]:
         failures.append('upload: ' + headless_run.lcd_rows(data_dir, 'upload.txt')[23].strip())
     target = headless_run.lcd_rows(data_dir, 'setpoints.txt')[4]
     if 'Cool Target' not in target or '72.5' not in target:
         failures.append(f'QNLAR Setpoints after the upload: {target.strip()}')
-    due = [0, 60.0, 5, 100, 1430, 72.5, 40000, 100]
+    due = [0, 60.0, 5, 100, 1430, 72.5, 40000, 100, 100]
     if values(second) != due:
-        failures.append(f'second run: before and after the upload {values(second)}, {due} expected')
+        failures.append(f'second run: before and after the uploads {values(second)}, {due} expected')
+    if 'Operation Failed' not in headless_run.lcd_rows(data_dir, 'upload_1.txt')[23]:
+        failures.append('upload of unit 1: ' + headless_run.lcd_rows(data_dir, 'upload_1.txt')[23].strip())
 
     return headless_run.report('a CT upload across a restart', failures,
                                'the downloaded settings came back from the node after the restart')

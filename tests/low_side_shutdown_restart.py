@@ -8,13 +8,16 @@ A site of two racks, in slots 1 and 3, their groups added in turns so that rack 
 and 3 and rack 3 groups 2 and 4. Rack 3 (the second line of the rack list) runs two-stage with
 its second group, group 4, as the low side, which is the group selected. Rack Configuration then
 shows, under Low Side Group, "Shutdown on Press" and "Shutdown on Temp" (both on as a rack
-begins), each with its set point on the line below. The supervisor turns the pressure shutdown
+begins), each with its set point on the line below. The low side stops on its high side's
+suction pressure, so the high side, group 2, keeps a pressure sensor for it though it controls
+on temperature, and gives it up when that shutdown goes. The supervisor turns the pressure shutdown
 off (its set point line goes), the temperature shutdown off (its set point line goes) and on
 again (it comes back). SAVERAM saves the database, the program ends, a new one starts in the same
 data folder and, the same rack and group selected, the screen reads as it did.
 """
 
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True  # nothing is written beside the sources
@@ -32,6 +35,7 @@ SITE = [
     'command PUTVAL 1010 3 = 2',
     'command PUTVAL 1003 3 = 1',   # rack 3 runs two-stage
     'command PUTVAL 1139 4 = 1',   # its second group is the low side
+    'command PUTVAL 1103 2 = 1',   # its first group, the high side, controls on temperature
     'advance 1',
 ]
 SELECT = ['command DIMLIST RK 3', 'command DIMLIST SG 4']  # the selection is the menus', not the database's
@@ -63,15 +67,21 @@ def shown(rows):
 def main():
     win38, data_dir = sys.argv[1:3]
     headless_run.fresh_folder(data_dir)
-    first = SITE + SELECT + SHOW + ['dump lcd opened.txt']
+    first = SITE + SELECT + SHOW + ['dump lcd opened.txt', 'command GETVAL 1803 2']
     for k, (_, keys, _) in enumerate(STEPS):
-        first += keys + [f'dump lcd step_{k}.txt']
-    headless_run.run(win38, data_dir, 'virtual@2026-12-14T08:00:00', first + ['command SAVERAM', 'quit'],
+        first += keys + [f'dump lcd step_{k}.txt', 'command GETVAL 1803 2']
+    log = headless_run.run(win38, data_dir, 'virtual@2026-12-14T08:00:00', first + ['command SAVERAM', 'quit'],
                      'shutdown_1.txt')
     second = ['advance 5'] + SELECT + SHOW + ['dump lcd restarted.txt']
     headless_run.run(win38, data_dir, 'virtual@2026-12-14T10:00:00', second + ['quit'], 'shutdown_2.txt')
 
     failures = []
+    # The high side's pressure sensor (rfsg_sctn_psi of group 2), read after each dump.
+    sensor = re.findall(r'GEIV\(1803,2\) = (-?\d+)', log)
+    due = ['point', 'none', 'none', 'none']
+    seen = ['none' if v == '0' else 'point' for v in sensor]
+    if seen != due:
+        failures.append(f'the high side\'s pressure sensor read {seen} after each step where {due} is due')
     opened = headless_run.lcd_rows(data_dir, 'opened.txt')
     if shown(opened) != OPENED:
         failures.append(f'opened, rows 17-20 read {shown(opened)} where {OPENED} is due')

@@ -355,6 +355,33 @@ TEST_F(EnergyPuts, NetworkedMeterResetNotSentKeepsTheResetTimes)
     }
 }
 
+// The same by keys on the energy menu's reset lines: a reset that never went out is not written
+// to the audit trail as done.
+TEST_F(EnergyPuts, NetworkedMeterResetNotSentIsNotAudited)
+{
+    Meter(1, 9, "Main");
+    ASSERT_EQ(Db_putval(0, syst_auth_level, int(this_uconn)), AOK);
+    ASSERT_EQ(Db_putval(0, syst_io_network_status), AOK);
+    const struct {
+        const char* line;
+        uint16_t reset_time;
+    } lines[] = {{"select row 13 24", octl_emon_last_acc_kwh_reset}, {"select row 14 24", octl_emon_last_peak_kw_reset}};
+    for (const auto& l : lines) {
+        sent.clear();
+        node_request = {};
+        Set_pending_node(0, 1);
+        cur_dim.index[DIM_EM] = METER;
+        ASSERT_EQ(Db_putval(123456, l.reset_time, emon_addr, METER), AOK);
+        ASSERT_EQ(Run("show 11-0325\n" + std::string(l.line) + "\n"), 0) << l.line;
+        const uint16_t entries = Audit_last_entry();
+        ASSERT_EQ(Run("text 1\nkey Enter\nadvance 2\n"), 0);
+        EXPECT_EQ(Resets_sent(), 0) << l.line;
+        EXPECT_EQ(Counter(l.reset_time), 123456) << l.line;
+        EXPECT_NE(std::string(msg_line.text).find("not running"), std::string::npos) << msg_line.text;
+        EXPECT_EQ(Audit_last_entry(), entries) << l.line << ": a reset not sent is not audited";
+    }
+}
+
 TEST_F(EnergyPuts, MeterForDemandLimitingIsTheSelectedOne)
 {
     struct row {

@@ -295,7 +295,7 @@ TEST_F(RackScreenLines, ClearPumpSwitchResetsTheSelectedRack)
 // holds groups 1 and 3. The low side's lines say whether it shuts down on the high side's suction
 // pressure and on its suction temperature, each with its set point on the line below while it
 // is on. Both groups control on temperature and monitor no suction temperature, so that the
-// pressure sensor of the low side and the temperature sensor of the high side are held for the
+// pressure sensors of both groups and the temperature sensor of the high side are held for the
 // shutdown only.
 class TwoStageRackConfig : public ui_test::Ui_task_fixture {
 protected:
@@ -326,6 +326,7 @@ protected:
         ASSERT_EQ(Db_putfval(62.5f, rfcp_shut_psi_sp, RK), AOK);
         ASSERT_EQ(Db_putfval(95.5f, rfcp_shut_temp_sp, RK), AOK);
         ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, LOW), AOK);
+        ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, HIGH), AOK);
         ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_current_sctn_temp, HIGH), AOK);
         cur_dim.index[DIM_RK] = RK;
         cur_dim.index[DIM_SG] = LOW;
@@ -382,10 +383,10 @@ TEST_F(TwoStageRackConfig, LowSideShutdownEnablesShowTheirSetPointsWhileOn)
         EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_tmp_enabl, RK), c.temp_enable) << what;
         EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_psi_enabl, 1), 1) << what;
         EXPECT_EQ(Db_getval(rfcp_shut_lo_on_sctn_tmp_enabl, 1), 1) << what;
-        // The low side's pressure sensor and the high side's temperature sensor follow.
+        // Both pressure sensors and the high side's temperature sensor follow.
         EXPECT_EQ(Db_getval(rfsg_sctn_psi, LOW) != 0, c.psi_enable == 1) << what;
+        EXPECT_EQ(Db_getval(rfsg_sctn_psi, HIGH) != 0, c.psi_enable == 1) << what;
         EXPECT_EQ(Db_getval(rfsg_current_sctn_temp, HIGH) != 0, c.temp_enable == 1) << what;
-        EXPECT_EQ(Db_getval(rfsg_sctn_psi, HIGH), 0) << what;
         EXPECT_EQ(Db_getval(rfsg_current_sctn_temp, LOW), 0) << what;
 
         EXPECT_EQ(Label(17).substr(0, 17), "Shutdown on Press") << what;

@@ -92,7 +92,8 @@ struct field {
 };
 
 enum class scope { circuit, unit };
-int ct_unit = 0;  // the HVAC unit of the rooftop messages
+int ct_unit = 0;      // the HVAC unit of the rooftop messages
+int ct_run_unit = 0;  // the unit a rooftop run began with, kept to its end
 
 double Read(scope s, uint16_t pnum, int index)
 {
@@ -729,12 +730,15 @@ int Dc_init_payload(int step, uint8_t* buf)
     return dc_lengths[step - 1];
 }
 
-int Ct_init_payload(int index, uint8_t* buf)
+namespace {
+
+// Rooftop message `index` of HVAC unit `unit` into buf; its length.
+int Ct_payload_of(int unit, int index, uint8_t* buf)
 {
     if (index < 0 || index >= CT_MESSAGES) return 0;
     std::memset(buf, 0, INIT_MSG_BUF);
     Clear_labels();
-    ct_unit = cur_dim.index[DIM_AH];
+    ct_unit = unit;
     const int number = ct_numbers[index];
     put_u16be(buf, uint16_t(number));
     if (number == 700 || number == 710) Ct_schedule(buf, number == 700 ? 1 : 2);
@@ -754,6 +758,10 @@ int Ct_init_payload(int index, uint8_t* buf)
     Swap_by_layout(buf + 2, CT_LAYOUTS[index], INIT_MSG_BUF - 2);
     return ct_lengths[index];
 }
+
+}  // namespace
+
+int Ct_init_payload(int index, uint8_t* buf) { return Ct_payload_of(cur_dim.index[DIM_AH], index, buf); }
 
 int Ct_message_index(int number)
 {
@@ -775,7 +783,10 @@ int Dc_init_step()
 
 int Ct_init_step(int mode)
 {
-    ct_unit = cur_dim.index[DIM_AH];
+    // A run stays with the unit it began with, though the screen may step to another unit while
+    // a read goes on: its answers belong to the unit whose node was asked.
+    if (node_request.busy == 0) ct_run_unit = cur_dim.index[DIM_AH];
+    ct_unit = ct_run_unit;
     bp_addr a{};
     if (Ref_node(NODE_TYPE_CT, a, hvac_ct_addr, ct_unit) == 0) return 0;
     const bool menu = mode == 5;
@@ -796,7 +807,7 @@ int Ct_init_step(int mode)
     std::snprintf(what, sizeof what, "%s %d (%d)", Get_phrase(678), a.node, ct_index + 1);
     ui_effects.message_phrase_text(read ? FPH_Wait_reading_data_from : MPH_Wait_writing_to, what);
     uint8_t buf[INIT_MSG_BUF];
-    const int len = Ct_init_payload(ct_index, buf);
+    const int len = Ct_payload_of(ct_run_unit, ct_index, buf);
     Trace_init_message(point_type_rec[NODE_TYPE_CT].code, a.node, buf, CT_LAYOUTS[ct_index], false);
     if (ct_index == 0 && menu) {
         char name[32] = {};
@@ -809,7 +820,7 @@ int Ct_init_step(int mode)
 
 int Ct_read_step(const uint8_t* answer, int len)
 {
-    ct_unit = cur_dim.index[DIM_AH];
+    ct_unit = ct_run_unit;  // the answer is the run's unit's, whatever the screen shows now
     bp_addr a{};
     Ref_node(NODE_TYPE_CT, a, hvac_ct_addr, ct_unit);
     if (!Ct_take_answer(ct_index - 1, a.node, answer, len)) ct_index = -1;  // the run ends failed

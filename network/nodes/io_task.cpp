@@ -443,8 +443,9 @@ int Configured_node(int type, const task_msg* msg)
 // A rooftop controller of type CT keeps the last of each of its thirteen messages that it was
 // sent (the download's, and the HVAC task's schedules 700 and 710), message k in the two
 // records from 2k on, as it came (wire order, its number first). A message in read mode is
-// answered with the one held of that number, its fields zero where none was written. A message
-// of another number or length, or to a node that is not configured, is answered as failed.
+// answered with the one held of that number; one it was never sent it has no settings for, and
+// the read fails (answering zeros would wipe the unit's settings on an upload). A message of
+// another number or length, or to a node that is not configured, is answered as failed.
 constexpr int CT_MESSAGE_RECORDS = 2;
 constexpr uint16_t CODE_CT = 870;
 
@@ -469,6 +470,11 @@ void Serve_ct_message(task_msg* msg)
     Load_store(NODE_TYPE_CT, node);
     uint8_t* held = store + index * CT_MESSAGE_RECORDS * NODE_STORE_RECORD;
     if (read) {
+        if (get_u16be(held) != get_u16be(p)) {
+            PcPrintf("ERROR: IOID CT node %d holds no message %d\n", node, get_u16be(p));
+            Answer_in_place(msg, fail);
+            return;
+        }
         std::memcpy(p + 2, held + 2, size_t(len - 2));
         Answer_in_place(msg, NODE_RC_DONE, len);
         return;

@@ -354,19 +354,18 @@ TEST_F(Nodes, BroadcastWriteReachesEveryConfiguredNodeOfTheType)
 }
 
 // A rooftop controller of type CT (board point 2, node 9) keeps each message it is sent, as it
-// came, and answers a message in read mode with the one it holds of that number: its fields are
-// zero until one was written. The HVAC task's schedule message (700, byte 0 = 2, byte 1 = 188)
-// is one of them.
+// came, and answers a message in read mode with the one it holds of that number; a message it
+// was never sent it has no settings for, and the read fails rather than answer zeros. The HVAC
+// task's schedule message (700, byte 0 = 2, byte 1 = 188) is one of them.
 TEST_F(Nodes, ARooftopNodeAnswersEachMessageWithTheOneItHolds)
 {
     Node(NODE_TYPE_CT, 2, 9);
     std::vector<uint8_t> m300 = {0x01, 0x2C, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     Octl(NODE_TYPE_CT, 9, 1, m300);
     ASSERT_EQ(Inbox().size(), 1u);
-    EXPECT_EQ(Inbox()[0].rc, NODE_RC_DONE);
+    EXPECT_EQ(Inbox()[0].rc, NODE_RC_READ_FAILED) << "nothing written yet";
     EXPECT_EQ(Inbox()[0].src, OWN_UNIT * 256 + 9);
-    EXPECT_EQ(Inbox()[0].payload, (std::vector<uint8_t>{0x01, 0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
-        << "nothing written yet: the number and zeros";
+    EXPECT_TRUE(Inbox()[0].payload.empty());
 
     Octl(NODE_TYPE_CT, 9, 0, m300);
     std::vector<uint8_t> m700(30, 0);
@@ -1885,6 +1884,90 @@ TEST_F(Ct_units, AnUploadBringsBackWhatTheSecondUnitsNodeHolds)
     EXPECT_STREQ(msg_line.text, "Operation Successful");
     EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
     Expect(5, downloaded);
+    Expect(2, other);
+}
+
+// An upload from a node that was never downloaded (its file holds no settings, only the HVAC
+// task's schedules) ends "Operation Failed" at the first message and takes nothing: the unit's
+// settings are not replaced by zeros.
+TEST_F(Ct_units, AnUploadFromANodeNeverDownloadedTakesNothing)
+{
+    const settings own = {2, 72.5f, -2.5f, 200, 1430, 40000, 17, 630, 30, -30};
+    Set(5, own);
+    cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);  // an earlier run went well
+    ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
+    Upload_QNLAR();
+    Run_to_end();
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
+    Expect(5, own);
+    // The run is stamped failed, as a refused download is.
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 6), Db_getval(syst_current_tot_sec));
+}
+
+// An upload whose node does not answer ends "Operation Failed" when the request times out and
+// is stamped failed, as a download that gets no answer is.
+TEST_F(Ct_units, AnUploadWithoutAnswerIsStampedFailed)
+{
+    Set_task_entry(iohanid, Capture);  // nobody answers
+    cur_dim.index[DIM_AH] = 5;
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(1000, octl_init_time, BPINDEX, 6), AOK);
+    Upload_QNLAR();
+    Seconds(40);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
+    EXPECT_EQ(Db_getval(octl_init_time, BPINDEX, 6), Db_getval(syst_current_tot_sec));
+
+    // The same when the field network reports that the node did not answer ('P').
+    ASSERT_EQ(Db_putval(1, octl_init_status, BPINDEX, 6), AOK);
+    Upload_QNLAR();
+    Run_queued_tasks();
+    ASSERT_EQ(node_request.busy, 1);
+    Answer('P');
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(std::string(msg_line.text).substr(0, 16), "Operation Failed") << msg_line.text;
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 0);
+}
+
+// A run keeps the unit it began with. The upload of unit 5 goes on while the screen steps to unit
+// 2 (the next-unit key passes during a read): unit 5's node keeps being asked and its answers stay
+// with unit 5; unit 2 and its node are left alone. The test plays unit 5's node, answering each
+// message with a node that holds fan mode 3 and a flush start of 02:15.
+TEST_F(Ct_units, AnUploadKeepsItsUnitWhenTheScreenStepsToAnother)
+{
+    Set_task_entry(iohanid, Capture);
+    const settings other = {1, 55.0f, 0.5f, 4, 100, 6, 3, 900, 45, 15};
+    const settings own = {2, 72.5f, -2.5f, 200, 1430, 40000, 17, 630, 30, -30};
+    Set(2, other);
+    Set(5, own);
+    cur_dim.index[DIM_AH] = 5;
+    Inbox().clear();
+    node_request = {};
+    Upload_QNLAR();
+    Run_queued_tasks();
+    for (int i = 0; i < 13; ++i) {
+        ASSERT_EQ(Inbox().size(), size_t(i + 1));
+        const captured c = Inbox().back();
+        EXPECT_EQ(c.dst, OWN_UNIT * 256 + 11) << "message " << i + 1 << " goes to unit 5's node";
+        std::vector<uint8_t> answer = c.payload;
+        const uint16_t number = get_u16be(answer.data());
+        if (number == 100) answer[4] = 3;                              // fan mode
+        if (number == 800) put_u16be(answer.data() + 2, 2 * 60 + 15);  // flush start, minutes
+        cur_dim.index[DIM_AH] = 2;  // the screen shows unit 2 from the first answer on
+        Answer(NODE_RC_DONE, answer);
+    }
+    Seconds(2);
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_STREQ(msg_line.text, "Operation Successful");
+    EXPECT_EQ(Db_getval(octl_init_status, BPINDEX, 6), 1);
+    settings taken = own;
+    taken.fan_mode = 3;
+    taken.flush_start = 215;
+    Expect(5, taken);
     Expect(2, other);
 }
 

@@ -254,6 +254,34 @@ TEST_F(Rack_config, EveryHookAcceptsRefusesAndCascadesAsConfigured)
          },
          [] { return Db_putval(0, rfcp_shut_lo_on_sctn_psi_enabl, 1); }, AOK,
          {{rfsg_sctn_psi, 1, 0, 0, 0}, {rfsg_sctn_psi, 2, 0, 0, 0}}},
+        // The low side (group 1) stops on the pressure its high side (group 2) draws, so the
+        // high side gets a sensor as the low side does, though both control on temperature.
+        {"the high side measures suction pressure for the low side", [] {
+             Two_groups();
+             Db_putval(1, refr_two_stage_cntl_enabl, 1);
+             Db_putval(1, rfsg_cntl_sensor_type, 1);
+             Db_putval(1, rfsg_cntl_sensor_type, 2);
+             Db_putval(0, rfcp_shut_lo_on_sctn_psi_enabl, 1);
+         },
+         [] { return Db_putval(1, rfcp_shut_lo_on_sctn_psi_enabl, 1); }, AOK,
+         {{rfsg_sctn_psi, 1, 0, 0, POINT}, {rfsg_sctn_psi, 2, 0, 0, POINT}}},
+        // Group 2 made the low side: group 1 is now the high side whose temperature stops it, and
+        // group 2 needs no temperature sensor of its own; both keep their pressure sensors.
+        {"the sensors of the low side's shutdown move with the low side", [] {
+             Two_groups();
+             Db_putval(1, refr_two_stage_cntl_enabl, 1);
+             for (int g : {1, 2}) {
+                 Db_putval(1, rfsg_cntl_sensor_type, g);
+                 Db_putval(0, rfsg_mntr_sctn_temp_enabl, g);
+             }
+             Db_putval(0, rfcp_shut_lo_on_sctn_psi_enabl, 1);
+             Db_putval(0, rfcp_shut_lo_on_sctn_tmp_enabl, 1);
+             Db_putval(1, rfcp_shut_lo_on_sctn_psi_enabl, 1);
+             Db_putval(1, rfcp_shut_lo_on_sctn_tmp_enabl, 1);
+         },
+         [] { return Db_putval(1, rfsg_low_side, 2); }, AOK,
+         {{rfsg_low_side, 1, 0, 0, 0}, {rfsg_sctn_psi, 1, 0, 0, POINT}, {rfsg_current_sctn_temp, 1, 0, 0, POINT},
+          {rfsg_sctn_psi, 2, 0, 0, POINT}, {rfsg_current_sctn_temp, 2, 0, 0, 0}}},
         {"the high side measures suction temperature for the low side", [] {
              Two_groups();
              Db_putval(1, refr_two_stage_cntl_enabl, 1);

@@ -264,6 +264,10 @@ TEST_F(Safeties, LowSideStopsWithItsHighSide)
     Expect_group(2, 1, OVR_AUTO, CP_ON, "high side back");
     Set(rfcp_shut_lo_on_sctn_psi_enabl, 1, 1);
     Setf(rfcp_shut_psi_sp, 25.0f, 1);
+    Set_sensor(rfsg_sctn_psi, 25.0f, 1);  // at the limit it runs
+    Run(2);
+    Expect_group(2, 1, OVR_AUTO, CP_ON, "high side pressure at the limit");
+    Set_sensor(rfsg_sctn_psi, 25.5f, 1);
     Run(1);
     Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side pressure");
     Expect_group(1, 1, OVR_AUTO, CP_ON, "high side pressure");
@@ -281,6 +285,11 @@ TEST_F(Safeties, LowSideStopsWithItsHighSide)
     Run(1);
     Expect_group(2, 0, OVR_FORCED_OFF, CP_SHUTDOWN_BY_HIGH_SIDE, "high side temperature");
     Expect_group(1, 1, OVR_AUTO, CP_ON, "high side temperature");
+
+    // With the temperature shutdown turned off, the same temperature lets it run again.
+    Set(rfcp_shut_lo_on_sctn_tmp_enabl, 0, 1);
+    Run(2);
+    Expect_group(2, 1, OVR_AUTO, CP_ON, "temperature shutdown off");
 }
 
 TEST_F(Safeties, DesuperheatRelaySwitchesAtSetPointPlusAndMinusRange)
