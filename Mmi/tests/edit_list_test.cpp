@@ -603,6 +603,26 @@ TEST_F(EditListTest, ChoiceListCoversItsBoxAndEscapeGivesTheScreenBack)
     }
 }
 
+// While the list is open the arrow keys move its selection; once Escape has closed it they move
+// the cursor again: Down then leaves for the line below, and the stored value stays.
+TEST_F(EditListTest, AfterEscapeTheArrowsMoveTheCursorAgain)
+{
+    Db_putval(1, syst_main_screen);
+    screen_field upper = List_field(3, LIS_LIST_6354);
+    screen_field lower = List_field(5, LIS_LIST_6354);
+    upper.neighbour[3] = 1;  // Down from the upper line reaches the lower one
+    lower.neighbour[1] = 0;
+    Open({upper, lower});
+    ASSERT_EQ(Run("key +/-\nkey Down\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.state, POPUP_LIST);
+    EXPECT_EQ(current_location, 0) << "Down moved the selection, not the cursor";
+    ASSERT_EQ(Run("key Esc\nkey Down\nadvance 1\n"), 0);
+    EXPECT_EQ(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_EQ(current_location, 1) << "Down after Escape moves the cursor to the line below";
+    EXPECT_EQ(Db_getval(syst_main_screen), 1);
+}
+
 // Page keys reach the last of thirty entries of a list over the screen: it is drawn on the
 // selected row in attribute 18 with "..." above and nothing below; Up from there redraws the
 // cursor one row higher, and the last entry stays drawn plain beneath it.

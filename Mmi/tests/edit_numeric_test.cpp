@@ -78,6 +78,12 @@ TEST_F(EditNumericTest, SignKeyOnUnsignedFieldOpensNoEdit)
 {
     Db_putval(7, syst_main_screen);
     Open({Param_field(3, FT_IN, syst_main_screen, 4)});
+    // The field's minimum is 0: no sign key opens an edit, so a digit typed next replaces the
+    // value rather than extending an entry.
+    for (const char* key : {"key -\n", "key +/-\n", "key +\n"}) {
+        ASSERT_EQ(Run(std::string(key) + "advance 1\n"), 0);
+        EXPECT_EQ(edit_mode, EDIT_NONE) << key;
+    }
     ASSERT_EQ(Run("key -\nkey +/-\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(edit_mode, EDIT_NONE);
     EXPECT_EQ(Db_getval(syst_main_screen), 7);
