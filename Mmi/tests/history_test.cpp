@@ -463,6 +463,25 @@ TEST_F(HistoryTest, IconCaptionOnlyOnTheIconRows)
     }
 }
 
+// On a screen with menu items, Home leaves for the start screen only from a menu item: from
+// any other line it does nothing, so the user is not thrown out of a screen by a stray key.
+TEST_F(HistoryTest, HomeLeavesAMenuScreenOnlyFromAMenuItem)
+{
+    Add(SCN_01_0313, {Line(2, FPH_Account, 0, 255, 1), Line(20, FPH_Alarms, SCN_01_0312, 0, 255, FT_ME)});
+    Go_to_screen(SCN_01_0312);
+    Refresh_screen();
+    Go_to_screen(SCN_01_0313);
+    Refresh_screen();
+    Cursor_to(0);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, SCN_01_0313);
+    EXPECT_EQ(scr_depth, 2);
+    Cursor_to(1);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, HOME_SCREEN_ID);
+    EXPECT_EQ(scr_depth, 0);
+}
+
 TEST_F(HistoryTest, ReturnCallbackReachesTheScreensOpenedFromItsLevel)
 {
     const dynlist_func cb = [](int32_t) {};
