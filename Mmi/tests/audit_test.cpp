@@ -234,6 +234,42 @@ TEST_F(AuditTrail, OperatorActionInEveryEnabledLanguage)
     EXPECT_EQ(Audit_last_action(), 756);
 }
 
+// The head names the connection the action came in on: its origin, and its account word (no
+// one is logged in there), not the first connection's user 0x0102 of origin 7.
+TEST_F(AuditTrail, ActionOnAnotherConnectionNamesThatConnection)
+{
+    const uint8_t saved = this_uconn;
+    ASSERT_NE(saved, 3);
+    this_uconn = 3;
+    Db_putval(4, syst_connect_origin, 3);
+    Audit_action(756, "x", nullptr);
+    this_uconn = saved;
+    EXPECT_EQ(Record(1), Head(1, 0x0000, 4));
+}
+
+// The user's own display language is always written, even where its audit is switched off;
+// English comes first as ever.
+TEST_F(AuditTrail, ActionIsWrittenInTheCurrentLanguageEvenWhenItsAuditIsOff)
+{
+    for (int l = 2; l <= 6; ++l)
+        Db_putval(0, audt_lang_enabl, l);   // only English enabled
+    sram_language = 1;                      // Spanish on the display
+    Audit_action(756, "x", nullptr);
+    sram_language = 0;
+    bytes text = Text(Get_phrase_lang(756, 0));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    text.push_back(uint8_t(32 - 1));
+    bytes es = Text(Get_phrase_lang(756, 1));
+    while (!es.empty() && es.back() == ' ')
+        es.pop_back();
+    text.insert(text.end(), es.begin(), es.end());
+    std::vector<bytes> expect{Head(1, 0x0102, 7)};
+    for (const bytes& r : Stream(text))
+        expect.push_back(r);
+    Expect_records(1, expect);
+}
+
 TEST_F(AuditTrail, LongBlankRunsArePackedIntoLengthBytes)
 {
     for (auto& lang : audit_pending_text)

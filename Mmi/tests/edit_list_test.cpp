@@ -62,6 +62,7 @@ const choice_case choice_cases[] = {
     {"0 without an open edit stores the none entry", 1, "key 0\n", 4},
     {"Delete without an open edit stores the none entry", 2, "key Delete\n", 4},
     {"1 without an insert entry does nothing", 1, "key 1\n", 1},
+    {"0 in an open list only moves the selection", 1, "key +/-\nkey 0\nkey Esc\n", 1},
     {"a stored value outside the list opens on the first", 9, "key +/-\nkey Enter\n", 0},
     {"arrows without an open edit do not edit", 1, "key Right\nkey Enter\n", 1},
     {"right on a row without a mark moves down", 1, "key +/-\nkey Right\nkey Enter\n", 2},
@@ -210,18 +211,23 @@ const dyn_case dyn_cases[] = {
 // for the photocells when the lighting shows foot-candles), a user conversion its name and unit.
 TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
 {
-    Db_putval(1, mis_conv_count);
+    Db_putval(2, mis_conv_count);
     Db_puts("Glycol", mis_conv_name, 1);
     Db_putval(6, mis_conv_dbunits, 1);  // ppm
+    Db_puts("Brine", mis_conv_name, 2);
+    Db_putval(3, mis_conv_dbunits, 2);  // temperature: the configured unit
     Db_putval(2, syst_mmiunits_pres);   // bar
+    Db_putval(4, syst_mmiunits_temp);   // degrees C
     struct open_case {
         int32_t stored;
         int photo_fc;
         std::vector<std::pair<int, std::string>> help;  // list position, help text
     } cases[] = {
-        {6, 1, {{5, "Reading in Bar"}, {9, "Reading in %"}, {12, "Reading in fc"}, {14, "Reading in fc"}}},
+        // Position 11 (type 12) reads in percent: the photocells are 12 to 14 only.
+        {6, 1, {{5, "Reading in Bar"}, {9, "Reading in %"}, {11, "Reading in %"}, {12, "Reading in fc"},
+                {14, "Reading in fc"}}},
         {6, 0, {{12, "Reading in %"}}},
-        {44, 0, {{43, "Conversion Factor: Glycol (ppm)"}}},
+        {44, 0, {{43, "Conversion Factor: Glycol (ppm)"}, {44, "Conversion Factor: Brine (\xB0" "C)"}}},
     };
     for (const open_case& c : cases) {
         Db_putval(c.photo_fc, lite_photo_display_type);
@@ -251,6 +257,7 @@ TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
     }
     Db_putval(0, mis_conv_count);
     Db_putval(1, syst_mmiunits_pres);
+    Db_putval(3, syst_mmiunits_temp);
     Db_putval(0, lite_photo_display_type);
 }
 
@@ -601,6 +608,26 @@ TEST_F(EditListTest, ChoiceListCoversItsBoxAndEscapeGivesTheScreenBack)
         EXPECT_EQ(Row(row), before.text[row]) << "row " << row;
         for (int c = 0; c < LCD_COLS; ++c) EXPECT_EQ(Attr(row, c), before.attr[row][c]) << "row " << row << " column " << c;
     }
+}
+
+// While the list is open the arrow keys move its selection; once Escape has closed it they move
+// the cursor again: Down then leaves for the line below, and the stored value stays.
+TEST_F(EditListTest, AfterEscapeTheArrowsMoveTheCursorAgain)
+{
+    Db_putval(1, syst_main_screen);
+    screen_field upper = List_field(3, LIS_LIST_6354);
+    screen_field lower = List_field(5, LIS_LIST_6354);
+    upper.neighbour[3] = 1;  // Down from the upper line reaches the lower one
+    lower.neighbour[1] = 0;
+    Open({upper, lower});
+    ASSERT_EQ(Run("key +/-\nkey Down\nadvance 1\n"), 0);
+    ASSERT_EQ(popup_list.state, POPUP_LIST);
+    EXPECT_EQ(current_location, 0) << "Down moved the selection, not the cursor";
+    ASSERT_EQ(Run("key Esc\nkey Down\nadvance 1\n"), 0);
+    EXPECT_EQ(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(edit_mode, EDIT_NONE);
+    EXPECT_EQ(current_location, 1) << "Down after Escape moves the cursor to the line below";
+    EXPECT_EQ(Db_getval(syst_main_screen), 1);
 }
 
 // Page keys reach the last of thirty entries of a list over the screen: it is drawn on the

@@ -78,6 +78,12 @@ TEST_F(EditNumericTest, SignKeyOnUnsignedFieldOpensNoEdit)
 {
     Db_putval(7, syst_main_screen);
     Open({Param_field(3, FT_IN, syst_main_screen, 4)});
+    // The field's minimum is 0: no sign key opens an edit, so a digit typed next replaces the
+    // value rather than extending an entry.
+    for (const char* key : {"key -\n", "key +/-\n", "key +\n"}) {
+        ASSERT_EQ(Run(std::string(key) + "advance 1\n"), 0);
+        EXPECT_EQ(edit_mode, EDIT_NONE) << key;
+    }
     ASSERT_EQ(Run("key -\nkey +/-\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(edit_mode, EDIT_NONE);
     EXPECT_EQ(Db_getval(syst_main_screen), 7);
@@ -235,6 +241,8 @@ const time_case time_cases[] = {
     {"sign", 130, "key +/-\n", "-01:30", -130},
     {"minus_then_digits", 0, "key -\ntext 5\n", "-00:05", -5},
     {"delete", 130, "key Delete\ntext 7\n", "+00:07", 7},
+    // A negative duration keeps its sign through the edit.
+    {"negative_backspace", -130, "key Backspace\n", "-00:13", -13},
 };
 
 class DurationEntry : public EditNumericTest, public testing::WithParamInterface<time_case> {};
@@ -313,6 +321,27 @@ TEST_F(EditNumericTest, DateAndTimeTypedInPlace)
     ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
     date_rec typed{0, 30, 12, 15, 3, 26, 0, 20};
     EXPECT_EQ(uint32_t(Db_getval(dlim_average)), Secs_since_1970(&typed));
+}
+
+// Both day-first formats, "DD/MM/YY" (2) and "DD/MM/YYYY" (3), take the day first: 31 is a day,
+// 12 the month, and the entry is the 31st of December 2026, 12:30.
+TEST_F(EditNumericTest, DayFirstFormatsTakeTheDayFirst)
+{
+    Db_putval(1, syst_mmiunits_time);
+    date_rec start{0, 0, 8, 14, 12, 26, 0, 20};
+    const date_rec typed{0, 30, 12, 31, 12, 26, 0, 20};
+    for (const int32_t format : {2, 3}) {
+        Db_putval(format, syst_mmiunits_date);
+        Db_putval(int32_t(Secs_since_1970(&start)), dlim_average);
+        Open({Param_field(3, FT_TI, dlim_average, 17)});
+        msg_line = {};
+        ASSERT_EQ(Run("text 3112261230\nadvance 1\n"), 0);
+        EXPECT_STREQ(msg_line.text, "") << "format " << format;
+        ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+        date_rec want = typed;
+        EXPECT_EQ(uint32_t(Db_getval(dlim_average)), Secs_since_1970(&want)) << "format " << format;
+    }
+    Db_putval(0, syst_mmiunits_date);
 }
 
 // A day the calendar does not have is refused at Enter with its reason, and the stored date

@@ -21,6 +21,7 @@
 #include "Mmi/lcd_setup.h"
 #include "Mmi/lcd_frame.h"
 #include "Mmi/message_box.h"
+#include "Mmi/moi.h"
 #include "Mmi/msg_line.h"
 #include "Mmi/painter.h"
 #include "Mmi/screens.h"
@@ -348,6 +349,137 @@ TEST_F(HistoryTest, AnIntegerEditOpenWhenLeavingIsRestoredOnReturn)
     EXPECT_EQ(edit_location, 0);
     EXPECT_EQ(edit_copy.value.value, 3);
     EXPECT_EQ(edit_copy.value.kind, LINE_KIND_INT);
+}
+
+// Only an integer-kind value (the list editors' selections among them) is saved with the level:
+// an open decimal or text edit is dropped, and the return restores nothing into the copy.
+TEST_F(HistoryTest, OnlyAnIntegerKindEditIsSavedWithTheLevel)
+{
+    struct {
+        uint32_t kind;
+        int32_t restored_location;
+    } cases[] = {{LINE_KIND_INT, 0}, {LINE_KIND_FLOAT, -1}, {LINE_KIND_TEXT, -1}};
+    for (const auto& c : cases) {
+        History_reset();
+        Refresh_screen();
+        edit_mode = EDIT_OPEN;
+        edit_copy.value.kind = c.kind;
+        edit_copy.value.value = 0x41200000;  // 10.0 as a float
+        Go_to_screen(SCN_01_0312);
+        EXPECT_EQ(screen_history[0].edit_restore, c.kind == LINE_KIND_INT ? 1 : 0) << c.kind;
+        edit_copy.value.kind = LINE_KIND_TEXT;
+        edit_copy.value.value = 7;
+        History_back(1);
+        EXPECT_EQ(edit_location, c.restored_location) << c.kind;
+        EXPECT_EQ(edit_copy.value.value, c.kind == LINE_KIND_INT ? 0x41200000 : 7) << c.kind;
+    }
+}
+
+// A screen opened from a dialog is left back to the screen beneath it, the cursor on the line
+// from which the dialog was called rather than the dialog's own line.
+TEST_F(HistoryTest, ReturnFromAScreenOpenedInADialogLandsOnTheDialogsLine)
+{
+    Go_to_screen(SCN_01_0312);
+    Refresh_screen();
+    ASSERT_EQ(current_location, 0);
+    dlg_save_location = 1;
+    Go_to_screen(SCN_01_0313);
+    Refresh_screen();
+    EXPECT_EQ(screen_history[1].cursor, 1);
+    Key(KEY_ESC);
+    EXPECT_EQ(current_screen_id, SCN_01_0312);
+    EXPECT_EQ(current_location, 1);
+    EXPECT_EQ(dlg_save_location, -1);
+}
+
+// A callback registered on the first page of a list serves its further pages too: a screen
+// opened from page 2 gets it for its selection dialogs.
+TEST_F(HistoryTest, ReturnCallbackFollowsTheListToItsFurtherPages)
+{
+    const dynlist_func cb = [](int32_t) {};
+    Go_to_screen(SCN_LIST);
+    Refresh_screen();
+    ASSERT_EQ(Set_return_callback(cb), 0);
+    Change_page(3);
+    Refresh_screen();
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(screen_history[scr_depth].list_callback, cb);
+    Go_to_screen(SCN_01_0313);
+    Refresh_screen();
+    EXPECT_EQ(history_list_callback, cb);
+}
+
+// A menu item on page 2 of a paged menu replaces the menu with all its pages: Escape from the
+// item's screen goes back past the menu to the screen that opened it.
+TEST_F(HistoryTest, MenuItemOnALaterPageReplacesEveryPageOfTheMenu)
+{
+    constexpr uint16_t SCN_PAGED_MENU = SCN_LIST + 2;
+    Add(SCN_PAGED_MENU, {Line(2, FPH_Account, SCN_01_0313, 255, 255, FT_ME)}, 2, SCN_PAGED_MENU);
+    Go_to_screen(SCN_01_0312);
+    Refresh_screen();
+    Go_to_screen(SCN_PAGED_MENU);
+    Refresh_screen();
+    Change_page(3);
+    Refresh_screen();
+    ASSERT_EQ(page_num, 2);
+    ASSERT_EQ(scr_depth, 3);
+    Enter_field(1);
+    Refresh_screen();
+    EXPECT_EQ(current_screen_id, SCN_01_0313);
+    EXPECT_EQ(scr_depth, 2);
+    EXPECT_EQ(page_num, 1);
+    Key(KEY_ESC);
+    EXPECT_EQ(current_screen_id, SCN_01_0312);
+    EXPECT_EQ(scr_depth, 1);
+}
+
+// Landing on a menu icon of the icon rows 20 and 21 shows its caption centred; an icon on any
+// other row shows none.
+TEST_F(HistoryTest, IconCaptionOnlyOnTheIconRows)
+{
+    Build_moi_names();
+    const uint16_t icon = Name_to_moi("ICO_AUTHORIZATION");
+    ASSERT_NE(icon, 0);
+    struct {
+        uint8_t row;
+        const char* caption;
+    } cases[] = {
+        {19, ""},
+        {20, "             Authorization"},  // (40 - 13) / 2 blanks
+        {21, "             Authorization"},
+    };
+    for (const auto& c : cases) {
+        screen_field item = Line(c.row, FPH_Alarms, 0, 0, 255, FT_ME);
+        item.object = icon;
+        Add(SCN_01_0312, {Line(2, FPH_Alarms, 0, 255, 1), item});
+        History_reset();
+        Go_to_screen(SCN_01_0312);
+        Refresh_screen();
+        Cursor_to(0);
+        msg_line = {};
+        Key(KEY_DOWN);
+        ASSERT_EQ(current_location, 1) << int(c.row);
+        EXPECT_STREQ(msg_line.text, c.caption) << int(c.row);
+    }
+}
+
+// On a screen with menu items, Home leaves for the start screen only from a menu item: from
+// any other line it does nothing, so the user is not thrown out of a screen by a stray key.
+TEST_F(HistoryTest, HomeLeavesAMenuScreenOnlyFromAMenuItem)
+{
+    Add(SCN_01_0313, {Line(2, FPH_Account, 0, 255, 1), Line(20, FPH_Alarms, SCN_01_0312, 0, 255, FT_ME)});
+    Go_to_screen(SCN_01_0312);
+    Refresh_screen();
+    Go_to_screen(SCN_01_0313);
+    Refresh_screen();
+    Cursor_to(0);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, SCN_01_0313);
+    EXPECT_EQ(scr_depth, 2);
+    Cursor_to(1);
+    Key(KEY_HOME);
+    EXPECT_EQ(current_screen_id, HOME_SCREEN_ID);
+    EXPECT_EQ(scr_depth, 0);
 }
 
 TEST_F(HistoryTest, ReturnCallbackReachesTheScreensOpenedFromItsLevel)

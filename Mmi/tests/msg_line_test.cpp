@@ -223,6 +223,64 @@ TEST_F(MsgLineTest, PhraseFormatsTakeTheirArgumentAndAMismatchedFormatIsShownAsI
     EXPECT_EQ(Row23(), " Access Denied! Improper authorization. ");
 }
 
+// A centred phrase gets (40 - its length) / 2 leading blanks, the half cell of an odd length
+// falling to the right.
+TEST_F(MsgLineTest, CentredPhraseStandsHalfACellLeftWhenItsLengthIsOdd)
+{
+    struct {
+        uint16_t phrase;
+        int blanks;
+    } cases[] = {
+        {FPH_Authorization, 13},          // 13 characters: 27 / 2
+        {FPH_Operation_Successful, 10},   // 20 characters: 20 / 2
+    };
+    for (const auto& c : cases) {
+        Show_phrase_centered(c.phrase);
+        EXPECT_EQ(std::string(msg_line.text), std::string(size_t(c.blanks), ' ') + Get_phrase(c.phrase))
+            << c.phrase;
+    }
+}
+
+// Only the upload and the SNMP kinds blink: a failed upload and the wait for the next poll show
+// on every paint.
+TEST_F(MsgLineTest, SteadyProgressKindsShowOnEveryPaint)
+{
+    struct {
+        int32_t kind;
+        const char* text;
+    } cases[] = {
+        {2, "Upload file failed in node: 12"},
+        {7, "Wait for next IP poll..."},
+    };
+    Db_putval(1, rscn_show_message, 1);
+    Db_putval(12, rscn_show_message, 3);
+    for (const auto& c : cases) {
+        Db_putval(c.kind, rscn_show_message, 2);
+        for (int paint = 0; paint < 3; ++paint) {
+            Paint_msg_line();
+            EXPECT_EQ(Row23(), Padded(c.text)) << "kind " << c.kind << ", paint " << paint;
+        }
+    }
+    Db_putval(0, rscn_show_message, 1);
+}
+
+// The network scan's progress is kept off the line while a field is edited: the editor's own
+// text stays until the edit ends, and the next paint after it shows the progress.
+TEST_F(MsgLineTest, NetworkProgressWaitsForTheEditToEnd)
+{
+    Db_putval(1, rscn_show_message, 1);
+    Db_putval(7, rscn_show_message, 2);
+    edit_mode = EDIT_OPEN;
+    Show_msg_line("Range 0 - 255");
+    Paint_msg_line();
+    EXPECT_EQ(Row23(), Padded("Range 0 - 255"));
+    EXPECT_STREQ(msg_line.text, "Range 0 - 255");
+    End_edit_field();
+    Paint_msg_line();
+    EXPECT_EQ(Row23(), Padded("Wait for next IP poll..."));
+    Db_putval(0, rscn_show_message, 1);
+}
+
 TEST_F(MsgLineTest, DeferredTextIsShownOnceAfterTheRedraw)
 {
     Set_deferred_msg("Saved");
