@@ -277,9 +277,10 @@ void Put_munter_fan_control()
         return;
     }
     // The device takes 1 to start and 0 to stop; the line keeps what the user entered. The
-    // command is kept only once the device was sent it.
+    // command is kept only once the device was sent it. It goes to the HVAC unit's node also on
+    // the service screen, whose other lines show the selected case controller.
     line_value.value = v == 1 ? 1 : 0;
-    const bool sent = Send_generic_device_value(1, Selected_slot() + 1, MUNTERS_FAN_PARAM);
+    const bool sent = Send_generic_device_value(1, Selected_slot() + 1, MUNTERS_FAN_PARAM, hvgn_addr);
     line_value.value = v;
     if (sent) Gl_putval(v, octl_generic_value, node, MUNTERS_FAN_VALUE);
 }

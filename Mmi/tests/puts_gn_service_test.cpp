@@ -393,6 +393,44 @@ TEST_F(GnService, MuntersFanCommandNotSentIsNotKept)
     current_screen_id = saved_screen;
 }
 
+// The Munters fan line sits on the generic node service screen, beside the lines of the
+// selected case controller: its command goes to the HVAC unit's node all the same.
+TEST_F(GnService, MuntersFanOnTheServiceScreenGoesToTheHvacUnit)
+{
+    Munters_fan_parameter();
+    // The second HVAC unit has a node of its own, not the case controller's.
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, hvgn_addr, 2), AOK);
+    const int hvac = Db_getval(hvgn_addr, 2);
+    ASSERT_GT(hvac, 0);
+    ASSERT_NE(hvac, node);
+    ASSERT_EQ(Db_putval(ADDRESS + 1, dbsy_octl_gn_bdpt_num, BPINDEX, hvac), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, hvac), AOK);
+    cur_dim.index[DIM_AH] = 2;
+    const uint16_t saved_screen = current_screen_id;
+    current_screen_id = 5939;  // Generic Node Service
+    for (int id : {node, hvac}) {
+        ASSERT_EQ(Db_putval(0, octl_generic_value, id, 29), AOK);
+        ASSERT_EQ(Db_putval(0, octl_generic_value, id, 50), AOK);
+    }
+    screen_field f{};
+    Set_global_v_fld(&f);
+    Reset_line_value();
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = 1;
+    Put_munter_fan_control();
+    Set_global_v_fld(nullptr);
+    Run_queued_tasks();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].param, 29);
+    EXPECT_EQ(writes[0].value, 1);
+    EXPECT_EQ(Db_getval(octl_generic_value, hvac, 29), 1) << "the unit was sent the start";
+    EXPECT_EQ(Db_getval(octl_generic_value, hvac, 50), 1);
+    EXPECT_EQ(Db_getval(octl_generic_value, node, 29), 0) << "the case controller was not";
+    EXPECT_EQ(Db_getval(octl_generic_value, node, 50), 0);
+    current_screen_id = saved_screen;
+    Db_putval(BP_FREE, hvgn_addr, 2);
+}
+
 }  // namespace
 
 }  // namespace puts_gn_service_test_file
