@@ -40,12 +40,14 @@ int Node_at(uint16_t ref, I... idx)
     return Db_checkbp(ref, idx...);
 }
 
-// The node of the evaporator-list row the screen shows.
+// The node of the evaporator the screen serves: the evaporator-list row the evaporator screens
+// show, or, reached by the menus where no list row names a case, the selected case (the one the
+// generic node service screen heads).
 int Row_node()
 {
-    const sel_list_entry* r = Sel_list_row(current_evaporator);
-    if (!r || r->sg == 0 || r->ct == 0 || r->ca == 0) return 0;
-    return Node_at(rfgn_addr, int(r->sg), int(r->ct), int(r->ca));
+    const sel_list_entry r = Picked_evaporator();
+    if (r.sg == 0 || r.ct == 0 || r.ca == 0) return 0;
+    return Node_at(rfgn_addr, int(r.sg), int(r.ct), int(r.ca));
 }
 
 int Hvac_node() { return Node_at(hvgn_addr, int(cur_dim.index[DIM_AH])); }
