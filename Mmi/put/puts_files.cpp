@@ -85,7 +85,11 @@ void Put_mlc()
             const int node = int(Db_getval(rfgn_addr, sg, ct, k));
             if (node < 1 || node > GENERIC_NODES) continue;
             const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
-            if (s && s->family.evap.mlc_target_type == 0) return;
+            if (s && s->family.evap.mlc_target_type == 0) {
+                // A controller without load control keeps the circuit out: the line says so.
+                Show_phrase_centered(FPH_Invalid_not_accepted);
+                return;
+            }
         }
     }
     Put_mmi_fld();
@@ -156,7 +160,9 @@ void Load_text_update_file()
         return;
     }
     char path[DB_PATH_SIZE + 16];
-    if (Text_update_path(path, text_update_number)[0] != 0) Reload_phrases(path, 0);
+    // A text update that is missing or refused loads nothing: the line says so.
+    if (Text_update_path(path, text_update_number)[0] == 0 || Reload_phrases(path, 0) != 0)
+        Show_phrase_centered(FPH_Invalid_file);
 }
 
 void clear_file_error() { Gl_putval(0, syst_file_err, 1); }
