@@ -362,6 +362,51 @@ TEST_F(ControllerPuts, QuenlarChannelTypesAndOffsetsFollowTheInputsChannel)
     EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_chan_offsets, UNIT, 3), 1.5f);
 }
 
+// The Quenlar lines that a setting of the unit limits: channel inputs up to 5 and sensor inputs
+// up to 6 (any for control method 5), the gas heat delay only without a gas valve, the
+// high-speed fan stage only without variable air flow. A refused value leaves the stored one.
+TEST_F(ControllerPuts, QuenlarLinesLimitedByTheUnitsSettings)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum, o;
+        uint16_t setting;
+        int32_t setting_value, entered;
+        bool stored;
+    } rows[] = {
+        {"channel input 5", Qnlar_channel_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 5, true},
+        {"channel input 6", Qnlar_channel_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 6, false},
+        {"channel input 6, method 5", Qnlar_channel_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 5, 6, true},
+        {"sensor input 6", Qnlar_input_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 6, true},
+        {"sensor input 7", Qnlar_input_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 7, false},
+        {"fan stage, fixed speed", Qnlar_no_var_fan, hvac_ct_high_speed_fan_stage, 1, hvac_ct_air_flow_control, 0, 2, true},
+        {"fan stage, variable air flow", Qnlar_no_var_fan, hvac_ct_high_speed_fan_stage, 1, hvac_ct_air_flow_control, 1, 2,
+         false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Set(r.setting, r.setting_value, UNIT);
+        Line(r.pnum, r.o);
+        Enter(0);
+        Put_mmi_fld();
+        Enter(r.entered);
+        r.member();
+        Reset_line_value();
+        Get_mmi_fld();
+        EXPECT_EQ(line_value.value, r.stored ? r.entered : 0);
+    }
+    // The gas heat delay, a float of the unit.
+    for (int32_t valve : {1, 0}) {
+        Set(hvac_ct_gas_valve_enable, valve, UNIT);
+        Setf(hvac_ct_time_dly_gas_aux_heat, 0.0f, UNIT);
+        Line(hvac_ct_time_dly_gas_aux_heat, 0);
+        Enter_float(5.0f);
+        Qnlar_no_gas_valve();
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_time_dly_gas_aux_heat, UNIT), valve ? 0.0f : 5.0f) << valve;
+    }
+}
+
 TEST_F(ControllerPuts, DutyCyclePairsRefuseCrossedLimits)
 {
     const uint16_t pnum = rfdm_ash_duty_cycle;
