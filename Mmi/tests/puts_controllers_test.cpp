@@ -538,6 +538,35 @@ TEST_F(ControllerPuts, HeatLockoutTakesOnlyAPercentage)
 
 // A panel list of 14 nodes, twelve rows a page; a stale node stays behind the count from a
 // longer list built before. Each typed name renames the node of its own row only.
+// A panel's override line writes the breaker of the line's element: a Powerlink panel (the list
+// of panel kind 7) in its panel's overrides, any other in the Cutler panel's; Clear Fan Lockout
+// sets the unit's fan status to 2.
+TEST_F(ControllerPuts, PanelOverridesByPanelKindAndFanLockoutClear)
+{
+    cur_dim.index[DIM_LP] = 2;
+    cur_dim.index[DIM_CH] = 3;
+    const struct {
+        int32_t kind;
+        bool powerlink;
+    } rows[] = {{7, true}, {6, false}, {0, false}};
+    for (const auto& r : rows) {
+        Set(lite_powerlink_ovr, 0, 2, 5);
+        Set(lite_cutler_ovr, 0, 3, 5);
+        Set(list_arg2, r.kind, 1);
+        At(5);
+        Enter(2);
+        Set_light_panel_override();
+        EXPECT_EQ(Db_getval(lite_powerlink_ovr, 2, 5), r.powerlink ? 2 : 0) << r.kind;
+        EXPECT_EQ(Db_getval(lite_cutler_ovr, 3, 5), r.powerlink ? 0 : 2) << r.kind;
+    }
+    cur_dim.index[DIM_AH] = 2;
+    Set(hvac_fan_status, 1, 2);
+    Set(hvac_fan_status, 1, 1);
+    Clear_fan_lockout();
+    EXPECT_EQ(Db_getval(hvac_fan_status, 2), 2);
+    EXPECT_EQ(Db_getval(hvac_fan_status, 1), 1) << "the other unit keeps its status";
+}
+
 TEST_F(ControllerPuts, PanelNameRenamesTheNodeOfItsRow)
 {
     constexpr int COUNT = 14, STALE = 40;
