@@ -119,9 +119,13 @@ TEST_F(ControllerPuts, HumidityAndDewpointSensorsNeverExceedFive)
         Set(r.other, r.other_count);
         Line(r.pnum, 0);
         Enter(r.entered);
+        msg_line = {};
         r.member();
         EXPECT_EQ(Db_getval(r.pnum), r.stored) << r.entered << " beside " << r.other_count;
         EXPECT_LE(Db_getval(r.pnum) + Db_getval(r.other), 5);
+        // A refused count is said on the message line.
+        EXPECT_EQ(Message().find("Invalid: Greater than max.") != std::string::npos, r.stored != r.entered)
+            << r.entered << " beside " << r.other_count << ": " << Message();
     }
 }
 
@@ -391,10 +395,14 @@ TEST_F(ControllerPuts, QuenlarLinesLimitedByTheUnitsSettings)
         Enter(0);
         Put_mmi_fld();
         Enter(r.entered);
+        msg_line = {};
         r.member();
         Reset_line_value();
         Get_mmi_fld();
         EXPECT_EQ(line_value.value, r.stored ? r.entered : 0);
+        if (r.member != Qnlar_no_var_fan) {  // the fan stage line is not shown with variable air flow
+            EXPECT_EQ(Message().find("Invalid: Greater than max.") != std::string::npos, !r.stored) << Message();
+        }
     }
     // The gas heat delay, a float of the unit.
     for (int32_t valve : {1, 0}) {
@@ -527,12 +535,23 @@ TEST_F(ControllerPuts, AlarmClassOfAnHvacUnitByItsControlMethod)
 TEST_F(ControllerPuts, HeatLockoutTakesOnlyAPercentage)
 {
     Stored_units();
-    for (float v : {50.0f, 0.0f, 100.5f, 100.0f}) {
+    const struct {
+        float v;
+        const char* told;  // a refusal says why; empty: stored
+    } rows[] = {{50.0f, ""}, {0.0f, "Invalid: Less than min."}, {100.5f, "Invalid: Greater than max."}, {100.0f, ""}};
+    for (const auto& r : rows) {
+        const float v = r.v;
         Setf(wkrt_heat_lockout_sp, 10.0f);
         Line(wkrt_heat_lockout_sp, 0);
         Enter_float(v);
+        msg_line = {};
         Put_RTC_heat_lockout();
         EXPECT_FLOAT_EQ(Db_getfval(wkrt_heat_lockout_sp), v > 0 && v <= 100 ? v : 10.0f) << v;
+        if (r.told[0]) {
+            EXPECT_NE(Message().find(r.told), std::string::npos) << v << ": " << Message();
+        } else {
+            EXPECT_EQ(Message().find("Invalid"), std::string::npos) << v << ": " << Message();
+        }
     }
 }
 
