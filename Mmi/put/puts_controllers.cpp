@@ -157,10 +157,12 @@ void Refused(uint16_t phrase, int seconds)
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
-// A count or limit refused: the message line says which way it lies past (negative: below).
+// A count or limit refused: the message line says for a while which way it lies past (negative:
+// below), so that it does not stand beside a value entered after it.
 void Said_past_limit(double v)
 {
     Show_phrase_centered(v < 0 ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max);
+    Set_msg_timeout(DUTY_MESSAGE_SECONDS);
 }
 
 // The JQV channel of sensor a of the selected circuit; 0 when none.
