@@ -42,6 +42,15 @@ constexpr int GENERIC_NODES = 120;
 
 char file_name[MMI_FILEPATH_SIZE];
 
+constexpr int MESSAGE_SECONDS = 3;
+
+// A refusal or failure on the message line, centred, for a few seconds.
+void Say_for_a_while(uint16_t phrase)
+{
+    Show_phrase_centered(phrase);
+    Set_msg_timeout(MESSAGE_SECONDS);
+}
+
 bool Remote_directory_shown() { return Is_gateway_mode() && Db_getval(octl_dir_location) != 0; }
 
 // Asks this unit's link task to run a remote file operation on the connected controller.
@@ -87,7 +96,7 @@ void Put_mlc()
             const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
             if (s && s->family.evap.mlc_target_type == 0) {
                 // A controller without load control keeps the circuit out: the line says so.
-                Show_phrase_centered(FPH_Invalid_not_accepted);
+                Say_for_a_while(FPH_Invalid_not_accepted);
                 return;
             }
         }
@@ -162,7 +171,7 @@ void Load_text_update_file()
     char path[DB_PATH_SIZE + 16];
     // A text update that is missing or refused loads nothing: the line says so.
     if (Text_update_path(path, text_update_number)[0] == 0 || Reload_phrases(path, 0) != 0)
-        Show_phrase_centered(FPH_Invalid_file);
+        Say_for_a_while(FPH_Invalid_file);
 }
 
 void clear_file_error() { Gl_putval(0, syst_file_err, 1); }
