@@ -72,7 +72,12 @@ uint8_t Delete_key(uint8_t key)
             char path[DEVICE_FILE_DIR_SIZE + MMI_FILEPATH_SIZE];
             const bool web = current_screen_id == SCN_WEB_FILE_LISTING;
             std::snprintf(path, sizeof path, "%s%s", web ? WEB_FILE_FOLDER : device_file_dir, file_name);
-            File_delete(path);
+            if (File_delete(path) != 0) {
+                // The file stays listed; the user is told the delete did not happen.
+                Message_box(0, nullptr, nullptr, nullptr);
+                Say_for_a_while(FPH_Error);
+                return 0;
+            }
         }
     } else if (key == '2') {
         audit_mode = 0;

@@ -250,6 +250,22 @@ TEST_F(FilePuts, RemoteCommandsOnlyOnAGatewayAndForTheLinesFile)
     EXPECT_EQ(cur_dim.index[DIM_FILES], 2) << "the details of the line's own file";
 }
 
+// A delete that fails (the listed file went meanwhile) is said on the message line; one that
+// works says nothing of the kind.
+TEST_F(FilePuts, AFailedDeleteIsSaid)
+{
+    std::ofstream("CASE01.EDF") << "x";
+    for (const bool present : {false, true}) {
+        List(present ? "CASE01.EDF" : "GONE01.EDF");
+        msg_line = {};
+        Command(2);
+        ASSERT_TRUE(draw_messagebox);
+        msg_box.key_callback('1');
+        EXPECT_EQ(std::string(msg_line.text).find("Error") != std::string::npos, !present) << msg_line.text;
+    }
+    EXPECT_FALSE(std::filesystem::exists("CASE01.EDF"));
+}
+
 // Choosing a directory lists it from its first page; Clear File Error ends the start-up
 // file error (its attempt count).
 TEST_F(FilePuts, DirectoryChoiceStartsAtPageOneAndFileErrorClears)
