@@ -214,6 +214,15 @@ TEST_F(AuditView, OlderStepsAndEntryLinesInTheMiddleOfTheRing)
         EXPECT_EQ(Db_getval(audt_view_bnum), head[6]) << "top " << top;
         EXPECT_EQ(Db_getval(audt_view_top), top);
     }
+    // A page newer, newest first, from the page of entries 3 and 2: the page of entries 5 and 4
+    // (the next entry, 4, paged on to the newest entry of its page).
+    Db_putval(head[3], audt_view_bnum);
+    Db_putval(1, audt_view_top);
+    At(102);
+    Scroll_audit_trail();
+    EXPECT_EQ(Db_getval(audt_view_bnum), head[5]);
+    EXPECT_EQ(Db_getval(audt_view_top), 1);
+
     Db_putval(head[5], audt_view_bnum);
     Db_putval(1, audt_view_top);
     At(105);
